@@ -23,7 +23,7 @@ inline void PrintTo(const QVariant& v, std::ostream* os)
     else if (v.metaType().id() == QMetaType::QByteArray)
         text = QString::fromLatin1(v.toByteArray().left(64).toHex(' '));
     else if (v.metaType().id() == QMetaType::QDateTime)
-        text = v.toDateTime().toString(Qt::ISODateWithMs) + QStringLiteral(" spec ")
+        text = v.toDateTime().toString(Qt::ISODateWithMs) + QStringLiteral(" timeSpec ")
             + QString::number(int(v.toDateTime().timeSpec()));
     else if (v.metaType().id() == QMetaType::QTime)
         text = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
