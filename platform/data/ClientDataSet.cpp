@@ -1239,6 +1239,10 @@ void ClientDataSet::Post()
     ensureActive();
     if (!IsEditing())
         RaiseDatabaseError(kNotEditing);
+    // Editors write what they hold first (a copy: a hook may remove hooks).
+    const auto hooks = m_updateRecordHooks;
+    for (const UpdateRecordHook& h : hooks)
+        h.hook();
     fire(BeforePost, *this);
     checkRequired();
 
@@ -1723,6 +1727,17 @@ void ClientDataSet::GotoBookmark(Bookmark bookmark)
 }
 
 // --- Controls ---------------------------------------------------------------
+
+void ClientDataSet::AddUpdateRecordHook(QObject* owner, std::function<void()> hook)
+{
+    m_updateRecordHooks.push_back({owner, std::move(hook)});
+    connect(owner, &QObject::destroyed, this, [this, owner] { RemoveUpdateRecordHooks(owner); });
+}
+
+void ClientDataSet::RemoveUpdateRecordHooks(QObject* owner)
+{
+    std::erase_if(m_updateRecordHooks, [owner](const UpdateRecordHook& h) { return h.owner == owner; });
+}
 
 void ClientDataSet::DisableControls()
 {

@@ -212,6 +212,11 @@ public:
     int RowOfBookmark(Bookmark bookmark) const; // -1 when not in the view
 
     // --- Controls -----------------------------------------------------------
+    // Editors holding typed text that is not in its field yet write it here,
+    // at the start of every Post; an error they raise stops the post. A hook
+    // goes away with its owner.
+    void AddUpdateRecordHook(QObject* owner, std::function<void()> hook);
+    void RemoveUpdateRecordHooks(QObject* owner);
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
@@ -339,6 +344,11 @@ private:
 
     int m_disableCount = 0;
     bool m_pendingReset = false;
+    struct UpdateRecordHook {
+        QObject* owner;
+        std::function<void()> hook;
+    };
+    std::vector<UpdateRecordHook> m_updateRecordHooks;
 };
 
 } // namespace vemo

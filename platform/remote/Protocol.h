@@ -1,0 +1,135 @@
+#pragma once
+// The messages between the client and VemoServer.
+//
+// One request, one answer, on one connection. Each message is a frame: a
+// 4-byte big-endian length, then that many bytes of CBOR. A session opens with
+// a Hello request carrying the transport credentials and the connection
+// properties; every later request names a server class and a method (server
+// methods) or a server class, a provider and an operation (providers), with
+// its parameters by position, each with its kind. The answer carries the out
+// parameters followed by the result, or the server's error message.
+//
+//   request = [kind: uint, id: uint, class: text, method: text, params]
+//   answer  = [id: uint, ok: bool, results-or-message]
+//   params  = [[valueKind: uint, value], ...]
+//
+// Provider operations travel as requests of kind Provider whose method is
+// "<provider>.<operation>" (GetData, FetchParams, ApplyUpdates).
+
+#include "platform/data/DataPacket.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QIODevice;
+
+namespace vemo::remote {
+
+// Largest frame either side accepts; a longer declared length closes the
+// session.
+constexpr quint32 kMaxFrameSize = 256u * 1024u * 1024u;
+
+enum class ValueKind : quint8 {
+    Null = 0,
+    Int16 = 1,
+    Int32 = 2,
+    Int64 = 3,
+    Boolean = 4,
+    Text = 5,
+    DateTime = 6,   // wall-clock date-time (QDateTime in UTC, see makeDateTime)
+    DataPacket = 7, // a data packet in its wire form
+    Bytes = 8,      // a stream's bytes
+    Double = 9,
+    Delta = 10,     // a delta in its wire form
+    Params = 11,    // parameters in their wire form
+};
+
+// A typed parameter or result. Packets, deltas and parameter lists stay in
+// their wire form (bytes) so that they are encoded once and decoded by whoever
+// needs them (a client dataset loads a packet straight from its bytes).
+class Value {
+public:
+    Value() = default;
+    static Value int16(qint16 v) { return Value(ValueKind::Int16, int(v)); }
+    static Value int32(qint32 v) { return Value(ValueKind::Int32, v); }
+    static Value int64(qint64 v) { return Value(ValueKind::Int64, v); }
+    static Value boolean(bool v) { return Value(ValueKind::Boolean, v); }
+    static Value text(const QString& v) { return Value(ValueKind::Text, v); }
+    static Value dateTime(const QDateTime& v) { return Value(ValueKind::DateTime, v); }
+    static Value number(double v) { return Value(ValueKind::Double, v); }
+    static Value bytes(const QByteArray& v) { return Value(ValueKind::Bytes, v); }
+    static Value packet(const QByteArray& wireBytes) { return Value(ValueKind::DataPacket, wireBytes); }
+    static Value packet(const DataPacket& p) { return packet(wire::encodePacket(p)); }
+    static Value delta(const Delta& d) { return Value(ValueKind::Delta, wire::encodeDelta(d)); }
+    static Value params(const Params& p) { return Value(ValueKind::Params, wire::encodeParams(p)); }
+    static Value null() { return Value(); }
+    // A value in wire form (DataPacket, Bytes, Delta or Params) as read off
+    // a message.
+    static Value fromWire(ValueKind kind, const QByteArray& bytes) { return Value(kind, bytes); }
+
+    ValueKind kind() const { return m_kind; }
+    bool isNull() const { return m_kind == ValueKind::Null; }
+    const QVariant& variant() const { return m_value; }
+
+    // Typed reads; a value of another kind raises DatabaseError naming both.
+    qint64 toInt() const;       // any integer kind
+    bool toBool() const;
+    QString toText() const;
+    QDateTime toDateTime() const;
+    double toDouble() const;
+    QByteArray toBytes() const;       // Bytes
+    QByteArray toPacketBytes() const; // DataPacket (wire form)
+    DataPacket toPacket() const;
+    Delta toDelta() const;
+    Params toParams() const;
+
+    bool operator==(const Value&) const = default;
+
+private:
+    Value(ValueKind k, QVariant v) : m_kind(k), m_value(std::move(v)) {}
+    ValueKind m_kind = ValueKind::Null;
+    QVariant m_value;
+};
+
+enum class RequestKind : quint8 {
+    Hello = 0,    // class: user; method: password; params: Text pairs name, value
+    Method = 1,   // class.method
+    Provider = 2, // class, "provider.operation"
+    Bye = 3,
+};
+
+struct Request {
+    RequestKind kind = RequestKind::Method;
+    quint32 id = 0;
+    QString className;
+    QString method;
+    QList<Value> params;
+};
+
+struct Answer {
+    quint32 id = 0;
+    bool ok = true;
+    QString message;      // when !ok: the server's message, as the user reads it
+    QList<Value> results; // out parameters, then the result
+};
+
+QByteArray encodeRequest(const Request& r);
+Request decodeRequest(const QByteArray& bytes);   // raises DatabaseError on bad input
+QByteArray encodeAnswer(const Answer& a);
+Answer decodeAnswer(const QByteArray& bytes);     // raises DatabaseError on bad input
+
+// The apply result of a provider, in its wire form.
+QByteArray encodeApplyResult(const ApplyResult& r);
+ApplyResult decodeApplyResult(const QByteArray& bytes);
+
+// Frames: a 4-byte big-endian length, then the message.
+QByteArray frame(const QByteArray& message);
+// Takes one complete frame off the front of buffer. Returns false while the
+// frame is incomplete; raises DatabaseError when the declared length exceeds
+// kMaxFrameSize.
+bool takeFrame(QByteArray& buffer, QByteArray& message);
+
+} // namespace vemo::remote

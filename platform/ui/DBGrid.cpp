@@ -1,0 +1,393 @@
+#include "DBGrid.h"
+
+#include "DataSource.h"
+#include "EventGuard.h"
+#include "Messages.h"
+#include "platform/data/DataSetModel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace vemo {
+
+namespace {
+
+// Moves the dataset's cursor to a row of its view. A row being inserted that
+// is left unchanged disappears when the dataset leaves it, so the target is
+// found again by its bookmark after the current row is settled.
+void moveDataSetTo(ClientDataSet& ds, int row)
+{
+    const Bookmark target = ds.BookmarkAt(row);
+    ds.CheckBrowseMode();
+    const int now = ds.RowOfBookmark(target);
+    if (now >= 0 && now != ds.currentRow())
+        ds.SetRecNo(now + 1);
+}
+
+// The dataset model with in-place editing: cells of editable columns take a
+// text and assign it to the field of the dataset's active row.
+class EditableModel : public QIdentityProxyModel {
+public:
+    EditableModel(DBGrid* grid, DataSetModel* source) : QIdentityProxyModel(grid), m_grid(grid), m_source(source)
+    {
+        setSourceModel(source);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+        if (index.isValid() && m_grid->CellEditable(index.column()))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::EditRole) {
+            if (const Field* f = m_source->fieldAt(index.column()))
+                return f->formatValue(QIdentityProxyModel::data(index, Qt::EditRole), false);
+            return {};
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        ClientDataSet* ds = m_source->dataSet();
+        Field* f = m_source->fieldAt(index.column());
+        if (role != Qt::EditRole || !ds || !f || !m_grid->CellEditable(index.column()))
+            return false;
+        bool done = false;
+        Guard([&] {
+            if (index.row() != ds->currentRow())
+                moveDataSetTo(*ds, index.row());
+            if (index.row() != ds->currentRow())
+                return;
+            const QString text = value.toString();
+            if (!ds->IsEditing() && text == f->Text()) {
+                done = true;
+                return;
+            }
+            ds->Edit();
+            f->SetText(text);
+            done = true;
+        });
+        return done;
+    }
+
+private:
+    DBGrid* m_grid;
+    DataSetModel* m_source;
+};
+
+} // namespace
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
+{
+    m_view = new EditableModel(this, m_model);
+    setModel(m_view);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                    | QAbstractItemView::SelectedClicked);
+    verticalHeader()->hide();
+
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { onCurrentRowChanged(current); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DBGrid::onSelectionChanged);
+
+    // While the model resets or moves rows the selection model changes by
+    // itself; the bookmarks stay as they are and are laid on the new rows.
+    connect(m_view, &QAbstractItemModel::modelAboutToBeReset, this, [this] { ++m_ignoreSelection; });
+    connect(m_view, &QAbstractItemModel::modelReset, this, [this] {
+        --m_ignoreSelection;
+        reapplySelection();
+        syncToDataSet();
+    });
+    connect(m_view, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { ++m_ignoreSelection; });
+    connect(m_view, &QAbstractItemModel::rowsRemoved, this, [this] { --m_ignoreSelection; });
+    connect(m_view, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { ++m_ignoreSelection; });
+    connect(m_view, &QAbstractItemModel::rowsInserted, this, [this] { --m_ignoreSelection; });
+}
+
+DBGrid::~DBGrid() = default;
+
+void DBGrid::setDataSource(DataSource* source)
+{
+    if (m_source == source)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source)
+        connect(source, &DataSource::dataSetChanged, this, &DBGrid::bindDataSet);
+    bindDataSet(source ? source->DataSet() : nullptr);
+}
+
+ClientDataSet* DBGrid::dataSet() const
+{
+    return m_model->dataSet();
+}
+
+void DBGrid::bindDataSet(ClientDataSet* ds)
+{
+    if (m_bound)
+        disconnect(m_bound, nullptr, this, nullptr);
+    m_bound = ds;
+    m_selected.clear();
+    m_model->setDataSet(ds);
+    if (ds)
+        connect(ds, &ClientDataSet::currentChanged, this, &DBGrid::syncToDataSet);
+    syncToDataSet();
+}
+
+void DBGrid::SetColumns(const QStringList& fieldNames, const QStringList& titles)
+{
+    m_model->setColumns(fieldNames, titles);
+}
+
+void DBGrid::ClearColumns()
+{
+    m_model->clearColumns();
+}
+
+Field* DBGrid::ColumnField(int column) const
+{
+    return m_model->fieldAt(column);
+}
+
+int DBGrid::ColumnOf(const QString& fieldName) const
+{
+    return m_model->columnOf(fieldName);
+}
+
+void DBGrid::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+}
+
+bool DBGrid::ColumnReadOnly(const QString& fieldName) const
+{
+    return m_readOnlyColumns.contains(fieldName.toLower());
+}
+
+void DBGrid::SetColumnReadOnly(const QString& fieldName, bool readOnly)
+{
+    if (readOnly)
+        m_readOnlyColumns.insert(fieldName.toLower());
+    else
+        m_readOnlyColumns.remove(fieldName.toLower());
+}
+
+bool DBGrid::CellEditable(int column) const
+{
+    const Field* f = m_model->fieldAt(column);
+    return !m_readOnly && f && !f->ReadOnly() && !f->IsCalculated() && !ColumnReadOnly(f->FieldName());
+}
+
+void DBGrid::SetRowColorCallback(RowColorCallback callback)
+{
+    if (callback)
+        m_model->setColorCallback([callback](int row, int, int role) { return callback(row, role); });
+    else
+        m_model->setColorCallback(nullptr);
+    viewport()->update();
+}
+
+// --- Cursor -------------------------------------------------------------------
+
+void DBGrid::syncToDataSet()
+{
+    ClientDataSet* ds = dataSet();
+    if (!ds || !ds->Active() || m_view->columnCount() == 0)
+        return;
+    const int row = ds->currentRow();
+    if (row < 0 || row >= m_view->rowCount())
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() == row)
+        return;
+    const QModelIndex target = m_view->index(row, current.isValid() ? current.column() : 0);
+    m_syncing = true;
+    if (m_multiSelect)
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    else
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_syncing = false;
+    scrollTo(target);
+}
+
+void DBGrid::onCurrentRowChanged(const QModelIndex& current)
+{
+    ClientDataSet* ds = dataSet();
+    if (m_syncing || !current.isValid() || !ds || !ds->Active() || current.row() == ds->currentRow())
+        return;
+    Guard([&] { moveDataSetTo(*ds, current.row()); });
+    // Refused (a post error, an abort in a scroll handler): back to the
+    // dataset's row once the view has finished handling the click or key.
+    if (ds->currentRow() != current.row())
+        QMetaObject::invokeMethod(this, &DBGrid::syncToDataSet, Qt::QueuedConnection);
+}
+
+// --- Selection ----------------------------------------------------------------
+
+void DBGrid::SetMultiSelect(bool on)
+{
+    m_multiSelect = on;
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    m_selected.clear();
+    ++m_ignoreSelection;
+    selectionModel()->clearSelection();
+    if (!on && currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    --m_ignoreSelection;
+}
+
+void DBGrid::onSelectionChanged()
+{
+    ClientDataSet* ds = dataSet();
+    if (m_ignoreSelection > 0 || !ds)
+        return;
+    // Rows outside the view (filtered out) keep their mark.
+    QSet<Bookmark> selected;
+    for (Bookmark b : std::as_const(m_selected))
+        if (ds->RowOfBookmark(b) < 0)
+            selected.insert(b);
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        if (const Bookmark b = ds->BookmarkAt(index.row()))
+            selected.insert(b);
+    m_selected = selected;
+}
+
+void DBGrid::reapplySelection()
+{
+    ClientDataSet* ds = dataSet();
+    if (!m_multiSelect || !ds || m_view->columnCount() == 0)
+        return;
+    QItemSelection selection;
+    for (Bookmark b : std::as_const(m_selected)) {
+        const int row = ds->RowOfBookmark(b);
+        if (row >= 0 && row < m_view->rowCount())
+            selection.select(m_view->index(row, 0), m_view->index(row, m_view->columnCount() - 1));
+    }
+    ++m_ignoreSelection;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    --m_ignoreSelection;
+}
+
+QList<Bookmark> DBGrid::SelectedBookmarks() const
+{
+    QList<Bookmark> result;
+    ClientDataSet* ds = dataSet();
+    if (!m_multiSelect || !ds)
+        return result;
+    QList<std::pair<int, Bookmark>> rows;
+    for (Bookmark b : m_selected)
+        if (const int row = ds->RowOfBookmark(b); row >= 0)
+            rows.append({row, b});
+    std::sort(rows.begin(), rows.end());
+    for (const auto& [row, b] : rows)
+        result.append(b);
+    return result;
+}
+
+bool DBGrid::IsSelected(Bookmark bookmark) const
+{
+    return m_multiSelect && bookmark && m_selected.contains(bookmark);
+}
+
+void DBGrid::SelectAll()
+{
+    ClientDataSet* ds = dataSet();
+    m_selected.clear();
+    if (!m_multiSelect || !ds || !ds->Active())
+        return;
+    for (int row = 0; row < ds->RecordCount(); ++row)
+        if (const Bookmark b = ds->BookmarkAt(row))
+            m_selected.insert(b);
+    reapplySelection();
+}
+
+void DBGrid::ClearSelection()
+{
+    if (!m_multiSelect)
+        return;
+    m_selected.clear();
+    ++m_ignoreSelection;
+    selectionModel()->clearSelection();
+    --m_ignoreSelection;
+}
+
+// --- Keys and clicks ----------------------------------------------------------
+
+void DBGrid::CopyToClipboard(bool withTitles)
+{
+    ClientDataSet* ds = dataSet();
+    if (!ds || !ds->Active())
+        return;
+    const int columns = m_model->columnCount();
+    QString text;
+    if (withTitles) {
+        QStringList titles;
+        for (int c = 0; c < columns; ++c)
+            titles << m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        text += titles.join(u'\t') + QStringLiteral("\r\n");
+    }
+    const Bookmark back = ds->GetBookmark();
+    ds->DisableControls();
+    try {
+        ds->First();
+        while (!ds->Eof()) {
+            QStringList values;
+            for (int c = 0; c < columns; ++c) {
+                const Field* f = m_model->fieldAt(c);
+                values << (f ? f->AsString() : QString());
+            }
+            text += values.join(u'\t') + QStringLiteral("\r\n");
+            ds->Next();
+        }
+        if (back && ds->BookmarkValid(back))
+            ds->GotoBookmark(back);
+    } catch (...) {
+        ds->EnableControls();
+        throw;
+    }
+    ds->EnableControls();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Delete && (mods & Qt::ControlModifier)) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_C && mods == Qt::ControlModifier) {
+        event->accept();
+        Guard([this] {
+            ClientDataSet* ds = dataSet();
+            if (!ds || !ds->Active() || ds->IsEmpty())
+                return;
+            MsgBox(QStringLiteral("Dados copiados para a área de transferência (clipboard)."));
+            CopyToClipboard(true);
+        });
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    Guard([this] { Q_EMIT dblClicked(); });
+}
+
+} // namespace vemo

@@ -1,0 +1,56 @@
+#pragma once
+// A data-aware lookup list: the bound field holds a key, the list dataset
+// gives the keys (KeyField) and the texts shown for them (ListField).
+//
+// The box shows the list row whose key equals the field's value, and nothing
+// when no row has it. Record forms keep only the stored row in the list
+// dataset until the user drops the list down: dropDown() is emitted first, so
+// the form can load the whole list then; the items follow the list dataset
+// whenever it changes. Choosing an item puts the dataset in edit and stores
+// its key; the Delete key clears the key (NULL) and the text.
+
+#include "DataAwareControl.h"
+#include "platform/data/ClientDataSet.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+namespace vemo {
+
+class DBLookupComboBox : public QComboBox, public DataAwareControl {
+    Q_OBJECT
+public:
+    explicit DBLookupComboBox(QWidget* parent = nullptr);
+
+    ClientDataSet* ListDataSet() const { return m_list; }
+    void SetListDataSet(ClientDataSet* list);
+    QString KeyField() const { return m_keyField; }
+    void SetKeyField(const QString& name);
+    QString ListField() const { return m_listField; }
+    void SetListField(const QString& name);
+
+    // The key of the row shown (NULL when none).
+    QVariant KeyValue() const;
+
+    void showPopup() override;
+
+Q_SIGNALS:
+    // The list is about to drop down.
+    void dropDown();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void rebuildItems();
+    void refresh();
+    void choose(int index);
+    int indexOfKey(const QVariant& key) const;
+
+    QPointer<ClientDataSet> m_list;
+    QString m_keyField;
+    QString m_listField;
+    bool m_loading = false;
+};
+
+} // namespace vemo

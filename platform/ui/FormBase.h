@@ -1,0 +1,45 @@
+#pragma once
+// The base of the system's forms (dialogs shown through ShowModal).
+//
+// - Titles: every window title but the main window's begins "Vemo® q5 - ";
+//   SetCaption adds the prefix unless the text already has it.
+// - Modal result: done(mrOk) / done(mrCancel) (Dialogs.h); accept() is mrOk
+//   and reject() (Esc, the title bar's close button) is mrCancel.
+// - Closing: every way of closing (done with any result, reject, close)
+//   first asks FormCloseQuery(), inside the event guard; false or an abort
+//   keeps the form open.
+// - Showing: FormShow() runs once, on the first show, inside the guard.
+// - Tag and Hint: through the helper (Tag(this), SetHint(this, ...)).
+
+#include <QDialog>
+
+namespace vemo {
+
+class FormBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormBase(QWidget* parent = nullptr);
+
+    static QString TitlePrefix();
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& text);
+
+    int ModalResult() const { return result(); }
+
+    void done(int result) override;
+    void accept() override;
+    void reject() override;
+
+protected:
+    // Whether the form may close; the default allows it.
+    virtual bool FormCloseQuery();
+    // Runs once, when the form is first shown.
+    virtual void FormShow();
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_shown = false;
+};
+
+} // namespace vemo

@@ -1,0 +1,117 @@
+#include "Messages.h"
+
+#include "Dialogs.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+
+namespace vemo {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Atenção !");
+
+const QString kPendingQuestion = QStringLiteral(
+    "Exitem informações sendo inseridas ou alteradas. Portanto, se você sair da tela sem pressionar "
+    "\"Confirmar\", os dados digitados nesta tela serão perdidos. Deseja realmente sair?");
+
+// The text of a string list: every line followed by a line break.
+QString listText(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + u'\n';
+    return text;
+}
+
+void showPlain(const QString& text)
+{
+    MessageRequest request;
+    request.title = ApplicationTitle();
+    request.text = text;
+    request.icon = MsgIcon::None;
+    request.buttons = mbOK;
+    request.defaultButton = mbOK;
+    request.plainDialog = true;
+    ShowMessage(request);
+}
+
+bool hasPendingWork(const ClientDataSet& ds)
+{
+    return ds.Active() && (ds.IsEditing() || ds.ChangeCount() > 0);
+}
+
+} // namespace
+
+void MsgBox(const QString& text)
+{
+    MessageRequest request;
+    request.title = kTitle;
+    request.text = text;
+    request.icon = MsgIcon::Information;
+    request.buttons = mbOK;
+    request.defaultButton = mbOK;
+    ShowMessage(request);
+}
+
+void MsgBoxAbort(const QString& text)
+{
+    MsgBox(text);
+    Abort();
+}
+
+bool Confirma(const QString& text)
+{
+    MessageRequest request;
+    request.title = kTitle;
+    request.text = text;
+    request.icon = MsgIcon::Question;
+    request.buttons = mbYes | mbNo;
+    request.defaultButton = mbNo;
+    return ShowMessage(request) == mbYes;
+}
+
+bool fVerificaAlteracoes(ClientDataSet* dataSet, bool abortFlag)
+{
+    if (dataSet && hasPendingWork(*dataSet)) {
+        if (Confirma(kPendingQuestion))
+            return true;
+        if (abortFlag)
+            Abort();
+        return false;
+    }
+    return !abortFlag;
+}
+
+void pMsgCamposObrigatorios(QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    lines.insert(0, QStringLiteral("Preencha os campos obrigatórios ou inválidos:"));
+    lines.insert(1, QString());
+    showPlain(listText(lines));
+    Abort();
+}
+
+bool pValidaCamposObrigatorios(ClientDataSet* dataSet)
+{
+    QStringList lines;
+    if (dataSet) {
+        for (const auto& field : dataSet->Fields()) {
+            if (!field->Required())
+                continue;
+            const QString editText = field->EditText();
+            const bool missing = field->AsString().isEmpty() || editText == QLatin1String("  /  /    ")
+                || editText == QLatin1String("00:00:00") || editText == QLatin1String("0,00");
+            if (missing)
+                lines << QStringLiteral("- ") + field->DisplayLabel();
+        }
+    }
+    if (lines.isEmpty())
+        return true;
+    lines.insert(0, QStringLiteral("Preencha os campos obrigatórios:"));
+    lines.insert(1, QString());
+    showPlain(listText(lines));
+    Abort();
+}
+
+} // namespace vemo

@@ -1,0 +1,520 @@
+// Data-aware controls bound through a data source, driven offscreen with key
+// and mouse events as a user would.
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBDateEdit.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBImage.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/testing/MessageLog.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vemo;
+using vemo::testing::MessageLog;
+
+namespace {
+
+void fillPeople(ClientDataSet& ds)
+{
+    ds.FieldDefs() << FieldDef{"ID", FieldType::Integer} << FieldDef{"Nome", FieldType::String, 30}
+                   << FieldDef{"Bloqueado", FieldType::SmallInt} << FieldDef{"ID_Cidade", FieldType::Integer};
+    ds.CreateDataSet();
+    ds.AppendRecord({1, "Ana", 0, 10});
+    ds.AppendRecord({2, "Bia", 1, 20});
+    ds.AppendRecord({3, "Caio", 1, QVariant()});
+    ds.MergeChangeLog();
+    ds.First();
+}
+
+void fillCities(ClientDataSet& ds)
+{
+    ds.FieldDefs() << FieldDef{"ID_Cidade", FieldType::Integer} << FieldDef{"Nome", FieldType::String, 30};
+    ds.CreateDataSet();
+    ds.AppendRecord({10, "Santos"});
+    ds.AppendRecord({20, "Campinas"});
+    ds.AppendRecord({30, "Sorocaba"});
+    ds.MergeChangeLog();
+}
+
+// Records the keys pressed that reach a widget (modifier keys left out).
+class KeySpy : public QObject {
+public:
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt)
+                keys << key;
+        }
+        return false;
+    }
+};
+
+void typeInto(QLineEdit& edit, const QString& text)
+{
+    edit.selectAll();
+    QTest::keyClicks(&edit, text);
+}
+
+} // namespace
+
+TEST(DataAwareControls, EditCheckLookupAndGridFollowTheDataSet)
+{
+    ClientDataSet people;
+    fillPeople(people);
+    ClientDataSet cities;
+    fillCities(cities);
+    // Record forms keep only the stored row in a lookup list until it drops down.
+    cities.SetFilter("ID_Cidade = 10");
+    cities.SetFiltered(true);
+    DataSource source(&people);
+
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* edNome = new DBEdit(&form);
+    auto* ckBloqueado = new DBCheckBox("Bloqueado", &form);
+    auto* cmbCidade = new DBLookupComboBox(&form);
+    auto* grid = new DBGrid(&form);
+    for (QWidget* w : std::initializer_list<QWidget*>{edNome, ckBloqueado, cmbCidade, grid})
+        layout->addWidget(w);
+    edNome->setDataSource(&source);
+    edNome->setDataField("Nome");
+    ckBloqueado->setDataSource(&source);
+    ckBloqueado->setDataField("Bloqueado");
+    cmbCidade->SetListDataSet(&cities);
+    cmbCidade->SetKeyField("ID_Cidade");
+    cmbCidade->SetListField("Nome");
+    cmbCidade->setDataSource(&source);
+    cmbCidade->setDataField("ID_Cidade");
+    grid->setDataSource(&source);
+    QObject::connect(cmbCidade, &DBLookupComboBox::dropDown, &cities, [&] { cities.SetFiltered(false); });
+    form.show();
+
+    EXPECT_EQ(edNome->text(), "Ana");
+    EXPECT_EQ(edNome->maxLength(), 30);
+    EXPECT_EQ(ckBloqueado->checkState(), Qt::Checked) << "0 is yes: a ticked box";
+    EXPECT_EQ(cmbCidade->currentText(), "Santos");
+    EXPECT_EQ(cmbCidade->count(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    // Typing puts the dataset in edit and the text is in the field at once,
+    // so a post started anywhere else stores it.
+    typeInto(*edNome, "Ana Maria");
+    EXPECT_EQ(people.State(), DataSetState::Edit);
+    EXPECT_EQ(people.FieldByName("Nome")->AsString(), "Ana Maria");
+    people.Post();
+    EXPECT_EQ(people.ChangeCount(), 1);
+    EXPECT_EQ(edNome->text(), "Ana Maria");
+
+    // The check box stores "1" when cleared and "0" when ticked.
+    ckBloqueado->click();
+    EXPECT_EQ(people.State(), DataSetState::Edit);
+    EXPECT_EQ(people.FieldByName("Bloqueado")->AsString(), "1");
+    EXPECT_EQ(ckBloqueado->checkState(), Qt::Unchecked);
+    ckBloqueado->click();
+    EXPECT_EQ(people.FieldByName("Bloqueado")->AsString(), "0");
+    people.Post();
+
+    // The first drop-down loads the whole list; choosing stores the key.
+    QSignalSpy dropped(cmbCidade, &DBLookupComboBox::dropDown);
+    cmbCidade->showPopup();
+    cmbCidade->hidePopup();
+    EXPECT_EQ(dropped.count(), 1);
+    EXPECT_EQ(cmbCidade->count(), 3);
+    EXPECT_EQ(cmbCidade->currentText(), "Santos");
+    QTest::keyClick(cmbCidade, Qt::Key_Down);
+    EXPECT_EQ(people.FieldByName("ID_Cidade")->AsInteger(), 20);
+    EXPECT_EQ(cmbCidade->currentText(), "Campinas");
+    // Delete clears the key and the text.
+    QTest::keyClick(cmbCidade, Qt::Key_Delete);
+    EXPECT_TRUE(people.FieldByName("ID_Cidade")->IsNull());
+    EXPECT_EQ(cmbCidade->currentIndex(), -1);
+    EXPECT_EQ(cmbCidade->currentText(), "");
+    people.Cancel();
+    EXPECT_EQ(cmbCidade->currentText(), "Santos");
+
+    // A click on a grid row moves the dataset (and the controls follow) ...
+    const QRect third = grid->visualRect(grid->model()->index(2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(people.RecNo(), 3);
+    EXPECT_EQ(edNome->text(), "Caio");
+    EXPECT_EQ(ckBloqueado->checkState(), Qt::Unchecked);
+    EXPECT_EQ(cmbCidade->currentIndex(), -1);
+    // ... and a move of the dataset moves the grid.
+    people.Prior();
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(people.RecNo(), 1);
+
+    // A before-edit refusal leaves the edit showing the stored value.
+    people.BeforeEdit = [](ClientDataSet&) { MsgBoxAbort("Acesso negado."); };
+    {
+        MessageLog log;
+        typeInto(*edNome, "X");
+        EXPECT_EQ(log.texts(), QStringList{"Acesso negado."});
+    }
+    EXPECT_EQ(people.State(), DataSetState::Browse);
+    EXPECT_EQ(edNome->text(), "Ana Maria");
+    people.BeforeEdit = nullptr;
+
+    // Ctrl+C tells first, then copies every row with the titles.
+    QGuiApplication::clipboard()->setText("antes");
+    QStringList told;
+    QString clipboardWhenTold;
+    auto previous = SetMessageResponder([&](const MessageRequest& r) {
+        told << r.text;
+        clipboardWhenTold = QGuiApplication::clipboard()->text();
+        return int(mbOK);
+    });
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    SetMessageResponder(std::move(previous));
+    EXPECT_EQ(told, QStringList{"Dados copiados para a área de transferência (clipboard)."});
+    EXPECT_EQ(clipboardWhenTold, "antes");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "ID\tNome\tBloqueado\tID_Cidade\r\n"
+              "1\tAna Maria\t0\t10\r\n"
+              "2\tBia\t1\t20\r\n"
+              "3\tCaio\t1\t\r\n");
+    EXPECT_EQ(people.RecNo(), 1);
+
+    // Ctrl+Delete is eaten: it reaches no one else.
+    KeySpy parentKeys;
+    form.installEventFilter(&parentKeys);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_EQ(parentKeys.keys, QList<int>{Qt::Key_F5}) << "keys the grid does not use go on to the form";
+    EXPECT_EQ(people.RecordCount(), 3);
+}
+
+TEST(DataAwareControls, CopyMessageUsesTheMessageBoxEntry)
+{
+    ClientDataSet people;
+    fillPeople(people);
+    DataSource source(&people);
+    DBGrid grid;
+    grid.setDataSource(&source);
+    grid.SetColumns({"Nome", "ID"}, {"Paciente", ""});
+    MessageLog log;
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(log.count(), 1);
+    EXPECT_EQ(log.last().title, "Atenção !");
+    EXPECT_EQ(log.last().text, "Dados copiados para a área de transferência (clipboard).");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("Paciente\tID\r\nAna\t1\r\n"));
+
+    // An empty dataset copies nothing and says nothing.
+    people.EmptyDataSet();
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(log.count(), 1);
+}
+
+TEST(DataAwareControls, MaskedFieldStoresDigitsOnly)
+{
+    ClientDataSet ds;
+    ds.FieldDefs() << FieldDef{"Nro_Docto", FieldType::String, 14};
+    ds.CreateDataSet();
+    ds.FieldByName("Nro_Docto")->SetEditMask("99.999.999/9999-99;0; ");
+    ds.AppendRecord({"12345678000199"});
+    DataSource source(&ds);
+    DBEdit edit;
+    edit.setDataSource(&source);
+    edit.setDataField("Nro_Docto");
+    EXPECT_EQ(edit.displayText(), "12.345.678/0001-99");
+
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, "98765432000110");
+    EXPECT_EQ(edit.displayText(), "98.765.432/0001-10");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Nro_Docto")->AsString(), "98765432000110");
+}
+
+TEST(DataAwareControls, DateEditShowsNullBlankAndReportsAnInvalidDate)
+{
+    ClientDataSet ds;
+    ds.FieldDefs() << FieldDef{"Dta_Exame", FieldType::Date} << FieldDef{"Dta_Hora", FieldType::DateTime};
+    ds.CreateDataSet();
+    ds.AppendRecord({QVariant(), makeDateTime(QDate(2026, 1, 2), QTime(14, 5))});
+    DataSource source(&ds);
+    DBDateEdit date;
+    date.setDataSource(&source);
+    date.setDataField("Dta_Exame");
+    EXPECT_EQ(date.displayText(), "  /  /    ");
+    EXPECT_FALSE(date.Date().isValid());
+
+    MessageLog log;
+    date.setCursorPosition(0);
+    QTest::keyClicks(&date, "31022026");
+    EXPECT_TRUE(date.pending());
+    EXPECT_TRUE(ds.FieldByName("Dta_Exame")->IsNull());
+    EXPECT_FALSE(date.commit());
+    EXPECT_EQ(log.texts(), QStringList{"'31/02/2026' is not a valid date"});
+
+    date.selectAll();
+    QTest::keyClick(&date, Qt::Key_Delete);
+    date.setCursorPosition(0);
+    QTest::keyClicks(&date, "13122026");
+    EXPECT_FALSE(date.pending());
+    EXPECT_EQ(ds.FieldByName("Dta_Exame")->AsDate(), QDate(2026, 12, 13));
+
+    // Emptying the mask stores NULL.
+    date.selectAll();
+    QTest::keyClick(&date, Qt::Key_Delete);
+    EXPECT_TRUE(ds.FieldByName("Dta_Exame")->IsNull());
+
+    // The calendar stores the day clicked; a date-time keeps its time.
+    date.setDataField("Dta_Hora");
+    EXPECT_EQ(date.displayText(), "02/01/2026");
+    date.ShowCalendar();
+    emit date.calendar()->clicked(QDate(2026, 3, 4));
+    EXPECT_EQ(ds.FieldByName("Dta_Hora")->AsDateTime(), makeDateTime(QDate(2026, 3, 4), QTime(14, 5)));
+    EXPECT_EQ(date.displayText(), "04/03/2026");
+    EXPECT_EQ(log.count(), 1);
+}
+
+TEST(DataAwareControls, PostElsewhereTakesTheTextStillWaitingInAnEdit)
+{
+    ClientDataSet ds;
+    ds.FieldDefs() << FieldDef{"Dta_Exame", FieldType::Date};
+    ds.CreateDataSet();
+    ds.AppendRecord({QVariant()});
+    DataSource source(&ds);
+    DBDateEdit date;
+    date.setDataSource(&source);
+    date.setDataField("Dta_Exame");
+
+    date.setCursorPosition(0);
+    QTest::keyClicks(&date, "31022026");
+    ASSERT_TRUE(date.pending());
+    // A post from a button: the waiting text is converted first and its
+    // error stops the post.
+    try {
+        ds.Post();
+        FAIL() << "the post should stop";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), "'31/02/2026' is not a valid date");
+    }
+    EXPECT_EQ(ds.State(), DataSetState::Edit);
+
+    date.selectAll();
+    QTest::keyClick(&date, Qt::Key_Delete);
+    date.setCursorPosition(0);
+    QTest::keyClicks(&date, "0102202");  // half typed: waits
+    ASSERT_TRUE(date.pending());
+    QTest::keyClicks(&date, "6");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Dta_Exame")->AsDate(), QDate(2026, 2, 1));
+}
+
+TEST(DataAwareControls, MemoStoresEveryChange)
+{
+    ClientDataSet ds;
+    ds.FieldDefs() << FieldDef{"Obs", FieldType::Memo};
+    ds.CreateDataSet();
+    ds.AppendRecord({"primeira"});
+    ds.MergeChangeLog();
+    DataSource source(&ds);
+    DBMemo memo;
+    memo.setDataSource(&source);
+    memo.setDataField("Obs");
+    EXPECT_EQ(memo.toPlainText(), "primeira");
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, " linha");
+    EXPECT_EQ(ds.State(), DataSetState::Edit);
+    EXPECT_EQ(ds.FieldByName("Obs")->AsString(), "primeira linha");
+    ds.Cancel();
+    EXPECT_EQ(memo.toPlainText(), "primeira");
+
+    ds.FieldByName("Obs")->SetReadOnly(true);
+    QTest::keyClicks(&memo, "x");
+    EXPECT_EQ(memo.toPlainText(), "primeira") << "a read-only field refuses typing";
+    EXPECT_EQ(ds.State(), DataSetState::Browse);
+}
+
+TEST(DBCheckBox, ReversedAndUnknownValues)
+{
+    ClientDataSet ds;
+    ds.FieldDefs() << FieldDef{"Status", FieldType::String, 1} << FieldDef{"Ativo", FieldType::Boolean};
+    ds.CreateDataSet();
+    ds.AppendRecord({"1", true});
+    DataSource source(&ds);
+    DBCheckBox desativado;
+    desativado.SetReversed(true);
+    desativado.setDataSource(&source);
+    desativado.setDataField("Status");
+    EXPECT_EQ(desativado.checkState(), Qt::Checked) << "reversed: 1 is ticked";
+    desativado.click();
+    EXPECT_EQ(ds.FieldByName("Status")->AsString(), "0");
+
+    ds.FieldByName("Status")->SetAsString("7");
+    EXPECT_EQ(desativado.checkState(), Qt::PartiallyChecked);
+    desativado.click();
+    EXPECT_EQ(ds.FieldByName("Status")->AsString(), "1") << "an unknown value ticks on the first click";
+
+    DBCheckBox ativo;
+    ativo.SetReversed(true);
+    ativo.setDataSource(&source);
+    ativo.setDataField("Ativo");
+    EXPECT_EQ(ativo.checkState(), Qt::Checked) << "a boolean true matches \"1\"";
+    ativo.click();
+    EXPECT_FALSE(ds.FieldByName("Ativo")->AsBoolean());
+}
+
+TEST(DBGrid, MultiSelectKeepsBookmarksAcrossReloads)
+{
+    ClientDataSet ds;
+    fillPeople(ds);
+    DataSource source(&ds);
+    DBGrid grid;
+    grid.setDataSource(&source);
+    grid.SetMultiSelect(true);
+
+    grid.SelectAll();
+    EXPECT_EQ(grid.SelectedCount(), 3);
+    ds.DisableControls();
+    ds.Last();
+    ds.EnableControls(); // the view reloads
+    EXPECT_EQ(grid.SelectedCount(), 3);
+    EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 3);
+
+    grid.ClearSelection();
+    EXPECT_EQ(grid.SelectedCount(), 0);
+
+    // Ctrl-clicks pick rows; the bookmarks come in view order.
+    auto clickRow = [&](int row, Qt::KeyboardModifiers mods) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, mods, grid.visualRect(grid.model()->index(row, 0)).center());
+    };
+    grid.show();
+    clickRow(2, Qt::ControlModifier);
+    clickRow(0, Qt::ControlModifier);
+    EXPECT_EQ(grid.SelectedBookmarks(), (QList<Bookmark>{ds.BookmarkAt(0), ds.BookmarkAt(2)}));
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_FALSE(grid.IsSelected(ds.BookmarkAt(1)));
+}
+
+TEST(DBGrid, EditsCellsInPlaceUnlessReadOnly)
+{
+    ClientDataSet ds;
+    fillPeople(ds);
+    DataSource source(&ds);
+    DBGrid grid;
+    grid.setDataSource(&source);
+    grid.SetColumnReadOnly("ID", true);
+    QAbstractItemModel* model = grid.model();
+
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->flags(model->index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_EQ(model->data(model->index(1, 2), Qt::EditRole).toString(), "1");
+
+    EXPECT_TRUE(model->setData(model->index(1, 1), "Beatriz", Qt::EditRole));
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(ds.State(), DataSetState::Edit);
+    EXPECT_EQ(ds.FieldByName("Nome")->AsString(), "Beatriz");
+
+    // Moving to another row posts the edit.
+    grid.setCurrentIndex(model->index(0, 1));
+    EXPECT_EQ(ds.State(), DataSetState::Browse);
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(ds.ChangeCount(), 1);
+
+    grid.SetReadOnly(true);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->setData(model->index(0, 1), "X", Qt::EditRole));
+}
+
+TEST(DBGrid, ARefusedMoveKeepsTheGridOnTheDataSetRow)
+{
+    ClientDataSet ds;
+    fillPeople(ds);
+    DataSource source(&ds);
+    DBGrid grid;
+    grid.setDataSource(&source);
+    ds.BeforeScroll = [](ClientDataSet&) { Abort(); };
+    grid.setCurrentIndex(grid.model()->index(2, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+}
+
+TEST(DataSource, SwitchingTheDataSetRebindsTheControls)
+{
+    ClientDataSet people;
+    fillPeople(people);
+    ClientDataSet cities;
+    fillCities(cities);
+    cities.First();
+    DataSource source(&people);
+    DBEdit edit;
+    edit.setDataSource(&source);
+    edit.setDataField("Nome");
+    DBGrid grid;
+    grid.setDataSource(&source);
+    EXPECT_EQ(edit.text(), "Ana");
+    EXPECT_EQ(grid.model()->columnCount(), 4);
+
+    source.SetDataSet(&cities);
+    EXPECT_EQ(edit.text(), "Santos");
+    EXPECT_EQ(grid.model()->columnCount(), 2);
+
+    // Fields recreated by a reload are found again by name.
+    cities.Close();
+    EXPECT_EQ(edit.text(), "");
+    cities.CreateDataSet();
+    cities.AppendRecord({40, "Jundiaí"});
+    EXPECT_EQ(edit.text(), "Jundiaí");
+}
+
+TEST(DBImage, LoadsAFileIntoTheFieldAndShowsItScaledToFit)
+{
+    ClientDataSet ds;
+    ds.FieldDefs() << FieldDef{"Foto", FieldType::Blob};
+    ds.CreateDataSet();
+    ds.AppendRecord({QVariant()});
+    ds.MergeChangeLog();
+    DataSource source(&ds);
+    DBImage image;
+    image.resize(100, 100);
+    image.setDataSource(&source);
+    image.setDataField("Foto");
+    EXPECT_TRUE(image.Picture().isNull());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("foto.png");
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path));
+
+    image.LoadFromFile(path);
+    EXPECT_EQ(ds.State(), DataSetState::Edit);
+    EXPECT_FALSE(ds.FieldByName("Foto")->AsBytes().isEmpty());
+    EXPECT_EQ(image.Picture().size(), QSize(40, 20));
+    EXPECT_EQ(image.pixmap().size(), QSize(100, 50)) << "scaled to the width, proportions kept";
+
+    ds.Cancel();
+    EXPECT_TRUE(image.Picture().isNull());
+    ds.BeforeEdit = [](ClientDataSet&) { Abort(); };
+    EXPECT_THROW(image.LoadFromFile(path), AbortException) << "the caller's guard handles a refusal";
+    EXPECT_THROW(image.LoadFromFile(dir.filePath("missing.png")), DatabaseError);
+}
