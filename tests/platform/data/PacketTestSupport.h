@@ -115,7 +115,7 @@ inline void expectSamePacket(const DataPacket& expected, const DataPacket& actua
 // Test name of a table row: its name with every other character than a
 // letter or digit made '_'.
 template <typename Case>
-std::string caseName(const testing::TestParamInfo<Case>& info)
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     std::string n = info.param.name;
     for (char& c : n) {

@@ -1,0 +1,59 @@
+#pragma once
+// Files, blob fields and pictures: opening a stored attachment with its
+// program, loading a file into a blob field, deleting files by mask, setting a
+// file's date, showing a picture compiled into the program, and fitting one
+// picture into another.
+//
+// Picture controls are labels showing a pixmap (as the file-store functions
+// use them). Pictures compiled into the program are Qt resources under
+// ":/rcdata/", named as the program names them ("PngIcone_Q5").
+//
+// File and picture errors raise a PlatformError (EFOpenError, EFCreateError,
+// EResNotFound, EInvalidGraphic) after the file is closed.
+
+#include <QDateTime>
+#include <QString>
+
+class QLabel;
+
+namespace vemo {
+
+class Field;
+
+// Saves a blob field that is not null to the path (replacing the file) and
+// opens the file with its program (pAbreArquivo). A null field does nothing.
+void pAbreArquivoBlob(const QString& sArquivo, Field* Campo);
+
+// Loads the whole file into the blob field (the field's dataset must be in
+// edit or insert). sNomeCampo is not used.
+void fCarregaArquivoBlob(const QString& sArquivo, const QString& sNomeCampo, Field* Campo);
+
+// Deletes sPasta + name for every ordinary file (not hidden, not a folder)
+// that the mask (a path ending in a file pattern such as "*.tmp") finds. Names
+// match without regard to case. No match, or a file that cannot be deleted,
+// is not an error.
+void pZapFiles(const QString& sPasta, const QString& sMascara);
+
+// Sets the file's modification date and time; false when the file cannot be
+// opened for writing (a missing file included) or the date cannot be set.
+bool fDefineDataHoraArq(const QString& sArquivo, const QDateTime& dDataHora);
+
+// Shows the JPEG or PNG picture compiled into the program under that name.
+void LoadJPGImage(const QString& sRecurso, QLabel* Imagem);
+void LoadPNGImage(const QString& sRecurso, QLabel* Imagem);
+
+// Scales a source size to a target height, keeping the proportions:
+// ratio := target height / source height; width and height := source width
+// and height times the ratio, rounded to the nearest integer. The target width
+// is not used. A source height of 0 raises EZeroDivide.
+void pRedimensionaProporcional(int& iLargura, int& iAltura, int iAlturaAlvo, int iLarguraAlvo, int iAlturaOrigem,
+                               int iLarguraOrigem);
+
+// Draws the source picture into the target as a new iLargura x iAltura
+// picture (white where the source does not cover it): the source takes the
+// full height, keeps its proportions and is centred horizontally, so a
+// picture wider in proportion is cut at both sides. The target is sized to
+// iLargura x iAltura and does not scale its picture.
+void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, int iAltura);
+
+} // namespace vemo

@@ -1,0 +1,445 @@
+#pragma once
+// Proxies of the application server's classes: TServerMethodsClient for the
+// server methods of TServerMethods and one client class per server data
+// module (TDMClientesClient for TDMClientes, ...). Each method sends its
+// parameters in the server method's order and kinds (qint16 / qint32 / qint64
+// integers, text, date-time, data packet as remote::WirePacket, stream as
+// QByteArray) and returns the method's result; see remote::ServerProxy.
+//
+// Callers create a proxy on TDM1::SQLConn for one call (or a short group of
+// calls) and let it go at once.
+
+#include "platform/remote/ServerProxy.h"
+
+namespace vemo {
+
+using remote::RemoteConnection;
+using remote::ServerProxy;
+using remote::WirePacket;
+
+class TServerMethodsClient : public ServerProxy {
+public:
+    explicit TServerMethodsClient(RemoteConnection* connection);
+
+    QString EchoString(const QString& Value) { return call<QString>("EchoString", Value); }
+    QDateTime fDtaDB() { return call<QDateTime>("fDtaDB"); }
+    qint32 fRetornaID(const QString& sID_Empresa, const QString& sCampo)
+    {
+        return call<qint32>("fRetornaID", sID_Empresa, sCampo);
+    }
+    WirePacket fRetornaDataSet(const QString& sSQL) { return call<WirePacket>("fRetornaDataSet", sSQL); }
+    WirePacket fRetornaCEP(const QString& sSQL) { return call<WirePacket>("fRetornaCEP", sSQL); }
+    QString fRetornaCampo(const QString& sSQL, const QString& sCampo)
+    {
+        return call<QString>("fRetornaCampo", sSQL, sCampo);
+    }
+    bool fSetSQLDataSet(const QString& sSQL, qint16 iMoludo) { return call<bool>("fSetSQLDataSet", sSQL, iMoludo); }
+    bool fExecSQL(const QString& sSQL) { return call<bool>("fExecSQL", sSQL); }
+    QString fRetornaUltCod(const QString& sSQL, const QString& sCampo)
+    {
+        return call<QString>("fRetornaUltCod", sSQL, sCampo);
+    }
+    qint64 fUpLoadFileServer(const QString& sCaminho, const QString& sArquivo, const QByteArray& Stream)
+    {
+        return call<qint64>("fUpLoadFileServer", sCaminho, sArquivo, Stream);
+    }
+    bool fDelFileServer(const QString& sCaminho, const QString& sArquivo)
+    {
+        return call<bool>("fDelFileServer", sCaminho, sArquivo);
+    }
+    // FileSize: the size the server announces; the result: the file's bytes.
+    QByteArray fDownLoadFileServer(const QString& sCaminho, const QString& sArquivo, qint64& FileSize)
+    {
+        return callOut<QByteArray>("fDownLoadFileServer", std::tie(FileSize), sCaminho, sArquivo);
+    }
+};
+
+// --- Data modules whose one method points a provider at a condition ------------------
+
+class TDMEmpresasClient : public ServerProxy {
+public:
+    explicit TDMEmpresasClient(RemoteConnection* connection);
+    bool SetSQLEmpresas(const QString& sSQL) { return call<bool>("SetSQLEmpresas", sSQL); }
+};
+
+class TDMCfg_AnamneseClient : public ServerProxy {
+public:
+    explicit TDMCfg_AnamneseClient(RemoteConnection* connection);
+    bool SetSQLCfg_Anamnese(qint16 iSQLDataSet, const QString& sSQL)
+    {
+        return call<bool>("SetSQLCfg_Anamnese", iSQLDataSet, sSQL);
+    }
+};
+
+class TDMCNAEClient : public ServerProxy {
+public:
+    explicit TDMCNAEClient(RemoteConnection* connection);
+    bool SetSQLCNAE(qint16 iSQLDataSet, const QString& sSQL) { return call<bool>("SetSQLCNAE", iSQLDataSet, sSQL); }
+};
+
+class TDMCID10Client : public ServerProxy {
+public:
+    explicit TDMCID10Client(RemoteConnection* connection);
+    bool SetSQLCID10(const QString& sSQL) { return call<bool>("SetSQLCID10", sSQL); }
+};
+
+class TDMCBOClient : public ServerProxy {
+public:
+    explicit TDMCBOClient(RemoteConnection* connection);
+    bool SetSQLCBO(const QString& sSQL) { return call<bool>("SetSQLCBO", sSQL); }
+};
+
+class TDMProdutosClient : public ServerProxy {
+public:
+    explicit TDMProdutosClient(RemoteConnection* connection);
+    bool SetSQLProdutos(qint16 iID_Empresa, qint16 iID_TabPreco, qint16 iSQLDataSet, const QString& sSQL)
+    {
+        return call<bool>("SetSQLProdutos", iID_Empresa, iID_TabPreco, iSQLDataSet, sSQL);
+    }
+};
+
+class TDMEPIClient : public ServerProxy {
+public:
+    explicit TDMEPIClient(RemoteConnection* connection);
+    bool SetSQLEPI(qint16 iSQLDataSet, const QString& sSQL) { return call<bool>("SetSQLEPI", iSQLDataSet, sSQL); }
+};
+
+class TDMCadastrosClient : public ServerProxy {
+public:
+    explicit TDMCadastrosClient(RemoteConnection* connection);
+    bool SetSQLCadastros(qint16 iSQLDataSet, const QString& sSQL)
+    {
+        return call<bool>("SetSQLCadastros", iSQLDataSet, sSQL);
+    }
+};
+
+class TDMEquipamentosClient : public ServerProxy {
+public:
+    explicit TDMEquipamentosClient(RemoteConnection* connection);
+    bool SetSQLEquipamentos(const QString& sSQL) { return call<bool>("SetSQLEquipamentos", sSQL); }
+};
+
+class TDMRiscosClient : public ServerProxy {
+public:
+    explicit TDMRiscosClient(RemoteConnection* connection);
+    bool SetSQLRiscos(qint16 iSQLDataSet, const QString& sSQL) { return call<bool>("SetSQLRiscos", iSQLDataSet, sSQL); }
+};
+
+class TDMFuncoesClient : public ServerProxy {
+public:
+    explicit TDMFuncoesClient(RemoteConnection* connection);
+    bool SetSQLFuncoes(const QString& sSQL) { return call<bool>("SetSQLFuncoes", sSQL); }
+};
+
+class TDMSetoresClient : public ServerProxy {
+public:
+    explicit TDMSetoresClient(RemoteConnection* connection);
+    bool SetSQLSetores(const QString& sSQL) { return call<bool>("SetSQLSetores", sSQL); }
+};
+
+class TDMParceirosClient : public ServerProxy {
+public:
+    explicit TDMParceirosClient(RemoteConnection* connection);
+    bool SetSQLParceiros(const QString& sSQL) { return call<bool>("SetSQLParceiros", sSQL); }
+};
+
+class TDMFornecedoresClient : public ServerProxy {
+public:
+    explicit TDMFornecedoresClient(RemoteConnection* connection);
+    bool SetSQLFornecedores(qint16 iSQLDataSet, const QString& sSQL)
+    {
+        return call<bool>("SetSQLFornecedores", iSQLDataSet, sSQL);
+    }
+};
+
+class TDMContatosClient : public ServerProxy {
+public:
+    explicit TDMContatosClient(RemoteConnection* connection);
+    bool SetSQLContatos(const QString& sSQL) { return call<bool>("SetSQLContatos", sSQL); }
+};
+
+class TDMProfissionaisClient : public ServerProxy {
+public:
+    explicit TDMProfissionaisClient(RemoteConnection* connection);
+    bool SetSQLProfissionais(const QString& sSQL) { return call<bool>("SetSQLProfissionais", sSQL); }
+};
+
+class TDMBancosClient : public ServerProxy {
+public:
+    explicit TDMBancosClient(RemoteConnection* connection);
+    bool SetSQLBancos(qint16 iSQLDataSet, const QString& sSQL) { return call<bool>("SetSQLBancos", iSQLDataSet, sSQL); }
+};
+
+class TDMCond_PgtoClient : public ServerProxy {
+public:
+    explicit TDMCond_PgtoClient(RemoteConnection* connection);
+    bool SetSQLCond_Pgto(const QString& sSQL) { return call<bool>("SetSQLCond_Pgto", sSQL); }
+};
+
+class TDMPla_ContasClient : public ServerProxy {
+public:
+    explicit TDMPla_ContasClient(RemoteConnection* connection);
+    bool SetSQLPla_Contas(qint16 iSQLDataSet, const QString& sSQL)
+    {
+        return call<bool>("SetSQLPla_Contas", iSQLDataSet, sSQL);
+    }
+};
+
+class TDMProspectsClient : public ServerProxy {
+public:
+    explicit TDMProspectsClient(RemoteConnection* connection);
+    bool SetSQLProspects(qint16 iSQLDataSet, const QString& sSQL)
+    {
+        return call<bool>("SetSQLProspects", iSQLDataSet, sSQL);
+    }
+};
+
+class TDMCli_ParceirosClient : public ServerProxy {
+public:
+    explicit TDMCli_ParceirosClient(RemoteConnection* connection);
+    bool SetSQLCli_Parceiros(qint16 iSQLDataSet, const QString& sSQL)
+    {
+        return call<bool>("SetSQLCli_Parceiros", iSQLDataSet, sSQL);
+    }
+};
+
+// --- Data modules with methods of their own ------------------------------------------
+
+class TDMClientesClient : public ServerProxy {
+public:
+    explicit TDMClientesClient(RemoteConnection* connection);
+
+    bool SetSQLClientes(qint16 iSQLDataSet, const QString& sSQL, const QString& sJoin)
+    {
+        return call<bool>("SetSQLClientes", iSQLDataSet, sSQL, sJoin);
+    }
+    bool fInCli_MRCargos(qint32 iID_MapRisco, qint32 iID_Setor, qint32 iID_Cargo, qint32 iID_Usu_Cad,
+                         qint16 iID_Levantamento, qint16 iID_Adendo, const QString& sCod_CBO)
+    {
+        return call<bool>("fInCli_MRCargos", iID_MapRisco, iID_Setor, iID_Cargo, iID_Usu_Cad, iID_Levantamento,
+                          iID_Adendo, sCod_CBO);
+    }
+    bool fInCli_MRRiscos(qint32 iID_Contrato, qint32 iID_MapRisco, qint32 iID_Setor, qint32 iID_Funcao,
+                         qint32 iID_Usu_Cad, qint16 iID_Risco, qint16 iID_Agente, qint16 iID_Levantamento,
+                         qint16 iID_Adendo)
+    {
+        return call<bool>("fInCli_MRRiscos", iID_Contrato, iID_MapRisco, iID_Setor, iID_Funcao, iID_Usu_Cad, iID_Risco,
+                          iID_Agente, iID_Levantamento, iID_Adendo);
+    }
+    bool fImport_MRSetores(qint32 iID_MapRiscoO, qint32 iID_MapRiscoD, qint32 iID_Setor, qint32 iID_Usu_Cad,
+                           qint16 iID_Levantamento, qint16 iID_Adendo, qint16 iID_GHE, bool bAmbiente, bool bRecPCMSO,
+                           bool bMedControle)
+    {
+        return call<bool>("fImport_MRSetores", iID_MapRiscoO, iID_MapRiscoD, iID_Setor, iID_Usu_Cad, iID_Levantamento,
+                          iID_Adendo, iID_GHE, bAmbiente, bRecPCMSO, bMedControle);
+    }
+    bool fImport_MRFuncoes(qint32 iID_Contrato, qint32 iID_MapRiscoO, qint32 iID_MapRiscoD, qint32 iID_SetorO,
+                           qint32 iID_SetorD, qint32 iID_Funcao, qint32 iID_Usu_Cad, qint16 iID_Levantamento,
+                           qint16 iID_Adendo, qint16 iID_GHE, qint16 iGFIP, bool bAmbiente, bool bFun_MedControle,
+                           bool bRis_Conclusoes, bool bRis_MedControle, const QString& sCod_CBO)
+    {
+        return call<bool>("fImport_MRFuncoes", iID_Contrato, iID_MapRiscoO, iID_MapRiscoD, iID_SetorO, iID_SetorD,
+                          iID_Funcao, iID_Usu_Cad, iID_Levantamento, iID_Adendo, iID_GHE, iGFIP, bAmbiente,
+                          bFun_MedControle, bRis_Conclusoes, bRis_MedControle, sCod_CBO);
+    }
+    bool fMRCopiarExposicao(qint32 iID_MapRisco, qint32 iID_Levantamento, qint32 iID_Lotacao, qint32 iID_Cargo,
+                            qint32 iID_Usu_Cad, qint16 iOpc, const WirePacket& dLotacoes)
+    {
+        return call<bool>("fMRCopiarExposicao", iID_MapRisco, iID_Levantamento, iID_Lotacao, iID_Cargo, iID_Usu_Cad,
+                          iOpc, dLotacoes);
+    }
+    qint32 fCopiarMR(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_Local, qint32 iID_MapRiscoO, qint32 iID_Usu_Cad,
+                     qint16 iOpc)
+    {
+        return call<qint32>("fCopiarMR", iID_Empresa, iID_Cliente, iID_Local, iID_MapRiscoO, iID_Usu_Cad, iOpc);
+    }
+    bool fFunc_Desligamento(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_Usu_Cad,
+                            const QString& sDta_Desligamento, qint16 iOpc, const WirePacket& dFuncionarios)
+    {
+        return call<bool>("fFunc_Desligamento", iID_Empresa, iID_Cliente, iID_Usu_Cad, sDta_Desligamento, iOpc,
+                          dFuncionarios);
+    }
+    WirePacket fPesq_MRFuncao(qint32 iID_ClienteO, qint32 iID_MapRisco, qint32 iID_Setor, qint16 iOpc,
+                              const QString& sTextoPesquisa)
+    {
+        return call<WirePacket>("fPesq_MRFuncao", iID_ClienteO, iID_MapRisco, iID_Setor, iOpc, sTextoPesquisa);
+    }
+    bool fFunc_LotaDivergente(qint32 iID_Cliente, qint32 iID_MapRiscoAtual, qint32 iID_MapRiscoNovo, qint16 iOpc)
+    {
+        return call<bool>("fFunc_LotaDivergente", iID_Cliente, iID_MapRiscoAtual, iID_MapRiscoNovo, iOpc);
+    }
+    bool fVigenciaPCMSONov(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_MapRiscoNovo, qint32 iID_Local,
+                           qint32 ieSocial, qint32 itpLevFatRiscos, qint32 iID_Usu_Cad, qint16 iOpc)
+    {
+        return call<bool>("fVigenciaPCMSONov", iID_Empresa, iID_Cliente, iID_MapRiscoNovo, iID_Local, ieSocial,
+                          itpLevFatRiscos, iID_Usu_Cad, iOpc);
+    }
+    bool fVigenciaPCMSORen(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_MapRiscoAtual, qint32 iID_MapRiscoNovo,
+                           qint32 iID_Local, qint32 iID_RespAmbPPP, qint32 iID_MedCoord, qint32 ieSocial,
+                           qint32 itpLevFatRiscos, qint32 iID_Usu_Cad, const QDateTime& dDta_Inicio,
+                           const QDateTime& dDta_Final, qint16 iOpc, const WirePacket& dLotaNova)
+    {
+        return call<bool>("fVigenciaPCMSORen", iID_Empresa, iID_Cliente, iID_MapRiscoAtual, iID_MapRiscoNovo, iID_Local,
+                          iID_RespAmbPPP, iID_MedCoord, ieSocial, itpLevFatRiscos, iID_Usu_Cad, dDta_Inicio, dDta_Final,
+                          iOpc, dLotaNova);
+    }
+    bool fVigenciaPCMSOAdendo(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_MapRiscoAtual, qint32 iID_Local,
+                              qint32 iID_Adendo, qint32 iID_RespAmbPPP, qint32 iID_MedCoord, qint32 ieSocial,
+                              qint32 itpLevFatRiscos, qint32 iID_Usu_Cad, const QDateTime& dDta_Inicio,
+                              const QDateTime& dDta_Final, const WirePacket& dLotaNova)
+    {
+        return call<bool>("fVigenciaPCMSOAdendo", iID_Empresa, iID_Cliente, iID_MapRiscoAtual, iID_Local, iID_Adendo,
+                          iID_RespAmbPPP, iID_MedCoord, ieSocial, itpLevFatRiscos, iID_Usu_Cad, dDta_Inicio, dDta_Final,
+                          dLotaNova);
+    }
+    WirePacket fConvocao(qint32 iID_Cliente, qint32 iID_MapRisco, const QString& sDta_Ate, const QString& sSQL_ExPCMSO,
+                         const QString& sSQL_ExAtend, qint16 iOpc)
+    {
+        return call<WirePacket>("fConvocao", iID_Cliente, iID_MapRisco, sDta_Ate, sSQL_ExPCMSO, sSQL_ExAtend, iOpc);
+    }
+    WirePacket fRel_Anual(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_MapRisco, qint32 iID_Local,
+                          const QString& sDta_Inicio, const QString& sDta_Final, qint16 iOpc)
+    {
+        return call<WirePacket>("fRel_Anual", iID_Empresa, iID_Cliente, iID_MapRisco, iID_Local, sDta_Inicio,
+                                sDta_Final, iOpc);
+    }
+    bool fUpload_LotacoesPlanilha(qint32 iID_Cliente, qint32 iID_Usu_Cad, qint16 iOpc, const WirePacket& dLotacoes)
+    {
+        return call<bool>("fUpload_LotacoesPlanilha", iID_Cliente, iID_Usu_Cad, iOpc, dLotacoes);
+    }
+    bool fUpload_CargosPlanilha(qint32 iID_Cliente, qint32 iID_Usu_Cad, qint16 iOpc, const WirePacket& dCargos)
+    {
+        return call<bool>("fUpload_CargosPlanilha", iID_Cliente, iID_Usu_Cad, iOpc, dCargos);
+    }
+    bool fUpload_EstrOrganizacionalPlanilha(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_Local,
+                                            qint32 iID_MapRisco, qint32 iID_Usu_Cad, qint16 iOpc,
+                                            const WirePacket& dEstrutura)
+    {
+        return call<bool>("fUpload_EstrOrganizacionalPlanilha", iID_Empresa, iID_Cliente, iID_Local, iID_MapRisco,
+                          iID_Usu_Cad, iOpc, dEstrutura);
+    }
+    bool fUpload_FuncionariosPlanilha(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_Local, qint32 iID_MapRisco,
+                                      qint32 iID_Usu_Cad, qint16 iOpc, const WirePacket& dFuncionarios)
+    {
+        return call<bool>("fUpload_FuncionariosPlanilha", iID_Empresa, iID_Cliente, iID_Local, iID_MapRisco,
+                          iID_Usu_Cad, iOpc, dFuncionarios);
+    }
+    QString fIncRiscosGHE(qint32 iID_MapRisco, qint32 iID_AdendoSeq, qint32 iID_Usu_Cad)
+    {
+        return call<QString>("fIncRiscosGHE", iID_MapRisco, iID_AdendoSeq, iID_Usu_Cad);
+    }
+    WirePacket fLembretes(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_Usu_Cad)
+    {
+        return call<WirePacket>("fLembretes", iID_Empresa, iID_Cliente, iID_Usu_Cad);
+    }
+};
+
+class TDMUsuariosClient : public ServerProxy {
+public:
+    explicit TDMUsuariosClient(RemoteConnection* connection);
+    bool SetSQLUsuarios(qint16 iSQLDataSet, const QString& sSQL)
+    {
+        return call<bool>("SetSQLUsuarios", iSQLDataSet, sSQL);
+    }
+    WirePacket fPesq_UsuarioCPF(const QString& sSQL) { return call<WirePacket>("fPesq_UsuarioCPF", sSQL); }
+};
+
+class TDMFuncionariosClient : public ServerProxy {
+public:
+    explicit TDMFuncionariosClient(RemoteConnection* connection);
+    bool SetSQLFuncionarios(qint16 iSQLDataSet, const QString& sSQL, const QString& sJoin)
+    {
+        return call<bool>("SetSQLFuncionarios", iSQLDataSet, sSQL, sJoin);
+    }
+    WirePacket fPesq_Funcionario(qint32 iID_Cliente, qint32 iID_Funcionario)
+    {
+        return call<WirePacket>("fPesq_Funcionario", iID_Cliente, iID_Funcionario);
+    }
+    WirePacket fDet_Funcionario(qint32 iID_Cliente, qint32 iID_Funcionario)
+    {
+        return call<WirePacket>("fDet_Funcionario", iID_Cliente, iID_Funcionario);
+    }
+    WirePacket fStatus_Funcionario(qint32 iID_Cliente, qint32 iID_Funcionario)
+    {
+        return call<WirePacket>("fStatus_Funcionario", iID_Cliente, iID_Funcionario);
+    }
+    WirePacket fLotacoes_Funcionario(qint32 iID_Cliente, qint32 iID_Funcionario, qint32 iID_Admissao)
+    {
+        return call<WirePacket>("fLotacoes_Funcionario", iID_Cliente, iID_Funcionario, iID_Admissao);
+    }
+};
+
+class TDMComercialClient : public ServerProxy {
+public:
+    explicit TDMComercialClient(RemoteConnection* connection);
+
+    bool SetSQLPedidos(const QString& sSQL) { return call<bool>("SetSQLPedidos", sSQL); }
+    WirePacket fPesq_Pedidos(const QString& sSQL, qint16 iOpc) { return call<WirePacket>("fPesq_Pedidos", sSQL, iOpc); }
+    WirePacket fPesq_LoteFatura(const QString& sSQL, qint16 iOpc)
+    {
+        return call<WirePacket>("fPesq_LoteFatura", sSQL, iOpc);
+    }
+    WirePacket fPesq_CliCobrancas(const QString& sSQL, qint32 iID_Empresa, const QString& sDta_Inicio,
+                                  const QString& sDta_Final, qint16 iOpc)
+    {
+        return call<WirePacket>("fPesq_CliCobrancas", sSQL, iID_Empresa, sDta_Inicio, sDta_Final, iOpc);
+    }
+    WirePacket fDet_Cliente(qint32 iID_Cliente) { return call<WirePacket>("fDet_Cliente", iID_Cliente); }
+    WirePacket fPesq_ProdutosCNAE(qint32 iID_Cliente, const QString& sCod_CNAE, const QString& sGrau_Risco)
+    {
+        return call<WirePacket>("fPesq_ProdutosCNAE", iID_Cliente, sCod_CNAE, sGrau_Risco);
+    }
+    bool fEnv_OSEmail(qint32 iID_Empresa, qint32 iID_OS, qint32 iID_Local, qint16 iOpc)
+    {
+        return call<bool>("fEnv_OSEmail", iID_Empresa, iID_OS, iID_Local, iOpc);
+    }
+    qint32 fFaturarPedidos(qint32 iID_Empresa, qint32 iID_Usu_Cad, const WirePacket& dPedAprov, qint16 iOpc)
+    {
+        return call<qint32>("fFaturarPedidos", iID_Empresa, iID_Usu_Cad, dPedAprov, iOpc);
+    }
+    qint32 fFaturarNFParciais(qint32 iID_Empresa, qint32 iID_Usu_Cad, const WirePacket& dNFParciais, qint16 iOpc)
+    {
+        return call<qint32>("fFaturarNFParciais", iID_Empresa, iID_Usu_Cad, dNFParciais, iOpc);
+    }
+    qint32 fFaturarContratos(qint32 iID_Empresa, qint32 iID_Usu_Cad, const WirePacket& dCliCobrancas,
+                             qint16 iDiasVencimento, qint16 iOpc)
+    {
+        return call<qint32>("fFaturarContratos", iID_Empresa, iID_Usu_Cad, dCliCobrancas, iDiasVencimento, iOpc);
+    }
+    WirePacket fAbri_CaixaRecepcao(qint32 ID_UnidAtend)
+    {
+        return call<WirePacket>("fAbri_CaixaRecepcao", ID_UnidAtend);
+    }
+    qint32 fPgto_Caixa(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_Atendimento, qint32 iID_Local,
+                       qint32 iID_Usu_Cad, const QString& sVlr_Pgto, const QString& sTexto, qint16 iTipo_Fatura,
+                       qint16 iTipo_Pgto, qint16 iOpc)
+    {
+        return call<qint32>("fPgto_Caixa", iID_Empresa, iID_Cliente, iID_Atendimento, iID_Local, iID_Usu_Cad, sVlr_Pgto,
+                            sTexto, iTipo_Fatura, iTipo_Pgto, iOpc);
+    }
+    bool fNFe_UpdateEnvio(qint32 iID_Empresa, qint32 iCod_LoteRPS, const QString& sSET, const WirePacket& dCds)
+    {
+        return call<bool>("fNFe_UpdateEnvio", iID_Empresa, iCod_LoteRPS, sSET, dCds);
+    }
+    bool fNFe_Retorno(qint32 iID_Empresa, qint32 iCod_Municipio, const WirePacket& dCds)
+    {
+        return call<bool>("fNFe_Retorno", iID_Empresa, iCod_Municipio, dCds);
+    }
+};
+
+class TDMFinanceiroClient : public ServerProxy {
+public:
+    explicit TDMFinanceiroClient(RemoteConnection* connection);
+
+    bool SetSQLFinanceiro(const QString& sSQL) { return call<bool>("SetSQLFinanceiro", sSQL); }
+    WirePacket fPesq_Titulos(const QString& sSQL, qint16 iOpc) { return call<WirePacket>("fPesq_Titulos", sSQL, iOpc); }
+    bool fExTitulo(qint32 iID_Empresa, qint32 iID_Titulo) { return call<bool>("fExTitulo", iID_Empresa, iID_Titulo); }
+    qint32 fProx_Cheque(qint32 iID_CtaBancaria) { return call<qint32>("fProx_Cheque", iID_CtaBancaria); }
+    QString fProx_NossoNumero(qint32 iID_CtaBancaria) { return call<QString>("fProx_NossoNumero", iID_CtaBancaria); }
+    bool fCNAB_ProcRetorno(qint32 iID_Empresa, qint32 iID_CtaBancaria, qint32 iID_Usu_Cad, const WirePacket& dTitulos)
+    {
+        return call<bool>("fCNAB_ProcRetorno", iID_Empresa, iID_CtaBancaria, iID_Usu_Cad, dTitulos);
+    }
+};
+
+} // namespace vemo

@@ -1,0 +1,37 @@
+#pragma once
+// Proxy of the release gateway's server methods. The gateway's class is also
+// named TServerMethods; it is reached over TDM1::SQLConnQRTN.
+
+#include "platform/remote/ServerProxy.h"
+
+namespace vemo {
+
+class TServerMethodsClientQRTN : public remote::ServerProxy {
+public:
+    explicit TServerMethodsClientQRTN(remote::RemoteConnection* connection);
+
+    QString EchoString(const QString& Value) { return call<QString>("EchoString", Value); }
+    QDateTime fDtaDB() { return call<QDateTime>("fDtaDB"); }
+    qint32 fRetornaID(const QString& sCampo) { return call<qint32>("fRetornaID", sCampo); }
+    remote::WirePacket fRetornaDataSet(const QString& sSQL)
+    {
+        return call<remote::WirePacket>("fRetornaDataSet", sSQL);
+    }
+    remote::WirePacket fRetornaCEP(const QString& sSQL) { return call<remote::WirePacket>("fRetornaCEP", sSQL); }
+    QString fRetornaCampo(const QString& sSQL, const QString& sCampo)
+    {
+        return call<QString>("fRetornaCampo", sSQL, sCampo);
+    }
+    bool fExecSQL(const QString& sSQL) { return call<bool>("fExecSQL", sSQL); }
+    // The release feed of an installation kind and contract.
+    remote::WirePacket fConexaoApp(qint16 iApp, const QString& sContract)
+    {
+        return call<remote::WirePacket>("fConexaoApp", iApp, sContract);
+    }
+    QByteArray fDownLoadFileServer(const QString& sCaminho, const QString& sArquivo, qint64& FileSize)
+    {
+        return callOut<QByteArray>("fDownLoadFileServer", std::tie(FileSize), sCaminho, sArquivo);
+    }
+};
+
+} // namespace vemo

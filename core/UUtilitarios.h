@@ -1,0 +1,79 @@
+#pragma once
+// Small shared functions that many forms use: the grid copy, a variant
+// conditional, random texts, initials, the temporary folder, hiding the save
+// button of report previews, opening a local file with its program, the
+// current client's configuration and the check for products without a service
+// code before invoicing.
+
+#include <QString>
+#include <QVariant>
+
+#include <Qt>
+
+class QComboBox;
+
+namespace vemo {
+
+class DBGrid;
+
+// Shows a cursor (the hourglass by default) until the object goes away.
+class CursorEspera {
+public:
+    explicit CursorEspera(Qt::CursorShape shape = Qt::WaitCursor);
+    ~CursorEspera();
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+
+// Makes a list box pick-only: typed characters and the Delete key are
+// discarded (arrows, Page keys and the mouse still choose).
+void pIgnoraDigitacao(QComboBox* Combo);
+
+// Puts every row of the grid on the clipboard as tab-separated plain texts,
+// each line ending in CR LF, after a line of column titles when asked. The
+// grid's current row stays where it was.
+void pCopiaGridClipboard(DBGrid* Grid, bool bTitulos);
+
+// A copy of vTrue when bCondicao holds, else of vFalse.
+QVariant ifthen(bool bCondicao, const QVariant& vTrue, const QVariant& vFalse);
+
+// iTamanho characters drawn uniformly from alphabet iAlfabeto:
+//   1 digits, upper and lower case letters and "?.&" (65 characters)
+//   2 digits and upper case   3 digits and lower case   4 upper and lower case
+//   5 digits                  6 upper case              7 lower case
+// Any other alphabet, or a length of 0 or less, gives an empty text. The
+// characters come from the operating system's cryptographic source, so a
+// generated password cannot be predicted from earlier ones.
+QString fStringAleatoria(int iTamanho, int iAlfabeto);
+
+// The first character of the text and every character that follows a blank
+// or a control character (anything up to U+0020).
+QString fIniciais(const QString& sTexto);
+
+// The system's temporary folder, ending with a separator. Read once per run
+// and kept in the main window's state (Panel_Central.Hint).
+QString fDirTemp();
+
+// Shows or hides the save button of every open report preview. Reports call
+// it with false before printing, so that a previewed document cannot be saved.
+void ExibeSalvarQuickReport(bool bExibe);
+
+// Opens the file with the program the desktop associates with its type; an
+// empty path does nothing and a failure is not reported.
+void pAbreArquivo(const QString& sArquivo);
+
+// Makes TDM1::CdsCli_Cfg hold the configuration of client iID_Cliente (its Tag
+// keeps the client held). With installation kind 2 (the Tag of SQLConnQRTN)
+// the row is located among the configurations already loaded; a client that
+// is not there ends the program after "Ocorreu um erro ao tentar setar a
+// empresa logada.". Otherwise the dataset is loaded from its base query for
+// the client, unless it already holds that client.
+void pSetCli_Cfg(int iID_Cliente);
+
+// Before invoicing, for a logged company that invoices by service code
+// (Tipo_NF 1 in TDM1::CdsEmpConn): lists the products that have no service
+// code in the information window and aborts the calling action silently.
+// With no such product, or another invoicing regime, it returns.
+void pProdutosSemCodServico();
+
+} // namespace vemo

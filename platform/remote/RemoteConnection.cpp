@@ -1,0 +1,242 @@
+#include "RemoteConnection.h"
+
+#include <QFileInfo>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QStringList>
+#include <QTcpSocket>
+
+namespace vemo::remote {
+
+const QString kConnectionNotOpen
+    = QStringLiteral("Connection cannot be nil.  Make sure the connection has been opened.");
+
+namespace {
+
+// An I/O failure of one exchange; the caller words it for its situation.
+struct TransportFailure {
+    QString detail;
+};
+
+// Bye is a courtesy: the session ends whether or not it arrives.
+constexpr int kByeTimeoutMs = 1000;
+
+QString sslErrorsText(const QList<QSslError>& errors)
+{
+    QStringList texts;
+    for (const QSslError& e : errors)
+        texts << e.errorString();
+    texts.removeDuplicates();
+    return texts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+RemoteConnection::RemoteConnection(QObject* parent) : QObject(parent) { }
+
+RemoteConnection::~RemoteConnection()
+{
+    Close();
+}
+
+bool RemoteConnection::IsLoopbackHost(const QString& host)
+{
+    const QString h = host.trimmed();
+    return h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || h == QLatin1String("127.0.0.1")
+        || h == QLatin1String("::1");
+}
+
+bool RemoteConnection::Encrypted() const
+{
+    const auto* ssl = qobject_cast<const QSslSocket*>(m_socket.get());
+    return m_connected && ssl && ssl->isEncrypted();
+}
+
+// --- Open and close ---------------------------------------------------------------
+
+void RemoteConnection::Open()
+{
+    if (m_connected)
+        return;
+    dropSocket();
+    connectSocket(m_tlsMode == TlsMode::Always || !IsLoopbackHost(m_hostName));
+    sendHello();
+    m_connected = true;
+}
+
+void RemoteConnection::connectSocket(bool tls)
+{
+    if (!tls) {
+        m_socket = std::make_unique<QTcpSocket>();
+        m_socket->connectToHost(m_hostName, quint16(m_port));
+        if (!m_socket->waitForConnected(m_connectTimeoutMs))
+            connectFailed(m_socket->errorString());
+        return;
+    }
+
+    if (!QSslSocket::supportsSsl())
+        connectFailed(QStringLiteral("TLS não está disponível neste computador"));
+    auto socket = std::make_unique<QSslSocket>();
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    if (!m_trustedCertificates.isEmpty() && QFileInfo::exists(m_trustedCertificates)) {
+        const QList<QSslCertificate> trusted = QSslCertificate::fromPath(m_trustedCertificates, QSsl::Pem);
+        if (trusted.isEmpty())
+            RaiseDatabaseError(QStringLiteral("O arquivo de certificados confiáveis \"%1\" não contém certificados.")
+                                   .arg(m_trustedCertificates));
+        config.setCaCertificates(trusted);
+    }
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    socket->setSslConfiguration(config);
+    QSslSocket* s = socket.get();
+    m_socket = std::move(socket);
+    s->connectToHostEncrypted(m_hostName, quint16(m_port));
+    if (s->waitForEncrypted(m_connectTimeoutMs))
+        return;
+    const QList<QSslError> errors = s->sslHandshakeErrors();
+    if (errors.isEmpty())
+        connectFailed(s->errorString());
+    dropSocket();
+    RaiseDatabaseError(
+        QStringLiteral("Conexão recusada: o certificado do servidor \"%1\" não pôde ser verificado (%2).")
+            .arg(m_hostName, sslErrorsText(errors)));
+}
+
+void RemoteConnection::sendHello()
+{
+    QList<Value> properties;
+    const std::pair<const char*, QString> pairs[]
+        = {{"IP", m_ip}, {"Computador", m_computador}, {"UsuarioLogado", m_usuarioLogado}, {"App", m_app}};
+    for (const auto& [name, value] : pairs)
+        properties << Value::text(QString::fromLatin1(name)) << Value::text(value);
+    try {
+        exchange(RequestKind::Hello, m_user, m_password, properties);
+    } catch (const TransportFailure& failure) {
+        connectFailed(failure.detail);
+    } catch (...) {
+        // The server refused the session (its message travels on).
+        dropSocket();
+        throw;
+    }
+}
+
+void RemoteConnection::Close()
+{
+    if (!m_socket) {
+        m_connected = false;
+        return;
+    }
+    if (m_connected && m_socket->state() == QAbstractSocket::ConnectedState) {
+        Request bye;
+        bye.kind = RequestKind::Bye;
+        bye.id = ++m_lastId;
+        m_socket->write(frame(encodeRequest(bye)));
+        if (m_socket->bytesToWrite() > 0)
+            m_socket->waitForBytesWritten(kByeTimeoutMs);
+        m_socket->disconnectFromHost();
+        if (m_socket->state() != QAbstractSocket::UnconnectedState)
+            m_socket->waitForDisconnected(kByeTimeoutMs);
+    }
+    dropSocket();
+}
+
+void RemoteConnection::dropSocket()
+{
+    m_connected = false;
+    m_input.clear();
+    if (m_socket) {
+        m_socket->abort();
+        m_socket.reset();
+    }
+}
+
+void RemoteConnection::connectFailed(const QString& detail)
+{
+    dropSocket();
+    RaiseDatabaseError(QStringLiteral("dbExpress Error: [0x0015]: Connection failed\n"
+                                      "SQL Server Error: Unable to complete network request to host \"%1\".\n%2")
+                           .arg(m_hostName, detail));
+}
+
+void RemoteConnection::connectionLost(const QString& detail)
+{
+    dropSocket();
+    RaiseDatabaseError(
+        QStringLiteral("Read error: the connection to host \"%1\" was lost (%2).").arg(m_hostName, detail));
+}
+
+// --- Calls ------------------------------------------------------------------------
+
+QList<Value> RemoteConnection::Call(const QString& className, const QString& method, const QList<Value>& params)
+{
+    if (!m_connected)
+        throw InvalidOperation(kConnectionNotOpen);
+    try {
+        return exchange(RequestKind::Method, className, method, params);
+    } catch (const TransportFailure& failure) {
+        connectionLost(failure.detail);
+    }
+}
+
+QList<Value> RemoteConnection::CallProvider(const QString& className, const QString& provider, const QString& operation,
+                                            const QList<Value>& params)
+{
+    if (!m_connected)
+        throw InvalidOperation(kConnectionNotOpen);
+    try {
+        return exchange(RequestKind::Provider, className, provider + u'.' + operation, params);
+    } catch (const TransportFailure& failure) {
+        connectionLost(failure.detail);
+    }
+}
+
+// Sends one request and waits for its answer. I/O failures raise
+// TransportFailure; an error answer raises DatabaseError with the server's
+// message.
+QList<Value> RemoteConnection::exchange(RequestKind kind, const QString& className, const QString& method,
+                                        const QList<Value>& params)
+{
+    QTcpSocket& s = *m_socket;
+    if (s.state() != QAbstractSocket::ConnectedState)
+        throw TransportFailure{QStringLiteral("the connection was closed")};
+
+    Request request;
+    request.kind = kind;
+    request.id = ++m_lastId;
+    request.className = className;
+    request.method = method;
+    request.params = params;
+    const QByteArray out = frame(encodeRequest(request));
+    if (s.write(out) != out.size())
+        throw TransportFailure{s.errorString()};
+    while (s.bytesToWrite() > 0)
+        if (!s.waitForBytesWritten(m_readTimeoutMs))
+            throw TransportFailure{s.errorString()};
+
+    QByteArray message;
+    for (;;) {
+        m_input += s.readAll();
+        bool complete = false;
+        try {
+            complete = takeFrame(m_input, message);
+        } catch (const DatabaseError& e) {
+            throw TransportFailure{e.message()};
+        }
+        if (complete)
+            break;
+        if (!s.waitForReadyRead(m_readTimeoutMs)) {
+            if (s.error() == QAbstractSocket::SocketTimeoutError)
+                throw TransportFailure{QStringLiteral("no answer within %1 seconds").arg(m_readTimeoutMs / 1000.0)};
+            throw TransportFailure{s.errorString()};
+        }
+    }
+
+    const Answer answer = decodeAnswer(message);
+    if (answer.id != request.id)
+        throw TransportFailure{QStringLiteral("answer %1 to request %2").arg(answer.id).arg(request.id)};
+    if (!answer.ok)
+        RaiseDatabaseError(answer.message);
+    return answer.results;
+}
+
+} // namespace vemo::remote

@@ -1,0 +1,43 @@
+#include "RemoteProviderConnection.h"
+
+namespace vemo::remote {
+
+RemoteProviderConnection::RemoteProviderConnection(RemoteConnection* connection, const QString& serverClassName,
+                                                   QObject* parent)
+    : QObject(parent), m_connection(connection), m_serverClassName(serverClassName)
+{
+}
+
+// The result of an operation: the last value of the answer.
+Value RemoteProviderConnection::call(const QString& providerName, const QString& operation, const QList<Value>& params)
+{
+    if (!m_connection)
+        RaiseDatabaseError(QStringLiteral("SQLConnection property required for this operation"));
+    const QList<Value> results = m_connection->CallProvider(m_serverClassName, providerName, operation, params);
+    if (results.isEmpty())
+        RaiseDatabaseError(QStringLiteral("O servidor não devolveu o resultado de %1.%2.%3")
+                               .arg(m_serverClassName, providerName, operation));
+    return results.last();
+}
+
+DataPacket RemoteProviderConnection::GetData(const QString& providerName, const QString& commandText,
+                                             const Params& params)
+{
+    return call(providerName, QStringLiteral("GetData"), {Value::text(commandText), Value::params(params)}).toPacket();
+}
+
+Params RemoteProviderConnection::FetchParams(const QString& providerName, const QString& commandText)
+{
+    return call(providerName, QStringLiteral("FetchParams"), {Value::text(commandText)}).toParams();
+}
+
+ApplyResult RemoteProviderConnection::ApplyUpdates(const QString& providerName, const Delta& delta, int maxErrors,
+                                                   const QVariant& ownerData)
+{
+    const Value owner = ownerData.isValid() && !ownerData.isNull() ? Value::text(ownerData.toString()) : Value::null();
+    return decodeApplyResult(
+        call(providerName, QStringLiteral("ApplyUpdates"), {Value::delta(delta), Value::int32(maxErrors), owner})
+            .toBytes());
+}
+
+} // namespace vemo::remote

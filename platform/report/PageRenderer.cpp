@@ -1,0 +1,196 @@
+#include "PageRenderer.h"
+
+#include "TextMeasure.h"
+#include "Units.h"
+
+#include "platform/data/Errors.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextLayout>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace vemo {
+
+namespace {
+
+std::shared_ptr<QTextLayout> lineLayout(const PageItem& item)
+{
+    QFont font = item.font;
+    if (item.wordSpacing != 0)
+        font.setWordSpacing(item.wordSpacing * kLayoutScale);
+    auto layout = std::make_shared<QTextLayout>(item.text, LayoutFont(font), TextLayoutDevice());
+    layout->setTextOption(LayoutTextOption());
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid())
+        line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    return layout;
+}
+
+void drawText(QPainter& painter, const PageItem& item, const QTransform& base)
+{
+    painter.setPen(item.color);
+    const QTransform toLayout = QTransform::fromScale(1 / kLayoutScale, 1 / kLayoutScale);
+    if (item.rich.layout) {
+        painter.setTransform(toLayout * QTransform::fromTranslate(item.rich.origin.x(), item.rich.origin.y()) * base);
+        const QTextLine line = item.rich.layout->lineAt(item.rich.line);
+        if (line.isValid())
+            line.draw(&painter, QPointF(0, 0));
+    } else {
+        if (item.text.isEmpty())
+            return;
+        if (!item.cache)
+            item.cache = lineLayout(item);
+        painter.setTransform(toLayout * QTransform::fromTranslate(item.rect.x(), item.rect.y()) * base);
+        item.cache->draw(&painter, QPointF(0, 0));
+    }
+    painter.setTransform(base);
+}
+
+QPen itemPen(const PageItem& item)
+{
+    if (item.penWidth <= 0 || item.penStyle == Qt::NoPen)
+        return Qt::NoPen;
+    QPen pen(item.color, item.penWidth, item.penStyle);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+// Qt's PDF engine compresses every page through buffers of several megabytes
+// that it allocates and frees page after page. With glibc's default
+// thresholds each of them is mapped and unmapped again (or the heap grown and
+// trimmed), which costs more than drawing the page. Keeping blocks of that
+// size on the heap, and the heap's free top up to 64 MB, makes them reusable.
+void keepPageBuffers()
+{
+#ifdef __GLIBC__
+    static const bool tuned = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(tuned);
+#endif
+}
+
+QPageLayout layoutOf(const ReportPage& page)
+{
+    return QPageLayout(page.pageSize, page.orientation, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+void RenderPage(QPainter& painter, const ReportPage& page, double scale)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    const QTransform base = painter.transform();
+    for (const PageItem& item : page.items) {
+        switch (item.kind) {
+        case PageItemKind::Text: drawText(painter, item, base); break;
+        case PageItemKind::Line:
+            painter.setPen(itemPen(item));
+            painter.drawLine(item.p1, item.p2);
+            break;
+        case PageItemKind::Rect:
+        case PageItemKind::Ellipse:
+            painter.setPen(itemPen(item));
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            if (item.kind == PageItemKind::Rect)
+                painter.drawRect(item.rect);
+            else
+                painter.drawEllipse(item.rect);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case PageItemKind::Image:
+            if (item.image.isNull())
+                break;
+            if (!item.clip.isEmpty()) {
+                painter.save();
+                painter.setClipRect(item.clip, Qt::IntersectClip);
+                painter.drawImage(item.rect, item.image);
+                painter.restore();
+            } else {
+                painter.drawImage(item.rect, item.image);
+            }
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage RenderPageImage(const ReportPage& page, double dpi)
+{
+    const double scale = dpi / kReportDpi;
+    QImage image(qRound(page.size.width() * scale), qRound(page.size.height() * scale), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    RenderPage(painter, page, scale);
+    return image;
+}
+
+namespace {
+
+// Draws the pages on a printer or PDF writer whose painter is active, giving
+// each page its own size and orientation.
+void paintPages(QPagedPaintDevice& device, QPainter& painter, const QList<ReportPage>& pages, double scale)
+{
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(layoutOf(pages[i]));
+            device.newPage();
+        }
+        RenderPage(painter, pages[i], scale);
+    }
+}
+
+} // namespace
+
+void WritePdf(const QList<ReportPage>& pages, const QString& path, const QString& title, int dpi)
+{
+    keepPageBuffers();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(dpi);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Vemo® q5"));
+        writer.setPageLayout(pages.isEmpty() ? QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {})
+                                             : layoutOf(pages.first()));
+        QPainter painter(&writer);
+        paintPages(writer, painter, pages, dpi / kReportDpi);
+    }
+    if (!file.commit())
+        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+}
+
+void PrintPages(const QList<ReportPage>& pages, QPrinter& printer, const QString& title)
+{
+    if (pages.isEmpty())
+        return;
+    keepPageBuffers();
+    printer.setDocName(title);
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutOf(pages.first()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Exception(QStringLiteral("Printer selected is not valid."));
+    paintPages(printer, painter, pages, printer.resolution() / kReportDpi);
+}
+
+} // namespace vemo

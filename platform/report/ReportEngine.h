@@ -1,0 +1,70 @@
+#pragma once
+// The pass: runs reports band by band and lays their pages out. Used by
+// ReportBase; controls see it through PrintContext.
+
+#include "PrintContext.h"
+#include "ReportPage.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <vector>
+
+namespace vemo {
+
+class Band;
+class ClientDataSet;
+class GroupBand;
+class Report;
+class ReportBase;
+class SubDetailBand;
+
+class ReportEngine {
+public:
+    ReportEngine();
+    ReportEngine(const ReportEngine&) = delete;
+    ReportEngine& operator=(const ReportEngine&) = delete;
+
+    // Runs one report; its pages follow those already laid out.
+    void Run(Report& report);
+    // Fills in the page total and hands the pages over.
+    QList<ReportPage> Finish();
+
+    int PageCount() const { return int(m_pages.size()); }
+    void SetTitle(const QString& title) { m_title = title; }
+
+private:
+    friend class PrintContext;
+    enum class Place : quint8 { Flow, PageTop, PageFooter };
+
+    ReportPage& page() { return m_pages.last(); }
+    void startPage(bool first);
+    void endPage(bool last);
+    void newPage();
+    void printChain(Band* band, Place place = Place::Flow);
+    bool printBand(Band& band, Place place);
+    void printRow(Band* detail, const QList<SubDetailBand*>& subDetails);
+    void runRows(ClientDataSet& dataSet, const QList<GroupBand*>& groups, Band* detail,
+                 const QList<SubDetailBand*>& subDetails);
+    void runSubDetail(SubDetailBand& subDetail);
+
+    PrintContext m_ctx;
+    Report* m_report = nullptr;
+    QString m_title;
+    QDateTime m_now;
+    QList<ReportPage> m_pages;
+    double m_y = 0;
+    double m_bottom = 0;
+    bool m_body = false; // a flowing band with height is on the page
+    bool m_breakPending = false;
+
+    struct TotalText {
+        qsizetype page;
+        qsizetype item;
+        QRectF box;
+        Qt::Alignment alignment;
+    };
+    std::vector<TotalText> m_totals;
+};
+
+} // namespace vemo

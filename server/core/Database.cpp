@@ -1,0 +1,73 @@
+#include "Database.h"
+
+#include "platform/data/Errors.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vemo::server {
+
+QString uniqueConnectionName(const QString& prefix)
+{
+    static QAtomicInt counter;
+    return QStringLiteral("%1-%2").arg(prefix).arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+QString errorText(const QSqlError& error)
+{
+    const QString db = error.databaseText().trimmed();
+    return db.isEmpty() ? error.text().trimmed() : db;
+}
+
+QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    // libpq takes a folder as the host name of a Unix socket.
+    db.setHostName(settings.socketDir.isEmpty() ? settings.host : settings.socketDir);
+    db.setPort(settings.port);
+    db.setDatabaseName(settings.name);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    if (!db.open()) {
+        const QString reason = errorText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        RaiseDatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados %1: %2")
+                               .arg(settings.name, reason));
+    }
+    try {
+        execSql(db, QStringLiteral("SET DateStyle = 'ISO, DMY'"));
+    } catch (...) {
+        closeDatabase(db);
+        throw;
+    }
+    return db;
+}
+
+void closeDatabase(QSqlDatabase& db)
+{
+    const QString name = db.connectionName();
+    if (name.isEmpty())
+        return;
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+QSqlQuery execSql(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        RaiseDatabaseError(errorText(q.lastError()));
+    return q;
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace vemo::server

@@ -1,0 +1,59 @@
+#pragma once
+// Database errors as the client reads them.
+//
+// The client's exception handler recognises a few phrases of the messages
+// it used to get from its database driver and turns them into Portuguese
+// messages. Errors of PostgreSQL are worded here so that those phrases are
+// found:
+//
+//   23505 unique violation   Violation of PRIMARY or UNIQUE KEY constraint "<constraint>" on table "<table>". <detail>
+//   23503 foreign key        The statement conflicted with the FOREIGN KEY constraint "<constraint>" on table "<table>".
+//   23502 not null           field value required: column <Column>, table <table>
+//   42703 undefined column   SQL Server Error: Column unknown <column>
+//   connection lost          Read error: <message>
+//   anything else            the database's own message
+//
+// A server method that has a message for the user wraps it between the
+// markers INI and FIM (raiseUserMessage); the client shows what is between.
+
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+class QSqlError;
+struct pg_result;
+struct pg_conn;
+
+namespace vemo::server {
+
+struct DbErrorInfo {
+    QString sqlState;   // five characters, e.g. "23505"; empty when unknown
+    QString message;    // primary message
+    QString detail;
+    QString table;
+    QString column;
+    QString constraint;
+    bool connectionLost = false;
+};
+
+// From a failed libpq result (conn tells whether the connection is gone;
+// result may be null when libpq could not even produce one).
+DbErrorInfo errorInfo(const pg_result* result, const pg_conn* conn);
+// From a Qt SQL error of the PostgreSQL driver; with the connection it came
+// from, a connection that is gone reads as lost whatever the error says.
+DbErrorInfo errorInfo(const QSqlError& error);
+DbErrorInfo errorInfo(const QSqlError& error, QSqlDatabase& db);
+
+// The message the client gets. Column names come back from PostgreSQL in
+// lower case; a name found in spellings (compared without regard to case) is
+// written as spelled there.
+QString wordDatabaseError(const DbErrorInfo& info, const QStringList& spellings = {});
+
+[[noreturn]] void raiseDatabaseError(const DbErrorInfo& info, const QStringList& spellings = {});
+[[noreturn]] void raiseDatabaseError(const QSqlError& error);
+[[noreturn]] void raiseDatabaseError(QSqlDatabase& db, const QSqlError& error);
+
+// Raises DatabaseError("INI" + text + "FIM").
+[[noreturn]] void raiseUserMessage(const QString& text);
+
+} // namespace vemo::server

@@ -1,0 +1,135 @@
+#include "Dispatcher.h"
+
+#include "ProviderEngine.h"
+#include "Registry.h"
+#include "Transaction.h"
+
+#include "platform/data/Errors.h"
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Request;
+using remote::RequestKind;
+using remote::Value;
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw Exception(message);
+}
+
+QString describe(const Request& r)
+{
+    return r.kind == RequestKind::Provider ? QStringLiteral("%1 %2").arg(r.className, r.method)
+                                           : QStringLiteral("%1.%2").arg(r.className, r.method);
+}
+
+SessionProperties readProperties(const QList<Value>& params)
+{
+    if (params.size() % 2 != 0)
+        refuse(QStringLiteral("Mensagem inválida: propriedades da conexão sem valor"));
+    SessionProperties p;
+    for (qsizetype i = 0; i < params.size(); i += 2) {
+        const QString name = params.at(i).toText();
+        const QString value = params.at(i + 1).toText();
+        if (name.compare(QLatin1String("IP"), Qt::CaseInsensitive) == 0)
+            p.ip = value;
+        else if (name.compare(QLatin1String("Computador"), Qt::CaseInsensitive) == 0)
+            p.computador = value;
+        else if (name.compare(QLatin1String("UsuarioLogado"), Qt::CaseInsensitive) == 0)
+            p.usuarioLogado = value;
+        else if (name.compare(QLatin1String("App"), Qt::CaseInsensitive) == 0)
+            p.app = value;
+    }
+    return p;
+}
+
+QList<Value> hello(ServerSession& session, const Request& r)
+{
+    const ServerSettings& s = session.settings();
+    if (r.className != s.authUser || r.method != s.authPassword)
+        refuse(QStringLiteral("Acesso negado: usuário ou senha de autenticação inválidos"));
+    session.open(readProperties(r.params));
+    const SessionProperties& p = session.properties();
+    qInfo().noquote() << QStringLiteral("session %1 opened: IP=%2 Computador=%3 UsuarioLogado=%4 App=%5")
+                             .arg(session.id())
+                             .arg(p.ip, p.computador, p.usuarioLogado, p.app);
+    return {};
+}
+
+void requireClass(const Session& session, const QString& name)
+{
+    if (!session.registry().findClass(name))
+        refuse(QStringLiteral("Classe %1 não encontrada").arg(name));
+}
+
+QList<Value> method(ServerSession& session, const Request& r)
+{
+    requireClass(session, r.className);
+    const MethodHandler* handler = session.registry().findMethod(r.className, r.method);
+    if (!handler)
+        refuse(QStringLiteral("Método %1.%2 não encontrado").arg(r.className, r.method));
+    Transaction t(session.database());
+    QList<Value> results = (*handler)(session, r.params);
+    t.commit();
+    return results;
+}
+
+QList<Value> provider(ServerSession& session, const Request& r)
+{
+    requireClass(session, r.className);
+    const qsizetype dot = r.method.lastIndexOf(QLatin1Char('.'));
+    const QString providerName = dot < 0 ? r.method : r.method.left(dot);
+    if (dot <= 0 || dot == r.method.size() - 1)
+        refuse(QStringLiteral("Mensagem inválida: operação de provider '%1'").arg(r.method));
+    if (!session.registry().findProvider(r.className, providerName))
+        refuse(QStringLiteral("Provider not exported: %1").arg(providerName));
+    Transaction t(session.database());
+    QList<Value> results = serveProvider(session, r.className, r.method, r.params);
+    t.commit();
+    return results;
+}
+
+} // namespace
+
+DispatchResult dispatch(ServerSession& session, const Request& request)
+{
+    DispatchResult out;
+    out.answer.id = request.id;
+    try {
+        if (request.kind == RequestKind::Hello) {
+            out.closeSession = true; // unless the credentials are right
+            out.answer.results = hello(session, request);
+            out.closeSession = false;
+            return out;
+        }
+        if (request.kind == RequestKind::Bye) {
+            out.closeSession = true;
+            return out;
+        }
+        if (!session.isOpen()) {
+            out.closeSession = true;
+            refuse(QStringLiteral("Sessão não iniciada"));
+        }
+        out.answer.results = request.kind == RequestKind::Provider ? provider(session, request) : method(session, request);
+        return out;
+    } catch (const Exception& e) {
+        out.answer.ok = false;
+        out.answer.message = e.message();
+    } catch (const std::exception& e) {
+        out.answer.ok = false;
+        out.answer.message = QString::fromUtf8(e.what());
+    } catch (...) {
+        out.answer.ok = false;
+        out.answer.message = QStringLiteral("Erro interno do servidor");
+    }
+    out.answer.results.clear();
+    qWarning().noquote() << QStringLiteral("session %1: %2: %3")
+                                .arg(session.id())
+                                .arg(request.kind == RequestKind::Hello ? QStringLiteral("hello refused") : describe(request),
+                                     out.answer.message);
+    return out;
+}
+
+} // namespace vemo::server

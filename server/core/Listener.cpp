@@ -1,0 +1,118 @@
+#include "Listener.h"
+
+#include "SessionWorker.h"
+
+#include "platform/data/Errors.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QThread>
+
+namespace vemo::server {
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw Exception(message);
+}
+
+QByteArray readFile(const QString& path, const char* what)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read the TLS %1 %2: %3").arg(QLatin1String(what), path, f.errorString()));
+    return f.readAll();
+}
+
+QSslConfiguration loadTls(const ServerSettings& s)
+{
+    if (!QSslSocket::supportsSsl())
+        fail(QStringLiteral("TLS is configured but this machine has no TLS library"));
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(readFile(s.tlsCertificate, "certificate"), QSsl::Pem);
+    if (chain.isEmpty())
+        fail(QStringLiteral("no PEM certificate in %1").arg(s.tlsCertificate));
+    const QByteArray keyData = readFile(s.tlsKey, "key");
+    QSslKey key;
+    for (QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+        key = QSslKey(keyData, algorithm, QSsl::Pem);
+        if (!key.isNull())
+            break;
+    }
+    if (key.isNull())
+        fail(QStringLiteral("no usable PEM private key in %1").arg(s.tlsKey));
+
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    c.setLocalCertificateChain(chain);
+    c.setPrivateKey(key);
+    c.setPeerVerifyMode(QSslSocket::VerifyNone);
+    c.setProtocol(QSsl::TlsV1_2OrLater);
+    return c;
+}
+
+} // namespace
+
+Listener::Listener(const ServerServices& services, QObject* parent)
+    : QTcpServer(parent)
+    , m_services(services)
+{
+    if (services.settings.tlsEnabled())
+        m_tls = loadTls(services.settings);
+}
+
+Listener::~Listener()
+{
+    stopSessions();
+}
+
+void Listener::start()
+{
+    const ServerSettings& s = m_services.settings;
+    QHostAddress address(QHostAddress::Any);
+    if (!s.listenAddress.isEmpty() && !address.setAddress(s.listenAddress))
+        fail(QStringLiteral("'%1' is not an IP address to listen on").arg(s.listenAddress));
+    if (!listen(address, s.port))
+        fail(QStringLiteral("cannot listen on %1 port %2: %3")
+                 .arg(s.listenAddress.isEmpty() ? QStringLiteral("every interface") : s.listenAddress)
+                 .arg(s.port)
+                 .arg(errorString()));
+}
+
+void Listener::incomingConnection(qintptr descriptor)
+{
+    auto* thread = new QThread;
+    auto* worker = new SessionWorker(descriptor, ++m_lastId, m_services, m_tls);
+    worker->moveToThread(thread);
+    connect(thread, &QThread::started, worker, &SessionWorker::start);
+    // Direct: the thread ends itself, even while the listener's thread waits
+    // for it in stopSessions.
+    connect(worker, &SessionWorker::finished, thread, &QThread::quit, Qt::DirectConnection);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    connect(this, &Listener::stopping, worker, &SessionWorker::shutdown, Qt::QueuedConnection);
+    connect(thread, &QThread::finished, this, [this, thread] {
+        m_threads.remove(thread);
+        thread->deleteLater();
+    });
+    m_threads.insert(thread);
+    thread->start();
+}
+
+void Listener::stopSessions()
+{
+    close();
+    if (m_threads.isEmpty())
+        return;
+    qInfo().noquote() << "stopping" << m_threads.size() << "sessions";
+    const QList<QThread*> threads = m_threads.values();
+    emit stopping();
+    for (QThread* t : threads)
+        t->wait();
+    // The threads' finished handlers were queued to this thread.
+    QCoreApplication::sendPostedEvents(this);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace vemo::server

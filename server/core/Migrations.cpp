@@ -1,0 +1,109 @@
+#include "Migrations.h"
+
+#include "Database.h"
+#include "SqlText.h"
+#include "Transaction.h"
+
+#include "platform/data/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace vemo::server {
+
+namespace {
+
+// Any number, the same for every server: the key of the advisory lock that
+// serialises migration runs on one database.
+constexpr qint64 kMigrationLock = 0x56454d4f4d4947; // "VEMOMIG"
+
+class AdvisoryLock {
+public:
+    explicit AdvisoryLock(QSqlDatabase& db) : m_db(db)
+    {
+        execSql(m_db, QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kMigrationLock));
+    }
+    ~AdvisoryLock()
+    {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kMigrationLock));
+    }
+
+private:
+    QSqlDatabase& m_db;
+};
+
+} // namespace
+
+QList<Migration> loadMigrations(const QString& folder)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d+)_[A-Za-z0-9_]+\\.sql$"));
+    QList<Migration> out;
+    QSet<int> versions;
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        const auto m = pattern.match(file);
+        if (!m.hasMatch())
+            throw Exception(QStringLiteral("migration %1: the name must be NNNN_name.sql").arg(file));
+        Migration mig;
+        mig.version = m.captured(1).toInt();
+        mig.name = file;
+        if (versions.contains(mig.version))
+            throw Exception(QStringLiteral("migration %1: version %2 is used twice").arg(file).arg(mig.version));
+        versions.insert(mig.version);
+        QFile f(dir.filePath(file));
+        if (!f.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("migration %1: cannot read it").arg(file));
+        mig.sql = QString::fromUtf8(f.readAll());
+        out << mig;
+    }
+    std::sort(out.begin(), out.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
+    return out;
+}
+
+QStringList applyMigrations(QSqlDatabase& db, const QList<Migration>& migrations)
+{
+    AdvisoryLock lock(db);
+    QSqlQuery exists = execSql(db, QStringLiteral("SELECT to_regclass('vemo_migrations') IS NULL"));
+    if (exists.next() && exists.value(0).toBool())
+        execSql(db, QStringLiteral("CREATE TABLE vemo_migrations ("
+                                   " version integer PRIMARY KEY,"
+                                   " name text NOT NULL,"
+                                   " applied_at timestamp NOT NULL DEFAULT LOCALTIMESTAMP)"));
+    QSet<int> applied;
+    {
+        QSqlQuery q = execSql(db, QStringLiteral("SELECT version FROM vemo_migrations"));
+        while (q.next())
+            applied.insert(q.value(0).toInt());
+    }
+
+    QStringList done;
+    for (const Migration& m : migrations) {
+        if (applied.contains(m.version))
+            continue;
+        try {
+            Transaction t(db);
+            for (const QString& statement : sql::splitStatements(m.sql))
+                execSql(db, statement);
+            QSqlQuery record(db);
+            record.prepare(QStringLiteral("INSERT INTO vemo_migrations (version, name) VALUES (?, ?)"));
+            record.addBindValue(m.version);
+            record.addBindValue(m.name);
+            if (!record.exec())
+                RaiseDatabaseError(errorText(record.lastError()));
+            t.commit();
+        } catch (const Exception& e) {
+            throw Exception(QStringLiteral("migration %1 failed: %2").arg(m.name, e.message()));
+        }
+        done << m.name;
+    }
+    return done;
+}
+
+} // namespace vemo::server

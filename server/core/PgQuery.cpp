@@ -1,0 +1,693 @@
+#include "PgQuery.h"
+
+#include "DbErrors.h"
+#include "SqlText.h"
+
+#include "platform/data/Errors.h"
+
+#include <QCborStreamWriter>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace vemo::server {
+
+namespace {
+
+// Type oids of the built-in types (pg_type.dat).
+enum : Oid {
+    kBool = 16,
+    kBytea = 17,
+    kChar = 18,
+    kName = 19,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kMoney = 790,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+    kTime = 1083,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700,
+};
+
+constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kUnixEpochJulianDay = 2440588;
+// 0001-01-01T00:00 .. 9999-12-31T23:59:59.999, the range a packet carries.
+constexpr qint64 kMinDateTimeMs = -62135596800000LL;
+constexpr qint64 kMaxDateTimeMs = 253402300799999LL;
+
+// How a column's text is read.
+enum class Kind { Integer, Boolean, Float, Numeric, Money, Date, Time, Timestamp, TimestampTz, Text, Bytes };
+
+Kind kindOf(Oid type)
+{
+    switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return Kind::Integer;
+    case kBool:
+        return Kind::Boolean;
+    case kFloat4:
+    case kFloat8:
+        return Kind::Float;
+    case kNumeric:
+        return Kind::Numeric;
+    case kMoney:
+        return Kind::Money;
+    case kDate:
+        return Kind::Date;
+    case kTime:
+        return Kind::Time;
+    case kTimestamp:
+        return Kind::Timestamp;
+    case kTimestampTz:
+        return Kind::TimestampTz;
+    case kBytea:
+        return Kind::Bytes;
+    default:
+        return Kind::Text;
+    }
+}
+
+// --- Reading PostgreSQL's text forms ----------------------------------------
+// Each reader takes the cell's characters and advances p; nullopt means the
+// text is not what was expected (or stands for no date, as "infinity").
+
+struct Cursor {
+    const char* p;
+    const char* end;
+    bool atEnd() const { return p >= end; }
+    bool take(char c)
+    {
+        if (p < end && *p == c) {
+            ++p;
+            return true;
+        }
+        return false;
+    }
+};
+
+std::optional<qint64> readDigits(Cursor& c, int minDigits = 1)
+{
+    qint64 v = 0;
+    int n = 0;
+    while (c.p < c.end && *c.p >= '0' && *c.p <= '9') {
+        if (v > (std::numeric_limits<qint64>::max() - 9) / 10)
+            return std::nullopt;
+        v = v * 10 + (*c.p - '0');
+        ++c.p;
+        ++n;
+    }
+    if (n < minDigits)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> readInteger(const char* p, int len)
+{
+    qint64 v = 0;
+    const auto r = std::from_chars(p, p + len, v);
+    if (r.ec != std::errc() || r.ptr != p + len)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> readFloat(const char* p, int len)
+{
+    double v = 0;
+    const auto r = std::from_chars(p, p + len, v);
+    if (r.ec != std::errc() || r.ptr != p + len || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// Digits with an optional sign and decimal point ("-123.45678") as a count of
+// ten-thousandths, rounded half away from zero. "NaN" and the infinities
+// give nullopt; a value beyond the currency range raises.
+std::optional<qint64> readDecimal(const char* p, int len)
+{
+    Cursor c{p, p + len};
+    const bool negative = c.take('-');
+    if (!negative)
+        c.take('+');
+    if (c.atEnd() || !((*c.p >= '0' && *c.p <= '9') || *c.p == '.'))
+        return std::nullopt;
+    qint64 units = 0;
+    while (!c.atEnd() && *c.p >= '0' && *c.p <= '9') {
+        if (units > (std::numeric_limits<qint64>::max() / 10000 - 9) / 10)
+            throw DatabaseError(QStringLiteral("Valor numérico fora do intervalo: %1")
+                                    .arg(QString::fromUtf8(p, len)));
+        units = units * 10 + (*c.p - '0');
+        ++c.p;
+    }
+    qint64 frac = 0;
+    int digits = 0;
+    bool roundUp = false;
+    if (c.take('.')) {
+        while (!c.atEnd() && *c.p >= '0' && *c.p <= '9') {
+            if (digits < 4)
+                frac = frac * 10 + (*c.p - '0');
+            else if (digits == 4)
+                roundUp = *c.p >= '5';
+            ++digits;
+            ++c.p;
+        }
+    }
+    if (!c.atEnd())
+        return std::nullopt;
+    for (int d = digits; d < 4; ++d)
+        frac *= 10;
+    qint64 raw = units * 10000 + frac + (roundUp ? 1 : 0);
+    return negative ? -raw : raw;
+}
+
+// money in the server's monetary locale ("$1,234.56", "-R$ 1.234,56",
+// "($5.00)"): the last '.' or ',' followed by at most two digits is the
+// decimal point, every other non-digit is dropped.
+std::optional<qint64> readMoney(const char* p, int len)
+{
+    QByteArray digits;
+    bool negative = false;
+    int decimalAt = -1;
+    for (int i = 0; i < len; ++i) {
+        const char ch = p[i];
+        if (ch >= '0' && ch <= '9') {
+            digits += ch;
+        } else if (ch == '-' || ch == '(') {
+            negative = true;
+        } else if (ch == '.' || ch == ',') {
+            int after = 0;
+            while (i + 1 + after < len && p[i + 1 + after] >= '0' && p[i + 1 + after] <= '9')
+                ++after;
+            if (after <= 2 && i + 1 + after == len - (p[len - 1] == ')' ? 1 : 0))
+                decimalAt = int(digits.size());
+        }
+    }
+    if (digits.isEmpty())
+        return std::nullopt;
+    if (decimalAt >= 0)
+        digits.insert(decimalAt, '.');
+    if (negative)
+        digits.prepend('-');
+    return readDecimal(digits.constData(), int(digits.size()));
+}
+
+// "2026-12-13" (DateStyle ISO) with an optional " BC".
+std::optional<qint64> readJulianDay(Cursor& c)
+{
+    const auto y = readDigits(c, 4);
+    if (!y || !c.take('-'))
+        return std::nullopt;
+    const auto m = readDigits(c, 2);
+    if (!m || !c.take('-'))
+        return std::nullopt;
+    const auto d = readDigits(c, 2);
+    if (!d || *y > 999999)
+        return std::nullopt;
+    int year = int(*y);
+    if (c.end - c.p >= 3 && qstrncmp(c.p, " BC", 3) == 0) // at the end of a date or a timestamp
+        year = -year;
+    const QDate date(year, int(*m), int(*d));
+    if (!date.isValid())
+        return std::nullopt;
+    return date.toJulianDay();
+}
+
+// "14:05:09" or "14:05:09.123456", to milliseconds (microseconds dropped).
+std::optional<qint64> readTimeMs(Cursor& c)
+{
+    const auto h = readDigits(c, 2);
+    if (!h || !c.take(':'))
+        return std::nullopt;
+    const auto mi = readDigits(c, 2);
+    if (!mi || !c.take(':'))
+        return std::nullopt;
+    const auto s = readDigits(c, 2);
+    if (!s)
+        return std::nullopt;
+    qint64 ms = 0;
+    if (c.take('.')) {
+        int digits = 0;
+        while (!c.atEnd() && *c.p >= '0' && *c.p <= '9') {
+            if (digits < 3)
+                ms = ms * 10 + (*c.p - '0');
+            ++digits;
+            ++c.p;
+        }
+        for (int d = digits; d < 3; ++d)
+            ms *= 10;
+    }
+    const qint64 total = ((*h * 60 + *mi) * 60 + *s) * 1000 + ms;
+    // PostgreSQL allows 24:00:00; a time of day stops just before it.
+    return std::min(total, kMsPerDay - 1);
+}
+
+// Offset of a timestamptz: "+03", "-03:30", "+05:53:28", in seconds.
+std::optional<int> readOffset(Cursor& c)
+{
+    int sign = 1;
+    if (c.take('-'))
+        sign = -1;
+    else if (!c.take('+'))
+        return std::nullopt;
+    const auto h = readDigits(c, 2);
+    if (!h)
+        return std::nullopt;
+    qint64 secs = *h * 3600;
+    if (c.take(':')) {
+        const auto m = readDigits(c, 2);
+        if (!m)
+            return std::nullopt;
+        secs += *m * 60;
+        if (c.take(':')) {
+            const auto s = readDigits(c, 2);
+            if (!s)
+                return std::nullopt;
+            secs += *s;
+        }
+    }
+    return int(sign * secs);
+}
+
+// A timestamp as milliseconds since 1970 of its wall-clock reading (one
+// before the year 1, " BC" at the end, is out of a packet's range).
+std::optional<qint64> readTimestampMs(const char* p, int len, bool withZone)
+{
+    if (len >= 3 && qstrncmp(p + len - 3, " BC", 3) == 0)
+        return std::nullopt;
+    Cursor c{p, p + len};
+    const auto day = readJulianDay(c);
+    if (!day || !c.take(' '))
+        return std::nullopt;
+    const auto ms = readTimeMs(c);
+    if (!ms)
+        return std::nullopt;
+    qint64 wall = (*day - kUnixEpochJulianDay) * kMsPerDay + *ms;
+    if (withZone) {
+        const auto offset = readOffset(c);
+        if (!offset)
+            return std::nullopt;
+        // The same instant at this server's local wall clock.
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(wall - qint64(*offset) * 1000, Qt::UTC).toLocalTime();
+        wall = makeDateTime(local.date(), local.time()).toMSecsSinceEpoch();
+    }
+    if (wall < kMinDateTimeMs || wall > kMaxDateTimeMs)
+        return std::nullopt;
+    return wall;
+}
+
+std::optional<qint64> readDate(const char* p, int len)
+{
+    Cursor c{p, p + len};
+    return readJulianDay(c);
+}
+
+std::optional<qint64> readTime(const char* p, int len)
+{
+    Cursor c{p, p + len};
+    return readTimeMs(c);
+}
+
+QByteArray unescapeBytes(const char* p)
+{
+    size_t n = 0;
+    unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &n);
+    if (!bytes)
+        throw DatabaseError(QStringLiteral("Falta de memória ao ler um campo binário"));
+    QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(n));
+    PQfreemem(bytes);
+    return out;
+}
+
+QVariant typedValue(Kind kind, Oid type, const char* p, int len)
+{
+    switch (kind) {
+    case Kind::Integer:
+        if (const auto v = readInteger(p, len))
+            return (type == kInt8 || type == kOid) ? QVariant(*v) : QVariant(int(*v));
+        break;
+    case Kind::Boolean:
+        return QVariant(len > 0 && p[0] == 't');
+    case Kind::Float:
+        if (const auto v = readFloat(p, len))
+            return *v;
+        break;
+    case Kind::Numeric:
+        if (const auto v = readDecimal(p, len))
+            return QVariant::fromValue(Currency::fromRaw(*v));
+        break;
+    case Kind::Money:
+        if (const auto v = readMoney(p, len))
+            return QVariant::fromValue(Currency::fromRaw(*v));
+        break;
+    case Kind::Date:
+        if (const auto v = readDate(p, len))
+            return QDate::fromJulianDay(*v);
+        break;
+    case Kind::Time:
+        if (const auto v = readTime(p, len))
+            return QTime::fromMSecsSinceStartOfDay(int(*v));
+        break;
+    case Kind::Timestamp:
+    case Kind::TimestampTz:
+        if (const auto v = readTimestampMs(p, len, kind == Kind::TimestampTz))
+            return QDateTime::fromMSecsSinceEpoch(*v, Qt::UTC);
+        break;
+    case Kind::Bytes:
+        return unescapeBytes(p);
+    case Kind::Text:
+        return QString::fromUtf8(p, len);
+    }
+    return QVariant();
+}
+
+// Writes a cell the way wire::writeValue writes a value of the field's type
+// (see WirePacket.cpp), without going through a QVariant.
+void writeCell(QCborStreamWriter& w, Kind kind, const char* p, int len)
+{
+    std::optional<qint64> n;
+    switch (kind) {
+    case Kind::Text:
+        w.appendTextString(p, len);
+        return;
+    case Kind::Integer:
+        n = readInteger(p, len);
+        break;
+    case Kind::Boolean:
+        w.append(len > 0 && p[0] == 't');
+        return;
+    case Kind::Float:
+        if (const auto d = readFloat(p, len))
+            w.append(*d);
+        else
+            w.appendNull();
+        return;
+    case Kind::Numeric:
+        n = readDecimal(p, len);
+        break;
+    case Kind::Money:
+        n = readMoney(p, len);
+        break;
+    case Kind::Date:
+        n = readDate(p, len);
+        break;
+    case Kind::Time:
+        n = readTime(p, len);
+        break;
+    case Kind::Timestamp:
+    case Kind::TimestampTz:
+        n = readTimestampMs(p, len, kind == Kind::TimestampTz);
+        break;
+    case Kind::Bytes: {
+        const QByteArray bytes = unescapeBytes(p);
+        w.appendByteString(bytes.constData(), bytes.size());
+        return;
+    }
+    }
+    if (n)
+        w.append(*n);
+    else
+        w.appendNull();
+}
+
+// Text of a value bound to a statement.
+QByteArray boundText(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return v.toString().toUtf8();
+    case QMetaType::Bool:
+        return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return QByteArray::number(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return QByteArray::number(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = toWallClock(v.toDateTime());
+        return (dt.date().toString(Qt::ISODate) + u' ' + dt.time().toString(QStringLiteral("HH:mm:ss.zzz"))).toLatin1();
+    }
+    default:
+        break;
+    }
+    if (v.metaType().id() == qMetaTypeId<Currency>()) {
+        const qint64 raw = v.value<Currency>().raw();
+        const quint64 abs = raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
+        QByteArray frac = QByteArray::number(abs % 10000).rightJustified(4, '0');
+        return (raw < 0 ? QByteArrayLiteral("-") : QByteArray()) + QByteArray::number(abs / 10000) + '.' + frac;
+    }
+    return v.toString().toUtf8();
+}
+
+bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+PgResult::~PgResult()
+{
+    if (m_r)
+        PQclear(m_r);
+}
+
+PgResult& PgResult::operator=(PgResult&& o) noexcept
+{
+    if (this != &o) {
+        if (m_r)
+            PQclear(m_r);
+        m_r = o.m_r;
+        o.m_r = nullptr;
+    }
+    return *this;
+}
+
+bool PgResult::hasRows() const
+{
+    return m_r && PQresultStatus(m_r) == PGRES_TUPLES_OK;
+}
+
+int PgResult::rowCount() const
+{
+    return m_r ? PQntuples(m_r) : 0;
+}
+
+int PgResult::columnCount() const
+{
+    return m_r ? PQnfields(m_r) : 0;
+}
+
+QString PgResult::columnName(int column) const
+{
+    return QString::fromUtf8(PQfname(m_r, column));
+}
+
+int PgResult::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+FieldDef PgResult::fieldDef(int column) const
+{
+    FieldDef f;
+    f.name = columnName(column);
+    const Oid type = PQftype(m_r, column);
+    const int mod = PQfmod(m_r, column);
+    switch (type) {
+    case kInt2: f.type = FieldType::SmallInt; break;
+    case kInt4: f.type = FieldType::Integer; break;
+    case kInt8:
+    case kOid: f.type = FieldType::LargeInt; break;
+    case kBool: f.type = FieldType::Boolean; break;
+    case kFloat4:
+    case kFloat8: f.type = FieldType::Float; break;
+    case kNumeric:
+    case kMoney: f.type = FieldType::Currency; break;
+    case kDate: f.type = FieldType::Date; break;
+    case kTime: f.type = FieldType::Time; break;
+    case kTimestamp:
+    case kTimestampTz: f.type = FieldType::DateTime; break;
+    case kBytea: f.type = FieldType::Blob; break;
+    case kText: f.type = FieldType::Memo; break;
+    case kVarchar:
+    case kBpchar:
+        // The type modifier of a sized character type is its length + 4.
+        if (mod >= 4) {
+            f.type = FieldType::String;
+            f.size = mod - 4;
+        } else {
+            f.type = type == kVarchar ? FieldType::Memo : FieldType::String;
+        }
+        break;
+    case kName: f.type = FieldType::String; f.size = 63; break;
+    case kChar: f.type = FieldType::String; f.size = 1; break;
+    default: f.type = FieldType::String; break;
+    }
+    return f;
+}
+
+bool PgResult::isNull(int row, int column) const
+{
+    return PQgetisnull(m_r, row, column);
+}
+
+QString PgResult::text(int row, int column) const
+{
+    return QString::fromUtf8(PQgetvalue(m_r, row, column), PQgetlength(m_r, row, column));
+}
+
+QVariant PgResult::value(int row, int column) const
+{
+    if (PQgetisnull(m_r, row, column))
+        return QVariant();
+    const Oid type = PQftype(m_r, column);
+    return typedValue(kindOf(type), type, PQgetvalue(m_r, row, column), PQgetlength(m_r, row, column));
+}
+
+qint64 PgResult::affectedRows() const
+{
+    const char* n = m_r ? PQcmdTuples(m_r) : nullptr;
+    return n && *n ? QByteArray(n).toLongLong() : 0;
+}
+
+// ---------------------------------------------------------------------------
+
+pg_conn* pgConnection(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver declares the handle's type as PGconn*, which Qt 6 names by
+    // the struct it stands for.
+    const char* type = handle.isValid() ? handle.typeName() : nullptr;
+    if (!type || (qstrcmp(type, "PGconn*") != 0 && qstrcmp(type, "pg_conn*") != 0))
+        throw DatabaseError(QStringLiteral("A conexão do servidor com o banco de dados não é PostgreSQL"));
+    PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
+    if (!conn)
+        throw DatabaseError(QStringLiteral("Read error: conexão com o banco de dados não aberta"));
+    return conn;
+}
+
+PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& values, const QStringList& spellings)
+{
+    PGconn* conn = pgConnection(db);
+    const QByteArray statement = sql.toUtf8();
+    const qsizetype n = values.size();
+    const size_t count = static_cast<size_t>(n);
+    std::vector<QByteArray> buffers(count);
+    std::vector<const char*> data(count, nullptr);
+    std::vector<int> lengths(count, 0);
+    std::vector<int> formats(count, 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QVariant& v = values[i];
+        if (isNullValue(v))
+            continue;
+        if (v.metaType().id() == QMetaType::QByteArray) {
+            buffers[size_t(i)] = v.toByteArray();
+            formats[size_t(i)] = 1; // bytes as they are
+        } else {
+            buffers[size_t(i)] = boundText(v);
+        }
+        data[size_t(i)] = buffers[size_t(i)].constData();
+        lengths[size_t(i)] = int(buffers[size_t(i)].size());
+    }
+    PgResult result(PQexecParams(conn, statement.constData(), int(n), nullptr, data.data(), lengths.data(),
+                                 formats.data(), 0));
+    switch (result.get() ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR) {
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_EMPTY_QUERY:
+        return result;
+    default:
+        raiseDatabaseError(errorInfo(result.get(), conn), spellings);
+    }
+}
+
+PgResult pgExecBatch(QSqlDatabase& db, const QString& sql)
+{
+    PgResult last;
+    for (const QString& statement : sql::splitStatements(sql))
+        last = pgExec(db, statement);
+    return last;
+}
+
+QByteArray pgPacket(const PgResult& result, const std::function<void(int, FieldDef&)>& adjust)
+{
+    if (!result.hasRows())
+        return wire::encodePacket(DataPacket());
+    PGresult* r = result.get();
+    const int columns = result.columnCount();
+    const int rows = result.rowCount();
+    QList<FieldDef> fields;
+    std::vector<Kind> kinds;
+    fields.reserve(columns);
+    kinds.reserve(size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        FieldDef f = result.fieldDef(c);
+        if (adjust)
+            adjust(c, f);
+        fields.append(f);
+        kinds.push_back(kindOf(PQftype(r, c)));
+    }
+
+    QByteArray out;
+    out.reserve(qsizetype(64) * columns + qsizetype(rows) * columns * 12);
+    QCborStreamWriter w(&out);
+    w.startArray(2);
+    wire::writeFieldDefs(w, fields);
+    w.startArray(quint64(rows));
+    for (int row = 0; row < rows; ++row) {
+        w.startArray(quint64(columns));
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(r, row, c))
+                w.appendNull();
+            else
+                writeCell(w, kinds[size_t(c)], PQgetvalue(r, row, c), PQgetlength(r, row, c));
+        }
+        w.endArray();
+    }
+    w.endArray();
+    w.endArray();
+    return out;
+}
+
+QString pgDisplayText(const PgResult& result, int row, int column)
+{
+    return coerceValue(result.value(row, column), FieldType::String).toString();
+}
+
+} // namespace vemo::server

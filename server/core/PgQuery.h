@@ -1,0 +1,83 @@
+#pragma once
+// Statements on a session's PostgreSQL connection, through libpq on the
+// connection that Qt's PostgreSQL driver opened (QSqlDriver::handle), and
+// their results as data packets.
+//
+// Values are always bound ($1, $2, ... with the types left for the server
+// to infer from where they are used); results are read in text form and
+// typed by their PostgreSQL column type:
+//
+//   int2 SmallInt, int4 Integer, int8 and oid LargeInt, bool Boolean,
+//   float4/float8 Float, numeric and money Currency (exact, rounded half away
+//   from zero to four decimals), date Date, time Time, timestamp DateTime,
+//   timestamptz DateTime at this server's local wall clock,
+//   varchar(n)/char(n) String of size n, text and unbounded varchar Memo,
+//   bytea Blob, anything else String of size 0 (PostgreSQL's text form).
+
+#include "platform/data/DataPacket.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+struct pg_result;
+struct pg_conn;
+
+namespace vemo::server {
+
+class PgResult {
+public:
+    PgResult() = default;
+    explicit PgResult(pg_result* r) : m_r(r) {}
+    ~PgResult();
+    PgResult(PgResult&& o) noexcept : m_r(o.m_r) { o.m_r = nullptr; }
+    PgResult& operator=(PgResult&& o) noexcept;
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
+
+    pg_result* get() const { return m_r; }
+    // True when the statement returns rows (a query), even none.
+    bool hasRows() const;
+    int rowCount() const;
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString& name) const; // without regard to case; -1 when absent
+    FieldDef fieldDef(int column) const;         // type and size from the column type
+    bool isNull(int row, int column) const;
+    QString text(int row, int column) const;     // PostgreSQL's text form
+    QVariant value(int row, int column) const;   // typed as fieldDef says; NULL invalid
+    // Number of rows an INSERT, UPDATE or DELETE touched.
+    qint64 affectedRows() const;
+
+private:
+    pg_result* m_r = nullptr;
+};
+
+// The libpq connection under a QSqlDatabase of the PostgreSQL driver.
+pg_conn* pgConnection(QSqlDatabase& db);
+
+// Runs one statement with its $n values bound (QVariants of the kinds a
+// data packet holds; a QByteArray travels as bytes). A failed statement
+// raises DatabaseError with the message worded by DbErrors (column names
+// spelled as in spellings).
+PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& values = {},
+                const QStringList& spellings = {});
+
+// Runs the statements of a batch in order and returns the last one's result.
+PgResult pgExecBatch(QSqlDatabase& db, const QString& sql);
+
+// The rows of a result in the wire form of a data packet, written straight
+// from the result's text. adjust, when given, may change each field
+// definition (flags, size) before it is written. A result without rows gives
+// a packet with no fields.
+QByteArray pgPacket(const PgResult& result, const std::function<void(int column, FieldDef&)>& adjust = {});
+
+// A result's cell as text the way the client shows a value: dates
+// dd/mm/yyyy, numbers with the decimal comma.
+QString pgDisplayText(const PgResult& result, int row, int column);
+
+} // namespace vemo::server

@@ -1,0 +1,421 @@
+#include "ProviderEngine.h"
+
+#include "Database.h"
+#include "PgQuery.h"
+#include "Registry.h"
+#include "ServerContext.h"
+#include "SqlText.h"
+
+#include "platform/data/Errors.h"
+
+#include <libpq-fe.h>
+
+namespace vemo::server {
+
+namespace {
+
+// What the catalogue says of a provider's update table.
+struct TableColumn {
+    int number = 0;      // attnum
+    QString name;        // as the catalogue holds it (lower case for unquoted names)
+    Oid type = 0;
+    bool primaryKey = false;
+};
+
+struct TableMeta {
+    Oid oid = 0;
+    QString sqlName;     // the table's name as it is written in SQL
+    QList<TableColumn> columns;
+
+    const TableColumn* column(const QString& name) const
+    {
+        for (const TableColumn& c : columns) {
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &c;
+        }
+        return nullptr;
+    }
+    const TableColumn* columnNumber(int number) const
+    {
+        for (const TableColumn& c : columns) {
+            if (c.number == number)
+                return &c;
+        }
+        return nullptr;
+    }
+};
+
+TableMeta loadTable(QSqlDatabase& db, const QString& table, const QString& provider)
+{
+    const PgResult r = pgExec(db, QStringLiteral(
+        "SELECT c.oid, c.oid::regclass::text, a.attnum, a.attname, a.atttypid,"
+        " COALESCE(a.attnum = ANY (i.indkey), false)"
+        " FROM pg_class c"
+        " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped"
+        " LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary"
+        " WHERE c.oid = to_regclass($1)"
+        " ORDER BY a.attnum"), {table});
+    if (r.rowCount() == 0)
+        throw DatabaseError(QStringLiteral("A tabela %1 do provedor %2 não existe").arg(table, provider));
+    TableMeta meta;
+    meta.oid = Oid(r.value(0, 0).toLongLong());
+    meta.sqlName = r.text(0, 1);
+    for (int row = 0; row < r.rowCount(); ++row)
+        meta.columns.append(TableColumn{r.value(row, 2).toInt(), r.text(row, 3), Oid(r.value(row, 4).toLongLong()),
+                                        r.value(row, 5).toBool()});
+    return meta;
+}
+
+// The key columns: the provider's own list, else the table's primary key.
+QStringList keyNames(const ProviderDef& def, const TableMeta& meta)
+{
+    if (!def.keyFields.isEmpty())
+        return def.keyFields;
+    QStringList keys;
+    for (const TableColumn& c : meta.columns) {
+        if (c.primaryKey)
+            keys.append(c.name);
+    }
+    return keys;
+}
+
+bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+QString textParam(const QList<remote::Value>& params, int i)
+{
+    if (i >= params.size() || params[i].isNull())
+        return QString();
+    return params[i].toText();
+}
+
+// --- Statements ------------------------------------------------------------
+
+QString statementFor(Session& s, const QString& className, const ProviderDef& def, const QString& commandText)
+{
+    if (!commandText.trimmed().isEmpty()) {
+        if (!def.allowCommandText)
+            throw DatabaseError(QStringLiteral("O provedor %1 não aceita texto de comando").arg(def.name));
+        return commandText;
+    }
+    const QString set = s.providerStatements().value(providerStatementKey(className, def.name));
+    if (!set.isEmpty())
+        return set;
+    if (def.statement.trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("O provedor %1 não tem comando SQL").arg(def.name));
+    return def.statement;
+}
+
+// Values for the statement's parameters: by name, else by position when the
+// client's parameter there has no name of the statement.
+QList<QVariant> bindValues(const QStringList& names, const Params& params)
+{
+    QList<QVariant> values;
+    values.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const Param* p = params.FindParam(names[i]);
+        if (!p && i < params.count()) {
+            const Param& at = params[int(i)];
+            if (at.name.isEmpty() || !names.contains(at.name, Qt::CaseInsensitive))
+                p = &at;
+        }
+        values.append(p && !p->isNull() ? p->value : QVariant());
+    }
+    return values;
+}
+
+// --- GetData / FetchParams ---------------------------------------------------
+
+QByteArray getData(Session& s, const QString& className, const ProviderDef& def, const QString& commandText,
+                   const Params& params)
+{
+    QSqlDatabase& db = s.database();
+    const sql::ParsedStatement statement = sql::parseParameters(statementFor(s, className, def, commandText));
+    const PgResult r = pgExec(db, statement.text, bindValues(statement.names, params));
+    if (def.updateTable.isEmpty()) {
+        return pgPacket(r, [&def](int, FieldDef& f) {
+            f.providerFlags = def.keyFields.contains(f.name, Qt::CaseInsensitive) ? quint8(pfInKey) : quint8(0);
+        });
+    }
+    const TableMeta meta = loadTable(db, def.updateTable, def.name);
+    const QStringList keys = keyNames(def, meta);
+    PGresult* res = r.get();
+    return pgPacket(r, [&](int column, FieldDef& f) {
+        // Written back only when it is a column of the update table, read from
+        // that table under its own name, and not marked read-only.
+        const TableColumn* origin = PQftable(res, column) == meta.oid ? meta.columnNumber(PQftablecol(res, column))
+                                                                      : nullptr;
+        const bool updatable = origin && origin->name.compare(f.name, Qt::CaseInsensitive) == 0
+            && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive);
+        quint8 flags = updatable ? quint8(pfInUpdate | pfInWhere) : quint8(0);
+        if (keys.contains(f.name, Qt::CaseInsensitive))
+            flags |= pfInKey;
+        f.providerFlags = flags;
+    });
+}
+
+Params fetchParams(Session& s, const QString& className, const ProviderDef& def, const QString& commandText)
+{
+    Params out;
+    for (const QString& name : sql::parseParameters(statementFor(s, className, def, commandText)).names)
+        out.add(name, FieldType::Unknown);
+    return out;
+}
+
+// --- ApplyUpdates ------------------------------------------------------------
+
+class Resolver {
+public:
+    Resolver(Session& s, const ProviderDef& def, const Delta& delta)
+        : m_db(s.database()), m_def(def)
+    {
+        if (def.updateTable.isEmpty())
+            throw DatabaseError(QStringLiteral("O provedor %1 não grava alterações").arg(def.name));
+        m_meta = loadTable(m_db, def.updateTable, def.name);
+        for (const FieldDef& f : delta.fields) {
+            m_spellings.append(f.name);
+            const TableColumn* c = m_meta.column(f.name);
+            const bool writable = c && (f.providerFlags & pfInUpdate)
+                && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive);
+            m_columns.append(writable ? c : nullptr);
+        }
+        m_dtaCad = m_meta.column(QStringLiteral("Dta_Cad"));
+        m_horaCad = m_meta.column(QStringLiteral("Hora_Cad"));
+        for (const QString& key : keyNames(def, m_meta)) {
+            const int field = delta.fieldIndex(key);
+            const TableColumn* c = m_meta.column(key);
+            if (!c)
+                throw DatabaseError(QStringLiteral("O campo chave %1 não é coluna da tabela %2").arg(key, def.updateTable));
+            m_keys.append({field, c});
+        }
+    }
+
+    void write(const DeltaRow& row)
+    {
+        switch (row.state) {
+        case RowState::Inserted:
+            insert(row);
+            break;
+        case RowState::Modified:
+            update(row);
+            break;
+        case RowState::Deleted:
+            remove(row);
+            break;
+        case RowState::Unmodified:
+            break;
+        }
+    }
+
+    const QStringList& spellings() const { return m_spellings; }
+
+private:
+    struct Key {
+        int field;                 // index into the delta's fields, -1 when the delta lacks it
+        const TableColumn* column;
+    };
+
+    void insert(const DeltaRow& row)
+    {
+        QStringList columns;
+        QStringList values;
+        QList<QVariant> bound;
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            const QVariant v = row.newValues.value(i);
+            if (!m_columns[i] || isNull(v))
+                continue; // NULL leaves the column to its default
+            columns.append(quoteIdentifier(m_columns[i]->name));
+            bound.append(v);
+            values.append(u'$' + QString::number(bound.size()));
+        }
+        // The creation date and time, when the row does not bring them.
+        for (const TableColumn* audit : {m_dtaCad, m_horaCad}) {
+            if (!audit || columns.contains(quoteIdentifier(audit->name)))
+                continue;
+            columns.append(quoteIdentifier(audit->name));
+            values.append(currentValueFor(audit));
+        }
+        const QString sql = columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_meta.sqlName)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(m_meta.sqlName, columns.join(u','), values.join(u','));
+        pgExec(m_db, sql, bound, m_spellings);
+    }
+
+    void update(const DeltaRow& row)
+    {
+        QStringList sets;
+        QList<QVariant> bound;
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            if (!m_columns[i] || !row.changed(int(i)))
+                continue;
+            bound.append(row.newValues.value(i));
+            sets.append(quoteIdentifier(m_columns[i]->name) + QStringLiteral(" = $") + QString::number(bound.size()));
+        }
+        if (sets.isEmpty())
+            return;
+        const QString where = keyCondition(row, bound);
+        expectOneRow(pgExec(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_meta.sqlName, sets.join(u','), where),
+                            bound, m_spellings));
+    }
+
+    void remove(const DeltaRow& row)
+    {
+        QList<QVariant> bound;
+        const QString where = keyCondition(row, bound);
+        expectOneRow(pgExec(m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_meta.sqlName, where), bound,
+                            m_spellings));
+    }
+
+    QString keyCondition(const DeltaRow& row, QList<QVariant>& bound) const
+    {
+        if (m_keys.isEmpty())
+            throw DatabaseError(QStringLiteral("A tabela %1 não tem chave para localizar o registro").arg(m_def.updateTable));
+        QStringList parts;
+        for (const Key& k : m_keys) {
+            if (k.field < 0)
+                throw DatabaseError(QStringLiteral("O campo chave %1 não veio nas alterações").arg(k.column->name));
+            const QVariant old = row.oldValues.value(k.field);
+            if (isNull(old)) {
+                parts.append(quoteIdentifier(k.column->name) + QStringLiteral(" IS NULL"));
+            } else {
+                bound.append(old);
+                parts.append(quoteIdentifier(k.column->name) + QStringLiteral(" = $") + QString::number(bound.size()));
+            }
+        }
+        return parts.join(QStringLiteral(" AND "));
+    }
+
+    static void expectOneRow(const PgResult& r)
+    {
+        if (r.affectedRows() == 0)
+            throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+    }
+
+    // The server's current date or time for an audit column of that type
+    // (whole seconds: the time may be part of a key the client sends back).
+    static QString currentValueFor(const TableColumn* c)
+    {
+        switch (c->type) {
+        case 1082: // date
+            return QStringLiteral("CURRENT_DATE");
+        case 1083: // time
+            return QStringLiteral("LOCALTIME(0)");
+        default:
+            return QStringLiteral("LOCALTIMESTAMP(0)");
+        }
+    }
+
+    QSqlDatabase& m_db;
+    const ProviderDef& m_def;
+    TableMeta m_meta;
+    QList<const TableColumn*> m_columns; // by delta field: the column written, or null
+    QList<Key> m_keys;
+    QStringList m_spellings;
+    const TableColumn* m_dtaCad = nullptr;
+    const TableColumn* m_horaCad = nullptr;
+};
+
+void savepoint(QSqlDatabase& db, const char* command)
+{
+    pgExec(db, QString::fromLatin1(command));
+}
+
+// maxErrors 0: the first error rolls the whole apply back; n > 0: more than n
+// errors do; -1 (any negative): every row that can be written is.
+ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int maxErrors, const QVariant& ownerData)
+{
+    QSqlDatabase& db = s.database();
+    Resolver resolver(s, def, delta);
+    ApplyResult result;
+    const bool rowSavepoints = maxErrors != 0;
+    savepoint(db, "SAVEPOINT vemo_apply");
+    for (qsizetype i = 0; i < delta.rows.size(); ++i) {
+        DeltaRow& row = delta.rows[i];
+        if (row.state == RowState::Unmodified)
+            continue;
+        if (rowSavepoints)
+            savepoint(db, "SAVEPOINT vemo_apply_row");
+        QString error;
+        try {
+            if (def.beforeUpdateRow)
+                def.beforeUpdateRow(s, ownerData, delta, row);
+            resolver.write(row);
+        } catch (const Exception& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (error.isEmpty()) {
+            if (rowSavepoints)
+                savepoint(db, "RELEASE SAVEPOINT vemo_apply_row");
+            continue;
+        }
+        result.errors.append(ReconcileError{int(i), error, 1});
+        if (maxErrors >= 0 && result.errorCount() > maxErrors) {
+            savepoint(db, "ROLLBACK TO SAVEPOINT vemo_apply");
+            savepoint(db, "RELEASE SAVEPOINT vemo_apply");
+            result.committed = false;
+            return result;
+        }
+        savepoint(db, "ROLLBACK TO SAVEPOINT vemo_apply_row");
+        savepoint(db, "RELEASE SAVEPOINT vemo_apply_row");
+    }
+    if (def.afterApply)
+        def.afterApply(s, ownerData, delta);
+    savepoint(db, "RELEASE SAVEPOINT vemo_apply");
+    return result;
+}
+
+const ProviderDef& findProvider(Session& s, const QString& className, const QString& provider)
+{
+    const ProviderDef* def = s.registry().findProvider(className, provider);
+    if (!def)
+        throw DatabaseError(QStringLiteral("Provider not exported: %1").arg(provider));
+    return *def;
+}
+
+} // namespace
+
+QString providerStatementKey(const QString& className, const QString& provider)
+{
+    return (className + u'.' + provider).toLower();
+}
+
+void setProviderStatement(Session& s, const QString& className, const QString& provider, const QString& statement)
+{
+    const ProviderDef& def = findProvider(s, className, provider);
+    const QString problem = sql::singleStatementProblem(statement);
+    if (!problem.isEmpty())
+        throw DatabaseError(QStringLiteral("Comando SQL recusado para o provedor %1: %2").arg(def.name, problem));
+    s.providerStatements().insert(providerStatementKey(className, def.name), statement);
+}
+
+QList<remote::Value> serveProvider(Session& s, const QString& className, const QString& operation,
+                                   const QList<remote::Value>& params)
+{
+    const qsizetype dot = operation.lastIndexOf(u'.');
+    const QString provider = dot < 0 ? operation : operation.left(dot);
+    const QString op = dot < 0 ? QString() : operation.mid(dot + 1);
+    const ProviderDef& def = findProvider(s, className, provider);
+
+    if (op.compare(QLatin1String("GetData"), Qt::CaseInsensitive) == 0) {
+        const Params bound = params.size() > 1 && !params[1].isNull() ? params[1].toParams() : Params();
+        return {remote::Value::packet(getData(s, className, def, textParam(params, 0), bound))};
+    }
+    if (op.compare(QLatin1String("FetchParams"), Qt::CaseInsensitive) == 0)
+        return {remote::Value::params(fetchParams(s, className, def, textParam(params, 0)))};
+    if (op.compare(QLatin1String("ApplyUpdates"), Qt::CaseInsensitive) == 0) {
+        if (params.isEmpty())
+            throw DatabaseError(QStringLiteral("ApplyUpdates sem alterações"));
+        const int maxErrors = params.size() > 1 && !params[1].isNull() ? int(params[1].toInt()) : 0;
+        const QVariant ownerData = params.size() > 2 && !params[2].isNull() ? QVariant(params[2].toText()) : QVariant();
+        const ApplyResult result = applyUpdates(s, def, params[0].toDelta(), maxErrors, ownerData);
+        return {remote::Value::bytes(remote::encodeApplyResult(result))};
+    }
+    throw DatabaseError(QStringLiteral("Operação desconhecida do provedor %1: %2").arg(provider, op));
+}
+
+} // namespace vemo::server

@@ -1,0 +1,40 @@
+#pragma once
+// The providers of the server data modules: they serve a client dataset's
+// data (GetData), its statement's parameters (FetchParams) and write its
+// change log back to the update table (ApplyUpdates).
+//
+// A provider's statement is, in this order of preference: the client's
+// command text (when the provider accepts one), the statement that a SetSQL
+// method set for the calling session, the provider's own statement.
+// Statement parameters are written :name; they bind by name (without regard
+// to case) or, for a name the client did not send, by position; a parameter
+// left unset is NULL.
+
+#include "platform/remote/Protocol.h"
+
+#include <QList>
+#include <QString>
+
+namespace vemo::server {
+
+class Session;
+struct ProviderDef;
+
+// operation: "<Provider>.<Op>", Op one of
+//   GetData       [Text commandText, Params params]         -> [DataPacket]
+//   FetchParams   [Text commandText]                         -> [Params]
+//   ApplyUpdates  [Delta delta, Int32 maxErrors, Text owner]  -> [Bytes apply result]
+// An unknown provider raises "Provider not exported: <provider>".
+QList<remote::Value> serveProvider(Session& s, const QString& className, const QString& operation,
+                                   const QList<remote::Value>& params);
+
+// The key of a provider's statement in Session::providerStatements().
+QString providerStatementKey(const QString& className, const QString& provider);
+
+// Sets, for the calling session only, the statement of a provider of a
+// server class (what the SetSQL methods do). The statement must be one
+// statement: no ';' outside quotes, no comments. Raises "Provider not
+// exported: <provider>" when the class has no such provider.
+void setProviderStatement(Session& s, const QString& className, const QString& provider, const QString& statement);
+
+} // namespace vemo::server

@@ -1,0 +1,95 @@
+#include "Registry.h"
+
+namespace vemo::server {
+
+namespace {
+
+template <typename Map>
+auto findIgnoringCase(Map& map, const QString& key) -> decltype(&*map.begin())
+{
+    auto it = map.find(key);
+    if (it != map.end())
+        return &*it;
+    for (auto i = map.begin(); i != map.end(); ++i) {
+        if (i.key().compare(key, Qt::CaseInsensitive) == 0)
+            return &*i;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Registry::addClass(const DataModuleDef& def)
+{
+    DataModuleDef& target = m_classes[def.className.toLower()];
+    if (target.className.isEmpty())
+        target.className = def.className;
+    for (const ProviderDef& p : def.providers)
+        addProvider(def.className, p);
+    for (auto it = def.methods.begin(); it != def.methods.end(); ++it)
+        addMethod(def.className, it.key(), it.value());
+}
+
+void Registry::addMethod(const QString& className, const QString& method, MethodHandler handler)
+{
+    DataModuleDef& target = m_classes[className.toLower()];
+    if (target.className.isEmpty())
+        target.className = className;
+    // A method added again under another case replaces the first.
+    for (auto it = target.methods.begin(); it != target.methods.end(); ++it) {
+        if (it.key().compare(method, Qt::CaseInsensitive) == 0) {
+            target.methods.erase(it);
+            break;
+        }
+    }
+    target.methods.insert(method, std::move(handler));
+}
+
+void Registry::addProvider(const QString& className, const ProviderDef& provider)
+{
+    DataModuleDef& target = m_classes[className.toLower()];
+    if (target.className.isEmpty())
+        target.className = className;
+    for (ProviderDef& p : target.providers) {
+        if (p.name.compare(provider.name, Qt::CaseInsensitive) == 0) {
+            p = provider;
+            return;
+        }
+    }
+    target.providers << provider;
+}
+
+const DataModuleDef* Registry::findClass(const QString& className) const
+{
+    auto it = m_classes.constFind(className.toLower());
+    return it == m_classes.constEnd() ? nullptr : &*it;
+}
+
+const MethodHandler* Registry::findMethod(const QString& className, const QString& method) const
+{
+    const DataModuleDef* def = findClass(className);
+    return def ? findIgnoringCase(def->methods, method) : nullptr;
+}
+
+const ProviderDef* Registry::findProvider(const QString& className, const QString& provider) const
+{
+    const DataModuleDef* def = findClass(className);
+    if (!def)
+        return nullptr;
+    for (const ProviderDef& p : def->providers) {
+        if (p.name.compare(provider, Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+QStringList Registry::classNames() const
+{
+    QStringList names;
+    for (const DataModuleDef& def : m_classes)
+        names << def.className;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+} // namespace vemo::server

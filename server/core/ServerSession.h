@@ -1,0 +1,49 @@
+#pragma once
+// One client session of VemoServer: its connection properties, its own
+// database connection (opened on first use, in the thread that serves the
+// session) and its provider statement overrides.
+
+#include "ServerContext.h"
+#include "ServerSettings.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+
+namespace vemo::server {
+
+// What every session shares: read-only once the server serves.
+struct ServerServices {
+    ServerSettings settings;      // database: where sessions connect
+    const Registry* registry = nullptr;
+    FileStore* fileStore = nullptr;
+};
+
+class ServerSession final : public Session {
+public:
+    ServerSession(int id, const ServerServices& services);
+    ~ServerSession() override;
+    ServerSession(const ServerSession&) = delete;
+    ServerSession& operator=(const ServerSession&) = delete;
+
+    int id() const override { return m_id; }
+    const SessionProperties& properties() const override { return m_properties; }
+    QSqlDatabase& database() override;
+    QHash<QString, QString>& providerStatements() override { return m_statements; }
+    const ServerSettings& settings() const override { return m_services.settings; }
+    FileStore& fileStore() override;
+    const Registry& registry() const override { return *m_services.registry; }
+
+    // Set by a Hello with the right credentials.
+    bool isOpen() const { return m_open; }
+    void open(const SessionProperties& properties);
+
+private:
+    int m_id;
+    const ServerServices& m_services;
+    SessionProperties m_properties;
+    QSqlDatabase m_db;
+    QHash<QString, QString> m_statements;
+    bool m_open = false;
+};
+
+} // namespace vemo::server

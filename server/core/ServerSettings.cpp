@@ -1,0 +1,199 @@
+#include "ServerSettings.h"
+
+#include "platform/data/Errors.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace vemo::server {
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw Exception(message);
+}
+
+ServerRole parseRole(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("application"))
+        return ServerRole::Application;
+    if (t == QLatin1String("gateway"))
+        return ServerRole::Gateway;
+    if (t == QLatin1String("both"))
+        return ServerRole::Both;
+    fail(QStringLiteral("unknown role '%1' (application, gateway or both)").arg(text));
+}
+
+int parsePort(const QString& text, const QString& what)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    if (!ok || port < 0 || port > 65535)
+        fail(QStringLiteral("%1: '%2' is not a port number").arg(what, text));
+    return port;
+}
+
+QString absolute(const QDir& base, const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(base.absoluteFilePath(path));
+}
+
+// Settings file keys, group/key.
+void readSettingsFile(const QString& file, ServerSettings& s)
+{
+    const QDir base = QFileInfo(file).absoluteDir();
+    s.dataDir = absolute(base, QStringLiteral("data"));
+    if (!QFileInfo::exists(file))
+        return;
+    QSettings ini(file, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        fail(QStringLiteral("cannot read the settings file %1").arg(file));
+    auto text = [&](const char* key, const QString& fallback) {
+        return ini.value(QLatin1String(key), fallback).toString();
+    };
+    s.listenAddress = text("Server/Address", s.listenAddress);
+    s.port = quint16(parsePort(text("Server/Port", QString::number(s.port)), QStringLiteral("Server/Port")));
+    s.dataDir = absolute(base, text("Server/DataDir", s.dataDir));
+    s.role = parseRole(text("Server/Role", roleName(s.role)));
+    s.database.host = text("Database/Host", s.database.host);
+    s.database.socketDir = absolute(base, text("Database/Socket", s.database.socketDir));
+    s.database.port = parsePort(text("Database/Port", QString::number(s.database.port)), QStringLiteral("Database/Port"));
+    s.database.name = text("Database/Name", s.database.name);
+    s.database.user = text("Database/User", s.database.user);
+    s.database.password = text("Database/Password", s.database.password);
+    s.pgBinDir = absolute(base, text("Database/PgBinDir", s.pgBinDir));
+    s.tlsCertificate = absolute(base, text("TLS/Certificate", s.tlsCertificate));
+    s.tlsKey = absolute(base, text("TLS/Key", s.tlsKey));
+    s.authUser = text("Transport/DSAuthenticationUser", s.authUser);
+    s.authPassword = text("Transport/DSAuthenticationPassword", s.authPassword);
+}
+
+} // namespace
+
+QString roleName(ServerRole role)
+{
+    switch (role) {
+    case ServerRole::Application: return QStringLiteral("application");
+    case ServerRole::Gateway: return QStringLiteral("gateway");
+    case ServerRole::Both: return QStringLiteral("both");
+    }
+    return {};
+}
+
+CommandLine parseCommandLine(const QStringList& arguments, const QString& defaultConfigFile)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Vemo application server and release gateway."));
+    p.addPositionalArgument(QStringLiteral("command"),
+                            QStringLiteral("serve (default), cluster-init, cluster-stop or migrate"),
+                            QStringLiteral("[command]"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    auto opt = [](const char* name, const char* value, const char* description) {
+        return QCommandLineOption(QLatin1String(name), QLatin1String(description), QLatin1String(value));
+    };
+    const QCommandLineOption config = opt("config", "file", "Settings file (default: VemoServer.ini beside the program).");
+    const QCommandLineOption listen = opt("listen", "address", "Address to listen on (default: every interface).");
+    const QCommandLineOption port = opt("port", "port", "TCP port (default 2113; 0: an ephemeral port).");
+    const QCommandLineOption portFile = opt("port-file", "file", "Write the port to this file once listening.");
+    const QCommandLineOption data = opt("data", "folder", "Data folder (log, file store, embedded cluster).");
+    const QCommandLineOption dbHost = opt("db-host", "host", "External PostgreSQL host.");
+    const QCommandLineOption dbSocket = opt("db-socket", "folder", "Unix socket folder of an existing PostgreSQL cluster.");
+    const QCommandLineOption dbPort = opt("db-port", "port", "PostgreSQL port (default 5432).");
+    const QCommandLineOption dbName = opt("db-name", "name", "Database name (default vemo).");
+    const QCommandLineOption dbUser = opt("db-user", "user", "Database user.");
+    const QCommandLineOption dbPassword = opt("db-password", "password", "Database password.");
+    const QCommandLineOption pgBin = opt("pg-bin", "folder", "PostgreSQL programs folder (default: newest /usr/lib/postgresql/*/bin).");
+    const QCommandLineOption tlsCert = opt("tls-cert", "file", "TLS certificate (PEM).");
+    const QCommandLineOption tlsKey = opt("tls-key", "file", "TLS private key (PEM).");
+    const QCommandLineOption authUser = opt("auth-user", "user", "Transport user clients must send.");
+    const QCommandLineOption authPassword = opt("auth-password", "password", "Transport password clients must send.");
+    const QCommandLineOption role = opt("role", "role", "application, gateway or both (default both).");
+    const QCommandLineOption remove(QStringLiteral("remove"), QStringLiteral("cluster-stop: delete the cluster's files too."));
+    p.addOptions({help, config, listen, port, portFile, data, dbHost, dbSocket, dbPort, dbName, dbUser,
+                  dbPassword, pgBin, tlsCert, tlsKey, authUser, authPassword, role, remove});
+
+    if (!p.parse(arguments))
+        fail(p.errorText());
+
+    CommandLine cl;
+    cl.helpText = p.helpText();
+    if (p.isSet(help)) {
+        cl.command = Command::Help;
+        return cl;
+    }
+
+    const QStringList positional = p.positionalArguments();
+    if (positional.size() > 1)
+        fail(QStringLiteral("unexpected argument '%1'").arg(positional.at(1)));
+    const QString command = positional.value(0, QStringLiteral("serve"));
+    if (command == QLatin1String("serve"))
+        cl.command = Command::Serve;
+    else if (command == QLatin1String("cluster-init"))
+        cl.command = Command::ClusterInit;
+    else if (command == QLatin1String("cluster-stop"))
+        cl.command = Command::ClusterStop;
+    else if (command == QLatin1String("migrate"))
+        cl.command = Command::Migrate;
+    else
+        fail(QStringLiteral("unknown command '%1'").arg(command));
+    if (p.isSet(remove) && cl.command != Command::ClusterStop)
+        fail(QStringLiteral("--remove belongs to cluster-stop"));
+    cl.removeCluster = p.isSet(remove);
+
+    ServerSettings& s = cl.settings;
+    if (p.isSet(config) && !QFileInfo::exists(p.value(config)))
+        fail(QStringLiteral("the settings file %1 does not exist").arg(p.value(config)));
+    readSettingsFile(p.isSet(config) ? p.value(config) : defaultConfigFile, s);
+
+    const QDir cwd = QDir::current();
+    if (p.isSet(listen))
+        s.listenAddress = p.value(listen);
+    if (p.isSet(port))
+        s.port = quint16(parsePort(p.value(port), QStringLiteral("--port")));
+    if (p.isSet(portFile))
+        s.portFile = absolute(cwd, p.value(portFile));
+    if (p.isSet(data))
+        s.dataDir = absolute(cwd, p.value(data));
+    if (p.isSet(dbHost))
+        s.database.host = p.value(dbHost);
+    if (p.isSet(dbSocket))
+        s.database.socketDir = absolute(cwd, p.value(dbSocket));
+    if (p.isSet(dbPort))
+        s.database.port = parsePort(p.value(dbPort), QStringLiteral("--db-port"));
+    if (p.isSet(dbName))
+        s.database.name = p.value(dbName);
+    if (p.isSet(dbUser))
+        s.database.user = p.value(dbUser);
+    if (p.isSet(dbPassword))
+        s.database.password = p.value(dbPassword);
+    if (p.isSet(pgBin))
+        s.pgBinDir = absolute(cwd, p.value(pgBin));
+    if (p.isSet(tlsCert))
+        s.tlsCertificate = absolute(cwd, p.value(tlsCert));
+    if (p.isSet(tlsKey))
+        s.tlsKey = absolute(cwd, p.value(tlsKey));
+    if (p.isSet(authUser))
+        s.authUser = p.value(authUser);
+    if (p.isSet(authPassword))
+        s.authPassword = p.value(authPassword);
+    if (p.isSet(role))
+        s.role = parseRole(p.value(role));
+
+    if (!s.database.host.isEmpty() && !s.database.socketDir.isEmpty())
+        fail(QStringLiteral("give either a database host or a socket folder, not both"));
+    if (s.database.name.isEmpty())
+        fail(QStringLiteral("the database name is empty"));
+    if (s.tlsCertificate.isEmpty() != s.tlsKey.isEmpty())
+        fail(QStringLiteral("TLS needs both a certificate and a key"));
+    if ((cl.command == Command::ClusterInit || cl.command == Command::ClusterStop) && s.database.isExternal())
+        fail(QStringLiteral("%1 manages the embedded cluster; it takes no database host or socket").arg(command));
+    return cl;
+}
+
+} // namespace vemo::server

@@ -1,0 +1,237 @@
+// VemoServer: the application server and release gateway of Vemo q5.
+// `VemoServer [serve]` serves clients; `cluster-init`, `cluster-stop` and
+// `migrate` manage the database for tooling and tests (docs/server.md).
+
+#include "server/core/Database.h"
+#include "server/core/EmbeddedCluster.h"
+#include "server/core/FileStore.h"
+#include "server/core/Listener.h"
+#include "server/core/Log.h"
+#include "server/core/Migrations.h"
+#include "server/core/Modules.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerSettings.h"
+
+#include "platform/data/Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace vemo;
+using namespace vemo::server;
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+// SIGINT and SIGTERM end the event loop (the handler only writes a byte; the
+// loop does the stopping).
+void quitOnSignals(QCoreApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        throw Exception(QStringLiteral("cannot set up signal handling"));
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, notifier] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
+        notifier->setEnabled(false);
+        qInfo() << "stop requested";
+        app.quit();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+void prepareDataDir(const ServerSettings& s)
+{
+    if (!QDir().mkpath(s.dataDir))
+        throw Exception(QStringLiteral("cannot create the data folder %1").arg(s.dataDir));
+    logToFile(s.dataDir + QStringLiteral("/VemoServer.log"));
+}
+
+QString describe(const DatabaseSettings& db)
+{
+    if (!db.socketDir.isEmpty())
+        return QStringLiteral("database %1 on the socket in %2").arg(db.name, db.socketDir);
+    return QStringLiteral("database %1 on %2:%3").arg(db.name, db.host).arg(db.port);
+}
+
+void migrate(const DatabaseSettings& target)
+{
+    const QList<Migration> migrations = loadMigrations();
+    QSqlDatabase db = openDatabase(target, uniqueConnectionName(QStringLiteral("vemo-migrate")));
+    QStringList applied;
+    try {
+        applied = applyMigrations(db, migrations);
+    } catch (...) {
+        closeDatabase(db);
+        throw;
+    }
+    closeDatabase(db);
+    if (applied.isEmpty())
+        qInfo().noquote() << "schema up to date:" << migrations.size() << "migrations";
+    else
+        qInfo().noquote() << "applied migrations:" << applied.join(QStringLiteral(", "));
+}
+
+// The embedded cluster when no external database is set: created, started
+// and given its database. Returns whether this call started it.
+bool prepareEmbedded(EmbeddedCluster& cluster, ServerSettings& s)
+{
+    cluster.init();
+    const bool started = cluster.start();
+    cluster.createDatabase(s.database.name);
+    s.database = cluster.connection(s.database.name);
+    return started;
+}
+
+void writePortFile(const QString& path, quint16 port)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("cannot write the port file %1").arg(path));
+    f.write(QByteArray::number(port) + '\n');
+    if (!f.commit())
+        throw Exception(QStringLiteral("cannot write the port file %1").arg(path));
+}
+
+int serve(QCoreApplication& app, ServerSettings s)
+{
+    qInfo().noquote() << "VemoServer starting: role" << roleName(s.role) << "- data folder" << s.dataDir;
+    std::optional<EmbeddedCluster> cluster;
+    bool startedCluster = false;
+    int rc = 0;
+    try {
+        // From here on a stop request waits for the event loop, so that a
+        // cluster started below is stopped again.
+        quitOnSignals(app);
+        if (!s.database.isExternal()) {
+            cluster.emplace(s);
+            startedCluster = prepareEmbedded(*cluster, s);
+        }
+        qInfo().noquote() << "using" << describe(s.database);
+        migrate(s.database);
+
+        Registry registry;
+        registerAll(registry);
+        FileStore files(s.dataDir + QStringLiteral("/files"));
+        ServerServices services{s, &registry, &files};
+        Listener listener(services);
+        listener.start();
+        if (!s.portFile.isEmpty())
+            writePortFile(s.portFile, listener.serverPort());
+        qInfo().noquote() << "listening on" << listener.serverAddress().toString() << "port" << listener.serverPort()
+                          << (s.tlsEnabled() ? "(TLS and local plain TCP)" : "(local plain TCP only; no TLS certificate)");
+        std::printf("listening on %u\n", unsigned(listener.serverPort()));
+        std::fflush(stdout);
+        app.exec();
+        listener.stopSessions();
+    } catch (const Exception& e) {
+        qCritical().noquote() << e.message();
+        rc = 1;
+    }
+    if (startedCluster) {
+        try {
+            cluster->stop();
+        } catch (const Exception& e) {
+            qCritical().noquote() << e.message();
+            rc = 1;
+        }
+    }
+    qInfo() << "VemoServer stopped";
+    return rc;
+}
+
+int clusterInit(ServerSettings s)
+{
+    EmbeddedCluster cluster(s);
+    prepareEmbedded(cluster, s);
+    migrate(s.database);
+    qInfo().noquote() << "cluster ready:" << describe(s.database);
+    return 0;
+}
+
+int clusterStop(const ServerSettings& s, bool remove)
+{
+    EmbeddedCluster cluster(s);
+    if (remove)
+        cluster.remove();
+    else
+        cluster.stop();
+    return 0;
+}
+
+int migrateCommand(ServerSettings s)
+{
+    std::optional<EmbeddedCluster> cluster;
+    bool started = false;
+    if (!s.database.isExternal()) {
+        cluster.emplace(s);
+        started = prepareEmbedded(*cluster, s);
+    }
+    try {
+        migrate(s.database);
+    } catch (...) {
+        if (started)
+            cluster->stop();
+        throw;
+    }
+    if (started)
+        cluster->stop();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VemoServer"));
+    installLog();
+
+    CommandLine cl;
+    try {
+        cl = parseCommandLine(QCoreApplication::arguments(),
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/VemoServer.ini"));
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "VemoServer: %s\n(see VemoServer --help)\n", e.what());
+        return 2;
+    }
+    if (cl.command == Command::Help) {
+        std::printf("%s", cl.helpText.toLocal8Bit().constData());
+        return 0;
+    }
+
+    try {
+        prepareDataDir(cl.settings);
+        switch (cl.command) {
+        case Command::Serve: return serve(app, cl.settings);
+        case Command::ClusterInit: return clusterInit(cl.settings);
+        case Command::ClusterStop: return clusterStop(cl.settings, cl.removeCluster);
+        case Command::Migrate: return migrateCommand(cl.settings);
+        case Command::Help: break;
+        }
+    } catch (const Exception& e) {
+        qCritical().noquote() << e.message();
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,165 @@
+#include "ServerMethods.h"
+
+#include "DataModules.h"
+
+#include "server/core/FileStore.h"
+#include "server/core/PgQuery.h"
+#include "server/core/ProviderEngine.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+
+#include "platform/data/Errors.h"
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+// A text argument; a NULL one reads as empty.
+QString text(const Args& args, int i)
+{
+    if (i >= args.size() || args[i].isNull())
+        return QString();
+    return args[i].toText();
+}
+
+// Column `column` (without regard to case) of the first row of the last
+// statement of sql, as the client reads a value as text; empty when there is
+// no row or the value is NULL.
+QString firstRowValue(Session& s, const QString& sql, const QString& column)
+{
+    const PgResult r = pgExecBatch(s.database(), sql);
+    if (!r.hasRows())
+        return QString();
+    const int c = r.columnIndex(column);
+    if (c < 0)
+        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(column));
+    if (r.rowCount() == 0 || r.isNull(0, c))
+        return QString();
+    return pgDisplayText(r, 0, c);
+}
+
+Args echoString(Session&, const Args& args)
+{
+    return {Value::text(text(args, 0))};
+}
+
+Args fDtaDB(Session& s, const Args&)
+{
+    const PgResult r = pgExec(s.database(), QStringLiteral("SELECT LOCALTIMESTAMP"));
+    return {Value::dateTime(r.value(0, 0).toDateTime())};
+}
+
+// A new identifier for the key sCampo: one counter per company part and key
+// name in Nro_Seq, taken under the row's lock and never given back.
+Args fRetornaID(Session& s, const Args& args)
+{
+    const QString empresaText = text(args, 0).trimmed();
+    const QString campo = text(args, 1).trimmed();
+    bool ok = true;
+    const int empresa = empresaText.isEmpty() ? 0 : empresaText.toInt(&ok);
+    if (!ok)
+        throw DatabaseError(QStringLiteral("Empresa inválida para o identificador: %1").arg(empresaText));
+    if (campo.isEmpty())
+        throw DatabaseError(QStringLiteral("Nome do identificador não informado"));
+    const PgResult r = pgExec(s.database(), QStringLiteral(
+        "INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES ($1, $2, 1)"
+        " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = Nro_Seq.ID_Campo + 1"
+        " RETURNING ID_Campo"), {empresa, campo});
+    return {Value::int32(r.value(0, 0).toInt())};
+}
+
+Args fRetornaDataSet(Session& s, const Args& args)
+{
+    return {Value::packet(pgPacket(pgExecBatch(s.database(), text(args, 0))))};
+}
+
+// The address of a postal code; the code is read as its digits, and anything
+// but eight digits finds nothing.
+Args fRetornaCEP(Session& s, const Args& args)
+{
+    QString digits;
+    for (const QChar c : text(args, 0)) {
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    }
+    const PgResult r = pgExec(s.database(), QStringLiteral(
+        "SELECT Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF"
+        " FROM CEP WHERE Cep = $1"), {digits.size() == 8 ? QVariant(digits) : QVariant()});
+    return {Value::packet(pgPacket(r))};
+}
+
+Args fRetornaCampo(Session& s, const Args& args)
+{
+    return {Value::text(firstRowValue(s, text(args, 0), text(args, 1)))};
+}
+
+// Points the provider of a module id at a statement for this session.
+Args fSetSQLDataSet(Session& s, const Args& args)
+{
+    const int module = args.size() > 1 && !args[1].isNull() ? int(args[1].toInt()) : 0;
+    const auto target = moduleDataSet(module);
+    const QString provider = target ? sqlDataSetProvider(target->className, target->dataSet) : QString();
+    if (provider.isEmpty() || !s.registry().findProvider(target->className, provider))
+        return {Value::boolean(false)};
+    setProviderStatement(s, target->className, provider, text(args, 0));
+    return {Value::boolean(true)};
+}
+
+Args fExecSQL(Session& s, const Args& args)
+{
+    pgExecBatch(s.database(), text(args, 0));
+    return {Value::boolean(true)};
+}
+
+// The last code of a column: the callers' queries put it in their first row
+// (ORDER BY ... DESC LIMIT 1, MAX(...)).
+Args fRetornaUltCod(Session& s, const Args& args)
+{
+    return {Value::text(firstRowValue(s, text(args, 0), text(args, 1)))};
+}
+
+Args fUpLoadFileServer(Session& s, const Args& args)
+{
+    const QByteArray bytes = args.size() > 2 && !args[2].isNull() ? args[2].toBytes() : QByteArray();
+    return {Value::int64(s.fileStore().upload(text(args, 0), text(args, 1), bytes))};
+}
+
+Args fDelFileServer(Session& s, const Args& args)
+{
+    return {Value::boolean(s.fileStore().remove(text(args, 0), text(args, 1)))};
+}
+
+// Out parameter FileSize, then the file's bytes.
+Args fDownLoadFileServer(Session& s, const Args& args)
+{
+    const QByteArray bytes = s.fileStore().download(text(args, 0), text(args, 1));
+    return {Value::int64(bytes.size()), Value::bytes(bytes)};
+}
+
+} // namespace
+
+void registerServerMethods(Registry& registry)
+{
+    DataModuleDef def;
+    def.className = QStringLiteral("TServerMethods");
+    def.methods = {
+        {QStringLiteral("EchoString"), echoString},
+        {QStringLiteral("fDtaDB"), fDtaDB},
+        {QStringLiteral("fRetornaID"), fRetornaID},
+        {QStringLiteral("fRetornaDataSet"), fRetornaDataSet},
+        {QStringLiteral("fRetornaCEP"), fRetornaCEP},
+        {QStringLiteral("fRetornaCampo"), fRetornaCampo},
+        {QStringLiteral("fSetSQLDataSet"), fSetSQLDataSet},
+        {QStringLiteral("fExecSQL"), fExecSQL},
+        {QStringLiteral("fRetornaUltCod"), fRetornaUltCod},
+        {QStringLiteral("fUpLoadFileServer"), fUpLoadFileServer},
+        {QStringLiteral("fDelFileServer"), fDelFileServer},
+        {QStringLiteral("fDownLoadFileServer"), fDownLoadFileServer},
+    };
+    registry.addClass(def);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,221 @@
+// The connection to a server: session opening, calls, the server's errors and
+// the wording of transport failures that the application's exception handler
+// reads.
+
+#include "RemoteTestSupport.h"
+
+#include <QDir>
+
+using namespace vemo;
+using namespace vemo::remote;
+using vemo::test::FakeServer;
+
+namespace {
+
+QList<Value> echo(const Request& r)
+{
+    return r.params;
+}
+
+class Connection : public ::testing::Test {
+protected:
+    FakeServer server{[](const Request& r) { return FakeServer::ok(echo(r)); }};
+    RemoteConnection conn;
+
+    void SetUp() override { test::pointAt(conn, server); }
+};
+
+TEST_F(Connection, OpenSendsCredentialsAndConnectionProperties)
+{
+    conn.SetIP(QStringLiteral("10.1.2.3"));
+    conn.SetComputador(QStringLiteral("RECEPCAO"));
+    conn.SetUsuarioLogado(QStringLiteral("maria"));
+    conn.SetApp(QStringLiteral("Local"));
+    conn.Open();
+
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_FALSE(conn.Encrypted()); // loopback: plain TCP
+    const QList<Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1);
+    const Request& hello = requests[0];
+    EXPECT_EQ(hello.kind, RequestKind::Hello);
+    EXPECT_EQ(hello.className, QStringLiteral("user"));
+    EXPECT_EQ(hello.method, QStringLiteral("secret"));
+    const QStringList expected = {"IP", "10.1.2.3", "Computador", "RECEPCAO", "UsuarioLogado", "maria", "App", "Local"};
+    QStringList sent;
+    for (const Value& v : hello.params)
+        sent << v.toText();
+    EXPECT_EQ(sent, expected);
+}
+
+TEST_F(Connection, OpenTwiceKeepsTheSession)
+{
+    conn.Open();
+    conn.Open();
+    EXPECT_EQ(server.connectionCount(), 1);
+}
+
+TEST_F(Connection, CallSendsClassMethodAndTypedParameters)
+{
+    conn.Open();
+    const QDateTime when = makeDateTime(QDate(2026, 3, 1), QTime(8, 30));
+    const QList<Value> params
+        = {Value::int16(-7),   Value::int32(70000),   Value::int64(5000000000LL), Value::boolean(true),
+           Value::text("ção"), Value::dateTime(when), Value::bytes("\x00\x01"),   Value::null()};
+    const QList<Value> results = conn.Call("TDMClientes", "fCopiarMR", params);
+
+    const Request call = server.lastCall();
+    EXPECT_EQ(call.kind, RequestKind::Method);
+    EXPECT_EQ(call.className, QStringLiteral("TDMClientes"));
+    EXPECT_EQ(call.method, QStringLiteral("fCopiarMR"));
+    EXPECT_EQ(call.params, params);
+    EXPECT_EQ(results, params); // the fake echoes them back
+}
+
+TEST_F(Connection, ServerErrorRaisesItsMessageAndKeepsTheSession)
+{
+    server.setHandler([](const Request& r) -> std::optional<Answer> {
+        if (r.method == QLatin1String("fExecSQL"))
+            return FakeServer::error("INI Registro em uso por outro usuário FIM");
+        return FakeServer::ok({Value::text("ok")});
+    });
+    conn.Open();
+    EXPECT_EQ(test::raised<DatabaseError>([&] { conn.Call("TServerMethods", "fExecSQL", {Value::text("x")}); }),
+              QStringLiteral("INI Registro em uso por outro usuário FIM"));
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_EQ(conn.Call("TServerMethods", "EchoString", {})[0].toText(), QStringLiteral("ok"));
+}
+
+TEST_F(Connection, RefusedSessionRaisesTheServersMessage)
+{
+    server.setHelloError(QStringLiteral("Usuário ou senha de transporte inválidos."));
+    EXPECT_EQ(test::raised<DatabaseError>([&] { conn.Open(); }),
+              QStringLiteral("Usuário ou senha de transporte inválidos."));
+    EXPECT_FALSE(conn.Connected());
+}
+
+// Each way a session breaks during a call reads "Read error" (the handler
+// offers to reconnect) and leaves the connection closed; it opens again.
+struct LostCase {
+    const char* name;
+    std::function<void(FakeServer&, RemoteConnection&)> breakIt;
+};
+
+class LostConnection : public ::testing::TestWithParam<LostCase> { };
+
+TEST_P(LostConnection, RaisesReadErrorAndCloses)
+{
+    FakeServer server;
+    RemoteConnection conn;
+    test::pointAt(conn, server);
+    conn.Open();
+    GetParam().breakIt(server, conn);
+
+    const QString message = test::raised<DatabaseError>([&] { conn.Call("TServerMethods", "fDtaDB", {}); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Read error"))) << message.toStdString();
+    EXPECT_FALSE(conn.Connected());
+    EXPECT_EQ(test::raised<InvalidOperation>([&] { conn.Call("TServerMethods", "fDtaDB", {}); }), kConnectionNotOpen);
+
+    server.setHandler({});
+    conn.SetReadTimeout(3000);
+    conn.Open();
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_EQ(server.connectionCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, LostConnection,
+    ::testing::Values(LostCase{"ClosedWhileAnswering",
+                               [](FakeServer& s, RemoteConnection&) {
+                                   s.setHandler([](const Request&) { return std::optional<Answer>(); });
+                               }},
+                      LostCase{"ClosedWhileIdle", [](FakeServer& s, RemoteConnection&) { s.dropConnections(); }},
+                      LostCase{"NoAnswerWithinTheReadTimeout",
+                               [](FakeServer& s, RemoteConnection& c) {
+                                   c.SetReadTimeout(100);
+                                   s.setHandler([](const Request&) {
+                                       QThread::msleep(250);
+                                       return std::optional<Answer>(FakeServer::ok());
+                                   });
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConnectionFailure, RefusedConnectIsWordedForTheHandler)
+{
+    RemoteConnection conn;
+    conn.SetHostName(QStringLiteral("127.0.0.1"));
+    conn.SetPort(test::UnusedPort());
+    conn.SetConnectTimeout(3000);
+
+    const QString message = test::raised<DatabaseError>([&] { conn.Open(); });
+    EXPECT_TRUE(message.contains(QStringLiteral("dbExpress Error: [0x0015]: Connection failed")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("SQL Server Error: Unable to complete network request to host")));
+    EXPECT_EQ(message.section(u'"', 1, 1), QStringLiteral("127.0.0.1")); // between the first two double quotes
+    EXPECT_FALSE(conn.Connected());
+}
+
+TEST(ConnectionFailure, CloseEndsTheSessionWithBye)
+{
+    FakeServer server;
+    RemoteConnection conn;
+    test::pointAt(conn, server);
+    conn.Open();
+    conn.Close();
+    EXPECT_FALSE(conn.Connected());
+    EXPECT_TRUE(test::waitUntil([&] { return server.allClosed(); }));
+    ASSERT_FALSE(server.requests().isEmpty());
+    EXPECT_EQ(server.requests().last().kind, RequestKind::Bye);
+    EXPECT_EQ(test::raised<InvalidOperation>([&] { conn.Call("TServerMethods", "fDtaDB", {}); }), kConnectionNotOpen);
+}
+
+TEST(ConnectionHost, LoopbackHostsRunWithoutTls)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"127.0.0.1", true}, {"::1", true},           {"localhost", true},  {"LocalHost", true},
+        {"10.0.0.5", false}, {"servidor.lan", false}, {"127.0.0.2", false}, {"", false},
+    };
+    for (const auto& [host, loopback] : cases)
+        EXPECT_EQ(RemoteConnection::IsLoopbackHost(QString::fromLatin1(host)), loopback) << host;
+}
+
+// --- TLS ----------------------------------------------------------------------------
+
+QString dataFile(const char* name)
+{
+    return QDir(QStringLiteral(VEMO_TEST_DATA_DIR)).filePath(QString::fromLatin1(name));
+}
+
+class Tls : public ::testing::Test {
+protected:
+    FakeServer server{{}, dataFile("server.pem"), dataFile("server.key")};
+    RemoteConnection conn;
+
+    void SetUp() override
+    {
+        test::pointAt(conn, server, QStringLiteral("localhost"));
+        conn.SetTls(TlsMode::Always);
+    }
+};
+
+TEST_F(Tls, CertificateThatChainsToTheTrustedFileConnects)
+{
+    conn.SetTrustedCertificates(dataFile("ca.pem"));
+    conn.Open();
+    EXPECT_TRUE(conn.Encrypted());
+    server.setHandler([](const Request&) { return FakeServer::ok({Value::boolean(true)}); });
+    EXPECT_TRUE(conn.Call("TServerMethods", "fExecSQL", {Value::text("SELECT 1")})[0].toBool());
+}
+
+TEST_F(Tls, CertificateThatDoesNotVerifyRefusesTheConnection)
+{
+    conn.SetTrustedCertificates(dataFile("other-ca.pem"));
+    const QString message = test::raised<DatabaseError>([&] { conn.Open(); });
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("Conexão recusada: o certificado do servidor \"localhost\" não pôde ser verificado")))
+        << message.toStdString();
+    EXPECT_FALSE(conn.Connected());
+    EXPECT_TRUE(server.calls().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// A client that speaks the wire protocol by hand, for tests of the server's
+// transport: frames and requests as the real client sends them, plus
+// whatever broken bytes a test wants to send.
+
+#include "platform/remote/Protocol.h"
+
+#include <QSslSocket>
+
+#include <atomic>
+#include <optional>
+
+namespace vemo::testing {
+
+inline remote::Request helloRequest(const QString& user, const QString& password)
+{
+    remote::Request r;
+    r.kind = remote::RequestKind::Hello;
+    r.id = 1;
+    r.className = user;
+    r.method = password;
+    for (const char* text : {"IP", "127.0.0.1", "Computador", "ESTACAO-01", "UsuarioLogado", "ADMIN", "App", "VemoQ5"})
+        r.params << remote::Value::text(QString::fromLatin1(text));
+    return r;
+}
+
+inline remote::Request callRequest(remote::RequestKind kind, const QString& className, const QString& method,
+                                   const QList<remote::Value>& params = {})
+{
+    static std::atomic<quint32> nextId = 100;
+    remote::Request r;
+    r.kind = kind;
+    r.id = ++nextId;
+    r.className = className;
+    r.method = method;
+    r.params = params;
+    return r;
+}
+
+class RawClient {
+public:
+    QSslSocket socket;
+
+    bool connectPlain(const QString& host, quint16 port)
+    {
+        socket.connectToHost(host, port);
+        return socket.waitForConnected(5000);
+    }
+
+    void send(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+
+    // Sends a request and waits for its answer; nullopt when the server
+    // closed the connection or said nothing in time.
+    std::optional<remote::Answer> call(const remote::Request& request)
+    {
+        send(remote::frame(remote::encodeRequest(request)));
+        return readAnswer();
+    }
+
+    std::optional<remote::Answer> readAnswer()
+    {
+        QByteArray message;
+        while (!remote::takeFrame(m_buffer, message)) {
+            if (!socket.bytesAvailable() && !socket.waitForReadyRead(10000))
+                return std::nullopt;
+            m_buffer += socket.readAll();
+        }
+        return remote::decodeAnswer(message);
+    }
+
+    // Waits for the server to close the connection, reading and dropping
+    // whatever it still sends.
+    bool closedByServer()
+    {
+        for (int i = 0; i < 100 && socket.state() != QAbstractSocket::UnconnectedState; ++i) {
+            socket.waitForReadyRead(100);
+            socket.readAll();
+        }
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }
+
+private:
+    QByteArray m_buffer;
+};
+
+} // namespace vemo::testing

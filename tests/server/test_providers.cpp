@@ -1,0 +1,676 @@
+// Providers and the SetSQL methods of the server data modules, in process:
+// the real dispatcher, engine and data modules on a database of the suite's
+// own, with providers that the test registers over tables it creates.
+
+#include "RawClient.h"
+#include "server/core/Dispatcher.h"
+#include "server/core/Registry.h"
+#include "server/core/SqlText.h"
+#include "server/methods/DataModules.h"
+#include "server/methods/ServerMethods.h"
+#include "support/TestServer.h"
+
+#include "platform/data/Errors.h"
+#include "platform/ui/UiTestSupport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+using namespace vemo;
+using namespace vemo::server;
+using namespace vemo::testing;
+using remote::Request;
+using remote::RequestKind;
+using remote::Value;
+
+namespace vemo::remote {
+inline void PrintTo(const Value& v, std::ostream* os)
+{
+    *os << "kind " << int(v.kind()) << " (" << v.variant().toString().toStdString() << ")";
+}
+} // namespace vemo::remote
+
+namespace {
+
+// --- Statement text -----------------------------------------------------------------
+
+TEST(SqlText, SplitsBatchesOnSemicolonsOutsideQuotesAndComments)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+        QStringList statements;
+    } cases[] = {
+        {"two statements", "SELECT 1; SELECT 2", {"SELECT 1", "SELECT 2"}},
+        {"trailing semicolon and blanks", " SELECT 1 ;\n ;  ", {"SELECT 1"}},
+        {"semicolon in a literal", "SELECT 'a;b'; SELECT 2", {"SELECT 'a;b'", "SELECT 2"}},
+        {"doubled quote in a literal", "SELECT 'it''s; here'", {"SELECT 'it''s; here'"}},
+        {"escaped quote in an E literal", "SELECT E'a\\';b'; SELECT 2", {"SELECT E'a\\';b'", "SELECT 2"}},
+        {"semicolon in an identifier", "SELECT 1 AS \"a;b\"", {"SELECT 1 AS \"a;b\""}},
+        {"semicolon in a line comment", "SELECT 1 -- x; y\n; SELECT 2", {"SELECT 1 -- x; y", "SELECT 2"}},
+        {"comment only statement dropped", "SELECT 1; -- nothing; more\n", {"SELECT 1"}},
+        {"nested block comment", "SELECT /* a /* b; */ c; */ 1; SELECT 2", {"SELECT /* a /* b; */ c; */ 1", "SELECT 2"}},
+        {"dollar-quoted body", "DO $$ BEGIN PERFORM 1; END $$; SELECT 2", {"DO $$ BEGIN PERFORM 1; END $$", "SELECT 2"}},
+        {"tagged dollar quote", "SELECT $f$a;$$;b$f$; SELECT 2", {"SELECT $f$a;$$;b$f$", "SELECT 2"}},
+        {"positional parameter is no dollar quote", "SELECT $1; SELECT 2", {"SELECT $1", "SELECT 2"}},
+        {"empty text", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sql::splitStatements(QString::fromUtf8(c.sql)), c.statements);
+    }
+}
+
+TEST(SqlText, NamedParametersBecomeNumberedInOrderOfFirstUse)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* text;
+        QStringList names;
+    } cases[] = {
+        {"one parameter", "SELECT * FROM t WHERE id = :ID_Item", "SELECT * FROM t WHERE id = $1", {"ID_Item"}},
+        {"repeated name in another case", "WHERE a = :Cod OR b = :cod OR c = :Outro",
+         "WHERE a = $1 OR b = $1 OR c = $2", {"Cod", "Outro"}},
+        {"casts are not parameters", "SELECT x::int, :p::text", "SELECT x::int, $1::text", {"p"}},
+        {"inside quotes and comments", "SELECT ':a', \":b\" -- :c\n, /* :d */ :e", "SELECT ':a', \":b\" -- :c\n, /* :d */ $1",
+         {"e"}},
+        {"colon before a digit", "SELECT arr[1:2]", "SELECT arr[1:2]", {}},
+        {"accented name", "WHERE descricao = :Descrição", "WHERE descricao = $1", {"Descrição"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const sql::ParsedStatement p = sql::parseParameters(QString::fromUtf8(c.sql));
+        EXPECT_EQ(p.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(p.names, c.names);
+    }
+}
+
+TEST(SqlText, OneStatementHasNoBreakCommentOrOpenQuote)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* problem;
+    } cases[] = {
+        {"condition with an order", "Nome LIKE :Nome ORDER BY Nome", ""},
+        {"semicolon inside quotes", "Nome = 'a;b'", ""},
+        {"sub-query", "ID IN (SELECT ID FROM t WHERE x = 1)", ""},
+        {"second statement", "1 = 1; DELETE FROM t", "mais de um comando"},
+        {"line comment", "1 = 1 -- x", "comentários não são aceitos"},
+        {"block comment", "1 = 1 /* x */", "comentários não são aceitos"},
+        {"open quote", "Nome = 'abc", "aspas sem fechamento"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sql::singleStatementProblem(QString::fromUtf8(c.sql)), QString::fromUtf8(c.problem));
+    }
+}
+
+// --- Providers through the dispatcher --------------------------------------------------------
+
+// The test's providers:
+//   TDMCadastros.DspUni_Medida (dataset 9 of SetSQLCadastros) over prov_itens,
+//     joined with prov_grupos for a display-only column, Observacao read-only;
+//   TDMClientes.DspClientes (dataset 24, with a join) over prov_itens;
+//   TDMProdutos.DspProdutos (dataset 4) whose statement takes the company and
+//     price table of SetSQLProdutos;
+//   TTesteProvedor.DspComposto over prov_composto, keyed by keyFields (the
+//     table has no primary key), with hooks that read the owner data;
+//   TTesteProvedor.DspSomenteLeitura without an update table or command text.
+class ProviderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_NO_THROW(dbName = TestCluster::createDatabase());
+        direct = TestCluster::connect(dbName, QStringLiteral("providers-direct"));
+        exec(QStringLiteral(
+            "CREATE TABLE prov_grupos (id_grupo int PRIMARY KEY, descricao varchar(30));"
+            "CREATE TABLE prov_itens (ID_Item int PRIMARY KEY, Descricao varchar(30) NOT NULL,"
+            " UF varchar(2) DEFAULT 'SP', Valor numeric(15,2), ID_Grupo int REFERENCES prov_grupos,"
+            " Observacao text, Dta_Cad date, Hora_Cad time(0));"
+            "CREATE TABLE prov_composto (a int NOT NULL, b int NOT NULL, nome varchar(20));"
+            "CREATE TABLE prov_log (texto text)"));
+
+        registry = new Registry;
+        registerServerMethods(*registry);
+        registerDataModules(*registry);
+
+        ProviderDef itens;
+        itens.name = QStringLiteral("DspUni_Medida");
+        itens.selectFrom = QStringLiteral("SELECT I.*, G.descricao AS Dsc_Grupo FROM prov_itens I"
+                                          " LEFT JOIN prov_grupos G ON G.id_grupo = I.ID_Grupo");
+        itens.statement = itens.selectFrom + QStringLiteral(" WHERE I.ID_Item = :ID_Item");
+        itens.updateTable = QStringLiteral("prov_itens");
+        itens.readOnlyFields = QStringList{QStringLiteral("Observacao")};
+        registry->addProvider(QStringLiteral("TDMCadastros"), itens);
+
+        ProviderDef clientes;
+        clientes.name = QStringLiteral("DspClientes");
+        clientes.selectFrom = QStringLiteral("SELECT I.ID_Item, I.Descricao FROM prov_itens I");
+        clientes.statement = clientes.selectFrom + QStringLiteral(" WHERE I.ID_Item = :ID_Item");
+        clientes.updateTable = QStringLiteral("prov_itens");
+        registry->addProvider(QStringLiteral("TDMClientes"), clientes);
+
+        ProviderDef produtos;
+        produtos.name = QStringLiteral("DspProdutos");
+        produtos.selectFrom = QStringLiteral("SELECT I.ID_Item, :ID_Empresa AS Empresa, :id_tabpreco AS Tabela,"
+                                             " ':ID_Empresa' AS Texto FROM prov_itens I");
+        produtos.statement = produtos.selectFrom;
+        registry->addProvider(QStringLiteral("TDMProdutos"), produtos);
+
+        ProviderDef composto;
+        composto.name = QStringLiteral("DspComposto");
+        composto.statement = QStringLiteral("SELECT a, b, nome FROM prov_composto ORDER BY a, b");
+        composto.updateTable = QStringLiteral("prov_composto");
+        composto.keyFields = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        composto.beforeUpdateRow = [](Session&, const QVariant& owner, const Delta& delta, DeltaRow& row) {
+            const int nome = delta.fieldIndex(QStringLiteral("nome"));
+            if (row.state == RowState::Inserted && row.newValues.value(nome).toString() == QLatin1String("recusado"))
+                RaiseDatabaseError(QStringLiteral("INIRecusado pelo servidorFIM"));
+            if (owner.toString() == QLatin1String("M;") && row.state != RowState::Deleted)
+                row.newValues[nome] = row.newValues.value(nome).toString().toUpper();
+        };
+        composto.afterApply = [](Session& s, const QVariant& owner, const Delta& delta) {
+            QSqlQuery q(s.database());
+            q.prepare(QStringLiteral("INSERT INTO prov_log VALUES (?)"));
+            q.addBindValue(QStringLiteral("%1|%2").arg(owner.isNull() ? QStringLiteral("null") : owner.toString())
+                               .arg(delta.rows.size()));
+            if (!q.exec())
+                RaiseDatabaseError(q.lastError().text());
+        };
+        registry->addProvider(QStringLiteral("TTesteProvedor"), composto);
+
+        ProviderDef leitura;
+        leitura.name = QStringLiteral("DspSomenteLeitura");
+        leitura.statement = QStringLiteral("SELECT ID_Item FROM prov_itens ORDER BY ID_Item");
+        leitura.allowCommandText = false;
+        registry->addProvider(QStringLiteral("TTesteProvedor"), leitura);
+
+        services = new ServerServices;
+        services->settings.database.socketDir = TestCluster::socketDir();
+        services->settings.database.name = dbName;
+        services->settings.database.user = TestCluster::user();
+        services->registry = registry;
+    }
+
+    static void TearDownTestSuite()
+    {
+        direct = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("providers-direct"));
+        TestCluster::dropDatabase(dbName);
+        delete services;
+        delete registry;
+    }
+
+    void SetUp() override
+    {
+        exec(QStringLiteral("DELETE FROM prov_itens; DELETE FROM prov_grupos; DELETE FROM prov_composto; DELETE FROM prov_log;"
+                            "INSERT INTO prov_grupos VALUES (1, 'Grupo Um'), (2, 'Grupo Dois');"
+                            "INSERT INTO prov_itens (ID_Item, Descricao, UF, Valor, ID_Grupo, Observacao) VALUES"
+                            " (1, 'Primeiro', 'SP', 10.5, 1, 'obs 1'), (2, 'Segundo', 'RJ', NULL, 2, NULL),"
+                            " (3, 'Terceiro', 'SP', 3, NULL, NULL)"));
+        session = openSession(11);
+    }
+
+    void TearDown() override { session.reset(); }
+
+    static std::unique_ptr<ServerSession> openSession(int id)
+    {
+        auto s = std::make_unique<ServerSession>(id, *services);
+        const DispatchResult hello = dispatch(*s, helloRequest(QStringLiteral("vemoq5"), QStringLiteral("k8lanterns+5.")));
+        EXPECT_TRUE(hello.answer.ok) << hello.answer.message.toStdString();
+        return s;
+    }
+
+    static void exec(const QString& sql)
+    {
+        for (const QString& statement : sql::splitStatements(sql)) {
+            QSqlQuery q(direct);
+            ASSERT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+    }
+
+    // The values of a query of the suite's database, one text per row
+    // (columns joined by '|', NULL as "null").
+    static QStringList query(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q(direct);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i)
+                cols << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
+            out << cols.join(u'|');
+        }
+        return out;
+    }
+
+    static remote::Answer call(ServerSession& s, RequestKind kind, const QString& cls, const QString& method,
+                               const QList<Value>& params = {})
+    {
+        Request r;
+        r.kind = kind;
+        r.id = 5;
+        r.className = cls;
+        r.method = method;
+        r.params = params;
+        return dispatch(s, r).answer;
+    }
+
+    static DataPacket getData(ServerSession& s, const QString& cls, const QString& dsp, const QString& commandText = {},
+                              const Params& params = {})
+    {
+        const remote::Answer a = call(s, RequestKind::Provider, cls, dsp + QStringLiteral(".GetData"),
+                                      {Value::text(commandText), Value::params(params)});
+        EXPECT_TRUE(a.ok) << a.message.toStdString();
+        return a.ok && !a.results.isEmpty() ? a.results[0].toPacket() : DataPacket();
+    }
+
+    static QStringList fetchParams(ServerSession& s, const QString& cls, const QString& dsp, const QString& commandText = {})
+    {
+        const remote::Answer a = call(s, RequestKind::Provider, cls, dsp + QStringLiteral(".FetchParams"),
+                                      {Value::text(commandText)});
+        EXPECT_TRUE(a.ok) << a.message.toStdString();
+        QStringList names;
+        if (a.ok && !a.results.isEmpty()) {
+            const Params params = a.results[0].toParams();
+            for (const Param& p : params.items()) {
+                EXPECT_EQ(p.type, FieldType::Unknown);
+                names << p.name;
+            }
+        }
+        return names;
+    }
+
+    static ApplyResult apply(ServerSession& s, const QString& cls, const QString& dsp, const Delta& delta, int maxErrors,
+                             const Value& owner = Value::null())
+    {
+        const remote::Answer a = call(s, RequestKind::Provider, cls, dsp + QStringLiteral(".ApplyUpdates"),
+                                      {Value::delta(delta), Value::int32(maxErrors), owner});
+        EXPECT_TRUE(a.ok) << a.message.toStdString();
+        return a.ok && !a.results.isEmpty() ? remote::decodeApplyResult(a.results[0].toBytes()) : ApplyResult{false, {}};
+    }
+
+    QString setSql(ServerSession& s, const QString& cls, const QString& method, const QList<Value>& params)
+    {
+        const remote::Answer a = call(s, RequestKind::Method, cls, method, params);
+        if (a.ok) {
+            EXPECT_EQ(a.results, QList<Value>{Value::boolean(true)});
+        }
+        return a.ok ? QString() : a.message;
+    }
+
+    // The items as GetData gives them, to build deltas from.
+    DataPacket itens(const QString& commandText = QStringLiteral("SELECT I.*, G.descricao AS Dsc_Grupo FROM prov_itens I"
+                                                                 " LEFT JOIN prov_grupos G ON G.id_grupo = I.ID_Grupo"
+                                                                 " ORDER BY I.ID_Item"))
+    {
+        return getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), commandText);
+    }
+
+    static Row withValues(const QList<FieldDef>& fields, Row row, const QVariantMap& values)
+    {
+        row.resize(fields.size());
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            const int i = [&] {
+                for (int f = 0; f < fields.size(); ++f)
+                    if (fields[f].name.compare(it.key(), Qt::CaseInsensitive) == 0)
+                        return f;
+                return -1;
+            }();
+            EXPECT_GE(i, 0) << it.key().toStdString();
+            if (i >= 0)
+                row[i] = it.value();
+        }
+        return row;
+    }
+
+    static DeltaRow inserted(const QList<FieldDef>& fields, const QVariantMap& values)
+    {
+        return DeltaRow{RowState::Inserted, {}, withValues(fields, Row(), values)};
+    }
+    static DeltaRow modified(const QList<FieldDef>& fields, const Row& old, const QVariantMap& changes)
+    {
+        return DeltaRow{RowState::Modified, old, withValues(fields, old, changes)};
+    }
+    static DeltaRow deleted(const Row& old) { return DeltaRow{RowState::Deleted, old, {}}; }
+
+    static inline QString dbName;
+    static inline QSqlDatabase direct;
+    static inline Registry* registry = nullptr;
+    static inline ServerServices* services = nullptr;
+    std::unique_ptr<ServerSession> session;
+};
+
+TEST_F(ProviderTest, GetDataBindsParametersByNameOrPositionAndFlagsTheFields)
+{
+    Params byName;
+    byName.add(QStringLiteral("id_item"), FieldType::Integer, 1);
+    DataPacket p = getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), {}, byName);
+    ASSERT_EQ(p.rows.size(), size_t(1));
+    EXPECT_EQ(p.rows[0][p.fieldIndex(QStringLiteral("Descricao"))], QStringLiteral("Primeiro"));
+    EXPECT_EQ(p.rows[0][p.fieldIndex(QStringLiteral("Dsc_Grupo"))], QStringLiteral("Grupo Um"));
+
+    const struct {
+        const char* field;
+        quint8 flags;
+    } flags[] = {
+        {"ID_Item", pfInKey | pfInUpdate | pfInWhere},
+        {"Descricao", pfInUpdate | pfInWhere},
+        {"Valor", pfInUpdate | pfInWhere},
+        {"Observacao", 0}, // read-only by the provider
+        {"Dsc_Grupo", 0},  // joined: shown, never written
+    };
+    for (const auto& f : flags) {
+        SCOPED_TRACE(f.field);
+        const int i = p.fieldIndex(QString::fromLatin1(f.field));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(int(p.fields[i].providerFlags), int(f.flags));
+    }
+    EXPECT_EQ(p.fields[p.fieldIndex(QStringLiteral("Descricao"))].size, 30);
+
+    // A parameter the statement does not name binds by position ("-1", as the
+    // forms open a dataset empty, reads as the integer key).
+    Params byPosition;
+    byPosition.add(QString(), FieldType::String, QStringLiteral("-1"));
+    p = getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), {}, byPosition);
+    EXPECT_EQ(p.rows.size(), size_t(0));
+    EXPECT_GT(p.fields.size(), 0);
+    byPosition[0].value = QStringLiteral("2");
+    EXPECT_EQ(getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), {}, byPosition).rows.size(),
+              size_t(1));
+
+    // The client's command text, its parameters, and one left unset (NULL).
+    Params uf;
+    uf.add(QStringLiteral("UF"), FieldType::String, QStringLiteral("SP"));
+    const QString text = QStringLiteral("SELECT ID_Item FROM prov_itens WHERE UF = :UF OR ID_Grupo = :Grupo ORDER BY ID_Item");
+    p = getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), text, uf);
+    ASSERT_EQ(p.rows.size(), size_t(2));
+    EXPECT_EQ(p.rows[0][0], 1);
+    EXPECT_EQ(p.rows[1][0], 3);
+}
+
+TEST_F(ProviderTest, FetchParamsListsTheStatementsParametersInOrder)
+{
+    EXPECT_EQ(fetchParams(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida")),
+              QStringList{QStringLiteral("ID_Item")});
+    EXPECT_EQ(fetchParams(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"),
+                          QStringLiteral("SELECT * FROM prov_itens WHERE UF = :UF AND Valor > :Minimo::numeric"
+                                         " AND Descricao <> ':x' OR UF = :uf")),
+              (QStringList{QStringLiteral("UF"), QStringLiteral("Minimo")}));
+}
+
+TEST_F(ProviderTest, CommandTextIsRefusedByAProviderThatDoesNotTakeIt)
+{
+    const remote::Answer a = call(*session, RequestKind::Provider, QStringLiteral("TTesteProvedor"),
+                                  QStringLiteral("DspSomenteLeitura.GetData"),
+                                  {Value::text(QStringLiteral("SELECT 1")), Value::null()});
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.message, QStringLiteral("O provedor DspSomenteLeitura não aceita texto de comando"));
+    EXPECT_EQ(getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspSomenteLeitura")).rows.size(), size_t(3));
+}
+
+TEST_F(ProviderTest, ApplyInsertsUpdatesAndDeletesByTheTablesKey)
+{
+    const DataPacket p = itens();
+    ASSERT_EQ(p.rows.size(), size_t(3));
+    Delta d;
+    d.fields = p.fields;
+    d.rows << inserted(p.fields, {{"ID_Item", 4}, {"Descricao", "Quarto"}, {"Valor", QVariant::fromValue(Currency::fromRaw(12345))}})
+           << modified(p.fields, p.rows[0], {{"Descricao", "Primeiro alterado"}, {"ID_Grupo", 2}})
+           << deleted(p.rows[2]);
+    const ApplyResult r = apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0);
+    EXPECT_TRUE(r.committed);
+    EXPECT_EQ(r.errorCount(), 0) << (r.errors.isEmpty() ? "" : r.errors[0].message.toStdString());
+    // UF of the new row was NULL, so the column's default applies.
+    EXPECT_EQ(query(QStringLiteral("SELECT ID_Item, Descricao, UF, Valor::text, ID_Grupo FROM prov_itens ORDER BY ID_Item")),
+              (QStringList{QStringLiteral("1|Primeiro alterado|SP|10.50|2"), QStringLiteral("2|Segundo|RJ|null|2"),
+                           QStringLiteral("4|Quarto|SP|1.23|null")}));
+}
+
+TEST_F(ProviderTest, ApplyFillsTheCreationDateAndTimeOfNewRows)
+{
+    const DataPacket p = itens();
+    Delta d;
+    d.fields = p.fields;
+    d.rows << inserted(p.fields, {{"ID_Item", 5}, {"Descricao", "Com data"}})
+           << inserted(p.fields, {{"ID_Item", 6}, {"Descricao", "Data dada"}, {"Dta_Cad", QDate(2020, 1, 2)},
+                                  {"Hora_Cad", QTime(8, 9, 10)}});
+    const ApplyResult r = apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0);
+    EXPECT_EQ(r.errorCount(), 0);
+    EXPECT_EQ(query(QStringLiteral("SELECT Dta_Cad = CURRENT_DATE, abs(extract(epoch FROM LOCALTIME(0) - Hora_Cad)) < 5,"
+                                   " extract(microseconds FROM Hora_Cad)::int % 1000000 FROM prov_itens WHERE ID_Item = 5")),
+              QStringList{QStringLiteral("true|true|0")});
+    EXPECT_EQ(query(QStringLiteral("SELECT Dta_Cad::text, Hora_Cad::text FROM prov_itens WHERE ID_Item = 6")),
+              QStringList{QStringLiteral("2020-01-02|08:09:10")});
+}
+
+TEST_F(ProviderTest, ApplyNeverWritesDisplayOnlyOrReadOnlyColumns)
+{
+    const DataPacket p = itens();
+    Delta d;
+    d.fields = p.fields;
+    d.rows << modified(p.fields, p.rows[0], {{"Dsc_Grupo", "Outro nome"}, {"Observacao", "mudou"}, {"Valor", 1}});
+    const ApplyResult r = apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0);
+    EXPECT_EQ(r.errorCount(), 0);
+    EXPECT_EQ(query(QStringLiteral("SELECT Valor::text, Observacao FROM prov_itens WHERE ID_Item = 1")),
+              QStringList{QStringLiteral("1.00|obs 1")});
+    EXPECT_EQ(query(QStringLiteral("SELECT descricao FROM prov_grupos WHERE id_grupo = 1")),
+              QStringList{QStringLiteral("Grupo Um")});
+
+    // A joined column named like a column of the update table is not written
+    // either.
+    const DataPacket joined = itens(QStringLiteral("SELECT I.ID_Item, G.descricao FROM prov_itens I"
+                                                   " JOIN prov_grupos G ON G.id_grupo = I.ID_Grupo WHERE I.ID_Item = 2"));
+    ASSERT_EQ(joined.rows.size(), size_t(1));
+    EXPECT_EQ(int(joined.fields[1].providerFlags), 0);
+    d.fields = joined.fields;
+    d.rows = {modified(joined.fields, joined.rows[0], {{"descricao", "Não grava"}})};
+    EXPECT_EQ(apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0).errorCount(), 0);
+    EXPECT_EQ(query(QStringLiteral("SELECT Descricao FROM prov_itens WHERE ID_Item = 2")), QStringList{QStringLiteral("Segundo")});
+}
+
+TEST_F(ProviderTest, MaxErrorsDecidesBetweenRollingBackAndGoingOn)
+{
+    const DataPacket p = itens();
+    Delta d;
+    d.fields = p.fields;
+    // A client with persistent fields sends its own spelling of the names.
+    d.fields[p.fieldIndex(QStringLiteral("Descricao"))].name = QStringLiteral("Descricao");
+    d.rows << inserted(p.fields, {{"ID_Item", 7}, {"Descricao", "Bom"}})
+           << inserted(p.fields, {{"ID_Item", 1}, {"Descricao", "Chave repetida"}})
+           << modified(p.fields, p.rows[1], {{"Descricao", "Bom também"}})
+           << inserted(p.fields, {{"ID_Item", 8}}); // Descricao is required
+
+    const struct {
+        const char* name;
+        int maxErrors;
+        bool committed;
+        int errors;
+        QStringList rows;
+    } cases[] = {
+        {"first error rolls back", 0, false, 1, {"1|Primeiro", "2|Segundo", "3|Terceiro"}},
+        {"more errors than allowed roll back", 1, false, 2, {"1|Primeiro", "2|Segundo", "3|Terceiro"}},
+        {"every row that can be written", -1, true, 2, {"1|Primeiro", "2|Bom também", "3|Terceiro", "7|Bom"}},
+        {"errors within the allowance", 2, true, 2, {"1|Primeiro", "2|Bom também", "3|Terceiro", "7|Bom"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM prov_itens WHERE ID_Item > 3; UPDATE prov_itens SET Descricao = 'Segundo' WHERE ID_Item = 2"));
+        const ApplyResult r = apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, c.maxErrors);
+        EXPECT_EQ(r.committed, c.committed);
+        ASSERT_EQ(r.errorCount(), c.errors);
+        EXPECT_EQ(r.errors[0].row, 1);
+        EXPECT_TRUE(r.errors[0].message.startsWith(
+            QStringLiteral("Violation of PRIMARY or UNIQUE KEY constraint \"prov_itens_pkey\" on table \"prov_itens\".")))
+            << r.errors[0].message.toStdString();
+        if (c.errors > 1) {
+            EXPECT_EQ(r.errors[1].row, 3);
+            EXPECT_EQ(r.errors[1].message, QStringLiteral("field value required: column Descricao, table prov_itens"));
+        }
+        EXPECT_EQ(query(QStringLiteral("SELECT ID_Item, Descricao FROM prov_itens ORDER BY ID_Item")), c.rows);
+    }
+}
+
+TEST_F(ProviderTest, ARowChangedByAnotherUserIsNotFound)
+{
+    const DataPacket p = itens();
+    exec(QStringLiteral("DELETE FROM prov_itens WHERE ID_Item = 3"));
+    Delta d;
+    d.fields = p.fields;
+    d.rows << modified(p.fields, p.rows[2], {{"Descricao", "Alterado"}});
+    const ApplyResult r = apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0);
+    EXPECT_FALSE(r.committed);
+    ASSERT_EQ(r.errorCount(), 1);
+    EXPECT_EQ(r.errors[0].message, QStringLiteral("Record not found or changed by another user"));
+
+    d.rows = {deleted(p.rows[2])};
+    EXPECT_EQ(apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, -1).errors.value(0).message,
+              QStringLiteral("Record not found or changed by another user"));
+}
+
+TEST_F(ProviderTest, KeyFieldsAndHooksWithTheOwnerData)
+{
+    const DataPacket empty = getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspComposto"));
+    ASSERT_EQ(empty.fields.size(), 3);
+    EXPECT_EQ(int(empty.fields[0].providerFlags), pfInKey | pfInUpdate | pfInWhere);
+    EXPECT_EQ(int(empty.fields[2].providerFlags), pfInUpdate | pfInWhere);
+
+    Delta d;
+    d.fields = empty.fields;
+    d.rows << inserted(d.fields, {{"a", 1}, {"b", 1}, {"nome", "um"}}) << inserted(d.fields, {{"a", 1}, {"b", 2}, {"nome", "dois"}})
+           << inserted(d.fields, {{"a", 2}, {"b", 1}, {"nome", "recusado"}});
+    ApplyResult r = apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspComposto"), d, -1, Value::text("M;"));
+    ASSERT_EQ(r.errorCount(), 1);
+    EXPECT_EQ(r.errors[0].row, 2);
+    EXPECT_EQ(r.errors[0].message, QStringLiteral("INIRecusado pelo servidorFIM"));
+    EXPECT_EQ(query(QStringLiteral("SELECT a, b, nome FROM prov_composto ORDER BY a, b")),
+              (QStringList{QStringLiteral("1|1|UM"), QStringLiteral("1|2|DOIS")}));
+
+    // Rows found by both key fields; the owner data reaches the hooks as sent.
+    const DataPacket rows = getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspComposto"));
+    d.rows = {modified(d.fields, rows.rows[1], {{"nome", "segundo"}}), deleted(rows.rows[0])};
+    r = apply(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspComposto"), d, 0);
+    EXPECT_EQ(r.errorCount(), 0);
+    EXPECT_EQ(query(QStringLiteral("SELECT a, b, nome FROM prov_composto")), QStringList{QStringLiteral("1|2|segundo")});
+    EXPECT_EQ(query(QStringLiteral("SELECT texto FROM prov_log ORDER BY texto")),
+              (QStringList{QStringLiteral("M;|3"), QStringLiteral("null|2")}));
+}
+
+// --- SetSQL methods -------------------------------------------------------------------------
+
+TEST_F(ProviderTest, SetSqlPointsTheProviderForTheCallingSessionOnly)
+{
+    const QString error = setSql(*session, QStringLiteral("TDMCadastros"), QStringLiteral("SetSQLCadastros"),
+                                 {Value::int16(9), Value::text(QStringLiteral("I.UF = :UF ORDER BY I.ID_Item DESC"))});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(fetchParams(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida")),
+              QStringList{QStringLiteral("UF")});
+    Params uf;
+    uf.add(QStringLiteral("UF"), FieldType::String, QStringLiteral("SP"));
+    const DataPacket mine = getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), {}, uf);
+    ASSERT_EQ(mine.rows.size(), size_t(2));
+    EXPECT_EQ(mine.rows[0][mine.fieldIndex(QStringLiteral("ID_Item"))], 3);
+    EXPECT_EQ(mine.rows[0][mine.fieldIndex(QStringLiteral("Dsc_Grupo"))], QVariant());
+
+    const std::unique_ptr<ServerSession> other = openSession(12);
+    EXPECT_EQ(fetchParams(*other, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida")),
+              QStringList{QStringLiteral("ID_Item")});
+
+    // The join text goes between the provider's SELECT and the condition.
+    const QString joined = setSql(*other, QStringLiteral("TDMClientes"), QStringLiteral("SetSQLClientes"),
+                                  {Value::int16(24), Value::text(QStringLiteral("G.descricao LIKE :Grupo ORDER BY I.ID_Item")),
+                                   Value::text(QStringLiteral("INNER JOIN prov_grupos G ON G.id_grupo = I.ID_Grupo"))});
+    ASSERT_TRUE(joined.isEmpty()) << joined.toStdString();
+    Params grupo;
+    grupo.add(QStringLiteral("Grupo"), FieldType::String, QStringLiteral("%Dois"));
+    const DataPacket clientes = getData(*other, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), {}, grupo);
+    ASSERT_EQ(clientes.rows.size(), size_t(1));
+    EXPECT_EQ(clientes.rows[0][0], 2);
+    // Older clients send no join text.
+    EXPECT_TRUE(setSql(*other, QStringLiteral("TDMClientes"), QStringLiteral("SetSQLClientes"),
+                       {Value::int16(24), Value::text(QStringLiteral("I.ID_Item = :ID_Item"))}).isEmpty());
+    EXPECT_EQ(fetchParams(*other, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes")),
+              QStringList{QStringLiteral("ID_Item")});
+}
+
+TEST_F(ProviderTest, SetSqlProdutosPutsTheCompanyAndPriceTableInTheStatement)
+{
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "without the price table" : "with the price table");
+        QList<Value> params{Value::int16(7)};
+        if (!older)
+            params << Value::int16(3);
+        params << Value::int16(4) << Value::text(QStringLiteral("I.ID_Item = :ID_Item"));
+        ASSERT_EQ(setSql(*session, QStringLiteral("TDMProdutos"), QStringLiteral("SetSQLProdutos"), params), QString());
+        EXPECT_EQ(fetchParams(*session, QStringLiteral("TDMProdutos"), QStringLiteral("DspProdutos")),
+                  QStringList{QStringLiteral("ID_Item")});
+        Params id;
+        id.add(QStringLiteral("ID_Item"), FieldType::Integer, 2);
+        const DataPacket p = getData(*session, QStringLiteral("TDMProdutos"), QStringLiteral("DspProdutos"), {}, id);
+        ASSERT_EQ(p.rows.size(), size_t(1));
+        EXPECT_EQ(p.rows[0], (Row{2, 7, older ? 0 : 3, QStringLiteral(":ID_Empresa")}));
+    }
+}
+
+TEST_F(ProviderTest, SetSqlRefusesWhatIsNotOneConditionAndNamesMissingProviders)
+{
+    const struct {
+        const char* name;
+        const char* method;
+        QList<Value> params;
+        const char* message;
+    } cases[] = {
+        {"second statement", "SetSQLCadastros", {Value::int16(9), Value::text(QStringLiteral("1 = 1; DELETE FROM prov_itens"))},
+         "Comando SQL recusado para o provedor DspUni_Medida: mais de um comando"},
+        {"comment", "SetSQLCadastros", {Value::int16(9), Value::text(QStringLiteral("1 = 1 --"))},
+         "Comando SQL recusado para o provedor DspUni_Medida: comentários não são aceitos"},
+        {"quote opened in the condition", "SetSQLCadastros", {Value::int16(9), Value::text(QStringLiteral("I.UF = 'S"))},
+         "Comando SQL recusado para o provedor DspUni_Medida: aspas sem fechamento"},
+        {"dataset the module does not have", "SetSQLCadastros", {Value::int16(99), Value::text(QStringLiteral("1 = 1"))},
+         "Provider not exported: conjunto de dados 99 de TDMCadastros"},
+        {"provider not on this server", "SetSQLCadastros", {Value::int16(10), Value::text(QStringLiteral("1 = 1"))},
+         "Provider not exported: DspTec_Utilizadas"},
+        {"condition-only module without its provider", "SetSQLCID10", {Value::text(QStringLiteral("1 = 1"))},
+         "Provider not exported: DspCID10"},
+        {"method still to come", "fCopiarMR", {},
+         "Método TDMClientes.fCopiarMR ainda não disponível neste servidor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cls = QString::fromLatin1(c.method).startsWith(QLatin1String("SetSQLCID10")) ? QStringLiteral("TDMCID10")
+                            : qstrcmp(c.method, "fCopiarMR") == 0                                  ? QStringLiteral("TDMClientes")
+                                                                                                   : QStringLiteral("TDMCadastros");
+        EXPECT_EQ(setSql(*session, cls, QString::fromLatin1(c.method), c.params), QString::fromUtf8(c.message));
+    }
+    // Nothing was set: the provider keeps its own statement.
+    EXPECT_EQ(fetchParams(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida")),
+              QStringList{QStringLiteral("ID_Item")});
+    // A semicolon inside quotes is part of the condition.
+    EXPECT_EQ(setSql(*session, QStringLiteral("TDMCadastros"), QStringLiteral("SetSQLCadastros"),
+                     {Value::int16(9), Value::text(QStringLiteral("I.Descricao <> 'a;b'"))}),
+              QString());
+    EXPECT_EQ(getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida")).rows.size(), size_t(3));
+}
+
+TEST_F(ProviderTest, SetSqlDataSetSetsTheStatementOfAModulesProvider)
+{
+    auto setDataSet = [this](const QString& sql, int module) {
+        const remote::Answer a = call(*session, RequestKind::Method, QStringLiteral("TServerMethods"),
+                                      QStringLiteral("fSetSQLDataSet"), {Value::text(sql), Value::int16(qint16(module))});
+        EXPECT_TRUE(a.ok) << a.message.toStdString();
+        return a.results.value(0);
+    };
+    EXPECT_EQ(setDataSet(QStringLiteral("SELECT ID_Item FROM prov_itens WHERE UF = :UF"), 9), Value::boolean(true));
+    EXPECT_EQ(fetchParams(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida")),
+              QStringList{QStringLiteral("UF")});
+    EXPECT_EQ(setDataSet(QStringLiteral("SELECT 1"), 13), Value::boolean(false)); // DspMed_Controle: not here
+    EXPECT_EQ(setDataSet(QStringLiteral("SELECT 1"), 23), Value::boolean(false)); // no module dataset
+}
+
+} // namespace

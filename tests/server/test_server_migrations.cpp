@@ -1,0 +1,104 @@
+// The migration runner against empty databases of the test cluster.
+
+#include "InProcessServer.h"
+#include "server/core/Migrations.h"
+
+#include "platform/data/Errors.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vemo;
+using namespace vemo::server;
+using namespace vemo::testing;
+
+namespace {
+
+class MigrationsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_THROW(server = std::make_unique<InProcessServer>(QString())); }
+
+    QStringList column(const QString& sql) { return server->column(sql); }
+
+    // An empty database: the cluster's default template.
+    std::unique_ptr<InProcessServer> server;
+};
+
+const QList<Migration> kThree = {
+    {1, QStringLiteral("0001_a.sql"), QStringLiteral("CREATE TABLE a (id int); INSERT INTO a VALUES (1);")},
+    {2, QStringLiteral("0002_b.sql"), QStringLiteral("INSERT INTO a VALUES (2)")},
+    {10, QStringLiteral("0010_c.sql"), QStringLiteral("INSERT INTO a VALUES (10);\n-- a comment at the end\n")},
+};
+
+TEST_F(MigrationsTest, AppliesEachOnceInOrderAndRecordsIt)
+{
+    EXPECT_EQ(applyMigrations(server->direct(), kThree),
+              (QStringList{QStringLiteral("0001_a.sql"), QStringLiteral("0002_b.sql"), QStringLiteral("0010_c.sql")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT id FROM a ORDER BY id")), (QStringList{"1", "2", "10"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT version || ' ' || name FROM vemo_migrations ORDER BY version")),
+              (QStringList{"1 0001_a.sql", "2 0002_b.sql", "10 0010_c.sql"}));
+
+    EXPECT_EQ(applyMigrations(server->direct(), kThree), QStringList());
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM a")), QStringList{"3"});
+
+    // A new file joins later: only it runs.
+    QList<Migration> four = kThree;
+    four << Migration{11, QStringLiteral("0011_d.sql"), QStringLiteral("INSERT INTO a VALUES (11)")};
+    EXPECT_EQ(applyMigrations(server->direct(), four), QStringList{QStringLiteral("0011_d.sql")});
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM a")), QStringList{"4"});
+}
+
+TEST_F(MigrationsTest, FailingMigrationIsRolledBackAndStopsTheRun)
+{
+    const QList<Migration> list = {
+        kThree.at(0),
+        {2, QStringLiteral("0002_bad.sql"), QStringLiteral("INSERT INTO a VALUES (2); INSERT INTO nao_existe VALUES (1);")},
+        {3, QStringLiteral("0003_after.sql"), QStringLiteral("INSERT INTO a VALUES (3)")},
+    };
+    try {
+        applyMigrations(server->direct(), list);
+        FAIL() << "the failing migration was not reported";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("migration 0002_bad.sql failed: "))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nao_existe"))) << e.what();
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT id FROM a")), QStringList{"1"});
+    EXPECT_EQ(column(QStringLiteral("SELECT version FROM vemo_migrations")), QStringList{"1"});
+}
+
+TEST(MigrationFilesTest, AreReadByVersionAndBadNamesAreRefused)
+{
+    QTemporaryDir dir;
+    auto write = [&dir](const char* name, const char* sql) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sql);
+    };
+    write("10_late.sql", "SELECT 10");
+    write("0002_early.sql", "SELECT 2");
+    write("notes.txt", "not a migration");
+    const QList<Migration> list = loadMigrations(dir.path());
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(0).version, 2);
+    EXPECT_EQ(list.at(0).sql, QStringLiteral("SELECT 2"));
+    EXPECT_EQ(list.at(1).name, QStringLiteral("10_late.sql"));
+
+    write("0010_again.sql", "SELECT 0");
+    EXPECT_THROW(loadMigrations(dir.path()), Exception);
+    QFile::remove(dir.filePath(QStringLiteral("0010_again.sql")));
+    write("base.sql", "SELECT 0");
+    EXPECT_THROW(loadMigrations(dir.path()), Exception);
+}
+
+TEST(MigrationFilesTest, CompiledInListStartsWithTheBase)
+{
+    const QList<Migration> list = loadMigrations();
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_EQ(list.first().name, QStringLiteral("0001_base.sql"));
+    EXPECT_TRUE(list.first().sql.contains(QStringLiteral("unaccent")));
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// Settings: file values, command-line overrides and refused arguments.
+
+#include "server/core/ServerSettings.h"
+
+#include "platform/data/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vemo;
+using namespace vemo::server;
+
+namespace {
+
+CommandLine parse(const QStringList& args, const QString& ini = QStringLiteral("/nonexistent/VemoServer.ini"))
+{
+    return parseCommandLine(QStringList{QStringLiteral("VemoServer")} + args, ini);
+}
+
+TEST(ServerSettingsTest, DefaultsWithoutASettingsFile)
+{
+    const CommandLine cl = parse({});
+    const ServerSettings& s = cl.settings;
+    EXPECT_EQ(cl.command, Command::Serve);
+    EXPECT_EQ(s.port, 2113);
+    EXPECT_EQ(s.authUser, QStringLiteral("vemoq5"));
+    EXPECT_EQ(s.authPassword, QStringLiteral("k8lanterns+5."));
+    EXPECT_EQ(s.role, ServerRole::Both);
+    EXPECT_EQ(s.dataDir, QStringLiteral("/nonexistent/data"));
+    EXPECT_FALSE(s.database.isExternal());
+    EXPECT_EQ(s.database.name, QStringLiteral("vemo"));
+    EXPECT_FALSE(s.tlsEnabled());
+}
+
+TEST(ServerSettingsTest, FileValuesAreReadAndTheCommandLineOverridesThem)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("VemoServer.ini"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Server]\nPort=3000\nDataDir=dados\nRole=gateway\nAddress=10.1.1.1\n"
+            "[Database]\nHost=db.local\nPort=6543\nName=vemo_prod\nUser=app\nPassword=segredo\n"
+            "[TLS]\nCertificate=tls/cert.pem\nKey=tls/key.pem\n"
+            "[Transport]\nDSAuthenticationUser=outro\nDSAuthenticationPassword=outra\n");
+    f.close();
+
+    const ServerSettings fromFile = parse({}, ini).settings;
+    EXPECT_EQ(fromFile.port, 3000);
+    EXPECT_EQ(fromFile.dataDir, dir.filePath(QStringLiteral("dados")));
+    EXPECT_EQ(fromFile.role, ServerRole::Gateway);
+    EXPECT_EQ(fromFile.listenAddress, QStringLiteral("10.1.1.1"));
+    EXPECT_EQ(fromFile.database.host, QStringLiteral("db.local"));
+    EXPECT_EQ(fromFile.database.port, 6543);
+    EXPECT_EQ(fromFile.database.name, QStringLiteral("vemo_prod"));
+    EXPECT_EQ(fromFile.database.user, QStringLiteral("app"));
+    EXPECT_EQ(fromFile.database.password, QStringLiteral("segredo"));
+    EXPECT_EQ(fromFile.tlsCertificate, dir.filePath(QStringLiteral("tls/cert.pem")));
+    EXPECT_TRUE(fromFile.tlsEnabled());
+    EXPECT_EQ(fromFile.authUser, QStringLiteral("outro"));
+    EXPECT_EQ(fromFile.authPassword, QStringLiteral("outra"));
+
+    const ServerSettings over = parse({QStringLiteral("--config"), ini, QStringLiteral("--port"), QStringLiteral("0"),
+                                       QStringLiteral("--data"), QStringLiteral("/srv/vemo"), QStringLiteral("--role"),
+                                       QStringLiteral("application"), QStringLiteral("--db-name"), QStringLiteral("outro_banco"),
+                                       QStringLiteral("--auth-password"), QStringLiteral("nova"), QStringLiteral("--port-file"),
+                                       QStringLiteral("/tmp/p")})
+                                    .settings;
+    EXPECT_EQ(over.port, 0);
+    EXPECT_EQ(over.dataDir, QStringLiteral("/srv/vemo"));
+    EXPECT_EQ(over.role, ServerRole::Application);
+    EXPECT_EQ(over.database.name, QStringLiteral("outro_banco"));
+    EXPECT_EQ(over.database.host, QStringLiteral("db.local"));
+    EXPECT_EQ(over.authUser, QStringLiteral("outro"));
+    EXPECT_EQ(over.authPassword, QStringLiteral("nova"));
+    EXPECT_EQ(over.portFile, QStringLiteral("/tmp/p"));
+}
+
+TEST(ServerSettingsTest, SubcommandsAndTheExistingClusterSocket)
+{
+    const CommandLine init = parse({QStringLiteral("cluster-init"), QStringLiteral("--data"), QStringLiteral("/tmp/x"),
+                                    QStringLiteral("--db-name"), QStringLiteral("vemo_template")});
+    EXPECT_EQ(init.command, Command::ClusterInit);
+    EXPECT_EQ(init.settings.database.name, QStringLiteral("vemo_template"));
+
+    const CommandLine stop = parse({QStringLiteral("cluster-stop"), QStringLiteral("--remove")});
+    EXPECT_EQ(stop.command, Command::ClusterStop);
+    EXPECT_TRUE(stop.removeCluster);
+
+    const CommandLine socket = parse({QStringLiteral("migrate"), QStringLiteral("--db-socket"), QStringLiteral("/tmp/sock"),
+                                      QStringLiteral("--db-user"), QStringLiteral("vemo")});
+    EXPECT_EQ(socket.command, Command::Migrate);
+    EXPECT_TRUE(socket.settings.database.isExternal());
+    EXPECT_EQ(socket.settings.database.socketDir, QStringLiteral("/tmp/sock"));
+}
+
+struct BadArgs {
+    const char* name;
+    QStringList args;
+};
+
+class ServerSettingsRefusalTest : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(ServerSettingsRefusalTest, IsReported)
+{
+    EXPECT_THROW(parse(GetParam().args), Exception);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, ServerSettingsRefusalTest,
+    ::testing::Values(
+        BadArgs{"unknown_command", {"start"}},
+        BadArgs{"unknown_option", {"--porta", "1"}},
+        BadArgs{"port_out_of_range", {"--port", "70000"}},
+        BadArgs{"port_not_a_number", {"--port", "abc"}},
+        BadArgs{"unknown_role", {"--role", "proxy"}},
+        BadArgs{"host_and_socket", {"--db-host", "db", "--db-socket", "/tmp/s"}},
+        BadArgs{"certificate_without_key", {"--tls-cert", "/tmp/c.pem"}},
+        BadArgs{"remove_outside_cluster_stop", {"--remove"}},
+        BadArgs{"cluster_init_on_external_database", {"cluster-init", "--db-host", "db"}},
+        BadArgs{"missing_settings_file", {"--config", "/nonexistent/other.ini"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

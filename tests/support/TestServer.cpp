@@ -1,0 +1,218 @@
+#include "TestServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <csignal>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace vemo::testing {
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+QString clusterValue(const char* key)
+{
+    const QString file = QStringLiteral(VEMO_TEST_CLUSTER_DIR "/cluster.ini");
+    if (!QFile::exists(file))
+        fail(QStringLiteral("the test cluster is not set up (%1 is missing); run the suite through ctest, "
+                            "whose fixture vemo_cluster starts it")
+                 .arg(file));
+    return QSettings(file, QSettings::IniFormat).value(QLatin1String(key)).toString();
+}
+
+// Runs one statement on the cluster's maintenance database.
+void adminExec(const QString& sql)
+{
+    const QString name = QStringLiteral("vemo-test-admin-%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+    QString error;
+    {
+        QSqlDatabase db = TestCluster::connect(QStringLiteral("postgres"), name);
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            error = q.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty())
+        fail(QStringLiteral("%1: %2").arg(sql, error));
+}
+
+} // namespace
+
+QString TestCluster::socketDir()
+{
+    return clusterValue("Cluster/SocketDir");
+}
+
+QString TestCluster::user()
+{
+    return clusterValue("Cluster/User");
+}
+
+QString TestCluster::createDatabase(const QString& templateName)
+{
+    static int counter = 0;
+    const QString name = QStringLiteral("vemo_t%1_%2_%3")
+                             .arg(::getpid())
+                             .arg(++counter)
+                             .arg(QRandomGenerator::global()->generate() & 0xffffff, 0, 16);
+    QString sql = QStringLiteral("CREATE DATABASE %1").arg(name);
+    if (!templateName.isEmpty())
+        sql += QStringLiteral(" TEMPLATE %1").arg(templateName);
+    adminExec(sql);
+    return name;
+}
+
+void TestCluster::dropDatabase(const QString& name)
+{
+    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+QSqlDatabase TestCluster::connect(const QString& database, const QString& connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(socketDir());
+    db.setPort(clusterValue("Cluster/Port").toInt());
+    db.setUserName(user());
+    db.setDatabaseName(database);
+    if (!db.open())
+        fail(QStringLiteral("cannot connect to %1: %2").arg(database, db.lastError().text()));
+    QSqlQuery(db).exec(QStringLiteral("SET DateStyle = 'ISO, DMY'"));
+    return db;
+}
+
+TestServer::TestServer() = default;
+
+TestServer::~TestServer()
+{
+    stop();
+    if (!m_connectionName.isEmpty()) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    if (!m_database.isEmpty()) {
+        try {
+            TestCluster::dropDatabase(m_database);
+        } catch (const std::exception& e) {
+            qWarning("%s", e.what());
+        }
+    }
+}
+
+TestServer& TestServer::shared()
+{
+    static TestServer* instance = nullptr;
+    if (!instance) {
+        instance = new TestServer;
+        qAddPostRoutine([] {
+            delete instance;
+            instance = nullptr;
+        });
+    }
+    if (!instance->isRunning())
+        instance->start();
+    return *instance;
+}
+
+void TestServer::start(const QStringList& extraArgs)
+{
+    if (isRunning())
+        fail(QStringLiteral("the test server is running already"));
+    if (!m_dataDir.isValid())
+        fail(QStringLiteral("cannot create a temporary folder"));
+    if (m_database.isEmpty())
+        m_database = TestCluster::createDatabase();
+
+    // An empty settings file keeps a VemoServer.ini beside the program out.
+    const QString config = m_dataDir.filePath(QStringLiteral("VemoServer.ini"));
+    QFile(config).open(QIODevice::WriteOnly | QIODevice::Append);
+    const QString errFile = m_dataDir.filePath(QStringLiteral("server.err"));
+
+    m_process = std::make_unique<QProcess>();
+    m_process->setProgram(QStringLiteral(VEMO_SERVER_BINARY));
+    m_process->setArguments(QStringList{QStringLiteral("--config"), config,
+                                        QStringLiteral("--data"), m_dataDir.path(),
+                                        QStringLiteral("--listen"), host(),
+                                        QStringLiteral("--port"), QStringLiteral("0"),
+                                        QStringLiteral("--db-socket"), TestCluster::socketDir(),
+                                        QStringLiteral("--db-name"), m_database,
+                                        QStringLiteral("--db-user"), TestCluster::user()}
+                            + extraArgs);
+    // Its log goes to a file: a pipe nobody reads would block the server.
+    m_process->setStandardErrorFile(errFile, QIODevice::Append);
+    // The server ends with the test program, even when that one crashes.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_process->start();
+    if (!m_process->waitForStarted())
+        fail(QStringLiteral("cannot start %1: %2").arg(m_process->program(), m_process->errorString()));
+
+    QDeadlineTimer deadline(30000);
+    QByteArray out;
+    while (!deadline.hasExpired()) {
+        if (!m_process->canReadLine() && !m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            if (m_process->state() != QProcess::Running)
+                break;
+            continue;
+        }
+        while (m_process->canReadLine()) {
+            const QByteArray line = m_process->readLine().trimmed();
+            if (line.startsWith("listening on ")) {
+                m_port = quint16(line.mid(13).toUInt());
+                return;
+            }
+        }
+    }
+    m_process->kill();
+    m_process->waitForFinished();
+    fail(QStringLiteral("VemoServer did not come up:\n%1").arg(output()));
+}
+
+void TestServer::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(15000)) {
+            m_process->kill();
+            m_process->waitForFinished();
+        }
+    }
+    m_process.reset();
+    m_port = 0;
+}
+
+bool TestServer::isRunning() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
+
+QString TestServer::output() const
+{
+    QFile f(m_dataDir.filePath(QStringLiteral("server.err")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QSqlDatabase TestServer::database()
+{
+    if (m_database.isEmpty())
+        fail(QStringLiteral("the test server has no database yet"));
+    if (m_connectionName.isEmpty()) {
+        m_connectionName = QStringLiteral("vemo-test-%1").arg(m_database);
+        return TestCluster::connect(m_database, m_connectionName);
+    }
+    return QSqlDatabase::database(m_connectionName);
+}
+
+} // namespace vemo::testing

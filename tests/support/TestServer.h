@@ -1,0 +1,75 @@
+#pragma once
+// A VemoServer for a test suite, on a database of the suite's own.
+//
+// The test run's cluster (the CTest fixture vemo_cluster: `VemoServer
+// cluster-init`) holds the migrated template database vemo_template. A
+// TestServer copies it into a fresh database, starts a VemoServer process on
+// a loopback ephemeral port pointing at that database, and at the end stops
+// the process and drops the database. Suites that use it require the fixture
+// (vemo_add_test(... FIXTURES vemo_cluster)).
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace vemo::testing {
+
+// The test run's PostgreSQL cluster, reached through its Unix socket.
+class TestCluster {
+public:
+    static QString socketDir();
+    static QString user();
+    // Creates a database with a name no one else uses (a copy of the template
+    // when given) and returns the name.
+    static QString createDatabase(const QString& templateName = QStringLiteral("vemo_template"));
+    static void dropDatabase(const QString& name);
+    // A connection to one of its databases, usable in the calling thread.
+    static QSqlDatabase connect(const QString& database, const QString& connectionName);
+};
+
+class TestServer {
+public:
+    TestServer();
+    ~TestServer();
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    // One server per test program, started on first use (and again after a
+    // test stopped it) and stopped when the application object goes away.
+    static TestServer& shared();
+
+    // Creates the database on the first start, then starts VemoServer with
+    // these extra arguments (e.g. --tls-cert/--tls-key). Raises
+    // std::runtime_error with the server's output when it does not come up.
+    void start(const QStringList& extraArgs = {});
+    // Stops the process (the database stays until the object goes away).
+    void stop();
+    bool isRunning() const;
+
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    quint16 port() const { return m_port; }
+    QString user() const { return QStringLiteral("vemoq5"); }
+    QString password() const { return QStringLiteral("k8lanterns+5."); }
+    QString databaseName() const { return m_database; }
+    QString dataDir() const { return m_dataDir.path(); }
+    // The server's output so far (its log lines).
+    QString output() const;
+
+    // A direct connection to the suite's database, for assertions; opened on
+    // first use in the calling thread.
+    QSqlDatabase database();
+
+private:
+    QTemporaryDir m_dataDir;
+    QString m_database;
+    QString m_connectionName;
+    std::unique_ptr<QProcess> m_process;
+    QString m_output;
+    quint16 m_port = 0;
+};
+
+} // namespace vemo::testing
