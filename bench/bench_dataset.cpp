@@ -5,6 +5,7 @@
 // Run: build/bin/bench_dataset --benchmark_counters_tabular=true
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -186,4 +187,11 @@ BENCHMARK(BM_Locate100Unindexed)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    vemo::tuneMemoryAllocator();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

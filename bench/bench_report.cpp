@@ -6,6 +6,7 @@
 // Run: build/bin/bench_report --benchmark_counters_tabular=true
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Memory.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDBText.h"
 #include "platform/report/ReportExport.h"
@@ -134,8 +135,10 @@ void BM_ExportPdf(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("relatorio.pdf"));
     int pages = 0;
-    for (auto _ : state)
-        pages = bench().report.Prepare(), ExportPDF(bench().report, path);
+    for (auto _ : state) {
+        pages = bench().report.Prepare();
+        ExportPDF(bench().report, path);
+    }
     state.counters["pages"] = pages;
     state.counters["pages/s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["MB"] = QFileInfo(path).size() / 1e6;
@@ -148,6 +151,7 @@ BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 int main(int argc, char** argv)
 {
+    vemo::tuneMemoryAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 // `migrate` manage the database for tooling and tests (docs/server.md).
 
 #include "server/core/Database.h"
+#include "platform/data/Memory.h"
 #include "server/core/EmbeddedCluster.h"
 #include "server/core/FileStore.h"
 #include "server/core/Listener.h"
@@ -203,6 +204,7 @@ int migrateCommand(ServerSettings s)
 
 int main(int argc, char** argv)
 {
+    vemo::tuneMemoryAllocator();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VemoServer"));
     installLog();

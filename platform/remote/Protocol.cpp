@@ -467,6 +467,13 @@ bool takeFrame(QByteArray& buffer, QByteArray& message)
         RaiseDatabaseError(QStringLiteral("Mensagem grande demais: %1 bytes").arg(len));
     if (quint64(buffer.size()) < quint64(len) + 4)
         return false;
+    if (quint64(buffer.size()) == quint64(len) + 4) {
+        // The usual case, one whole frame: take the buffer itself.
+        message = std::move(buffer);
+        message.remove(0, 4);
+        buffer = QByteArray();
+        return true;
+    }
     message = buffer.mid(4, qsizetype(len));
     buffer.remove(0, qsizetype(len) + 4);
     return true;

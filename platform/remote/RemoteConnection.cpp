@@ -61,6 +61,8 @@ void RemoteConnection::Open()
         return;
     dropSocket();
     connectSocket(m_tlsMode == TlsMode::Always || !IsLoopbackHost(m_hostName));
+    // One request, one answer: nothing gains from holding small writes back.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     sendHello();
     m_connected = true;
 }

@@ -69,7 +69,8 @@ public:
     void SetHeight(double height) { m_height = height; }
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool on) { m_enabled = on; }
-    // Starts a new page before the band unless the page holds no band yet.
+    // Starts a new page before the band unless the page holds no band yet; a
+    // band without height breaks before the next band that takes space.
     bool ForceNewPage() const { return m_forceNewPage; }
     void SetForceNewPage(bool on) { m_forceNewPage = on; }
     // Prints the band at the bottom of the page's free space.

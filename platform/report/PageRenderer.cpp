@@ -11,10 +11,6 @@
 #include <QSaveFile>
 #include <QTextLayout>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace vemo {
 
 namespace {
@@ -62,23 +58,6 @@ QPen itemPen(const PageItem& item)
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
-}
-
-// Qt's PDF engine compresses every page through buffers of several megabytes
-// that it allocates and frees page after page. With glibc's default
-// thresholds each of them is mapped and unmapped again (or the heap grown and
-// trimmed), which costs more than drawing the page. Keeping blocks of that
-// size on the heap, and the heap's free top up to 64 MB, makes them reusable.
-void keepPageBuffers()
-{
-#ifdef __GLIBC__
-    static const bool tuned = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    Q_UNUSED(tuned);
-#endif
 }
 
 QPageLayout layoutOf(const ReportPage& page)
@@ -161,7 +140,6 @@ void paintPages(QPagedPaintDevice& device, QPainter& painter, const QList<Report
 
 void WritePdf(const QList<ReportPage>& pages, const QString& path, const QString& title, int dpi)
 {
-    keepPageBuffers();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
@@ -183,7 +161,6 @@ void PrintPages(const QList<ReportPage>& pages, QPrinter& printer, const QString
 {
     if (pages.isEmpty())
         return;
-    keepPageBuffers();
     printer.setDocName(title);
     printer.setFullPage(true);
     printer.setPageLayout(layoutOf(pages.first()));

@@ -25,7 +25,7 @@ class ReportPreview::PageView : public QWidget {
 public:
     using QWidget::QWidget;
 
-    void show(const ReportPage* page, double scale)
+    void setPage(const ReportPage* page, double scale)
     {
         m_page = page;
         m_scale = scale;
@@ -170,7 +170,7 @@ void ReportPreview::updatePage()
     m_last->setEnabled(m_index + 1 < count);
     m_print->setEnabled(count > 0);
     m_save->setEnabled(count > 0);
-    m_view->show(count ? &m_pages[m_index] : nullptr, m_zoom / 100.0);
+    m_view->setPage(count ? &m_pages[m_index] : nullptr, m_zoom / 100.0);
 }
 
 void ReportPreview::zoomChosen(int index)

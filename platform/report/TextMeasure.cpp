@@ -1,5 +1,6 @@
 #include "TextMeasure.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
@@ -63,20 +64,45 @@ struct FontMeasure {
     QHash<QString, double> widths;
 };
 
+// The measured fonts. They go when the application object does, while the
+// font system is still there.
+struct MeasureCache {
+    QHash<QString, std::shared_ptr<FontMeasure>> fonts;
+    QFont lastFont;
+    FontMeasure* last = nullptr;
+};
+
+MeasureCache*& cacheSlot()
+{
+    static MeasureCache* cache = nullptr;
+    return cache;
+}
+
+MeasureCache& measureCache()
+{
+    MeasureCache*& cache = cacheSlot();
+    if (!cache) {
+        cache = new MeasureCache;
+        qAddPostRoutine([] {
+            delete cacheSlot();
+            cacheSlot() = nullptr;
+        });
+    }
+    return *cache;
+}
+
 FontMeasure& measureOf(const QFont& font)
 {
+    MeasureCache& cache = measureCache();
+    if (cache.last && font == cache.lastFont && font.wordSpacing() == cache.lastFont.wordSpacing())
+        return *cache.last;
     // Keyed by QFont::key plus the spacing, which the key leaves out.
-    static QHash<QString, std::shared_ptr<FontMeasure>> cache;
-    static QFont lastFont;
-    static FontMeasure* last = nullptr;
-    if (last && font == lastFont && font.wordSpacing() == lastFont.wordSpacing())
-        return *last;
     const QString key = font.key() + QLatin1Char('|') + QString::number(font.wordSpacing());
-    auto& slot = cache[key];
+    auto& slot = cache.fonts[key];
     if (!slot)
         slot = std::make_shared<FontMeasure>(font);
-    lastFont = font;
-    last = slot.get();
+    cache.lastFont = font;
+    cache.last = slot.get();
     return *slot;
 }
 

@@ -2,7 +2,6 @@
 
 #include "ProviderEngine.h"
 #include "Registry.h"
-#include "Transaction.h"
 
 #include "platform/data/Errors.h"
 
@@ -70,9 +69,9 @@ QList<Value> method(ServerSession& session, const Request& r)
     const MethodHandler* handler = session.registry().findMethod(r.className, r.method);
     if (!handler)
         refuse(QStringLiteral("Método %1.%2 não encontrado").arg(r.className, r.method));
-    Transaction t(session.database());
+    CallScope call(session);
     QList<Value> results = (*handler)(session, r.params);
-    t.commit();
+    call.commit();
     return results;
 }
 
@@ -85,9 +84,9 @@ QList<Value> provider(ServerSession& session, const Request& r)
         refuse(QStringLiteral("Mensagem inválida: operação de provider '%1'").arg(r.method));
     if (!session.registry().findProvider(r.className, providerName))
         refuse(QStringLiteral("Provider not exported: %1").arg(providerName));
-    Transaction t(session.database());
+    CallScope call(session);
     QList<Value> results = serveProvider(session, r.className, r.method, r.params);
-    t.commit();
+    call.commit();
     return results;
 }
 

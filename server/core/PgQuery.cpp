@@ -1,5 +1,7 @@
 #include "PgQuery.h"
 
+#include "ServerContext.h"
+
 #include "DbErrors.h"
 #include "SqlText.h"
 
@@ -637,10 +639,12 @@ PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& val
     }
 }
 
-PgResult pgExecBatch(QSqlDatabase& db, const QString& sql)
+PgResult pgExecBatch(Session& session, const QString& sql)
 {
+    const QStringList statements = sql::splitStatements(sql);
+    QSqlDatabase& db = statements.size() <= 1 ? session.connection() : session.database();
     PgResult last;
-    for (const QString& statement : sql::splitStatements(sql))
+    for (const QString& statement : statements)
         last = pgExec(db, statement);
     return last;
 }

@@ -29,6 +29,8 @@ struct pg_conn;
 
 namespace vemo::server {
 
+class Session;
+
 class PgResult {
 public:
     PgResult() = default;
@@ -68,7 +70,9 @@ PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& val
                 const QStringList& spellings = {});
 
 // Runs the statements of a batch in order and returns the last one's result.
-PgResult pgExecBatch(QSqlDatabase& db, const QString& sql);
+// A batch of one statement runs on its own (it is its own transaction);
+// several run inside the session's call transaction.
+PgResult pgExecBatch(Session& session, const QString& sql);
 
 // The rows of a result in the wire form of a data packet, written straight
 // from the result's text. adjust, when given, may change each field

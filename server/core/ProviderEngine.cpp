@@ -131,7 +131,7 @@ QList<QVariant> bindValues(const QStringList& names, const Params& params)
 QByteArray getData(Session& s, const QString& className, const ProviderDef& def, const QString& commandText,
                    const Params& params)
 {
-    QSqlDatabase& db = s.database();
+    QSqlDatabase& db = s.connection(); // reads only: no transaction needed
     const sql::ParsedStatement statement = sql::parseParameters(statementFor(s, className, def, commandText));
     const PgResult r = pgExec(db, statement.text, bindValues(statement.names, params));
     if (def.updateTable.isEmpty()) {

@@ -32,8 +32,13 @@ public:
     virtual int id() const = 0;
     virtual const SessionProperties& properties() const = 0;
     // This session's own database connection (opened on first use, with
-    // DateStyle 'ISO, DMY').
+    // DateStyle 'ISO, DMY'), inside the transaction of the call being served:
+    // the first use in a call begins it, and the call commits or rolls it back.
     virtual QSqlDatabase& database() = 0;
+    // The same connection without beginning the call's transaction, for a
+    // call that runs one single statement (which is its own transaction).
+    // Inside a call that has already begun its transaction, it is that one.
+    virtual QSqlDatabase& connection() = 0;
     // Statement overrides set by the SetSQL methods, for this session only:
     // key "<ServerClass>.<Provider>" (case-insensitive), value the statement.
     virtual QHash<QString, QString>& providerStatements() = 0;

@@ -28,10 +28,17 @@ public:
     int id() const override { return m_id; }
     const SessionProperties& properties() const override { return m_properties; }
     QSqlDatabase& database() override;
+    QSqlDatabase& connection() override;
     QHash<QString, QString>& providerStatements() override { return m_statements; }
     const ServerSettings& settings() const override { return m_services.settings; }
     FileStore& fileStore() override;
     const Registry& registry() const override { return *m_services.registry; }
+
+    // The unit of work of one call: begun by the call's first database()
+    // use, committed by commitCall, rolled back by endCall when still open.
+    void beginCall();
+    void commitCall();
+    void endCall();
 
     // Set by a Hello with the right credentials.
     bool isOpen() const { return m_open; }
@@ -44,6 +51,21 @@ private:
     QSqlDatabase m_db;
     QHash<QString, QString> m_statements;
     bool m_open = false;
+    bool m_inCall = false;
+    bool m_transactionBegun = false;
+};
+
+// Serves one call inside its unit of work; rolls back unless committed.
+class CallScope {
+public:
+    explicit CallScope(ServerSession& session) : m_session(session) { m_session.beginCall(); }
+    ~CallScope() { m_session.endCall(); }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+    void commit() { m_session.commitCall(); }
+
+private:
+    ServerSession& m_session;
 };
 
 } // namespace vemo::server

@@ -43,6 +43,7 @@ void SessionWorker::start()
         finish();
         return;
     }
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_peer = QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
     m_session = std::make_unique<ServerSession>(m_id, m_services);
     connect(m_socket, &QSslSocket::readyRead, this, &SessionWorker::onReadyRead);

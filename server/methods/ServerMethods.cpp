@@ -30,7 +30,7 @@ QString text(const Args& args, int i)
 // no row or the value is NULL.
 QString firstRowValue(Session& s, const QString& sql, const QString& column)
 {
-    const PgResult r = pgExecBatch(s.database(), sql);
+    const PgResult r = pgExecBatch(s, sql);
     if (!r.hasRows())
         return QString();
     const int c = r.columnIndex(column);
@@ -48,7 +48,7 @@ Args echoString(Session&, const Args& args)
 
 Args fDtaDB(Session& s, const Args&)
 {
-    const PgResult r = pgExec(s.database(), QStringLiteral("SELECT LOCALTIMESTAMP"));
+    const PgResult r = pgExec(s.connection(), QStringLiteral("SELECT LOCALTIMESTAMP"));
     return {Value::dateTime(r.value(0, 0).toDateTime())};
 }
 
@@ -73,7 +73,7 @@ Args fRetornaID(Session& s, const Args& args)
 
 Args fRetornaDataSet(Session& s, const Args& args)
 {
-    return {Value::packet(pgPacket(pgExecBatch(s.database(), text(args, 0))))};
+    return {Value::packet(pgPacket(pgExecBatch(s, text(args, 0))))};
 }
 
 // The address of a postal code; the code is read as its digits, and anything
@@ -85,7 +85,7 @@ Args fRetornaCEP(Session& s, const Args& args)
         if (c >= u'0' && c <= u'9')
             digits += c;
     }
-    const PgResult r = pgExec(s.database(), QStringLiteral(
+    const PgResult r = pgExec(s.connection(), QStringLiteral(
         "SELECT Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF"
         " FROM CEP WHERE Cep = $1"), {digits.size() == 8 ? QVariant(digits) : QVariant()});
     return {Value::packet(pgPacket(r))};
@@ -110,7 +110,7 @@ Args fSetSQLDataSet(Session& s, const Args& args)
 
 Args fExecSQL(Session& s, const Args& args)
 {
-    pgExecBatch(s.database(), text(args, 0));
+    pgExecBatch(s, text(args, 0));
     return {Value::boolean(true)};
 }
 

@@ -274,8 +274,12 @@ TEST(ReportPaging, FirstPageHeaderAndLastPageFooterOptions)
     auto* pageNo = r.AddBand(BandType::PageFooter, "Rodape", 20)->Add<ReportSysData>("SysPagina", 0, 0, 100, 15);
     pageNo->SetText("Pág. ");
     field(r.AddBand(BandType::Detail, "Detalhe", 20), "DbNome", ds.get(), "Nome");
+    QStringList pageEvents;
+    r.OnStartPage = [&](Report& rep) { pageEvents << QStringLiteral("start %1").arg(rep.PageNumber()); };
+    r.OnEndPage = [&](Report& rep) { pageEvents << QStringLiteral("end %1").arg(rep.PageNumber()); };
 
     ASSERT_EQ(r.Prepare(), 2);
+    EXPECT_EQ(pageEvents, (QStringList{"start 1", "end 1", "start 2", "end 2"}));
     EXPECT_EQ(PageTexts(r.Pages(), 0).mid(0, 3), (QStringList{"Cab", "Título", "Col"}));
     EXPECT_EQ(PageTexts(r.Pages(), 1).mid(0, 2), (QStringList{"Cab", "Col"})) << "the title prints once";
     EXPECT_EQ(PageTexts(r.Pages(), 1).last(), "Pág. 2");
