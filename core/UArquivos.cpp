@@ -4,6 +4,9 @@
 #include "UUtilitarios.h"
 
 #include "platform/data/Field.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/Report.h"
+#include "platform/report/RichTextCodec.h"
 #include "platform/ui/DBImage.h"
 
 #include <QDir>
@@ -13,7 +16,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vemo {
@@ -39,6 +44,30 @@ QPixmap figura(const QLabel* Imagem)
     if (const auto* dbImage = qobject_cast<const DBImage*>(Imagem))
         return dbImage->Picture();
     return Imagem->pixmap();
+}
+
+// The PDF document pExportaPDF wrote last: its file as written and its pages.
+struct DocumentoPDF {
+    QString caminho; // absolute path
+    QString titulo;
+    QList<ReportPage> paginas;
+    QDateTime gravado;
+    qint64 tamanho = -1;
+};
+
+DocumentoPDF& ultimoPDF()
+{
+    static DocumentoPDF documento;
+    return documento;
+}
+
+// Whether the file is still the document as last written.
+bool continuaPDF(const DocumentoPDF& documento, const QString& caminho)
+{
+    if (documento.caminho != caminho)
+        return false;
+    const QFileInfo arquivo(caminho);
+    return arquivo.exists() && arquivo.lastModified() == documento.gravado && arquivo.size() == documento.tamanho;
 }
 
 } // namespace
@@ -123,6 +152,48 @@ void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, in
         painter.drawPixmap(QRect(x, 0, largura, altura), origem);
     }
     ImagemDestino->setPixmap(destino);
+}
+
+void pCopiaRichEdit(QTextEdit* RichOrigem, QTextEdit* RichDestino)
+{
+    RtfToTextDocument(TextDocumentToRtf(*RichOrigem->document()), RichDestino->document());
+}
+
+bool pRichEditParaCampo(Field* Campo, QTextEdit* Rich)
+{
+    const QString rtf = TextDocumentToRtf(*Rich->document());
+    if (Campo->DataType() == FieldType::Blob)
+        Campo->SetAsBytes(rtf.toLatin1()); // RTF text is ASCII
+    else
+        Campo->SetAsString(rtf);
+    return true;
+}
+
+bool pCampoParaRichEdit(Field* Campo, QTextEdit* Rich)
+{
+    const QString texto =
+        Campo->DataType() == FieldType::Blob ? DecodeWindows1252(Campo->AsBytes()) : Campo->AsString();
+    RtfToTextDocument(texto, Rich->document());
+    return true;
+}
+
+void pExportaPDF(ReportBase* Relatorio, const QString& sArquivo)
+{
+    QList<ReportPage> paginas = Relatorio->RunPass();
+    for (ReportPage& pagina : paginas)
+        std::stable_partition(pagina.items.begin(), pagina.items.end(),
+                              [](const PageItem& item) { return item.kind != PageItemKind::Text; });
+
+    const QString caminho = QFileInfo(sArquivo).absoluteFilePath();
+    DocumentoPDF documento = continuaPDF(ultimoPDF(), caminho)
+                                 ? ultimoPDF()
+                                 : DocumentoPDF{caminho, Relatorio->ReportTitle(), {}, {}, -1};
+    documento.paginas << paginas;
+    WritePdf(documento.paginas, caminho, documento.titulo);
+    const QFileInfo gravado(caminho);
+    documento.gravado = gravado.lastModified();
+    documento.tamanho = gravado.size();
+    ultimoPDF() = std::move(documento);
 }
 
 } // namespace vemo

@@ -1,8 +1,9 @@
 #pragma once
 // Files, blob fields and pictures: opening a stored attachment with its
 // program, loading a file into a blob field, deleting files by mask, setting a
-// file's date, showing a picture compiled into the program, and fitting one
-// picture into another.
+// file's date, showing a picture compiled into the program, fitting one
+// picture into another, moving rich text between rich edits and memo fields,
+// and exporting a report to a PDF file.
 //
 // Picture controls are labels showing a pixmap (as the file-store functions
 // use them). Pictures compiled into the program are Qt resources under
@@ -10,15 +11,20 @@
 //
 // File and picture errors raise a PlatformError (EFOpenError, EFCreateError,
 // EResNotFound, EInvalidGraphic) after the file is closed.
+//
+// Rich edits are QTextEdits; memo fields hold their text in the rich-text
+// format (RTF) that platform/report/RichTextCodec.h reads and writes.
 
 #include <QDateTime>
 #include <QString>
 
 class QLabel;
+class QTextEdit;
 
 namespace vemo {
 
 class Field;
+class ReportBase;
 
 // Saves a blob field that is not null to the path (replacing the file) and
 // opens the file with its program (pAbreArquivo). A null field does nothing.
@@ -55,5 +61,26 @@ void pRedimensionaProporcional(int& iLargura, int& iAltura, int iAlturaAlvo, int
 // picture wider in proportion is cut at both sides. The target is sized to
 // iLargura x iAltura and does not scale its picture.
 void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, int iAltura);
+
+// Copies the formatted text of one rich edit into another, through its RTF
+// text: the target shows what the source's text saves as.
+void pCopiaRichEdit(QTextEdit* RichOrigem, QTextEdit* RichDestino);
+
+// Saves the rich edit's formatted text as RTF into the memo (or blob) field,
+// whose dataset must be in edit or insert. Returns true.
+bool pRichEditParaCampo(Field* Campo, QTextEdit* Rich);
+
+// Loads the memo (or blob) field into the rich edit: RTF as formatted text,
+// other text as plain text in the edit's font, a null field as an empty text.
+// The edit is then unmodified, with nothing to undo. Returns true.
+bool pCampoParaRichEdit(Field* Campo, QTextEdit* Rich);
+
+// Runs the report and writes it into a PDF file, text drawn on top of
+// pictures and shapes. Reports exported one after another into the same file
+// form one document: while the file is still the one the previous export
+// wrote, the report's pages are added after the pages already there. Another
+// file in between, or a file changed or removed since, starts a new document.
+// An error leaves the file as it was.
+void pExportaPDF(ReportBase* Relatorio, const QString& sArquivo);
 
 } // namespace vemo

@@ -1,21 +1,35 @@
 #pragma once
 // The shared data module: the connections to the application server
 // (SQLConn) and to the release gateway (SQLConnQRTN), the provider
-// connections of the application server's data modules, the scratch dataset,
-// and the methods that point a data module's provider at a condition.
+// connections of the application server's data modules, one dataset per
+// module with the rights check of its inserts, edits and deletes, the logged
+// user, company and settings, the caches of the rights check, the scratch
+// dataset, and the methods that point a data module's provider at a
+// condition.
 //
 // One instance lives from start-up to the end of the program; DM1 points at
-// it.
+// it. While it lives, it is the application-wide exception handler
+// (UExcecoes.h).
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/remote/RemoteConnection.h"
 #include "platform/remote/RemoteProviderConnection.h"
+#include "platform/ui/EventGuard.h"
 
 #include <QObject>
+
+#include <exception>
+
+class QWidget;
 
 namespace vemo {
 
 using remote::RemoteProviderConnection;
+
+// --- Start-up connection (UDM1_Conexao.cpp) ---
+struct ArquivoRelease;
+class TServerMethodsClientQRTN;
+// --- end of the start-up connection ---
 
 class TDM1 : public QObject {
     Q_OBJECT
@@ -74,9 +88,121 @@ public:
     // Settings of one client company (pSetCli_Cfg); its Tag holds the client
     // it holds. CommandText is its base query, without condition.
     ClientDataSet* CdsCli_Cfg;
+    // The logged user (filled by the login, without any password column).
+    ClientDataSet* CdsUsuConn;
+    // The installation's general settings (the Vemo_Cfg row of ID_Empresa 1);
+    // CommandText is its query, loaded at the main window's first show.
+    ClientDataSet* CdsCfgConn;
+    // The caches of the rights check (UPermissao.h); each Tag holds the user
+    // whose rights it holds.
+    ClientDataSet* CdsUsu_Menus;
+    ClientDataSet* CdsUsu_Modulos;
+    ClientDataSet* CdsUsu_Recursos;
 
-    // Closes the datasets and SQLConn, then SQLConnQRTN.
+    // --- Module datasets ------------------------------------------------------------
+    // One per module, on its server data module's provider. Tag: the module id.
+    // Inserts, edits and deletes pass the rights check of the dataset's menu
+    // group (fixed refusals for some); the applies of the datasets that carry
+    // owner data send the hint of the main window's module panel; a reconcile
+    // error becomes a database error with the server's message.
+    ClientDataSet* CdsEmpresas;
+    ClientDataSet* CdsCNAE;
+    ClientDataSet* CdsCfg_Anamnese;
+    ClientDataSet* CdsCID10;
+    ClientDataSet* CdsCBO_Ocupacoes;
+    ClientDataSet* CdsPerg_Grupos;
+    ClientDataSet* CdsPerg_Anamnese;
+    ClientDataSet* CdsProdutos;
+    ClientDataSet* CdsMat_Biologicos;
+    ClientDataSet* CdsVac_Fabricantes;
+    ClientDataSet* CdsVac_Campanhas;
+    ClientDataSet* CdsEPI;
+    ClientDataSet* CdsEPI_Fabricantes;
+    ClientDataSet* CdsEPI_Tipos;
+    ClientDataSet* CdsEPC;
+    ClientDataSet* CdsUni_Medida;
+    ClientDataSet* CdsTec_Utilizadas;
+    ClientDataSet* CdsEquipamentos;
+    ClientDataSet* CdsRiscos;
+    ClientDataSet* CdsAgentes;
+    ClientDataSet* CdsMed_Controle;
+    ClientDataSet* CdsEnq_Legais;
+    ClientDataSet* CdsFon_Geradoras;
+    ClientDataSet* CdsMei_Propagacao;
+    ClientDataSet* CdsVia_Penetracao;
+    ClientDataSet* CdsPos_DanSaude;
+    ClientDataSet* CdsCon_Laudos;
+    ClientDataSet* CdsFuncoes;
+    ClientDataSet* CdsRec_Medicas;
+    ClientDataSet* CdsSetores;
+    ClientDataSet* CdsParceiros;
+    ClientDataSet* CdsFornecedores;
+    ClientDataSet* CdsContatos;
+    ClientDataSet* CdsProfissionais;
+    ClientDataSet* CdsCta_Bancarias;
+    ClientDataSet* CdsBancos;
+    ClientDataSet* CdsCond_Pgto;
+    ClientDataSet* CdsCto_Custos;
+    ClientDataSet* CdsClientes;
+    ClientDataSet* CdsProspects;
+    ClientDataSet* CdsRegioes;
+    ClientDataSet* CdsCtg_Produtos;
+    ClientDataSet* CdsUsuarios;
+    ClientDataSet* CdsMidias;
+    ClientDataSet* CdsMunicipios;
+    ClientDataSet* CdsTab_CodServico;
+    ClientDataSet* CdsGHE;
+    ClientDataSet* CdsCoberturas;
+    ClientDataSet* CdsEstruturas;
+    ClientDataSet* CdsJanelas;
+    ClientDataSet* CdsPisos;
+    ClientDataSet* CdsVentilacoes;
+    ClientDataSet* CdsIluminacoes;
+    ClientDataSet* CdsFuncionarios;
+    ClientDataSet* CdsCli_Funcionarios;
+    ClientDataSet* CdsMot_CancContr;
+    ClientDataSet* CdsAtendimentos;
+    ClientDataSet* CdsMedicamentos;
+    ClientDataSet* CdsPar_Audio;
+    ClientDataSet* CdsPar_AcVisual;
+    ClientDataSet* CdsMotAfast;
+    ClientDataSet* CdsAfastamento;
+    ClientDataSet* CdsGuia_Enc;
+    ClientDataSet* CdsHist_Titulo;
+    ClientDataSet* CdsMot_CancTit;
+    ClientDataSet* CdsPar_Clientes;
+    ClientDataSet* CdsCAT;
+    ClientDataSet* CdsCli_Lotacoes;
+    ClientDataSet* CdsCli_Cargos;
+    ClientDataSet* CdsVemo_Perfis;
+    ClientDataSet* CdsTab_Precos;
+    ClientDataSet* CdsCompromissos;
+    ClientDataSet* CdsTipos_Compromisso;
+    ClientDataSet* CdseSocial_Eventos;
+    ClientDataSet* CdsParteAtiginda;
+    ClientDataSet* CdsAgenteCausador;
+    ClientDataSet* CdsAtivPericInsal;
+
+    // Closes the datasets and SQLConn, then SQLConnQRTN. The logged user,
+    // company, settings and client settings stay loaded.
     void CloseServer();
+
+    // --- Start-up connection (UDM1_Conexao.cpp) ---
+    // The start-up connection, run once while the splash shows: reads
+    // Client.Connection, asks the release gateway for the release feed,
+    // fetches the updater and the packages that changed, and either hands over
+    // to the updater (the program then ends) or connects SQLConn to the first
+    // application server of the feed that answers and records it in the file.
+    void OpenServer();
+    // Fills CdsTabela from the gateway with sSQL, or with its own CommandText
+    // when sSQL is empty; the gateway connection is closed afterwards.
+    void pRetornaDataSetServerqRTN(ClientDataSet* CdsTabela, const QString& sSQL);
+    // Connects the gateway connection to sHost (its port as set), else to the
+    // fallback host; neither: the database error "Servidor não conectado.".
+    // The gateway credentials ([Gateway] User/Password of the settings file)
+    // are applied first.
+    static void pConectaGateway(remote::RemoteConnection* gateway, const QString& sHost);
+    // --- end of the start-up connection ---
 
     // --- Provider SQL of the server data modules --------------------------------------
     // Each sets the SQL of provider dataset iSQLDataSet of its server data
@@ -108,12 +234,47 @@ public:
     // table (the Tag of CdsEmpConn).
     void pSetDMProdutos(qint16 iSQLDataSet, const QString& sSQL);
 
+    // The open form (a top-level window) of that object name, or null.
+    QWidget* fFormAberto(const QString& sNome) const;
+
+    // The application-wide exception handler (UExcecoes.h), installed while
+    // the data module lives, and the reconnection it starts.
+    void ApplicationEventsException(const std::exception_ptr& error);
+    void pReconectar();
+
 private:
+    // --- Start-up connection (UDM1_Conexao.cpp) ---
+    // Fetches one release file into the program folder (the splash shows its
+    // name); errors are shown in a box titled "Error" and give false.
+    bool pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy);
+    // --- end of the start-up connection ---
+
     RemoteProviderConnection* provider(const char* name, const char* serverClass);
     ClientDataSet* dataSet(const char* name);
+    void pCriaModulos();
+
+    ApplicationExceptionHandler m_handlerAnterior;
 };
 
 // The program's data module (null before it is created).
 extern TDM1* DM1;
+
+// The maintenance user: the one user id that alone may maintain the base and
+// legal catalogues. No account comes with the program: it is whoever the
+// provider's database holds under this id (the schema keeps the id out of
+// the person counters).
+constexpr int kID_UsuarioManutencao = 2;
+
+// The text the base and legal catalogues refuse every change with.
+QString fMsgCadastroBase();
+
+// Calculated fields of the module datasets (computed while the dataset
+// computes its internal calculated fields).
+QString fTipoExameCalcAtendimento(const QVariant& Tipo_Exame); // CdsAtendimentos.Tipo_ExameCalc
+QString fTipoExameCalcGuia(const QVariant& Tipo_Exame);        // CdsGuia_Enc.Tipo_ExameCalc
+QString fStatusCalcGuia(const QVariant& Status);               // CdsGuia_Enc.StatusCalc
+QString ftpCatCalc(const QVariant& tpCat);                     // CdsCAT.tpCatCalc
+QString fDscSexo(const QVariant& RESTRSEXO);                   // CdsCID10.DscSexo
+QString fVersaoCalc(const QVariant& Versao);                   // CdsCNAE, CdsCBO_Ocupacoes.VersaoCalc
 
 } // namespace vemo

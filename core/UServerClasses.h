@@ -342,6 +342,16 @@ public:
         return call<bool>("SetSQLUsuarios", iSQLDataSet, sSQL);
     }
     WirePacket fPesq_UsuarioCPF(const QString& sSQL) { return call<WirePacket>("fPesq_UsuarioCPF", sSQL); }
+    // The row of the user whose login and password match (none when they do
+    // not); the password is checked by the server against its stored hash.
+    WirePacket fLogin_Usuario(const QString& sUsuario, const QString& sSenha)
+    {
+        return call<WirePacket>("fLogin_Usuario", sUsuario, sSenha);
+    }
+    WirePacket fConfir_Usuario(const QString& sUsuario, const QString& sSenha)
+    {
+        return call<WirePacket>("fConfir_Usuario", sUsuario, sSenha);
+    }
 };
 
 class TDMFuncionariosClient : public ServerProxy {

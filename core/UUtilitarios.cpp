@@ -1,6 +1,7 @@
 #include "UUtilitarios.h"
 
 #include "MainWindowState.h"
+#include "UConfir_Usuario.h"
 #include "UDM1.h"
 #include "UFuncoes.h"
 #include "UInformativo.h"
@@ -16,6 +17,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -178,6 +180,15 @@ void pProdutosSemCodServico()
     cursor.reset();
     ShowModal(&form);
     Abort();
+}
+
+int fLiberacaoUsuario(const QString&)
+{
+    const auto form = std::make_unique<TFrmConfir_Usuario>();
+    if (ShowModal(form.get()) != mrOk)
+        return 0;
+    DM1->CdsUsuConn->FieldByName(QStringLiteral("Nome"))->SetDisplayLabel(form->EdUsuario->text());
+    return form->CdsUsuConfir->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger();
 }
 
 } // namespace vemo

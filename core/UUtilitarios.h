@@ -2,8 +2,8 @@
 // Small shared functions that many forms use: the grid copy, a variant
 // conditional, random texts, initials, the temporary folder, hiding the save
 // button of report previews, opening a local file with its program, the
-// current client's configuration and the check for products without a service
-// code before invoicing.
+// current client's configuration, the check for products without a service
+// code before invoicing and the release of an operation by a user's login.
 
 #include <QString>
 #include <QVariant>
@@ -75,5 +75,12 @@ void pSetCli_Cfg(int iID_Cliente);
 // code in the information window and aborts the calling action silently.
 // With no such product, or another invoicing regime, it returns.
 void pProdutosSemCodServico();
+
+// Asks a user to confirm an operation with login and password
+// (TFrmConfir_Usuario). After an OK returns the confirming user's
+// ID_Usuario and keeps the login typed as the display label of the Nome field
+// of TDM1::CdsUsuConn (forms show it as the name of who released the action);
+// any other close returns 0 and keeps nothing. The argument is not used.
+int fLiberacaoUsuario(const QString& sParametro);
 
 } // namespace vemo

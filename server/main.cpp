@@ -12,16 +12,21 @@
 #include "server/core/Modules.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerSettings.h"
+#include "server/gateway/GatewayCommands.h"
+#include "server/gateway/GatewayMethods.h"
+#include "server/usuarios/Supervisor.h"
 
 #include "platform/data/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -131,20 +136,55 @@ int serve(QCoreApplication& app, ServerSettings s)
         qInfo().noquote() << "using" << describe(s.database);
         migrate(s.database);
 
+        // The application server and the release gateway both answer as
+        // TServerMethods: each role has its registry, file store, credentials
+        // and port (in the role "both" the gateway takes a second port).
+        const char* tlsNote = s.tlsEnabled() ? "(TLS and local plain TCP)" : "(local plain TCP only; no TLS certificate)";
         Registry registry;
         registerAll(registry);
         FileStore files(s.dataDir + QStringLiteral("/files"));
         ServerServices services{s, &registry, &files};
-        Listener listener(services);
-        listener.start();
+        std::optional<Listener> application;
+        Registry gatewayRegistry;
+        registerGateway(gatewayRegistry);
+        ServerSettings gatewaySettings = s;
+        gatewaySettings.authUser = s.gatewayAuthUser;
+        gatewaySettings.authPassword = s.gatewayAuthPassword;
+        if (s.role == ServerRole::Both)
+            gatewaySettings.port = s.gatewayListenPort();
+        std::optional<FileStore> gatewayFiles;
+        std::optional<ServerServices> gatewayServices;
+        std::optional<Listener> gateway;
+        if (s.role != ServerRole::Gateway) {
+            application.emplace(services);
+            application->start();
+        }
+        if (s.role != ServerRole::Application) {
+            gatewayFiles.emplace(gatewayStorePath(s.dataDir));
+            gatewayServices.emplace(ServerServices{gatewaySettings, &gatewayRegistry, &*gatewayFiles});
+            gateway.emplace(*gatewayServices);
+            gateway->start();
+            if (!s.gatewayPortFile.isEmpty())
+                writePortFile(s.gatewayPortFile, gateway->serverPort());
+            qInfo().noquote() << "gateway listening on" << gateway->serverAddress().toString() << "port"
+                              << gateway->serverPort() << tlsNote;
+            if (application) {
+                std::printf("gateway listening on %u\n", unsigned(gateway->serverPort()));
+                std::fflush(stdout);
+            }
+        }
+        Listener& listener = application ? *application : *gateway;
         if (!s.portFile.isEmpty())
             writePortFile(s.portFile, listener.serverPort());
         qInfo().noquote() << "listening on" << listener.serverAddress().toString() << "port" << listener.serverPort()
-                          << (s.tlsEnabled() ? "(TLS and local plain TCP)" : "(local plain TCP only; no TLS certificate)");
+                          << tlsNote;
         std::printf("listening on %u\n", unsigned(listener.serverPort()));
         std::fflush(stdout);
         app.exec();
-        listener.stopSessions();
+        if (application)
+            application->stopSessions();
+        if (gateway)
+            gateway->stopSessions();
     } catch (const Exception& e) {
         qCritical().noquote() << e.message();
         rc = 1;
@@ -200,6 +240,67 @@ int migrateCommand(ServerSettings s)
     return 0;
 }
 
+// The installation's first supervisor, on the configured database (starting
+// and stopping the embedded cluster when it was not running).
+int createSupervisor(ServerSettings s, const QString& login, const QString& name)
+{
+    const QString senha = fLeSenhaInstalador();
+    std::optional<EmbeddedCluster> cluster;
+    bool started = false;
+    if (!s.database.isExternal()) {
+        cluster.emplace(s);
+        started = prepareEmbedded(*cluster, s);
+    }
+    const auto stopCluster = [&] {
+        if (started)
+            cluster->stop();
+    };
+    try {
+        migrate(s.database);
+        QSqlDatabase db = openDatabase(s.database, uniqueConnectionName(QStringLiteral("vemo-supervisor")));
+        try {
+            const int id = fCriaSupervisor(db, login, name, senha);
+            qInfo().noquote() << "supervisor" << login << "created with id" << id
+                              << "- the password must be changed at the first login";
+        } catch (...) {
+            closeDatabase(db);
+            throw;
+        }
+        closeDatabase(db);
+    } catch (...) {
+        stopCluster();
+        throw;
+    }
+    stopCluster();
+    return 0;
+}
+
+// Runs a gateway command on the configured database, migrated (starting and
+// stopping the embedded cluster when it was not running) and logs its outcome.
+int onDatabase(ServerSettings s, const std::function<QString(QSqlDatabase&, const ServerSettings&)>& command)
+{
+    std::optional<EmbeddedCluster> cluster;
+    bool started = false;
+    if (!s.database.isExternal()) {
+        cluster.emplace(s);
+        started = prepareEmbedded(*cluster, s);
+    }
+    const auto stopCluster = qScopeGuard([&] {
+        if (!started)
+            return;
+        try {
+            cluster->stop();
+        } catch (const Exception& e) {
+            qCritical().noquote() << e.message();
+        }
+    });
+    migrate(s.database);
+    QSqlDatabase db = openDatabase(s.database, uniqueConnectionName(QStringLiteral("vemo-gateway-command")));
+    const auto close = qScopeGuard([&] { closeDatabase(db); });
+    qInfo().noquote() << command(db, s);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -229,6 +330,19 @@ int main(int argc, char** argv)
         case Command::ClusterInit: return clusterInit(cl.settings);
         case Command::ClusterStop: return clusterStop(cl.settings, cl.removeCluster);
         case Command::Migrate: return migrateCommand(cl.settings);
+        case Command::CreateSupervisor: return createSupervisor(cl.settings, cl.supervisorLogin, cl.supervisorName);
+        case Command::PublishRelease: {
+            const ReleasePublication publication{cl.releaseFolder, cl.releaseName, cl.releaseKind};
+            return onDatabase(cl.settings, [&](QSqlDatabase& db, const ServerSettings& s) {
+                FileStore store(gatewayStorePath(s.dataDir));
+                return publishRelease(db, store, publication);
+            });
+        }
+        case Command::GatewayClient: {
+            const GatewayClient client{cl.clientContract, cl.clientName, cl.clientAppServers};
+            return onDatabase(cl.settings,
+                              [&](QSqlDatabase& db, const ServerSettings&) { return recordGatewayClient(db, client); });
+        }
         case Command::Help: break;
         }
     } catch (const Exception& e) {

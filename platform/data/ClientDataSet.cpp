@@ -904,20 +904,28 @@ QVariantList coerceKey(const QVariantList& values, const QList<FieldType>& types
 }
 } // namespace
 
-bool ClientDataSet::FindKey(const QVariantList& values)
+// The key of FindKey and FindNearest over the leading fields of the current
+// index: the position of the first row not below it, or -1 when the values
+// do not convert to the fields' types.
+int ClientDataSet::searchIndex(const QVariantList& values, QVariantList& key, int& count)
 {
     ensureActive();
     if (!m_index)
         RaiseDatabaseError(QStringLiteral("No index currently active"));
     CheckBrowseMode();
-    const int count = std::min(int(values.size()), int(m_index->fields.size()));
-    QList<FieldType> types(m_index->types.begin(), m_index->types.begin() + count);
+    count = std::min(int(values.size()), int(m_index->fields.size()));
+    const QList<FieldType> types(m_index->types.begin(), m_index->types.begin() + count);
     bool ok = false;
-    const QVariantList key = coerceKey(values.mid(0, count), types, &ok);
-    if (!ok)
-        return false;
-    const int pos = lowerBound(key, count, false);
-    if (pos >= int(m_view.size()) || compareKey(*m_view[size_t(pos)], key, count, false, false) != 0)
+    key = coerceKey(values.mid(0, count), types, &ok);
+    return ok ? lowerBound(key, count, false) : -1;
+}
+
+bool ClientDataSet::FindKey(const QVariantList& values)
+{
+    QVariantList key;
+    int count = 0;
+    const int pos = searchIndex(values, key, count);
+    if (pos < 0 || pos >= int(m_view.size()) || compareKey(*m_view[size_t(pos)], key, count, false, false) != 0)
         return false;
     doBeforeScroll();
     setCurrent(pos, true);
@@ -926,17 +934,11 @@ bool ClientDataSet::FindKey(const QVariantList& values)
 
 void ClientDataSet::FindNearest(const QVariantList& values)
 {
-    ensureActive();
-    if (!m_index)
-        RaiseDatabaseError(QStringLiteral("No index currently active"));
-    CheckBrowseMode();
-    const int count = std::min(int(values.size()), int(m_index->fields.size()));
-    QList<FieldType> types(m_index->types.begin(), m_index->types.begin() + count);
-    bool ok = false;
-    const QVariantList key = coerceKey(values.mid(0, count), types, &ok);
-    if (!ok)
+    QVariantList key;
+    int count = 0;
+    int pos = searchIndex(values, key, count);
+    if (pos < 0)
         return;
-    int pos = lowerBound(key, count, false);
     if (pos >= int(m_view.size()))
         pos = int(m_view.size()) - 1;
     doBeforeScroll();
@@ -1116,16 +1118,23 @@ void ClientDataSet::SetRecNo(int recNo)
 
 // --- Editing ----------------------------------------------------------------
 
+// The values a new row starts with: the fields' default values.
+Row ClientDataSet::newRecordValues() const
+{
+    Row values(FieldCount());
+    for (const auto& f : m_fields)
+        if (f->m_defaultValue.isValid())
+            values[f->m_index] = coerceValue(f->m_defaultValue, f->DataType());
+    return values;
+}
+
 void ClientDataSet::Append()
 {
     ensureActive();
     CheckBrowseMode();
     fire(BeforeInsert, *this);
     doBeforeScroll();
-    Row values(FieldCount());
-    for (const auto& f : m_fields)
-        if (f->m_defaultValue.isValid())
-            values[f->m_index] = coerceValue(f->m_defaultValue, f->DataType());
+    const Row values = newRecordValues();
     Record* rec = newRecord(values);
     rec->state = RowState::Inserted;
     m_pending = rec;
@@ -1157,10 +1166,7 @@ void ClientDataSet::Insert()
     CheckBrowseMode();
     fire(BeforeInsert, *this);
     doBeforeScroll();
-    Row values(FieldCount());
-    for (const auto& f : m_fields)
-        if (f->m_defaultValue.isValid())
-            values[f->m_index] = coerceValue(f->m_defaultValue, f->DataType());
+    const Row values = newRecordValues();
     // In natural order the new row goes before the current one.
     Record* current = currentRecord();
     auto rec = std::make_unique<Record>();
@@ -1355,7 +1361,9 @@ void ClientDataSet::Delete()
         rec->state = RowState::Deleted;
     }
     setCurrent(std::min(pos, int(m_view.size()) - 1), false);
-    m_eof = m_view.empty();
+    // Deleting the last row leaves the cursor on the new last row at the end,
+    // so that "while not Eof: Delete or Next" loops stop.
+    m_eof = m_view.empty() || pos >= int(m_view.size());
     m_bof = m_cur <= 0;
     fire(AfterDelete, *this);
     doAfterScroll();

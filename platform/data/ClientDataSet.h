@@ -284,6 +284,8 @@ private:
     int compareRecords(const Record& a, const Record& b) const;
     int compareKey(const Record& rec, const QVariantList& key, int count, bool partial, bool caseIns) const;
     int lowerBound(const QVariantList& key, int count, bool caseIns) const;
+    int searchIndex(const QVariantList& values, QVariantList& key, int& count);
+    Row newRecordValues() const;
     int viewPositionFor(const Record* rec) const;
     void placeInView(Record* rec, int preferredPos);
     void removeFromView(int pos);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -118,7 +119,9 @@ namespace {
 
 constexpr double kTwipsPerPixel = 1440.0 / 96.0;
 
-enum class Destination : quint8 { Text, FontTable, ColorTable, Skip };
+// Numbering: a paragraph-numbering group (\pn), which tells whether the
+// paragraph is bulleted.
+enum class Destination : quint8 { Text, FontTable, ColorTable, Numbering, Skip };
 
 struct ParagraphProps {
     RichAlign alignment = RichAlign::Left;
@@ -127,6 +130,7 @@ struct ParagraphProps {
     double firstIndent = 0;
     double spaceBefore = 0;
     double spaceAfter = 0;
+    bool bullet = false;
 };
 
 struct GroupState {
@@ -154,9 +158,11 @@ public:
             const QChar c = m_text[i];
             if (c == QLatin1Char('{')) {
                 m_stack.push_back(m_state);
+                m_afterStar = false;
                 ++i;
             } else if (c == QLatin1Char('}')) {
                 closeGroup();
+                m_afterStar = false;
                 ++i;
             } else if (c == QLatin1Char('\\')) {
                 i = readControl(i + 1);
@@ -217,6 +223,7 @@ private:
     qsizetype readSymbol(qsizetype i)
     {
         const QChar c = m_text[i];
+        m_afterStar = false;
         switch (c.unicode()) {
         case '\'': {
             bool ok = false;
@@ -232,10 +239,12 @@ private:
         case '_': addChar(QLatin1Char('-')); break;
         case '-': break; // optional hyphen
         case '*':
-            // An ignorable destination: none of those the reader knows
-            // carries printed text.
+            // An ignorable destination: of those the reader knows only the
+            // paragraph numbering (\*\pn) matters, and none carries printed
+            // text.
             m_state.destination = Destination::Skip;
-            break;
+            m_afterStar = true;
+            return i + 1;
         case '\r':
         case '\n': controlWord(QStringLiteral("par"), false, 0); break;
         default: break;
@@ -257,9 +266,22 @@ private:
             QStringLiteral("colorschememapping"), QStringLiteral("datastore"), QStringLiteral("falt"),
             QStringLiteral("panose"),
         };
+        const bool afterStar = std::exchange(m_afterStar, false);
+        if (word == QLatin1String("pn") && (afterStar || m_state.destination == Destination::Text)) {
+            m_state.destination = Destination::Numbering;
+            m_numberingDepth = m_stack.size();
+            return;
+        }
         if (m_state.destination == Destination::Skip)
             return;
         const int value = hasParam ? param : 1;
+        if (m_state.destination == Destination::Numbering) {
+            // A bullet level marks the paragraph the group belongs to: the
+            // state the group restores when it closes.
+            if (word == QLatin1String("pnlvlblt") && m_numberingDepth > 0 && m_numberingDepth <= m_stack.size())
+                m_stack[m_numberingDepth - 1].para.bullet = true;
+            return;
+        }
         if (word == QLatin1String("fonttbl")) {
             m_state.destination = Destination::FontTable;
         } else if (word == QLatin1String("colortbl")) {
@@ -362,7 +384,8 @@ private:
             return;
         }
         switch (m_state.destination) {
-        case Destination::Skip: return;
+        case Destination::Skip:
+        case Destination::Numbering: return;
         case Destination::FontTable:
             if (c == QLatin1Char(';'))
                 flushFontName();
@@ -418,6 +441,7 @@ private:
         p.firstIndent = props.firstIndent;
         p.spaceBefore = props.spaceBefore;
         p.spaceAfter = props.spaceAfter;
+        p.bullet = props.bullet;
         p.runs = m_runs;
         p.markFormat = currentFormat();
         m_doc.paragraphs << p;
@@ -443,6 +467,8 @@ private:
     QColor m_color{0, 0, 0};
     bool m_colorPending = false;
     int m_pendingSkip = 0;
+    bool m_afterStar = false;     // the last token was \*
+    size_t m_numberingDepth = 0;  // group depth of the open \pn group
 };
 
 } // namespace

@@ -7,13 +7,15 @@
 //   font table (\fonttbl, \fN names), colour table (\colortbl, \redN
 //   \greenN \blueN), \deff, \plain, \f, \fs (half points), \b, \i, \ul and
 //   \ulnone, \strike, \cf; \pard, \ql \qc \qr \qj, \li \ri \fi \sb \sa
-//   (twips); \par, \line, \tab; \'hh in Windows-1252, \uN with \ucN,
-//   \~ \_ \- and the escaped \\ \{ \}; named punctuation (\bullet, \emdash,
-//   \endash, \lquote, \rquote, \ldblquote, \rdblquote).
+//   (twips); bulleted paragraphs (\pn groups with \pnlvlblt); \par,
+//   \line, \tab; \'hh in Windows-1252, \uN with \ucN, \~ \_ \- and the
+//   escaped \\ \{ \}; named punctuation (\bullet, \emdash, \endash,
+//   \lquote, \rquote, \ldblquote, \rdblquote).
 //
-// Other destinations (\*-groups, style sheet, document info, pictures,
+// Other destinations (other \*-groups, style sheet, document info, pictures,
 // headers and footers, list texts) are skipped; other control words are
-// ignored.
+// ignored. RichTextCodec.h writes this subset and moves it to and from a
+// QTextDocument.
 
 #include <QByteArray>
 #include <QColor>
@@ -55,10 +57,12 @@ struct RichParagraph {
     double firstIndent = 0; // of the first line, from the left indent
     double spaceBefore = 0;
     double spaceAfter = 0;
+    bool bullet = false; // a bulleted paragraph
     QList<RichRun> runs;
     RichCharFormat markFormat; // the paragraph mark's format: the height of an empty paragraph
 
     QString Text() const;
+    bool operator==(const RichParagraph&) const = default;
 };
 
 struct RichDocument {
@@ -72,6 +76,7 @@ struct RichDocument {
     // One paragraph per line of the text, all in the given format.
     static RichDocument FromPlainText(const QString& text, const RichCharFormat& format,
                                       RichAlign alignment = RichAlign::Left);
+    bool operator==(const RichDocument&) const = default;
 };
 
 // Whether the text is in the rich-text format (begins "{\rtf").

@@ -2,6 +2,8 @@
 
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
+#include "server/nucleo/Nucleo.h"
+#include "server/usuarios/Login.h"
 
 namespace vemo::server {
 
@@ -9,6 +11,8 @@ void registerAll(Registry& registry)
 {
     registerServerMethods(registry);
     registerDataModules(registry);
+    registerUsuarios(registry);
+    registerNucleo(registry);
 }
 
 } // namespace vemo::server

@@ -72,6 +72,10 @@ void readSettingsFile(const QString& file, ServerSettings& s)
     s.tlsKey = absolute(base, text("TLS/Key", s.tlsKey));
     s.authUser = text("Transport/DSAuthenticationUser", s.authUser);
     s.authPassword = text("Transport/DSAuthenticationPassword", s.authPassword);
+    if (ini.contains(QStringLiteral("Gateway/Port")))
+        s.gatewayPort = parsePort(text("Gateway/Port", QString()), QStringLiteral("Gateway/Port"));
+    s.gatewayAuthUser = text("Gateway/DSAuthenticationUser", s.gatewayAuthUser);
+    s.gatewayAuthPassword = text("Gateway/DSAuthenticationPassword", s.gatewayAuthPassword);
 }
 
 } // namespace
@@ -91,7 +95,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Vemo application server and release gateway."));
     p.addPositionalArgument(QStringLiteral("command"),
-                            QStringLiteral("serve (default), cluster-init, cluster-stop or migrate"),
+                            QStringLiteral("serve (default), cluster-init, cluster-stop, migrate, create-supervisor, "
+                                           "publish-release or gateway-client"),
                             QStringLiteral("[command]"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     auto opt = [](const char* name, const char* value, const char* description) {
@@ -115,8 +120,19 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
     const QCommandLineOption authPassword = opt("auth-password", "password", "Transport password clients must send.");
     const QCommandLineOption role = opt("role", "role", "application, gateway or both (default both).");
     const QCommandLineOption remove(QStringLiteral("remove"), QStringLiteral("cluster-stop: delete the cluster's files too."));
+    const QCommandLineOption login = opt("login", "login", "create-supervisor: the supervisor's login.");
+    const QCommandLineOption name = opt("name", "name", "create-supervisor: the supervisor's name.");
+    const QCommandLineOption gatewayPort = opt("gateway-port", "port", "Role both: the gateway's port (default: the port + 1).");
+    const QCommandLineOption gatewayPortFile = opt("gateway-port-file", "file", "Write the gateway's port to this file once listening.");
+    const QCommandLineOption from = opt("from", "folder", "publish-release: the program folder to publish.");
+    const QCommandLineOption release = opt("release", "name", "publish-release: the release's name (default: date and time).");
+    const QCommandLineOption kind = opt("kind", "kind", "publish-release: installation kind of the programs (default 1).");
+    const QCommandLineOption contract = opt("contract", "cnpj", "gateway-client: the provider's contract (CNPJ).");
+    const QCommandLineOption clientName = opt("client-name", "name", "gateway-client: the provider's name.");
+    const QCommandLineOption appServer = opt("app-server", "host:port", "gateway-client: an application server (repeatable, in order).");
     p.addOptions({help, config, listen, port, portFile, data, dbHost, dbSocket, dbPort, dbName, dbUser,
-                  dbPassword, pgBin, tlsCert, tlsKey, authUser, authPassword, role, remove});
+                  dbPassword, pgBin, tlsCert, tlsKey, authUser, authPassword, role, remove, login, name});
+    p.addOptions({gatewayPort, gatewayPortFile, from, release, kind, contract, clientName, appServer});
 
     if (!p.parse(arguments))
         fail(p.errorText());
@@ -140,11 +156,42 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
         cl.command = Command::ClusterStop;
     else if (command == QLatin1String("migrate"))
         cl.command = Command::Migrate;
+    else if (command == QLatin1String("create-supervisor"))
+        cl.command = Command::CreateSupervisor;
+    else if (command == QLatin1String("publish-release"))
+        cl.command = Command::PublishRelease;
+    else if (command == QLatin1String("gateway-client"))
+        cl.command = Command::GatewayClient;
     else
         fail(QStringLiteral("unknown command '%1'").arg(command));
     if (p.isSet(remove) && cl.command != Command::ClusterStop)
         fail(QStringLiteral("--remove belongs to cluster-stop"));
     cl.removeCluster = p.isSet(remove);
+    if ((p.isSet(login) || p.isSet(name)) && cl.command != Command::CreateSupervisor)
+        fail(QStringLiteral("--login and --name belong to create-supervisor"));
+    if (cl.command == Command::CreateSupervisor && (!p.isSet(login) || !p.isSet(name)))
+        fail(QStringLiteral("create-supervisor needs --login and --name (the password is read from the standard input)"));
+    cl.supervisorLogin = p.value(login);
+    cl.supervisorName = p.value(name);
+    if ((p.isSet(from) || p.isSet(release) || p.isSet(kind)) && cl.command != Command::PublishRelease)
+        fail(QStringLiteral("--from, --release and --kind belong to publish-release"));
+    if (cl.command == Command::PublishRelease && !p.isSet(from))
+        fail(QStringLiteral("publish-release needs --from (the program folder to publish)"));
+    if ((p.isSet(contract) || p.isSet(clientName) || p.isSet(appServer)) && cl.command != Command::GatewayClient)
+        fail(QStringLiteral("--contract, --client-name and --app-server belong to gateway-client"));
+    if (cl.command == Command::GatewayClient && (!p.isSet(contract) || !p.isSet(clientName) || !p.isSet(appServer)))
+        fail(QStringLiteral("gateway-client needs --contract, --client-name and --app-server"));
+    cl.releaseFolder = p.isSet(from) ? absolute(QDir::current(), p.value(from)) : QString();
+    cl.releaseName = p.value(release);
+    if (p.isSet(kind)) {
+        bool ok = false;
+        cl.releaseKind = p.value(kind).toInt(&ok);
+        if (!ok)
+            fail(QStringLiteral("--kind: '%1' is not an installation kind").arg(p.value(kind)));
+    }
+    cl.clientContract = p.value(contract);
+    cl.clientName = p.value(clientName);
+    cl.clientAppServers = p.values(appServer);
 
     ServerSettings& s = cl.settings;
     if (p.isSet(config) && !QFileInfo::exists(p.value(config)))
@@ -184,6 +231,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
         s.authPassword = p.value(authPassword);
     if (p.isSet(role))
         s.role = parseRole(p.value(role));
+    if (p.isSet(gatewayPort))
+        s.gatewayPort = parsePort(p.value(gatewayPort), QStringLiteral("--gateway-port"));
+    if (p.isSet(gatewayPortFile))
+        s.gatewayPortFile = absolute(cwd, p.value(gatewayPortFile));
 
     if (!s.database.host.isEmpty() && !s.database.socketDir.isEmpty())
         fail(QStringLiteral("give either a database host or a socket folder, not both"));

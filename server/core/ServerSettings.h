@@ -36,16 +36,38 @@ struct ServerSettings {
     QString authUser = QStringLiteral("vemoq5");
     QString authPassword = QStringLiteral("k8lanterns+5.");
     ServerRole role = ServerRole::Both;
+    // The release gateway. In the role "both" it listens on a port of its
+    // own (both roles name their server class TServerMethods); -1: the
+    // server's port + 1, or an ephemeral port when that one is ephemeral.
+    int gatewayPort = -1;
+    QString gatewayPortFile;      // written with the gateway's port once listening
+    QString gatewayAuthUser = QStringLiteral("vemoq5");
+    QString gatewayAuthPassword = QStringLiteral("k8lanterns+5.");
 
     bool tlsEnabled() const { return !tlsCertificate.isEmpty() && !tlsKey.isEmpty(); }
+    // The gateway's own port in the role "both".
+    quint16 gatewayListenPort() const
+    {
+        if (gatewayPort >= 0)
+            return quint16(gatewayPort);
+        return port == 0 ? 0 : quint16(port + 1);
+    }
 };
 
-enum class Command { Serve, ClusterInit, ClusterStop, Migrate, Help };
+enum class Command { Serve, ClusterInit, ClusterStop, Migrate, CreateSupervisor, PublishRelease, GatewayClient, Help };
 
 struct CommandLine {
     Command command = Command::Serve;
     ServerSettings settings;
     bool removeCluster = false;   // cluster-stop --remove
+    QString supervisorLogin;      // create-supervisor --login
+    QString supervisorName;       // create-supervisor --name
+    QString releaseFolder;        // publish-release --from
+    QString releaseName;          // publish-release --release
+    int releaseKind = 1;          // publish-release --kind
+    QString clientContract;       // gateway-client --contract
+    QString clientName;           // gateway-client --client-name
+    QStringList clientAppServers; // gateway-client --app-server HOST:PORT, in order
     QString helpText;
 };
 

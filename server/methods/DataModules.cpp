@@ -77,7 +77,7 @@ const QList<ModuleSpec>& modules()
           "fCopiarMR", "fFunc_Desligamento", "fPesq_MRFuncao", "fFunc_LotaDivergente", "fVigenciaPCMSONov",
           "fVigenciaPCMSORen", "fVigenciaPCMSOAdendo", "fConvocao", "fRel_Anual", "fUpload_LotacoesPlanilha",
           "fUpload_CargosPlanilha", "fUpload_EstrOrganizacionalPlanilha", "fUpload_FuncionariosPlanilha",
-          "fIncRiscosGHE", "fLembretes"}},
+          "fIncRiscosGHE"}},
         {"TDMProspects", "SetSQLProspects", S::DataSetCondition, {}, {{40, "DspProspects"}}, {}},
         {"TDMUsuarios", "SetSQLUsuarios", S::DataSetCondition, {},
          {{201, "DspUsuarios"}, {202, "DspVemo_Perfis"}}, {"fPesq_UsuarioCPF"}},

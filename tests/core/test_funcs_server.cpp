@@ -34,12 +34,12 @@ protected:
         server = new vemo::testing::TestServer;
         server->start();
         const QSqlDatabase db = server->database();
-        // Only the columns the routines read.
-        exec(db, QStringLiteral("CREATE TABLE Pessoas (ID_Pessoa integer PRIMARY KEY, Nro_Docto varchar(20), "
-                                "NroDocto_Obrig smallint NOT NULL DEFAULT 0)"));
+        // Only these persons (the schema's provider company goes).
+        exec(db, QStringLiteral("DELETE FROM Pessoas"));
         exec(db, QStringLiteral("CREATE TABLE Cta_Bancarias (ID_CtaBancaria integer PRIMARY KEY, Cod_Banco "
                                 "varchar(3), ID_Correntista integer, Status smallint)"));
-        exec(db, QStringLiteral("INSERT INTO Pessoas VALUES (1, '12345678000195', 0), (2, '12345678000276', 0), "
+        exec(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nro_Docto, NroDocto_Obrig) VALUES "
+                                "(1, '12345678000195', 0), (2, '12345678000276', 0), "
                                 "(3, '98765432000110', 0), (4, '52998224725', 0), (5, '11222333000181', 1), "
                                 "(6, '900000000001', 0), (7, '5101234567890', 0)"));
         exec(db, QStringLiteral("INSERT INTO Cta_Bancarias VALUES (10, '000', 1, 0), (11, '000', 2, 0), "

@@ -34,25 +34,14 @@ protected:
     {
         server = new vemo::testing::TestServer;
         server->start();
-        // The tables these functions read, as far as they read them; the
-        // postal-code table comes with the schema.
-        QStringList cliAD;
-        for (const char* column :
-             {"ID_TabPreco", "Atendimento", "ID_Contrato", "ID_MapRisco", "Bloqueado", "Tipo_Prontuario",
-              "ID_AnamProntuario", "ID_FrmProntuario", "Tipo_ExFisico", "ID_AnamExFisico", "ID_FrmExFisico",
-              "Tipo_Audio", "ID_AnamAudio", "ID_FrmAudio", "Tipo_ASO", "ID_FrmASO", "Tipo_GuiaEnc", "ID_FrmGuiaEnc",
-              "Ass_MedCoord", "Ass_MedExam", "Ass_ProfTec", "Atend_Max_Dia", "SESMT_UnidAtend", "eSocial",
-              "gerEvS2230"})
-            cliAD << QString::fromLatin1(column) + QStringLiteral(" integer");
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Cli_AD (ID_Cliente integer PRIMARY KEY, %1)")
-                 .arg(cliAD.join(QStringLiteral(", "))));
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Cli_Contratos (ID_Contrato integer PRIMARY KEY,"
-                            " ID_Empresa integer, Dta_FinContrato timestamp, Status integer)"));
+        // The tables these functions read, as far as they read them; the client
+        // settings, contracts and postal codes come with the schema.
         exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Produtos (ID_Produto integer PRIMARY KEY,"
                             " Descricao varchar(100), Tipo_Produto integer)"));
         exec(QStringLiteral("CREATE TABLE IF NOT EXISTS Prod_Emp (ID_Empresa integer, ID_Produto integer,"
                             " ID_TabCodServico integer)"));
-        exec(QStringLiteral("INSERT INTO Cli_Contratos VALUES (30, 1, '31/12/2026', 0)"));
+        exec(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Empresa, Dta_FinContrato, Status)"
+                            " VALUES (30, 1, '31/12/2026', 0)"));
         exec(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Contrato, Tipo_ASO, eSocial) VALUES"
                             " (10, 30, 2, 1), (11, NULL, 1, 0)"));
         exec(QStringLiteral("INSERT INTO Produtos VALUES (1, 'Hemograma', 0), (2, 'Audiometria', 0),"

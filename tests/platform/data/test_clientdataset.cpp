@@ -159,6 +159,24 @@ INSTANTIATE_TEST_SUITE_P(
                   [](ClientDataSet& d) { d.EmptyDataSet(); d.Edit(); }, DataSetState::Insert, 0, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DataSetTest, DeleteOrNextLoopVisitsEveryRowOnce)
+{
+    // The usual loop: delete the rows that match, step over the others.
+    ds.First();
+    while (!ds.Eof()) {
+        if (ds.FieldByName("Cidade")->AsString() == "Santos")
+            ds.Delete();
+        else
+            ds.Next();
+    }
+    EXPECT_EQ(ids(ds), (QList<int>{2, 4}));
+    // Deleting the last row lands on the new last row, at the end.
+    ds.Last();
+    ds.Delete();
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 2);
+}
+
 TEST_F(DataSetTest, CancelRestoresTheEditedValue)
 {
     ds.Edit();

@@ -1,0 +1,40 @@
+#include "JanelaConectado.h"
+
+#include "core/UDM1.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+TJanelaConectado::TJanelaConectado(const TDM1& dm, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("JanelaConectado"));
+    setWindowTitle(QStringLiteral("Vemo® q5"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const remote::RemoteConnection* conexao = dm.SQLConn;
+    auto* estado = new QLabel(this);
+    estado->setObjectName(QStringLiteral("LbEstado"));
+    estado->setWordWrap(true);
+    if (conexao->Connected())
+        estado->setText(QStringLiteral("Conectado ao servidor do prestador %1:%2.")
+                            .arg(conexao->HostName())
+                            .arg(conexao->Port()));
+    else
+        estado->setText(QStringLiteral("Sem conexão com o servidor do prestador."));
+    auto* aviso = new QLabel(QStringLiteral("O login e a janela principal ainda não fazem parte desta versão."), this);
+    aviso->setWordWrap(true);
+    auto* sair = new QPushButton(QStringLiteral("&Sair"), this);
+    sair->setObjectName(QStringLiteral("BtnSair"));
+    connect(sair, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(estado);
+    layout->addWidget(aviso);
+    layout->addWidget(sair, 0, Qt::AlignRight);
+    resize(440, 140);
+}
+
+} // namespace vemo

@@ -1,0 +1,52 @@
+// VemoQ5: the main program. One copy per user; the splash shows while the
+// shared data module checks the release with the release gateway and connects
+// to the provider's application server (TDM1::OpenServer), which may instead
+// hand over to the updater and end the program.
+
+#include "JanelaConectado.h"
+
+#include "core/UAbertura.h"
+#include "core/UAplicacao.h"
+#include "core/UAppMessage.h"
+#include "core/UDM1.h"
+
+#include "platform/data/Memory.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+
+#include <QApplication>
+
+using namespace vemo;
+
+int main(int argc, char** argv)
+{
+    tuneMemoryAllocator();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VemoQ5"));
+
+    if (!fIniciaInstanciaUnica(QStringLiteral("VemoQ5"))) {
+        MessageRequest aberto;
+        aberto.text = QStringLiteral("O Vemo® q5 já está aberto.");
+        aberto.plainDialog = true;
+        ShowMessage(aberto);
+        return 0;
+    }
+    SetApplicationTitle(QStringLiteral("Vemo® q5"));
+    pInstalaAppMessage();
+
+    FrmAbertura = new TFrmAbertura;
+    FrmAbertura->show();
+    FrmAbertura->repaint();
+
+    auto* dm = new TDM1(&app);
+    Guard([dm] { dm->OpenServer(); });
+
+    delete FrmAbertura;
+    FrmAbertura = nullptr;
+    if (fAplicacaoTerminada())
+        return 0;
+
+    auto* janela = new TJanelaConectado(*dm);
+    janela->show();
+    return app.exec();
+}

@@ -1,0 +1,326 @@
+#include "ULogin.h"
+
+#include "MainWindowState.h"
+#include "UArquivos.h"
+#include "UDM1.h"
+#include "UExcecoes.h"
+#include "UFuncoes.h"
+#include "UServerClasses.h"
+#include "USetup_Empresa.h"
+#include "UUtilitarios.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TagHint.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace vemo {
+
+namespace {
+
+QLabel* rotulo(const char* nome, const QString& texto, QWidget* pai)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QLatin1String(nome));
+    return l;
+}
+
+// A plain message box with the text, then the silent abort.
+[[noreturn]] void mensagemSimples(const QString& texto)
+{
+    MessageRequest request;
+    request.title = ApplicationTitle();
+    request.text = texto;
+    request.plainDialog = true;
+    ShowMessage(request);
+    Abort();
+}
+
+QString campo(const ClientDataSet* cds, const char* nome)
+{
+    return cds->FieldByName(QLatin1String(nome))->AsString();
+}
+
+} // namespace
+
+void pConfiguraEdUsuario(QLineEdit* Ed)
+{
+    Ed->setMaxLength(20);
+    SetHint(Ed, QStringLiteral("Digite seu usuário (até 20 Letras) de acesso ao Vemo®"));
+    SetShowHint(Ed, true);
+}
+
+void pConfiguraEdSenha(QLineEdit* Ed)
+{
+    Ed->setMaxLength(8);
+    Ed->setEchoMode(QLineEdit::Password);
+    Ed->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    SetHint(Ed, QStringLiteral("Digite sua senha ( até 8 Letras e Números) de acesso ao Vemo®"));
+    SetShowHint(Ed, true);
+}
+
+void pConfereDigitacao(QLineEdit* EdUsuario, QLineEdit* EdSenha)
+{
+    if (EdUsuario->text().trimmed().isEmpty()) {
+        EdUsuario->setFocus();
+        MsgBoxAbort(QStringLiteral("Digite o nome do usuário."));
+    }
+    if (EdSenha->text().trimmed().isEmpty()) {
+        EdSenha->setFocus();
+        MsgBoxAbort(QStringLiteral("Digite a senha do usuário."));
+    }
+}
+
+bool fTeclaOkCancela(QKeyEvent* event, const std::function<void()>& ok, const std::function<void()>& cancela)
+{
+    const int tecla = event->key();
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_Escape)
+        return false;
+    event->accept();
+    Guard(tecla == Qt::Key_Escape ? cancela : ok);
+    return true;
+}
+
+void pConfereContaUsuario(ClientDataSet* CdsUsuario)
+{
+    if (campo(CdsUsuario, "Senha_Expira") == QLatin1String("0")) {
+        const Field* expiracao = CdsUsuario->FieldByName(QStringLiteral("Dta_Expiracao"));
+        // An account that expires without a date has expired.
+        if (expiracao->IsNull() || fDtaDBServer() > expiracao->AsDateTime())
+            MsgBoxAbort(QStringLiteral("Sua conta expirou e deve ser renovada."));
+    }
+    if (campo(CdsUsuario, "Status") != QLatin1String("0")) {
+        const QString obs = campo(CdsUsuario, "Obs_Bloqueio");
+        if (!obs.isEmpty())
+            mensagemSimples(QStringLiteral("Conta do usuário desativada.\rInformativo: ") + obs);
+        MsgBoxAbort(QStringLiteral("Conta do usuário desativada."));
+    }
+}
+
+TFrmLogin::TFrmLogin(QWidget* parent) : FormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmLogin"));
+    SetCaption(QStringLiteral("Login"));
+    // No border icons: the window closes only through its buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedWidth(560);
+
+    CdsEmpAtivas = new ClientDataSet(this);
+    CdsEmpAtivas->setObjectName(QStringLiteral("CdsEmpAtivas"));
+
+    Image_Vemoq5_Entrada = rotulo("Image_Vemoq5_Entrada", QString(), this);
+    Image_Vemoq5_Entrada->setFixedHeight(120);
+    Image_Vemoq5_Entrada->setScaledContents(true);
+    Image_vizidedaziz = rotulo("Image_vizidedaziz", QString(), this);
+    Image_vizidedaziz->setFixedSize(120, 50);
+    Image_vizidedaziz->setScaledContents(true);
+
+    EdUsuario = new QLineEdit(this);
+    EdUsuario->setObjectName(QStringLiteral("EdUsuario"));
+    pConfiguraEdUsuario(EdUsuario);
+    EdSenha = new QLineEdit(this);
+    EdSenha->setObjectName(QStringLiteral("EdSenha"));
+    pConfiguraEdSenha(EdSenha);
+    DBLkpCmbEmpConn = new QComboBox(this);
+    DBLkpCmbEmpConn->setObjectName(QStringLiteral("DBLkpCmbEmpConn"));
+    BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    for (QPushButton* b : {BtnOk, BtnCancelar})
+        b->setAutoDefault(false);
+
+    LbSetup = rotulo("LbSetup", QStringLiteral("<a href=\"setup\">Setup</a>"), this);
+    SetHint(LbSetup, QStringLiteral("Clique aqui para alterar a empresa do sistema"));
+    SetShowHint(LbSetup, true);
+    LbVersao_Software = rotulo("LbVersao_Software", QStringLiteral("Versão 3.6.2.0"), this);
+    LbEsqueciSenha = rotulo("LbEsqueciSenha", QStringLiteral("Esqueci minha senha"), this);
+    LbEsqueciSenha->setVisible(false);
+    LbEsqueciSenha->setEnabled(false);
+
+    auto* campos = new QGridLayout;
+    campos->addWidget(new QLabel(QStringLiteral("Usuário"), this), 0, 0);
+    campos->addWidget(EdUsuario, 0, 1);
+    campos->addWidget(LbSetup, 0, 2, Qt::AlignRight);
+    campos->addWidget(new QLabel(QStringLiteral("Senha"), this), 1, 0);
+    campos->addWidget(EdSenha, 1, 1);
+    campos->addWidget(LbVersao_Software, 1, 2, Qt::AlignRight);
+    campos->addWidget(new QLabel(QStringLiteral("Empresa"), this), 2, 0);
+    campos->addWidget(DBLkpCmbEmpConn, 2, 1, 1, 2);
+    campos->addWidget(LbEsqueciSenha, 3, 1);
+    campos->setColumnStretch(1, 1);
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(Image_vizidedaziz);
+    rodape->addStretch(1);
+    rodape->addWidget(BtnOk);
+    rodape->addWidget(BtnCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Image_Vemoq5_Entrada);
+    layout->addLayout(campos);
+    layout->addLayout(rodape);
+
+    ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(BtnOk); });
+    ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { BtnOkClick(BtnCancelar); });
+    ConnectGuarded(LbSetup, &QLabel::linkActivated, this, [this] { LbSetupClick(); });
+}
+
+void TFrmLogin::FormShow()
+{
+    CursorEspera cursor;
+    LoadPNGImage(QStringLiteral("PngVemoq5_Entrada"), Image_Vemoq5_Entrada);
+    LoadPNGImage(QStringLiteral("Pngvizidedaziz"), Image_vizidedaziz);
+    if (!DM1->SQLConn->Connected()) {
+        BtnOk->setEnabled(false);
+        return;
+    }
+    pRetornaDataSetServer(CdsEmpAtivas,
+                          QStringLiteral("SELECT ID_Pessoa AS ID_Empresa, Nome || ' (' || Fantasia || ')' AS Nome"
+                                         " FROM Pessoas WHERE Empresa = 1 ORDER BY Nome"));
+    DBLkpCmbEmpConn->clear();
+    for (CdsEmpAtivas->First(); !CdsEmpAtivas->Eof(); CdsEmpAtivas->Next())
+        DBLkpCmbEmpConn->addItem(campo(CdsEmpAtivas, "Nome"),
+                                 CdsEmpAtivas->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger());
+    DBLkpCmbEmpConn->setCurrentIndex(DBLkpCmbEmpConn->findData(1));
+    EdUsuario->setFocus();
+}
+
+void TFrmLogin::BtnOkClick(QPushButton* Sender)
+{
+    if (Sender == BtnCancelar) {
+        acoesAplicacao().Termina();
+        m_podeFechar = true;
+        done(mrCancel);
+        return;
+    }
+    pConfereDigitacao(EdUsuario, EdSenha);
+    if (DBLkpCmbEmpConn->currentIndex() < 0) {
+        DBLkpCmbEmpConn->setFocus();
+        MsgBoxAbort(QStringLiteral("Selecione a empresa que deseja efetuar login."));
+    }
+    pEntra();
+}
+
+void TFrmLogin::pEntra()
+{
+    CursorEspera cursor;
+    ClientDataSet* usu = DM1->CdsUsuConn;
+    // A refused login leaves no one logged.
+    auto recusa = qScopeGuard([usu] { usu->Close(); });
+    usu->Close();
+    {
+        TDMUsuariosClient proxy(DM1->SQLConn);
+        usu->SetDataFromWire(proxy.fLogin_Usuario(EdUsuario->text(), EdSenha->text().trimmed()).bytes);
+    }
+    if (usu->IsEmpty())
+        MsgBoxAbort(QStringLiteral("Usuário ou senha inválida."));
+
+    const QString conta = QStringLiteral(" Você não tem permissão para efetuar o login diretamente no Vemo® q5.");
+    switch (usu->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger()) {
+    case 3: MsgBoxAbort(QStringLiteral("Tipo da conta cliente final.") + conta);
+    case 5: MsgBoxAbort(QStringLiteral("Tipo da conta credenciado.") + conta);
+    case 6: MsgBoxAbort(QStringLiteral("Tipo da conta contabilidade.") + conta);
+    default: break;
+    }
+    pConfereContaUsuario(usu);
+
+    const int empresa = DBLkpCmbEmpConn->currentData().toInt();
+    ClientDataSet* tmp = DM1->CdsTmp;
+    pRetornaDataSetServer(tmp, QStringLiteral("SELECT UE.Status FROM Usu_Empresas UE WHERE UE.ID_Usuario = %1"
+                                              " AND UE.ID_Empresa = %2")
+                                   .arg(usu->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger())
+                                   .arg(empresa));
+    if (tmp->IsEmpty())
+        MsgBoxAbort(QStringLiteral("Você não está habilitado(a) para efetuar o login nesta empresa."));
+    if (campo(tmp, "Status") == QLatin1String("1")) {
+        const QString obs = campo(usu, "Obs_Bloqueio");
+        const QString texto = QStringLiteral("Conta do usuário bloqueada para efetuar login nesta empresa.");
+        if (!obs.isEmpty()) {
+            DBLkpCmbEmpConn->setFocus();
+            mensagemSimples(texto + QStringLiteral(" Informativo: ") + obs);
+        }
+        MsgBoxAbort(texto);
+    }
+
+    mainWindowState().Empresa1.Caption = DBLkpCmbEmpConn->currentText().trimmed();
+    pRetornaDataSetServer(DM1->CdsEmpConn,
+                          DM1->CdsEmpConn->CommandText() + QStringLiteral(" WHERE E.ID_Pessoa = ") + QString::number(empresa));
+    recusa.dismiss();
+    m_podeFechar = true;
+    done(mrOk);
+}
+
+bool TFrmLogin::FormCloseQuery()
+{
+    // Alt+F4 and the like do not close the login: only Ok and Cancel do.
+    return m_podeFechar;
+}
+
+void TFrmLogin::done(int result)
+{
+    FormBase::done(result);
+    if (!isVisible())
+        Guard([this] { FormClose(); });
+}
+
+void TFrmLogin::FormClose()
+{
+    DM1->CdsTmp->Close();
+    CdsEmpAtivas->Close();
+}
+
+void TFrmLogin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier)) {
+        event->accept();
+        return;
+    }
+    const bool tratada = fTeclaOkCancela(
+        event,
+        [this] {
+            if (BtnOk->isEnabled())
+                BtnOkClick(BtnOk);
+        },
+        [this] { BtnOkClick(BtnCancelar); });
+    if (!tratada)
+        FormBase::keyPressEvent(event);
+}
+
+void TFrmLogin::LbSetupClick()
+{
+    auto setup = std::make_unique<TFrmSetup_Empresa>(this);
+    ShowModal(setup.get());
+}
+
+bool pLogin(ClientDataSet* CdsLemb_Vencimentos)
+{
+    int resultado = mrNone;
+    {
+        auto login = std::make_unique<TFrmLogin>();
+        resultado = ShowModal(login.get());
+    }
+    if (resultado != mrOk)
+        return false;
+    ClientDataSet* usu = DM1->CdsUsuConn;
+    mainWindowState().MinhaConta1.Caption =
+        QStringLiteral("Olá ") + usu->FieldByName(QStringLiteral("Nome"))->AsString().trimmed();
+    if (CdsLemb_Vencimentos)
+        pExecLembretes(CdsLemb_Vencimentos, DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger(), 0,
+                       usu->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger());
+    return true;
+}
+
+} // namespace vemo

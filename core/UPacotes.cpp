@@ -1,0 +1,118 @@
+#include "UPacotes.h"
+
+#include "MainWindowState.h"
+#include "UFuncoes.h"
+
+#include "platform/packages/ClassRegistry.h"
+#include "platform/packages/Package.h"
+#include "platform/packages/PackageForm.h"
+#include "platform/report/CompositeReport.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TagHint.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <memory>
+
+namespace vemo {
+
+namespace {
+
+// The report component of the form: a composite report when the name begins
+// "QRC" (exactly), else a single report.
+ReportBase* reportComponent(PackageForm& form, const QString& name)
+{
+    QObject* component = form.findChild<QObject*>(name);
+    if (!component)
+        throw PlatformError(QStringLiteral("EComponentError"), QStringLiteral("Component not found: ") + name);
+    ReportBase* report = nullptr;
+    if (name.startsWith(QLatin1StringView("QRC"), Qt::CaseSensitive))
+        report = qobject_cast<CompositeReport*>(component);
+    else
+        report = qobject_cast<Report*>(component);
+    if (!report)
+        throw PlatformError(QStringLiteral("EInvalidCast"), QStringLiteral("Invalid class typecast"));
+    return report;
+}
+
+void runReport(PackageForm& form, ReportBase& report, qint16 iModo)
+{
+    switch (iModo) {
+    case mpPreview:
+        report.Preview();
+        break;
+    case mpImprime:
+        report.Print();
+        break;
+    case mpPreparaPreview:
+        SetTag(&report, report.Prepare());
+        report.Preview();
+        break;
+    case mpPreparaImprime:
+        SetTag(&report, report.Prepare());
+        report.Print();
+        break;
+    case mpFormShow:
+        form.RunFormShow();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QString& sComponente,
+                    const QString& sParametros, qint16 iModo, qint16 iTag)
+{
+    const QString path = mainWindowState().FrmPrincipal.Hint + QStringLiteral("Packages") + QDir::separator()
+                         + PackageFileName(sPacote);
+    if (!QFileInfo::exists(path))
+        MsgBoxAbort(QStringLiteral("Pacote não encontrado: ") + path);
+
+    // Declared in this order so that the form, whose code lives in the
+    // package, goes before the package.
+    const LoadedPackage package(path);
+    const FormFactory create = GetClass(sClasse);
+    if (!create)
+        return;
+    const std::unique_ptr<PackageForm> form(create());
+    SetTag(form.get(), iTag);
+    SetHint(form.get(), sParametros);
+
+    if (sComponente.isEmpty()) {
+        ShowModal(form.get());
+        return;
+    }
+    runReport(*form, *reportComponent(*form, sComponente), iModo);
+}
+
+void pExecutaPacoteBoleto(const QString&, const QString&, const QString& sParametros, qint16 iTag)
+{
+    const QString slipClass = QStringLiteral("TFrmGera_Boleto");
+    const FormFactory create = GetClass(slipClass);
+    if (!create)
+        throw PlatformError(QStringLiteral("EClassNotFound"), QStringLiteral("Class %1 not found").arg(slipClass));
+    PackageForm* form = create();
+    const auto release = qScopeGuard([form] { form->deleteLater(); });
+    SetHint(form, sParametros);
+    SetTag(form, iTag);
+    form->RunFormShow();
+}
+
+void pLerSQL_Where(int& iPosicao, QString& sValor, const QString& sTexto)
+{
+    sValor.clear();
+    const qsizetype start = qMax(iPosicao, 1) - 1;
+    const qsizetype end = sTexto.indexOf(QLatin1Char(';'), start);
+    if (end < 0)
+        return;
+    sValor = sTexto.mid(start, end - start);
+    iPosicao = int(end) + 2;
+}
+
+} // namespace vemo

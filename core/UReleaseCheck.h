@@ -1,0 +1,109 @@
+#pragma once
+// The release decisions of the main program's start-up and of the updater:
+// given the release gateway's feed, the installation kind and the dates of
+// the local files, which files are fetched, whether the updater must run,
+// which application servers are tried and which program the updater starts
+// at the end. Plain functions: the start-up connection (UDM1_Conexao.cpp) and
+// the updater read the feed and the files, call them and act on the answer.
+//
+// Dates: Campo2 of a file row is the file's date and time as text
+// ("13/12/2026 14:05:09"); a local file counts as older when its modification
+// time is earlier, and as current when it is equal or later.
+
+#include "platform/remote/ReleaseFiles.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace vemo {
+
+class ClientDataSet;
+
+// One row of the release feed (TServerMethods.fConexaoApp on the gateway).
+struct LinhaRelease {
+    QString Dsc_Release;
+    int Tipo_Registro = 0;
+    QString Campo1;
+    QString Campo2;
+    int Update = 0;
+    QString ID_Cliente;
+    QString Hash_SHA256; // hex digest of the inflated file (file rows)
+};
+
+// The feed dataset's rows, in its current order. Fields the packet does not
+// carry read as empty.
+QList<LinhaRelease> fLinhasRelease(ClientDataSet* cds);
+
+// Installation kind by application title: "Vemo® q5" 1, "Cliente Final -
+// Vemo® q5" 2, "Credenciado - Vemo® q5" 3, anything else 4.
+int fTipoInstalacao(const QString& sTitulo);
+// The App word the application server receives: "Local", "Cliente",
+// "Credenciado", or empty.
+QString fPalavraApp(int iTipoInstalacao);
+
+// The modification time (wall clock) of a file given relative to the program
+// folder; nullopt when it does not exist.
+using DataArquivoLocal = std::function<std::optional<QDateTime>(const QString& caminhoRelativo)>;
+// The real files under the folder.
+DataArquivoLocal fDatasNaPasta(const QString& sPastaPrograma);
+
+// A release file to fetch and install.
+struct ArquivoRelease {
+    int Tipo = 0;
+    QString PastaRemota;   // store folder on the gateway
+    QString ArquivoRemoto; // Campo1, the compressed file
+    QString CaminhoLocal;  // target, relative to the program folder
+    QDateTime DataHora;    // the release date the target gets
+    QString Hash_SHA256;
+    bool EsperaAntes = false; // the updater waits before fetching it
+
+    bool operator==(const ArquivoRelease&) const = default;
+};
+
+struct ServidorApp {
+    QString Host;
+    QString Port;
+    bool operator==(const ServidorApp&) const = default;
+};
+
+// What the main program does with the feed.
+struct DecisaoInicio {
+    QString NomeRelease;
+    bool AtualizacaoNecessaria = false; // save the file, start the updater, end
+    QList<ArquivoRelease> Buscar;       // fetched by the main program, in order
+    QList<ServidorApp> Servidores;      // type-1 rows, tried in order
+    QString ID_Cliente;                 // of the first type-1 row, trimmed
+    QStringList Recusados;              // messages for rows refused
+};
+
+// The main program's walk. iTipoInstalacao 3 compares sReleaseQ5 with the
+// release name: a difference makes the update necessary.
+DecisaoInicio fDecideInicio(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QString& sReleaseQ5,
+                            const DataArquivoLocal& dataLocal);
+
+// What the updater does with the feed.
+struct DecisaoAtualizacao {
+    QString NomeRelease;
+    bool Forcada = false;             // kind 3 with another release installed
+    QList<ArquivoRelease> Instalar;   // in order
+    QString ProgramaIniciar;          // relative to the program folder; empty: none
+    QStringList Recusados;
+};
+
+// The contract of the maker's own test installation: the updater waits ten
+// seconds before it fetches a program for it.
+extern const QString kContratoEsperaPrograma;
+
+DecisaoAtualizacao fDecideAtualizacao(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QString& sContrato,
+                                      const QString& sReleaseQ5, const DataArquivoLocal& dataLocal);
+
+// Tries the servers in order until one accepts; returns its index, or -1
+// when none did (tenta is then called once per server).
+int fConectaPrimeiro(const QList<ServidorApp>& servidores, const std::function<bool(const ServidorApp&)>& tenta);
+
+} // namespace vemo

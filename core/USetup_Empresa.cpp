@@ -1,0 +1,180 @@
+#include "USetup_Empresa.h"
+
+#include "MainWindowState.h"
+#include "UAplicacao.h"
+#include "UConnectionFile.h"
+#include "UConversoes.h"
+#include "UDM1.h"
+#include "UValidacao.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TagHint.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+
+namespace vemo {
+
+namespace {
+
+const QString kAlterar = QStringLiteral("Alterar Empresa");
+const QString kVerificar = QStringLiteral("Verificar CNPJ");
+
+// The hourglass cursor until the returned guard goes.
+auto ampulheta()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& r)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(QLatin1String(nome));
+    l->setGeometry(r);
+    return l;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& r)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setGeometry(r);
+    return b;
+}
+
+} // namespace
+
+QString TFrmSetup_Empresa::SQLBase()
+{
+    return QStringLiteral(
+        "SELECT P.ID_Pessoa AS ID_EMPRESA, P.Nome AS NOME_EMPRESA, P.Fantasia AS FANTASIA,"
+        " P.Nro_Docto AS NRO_DOCTO, P.IE_RG, P.CCM_NIT, P.Tipo_End, P.Endereco, P.End_Nro, P.Complemento,"
+        " P.Bairro, P.Cod_Municipio, M.Municipio, P.CEP, M.UF, P.Fone1, P.Email, P.Site"
+        " FROM PESSOAS P"
+        " INNER JOIN Cli_Ad CAd ON CAd.ID_Cliente = P.ID_Pessoa"
+        " LEFT JOIN Cli_Contratos CC ON CC.ID_Cliente = P.ID_Pessoa"
+        " LEFT JOIN MUNICIPIOS M ON M.Cod_Municipio = P.Cod_Municipio"
+        " WHERE P.Cliente = 1");
+}
+
+TFrmSetup_Empresa::TFrmSetup_Empresa(QWidget* parent) : FormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmSetup_Empresa"));
+    SetCaption(QStringLiteral("Setup"));
+    setFixedSize(520, 300);
+
+    CdsEmpresa = new ClientDataSet(this);
+    CdsEmpresa->setObjectName(QStringLiteral("CdsEmpresa"));
+    CdsEmpresa->SetCommandText(SQLBase());
+
+    LbTitulo = rotulo(this, "LbTitulo", QStringLiteral("Bem-vindo ao Vemo® q5 - Tessel™"), QRect(20, 16, 480, 24));
+    QFont grande = LbTitulo->font();
+    grande.setPointSize(grande.pointSize() + 4);
+    grande.setBold(true);
+    LbTitulo->setFont(grande);
+    LbInstrucao = rotulo(this, "LbInstrucao",
+                         QStringLiteral("Para alterar a empresa do sistema, clique em “Alterar empresa”, insira o número "
+                                        "do CNPJ, clique em “Validar” e em seguida, “Confirmar”."),
+                         QRect(20, 48, 480, 48));
+    LbInstrucao->setWordWrap(true);
+    LbNroDocto = rotulo(this, "LbNroDocto", QStringLiteral("Informe o Número CNPJ"), QRect(20, 108, 200, 20));
+    MaskEdNro_Docto = new MaskEdit(this);
+    MaskEdNro_Docto->setObjectName(QStringLiteral("MaskEdNro_Docto"));
+    MaskEdNro_Docto->SetEditMask(QStringLiteral("99.999.999/9999-99;0; "));
+    MaskEdNro_Docto->setGeometry(20, 130, 180, 26);
+    SetHint(MaskEdNro_Docto, QStringLiteral("Número do CNPJ da Prestadora de Serviços na Área de Medica e Segurança do Trabalho."));
+    SetShowHint(MaskEdNro_Docto, true);
+    BtnVerificarDocto = botao(this, "BtnVerificarDocto", kAlterar, QRect(210, 129, 140, 28));
+    LbNome_Empresa = rotulo(this, "LbNome_Empresa", QString(), QRect(20, 170, 480, 20));
+    LbEndereco = rotulo(this, "LbEndereco", QString(), QRect(20, 194, 480, 40));
+    LbEndereco->setWordWrap(true);
+    BtnOk = botao(this, "BtnOk", QStringLiteral("&Confirmar"), QRect(300, 256, 100, 28));
+    BtnOk->setEnabled(false);
+    BtnCancelar = botao(this, "BtnCancelar", QStringLiteral("C&ancelar"), QRect(406, 256, 100, 28));
+
+    ConnectGuarded(BtnVerificarDocto, &QPushButton::clicked, this, [this] { BtnVerificarDoctoClick(); });
+    ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(BtnOk); });
+    ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { BtnOkClick(BtnCancelar); });
+}
+
+void TFrmSetup_Empresa::mostraEmpresa()
+{
+    LbNome_Empresa->setText(CdsEmpresa->FieldByName(QStringLiteral("NOME_EMPRESA"))->AsString());
+    LbEndereco->setText(fEnderecoResumido(CdsEmpresa));
+}
+
+void TFrmSetup_Empresa::FormShow()
+{
+    const auto cursor = ampulheta();
+    // The installation's client id at the gateway, read as a number.
+    const int idCliente = mainWindowState().Empresa1.Hint.trimmed().toInt();
+    DM1->pRetornaDataSetServerqRTN(CdsEmpresa, SQLBase() + QStringLiteral(" AND P.ID_Pessoa = ") + QString::number(idCliente));
+    const QString cnpj = CdsEmpresa->FieldByName(QStringLiteral("NRO_DOCTO"))->AsString().trimmed();
+    MaskEdNro_Docto->SetText(cnpj);
+    SetHint(LbNroDocto, cnpj);
+    mostraEmpresa();
+    MaskEdNro_Docto->setEnabled(false);
+}
+
+void TFrmSetup_Empresa::BtnVerificarDoctoClick()
+{
+    if (BtnVerificarDocto->text() == kAlterar) {
+        MaskEdNro_Docto->SetText(QString());
+        LbNome_Empresa->clear();
+        LbEndereco->clear();
+        BtnVerificarDocto->setText(kVerificar);
+    } else if (BtnVerificarDocto->text() == kVerificar) {
+        const QString cnpj = MaskEdNro_Docto->Text().trimmed();
+        if (cnpj.isEmpty()) {
+            MaskEdNro_Docto->setFocus();
+            MsgBoxAbort(QStringLiteral("Obrigatório o preenchemento do número do CNPJ."));
+        }
+        fValidaCNPJ(cnpj);
+        {
+            const auto cursor = ampulheta();
+            DM1->pRetornaDataSetServerqRTN(CdsEmpresa, SQLBase() + QStringLiteral(" AND P.Nro_Docto = ") + QuotedStr(cnpj));
+        }
+        if (CdsEmpresa->IsEmpty()) {
+            MaskEdNro_Docto->setFocus();
+            MsgBoxAbort(LbNroDocto->text() + QStringLiteral(" não encontrado (") + cnpj + u')');
+        }
+        mostraEmpresa();
+        BtnVerificarDocto->setText(kAlterar);
+    }
+    MaskEdNro_Docto->setEnabled(BtnVerificarDocto->text() == kVerificar);
+    BtnOk->setEnabled(BtnVerificarDocto->text() == kAlterar);
+}
+
+void TFrmSetup_Empresa::BtnOkClick(QPushButton* sender)
+{
+    if (sender == BtnCancelar) {
+        done(mrCancel);
+        return;
+    }
+    const QString cnpj = MaskEdNro_Docto->Text().trimmed();
+    if (cnpj != Hint(LbNroDocto)) {
+        const QString arquivo = fArquivoConexao(mainWindowState().FrmPrincipal.Hint);
+        if (!QFile::exists(arquivo))
+            RaiseDatabaseError(QStringLiteral("Arquivo de Configuração Inexistente"));
+        try {
+            pGravaArquivoConexao(arquivo, {{QStringLiteral("Contract"), cnpj}});
+        } catch (const std::exception&) {
+            RaiseDatabaseError(QStringLiteral("Erro ao salvar o arquivo Client.Connection."));
+        }
+        MsgBox(QStringLiteral("Para concluir a alteração o sistema será finalizado. Em seguida você já poderá "
+                              "utilizá-lo com as novas configurações."));
+        pTerminaAplicacao();
+    }
+    done(mrOk);
+}
+
+} // namespace vemo

@@ -1,0 +1,585 @@
+#include "UFuncoes_Packs.h"
+
+#include "UDM_Packs.h"
+#include "UServerClasses_Packs.h"
+#include "VOSystem.h"
+
+#include "platform/data/Format.h"
+#include "platform/report/ReportImage.h"
+#include "platform/report/ReportLabel.h"
+#include "platform/ui/ReadOnlyLook.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QImage>
+#include <QScopeGuard>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace vemo::packs {
+
+namespace {
+
+constexpr qint64 kBloco = 32768;
+
+remote::RemoteConnection* conexao()
+{
+    return DM1 ? DM1->SQLConn : nullptr;
+}
+
+template <typename Fn>
+auto comServerMethods(Fn&& fn)
+{
+    TServerMethodsClient proxy(conexao());
+    return fn(proxy);
+}
+
+// The digits of a number of exactly n digits; empty when the text is not one.
+QList<int> digitos(const QString& texto, qsizetype n)
+{
+    QList<int> d;
+    if (texto.size() != n)
+        return {};
+    for (QChar c : texto) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+        d << c.digitValue();
+    }
+    return d;
+}
+
+// Modulus 11 check digit: 11 minus the weighted sum modulo 11, 0 from 10 on.
+int digitoMod11(const QList<int>& d, const QList<int>& pesos)
+{
+    int soma = 0;
+    for (qsizetype i = 0; i < pesos.size(); ++i)
+        soma += d[i] * pesos[i];
+    const int r = 11 - soma % 11;
+    return r >= 10 ? 0 : r;
+}
+
+bool resultado(bool valido, bool bMensagem, const QString& mensagem)
+{
+    if (!valido && bMensagem)
+        MsgBoxAbort(mensagem);
+    return valido;
+}
+
+QByteArray baixaArquivo(const QString& sCaminho, const QString& sArquivo)
+{
+    qint64 tamanho = 0;
+    QByteArray recebido =
+        comServerMethods([&](TServerMethodsClient& p) { return p.fDownLoadFileServer(sCaminho, sArquivo, tamanho); });
+    QBuffer stream(&recebido);
+    stream.open(QIODevice::ReadOnly);
+    QByteArray memoria;
+    QByteArray bloco(kBloco, Qt::Uninitialized);
+    qint64 lidos = 0;
+    do {
+        lidos = stream.read(bloco.data(), kBloco);
+        if (lidos > 0)
+            memoria.append(bloco.constData(), lidos);
+    } while (lidos == kBloco);
+    if (memoria.size() != tamanho)
+        throw Exception(QStringLiteral("Erro ao carregar a imagem."));
+    return memoria;
+}
+
+} // namespace
+
+// --- Scratch datasets and plain edits -----------------------------------------------------
+
+void pFechaCDSTmp(ClientDataSet* Cds)
+{
+    if (Cds->Active())
+        Cds->EmptyDataSet();
+    Cds->SetFilter(QString());
+    Cds->SetFiltered(false);
+    Cds->FieldDefs().clear();
+    Cds->Close();
+}
+
+void pHabEdit(QWidget* Edit, bool bHabilita)
+{
+    SetReadOnlyLook(Edit, !bHabilita);
+}
+
+// --- Text from a dataset row ---------------------------------------------------------------
+
+QString fEnderecoCompleto(ClientDataSet* Cds, const QString& sPrefixo)
+{
+    const auto campo = [&](const char* nome) { return Cds->FieldByName(sPrefixo + QLatin1String(nome)); };
+    const auto valor = [&](const char* nome) { return campo(nome)->AsString(); };
+    const QString tipo = valor("Tipo_End");
+    QString s = tipo.isEmpty() ? valor("Endereco") : tipo + QLatin1Char(' ') + valor("Endereco");
+    const auto parte = [&](const char* nome, const QString& antes) {
+        if (!valor(nome).isEmpty())
+            s += antes + valor(nome);
+    };
+    parte("End_Nro", QStringLiteral(", Nº "));
+    parte("Complemento", QStringLiteral(" - "));
+    parte("Bairro", QStringLiteral(" - "));
+    parte("MUNICIPIO", QStringLiteral(" - "));
+    parte("UF", QStringLiteral("/"));
+    if (!valor("Cep").isEmpty())
+        s += QStringLiteral(" - CEP: ") + campo("Cep")->DisplayText();
+    return s;
+}
+
+QString fContatoCompleto(ClientDataSet* Cds, const QString& sPrefixo)
+{
+    Field* fone1 = Cds->FieldByName(sPrefixo + QStringLiteral("Fone1"));
+    Field* fone2 = Cds->FieldByName(sPrefixo + QStringLiteral("Fone2"));
+    fone1->SetEditMask(fMaskTelefone(fone1->AsString()));
+    fone2->SetEditMask(fMaskTelefone(fone2->AsString()));
+    const QString email = Cds->FieldByName(sPrefixo + QStringLiteral("Email"))->AsString();
+    const QString site = Cds->FieldByName(sPrefixo + QStringLiteral("Site"))->AsString();
+
+    QString s;
+    const bool tem1 = !fone1->AsString().isEmpty();
+    const bool tem2 = !fone2->AsString().isEmpty();
+    if (tem1 && tem2)
+        s = QStringLiteral("Tel.: ") + fone1->DisplayText() + QStringLiteral(" - ") + fone2->DisplayText();
+    else if (tem1 || tem2)
+        s = QStringLiteral("Tel.: ") + (tem1 ? fone1 : fone2)->DisplayText();
+    if (!email.isEmpty())
+        s += QStringLiteral(" - E-mail: ") + email;
+    if (!site.isEmpty())
+        s += QStringLiteral(" - Site: ") + site;
+    return s;
+}
+
+QString fPreechTipoEndereco(const QString& sTipo, const QString& sRua, const QString& sNumero,
+                            const QString& sComplemento)
+{
+    QString s = sTipo.isEmpty() ? sRua : sTipo + QLatin1Char(' ') + sRua;
+    if (!sNumero.isEmpty())
+        s += QStringLiteral(", ") + sNumero;
+    if (!sComplemento.isEmpty())
+        s += QStringLiteral(", ") + sComplemento;
+    return s;
+}
+
+// --- Report labels ----------------------------------------------------------------------
+
+void pMasktpInscQR(Field* tpInsc, Field* nrInsc, ReportLabel* Rotulo)
+{
+    static const struct {
+        const char* caption;
+        const char* mask;
+    } tipos[] = {
+        {"CPF", "999.999.999-99;0; "},
+        {"CNPJ", "99.999.999/9999-99;0; "},
+        {"CAEPF", "999.999.999/999-99;0; "},
+        {"CNO", "99.999.99999/99;0; "},
+    };
+    const int tipo = tpInsc->AsInteger();
+    if (tipo < 0 || tipo > 3)
+        return;
+    Rotulo->SetCaption(QString::fromLatin1(tipos[tipo].caption));
+    nrInsc->SetEditMask(QString::fromLatin1(tipos[tipo].mask));
+}
+
+// --- Validation --------------------------------------------------------------------------
+
+bool fValidaCPF(const QString& sCPF, bool bMensagem)
+{
+    const QString mensagem = QStringLiteral("Número do CPF inválido!");
+    if (sCPF == QLatin1String("00000000000"))
+        MsgBoxAbort(mensagem);
+    QList<int> d = digitos(sCPF, 11);
+    bool valido = false;
+    if (!d.isEmpty()) {
+        const int d1 = digitoMod11(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
+        QList<int> comD1 = d.mid(0, 9) << d1;
+        const int d2 = digitoMod11(comD1, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+        valido = d1 == d[9] && d2 == d[10];
+    }
+    return resultado(valido, bMensagem, mensagem);
+}
+
+bool fValidaCNPJ(const QString& sCNPJ, bool bMensagem)
+{
+    const QString mensagem = QStringLiteral("Número do CNPJ inválido!");
+    if (sCNPJ == QLatin1String("00000000000000"))
+        MsgBoxAbort(mensagem);
+    QList<int> d = digitos(sCNPJ, 14);
+    bool valido = false;
+    if (!d.isEmpty()) {
+        const int d1 = digitoMod11(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+        QList<int> comD1 = d.mid(0, 12) << d1;
+        const int d2 = digitoMod11(comD1, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+        valido = d1 == d[12] && d2 == d[13];
+    }
+    return resultado(valido, bMensagem, mensagem);
+}
+
+bool fValidaPIS(const QString& sPIS, bool bMensagem)
+{
+    const QList<int> d = digitos(sPIS.trimmed(), 11);
+    bool valido = false;
+    if (!d.isEmpty()) {
+        static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+        int soma = 0;
+        for (int i = 0; i < 10; ++i)
+            soma += d[i] * pesos[i];
+        const int r = soma % 11;
+        valido = (r <= 1 ? 0 : 11 - r) == d[10];
+    }
+    return resultado(valido, bMensagem, QStringLiteral("Número do PIS inválido!"));
+}
+
+QDate fValidaData(const QString& sData)
+{
+    const std::optional<QDate> data = strToDate(sData);
+    if (!data)
+        MsgBoxAbort(QStringLiteral("Data inválida. Verifique o preenchimento."));
+    return *data;
+}
+
+// --- Dates ------------------------------------------------------------------------------
+
+int Day(const QDate& d)
+{
+    return d.day();
+}
+
+int Month(const QDate& d)
+{
+    return d.month();
+}
+
+int Year(const QDate& d)
+{
+    return d.year();
+}
+
+int UltimoDiadoMes(int iMes, int iAno)
+{
+    return QDate(iAno, iMes, 1).addMonths(1).addDays(-1).day();
+}
+
+QString fIdade(const QDate& dNascimento, const QDate& dReferencia)
+{
+    int ano = dReferencia.year();
+    int mes = dReferencia.month();
+    if (dReferencia.day() < dNascimento.day()) {
+        if (--mes == 0) {
+            mes = 12;
+            --ano;
+        }
+    }
+    if (mes < dNascimento.month()) {
+        --ano;
+        mes += 12;
+    }
+    return QStringLiteral("%1a %2m").arg(ano - dNascimento.year()).arg(mes - dNascimento.month(), 2, 10, QLatin1Char('0'));
+}
+
+QString CDow(const QDate& dData, int iTipo)
+{
+    static const char* const semana[] = {"Segunda-Feira", "Terça-Feira", "Quarta-Feira", "Quinta-Feira",
+                                         "Sexta-Feira",   "Sábado",      "Domingo"};
+    static const char* const meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    const QString porExtenso = QStringLiteral("%1 de %2 de %3")
+                                   .arg(dData.day())
+                                   .arg(QString::fromUtf8(meses[dData.month() - 1]))
+                                   .arg(dData.year(), 4, 10, QLatin1Char('0'));
+    const QString diaDaSemana = QString::fromUtf8(semana[dData.dayOfWeek() - 1]);
+    switch (iTipo) {
+    case 0:
+        return porExtenso;
+    case 1:
+        return diaDaSemana;
+    case 2:
+        return diaDaSemana + QStringLiteral(", ") + porExtenso;
+    default:
+        return {};
+    }
+}
+
+QString fDsc_Periodicidade(qint16 iMeses)
+{
+    switch (iMeses) {
+    case 2: return QStringLiteral("bimestral");
+    case 3: return QStringLiteral("trimestral");
+    case 4: return QStringLiteral("quadrimestral");
+    case 6: return QStringLiteral("semestral");
+    case 12: return QStringLiteral("anual");
+    case 24: return QStringLiteral("bienal");
+    case 36: return QStringLiteral("trienal");
+    case 48: return QStringLiteral("quadrienal");
+    case 60: return QStringLiteral("quinquenal");
+    case 120: return QStringLiteral("decenal");
+    default: return {};
+    }
+}
+
+// --- Fixed-width and cleaned text --------------------------------------------------------
+
+QString fFormatar(const QString& sTexto, int iTamanho, bool bEsquerda, QChar cPreenche)
+{
+    const auto asciiAlnum = [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+               || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    };
+    const QChar preenche = asciiAlnum(cPreenche) ? cPreenche : QLatin1Char(' ');
+    static const QString sinais = QStringLiteral(" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>");
+    static const struct {
+        const char* de;
+        char para;
+    } acentos[] = {{"ÀÁÂÃÄ", 'A'}, {"Ç", 'C'}, {"ÈÉÊË", 'E'}, {"ÌÍÎÏ", 'I'}, {"Ñ", 'N'}, {"ÒÓÔÕÖ", 'O'}, {"ÙÚÛÜ", 'U'}};
+
+    QString texto = sTexto.toUpper().trimmed();
+    for (QChar& c : texto) {
+        if (asciiAlnum(c) || sinais.contains(c))
+            continue;
+        QChar troca = QLatin1Char(' ');
+        for (const auto& a : acentos)
+            if (QString::fromUtf8(a.de).contains(c))
+                troca = QLatin1Char(a.para);
+        c = troca;
+    }
+    const QString enchimento(iTamanho, preenche);
+    const QString r = bEsquerda ? (texto.left(iTamanho) + enchimento).left(iTamanho) : (enchimento + texto).right(iTamanho);
+    return r.toUpper();
+}
+
+QString fAlinhamentoAll(int iTamanho, const QString& sPreenche, const QString& sTexto, const QString& sLado)
+{
+    if (sTexto.size() > iTamanho)
+        return sTexto.left(iTamanho);
+    const QString enchimento = sPreenche.repeated(iTamanho - sTexto.size());
+    if (sLado == QLatin1String("D"))
+        return sTexto + enchimento;
+    if (sLado == QLatin1String("E"))
+        return enchimento + sTexto;
+    return {};
+}
+
+QString fRemoveAllChar(const QString& sTexto)
+{
+    QString r;
+    for (QChar c : sTexto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            r += c;
+    return r;
+}
+
+QString fRemoveZeroEsquerda(const QString& sTexto)
+{
+    qsizetype i = 0;
+    while (i < sTexto.size() && sTexto.at(i) == QLatin1Char('0'))
+        ++i;
+    return sTexto.mid(i);
+}
+
+double RoundTo5(double dValor, int iDigitos)
+{
+    if (iDigitos > 0) {
+        const double escala = std::pow(10.0, iDigitos);
+        return std::floor(dValor / escala + 0.5) * escala;
+    }
+    const QString texto = floatToStr(dValor);
+    const qsizetype virgula = texto.indexOf(QLatin1Char(','));
+    if (virgula < 0)
+        return dValor;
+    const int casas = -iDigitos;
+    const QString decimais = texto.mid(virgula + 1);
+    if (decimais.size() <= casas)
+        return dValor;
+    // The value cut at the kept places, then one unit of the last kept place
+    // added when the rounding goes up (away from zero only for positive
+    // values: up means toward plus infinity).
+    const bool negativo = texto.startsWith(QLatin1Char('-'));
+    QString cortado = texto.left(virgula + 1 + casas);
+    cortado.replace(QLatin1Char(','), QLatin1Char('.'));
+    double r = cortado.toDouble();
+    if (decimais.at(casas).digitValue() >= 5 && !negativo)
+        r += std::pow(10.0, -casas);
+    return QString::number(r, 'f', casas).toDouble();
+}
+
+// --- Rich text ----------------------------------------------------------------------------
+
+void JustifyRichEdit(QTextEdit* RichEdit, bool bTodos)
+{
+    const QTextCursor selecao = RichEdit->textCursor();
+    QTextCursor cursor = selecao;
+    if (bTodos)
+        cursor.select(QTextCursor::Document);
+    QTextBlockFormat formato;
+    formato.setAlignment(Qt::AlignJustify);
+    cursor.mergeBlockFormat(formato);
+    RichEdit->setTextCursor(selecao);
+}
+
+void pTextoNegrito(const QString& sTexto, QTextEdit* RichEdit)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restaura = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    QTextDocument* documento = RichEdit->document();
+    QTextCharFormat negrito;
+    negrito.setFontWeight(QFont::Bold);
+    QTextCursor achado = documento->find(sTexto, 0);
+    while (!sTexto.isEmpty() && !achado.isNull()) {
+        achado.mergeCharFormat(negrito);
+        achado = documento->find(sTexto, achado);
+    }
+    QTextCursor inicio(documento);
+    RichEdit->setTextCursor(inicio);
+}
+
+// --- Datasets -----------------------------------------------------------------------------
+
+void pDistinctClientDataset(ClientDataSet* Cds, const QString& sCampo)
+{
+    Field* campo = Cds->FieldByName(sCampo);
+    Cds->SetTag(0);
+    Cds->First();
+    while (!Cds->Eof()) {
+        const int valor = campo->AsInteger();
+        if (valor == Cds->Tag()) {
+            // Deleting the last row leaves the dataset on the row before it.
+            const bool ultima = Cds->RecNo() == Cds->RecordCount();
+            Cds->Delete();
+            if (ultima)
+                break;
+        } else {
+            Cds->SetTag(valor);
+            Cds->Next();
+        }
+    }
+}
+
+// --- Application server and file store ------------------------------------------------------
+
+QDateTime fDtaDBServer()
+{
+    return comServerMethods([](TServerMethodsClient& p) { return p.fDtaDB(); });
+}
+
+bool fExecSQLServer(const QString& sSQL)
+{
+    return comServerMethods([&](TServerMethodsClient& p) { return p.fExecSQL(sSQL); });
+}
+
+QString fExisteServer(const QString& sSQL, const QString& sCampo, const QString& sMensagem)
+{
+    const QString valor = comServerMethods([&](TServerMethodsClient& p) { return p.fRetornaCampo(sSQL, sCampo); });
+    if (!valor.isEmpty() && !sMensagem.isEmpty())
+        MsgBoxAbort(sMensagem + QLatin1Char(' ') + valor);
+    return valor;
+}
+
+void pSetSQLDataSetServer(qint16 iModulo, const QString& sWhere)
+{
+    if (iModulo == 24 && DM1)
+        DM1->pSetDMClientes(24, sWhere);
+}
+
+QString fPesquisaMunicipio_CEP(const QString& sCEP)
+{
+    if (sCEP.size() != 8)
+        return {};
+    const WirePacket resposta = comServerMethods([&](TServerMethodsClient& p) { return p.fRetornaCEP(sCEP); });
+    ClientDataSet* tmp = DM1->CdsTmp;
+    const auto fecha = qScopeGuard([tmp] { pFechaCDSTmp(tmp); });
+    tmp->Close();
+    tmp->SetDataFromWire(resposta.bytes);
+    if (tmp->IsEmpty())
+        return {};
+    tmp->First();
+    return tmp->FieldByName(QStringLiteral("Cod_Municipio"))->AsString();
+}
+
+bool fExecNFe_UpdateEnvio(int iID_Empresa, int iCod_LoteRPS, ClientDataSet* Cds)
+{
+    TDMComercialClient proxy(conexao());
+    return proxy.fNFe_UpdateEnvio(iID_Empresa, iCod_LoteRPS, QStringLiteral("STATUS = 1"), WirePacket::of(Cds->Data()));
+}
+
+bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem)
+{
+    try {
+        QImage imagem;
+        if (!imagem.loadFromData(baixaArquivo(sCaminho, sArquivo), "JPG"))
+            return false;
+        Imagem->SetPicture(imagem);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool fExcDownLoadJpgServerQR(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem)
+{
+    return fExcDownLoadJpgServer(sCaminho, sArquivo, Imagem);
+}
+
+bool fDeleteFile(const QString& sPasta, const QString& sArquivo)
+{
+    const QString caminho = IncludeTrailingPathDelim(sPasta) + sArquivo;
+    return QFile::exists(caminho) && QFile::remove(caminho);
+}
+
+QStringList ListarArquivos(const QString& sPasta, const QString& sMascara, bool bComCaminho, bool bRecursivo)
+{
+    QStringList nomes;
+    const QDir pasta(sPasta);
+    for (const QString& nome : pasta.entryList({sMascara}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+        nomes << (bComCaminho ? sPasta + nome : nome);
+    if (bRecursivo)
+        for (const QString& sub : pasta.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+            nomes << ListarArquivos(sPasta + sub + QLatin1Char('/'), sMascara, bComCaminho, true);
+    return nomes;
+}
+
+void pProcessaNFePendente()
+{
+    const QString pasta = gsAppPath + QStringLiteral("NFe_Nao_Processadas/");
+    for (const QString& arquivo : ListarArquivos(pasta, QStringLiteral("*.txt"), true, false)) {
+        QStringList comandos;
+        for (const QString& linha : FileContents(arquivo).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+            int posicao = 1;
+            QString idNF, codNFe, verificador, emissao;
+            pLerSQL_Where(posicao, idNF, linha);
+            pLerSQL_Where(posicao, codNFe, linha);
+            pLerSQL_Where(posicao, verificador, linha);
+            pLerSQL_Where(posicao, emissao, linha);
+            bool ok = false;
+            const qint64 id = idNF.trimmed().toLongLong(&ok);
+            if (!ok)
+                continue;
+            comandos << QStringLiteral("UPDATE NF SET Cod_NFe = %1, Cod_Verificador = %2, Dta_Emissao = %3 WHERE ID_NF = %4;")
+                            .arg(QString::number(codNFe.trimmed().toLongLong()), QuotedStr(verificador),
+                                 QuotedStr(emissao), QString::number(id));
+        }
+        if (comandos.isEmpty()) {
+            MsgBox(QStringLiteral("Atenção! \nArquivo em branco ou inconsistente:\n") + arquivo
+                   + QStringLiteral("\n\nNF-e emitidas não podem ser processadas pelo Vemo q5. Contate o nosso suporte "
+                                    "técnico."));
+            continue;
+        }
+        bool aplicado = false;
+        try {
+            aplicado = fExecSQLServer(comandos.join(QLatin1Char('\n')));
+        } catch (const std::exception&) {
+            aplicado = false;
+        }
+        if (aplicado)
+            QFile::remove(arquivo);
+        else
+            MsgBox(QStringLiteral("Atenção! Erro ao processar NF-e pendentes, contate o nosso suporte técnico."));
+    }
+}
+
+} // namespace vemo::packs

@@ -1,0 +1,114 @@
+#include "UQR_Documento.h"
+
+#include "UFuncoes_Packs.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportImage.h"
+#include "platform/report/TextControl.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/TagHint.h"
+
+#include <QImage>
+
+namespace vemo::packs {
+
+TQRFrm_Documento::TQRFrm_Documento(bool bSomenteSemDM, QWidget* parent) : PackageForm(parent)
+{
+    if (!bSomenteSemDM || !DM1)
+        DM1 = new TDM1(this);
+}
+
+void TQRFrm_Documento::pCarregaDados(ReportBase& report, ClientDataSet* principal,
+                                     const std::function<void()>& carrega, const QString& sErro, bool bComDetalhe)
+{
+    ExibeSalvarQuickReport(false);
+    if (Tag(&report) > 0)
+        m_totalPaginas = Tag(&report);
+    if (principal && principal->Active())
+        return;
+    try {
+        carrega();
+    } catch (const AbortException&) {
+    } catch (const std::exception&) {
+        MessageRequest caixa;
+        caixa.plainDialog = true;
+        caixa.text = sErro;
+        if (bComDetalhe)
+            caixa.text += QStringLiteral(":\n") + ExceptionMessage(std::current_exception());
+        ShowMessage(caixa);
+    }
+}
+
+void TQRFrm_Documento::QRSysDataNro_PaginaPrint(TextControl&, QString& texto)
+{
+    texto = QStringLiteral("Página ") + texto + QStringLiteral(" de ") + QString::number(m_totalPaginas);
+}
+
+QString fEnderecoCabecalho(ClientDataSet* Cds)
+{
+    const auto valor = [Cds](const char* nome) { return Cds->FieldByName(QLatin1String(nome))->AsString(); };
+    QString s = fPreechTipoEndereco(valor("TIPO_END"), valor("ENDERECO"), valor("END_NRO"), valor("COMPLEMENTO"));
+    for (const char* nome : {"BAIRRO", "MUNICIPIO", "UF"})
+        if (!valor(nome).isEmpty())
+            s += QStringLiteral(" - ") + valor(nome);
+    if (!valor("CEP").isEmpty())
+        s += QStringLiteral(" - CEP: ") + Cds->FieldByName(QStringLiteral("CEP"))->DisplayText();
+    return s;
+}
+
+QString fContatoCabecalho(ClientDataSet* Cds)
+{
+    QString s;
+    Field* fone = Cds->FieldByName(QStringLiteral("FONE1"));
+    if (!fone->AsString().isEmpty())
+        s = QStringLiteral("Tel: ") + fone->DisplayText();
+    const QString email = Cds->FieldByName(QStringLiteral("EMAIL"))->AsString();
+    const QString site = Cds->FieldByName(QStringLiteral("SITE"))->AsString();
+    if (!email.isEmpty())
+        s += QStringLiteral(" - Email: ") + email;
+    if (!site.isEmpty())
+        s += QStringLiteral(" - Site: ") + site;
+    return s;
+}
+
+bool pLogoPrestador(int iID_Prestador, const QString& sLogotipop, ReportImage* Imagem)
+{
+    if (sLogotipop != QLatin1String("0"))
+        return false;
+    return fExcDownLoadJpgServer(QStringLiteral("Documentos\\IMG"),
+                                 QStringLiteral("LogoTipo") + QString::number(iID_Prestador) + QStringLiteral(".jpg"),
+                                 Imagem);
+}
+
+bool pLogoCliente(int iID_Cliente, const QString& sLogotipop, ReportImage* Imagem)
+{
+    if (sLogotipop != QLatin1String("0"))
+        return false;
+    return fExcDownLoadJpgServer(QStringLiteral("Documentos\\ID_CLI") + QString::number(iID_Cliente),
+                                 QStringLiteral("LogoTipoP.jpg"), Imagem);
+}
+
+QString fRotuloCliente(const QString& sCliente, const QString& sAmbiente, const QString& sSeparador)
+{
+    if (sAmbiente.isEmpty())
+        return sCliente;
+    return QStringLiteral("Empresa / Sede: ") + sCliente + sSeparador + QStringLiteral("Local Avaliado: ") + sAmbiente;
+}
+
+bool pAssinatura(ClientDataSet* Cds, const QString& sFlagCliente, ReportImage* Imagem)
+{
+    Imagem->Clear();
+    const QByteArray bytes = Cds->FieldByName(QStringLiteral("Img_Assinatura"))->AsBytes();
+    if (sFlagCliente != QLatin1String("0")
+        || Cds->FieldByName(QStringLiteral("Assinatura"))->AsString() != QLatin1String("0") || bytes.isEmpty())
+        return false;
+    QImage imagem;
+    if (!imagem.loadFromData(bytes))
+        return false;
+    Imagem->SetPicture(imagem);
+    return true;
+}
+
+} // namespace vemo::packs

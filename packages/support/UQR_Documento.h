@@ -1,0 +1,85 @@
+#pragma once
+// What every document package does the same way: its report form creates
+// and connects the package data module when it is created, loads its data
+// in the report's first pass (the launcher's mode 2 runs two), numbers the
+// pages "Página n de m" with the total the launcher stored in the report's
+// Tag, and fills the programme documents' header and footer (provider
+// address, contact and logo, client name and logo, the responsible
+// professional's scanned signature).
+//
+// A document form derives from TQRFrm_Documento, holds its report component
+// (QuickRep1 or QRCompositeReport1) and its datasets, and calls
+// pCarregaDados from the report's BeforePrint (or the composite's
+// OnAddReports) with the loading of its own queries.
+
+#include "UDM_Packs.h"
+
+#include "platform/packages/PackageForm.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vemo {
+class ClientDataSet;
+class ReportBase;
+class ReportImage;
+class TextControl;
+} // namespace vemo
+
+namespace vemo::packs {
+
+inline const QString kErroRelatorio = QStringLiteral("Ocorreu um erro ao gerar o relatório.");
+
+class TQRFrm_Documento : public PackageForm {
+    Q_OBJECT
+public:
+    // Creates the data module, owned by the form, and points DM1 at it;
+    // with bSomenteSemDM only while DM1 is empty (the forms that may run
+    // beside another one).
+    explicit TQRFrm_Documento(bool bSomenteSemDM = false, QWidget* parent = nullptr);
+
+    // The total page count the page-number control prints (0 until a pass
+    // finds it in the report's Tag).
+    int TotalPaginas() const { return m_totalPaginas; }
+
+    // Loading the data: hides the save button of open previews, takes the
+    // page total from the report's Tag when it is above 0, and, unless the
+    // main dataset is already open (an earlier pass loaded it), runs the
+    // loading; a failure shows the error text in the plain message dialog
+    // (with bComDetalhe followed by ":", a line break and the error's text)
+    // and the report prints with what was loaded.
+    void pCarregaDados(ReportBase& report, ClientDataSet* principal, const std::function<void()>& carrega,
+                       const QString& sErro = kErroRelatorio, bool bComDetalhe = false);
+
+    // Print event of the page-number control (a system-data control printing
+    // the page number): "Página " + page + " de " + total.
+    void QRSysDataNro_PaginaPrint(TextControl& controle, QString& texto);
+
+private:
+    int m_totalPaginas = 0;
+};
+
+// --- Header and footer of the programme documents ------------------------------------------
+// The provider's address: fPreechTipoEndereco of TIPO_END, ENDERECO,
+// END_NRO, COMPLEMENTO, then " - " BAIRRO, " - " MUNICIPIO, " - " UF and
+// " - CEP: " with the code as displayed, each only when not empty.
+QString fEnderecoCabecalho(ClientDataSet* Cds);
+// "Tel: " FONE1 as displayed (only when present), " - Email: " EMAIL,
+// " - Site: " SITE, each only when not empty.
+QString fContatoCabecalho(ClientDataSet* Cds);
+// The provider's logo ("LogoTipo" + id + ".jpg" in "Documentos\IMG") when
+// its Logotipop is "0"; no download otherwise. False when nothing was shown.
+bool pLogoPrestador(int iID_Prestador, const QString& sLogotipop, ReportImage* Imagem);
+// The client's logo ("LogoTipoP.jpg" in "Documentos\ID_CLI" + id) when its
+// Logotipop is "0".
+bool pLogoCliente(int iID_Cliente, const QString& sLogotipop, ReportImage* Imagem);
+// "Empresa / Sede: " + client + the separator + "Local Avaliado: " + the
+// environment, or the client's name alone without an environment.
+QString fRotuloCliente(const QString& sCliente, const QString& sAmbiente, const QString& sSeparador);
+// The professional's scanned signature (blob column Img_Assinatura of the
+// current row) when the client's flag and the professional's Assinatura are
+// both "0" and the image is not empty; else the image is left empty.
+bool pAssinatura(ClientDataSet* Cds, const QString& sFlagCliente, ReportImage* Imagem);
+
+} // namespace vemo::packs

@@ -1,0 +1,12 @@
+#include "PackageForm.h"
+
+namespace vemo {
+
+PackageForm::PackageForm(QWidget* parent) : FormBase(parent) { }
+
+void PackageForm::RunFormShow()
+{
+    FormShow();
+}
+
+} // namespace vemo

@@ -1,0 +1,239 @@
+#include "GatewayCommands.h"
+
+#include "GatewayMethods.h"
+
+#include "server/core/FileStore.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Transaction.h"
+
+#include "platform/data/Errors.h"
+#include "platform/remote/ReleaseFiles.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vemo::server {
+
+namespace {
+
+using namespace vemo::release;
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw Exception(message);
+}
+
+// One file of the release being published.
+struct ReleaseFile {
+    int kind = 0;
+    QString path;        // the file on disk
+    QString compressed;  // Campo1: base name + ".orvik"
+    QDateTime date;      // its modification time, to the second
+    QByteArray bytes;
+    QString digest;      // SHA-256 of the file, hex
+    int app = 0;         // programs: the installation kind; else 0 (every kind)
+};
+
+ReleaseFile readFile(int kind, const QFileInfo& info, int app)
+{
+    ReleaseFile f;
+    f.kind = kind;
+    f.path = info.absoluteFilePath();
+    const QString base = kind == tpBiblioteca || kind == tpPacote
+        ? info.fileName().chopped(ExtensaoBiblioteca().size())
+        : info.fileName();
+    if (!NomeSeguro(base) || NomeArquivo(kind, base) != info.fileName())
+        fail(QStringLiteral("the file %1 cannot be published under its name").arg(f.path));
+    f.compressed = base + ExtensaoCompactada();
+    QFile file(f.path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1: %2").arg(f.path, file.errorString()));
+    f.bytes = file.readAll();
+    f.digest = QString::fromLatin1(QCryptographicHash::hash(f.bytes, QCryptographicHash::Sha256).toHex());
+    // Clients compare their copy's time with this one, to the second.
+    const QDateTime modified = info.lastModified().toLocalTime();
+    f.date = QDateTime(modified.date(), QTime(modified.time().hour(), modified.time().minute(), modified.time().second()));
+    f.app = kind == tpPrograma ? app : 0;
+    return f;
+}
+
+// The programs, libraries and packages of an installation's program folder.
+QList<ReleaseFile> collect(const ReleasePublication& p)
+{
+    const QDir folder(p.folder);
+    if (!folder.exists())
+        fail(QStringLiteral("the folder %1 does not exist").arg(p.folder));
+    QList<ReleaseFile> files;
+    const std::pair<int, const char*> programs[] = {{tpAtualizador, "UpdateQ5"}, {tpPrograma, "VemoQ5"}};
+    for (const auto& [kind, name] : programs) {
+        const QFileInfo info(folder.filePath(NomeArquivo(kind, QLatin1String(name))));
+        if (info.isFile())
+            files << readFile(kind, info, p.kind);
+    }
+    for (const int kind : {int(tpBiblioteca), int(tpPacote)}) {
+        const QDir sub(folder.filePath(PastaLocal(kind)));
+        const QStringList names = sub.entryList({QStringLiteral("*") + ExtensaoBiblioteca()}, QDir::Files, QDir::Name);
+        for (const QString& name : names)
+            files << readFile(kind, QFileInfo(sub.filePath(name)), p.kind);
+    }
+    if (files.isEmpty())
+        fail(QStringLiteral("no program, library or package to publish in %1").arg(p.folder));
+    return files;
+}
+
+using FileKey = std::tuple<int, int, QString, QString>; // kind, app, Campo1, digest
+
+QList<FileKey> keys(const QList<ReleaseFile>& files)
+{
+    QList<FileKey> k;
+    for (const ReleaseFile& f : files)
+        k << FileKey{f.kind, f.app, f.compressed, f.digest};
+    std::sort(k.begin(), k.end());
+    return k;
+}
+
+// The latest release's name and files; empty name when there is none.
+std::pair<QString, QList<FileKey>> latestRelease(QSqlDatabase& db)
+{
+    const PgResult r = pgExec(db, QStringLiteral(
+        "WITH rel AS (SELECT ID_Release, Dsc_Release FROM gateway.Releases"
+        "             ORDER BY Dta_Publicacao DESC, ID_Release DESC LIMIT 1)"
+        " SELECT rel.Dsc_Release, A.Tipo_Registro, COALESCE(A.App, 0), A.Campo1, A.Hash_SHA256"
+        " FROM rel LEFT JOIN gateway.Release_Arquivos A ON A.ID_Release = rel.ID_Release"));
+    std::pair<QString, QList<FileKey>> latest;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        latest.first = r.text(i, 0);
+        if (!r.isNull(i, 1))
+            latest.second << FileKey{r.value(i, 1).toInt(), r.value(i, 2).toInt(), r.text(i, 3), r.text(i, 4)};
+    }
+    std::sort(latest.second.begin(), latest.second.end());
+    return latest;
+}
+
+QString onlyDigits(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits += c;
+    }
+    return digits;
+}
+
+int nextId(QSqlDatabase& db, const QString& key)
+{
+    const PgResult r = pgExec(db, QStringLiteral(
+        "INSERT INTO gateway.Nro_Seq (Campo, ID_Campo) VALUES ($1, 1)"
+        " ON CONFLICT (Campo) DO UPDATE SET ID_Campo = gateway.Nro_Seq.ID_Campo + 1 RETURNING ID_Campo"), {key});
+    return r.value(0, 0).toInt();
+}
+
+} // namespace
+
+QString gatewayStorePath(const QString& dataDir)
+{
+    return QDir(dataDir).filePath(QStringLiteral("gateway/files"));
+}
+
+QString publishRelease(QSqlDatabase& db, FileStore& store, const ReleasePublication& publication)
+{
+    if (PastaApp(publication.kind).isEmpty())
+        fail(QStringLiteral("unknown installation kind %1 (1 to 4)").arg(publication.kind));
+    const QString description = publication.name.isEmpty()
+        ? QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+        : publication.name;
+    const QString releaseName = NomeRelease(description);
+    if (!NomeSeguro(releaseName) || description.size() > 60)
+        fail(QStringLiteral("'%1' cannot name a release").arg(description));
+
+    const QList<ReleaseFile> files = collect(publication);
+    const auto [latestName, latestFiles] = latestRelease(db);
+    if (!latestName.isEmpty() && latestFiles == keys(files))
+        return QStringLiteral("release %1 holds these %2 files already; nothing published").arg(latestName).arg(files.size());
+
+    // The files go to the store first: the feed never names a file that is
+    // not there. A file replaced under a row of an older release no longer
+    // matches that row's digest, and clients refuse it.
+    const QString releaseFolder = PastaRelease(releaseName);
+    for (const ReleaseFile& f : files) {
+        // qCompress writes the inflated size (4 bytes) before the zlib stream.
+        const QByteArray zlib = qCompress(f.bytes).mid(4);
+        store.upload(PastaRemota(f.kind, publication.kind, releaseFolder, QString()), f.compressed, zlib);
+    }
+
+    Transaction transaction(db);
+    const PgResult release = pgExec(db, QStringLiteral(
+        "INSERT INTO gateway.Releases (Dsc_Release) VALUES ($1) RETURNING ID_Release"), {description});
+    const int id = release.value(0, 0).toInt();
+    for (const ReleaseFile& f : files) {
+        pgExec(db, QStringLiteral(
+            "INSERT INTO gateway.Release_Arquivos (ID_Release, Tipo_Registro, App, Campo1, Dta_Arquivo, Tamanho,"
+            " Hash_SHA256) VALUES ($1, $2, $3, $4, CAST($5 AS timestamp), $6, $7)"),
+            {id, f.kind, f.app == 0 ? QVariant() : QVariant(f.app), f.compressed,
+             f.date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), qint64(f.bytes.size()), f.digest});
+    }
+    transaction.commit();
+    return QStringLiteral("published release %1 with %2 files from %3")
+        .arg(description)
+        .arg(files.size())
+        .arg(QDir(publication.folder).absolutePath());
+}
+
+QString recordGatewayClient(QSqlDatabase& db, const GatewayClient& client)
+{
+    const QString contract = onlyDigits(client.contract);
+    if (contract.size() != 14)
+        fail(QStringLiteral("the contract must be a CNPJ of 14 digits"));
+    if (client.name.trimmed().isEmpty())
+        fail(QStringLiteral("the provider's name is missing"));
+    if (client.appServers.isEmpty())
+        fail(QStringLiteral("give at least one application server (--app-server HOST:PORT)"));
+    QList<std::pair<QString, int>> servers;
+    for (const QString& s : client.appServers) {
+        const qsizetype colon = s.lastIndexOf(u':');
+        bool ok = false;
+        const int port = colon > 0 ? s.mid(colon + 1).toInt(&ok) : 0;
+        if (!ok || port <= 0 || port > 65535)
+            fail(QStringLiteral("'%1' is not HOST:PORT").arg(s));
+        servers << std::pair{s.left(colon).trimmed(), port};
+    }
+
+    Transaction transaction(db);
+    const PgResult found = pgExec(db, QStringLiteral(
+        "SELECT ID_Pessoa FROM gateway.PESSOAS WHERE Cliente = 1 AND Nro_Docto = $1 ORDER BY ID_Pessoa LIMIT 1"),
+        {contract});
+    int id = 0;
+    if (found.rowCount() > 0) {
+        id = found.value(0, 0).toInt();
+        pgExec(db, QStringLiteral("UPDATE gateway.PESSOAS SET Nome = $2, Status = 1 WHERE ID_Pessoa = $1"),
+               {id, client.name.trimmed()});
+    } else {
+        id = nextId(db, QStringLiteral("ID_Pessoa"));
+        pgExec(db, QStringLiteral("INSERT INTO gateway.PESSOAS (ID_Pessoa, Cliente, Nome, Nro_Docto) VALUES ($1, 1, $2, $3)"),
+               {id, client.name.trimmed(), contract});
+    }
+    pgExec(db, QStringLiteral("INSERT INTO gateway.Cli_Ad (ID_Cliente) VALUES ($1) ON CONFLICT (ID_Cliente) DO NOTHING"),
+           {id});
+    const PgResult contracts = pgExec(db, QStringLiteral("SELECT 1 FROM gateway.Cli_Contratos WHERE ID_Cliente = $1"), {id});
+    if (contracts.rowCount() == 0) {
+        pgExec(db, QStringLiteral("INSERT INTO gateway.Cli_Contratos (ID_Contrato, ID_Cliente, Dta_Inicio) VALUES ($1, $2, CURRENT_DATE)"),
+               {nextId(db, QStringLiteral("ID_Contrato")), id});
+    }
+    pgExec(db, QStringLiteral("DELETE FROM gateway.Cli_Servidores WHERE ID_Cliente = $1"), {id});
+    for (int i = 0; i < servers.size(); ++i) {
+        pgExec(db, QStringLiteral("INSERT INTO gateway.Cli_Servidores (ID_Cliente, Ordem, Host, Port) VALUES ($1, $2, $3, $4)"),
+               {id, i + 1, servers[i].first, servers[i].second});
+    }
+    transaction.commit();
+    return QStringLiteral("gateway client %1 (contract %2) with %3 application servers")
+        .arg(id)
+        .arg(contract)
+        .arg(servers.size());
+}
+
+} // namespace vemo::server

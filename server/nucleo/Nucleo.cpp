@@ -1,0 +1,79 @@
+#include "Nucleo.h"
+
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+qint64 inteiro(const Args& args, int i)
+{
+    if (i >= args.size() || args[i].isNull())
+        return 0;
+    return args[i].toInt();
+}
+
+// fLembretes(iID_Empresa, iID_Cliente, iID_Usu_Cad): the due dates the user
+// asked to be reminded of, each from the day that is its notice before it on.
+Args fLembretes(Session& s, const Args& args)
+{
+    const PgResult r = pgExec(s.connection(), sqlLembretes(),
+                              {inteiro(args, 0), inteiro(args, 1), inteiro(args, 2)});
+    return {Value::packet(pgPacket(r))};
+}
+
+ProviderDef provedor(const QString& name, const QString& table, const QString& key)
+{
+    ProviderDef p;
+    p.name = name;
+    p.selectFrom = QStringLiteral("SELECT * FROM ") + table;
+    p.statement = p.selectFrom + QStringLiteral(" WHERE %1 = :%1").arg(key);
+    p.updateTable = table;
+    p.keyFields = {key};
+    return p;
+}
+
+} // namespace
+
+const QStringList& assuntosLembrete()
+{
+    static const QStringList assuntos = {
+        // A contract's end date; contracts no longer active only when the
+        // settings include them (Lemb_CliInativos 0).
+        QStringLiteral(
+            "SELECT CAST('Vencimento do Contrato Comercial Nº ' || CC.ID_Contrato AS varchar(60)) AS Dsc_Lembrete,"
+            " CAST(CC.Dta_FinContrato AS date) AS Dta_Lembrete, CAST(C.Nome AS varchar(60)) AS Nome_Cliente"
+            " FROM Cli_Contratos CC"
+            " INNER JOIN Pessoas C ON C.ID_Pessoa = CC.ID_Cliente"
+            " INNER JOIN Vemo_Cfg V ON V.ID_Empresa = 1"
+            " INNER JOIN Usu_Cfg U ON U.ID_Usuario = $3 AND U.Lemb_Contratos = 0"
+            " WHERE CC.ID_Empresa = $1 AND ($2 = 0 OR CC.ID_Cliente = $2)"
+            " AND (CC.Status = 0 OR V.Lemb_CliInativos = 0)"
+            " AND CAST(CC.Dta_FinContrato AS date) <= CURRENT_DATE + COALESCE(V.Contratos_DiasAnt, 0)"),
+    };
+    return assuntos;
+}
+
+QString sqlLembretes()
+{
+    return QStringLiteral("SELECT Dsc_Lembrete, Dta_Lembrete, Nome_Cliente FROM (")
+           + assuntosLembrete().join(QStringLiteral(" UNION ALL "))
+           + QStringLiteral(") L ORDER BY Dta_Lembrete, Dsc_Lembrete");
+}
+
+void registerNucleo(Registry& registry)
+{
+    registry.addProvider(QStringLiteral("TDMEmpresas"),
+                         provedor(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa")));
+    registry.addProvider(QStringLiteral("TDMCadastros"),
+                         provedor(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
+                                  QStringLiteral("Cod_Municipio")));
+    registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fLembretes"), fLembretes);
+}
+
+} // namespace vemo::server

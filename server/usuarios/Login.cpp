@@ -1,0 +1,120 @@
+#include "Login.h"
+
+#include "Senhas.h"
+
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+QString text(const Args& args, int i)
+{
+    if (i >= args.size() || args[i].isNull())
+        return QString();
+    return args[i].toText();
+}
+
+const QString kLembretes = QStringLiteral(
+    "Cfg.Lemb_Compromisso, Cfg.Lemb_Contratos, Cfg.Lemb_PPRA, Cfg.Lemb_PCMAT, Cfg.Lemb_LTCAT, Cfg.Lemb_PCMSO,"
+    " Cfg.Lemb_CroAcoesMetas, Cfg.Lemb_CIPA, Cfg.Lemb_Vacinas, Cfg.Lemb_Servicos, Cfg.Lemb_ConvCli,"
+    " Cfg.Lemb_ExMedPer");
+
+// The logged user's columns (login) or the confirming user's (no
+// ID_Credenciado), from Usu_Cfg Cfg joined with Pessoas P, Usu_Ad UA and,
+// left-joined, Prof_Cfg PC.
+QString colunas(bool comCredenciado)
+{
+    return QStringLiteral("SELECT Cfg.ID_Usuario, P.Nome, P.Usuario AS Tipo_Usuario, P.Status, Cfg.Usuario,"
+                          " Cfg.Senha_Expira, Cfg.Dta_Expiracao, Cfg.Alt_Senha, Cfg.Deve_AltSenha, ")
+           + kLembretes
+           + (comCredenciado ? QStringLiteral(", Cfg.ID_Parceiro, Cfg.ID_Parceiro AS ID_Credenciado")
+                             : QStringLiteral(", Cfg.ID_Parceiro"))
+           + QStringLiteral(", Cfg.Obs_Bloqueio, PC.Medico, PC.Fonoaudiologo, UA.Vendedor, UA.Vdr_Carteira,"
+                            " UA.Vdr_Regioes");
+}
+
+QString origem(bool somenteUsuarios)
+{
+    return QStringLiteral(" FROM Usu_Cfg Cfg INNER JOIN Pessoas P ON P.ID_Pessoa = Cfg.ID_Usuario")
+           + (somenteUsuarios ? QStringLiteral(" AND P.Usuario > 0") : QString())
+           + QStringLiteral(" INNER JOIN Usu_Ad UA ON UA.ID_Usuario = Cfg.ID_Usuario"
+                            " LEFT JOIN Prof_Cfg PC ON PC.ID_Profissional = Cfg.ID_Usuario");
+}
+
+// The row of the user whose login and password match, or an empty packet
+// with the same fields. Every login that matches is tried (logins compare
+// without case or accents, so two rows may answer); an unknown login costs
+// one hash check all the same.
+QByteArray usuarioConferido(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
+{
+    const QString from = origem(login);
+    const PgResult candidatos = pgExec(
+        s.connection(),
+        QStringLiteral("SELECT Cfg.ID_Usuario, Cfg.Senha_Hash") + from
+            + QStringLiteral(" WHERE unaccent(lower(rtrim(Cfg.Usuario))) = unaccent(lower(rtrim($1)))"
+                             " ORDER BY Cfg.ID_Usuario"),
+        {sUsuario});
+    QVariant conferido;
+    for (int row = 0; row < candidatos.rowCount() && !conferido.isValid(); ++row) {
+        if (!candidatos.isNull(row, 1) && fConfereSenha(sSenha, candidatos.text(row, 1)))
+            conferido = candidatos.value(row, 0);
+    }
+    if (candidatos.rowCount() == 0)
+        pConfereSenhaFicticia(sSenha);
+    // No match: the same statement for no id, so the client still gets the
+    // fields.
+    const PgResult linha = pgExec(s.connection(), colunas(login) + from + QStringLiteral(" WHERE Cfg.ID_Usuario = $1"),
+                                  {conferido.isValid() ? conferido : QVariant(-1)});
+    return pgPacket(linha);
+}
+
+Args fLogin_Usuario(Session& s, const Args& args)
+{
+    return {Value::packet(usuarioConferido(s, text(args, 0), text(args, 1), true))};
+}
+
+Args fConfir_Usuario(Session& s, const Args& args)
+{
+    return {Value::packet(usuarioConferido(s, text(args, 0), text(args, 1), false))};
+}
+
+} // namespace
+
+void registerUsuarios(Registry& registry)
+{
+    DataModuleDef def;
+    def.className = QStringLiteral("TDMUsuarios");
+    def.methods = {
+        {QStringLiteral("fLogin_Usuario"), fLogin_Usuario},
+        {QStringLiteral("fConfir_Usuario"), fConfir_Usuario},
+    };
+
+    // The users module dataset: the person row of each user, with the login
+    // as a display column.
+    ProviderDef usuarios;
+    usuarios.name = QStringLiteral("DspUsuarios");
+    usuarios.selectFrom = QStringLiteral(
+        "SELECT P.*, UC.Usuario AS Usuario_Login FROM Pessoas P LEFT JOIN Usu_Cfg UC ON UC.ID_Usuario = P.ID_Pessoa");
+    usuarios.statement = usuarios.selectFrom + QStringLiteral(" WHERE P.ID_Pessoa = :ID_Pessoa");
+    usuarios.updateTable = QStringLiteral("Pessoas");
+    usuarios.keyFields = {QStringLiteral("ID_Pessoa")};
+    usuarios.readOnlyFields = {QStringLiteral("Usuario_Login")};
+    def.providers << usuarios;
+
+    ProviderDef perfis;
+    perfis.name = QStringLiteral("DspVemo_Perfis");
+    perfis.selectFrom = QStringLiteral("SELECT * FROM Vemo_Perfis");
+    perfis.statement = perfis.selectFrom + QStringLiteral(" WHERE ID_Perfil = :ID_Perfil");
+    perfis.updateTable = QStringLiteral("Vemo_Perfis");
+    def.providers << perfis;
+
+    registry.addClass(def);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,84 @@
+#pragma once
+// Users for tests against a real VemoServer: rows written straight into the
+// suite's database (the password stored as the server stores it, an Argon2id
+// hash), and the installer's command that creates the first supervisor.
+
+#include "server/usuarios/Senhas.h"
+#include "support/TestServer.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vemo::test {
+
+inline void execSql(QSqlDatabase db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+struct UsuarioTeste {
+    int id = 0;
+    QString login;
+    QString senha;
+    int tipo = 2;           // Pessoas.Usuario
+    int status = 0;         // Pessoas.Status
+    QString obsBloqueio;
+    int senhaExpira = 1;    // 0: the account expires at expiracao
+    QString expiracao;      // 'yyyy-mm-dd hh:mm'
+    int vinculo = 0;        // Usu_Empresas.Status for company 1; -1: no link
+    int lembContratos = 1;  // Usu_Cfg.Lemb_Contratos
+};
+
+// The person, login settings (password hashed), user attributes and the link
+// to company 1.
+inline void criaUsuario(QSqlDatabase db, const UsuarioTeste& u)
+{
+    execSql(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (?, ?, ?, ?)"),
+            {u.id, QStringLiteral("Usuário %1").arg(u.login), u.tipo, u.status});
+    execSql(db,
+            QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Hash, Senha_Expira, Dta_Expiracao,"
+                           " Obs_Bloqueio, Lemb_Contratos) VALUES (?, ?, ?, ?, CAST(? AS timestamp), ?, ?)"),
+            {u.id, u.login, server::fHashSenha(u.senha), u.senhaExpira,
+             u.expiracao.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(u.expiracao),
+             u.obsBloqueio.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(u.obsBloqueio),
+             u.lembContratos});
+    execSql(db, QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (?)"), {u.id});
+    if (u.vinculo >= 0)
+        execSql(db, QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (?, 1, ?)"),
+                {u.id, u.vinculo});
+}
+
+struct Saida {
+    int codigo = -1;
+    QString texto;
+};
+
+// `VemoServer create-supervisor` on a database of the test cluster, the
+// password given on the standard input.
+inline Saida criaSupervisor(const QString& database, const QString& login, const QString& nome, const QString& senha)
+{
+    QTemporaryDir data;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VEMO_SERVER_BINARY),
+            {QStringLiteral("create-supervisor"), QStringLiteral("--data"), data.path(), QStringLiteral("--db-socket"),
+             testing::TestCluster::socketDir(), QStringLiteral("--db-user"), testing::TestCluster::user(),
+             QStringLiteral("--db-name"), database, QStringLiteral("--login"), login, QStringLiteral("--name"), nome});
+    p.write((senha + u'\n').toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
+} // namespace vemo::test
+

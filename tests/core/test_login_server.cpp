@@ -1,0 +1,331 @@
+// The login and the user confirmation against a real VemoServer: the checks
+// in their order and with their messages, what a successful login leaves in
+// the shared data module, and the release of an operation by another user.
+
+#include "NucleoTestSupport.h"
+
+#include "core/MainWindowState.h"
+#include "core/UConfir_Usuario.h"
+#include "core/UExcecoes.h"
+#include "core/ULogin.h"
+#include "core/UUtilitarios.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+const QString kSenha = QString::fromLatin1(base::kSenha);
+
+class Login : public NucleoServidor {
+protected:
+    std::unique_ptr<TFrmLogin> abre()
+    {
+        auto form = std::make_unique<TFrmLogin>();
+        form->show();
+        return form;
+    }
+
+    // Types the three values, presses Ok and returns the text of the box shown
+    // (empty: none).
+    QString entra(TFrmLogin& form, const QString& usuario, const QString& senha, int empresa = 1)
+    {
+        form.EdUsuario->setText(usuario);
+        form.EdSenha->setText(senha);
+        form.DBLkpCmbEmpConn->setCurrentIndex(form.DBLkpCmbEmpConn->findData(empresa));
+        log.clear();
+        form.BtnOk->click();
+        return log.count() ? log.last().text : QString();
+    }
+};
+
+struct RecusaCase {
+    const char* name;
+    QString usuario;
+    QString senha;
+    int empresa;
+    QString mensagem;
+    bool caixaSimples; // the plain message dialog instead of "Atenção !"
+};
+
+class Recusas : public Login, public ::testing::WithParamInterface<RecusaCase> { };
+
+TEST_P(Recusas, KeepTheWindowOpenWithTheirMessage)
+{
+    const RecusaCase& c = GetParam();
+    auto form = abre();
+    EXPECT_EQ(entra(*form, c.usuario, c.senha, c.empresa), c.mensagem);
+    EXPECT_EQ(log.count(), 1);
+    EXPECT_EQ(log.last().plainDialog, c.caixaSimples);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->result(), mrNone);
+    // Nobody is left logged in by a refusal.
+    EXPECT_FALSE(dm.CdsUsuConn->Active());
+    EXPECT_FALSE(dm.CdsEmpConn->Active());
+}
+
+const QString kNaoPermitido = QStringLiteral(" Você não tem permissão para efetuar o login diretamente no Vemo® q5.");
+const QString kInvalida = QStringLiteral("Usuário ou senha inválida.");
+const QString kExpirou = QStringLiteral("Sua conta expirou e deve ser renovada.");
+const QString kNaoHabilitado = QStringLiteral("Você não está habilitado(a) para efetuar o login nesta empresa.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Ordem, Recusas,
+    ::testing::Values(
+        RecusaCase{"EmptyLogin", "  ", kSenha, 1, "Digite o nome do usuário.", false},
+        RecusaCase{"EmptyPassword", "normal", "   ", 1, "Digite a senha do usuário.", false},
+        RecusaCase{"NoCompany", "normal", kSenha, 999, "Selecione a empresa que deseja efetuar login.", false},
+        RecusaCase{"WrongPassword", "normal", "errada", 1, kInvalida, false},
+        RecusaCase{"UnknownLogin", "ninguem", kSenha, 1, kInvalida, false},
+        RecusaCase{"LoginTextIsNoSql", "' OR '1'='1", "' OR '1'='1", 1, kInvalida, false},
+        RecusaCase{"ClientCompanyAccount", "cliente", kSenha, 1, "Tipo da conta cliente final." + kNaoPermitido, false},
+        RecusaCase{"AccreditedAccountWithLogin", "credlogin", kSenha, 1,
+                   "Tipo da conta credenciado." + kNaoPermitido, false},
+        RecusaCase{"AccountantAccount", "contabil", kSenha, 1, "Tipo da conta contabilidade." + kNaoPermitido, false},
+        RecusaCase{"KindIsCheckedBeforeExpiryAndStatus", "clientevencido", kSenha, 1,
+                   "Tipo da conta cliente final." + kNaoPermitido, false},
+        RecusaCase{"ExpiredAccount", "expirado", kSenha, 1, kExpirou, false},
+        RecusaCase{"ExpiryIsCheckedBeforeStatus", "vencidodesativ", kSenha, 1, kExpirou, false},
+        RecusaCase{"DeactivatedAccount", "desativado", kSenha, 1, "Conta do usuário desativada.", false},
+        RecusaCase{"DeactivatedAccountWithReason", "bloqueado", kSenha, 1,
+                   "Conta do usuário desativada.\rInformativo: Falta de pagamento", true},
+        RecusaCase{"NoCompanyLink", "semvinculo", kSenha, 1, kNaoHabilitado, false},
+        RecusaCase{"CompanyTheUserIsNotEnabledFor", "normal", kSenha, 50, kNaoHabilitado, false},
+        RecusaCase{"BlockedCompanyLink", "vinculobloq", kSenha, 1,
+                   "Conta do usuário bloqueada para efetuar login nesta empresa.", false},
+        RecusaCase{"BlockedCompanyLinkWithReason", "vinculoobs", kSenha, 1,
+                   "Conta do usuário bloqueada para efetuar login nesta empresa. Informativo: Contrato encerrado",
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EntradaCase {
+    const char* name;
+    QString usuario;
+    QString senha;
+    int id;
+};
+
+class Entradas : public Login, public ::testing::WithParamInterface<EntradaCase> { };
+
+TEST_P(Entradas, LeaveTheUserAndCompanyLogged)
+{
+    const EntradaCase& c = GetParam();
+    auto form = abre();
+    EXPECT_EQ(entra(*form, c.usuario, c.senha), QString());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), mrOk);
+    ASSERT_EQ(dm.CdsUsuConn->RecordCount(), 1);
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), c.id);
+    ASSERT_EQ(dm.CdsEmpConn->RecordCount(), 1);
+    EXPECT_EQ(dm.CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger(), 1);
+    EXPECT_EQ(dm.CdsEmpConn->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Empresa Prestadora"));
+    EXPECT_EQ(mainWindowState().Empresa1.Caption, QStringLiteral("Empresa Prestadora (Prestadora)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contas, Entradas,
+    ::testing::Values(EntradaCase{"NormalUser", "normal", kSenha, 11},
+                      EntradaCase{"AccreditedWithoutLogin", "credenciado", kSenha, 15},
+                      EntradaCase{"PasswordThatDoesNotExpire", "semexpirar", kSenha, 17},
+                      EntradaCase{"LoginIgnoresCase", "NORMAL", kSenha, 11},
+                      EntradaCase{"PasswordTrimmedByTheLogin", "normal", kSenha + "  ", 11},
+                      EntradaCase{"InstallersSupervisor", "instalador", "Ab1234", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Login, LoggedUserRowCarriesNoPassword)
+{
+    auto form = abre();
+    ASSERT_EQ(entra(*form, QStringLiteral("instalador"), QStringLiteral("Ab1234")), QString());
+    EXPECT_EQ(dm.CdsUsuConn->FindField(QStringLiteral("Senha")), nullptr);
+    EXPECT_EQ(dm.CdsUsuConn->FindField(QStringLiteral("Senha_Hash")), nullptr);
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger(), 1);
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Instalador do Sistema"));
+    // The installer's supervisor must change the password.
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Deve_AltSenha"))->AsString(), QStringLiteral("0"));
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Credenciado"))->IsNull(), true);
+}
+
+TEST_F(Login, ShowListsTheProviderCompaniesAndPreselectsTheFirst)
+{
+    auto form = abre();
+    ASSERT_EQ(form->DBLkpCmbEmpConn->count(), 2);
+    EXPECT_EQ(form->DBLkpCmbEmpConn->currentData().toInt(), 1);
+    EXPECT_EQ(form->DBLkpCmbEmpConn->currentText(), QStringLiteral("Empresa Prestadora (Prestadora)"));
+    EXPECT_EQ(form->DBLkpCmbEmpConn->itemText(1), QStringLiteral("Filial Norte (Norte)"));
+    EXPECT_TRUE(form->BtnOk->isEnabled());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vemo® q5 - Login"));
+    EXPECT_EQ(form->EdSenha->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form->EdSenha->maxLength(), 8);
+    EXPECT_EQ(form->EdUsuario->maxLength(), 20);
+}
+
+TEST_F(Login, WithoutServerOnlyCancelAndSetupWork)
+{
+    dm.SQLConn->Close();
+    auto form = abre();
+    EXPECT_FALSE(form->BtnOk->isEnabled());
+    EXPECT_TRUE(form->BtnCancelar->isEnabled());
+    EXPECT_TRUE(form->LbSetup->isEnabled());
+    EXPECT_EQ(form->DBLkpCmbEmpConn->count(), 0);
+    // Enter does nothing either.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(log.count(), 0);
+}
+
+TEST_F(Login, KeysAltF4IsSwallowedEnterIsOkEscIsCancel)
+{
+    auto anterior = acoesAplicacao().Termina;
+    int terminou = 0;
+    acoesAplicacao().Termina = [&] { ++terminou; };
+    auto form = abre();
+
+    QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::sendEvent(form.get(), &altF4);
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+
+    form->EdUsuario->setText(QStringLiteral("normal"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &enter);
+    EXPECT_EQ(log.last().text, QStringLiteral("Digite a senha do usuário."));
+
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &esc);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), mrCancel);
+    EXPECT_EQ(terminou, 1);
+    acoesAplicacao().Termina = anterior;
+}
+
+TEST_F(Login, MainWindowLoginGreetsTheUserAndLoadsTheReminders)
+{
+    const auto anterior = SetModalResponder([](QDialog* d) {
+        auto* form = qobject_cast<TFrmLogin*>(d);
+        if (!form)
+            return mrCancel;
+        form->EdUsuario->setText(QStringLiteral("lembra"));
+        form->EdSenha->setText(kSenha);
+        form->BtnOk->click();
+        return form->result();
+    });
+    ClientDataSet lembretes;
+    EXPECT_TRUE(pLogin(&lembretes));
+    SetModalResponder(anterior);
+    EXPECT_EQ(mainWindowState().MinhaConta1.Caption, QStringLiteral("Olá Usuário lembra"));
+    EXPECT_TRUE(lembretes.Active());
+    EXPECT_NE(lembretes.FindField(QStringLiteral("Dsc_Lembrete")), nullptr);
+}
+
+TEST_F(Login, CancelledLoginEndsTheProgram)
+{
+    auto anterior = acoesAplicacao().Termina;
+    int terminou = 0;
+    acoesAplicacao().Termina = [&] { ++terminou; };
+    const auto responder = SetModalResponder([](QDialog* d) {
+        auto* form = qobject_cast<TFrmLogin*>(d);
+        form->BtnCancelar->click();
+        return form->result();
+    });
+    EXPECT_FALSE(pLogin());
+    SetModalResponder(responder);
+    acoesAplicacao().Termina = anterior;
+    EXPECT_EQ(terminou, 1);
+    EXPECT_FALSE(dm.CdsUsuConn->Active());
+}
+
+// --- User confirmation --------------------------------------------------------------------
+
+class Confirmacao : public NucleoServidor {
+protected:
+    void SetUp() override
+    {
+        NucleoServidor::SetUp();
+        logado(11, 2);
+        DataPacket p = dm.CdsUsuConn->Data();
+        p.fields << FieldDef{"Usuario", FieldType::String, 20};
+        for (Row& r : p.rows)
+            r.push_back(QStringLiteral("normal  "));
+        dm.CdsUsuConn->SetData(p);
+    }
+
+    // Answers the confirmation window: types what is given and presses Ok,
+    // then Cancel when Ok did not close it. Keeps the login shown at first.
+    QString loginMostrado;
+    ModalResponder responde(const QString& usuario, const QString& senha)
+    {
+        return [this, usuario, senha](QDialog* d) {
+            auto* form = qobject_cast<TFrmConfir_Usuario*>(d);
+            loginMostrado = form->EdUsuario->text();
+            if (!usuario.isNull())
+                form->EdUsuario->setText(usuario);
+            form->EdSenha->setText(senha);
+            form->BtnOk->click();
+            if (form->isVisible())
+                form->BtnCancelar->click();
+            return form->result();
+        };
+    }
+};
+
+TEST_F(Confirmacao, TheLoggedUserConfirmsWithThePassword)
+{
+    const auto anterior = SetModalResponder(responde(QString(), kSenha));
+    EXPECT_EQ(fLiberacaoUsuario(QStringLiteral("0")), 11);
+    SetModalResponder(anterior);
+    EXPECT_EQ(loginMostrado, QStringLiteral("normal"));
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Nome"))->DisplayLabel(), QStringLiteral("normal"));
+    EXPECT_EQ(log.count(), 0);
+}
+
+TEST_F(Confirmacao, AnotherUserConfirmsWithTheirOwnLoginWhateverTheirKind)
+{
+    const auto anterior = SetModalResponder(responde(QStringLiteral("cliente"), kSenha));
+    EXPECT_EQ(fLiberacaoUsuario(QString()), 12);
+    SetModalResponder(anterior);
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Nome"))->DisplayLabel(), QStringLiteral("cliente"));
+}
+
+struct ConfirmaRecusa {
+    const char* name;
+    QString usuario;
+    QString senha;
+    QString mensagem;
+};
+
+class ConfirmacaoRecusada : public Confirmacao, public ::testing::WithParamInterface<ConfirmaRecusa> { };
+
+TEST_P(ConfirmacaoRecusada, GivesZeroAndKeepsNothing)
+{
+    const ConfirmaRecusa& c = GetParam();
+    const auto anterior = SetModalResponder(responde(c.usuario, c.senha));
+    EXPECT_EQ(fLiberacaoUsuario(QString()), 0);
+    SetModalResponder(anterior);
+    EXPECT_EQ(log.texts(), QStringList{c.mensagem});
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Nome"))->DisplayLabel(), QStringLiteral("Nome"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ConfirmacaoRecusada,
+    ::testing::Values(
+        ConfirmaRecusa{"WrongPassword", QString(), "outra", kInvalida},
+        // The login trims the password; the confirmation takes it as typed.
+        ConfirmaRecusa{"PasswordWithTrailingBlanks", QString(), kSenha + " ", kInvalida},
+        ConfirmaRecusa{"EmptyPassword", QString(), "", "Digite a senha do usuário."},
+        ConfirmaRecusa{"EmptyLogin", "", kSenha, "Digite o nome do usuário."},
+        ConfirmaRecusa{"ExpiredAccount", "expirado", kSenha, kExpirou},
+        ConfirmaRecusa{"DeactivatedAccount", "desativado", kSenha, "Conta do usuário desativada."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

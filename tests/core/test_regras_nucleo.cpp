@@ -1,0 +1,215 @@
+// The rules of the core that are plain functions: the exception handler's
+// table of messages, the rights evaluation table and the calculated fields of
+// the shared data module's datasets.
+
+#include "core/UDM1.h"
+#include "core/UExcecoes.h"
+#include "core/UPermissao.h"
+
+#include <gtest/gtest.h>
+
+using namespace vemo;
+
+namespace {
+
+// --- Exception handler ------------------------------------------------------------------
+
+struct ErroCase {
+    const char* name;
+    QString mensagem;
+    int regra;
+    AcaoErro acao;
+    QString texto;
+};
+
+class TabelaErros : public ::testing::TestWithParam<ErroCase> { };
+
+TEST_P(TabelaErros, FirstMatchingRuleDecides)
+{
+    const ErroCase& c = GetParam();
+    const TratamentoErro t = fTrataErro(c.mensagem);
+    EXPECT_EQ(t.regra, c.regra);
+    EXPECT_EQ(int(t.acao), int(c.acao));
+    EXPECT_EQ(t.mensagem, c.texto);
+}
+
+const QString kHostInacessivel = QStringLiteral(
+    "O servidor srv01 não pode ser acessado.\rEste problema pode estar ocorrendo por problemas na conexão\r"
+    "desta estação com a rede, ou por problemas de configuração ou firewals.\r"
+    "Esta Aplicação será finalizada. Contate o suporte mais próximo.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Regras, TabelaErros,
+    ::testing::Values(
+        ErroCase{"ReadErrorReconnects", "Read error: conexão com o banco de dados perdida", 1, AcaoErro::Reconectar, {}},
+        ErroCase{"ReadErrorComesBeforeKeyViolation", "Read error after key violation", 1, AcaoErro::Reconectar, {}},
+        ErroCase{"InvalidDate", "'31/02/2026' is not a valid date", 2, AcaoErro::Mensagem,
+                 "Data inválida, proceda a correção."},
+        ErroCase{"RequiredFieldNamesTheQuotedField", "Field 'Nome' must have a value", 3, AcaoErro::Mensagem,
+                 "É obrigatório o preenchimento do campo Nome."},
+        ErroCase{"ServerUserMessageBetweenMarkers", "INIO cliente está bloqueado para atendimento.FIM", 4,
+                 AcaoErro::Mensagem, "O cliente está bloqueado para atendimento."},
+        ErroCase{"MarkersInsideALongerText", "Erro no servidor: INIValor inválidoFIM (linha 3)", 4,
+                 AcaoErro::Mensagem, "Valor inválido"},
+        ErroCase{"LowerCaseIniIsNoMarker", "Definição duplicada", 32, AcaoErro::Mensagem,
+                 "Ocorreu o seguinte erro: \rDEFINIçãO DUPLICADA"},
+        ErroCase{"IniWithoutFimGoesOnToTheKeyRule",
+                 "Violation of PRIMARY or UNIQUE KEY constraint \"PK_INICIO\" on table \"x\". Key (a)=(1) already exists.",
+                 15, AcaoErro::Mensagem,
+                 "Registro Duplicado\r\n\"PK_INICIO\" ON TABLE \"X\". KEY (A)=(1) ALREADY EXISTS."},
+        ErroCase{"FimBeforeIniIsNoMarker", "FIM de arquivo em INI_CONFIG", 32, AcaoErro::Mensagem,
+                 "Ocorreu o seguinte erro: \rFIM DE ARQUIVO EM INI_CONFIG"},
+        ErroCase{"KeyViolation", "Key violation.", 5, AcaoErro::Mensagem, "Houve violação de Chave.  Registro já incluido."},
+        ErroCase{"InputValue", "Input value too long", 6, AcaoErro::Mensagem,
+                 "Campo preenchido com valor não válido, proceda a correção."},
+        ErroCase{"InvalidTime", "'25:61' is not a valid time", 7, AcaoErro::Mensagem,
+                 "Hora inválida, proceda a correção."},
+        ErroCase{"ApplyFailed", "Erro ApplyUpdates", 8, AcaoErro::Mensagem,
+                 "Não foi possível salvar a modificação no banco de dados."},
+        ErroCase{"InvalidFloatQuotesTheValue", "'1,2,3' is not a valid floating point value", 9, AcaoErro::Mensagem,
+                 "O valor  1,2,3 não é válido."},
+        ErroCase{"NotNullColumnNamesTheColumn", "field value required: column Nome, table pessoas", 10,
+                 AcaoErro::Mensagem, "Campo Nome deve ser preenchido."},
+        ErroCase{"DuplicateValue", "attempt to store duplicate value", 11, AcaoErro::Mensagem,
+                 "Não é permitido valor duplicado. "},
+        ErroCase{"ForeignKey",
+                 "The statement conflicted with the FOREIGN KEY constraint \"FK_A\" on table \"b\".", 12,
+                 AcaoErro::Mensagem, "Operação não permitida, registro vinculado em outra tabela."},
+        ErroCase{"ProviderNotExported", "Provider not exported: DspEPC", 13, AcaoErro::Mensagem,
+                 "Provider not exported: DspEPC\rVersão do servidor de aplicação incompatível com a Aplicação"},
+        ErroCase{"UnknownColumnClosesTheMainWindow", "SQL Server Error: Column unknown nome2", 14,
+                 AcaoErro::MensagemFechaPrincipal,
+                 "SQL Server Error: Column unknown nome2\rVersão do banco de dados incompatível com a Aplicação"},
+        ErroCase{"SqlConnectionRequired", "SQLConnection property required for this operation", 16,
+                 AcaoErro::Reconectar, {}},
+        ErroCase{"MustApplyUpdates", "Must apply updates before refreshing data", 18, AcaoErro::Mensagem,
+                 "É necessário aplicara as alterações antes de atualizar os dados"},
+        ErroCase{"AccentedCatastrophicFailure", "Falha catastrófica", 19, AcaoErro::Reconectar, {}},
+        ErroCase{"CatastrophicFailure", "Catastrophic failure", 22, AcaoErro::Reconectar, {}},
+        ErroCase{"UnreachableHostEndsTheProgram",
+                 "dbExpress Error: [0x0015]: Connection failed\nSQL Server Error: Unable to complete network request "
+                 "to host \"srv01\". Connection refused",
+                 24, AcaoErro::MensagemEncerra, kHostInacessivel},
+        ErroCase{"OtherFailedConnectIsDropped", "dbExpress Error: [0x0015]: Connection failed", 24, AcaoErro::Ignora,
+                 {}},
+        ErroCase{"MissingDatabaseEndsTheProgram", "missing database", 25, AcaoErro::MensagemEncerra,
+                 " Banco de Dados não encontrado.\r Tente novamente em alguns instantes ou\r entre em contato com sua "
+                 "equipe técnica,\r provável problema de conexão com a rede.\r O programa será fechado."},
+        ErroCase{"SocketReadReconnects", "Error reading from socket", 26, AcaoErro::Reconectar, {}},
+        ErroCase{"WindowsSocketSuspendsRemindersAndReconnects", "Windows socket error: (10054)", 27,
+                 AcaoErro::SuspendeEReconecta, {}},
+        ErroCase{"TimestampText", "Could not parse SQL TimeStamp string", 28, AcaoErro::Mensagem,
+                 "Data Inválida\rProceda a Correção"},
+        ErroCase{"RpcServer", "The RPC server is unavailable", 29, AcaoErro::Reconectar, {}},
+        ErroCase{"MissingConnectionFile", "Arquivo de configuração da conexão inexistente", 30,
+                 AcaoErro::MensagemEncerra, "Arquivo de configuração da conexão inexistente"},
+        ErroCase{"DatabaseConnection", "Erro na coxão com o banco de dados. Possiveis Causas: rede", 31,
+                 AcaoErro::MensagemEncerra, "Erro na coxão com o banco de dados."},
+        ErroCase{"AnythingElseInUpperCase", "Something went wrong with the ação", 32, AcaoErro::Mensagem,
+                 "Ocorreu o seguinte erro: \rSOMETHING WENT WRONG WITH THE AçãO"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Rights evaluation ------------------------------------------------------------------
+
+DireitosLinha L(int ca, int consultar = 0, int alterar = 0, int incluir = 0, int excluir = 0)
+{
+    return DireitosLinha{true, ca, consultar, alterar, incluir, excluir};
+}
+const DireitosLinha Ausente{};
+const DireitosLinha Tudo = L(0);
+const DireitosLinha Nada = L(1, 1, 1, 1, 1);
+
+struct DireitoCase {
+    const char* name;
+    int nivel;
+    int operacao;
+    DireitosLinha M, Mo, R;
+    bool permitido;
+};
+
+class AvaliacaoDireitos : public ::testing::TestWithParam<DireitoCase> { };
+
+TEST_P(AvaliacaoDireitos, FollowsTheTable)
+{
+    const DireitoCase& c = GetParam();
+    EXPECT_EQ(fAvaliaPermissao(c.nivel, c.operacao, c.M, c.Mo, c.R), c.permitido);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, AvaliacaoDireitos,
+    ::testing::Values(
+        DireitoCase{"MenuLevelFollowsMenuAccess", 1, 1, Tudo, Nada, Nada, true},
+        DireitoCase{"MenuLevelRefusedMenu", 1, 1, L(1), Tudo, Tudo, false},
+        DireitoCase{"MenuLevelIgnoresTheOperation", 1, 9, Tudo, Ausente, Ausente, true},
+        DireitoCase{"MenuLevelWithoutMenuRowRefuses", 1, 1, Ausente, Tudo, Tudo, false},
+        DireitoCase{"ModuleViewGranted", 2, 1, Tudo, L(1, 0, 1, 1, 1), Ausente, true},
+        DireitoCase{"ModuleViewRefused", 2, 1, Tudo, L(0, 1, 0, 0, 0), Ausente, false},
+        DireitoCase{"ModuleNeedsTheMenuAccess", 2, 1, L(1), Tudo, Ausente, false},
+        DireitoCase{"ModuleEditFollowsAlterar", 2, 2, Tudo, L(1, 1, 0, 1, 1), Ausente, true},
+        DireitoCase{"ModuleEditRefused", 2, 2, Tudo, L(0, 0, 1, 0, 0), Ausente, false},
+        DireitoCase{"ModuleInsertFollowsIncluir", 2, 3, Tudo, L(1, 1, 1, 0, 1), Ausente, true},
+        DireitoCase{"ModuleInsertRefused", 2, 3, Tudo, L(0, 0, 0, 1, 0), Ausente, false},
+        DireitoCase{"ModuleDeleteFollowsExcluir", 2, 4, Tudo, L(1, 1, 1, 1, 0), Ausente, true},
+        DireitoCase{"ModuleDeleteRefused", 2, 4, Tudo, L(0, 0, 0, 0, 1), Ausente, false},
+        DireitoCase{"ModuleAccessFollowsCA", 2, 5, Tudo, L(0, 1, 1, 1, 1), Ausente, true},
+        DireitoCase{"ModuleAccessRefused", 2, 5, Tudo, L(1, 0, 0, 0, 0), Ausente, false},
+        DireitoCase{"ModuleWithoutModuleRowRefuses", 2, 1, Tudo, Ausente, Ausente, false},
+        DireitoCase{"OperationZeroAlwaysAllowed", 2, 0, Ausente, Ausente, Ausente, true},
+        DireitoCase{"OperationAboveFiveAlwaysAllowed", 3, 6, Nada, Nada, Nada, true},
+        DireitoCase{"LevelZeroAlwaysAllowed", 0, 1, Nada, Nada, Nada, true},
+        DireitoCase{"LevelAboveThreeAlwaysAllowed", 4, 2, Ausente, Ausente, Ausente, true},
+        DireitoCase{"ResourceInsertRefusedWhenModuleRefusesEditAndAccess", 3, 3, Tudo, L(1, 0, 1, 0, 0),
+                    L(0, 0, 0, 0, 0), false},
+        DireitoCase{"ResourceInsertFollowsResourceWhenModuleAccessGranted", 3, 3, Tudo, L(0, 1, 1, 1, 1),
+                    L(1, 1, 1, 0, 1), true},
+        DireitoCase{"ResourceInsertRefusedByResource", 3, 3, Tudo, L(0, 0, 0, 0, 0), L(0, 0, 0, 1, 0), false},
+        DireitoCase{"ResourceDeleteRestsOnModuleEdit", 3, 4, Tudo, L(1, 0, 1, 1, 0), L(0, 0, 0, 0, 0), false},
+        DireitoCase{"ResourceViewRestsOnModuleView", 3, 1, Tudo, L(1, 0, 1, 1, 1), L(0, 0, 1, 1, 1), true},
+        DireitoCase{"ResourceAccessFollowsResourceCA", 3, 5, Tudo, L(0), L(1, 0, 0, 0, 0), false},
+        DireitoCase{"ResourceLevelDoesNotReadTheMenu", 3, 2, L(1), Tudo, Tudo, true},
+        DireitoCase{"ResourceLevelWithoutMenuRow", 3, 2, Ausente, Tudo, Tudo, true},
+        DireitoCase{"ResourceWithoutResourceRowRefuses", 3, 2, Tudo, Tudo, Ausente, false},
+        DireitoCase{"ResourceWithoutModuleRowRefuses", 3, 2, Tudo, Ausente, Tudo, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Calculated fields --------------------------------------------------------------------
+
+struct CalcCase {
+    const char* name;
+    QString (*regra)(const QVariant&);
+    QVariant valor;
+    QString texto;
+};
+
+class CamposCalculados : public ::testing::TestWithParam<CalcCase> { };
+
+TEST_P(CamposCalculados, MapTheStoredCode)
+{
+    const CalcCase& c = GetParam();
+    EXPECT_EQ(c.regra(c.valor), c.texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regras, CamposCalculados,
+    ::testing::Values(
+        CalcCase{"AttendanceAdmission", fTipoExameCalcAtendimento, 2, "Admissional"},
+        CalcCase{"AttendanceReturnIsShort", fTipoExameCalcAtendimento, 4, "Ret. Trabalho"},
+        CalcCase{"AttendanceComplementary", fTipoExameCalcAtendimento, 8, "Complementares"},
+        CalcCase{"AttendanceUnknownKindIsEmpty", fTipoExameCalcAtendimento, 1, ""},
+        CalcCase{"AttendanceNullIsEmpty", fTipoExameCalcAtendimento, QVariant(), ""},
+        CalcCase{"ReferralReturnIsLong", fTipoExameCalcGuia, 4, "Retorno ao Trabalho"},
+        CalcCase{"ReferralConsult", fTipoExameCalcGuia, 7, "Consulta Médica"},
+        CalcCase{"ReferralEightIsNoKind", fTipoExameCalcGuia, 8, ""},
+        CalcCase{"ReferralOpen", fStatusCalcGuia, 0, "Em Aberto"},
+        CalcCase{"ReferralAnyOtherStatusConcluded", fStatusCalcGuia, 5, "Concluída"},
+        CalcCase{"CatDeath", ftpCatCalc, 3, "Comunicação de Óbito"},
+        CalcCase{"CatInitial", ftpCatCalc, 1, "Inicial"},
+        CalcCase{"SexBoth", fDscSexo, QStringLiteral("5"), "Ambos"},
+        CalcCase{"SexWomen", fDscSexo, QStringLiteral("3"), "Mulheres"},
+        CalcCase{"SexAnyOtherMen", fDscSexo, QStringLiteral("1"), "Homens"},
+        CalcCase{"SexNullMen", fDscSexo, QVariant(), "Homens"},
+        CalcCase{"VersionAboveZero", fVersaoCalc, 2, "2"},
+        CalcCase{"VersionZeroIsEmpty", fVersaoCalc, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,278 @@
+// The package search window on a fake application server: the search
+// statement of each module, the value searched for, the window's fields,
+// captions and buttons, searching, the search-only window, and confirming
+// one row or several.
+
+#include "PackageTestSupport.h"
+
+#include "packages/support/UDM_Packs.h"
+#include "packages/support/UPesquisa_Packs.h"
+
+#include "platform/remote/RemoteTestSupport.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/TagHint.h"
+#include "platform/ui/testing/MessageLog.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutex>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace vemo;
+using namespace vemo::packs;
+using remote::Answer;
+using remote::Request;
+using remote::Value;
+
+TEST(PesquisaSQL, StatementOfEachModule)
+{
+    struct Row {
+        const char* name;
+        qint16 module;
+        const char* field;
+        int kind;
+        const char* sql;
+    } rows[] = {
+        {"plain field", 24, "Nome", tpIniciais, "WHERE Cliente = 0 AND Nome LIKE :Nome ORDER BY Nome"},
+        {"exact search", 24, "ID_Pessoa", tpExata, "WHERE Cliente = 0 AND ID_Pessoa = :ID_Pessoa ORDER BY ID_Pessoa"},
+        {"PPE number", 7, "Nro_CA", tpIniciais, "WHERE Cliente = 0 AND EPI.Nro_CA LIKE :Nro_CA ORDER BY Nro_CA"},
+        {"PPE type", 7, "Dsc_EPITipos", tpQualquerParte,
+         "WHERE Cliente = 0 AND EPI_Tipos.Descricao LIKE :Dsc_EPITipos ORDER BY Dsc_EPITipos"},
+        {"PPE maker", 7, "Nome_Fabricante", tpIniciais,
+         "WHERE Cliente = 0 AND EPI_Fabricantes.Nome LIKE :Nome_Fabricante ORDER BY Nome_Fabricante"},
+        {"PPE other field", 7, "CNPJ", tpIniciais,
+         "WHERE Cliente = 0 AND EPI_Fabricantes.Nro_CNPJ LIKE :CNPJ ORDER BY CNPJ"},
+        {"function description also searches the occupation", 15, "Descricao", tpIniciais,
+         "WHERE Cliente = 0 AND (F.Descricao LIKE :Descricao) OR (CBO.Nom_Ocup LIKE :Nom_CBO) ORDER BY Descricao"},
+        {"function occupation", 15, "DscCBO", tpIniciais,
+         "WHERE Cliente = 0 AND CBO.Nom_Ocup LIKE :DscCBO ORDER BY DscCBO"},
+        {"function other field", 15, "Codigo", tpIniciais,
+         "WHERE Cliente = 0 AND F.Codigo LIKE :Codigo ORDER BY Codigo"},
+        {"municipalities", 145, "Nome", tpIniciais, "WHERE Cliente = 0 AND M.Nome LIKE :Nome ORDER BY Nome"},
+        {"partner clients", 155, "Nome", tpIniciais, "WHERE Cliente = 0 AND C.Nome LIKE :Nome ORDER BY Nome"},
+        {"employee name", 161, "Nome_Funcionario", tpIniciais,
+         "WHERE Cliente = 0 AND F.Nome LIKE :Nome_Funcionario ORDER BY Nome_Funcionario"},
+        {"employee registration", 161, "Matricula", tpExata,
+         "WHERE Cliente = 0 AND FA.Matricula = :Matricula ORDER BY Matricula"},
+        {"employee other field", 161, "Setor", tpIniciais,
+         "WHERE Cliente = 0 AND CF.Setor LIKE :Setor ORDER BY Setor"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fSQLPesquisaFrm(r.module, "WHERE Cliente = 0 AND ", r.field, r.kind), QString(r.sql));
+    }
+}
+
+TEST(PesquisaSQL, ValueSearchedFor)
+{
+    EXPECT_EQ(fValorPesquisa("Silva", tpIniciais), "Silva%");
+    EXPECT_EQ(fValorPesquisa("Silva", tpQualquerParte), "%Silva%");
+    EXPECT_EQ(fValorPesquisa("Silva", tpExata), "Silva");
+    EXPECT_EQ(fValorPesquisa(" * ", tpIniciais), "%");
+    EXPECT_EQ(fValorPesquisa("*", tpExata), "%");
+}
+
+namespace {
+
+// A client-companies provider on the fake server: SetSQLClientes records
+// the statement, FetchParams gives the parameter Nome, GetData the names
+// that match the parameter's LIKE pattern.
+class Pesquisa : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm = std::make_unique<TDM1>(); // no connection file: its message goes to the log
+        messages.clear();
+        DM1 = dm.get();
+        server.setHandler([this](const Request& r) -> std::optional<Answer> {
+            if (r.method == "SetSQLClientes") {
+                QMutexLocker hold(&mutex);
+                statements << QStringLiteral("%1|%2|%3").arg(r.params[0].toInt()).arg(r.params[1].toText(),
+                                                                                     r.params[2].toText());
+                return test::FakeServer::ok({Value::boolean(true)});
+            }
+            if (r.method == "DspClientes.FetchParams") {
+                Params p;
+                p.add("Nome", FieldType::String);
+                return test::FakeServer::ok({Value::params(p)});
+            }
+            if (r.method == "DspClientes.GetData")
+                return test::FakeServer::ok({Value::packet(rowsLike(r.params[1].toParams()))});
+            return test::FakeServer::error("no route for " + r.className + "." + r.method);
+        });
+        test::pointAt(*dm->SQLConn, server);
+        dm->SQLConn->Open();
+
+        cds.setObjectName("CdsClientes");
+        cds.SetRemoteServer(dm->DMServidor);
+        dm->DMServidor->SetServerClassName("TDMClientes");
+        cds.SetProviderName("DspClientes");
+        Field* nome = cds.AddField("Nome", FieldType::String, 100);
+        nome->SetTag(1);
+        Field* id = cds.AddField("ID_Pessoa", FieldType::Integer);
+        id->SetDisplayLabel("ID");
+        id->SetTag(1);
+        Field* fantasia = cds.AddField("Fantasia", FieldType::String, 30);
+        fantasia->SetVisible(false);
+    }
+    void TearDown() override { DM1 = nullptr; }
+
+    DataPacket rowsLike(const Params& params) const
+    {
+        DataPacket p;
+        p.fields = {{"Nome", FieldType::String, 100}, {"ID_Pessoa", FieldType::Integer}, {"Fantasia", FieldType::String, 30}};
+        const QString pattern = params.count() ? params[0].value.toString() : QString();
+        QStringList parts = pattern.split('%');
+        for (QString& part : parts)
+            part = QRegularExpression::escape(part);
+        const QRegularExpression like("^" + parts.join(".*") + "$");
+        const QList<QPair<QString, int>> names = {{"Alfa Ltda", 1}, {"Beta SA", 2}, {"Alvorada ME", 3}};
+        for (const auto& n : names)
+            if (like.match(n.first).hasMatch())
+                p.rows.push_back({n.first, n.second, QVariant()});
+        return p;
+    }
+
+    int open(const std::function<void(TFrmPesquisa&)>& user, qint16 include = 1, qint16 single = 1)
+    {
+        packagetest::ModalLog modal([&](QDialog* d) {
+            auto* frm = static_cast<TFrmPesquisa*>(d);
+            user(*frm);
+            return frm->result();
+        });
+        return fPesquisar(24, &cds, "WHERE Cliente = 0 AND ", "Nome", "Clientes", include, 0, single);
+    }
+
+    static void search(TFrmPesquisa& frm, const QString& text)
+    {
+        frm.EdTextoPesquisa->setText(text);
+        frm.BtnPesquisa->click();
+    }
+
+    test::FakeServer server;
+    vemo::testing::MessageLog messages;
+    std::unique_ptr<TDM1> dm;
+    ClientDataSet cds;
+    QMutex mutex;
+    QStringList statements;
+};
+
+} // namespace
+
+TEST_F(Pesquisa, OpensOnTheSearchableFieldsAndSearches)
+{
+    QStringList labels, names, caption, counts;
+    bool editAfterSearch = false;
+    const int result = open([&](TFrmPesquisa& frm) {
+        for (int i = 0; i < frm.CmbDisplayLabel->count(); ++i) {
+            labels << frm.CmbDisplayLabel->itemText(i);
+            names << frm.CmbCampos->itemText(i);
+        }
+        caption << frm.windowTitle();
+        counts << frm.LbQtdeRegistros->text();
+        search(frm, "Al");
+        counts << frm.LbQtdeRegistros->text();
+        editAfterSearch = frm.BtnEditar->isEnabled();
+        search(frm, "*");
+        counts << frm.LbQtdeRegistros->text();
+        frm.BtnCancelar->click();
+    });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(labels, QStringList({"Nome", "ID"}));
+    EXPECT_EQ(names, QStringList({"Nome", "ID_Pessoa"}));
+    EXPECT_EQ(caption, QStringList{QString::fromUtf8("Vemo® q5 - Pesquisa - Clientes")});
+    EXPECT_EQ(counts, QStringList({"0 Registro(s)", "2 Registro(s)", "3 Registro(s)"}));
+    EXPECT_TRUE(editAfterSearch);
+    EXPECT_EQ(statements, QStringList{"24|WHERE Cliente = 0 AND Nome LIKE :Nome ORDER BY Nome|"});
+}
+
+TEST_F(Pesquisa, EmptyTextAbortsWithItsMessage)
+{
+    open([&](TFrmPesquisa& frm) {
+        search(frm, "");
+        frm.BtnCancelar->click();
+    });
+    EXPECT_EQ(messages.texts(), QStringList{"Digite o que deseja pesquisar."});
+}
+
+TEST_F(Pesquisa, SearchOnlyWindowRefusesIncludeEditAndDelete)
+{
+    QString caption;
+    bool includeEnabled = true;
+    open(
+        [&](TFrmPesquisa& frm) {
+            caption = frm.windowTitle();
+            includeEnabled = frm.BtnIncluir->isEnabled();
+            search(frm, "*");
+            frm.BtnIncluir->setEnabled(true); // even if reached, the action is refused
+            frm.BtnIncluir->click();
+            frm.BtnCancelar->click();
+        },
+        0);
+    EXPECT_EQ(caption, QString::fromUtf8("Vemo® q5 - Pesquisa - Clientes (Somente Pesquisa)*"));
+    EXPECT_FALSE(includeEnabled);
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("Não é possível efetuar esta operação. Somente pesquisa.")});
+}
+
+TEST_F(Pesquisa, ConfirmingAnEmptyResultKeepsTheWindowOpen)
+{
+    bool openAfterConfirm = false;
+    const int result = open([&](TFrmPesquisa& frm) {
+        search(frm, "Zeta");
+        frm.BtnOk->click();
+        openAfterConfirm = frm.result() == mrNone;
+        frm.BtnCancelar->click();
+    });
+    EXPECT_TRUE(openAfterConfirm);
+    EXPECT_EQ(result, mrCancel);
+}
+
+TEST_F(Pesquisa, ConfirmLeavesTheDatasetOnTheChosenRow)
+{
+    const int result = open([&](TFrmPesquisa& frm) {
+        search(frm, "*");
+        cds.Locate("ID_Pessoa", 2);
+        frm.BtnOk->click();
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(cds.FieldByName("Nome")->AsString(), "Beta SA");
+}
+
+TEST_F(Pesquisa, SeveralRowsChosenAreCopiedToTheScratchDataset)
+{
+    const int result = open(
+        [&](TFrmPesquisa& frm) {
+            EXPECT_EQ(Tag(frm.DBGridPesquisa), 1);
+            search(frm, "*");
+            QItemSelectionModel* selection = frm.DBGridPesquisa->selectionModel();
+            for (int row : {0, 2})
+                selection->select(frm.DBGridPesquisa->model()->index(row, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            cds.First();
+            frm.BtnOk->click();
+        },
+        1, 0);
+    EXPECT_EQ(result, mrOk);
+    QStringList copied;
+    for (dm->CdsTmp->First(); !dm->CdsTmp->Eof(); dm->CdsTmp->Next())
+        copied << dm->CdsTmp->FieldByName("Nome")->AsString();
+    EXPECT_EQ(copied, QStringList({"Alfa Ltda", "Alvorada ME"}));
+}
+
+TEST_F(Pesquisa, DatasetWithoutSearchableFieldsSetsNoStatement)
+{
+    for (const auto& f : cds.Fields())
+        f->SetTag(0);
+    int items = -1;
+    open([&](TFrmPesquisa& frm) {
+        items = frm.CmbDisplayLabel->count();
+        frm.BtnCancelar->click();
+    });
+    EXPECT_EQ(items, 0);
+    EXPECT_TRUE(statements.isEmpty());
+}

@@ -1,0 +1,102 @@
+// VemoServer's gateway settings and commands on its command line and in its
+// settings file.
+
+#include "server/core/ServerSettings.h"
+
+#include "platform/data/Errors.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace vemo;
+using namespace vemo::server;
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class GatewaySettings : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString ini;
+
+    void SetUp() override { ini = dir.filePath(QStringLiteral("VemoServer.ini")); }
+
+    void settingsFile(const QByteArray& text)
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    CommandLine parse(const QStringList& args) { return parseCommandLine(QStringList{QStringLiteral("VemoServer")} + args, ini); }
+
+    QString error(const QStringList& args)
+    {
+        try {
+            parse(args);
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return {};
+    }
+};
+
+TEST_F(GatewaySettings, TheGatewayTakesTheNextPortUnlessGivenOne)
+{
+    EXPECT_EQ(parse({}).settings.gatewayListenPort(), 2114);
+    EXPECT_EQ(parse({QStringLiteral("--port"), QStringLiteral("3000")}).settings.gatewayListenPort(), 3001);
+    EXPECT_EQ(parse({QStringLiteral("--port"), QStringLiteral("0")}).settings.gatewayListenPort(), 0);
+    EXPECT_EQ(parse({QStringLiteral("--gateway-port"), QStringLiteral("4000")}).settings.gatewayListenPort(), 4000);
+
+    settingsFile("[Gateway]\nPort=5000\nDSAuthenticationUser=portal\nDSAuthenticationPassword=outra\n");
+    const ServerSettings s = parse({}).settings;
+    EXPECT_EQ(s.gatewayListenPort(), 5000);
+    EXPECT_EQ(s.gatewayAuthUser, QStringLiteral("portal"));
+    EXPECT_EQ(s.gatewayAuthPassword, QStringLiteral("outra"));
+    EXPECT_EQ(s.authUser, QStringLiteral("vemoq5")); // the application server keeps its own
+}
+
+TEST_F(GatewaySettings, TheGatewaysDefaultCredentials)
+{
+    const ServerSettings s = parse({}).settings;
+    EXPECT_EQ(s.gatewayAuthUser, QStringLiteral("vemoq5"));
+    EXPECT_EQ(s.gatewayAuthPassword, QStringLiteral("k8lanterns+5."));
+}
+
+TEST_F(GatewaySettings, PublishAndClientCommands)
+{
+    const CommandLine publish = parse({QStringLiteral("publish-release"), QStringLiteral("--from"), dir.path(),
+                                       QStringLiteral("--release"), QStringLiteral("R7"), QStringLiteral("--kind"),
+                                       QStringLiteral("2")});
+    EXPECT_EQ(publish.command, Command::PublishRelease);
+    EXPECT_EQ(publish.releaseFolder, dir.path());
+    EXPECT_EQ(publish.releaseName, QStringLiteral("R7"));
+    EXPECT_EQ(publish.releaseKind, 2);
+
+    const CommandLine client = parse({QStringLiteral("gateway-client"), QStringLiteral("--contract"),
+                                      QStringLiteral("11222333000181"), QStringLiteral("--client-name"),
+                                      QStringLiteral("Clínica"), QStringLiteral("--app-server"), QStringLiteral("a:1"),
+                                      QStringLiteral("--app-server"), QStringLiteral("b:2")});
+    EXPECT_EQ(client.command, Command::GatewayClient);
+    EXPECT_EQ(client.clientAppServers, (QStringList{QStringLiteral("a:1"), QStringLiteral("b:2")}));
+
+    EXPECT_EQ(error({QStringLiteral("publish-release")}),
+              QStringLiteral("publish-release needs --from (the program folder to publish)"));
+    EXPECT_EQ(error({QStringLiteral("--from"), dir.path()}),
+              QStringLiteral("--from, --release and --kind belong to publish-release"));
+    EXPECT_EQ(error({QStringLiteral("gateway-client"), QStringLiteral("--contract"), QStringLiteral("1")}),
+              QStringLiteral("gateway-client needs --contract, --client-name and --app-server"));
+    EXPECT_EQ(error({QStringLiteral("publish-release"), QStringLiteral("--from"), dir.path(), QStringLiteral("--kind"),
+                     QStringLiteral("x")}),
+              QStringLiteral("--kind: 'x' is not an installation kind"));
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// The updater's data module: installs the release that the release gateway
+// names for the installation, in one pass (pAtualizaSistema), and starts the
+// main program again.
+//
+// The connection file gives the gateway (Host, Port), the installation kind
+// (AppUpdate), the contract and the release installed (ReleaseQ5). Each file
+// of the feed that is newer than the local copy (every program, library and
+// package file when an accredited partner's release changed) is fetched and
+// installed: its digest checked, inflated beside the target and renamed over
+// it. ReleaseQ5 is recorded only when every file of the release was
+// installed. At the end the compressed leftovers are deleted and the program
+// the feed names is started.
+
+#include "core/UReleaseCheck.h"
+
+#include "platform/remote/RemoteConnection.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace vemo {
+class TServerMethodsClientQRTN;
+}
+
+namespace vemo::updater {
+
+class TFrmPrincipal;
+
+class TDM1 : public QObject {
+    Q_OBJECT
+public:
+    // sPastaPrograma: the installation's program folder, with a trailing
+    // separator. The window shows the progress (may be null).
+    TDM1(const QString& sPastaPrograma, TFrmPrincipal* principal, QObject* parent = nullptr);
+    ~TDM1() override;
+
+    remote::RemoteConnection* SQLConn;     // the application server (never opened)
+    remote::RemoteConnection* SQLConnQRTN; // the release gateway
+
+    // Starts the program at the end (detached, no arguments); tests put
+    // another starter here.
+    std::function<bool(const QString& programa)> IniciaPrograma;
+
+    // The release procedure, ending with the start of the program the feed
+    // names (the last program row handled) when that file exists. Returns
+    // that program's path, or empty when none was started.
+    QString pAtualizaSistema();
+    void CloseServer();
+
+private:
+    bool fDownLoadDescompacta(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy);
+    void mensagem(const QString& sTexto);
+
+    QString m_pasta;
+    TFrmPrincipal* m_principal;
+};
+
+} // namespace vemo::updater
