@@ -2,6 +2,8 @@
 
 #include "core/UDM1.h"
 
+#include "platform/data/ClientDataSet.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,7 +26,12 @@ TJanelaConectado::TJanelaConectado(const TDM1& dm, QWidget* parent) : QWidget(pa
                             .arg(conexao->Port()));
     else
         estado->setText(QStringLiteral("Sem conexão com o servidor do prestador."));
-    auto* aviso = new QLabel(QStringLiteral("O login e a janela principal ainda não fazem parte desta versão."), this);
+    const ClientDataSet* usuario = dm.CdsUsuConn;
+    const ClientDataSet* empresa = dm.CdsEmpConn;
+    auto* aviso = new QLabel(QStringLiteral("Usuário %1 na empresa %2. A janela principal ainda não faz parte desta versão.")
+                                 .arg(usuario->Active() ? usuario->FieldByName(QStringLiteral("Nome"))->AsString() : QString(),
+                                      empresa->Active() ? empresa->FieldByName(QStringLiteral("Nome"))->AsString() : QString()),
+                             this);
     aviso->setWordWrap(true);
     auto* sair = new QPushButton(QStringLiteral("&Sair"), this);
     sair->setObjectName(QStringLiteral("BtnSair"));

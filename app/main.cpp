@@ -9,6 +9,7 @@
 #include "core/UAplicacao.h"
 #include "core/UAppMessage.h"
 #include "core/UDM1.h"
+#include "core/ULogin.h"
 
 #include "platform/data/Memory.h"
 #include "platform/ui/Dialogs.h"
@@ -44,6 +45,10 @@ int main(int argc, char** argv)
     delete FrmAbertura;
     FrmAbertura = nullptr;
     if (fAplicacaoTerminada())
+        return 0;
+    // The main window's first show logs the user in; a cancelled login ends
+    // the program.
+    if (!pLogin() || fAplicacaoTerminada())
         return 0;
 
     auto* janela = new TJanelaConectado(*dm);
