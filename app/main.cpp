@@ -3,19 +3,18 @@
 // to the provider's application server (TDM1::OpenServer), which may instead
 // hand over to the updater and end the program.
 
-#include "JanelaConectado.h"
-
 #include "core/UAbertura.h"
 #include "core/UAplicacao.h"
 #include "core/UAppMessage.h"
 #include "core/UDM1.h"
-#include "core/ULogin.h"
+#include "core/UPrincipal.h"
 
 #include "platform/data/Memory.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QApplication>
+#include <QScreen>
 
 using namespace vemo;
 
@@ -48,10 +47,11 @@ int main(int argc, char** argv)
         return 0;
     // The main window's first show logs the user in; a cancelled login ends
     // the program.
-    if (!pLogin() || fAplicacaoTerminada())
-        return 0;
-
-    auto* janela = new TJanelaConectado(*dm);
-    janela->show();
-    return app.exec();
+    auto* principal = new TFrmPrincipal;
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        principal->setGeometry(tela->availableGeometry());
+    principal->showMaximized();
+    const int codigo = app.exec();
+    delete principal;
+    return codigo;
 }

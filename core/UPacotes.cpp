@@ -104,15 +104,4 @@ void pExecutaPacoteBoleto(const QString&, const QString&, const QString& sParame
     form->RunFormShow();
 }
 
-void pLerSQL_Where(int& iPosicao, QString& sValor, const QString& sTexto)
-{
-    sValor.clear();
-    const qsizetype start = qMax(iPosicao, 1) - 1;
-    const qsizetype end = sTexto.indexOf(QLatin1Char(';'), start);
-    if (end < 0)
-        return;
-    sValor = sTexto.mid(start, end - start);
-    iPosicao = int(end) + 2;
-}
-
 } // namespace vemo

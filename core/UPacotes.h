@@ -46,9 +46,7 @@ void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QStrin
 // Raises EClassNotFound while no such class is registered.
 void pExecutaPacoteBoleto(const QString& sPacote, const QString& sClasse, const QString& sParametros, qint16 iTag);
 
-// Reads the next value of a text of values each closed by ";": from the
-// 1-based position to the next ";", which the position then moves past. When
-// no ";" remains the value is empty and the position stays.
+// The reader of the parameter strings (UFuncoesForm.h).
 void pLerSQL_Where(int& iPosicao, QString& sValor, const QString& sTexto);
 
 } // namespace vemo

@@ -96,16 +96,6 @@ QByteArray baixaArquivo(const QString& sCaminho, const QString& sArquivo)
 
 // --- Scratch datasets and plain edits -----------------------------------------------------
 
-void pFechaCDSTmp(ClientDataSet* Cds)
-{
-    if (Cds->Active())
-        Cds->EmptyDataSet();
-    Cds->SetFilter(QString());
-    Cds->SetFiltered(false);
-    Cds->FieldDefs().clear();
-    Cds->Close();
-}
-
 void pHabEdit(QWidget* Edit, bool bHabilita)
 {
     SetReadOnlyLook(Edit, !bHabilita);

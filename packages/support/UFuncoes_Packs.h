@@ -10,6 +10,7 @@
 
 #include "core/UArquivos.h"
 #include "core/UConversoes.h"
+#include "core/UFuncoesForm.h"
 #include "core/UPacotes.h"
 #include "core/UUtilitarios.h"
 #include "core/UValidacao.h"
@@ -53,7 +54,7 @@ using vemo::MsgBoxAbort;
 
 // --- Scratch datasets and plain edits -----------------------------------------------------
 // Empties an open dataset, clears its filter and field definitions, closes it.
-void pFechaCDSTmp(ClientDataSet* Cds);
+using vemo::pFechaCDSTmp;
 // Editable: tab stop, window colour, writable; else the read-only look.
 void pHabEdit(QWidget* Edit, bool bHabilita);
 

@@ -3,6 +3,7 @@
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
+#include "server/pessoas/Pessoas.h"
 #include "server/usuarios/Login.h"
 
 namespace vemo::server {
@@ -13,6 +14,7 @@ void registerAll(Registry& registry)
     registerDataModules(registry);
     registerUsuarios(registry);
     registerNucleo(registry);
+    registerPessoas(registry);
 }
 
 } // namespace vemo::server

@@ -80,7 +80,7 @@ const QList<ModuleSpec>& modules()
           "fIncRiscosGHE"}},
         {"TDMProspects", "SetSQLProspects", S::DataSetCondition, {}, {{40, "DspProspects"}}, {}},
         {"TDMUsuarios", "SetSQLUsuarios", S::DataSetCondition, {},
-         {{201, "DspUsuarios"}, {202, "DspVemo_Perfis"}}, {"fPesq_UsuarioCPF"}},
+         {{201, "DspUsuarios"}, {202, "DspVemo_Perfis"}}, {}},
         {"TDMFuncionarios", "SetSQLFuncionarios", S::DataSetConditionJoin, {},
          {{160, "DspCli_Funcionarios"}, {161, "DspCli_Funcionarios"}},
          {"fPesq_Funcionario", "fDet_Funcionario", "fStatus_Funcionario", "fLotacoes_Funcionario"}},

@@ -100,7 +100,7 @@ void registerUsuarios(Registry& registry)
     ProviderDef usuarios;
     usuarios.name = QStringLiteral("DspUsuarios");
     usuarios.selectFrom = QStringLiteral(
-        "SELECT P.*, UC.Usuario AS Usuario_Login FROM Pessoas P LEFT JOIN Usu_Cfg UC ON UC.ID_Usuario = P.ID_Pessoa");
+        "SELECT P.*, CFG.Usuario AS Usuario_Login FROM Pessoas P LEFT JOIN Usu_Cfg CFG ON CFG.ID_Usuario = P.ID_Pessoa");
     usuarios.statement = usuarios.selectFrom + QStringLiteral(" WHERE P.ID_Pessoa = :ID_Pessoa");
     usuarios.updateTable = QStringLiteral("Pessoas");
     usuarios.keyFields = {QStringLiteral("ID_Pessoa")};

@@ -1,0 +1,384 @@
+#include "UFuncoesForm.h"
+
+#include "UCamposModulos.h"
+#include "UDM1.h"
+#include "UFuncoes.h"
+#include "UManutencao.h"
+#include "UUtilitarios.h"
+
+#include "platform/data/Format.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ReadOnlyLook.h"
+#include "platform/ui/TagHint.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+
+namespace vemo {
+
+namespace {
+
+// The radio buttons of a group, in the order they were added.
+QList<QRadioButton*> botoesRadio(const QWidget* grupo)
+{
+    return grupo ? grupo->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly) : QList<QRadioButton*>();
+}
+
+} // namespace
+
+const QString kSelecione = QStringLiteral("Selecione »");
+
+QStringList fItensTipoPesquisa()
+{
+    return {QStringLiteral("Pelas Iniciais"), QStringLiteral("Em qualquer parte do texto"), QStringLiteral("Exata")};
+}
+
+// --- Datasets ---------------------------------------------------------------------------
+
+void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, int iID, const QString& sCampo, bool bAbreForm)
+{
+    Cds->Close();
+    pCamposModulo(Cds);
+    if (Cds->params().isEmpty() || Cds->params()[0].name.compare(sCampo, Qt::CaseInsensitive) != 0) {
+        pSetDMModulo(iModulo, sCampo + QStringLiteral(" = :") + sCampo, QString());
+        Cds->FetchParams();
+    }
+    Cds->Close();
+    if (!Cds->params().isEmpty())
+        Cds->params()[0].value = iID;
+    Cds->Open();
+    if (bAbreForm && !Cds->IsEmpty())
+        pManutencaoModulo(iModulo, 1);
+}
+
+void pFechaCDSTmp(ClientDataSet* Cds)
+{
+    if (Cds->Active())
+        Cds->EmptyDataSet();
+    Cds->SetFilter(QString());
+    Cds->SetFiltered(false);
+    Cds->FieldDefs().clear();
+    Cds->Close();
+}
+
+void pReabreDataSet(ClientDataSet* Cds)
+{
+    CursorEspera espera;
+    Cds->Close();
+    Cds->Open();
+}
+
+void pAbreVazio(ClientDataSet* Cds)
+{
+    if (Cds->Active())
+        return;
+    if (Cds->params().isEmpty())
+        Cds->FetchParams();
+    if (!Cds->params().isEmpty())
+        Cds->params()[0].value = QStringLiteral("-1");
+    Cds->Open();
+}
+
+void pPreencheCombo(const QString& sFiltro, QComboBox* Combo)
+{
+    Combo->clear();
+    ClientDataSet* tmp = DM1->CdsTmp;
+    tmp->SetFilter(sFiltro);
+    tmp->SetFiltered(true);
+    tmp->First();
+    while (!tmp->Eof()) {
+        Combo->addItem(tmp->FieldByName(QStringLiteral("Descricao"))->AsString());
+        tmp->Next();
+    }
+}
+
+void pColunasGrid(ClientDataSet* Cds, DBGrid* Grid)
+{
+    QStringList colunas;
+    for (const auto& f : Cds->Fields()) {
+        if (f->Visible())
+            colunas << f->FieldName();
+    }
+    Grid->SetColumns(colunas);
+}
+
+// --- Multi-select grids -------------------------------------------------------------------
+
+void pSelecionaTodos(DBGrid* Grid)
+{
+    ClientDataSet* ds = Grid->dataSet();
+    Grid->ClearSelection();
+    if (!ds || !ds->Active())
+        return;
+    ds->DisableControls();
+    const auto enable = qScopeGuard([ds] { ds->EnableControls(); });
+    ds->First();
+    Grid->SelectAll();
+}
+
+void pExcluiSelecionados(ClientDataSet* Cds, DBGrid* Grid, bool bAplica)
+{
+    if (!Grid->hasFocus())
+        Grid->setFocus();
+    const QList<Bookmark> selecionados = Grid->SelectedBookmarks();
+    const int quantos = int(selecionados.size());
+    const QString pergunta =
+        quantos <= 1 ? QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?")
+                     : QStringLiteral("Deseja realmente excluir ( Deletar ) os %1 registros selecionados ?").arg(quantos);
+    if (!Confirma(pergunta))
+        Abort();
+
+    auto exclui = [Cds, bAplica] {
+        Cds->Delete();
+        if (bAplica && Cds->ApplyUpdates(0) > 0)
+            Cds->CancelUpdates();
+    };
+    if (quantos == 1 || !selecionados.contains(Cds->GetBookmark())) {
+        exclui();
+        return;
+    }
+    CursorEspera espera;
+    Cds->DisableControls();
+    const auto restaura = qScopeGuard([Cds, Grid] {
+        Grid->ClearSelection();
+        Cds->EnableControls();
+    });
+    for (Bookmark b : selecionados) {
+        if (!Cds->BookmarkValid(b))
+            continue;
+        Cds->GotoBookmark(b);
+        exclui();
+    }
+}
+
+// --- Dates --------------------------------------------------------------------------------
+
+void pDataCampoPicker(Field* Campo, QDateEdit* Picker, QLabel* LbData, QLabel* LbPadrao)
+{
+    if (Campo->IsNull()) {
+        if (Hint(LbPadrao).isEmpty())
+            SetHint(LbPadrao, dateToStr(fDtaDBServer().date()));
+        // The picker shows its prompt while it holds its lowest date.
+        const QDate padrao = strToDate(Hint(LbPadrao)).value_or(QDate::currentDate());
+        Picker->setSpecialValueText(kSelecione);
+        Picker->setMinimumDate(padrao);
+        Picker->setDate(padrao);
+        return;
+    }
+    Picker->setSpecialValueText(QString());
+    Picker->clearMinimumDate();
+    Picker->setDate(Campo->AsDate());
+    SetHint(LbData, dateToStr(Picker->date()));
+}
+
+void pValidaDataCampo(Field* Campo, const QString& sData)
+{
+    if (sData.trimmed() == QLatin1String("/  /")) {
+        Campo->Clear();
+        return;
+    }
+    try {
+        Campo->SetText(sData);
+    } catch (const AbortException&) {
+        throw;
+    } catch (const std::exception&) {
+        MsgBox(QStringLiteral("Operação abortada. Data inválida. Verifique !"));
+    }
+}
+
+// --- Read-only looks -------------------------------------------------------------------------
+
+void pHabMaskEdit(MaskEdit* Edit, bool bHabilita)
+{
+    SetReadOnlyLook(Edit, !bHabilita);
+}
+
+void pHabDBMemo(DBMemo* Memo, bool bHabilita)
+{
+    SetReadOnlyLook(Memo, !bHabilita);
+}
+
+void pHabDBEdit(DBEdit* Edit, bool bHabilita)
+{
+    SetReadOnlyLook(Edit, !bHabilita);
+}
+
+void pHabEdit(QLineEdit* Edit, bool bHabilita)
+{
+    SetReadOnlyLook(Edit, !bHabilita);
+}
+
+void pHabDBEditLabel(DBEdit* Edit, QLabel* Label, qint16 iValor, bool bHabilita)
+{
+    pHabDBEdit(Edit, bHabilita && (iValor > 0 || Edit->text().isEmpty()));
+    Label->setVisible(iValor == 0);
+}
+
+int fItemIndex(const QWidget* Grupo)
+{
+    const QList<QRadioButton*> botoes = botoesRadio(Grupo);
+    for (int i = 0; i < botoes.size(); ++i) {
+        if (botoes[i]->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void SetItemIndex(QWidget* Grupo, int iIndice)
+{
+    const QList<QRadioButton*> botoes = botoesRadio(Grupo);
+    if (iIndice >= 0 && iIndice < botoes.size())
+        botoes[iIndice]->setChecked(true);
+}
+
+// --- Parameter texts --------------------------------------------------------------------------
+
+void pLerSQL_Where(int& iPosicao, QString& sValor, const QString& sTexto)
+{
+    sValor.clear();
+    const qsizetype inicio = qMax(iPosicao, 1) - 1;
+    const qsizetype fim = sTexto.indexOf(QLatin1Char(';'), inicio);
+    if (fim < 0)
+        return;
+    sValor = sTexto.mid(inicio, fim - inicio);
+    iPosicao = int(fim) + 2;
+}
+
+// --- Search panels ------------------------------------------------------------------------------
+
+QString fColunaPesquisa(qint16 iModulo, const QString& sCampo)
+{
+    auto mapa = [&sCampo](std::initializer_list<std::pair<const char*, const char*>> colunas, const QString& outra) {
+        for (const auto& [campo, coluna] : colunas) {
+            if (sCampo == QLatin1String(campo))
+                return QString::fromLatin1(coluna);
+        }
+        return outra;
+    };
+    switch (iModulo) {
+    case 4:
+    case 5:
+    case 17:
+        return QStringLiteral("Prd.") + sCampo;
+    case 7:
+        if (sCampo == QLatin1String("Nro_CA") || sCampo == QLatin1String("Descricao_Abrev"))
+            return QStringLiteral("EPI.") + sCampo;
+        return mapa({{"Dsc_EPITipos", "EPI_Tipos.Descricao"}, {"Nome_Fabricante", "EPI_Fabricantes.Nome"}},
+                    QStringLiteral("EPI_Fabricantes.Nro_CNPJ"));
+    case 15:
+        return QStringLiteral("CL.") + sCampo;
+    case 20:
+        return mapa({{"Nome_Banco", "B.Nome"}}, QStringLiteral("CB.") + sCampo);
+    case 24:
+        return QStringLiteral("P.") + sCampo;
+    case 155:
+        return QStringLiteral("C.") + sCampo;
+    case 160:
+    case 161:
+        return mapa({{"Nome_Funcionario", "F.Nome"},
+                     {"CPF", "F.Nro_Docto"},
+                     {"RG", "F.IE_RG"},
+                     {"Apelido_Funcionario", "F.Fantasia"},
+                     {"NIT", "F.CCM_NIT"},
+                     {"Cod_Funcionario", "CF.Cod_Funcionario"},
+                     {"Matricula", "FA.Matricula"}},
+                    QStringLiteral("CF.") + sCampo);
+    case 201:
+        return mapa({{"Usuario_Login", "CFG.Usuario"}}, QStringLiteral("P.") + sCampo);
+    default:
+        return sCampo;
+    }
+}
+
+QString fCondicaoPesquisa(const QString& sColuna, const QString& sCampo, int iTipoPesquisa)
+{
+    QString operador;
+    switch (iTipoPesquisa) {
+    case tpIniciais:
+    case tpQualquerParte:
+        operador = QStringLiteral(" LIKE ");
+        break;
+    case tpExata:
+        operador = QStringLiteral(" = ");
+        break;
+    default:
+        return QString();
+    }
+    return QStringLiteral("unaccent(lower(CAST(%1 AS text)))").arg(sColuna) + operador
+           + QStringLiteral("unaccent(lower(:%1)) ORDER BY %1").arg(sCampo);
+}
+
+QString fValorPesquisa(const QString& sTexto, int iTipoPesquisa)
+{
+    switch (iTipoPesquisa) {
+    case tpIniciais:
+        return sTexto + QLatin1Char('%');
+    case tpQualquerParte:
+        return QLatin1Char('%') + sTexto + QLatin1Char('%');
+    case tpExata:
+        return sTexto;
+    default:
+        return QString();
+    }
+}
+
+void pExecutaPesquisa(ClientDataSet* Cds, QComboBox* /*CmbCampos*/, QComboBox* CmbTipoPesquisa, QLineEdit* EdTexto)
+{
+    CursorEspera espera;
+    if (EdTexto->text().isEmpty()) {
+        EdTexto->setFocus();
+        MsgBoxAbort(QStringLiteral("Digite o que deseja pesquisar."));
+    }
+    Cds->Close();
+    const QString valor = fValorPesquisa(EdTexto->text(), CmbTipoPesquisa->currentIndex());
+    if (!Cds->params().isEmpty())
+        Cds->params()[0].value = valor;
+    Cds->Open();
+}
+
+void pMontaPesquisa(ClientDataSet* Cds, qint16 iModulo, QComboBox* CmbCampos, QComboBox* CmbDisplayLabel,
+                    QComboBox* CmbTipoPesquisa, const QString& sCondicao, const QString& sJoin)
+{
+    CursorEspera espera;
+    const QString campo = CmbCampos->itemText(CmbDisplayLabel->currentIndex());
+    const QString condicao = fCondicaoPesquisa(fColunaPesquisa(iModulo, campo), campo, CmbTipoPesquisa->currentIndex());
+    Cds->Close();
+    pSetDMModulo(iModulo, condicao.isEmpty() ? QString() : sCondicao + condicao, sJoin);
+    Cds->FetchParams();
+}
+
+void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBox* CmbCampos,
+                      QComboBox* CmbDisplayLabel, QComboBox* CmbTipoPesquisa, const QString& sCondicao,
+                      const QString& sCampoPadrao, const QString& sJoin)
+{
+    CmbCampos->clear();
+    CmbDisplayLabel->clear();
+    QStringList colunas;
+    for (const auto& f : Cds->Fields()) {
+        if (f->Tag() == 1) {
+            CmbDisplayLabel->addItem(f->DisplayLabel());
+            CmbCampos->addItem(f->FieldName());
+        }
+        if (f->Visible())
+            colunas << f->FieldName();
+    }
+    Grid->SetColumns(colunas);
+    if (CmbDisplayLabel->count() == 0)
+        return;
+    // A default label that no searchable field carries leaves no field chosen
+    // and no statement built.
+    CmbDisplayLabel->setCurrentIndex(CmbDisplayLabel->findText(sCampoPadrao, Qt::MatchExactly));
+    if (CmbDisplayLabel->currentIndex() < 0)
+        return;
+    pMontaPesquisa(Cds, iModulo, CmbCampos, CmbDisplayLabel, CmbTipoPesquisa, sCondicao, sJoin);
+}
+
+} // namespace vemo

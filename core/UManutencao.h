@@ -1,0 +1,101 @@
+#pragma once
+// The module dispatcher: the one routine through which the program opens the
+// window of a module (pManutencaoModulo), and the registry of the windows it
+// opens.
+//
+// A module id names a module everywhere: the Tag of its dataset of TDM1, the
+// ID_Modulo of the rights tables, the current module of the main window and
+// the Tag of the search dialog. The dispatcher prepares the module's dataset
+// for the action, runs the checks that come before the window (insert right,
+// person pre-check, base-catalogue lock, supervisor-only modules), creates
+// the module's form, shows it modally and releases it. It never deletes a
+// record: records are deactivated inside their forms instead.
+//
+// Messages to the record forms travel in Tags written before the show:
+//   - the Tag of the role flag field of a people module's dataset (for
+//     example CdsClientes' Cliente): 0 before the pre-check; 1, or the
+//     person's ID_Pessoa for contacts, professionals and employees, when a
+//     person already kept is given the role;
+//   - the Tag of Tipo_Produto of CdsProdutos (0 on include of module 4, 1 of
+//     module 5) and of Tipo_Medida of CdsMed_Controle (0 for module 12, 1 for
+//     13, for every action);
+//   - the Tag of CdsCli_Funcionarios (1 when the server's employee search
+//     found the person linked to the current client, else 0) for 160 and 161;
+//   - the Tag of the form's label LbID (the module id, for the generic
+//     catalogue forms TFrmCadPadrao and TFrmCadPadraoBasico) and of the label
+//     LbModulo of the CNAB window (1 for return files, module 64).
+//
+// Forms come with the subsystems that build them and register here by class
+// name (the module table names the class each module opens; several modules
+// share one class, and module 17 opens a chooser and then one of two
+// forms). Until a module's form is registered, opening the module tells the
+// user so ("O cadastro "X" ainda não está disponível nesta versão.") and
+// nothing is prepared.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace vemo {
+
+class FormBase;
+
+// Actions of pManutencaoModulo.
+enum AcaoModulo : qint16 {
+    acIncluir = 0, // include a new record
+    acEditar = 1,  // edit the current record of the module's dataset
+    acExcluir = 2, // delete (always refused for record modules)
+};
+
+// Opens module iModulo's window for the action. Returns when the window was
+// shown and closed (whatever its modal result) or when the module id is not
+// handled; every refusal, a cancelled pre-check or chooser and a window not
+// yet available leave through the silent abort, after their message.
+void pManutencaoModulo(qint16 iModulo, qint16 iAcao);
+
+// The refusals of the dispatcher.
+QString fMsgOperacaoNaoPermitida(); // "Não é possível efetuar esta operação. ..."
+QString fMsgDesativarCadastro();    // "Exclusão não permitida. Voce deve desativar o cadastro."
+// The text for a module whose window is not registered yet.
+QString fMsgModuloIndisponivel(qint16 iModulo);
+// The module's name as its messages show it; empty for an id not handled.
+QString fNomeModulo(qint16 iModulo);
+
+// --- The forms of the modules --------------------------------------------------------------
+
+// Creates the form, top-level (the program owns it while it is shown); the
+// function also sets the form's global instance reference when the form
+// has one.
+using CriaFormModulo = std::function<FormBase*()>;
+
+// Registers the form of a class name ("TFrmCadClientes"); names compare
+// without regard to case, and a name registered again replaces the earlier
+// one.
+void RegistraFormModulo(const QString& sClasse, CriaFormModulo cria);
+void RemoveFormModulo(const QString& sClasse);
+bool fFormModuloRegistrado(const QString& sClasse);
+// A new form of the class; null while none is registered.
+std::unique_ptr<FormBase> fCriaFormModulo(const QString& sClasse);
+
+// Keeps a form class registered while it lives (a static object beside the
+// class: VEMO_REGISTRA_FORM_MODULO(TFrmCadClientes)).
+template <class T>
+class RegistroFormModulo {
+public:
+    explicit RegistroFormModulo(const char* sClasse) : m_classe(QString::fromLatin1(sClasse))
+    {
+        RegistraFormModulo(m_classe, [] { return static_cast<FormBase*>(new T()); });
+    }
+    ~RegistroFormModulo() { RemoveFormModulo(m_classe); }
+    RegistroFormModulo(const RegistroFormModulo&) = delete;
+    RegistroFormModulo& operator=(const RegistroFormModulo&) = delete;
+
+private:
+    QString m_classe;
+};
+
+} // namespace vemo
+
+#define VEMO_REGISTRA_FORM_MODULO(T) \
+    static const ::vemo::RegistroFormModulo<T> vemoRegistroFormModulo_##T(#T)

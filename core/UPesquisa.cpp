@@ -1,0 +1,411 @@
+#include "UPesquisa.h"
+
+#include "UCamposModulos.h"
+#include "UDM1.h"
+#include "UFuncoes.h"
+#include "UFuncoesForm.h"
+#include "UManutencao.h"
+#include "UPermissao.h"
+#include "UUtilitarios.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TagHint.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+namespace {
+
+// The value of a field in a row of the dataset's view; invalid when the
+// dataset has no such field.
+QVariant valorEm(const ClientDataSet& ds, int linha, const char* campo)
+{
+    const Field* f = ds.FindField(QString::fromLatin1(campo));
+    return f ? ds.valueAt(linha, f->Index()) : QVariant();
+}
+
+bool nulo(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// A field's text in the row, as the rules compare it ("1", "0").
+QString texto(const ClientDataSet& ds, int linha, const char* campo)
+{
+    const QVariant v = valorEm(ds, linha, campo);
+    return nulo(v) ? QString() : v.toString();
+}
+
+template <typename T>
+T* nomeado(QWidget* pai, const char* nome)
+{
+    auto* w = new T(pai);
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
+{
+    auto* b = nomeado<QPushButton>(pai, nome);
+    b->setText(legenda);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const QString& legenda)
+{
+    auto* l = nomeado<QLabel>(pai, nome);
+    l->setText(legenda);
+    return l;
+}
+
+const QString kExcluir = QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?");
+
+} // namespace
+
+QVariant fCorCliente(const ClientDataSet& Cds, int iLinha)
+{
+    // A NULL reads as 0, as the integer fields of the rules read it.
+    auto inteiro = [&](const char* campo) { return valorEm(Cds, iLinha, campo).toInt(); };
+    if (Cds.FindField(QStringLiteral("Bloqueado")) && inteiro("Bloqueado") == 0)
+        return clRed();
+    if (inteiro("Atendimento") == 1)
+        return clBlue();
+    if (inteiro("Status_CC") == 1)
+        return clMaroon();
+    return {};
+}
+
+bool fStatusInativo(const ClientDataSet& Cds, int iLinha)
+{
+    return texto(Cds, iLinha, "Status") == QLatin1String("1");
+}
+
+QVariant fCorLinhaPesquisa(qint16 iModulo, const ClientDataSet& Cds, int iLinha)
+{
+    switch (iModulo) {
+    case 24:
+        return fCorCliente(Cds, iLinha);
+    case 160:
+    case 161:
+        if (texto(Cds, iLinha, "Status") == QLatin1String("1"))
+            return clGray();
+        if (!nulo(valorEm(Cds, iLinha, "Dta_Demissao")))
+            return clRed();
+        if (texto(Cds, iLinha, "Afastado") == QLatin1String("0"))
+            return clMaroon();
+        if (texto(Cds, iLinha, "Obito") == QLatin1String("0"))
+            return clPurple();
+        if (texto(Cds, iLinha, "Cobrar") == QLatin1String("1"))
+            return clBlue();
+        return {};
+    default:
+        return fStatusInativo(Cds, iLinha) ? QVariant(clMedGray()) : QVariant();
+    }
+}
+
+QString fColunaPesquisaFrm(qint16 iModulo, const QString& sCampo)
+{
+    switch (iModulo) {
+    case 20:
+        return sCampo;
+    case 109:
+        if (sCampo == QLatin1String("Siglas_Orgao"))
+            return QStringLiteral("O.Siglas");
+        if (sCampo == QLatin1String("Dsc_Enquadramento"))
+            return QStringLiteral("E.Descricao");
+        if (sCampo == QLatin1String("Dsc_Regulamentacao"))
+            return QStringLiteral("RG.Descricao");
+        if (sCampo == QLatin1String("Dsc_Referencia"))
+            return QStringLiteral("RF.Descricao");
+        return QStringLiteral("EL.") + sCampo;
+    case 145:
+        return QStringLiteral("M.") + sCampo;
+    default:
+        return fColunaPesquisa(iModulo, sCampo);
+    }
+}
+
+TFrmPesquisa::TFrmPesquisa(QWidget* parent) : FormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmPesquisa"));
+    SetCaption(QStringLiteral("Pesquisa"));
+
+    LbPesquisarPor = rotulo(this, "LbPesquisarPor", QStringLiteral("Pesquisar por"));
+    CmbDisplayLabel = nomeado<QComboBox>(this, "CmbDisplayLabel");
+    CmbCampos = nomeado<QComboBox>(this, "CmbCampos");
+    CmbCampos->setVisible(false);
+    LbTipo_Pesquisa = rotulo(this, "LbTipo_Pesquisa", QStringLiteral("Tipo da Pesquisa"));
+    CmbTipoPesquisa = nomeado<QComboBox>(this, "CmbTipoPesquisa");
+    CmbTipoPesquisa->addItems(fItensTipoPesquisa());
+    CmbTipoPesquisa->setCurrentIndex(tpQualquerParte);
+    for (QComboBox* c : {CmbDisplayLabel, CmbCampos, CmbTipoPesquisa})
+        pIgnoraDigitacao(c);
+    LbPesquisa = rotulo(this, "LbPesquisa", QStringLiteral("Digite o que você gostaria de pesquisar"));
+    EdTextoPesquisa = nomeado<QLineEdit>(this, "EdTextoPesquisa");
+    BtnPesquisa = botao(this, "BtnPesquisa", QStringLiteral("Pesquisa"));
+    BtnPesquisa->setVisible(false);
+    LbQtdeRegistros = rotulo(this, "LbQtdeRegistros", QStringLiteral("0 Registro(s)"));
+    BtnIncluir = botao(this, "BtnIncluir", QStringLiteral("&Incluir"));
+    BtnEditar = botao(this, "BtnEditar", QStringLiteral("&Editar"));
+    BtnExcluir = botao(this, "BtnExcluir", QStringLiteral("&Excluir"));
+    BtnOk = botao(this, "BtnOk", QStringLiteral("Confirmar"));
+    BtnCancelar = botao(this, "BtnCancelar", QStringLiteral("Cancelar"));
+    DsPesquisa = new DataSource(this);
+    DsPesquisa->setObjectName(QStringLiteral("DsPesquisa"));
+    DBGridPesquisa = nomeado<DBGrid>(this, "DBGridPesquisa");
+    DBGridPesquisa->setDataSource(DsPesquisa);
+    DBGridPesquisa->horizontalHeader()->setStretchLastSection(true);
+    DBGridPesquisa->setWordWrap(false);
+    DBGridPesquisa->verticalHeader()->setDefaultSectionSize(DBGridPesquisa->fontMetrics().height() + 8);
+
+    auto* busca = new QGridLayout;
+    busca->addWidget(LbPesquisarPor, 0, 0);
+    busca->addWidget(LbTipo_Pesquisa, 0, 1);
+    busca->addWidget(LbPesquisa, 0, 2);
+    busca->addWidget(CmbDisplayLabel, 1, 0);
+    busca->addWidget(CmbTipoPesquisa, 1, 1);
+    busca->addWidget(EdTextoPesquisa, 1, 2);
+    busca->setColumnStretch(2, 1);
+    CmbDisplayLabel->setMinimumWidth(160);
+    CmbTipoPesquisa->setMinimumWidth(180);
+    auto* manutencao = new QHBoxLayout;
+    manutencao->addWidget(BtnIncluir);
+    manutencao->addWidget(BtnEditar);
+    manutencao->addWidget(BtnExcluir);
+    manutencao->addStretch(1);
+    manutencao->addWidget(LbQtdeRegistros);
+    auto* confirma = new QHBoxLayout;
+    confirma->addStretch(1);
+    confirma->addWidget(BtnOk);
+    confirma->addWidget(BtnCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(busca);
+    layout->addLayout(manutencao);
+    layout->addWidget(DBGridPesquisa, 1);
+    layout->addLayout(confirma);
+    resize(780, 480);
+
+    DBGridPesquisa->SetRowColorCallback([this](int linha, int papel) -> QVariant {
+        const ClientDataSet* ds = dataSet();
+        if (papel != Qt::ForegroundRole || !ds)
+            return {};
+        return fCorLinhaPesquisa(qint16(Tag(this)), *ds, linha);
+    });
+
+    ConnectGuarded(BtnPesquisa, &QPushButton::clicked, this, [this] { BtnPesquisaClick(); });
+    ConnectGuarded(EdTextoPesquisa, &QLineEdit::returnPressed, this, [this] { BtnPesquisaClick(); });
+    ConnectGuarded(CmbDisplayLabel, &QComboBox::activated, this, [this] { CmbDisplayLabelChange(); });
+    for (QPushButton* b : {BtnIncluir, BtnEditar, BtnExcluir})
+        ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnIncluirClick(b); });
+    ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    ConnectGuarded(DBGridPesquisa, &DBGrid::dblClicked, this, [this] { BtnOkClick(); });
+    ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+ClientDataSet* TFrmPesquisa::dataSet() const
+{
+    return DsPesquisa->DataSet();
+}
+
+bool TFrmPesquisa::temLinhas() const
+{
+    const ClientDataSet* ds = dataSet();
+    return ds && ds->Active() && !ds->IsEmpty();
+}
+
+void TFrmPesquisa::pSetPesquisaFrm()
+{
+    const qint16 modulo = qint16(Tag(this));
+    const QString campo = CmbCampos->itemText(CmbDisplayLabel->currentIndex());
+    const QString condicao =
+        fCondicaoPesquisa(fColunaPesquisaFrm(modulo, campo), campo, CmbTipoPesquisa->currentIndex());
+    ClientDataSet* ds = dataSet();
+    ds->Close();
+    pSetDMModulo(modulo, Hint(LbPesquisa) + condicao, Hint(LbTipo_Pesquisa));
+    ds->FetchParams();
+}
+
+void TFrmPesquisa::pHabBtnsManPesquisa()
+{
+    const ClientDataSet* ds = dataSet();
+    BtnEditar->setEnabled(BtnIncluir->isEnabled() && temLinhas());
+    if (temLinhas())
+        DBGridPesquisa->resizeColumnsToContents();
+    BtnExcluir->setEnabled(BtnEditar->isEnabled());
+    const int linhas = ds && ds->Active() ? ds->RecordCount() : 0;
+    LbQtdeRegistros->setText(QString::number(linhas) + QStringLiteral(" Registro(s)"));
+}
+
+void TFrmPesquisa::BtnPesquisaClick()
+{
+    CursorEspera espera;
+    SetTag(EdTextoPesquisa, 0);
+    ClientDataSet* ds = dataSet();
+    if (Tag(BtnPesquisa) == -1) {
+        // The view right, decided once per dialog. The first check of the
+        // session fills the user's rights caches.
+        fPermissao(0, qint16(ds->Tag()), 0, nivModulo, opConsultar, false, false);
+        ClientDataSet* modulos = DM1->CdsUsu_Modulos;
+        const Field* tipo = DM1->CdsUsuConn->FindField(QStringLiteral("Tipo_Usuario"));
+        bool permitido = false;
+        if (modulos->Active() && !modulos->IsEmpty()
+            && modulos->Locate(QStringLiteral("ID_Modulo"), ds->Tag())) {
+            permitido = fPermissao(qint16(modulos->FieldByName(QStringLiteral("ID_Menu"))->AsInteger()),
+                                   qint16(ds->Tag()), 0, nivModulo, opConsultar, false, false);
+        } else {
+            // A user without any rights row reads every right as granted, and
+            // a supervisor may do everything.
+            permitido = !modulos->Active() || modulos->IsEmpty() || (tipo && tipo->AsInteger() == 1);
+        }
+        SetTag(BtnPesquisa, permitido ? 0 : 1);
+    }
+    if (Tag(BtnPesquisa) != 0)
+        MsgBoxAbort(fMsgSemPermissao());
+    if (EdTextoPesquisa->text().isEmpty()) {
+        EdTextoPesquisa->setFocus();
+        MsgBoxAbort(QStringLiteral("Digite o que deseja pesquisar."));
+    }
+    const auto botoes = qScopeGuard([this] { pHabBtnsManPesquisa(); });
+    ds->Close();
+    if (!ds->params().isEmpty())
+        ds->params()[0].value = fValorPesquisa(EdTextoPesquisa->text(), CmbTipoPesquisa->currentIndex());
+    ds->Open();
+}
+
+void TFrmPesquisa::CmbDisplayLabelChange()
+{
+    pSetPesquisaFrm();
+    const QString rotulo = CmbDisplayLabel->currentText();
+    QHeaderView* cabecalho = DBGridPesquisa->horizontalHeader();
+    for (int logico = 0; logico < cabecalho->count(); ++logico) {
+        if (const Field* f = DBGridPesquisa->ColumnField(logico); f && f->DisplayLabel() == rotulo) {
+            cabecalho->moveSection(cabecalho->visualIndex(logico), 0);
+            break;
+        }
+    }
+    EdTextoPesquisa->clear();
+    pHabBtnsManPesquisa();
+}
+
+void TFrmPesquisa::BtnIncluirClick(QPushButton* Sender)
+{
+    const auto botoes = qScopeGuard([this] { pHabBtnsManPesquisa(); });
+    if (windowTitle().endsWith(u'*'))
+        MsgBoxAbort(QStringLiteral("Não é possível efetuar esta operação. Somente consulta."));
+    const qint16 modulo = qint16(Tag(this));
+    if (Sender == BtnIncluir) {
+        pManutencaoModulo(modulo, acIncluir);
+    } else if (temLinhas()) {
+        if (Sender == BtnEditar)
+            pManutencaoModulo(modulo, acEditar);
+        else if (Confirma(kExcluir))
+            pManutencaoModulo(modulo, acExcluir);
+    }
+}
+
+void TFrmPesquisa::BtnOkClick()
+{
+    ClientDataSet* ds = dataSet();
+    if (ds->Active() && ds->IsEditing())
+        ds->Post();
+    if (!temLinhas())
+        return;
+    const Bookmark atual = ds->GetBookmark();
+    if (Tag(DBGridPesquisa) == 1) {
+        if (!DBGridPesquisa->IsSelected(atual)) {
+            const QModelIndex linha = DBGridPesquisa->model()->index(ds->RowOfBookmark(atual), 0);
+            DBGridPesquisa->selectionModel()->select(linha, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        ClientDataSet* tmp = DM1->CdsTmp;
+        tmp->Close();
+        tmp->ClearFields();
+        tmp->FieldDefs().clear();
+        for (const auto& f : ds->Fields()) {
+            FieldDef def = f->Def();
+            def.required = false;
+            tmp->FieldDefs().append(def);
+        }
+        tmp->CreateDataSet();
+        QList<Bookmark> linhas = DBGridPesquisa->SelectedBookmarks();
+        if (linhas.isEmpty())
+            linhas << atual;
+        ds->DisableControls();
+        const auto restaura = qScopeGuard([ds, atual] {
+            if (ds->BookmarkValid(atual))
+                ds->GotoBookmark(atual);
+            ds->EnableControls();
+        });
+        for (Bookmark b : linhas) {
+            ds->GotoBookmark(b);
+            tmp->Append();
+            for (const auto& f : ds->Fields())
+                tmp->FieldByName(f->FieldName())->SetValue(f->Value());
+            tmp->Post();
+        }
+    }
+    done(mrOk);
+}
+
+int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const QString& sCondicao, const QString& sCampoPadrao,
+               const QString& sCaption, qint16 iManutencao, qint16 iSemEdicao, qint16 iSelecaoUnica,
+               const QString& sJoin)
+{
+    std::unique_ptr<TFrmPesquisa> frm;
+    {
+        CursorEspera espera;
+        pCamposModulo(CdsPesquisa);
+        frm = std::make_unique<TFrmPesquisa>();
+        SetTag(frm.get(), iModulo);
+        SetTag(frm->BtnPesquisa, CdsPesquisa->Tag() > 0 ? -1 : 0);
+        SetHint(frm->LbPesquisa, sCondicao);
+        SetHint(frm->LbTipo_Pesquisa, sJoin);
+        frm->DsPesquisa->SetDataSet(CdsPesquisa);
+
+        frm->CmbDisplayLabel->clear();
+        frm->CmbCampos->clear();
+        frm->DBGridPesquisa->SetReadOnly(iSemEdicao != 0);
+        if (iSelecaoUnica == 0) {
+            frm->DBGridPesquisa->SetMultiSelect(true);
+            SetTag(frm->DBGridPesquisa, 1);
+        }
+        for (const auto& f : CdsPesquisa->Fields()) {
+            if (f->Tag() == 1) {
+                frm->CmbDisplayLabel->addItem(f->DisplayLabel());
+                frm->CmbCampos->addItem(f->FieldName());
+            }
+        }
+        if (frm->CmbDisplayLabel->count() > 0) {
+            frm->CmbDisplayLabel->setCurrentIndex(frm->CmbDisplayLabel->findText(sCampoPadrao, Qt::MatchExactly));
+            if (frm->CmbDisplayLabel->currentIndex() >= 0)
+                frm->pSetPesquisaFrm();
+        }
+        frm->pHabBtnsManPesquisa();
+        if (iManutencao != 0) {
+            frm->SetCaption(QStringLiteral("Pesquisa - ") + sCaption);
+        } else {
+            frm->BtnIncluir->setEnabled(false);
+            frm->pHabBtnsManPesquisa();
+            frm->SetCaption(QStringLiteral("Pesquisa - ") + sCaption + QStringLiteral(" (Somente Consulta)*"));
+        }
+        frm->DBGridPesquisa->ClearColumns();
+    }
+    return ShowModal(frm.get());
+}
+
+} // namespace vemo

@@ -1,0 +1,73 @@
+#include "Pessoas.h"
+
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+// The columns of Pessoas that the people datasets carry.
+const QString kColunas = QStringLiteral(
+    "P.ID_Pessoa, P.Cod_Cliente, P.Usuario, P.Empresa, P.Prospect, P.Cliente, P.Fornecedor, P.Parceiro,"
+    " P.Cli_Parceiro, P.Contato, P.Profissional, P.Funcionario, P.Nome, P.Fantasia, P.Tipo_Pessoa, P.Nro_Docto,"
+    " P.IE_RG, P.CCM_NIT, P.Tipo_End, P.Endereco, P.End_Nro, P.Complemento, P.Bairro, P.Cod_Municipio, P.Cep,"
+    " P.UF, P.ID_Regiao, P.Fone1, P.Fone2, P.Email, P.Site, P.NroDocto_Obrig, P.Status, P.Dta_Cad, P.Hora_Cad,"
+    " P.ID_Usu_Cad");
+
+ProviderDef provedor(const QString& nome, const QString& selectFrom, const QStringList& somenteLeitura = {})
+{
+    ProviderDef p;
+    p.name = nome;
+    p.selectFrom = selectFrom;
+    p.statement = selectFrom + QStringLiteral(" WHERE P.ID_Pessoa = :ID_Pessoa");
+    p.updateTable = QStringLiteral("Pessoas");
+    p.keyFields = {QStringLiteral("ID_Pessoa")};
+    p.readOnlyFields = somenteLeitura;
+    return p;
+}
+
+Args fPesq_UsuarioCPF(Session& s, const Args& args)
+{
+    const QString cpf = args.isEmpty() || args[0].isNull() ? QString() : args[0].toText();
+    const PgResult r = pgExec(s.connection(),
+                              QStringLiteral("SELECT ") + kColunas
+                                  + QStringLiteral(", CFG.Usuario AS Usuario_Login FROM Pessoas P"
+                                                   " LEFT JOIN Usu_Cfg CFG ON CFG.ID_Usuario = P.ID_Pessoa"
+                                                   " WHERE P.Nro_Docto = $1 AND P.NroDocto_Obrig = 0"
+                                                   " ORDER BY P.ID_Pessoa"),
+                              {cpf});
+    return {Value::packet(pgPacket(r))};
+}
+
+} // namespace
+
+void registerPessoas(Registry& registry)
+{
+    const QString pessoas = QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM Pessoas P");
+    registry.addProvider(
+        QStringLiteral("TDMClientes"),
+        provedor(QStringLiteral("DspClientes"),
+                 QStringLiteral("SELECT ") + kColunas
+                     + QStringLiteral(", CAd.Atendimento, CAd.Bloqueado, CC.Status AS Status_CC FROM Pessoas P"
+                                      " LEFT JOIN Cli_AD CAd ON CAd.ID_Cliente = P.ID_Pessoa"
+                                      " LEFT JOIN Cli_Contratos CC ON CC.ID_Contrato = CAd.ID_Contrato"),
+                 {QStringLiteral("Atendimento"), QStringLiteral("Bloqueado"), QStringLiteral("Status_CC")}));
+    const struct {
+        const char* classe;
+        const char* provedor;
+    } simples[] = {
+        {"TDMFornecedores", "DspFornecedores"}, {"TDMParceiros", "DspParceiros"},
+        {"TDMProspects", "DspProspects"},       {"TDMContatos", "DspContatos"},
+        {"TDMProfissionais", "DspProfissionais"},
+    };
+    for (const auto& m : simples)
+        registry.addProvider(QString::fromLatin1(m.classe), provedor(QString::fromLatin1(m.provedor), pessoas));
+    registry.addMethod(QStringLiteral("TDMUsuarios"), QStringLiteral("fPesq_UsuarioCPF"), fPesq_UsuarioCPF);
+}
+
+} // namespace vemo::server

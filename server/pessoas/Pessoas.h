@@ -1,0 +1,26 @@
+#pragma once
+// The providers of the people module datasets (one Pessoas row per person or
+// company, whatever its roles) and the user search by CPF of the person
+// pre-check.
+//
+//   TDMClientes.DspClientes          Pessoas P with the client's service terms
+//                                    (Cli_AD CAd: Atendimento, Bloqueado) and
+//                                    the state of its contract (Status_CC)
+//   TDMFornecedores.DspFornecedores, TDMParceiros.DspParceiros,
+//   TDMProspects.DspProspects, TDMContatos.DspContatos,
+//   TDMProfissionais.DspProfissionais   Pessoas P
+//   TDMUsuarios.fPesq_UsuarioCPF(sCPF) -> the persons that hold the CPF as
+//                                    their principal document (NroDocto_Obrig
+//                                    0), with their login (Usuario_Login)
+//
+// Each provider's statement selects by ID_Pessoa; the SetSQL methods of the
+// modules add their condition to "SELECT ... FROM Pessoas P ...". Applies
+// write Pessoas only.
+
+namespace vemo::server {
+
+class Registry;
+
+void registerPessoas(Registry& registry);
+
+} // namespace vemo::server

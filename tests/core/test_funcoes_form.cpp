@@ -1,0 +1,317 @@
+// The dataset, grid, search and form helpers: the search columns of each
+// module, the accent-free search condition and the searched value, the
+// parameter-string reader, the multi-row deletion, the date helpers and the
+// read-only looks.
+
+#include "UtilTestSupport.h"
+
+#include "core/UDM1.h"
+#include "core/UFuncoesForm.h"
+#include "core/UPesquisa.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/ReadOnlyLook.h"
+#include "platform/ui/TagHint.h"
+#include "platform/ui/testing/MessageLog.h"
+#include "support/MemoryProvider.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+// --- Search columns ------------------------------------------------------------------------------
+
+struct ColunaCase {
+    qint16 modulo;
+    const char* campo;
+    const char* coluna;    // the helpers' map (the forms' search panels)
+    const char* colunaFrm; // the search dialog's map
+};
+
+TEST(ColunasPesquisa, EachModulesFieldComparesTheColumnOfItsStatement)
+{
+    const ColunaCase casos[] = {
+        {4, "Descricao", "Prd.Descricao", "Prd.Descricao"},
+        {5, "Cod_Produto", "Prd.Cod_Produto", "Prd.Cod_Produto"},
+        {17, "Descricao", "Prd.Descricao", "Prd.Descricao"},
+        {7, "Nro_CA", "EPI.Nro_CA", "EPI.Nro_CA"},
+        {7, "Descricao_Abrev", "EPI.Descricao_Abrev", "EPI.Descricao_Abrev"},
+        {7, "Dsc_EPITipos", "EPI_Tipos.Descricao", "EPI_Tipos.Descricao"},
+        {7, "Nome_Fabricante", "EPI_Fabricantes.Nome", "EPI_Fabricantes.Nome"},
+        {7, "Qualquer", "EPI_Fabricantes.Nro_CNPJ", "EPI_Fabricantes.Nro_CNPJ"},
+        {15, "Descricao", "CL.Descricao", "CL.Descricao"},
+        {20, "Nome_Banco", "B.Nome", "Nome_Banco"},
+        {20, "Nro_Agencia", "CB.Nro_Agencia", "Nro_Agencia"},
+        {24, "Nome", "P.Nome", "P.Nome"},
+        {109, "Siglas_Orgao", "Siglas_Orgao", "O.Siglas"},
+        {109, "Dsc_Enquadramento", "Dsc_Enquadramento", "E.Descricao"},
+        {109, "Dsc_Regulamentacao", "Dsc_Regulamentacao", "RG.Descricao"},
+        {109, "Dsc_Referencia", "Dsc_Referencia", "RF.Descricao"},
+        {109, "Descricao", "Descricao", "EL.Descricao"},
+        {145, "Nome", "Nome", "M.Nome"},
+        {155, "Nome", "C.Nome", "C.Nome"},
+        {160, "Nome_Funcionario", "F.Nome", "F.Nome"},
+        {160, "CPF", "F.Nro_Docto", "F.Nro_Docto"},
+        {161, "RG", "F.IE_RG", "F.IE_RG"},
+        {160, "Apelido_Funcionario", "F.Fantasia", "F.Fantasia"},
+        {161, "NIT", "F.CCM_NIT", "F.CCM_NIT"},
+        {160, "Cod_Funcionario", "CF.Cod_Funcionario", "CF.Cod_Funcionario"},
+        {160, "Matricula", "FA.Matricula", "FA.Matricula"},
+        {161, "Status", "CF.Status", "CF.Status"},
+        {201, "Usuario_Login", "CFG.Usuario", "CFG.Usuario"},
+        {201, "Nome", "P.Nome", "P.Nome"},
+        {1, "Cod_CNAE", "Cod_CNAE", "Cod_CNAE"},
+        {200, "Nome", "Nome", "Nome"},
+    };
+    for (const ColunaCase& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.modulo).arg(QLatin1String(c.campo)).toStdString());
+        EXPECT_EQ(fColunaPesquisa(c.modulo, QString::fromLatin1(c.campo)), QString::fromLatin1(c.coluna));
+        EXPECT_EQ(fColunaPesquisaFrm(c.modulo, QString::fromLatin1(c.campo)), QString::fromLatin1(c.colunaFrm));
+    }
+}
+
+TEST(CondicaoPesquisa, ComparesWithoutCaseOrAccentsAndBindsTheText)
+{
+    EXPECT_EQ(fCondicaoPesquisa("FA.Matricula", "Matricula", tpIniciais),
+              "unaccent(lower(CAST(FA.Matricula AS text))) LIKE unaccent(lower(:Matricula)) ORDER BY Matricula");
+    EXPECT_EQ(fCondicaoPesquisa("P.Nome", "Nome", tpQualquerParte),
+              "unaccent(lower(CAST(P.Nome AS text))) LIKE unaccent(lower(:Nome)) ORDER BY Nome");
+    EXPECT_EQ(fCondicaoPesquisa("P.Nome", "Nome", tpExata),
+              "unaccent(lower(CAST(P.Nome AS text))) = unaccent(lower(:Nome)) ORDER BY Nome");
+    EXPECT_EQ(fCondicaoPesquisa("P.Nome", "Nome", 3), "");
+    EXPECT_EQ(fCondicaoPesquisa("P.Nome", "Nome", -1), "");
+}
+
+TEST(CondicaoPesquisa, ValueSearchedByTheMatchKind)
+{
+    EXPECT_EQ(fValorPesquisa("ab", tpIniciais), "ab%");
+    EXPECT_EQ(fValorPesquisa("ab", tpQualquerParte), "%ab%");
+    EXPECT_EQ(fValorPesquisa("ab", tpExata), "ab");
+    EXPECT_EQ(fValorPesquisa("ab", 5), "");
+    EXPECT_EQ(fValorPesquisa("O'Brien", tpExata), "O'Brien") << "the text travels as a bound value, unquoted";
+}
+
+TEST(LerSQLWhere, OneDigitAndItsSemicolon)
+{
+    int posicao = 1;
+    QString valor;
+    pLerSQL_Where(posicao, valor, "3;");
+    EXPECT_EQ(valor, "3");
+    EXPECT_EQ(posicao, 3);
+    pLerSQL_Where(posicao, valor, "3;");
+    EXPECT_EQ(valor, "");
+    EXPECT_EQ(posicao, 3);
+}
+
+TEST(Combos, FilledFromTheScratchDatasetThroughTheFilterAndEmptiedAfter)
+{
+    TDM1 dm;
+    DataPacket p;
+    p.fields = {FieldDef{"Tipo", FieldType::SmallInt}, FieldDef{"Descricao", FieldType::String, 30}};
+    p.rows = {{1, QStringLiteral("Alfa")}, {2, QStringLiteral("Beta")}, {1, QStringLiteral("Gama")}};
+    dm.CdsTmp->SetData(p);
+    QComboBox combo;
+    combo.addItem(QStringLiteral("antigo"));
+    pPreencheCombo(QStringLiteral("Tipo = 1"), &combo);
+    QStringList itens;
+    for (int i = 0; i < combo.count(); ++i)
+        itens << combo.itemText(i);
+    EXPECT_EQ(itens, (QStringList{"Alfa", "Gama"}));
+    pFechaCDSTmp(dm.CdsTmp);
+    EXPECT_FALSE(dm.CdsTmp->Active());
+    EXPECT_FALSE(dm.CdsTmp->Filtered());
+    EXPECT_TRUE(dm.CdsTmp->Filter().isEmpty());
+}
+
+// --- Multi-row deletion --------------------------------------------------------------------------------
+
+class Exclusao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        provedor.keyField = QStringLiteral("ID");
+        provedor.table.fields = {FieldDef{"ID", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 20}};
+        for (int i = 1; i <= 5; ++i)
+            provedor.table.rows.push_back({i, QStringLiteral("Linha %1").arg(i)});
+        cds.SetProviderName(QStringLiteral("DspTeste"));
+        cds.SetRemoteServer(&provedor);
+        cds.Open();
+        fonte.SetDataSet(&cds);
+        grade.setDataSource(&fonte);
+        grade.SetMultiSelect(true);
+    }
+
+    void seleciona(std::initializer_list<int> linhas)
+    {
+        for (int linha : linhas)
+            grade.selectionModel()->select(grade.model()->index(linha, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QList<int> ids()
+    {
+        QList<int> r;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            r << cds.FieldByName(QStringLiteral("ID"))->AsInteger();
+        return r;
+    }
+
+    MemoryProvider provedor;
+    ClientDataSet cds;
+    DataSource fonte;
+    DBGrid grade;
+    vemo::testing::MessageLog log;
+};
+
+TEST_F(Exclusao, SeveralSelectedRowsAskThePluralAndGoInSelectionOrder)
+{
+    cds.SetRecNo(2);
+    seleciona({1, 2, 4});
+    log.answer(mbYes);
+    pExcluiSelecionados(&cds, &grade, true);
+    EXPECT_EQ(log.texts(), QStringList{"Deseja realmente excluir ( Deletar ) os 3 registros selecionados ?"});
+    EXPECT_EQ(ids(), (QList<int>{1, 4}));
+    EXPECT_EQ(grade.SelectedCount(), 0);
+    EXPECT_EQ(provedor.table.rows.size(), 2u) << "each deletion applied";
+}
+
+TEST_F(Exclusao, CurrentRowOutsideTheSelectionIsTheOneDeleted)
+{
+    seleciona({3});
+    cds.SetRecNo(1);
+    log.answer(mbYes);
+    pExcluiSelecionados(&cds, &grade, false);
+    EXPECT_EQ(log.texts(), QStringList{"Deseja realmente excluir ( Deletar ) este registro ?"});
+    EXPECT_EQ(ids(), (QList<int>{2, 3, 4, 5}));
+    EXPECT_EQ(cds.ChangeCount(), 1) << "not applied";
+}
+
+TEST_F(Exclusao, NoEndsSilently)
+{
+    seleciona({0, 1});
+    EXPECT_THROW(pExcluiSelecionados(&cds, &grade, true), AbortException);
+    EXPECT_EQ(ids().size(), 5);
+}
+
+TEST_F(Exclusao, ApplyErrorBringsTheRowsBack)
+{
+    provedor.table.rows.erase(provedor.table.rows.begin()); // row 1 is gone on the server
+    cds.SetRecNo(1);
+    log.answer(mbYes);
+    pExcluiSelecionados(&cds, &grade, true);
+    EXPECT_EQ(ids(), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(cds.ChangeCount(), 0);
+}
+
+TEST_F(Exclusao, SelectAllSelectsEveryRow)
+{
+    pSelecionaTodos(&grade);
+    EXPECT_EQ(grade.SelectedCount(), 5);
+}
+
+// --- Dates -------------------------------------------------------------------------------------------------
+
+TEST(Datas, InvalidDateIsReportedAndNotStored)
+{
+    ClientDataSet cds;
+    cds.AddField(QStringLiteral("Dta"), FieldType::Date);
+    cds.CreateDataSet();
+    cds.Append();
+    Field* f = cds.FieldByName(QStringLiteral("Dta"));
+    vemo::testing::MessageLog log;
+    pValidaDataCampo(f, QStringLiteral("13/12/2026"));
+    EXPECT_EQ(f->AsDate(), QDate(2026, 12, 13));
+    pValidaDataCampo(f, QStringLiteral("31/02/2026"));
+    EXPECT_EQ(log.texts(), QStringList{"Operação abortada. Data inválida. Verifique !"});
+    EXPECT_EQ(f->AsDate(), QDate(2026, 12, 13));
+    pValidaDataCampo(f, QStringLiteral("  /  /    "));
+    EXPECT_TRUE(f->IsNull());
+}
+
+TEST(Datas, PickerOnAFieldWithADate)
+{
+    ClientDataSet cds;
+    cds.AddField(QStringLiteral("Dta"), FieldType::Date);
+    cds.CreateDataSet();
+    cds.AppendRecord({QDate(2026, 3, 4)});
+    QDateEdit picker;
+    QLabel data;
+    QLabel padrao;
+    pDataCampoPicker(cds.FieldByName(QStringLiteral("Dta")), &picker, &data, &padrao);
+    EXPECT_EQ(picker.date(), QDate(2026, 3, 4));
+    EXPECT_EQ(Hint(&data), QStringLiteral("04/03/2026"));
+    EXPECT_TRUE(Hint(&padrao).isEmpty());
+}
+
+TEST(Datas, PickerOnANullFieldKeepsTheFirstDefaultDate)
+{
+    ClientDataSet cds;
+    cds.AddField(QStringLiteral("Dta"), FieldType::Date);
+    cds.CreateDataSet();
+    cds.AppendRecord({QVariant()});
+    QDateEdit picker;
+    QLabel data;
+    QLabel padrao;
+    SetHint(&padrao, QStringLiteral("01/02/2025")); // stored by an earlier call
+    pDataCampoPicker(cds.FieldByName(QStringLiteral("Dta")), &picker, &data, &padrao);
+    pDataCampoPicker(cds.FieldByName(QStringLiteral("Dta")), &picker, &data, &padrao);
+    EXPECT_EQ(Hint(&padrao), QStringLiteral("01/02/2025"));
+    EXPECT_EQ(picker.date(), QDate(2025, 2, 1));
+    EXPECT_EQ(picker.text(), QStringLiteral("Selecione »"));
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("Dta"))->SetAsDateTime(makeDateTime(QDate(2024, 5, 6)));
+    pDataCampoPicker(cds.FieldByName(QStringLiteral("Dta")), &picker, &data, &padrao);
+    EXPECT_EQ(picker.date(), QDate(2024, 5, 6)) << "an earlier date than the default once the field has one";
+    EXPECT_NE(picker.text(), QStringLiteral("Selecione »"));
+}
+
+// --- Read-only looks -----------------------------------------------------------------------------------------
+
+TEST(Aparencia, EditWithLabelFollowsValueAndContents)
+{
+    DBEdit edit;
+    QLabel rotulo;
+    edit.setText(QStringLiteral("algo"));
+    pHabDBEditLabel(&edit, &rotulo, 0, true);
+    EXPECT_TRUE(edit.isReadOnly()) << "value 0 and a filled edit";
+    EXPECT_FALSE(rotulo.isHidden());
+    EXPECT_EQ(edit.palette().color(QPalette::Base), ReadOnlyColor());
+    pHabDBEditLabel(&edit, &rotulo, 3, true);
+    EXPECT_FALSE(edit.isReadOnly());
+    EXPECT_TRUE(rotulo.isHidden());
+    EXPECT_EQ(edit.focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    edit.clear();
+    pHabDBEditLabel(&edit, &rotulo, 0, true);
+    EXPECT_FALSE(edit.isReadOnly()) << "an empty edit may be filled";
+    pHabDBEditLabel(&edit, &rotulo, 3, false);
+    EXPECT_TRUE(edit.isReadOnly());
+}
+
+TEST(Aparencia, RadioGroupItemIndex)
+{
+    QWidget grupo;
+    auto* a = new QRadioButton(&grupo);
+    auto* b = new QRadioButton(&grupo);
+    Q_UNUSED(a);
+    EXPECT_EQ(fItemIndex(&grupo), -1);
+    SetItemIndex(&grupo, 1);
+    EXPECT_TRUE(b->isChecked());
+    EXPECT_EQ(fItemIndex(&grupo), 1);
+    EXPECT_EQ(fItemIndex(nullptr), -1);
+}
+
+} // namespace
