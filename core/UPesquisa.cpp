@@ -245,8 +245,6 @@ void TFrmPesquisa::pHabBtnsManPesquisa()
 {
     const ClientDataSet* ds = dataSet();
     BtnEditar->setEnabled(BtnIncluir->isEnabled() && temLinhas());
-    if (temLinhas())
-        DBGridPesquisa->resizeColumnsToContents();
     BtnExcluir->setEnabled(BtnEditar->isEnabled());
     const int linhas = ds && ds->Active() ? ds->RecordCount() : 0;
     LbQtdeRegistros->setText(QString::number(linhas) + QStringLiteral(" Registro(s)"));

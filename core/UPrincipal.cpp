@@ -682,8 +682,6 @@ void TFrmPrincipal::pHabBotoes()
 {
     const ClientDataSet* ds = moduloAtual();
     const bool linhas = ds && ds->Active() && !ds->IsEmpty();
-    if (linhas)
-        DBGridPrincipal->resizeColumnsToContents();
     BtnEditar->setEnabled(linhas);
     BtnExcluir->setEnabled(BtnEditar->isEnabled());
     LbQtdeRegistros->setText(linhas ? QString::number(ds->RecordCount()) + QStringLiteral(" Registro(s)")

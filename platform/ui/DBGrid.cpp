@@ -106,6 +106,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
     connect(m_view, &QAbstractItemModel::modelAboutToBeReset, this, [this] { ++m_ignoreSelection; });
     connect(m_view, &QAbstractItemModel::modelReset, this, [this] {
         --m_ignoreSelection;
+        sizeColumns();
         reapplySelection();
         syncToDataSet();
     });
@@ -154,6 +155,30 @@ void DBGrid::SetColumns(const QStringList& fieldNames, const QStringList& titles
 void DBGrid::ClearColumns()
 {
     m_model->clearColumns();
+}
+
+void DBGrid::sizeColumns()
+{
+    // Widths come from the fields' display widths (or the title, when longer)
+    // and are set again only when the set of columns changes, so a width the
+    // user dragged survives a new search.
+    QStringList names;
+    for (int c = 0; c < m_view->columnCount(); ++c) {
+        const Field* f = ColumnField(c);
+        names << (f ? f->FieldName() : QString());
+    }
+    if (names == m_sizedColumns)
+        return;
+    m_sizedColumns = names;
+    const int ch = qMax(1, fontMetrics().averageCharWidth());
+    for (int c = 0; c < names.size(); ++c) {
+        const Field* f = ColumnField(c);
+        if (!f)
+            continue;
+        const int title = int(m_view->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().size());
+        const int chars = qMax(f->DisplayWidth(), title);
+        setColumnWidth(c, qBound(4 * ch, chars * ch + 12, 40 * ch));
+    }
 }
 
 Field* DBGrid::ColumnField(int column) const

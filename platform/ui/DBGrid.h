@@ -87,6 +87,7 @@ private:
     void onCurrentRowChanged(const QModelIndex& current);
     void onSelectionChanged();
     void reapplySelection();
+    void sizeColumns();
 
     QPointer<DataSource> m_source;
     QPointer<ClientDataSet> m_bound;
@@ -97,6 +98,7 @@ private:
     bool m_multiSelect = false;
     QSet<Bookmark> m_selected;
     int m_ignoreSelection = 0;
+    QStringList m_sizedColumns;
     bool m_syncing = false;
 };
 
