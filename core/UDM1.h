@@ -194,6 +194,10 @@ public:
     // to the updater (the program then ends) or connects SQLConn to the first
     // application server of the feed that answers and records it in the file.
     void OpenServer();
+    // Runs the start-up connection again: an accredited partner's
+    // installation stops after the gateway connection until its contract
+    // (MinhaConta1.Hint) is known, and continues from here.
+    void pOpenServer_Creden() { OpenServer(); }
     // Fills CdsTabela from the gateway with sSQL, or with its own CommandText
     // when sSQL is empty; the gateway connection is closed afterwards.
     void pRetornaDataSetServerqRTN(ClientDataSet* CdsTabela, const QString& sSQL);

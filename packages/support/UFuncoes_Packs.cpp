@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <sodium.h>
+
 #include <cmath>
 
 namespace vemo::packs {
@@ -570,6 +572,46 @@ void pProcessaNFePendente()
         else
             MsgBox(QStringLiteral("Atenção! Erro ao processar NF-e pendentes, contate o nosso suporte técnico."));
     }
+}
+
+QString fCrypt(const QString& sModo, const QString& sTexto, const QString& sChave)
+{
+    if (sodium_init() < 0)
+        return {};
+    // XSalsa20-Poly1305 under a key hashed from the given one; the sealed
+    // form is nonce + tag + ciphertext, written in upper-case hexadecimal.
+    unsigned char chave[crypto_secretbox_KEYBYTES];
+    const QByteArray k = sChave.toUtf8();
+    crypto_generichash(chave, sizeof chave, reinterpret_cast<const unsigned char*>(k.constData()), size_t(k.size()),
+                       nullptr, 0);
+    const auto limpa = qScopeGuard([&chave] { sodium_memzero(chave, sizeof chave); });
+    const QString modo = sModo.trimmed().toUpper();
+    if (modo == QLatin1String("E")) {
+        const QByteArray claro = sTexto.toUtf8();
+        QByteArray selado(int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + claro.size(), Qt::Uninitialized);
+        auto* nonce = reinterpret_cast<unsigned char*>(selado.data());
+        randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+        crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(claro.constData()),
+                              size_t(claro.size()), nonce, chave);
+        return QString::fromLatin1(selado.toHex().toUpper());
+    }
+    if (modo == QLatin1String("D")) {
+        const QByteArray hex = sTexto.trimmed().toLatin1();
+        static const QRegularExpression soHex(QStringLiteral("^(?:[0-9A-Fa-f]{2})+$"));
+        if (!soHex.match(QString::fromLatin1(hex)).hasMatch())
+            return {};
+        const QByteArray selado = QByteArray::fromHex(hex);
+        if (selado.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+            return {};
+        const auto* nonce = reinterpret_cast<const unsigned char*>(selado.constData());
+        const auto* cifra = nonce + crypto_secretbox_NONCEBYTES;
+        const size_t tamanho = size_t(selado.size()) - crypto_secretbox_NONCEBYTES;
+        QByteArray claro(int(tamanho - crypto_secretbox_MACBYTES), Qt::Uninitialized);
+        if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(claro.data()), cifra, tamanho, nonce, chave) != 0)
+            return {};
+        return QString::fromUtf8(claro);
+    }
+    return {};
 }
 
 } // namespace vemo::packs

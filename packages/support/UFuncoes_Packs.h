@@ -158,4 +158,11 @@ QStringList ListarArquivos(const QString& sPasta, const QString& sMascara, bool 
 // "NFe_Nao_Processadas" of the program folder (gsAppPath).
 void pProcessaNFePendente();
 
+// --- Keyed scrambling ------------------------------------------------------------------------
+// Mode "E": sTexto sealed with a key derived from sChave, as hexadecimal
+// text (a fresh random nonce each time, so the same text scrambles
+// differently); mode "D": the text back from such hexadecimal text. A wrong
+// key, damaged or non-hexadecimal text, or another mode gives an empty text.
+QString fCrypt(const QString& sModo, const QString& sTexto, const QString& sChave);
+
 } // namespace vemo::packs

@@ -1,6 +1,6 @@
 // The packages' shared functions that need no server: address and contact
 // lines, the registration label, identifiers, dates, fixed-width text,
-// rounding, rich text and datasets.
+// rounding, rich text, datasets and keyed scrambling.
 
 #include "PackageTestSupport.h"
 
@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -315,6 +316,29 @@ TEST(FuncoesPacks, DistinctRowsOfAnOrderedDataset)
         left << ds.FieldByName("ID")->AsInteger();
     EXPECT_EQ(left, QList<int>({1, 2, 3}));
     EXPECT_EQ(ds.Tag(), 3);
+}
+
+TEST(FuncoesPacks, ScrambledTextComesBackOnlyWithItsKey)
+{
+    const QString texto = QStringLiteral("Senha do certificado: ação 123");
+    const QString a = fCrypt(QStringLiteral("E"), texto, QStringLiteral("chave"));
+    const QString b = fCrypt(QStringLiteral("e"), texto, QStringLiteral("chave"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]+$")).match(a).hasMatch()) << a.toStdString();
+    EXPECT_NE(a, b); // a fresh nonce each time
+    EXPECT_FALSE(a.contains(QStringLiteral("Senha")));
+    EXPECT_EQ(fCrypt(QStringLiteral("D"), a, QStringLiteral("chave")), texto);
+    EXPECT_EQ(fCrypt(QStringLiteral("D"), b.toLower(), QStringLiteral("chave")), texto);
+    EXPECT_EQ(fCrypt(QStringLiteral("D"), fCrypt(QStringLiteral("E"), QString(), QStringLiteral("k")), QStringLiteral("k")),
+              QString());
+
+    // Wrong key, a changed digit, text that is not hexadecimal, an unknown mode.
+    EXPECT_EQ(fCrypt(QStringLiteral("D"), a, QStringLiteral("Chave")), QString());
+    QString alterado = a;
+    alterado[alterado.size() - 1] = alterado.back() == u'0' ? u'1' : u'0';
+    EXPECT_EQ(fCrypt(QStringLiteral("D"), alterado, QStringLiteral("chave")), QString());
+    EXPECT_EQ(fCrypt(QStringLiteral("D"), QStringLiteral("XYZ"), QStringLiteral("chave")), QString());
+    EXPECT_EQ(fCrypt(QStringLiteral("D"), QStringLiteral("ABCD"), QStringLiteral("chave")), QString());
+    EXPECT_EQ(fCrypt(QStringLiteral("X"), texto, QStringLiteral("chave")), QString());
 }
 
 TEST(FuncoesPacks, ScratchDatasetClosedEmptyAndUnfiltered)
