@@ -188,6 +188,34 @@ void BM_TenThousandRows_VemoServer(benchmark::State& state)
 }
 BENCHMARK(BM_TenThousandRows_VemoServer)->Unit(benchmark::kMillisecond);
 
+// Breakdown of the transfer above: the call without decoding the packet
+// (the server's work and the transport), and the client's decoding alone.
+void BM_TenThousandRows_CallOnly(benchmark::State& state)
+{
+    auto c = env->connect();
+    const QList<remote::Value> params{remote::Value::text(kRowsQuery)};
+    for (auto _ : state) {
+        const QList<remote::Value> r = c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"), params);
+        benchmark::DoNotOptimize(r.last().toPacketBytes().size());
+    }
+}
+BENCHMARK(BM_TenThousandRows_CallOnly)->Unit(benchmark::kMillisecond);
+
+void BM_TenThousandRows_DecodeOnly(benchmark::State& state)
+{
+    auto c = env->connect();
+    const QByteArray bytes = c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"),
+                                     {remote::Value::text(kRowsQuery)})
+                                 .last()
+                                 .toPacketBytes();
+    for (auto _ : state) {
+        DataPacket p = wire::decodePacket(bytes);
+        benchmark::DoNotOptimize(p.rows.size());
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_TenThousandRows_DecodeOnly)->Unit(benchmark::kMillisecond);
+
 // 50 sessions at once, each making 1,000 one-row calls; failures are counted.
 void BM_Concurrent50x1000(benchmark::State& state)
 {

@@ -21,6 +21,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QCborStreamReader;
@@ -163,6 +165,8 @@ struct ApplyResult {
 
 // Wire form (CBOR). Decoding raises DatabaseError on malformed input.
 namespace wire {
+class CborWriter; // WireCbor.h
+
 QByteArray encodePacket(const DataPacket& packet);
 DataPacket decodePacket(const QByteArray& bytes);
 QByteArray encodeDelta(const Delta& delta);
@@ -170,8 +174,34 @@ Delta decodeDelta(const QByteArray& bytes);
 QByteArray encodeParams(const Params& params);
 Params decodeParams(const QByteArray& bytes);
 
+// Reads a packet in its wire form as its bytes arrive, in chunks cut
+// anywhere: the field definitions once they are whole, then every row as
+// soon as its last byte is in, so that reading overlaps the transfer.
+// It reads packets as the writers above produce them (definite or
+// indefinite row lists); at any other form, and at malformed bytes, it gives
+// up quietly, and the caller reads the whole bytes with decodePacket, which
+// takes every form and words every error.
+class PacketReader {
+public:
+    PacketReader();
+    ~PacketReader();
+    PacketReader(const PacketReader&) = delete;
+    PacketReader& operator=(const PacketReader&) = delete;
+
+    void feed(const char* data, qsizetype size);
+    bool gaveUp() const;
+    // The packet, when the bytes fed make exactly one packet this reader
+    // read; nullopt otherwise. Once only.
+    std::optional<DataPacket> finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // Building blocks, for the transport and the dataset's direct loader.
 void writeFieldDefs(QCborStreamWriter& w, const QList<FieldDef>& fields);
+void writeFieldDefs(CborWriter& w, const QList<FieldDef>& fields);
 QList<FieldDef> readFieldDefs(QCborStreamReader& r);
 void writeValue(QCborStreamWriter& w, FieldType type, const QVariant& value);
 QVariant readValue(QCborStreamReader& r, FieldType type);

@@ -31,8 +31,9 @@
 //                            the wall-clock reading (held in UTC)
 //   Blob                     byte string
 //
-// Arrays are written with their length; readers accept indefinite-length
-// arrays and chunked strings as well. Decoding checks every item against what
+// Arrays are written with their length, except the row list of a packet that
+// the server sends while it still reads the rows (ended by a break); readers
+// accept indefinite-length arrays and chunked strings anywhere. Decoding checks every item against what
 // it expects and raises DatabaseError("Pacote de dados inválido: ...") on the
 // first mismatch; declared lengths are never trusted for allocation beyond
 // what the remaining input could hold.
@@ -40,12 +41,18 @@
 #include "DataPacket.h"
 
 #include "Errors.h"
+#include "WireCbor.h"
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace vemo {
 namespace wire {
@@ -167,6 +174,48 @@ bool readBytes(QCborStreamReader& r, QByteArray& out)
     return readChunks(r, out, [&r] { return r.readByteArray(); });
 }
 
+// The value of an integer-coded field type; false when n is out of its range.
+bool integerValue(FieldType type, qint64 n, QVariant& out)
+{
+    switch (type) {
+    case FieldType::SmallInt:
+        if (n < -32768 || n > 32767)
+            return false;
+        out = QVariant(int(n));
+        return true;
+    case FieldType::Integer:
+        if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+            return false;
+        out = QVariant(int(n));
+        return true;
+    case FieldType::LargeInt:
+        out = QVariant(n);
+        return true;
+    case FieldType::Currency:
+        out = QVariant::fromValue(Currency::fromRaw(n));
+        return true;
+    case FieldType::Date: {
+        const QDate d = QDate::fromJulianDay(n);
+        if (!d.isValid())
+            return false;
+        out = QVariant(d);
+        return true;
+    }
+    case FieldType::Time:
+        if (n < 0 || n >= kMsPerDay)
+            return false;
+        out = QVariant(QTime::fromMSecsSinceStartOfDay(int(n)));
+        return true;
+    case FieldType::DateTime:
+        if (n < kMinDateTimeMs || n > kMaxDateTimeMs)
+            return false;
+        out = QVariant(QDateTime::fromMSecsSinceEpoch(n, Qt::UTC));
+        return true;
+    default:
+        return false;
+    }
+}
+
 enum class ValueError { None, WrongType, OutOfRange, Stream };
 
 ValueError readValueInto(QCborStreamReader& r, FieldType type, QVariant& out)
@@ -230,44 +279,7 @@ ValueError readValueInto(QCborStreamReader& r, FieldType type, QVariant& out)
         return ValueError::WrongType;
     }
 
-    switch (type) {
-    case FieldType::SmallInt:
-        if (n < -32768 || n > 32767)
-            return ValueError::OutOfRange;
-        out = QVariant(int(n));
-        break;
-    case FieldType::Integer:
-        if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-            return ValueError::OutOfRange;
-        out = QVariant(int(n));
-        break;
-    case FieldType::LargeInt:
-        out = QVariant(n);
-        break;
-    case FieldType::Currency:
-        out = QVariant::fromValue(Currency::fromRaw(n));
-        break;
-    case FieldType::Date: {
-        const QDate d = QDate::fromJulianDay(n);
-        if (!d.isValid())
-            return ValueError::OutOfRange;
-        out = QVariant(d);
-        break;
-    }
-    case FieldType::Time:
-        if (n < 0 || n >= kMsPerDay)
-            return ValueError::OutOfRange;
-        out = QVariant(QTime::fromMSecsSinceStartOfDay(int(n)));
-        break;
-    case FieldType::DateTime:
-        if (n < kMinDateTimeMs || n > kMaxDateTimeMs)
-            return ValueError::OutOfRange;
-        out = QVariant(QDateTime::fromMSecsSinceEpoch(n, Qt::UTC));
-        break;
-    default:
-        break;
-    }
-    return ValueError::None;
+    return integerValue(type, n, out) ? ValueError::None : ValueError::OutOfRange;
 }
 
 [[noreturn]] void failValue(QCborStreamReader& r, ValueError e, FieldType type, const QString& fieldName)
@@ -455,12 +467,11 @@ Row readOptionalRow(QCborStreamReader& r, const QList<FieldDef>& fields)
     return readRow(r, fields);
 }
 
-} // namespace
+// Writers of the wire form, for QCborStreamWriter and for CborWriter (the
+// same bytes either way).
 
-// ---------------------------------------------------------------------------
-// Building blocks
-
-void writeFieldDefs(QCborStreamWriter& w, const QList<FieldDef>& fields)
+template <typename Writer>
+void writeFieldDefsTo(Writer& w, const QList<FieldDef>& fields)
 {
     w.startArray(quint64(fields.size()));
     for (const FieldDef& f : fields) {
@@ -476,34 +487,8 @@ void writeFieldDefs(QCborStreamWriter& w, const QList<FieldDef>& fields)
     w.endArray();
 }
 
-QList<FieldDef> readFieldDefs(QCborStreamReader& r)
-{
-    QList<FieldDef> fields;
-    const qint64 count = enterArray(r, "a lista de campos");
-    if (count > kMaxFields)
-        fail(QStringLiteral("campos demais (%1)").arg(count));
-    fields.reserve(qsizetype(std::max<qint64>(count, 0)));
-    while (more(r)) {
-        if (fields.size() >= kMaxFields)
-            fail(QStringLiteral("campos demais"));
-        const qint64 items = enterArray(r, "a definição de um campo");
-        if (items >= 0 && items != 6)
-            fail(QStringLiteral("definição de campo com %1 itens").arg(items));
-        FieldDef f;
-        f.name = readName(r, "campo");
-        f.type = readType(r, "o tipo do campo");
-        f.size = int(readUInt(r, kMaxFieldSize, "o tamanho do campo"));
-        f.required = readFlag(r, "o indicador de campo obrigatório");
-        f.readOnly = readFlag(r, "o indicador de campo somente leitura");
-        f.providerFlags = quint8(readUInt(r, 0xff, "os indicadores do provedor"));
-        leaveArray(r, "a definição de um campo");
-        fields.append(std::move(f));
-    }
-    leaveArray(r, "a lista de campos");
-    return fields;
-}
-
-void writeValue(QCborStreamWriter& w, FieldType type, const QVariant& value)
+template <typename Writer>
+void writeValueTo(Writer& w, FieldType type, const QVariant& value)
 {
     if (isNullValue(value)) {
         w.appendNull();
@@ -575,6 +560,332 @@ void writeValue(QCborStreamWriter& w, FieldType type, const QVariant& value)
     }
 }
 
+template <typename Writer>
+void writeRowTo(Writer& w, const QList<FieldDef>& fields, const Row& row)
+{
+    if (row.size() != fields.size())
+        throw DatabaseError(QStringLiteral("Linha com %1 valores para %2 campos").arg(row.size()).arg(fields.size()));
+    w.startArray(quint64(fields.size()));
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        writeValueTo(w, fields[i].type, row[i]);
+    w.endArray();
+}
+
+// --- Direct reading of a whole packet -----------------------------------------
+// A packet as the writers produce it (definite lengths, whole strings, floats
+// of 64 or 32 bits) is read straight from its bytes, each value built in its
+// row's slot. At anything else, well formed or not, the direct reader gives up
+// (NotPlain) and the packet is read again by the stream reader, which takes
+// every form and words every error; so both readers accept the same packets
+// and give the same values.
+
+struct NotPlain {};
+// The bytes so far end inside an item.
+struct Truncated {};
+
+// Strict UTF-8 to UTF-16, as the stream reader decodes text. Gives up at
+// malformed input and at a leading byte-order mark (the stream reader drops
+// it).
+QString plainText(const uchar* s, qsizetype n)
+{
+    if (n == 0)
+        return QString();
+    if (n >= 3 && s[0] == 0xef && s[1] == 0xbb && s[2] == 0xbf)
+        throw NotPlain{};
+    QString out(n, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* d = begin;
+    const uchar* const end = s + n;
+    while (s < end) {
+        // Runs of ASCII, eight bytes at a time.
+        while (end - s >= 8) {
+            quint64 block;
+            std::memcpy(&block, s, 8);
+            if (block & 0x8080808080808080ULL)
+                break;
+            for (int i = 0; i < 8; ++i)
+                d[i] = char16_t(s[i]);
+            d += 8;
+            s += 8;
+        }
+        if (s == end)
+            break;
+        const uint c = *s;
+        if (c < 0x80) {
+            *d++ = char16_t(c);
+            ++s;
+        } else if (c < 0xc2 || c > 0xf4) {
+            throw NotPlain{};
+        } else if (c < 0xe0) {
+            if (end - s < 2 || (s[1] & 0xc0) != 0x80)
+                throw NotPlain{};
+            *d++ = char16_t(((c & 0x1f) << 6) | (s[1] & 0x3f));
+            s += 2;
+        } else if (c < 0xf0) {
+            if (end - s < 3 || (s[1] & 0xc0) != 0x80 || (s[2] & 0xc0) != 0x80)
+                throw NotPlain{};
+            const uint cp = ((c & 0x0f) << 12) | (uint(s[1] & 0x3f) << 6) | (s[2] & 0x3f);
+            if (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))
+                throw NotPlain{};
+            *d++ = char16_t(cp);
+            s += 3;
+        } else {
+            if (end - s < 4 || (s[1] & 0xc0) != 0x80 || (s[2] & 0xc0) != 0x80 || (s[3] & 0xc0) != 0x80)
+                throw NotPlain{};
+            const uint cp = ((c & 0x07) << 18) | (uint(s[1] & 0x3f) << 12) | (uint(s[2] & 0x3f) << 6) | (s[3] & 0x3f);
+            if (cp < 0x10000 || cp > 0x10ffff)
+                throw NotPlain{};
+            *d++ = QChar::highSurrogate(cp);
+            *d++ = QChar::lowSurrogate(cp);
+            s += 4;
+        }
+    }
+    out.truncate(d - begin);
+    return out;
+}
+
+class PlainReader {
+public:
+    PlainReader(const uchar* p, const uchar* end) : m_p(p), m_end(end) { }
+
+    const uchar* pos() const { return m_p; }
+    qint64 remaining() const { return m_end - m_p; }
+
+    // The argument of an item of the given major type; -1 for an
+    // indefinite-length array when indefinite is allowed.
+    quint64 head(uint major)
+    {
+        const uint ib = next();
+        if ((ib >> 5) != major)
+            throw NotPlain{};
+        return argument(ib & 0x1f);
+    }
+
+    // An array's length, or -1 when it is indefinite (ended by a break).
+    qint64 arrayHead()
+    {
+        if (peek() == 0x9f) {
+            ++m_p;
+            return -1;
+        }
+        const quint64 n = head(4);
+        return n > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(n);
+    }
+
+    // Takes the break that ends an indefinite-length array, when it is next.
+    bool takeBreak()
+    {
+        if (peek() != 0xff)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    qint64 integer()
+    {
+        const uint ib = next();
+        const quint64 v = argument(ib & 0x1f);
+        if ((ib >> 5) > 1 || v > quint64(std::numeric_limits<qint64>::max()))
+            throw NotPlain{};
+        return (ib >> 5) == 0 ? qint64(v) : -qint64(v) - 1;
+    }
+
+    bool flag()
+    {
+        const uint ib = next();
+        if (ib != 0xf4 && ib != 0xf5)
+            throw NotPlain{};
+        return ib == 0xf5;
+    }
+
+    QString text()
+    {
+        const quint64 n = head(3);
+        const uchar* s = take(n);
+        return plainText(s, qsizetype(n));
+    }
+
+    // One value of a field of the given type into its slot.
+    void value(FieldType type, QVariant& out)
+    {
+        if (peek() == 0xf6) { // null
+            ++m_p;
+            return;
+        }
+        qint64 n = 0;
+        switch (type) {
+        case FieldType::String:
+        case FieldType::Memo:
+            // The text is built in the variant's own storage: no copy of it.
+            out = QVariant(QMetaType::fromType<QString>());
+            *static_cast<QString*>(out.data()) = text();
+            return;
+        case FieldType::Blob: {
+            const quint64 size = head(2);
+            const uchar* b = take(size);
+            out = QVariant(QByteArray(reinterpret_cast<const char*>(b), qsizetype(size)));
+            return;
+        }
+        case FieldType::Boolean:
+            out = QVariant(flag());
+            return;
+        case FieldType::Float: {
+            const uint ib = next();
+            if (ib == 0xfb)
+                out = QVariant(std::bit_cast<double>(qFromBigEndian<quint64>(take(8))));
+            else if (ib == 0xfa)
+                out = QVariant(double(std::bit_cast<float>(qFromBigEndian<quint32>(take(4)))));
+            else
+                throw NotPlain{};
+            return;
+        }
+        case FieldType::Unknown:
+            throw NotPlain{};
+        default:
+            n = integer();
+            break;
+        }
+        if (!integerValue(type, n, out))
+            throw NotPlain{};
+    }
+
+    // A row of the given fields.
+    Row row(const QList<FieldDef>& fields)
+    {
+        const qsizetype columns = fields.size();
+        if (head(4) != quint64(columns))
+            throw NotPlain{};
+        Row row(columns);
+        QVariant* slot = row.data();
+        for (qsizetype c = 0; c < columns; ++c)
+            value(fields[c].type, slot[c]);
+        return row;
+    }
+
+    QList<FieldDef> fieldDefs()
+    {
+        const quint64 count = head(4);
+        if (count > quint64(kMaxFields))
+            throw NotPlain{};
+        QList<FieldDef> fields;
+        fields.reserve(qsizetype(count));
+        for (quint64 i = 0; i < count; ++i) {
+            if (head(4) != 6)
+                throw NotPlain{};
+            FieldDef f;
+            f.name = text();
+            const quint64 type = head(0);
+            const quint64 size = head(0);
+            if (type > quint64(kLastType) || size > quint64(kMaxFieldSize))
+                throw NotPlain{};
+            f.type = FieldType(type);
+            f.size = int(size);
+            f.required = flag();
+            f.readOnly = flag();
+            const quint64 flags = head(0);
+            if (flags > 0xff)
+                throw NotPlain{};
+            f.providerFlags = quint8(flags);
+            fields.append(std::move(f));
+        }
+        return fields;
+    }
+
+private:
+    uint peek() const
+    {
+        if (m_p == m_end)
+            throw Truncated{};
+        return *m_p;
+    }
+
+    uint next()
+    {
+        const uint b = peek();
+        ++m_p;
+        return b;
+    }
+
+    const uchar* take(quint64 n)
+    {
+        if (quint64(m_end - m_p) < n)
+            throw Truncated{};
+        const uchar* at = m_p;
+        m_p += n;
+        return at;
+    }
+
+    quint64 argument(uint ai)
+    {
+        switch (ai) {
+        case 24:
+            return *take(1);
+        case 25:
+            return qFromBigEndian<quint16>(take(2));
+        case 26:
+            return qFromBigEndian<quint32>(take(4));
+        case 27:
+            return qFromBigEndian<quint64>(take(8));
+        default:
+            if (ai < 24)
+                return ai;
+            throw NotPlain{}; // indefinite length or a reserved code
+        }
+    }
+
+    const uchar* m_p;
+    const uchar* m_end;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Building blocks
+
+
+void writeFieldDefs(QCborStreamWriter& w, const QList<FieldDef>& fields)
+{
+    writeFieldDefsTo(w, fields);
+}
+
+void writeFieldDefs(CborWriter& w, const QList<FieldDef>& fields)
+{
+    writeFieldDefsTo(w, fields);
+}
+
+QList<FieldDef> readFieldDefs(QCborStreamReader& r)
+{
+    QList<FieldDef> fields;
+    const qint64 count = enterArray(r, "a lista de campos");
+    if (count > kMaxFields)
+        fail(QStringLiteral("campos demais (%1)").arg(count));
+    fields.reserve(qsizetype(std::max<qint64>(count, 0)));
+    while (more(r)) {
+        if (fields.size() >= kMaxFields)
+            fail(QStringLiteral("campos demais"));
+        const qint64 items = enterArray(r, "a definição de um campo");
+        if (items >= 0 && items != 6)
+            fail(QStringLiteral("definição de campo com %1 itens").arg(items));
+        FieldDef f;
+        f.name = readName(r, "campo");
+        f.type = readType(r, "o tipo do campo");
+        f.size = int(readUInt(r, kMaxFieldSize, "o tamanho do campo"));
+        f.required = readFlag(r, "o indicador de campo obrigatório");
+        f.readOnly = readFlag(r, "o indicador de campo somente leitura");
+        f.providerFlags = quint8(readUInt(r, 0xff, "os indicadores do provedor"));
+        leaveArray(r, "a definição de um campo");
+        fields.append(std::move(f));
+    }
+    leaveArray(r, "a lista de campos");
+    return fields;
+}
+
+
+void writeValue(QCborStreamWriter& w, FieldType type, const QVariant& value)
+{
+    writeValueTo(w, type, value);
+}
+
 QVariant readValue(QCborStreamReader& r, FieldType type)
 {
     QVariant v;
@@ -584,14 +895,10 @@ QVariant readValue(QCborStreamReader& r, FieldType type)
     return v;
 }
 
+
 void writeRow(QCborStreamWriter& w, const QList<FieldDef>& fields, const Row& row)
 {
-    if (row.size() != fields.size())
-        throw DatabaseError(QStringLiteral("Linha com %1 valores para %2 campos").arg(row.size()).arg(fields.size()));
-    w.startArray(quint64(fields.size()));
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        writeValue(w, fields[i].type, row[i]);
-    w.endArray();
+    writeRowTo(w, fields, row);
 }
 
 Row readRow(QCborStreamReader& r, const QList<FieldDef>& fields)
@@ -627,20 +934,21 @@ Row readRow(QCborStreamReader& r, const QList<FieldDef>& fields)
 
 QByteArray encodePacket(const DataPacket& packet)
 {
-    QByteArray out;
-    QCborStreamWriter w(&out);
+    CborWriter w(qsizetype(64) * packet.fields.size() + qsizetype(packet.rows.size()) * packet.fields.size() * 8);
     w.startArray(2);
-    writeFieldDefs(w, packet.fields);
+    writeFieldDefsTo(w, packet.fields);
     w.startArray(quint64(packet.rows.size()));
     for (const Row& row : packet.rows)
-        writeRow(w, packet.fields, row);
-    w.endArray();
-    w.endArray();
-    return out;
+        writeRowTo(w, packet.fields, row);
+    return w.take();
 }
 
 DataPacket decodePacket(const QByteArray& bytes)
 {
+    PacketReader direct;
+    direct.feed(bytes.constData(), bytes.size());
+    if (std::optional<DataPacket> p = direct.finish())
+        return std::move(*p);
     QCborStreamReader r(bytes);
     DataPacket packet;
     packet.fields = enterFieldsAndRows(r, "pacote");
@@ -648,6 +956,104 @@ DataPacket decodePacket(const QByteArray& bytes)
     leaveArray(r, "pacote");
     expectEnd(r, bytes);
     return packet;
+}
+
+// ---------------------------------------------------------------------------
+// Reading a packet as its bytes arrive
+
+struct PacketReader::State {
+    enum class Stage { Start, Rows, Done, GaveUp } stage = Stage::Start;
+    DataPacket packet;
+    qint64 rowsLeft = -1; // declared rows still to come; -1 until the break
+    QByteArray pending;   // bytes that end inside an item, kept for the next feed
+
+    // Reads what the bytes hold; p is left after the last whole item read.
+    void consume(const uchar*& p, const uchar* end)
+    {
+        try {
+            if (stage == Stage::Start) {
+                PlainReader r(p, end);
+                if (r.head(4) != 2)
+                    throw NotPlain{};
+                QList<FieldDef> fields = r.fieldDefs();
+                rowsLeft = r.arrayHead();
+                packet.fields = std::move(fields);
+                packet.rows.reserve(reserveFor(rowsLeft, r.remaining(), 1 + int(packet.fields.size())));
+                p = r.pos();
+                stage = Stage::Rows;
+            }
+            while (stage == Stage::Rows) {
+                if (rowsLeft == 0) {
+                    stage = Stage::Done;
+                    break;
+                }
+                if (p == end)
+                    return;
+                PlainReader r(p, end);
+                if (rowsLeft < 0 && r.takeBreak()) {
+                    p = r.pos();
+                    stage = Stage::Done;
+                    break;
+                }
+                packet.rows.push_back(r.row(packet.fields));
+                p = r.pos();
+                if (rowsLeft > 0)
+                    --rowsLeft;
+            }
+            if (stage == Stage::Done && p != end)
+                giveUp(); // bytes after the end
+        } catch (const Truncated&) {
+            // p stays at the start of the item; the rest comes with the next feed.
+        } catch (const NotPlain&) {
+            giveUp();
+        }
+    }
+
+    void giveUp()
+    {
+        stage = Stage::GaveUp;
+        packet = DataPacket();
+        pending = QByteArray();
+    }
+};
+
+PacketReader::PacketReader() : m_state(std::make_unique<State>()) { }
+
+PacketReader::~PacketReader() = default;
+
+void PacketReader::feed(const char* data, qsizetype size)
+{
+    State& s = *m_state;
+    if (s.stage == State::Stage::GaveUp || size <= 0)
+        return;
+    if (s.pending.isEmpty()) {
+        const uchar* p = reinterpret_cast<const uchar*>(data);
+        const uchar* end = p + size;
+        s.consume(p, end);
+        if (s.stage != State::Stage::GaveUp && p != end)
+            s.pending = QByteArray(reinterpret_cast<const char*>(p), end - p);
+        return;
+    }
+    s.pending.append(data, size);
+    const uchar* begin = reinterpret_cast<const uchar*>(s.pending.constData());
+    const uchar* p = begin;
+    s.consume(p, begin + s.pending.size());
+    if (s.stage != State::Stage::GaveUp)
+        s.pending.remove(0, p - begin);
+}
+
+bool PacketReader::gaveUp() const
+{
+    return m_state->stage == State::Stage::GaveUp;
+}
+
+std::optional<DataPacket> PacketReader::finish()
+{
+    State& s = *m_state;
+    if (s.stage != State::Stage::Done || !s.pending.isEmpty())
+        return std::nullopt;
+    s.stage = State::Stage::GaveUp; // read once
+    return std::move(s.packet);
 }
 
 QByteArray encodeDelta(const Delta& delta)

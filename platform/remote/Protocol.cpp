@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <limits>
+#include <utility>
 
 namespace vemo::remote {
 
@@ -314,9 +315,28 @@ QByteArray Value::toPacketBytes() const
     return m_value.toByteArray();
 }
 
-DataPacket Value::toPacket() const
+Value Value::packet(const QByteArray& wireBytes, DataPacket read)
 {
+    Value v(ValueKind::DataPacket, wireBytes);
+    v.m_read = std::make_shared<DataPacket>(std::move(read));
+    return v;
+}
+
+DataPacket Value::toPacket() const&
+{
+    if (m_read && m_kind == ValueKind::DataPacket)
+        return *m_read;
     return wire::decodePacket(toPacketBytes());
+}
+
+DataPacket Value::toPacket() &&
+{
+    if (m_read && m_kind == ValueKind::DataPacket && m_read.use_count() == 1) {
+        DataPacket out = std::move(*m_read);
+        m_read.reset();
+        return out;
+    }
+    return std::as_const(*this).toPacket();
 }
 
 Delta Value::toDelta() const
@@ -458,11 +478,37 @@ QByteArray frame(const QByteArray& message)
     return out;
 }
 
+QByteArray packetPartHeader(qsizetype size)
+{
+    QByteArray out(4, Qt::Uninitialized);
+    qToBigEndian(quint32(size) | kPacketPartFlag, out.data());
+    return out;
+}
+
+QByteArray framePacketPart(const QByteArray& bytes)
+{
+    return packetPartHeader(bytes.size()) + bytes;
+}
+
 bool takeFrame(QByteArray& buffer, QByteArray& message)
+{
+    // Requests never come in parts: a length with the high bit is too long.
+    if (buffer.size() >= 4) {
+        const quint32 header = qFromBigEndian<quint32>(buffer.constData());
+        if (header & kPacketPartFlag)
+            RaiseDatabaseError(QStringLiteral("Mensagem grande demais: %1 bytes").arg(header));
+    }
+    bool part = false;
+    return takeFrame(buffer, message, part);
+}
+
+bool takeFrame(QByteArray& buffer, QByteArray& message, bool& part)
 {
     if (buffer.size() < 4)
         return false;
-    const quint32 len = qFromBigEndian<quint32>(buffer.constData());
+    const quint32 header = qFromBigEndian<quint32>(buffer.constData());
+    part = (header & kPacketPartFlag) != 0;
+    const quint32 len = header & ~kPacketPartFlag;
     if (len > kMaxFrameSize)
         RaiseDatabaseError(QStringLiteral("Mensagem grande demais: %1 bytes").arg(len));
     if (quint64(buffer.size()) < quint64(len) + 4)
@@ -477,6 +523,48 @@ bool takeFrame(QByteArray& buffer, QByteArray& message)
     message = buffer.mid(4, qsizetype(len));
     buffer.remove(0, qsizetype(len) + 4);
     return true;
+}
+
+// --- Answers with packet parts ---------------------------------------------------
+
+AnswerReader::AnswerReader() = default;
+
+AnswerReader::~AnswerReader() = default;
+
+bool AnswerReader::take(QByteArray& buffer)
+{
+    QByteArray message;
+    bool part = false;
+    while (!m_complete && takeFrame(buffer, message, part)) {
+        if (!part) {
+            m_message = std::move(message);
+            m_complete = true;
+            break;
+        }
+        if (!m_rows)
+            m_rows = std::make_unique<wire::PacketReader>();
+        m_rows->feed(message.constData(), message.size());
+        m_parts += message;
+        ++m_partCount;
+    }
+    return m_complete;
+}
+
+Answer AnswerReader::answer()
+{
+    Answer a = decodeAnswer(m_message);
+    if (!m_rows || !a.ok)
+        return a; // an error answer discards the parts
+    if (a.results.isEmpty() || a.results.last().kind() != ValueKind::DataPacket)
+        bad(QStringLiteral("partes de pacote sem o pacote"));
+    const QByteArray rest = a.results.last().toPacketBytes();
+    m_rows->feed(rest.constData(), rest.size());
+    m_parts += rest;
+    std::optional<DataPacket> read = m_rows->finish();
+    a.results.last() = read ? Value::packet(m_parts, std::move(*read)) : Value::packet(m_parts);
+    m_parts = QByteArray();
+    m_rows.reset();
+    return a;
 }
 
 } // namespace vemo::remote

@@ -15,6 +15,13 @@
 //
 // Provider operations travel as requests of kind Provider whose method is
 // "<provider>.<operation>" (GetData, FetchParams, ApplyUpdates).
+//
+// Packet parts: an answer whose last value is a large data packet may be
+// preceded by part frames (the high bit of the length set) carrying the
+// leading bytes of that packet, sent while the server still reads the rest
+// from the database; the answer's value then carries the remaining bytes.
+// The client reads the rows of each part as it arrives (AnswerReader), and
+// the caller gets one packet. An error answer after parts discards them.
 
 #include "platform/data/DataPacket.h"
 
@@ -23,6 +30,8 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 class QIODevice;
 
@@ -63,6 +72,9 @@ public:
     static Value bytes(const QByteArray& v) { return Value(ValueKind::Bytes, v); }
     static Value packet(const QByteArray& wireBytes) { return Value(ValueKind::DataPacket, wireBytes); }
     static Value packet(const DataPacket& p) { return packet(wire::encodePacket(p)); }
+    // A packet in its wire form together with the rows already read from
+    // those bytes (toPacket returns them without reading the bytes again).
+    static Value packet(const QByteArray& wireBytes, DataPacket read);
     static Value delta(const Delta& d) { return Value(ValueKind::Delta, wire::encodeDelta(d)); }
     static Value params(const Params& p) { return Value(ValueKind::Params, wire::encodeParams(p)); }
     static Value null() { return Value(); }
@@ -82,16 +94,19 @@ public:
     double toDouble() const;
     QByteArray toBytes() const;       // Bytes
     QByteArray toPacketBytes() const; // DataPacket (wire form)
-    DataPacket toPacket() const;
+    DataPacket toPacket() const&;
+    // The same; the rows move out when no other copy of this value holds them.
+    DataPacket toPacket() &&;
     Delta toDelta() const;
     Params toParams() const;
 
-    bool operator==(const Value&) const = default;
+    bool operator==(const Value& o) const { return m_kind == o.m_kind && m_value == o.m_value; }
 
 private:
     Value(ValueKind k, QVariant v) : m_kind(k), m_value(std::move(v)) {}
     ValueKind m_kind = ValueKind::Null;
     QVariant m_value;
+    std::shared_ptr<DataPacket> m_read; // a DataPacket's rows, when read as they arrived
 };
 
 enum class RequestKind : quint8 {
@@ -125,11 +140,44 @@ Answer decodeAnswer(const QByteArray& bytes);     // raises DatabaseError on bad
 QByteArray encodeApplyResult(const ApplyResult& r);
 ApplyResult decodeApplyResult(const QByteArray& bytes);
 
-// Frames: a 4-byte big-endian length, then the message.
+// Frames: a 4-byte big-endian length, then the message. A packet part sets
+// the length's high bit.
+constexpr quint32 kPacketPartFlag = 0x80000000u;
 QByteArray frame(const QByteArray& message);
+QByteArray framePacketPart(const QByteArray& bytes);
+QByteArray packetPartHeader(qsizetype size); // the 4 bytes before a part's bytes
 // Takes one complete frame off the front of buffer. Returns false while the
 // frame is incomplete; raises DatabaseError when the declared length exceeds
-// kMaxFrameSize.
+// kMaxFrameSize (a packet part included: requests never have parts).
 bool takeFrame(QByteArray& buffer, QByteArray& message);
+// The same for the frames of an answer: part tells a packet part.
+bool takeFrame(QByteArray& buffer, QByteArray& message, bool& part);
+
+// Reads one answer as its frames arrive: the rows of each packet part are
+// read as soon as the part is in, then the answer, whose last value the
+// parts lead.
+class AnswerReader {
+public:
+    AnswerReader();
+    ~AnswerReader();
+    AnswerReader(const AnswerReader&) = delete;
+    AnswerReader& operator=(const AnswerReader&) = delete;
+
+    // Takes the frames buffer holds, up to the answer; true once the answer
+    // is in. Raises DatabaseError for a frame longer than kMaxFrameSize.
+    bool take(QByteArray& buffer);
+    // The answer, once take returned true; raises DatabaseError on bad
+    // input (as decodeAnswer, and parts not followed by a packet).
+    Answer answer();
+    // The packet parts that came ahead of the answer.
+    int partCount() const { return m_partCount; }
+
+private:
+    QByteArray m_message;
+    bool m_complete = false;
+    int m_partCount = 0;
+    QByteArray m_parts;
+    std::unique_ptr<wire::PacketReader> m_rows;
+};
 
 } // namespace vemo::remote

@@ -211,16 +211,25 @@ QList<Value> RemoteConnection::exchange(RequestKind kind, const QString& classNa
     const QByteArray out = frame(encodeRequest(request));
     if (s.write(out) != out.size())
         throw TransportFailure{s.errorString()};
+    s.flush(); // usually sends it all at once, without waiting on the socket
     while (s.bytesToWrite() > 0)
         if (!s.waitForBytesWritten(m_readTimeoutMs))
             throw TransportFailure{s.errorString()};
 
-    QByteArray message;
+    // The rows of packet parts are read while the rest of the answer arrives.
+    AnswerReader reader;
     for (;;) {
-        m_input += s.readAll();
+        const qint64 available = s.bytesAvailable();
+        if (m_input.isEmpty()) {
+            m_input = s.read(available);
+        } else if (available > 0) {
+            const qsizetype had = m_input.size();
+            m_input.resize(had + qsizetype(available));
+            m_input.resize(had + qsizetype(std::max<qint64>(s.read(m_input.data() + had, available), 0)));
+        }
         bool complete = false;
         try {
-            complete = takeFrame(m_input, message);
+            complete = reader.take(m_input);
         } catch (const DatabaseError& e) {
             throw TransportFailure{e.message()};
         }
@@ -233,7 +242,7 @@ QList<Value> RemoteConnection::exchange(RequestKind kind, const QString& classNa
         }
     }
 
-    const Answer answer = decodeAnswer(message);
+    const Answer answer = reader.answer();
     if (answer.id != request.id)
         throw TransportFailure{QStringLiteral("answer %1 to request %2").arg(answer.id).arg(request.id)};
     if (!answer.ok)

@@ -96,6 +96,7 @@ DispatchResult dispatch(ServerSession& session, const Request& request)
 {
     DispatchResult out;
     out.answer.id = request.id;
+    session.takePacketPartCount();
     try {
         if (request.kind == RequestKind::Hello) {
             out.closeSession = true; // unless the credentials are right
@@ -112,6 +113,10 @@ DispatchResult dispatch(ServerSession& session, const Request& request)
             refuse(QStringLiteral("Sessão não iniciada"));
         }
         out.answer.results = request.kind == RequestKind::Provider ? provider(session, request) : method(session, request);
+        // Packet parts lead the answer's last value, which must be their packet.
+        if (session.takePacketPartCount() > 0
+            && (out.answer.results.isEmpty() || out.answer.results.last().kind() != remote::ValueKind::DataPacket))
+            throw Exception(QStringLiteral("Erro interno do servidor: partes de pacote sem o pacote"));
         return out;
     } catch (const Exception& e) {
         out.answer.ok = false;

@@ -6,8 +6,8 @@
 #include "SqlText.h"
 
 #include "platform/data/Errors.h"
+#include "platform/data/WireCbor.h"
 
-#include <QCborStreamWriter>
 #include <QSqlDriver>
 
 #include <libpq-fe.h>
@@ -380,7 +380,7 @@ QVariant typedValue(Kind kind, Oid type, const char* p, int len)
 
 // Writes a cell the way wire::writeValue writes a value of the field's type
 // (see WirePacket.cpp), without going through a QVariant.
-void writeCell(QCborStreamWriter& w, Kind kind, const char* p, int len)
+void writeCell(wire::CborWriter& w, Kind kind, const char* p, int len)
 {
     std::optional<qint64> n;
     switch (kind) {
@@ -525,12 +525,15 @@ int PgResult::columnIndex(const QString& name) const
     return -1;
 }
 
-FieldDef PgResult::fieldDef(int column) const
+namespace {
+
+// Type and size of a column from its PostgreSQL type.
+FieldDef columnDef(const PGresult* r, int column)
 {
     FieldDef f;
-    f.name = columnName(column);
-    const Oid type = PQftype(m_r, column);
-    const int mod = PQfmod(m_r, column);
+    f.name = QString::fromUtf8(PQfname(r, column));
+    const Oid type = PQftype(r, column);
+    const int mod = PQfmod(r, column);
     switch (type) {
     case kInt2: f.type = FieldType::SmallInt; break;
     case kInt4: f.type = FieldType::Integer; break;
@@ -562,6 +565,13 @@ FieldDef PgResult::fieldDef(int column) const
     default: f.type = FieldType::String; break;
     }
     return f;
+}
+
+} // namespace
+
+FieldDef PgResult::fieldDef(int column) const
+{
+    return columnDef(m_r, column);
 }
 
 bool PgResult::isNull(int row, int column) const
@@ -604,31 +614,48 @@ pg_conn* pgConnection(QSqlDatabase& db)
     return conn;
 }
 
+namespace {
+
+// The $n values of a statement as libpq takes them.
+struct BoundValues {
+    std::vector<QByteArray> buffers;
+    std::vector<const char*> data;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+
+    explicit BoundValues(const QList<QVariant>& values)
+    {
+        const size_t count = static_cast<size_t>(values.size());
+        buffers.resize(count);
+        data.assign(count, nullptr);
+        lengths.assign(count, 0);
+        formats.assign(count, 0);
+        for (size_t i = 0; i < count; ++i) {
+            const QVariant& v = values[qsizetype(i)];
+            if (isNullValue(v))
+                continue;
+            if (v.metaType().id() == QMetaType::QByteArray) {
+                buffers[i] = v.toByteArray();
+                formats[i] = 1; // bytes as they are
+            } else {
+                buffers[i] = boundText(v);
+            }
+            data[i] = buffers[i].constData();
+            lengths[i] = int(buffers[i].size());
+        }
+    }
+    int count() const { return int(buffers.size()); }
+};
+
+} // namespace
+
 PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& values, const QStringList& spellings)
 {
     PGconn* conn = pgConnection(db);
     const QByteArray statement = sql.toUtf8();
-    const qsizetype n = values.size();
-    const size_t count = static_cast<size_t>(n);
-    std::vector<QByteArray> buffers(count);
-    std::vector<const char*> data(count, nullptr);
-    std::vector<int> lengths(count, 0);
-    std::vector<int> formats(count, 0);
-    for (qsizetype i = 0; i < n; ++i) {
-        const QVariant& v = values[i];
-        if (isNullValue(v))
-            continue;
-        if (v.metaType().id() == QMetaType::QByteArray) {
-            buffers[size_t(i)] = v.toByteArray();
-            formats[size_t(i)] = 1; // bytes as they are
-        } else {
-            buffers[size_t(i)] = boundText(v);
-        }
-        data[size_t(i)] = buffers[size_t(i)].constData();
-        lengths[size_t(i)] = int(buffers[size_t(i)].size());
-    }
-    PgResult result(PQexecParams(conn, statement.constData(), int(n), nullptr, data.data(), lengths.data(),
-                                 formats.data(), 0));
+    BoundValues bound(values);
+    PgResult result(PQexecParams(conn, statement.constData(), bound.count(), nullptr, bound.data.data(),
+                                 bound.lengths.data(), bound.formats.data(), 0));
     switch (result.get() ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR) {
     case PGRES_COMMAND_OK:
     case PGRES_TUPLES_OK:
@@ -649,44 +676,194 @@ PgResult pgExecBatch(Session& session, const QString& sql)
     return last;
 }
 
-QByteArray pgPacket(const PgResult& result, const std::function<void(int, FieldDef&)>& adjust)
-{
-    if (!result.hasRows())
-        return wire::encodePacket(DataPacket());
-    PGresult* r = result.get();
-    const int columns = result.columnCount();
-    const int rows = result.rowCount();
-    QList<FieldDef> fields;
-    std::vector<Kind> kinds;
-    fields.reserve(columns);
-    kinds.reserve(size_t(columns));
-    for (int c = 0; c < columns; ++c) {
-        FieldDef f = result.fieldDef(c);
-        if (adjust)
-            adjust(c, f);
-        fields.append(f);
-        kinds.push_back(kindOf(PQftype(r, c)));
+namespace {
+
+// Writes a result's rows in the wire form of a data packet: the field
+// definitions from the first result that has them, then each row as it
+// comes. Without parts the packet is written as encodePacket writes it
+// (a row list of definite length); once the rows outgrow a part, the session
+// sends them ahead (Session::sendPacketPart) under a row list of indefinite
+// length, and what is left ends the packet in the answer.
+class PacketWriter {
+public:
+    PacketWriter(Session* session, const PgFieldAdjust& adjust)
+        : m_session(session), m_adjust(adjust)
+    {
     }
 
-    QByteArray out;
-    out.reserve(qsizetype(64) * columns + qsizetype(rows) * columns * 12);
-    QCborStreamWriter w(&out);
-    w.startArray(2);
-    wire::writeFieldDefs(w, fields);
-    w.startArray(quint64(rows));
-    for (int row = 0; row < rows; ++row) {
-        w.startArray(quint64(columns));
+    bool started() const { return m_started; }
+
+    // allRows: r holds every row (no more results follow).
+    void start(PGresult* r, bool allRows = false)
+    {
+        const int columns = PQnfields(r);
+        QList<FieldDef> fields;
+        fields.reserve(columns);
+        m_kinds.reserve(size_t(columns));
         for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(r, row, c))
-                w.appendNull();
-            else
-                writeCell(w, kinds[size_t(c)], PQgetvalue(r, row, c), PQgetlength(r, row, c));
+            FieldDef f = columnDef(r, c);
+            if (m_adjust)
+                m_adjust(r, c, f);
+            fields.append(f);
+            m_kinds.push_back(kindOf(PQftype(r, c)));
         }
-        w.endArray();
+        m_started = true;
+        if (allRows) {
+            // The count is known: one buffer, written as encodePacket would.
+            m_rows = wire::CborWriter(qsizetype(64) * columns + qsizetype(PQntuples(r)) * columns * 12);
+            m_rows.startArray(2);
+            wire::writeFieldDefs(m_rows, fields);
+            m_rows.startArray(quint64(PQntuples(r)));
+            m_session = nullptr;
+            m_whole = true;
+            return;
+        }
+        wire::CborWriter header(qsizetype(64) * columns + 16);
+        header.startArray(2);
+        wire::writeFieldDefs(header, fields);
+        m_fields = header.take();
+        m_rows = wire::CborWriter(kPartBytes + 1024);
     }
-    w.endArray();
-    w.endArray();
-    return out;
+
+    void addRows(PGresult* r)
+    {
+        const int columns = int(m_kinds.size());
+        const int rows = PQntuples(r);
+        for (int row = 0; row < rows; ++row) {
+            m_rows.startArray(quint64(columns));
+            for (int c = 0; c < columns; ++c) {
+                // Only an empty value may be NULL.
+                const int length = PQgetlength(r, row, c);
+                if (length == 0 && PQgetisnull(r, row, c))
+                    m_rows.appendNull();
+                else
+                    writeCell(m_rows, m_kinds[size_t(c)], PQgetvalue(r, row, c), length);
+            }
+        }
+        m_rowCount += rows;
+        if (m_session && m_rows.size() >= kPartBytes)
+            sendPart();
+    }
+
+    QByteArray finish()
+    {
+        if (!m_started)
+            return wire::encodePacket(DataPacket());
+        if (m_whole)
+            return m_rows.take();
+        if (m_partsSent) {
+            m_rows.endIndefiniteArray();
+            return m_rows.take();
+        }
+        wire::CborWriter head(16);
+        head.startArray(quint64(m_rowCount));
+        QByteArray out = m_fields;
+        out.reserve(m_fields.size() + head.size() + m_rows.size());
+        out += head.take();
+        out += m_rows.take();
+        return out;
+    }
+
+private:
+    // The size of a part: big enough that framing costs nothing, small
+    // enough that the client reads the first rows early.
+    static constexpr qsizetype kPartBytes = 32 * 1024;
+
+    void sendPart()
+    {
+        QByteArray first;
+        if (!m_partsSent) {
+            wire::CborWriter head(16);
+            head.startIndefiniteArray();
+            first = m_fields + head.take();
+            first.append(m_rows.data(), m_rows.size());
+        }
+        if (!m_session->sendPacketPart(m_partsSent ? QByteArrayView(m_rows.data(), m_rows.size()) : QByteArrayView(first))) {
+            m_session = nullptr; // the whole packet goes in the answer
+            return;
+        }
+        ++m_partsSent;
+        m_rows.clear();
+    }
+
+    Session* m_session;
+    const PgFieldAdjust& m_adjust;
+    std::vector<Kind> m_kinds;
+    QByteArray m_fields;
+    wire::CborWriter m_rows{16};
+    qint64 m_rowCount = 0;
+    int m_partsSent = 0;
+    bool m_started = false;
+    bool m_whole = false; // started with every row at hand
+};
+
+} // namespace
+
+QByteArray pgPacket(const PgResult& result, const PgFieldAdjust& adjust)
+{
+    PacketWriter out(nullptr, adjust);
+    if (result.hasRows()) {
+        out.start(result.get(), true);
+        out.addRows(result.get());
+    }
+    return out.finish();
+}
+
+QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql, const QList<QVariant>& values,
+                          const PgFieldAdjust& adjust)
+{
+    PGconn* conn = pgConnection(db);
+    const QByteArray statement = sql.toUtf8();
+    BoundValues bound(values);
+    if (!PQsendQueryParams(conn, statement.constData(), bound.count(), nullptr, bound.data.data(),
+                           bound.lengths.data(), bound.formats.data(), 0))
+        raiseDatabaseError(errorInfo(nullptr, conn), {});
+    // Row by row: each row is written while PostgreSQL still sends the next.
+    PQsetSingleRowMode(conn);
+    PacketWriter out(&session, adjust);
+    PgResult failure;
+    // Every result is taken, a failure's included, before the connection
+    // serves anything else; the first failure is kept.
+    try {
+        while (PGresult* next = PQgetResult(conn)) {
+            PgResult r(next);
+            switch (PQresultStatus(next)) {
+            case PGRES_SINGLE_TUPLE:
+            case PGRES_TUPLES_OK:
+                if (failure.get())
+                    break;
+                if (!out.started())
+                    out.start(next);
+                out.addRows(next);
+                break;
+            case PGRES_COMMAND_OK:
+            case PGRES_EMPTY_QUERY:
+                break;
+            default:
+                if (!failure.get())
+                    failure = std::move(r);
+                break;
+            }
+        }
+    } catch (...) {
+        while (PGresult* rest = PQgetResult(conn))
+            PQclear(rest);
+        throw;
+    }
+    if (failure.get())
+        raiseDatabaseError(errorInfo(failure.get(), conn), {});
+    return out.finish();
+}
+
+QByteArray pgBatchAnswerPacket(Session& session, const QString& sql)
+{
+    const QStringList statements = sql::splitStatements(sql);
+    QSqlDatabase& db = statements.size() <= 1 ? session.connection() : session.database();
+    if (statements.isEmpty())
+        return pgPacket(PgResult());
+    for (qsizetype i = 0; i + 1 < statements.size(); ++i)
+        pgExec(db, statements[i]);
+    return pgAnswerPacket(session, db, statements.last());
 }
 
 QString pgDisplayText(const PgResult& result, int row, int column)

@@ -74,11 +74,24 @@ PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& val
 // several run inside the session's call transaction.
 PgResult pgExecBatch(Session& session, const QString& sql);
 
+// May change a field definition (flags, size) before it is written; result
+// holds the column's origin (PQftable, PQftablecol).
+using PgFieldAdjust = std::function<void(const pg_result* result, int column, FieldDef&)>;
+
 // The rows of a result in the wire form of a data packet, written straight
-// from the result's text. adjust, when given, may change each field
-// definition (flags, size) before it is written. A result without rows gives
-// a packet with no fields.
-QByteArray pgPacket(const PgResult& result, const std::function<void(int column, FieldDef&)>& adjust = {});
+// from the result's text. A result without rows gives a packet with no
+// fields.
+QByteArray pgPacket(const PgResult& result, const PgFieldAdjust& adjust = {});
+
+// Runs one statement and returns its rows as pgPacket does, for a call whose
+// answer ends with this packet: the rows are read one by one as PostgreSQL
+// sends them, and once they outgrow a part the session sends them ahead of
+// the answer (Session::sendPacketPart); what is returned is then the rest of
+// the packet. A failed statement raises as pgExec does.
+QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql, const QList<QVariant>& values = {},
+                          const PgFieldAdjust& adjust = {});
+// pgExecBatch, its last statement's rows as pgAnswerPacket returns them.
+QByteArray pgBatchAnswerPacket(Session& session, const QString& sql);
 
 // A result's cell as text the way the client shows a value: dates
 // dd/mm/yyyy, numbers with the decimal comma.

@@ -133,16 +133,16 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
 {
     QSqlDatabase& db = s.connection(); // reads only: no transaction needed
     const sql::ParsedStatement statement = sql::parseParameters(statementFor(s, className, def, commandText));
-    const PgResult r = pgExec(db, statement.text, bindValues(statement.names, params));
+    const QList<QVariant> values = bindValues(statement.names, params);
     if (def.updateTable.isEmpty()) {
-        return pgPacket(r, [&def](int, FieldDef& f) {
+        return pgAnswerPacket(s, db, statement.text, values, [&def](const pg_result*, int, FieldDef& f) {
             f.providerFlags = def.keyFields.contains(f.name, Qt::CaseInsensitive) ? quint8(pfInKey) : quint8(0);
         });
     }
+    // The update table is read first, so that the rows go out as they come.
     const TableMeta meta = loadTable(db, def.updateTable, def.name);
     const QStringList keys = keyNames(def, meta);
-    PGresult* res = r.get();
-    return pgPacket(r, [&](int column, FieldDef& f) {
+    return pgAnswerPacket(s, db, statement.text, values, [&](const pg_result* res, int column, FieldDef& f) {
         // Written back only when it is a column of the update table, read from
         // that table under its own name, and not marked read-only.
         const TableColumn* origin = PQftable(res, column) == meta.oid ? meta.columnNumber(PQftablecol(res, column))

@@ -6,6 +6,7 @@
 
 #include "platform/remote/Protocol.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -45,6 +46,15 @@ public:
     virtual const ServerSettings& settings() const = 0;
     virtual FileStore& fileStore() = 0;
     virtual const Registry& registry() const = 0;
+    // Sends leading bytes of the data packet this call's answer ends with
+    // ahead of the answer, so that the client reads them while the rest is
+    // produced (packet parts, Protocol.h). False when this session cannot;
+    // the caller then keeps the bytes for the answer.
+    virtual bool sendPacketPart(QByteArrayView bytes)
+    {
+        Q_UNUSED(bytes);
+        return false;
+    }
 };
 
 } // namespace vemo::server

@@ -78,6 +78,15 @@ FileStore& ServerSession::fileStore()
     return *m_services.fileStore;
 }
 
+bool ServerSession::sendPacketPart(QByteArrayView bytes)
+{
+    if (!m_partWriter)
+        return false;
+    m_partWriter(bytes);
+    ++m_partsSent;
+    return true;
+}
+
 void ServerSession::open(const SessionProperties& properties)
 {
     m_properties = properties;

@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QSqlDatabase>
 
+#include <functional>
+#include <utility>
+
 namespace vemo::server {
 
 // What every session shares: read-only once the server serves.
@@ -33,6 +36,12 @@ public:
     const ServerSettings& settings() const override { return m_services.settings; }
     FileStore& fileStore() override;
     const Registry& registry() const override { return *m_services.registry; }
+    bool sendPacketPart(QByteArrayView bytes) override;
+
+    // Where packet parts go (the session's socket); none: parts are refused.
+    void setPacketPartWriter(std::function<void(QByteArrayView)> writer) { m_partWriter = std::move(writer); }
+    // Packet parts sent since the last call to this (one request's count).
+    int takePacketPartCount() { return std::exchange(m_partsSent, 0); }
 
     // The unit of work of one call: begun by the call's first database()
     // use, committed by commitCall, rolled back by endCall when still open.
@@ -53,6 +62,8 @@ private:
     bool m_open = false;
     bool m_inCall = false;
     bool m_transactionBegun = false;
+    std::function<void(QByteArrayView)> m_partWriter;
+    int m_partsSent = 0;
 };
 
 // Serves one call inside its unit of work; rolls back unless committed.

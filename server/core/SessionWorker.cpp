@@ -46,6 +46,12 @@ void SessionWorker::start()
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_peer = QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
     m_session = std::make_unique<ServerSession>(m_id, m_services);
+    // A packet part leaves at once: the client reads it while the call goes on.
+    m_session->setPacketPartWriter([this](QByteArrayView bytes) {
+        m_socket->write(remote::packetPartHeader(bytes.size()));
+        m_socket->write(bytes.data(), bytes.size());
+        m_socket->flush();
+    });
     connect(m_socket, &QSslSocket::readyRead, this, &SessionWorker::onReadyRead);
     connect(m_socket, &QSslSocket::disconnected, this, &SessionWorker::finish);
     connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -108,6 +114,7 @@ void SessionWorker::serveFrames()
         ++m_requests;
         const DispatchResult result = dispatch(*m_session, request);
         m_socket->write(remote::frame(remote::encodeAnswer(result.answer)));
+        m_socket->flush(); // now, rather than on the next turn of the event loop
         if (result.closeSession) {
             closeConnection(request.kind == remote::RequestKind::Bye ? QStringLiteral("bye") : result.answer.message, true);
             return;

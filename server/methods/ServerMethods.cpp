@@ -73,7 +73,7 @@ Args fRetornaID(Session& s, const Args& args)
 
 Args fRetornaDataSet(Session& s, const Args& args)
 {
-    return {Value::packet(pgPacket(pgExecBatch(s, text(args, 0))))};
+    return {Value::packet(pgBatchAnswerPacket(s, text(args, 0)))};
 }
 
 // The address of a postal code; the code is read as its digits, and anything

@@ -63,14 +63,18 @@ public:
 
     std::optional<remote::Answer> readAnswer()
     {
-        QByteArray message;
-        while (!remote::takeFrame(m_buffer, message)) {
+        remote::AnswerReader reader;
+        while (!reader.take(m_buffer)) {
             if (!socket.bytesAvailable() && !socket.waitForReadyRead(10000))
                 return std::nullopt;
             m_buffer += socket.readAll();
         }
-        return remote::decodeAnswer(message);
+        m_lastParts = reader.partCount();
+        return reader.answer();
     }
+
+    // How many packet parts came ahead of the last answer.
+    int lastPartCount() const { return m_lastParts; }
 
     // Waits for the server to close the connection, reading and dropping
     // whatever it still sends.
@@ -85,6 +89,7 @@ public:
 
 private:
     QByteArray m_buffer;
+    int m_lastParts = 0;
 };
 
 } // namespace vemo::testing

@@ -7,12 +7,14 @@
 #include "server/core/DbErrors.h"
 
 #include "platform/data/Errors.h"
+#include "platform/remote/RemoteConnection.h"
 #include "platform/ui/UiTestSupport.h"
 
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,9 @@ public:
         const QList<Value> r = results(QStringLiteral("fRetornaDataSet"), {Value::text(sql)});
         return r.isEmpty() ? DataPacket() : r[0].toPacket();
     }
+
+    // How many packet parts came ahead of the last answer.
+    int lastPartCount() const { return m_raw.lastPartCount(); }
 
     QString campo(const QString& sql, const QString& column)
     {
@@ -280,6 +285,79 @@ TEST_F(ServerMethodsTest, RetornaDataSetRunsABatchInOneTransaction)
         "INSERT INTO lote_ok VALUES (3, 'tres'); SELECT * FROM lote_inexistente"))});
     EXPECT_TRUE(message.contains(QStringLiteral("lote_inexistente"))) << message.toStdString();
     EXPECT_EQ(countRows(QStringLiteral("SELECT count(*) FROM lote_ok")), 2);
+}
+
+// A result far larger than a packet part, a value of each kind and NULLs: the
+// server sends the rows in parts while it still reads them, and the caller
+// gets one packet, the same through the client's connection.
+TEST_F(ServerMethodsTest, RetornaDataSetSendsALargeResultInPartsAsOnePacket)
+{
+    constexpr int kRows = 5000;
+    const QString sql = QStringLiteral(
+        "SELECT g AS id, 'Observação ' || g AS nome, CASE WHEN g % 7 = 0 THEN NULL ELSE g * 1.25 END::numeric(12,2) AS valor,"
+        " DATE '2020-01-01' + g AS dia, TIME '08:00' + g * INTERVAL '1 second' AS hora,"
+        " TIMESTAMP '2020-01-01 00:00' + g * INTERVAL '1 minute' AS momento, g % 2 = 0 AS par, g / 4.0::float8 AS taxa,"
+        " CASE WHEN g % 5 = 0 THEN NULL ELSE int8send(g) END AS bytes, (g % 3)::smallint AS status"
+        " FROM generate_series(1, %1) g ORDER BY g").arg(kRows);
+    const QList<Value> r = client->results(QStringLiteral("fRetornaDataSet"), {Value::text(sql)});
+    EXPECT_GT(client->lastPartCount(), 1);
+    ASSERT_EQ(r.size(), 1);
+    const DataPacket p = r[0].toPacket();
+
+    const FieldType types[] = {FieldType::Integer, FieldType::Memo,     FieldType::Currency, FieldType::Date,
+                               FieldType::Time,    FieldType::DateTime, FieldType::Boolean,  FieldType::Float,
+                               FieldType::Blob,    FieldType::SmallInt};
+    ASSERT_EQ(p.fields.size(), qsizetype(std::size(types)));
+    for (qsizetype i = 0; i < p.fields.size(); ++i)
+        EXPECT_EQ(p.fields[i].type, types[i]) << p.fields[i].name.toStdString();
+    ASSERT_EQ(p.rows.size(), size_t(kRows));
+    for (int g = 1; g <= kRows; ++g) {
+        QByteArray bytes(8, '\0');
+        qToBigEndian(qint64(g), bytes.data());
+        const Row expected{g,
+                           QStringLiteral("Observação %1").arg(g),
+                           g % 7 == 0 ? QVariant() : QVariant::fromValue(Currency::fromRaw(qint64(g) * 12500)),
+                           QDate(2020, 1, 1).addDays(g),
+                           QTime(8, 0).addSecs(g),
+                           makeDateTime(QDate(2020, 1, 1)).addSecs(qint64(g) * 60),
+                           g % 2 == 0,
+                           g / 4.0,
+                           g % 5 == 0 ? QVariant() : QVariant(bytes),
+                           g % 3};
+        ASSERT_EQ(p.rows[size_t(g - 1)], expected) << "row " << g;
+    }
+    // The bytes read again give the same packet.
+    EXPECT_TRUE(wire::decodePacket(r[0].toPacketBytes()) == p);
+
+    // The client's connection reads the parts the same way.
+    remote::RemoteConnection conn;
+    const TestServer& server = TestServer::shared();
+    conn.SetHostName(server.host());
+    conn.SetPort(server.port());
+    conn.SetDSAuthenticationUser(server.user());
+    conn.SetDSAuthenticationPassword(server.password());
+    conn.Open();
+    EXPECT_TRUE(conn.Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"), {Value::text(sql)})
+                    .last()
+                    .toPacket()
+                == p);
+}
+
+// A statement that fails after parts of its rows went out: the answer is the
+// error, worded as for any failure, and the session goes on.
+TEST_F(ServerMethodsTest, AFailureAfterPacketPartsIsAnErrorAnswer)
+{
+    const QString late = client->error(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral(
+        "SELECT g, repeat('x', 100) AS texto, 1 / (4000 - g) AS q FROM generate_series(1, 5000) g"))});
+    EXPECT_GT(client->lastPartCount(), 0);
+    const QString early = client->error(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral(
+        "SELECT g, repeat('x', 100) AS texto, 1 / (4000 - g) AS q FROM generate_series(4000, 4000) g"))});
+    EXPECT_EQ(client->lastPartCount(), 0);
+    EXPECT_EQ(late, early);
+
+    const DataPacket after = client->dataSet(QStringLiteral("SELECT 1 AS um"));
+    ASSERT_EQ(after.rows.size(), size_t(1));
+    EXPECT_EQ(after.rows[0][0], QVariant(1));
 }
 
 TEST_F(ServerMethodsTest, ExecSqlRunsABatchAndAnErrorUndoesAllOfIt)

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 using namespace vemo;
 using namespace vemo::testsupport;
@@ -270,6 +272,9 @@ class WireMalformed : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(WireMalformed, RaisesDatabaseError)
 {
+    wire::PacketReader direct;
+    direct.feed(GetParam().bytes.constData(), GetParam().bytes.size());
+    EXPECT_FALSE(direct.finish().has_value());
     try {
         wire::decodePacket(GetParam().bytes);
         FAIL() << "decoded without error";
@@ -365,6 +370,130 @@ TEST(WirePacket, BuildingBlocksReadWhatTheyWrite)
     QByteArray scratch;
     QCborStreamWriter w(&scratch);
     EXPECT_THROW(wire::writeRow(w, fields, Row{1}), DatabaseError);
+}
+
+// ---------------------------------------------------------------------------
+// Reading a packet as it arrives
+
+namespace {
+
+// The wire form written item by item through QCborStreamWriter, with the row
+// list counted or (as the server streams it) ended by a break.
+QByteArray streamWritten(const DataPacket& p, bool countedRows = true)
+{
+    return cbor([&](QCborStreamWriter& w) {
+        w.startArray(2);
+        wire::writeFieldDefs(w, p.fields);
+        if (countedRows)
+            w.startArray(quint64(p.rows.size()));
+        else
+            w.startArray();
+        for (const Row& row : p.rows)
+            wire::writeRow(w, p.fields, row);
+        w.endArray();
+        w.endArray();
+    });
+}
+
+DataPacket smallEveryTypePacket()
+{
+    DataPacket p = everyTypePacket();
+    p.rows = {p.rows[0], p.rows[1], p.rows[3]};
+    return p;
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray bytes;
+    DataPacket expected;
+    bool direct; // read by PacketReader (else only by decodePacket)
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<ReadCase> readCases()
+{
+    DataPacket noRows;
+    noRows.fields = everyTypePacket().fields;
+    DataPacket text;
+    text.fields = {field("T", FieldType::Memo), field("F", FieldType::Float)};
+    text.rows.push_back({QStringLiteral("ação"), 1.5});
+    std::vector<ReadCase> cases;
+    cases.push_back({"every type with NULLs, rows counted", streamWritten(smallEveryTypePacket()),
+                     smallEveryTypePacket(), true});
+    cases.push_back({"every type with NULLs, rows until a break", streamWritten(smallEveryTypePacket(), false),
+                     smallEveryTypePacket(), true});
+    cases.push_back({"no rows until a break", streamWritten(noRows, false), noRows, true});
+    cases.push_back({"no fields", streamWritten(DataPacket()), DataPacket(), true});
+    // Forms the writers never produce: read by the stream reader alone.
+    cases.push_back({"text in chunks", QByteArray("\x82") + cbor([](QCborStreamWriter& w) {
+                         wire::writeFieldDefs(w, {field("T", FieldType::Memo), field("F", FieldType::Float)});
+                     }) + QByteArray("\x81\x82\x7f\x63\x61\xc3\xa7\x63\xc3\xa3\x6f\xff\xfb\x3f\xf8\0\0\0\0\0\0", 21),
+                     text, false});
+    cases.push_back({"half-precision float", QByteArray("\x82") + cbor([](QCborStreamWriter& w) {
+                         wire::writeFieldDefs(w, {field("T", FieldType::Memo), field("F", FieldType::Float)});
+                     }) + QByteArray("\x81\x82\x66\x61\xc3\xa7\xc3\xa3\x6f\xf9\x3e\x00", 12),
+                     text, false});
+    cases.push_back({"a row counted with indefinite length", QByteArray("\x82") + cbor([](QCborStreamWriter& w) {
+                         wire::writeFieldDefs(w, {field("T", FieldType::Memo), field("F", FieldType::Float)});
+                     }) + QByteArray("\x81\x9f\x66\x61\xc3\xa7\xc3\xa3\x6f\xfb\x3f\xf8\0\0\0\0\0\0\xff", 19),
+                     text, false});
+    return cases;
+}
+
+class WireRead : public testing::TestWithParam<ReadCase> {};
+
+} // namespace
+
+TEST(WirePacket, EncodingWritesWhatTheStreamWriterWrites)
+{
+    DataPacket noRows;
+    noRows.fields = everyTypePacket().fields;
+    for (const DataPacket& p : {everyTypePacket(), noRows, DataPacket()})
+        EXPECT_EQ(wire::encodePacket(p).toHex().toStdString(), streamWritten(p).toHex().toStdString());
+}
+
+// The bytes cut at every place, and whole: the rows read as they come
+// are the packet decodePacket reads.
+TEST_P(WireRead, InChunksAsWhole)
+{
+    const ReadCase& c = GetParam();
+    expectSamePacket(c.expected, wire::decodePacket(c.bytes));
+    for (qsizetype cut = 0; cut <= c.bytes.size(); ++cut) {
+        wire::PacketReader r;
+        r.feed(c.bytes.constData(), cut);
+        r.feed(c.bytes.constData() + cut, c.bytes.size() - cut);
+        const std::optional<DataPacket> read = r.finish();
+        ASSERT_EQ(read.has_value(), c.direct) << "cut at " << cut;
+        if (read)
+            ASSERT_TRUE(*read == c.expected) << "cut at " << cut;
+    }
+    wire::PacketReader byteByByte;
+    for (const char& b : c.bytes)
+        byteByByte.feed(&b, 1);
+    const std::optional<DataPacket> read = byteByByte.finish();
+    ASSERT_EQ(read.has_value(), c.direct);
+    if (read)
+        expectSamePacket(c.expected, *read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WireRead, testing::ValuesIn(readCases()), caseName<ReadCase>);
+
+TEST(WirePacket, LongValuesReadInChunks)
+{
+    const DataPacket p = everyTypePacket(); // texts of 100,000 characters, a blob of 70,000 bytes
+    const QByteArray bytes = wire::encodePacket(p);
+    for (qsizetype chunk : {1000, 4096, 65536}) {
+        wire::PacketReader r;
+        for (qsizetype at = 0; at < bytes.size(); at += chunk)
+            r.feed(bytes.constData() + at, std::min(chunk, bytes.size() - at));
+        const std::optional<DataPacket> read = r.finish();
+        ASSERT_TRUE(read.has_value()) << "chunks of " << chunk;
+        expectSamePacket(p, *read);
+    }
 }
 
 // ---------------------------------------------------------------------------

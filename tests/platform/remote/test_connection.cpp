@@ -4,6 +4,7 @@
 
 #include "RemoteTestSupport.h"
 
+#include <QCborStreamWriter>
 #include <QDir>
 
 using namespace vemo;
@@ -219,3 +220,111 @@ TEST_F(Tls, CertificateThatDoesNotVerifyRefusesTheConnection)
 }
 
 } // namespace
+
+// --- Packet parts ahead of an answer ---------------------------------------------------
+
+namespace {
+
+DataPacket partsPacket()
+{
+    DataPacket p;
+    p.fields = {FieldDef{QStringLiteral("ID"), FieldType::Integer}, FieldDef{QStringLiteral("Nome"), FieldType::String, 40},
+                FieldDef{QStringLiteral("Valor"), FieldType::Currency}, FieldDef{QStringLiteral("Dia"), FieldType::Date}};
+    for (int i = 1; i <= 300; ++i)
+        p.rows.push_back({i, i % 4 == 0 ? QVariant() : QVariant(QStringLiteral("Conceição %1").arg(i)),
+                          QVariant::fromValue(Currency::fromRaw(i * 125)), i % 6 == 0 ? QVariant() : QVariant(QDate(2026, 1, 1).addDays(i))});
+    return p;
+}
+
+// The packet as the server streams it: the row list ended by a break.
+QByteArray streamed(const DataPacket& p)
+{
+    QByteArray out;
+    QCborStreamWriter w(&out);
+    w.startArray(2);
+    wire::writeFieldDefs(w, p.fields);
+    w.startArray();
+    for (const Row& row : p.rows)
+        wire::writeRow(w, p.fields, row);
+    w.endArray();
+    w.endArray();
+    return out;
+}
+
+// Two parts, then the answer with an out value and the packet's last bytes.
+QByteArray partsThenAnswer(const QByteArray& packet, const Answer& answer)
+{
+    const qsizetype a = packet.size() / 3, b = 2 * packet.size() / 3;
+    Answer last = answer;
+    if (last.ok)
+        last.results << Value::packet(packet.mid(b));
+    return framePacketPart(packet.left(a)) + framePacketPart(packet.mid(a, b - a)) + frame(encodeAnswer(last));
+}
+
+// Feeds the bytes in chunks of the given size; the answer once complete.
+Answer readInChunks(const QByteArray& bytes, qsizetype chunk, int* parts = nullptr)
+{
+    AnswerReader reader;
+    QByteArray buffer;
+    for (qsizetype at = 0; at < bytes.size(); at += chunk) {
+        EXPECT_FALSE(reader.take(buffer)) << "complete before its last byte";
+        buffer += bytes.mid(at, chunk);
+    }
+    EXPECT_TRUE(reader.take(buffer));
+    EXPECT_TRUE(buffer.isEmpty());
+    if (parts)
+        *parts = reader.partCount();
+    return reader.answer();
+}
+
+} // namespace
+
+TEST(PacketParts, JoinIntoTheAnswersPacketHoweverTheBytesArrive)
+{
+    const DataPacket p = partsPacket();
+    const QByteArray packet = streamed(p);
+    Answer ok;
+    ok.id = 9;
+    ok.results = {Value::int32(7)};
+    const QByteArray bytes = partsThenAnswer(packet, ok);
+    for (qsizetype chunk : {qsizetype(1), qsizetype(7), qsizetype(1000), bytes.size()}) {
+        SCOPED_TRACE(chunk);
+        int parts = 0;
+        const Answer a = readInChunks(bytes, chunk, &parts);
+        EXPECT_EQ(parts, 2);
+        ASSERT_TRUE(a.ok);
+        ASSERT_EQ(a.results.size(), 2);
+        EXPECT_EQ(a.results[0], Value::int32(7));
+        EXPECT_EQ(a.results[1].toPacketBytes(), packet);
+        EXPECT_TRUE(a.results[1].toPacket() == p);
+    }
+    // From the only copy of the value the rows move out; the bytes stay.
+    Value only = readInChunks(bytes, bytes.size()).results.last();
+    EXPECT_TRUE(std::move(only).toPacket() == p);
+    EXPECT_TRUE(only.toPacket() == p); // NOLINT(bugprone-use-after-move): read again from the bytes
+}
+
+TEST(PacketParts, AnErrorAnswerDropsThemAndPartsWithoutAPacketAreRefused)
+{
+    const QByteArray packet = streamed(partsPacket());
+    Answer failed;
+    failed.id = 3;
+    failed.ok = false;
+    failed.message = QStringLiteral("division by zero");
+    const Answer a = readInChunks(partsThenAnswer(packet, failed), 4096);
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.message, QStringLiteral("division by zero"));
+    EXPECT_TRUE(a.results.isEmpty());
+
+    Answer noPacket;
+    noPacket.id = 4;
+    noPacket.results = {Value::text(QStringLiteral("x"))};
+    AnswerReader reader;
+    QByteArray buffer = framePacketPart(packet.left(100)) + frame(encodeAnswer(noPacket));
+    ASSERT_TRUE(reader.take(buffer));
+    EXPECT_THROW(reader.answer(), DatabaseError);
+
+    // Requests never come in parts.
+    QByteArray request = framePacketPart(QByteArray("abc")), message;
+    EXPECT_THROW(takeFrame(request, message), DatabaseError);
+}
