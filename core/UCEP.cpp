@@ -184,7 +184,7 @@ bool fConsultaCEPServer(const QString& sCEP, const std::function<void(ClientData
     });
     {
         TServerMethodsClient proxy(DM1->SQLConn);
-        cds->SetDataFromWire(proxy.fRetornaCEP(sCEP).bytes);
+        cds->SetData(proxy.fRetornaCEP(sCEP).decode());
     }
     if (cds->IsEmpty())
         return false;

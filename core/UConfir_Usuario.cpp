@@ -89,7 +89,7 @@ void TFrmConfir_Usuario::BtnOkClick(QPushButton* Sender)
     CdsUsuConfir->Close();
     {
         TDMUsuariosClient proxy(DM1->SQLConn);
-        CdsUsuConfir->SetDataFromWire(proxy.fConfir_Usuario(EdUsuario->text(), EdSenha->text()).bytes);
+        CdsUsuConfir->SetData(proxy.fConfir_Usuario(EdUsuario->text(), EdSenha->text()).decode());
     }
     if (CdsUsuConfir->IsEmpty())
         MsgBoxAbort(QStringLiteral("Usuário ou senha inválida."));

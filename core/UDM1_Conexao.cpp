@@ -111,7 +111,7 @@ void TDM1::OpenServer()
     {
         TServerMethodsClientQRTN proxy(SQLConnQRTN);
         try {
-            feed.SetDataFromWire(proxy.fConexaoApp(qint16(tipo), contrato).bytes);
+            feed.SetData(proxy.fConexaoApp(qint16(tipo), contrato).decode());
         } catch (const std::exception& e) {
             MsgBox(mensagem(e));
             SQLConnQRTN->Close();
@@ -186,7 +186,7 @@ void TDM1::pRetornaDataSetServerqRTN(ClientDataSet* CdsTabela, const QString& sS
     const auto fecha = qScopeGuard([this] { SQLConnQRTN->Close(); });
     CdsTabela->Close();
     TServerMethodsClientQRTN proxy(SQLConnQRTN);
-    CdsTabela->SetDataFromWire(proxy.fRetornaDataSet(sSQL.isEmpty() ? CdsTabela->CommandText() : sSQL).bytes);
+    CdsTabela->SetData(proxy.fRetornaDataSet(sSQL.isEmpty() ? CdsTabela->CommandText() : sSQL).decode());
 }
 
 } // namespace vemo

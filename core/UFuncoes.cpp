@@ -44,7 +44,7 @@ void loadDataSet(ClientDataSet* dataSet, Fn&& fetch)
 {
     dataSet->Close();
     Proxy proxy(sqlConn());
-    dataSet->SetDataFromWire(fetch(proxy).bytes);
+    dataSet->SetData(fetch(proxy).decode());
 }
 
 template <typename Fn>
@@ -276,13 +276,13 @@ void pExecFuncionario(ClientDataSet* CdsTabela, int iID_Cliente, int iID_Funcion
     TDMFuncionariosClient proxy(sqlConn());
     switch (iOpc) {
     case 0:
-        CdsTabela->SetDataFromWire(proxy.fPesq_Funcionario(iID_Cliente, iID_Funcionario).bytes);
+        CdsTabela->SetData(proxy.fPesq_Funcionario(iID_Cliente, iID_Funcionario).decode());
         break;
     case 1:
-        CdsTabela->SetDataFromWire(proxy.fDet_Funcionario(iID_Cliente, iID_Funcionario).bytes);
+        CdsTabela->SetData(proxy.fDet_Funcionario(iID_Cliente, iID_Funcionario).decode());
         break;
     case 2:
-        CdsTabela->SetDataFromWire(proxy.fStatus_Funcionario(iID_Cliente, iID_Funcionario).bytes);
+        CdsTabela->SetData(proxy.fStatus_Funcionario(iID_Cliente, iID_Funcionario).decode());
         break;
     default:
         break;
@@ -336,7 +336,7 @@ void pRetornaDataSetqRTN(ClientDataSet* CdsTabela, const QString& sSQL, bool bDe
     conectaGateway();
     CdsTabela->Close();
     withGateway(bDesconecta, [&](TServerMethodsClientQRTN& p) {
-        CdsTabela->SetDataFromWire(p.fRetornaDataSet(sSQL.isEmpty() ? CdsTabela->CommandText() : sSQL).bytes);
+        CdsTabela->SetData(p.fRetornaDataSet(sSQL.isEmpty() ? CdsTabela->CommandText() : sSQL).decode());
     });
 }
 

@@ -223,7 +223,7 @@ void TFrmLogin::pEntra()
     usu->Close();
     {
         TDMUsuariosClient proxy(DM1->SQLConn);
-        usu->SetDataFromWire(proxy.fLogin_Usuario(EdUsuario->text(), EdSenha->text().trimmed()).bytes);
+        usu->SetData(proxy.fLogin_Usuario(EdUsuario->text(), EdSenha->text().trimmed()).decode());
     }
     if (usu->IsEmpty())
         MsgBoxAbort(QStringLiteral("Usuário ou senha inválida."));

@@ -96,7 +96,7 @@ QString TDM1::pAtualizaSistema()
         {
             TServerMethodsClientQRTN proxy(SQLConnQRTN);
             try {
-                feed.SetDataFromWire(proxy.fConexaoApp(qint16(tipo), conexao.Contract).bytes);
+                feed.SetData(proxy.fConexaoApp(qint16(tipo), conexao.Contract).decode());
             } catch (const std::exception&) {
                 mensagem(QStringLiteral("Servidor não conectado."));
                 throw Fim();

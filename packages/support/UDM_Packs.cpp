@@ -151,7 +151,7 @@ void TDM1::pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL)
 {
     CdsTabela->Close();
     TServerMethodsClient proxy(SQLConn);
-    CdsTabela->SetDataFromWire(proxy.fRetornaDataSet(sSQL.isEmpty() ? CdsTabela->CommandText() : sSQL).bytes);
+    CdsTabela->SetData(proxy.fRetornaDataSet(sSQL.isEmpty() ? CdsTabela->CommandText() : sSQL).decode());
 }
 
 void TDM1::pSetDMClientes(qint16 iSQLDataSet, const QString& sWhere)

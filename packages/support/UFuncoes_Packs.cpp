@@ -482,11 +482,11 @@ QString fPesquisaMunicipio_CEP(const QString& sCEP)
 {
     if (sCEP.size() != 8)
         return {};
-    const WirePacket resposta = comServerMethods([&](TServerMethodsClient& p) { return p.fRetornaCEP(sCEP); });
+    WirePacket resposta = comServerMethods([&](TServerMethodsClient& p) { return p.fRetornaCEP(sCEP); });
     ClientDataSet* tmp = DM1->CdsTmp;
     const auto fecha = qScopeGuard([tmp] { pFechaCDSTmp(tmp); });
     tmp->Close();
-    tmp->SetDataFromWire(resposta.bytes);
+    tmp->SetData(std::move(resposta).decode());
     if (tmp->IsEmpty())
         return {};
     tmp->First();

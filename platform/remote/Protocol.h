@@ -97,6 +97,8 @@ public:
     DataPacket toPacket() const&;
     // The same; the rows move out when no other copy of this value holds them.
     DataPacket toPacket() &&;
+    // The rows read as the packet arrived in parts; null otherwise.
+    std::shared_ptr<DataPacket> readPacket() const { return m_kind == ValueKind::DataPacket ? m_read : nullptr; }
     Delta toDelta() const;
     Params toParams() const;
 

@@ -33,9 +33,18 @@ namespace vemo::remote {
 // A data packet in its wire form, as server methods take and return it.
 struct WirePacket {
     QByteArray bytes;
+    // The rows, when they were already read as the packet arrived in parts.
+    std::shared_ptr<DataPacket> read;
 
-    static WirePacket of(const DataPacket& packet) { return {wire::encodePacket(packet)}; }
-    DataPacket decode() const { return wire::decodePacket(bytes); }
+    static WirePacket of(const DataPacket& packet) { return {wire::encodePacket(packet), nullptr}; }
+    DataPacket decode() const& { return read ? *read : wire::decodePacket(bytes); }
+    // The same; the rows move out when no other copy holds them.
+    DataPacket decode() &&
+    {
+        if (read && read.use_count() == 1)
+            return std::move(*read);
+        return std::as_const(*this).decode();
+    }
 };
 
 // One server method of a proxy.
@@ -94,7 +103,7 @@ T fromValue(const Value& v)
     else if constexpr (std::is_same_v<T, QDateTime>)
         return v.toDateTime();
     else if constexpr (std::is_same_v<T, WirePacket>)
-        return WirePacket{v.toPacketBytes()};
+        return WirePacket{v.toPacketBytes(), v.readPacket()};
     else if constexpr (std::is_same_v<T, QByteArray>)
         return v.toBytes();
     else

@@ -63,6 +63,22 @@ TEST_F(WithServer, RetornaDataSetServerLoadsTheRows)
     EXPECT_TRUE(cds.CommandText().startsWith(QStringLiteral("SELECT 1 AS ID_Pessoa")));
 }
 
+// A result large enough to arrive in parts reaches the dataset whole, NULLs
+// and the last row included.
+TEST_F(WithServer, RetornaDataSetServerTakesALargeResultWhole)
+{
+    ClientDataSet cds;
+    pRetornaDataSetServer(&cds, QStringLiteral("SELECT g AS ID, 'Pessoa ' || g AS Nome,"
+                                               " CASE WHEN g % 7 = 0 THEN NULL ELSE g * 2 END AS Dobro"
+                                               " FROM generate_series(1, 20000) g ORDER BY g"));
+    ASSERT_EQ(cds.RecordCount(), 20000);
+    cds.Last();
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Pessoa 20000"));
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("Dobro"))->AsInteger(), 40000);
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), 14));
+    EXPECT_TRUE(cds.FieldByName(QStringLiteral("Dobro"))->IsNull());
+}
+
 TEST_F(WithServer, RetornaIDServerHandsOutConsecutiveIdentifiers)
 {
     const int first = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_TesteCliente"));

@@ -63,7 +63,7 @@ protected:
     {
         TServerMethodsClientQRTN proxy(&gateway);
         ClientDataSet cds;
-        cds.SetDataFromWire(proxy.fConexaoApp(tipo, contrato).bytes);
+        cds.SetData(proxy.fConexaoApp(tipo, contrato).decode());
         return fLinhasRelease(&cds);
     }
 };
@@ -172,8 +172,8 @@ TEST_F(Gateway, RunsOnItsOwnTablesApartFromTheApplicationServer)
 {
     TServerMethodsClientQRTN proxy(&gateway);
     ClientDataSet cds;
-    cds.SetDataFromWire(proxy.fRetornaDataSet(QStringLiteral(
-        "SELECT current_schema() AS Esquema, (SELECT Nome FROM PESSOAS WHERE Nro_Docto = '11222333000181') AS Nome")).bytes);
+    cds.SetData(proxy.fRetornaDataSet(QStringLiteral(
+        "SELECT current_schema() AS Esquema, (SELECT Nome FROM PESSOAS WHERE Nro_Docto = '11222333000181') AS Nome")).decode());
     EXPECT_EQ(cds.FieldByName(QStringLiteral("Esquema"))->AsString(), QStringLiteral("gateway"));
     EXPECT_EQ(cds.FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Clínica do Gateway"));
     const int primeiro = proxy.fRetornaID(QStringLiteral("ID_Teste"));
