@@ -306,6 +306,10 @@ int onDatabase(ServerSettings s, const std::function<QString(QSqlDatabase&, cons
 int main(int argc, char** argv)
 {
     vemo::tuneMemoryAllocator();
+    // Qt's own event dispatcher wakes a session's thread sooner than the GLib
+    // one; the server needs nothing of GLib.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VemoServer"));
     installLog();
