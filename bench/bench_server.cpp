@@ -157,8 +157,10 @@ void BM_OneRow_VemoServer(benchmark::State& state)
     const QList<remote::Value> params{remote::Value::text(
         QStringLiteral("SELECT Nome FROM bench_pessoas WHERE ID_Pessoa = 4242"))};
     for (auto _ : state) {
-        const QList<remote::Value> r = c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"), params);
-        DataPacket p = r.last().toPacket();
+        // The packet is taken out of the answer as the program's provider
+        // connection and proxies take it (moved, not copied).
+        QList<remote::Value> r = c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"), params);
+        DataPacket p = std::move(r.last()).toPacket();
         benchmark::DoNotOptimize(p.rows.size());
     }
 }
@@ -181,8 +183,10 @@ void BM_TenThousandRows_VemoServer(benchmark::State& state)
     auto c = env->connect();
     const QList<remote::Value> params{remote::Value::text(kRowsQuery)};
     for (auto _ : state) {
-        const QList<remote::Value> r = c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"), params);
-        DataPacket p = r.last().toPacket();
+        // The packet is taken out of the answer as the program's provider
+        // connection and proxies take it (moved, not copied).
+        QList<remote::Value> r = c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"), params);
+        DataPacket p = std::move(r.last()).toPacket();
         benchmark::DoNotOptimize(p.rows.size());
     }
 }
