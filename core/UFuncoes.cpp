@@ -394,19 +394,7 @@ QByteArray download(const QString& sCaminho, const QString& sArquivo)
     qint64 FileSize = 0;
     QByteArray received = withServerMethods(
         [&](TServerMethodsClient& p) { return p.fDownLoadFileServer(sCaminho, sArquivo, FileSize); });
-    QBuffer stream(&received);
-    stream.open(QIODevice::ReadOnly);
-    QByteArray memory;
-    QByteArray block(kBlockSize, Qt::Uninitialized);
-    qint64 read = 0;
-    do {
-        read = stream.read(block.data(), kBlockSize);
-        if (read > 0)
-            memory.append(block.constData(), read);
-    } while (read == kBlockSize);
-    if (memory.size() != FileSize)
-        throw Exception(QStringLiteral("Error downloading file."));
-    return memory;
+    return fLeBlocosDownload(std::move(received), FileSize, QStringLiteral("Error downloading file."));
 }
 
 QImage jpegFrom(const QByteArray& bytes)
@@ -533,6 +521,23 @@ void pAlertasCliente(int iID_Cliente, int iID_Funcionario, qint16 iTipo)
     dialog.icon = MsgIcon::None;
     dialog.plainDialog = true;
     ShowMessage(dialog);
+}
+
+QByteArray fLeBlocosDownload(QByteArray recebido, qint64 iTamanho, const QString& sErro)
+{
+    QBuffer stream(&recebido);
+    stream.open(QIODevice::ReadOnly);
+    QByteArray memoria;
+    QByteArray bloco(kBlockSize, Qt::Uninitialized);
+    qint64 lidos = 0;
+    do {
+        lidos = stream.read(bloco.data(), kBlockSize);
+        if (lidos > 0)
+            memoria.append(bloco.constData(), lidos);
+    } while (lidos == kBlockSize);
+    if (memoria.size() != iTamanho)
+        throw Exception(sErro);
+    return memoria;
 }
 
 } // namespace vemo

@@ -107,6 +107,10 @@ bool fExcDelFileServer(const QString& sCaminho, const QString& sArquivo);
 // Stores the picture shown by the label as a JPEG file.
 bool fExcUpLoadJpgServer(const QString& sCaminho, const QString& sArquivo, QLabel* Imagem);
 bool fExcUpLoadFileServer(const QString& sArquivoLocal, const QString& sCaminho, const QString& sArquivo);
+// Copies a downloaded file's stream in blocks of 32768 bytes, as long as
+// blocks come back full; raises Exception(sErro) when the bytes read differ
+// from the size the server announced.
+QByteArray fLeBlocosDownload(QByteArray recebido, qint64 iTamanho, const QString& sErro);
 // Writes the file to sDestino + sArquivo (sDestino ends with a separator).
 // The last argument is accepted and has no effect.
 bool fExcDownLoadFileServer(const QString& sCaminho, const QString& sDestino, const QString& sArquivo, int = 1);

@@ -4,6 +4,8 @@
 #include "UServerClasses_Packs.h"
 #include "VOSystem.h"
 
+#include "core/UFuncoes.h"
+
 #include "platform/data/Format.h"
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
@@ -28,8 +30,6 @@
 namespace vemo::packs {
 
 namespace {
-
-constexpr qint64 kBloco = 32768;
 
 remote::RemoteConnection* conexao()
 {
@@ -79,19 +79,7 @@ QByteArray baixaArquivo(const QString& sCaminho, const QString& sArquivo)
     qint64 tamanho = 0;
     QByteArray recebido =
         comServerMethods([&](TServerMethodsClient& p) { return p.fDownLoadFileServer(sCaminho, sArquivo, tamanho); });
-    QBuffer stream(&recebido);
-    stream.open(QIODevice::ReadOnly);
-    QByteArray memoria;
-    QByteArray bloco(kBloco, Qt::Uninitialized);
-    qint64 lidos = 0;
-    do {
-        lidos = stream.read(bloco.data(), kBloco);
-        if (lidos > 0)
-            memoria.append(bloco.constData(), lidos);
-    } while (lidos == kBloco);
-    if (memoria.size() != tamanho)
-        throw Exception(QStringLiteral("Erro ao carregar a imagem."));
-    return memoria;
+    return fLeBlocosDownload(std::move(recebido), tamanho, QStringLiteral("Erro ao carregar a imagem."));
 }
 
 } // namespace
