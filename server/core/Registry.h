@@ -25,6 +25,17 @@ class Session;
 // message the user must read; the call's transaction is rolled back.
 using MethodHandler = std::function<QList<remote::Value>(Session&, const QList<remote::Value>&)>;
 
+// Argument i of a server method; a missing or NULL one reads as empty text
+// or 0.
+inline QString argText(const QList<remote::Value>& args, int i)
+{
+    return i < args.size() && !args[i].isNull() ? args[i].toText() : QString();
+}
+inline qint64 argInt(const QList<remote::Value>& args, int i)
+{
+    return i < args.size() && !args[i].isNull() ? args[i].toInt() : 0;
+}
+
 // Called before each row of a delta is written, inside the apply's
 // transaction, with the owner data the client sent. May change the row or
 // raise to fail it.

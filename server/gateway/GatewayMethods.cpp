@@ -14,13 +14,6 @@ namespace {
 using remote::Value;
 using Args = QList<Value>;
 
-QString text(const Args& args, int i)
-{
-    if (i >= args.size() || args[i].isNull())
-        return QString();
-    return args[i].toText();
-}
-
 // Points the session's connection at the gateway's tables. Set at the start
 // of every call (a rolled-back call would undo a SET made inside it).
 Session& naGateway(Session& s)
@@ -35,8 +28,8 @@ Session& naGateway(Session& s)
 Args fConexaoApp(Session& session, const Args& args)
 {
     Session& s = naGateway(session);
-    const int app = args.isEmpty() || args[0].isNull() ? 0 : int(args[0].toInt());
-    const QString contrato = text(args, 1).trimmed();
+    const int app = int(argInt(args, 0));
+    const QString contrato = argText(args, 1).trimmed();
     const PgResult cliente = pgExec(s.connection(), QStringLiteral(
         "SELECT P.ID_Pessoa FROM PESSOAS P INNER JOIN Cli_Ad CA ON CA.ID_Cliente = P.ID_Pessoa"
         " WHERE P.Cliente = 1 AND P.Status = 1 AND P.Nro_Docto = $1 ORDER BY P.ID_Pessoa LIMIT 1"), {contrato});
@@ -71,18 +64,18 @@ Args fConexaoApp(Session& session, const Args& args)
 // Out parameter FileSize, then the file's bytes.
 Args fDownLoadFileServer(Session& s, const Args& args)
 {
-    const QByteArray bytes = s.fileStore().download(text(args, 0), text(args, 1));
+    const QByteArray bytes = s.fileStore().download(argText(args, 0), argText(args, 1));
     return {Value::int64(bytes.size()), Value::bytes(bytes)};
 }
 
 Args fRetornaDataSet(Session& s, const Args& args)
 {
-    return {Value::packet(pgPacket(pgExecBatch(naGateway(s), text(args, 0))))};
+    return {Value::packet(pgPacket(pgExecBatch(naGateway(s), argText(args, 0))))};
 }
 
 Args fExecSQL(Session& s, const Args& args)
 {
-    pgExecBatch(naGateway(s), text(args, 0));
+    pgExecBatch(naGateway(s), argText(args, 0));
     return {Value::boolean(true)};
 }
 
@@ -90,7 +83,7 @@ Args fExecSQL(Session& s, const Args& args)
 // under the row's lock and never given back.
 Args fRetornaID(Session& s, const Args& args)
 {
-    const QString campo = text(args, 0).trimmed();
+    const QString campo = argText(args, 0).trimmed();
     if (campo.isEmpty())
         throw DatabaseError(QStringLiteral("Nome do identificador não informado"));
     naGateway(s);

@@ -17,14 +17,6 @@ namespace {
 using remote::Value;
 using Args = QList<Value>;
 
-// A text argument; a NULL one reads as empty.
-QString text(const Args& args, int i)
-{
-    if (i >= args.size() || args[i].isNull())
-        return QString();
-    return args[i].toText();
-}
-
 // Column `column` (without regard to case) of the first row of the last
 // statement of sql, as the client reads a value as text; empty when there is
 // no row or the value is NULL.
@@ -43,7 +35,7 @@ QString firstRowValue(Session& s, const QString& sql, const QString& column)
 
 Args echoString(Session&, const Args& args)
 {
-    return {Value::text(text(args, 0))};
+    return {Value::text(argText(args, 0))};
 }
 
 Args fDtaDB(Session& s, const Args&)
@@ -56,8 +48,8 @@ Args fDtaDB(Session& s, const Args&)
 // name in Nro_Seq, taken under the row's lock and never given back.
 Args fRetornaID(Session& s, const Args& args)
 {
-    const QString empresaText = text(args, 0).trimmed();
-    const QString campo = text(args, 1).trimmed();
+    const QString empresaText = argText(args, 0).trimmed();
+    const QString campo = argText(args, 1).trimmed();
     bool ok = true;
     const int empresa = empresaText.isEmpty() ? 0 : empresaText.toInt(&ok);
     if (!ok)
@@ -73,7 +65,7 @@ Args fRetornaID(Session& s, const Args& args)
 
 Args fRetornaDataSet(Session& s, const Args& args)
 {
-    return {Value::packet(pgBatchAnswerPacket(s, text(args, 0)))};
+    return {Value::packet(pgBatchAnswerPacket(s, argText(args, 0)))};
 }
 
 // The address of a postal code; the code is read as its digits, and anything
@@ -81,7 +73,7 @@ Args fRetornaDataSet(Session& s, const Args& args)
 Args fRetornaCEP(Session& s, const Args& args)
 {
     QString digits;
-    for (const QChar c : text(args, 0)) {
+    for (const QChar c : argText(args, 0)) {
         if (c >= u'0' && c <= u'9')
             digits += c;
     }
@@ -93,24 +85,24 @@ Args fRetornaCEP(Session& s, const Args& args)
 
 Args fRetornaCampo(Session& s, const Args& args)
 {
-    return {Value::text(firstRowValue(s, text(args, 0), text(args, 1)))};
+    return {Value::text(firstRowValue(s, argText(args, 0), argText(args, 1)))};
 }
 
 // Points the provider of a module id at a statement for this session.
 Args fSetSQLDataSet(Session& s, const Args& args)
 {
-    const int module = args.size() > 1 && !args[1].isNull() ? int(args[1].toInt()) : 0;
+    const int module = int(argInt(args, 1));
     const auto target = moduleDataSet(module);
     const QString provider = target ? sqlDataSetProvider(target->className, target->dataSet) : QString();
     if (provider.isEmpty() || !s.registry().findProvider(target->className, provider))
         return {Value::boolean(false)};
-    setProviderStatement(s, target->className, provider, text(args, 0));
+    setProviderStatement(s, target->className, provider, argText(args, 0));
     return {Value::boolean(true)};
 }
 
 Args fExecSQL(Session& s, const Args& args)
 {
-    pgExecBatch(s, text(args, 0));
+    pgExecBatch(s, argText(args, 0));
     return {Value::boolean(true)};
 }
 
@@ -118,24 +110,24 @@ Args fExecSQL(Session& s, const Args& args)
 // (ORDER BY ... DESC LIMIT 1, MAX(...)).
 Args fRetornaUltCod(Session& s, const Args& args)
 {
-    return {Value::text(firstRowValue(s, text(args, 0), text(args, 1)))};
+    return {Value::text(firstRowValue(s, argText(args, 0), argText(args, 1)))};
 }
 
 Args fUpLoadFileServer(Session& s, const Args& args)
 {
     const QByteArray bytes = args.size() > 2 && !args[2].isNull() ? args[2].toBytes() : QByteArray();
-    return {Value::int64(s.fileStore().upload(text(args, 0), text(args, 1), bytes))};
+    return {Value::int64(s.fileStore().upload(argText(args, 0), argText(args, 1), bytes))};
 }
 
 Args fDelFileServer(Session& s, const Args& args)
 {
-    return {Value::boolean(s.fileStore().remove(text(args, 0), text(args, 1)))};
+    return {Value::boolean(s.fileStore().remove(argText(args, 0), argText(args, 1)))};
 }
 
 // Out parameter FileSize, then the file's bytes.
 Args fDownLoadFileServer(Session& s, const Args& args)
 {
-    const QByteArray bytes = s.fileStore().download(text(args, 0), text(args, 1));
+    const QByteArray bytes = s.fileStore().download(argText(args, 0), argText(args, 1));
     return {Value::int64(bytes.size()), Value::bytes(bytes)};
 }
 

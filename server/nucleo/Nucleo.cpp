@@ -11,19 +11,12 @@ namespace {
 using remote::Value;
 using Args = QList<Value>;
 
-qint64 inteiro(const Args& args, int i)
-{
-    if (i >= args.size() || args[i].isNull())
-        return 0;
-    return args[i].toInt();
-}
-
 // fLembretes(iID_Empresa, iID_Cliente, iID_Usu_Cad): the due dates the user
 // asked to be reminded of, each from the day that is its notice before it on.
 Args fLembretes(Session& s, const Args& args)
 {
     const PgResult r = pgExec(s.connection(), sqlLembretes(),
-                              {inteiro(args, 0), inteiro(args, 1), inteiro(args, 2)});
+                              {argInt(args, 0), argInt(args, 1), argInt(args, 2)});
     return {Value::packet(pgPacket(r))};
 }
 

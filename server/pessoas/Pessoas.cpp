@@ -33,7 +33,7 @@ ProviderDef provedor(const QString& nome, const QString& selectFrom, const QStri
 
 Args fPesq_UsuarioCPF(Session& s, const Args& args)
 {
-    const QString cpf = args.isEmpty() || args[0].isNull() ? QString() : args[0].toText();
+    const QString cpf = argText(args, 0);
     const PgResult r = pgExec(s.connection(),
                               QStringLiteral("SELECT ") + kColunas
                                   + QStringLiteral(", CFG.Usuario AS Usuario_Login FROM Pessoas P"

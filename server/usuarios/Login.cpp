@@ -13,13 +13,6 @@ namespace {
 using remote::Value;
 using Args = QList<Value>;
 
-QString text(const Args& args, int i)
-{
-    if (i >= args.size() || args[i].isNull())
-        return QString();
-    return args[i].toText();
-}
-
 const QString kLembretes = QStringLiteral(
     "Cfg.Lemb_Compromisso, Cfg.Lemb_Contratos, Cfg.Lemb_PPRA, Cfg.Lemb_PCMAT, Cfg.Lemb_LTCAT, Cfg.Lemb_PCMSO,"
     " Cfg.Lemb_CroAcoesMetas, Cfg.Lemb_CIPA, Cfg.Lemb_Vacinas, Cfg.Lemb_Servicos, Cfg.Lemb_ConvCli,"
@@ -76,12 +69,12 @@ QByteArray usuarioConferido(Session& s, const QString& sUsuario, const QString& 
 
 Args fLogin_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(usuarioConferido(s, text(args, 0), text(args, 1), true))};
+    return {Value::packet(usuarioConferido(s, argText(args, 0), argText(args, 1), true))};
 }
 
 Args fConfir_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(usuarioConferido(s, text(args, 0), text(args, 1), false))};
+    return {Value::packet(usuarioConferido(s, argText(args, 0), argText(args, 1), false))};
 }
 
 } // namespace
