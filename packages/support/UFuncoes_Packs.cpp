@@ -43,30 +43,6 @@ auto comServerMethods(Fn&& fn)
     return fn(proxy);
 }
 
-// The digits of a number of exactly n digits; empty when the text is not one.
-QList<int> digitos(const QString& texto, qsizetype n)
-{
-    QList<int> d;
-    if (texto.size() != n)
-        return {};
-    for (QChar c : texto) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return {};
-        d << c.digitValue();
-    }
-    return d;
-}
-
-// Modulus 11 check digit: 11 minus the weighted sum modulo 11, 0 from 10 on.
-int digitoMod11(const QList<int>& d, const QList<int>& pesos)
-{
-    int soma = 0;
-    for (qsizetype i = 0; i < pesos.size(); ++i)
-        soma += d[i] * pesos[i];
-    const int r = 11 - soma % 11;
-    return r >= 10 ? 0 : r;
-}
-
 bool resultado(bool valido, bool bMensagem, const QString& mensagem)
 {
     if (!valido && bMensagem)
@@ -174,15 +150,7 @@ bool fValidaCPF(const QString& sCPF, bool bMensagem)
     const QString mensagem = QStringLiteral("Número do CPF inválido!");
     if (sCPF == QLatin1String("00000000000"))
         MsgBoxAbort(mensagem);
-    QList<int> d = digitos(sCPF, 11);
-    bool valido = false;
-    if (!d.isEmpty()) {
-        const int d1 = digitoMod11(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
-        QList<int> comD1 = d.mid(0, 9) << d1;
-        const int d2 = digitoMod11(comD1, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-        valido = d1 == d[9] && d2 == d[10];
-    }
-    return resultado(valido, bMensagem, mensagem);
+    return resultado(fCPFValido(sCPF), bMensagem, mensagem);
 }
 
 bool fValidaCNPJ(const QString& sCNPJ, bool bMensagem)
@@ -190,30 +158,12 @@ bool fValidaCNPJ(const QString& sCNPJ, bool bMensagem)
     const QString mensagem = QStringLiteral("Número do CNPJ inválido!");
     if (sCNPJ == QLatin1String("00000000000000"))
         MsgBoxAbort(mensagem);
-    QList<int> d = digitos(sCNPJ, 14);
-    bool valido = false;
-    if (!d.isEmpty()) {
-        const int d1 = digitoMod11(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-        QList<int> comD1 = d.mid(0, 12) << d1;
-        const int d2 = digitoMod11(comD1, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-        valido = d1 == d[12] && d2 == d[13];
-    }
-    return resultado(valido, bMensagem, mensagem);
+    return resultado(fCNPJValido(sCNPJ), bMensagem, mensagem);
 }
 
 bool fValidaPIS(const QString& sPIS, bool bMensagem)
 {
-    const QList<int> d = digitos(sPIS.trimmed(), 11);
-    bool valido = false;
-    if (!d.isEmpty()) {
-        static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-        int soma = 0;
-        for (int i = 0; i < 10; ++i)
-            soma += d[i] * pesos[i];
-        const int r = soma % 11;
-        valido = (r <= 1 ? 0 : 11 - r) == d[10];
-    }
-    return resultado(valido, bMensagem, QStringLiteral("Número do PIS inválido!"));
+    return resultado(fPISValido(sPIS), bMensagem, QStringLiteral("Número do PIS inválido!"));
 }
 
 QDate fValidaData(const QString& sData)

@@ -76,12 +76,14 @@ QString fPreechTipoEndereco(const QString& sTipo, const QString& sRua, const QSt
 void pMasktpInscQR(Field* tpInsc, Field* nrInsc, ReportLabel* Rotulo);
 
 // --- Validation --------------------------------------------------------------------------
-// Check digits of a CPF (11 digits) and a CNPJ (14 digits). The all-zero
-// number aborts with the message whatever bMensagem says; another invalid
-// number gives false, or with bMensagem the message and the silent abort.
+// Check digits of a CPF and a CNPJ, by the rules library's fCPFValido and
+// fCNPJValido. The all-zero number aborts with the message whatever
+// bMensagem says; another invalid number gives false, or with bMensagem the
+// message and the silent abort.
 bool fValidaCPF(const QString& sCPF, bool bMensagem);
 bool fValidaCNPJ(const QString& sCNPJ, bool bMensagem);
-// The trimmed text must be the 11 digits of a PIS with a right check digit.
+// The trimmed text must be the 11 digits of a PIS with a right check digit
+// (fPISValido).
 bool fValidaPIS(const QString& sPIS, bool bMensagem);
 // The date the text holds; "Data inválida. Verifique o preenchimento." and
 // the abort when it holds none.

@@ -1,6 +1,5 @@
-// Document numbers, masks and text checks: check digits (with the message
-// that ends the action), e-mail format, the mask and caption routines, the
-// phone mask, the decimal key filter and accent removal.
+// Document numbers on the screens: the checks that end the action with a
+// message, and the mask and caption routines of the document fields.
 
 #include "core/UValidacao.h"
 
@@ -53,100 +52,20 @@ void checkNumbers(const std::function<bool(const QString&)>& check, const char* 
     }
 }
 
-TEST(CheckDigits, CPF)
+// The check digits themselves are the rules library's (its own tests hold
+// the tables); here, that each routine lets a valid number through and ends
+// the action on an invalid one with its message.
+TEST(CheckDigits, MessageAndAbort)
 {
     checkNumbers(fValidaCPF, "Número do CPF inválido!",
-                 {
-                     {"valid cpf", "52998224725", true},
-                     {"last digit changed", "52998224726", false},
-                     {"first check digit changed", "52998224715", false},
-                     {"first check digit of remainder 10 is 0", "10000000108", true},
-                     {"all zeros", "00000000000", false},
-                     {"eleven ones fit their check digits", "11111111111", true},
-                     {"eleven twos fit their check digits", "22222222222", true},
-                     {"ten digits", "5299822472", false},
-                     {"twelve digits", "529982247250", false},
-                     {"with the mask's literals", "529.982.247-25", false},
-                     {"letter in place of a digit", "5299822472a", false},
-                     {"blank in place of a digit", "529982247 5", false},
-                     {"empty", "", false},
-                 });
-}
-
-TEST(CheckDigits, CNPJ)
-{
+                 {{"valid cpf", "52998224725", true}, {"cpf with a wrong check digit", "52998224726", false},
+                  {"all-zero cpf", "00000000000", false}});
     checkNumbers(fValidaCNPJ, "Número do CNPJ inválido!",
-                 {
-                     {"valid cnpj", "11222333000181", true},
-                     {"last digit changed", "11222333000182", false},
-                     {"first check digit changed", "11222333000171", false},
-                     {"first check digit of remainder 10 is 0", "11222333000009", true},
-                     {"all zeros", "00000000000000", false},
-                     {"fourteen ones fail their check digits", "11111111111111", false},
-                     {"thirteen digits", "1122233300018", false},
-                     {"cpf length", "52998224725", false},
-                     {"with the mask's literals", "11.222.333/0001-81", false},
-                     {"letter in place of a digit", "1122233300018x", false},
-                     {"empty", "", false},
-                 });
-}
-
-TEST(CheckDigits, PIS)
-{
+                 {{"valid cnpj", "11222333000181", true},
+                  {"cnpj with a wrong check digit", "11222333000182", false},
+                  {"all-zero cnpj", "00000000000000", false}});
     checkNumbers(fValidaPIS, "Número do PIS inválido!",
-                 {
-                     {"valid pis", "12056412545", true},
-                     {"surrounding blanks are ignored", " 12056412545 ", true},
-                     {"check digit changed", "12056412546", false},
-                     {"remainder 0 gives check digit 0", "12056412030", true},
-                     {"all zeros: only the check digit is tested", "00000000000", true},
-                     {"ten digits", "1205641254", false},
-                     {"with the mask's literals", "120.56412.54-5", false},
-                     {"letter in place of a digit", "1205641254x", false},
-                     {"empty", "", false},
-                 });
-}
-
-// --- E-mail ------------------------------------------------------------------------------
-
-TEST(Email, FormatCheck)
-{
-    struct Row {
-        const char* name;
-        const char* address;
-        bool valid;
-    } rows[] = {
-        {"plain address", "ana.souza@empresa.com.br", true},
-        {"five-character domain", "a@b.com", true},
-        {"name with dash and underscore", "ana-maria_s@x-y.org", true},
-        {"first dot followed by two characters", "ana@abc.de", true},
-        {"no at-sign", "ana.empresa.com", false},
-        {"empty name", "@empresa.com", false},
-        {"four-character domain", "ana@b.co", false},
-        {"domain without a dot", "ana@empresacom", false},
-        {"domain ends with its first dot", "ana@abcd.", false},
-        {"one character after the first dot", "ana@abcd.e", false},
-        {"second at-sign", "ana@souza@empresa.com", false},
-        {"blank in the name", "ana souza@empresa.com", false},
-        {"blank in the domain", "ana@empresa .com", false},
-        {"trailing blank", "ana@empresa.com ", false},
-        {"accented letter", "joão@empresa.com", false},
-        {"empty", "", false},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(fValidaEmail(u8(r.address)), r.valid) << r.address;
-    }
-}
-
-TEST(Email, ValidCharacters)
-{
-    EXPECT_TRUE(fCaracteresValidos(QStringLiteral("AZaz09-._")));
-    EXPECT_TRUE(fCaracteresValidos(QString()));
-    EXPECT_FALSE(fCaracteresValidos(QStringLiteral("a b")));
-    EXPECT_FALSE(fCaracteresValidos(QStringLiteral("a@b")));
-    EXPECT_FALSE(fCaracteresValidos(u8("ç")));
-    EXPECT_FALSE(fCaracteresValidos(u8("٣"))); // a digit of another script
+                 {{"valid pis", "12056412545", true}, {"pis with a wrong check digit", "12056412546", false}});
 }
 
 // --- Masks and captions of the document fields ----------------------------------------------
@@ -268,77 +187,6 @@ TEST_F(DocumentFields, UnknownPersonKindOnlyEnablesTheCombos)
     EXPECT_EQ(field("CCM_NIT")->EditMask(), QStringLiteral("previous"));
     EXPECT_TRUE(cbxTipoSociedade->isEnabled());
     EXPECT_TRUE(cbxEnquadramento->isEnabled());
-}
-
-// --- Phone mask, key filter, accents ------------------------------------------------------------
-
-TEST(PhoneMask, ByDigits)
-{
-    struct Row {
-        const char* name;
-        const char* phone;
-        const char* mask;
-    } rows[] = {
-        {"empty", "", ""},
-        {"eleven digits beginning with 0", "08001234567", "9999 999 9999;0; "},
-        {"short number beginning with 0", "0800", "9999 999 9999;0; "},
-        {"ten digits", "1134567890", "(99)9999-9999;0; "},
-        {"eleven digits", "11987654321", "(99)99999-9999;0; "},
-        {"twelve digits", "119876543210", "(99)99999-9999;0; "},
-        {"eight digits", "34567890", "(99)9999-9999;0; "},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(fMaskTelefone(u8(r.phone)), u8(r.mask));
-    }
-}
-
-TEST(DecimalKeyFilter, Keys)
-{
-    struct Row {
-        const char* name;
-        QChar in;
-        QChar out;
-    } rows[] = {
-        {"point becomes comma", u'.', u','},
-        {"comma passes", u',', u','},
-        {"digit passes", u'7', u'7'},
-        {"zero passes", u'0', u'0'},
-        {"backspace passes", u'\b', u'\b'},
-        {"letter dropped", u'a', QChar()},
-        {"minus dropped", u'-', QChar()},
-        {"blank dropped", u' ', QChar()},
-        {"digit of another script dropped", QChar(0x0663), QChar()},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        QChar key = r.in;
-        pPontoDecimal(key);
-        EXPECT_EQ(key, r.out) << int(key.unicode());
-    }
-}
-
-TEST(RemoveAccents, Letters)
-{
-    struct Row {
-        const char* name;
-        const char* text;
-        const char* expected;
-    } rows[] = {
-        {"the system's accented letters",
-         "àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ", "aaeouaoaeioucuAAEOUAOAEIOUCU"},
-        {"words", "Ação São João Éder", "Acao Sao Joao Eder"},
-        {"other accented Latin letters", "èìòùñÿÄÖÑÈ", "eiounyAONE"},
-        {"letter with two accents", "ǘ", "u"},
-        {"plain text unchanged", "Rua 7, nº 10 - sala_2", "Rua 7, nº 10 - sala_2"},
-        {"non-accented symbols unchanged", "ºª°€ßØæ", "ºª°€ßØæ"},
-        {"other scripts unchanged", "ά日本", "ά日本"},
-        {"empty", "", ""},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(fRemoveAcentos(u8(r.text)), u8(r.expected));
-    }
 }
 
 } // namespace

@@ -1,0 +1,83 @@
+#include "UTextos.h"
+
+namespace vemo {
+
+namespace {
+
+bool digitoAscii(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool letraAscii(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+} // namespace
+
+bool fCaracteresValidos(const QString& sTexto)
+{
+    for (QChar c : sTexto) {
+        if (!letraAscii(c) && !digitoAscii(c) && c != u'-' && c != u'.' && c != u'_')
+            return false;
+    }
+    return true;
+}
+
+bool fValidaEmail(const QString& sEmail)
+{
+    const qsizetype at = sEmail.indexOf(u'@');
+    if (at < 0)
+        return false;
+    const QString nome = sEmail.left(at);
+    const QString dominio = sEmail.mid(at + 1);
+    if (nome.isEmpty() || dominio.size() < 5)
+        return false;
+    // The first '.' of the domain needs at least two characters after it.
+    const qsizetype ponto = dominio.indexOf(u'.');
+    if (ponto < 0 || ponto > dominio.size() - 3)
+        return false;
+    return fCaracteresValidos(nome) && fCaracteresValidos(dominio);
+}
+
+QString fMaskTelefone(const QString& sFone)
+{
+    if (sFone.isEmpty())
+        return {};
+    if (sFone.at(0) == u'0')
+        return QStringLiteral("9999 999 9999;0; ");
+    return sFone.size() < 11 ? QStringLiteral("(99)9999-9999;0; ") : QStringLiteral("(99)99999-9999;0; ");
+}
+
+void pPontoDecimal(QChar& Key)
+{
+    if (Key == u'\b')
+        return;
+    if (Key == u'.')
+        Key = u',';
+    else if (!digitoAscii(Key) && Key != u',')
+        Key = QChar();
+}
+
+QString fRemoveAcentos(const QString& sTexto)
+{
+    QString resultado = sTexto;
+    for (QChar& c : resultado) {
+        if (c.decompositionTag() != QChar::Canonical)
+            continue;
+        // An accented letter decomposes into its base letter and combining
+        // marks ("ç" = "c" + cedilla, "ǘ" = "u" + diaeresis + acute).
+        const QString partes = QString(c).normalized(QString::NormalizationForm_D);
+        if (partes.size() < 2 || !letraAscii(partes.at(0)))
+            continue;
+        bool soAcentos = true;
+        for (qsizetype i = 1; i < partes.size(); ++i)
+            soAcentos = soAcentos && partes.at(i).isMark();
+        if (soAcentos)
+            c = partes.at(0);
+    }
+    return resultado;
+}
+
+} // namespace vemo

@@ -1,0 +1,34 @@
+#pragma once
+// Rules on texts that need no screen: the e-mail format check, the phone
+// number's edit mask, the decimal-comma key filter and the removal of
+// accents.
+
+#include <QChar>
+#include <QString>
+
+namespace vemo {
+
+// Format check of an e-mail address, without a message: a non-empty name
+// before the first '@'; a domain of at least five characters holding a '.'
+// whose first occurrence has at least two characters after it; both parts
+// pass fCaracteresValidos (so a second '@' or a blank is refused).
+bool fValidaEmail(const QString& sEmail);
+// True when every character is a letter A-Z/a-z, a digit, '-', '.' or '_'
+// (an empty text included).
+bool fCaracteresValidos(const QString& sTexto);
+
+// Edit mask of a phone number by its digits: "" for an empty text,
+// "9999 999 9999;0; " when it begins with 0, else "(99)9999-9999;0; " under
+// 11 digits and "(99)99999-9999;0; " from 11 on.
+QString fMaskTelefone(const QString& sFone);
+
+// Key filter for decimal entry: backspace and the digits pass, '.' becomes
+// ',', ',' passes, any other key becomes the null character (dropped).
+void pPontoDecimal(QChar& Key);
+
+// Every accented Latin letter (a base letter A-Z/a-z with accents, cedilla,
+// tilde...) becomes its base letter: "Ação É" -> "Acao E". Other characters
+// stay as they are.
+QString fRemoveAcentos(const QString& sTexto);
+
+} // namespace vemo
