@@ -6,7 +6,7 @@
 // read and written as text:
 //
 //   Host, Port   the release gateway                  (written by the installation)
-//   Contract     the provider's CNPJ, 14 digits       (set-up form; start-up before an update, kind 3)
+//   Contract     the provider's CNPJ, 14 characters   (set-up form; start-up before an update, kind 3)
 //   AppUpdate    the installation kind, 1 to 4        (start-up)
 //   ReleaseQ5    the release last installed           (updater)
 //   HostPack,    the application server that accepted (start-up; read by the packages)

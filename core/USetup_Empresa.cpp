@@ -89,7 +89,7 @@ TFrmSetup_Empresa::TFrmSetup_Empresa(QWidget* parent) : FormBase(parent)
     LbNroDocto = rotulo(this, "LbNroDocto", QStringLiteral("Informe o Número CNPJ"), QRect(20, 108, 200, 20));
     MaskEdNro_Docto = new MaskEdit(this);
     MaskEdNro_Docto->setObjectName(QStringLiteral("MaskEdNro_Docto"));
-    MaskEdNro_Docto->SetEditMask(QStringLiteral("99.999.999/9999-99;0; "));
+    MaskEdNro_Docto->SetEditMask(fMascaraCNPJ());
     MaskEdNro_Docto->setGeometry(20, 130, 180, 26);
     SetHint(MaskEdNro_Docto, QStringLiteral("Número do CNPJ da Prestadora de Serviços na Área de Medica e Segurança do Trabalho."));
     SetShowHint(MaskEdNro_Docto, true);

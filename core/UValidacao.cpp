@@ -46,27 +46,29 @@ bool fValidaPIS(const QString& sPIS)
 
 quint16 fDocumentoDuplicado(const QString& sNroDocto, qint16 iTipo)
 {
+    // A CNPJ is stored with its letters in upper case.
+    const QString numero = iTipo == 1 ? fCNPJMaiusculo(sNroDocto) : sNroDocto;
     QString descricao;
     switch (iTipo) {
     case 0:
-        fValidaCPF(sNroDocto);
-        descricao = QStringLiteral("Número de CPF ") + sNroDocto;
+        fValidaCPF(numero);
+        descricao = QStringLiteral("Número de CPF ") + numero;
         break;
     case 1:
-        fValidaCNPJ(sNroDocto);
-        descricao = QStringLiteral("Número de CNPJ ") + sNroDocto;
+        fValidaCNPJ(numero);
+        descricao = QStringLiteral("Número de CNPJ ") + numero;
         break;
     case 2:
-        descricao = QStringLiteral("Número de CAEPF ") + sNroDocto;
+        descricao = QStringLiteral("Número de CAEPF ") + numero;
         break;
     case 3:
-        descricao = QStringLiteral("Número CNO ") + sNroDocto;
+        descricao = QStringLiteral("Número CNO ") + numero;
         break;
     default:
         break;
     }
 
-    const QString sql = QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = ") + QuotedStr(sNroDocto)
+    const QString sql = QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = ") + QuotedStr(numero)
                         + QStringLiteral(" AND NroDocto_Obrig = 0");
     if (fExisteServer(sql, QStringLiteral("ID_Pessoa"), QString()).isEmpty())
         return 0;
@@ -90,7 +92,7 @@ void pMasktpInsc(Field* tpInsc, Field* nrInsc, QLabel* lbCaption, QWidget* proxi
         insc = Insc{QStringLiteral("Número CPF"), QStringLiteral("999.999.999-99;0; ")};
         break;
     case 1:
-        insc = Insc{QStringLiteral("Número CNPJ"), QStringLiteral("99.999.999/9999-99;0; ")};
+        insc = Insc{QStringLiteral("Número CNPJ"), fMascaraCNPJ()};
         break;
     case 2:
         insc = Insc{QStringLiteral("Número CAEPF"), QStringLiteral("999.999.999/999-99;0; ")};
@@ -127,7 +129,7 @@ void pMaskTipoPessoa(Field* tipoPessoa, Field* nroDocto, Field* ieRG, Field* ter
         break;
     case 1:
         t = Tipo{QStringLiteral("Nº CNPJ"), QStringLiteral("Nº Insc. Estadual"), QStringLiteral("Nº CCM"),
-                 QStringLiteral("99.999.999/9999-99;0; "), QString()};
+                 fMascaraCNPJ(), QString()};
         break;
     case 2:
         t = Tipo{QStringLiteral("Nº CAEPF"), QStringLiteral("Nº Insc. Estadual"), QStringLiteral("Nº CCM"),

@@ -14,16 +14,25 @@ bool digitoAscii(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The digits of a number text of exactly `tamanho` characters; nullopt when
-// the text is shorter or longer or holds anything but 0-9.
-std::optional<std::vector<int>> valoresDe(const QString& texto, qsizetype tamanho)
+QChar maiusculaAscii(QChar c)
+{
+    return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
+}
+
+// The values of a number text of exactly `tamanho` characters, each its code
+// minus 48: the first `comLetras` characters may be digits or letters A-Z
+// (lower case read as upper case), the others digits only. nullopt when the
+// text is shorter or longer or holds anything else.
+std::optional<std::vector<int>> valoresDe(const QString& texto, qsizetype tamanho, qsizetype comLetras = 0)
 {
     if (texto.size() != tamanho)
         return std::nullopt;
     std::vector<int> valores;
     valores.reserve(size_t(tamanho));
-    for (QChar c : texto) {
-        if (!digitoAscii(c))
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        const QChar c = maiusculaAscii(texto.at(i));
+        const bool letra = i < comLetras && c >= u'A' && c <= u'Z';
+        if (!letra && !digitoAscii(c))
             return std::nullopt;
         valores.push_back(c.unicode() - u'0');
     }
@@ -75,8 +84,21 @@ bool fCNPJValido(const QString& sCNPJ)
     static constexpr std::array segundo{6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3};
     if (sCNPJ == QLatin1String("00000000000000"))
         return false;
-    const auto valores = valoresDe(sCNPJ, 14);
+    const auto valores = valoresDe(sCNPJ, 14, 12);
     return valores && digitosConferem(*valores, primeiro, segundo);
+}
+
+QString fCNPJMaiusculo(const QString& sCNPJ)
+{
+    QString s = sCNPJ;
+    for (QChar& c : s)
+        c = maiusculaAscii(c);
+    return s;
+}
+
+QString fMascaraCNPJ()
+{
+    return QStringLiteral(">aa.aaa.aaa/aaaa-99;0; ");
 }
 
 bool fPISValido(const QString& sPIS)

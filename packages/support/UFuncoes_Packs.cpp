@@ -132,7 +132,7 @@ void pMasktpInscQR(Field* tpInsc, Field* nrInsc, ReportLabel* Rotulo)
         const char* mask;
     } tipos[] = {
         {"CPF", "999.999.999-99;0; "},
-        {"CNPJ", "99.999.999/9999-99;0; "},
+        {"CNPJ", nullptr}, // the rules library's mask
         {"CAEPF", "999.999.999/999-99;0; "},
         {"CNO", "99.999.99999/99;0; "},
     };
@@ -140,7 +140,7 @@ void pMasktpInscQR(Field* tpInsc, Field* nrInsc, ReportLabel* Rotulo)
     if (tipo < 0 || tipo > 3)
         return;
     Rotulo->SetCaption(QString::fromLatin1(tipos[tipo].caption));
-    nrInsc->SetEditMask(QString::fromLatin1(tipos[tipo].mask));
+    nrInsc->SetEditMask(tipos[tipo].mask ? QString::fromLatin1(tipos[tipo].mask) : fMascaraCNPJ());
 }
 
 // --- Validation --------------------------------------------------------------------------

@@ -77,9 +77,10 @@ void pMasktpInscQR(Field* tpInsc, Field* nrInsc, ReportLabel* Rotulo);
 
 // --- Validation --------------------------------------------------------------------------
 // Check digits of a CPF and a CNPJ, by the rules library's fCPFValido and
-// fCNPJValido. The all-zero number aborts with the message whatever
-// bMensagem says; another invalid number gives false, or with bMensagem the
-// message and the silent abort.
+// fCNPJValido (a CNPJ may hold letters in its first 12 positions). The
+// all-zero number aborts with the message whatever bMensagem says; another
+// invalid number gives false, or with bMensagem the message and the silent
+// abort.
 bool fValidaCPF(const QString& sCPF, bool bMensagem);
 bool fValidaCNPJ(const QString& sCNPJ, bool bMensagem);
 // The trimmed text must be the 11 digits of a PIS with a right check digit

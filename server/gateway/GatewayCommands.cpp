@@ -115,14 +115,22 @@ std::pair<QString, QList<FileKey>> latestRelease(QSqlDatabase& db)
     return latest;
 }
 
-QString onlyDigits(const QString& text)
+// The contract as it is stored: the CNPJ without the literals of its mask,
+// letters in upper case ("12.abc.345/01de-35" -> "12ABC34501DE35"); empty
+// when that is not 12 letters or digits followed by 2 digits.
+QString contractCnpj(const QString& text)
 {
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits += c;
+    QString cnpj = text.toUpper();
+    cnpj.removeIf([](QChar c) { return c == u'.' || c == u'/' || c == u'-' || c.isSpace(); });
+    if (cnpj.size() != 14)
+        return {};
+    for (qsizetype i = 0; i < cnpj.size(); ++i) {
+        const QChar c = cnpj.at(i);
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!digit && (i >= 12 || c < u'A' || c > u'Z'))
+            return {};
     }
-    return digits;
+    return cnpj;
 }
 
 int nextId(QSqlDatabase& db, const QString& key)
@@ -186,9 +194,9 @@ QString publishRelease(QSqlDatabase& db, FileStore& store, const ReleasePublicat
 
 QString recordGatewayClient(QSqlDatabase& db, const GatewayClient& client)
 {
-    const QString contract = onlyDigits(client.contract);
-    if (contract.size() != 14)
-        fail(QStringLiteral("the contract must be a CNPJ of 14 digits"));
+    const QString contract = contractCnpj(client.contract);
+    if (contract.isEmpty())
+        fail(QStringLiteral("the contract must be a CNPJ: 12 letters or digits and 2 check digits"));
     if (client.name.trimmed().isEmpty())
         fail(QStringLiteral("the provider's name is missing"));
     if (client.appServers.isEmpty())

@@ -36,7 +36,7 @@ struct ReleasePublication {
 QString publishRelease(QSqlDatabase& db, FileStore& store, const ReleasePublication& publication);
 
 struct GatewayClient {
-    QString contract;      // CNPJ, 14 digits
+    QString contract;      // CNPJ, 14 characters (letters in the first 12 allowed)
     QString name;
     QStringList appServers; // "host:port"
 };

@@ -41,7 +41,7 @@ protected:
         exec(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nro_Docto, NroDocto_Obrig) VALUES "
                                 "(1, '12345678000195', 0), (2, '12345678000276', 0), "
                                 "(3, '98765432000110', 0), (4, '52998224725', 0), (5, '11222333000181', 1), "
-                                "(6, '900000000001', 0), (7, '5101234567890', 0)"));
+                                "(6, '900000000001', 0), (7, '5101234567890', 0), (8, '12ABC34501DE35', 0)"));
         exec(db, QStringLiteral("INSERT INTO Cta_Bancarias VALUES (10, '000', 1, 0), (11, '000', 2, 0), "
                                 "(12, '341', 2, 0), (13, '341', 3, 0), (14, '341', 1, 1)"));
     }
@@ -84,6 +84,8 @@ TEST_F(FuncsOnServer, DuplicateDocumentAsksAndReturnsTheAnswer)
         {"cpf held, user refuses", "52998224725", 0, mbNo, "Número de CPF 52998224725", 2},
         {"cnpj held", "12345678000195", 1, mbYes, "Número de CNPJ 12345678000195", 1},
         {"cnpj held only by a duplicate", "11222333000181", 1, mbYes, "", 0},
+        {"cnpj with letters held", "12ABC34501DE35", 1, mbNo, "Número de CNPJ 12ABC34501DE35", 2},
+        {"cnpj with letters typed in lower case", "12abc34501de35", 1, mbYes, "Número de CNPJ 12ABC34501DE35", 1},
         {"cpf held by no one", "10000000108", 0, mbYes, "", 0},
         {"caepf is not validated", "900000000001", 2, mbNo, "Número de CAEPF 900000000001", 2},
         {"cno is not validated", "5101234567890", 3, mbYes, "Número CNO 5101234567890", 1},
@@ -109,6 +111,9 @@ TEST_F(FuncsOnServer, DuplicateDocumentValidatesCpfAndCnpjFirst)
     EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Número do CPF inválido!")});
     log.clear();
     EXPECT_THROW(fDocumentoDuplicado(QStringLiteral("12345678000196"), 1), AbortException);
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Número do CNPJ inválido!")});
+    log.clear();
+    EXPECT_THROW(fDocumentoDuplicado(QStringLiteral("12abc34501de36"), 1), AbortException);
     EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Número do CNPJ inválido!")});
 }
 
@@ -146,7 +151,7 @@ TEST_F(FuncsOnServer, QuotedTextsReadBackUnchanged)
                             QStringLiteral("V")),
               QStringLiteral("ab"));
     EXPECT_EQ(fRetornaCampo(QStringLiteral("SELECT COUNT(*) AS N FROM Pessoas"), QStringLiteral("N")),
-              QStringLiteral("7"));
+              QStringLiteral("8"));
 }
 
 TEST_F(FuncsOnServer, NumbersAreReadAsNumbers)

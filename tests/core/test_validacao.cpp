@@ -1,15 +1,20 @@
 // Document numbers on the screens: the checks that end the action with a
-// message, and the mask and caption routines of the document fields.
+// message, the CNPJ typed through its mask, and the mask and caption
+// routines of the document fields.
 
 #include "core/UValidacao.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/UiTestSupport.h"
 #include "platform/ui/testing/MessageLog.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -62,10 +67,58 @@ TEST(CheckDigits, MessageAndAbort)
                   {"all-zero cpf", "00000000000", false}});
     checkNumbers(fValidaCNPJ, "Número do CNPJ inválido!",
                  {{"valid cnpj", "11222333000181", true},
-                  {"cnpj with a wrong check digit", "11222333000182", false},
+                  {"valid cnpj with letters", "12ABC34501DE35", true},
+                  {"cnpj with letters, wrong check digit", "12ABC34501DE36", false},
                   {"all-zero cnpj", "00000000000000", false}});
     checkNumbers(fValidaPIS, "Número do PIS inválido!",
                  {{"valid pis", "12056412545", true}, {"pis with a wrong check digit", "12056412546", false}});
+}
+
+// A CNPJ typed through its mask: letters in the 12 positions of the root and
+// the branch, typed lower case shown and stored in upper case, the check
+// digits numeric, and the 14 characters stored without the literals; a
+// numeric CNPJ as before.
+TEST(CnpjMask, TakesLettersInTheRootAndTheBranch)
+{
+    struct Row {
+        const char* name;
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    } rows[] = {
+        {"numeric cnpj", "11222333000181", "11.222.333/0001-81", "11222333000181"},
+        {"letters typed in lower case", "12abc34501de35", "12.ABC.345/01DE-35", "12ABC34501DE35"},
+        {"letters typed in upper case", "12ABC34501DE35", "12.ABC.345/01DE-35", "12ABC34501DE35"},
+        {"a letter where a check digit goes is refused", "12ABC34501DEA5", "12.ABC.345/01DE-5 ", "12ABC34501DE5"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MaskEdit edit;
+        edit.SetEditMask(fMascaraCNPJ());
+        edit.setCursorPosition(0);
+        QTest::keyClicks(&edit, QString::fromLatin1(r.typed));
+        EXPECT_EQ(edit.EditText(), QString::fromLatin1(r.shown));
+        EXPECT_EQ(edit.Text(), QString::fromLatin1(r.stored));
+    }
+
+    // A data-aware edit stores the typed CNPJ in its field, which shows it
+    // with its mask and passes the check.
+    ClientDataSet cds;
+    cds.FieldDefs() << FieldDef{"Nro_Docto", FieldType::String, 15};
+    cds.CreateDataSet();
+    cds.FieldByName(QStringLiteral("Nro_Docto"))->SetEditMask(fMascaraCNPJ());
+    cds.Append();
+    DataSource source(&cds);
+    DBEdit edit;
+    edit.setDataSource(&source);
+    edit.setDataField(QStringLiteral("Nro_Docto"));
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, QStringLiteral("12abc34501de35"));
+    cds.Post();
+    const Field* nro = cds.FieldByName(QStringLiteral("Nro_Docto"));
+    EXPECT_EQ(nro->AsString(), QStringLiteral("12ABC34501DE35"));
+    EXPECT_EQ(nro->DisplayText(), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_TRUE(fValidaCNPJ(nro->AsString()));
 }
 
 // --- Masks and captions of the document fields ----------------------------------------------
@@ -111,7 +164,7 @@ TEST_F(DocumentFields, InscriptionKindSetsCaptionAndMask)
         const char* mask;
     } rows[] = {
         {"cpf", 0, "Número CPF", "999.999.999-99;0; "},
-        {"cnpj", 1, "Número CNPJ", "99.999.999/9999-99;0; "},
+        {"cnpj", 1, "Número CNPJ", ">aa.aaa.aaa/aaaa-99;0; "},
         {"caepf", 2, "Número CAEPF", "999.999.999/999-99;0; "},
         {"cno has no mask", 3, "Número CNO", ""},
     };
@@ -136,7 +189,7 @@ TEST_F(DocumentFields, UnknownInscriptionKindStillMovesTheMark)
     setKind(7);
     pMasktpInsc(field("Tipo"), field("Nro_Docto"), lbDocto, asterisco);
     EXPECT_EQ(lbDocto->text(), u8("Número CNPJ"));
-    EXPECT_EQ(field("Nro_Docto")->EditMask(), QStringLiteral("99.999.999/9999-99;0; "));
+    EXPECT_EQ(field("Nro_Docto")->EditMask(), QStringLiteral(">aa.aaa.aaa/aaaa-99;0; "));
     EXPECT_EQ(asterisco->x(), 10 + 300 + 5);
 }
 
@@ -153,7 +206,7 @@ TEST_F(DocumentFields, PersonKindSetsCaptionsLabelsAndMasks)
         bool combos;
     } rows[] = {
         {"natural person", 0, "Nº CPF", "Nº do RG", "Nº NIT", "999.999.999-99;0; ", "999.99999.99-9;0; ", false},
-        {"company", 1, "Nº CNPJ", "Nº Insc. Estadual", "Nº CCM", "99.999.999/9999-99;0; ", "", true},
+        {"company", 1, "Nº CNPJ", "Nº Insc. Estadual", "Nº CCM", ">aa.aaa.aaa/aaaa-99;0; ", "", true},
         {"caepf holder", 2, "Nº CAEPF", "Nº Insc. Estadual", "Nº CCM", "999.999.999/999-99;0; ", "", true},
     };
     for (const Row& r : rows) {
