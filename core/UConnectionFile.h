@@ -11,6 +11,9 @@
 //   ReleaseQ5    the release last installed           (updater)
 //   HostPack,    the application server that accepted (start-up; read by the packages)
 //   PortPack     the last connection
+//   Pendentes    packages of the release that failed to install and are  (updater, start-up)
+//                fetched again at the next start, "|" between them; the
+//                field is added only once a package is pending
 //
 // Reading is tolerant: a field the file lacks reads as empty, values are
 // trimmed. Writing loads the file into a client dataset with change logging
@@ -37,6 +40,7 @@ struct DadosConexao {
     QString ReleaseQ5;
     QString HostPack;
     QString PortPack;
+    QString Pendentes;
 };
 
 // Reads the file; raises DatabaseError when it cannot be read or is not a

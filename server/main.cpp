@@ -336,12 +336,23 @@ int main(int argc, char** argv)
         case Command::Migrate: return migrateCommand(cl.settings);
         case Command::CreateSupervisor: return createSupervisor(cl.settings, cl.supervisorLogin, cl.supervisorName);
         case Command::PublishRelease: {
-            const ReleasePublication publication{cl.releaseFolder, cl.releaseName, cl.releaseKind};
+            const ReleasePublication publication{cl.releaseFolder, cl.releaseName, cl.releaseKind,
+                                                 cl.settings.releaseSigningKey};
             return onDatabase(cl.settings, [&](QSqlDatabase& db, const ServerSettings& s) {
                 FileStore store(gatewayStorePath(s.dataDir));
                 return publishRelease(db, store, publication);
             });
         }
+        case Command::PublishClientPackage: {
+            const ClientPackagePublication publication{cl.clientContract, cl.packageFile, cl.settings.releaseSigningKey};
+            return onDatabase(cl.settings, [&](QSqlDatabase& db, const ServerSettings& s) {
+                FileStore store(gatewayStorePath(s.dataDir));
+                return publishClientPackage(db, store, publication);
+            });
+        }
+        case Command::ReleaseKey:
+            qInfo().noquote() << prepareReleaseKey(cl.settings.releaseSigningKey, cl.publicKeyFile);
+            return 0;
         case Command::GatewayClient: {
             const GatewayClient client{cl.clientContract, cl.clientName, cl.clientAppServers};
             return onDatabase(cl.settings,

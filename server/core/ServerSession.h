@@ -36,6 +36,7 @@ public:
     const ServerSettings& settings() const override { return m_services.settings; }
     FileStore& fileStore() override;
     const Registry& registry() const override { return *m_services.registry; }
+    QVariantHash& values() override { return m_values; }
     bool sendPacketPart(QByteArrayView bytes) override;
 
     // Where packet parts go (the session's socket); none: parts are refused.
@@ -59,6 +60,7 @@ private:
     SessionProperties m_properties;
     QSqlDatabase m_db;
     QHash<QString, QString> m_statements;
+    QVariantHash m_values;
     bool m_open = false;
     bool m_inCall = false;
     bool m_transactionBegun = false;

@@ -43,6 +43,9 @@ struct ServerSettings {
     QString gatewayPortFile;      // written with the gateway's port once listening
     QString gatewayAuthUser = QStringLiteral("vemoq5");
     QString gatewayAuthPassword = QStringLiteral("k8lanterns+5.");
+    // The publisher's secret key file (publish-release, publish-client-package,
+    // release-key); the serving gateway never reads it.
+    QString releaseSigningKey;
 
     bool tlsEnabled() const { return !tlsCertificate.isEmpty() && !tlsKey.isEmpty(); }
     // The gateway's own port in the role "both".
@@ -54,7 +57,18 @@ struct ServerSettings {
     }
 };
 
-enum class Command { Serve, ClusterInit, ClusterStop, Migrate, CreateSupervisor, PublishRelease, GatewayClient, Help };
+enum class Command {
+    Serve,
+    ClusterInit,
+    ClusterStop,
+    Migrate,
+    CreateSupervisor,
+    PublishRelease,
+    PublishClientPackage,
+    ReleaseKey,
+    GatewayClient,
+    Help
+};
 
 struct CommandLine {
     Command command = Command::Serve;
@@ -65,7 +79,9 @@ struct CommandLine {
     QString releaseFolder;        // publish-release --from
     QString releaseName;          // publish-release --release
     int releaseKind = 1;          // publish-release --kind
-    QString clientContract;       // gateway-client --contract
+    QString clientContract;       // gateway-client, publish-client-package --contract
+    QString packageFile;          // publish-client-package --file
+    QString publicKeyFile;        // release-key --public
     QString clientName;           // gateway-client --client-name
     QStringList clientAppServers; // gateway-client --app-server HOST:PORT, in order
     QString helpText;

@@ -28,8 +28,6 @@ const QString kComLetras = QStringLiteral("12ABC34501DE35");
 
 class SetupEmpresa : public ::testing::Test {
 protected:
-    static inline int idAtual = 0;
-
     static void SetUpTestSuite()
     {
         GatewayServer& g = GatewayServer::shared();
@@ -46,9 +44,6 @@ protected:
         ASSERT_TRUE(q.exec(QStringLiteral(
             "UPDATE gateway.PESSOAS SET Tipo_End = 'Rua', Endereco = 'das Flores', End_Nro = '10',"
             " Cod_Municipio = '3550308' WHERE Nro_Docto = '12345678000195'")));
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID_Pessoa FROM gateway.PESSOAS WHERE Nro_Docto = '11444777000161'")));
-        ASSERT_TRUE(q.next());
-        idAtual = q.value(0).toInt();
     }
 
     QTemporaryDir pasta;
@@ -61,7 +56,7 @@ protected:
         dm.SQLConnQRTN->SetHostName(QStringLiteral("127.0.0.1"));
         dm.SQLConnQRTN->SetPort(GatewayServer::shared().gatewayPort());
         mainWindowState().FrmPrincipal.Hint = pasta.path() + u'/';
-        mainWindowState().Empresa1.Hint = QString::number(idAtual);
+        mainWindowState().MinhaConta1.Hint = kAtual; // the contract the start-up sent
         arquivoConexao(mainWindowState().FrmPrincipal.Hint, GatewayServer::shared().gatewayPort(), kAtual);
         form.show();
     }
