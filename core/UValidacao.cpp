@@ -282,20 +282,14 @@ void pPontoDecimal(QChar& Key)
 
 QString fRemoveAcentos(const QString& sTexto)
 {
+    // These letters and no others: "ñ", "è" or "ä" stay as they are.
+    static const QString acentuadas = QStringLiteral("àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ");
+    static const QString semAcento = QStringLiteral("aaeouaoaeioucuAAEOUAOAEIOUCU");
     QString result = sTexto;
     for (QChar& c : result) {
-        if (c.decompositionTag() != QChar::Canonical)
-            continue;
-        // An accented letter decomposes into its base letter and combining
-        // marks ("ç" = "c" + cedilla, "ǘ" = "u" + diaeresis + acute).
-        const QString parts = QString(c).normalized(QString::NormalizationForm_D);
-        if (parts.size() < 2 || !isAsciiLetter(parts.at(0)))
-            continue;
-        bool marksOnly = true;
-        for (qsizetype i = 1; i < parts.size(); ++i)
-            marksOnly = marksOnly && parts.at(i).isMark();
-        if (marksOnly)
-            c = parts.at(0);
+        const qsizetype i = acentuadas.indexOf(c);
+        if (i >= 0)
+            c = semAcento.at(i);
     }
     return result;
 }
