@@ -136,10 +136,12 @@ void pRedimensionaProporcional(int& iLargura, int& iAltura, int iAlturaAlvo, int
 
 void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, int iAltura)
 {
+    // The proportions are the source control's, whatever the size of the
+    // picture it holds: the picture is stretched to them.
     const QPixmap origem = figura(ImagemOrigem);
     int largura = 0;
     int altura = 0;
-    pRedimensionaProporcional(largura, altura, iAltura, iLargura, origem.height(), origem.width());
+    pRedimensionaProporcional(largura, altura, iAltura, iLargura, ImagemOrigem->height(), ImagemOrigem->width());
 
     ImagemDestino->setScaledContents(false);
     ImagemDestino->resize(iLargura, iAltura);

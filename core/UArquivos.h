@@ -56,9 +56,10 @@ void pRedimensionaProporcional(int& iLargura, int& iAltura, int iAlturaAlvo, int
                                int iLarguraOrigem);
 
 // Draws the source picture into the target as a new iLargura x iAltura
-// picture (white where the source does not cover it): the source takes the
-// full height, keeps its proportions and is centred horizontally, so a
-// picture wider in proportion is cut at both sides. The target is sized to
+// picture (white where the source does not cover it): the picture, stretched
+// to the proportions of the source control (its width and height, not the
+// picture's), takes the full height and is centred horizontally, so a source
+// wider in proportion is cut at both sides. The target is sized to
 // iLargura x iAltura and does not scale its picture.
 void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, int iAltura);
 

@@ -119,7 +119,9 @@ QString fUsuarioLogado();
 // The computer's host name, up to 256 characters; empty when unreadable.
 QString fNomeComputador();
 // The first IPv4 address of the computer that is not a loopback address, as
-// "a.b.c.d"; empty when it has none.
+// "a.b.c.d", taken from its network interfaces that are up; empty when it has
+// none. Not the address of the host name: on Linux the host name commonly
+// resolves to 127.0.1.1, which tells the server nothing about the workstation.
 QString fRetornaIP();
 
 // --- Web pages on the release gateway ----------------------------------------------------------

@@ -139,7 +139,6 @@ int serve(QCoreApplication& app, ServerSettings s)
         // The application server and the release gateway both answer as
         // TServerMethods: each role has its registry, file store, credentials
         // and port (in the role "both" the gateway takes a second port).
-        const char* tlsNote = s.tlsEnabled() ? "(TLS and local plain TCP)" : "(local plain TCP only; no TLS certificate)";
         Registry registry;
         registerAll(registry);
         FileStore files(s.dataDir + QStringLiteral("/files"));
@@ -167,7 +166,7 @@ int serve(QCoreApplication& app, ServerSettings s)
             if (!s.gatewayPortFile.isEmpty())
                 writePortFile(s.gatewayPortFile, gateway->serverPort());
             qInfo().noquote() << "gateway listening on" << gateway->serverAddress().toString() << "port"
-                              << gateway->serverPort() << tlsNote;
+                              << gateway->serverPort() << gateway->description();
             if (application) {
                 std::printf("gateway listening on %u\n", unsigned(gateway->serverPort()));
                 std::fflush(stdout);
@@ -177,7 +176,7 @@ int serve(QCoreApplication& app, ServerSettings s)
         if (!s.portFile.isEmpty())
             writePortFile(s.portFile, listener.serverPort());
         qInfo().noquote() << "listening on" << listener.serverAddress().toString() << "port" << listener.serverPort()
-                          << tlsNote;
+                          << listener.description();
         std::printf("listening on %u\n", unsigned(listener.serverPort()));
         std::fflush(stdout);
         app.exec();

@@ -62,20 +62,14 @@ void pPontoDecimal(QChar& Key)
 
 QString fRemoveAcentos(const QString& sTexto)
 {
+    // These letters and no others: "ñ", "è" or "ä" stay as they are.
+    static const QString acentuadas = QStringLiteral("àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ");
+    static const QString semAcento = QStringLiteral("aaeouaoaeioucuAAEOUAOAEIOUCU");
     QString resultado = sTexto;
     for (QChar& c : resultado) {
-        if (c.decompositionTag() != QChar::Canonical)
-            continue;
-        // An accented letter decomposes into its base letter and combining
-        // marks ("ç" = "c" + cedilla, "ǘ" = "u" + diaeresis + acute).
-        const QString partes = QString(c).normalized(QString::NormalizationForm_D);
-        if (partes.size() < 2 || !letraAscii(partes.at(0)))
-            continue;
-        bool soAcentos = true;
-        for (qsizetype i = 1; i < partes.size(); ++i)
-            soAcentos = soAcentos && partes.at(i).isMark();
-        if (soAcentos)
-            c = partes.at(0);
+        const qsizetype i = acentuadas.indexOf(c);
+        if (i >= 0)
+            c = semAcento.at(i);
     }
     return resultado;
 }

@@ -26,9 +26,10 @@ QString fMaskTelefone(const QString& sFone);
 // ',', ',' passes, any other key becomes the null character (dropped).
 void pPontoDecimal(QChar& Key);
 
-// Every accented Latin letter (a base letter A-Z/a-z with accents, cedilla,
-// tilde...) becomes its base letter: "Ação É" -> "Acao E". Other characters
-// stay as they are.
+// The accented letters of Portuguese become their base letter: each of
+// "àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ" the letter at the same place of
+// "aaeouaoaeioucuAAEOUAOAEIOUCU" ("Ação É" -> "Acao E"). Every other
+// character, other accented letters included, stays as it is.
 QString fRemoveAcentos(const QString& sTexto);
 
 } // namespace vemo

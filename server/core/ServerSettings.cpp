@@ -104,7 +104,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
         return QCommandLineOption(QLatin1String(name), QLatin1String(description), QLatin1String(value));
     };
     const QCommandLineOption config = opt("config", "file", "Settings file (default: VemoServer.ini beside the program).");
-    const QCommandLineOption listen = opt("listen", "address", "Address to listen on (default: every interface).");
+    const QCommandLineOption listen = opt("listen", "address", "Address to listen on (default: every interface with TLS, else 127.0.0.1).");
     const QCommandLineOption port = opt("port", "port", "TCP port (default 2113; 0: an ephemeral port).");
     const QCommandLineOption portFile = opt("port-file", "file", "Write the port to this file once listening.");
     const QCommandLineOption data = opt("data", "folder", "Data folder (log, file store, embedded cluster).");

@@ -25,7 +25,7 @@ enum class ServerRole { Application, Gateway, Both };
 QString roleName(ServerRole role);
 
 struct ServerSettings {
-    QString listenAddress;        // empty: every interface
+    QString listenAddress;        // empty: every interface with TLS, else 127.0.0.1
     quint16 port = 2113;          // 0: an ephemeral port
     QString portFile;             // written with the port once listening
     QString dataDir;

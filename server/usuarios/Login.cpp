@@ -40,16 +40,14 @@ QString origem(bool somenteUsuarios)
                             " LEFT JOIN Prof_Cfg PC ON PC.ID_Profissional = Cfg.ID_Usuario");
 }
 
-// The row of the user whose login and password match, or an empty packet
-// with the same fields. Every login that matches is tried (logins compare
-// without case or accents, so two rows may answer); an unknown login costs
-// one hash check all the same.
-QByteArray usuarioConferido(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
+// The id of the user whose login and password match, or none. Every login
+// that matches is tried (logins compare without case or accents, so two rows
+// may answer); an unknown login costs one hash check all the same.
+QVariant usuarioConferido(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
 {
-    const QString from = origem(login);
     const PgResult candidatos = pgExec(
         s.connection(),
-        QStringLiteral("SELECT Cfg.ID_Usuario, Cfg.Senha_Hash") + from
+        QStringLiteral("SELECT Cfg.ID_Usuario, Cfg.Senha_Hash") + origem(login)
             + QStringLiteral(" WHERE unaccent(lower(rtrim(Cfg.Usuario))) = unaccent(lower(rtrim($1)))"
                              " ORDER BY Cfg.ID_Usuario"),
         {sUsuario});
@@ -60,21 +58,45 @@ QByteArray usuarioConferido(Session& s, const QString& sUsuario, const QString& 
     }
     if (candidatos.rowCount() == 0)
         pConfereSenhaFicticia(sSenha);
+    return conferido;
+}
+
+// The row of the user whose login and password match, or an empty packet
+// with the same fields.
+QByteArray linhaConferida(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
+{
+    const QVariant conferido = usuarioConferido(s, sUsuario, sSenha, login);
     // No match: the same statement for no id, so the client still gets the
     // fields.
-    const PgResult linha = pgExec(s.connection(), colunas(login) + from + QStringLiteral(" WHERE Cfg.ID_Usuario = $1"),
+    const PgResult linha = pgExec(s.connection(),
+                                  colunas(login) + origem(login) + QStringLiteral(" WHERE Cfg.ID_Usuario = $1"),
                                   {conferido.isValid() ? conferido : QVariant(-1)});
     return pgPacket(linha);
 }
 
 Args fLogin_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(usuarioConferido(s, argText(args, 0), argText(args, 1), true))};
+    return {Value::packet(linhaConferida(s, argText(args, 0), argText(args, 1), true))};
 }
 
 Args fConfir_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(usuarioConferido(s, argText(args, 0), argText(args, 1), false))};
+    return {Value::packet(linhaConferida(s, argText(args, 0), argText(args, 1), false))};
+}
+
+// A user's own password change: only with the user's current password,
+// checked as the login checks it; the new one must follow the password rule.
+// It is stored as its hash, and the user no longer has to change it.
+Args fAltera_Senha(Session& s, const Args& args)
+{
+    const QString nova = argText(args, 2);
+    pConfereRegraSenha(nova);
+    const QVariant usuario = usuarioConferido(s, argText(args, 0), argText(args, 1), true);
+    if (!usuario.isValid())
+        return {Value::boolean(false)};
+    pgExec(s.database(), QStringLiteral("UPDATE Usu_Cfg SET Senha_Hash = $1, Deve_AltSenha = 1 WHERE ID_Usuario = $2"),
+           {fHashSenha(nova), usuario});
+    return {Value::boolean(true)};
 }
 
 } // namespace
@@ -86,6 +108,7 @@ void registerUsuarios(Registry& registry)
     def.methods = {
         {QStringLiteral("fLogin_Usuario"), fLogin_Usuario},
         {QStringLiteral("fConfir_Usuario"), fConfir_Usuario},
+        {QStringLiteral("fAltera_Senha"), fAltera_Senha},
     };
 
     // The users module dataset: the person row of each user, with the login

@@ -9,6 +9,12 @@
 //       > 0) with a seller row (Usu_Ad) are found.
 //   fConfir_Usuario(sUsuario, sSenha)  -> data packet: the same columns but
 //       ID_Credenciado, for any person with login settings.
+//   fAltera_Senha(sUsuario, sSenhaAtual, sNovaSenha) -> Boolean: a user
+//       changes their own password. The login and the current password are
+//       checked as fLogin_Usuario checks them (false, and nothing changed,
+//       when they do not match); the new password must follow the password
+//       rule (pConfereRegraSenha, Senhas.h; an error otherwise). It is stored
+//       as its hash and Deve_AltSenha becomes 1 (no change due).
 //
 // The login is compared as the user typed it, ignoring case, accents and
 // trailing blanks; it is always a bound value. The password is checked

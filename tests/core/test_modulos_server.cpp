@@ -75,10 +75,14 @@ void criaBase()
         " (60, 'Usuário Restrito', NULL, 0, NULL, 1, 0, 0, 0, 0, 2, 0)"));
     sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Atendimento, Bloqueado) VALUES (102, 0, 1)"));
     sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (105, 'angela'), (60, 'restrito')"));
-    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (60, 1, 0), (60, 30, 0)"));
+    // User 60 may view clients and users; the supervisor (id 1) holds the
+    // rows of clients and users too, and none of companies.
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (60, 1, 0), (60, 30, 0),"
+                       " (1, 1, 0), (1, 30, 0)"));
     sql(QStringLiteral(
         "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
-        " VALUES (60, 1, 24, 0, 0, 1, 0, 1), (60, 30, 201, 0, 0, 1, 1, 1)"));
+        " VALUES (60, 1, 24, 0, 0, 1, 0, 1), (60, 30, 201, 0, 0, 1, 1, 1), (1, 1, 24, 0, 0, 0, 0, 0),"
+        " (1, 30, 201, 0, 0, 0, 0, 0)"));
     // The employees' links to clients belong to a later part of the schema;
     // the pre-check reads only these columns of it.
     sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Cli_Funcionarios (ID_Cliente integer, ID_Funcionario integer,"
@@ -568,6 +572,27 @@ TEST_F(Pesquisa, ViewRightCheckedOnceAndRefusalRemembered)
     });
     EXPECT_EQ(log.texts(), (QStringList{fMsgSemPermissao(), fMsgSemPermissao()}));
     EXPECT_FALSE(dm.CdsEmpresas->Active());
+}
+
+TEST_F(Pesquisa, ModuleMissingFromTheRightsCacheIsRefused)
+{
+    // Companies (200) have no row in the supervisor's module cache; user 105
+    // has no rights rows at all (an empty cache).
+    for (const auto& [id, tipo] : {std::pair{1, 1}, std::pair{105, 2}}) {
+        SCOPED_TRACE(id);
+        logado(id, tipo);
+        log.clear();
+        int tag = -2;
+        abre(200, dm.CdsEmpresas, QStringLiteral("Empresa = 1 AND "), QStringLiteral("Nome"), 1, 1,
+             [&](TFrmPesquisa& f) {
+                 pesquisa(f, tpQualquerParte, QStringLiteral("a"));
+                 tag = Tag(f.BtnPesquisa);
+                 return int(mrCancel);
+             });
+        EXPECT_EQ(tag, 1);
+        EXPECT_EQ(log.texts(), QStringList{fMsgSemPermissao()});
+        EXPECT_FALSE(dm.CdsEmpresas->Active());
+    }
 }
 
 TEST_F(Pesquisa, DatasetWithoutModuleTagIsSearchedWithoutRights)

@@ -11,6 +11,7 @@
 #include "core/UServerClasses.h"
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/UFuncoes_Packs.h"
+#include "packages/support/UPesquisa_Packs.h"
 #include "packages/support/UQR_Documento.h"
 #include "packages/support/VOSystem.h"
 #include "platform/packages/Package.h"
@@ -22,6 +23,9 @@
 #include "support/TestServer.h"
 
 #include <QBuffer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QSqlError>
@@ -278,4 +282,44 @@ TEST_F(PackageServer, PendingInvoiceResultsAreAppliedAndTheirFilesRemoved)
               QStringList{QString::fromUtf8("Atenção! \nArquivo em branco ou inconsistente:\n") + pending
                           + QString::fromUtf8("vazio.txt\n\nNF-e emitidas não podem ser processadas pelo Vemo q5. "
                                               "Contate o nosso suporte técnico.")});
+}
+
+TEST_F(PackageServer, SearchWindowIgnoresCaseAndAccentsOnTheServer)
+{
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, NroDocto_Obrig, Cliente, Status) VALUES"
+                        " (801, 'Conceição Silva Ltda', 1, 1, 1, 0), (802, 'SILVA & FILHOS', 1, 1, 1, 0),"
+                        " (803, 'Outra Empresa', 1, 1, 1, 0) ON CONFLICT DO NOTHING"));
+    TDM1 dm;
+    DM1 = &dm;
+    ASSERT_TRUE(dm.SQLConn->Connected());
+    // As a caller of the client companies does.
+    dm.DMServidor->SetServerClassName("TDMClientes");
+    ClientDataSet* cds = dm.CdsClientes;
+    cds->FieldByName("Nome")->SetTag(1);
+
+    QList<QStringList> achados;
+    ModalLog modal([&](QDialog* d) {
+        auto* frm = static_cast<TFrmPesquisa*>(d);
+        const QList<QPair<int, QString>> buscas = {{packs::tpQualquerParte, "silva"},
+                                                   {packs::tpIniciais, "conceicao"},
+                                                   {packs::tpExata, "silva & filhos"}};
+        for (const auto& [tipo, texto] : buscas) {
+            frm->CmbTipoPesquisa->setCurrentIndex(tipo);
+            frm->pSetPesquisaFrm();
+            frm->EdTextoPesquisa->setText(texto);
+            frm->BtnPesquisa->click();
+            QStringList nomes;
+            for (cds->First(); !cds->Eof(); cds->Next())
+                nomes << cds->FieldByName("Nome")->AsString();
+            nomes.sort();
+            achados << nomes;
+        }
+        return mrCancel;
+    });
+    fPesquisar(24, cds, "Cliente = 1 AND ID_Pessoa > 800 AND ", "Nome", "Clientes", 1, 1, 1);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(achados.size(), 3);
+    EXPECT_EQ(achados[0], (QStringList{QString::fromUtf8("Conceição Silva Ltda"), "SILVA & FILHOS"}));
+    EXPECT_EQ(achados[1], QStringList{QString::fromUtf8("Conceição Silva Ltda")});
+    EXPECT_EQ(achados[2], QStringList{"SILVA & FILHOS"});
 }
