@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -159,6 +160,18 @@ void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, in
 void pCopiaRichEdit(QTextEdit* RichOrigem, QTextEdit* RichDestino)
 {
     RtfToTextDocument(TextDocumentToRtf(*RichOrigem->document()), RichDestino->document());
+}
+
+void JustifyRichEdit(QTextEdit* RichEdit, bool bTodos)
+{
+    const QTextCursor selecao = RichEdit->textCursor();
+    QTextCursor cursor = selecao;
+    if (bTodos)
+        cursor.select(QTextCursor::Document);
+    QTextBlockFormat formato;
+    formato.setAlignment(Qt::AlignJustify);
+    cursor.mergeBlockFormat(formato);
+    RichEdit->setTextCursor(selecao);
 }
 
 bool pRichEditParaCampo(Field* Campo, QTextEdit* Rich)

@@ -67,6 +67,10 @@ void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, in
 // text: the target shows what the source's text saves as.
 void pCopiaRichEdit(QTextEdit* RichOrigem, QTextEdit* RichDestino);
 
+// Full justification for the selected paragraphs, or all with bTodos; the
+// selection is kept.
+void JustifyRichEdit(QTextEdit* RichEdit, bool bTodos);
+
 // Saves the rich edit's formatted text as RTF into the memo (or blob) field,
 // whose dataset must be in edit or insert. Returns true.
 bool pRichEditParaCampo(Field* Campo, QTextEdit* Rich);

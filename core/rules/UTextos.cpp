@@ -50,6 +50,38 @@ QString fMaskTelefone(const QString& sFone)
     return sFone.size() < 11 ? QStringLiteral("(99)9999-9999;0; ") : QStringLiteral("(99)99999-9999;0; ");
 }
 
+QString fEnderecoTexto(const QString& sTipo, const QString& sRua, const QString& sNumero,
+                       const QString& sComplemento, const QString& sBairro, const QString& sMunicipio,
+                       const QString& sUF, const QString& sCEP)
+{
+    QString s = sTipo.isEmpty() ? sRua : sTipo + QLatin1Char(' ') + sRua;
+    const auto parte = [&s](const QString& valor, const QString& antes) {
+        if (!valor.isEmpty())
+            s += antes + valor;
+    };
+    parte(sNumero, QStringLiteral(", Nº "));
+    parte(sComplemento, QStringLiteral(" - "));
+    parte(sBairro, QStringLiteral(" - "));
+    parte(sMunicipio, QStringLiteral(" - "));
+    parte(sUF, QStringLiteral("/"));
+    parte(sCEP, QStringLiteral(" - CEP: "));
+    return s;
+}
+
+QString fContatoTexto(const QString& sFone1, const QString& sFone2, const QString& sEmail, const QString& sSite)
+{
+    QString s;
+    if (!sFone1.isEmpty() && !sFone2.isEmpty())
+        s = QStringLiteral("Tel.: ") + sFone1 + QStringLiteral(" - ") + sFone2;
+    else if (!sFone1.isEmpty() || !sFone2.isEmpty())
+        s = QStringLiteral("Tel.: ") + (sFone1.isEmpty() ? sFone2 : sFone1);
+    if (!sEmail.isEmpty())
+        s += QStringLiteral(" - E-mail: ") + sEmail;
+    if (!sSite.isEmpty())
+        s += QStringLiteral(" - Site: ") + sSite;
+    return s;
+}
+
 void pPontoDecimal(QChar& Key)
 {
     if (Key == u'\b')

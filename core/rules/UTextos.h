@@ -22,6 +22,18 @@ bool fCaracteresValidos(const QString& sTexto);
 // 11 digits and "(99)99999-9999;0; " from 11 on.
 QString fMaskTelefone(const QString& sFone);
 
+// The one-line address of the documents: "Tipo Rua, Nº Numero - Complemento
+// - Bairro - Municipio/UF - CEP: Cep" (the street alone without a type;
+// every other part, with what goes before it, only when not empty). The
+// texts as they are shown (the postal code with its mask).
+QString fEnderecoTexto(const QString& sTipo, const QString& sRua, const QString& sNumero,
+                       const QString& sComplemento, const QString& sBairro, const QString& sMunicipio,
+                       const QString& sUF, const QString& sCEP);
+// The contact line of the documents: "Tel.: Fone1 - Fone2" (or "Tel.: " and
+// the one present), then " - E-mail: " and the e-mail and " - Site: " and the
+// site, each only when present (so a line without phones begins " - ").
+QString fContatoTexto(const QString& sFone1, const QString& sFone2, const QString& sEmail, const QString& sSite);
+
 // Key filter for decimal entry: backspace and the digits pass, '.' becomes
 // ',', ',' passes, any other key becomes the null character (dropped).
 void pPontoDecimal(QChar& Key);

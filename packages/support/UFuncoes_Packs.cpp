@@ -71,22 +71,11 @@ void pHabEdit(QWidget* Edit, bool bHabilita)
 
 QString fEnderecoCompleto(ClientDataSet* Cds, const QString& sPrefixo)
 {
-    const auto campo = [&](const char* nome) { return Cds->FieldByName(sPrefixo + QLatin1String(nome)); };
-    const auto valor = [&](const char* nome) { return campo(nome)->AsString(); };
-    const QString tipo = valor("Tipo_End");
-    QString s = tipo.isEmpty() ? valor("Endereco") : tipo + QLatin1Char(' ') + valor("Endereco");
-    const auto parte = [&](const char* nome, const QString& antes) {
-        if (!valor(nome).isEmpty())
-            s += antes + valor(nome);
-    };
-    parte("End_Nro", QStringLiteral(", Nº "));
-    parte("Complemento", QStringLiteral(" - "));
-    parte("Bairro", QStringLiteral(" - "));
-    parte("MUNICIPIO", QStringLiteral(" - "));
-    parte("UF", QStringLiteral("/"));
-    if (!valor("Cep").isEmpty())
-        s += QStringLiteral(" - CEP: ") + campo("Cep")->DisplayText();
-    return s;
+    const auto valor = [&](const char* nome) { return Cds->FieldByName(sPrefixo + QLatin1String(nome))->AsString(); };
+    const Field* cep = Cds->FieldByName(sPrefixo + QStringLiteral("Cep"));
+    return fEnderecoTexto(valor("Tipo_End"), valor("Endereco"), valor("End_Nro"), valor("Complemento"),
+                          valor("Bairro"), valor("MUNICIPIO"), valor("UF"),
+                          cep->AsString().isEmpty() ? QString() : cep->DisplayText());
 }
 
 QString fContatoCompleto(ClientDataSet* Cds, const QString& sPrefixo)
@@ -95,21 +84,10 @@ QString fContatoCompleto(ClientDataSet* Cds, const QString& sPrefixo)
     Field* fone2 = Cds->FieldByName(sPrefixo + QStringLiteral("Fone2"));
     fone1->SetEditMask(fMaskTelefone(fone1->AsString()));
     fone2->SetEditMask(fMaskTelefone(fone2->AsString()));
-    const QString email = Cds->FieldByName(sPrefixo + QStringLiteral("Email"))->AsString();
-    const QString site = Cds->FieldByName(sPrefixo + QStringLiteral("Site"))->AsString();
-
-    QString s;
-    const bool tem1 = !fone1->AsString().isEmpty();
-    const bool tem2 = !fone2->AsString().isEmpty();
-    if (tem1 && tem2)
-        s = QStringLiteral("Tel.: ") + fone1->DisplayText() + QStringLiteral(" - ") + fone2->DisplayText();
-    else if (tem1 || tem2)
-        s = QStringLiteral("Tel.: ") + (tem1 ? fone1 : fone2)->DisplayText();
-    if (!email.isEmpty())
-        s += QStringLiteral(" - E-mail: ") + email;
-    if (!site.isEmpty())
-        s += QStringLiteral(" - Site: ") + site;
-    return s;
+    return fContatoTexto(fone1->AsString().isEmpty() ? QString() : fone1->DisplayText(),
+                         fone2->AsString().isEmpty() ? QString() : fone2->DisplayText(),
+                         Cds->FieldByName(sPrefixo + QStringLiteral("Email"))->AsString(),
+                         Cds->FieldByName(sPrefixo + QStringLiteral("Site"))->AsString());
 }
 
 QString fPreechTipoEndereco(const QString& sTipo, const QString& sRua, const QString& sNumero,
@@ -340,18 +318,6 @@ double RoundTo5(double dValor, int iDigitos)
 
 // --- Rich text ----------------------------------------------------------------------------
 
-void JustifyRichEdit(QTextEdit* RichEdit, bool bTodos)
-{
-    const QTextCursor selecao = RichEdit->textCursor();
-    QTextCursor cursor = selecao;
-    if (bTodos)
-        cursor.select(QTextCursor::Document);
-    QTextBlockFormat formato;
-    formato.setAlignment(Qt::AlignJustify);
-    cursor.mergeBlockFormat(formato);
-    RichEdit->setTextCursor(selecao);
-}
-
 void pTextoNegrito(const QString& sTexto, QTextEdit* RichEdit)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -437,17 +403,26 @@ bool fExecNFe_UpdateEnvio(int iID_Empresa, int iCod_LoteRPS, ClientDataSet* Cds)
     return proxy.fNFe_UpdateEnvio(iID_Empresa, iCod_LoteRPS, QStringLiteral("STATUS = 1"), WirePacket::of(Cds->Data()));
 }
 
-bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem)
+bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, QImage& Imagem)
 {
     try {
         QImage imagem;
         if (!imagem.loadFromData(baixaArquivo(sCaminho, sArquivo), "JPG"))
             return false;
-        Imagem->SetPicture(imagem);
+        Imagem = imagem;
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem)
+{
+    QImage imagem;
+    if (!fExcDownLoadJpgServer(sCaminho, sArquivo, imagem))
+        return false;
+    Imagem->SetPicture(imagem);
+    return true;
 }
 
 bool fExcDownLoadJpgServerQR(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem)

@@ -122,7 +122,7 @@ double RoundTo5(double dValor, int iDigitos);
 // --- Rich text ----------------------------------------------------------------------------
 // Full justification for the selected paragraphs, or all with bTodos; the
 // selection is kept.
-void JustifyRichEdit(QTextEdit* RichEdit, bool bTodos);
+using vemo::JustifyRichEdit;
 // Every occurrence of the text (any letter case) in bold; the caret goes to
 // the start.
 void pTextoNegrito(const QString& sTexto, QTextEdit* RichEdit);
@@ -150,6 +150,8 @@ bool fExecNFe_UpdateEnvio(int iID_Empresa, int iCod_LoteRPS, ClientDataSet* Cds)
 // raises: any failure (missing file, broken connection, a size other than the
 // announced one, bad picture data) gives false and leaves the image as it was.
 bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem);
+// The same into a picture.
+bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, QImage& Imagem);
 bool fExcDownLoadJpgServerQR(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem);
 // Deletes folder/name when it exists; true when deleted.
 bool fDeleteFile(const QString& sPasta, const QString& sArquivo);
