@@ -9,6 +9,8 @@
 #include "core/UDM1.h"
 #include "core/UPrincipal.h"
 
+#include "config/Config.h"
+
 #include "platform/data/Memory.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
@@ -34,6 +36,9 @@ int main(int argc, char** argv)
     }
     SetApplicationTitle(QStringLiteral("Vemo® q5"));
     pInstalaAppMessage();
+    // The forms of the subsystems, by class name, for the dispatcher and the
+    // main window.
+    config::registraForms();
 
     FrmAbertura = new TFrmAbertura;
     FrmAbertura->show();

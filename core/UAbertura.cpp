@@ -4,6 +4,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TagHint.h"
+#include "platform/ui/Widgets.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,14 +19,6 @@ namespace vemo {
 TFrmAbertura* FrmAbertura = nullptr;
 
 namespace {
-
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& r)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setGeometry(r);
-    return l;
-}
 
 // The height of the About box: the splash less the update status' room.
 constexpr int kAlturaSobre = 490;
@@ -48,32 +41,32 @@ TFrmAbertura::TFrmAbertura(QWidget* parent) : FormBase(parent)
     branco.setColor(QPalette::Window, Qt::white);
     setPalette(branco);
 
-    Image_Vemoq5_Entrada = rotulo(this, "Image_Vemoq5_Entrada", QString(), QRect(0, 0, 879, 540));
+    Image_Vemoq5_Entrada = MakeLabel(this, "Image_Vemoq5_Entrada", QString(), QRect(0, 0, 879, 540));
     Image_Vemoq5_Entrada->setScaledContents(true);
-    LbNome_Software = rotulo(this, "LbNome_Software",
+    LbNome_Software = MakeLabel(this, "LbNome_Software",
                              QStringLiteral("Vemo® q5 - Vigilância Eletrônica em Medicina Operacional"),
                              QRect(40, 350, 600, 20));
     LbNome_Software->hide();
     // The About box's version line stands under the picture's band; the
     // lines below it move up into the room the update status leaves.
-    LbVersao_Software = rotulo(this, "LbVersao_Software", QStringLiteral("Vemo® q5 Versão 3.6.2.0"),
+    LbVersao_Software = MakeLabel(this, "LbVersao_Software", QStringLiteral("Vemo® q5 Versão 3.6.2.0"),
                                QRect(40, 334, 600, 28));
     QFont versao = LbVersao_Software->font();
     versao.setPointSize(13);
     versao.setBold(true);
     LbVersao_Software->setFont(versao);
     LbVersao_Software->hide();
-    LbNome_Empresa = rotulo(this, "LbNome_Empresa", QStringLiteral("Tessel™ Sistemas em Saúde e Segurança do Trabalho"),
+    LbNome_Empresa = MakeLabel(this, "LbNome_Empresa", QStringLiteral("Tessel™ Sistemas em Saúde e Segurança do Trabalho"),
                             QRect(40, 400, 600, 20));
-    LbDireitos = rotulo(this, "LbDireitos", QStringLiteral("Todos os direitos reservados."), QRect(40, 422, 600, 20));
-    LbUpdate = rotulo(this, "LbUpdate", QStringLiteral("Verificando atualizações do seu Sistema. Aguarde..."),
+    LbDireitos = MakeLabel(this, "LbDireitos", QStringLiteral("Todos os direitos reservados."), QRect(40, 422, 600, 20));
+    LbUpdate = MakeLabel(this, "LbUpdate", QStringLiteral("Verificando atualizações do seu Sistema. Aguarde..."),
                       QRect(40, 462, 640, 20));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(40, 488, 640, 12);
     ProgressBar1->setRange(0, 0); // marquee
     ProgressBar1->setTextVisible(false);
-    Image_vizidedaziz = rotulo(this, "Image_vizidedaziz", QString(), QRect(719, 462, 120, 48));
+    Image_vizidedaziz = MakeLabel(this, "Image_vizidedaziz", QString(), QRect(719, 462, 120, 48));
     Image_vizidedaziz->setScaledContents(true);
     BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));

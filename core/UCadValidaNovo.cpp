@@ -80,12 +80,10 @@ int fValor(const ClientDataSet* ds, const char* campo)
 
 QString fColunasPessoa()
 {
-    return QStringLiteral(
-        "P.ID_Pessoa, P.Cod_Cliente, P.Usuario, P.Empresa, P.Prospect, P.Cliente, P.Fornecedor, P.Parceiro,"
-        " P.Cli_Parceiro, P.Contato, P.Profissional, P.Funcionario, P.Nome, P.Fantasia, P.Tipo_Pessoa, P.Nro_Docto,"
-        " P.IE_RG, P.CCM_NIT, P.Tipo_End, P.Endereco, P.End_Nro, P.Complemento, P.Bairro, P.Cod_Municipio, P.Cep,"
-        " P.UF, P.ID_Regiao, P.Fone1, P.Fone2, P.Email, P.Site, P.NroDocto_Obrig, P.Status, P.Dta_Cad, P.Hora_Cad,"
-        " P.ID_Usu_Cad");
+    QStringList colunas = fCamposPessoa();
+    for (QString& c : colunas)
+        c.prepend(QStringLiteral("P."));
+    return colunas.join(QStringLiteral(", "));
 }
 
 TFrmCadValidaNovo::TFrmCadValidaNovo(QWidget* parent) : FormBase(parent)

@@ -16,71 +16,76 @@ QHash<QString, DefineCampos>& registro()
     return listas;
 }
 
-struct Campo {
-    const char* nome;
-    FieldType tipo;
-    int tamanho;
-    const char* rotulo;
-    bool visivel;
-    bool pesquisa; // offered by the searches (Tag 1)
-};
-
-void adiciona(ClientDataSet& ds, std::initializer_list<Campo> campos)
+void adiciona(ClientDataSet& ds, std::initializer_list<CampoModulo> campos)
 {
-    for (const Campo& c : campos) {
-        Field* f = ds.AddField(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
-        f->SetDisplayLabel(QString::fromUtf8(c.rotulo));
-        f->SetVisible(c.visivel);
-        f->SetTag(c.pesquisa ? 1 : 0);
-    }
+    pAdicionaCampos(ds, campos);
 }
 
 constexpr auto I = FieldType::Integer;
 constexpr auto S = FieldType::String;
 constexpr auto B = FieldType::SmallInt;
 
-// The columns of Pessoas, shown first those of the grids. Companies read
-// their documents as CNPJ and state registration, persons as CPF and RG.
+// The columns of Pessoas that the people datasets carry, those of the grids
+// first. Companies read their documents as CNPJ and state registration,
+// persons as CPF and RG.
+struct CampoPessoa {
+    const char* nome;
+    FieldType tipo;
+    int tamanho;
+    const char* rotuloJuridica;
+    const char* rotuloFisica; // null: the same
+    bool visivelJuridica;
+    bool visivelFisica;
+    bool pesquisa;
+};
+
+const CampoPessoa kCamposPessoa[] = {
+    {"ID_Pessoa", I, 0, "ID", nullptr, true, true, true},
+    {"Nome", S, 100, "Nome", nullptr, true, true, true},
+    {"Fantasia", S, 30, "Fantasia", "Como Gostaria de ser Chamado", true, false, true},
+    {"Nro_Docto", S, 15, "Nº CNPJ", "Nº CPF", true, true, true},
+    {"IE_RG", S, 15, "Nº Insc. Estadual", "Nº do RG", true, false, false},
+    {"Fone1", S, 11, "Telefone", nullptr, true, true, false},
+    {"Email", S, 50, "E-mail", nullptr, true, true, false},
+    {"Bairro", S, 20, "Bairro", nullptr, true, false, false},
+    {"UF", S, 2, "UF", nullptr, true, false, false},
+    {"Cod_Cliente", I, 0, "Código", nullptr, false, false, true},
+    {"Usuario", B, 0, "Usuário", nullptr, false, false, false},
+    {"Empresa", B, 0, "Empresa", nullptr, false, false, false},
+    {"Prospect", B, 0, "Prospect", nullptr, false, false, false},
+    {"Cliente", B, 0, "Cliente", nullptr, false, false, false},
+    {"Fornecedor", B, 0, "Fornecedor", nullptr, false, false, false},
+    {"Parceiro", B, 0, "Parceiro", nullptr, false, false, false},
+    {"Cli_Parceiro", B, 0, "Cliente de Parceiro", nullptr, false, false, false},
+    {"Contato", B, 0, "Contato", nullptr, false, false, false},
+    {"Profissional", B, 0, "Profissional", nullptr, false, false, false},
+    {"Funcionario", B, 0, "Funcionário", nullptr, false, false, false},
+    {"Tipo_Pessoa", B, 0, "Tipo de Pessoa", nullptr, false, false, false},
+    {"CCM_NIT", S, 15, "Nº CCM", "Nº NIT", false, false, false},
+    {"Tipo_End", S, 6, "Tipo", nullptr, false, false, false},
+    {"Endereco", S, 50, "Endereço", nullptr, false, false, false},
+    {"End_Nro", S, 5, "Nº", nullptr, false, false, false},
+    {"Complemento", S, 20, "Complemento", nullptr, false, false, false},
+    {"Cod_Municipio", I, 0, "Município", nullptr, false, false, false},
+    {"Cep", S, 8, "CEP", nullptr, false, false, false},
+    {"ID_Regiao", B, 0, "Região", nullptr, false, false, false},
+    {"Fone2", S, 11, "Celular", nullptr, false, false, false},
+    {"Site", S, 50, "Web Site", nullptr, false, false, false},
+    {"NroDocto_Obrig", B, 0, "Documento Principal", nullptr, false, false, false},
+    {"Status", B, 0, "Status", nullptr, false, false, false},
+    {"Dta_Cad", FieldType::Date, 0, "Data Cadastro", nullptr, false, false, false},
+    {"Hora_Cad", FieldType::Time, 0, "Hora Cadastro", nullptr, false, false, false},
+    {"ID_Usu_Cad", I, 0, "Usuário Cadastro", nullptr, false, false, false},
+};
+
 void pessoa(ClientDataSet& ds, bool juridica)
 {
-    adiciona(ds, {
-                     {"ID_Pessoa", I, 0, "ID", true, true},
-                     {"Nome", S, 100, "Nome", true, true},
-                     {"Fantasia", S, 30, juridica ? "Fantasia" : "Como Gostaria de ser Chamado", juridica, true},
-                     {"Nro_Docto", S, 15, juridica ? "Nº CNPJ" : "Nº CPF", true, true},
-                     {"IE_RG", S, 15, juridica ? "Nº Insc. Estadual" : "Nº do RG", juridica, false},
-                     {"Fone1", S, 11, "Telefone", true, false},
-                     {"Email", S, 50, "E-mail", true, false},
-                     {"Bairro", S, 20, "Bairro", juridica, false},
-                     {"UF", S, 2, "UF", juridica, false},
-                     {"Cod_Cliente", I, 0, "Código", false, true},
-                     {"Usuario", B, 0, "Usuário", false, false},
-                     {"Empresa", B, 0, "Empresa", false, false},
-                     {"Prospect", B, 0, "Prospect", false, false},
-                     {"Cliente", B, 0, "Cliente", false, false},
-                     {"Fornecedor", B, 0, "Fornecedor", false, false},
-                     {"Parceiro", B, 0, "Parceiro", false, false},
-                     {"Cli_Parceiro", B, 0, "Cliente de Parceiro", false, false},
-                     {"Contato", B, 0, "Contato", false, false},
-                     {"Profissional", B, 0, "Profissional", false, false},
-                     {"Funcionario", B, 0, "Funcionário", false, false},
-                     {"Tipo_Pessoa", B, 0, "Tipo de Pessoa", false, false},
-                     {"CCM_NIT", S, 15, juridica ? "Nº CCM" : "Nº NIT", false, false},
-                     {"Tipo_End", S, 6, "Tipo", false, false},
-                     {"Endereco", S, 50, "Endereço", false, false},
-                     {"End_Nro", S, 5, "Nº", false, false},
-                     {"Complemento", S, 20, "Complemento", false, false},
-                     {"Cod_Municipio", I, 0, "Município", false, false},
-                     {"Cep", S, 8, "CEP", false, false},
-                     {"ID_Regiao", B, 0, "Região", false, false},
-                     {"Fone2", S, 11, "Celular", false, false},
-                     {"Site", S, 50, "Web Site", false, false},
-                     {"NroDocto_Obrig", B, 0, "Documento Principal", false, false},
-                     {"Status", B, 0, "Status", false, false},
-                     {"Dta_Cad", FieldType::Date, 0, "Data Cadastro", false, false},
-                     {"Hora_Cad", FieldType::Time, 0, "Hora Cadastro", false, false},
-                     {"ID_Usu_Cad", I, 0, "Usuário Cadastro", false, false},
-                 });
+    for (const CampoPessoa& c : kCamposPessoa) {
+        Field* f = ds.AddField(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
+        f->SetDisplayLabel(QString::fromUtf8(juridica || !c.rotuloFisica ? c.rotuloJuridica : c.rotuloFisica));
+        f->SetVisible(juridica ? c.visivelJuridica : c.visivelFisica);
+        f->SetTag(c.pesquisa ? 1 : 0);
+    }
     ds.FieldByName(QStringLiteral("Nome"))->SetRequired(true);
 }
 
@@ -140,6 +145,46 @@ const bool kRegistrados = [] {
 }();
 
 } // namespace
+
+void pAdicionaCampos(ClientDataSet& ds, std::initializer_list<CampoModulo> campos)
+{
+    for (const CampoModulo& c : campos) {
+        Field* f = ds.AddField(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
+        f->SetDisplayLabel(QString::fromUtf8(c.rotulo));
+        f->SetVisible(c.visivel);
+        f->SetTag(c.pesquisa ? 1 : 0);
+        f->SetRequired(c.obrigatorio);
+    }
+}
+
+void pCamposCatalogo(ClientDataSet& ds, const QString& sChave, int iTamanho, bool bDescricaoObrigatoria)
+{
+    Field* id = ds.AddField(sChave, FieldType::SmallInt);
+    id->SetDisplayLabel(QStringLiteral("ID"));
+    id->SetTag(1);
+    Field* descricao = ds.AddField(QStringLiteral("Descricao"), FieldType::String, iTamanho);
+    descricao->SetDisplayLabel(QStringLiteral("Descrição"));
+    descricao->SetTag(1);
+    descricao->SetRequired(bDescricaoObrigatoria);
+}
+
+void pCamposAuditoria(ClientDataSet& ds)
+{
+    pAdicionaCampos(ds, {
+                            {"Status", FieldType::SmallInt, 0, "Status"},
+                            {"Dta_Cad", FieldType::Date, 0, "Data Cadastro"},
+                            {"Hora_Cad", FieldType::Time, 0, "Hora Cadastro"},
+                            {"ID_Usu_Cad", FieldType::Integer, 0, "Usuário Cadastro"},
+                        });
+}
+
+QStringList fCamposPessoa()
+{
+    QStringList campos;
+    for (const CampoPessoa& c : kCamposPessoa)
+        campos << QString::fromLatin1(c.nome);
+    return campos;
+}
 
 void RegistraCamposModulo(const QString& sDataSet, DefineCampos define)
 {

@@ -1,11 +1,13 @@
 #include "UDM1.h"
 
+#include "UModulos.h"
+
 #include "MainWindowState.h"
 #include "UPermissao.h"
-#include "UServerClasses.h"
 
 #include "platform/data/Errors.h"
 #include "platform/remote/RemoteSettings.h"
+#include "platform/remote/ServerProxy.h"
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
@@ -20,136 +22,15 @@ TDM1* DM1 = nullptr;
 
 namespace {
 
-// Creates the data module's proxy on the connection, calls its SetSQL method
-// once and lets the proxy go (also when the call fails).
-template <typename Proxy, typename... P, typename... A>
-void setSQL(remote::RemoteConnection* connection, bool (Proxy::*method)(P...), const A&... args)
-{
-    Proxy proxy(connection);
-    (proxy.*method)(args...);
-}
-
-// How a module dataset's insert, edit and delete are checked.
-enum class Regra : quint8 {
-    Direitos,         // the rights of its menu group (edit only while its Tag is positive)
-    Nenhuma,          // no check
-    CadastroBase,     // every change refused (base and legal catalogue)
-    Enq_Legais,       // insert and delete only for the maintenance user
-    SupervisorInclui, // insert only by a supervisor
-    Compromissos,     // the rights of its menu group, only while its Tag is positive
-};
-
-struct Modulo {
-    ClientDataSet* TDM1::*cds;
-    const char* nome;
-    int tag;
-    const char* provedor;
-    RemoteProviderConnection* TDM1::*dm;
-    int grupo;
-    Regra regra;
-    bool ownerData;         // the apply sends the module panel's hint
-    bool reconcilia = true; // a reconcile error raises the server's message
-};
-
-using R = Regra;
-constexpr bool OD = true; // owner data
-constexpr bool SemReconcile = false;
-
-// The module datasets: name, module id (Tag), provider, server data module,
-// menu group, check, owner data.
-const Modulo kModulos[] = {
-    {&TDM1::CdsEmpresas, "CdsEmpresas", 200, "DspEmpresas", &TDM1::DMEmpresas, 30, R::Direitos, OD},
-    {&TDM1::CdsCNAE, "CdsCNAE", 1, "DspCNAE", &TDM1::DMCNAE, 1, R::Direitos, false},
-    {&TDM1::CdsCfg_Anamnese, "CdsCfg_Anamnese", 100, "DspCfg_Anamnese", &TDM1::DMCfg_Anamnese, 30, R::Direitos, OD},
-    {&TDM1::CdsCID10, "CdsCID10", 2, "DspCID10", &TDM1::DMCID10, 0, R::CadastroBase, false},
-    {&TDM1::CdsCBO_Ocupacoes, "CdsCBO_Ocupacoes", 3, "DspCBO_Ocupacoes", &TDM1::DMCBO, 1, R::Direitos, OD},
-    {&TDM1::CdsPerg_Grupos, "CdsPerg_Grupos", 101, "DspPerg_Grupos", &TDM1::DMCfg_Anamnese, 30, R::Direitos, false},
-    {&TDM1::CdsPerg_Anamnese, "CdsPerg_Anamnese", 103, "DspPerg_Anamnese", &TDM1::DMCfg_Anamnese, 30, R::Direitos,
-     false},
-    {&TDM1::CdsProdutos, "CdsProdutos", 0, "DspProdutos", &TDM1::DMProdutos, 1, R::Direitos, OD},
-    {&TDM1::CdsMat_Biologicos, "CdsMat_Biologicos", 0, "DspMat_Biologicos", &TDM1::DMProdutos, 0, R::Nenhuma, false},
-    {&TDM1::CdsVac_Fabricantes, "CdsVac_Fabricantes", 105, "DspVac_Fabricantes", &TDM1::DMProdutos, 1, R::Direitos,
-     false},
-    {&TDM1::CdsVac_Campanhas, "CdsVac_Campanhas", 6, "DspVac_Campanhas", &TDM1::DMProdutos, 1, R::Direitos, false},
-    {&TDM1::CdsEPI, "CdsEPI", 7, "DspEPI", &TDM1::DMEPI, 1, R::Direitos, false},
-    {&TDM1::CdsEPI_Fabricantes, "CdsEPI_Fabricantes", 106, "DspEPI_Fabricantes", &TDM1::DMEPI, 1, R::Direitos, false},
-    {&TDM1::CdsEPI_Tipos, "CdsEPI_Tipos", 107, "DspEPI_Tipos", &TDM1::DMEPI, 1, R::Direitos, false},
-    {&TDM1::CdsEPC, "CdsEPC", 8, "DspEPC", &TDM1::DMCadastros, 1, R::Direitos, false},
-    {&TDM1::CdsUni_Medida, "CdsUni_Medida", 9, "DspUni_Medida", &TDM1::DMCadastros, 1, R::Direitos, false},
-    {&TDM1::CdsTec_Utilizadas, "CdsTec_Utilizadas", 10, "DspTec_Utilizadas", &TDM1::DMCadastros, 1, R::Direitos,
-     false},
-    {&TDM1::CdsEquipamentos, "CdsEquipamentos", 11, "DspEquipamentos", &TDM1::DMEquipamentos, 1, R::Direitos, OD},
-    {&TDM1::CdsRiscos, "CdsRiscos", 14, "DspRiscos", &TDM1::DMRiscos, 1, R::Direitos, OD},
-    {&TDM1::CdsAgentes, "CdsAgentes", 108, "DspAgentes", &TDM1::DMRiscos, 1, R::Direitos, OD},
-    {&TDM1::CdsMed_Controle, "CdsMed_Controle", 0, "DspMed_Controle", &TDM1::DMCadastros, 1, R::Direitos, false},
-    {&TDM1::CdsEnq_Legais, "CdsEnq_Legais", 109, "DspEnq_Legais", &TDM1::DMCadastros, 1, R::Enq_Legais, false},
-    {&TDM1::CdsFon_Geradoras, "CdsFon_Geradoras", 110, "DspFon_Geradoras", &TDM1::DMCadastros, 1, R::Direitos, false},
-    {&TDM1::CdsMei_Propagacao, "CdsMei_Propagacao", 111, "DspMei_Propagacao", &TDM1::DMCadastros, 1, R::Direitos,
-     false},
-    {&TDM1::CdsVia_Penetracao, "CdsVia_Penetracao", 112, "DspVia_Penetracao", &TDM1::DMCadastros, 1, R::Direitos,
-     false},
-    {&TDM1::CdsPos_DanSaude, "CdsPos_DanSaude", 113, "DspPos_DanSaude", &TDM1::DMCadastros, 1, R::Direitos, false},
-    {&TDM1::CdsCon_Laudos, "CdsCon_Laudos", 0, "DspCon_Laudos", &TDM1::DMCadastros, 0, R::Nenhuma, false},
-    {&TDM1::CdsFuncoes, "CdsFuncoes", 0, "DspFuncoes", &TDM1::DMFuncoes, 0, R::Nenhuma, OD},
-    {&TDM1::CdsRec_Medicas, "CdsRec_Medicas", 115, "DspRec_Medicas", &TDM1::DMCadastros, 2, R::Direitos, false},
-    {&TDM1::CdsSetores, "CdsSetores", 0, "DspSetores", &TDM1::DMSetores, 0, R::Nenhuma, OD},
-    {&TDM1::CdsParceiros, "CdsParceiros", 19, "DspParceiros", &TDM1::DMParceiros, 1, R::Direitos, OD},
-    {&TDM1::CdsFornecedores, "CdsFornecedores", 18, "DspFornecedores", &TDM1::DMFornecedores, 1, R::Direitos, OD},
-    {&TDM1::CdsContatos, "CdsContatos", 116, "DspContatos", &TDM1::DMContatos, 1, R::Direitos, OD},
-    {&TDM1::CdsProfissionais, "CdsProfissionais", 117, "DspProfissionais", &TDM1::DMProfissionais, 1, R::Direitos,
-     OD},
-    {&TDM1::CdsCta_Bancarias, "CdsCta_Bancarias", 20, "DspCta_Bancarias", &TDM1::DMBancos, 1, R::Direitos, OD},
-    {&TDM1::CdsBancos, "CdsBancos", 118, "DspBancos", &TDM1::DMBancos, 1, R::Direitos, OD},
-    {&TDM1::CdsCond_Pgto, "CdsCond_Pgto", 21, "DspCond_Pgto", &TDM1::DMCond_Pgto, 1, R::Direitos, OD},
-    {&TDM1::CdsCto_Custos, "CdsCto_Custos", 22, "DspCto_Custos", &TDM1::DMPla_Contas, 1, R::Direitos, OD},
-    {&TDM1::CdsClientes, "CdsClientes", 24, "DspClientes", &TDM1::DMClientes, 1, R::Direitos, OD},
-    {&TDM1::CdsProspects, "CdsProspects", 40, "DspProspects", &TDM1::DMProspects, 3, R::Direitos, false,
-     SemReconcile},
-    {&TDM1::CdsRegioes, "CdsRegioes", 0, "DspRegioes", &TDM1::DMCadastros, 0, R::Nenhuma, false},
-    {&TDM1::CdsCtg_Produtos, "CdsCtg_Produtos", 121, "DspCtg_Produtos", &TDM1::DMProdutos, 1, R::Direitos, false},
-    {&TDM1::CdsUsuarios, "CdsUsuarios", 201, "DspUsuarios", &TDM1::DMUsuarios, 30, R::SupervisorInclui, OD},
-    {&TDM1::CdsMidias, "CdsMidias", 122, "DspMidias", &TDM1::DMCadastros, 1, R::Direitos, false},
-    {&TDM1::CdsMunicipios, "CdsMunicipios", 0, "DspMunicipios", &TDM1::DMCadastros, 0, R::Nenhuma, false},
-    {&TDM1::CdsTab_CodServico, "CdsTab_CodServico", 204, "DspTab_CodServico", &TDM1::DMCadastros, 30, R::Direitos,
-     false},
-    {&TDM1::CdsGHE, "CdsGHE", 125, "DspGHE", &TDM1::DMCadastros, 2, R::Direitos, false},
-    {&TDM1::CdsCoberturas, "CdsCoberturas", 126, "DspCoberturas", &TDM1::DMCadastros, 2, R::Direitos, false},
-    {&TDM1::CdsEstruturas, "CdsEstruturas", 127, "DspEstruturas", &TDM1::DMCadastros, 2, R::Direitos, false},
-    {&TDM1::CdsJanelas, "CdsJanelas", 128, "DspJanelas", &TDM1::DMCadastros, 2, R::Direitos, false},
-    {&TDM1::CdsPisos, "CdsPisos", 129, "DspPisos", &TDM1::DMCadastros, 2, R::Direitos, false},
-    {&TDM1::CdsVentilacoes, "CdsVentilacoes", 130, "DspVentilacoes", &TDM1::DMCadastros, 2, R::Direitos, false},
-    {&TDM1::CdsIluminacoes, "CdsIluminacoes", 131, "DspIluminacoes", &TDM1::DMCadastros, 2, R::Direitos, false},
-    {&TDM1::CdsFuncionarios, "CdsFuncionarios", 160, "DspFuncionarios", &TDM1::DMFuncionarios, 1, R::Direitos, OD},
-    {&TDM1::CdsCli_Funcionarios, "CdsCli_Funcionarios", 0, "DspCli_Funcionarios", &TDM1::DMFuncionarios, 0,
-     R::Nenhuma, false},
-    {&TDM1::CdsMot_CancContr, "CdsMot_CancContr", 123, "DspMot_CancContr", &TDM1::DMCadastros, 1, R::Direitos, false},
-    {&TDM1::CdsAtendimentos, "CdsAtendimentos", 320, "DspAtendimentos", &TDM1::DMAtendimentos, 4, R::Direitos, OD},
-    {&TDM1::CdsMedicamentos, "CdsMedicamentos", 132, "DspMedicamentos", &TDM1::DMCadastros, 2, R::Direitos, false},
-    {&TDM1::CdsPar_Audio, "CdsPar_Audio", 0, "DspPar_Audio", &TDM1::DMCadastros, 0, R::Nenhuma, false},
-    {&TDM1::CdsPar_AcVisual, "CdsPar_AcVisual", 0, "DspPar_AcVisual", &TDM1::DMCadastros, 0, R::Nenhuma, false},
-    {&TDM1::CdsMotAfast, "CdsMotAfast", 135, "DspMotAfast", &TDM1::DMCadastros, 1, R::Direitos, false},
-    {&TDM1::CdsAfastamento, "CdsAfastamento", 323, "DspAfastamento", &TDM1::DMAfastamento, 4, R::Direitos, OD},
-    {&TDM1::CdsGuia_Enc, "CdsGuia_Enc", 321, "DspGuia_Enc", &TDM1::DMAtendimentos, 4, R::Direitos, OD},
-    {&TDM1::CdsHist_Titulo, "CdsHist_Titulo", 136, "DspHist_Titulo", &TDM1::DMCadastros, 7, R::Direitos, false},
-    {&TDM1::CdsMot_CancTit, "CdsMot_CancTit", 137, "DspMot_CancTit", &TDM1::DMCadastros, 7, R::Direitos, false},
-    {&TDM1::CdsPar_Clientes, "CdsPar_Clientes", 155, "DspPar_Clientes", &TDM1::DMCli_Parceiros, 1, R::Direitos, false,
-     SemReconcile},
-    {&TDM1::CdsCAT, "CdsCAT", 322, "DspCAT", &TDM1::DMAfastamento, 4, R::Direitos, OD},
-    {&TDM1::CdsCli_Lotacoes, "CdsCli_Lotacoes", 15, "DspCli_Lotacoes", &TDM1::DMClientes, 1, R::Direitos, false},
-    {&TDM1::CdsCli_Cargos, "CdsCli_Cargos", 16, "DspCli_Cargos", &TDM1::DMClientes, 1, R::Direitos, false},
-    {&TDM1::CdsVemo_Perfis, "CdsVemo_Perfis", 202, "DspVemo_Perfis", &TDM1::DMUsuarios, 30, R::SupervisorInclui,
-     false},
-    {&TDM1::CdsTab_Precos, "CdsTab_Precos", 42, "DspTab_Precos", &TDM1::DMProdutos, 3, R::Direitos, false},
-    {&TDM1::CdsCompromissos, "CdsCompromissos", 0, "DspCompromissos", &TDM1::DMUsuarios, 3, R::Compromissos, false},
-    {&TDM1::CdsTipos_Compromisso, "CdsTipos_Compromisso", 0, "DspTipos_Compromisso", &TDM1::DMCadastros, 0,
-     R::Nenhuma, false},
-    {&TDM1::CdseSocial_Eventos, "CdseSocial_Eventos", 8, "DspeSocial_Eventos", &TDM1::DMCadastros, 0, R::Nenhuma,
-     false},
-    {&TDM1::CdsParteAtiginda, "CdsParteAtiginda", 135, "DspParteAtiginda", &TDM1::DMCadastros, 0, R::Nenhuma, false},
-    {&TDM1::CdsAgenteCausador, "CdsAgenteCausador", 135, "DspAgenteCausador", &TDM1::DMCadastros, 0, R::Nenhuma,
-     false},
-    {&TDM1::CdsAtivPericInsal, "CdsAtivPericInsal", 135, "DspAtivPericInsal", &TDM1::DMCadastros, 0, R::Nenhuma,
-     false},
+// A server data module's SetSQL method, called by name.
+class SetSQLClient : public remote::ServerProxy {
+public:
+    using ServerProxy::ServerProxy;
+    template <typename... A>
+    bool setSQL(const char* method, const A&... args)
+    {
+        return call<bool>(method, args...);
+    }
 };
 
 // A value of the logged user's row; 0 when no one is logged.
@@ -196,6 +77,11 @@ QString porCodigo(const QVariant& codigo, std::initializer_list<std::pair<int, c
 }
 
 } // namespace
+
+int fIDUsuarioLogado()
+{
+    return DM1 ? usuarioLogado(*DM1, "ID_Usuario") : 0;
+}
 
 QString fMsgCadastroBase()
 {
@@ -257,38 +143,8 @@ TDM1::TDM1(QObject* parent) : QObject(parent)
     remote::ApplySettings(*SQLConnQRTN, credentials, transport);
 
     GlobalMethods = provider("GlobalMethods", "TServerMethods");
-    DMEmpresas = provider("DMEmpresas", "TDMEmpresas");
-    DMCNAE = provider("DMCNAE", "TDMCNAE");
-    DMVemo_CFG = provider("DMVemo_CFG", "TDMVemo_Cfg");
-    DMCfg_Anamnese = provider("DMCfg_Anamnese", "TDMCfg_Anamnese");
-    DMCID10 = provider("DMCID10", "TDMCID10");
-    DMCBO = provider("DMCBO", "TDMCBO");
-    DMProdutos = provider("DMProdutos", "TDMProdutos");
-    DMEPI = provider("DMEPI", "TDMEPI");
-    DMCadastros = provider("DMCadastros", "TDMCadastros");
-    DMEquipamentos = provider("DMEquipamentos", "TDMEquipamentos");
-    DMRiscos = provider("DMRiscos", "TDMRiscos");
-    DMFuncoes = provider("DMFuncoes", "TDMFuncoes");
-    DMSetores = provider("DMSetores", "TDMSetores");
-    DMParceiros = provider("DMParceiros", "TDMParceiros");
-    DMFornecedores = provider("DMFornecedores", "TDMFornecedores");
-    DMContatos = provider("DMContatos", "TDMContatos");
-    DMProfissionais = provider("DMProfissionais", "TDMProfissionais");
-    DMBancos = provider("DMBancos", "TDMBancos");
-    DMCond_Pgto = provider("DMCond_Pgto", "TDMCond_Pgto");
-    DMPla_Contas = provider("DMPla_Contas", "TDMPla_Contas");
-    DMClientes = provider("DMClientes", "TDMClientes");
-    DMProspects = provider("DMProspects", "TDMProspects");
-    DMUsuarios = provider("DMUsuarios", "TDMUsuarios");
-    DMFuncionarios = provider("DMFuncionarios", "TDMFuncionarios");
-    DMAtendimentos = provider("DMAtendimentos", "TDMAtendimentos");
-    DMEx_Avaliacao = provider("DMEx_Avaliacao", "TDMEX_Avaliacao");
-    DMAfastamento = provider("DMAfastamento", "TDMAbsenteismo");
-    DMAgendamento = provider("DMAgendamento", "TDMAgendamento");
-    DMCaixaRecepcao = provider("DMCaixaRecepcao", "TDMCaixaRecepcao");
-    DMComercial = provider("DMComercial", "TDMComercial");
-    DMFinanceiro = provider("DMFinanceiro", "TDMFinanceiro");
-    DMCli_Parceiros = provider("DMCli_Parceiros", "TDMCli_Parceiros");
+    for (const DataModuleServidor& d : fDataModulesServidor())
+        this->*d.conexao = provider(d.componente, d.classe);
 
     CdsTmp = dataSet("CdsTmp");
     CdsEmpConn = dataSet("CdsEmpConn");
@@ -375,18 +231,21 @@ ClientDataSet* TDM1::dataSet(const char* name)
 
 void TDM1::pCriaModulos()
 {
-    for (const Modulo& m : kModulos) {
-        ClientDataSet* ds = dataSet(m.nome);
-        this->*m.cds = ds;
-        ds->SetTag(m.tag);
-        ds->SetProviderName(QString::fromLatin1(m.provedor));
+    for (const Modulo& m : fModulos()) {
+        const DefinicaoConjunto& c = m.conjunto;
+        if (!c.provedor)
+            continue;
+        ClientDataSet* ds = dataSet(m.cds.nome);
+        this->*m.cds.membro = ds;
+        ds->SetTag(c.tag);
+        ds->SetProviderName(QString::fromLatin1(c.provedor));
         ds->SetRemoteServer(this->*m.dm);
 
-        const int grupo = m.grupo;
-        switch (m.regra) {
-        case Regra::Nenhuma:
+        const int grupo = c.grupo;
+        switch (c.regra) {
+        case RegraDireitos::Nenhuma:
             break;
-        case Regra::Direitos:
+        case RegraDireitos::Direitos:
             ds->BeforeInsert = [grupo](ClientDataSet& d) { direito(grupo, d, opIncluir); };
             ds->BeforeEdit = [grupo](ClientDataSet& d) {
                 if (d.Tag() > 0)
@@ -394,7 +253,7 @@ void TDM1::pCriaModulos()
             };
             ds->BeforeDelete = [grupo](ClientDataSet& d) { direito(grupo, d, opExcluir); };
             break;
-        case Regra::Compromissos:
+        case RegraDireitos::Compromissos:
             ds->BeforeInsert = [grupo](ClientDataSet& d) {
                 if (d.Tag() > 0)
                     direito(grupo, d, opIncluir);
@@ -408,12 +267,12 @@ void TDM1::pCriaModulos()
                     direito(grupo, d, opExcluir);
             };
             break;
-        case Regra::CadastroBase:
+        case RegraDireitos::CadastroBase:
             ds->BeforeInsert = ds->BeforeEdit = ds->BeforeDelete = [](ClientDataSet&) {
                 MsgBoxAbort(fMsgCadastroBase());
             };
             break;
-        case Regra::Enq_Legais: {
+        case RegraDireitos::Enq_Legais: {
             auto soManutencao = [this, grupo](ClientDataSet& d, qint16 operacao) {
                 if (usuarioLogado(*this, "ID_Usuario") != kID_UsuarioManutencao)
                     MsgBoxAbort(fMsgCadastroBase());
@@ -427,7 +286,7 @@ void TDM1::pCriaModulos()
             ds->BeforeDelete = [soManutencao](ClientDataSet& d) { soManutencao(d, opExcluir); };
             break;
         }
-        case Regra::SupervisorInclui:
+        case RegraDireitos::SupervisorInclui:
             ds->BeforeInsert = [this](ClientDataSet&) {
                 if (usuarioLogado(*this, "Tipo_Usuario") != 1)
                     MsgBoxAbort(QStringLiteral("Esta operação pode ser executada somente por um Supervisor Vemo®. Para "
@@ -441,12 +300,12 @@ void TDM1::pCriaModulos()
             break;
         }
 
-        if (m.ownerData) {
+        if (c.ownerData) {
             ds->BeforeApplyUpdates = [](ClientDataSet&, QVariant& ownerData) {
                 ownerData = QVariant(mainWindowState().CpgModulos.Hint);
             };
         }
-        if (m.reconcilia) {
+        if (c.reconcilia) {
             ds->OnReconcileError = [](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
                 RaiseDatabaseError(e.message);
             };
@@ -503,126 +362,153 @@ void TDM1::CloseServer()
     SQLConnQRTN->Close();
 }
 
+void TDM1::pSetSQL(RemoteProviderConnection* TDM1::*conexao, qint16 iSQLDataSet, const QString& sWhere,
+                   const QString& sJoin)
+{
+    const DataModuleServidor* d = fDataModuleServidor(conexao);
+    if (!d || !d->setSQL)
+        return;
+    // The proxy goes with the call, also when it fails.
+    SetSQLClient proxy(SQLConn, QString::fromLatin1(d->classe));
+    switch (d->forma) {
+    case FormaSetSQL::Nenhuma:
+        return;
+    case FormaSetSQL::Condicao:
+        proxy.setSQL(d->setSQL, sWhere);
+        return;
+    case FormaSetSQL::ConjuntoCondicao:
+        proxy.setSQL(d->setSQL, iSQLDataSet, sWhere);
+        return;
+    case FormaSetSQL::ConjuntoCondicaoJuncao:
+        proxy.setSQL(d->setSQL, iSQLDataSet, sWhere, sJoin);
+        return;
+    case FormaSetSQL::Produtos: {
+        const auto iID_Empresa = qint16(CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger());
+        const auto iID_TabPreco = qint16(CdsEmpConn->Tag());
+        proxy.setSQL(d->setSQL, iID_Empresa, iID_TabPreco, iSQLDataSet, sWhere);
+        return;
+    }
+    }
+}
+
 void TDM1::pSetDMBancos(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMBancosClient::SetSQLBancos, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMBancos, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMCadastros(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMCadastrosClient::SetSQLCadastros, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMCadastros, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMCfg_Anamnese(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMCfg_AnamneseClient::SetSQLCfg_Anamnese, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMCfg_Anamnese, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMCli_Parceiros(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMCli_ParceirosClient::SetSQLCli_Parceiros, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMCli_Parceiros, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMCNAE(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMCNAEClient::SetSQLCNAE, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMCNAE, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMEPI(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMEPIClient::SetSQLEPI, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMEPI, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMFornecedores(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMFornecedoresClient::SetSQLFornecedores, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMFornecedores, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMPla_Contas(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMPla_ContasClient::SetSQLPla_Contas, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMPla_Contas, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMProspects(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMProspectsClient::SetSQLProspects, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMProspects, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMRiscos(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMRiscosClient::SetSQLRiscos, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMRiscos, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMUsuarios(qint16 iSQLDataSet, const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMUsuariosClient::SetSQLUsuarios, iSQLDataSet, sWhere);
+    pSetSQL(&TDM1::DMUsuarios, iSQLDataSet, sWhere);
 }
 
 void TDM1::pSetDMCBO(const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMCBOClient::SetSQLCBO, sWhere);
+    pSetSQL(&TDM1::DMCBO, 0, sWhere);
 }
 
 void TDM1::pSetDMCID10(const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMCID10Client::SetSQLCID10, sWhere);
+    pSetSQL(&TDM1::DMCID10, 0, sWhere);
 }
 
 void TDM1::pSetDMCond_Pgto(const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMCond_PgtoClient::SetSQLCond_Pgto, sWhere);
+    pSetSQL(&TDM1::DMCond_Pgto, 0, sWhere);
 }
 
 void TDM1::pSetDMContatos(const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMContatosClient::SetSQLContatos, sWhere);
+    pSetSQL(&TDM1::DMContatos, 0, sWhere);
 }
 
 void TDM1::pSetDMEmpresas(const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMEmpresasClient::SetSQLEmpresas, sWhere);
+    pSetSQL(&TDM1::DMEmpresas, 0, sWhere);
 }
 
 void TDM1::pSetDMEquipamentos(const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMEquipamentosClient::SetSQLEquipamentos, sWhere);
+    pSetSQL(&TDM1::DMEquipamentos, 0, sWhere);
 }
 
 void TDM1::pSetDMFuncoes(const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMFuncoesClient::SetSQLFuncoes, sWhere);
+    pSetSQL(&TDM1::DMFuncoes, 0, sWhere);
 }
 
 void TDM1::pSetDMParceiros(const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMParceirosClient::SetSQLParceiros, sWhere);
+    pSetSQL(&TDM1::DMParceiros, 0, sWhere);
 }
 
 void TDM1::pSetDMProfissionais(const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMProfissionaisClient::SetSQLProfissionais, sWhere);
+    pSetSQL(&TDM1::DMProfissionais, 0, sWhere);
 }
 
 void TDM1::pSetDMSetores(const QString& sWhere)
 {
-    setSQL(SQLConn, &TDMSetoresClient::SetSQLSetores, sWhere);
+    pSetSQL(&TDM1::DMSetores, 0, sWhere);
 }
 
 void TDM1::pSetDMClientes(qint16 iSQLDataSet, const QString& sWhere, const QString& sJoin)
 {
-    setSQL(SQLConn, &TDMClientesClient::SetSQLClientes, iSQLDataSet, sWhere, sJoin);
+    pSetSQL(&TDM1::DMClientes, iSQLDataSet, sWhere, sJoin);
 }
 
 void TDM1::pSetDMFuncionarios(qint16 iSQLDataSet, const QString& sWhere, const QString& sJoin)
 {
-    setSQL(SQLConn, &TDMFuncionariosClient::SetSQLFuncionarios, iSQLDataSet, sWhere, sJoin);
+    pSetSQL(&TDM1::DMFuncionarios, iSQLDataSet, sWhere, sJoin);
 }
 
 void TDM1::pSetDMProdutos(qint16 iSQLDataSet, const QString& sSQL)
 {
-    const auto iID_Empresa = qint16(CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger());
-    const auto iID_TabPreco = qint16(CdsEmpConn->Tag());
-    setSQL(SQLConn, &TDMProdutosClient::SetSQLProdutos, iID_Empresa, iID_TabPreco, iSQLDataSet, sSQL);
+    pSetSQL(&TDM1::DMProdutos, iSQLDataSet, sSQL);
 }
 
 } // namespace vemo

@@ -238,6 +238,11 @@ public:
     // Also sends the logged company (ID_Empresa of CdsEmpConn) and the price
     // table (the Tag of CdsEmpConn).
     void pSetDMProdutos(qint16 iSQLDataSet, const QString& sSQL);
+    // The SetSQL method of the server data module behind a provider
+    // connection, with the arguments its form takes (the module table,
+    // UModulos.h); a module without one does nothing.
+    void pSetSQL(RemoteProviderConnection* TDM1::*conexao, qint16 iSQLDataSet, const QString& sWhere,
+                 const QString& sJoin = QString());
 
     // The open form (a top-level window) of that object name, or null.
     QWidget* fFormAberto(const QString& sNome) const;
@@ -256,6 +261,7 @@ private:
 
     RemoteProviderConnection* provider(const char* name, const char* serverClass);
     ClientDataSet* dataSet(const char* name);
+    // The module datasets of the module table (UModulos.h).
     void pCriaModulos();
 
     ApplicationExceptionHandler m_handlerAnterior;
@@ -269,6 +275,9 @@ extern TDM1* DM1;
 // provider's database holds under this id (the schema keeps the id out of
 // the person counters).
 constexpr int kID_UsuarioManutencao = 2;
+
+// The ID_Usuario of the logged user (CdsUsuConn); 0 when no one is logged.
+int fIDUsuarioLogado();
 
 // The text the base and legal catalogues refuse every change with.
 QString fMsgCadastroBase();

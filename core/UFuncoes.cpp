@@ -2,10 +2,12 @@
 
 #include "MainWindowState.h"
 #include "UDM1.h"
+#include "UModulos.h"
 #include "UServerClasses.h"
 #include "UServerClassesQRTN.h"
 
 #include "platform/data/Format.h"
+#include "platform/remote/RemoteProviderConnection.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Messages.h"
@@ -103,6 +105,20 @@ QString fExisteServer(const QString& sSQL, const QString& sCampo, const QString&
     return result;
 }
 
+QString fExisteCadastro(const ClientDataSet* Cds, const QString& sCampo, const QString& sValor,
+                        const QString& sRetorno, const QString& sMensagem)
+{
+    const auto* provedor = dynamic_cast<const remote::RemoteProviderConnection*>(Cds->RemoteServer());
+    if (!provedor)
+        RaiseDatabaseError(QStringLiteral("Missing data provider or data packet"));
+    const QString result = withServerMethods([&](TServerMethodsClient& p) {
+        return p.fExisteCadastro(provedor->ServerClassName(), Cds->ProviderName(), sCampo, sValor, sRetorno);
+    });
+    if (!result.isEmpty() && !sMensagem.isEmpty())
+        MsgBoxAbort(sMensagem + u' ' + result);
+    return result;
+}
+
 QString fRetornaUltCodServer(const QString& sSQL, const QString& sCampo)
 {
     return withServerMethods([&](TServerMethodsClient& p) { return p.fRetornaUltCod(sSQL, sCampo); });
@@ -148,68 +164,10 @@ QDateTime fDtaDBServer()
 
 void pSetDMModulo(qint16 iModulo, const QString& sWhere, const QString& sJoin)
 {
-    TDM1& dm = *DM1;
-    // clang-format off
-    switch (iModulo) {
-    case 1:
-        return dm.pSetDMCNAE(1, sWhere);
-    case 2:
-        return dm.pSetDMCID10(sWhere);
-    case 3:
-        return dm.pSetDMCBO(sWhere);
-    case 4: case 6: case 42: case 104: case 105: case 121:
-        return dm.pSetDMProdutos(iModulo, sWhere);
-    case 5: case 17:
-        return dm.pSetDMProdutos(4, sWhere);
-    case 7: case 106: case 107:
-        return dm.pSetDMEPI(iModulo, sWhere);
-    case 8: case 9: case 10: case 12:
-    case 109: case 110: case 111: case 112: case 113: case 114: case 115:
-    case 120: case 122: case 123:
-    case 125: case 126: case 127: case 128: case 129: case 130: case 131: case 132: case 133:
-    case 134: case 135: case 136: case 137: case 138: case 139: case 140: case 141:
-    case 145: case 204:
-        return dm.pSetDMCadastros(iModulo, sWhere);
-    case 13:
-        return dm.pSetDMCadastros(12, sWhere);
-    case 11:
-        return dm.pSetDMEquipamentos(sWhere);
-    case 14: case 108:
-        return dm.pSetDMRiscos(iModulo, sWhere);
-    case 15: case 16: case 24:
-        return dm.pSetDMClientes(iModulo, sWhere, sJoin);
-    case 124:
-        return dm.pSetDMClientes(124, sWhere, QString());
-    case 18:
-        return dm.pSetDMFornecedores(18, sWhere);
-    case 19:
-        return dm.pSetDMParceiros(sWhere);
-    case 20: case 118:
-        return dm.pSetDMBancos(iModulo, sWhere);
-    case 21:
-        return dm.pSetDMCond_Pgto(sWhere);
-    case 22:
-        return dm.pSetDMPla_Contas(22, sWhere);
-    case 40:
-        return dm.pSetDMProspects(40, sWhere);
-    case 100: case 101: case 102: case 103:
-        return dm.pSetDMCfg_Anamnese(iModulo, sWhere);
-    case 116:
-        return dm.pSetDMContatos(sWhere);
-    case 117:
-        return dm.pSetDMProfissionais(sWhere);
-    case 155:
-        return dm.pSetDMCli_Parceiros(155, sWhere);
-    case 160: case 161:
-        return dm.pSetDMFuncionarios(iModulo, sWhere, sJoin);
-    case 162: case 201: case 202:
-        return dm.pSetDMUsuarios(iModulo, sWhere);
-    case 200:
-        return dm.pSetDMEmpresas(sWhere);
-    default:
+    const Modulo* m = fModulo(iModulo);
+    if (!m || m->numero < 0 || !m->dm)
         return;
-    }
-    // clang-format on
+    DM1->pSetSQL(m->dm, m->numero, sWhere, m->juncao ? sJoin : QString());
 }
 
 bool fExecFunc_LotaDivergente(int iID_Cliente, int iID_MapRiscoAtual, int iID_MapRiscoNovo, qint16 iOpc)

@@ -52,6 +52,14 @@ QString fRetornaCampo(const QString& sSQL, const QString& sCampo);
 // the message, a blank and the value, then aborts silently.
 QString fExisteServer(const QString& sSQL, const QString& sCampo, const QString& sMensagem);
 QString fRetornaUltCodServer(const QString& sSQL, const QString& sCampo);
+// The record forms' duplicate check, run by the server on the dataset's
+// provider: column sRetorno (the key when empty) of a row whose column
+// sCampo equals sValor without regard to case, accents and trailing blanks;
+// the value is bound, never pasted into SQL, and only the columns the
+// provider declares may be checked. With a message and a row found, shows
+// the message, a blank and the value, then aborts silently.
+QString fExisteCadastro(const ClientDataSet* Cds, const QString& sCampo, const QString& sValor,
+                        const QString& sRetorno, const QString& sMensagem);
 // Code lookup into a label (any widget with a text): clears it, and for a
 // non-empty code shows the value found; nothing found with bMensagem shows
 // "Código não encontrado (<sCampo>)" and the action goes on.

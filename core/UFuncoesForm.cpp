@@ -4,6 +4,7 @@
 #include "UDM1.h"
 #include "UFuncoes.h"
 #include "UManutencao.h"
+#include "UModulos.h"
 #include "UUtilitarios.h"
 
 #include "platform/data/Format.h"
@@ -256,46 +257,7 @@ void pLerSQL_Where(int& iPosicao, QString& sValor, const QString& sTexto)
 
 QString fColunaPesquisa(qint16 iModulo, const QString& sCampo)
 {
-    auto mapa = [&sCampo](std::initializer_list<std::pair<const char*, const char*>> colunas, const QString& outra) {
-        for (const auto& [campo, coluna] : colunas) {
-            if (sCampo == QLatin1String(campo))
-                return QString::fromLatin1(coluna);
-        }
-        return outra;
-    };
-    switch (iModulo) {
-    case 4:
-    case 5:
-    case 17:
-        return QStringLiteral("Prd.") + sCampo;
-    case 7:
-        if (sCampo == QLatin1String("Nro_CA") || sCampo == QLatin1String("Descricao_Abrev"))
-            return QStringLiteral("EPI.") + sCampo;
-        return mapa({{"Dsc_EPITipos", "EPI_Tipos.Descricao"}, {"Nome_Fabricante", "EPI_Fabricantes.Nome"}},
-                    QStringLiteral("EPI_Fabricantes.Nro_CNPJ"));
-    case 15:
-        return QStringLiteral("CL.") + sCampo;
-    case 20:
-        return mapa({{"Nome_Banco", "B.Nome"}}, QStringLiteral("CB.") + sCampo);
-    case 24:
-        return QStringLiteral("P.") + sCampo;
-    case 155:
-        return QStringLiteral("C.") + sCampo;
-    case 160:
-    case 161:
-        return mapa({{"Nome_Funcionario", "F.Nome"},
-                     {"CPF", "F.Nro_Docto"},
-                     {"RG", "F.IE_RG"},
-                     {"Apelido_Funcionario", "F.Fantasia"},
-                     {"NIT", "F.CCM_NIT"},
-                     {"Cod_Funcionario", "CF.Cod_Funcionario"},
-                     {"Matricula", "FA.Matricula"}},
-                    QStringLiteral("CF.") + sCampo);
-    case 201:
-        return mapa({{"Usuario_Login", "CFG.Usuario"}}, QStringLiteral("P.") + sCampo);
-    default:
-        return sCampo;
-    }
+    return fColunaModulo(iModulo, sCampo);
 }
 
 QString fComparaPesquisa(const QString& sColuna, const QString& sParametro, int iTipoPesquisa)

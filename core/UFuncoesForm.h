@@ -116,7 +116,9 @@ void pLerSQL_Where(int& iPosicao, QString& sValor, const QString& sTexto);
 // --- Search panels ------------------------------------------------------------------------------
 
 // The column that the search of field sCampo compares in module iModulo's
-// provider statement (the field name qualified by the statement's alias).
+// provider statement (the field name qualified by the statement's alias, as
+// the module table gives it); the search panels and the search dialog share
+// it.
 QString fColunaPesquisa(qint16 iModulo, const QString& sCampo);
 // The comparison of every search of the program and of its packages: the
 // column against the bound parameter, without regard to case and accents:

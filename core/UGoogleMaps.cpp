@@ -8,6 +8,7 @@
 #include "platform/remote/RemoteSettings.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/Widgets.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -25,20 +26,6 @@ namespace vemo {
 
 namespace {
 
-QLabel* rotulo(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-template <typename W>
-W* controle(const char* name, QWidget* parent)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QString enderecoServicoMapa()
 {
@@ -59,20 +46,18 @@ TFrmGoogleMaps::TFrmGoogleMaps(QWidget* parent) : FormBase(parent)
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel_Topo"));
-    Image_Icone_Q5 = controle<QLabel>("Image_Icone_Q5", panel);
-    EdEndereco = controle<QLineEdit>("EdEndereco", panel);
-    EdEnd_Nro = controle<QLineEdit>("EdEnd_Nro", panel);
-    EdCidade = controle<QLineEdit>("EdCidade", panel);
-    CmbUF = controle<QComboBox>("CmbUF", panel);
+    Image_Icone_Q5 = MakeNamed<QLabel>(panel, "Image_Icone_Q5");
+    EdEndereco = MakeNamed<QLineEdit>(panel, "EdEndereco");
+    EdEnd_Nro = MakeNamed<QLineEdit>(panel, "EdEnd_Nro");
+    EdCidade = MakeNamed<QLineEdit>(panel, "EdCidade");
+    CmbUF = MakeNamed<QComboBox>(panel, "CmbUF");
     CmbUF->addItems(UFs());
     CmbUF->setCurrentIndex(-1);
     pIgnoraDigitacao(CmbUF);
-    MaskEdCEP = controle<MaskEdit>("MaskEdCEP", panel);
+    MaskEdCEP = MakeNamed<MaskEdit>(panel, "MaskEdCEP");
     MaskEdCEP->SetEditMask(QStringLiteral("99999-999;0; "));
     MaskEdCEP->installEventFilter(this);
-    BtnPesquisaMap = controle<QPushButton>("BtnPesquisaMap", panel);
-    BtnPesquisaMap->setText(QStringLiteral("Pesquisa no Mapa"));
-    BtnPesquisaMap->setAutoDefault(false);
+    BtnPesquisaMap = MakeButton(panel, "BtnPesquisaMap", QStringLiteral("Pesquisa no Mapa"));
     ConnectGuarded(BtnPesquisaMap, &QPushButton::clicked, this, [this] { BtnPesquisaMapClick(); });
 
     auto* grid = new QGridLayout(panel);
@@ -84,7 +69,9 @@ TFrmGoogleMaps::TFrmGoogleMaps(QWidget* parent) : FormBase(parent)
     };
     int column = 1;
     for (const auto& [text, control] : campos) {
-        grid->addWidget(rotulo(text, control, panel), 0, column);
+        auto* rotulo = new QLabel(text, panel);
+        rotulo->setBuddy(control);
+        grid->addWidget(rotulo, 0, column);
         grid->addWidget(control, 1, column);
         ++column;
     }

@@ -15,6 +15,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
+#include "platform/ui/Widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,12 +33,6 @@ namespace vemo {
 
 namespace {
 
-QLabel* rotulo(const char* nome, const QString& texto, QWidget* pai)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QLatin1String(nome));
-    return l;
-}
 
 // A plain message box with the text, then the silent abort.
 [[noreturn]] void mensagemSimples(const QString& texto)
@@ -158,10 +153,10 @@ TFrmLogin::TFrmLogin(QWidget* parent) : FormBase(parent)
     CdsEmpAtivas = new ClientDataSet(this);
     CdsEmpAtivas->setObjectName(QStringLiteral("CdsEmpAtivas"));
 
-    Image_Vemoq5_Entrada = rotulo("Image_Vemoq5_Entrada", QString(), this);
+    Image_Vemoq5_Entrada = MakeLabel(this, "Image_Vemoq5_Entrada", QString());
     Image_Vemoq5_Entrada->setFixedHeight(120);
     Image_Vemoq5_Entrada->setScaledContents(true);
-    Image_vizidedaziz = rotulo("Image_vizidedaziz", QString(), this);
+    Image_vizidedaziz = MakeLabel(this, "Image_vizidedaziz", QString());
     Image_vizidedaziz->setFixedSize(120, 50);
     Image_vizidedaziz->setScaledContents(true);
 
@@ -173,11 +168,11 @@ TFrmLogin::TFrmLogin(QWidget* parent) : FormBase(parent)
     DBLkpCmbEmpConn->setObjectName(QStringLiteral("DBLkpCmbEmpConn"));
     pCriaBotoesOkCancela(this, BtnOk, BtnCancelar);
 
-    LbSetup = rotulo("LbSetup", QStringLiteral("<a href=\"setup\">Setup</a>"), this);
+    LbSetup = MakeLabel(this, "LbSetup", QStringLiteral("<a href=\"setup\">Setup</a>"));
     SetHint(LbSetup, QStringLiteral("Clique aqui para alterar a empresa do sistema"));
     SetShowHint(LbSetup, true);
-    LbVersao_Software = rotulo("LbVersao_Software", QStringLiteral("Versão 3.6.2.0"), this);
-    LbEsqueciSenha = rotulo("LbEsqueciSenha", QStringLiteral("Esqueci minha senha"), this);
+    LbVersao_Software = MakeLabel(this, "LbVersao_Software", QStringLiteral("Versão 3.6.2.0"));
+    LbEsqueciSenha = MakeLabel(this, "LbEsqueciSenha", QStringLiteral("Esqueci minha senha"));
     LbEsqueciSenha->setVisible(false);
     LbEsqueciSenha->setEnabled(false);
 

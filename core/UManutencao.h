@@ -25,21 +25,17 @@
 //     catalogue forms TFrmCadPadrao and TFrmCadPadraoBasico) and of the label
 //     LbModulo of the CNAB window (1 for return files, module 64).
 //
-// Forms come with the subsystems that build them and register here by class
-// name (the module table names the class each module opens; several modules
-// share one class, and module 17 opens a chooser and then one of two
-// forms). Until a module's form is registered, opening the module tells the
-// user so ("O cadastro "X" ainda não está disponível nesta versão.") and
-// nothing is prepared.
+// Forms come with the subsystems that build them and register by class name
+// in the class registry (platform/packages/ClassRegistry.h), from their
+// subsystem's registration function; the module table (UModulos.h) names the
+// class each module opens (several modules share one class, and module 17
+// opens a chooser and then one of two forms). Until a module's form is
+// registered, opening the module tells the user so ("O cadastro "X" ainda
+// não está disponível nesta versão.") and nothing is prepared.
 
 #include <QString>
 
-#include <functional>
-#include <memory>
-
 namespace vemo {
-
-class FormBase;
 
 // Actions of pManutencaoModulo.
 enum AcaoModulo : qint16 {
@@ -62,40 +58,4 @@ QString fMsgModuloIndisponivel(qint16 iModulo);
 // The module's name as its messages show it; empty for an id not handled.
 QString fNomeModulo(qint16 iModulo);
 
-// --- The forms of the modules --------------------------------------------------------------
-
-// Creates the form, top-level (the program owns it while it is shown); the
-// function also sets the form's global instance reference when the form
-// has one.
-using CriaFormModulo = std::function<FormBase*()>;
-
-// Registers the form of a class name ("TFrmCadClientes"); names compare
-// without regard to case, and a name registered again replaces the earlier
-// one.
-void RegistraFormModulo(const QString& sClasse, CriaFormModulo cria);
-void RemoveFormModulo(const QString& sClasse);
-bool fFormModuloRegistrado(const QString& sClasse);
-// A new form of the class; null while none is registered.
-std::unique_ptr<FormBase> fCriaFormModulo(const QString& sClasse);
-
-// Keeps a form class registered while it lives (a static object beside the
-// class: VEMO_REGISTRA_FORM_MODULO(TFrmCadClientes)).
-template <class T>
-class RegistroFormModulo {
-public:
-    explicit RegistroFormModulo(const char* sClasse) : m_classe(QString::fromLatin1(sClasse))
-    {
-        RegistraFormModulo(m_classe, [] { return static_cast<FormBase*>(new T()); });
-    }
-    ~RegistroFormModulo() { RemoveFormModulo(m_classe); }
-    RegistroFormModulo(const RegistroFormModulo&) = delete;
-    RegistroFormModulo& operator=(const RegistroFormModulo&) = delete;
-
-private:
-    QString m_classe;
-};
-
 } // namespace vemo
-
-#define VEMO_REGISTRA_FORM_MODULO(T) \
-    static const ::vemo::RegistroFormModulo<T> vemoRegistroFormModulo_##T(#T)

@@ -39,6 +39,18 @@ ReportBase* reportComponent(PackageForm& form, const QString& name)
     return report;
 }
 
+// A new form of a registered class that packages launch; null when none is
+// registered. A class that is no package form cannot be launched.
+std::unique_ptr<PackageForm> fCriaPackageForm(const QString& sClasse)
+{
+    std::unique_ptr<FormBase> form = CreateClass(sClasse);
+    if (!form)
+        return nullptr;
+    if (!qobject_cast<PackageForm*>(form.get()))
+        throw PlatformError(QStringLiteral("EInvalidCast"), QStringLiteral("Invalid class typecast"));
+    return std::unique_ptr<PackageForm>(static_cast<PackageForm*>(form.release()));
+}
+
 void runReport(PackageForm& form, ReportBase& report, qint16 iModo)
 {
     switch (iModo) {
@@ -77,10 +89,9 @@ void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QStrin
     // Declared in this order so that the form, whose code lives in the
     // package, goes before the package.
     const LoadedPackage package(path);
-    const FormFactory create = GetClass(sClasse);
-    if (!create)
+    const std::unique_ptr<PackageForm> form = fCriaPackageForm(sClasse);
+    if (!form)
         return;
-    const std::unique_ptr<PackageForm> form(create());
     SetTag(form.get(), iTag);
     SetHint(form.get(), sParametros);
 
@@ -94,10 +105,9 @@ void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QStrin
 void pExecutaPacoteBoleto(const QString&, const QString&, const QString& sParametros, qint16 iTag)
 {
     const QString slipClass = QStringLiteral("TFrmGera_Boleto");
-    const FormFactory create = GetClass(slipClass);
-    if (!create)
+    PackageForm* form = fCriaPackageForm(slipClass).release();
+    if (!form)
         throw PlatformError(QStringLiteral("EClassNotFound"), QStringLiteral("Class %1 not found").arg(slipClass));
-    PackageForm* form = create();
     const auto release = qScopeGuard([form] { form->deleteLater(); });
     SetHint(form, sParametros);
     SetTag(form, iTag);

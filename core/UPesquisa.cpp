@@ -15,6 +15,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
+#include "platform/ui/Widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -49,29 +50,6 @@ QString texto(const ClientDataSet& ds, int linha, const char* campo)
 {
     const QVariant v = valorEm(ds, linha, campo);
     return nulo(v) ? QString() : v.toString();
-}
-
-template <typename T>
-T* nomeado(QWidget* pai, const char* nome)
-{
-    auto* w = new T(pai);
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* b = nomeado<QPushButton>(pai, nome);
-    b->setText(legenda);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& legenda)
-{
-    auto* l = nomeado<QLabel>(pai, nome);
-    l->setText(legenda);
-    return l;
 }
 
 const QString kExcluir = QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?");
@@ -119,56 +97,34 @@ QVariant fCorLinhaPesquisa(qint16 iModulo, const ClientDataSet& Cds, int iLinha)
     }
 }
 
-QString fColunaPesquisaFrm(qint16 iModulo, const QString& sCampo)
-{
-    switch (iModulo) {
-    case 20:
-        return sCampo;
-    case 109:
-        if (sCampo == QLatin1String("Siglas_Orgao"))
-            return QStringLiteral("O.Siglas");
-        if (sCampo == QLatin1String("Dsc_Enquadramento"))
-            return QStringLiteral("E.Descricao");
-        if (sCampo == QLatin1String("Dsc_Regulamentacao"))
-            return QStringLiteral("RG.Descricao");
-        if (sCampo == QLatin1String("Dsc_Referencia"))
-            return QStringLiteral("RF.Descricao");
-        return QStringLiteral("EL.") + sCampo;
-    case 145:
-        return QStringLiteral("M.") + sCampo;
-    default:
-        return fColunaPesquisa(iModulo, sCampo);
-    }
-}
-
 TFrmPesquisa::TFrmPesquisa(QWidget* parent) : FormBase(parent)
 {
     setObjectName(QStringLiteral("FrmPesquisa"));
     SetCaption(QStringLiteral("Pesquisa"));
 
-    LbPesquisarPor = rotulo(this, "LbPesquisarPor", QStringLiteral("Pesquisar por"));
-    CmbDisplayLabel = nomeado<QComboBox>(this, "CmbDisplayLabel");
-    CmbCampos = nomeado<QComboBox>(this, "CmbCampos");
+    LbPesquisarPor = MakeLabel(this, "LbPesquisarPor", QStringLiteral("Pesquisar por"));
+    CmbDisplayLabel = MakeNamed<QComboBox>(this, "CmbDisplayLabel");
+    CmbCampos = MakeNamed<QComboBox>(this, "CmbCampos");
     CmbCampos->setVisible(false);
-    LbTipo_Pesquisa = rotulo(this, "LbTipo_Pesquisa", QStringLiteral("Tipo da Pesquisa"));
-    CmbTipoPesquisa = nomeado<QComboBox>(this, "CmbTipoPesquisa");
+    LbTipo_Pesquisa = MakeLabel(this, "LbTipo_Pesquisa", QStringLiteral("Tipo da Pesquisa"));
+    CmbTipoPesquisa = MakeNamed<QComboBox>(this, "CmbTipoPesquisa");
     CmbTipoPesquisa->addItems(fItensTipoPesquisa());
     CmbTipoPesquisa->setCurrentIndex(tpQualquerParte);
     for (QComboBox* c : {CmbDisplayLabel, CmbCampos, CmbTipoPesquisa})
         pIgnoraDigitacao(c);
-    LbPesquisa = rotulo(this, "LbPesquisa", QStringLiteral("Digite o que você gostaria de pesquisar"));
-    EdTextoPesquisa = nomeado<QLineEdit>(this, "EdTextoPesquisa");
-    BtnPesquisa = botao(this, "BtnPesquisa", QStringLiteral("Pesquisa"));
+    LbPesquisa = MakeLabel(this, "LbPesquisa", QStringLiteral("Digite o que você gostaria de pesquisar"));
+    EdTextoPesquisa = MakeNamed<QLineEdit>(this, "EdTextoPesquisa");
+    BtnPesquisa = MakeButton(this, "BtnPesquisa", QStringLiteral("Pesquisa"));
     BtnPesquisa->setVisible(false);
-    LbQtdeRegistros = rotulo(this, "LbQtdeRegistros", QStringLiteral("0 Registro(s)"));
-    BtnIncluir = botao(this, "BtnIncluir", QStringLiteral("&Incluir"));
-    BtnEditar = botao(this, "BtnEditar", QStringLiteral("&Editar"));
-    BtnExcluir = botao(this, "BtnExcluir", QStringLiteral("&Excluir"));
-    BtnOk = botao(this, "BtnOk", QStringLiteral("Confirmar"));
-    BtnCancelar = botao(this, "BtnCancelar", QStringLiteral("Cancelar"));
+    LbQtdeRegistros = MakeLabel(this, "LbQtdeRegistros", QStringLiteral("0 Registro(s)"));
+    BtnIncluir = MakeButton(this, "BtnIncluir", QStringLiteral("&Incluir"));
+    BtnEditar = MakeButton(this, "BtnEditar", QStringLiteral("&Editar"));
+    BtnExcluir = MakeButton(this, "BtnExcluir", QStringLiteral("&Excluir"));
+    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("Confirmar"));
+    BtnCancelar = MakeButton(this, "BtnCancelar", QStringLiteral("Cancelar"));
     DsPesquisa = new DataSource(this);
     DsPesquisa->setObjectName(QStringLiteral("DsPesquisa"));
-    DBGridPesquisa = nomeado<DBGrid>(this, "DBGridPesquisa");
+    DBGridPesquisa = MakeNamed<DBGrid>(this, "DBGridPesquisa");
     DBGridPesquisa->setDataSource(DsPesquisa);
     DBGridPesquisa->horizontalHeader()->setStretchLastSection(true);
     DBGridPesquisa->setWordWrap(false);
@@ -234,7 +190,7 @@ void TFrmPesquisa::pSetPesquisaFrm()
     const qint16 modulo = qint16(Tag(this));
     const QString campo = CmbCampos->itemText(CmbDisplayLabel->currentIndex());
     const QString condicao =
-        fCondicaoPesquisa(fColunaPesquisaFrm(modulo, campo), campo, CmbTipoPesquisa->currentIndex());
+        fCondicaoPesquisa(fColunaPesquisa(modulo, campo), campo, CmbTipoPesquisa->currentIndex());
     ClientDataSet* ds = dataSet();
     ds->Close();
     pSetDMModulo(modulo, Hint(LbPesquisa) + condicao, Hint(LbTipo_Pesquisa));

@@ -44,11 +44,6 @@ bool fStatusInativo(const ClientDataSet& Cds, int iLinha);
 // blue; any other module medium grey for Status "1".
 QVariant fCorLinhaPesquisa(qint16 iModulo, const ClientDataSet& Cds, int iLinha);
 
-// The column the dialog's search compares for field sCampo of module
-// iModulo (the dialog's own map: legal frameworks and municipalities
-// qualified, bank accounts not).
-QString fColunaPesquisaFrm(qint16 iModulo, const QString& sCampo);
-
 class TFrmPesquisa : public FormBase {
     Q_OBJECT
 public:

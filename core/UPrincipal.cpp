@@ -11,12 +11,14 @@
 #include "UFuncoesForm.h"
 #include "ULogin.h"
 #include "UManutencao.h"
+#include "UModulos.h"
 #include "UPacotes.h"
 #include "UPermissao.h"
 #include "UPesquisa.h"
 #include "UUtilitarios.h"
 
 #include "platform/data/Format.h"
+#include "platform/packages/ClassRegistry.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/FormBase.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
+#include "platform/ui/Widgets.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -65,16 +68,26 @@ constexpr auto G = TipoEntrada::Grade;
 constexpr auto M = TipoEntrada::Manutencao;
 constexpr auto R = TipoEntrada::Relatorio;
 
-EntradaModulo grade(const char* lista, const char* legenda, qint16 menu, qint16 modulo, ClientDataSet* TDM1::*cds,
-                    const char* condicao, const char* campo)
+// The entry of a module: its name, rights, dataset, condition and default
+// search field come from the module table; a module with a dataset binds the
+// grid, any other opens through the dispatcher.
+EntradaModulo modulo(const char* lista, qint16 id)
 {
-    return EntradaModulo{lista, legenda, menu, modulo, 0, opConsultar, G, modulo, cds, condicao, campo};
-}
-
-EntradaModulo janela(const char* lista, const char* legenda, qint16 menu, qint16 direito, qint16 operacao,
-                     qint16 modulo)
-{
-    return EntradaModulo{lista, legenda, menu, direito, 0, operacao, M, modulo};
+    const Modulo* m = fModulo(id);
+    Q_ASSERT(m);
+    const DireitoEntrada& d = m->entrada;
+    const bool grade = m->cds.membro && m->tipo != TipoModulo::Janela;
+    return EntradaModulo{lista,
+                         m->nome,
+                         d.menu,
+                         d.id ? d.id : id,
+                         d.recurso,
+                         d.operacao,
+                         grade ? G : M,
+                         id,
+                         grade ? m->cds.membro : nullptr,
+                         m->condicao,
+                         m->campoPadrao};
 }
 
 // The lists whose panels, when collapsed, bring the start page back, and
@@ -108,21 +121,6 @@ void pCampo(ClientDataSet* ds, const char* nome, std::optional<bool> visivel, st
         f->SetDisplayLabel(QString::fromUtf8(rotulo));
 }
 
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    return l;
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // A page of the gateway host's portal: the port, and the key made of the
 // installation (its client id at the gateway and its contract), what is asked
 // for and the day's access code.
@@ -150,55 +148,50 @@ void pAbreNavegador(const QString& sEndereco)
 const QList<EntradaModulo>& fEntradasModulos()
 {
     static const QList<EntradaModulo> entradas = {
-        grade("LvCadastro", "CNAE", 1, 1, &TDM1::CdsCNAE, "", "Código"),
-        grade("LvCadastro", "CID-10", 1, 2, &TDM1::CdsCID10, "", "Código"),
-        grade("LvCadastro", "CBO", 1, 3, &TDM1::CdsCBO_Ocupacoes, "", "CBO"),
-        grade("LvCadastro", "Procedimentos Diagnósticos", 1, 4, &TDM1::CdsProdutos, "Tipo_Produto = 0 AND ",
-              "Descrição"),
-        grade("LvCadastro", "EPI", 1, 7, &TDM1::CdsEPI, "", "Nº do CA"),
-        grade("LvCadastro", "EPC", 1, 8, &TDM1::CdsEPC, "", "Descrição"),
-        grade("LvCadastro", "Unidades de Medida", 1, 9, &TDM1::CdsUni_Medida, "", "Descrição"),
-        grade("LvCadastro", "Técnicas de Medição", 1, 10, &TDM1::CdsTec_Utilizadas, "", "Descrição"),
-        grade("LvCadastro", "Equipamentos", 1, 11, &TDM1::CdsEquipamentos, "", "Descrição"),
-        grade("LvCadastro", "Ações Preventivas e Corretivas", 1, 12, &TDM1::CdsMed_Controle, "Tipo_Medida = 0 AND ",
-              "Descrição"),
-        grade("LvCadastro", "Medidas de Controle Propostas", 1, 13, &TDM1::CdsMed_Controle, "Tipo_Medida = 1 AND ",
-              "Descrição"),
-        grade("LvCadastro", "Fatores de Riscos", 1, 14, &TDM1::CdsRiscos, "", "Grupo de Risco"),
-        grade("LvCadastro", "Serviços e Produtos", 1, 17, &TDM1::CdsProdutos, "Tipo_Produto > 1 AND ", "Descrição"),
-        grade("LvCadastro", "Fornecedores e Laboratórios", 1, 18, &TDM1::CdsFornecedores, "Fornecedor = 1 AND ",
-              "Nome"),
-        grade("LvCadastro", "Parceiros", 1, 19, &TDM1::CdsParceiros, "Parceiro = 1 AND ", "Nome"),
-        grade("LvCadastro", "Contas Bancárias", 1, 20, &TDM1::CdsCta_Bancarias, "", "Nº Agência"),
-        grade("LvCadastro", "Condições de Pagamento", 1, 21, &TDM1::CdsCond_Pgto, "", "Descrição"),
-        grade("LvCadastro", "Centros de Custo", 1, 22, &TDM1::CdsCto_Custos, "", "Descrição"),
-        janela("LvCadastro", "Plano de Contas", 1, 23, opConsultar, 23),
-        grade("LvCadastro", "Clientes - Empresas", 1, 24, &TDM1::CdsClientes, "Cliente = 1 AND ", "Nome"),
+        modulo("LvCadastro", 1),
+        modulo("LvCadastro", 2),
+        modulo("LvCadastro", 3),
+        modulo("LvCadastro", 4),
+        modulo("LvCadastro", 7),
+        modulo("LvCadastro", 8),
+        modulo("LvCadastro", 9),
+        modulo("LvCadastro", 10),
+        modulo("LvCadastro", 11),
+        modulo("LvCadastro", 12),
+        modulo("LvCadastro", 13),
+        modulo("LvCadastro", 14),
+        modulo("LvCadastro", 17),
+        modulo("LvCadastro", 18),
+        modulo("LvCadastro", 19),
+        modulo("LvCadastro", 20),
+        modulo("LvCadastro", 21),
+        modulo("LvCadastro", 22),
+        modulo("LvCadastro", 23),
+        modulo("LvCadastro", 24),
 
-        grade("LvComercia", "Prospects", 3, 40, &TDM1::CdsProspects, "Prospect = 1 AND ", "Nome"),
-        janela("LvComercia", "Planejamento de Vendas", 3, 305, opAcesso, 41),
-        grade("LvComercia", "Tabelas de Preços", 3, 42, &TDM1::CdsTab_Precos, "ID_TabPreco NOT IN (2,3) AND ",
-              "Descrição"),
+        modulo("LvComercia", 40),
+        modulo("LvComercia", 41),
+        modulo("LvComercia", 42),
 
-        janela("LvAtendimento", "Agendamento de Consulta", 4, 324, opAcesso, 51),
-        janela("LvAtendimento", "Recepção", 4, 325, opAcesso, 52),
-        EntradaModulo{"LvAtendimento", "Resultado de Exames", 4, 320, 1, opAlterar, M, 55},
-        janela("LvAtendimento", "Consultório", 4, 326, opAcesso, 53),
-        janela("LvAtendimento", "Caixa Recepção", 4, 327, opAcesso, 54),
+        modulo("LvAtendimento", 51),
+        modulo("LvAtendimento", 52),
+        modulo("LvAtendimento", 55),
+        modulo("LvAtendimento", 53),
+        modulo("LvAtendimento", 54),
 
-        janela("LvFaturamento", "Pedidos de Vendas", 5, 340, opAcesso, 61),
-        janela("LvFaturamento", "Contratos", 5, 341, opAcesso, 62),
-        janela("LvFaturamento", "Boletos em Lote", 5, 342, opAcesso, 68),
+        modulo("LvFaturamento", 61),
+        modulo("LvFaturamento", 62),
+        modulo("LvFaturamento", 68),
 
         EntradaModulo{"LvNFe", "Recibo Provisório de Serviços – RPS", 6, 350, 0, opAcesso, TipoEntrada::NFe, 0},
 
-        janela("LvFinanceiro", "Remessa CNAB", 7, 360, opAcesso, 63),
-        janela("LvFinanceiro", "Retorno CNAB", 7, 361, opAcesso, 64),
-        janela("LvFinanceiro", "Contas a Pagar", 7, 362, opConsultar, 65),
-        janela("LvFinanceiro", "Contas a Receber", 7, 363, opConsultar, 66),
-        janela("LvFinanceiro", "Movimento Financeiro", 7, 364, opConsultar, 67),
-        janela("LvFinanceiro", "Notas Fiscais Emitidas (NF-e)", 7, 365, opAcesso, 69),
-        janela("LvFinanceiro", "Reajuste de Contratos", 7, 366, opAcesso, 70),
+        modulo("LvFinanceiro", 63),
+        modulo("LvFinanceiro", 64),
+        modulo("LvFinanceiro", 65),
+        modulo("LvFinanceiro", 66),
+        modulo("LvFinanceiro", 67),
+        modulo("LvFinanceiro", 69),
+        modulo("LvFinanceiro", 70),
 
         EntradaModulo{"LvRelatorios", "Operacional", 8, 380, 0, opAcesso, R, 1},
         EntradaModulo{"LvRelatorios", "Comercial", 8, 381, 0, opAcesso, R, 2},
@@ -209,17 +202,17 @@ const QList<EntradaModulo>& fEntradasModulos()
         EntradaModulo{"LvRelatorios", "Financeiro", 8, 386, 0, opAcesso, R, 7},
         EntradaModulo{"LvRelatorios", "Administrativo", 8, 387, 0, opAcesso, R, 8},
         EntradaModulo{"LvRelatorios", "Gráficos Gerenciais", 8, 388, 0, opAcesso, R, 9},
-        janela("LvRelatorios", "Controle de Convocações", 8, 403, opAcesso, 80),
-        janela("LvRelatorios", "Relatório Anual", 8, 404, opAcesso, 81),
+        modulo("LvRelatorios", 80),
+        modulo("LvRelatorios", 81),
 
         EntradaModulo{"LvUtilitarios", "Vemo® q5 Upload™", 9, 405, 0, opAcesso, TipoEntrada::Pacote, 0},
 
         EntradaModulo{"LveSocial", "Painel de Pendências", 10, 410, 0, opAcesso, TipoEntrada::Janela, 0},
 
-        grade("LvConfiguracoes", "Empresas - Unidades", 30, 200, &TDM1::CdsEmpresas, "Empresa = 1 AND ", "Nome"),
-        grade("LvConfiguracoes", "Usuários", 30, 201, &TDM1::CdsUsuarios, "P.Usuario > 0 AND ", "Nome"),
-        grade("LvConfiguracoes", "Perfis de Usuários", 30, 202, &TDM1::CdsVemo_Perfis, "", "Descrição"),
-        janela("LvConfiguracoes", "Configurações Gerais", 30, 203, opAcesso, 203),
+        modulo("LvConfiguracoes", 200),
+        modulo("LvConfiguracoes", 201),
+        modulo("LvConfiguracoes", 202),
+        modulo("LvConfiguracoes", 203),
     };
     return entradas;
 }
@@ -563,35 +556,35 @@ QWidget* TFrmPrincipal::criaCentro()
     Panel_Pesquisa = new QWidget(Panel_Central);
     Panel_Pesquisa->setObjectName(QStringLiteral("Panel_Pesquisa"));
     Panel_Pesquisa->setAttribute(Qt::WA_StyledBackground, true);
-    LbPesquisarPor = rotulo(Panel_Pesquisa, "LbPesquisarPor", QStringLiteral("Pesquisar por"));
+    LbPesquisarPor = MakeLabel(Panel_Pesquisa, "LbPesquisarPor", QStringLiteral("Pesquisar por"));
     CmbDisplayLabel = new QComboBox(Panel_Pesquisa);
     CmbDisplayLabel->setObjectName(QStringLiteral("CmbDisplayLabel"));
     CmbDisplayLabel->setMinimumWidth(170);
     CmbCampos = new QComboBox(Panel_Pesquisa);
     CmbCampos->setObjectName(QStringLiteral("CmbCampos"));
     CmbCampos->setVisible(false);
-    LbTipoPesquisa = rotulo(Panel_Pesquisa, "LbTipoPesquisa", QStringLiteral("Tipo da Pesquisa"));
+    LbTipoPesquisa = MakeLabel(Panel_Pesquisa, "LbTipoPesquisa", QStringLiteral("Tipo da Pesquisa"));
     CmbTipoPesquisa = new QComboBox(Panel_Pesquisa);
     CmbTipoPesquisa->setObjectName(QStringLiteral("CmbTipoPesquisa"));
     CmbTipoPesquisa->addItems(fItensTipoPesquisa());
     CmbTipoPesquisa->setMinimumWidth(215);
     for (QComboBox* c : {CmbDisplayLabel, CmbCampos, CmbTipoPesquisa})
         pIgnoraDigitacao(c);
-    LbPesquisa = rotulo(Panel_Pesquisa, "LbPesquisa", QStringLiteral("Digite o que você gostaria de pesquisar"));
+    LbPesquisa = MakeLabel(Panel_Pesquisa, "LbPesquisa", QStringLiteral("Digite o que você gostaria de pesquisar"));
     EdTextoPesquisa = new QLineEdit(Panel_Pesquisa);
     EdTextoPesquisa->setObjectName(QStringLiteral("EdTextoPesquisa"));
     EdTextoPesquisa->setMinimumWidth(100);
-    LbQtdeRegistros = rotulo(Panel_Pesquisa, "LbQtdeRegistros", QStringLiteral("0 Registro(s)"));
+    LbQtdeRegistros = MakeLabel(Panel_Pesquisa, "LbQtdeRegistros", QStringLiteral("0 Registro(s)"));
     LbQtdeRegistros->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LbQtdeRegistros->setMinimumWidth(90);
-    BtnIncluir = botao(Panel_Pesquisa, "BtnIncluir", QStringLiteral("&Incluir"));
-    BtnEditar = botao(Panel_Pesquisa, "BtnEditar", QStringLiteral("&Editar"));
-    BtnExcluir = botao(Panel_Pesquisa, "BtnExcluir", QStringLiteral("&Excluir"));
-    BtnPesquisa = botao(Panel_Pesquisa, "BtnPesquisa", QStringLiteral("Pesquisa"));
+    BtnIncluir = MakeButton(Panel_Pesquisa, "BtnIncluir", QStringLiteral("&Incluir"));
+    BtnEditar = MakeButton(Panel_Pesquisa, "BtnEditar", QStringLiteral("&Editar"));
+    BtnExcluir = MakeButton(Panel_Pesquisa, "BtnExcluir", QStringLiteral("&Excluir"));
+    BtnPesquisa = MakeButton(Panel_Pesquisa, "BtnPesquisa", QStringLiteral("Pesquisa"));
     BtnPesquisa->setVisible(false);
-    BtnAtualizar = botao(Panel_Pesquisa, "BtnAtualizar", QStringLiteral("Atualizar"));
+    BtnAtualizar = MakeButton(Panel_Pesquisa, "BtnAtualizar", QStringLiteral("Atualizar"));
     BtnAtualizar->setVisible(false);
-    LbPesq_Avancada = rotulo(Panel_Pesquisa, "LbPesq_Avancada", QStringLiteral("Pesquisa Avançada"));
+    LbPesq_Avancada = MakeLabel(Panel_Pesquisa, "LbPesq_Avancada", QStringLiteral("Pesquisa Avançada"));
     LbPesq_Avancada->setVisible(false);
 
     auto* barra = new QGridLayout(Panel_Pesquisa);
@@ -640,10 +633,10 @@ QWidget* TFrmPrincipal::criaCentro()
     banner->setPixmap(entrada.copy(0, 0, entrada.width(), entrada.height() * 2 / 3)
                           .scaledToWidth(620, Qt::SmoothTransformation));
     banner->setAlignment(Qt::AlignCenter);
-    LbBoasVindas = rotulo(WebBrowser1, "LbBoasVindas", QString());
+    LbBoasVindas = MakeLabel(WebBrowser1, "LbBoasVindas", QString());
     LbBoasVindas->setAlignment(Qt::AlignCenter);
     LbBoasVindas->setWordWrap(true);
-    LbPaginaProduto = rotulo(WebBrowser1, "LbPaginaProduto",
+    LbPaginaProduto = MakeLabel(WebBrowser1, "LbPaginaProduto",
                              QStringLiteral("<a href=\"%1\">Conheça o Vemo® q5 na internet</a>").arg(kPaginaProduto));
     LbPaginaProduto->setAlignment(Qt::AlignCenter);
     LbPaginaProduto->setOpenExternalLinks(true);
@@ -671,7 +664,7 @@ QWidget* TFrmPrincipal::criaAgenda()
     Panel_Agenda->setObjectName(QStringLiteral("Panel_Agenda"));
     Panel_Agenda->setAttribute(Qt::WA_StyledBackground, true);
     Panel_Agenda->setFixedWidth(227);
-    LbCalendario = rotulo(Panel_Agenda, "LbCalendario", QStringLiteral("Calendário"));
+    LbCalendario = MakeLabel(Panel_Agenda, "LbCalendario", QStringLiteral("Calendário"));
     LbCalendario->setStyleSheet(QStringLiteral("font-weight: bold;"));
     McalendCompromissos = new QCalendarWidget(Panel_Agenda);
     McalendCompromissos->setObjectName(QStringLiteral("McalendCompromissos"));
@@ -679,7 +672,7 @@ QWidget* TFrmPrincipal::criaAgenda()
     McalendCompromissos->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     McalendCompromissos->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     McalendCompromissos->setGridVisible(false);
-    Lbdia = rotulo(Panel_Agenda, "Lbdia", QString());
+    Lbdia = MakeLabel(Panel_Agenda, "Lbdia", QString());
     Lbdia->setWordWrap(true);
     Lbdia->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(Panel_Agenda);
@@ -873,7 +866,7 @@ void TFrmPrincipal::pEntrada(const EntradaModulo& Entrada)
         break;
     }
     case TipoEntrada::Janela: {
-        std::unique_ptr<FormBase> painel = fCriaFormModulo(QStringLiteral("TFrmeSocial_Painel"));
+        std::unique_ptr<FormBase> painel = CreateClass(QStringLiteral("TFrmeSocial_Painel"));
         if (!painel)
             MsgBoxAbort(QStringLiteral("A tela \"Painel de Pendências eSocial\" ainda não está disponível nesta versão."));
         ShowModal(painel.get());

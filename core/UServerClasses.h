@@ -35,6 +35,11 @@ public:
     }
     bool fSetSQLDataSet(const QString& sSQL, qint16 iMoludo) { return call<bool>("fSetSQLDataSet", sSQL, iMoludo); }
     bool fExecSQL(const QString& sSQL) { return call<bool>("fExecSQL", sSQL); }
+    QString fExisteCadastro(const QString& sClasse, const QString& sProvedor, const QString& sCampo,
+                            const QString& sValor, const QString& sRetorno)
+    {
+        return call<QString>("fExisteCadastro", sClasse, sProvedor, sCampo, sValor, sRetorno);
+    }
     QString fRetornaUltCod(const QString& sSQL, const QString& sCampo)
     {
         return call<QString>("fRetornaUltCod", sSQL, sCampo);

@@ -14,6 +14,7 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
+#include "platform/ui/Widgets.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,22 +36,6 @@ auto ampulheta()
     return qScopeGuard([] { QApplication::restoreOverrideCursor(); });
 }
 
-QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, const QRect& r)
-{
-    auto* l = new QLabel(texto, pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setGeometry(r);
-    return l;
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QRect& r)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setGeometry(r);
-    return b;
-}
-
 } // namespace
 
 TFrmSetup_Empresa::TFrmSetup_Empresa(QWidget* parent) : FormBase(parent)
@@ -62,30 +47,30 @@ TFrmSetup_Empresa::TFrmSetup_Empresa(QWidget* parent) : FormBase(parent)
     CdsEmpresa = new ClientDataSet(this);
     CdsEmpresa->setObjectName(QStringLiteral("CdsEmpresa"));
 
-    LbTitulo = rotulo(this, "LbTitulo", QStringLiteral("Bem-vindo ao Vemo® q5 - Tessel™"), QRect(20, 16, 480, 24));
+    LbTitulo = MakeLabel(this, "LbTitulo", QStringLiteral("Bem-vindo ao Vemo® q5 - Tessel™"), QRect(20, 16, 480, 24));
     QFont grande = LbTitulo->font();
     grande.setPointSize(grande.pointSize() + 4);
     grande.setBold(true);
     LbTitulo->setFont(grande);
-    LbInstrucao = rotulo(this, "LbInstrucao",
+    LbInstrucao = MakeLabel(this, "LbInstrucao",
                          QStringLiteral("Para alterar a empresa do sistema, clique em “Alterar empresa”, insira o número "
                                         "do CNPJ, clique em “Validar” e em seguida, “Confirmar”."),
                          QRect(20, 48, 480, 48));
     LbInstrucao->setWordWrap(true);
-    LbNroDocto = rotulo(this, "LbNroDocto", QStringLiteral("Informe o Número CNPJ"), QRect(20, 108, 200, 20));
+    LbNroDocto = MakeLabel(this, "LbNroDocto", QStringLiteral("Informe o Número CNPJ"), QRect(20, 108, 200, 20));
     MaskEdNro_Docto = new MaskEdit(this);
     MaskEdNro_Docto->setObjectName(QStringLiteral("MaskEdNro_Docto"));
     MaskEdNro_Docto->SetEditMask(fMascaraCNPJ());
     MaskEdNro_Docto->setGeometry(20, 130, 180, 26);
     SetHint(MaskEdNro_Docto, QStringLiteral("Número do CNPJ da Prestadora de Serviços na Área de Medica e Segurança do Trabalho."));
     SetShowHint(MaskEdNro_Docto, true);
-    BtnVerificarDocto = botao(this, "BtnVerificarDocto", kAlterar, QRect(210, 129, 140, 28));
-    LbNome_Empresa = rotulo(this, "LbNome_Empresa", QString(), QRect(20, 170, 480, 20));
-    LbEndereco = rotulo(this, "LbEndereco", QString(), QRect(20, 194, 480, 40));
+    BtnVerificarDocto = MakeButton(this, "BtnVerificarDocto", kAlterar, QRect(210, 129, 140, 28));
+    LbNome_Empresa = MakeLabel(this, "LbNome_Empresa", QString(), QRect(20, 170, 480, 20));
+    LbEndereco = MakeLabel(this, "LbEndereco", QString(), QRect(20, 194, 480, 40));
     LbEndereco->setWordWrap(true);
-    BtnOk = botao(this, "BtnOk", QStringLiteral("&Confirmar"), QRect(300, 256, 100, 28));
+    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("&Confirmar"), QRect(300, 256, 100, 28));
     BtnOk->setEnabled(false);
-    BtnCancelar = botao(this, "BtnCancelar", QStringLiteral("C&ancelar"), QRect(406, 256, 100, 28));
+    BtnCancelar = MakeButton(this, "BtnCancelar", QStringLiteral("C&ancelar"), QRect(406, 256, 100, 28));
 
     ConnectGuarded(BtnVerificarDocto, &QPushButton::clicked, this, [this] { BtnVerificarDoctoClick(); });
     ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(BtnOk); });

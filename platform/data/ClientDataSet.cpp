@@ -504,6 +504,11 @@ int ClientDataSet::RecordCount() const
     return int(m_view.size()) - (m_pending && std::find(m_view.begin(), m_view.end(), m_pending) != m_view.end() ? 1 : 0);
 }
 
+int ClientDataSet::ViewRowCount() const
+{
+    return Active() ? int(m_view.size()) : 0;
+}
+
 int ClientDataSet::RecNo() const
 {
     if (!Active() || m_view.empty())
@@ -1458,26 +1463,88 @@ void ClientDataSet::MergeChangeLog()
     m_records = std::move(kept);
 }
 
+QList<ApplyResult> ProviderConnection::ApplyUpdatesTogether(const QList<ApplyPart>&, const QVariant&)
+{
+    RaiseDatabaseError(QStringLiteral("This provider connection cannot apply several deltas together"));
+}
+
+struct ClientDataSet::PendingApply {
+    Bookmark keep;
+    QVariant ownerData;
+    Delta delta;
+    std::vector<Record*> rows; // the delta's rows, in its order
+};
+
+ClientDataSet::PendingApply ClientDataSet::beginApply()
+{
+    PendingApply p;
+    p.keep = GetBookmark();
+    if (BeforeApplyUpdates)
+        BeforeApplyUpdates(*this, p.ownerData);
+    if (!m_remoteServer || m_providerName.isEmpty())
+        RaiseDatabaseError(kNoProvider);
+    p.delta = GetDelta();
+    for (const auto& rec : m_records)
+        if (rec->state != RowState::Unmodified && rec.get() != m_pending)
+            p.rows.push_back(rec.get());
+    return p;
+}
+
 int ClientDataSet::ApplyUpdates(int maxErrors)
 {
     ensureActive();
     CheckBrowseMode();
     if (ChangeCount() == 0)
         return 0;
-    const Bookmark keep = GetBookmark();
-    QVariant ownerData;
-    if (BeforeApplyUpdates)
-        BeforeApplyUpdates(*this, ownerData);
-    if (!m_remoteServer || m_providerName.isEmpty())
-        RaiseDatabaseError(kNoProvider);
+    PendingApply pending = beginApply();
+    const ApplyResult result = m_remoteServer->ApplyUpdates(m_providerName, pending.delta, maxErrors, pending.ownerData);
+    return endApply(pending, result);
+}
 
-    const Delta delta = GetDelta();
-    std::vector<Record*> rows;
-    for (const auto& rec : m_records)
-        if (rec->state != RowState::Unmodified && rec.get() != m_pending)
-            rows.push_back(rec.get());
+int ClientDataSet::ApplyUpdatesTogether(const QList<ClientDataSet*>& dataSets)
+{
+    QList<ClientDataSet*> changed;
+    for (ClientDataSet* ds : dataSets) {
+        ds->ensureActive();
+        ds->CheckBrowseMode();
+        if (ds->ChangeCount() > 0)
+            changed << ds;
+    }
+    if (changed.isEmpty())
+        return 0;
+    if (changed.size() == 1)
+        return changed.first()->ApplyUpdates(0);
+    std::vector<PendingApply> pending;
+    QList<ApplyPart> parts;
+    for (ClientDataSet* ds : changed) {
+        pending.push_back(ds->beginApply());
+        if (ds->m_remoteServer != changed.first()->m_remoteServer)
+            RaiseDatabaseError(QStringLiteral("Datasets of different provider connections cannot apply together"));
+        parts.append(ApplyPart{ds->m_providerName, pending.back().delta});
+    }
+    const QList<ApplyResult> results =
+        changed.first()->m_remoteServer->ApplyUpdatesTogether(parts, pending.front().ownerData);
+    if (results.size() != changed.size())
+        RaiseDatabaseError(QStringLiteral("The provider answered %1 results for %2 deltas")
+                               .arg(results.size())
+                               .arg(changed.size()));
+    // Nothing was kept unless everything was: no dataset merges then.
+    bool committed = true;
+    for (const ApplyResult& r : results)
+        committed = committed && r.committed;
+    int errors = 0;
+    for (qsizetype i = 0; i < changed.size(); ++i) {
+        ApplyResult r = results[i];
+        r.committed = committed;
+        errors += changed[i]->endApply(pending[size_t(i)], r);
+    }
+    return errors;
+}
 
-    const ApplyResult result = m_remoteServer->ApplyUpdates(m_providerName, delta, maxErrors, ownerData);
+int ClientDataSet::endApply(PendingApply& pending, const ApplyResult& result)
+{
+    const Delta& delta = pending.delta;
+    const std::vector<Record*>& rows = pending.rows;
 
     // Merge what the provider applied; rows in error stay in the log.
     std::vector<bool> failed(rows.size(), false);
@@ -1526,9 +1593,9 @@ int ClientDataSet::ApplyUpdates(int maxErrors)
             break;
         }
     }
-    rebuildView(keep);
+    rebuildView(pending.keep);
     if (AfterApplyUpdates)
-        AfterApplyUpdates(*this, ownerData);
+        AfterApplyUpdates(*this, pending.ownerData);
     return result.errorCount();
 }
 

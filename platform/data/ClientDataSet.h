@@ -128,6 +128,9 @@ public:
     DataSetState State() const { return m_state; }
     bool IsEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     int RecordCount() const;
+    // The rows of the view, the row being inserted included (what a grid
+    // shows).
+    int ViewRowCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
     // 1-based position in the view; 0 when empty.
     int RecNo() const;
@@ -164,6 +167,12 @@ public:
     // Sends the delta to the provider; returns the number of errors. Rows
     // applied are merged into the data; rows in error stay in the log.
     int ApplyUpdates(int maxErrors);
+    // Sends the deltas of several datasets on one provider connection in one
+    // call, which writes all of them or none (no error allowed); datasets
+    // without changes are left out. Returns the number of errors; the rows
+    // are merged only when everything was written, else every change log
+    // stays as it was (each dataset's reconcile handler sees its errors).
+    static int ApplyUpdatesTogether(const QList<ClientDataSet*>& dataSets);
     void CancelUpdates();
     void MergeChangeLog();
     // Undoes the changes of the current row.
@@ -261,6 +270,12 @@ private:
     friend class Field;
     struct Record;
     struct Index;
+    struct PendingApply;
+
+    // An apply in two halves: the delta and its rows, then the merge of the
+    // provider's result.
+    PendingApply beginApply();
+    int endApply(PendingApply& pending, const ApplyResult& result);
 
     // Active-record access for fields.
     QVariant activeValue(int fieldIndex) const;

@@ -100,8 +100,9 @@ int DataSetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_dataSet || !m_dataSet->Active())
         return 0;
-    // The view, the row being inserted included.
-    return m_dataSet->RecordCount() + (m_dataSet->State() == DataSetState::Insert ? 1 : 0);
+    // The view, the row being inserted included (the dataset tells of that
+    // row before it enters the insert state).
+    return m_dataSet->ViewRowCount();
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const

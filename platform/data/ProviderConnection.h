@@ -8,6 +8,12 @@
 
 namespace vemo {
 
+// One delta of a combined apply.
+struct ApplyPart {
+    QString providerName;
+    Delta delta;
+};
+
 class ProviderConnection {
 public:
     virtual ~ProviderConnection() = default;
@@ -23,6 +29,11 @@ public:
     // can. ownerData travels to the provider's before-update hook.
     virtual ApplyResult ApplyUpdates(const QString& providerName, const Delta& delta, int maxErrors,
                                      const QVariant& ownerData) = 0;
+    // Resolves the deltas of several providers of this connection as one
+    // unit of work: every delta is written, with no error allowed, or none
+    // is. One result per part, in order. A connection that cannot do it
+    // raises a database error.
+    virtual QList<ApplyResult> ApplyUpdatesTogether(const QList<ApplyPart>& parts, const QVariant& ownerData);
 };
 
 } // namespace vemo

@@ -40,4 +40,23 @@ ApplyResult RemoteProviderConnection::ApplyUpdates(const QString& providerName, 
             .toBytes());
 }
 
+QList<ApplyResult> RemoteProviderConnection::ApplyUpdatesTogether(const QList<ApplyPart>& parts,
+                                                                  const QVariant& ownerData)
+{
+    if (!m_connection)
+        RaiseDatabaseError(QStringLiteral("SQLConnection property required for this operation"));
+    if (parts.isEmpty())
+        return {};
+    QList<Value> params;
+    params << (ownerData.isValid() && !ownerData.isNull() ? Value::text(ownerData.toString()) : Value::null());
+    for (const ApplyPart& part : parts)
+        params << Value::text(part.providerName) << Value::delta(part.delta);
+    const QList<Value> results = m_connection->CallProvider(m_serverClassName, parts.first().providerName,
+                                                            QStringLiteral("ApplyUpdatesTogether"), params);
+    QList<ApplyResult> out;
+    for (const Value& v : results)
+        out << decodeApplyResult(v.toBytes());
+    return out;
+}
+
 } // namespace vemo::remote

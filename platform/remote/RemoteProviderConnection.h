@@ -7,6 +7,9 @@
 //   GetData      [Text commandText, Params params]             -> [DataPacket]
 //   FetchParams  [Text commandText]                            -> [Params]
 //   ApplyUpdates [Delta, Int32 maxErrors, Text ownerData | Null] -> [Bytes: apply result]
+//   ApplyUpdatesTogether [Text ownerData | Null, (Text provider, Delta)...]
+//                -> [Bytes: apply result per delta], all written in one
+//                   transaction or none (the request names the first provider)
 
 #include "RemoteConnection.h"
 
@@ -32,6 +35,7 @@ public:
     Params FetchParams(const QString& providerName, const QString& commandText) override;
     ApplyResult ApplyUpdates(const QString& providerName, const Delta& delta, int maxErrors,
                              const QVariant& ownerData) override;
+    QList<ApplyResult> ApplyUpdatesTogether(const QList<ApplyPart>& parts, const QVariant& ownerData) override;
 
 private:
     Value call(const QString& providerName, const QString& operation, const QList<Value>& params);

@@ -19,6 +19,11 @@ public:
 
     ClientDataSet* DataSet() const { return m_dataSet; }
     void SetDataSet(ClientDataSet* dataSet);
+    // Whether the controls may put a browsing dataset in edit (on by
+    // default); off, a control cannot change a row the form has not put in
+    // edit itself.
+    bool AutoEdit() const { return m_autoEdit; }
+    void SetAutoEdit(bool autoEdit) { m_autoEdit = autoEdit; }
 
 Q_SIGNALS:
     // The source now holds another dataset (or none).
@@ -26,6 +31,7 @@ Q_SIGNALS:
 
 private:
     QPointer<ClientDataSet> m_dataSet;
+    bool m_autoEdit = true;
 };
 
 } // namespace vemo

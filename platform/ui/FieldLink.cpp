@@ -99,6 +99,8 @@ bool FieldLink::edit()
     ClientDataSet* ds = dataSet();
     if (!ds || !ds->Active())
         return false;
+    if (!ds->IsEditing() && m_source && !m_source->AutoEdit())
+        return false;
     if (!ds->IsEditing()) {
         const bool wasWriting = std::exchange(m_writing, true);
         Guard([&] { ds->Edit(); });

@@ -45,7 +45,8 @@ public:
     bool editing() const;
 
     // Puts the dataset in edit; false when it refused (the refusal went
-    // through the guard).
+    // through the guard) or the source does not allow its controls to
+    // (DataSource::AutoEdit).
     bool edit();
     // Edits and runs assign on the field inside the guard; false when the
     // dataset refused or assign failed.

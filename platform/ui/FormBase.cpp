@@ -26,12 +26,16 @@ bool FormBase::FormCloseQuery()
 
 void FormBase::FormShow() {}
 
+void FormBase::FormClose() {}
+
 void FormBase::done(int result)
 {
     bool mayClose = false;
     Guard([&] { mayClose = FormCloseQuery(); });
-    if (mayClose)
-        QDialog::done(result);
+    if (!mayClose)
+        return;
+    Guard([this] { FormClose(); });
+    QDialog::done(result);
 }
 
 void FormBase::accept()

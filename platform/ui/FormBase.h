@@ -7,7 +7,7 @@
 //   and reject() (Esc, the title bar's close button) is mrCancel.
 // - Closing: every way of closing (done with any result, reject, close)
 //   first asks FormCloseQuery(), inside the event guard; false or an abort
-//   keeps the form open.
+//   keeps the form open; once a close is accepted, FormClose() runs.
 // - Showing: FormShow() runs once, on the first show, inside the guard.
 // - Tag and Hint: through the helper (Tag(this), SetHint(this, ...)).
 
@@ -35,6 +35,9 @@ protected:
     virtual bool FormCloseQuery();
     // Runs once, when the form is first shown.
     virtual void FormShow();
+    // Runs when a close was accepted, before the form hides (inside the
+    // guard: an error is reported and the form closes all the same).
+    virtual void FormClose();
 
     void showEvent(QShowEvent* event) override;
 

@@ -369,6 +369,42 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
     return result;
 }
 
+const ProviderDef& findProvider(Session& s, const QString& className, const QString& provider);
+
+// The deltas of several providers of one class as one unit of work: each is
+// applied with no error allowed; the first that fails rolls every one back.
+QList<remote::Value> applyTogether(Session& s, const QString& className, const QList<remote::Value>& params)
+{
+    if (params.size() < 3 || params.size() % 2 == 0)
+        throw DatabaseError(QStringLiteral("ApplyUpdatesTogether sem alterações"));
+    const QVariant ownerData = params[0].isNull() ? QVariant() : QVariant(params[0].toText());
+    QSqlDatabase& db = s.database();
+    QList<ApplyResult> results;
+    bool failed = false;
+    savepoint(db, "SAVEPOINT vemo_together");
+    for (qsizetype i = 1; i + 1 < params.size(); i += 2) {
+        const ProviderDef& def = findProvider(s, className, params[i].toText());
+        results << applyUpdates(s, def, params[i + 1].toDelta(), 0, ownerData);
+        if (!results.last().committed) {
+            failed = true;
+            break;
+        }
+    }
+    if (failed) {
+        savepoint(db, "ROLLBACK TO SAVEPOINT vemo_together");
+        // The parts after the failing one were not tried; none was kept.
+        while (results.size() < (params.size() - 1) / 2)
+            results << ApplyResult{};
+        for (ApplyResult& r : results)
+            r.committed = false;
+    }
+    savepoint(db, "RELEASE SAVEPOINT vemo_together");
+    QList<remote::Value> out;
+    for (const ApplyResult& r : results)
+        out << remote::Value::bytes(remote::encodeApplyResult(r));
+    return out;
+}
+
 const ProviderDef& findProvider(Session& s, const QString& className, const QString& provider)
 {
     const ProviderDef* def = s.registry().findProvider(className, provider);
@@ -415,6 +451,8 @@ QList<remote::Value> serveProvider(Session& s, const QString& className, const Q
         const ApplyResult result = applyUpdates(s, def, params[0].toDelta(), maxErrors, ownerData);
         return {remote::Value::bytes(remote::encodeApplyResult(result))};
     }
+    if (op.compare(QLatin1String("ApplyUpdatesTogether"), Qt::CaseInsensitive) == 0)
+        return applyTogether(s, className, params);
     throw DatabaseError(QStringLiteral("Operação desconhecida do provedor %1: %2").arg(provider, op));
 }
 

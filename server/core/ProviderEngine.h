@@ -24,6 +24,10 @@ struct ProviderDef;
 //   GetData       [Text commandText, Params params]         -> [DataPacket]
 //   FetchParams   [Text commandText]                         -> [Params]
 //   ApplyUpdates  [Delta delta, Int32 maxErrors, Text owner]  -> [Bytes apply result]
+//   ApplyUpdatesTogether [Text owner, (Text provider, Delta delta)...]
+//                 -> [Bytes apply result per delta]: the providers of the
+//                    class each apply with no error allowed, all in one
+//                    unit of work; the first failure rolls every one back
 // An unknown provider raises "Provider not exported: <provider>".
 QList<remote::Value> serveProvider(Session& s, const QString& className, const QString& operation,
                                    const QList<remote::Value>& params);

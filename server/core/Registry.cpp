@@ -83,6 +83,29 @@ const ProviderDef* Registry::findProvider(const QString& className, const QStrin
     return nullptr;
 }
 
+const ProviderDef* Registry::findModuleProvider(const QString& className, int module) const
+{
+    const DataModuleDef* def = findClass(className);
+    if (!def)
+        return nullptr;
+    for (const ProviderDef& p : def->providers) {
+        if (p.modules.contains(module))
+            return &p;
+    }
+    return nullptr;
+}
+
+QPair<QString, const ProviderDef*> Registry::findModule(int module) const
+{
+    for (const DataModuleDef& def : m_classes) {
+        for (const ProviderDef& p : def.providers) {
+            if (p.modules.contains(module))
+                return {def.className, &p};
+        }
+    }
+    return {QString(), nullptr};
+}
+
 QStringList Registry::classNames() const
 {
     QStringList names;

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,11 @@ using AfterApply = std::function<void(Session&, const QVariant& ownerData, const
 
 struct ProviderDef {
     QString name;            // DspClientes
+    // The modules whose dataset this provider serves: the dataset numbers by
+    // which its class's SetSQL method points it, the module ids by which
+    // fSetSQLDataSet does, and the modules whose rights its applies answer
+    // to. Empty: a provider of the class's own (details, lookups).
+    QList<int> modules;
     QString statement;       // the default statement, with :named parameters
     // "SELECT ... FROM ..." to which the SetSQL methods add the join text and
     // " WHERE " + the condition for one session; empty: no SetSQL.
@@ -54,6 +60,9 @@ struct ProviderDef {
     QStringList keyFields;   // identify a row for updates and deletes; empty: the table's primary key
     QStringList readOnlyFields; // travel to the client but are never written (joined columns)
     bool allowCommandText = true; // the client's command text replaces the statement
+    // Columns of the update table that the record forms' duplicate check
+    // (TServerMethods.fExisteCadastro) may compare a typed value with.
+    QStringList uniqueFields;
     BeforeUpdateRow beforeUpdateRow;
     AfterApply afterApply;
 };
@@ -75,6 +84,12 @@ public:
     const DataModuleDef* findClass(const QString& className) const;
     const MethodHandler* findMethod(const QString& className, const QString& method) const;
     const ProviderDef* findProvider(const QString& className, const QString& provider) const;
+    // The provider of the class that serves the module (dataset number);
+    // null when none does.
+    const ProviderDef* findModuleProvider(const QString& className, int module) const;
+    // The class and provider that serve a module id, in any class; the class
+    // name is empty when none does.
+    QPair<QString, const ProviderDef*> findModule(int module) const;
     QStringList classNames() const;
 
 private:

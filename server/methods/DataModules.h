@@ -5,11 +5,12 @@
 //
 // A client names the provider of a SetSQL call by a dataset number, the
 // module id of the client's dataset (24 for DspClientes of TDMClientes);
-// modules with a single searchable provider take the condition alone.
+// modules with a single searchable provider take the condition alone. The
+// providers carry their own numbers (ProviderDef::modules), so a provider
+// added by a subsystem is reachable as soon as it is registered.
 
 #include <QString>
 
-#include <optional>
 
 namespace vemo::server {
 
@@ -18,16 +19,9 @@ class Registry;
 void registerDataModules(Registry& registry);
 
 // The provider a server data module's SetSQL method points for a dataset
-// number; empty when the module has none for it. Modules whose SetSQL
-// method takes no dataset number answer for any number.
-QString sqlDataSetProvider(const QString& className, int dataSet);
-
-// The server data module and dataset number through which the client points
-// the provider of a module id.
-struct ModuleDataSet {
-    QString className;
-    int dataSet = 0;
-};
-std::optional<ModuleDataSet> moduleDataSet(int moduleId);
+// number: the class's provider whose modules hold the number; empty when
+// none does. A number below 0 (methods that take none): the class's provider
+// that serves a module, else its only provider.
+QString sqlDataSetProvider(const Registry& registry, const QString& className, int dataSet);
 
 } // namespace vemo::server

@@ -2,6 +2,7 @@
 
 #include "DataModules.h"
 
+#include "server/core/Database.h"
 #include "server/core/FileStore.h"
 #include "server/core/PgQuery.h"
 #include "server/core/ProviderEngine.h"
@@ -91,13 +92,59 @@ Args fRetornaCampo(Session& s, const Args& args)
 // Points the provider of a module id at a statement for this session.
 Args fSetSQLDataSet(Session& s, const Args& args)
 {
-    const int module = int(argInt(args, 1));
-    const auto target = moduleDataSet(module);
-    const QString provider = target ? sqlDataSetProvider(target->className, target->dataSet) : QString();
-    if (provider.isEmpty() || !s.registry().findProvider(target->className, provider))
+    const auto [className, provider] = s.registry().findModule(int(argInt(args, 1)));
+    if (!provider)
         return {Value::boolean(false)};
-    setProviderStatement(s, target->className, provider, argText(args, 0));
+    setProviderStatement(s, className, provider->name, argText(args, 0));
     return {Value::boolean(true)};
+}
+
+// The catalogue's name of a column of a table (names compare without regard
+// to case); empty when the table has none.
+QString catalogColumn(Session& s, const QString& table, const QString& column)
+{
+    const PgResult r = pgExec(s.connection(), QStringLiteral(
+        "SELECT attname FROM pg_attribute WHERE attrelid = to_regclass($1) AND attnum > 0 AND NOT attisdropped"
+        " AND lower(attname) = lower($2)"), {table, column});
+    return r.rowCount() > 0 ? r.text(0, 0) : QString();
+}
+
+// fExisteCadastro(sClasse, sProvedor, sCampo, sValor, sRetorno): the record
+// forms' duplicate check. Column sRetorno (the provider's first key field
+// when empty) of the first row of the provider's update table whose column
+// sCampo equals the typed value, compared as the unique indexes compare
+// (vemo_chave_texto: without regard to case, accents and trailing blanks);
+// empty when there is none. Only the columns the provider lists in its
+// uniqueFields are compared, and the value is always bound.
+Args fExisteCadastro(Session& s, const Args& args)
+{
+    const QString className = argText(args, 0);
+    const QString providerName = argText(args, 1);
+    const ProviderDef* def = s.registry().findProvider(className, providerName);
+    if (!def || def->updateTable.isEmpty())
+        throw DatabaseError(QStringLiteral("Provider not exported: %1").arg(providerName));
+    QString campo;
+    for (const QString& f : def->uniqueFields) {
+        if (f.compare(argText(args, 2), Qt::CaseInsensitive) == 0)
+            campo = catalogColumn(s, def->updateTable, f);
+    }
+    if (campo.isEmpty())
+        throw DatabaseError(QStringLiteral("O provedor %1 não verifica duplicidade do campo %2")
+                                .arg(providerName, argText(args, 2)));
+    QString retorno = argText(args, 4);
+    if (retorno.isEmpty() && !def->keyFields.isEmpty())
+        retorno = def->keyFields.first();
+    const QString coluna = catalogColumn(s, def->updateTable, retorno);
+    if (coluna.isEmpty())
+        throw DatabaseError(QStringLiteral("SQL Server Error: Column unknown %1").arg(retorno));
+    const PgResult r = pgExec(s.connection(),
+                              QStringLiteral("SELECT %1 FROM %2 WHERE vemo_chave_texto(CAST(%3 AS text))"
+                                             " = vemo_chave_texto($1) ORDER BY %1 LIMIT 1")
+                                  .arg(quoteIdentifier(coluna), def->updateTable, quoteIdentifier(campo)),
+                              {argText(args, 3)});
+    if (r.rowCount() == 0 || r.isNull(0, 0))
+        return {Value::text(QString())};
+    return {Value::text(pgDisplayText(r, 0, 0))};
 }
 
 Args fExecSQL(Session& s, const Args& args)
@@ -146,6 +193,7 @@ void registerServerMethods(Registry& registry)
         {QStringLiteral("fRetornaCampo"), fRetornaCampo},
         {QStringLiteral("fSetSQLDataSet"), fSetSQLDataSet},
         {QStringLiteral("fExecSQL"), fExecSQL},
+        {QStringLiteral("fExisteCadastro"), fExisteCadastro},
         {QStringLiteral("fRetornaUltCod"), fRetornaUltCod},
         {QStringLiteral("fUpLoadFileServer"), fUpLoadFileServer},
         {QStringLiteral("fDelFileServer"), fDelFileServer},

@@ -20,10 +20,11 @@ Args fLembretes(Session& s, const Args& args)
     return {Value::packet(pgPacket(r))};
 }
 
-ProviderDef provedor(const QString& name, const QString& table, const QString& key)
+ProviderDef provedor(const QString& name, int module, const QString& table, const QString& key)
 {
     ProviderDef p;
     p.name = name;
+    p.modules = {module};
     p.selectFrom = QStringLiteral("SELECT * FROM ") + table;
     p.statement = p.selectFrom + QStringLiteral(" WHERE %1 = :%1").arg(key);
     p.updateTable = table;
@@ -62,9 +63,9 @@ QString sqlLembretes()
 void registerNucleo(Registry& registry)
 {
     registry.addProvider(QStringLiteral("TDMEmpresas"),
-                         provedor(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa")));
+                         provedor(QStringLiteral("DspEmpresas"), 200, QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa")));
     registry.addProvider(QStringLiteral("TDMCadastros"),
-                         provedor(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
+                         provedor(QStringLiteral("DspMunicipios"), 145, QStringLiteral("Municipios"),
                                   QStringLiteral("Cod_Municipio")));
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fLembretes"), fLembretes);
 }

@@ -11,18 +11,16 @@ namespace {
 using remote::Value;
 using Args = QList<Value>;
 
-// The columns of Pessoas that the people datasets carry.
-const QString kColunas = QStringLiteral(
-    "P.ID_Pessoa, P.Cod_Cliente, P.Usuario, P.Empresa, P.Prospect, P.Cliente, P.Fornecedor, P.Parceiro,"
-    " P.Cli_Parceiro, P.Contato, P.Profissional, P.Funcionario, P.Nome, P.Fantasia, P.Tipo_Pessoa, P.Nro_Docto,"
-    " P.IE_RG, P.CCM_NIT, P.Tipo_End, P.Endereco, P.End_Nro, P.Complemento, P.Bairro, P.Cod_Municipio, P.Cep,"
-    " P.UF, P.ID_Regiao, P.Fone1, P.Fone2, P.Email, P.Site, P.NroDocto_Obrig, P.Status, P.Dta_Cad, P.Hora_Cad,"
-    " P.ID_Usu_Cad");
+// The people datasets read every column of Pessoas; the client's field lists
+// name the columns each one keeps.
+const QString kColunas = QStringLiteral("P.*");
 
-ProviderDef provedor(const QString& nome, const QString& selectFrom, const QStringList& somenteLeitura = {})
+ProviderDef provedor(const QString& nome, int modulo, const QString& selectFrom,
+                     const QStringList& somenteLeitura = {})
 {
     ProviderDef p;
     p.name = nome;
+    p.modules = {modulo};
     p.selectFrom = selectFrom;
     p.statement = selectFrom + QStringLiteral(" WHERE P.ID_Pessoa = :ID_Pessoa");
     p.updateTable = QStringLiteral("Pessoas");
@@ -51,7 +49,7 @@ void registerPessoas(Registry& registry)
     const QString pessoas = QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM Pessoas P");
     registry.addProvider(
         QStringLiteral("TDMClientes"),
-        provedor(QStringLiteral("DspClientes"),
+        provedor(QStringLiteral("DspClientes"), 24,
                  QStringLiteral("SELECT ") + kColunas
                      + QStringLiteral(", CAd.Atendimento, CAd.Bloqueado, CC.Status AS Status_CC FROM Pessoas P"
                                       " LEFT JOIN Cli_AD CAd ON CAd.ID_Cliente = P.ID_Pessoa"
@@ -60,13 +58,15 @@ void registerPessoas(Registry& registry)
     const struct {
         const char* classe;
         const char* provedor;
+        int modulo;
     } simples[] = {
-        {"TDMFornecedores", "DspFornecedores"}, {"TDMParceiros", "DspParceiros"},
-        {"TDMProspects", "DspProspects"},       {"TDMContatos", "DspContatos"},
-        {"TDMProfissionais", "DspProfissionais"},
+        {"TDMFornecedores", "DspFornecedores", 18}, {"TDMParceiros", "DspParceiros", 19},
+        {"TDMProspects", "DspProspects", 40},       {"TDMContatos", "DspContatos", 116},
+        {"TDMProfissionais", "DspProfissionais", 117},
     };
     for (const auto& m : simples)
-        registry.addProvider(QString::fromLatin1(m.classe), provedor(QString::fromLatin1(m.provedor), pessoas));
+        registry.addProvider(QString::fromLatin1(m.classe),
+                             provedor(QString::fromLatin1(m.provedor), m.modulo, pessoas));
     registry.addMethod(QStringLiteral("TDMUsuarios"), QStringLiteral("fPesq_UsuarioCPF"), fPesq_UsuarioCPF);
 }
 

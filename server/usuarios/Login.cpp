@@ -115,6 +115,7 @@ void registerUsuarios(Registry& registry)
     // as a display column.
     ProviderDef usuarios;
     usuarios.name = QStringLiteral("DspUsuarios");
+    usuarios.modules = {201};
     usuarios.selectFrom = QStringLiteral(
         "SELECT P.*, CFG.Usuario AS Usuario_Login FROM Pessoas P LEFT JOIN Usu_Cfg CFG ON CFG.ID_Usuario = P.ID_Pessoa");
     usuarios.statement = usuarios.selectFrom + QStringLiteral(" WHERE P.ID_Pessoa = :ID_Pessoa");
@@ -125,6 +126,7 @@ void registerUsuarios(Registry& registry)
 
     ProviderDef perfis;
     perfis.name = QStringLiteral("DspVemo_Perfis");
+    perfis.modules = {202};
     perfis.selectFrom = QStringLiteral("SELECT * FROM Vemo_Perfis");
     perfis.statement = perfis.selectFrom + QStringLiteral(" WHERE ID_Perfil = :ID_Perfil");
     perfis.updateTable = QStringLiteral("Vemo_Perfis");

@@ -11,6 +11,7 @@
 #include "core/UFuncoesForm.h"
 #include "core/UManutencao.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/packages/ClassRegistry.h"
 #include "platform/ui/FormBase.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/TagHint.h"
@@ -64,12 +65,12 @@ public:
     explicit FormsModulo(const QStringList& classes) : m_classes(classes), m_modal([this](QDialog* d) { return responde(d); })
     {
         for (const QString& c : classes)
-            RegistraFormModulo(c, [c] { return static_cast<FormBase*>(new FormModulo(c)); });
+            m_registros << RegisterClass(c, [c] { return static_cast<FormBase*>(new FormModulo(c)); });
     }
     ~FormsModulo()
     {
-        for (const QString& c : m_classes)
-            RemoveFormModulo(c);
+        for (int r : m_registros)
+            UnRegisterClass(r);
     }
 
     QList<Mostra> mostras;
@@ -93,6 +94,7 @@ private:
     }
 
     QStringList m_classes;
+    QList<int> m_registros;
     ModalScope m_modal;
 };
 

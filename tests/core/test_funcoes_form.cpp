@@ -38,49 +38,48 @@ namespace {
 struct ColunaCase {
     qint16 modulo;
     const char* campo;
-    const char* coluna;    // the helpers' map (the forms' search panels)
-    const char* colunaFrm; // the search dialog's map
+    const char* coluna; // the search panels' and the search dialog's column
 };
 
 TEST(ColunasPesquisa, EachModulesFieldComparesTheColumnOfItsStatement)
 {
     const ColunaCase casos[] = {
-        {4, "Descricao", "Prd.Descricao", "Prd.Descricao"},
-        {5, "Cod_Produto", "Prd.Cod_Produto", "Prd.Cod_Produto"},
-        {17, "Descricao", "Prd.Descricao", "Prd.Descricao"},
-        {7, "Nro_CA", "EPI.Nro_CA", "EPI.Nro_CA"},
-        {7, "Descricao_Abrev", "EPI.Descricao_Abrev", "EPI.Descricao_Abrev"},
-        {7, "Dsc_EPITipos", "EPI_Tipos.Descricao", "EPI_Tipos.Descricao"},
-        {7, "Nome_Fabricante", "EPI_Fabricantes.Nome", "EPI_Fabricantes.Nome"},
-        {7, "Qualquer", "EPI_Fabricantes.Nro_CNPJ", "EPI_Fabricantes.Nro_CNPJ"},
-        {15, "Descricao", "CL.Descricao", "CL.Descricao"},
-        {20, "Nome_Banco", "B.Nome", "Nome_Banco"},
-        {20, "Nro_Agencia", "CB.Nro_Agencia", "Nro_Agencia"},
-        {24, "Nome", "P.Nome", "P.Nome"},
-        {109, "Siglas_Orgao", "Siglas_Orgao", "O.Siglas"},
-        {109, "Dsc_Enquadramento", "Dsc_Enquadramento", "E.Descricao"},
-        {109, "Dsc_Regulamentacao", "Dsc_Regulamentacao", "RG.Descricao"},
-        {109, "Dsc_Referencia", "Dsc_Referencia", "RF.Descricao"},
-        {109, "Descricao", "Descricao", "EL.Descricao"},
-        {145, "Nome", "Nome", "M.Nome"},
-        {155, "Nome", "C.Nome", "C.Nome"},
-        {160, "Nome_Funcionario", "F.Nome", "F.Nome"},
-        {160, "CPF", "F.Nro_Docto", "F.Nro_Docto"},
-        {161, "RG", "F.IE_RG", "F.IE_RG"},
-        {160, "Apelido_Funcionario", "F.Fantasia", "F.Fantasia"},
-        {161, "NIT", "F.CCM_NIT", "F.CCM_NIT"},
-        {160, "Cod_Funcionario", "CF.Cod_Funcionario", "CF.Cod_Funcionario"},
-        {160, "Matricula", "FA.Matricula", "FA.Matricula"},
-        {161, "Status", "CF.Status", "CF.Status"},
-        {201, "Usuario_Login", "CFG.Usuario", "CFG.Usuario"},
-        {201, "Nome", "P.Nome", "P.Nome"},
-        {1, "Cod_CNAE", "Cod_CNAE", "Cod_CNAE"},
-        {200, "Nome", "Nome", "Nome"},
+        {4, "Descricao", "Prd.Descricao"},
+        {5, "Cod_Produto", "Prd.Cod_Produto"},
+        {17, "Descricao", "Prd.Descricao"},
+        {7, "Nro_CA", "EPI.Nro_CA"},
+        {7, "Descricao_Abrev", "EPI.Descricao_Abrev"},
+        {7, "Dsc_EPITipos", "EPI_Tipos.Descricao"},
+        {7, "Nome_Fabricante", "EPI_Fabricantes.Nome"},
+        {7, "Qualquer", "EPI_Fabricantes.Nro_CNPJ"},
+        {15, "Descricao", "CL.Descricao"},
+        {20, "Nome_Banco", "B.Nome"},
+        {20, "Nro_Agencia", "CB.Nro_Agencia"},
+        {24, "Nome", "P.Nome"},
+        {109, "Siglas_Orgao", "O.Siglas"},
+        {109, "Dsc_Enquadramento", "E.Descricao"},
+        {109, "Dsc_Regulamentacao", "RG.Descricao"},
+        {109, "Dsc_Referencia", "RF.Descricao"},
+        {109, "Descricao", "EL.Descricao"},
+        {145, "Nome", "M.Nome"},
+        {155, "Nome", "C.Nome"},
+        {160, "Nome_Funcionario", "F.Nome"},
+        {160, "CPF", "F.Nro_Docto"},
+        {161, "RG", "F.IE_RG"},
+        {160, "Apelido_Funcionario", "F.Fantasia"},
+        {161, "NIT", "F.CCM_NIT"},
+        {160, "Cod_Funcionario", "CF.Cod_Funcionario"},
+        {160, "Matricula", "FA.Matricula"},
+        {161, "Status", "CF.Status"},
+        {201, "Usuario_Login", "CFG.Usuario"},
+        {201, "Nome", "P.Nome"},
+        {1, "Cod_CNAE", "Cod_CNAE"},
+        {200, "Nome", "Nome"},
+        {999, "Nome", "Nome"},
     };
     for (const ColunaCase& c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.modulo).arg(QLatin1String(c.campo)).toStdString());
         EXPECT_EQ(fColunaPesquisa(c.modulo, QString::fromLatin1(c.campo)), QString::fromLatin1(c.coluna));
-        EXPECT_EQ(fColunaPesquisaFrm(c.modulo, QString::fromLatin1(c.campo)), QString::fromLatin1(c.colunaFrm));
     }
 }
 

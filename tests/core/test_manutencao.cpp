@@ -374,7 +374,7 @@ TEST_F(Despacho, PackageToolsLookForTheirPackage)
 TEST_F(Despacho, ReleasesTheFormAlsoWhenItsShowFails)
 {
     QPointer<FormBase> criado;
-    RegistraFormModulo(QStringLiteral("TFrmCadEPC"), [&criado] {
+    const int registro = RegisterClass(QStringLiteral("TFrmCadEPC"), [&criado] {
         auto* f = new FormModulo(QStringLiteral("TFrmCadEPC"));
         criado = f;
         return static_cast<FormBase*>(f);
@@ -382,7 +382,7 @@ TEST_F(Despacho, ReleasesTheFormAlsoWhenItsShowFails)
     ModalScope falha([](QDialog*) -> int { throw DatabaseError(QStringLiteral("falhou")); });
     EXPECT_THROW(pManutencaoModulo(8, acEditar), DatabaseError);
     EXPECT_TRUE(criado.isNull());
-    RemoveFormModulo(QStringLiteral("TFrmCadEPC"));
+    UnRegisterClass(registro);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ protected:
     {
         mainWindowState().FrmPrincipal.Hint = m_savedFolder;
         EXPECT_FALSE(PackageLoaded(testPackagePath())) << "a package stays loaded after the launch";
-        EXPECT_EQ(GetClass("TQRFrm_Teste"), nullptr);
+        EXPECT_FALSE(ClassRegistered("TQRFrm_Teste"));
     }
 
     // "rows;pdf;"

@@ -30,33 +30,48 @@ public:
 
 } // namespace
 
+// The object name of a new form of the class; empty when none is registered.
+QString created(const char* name)
+{
+    const std::unique_ptr<FormBase> form = CreateClass(QString::fromLatin1(name));
+    return form ? form->objectName() : QString();
+}
+
 TEST(ClassRegistry, LaterRegistrationHidesTheEarlierUntilRemoved)
 {
-    const FormFactory a = &CreateFormOf<FormA>;
-    const FormFactory b = &CreateFormOf<FormB>;
-    RegisterClass("TFrmRegistro", a);
-    EXPECT_EQ(GetClass("TFrmRegistro"), a);
-    EXPECT_EQ(GetClass("tfrmregistro"), a) << "names compare without regard to case";
-    RegisterClass("TFrmRegistro", b);
-    EXPECT_EQ(GetClass("TFrmRegistro"), b);
-    UnRegisterClass("TFrmRegistro", b);
-    EXPECT_EQ(GetClass("TFrmRegistro"), a);
-    UnRegisterClass("TFrmRegistro", b); // not registered any more: nothing happens
-    EXPECT_EQ(GetClass("TFrmRegistro"), a);
-    UnRegisterClass("TFrmRegistro", a);
-    EXPECT_EQ(GetClass("TFrmRegistro"), nullptr);
+    const int a = RegisterFormClass<FormA>("TFrmRegistro");
+    EXPECT_EQ(created("TFrmRegistro"), "A");
+    EXPECT_EQ(created("tfrmregistro"), "A") << "names compare without regard to case";
+    const int b = RegisterFormClass<FormB>("TFrmRegistro");
+    EXPECT_EQ(created("TFrmRegistro"), "B");
+    UnRegisterClass(b);
+    EXPECT_EQ(created("TFrmRegistro"), "A");
+    UnRegisterClass(b); // not registered any more: nothing happens
+    EXPECT_EQ(created("TFrmRegistro"), "A");
+    UnRegisterClass(a);
+    EXPECT_FALSE(ClassRegistered("TFrmRegistro"));
+    EXPECT_EQ(CreateClass("TFrmRegistro"), nullptr);
 }
 
 TEST(ClassRegistry, RegistrationObjectKeepsTheClassWhileItLives)
 {
     {
         const ClassRegistration<FormA> registration("TFrmEscopo");
-        const FormFactory create = GetClass("TFrmEscopo");
-        ASSERT_NE(create, nullptr);
-        std::unique_ptr<PackageForm> form(create());
-        EXPECT_EQ(form->objectName(), "A");
+        EXPECT_EQ(created("TFrmEscopo"), "A");
     }
-    EXPECT_EQ(GetClass("TFrmEscopo"), nullptr);
+    EXPECT_FALSE(GetClass("TFrmEscopo"));
+}
+
+TEST(ClassRegistry, FactoriesMayCarryTheirOwnState)
+{
+    int criados = 0;
+    const int r = RegisterClass("TFrmContado", [&criados] {
+        ++criados;
+        return static_cast<FormBase*>(new FormA);
+    });
+    EXPECT_EQ(created("TFrmContado"), "A");
+    EXPECT_EQ(criados, 1);
+    UnRegisterClass(r);
 }
 
 TEST(PackageFiles, FileNamesOfThisPlatform)
@@ -83,16 +98,16 @@ TEST(PackageFiles, LoadingRegistersAndUnloadingRemovesTheClasses)
     const QString path = testPackagePath();
     ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
     ASSERT_FALSE(PackageLoaded(path));
-    ASSERT_EQ(GetClass("TQRFrm_Teste"), nullptr);
+    ASSERT_FALSE(ClassRegistered("TQRFrm_Teste"));
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         PackageHandle handle = LoadPackage(path);
         EXPECT_TRUE(PackageLoaded(path));
         for (const char* name : {"TQRFrm_Teste", "TQRFrm_Erro", "TFrmPrinc_Ferramenta", "TQRFrm_CEP"})
-            EXPECT_NE(GetClass(name), nullptr) << name;
+            EXPECT_TRUE(ClassRegistered(name)) << name;
         UnloadPackage(handle);
         EXPECT_FALSE(PackageLoaded(path));
-        EXPECT_EQ(GetClass("TQRFrm_Teste"), nullptr);
+        EXPECT_FALSE(ClassRegistered("TQRFrm_Teste"));
     }
 }
 

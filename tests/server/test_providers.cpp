@@ -141,6 +141,7 @@ protected:
 
         ProviderDef itens;
         itens.name = QStringLiteral("DspUni_Medida");
+        itens.modules = {9};
         itens.selectFrom = QStringLiteral("SELECT I.*, G.descricao AS Dsc_Grupo FROM prov_itens I"
                                           " LEFT JOIN prov_grupos G ON G.id_grupo = I.ID_Grupo");
         itens.statement = itens.selectFrom + QStringLiteral(" WHERE I.ID_Item = :ID_Item");
@@ -150,6 +151,7 @@ protected:
 
         ProviderDef clientes;
         clientes.name = QStringLiteral("DspClientes");
+        clientes.modules = {24};
         clientes.selectFrom = QStringLiteral("SELECT I.ID_Item, I.Descricao FROM prov_itens I");
         clientes.statement = clientes.selectFrom + QStringLiteral(" WHERE I.ID_Item = :ID_Item");
         clientes.updateTable = QStringLiteral("prov_itens");
@@ -157,6 +159,7 @@ protected:
 
         ProviderDef produtos;
         produtos.name = QStringLiteral("DspProdutos");
+        produtos.modules = {4, 5, 17};
         produtos.selectFrom = QStringLiteral("SELECT I.ID_Item, :ID_Empresa AS Empresa, :id_tabpreco AS Tabela,"
                                              " ':ID_Empresa' AS Texto FROM prov_itens I");
         produtos.statement = produtos.selectFrom;
@@ -656,9 +659,9 @@ TEST_F(ProviderTest, SetSqlRefusesWhatIsNotOneConditionAndNamesMissingProviders)
         {"dataset the module does not have", "SetSQLCadastros", {Value::int16(99), Value::text(QStringLiteral("1 = 1"))},
          "Provider not exported: conjunto de dados 99 de TDMCadastros"},
         {"provider not on this server", "SetSQLCadastros", {Value::int16(10), Value::text(QStringLiteral("1 = 1"))},
-         "Provider not exported: DspTec_Utilizadas"},
+         "Provider not exported: conjunto de dados 10 de TDMCadastros"},
         {"condition-only module without its provider", "SetSQLCID10", {Value::text(QStringLiteral("1 = 1"))},
-         "Provider not exported: DspCID10"},
+         "Provider not exported: TDMCID10"},
         {"method still to come", "fCopiarMR", {},
          "Método TDMClientes.fCopiarMR ainda não disponível neste servidor"},
     };

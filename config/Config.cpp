@@ -1,0 +1,25 @@
+#include "Config.h"
+
+#include "UCadEquipamentos.h"
+#include "UCadPadrao.h"
+#include "UCadPadraoBasico.h"
+#include "UCadTec_Utilizadas.h"
+#include "UCadUni_Medida.h"
+
+#include <utility>
+
+namespace vemo::config {
+
+void registraForms()
+{
+    static bool registrados = false;
+    if (std::exchange(registrados, true))
+        return;
+    RegistraForm<TFrmCadPadrao>();
+    RegistraForm<TFrmCadPadraoBasico>();
+    RegistraForm<TFrmCadUni_Medida>();
+    RegistraForm<TFrmCadTec_Utilizadas>();
+    RegistraForm<TFrmCadEquipamentos>();
+}
+
+} // namespace vemo::config

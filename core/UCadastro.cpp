@@ -1,0 +1,379 @@
+#include "UCadastro.h"
+
+#include "UDM1.h"
+#include "UFuncoes.h"
+#include "UUtilitarios.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+#include "platform/data/Format.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ReadOnlyLook.h"
+#include "platform/ui/TagHint.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+namespace {
+
+void pAtribui(ClientDataSet* ds, const char* campo, const QVariant& valor)
+{
+    if (Field* f = ds->FindField(QString::fromLatin1(campo)))
+        f->SetValue(valor);
+}
+
+// While it lives, datasets without a reconcile handler raise the server's
+// message for their errors (a failed save must reach the user).
+class ReconciliaTodos {
+public:
+    explicit ReconciliaTodos(const QList<ClientDataSet*>& conjuntos)
+    {
+        for (ClientDataSet* ds : conjuntos) {
+            if (ds->OnReconcileError)
+                continue;
+            m_sem << ds;
+            ds->OnReconcileError = [](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
+                RaiseDatabaseError(e.message);
+            };
+        }
+    }
+    ~ReconciliaTodos()
+    {
+        for (ClientDataSet* ds : m_sem)
+            ds->OnReconcileError = nullptr;
+    }
+    ReconciliaTodos(const ReconciliaTodos&) = delete;
+    ReconciliaTodos& operator=(const ReconciliaTodos&) = delete;
+
+private:
+    QList<ClientDataSet*> m_sem;
+};
+
+} // namespace
+
+QString fSufixoNovoRegistro()
+{
+    return QStringLiteral(" - Incluindo novo registro");
+}
+
+TFrmCadastro::TFrmCadastro(qint16 iModulo, QWidget* parent) : FormBase(parent), m_modulo(iModulo)
+{
+    DsPadrao = new DataSource(this);
+    DsPadrao->setObjectName(QStringLiteral("DsPadrao"));
+
+    PanelDados = MakeNamed<QWidget>(this, "PanelDados");
+    GradeDados = new QGridLayout(PanelDados);
+    GradeDados->setContentsMargins(10, 10, 10, 4);
+    GradeDados->setHorizontalSpacing(8);
+    GradeDados->setVerticalSpacing(2);
+    LbID = Rotulo("LbID", QStringLiteral("ID"), 0, 0);
+    DBEdID = Controle<DBEdit>("DBEdID", 0, 0);
+    DBEdID->setDataSource(DsPadrao);
+    DBEdID->setReadOnly(true);
+    SetReadOnlyLook(DBEdID, true);
+    DBEdID->setMaximumWidth(80);
+
+    PanelBotoes = MakeNamed<QWidget>(this, "PanelBotoes");
+    PanelBotoes->setFocusPolicy(Qt::StrongFocus);
+    LbUsu_Cad = MakeLabel(PanelBotoes, "LbUsu_Cad", QStringLiteral("Usuário"));
+    EdUsu_Cad = MakeNamed<QLineEdit>(PanelBotoes, "EdUsu_Cad");
+    LbDta_Cad = MakeLabel(PanelBotoes, "LbDta_Cad", QStringLiteral("Cadastro"));
+    EdDta_Cad = MakeNamed<QLineEdit>(PanelBotoes, "EdDta_Cad");
+    for (QLineEdit* e : {EdUsu_Cad, EdDta_Cad}) {
+        e->setReadOnly(true);
+        SetReadOnlyLook(e, true);
+    }
+    EdUsu_Cad->setMaximumWidth(150);
+    EdDta_Cad->setMinimumWidth(EdDta_Cad->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16);
+    BtnOk = MakeButton(PanelBotoes, "BtnOk", QStringLiteral("&Confirmar"));
+    BtnCancelar = MakeButton(PanelBotoes, "BtnCancelar", QStringLiteral("C&ancelar"));
+    auto* botoes = new QHBoxLayout(PanelBotoes);
+    botoes->setContentsMargins(10, 6, 10, 8);
+    botoes->addWidget(LbUsu_Cad);
+    botoes->addWidget(EdUsu_Cad);
+    botoes->addSpacing(8);
+    botoes->addWidget(LbDta_Cad);
+    botoes->addWidget(EdDta_Cad);
+    botoes->addStretch(1);
+    botoes->addWidget(BtnOk);
+    botoes->addWidget(BtnCancelar);
+    PanelBotoes->setAttribute(Qt::WA_StyledBackground, true);
+    PanelBotoes->setStyleSheet(QStringLiteral("QWidget#PanelBotoes { border-top: 1px solid #c9d6de; }"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PanelDados, 1);
+    layout->addWidget(PanelBotoes);
+
+    for (QPushButton* b : {BtnOk, BtnCancelar})
+        ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnOkClick(b); });
+}
+
+qint16 TFrmCadastro::Modulo() const
+{
+    return m_modulo != 0 ? m_modulo : qint16(Tag(LbID));
+}
+
+const vemo::Modulo& TFrmCadastro::DefinicaoModulo() const
+{
+    const vemo::Modulo* m = fModulo(Modulo());
+    if (!m || !m->cds.membro)
+        RaiseDatabaseError(QStringLiteral("Módulo sem cadastro: %1").arg(Modulo()));
+    return *m;
+}
+
+ClientDataSet* TFrmCadastro::Cadastro() const
+{
+    return DsPadrao->DataSet();
+}
+
+bool TFrmCadastro::Gravado() const
+{
+    return Tag(this) == 1;
+}
+
+QLabel* TFrmCadastro::Rotulo(const char* sNome, const QString& sTexto, int iLinha, int iColuna, int iColunas)
+{
+    QLabel* l = MakeLabel(PanelDados, sNome, sTexto);
+    GradeDados->addWidget(l, 2 * iLinha, iColuna, 1, iColunas);
+    return l;
+}
+
+DBCheckBox* TFrmCadastro::CampoStatus(int iLinha, int iColuna)
+{
+    auto* status = Controle<DBCheckBox>("DBCkbStatus", iLinha, iColuna);
+    status->setText(QStringLiteral("Desativado"));
+    status->setDataSource(DsPadrao);
+    status->setDataField(QStringLiteral("Status"));
+    status->SetReversed(true);
+    return status;
+}
+
+void TFrmCadastro::SetDuplicidade(const QString& sCampo, const QString& sMensagem)
+{
+    m_campoDuplicidade = sCampo;
+    m_msgDuplicidade = sMensagem;
+}
+
+void TFrmCadastro::AdicionaUnicoSeAlterado(const QString& sCampo, const QString& sRetorno, const QString& sMensagem)
+{
+    m_unicos << Unico{sCampo, sRetorno, sMensagem, QString()};
+}
+
+void TFrmCadastro::AdicionaDetalhe(ClientDataSet* Cds, const QString& sCampoChave, bool bPergunta)
+{
+    m_detalhes << Cds;
+    m_chavesDetalhes << sCampoChave;
+    if (bPergunta)
+        m_perguntados << Cds;
+}
+
+// --- Show ---------------------------------------------------------------------------------------
+
+void TFrmCadastro::FormShow()
+{
+    CursorEspera espera;
+    const vemo::Modulo& m = DefinicaoModulo();
+    ClientDataSet* ds = m.dataSet(*DM1);
+    DsPadrao->SetDataSet(ds);
+    if (m.chave)
+        DBEdID->setDataField(QString::fromLatin1(m.chave));
+    pPreparaModulo();
+
+    if (ds->IsEditing()) {
+        pAtribui(ds, "Status", 0);
+        pAtribui(ds, "ID_Usu_Cad", fIDUsuarioLogado());
+        pNovoRegistro();
+        SetCaption(Caption() + fSufixoNovoRegistro());
+    } else {
+        SetTag(this, 1);
+        PanelBotoes->setFocus();
+        pMostraAuditoria();
+    }
+    for (Unico& u : m_unicos) {
+        const Field* f = ds->FindField(u.campo);
+        u.lembrado = f ? f->AsString() : QString();
+    }
+    pRegistroMostrado();
+}
+
+void TFrmCadastro::pMostraAuditoria()
+{
+    ClientDataSet* ds = Cadastro();
+    const Field* usuario = ds->FindField(QStringLiteral("ID_Usu_Cad"));
+    if (usuario && !usuario->IsNull())
+        fPesquisaCodigo(QStringLiteral("SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = ")
+                            + QString::number(usuario->AsInteger()),
+                        QStringLiteral("Usuario"), usuario->AsString(), EdUsu_Cad, false);
+    const Field* data = ds->FindField(QStringLiteral("Dta_Cad"));
+    const Field* hora = ds->FindField(QStringLiteral("Hora_Cad"));
+    EdDta_Cad->setText((data ? data->AsString() : QString()) + u' ' + (hora ? hora->AsString() : QString()));
+}
+
+// --- Confirmar --------------------------------------------------------------------------------
+
+void TFrmCadastro::BtnOkClick(QPushButton* Sender)
+{
+    if (Sender == BtnCancelar) {
+        done(mrCancel);
+        return;
+    }
+    pConfirmar();
+    done(mrOk);
+}
+
+void TFrmCadastro::pPostaDetalhes()
+{
+    for (ClientDataSet* d : m_detalhes) {
+        if (d->Active() && d->IsEditing())
+            d->Post();
+    }
+}
+
+void TFrmCadastro::pValidaUnicos()
+{
+    ClientDataSet* ds = Cadastro();
+    for (const Unico& u : m_unicos) {
+        const QString valor = ds->FieldByName(u.campo)->AsString();
+        if (!valor.trimmed().isEmpty() && valor != u.lembrado)
+            fExisteCadastro(ds, u.campo, valor, u.retorno, u.mensagem);
+    }
+}
+
+void TFrmCadastro::pConfirmar()
+{
+    ClientDataSet* ds = Cadastro();
+    pPostaDetalhes();
+    if (ds->IsEditing()) {
+        pValidaCamposObrigatorios(ds);
+        pValidaRegistro();
+        pValidaUnicos();
+        if (!Gravado()) {
+            pPrimeiraGravacao();
+            return;
+        }
+        ds->Post();
+    } else if (!Gravado()) {
+        // A first save that failed after its post: the row keeps its key and
+        // is applied again, with the detail rows added since.
+        const Field* chave = ds->FieldByName(QString::fromLatin1(DefinicaoModulo().chave));
+        if (!chave->IsNull())
+            pChaveDetalhes(chave->AsInteger());
+    }
+    pAplica();
+    SetTag(this, 1);
+}
+
+void TFrmCadastro::pChaveDetalhes(int iChave)
+{
+    for (qsizetype i = 0; i < m_detalhes.size(); ++i) {
+        ClientDataSet* d = m_detalhes[i];
+        if (!d->Active() || d->IsEmpty())
+            continue;
+        d->First();
+        while (!d->Eof()) {
+            Field* f = d->FieldByName(m_chavesDetalhes[i]);
+            if (f->IsNull() || f->AsInteger() != iChave) {
+                d->Edit();
+                f->SetAsInteger(iChave);
+                d->Post();
+            }
+            d->Next();
+        }
+    }
+}
+
+void TFrmCadastro::pPrimeiraGravacao()
+{
+    ClientDataSet* ds = Cadastro();
+    const vemo::Modulo& m = DefinicaoModulo();
+    // A blank value is no name: the unique indexes leave blanks out too.
+    if (!m_campoDuplicidade.isEmpty()) {
+        const QString valor = ds->FieldByName(m_campoDuplicidade)->AsString();
+        if (!valor.trimmed().isEmpty())
+            fExisteCadastro(ds, m_campoDuplicidade, valor, QString(), m_msgDuplicidade);
+    }
+    const int chave = fRetornaIDServer(QStringLiteral("0"), QString::fromLatin1(m.chave));
+    ds->FieldByName(QString::fromLatin1(m.chave))->SetAsInteger(chave);
+    ds->Post();
+    pChaveDetalhes(chave);
+    pAplica();
+    SetTag(this, 1);
+    pRegistroGravado();
+}
+
+void TFrmCadastro::pAplica()
+{
+    QList<ClientDataSet*> conjuntos{Cadastro()};
+    for (ClientDataSet* d : m_detalhes) {
+        if (d->Active())
+            conjuntos << d;
+    }
+    const ReconciliaTodos reconcilia(conjuntos);
+    if (ClientDataSet::ApplyUpdatesTogether(conjuntos) > 0)
+        Abort();
+}
+
+void TFrmCadastro::pSalvaAntes()
+{
+    ClientDataSet* ds = Cadastro();
+    if (!ds->IsEditing())
+        return;
+    if (!Confirma(QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?")))
+        Abort();
+    pValidaCamposObrigatorios(ds);
+    pValidaRegistro();
+    pValidaUnicos();
+    if (Gravado()) {
+        ds->Post();
+        pAplica();
+    } else {
+        pPrimeiraGravacao();
+    }
+}
+
+// --- Closing ------------------------------------------------------------------------------------
+
+bool TFrmCadastro::FormCloseQuery()
+{
+    // One question, about the first dataset with work pending.
+    QList<ClientDataSet*> conjuntos;
+    if (Cadastro())
+        conjuntos << Cadastro();
+    conjuntos << m_perguntados;
+    for (ClientDataSet* ds : conjuntos) {
+        if (ds->Active() && (ds->IsEditing() || ds->ChangeCount() > 0))
+            return fVerificaAlteracoes(ds, false);
+    }
+    return true;
+}
+
+void TFrmCadastro::FormClose()
+{
+    if (ClientDataSet* ds = Cadastro(); ds && ds->Active()) {
+        if (ds->IsEditing())
+            ds->Cancel();
+        ds->CancelUpdates();
+    }
+    for (ClientDataSet* d : m_detalhes) {
+        if (!d->Active())
+            continue;
+        if (d->IsEditing())
+            d->Cancel();
+        d->CancelUpdates();
+        d->Close();
+    }
+}
+
+} // namespace vemo

@@ -1,0 +1,242 @@
+#include "UControlesCadastro.h"
+
+#include "UDM1.h"
+#include "UFuncoes.h"
+#include "UFuncoesForm.h"
+#include "UModulos.h"
+#include "UPesquisa.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FieldLink.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScopeGuard>
+
+#include <utility>
+
+namespace vemo {
+
+namespace {
+
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+// Ignores typed characters; the Delete key still reaches the control.
+class SoEscolha : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            if (key->key() != Qt::Key_Delete && !text.isEmpty() && text.at(0).isPrint())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class CtrlA : public QObject {
+public:
+    explicit CtrlA(DBGrid* grid) : QObject(grid), m_grid(grid) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
+                Guard([this] { pSelecionaTodos(m_grid); });
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    DBGrid* m_grid;
+};
+
+} // namespace
+
+QString fTextoSelecione()
+{
+    return QStringLiteral("Selecione »");
+}
+
+// --- DBDataPicker -------------------------------------------------------------------------------
+
+DBDataPicker::DBDataPicker(QWidget* parent) : QDateEdit(parent), m_link(new FieldLink(this))
+{
+    setCalendarPopup(true);
+    setDisplayFormat(kFormatoData);
+    connect(m_link, &FieldLink::dataChanged, this, &DBDataPicker::refresh);
+    connect(this, &QDateEdit::dateChanged, this, &DBDataPicker::alterada);
+    refresh();
+}
+
+DataSource* DBDataPicker::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DBDataPicker::setDataSource(DataSource* source)
+{
+    m_link->setDataSource(source);
+}
+
+QString DBDataPicker::dataField() const
+{
+    return m_link->dataField();
+}
+
+void DBDataPicker::setDataField(const QString& name)
+{
+    m_link->setDataField(name);
+}
+
+Field* DBDataPicker::field() const
+{
+    return m_link->field();
+}
+
+void DBDataPicker::mostraVazio(bool vazio)
+{
+    m_vazio = vazio;
+    const bool antes = std::exchange(m_carregando, true);
+    // The prompt shows while the picker holds its lowest date; any date can
+    // be picked once it is gone.
+    if (vazio) {
+        setMinimumDate(date());
+        setSpecialValueText(fTextoSelecione());
+    } else {
+        setSpecialValueText(QString());
+        clearMinimumDate();
+    }
+    m_carregando = antes;
+}
+
+void DBDataPicker::refresh()
+{
+    const bool antes = std::exchange(m_carregando, true);
+    const auto restaura = qScopeGuard([this, antes] { m_carregando = antes; });
+    const Field* f = field();
+    if (!f || f->IsNull()) {
+        if (f && !m_padrao.isValid())
+            m_padrao = fDtaDBServer().date();
+        setDate(m_padrao.isValid() ? m_padrao : QDate::currentDate());
+        mostraVazio(!hasFocus());
+        return;
+    }
+    mostraVazio(false);
+    setDate(f->AsDate());
+}
+
+void DBDataPicker::alterada(const QDate& data)
+{
+    if (m_carregando || !data.isValid())
+        return;
+    if (m_link->write([&](Field& f) { f.SetValue(data); }))
+        mostraVazio(false);
+    else
+        refresh();
+}
+
+void DBDataPicker::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        m_link->write([](Field& f) { f.Clear(); });
+        refresh();
+        mostraVazio(true);
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+void DBDataPicker::focusInEvent(QFocusEvent* event)
+{
+    if (m_vazio)
+        mostraVazio(false);
+    QDateEdit::focusInEvent(event);
+}
+
+void DBDataPicker::focusOutEvent(QFocusEvent* event)
+{
+    QDateEdit::focusOutEvent(event);
+    const Field* f = field();
+    if (!f || f->IsNull())
+        mostraVazio(true);
+}
+
+// --- Lookup lists, code lookups, grids ------------------------------------------------------------
+
+void pListaEscolha(DBLookupComboBox* Lista, std::function<void()> pCarrega)
+{
+    Lista->installEventFilter(new SoEscolha(Lista));
+    QObject::connect(Lista, &DBLookupComboBox::dropDown, Lista, [Lista, pCarrega = std::move(pCarrega)] {
+        const ClientDataSet* lista = Lista->ListDataSet();
+        if (!lista || !lista->Active() || lista->RecordCount() <= 1)
+            pCarrega();
+    });
+}
+
+void pMostraCodigo(const CodigoPesquisa& Codigo)
+{
+    const Field* f = Codigo.Edit->field();
+    const QString id = f && !f->IsNull() ? QString::number(f->AsInteger()) : QString();
+    fPesquisaCodigo(Codigo.sSQL + id, Codigo.sCampoNome, id, Codigo.Nome, false);
+}
+
+void pLigaCodigo(const CodigoPesquisa& Codigo)
+{
+    DBEdit* edit = Codigo.Edit;
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [Codigo] {
+        Guard([&Codigo] {
+            const Field* f = Codigo.Edit->field();
+            const QString id = f && !f->IsNull() ? QString::number(f->AsInteger()) : QString();
+            fPesquisaCodigoDBEdit(Codigo.sSQL + id, Codigo.sCampoNome, Codigo.Edit, Codigo.Nome);
+        });
+    });
+    QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit] {
+        if (QWidget* w = edit->nextInFocusChain())
+            w->setFocus(Qt::TabFocusReason);
+    });
+    if (!Codigo.Pesquisar)
+        return;
+    Codigo.Pesquisar->setText(QStringLiteral("<a href=\"#\">Pesquisar</a>"));
+    Codigo.Pesquisar->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    QObject::connect(Codigo.Pesquisar, &QLabel::linkActivated, Codigo.Pesquisar, [Codigo] {
+        Guard([&Codigo] {
+            const Modulo* m = fModulo(Codigo.iModulo);
+            ClientDataSet* relacionado = m ? m->dataSet(*DM1) : nullptr;
+            if (!relacionado)
+                return;
+            const auto fecha = qScopeGuard([relacionado] { relacionado->Close(); });
+            if (fPesquisar(Codigo.iModulo, relacionado, Codigo.sCondicao, Codigo.sCampoPadrao, Codigo.sTitulo, 0, 1,
+                           1, QString())
+                != mrOk)
+                return;
+            const QVariant id = relacionado->FieldByName(Codigo.sCampoID)->Value();
+            const QString nome = relacionado->FieldByName(Codigo.sCampoDescricao)->AsString();
+            if (Codigo.Edit->link()->write([&](Field& f) { f.SetValue(id); }))
+                Codigo.Nome->setText(nome);
+        });
+    });
+}
+
+void pCtrlASelecionaTodos(DBGrid* Grid)
+{
+    Grid->installEventFilter(new CtrlA(Grid));
+}
+
+} // namespace vemo

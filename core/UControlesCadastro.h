@@ -1,0 +1,110 @@
+#pragma once
+// The common controls of the record forms, beside the data-aware controls
+// of the platform (DBEdit, DBMemo, DBCheckBox, DBIndexComboBox for fixed
+// lists stored as an index, DBRadioGroup, DBLookupComboBox, DBGrid):
+//
+// - DBDataPicker: a date picker bound to a date field that shows
+//   "Selecione »" while the field is empty;
+// - pListaEscolha: a lookup list that can only be chosen from and loads its
+//   whole list when first dropped down;
+// - pLigaCodigo: a code edit holding the id of a related catalogue row, with
+//   the related name beside it and a "Pesquisar" link to the search dialog;
+// - pCtrlASelecionaTodos: Ctrl+A selects every row of a grid (memos select
+//   their whole text on Ctrl+A by themselves).
+//
+// The read-only look is pHabDBEdit and its twins (UFuncoesForm.h), the
+// multi-row delete of detail lists pExcluiSelecionados (UFuncoesForm.h).
+
+#include <QDate>
+#include <QDateEdit>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+
+namespace vemo {
+
+class ClientDataSet;
+class DataSource;
+class DBEdit;
+class DBGrid;
+class DBLookupComboBox;
+class Field;
+class FieldLink;
+
+// The text of a date picker whose date is empty.
+QString fTextoSelecione(); // "Selecione »"
+
+// A date picker over a date field. An empty date shows "Selecione »" (the
+// picker holds the server's date meanwhile); a filled one shows the date.
+// A date the user picks or types puts the row in edit and is stored at once;
+// the Delete key shows "Selecione »" again, puts the row in edit and clears
+// the field. Entering the picker shows the date it holds; leaving it
+// without a change stores nothing.
+class DBDataPicker : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DBDataPicker(QWidget* parent = nullptr);
+
+    DataSource* dataSource() const;
+    void setDataSource(DataSource* source);
+    QString dataField() const;
+    void setDataField(const QString& name);
+    Field* field() const;
+    // Whether it shows "Selecione »".
+    bool Vazio() const { return m_vazio; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void refresh();
+    void mostraVazio(bool vazio);
+    void alterada(const QDate& data);
+
+    FieldLink* m_link;
+    QDate m_padrao; // the server's date, read once
+    bool m_vazio = true;
+    bool m_carregando = false;
+};
+
+// A lookup list that can only be chosen from: typing is ignored, the Delete
+// key clears the field, and dropping it down loads the whole list through
+// pCarrega while the list dataset is closed or holds at most one row (before
+// that it holds only the current value).
+void pListaEscolha(DBLookupComboBox* Lista, std::function<void()> pCarrega);
+
+// A code lookup of a record form.
+struct CodigoPesquisa {
+    DBEdit* Edit = nullptr;       // bound to the id field of the form's row
+    QLabel* Nome = nullptr;       // shows the related name
+    QLabel* Pesquisar = nullptr;  // the "Pesquisar" link; null: none
+    QString sSQL;                 // the name's query, the id follows ("SELECT Descricao FROM T WHERE ID_T = ")
+    QString sCampoNome;           // the column of the query holding the name
+    // The search dialog: the related module, its dataset's id and name
+    // fields, the condition prefix, the default search field and the title.
+    qint16 iModulo = 0;
+    QString sCampoID;
+    QString sCampoDescricao;
+    QString sCondicao;
+    QString sCampoPadrao;
+    QString sTitulo;
+};
+
+// Wires a code lookup: leaving the edit looks the id up
+// (fPesquisaCodigoDBEdit: an id that does not exist is refused with "Código
+// não encontrado. Favor digitar novamente!"), Enter moves to the next
+// control, and the link opens the search dialog on the related module; on
+// OK the row goes to edit, takes the chosen id and shows the chosen name,
+// and the related module's dataset is closed again.
+void pLigaCodigo(const CodigoPesquisa& Codigo);
+// Shows the name of the id the row holds (on show; no message when none).
+void pMostraCodigo(const CodigoPesquisa& Codigo);
+
+// Ctrl+A selects every row of the grid (pSelecionaTodos).
+void pCtrlASelecionaTodos(DBGrid* Grid);
+
+} // namespace vemo

@@ -1,0 +1,99 @@
+#include "Cadastros.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/Registry.h"
+
+#include "platform/data/Errors.h"
+
+namespace vemo::server {
+
+namespace {
+
+// A catalogue's provider: every column of its table, the row of a key by
+// default, the module it serves and the columns its duplicate rules compare.
+ProviderDef cadastro(const char* nome, int modulo, const char* tabela, const char* chave,
+                     QStringList unicos = {QStringLiteral("Descricao")})
+{
+    ProviderDef p;
+    p.name = QString::fromLatin1(nome);
+    p.modules = {modulo};
+    p.selectFrom = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabela);
+    p.statement = p.selectFrom + QStringLiteral(" WHERE %1 = :%1").arg(QString::fromLatin1(chave));
+    p.updateTable = QString::fromLatin1(tabela);
+    p.keyFields = {QString::fromLatin1(chave)};
+    p.uniqueFields = std::move(unicos);
+    return p;
+}
+
+// The first rows of some tables are the system's own: no one changes or
+// removes them, whatever the client sends.
+ProviderDef comLinhasFixas(ProviderDef p, int ultimaFixa)
+{
+    const QString chave = p.keyFields.first();
+    p.beforeUpdateRow = [chave, ultimaFixa](Session&, const QVariant&, const Delta& delta, DeltaRow& row) {
+        if (row.state == RowState::Inserted)
+            return;
+        const int campo = delta.fieldIndex(chave);
+        const QVariant antiga = campo >= 0 ? row.oldValues.value(campo) : QVariant();
+        if (antiga.isValid() && !antiga.isNull() && antiga.toInt() <= ultimaFixa)
+            raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Para mais informações, consulte o "
+                                            "Supervisor Vemo® ou o Suporte Técnico."));
+    };
+    return p;
+}
+
+} // namespace
+
+void registerCadastros(Registry& registry)
+{
+    const QString cadastros = QStringLiteral("TDMCadastros");
+    for (const ProviderDef& p : {
+             cadastro("DspFon_Geradoras", 110, "Fon_Geradoras", "ID_FonGeradora"),
+             cadastro("DspMei_Propagacao", 111, "Mei_Propagacao", "ID_MeiPropagacao"),
+             cadastro("DspVia_Penetracao", 112, "Via_Penetracao", "ID_ViaPenetracao"),
+             cadastro("DspPos_DanSaude", 113, "Pos_DanSaude", "ID_PosDanSaude"),
+             cadastro("DspCon_Laudos", 114, "Con_Laudos", "ID_ConLaudo"),
+             cadastro("DspRec_Medicas", 115, "Rec_Medicas", "ID_RecMedica"),
+             cadastro("DspRegioes", 120, "Regioes", "ID_Regiao"),
+             cadastro("DspMidias", 122, "Midias", "ID_Midia"),
+             cadastro("DspMot_CancContr", 123, "Mot_CancContr", "ID_MotCancContr"),
+             cadastro("DspGHE", 125, "GHE", "ID_GHE"),
+             cadastro("DspCoberturas", 126, "Coberturas", "ID_Cobertura"),
+             cadastro("DspEstruturas", 127, "Estruturas", "ID_Estrutura"),
+             cadastro("DspJanelas", 128, "Janelas", "ID_Janela"),
+             cadastro("DspPisos", 129, "Pisos", "ID_Piso"),
+             cadastro("DspVentilacoes", 130, "Ventilacoes", "ID_Ventilacao"),
+             cadastro("DspIluminacoes", 131, "Iluminacoes", "ID_Iluminacao"),
+             cadastro("DspMedicamentos", 132, "Medicamentos", "ID_Medicamento"),
+             cadastro("DspPar_Audio", 133, "Par_Audio", "ID_ParAudio"),
+             cadastro("DspPar_AcVisual", 134, "Par_AcVisual", "ID_ParAcVisual"),
+             cadastro("DspMotAfast", 135, "MotAfast", "ID_MotAfast"),
+             comLinhasFixas(cadastro("DspMot_CancTit", 137, "Mot_CancTit", "ID_MotCancTit"), 2),
+             comLinhasFixas(cadastro("DspTipos_Compromisso", 138, "Tipos_Compromisso", "ID_TipoCompromisso"), 6),
+             cadastro("DspUni_Medida", 9, "Uni_Medida", "ID_UniMedida"),
+             cadastro("DspTec_Utilizadas", 10, "Tec_Utilizadas", "ID_TecUtilizada",
+                      {QStringLiteral("Descricao"), QStringLiteral("Descricao_Abrev")}),
+         })
+        registry.addProvider(cadastros, p);
+
+    registry.addProvider(QStringLiteral("TDMProdutos"),
+                         cadastro("DspMat_Biologicos", 104, "Mat_Biologicos", "ID_MatBiologico"));
+    registry.addProvider(QStringLiteral("TDMEPI"), cadastro("DspEPI_Tipos", 107, "EPI_Tipos", "ID_EPITipo"));
+    registry.addProvider(QStringLiteral("TDMPla_Contas"), cadastro("DspCto_Custos", 22, "Cto_Custos", "ID_CtoCusto"));
+
+    // Equipment and the history of its calibrations, saved together.
+    registry.addProvider(QStringLiteral("TDMEquipamentos"),
+                         cadastro("DspEquipamentos", 11, "Equipamentos", "ID_Equipamento",
+                                  {QStringLiteral("Descricao"), QStringLiteral("Nro_Serie")}));
+    ProviderDef afericoes;
+    afericoes.name = QStringLiteral("DspEquip_Afericoes");
+    afericoes.statement = QStringLiteral(
+        "SELECT ID_Equipamento, Dta_Afericao FROM Equip_Afericoes WHERE ID_Equipamento = :ID_Equipamento"
+        " ORDER BY Dta_Afericao");
+    afericoes.updateTable = QStringLiteral("Equip_Afericoes");
+    afericoes.keyFields = {QStringLiteral("ID_Equipamento"), QStringLiteral("Dta_Afericao")};
+    afericoes.allowCommandText = false;
+    registry.addProvider(QStringLiteral("TDMEquipamentos"), afericoes);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,122 @@
+#pragma once
+// The record forms against a real VemoServer: the shared data module on the
+// suite's server, the subsystem's forms registered, a logged supervisor,
+// direct SQL for the fixture rows and the assertions, and a second
+// workstation that saves through its own session.
+
+#include "core/UDM1.h"
+#include "core/UtilTestSupport.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/remote/RemoteConnection.h"
+#include "platform/remote/RemoteProviderConnection.h"
+#include "platform/remote/RemoteSettings.h"
+#include "platform/ui/testing/MessageLog.h"
+#include "support/TestServer.h"
+
+#include "config/Config.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Texts print as texts in the failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace vemo::test {
+
+inline void sql(const QString& texto)
+{
+    QSqlQuery q(vemo::testing::TestServer::shared().database());
+    ASSERT_TRUE(q.exec(texto)) << texto.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+// The first column of the first row (invalid when there is none).
+inline QVariant valorSql(const QString& texto)
+{
+    QSqlQuery q(vemo::testing::TestServer::shared().database());
+    if (!q.exec(texto)) {
+        ADD_FAILURE() << texto.toStdString() << ": " << q.lastError().text().toStdString();
+        return {};
+    }
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// The rows of a table that meet the condition.
+inline int linhas(const QString& tabela, const QString& condicao = QStringLiteral("true"))
+{
+    return valorSql(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(tabela, condicao)).toInt();
+}
+
+inline void conecta(remote::RemoteConnection& conexao)
+{
+    vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
+    remote::ApplySettings(conexao, remote::TransportCredentials::load(), remote::TransportSettings::load());
+    conexao.SetHostName(server.host());
+    conexao.SetPort(server.port());
+    conexao.SetApp(QStringLiteral("Local"));
+    conexao.Open();
+}
+
+class CadastrosServidor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { config::registraForms(); }
+
+    TDM1 dm;
+    vemo::testing::MessageLog log;
+
+    void SetUp() override
+    {
+        conecta(*dm.SQLConn);
+        logado(1, 1);
+        // The logged company (some data modules' SetSQL methods send it).
+        DataPacket empresa;
+        empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}};
+        empresa.rows = {{1}};
+        dm.CdsEmpConn->SetData(empresa);
+    }
+
+    void logado(int id, int tipo)
+    {
+        DataPacket u;
+        u.fields = {FieldDef{"ID_Usuario", FieldType::Integer}, FieldDef{"Tipo_Usuario", FieldType::SmallInt}};
+        u.rows = {{id, tipo}};
+        dm.CdsUsuConn->SetData(u);
+        for (ClientDataSet* cache : {dm.CdsUsu_Menus, dm.CdsUsu_Modulos, dm.CdsUsu_Recursos})
+            cache->SetTag(0);
+    }
+};
+
+// Another workstation: its own session, saving a row of a provider.
+class OutraEstacao {
+public:
+    explicit OutraEstacao(const QString& classe) : m_provedores(&m_conexao, classe) { conecta(m_conexao); }
+
+    // Appends a row with these values to the provider's table and applies it.
+    int grava(const QString& provedor, const QVariantMap& valores)
+    {
+        ClientDataSet ds;
+        ds.SetRemoteServer(&m_provedores);
+        ds.SetProviderName(provedor);
+        ds.FetchParams();
+        ds.params()[0].value = -1;
+        ds.Open();
+        ds.Append();
+        for (auto it = valores.begin(); it != valores.end(); ++it)
+            ds.FieldByName(it.key())->SetValue(it.value());
+        ds.Post();
+        return ds.ApplyUpdates(0);
+    }
+
+private:
+    remote::RemoteConnection m_conexao;
+    remote::RemoteProviderConnection m_provedores;
+};
+
+} // namespace vemo::test

@@ -1,0 +1,139 @@
+// The catalogues as a user reaches them from the main window: the entry binds
+// the grid and searches, Include and Edit open the record form through the
+// dispatcher, Delete is refused; the generic catalogues that no list shows
+// are searched and kept through the search dialog.
+
+#include "CadastrosTestSupport.h"
+
+#include "config/UCadEquipamentos.h"
+#include "config/UCadPadraoBasico.h"
+#include "core/MainWindowState.h"
+#include "core/UFuncoesForm.h"
+#include "core/UManutencao.h"
+#include "core/UPesquisa.h"
+#include "core/UPrincipal.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/TagHint.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+class PrincipalCadastros : public CadastrosServidor {
+protected:
+    // Chooses the entry of a list by its caption.
+    void escolhe(TFrmPrincipal& frm, QListWidget* lista, const QString& legenda)
+    {
+        const auto itens = lista->findItems(legenda, Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1) << legenda.toStdString();
+        lista->setCurrentItem(itens[0]);
+        Guard([&] { frm.LvClick(lista); });
+    }
+    void pesquisa(TFrmPrincipal& frm, const QString& texto)
+    {
+        frm.EdTextoPesquisa->setText(texto);
+        Guard([&] { frm.BtnPesquisaClick(); });
+    }
+};
+
+TEST_F(PrincipalCadastros, CostCentresOpenSearchIncludeEditAndRefuseDelete)
+{
+    sql(QStringLiteral("INSERT INTO Cto_Custos (ID_CtoCusto, Descricao, Status) VALUES"
+                       " (301, 'Administração', 0), (302, 'Produção', 1)"));
+    TFrmPrincipal frm;
+    escolhe(frm, frm.LvCadastro, QStringLiteral("Centros de Custo"));
+    ASSERT_EQ(mainWindowState().CpgModulos.Tag, 22);
+    EXPECT_EQ(frm.CmbDisplayLabel->currentText(), QStringLiteral("Descrição"));
+    pesquisa(frm, QStringLiteral("ADMINISTRACAO"));
+    EXPECT_EQ(frm.LbQtdeRegistros->text(), QStringLiteral("1 Registro(s)"));
+
+    // Include: the generic form with the module in LbID.
+    int lbID = 0;
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadPadraoBasico*>(d);
+        if (!f)
+            return int(mrCancel);
+        lbID = Tag(f->LbID);
+        if (!f->Gravado()) // the include; the edit confirms unchanged
+            f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Manutenção"));
+        f->BtnOk->click();
+        return f->result();
+    });
+    Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+    EXPECT_EQ(lbID, 22);
+    EXPECT_EQ(linhas(QStringLiteral("Cto_Custos"), QStringLiteral("Descricao = 'Manutenção'")), 1);
+
+    // Edit opens on the grid's row; Delete is refused.
+    pesquisa(frm, QStringLiteral("produ"));
+    lbID = 0;
+    Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+    EXPECT_EQ(lbID, 22);
+    log.answer(mbYes);
+    Guard([&] { frm.BtnIncluirClick(frm.BtnExcluir); });
+    EXPECT_EQ(log.texts(), (QStringList{QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?"),
+                                        fMsgOperacaoNaoPermitida()}));
+    EXPECT_EQ(linhas(QStringLiteral("Cto_Custos")), 3);
+}
+
+TEST_F(PrincipalCadastros, EquipmentIsSearchedByDescriptionAndIncludedWithItsHistory)
+{
+    TFrmPrincipal frm;
+    escolhe(frm, frm.LvCadastro, QStringLiteral("Equipamentos"));
+    ASSERT_EQ(mainWindowState().CpgModulos.Tag, 11);
+    EXPECT_EQ(frm.CmbDisplayLabel->currentText(), QStringLiteral("Descrição"));
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadEquipamentos*>(d);
+        if (!f)
+            return int(mrCancel);
+        f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Audiômetro Clínico"));
+        f->BtnIncluir->click();
+        f->CdsEquip_Afericoes->FieldByName(QStringLiteral("Dta_Afericao"))->SetValue(QDate(2026, 2, 1));
+        f->BtnOk->click();
+        return f->result();
+    });
+    Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+    pesquisa(frm, QStringLiteral("audiometro clin"));
+    EXPECT_EQ(frm.LbQtdeRegistros->text(), QStringLiteral("1 Registro(s)"));
+    EXPECT_EQ(linhas(QStringLiteral("Equip_Afericoes"),
+                     QStringLiteral("ID_Equipamento = %1").arg(dm.CdsEquipamentos->FieldByName(QStringLiteral("ID_Equipamento"))->AsInteger())),
+              1);
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+}
+
+TEST_F(PrincipalCadastros, GenericCatalogueIsKeptFromTheSearchDialog)
+{
+    // Possible health damages (113) are reached through the search dialog of
+    // the forms that use them.
+    bool incluido = false;
+    ModalScope modal([&](QDialog* d) {
+        if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
+            p->BtnIncluir->click();
+            p->EdTextoPesquisa->setText(QStringLiteral("perda"));
+            p->BtnPesquisa->click();
+            return p->DsPesquisa->DataSet()->RecordCount() == 1 ? int(mrOk) : int(mrCancel);
+        }
+        auto* f = dynamic_cast<TFrmCadastro*>(d);
+        f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Perda auditiva"));
+        f->BtnOk->click();
+        incluido = f->result() == mrOk;
+        return f->result();
+    });
+    const int r = fPesquisar(113, dm.CdsPos_DanSaude, QString(), QStringLiteral("Descrição"),
+                             QStringLiteral("Possíveis Danos à Saúde"), 1, 1, 1, QString());
+    EXPECT_TRUE(incluido);
+    EXPECT_EQ(r, mrOk);
+    EXPECT_EQ(dm.CdsPos_DanSaude->FieldByName(QStringLiteral("Descricao"))->AsString(), QStringLiteral("Perda auditiva"));
+    dm.CdsPos_DanSaude->Close();
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+// Each catalogue's own rules, through the dispatcher against a real server:
+// the generic forms by module (captions, memo field, locked rows of 137 and
+// 138, absence reasons' defaults and the maintenance user's eSocial flag),
+// units, techniques and equipment (required code, unique-if-changed
+// abbreviation and serial number, the calibration history in the close
+// guard and in Incluir), and the combos that only a user's choice stores.
+
+#include "CadastrosTestSupport.h"
+
+#include "config/UCadEquipamentos.h"
+#include "config/UCadPadrao.h"
+#include "config/UCadPadraoBasico.h"
+#include "config/UCadTec_Utilizadas.h"
+#include "config/UCadUni_Medida.h"
+#include "core/UControlesCadastro.h"
+#include "core/UFuncoesForm.h"
+#include "core/UManutencao.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/ReadOnlyLook.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+const QString kPergunta = QStringLiteral(
+    "Exitem informações sendo inseridas ou alteradas. Portanto, se você sair da tela sem pressionar "
+    "\"Confirmar\", os dados digitados nesta tela serão perdidos. Deseja realmente sair?");
+
+// Shows the form of a module for the action; fn sees it while it is shown
+// and may close it. A form left open is cancelled, its changes discarded.
+template <class F>
+void comForm(qint16 modulo, qint16 acao, const std::function<void(F&)>& fn, vemo::testing::MessageLog& log)
+{
+    bool visto = false;
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<F*>(d);
+        if (!f)
+            return int(mrCancel);
+        visto = true;
+        fn(*f);
+        if (f->isVisible()) {
+            log.answer(mbYes);
+            f->BtnCancelar->click();
+        }
+        return f->result();
+    });
+    Guard([&] { pManutencaoModulo(modulo, acao); });
+    EXPECT_TRUE(visto) << "the form of module " << modulo << " was not shown";
+}
+
+QString texto(ClientDataSet* ds, const char* campo)
+{
+    return ds->FieldByName(QString::fromLatin1(campo))->AsString();
+}
+
+// --- Generic forms -----------------------------------------------------------------------------------
+
+TEST_F(CadastrosServidor, GenericFormsShowTheirModulesCaptionAndMemo)
+{
+    for (const CadastroPadrao& c : fCadastrosPadrao()) {
+        SCOPED_TRACE(c.modulo);
+        comForm<TFrmCadPadrao>(c.modulo, acIncluir, [&](TFrmCadPadrao& f) {
+            EXPECT_EQ(f.windowTitle(), QString::fromUtf8(c.titulo) + QStringLiteral(" - Incluindo novo registro"));
+            EXPECT_EQ(f.LbObs->text(), QString::fromUtf8(c.rotuloMemo));
+            EXPECT_EQ(f.DBMemoObs->dataField(), QString::fromLatin1(c.campoMemo));
+            EXPECT_EQ(f.DBEdID->dataField(), QString::fromLatin1(fModulo(c.modulo)->chave));
+            EXPECT_EQ(texto(f.Cadastro(), "Status"), QStringLiteral("0"));
+            EXPECT_EQ(texto(f.Cadastro(), "ID_Usu_Cad"), QStringLiteral("1"));
+        }, log);
+    }
+    for (const CadastroPadraoBasico& c : fCadastrosPadraoBasico()) {
+        SCOPED_TRACE(c.modulo);
+        comForm<TFrmCadPadraoBasico>(c.modulo, acIncluir, [&](TFrmCadPadraoBasico& f) {
+            EXPECT_EQ(f.windowTitle(), QString::fromUtf8(c.titulo) + QStringLiteral(" - Incluindo novo registro"));
+            EXPECT_EQ(f.DBEdCodigo->isVisibleTo(&f), c.modulo == 135);
+            EXPECT_EQ(f.DBRgptpMotAfast->isVisibleTo(&f), c.modulo == 135);
+            EXPECT_EQ(f.Cadastro()->FieldByName(QStringLiteral("Descricao"))->Required(), c.descricaoObrigatoria);
+        }, log);
+    }
+}
+
+TEST_F(CadastrosServidor, EmptyDescriptionIsListedAsRequired)
+{
+    comForm<TFrmCadPadrao>(113, acIncluir, [&](TFrmCadPadrao& f) {
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+    }, log);
+    ASSERT_FALSE(log.texts().isEmpty());
+    EXPECT_EQ(log.texts()[0], QStringLiteral("Preencha os campos obrigatórios:\n\n- Descrição\n"));
+}
+
+struct FixaCase {
+    qint16 modulo;
+    int id;
+    bool editavel;
+};
+
+TEST_F(CadastrosServidor, SystemRowsOf137And138AreReadOnlyOnTheFormAndOnTheServer)
+{
+    sql(QStringLiteral("INSERT INTO Mot_CancTit (ID_MotCancTit, Descricao, Status) VALUES"
+                       " (1, 'Pagamento em duplicidade', 0), (2, 'Renegociação', 0), (3, 'Desistência', 0)"));
+    sql(QStringLiteral("INSERT INTO Tipos_Compromisso (ID_TipoCompromisso, Descricao, Status) VALUES"
+                       " (6, 'Visita', 0), (7, 'Reunião', 0)"));
+    const FixaCase casos[] = {{137, 1, false}, {137, 2, false}, {137, 3, true},
+                              {138, 1, false}, {138, 6, false}, {138, 7, true}};
+    for (const FixaCase& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 row %2").arg(c.modulo).arg(c.id).toStdString());
+        const Modulo* m = fModulo(c.modulo);
+        ClientDataSet* ds = m->dataSet(dm);
+        pAbreCadastro(ds, c.modulo, c.id, QString::fromLatin1(m->chave), false);
+        comForm<TFrmCadPadraoBasico>(c.modulo, acEditar, [&](TFrmCadPadraoBasico& f) {
+            EXPECT_EQ(f.DsPadrao->AutoEdit(), c.editavel);
+            EXPECT_EQ(f.DBEdDescricao->isReadOnly(), !c.editavel);
+            EXPECT_EQ(f.DBEdDescricao->palette().color(QPalette::Base) == ReadOnlyColor(), !c.editavel);
+            EXPECT_EQ(f.DBCkbStatus->isEnabled(), c.editavel);
+            f.DBCkbStatus->click(); // a click on a locked row changes nothing
+            EXPECT_EQ(ds->IsEditing(), c.editavel);
+            if (ds->IsEditing())
+                ds->Cancel();
+            f.BtnOk->click();
+            EXPECT_EQ(f.result(), mrOk);
+        }, log);
+        ds->Close();
+    }
+
+    // A client that writes anyway is refused by the server.
+    OutraEstacao outra(QStringLiteral("TDMCadastros"));
+    ClientDataSet ds;
+    remote::RemoteProviderConnection provedores(dm.SQLConn, QStringLiteral("TDMCadastros"));
+    ds.SetRemoteServer(&provedores);
+    ds.SetProviderName(QStringLiteral("DspMot_CancTit"));
+    ds.FetchParams();
+    ds.params()[0].value = 1;
+    ds.Open();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Outro"));
+    ds.Post();
+    QString erro;
+    ds.OnReconcileError = [&](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) { erro = e.message; };
+    EXPECT_EQ(ds.ApplyUpdates(0), 1);
+    EXPECT_TRUE(erro.contains(QStringLiteral("Não é possível efetuar esta operação."))) << erro.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Descricao FROM Mot_CancTit WHERE ID_MotCancTit = 1")).toString(),
+              QStringLiteral("Pagamento em duplicidade"));
+}
+
+TEST_F(CadastrosServidor, NewAbsenceReasonStartsOccupationalWithTheESocialFlag)
+{
+    for (const int usuario : {1, kID_UsuarioManutencao}) {
+        SCOPED_TRACE(usuario);
+        logado(usuario, 1);
+        comForm<TFrmCadPadraoBasico>(135, acIncluir, [&](TFrmCadPadraoBasico& f) {
+            ClientDataSet* ds = f.Cadastro();
+            EXPECT_EQ(texto(ds, "tpMotAfast"), QStringLiteral("1"));
+            EXPECT_EQ(texto(ds, "tabeSocial"), QStringLiteral("1"));
+            EXPECT_EQ(f.DBRgptpMotAfast->ItemIndex(), 0);
+            EXPECT_EQ(f.DBRgptpMotAfast->Items(), fItensTpMotAfast());
+            EXPECT_EQ(f.DBCkbeSocial->checkState(), Qt::Checked);
+            EXPECT_EQ(f.DBCkbeSocial->isEnabled(), usuario == kID_UsuarioManutencao)
+                << "only the maintenance user changes the eSocial flag";
+        }, log);
+    }
+}
+
+TEST_F(CadastrosServidor, AbsenceReasonNeedsItsCodeAndTakesTheKeyAfterTheSystemRows)
+{
+    comForm<TFrmCadPadraoBasico>(135, acIncluir, [&](TFrmCadPadraoBasico& f) {
+        ClientDataSet* ds = f.Cadastro();
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Licença maternidade"));
+        f.BtnOk->click();
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("Preencha os campos obrigatórios:\n\n- Código\n"));
+        ds->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("17"));
+        f.DBRgptpMotAfast->findChildren<QAbstractButton*>().value(1)->click();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk);
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_MotAfast || '/' || tpMotAfast || '/' || tabeSocial FROM MotAfast"
+                                      " WHERE codMotAfast = '17'"))
+                  .toString(),
+              QStringLiteral("3/2/1"));
+}
+
+// --- Units, techniques, equipment ----------------------------------------------------------------------
+
+TEST_F(CadastrosServidor, UnitWithoutCodeIsRefusedAndItsComboStoresOnlyTheUsersChoice)
+{
+    comForm<TFrmCadUni_Medida>(9, acIncluir, [&](TFrmCadUni_Medida& f) {
+        ClientDataSet* ds = f.Cadastro();
+        EXPECT_EQ(f.CmbTipo_Unidade->currentIndex(), 0);
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Decibel"));
+        f.BtnOk->click();
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("Preencha os campos obrigatórios:\n\n- Código\n"));
+        ds->FieldByName(QStringLiteral("unMed"))->SetAsInteger(7);
+        Q_EMIT f.CmbTipo_Unidade->activated(2);
+        EXPECT_EQ(texto(ds, "Tipo_Unidade"), QStringLiteral("2"));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk);
+    }, log);
+    const int id = valorSql(QStringLiteral("SELECT ID_UniMedida FROM Uni_Medida WHERE unMed = 7")).toInt();
+    ASSERT_GT(id, 0);
+
+    // Opening the saved unit sets the combo without putting the row in edit.
+    ClientDataSet* ds = dm.CdsUni_Medida;
+    pAbreCadastro(ds, 9, id, QStringLiteral("ID_UniMedida"), false);
+    comForm<TFrmCadUni_Medida>(9, acEditar, [&](TFrmCadUni_Medida& f) {
+        EXPECT_EQ(f.CmbTipo_Unidade->currentIndex(), 2);
+        EXPECT_EQ(ds->State(), DataSetState::Browse);
+        EXPECT_EQ(f.DBEdunMed->text(), QStringLiteral("07"));
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.CmbTipo_Unidade, &tecla);
+        EXPECT_EQ(ds->State(), DataSetState::Browse) << "Delete is ignored";
+    }, log);
+    ds->Close();
+}
+
+TEST_F(CadastrosServidor, TechniquesShareEmptyAbbreviationsButNotOthers)
+{
+    sql(QStringLiteral("INSERT INTO Tec_Utilizadas (ID_TecUtilizada, Descricao, Descricao_Abrev) VALUES"
+                       " (701, 'Dosimetria', 'DOS'), (702, 'Amostragem', NULL)"));
+    const struct {
+        const char* nome;
+        const char* descricao;
+        const char* abreviacao;
+        const char* mensagem; // "" : saved
+    } casos[] = {
+        {"empty abbreviation again", "Medição Pontual", "", ""},
+        {"abbreviation of another technique", "Dosimetria Individual", "dos",
+         "Descrição Abreviada já está cadastrado para a Técnica Dosimetria"},
+        {"name of another technique", "DOSIMETRIA", "DX", "Descrição já está cadastrado para o código 701"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        log.clear();
+        comForm<TFrmCadTec_Utilizadas>(10, acIncluir, [&](TFrmCadTec_Utilizadas& f) {
+            ClientDataSet* ds = f.Cadastro();
+            ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QString::fromUtf8(c.descricao));
+            if (qstrlen(c.abreviacao) > 0)
+                ds->FieldByName(QStringLiteral("Descricao_Abrev"))->SetAsString(QString::fromUtf8(c.abreviacao));
+            f.BtnOk->click();
+            EXPECT_EQ(f.isVisible(), qstrlen(c.mensagem) > 0);
+        }, log);
+        if (qstrlen(c.mensagem) > 0)
+            EXPECT_EQ(log.texts().value(0), QString::fromUtf8(c.mensagem));
+    }
+    // A technique that keeps its own abbreviation is not refused by it.
+    ClientDataSet* ds = dm.CdsTec_Utilizadas;
+    pAbreCadastro(ds, 10, 701, QStringLiteral("ID_TecUtilizada"), false);
+    log.clear();
+    comForm<TFrmCadTec_Utilizadas>(10, acEditar, [&](TFrmCadTec_Utilizadas& f) {
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Dosimetria de Ruído"));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk);
+    }, log);
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    ds->Close();
+}
+
+class Equipamentos : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        sql(QStringLiteral("INSERT INTO Equipamentos (ID_Equipamento, Descricao, Nro_Serie, Dta_Afericao) VALUES"
+                           " (601, 'Decibelímetro DEC-5', 'SN-100', '2025-06-01'), (602, 'Luxímetro', NULL, NULL)"));
+        sql(QStringLiteral("INSERT INTO Equip_Afericoes (ID_Equipamento, Dta_Afericao) VALUES (601, '2024-06-01')"));
+    }
+    void abre(int id) { pAbreCadastro(dm.CdsEquipamentos, 11, id, QStringLiteral("ID_Equipamento"), false); }
+};
+
+TEST_F(Equipamentos, CalibrationRowsAreAskedAboutBeforeClosing)
+{
+    abre(601);
+    comForm<TFrmCadEquipamentos>(11, acEditar, [&](TFrmCadEquipamentos& f) {
+        EXPECT_EQ(f.CdsEquip_Afericoes->RecordCount(), 1);
+        EXPECT_TRUE(f.BtnExcluir->isEnabled());
+        f.BtnIncluir->click();
+        EXPECT_EQ(f.CdsEquip_Afericoes->FieldByName(QStringLiteral("Dta_Afericao"))->AsDate(), QDate(2025, 6, 1))
+            << "a new calibration starts from the last one";
+        EXPECT_EQ(f.DBGridAfericoes->verticalHeader()->count(), 2) << "the grid shows the new row";
+        EXPECT_EQ(f.Cadastro()->State(), DataSetState::Browse) << "the equipment itself is unchanged";
+        log.answer(mbNo);
+        f.BtnCancelar->click();
+        EXPECT_TRUE(f.isVisible()) << "No keeps the form open";
+        log.answer(mbYes);
+        f.BtnCancelar->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(f.CdsEquip_Afericoes->Active()) << "the history is closed with the form";
+    }, log);
+    EXPECT_EQ(log.texts(), (QStringList{kPergunta, kPergunta}));
+    EXPECT_EQ(linhas(QStringLiteral("Equip_Afericoes"), QStringLiteral("ID_Equipamento = 601")), 1);
+    dm.CdsEquipamentos->Close();
+}
+
+TEST_F(Equipamentos, CalibrationOfAnEquipmentWithoutLastDateStartsEmptyAndMustBeTyped)
+{
+    abre(602);
+    comForm<TFrmCadEquipamentos>(11, acEditar, [&](TFrmCadEquipamentos& f) {
+        EXPECT_FALSE(f.BtnExcluir->isEnabled());
+        f.BtnIncluir->click();
+        EXPECT_EQ(f.DBGridAfericoes->verticalHeader()->count(), 1) << "the grid shows the new row";
+        EXPECT_FALSE(f.DBGridAfericoes->isRowHidden(0));
+        EXPECT_TRUE(f.CdsEquip_Afericoes->FieldByName(QStringLiteral("Dta_Afericao"))->IsNull());
+        EXPECT_TRUE(f.DtpDta_Afericao->Vazio()) << "an empty date shows Selecione »";
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible()) << "the empty date stops Confirmar";
+        f.CdsEquip_Afericoes->FieldByName(QStringLiteral("Dta_Afericao"))->SetValue(QDate(2026, 3, 2));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk);
+    }, log);
+    EXPECT_EQ(linhas(QStringLiteral("Equip_Afericoes"), QStringLiteral("ID_Equipamento = 602")), 1);
+    EXPECT_TRUE(valorSql(QStringLiteral("SELECT Dta_Afericao FROM Equipamentos WHERE ID_Equipamento = 602")).isNull())
+        << "the history does not change the equipment's own dates";
+    dm.CdsEquipamentos->Close();
+}
+
+TEST_F(Equipamentos, SerialNumberOfAnotherEquipmentIsRefused)
+{
+    comForm<TFrmCadEquipamentos>(11, acIncluir, [&](TFrmCadEquipamentos& f) {
+        EXPECT_EQ(f.CmbTipo_Equipamento->currentIndex(), 0);
+        ClientDataSet* ds = f.Cadastro();
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Dosímetro"));
+        ds->FieldByName(QStringLiteral("Nro_Serie"))->SetAsString(QStringLiteral("sn-100"));
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+    }, log);
+    EXPECT_EQ(log.texts().value(0),
+              QStringLiteral("Número de Série já está cadastrado para o equipamento Decibelímetro DEC-5"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Equipamentos, DatePickerShowsSelecioneUntilADateIsChosenAndDeleteClearsIt)
+{
+    comForm<TFrmCadEquipamentos>(11, acIncluir, [&](TFrmCadEquipamentos& f) {
+        DBDataPicker* picker = f.DtpDta_Fabricacao;
+        Field* campo = f.Cadastro()->FieldByName(QStringLiteral("Dta_Fabricacao"));
+        EXPECT_EQ(picker->text(), QStringLiteral("Selecione »"));
+        picker->setFocus();
+        QFocusEvent entra(QEvent::FocusIn);
+        QCoreApplication::sendEvent(picker, &entra);
+        EXPECT_NE(picker->text(), QStringLiteral("Selecione »")) << "entering shows the date it holds";
+        picker->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(picker, QStringLiteral("10"));
+        EXPECT_EQ(campo->AsDate().day(), 10) << picker->text().toStdString();
+        EXPECT_EQ(picker->text().left(2), QStringLiteral("10"));
+        QTest::keyClick(picker, Qt::Key_Delete);
+        EXPECT_TRUE(campo->IsNull());
+        EXPECT_EQ(picker->text(), QStringLiteral("Selecione »"));
+    }, log);
+}
+
+} // namespace
