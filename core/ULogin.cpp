@@ -337,16 +337,15 @@ TFrmAltera_Senha::TFrmAltera_Senha(const QString& sUsuario, const QString& sSenh
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedWidth(420);
 
-    Image_Vemoq5_Entrada = rotulo("Image_Vemoq5_Entrada", QString(), this);
+    Image_Vemoq5_Entrada = MakeLabel(this, "Image_Vemoq5_Entrada", QString());
     Image_Vemoq5_Entrada->setFixedHeight(90);
     Image_Vemoq5_Entrada->setScaledContents(true);
-    Image_vizidedaziz = rotulo("Image_vizidedaziz", QString(), this);
+    Image_vizidedaziz = MakeLabel(this, "Image_vizidedaziz", QString());
     Image_vizidedaziz->setFixedSize(100, 42);
     Image_vizidedaziz->setScaledContents(true);
-    LbTitulo = rotulo("LbTitulo",
-                      QStringLiteral("Este é o seu primeiro acesso. Defina uma nova senha para o usuário %1.")
-                          .arg(sUsuario.trimmed()),
-                      this);
+    LbTitulo = MakeLabel(this, "LbTitulo",
+                         QStringLiteral("Este é o seu primeiro acesso. Defina uma nova senha para o usuário %1.")
+                             .arg(sUsuario.trimmed()));
     LbTitulo->setWordWrap(true);
 
     EdNovaSenha = fCriaEdSenha(this, QStringLiteral("EdNovaSenha"));
