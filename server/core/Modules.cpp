@@ -1,5 +1,6 @@
 #include "Modules.h"
 
+#include "server/catalogos/Catalogos.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
@@ -15,6 +16,7 @@ void registerAll(Registry& registry)
     registerUsuarios(registry);
     registerNucleo(registry);
     registerPessoas(registry);
+    registerCatalogos(registry);
 }
 
 } // namespace vemo::server

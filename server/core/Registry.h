@@ -58,6 +58,10 @@ struct ProviderDef {
     AfterApply afterApply;
 };
 
+// A provider over one table: its every column, the row of one key value
+// (":<key>") by default, changes written back to the table by that key.
+ProviderDef tableProvider(const QString& name, const QString& table, const QString& key);
+
 struct DataModuleDef {
     QString className;       // TDMClientes
     QList<ProviderDef> providers;

@@ -46,6 +46,10 @@ public:
     virtual const ServerSettings& settings() const = 0;
     virtual FileStore& fileStore() = 0;
     virtual const Registry& registry() const = 0;
+    // The user whose login and password TDMUsuarios.fLogin_Usuario last
+    // accepted on this session (Usu_Cfg.ID_Usuario); 0 before that.
+    virtual int idUsuarioLogado() const { return 0; }
+    virtual void setIdUsuarioLogado(int idUsuario) { Q_UNUSED(idUsuario); }
     // Sends leading bytes of the data packet this call's answer ends with
     // ahead of the answer, so that the client reads them while the rest is
     // produced (packet parts, Protocol.h). False when this session cannot;

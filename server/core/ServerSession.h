@@ -37,6 +37,8 @@ public:
     FileStore& fileStore() override;
     const Registry& registry() const override { return *m_services.registry; }
     bool sendPacketPart(QByteArrayView bytes) override;
+    int idUsuarioLogado() const override { return m_idUsuario; }
+    void setIdUsuarioLogado(int idUsuario) override { m_idUsuario = idUsuario; }
 
     // Where packet parts go (the session's socket); none: parts are refused.
     void setPacketPartWriter(std::function<void(QByteArrayView)> writer) { m_partWriter = std::move(writer); }
@@ -60,6 +62,7 @@ private:
     QSqlDatabase m_db;
     QHash<QString, QString> m_statements;
     bool m_open = false;
+    int m_idUsuario = 0;
     bool m_inCall = false;
     bool m_transactionBegun = false;
     std::function<void(QByteArrayView)> m_partWriter;

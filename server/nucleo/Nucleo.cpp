@@ -20,17 +20,6 @@ Args fLembretes(Session& s, const Args& args)
     return {Value::packet(pgPacket(r))};
 }
 
-ProviderDef provedor(const QString& name, const QString& table, const QString& key)
-{
-    ProviderDef p;
-    p.name = name;
-    p.selectFrom = QStringLiteral("SELECT * FROM ") + table;
-    p.statement = p.selectFrom + QStringLiteral(" WHERE %1 = :%1").arg(key);
-    p.updateTable = table;
-    p.keyFields = {key};
-    return p;
-}
-
 } // namespace
 
 const QStringList& assuntosLembrete()
@@ -62,9 +51,9 @@ QString sqlLembretes()
 void registerNucleo(Registry& registry)
 {
     registry.addProvider(QStringLiteral("TDMEmpresas"),
-                         provedor(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa")));
+                         tableProvider(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa")));
     registry.addProvider(QStringLiteral("TDMCadastros"),
-                         provedor(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
+                         tableProvider(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
                                   QStringLiteral("Cod_Municipio")));
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fLembretes"), fLembretes);
 }

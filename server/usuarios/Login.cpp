@@ -43,8 +43,8 @@ QString origem(bool somenteUsuarios)
 // The row of the user whose login and password match, or an empty packet
 // with the same fields. Every login that matches is tried (logins compare
 // without case or accents, so two rows may answer); an unknown login costs
-// one hash check all the same.
-QByteArray usuarioConferido(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
+// one hash check all the same. idUsuario: the user found, 0 when none.
+QByteArray usuarioConferido(Session& s, const QString& sUsuario, const QString& sSenha, bool login, int& idUsuario)
 {
     const QString from = origem(login);
     const PgResult candidatos = pgExec(
@@ -60,6 +60,7 @@ QByteArray usuarioConferido(Session& s, const QString& sUsuario, const QString& 
     }
     if (candidatos.rowCount() == 0)
         pConfereSenhaFicticia(sSenha);
+    idUsuario = conferido.isValid() ? conferido.toInt() : 0;
     // No match: the same statement for no id, so the client still gets the
     // fields.
     const PgResult linha = pgExec(s.connection(), colunas(login) + from + QStringLiteral(" WHERE Cfg.ID_Usuario = $1"),
@@ -67,14 +68,19 @@ QByteArray usuarioConferido(Session& s, const QString& sUsuario, const QString& 
     return pgPacket(linha);
 }
 
+// The session remembers the user it logged in (none after a failed login).
 Args fLogin_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(usuarioConferido(s, argText(args, 0), argText(args, 1), true))};
+    int idUsuario = 0;
+    const QByteArray linha = usuarioConferido(s, argText(args, 0), argText(args, 1), true, idUsuario);
+    s.setIdUsuarioLogado(idUsuario);
+    return {Value::packet(linha)};
 }
 
 Args fConfir_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(usuarioConferido(s, argText(args, 0), argText(args, 1), false))};
+    int idUsuario = 0;
+    return {Value::packet(usuarioConferido(s, argText(args, 0), argText(args, 1), false, idUsuario))};
 }
 
 } // namespace
