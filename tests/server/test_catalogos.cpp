@@ -492,6 +492,46 @@ TEST_F(CatalogosServidor, CID10RecusaQualquerAlteracao)
     EXPECT_EQ(coluna(QStringLiteral("SELECT count(*) FROM CID10")), QStringList{"12451"});
 }
 
+// The main window's search: the module's provider pointed at the condition,
+// the typed value as the dataset's parameter.
+TEST_F(CatalogosServidor, PesquisaDaJanelaPrincipalPeloProvedor)
+{
+    login(QStringLiteral("normal"), QStringLiteral("n0rmal"));
+    const struct {
+        const char* classe;
+        const char* setSql;
+        int conjunto; // dataset number, -1: the method takes none
+        const char* provedor;
+        const char* campo;
+        const char* chave;
+        const char* valor;
+        const char* esperado;
+    } casos[] = {
+        {"TDMCID10", "SetSQLCID10", -1, "DspCID10", "DESCR", "Cod_CID10", "%PNEUMOCONIOSE%", "J628"},
+        {"TDMCBO", "SetSQLCBO", -1, "DspCBO_Ocupacoes", "Nom_Ocup", "Cod_CBO", "soldador%", "724315"},
+        {"TDMFuncoes", "SetSQLFuncoes", -1, "DspFuncoes", "Descricao", "Cod_CBO", "%SOLDADOR%", "724315"},
+        {"TDMCNAE", "SetSQLCNAE", 1, "DspCNAE", "Descricao", "Cod_CNAE", "%construcao de edificios%", "4120400"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.provedor);
+        const QString campo = QString::fromLatin1(c.campo);
+        const QString condicao =
+            QStringLiteral("vemo_unaccent(lower(CAST(%1 AS text))) LIKE vemo_unaccent(lower(:%1)) ORDER BY %1").arg(campo);
+        QList<Value> args{Value::text(condicao)};
+        if (c.conjunto >= 0)
+            args.prepend(Value::int16(qint16(c.conjunto)));
+        conn.Call(QString::fromLatin1(c.classe), QString::fromLatin1(c.setSql), args);
+        remote::RemoteProviderConnection dm(&conn, QString::fromLatin1(c.classe));
+        Params params;
+        params.add(campo, FieldType::String, QString::fromUtf8(c.valor));
+        const DataPacket p = dm.GetData(QString::fromLatin1(c.provedor), QString(), params);
+        QStringList chaves;
+        for (const Row& r : p.rows)
+            chaves << r[p.fieldIndex(QString::fromLatin1(c.chave))].toString();
+        EXPECT_TRUE(chaves.contains(QString::fromLatin1(c.esperado))) << chaves.join(u' ').toStdString();
+    }
+}
+
 TEST_F(CatalogosServidor, FamiliaDoCBOPeloCodigo)
 {
     const DataPacket familia = metodo(QStringLiteral("TDMCBO"), QStringLiteral("fFamilia_CBO"), QStringLiteral("7243-15"));
