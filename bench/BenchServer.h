@@ -5,6 +5,7 @@
 // it, a direct libpq connection to the same database through the cluster's
 // socket, and sessions logged in as the benchmark's user.
 
+#include "platform/data/DataPacket.h"
 #include "platform/remote/RemoteConnection.h"
 
 #include <libpq-fe.h>
@@ -126,9 +127,13 @@ public:
         c->SetDSAuthenticationPassword(QStringLiteral("k8lanterns+5."));
         c->SetApp(QStringLiteral("bench"));
         c->Open();
-        if (login == Login::Yes)
-            c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
-                    {remote::Value::text(kLogin), remote::Value::text(QString::fromLatin1(kPassword))});
+        if (login == Login::Yes) {
+            const QList<remote::Value> r =
+                c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                        {remote::Value::text(kLogin), remote::Value::text(QString::fromLatin1(kPassword))});
+            if (r.isEmpty() || r.last().toPacket().rows.empty())
+                throw std::runtime_error("the benchmark's user could not log in");
+        }
         return c;
     }
 

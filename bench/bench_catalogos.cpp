@@ -13,7 +13,7 @@
 // Cases: CID-10 descriptions (12,451 rows) for a word of a few rows and for
 // one of hundreds, the CBO synonyms (7,833 job functions); and, for scale,
 // the same CID-10 search written with unaccent() itself, which no index can
-// serve (a read of the whole table).
+// serve (a read of the whole table), and a one-row call both ways.
 //
 // Run: build/bin/bench_catalogos
 
@@ -131,6 +131,31 @@ void BM_Busca_Direct_SemIndice(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Busca_Direct_SemIndice)->Name("CID10_pneumoconiose/Direct_unaccent")->Unit(benchmark::kMillisecond);
+
+// For scale: one call that returns one row, both ways (the fixed cost of a
+// call through VemoServer on this machine at this moment).
+void BM_Chamada_Direct(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PGresult* r = PQexec(env->direct, "SELECT Nome FROM Municipios WHERE Cod_Municipio = 3550308");
+        benchmark::DoNotOptimize(bench::touch(r));
+        PQclear(r);
+    }
+}
+BENCHMARK(BM_Chamada_Direct)->Name("UmaLinha/Direct")->Unit(benchmark::kMillisecond);
+
+void BM_Chamada_RetornaDataSet(benchmark::State& state)
+{
+    auto c = env->connect();
+    const QList<remote::Value> params{
+        remote::Value::text(QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = 3550308"))};
+    for (auto _ : state) {
+        QList<remote::Value> r = c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"), params);
+        DataPacket p = std::move(r.last()).toPacket();
+        benchmark::DoNotOptimize(p.rows.size());
+    }
+}
+BENCHMARK(BM_Chamada_RetornaDataSet)->Name("UmaLinha/RetornaDataSet")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
