@@ -567,14 +567,16 @@ TEST_F(CatalogosServidor, IntervalosNtepDaAtividade)
     QSqlDatabase db = banco();
     execSql(db, QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('4120', 'M40', 'M54'),"
                                " ('4120', 'J60', 'J70'), ('4120', 'I10', 'I15'), ('4120', 'M60', 'M79'),"
-                               " ('4120', 'Z99', 'Z99'), ('0111', 'A15', 'A19')"));
+                               " ('4120', 'Z99', 'Z99'), ('4120', 'F10', 'F19'), ('0111', 'A15', 'A19')"));
     const DataPacket p = metodo(QStringLiteral("TDMCNAE"), QStringLiteral("fNTEP_CNAE"), QStringLiteral("4120400"));
     QList<QStringList> lido;
     for (const Row& r : p.rows)
         lido << QStringList{r[0].toString(), r[1].toString(), r[2].toString()};
-    // By chapter number (IX before X before XIII); an interval that is no
-    // CID-10 group (Z99 - Z99) has no chapter to print under.
+    // By chapter number (V before IX, which their numerals' text would swap);
+    // an interval that is no CID-10 group (Z99 - Z99) has no chapter to print
+    // under.
     EXPECT_EQ(lido, (QList<QStringList>{
+                        {"V", "Capítulo V - Transtornos mentais e comportamentais", "F10 - F19."},
                         {"IX", "Capítulo IX - Doenças do aparelho circulatório", "I10 - I15."},
                         {"X", "Capítulo X - Doenças do aparelho respiratório", "J60 - J70."},
                         {"XIII", "Capítulo XIII - Doenças do sistema osteomuscular e do tecido conjuntivo",
