@@ -2,30 +2,22 @@
 // a 10,000-row select (transfer), and 50 concurrent sessions doing 1,000
 // calls each.
 //
-// The program makes its own embedded cluster (VemoServer cluster-init) in a
-// temporary folder, starts a VemoServer on an ephemeral loopback port over
-// it, and reads the same database directly through the cluster's socket.
+// The program makes its own embedded cluster and VemoServer (BenchServer.h)
+// and reads the same database directly through the cluster's socket.
 //
 // Run: build/bin/bench_server
 
+#include "BenchServer.h"
+
 #include "platform/data/DataPacket.h"
 #include "platform/data/Memory.h"
-#include "platform/remote/RemoteConnection.h"
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
-#include <cstdio>
-#include <memory>
-#include <stdexcept>
 #include <vector>
 
 using namespace vemo;
@@ -36,37 +28,10 @@ const QString kRowsQuery = QStringLiteral(
     "SELECT ID_Pessoa, Nome, Fantasia, Nro_Docto, Dta_Cad, Hora_Cad, Vlr_Credito, Status, Cliente, Obs "
     "FROM bench_pessoas ORDER BY ID_Pessoa");
 
-void run(const QStringList& args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(VEMO_SERVER_BINARY), args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        throw std::runtime_error(("VemoServer " + args.join(u' ') + " failed: " + QString::fromUtf8(p.readAll()))
-                                     .toStdString());
-}
-
-// The cluster, the server and a direct connection for the whole run.
-struct Environment {
-    QTemporaryDir dir;
-    QProcess server;
-    quint16 port = 0;
-    PGconn* direct = nullptr;
-
-    Environment()
+// The benchmark's cluster and server, with the table the benchmarks read.
+struct Environment : bench::BenchServer {
+    Environment() : BenchServer(QStringLiteral("vemo_bench"))
     {
-        if (!dir.isValid())
-            throw std::runtime_error("no temporary folder");
-        run({QStringLiteral("cluster-init"), QStringLiteral("--data"), dir.path(), QStringLiteral("--db-name"),
-             QStringLiteral("vemo_bench")});
-        const QSettings cluster(dir.filePath(QStringLiteral("cluster.ini")), QSettings::IniFormat);
-        const QString socket = cluster.value(QStringLiteral("Cluster/SocketDir")).toString();
-        const QString user = cluster.value(QStringLiteral("Cluster/User")).toString();
-        const QString conninfo = QStringLiteral("host=%1 dbname=vemo_bench user=%2").arg(socket, user);
-        direct = PQconnectdb(conninfo.toUtf8().constData());
-        if (PQstatus(direct) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(direct));
-        exec("SET DateStyle = 'ISO, DMY'");
         exec("CREATE TABLE IF NOT EXISTS bench_pessoas (ID_Pessoa integer PRIMARY KEY, Nome varchar(100), "
              "Fantasia varchar(60), Nro_Docto varchar(18), Dta_Cad date, Hora_Cad time, Vlr_Credito numeric(15,4), "
              "Status smallint, Cliente smallint, Obs text)");
@@ -76,70 +41,12 @@ struct Environment {
              "(g * 13.37)::numeric(15,4), (g % 3)::smallint, 1, CASE WHEN g % 5 = 0 THEN NULL ELSE 'Observação ' || g END "
              "FROM generate_series(1, 10000) g");
         exec("ANALYZE bench_pessoas");
-
-        // The port comes on stdout as "listening on PORT"; the log goes to stderr.
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(QStringLiteral(VEMO_SERVER_BINARY),
-                     {QStringLiteral("serve"), QStringLiteral("--data"), dir.path(), QStringLiteral("--db-name"),
-                      QStringLiteral("vemo_bench"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
-                      QStringLiteral("--port"), QStringLiteral("0")});
-        while (port == 0) {
-            if (!server.canReadLine() && !server.waitForReadyRead(30000))
-                throw std::runtime_error("VemoServer did not start");
-            const QByteArray line = server.readLine().trimmed();
-            if (line.startsWith("listening on "))
-                port = quint16(line.mid(13).toUInt());
-        }
-    }
-
-    ~Environment()
-    {
-        if (direct)
-            PQfinish(direct);
-        server.terminate();
-        server.waitForFinished(10000);
-        try {
-            run({QStringLiteral("cluster-stop"), QStringLiteral("--remove"), QStringLiteral("--data"), dir.path()});
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-        }
-    }
-
-    void exec(const char* sql)
-    {
-        PGresult* r = PQexec(direct, sql);
-        const ExecStatusType st = PQresultStatus(r);
-        const std::string error = PQresultErrorMessage(r);
-        PQclear(r);
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-            throw std::runtime_error(error);
-    }
-
-    std::unique_ptr<remote::RemoteConnection> connect() const
-    {
-        auto c = std::make_unique<remote::RemoteConnection>();
-        c->SetHostName(QStringLiteral("127.0.0.1"));
-        c->SetPort(port);
-        c->SetDSAuthenticationUser(QStringLiteral("vemoq5"));
-        c->SetDSAuthenticationPassword(QStringLiteral("k8lanterns+5."));
-        c->SetApp(QStringLiteral("bench"));
-        c->Open();
-        return c;
     }
 };
 
 Environment* env = nullptr;
 
-// Reads every value of a libpq result, as a client would.
-std::size_t touch(PGresult* r)
-{
-    std::size_t bytes = 0;
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j)
-            bytes += PQgetisnull(r, i, j) ? 0 : std::size_t(PQgetlength(r, i, j)) + (PQgetvalue(r, i, j)[0] != 0);
-    return bytes;
-}
+using bench::touch;
 
 void BM_OneRow_Direct(benchmark::State& state)
 {
@@ -229,7 +136,8 @@ void BM_Concurrent50x1000(benchmark::State& state)
         for (int t = 0; t < 50; ++t) {
             threads.emplace_back(QThread::create([&failures, t] {
                 try {
-                    auto c = env->connect();
+                    // Not logged in: the users' password checks would be timed here.
+                    auto c = env->connect(Environment::Login::No);
                     const QList<remote::Value> params{remote::Value::text(
                         QStringLiteral("SELECT Nome FROM bench_pessoas WHERE ID_Pessoa = %1").arg(t * 100 + 1))};
                     for (int i = 0; i < 1000; ++i) {

@@ -274,8 +274,8 @@ QString fComparaPesquisa(const QString& sColuna, const QString& sParametro, int 
     default:
         return QString();
     }
-    return QStringLiteral("unaccent(lower(CAST(%1 AS text)))").arg(sColuna) + operador
-           + QStringLiteral("unaccent(lower(:%1))").arg(sParametro);
+    return QStringLiteral("vemo_unaccent(lower(CAST(%1 AS text)))").arg(sColuna) + operador
+           + QStringLiteral("vemo_unaccent(lower(:%1))").arg(sParametro);
 }
 
 QString fCondicaoPesquisa(const QString& sColuna, const QString& sCampo, int iTipoPesquisa)

@@ -14,13 +14,8 @@ namespace {
 ProviderDef cadastro(const char* nome, int modulo, const char* tabela, const char* chave,
                      QStringList unicos = {QStringLiteral("Descricao")})
 {
-    ProviderDef p;
-    p.name = QString::fromLatin1(nome);
-    p.modules = {modulo};
-    p.selectFrom = QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabela);
-    p.statement = p.selectFrom + QStringLiteral(" WHERE %1 = :%1").arg(QString::fromLatin1(chave));
-    p.updateTable = QString::fromLatin1(tabela);
-    p.keyFields = {QString::fromLatin1(chave)};
+    ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave),
+                                  {modulo});
     p.uniqueFields = std::move(unicos);
     return p;
 }

@@ -1,6 +1,7 @@
 #include "Migrations.h"
 
 #include "Database.h"
+#include "PgQuery.h"
 #include "SqlText.h"
 #include "Transaction.h"
 
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 
 namespace vemo::server {
 
@@ -39,6 +41,39 @@ private:
     QSqlDatabase& m_db;
 };
 
+// A "COPY <target> FROM '<file>' <options>" statement: the statement that
+// reads the file from its input, and the file's name.
+struct CopyFromFile {
+    QString statement;
+    QString file;
+};
+
+std::optional<CopyFromFile> copyFromFile(const QString& statement)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*COPY\\s+(.+?)\\s+FROM\\s+'([^']*)'(.*)$"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = pattern.match(statement);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return CopyFromFile{QStringLiteral("COPY %1 FROM STDIN%2").arg(m.captured(1), m.captured(3)), m.captured(2)};
+}
+
+void runStatement(QSqlDatabase& db, const Migration& m, const QString& statement)
+{
+    const std::optional<CopyFromFile> copy = copyFromFile(statement);
+    if (!copy) {
+        execSql(db, statement);
+        return;
+    }
+    const QString name = copy->file;
+    QFile file(QDir(m.dataFolder).filePath(name));
+    if (m.dataFolder.isEmpty() || name.isEmpty() || name.contains(u'/') || name.contains(u'\\')
+        || name.startsWith(u'.') || !file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("data file %1 is not in the data folder").arg(name));
+    pgCopyIn(db, copy->statement, file.readAll());
+}
+
 } // namespace
 
 QList<Migration> loadMigrations(const QString& folder)
@@ -61,6 +96,7 @@ QList<Migration> loadMigrations(const QString& folder)
         if (!f.open(QIODevice::ReadOnly))
             throw Exception(QStringLiteral("migration %1: cannot read it").arg(file));
         mig.sql = QString::fromUtf8(f.readAll());
+        mig.dataFolder = QDir::cleanPath(dir.filePath(QStringLiteral("../data")));
         out << mig;
     }
     std::sort(out.begin(), out.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
@@ -90,7 +126,7 @@ QStringList applyMigrations(QSqlDatabase& db, const QList<Migration>& migrations
         try {
             Transaction t(db);
             for (const QString& statement : sql::splitStatements(m.sql))
-                execSql(db, statement);
+                runStatement(db, m, statement);
             QSqlQuery record(db);
             record.prepare(QStringLiteral("INSERT INTO vemo_migrations (version, name) VALUES (?, ?)"));
             record.addBindValue(m.version);

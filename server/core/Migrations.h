@@ -2,6 +2,14 @@
 // Schema migrations: numbered SQL files (NNNN_name.sql), compiled in under
 // :/migrations, applied in order, each once and in its own transaction, and
 // recorded in vemo_migrations(version, name, applied_at).
+//
+// Base data comes as CSV files in the data folder beside the migrations
+// folder (compiled in under :/data). A migration loads one with a statement
+// that names the file as COPY names a server file:
+//   COPY Csv_Paises (codigo, nome) FROM 'esocial_t06_paises.csv' WITH (FORMAT csv, HEADER MATCH)
+// The runner sends the file's bytes as the statement's input (COPY ... FROM
+// STDIN), so PostgreSQL reads no file of its own and the loading role needs
+// no file rights. The name must be a file of the data folder.
 
 #include <QList>
 #include <QSqlDatabase>
@@ -13,9 +21,11 @@ struct Migration {
     int version = 0;
     QString name;   // the file name, "0001_base.sql"
     QString sql;    // one or more statements
+    QString dataFolder; // where the files its COPY statements name are
 };
 
-// The migrations in a folder (the compiled-in ones by default), by version.
+// The migrations in a folder (the compiled-in ones by default), by version;
+// their data folder is the folder "data" beside it.
 // Raises vemo::Exception on a file name without a number or a number used
 // twice.
 QList<Migration> loadMigrations(const QString& folder = QStringLiteral(":/migrations"));

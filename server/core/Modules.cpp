@@ -1,6 +1,7 @@
 #include "Modules.h"
 
 #include "server/config/Cadastros.h"
+#include "server/catalogos/Catalogos.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
@@ -17,6 +18,7 @@ void registerAll(Registry& registry)
     registerNucleo(registry);
     registerPessoas(registry);
     registerCadastros(registry);
+    registerCatalogos(registry);
 }
 
 } // namespace vemo::server

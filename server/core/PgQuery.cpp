@@ -666,6 +666,31 @@ PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& val
     }
 }
 
+qint64 pgCopyIn(QSqlDatabase& db, const QString& copyFromStdin, const QByteArray& data)
+{
+    PGconn* conn = pgConnection(db);
+    PgResult start(PQexec(conn, copyFromStdin.toUtf8().constData()));
+    if (!start.get() || PQresultStatus(start.get()) != PGRES_COPY_IN)
+        raiseDatabaseError(errorInfo(start.get(), conn));
+    // libpq sends the data in its own pieces; a failure to send shows in the
+    // final result, which names the row PostgreSQL refused.
+    const bool sent = data.isEmpty() || PQputCopyData(conn, data.constData(), int(data.size())) == 1;
+    PQputCopyEnd(conn, sent ? nullptr : "the data could not be sent");
+    PgResult end(PQgetResult(conn));
+    // Whatever follows the final result (nothing, normally) is read away.
+    while (PGresult* more = PQgetResult(conn))
+        PQclear(more);
+    if (!end.get() || PQresultStatus(end.get()) != PGRES_COMMAND_OK) {
+        // The message names the row it refused ("COPY t, line 3").
+        DbErrorInfo info = errorInfo(end.get(), conn);
+        const char* where = end.get() ? PQresultErrorField(end.get(), PG_DIAG_CONTEXT) : nullptr;
+        if (where && *where)
+            info.message += QStringLiteral(" (%1)").arg(QString::fromUtf8(where));
+        raiseDatabaseError(info);
+    }
+    return end.affectedRows();
+}
+
 PgResult pgExecBatch(Session& session, const QString& sql)
 {
     const QStringList statements = sql::splitStatements(sql);

@@ -69,6 +69,11 @@ pg_conn* pgConnection(QSqlDatabase& db);
 PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& values = {},
                 const QStringList& spellings = {});
 
+// Runs a "COPY ... FROM STDIN ..." statement with data as its input (the
+// bytes in the statement's format, e.g. a CSV file). Raises as pgExec does;
+// returns the number of rows copied.
+qint64 pgCopyIn(QSqlDatabase& db, const QString& copyFromStdin, const QByteArray& data);
+
 // Runs the statements of a batch in order and returns the last one's result.
 // A batch of one statement runs on its own (it is its own transaction);
 // several run inside the session's call transaction.

@@ -2,6 +2,18 @@
 
 namespace vemo::server {
 
+ProviderDef tableProvider(const QString& name, const QString& table, const QString& key, QList<int> modules)
+{
+    ProviderDef p;
+    p.name = name;
+    p.modules = std::move(modules);
+    p.selectFrom = QStringLiteral("SELECT * FROM ") + table;
+    p.statement = p.selectFrom + QStringLiteral(" WHERE %1 = :%1").arg(key);
+    p.updateTable = table;
+    p.keyFields = {key};
+    return p;
+}
+
 namespace {
 
 template <typename Map>

@@ -67,6 +67,11 @@ struct ProviderDef {
     AfterApply afterApply;
 };
 
+// A provider over one table: its every column, the row of one key value
+// (":<key>") by default, changes written back to the table by that key; it
+// serves the datasets of the given modules.
+ProviderDef tableProvider(const QString& name, const QString& table, const QString& key, QList<int> modules = {});
+
 struct DataModuleDef {
     QString className;       // TDMClientes
     QList<ProviderDef> providers;

@@ -50,6 +50,10 @@ public:
     // What a role keeps for this session from one call to the next (the
     // release gateway: the files the session's feed named).
     virtual QVariantHash& values() = 0;
+    // The user whose login and password TDMUsuarios.fLogin_Usuario last
+    // accepted on this session (Usu_Cfg.ID_Usuario); 0 before that.
+    virtual int idUsuarioLogado() const { return 0; }
+    virtual void setIdUsuarioLogado(int idUsuario) { Q_UNUSED(idUsuario); }
     // Sends leading bytes of the data packet this call's answer ends with
     // ahead of the answer, so that the client reads them while the rest is
     // produced (packet parts, Protocol.h). False when this session cannot;

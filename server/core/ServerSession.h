@@ -38,6 +38,8 @@ public:
     const Registry& registry() const override { return *m_services.registry; }
     QVariantHash& values() override { return m_values; }
     bool sendPacketPart(QByteArrayView bytes) override;
+    int idUsuarioLogado() const override { return m_idUsuario; }
+    void setIdUsuarioLogado(int idUsuario) override { m_idUsuario = idUsuario; }
 
     // Where packet parts go (the session's socket); none: parts are refused.
     void setPacketPartWriter(std::function<void(QByteArrayView)> writer) { m_partWriter = std::move(writer); }
@@ -62,6 +64,7 @@ private:
     QHash<QString, QString> m_statements;
     QVariantHash m_values;
     bool m_open = false;
+    int m_idUsuario = 0;
     bool m_inCall = false;
     bool m_transactionBegun = false;
     std::function<void(QByteArrayView)> m_partWriter;

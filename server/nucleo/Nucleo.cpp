@@ -20,18 +20,6 @@ Args fLembretes(Session& s, const Args& args)
     return {Value::packet(pgPacket(r))};
 }
 
-ProviderDef provedor(const QString& name, int module, const QString& table, const QString& key)
-{
-    ProviderDef p;
-    p.name = name;
-    p.modules = {module};
-    p.selectFrom = QStringLiteral("SELECT * FROM ") + table;
-    p.statement = p.selectFrom + QStringLiteral(" WHERE %1 = :%1").arg(key);
-    p.updateTable = table;
-    p.keyFields = {key};
-    return p;
-}
-
 } // namespace
 
 const QStringList& assuntosLembrete()
@@ -63,10 +51,10 @@ QString sqlLembretes()
 void registerNucleo(Registry& registry)
 {
     registry.addProvider(QStringLiteral("TDMEmpresas"),
-                         provedor(QStringLiteral("DspEmpresas"), 200, QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa")));
+                         tableProvider(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa"), {200}));
     registry.addProvider(QStringLiteral("TDMCadastros"),
-                         provedor(QStringLiteral("DspMunicipios"), 145, QStringLiteral("Municipios"),
-                                  QStringLiteral("Cod_Municipio")));
+                         tableProvider(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
+                                       QStringLiteral("Cod_Municipio"), {145}));
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fLembretes"), fLembretes);
 }
 

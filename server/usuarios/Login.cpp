@@ -62,10 +62,11 @@ QVariant usuarioConferido(Session& s, const QString& sUsuario, const QString& sS
 }
 
 // The row of the user whose login and password match, or an empty packet
-// with the same fields.
-QByteArray linhaConferida(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
+// with the same fields. idUsuario: the user found, 0 when none.
+QByteArray linhaConferida(Session& s, const QString& sUsuario, const QString& sSenha, bool login, int& idUsuario)
 {
     const QVariant conferido = usuarioConferido(s, sUsuario, sSenha, login);
+    idUsuario = conferido.isValid() ? conferido.toInt() : 0;
     // No match: the same statement for no id, so the client still gets the
     // fields.
     const PgResult linha = pgExec(s.connection(),
@@ -74,14 +75,19 @@ QByteArray linhaConferida(Session& s, const QString& sUsuario, const QString& sS
     return pgPacket(linha);
 }
 
+// The session remembers the user it logged in (none after a failed login).
 Args fLogin_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(linhaConferida(s, argText(args, 0), argText(args, 1), true))};
+    int idUsuario = 0;
+    const QByteArray linha = linhaConferida(s, argText(args, 0), argText(args, 1), true, idUsuario);
+    s.setIdUsuarioLogado(idUsuario);
+    return {Value::packet(linha)};
 }
 
 Args fConfir_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(linhaConferida(s, argText(args, 0), argText(args, 1), false))};
+    int idUsuario = 0;
+    return {Value::packet(linhaConferida(s, argText(args, 0), argText(args, 1), false, idUsuario))};
 }
 
 // A user's own password change: only with the user's current password,

@@ -86,11 +86,11 @@ TEST(ColunasPesquisa, EachModulesFieldComparesTheColumnOfItsStatement)
 TEST(CondicaoPesquisa, ComparesWithoutCaseOrAccentsAndBindsTheText)
 {
     EXPECT_EQ(fCondicaoPesquisa("FA.Matricula", "Matricula", tpIniciais),
-              "unaccent(lower(CAST(FA.Matricula AS text))) LIKE unaccent(lower(:Matricula)) ORDER BY Matricula");
+              "vemo_unaccent(lower(CAST(FA.Matricula AS text))) LIKE vemo_unaccent(lower(:Matricula)) ORDER BY Matricula");
     EXPECT_EQ(fCondicaoPesquisa("P.Nome", "Nome", tpQualquerParte),
-              "unaccent(lower(CAST(P.Nome AS text))) LIKE unaccent(lower(:Nome)) ORDER BY Nome");
+              "vemo_unaccent(lower(CAST(P.Nome AS text))) LIKE vemo_unaccent(lower(:Nome)) ORDER BY Nome");
     EXPECT_EQ(fCondicaoPesquisa("P.Nome", "Nome", tpExata),
-              "unaccent(lower(CAST(P.Nome AS text))) = unaccent(lower(:Nome)) ORDER BY Nome");
+              "vemo_unaccent(lower(CAST(P.Nome AS text))) = vemo_unaccent(lower(:Nome)) ORDER BY Nome");
     EXPECT_EQ(fCondicaoPesquisa("P.Nome", "Nome", 3), "");
     EXPECT_EQ(fCondicaoPesquisa("P.Nome", "Nome", -1), "");
 }

@@ -435,8 +435,8 @@ TEST_F(Principal, ProductEntriesShareTheDatasetWithTheirModuleAndCondition)
     EXPECT_EQ(sql[0].params[1].toInt(), 1) << "the price table kept in CdsEmpConn's Tag";
     EXPECT_EQ(sql[0].params[2].toInt(), 4);
     EXPECT_EQ(sql[0].params[3].toText(),
-              QStringLiteral("Tipo_Produto = 0 AND unaccent(lower(CAST(Prd.Descricao AS text))) LIKE "
-                             "unaccent(lower(:Descricao)) ORDER BY Descricao"));
+              QStringLiteral("Tipo_Produto = 0 AND vemo_unaccent(lower(CAST(Prd.Descricao AS text))) LIKE "
+                             "vemo_unaccent(lower(:Descricao)) ORDER BY Descricao"));
 
     ASSERT_TRUE(escolhe("LvCadastro", "Serviços e Produtos"));
     EXPECT_EQ(dm.CdsProdutos->Tag(), 17);
@@ -493,8 +493,8 @@ TEST_F(Principal, ChoosingAnotherFieldRebuildsTheSearchForIt)
     frm->CmbDisplayLabel->setCurrentIndex(1); // Cod_Produto
     Guard([&] { frm->CmbDisplayLabelChange(); });
     EXPECT_EQ(chamadas(QStringLiteral("SetSQLProdutos")).last().params[3].toText(),
-              QStringLiteral("Tipo_Produto > 1 AND unaccent(lower(CAST(Prd.Cod_Produto AS text))) LIKE "
-                             "unaccent(lower(:Cod_Produto)) ORDER BY Cod_Produto"));
+              QStringLiteral("Tipo_Produto > 1 AND vemo_unaccent(lower(CAST(Prd.Cod_Produto AS text))) LIKE "
+                             "vemo_unaccent(lower(:Cod_Produto)) ORDER BY Cod_Produto"));
     EXPECT_TRUE(frm->EdTextoPesquisa->text().isEmpty());
 }
 

@@ -33,7 +33,7 @@ namespace {
 // The program's comparison of a column with a parameter.
 QString compara(const char* coluna, const char* parametro, const char* operador)
 {
-    return QStringLiteral("unaccent(lower(CAST(%1 AS text))) %2 unaccent(lower(:%3))")
+    return QStringLiteral("vemo_unaccent(lower(CAST(%1 AS text))) %2 vemo_unaccent(lower(:%3))")
         .arg(QLatin1String(coluna), QLatin1String(operador), QLatin1String(parametro));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/data/Errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -26,6 +27,13 @@ protected:
     // An empty database: the cluster's default template.
     std::unique_ptr<InProcessServer> server;
 };
+
+void writeFile(const QTemporaryDir& dir, const char* name, const char* text)
+{
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
 
 const QList<Migration> kThree = {
     {1, QStringLiteral("0001_a.sql"), QStringLiteral("CREATE TABLE a (id int); INSERT INTO a VALUES (1);")},
@@ -69,14 +77,60 @@ TEST_F(MigrationsTest, FailingMigrationIsRolledBackAndStopsTheRun)
     EXPECT_EQ(column(QStringLiteral("SELECT version FROM vemo_migrations")), QStringList{"1"});
 }
 
+// A migration loads a CSV file of the data folder beside its own folder
+// through COPY; a file elsewhere is refused and a bad row fails the
+// migration, naming the line, with nothing of it kept.
+TEST_F(MigrationsTest, CopyLoadsAFileOfTheDataFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("migrations")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data")));
+    auto write = [&dir](const char* name, const char* text) { writeFile(dir, name, text); };
+    write("data/paises.csv", "codigo,nome\n105,Brasil\n245,\"Espanha, Reino da\"\n");
+    write("data/ruim.csv", "codigo,nome\n1,Um\nx,Dois\n");
+    write("outro.csv", "codigo,nome\n1,Fora\n");
+    write("migrations/0001_paises.sql",
+          "CREATE TABLE paises (codigo int, nome text);\n"
+          "COPY paises (codigo, nome) FROM 'paises.csv' WITH (FORMAT csv, HEADER MATCH);");
+    const QList<Migration> list = loadMigrations(dir.filePath(QStringLiteral("migrations")));
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(applyMigrations(server->direct(), list), QStringList{QStringLiteral("0001_paises.sql")});
+    EXPECT_EQ(column(QStringLiteral("SELECT codigo || ':' || nome FROM paises ORDER BY codigo")),
+              (QStringList{"105:Brasil", "245:Espanha, Reino da"}));
+
+    const struct {
+        const char* nome;
+        const char* arquivo;
+        const char* erro;
+    } recusas[] = {
+        {"outside the data folder", "../outro.csv", "data file ../outro.csv is not in the data folder"},
+        {"missing", "nenhum.csv", "data file nenhum.csv is not in the data folder"},
+        {"a bad row", "ruim.csv", "line 3"},
+    };
+    int versao = 2;
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.nome);
+        const Migration m{versao, QStringLiteral("000%1_x.sql").arg(versao),
+                          QStringLiteral("INSERT INTO paises VALUES (1, 'antes'); COPY paises (codigo, nome) FROM '%1'"
+                                         " WITH (FORMAT csv, HEADER MATCH)")
+                              .arg(QString::fromLatin1(r.arquivo)),
+                          list.first().dataFolder};
+        ++versao;
+        try {
+            applyMigrations(server->direct(), {m});
+            ADD_FAILURE() << "the load was not refused";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("migration %1 failed: ").arg(m.name))) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(r.erro))) << e.what();
+        }
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM paises")), QStringList{"2"});
+}
+
 TEST(MigrationFilesTest, AreReadByVersionAndBadNamesAreRefused)
 {
     QTemporaryDir dir;
-    auto write = [&dir](const char* name, const char* sql) {
-        QFile f(dir.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(sql);
-    };
+    auto write = [&dir](const char* name, const char* sql) { writeFile(dir, name, sql); };
     write("10_late.sql", "SELECT 10");
     write("0002_early.sql", "SELECT 2");
     write("notes.txt", "not a migration");

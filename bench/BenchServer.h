@@ -1,0 +1,145 @@
+#pragma once
+// What the benchmarks of VemoServer share: a cluster of their own (VemoServer
+// cluster-init in a temporary folder, so the database is migrated and holds
+// the shipped catalogues), a VemoServer on an ephemeral loopback port over
+// it, a direct libpq connection to the same database through the cluster's
+// socket, and sessions logged in as the benchmark's user.
+
+#include "platform/data/DataPacket.h"
+#include "platform/remote/RemoteConnection.h"
+
+#include <libpq-fe.h>
+
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace vemo::bench {
+
+inline void runServerCommand(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(VEMO_SERVER_BINARY), args);
+    if (!input.isEmpty()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        throw std::runtime_error(("VemoServer " + args.join(u' ') + " failed: " + QString::fromUtf8(p.readAll()))
+                                     .toStdString());
+}
+
+// Reads every value of a libpq result, as a client would.
+inline std::size_t touch(PGresult* r)
+{
+    std::size_t bytes = 0;
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j)
+            bytes += PQgetisnull(r, i, j) ? 0 : std::size_t(PQgetlength(r, i, j)) + (PQgetvalue(r, i, j)[0] != 0);
+    return bytes;
+}
+
+class BenchServer {
+public:
+    QTemporaryDir dir;
+    QProcess server;
+    quint16 port = 0;
+    PGconn* direct = nullptr;
+
+    explicit BenchServer(const QString& database)
+    {
+        if (!dir.isValid())
+            throw std::runtime_error("no temporary folder");
+        const QStringList where = {QStringLiteral("--data"), dir.path(), QStringLiteral("--db-name"), database};
+        runServerCommand(QStringList{QStringLiteral("cluster-init")} + where);
+        // The benchmark's user (the installation's first supervisor).
+        runServerCommand(QStringList{QStringLiteral("create-supervisor"), QStringLiteral("--login"), kLogin,
+                                     QStringLiteral("--name"), QStringLiteral("Benchmark")}
+                             + where,
+                         QByteArray(kPassword) + '\n');
+        const QSettings cluster(dir.filePath(QStringLiteral("cluster.ini")), QSettings::IniFormat);
+        const QString socket = cluster.value(QStringLiteral("Cluster/SocketDir")).toString();
+        const QString user = cluster.value(QStringLiteral("Cluster/User")).toString();
+        const QString conninfo = QStringLiteral("host=%1 dbname=%2 user=%3").arg(socket, database, user);
+        direct = PQconnectdb(conninfo.toUtf8().constData());
+        if (PQstatus(direct) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(direct));
+        exec("SET DateStyle = 'ISO, DMY'");
+
+        // The port comes on stdout as "listening on PORT"; the log goes to stderr.
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(QStringLiteral(VEMO_SERVER_BINARY),
+                     QStringList{QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("--port"), QStringLiteral("0")}
+                         + where);
+        while (port == 0) {
+            if (!server.canReadLine() && !server.waitForReadyRead(30000))
+                throw std::runtime_error("VemoServer did not start");
+            const QByteArray line = server.readLine().trimmed();
+            if (line.startsWith("listening on "))
+                port = quint16(line.mid(13).toUInt());
+        }
+    }
+
+    ~BenchServer()
+    {
+        if (direct)
+            PQfinish(direct);
+        server.terminate();
+        server.waitForFinished(10000);
+        try {
+            runServerCommand({QStringLiteral("cluster-stop"), QStringLiteral("--remove"), QStringLiteral("--data"),
+                              dir.path()});
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+
+    BenchServer(const BenchServer&) = delete;
+    BenchServer& operator=(const BenchServer&) = delete;
+
+    void exec(const char* sql)
+    {
+        PGresult* r = PQexec(direct, sql);
+        const ExecStatusType st = PQresultStatus(r);
+        const std::string error = PQresultErrorMessage(r);
+        PQclear(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+            throw std::runtime_error(error);
+    }
+
+    // A session; logged in as the benchmark's user (as the program's is after
+    // its login) unless told otherwise.
+    enum class Login { Yes, No };
+    std::unique_ptr<remote::RemoteConnection> connect(Login login = Login::Yes) const
+    {
+        auto c = std::make_unique<remote::RemoteConnection>();
+        c->SetHostName(QStringLiteral("127.0.0.1"));
+        c->SetPort(port);
+        c->SetDSAuthenticationUser(QStringLiteral("vemoq5"));
+        c->SetDSAuthenticationPassword(QStringLiteral("k8lanterns+5."));
+        c->SetApp(QStringLiteral("bench"));
+        c->Open();
+        if (login == Login::Yes) {
+            const QList<remote::Value> r =
+                c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                        {remote::Value::text(kLogin), remote::Value::text(QString::fromLatin1(kPassword))});
+            if (r.isEmpty() || r.last().toPacket().rows.empty())
+                throw std::runtime_error("the benchmark's user could not log in");
+        }
+        return c;
+    }
+
+private:
+    static constexpr const char* kPassword = "b3nch";
+    inline static const QString kLogin = QStringLiteral("bench");
+};
+
+} // namespace vemo::bench
