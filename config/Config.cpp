@@ -1,5 +1,8 @@
 #include "Config.h"
 
+#include "UCadEPC.h"
+#include "UCadEPI.h"
+#include "UCadEPI_Fabricantes.h"
 #include "UCadEquipamentos.h"
 #include "UCadPadrao.h"
 #include "UCadPadraoBasico.h"
@@ -20,6 +23,9 @@ void registraForms()
     RegistraForm<TFrmCadUni_Medida>();
     RegistraForm<TFrmCadTec_Utilizadas>();
     RegistraForm<TFrmCadEquipamentos>();
+    RegistraForm<TFrmCadEPI>();
+    RegistraForm<TFrmCadEPI_Fabricantes>();
+    RegistraForm<TFrmCadEPC>();
 }
 
 } // namespace vemo::config

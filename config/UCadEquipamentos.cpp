@@ -25,16 +25,6 @@ namespace vemo {
 
 namespace {
 
-const QString kFormatoData = QStringLiteral("dd/mm/yyyy");
-const QString kMascaraData = QStringLiteral("!99/99/9999;1;_");
-
-void pData(ClientDataSet& ds, const char* campo)
-{
-    Field* f = ds.FieldByName(QString::fromLatin1(campo));
-    f->SetDisplayFormat(kFormatoData);
-    f->SetEditMask(kMascaraData);
-}
-
 // Changing the history is changing the equipment: the edit right of module 11.
 void pDireitoHistorico(ClientDataSet&)
 {
@@ -71,7 +61,7 @@ TFrmCadEquipamentos::TFrmCadEquipamentos(QWidget* parent) : TFrmCadastro(11, par
     CdsEquip_Afericoes->SetRemoteServer(DM1->DMEquipamentos);
     pAdicionaCampos(*CdsEquip_Afericoes, {{"ID_Equipamento", FieldType::SmallInt, 0, "Equipamento"},
                                           {"Dta_Afericao", FieldType::Date, 0, "Aferição", true, false, true}});
-    pData(*CdsEquip_Afericoes, "Dta_Afericao");
+    pCampoData(*CdsEquip_Afericoes, "Dta_Afericao");
     CdsEquip_Afericoes->BeforeInsert = pDireitoHistorico;
     CdsEquip_Afericoes->BeforeEdit = pDireitoHistorico;
     CdsEquip_Afericoes->BeforeDelete = pDireitoHistorico;
@@ -177,7 +167,7 @@ void TFrmCadEquipamentos::RegistraCampos()
                                 {"Obs", FieldType::Memo, 0, "Especificações Adicionais"},
                             });
         for (const char* campo : {"Dta_Fabricacao", "Dta_Afericao", "Dta_Validade"})
-            pData(ds, campo);
+            pCampoData(ds, campo);
         pCamposAuditoria(ds);
     });
 }

@@ -168,6 +168,13 @@ void pCamposCatalogo(ClientDataSet& ds, const QString& sChave, int iTamanho, boo
     descricao->SetRequired(bDescricaoObrigatoria);
 }
 
+void pCampoData(ClientDataSet& ds, const char* sCampo)
+{
+    Field* f = ds.FieldByName(QString::fromLatin1(sCampo));
+    f->SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    f->SetEditMask(QStringLiteral("!99/99/9999;1;_"));
+}
+
 void pCamposAuditoria(ClientDataSet& ds)
 {
     pAdicionaCampos(ds, {

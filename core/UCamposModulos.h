@@ -43,6 +43,8 @@ void pCamposCatalogo(ClientDataSet& ds, const QString& sChave, int iTamanho, boo
 // The hidden columns of every catalogue row: Status and the audit columns
 // Dta_Cad, Hora_Cad, ID_Usu_Cad.
 void pCamposAuditoria(ClientDataSet& ds);
+// A date field shown and typed as dd/mm/yyyy.
+void pCampoData(ClientDataSet& ds, const char* sCampo);
 
 // Registers the field list of a dataset by its object name ("CdsClientes");
 // a name registered again replaces the earlier list, and an empty function

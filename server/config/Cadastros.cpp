@@ -66,6 +66,7 @@ void registerCadastros(Registry& registry)
              comLinhasFixas(cadastro("DspMot_CancTit", 137, "Mot_CancTit", "ID_MotCancTit"), 2),
              comLinhasFixas(cadastro("DspTipos_Compromisso", 138, "Tipos_Compromisso", "ID_TipoCompromisso"), 6),
              cadastro("DspUni_Medida", 9, "Uni_Medida", "ID_UniMedida"),
+             cadastro("DspEPC", 8, "EPC", "ID_EPC", {QStringLiteral("Descricao_Abrev")}),
              cadastro("DspTec_Utilizadas", 10, "Tec_Utilizadas", "ID_TecUtilizada",
                       {QStringLiteral("Descricao"), QStringLiteral("Descricao_Abrev")}),
          })
@@ -73,7 +74,22 @@ void registerCadastros(Registry& registry)
 
     registry.addProvider(QStringLiteral("TDMProdutos"),
                          cadastro("DspMat_Biologicos", 104, "Mat_Biologicos", "ID_MatBiologico"));
-    registry.addProvider(QStringLiteral("TDMEPI"), cadastro("DspEPI_Tipos", 107, "EPI_Tipos", "ID_EPITipo"));
+    // Protective equipment: its type and maker travel with the row and are
+    // never written through it.
+    const QString epi = QStringLiteral("TDMEPI");
+    registry.addProvider(epi, cadastro("DspEPI_Tipos", 107, "EPI_Tipos", "ID_EPITipo"));
+    registry.addProvider(epi, cadastro("DspEPI_Fabricantes", 106, "EPI_Fabricantes", "ID_EPIFabricante",
+                                       {QStringLiteral("Nome"), QStringLiteral("Nro_CNPJ")}));
+    ProviderDef equipamento = cadastro("DspEPI", 7, "EPI", "ID_EPI", {QStringLiteral("Nro_CA")});
+    equipamento.selectFrom = QStringLiteral(
+        "SELECT EPI.*, EPI_Tipos.Descricao AS Dsc_EPITipos, EPI_Fabricantes.Nome AS Nome_Fabricante,"
+        " EPI_Fabricantes.Nro_CNPJ FROM EPI"
+        " LEFT JOIN EPI_Tipos ON EPI_Tipos.ID_EPITipo = EPI.ID_EPITipo"
+        " LEFT JOIN EPI_Fabricantes ON EPI_Fabricantes.ID_EPIFabricante = EPI.ID_EPIFabricante");
+    equipamento.statement = equipamento.selectFrom + QStringLiteral(" WHERE EPI.ID_EPI = :ID_EPI");
+    equipamento.readOnlyFields = {QStringLiteral("Dsc_EPITipos"), QStringLiteral("Nome_Fabricante"),
+                                  QStringLiteral("Nro_CNPJ")};
+    registry.addProvider(epi, equipamento);
     registry.addProvider(QStringLiteral("TDMPla_Contas"), cadastro("DspCto_Custos", 22, "Cto_Custos", "ID_CtoCusto"));
 
     // Equipment and the history of its calibrations, saved together.
