@@ -1,6 +1,7 @@
 #include "Config.h"
 
 #include "UCadEquipamentos.h"
+#include "UCadMed_Controle.h"
 #include "UCadPadrao.h"
 #include "UCadPadraoBasico.h"
 #include "UCadTec_Utilizadas.h"
@@ -20,6 +21,7 @@ void registraForms()
     RegistraForm<TFrmCadUni_Medida>();
     RegistraForm<TFrmCadTec_Utilizadas>();
     RegistraForm<TFrmCadEquipamentos>();
+    RegistraForm<TFrmCadMed_Controle>();
 }
 
 } // namespace vemo::config

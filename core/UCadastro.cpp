@@ -66,6 +66,25 @@ QString fSufixoNovoRegistro()
     return QStringLiteral(" - Incluindo novo registro");
 }
 
+void pMostraAuditoria(const ClientDataSet* Cds, QLineEdit* EdUsu_Cad, QLineEdit* EdDta_Cad)
+{
+    const Field* usuario = Cds->FindField(QStringLiteral("ID_Usu_Cad"));
+    if (usuario && !usuario->IsNull())
+        fPesquisaCodigo(QStringLiteral("SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = ")
+                            + QString::number(usuario->AsInteger()),
+                        QStringLiteral("Usuario"), usuario->AsString(), EdUsu_Cad, false);
+    const Field* data = Cds->FindField(QStringLiteral("Dta_Cad"));
+    const Field* hora = Cds->FindField(QStringLiteral("Hora_Cad"));
+    EdDta_Cad->setText((data ? data->AsString() : QString()) + u' ' + (hora ? hora->AsString() : QString()));
+}
+
+void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos)
+{
+    const ReconciliaTodos reconcilia(Conjuntos);
+    if (ClientDataSet::ApplyUpdatesTogether(Conjuntos) > 0)
+        Abort();
+}
+
 TFrmCadastro::TFrmCadastro(qint16 iModulo, QWidget* parent) : FormBase(parent), m_modulo(iModulo)
 {
     DsPadrao = new DataSource(this);
@@ -199,26 +218,13 @@ void TFrmCadastro::FormShow()
     } else {
         SetTag(this, 1);
         PanelBotoes->setFocus();
-        pMostraAuditoria();
+        pMostraAuditoria(ds, EdUsu_Cad, EdDta_Cad);
     }
     for (Unico& u : m_unicos) {
         const Field* f = ds->FindField(u.campo);
         u.lembrado = f ? f->AsString() : QString();
     }
     pRegistroMostrado();
-}
-
-void TFrmCadastro::pMostraAuditoria()
-{
-    ClientDataSet* ds = Cadastro();
-    const Field* usuario = ds->FindField(QStringLiteral("ID_Usu_Cad"));
-    if (usuario && !usuario->IsNull())
-        fPesquisaCodigo(QStringLiteral("SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = ")
-                            + QString::number(usuario->AsInteger()),
-                        QStringLiteral("Usuario"), usuario->AsString(), EdUsu_Cad, false);
-    const Field* data = ds->FindField(QStringLiteral("Dta_Cad"));
-    const Field* hora = ds->FindField(QStringLiteral("Hora_Cad"));
-    EdDta_Cad->setText((data ? data->AsString() : QString()) + u' ' + (hora ? hora->AsString() : QString()));
 }
 
 // --- Confirmar --------------------------------------------------------------------------------
@@ -320,9 +326,7 @@ void TFrmCadastro::pAplica()
         if (d->Active())
             conjuntos << d;
     }
-    const ReconciliaTodos reconcilia(conjuntos);
-    if (ClientDataSet::ApplyUpdatesTogether(conjuntos) > 0)
-        Abort();
+    pAplicaJuntos(conjuntos);
 }
 
 void TFrmCadastro::pSalvaAntes()
