@@ -115,31 +115,14 @@ TFrmCadMed_ControleCfg::TFrmCadMed_ControleCfg(QWidget* parent) : FormBase(paren
     grade->setColumnStretch(1, 1);
     grade->setRowStretch(8, 1);
 
-    auto* botoes = MakeNamed<QWidget>(this, "PanelBotoes");
-    LbUsu_Cad = MakeLabel(botoes, "LbUsu_Cad", QStringLiteral("Usuário"));
-    EdUsu_Cad = MakeNamed<QLineEdit>(botoes, "EdUsu_Cad");
-    LbDta_Cad = MakeLabel(botoes, "LbDta_Cad", QStringLiteral("Cadastro"));
-    EdDta_Cad = MakeNamed<QLineEdit>(botoes, "EdDta_Cad");
-    for (QLineEdit* e : {EdUsu_Cad, EdDta_Cad}) {
-        e->setReadOnly(true);
-        SetReadOnlyLook(e, true);
-    }
-    BtnOk = MakeButton(botoes, "BtnOk", QStringLiteral("&Confirmar"));
-    BtnCancelar = MakeButton(botoes, "BtnCancelar", QStringLiteral("C&ancelar"));
-    auto* linha = new QHBoxLayout(botoes);
-    linha->setContentsMargins(10, 6, 10, 8);
-    for (QWidget* w : std::initializer_list<QWidget*>{LbUsu_Cad, EdUsu_Cad, LbDta_Cad, EdDta_Cad})
-        linha->addWidget(w);
-    linha->addStretch(1);
-    linha->addWidget(BtnOk);
-    linha->addWidget(BtnCancelar);
+    Painel = fPainelCadastro(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(dados, 1);
-    layout->addWidget(botoes);
+    layout->addWidget(Painel.Panel);
 
-    for (QPushButton* b : {BtnOk, BtnCancelar})
+    for (QPushButton* b : {Painel.BtnOk, Painel.BtnCancelar})
         ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnOkClick(b); });
     ConnectGuarded(LbCopiar, &QLabel::linkActivated, this, [this] { LbCopiarClick(); });
     ConnectGuarded(LbLimpar, &QLabel::linkActivated, this, [this] { LbLimparClick(); });
@@ -167,7 +150,7 @@ void TFrmCadMed_ControleCfg::FormShow()
     }
 
     ClientDataSet* ds = Medida();
-    pMostraAuditoria(ds, EdUsu_Cad, EdDta_Cad);
+    pMostraAuditoria(ds, Painel.EdUsu_Cad, Painel.EdDta_Cad);
     SetTag(this, 1);
 
     const bool execucao = Tag(LbID_Mestre) == 1;
@@ -215,7 +198,7 @@ void TFrmCadMed_ControleCfg::LbLimparClick()
 
 void TFrmCadMed_ControleCfg::BtnOkClick(QPushButton* Sender)
 {
-    if (Sender == BtnCancelar) {
+    if (Sender == Painel.BtnCancelar) {
         done(mrCancel);
         return;
     }

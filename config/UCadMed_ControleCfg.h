@@ -15,6 +15,8 @@
 // Confirmar posts and applies the opener's dataset and returns OK; Cancelar
 // and closing return Cancel, discarding what was not applied.
 
+#include "core/UCadastro.h"
+
 #include "platform/ui/FormBase.h"
 
 class QLabel;
@@ -55,12 +57,7 @@ public:
     DBMemo* DBMemoMetodologia;
     QLabel* LbCopiar;
     QLabel* LbLimpar;
-    QLabel* LbUsu_Cad;
-    QLineEdit* EdUsu_Cad;
-    QLabel* LbDta_Cad;
-    QLineEdit* EdDta_Cad;
-    QPushButton* BtnOk;
-    QPushButton* BtnCancelar;
+    PainelCadastro Painel; // the audit line, Confirmar and Cancelar
 
     // The suffix of the aspect's fields ("_ST" or "_SO").
     QString Sufixo() const;

@@ -58,6 +58,18 @@ QString fSufixoNovoRegistro(); // " - Incluindo novo registro"
 // The audit line of a row: the user who created it (ID_Usu_Cad, looked up
 // in Usu_Cfg) and Dta_Cad + Hora_Cad.
 void pMostraAuditoria(const ClientDataSet* Cds, QLineEdit* EdUsu_Cad, QLineEdit* EdDta_Cad);
+// The bottom panel of a record form or dialog: the audit line (read-only)
+// and the Confirmar and Cancelar buttons.
+struct PainelCadastro {
+    QWidget* Panel;
+    QLabel* LbUsu_Cad;
+    QLineEdit* EdUsu_Cad;
+    QLabel* LbDta_Cad;
+    QLineEdit* EdDta_Cad;
+    QPushButton* BtnOk;       // "&Confirmar"
+    QPushButton* BtnCancelar; // "C&ancelar"
+};
+PainelCadastro fPainelCadastro(QWidget* Pai);
 // Applies the datasets' updates together, in one server transaction, with
 // no error allowed: a dataset without its own reconcile handler raises the
 // server's message; any error aborts.

@@ -279,7 +279,7 @@ protected:
             fn(dlg);
             if (dlg.isVisible()) {
                 log.answer(mbYes);
-                dlg.BtnCancelar->click();
+                dlg.Painel.BtnCancelar->click();
             }
             return dlg.result();
         });
@@ -314,7 +314,7 @@ TEST_F(MedidaMapa, AspectChoosesCaptionFieldsAndPriorityList)
             EXPECT_EQ(d.DBMemoMetodologia->toPlainText(), QString::fromUtf8(c.metodologia));
             EXPECT_EQ(d.DtpDta_Execucao->isVisibleTo(&d), c.execucao);
             EXPECT_EQ(d.DBRgpSituacao->isVisibleTo(&d), c.execucao);
-            EXPECT_EQ(d.EdDta_Cad->text(), QStringLiteral("03/02/2026 08:09:10"));
+            EXPECT_EQ(d.Painel.EdDta_Cad->text(), QStringLiteral("03/02/2026 08:09:10"));
             EXPECT_EQ(linhasMapa.State(), DataSetState::Browse);
         });
         if (c.execucao && c.aspecto == 1) {
@@ -326,7 +326,7 @@ TEST_F(MedidaMapa, AspectChoosesCaptionFieldsAndPriorityList)
                 EXPECT_EQ(texto(&linhasMapa, "Situacao_SO"), QStringLiteral("1"));
                 EXPECT_EQ(texto(&linhasMapa, "Prioridade_ST"), QStringLiteral("13"));
                 log.answer(mbYes);
-                d.BtnCancelar->click();
+                d.Painel.BtnCancelar->click();
             });
             EXPECT_EQ(texto(&linhasMapa, "Prioridade_SO"), QStringLiteral("2")) << "Cancelar discards the change";
         }
@@ -358,7 +358,7 @@ TEST_F(MedidaMapa, MapThatMayNotChangeShowsAllReadOnlyAndConfirmsWithoutApplying
         EXPECT_FALSE(d.LbCopiar->isEnabled());
         EXPECT_FALSE(d.LbLimpar->isEnabled());
         EXPECT_TRUE(d.DBMemoMetodologia->isReadOnly());
-        d.BtnOk->click();
+        d.Painel.BtnOk->click();
     });
     EXPECT_EQ(resultado, mrOk);
     EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
