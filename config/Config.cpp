@@ -4,6 +4,7 @@
 #include "UCadEPI.h"
 #include "UCadEPI_Fabricantes.h"
 #include "UCadEquipamentos.h"
+#include "UCadMed_Controle.h"
 #include "UCadPadrao.h"
 #include "UCadPadraoBasico.h"
 #include "UCadTec_Utilizadas.h"
@@ -26,6 +27,7 @@ void registraForms()
     RegistraForm<TFrmCadEPI>();
     RegistraForm<TFrmCadEPI_Fabricantes>();
     RegistraForm<TFrmCadEPC>();
+    RegistraForm<TFrmCadMed_Controle>();
 }
 
 } // namespace vemo::config

@@ -66,6 +66,57 @@ QString fSufixoNovoRegistro()
     return QStringLiteral(" - Incluindo novo registro");
 }
 
+void pMostraAuditoria(const ClientDataSet* Cds, QLineEdit* EdUsu_Cad, QLineEdit* EdDta_Cad)
+{
+    const Field* usuario = Cds->FindField(QStringLiteral("ID_Usu_Cad"));
+    if (usuario && !usuario->IsNull())
+        fPesquisaCodigo(QStringLiteral("SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = ")
+                            + QString::number(usuario->AsInteger()),
+                        QStringLiteral("Usuario"), usuario->AsString(), EdUsu_Cad, false);
+    const Field* data = Cds->FindField(QStringLiteral("Dta_Cad"));
+    const Field* hora = Cds->FindField(QStringLiteral("Hora_Cad"));
+    EdDta_Cad->setText((data ? data->AsString() : QString()) + u' ' + (hora ? hora->AsString() : QString()));
+}
+
+PainelCadastro fPainelCadastro(QWidget* Pai)
+{
+    PainelCadastro p;
+    p.Panel = MakeNamed<QWidget>(Pai, "PanelBotoes");
+    p.LbUsu_Cad = MakeLabel(p.Panel, "LbUsu_Cad", QStringLiteral("Usuário"));
+    p.EdUsu_Cad = MakeNamed<QLineEdit>(p.Panel, "EdUsu_Cad");
+    p.LbDta_Cad = MakeLabel(p.Panel, "LbDta_Cad", QStringLiteral("Cadastro"));
+    p.EdDta_Cad = MakeNamed<QLineEdit>(p.Panel, "EdDta_Cad");
+    for (QLineEdit* e : {p.EdUsu_Cad, p.EdDta_Cad}) {
+        e->setReadOnly(true);
+        SetReadOnlyLook(e, true);
+    }
+    p.EdUsu_Cad->setMaximumWidth(150);
+    p.EdDta_Cad->setMinimumWidth(
+        p.EdDta_Cad->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16);
+    p.BtnOk = MakeButton(p.Panel, "BtnOk", QStringLiteral("&Confirmar"));
+    p.BtnCancelar = MakeButton(p.Panel, "BtnCancelar", QStringLiteral("C&ancelar"));
+    auto* botoes = new QHBoxLayout(p.Panel);
+    botoes->setContentsMargins(10, 6, 10, 8);
+    botoes->addWidget(p.LbUsu_Cad);
+    botoes->addWidget(p.EdUsu_Cad);
+    botoes->addSpacing(8);
+    botoes->addWidget(p.LbDta_Cad);
+    botoes->addWidget(p.EdDta_Cad);
+    botoes->addStretch(1);
+    botoes->addWidget(p.BtnOk);
+    botoes->addWidget(p.BtnCancelar);
+    p.Panel->setAttribute(Qt::WA_StyledBackground, true);
+    p.Panel->setStyleSheet(QStringLiteral("QWidget#PanelBotoes { border-top: 1px solid #c9d6de; }"));
+    return p;
+}
+
+void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos)
+{
+    const ReconciliaTodos reconcilia(Conjuntos);
+    if (ClientDataSet::ApplyUpdatesTogether(Conjuntos) > 0)
+        Abort();
+}
+
 TFrmCadastro::TFrmCadastro(qint16 iModulo, QWidget* parent) : FormBase(parent), m_modulo(iModulo)
 {
     DsPadrao = new DataSource(this);
@@ -83,32 +134,15 @@ TFrmCadastro::TFrmCadastro(qint16 iModulo, QWidget* parent) : FormBase(parent), 
     SetReadOnlyLook(DBEdID, true);
     DBEdID->setMaximumWidth(80);
 
-    PanelBotoes = MakeNamed<QWidget>(this, "PanelBotoes");
+    const PainelCadastro painel = fPainelCadastro(this);
+    PanelBotoes = painel.Panel;
     PanelBotoes->setFocusPolicy(Qt::StrongFocus);
-    LbUsu_Cad = MakeLabel(PanelBotoes, "LbUsu_Cad", QStringLiteral("Usuário"));
-    EdUsu_Cad = MakeNamed<QLineEdit>(PanelBotoes, "EdUsu_Cad");
-    LbDta_Cad = MakeLabel(PanelBotoes, "LbDta_Cad", QStringLiteral("Cadastro"));
-    EdDta_Cad = MakeNamed<QLineEdit>(PanelBotoes, "EdDta_Cad");
-    for (QLineEdit* e : {EdUsu_Cad, EdDta_Cad}) {
-        e->setReadOnly(true);
-        SetReadOnlyLook(e, true);
-    }
-    EdUsu_Cad->setMaximumWidth(150);
-    EdDta_Cad->setMinimumWidth(EdDta_Cad->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16);
-    BtnOk = MakeButton(PanelBotoes, "BtnOk", QStringLiteral("&Confirmar"));
-    BtnCancelar = MakeButton(PanelBotoes, "BtnCancelar", QStringLiteral("C&ancelar"));
-    auto* botoes = new QHBoxLayout(PanelBotoes);
-    botoes->setContentsMargins(10, 6, 10, 8);
-    botoes->addWidget(LbUsu_Cad);
-    botoes->addWidget(EdUsu_Cad);
-    botoes->addSpacing(8);
-    botoes->addWidget(LbDta_Cad);
-    botoes->addWidget(EdDta_Cad);
-    botoes->addStretch(1);
-    botoes->addWidget(BtnOk);
-    botoes->addWidget(BtnCancelar);
-    PanelBotoes->setAttribute(Qt::WA_StyledBackground, true);
-    PanelBotoes->setStyleSheet(QStringLiteral("QWidget#PanelBotoes { border-top: 1px solid #c9d6de; }"));
+    LbUsu_Cad = painel.LbUsu_Cad;
+    EdUsu_Cad = painel.EdUsu_Cad;
+    LbDta_Cad = painel.LbDta_Cad;
+    EdDta_Cad = painel.EdDta_Cad;
+    BtnOk = painel.BtnOk;
+    BtnCancelar = painel.BtnCancelar;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -199,26 +233,13 @@ void TFrmCadastro::FormShow()
     } else {
         SetTag(this, 1);
         PanelBotoes->setFocus();
-        pMostraAuditoria();
+        pMostraAuditoria(ds, EdUsu_Cad, EdDta_Cad);
     }
     for (Unico& u : m_unicos) {
         const Field* f = ds->FindField(u.campo);
         u.lembrado = f ? f->AsString() : QString();
     }
     pRegistroMostrado();
-}
-
-void TFrmCadastro::pMostraAuditoria()
-{
-    ClientDataSet* ds = Cadastro();
-    const Field* usuario = ds->FindField(QStringLiteral("ID_Usu_Cad"));
-    if (usuario && !usuario->IsNull())
-        fPesquisaCodigo(QStringLiteral("SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = ")
-                            + QString::number(usuario->AsInteger()),
-                        QStringLiteral("Usuario"), usuario->AsString(), EdUsu_Cad, false);
-    const Field* data = ds->FindField(QStringLiteral("Dta_Cad"));
-    const Field* hora = ds->FindField(QStringLiteral("Hora_Cad"));
-    EdDta_Cad->setText((data ? data->AsString() : QString()) + u' ' + (hora ? hora->AsString() : QString()));
 }
 
 // --- Confirmar --------------------------------------------------------------------------------
@@ -320,9 +341,7 @@ void TFrmCadastro::pAplica()
         if (d->Active())
             conjuntos << d;
     }
-    const ReconciliaTodos reconcilia(conjuntos);
-    if (ClientDataSet::ApplyUpdatesTogether(conjuntos) > 0)
-        Abort();
+    pAplicaJuntos(conjuntos);
 }
 
 void TFrmCadastro::pSalvaAntes()

@@ -55,6 +55,25 @@ class DBEdit;
 
 // The caption suffix of a form showing a new row.
 QString fSufixoNovoRegistro(); // " - Incluindo novo registro"
+// The audit line of a row: the user who created it (ID_Usu_Cad, looked up
+// in Usu_Cfg) and Dta_Cad + Hora_Cad.
+void pMostraAuditoria(const ClientDataSet* Cds, QLineEdit* EdUsu_Cad, QLineEdit* EdDta_Cad);
+// The bottom panel of a record form or dialog: the audit line (read-only)
+// and the Confirmar and Cancelar buttons.
+struct PainelCadastro {
+    QWidget* Panel;
+    QLabel* LbUsu_Cad;
+    QLineEdit* EdUsu_Cad;
+    QLabel* LbDta_Cad;
+    QLineEdit* EdDta_Cad;
+    QPushButton* BtnOk;       // "&Confirmar"
+    QPushButton* BtnCancelar; // "C&ancelar"
+};
+PainelCadastro fPainelCadastro(QWidget* Pai);
+// Applies the datasets' updates together, in one server transaction, with
+// no error allowed: a dataset without its own reconcile handler raises the
+// server's message; any error aborts.
+void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos);
 
 class TFrmCadastro : public FormBase {
     Q_OBJECT
@@ -160,7 +179,6 @@ private:
         QString lembrado;
     };
 
-    void pMostraAuditoria();
     void pConfirmar();
     void pPrimeiraGravacao();
     void pValidaUnicos();

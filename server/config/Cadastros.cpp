@@ -37,6 +37,13 @@ ProviderDef comLinhasFixas(ProviderDef p, int ultimaFixa)
     return p;
 }
 
+// A provider shared by several modules (one dataset of the client).
+ProviderDef modulos(ProviderDef p, QList<int> ids)
+{
+    p.modules = std::move(ids);
+    return p;
+}
+
 } // namespace
 
 void registerCadastros(Registry& registry)
@@ -69,6 +76,8 @@ void registerCadastros(Registry& registry)
              cadastro("DspEPC", 8, "EPC", "ID_EPC", {QStringLiteral("Descricao_Abrev")}),
              cadastro("DspTec_Utilizadas", 10, "Tec_Utilizadas", "ID_TecUtilizada",
                       {QStringLiteral("Descricao"), QStringLiteral("Descricao_Abrev")}),
+             // Actions (12) and proposed control measures (13): one table, told apart by Tipo_Medida.
+             modulos(cadastro("DspMed_Controle", 12, "Med_Controle", "ID_MedControle"), {12, 13}),
          })
         registry.addProvider(cadastros, p);
 

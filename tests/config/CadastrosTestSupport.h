@@ -12,6 +12,7 @@
 #include "platform/remote/RemoteProviderConnection.h"
 #include "platform/remote/RemoteSettings.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/TestServer.h"
 
@@ -20,6 +21,7 @@
 #include <QDialog>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QPushButton>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,11 @@ void comForm(qint16 modulo, qint16 acao, const std::function<void(F&)>& fn, vemo
     });
     Guard([&] { pManutencaoModulo(modulo, acao); });
     EXPECT_TRUE(visto) << "the form of module " << modulo << " was not shown";
+}
+
+inline QString texto(ClientDataSet* ds, const char* campo)
+{
+    return ds->FieldByName(QString::fromLatin1(campo))->AsString();
 }
 
 // Another workstation: its own session, saving a row of a provider.

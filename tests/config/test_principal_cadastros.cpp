@@ -6,6 +6,7 @@
 #include "CadastrosTestSupport.h"
 
 #include "config/UCadEquipamentos.h"
+#include "config/UCadMed_Controle.h"
 #include "config/UCadPadraoBasico.h"
 #include "core/MainWindowState.h"
 #include "core/UFuncoesForm.h"
@@ -108,6 +109,50 @@ TEST_F(PrincipalCadastros, EquipmentIsSearchedByDescriptionAndIncludedWithItsHis
                      QStringLiteral("ID_Equipamento = %1").arg(dm.CdsEquipamentos->FieldByName(QStringLiteral("ID_Equipamento"))->AsInteger())),
               1);
     EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+}
+
+TEST_F(PrincipalCadastros, EachMeasureListShowsAndIncludesItsOwnKind)
+{
+    sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao, Tipo_Medida) VALUES"
+                       " (851, 'Pausa programada', 0), (852, 'Pausa ativa', 1)"));
+    const struct {
+        const char* lista;
+        qint16 modulo;
+        const char* existente;
+        const char* nova;
+        int tipo;
+    } casos[] = {
+        {"Ações Preventivas e Corretivas", 12, "Pausa programada", "Pausa para hidratação", 0},
+        {"Medidas de Controle Propostas", 13, "Pausa ativa", "Pausa com alongamento", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modulo);
+        TFrmPrincipal frm;
+        escolhe(frm, frm.LvCadastro, QString::fromUtf8(c.lista));
+        ASSERT_EQ(mainWindowState().CpgModulos.Tag, c.modulo);
+        EXPECT_EQ(dm.CdsMed_Controle->Tag(), c.modulo) << "the dataset answers to the module in use";
+        EXPECT_EQ(frm.CmbDisplayLabel->currentText(), QStringLiteral("Descrição"));
+        pesquisa(frm, QStringLiteral("pausa"));
+        EXPECT_EQ(frm.LbQtdeRegistros->text(), QStringLiteral("1 Registro(s)")) << "only the list's own kind";
+        EXPECT_EQ(dm.CdsMed_Controle->FieldByName(QStringLiteral("Descricao"))->AsString(),
+                  QString::fromUtf8(c.existente));
+
+        ModalScope modal([&](QDialog* d) {
+            auto* f = dynamic_cast<TFrmCadMed_Controle*>(d);
+            if (!f)
+                return int(mrCancel);
+            f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QString::fromUtf8(c.nova));
+            f->BtnOk->click();
+            return f->result();
+        });
+        Guard([&] { frm.BtnIncluirClick(frm.BtnIncluir); });
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Tipo_Medida FROM Med_Controle WHERE Descricao = '%1'")
+                               .arg(QString::fromUtf8(c.nova)))
+                      .toInt(),
+                  c.tipo);
+    }
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    dm.CdsMed_Controle->Close();
 }
 
 TEST_F(PrincipalCadastros, GenericCatalogueIsKeptFromTheSearchDialog)

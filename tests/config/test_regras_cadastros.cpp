@@ -41,11 +41,6 @@ const QString kPergunta = QStringLiteral(
     "Exitem informações sendo inseridas ou alteradas. Portanto, se você sair da tela sem pressionar "
     "\"Confirmar\", os dados digitados nesta tela serão perdidos. Deseja realmente sair?");
 
-QString texto(ClientDataSet* ds, const char* campo)
-{
-    return ds->FieldByName(QString::fromLatin1(campo))->AsString();
-}
-
 // --- Generic forms -----------------------------------------------------------------------------------
 
 TEST_F(CadastrosServidor, GenericFormsShowTheirModulesCaptionAndMemo)

@@ -49,7 +49,8 @@ TEST(TabelaModulos, TheSubsystemRegistersItsFormsExplicitly)
     config::registraForms();
     config::registraForms(); // again: nothing more
     for (const char* classe : {"TFrmCadPadrao", "TFrmCadPadraoBasico", "TFrmCadUni_Medida", "TFrmCadTec_Utilizadas",
-                               "TFrmCadEquipamentos", "TFrmCadEPI", "TFrmCadEPI_Fabricantes", "TFrmCadEPC"}) {
+                               "TFrmCadEquipamentos", "TFrmCadEPI", "TFrmCadEPI_Fabricantes", "TFrmCadEPC",
+                               "TFrmCadMed_Controle"}) {
         SCOPED_TRACE(classe);
         EXPECT_EQ(RegisteredClasses().count(QString::fromLatin1(classe)), 1);
     }
