@@ -58,7 +58,7 @@ void ClientLink::clientLeft()
     if (m_busy && m_cancel) {
         char error[256];
         PQcancel(m_cancel, error, int(sizeof error));
-        qInfo().noquote() << "client left during a request: its statement was cancelled";
+        qInfo().noquote() << "a client left during its request: cancelling the statement it runs";
     }
 }
 

@@ -162,7 +162,9 @@ void SessionWorker::serveFrames()
 bool SessionWorker::serve(const remote::Request& request, qsizetype requestBytes)
 {
     ClientLink& link = *m_session->clientLink();
-    if (!link.beginRequest()) {
+    // A client that left serves nothing more; its Bye (sent just before it
+    // closes) still ends the session as it should.
+    if (!link.beginRequest() && request.kind != remote::RequestKind::Bye) {
         closeConnection(QStringLiteral("closed by the client"), false);
         return false;
     }

@@ -257,7 +257,7 @@ TEST(ServerLimitsTest, AStatementStopsSoonAfterItsClientLeaves)
     EXPECT_TRUE(waitFor([&] { return runningStatements(server, marker) == 0; }, 5000))
         << "the statement went on after its client left";
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_TRUE(waitFor([&] { return server.output().contains(QStringLiteral("its statement was cancelled")); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return server.output().contains(QStringLiteral("cancelling the statement it runs")); }, 3000));
 }
 
 TEST(ServerLimitsTest, AnUnreadLargeResultDoesNotPileUpInTheServersMemory)
@@ -547,6 +547,53 @@ TEST(EmbeddedClusterSupervisionTest, AKilledPostgresIsStartedAgainAndTheSessionG
         },
         15000))
         << "the session did not reach the database again";
+}
+
+// The embedded cluster on a small file system that fills up: the caller is
+// told, and the database serves again once there is room. Needs the right to
+// mount (root).
+TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackOnceThereIsRoom)
+{
+    QTemporaryDir disk;
+    const QByteArray path = QFile::encodeName(disk.path());
+    if (::mount("tmpfs", path.constData(), "tmpfs", 0, "size=160m,mode=0755") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const auto unmount = qScopeGuard([&] {
+        server::ServerSettings settings;
+        settings.dataDir = disk.path();
+        try {
+            server::EmbeddedCluster(settings).remove();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        ::umount2(path.constData(), MNT_DETACH);
+    });
+    TestServer server;
+    server.setEmbeddedCluster(true);
+    ASSERT_NO_THROW(server.start({QStringLiteral("--data"), disk.path()}));
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    auto exec = [&](const char* sql) {
+        const auto a = c->call(method(QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}));
+        return !a ? QStringLiteral("(no answer)") : a->ok ? QString() : a->message;
+    };
+    ASSERT_EQ(exec("CREATE TABLE antes (n int)"), QString());
+
+    // Everything but a few megabytes taken.
+    QFile filler(disk.filePath(QStringLiteral("enchimento")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(kMB, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - 8 * kMB)));
+
+    const QString full = exec("CREATE TABLE grande AS SELECT repeat('x', 1000) AS t FROM generate_series(1, 100000)");
+    EXPECT_TRUE(full.startsWith(QStringLiteral("INIEspaço em disco insuficiente no servidor.FIM"))) << full.toStdString();
+
+    ASSERT_TRUE(filler.remove());
+    EXPECT_TRUE(waitFor([&] { return exec("CREATE TABLE depois AS SELECT n FROM antes").isEmpty(); }, 120000))
+        << exec("SELECT 1").toStdString() << "\n" << server.output().toStdString();
 }
 
 // The socket folder of a cluster whose own path is too long: made under /tmp
