@@ -4,6 +4,7 @@
 // of a dataset from the gateway.
 
 #include "UDM1.h"
+#include "UExcecoes.h"
 
 #include "MainWindowState.h"
 #include "UAbertura.h"
@@ -150,6 +151,7 @@ void TDM1::OpenServer()
 
     principal.Empresa1.Hint = decisao.ID_Cliente;
     principal.MinhaConta1.Hint = contrato;
+    QString recusa; // the last server's reason, when it refused the connection
     const int conectado = fConectaPrimeiro(decisao.Servidores, [&](const ServidorApp& servidor) {
         SQLConn->Close();
         SQLConn->SetHostName(servidor.Host);
@@ -161,14 +163,18 @@ void TDM1::OpenServer()
         try {
             SQLConn->Open();
             return true;
+        } catch (const Exception& e) {
+            recusa = fMensagemDoServidor(e.message());
+            return false;
         } catch (const std::exception&) {
+            recusa.clear();
             return false;
         }
     });
     if (conectado < 0 && !decisao.Servidores.isEmpty()) {
         const ServidorApp& ultimo = decisao.Servidores.last();
         MsgBox(QStringLiteral("Não foi possível estabelecer uma conexão com o servidor do prestador. ") + ultimo.Host
-               + u':' + ultimo.Port);
+               + u':' + ultimo.Port + (recusa.isEmpty() ? QString() : u'\r' + recusa));
         pTerminaAplicacao();
         Abort();
     }

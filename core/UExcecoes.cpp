@@ -121,8 +121,7 @@ const Regra kRegras[] = {
 
 constexpr int kRegraMarcadores = 4;
 
-// The user message a server wrapped between the markers INI and FIM (upper
-// case, INI first); false when the message does not hold both.
+// What is between the markers INI and FIM; false without both.
 bool entreMarcadores(const QString& m, QString& texto)
 {
     const int ini = m.indexOf(QStringLiteral("INI"));
@@ -155,6 +154,12 @@ QString fMaiusculasAscii(const QString& sTexto)
             c = QChar(c.unicode() - (u'a' - u'A'));
     }
     return s;
+}
+
+QString fMensagemDoServidor(const QString& sMensagem)
+{
+    QString texto;
+    return entreMarcadores(sMensagem, texto) ? texto : QString();
 }
 
 TratamentoErro fTrataErro(const QString& sMensagem)
@@ -226,10 +231,13 @@ void TDM1::pReconectar()
     CloseServer();
     if (Confirma(QStringLiteral("Falha na conexão com o servidor. Deseja tentar conectar novamente?"))) {
         for (;;) {
+            QString recusa; // the server's reason, when it refused the connection
             {
                 CursorEspera cursor;
                 try {
                     SQLConn->Open();
+                } catch (const Exception& e) {
+                    recusa = fMensagemDoServidor(e.message());
                 } catch (...) {
                     // The question below tells the user.
                 }
@@ -237,7 +245,9 @@ void TDM1::pReconectar()
             if (SQLConn->Connected())
                 break;
             if (!Confirma(QStringLiteral("Falha na conexão com o servidor do prestador ") + SQLConn->HostName() + u':'
-                          + QString::number(SQLConn->Port()) + QStringLiteral(". Deseja tentar conectar novamente?")))
+                          + QString::number(SQLConn->Port()) + u'.'
+                          + (recusa.isEmpty() ? QStringLiteral(" ") : CR + recusa + CR)
+                          + QStringLiteral("Deseja tentar conectar novamente?")))
                 break;
         }
     }

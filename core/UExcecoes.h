@@ -43,6 +43,11 @@ struct TratamentoErro {
 // The rule that an exception's message falls under, and what it does.
 TratamentoErro fTrataErro(const QString& sMensagem);
 
+// The user message a server wrapped between the markers INI and FIM (upper
+// case, INI first), as the handler shows it; empty when the message does not
+// hold both (a server that refuses a connection words its reason so).
+QString fMensagemDoServidor(const QString& sMensagem);
+
 // Upper case of the letters a to z only (accented letters stay as they are).
 QString fMaiusculasAscii(const QString& sTexto);
 

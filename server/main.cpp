@@ -2,12 +2,16 @@
 // `VemoServer [serve]` serves clients; `cluster-init`, `cluster-stop` and
 // `migrate` manage the database for tooling and tests (docs/server.md).
 
+#include "server/core/ClientWatch.h"
+#include "server/core/ClusterSupervisor.h"
+#include "server/core/ConnectionLimits.h"
 #include "server/core/Database.h"
 #include "platform/data/Memory.h"
 #include "server/core/EmbeddedCluster.h"
 #include "server/core/FileStore.h"
 #include "server/core/Listener.h"
 #include "server/core/Log.h"
+#include "server/core/MemoryRelease.h"
 #include "server/core/Migrations.h"
 #include "server/core/Modules.h"
 #include "server/core/Registry.h"
@@ -23,6 +27,7 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -70,7 +75,7 @@ void prepareDataDir(const ServerSettings& s)
 {
     if (!QDir().mkpath(s.dataDir))
         throw Exception(QStringLiteral("cannot create the data folder %1").arg(s.dataDir));
-    logToFile(s.dataDir + QStringLiteral("/VemoServer.log"));
+    logToFile(s.dataDir + QStringLiteral("/VemoServer.log"), s.log);
 }
 
 QString describe(const DatabaseSettings& db)
@@ -136,13 +141,30 @@ int serve(QCoreApplication& app, ServerSettings s)
         qInfo().noquote() << "using" << describe(s.database);
         migrate(s.database);
 
+        // The embedded cluster is started again when it dies.
+        std::optional<ClusterSupervisor> supervisor;
+        if (cluster)
+            supervisor.emplace(*cluster);
+        // Memory of large requests goes back to the system once they are over.
+        QTimer memoryRelease;
+        QObject::connect(&memoryRelease, &QTimer::timeout, [] { releaseMemoryIfQuiet(); });
+        memoryRelease.start(1000);
+
         // The application server and the release gateway both answer as
         // TServerMethods: each role has its registry, file store, credentials
-        // and port (in the role "both" the gateway takes a second port).
+        // and port (in the role "both" the gateway takes a second port). They
+        // share the limits on connections and the watch over the clients.
         Registry registry;
         registerAll(registry);
         FileStore files(s.dataDir + QStringLiteral("/files"));
+        files.setMaxUploadBytes(s.limits.maxUploadBytes);
+        ConnectionLimiter limiter(s.limits);
+        ClientWatch clientWatch;
         ServerServices services{s, &registry, &files};
+        services.connectionLimiter = &limiter;
+        services.clientWatch = &clientWatch;
+        if (supervisor)
+            services.databaseUnreachable = [&supervisor] { supervisor->checkNow(); };
         std::optional<Listener> application;
         Registry gatewayRegistry;
         registerGateway(gatewayRegistry);
@@ -160,7 +182,11 @@ int serve(QCoreApplication& app, ServerSettings s)
         }
         if (s.role != ServerRole::Application) {
             gatewayFiles.emplace(gatewayStorePath(s.dataDir));
-            gatewayServices.emplace(ServerServices{gatewaySettings, &gatewayRegistry, &*gatewayFiles});
+            gatewayFiles->setMaxUploadBytes(s.limits.maxUploadBytes);
+            gatewayServices.emplace(services);
+            gatewayServices->settings = gatewaySettings;
+            gatewayServices->registry = &gatewayRegistry;
+            gatewayServices->fileStore = &*gatewayFiles;
             gateway.emplace(*gatewayServices);
             gateway->start();
             if (!s.gatewayPortFile.isEmpty())
@@ -304,7 +330,7 @@ int onDatabase(ServerSettings s, const std::function<QString(QSqlDatabase&, cons
 
 int main(int argc, char** argv)
 {
-    vemo::tuneMemoryAllocator();
+    vemo::tuneMemoryAllocatorForServer();
     // Qt's own event dispatcher wakes a session's thread sooner than the GLib
     // one; the server needs nothing of GLib.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))

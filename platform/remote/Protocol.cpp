@@ -490,13 +490,13 @@ QByteArray framePacketPart(const QByteArray& bytes)
     return packetPartHeader(bytes.size()) + bytes;
 }
 
-bool takeFrame(QByteArray& buffer, QByteArray& message)
+bool takeFrame(QByteArray& buffer, QByteArray& message, quint32 maxSize)
 {
     // Requests never come in parts: a length with the high bit is too long.
     if (buffer.size() >= 4) {
         const quint32 header = qFromBigEndian<quint32>(buffer.constData());
-        if (header & kPacketPartFlag)
-            RaiseDatabaseError(QStringLiteral("Mensagem grande demais: %1 bytes").arg(header));
+        if (header > maxSize)
+            RaiseDatabaseError(QStringLiteral("Mensagem grande demais: %1 bytes").arg(header & ~kPacketPartFlag));
     }
     bool part = false;
     return takeFrame(buffer, message, part);

@@ -40,6 +40,9 @@ namespace vemo::remote {
 // Largest frame either side accepts; a longer declared length closes the
 // session.
 constexpr quint32 kMaxFrameSize = 256u * 1024u * 1024u;
+// Largest frame the server accepts before a session is open (a Hello with
+// the credentials and the connection properties needs far less).
+constexpr quint32 kMaxFrameSizeBeforeHello = 8u * 1024u;
 
 enum class ValueKind : quint8 {
     Null = 0,
@@ -150,8 +153,8 @@ QByteArray framePacketPart(const QByteArray& bytes);
 QByteArray packetPartHeader(qsizetype size); // the 4 bytes before a part's bytes
 // Takes one complete frame off the front of buffer. Returns false while the
 // frame is incomplete; raises DatabaseError when the declared length exceeds
-// kMaxFrameSize (a packet part included: requests never have parts).
-bool takeFrame(QByteArray& buffer, QByteArray& message);
+// maxSize (a packet part included: requests never have parts).
+bool takeFrame(QByteArray& buffer, QByteArray& message, quint32 maxSize = kMaxFrameSize);
 // The same for the frames of an answer: part tells a packet part.
 bool takeFrame(QByteArray& buffer, QByteArray& message, bool& part);
 

@@ -154,6 +154,14 @@ DbErrorInfo errorInfo(const QSqlError& error, QSqlDatabase& db)
 QString wordDatabaseError(const DbErrorInfo& info, const QStringList& spellings)
 {
     const QString& state = info.sqlState;
+    // A full disk ends the database's session when it strikes its journal:
+    // the caller is told why rather than that the connection broke. The
+    // client shows what is between INI and FIM; the rest stays for the log.
+    if (state == QLatin1String("53100") || info.message.contains(QLatin1String("No space left on device"))
+        || info.message.contains(QLatin1String("Disk quota exceeded")))
+        return QStringLiteral("INIEspaço em disco insuficiente no servidor.FIM %1").arg(info.message);
+    if (state == QLatin1String("57014") && info.message.contains(QLatin1String("statement timeout")))
+        return QStringLiteral("INIA operação excedeu o tempo limite de execução no servidor.FIM %1").arg(info.message);
     if (info.connectionLost)
         return QStringLiteral("Read error: conexão com o banco de dados perdida (%1)").arg(info.message);
     if (state == QLatin1String("23505")) {

@@ -10,6 +10,9 @@
 //   23503 foreign key        The statement conflicted with the FOREIGN KEY constraint "<constraint>" on table "<table>".
 //   23502 not null           field value required: column <Column>, table <table>
 //   42703 undefined column   SQL Server Error: Column unknown <column>
+//   53100 disk full, or "No space left on device" in the message
+//                            INIEspaço em disco insuficiente no servidor.FIM <message>
+//   57014 statement timeout  INIA operação excedeu o tempo limite de execução no servidor.FIM <message>
 //   connection lost          Read error: <message>
 //   anything else            the database's own message
 //

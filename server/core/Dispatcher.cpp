@@ -1,5 +1,6 @@
 #include "Dispatcher.h"
 
+#include "Log.h"
 #include "ProviderEngine.h"
 #include "Registry.h"
 
@@ -53,7 +54,7 @@ QList<Value> hello(ServerSession& session, const Request& r)
     const SessionProperties& p = session.properties();
     qInfo().noquote() << QStringLiteral("session %1 opened: IP=%2 Computador=%3 UsuarioLogado=%4 App=%5")
                              .arg(session.id())
-                             .arg(p.ip, p.computador, p.usuarioLogado, p.app);
+                             .arg(logText(p.ip), logText(p.computador), logText(p.usuarioLogado), logText(p.app));
     return {};
 }
 
@@ -131,8 +132,9 @@ DispatchResult dispatch(ServerSession& session, const Request& request)
     out.answer.results.clear();
     qWarning().noquote() << QStringLiteral("session %1: %2: %3")
                                 .arg(session.id())
-                                .arg(request.kind == RequestKind::Hello ? QStringLiteral("hello refused") : describe(request),
-                                     out.answer.message);
+                                .arg(request.kind == RequestKind::Hello ? QStringLiteral("hello refused")
+                                                                        : logText(describe(request)),
+                                     logText(out.answer.message, 1000));
     return out;
 }
 

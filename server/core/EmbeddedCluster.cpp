@@ -14,7 +14,11 @@
 #include <QSqlQuery>
 #include <QVersionNumber>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -105,7 +109,7 @@ EmbeddedCluster::EmbeddedCluster(const ServerSettings& settings)
     m_socketDir = m_root + QStringLiteral("/socket");
     const QString socketFile = QStringLiteral("%1/.s.PGSQL.%2").arg(m_socketDir).arg(kPort);
     if (socketFile.toUtf8().size() >= 100)
-        m_socketDir = QStringLiteral("/tmp/vemo-pg-") + hash;
+        m_socketDir.clear(); // a private folder under /tmp, made by init
 }
 
 QString EmbeddedCluster::pgDataDir() const
@@ -172,12 +176,60 @@ void EmbeddedCluster::makeOwnDir(const QString& path) const
         fail(QStringLiteral("cannot restrict the permissions of %1").arg(path));
 }
 
+bool EmbeddedCluster::isPrivateDir(const QString& path) const
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    const uid_t owner = m_asPostgres ? uid_t(m_uid) : ::geteuid();
+    return S_ISDIR(st.st_mode) && st.st_uid == owner && (st.st_mode & 077) == 0;
+}
+
+bool EmbeddedCluster::prepareSocketDir()
+{
+    if (!m_socketDir.isEmpty() && m_socketDir.startsWith(m_root + QLatin1Char('/'))) {
+        makeOwnDir(m_socketDir);
+        return false;
+    }
+    if (!m_socketDir.isEmpty()) {
+        // Made again under its own name only by this call (mkdir fails on
+        // anything already there), else used only when it is the user's own.
+        const QByteArray p = QFile::encodeName(m_socketDir);
+        if (::mkdir(p.constData(), 0700) == 0) {
+            makeOwnDir(m_socketDir);
+            return false;
+        }
+        if (isPrivateDir(m_socketDir))
+            return false;
+        qWarning().noquote() << "the socket folder" << m_socketDir
+                             << "is not the database cluster's own; a new one is made";
+    }
+    QByteArray pattern = QByteArrayLiteral("/tmp/vemo-pg-XXXXXX");
+    if (!::mkdtemp(pattern.data()))
+        fail(QStringLiteral("cannot create a socket folder under /tmp: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    m_socketDir = QFile::decodeName(pattern);
+    makeOwnDir(m_socketDir);
+    return true;
+}
+
+void EmbeddedCluster::record() const
+{
+    QSettings pointer(pointerFile(), QSettings::IniFormat);
+    pointer.setValue(QStringLiteral("Cluster/Root"), m_root);
+    pointer.setValue(QStringLiteral("Cluster/SocketDir"), m_socketDir);
+    pointer.setValue(QStringLiteral("Cluster/User"), userName());
+    pointer.setValue(QStringLiteral("Cluster/Port"), kPort);
+    pointer.sync();
+    if (pointer.status() != QSettings::NoError)
+        fail(QStringLiteral("cannot write %1").arg(pointerFile()));
+}
+
 void EmbeddedCluster::init()
 {
     if (exists())
         return;
     makeOwnDir(m_root);
-    makeOwnDir(m_socketDir);
+    prepareSocketDir();
     if (m_root != m_dataDir + QStringLiteral("/postgres"))
         qInfo().noquote() << "the postgres user cannot reach" << m_dataDir << "- the cluster goes to" << m_root;
 
@@ -202,15 +254,7 @@ void EmbeddedCluster::init()
                    .arg(quoteConf(m_socketDir))
                    .toUtf8());
     conf.close();
-
-    QSettings pointer(pointerFile(), QSettings::IniFormat);
-    pointer.setValue(QStringLiteral("Cluster/Root"), m_root);
-    pointer.setValue(QStringLiteral("Cluster/SocketDir"), m_socketDir);
-    pointer.setValue(QStringLiteral("Cluster/User"), userName());
-    pointer.setValue(QStringLiteral("Cluster/Port"), kPort);
-    pointer.sync();
-    if (pointer.status() != QSettings::NoError)
-        fail(QStringLiteral("cannot write %1").arg(pointerFile()));
+    record();
     qInfo().noquote() << "created the database cluster in" << m_root << "with locale" << locale;
 }
 
@@ -219,13 +263,33 @@ bool EmbeddedCluster::isRunning() const
     return exists() && runPg(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), pgDataDir(), QStringLiteral("status")}).exitCode == 0;
 }
 
+bool EmbeddedCluster::isPostmasterAlive() const
+{
+    QFile f(pgDataDir() + QStringLiteral("/postmaster.pid"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const qint64 pid = f.readLine().trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 bool EmbeddedCluster::start()
 {
     if (!exists())
         fail(QStringLiteral("there is no database cluster in %1").arg(m_root));
     if (isRunning())
         return false;
-    makeOwnDir(m_socketDir); // a folder under /tmp may have been cleaned away
+    // A folder under /tmp may have been cleaned away, or taken.
+    if (prepareSocketDir()) {
+        QFile conf(pgDataDir() + QStringLiteral("/postgresql.conf"));
+        if (!conf.open(QIODevice::WriteOnly | QIODevice::Append))
+            fail(QStringLiteral("cannot write %1").arg(conf.fileName()));
+        conf.write(QStringLiteral("unix_socket_directories = %1\n").arg(quoteConf(m_socketDir)).toUtf8());
+        conf.close();
+        record();
+    }
     const QString log = m_root + QStringLiteral("/postgresql.log");
     const Result r = runPg(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), pgDataDir(), QStringLiteral("-l"), log,
                                                       QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
@@ -258,7 +322,7 @@ void EmbeddedCluster::remove()
     stop();
     if (QFileInfo::exists(m_root) && !QDir(m_root).removeRecursively())
         fail(QStringLiteral("cannot delete %1").arg(m_root));
-    if (!m_socketDir.startsWith(m_root + QLatin1Char('/')) && QFileInfo::exists(m_socketDir))
+    if (!m_socketDir.isEmpty() && !m_socketDir.startsWith(m_root + QLatin1Char('/')) && isPrivateDir(m_socketDir))
         QDir(m_socketDir).removeRecursively();
     QFile::remove(pointerFile());
     qInfo().noquote() << "database cluster removed from" << m_root;

@@ -6,9 +6,11 @@
 // Run as root, PostgreSQL runs as the postgres system user (it refuses to run
 // as root); when that user cannot reach the data folder the cluster goes to
 // /var/lib/vemo-server/<hash of the data folder> instead. A socket path must
-// stay short (the kernel limits it), so a long one moves to
-// /tmp/vemo-pg-<hash>. Where the cluster went is recorded in the data
-// folder's cluster.ini, which tools read too.
+// stay short (the kernel limits it), so a long one moves to a folder made
+// under /tmp with a random name (mkdtemp), private to the cluster's user
+// (mode 0700); a folder found at that path that is not such is never used.
+// Where the cluster went is recorded in the data folder's cluster.ini, which
+// tools read too.
 
 #include "ServerSettings.h"
 
@@ -34,9 +36,13 @@ public:
 
     bool exists() const;
     bool isRunning() const;
+    // Whether the process its postmaster.pid names lives (no program run:
+    // cheap enough to ask every few seconds).
+    bool isPostmasterAlive() const;
     // initdb and the configuration, when the cluster does not exist yet.
     void init();
-    // Starts the cluster; false when it was running already.
+    // Starts the cluster; false when it was running already. Raises
+    // vemo::Exception when it does not start.
     bool start();
     void stop();
     // Stops the cluster and deletes its files and the record of where it was.
@@ -54,6 +60,12 @@ private:
     Result run(const QString& program, const QStringList& args, int timeoutMs = 120000) const;
     Result runPg(const QString& tool, const QStringList& args, int timeoutMs = 120000) const;
     void makeOwnDir(const QString& path) const;
+    // The socket folder, made when missing; a new private folder under /tmp
+    // when the one outside the cluster's root is missing and cannot be made
+    // again, or is not the cluster user's own. True when it changed.
+    bool prepareSocketDir();
+    bool isPrivateDir(const QString& path) const;
+    void record() const;
     bool postgresCanReach(const QString& dir) const;
     QString pointerFile() const;
 

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vemo::server {
 
@@ -66,6 +71,20 @@ bool isInside(const QString& path, const QString& root)
     return path == root || path.startsWith(root + u'/');
 }
 
+[[noreturn]] void diskFull()
+{
+    throw DatabaseError(QStringLiteral("Espaço em disco insuficiente no servidor"));
+}
+
+// Room for bytes more in the folder's file system (with a margin, so the
+// store does not fill the disk to the last block).
+bool hasRoom(const QString& folder, qint64 bytes)
+{
+    constexpr qint64 kMargin = 1024 * 1024;
+    QStorageInfo disk(folder);
+    return !disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= bytes + kMargin;
+}
+
 } // namespace
 
 FileStore::FileStore(const QString& rootPath)
@@ -108,35 +127,56 @@ QString FileStore::resolve(const QString& folder, const QString& fileName) const
         path += u'/' + fileName;
     }
 
-    // A folder of the store that is a link to somewhere else is refused too.
+    // A folder of the store that is a link to somewhere else is refused too,
+    // and so is a file that is a link (to anywhere).
     const QString canonicalRoot = QFileInfo(m_root).canonicalFilePath();
     const QString canonicalExisting = QFileInfo(existing).canonicalFilePath();
-    if (canonicalRoot.isEmpty() || !isInside(canonicalExisting, canonicalRoot))
+    if (canonicalRoot.isEmpty() || !isInside(canonicalExisting, canonicalRoot) || QFileInfo(path).isSymLink())
         refuse(folder, fileName);
     return path;
 }
 
 qint64 FileStore::upload(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
+    if (m_maxUploadBytes > 0 && bytes.size() > m_maxUploadBytes)
+        throw DatabaseError(QStringLiteral("O arquivo %1 excede o tamanho máximo de envio ao servidor (%2 MB)")
+                                .arg(shownPath(folder, fileName))
+                                .arg(m_maxUploadBytes / (1024 * 1024)));
     QMutexLocker lock(&m_mutex);
     const QString path = resolve(folder, fileName);
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!hasRoom(m_root, bytes.size()))
+        diskFull();
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (!hasRoom(m_root, 0))
+            diskFull();
         throw DatabaseError(QStringLiteral("Não foi possível criar a pasta %1 no repositório de arquivos")
                                 .arg(shownPath(folder, QString())));
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        // The file system filled up meanwhile (the temporary file is gone again).
+        if (!hasRoom(m_root, bytes.size()))
+            diskFull();
         throw DatabaseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                                 .arg(shownPath(folder, fileName), file.errorString()));
+    }
     return bytes.size();
 }
 
 QByteArray FileStore::download(const QString& folder, const QString& fileName)
 {
     const QString path = resolve(folder, fileName);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    // O_NOFOLLOW: a link put in the file's place after resolve is not followed.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st = {};
+    QFile file;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         throw DatabaseError(QStringLiteral("Arquivo não encontrado: %1").arg(shownPath(folder, fileName)));
+    }
     return file.readAll();
 }
 

@@ -11,6 +11,9 @@
 #include <QSslSocket>
 #include <QThread>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace vemo::server {
 
 namespace {
@@ -26,6 +29,15 @@ QByteArray readFile(const QString& path, const char* what)
     if (!f.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read the TLS %1 %2: %3").arg(QLatin1String(what), path, f.errorString()));
     return f.readAll();
+}
+
+QHostAddress peerOf(qintptr descriptor)
+{
+    sockaddr_storage address = {};
+    socklen_t length = sizeof address;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return QHostAddress();
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&address));
 }
 
 QSslConfiguration loadTls(const ServerSettings& s)
@@ -61,6 +73,9 @@ Listener::Listener(const ServerServices& services, QObject* parent)
 {
     if (services.settings.tlsEnabled())
         m_tls = loadTls(services.settings);
+    m_limiter = services.connectionLimiter;
+    if (!m_limiter)
+        m_limiter = &m_ownLimiter.emplace(services.settings.limits);
 }
 
 Listener::~Listener()
@@ -92,10 +107,32 @@ QString Listener::description() const
     return QStringLiteral("(plain TCP from this machine only: no TLS certificate configured)");
 }
 
+void Listener::noteRefusal(const QHostAddress& address, const QString& message)
+{
+    ++m_refusalsUnlogged;
+    if (m_refusalLog.isValid() && m_refusalLog.elapsed() < 10000)
+        return;
+    m_refusalLog.start();
+    qWarning().noquote() << QStringLiteral("refused %1 connection(s) beyond the limits; the last from %2: %3")
+                                .arg(m_refusalsUnlogged)
+                                .arg(address.toString(),
+                                     message.isEmpty() ? QStringLiteral("closed without an answer (too many refusals at once)")
+                                                       : message);
+    m_refusalsUnlogged = 0;
+}
+
 void Listener::incomingConnection(qintptr descriptor)
 {
+    const QHostAddress peer = peerOf(descriptor);
+    const ConnectionLimiter::Admission admission = m_limiter->admit(peer);
+    if (admission.verdict != ConnectionLimiter::Verdict::Admitted)
+        noteRefusal(peer, admission.message);
+    if (admission.verdict == ConnectionLimiter::Verdict::Dropped) {
+        ::close(int(descriptor));
+        return;
+    }
     auto* thread = new QThread;
-    auto* worker = new SessionWorker(descriptor, ++m_lastId, m_services, m_tls);
+    auto* worker = new SessionWorker(descriptor, ++m_lastId, m_services, m_tls, admission.message);
     worker->moveToThread(thread);
     connect(thread, &QThread::started, worker, &SessionWorker::start);
     // Direct: the thread ends itself, even while the listener's thread waits
@@ -104,10 +141,11 @@ void Listener::incomingConnection(qintptr descriptor)
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(this, &Listener::stopping, worker, &SessionWorker::shutdown, Qt::QueuedConnection);
     connect(thread, &QThread::finished, this, [this, thread] {
-        m_threads.remove(thread);
+        const Place place = m_threads.take(thread);
+        m_limiter->release(place.address, place.verdict);
         thread->deleteLater();
     });
-    m_threads.insert(thread);
+    m_threads.insert(thread, Place{peer, admission.verdict});
     thread->start();
 }
 
@@ -117,7 +155,7 @@ void Listener::stopSessions()
     if (m_threads.isEmpty())
         return;
     qInfo().noquote() << "stopping" << m_threads.size() << "sessions";
-    const QList<QThread*> threads = m_threads.values();
+    const QList<QThread*> threads = m_threads.keys();
     emit stopping();
     for (QThread* t : threads)
         t->wait();

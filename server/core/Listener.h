@@ -1,10 +1,14 @@
 #pragma once
 // VemoServer's listening socket: TLS and plain TCP on one port, one thread per
-// session (requests of a session in order, sessions in parallel).
+// session (requests of a session in order, sessions in parallel). A
+// connection beyond the limits on connections (in all, per address) is
+// answered with the refusal and closed.
 
+#include "ConnectionLimits.h"
 #include "ServerSession.h"
 
-#include <QSet>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QSslConfiguration>
 #include <QTcpServer>
 
@@ -39,10 +43,20 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    struct Place {
+        QHostAddress address;
+        ConnectionLimiter::Verdict verdict;
+    };
+    void noteRefusal(const QHostAddress& address, const QString& message);
+
     const ServerServices& m_services;
     std::optional<QSslConfiguration> m_tls;
-    QSet<QThread*> m_threads;
+    std::optional<ConnectionLimiter> m_ownLimiter; // when the services share none
+    ConnectionLimiter* m_limiter = nullptr;
+    QHash<QThread*, Place> m_threads;
     int m_lastId = 0;
+    QElapsedTimer m_refusalLog; // refusals are logged at most every few seconds
+    int m_refusalsUnlogged = 0;
 };
 
 } // namespace vemo::server

@@ -13,8 +13,12 @@ namespace vemo::server {
 
 namespace {
 
+// One message never takes more than this of the log, whoever wrote it.
+constexpr qsizetype kMaxMessage = 16 * 1024;
+
 QMutex g_mutex;
 std::unique_ptr<QFile> g_file;
+LogSettings g_settings;
 
 char levelLetter(QtMsgType type)
 {
@@ -28,11 +32,38 @@ char levelLetter(QtMsgType type)
     return '?';
 }
 
+QString cutNote(qsizetype leftOut)
+{
+    return QStringLiteral("... (%1 more characters)").arg(leftOut);
+}
+
+// FILE -> FILE.1 -> ... -> FILE.keep (the oldest dropped), then a new FILE.
+// Called with the mutex held.
+void rotate()
+{
+    const QString path = g_file->fileName();
+    g_file->close();
+    QFile::remove(QStringLiteral("%1.%2").arg(path).arg(g_settings.keep));
+    for (int i = g_settings.keep - 1; i >= 1; --i)
+        QFile::rename(QStringLiteral("%1.%2").arg(path).arg(i), QStringLiteral("%1.%2").arg(path).arg(i + 1));
+    if (g_settings.keep > 0)
+        QFile::rename(path, path + QStringLiteral(".1"));
+    else
+        QFile::remove(path);
+    if (!g_file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        const QByteArray why = g_file->errorString().toUtf8();
+        std::fprintf(stderr, "cannot reopen the log file after rotating it: %s\n", why.constData());
+        g_file.reset();
+    }
+}
+
 void handler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
+    const QString text = message.size() > kMaxMessage ? message.left(kMaxMessage) + cutNote(message.size() - kMaxMessage)
+                                                      : message;
     const QByteArray line = QStringLiteral("%1 %2 %3\n")
                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
-                                     QString(QLatin1Char(levelLetter(type))), message)
+                                     QString(QLatin1Char(levelLetter(type))), text)
                                 .toUtf8();
     QMutexLocker lock(&g_mutex);
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
@@ -40,9 +71,25 @@ void handler(QtMsgType type, const QMessageLogContext&, const QString& message)
     if (g_file) {
         g_file->write(line);
         g_file->flush();
+        if (g_file->size() >= g_settings.maxBytes)
+            rotate();
     }
     if (type == QtFatalMsg)
         std::abort();
+}
+
+bool needsEscape(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Surrogate: // unpaired halves; pairs are taken whole below
+        return true;
+    default:
+        return c == u'\\';
+    }
 }
 
 } // namespace
@@ -52,13 +99,53 @@ void installLog()
     qInstallMessageHandler(handler);
 }
 
-void logToFile(const QString& path)
+void logToFile(const QString& path, const LogSettings& settings)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
         throw Exception(QStringLiteral("cannot open the log file %1: %2").arg(path, file->errorString()));
     QMutexLocker lock(&g_mutex);
     g_file = std::move(file);
+    g_settings = settings;
+}
+
+QString logText(const QString& text, qsizetype maxLength)
+{
+    QString out;
+    out.reserve(qMin(text.size(), maxLength) + 16);
+    qsizetype i = 0;
+    for (; i < text.size() && out.size() < maxLength; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            if (QChar::category(code) == QChar::Other_Format) { // tag characters and the like
+                out += QStringLiteral("\\U%1").arg(uint(code), 8, 16, QLatin1Char('0'));
+            } else {
+                out += c;
+                out += text.at(i + 1);
+            }
+            ++i;
+            continue;
+        }
+        if (!needsEscape(c)) {
+            out += c;
+            continue;
+        }
+        switch (c.unicode()) {
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        default:
+            if (c.unicode() < 0x100)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    if (i < text.size())
+        out += cutNote(text.size() - i);
+    return out;
 }
 
 } // namespace vemo::server

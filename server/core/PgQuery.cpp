@@ -13,6 +13,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <poll.h>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -614,7 +615,28 @@ pg_conn* pgConnection(QSqlDatabase& db)
     return conn;
 }
 
+bool pgConnectionIdle(pg_conn* conn)
+{
+    if (PQstatus(conn) != CONNECTION_OK)
+        return false;
+    pollfd p{PQsocket(conn), POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0;
+}
+
 namespace {
+
+[[noreturn]] void refuseNul(const QString& what)
+{
+    throw DatabaseError(QStringLiteral("%1 contém o caractere nulo (NUL), que o banco de dados não aceita").arg(what));
+}
+
+// A statement's text for libpq, which would end it at a NUL.
+QByteArray statementText(const QString& sql)
+{
+    if (sql.contains(QChar(u'\0')))
+        refuseNul(QStringLiteral("O comando SQL"));
+    return sql.toUtf8();
+}
 
 // The $n values of a statement as libpq takes them.
 struct BoundValues {
@@ -639,6 +661,9 @@ struct BoundValues {
                 formats[i] = 1; // bytes as they are
             } else {
                 buffers[i] = boundText(v);
+                // Sent as text, which ends at a NUL.
+                if (buffers[i].contains('\0'))
+                    refuseNul(QStringLiteral("O valor do parâmetro %1").arg(i + 1));
             }
             data[i] = buffers[i].constData();
             lengths[i] = int(buffers[i].size());
@@ -652,7 +677,7 @@ struct BoundValues {
 PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& values, const QStringList& spellings)
 {
     PGconn* conn = pgConnection(db);
-    const QByteArray statement = sql.toUtf8();
+    const QByteArray statement = statementText(sql);
     BoundValues bound(values);
     PgResult result(PQexecParams(conn, statement.constData(), bound.count(), nullptr, bound.data.data(),
                                  bound.lengths.data(), bound.formats.data(), 0));
@@ -838,7 +863,7 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
                           const PgFieldAdjust& adjust)
 {
     PGconn* conn = pgConnection(db);
-    const QByteArray statement = sql.toUtf8();
+    const QByteArray statement = statementText(sql);
     BoundValues bound(values);
     if (!PQsendQueryParams(conn, statement.constData(), bound.count(), nullptr, bound.data.data(),
                            bound.lengths.data(), bound.formats.data(), 0))
@@ -871,6 +896,13 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
             }
         }
     } catch (...) {
+        // The rows are not wanted any more (the client left, or took none of
+        // them in time): the statement stops rather than sending them all.
+        if (PGcancel* cancel = PQgetCancel(conn)) {
+            char error[256];
+            PQcancel(cancel, error, int(sizeof error));
+            PQfreeCancel(cancel);
+        }
         while (PGresult* rest = PQgetResult(conn))
             PQclear(rest);
         throw;

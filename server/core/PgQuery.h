@@ -62,10 +62,17 @@ private:
 // The libpq connection under a QSqlDatabase of the PostgreSQL driver.
 pg_conn* pgConnection(QSqlDatabase& db);
 
+// Whether a connection that runs nothing can still be used: it is open and
+// the server sent nothing while it was idle (a server that ends a session
+// says so, then closes it).
+bool pgConnectionIdle(pg_conn* conn);
+
 // Runs one statement with its $n values bound (QVariants of the kinds a
 // data packet holds; a QByteArray travels as bytes). A failed statement
 // raises DatabaseError with the message worded by DbErrors (column names
-// spelled as in spellings).
+// spelled as in spellings). A statement or a text value holding the NUL
+// character (which PostgreSQL's text cannot hold) raises DatabaseError
+// before anything runs.
 PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& values = {},
                 const QStringList& spellings = {});
 

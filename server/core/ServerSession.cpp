@@ -1,9 +1,12 @@
 #include "ServerSession.h"
 
+#include "ClientWatch.h"
 #include "Database.h"
 #include "DbErrors.h"
+#include "PgQuery.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include "platform/data/Errors.h"
 
@@ -12,20 +15,56 @@ namespace vemo::server {
 ServerSession::ServerSession(int id, const ServerServices& services)
     : m_id(id)
     , m_services(services)
+    , m_link(std::make_shared<ClientLink>())
 {
 }
 
 ServerSession::~ServerSession()
 {
+    dropConnection();
+}
+
+void ServerSession::openConnection()
+{
+    try {
+        m_db = openDatabase(m_services.settings.database,
+                            uniqueConnectionName(QStringLiteral("vemo-session-%1").arg(m_id)));
+    } catch (...) {
+        if (m_services.databaseUnreachable)
+            m_services.databaseUnreachable();
+        throw;
+    }
+    try {
+        if (const int seconds = m_services.settings.limits.statementTimeout; seconds > 0)
+            execSql(m_db, QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000));
+        m_link->attachConnection(pgConnection(m_db));
+    } catch (...) {
+        dropConnection();
+        throw;
+    }
+}
+
+void ServerSession::dropConnection()
+{
+    m_link->detachConnection();
     closeDatabase(m_db);
 }
 
 QSqlDatabase& ServerSession::connection()
 {
+    // Once per call, before its first statement: a connection the database
+    // ended meanwhile (restarted, or the backend terminated) is opened anew
+    // rather than failing the call.
+    if (m_inCall && !m_connectionChecked) {
+        m_connectionChecked = true;
+        if (m_db.isOpen() && !pgConnectionIdle(pgConnection(m_db))) {
+            qInfo().noquote() << QStringLiteral("session %1: the database connection was lost; connecting again").arg(m_id);
+            dropConnection();
+        }
+    }
     if (!m_db.isOpen()) {
-        closeDatabase(m_db);
-        m_db = openDatabase(m_services.settings.database,
-                            uniqueConnectionName(QStringLiteral("vemo-session-%1").arg(m_id)));
+        dropConnection();
+        openConnection();
     }
     return m_db;
 }
@@ -45,6 +84,7 @@ void ServerSession::beginCall()
 {
     m_inCall = true;
     m_transactionBegun = false;
+    m_connectionChecked = false;
 }
 
 void ServerSession::commitCall()

@@ -10,15 +10,29 @@
 #include <QSqlDatabase>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace vemo::server {
+
+class ClientLink;
+class ClientWatch;
+class ConnectionLimiter;
 
 // What every session shares: read-only once the server serves.
 struct ServerServices {
     ServerSettings settings;      // database: where sessions connect
     const Registry* registry = nullptr;
     FileStore* fileStore = nullptr;
+    // The count of connections (shared by both roles); none: each listener
+    // counts its own.
+    ConnectionLimiter* connectionLimiter = nullptr;
+    // Cancels a session's statement when its client leaves; none: statements
+    // run to their end.
+    ClientWatch* clientWatch = nullptr;
+    // Told when a session cannot reach the database (the embedded cluster's
+    // supervision checks it at once).
+    std::function<void()> databaseUnreachable;
 };
 
 class ServerSession final : public Session {
@@ -52,11 +66,17 @@ public:
     void commitCall();
     void endCall();
 
+    // Cancels this session's running statement from another thread.
+    const std::shared_ptr<ClientLink>& clientLink() const { return m_link; }
+
     // Set by a Hello with the right credentials.
     bool isOpen() const { return m_open; }
     void open(const SessionProperties& properties);
 
 private:
+    void openConnection();
+    void dropConnection();
+
     int m_id;
     const ServerServices& m_services;
     SessionProperties m_properties;
@@ -67,6 +87,8 @@ private:
     int m_idUsuario = 0;
     bool m_inCall = false;
     bool m_transactionBegun = false;
+    bool m_connectionChecked = false; // in this call
+    std::shared_ptr<ClientLink> m_link;
     std::function<void(QByteArrayView)> m_partWriter;
     int m_partsSent = 0;
 };

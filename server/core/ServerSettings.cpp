@@ -37,6 +37,52 @@ int parsePort(const QString& text, const QString& what)
     return port;
 }
 
+// The whole-number settings of the limits and the log: key, option, range
+// and unit (the value is given in units of `scale` bytes or seconds).
+struct NumberSetting {
+    const char* key;
+    const char* option;
+    const char* description;
+    qint64 min;
+    qint64 max;
+    qint64 scale;
+    void (*set)(ServerSettings&, qint64);
+};
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+const NumberSetting kNumberSettings[] = {
+    {"Limits/MaxConnections", "max-connections", "Connections in all (default 200).", 1, 100000, 1,
+     [](ServerSettings& s, qint64 v) { s.limits.maxConnections = int(v); }},
+    {"Limits/MaxConnectionsPerAddress", "max-connections-per-address", "Connections from one address (default 64).", 1,
+     100000, 1, [](ServerSettings& s, qint64 v) { s.limits.maxConnectionsPerAddress = int(v); }},
+    {"Limits/HelloTimeout", "hello-timeout", "Seconds from connecting to the session's opening (default 10).", 1, 3600,
+     1, [](ServerSettings& s, qint64 v) { s.limits.helloTimeout = int(v); }},
+    {"Limits/IdleTimeout", "idle-timeout", "Seconds a session may go without a request (default 28800; 0: no limit).",
+     0, 10000000, 1, [](ServerSettings& s, qint64 v) { s.limits.idleTimeout = int(v); }},
+    {"Limits/ReadTimeout", "read-timeout", "Seconds to receive one request once it began (default 120).", 1, 86400, 1,
+     [](ServerSettings& s, qint64 v) { s.limits.readTimeout = int(v); }},
+    {"Limits/WriteTimeout", "write-timeout", "Seconds a client may take none of its answer (default 120).", 1, 86400,
+     1, [](ServerSettings& s, qint64 v) { s.limits.writeTimeout = int(v); }},
+    {"Database/StatementTimeout", "statement-timeout", "Seconds one SQL statement may run (default 300; 0: no limit).",
+     0, 2000000, 1, [](ServerSettings& s, qint64 v) { s.limits.statementTimeout = int(v); }},
+    {"Files/MaxUploadSize", "max-upload-size", "Megabytes of one file sent to the file store (default 100).", 1, 256,
+     kMegabyte, [](ServerSettings& s, qint64 v) { s.limits.maxUploadBytes = v; }},
+    {"Log/MaxSize", "log-max-size", "Megabytes of the log file before it is rotated (default 10).", 1, 10000,
+     kMegabyte, [](ServerSettings& s, qint64 v) { s.log.maxBytes = v; }},
+    {"Log/Keep", "log-keep", "Rotated log files kept (default 5).", 0, 1000, 1,
+     [](ServerSettings& s, qint64 v) { s.log.keep = int(v); }},
+};
+
+void setNumber(ServerSettings& s, const NumberSetting& n, const QString& text, const QString& what)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < n.min || v > n.max)
+        fail(QStringLiteral("%1: '%2' is not a whole number from %3 to %4").arg(what, text).arg(n.min).arg(n.max));
+    n.set(s, v * n.scale);
+}
+
 QString absolute(const QDir& base, const QString& path)
 {
     if (path.isEmpty())
@@ -77,6 +123,10 @@ void readSettingsFile(const QString& file, ServerSettings& s)
     s.gatewayAuthUser = text("Gateway/DSAuthenticationUser", s.gatewayAuthUser);
     s.gatewayAuthPassword = text("Gateway/DSAuthenticationPassword", s.gatewayAuthPassword);
     s.releaseSigningKey = absolute(base, text("Gateway/SigningKey", s.releaseSigningKey));
+    for (const NumberSetting& n : kNumberSettings) {
+        if (ini.contains(QLatin1String(n.key)))
+            setNumber(s, n, text(n.key, QString()), QLatin1String(n.key));
+    }
 }
 
 } // namespace
@@ -138,6 +188,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
     const QCommandLineOption publicKey = opt("public", "file", "release-key: where its public key is written (default: the key file + .pub).");
     p.addOptions({gatewayPort, gatewayPortFile, from, release, kind, contract, clientName, appServer});
     p.addOptions({signingKey, packageFile, publicKey});
+    QList<QCommandLineOption> numberOptions;
+    for (const NumberSetting& n : kNumberSettings)
+        numberOptions << opt(n.option, "n", n.description);
+    p.addOptions(numberOptions);
 
     if (!p.parse(arguments))
         fail(p.errorText());
@@ -258,6 +312,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
         s.gatewayPortFile = absolute(cwd, p.value(gatewayPortFile));
     if (p.isSet(signingKey))
         s.releaseSigningKey = absolute(cwd, p.value(signingKey));
+    for (qsizetype i = 0; i < numberOptions.size(); ++i) {
+        if (p.isSet(numberOptions[i]))
+            setNumber(s, kNumberSettings[i], p.value(numberOptions[i]), QStringLiteral("--") + QLatin1String(kNumberSettings[i].option));
+    }
 
     if (!s.database.host.isEmpty() && !s.database.socketDir.isEmpty())
         fail(QStringLiteral("give either a database host or a socket folder, not both"));

@@ -21,6 +21,25 @@ struct DatabaseSettings {
     bool isExternal() const { return !host.isEmpty() || !socketDir.isEmpty(); }
 };
 
+// What one client may take of the server (docs/server.md, "Limits").
+// Times in seconds; 0 turns the idle and statement time limits off.
+struct LimitSettings {
+    int maxConnections = 200;          // connections in all (both roles together)
+    int maxConnectionsPerAddress = 64; // connections from one IP address
+    int helloTimeout = 10;             // from connecting to an accepted Hello (TLS handshake included)
+    int idleTimeout = 28800;           // an open session without a request
+    int readTimeout = 120;             // a request frame from its first byte to its last
+    int writeTimeout = 120;            // a client that takes none of the answer's bytes
+    int statementTimeout = 300;        // one SQL statement (PostgreSQL's statement_timeout)
+    qint64 maxUploadBytes = 100 * 1024 * 1024; // one file sent to the file store
+};
+
+// The log file: rotated when it outgrows maxBytes, keeping that many old files.
+struct LogSettings {
+    qint64 maxBytes = 10 * 1024 * 1024;
+    int keep = 5;
+};
+
 enum class ServerRole { Application, Gateway, Both };
 QString roleName(ServerRole role);
 
@@ -46,6 +65,8 @@ struct ServerSettings {
     // The publisher's secret key file (publish-release, publish-client-package,
     // release-key); the serving gateway never reads it.
     QString releaseSigningKey;
+    LimitSettings limits;
+    LogSettings log;
 
     bool tlsEnabled() const { return !tlsCertificate.isEmpty() && !tlsKey.isEmpty(); }
     // The gateway's own port in the role "both".

@@ -1,17 +1,24 @@
 #include "SessionWorker.h"
 
+#include "ClientWatch.h"
 #include "Dispatcher.h"
+#include "Log.h"
+#include "MemoryRelease.h"
 
 #include "platform/data/Errors.h"
-#include "platform/remote/Protocol.h"
 
 #include <QSslSocket>
+#include <QTimer>
 
 namespace vemo::server {
 
 namespace {
 
 constexpr char kTlsHandshake = 0x16;
+// How often the time limits are looked at.
+constexpr int kTickMs = 500;
+// A request or answer this large leaves memory to give back afterwards.
+constexpr qsizetype kLargeTransfer = 1024 * 1024;
 
 bool isLoopback(const QHostAddress& address)
 {
@@ -25,11 +32,12 @@ bool isLoopback(const QHostAddress& address)
 } // namespace
 
 SessionWorker::SessionWorker(qintptr descriptor, int id, const ServerServices& services,
-                             std::optional<QSslConfiguration> tls)
+                             std::optional<QSslConfiguration> tls, QString refusal)
     : m_descriptor(descriptor)
     , m_id(id)
     , m_services(services)
     , m_tls(std::move(tls))
+    , m_refusal(std::move(refusal))
 {
 }
 
@@ -37,6 +45,7 @@ SessionWorker::~SessionWorker() = default;
 
 void SessionWorker::start()
 {
+    m_clock.start();
     m_socket = new QSslSocket(this);
     if (!m_socket->setSocketDescriptor(m_descriptor)) {
         qWarning().noquote() << QStringLiteral("connection %1: %2").arg(m_id).arg(m_socket->errorString());
@@ -45,21 +54,27 @@ void SessionWorker::start()
     }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_peer = QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
-    m_session = std::make_unique<ServerSession>(m_id, m_services);
-    // A packet part leaves at once: the client reads it while the call goes on.
-    m_session->setPacketPartWriter([this](QByteArrayView bytes) {
-        m_socket->write(remote::packetPartHeader(bytes.size()));
-        m_socket->write(bytes.data(), bytes.size());
-        m_socket->flush();
-    });
+    if (m_refusal.isEmpty()) {
+        m_session = std::make_unique<ServerSession>(m_id, m_services);
+        // A packet part leaves at once: the client reads it while the call goes on.
+        m_session->setPacketPartWriter([this](QByteArrayView bytes) { sendPacketPart(bytes); });
+        if (m_services.clientWatch)
+            m_watchKey = m_services.clientWatch->watch(int(m_socket->socketDescriptor()), m_session->clientLink());
+    }
     connect(m_socket, &QSslSocket::readyRead, this, &SessionWorker::onReadyRead);
     connect(m_socket, &QSslSocket::disconnected, this, &SessionWorker::finish);
     connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::SocketTimeoutError)
+            return; // a wait of sendPacketPart, which says what happened
         if (error == QAbstractSocket::RemoteHostClosedError)
             closeConnection(QStringLiteral("closed by the client"), false);
         else
             closeConnection(m_socket->errorString(), false);
     });
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kTickMs);
+    connect(m_timer, &QTimer::timeout, this, &SessionWorker::checkTimeouts);
+    m_timer->start();
     if (m_socket->bytesAvailable() > 0)
         onReadyRead();
 }
@@ -69,9 +84,27 @@ void SessionWorker::shutdown()
     closeConnection(QStringLiteral("server stopping"), false);
 }
 
-void SessionWorker::onReadyRead()
+void SessionWorker::checkTimeouts()
 {
     if (m_closing)
+        return;
+    const LimitSettings& limits = m_services.settings.limits;
+    const qint64 now = m_clock.elapsed();
+    if (!m_session || !m_session->isOpen()) {
+        if (now > qint64(limits.helloTimeout) * 1000)
+            closeConnection(QStringLiteral("no session opened within %1 s").arg(limits.helloTimeout), false);
+    } else if (m_frameSince >= 0) {
+        if (now - m_frameSince > qint64(limits.readTimeout) * 1000)
+            closeConnection(QStringLiteral("a request did not arrive whole within %1 s").arg(limits.readTimeout), false);
+    } else if (limits.idleTimeout > 0 && now - m_idleSince > qint64(limits.idleTimeout) * 1000) {
+        closeConnection(QStringLiteral("idle for %1 s").arg(limits.idleTimeout), true);
+    }
+}
+
+void SessionWorker::onReadyRead()
+{
+    // Bytes that come while a request is served wait for its end.
+    if (m_closing || m_dispatching)
         return;
     if (m_mode == Mode::Undecided) {
         char first = 0;
@@ -94,7 +127,6 @@ void SessionWorker::onReadyRead()
         }
         m_mode = Mode::Plain;
     }
-    m_buffer += m_socket->readAll();
     serveFrames();
 }
 
@@ -102,24 +134,102 @@ void SessionWorker::serveFrames()
 {
     QByteArray message;
     while (!m_closing) {
+        if (m_socket->bytesAvailable() > 0)
+            m_buffer += m_socket->readAll();
+        const bool open = m_session && m_session->isOpen();
         remote::Request request;
         try {
-            if (!remote::takeFrame(m_buffer, message))
-                return;
+            if (!remote::takeFrame(m_buffer, message,
+                                   open ? remote::kMaxFrameSize : remote::kMaxFrameSizeBeforeHello))
+                break;
             request = remote::decodeRequest(message);
         } catch (const Exception& e) {
             closeConnection(e.message(), false);
             return;
         }
-        ++m_requests;
-        const DispatchResult result = dispatch(*m_session, request);
-        m_socket->write(remote::frame(remote::encodeAnswer(result.answer)));
-        m_socket->flush(); // now, rather than on the next turn of the event loop
-        if (result.closeSession) {
-            closeConnection(request.kind == remote::RequestKind::Bye ? QStringLiteral("bye") : result.answer.message, true);
+        m_frameSince = -1;
+        if (!m_refusal.isEmpty()) {
+            refuse(request);
             return;
         }
+        if (!serve(request, message.size()))
+            return;
     }
+    if (!m_closing && !m_buffer.isEmpty() && m_frameSince < 0)
+        m_frameSince = m_clock.elapsed();
+}
+
+bool SessionWorker::serve(const remote::Request& request, qsizetype requestBytes)
+{
+    ClientLink& link = *m_session->clientLink();
+    // A client that left serves nothing more; its Bye (sent just before it
+    // closes) still ends the session as it should.
+    if (!link.beginRequest() && request.kind != remote::RequestKind::Bye) {
+        closeConnection(QStringLiteral("closed by the client"), false);
+        return false;
+    }
+    ++m_requests;
+    m_largeTransfer = requestBytes >= kLargeTransfer;
+    m_dispatching = true;
+    const DispatchResult result = dispatch(*m_session, request);
+    m_dispatching = false;
+    link.endRequest();
+    if (m_closing) {
+        // The client left, or took none of the answer, while it was served.
+        m_socket->abort();
+        finish();
+        return false;
+    }
+    const QByteArray answer = remote::frame(remote::encodeAnswer(result.answer));
+    m_socket->write(answer);
+    m_socket->flush(); // now, rather than on the next turn of the event loop
+    if (m_largeTransfer || answer.size() >= kLargeTransfer)
+        noteLargeTransfer();
+    m_idleSince = m_clock.elapsed();
+    if (result.closeSession) {
+        closeConnection(request.kind == remote::RequestKind::Bye ? QStringLiteral("bye") : result.answer.message, true);
+        return false;
+    }
+    return true;
+}
+
+void SessionWorker::refuse(const remote::Request& request)
+{
+    remote::Answer answer;
+    answer.id = request.id;
+    answer.ok = false;
+    answer.message = m_refusal;
+    m_socket->write(remote::frame(remote::encodeAnswer(answer)));
+    closeConnection(m_refusal, true);
+}
+
+qint64 SessionWorker::pendingBytes() const
+{
+    // Over TLS what is encrypted already waits in the socket underneath.
+    return m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
+}
+
+void SessionWorker::sendPacketPart(QByteArrayView bytes)
+{
+    m_largeTransfer = true;
+    if (!m_closing) {
+        m_socket->write(remote::packetPartHeader(bytes.size()));
+        m_socket->write(bytes.data(), bytes.size());
+        m_socket->flush();
+    }
+    // Back-pressure: the rows wait while the client has not taken what was
+    // sent; a client that takes nothing for the write timeout is dropped.
+    const int timeout = m_services.settings.limits.writeTimeout;
+    while (!m_closing && pendingBytes() > kSendBacklog) {
+        if (!m_socket->waitForBytesWritten(timeout * 1000) && !m_closing) {
+            closeConnection(m_socket->error() == QAbstractSocket::SocketTimeoutError
+                                ? QStringLiteral("the client took none of its answer for %1 s").arg(timeout)
+                                : m_socket->errorString(),
+                            false);
+        }
+    }
+    if (m_closing)
+        throw Exception(m_closeReason);
 }
 
 void SessionWorker::closeConnection(const QString& reason, bool graceful)
@@ -127,7 +237,8 @@ void SessionWorker::closeConnection(const QString& reason, bool graceful)
     if (m_closeReason.isEmpty())
         m_closeReason = reason;
     m_closing = true;
-    if (!m_socket || m_finished)
+    // While a request is served the socket stays until it returns.
+    if (!m_socket || m_finished || m_dispatching)
         return;
     if (graceful) {
         m_socket->disconnectFromHost(); // sends what is pending first
@@ -141,20 +252,30 @@ void SessionWorker::closeConnection(const QString& reason, bool graceful)
 
 void SessionWorker::finish()
 {
+    if (m_dispatching) {
+        m_closing = true; // finished once the request returns
+        return;
+    }
     if (m_finished)
         return;
     m_finished = true;
-    const QString reason = m_closeReason.isEmpty() ? QStringLiteral("closed by the client") : m_closeReason;
-    const QString what = m_session && m_session->isOpen() ? QStringLiteral("session") : QStringLiteral("connection");
-    const QString line = QStringLiteral("%1 %2 from %3 closed: %4 (%5 requests)")
-                             .arg(what)
-                             .arg(m_id)
-                             .arg(m_peer, reason)
-                             .arg(m_requests);
-    if (m_session && m_session->isOpen())
-        qInfo().noquote() << line;
-    else
-        qWarning().noquote() << line;
+    if (m_timer)
+        m_timer->stop();
+    if (m_services.clientWatch)
+        m_services.clientWatch->unwatch(m_watchKey);
+    if (m_refusal.isEmpty()) {
+        const QString reason = m_closeReason.isEmpty() ? QStringLiteral("closed by the client") : m_closeReason;
+        const QString what = m_session && m_session->isOpen() ? QStringLiteral("session") : QStringLiteral("connection");
+        const QString line = QStringLiteral("%1 %2 from %3 closed: %4 (%5 requests)")
+                                 .arg(what)
+                                 .arg(m_id)
+                                 .arg(m_peer, logText(reason, 500))
+                                 .arg(m_requests);
+        if (m_session && m_session->isOpen())
+            qInfo().noquote() << line;
+        else
+            qWarning().noquote() << line;
+    }
     m_session.reset(); // its database connection belongs to this thread
     emit finished();
 }

@@ -4,10 +4,21 @@
 // high byte of its length, never that large), reads frames, dispatches each
 // request in order and writes its answer. A malformed or oversized frame
 // closes this connection only.
+//
+// Limits (LimitSettings): before the session is open a frame may hold
+// remote::kMaxFrameSizeBeforeHello bytes and the Hello must come within the
+// hello timeout; an open session is closed after the idle timeout without a
+// request, and any connection whose request does not arrive whole within the
+// read timeout. Packet parts are sent with back-pressure: while the client
+// has not taken what was sent, the rows wait (in PostgreSQL), and a client
+// that takes nothing for the write timeout is dropped.
 
 #include "ServerSession.h"
 
+#include "platform/remote/Protocol.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSslConfiguration>
 
@@ -15,6 +26,7 @@
 #include <optional>
 
 class QSslSocket;
+class QTimer;
 
 namespace vemo::server {
 
@@ -22,9 +34,15 @@ class SessionWorker : public QObject {
     Q_OBJECT
 public:
     // tls: the server's certificate and key; nullopt refuses TLS handshakes.
+    // refusal: when set, the connection is refused: its first request is
+    // answered with this message, then it is closed.
     SessionWorker(qintptr descriptor, int id, const ServerServices& services,
-                  std::optional<QSslConfiguration> tls);
+                  std::optional<QSslConfiguration> tls, QString refusal = {});
     ~SessionWorker() override;
+
+    // Bytes of answers waiting for the client above which a request stops
+    // reading rows until the client takes them.
+    static constexpr qint64 kSendBacklog = 1024 * 1024;
 
 public slots:
     void start();
@@ -36,6 +54,11 @@ signals:
 private:
     void onReadyRead();
     void serveFrames();
+    bool serve(const remote::Request& request, qsizetype requestBytes);
+    void refuse(const remote::Request& request);
+    void checkTimeouts();
+    void sendPacketPart(QByteArrayView bytes);
+    qint64 pendingBytes() const;
     void closeConnection(const QString& reason, bool graceful);
     void finish();
 
@@ -43,13 +66,21 @@ private:
     int m_id;
     const ServerServices& m_services;
     std::optional<QSslConfiguration> m_tls;
+    QString m_refusal;
     QSslSocket* m_socket = nullptr;
+    QTimer* m_timer = nullptr;
     enum class Mode { Undecided, Plain, Tls } m_mode = Mode::Undecided;
     QByteArray m_buffer;
     std::unique_ptr<ServerSession> m_session;
     QString m_peer;
     QString m_closeReason;
+    QElapsedTimer m_clock;
+    qint64 m_idleSince = 0;  // on m_clock: the last answer
+    qint64 m_frameSince = -1; // on m_clock: the first byte of a request not yet whole
+    quint64 m_watchKey = 0;   // in the ClientWatch
     int m_requests = 0;
+    bool m_dispatching = false;
+    bool m_largeTransfer = false; // the request being served
     bool m_closing = false;
     bool m_finished = false;
 };

@@ -12,6 +12,7 @@
 #include "core/UInformativo.h"
 #include "core/UPermissao.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/remote/RemoteConnection.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QDate>
@@ -408,6 +409,32 @@ TEST_F(Reconexao, SocketErrorSuspendsTheRemindersFirst)
     // Suspended, then resumed after the server answered again at once.
     EXPECT_EQ(lembretes, (QList<int>{1, 0}));
     EXPECT_TRUE(dm.SQLConn->Connected());
+}
+
+// A server that refuses the connection (it has no place left for this
+// computer) says why, and the question carries its reason.
+TEST_F(Reconexao, ARefusingServersReasonIsShownInTheQuestion)
+{
+    vemo::testing::TestServer cheio;
+    ASSERT_NO_THROW(cheio.start({QStringLiteral("--max-connections-per-address"), QStringLiteral("1")}));
+    remote::RemoteConnection ocupante;
+    ocupante.SetHostName(cheio.host());
+    ocupante.SetPort(cheio.port());
+    ocupante.SetDSAuthenticationUser(cheio.user());
+    ocupante.SetDSAuthenticationPassword(cheio.password());
+    ASSERT_NO_THROW(ocupante.Open());
+    dm.SQLConn->SetPort(cheio.port());
+
+    log.answer(mbYes);
+    log.answer(mbNo);
+    dm.ApplicationEventsException(std::make_exception_ptr(DatabaseError(QStringLiteral("Read error: peer closed"))));
+    ASSERT_EQ(log.count(), 2);
+    EXPECT_EQ(log.texts()[1], QStringLiteral("Falha na conexão com o servidor do prestador ") + cheio.host() + u':'
+                                  + QString::number(cheio.port())
+                                  + QStringLiteral(".\rConexão recusada: este computador já tem o número máximo de "
+                                                   "conexões com o servidor (1).\rDeseja tentar conectar novamente?"));
+    EXPECT_FALSE(dm.SQLConn->Connected());
+    EXPECT_EQ(terminou, 1);
 }
 
 // --- Due-date reminders ---------------------------------------------------------------------

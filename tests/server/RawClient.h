@@ -6,11 +6,21 @@
 #include "platform/remote/Protocol.h"
 
 #include <QSslSocket>
+#include <QtEndian>
 
 #include <atomic>
 #include <optional>
 
 namespace vemo::testing {
+
+// Only the 4 bytes of a frame's length (a frame that never comes, or comes
+// later).
+inline QByteArray lengthOnly(quint32 length)
+{
+    char b[4];
+    qToBigEndian(length, b);
+    return QByteArray(b, 4);
+}
 
 inline remote::Request helloRequest(const QString& user, const QString& password)
 {
@@ -45,6 +55,14 @@ public:
     {
         socket.connectToHost(host, port);
         return socket.waitForConnected(5000);
+    }
+
+    // The same from a given local address (another loopback address, say).
+    bool connectFrom(const QString& localAddress, const QString& host, quint16 port)
+    {
+        if (!socket.bind(QHostAddress(localAddress)))
+            return false;
+        return connectPlain(host, port);
     }
 
     void send(const QByteArray& bytes)

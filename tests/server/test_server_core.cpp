@@ -216,13 +216,6 @@ struct BadFrameCase {
     QByteArray bytes;
 };
 
-QByteArray lengthOnly(quint32 length)
-{
-    char b[4];
-    qToBigEndian(length, b);
-    return QByteArray(b, 4);
-}
-
 class BadFrameTest : public ServerCoreTest, public ::testing::WithParamInterface<BadFrameCase> {};
 
 TEST_P(BadFrameTest, ClosesThatSessionOnlyAndOthersAreStillServed)

@@ -598,15 +598,18 @@ TEST_F(ServerMethodsTest, DriverErrorsAreWordedTheSameWay)
               QStringLiteral("field value required: column Nome, table erro_driver"));
 }
 
-TEST_F(ServerMethodsTest, ALostDatabaseConnectionOfTheSessionReadsAsAReadError)
+// The database ended the session's connection between two calls (a
+// restart, a terminated backend): the next call runs on a new connection.
+TEST_F(ServerMethodsTest, ASessionWhoseDatabaseConnectionEndedConnectsAgain)
 {
     const QString pid = client->campo(QStringLiteral("SELECT pg_backend_pid() AS pid"), QStringLiteral("pid"));
     ASSERT_FALSE(pid.isEmpty());
     QSqlQuery q(TestServer::shared().database());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
-    const QString message = client->error(QStringLiteral("fRetornaCampo"),
-                                          {Value::text(QStringLiteral("SELECT 1 AS um")), Value::text(QStringLiteral("um"))});
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Read error"))) << message.toStdString();
+    // Waits until the backend has gone.
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)));
+    const QString again = client->campo(QStringLiteral("SELECT pg_backend_pid() AS pid"), QStringLiteral("pid"));
+    EXPECT_FALSE(again.isEmpty());
+    EXPECT_NE(again, pid);
 }
 
 TEST_F(ServerMethodsTest, ALostConnectionReadsAsAReadError)

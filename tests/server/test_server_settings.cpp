@@ -23,6 +23,16 @@ CommandLine parse(const QStringList& args, const QString& ini = QStringLiteral("
     return parseCommandLine(QStringList{QStringLiteral("VemoServer")} + args, ini);
 }
 
+// A settings file with this content in dir; its path.
+QString writeIni(const QTemporaryDir& dir, const char* content)
+{
+    const QString ini = dir.filePath(QStringLiteral("VemoServer.ini"));
+    QFile f(ini);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return ini;
+}
+
 TEST(ServerSettingsTest, DefaultsWithoutASettingsFile)
 {
     const CommandLine cl = parse({});
@@ -36,19 +46,41 @@ TEST(ServerSettingsTest, DefaultsWithoutASettingsFile)
     EXPECT_FALSE(s.database.isExternal());
     EXPECT_EQ(s.database.name, QStringLiteral("vemo"));
     EXPECT_FALSE(s.tlsEnabled());
+    EXPECT_EQ(s.limits.maxConnections, 200);
+    EXPECT_EQ(s.limits.maxConnectionsPerAddress, 64);
+    EXPECT_EQ(s.limits.statementTimeout, 300);
+    EXPECT_EQ(s.limits.maxUploadBytes, 100 * 1024 * 1024);
+    EXPECT_EQ(s.log.maxBytes, 10 * 1024 * 1024);
+}
+
+TEST(ServerSettingsTest, LimitsAndLogFromTheFileAndTheCommandLine)
+{
+    QTemporaryDir dir;
+    const QString ini = writeIni(dir, "[Limits]\nMaxConnections=50\nMaxConnectionsPerAddress=5\nHelloTimeout=7\n"
+                                      "IdleTimeout=0\nReadTimeout=30\nWriteTimeout=40\n[Database]\nStatementTimeout=0\n"
+                                      "[Files]\nMaxUploadSize=20\n[Log]\nMaxSize=2\nKeep=3\n");
+    const ServerSettings s = parse({QStringLiteral("--config"), ini, QStringLiteral("--max-connections"), QStringLiteral("60"),
+                                    QStringLiteral("--log-keep"), QStringLiteral("0")})
+                                 .settings;
+    EXPECT_EQ(s.limits.maxConnections, 60);
+    EXPECT_EQ(s.limits.maxConnectionsPerAddress, 5);
+    EXPECT_EQ(s.limits.helloTimeout, 7);
+    EXPECT_EQ(s.limits.idleTimeout, 0);
+    EXPECT_EQ(s.limits.readTimeout, 30);
+    EXPECT_EQ(s.limits.writeTimeout, 40);
+    EXPECT_EQ(s.limits.statementTimeout, 0);
+    EXPECT_EQ(s.limits.maxUploadBytes, 20 * 1024 * 1024);
+    EXPECT_EQ(s.log.maxBytes, 2 * 1024 * 1024);
+    EXPECT_EQ(s.log.keep, 0);
 }
 
 TEST(ServerSettingsTest, FileValuesAreReadAndTheCommandLineOverridesThem)
 {
     QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("VemoServer.ini"));
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Server]\nPort=3000\nDataDir=dados\nRole=gateway\nAddress=10.1.1.1\n"
-            "[Database]\nHost=db.local\nPort=6543\nName=vemo_prod\nUser=app\nPassword=segredo\n"
-            "[TLS]\nCertificate=tls/cert.pem\nKey=tls/key.pem\n"
-            "[Transport]\nDSAuthenticationUser=outro\nDSAuthenticationPassword=outra\n");
-    f.close();
+    const QString ini = writeIni(dir, "[Server]\nPort=3000\nDataDir=dados\nRole=gateway\nAddress=10.1.1.1\n"
+                                      "[Database]\nHost=db.local\nPort=6543\nName=vemo_prod\nUser=app\nPassword=segredo\n"
+                                      "[TLS]\nCertificate=tls/cert.pem\nKey=tls/key.pem\n"
+                                      "[Transport]\nDSAuthenticationUser=outro\nDSAuthenticationPassword=outra\n");
 
     const ServerSettings fromFile = parse({}, ini).settings;
     EXPECT_EQ(fromFile.port, 3000);
@@ -123,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"certificate_without_key", {"--tls-cert", "/tmp/c.pem"}},
         BadArgs{"remove_outside_cluster_stop", {"--remove"}},
         BadArgs{"cluster_init_on_external_database", {"cluster-init", "--db-host", "db"}},
-        BadArgs{"missing_settings_file", {"--config", "/nonexistent/other.ini"}}),
+        BadArgs{"missing_settings_file", {"--config", "/nonexistent/other.ini"}},
+        BadArgs{"no_connection_at_all", {"--max-connections", "0"}},
+        BadArgs{"upload_limit_above_the_frame", {"--max-upload-size", "300"}},
+        BadArgs{"negative_time_limit", {"--idle-timeout", "-1"}},
+        BadArgs{"time_limit_not_a_number", {"--read-timeout", "2m"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerListenAddress, WithoutTlsOnlyLoopbackUnlessAnAddressIsGiven)

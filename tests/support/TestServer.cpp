@@ -97,6 +97,14 @@ TestServer::TestServer() = default;
 TestServer::~TestServer()
 {
     stop();
+    if (m_embedded && m_dataDir.isValid()) {
+        QProcess remove;
+        remove.start(QStringLiteral(VEMO_SERVER_BINARY),
+                     {QStringLiteral("cluster-stop"), QStringLiteral("--remove"), QStringLiteral("--config"),
+                      m_dataDir.filePath(QStringLiteral("VemoServer.ini")), QStringLiteral("--data"), m_dataDir.path()});
+        if (!remove.waitForFinished(120000) || remove.exitCode() != 0)
+            qWarning("cannot remove the embedded cluster of %s", qPrintable(m_dataDir.path()));
+    }
     if (!m_connectionName.isEmpty()) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -131,7 +139,7 @@ void TestServer::start(const QStringList& extraArgs)
         fail(QStringLiteral("the test server is running already"));
     if (!m_dataDir.isValid())
         fail(QStringLiteral("cannot create a temporary folder"));
-    if (m_database.isEmpty())
+    if (m_database.isEmpty() && !m_embedded)
         m_database = TestCluster::createDatabase();
 
     // An empty settings file keeps a VemoServer.ini beside the program out.
@@ -141,14 +149,14 @@ void TestServer::start(const QStringList& extraArgs)
 
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(QStringLiteral(VEMO_SERVER_BINARY));
-    m_process->setArguments(QStringList{QStringLiteral("--config"), config,
-                                        QStringLiteral("--data"), m_dataDir.path(),
-                                        QStringLiteral("--listen"), host(),
-                                        QStringLiteral("--port"), QStringLiteral("0"),
-                                        QStringLiteral("--db-socket"), TestCluster::socketDir(),
-                                        QStringLiteral("--db-name"), m_database,
-                                        QStringLiteral("--db-user"), TestCluster::user()}
-                            + extraArgs);
+    QStringList args{QStringLiteral("--config"), config,
+                     QStringLiteral("--data"), m_dataDir.path(),
+                     QStringLiteral("--listen"), host(),
+                     QStringLiteral("--port"), QStringLiteral("0")};
+    if (!m_embedded)
+        args << QStringLiteral("--db-socket") << TestCluster::socketDir() << QStringLiteral("--db-name") << m_database
+             << QStringLiteral("--db-user") << TestCluster::user();
+    m_process->setArguments(args + extraArgs);
     // Its log goes to a file: a pipe nobody reads would block the server.
     m_process->setStandardErrorFile(errFile, QIODevice::Append);
     // The server ends with the test program, even when that one crashes.
@@ -157,7 +165,8 @@ void TestServer::start(const QStringList& extraArgs)
     if (!m_process->waitForStarted())
         fail(QStringLiteral("cannot start %1: %2").arg(m_process->program(), m_process->errorString()));
 
-    QDeadlineTimer deadline(30000);
+    // An embedded cluster is created first (initdb).
+    QDeadlineTimer deadline(m_embedded ? 120000 : 30000);
     QByteArray out;
     while (!deadline.hasExpired()) {
         if (!m_process->canReadLine() && !m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
@@ -191,6 +200,11 @@ void TestServer::stop()
     }
     m_process.reset();
     m_port = 0;
+}
+
+qint64 TestServer::processId() const
+{
+    return isRunning() ? m_process->processId() : 0;
 }
 
 bool TestServer::isRunning() const

@@ -42,6 +42,11 @@ public:
     // test stopped it) and stopped when the application object goes away.
     static TestServer& shared();
 
+    // Before the first start: the server runs an embedded cluster of its own
+    // in its data folder rather than a database of the test run's cluster
+    // (that cluster is removed with the object). database() is then unusable.
+    void setEmbeddedCluster(bool embedded) { m_embedded = embedded; }
+
     // Creates the database on the first start, then starts VemoServer with
     // these extra arguments (e.g. --tls-cert/--tls-key). Raises
     // std::runtime_error with the server's output when it does not come up.
@@ -56,6 +61,8 @@ public:
     QString password() const { return QStringLiteral("k8lanterns+5."); }
     QString databaseName() const { return m_database; }
     QString dataDir() const { return m_dataDir.path(); }
+    // The server process's id; 0 when it does not run.
+    qint64 processId() const;
     // The server's output so far (its log lines).
     QString output() const;
 
@@ -70,6 +77,7 @@ private:
     std::unique_ptr<QProcess> m_process;
     QString m_output;
     quint16 m_port = 0;
+    bool m_embedded = false;
 };
 
 } // namespace vemo::testing

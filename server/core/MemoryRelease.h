@@ -1,0 +1,16 @@
+#pragma once
+// Memory a large request took (a big result, an upload) stays with the
+// allocator for the next one (tuneMemoryAllocator); once the server has had
+// no large request for a moment, it goes back to the system.
+
+#include <QtGlobal>
+
+namespace vemo::server {
+
+// Any thread: a request moved a large amount of data.
+void noteLargeTransfer();
+// Gives the free memory back when a large transfer happened and none within
+// the last quietMs; true when it did.
+bool releaseMemoryIfQuiet(qint64 quietMs = 2000);
+
+} // namespace vemo::server

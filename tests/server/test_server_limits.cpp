@@ -1,0 +1,650 @@
+// What one client may take of VemoServer, tried as a hostile client would:
+// frame sizes before the session opens, connection limits, time limits,
+// statements left behind by their client, unread results, memory, the log,
+// the file store and bound text; and the embedded cluster kept running.
+// Against real server processes unless a test says otherwise.
+
+#include "RawClient.h"
+#include "support/TestServer.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/EmbeddedCluster.h"
+#include "server/core/FileStore.h"
+#include "server/core/Log.h"
+
+#include "platform/data/Errors.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace vemo;
+using namespace vemo::testing;
+using remote::RequestKind;
+using remote::Value;
+
+namespace {
+
+// --- Helpers -------------------------------------------------------------------------
+
+// A session on a server; nullptr (with a test failure) when it cannot be opened.
+std::unique_ptr<RawClient> openSession(const TestServer& server, const QString& from = {})
+{
+    auto c = std::make_unique<RawClient>();
+    const bool connected = from.isEmpty() ? c->connectPlain(server.host(), server.port())
+                                          : c->connectFrom(from, server.host(), server.port());
+    EXPECT_TRUE(connected) << "cannot connect";
+    if (!connected)
+        return nullptr;
+    const auto a = c->call(helloRequest(server.user(), server.password()));
+    EXPECT_TRUE(a && a->ok) << (a ? a->message.toStdString() : "no answer");
+    return a && a->ok ? std::move(c) : nullptr;
+}
+
+remote::Request method(const QString& name, const QList<Value>& params = {})
+{
+    return callRequest(RequestKind::Method, QStringLiteral("TServerMethods"), name, params);
+}
+
+// The answer's message of a call that must fail ("(no answer)" when none came).
+QString errorOf(RawClient& c, const remote::Request& request)
+{
+    const auto a = c.call(request);
+    if (!a)
+        return QStringLiteral("(no answer)");
+    EXPECT_FALSE(a->ok) << request.method.toStdString() << " succeeded";
+    return a->message;
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// Resident memory of a process, in bytes.
+qint64 residentBytes(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression re(QStringLiteral("VmRSS:\\s+(\\d+) kB"));
+    const auto m = re.match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() ? m.captured(1).toLongLong() * 1024 : -1;
+}
+
+// Active statements of the server's database whose text holds marker.
+int runningStatements(TestServer& server, const QString& marker)
+{
+    QSqlQuery q(server.database());
+    q.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                             " AND state = 'active' AND pid <> pg_backend_pid() AND position(? in query) > 0"));
+    q.addBindValue(marker);
+    if (!q.exec() || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+constexpr qint64 kMB = 1024 * 1024;
+
+// --- Frames before the session opens -------------------------------------------------
+
+TEST(ServerLimitsTest, FramesBeforeTheHelloAreCappedSmallAndLargeOnesAfterIt)
+{
+    TestServer& server = TestServer::shared();
+    for (quint32 declared : {remote::kMaxFrameSizeBeforeHello + 1, 64u * 1024u * 1024u}) {
+        SCOPED_TRACE(declared);
+        RawClient c;
+        ASSERT_TRUE(c.connectPlain(server.host(), server.port()));
+        c.send(lengthOnly(declared) + QByteArray(1024, 'x'));
+        EXPECT_TRUE(c.closedByServer());
+    }
+
+    // A Hello with long connection properties still fits.
+    RawClient c;
+    ASSERT_TRUE(c.connectPlain(server.host(), server.port()));
+    remote::Request hello = helloRequest(server.user(), server.password());
+    hello.params[3] = Value::text(QString(6000, u'C'));
+    const auto opened = c.call(hello);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_TRUE(opened->ok) << opened->message.toStdString();
+
+    // Once it is open, the session sends what it needs.
+    const QString big(2 * kMB, u'y');
+    const auto echo = c.call(method(QStringLiteral("EchoString"), {Value::text(big)}));
+    ASSERT_TRUE(echo.has_value());
+    ASSERT_TRUE(echo->ok) << echo->message.toStdString();
+    EXPECT_EQ(echo->results.value(0).toText().size(), big.size());
+}
+
+// --- Connection limits ----------------------------------------------------------------
+
+TEST(ServerLimitsTest, ConnectionsBeyondTheLimitsAreRefusedWithAMessageAndPlacesComeBack)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start({QStringLiteral("--max-connections"), QStringLiteral("4"),
+                                  QStringLiteral("--max-connections-per-address"), QStringLiteral("2")}));
+    auto refusal = [&](const QString& from) {
+        RawClient c;
+        if (!c.connectFrom(from, server.host(), server.port()))
+            return QStringLiteral("(no connection)");
+        const auto a = c.call(helloRequest(server.user(), server.password()));
+        if (!a || a->ok)
+            return QStringLiteral("(admitted)");
+        EXPECT_TRUE(c.closedByServer());
+        return a->message;
+    };
+
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 2; ++i)
+        held.push_back(openSession(server, QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(refusal(QStringLiteral("127.0.0.1")),
+              QStringLiteral("INIConexão recusada: este computador já tem o número máximo de conexões com o servidor (2).FIM"));
+    for (int i = 0; i < 2; ++i)
+        held.push_back(openSession(server, QStringLiteral("127.0.0.2")));
+    EXPECT_EQ(refusal(QStringLiteral("127.0.0.3")),
+              QStringLiteral("INIConexão recusada: o servidor já atende o número máximo de conexões (4). "
+                             "Tente novamente em alguns instantes.FIM"));
+    for (const auto& c : held)
+        ASSERT_TRUE(c);
+
+    // A session that ends gives its place back.
+    held.front()->socket.abort();
+    EXPECT_TRUE(waitFor([&] { return refusal(QStringLiteral("127.0.0.1")) == QLatin1String("(admitted)"); }, 5000));
+    EXPECT_TRUE(server.output().contains(QStringLiteral("beyond the limits")));
+}
+
+// --- Time limits ---------------------------------------------------------------------
+
+TEST(ServerLimitsTest, SilentSlowAndIdleClientsAreClosedAndABusySessionIsNot)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start({QStringLiteral("--hello-timeout"), QStringLiteral("2"), QStringLiteral("--read-timeout"),
+                                  QStringLiteral("2"), QStringLiteral("--idle-timeout"), QStringLiteral("3")}));
+    RawClient silent;
+    ASSERT_TRUE(silent.connectPlain(server.host(), server.port()));
+    auto slow = openSession(server);
+    auto idle = openSession(server);
+    auto busy = openSession(server);
+    ASSERT_TRUE(slow && idle && busy);
+    // Half a request, and nothing more.
+    slow->send(lengthOnly(100) + QByteArray(10, 'x'));
+
+    QElapsedTimer clock;
+    clock.start();
+    struct Watched {
+        const char* name;
+        RawClient* client;
+        qint64 closedAt = -1;
+    } watched[] = {{"silent", &silent}, {"slow", slow.get()}, {"idle", idle.get()}};
+    while (clock.elapsed() < 6500) {
+        const auto a = busy->call(method(QStringLiteral("EchoString"), {Value::text(QStringLiteral("ainda aqui"))}));
+        ASSERT_TRUE(a && a->ok) << "the busy session was closed after " << clock.elapsed() << " ms";
+        for (Watched& w : watched) {
+            w.client->socket.waitForReadyRead(100);
+            if (w.closedAt < 0 && w.client->socket.state() == QAbstractSocket::UnconnectedState)
+                w.closedAt = clock.elapsed();
+        }
+    }
+    const struct {
+        qint64 from, to;
+    } expected[] = {{1500, 4000}, {1500, 4000}, {2500, 5000}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(watched[i].name);
+        EXPECT_GE(watched[i].closedAt, expected[i].from);
+        EXPECT_LE(watched[i].closedAt, expected[i].to);
+    }
+    const QString log = server.output();
+    EXPECT_TRUE(log.contains(QStringLiteral("no session opened within 2 s")));
+    EXPECT_TRUE(log.contains(QStringLiteral("a request did not arrive whole within 2 s")));
+    EXPECT_TRUE(log.contains(QStringLiteral("idle for 3 s")));
+}
+
+TEST(ServerLimitsTest, AStatementLongerThanTheStatementTimeoutIsStopped)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start({QStringLiteral("--statement-timeout"), QStringLiteral("1")}));
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    QElapsedTimer clock;
+    clock.start();
+    const QString message = errorOf(*c, method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT pg_sleep(20)"))}));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("INIA operação excedeu o tempo limite de execução no servidor.FIM")))
+        << message.toStdString();
+    // The session goes on.
+    const auto a = c->call(method(QStringLiteral("EchoString"), {Value::text(QStringLiteral("ok"))}));
+    EXPECT_TRUE(a && a->ok);
+}
+
+// --- A client that leaves or does not read -----------------------------------------------
+
+TEST(ServerLimitsTest, AStatementStopsSoonAfterItsClientLeaves)
+{
+    TestServer& server = TestServer::shared();
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    const QString marker = QStringLiteral("sono_abandonado");
+    c->send(remote::frame(remote::encodeRequest(
+        method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT pg_sleep(60) AS %1").arg(marker))}))));
+    ASSERT_TRUE(waitFor([&] { return runningStatements(server, marker) == 1; }, 10000)) << "the statement never ran";
+    c->socket.abort();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(waitFor([&] { return runningStatements(server, marker) == 0; }, 5000))
+        << "the statement went on after its client left";
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(waitFor([&] { return server.output().contains(QStringLiteral("cancelling the statement it runs")); }, 3000));
+}
+
+TEST(ServerLimitsTest, AnUnreadLargeResultDoesNotPileUpInTheServersMemory)
+{
+    TestServer& server = TestServer::shared();
+    const qint64 pid = server.processId();
+    ASSERT_GT(pid, 0);
+    {
+        // Warm up: the session's thread and connection, and the allocator's arenas.
+        auto warm = openSession(server);
+        ASSERT_TRUE(warm);
+        ASSERT_TRUE(warm->call(method(QStringLiteral("fRetornaDataSet"),
+                                      {Value::text(QStringLiteral("SELECT repeat('x', 2000) FROM generate_series(1, 2000)"))})));
+    }
+    const qint64 before = residentBytes(pid);
+    ASSERT_GT(before, 0);
+
+    // About 400 MB of rows, of which the client reads nothing.
+    const QString marker = QStringLiteral("resultado_nao_lido");
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    c->send(remote::frame(remote::encodeRequest(method(
+        QStringLiteral("fRetornaDataSet"),
+        {Value::text(QStringLiteral("SELECT repeat('x', 2000) AS %1 FROM generate_series(1, 200000)").arg(marker))}))));
+    ASSERT_TRUE(waitFor([&] { return runningStatements(server, marker) == 1; }, 10000));
+    qint64 peak = 0;
+    for (int i = 0; i < 30; ++i) {
+        peak = qMax(peak, residentBytes(pid));
+        QThread::msleep(100);
+    }
+    EXPECT_LT(peak - before, 64 * kMB) << "the server held " << (peak - before) / kMB << " MB of the unread result";
+
+    // The client leaves: the statement ends and the server goes on.
+    c->socket.abort();
+    EXPECT_TRUE(waitFor([&] { return runningStatements(server, marker) == 0; }, 10000));
+    auto next = openSession(server);
+    ASSERT_TRUE(next);
+    const auto a = next->call(method(QStringLiteral("EchoString"), {Value::text(QStringLiteral("ok"))}));
+    EXPECT_TRUE(a && a->ok);
+}
+
+TEST(ServerLimitsTest, MemoryOfLargeRequestsIsGivenBackAfterwards)
+{
+    TestServer& server = TestServer::shared();
+    const qint64 pid = server.processId();
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    QThread::msleep(2500); // what an earlier test left is given back first
+    const qint64 before = residentBytes(pid);
+
+    // Large buffers (uploads) and a result read whole into many small blocks.
+    const QByteArray file(20 * kMB, 'z');
+    for (int i = 0; i < 3; ++i) {
+        const auto a = c->call(method(QStringLiteral("fUpLoadFileServer"),
+                                      {Value::text(QStringLiteral("Memoria")), Value::text(QStringLiteral("grande%1.bin").arg(i)),
+                                       Value::bytes(file)}));
+        ASSERT_TRUE(a && a->ok) << (a ? a->message.toStdString() : "no answer");
+    }
+    const auto whole = c->call(method(QStringLiteral("fRetornaCampo"),
+                                      {Value::text(QStringLiteral("SELECT repeat('x', 500) AS t FROM generate_series(1, 100000)")),
+                                       Value::text(QStringLiteral("t"))}));
+    ASSERT_TRUE(whole && whole->ok);
+    const qint64 loaded = residentBytes(pid);
+    EXPECT_TRUE(waitFor([&] { return residentBytes(pid) - before < 10 * kMB; }, 6000))
+        << "before " << before / kMB << " MB, loaded " << loaded / kMB << " MB, now " << residentBytes(pid) / kMB << " MB";
+}
+
+// --- The log ---------------------------------------------------------------------------
+
+TEST(ServerLimitsTest, ClientTextIsEscapedAndCappedInTheLog)
+{
+    TestServer& server = TestServer::shared();
+    RawClient c;
+    ASSERT_TRUE(c.connectPlain(server.host(), server.port()));
+    remote::Request hello = helloRequest(server.user(), server.password());
+    hello.params[3] = Value::text(QStringLiteral("PC\n2099-01-01 00:00:00.000 I forjado pelo computador"));
+    hello.params[5] = Value::text(QStringLiteral("ADMIN\r\x1b[31m"));
+    ASSERT_TRUE(c.call(hello));
+    errorOf(c, method(QStringLiteral("fX\n2099-01-01 00:00:00.000 I forjado pelo metodo")));
+    errorOf(c, method(QString(50000, u'M')));
+
+    ASSERT_TRUE(waitFor([&] { return server.output().contains(QStringLiteral("more characters")); }, 3000));
+    const QString log = server.output();
+    EXPECT_TRUE(log.contains(QStringLiteral("Computador=PC\\n2099-01-01 00:00:00.000 I forjado pelo computador")));
+    EXPECT_TRUE(log.contains(QStringLiteral("UsuarioLogado=ADMIN\\r\\x1b[31m")));
+    EXPECT_TRUE(log.contains(QStringLiteral("fX\\n2099-01-01")));
+    for (const QString& line : log.split(u'\n')) {
+        EXPECT_FALSE(line.startsWith(QStringLiteral("2099"))) << line.toStdString();
+        EXPECT_LT(line.size(), 3000) << line.left(100).toStdString();
+        EXPECT_FALSE(line.contains(QChar(0x1b)));
+    }
+}
+
+TEST(ServerLimitsTest, TheLogFileIsRotatedBySize)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start({QStringLiteral("--log-max-size"), QStringLiteral("1"), QStringLiteral("--log-keep"),
+                                  QStringLiteral("2")}));
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    // Each refused call logs a line of about 1.3 KB.
+    const QString name(5000, u'N');
+    for (int i = 0; i < 2600; ++i)
+        ASSERT_TRUE(c->call(method(name)));
+    const QDir data(server.dataDir());
+    EXPECT_TRUE(waitFor([&] { return data.exists(QStringLiteral("VemoServer.log.2")); }, 3000));
+    EXPECT_FALSE(data.exists(QStringLiteral("VemoServer.log.3")));
+    for (const char* file : {"VemoServer.log", "VemoServer.log.1", "VemoServer.log.2"}) {
+        SCOPED_TRACE(file);
+        const QFileInfo info(data.filePath(QString::fromLatin1(file)));
+        EXPECT_TRUE(info.exists());
+        EXPECT_LE(info.size(), kMB + 20 * 1024);
+    }
+}
+
+struct EscapeCase {
+    const char* name;
+    QString text;
+    QString logged;
+};
+
+class LogTextTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(LogTextTest, IsOneLineOfVisibleText)
+{
+    EXPECT_EQ(server::logText(GetParam().text, 20), GetParam().logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LogTextTest,
+    ::testing::Values(
+        EscapeCase{"plain_accented", QStringLiteral("São Paulo"), QStringLiteral("São Paulo")},
+        EscapeCase{"line_breaks", QStringLiteral("a\nb\r\nc"), QStringLiteral("a\\nb\\r\\nc")},
+        EscapeCase{"tab_and_backslash", QStringLiteral("a\t\\n"), QStringLiteral("a\\t\\\\n")},
+        EscapeCase{"terminal_escape_and_nul", QString::fromUtf8("\x1b[2J\0x", 6), QStringLiteral("\\x1b[2J\\x00x")},
+        EscapeCase{"unicode_separators_and_bidi", QStringLiteral("a\u2028b\u202Ec\u0085"),
+                   QStringLiteral("a\\u2028b\\u202ec\\x85")},
+        EscapeCase{"cut_at_the_limit", QString(25, u'x'), QString(20, u'x') + QStringLiteral("... (5 more characters)")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- File store and bound text -------------------------------------------------------------
+
+TEST(ServerLimitsTest, TheFileStoreRefusesLinkedFilesAndFolders)
+{
+    TestServer& server = TestServer::shared();
+    QTemporaryDir outside;
+    QFile secret(outside.filePath(QStringLiteral("segredo.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("segredo");
+    secret.close();
+    const QString store = server.dataDir() + QStringLiteral("/files");
+    ASSERT_TRUE(QDir().mkpath(store + QStringLiteral("/Documentos")));
+    ASSERT_TRUE(QFile::link(secret.fileName(), store + QStringLiteral("/Documentos/atalho.txt")));
+    ASSERT_TRUE(QFile::link(outside.path(), store + QStringLiteral("/Atalho")));
+
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    const struct {
+        const char* folder;
+        const char* file;
+    } links[] = {{"Documentos", "atalho.txt"}, {"Atalho", "segredo.txt"}};
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.folder);
+        const QList<Value> where{Value::text(QString::fromLatin1(l.folder)), Value::text(QString::fromLatin1(l.file))};
+        for (const char* name : {"fDownLoadFileServer", "fUpLoadFileServer", "fDelFileServer"}) {
+            QList<Value> params = where;
+            if (qstrcmp(name, "fUpLoadFileServer") == 0)
+                params << Value::bytes("substituido");
+            const QString message = errorOf(*c, method(QString::fromLatin1(name), params));
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Caminho inválido no repositório de arquivos: ")))
+                << name << ": " << message.toStdString();
+        }
+    }
+    ASSERT_TRUE(secret.open(QIODevice::ReadOnly));
+    EXPECT_EQ(secret.readAll(), QByteArray("segredo"));
+    EXPECT_TRUE(QFileInfo(store + QStringLiteral("/Documentos/atalho.txt")).isSymLink());
+}
+
+TEST(ServerLimitsTest, TextWithNulIsRefusedRatherThanCut)
+{
+    TestServer& server = TestServer::shared();
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    const QString nul(QChar(u'\0'));
+    const struct {
+        const char* name;
+        remote::Request request;
+        const char* message;
+    } cases[] = {
+        {"statement", method(QStringLiteral("fExecSQL"), {Value::text(QStringLiteral("SELECT 1") + nul + QStringLiteral("; DELETE FROM Nro_Seq"))}),
+         "O comando SQL contém o caractere nulo (NUL), que o banco de dados não aceita"},
+        {"bound value", method(QStringLiteral("fRetornaID"), {Value::text(QStringLiteral("1")), Value::text(QStringLiteral("Campo") + nul + QStringLiteral("Cortado"))}),
+         "O valor do parâmetro 2 contém o caractere nulo (NUL), que o banco de dados não aceita"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(errorOf(*c, k.request).toStdString(), k.message);
+    }
+    QSqlQuery q(server.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM Nro_Seq WHERE Campo LIKE 'Campo%'")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0) << "a cut value was written";
+}
+
+// A small file system filled up: uploads say so, and work again once there
+// is room. Needs the right to mount (root).
+TEST(FileStoreLimitsTest, FullDiskAndUploadLimitAreReportedAndRoomComesBack)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.path());
+    if (::mount("tmpfs", path.constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const auto unmount = qScopeGuard([&] { ::umount(path.constData()); });
+    server::FileStore store(dir.path());
+    store.setMaxUploadBytes(2 * kMB);
+
+    auto uploadError = [&](const char* name, qint64 size) {
+        try {
+            store.upload(QStringLiteral("Pasta"), QString::fromLatin1(name), QByteArray(size, 'd'));
+            return QString();
+        } catch (const DatabaseError& e) {
+            return e.message();
+        }
+    };
+    EXPECT_EQ(uploadError("limite.bin", 2 * kMB + 1),
+              QStringLiteral("O arquivo Pasta\\limite.bin excede o tamanho máximo de envio ao servidor (2 MB)"));
+    EXPECT_EQ(uploadError("a.bin", 2 * kMB - 100), QString());
+    EXPECT_EQ(uploadError("b.bin", 2 * kMB - 100), QStringLiteral("Espaço em disco insuficiente no servidor"));
+    ASSERT_TRUE(store.remove(QStringLiteral("Pasta"), QStringLiteral("a.bin")));
+    EXPECT_EQ(uploadError("b.bin", 2 * kMB - 100), QString());
+    EXPECT_EQ(store.download(QStringLiteral("Pasta"), QStringLiteral("b.bin")).size(), 2 * kMB - 100);
+}
+
+TEST(DbErrorsLimitsTest, FullDiskAndStatementTimeoutAreWordedForTheUser)
+{
+    const struct {
+        const char* name;
+        server::DbErrorInfo info;
+        const char* worded;
+    } cases[] = {
+        {"disk full", {QStringLiteral("53100"), QStringLiteral("could not extend file \"base/1/2\": No space left on device")},
+         "INIEspaço em disco insuficiente no servidor.FIM could not extend file \"base/1/2\": No space left on device"},
+        {"journal on a full disk ends the session",
+         {QStringLiteral("58030"), QStringLiteral("could not write to file \"pg_wal/x\": No space left on device"), {}, {}, {}, {}, true},
+         "INIEspaço em disco insuficiente no servidor.FIM could not write to file \"pg_wal/x\": No space left on device"},
+        {"statement timeout", {QStringLiteral("57014"), QStringLiteral("canceling statement due to statement timeout")},
+         "INIA operação excedeu o tempo limite de execução no servidor.FIM canceling statement due to statement timeout"},
+        {"cancelled otherwise", {QStringLiteral("57014"), QStringLiteral("canceling statement due to user request")},
+         "canceling statement due to user request"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(server::wordDatabaseError(k.info).toStdString(), k.worded);
+    }
+}
+
+// --- The embedded cluster --------------------------------------------------------------------
+
+QString clusterValue(const QString& dataDir, const char* key)
+{
+    return QSettings(dataDir + QStringLiteral("/cluster.ini"), QSettings::IniFormat).value(QLatin1String(key)).toString();
+}
+
+TEST(EmbeddedClusterSupervisionTest, AKilledPostgresIsStartedAgainAndTheSessionGoesOn)
+{
+    TestServer server;
+    server.setEmbeddedCluster(true);
+    ASSERT_NO_THROW(server.start());
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    const auto before = c->call(method(QStringLiteral("fDtaDB")));
+    ASSERT_TRUE(before && before->ok) << (before ? before->message.toStdString() : "no answer");
+
+    QFile pidFile(clusterValue(server.dataDir(), "Cluster/Root") + QStringLiteral("/data/postmaster.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << pidFile.fileName().toStdString();
+    const pid_t postmaster = pid_t(pidFile.readLine().trimmed().toLongLong());
+    pidFile.close();
+    ASSERT_GT(postmaster, 0);
+    ASSERT_EQ(::kill(postmaster, SIGKILL), 0);
+
+    EXPECT_TRUE(waitFor([&] { return server.output().contains(QStringLiteral("database cluster restarted")); }, 90000))
+        << server.output().toStdString();
+    EXPECT_TRUE(server.output().contains(QStringLiteral("the database cluster is not running; starting it again")));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const auto a = c->call(method(QStringLiteral("fDtaDB")));
+            return a && a->ok;
+        },
+        15000))
+        << "the session did not reach the database again";
+}
+
+// The embedded cluster on a small file system that fills up: the caller is
+// told, and the database serves again once there is room. Needs the right to
+// mount (root).
+TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackOnceThereIsRoom)
+{
+    QTemporaryDir disk;
+    const QByteArray path = QFile::encodeName(disk.path());
+    if (::mount("tmpfs", path.constData(), "tmpfs", 0, "size=160m,mode=0755") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const auto unmount = qScopeGuard([&] {
+        server::ServerSettings settings;
+        settings.dataDir = disk.path();
+        try {
+            server::EmbeddedCluster(settings).remove();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        ::umount2(path.constData(), MNT_DETACH);
+    });
+    TestServer server;
+    server.setEmbeddedCluster(true);
+    ASSERT_NO_THROW(server.start({QStringLiteral("--data"), disk.path()}));
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    auto exec = [&](const char* sql) {
+        const auto a = c->call(method(QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}));
+        return !a ? QStringLiteral("(no answer)") : a->ok ? QString() : a->message;
+    };
+    ASSERT_EQ(exec("CREATE TABLE antes (n int)"), QString());
+
+    // Everything but a few megabytes taken.
+    QFile filler(disk.filePath(QStringLiteral("enchimento")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(kMB, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - 8 * kMB)));
+
+    const QString full = exec("CREATE TABLE grande AS SELECT repeat('x', 1000) AS t FROM generate_series(1, 100000)");
+    EXPECT_TRUE(full.startsWith(QStringLiteral("INIEspaço em disco insuficiente no servidor.FIM"))) << full.toStdString();
+
+    ASSERT_TRUE(filler.remove());
+    EXPECT_TRUE(waitFor([&] { return exec("CREATE TABLE depois AS SELECT n FROM antes").isEmpty(); }, 120000))
+        << exec("SELECT 1").toStdString() << "\n" << server.output().toStdString();
+}
+
+// The socket folder of a cluster whose own path is too long: made under /tmp
+// with a random name, private, and a folder planted at its path is not used.
+TEST(EmbeddedClusterSupervisionTest, ALongPathGetsAPrivateSocketFolderThatCannotBePlanted)
+{
+    QTemporaryDir base;
+    // The postgres user (when run as root) must reach the data folder.
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    server::ServerSettings settings;
+    settings.dataDir = base.filePath(QString(70, u'd'));
+    ASSERT_TRUE(QDir().mkpath(settings.dataDir));
+    const uid_t owner = ::geteuid() == 0 ? ::getpwnam("postgres")->pw_uid : ::geteuid();
+    auto isPrivate = [owner](const QString& path) {
+        struct stat st = {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == owner
+            && (st.st_mode & 0777) == 0700;
+    };
+    const auto cleanup = qScopeGuard([&] {
+        try {
+            server::EmbeddedCluster(settings).remove();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    });
+
+    QString first;
+    {
+        server::EmbeddedCluster cluster(settings);
+        ASSERT_NO_THROW(cluster.init());
+        first = cluster.socketDir();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^/tmp/vemo-pg-[A-Za-z0-9]{6}$")).match(first).hasMatch())
+            << first.toStdString();
+        EXPECT_TRUE(isPrivate(first));
+        EXPECT_EQ(clusterValue(settings.dataDir, "Cluster/SocketDir"), first);
+    }
+    // Someone else's folder where the socket folder was.
+    ASSERT_TRUE(QDir(first).removeRecursively());
+    ASSERT_EQ(::mkdir(QFile::encodeName(first).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(first).constData(), 0777), 0);
+    const auto unplant = qScopeGuard([&] { QDir(first).removeRecursively(); });
+    {
+        server::EmbeddedCluster cluster(settings);
+        ASSERT_NO_THROW(cluster.start());
+        EXPECT_NE(cluster.socketDir(), first);
+        EXPECT_TRUE(isPrivate(cluster.socketDir()));
+        EXPECT_EQ(clusterValue(settings.dataDir, "Cluster/SocketDir"), cluster.socketDir());
+        EXPECT_TRUE(QFileInfo::exists(cluster.socketDir() + QStringLiteral("/.s.PGSQL.5432")));
+        EXPECT_FALSE(QFileInfo::exists(first + QStringLiteral("/.s.PGSQL.5432")));
+        ASSERT_NO_THROW(cluster.createDatabase(QStringLiteral("vemo")));
+    }
+}
+
+} // namespace
