@@ -1,6 +1,10 @@
 #include "Config.h"
 
+#include "UCadCBO.h"
+#include "UCadCNAE.h"
+#include "UCadEnq_Legais.h"
 #include "UCadEquipamentos.h"
+#include "UCamposCatalogos.h"
 #include "UCadPadrao.h"
 #include "UCadPadraoBasico.h"
 #include "UCadTec_Utilizadas.h"
@@ -20,6 +24,13 @@ void registraForms()
     RegistraForm<TFrmCadUni_Medida>();
     RegistraForm<TFrmCadTec_Utilizadas>();
     RegistraForm<TFrmCadEquipamentos>();
+    RegistraForm<TFrmCadCBO>();
+    RegistraForm<TFrmCadCNAE>();
+    RegistraForm<TFrmCadEnq_Legais>();
+    pRegistraCamposCID10();
+    pRegistraCamposCBO();
+    pRegistraCamposCNAE();
+    pRegistraCamposEnq_Legais();
 }
 
 } // namespace vemo::config

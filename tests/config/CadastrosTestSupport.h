@@ -5,11 +5,14 @@
 // workstation that saves through its own session.
 
 #include "core/UDM1.h"
+#include "core/UManutencao.h"
 #include "core/UtilTestSupport.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/remote/RemoteConnection.h"
 #include "platform/remote/RemoteProviderConnection.h"
 #include "platform/remote/RemoteSettings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/TestServer.h"
 
@@ -21,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
+#include <functional>
 #include <ostream>
 
 // Texts print as texts in the failures.
@@ -118,5 +124,27 @@ private:
     remote::RemoteConnection m_conexao;
     remote::RemoteProviderConnection m_provedores;
 };
+
+// Shows the form of a module for the action; fn sees it while it is shown
+// and may close it. A form left open is cancelled, its changes discarded.
+template <class F>
+void comForm(qint16 modulo, qint16 acao, const std::function<void(F&)>& fn, vemo::testing::MessageLog& log)
+{
+    bool visto = false;
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<F*>(d);
+        if (!f)
+            return int(mrCancel);
+        visto = true;
+        fn(*f);
+        if (f->isVisible()) {
+            log.answer(mbYes);
+            f->BtnCancelar->click();
+        }
+        return f->result();
+    });
+    Guard([&] { pManutencaoModulo(modulo, acao); });
+    EXPECT_TRUE(visto) << "the form of module " << modulo << " was not shown";
+}
 
 } // namespace vemo::test

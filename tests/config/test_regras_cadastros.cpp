@@ -41,28 +41,6 @@ const QString kPergunta = QStringLiteral(
     "Exitem informações sendo inseridas ou alteradas. Portanto, se você sair da tela sem pressionar "
     "\"Confirmar\", os dados digitados nesta tela serão perdidos. Deseja realmente sair?");
 
-// Shows the form of a module for the action; fn sees it while it is shown
-// and may close it. A form left open is cancelled, its changes discarded.
-template <class F>
-void comForm(qint16 modulo, qint16 acao, const std::function<void(F&)>& fn, vemo::testing::MessageLog& log)
-{
-    bool visto = false;
-    ModalScope modal([&](QDialog* d) {
-        auto* f = dynamic_cast<F*>(d);
-        if (!f)
-            return int(mrCancel);
-        visto = true;
-        fn(*f);
-        if (f->isVisible()) {
-            log.answer(mbYes);
-            f->BtnCancelar->click();
-        }
-        return f->result();
-    });
-    Guard([&] { pManutencaoModulo(modulo, acao); });
-    EXPECT_TRUE(visto) << "the form of module " << modulo << " was not shown";
-}
-
 QString texto(ClientDataSet* ds, const char* campo)
 {
     return ds->FieldByName(QString::fromLatin1(campo))->AsString();
