@@ -1,10 +1,14 @@
 #include "Config.h"
 
+#include "UCadCBO.h"
+#include "UCadCNAE.h"
 #include "UCadEPC.h"
 #include "UCadEPI.h"
 #include "UCadEPI_Fabricantes.h"
+#include "UCadEnq_Legais.h"
 #include "UCadEquipamentos.h"
 #include "UCadMed_Controle.h"
+#include "UCamposCatalogos.h"
 #include "UCadPadrao.h"
 #include "UCadPadraoBasico.h"
 #include "UCadTec_Utilizadas.h"
@@ -28,6 +32,13 @@ void registraForms()
     RegistraForm<TFrmCadEPI_Fabricantes>();
     RegistraForm<TFrmCadEPC>();
     RegistraForm<TFrmCadMed_Controle>();
+    RegistraForm<TFrmCadCBO>();
+    RegistraForm<TFrmCadCNAE>();
+    RegistraForm<TFrmCadEnq_Legais>();
+    pRegistraCamposCID10();
+    pRegistraCamposCBO();
+    pRegistraCamposCNAE();
+    pRegistraCamposEnq_Legais();
 }
 
 } // namespace vemo::config

@@ -275,6 +275,7 @@ void TFrmCadastro::pValidaUnicos()
 void TFrmCadastro::pConfirmar()
 {
     ClientDataSet* ds = Cadastro();
+    pAntesConfirmar();
     pPostaDetalhes();
     if (ds->IsEditing()) {
         pValidaCamposObrigatorios(ds);
@@ -300,7 +301,7 @@ void TFrmCadastro::pChaveDetalhes(int iChave)
 {
     for (qsizetype i = 0; i < m_detalhes.size(); ++i) {
         ClientDataSet* d = m_detalhes[i];
-        if (!d->Active() || d->IsEmpty())
+        if (m_chavesDetalhes[i].isEmpty() || !d->Active() || d->IsEmpty())
             continue;
         d->First();
         while (!d->Eof()) {

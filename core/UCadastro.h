@@ -126,6 +126,8 @@ protected:
     // connection: its rows take the key of a new record in sCampoChave at
     // the first save and are applied with the module row in one
     // transaction. bPergunta: the unsaved-changes question asks about it.
+    // An empty sCampoChave: the detail rows keep their own key (a row the
+    // record refers to rather than one of its own).
     void AdicionaDetalhe(ClientDataSet* Cds, const QString& sCampoChave, bool bPergunta = true);
     const QList<ClientDataSet*>& Detalhes() const { return m_detalhes; }
 
@@ -134,6 +136,8 @@ protected:
     virtual void pPreparaModulo() {}
     // The defaults of a new row (Status and ID_Usu_Cad are set already).
     virtual void pNovoRegistro() {}
+    // At Confirmar, before the pending detail rows are posted.
+    virtual void pAntesConfirmar() {}
     // After the show's common part, for new and existing rows alike.
     virtual void pRegistroMostrado() {}
     // The form's own checks at Confirmar (MsgBoxAbort refuses).

@@ -80,6 +80,10 @@ class TDMCNAEClient : public ServerProxy {
 public:
     explicit TDMCNAEClient(RemoteConnection* connection);
     bool SetSQLCNAE(qint16 iSQLDataSet, const QString& sSQL) { return call<bool>("SetSQLCNAE", iSQLDataSet, sSQL); }
+    // The CID-10 chapters linked to the activity's class, their intervals joined.
+    WirePacket fNTEP_CNAE(const QString& sCod_CNAE) { return call<WirePacket>("fNTEP_CNAE", sCod_CNAE); }
+    // The CIPA sizing of the activity's class: the thirteen bands and the one above.
+    WirePacket fCIPA_CNAE(const QString& sCod_CNAE) { return call<WirePacket>("fCIPA_CNAE", sCod_CNAE); }
 };
 
 class TDMCID10Client : public ServerProxy {
@@ -92,6 +96,8 @@ class TDMCBOClient : public ServerProxy {
 public:
     explicit TDMCBOClient(RemoteConnection* connection);
     bool SetSQLCBO(const QString& sSQL) { return call<bool>("SetSQLCBO", sSQL); }
+    // The family row of an occupation's code (masked or not).
+    WirePacket fFamilia_CBO(const QString& sCod_CBO) { return call<WirePacket>("fFamilia_CBO", sCod_CBO); }
 };
 
 class TDMProdutosClient : public ServerProxy {

@@ -194,9 +194,10 @@ void registerCatalogos(Registry& registry)
     cid10.beforeUpdateRow = recusaTudo;
     registry.addProvider(QStringLiteral("TDMCID10"), cid10);
 
-    registry.addProvider(QStringLiteral("TDMCBO"),
-                         tableProvider(QStringLiteral("DspCBO_Ocupacoes"), QStringLiteral("CBO_Ocupacoes"),
-                                       QStringLiteral("ID_CBO"), {3}));
+    ProviderDef cbo = tableProvider(QStringLiteral("DspCBO_Ocupacoes"), QStringLiteral("CBO_Ocupacoes"),
+                                    QStringLiteral("ID_CBO"), {3});
+    cbo.uniqueFields = {QStringLiteral("Cod_CBO")};
+    registry.addProvider(QStringLiteral("TDMCBO"), cbo);
     ProviderDef familia = tableProvider(QStringLiteral("DspCBO_Familia"), QStringLiteral("CBO_Familia"),
                                    QStringLiteral("Cod_Familia"));
     familia.beforeUpdateRow = recusaAlteracaoFamilia;
@@ -206,8 +207,9 @@ void registerCatalogos(Registry& registry)
     registry.addProvider(QStringLiteral("TDMFuncoes"),
                          tableProvider(QStringLiteral("DspFuncoes"), QStringLiteral("Funcoes"), QStringLiteral("ID_Funcao")));
 
-    registry.addProvider(QStringLiteral("TDMCNAE"),
-                         tableProvider(QStringLiteral("DspCNAE"), QStringLiteral("CNAE"), QStringLiteral("ID_CNAE"), {1}));
+    ProviderDef cnae = tableProvider(QStringLiteral("DspCNAE"), QStringLiteral("CNAE"), QStringLiteral("ID_CNAE"), {1});
+    cnae.uniqueFields = {QStringLiteral("Cod_CNAE")};
+    registry.addProvider(QStringLiteral("TDMCNAE"), cnae);
     registry.addMethod(QStringLiteral("TDMCNAE"), QStringLiteral("fNTEP_CNAE"), fNTEP_CNAE);
     registry.addMethod(QStringLiteral("TDMCNAE"), QStringLiteral("fCIPA_CNAE"), fCIPA_CNAE);
 

@@ -153,4 +153,5 @@ private:
     remote::RemoteProviderConnection m_provedores;
 };
 
+
 } // namespace vemo::test
