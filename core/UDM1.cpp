@@ -1,6 +1,7 @@
 #include "UDM1.h"
 
 #include "MainWindowState.h"
+#include "ULogin.h"
 #include "UPermissao.h"
 #include "UServerClasses.h"
 
@@ -348,6 +349,8 @@ TDM1::TDM1(QObject* parent) : QObject(parent)
 TDM1::~TDM1()
 {
     SetApplicationExceptionHandler(std::move(m_handlerAnterior));
+    // The program's end is the user's log-out.
+    pLogoutServidor();
     CloseServer();
     if (DM1 == this)
         DM1 = nullptr;

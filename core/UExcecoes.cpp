@@ -226,16 +226,24 @@ void TDM1::pReconectar()
     CloseServer();
     if (Confirma(QStringLiteral("Falha na conexão com o servidor. Deseja tentar conectar novamente?"))) {
         for (;;) {
+            bool sessaoEncerrada = false;
             {
                 CursorEspera cursor;
                 try {
                     SQLConn->Open();
                 } catch (...) {
-                    // The question below tells the user.
+                    // The server ended the user's login session: no retry
+                    // brings it back. Any other failure: the question below
+                    // tells the user.
+                    sessaoEncerrada = ExceptionMessage(std::current_exception()).contains(remote::kSessionEnded);
                 }
             }
             if (SQLConn->Connected())
                 break;
+            if (sessaoEncerrada) {
+                MsgBox(remote::kSessionEnded);
+                break;
+            }
             if (!Confirma(QStringLiteral("Falha na conexão com o servidor do prestador ") + SQLConn->HostName() + u':'
                           + QString::number(SQLConn->Port()) + QStringLiteral(". Deseja tentar conectar novamente?")))
                 break;

@@ -83,6 +83,16 @@ const ProviderDef* Registry::findProvider(const QString& className, const QStrin
     return nullptr;
 }
 
+void Registry::allowBeforeLogin(const QString& className, const QString& method)
+{
+    m_beforeLogin.insert((className + u'.' + method).toLower());
+}
+
+bool Registry::allowedBeforeLogin(const QString& className, const QString& method) const
+{
+    return m_beforeLogin.contains((className + u'.' + method).toLower());
+}
+
 QStringList Registry::classNames() const
 {
     QStringList names;

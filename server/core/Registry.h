@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@
 namespace vemo::server {
 
 class Session;
+struct SessionUser;
 
 // A server method: parameters by position in, out parameters then the
 // result back. Raise vemo::DatabaseError (or any vemo::Exception) with the
@@ -44,6 +46,13 @@ using BeforeUpdateRow = std::function<void(Session&, const QVariant& ownerData, 
 // the owner data carries run here).
 using AfterApply = std::function<void(Session&, const QVariant& ownerData, const Delta& delta)>;
 
+// A module dataset of the program that a provider serves: the menu group and
+// the module id its rights check takes (the dataset's Tag).
+struct ProviderModule {
+    int menu = 0;
+    int module = 0;
+};
+
 struct ProviderDef {
     QString name;            // DspClientes
     QString statement;       // the default statement, with :named parameters
@@ -54,6 +63,12 @@ struct ProviderDef {
     QStringList keyFields;   // identify a row for updates and deletes; empty: the table's primary key
     QStringList readOnlyFields; // travel to the client but are never written (joined columns)
     bool allowCommandText = true; // the client's command text replaces the statement
+    // The module datasets it serves: an apply's inserts, edits and deletes
+    // need the logged user's right to that operation on one of them (the
+    // program's rights check at module level, on the server). None: no check
+    // (the program checks none either).
+    QList<ProviderModule> modules;
+    bool insertBySupervisorOnly = false; // inserts only by a supervisor
     BeforeUpdateRow beforeUpdateRow;
     AfterApply afterApply;
 };
@@ -64,8 +79,25 @@ struct DataModuleDef {
     QHash<QString, MethodHandler> methods; // by method name (case-insensitive lookups)
 };
 
+// Takes a login session up again for a new connection from the token the
+// client presents (the Hello's connection property "Sessao"): the user, or
+// no user (id 0) when the token is unknown or expired or the user may no
+// longer log in. What it writes is committed either way.
+using SessionResumer = std::function<SessionUser(Session&, const QString& token)>;
+
 class Registry {
 public:
+    // Whether the classes need a logged user: every method but those allowed
+    // before the login, and every provider (the application server, the
+    // default); the release gateway logs no user in.
+    void setUserLoginRequired(bool required) { m_userLoginRequired = required; }
+    bool userLoginRequired() const { return m_userLoginRequired; }
+    // A method the client calls before a user logs in.
+    void allowBeforeLogin(const QString& className, const QString& method);
+    bool allowedBeforeLogin(const QString& className, const QString& method) const;
+    void setSessionResumer(SessionResumer resumer) { m_resumer = std::move(resumer); }
+    const SessionResumer& sessionResumer() const { return m_resumer; }
+
     // Adds a server class; a class added twice merges its methods and providers.
     void addClass(const DataModuleDef& def);
     void addMethod(const QString& className, const QString& method, MethodHandler handler);
@@ -79,6 +111,9 @@ public:
 
 private:
     QHash<QString, DataModuleDef> m_classes; // key: lower-case class name
+    bool m_userLoginRequired = true;
+    QSet<QString> m_beforeLogin;             // "class.method", lower case
+    SessionResumer m_resumer;
 };
 
 } // namespace vemo::server

@@ -17,26 +17,30 @@ ServerSession::ServerSession(int id, const ServerServices& services)
 
 ServerSession::~ServerSession()
 {
-    closeDatabase(m_db);
+    for (RoleConnection& c : m_connections)
+        closeDatabase(c.db);
 }
 
-QSqlDatabase& ServerSession::connection()
+QSqlDatabase& ServerSession::connection(DbRole role)
 {
-    if (!m_db.isOpen()) {
-        closeDatabase(m_db);
-        m_db = openDatabase(m_services.settings.database,
+    RoleConnection& c = m_connections[int(role)];
+    if (!c.db.isOpen()) {
+        closeDatabase(c.db);
+        c.transactionBegun = false;
+        c.db = openDatabase(m_services.settings.database.as(role),
                             uniqueConnectionName(QStringLiteral("vemo-session-%1").arg(m_id)));
     }
-    return m_db;
+    return c.db;
 }
 
-QSqlDatabase& ServerSession::database()
+QSqlDatabase& ServerSession::database(DbRole role)
 {
-    QSqlDatabase& db = connection();
-    if (m_inCall && !m_transactionBegun) {
+    QSqlDatabase& db = connection(role);
+    RoleConnection& c = m_connections[int(role)];
+    if (m_inCall && !c.transactionBegun) {
         if (!db.transaction())
             raiseDatabaseError(db, db.lastError());
-        m_transactionBegun = true;
+        c.transactionBegun = true;
     }
     return db;
 }
@@ -44,7 +48,8 @@ QSqlDatabase& ServerSession::database()
 void ServerSession::beginCall()
 {
     m_inCall = true;
-    m_transactionBegun = false;
+    for (RoleConnection& c : m_connections)
+        c.transactionBegun = false;
 }
 
 void ServerSession::commitCall()
@@ -52,23 +57,33 @@ void ServerSession::commitCall()
     if (!m_inCall)
         return;
     m_inCall = false;
-    if (!m_transactionBegun)
-        return;
-    m_transactionBegun = false;
-    if (!m_db.commit()) {
-        // A deferred constraint fails here: worded like any statement's error.
-        const QSqlError error = m_db.lastError();
-        m_db.rollback();
-        raiseDatabaseError(m_db, error);
+    for (RoleConnection& c : m_connections) {
+        if (!c.transactionBegun)
+            continue;
+        c.transactionBegun = false;
+        if (!c.db.commit()) {
+            // A deferred constraint fails here: worded like any statement's
+            // error. What is left uncommitted is rolled back.
+            const QSqlError error = c.db.lastError();
+            c.db.rollback();
+            QSqlDatabase failed = c.db;
+            endCall();
+            raiseDatabaseError(failed, error);
+        }
     }
 }
 
 void ServerSession::endCall()
 {
-    if (m_inCall && m_transactionBegun)
-        m_db.rollback();
+    for (RoleConnection& c : m_connections) {
+        if (c.transactionBegun)
+            c.db.rollback();
+        c.transactionBegun = false;
+    }
     m_inCall = false;
-    m_transactionBegun = false;
+    // The server's own role serves the odd login or log-out: its connection
+    // is not kept between calls.
+    closeDatabase(m_connections[int(DbRole::Server)].db);
 }
 
 FileStore& ServerSession::fileStore()

@@ -1,7 +1,8 @@
 #pragma once
 // One client session of VemoServer: its connection properties, its own
-// database connection (opened on first use, in the thread that serves the
-// session) and its provider statement overrides.
+// database connections (one per role, each opened on first use, in the
+// thread that serves the session), the user logged in and its provider
+// statement overrides.
 
 #include "ServerContext.h"
 #include "ServerSettings.h"
@@ -19,6 +20,7 @@ struct ServerServices {
     ServerSettings settings;      // database: where sessions connect
     const Registry* registry = nullptr;
     FileStore* fileStore = nullptr;
+    LoginThrottle* loginThrottle = nullptr;
 };
 
 class ServerSession final : public Session {
@@ -30,8 +32,13 @@ public:
 
     int id() const override { return m_id; }
     const SessionProperties& properties() const override { return m_properties; }
-    QSqlDatabase& database() override;
-    QSqlDatabase& connection() override;
+    QSqlDatabase& database(DbRole role = DbRole::Client) override;
+    QSqlDatabase& connection(DbRole role = DbRole::Client) override;
+    const SessionUser& user() const override { return m_user; }
+    void setUser(const SessionUser& user) override { m_user = user; }
+    QString peerAddress() const override { return m_peerAddress; }
+    void setPeerAddress(const QString& address) { m_peerAddress = address; }
+    LoginThrottle* loginThrottle() override { return m_services.loginThrottle; }
     QHash<QString, QString>& providerStatements() override { return m_statements; }
     const ServerSettings& settings() const override { return m_services.settings; }
     FileStore& fileStore() override;
@@ -44,7 +51,8 @@ public:
     int takePacketPartCount() { return std::exchange(m_partsSent, 0); }
 
     // The unit of work of one call: begun by the call's first database()
-    // use, committed by commitCall, rolled back by endCall when still open.
+    // use, committed by commitCall, rolled back by endCall when still open;
+    // endCall also closes the Server role's connection.
     void beginCall();
     void commitCall();
     void endCall();
@@ -54,14 +62,22 @@ public:
     void open(const SessionProperties& properties);
 
 private:
+    // One connection per role, each opened on first use.
+    struct RoleConnection {
+        QSqlDatabase db;
+        bool transactionBegun = false;
+    };
+    static constexpr int kRoles = 3;
+
     int m_id;
     const ServerServices& m_services;
     SessionProperties m_properties;
-    QSqlDatabase m_db;
+    RoleConnection m_connections[kRoles];
     QHash<QString, QString> m_statements;
+    SessionUser m_user;
+    QString m_peerAddress;
     bool m_open = false;
     bool m_inCall = false;
-    bool m_transactionBegun = false;
     std::function<void(QByteArrayView)> m_partWriter;
     int m_partsSent = 0;
 };

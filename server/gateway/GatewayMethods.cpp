@@ -70,12 +70,12 @@ Args fDownLoadFileServer(Session& s, const Args& args)
 
 Args fRetornaDataSet(Session& s, const Args& args)
 {
-    return {Value::packet(pgPacket(pgExecBatch(naGateway(s), argText(args, 0))))};
+    return {Value::packet(pgPacket(pgExecBatch(naGateway(s), argText(args, 0), DbRole::Client)))};
 }
 
 Args fExecSQL(Session& s, const Args& args)
 {
-    pgExecBatch(naGateway(s), argText(args, 0));
+    pgExecBatch(naGateway(s), argText(args, 0), DbRole::Client);
     return {Value::boolean(true)};
 }
 

@@ -15,14 +15,16 @@ using Args = QList<Value>;
 // asked to be reminded of, each from the day that is its notice before it on.
 Args fLembretes(Session& s, const Args& args)
 {
-    const PgResult r = pgExec(s.connection(), sqlLembretes(),
+    const PgResult r = pgExec(s.connection(DbRole::Reader), sqlLembretes(),
                               {argInt(args, 0), argInt(args, 1), argInt(args, 2)});
     return {Value::packet(pgPacket(r))};
 }
 
-ProviderDef provedor(const QString& name, const QString& table, const QString& key)
+ProviderDef provedor(const QString& name, const QString& table, const QString& key,
+                     const QList<ProviderModule>& modules = {})
 {
     ProviderDef p;
+    p.modules = modules;
     p.name = name;
     p.selectFrom = QStringLiteral("SELECT * FROM ") + table;
     p.statement = p.selectFrom + QStringLiteral(" WHERE %1 = :%1").arg(key);
@@ -62,7 +64,8 @@ QString sqlLembretes()
 void registerNucleo(Registry& registry)
 {
     registry.addProvider(QStringLiteral("TDMEmpresas"),
-                         provedor(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa")));
+                         provedor(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa"),
+                                  {{30, 200}}));
     registry.addProvider(QStringLiteral("TDMCadastros"),
                          provedor(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
                                   QStringLiteral("Cod_Municipio")));

@@ -19,10 +19,14 @@ const QString kColunas = QStringLiteral(
     " P.UF, P.ID_Regiao, P.Fone1, P.Fone2, P.Email, P.Site, P.NroDocto_Obrig, P.Status, P.Dta_Cad, P.Hora_Cad,"
     " P.ID_Usu_Cad");
 
-ProviderDef provedor(const QString& nome, const QString& selectFrom, const QStringList& somenteLeitura = {})
+// menu, modulo: the module dataset of the program it serves (its rights are
+// checked before an apply).
+ProviderDef provedor(const QString& nome, int menu, int modulo, const QString& selectFrom,
+                     const QStringList& somenteLeitura = {})
 {
     ProviderDef p;
     p.name = nome;
+    p.modules = {{menu, modulo}};
     p.selectFrom = selectFrom;
     p.statement = selectFrom + QStringLiteral(" WHERE P.ID_Pessoa = :ID_Pessoa");
     p.updateTable = QStringLiteral("Pessoas");
@@ -34,7 +38,7 @@ ProviderDef provedor(const QString& nome, const QString& selectFrom, const QStri
 Args fPesq_UsuarioCPF(Session& s, const Args& args)
 {
     const QString cpf = argText(args, 0);
-    const PgResult r = pgExec(s.connection(),
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
                               QStringLiteral("SELECT ") + kColunas
                                   + QStringLiteral(", CFG.Usuario AS Usuario_Login FROM Pessoas P"
                                                    " LEFT JOIN Usu_Cfg CFG ON CFG.ID_Usuario = P.ID_Pessoa"
@@ -51,7 +55,7 @@ void registerPessoas(Registry& registry)
     const QString pessoas = QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM Pessoas P");
     registry.addProvider(
         QStringLiteral("TDMClientes"),
-        provedor(QStringLiteral("DspClientes"),
+        provedor(QStringLiteral("DspClientes"), 1, 24,
                  QStringLiteral("SELECT ") + kColunas
                      + QStringLiteral(", CAd.Atendimento, CAd.Bloqueado, CC.Status AS Status_CC FROM Pessoas P"
                                       " LEFT JOIN Cli_AD CAd ON CAd.ID_Cliente = P.ID_Pessoa"
@@ -60,13 +64,16 @@ void registerPessoas(Registry& registry)
     const struct {
         const char* classe;
         const char* provedor;
+        int menu;
+        int modulo;
     } simples[] = {
-        {"TDMFornecedores", "DspFornecedores"}, {"TDMParceiros", "DspParceiros"},
-        {"TDMProspects", "DspProspects"},       {"TDMContatos", "DspContatos"},
-        {"TDMProfissionais", "DspProfissionais"},
+        {"TDMFornecedores", "DspFornecedores", 1, 18}, {"TDMParceiros", "DspParceiros", 1, 19},
+        {"TDMProspects", "DspProspects", 3, 40},       {"TDMContatos", "DspContatos", 1, 116},
+        {"TDMProfissionais", "DspProfissionais", 1, 117},
     };
     for (const auto& m : simples)
-        registry.addProvider(QString::fromLatin1(m.classe), provedor(QString::fromLatin1(m.provedor), pessoas));
+        registry.addProvider(QString::fromLatin1(m.classe),
+                             provedor(QString::fromLatin1(m.provedor), m.menu, m.modulo, pessoas));
     registry.addMethod(QStringLiteral("TDMUsuarios"), QStringLiteral("fPesq_UsuarioCPF"), fPesq_UsuarioCPF);
 }
 

@@ -1,10 +1,15 @@
 #include "Login.h"
 
 #include "Senhas.h"
+#include "Sessoes.h"
 
+#include "server/core/DbErrors.h"
+#include "server/core/LoginThrottle.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+
+#include <cmath>
 
 namespace vemo::server {
 
@@ -40,41 +45,103 @@ QString origem(bool somenteUsuarios)
                             " LEFT JOIN Prof_Cfg PC ON PC.ID_Profissional = Cfg.ID_Usuario");
 }
 
-// The row of the user whose login and password match, or an empty packet
-// with the same fields. Every login that matches is tried (logins compare
-// without case or accents, so two rows may answer); an unknown login costs
-// one hash check all the same.
-QByteArray usuarioConferido(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
+// Refuses a try while the login or the address must still wait after wrong
+// passwords.
+void confereEspera(Session& s, const QString& sUsuario)
 {
-    const QString from = origem(login);
+    LoginThrottle* throttle = s.loginThrottle();
+    const qint64 espera = throttle ? throttle->waitFor(sUsuario, s.peerAddress()) : 0;
+    if (espera > 0)
+        raiseUserMessage(QStringLiteral("Muitas tentativas com senha inválida. Aguarde %1 segundo(s) e tente novamente.")
+                             .arg(qint64(std::ceil(double(espera) / 1000.0))));
+}
+
+struct Conferido {
+    QVariant id;       // the user whose password matched; invalid: none
+    int tipo = 0;
+    QString login;
+    bool podeEntrar = false;
+};
+
+// The user whose login and password match. Every login that matches is tried
+// (logins compare without case or accents, so two rows may answer); an
+// unknown login costs one hash check all the same. The hashes are read as the
+// server's role, which alone reaches them.
+Conferido confere(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
+{
+    confereEspera(s, sUsuario);
     const PgResult candidatos = pgExec(
-        s.connection(),
-        QStringLiteral("SELECT Cfg.ID_Usuario, Cfg.Senha_Hash") + from
-            + QStringLiteral(" WHERE unaccent(lower(rtrim(Cfg.Usuario))) = unaccent(lower(rtrim($1)))"
+        s.connection(DbRole::Server),
+        QStringLiteral("SELECT Cfg.ID_Usuario, US.Senha_Hash, P.Usuario, Cfg.Usuario, ") + fPodeEntrar() + origem(login)
+            + QStringLiteral(" INNER JOIN Usu_Senhas US ON US.ID_Usuario = Cfg.ID_Usuario"
+                             " WHERE unaccent(lower(rtrim(Cfg.Usuario))) = unaccent(lower(rtrim($1)))"
                              " ORDER BY Cfg.ID_Usuario"),
         {sUsuario});
-    QVariant conferido;
-    for (int row = 0; row < candidatos.rowCount() && !conferido.isValid(); ++row) {
-        if (!candidatos.isNull(row, 1) && fConfereSenha(sSenha, candidatos.text(row, 1)))
-            conferido = candidatos.value(row, 0);
+    Conferido c;
+    for (int row = 0; row < candidatos.rowCount() && !c.id.isValid(); ++row) {
+        if (!candidatos.isNull(row, 1) && fConfereSenha(sSenha, candidatos.text(row, 1))) {
+            c.id = candidatos.value(row, 0);
+            c.tipo = candidatos.value(row, 2).toInt();
+            c.login = candidatos.text(row, 3);
+            c.podeEntrar = candidatos.value(row, 4).toBool();
+        }
     }
     if (candidatos.rowCount() == 0)
         pConfereSenhaFicticia(sSenha);
-    // No match: the same statement for no id, so the client still gets the
-    // fields.
-    const PgResult linha = pgExec(s.connection(), colunas(login) + from + QStringLiteral(" WHERE Cfg.ID_Usuario = $1"),
-                                  {conferido.isValid() ? conferido : QVariant(-1)});
+    if (LoginThrottle* throttle = s.loginThrottle()) {
+        if (c.id.isValid())
+            throttle->succeeded(sUsuario);
+        else
+            throttle->failed(sUsuario, s.peerAddress());
+    }
+    return c;
+}
+
+// The user's row for the logged-user dataset, or an empty packet with the
+// same fields when no one matched.
+QByteArray linhaUsuario(Session& s, const Conferido& c, bool login)
+{
+    const PgResult linha = pgExec(s.connection(DbRole::Reader),
+                                  colunas(login) + origem(login) + QStringLiteral(" WHERE Cfg.ID_Usuario = $1"),
+                                  {c.id.isValid() ? c.id : QVariant(-1)});
     return pgPacket(linha);
 }
 
+// Out sSessao (the login session's token; empty when no one was logged in),
+// then the user's row. A new login on the connection ends the one before;
+// the user is logged in when the password matches and the account may log
+// in (the login window refuses the others with its messages).
 Args fLogin_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(usuarioConferido(s, argText(args, 0), argText(args, 1), true))};
+    const QString sUsuario = argText(args, 0);
+    pEncerraSessao(s);
+    const Conferido c = confere(s, sUsuario, argText(args, 1), true);
+    QString token;
+    if (c.id.isValid() && c.podeEntrar) {
+        token = fAbreSessao(s, c.id.toInt(), c.tipo, c.login);
+        qInfo().noquote() << QStringLiteral("session %1: user %2 (%3) logged in").arg(s.id()).arg(c.id.toInt()).arg(c.login);
+    }
+    return {Value::text(token), Value::packet(linhaUsuario(s, c, true))};
 }
 
 Args fConfir_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(usuarioConferido(s, argText(args, 0), argText(args, 1), false))};
+    return {Value::packet(linhaUsuario(s, confere(s, argText(args, 0), argText(args, 1), false), false))};
+}
+
+Args fLogout_Usuario(Session& s, const Args&)
+{
+    pEncerraSessao(s);
+    return {Value::boolean(true)};
+}
+
+// The provider companies the login window offers.
+Args fEmpresas_Login(Session& s, const Args&)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT ID_Pessoa AS ID_Empresa, Nome || ' (' || Fantasia || ')' AS Nome"
+                                             " FROM Pessoas WHERE Empresa = 1 ORDER BY Nome"));
+    return {Value::packet(pgPacket(r))};
 }
 
 } // namespace
@@ -86,6 +153,8 @@ void registerUsuarios(Registry& registry)
     def.methods = {
         {QStringLiteral("fLogin_Usuario"), fLogin_Usuario},
         {QStringLiteral("fConfir_Usuario"), fConfir_Usuario},
+        {QStringLiteral("fLogout_Usuario"), fLogout_Usuario},
+        {QStringLiteral("fEmpresas_Login"), fEmpresas_Login},
     };
 
     // The users module dataset: the person row of each user, with the login
@@ -98,6 +167,8 @@ void registerUsuarios(Registry& registry)
     usuarios.updateTable = QStringLiteral("Pessoas");
     usuarios.keyFields = {QStringLiteral("ID_Pessoa")};
     usuarios.readOnlyFields = {QStringLiteral("Usuario_Login")};
+    usuarios.modules = {{30, 201}};
+    usuarios.insertBySupervisorOnly = true;
     def.providers << usuarios;
 
     ProviderDef perfis;
@@ -105,9 +176,15 @@ void registerUsuarios(Registry& registry)
     perfis.selectFrom = QStringLiteral("SELECT * FROM Vemo_Perfis");
     perfis.statement = perfis.selectFrom + QStringLiteral(" WHERE ID_Perfil = :ID_Perfil");
     perfis.updateTable = QStringLiteral("Vemo_Perfis");
+    perfis.modules = {{30, 202}};
+    perfis.insertBySupervisorOnly = true;
     def.providers << perfis;
 
     registry.addClass(def);
+    // What the login window calls before a user is logged in.
+    for (const char* m : {"fLogin_Usuario", "fLogout_Usuario", "fEmpresas_Login"})
+        registry.allowBeforeLogin(def.className, QString::fromLatin1(m));
+    registry.setSessionResumer(fRetomaSessao);
 }
 
 } // namespace vemo::server
