@@ -76,6 +76,13 @@ struct Environment {
              "(g * 13.37)::numeric(15,4), (g % 3)::smallint, 1, CASE WHEN g % 5 = 0 THEN NULL ELSE 'Observação ' || g END "
              "FROM generate_series(1, 10000) g");
         exec("ANALYZE bench_pessoas");
+        // A user to log in (the password "bench123" as the server stores it).
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (900, 'Bench', 2, 0) ON CONFLICT DO NOTHING");
+        exec("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (900, 'bench') ON CONFLICT DO NOTHING");
+        exec("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (900, "
+             "'$argon2id$v=19$m=19456,t=2,p=1$4B6SLmfSNLOXmvmldwoHyQ$/LnuzUUUqGiDW4V0r6Nd0FkxoSUGec7VrYBGY4w4xIQ') "
+             "ON CONFLICT DO NOTHING");
+        exec("INSERT INTO Usu_Ad (ID_Usuario) VALUES (900) ON CONFLICT DO NOTHING");
 
         // The port comes on stdout as "listening on PORT"; the log goes to stderr.
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -90,6 +97,17 @@ struct Environment {
             if (line.startsWith("listening on "))
                 port = quint16(line.mid(13).toUInt());
         }
+        // The client's statements read as the reading role (the server's start
+        // left the table, which its list does not know, to the owner).
+        exec("GRANT SELECT ON bench_pessoas TO vemo_reader");
+        // Every connection opened from here on belongs to the logged user.
+        auto c = connect();
+        const QList<remote::Value> r = c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                                               {remote::Value::text(QStringLiteral("bench")),
+                                                remote::Value::text(QStringLiteral("bench123"))});
+        if (r.value(0).toText().isEmpty())
+            throw std::runtime_error("the bench user was not logged in");
+        c->SetSessionToken(r.value(0).toText());
     }
 
     ~Environment()
