@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     tuneMemoryAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VemoQ5"));
+    InstallTranslations();
 
     if (!fIniciaInstanciaUnica(QStringLiteral("VemoQ5"))) {
         MessageRequest aberto;

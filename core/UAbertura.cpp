@@ -27,6 +27,9 @@ QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto, const QRect
     return l;
 }
 
+// The height of the About box: the splash less the update status' room.
+constexpr int kAlturaSobre = 490;
+
 void sobe(QWidget* w)
 {
     w->move(w->x(), w->y() - 30);
@@ -51,24 +54,30 @@ TFrmAbertura::TFrmAbertura(QWidget* parent) : FormBase(parent)
                              QStringLiteral("Vemo® q5 - Vigilância Eletrônica em Medicina Operacional"),
                              QRect(40, 350, 600, 20));
     LbNome_Software->hide();
+    // The About box's version line stands under the picture's band; the
+    // lines below it move up into the room the update status leaves.
     LbVersao_Software = rotulo(this, "LbVersao_Software", QStringLiteral("Vemo® q5 Versão 3.6.2.0"),
-                               QRect(40, 410, 400, 20));
+                               QRect(40, 334, 600, 28));
+    QFont versao = LbVersao_Software->font();
+    versao.setPointSize(13);
+    versao.setBold(true);
+    LbVersao_Software->setFont(versao);
     LbVersao_Software->hide();
     LbNome_Empresa = rotulo(this, "LbNome_Empresa", QStringLiteral("Tessel™ Sistemas em Saúde e Segurança do Trabalho"),
-                            QRect(40, 440, 560, 20));
-    LbDireitos = rotulo(this, "LbDireitos", QStringLiteral("Todos os direitos reservados."), QRect(40, 462, 560, 20));
+                            QRect(40, 400, 600, 20));
+    LbDireitos = rotulo(this, "LbDireitos", QStringLiteral("Todos os direitos reservados."), QRect(40, 422, 600, 20));
     LbUpdate = rotulo(this, "LbUpdate", QStringLiteral("Verificando atualizações do seu Sistema. Aguarde..."),
-                      QRect(40, 488, 640, 20));
+                      QRect(40, 462, 640, 20));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(40, 512, 640, 12);
+    ProgressBar1->setGeometry(40, 488, 640, 12);
     ProgressBar1->setRange(0, 0); // marquee
     ProgressBar1->setTextVisible(false);
-    Image_vizidedaziz = rotulo(this, "Image_vizidedaziz", QString(), QRect(719, 466, 120, 48));
+    Image_vizidedaziz = rotulo(this, "Image_vizidedaziz", QString(), QRect(719, 462, 120, 48));
     Image_vizidedaziz->setScaledContents(true);
     BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setGeometry(759, 500, 80, 28);
+    BtnOk->setGeometry(620, 446, 80, 28);
     BtnOk->hide();
     connect(BtnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
 
@@ -90,6 +99,8 @@ void TFrmAbertura::FormShow()
                        static_cast<QWidget*>(LbUpdate), static_cast<QWidget*>(ProgressBar1),
                        static_cast<QWidget*>(Image_vizidedaziz)})
         sobe(w);
+    // Without the update status the box ends under its button.
+    setFixedSize(width(), kAlturaSobre);
 }
 
 bool TFrmAbertura::FormCloseQuery()

@@ -4,6 +4,7 @@
 #include "UFuncoes.h"
 #include "UServerClassesQRTN.h"
 
+#include "platform/remote/ReleaseSignature.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QBuffer>
@@ -81,13 +82,31 @@ QByteArray fLeBlocos(QIODevice& stream, qint64 iTamanho)
     return memoria;
 }
 
-void pInstalaArquivoRelease(const QByteArray& compactado, const QString& sAlvo, const QString& sHashSha256,
-                            const QDateTime& dDataHora, bool bExecutavel)
+QByteArray fChavePublicaRelease(const QString& sPastaPrograma)
+{
+    return release::LeChavePublica(sPastaPrograma + release::NomeChavePublica());
+}
+
+void pInstalaArquivoRelease(const QByteArray& compactado, const ArquivoRelease& arquivo, const QString& sAlvo,
+                            const QByteArray& chavePublica)
 {
     const QFileInfo alvo(sAlvo);
     const QString nome = alvo.fileName();
-    if (sHashSha256.trimmed().isEmpty())
+    const QString sHashSha256 = arquivo.Hash_SHA256.trimmed();
+    if (sHashSha256.isEmpty())
         throw Exception(QStringLiteral("O arquivo %1 foi recusado: a atualização não informou o seu resumo SHA-256.").arg(nome));
+    // The signature vouches for the digest, the name and the date: checked
+    // before anything is written.
+    if (arquivo.Assinatura.trimmed().isEmpty())
+        throw Exception(QStringLiteral("O arquivo %1 foi recusado: a atualização não traz a sua assinatura. "
+                                       "O arquivo anterior foi mantido.")
+                            .arg(nome));
+    if (!release::ConfereAssinatura(chavePublica, arquivo.Assinatura,
+                                    release::DeclaracaoArquivo(arquivo.Tipo, arquivo.ArquivoRemoto, arquivo.DataHora,
+                                                               sHashSha256)))
+        throw Exception(QStringLiteral("O arquivo %1 foi recusado: a sua assinatura não confere com a chave pública "
+                                       "das atualizações. O arquivo anterior foi mantido.")
+                            .arg(nome));
     if (!QDir().mkpath(alvo.absolutePath()))
         naoCria(sAlvo, QStringLiteral("A pasta não pôde ser criada."));
 
@@ -103,20 +122,20 @@ void pInstalaArquivoRelease(const QByteArray& compactado, const QString& sAlvo, 
         destino.cancelWriting();
         throw;
     }
-    if (QString::fromLatin1(hash.result().toHex()) != sHashSha256.trimmed().toLower()) {
+    if (QString::fromLatin1(hash.result().toHex()) != sHashSha256.toLower()) {
         destino.cancelWriting();
         throw Exception(QStringLiteral("O arquivo %1 foi recusado: o seu resumo SHA-256 não confere com o da atualização. "
                                        "O arquivo anterior foi mantido.")
                             .arg(nome));
     }
-    if (bExecutavel) {
+    if (arquivo.Tipo == release::tpAtualizador || arquivo.Tipo == release::tpPrograma) {
         destino.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                | QFileDevice::ExeOther);
     }
     if (!destino.commit())
         naoCria(sAlvo, destino.errorString());
-    const QDateTime local(dDataHora.date(), dDataHora.time(), Qt::LocalTime);
+    const QDateTime local(arquivo.DataHora.date(), arquivo.DataHora.time(), Qt::LocalTime);
     if (!fDefineDataHoraArq(sAlvo, local))
         naoCria(sAlvo, QStringLiteral("A data do arquivo não pôde ser definida."));
 }
@@ -130,14 +149,19 @@ bool fBaixaArquivoRelease(TServerMethodsClientQRTN& proxy, const ArquivoRelease&
                           const QString& sPastaPrograma)
 {
     try {
+        const QString alvo = QDir::cleanPath(sPastaPrograma + arquivo.CaminhoLocal);
+        QByteArray chave;
+        try {
+            chave = fChavePublicaRelease(sPastaPrograma);
+        } catch (const Exception& e) {
+            throw Exception(QStringLiteral("O arquivo %1 foi recusado. %2").arg(QFileInfo(alvo).fileName(), e.message()));
+        }
         qint64 FileSize = 0;
         QByteArray recebido = proxy.fDownLoadFileServer(arquivo.PastaRemota, arquivo.ArquivoRemoto, FileSize);
         QBuffer stream(&recebido);
         stream.open(QIODevice::ReadOnly);
         const QByteArray compactado = fLeBlocos(stream, FileSize);
-        const bool programa = arquivo.Tipo == release::tpAtualizador || arquivo.Tipo == release::tpPrograma;
-        pInstalaArquivoRelease(compactado, QDir::cleanPath(sPastaPrograma + arquivo.CaminhoLocal), arquivo.Hash_SHA256,
-                               arquivo.DataHora, programa);
+        pInstalaArquivoRelease(compactado, arquivo, alvo, chave);
         return true;
     } catch (const std::exception& e) {
         pMostraErroRelease(e);

@@ -2,13 +2,16 @@
 // Fetching and installing one release file from the release gateway, for the
 // main program's start-up and for the updater.
 //
-// The gateway sends the compressed file (a zlib stream) with its size. The
-// stream is read in blocks of 32768 bytes while full blocks come; the bytes
-// must add up to the size. The file is then inflated into a temporary file
-// in the target's folder while its SHA-256 digest is computed; only when the
-// digest equals the one the gateway's feed gave for the row is the temporary
-// file renamed over the target, which then gets the release date. Any
-// failure leaves the old target as it was.
+// Before anything is written, the feed row's signature is checked against the
+// publisher's public key (release-key.pub in the program folder,
+// ReleaseSignature.h): it covers the row's kind, name, date and SHA-256
+// digest. The gateway sends the compressed file (a zlib stream) with its
+// size. The stream is read in blocks of 32768 bytes while full blocks come;
+// the bytes must add up to the size. The file is then inflated into a
+// temporary file in the target's folder while its SHA-256 digest is computed;
+// only when the digest equals the signed one is the temporary file renamed
+// over the target, which then gets the release date. Any failure leaves the
+// old target as it was.
 
 #include "UReleaseCheck.h"
 
@@ -31,13 +34,18 @@ constexpr qint64 kBlocoRelease = 32768;
 // bytes read differ from iTamanho.
 QByteArray fLeBlocos(QIODevice& stream, qint64 iTamanho);
 
-// Inflates the zlib stream into sAlvo (its folder is created when missing),
-// checks the digest (hex, case ignored) and sets the file's modification time
-// to dDataHora (a wall-clock date-time). Programs (bExecutavel) are made
-// executable. Raises, leaving the old file in place, on a broken stream, a
-// digest that is missing or differs, or a file that cannot be written.
-void pInstalaArquivoRelease(const QByteArray& compactado, const QString& sAlvo, const QString& sHashSha256,
-                            const QDateTime& dDataHora, bool bExecutavel);
+// The publisher's public key that the programs in the folder (given with a
+// trailing separator) ship with. Raises when it is missing or not a key.
+QByteArray fChavePublicaRelease(const QString& sPastaPrograma);
+
+// Checks the row's signature with the public key, inflates the zlib stream
+// into sAlvo (its folder is created when missing), checks the digest (hex,
+// case ignored) and sets the file's modification time to the row's date (a
+// wall-clock date-time). Programs (kinds 2 and 3) are made executable. Raises,
+// leaving the old file in place, on a signature or digest that is missing or
+// does not match, a broken stream, or a file that cannot be written.
+void pInstalaArquivoRelease(const QByteArray& compactado, const ArquivoRelease& arquivo, const QString& sAlvo,
+                            const QByteArray& chavePublica);
 
 // The status text shown while a file is fetched: "Atualizando seu Sistema.
 // Aguarde...    " and the target's file name.

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -136,10 +137,12 @@ void pRedimensionaProporcional(int& iLargura, int& iAltura, int iAlturaAlvo, int
 
 void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, int iAltura)
 {
+    // The proportions are the source control's, whatever the size of the
+    // picture it holds: the picture is stretched to them.
     const QPixmap origem = figura(ImagemOrigem);
     int largura = 0;
     int altura = 0;
-    pRedimensionaProporcional(largura, altura, iAltura, iLargura, origem.height(), origem.width());
+    pRedimensionaProporcional(largura, altura, iAltura, iLargura, ImagemOrigem->height(), ImagemOrigem->width());
 
     ImagemDestino->setScaledContents(false);
     ImagemDestino->resize(iLargura, iAltura);
@@ -157,6 +160,18 @@ void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, in
 void pCopiaRichEdit(QTextEdit* RichOrigem, QTextEdit* RichDestino)
 {
     RtfToTextDocument(TextDocumentToRtf(*RichOrigem->document()), RichDestino->document());
+}
+
+void JustifyRichEdit(QTextEdit* RichEdit, bool bTodos)
+{
+    const QTextCursor selecao = RichEdit->textCursor();
+    QTextCursor cursor = selecao;
+    if (bTodos)
+        cursor.select(QTextCursor::Document);
+    QTextBlockFormat formato;
+    formato.setAlignment(Qt::AlignJustify);
+    cursor.mergeBlockFormat(formato);
+    RichEdit->setTextCursor(selecao);
 }
 
 bool pRichEditParaCampo(Field* Campo, QTextEdit* Rich)

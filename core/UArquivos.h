@@ -56,15 +56,20 @@ void pRedimensionaProporcional(int& iLargura, int& iAltura, int iAlturaAlvo, int
                                int iLarguraOrigem);
 
 // Draws the source picture into the target as a new iLargura x iAltura
-// picture (white where the source does not cover it): the source takes the
-// full height, keeps its proportions and is centred horizontally, so a
-// picture wider in proportion is cut at both sides. The target is sized to
+// picture (white where the source does not cover it): the picture, stretched
+// to the proportions of the source control (its width and height, not the
+// picture's), takes the full height and is centred horizontally, so a source
+// wider in proportion is cut at both sides. The target is sized to
 // iLargura x iAltura and does not scale its picture.
 void pAjustaImagem(QLabel* ImagemOrigem, QLabel* ImagemDestino, int iLargura, int iAltura);
 
 // Copies the formatted text of one rich edit into another, through its RTF
 // text: the target shows what the source's text saves as.
 void pCopiaRichEdit(QTextEdit* RichOrigem, QTextEdit* RichDestino);
+
+// Full justification for the selected paragraphs, or all with bTodos; the
+// selection is kept.
+void JustifyRichEdit(QTextEdit* RichEdit, bool bTodos);
 
 // Saves the rich edit's formatted text as RTF into the memo (or blob) field,
 // whose dataset must be in edit or insert. Returns true.

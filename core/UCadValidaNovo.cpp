@@ -191,7 +191,7 @@ void TFrmCadValidaNovo::GboxTipoPessoaClick()
         break;
     case tdCNPJ:
         LbNroDocto->setText(QStringLiteral("Número CNPJ"));
-        MaskEdNro_Docto->SetEditMask(QStringLiteral("99.999.999/9999-99;0; "));
+        MaskEdNro_Docto->SetEditMask(fMascaraCNPJ());
         break;
     default:
         LbNroDocto->setText(QStringLiteral("Número do CAEPF"));

@@ -143,7 +143,10 @@ const bool kRegistrados = [] {
 
 void RegistraCamposModulo(const QString& sDataSet, DefineCampos define)
 {
-    registro().insert(sDataSet.toLower(), std::move(define));
+    if (define)
+        registro().insert(sDataSet.toLower(), std::move(define));
+    else
+        registro().remove(sDataSet.toLower());
 }
 
 void pCamposModulo(ClientDataSet* Cds)

@@ -22,7 +22,8 @@ class ClientDataSet;
 using DefineCampos = std::function<void(ClientDataSet&)>;
 
 // Registers the field list of a dataset by its object name ("CdsClientes");
-// a name registered again replaces the earlier list.
+// a name registered again replaces the earlier list, and an empty function
+// takes the name's list away.
 void RegistraCamposModulo(const QString& sDataSet, DefineCampos define);
 // Gives the closed dataset its registered field list, once. An open dataset,
 // and a dataset without a registered list, are left as they are.

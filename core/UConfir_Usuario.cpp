@@ -40,15 +40,8 @@ TFrmConfir_Usuario::TFrmConfir_Usuario(QWidget* parent) : FormBase(parent)
     EdUsuario = new QLineEdit(this);
     EdUsuario->setObjectName(QStringLiteral("EdUsuario"));
     pConfiguraEdUsuario(EdUsuario);
-    EdSenha = new QLineEdit(this);
-    EdSenha->setObjectName(QStringLiteral("EdSenha"));
-    pConfiguraEdSenha(EdSenha);
-    BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    for (QPushButton* b : {BtnOk, BtnCancelar})
-        b->setAutoDefault(false);
+    EdSenha = fCriaEdSenha(this, QStringLiteral("EdSenha"));
+    pCriaBotoesOkCancela(this, BtnOk, BtnCancelar);
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(Image_vizidedaziz);

@@ -54,6 +54,7 @@ DadosConexao fLeArquivoConexao(const QString& sArquivo)
     d.ReleaseQ5 = campo(cds, "ReleaseQ5");
     d.HostPack = campo(cds, "HostPack");
     d.PortPack = campo(cds, "PortPack");
+    d.Pendentes = campo(cds, "Pendentes");
     return d;
 }
 

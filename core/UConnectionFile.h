@@ -6,11 +6,14 @@
 // read and written as text:
 //
 //   Host, Port   the release gateway                  (written by the installation)
-//   Contract     the provider's CNPJ, 14 digits       (set-up form; start-up before an update, kind 3)
+//   Contract     the provider's CNPJ, 14 characters   (set-up form; start-up before an update, kind 3)
 //   AppUpdate    the installation kind, 1 to 4        (start-up)
 //   ReleaseQ5    the release last installed           (updater)
 //   HostPack,    the application server that accepted (start-up; read by the packages)
 //   PortPack     the last connection
+//   Pendentes    packages of the release that failed to install and are  (updater, start-up)
+//                fetched again at the next start, "|" between them; the
+//                field is added only once a package is pending
 //
 // Reading is tolerant: a field the file lacks reads as empty, values are
 // trimmed. Writing loads the file into a client dataset with change logging
@@ -37,6 +40,7 @@ struct DadosConexao {
     QString ReleaseQ5;
     QString HostPack;
     QString PortPack;
+    QString Pendentes;
 };
 
 // Reads the file; raises DatabaseError when it cannot be read or is not a

@@ -9,6 +9,8 @@
 // value", "... floating point value" or "... time" (the application's
 // exception handler recognises these phrases).
 
+#include "core/rules/UValores.h"
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -44,15 +46,8 @@ QString fDiferencaHoras(const QString& sHora1, const QString& sHora2);
 
 // --- Numbers ------------------------------------------------------------------------
 
-// dValor rounded to iDecimais decimals, halves away from zero. The scaled
-// value is first read back from its text with 15 significant digits, which
-// drops the noise of the product (2.675 * 100 = 267.49999999999997 reads as
-// 267.5): 2.675 gives 2.68, -2.5 to 0 decimals gives -3.
-double fArredondar(double dValor, int iDecimais);
-
-// Body mass index: weight (kg) / height (m) squared; 0 when either is not
-// above 0.
-double fCalculaIMC(double dPeso, double dAltura);
+// Rounding (fArredondar) and the body mass index (fCalculaIMC) are rules of
+// the rules library (core/rules/UValores.h), reached through this header.
 
 // An amount typed or shown with the workstation's number settings
 // ("R$ 1.234,56"): thousands separators ('.'), the currency symbol ("R$")
@@ -124,7 +119,9 @@ QString fUsuarioLogado();
 // The computer's host name, up to 256 characters; empty when unreadable.
 QString fNomeComputador();
 // The first IPv4 address of the computer that is not a loopback address, as
-// "a.b.c.d"; empty when it has none.
+// "a.b.c.d", taken from its network interfaces that are up; empty when it has
+// none. Not the address of the host name: on Linux the host name commonly
+// resolves to 127.0.1.1, which tells the server nothing about the workstation.
 QString fRetornaIP();
 
 // --- Web pages on the release gateway ----------------------------------------------------------

@@ -198,9 +198,10 @@ public:
     // installation stops after the gateway connection until its contract
     // (MinhaConta1.Hint) is known, and continues from here.
     void pOpenServer_Creden() { OpenServer(); }
-    // Fills CdsTabela from the gateway with sSQL, or with its own CommandText
-    // when sSQL is empty; the gateway connection is closed afterwards.
-    void pRetornaDataSetServerqRTN(ClientDataSet* CdsTabela, const QString& sSQL);
+    // Fills CdsTabela with the gateway's provider record of a contract (no
+    // row when the gateway does not know it); the gateway connection is closed
+    // afterwards. The gateway runs no SQL a client sends.
+    void pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato);
     // Connects the gateway connection to sHost (its port as set), else to the
     // fallback host; neither: the database error "Servidor não conectado.".
     // The gateway credentials ([Gateway] User/Password of the settings file)

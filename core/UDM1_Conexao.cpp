@@ -108,6 +108,7 @@ void TDM1::OpenServer()
     const QString app = fPalavraApp(tipo);
 
     DecisaoInicio decisao;
+    QStringList pendentes; // packages that failed again
     {
         TServerMethodsClientQRTN proxy(SQLConnQRTN);
         try {
@@ -118,11 +119,14 @@ void TDM1::OpenServer()
             pTerminaAplicacao();
             Abort();
         }
-        decisao = fDecideInicio(fLinhasRelease(&feed), tipo, conexao.ReleaseQ5, fDatasNaPasta(pasta));
-        for (const QString& recusa : decisao.Recusados)
-            pMostraErroRelease(Exception(recusa));
-        for (const ArquivoRelease& a : decisao.Buscar)
-            pAtualizaArquivo(a, proxy);
+        decisao = fDecideInicio(fLinhasRelease(&feed), tipo, conexao.ReleaseQ5, fDatasNaPasta(pasta),
+                                fListaPendentes(conexao.Pendentes));
+        for (const LinhaRecusada& recusa : decisao.Recusados)
+            pMostraErroRelease(Exception(recusa.Mensagem));
+        for (const ArquivoRelease& a : decisao.Buscar) {
+            if (!pAtualizaArquivo(a, proxy) && fTipoPacote(a.Tipo))
+                pendentes << a.CaminhoLocal;
+        }
     }
     SQLConnQRTN->Close();
     // Compressed leftovers of earlier versions of the program.
@@ -168,9 +172,13 @@ void TDM1::OpenServer()
         pTerminaAplicacao();
         Abort();
     }
-    gravaConexao(arquivo, {{QStringLiteral("HostPack"), SQLConn->HostName()},
-                           {QStringLiteral("PortPack"), QString::number(SQLConn->Port())},
-                           {QStringLiteral("AppUpdate"), QString::number(tipo)}});
+    QList<QPair<QString, QString>> valores{{QStringLiteral("HostPack"), SQLConn->HostName()},
+                                           {QStringLiteral("PortPack"), QString::number(SQLConn->Port())},
+                                           {QStringLiteral("AppUpdate"), QString::number(tipo)}};
+    // The walk reached the packages: those that failed are still pending.
+    if (fTextoPendentes(pendentes) != conexao.Pendentes)
+        valores << qMakePair(QStringLiteral("Pendentes"), fTextoPendentes(pendentes));
+    gravaConexao(arquivo, valores);
 }
 
 bool TDM1::pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy)
@@ -179,14 +187,14 @@ bool TDM1::pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQ
     return fBaixaArquivoRelease(proxy, arquivo, mainWindowState().FrmPrincipal.Hint);
 }
 
-void TDM1::pRetornaDataSetServerqRTN(ClientDataSet* CdsTabela, const QString& sSQL)
+void TDM1::pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato)
 {
     aplicaCredenciaisGateway(SQLConnQRTN);
     SQLConnQRTN->Open();
     const auto fecha = qScopeGuard([this] { SQLConnQRTN->Close(); });
     CdsTabela->Close();
     TServerMethodsClientQRTN proxy(SQLConnQRTN);
-    CdsTabela->SetData(proxy.fRetornaDataSet(sSQL.isEmpty() ? CdsTabela->CommandText() : sSQL).decode());
+    CdsTabela->SetData(proxy.fDadosEmpresa(sContrato).decode());
 }
 
 } // namespace vemo

@@ -298,7 +298,7 @@ QString fColunaPesquisa(qint16 iModulo, const QString& sCampo)
     }
 }
 
-QString fCondicaoPesquisa(const QString& sColuna, const QString& sCampo, int iTipoPesquisa)
+QString fComparaPesquisa(const QString& sColuna, const QString& sParametro, int iTipoPesquisa)
 {
     QString operador;
     switch (iTipoPesquisa) {
@@ -313,7 +313,13 @@ QString fCondicaoPesquisa(const QString& sColuna, const QString& sCampo, int iTi
         return QString();
     }
     return QStringLiteral("unaccent(lower(CAST(%1 AS text)))").arg(sColuna) + operador
-           + QStringLiteral("unaccent(lower(:%1)) ORDER BY %1").arg(sCampo);
+           + QStringLiteral("unaccent(lower(:%1))").arg(sParametro);
+}
+
+QString fCondicaoPesquisa(const QString& sColuna, const QString& sCampo, int iTipoPesquisa)
+{
+    const QString comparacao = fComparaPesquisa(sColuna, sCampo, iTipoPesquisa);
+    return comparacao.isEmpty() ? comparacao : comparacao + QStringLiteral(" ORDER BY ") + sCampo;
 }
 
 QString fValorPesquisa(const QString& sTexto, int iTipoPesquisa)

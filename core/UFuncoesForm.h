@@ -118,9 +118,13 @@ void pLerSQL_Where(int& iPosicao, QString& sValor, const QString& sTexto);
 // The column that the search of field sCampo compares in module iModulo's
 // provider statement (the field name qualified by the statement's alias).
 QString fColunaPesquisa(qint16 iModulo, const QString& sCampo);
-// The search condition on a column, compared without regard to case and
-// accents, with the parameter named after the field and the ordering by the
-// field: "unaccent(lower(CAST(col AS text))) LIKE unaccent(lower(:campo))
+// The comparison of every search of the program and of its packages: the
+// column against the bound parameter, without regard to case and accents:
+// "unaccent(lower(CAST(col AS text))) LIKE unaccent(lower(:param))" for the
+// kinds 0 and 1, with " = " for kind 2; empty for any other kind.
+QString fComparaPesquisa(const QString& sColuna, const QString& sParametro, int iTipoPesquisa);
+// The search condition on a column (fComparaPesquisa), with the parameter
+// named after the field and the ordering by the field: "unaccent(lower(CAST(col AS text))) LIKE unaccent(lower(:campo))
 // ORDER BY campo" for the kinds 0 and 1, with " = " for kind 2; empty for any
 // other kind.
 QString fCondicaoPesquisa(const QString& sColuna, const QString& sCampo, int iTipoPesquisa);

@@ -50,6 +50,24 @@ QLabel* rotulo(const char* nome, const QString& texto, QWidget* pai)
     Abort();
 }
 
+// The layout of the login and of the password change: the picture on top,
+// a title when there is one, the fields, then the logo and the two buttons.
+void pMontaJanelaLogin(QWidget* Form, QLabel* Imagem, QLabel* Titulo, QLayout* Campos, QLabel* Logo, QPushButton* Ok,
+                       QPushButton* Cancela)
+{
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(Logo);
+    rodape->addStretch(1);
+    rodape->addWidget(Ok);
+    rodape->addWidget(Cancela);
+    auto* layout = new QVBoxLayout(Form);
+    layout->addWidget(Imagem);
+    if (Titulo)
+        layout->addWidget(Titulo);
+    layout->addLayout(Campos);
+    layout->addLayout(rodape);
+}
+
 QString campo(const ClientDataSet* cds, const char* nome)
 {
     return cds->FieldByName(QLatin1String(nome))->AsString();
@@ -87,6 +105,24 @@ void pConfiguraEdSenha(QLineEdit* Ed)
     Ed->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     SetHint(Ed, QStringLiteral("Digite sua senha ( até 8 Letras e Números) de acesso ao Vemo®"));
     SetShowHint(Ed, true);
+}
+
+void pCriaBotoesOkCancela(QWidget* Form, QPushButton*& BtnOk, QPushButton*& BtnCancelar)
+{
+    BtnOk = new QPushButton(QStringLiteral("&Ok"), Form);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnCancelar = new QPushButton(QStringLiteral("C&ancelar"), Form);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    for (QPushButton* b : {BtnOk, BtnCancelar})
+        b->setAutoDefault(false);
+}
+
+QLineEdit* fCriaEdSenha(QWidget* Form, const QString& sNome)
+{
+    auto* ed = new QLineEdit(Form);
+    ed->setObjectName(sNome);
+    pConfiguraEdSenha(ed);
+    return ed;
 }
 
 void pConfereDigitacao(QLineEdit* EdUsuario, QLineEdit* EdSenha)
@@ -148,17 +184,10 @@ TFrmLogin::TFrmLogin(QWidget* parent) : FormBase(parent)
     EdUsuario = new QLineEdit(this);
     EdUsuario->setObjectName(QStringLiteral("EdUsuario"));
     pConfiguraEdUsuario(EdUsuario);
-    EdSenha = new QLineEdit(this);
-    EdSenha->setObjectName(QStringLiteral("EdSenha"));
-    pConfiguraEdSenha(EdSenha);
+    EdSenha = fCriaEdSenha(this, QStringLiteral("EdSenha"));
     DBLkpCmbEmpConn = new QComboBox(this);
     DBLkpCmbEmpConn->setObjectName(QStringLiteral("DBLkpCmbEmpConn"));
-    BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnCancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    for (QPushButton* b : {BtnOk, BtnCancelar})
-        b->setAutoDefault(false);
+    pCriaBotoesOkCancela(this, BtnOk, BtnCancelar);
 
     LbSetup = rotulo("LbSetup", QStringLiteral("<a href=\"setup\">Setup</a>"), this);
     SetHint(LbSetup, QStringLiteral("Clique aqui para alterar a empresa do sistema"));
@@ -179,15 +208,7 @@ TFrmLogin::TFrmLogin(QWidget* parent) : FormBase(parent)
     campos->addWidget(DBLkpCmbEmpConn, 2, 1, 1, 2);
     campos->addWidget(LbEsqueciSenha, 3, 1);
     campos->setColumnStretch(1, 1);
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(Image_vizidedaziz);
-    rodape->addStretch(1);
-    rodape->addWidget(BtnOk);
-    rodape->addWidget(BtnCancelar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Image_Vemoq5_Entrada);
-    layout->addLayout(campos);
-    layout->addLayout(rodape);
+    pMontaJanelaLogin(this, Image_Vemoq5_Entrada, nullptr, campos, Image_vizidedaziz, BtnOk, BtnCancelar);
 
     ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(BtnOk); });
     ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { BtnOkClick(BtnCancelar); });
@@ -280,6 +301,12 @@ void TFrmLogin::pEntra()
         MsgBoxAbort(texto);
     }
 
+    if (campo(usu, "Deve_AltSenha") == QLatin1String("0")) {
+        TFrmAltera_Senha troca(EdUsuario->text(), EdSenha->text().trimmed(), this);
+        if (ShowModal(&troca) != mrOk)
+            Abort();
+    }
+
     mainWindowState().Empresa1.Caption = DBLkpCmbEmpConn->currentText().trimmed();
     pRetornaDataSetServer(DM1->CdsEmpConn,
                           DM1->CdsEmpConn->CommandText() + QStringLiteral(" WHERE E.ID_Pessoa = ") + QString::number(empresa));
@@ -329,6 +356,98 @@ void TFrmLogin::LbSetupClick()
     auto setup = std::make_unique<TFrmSetup_Empresa>(this);
     ShowModal(setup.get());
 }
+
+// --- TFrmAltera_Senha ---------------------------------------------------------------------
+
+TFrmAltera_Senha::TFrmAltera_Senha(const QString& sUsuario, const QString& sSenhaAtual, QWidget* parent)
+    : FormBase(parent), m_usuario(sUsuario), m_senhaAtual(sSenhaAtual)
+{
+    setObjectName(QStringLiteral("FrmAltera_Senha"));
+    SetCaption(QStringLiteral("Alterar Senha"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedWidth(420);
+
+    Image_Vemoq5_Entrada = rotulo("Image_Vemoq5_Entrada", QString(), this);
+    Image_Vemoq5_Entrada->setFixedHeight(90);
+    Image_Vemoq5_Entrada->setScaledContents(true);
+    Image_vizidedaziz = rotulo("Image_vizidedaziz", QString(), this);
+    Image_vizidedaziz->setFixedSize(100, 42);
+    Image_vizidedaziz->setScaledContents(true);
+    LbTitulo = rotulo("LbTitulo",
+                      QStringLiteral("Este é o seu primeiro acesso. Defina uma nova senha para o usuário %1.")
+                          .arg(sUsuario.trimmed()),
+                      this);
+    LbTitulo->setWordWrap(true);
+
+    EdNovaSenha = fCriaEdSenha(this, QStringLiteral("EdNovaSenha"));
+    EdConfirmaSenha = fCriaEdSenha(this, QStringLiteral("EdConfirmaSenha"));
+    pCriaBotoesOkCancela(this, BtnOk, BtnCancelar);
+
+    auto* campos = new QGridLayout;
+    campos->addWidget(new QLabel(QStringLiteral("Nova Senha"), this), 0, 0);
+    campos->addWidget(EdNovaSenha, 0, 1);
+    campos->addWidget(new QLabel(QStringLiteral("Confirma Nova Senha"), this), 1, 0);
+    campos->addWidget(EdConfirmaSenha, 1, 1);
+    campos->setColumnStretch(1, 1);
+    pMontaJanelaLogin(this, Image_Vemoq5_Entrada, LbTitulo, campos, Image_vizidedaziz, BtnOk, BtnCancelar);
+
+    ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(BtnOk); });
+    ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { BtnOkClick(BtnCancelar); });
+}
+
+void TFrmAltera_Senha::FormShow()
+{
+    LoadPNGImage(QStringLiteral("PngVemoq5_Entrada"), Image_Vemoq5_Entrada);
+    LoadPNGImage(QStringLiteral("Pngvizidedaziz"), Image_vizidedaziz);
+    EdNovaSenha->setFocus();
+}
+
+void TFrmAltera_Senha::BtnOkClick(QPushButton* Sender)
+{
+    if (Sender == BtnCancelar) {
+        done(mrCancel);
+        return;
+    }
+    const QString nova = EdNovaSenha->text();
+    if (nova.isEmpty()) {
+        EdNovaSenha->setFocus();
+        MsgBoxAbort(QStringLiteral("Obrigatório o preenchimento da nova senha."));
+    }
+    if (EdConfirmaSenha->text().isEmpty()) {
+        EdConfirmaSenha->setFocus();
+        MsgBoxAbort(QStringLiteral("Obrigatório confirmar a nova senha."));
+    }
+    if (EdConfirmaSenha->text() != nova) {
+        EdConfirmaSenha->setFocus();
+        MsgBoxAbort(QStringLiteral("A senha não foi confirmada corretamente. Certifique-se de que a senha coincide "
+                                   "exatamente com senha de confirmação."));
+    }
+    // The login trims what is typed: such a password could not be typed again.
+    if (nova != nova.trimmed()) {
+        EdNovaSenha->setFocus();
+        MsgBoxAbort(QStringLiteral("A senha não pode começar nem terminar com espaços."));
+    }
+    bool alterada = false;
+    {
+        CursorEspera cursor;
+        TDMUsuariosClient proxy(DM1->SQLConn);
+        alterada = proxy.fAltera_Senha(m_usuario, m_senhaAtual, nova);
+    }
+    if (!alterada)
+        MsgBoxAbort(QStringLiteral("Senha atual não confere."));
+    MsgBox(QStringLiteral("Nova senha definida com sucesso."));
+    done(mrOk);
+}
+
+void TFrmAltera_Senha::keyPressEvent(QKeyEvent* event)
+{
+    const bool tratada = fTeclaOkCancela(
+        event, [this] { BtnOkClick(BtnOk); }, [this] { BtnOkClick(BtnCancelar); });
+    if (!tratada)
+        FormBase::keyPressEvent(event);
+}
+
+// --- The main window's login ------------------------------------------------------------
 
 bool pLogin(ClientDataSet* CdsLemb_Vencimentos)
 {

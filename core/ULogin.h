@@ -12,7 +12,8 @@
 //   5    account kinds 3 (client company), 5 (accredited partner with login)
 //        and 6 (accountant) may not use this program;
 //   6-7  an expired or deactivated account (pConfereContaUsuario);
-//   8    the user must be enabled, and not blocked, for the company.
+//   8    the user must be enabled, and not blocked, for the company;
+//   9    a user who must change the password does it (TFrmAltera_Senha).
 // On success the logged user stays in TDM1::CdsUsuConn, the company in
 // TDM1::CdsEmpConn, and the window closes with OK; a refusal after step 4
 // logs the user out of the server again. Cancel ends the program. The
@@ -68,6 +69,39 @@ private:
     bool m_podeFechar = false;
 };
 
+// The change of password at the first login: a user whose Deve_AltSenha is
+// "0" (the installer's first supervisor, for one) chooses a new password
+// right after the login's checks pass, before the login ends. The window, in
+// the style of the login, asks the new password twice; the server checks the
+// login and current password again and stores the new one
+// (TDMUsuarios.fAltera_Senha). OK after the change; Cancel refuses the login
+// (the login window stays open, nobody logged).
+class TFrmAltera_Senha : public FormBase {
+    Q_OBJECT
+public:
+    // The login and the current password as the login checked them.
+    TFrmAltera_Senha(const QString& sUsuario, const QString& sSenhaAtual, QWidget* parent = nullptr);
+
+    QLabel* Image_Vemoq5_Entrada;
+    QLabel* Image_vizidedaziz;
+    QLabel* LbTitulo;
+    QLineEdit* EdNovaSenha;
+    QLineEdit* EdConfirmaSenha;
+    QPushButton* BtnOk;
+    QPushButton* BtnCancelar;
+
+    // Ok and Cancel share it; the button pressed decides.
+    void BtnOkClick(QPushButton* Sender);
+
+protected:
+    void FormShow() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_usuario;
+    QString m_senhaAtual;
+};
+
 // The expiry and deactivation checks of the login and of the user
 // confirmation, on a dataset holding the user's row: an account whose
 // password expires (Senha_Expira "0") past Dta_Expiracao at the server's
@@ -85,6 +119,12 @@ void pLogoutServidor();
 // 20 and 8 characters, their hints, the password shown as "*".
 void pConfiguraEdUsuario(QLineEdit* Ed);
 void pConfiguraEdSenha(QLineEdit* Ed);
+
+// The Ok ("&Ok") and Cancel ("C&ancelar") buttons of the login, the
+// confirmation and the password change (not default buttons: the forms
+// handle Enter), and a password box of theirs, by object name.
+void pCriaBotoesOkCancela(QWidget* Form, QPushButton*& BtnOk, QPushButton*& BtnCancelar);
+QLineEdit* fCriaEdSenha(QWidget* Form, const QString& sNome);
 
 // Refuses an empty login or password (trimmed), focusing the box, with the
 // login's messages and the silent abort.

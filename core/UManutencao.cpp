@@ -450,8 +450,10 @@ void pManutencaoModulo(qint16 iModulo, qint16 iAcao)
     const Modulo& m = *modulo;
     TDM1& dm = *DM1;
 
-    // The measures' kind is told to the form whatever the action.
+    // The measures' kind is told to the form whatever the action, once the
+    // dataset has its fields (a registered field list is given to it first).
     if (m.id == 12 || m.id == 13) {
+        pCamposModulo(dm.CdsMed_Controle);
         if (Field* f = dm.CdsMed_Controle->FindField(QStringLiteral("Tipo_Medida")))
             f->SetTag(m.id == 12 ? 0 : 1);
     }

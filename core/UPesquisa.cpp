@@ -259,18 +259,13 @@ void TFrmPesquisa::BtnPesquisaClick()
         // The view right, decided once per dialog. The first check of the
         // session fills the user's rights caches.
         fPermissao(0, qint16(ds->Tag()), 0, nivModulo, opConsultar, false, false);
+        // A module the user's module cache does not hold is refused, for a
+        // supervisor too and when the cache is empty.
         ClientDataSet* modulos = DM1->CdsUsu_Modulos;
-        const Field* tipo = DM1->CdsUsuConn->FindField(QStringLiteral("Tipo_Usuario"));
         bool permitido = false;
-        if (modulos->Active() && !modulos->IsEmpty()
-            && modulos->Locate(QStringLiteral("ID_Modulo"), ds->Tag())) {
+        if (modulos->Active() && !modulos->IsEmpty() && modulos->Locate(QStringLiteral("ID_Modulo"), ds->Tag()))
             permitido = fPermissao(qint16(modulos->FieldByName(QStringLiteral("ID_Menu"))->AsInteger()),
                                    qint16(ds->Tag()), 0, nivModulo, opConsultar, false, false);
-        } else {
-            // A user without any rights row reads every right as granted, and
-            // a supervisor may do everything.
-            permitido = !modulos->Active() || modulos->IsEmpty() || (tipo && tipo->AsInteger() == 1);
-        }
         SetTag(BtnPesquisa, permitido ? 0 : 1);
     }
     if (Tag(BtnPesquisa) != 0)

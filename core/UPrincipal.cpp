@@ -41,6 +41,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -130,6 +133,14 @@ QString fEnderecoPortal(int iPorta, const QString& sPagina)
     for (const QString& parte : {estado.Empresa1.Hint, estado.MinhaConta1.Hint, sPagina, fCodigoAcessoWeb()})
         chave << QString::fromLatin1(QUrl::toPercentEncoding(parte));
     return QStringLiteral("http://%1:%2/?key=%3").arg(estado.Ajuda1.Hint).arg(iPorta).arg(chave.join(u'.'));
+}
+
+// Opens a page in the user's browser; when no browser can be started the
+// user is told, with the page's address.
+void pAbreNavegador(const QString& sEndereco)
+{
+    if (!QDesktopServices::openUrl(QUrl(sEndereco)))
+        MsgBox(QStringLiteral("Não foi possível abrir o navegador de internet. Acesse o endereço:\n") + sEndereco);
 }
 
 } // namespace
@@ -250,18 +261,94 @@ int fIntervaloLembrete(const QString& sCfgLembrete, const QString& sUsuLembrete,
 
 namespace {
 
+// The entries of a module list are no wider than the list: a caption that
+// does not fit ends in an ellipsis.
+class ItemNaLargura : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize tamanho = QStyledItemDelegate::sizeHint(option, index);
+        if (const auto* lista = qobject_cast<const QAbstractItemView*>(parent()))
+            tamanho.setWidth(qMin(tamanho.width(), lista->viewport()->width()));
+        return tamanho;
+    }
+    // The width the caption needs whole.
+    int larguraInteira(const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        return QStyledItemDelegate::sizeHint(option, index).width();
+    }
+};
+
 // A module list as tall as its entries, so that the panel column scrolls
-// and not the list.
+// and not the list; as narrow as the column, its entries cut with an
+// ellipsis and their whole caption as their tooltip.
 class ListaModulos : public QListWidget {
 public:
-    using QListWidget::QListWidget;
+    ListaModulos() : m_item(new ItemNaLargura(this))
+    {
+        setItemDelegate(m_item);
+        setTextElideMode(Qt::ElideRight);
+        setResizeMode(QListView::Adjust);
+    }
 
     QSize sizeHint() const override
     {
         const int linha = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
         return QSize(QListWidget::sizeHint().width(), linha * count() + 2 * frameWidth());
     }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QListWidget::resizeEvent(event);
+        QStyleOptionViewItem opcao;
+        initViewItemOption(&opcao);
+        for (int i = 0; i < count(); ++i) {
+            QListWidgetItem* entrada = item(i);
+            const bool cortada = m_item->larguraInteira(opcao, indexFromItem(entrada)) > viewport()->width();
+            entrada->setToolTip(cortada ? entrada->text() : QString());
+        }
+    }
+
+private:
+    ItemNaLargura* m_item;
+};
+
+// The header of a category panel: as narrow as the column, its caption cut
+// with an ellipsis and whole in its tooltip.
+class CabecalhoPainel : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+    QSize minimumSizeHint() const override { return QSize(0, QToolButton::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter pintor(this);
+        QStyleOptionToolButton opcao;
+        initStyleOption(&opcao);
+        opcao.text = legendaVisivel();
+        pintor.drawComplexControl(QStyle::CC_ToolButton, opcao);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QToolButton::resizeEvent(event);
+        setToolTip(legendaVisivel() == text() ? QString() : text());
+    }
+
+private:
+    // The caption in the width the button leaves it (its width less what
+    // its size hint adds to the caption's).
+    QString legendaVisivel() const
+    {
+        const QFontMetrics medida = fontMetrics();
+        const int extra = sizeHint().width() - medida.horizontalAdvance(text());
+        return medida.elidedText(text(), Qt::ElideRight, width() - extra);
+    }
 };
 
 } // namespace
@@ -270,7 +357,7 @@ TCategoryPanel::TCategoryPanel(const QString& sCaption, const QString& sNome, QL
     : QWidget(parent), Lista(lista)
 {
     setObjectName(sNome);
-    Cabecalho = new QToolButton(this);
+    Cabecalho = new CabecalhoPainel(this);
     Cabecalho->setObjectName(sNome + QStringLiteral("_Cabecalho"));
     Cabecalho->setText(sCaption);
     Cabecalho->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -493,6 +580,7 @@ QWidget* TFrmPrincipal::criaCentro()
     LbPesquisa = rotulo(Panel_Pesquisa, "LbPesquisa", QStringLiteral("Digite o que você gostaria de pesquisar"));
     EdTextoPesquisa = new QLineEdit(Panel_Pesquisa);
     EdTextoPesquisa->setObjectName(QStringLiteral("EdTextoPesquisa"));
+    EdTextoPesquisa->setMinimumWidth(100);
     LbQtdeRegistros = rotulo(Panel_Pesquisa, "LbQtdeRegistros", QStringLiteral("0 Registro(s)"));
     LbQtdeRegistros->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LbQtdeRegistros->setMinimumWidth(90);
@@ -512,7 +600,10 @@ QWidget* TFrmPrincipal::criaCentro()
     barra->setVerticalSpacing(2);
     barra->addWidget(LbPesquisarPor, 0, 0);
     barra->addWidget(LbTipoPesquisa, 0, 1);
-    barra->addWidget(LbPesquisa, 0, 2);
+    // The caption over the search text may use the room over the buttons; it
+    // never widens the bar.
+    LbPesquisa->setSizePolicy(QSizePolicy::Ignored, LbPesquisa->sizePolicy().verticalPolicy());
+    barra->addWidget(LbPesquisa, 0, 2, 1, 5);
     barra->addWidget(CmbDisplayLabel, 1, 0);
     barra->addWidget(CmbTipoPesquisa, 1, 1);
     barra->addWidget(EdTextoPesquisa, 1, 2);
@@ -772,7 +863,7 @@ void TFrmPrincipal::pEntrada(const EntradaModulo& Entrada)
         break;
     case TipoEntrada::Relatorio:
         pPaginaInicial(true);
-        QDesktopServices::openUrl(QUrl(fEnderecoRelatorio(Entrada.modulo)));
+        pAbreNavegador(fEnderecoRelatorio(Entrada.modulo));
         break;
     case TipoEntrada::Pacote: {
         const QString parametros = texto(DM1->CdsEmpConn, "ID_Empresa") + u';' + texto(DM1->CdsUsuConn, "ID_Usuario")
@@ -829,13 +920,15 @@ void TFrmPrincipal::pNFe()
     pPaginaInicial(true);
     const ClientDataSet* empresa = DM1->CdsEmpConn;
     const QString municipio = texto(empresa, "Cod_Municipio").trimmed();
+    // The page and the package of the service invoices both work by the
+    // company's municipality.
+    if (municipio.isEmpty()) {
+        MsgBox(QStringLiteral("É obrigatório o preenchimento do código do município na empresa : ")
+               + texto(empresa, "Nome"));
+        return;
+    }
     if (texto(empresa, "App_NFe") == QLatin1String("0")) {
-        if (municipio.isEmpty()) {
-            MsgBox(QStringLiteral("É obrigatório o preenchimento do código do município na empresa : ")
-                   + texto(empresa, "Nome"));
-            return;
-        }
-        QDesktopServices::openUrl(QUrl(fEnderecoNFe()));
+        pAbreNavegador(fEnderecoNFe());
         return;
     }
     pExecutaPacote(QStringLiteral("tool_nfse_") + municipio + QStringLiteral(".bpl"), QStringLiteral("TFrmPrinc_NFe"),

@@ -8,66 +8,10 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vemo {
-
-namespace {
-
-struct Impressoras {
-    std::function<QStringList()> names;
-    std::function<QString()> defaultName;
-    QString current; // chosen by the user; empty: the default printer
-};
-
-Impressoras& impressoras()
-{
-    static Impressoras state;
-    return state;
-}
-
-QString defaultPrinterName()
-{
-    const auto& source = impressoras().defaultName;
-    return source ? source() : QPrinterInfo::defaultPrinterName();
-}
-
-} // namespace
-
-QStringList PrinterNames()
-{
-    const auto& source = impressoras().names;
-    return source ? source() : QPrinterInfo::availablePrinterNames();
-}
-
-int PrinterIndex()
-{
-    const QStringList names = PrinterNames();
-    const QString& current = impressoras().current;
-    if (!current.isEmpty() && names.contains(current))
-        return int(names.indexOf(current));
-    return int(names.indexOf(defaultPrinterName()));
-}
-
-void SetPrinterIndex(int index)
-{
-    const QStringList names = PrinterNames();
-    impressoras().current = index >= 0 && index < names.size() ? names.at(index) : QString();
-}
-
-QString CurrentPrinterName()
-{
-    const int index = PrinterIndex();
-    return index >= 0 ? PrinterNames().at(index) : QString();
-}
-
-void SetPrinterSource(std::function<QStringList()> names, std::function<QString()> defaultName)
-{
-    impressoras().names = std::move(names);
-    impressoras().defaultName = std::move(defaultName);
-}
 
 TFrmPrintSetup::TFrmPrintSetup(QWidget* parent) : FormBase(parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
-// The printer chooser, and the application's current printer that it sets.
+// The printer chooser, which sets the application's current printer
+// (platform/report/Printers.h): the printer that reports, the preview's print
+// and the packages' print modes use from then on.
 //
 // The opener creates the form, shows it through ShowModal, reads
 // CmbImpressoras->currentIndex() (an index into PrinterNames()) when the
@@ -7,34 +9,14 @@
 // application's current printer; Cancel gives mrCancel. With no printer
 // installed Confirm is disabled.
 
+#include "platform/report/Printers.h"
 #include "platform/ui/FormBase.h"
-
-#include <QStringList>
-
-#include <functional>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 
 namespace vemo {
-
-// --- The application's printers -------------------------------------------------------
-
-// The names of the installed printers, in the platform's order.
-QStringList PrinterNames();
-// The index in PrinterNames() of the application's current printer: the one
-// chosen last while it is still installed, else the system's default printer;
-// -1 when there is none.
-int PrinterIndex();
-// Makes PrinterNames()[index] the current printer (-1: the default printer).
-void SetPrinterIndex(int index);
-// The current printer's name; empty when there is none.
-QString CurrentPrinterName();
-// Replaces the source of the installed printers' names and of the default
-// one (for machines without a print system, tests); an empty function
-// brings the system's back.
-void SetPrinterSource(std::function<QStringList()> names, std::function<QString()> defaultName);
 
 // --- The chooser -----------------------------------------------------------------------
 

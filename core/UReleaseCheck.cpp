@@ -64,21 +64,25 @@ LinhaArquivo lerLinha(const LinhaRelease& r)
 
 // A file row of a kind from tipoMinimo to 6 with Update 0, read; a row
 // refused goes to the list of refusals. nullopt: the row is passed over.
-std::optional<LinhaArquivo> linhaDeArquivo(const LinhaRelease& r, int tipoMinimo, QStringList& recusados)
+std::optional<LinhaArquivo> linhaDeArquivo(const LinhaRelease& r, int tipoMinimo, QList<LinhaRecusada>& recusados)
 {
     if (r.Tipo_Registro < tipoMinimo || r.Tipo_Registro > tpPacoteCliente || r.Update != 0)
         return std::nullopt;
     LinhaArquivo a = lerLinha(r);
     if (!a.recusa.isEmpty()) {
-        recusados << a.recusa;
+        recusados << LinhaRecusada{r.Tipo_Registro, a.recusa};
         return std::nullopt;
     }
     return a;
 }
 
-// Whether the target is missing or older than the release date.
-bool desatualizado(const DataArquivoLocal& dataLocal, const QString& caminho, const QDateTime& data)
+// Whether the target is missing or older than the release date, or a
+// package still pending from an earlier walk.
+bool desatualizado(const DataArquivoLocal& dataLocal, const QString& caminho, const QDateTime& data, int tipo,
+                   const QStringList& pendentes)
 {
+    if (fTipoPacote(tipo) && pendentes.contains(caminho))
+        return true;
     const std::optional<QDateTime> local = dataLocal(caminho);
     return !local || *local < data;
 }
@@ -92,6 +96,7 @@ ArquivoRelease arquivo(const LinhaRelease& r, const LinhaArquivo& a, const QStri
     f.CaminhoLocal = CaminhoLocal(r.Tipo_Registro, a.nomeBase);
     f.DataHora = a.data;
     f.Hash_SHA256 = r.Hash_SHA256.trimmed();
+    f.Assinatura = r.Assinatura.trimmed();
     return f;
 }
 
@@ -112,6 +117,7 @@ QList<LinhaRelease> fLinhasRelease(ClientDataSet* cds)
         r.Update = inteiro(cds, "Update");
         r.ID_Cliente = texto(cds, "ID_Cliente");
         r.Hash_SHA256 = texto(cds, "Hash_SHA256");
+        r.Assinatura = texto(cds, "Assinatura");
         linhas << r;
         cds->Next();
     }
@@ -150,8 +156,23 @@ DataArquivoLocal fDatasNaPasta(const QString& sPastaPrograma)
     };
 }
 
+bool fTipoPacote(int tipo)
+{
+    return tipo == tpPacote || tipo == tpPacoteCliente;
+}
+
+QStringList fListaPendentes(const QString& sPendentes)
+{
+    return sPendentes.split(u'|', Qt::SkipEmptyParts);
+}
+
+QString fTextoPendentes(const QStringList& pendentes)
+{
+    return pendentes.join(u'|');
+}
+
 DecisaoInicio fDecideInicio(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QString& sReleaseQ5,
-                            const DataArquivoLocal& dataLocal)
+                            const DataArquivoLocal& dataLocal, const QStringList& pendentes)
 {
     DecisaoInicio d;
     d.NomeRelease = feed.isEmpty() ? QString() : NomeRelease(feed.first().Dsc_Release);
@@ -174,7 +195,7 @@ DecisaoInicio fDecideInicio(const QList<LinhaRelease>& feed, int iTipoInstalacao
             continue;
         const LinhaArquivo& a = *lida;
         const QString alvo = CaminhoLocal(r.Tipo_Registro, a.nomeBase);
-        const bool velho = desatualizado(dataLocal, alvo, a.data);
+        const bool velho = desatualizado(dataLocal, alvo, a.data, r.Tipo_Registro, pendentes);
         switch (r.Tipo_Registro) {
         case tpAtualizador:
         case tpPacote:
@@ -202,7 +223,8 @@ DecisaoInicio fDecideInicio(const QList<LinhaRelease>& feed, int iTipoInstalacao
 }
 
 DecisaoAtualizacao fDecideAtualizacao(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QString& sContrato,
-                                      const QString& sReleaseQ5, const DataArquivoLocal& dataLocal)
+                                      const QString& sReleaseQ5, const DataArquivoLocal& dataLocal,
+                                      const QStringList& pendentes)
 {
     DecisaoAtualizacao d;
     d.NomeRelease = feed.isEmpty() ? QString() : NomeRelease(feed.first().Dsc_Release);
@@ -219,7 +241,7 @@ DecisaoAtualizacao fDecideAtualizacao(const QList<LinhaRelease>& feed, int iTipo
             d.ProgramaIniciar = alvo;
         // Client packages are compared by date even when the release is forced.
         const bool forcar = d.Forcada && r.Tipo_Registro != tpPacoteCliente;
-        if (!forcar && !desatualizado(dataLocal, alvo, a.data))
+        if (!forcar && !desatualizado(dataLocal, alvo, a.data, r.Tipo_Registro, pendentes))
             continue;
         const QString pasta = PastaRemota(r.Tipo_Registro, iTipoInstalacao, pastaRelease, r.ID_Cliente.trimmed());
         if (pasta.isEmpty())

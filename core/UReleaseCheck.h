@@ -33,6 +33,7 @@ struct LinhaRelease {
     int Update = 0;
     QString ID_Cliente;
     QString Hash_SHA256; // hex digest of the inflated file (file rows)
+    QString Assinatura;  // the publisher's signature of the file (ReleaseSignature.h)
 };
 
 // The feed dataset's rows, in its current order. Fields the packet does not
@@ -60,6 +61,7 @@ struct ArquivoRelease {
     QString CaminhoLocal;  // target, relative to the program folder
     QDateTime DataHora;    // the release date the target gets
     QString Hash_SHA256;
+    QString Assinatura;
     bool EsperaAntes = false; // the updater waits before fetching it
 
     bool operator==(const ArquivoRelease&) const = default;
@@ -71,6 +73,22 @@ struct ServidorApp {
     bool operator==(const ServidorApp&) const = default;
 };
 
+// A feed row refused for its name or date, and the message shown for it.
+struct LinhaRecusada {
+    int Tipo = 0;
+    QString Mensagem;
+};
+
+// Whether a kind's files are packages: a package that failed to install does
+// not hold back the rest of the release, and is fetched again at the next
+// start (it is kept in the connection file's Pendentes until then).
+bool fTipoPacote(int tipo);
+
+// The packages still pending (targets relative to the program folder) as
+// the connection file keeps them, and back.
+QStringList fListaPendentes(const QString& sPendentes);
+QString fTextoPendentes(const QStringList& pendentes);
+
 // What the main program does with the feed.
 struct DecisaoInicio {
     QString NomeRelease;
@@ -78,13 +96,14 @@ struct DecisaoInicio {
     QList<ArquivoRelease> Buscar;       // fetched by the main program, in order
     QList<ServidorApp> Servidores;      // type-1 rows, tried in order
     QString ID_Cliente;                 // of the first type-1 row, trimmed
-    QStringList Recusados;              // messages for rows refused
+    QList<LinhaRecusada> Recusados;     // rows refused
 };
 
 // The main program's walk. iTipoInstalacao 3 compares sReleaseQ5 with the
-// release name: a difference makes the update necessary.
+// release name: a difference makes the update necessary. A package in
+// pendentes is fetched whatever its date.
 DecisaoInicio fDecideInicio(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QString& sReleaseQ5,
-                            const DataArquivoLocal& dataLocal);
+                            const DataArquivoLocal& dataLocal, const QStringList& pendentes = {});
 
 // What the updater does with the feed.
 struct DecisaoAtualizacao {
@@ -92,7 +111,7 @@ struct DecisaoAtualizacao {
     bool Forcada = false;             // kind 3 with another release installed
     QList<ArquivoRelease> Instalar;   // in order
     QString ProgramaIniciar;          // relative to the program folder; empty: none
-    QStringList Recusados;
+    QList<LinhaRecusada> Recusados;
 };
 
 // The contract of the maker's own test installation: the updater waits ten
@@ -100,7 +119,8 @@ struct DecisaoAtualizacao {
 extern const QString kContratoEsperaPrograma;
 
 DecisaoAtualizacao fDecideAtualizacao(const QList<LinhaRelease>& feed, int iTipoInstalacao, const QString& sContrato,
-                                      const QString& sReleaseQ5, const DataArquivoLocal& dataLocal);
+                                      const QString& sReleaseQ5, const DataArquivoLocal& dataLocal,
+                                      const QStringList& pendentes = {});
 
 // Tries the servers in order until one accepts; returns its index, or -1
 // when none did (tenta is then called once per server).

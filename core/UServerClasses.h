@@ -357,6 +357,12 @@ public:
     {
         return call<WirePacket>("fConfir_Usuario", sUsuario, sSenha);
     }
+    // A user's own password change: true when the login and the current
+    // password match and the new password was stored.
+    bool fAltera_Senha(const QString& sUsuario, const QString& sSenhaAtual, const QString& sNovaSenha)
+    {
+        return call<bool>("fAltera_Senha", sUsuario, sSenhaAtual, sNovaSenha);
+    }
 };
 
 class TDMFuncionariosClient : public ServerProxy {

@@ -1,6 +1,8 @@
 #pragma once
 // Proxy of the release gateway's server methods. The gateway's class is also
-// named TServerMethods; it is reached over TDM1::SQLConnQRTN.
+// named TServerMethods; it is reached over TDM1::SQLConnQRTN. The gateway
+// answers only fConexaoApp, fDownLoadFileServer and fDadosEmpresa; the other
+// methods of the class refuse there ("Método ... não encontrado").
 
 #include "platform/remote/ServerProxy.h"
 
@@ -28,9 +30,15 @@ public:
     {
         return call<remote::WirePacket>("fConexaoApp", iApp, sContract);
     }
+    // A file the session's feed named.
     QByteArray fDownLoadFileServer(const QString& sCaminho, const QString& sArquivo, qint64& FileSize)
     {
         return callOut<QByteArray>("fDownLoadFileServer", std::tie(FileSize), sCaminho, sArquivo);
+    }
+    // The provider record of a contract (the set-up form).
+    remote::WirePacket fDadosEmpresa(const QString& sContrato)
+    {
+        return call<remote::WirePacket>("fDadosEmpresa", sContrato);
     }
 };
 

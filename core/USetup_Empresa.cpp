@@ -53,19 +53,6 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const Q
 
 } // namespace
 
-QString TFrmSetup_Empresa::SQLBase()
-{
-    return QStringLiteral(
-        "SELECT P.ID_Pessoa AS ID_EMPRESA, P.Nome AS NOME_EMPRESA, P.Fantasia AS FANTASIA,"
-        " P.Nro_Docto AS NRO_DOCTO, P.IE_RG, P.CCM_NIT, P.Tipo_End, P.Endereco, P.End_Nro, P.Complemento,"
-        " P.Bairro, P.Cod_Municipio, M.Municipio, P.CEP, M.UF, P.Fone1, P.Email, P.Site"
-        " FROM PESSOAS P"
-        " INNER JOIN Cli_Ad CAd ON CAd.ID_Cliente = P.ID_Pessoa"
-        " LEFT JOIN Cli_Contratos CC ON CC.ID_Cliente = P.ID_Pessoa"
-        " LEFT JOIN MUNICIPIOS M ON M.Cod_Municipio = P.Cod_Municipio"
-        " WHERE P.Cliente = 1");
-}
-
 TFrmSetup_Empresa::TFrmSetup_Empresa(QWidget* parent) : FormBase(parent)
 {
     setObjectName(QStringLiteral("FrmSetup_Empresa"));
@@ -74,7 +61,6 @@ TFrmSetup_Empresa::TFrmSetup_Empresa(QWidget* parent) : FormBase(parent)
 
     CdsEmpresa = new ClientDataSet(this);
     CdsEmpresa->setObjectName(QStringLiteral("CdsEmpresa"));
-    CdsEmpresa->SetCommandText(SQLBase());
 
     LbTitulo = rotulo(this, "LbTitulo", QStringLiteral("Bem-vindo ao Vemo® q5 - Tessel™"), QRect(20, 16, 480, 24));
     QFont grande = LbTitulo->font();
@@ -89,7 +75,7 @@ TFrmSetup_Empresa::TFrmSetup_Empresa(QWidget* parent) : FormBase(parent)
     LbNroDocto = rotulo(this, "LbNroDocto", QStringLiteral("Informe o Número CNPJ"), QRect(20, 108, 200, 20));
     MaskEdNro_Docto = new MaskEdit(this);
     MaskEdNro_Docto->setObjectName(QStringLiteral("MaskEdNro_Docto"));
-    MaskEdNro_Docto->SetEditMask(QStringLiteral("99.999.999/9999-99;0; "));
+    MaskEdNro_Docto->SetEditMask(fMascaraCNPJ());
     MaskEdNro_Docto->setGeometry(20, 130, 180, 26);
     SetHint(MaskEdNro_Docto, QStringLiteral("Número do CNPJ da Prestadora de Serviços na Área de Medica e Segurança do Trabalho."));
     SetShowHint(MaskEdNro_Docto, true);
@@ -115,9 +101,9 @@ void TFrmSetup_Empresa::mostraEmpresa()
 void TFrmSetup_Empresa::FormShow()
 {
     const auto cursor = ampulheta();
-    // The installation's client id at the gateway, read as a number.
-    const int idCliente = mainWindowState().Empresa1.Hint.trimmed().toInt();
-    DM1->pRetornaDataSetServerqRTN(CdsEmpresa, SQLBase() + QStringLiteral(" AND P.ID_Pessoa = ") + QString::number(idCliente));
+    // The provider of the contract the start-up sent to the gateway (the
+    // gateway's client Empresa1.Hint stands for).
+    DM1->pRetornaEmpresaServerqRTN(CdsEmpresa, mainWindowState().MinhaConta1.Hint.trimmed());
     const QString cnpj = CdsEmpresa->FieldByName(QStringLiteral("NRO_DOCTO"))->AsString().trimmed();
     MaskEdNro_Docto->SetText(cnpj);
     SetHint(LbNroDocto, cnpj);
@@ -141,7 +127,7 @@ void TFrmSetup_Empresa::BtnVerificarDoctoClick()
         fValidaCNPJ(cnpj);
         {
             const auto cursor = ampulheta();
-            DM1->pRetornaDataSetServerqRTN(CdsEmpresa, SQLBase() + QStringLiteral(" AND P.Nro_Docto = ") + QuotedStr(cnpj));
+            DM1->pRetornaEmpresaServerqRTN(CdsEmpresa, cnpj);
         }
         if (CdsEmpresa->IsEmpty()) {
             MaskEdNro_Docto->setFocus();

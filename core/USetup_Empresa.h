@@ -1,7 +1,8 @@
 #pragma once
 // TFrmSetup_Empresa: changes the provider of the installation, by its CNPJ,
 // in the connection file. The provider's record comes from the release
-// gateway (TDM1::pRetornaDataSetServerqRTN).
+// gateway by contract (TDM1::pRetornaEmpresaServerqRTN): the installation's
+// own at show, the typed CNPJ's on verify.
 //
 // Two states, read from the caption of BtnVerificarDocto:
 //   "Alterar Empresa"  a provider is shown; the CNPJ box is locked and
@@ -37,9 +38,6 @@ public:
     QPushButton* BtnVerificarDocto;
     QPushButton* BtnOk;
     QPushButton* BtnCancelar;
-
-    // The provider query of the gateway, without its condition.
-    static QString SQLBase();
 
 protected:
     void FormShow() override;

@@ -159,7 +159,6 @@ int serve(QCoreApplication& app, ServerSettings s)
         // The application server and the release gateway both answer as
         // TServerMethods: each role has its registry, file store, credentials
         // and port (in the role "both" the gateway takes a second port).
-        const char* tlsNote = s.tlsEnabled() ? "(TLS and local plain TCP)" : "(local plain TCP only; no TLS certificate)";
         Registry registry;
         registerAll(registry);
         FileStore files(s.dataDir + QStringLiteral("/files"));
@@ -192,7 +191,7 @@ int serve(QCoreApplication& app, ServerSettings s)
             if (!s.gatewayPortFile.isEmpty())
                 writePortFile(s.gatewayPortFile, gateway->serverPort());
             qInfo().noquote() << "gateway listening on" << gateway->serverAddress().toString() << "port"
-                              << gateway->serverPort() << tlsNote;
+                              << gateway->serverPort() << gateway->description();
             if (application) {
                 std::printf("gateway listening on %u\n", unsigned(gateway->serverPort()));
                 std::fflush(stdout);
@@ -202,7 +201,7 @@ int serve(QCoreApplication& app, ServerSettings s)
         if (!s.portFile.isEmpty())
             writePortFile(s.portFile, listener.serverPort());
         qInfo().noquote() << "listening on" << listener.serverAddress().toString() << "port" << listener.serverPort()
-                          << tlsNote;
+                          << listener.description();
         std::printf("listening on %u\n", unsigned(listener.serverPort()));
         std::fflush(stdout);
         app.exec();
@@ -361,12 +360,23 @@ int main(int argc, char** argv)
         case Command::Migrate: return migrateCommand(cl.settings);
         case Command::CreateSupervisor: return createSupervisor(cl.settings, cl.supervisorLogin, cl.supervisorName);
         case Command::PublishRelease: {
-            const ReleasePublication publication{cl.releaseFolder, cl.releaseName, cl.releaseKind};
+            const ReleasePublication publication{cl.releaseFolder, cl.releaseName, cl.releaseKind,
+                                                 cl.settings.releaseSigningKey};
             return onDatabase(cl.settings, [&](QSqlDatabase& db, const ServerSettings& s) {
                 FileStore store(gatewayStorePath(s.dataDir));
                 return publishRelease(db, store, publication);
             });
         }
+        case Command::PublishClientPackage: {
+            const ClientPackagePublication publication{cl.clientContract, cl.packageFile, cl.settings.releaseSigningKey};
+            return onDatabase(cl.settings, [&](QSqlDatabase& db, const ServerSettings& s) {
+                FileStore store(gatewayStorePath(s.dataDir));
+                return publishClientPackage(db, store, publication);
+            });
+        }
+        case Command::ReleaseKey:
+            qInfo().noquote() << prepareReleaseKey(cl.settings.releaseSigningKey, cl.publicKeyFile);
+            return 0;
         case Command::GatewayClient: {
             const GatewayClient client{cl.clientContract, cl.clientName, cl.clientAppServers};
             return onDatabase(cl.settings,

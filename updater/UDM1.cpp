@@ -27,6 +27,18 @@ struct Fim { };
 
 } // namespace
 
+QString fResumoFalhas(bool bProgramasCompletos, const QStringList& falhas)
+{
+    const QString lista = QStringLiteral("\n\n") + falhas.join(u'\n');
+    if (bProgramasCompletos)
+        return QStringLiteral("A atualização foi instalada, mas os arquivos abaixo não puderam ser atualizados. "
+                              "Eles serão buscados de novo quando o sistema for aberto.")
+            + lista;
+    return QStringLiteral("A atualização não foi concluída: os arquivos abaixo não puderam ser atualizados. "
+                          "O sistema tentará de novo quando for aberto.")
+        + lista;
+}
+
 TDM1::TDM1(const QString& sPastaPrograma, TFrmPrincipal* principal, QObject* parent)
     : QObject(parent)
     , m_pasta(sPastaPrograma)
@@ -92,7 +104,12 @@ QString TDM1::pAtualizaSistema()
 
         ClientDataSet feed;
         DecisaoAtualizacao decisao;
-        bool completa = true;
+        // Programs and libraries hold the release back when one fails; a
+        // package that fails stays pending and is fetched again at the next
+        // start, so that the installation reaches the login meanwhile.
+        QStringList falhas;
+        bool programasCompletos = true;
+        QStringList pendentes;
         {
             TServerMethodsClientQRTN proxy(SQLConnQRTN);
             try {
@@ -102,29 +119,42 @@ QString TDM1::pAtualizaSistema()
                 throw Fim();
             }
             decisao = fDecideAtualizacao(fLinhasRelease(&feed), tipo, conexao.Contract, conexao.ReleaseQ5,
-                                         fDatasNaPasta(m_pasta));
+                                         fDatasNaPasta(m_pasta), fListaPendentes(conexao.Pendentes));
             programa = decisao.ProgramaIniciar;
-            for (const QString& recusa : decisao.Recusados) {
-                pMostraErroRelease(Exception(recusa));
-                completa = false;
+            for (const LinhaRecusada& recusa : decisao.Recusados) {
+                pMostraErroRelease(Exception(recusa.Mensagem));
+                if (!fTipoPacote(recusa.Tipo))
+                    programasCompletos = false;
             }
             for (const ArquivoRelease& a : decisao.Instalar) {
                 if (a.EsperaAntes)
                     QThread::sleep(10);
-                if (!fDownLoadDescompacta(a, proxy))
-                    completa = false;
+                if (fDownLoadDescompacta(a, proxy))
+                    continue;
+                falhas << a.CaminhoLocal;
+                if (fTipoPacote(a.Tipo))
+                    pendentes << a.CaminhoLocal;
+                else
+                    programasCompletos = false;
             }
         }
         SQLConnQRTN->Close();
 
-        // The release counts as installed only with every one of its files.
-        if (completa) {
+        // The release counts as installed with every program and library.
+        QList<QPair<QString, QString>> valores;
+        if (programasCompletos)
+            valores << qMakePair(QStringLiteral("ReleaseQ5"), decisao.NomeRelease);
+        if (fTextoPendentes(pendentes) != conexao.Pendentes)
+            valores << qMakePair(QStringLiteral("Pendentes"), fTextoPendentes(pendentes));
+        if (!valores.isEmpty()) {
             try {
-                pGravaArquivoConexao(arquivo, {{QStringLiteral("ReleaseQ5"), decisao.NomeRelease}});
+                pGravaArquivoConexao(arquivo, valores);
             } catch (const std::exception&) {
                 mensagem(QStringLiteral("Erro ao salvar o arquivo Client.Connection."));
             }
         }
+        if (!falhas.isEmpty())
+            mensagem(fResumoFalhas(programasCompletos, falhas));
     } catch (const Fim&) {
     } catch (const Exception& e) {
         mensagem(e.message());

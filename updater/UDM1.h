@@ -7,10 +7,13 @@
 // (AppUpdate), the contract and the release installed (ReleaseQ5). Each file
 // of the feed that is newer than the local copy (every program, library and
 // package file when an accredited partner's release changed) is fetched and
-// installed: its digest checked, inflated beside the target and renamed over
-// it. ReleaseQ5 is recorded only when every file of the release was
-// installed. At the end the compressed leftovers are deleted and the program
-// the feed names is started.
+// installed: its signature and digest checked, inflated beside the target and
+// renamed over it. ReleaseQ5 is recorded when every program and library of
+// the release was installed; packages that failed are recorded as pending
+// (the main program fetches them at its next start), so that one failing
+// package does not send the installation back to the updater at every start.
+// What failed is listed to the user. At the end the compressed leftovers are
+// deleted and the program the feed names is started.
 
 #include "core/UReleaseCheck.h"
 
@@ -27,6 +30,11 @@ class TServerMethodsClientQRTN;
 namespace vemo::updater {
 
 class TFrmPrincipal;
+
+// The message that lists the files that could not be installed (targets
+// relative to the program folder): whether the release was installed all the
+// same (only packages failed) or not.
+QString fResumoFalhas(bool bProgramasCompletos, const QStringList& falhas);
 
 class TDM1 : public QObject {
     Q_OBJECT

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     tuneMemoryAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("UpdateQ5"));
+    InstallTranslations();
 
     if (!fIniciaInstanciaUnica(QStringLiteral("UpdateQ5"))) {
         MessageRequest aberto;

@@ -4,6 +4,7 @@
 #include "VOSystem.h"
 
 #include "core/UConnectionFile.h"
+#include "core/rules/UDocumentos.h"
 
 #include "platform/remote/RemoteSettings.h"
 #include "platform/ui/EventGuard.h"
@@ -81,7 +82,7 @@ void TDM1::defineClientes()
         {"Funcionario", FieldType::SmallInt, 0, nullptr, false, false, 0, nullptr},
         {"Fantasia", FieldType::String, 30, nullptr, false, true, 1, nullptr},
         {"Tipo_Pessoa", FieldType::SmallInt, 0, nullptr, false, false, 0, nullptr},
-        {"Nro_Docto", FieldType::String, 15, "Nº do CNPJ", true, true, 0, "99.999.999/9999-99;0; "},
+        {"Nro_Docto", FieldType::String, 15, "Nº do CNPJ", true, true, 0, nullptr},
         {"IE_RG", FieldType::String, 15, "Nº  Insc. Estadual", false, true, 0, nullptr},
         {"CCM_NIT", FieldType::String, 15, "Nº CCM", false, true, 0, nullptr},
         {"Tipo_End", FieldType::String, 6, "Tipo", false, true, 0, nullptr},
@@ -112,6 +113,7 @@ void TDM1::defineClientes()
         if (d.mask)
             f->SetEditMask(QString::fromLatin1(d.mask));
     }
+    CdsClientes->FieldByName(QStringLiteral("Nro_Docto"))->SetEditMask(fMascaraCNPJ());
 }
 
 void TDM1::OpenServer()

@@ -43,30 +43,6 @@ auto comServerMethods(Fn&& fn)
     return fn(proxy);
 }
 
-// The digits of a number of exactly n digits; empty when the text is not one.
-QList<int> digitos(const QString& texto, qsizetype n)
-{
-    QList<int> d;
-    if (texto.size() != n)
-        return {};
-    for (QChar c : texto) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return {};
-        d << c.digitValue();
-    }
-    return d;
-}
-
-// Modulus 11 check digit: 11 minus the weighted sum modulo 11, 0 from 10 on.
-int digitoMod11(const QList<int>& d, const QList<int>& pesos)
-{
-    int soma = 0;
-    for (qsizetype i = 0; i < pesos.size(); ++i)
-        soma += d[i] * pesos[i];
-    const int r = 11 - soma % 11;
-    return r >= 10 ? 0 : r;
-}
-
 bool resultado(bool valido, bool bMensagem, const QString& mensagem)
 {
     if (!valido && bMensagem)
@@ -95,22 +71,11 @@ void pHabEdit(QWidget* Edit, bool bHabilita)
 
 QString fEnderecoCompleto(ClientDataSet* Cds, const QString& sPrefixo)
 {
-    const auto campo = [&](const char* nome) { return Cds->FieldByName(sPrefixo + QLatin1String(nome)); };
-    const auto valor = [&](const char* nome) { return campo(nome)->AsString(); };
-    const QString tipo = valor("Tipo_End");
-    QString s = tipo.isEmpty() ? valor("Endereco") : tipo + QLatin1Char(' ') + valor("Endereco");
-    const auto parte = [&](const char* nome, const QString& antes) {
-        if (!valor(nome).isEmpty())
-            s += antes + valor(nome);
-    };
-    parte("End_Nro", QStringLiteral(", Nº "));
-    parte("Complemento", QStringLiteral(" - "));
-    parte("Bairro", QStringLiteral(" - "));
-    parte("MUNICIPIO", QStringLiteral(" - "));
-    parte("UF", QStringLiteral("/"));
-    if (!valor("Cep").isEmpty())
-        s += QStringLiteral(" - CEP: ") + campo("Cep")->DisplayText();
-    return s;
+    const auto valor = [&](const char* nome) { return Cds->FieldByName(sPrefixo + QLatin1String(nome))->AsString(); };
+    const Field* cep = Cds->FieldByName(sPrefixo + QStringLiteral("Cep"));
+    return fEnderecoTexto(valor("Tipo_End"), valor("Endereco"), valor("End_Nro"), valor("Complemento"),
+                          valor("Bairro"), valor("MUNICIPIO"), valor("UF"),
+                          cep->AsString().isEmpty() ? QString() : cep->DisplayText());
 }
 
 QString fContatoCompleto(ClientDataSet* Cds, const QString& sPrefixo)
@@ -119,21 +84,10 @@ QString fContatoCompleto(ClientDataSet* Cds, const QString& sPrefixo)
     Field* fone2 = Cds->FieldByName(sPrefixo + QStringLiteral("Fone2"));
     fone1->SetEditMask(fMaskTelefone(fone1->AsString()));
     fone2->SetEditMask(fMaskTelefone(fone2->AsString()));
-    const QString email = Cds->FieldByName(sPrefixo + QStringLiteral("Email"))->AsString();
-    const QString site = Cds->FieldByName(sPrefixo + QStringLiteral("Site"))->AsString();
-
-    QString s;
-    const bool tem1 = !fone1->AsString().isEmpty();
-    const bool tem2 = !fone2->AsString().isEmpty();
-    if (tem1 && tem2)
-        s = QStringLiteral("Tel.: ") + fone1->DisplayText() + QStringLiteral(" - ") + fone2->DisplayText();
-    else if (tem1 || tem2)
-        s = QStringLiteral("Tel.: ") + (tem1 ? fone1 : fone2)->DisplayText();
-    if (!email.isEmpty())
-        s += QStringLiteral(" - E-mail: ") + email;
-    if (!site.isEmpty())
-        s += QStringLiteral(" - Site: ") + site;
-    return s;
+    return fContatoTexto(fone1->AsString().isEmpty() ? QString() : fone1->DisplayText(),
+                         fone2->AsString().isEmpty() ? QString() : fone2->DisplayText(),
+                         Cds->FieldByName(sPrefixo + QStringLiteral("Email"))->AsString(),
+                         Cds->FieldByName(sPrefixo + QStringLiteral("Site"))->AsString());
 }
 
 QString fPreechTipoEndereco(const QString& sTipo, const QString& sRua, const QString& sNumero,
@@ -156,7 +110,7 @@ void pMasktpInscQR(Field* tpInsc, Field* nrInsc, ReportLabel* Rotulo)
         const char* mask;
     } tipos[] = {
         {"CPF", "999.999.999-99;0; "},
-        {"CNPJ", "99.999.999/9999-99;0; "},
+        {"CNPJ", nullptr}, // the rules library's mask
         {"CAEPF", "999.999.999/999-99;0; "},
         {"CNO", "99.999.99999/99;0; "},
     };
@@ -164,7 +118,7 @@ void pMasktpInscQR(Field* tpInsc, Field* nrInsc, ReportLabel* Rotulo)
     if (tipo < 0 || tipo > 3)
         return;
     Rotulo->SetCaption(QString::fromLatin1(tipos[tipo].caption));
-    nrInsc->SetEditMask(QString::fromLatin1(tipos[tipo].mask));
+    nrInsc->SetEditMask(tipos[tipo].mask ? QString::fromLatin1(tipos[tipo].mask) : fMascaraCNPJ());
 }
 
 // --- Validation --------------------------------------------------------------------------
@@ -174,15 +128,7 @@ bool fValidaCPF(const QString& sCPF, bool bMensagem)
     const QString mensagem = QStringLiteral("Número do CPF inválido!");
     if (sCPF == QLatin1String("00000000000"))
         MsgBoxAbort(mensagem);
-    QList<int> d = digitos(sCPF, 11);
-    bool valido = false;
-    if (!d.isEmpty()) {
-        const int d1 = digitoMod11(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
-        QList<int> comD1 = d.mid(0, 9) << d1;
-        const int d2 = digitoMod11(comD1, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-        valido = d1 == d[9] && d2 == d[10];
-    }
-    return resultado(valido, bMensagem, mensagem);
+    return resultado(fCPFValido(sCPF), bMensagem, mensagem);
 }
 
 bool fValidaCNPJ(const QString& sCNPJ, bool bMensagem)
@@ -190,30 +136,12 @@ bool fValidaCNPJ(const QString& sCNPJ, bool bMensagem)
     const QString mensagem = QStringLiteral("Número do CNPJ inválido!");
     if (sCNPJ == QLatin1String("00000000000000"))
         MsgBoxAbort(mensagem);
-    QList<int> d = digitos(sCNPJ, 14);
-    bool valido = false;
-    if (!d.isEmpty()) {
-        const int d1 = digitoMod11(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-        QList<int> comD1 = d.mid(0, 12) << d1;
-        const int d2 = digitoMod11(comD1, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-        valido = d1 == d[12] && d2 == d[13];
-    }
-    return resultado(valido, bMensagem, mensagem);
+    return resultado(fCNPJValido(sCNPJ), bMensagem, mensagem);
 }
 
 bool fValidaPIS(const QString& sPIS, bool bMensagem)
 {
-    const QList<int> d = digitos(sPIS.trimmed(), 11);
-    bool valido = false;
-    if (!d.isEmpty()) {
-        static const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-        int soma = 0;
-        for (int i = 0; i < 10; ++i)
-            soma += d[i] * pesos[i];
-        const int r = soma % 11;
-        valido = (r <= 1 ? 0 : 11 - r) == d[10];
-    }
-    return resultado(valido, bMensagem, QStringLiteral("Número do PIS inválido!"));
+    return resultado(fPISValido(sPIS), bMensagem, QStringLiteral("Número do PIS inválido!"));
 }
 
 QDate fValidaData(const QString& sData)
@@ -390,18 +318,6 @@ double RoundTo5(double dValor, int iDigitos)
 
 // --- Rich text ----------------------------------------------------------------------------
 
-void JustifyRichEdit(QTextEdit* RichEdit, bool bTodos)
-{
-    const QTextCursor selecao = RichEdit->textCursor();
-    QTextCursor cursor = selecao;
-    if (bTodos)
-        cursor.select(QTextCursor::Document);
-    QTextBlockFormat formato;
-    formato.setAlignment(Qt::AlignJustify);
-    cursor.mergeBlockFormat(formato);
-    RichEdit->setTextCursor(selecao);
-}
-
 void pTextoNegrito(const QString& sTexto, QTextEdit* RichEdit)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -487,17 +403,26 @@ bool fExecNFe_UpdateEnvio(int iID_Empresa, int iCod_LoteRPS, ClientDataSet* Cds)
     return proxy.fNFe_UpdateEnvio(iID_Empresa, iCod_LoteRPS, QStringLiteral("STATUS = 1"), WirePacket::of(Cds->Data()));
 }
 
-bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem)
+bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, QImage& Imagem)
 {
     try {
         QImage imagem;
         if (!imagem.loadFromData(baixaArquivo(sCaminho, sArquivo), "JPG"))
             return false;
-        Imagem->SetPicture(imagem);
+        Imagem = imagem;
         return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem)
+{
+    QImage imagem;
+    if (!fExcDownLoadJpgServer(sCaminho, sArquivo, imagem))
+        return false;
+    Imagem->SetPicture(imagem);
+    return true;
 }
 
 bool fExcDownLoadJpgServerQR(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem)

@@ -76,12 +76,15 @@ QString fPreechTipoEndereco(const QString& sTipo, const QString& sRua, const QSt
 void pMasktpInscQR(Field* tpInsc, Field* nrInsc, ReportLabel* Rotulo);
 
 // --- Validation --------------------------------------------------------------------------
-// Check digits of a CPF (11 digits) and a CNPJ (14 digits). The all-zero
-// number aborts with the message whatever bMensagem says; another invalid
-// number gives false, or with bMensagem the message and the silent abort.
+// Check digits of a CPF and a CNPJ, by the rules library's fCPFValido and
+// fCNPJValido (a CNPJ may hold letters in its first 12 positions). The
+// all-zero number aborts with the message whatever bMensagem says; another
+// invalid number gives false, or with bMensagem the message and the silent
+// abort.
 bool fValidaCPF(const QString& sCPF, bool bMensagem);
 bool fValidaCNPJ(const QString& sCNPJ, bool bMensagem);
-// The trimmed text must be the 11 digits of a PIS with a right check digit.
+// The trimmed text must be the 11 digits of a PIS with a right check digit
+// (fPISValido).
 bool fValidaPIS(const QString& sPIS, bool bMensagem);
 // The date the text holds; "Data inválida. Verifique o preenchimento." and
 // the abort when it holds none.
@@ -119,7 +122,7 @@ double RoundTo5(double dValor, int iDigitos);
 // --- Rich text ----------------------------------------------------------------------------
 // Full justification for the selected paragraphs, or all with bTodos; the
 // selection is kept.
-void JustifyRichEdit(QTextEdit* RichEdit, bool bTodos);
+using vemo::JustifyRichEdit;
 // Every occurrence of the text (any letter case) in bold; the caret goes to
 // the start.
 void pTextoNegrito(const QString& sTexto, QTextEdit* RichEdit);
@@ -147,6 +150,8 @@ bool fExecNFe_UpdateEnvio(int iID_Empresa, int iCod_LoteRPS, ClientDataSet* Cds)
 // raises: any failure (missing file, broken connection, a size other than the
 // announced one, bad picture data) gives false and leaves the image as it was.
 bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem);
+// The same into a picture.
+bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, QImage& Imagem);
 bool fExcDownLoadJpgServerQR(const QString& sCaminho, const QString& sArquivo, ReportImage* Imagem);
 // Deletes folder/name when it exists; true when deleted.
 bool fDeleteFile(const QString& sPasta, const QString& sArquivo);

@@ -1,5 +1,7 @@
 #include "UPesquisa_Packs.h"
 
+#include "core/UFuncoesForm.h"
+
 #include "UDM_Packs.h"
 #include "UFuncoes_Packs.h"
 
@@ -45,8 +47,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 
 QString fSQLPesquisaFrm(qint16 iModulo, const QString& sCondicao, const QString& sCampo, int iTipoPesquisa)
 {
+    // Exact or not, every kind other than 2 compares with LIKE.
+    const int tipo = iTipoPesquisa == tpExata ? int(tpExata) : int(tpIniciais);
     QString coluna = sCampo;
-    QString parametro = sCampo;
     switch (iModulo) {
     case 7:
         if (sCampo == QLatin1String("Nro_CA") || sCampo == QLatin1String("Descricao_Abrev"))
@@ -60,13 +63,14 @@ QString fSQLPesquisaFrm(qint16 iModulo, const QString& sCondicao, const QString&
         break;
     case 15:
         if (sCampo == QLatin1String("Descricao")) {
-            coluna = QStringLiteral("(F.") + sCampo;
-            parametro = sCampo + QStringLiteral(") OR (CBO.Nom_Ocup LIKE :Nom_CBO)");
-        } else if (sCampo == QLatin1String("DscCBO")) {
-            coluna = QStringLiteral("CBO.Nom_Ocup");
-        } else {
-            coluna = QStringLiteral("F.") + sCampo;
+            // The function's description or its occupation's name: the second
+            // parameter takes the same value.
+            return sCondicao + u'(' + fComparaPesquisa(QStringLiteral("F.") + sCampo, sCampo, tipo)
+                   + QStringLiteral(") OR (")
+                   + fComparaPesquisa(QStringLiteral("CBO.Nom_Ocup"), QStringLiteral("Nom_CBO"), tpIniciais)
+                   + QStringLiteral(") ORDER BY ") + sCampo;
         }
+        coluna = sCampo == QLatin1String("DscCBO") ? QStringLiteral("CBO.Nom_Ocup") : QStringLiteral("F.") + sCampo;
         break;
     case 145:
         coluna = QStringLiteral("M.") + sCampo;
@@ -93,22 +97,16 @@ QString fSQLPesquisaFrm(qint16 iModulo, const QString& sCondicao, const QString&
     default:
         break;
     }
-    const QString operador = iTipoPesquisa == tpExata ? QStringLiteral(" = :") : QStringLiteral(" LIKE :");
-    return sCondicao + coluna + operador + parametro + QStringLiteral(" ORDER BY ") + sCampo;
+    return sCondicao + fCondicaoPesquisa(coluna, sCampo, tipo);
 }
 
 QString fValorPesquisa(const QString& sTexto, int iTipoPesquisa)
 {
     if (sTexto.trimmed() == QLatin1String("*"))
         return QStringLiteral("%");
-    switch (iTipoPesquisa) {
-    case tpIniciais:
-        return sTexto + QLatin1Char('%');
-    case tpQualquerParte:
-        return QLatin1Char('%') + sTexto + QLatin1Char('%');
-    default:
-        return sTexto;
-    }
+    // Any kind but the first two searches the text as it is.
+    const bool padrao = iTipoPesquisa == tpIniciais || iTipoPesquisa == tpQualquerParte;
+    return vemo::fValorPesquisa(sTexto, padrao ? iTipoPesquisa : int(tpExata));
 }
 
 TFrmPesquisa::TFrmPesquisa(QWidget* parent) : FormBase(parent)

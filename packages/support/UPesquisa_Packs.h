@@ -19,13 +19,16 @@ class DBGrid;
 
 namespace vemo::packs {
 
-// Match kinds of CmbTipoPesquisa.
+// Match kinds of CmbTipoPesquisa, numbered as the program's.
 enum TipoPesquisa { tpIniciais = 0, tpQualquerParte = 1, tpExata = 2 };
 
 // The search statement for field sCampo of module iModulo: the base
-// condition, the column (qualified for modules 7, 15, 145, 155 and 161), " LIKE
-// :" (" = :" for an exact search), the parameter name and " ORDER BY " and
-// the field.
+// condition, then the program's search comparison (fComparaPesquisa: case
+// and accents ignored, the text a bound value) of the column (qualified for
+// modules 7, 15, 145, 155 and 161) with the parameter named after the field,
+// LIKE or, for an exact search, "=", and " ORDER BY " and the field. Module
+// 15's description also compares the occupation's name with the parameter
+// Nom_CBO.
 QString fSQLPesquisaFrm(qint16 iModulo, const QString& sCondicao, const QString& sCampo, int iTipoPesquisa);
 
 // The value searched for: the text with "%" after it (initials), around it

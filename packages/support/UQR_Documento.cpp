@@ -111,4 +111,22 @@ bool pAssinatura(ClientDataSet* Cds, const QString& sFlagCliente, ReportImage* I
     return true;
 }
 
+FonteCabecalho fFonteCabecalhoPacote()
+{
+    FonteCabecalho f;
+    f.Consulta = [](ClientDataSet* cds, const QString& sql) { DM1->pRetornaDataSetServer(cds, sql); };
+    f.Imagem = [](const QString& pasta, const QString& arquivo, QImage& imagem) {
+        return fExcDownLoadJpgServer(pasta, arquivo, imagem);
+    };
+    return f;
+}
+
+bool pCabecalhoRodapePacote(Report& Relatorio, int iID_Impressao, int iID_Empresa, const QString& sTitulo)
+{
+    LayoutImpressao layout;
+    EmpresaCabecalho empresa;
+    pCarregaCabecalho(fFonteCabecalhoPacote(), iID_Impressao, iID_Empresa, layout, empresa);
+    return pDesenhaCabecalhoRodape(Relatorio, layout, empresa, sTitulo);
+}
+
 } // namespace vemo::packs

@@ -14,6 +14,8 @@
 
 #include "UDM_Packs.h"
 
+#include "core/UCabecalhoImpressao.h"
+
 #include "platform/packages/PackageForm.h"
 
 #include <QString>
@@ -22,6 +24,7 @@
 
 namespace vemo {
 class ClientDataSet;
+class Report;
 class ReportBase;
 class ReportImage;
 class TextControl;
@@ -81,5 +84,16 @@ QString fRotuloCliente(const QString& sCliente, const QString& sAmbiente, const 
 // current row) when the client's flag and the professional's Assinatura are
 // both "0" and the image is not empty; else the image is left empty.
 bool pAssinatura(ClientDataSet* Cds, const QString& sFlagCliente, ReportImage* Imagem);
+
+// --- Letterhead of the print layouts --------------------------------------------------------
+// The package's side of the print layouts (core/UCabecalhoImpressao.h): the
+// tables read through the package's data module (DM1), the logo through its
+// file store (a logo that cannot be read is left out).
+FonteCabecalho fFonteCabecalhoPacote();
+// Draws layout iID_Impressao of company 1 with the data and logo of company
+// iID_Empresa (the provider, or a partner clinic) into the report's page
+// header and footer; false when the layout does not exist. Call once, while
+// the report is built.
+bool pCabecalhoRodapePacote(Report& Relatorio, int iID_Impressao, int iID_Empresa, const QString& sTitulo);
 
 } // namespace vemo::packs

@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include "PageRenderer.h"
+#include "Printers.h"
 #include "ReportEngine.h"
 #include "ReportFont.h"
 #include "ReportPreview.h"
@@ -53,8 +54,7 @@ void ReportBase::Preview()
 void ReportBase::Print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!m_printerName.isEmpty())
-        printer.setPrinterName(m_printerName);
+    SelectPrinter(printer, m_printerName);
     Print(printer);
 }
 

@@ -60,7 +60,8 @@ public:
     // ShowModal).
     void Preview();
     // Runs a pass and prints it on the printer named by PrinterName (the
-    // default printer when empty), or on the given printer.
+    // application's current printer when empty, Printers.h), or on the given
+    // printer.
     void Print();
     void Print(QPrinter& printer);
 

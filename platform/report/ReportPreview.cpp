@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 
 #include "PageRenderer.h"
+#include "Printers.h"
 #include "Units.h"
 
 #include "platform/ui/Dialogs.h"
@@ -192,8 +193,7 @@ void ReportPreview::zoomChosen(int index)
 void ReportPreview::printPages()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!m_printerName.isEmpty())
-        printer.setPrinterName(m_printerName);
+    SelectPrinter(printer, m_printerName);
     PrintPages(m_pages, printer, m_title);
 }
 

@@ -1,10 +1,13 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <utility>
 
@@ -133,6 +136,24 @@ QWidget* MessageOwner()
         if (qobject_cast<QMainWindow*>(top))
             return top;
     return nullptr;
+}
+
+bool InstallTranslations()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    if (app->findChild<QTranslator*>(QStringLiteral("vemoQtTranslations"), Qt::FindDirectChildrenOnly))
+        return true;
+    auto* translator = new QTranslator(app);
+    translator->setObjectName(QStringLiteral("vemoQtTranslations"));
+    if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }
 
 } // namespace vemo

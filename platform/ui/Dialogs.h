@@ -69,4 +69,12 @@ QString ApplicationTitle();
 // main window, else none.
 QWidget* MessageOwner();
 
+// Loads Qt's Brazilian Portuguese translations (qtbase_pt_BR from Qt's
+// translations folder) into the application, so that the standard buttons of
+// message boxes and dialogs read "Sim", "Não", "OK", "Cancelar". Every
+// program with windows calls it right after creating its application object;
+// a second call does nothing. False when the translations are not installed
+// (the texts stay in English).
+bool InstallTranslations();
+
 } // namespace vemo

@@ -170,6 +170,11 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Emp_Cfg"), A::Write},
         {QStringLiteral("Emp_NFE"), A::Write},
         {QStringLiteral("Vemo_Cfg"), A::Write},
+        // Print layouts: written by the layout window's providers; the fonts
+        // they offer.
+        {QStringLiteral("Vemo_Impressao"), A::Write},
+        {QStringLiteral("Vemo_Formatacao"), A::Write},
+        {QStringLiteral("Vemo_Fontes"), A::Read},
         // Client companies.
         {QStringLiteral("Cli_AD"), A::Write},
         {QStringLiteral("Cli_Contratos"), A::Write},

@@ -71,14 +71,25 @@ Listener::~Listener()
 void Listener::start()
 {
     const ServerSettings& s = m_services.settings;
-    QHostAddress address(QHostAddress::Any);
+    // Without TLS only this machine may connect (plain TCP is served to
+    // loopback peers only), so by default nothing else is listened to.
+    QHostAddress address(m_tls ? QHostAddress::Any : QHostAddress::LocalHost);
     if (!s.listenAddress.isEmpty() && !address.setAddress(s.listenAddress))
         fail(QStringLiteral("'%1' is not an IP address to listen on").arg(s.listenAddress));
     if (!listen(address, s.port))
         fail(QStringLiteral("cannot listen on %1 port %2: %3")
-                 .arg(s.listenAddress.isEmpty() ? QStringLiteral("every interface") : s.listenAddress)
+                 .arg(address == QHostAddress::Any ? QStringLiteral("every interface") : address.toString())
                  .arg(s.port)
                  .arg(errorString()));
+}
+
+QString Listener::description() const
+{
+    if (m_tls)
+        return QStringLiteral("(TLS and local plain TCP)");
+    if (serverAddress().isLoopback())
+        return QStringLiteral("(loopback only: plain TCP, no TLS certificate configured)");
+    return QStringLiteral("(plain TCP from this machine only: no TLS certificate configured)");
 }
 
 void Listener::incomingConnection(qintptr descriptor)

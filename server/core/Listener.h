@@ -23,7 +23,12 @@ public:
     ~Listener() override;
 
     // Listens on the configured address and port; raises vemo::Exception.
+    // With no address configured: every interface when TLS is configured,
+    // else the loopback address 127.0.0.1 only.
     void start();
+    // What the listener serves, for the log: "(TLS and local plain TCP)" or
+    // that it serves plain TCP on loopback only.
+    QString description() const;
     // Stops accepting, ends every session and waits for their threads.
     void stopSessions();
 

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantHash>
 
 #include <functional>
 
@@ -65,6 +66,9 @@ public:
     virtual const ServerSettings& settings() const = 0;
     virtual FileStore& fileStore() = 0;
     virtual const Registry& registry() const = 0;
+    // What a role keeps for this session from one call to the next (the
+    // release gateway: the files the session's feed named).
+    virtual QVariantHash& values() = 0;
     // Sends leading bytes of the data packet this call's answer ends with
     // ahead of the answer, so that the client reads them while the rest is
     // produced (packet parts, Protocol.h). False when this session cannot;

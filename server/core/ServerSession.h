@@ -43,6 +43,7 @@ public:
     const ServerSettings& settings() const override { return m_services.settings; }
     FileStore& fileStore() override;
     const Registry& registry() const override { return *m_services.registry; }
+    QVariantHash& values() override { return m_values; }
     bool sendPacketPart(QByteArrayView bytes) override;
 
     // Where packet parts go (the session's socket); none: parts are refused.
@@ -76,6 +77,7 @@ private:
     QHash<QString, QString> m_statements;
     SessionUser m_user;
     QString m_peerAddress;
+    QVariantHash m_values;
     bool m_open = false;
     bool m_inCall = false;
     std::function<void(QByteArrayView)> m_partWriter;

@@ -110,6 +110,7 @@ void readSettingsFile(const QString& file, ServerSettings& s)
                                      QStringLiteral("Login/BackoffMaxMs"));
     s.sessionResumeHours = parseCount(text("Sessions/ResumeHours", QString::number(s.sessionResumeHours)),
                                       QStringLiteral("Sessions/ResumeHours"));
+    s.releaseSigningKey = absolute(base, text("Gateway/SigningKey", s.releaseSigningKey));
 }
 
 } // namespace
@@ -158,14 +159,14 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
     p.setApplicationDescription(QStringLiteral("Vemo application server and release gateway."));
     p.addPositionalArgument(QStringLiteral("command"),
                             QStringLiteral("serve (default), cluster-init, cluster-stop, migrate, create-supervisor, "
-                                           "publish-release or gateway-client"),
+                                           "publish-release, publish-client-package, release-key or gateway-client"),
                             QStringLiteral("[command]"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     auto opt = [](const char* name, const char* value, const char* description) {
         return QCommandLineOption(QLatin1String(name), QLatin1String(description), QLatin1String(value));
     };
     const QCommandLineOption config = opt("config", "file", "Settings file (default: VemoServer.ini beside the program).");
-    const QCommandLineOption listen = opt("listen", "address", "Address to listen on (default: every interface).");
+    const QCommandLineOption listen = opt("listen", "address", "Address to listen on (default: every interface with TLS, else 127.0.0.1).");
     const QCommandLineOption port = opt("port", "port", "TCP port (default 2113; 0: an ephemeral port).");
     const QCommandLineOption portFile = opt("port-file", "file", "Write the port to this file once listening.");
     const QCommandLineOption data = opt("data", "folder", "Data folder (log, file store, embedded cluster).");
@@ -189,12 +190,16 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
     const QCommandLineOption from = opt("from", "folder", "publish-release: the program folder to publish.");
     const QCommandLineOption release = opt("release", "name", "publish-release: the release's name (default: date and time).");
     const QCommandLineOption kind = opt("kind", "kind", "publish-release: installation kind of the programs (default 1).");
-    const QCommandLineOption contract = opt("contract", "cnpj", "gateway-client: the provider's contract (CNPJ).");
+    const QCommandLineOption contract = opt("contract", "cnpj", "gateway-client, publish-client-package: the provider's contract (CNPJ).");
     const QCommandLineOption clientName = opt("client-name", "name", "gateway-client: the provider's name.");
     const QCommandLineOption appServer = opt("app-server", "host:port", "gateway-client: an application server (repeatable, in order).");
     p.addOptions({help, config, listen, port, portFile, data, dbHost, dbSocket, dbPort, dbName, dbUser,
                   dbPassword, pgBin, tlsCert, tlsKey, authUser, authPassword, role, remove, login, name});
+    const QCommandLineOption signingKey = opt("signing-key", "file", "publish-release, publish-client-package, release-key: the publisher's secret key file.");
+    const QCommandLineOption packageFile = opt("file", "file", "publish-client-package: the package to publish.");
+    const QCommandLineOption publicKey = opt("public", "file", "release-key: where its public key is written (default: the key file + .pub).");
     p.addOptions({gatewayPort, gatewayPortFile, from, release, kind, contract, clientName, appServer});
+    p.addOptions({signingKey, packageFile, publicKey});
 
     if (!p.parse(arguments))
         fail(p.errorText());
@@ -222,6 +227,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
         cl.command = Command::CreateSupervisor;
     else if (command == QLatin1String("publish-release"))
         cl.command = Command::PublishRelease;
+    else if (command == QLatin1String("publish-client-package"))
+        cl.command = Command::PublishClientPackage;
+    else if (command == QLatin1String("release-key"))
+        cl.command = Command::ReleaseKey;
     else if (command == QLatin1String("gateway-client"))
         cl.command = Command::GatewayClient;
     else
@@ -239,10 +248,20 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
         fail(QStringLiteral("--from, --release and --kind belong to publish-release"));
     if (cl.command == Command::PublishRelease && !p.isSet(from))
         fail(QStringLiteral("publish-release needs --from (the program folder to publish)"));
-    if ((p.isSet(contract) || p.isSet(clientName) || p.isSet(appServer)) && cl.command != Command::GatewayClient)
-        fail(QStringLiteral("--contract, --client-name and --app-server belong to gateway-client"));
+    if ((p.isSet(clientName) || p.isSet(appServer)) && cl.command != Command::GatewayClient)
+        fail(QStringLiteral("--client-name and --app-server belong to gateway-client"));
     if (cl.command == Command::GatewayClient && (!p.isSet(contract) || !p.isSet(clientName) || !p.isSet(appServer)))
         fail(QStringLiteral("gateway-client needs --contract, --client-name and --app-server"));
+    const bool publishesClientPackage = cl.command == Command::PublishClientPackage;
+    if (p.isSet(contract) && cl.command != Command::GatewayClient && !publishesClientPackage)
+        fail(QStringLiteral("--contract belongs to gateway-client and publish-client-package"));
+    if (p.isSet(packageFile) != publishesClientPackage || (publishesClientPackage && !p.isSet(contract)))
+        fail(QStringLiteral("publish-client-package needs --contract and --file (and --file belongs to it)"));
+    if (p.isSet(publicKey) && cl.command != Command::ReleaseKey)
+        fail(QStringLiteral("--public belongs to release-key"));
+    const bool signs = cl.command == Command::PublishRelease || publishesClientPackage || cl.command == Command::ReleaseKey;
+    if (p.isSet(signingKey) && !signs)
+        fail(QStringLiteral("--signing-key belongs to publish-release, publish-client-package and release-key"));
     cl.releaseFolder = p.isSet(from) ? absolute(QDir::current(), p.value(from)) : QString();
     cl.releaseName = p.value(release);
     if (p.isSet(kind)) {
@@ -254,6 +273,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
     cl.clientContract = p.value(contract);
     cl.clientName = p.value(clientName);
     cl.clientAppServers = p.values(appServer);
+    cl.packageFile = p.isSet(packageFile) ? absolute(QDir::current(), p.value(packageFile)) : QString();
+    cl.publicKeyFile = p.isSet(publicKey) ? absolute(QDir::current(), p.value(publicKey)) : QString();
 
     ServerSettings& s = cl.settings;
     if (p.isSet(config) && !QFileInfo::exists(p.value(config)))
@@ -297,6 +318,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
         s.gatewayPort = parsePort(p.value(gatewayPort), QStringLiteral("--gateway-port"));
     if (p.isSet(gatewayPortFile))
         s.gatewayPortFile = absolute(cwd, p.value(gatewayPortFile));
+    if (p.isSet(signingKey))
+        s.releaseSigningKey = absolute(cwd, p.value(signingKey));
 
     if (!s.database.host.isEmpty() && !s.database.socketDir.isEmpty())
         fail(QStringLiteral("give either a database host or a socket folder, not both"));

@@ -52,7 +52,7 @@ enum class ServerRole { Application, Gateway, Both };
 QString roleName(ServerRole role);
 
 struct ServerSettings {
-    QString listenAddress;        // empty: every interface
+    QString listenAddress;        // empty: every interface with TLS, else 127.0.0.1
     quint16 port = 2113;          // 0: an ephemeral port
     QString portFile;             // written with the port once listening
     QString dataDir;
@@ -79,6 +79,9 @@ struct ServerSettings {
     // program's reconnection, its packages) for this long after the login or
     // the last time it was taken up.
     int sessionResumeHours = 12;
+    // The publisher's secret key file (publish-release, publish-client-package,
+    // release-key); the serving gateway never reads it.
+    QString releaseSigningKey;
 
     bool tlsEnabled() const { return !tlsCertificate.isEmpty() && !tlsKey.isEmpty(); }
     // The gateway's own port in the role "both".
@@ -90,7 +93,18 @@ struct ServerSettings {
     }
 };
 
-enum class Command { Serve, ClusterInit, ClusterStop, Migrate, CreateSupervisor, PublishRelease, GatewayClient, Help };
+enum class Command {
+    Serve,
+    ClusterInit,
+    ClusterStop,
+    Migrate,
+    CreateSupervisor,
+    PublishRelease,
+    PublishClientPackage,
+    ReleaseKey,
+    GatewayClient,
+    Help
+};
 
 struct CommandLine {
     Command command = Command::Serve;
@@ -101,7 +115,9 @@ struct CommandLine {
     QString releaseFolder;        // publish-release --from
     QString releaseName;          // publish-release --release
     int releaseKind = 1;          // publish-release --kind
-    QString clientContract;       // gateway-client --contract
+    QString clientContract;       // gateway-client, publish-client-package --contract
+    QString packageFile;          // publish-client-package --file
+    QString publicKeyFile;        // release-key --public
     QString clientName;           // gateway-client --client-name
     QStringList clientAppServers; // gateway-client --app-server HOST:PORT, in order
     QString helpText;

@@ -6,8 +6,10 @@
 #include "server/core/PgQuery.h"
 #include "server/core/Transaction.h"
 
+#include "platform/data/DataPacket.h"
 #include "platform/data/Errors.h"
 #include "platform/remote/ReleaseFiles.h"
+#include "platform/remote/ReleaseSignature.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -37,14 +39,42 @@ struct ReleaseFile {
     QByteArray bytes;
     QString digest;      // SHA-256 of the file, hex
     int app = 0;         // programs: the installation kind; else 0 (every kind)
+    QString signature;   // the publisher's, of the file's statement (base64)
 };
+
+QString dateText(const QDateTime& date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The publisher's secret key, read before anything is written.
+QByteArray signingKey(const QString& file, const char* command)
+{
+    if (file.isEmpty())
+        fail(QStringLiteral("%1 needs the publisher's signing key (--signing-key FILE or Gateway/SigningKey; "
+                            "release-key creates one)")
+                 .arg(QLatin1String(command)));
+    return LeChaveSecreta(file);
+}
+
+void sign(ReleaseFile& f, const QByteArray& key)
+{
+    f.signature = Assina(key, DeclaracaoArquivo(f.kind, f.compressed, f.date, f.digest));
+}
+
+// The compressed form the store keeps (qCompress writes the inflated size, 4
+// bytes, before the zlib stream).
+QByteArray zlibStream(const QByteArray& bytes)
+{
+    return qCompress(bytes).mid(4);
+}
 
 ReleaseFile readFile(int kind, const QFileInfo& info, int app)
 {
     ReleaseFile f;
     f.kind = kind;
     f.path = info.absoluteFilePath();
-    const QString base = kind == tpBiblioteca || kind == tpPacote
+    const QString base = NomeArquivo(kind, QString()) == ExtensaoBiblioteca()
         ? info.fileName().chopped(ExtensaoBiblioteca().size())
         : info.fileName();
     if (!NomeSeguro(base) || NomeArquivo(kind, base) != info.fileName())
@@ -97,32 +127,63 @@ QList<FileKey> keys(const QList<ReleaseFile>& files)
     return k;
 }
 
-// The latest release's name and files; empty name when there is none.
-std::pair<QString, QList<FileKey>> latestRelease(QSqlDatabase& db)
+struct LatestRelease {
+    QString name;        // empty when there is none
+    QList<FileKey> files;
+    bool signedWith = true; // every row carries a signature of the given key
+};
+
+// The latest release's name and files, and whether the key signed them all.
+LatestRelease latestRelease(QSqlDatabase& db, const QByteArray& publicKey)
 {
     const PgResult r = pgExec(db, QStringLiteral(
         "WITH rel AS (SELECT ID_Release, Dsc_Release FROM gateway.Releases"
         "             ORDER BY Dta_Publicacao DESC, ID_Release DESC LIMIT 1)"
-        " SELECT rel.Dsc_Release, A.Tipo_Registro, COALESCE(A.App, 0), A.Campo1, A.Hash_SHA256"
+        " SELECT rel.Dsc_Release, A.Tipo_Registro, COALESCE(A.App, 0), A.Campo1, A.Hash_SHA256,"
+        "        to_char(A.Dta_Arquivo, 'YYYY-MM-DD HH24:MI:SS'), A.Assinatura"
         " FROM rel LEFT JOIN gateway.Release_Arquivos A ON A.ID_Release = rel.ID_Release"));
-    std::pair<QString, QList<FileKey>> latest;
+    LatestRelease latest;
     for (int i = 0; i < r.rowCount(); ++i) {
-        latest.first = r.text(i, 0);
-        if (!r.isNull(i, 1))
-            latest.second << FileKey{r.value(i, 1).toInt(), r.value(i, 2).toInt(), r.text(i, 3), r.text(i, 4)};
+        latest.name = r.text(i, 0);
+        if (r.isNull(i, 1))
+            continue;
+        const int kind = r.value(i, 1).toInt();
+        latest.files << FileKey{kind, r.value(i, 2).toInt(), r.text(i, 3), r.text(i, 4)};
+        // The wall clock as stored (no local time zone may move it).
+        const QDateTime date = makeDateTime(QDate::fromString(r.text(i, 5).left(10), Qt::ISODate),
+                                            QTime::fromString(r.text(i, 5).mid(11), Qt::ISODate));
+        if (!ConfereAssinatura(publicKey, r.text(i, 6), DeclaracaoArquivo(kind, r.text(i, 3), date, r.text(i, 4))))
+            latest.signedWith = false;
     }
-    std::sort(latest.second.begin(), latest.second.end());
+    std::sort(latest.files.begin(), latest.files.end());
     return latest;
 }
 
-QString onlyDigits(const QString& text)
+// The gateway's provider of a contract (its stored CNPJ); 0 when unknown.
+int clientOf(QSqlDatabase& db, const QString& contract)
 {
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits += c;
+    const PgResult found = pgExec(db, QStringLiteral(
+        "SELECT ID_Pessoa FROM gateway.PESSOAS WHERE Cliente = 1 AND Nro_Docto = $1 ORDER BY ID_Pessoa LIMIT 1"),
+        {contract});
+    return found.rowCount() > 0 ? found.value(0, 0).toInt() : 0;
+}
+
+// The contract as it is stored: the CNPJ without the literals of its mask,
+// letters in upper case ("12.abc.345/01de-35" -> "12ABC34501DE35"); empty
+// when that is not 12 letters or digits followed by 2 digits.
+QString contractCnpj(const QString& text)
+{
+    QString cnpj = text.toUpper();
+    cnpj.removeIf([](QChar c) { return c == u'.' || c == u'/' || c == u'-' || c.isSpace(); });
+    if (cnpj.size() != 14)
+        return {};
+    for (qsizetype i = 0; i < cnpj.size(); ++i) {
+        const QChar c = cnpj.at(i);
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!digit && (i >= 12 || c < u'A' || c > u'Z'))
+            return {};
     }
-    return digits;
+    return cnpj;
 }
 
 int nextId(QSqlDatabase& db, const QString& key)
@@ -150,21 +211,21 @@ QString publishRelease(QSqlDatabase& db, FileStore& store, const ReleasePublicat
     const QString releaseName = NomeRelease(description);
     if (!NomeSeguro(releaseName) || description.size() > 60)
         fail(QStringLiteral("'%1' cannot name a release").arg(description));
+    const QByteArray key = signingKey(publication.signingKey, "publish-release");
 
-    const QList<ReleaseFile> files = collect(publication);
-    const auto [latestName, latestFiles] = latestRelease(db);
-    if (!latestName.isEmpty() && latestFiles == keys(files))
-        return QStringLiteral("release %1 holds these %2 files already; nothing published").arg(latestName).arg(files.size());
+    QList<ReleaseFile> files = collect(publication);
+    const LatestRelease latest = latestRelease(db, ChavePublicaDe(key));
+    if (!latest.name.isEmpty() && latest.signedWith && latest.files == keys(files))
+        return QStringLiteral("release %1 holds these %2 files already; nothing published").arg(latest.name).arg(files.size());
+    for (ReleaseFile& f : files)
+        sign(f, key);
 
     // The files go to the store first: the feed never names a file that is
     // not there. A file replaced under a row of an older release no longer
     // matches that row's digest, and clients refuse it.
     const QString releaseFolder = PastaRelease(releaseName);
-    for (const ReleaseFile& f : files) {
-        // qCompress writes the inflated size (4 bytes) before the zlib stream.
-        const QByteArray zlib = qCompress(f.bytes).mid(4);
-        store.upload(PastaRemota(f.kind, publication.kind, releaseFolder, QString()), f.compressed, zlib);
-    }
+    for (const ReleaseFile& f : files)
+        store.upload(PastaRemota(f.kind, publication.kind, releaseFolder, QString()), f.compressed, zlibStream(f.bytes));
 
     Transaction transaction(db);
     const PgResult release = pgExec(db, QStringLiteral(
@@ -173,9 +234,9 @@ QString publishRelease(QSqlDatabase& db, FileStore& store, const ReleasePublicat
     for (const ReleaseFile& f : files) {
         pgExec(db, QStringLiteral(
             "INSERT INTO gateway.Release_Arquivos (ID_Release, Tipo_Registro, App, Campo1, Dta_Arquivo, Tamanho,"
-            " Hash_SHA256) VALUES ($1, $2, $3, $4, CAST($5 AS timestamp), $6, $7)"),
-            {id, f.kind, f.app == 0 ? QVariant() : QVariant(f.app), f.compressed,
-             f.date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), qint64(f.bytes.size()), f.digest});
+            " Hash_SHA256, Assinatura) VALUES ($1, $2, $3, $4, CAST($5 AS timestamp), $6, $7, $8)"),
+            {id, f.kind, f.app == 0 ? QVariant() : QVariant(f.app), f.compressed, dateText(f.date),
+             qint64(f.bytes.size()), f.digest, f.signature});
     }
     transaction.commit();
     return QStringLiteral("published release %1 with %2 files from %3")
@@ -186,9 +247,9 @@ QString publishRelease(QSqlDatabase& db, FileStore& store, const ReleasePublicat
 
 QString recordGatewayClient(QSqlDatabase& db, const GatewayClient& client)
 {
-    const QString contract = onlyDigits(client.contract);
-    if (contract.size() != 14)
-        fail(QStringLiteral("the contract must be a CNPJ of 14 digits"));
+    const QString contract = contractCnpj(client.contract);
+    if (contract.isEmpty())
+        fail(QStringLiteral("the contract must be a CNPJ: 12 letters or digits and 2 check digits"));
     if (client.name.trimmed().isEmpty())
         fail(QStringLiteral("the provider's name is missing"));
     if (client.appServers.isEmpty())
@@ -204,12 +265,8 @@ QString recordGatewayClient(QSqlDatabase& db, const GatewayClient& client)
     }
 
     Transaction transaction(db);
-    const PgResult found = pgExec(db, QStringLiteral(
-        "SELECT ID_Pessoa FROM gateway.PESSOAS WHERE Cliente = 1 AND Nro_Docto = $1 ORDER BY ID_Pessoa LIMIT 1"),
-        {contract});
-    int id = 0;
-    if (found.rowCount() > 0) {
-        id = found.value(0, 0).toInt();
+    int id = clientOf(db, contract);
+    if (id != 0) {
         pgExec(db, QStringLiteral("UPDATE gateway.PESSOAS SET Nome = $2, Status = 1 WHERE ID_Pessoa = $1"),
                {id, client.name.trimmed()});
     } else {
@@ -234,6 +291,40 @@ QString recordGatewayClient(QSqlDatabase& db, const GatewayClient& client)
         .arg(id)
         .arg(contract)
         .arg(servers.size());
+}
+
+QString publishClientPackage(QSqlDatabase& db, FileStore& store, const ClientPackagePublication& publication)
+{
+    const QString contract = contractCnpj(publication.contract);
+    const QFileInfo info(publication.file);
+    if (!info.isFile() || !info.fileName().endsWith(ExtensaoBiblioteca()))
+        fail(QStringLiteral("%1 is not a package file (NAME%2)").arg(publication.file, ExtensaoBiblioteca()));
+    const QByteArray key = signingKey(publication.signingKey, "publish-client-package");
+    const int id = contract.isEmpty() ? 0 : clientOf(db, contract);
+    if (id == 0)
+        fail(QStringLiteral("no provider with the contract %1 at the gateway (record it with gateway-client)")
+                 .arg(publication.contract));
+    ReleaseFile f = readFile(tpPacoteCliente, info, 0);
+    sign(f, key);
+    store.upload(PastaRemota(tpPacoteCliente, 0, QString(), QString::number(id)), f.compressed, zlibStream(f.bytes));
+    pgExec(db, QStringLiteral(
+        "INSERT INTO gateway.Cli_Pacotes (ID_Cliente, Campo1, Dta_Arquivo, Hash_SHA256, Assinatura)"
+        " VALUES ($1, $2, CAST($3 AS timestamp), $4, $5) ON CONFLICT (ID_Cliente, Campo1) DO UPDATE"
+        " SET Dta_Arquivo = EXCLUDED.Dta_Arquivo, Hash_SHA256 = EXCLUDED.Hash_SHA256, Assinatura = EXCLUDED.Assinatura"),
+        {id, f.compressed, dateText(f.date), f.digest, f.signature});
+    return QStringLiteral("published %1 for the provider %2 (contract %3)").arg(f.compressed).arg(id).arg(contract);
+}
+
+QString prepareReleaseKey(const QString& signingKeyFile, const QString& publicKeyFile)
+{
+    if (signingKeyFile.isEmpty())
+        fail(QStringLiteral("release-key needs --signing-key FILE (or Gateway/SigningKey)"));
+    const bool created = !QFileInfo::exists(signingKeyFile);
+    const QByteArray key = created ? CriaChaveSecreta(signingKeyFile) : LeChaveSecreta(signingKeyFile);
+    const QString publicFile = publicKeyFile.isEmpty() ? signingKeyFile + QStringLiteral(".pub") : publicKeyFile;
+    GravaChavePublica(publicFile, ChavePublicaDe(key));
+    return QStringLiteral("%1 the publisher's signing key %2; its public key is in %3")
+        .arg(created ? QStringLiteral("created") : QStringLiteral("using"), signingKeyFile, publicFile);
 }
 
 } // namespace vemo::server

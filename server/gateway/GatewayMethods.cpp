@@ -6,6 +6,7 @@
 #include "server/core/ServerContext.h"
 
 #include "platform/data/Errors.h"
+#include "platform/remote/ReleaseFiles.h"
 
 namespace vemo::server {
 
@@ -22,9 +23,24 @@ Session& naGateway(Session& s)
     return s;
 }
 
+// Where the session keeps the files its last feed named.
+const QString kArquivosDoFeed = QStringLiteral("gateway.arquivos");
+
+// A store file as the feed names it, for comparison: folder and name with
+// backslashes, without regard to case (the store matches names so).
+QString chaveArquivo(const QString& pasta, const QString& arquivo)
+{
+    QString p = pasta.trimmed();
+    p.replace(u'/', u'\\');
+    while (p.endsWith(u'\\'))
+        p.chop(1);
+    return (p + u'\\' + arquivo.trimmed()).toLower();
+}
+
 // The release feed: the provider's application servers (kind 1), the files
 // of the latest release for the installation kind (kinds 2 to 5) and the
-// provider's own packages (kind 6), ordered by kind. Dsc_Release on every row.
+// provider's own packages (kind 6), ordered by kind. Dsc_Release on every row;
+// each file row with the digest and the publisher's signature of its file.
 Args fConexaoApp(Session& session, const Args& args)
 {
     Session& s = naGateway(session);
@@ -44,53 +60,61 @@ Args fConexaoApp(Session& session, const Args& args)
         " SELECT CAST((SELECT Dsc_Release FROM rel) AS varchar(60)) AS Dsc_Release, F.Tipo_Registro,"
         "        CAST(F.Campo1 AS varchar(120)) AS Campo1, CAST(F.Campo2 AS varchar(20)) AS Campo2,"
         "        F.Atualizacao AS \"Update\", CAST(F.ID_Cliente AS varchar(20)) AS ID_Cliente,"
-        "        CAST(F.Hash_SHA256 AS varchar(64)) AS Hash_SHA256"
+        "        CAST(F.Hash_SHA256 AS varchar(64)) AS Hash_SHA256, CAST(F.Assinatura AS varchar(88)) AS Assinatura"
         " FROM (SELECT 1 AS Tipo_Registro, S.Ordem AS Ordem, S.Host AS Campo1, S.Port::text AS Campo2,"
-        "              S.Atualizacao, S.ID_Cliente::text AS ID_Cliente, NULL AS Hash_SHA256"
+        "              S.Atualizacao, S.ID_Cliente::text AS ID_Cliente, NULL AS Hash_SHA256, NULL AS Assinatura"
         "       FROM Cli_Servidores S INNER JOIN cli ON cli.ID = S.ID_Cliente"
         "       UNION ALL"
         "       SELECT A.Tipo_Registro, A.ID_Arquivo, A.Campo1, to_char(A.Dta_Arquivo, 'DD/MM/YYYY HH24:MI:SS'),"
-        "              A.Atualizacao, cli.ID::text, A.Hash_SHA256"
+        "              A.Atualizacao, cli.ID::text, A.Hash_SHA256, A.Assinatura"
         "       FROM Release_Arquivos A INNER JOIN rel ON rel.ID_Release = A.ID_Release CROSS JOIN cli"
         "       WHERE A.App IS NULL OR A.App = CAST($2 AS smallint)"
         "       UNION ALL"
         "       SELECT 6, 0, K.Campo1, to_char(K.Dta_Arquivo, 'DD/MM/YYYY HH24:MI:SS'), K.Atualizacao,"
-        "              K.ID_Cliente::text, K.Hash_SHA256"
+        "              K.ID_Cliente::text, K.Hash_SHA256, K.Assinatura"
         "       FROM Cli_Pacotes K INNER JOIN cli ON cli.ID = K.ID_Cliente) F"
         " ORDER BY F.Tipo_Registro, F.Ordem, F.Campo1"), {idCliente, app});
+
+    // The files this feed names are the ones the session may download.
+    QStringList arquivos;
+    for (int i = 0; i < feed.rowCount(); ++i) {
+        const int tipo = feed.value(i, 1).toInt();
+        const QString pasta = release::PastaRemota(tipo, app, release::PastaRelease(release::NomeRelease(feed.text(i, 0))),
+                                                   feed.text(i, 5).trimmed());
+        if (tipo > release::tpServidor && !pasta.isEmpty())
+            arquivos << chaveArquivo(pasta, feed.text(i, 2));
+    }
+    s.values().insert(kArquivosDoFeed, arquivos);
     return {Value::packet(pgPacket(feed))};
 }
 
-// Out parameter FileSize, then the file's bytes.
+// Out parameter FileSize, then the file's bytes: only a file that the
+// session's last feed named (the release's files and the contract's own
+// packages).
 Args fDownLoadFileServer(Session& s, const Args& args)
 {
-    const QByteArray bytes = s.fileStore().download(argText(args, 0), argText(args, 1));
+    const QString pasta = argText(args, 0);
+    const QString arquivo = argText(args, 1);
+    if (!s.values().value(kArquivosDoFeed).toStringList().contains(chaveArquivo(pasta, arquivo)))
+        throw DatabaseError(QStringLiteral("Arquivo %1\\%2 não faz parte da atualização deste contrato.").arg(pasta, arquivo));
+    const QByteArray bytes = s.fileStore().download(pasta, arquivo);
     return {Value::int64(bytes.size()), Value::bytes(bytes)};
 }
 
-Args fRetornaDataSet(Session& s, const Args& args)
+// The provider record of a contract (CdsEmpresa of the set-up form); no row
+// when the gateway does not know the contract.
+Args fDadosEmpresa(Session& session, const Args& args)
 {
-    return {Value::packet(pgPacket(pgExecBatch(naGateway(s), argText(args, 0), DbRole::Client)))};
-}
-
-Args fExecSQL(Session& s, const Args& args)
-{
-    pgExecBatch(naGateway(s), argText(args, 0), DbRole::Client);
-    return {Value::boolean(true)};
-}
-
-// A new identifier for the key sCampo: one counter per key name, taken
-// under the row's lock and never given back.
-Args fRetornaID(Session& s, const Args& args)
-{
-    const QString campo = argText(args, 0).trimmed();
-    if (campo.isEmpty())
-        throw DatabaseError(QStringLiteral("Nome do identificador não informado"));
-    naGateway(s);
-    const PgResult r = pgExec(s.database(), QStringLiteral(
-        "INSERT INTO Nro_Seq (Campo, ID_Campo) VALUES ($1, 1)"
-        " ON CONFLICT (Campo) DO UPDATE SET ID_Campo = Nro_Seq.ID_Campo + 1 RETURNING ID_Campo"), {campo});
-    return {Value::int32(r.value(0, 0).toInt())};
+    Session& s = naGateway(session);
+    const PgResult empresa = pgExec(s.connection(), QStringLiteral(
+        "SELECT P.ID_Pessoa AS ID_EMPRESA, P.Nome AS NOME_EMPRESA, P.Fantasia AS FANTASIA,"
+        " P.Nro_Docto AS NRO_DOCTO, P.IE_RG, P.CCM_NIT, P.Tipo_End, P.Endereco, P.End_Nro, P.Complemento,"
+        " P.Bairro, P.Cod_Municipio, M.Municipio, P.CEP, M.UF, P.Fone1, P.Email, P.Site"
+        " FROM PESSOAS P"
+        " INNER JOIN Cli_Ad CAd ON CAd.ID_Cliente = P.ID_Pessoa"
+        " LEFT JOIN MUNICIPIOS M ON M.Cod_Municipio = P.Cod_Municipio"
+        " WHERE P.Cliente = 1 AND P.Nro_Docto = $1 ORDER BY P.ID_Pessoa LIMIT 1"), {argText(args, 0).trimmed()});
+    return {Value::packet(pgPacket(empresa))};
 }
 
 } // namespace
@@ -107,9 +131,7 @@ void registerGateway(Registry& registry)
     def.methods = {
         {QStringLiteral("fConexaoApp"), fConexaoApp},
         {QStringLiteral("fDownLoadFileServer"), fDownLoadFileServer},
-        {QStringLiteral("fRetornaDataSet"), fRetornaDataSet},
-        {QStringLiteral("fExecSQL"), fExecSQL},
-        {QStringLiteral("fRetornaID"), fRetornaID},
+        {QStringLiteral("fDadosEmpresa"), fDadosEmpresa},
     };
     registry.addClass(def);
 }

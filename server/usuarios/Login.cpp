@@ -144,6 +144,23 @@ Args fEmpresas_Login(Session& s, const Args&)
     return {Value::packet(pgPacket(r))};
 }
 
+// A user's own password change: only with the user's current password,
+// checked as the login checks it (and slowed down the same way); the new one
+// must follow the password rule. It is stored as its hash, as the server's
+// role, and the user no longer has to change it.
+Args fAltera_Senha(Session& s, const Args& args)
+{
+    const QString nova = argText(args, 2);
+    pConfereRegraSenha(nova);
+    const Conferido c = confere(s, argText(args, 0), argText(args, 1), true);
+    if (!c.id.isValid())
+        return {Value::boolean(false)};
+    QSqlDatabase& db = s.database(DbRole::Server);
+    pgExec(db, QStringLiteral("UPDATE Usu_Senhas SET Senha_Hash = $1 WHERE ID_Usuario = $2"), {fHashSenha(nova), c.id});
+    pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 1 WHERE ID_Usuario = $1"), {c.id});
+    return {Value::boolean(true)};
+}
+
 } // namespace
 
 void registerUsuarios(Registry& registry)
@@ -155,6 +172,7 @@ void registerUsuarios(Registry& registry)
         {QStringLiteral("fConfir_Usuario"), fConfir_Usuario},
         {QStringLiteral("fLogout_Usuario"), fLogout_Usuario},
         {QStringLiteral("fEmpresas_Login"), fEmpresas_Login},
+        {QStringLiteral("fAltera_Senha"), fAltera_Senha},
     };
 
     // The users module dataset: the person row of each user, with the login

@@ -17,6 +17,12 @@
 //       and the login session ends.
 //   fEmpresas_Login                    -> data packet: the provider companies
 //       the login window offers (ID_Empresa, Nome).
+//   fAltera_Senha(sUsuario, sSenhaAtual, sNovaSenha) -> Boolean: a user
+//       changes their own password. The login and the current password are
+//       checked as fLogin_Usuario checks them (false, and nothing changed,
+//       when they do not match); the new password must follow the password
+//       rule (pConfereRegraSenha, Senhas.h; an error otherwise). It is stored
+//       as its hash and Deve_AltSenha becomes 1 (no change due).
 //
 // fLogin_Usuario, fLogout_Usuario and fEmpresas_Login may be called before a
 // user is logged in. Wrong passwords slow the next tries of the login and

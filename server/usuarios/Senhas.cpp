@@ -46,6 +46,15 @@ bool fConfereSenha(const QString& sSenha, const QString& sHash)
     return crypto_pwhash_str_verify(hash.constData(), senha.constData(), size_t(senha.size())) == 0;
 }
 
+void pConfereRegraSenha(const QString& sSenha)
+{
+    constexpr int kMaxSenha = 8;
+    if (sSenha.isEmpty() || sSenha.size() > kMaxSenha)
+        throw Exception(QStringLiteral("a senha deve ter de 1 a %1 caracteres").arg(kMaxSenha));
+    if (sSenha != sSenha.trimmed())
+        throw Exception(QStringLiteral("a senha não pode começar nem terminar com espaços"));
+}
+
 void pConfereSenhaFicticia(const QString& sSenha)
 {
     static const QString ficticia = fHashSenha(QStringLiteral("-"));

@@ -18,10 +18,9 @@ namespace vemo::server {
 
 namespace {
 
-// Limits of the login window's boxes: the login takes 20 characters, the
-// password 8, and the login window trims the password before it is checked.
+// Limits of the login window's login box and of the person's name; the
+// password follows the system's password rule (Senhas.h).
 constexpr int kMaxUsuario = 20;
-constexpr int kMaxSenha = 8;
 constexpr int kMaxNome = 100;
 
 void confere(const QString& sUsuario, const QString& sNome, const QString& sSenha)
@@ -30,10 +29,7 @@ void confere(const QString& sUsuario, const QString& sNome, const QString& sSenh
         throw Exception(QStringLiteral("o login deve ter de 1 a %1 caracteres").arg(kMaxUsuario));
     if (sNome.trimmed().isEmpty() || sNome.size() > kMaxNome)
         throw Exception(QStringLiteral("o nome deve ter de 1 a %1 caracteres").arg(kMaxNome));
-    if (sSenha.isEmpty() || sSenha.size() > kMaxSenha)
-        throw Exception(QStringLiteral("a senha deve ter de 1 a %1 caracteres").arg(kMaxSenha));
-    if (sSenha != sSenha.trimmed())
-        throw Exception(QStringLiteral("a senha não pode começar nem terminar com espaços"));
+    pConfereRegraSenha(sSenha);
 }
 
 QString linhaSemEco(const char* pergunta)

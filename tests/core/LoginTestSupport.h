@@ -36,6 +36,7 @@ struct UsuarioTeste {
     QString expiracao;      // 'yyyy-mm-dd hh:mm'
     int vinculo = 0;        // Usu_Empresas.Status for company 1; -1: no link
     int lembContratos = 1;  // Usu_Cfg.Lemb_Contratos
+    int deveAltSenha = 1;   // Usu_Cfg.Deve_AltSenha (0: must change the password)
 };
 
 // The person, login settings (password hashed), user attributes and the link
@@ -48,11 +49,11 @@ inline void criaUsuario(QSqlDatabase db, const UsuarioTeste& u)
             {u.id, server::fHashSenha(u.senha)});
     execSql(db,
             QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Dta_Expiracao,"
-                           " Obs_Bloqueio, Lemb_Contratos) VALUES (?, ?, ?, CAST(? AS timestamp), ?, ?)"),
+                           " Obs_Bloqueio, Lemb_Contratos, Deve_AltSenha) VALUES (?, ?, ?, CAST(? AS timestamp), ?, ?, ?)"),
             {u.id, u.login, u.senhaExpira,
              u.expiracao.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(u.expiracao),
              u.obsBloqueio.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(u.obsBloqueio),
-             u.lembContratos});
+             u.lembContratos, u.deveAltSenha});
     execSql(db, QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (?)"), {u.id});
     if (u.vinculo >= 0)
         execSql(db, QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (?, 1, ?)"),

@@ -14,7 +14,8 @@ namespace vemo::test {
 //   the installer's supervisor "instalador" / "Ab1234" (created by the
 //   VemoServer command); company 1 of the schema and company 50 "Filial
 //   Norte";
-//   login users 11-24, rights users 31, 33 and 34, reminder users 41 and 42 (password
+//   login users 11-24, rights users 31, 33 and 34, reminder users 41 and 42,
+//   "trocar" (25, must change the password) and "outro" (26) (password
 //   "s3nh@" unless told).
 namespace base {
 
@@ -62,9 +63,13 @@ inline void cria()
         u(34, "poucosdireitos"),
         u(41, "lembra", 2, 0, "", 1, "", 0, 0),
         u(42, "naolembra"),
+        u(25, "trocar"),
+        u(26, "outro"),
     };
-    for (const UsuarioTeste& u : usuarios)
+    for (UsuarioTeste u : usuarios) {
+        u.deveAltSenha = u.login == QLatin1String("trocar") ? 0 : 1;
         criaUsuario(db, u);
+    }
 }
 
 } // namespace base

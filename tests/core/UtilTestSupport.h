@@ -62,6 +62,27 @@ private:
     QStringList m_schemes;
 };
 
+// A desktop without a browser: opening a URL of these schemes fails.
+class SemNavegador : public QObject {
+public:
+    explicit SemNavegador(QStringList schemes = {QStringLiteral("http"), QStringLiteral("https")})
+        : m_schemes(std::move(schemes))
+    {
+        // A handler whose method does not exist: the desktop answers that the
+        // URL could not be opened.
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "semNavegador");
+    }
+    ~SemNavegador() override
+    {
+        for (const QString& scheme : m_schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+private:
+    QStringList m_schemes;
+};
+
 // A settings file of the test's own (VEMO_SETTINGS_FILE) while it lives.
 class SettingsScope {
 public:

@@ -228,10 +228,18 @@ QColor at(const QLabel& label, int x, int y)
     return label.pixmap().toImage().pixelColor(x, y);
 }
 
+// A control of the given size showing the picture (unscaled, as a label
+// shows it).
+void mostra(QLabel& controle, const QPixmap& figura, int largura, int altura)
+{
+    controle.setPixmap(figura);
+    controle.resize(largura, altura);
+}
+
 TEST(AjustaImagem, WiderPictureIsCentredAndCutAtBothSides)
 {
     QLabel origem;
-    origem.setPixmap(listras(200, 100));
+    mostra(origem, listras(200, 100), 200, 100);
     QLabel destino;
     destino.setScaledContents(true);
 
@@ -247,7 +255,7 @@ TEST(AjustaImagem, WiderPictureIsCentredAndCutAtBothSides)
 TEST(AjustaImagem, NarrowerPictureIsCentredBetweenWhiteMargins)
 {
     QLabel origem;
-    origem.setPixmap(listras(100, 200));
+    mostra(origem, listras(100, 200), 100, 200);
     QLabel destino;
 
     // 100 x 200 into 127 x 83: drawn 42 x 83 from x = 43 (127 - 42 = 85, halved and rounded).
@@ -261,9 +269,34 @@ TEST(AjustaImagem, NarrowerPictureIsCentredBetweenWhiteMargins)
     EXPECT_EQ(at(destino, 64, 82), QColor(Qt::green));
 }
 
-TEST(AjustaImagem, EmptySourceRaises)
+TEST(AjustaImagem, SizedFromTheSourceControlNotItsPicture)
+{
+    // A square picture in a control twice as wide as tall: drawn stretched to
+    // 200 x 100 from x = -50, so only the middle (green) half shows, as for a
+    // 200 x 100 picture.
+    QLabel origem;
+    mostra(origem, listras(60, 60), 200, 100);
+    QLabel destino;
+    pAjustaImagem(&origem, &destino, 100, 100);
+    ASSERT_EQ(destino.pixmap().size(), QSize(100, 100));
+    for (const int x : {4, 50, 95})
+        EXPECT_EQ(at(destino, x, 50), QColor(Qt::green)) << "x " << x;
+
+    // A wide picture in a tall control: 50 x 100 into 100 x 100 gives 50 x
+    // 100 from x = 25, white at both sides.
+    mostra(origem, listras(300, 30), 50, 100);
+    pAjustaImagem(&origem, &destino, 100, 100);
+    EXPECT_EQ(at(destino, 10, 50), QColor(Qt::white));
+    EXPECT_EQ(at(destino, 28, 50), QColor(Qt::red));
+    EXPECT_EQ(at(destino, 50, 50), QColor(Qt::green));
+    EXPECT_EQ(at(destino, 72, 50), QColor(Qt::blue));
+    EXPECT_EQ(at(destino, 90, 50), QColor(Qt::white));
+}
+
+TEST(AjustaImagem, SourceControlWithoutHeightRaises)
 {
     QLabel origem;
+    mostra(origem, listras(20, 20), 100, 0);
     QLabel destino;
     EXPECT_EQ(errorClass([&] { pAjustaImagem(&origem, &destino, 100, 100); }), QStringLiteral("EZeroDivide"));
 }

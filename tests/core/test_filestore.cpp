@@ -4,8 +4,8 @@
 #include "CoreTestSupport.h"
 
 #include "core/UFuncoes.h"
+#include "support/ImageTestSupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,17 +17,6 @@ using namespace vemo;
 using namespace vemo::test;
 
 namespace {
-
-QByteArray jpeg(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
 
 QByteArray pattern(qsizetype size)
 {
@@ -101,7 +90,7 @@ TEST_F(FileStore, TransferErrorsAreShownAndGiveFalse)
     EXPECT_FALSE(
         fExcDownLoadFileServer(QStringLiteral("Funcionarios\\ID_Func1"), destino(), QStringLiteral("Foto.jpg")));
     fail("TServerMethods.fUpLoadFileServer", "Caminho fora do repositório");
-    label.setPixmap(QPixmap::fromImage(QImage::fromData(jpeg(8, 8), "JPG")));
+    label.setPixmap(QPixmap::fromImage(QImage::fromData(JpegBytes(8, 8), "JPG")));
     EXPECT_FALSE(fExcUpLoadJpgServer(QStringLiteral("Documentos\\IMG"), QStringLiteral("LogoTipo1.jpg"), &label));
 
     ASSERT_EQ(log.count(), 4);
@@ -118,7 +107,7 @@ TEST_F(FileStore, TransferErrorsAreShownAndGiveFalse)
 
 TEST_F(FileStore, PictureVariantsLoadTheJpeg)
 {
-    serve(jpeg(40, 30).size(), jpeg(40, 30));
+    serve(JpegBytes(40, 30).size(), JpegBytes(40, 30));
     QLabel label;
     ASSERT_TRUE(fExcDownLoadJpgServer(QStringLiteral("Funcionarios\\ID_Func1"), QStringLiteral("Foto.jpg"), &label));
     EXPECT_EQ(label.pixmap().size(), QSize(40, 30));
@@ -154,7 +143,7 @@ TEST_F(FileStore, UploadsSendTheFileBytes)
                             Value::text("15_2_01.pdf"), Value::bytes(bytes)}));
 
     QLabel label;
-    label.setPixmap(QPixmap::fromImage(QImage::fromData(jpeg(24, 16), "JPG")));
+    label.setPixmap(QPixmap::fromImage(QImage::fromData(JpegBytes(24, 16), "JPG")));
     EXPECT_TRUE(fExcUpLoadJpgServer(QStringLiteral("Documentos\\IMG"), QStringLiteral("LogoTipo1.jpg"), &label));
     const QByteArray sent = server.lastCall().params[2].toBytes();
     EXPECT_EQ(QImage::fromData(sent, "JPG").size(), QSize(24, 16));

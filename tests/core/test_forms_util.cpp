@@ -7,11 +7,17 @@
 #include "core/UGoogleMaps.h"
 #include "core/UInformativo.h"
 #include "core/UPrintSetup.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportLabel.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/TagHint.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +158,73 @@ TEST_F(PrintSetup, SystemPrinterListWorksWithoutAPrintSystem)
         EXPECT_EQ(form.BtnOk->isEnabled(), !names.isEmpty());
         form.reject();
     });
+}
+
+// Printers that write each print into a PDF file named after the printer.
+class PdfPrinters {
+public:
+    explicit PdfPrinters(const QStringList& names, const QString& defaultName)
+    {
+        const QString folder = m_dir.path();
+        SetPrinterSource(PrinterSource{[names] { return names; }, [defaultName] { return defaultName; },
+                                       [folder](QPrinter& printer, const QString& name) {
+                                           printer.setOutputFormat(QPrinter::PdfFormat);
+                                           printer.setOutputFileName(folder + u'/' + name + QStringLiteral(".pdf"));
+                                       }});
+        SetPrinterIndex(-1);
+    }
+    ~PdfPrinters()
+    {
+        SetPrinterIndex(-1);
+        SetPrinterSource({}, {});
+    }
+    // The printers that printed something since the last call.
+    QStringList printed()
+    {
+        QDir folder(m_dir.path());
+        QStringList names;
+        for (const QFileInfo& f : folder.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
+            if (f.size() > 0)
+                names << f.completeBaseName();
+            QFile::remove(f.filePath());
+        }
+        return names;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PrintSetup, ReportsAndThePreviewPrintOnTheChosenPrinter)
+{
+    PdfPrinters printers({QStringLiteral("Laser Recepção"), QStringLiteral("Etiquetas")}, QStringLiteral("Laser Recepção"));
+    Report report;
+    report.AddBand(BandType::Title, QStringLiteral("TitleBand1"), 40)
+        ->Add<ReportLabel>(QStringLiteral("QRLabel1"), 0, 0, 300, 20)
+        ->SetCaption(QStringLiteral("Relatório"));
+
+    report.Print();
+    EXPECT_EQ(printers.printed(), QStringList{QStringLiteral("Laser Recepção")}) << "the default printer";
+
+    ASSERT_EQ(show([](TFrmPrintSetup& form) {
+                  form.CmbImpressoras->setCurrentIndex(1);
+                  QTest::mouseClick(form.BtnOk, Qt::LeftButton);
+              }),
+              mrOk);
+    report.Print();
+    EXPECT_EQ(printers.printed(), QStringList{QStringLiteral("Etiquetas")});
+
+    ModalScope modal([](QDialog* d) {
+        if (auto* button = d->findChild<QPushButton*>(QStringLiteral("BtnImprimir")))
+            QTest::mouseClick(button, Qt::LeftButton);
+        return mrOk;
+    });
+    report.Preview();
+    EXPECT_EQ(printers.printed(), QStringList{QStringLiteral("Etiquetas")}) << "the preview's print button";
+
+    report.SetPrinterName(QStringLiteral("Laser Recepção"));
+    report.Print();
+    EXPECT_EQ(printers.printed(), QStringList{QStringLiteral("Laser Recepção")}) << "a report's own printer wins";
 }
 
 // --- Information window -------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/UConfir_Usuario.h"
 #include "core/UExcecoes.h"
 #include "core/ULogin.h"
+#include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
 #include "platform/ui/Dialogs.h"
 
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlQuery>
 
 #include <memory>
 
@@ -138,21 +141,124 @@ INSTANTIATE_TEST_SUITE_P(
                       EntradaCase{"AccreditedWithoutLogin", "credenciado", kSenha, 15},
                       EntradaCase{"PasswordThatDoesNotExpire", "semexpirar", kSenha, 17},
                       EntradaCase{"LoginIgnoresCase", "NORMAL", kSenha, 11},
-                      EntradaCase{"PasswordTrimmedByTheLogin", "normal", kSenha + "  ", 11},
-                      EntradaCase{"InstallersSupervisor", "instalador", "Ab1234", 3}),
+                      EntradaCase{"PasswordTrimmedByTheLogin", "normal", kSenha + "  ", 11}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Login, LoggedUserRowCarriesNoPassword)
 {
     auto form = abre();
-    ASSERT_EQ(entra(*form, QStringLiteral("instalador"), QStringLiteral("Ab1234")), QString());
+    ASSERT_EQ(entra(*form, QStringLiteral("normal"), kSenha), QString());
     EXPECT_EQ(dm.CdsUsuConn->FindField(QStringLiteral("Senha")), nullptr);
     EXPECT_EQ(dm.CdsUsuConn->FindField(QStringLiteral("Senha_Hash")), nullptr);
-    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger(), 1);
-    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Instalador do Sistema"));
-    // The installer's supervisor must change the password.
-    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Deve_AltSenha"))->AsString(), QStringLiteral("0"));
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger(), 2);
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Usuário normal"));
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Deve_AltSenha"))->AsString(), QStringLiteral("1"));
     EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Credenciado"))->IsNull(), true);
+}
+
+// --- The password change of the first login ---------------------------------------------------
+
+// The user's row as the server's login check finds it (no row: refused).
+int loginConfere(TDM1& dm, const QString& usuario, const QString& senha)
+{
+    ClientDataSet linha;
+    QString sessao;
+    linha.SetData(TDMUsuariosClient(dm.SQLConn).fLogin_Usuario(usuario, senha, sessao).decode());
+    return linha.IsEmpty() ? 0 : linha.FieldByName(QStringLiteral("ID_Usuario"))->AsInteger();
+}
+
+QString deveAltSenha(const QString& login)
+{
+    QSqlQuery q(vemo::testing::TestServer::shared().database());
+    q.prepare(QStringLiteral("SELECT Deve_AltSenha FROM Usu_Cfg WHERE Usuario = ?"));
+    q.addBindValue(login);
+    return q.exec() && q.next() ? q.value(0).toString() : QStringLiteral("none");
+}
+
+TEST_F(Login, FirstLoginOfTheInstallersSupervisorChangesThePassword)
+{
+    QStringList janelas;
+    QStringList mensagens;
+    QString deveAlterar;
+    const auto anterior = SetModalResponder([&](QDialog* d) {
+        janelas << d->objectName();
+        auto* troca = qobject_cast<TFrmAltera_Senha*>(d);
+        if (!troca)
+            return mrCancel;
+        deveAlterar = dm.CdsUsuConn->FieldByName(QStringLiteral("Deve_AltSenha"))->AsString();
+        EXPECT_EQ(troca->windowTitle(), QStringLiteral("Vemo® q5 - Alterar Senha"));
+        EXPECT_EQ(troca->EdNovaSenha->maxLength(), 8);
+        EXPECT_EQ(troca->EdConfirmaSenha->echoMode(), QLineEdit::Password);
+        for (const auto& [nova, confirma] : {std::pair{"", ""}, std::pair{"Nv5678", ""}, std::pair{"Nv5678", "Nv5679"},
+                                             std::pair{" Nv567", " Nv567"}, std::pair{"Nv5678", "Nv5678"}}) {
+            troca->EdNovaSenha->setText(QString::fromLatin1(nova));
+            troca->EdConfirmaSenha->setText(QString::fromLatin1(confirma));
+            troca->BtnOk->click();
+            mensagens << log.last().text;
+        }
+        return troca->result();
+    });
+    const auto restaura = qScopeGuard([&] { SetModalResponder(anterior); });
+
+    auto form = abre();
+    entra(*form, QStringLiteral("instalador"), QStringLiteral("Ab1234"));
+    EXPECT_EQ(janelas, QStringList{"FrmAltera_Senha"});
+    EXPECT_EQ(deveAlterar, QStringLiteral("0")) << "the installer's supervisor must change the password";
+    EXPECT_EQ(mensagens, (QStringList{"Obrigatório o preenchimento da nova senha.", "Obrigatório confirmar a nova senha.",
+                                      "A senha não foi confirmada corretamente. Certifique-se de que a senha coincide "
+                                      "exatamente com senha de confirmação.",
+                                      "A senha não pode começar nem terminar com espaços.",
+                                      "Nova senha definida com sucesso."}));
+    EXPECT_EQ(form->result(), mrOk) << "the login goes on after the change";
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger(), 1);
+
+    // Stored by the server: the old password no longer logs in, the new one
+    // does, and no change is due any more.
+    EXPECT_EQ(loginConfere(dm, QStringLiteral("instalador"), QStringLiteral("Ab1234")), 0);
+    EXPECT_EQ(loginConfere(dm, QStringLiteral("instalador"), QStringLiteral("Nv5678")), 3);
+    EXPECT_EQ(deveAltSenha(QStringLiteral("instalador")), QStringLiteral("1"));
+    janelas.clear();
+    auto outra = abre();
+    EXPECT_EQ(entra(*outra, QStringLiteral("instalador"), QStringLiteral("Nv5678")), QString());
+    EXPECT_TRUE(janelas.isEmpty()) << "the next login asks nothing";
+    EXPECT_EQ(outra->result(), mrOk);
+}
+
+TEST_F(Login, CancelledPasswordChangeRefusesTheLogin)
+{
+    const auto anterior = SetModalResponder([](QDialog* d) {
+        auto* troca = qobject_cast<TFrmAltera_Senha*>(d);
+        if (troca)
+            troca->BtnCancelar->click();
+        return d->result();
+    });
+    const auto restaura = qScopeGuard([&] { SetModalResponder(anterior); });
+    auto form = abre();
+    EXPECT_EQ(entra(*form, QStringLiteral("trocar"), kSenha), QString());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->result(), mrNone);
+    EXPECT_FALSE(dm.CdsUsuConn->Active()) << "nobody is logged";
+    EXPECT_EQ(loginConfere(dm, QStringLiteral("trocar"), kSenha), 25) << "the password stays";
+    EXPECT_EQ(deveAltSenha(QStringLiteral("trocar")), QStringLiteral("0"));
+}
+
+TEST_F(Login, ServerChangesAPasswordOnlyWithTheCurrentOne)
+{
+    TDMUsuariosClient proxy(dm.SQLConn);
+    // Another user's login with one's own password, or a wrong password: refused, nothing stored.
+    EXPECT_FALSE(proxy.fAltera_Senha(QStringLiteral("outro"), QStringLiteral("errada"), QStringLiteral("Nova1")));
+    EXPECT_FALSE(proxy.fAltera_Senha(QStringLiteral("ninguem"), kSenha, QStringLiteral("Nova1")));
+    EXPECT_EQ(loginConfere(dm, QStringLiteral("outro"), kSenha), 26);
+    // The password rule, whoever calls.
+    for (const QString& invalida : {QString(), QStringLiteral("123456789"), QStringLiteral("abc ")}) {
+        SCOPED_TRACE(invalida.toStdString());
+        EXPECT_THROW(proxy.fAltera_Senha(QStringLiteral("outro"), kSenha, invalida), Exception);
+    }
+    EXPECT_EQ(loginConfere(dm, QStringLiteral("outro"), kSenha), 26);
+    // The login is compared as the login compares it.
+    EXPECT_TRUE(proxy.fAltera_Senha(QStringLiteral("OUTRO "), kSenha, QStringLiteral("Nova1")));
+    EXPECT_EQ(loginConfere(dm, QStringLiteral("outro"), QStringLiteral("Nova1")), 26);
+    EXPECT_EQ(loginConfere(dm, QStringLiteral("outro"), kSenha), 0);
 }
 
 TEST_F(Login, ShowListsTheProviderCompaniesAndPreselectsTheFirst)

@@ -8,12 +8,14 @@
 #include "ModulosTestSupport.h"
 
 #include "core/MainWindowState.h"
+#include "core/UCamposModulos.h"
 #include "core/UManutencao.h"
 #include "core/UPermissao.h"
 #include "platform/packages/Package.h"
 #include "platform/ui/EventGuard.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +279,32 @@ TEST_F(Despacho, KindTagsOfProductsAndMeasures)
     tipoMedida->SetTag(5);
     Guard([&] { pManutencaoModulo(13, acExcluir); });
     EXPECT_EQ(tipoMedida->Tag(), 1) << "written before the action is looked at";
+}
+
+TEST_F(Despacho, MeasureKindReachesARegisteredFieldListOnTheFirstCall)
+{
+    // The measures' field list, registered as their subsystem does: the
+    // dataset is closed and has no fields before the first call.
+    RegistraCamposModulo(QStringLiteral("CdsMed_Controle"), [](ClientDataSet& ds) {
+        ds.AddField(QStringLiteral("ID"), FieldType::Integer);
+        ds.AddField(QStringLiteral("Tipo_Medida"), FieldType::SmallInt);
+    });
+    const auto semLista = qScopeGuard([] { RegistraCamposModulo(QStringLiteral("CdsMed_Controle"), {}); });
+    FormsModulo forms({"TFrmCadMed_Controle"});
+    ASSERT_EQ(dm.CdsMed_Controle->FieldCount(), 0);
+    forms.observa = [this] {
+        const Field* f = dm.CdsMed_Controle->FindField(QStringLiteral("Tipo_Medida"));
+        return f ? QString::number(f->Tag()) : QStringLiteral("no field");
+    };
+
+    Guard([&] { pManutencaoModulo(13, acExcluir); });
+    const Field* tipoMedida = dm.CdsMed_Controle->FindField(QStringLiteral("Tipo_Medida"));
+    ASSERT_NE(tipoMedida, nullptr);
+    EXPECT_EQ(tipoMedida->Tag(), 1) << "also for a refused action";
+    pManutencaoModulo(12, acIncluir);
+    dm.CdsMed_Controle->Cancel();
+    ASSERT_EQ(forms.mostras.size(), 1);
+    EXPECT_EQ(forms.mostras[0].observado, QStringLiteral("0"));
 }
 
 TEST_F(Despacho, ProductChooserDecidesBetweenServiceAndPackage)

@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ void sql(const QString& texto)
 //   103 contact and employee "José da Silva", CPF 52998224725, active employee
 //       of 102, 108 and 109 (and inactive of 107);
 //   105 user "Ângela Souza", CPF 11144477735, login "angela";
+//   110 supplier "Fornecedor Alfanumérico", CNPJ with letters 12ABC34501DE35;
 //   60 a user who may include clients (not edit them) and view users.
 void criaBase()
 {
@@ -69,13 +71,18 @@ void criaBase()
         " (107, 'Outra Empresa', NULL, 1, NULL, 1, 0, 1, 0, 0, 0, 0),"
         " (108, 'Cliente Beta', NULL, 1, NULL, 1, 0, 1, 0, 0, 0, 0),"
         " (109, 'Cliente Alfa', NULL, 1, NULL, 1, 0, 1, 0, 0, 0, 0),"
+        " (110, 'Fornecedor Alfanumérico', NULL, 1, '12ABC34501DE35', 0, 1, 0, 0, 0, 0, 0),"
         " (60, 'Usuário Restrito', NULL, 0, NULL, 1, 0, 0, 0, 0, 2, 0)"));
     sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Atendimento, Bloqueado) VALUES (102, 0, 1)"));
     sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (105, 'angela'), (60, 'restrito')"));
-    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (60, 1, 0), (60, 30, 0)"));
+    // User 60 may view clients and users; the supervisor (id 1) holds the
+    // rows of clients and users too, and none of companies.
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (60, 1, 0), (60, 30, 0),"
+                       " (1, 1, 0), (1, 30, 0)"));
     sql(QStringLiteral(
         "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
-        " VALUES (60, 1, 24, 0, 0, 1, 0, 1), (60, 30, 201, 0, 0, 1, 1, 1)"));
+        " VALUES (60, 1, 24, 0, 0, 1, 0, 1), (60, 30, 201, 0, 0, 1, 1, 1), (1, 1, 24, 0, 0, 0, 0, 0),"
+        " (1, 30, 201, 0, 0, 0, 0, 0)"));
     // The employees' links to clients belong to a later part of the schema;
     // the pre-check reads only these columns of it.
     sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Cli_Funcionarios (ID_Cliente integer, ID_Funcionario integer,"
@@ -213,8 +220,39 @@ TEST_F(ModulosServidor, PreCheckTitleAndDocumentKindByThePersonKind)
         EXPECT_EQ(form.GboxTipoPessoa->isEnabled(), !c.soCPF);
         EXPECT_EQ(form.LbNroDocto->text(), c.soCPF ? kCPF : kCNPJ);
         EXPECT_EQ(form.MaskEdNro_Docto->EditMask(),
-                  c.soCPF ? QStringLiteral("999.999.999-99;0; ") : QStringLiteral("99.999.999/9999-99;0; "));
+                  c.soCPF ? QStringLiteral("999.999.999-99;0; ") : QStringLiteral(">aa.aaa.aaa/aaaa-99;0; "));
     }
+}
+
+// A company whose CNPJ has letters, typed as a user would, in lower case:
+// the mask shows and keeps it in upper case, the check passes and the
+// server's row is found.
+TEST_F(ModulosServidor, PreCheckFindsACompanyByACnpjWithLetters)
+{
+    log.answer(mbYes);
+    TFrmCadValidaNovo form;
+    SetTag(&form, vnCliente);
+    QString mostrado;
+    int resultado = -1;
+    ModalScope modal([&](QDialog*) {
+        form.MaskEdNro_Docto->setFocus();
+        form.MaskEdNro_Docto->setCursorPosition(0);
+        QTest::keyClicks(form.MaskEdNro_Docto, QStringLiteral("12abc34501de35"));
+        mostrado = form.MaskEdNro_Docto->EditText();
+        form.BtnOk->click();
+        return resultado = form.result();
+    });
+    ShowModal(&form);
+    EXPECT_EQ(mostrado, QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(log.texts(),
+              QStringList{kCNPJ + " já está cadastrado no seu sistema. Deseja realmente incluir como cliente?"});
+    EXPECT_EQ(resultado, mrOk);
+    EXPECT_EQ(form.CdsPessoa->Tag(), 1);
+    EXPECT_EQ(form.MaskEdNro_Docto->Text(), QStringLiteral("12ABC34501DE35"));
+    ClientDataSet* destino = form.fDataSetDestino();
+    ASSERT_TRUE(destino->Active());
+    EXPECT_EQ(destino->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger(), 110);
+    EXPECT_EQ(destino->FieldByName(QStringLiteral("Nro_Docto"))->AsString(), QStringLiteral("12ABC34501DE35"));
 }
 
 // --- Include on a people module -----------------------------------------------------------------------
@@ -537,6 +575,27 @@ TEST_F(Pesquisa, ViewRightCheckedOnceAndRefusalRemembered)
     });
     EXPECT_EQ(log.texts(), (QStringList{fMsgSemPermissao(), fMsgSemPermissao()}));
     EXPECT_FALSE(dm.CdsEmpresas->Active());
+}
+
+TEST_F(Pesquisa, ModuleMissingFromTheRightsCacheIsRefused)
+{
+    // Companies (200) have no row in the supervisor's module cache; user 105
+    // has no rights rows at all (an empty cache).
+    for (const auto& [id, tipo] : {std::pair{1, 1}, std::pair{105, 2}}) {
+        SCOPED_TRACE(id);
+        logado(id, tipo);
+        log.clear();
+        int tag = -2;
+        abre(200, dm.CdsEmpresas, QStringLiteral("Empresa = 1 AND "), QStringLiteral("Nome"), 1, 1,
+             [&](TFrmPesquisa& f) {
+                 pesquisa(f, tpQualquerParte, QStringLiteral("a"));
+                 tag = Tag(f.BtnPesquisa);
+                 return int(mrCancel);
+             });
+        EXPECT_EQ(tag, 1);
+        EXPECT_EQ(log.texts(), QStringList{fMsgSemPermissao()});
+        EXPECT_FALSE(dm.CdsEmpresas->Active());
+    }
 }
 
 TEST_F(Pesquisa, DatasetWithoutModuleTagIsSearchedWithoutRights)

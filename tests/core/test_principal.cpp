@@ -19,11 +19,15 @@
 #include "platform/ui/EventGuard.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -357,6 +361,63 @@ TEST_F(Principal, ListsHoldTheirEntriesInOrder)
     EXPECT_TRUE(paginaInicial());
 }
 
+TEST_F(Principal, WindowFitsA1366By768ScreenWithAnyListOpen)
+{
+    // Not shown: showing it would log in. Its layout still decides its
+    // minimum size.
+    for (const EntradaModulo& e : fEntradasModulos()) {
+        if (e.tipo != TipoEntrada::Grade)
+            continue;
+        SCOPED_TRACE(e.legenda);
+        ASSERT_TRUE(escolhe(e.lista, e.legenda));
+        if (!frm->DBGridPrincipal->isVisibleTo(frm.get()))
+            continue; // a module the fake server does not have
+        frm->layout()->activate();
+        frm->resize(1366, 768);
+        EXPECT_LE(frm->minimumSizeHint().width(), 1366);
+        EXPECT_EQ(frm->width(), 1366);
+        EXPECT_LE(frm->minimumSizeHint().height(), 700);
+    }
+}
+
+TEST_F(Principal, LeftColumnCutsLongCaptionsWithAnEllipsisAndATooltip)
+{
+    ModalScope semLogin([](QDialog*) { return int(mrCancel); }); // the first show's login
+    frm->resize(1366, 768);
+    frm->show();
+    QCoreApplication::processEvents();
+    for (TCategoryPanel* p : frm->Paineis)
+        p->SetCollapsed(false);
+    QCoreApplication::processEvents();
+
+    QStringList cortadas;
+    const int coluna = frm->CpgModulos->viewport()->width();
+    for (TCategoryPanel* p : frm->Paineis) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        EXPECT_LE(p->width(), coluna);
+        QToolButton* cabecalho = p->Cabecalho;
+        const bool cabecalhoCortado = cabecalho->sizeHint().width() > cabecalho->width();
+        EXPECT_EQ(cabecalho->toolTip(), cabecalhoCortado ? cabecalho->text() : QString());
+        if (cabecalhoCortado)
+            cortadas << cabecalho->text();
+        QListWidget* lv = p->Lista;
+        for (int i = 0; i < lv->count(); ++i) {
+            QListWidgetItem* entrada = lv->item(i);
+            SCOPED_TRACE(entrada->text().toStdString());
+            EXPECT_LE(lv->visualItemRect(entrada).right(), lv->viewport()->width()) << "drawn within the list";
+            if (!entrada->toolTip().isEmpty()) {
+                EXPECT_EQ(entrada->toolTip(), entrada->text());
+                cortadas << entrada->text();
+            }
+        }
+    }
+    // The captions keep their text; only the long ones are cut.
+    EXPECT_TRUE(cortadas.contains(QStringLiteral("QVT - Qualidade de Vida no Trabalho"))) << cortadas.join(" | ").toStdString();
+    EXPECT_TRUE(cortadas.contains(QStringLiteral("Configurações do Vemo® q5"))) << cortadas.join(" | ").toStdString();
+    EXPECT_FALSE(cortadas.contains(QStringLiteral("CNAE")));
+    frm->hide();
+}
+
 TEST_F(Principal, ProductEntriesShareTheDatasetWithTheirModuleAndCondition)
 {
     camposProdutos();
@@ -550,6 +611,12 @@ TEST_F(Principal, ReportsAndServiceInvoicesOpenTheGatewaysPagesInTheBrowser)
     empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("0")}};
     dm.CdsEmpConn->SetData(empresa);
     ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));
+    // The package branch checks the municipality as the page's does.
+    empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("  "), QStringLiteral("1")}};
+    dm.CdsEmpConn->SetData(empresa);
+    log.clear();
+    ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));
+    EXPECT_EQ(log.texts(), QStringList{"É obrigatório o preenchimento do código do município na empresa : Filial"});
     empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("1")}};
     dm.CdsEmpConn->SetData(empresa);
     log.clear();
@@ -561,6 +628,37 @@ TEST_F(Principal, ReportsAndServiceInvoicesOpenTheGatewaysPagesInTheBrowser)
     EXPECT_EQ(urls.urls[0].toString(), "http://gateway.local:8020/?key=10.11222333000181.4." + codigo);
     EXPECT_EQ(urls.urls[1].toString(), "http://gateway.local:8021/?key=10.11222333000181.3." + codigo);
     estado = MainWindowState();
+}
+
+TEST_F(Principal, WithoutABrowserTheUserIsToldWhereThePageIs)
+{
+    MainWindowState& estado = mainWindowState();
+    estado.Ajuda1.Hint = QStringLiteral("gateway.local");
+    const auto limpa = qScopeGuard([&] { estado = MainWindowState(); });
+    SemNavegador semNavegador;
+    // The nine management reports, then the service-invoice page.
+    const char* relatorios[] = {"Operacional", "Comercial", "Segurança do Trabalho", "Saúde Ocupacional",
+                                "QVT - Qualidade de Vida no Trabalho", "Faturamento", "Financeiro",
+                                "Administrativo", "Gráficos Gerenciais"};
+    for (const char* relatorio : relatorios) {
+        SCOPED_TRACE(relatorio);
+        log.clear();
+        ASSERT_TRUE(escolhe("LvRelatorios", relatorio));
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_TRUE(log.last().text.startsWith(
+            QStringLiteral("Não foi possível abrir o navegador de internet. Acesse o endereço:\nhttp://gateway.local:8020/")))
+            << log.last().text.toStdString();
+        EXPECT_TRUE(paginaInicial());
+    }
+    DataPacket empresa;
+    empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 60},
+                      FieldDef{"Cod_Municipio", FieldType::String, 7}, FieldDef{"App_NFe", FieldType::String, 1}};
+    empresa.rows = {{3, QStringLiteral("Filial"), QStringLiteral("3550308"), QStringLiteral("0")}};
+    dm.CdsEmpConn->SetData(empresa);
+    log.clear();
+    ASSERT_TRUE(escolhe("LvNFe", "Recibo Provisório de Serviços – RPS"));
+    ASSERT_EQ(log.count(), 1);
+    EXPECT_TRUE(log.last().text.contains(QStringLiteral("http://gateway.local:8021/")));
 }
 
 TEST_F(Principal, ReminderTimerArmedBySettingsWithItsFloor)

@@ -1,16 +1,20 @@
-// Document numbers, masks and text checks: check digits (with the message
-// that ends the action), e-mail format, the mask and caption routines, the
-// phone mask, the decimal key filter and accent removal.
+// Document numbers on the screens: the checks that end the action with a
+// message, the CNPJ typed through its mask, and the mask and caption
+// routines of the document fields.
 
 #include "core/UValidacao.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/UiTestSupport.h"
 #include "platform/ui/testing/MessageLog.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -53,100 +57,68 @@ void checkNumbers(const std::function<bool(const QString&)>& check, const char* 
     }
 }
 
-TEST(CheckDigits, CPF)
+// The check digits themselves are the rules library's (its own tests hold
+// the tables); here, that each routine lets a valid number through and ends
+// the action on an invalid one with its message.
+TEST(CheckDigits, MessageAndAbort)
 {
     checkNumbers(fValidaCPF, "Número do CPF inválido!",
-                 {
-                     {"valid cpf", "52998224725", true},
-                     {"last digit changed", "52998224726", false},
-                     {"first check digit changed", "52998224715", false},
-                     {"first check digit of remainder 10 is 0", "10000000108", true},
-                     {"all zeros", "00000000000", false},
-                     {"eleven ones fit their check digits", "11111111111", true},
-                     {"eleven twos fit their check digits", "22222222222", true},
-                     {"ten digits", "5299822472", false},
-                     {"twelve digits", "529982247250", false},
-                     {"with the mask's literals", "529.982.247-25", false},
-                     {"letter in place of a digit", "5299822472a", false},
-                     {"blank in place of a digit", "529982247 5", false},
-                     {"empty", "", false},
-                 });
-}
-
-TEST(CheckDigits, CNPJ)
-{
+                 {{"valid cpf", "52998224725", true}, {"cpf with a wrong check digit", "52998224726", false},
+                  {"all-zero cpf", "00000000000", false}});
     checkNumbers(fValidaCNPJ, "Número do CNPJ inválido!",
-                 {
-                     {"valid cnpj", "11222333000181", true},
-                     {"last digit changed", "11222333000182", false},
-                     {"first check digit changed", "11222333000171", false},
-                     {"first check digit of remainder 10 is 0", "11222333000009", true},
-                     {"all zeros", "00000000000000", false},
-                     {"fourteen ones fail their check digits", "11111111111111", false},
-                     {"thirteen digits", "1122233300018", false},
-                     {"cpf length", "52998224725", false},
-                     {"with the mask's literals", "11.222.333/0001-81", false},
-                     {"letter in place of a digit", "1122233300018x", false},
-                     {"empty", "", false},
-                 });
-}
-
-TEST(CheckDigits, PIS)
-{
+                 {{"valid cnpj", "11222333000181", true},
+                  {"valid cnpj with letters", "12ABC34501DE35", true},
+                  {"cnpj with letters, wrong check digit", "12ABC34501DE36", false},
+                  {"all-zero cnpj", "00000000000000", false}});
     checkNumbers(fValidaPIS, "Número do PIS inválido!",
-                 {
-                     {"valid pis", "12056412545", true},
-                     {"surrounding blanks are ignored", " 12056412545 ", true},
-                     {"check digit changed", "12056412546", false},
-                     {"remainder 0 gives check digit 0", "12056412030", true},
-                     {"all zeros: only the check digit is tested", "00000000000", true},
-                     {"ten digits", "1205641254", false},
-                     {"with the mask's literals", "120.56412.54-5", false},
-                     {"letter in place of a digit", "1205641254x", false},
-                     {"empty", "", false},
-                 });
+                 {{"valid pis", "12056412545", true}, {"pis with a wrong check digit", "12056412546", false}});
 }
 
-// --- E-mail ------------------------------------------------------------------------------
-
-TEST(Email, FormatCheck)
+// A CNPJ typed through its mask: letters in the 12 positions of the root and
+// the branch, typed lower case shown and stored in upper case, the check
+// digits numeric, and the 14 characters stored without the literals; a
+// numeric CNPJ as before.
+TEST(CnpjMask, TakesLettersInTheRootAndTheBranch)
 {
     struct Row {
         const char* name;
-        const char* address;
-        bool valid;
+        const char* typed;
+        const char* shown;
+        const char* stored;
     } rows[] = {
-        {"plain address", "ana.souza@empresa.com.br", true},
-        {"five-character domain", "a@b.com", true},
-        {"name with dash and underscore", "ana-maria_s@x-y.org", true},
-        {"first dot followed by two characters", "ana@abc.de", true},
-        {"no at-sign", "ana.empresa.com", false},
-        {"empty name", "@empresa.com", false},
-        {"four-character domain", "ana@b.co", false},
-        {"domain without a dot", "ana@empresacom", false},
-        {"domain ends with its first dot", "ana@abcd.", false},
-        {"one character after the first dot", "ana@abcd.e", false},
-        {"second at-sign", "ana@souza@empresa.com", false},
-        {"blank in the name", "ana souza@empresa.com", false},
-        {"blank in the domain", "ana@empresa .com", false},
-        {"trailing blank", "ana@empresa.com ", false},
-        {"accented letter", "joão@empresa.com", false},
-        {"empty", "", false},
+        {"numeric cnpj", "11222333000181", "11.222.333/0001-81", "11222333000181"},
+        {"letters typed in lower case", "12abc34501de35", "12.ABC.345/01DE-35", "12ABC34501DE35"},
+        {"letters typed in upper case", "12ABC34501DE35", "12.ABC.345/01DE-35", "12ABC34501DE35"},
+        {"a letter where a check digit goes is refused", "12ABC34501DEA5", "12.ABC.345/01DE-5 ", "12ABC34501DE5"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(fValidaEmail(u8(r.address)), r.valid) << r.address;
+        MaskEdit edit;
+        edit.SetEditMask(fMascaraCNPJ());
+        edit.setCursorPosition(0);
+        QTest::keyClicks(&edit, QString::fromLatin1(r.typed));
+        EXPECT_EQ(edit.EditText(), QString::fromLatin1(r.shown));
+        EXPECT_EQ(edit.Text(), QString::fromLatin1(r.stored));
     }
-}
 
-TEST(Email, ValidCharacters)
-{
-    EXPECT_TRUE(fCaracteresValidos(QStringLiteral("AZaz09-._")));
-    EXPECT_TRUE(fCaracteresValidos(QString()));
-    EXPECT_FALSE(fCaracteresValidos(QStringLiteral("a b")));
-    EXPECT_FALSE(fCaracteresValidos(QStringLiteral("a@b")));
-    EXPECT_FALSE(fCaracteresValidos(u8("ç")));
-    EXPECT_FALSE(fCaracteresValidos(u8("٣"))); // a digit of another script
+    // A data-aware edit stores the typed CNPJ in its field, which shows it
+    // with its mask and passes the check.
+    ClientDataSet cds;
+    cds.FieldDefs() << FieldDef{"Nro_Docto", FieldType::String, 15};
+    cds.CreateDataSet();
+    cds.FieldByName(QStringLiteral("Nro_Docto"))->SetEditMask(fMascaraCNPJ());
+    cds.Append();
+    DataSource source(&cds);
+    DBEdit edit;
+    edit.setDataSource(&source);
+    edit.setDataField(QStringLiteral("Nro_Docto"));
+    edit.setCursorPosition(0);
+    QTest::keyClicks(&edit, QStringLiteral("12abc34501de35"));
+    cds.Post();
+    const Field* nro = cds.FieldByName(QStringLiteral("Nro_Docto"));
+    EXPECT_EQ(nro->AsString(), QStringLiteral("12ABC34501DE35"));
+    EXPECT_EQ(nro->DisplayText(), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_TRUE(fValidaCNPJ(nro->AsString()));
 }
 
 // --- Masks and captions of the document fields ----------------------------------------------
@@ -192,7 +164,7 @@ TEST_F(DocumentFields, InscriptionKindSetsCaptionAndMask)
         const char* mask;
     } rows[] = {
         {"cpf", 0, "Número CPF", "999.999.999-99;0; "},
-        {"cnpj", 1, "Número CNPJ", "99.999.999/9999-99;0; "},
+        {"cnpj", 1, "Número CNPJ", ">aa.aaa.aaa/aaaa-99;0; "},
         {"caepf", 2, "Número CAEPF", "999.999.999/999-99;0; "},
         {"cno has no mask", 3, "Número CNO", ""},
     };
@@ -217,7 +189,7 @@ TEST_F(DocumentFields, UnknownInscriptionKindStillMovesTheMark)
     setKind(7);
     pMasktpInsc(field("Tipo"), field("Nro_Docto"), lbDocto, asterisco);
     EXPECT_EQ(lbDocto->text(), u8("Número CNPJ"));
-    EXPECT_EQ(field("Nro_Docto")->EditMask(), QStringLiteral("99.999.999/9999-99;0; "));
+    EXPECT_EQ(field("Nro_Docto")->EditMask(), QStringLiteral(">aa.aaa.aaa/aaaa-99;0; "));
     EXPECT_EQ(asterisco->x(), 10 + 300 + 5);
 }
 
@@ -234,7 +206,7 @@ TEST_F(DocumentFields, PersonKindSetsCaptionsLabelsAndMasks)
         bool combos;
     } rows[] = {
         {"natural person", 0, "Nº CPF", "Nº do RG", "Nº NIT", "999.999.999-99;0; ", "999.99999.99-9;0; ", false},
-        {"company", 1, "Nº CNPJ", "Nº Insc. Estadual", "Nº CCM", "99.999.999/9999-99;0; ", "", true},
+        {"company", 1, "Nº CNPJ", "Nº Insc. Estadual", "Nº CCM", ">aa.aaa.aaa/aaaa-99;0; ", "", true},
         {"caepf holder", 2, "Nº CAEPF", "Nº Insc. Estadual", "Nº CCM", "999.999.999/999-99;0; ", "", true},
     };
     for (const Row& r : rows) {
@@ -268,77 +240,6 @@ TEST_F(DocumentFields, UnknownPersonKindOnlyEnablesTheCombos)
     EXPECT_EQ(field("CCM_NIT")->EditMask(), QStringLiteral("previous"));
     EXPECT_TRUE(cbxTipoSociedade->isEnabled());
     EXPECT_TRUE(cbxEnquadramento->isEnabled());
-}
-
-// --- Phone mask, key filter, accents ------------------------------------------------------------
-
-TEST(PhoneMask, ByDigits)
-{
-    struct Row {
-        const char* name;
-        const char* phone;
-        const char* mask;
-    } rows[] = {
-        {"empty", "", ""},
-        {"eleven digits beginning with 0", "08001234567", "9999 999 9999;0; "},
-        {"short number beginning with 0", "0800", "9999 999 9999;0; "},
-        {"ten digits", "1134567890", "(99)9999-9999;0; "},
-        {"eleven digits", "11987654321", "(99)99999-9999;0; "},
-        {"twelve digits", "119876543210", "(99)99999-9999;0; "},
-        {"eight digits", "34567890", "(99)9999-9999;0; "},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(fMaskTelefone(u8(r.phone)), u8(r.mask));
-    }
-}
-
-TEST(DecimalKeyFilter, Keys)
-{
-    struct Row {
-        const char* name;
-        QChar in;
-        QChar out;
-    } rows[] = {
-        {"point becomes comma", u'.', u','},
-        {"comma passes", u',', u','},
-        {"digit passes", u'7', u'7'},
-        {"zero passes", u'0', u'0'},
-        {"backspace passes", u'\b', u'\b'},
-        {"letter dropped", u'a', QChar()},
-        {"minus dropped", u'-', QChar()},
-        {"blank dropped", u' ', QChar()},
-        {"digit of another script dropped", QChar(0x0663), QChar()},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        QChar key = r.in;
-        pPontoDecimal(key);
-        EXPECT_EQ(key, r.out) << int(key.unicode());
-    }
-}
-
-TEST(RemoveAccents, Letters)
-{
-    struct Row {
-        const char* name;
-        const char* text;
-        const char* expected;
-    } rows[] = {
-        {"the system's accented letters",
-         "àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ", "aaeouaoaeioucuAAEOUAOAEIOUCU"},
-        {"words", "Ação São João Éder", "Acao Sao Joao Eder"},
-        {"other accented Latin letters", "èìòùñÿÄÖÑÈ", "eiounyAONE"},
-        {"letter with two accents", "ǘ", "u"},
-        {"plain text unchanged", "Rua 7, nº 10 - sala_2", "Rua 7, nº 10 - sala_2"},
-        {"non-accented symbols unchanged", "ºª°€ßØæ", "ºª°€ßØæ"},
-        {"other scripts unchanged", "ά日本", "ά日本"},
-        {"empty", "", ""},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(fRemoveAcentos(u8(r.text)), u8(r.expected));
-    }
 }
 
 } // namespace

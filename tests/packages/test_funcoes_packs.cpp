@@ -113,7 +113,7 @@ TEST(FuncoesPacks, RegistrationLabelAndMask)
         const char* mask;
     } rows[] = {
         {0, "CPF", "999.999.999-99;0; "},
-        {1, "CNPJ", "99.999.999/9999-99;0; "},
+        {1, "CNPJ", ">aa.aaa.aaa/aaaa-99;0; "},
         {2, "CAEPF", "999.999.999/999-99;0; "},
         {3, "CNO", "99.999.99999/99;0; "},
         {4, "antes", "antes"},
@@ -151,6 +151,9 @@ TEST(FuncoesPacks, IdentifiersWithAndWithoutMessage)
         {"cpf of letters", Validador(&packs::fValidaCPF), "5299822472a", false, "Número do CPF inválido!"},
         {"valid cnpj", Validador(&packs::fValidaCNPJ), "11222333000181", true, ""},
         {"cnpj with a wrong check digit", Validador(&packs::fValidaCNPJ), "11222333000182", false, "Número do CNPJ inválido!"},
+        {"valid cnpj with letters", Validador(&packs::fValidaCNPJ), "12ABC34501DE35", true, ""},
+        {"cnpj with letters, wrong check digit", Validador(&packs::fValidaCNPJ), "12ABC34501DE53", false,
+         "Número do CNPJ inválido!"},
         {"valid pis with blanks around", Validador(&packs::fValidaPIS), " 12056412545 ", true, ""},
         {"pis with a wrong check digit", Validador(&packs::fValidaPIS), "12056412547", false, "Número do PIS inválido!"},
         {"pis too short", Validador(&packs::fValidaPIS), "1205641254", false, "Número do PIS inválido!"},

@@ -10,6 +10,7 @@
 #include "platform/packages/ClassRegistry.h"
 #include "platform/packages/Package.h"
 #include "platform/packages/PackageForm.h"
+#include "platform/report/Printers.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/testing/MessageLog.h"
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -179,6 +182,30 @@ TEST_F(Launcher, PrintModesPrintWithoutPreview)
         const int passes = int(packageLog().filter("BeforePrint").size());
         EXPECT_EQ(passes, mode == mpImprime ? 1 : 2);
         EXPECT_TRUE(packageLog().last().startsWith("destroy"));
+    }
+}
+
+TEST_F(Launcher, PrintModesPrintOnTheApplicationsCurrentPrinter)
+{
+    // Printers whose output goes to a PDF file named after the printer; the
+    // second one chosen as the printer chooser does.
+    const QString folder = dir.path();
+    SetPrinterSource(PrinterSource{[] { return QStringList{"Padrao", "Escolhida"}; }, [] { return QString("Padrao"); },
+                                   [folder](QPrinter& printer, const QString& name) {
+                                       printer.setOutputFormat(QPrinter::PdfFormat);
+                                       printer.setOutputFileName(folder + "/" + name + ".pdf");
+                                   }});
+    SetPrinterIndex(1);
+    const auto restaura = qScopeGuard([] {
+        SetPrinterIndex(-1);
+        SetPrinterSource({}, {});
+    });
+    for (qint16 mode : {qint16(mpImprime), qint16(mpPreparaImprime)}) {
+        SCOPED_TRACE(mode);
+        pExecutaPacote("test_package.bpl", "TQRFrm_Teste", "qrcSimples", params(1), mode, 0);
+        EXPECT_EQ(pdfPages(dir.filePath("Escolhida.pdf")), 1);
+        EXPECT_FALSE(QFile::exists(dir.filePath("Padrao.pdf")));
+        QFile::remove(dir.filePath("Escolhida.pdf"));
     }
 }
 

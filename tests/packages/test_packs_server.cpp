@@ -11,6 +11,7 @@
 #include "core/UServerClasses.h"
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/UFuncoes_Packs.h"
+#include "packages/support/UPesquisa_Packs.h"
 #include "packages/support/UQR_Documento.h"
 #include "packages/support/VOSystem.h"
 #include "platform/packages/Package.h"
@@ -19,9 +20,13 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/testing/MessageLog.h"
+#include "support/ImageTestSupport.h"
 #include "support/TestServer.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QImage>
 #include <QSqlError>
@@ -34,6 +39,7 @@
 using namespace vemo;
 using namespace vemo::packs;
 using namespace packagetest;
+using vemo::test::JpegBytes;
 
 namespace {
 
@@ -85,17 +91,6 @@ protected:
 private:
     QString m_savedAppPath;
 };
-
-QByteArray jpeg(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
 
 } // namespace
 
@@ -233,7 +228,7 @@ TEST_F(PackageServer, LogosFromTheFileStore)
     TDM1 dm;
     DM1 = &dm;
     ASSERT_TRUE(dm.SQLConn->Connected());
-    TServerMethodsClient(dm.SQLConn).fUpLoadFileServer("Documentos\\IMG", "LogoTipo7.jpg", jpeg(40, 20));
+    TServerMethodsClient(dm.SQLConn).fUpLoadFileServer("Documentos\\IMG", "LogoTipo7.jpg", JpegBytes(40, 20));
 
     Report report;
     Band* band = report.AddBand(BandType::Title, "TitleBand1", 60);
@@ -246,6 +241,34 @@ TEST_F(PackageServer, LogosFromTheFileStore)
     EXPECT_FALSE(pLogoCliente(99, "0", image)) << "a missing file gives false";
     EXPECT_EQ(image->Picture().size(), QSize(40, 20)) << "and leaves the image as it was";
     EXPECT_EQ(messages.count(), 0) << "image downloads never report";
+}
+
+TEST_F(PackageServer, PrintLayoutLetterheadOfAPartnerClinic)
+{
+    exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Parceiro, Endereco, UF, Fone1, Site) VALUES (70, 'Clínica "
+         "Parceira', 1, 'Rua Um', 'RJ', '2133445566', 'www.parceira.com.br') ON CONFLICT DO NOTHING");
+    exec("INSERT INTO Cli_AD (ID_Cliente, Logotipop) VALUES (70, 0) ON CONFLICT (ID_Cliente) DO UPDATE SET "
+         "Logotipop = 0");
+    TDM1 dm;
+    DM1 = &dm;
+    ASSERT_TRUE(dm.SQLConn->Connected());
+    TServerMethodsClient(dm.SQLConn).fUpLoadFileServer("Documentos\\IMG", "LogoTipo70.jpg", JpegBytes(127, 83));
+
+    Report report;
+    ASSERT_TRUE(pCabecalhoRodapePacote(report, 3, 70, "ASO"));
+    ASSERT_EQ(report.Prepare(), 1);
+    const ReportPage& page = report.Pages()[0];
+    const PageItem* logo = page.FindItem("imgLogo");
+    ASSERT_NE(logo, nullptr) << "the partner's logo flag is read from its client data";
+    EXPECT_EQ(logo->image.size(), QSize(127, 83));
+    EXPECT_EQ(page.FindItem("QRLbNome_Empresa")->text, QString::fromUtf8("Clínica Parceira"));
+    EXPECT_EQ(page.FindItem("QRLbEndereco_Empresa")->text, "Rua Um/RJ");
+    EXPECT_EQ(page.FindItem("QRLbContato_Empresa")->text, "Tel.: (21)3344-5566 - Site: www.parceira.com.br");
+    EXPECT_EQ(page.FindItem("QRSysDataNro_Pagina")->text, QString::fromUtf8("Página 1"));
+
+    Report semLayout;
+    EXPECT_FALSE(pCabecalhoRodapePacote(semLayout, 9, 70, "ASO"));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
 }
 
 TEST_F(PackageServer, PendingInvoiceResultsAreAppliedAndTheirFilesRemoved)
@@ -279,4 +302,44 @@ TEST_F(PackageServer, PendingInvoiceResultsAreAppliedAndTheirFilesRemoved)
               QStringList{QString::fromUtf8("Atenção! \nArquivo em branco ou inconsistente:\n") + pending
                           + QString::fromUtf8("vazio.txt\n\nNF-e emitidas não podem ser processadas pelo Vemo q5. "
                                               "Contate o nosso suporte técnico.")});
+}
+
+TEST_F(PackageServer, SearchWindowIgnoresCaseAndAccentsOnTheServer)
+{
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, NroDocto_Obrig, Cliente, Status) VALUES"
+                        " (801, 'Conceição Silva Ltda', 1, 1, 1, 0), (802, 'SILVA & FILHOS', 1, 1, 1, 0),"
+                        " (803, 'Outra Empresa', 1, 1, 1, 0) ON CONFLICT DO NOTHING"));
+    TDM1 dm;
+    DM1 = &dm;
+    ASSERT_TRUE(dm.SQLConn->Connected());
+    // As a caller of the client companies does.
+    dm.DMServidor->SetServerClassName("TDMClientes");
+    ClientDataSet* cds = dm.CdsClientes;
+    cds->FieldByName("Nome")->SetTag(1);
+
+    QList<QStringList> achados;
+    ModalLog modal([&](QDialog* d) {
+        auto* frm = static_cast<TFrmPesquisa*>(d);
+        const QList<QPair<int, QString>> buscas = {{packs::tpQualquerParte, "silva"},
+                                                   {packs::tpIniciais, "conceicao"},
+                                                   {packs::tpExata, "silva & filhos"}};
+        for (const auto& [tipo, texto] : buscas) {
+            frm->CmbTipoPesquisa->setCurrentIndex(tipo);
+            frm->pSetPesquisaFrm();
+            frm->EdTextoPesquisa->setText(texto);
+            frm->BtnPesquisa->click();
+            QStringList nomes;
+            for (cds->First(); !cds->Eof(); cds->Next())
+                nomes << cds->FieldByName("Nome")->AsString();
+            nomes.sort();
+            achados << nomes;
+        }
+        return mrCancel;
+    });
+    fPesquisar(24, cds, "Cliente = 1 AND ID_Pessoa > 800 AND ", "Nome", "Clientes", 1, 1, 1);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(achados.size(), 3);
+    EXPECT_EQ(achados[0], (QStringList{QString::fromUtf8("Conceição Silva Ltda"), "SILVA & FILHOS"}));
+    EXPECT_EQ(achados[1], QStringList{QString::fromUtf8("Conceição Silva Ltda")});
+    EXPECT_EQ(achados[2], QStringList{"SILVA & FILHOS"});
 }

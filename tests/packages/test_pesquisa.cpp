@@ -28,6 +28,17 @@ using remote::Answer;
 using remote::Request;
 using remote::Value;
 
+namespace {
+
+// The program's comparison of a column with a parameter.
+QString compara(const char* coluna, const char* parametro, const char* operador)
+{
+    return QStringLiteral("unaccent(lower(CAST(%1 AS text))) %2 unaccent(lower(:%3))")
+        .arg(QLatin1String(coluna), QLatin1String(operador), QLatin1String(parametro));
+}
+
+} // namespace
+
 TEST(PesquisaSQL, StatementOfEachModule)
 {
     struct Row {
@@ -35,35 +46,36 @@ TEST(PesquisaSQL, StatementOfEachModule)
         qint16 module;
         const char* field;
         int kind;
-        const char* sql;
+        const char* column;
     } rows[] = {
-        {"plain field", 24, "Nome", tpIniciais, "WHERE Cliente = 0 AND Nome LIKE :Nome ORDER BY Nome"},
-        {"exact search", 24, "ID_Pessoa", tpExata, "WHERE Cliente = 0 AND ID_Pessoa = :ID_Pessoa ORDER BY ID_Pessoa"},
-        {"PPE number", 7, "Nro_CA", tpIniciais, "WHERE Cliente = 0 AND EPI.Nro_CA LIKE :Nro_CA ORDER BY Nro_CA"},
-        {"PPE type", 7, "Dsc_EPITipos", tpQualquerParte,
-         "WHERE Cliente = 0 AND EPI_Tipos.Descricao LIKE :Dsc_EPITipos ORDER BY Dsc_EPITipos"},
-        {"PPE maker", 7, "Nome_Fabricante", tpIniciais,
-         "WHERE Cliente = 0 AND EPI_Fabricantes.Nome LIKE :Nome_Fabricante ORDER BY Nome_Fabricante"},
-        {"PPE other field", 7, "CNPJ", tpIniciais,
-         "WHERE Cliente = 0 AND EPI_Fabricantes.Nro_CNPJ LIKE :CNPJ ORDER BY CNPJ"},
-        {"function description also searches the occupation", 15, "Descricao", tpIniciais,
-         "WHERE Cliente = 0 AND (F.Descricao LIKE :Descricao) OR (CBO.Nom_Ocup LIKE :Nom_CBO) ORDER BY Descricao"},
-        {"function occupation", 15, "DscCBO", tpIniciais,
-         "WHERE Cliente = 0 AND CBO.Nom_Ocup LIKE :DscCBO ORDER BY DscCBO"},
-        {"function other field", 15, "Codigo", tpIniciais,
-         "WHERE Cliente = 0 AND F.Codigo LIKE :Codigo ORDER BY Codigo"},
-        {"municipalities", 145, "Nome", tpIniciais, "WHERE Cliente = 0 AND M.Nome LIKE :Nome ORDER BY Nome"},
-        {"partner clients", 155, "Nome", tpIniciais, "WHERE Cliente = 0 AND C.Nome LIKE :Nome ORDER BY Nome"},
-        {"employee name", 161, "Nome_Funcionario", tpIniciais,
-         "WHERE Cliente = 0 AND F.Nome LIKE :Nome_Funcionario ORDER BY Nome_Funcionario"},
-        {"employee registration", 161, "Matricula", tpExata,
-         "WHERE Cliente = 0 AND FA.Matricula = :Matricula ORDER BY Matricula"},
-        {"employee other field", 161, "Setor", tpIniciais,
-         "WHERE Cliente = 0 AND CF.Setor LIKE :Setor ORDER BY Setor"},
+        {"plain field", 24, "Nome", tpIniciais, "Nome"},
+        {"exact search", 24, "ID_Pessoa", tpExata, "ID_Pessoa"},
+        {"PPE number", 7, "Nro_CA", tpIniciais, "EPI.Nro_CA"},
+        {"PPE type", 7, "Dsc_EPITipos", tpQualquerParte, "EPI_Tipos.Descricao"},
+        {"PPE maker", 7, "Nome_Fabricante", tpIniciais, "EPI_Fabricantes.Nome"},
+        {"PPE other field", 7, "CNPJ", tpIniciais, "EPI_Fabricantes.Nro_CNPJ"},
+        {"function occupation", 15, "DscCBO", tpIniciais, "CBO.Nom_Ocup"},
+        {"function other field", 15, "Codigo", tpIniciais, "F.Codigo"},
+        {"municipalities", 145, "Nome", tpIniciais, "M.Nome"},
+        {"partner clients", 155, "Nome", tpIniciais, "C.Nome"},
+        {"employee name", 161, "Nome_Funcionario", tpIniciais, "F.Nome"},
+        {"employee registration", 161, "Matricula", tpExata, "FA.Matricula"},
+        {"employee other field", 161, "Setor", tpIniciais, "CF.Setor"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(fSQLPesquisaFrm(r.module, "WHERE Cliente = 0 AND ", r.field, r.kind), QString(r.sql));
+        const QString esperado = QStringLiteral("WHERE Cliente = 0 AND ")
+                                 + compara(r.column, r.field, r.kind == tpExata ? "=" : "LIKE")
+                                 + QStringLiteral(" ORDER BY ") + QLatin1String(r.field);
+        EXPECT_EQ(fSQLPesquisaFrm(r.module, "WHERE Cliente = 0 AND ", r.field, r.kind), esperado);
+    }
+    // A function's description also searches its occupation, by the second
+    // parameter.
+    for (const int kind : {int(tpIniciais), int(tpExata)}) {
+        EXPECT_EQ(fSQLPesquisaFrm(15, "WHERE Cliente = 0 AND ", "Descricao", kind),
+                  QStringLiteral("WHERE Cliente = 0 AND (") + compara("F.Descricao", "Descricao", kind == tpExata ? "=" : "LIKE")
+                      + QStringLiteral(") OR (") + compara("CBO.Nom_Ocup", "Nom_CBO", "LIKE")
+                      + QStringLiteral(") ORDER BY Descricao"));
     }
 }
 
@@ -188,7 +200,7 @@ TEST_F(Pesquisa, OpensOnTheSearchableFieldsAndSearches)
     EXPECT_EQ(caption, QStringList{QString::fromUtf8("Vemo® q5 - Pesquisa - Clientes")});
     EXPECT_EQ(counts, QStringList({"0 Registro(s)", "2 Registro(s)", "3 Registro(s)"}));
     EXPECT_TRUE(editAfterSearch);
-    EXPECT_EQ(statements, QStringList{"24|WHERE Cliente = 0 AND Nome LIKE :Nome ORDER BY Nome|"});
+    EXPECT_EQ(statements, QStringList{"24|WHERE Cliente = 0 AND " + compara("Nome", "Nome", "LIKE") + " ORDER BY Nome|"});
 }
 
 TEST_F(Pesquisa, EmptyTextAbortsWithItsMessage)

@@ -477,6 +477,27 @@ TEST_F(ProviderTest, ApplyNeverWritesDisplayOnlyOrReadOnlyColumns)
     EXPECT_EQ(query(QStringLiteral("SELECT Descricao FROM prov_itens WHERE ID_Item = 2")), QStringList{QStringLiteral("Segundo")});
 }
 
+// The provider's own list of read-only fields decides, whatever the client
+// says: a delta from a modified or outdated client that marks such a column
+// as writable (the flags GetData cleared, set again) writes nothing to it.
+TEST_F(ProviderTest, ApplyRefusesAReadOnlyColumnTheDeltaMarksWritable)
+{
+    const DataPacket p = itens();
+    Delta d;
+    d.fields = p.fields;
+    const int observacao = p.fieldIndex(QStringLiteral("Observacao"));
+    ASSERT_GE(observacao, 0);
+    ASSERT_EQ(int(d.fields[observacao].providerFlags), 0);
+    d.fields[observacao].providerFlags = pfInUpdate | pfInWhere;
+    d.rows << modified(p.fields, p.rows[0], {{"Observacao", "escrita pelo cliente"}, {"Valor", 7}})
+           << inserted(p.fields, {{"ID_Item", 9}, {"Descricao", "Nono"}, {"Observacao", "nova escrita"}});
+    const ApplyResult r = apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0);
+    EXPECT_EQ(r.errorCount(), 0) << (r.errors.isEmpty() ? "" : r.errors[0].message.toStdString());
+    EXPECT_EQ(query(QStringLiteral("SELECT ID_Item, Valor::text, Observacao FROM prov_itens WHERE ID_Item IN (1, 9)"
+                                   " ORDER BY ID_Item")),
+              (QStringList{QStringLiteral("1|7.00|obs 1"), QStringLiteral("9|null|null")}));
+}
+
 TEST_F(ProviderTest, MaxErrorsDecidesBetweenRollingBackAndGoingOn)
 {
     const DataPacket p = itens();

@@ -1,11 +1,14 @@
-// Settings: file values, command-line overrides and refused arguments.
+// Settings: file values, command-line overrides and refused arguments; the
+// address the server listens on by them.
 
+#include "server/core/Listener.h"
 #include "server/core/ServerSettings.h"
 
 #include "platform/data/Errors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -122,5 +125,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"cluster_init_on_external_database", {"cluster-init", "--db-host", "db"}},
         BadArgs{"missing_settings_file", {"--config", "/nonexistent/other.ini"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServerListenAddress, WithoutTlsOnlyLoopbackUnlessAnAddressIsGiven)
+{
+    ServerServices services;
+    services.settings.port = 0;
+    {
+        Listener listener(services);
+        listener.start();
+        EXPECT_EQ(listener.serverAddress(), QHostAddress(QHostAddress::LocalHost));
+        EXPECT_EQ(listener.description(), QStringLiteral("(loopback only: plain TCP, no TLS certificate configured)"));
+    }
+    // An address the settings name is listened on as given (plain sessions
+    // from other machines are still refused).
+    services.settings.listenAddress = QStringLiteral("0.0.0.0");
+    Listener listener(services);
+    listener.start();
+    EXPECT_EQ(listener.serverAddress(), QHostAddress(QHostAddress::AnyIPv4));
+    EXPECT_EQ(listener.description(), QStringLiteral("(plain TCP from this machine only: no TLS certificate configured)"));
+}
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/TestServer.h"
 
 #include "platform/data/DataPacket.h"
+#include "platform/remote/RemoteConnection.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -40,6 +41,9 @@ public:
         if (!f.open(QIODevice::ReadOnly))
             throw std::runtime_error("the gateway did not write its port");
         m_gatewayPort = quint16(f.readAll().trimmed().toUInt());
+        // The publisher's key pair, made as ./vemo run makes it.
+        command({QStringLiteral("release-key"), QStringLiteral("--signing-key"), chaveSecreta(), QStringLiteral("--public"),
+                 chavePublica()});
     }
 
     // One server for the suites of a test program.
@@ -93,7 +97,39 @@ public:
     QString publica(const QString& pasta, const QString& release) const
     {
         return command({QStringLiteral("publish-release"), QStringLiteral("--from"), pasta, QStringLiteral("--release"),
-                        release});
+                        release, QStringLiteral("--signing-key"), chaveSecreta()});
+    }
+
+    // Publishes a package of one provider.
+    QString publicaPacoteCliente(const QString& contrato, const QString& arquivo) const
+    {
+        return command({QStringLiteral("publish-client-package"), QStringLiteral("--contract"), contrato,
+                        QStringLiteral("--file"), arquivo, QStringLiteral("--signing-key"), chaveSecreta()});
+    }
+
+    // The publisher's key files (the secret one kept apart from the server's
+    // data folder).
+    QString chaveSecreta() const { return m_dir.filePath(QStringLiteral("publicador/release-signing.key")); }
+    QString chavePublica() const { return m_dir.filePath(QStringLiteral("release-key.pub")); }
+
+    // Puts the publisher's public key beside the programs of an installation
+    // (a folder with a trailing separator), as installations ship it.
+    void instalaChave(const QString& pasta) const
+    {
+        QDir().mkpath(pasta);
+        QFile::remove(pasta + QStringLiteral("release-key.pub"));
+        if (!QFile::copy(chavePublica(), pasta + QStringLiteral("release-key.pub")))
+            throw std::runtime_error("cannot copy the public key");
+    }
+
+    // Opens a session on the gateway with its transport login.
+    void conectaGateway(remote::RemoteConnection& c) const
+    {
+        c.SetHostName(QStringLiteral("127.0.0.1"));
+        c.SetPort(gatewayPort());
+        c.SetDSAuthenticationUser(QStringLiteral("vemoq5"));
+        c.SetDSAuthenticationPassword(QStringLiteral("k8lanterns+5."));
+        c.Open();
     }
 
     // The folder of the gateway's store.

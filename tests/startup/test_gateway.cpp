@@ -1,6 +1,8 @@
 // The release gateway of VemoServer: the feed of a contract after the
-// provider was recorded and a release published, the release files and their
-// digests, and the gateway's own tables.
+// provider was recorded and a release published, the release files with their
+// digests and signatures, the main program's release check refusing files the
+// publisher did not sign, and a gateway that offers no SQL of the caller's and
+// nothing beyond the caller's contract.
 
 #include "StartupTestSupport.h"
 
@@ -8,10 +10,13 @@
 #include "core/UReleaseCheck.h"
 #include "core/UServerClassesQRTN.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/remote/ReleaseSignature.h"
 #include "platform/remote/RemoteConnection.h"
 #include "platform/ui/testing/MessageLog.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace vemo;
@@ -50,14 +55,7 @@ protected:
     remote::RemoteConnection gateway;
     vemo::testing::MessageLog log;
 
-    void SetUp() override
-    {
-        gateway.SetHostName(QStringLiteral("127.0.0.1"));
-        gateway.SetPort(GatewayServer::shared().gatewayPort());
-        gateway.SetDSAuthenticationUser(QStringLiteral("vemoq5"));
-        gateway.SetDSAuthenticationPassword(QStringLiteral("k8lanterns+5."));
-        gateway.Open();
-    }
+    void SetUp() override { GatewayServer::shared().conectaGateway(gateway); }
 
     QList<LinhaRelease> feed(qint16 tipo, const QString& contrato)
     {
@@ -93,6 +91,14 @@ TEST_F(Gateway, TheFeedOfAContractListsServersAndTheLatestRelease)
     EXPECT_EQ(linhas[4].Campo1, QStringLiteral("rpt_teste.orvik"));
     EXPECT_EQ(linhas[4].Update, 0);
     EXPECT_EQ(linhas[4].Hash_SHA256, sha256(QByteArray(100000, 'p')));
+    // Every file row carries the publisher's signature of its statement.
+    const QByteArray chave = release::LeChavePublica(GatewayServer::shared().chavePublica());
+    for (const LinhaRelease& r : linhas.mid(2)) {
+        EXPECT_TRUE(release::ConfereAssinatura(
+            chave, r.Assinatura,
+            release::DeclaracaoArquivo(r.Tipo_Registro, r.Campo1, quando, r.Hash_SHA256)))
+            << r.Campo1.toStdString();
+    }
 
     // The programs were published for the local installation kind only.
     QList<int> tipos;
@@ -123,6 +129,7 @@ TEST_F(Gateway, AReleaseFileArrivesAndInstallsWithItsDigest)
 {
     QTemporaryDir instalacao;
     const QString pasta = instalacao.path() + u'/';
+    GatewayServer::shared().instalaChave(pasta);
     gravaArquivo(pasta + QStringLiteral("VemoQ5"), "programa", quando); // current: no hand-over
     const DecisaoInicio d = fDecideInicio(feed(1, kContrato), 1, {}, fDatasNaPasta(pasta));
     EXPECT_FALSE(d.AtualizacaoNecessaria);
@@ -137,48 +144,224 @@ TEST_F(Gateway, AReleaseFileArrivesAndInstallsWithItsDigest)
     EXPECT_TRUE(QFileInfo(pasta + QStringLiteral("UpdateQ5")).isExecutable());
 }
 
-TEST_F(Gateway, AFileThatDoesNotMatchItsDigestIsRefusedAndTheOldOneKept)
+// An attack on the package of the release, and what the main program's
+// release check says of it: the package is never installed.
+struct AtaqueCase {
+    const char* name;
+    bool trocaArquivo;   // another file under the package's name in the store
+    const char* sql;     // a change of its row (%1: the other file's digest)
+    bool outraChave;     // the installation holds another publisher's key
+    const char* erro;
+};
+
+class AtaqueAoPacote : public Gateway, public ::testing::WithParamInterface<AtaqueCase> { };
+
+TEST_P(AtaqueAoPacote, IsRefusedByTheReleaseCheckAndTheOldFileKept)
 {
+    const AtaqueCase& c = GetParam();
+    GatewayServer& g = GatewayServer::shared();
     QTemporaryDir instalacao;
     const QString pasta = instalacao.path() + u'/';
     gravaArquivo(pasta + QStringLiteral("VemoQ5"), "programa", quando);
     gravaArquivo(pasta + QStringLiteral("Packages/rpt_teste.so"), "anterior", quando.addDays(-1));
+    if (c.outraChave) {
+        const QByteArray outra = release::CriaChaveSecreta(instalacao.filePath(QStringLiteral("outro/publicador.key")));
+        release::GravaChavePublica(pasta + release::NomeChavePublica(), release::ChavePublicaDe(outra));
+    } else {
+        g.instalaChave(pasta);
+    }
+
+    const QString armazenado = g.loja() + QStringLiteral("/UpdateQ5/Packages/vRG1/rpt_teste.orvik");
+    const QByteArray original = lerArquivo(armazenado);
+    QSqlQuery q(g.server.database());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "SELECT Hash_SHA256, Assinatura FROM gateway.Release_Arquivos WHERE Campo1 = 'rpt_teste.orvik'")));
+    ASSERT_TRUE(q.next());
+    const QString hash = q.value(0).toString();
+    const QString assinatura = q.value(1).toString();
+    const auto restaura = qScopeGuard([&] {
+        gravaArquivo(armazenado, original);
+        QSqlQuery r(g.server.database());
+        r.prepare(QStringLiteral(
+            "UPDATE gateway.Release_Arquivos SET Hash_SHA256 = ?, Assinatura = ? WHERE Campo1 = 'rpt_teste.orvik'"));
+        r.addBindValue(hash);
+        r.addBindValue(assinatura);
+        EXPECT_TRUE(r.exec());
+    });
+    const QByteArray trocado = "trocado";
+    if (c.trocaArquivo)
+        gravaArquivo(armazenado, qCompress(trocado, 9).mid(4));
+    if (c.sql) {
+        ASSERT_TRUE(q.exec(QString::fromLatin1(c.sql).replace(QStringLiteral("%1"), sha256(trocado))));
+    }
+
     ArquivoRelease pacote;
     for (const ArquivoRelease& a : fDecideInicio(feed(1, kContrato), 1, {}, fDatasNaPasta(pasta)).Buscar) {
         if (a.Tipo == release::tpPacote)
             pacote = a;
     }
     ASSERT_EQ(pacote.Tipo, release::tpPacote);
-
-    // Another file under the package's name in the store.
-    const QString armazenado = GatewayServer::shared().loja() + QStringLiteral("/UpdateQ5/Packages/vRG1/rpt_teste.orvik");
-    const QByteArray original = lerArquivo(armazenado);
-    gravaArquivo(armazenado, qCompress(QByteArray("trocado"), 9).mid(4));
     TServerMethodsClientQRTN proxy(&gateway);
-    const bool instalado = fBaixaArquivoRelease(proxy, pacote, pasta);
-    gravaArquivo(armazenado, original);
+    EXPECT_FALSE(fBaixaArquivoRelease(proxy, pacote, pasta));
 
-    EXPECT_FALSE(instalado);
     ASSERT_EQ(log.count(), 1);
     EXPECT_EQ(log.last().title, QStringLiteral("Error"));
-    EXPECT_EQ(log.last().text, QStringLiteral("Exception: O arquivo rpt_teste.so foi recusado: o seu resumo SHA-256 não "
-                                              "confere com o da atualização. O arquivo anterior foi mantido."));
+    EXPECT_EQ(log.last().text, QStringLiteral("Exception: ") + QString::fromUtf8(c.erro));
     EXPECT_EQ(lerArquivo(pasta + QStringLiteral("Packages/rpt_teste.so")), QByteArray("anterior"));
     EXPECT_EQ(QDir(pasta + QStringLiteral("Packages")).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("rpt_teste.so")});
 }
 
+const char* const kResumo = "O arquivo rpt_teste.so foi recusado: o seu resumo SHA-256 não confere com o da atualização. "
+                            "O arquivo anterior foi mantido.";
+const char* const kAssinatura = "O arquivo rpt_teste.so foi recusado: a sua assinatura não confere com a chave pública "
+                                "das atualizações. O arquivo anterior foi mantido.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Release, AtaqueAoPacote,
+    ::testing::Values(
+        AtaqueCase{"file_replaced_in_the_store", true, nullptr, false, kResumo},
+        AtaqueCase{"file_and_its_digest_replaced", true,
+                   "UPDATE gateway.Release_Arquivos SET Hash_SHA256 = '%1' WHERE Campo1 = 'rpt_teste.orvik'", false,
+                   kAssinatura},
+        AtaqueCase{"unsigned_row", false,
+                   "UPDATE gateway.Release_Arquivos SET Assinatura = NULL WHERE Campo1 = 'rpt_teste.orvik'", false,
+                   "O arquivo rpt_teste.so foi recusado: a atualização não traz a sua assinatura. O arquivo anterior "
+                   "foi mantido."},
+        AtaqueCase{"signed_by_another_publisher", false, nullptr, true, kAssinatura}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Gateway, WithoutThePublicKeyNothingIsInstalled)
+{
+    QTemporaryDir instalacao;
+    const QString pasta = instalacao.path() + u'/';
+    gravaArquivo(pasta + QStringLiteral("VemoQ5"), "programa", quando);
+    const DecisaoInicio d = fDecideInicio(feed(1, kContrato), 1, {}, fDatasNaPasta(pasta));
+    ASSERT_FALSE(d.Buscar.isEmpty());
+    TServerMethodsClientQRTN proxy(&gateway);
+    EXPECT_FALSE(fBaixaArquivoRelease(proxy, d.Buscar.first(), pasta));
+    EXPECT_EQ(log.last().text, QStringLiteral("Exception: O arquivo UpdateQ5 foi recusado. A chave pública das atualizações "
+                                              "(release-key.pub) não foi encontrada na pasta do programa."));
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("UpdateQ5")));
+}
+
+// What a caller holding the gateway's transport login tries, none of which
+// the gateway offers: SQL of its own (reading files, rewriting a digest or a
+// signature, redirecting the feed's application server, another contract's
+// rows), identifiers, and the application server's classes.
+struct RecusaCase {
+    const char* name;
+    const char* classe;
+    const char* metodo;
+    const char* argumento;
+    const char* erro;
+};
+
+class RecusaDoGateway : public Gateway, public ::testing::WithParamInterface<RecusaCase> { };
+
+TEST_P(RecusaDoGateway, RefusesAndChangesNothing)
+{
+    const RecusaCase& c = GetParam();
+    const QList<LinhaRelease> antes = feed(1, kContrato);
+    try {
+        gateway.Call(QLatin1String(c.classe), QLatin1String(c.metodo), {remote::Value::text(QString::fromUtf8(c.argumento))});
+        ADD_FAILURE() << "the gateway answered";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.erro));
+    }
+    const QList<LinhaRelease> depois = feed(1, kContrato);
+    ASSERT_EQ(depois.size(), antes.size());
+    for (int i = 0; i < antes.size(); ++i) {
+        EXPECT_EQ(depois[i].Campo1, antes[i].Campo1);
+        EXPECT_EQ(depois[i].Campo2, antes[i].Campo2);
+        EXPECT_EQ(depois[i].Hash_SHA256, antes[i].Hash_SHA256);
+        EXPECT_EQ(depois[i].Assinatura, antes[i].Assinatura);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gateway, RecusaDoGateway,
+    ::testing::Values(
+        RecusaCase{"read_a_file", "TServerMethods", "fRetornaDataSet", "SELECT pg_read_file('/etc/passwd')",
+                   "Método TServerMethods.fRetornaDataSet não encontrado"},
+        RecusaCase{"rewrite_a_digest", "TServerMethods", "fExecSQL",
+                   "UPDATE Release_Arquivos SET Hash_SHA256 = repeat('0', 64), Assinatura = NULL",
+                   "Método TServerMethods.fExecSQL não encontrado"},
+        RecusaCase{"redirect_the_application_server", "TServerMethods", "fExecSQL",
+                   "UPDATE Cli_Servidores SET Host = '10.6.6.6'", "Método TServerMethods.fExecSQL não encontrado"},
+        RecusaCase{"another_contracts_rows", "TServerMethods", "fRetornaDataSet",
+                   "SELECT * FROM Cli_Servidores", "Método TServerMethods.fRetornaDataSet não encontrado"},
+        RecusaCase{"identifiers", "TServerMethods", "fRetornaID", "ID_Pessoa",
+                   "Método TServerMethods.fRetornaID não encontrado"},
+        RecusaCase{"the_file_store_upload", "TServerMethods", "fUpLoadFileServer", "UpdateQ5",
+                   "Método TServerMethods.fUpLoadFileServer não encontrado"},
+        RecusaCase{"an_application_server_class", "TDMUsuarios", "fExecSQL", "DELETE FROM Releases",
+                   "Classe TDMUsuarios não encontrada"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Downloads answer only for the files of the feed the session asked for: the
+// release's and its own contract's packages.
+TEST_F(Gateway, ADownloadIsLimitedToTheFilesOfTheSessionsFeed)
+{
+    GatewayServer& g = GatewayServer::shared();
+    const QString contratoA = QStringLiteral("33444555000166");
+    const QString contratoB = QStringLiteral("44555666000177");
+    g.cliente(contratoA, QStringLiteral("Clínica A"), {QStringLiteral("127.0.0.1:1")});
+    g.cliente(contratoB, QStringLiteral("Clínica B"), {QStringLiteral("127.0.0.1:1")});
+    QTemporaryDir pacotes;
+    gravaArquivo(pacotes.filePath(QStringLiteral("rpt_a.so")), "pacote de A", quando);
+    gravaArquivo(pacotes.filePath(QStringLiteral("rpt_b.so")), "pacote de B", quando);
+    g.publicaPacoteCliente(contratoA, pacotes.filePath(QStringLiteral("rpt_a.so")));
+    g.publicaPacoteCliente(contratoB, pacotes.filePath(QStringLiteral("rpt_b.so")));
+
+    TServerMethodsClientQRTN proxy(&gateway);
+    qint64 tamanho = 0;
+    // Before any feed: nothing.
+    EXPECT_THROW(proxy.fDownLoadFileServer(QStringLiteral("UpdateQ5"), QStringLiteral("UpdateQ5.orvik"), tamanho),
+                 DatabaseError);
+
+    QString pastaA;
+    QString pastaB;
+    for (const LinhaRelease& r : feed(1, contratoB)) {
+        if (r.Tipo_Registro == release::tpPacoteCliente)
+            pastaB = QStringLiteral("UpdateQ5\\Packages\\") + r.ID_Cliente;
+    }
+    const QList<LinhaRelease> linhasA = feed(1, contratoA);
+    int pacotesDeA = 0;
+    for (const LinhaRelease& r : linhasA) {
+        if (r.Tipo_Registro == release::tpPacoteCliente) {
+            pastaA = QStringLiteral("UpdateQ5\\Packages\\") + r.ID_Cliente;
+            EXPECT_EQ(r.Campo1, QStringLiteral("rpt_a.orvik"));
+            ++pacotesDeA;
+        }
+    }
+    ASSERT_EQ(pacotesDeA, 1);
+    ASSERT_FALSE(pastaB.isEmpty());
+
+    // The session's feed is contract A's: its package and the release's files.
+    EXPECT_EQ(proxy.fDownLoadFileServer(pastaA, QStringLiteral("rpt_a.orvik"), tamanho), qCompress(QByteArray("pacote de A")).mid(4));
+    EXPECT_FALSE(proxy.fDownLoadFileServer(QStringLiteral("UpdateQ5"), QStringLiteral("UpdateQ5.orvik"), tamanho).isEmpty());
+    try {
+        proxy.fDownLoadFileServer(pastaB, QStringLiteral("rpt_b.orvik"), tamanho);
+        ADD_FAILURE() << "another contract's package was served";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Arquivo %1\\rpt_b.orvik não faz parte da atualização deste contrato.").arg(pastaB));
+    }
+    EXPECT_THROW(proxy.fDownLoadFileServer(QStringLiteral("UpdateQ5\\Packages"), QStringLiteral("..\\..\\x"), tamanho),
+                 DatabaseError);
+}
+
 TEST_F(Gateway, RunsOnItsOwnTablesApartFromTheApplicationServer)
 {
+    // The set-up form's provider record: by contract, from the gateway's
+    // own PESSOAS.
     TServerMethodsClientQRTN proxy(&gateway);
     ClientDataSet cds;
-    cds.SetData(proxy.fRetornaDataSet(QStringLiteral(
-        "SELECT current_schema() AS Esquema, (SELECT Nome FROM PESSOAS WHERE Nro_Docto = '11222333000181') AS Nome")).decode());
-    EXPECT_EQ(cds.FieldByName(QStringLiteral("Esquema"))->AsString(), QStringLiteral("gateway"));
-    EXPECT_EQ(cds.FieldByName(QStringLiteral("Nome"))->AsString(), QStringLiteral("Clínica do Gateway"));
-    const int primeiro = proxy.fRetornaID(QStringLiteral("ID_Teste"));
-    EXPECT_EQ(proxy.fRetornaID(QStringLiteral("ID_Teste")), primeiro + 1);
-    EXPECT_TRUE(proxy.fExecSQL(QStringLiteral("UPDATE PESSOAS SET Site = 'www.exemplo.com.br' WHERE ID_Pessoa = -1")));
+    cds.SetData(proxy.fDadosEmpresa(kContrato).decode());
+    ASSERT_EQ(cds.RecordCount(), 1);
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("NOME_EMPRESA"))->AsString(), QStringLiteral("Clínica do Gateway"));
+    cds.SetData(proxy.fDadosEmpresa(QStringLiteral("' OR '1' = '1")).decode());
+    EXPECT_EQ(cds.RecordCount(), 0);
 
     // The application server does not answer for the gateway.
     remote::RemoteConnection aplicacao;
@@ -189,6 +372,37 @@ TEST_F(Gateway, RunsOnItsOwnTablesApartFromTheApplicationServer)
     aplicacao.Open();
     TServerMethodsClientQRTN errado(&aplicacao);
     EXPECT_THROW(errado.fConexaoApp(1, kContrato), DatabaseError);
+}
+
+// Publishing signs with the publisher's key, which it must be given; files
+// the latest release holds under another key's signatures are published
+// again, since clients would refuse every one of them.
+TEST(PublicacaoAssinada, NeedsTheKeyAndSignsAgainUnderAnotherOne)
+{
+    GatewayServer g;
+    QTemporaryDir fonte;
+    gravaArquivo(fonte.filePath(QStringLiteral("VemoQ5")), "programa", QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0)));
+    const auto mensagem = [&](const QStringList& args) {
+        try {
+            g.command(args);
+        } catch (const std::runtime_error& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_TRUE(mensagem({QStringLiteral("publish-release"), QStringLiteral("--from"), fonte.path()})
+                    .contains(QStringLiteral("publish-release needs the publisher's signing key")));
+
+    EXPECT_TRUE(g.publica(fonte.path(), QStringLiteral("RK1")).contains(QStringLiteral("published release RK1")));
+    EXPECT_TRUE(g.publica(fonte.path(), QStringLiteral("RK2")).contains(QStringLiteral("holds these 1 files already")));
+
+    QTemporaryDir chaves;
+    const QString outra = chaves.filePath(QStringLiteral("outro.key"));
+    g.command({QStringLiteral("release-key"), QStringLiteral("--signing-key"), outra});
+    EXPECT_TRUE(QFile::exists(outra + QStringLiteral(".pub")));
+    const QString saida = g.command({QStringLiteral("publish-release"), QStringLiteral("--from"), fonte.path(),
+                                     QStringLiteral("--release"), QStringLiteral("RK3"), QStringLiteral("--signing-key"), outra});
+    EXPECT_TRUE(saida.contains(QStringLiteral("published release RK3"))) << saida.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/data/Errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -97,6 +98,29 @@ TEST_F(GatewaySettings, PublishAndClientCommands)
     EXPECT_EQ(error({QStringLiteral("publish-release"), QStringLiteral("--from"), dir.path(), QStringLiteral("--kind"),
                      QStringLiteral("x")}),
               QStringLiteral("--kind: 'x' is not an installation kind"));
+}
+
+TEST_F(GatewaySettings, ThePublishersKeyAndTheClientPackages)
+{
+    // The key file of the settings file is taken from the file's folder.
+    settingsFile("[Gateway]\nSigningKey=chaves/publicador.key\n");
+    EXPECT_EQ(parse({QStringLiteral("release-key")}).settings.releaseSigningKey, dir.filePath(QStringLiteral("chaves/publicador.key")));
+
+    const CommandLine pacote = parse({QStringLiteral("publish-client-package"), QStringLiteral("--contract"),
+                                      QStringLiteral("11222333000181"), QStringLiteral("--file"), QStringLiteral("rpt_cli.so"),
+                                      QStringLiteral("--signing-key"), QStringLiteral("/k/outra.key")});
+    EXPECT_EQ(pacote.command, Command::PublishClientPackage);
+    EXPECT_EQ(pacote.clientContract, QStringLiteral("11222333000181"));
+    EXPECT_EQ(pacote.packageFile, QDir::current().absoluteFilePath(QStringLiteral("rpt_cli.so")));
+    EXPECT_EQ(pacote.settings.releaseSigningKey, QStringLiteral("/k/outra.key"));
+
+    EXPECT_EQ(error({QStringLiteral("publish-client-package"), QStringLiteral("--contract"), QStringLiteral("1")}),
+              QStringLiteral("publish-client-package needs --contract and --file (and --file belongs to it)"));
+    EXPECT_EQ(error({QStringLiteral("--signing-key"), QStringLiteral("k")}),
+              QStringLiteral("--signing-key belongs to publish-release, publish-client-package and release-key"));
+    EXPECT_EQ(error({QStringLiteral("publish-release"), QStringLiteral("--from"), dir.path(), QStringLiteral("--public"),
+                     QStringLiteral("p")}),
+              QStringLiteral("--public belongs to release-key"));
 }
 
 } // namespace

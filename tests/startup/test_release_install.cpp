@@ -4,6 +4,8 @@
 #include "core/UArquivoRelease.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/Errors.h"
+#include "platform/remote/ReleaseFiles.h"
+#include "platform/remote/ReleaseSignature.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 using namespace vemo;
@@ -116,8 +119,11 @@ QByteArray ler(const QString& path)
 class Instalacao : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    QTemporaryDir chaves;
     const QDateTime data = makeDateTime(QDate(2026, 3, 10), QTime(14, 30, 0));
     const QByteArray novo = padrao(100000);
+    const QByteArray secreta = release::CriaChaveSecreta(chaves.filePath(QStringLiteral("publicador.key")));
+    const QByteArray publica = release::ChavePublicaDe(secreta);
 
     QString caminho(const QString& relativo) const { return dir.path() + u'/' + relativo; }
 
@@ -129,15 +135,32 @@ protected:
         f.write(bytes);
     }
 
+    // A feed row of the file, signed by the publisher.
+    ArquivoRelease linha(const QString& relativo, const QString& hash) const
+    {
+        ArquivoRelease a;
+        a.Tipo = relativo.startsWith(QStringLiteral("Packages/")) ? release::tpPacote : release::tpPrograma;
+        a.ArquivoRemoto = release::NomeBase(QFileInfo(relativo).fileName()) + release::ExtensaoCompactada();
+        a.CaminhoLocal = relativo;
+        a.DataHora = data;
+        a.Hash_SHA256 = hash;
+        a.Assinatura = release::Assina(secreta, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto, a.DataHora, hash));
+        return a;
+    }
+
     // The message the install raises ("" when it installs).
-    QString instala(const QString& relativo, const QByteArray& compactado, const QString& hash, bool executavel = false)
+    QString instala(const QByteArray& compactado, const ArquivoRelease& a)
     {
         try {
-            pInstalaArquivoRelease(compactado, caminho(relativo), hash, data, executavel);
+            pInstalaArquivoRelease(compactado, a, caminho(a.CaminhoLocal), publica);
         } catch (const Exception& e) {
             return e.message();
         }
         return {};
+    }
+    QString instala(const QString& relativo, const QByteArray& compactado, const QString& hash)
+    {
+        return instala(compactado, linha(relativo, hash));
     }
 
     QStringList arquivosEm(const QString& pasta) const { return QDir(caminho(pasta)).entryList(QDir::Files | QDir::Hidden); }
@@ -154,7 +177,7 @@ TEST_F(Instalacao, InflatesIntoANewFolderWithTheReleaseDate)
 TEST_F(Instalacao, ReplacesAProgramAndKeepsItExecutable)
 {
     existente(QStringLiteral("VemoQ5"), "antigo");
-    EXPECT_EQ(instala(QStringLiteral("VemoQ5"), zlib(novo), sha256(novo).toUpper(), true), QString());
+    EXPECT_EQ(instala(QStringLiteral("VemoQ5"), zlib(novo), sha256(novo).toUpper()), QString());
     EXPECT_EQ(ler(caminho(QStringLiteral("VemoQ5"))), novo);
     EXPECT_TRUE(QFileInfo(caminho(QStringLiteral("VemoQ5"))).isExecutable());
 }
@@ -162,7 +185,7 @@ TEST_F(Instalacao, ReplacesAProgramAndKeepsItExecutable)
 TEST_F(Instalacao, DigestMismatchKeepsTheOldFile)
 {
     existente(QStringLiteral("VemoQ5"), "antigo");
-    const QString erro = instala(QStringLiteral("VemoQ5"), zlib(novo), sha256("outro conteúdo"), true);
+    const QString erro = instala(QStringLiteral("VemoQ5"), zlib(novo), sha256("outro conteúdo"));
     EXPECT_EQ(erro, QStringLiteral("O arquivo VemoQ5 foi recusado: o seu resumo SHA-256 não confere com o da "
                                    "atualização. O arquivo anterior foi mantido."));
     EXPECT_EQ(ler(caminho(QStringLiteral("VemoQ5"))), QByteArray("antigo"));
@@ -183,6 +206,84 @@ TEST_F(Instalacao, BrokenStreamOrMissingDigestKeepsTheOldFile)
               QStringLiteral("O arquivo rpt_aso.so foi recusado: a atualização não informou o seu resumo SHA-256."));
     EXPECT_EQ(ler(caminho(QStringLiteral("Packages/rpt_aso.so"))), QByteArray("antigo"));
     EXPECT_EQ(arquivosEm(QStringLiteral("Packages")), QStringList{QStringLiteral("rpt_aso.so")});
+}
+
+// A row whose signature does not vouch for it: nothing is written, whatever
+// the content.
+struct AssinaturaCase {
+    const char* name;
+    std::function<void(ArquivoRelease&, const QByteArray& outraChave)> altera;
+    const char* erro;
+};
+
+class Assinaturas : public Instalacao, public ::testing::WithParamInterface<AssinaturaCase> { };
+
+const char* const kSemAssinatura = "O arquivo rpt_aso.so foi recusado: a atualização não traz a sua assinatura. O arquivo "
+                                   "anterior foi mantido.";
+const char* const kNaoConfere = "O arquivo rpt_aso.so foi recusado: a sua assinatura não confere com a chave pública das "
+                                "atualizações. O arquivo anterior foi mantido.";
+
+TEST_P(Assinaturas, RefuseTheFileAndKeepTheOldOne)
+{
+    existente(QStringLiteral("Packages/rpt_aso.so"), "antigo");
+    // The file that arrives is the one the (altered) row describes.
+    const QByteArray trocado = "trocado";
+    ArquivoRelease a = linha(QStringLiteral("Packages/rpt_aso.so"), sha256(novo));
+    const QByteArray outra = release::CriaChaveSecreta(chaves.filePath(QStringLiteral("outro.key")));
+    GetParam().altera(a, outra);
+    const QByteArray conteudo = a.Hash_SHA256 == sha256(trocado) ? trocado : novo;
+    EXPECT_EQ(instala(zlib(conteudo), a), QString::fromUtf8(GetParam().erro));
+    EXPECT_EQ(ler(caminho(QStringLiteral("Packages/rpt_aso.so"))), QByteArray("antigo"));
+    EXPECT_EQ(arquivosEm(QStringLiteral("Packages")), QStringList{QStringLiteral("rpt_aso.so")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linha, Assinaturas,
+    ::testing::Values(
+        AssinaturaCase{"unsigned", [](ArquivoRelease& a, const QByteArray&) { a.Assinatura.clear(); }, kSemAssinatura},
+        AssinaturaCase{"digest_and_file_replaced",
+                       [](ArquivoRelease& a, const QByteArray&) { a.Hash_SHA256 = sha256("trocado"); }, kNaoConfere},
+        AssinaturaCase{"signed_with_another_key",
+                       [](ArquivoRelease& a, const QByteArray& outra) {
+                           a.Hash_SHA256 = sha256("trocado");
+                           a.Assinatura = release::Assina(
+                               outra, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto, a.DataHora, a.Hash_SHA256));
+                       },
+                       kNaoConfere},
+        AssinaturaCase{"another_files_signature",
+                       [](ArquivoRelease& a, const QByteArray&) { a.ArquivoRemoto = QStringLiteral("rpt_pcmso.orvik"); },
+                       kNaoConfere},
+        AssinaturaCase{"date_moved", [](ArquivoRelease& a, const QByteArray&) { a.DataHora = a.DataHora.addYears(5); },
+                       kNaoConfere},
+        AssinaturaCase{"not_a_signature",
+                       [](ArquivoRelease& a, const QByteArray&) { a.Assinatura = QStringLiteral("bm90IGEgc2lnbmF0dXJl"); },
+                       kNaoConfere}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChavesRelease, TheSigningKeyIsPrivateAndNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("novo/publicador.key"));
+    const QByteArray secreta = release::CriaChaveSecreta(arquivo);
+    EXPECT_EQ(QFile::permissions(arquivo) & QFileDevice::Permissions::fromInt(0x7077), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(release::LeChaveSecreta(arquivo), secreta);
+    EXPECT_THROW(release::CriaChaveSecreta(arquivo), Exception);
+    EXPECT_EQ(release::LeChaveSecreta(arquivo), secreta);
+
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::ReadOther);
+    try {
+        release::LeChaveSecreta(arquivo);
+        ADD_FAILURE() << "a key others can read was taken";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("may be read or written by other users"))) << e.message().toStdString();
+    }
+
+    // The programs' public key file.
+    const QString publica = dir.filePath(QStringLiteral("release-key.pub"));
+    release::GravaChavePublica(publica, release::ChavePublicaDe(secreta));
+    EXPECT_EQ(release::LeChavePublica(publica), release::ChavePublicaDe(secreta));
+    EXPECT_THROW(release::LeChavePublica(dir.filePath(QStringLiteral("falta.pub"))), Exception);
 }
 
 } // namespace

@@ -49,6 +49,7 @@ LinhaRelease linha(int tipo, const char* campo1, const QString& campo2 = kData, 
     r.Update = update;
     r.ID_Cliente = QLatin1String(cliente);
     r.Hash_SHA256 = QStringLiteral("ab");
+    r.Assinatura = QStringLiteral("cd");
     return r;
 }
 
@@ -56,6 +57,7 @@ LinhaRelease servidor(const char* host, const char* port, const char* cliente = 
 {
     LinhaRelease r = linha(tpServidor, host, QLatin1String(port), 0, cliente);
     r.Hash_SHA256.clear();
+    r.Assinatura.clear();
     return r;
 }
 
@@ -68,6 +70,7 @@ ArquivoRelease arquivo(int tipo, const char* pasta, const char* remoto, const ch
     a.CaminhoLocal = QString::fromUtf8(local);
     a.DataHora = kT;
     a.Hash_SHA256 = QStringLiteral("ab");
+    a.Assinatura = QStringLiteral("cd");
     a.EsperaAntes = espera;
     return a;
 }
@@ -106,6 +109,7 @@ struct InicioCase {
     QList<ServidorApp> servidores;
     QString idCliente;
     int recusados = 0;
+    QStringList pendentes = {};
 };
 
 class Inicio : public ::testing::TestWithParam<InicioCase> { };
@@ -113,12 +117,14 @@ class Inicio : public ::testing::TestWithParam<InicioCase> { };
 TEST_P(Inicio, Decides)
 {
     const InicioCase& c = GetParam();
-    const DecisaoInicio d = fDecideInicio(c.feed, c.tipo, c.releaseQ5, datas(c.locais));
+    const DecisaoInicio d = fDecideInicio(c.feed, c.tipo, c.releaseQ5, datas(c.locais), c.pendentes);
     EXPECT_EQ(d.AtualizacaoNecessaria, c.atualizacao);
     EXPECT_EQ(d.Buscar, c.buscar);
     EXPECT_EQ(d.Servidores, c.servidores);
     EXPECT_EQ(d.ID_Cliente, c.idCliente);
-    EXPECT_EQ(d.Recusados.size(), c.recusados) << d.Recusados.join(u'\n').toStdString();
+    ASSERT_EQ(d.Recusados.size(), c.recusados);
+    for (const LinhaRecusada& r : d.Recusados)
+        EXPECT_FALSE(r.Mensagem.isEmpty());
 }
 
 const QList<ServidorApp> kUmServidor{{QStringLiteral("10.0.0.5"), QStringLiteral("2113")}};
@@ -184,7 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
                    tiLocal, {}, Datas{}, false, {}, {}, {}, 4},
         InicioCase{"unreadable_date_refused",
                    {linha(tpPacote, "rpt_aso.orvik", QStringLiteral("amanhã"))}, tiLocal, {}, kInstalado, false, {}, {},
-                   {}, 1}),
+                   {}, 1},
+        // A package the updater could not install is fetched whatever the
+        // date of the copy left in place; programs are not pending here.
+        InicioCase{"pending_package_fetched_though_newer",
+                   {linha(tpPacote, "rpt_aso.orvik"), linha(tpPacote, "rpt_b.orvik")},
+                   tiCredenciado, QStringLiteral("R1"),
+                   com(com(kInstalado, QStringLiteral("Packages/rpt_aso.so"), kDepois), QStringLiteral("Packages/rpt_b.so"), kDepois),
+                   false, {arquivo(tpPacote, "UpdateQ5\\Packages\\vR1", "rpt_aso.orvik", "Packages/rpt_aso.so")}, {}, {}, 0,
+                   {QStringLiteral("Packages/rpt_aso.so"), QStringLiteral("VemoQ5")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The updater ------------------------------------------------------------------------
@@ -199,6 +213,7 @@ struct AtualizacaoCase {
     bool forcada;
     QList<ArquivoRelease> instalar;
     QString programa;
+    QStringList pendentes = {};
 };
 
 class Atualizacao : public ::testing::TestWithParam<AtualizacaoCase> { };
@@ -206,7 +221,7 @@ class Atualizacao : public ::testing::TestWithParam<AtualizacaoCase> { };
 TEST_P(Atualizacao, Decides)
 {
     const AtualizacaoCase& c = GetParam();
-    const DecisaoAtualizacao d = fDecideAtualizacao(c.feed, c.tipo, c.contrato, c.releaseQ5, datas(c.locais));
+    const DecisaoAtualizacao d = fDecideAtualizacao(c.feed, c.tipo, c.contrato, c.releaseQ5, datas(c.locais), c.pendentes);
     EXPECT_EQ(d.Forcada, c.forcada);
     EXPECT_EQ(d.Instalar, c.instalar);
     EXPECT_EQ(d.ProgramaIniciar, c.programa);
@@ -254,7 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
                          arquivo(tpPacote, "UpdateQ5\\Packages\\vR1", "rpt_aso.orvik", "Packages/rpt_aso.so")},
                         QStringLiteral("VemoQ5")},
         AtualizacaoCase{"refused_program_is_not_started",
-                        {linha(tpPrograma, "../VemoQ5.orvik")}, tiLocal, {}, {}, Datas{}, false, {}, {}}),
+                        {linha(tpPrograma, "../VemoQ5.orvik")}, tiLocal, {}, {}, Datas{}, false, {}, {}},
+        AtualizacaoCase{"pending_client_package_fetched_though_current",
+                        {linha(tpPacoteCliente, "rpt_cli.orvik", kData, 0, "77")}, tiLocal, {}, {},
+                        com(kInstalado, QStringLiteral("Packages/rpt_cli.so"), kDepois), false,
+                        {arquivo(tpPacoteCliente, "UpdateQ5\\Packages\\77", "rpt_cli.orvik", "Packages/rpt_cli.so")}, {},
+                        {QStringLiteral("Packages/rpt_cli.so")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Connecting to the first server that answers -----------------------------------------

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -23,16 +24,19 @@ namespace {
 
 const QString kAtual = QStringLiteral("11444777000161");
 const QString kOutra = QStringLiteral("12345678000195");
+const QString kComLetras = QStringLiteral("12ABC34501DE35");
 
 class SetupEmpresa : public ::testing::Test {
 protected:
-    static inline int idAtual = 0;
-
     static void SetUpTestSuite()
     {
         GatewayServer& g = GatewayServer::shared();
         g.cliente(kAtual, QStringLiteral("Clínica Atual"), {QStringLiteral("127.0.0.1:1")});
         g.cliente(kOutra, QStringLiteral("Clínica Nova"), {QStringLiteral("127.0.0.1:1")});
+        // A CNPJ with letters, given to the command with its mask's
+        // punctuation and in lower case.
+        g.cliente(QStringLiteral("12.abc.345/01de-35"), QStringLiteral("Clínica Alfanumérica"),
+                  {QStringLiteral("127.0.0.1:1")});
         QSqlDatabase db = g.server.database();
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral(
@@ -40,9 +44,6 @@ protected:
         ASSERT_TRUE(q.exec(QStringLiteral(
             "UPDATE gateway.PESSOAS SET Tipo_End = 'Rua', Endereco = 'das Flores', End_Nro = '10',"
             " Cod_Municipio = '3550308' WHERE Nro_Docto = '12345678000195'")));
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID_Pessoa FROM gateway.PESSOAS WHERE Nro_Docto = '11444777000161'")));
-        ASSERT_TRUE(q.next());
-        idAtual = q.value(0).toInt();
     }
 
     QTemporaryDir pasta;
@@ -55,7 +56,7 @@ protected:
         dm.SQLConnQRTN->SetHostName(QStringLiteral("127.0.0.1"));
         dm.SQLConnQRTN->SetPort(GatewayServer::shared().gatewayPort());
         mainWindowState().FrmPrincipal.Hint = pasta.path() + u'/';
-        mainWindowState().Empresa1.Hint = QString::number(idAtual);
+        mainWindowState().MinhaConta1.Hint = kAtual; // the contract the start-up sent
         arquivoConexao(mainWindowState().FrmPrincipal.Hint, GatewayServer::shared().gatewayPort(), kAtual);
         form.show();
     }
@@ -100,6 +101,20 @@ TEST_F(SetupEmpresa, AnotherProviderIsVerifiedAndConfirmed)
     EXPECT_EQ(contrato(), kOutra);
     EXPECT_TRUE(fAplicacaoTerminada());
     EXPECT_EQ(form.result(), mrOk);
+}
+
+TEST_F(SetupEmpresa, AProviderWhoseCnpjHasLettersIsFoundAndConfirmed)
+{
+    form.BtnVerificarDocto->click();
+    form.MaskEdNro_Docto->setFocus();
+    form.MaskEdNro_Docto->setCursorPosition(0);
+    QTest::keyClicks(form.MaskEdNro_Docto, QStringLiteral("12abc34501de35"));
+    EXPECT_EQ(form.MaskEdNro_Docto->EditText(), QStringLiteral("12.ABC.345/01DE-35"));
+    form.BtnVerificarDocto->click();
+    EXPECT_EQ(log.count(), 0) << log.texts().join(u'\n').toStdString();
+    EXPECT_EQ(form.LbNome_Empresa->text(), QStringLiteral("Clínica Alfanumérica"));
+    form.BtnOk->click();
+    EXPECT_EQ(contrato(), kComLetras);
 }
 
 TEST_F(SetupEmpresa, ACnpjTheGatewayDoesNotKnowStaysToBeVerified)

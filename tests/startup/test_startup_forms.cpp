@@ -23,6 +23,8 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace vemo;
@@ -64,6 +66,37 @@ TEST(Abertura, TheAboutBoxShowsTheVersionAndClosesWithAltF4)
 
     QTest::keyClick(&sobre, Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(sobre.isVisible());
+}
+
+TEST(Abertura, TheAboutBoxLinesNeitherOverlapNorLeaveALargeGap)
+{
+    TFrmAbertura sobre;
+    SetTag(&sobre, 1);
+    sobre.show();
+    // What shows under the picture's band (which ends at y = 320 on the
+    // left), top to bottom.
+    QList<QWidget*> partes;
+    for (QWidget* w : sobre.findChildren<QWidget*>())
+        if (w->isVisible() && w != sobre.Image_Vemoq5_Entrada)
+            partes << w;
+    std::sort(partes.begin(), partes.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    ASSERT_GE(partes.size(), 5);
+    for (int i = 0; i < partes.size(); ++i) {
+        SCOPED_TRACE(partes[i]->objectName().toStdString());
+        EXPECT_TRUE(sobre.rect().contains(partes[i]->geometry()));
+        for (int j = i + 1; j < partes.size(); ++j)
+            EXPECT_FALSE(partes[i]->geometry().intersects(partes[j]->geometry())) << partes[j]->objectName().toStdString();
+        if (auto* l = qobject_cast<QLabel*>(partes[i]); l && !l->text().isEmpty()) {
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << "the whole text shows";
+            EXPECT_LE(l->fontMetrics().height(), l->height());
+        }
+    }
+    int fim = 320;
+    for (QWidget* w : partes) {
+        EXPECT_LE(w->y() - fim, 40) << "empty band above " << w->objectName().toStdString();
+        fim = std::max(fim, w->geometry().bottom());
+    }
+    EXPECT_LE(sobre.height() - fim, 40) << "empty band at the bottom";
 }
 
 TEST(Abertura, StatusTextGoesToTheSplashOfTheStartUp)

@@ -238,6 +238,45 @@ TEST_F(DataSetTest, CancelUpdatesRestoresEverything)
     EXPECT_EQ(ds.FieldByName("Nome")->AsString(), "Ana");
 }
 
+// A row edited and then deleted before the apply (as pExcluiSelecionados
+// deletes rows a form may have changed): the delta names the row by the
+// values the server holds, not by the edit, and CancelUpdates brings those
+// values back.
+TEST_F(DataSetTest, DeleteAfterEditKeepsTheOriginalValues)
+{
+    const auto editaEExclui = [this] {
+        ASSERT_TRUE(ds.Locate("ID", 2));
+        ds.Edit();
+        ds.FieldByName("ID")->SetAsInteger(20);
+        ds.FieldByName("Nome")->SetAsString("Bruno Editado");
+        ds.Post();
+        ASSERT_TRUE(ds.Locate("ID", 20));
+        ds.Delete();
+    };
+    editaEExclui();
+    const Delta d = ds.GetDelta();
+    ASSERT_EQ(d.rows.size(), 1);
+    EXPECT_EQ(d.rows[0].state, RowState::Deleted);
+    EXPECT_EQ(d.rows[0].oldValues[d.fieldIndex("ID")].toInt(), 2);
+    EXPECT_EQ(d.rows[0].oldValues[d.fieldIndex("Nome")].toString(), "bruno");
+    EXPECT_EQ(d.rows[0].oldValues[d.fieldIndex("Cidade")].toString(), "São Paulo");
+
+    ds.CancelUpdates();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(ids(ds), (QList<int>{1, 2, 3, 4, 5}));
+    ASSERT_TRUE(ds.Locate("ID", 2));
+    EXPECT_EQ(ds.FieldByName("Nome")->AsString(), "bruno");
+    EXPECT_FALSE(ds.Locate("ID", 20));
+
+    // Applied, the provider deletes that row and no other.
+    editaEExclui();
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    QList<int> restantes;
+    for (const Row& r : provider.table.rows)
+        restantes << r[0].toInt();
+    EXPECT_EQ(restantes, (QList<int>{1, 3, 4, 5}));
+}
+
 // --- Apply ------------------------------------------------------------------
 
 TEST_F(DataSetTest, ApplyMergesAndSendsOwnerData)
@@ -455,7 +494,8 @@ struct LocateCase {
     const char* fields;
     QVariantList values;
     quint8 options;
-    int expectedId; // 0: not found
+    int expectedId;              // 0: not found
+    const char* descending = ""; // fields of `index` in descending order (a named index)
 };
 
 class DataSetLocate : public DataSetTest, public ::testing::WithParamInterface<LocateCase> {};
@@ -463,7 +503,12 @@ class DataSetLocate : public DataSetTest, public ::testing::WithParamInterface<L
 TEST_P(DataSetLocate, FindsTheFirstMatch)
 {
     const LocateCase& c = GetParam();
-    ds.SetIndexFieldNames(QString::fromLatin1(c.index));
+    if (*c.descending) {
+        ds.AddIndex("IX_Locate", QString::fromLatin1(c.index), 0, QString::fromLatin1(c.descending));
+        ds.SetIndexName("IX_Locate");
+    } else {
+        ds.SetIndexFieldNames(QString::fromLatin1(c.index));
+    }
     ds.Last();
     const int before = ds.FieldByName("ID")->AsInteger();
     const bool found = ds.Locate(QString::fromLatin1(c.fields), c.values, c.options);
@@ -485,6 +530,8 @@ INSTANTIATE_TEST_SUITE_P(
         LocateCase{"partial_indexed", "Nome", "Nome", {"B"}, loPartialKey, 5},
         LocateCase{"first_of_several_in_index_order", "Cidade;Nome", "Cidade", {"Santos"}, 0, 1},
         LocateCase{"null_value", "", "Nascimento", {QVariant()}, 0, 3},
+        // "São Paulo" sorts after "Santos": descending, it comes first.
+        LocateCase{"partial_descending_index", "Cidade", "Cidade", {"S"}, loPartialKey, 2, "Cidade"},
         LocateCase{"miss_keeps_cursor", "ID", "ID", {42}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,10 +4,19 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/testing/MessageLog.h"
 
 #include "UiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -241,4 +250,45 @@ TEST(ValidaCamposObrigatorios, DataSetWithoutRequiredFieldsPassesSilently)
     MessageLog log;
     EXPECT_TRUE(pValidaCamposObrigatorios(&ds));
     EXPECT_EQ(log.count(), 0);
+}
+
+TEST(MessageBoxes, StandardButtonsReadPortugueseWithTheProgramsTranslations)
+{
+    ASSERT_TRUE(InstallTranslations()) << "Qt's pt_BR translations are not installed";
+    const auto remove = qScopeGuard([] {
+        if (auto* t = qApp->findChild<QTranslator*>(QStringLiteral("vemoQtTranslations"))) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    });
+    EXPECT_TRUE(InstallTranslations()) << "a second call keeps the loaded translations";
+
+    // The real box of the message-box entry (no responder): its buttons'
+    // captions, then the last button clicked.
+    const auto captions = [](int buttons, int defaultButton) {
+        QStringList texts;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            for (QAbstractButton* b : box->buttons())
+                texts << b->text().remove(u'&');
+            texts << QStringLiteral("default: ") + box->defaultButton()->text().remove(u'&');
+            box->buttons().last()->click();
+        });
+        poll.start(10);
+        MessageRequest request;
+        request.title = QStringLiteral("Atenção !");
+        request.text = QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?");
+        request.icon = MsgIcon::Question;
+        request.buttons = buttons;
+        request.defaultButton = defaultButton;
+        ShowMessage(request);
+        texts.sort();
+        return texts;
+    };
+    EXPECT_EQ(captions(mbYes | mbNo, mbNo), (QStringList{"Não", "Sim", "default: Não"}));
+    EXPECT_EQ(captions(mbOK | mbCancel, mbOK), (QStringList{"Cancelar", "OK", "default: OK"}));
 }

@@ -1,0 +1,67 @@
+#pragma once
+// Signatures of release files (docs/release.md, "Keys and signatures").
+//
+// The publisher holds an Ed25519 key pair (libsodium). The secret key lives in
+// a file of the publisher's own, outside the gateway and its database; only
+// VemoServer's publishing commands read it. Every file of a release (and every
+// package of one client) is signed when it is published, and its row in the
+// release feed carries the signature (field Assinatura, base64).
+//
+// The main program and the updater hold the publisher's public key in a file
+// beside them in the program folder (release-key.pub). They check a row's
+// signature before they install its file: what is signed is the statement
+// below, which names the file, its date and the SHA-256 digest of its content,
+// so a file whose content, name or date was changed on the way, or a row
+// without a signature or signed with another key, is never installed.
+//
+//   VemoQ5 release file 1\n
+//   kind <Tipo_Registro>\n
+//   name <Campo1>\n
+//   date <yyyy-MM-dd hh:mm:ss>\n
+//   sha256 <hex digest of the inflated file, lower case>\n
+//
+// Key files hold one line of base64: the 32 bytes of the public key, or the
+// 64 bytes of libsodium's secret key. A secret key file must be readable by
+// its owner only (mode 0600).
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace vemo::release {
+
+// The public key's file name in the program folder.
+QString NomeChavePublica();
+
+// The statement signed for a release file.
+QByteArray DeclaracaoArquivo(int tipo, const QString& campo1, const QDateTime& data, const QString& sha256Hex);
+
+// The signature of a statement (base64). Raises vemo::Exception for a key
+// that is not a secret key.
+QString Assina(const QByteArray& chaveSecreta, const QByteArray& declaracao);
+
+// Whether the signature (base64) is the public key's over the statement.
+// False for an empty, malformed or foreign signature.
+bool ConfereAssinatura(const QByteArray& chavePublica, const QString& assinatura, const QByteArray& declaracao);
+
+// The public key of a secret key.
+QByteArray ChavePublicaDe(const QByteArray& chaveSecreta);
+
+// Reads a public key file. Raises vemo::Exception (the reason in Portuguese)
+// when it is missing or not a key.
+QByteArray LeChavePublica(const QString& arquivo);
+
+// Reads a secret key file. Raises vemo::Exception (in English: only the
+// publishing commands read it) when it is missing, not a key, or may be read
+// or written by other users.
+QByteArray LeChaveSecreta(const QString& arquivo);
+
+// Creates a new key pair in the file (mode 0600, its folder made private when
+// created); raises (in English) when the file exists or cannot be written.
+// Returns the secret key.
+QByteArray CriaChaveSecreta(const QString& arquivo);
+
+// Writes a public key file (replacing it).
+void GravaChavePublica(const QString& arquivo, const QByteArray& chavePublica);
+
+} // namespace vemo::release

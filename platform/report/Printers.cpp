@@ -1,0 +1,77 @@
+#include "Printers.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace vemo {
+
+namespace {
+
+struct Impressoras {
+    PrinterSource source;
+    QString current; // chosen by the user; empty: the default printer
+};
+
+Impressoras& impressoras()
+{
+    static Impressoras state;
+    return state;
+}
+
+QString defaultPrinterName()
+{
+    const auto& source = impressoras().source.defaultName;
+    return source ? source() : QPrinterInfo::defaultPrinterName();
+}
+
+} // namespace
+
+QStringList PrinterNames()
+{
+    const auto& source = impressoras().source.names;
+    return source ? source() : QPrinterInfo::availablePrinterNames();
+}
+
+int PrinterIndex()
+{
+    const QStringList names = PrinterNames();
+    const QString& current = impressoras().current;
+    if (!current.isEmpty() && names.contains(current))
+        return int(names.indexOf(current));
+    return int(names.indexOf(defaultPrinterName()));
+}
+
+void SetPrinterIndex(int index)
+{
+    const QStringList names = PrinterNames();
+    impressoras().current = index >= 0 && index < names.size() ? names.at(index) : QString();
+}
+
+QString CurrentPrinterName()
+{
+    const int index = PrinterIndex();
+    return index >= 0 ? PrinterNames().at(index) : QString();
+}
+
+void SelectPrinter(QPrinter& printer, const QString& name)
+{
+    const QString chosen = name.isEmpty() ? CurrentPrinterName() : name;
+    if (const auto& select = impressoras().source.select) {
+        select(printer, chosen);
+        return;
+    }
+    if (!chosen.isEmpty())
+        printer.setPrinterName(chosen);
+}
+
+void SetPrinterSource(PrinterSource source)
+{
+    impressoras().source = std::move(source);
+}
+
+void SetPrinterSource(std::function<QStringList()> names, std::function<QString()> defaultName)
+{
+    SetPrinterSource(PrinterSource{std::move(names), std::move(defaultName), {}});
+}
+
+} // namespace vemo
