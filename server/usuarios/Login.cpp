@@ -114,6 +114,7 @@ QByteArray linhaUsuario(Session& s, const Conferido& c, bool login)
 Args fLogin_Usuario(Session& s, const Args& args)
 {
     const QString sUsuario = argText(args, 0);
+    confereEspera(s, sUsuario); // a try too early changes nothing
     pEncerraSessao(s);
     const Conferido c = confere(s, sUsuario, argText(args, 1), true);
     QString token;
