@@ -13,6 +13,9 @@
 #include "core/UPermissao.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/remote/RemoteProviderConnection.h"
+#include "server/core/Modules.h"
+#include "server/core/Registry.h"
 
 #include <QDate>
 
@@ -424,6 +427,32 @@ TEST_F(Reconexao, SocketErrorSuspendsTheRemindersFirst)
     // Suspended, then resumed after the server answered again at once.
     EXPECT_EQ(lembretes, (QList<int>{1, 0}));
     EXPECT_TRUE(dm.SQLConn->Connected());
+}
+
+// The server checks a provider's applies against the module of the program's
+// dataset on that provider (its Tag), as the dataset's own handlers do.
+TEST(ModulosDosProvedores, EveryCheckedProviderNamesTheModuleOfTheProgramsDataset)
+{
+    server::Registry registry;
+    server::registerAll(registry);
+    TDM1 dm;
+    int conferidos = 0;
+    for (const QString& classe : registry.classNames()) {
+        for (const server::ProviderDef& p : registry.findClass(classe)->providers) {
+            if (p.modules.isEmpty())
+                continue;
+            for (const ClientDataSet* cds : dm.findChildren<ClientDataSet*>()) {
+                const auto* remoto = dynamic_cast<const RemoteProviderConnection*>(cds->RemoteServer());
+                if (cds->ProviderName() != p.name || !remoto || remoto->ServerClassName() != classe)
+                    continue;
+                ++conferidos;
+                const bool mesmo = std::any_of(p.modules.begin(), p.modules.end(),
+                                               [&](const server::ProviderModule& m) { return m.module == cds->Tag(); });
+                EXPECT_TRUE(mesmo) << p.name.toStdString() << " and " << cds->Name().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(conferidos, 9);
 }
 
 // --- Due-date reminders ---------------------------------------------------------------------
