@@ -66,9 +66,12 @@ void ServerSession::commitCall()
             // error. What is left uncommitted is rolled back.
             const QSqlError error = c.db.lastError();
             c.db.rollback();
-            QSqlDatabase failed = c.db;
-            endCall();
-            raiseDatabaseError(failed, error);
+            try {
+                raiseDatabaseError(c.db, error);
+            } catch (...) {
+                endCall();
+                throw;
+            }
         }
     }
 }
