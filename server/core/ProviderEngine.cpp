@@ -1,12 +1,11 @@
 #include "ProviderEngine.h"
 
 #include "Database.h"
+#include "DbErrors.h"
 #include "PgQuery.h"
 #include "Registry.h"
 #include "ServerContext.h"
 #include "SqlText.h"
-
-#include "DbErrors.h"
 
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
