@@ -115,10 +115,12 @@ public:
             throw std::runtime_error(error);
     }
 
-    // A session; logged in as the benchmark's user (as the program's is after
-    // its login) unless told otherwise.
-    enum class Login { Yes, No };
-    std::unique_ptr<remote::RemoteConnection> connect(Login login = Login::Yes) const
+    // A session of the benchmark's user: logged in with its password (as the
+    // program's is after its login), or, with Login::Resume, taking up the
+    // login session of the first such session by its token (no password
+    // check to time).
+    enum class Login { Yes, Resume };
+    std::unique_ptr<remote::RemoteConnection> connect(Login login = Login::Yes)
     {
         auto c = std::make_unique<remote::RemoteConnection>();
         c->SetHostName(QStringLiteral("127.0.0.1"));
@@ -126,18 +128,26 @@ public:
         c->SetDSAuthenticationUser(QStringLiteral("vemoq5"));
         c->SetDSAuthenticationPassword(QStringLiteral("k8lanterns+5."));
         c->SetApp(QStringLiteral("bench"));
-        c->Open();
-        if (login == Login::Yes) {
-            const QList<remote::Value> r =
-                c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
-                        {remote::Value::text(kLogin), remote::Value::text(QString::fromLatin1(kPassword))});
-            if (r.isEmpty() || r.last().toPacket().rows.empty())
-                throw std::runtime_error("the benchmark's user could not log in");
+        if (login == Login::Resume) {
+            if (m_token.isEmpty())
+                connect(Login::Yes);
+            c->SetSessionToken(m_token);
+            c->Open();
+            return c;
         }
+        c->Open();
+        const QList<remote::Value> r =
+            c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                    {remote::Value::text(kLogin), remote::Value::text(QString::fromLatin1(kPassword))});
+        if (r.isEmpty() || r.first().toText().isEmpty() || r.last().toPacket().rows.empty())
+            throw std::runtime_error("the benchmark's user could not log in");
+        if (m_token.isEmpty())
+            m_token = r.first().toText();
         return c;
     }
 
 private:
+    QString m_token; // the first login session's
     static constexpr const char* kPassword = "b3nch";
     inline static const QString kLogin = QStringLiteral("bench");
 };

@@ -41,6 +41,9 @@ struct Environment : bench::BenchServer {
              "(g * 13.37)::numeric(15,4), (g % 3)::smallint, 1, CASE WHEN g % 5 = 0 THEN NULL ELSE 'Observação ' || g END "
              "FROM generate_series(1, 10000) g");
         exec("ANALYZE bench_pessoas");
+        // The client's statements read as the reading role (the server's start
+        // left the table, which its list does not know, to the owner).
+        exec("GRANT SELECT ON bench_pessoas TO vemo_reader");
     }
 };
 
@@ -133,11 +136,12 @@ void BM_Concurrent50x1000(benchmark::State& state)
     for (auto _ : state) {
         std::atomic<int> failures{0};
         std::vector<std::unique_ptr<QThread>> threads;
+        env->connect(); // the login session the threads take up
         for (int t = 0; t < 50; ++t) {
             threads.emplace_back(QThread::create([&failures, t] {
                 try {
-                    // Not logged in: the users' password checks would be timed here.
-                    auto c = env->connect(Environment::Login::No);
+                    // The login session taken up: the users' password checks would be timed here.
+                    auto c = env->connect(Environment::Login::Resume);
                     const QList<remote::Value> params{remote::Value::text(
                         QStringLiteral("SELECT Nome FROM bench_pessoas WHERE ID_Pessoa = %1").arg(t * 100 + 1))};
                     for (int i = 0; i < 1000; ++i) {

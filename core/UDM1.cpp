@@ -3,6 +3,7 @@
 #include "UModulos.h"
 
 #include "MainWindowState.h"
+#include "ULogin.h"
 #include "UPermissao.h"
 
 #include "platform/data/Errors.h"
@@ -204,6 +205,8 @@ TDM1::TDM1(QObject* parent) : QObject(parent)
 TDM1::~TDM1()
 {
     SetApplicationExceptionHandler(std::move(m_handlerAnterior));
+    // The program's end is the user's log-out.
+    pLogoutServidor();
     CloseServer();
     if (DM1 == this)
         DM1 = nullptr;

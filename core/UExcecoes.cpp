@@ -232,18 +232,29 @@ void TDM1::pReconectar()
     if (Confirma(QStringLiteral("Falha na conexão com o servidor. Deseja tentar conectar novamente?"))) {
         for (;;) {
             QString recusa; // the server's reason, when it refused the connection
+            bool sessaoEncerrada = false;
             {
                 CursorEspera cursor;
+                // The server ended the user's login session: no retry brings
+                // it back. Any other failure: the question below tells the
+                // user, with the server's reason when it refused the
+                // connection.
                 try {
                     SQLConn->Open();
                 } catch (const Exception& e) {
-                    recusa = fMensagemDoServidor(e.message());
+                    sessaoEncerrada = e.message().contains(remote::kSessionEnded);
+                    if (!sessaoEncerrada)
+                        recusa = fMensagemDoServidor(e.message());
                 } catch (...) {
-                    // The question below tells the user.
+                    sessaoEncerrada = ExceptionMessage(std::current_exception()).contains(remote::kSessionEnded);
                 }
             }
             if (SQLConn->Connected())
                 break;
+            if (sessaoEncerrada) {
+                MsgBox(remote::kSessionEnded);
+                break;
+            }
             if (!Confirma(QStringLiteral("Falha na conexão com o servidor do prestador ") + SQLConn->HostName() + u':'
                           + QString::number(SQLConn->Port()) + u'.'
                           + (recusa.isEmpty() ? QStringLiteral(" ") : CR + recusa + CR)

@@ -70,6 +70,22 @@ QString campo(const ClientDataSet* cds, const char* nome)
 
 } // namespace
 
+void pLogoutServidor()
+{
+    remote::RemoteConnection* conn = DM1->SQLConn;
+    if (conn->SessionToken().isEmpty())
+        return;
+    conn->SetSessionToken(QString());
+    if (!conn->Connected())
+        return;
+    try {
+        TDMUsuariosClient proxy(conn);
+        proxy.fLogout_Usuario();
+    } catch (const std::exception&) {
+        // The session ends with the connection all the same.
+    }
+}
+
 void pConfiguraEdUsuario(QLineEdit* Ed)
 {
     Ed->setMaxLength(20);
@@ -203,9 +219,13 @@ void TFrmLogin::FormShow()
         BtnOk->setEnabled(false);
         return;
     }
-    pRetornaDataSetServer(CdsEmpAtivas,
-                          QStringLiteral("SELECT ID_Pessoa AS ID_Empresa, Nome || ' (' || Fantasia || ')' AS Nome"
-                                         " FROM Pessoas WHERE Empresa = 1 ORDER BY Nome"));
+    // Before the login the server answers only the login's own methods: the
+    // companies come from one of them.
+    {
+        TDMUsuariosClient proxy(DM1->SQLConn);
+        CdsEmpAtivas->Close();
+        CdsEmpAtivas->SetData(proxy.fEmpresas_Login().decode());
+    }
     DBLkpCmbEmpConn->clear();
     for (CdsEmpAtivas->First(); !CdsEmpAtivas->Eof(); CdsEmpAtivas->Next())
         DBLkpCmbEmpConn->addItem(campo(CdsEmpAtivas, "Nome"),
@@ -234,12 +254,17 @@ void TFrmLogin::pEntra()
 {
     CursorEspera cursor;
     ClientDataSet* usu = DM1->CdsUsuConn;
-    // A refused login leaves no one logged.
-    auto recusa = qScopeGuard([usu] { usu->Close(); });
+    // A refused login leaves no one logged, here and on the server.
+    auto recusa = qScopeGuard([usu] {
+        usu->Close();
+        pLogoutServidor();
+    });
     usu->Close();
     {
         TDMUsuariosClient proxy(DM1->SQLConn);
-        usu->SetData(proxy.fLogin_Usuario(EdUsuario->text(), EdSenha->text().trimmed()).decode());
+        QString sessao;
+        usu->SetData(proxy.fLogin_Usuario(EdUsuario->text(), EdSenha->text().trimmed(), sessao).decode());
+        DM1->SQLConn->SetSessionToken(sessao);
     }
     if (usu->IsEmpty())
         MsgBoxAbort(QStringLiteral("Usuário ou senha inválida."));

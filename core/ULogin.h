@@ -6,14 +6,20 @@
 //   1-3  login, password and company given;
 //   4    the server checks login and password (TDMUsuarios.fLogin_Usuario,
 //        the password trimmed) and returns the user's row, without password;
+//        when the account may log in the server logs the user in on the
+//        connection and gives the login session's token, which the
+//        connection keeps (RemoteConnection::SessionToken);
 //   5    account kinds 3 (client company), 5 (accredited partner with login)
 //        and 6 (accountant) may not use this program;
 //   6-7  an expired or deactivated account (pConfereContaUsuario);
 //   8    the user must be enabled, and not blocked, for the company;
 //   9    a user who must change the password does it (TFrmAltera_Senha).
 // On success the logged user stays in TDM1::CdsUsuConn, the company in
-// TDM1::CdsEmpConn, and the window closes with OK. Cancel ends the program.
-// Without a connection to the application server only Cancel and Setup work.
+// TDM1::CdsEmpConn, and the window closes with OK; a refusal after step 4
+// logs the user out of the server again. Cancel ends the program. The
+// company list comes from TDMUsuarios.fEmpresas_Login (the server answers
+// nothing else before a login). Without a connection to the application
+// server only Cancel and Setup work.
 
 #include "platform/ui/FormBase.h"
 
@@ -103,6 +109,11 @@ private:
 // Obs_Bloqueio when there is one), are refused with a message and the silent
 // abort.
 void pConfereContaUsuario(ClientDataSet* CdsUsuario);
+
+// Logs the user out of the application server (TDMUsuarios.fLogout_Usuario)
+// and forgets the login session's token; nothing when no one is logged in.
+// Never raises: without the connection the session is over anyway.
+void pLogoutServidor();
 
 // The login and password boxes of the login and of the confirmation: at most
 // 20 and 8 characters, their hints, the password shown as "*".

@@ -17,44 +17,9 @@
 // still filled. A cache that does not hold the asked key refuses: a user
 // never given a row for a menu group, module or resource has no right to it.
 
-#include <QString>
+#include "platform/data/Direitos.h"
 
 namespace vemo {
-
-// Levels and operations of fPermissao.
-enum NivelPermissao : qint16 { nivMenu = 1, nivModulo = 2, nivRecurso = 3 };
-enum OperacaoPermissao : qint16 {
-    opConsultar = 1, // view
-    opAlterar = 2,   // edit
-    opIncluir = 3,   // insert
-    opExcluir = 4,   // delete
-    opAcesso = 5,    // access (CA)
-};
-
-// The refusal's text.
-QString fMsgSemPermissao();
-
-// The flags of one cache row; presente false: the cache holds no row for
-// the key asked.
-struct DireitosLinha {
-    bool presente = false;
-    int CA = 0;
-    int Consultar = 0;
-    int Alterar = 0;
-    int Incluir = 0;
-    int Excluir = 0;
-};
-
-// The evaluation table: whether the level and operation are allowed by the
-// rows of the menu group (M), the module (Mo) and the resource (R). A row
-// the rule reads that is not present refuses.
-bool fAvaliaPermissao(int iNivel, int iOperacao, const DireitosLinha& M, const DireitosLinha& Mo,
-                      const DireitosLinha& R);
-
-// The statements that fill the caches for a user.
-QString fSQLPermMenus(int iID_Usuario);
-QString fSQLPermModulos(int iID_Usuario);
-QString fSQLPermRecursos(int iID_Usuario);
 
 // The check. On refusal: with bMensagem the refusal's information box; then
 // with bAbort the silent abort; else false.

@@ -355,10 +355,15 @@ public:
     WirePacket fPesq_UsuarioCPF(const QString& sSQL) { return call<WirePacket>("fPesq_UsuarioCPF", sSQL); }
     // The row of the user whose login and password match (none when they do
     // not); the password is checked by the server against its stored hash.
-    WirePacket fLogin_Usuario(const QString& sUsuario, const QString& sSenha)
+    // sSessao: the token of the login session when the server logged the user
+    // in (the account may log in), else empty.
+    WirePacket fLogin_Usuario(const QString& sUsuario, const QString& sSenha, QString& sSessao)
     {
-        return call<WirePacket>("fLogin_Usuario", sUsuario, sSenha);
+        return callOut<WirePacket>("fLogin_Usuario", std::tie(sSessao), sUsuario, sSenha);
     }
+    bool fLogout_Usuario() { return call<bool>("fLogout_Usuario"); }
+    // The provider companies the login offers (ID_Empresa, Nome).
+    WirePacket fEmpresas_Login() { return call<WirePacket>("fEmpresas_Login"); }
     WirePacket fConfir_Usuario(const QString& sUsuario, const QString& sSenha)
     {
         return call<WirePacket>("fConfir_Usuario", sUsuario, sSenha);

@@ -9,6 +9,8 @@
 #include "platform/data/Memory.h"
 #include "server/core/EmbeddedCluster.h"
 #include "server/core/FileStore.h"
+#include "server/core/Grants.h"
+#include "server/core/LoginThrottle.h"
 #include "server/core/Listener.h"
 #include "server/core/Log.h"
 #include "server/core/MemoryRelease.h"
@@ -85,22 +87,36 @@ QString describe(const DatabaseSettings& db)
     return QStringLiteral("database %1 on %2:%3").arg(db.name, db.host).arg(db.port);
 }
 
+// Migrates the database as its owner, then grants the roles their rights
+// (Grants.h). The owner may not be a superuser unless the settings allow it.
 void migrate(const DatabaseSettings& target)
 {
     const QList<Migration> migrations = loadMigrations();
     QSqlDatabase db = openDatabase(target, uniqueConnectionName(QStringLiteral("vemo-migrate")));
-    QStringList applied;
-    try {
-        applied = applyMigrations(db, migrations);
-    } catch (...) {
-        closeDatabase(db);
-        throw;
-    }
-    closeDatabase(db);
+    const auto close = qScopeGuard([&] { closeDatabase(db); });
+    checkRole(db, true, target.allowSuperuser);
+    const QStringList applied = applyMigrations(db, migrations);
+    applyGrants(db, target);
     if (applied.isEmpty())
         qInfo().noquote() << "schema up to date:" << migrations.size() << "migrations";
     else
         qInfo().noquote() << "applied migrations:" << applied.join(QStringLiteral(", "));
+}
+
+// Connects once as each role the sessions will use and checks it (Grants.h):
+// a missing role or one with more rights than it should have stops the start.
+void checkRuntimeRoles(const DatabaseSettings& database, const QList<DbRole>& roles, bool gateway)
+{
+    QList<DatabaseSettings> targets;
+    for (DbRole role : roles)
+        targets << database.as(role);
+    if (gateway)
+        targets << database.asGateway();
+    for (const DatabaseSettings& target : targets) {
+        QSqlDatabase db = openDatabase(target, uniqueConnectionName(QStringLiteral("vemo-role-check")));
+        const auto close = qScopeGuard([&] { closeDatabase(db); });
+        checkRole(db, false, target.allowSuperuser);
+    }
 }
 
 // The embedded cluster when no external database is set: created, started
@@ -109,8 +125,8 @@ bool prepareEmbedded(EmbeddedCluster& cluster, ServerSettings& s)
 {
     cluster.init();
     const bool started = cluster.start();
-    cluster.createDatabase(s.database.name);
-    s.database = cluster.connection(s.database.name);
+    s.database = cluster.connection(s.database);
+    cluster.prepareDatabase(s.database);
     return started;
 }
 
@@ -140,6 +156,10 @@ int serve(QCoreApplication& app, ServerSettings s)
         }
         qInfo().noquote() << "using" << describe(s.database);
         migrate(s.database);
+        checkRuntimeRoles(s.database,
+                          s.role == ServerRole::Gateway ? QList<DbRole>{}
+                                                        : QList<DbRole>{DbRole::Client, DbRole::Reader, DbRole::Server},
+                          s.role != ServerRole::Application);
 
         // The embedded cluster is started again when it dies.
         std::optional<ClusterSupervisor> supervisor;
@@ -160,15 +180,21 @@ int serve(QCoreApplication& app, ServerSettings s)
         files.setMaxUploadBytes(s.limits.maxUploadBytes);
         ConnectionLimiter limiter(s.limits);
         ClientWatch clientWatch;
+        LoginThrottle throttle(s.loginBackoffMs, s.loginBackoffMaxMs);
         ServerServices services{s, &registry, &files};
         services.connectionLimiter = &limiter;
         services.clientWatch = &clientWatch;
+        services.loginThrottle = &throttle;
         if (supervisor)
             services.databaseUnreachable = [&supervisor] { supervisor->checkNow(); };
         std::optional<Listener> application;
+        // The gateway's callers log no user in; its sessions reach the
+        // database as the gateway's role.
         Registry gatewayRegistry;
+        gatewayRegistry.setUserLoginRequired(false);
         registerGateway(gatewayRegistry);
         ServerSettings gatewaySettings = s;
+        gatewaySettings.database = s.database.asGateway();
         gatewaySettings.authUser = s.gatewayAuthUser;
         gatewaySettings.authPassword = s.gatewayAuthPassword;
         if (s.role == ServerRole::Both)

@@ -37,6 +37,14 @@ class QIODevice;
 
 namespace vemo::remote {
 
+// The Hello's connection property that carries the token of a user's login
+// session, so that a new connection (a reconnection, a package's own
+// connection) belongs to the user logged in.
+inline const QString kSessionTokenProperty = QStringLiteral("Sessao");
+// The server's refusal of a Hello whose login session is over (logged out,
+// expired, or the user may no longer log in).
+inline const QString kSessionEnded = QStringLiteral("Sessão encerrada no servidor. Entre no sistema novamente.");
+
 // Largest frame either side accepts; a longer declared length closes the
 // session.
 constexpr quint32 kMaxFrameSize = 256u * 1024u * 1024u;

@@ -1,6 +1,8 @@
 #include "RemoteConnection.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -31,9 +33,33 @@ QString sslErrorsText(const QList<QSslError>& errors)
     return texts.join(QStringLiteral("; "));
 }
 
+// The login sessions' tokens of the program, by server.
+QMutex g_tokensMutex;
+QHash<QString, QString> g_tokens;
+
+QString serverKey(const QString& host, int port)
+{
+    return host.trimmed().toLower() + u':' + QString::number(port);
+}
+
 } // namespace
 
 RemoteConnection::RemoteConnection(QObject* parent) : QObject(parent) { }
+
+QString RemoteConnection::SessionToken() const
+{
+    QMutexLocker lock(&g_tokensMutex);
+    return g_tokens.value(serverKey(m_hostName, m_port));
+}
+
+void RemoteConnection::SetSessionToken(const QString& token)
+{
+    QMutexLocker lock(&g_tokensMutex);
+    if (token.isEmpty())
+        g_tokens.remove(serverKey(m_hostName, m_port));
+    else
+        g_tokens.insert(serverKey(m_hostName, m_port), token);
+}
 
 RemoteConnection::~RemoteConnection()
 {
@@ -111,6 +137,9 @@ void RemoteConnection::sendHello()
         = {{"IP", m_ip}, {"Computador", m_computador}, {"UsuarioLogado", m_usuarioLogado}, {"App", m_app}};
     for (const auto& [name, value] : pairs)
         properties << Value::text(QString::fromLatin1(name)) << Value::text(value);
+    const QString token = SessionToken();
+    if (!token.isEmpty())
+        properties << Value::text(kSessionTokenProperty) << Value::text(token);
     try {
         exchange(RequestKind::Hello, m_user, m_password, properties);
     } catch (const TransportFailure& failure) {

@@ -94,6 +94,16 @@ public:
     int Tag() const { return m_tag; }
     void SetTag(int tag) { m_tag = tag; }
 
+    // --- Login session --------------------------------------------------------------
+    // The token of the user's login session with the server at this host and
+    // port (the login gives it). It is kept for the life of the program, one
+    // per server, and every connection opened to that server presents it when
+    // its session opens, so that a reconnection and the packages' own
+    // connections belong to the user logged in; another server never sees
+    // it. Empty: none (no login yet, or the log-out).
+    QString SessionToken() const;
+    void SetSessionToken(const QString& token);
+
     // --- Session ------------------------------------------------------------------
     // Connects and opens the session; does nothing when already connected.
     void Open();

@@ -135,7 +135,7 @@ void regrasEnqLegal(Session& s, const QVariant&, const Delta& delta, DeltaRow& r
         if (row.changed(i))
             alterados.append(delta.fields[i].name);
     }
-    const QString recusa = fRecusaEnqLegal(row.state, alterados, s.idUsuarioLogado());
+    const QString recusa = fRecusaEnqLegal(row.state, alterados, s.user().id);
     if (!recusa.isEmpty())
         raiseUserMessage(recusa);
     if (row.state == RowState::Deleted)
@@ -218,11 +218,11 @@ void registerCatalogos(Registry& registry)
     enqLegais.beforeUpdateRow = regrasEnqLegal;
     registry.addProvider(QStringLiteral("TDMCadastros"), enqLegais);
     registry.addProvider(QStringLiteral("TDMCadastros"),
-                         tableProvider(QStringLiteral("DspParteAtiginda"), QStringLiteral("ParteAtiginda"),
-                                  QStringLiteral("ID_ParteAtingida"), {139}));
+                         withoutRightsCheck(tableProvider(QStringLiteral("DspParteAtiginda"), QStringLiteral("ParteAtiginda"),
+                                  QStringLiteral("ID_ParteAtingida"), {139})));
     registry.addProvider(QStringLiteral("TDMCadastros"),
-                         tableProvider(QStringLiteral("DspAgenteCausador"), QStringLiteral("AgenteCausador"),
-                                  QStringLiteral("ID_AgenteCausador"), {140}));
+                         withoutRightsCheck(tableProvider(QStringLiteral("DspAgenteCausador"), QStringLiteral("AgenteCausador"),
+                                  QStringLiteral("ID_AgenteCausador"), {140})));
 }
 
 } // namespace vemo::server

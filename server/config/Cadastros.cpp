@@ -54,9 +54,9 @@ void registerCadastros(Registry& registry)
              cadastro("DspMei_Propagacao", 111, "Mei_Propagacao", "ID_MeiPropagacao"),
              cadastro("DspVia_Penetracao", 112, "Via_Penetracao", "ID_ViaPenetracao"),
              cadastro("DspPos_DanSaude", 113, "Pos_DanSaude", "ID_PosDanSaude"),
-             cadastro("DspCon_Laudos", 114, "Con_Laudos", "ID_ConLaudo"),
+             withoutRightsCheck(cadastro("DspCon_Laudos", 114, "Con_Laudos", "ID_ConLaudo")),
              cadastro("DspRec_Medicas", 115, "Rec_Medicas", "ID_RecMedica"),
-             cadastro("DspRegioes", 120, "Regioes", "ID_Regiao"),
+             withoutRightsCheck(cadastro("DspRegioes", 120, "Regioes", "ID_Regiao")),
              cadastro("DspMidias", 122, "Midias", "ID_Midia"),
              cadastro("DspMot_CancContr", 123, "Mot_CancContr", "ID_MotCancContr"),
              cadastro("DspGHE", 125, "GHE", "ID_GHE"),
@@ -67,11 +67,11 @@ void registerCadastros(Registry& registry)
              cadastro("DspVentilacoes", 130, "Ventilacoes", "ID_Ventilacao"),
              cadastro("DspIluminacoes", 131, "Iluminacoes", "ID_Iluminacao"),
              cadastro("DspMedicamentos", 132, "Medicamentos", "ID_Medicamento"),
-             cadastro("DspPar_Audio", 133, "Par_Audio", "ID_ParAudio"),
-             cadastro("DspPar_AcVisual", 134, "Par_AcVisual", "ID_ParAcVisual"),
+             withoutRightsCheck(cadastro("DspPar_Audio", 133, "Par_Audio", "ID_ParAudio")),
+             withoutRightsCheck(cadastro("DspPar_AcVisual", 134, "Par_AcVisual", "ID_ParAcVisual")),
              cadastro("DspMotAfast", 135, "MotAfast", "ID_MotAfast"),
              comLinhasFixas(cadastro("DspMot_CancTit", 137, "Mot_CancTit", "ID_MotCancTit"), 2),
-             comLinhasFixas(cadastro("DspTipos_Compromisso", 138, "Tipos_Compromisso", "ID_TipoCompromisso"), 6),
+             comLinhasFixas(withoutRightsCheck(cadastro("DspTipos_Compromisso", 138, "Tipos_Compromisso", "ID_TipoCompromisso")), 6),
              cadastro("DspUni_Medida", 9, "Uni_Medida", "ID_UniMedida"),
              cadastro("DspEPC", 8, "EPC", "ID_EPC", {QStringLiteral("Descricao_Abrev")}),
              cadastro("DspTec_Utilizadas", 10, "Tec_Utilizadas", "ID_TecUtilizada",
@@ -82,7 +82,7 @@ void registerCadastros(Registry& registry)
         registry.addProvider(cadastros, p);
 
     registry.addProvider(QStringLiteral("TDMProdutos"),
-                         cadastro("DspMat_Biologicos", 104, "Mat_Biologicos", "ID_MatBiologico"));
+                         withoutRightsCheck(cadastro("DspMat_Biologicos", 104, "Mat_Biologicos", "ID_MatBiologico")));
     // Protective equipment: its type and maker travel with the row and are
     // never written through it.
     const QString epi = QStringLiteral("TDMEPI");

@@ -18,24 +18,25 @@ namespace vemo::server {
 
 ClientLink::~ClientLink()
 {
-    detachConnection();
+    for (int slot = 0; slot < kSlots; ++slot)
+        detachConnection(slot);
 }
 
-void ClientLink::attachConnection(pg_conn* conn)
+void ClientLink::attachConnection(int slot, pg_conn* conn)
 {
     PGcancel* cancel = conn ? PQgetCancel(conn) : nullptr;
     QMutexLocker lock(&m_mutex);
-    if (m_cancel)
-        PQfreeCancel(m_cancel);
-    m_cancel = cancel;
+    if (m_cancel[slot])
+        PQfreeCancel(m_cancel[slot]);
+    m_cancel[slot] = cancel;
 }
 
-void ClientLink::detachConnection()
+void ClientLink::detachConnection(int slot)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_cancel)
-        PQfreeCancel(m_cancel);
-    m_cancel = nullptr;
+    if (m_cancel[slot])
+        PQfreeCancel(m_cancel[slot]);
+    m_cancel[slot] = nullptr;
 }
 
 bool ClientLink::beginRequest()
@@ -55,9 +56,13 @@ void ClientLink::clientLeft()
 {
     QMutexLocker lock(&m_mutex);
     m_left = true;
-    if (m_busy && m_cancel) {
+    if (!m_busy)
+        return;
+    for (pg_cancel* cancel : m_cancel) {
+        if (!cancel)
+            continue;
         char error[256];
-        PQcancel(m_cancel, error, int(sizeof error));
+        PQcancel(cancel, error, int(sizeof error));
         qInfo().noquote() << "a client left during its request: cancelling the statement it runs";
     }
 }

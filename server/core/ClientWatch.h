@@ -29,23 +29,24 @@ public:
     ClientLink(const ClientLink&) = delete;
     ClientLink& operator=(const ClientLink&) = delete;
 
-    // The session's thread, when its database connection opens and before
-    // it closes.
-    void attachConnection(pg_conn* conn);
-    void detachConnection();
+    // The session's thread, when one of its database connections (one per
+    // slot: the session's roles) opens and before it closes.
+    static constexpr int kSlots = 3;
+    void attachConnection(int slot, pg_conn* conn);
+    void detachConnection(int slot);
 
     // Around one request; beginRequest is false when the client has left.
     bool beginRequest();
     void endRequest();
 
-    // The watch: the client hung up. Cancels the running statement when the
+    // The watch: the client hung up. Cancels the running statements when the
     // session serves a request.
     void clientLeft();
     bool hasLeft() const;
 
 private:
     mutable QMutex m_mutex;
-    pg_cancel* m_cancel = nullptr;
+    pg_cancel* m_cancel[kSlots] = {};
     bool m_busy = false;
     bool m_left = false;
 };

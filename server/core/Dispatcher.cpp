@@ -25,7 +25,9 @@ QString describe(const Request& r)
                                            : QStringLiteral("%1.%2").arg(r.className, r.method);
 }
 
-SessionProperties readProperties(const QList<Value>& params)
+// The connection properties; the login session's token, when the client
+// presents one, goes to token (it is never logged).
+SessionProperties readProperties(const QList<Value>& params, QString& token)
 {
     if (params.size() % 2 != 0)
         refuse(QStringLiteral("Mensagem inválida: propriedades da conexão sem valor"));
@@ -41,8 +43,48 @@ SessionProperties readProperties(const QList<Value>& params)
             p.usuarioLogado = value;
         else if (name.compare(QLatin1String("App"), Qt::CaseInsensitive) == 0)
             p.app = value;
+        else if (name.compare(remote::kSessionTokenProperty, Qt::CaseInsensitive) == 0)
+            token = value;
     }
     return p;
+}
+
+// Takes the login session of the token up again: the new connection belongs
+// to its user. A token that does not lead to a user who may still log in
+// ends the connection.
+void resume(ServerSession& session, const QString& token)
+{
+    const SessionResumer& resumer = session.registry().sessionResumer();
+    if (!resumer)
+        refuse(remote::kSessionEnded);
+    SessionUser user;
+    try {
+        CallScope call(session);
+        user = resumer(session, token);
+        call.commit();
+    } catch (const Exception& e) {
+        qWarning().noquote() << QStringLiteral("session %1: login session not taken up: %2").arg(session.id()).arg(e.message());
+        refuse(remote::kSessionEnded);
+    }
+    if (user.id == 0)
+        refuse(remote::kSessionEnded);
+    session.setUser(user);
+    qInfo().noquote() << QStringLiteral("session %1: user %2 (%3) taken up by a new connection")
+                             .arg(session.id())
+                             .arg(user.id)
+                             .arg(user.login);
+}
+
+// A logged user, unless the registry needs none or the method may be called
+// before the login.
+void requireUser(const ServerSession& session, const Request& r)
+{
+    const Registry& registry = session.registry();
+    if (!registry.userLoginRequired() || session.user().id != 0)
+        return;
+    if (r.kind == RequestKind::Method && registry.allowedBeforeLogin(r.className, r.method))
+        return;
+    refuse(QStringLiteral("Acesso negado: nenhum usuário conectado nesta sessão"));
 }
 
 QList<Value> hello(ServerSession& session, const Request& r)
@@ -50,11 +92,14 @@ QList<Value> hello(ServerSession& session, const Request& r)
     const ServerSettings& s = session.settings();
     if (r.className != s.authUser || r.method != s.authPassword)
         refuse(QStringLiteral("Acesso negado: usuário ou senha de autenticação inválidos"));
-    session.open(readProperties(r.params));
+    QString token;
+    session.open(readProperties(r.params, token));
     const SessionProperties& p = session.properties();
     qInfo().noquote() << QStringLiteral("session %1 opened: IP=%2 Computador=%3 UsuarioLogado=%4 App=%5")
                              .arg(session.id())
                              .arg(logText(p.ip), logText(p.computador), logText(p.usuarioLogado), logText(p.app));
+    if (!token.isEmpty())
+        resume(session, token);
     return {};
 }
 
@@ -113,6 +158,7 @@ DispatchResult dispatch(ServerSession& session, const Request& request)
             out.closeSession = true;
             refuse(QStringLiteral("Sessão não iniciada"));
         }
+        requireUser(session, request);
         out.answer.results = request.kind == RequestKind::Provider ? provider(session, request) : method(session, request);
         // Packet parts lead the answer's last value, which must be their packet.
         if (session.takePacketPartCount() > 0
@@ -130,9 +176,11 @@ DispatchResult dispatch(ServerSession& session, const Request& request)
         out.answer.message = QStringLiteral("Erro interno do servidor");
     }
     out.answer.results.clear();
-    qWarning().noquote() << QStringLiteral("session %1: %2: %3")
+    const QString who = session.user().id != 0 ? QStringLiteral(" (user %1)").arg(session.user().id) : QString();
+    qWarning().noquote() << QStringLiteral("session %1%2: %3: %4")
                                 .arg(session.id())
-                                .arg(request.kind == RequestKind::Hello ? QStringLiteral("hello refused")
+                                .arg(who,
+                                     request.kind == RequestKind::Hello ? QStringLiteral("hello refused")
                                                                         : logText(describe(request)),
                                      logText(out.answer.message, 1000));
     return out;

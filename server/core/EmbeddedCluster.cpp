@@ -1,6 +1,7 @@
 #include "EmbeddedCluster.h"
 
 #include "Database.h"
+#include "Grants.h"
 
 #include "platform/data/Errors.h"
 
@@ -328,36 +329,51 @@ void EmbeddedCluster::remove()
     qInfo().noquote() << "database cluster removed from" << m_root;
 }
 
-void EmbeddedCluster::createDatabase(const QString& name)
+void EmbeddedCluster::prepareDatabase(const DatabaseSettings& database)
 {
-    QSqlDatabase db = openDatabase(connection(QStringLiteral("postgres")), uniqueConnectionName(QStringLiteral("vemo-cluster")));
+    DatabaseSettings admin = connection(database);
+    admin.user = userName();
+    admin.name = QStringLiteral("postgres");
+    QSqlDatabase db = openDatabase(admin, uniqueConnectionName(QStringLiteral("vemo-cluster")));
     QString error;
     {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
-        q.addBindValue(name);
+        q.addBindValue(database.name);
         if (!q.exec())
             error = errorText(q.lastError());
         else if (!q.next()) {
             QSqlQuery create(db);
-            if (create.exec(QStringLiteral("CREATE DATABASE %1").arg(quoteIdentifier(name))))
-                qInfo().noquote() << "created the database" << name;
+            if (create.exec(QStringLiteral("CREATE DATABASE %1").arg(quoteIdentifier(database.name))))
+                qInfo().noquote() << "created the database" << database.name;
             else
                 error = errorText(create.lastError());
         }
     }
     closeDatabase(db);
     if (!error.isEmpty())
-        fail(QStringLiteral("cannot create the database %1: %2").arg(name, error));
+        fail(QStringLiteral("cannot create the database %1: %2").arg(database.name, error));
+
+    admin.name = database.name;
+    db = openDatabase(admin, uniqueConnectionName(QStringLiteral("vemo-cluster")));
+    try {
+        prepareRoles(db, connection(database));
+    } catch (const Exception& e) {
+        closeDatabase(db);
+        fail(QStringLiteral("cannot prepare the roles of the database %1: %2").arg(database.name, e.message()));
+    }
+    closeDatabase(db);
 }
 
-DatabaseSettings EmbeddedCluster::connection(const QString& database) const
+DatabaseSettings EmbeddedCluster::connection(const DatabaseSettings& database) const
 {
-    DatabaseSettings s;
+    DatabaseSettings s = database;
+    s.host.clear();
     s.socketDir = m_socketDir;
     s.port = kPort;
-    s.name = database;
-    s.user = userName();
+    if (s.user.isEmpty())
+        s.user = defaultOwner();
+    s.password.clear();
     return s;
 }
 

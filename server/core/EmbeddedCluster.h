@@ -21,8 +21,11 @@ namespace vemo::server {
 
 class EmbeddedCluster {
 public:
-    // The database superuser of the cluster (trusted on the local socket).
+    // The database superuser of the cluster (trusted on the local socket):
+    // it only creates the database and the roles.
     static QString userName() { return QStringLiteral("vemo"); }
+    // The owner role of the database when the settings name none.
+    static QString defaultOwner() { return QStringLiteral("vemo_owner"); }
     static constexpr int kPort = 5432; // names the socket file only
 
     // Works out the locations; touches nothing. Raises vemo::Exception when
@@ -47,10 +50,14 @@ public:
     void stop();
     // Stops the cluster and deletes its files and the record of where it was.
     void remove();
-    // Creates the database when it does not exist.
-    void createDatabase(const QString& name);
-    // How to connect to one of its databases.
-    DatabaseSettings connection(const QString& database) const;
+    // Creates the database when it does not exist, and the roles of the
+    // settings that are missing; gives the database to its owner role
+    // (prepareRoles, Grants.h).
+    void prepareDatabase(const DatabaseSettings& database);
+    // How to reach a database of the cluster: the settings' database and
+    // roles on the cluster's socket, as the owner role (the settings' user,
+    // else defaultOwner()).
+    DatabaseSettings connection(const DatabaseSettings& database) const;
 
 private:
     struct Result {

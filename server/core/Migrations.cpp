@@ -103,6 +103,12 @@ QList<Migration> loadMigrations(const QString& folder)
     return out;
 }
 
+void withMigrationLock(QSqlDatabase& db, const std::function<void()>& work)
+{
+    AdvisoryLock lock(db);
+    work();
+}
+
 QStringList applyMigrations(QSqlDatabase& db, const QList<Migration>& migrations)
 {
     AdvisoryLock lock(db);

@@ -15,6 +15,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace vemo::server {
 
 struct Migration {
@@ -35,5 +37,9 @@ QList<Migration> loadMigrations(const QString& folder = QStringLiteral(":/migrat
 // an advisory lock makes them take turns. A failing migration is rolled back
 // and stops the run: raises vemo::Exception naming it and the server's error.
 QStringList applyMigrations(QSqlDatabase& db, const QList<Migration>& migrations);
+
+// Runs work holding the advisory lock of the migrations, so that what
+// follows a migration (the roles' grants) takes turns the same way.
+void withMigrationLock(QSqlDatabase& db, const std::function<void()>& work);
 
 } // namespace vemo::server

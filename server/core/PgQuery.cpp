@@ -716,10 +716,10 @@ qint64 pgCopyIn(QSqlDatabase& db, const QString& copyFromStdin, const QByteArray
     return end.affectedRows();
 }
 
-PgResult pgExecBatch(Session& session, const QString& sql)
+PgResult pgExecBatch(Session& session, const QString& sql, DbRole role)
 {
     const QStringList statements = sql::splitStatements(sql);
-    QSqlDatabase& db = statements.size() <= 1 ? session.connection() : session.database();
+    QSqlDatabase& db = statements.size() <= 1 ? session.connection(role) : session.database(role);
     PgResult last;
     for (const QString& statement : statements)
         last = pgExec(db, statement);
@@ -912,10 +912,10 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
     return out.finish();
 }
 
-QByteArray pgBatchAnswerPacket(Session& session, const QString& sql)
+QByteArray pgBatchAnswerPacket(Session& session, const QString& sql, DbRole role)
 {
     const QStringList statements = sql::splitStatements(sql);
-    QSqlDatabase& db = statements.size() <= 1 ? session.connection() : session.database();
+    QSqlDatabase& db = statements.size() <= 1 ? session.connection(role) : session.database(role);
     if (statements.isEmpty())
         return pgPacket(PgResult());
     for (qsizetype i = 0; i + 1 < statements.size(); ++i)

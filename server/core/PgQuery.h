@@ -14,6 +14,8 @@
 //   varchar(n)/char(n) String of size n, text and unbounded varchar Memo,
 //   bytea Blob, anything else String of size 0 (PostgreSQL's text form).
 
+#include "ServerSettings.h"
+
 #include "platform/data/DataPacket.h"
 
 #include <QByteArray>
@@ -81,10 +83,10 @@ PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& val
 // returns the number of rows copied.
 qint64 pgCopyIn(QSqlDatabase& db, const QString& copyFromStdin, const QByteArray& data);
 
-// Runs the statements of a batch in order and returns the last one's result.
-// A batch of one statement runs on its own (it is its own transaction);
-// several run inside the session's call transaction.
-PgResult pgExecBatch(Session& session, const QString& sql);
+// Runs the statements of a batch in order, as the role, and returns the last
+// one's result. A batch of one statement runs on its own (it is its own
+// transaction); several run inside the session's call transaction.
+PgResult pgExecBatch(Session& session, const QString& sql, DbRole role);
 
 // May change a field definition (flags, size) before it is written; result
 // holds the column's origin (PQftable, PQftablecol).
@@ -103,7 +105,7 @@ QByteArray pgPacket(const PgResult& result, const PgFieldAdjust& adjust = {});
 QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql, const QList<QVariant>& values = {},
                           const PgFieldAdjust& adjust = {});
 // pgExecBatch, its last statement's rows as pgAnswerPacket returns them.
-QByteArray pgBatchAnswerPacket(Session& session, const QString& sql);
+QByteArray pgBatchAnswerPacket(Session& session, const QString& sql, DbRole role);
 
 // A result's cell as text the way the client shows a value: dates
 // dd/mm/yyyy, numbers with the decimal comma.

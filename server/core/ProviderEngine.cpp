@@ -1,14 +1,18 @@
 #include "ProviderEngine.h"
 
 #include "Database.h"
+#include "DbErrors.h"
 #include "PgQuery.h"
 #include "Registry.h"
 #include "ServerContext.h"
 #include "SqlText.h"
 
+#include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 
 #include <libpq-fe.h>
+
+#include <QSet>
 
 namespace vemo::server {
 
@@ -131,7 +135,8 @@ QList<QVariant> bindValues(const QStringList& names, const Params& params)
 QByteArray getData(Session& s, const QString& className, const ProviderDef& def, const QString& commandText,
                    const Params& params)
 {
-    QSqlDatabase& db = s.connection(); // reads only: no transaction needed
+    // The client's statements read only, and need no transaction.
+    QSqlDatabase& db = s.connection(DbRole::Reader);
     const sql::ParsedStatement statement = sql::parseParameters(statementFor(s, className, def, commandText));
     const QList<QVariant> values = bindValues(statement.names, params);
     if (def.updateTable.isEmpty()) {
@@ -169,7 +174,7 @@ Params fetchParams(Session& s, const QString& className, const ProviderDef& def,
 class Resolver {
 public:
     Resolver(Session& s, const ProviderDef& def, const Delta& delta)
-        : m_db(s.database()), m_def(def)
+        : m_db(s.database()), m_def(def), m_usuario(s.user().id)
     {
         if (def.updateTable.isEmpty())
             throw DatabaseError(QStringLiteral("O provedor %1 não grava alterações").arg(def.name));
@@ -183,6 +188,7 @@ public:
         }
         m_dtaCad = m_meta.column(QStringLiteral("Dta_Cad"));
         m_horaCad = m_meta.column(QStringLiteral("Hora_Cad"));
+        m_idUsuCad = m_usuario != 0 ? m_meta.column(QStringLiteral("ID_Usu_Cad")) : nullptr;
         for (const QString& key : keyNames(def, m_meta)) {
             const int field = delta.fieldIndex(key);
             const TableColumn* c = m_meta.column(key);
@@ -224,7 +230,7 @@ private:
         QList<QVariant> bound;
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
             const QVariant v = row.newValues.value(i);
-            if (!m_columns[i] || isNull(v))
+            if (!m_columns[i] || isNull(v) || m_columns[i] == m_idUsuCad)
                 continue; // NULL leaves the column to its default
             columns.append(quoteIdentifier(m_columns[i]->name));
             bound.append(v);
@@ -236,6 +242,13 @@ private:
                 continue;
             columns.append(quoteIdentifier(audit->name));
             values.append(currentValueFor(audit));
+        }
+        // Who created the row: the user logged in on the session, whatever
+        // the row says.
+        if (m_idUsuCad) {
+            columns.append(quoteIdentifier(m_idUsuCad->name));
+            bound.append(m_usuario);
+            values.append(u'$' + QString::number(bound.size()));
         }
         const QString sql = columns.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_meta.sqlName)
@@ -310,13 +323,91 @@ private:
 
     QSqlDatabase& m_db;
     const ProviderDef& m_def;
+    const int m_usuario;
     TableMeta m_meta;
     QList<const TableColumn*> m_columns; // by delta field: the column written, or null
     QList<Key> m_keys;
     QStringList m_spellings;
     const TableColumn* m_dtaCad = nullptr;
     const TableColumn* m_horaCad = nullptr;
+    const TableColumn* m_idUsuCad = nullptr;
 };
+
+// The flags of the row of key among a user's rights rows of one level
+// (fLinhaDireitos: no rows at all read as zeros).
+DireitosLinha linhaDireitos(const PgResult& r, const QList<int>& key)
+{
+    static const QStringList chaves = {QStringLiteral("ID_Menu"), QStringLiteral("ID_Modulo")};
+    auto flag = [&](int row, const char* name) {
+        const int c = r.columnIndex(QLatin1String(name));
+        return c < 0 || r.isNull(row, c) ? 0 : r.value(row, c).toInt();
+    };
+    for (int row = 0; row < r.rowCount(); ++row) {
+        bool match = true;
+        for (qsizetype i = 0; i < key.size() && match; ++i) {
+            const int c = r.columnIndex(chaves[i]);
+            match = !r.isNull(row, c) && r.value(row, c).toInt() == key[i];
+        }
+        if (!match)
+            continue;
+        const DireitosLinha d{true, flag(row, "CA"), flag(row, "Consultar"), flag(row, "Alterar"), flag(row, "Incluir"),
+                              flag(row, "Excluir")};
+        return fLinhaDireitos(false, &d);
+    }
+    return fLinhaDireitos(r.rowCount() == 0, nullptr);
+}
+
+// The rights an apply needs, checked before anything is written: for each
+// operation the delta holds, the logged user's right to it on one of the
+// provider's modules, as the program's rights check judges it (level 2);
+// inserts of a supervisor-only provider by a supervisor. A refusal ends the
+// apply with the program's refusal text.
+void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
+{
+    if (!s.registry().userLoginRequired() || ((def.modules.isEmpty() || !def.checkRights) && !def.insertBySupervisorOnly))
+        return;
+    QSet<int> operacoes;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state == RowState::Inserted)
+            operacoes.insert(opIncluir);
+        else if (row.state == RowState::Modified)
+            operacoes.insert(opAlterar);
+        else if (row.state == RowState::Deleted)
+            operacoes.insert(opExcluir);
+    }
+    const SessionUser& user = s.user();
+    if (user.kind == 1 || operacoes.isEmpty())
+        return;
+    if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
+        raiseUserMessage(fMsgSemPermissao());
+    if (def.modules.isEmpty() || !def.checkRights)
+        return;
+    QSqlDatabase& db = s.connection(DbRole::Reader);
+    const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
+    const PgResult modulos = pgExec(db, fSQLPermModulos(user.id));
+    // The menu groups the modules belong to; a module no group lists is
+    // checked under none (which refuses unless the user has no rows at all).
+    QList<QPair<int, int>> chaves; // menu group, module
+    for (const int modulo : def.modules) {
+        const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu FROM Vemo_Modulos WHERE ID_Modulo = $1"),
+                                       {modulo});
+        for (int i = 0; i < grupos.rowCount(); ++i)
+            chaves.append({grupos.value(i, 0).toInt(), modulo});
+        if (grupos.rowCount() == 0)
+            chaves.append({0, modulo});
+    }
+    for (const int op : operacoes) {
+        bool permitido = false;
+        for (const auto& [menu, modulo] : chaves) {
+            permitido = fAvaliaPermissao(nivModulo, op, linhaDireitos(menus, {menu}),
+                                         linhaDireitos(modulos, {menu, modulo}), DireitosLinha{});
+            if (permitido)
+                break;
+        }
+        if (!permitido)
+            raiseUserMessage(fMsgSemPermissao());
+    }
+}
 
 void savepoint(QSqlDatabase& db, const char* command)
 {
@@ -327,6 +418,7 @@ void savepoint(QSqlDatabase& db, const char* command)
 // errors do; -1 (any negative): every row that can be written is.
 ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int maxErrors, const QVariant& ownerData)
 {
+    checkApplyRights(s, def, delta);
     QSqlDatabase& db = s.database();
     Resolver resolver(s, def, delta);
     ApplyResult result;
@@ -378,6 +470,9 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
     if (params.size() < 3 || params.size() % 2 == 0)
         throw DatabaseError(QStringLiteral("ApplyUpdatesTogether sem alterações"));
     const QVariant ownerData = params[0].isNull() ? QVariant() : QVariant(params[0].toText());
+    // Every part's rights are checked before any part is written.
+    for (qsizetype i = 1; i + 1 < params.size(); i += 2)
+        checkApplyRights(s, findProvider(s, className, params[i].toText()), params[i + 1].toDelta());
     QSqlDatabase& db = s.database();
     QList<ApplyResult> results;
     bool failed = false;

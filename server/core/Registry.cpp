@@ -2,6 +2,12 @@
 
 namespace vemo::server {
 
+ProviderDef withoutRightsCheck(ProviderDef p)
+{
+    p.checkRights = false;
+    return p;
+}
+
 ProviderDef tableProvider(const QString& name, const QString& table, const QString& key, QList<int> modules)
 {
     ProviderDef p;
@@ -116,6 +122,16 @@ QPair<QString, const ProviderDef*> Registry::findModule(int module) const
         }
     }
     return {QString(), nullptr};
+}
+
+void Registry::allowBeforeLogin(const QString& className, const QString& method)
+{
+    m_beforeLogin.insert((className + u'.' + method).toLower());
+}
+
+bool Registry::allowedBeforeLogin(const QString& className, const QString& method) const
+{
+    return m_beforeLogin.contains((className + u'.' + method).toLower());
 }
 
 QStringList Registry::classNames() const

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,7 @@
 namespace vemo::server {
 
 class Session;
+struct SessionUser;
 
 // A server method: parameters by position in, out parameters then the
 // result back. Raise vemo::DatabaseError (or any vemo::Exception) with the
@@ -51,6 +53,11 @@ struct ProviderDef {
     // which its class's SetSQL method points it, the module ids by which
     // fSetSQLDataSet does, and the modules whose rights its applies answer
     // to. Empty: a provider of the class's own (details, lookups).
+    // An apply's inserts, edits and deletes need the logged user's right to
+    // that operation on one of these modules (the program's rights check at
+    // module level, on the server; the module's menu group is the one
+    // Vemo_Modulos lists it under). Empty: no check (the program checks none
+    // either).
     QList<int> modules;
     QString statement;       // the default statement, with :named parameters
     // "SELECT ... FROM ..." to which the SetSQL methods add the join text and
@@ -63,6 +70,10 @@ struct ProviderDef {
     // Columns of the update table that the record forms' duplicate check
     // (TServerMethods.fExisteCadastro) may compare a typed value with.
     QStringList uniqueFields;
+    bool insertBySupervisorOnly = false; // inserts only by a supervisor
+    // False: its applies check no module rights (the program's datasets on
+    // it check none either), though it still serves its modules' datasets.
+    bool checkRights = true;
     BeforeUpdateRow beforeUpdateRow;
     AfterApply afterApply;
 };
@@ -70,6 +81,9 @@ struct ProviderDef {
 // A provider over one table: its every column, the row of one key value
 // (":<key>") by default, changes written back to the table by that key; it
 // serves the datasets of the given modules.
+// The provider with no check of module rights on its applies.
+ProviderDef withoutRightsCheck(ProviderDef p);
+
 ProviderDef tableProvider(const QString& name, const QString& table, const QString& key, QList<int> modules = {});
 
 struct DataModuleDef {
@@ -78,8 +92,25 @@ struct DataModuleDef {
     QHash<QString, MethodHandler> methods; // by method name (case-insensitive lookups)
 };
 
+// Takes a login session up again for a new connection from the token the
+// client presents (the Hello's connection property "Sessao"): the user, or
+// no user (id 0) when the token is unknown or expired or the user may no
+// longer log in. What it writes is committed either way.
+using SessionResumer = std::function<SessionUser(Session&, const QString& token)>;
+
 class Registry {
 public:
+    // Whether the classes need a logged user: every method but those allowed
+    // before the login, and every provider (the application server, the
+    // default); the release gateway logs no user in.
+    void setUserLoginRequired(bool required) { m_userLoginRequired = required; }
+    bool userLoginRequired() const { return m_userLoginRequired; }
+    // A method the client calls before a user logs in.
+    void allowBeforeLogin(const QString& className, const QString& method);
+    bool allowedBeforeLogin(const QString& className, const QString& method) const;
+    void setSessionResumer(SessionResumer resumer) { m_resumer = std::move(resumer); }
+    const SessionResumer& sessionResumer() const { return m_resumer; }
+
     // Adds a server class; a class added twice merges its methods and providers.
     void addClass(const DataModuleDef& def);
     void addMethod(const QString& className, const QString& method, MethodHandler handler);
@@ -99,6 +130,9 @@ public:
 
 private:
     QHash<QString, DataModuleDef> m_classes; // key: lower-case class name
+    bool m_userLoginRequired = true;
+    QSet<QString> m_beforeLogin;             // "class.method", lower case
+    SessionResumer m_resumer;
 };
 
 } // namespace vemo::server

@@ -4,6 +4,8 @@
 // properties and its provider statement overrides) and the server-wide
 // services (settings, file store, registry).
 
+#include "ServerSettings.h"
+
 #include "platform/remote/Protocol.h"
 
 #include <QByteArrayView>
@@ -16,8 +18,8 @@
 
 namespace vemo::server {
 
-struct ServerSettings;
 class FileStore;
+class LoginThrottle;
 class Registry;
 
 // The connection properties a client sends when it opens a session.
@@ -28,19 +30,36 @@ struct SessionProperties {
     QString app;           // App
 };
 
+// The user logged in on a session (docs/server.md, "Sessions").
+struct SessionUser {
+    int id = 0;       // ID_Usuario; 0: no user is logged in
+    int kind = 0;     // Pessoas.Usuario: 1 supervisor, 2 normal, ...
+    QString login;
+    QByteArray token; // the digest of the login session's token; empty: none
+};
+
 class Session {
 public:
     virtual ~Session() = default;
     virtual int id() const = 0;
     virtual const SessionProperties& properties() const = 0;
-    // This session's own database connection (opened on first use, with
-    // DateStyle 'ISO, DMY'), inside the transaction of the call being served:
-    // the first use in a call begins it, and the call commits or rolls it back.
-    virtual QSqlDatabase& database() = 0;
+    // This session's own database connection as the role (opened on first
+    // use, with DateStyle 'ISO, DMY'), inside the transaction of the call
+    // being served: the first use in a call begins it, and the call commits
+    // or rolls it back. A call should write through one role only: each
+    // role's connection commits on its own.
+    virtual QSqlDatabase& database(DbRole role = DbRole::Client) = 0;
     // The same connection without beginning the call's transaction, for a
     // call that runs one single statement (which is its own transaction).
     // Inside a call that has already begun its transaction, it is that one.
-    virtual QSqlDatabase& connection() = 0;
+    virtual QSqlDatabase& connection(DbRole role = DbRole::Client) = 0;
+    // The user logged in (set by the login, a resumed login session or the
+    // log-out), and the address the connection comes from.
+    virtual const SessionUser& user() const = 0;
+    virtual void setUser(const SessionUser& user) = 0;
+    virtual QString peerAddress() const = 0;
+    // The server's slow-down of wrong passwords; null: none.
+    virtual LoginThrottle* loginThrottle() = 0;
     // Statement overrides set by the SetSQL methods, for this session only:
     // key "<ServerClass>.<Provider>" (case-insensitive), value the statement.
     virtual QHash<QString, QString>& providerStatements() = 0;
@@ -50,10 +69,6 @@ public:
     // What a role keeps for this session from one call to the next (the
     // release gateway: the files the session's feed named).
     virtual QVariantHash& values() = 0;
-    // The user whose login and password TDMUsuarios.fLogin_Usuario last
-    // accepted on this session (Usu_Cfg.ID_Usuario); 0 before that.
-    virtual int idUsuarioLogado() const { return 0; }
-    virtual void setIdUsuarioLogado(int idUsuario) { Q_UNUSED(idUsuario); }
     // Sends leading bytes of the data packet this call's answer ends with
     // ahead of the answer, so that the client reads them while the rest is
     // produced (packet parts, Protocol.h). False when this session cannot;

@@ -21,13 +21,15 @@ ServerSession::ServerSession(int id, const ServerServices& services)
 
 ServerSession::~ServerSession()
 {
-    dropConnection();
+    for (int r = 0; r < kRoles; ++r)
+        dropConnection(DbRole(r));
 }
 
-void ServerSession::openConnection()
+void ServerSession::openConnection(DbRole role)
 {
+    RoleConnection& c = m_connections[int(role)];
     try {
-        m_db = openDatabase(m_services.settings.database,
+        c.db = openDatabase(m_services.settings.database.as(role),
                             uniqueConnectionName(QStringLiteral("vemo-session-%1").arg(m_id)));
     } catch (...) {
         if (m_services.databaseUnreachable)
@@ -36,46 +38,50 @@ void ServerSession::openConnection()
     }
     try {
         if (const int seconds = m_services.settings.limits.statementTimeout; seconds > 0)
-            execSql(m_db, QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000));
-        m_link->attachConnection(pgConnection(m_db));
+            execSql(c.db, QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000));
+        m_link->attachConnection(int(role), pgConnection(c.db));
     } catch (...) {
-        dropConnection();
+        dropConnection(role);
         throw;
     }
 }
 
-void ServerSession::dropConnection()
+void ServerSession::dropConnection(DbRole role)
 {
-    m_link->detachConnection();
-    closeDatabase(m_db);
+    RoleConnection& c = m_connections[int(role)];
+    m_link->detachConnection(int(role));
+    closeDatabase(c.db);
+    c.transactionBegun = false;
 }
 
-QSqlDatabase& ServerSession::connection()
+QSqlDatabase& ServerSession::connection(DbRole role)
 {
+    RoleConnection& c = m_connections[int(role)];
     // Once per call, before its first statement: a connection the database
     // ended meanwhile (restarted, or the backend terminated) is opened anew
     // rather than failing the call.
-    if (m_inCall && !m_connectionChecked) {
-        m_connectionChecked = true;
-        if (m_db.isOpen() && !pgConnectionIdle(pgConnection(m_db))) {
+    if (m_inCall && !c.checked) {
+        c.checked = true;
+        if (c.db.isOpen() && !pgConnectionIdle(pgConnection(c.db))) {
             qInfo().noquote() << QStringLiteral("session %1: the database connection was lost; connecting again").arg(m_id);
-            dropConnection();
+            dropConnection(role);
         }
     }
-    if (!m_db.isOpen()) {
-        dropConnection();
-        openConnection();
+    if (!c.db.isOpen()) {
+        dropConnection(role);
+        openConnection(role);
     }
-    return m_db;
+    return c.db;
 }
 
-QSqlDatabase& ServerSession::database()
+QSqlDatabase& ServerSession::database(DbRole role)
 {
-    QSqlDatabase& db = connection();
-    if (m_inCall && !m_transactionBegun) {
+    QSqlDatabase& db = connection(role);
+    RoleConnection& c = m_connections[int(role)];
+    if (m_inCall && !c.transactionBegun) {
         if (!db.transaction())
             raiseDatabaseError(db, db.lastError());
-        m_transactionBegun = true;
+        c.transactionBegun = true;
     }
     return db;
 }
@@ -83,8 +89,10 @@ QSqlDatabase& ServerSession::database()
 void ServerSession::beginCall()
 {
     m_inCall = true;
-    m_transactionBegun = false;
-    m_connectionChecked = false;
+    for (RoleConnection& c : m_connections) {
+        c.transactionBegun = false;
+        c.checked = false;
+    }
 }
 
 void ServerSession::commitCall()
@@ -92,23 +100,36 @@ void ServerSession::commitCall()
     if (!m_inCall)
         return;
     m_inCall = false;
-    if (!m_transactionBegun)
-        return;
-    m_transactionBegun = false;
-    if (!m_db.commit()) {
-        // A deferred constraint fails here: worded like any statement's error.
-        const QSqlError error = m_db.lastError();
-        m_db.rollback();
-        raiseDatabaseError(m_db, error);
+    for (RoleConnection& c : m_connections) {
+        if (!c.transactionBegun)
+            continue;
+        c.transactionBegun = false;
+        if (!c.db.commit()) {
+            // A deferred constraint fails here: worded like any statement's
+            // error. What is left uncommitted is rolled back.
+            const QSqlError error = c.db.lastError();
+            c.db.rollback();
+            try {
+                raiseDatabaseError(c.db, error);
+            } catch (...) {
+                endCall();
+                throw;
+            }
+        }
     }
 }
 
 void ServerSession::endCall()
 {
-    if (m_inCall && m_transactionBegun)
-        m_db.rollback();
+    for (RoleConnection& c : m_connections) {
+        if (c.transactionBegun)
+            c.db.rollback();
+        c.transactionBegun = false;
+    }
     m_inCall = false;
-    m_transactionBegun = false;
+    // The server's own role serves the odd login or log-out: its connection
+    // is not kept between calls.
+    dropConnection(DbRole::Server);
 }
 
 FileStore& ServerSession::fileStore()

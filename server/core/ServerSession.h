@@ -1,7 +1,8 @@
 #pragma once
 // One client session of VemoServer: its connection properties, its own
-// database connection (opened on first use, in the thread that serves the
-// session) and its provider statement overrides.
+// database connections (one per role, each opened on first use, in the
+// thread that serves the session), the user logged in and its provider
+// statement overrides.
 
 #include "ServerContext.h"
 #include "ServerSettings.h"
@@ -33,6 +34,7 @@ struct ServerServices {
     // Told when a session cannot reach the database (the embedded cluster's
     // supervision checks it at once).
     std::function<void()> databaseUnreachable;
+    LoginThrottle* loginThrottle = nullptr;
 };
 
 class ServerSession final : public Session {
@@ -44,16 +46,19 @@ public:
 
     int id() const override { return m_id; }
     const SessionProperties& properties() const override { return m_properties; }
-    QSqlDatabase& database() override;
-    QSqlDatabase& connection() override;
+    QSqlDatabase& database(DbRole role = DbRole::Client) override;
+    QSqlDatabase& connection(DbRole role = DbRole::Client) override;
+    const SessionUser& user() const override { return m_user; }
+    void setUser(const SessionUser& user) override { m_user = user; }
+    QString peerAddress() const override { return m_peerAddress; }
+    void setPeerAddress(const QString& address) { m_peerAddress = address; }
+    LoginThrottle* loginThrottle() override { return m_services.loginThrottle; }
     QHash<QString, QString>& providerStatements() override { return m_statements; }
     const ServerSettings& settings() const override { return m_services.settings; }
     FileStore& fileStore() override;
     const Registry& registry() const override { return *m_services.registry; }
     QVariantHash& values() override { return m_values; }
     bool sendPacketPart(QByteArrayView bytes) override;
-    int idUsuarioLogado() const override { return m_idUsuario; }
-    void setIdUsuarioLogado(int idUsuario) override { m_idUsuario = idUsuario; }
 
     // Where packet parts go (the session's socket); none: parts are refused.
     void setPacketPartWriter(std::function<void(QByteArrayView)> writer) { m_partWriter = std::move(writer); }
@@ -61,7 +66,8 @@ public:
     int takePacketPartCount() { return std::exchange(m_partsSent, 0); }
 
     // The unit of work of one call: begun by the call's first database()
-    // use, committed by commitCall, rolled back by endCall when still open.
+    // use, committed by commitCall, rolled back by endCall when still open;
+    // endCall also closes the Server role's connection.
     void beginCall();
     void commitCall();
     void endCall();
@@ -74,20 +80,26 @@ public:
     void open(const SessionProperties& properties);
 
 private:
-    void openConnection();
-    void dropConnection();
+    // One connection per role, each opened on first use.
+    struct RoleConnection {
+        QSqlDatabase db;
+        bool transactionBegun = false;
+        bool checked = false; // in this call
+    };
+    static constexpr int kRoles = 3;
+    void openConnection(DbRole role);
+    void dropConnection(DbRole role);
 
     int m_id;
     const ServerServices& m_services;
     SessionProperties m_properties;
-    QSqlDatabase m_db;
+    RoleConnection m_connections[kRoles];
     QHash<QString, QString> m_statements;
+    SessionUser m_user;
+    QString m_peerAddress;
     QVariantHash m_values;
     bool m_open = false;
-    int m_idUsuario = 0;
     bool m_inCall = false;
-    bool m_transactionBegun = false;
-    bool m_connectionChecked = false; // in this call
     std::shared_ptr<ClientLink> m_link;
     std::function<void(QByteArrayView)> m_partWriter;
     int m_partsSent = 0;

@@ -83,6 +83,25 @@ void setNumber(ServerSettings& s, const NumberSetting& n, const QString& text, c
     n.set(s, v * n.scale);
 }
 
+bool parseBool(const QString& text, const QString& what)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("yes"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no") || t.isEmpty())
+        return false;
+    fail(QStringLiteral("%1: '%2' is neither true nor false").arg(what, text));
+}
+
+int parseCount(const QString& text, const QString& what)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < 0)
+        fail(QStringLiteral("%1: '%2' is not a number of zero or more").arg(what, text));
+    return n;
+}
+
 QString absolute(const QDir& base, const QString& path)
 {
     if (path.isEmpty())
@@ -113,6 +132,16 @@ void readSettingsFile(const QString& file, ServerSettings& s)
     s.database.name = text("Database/Name", s.database.name);
     s.database.user = text("Database/User", s.database.user);
     s.database.password = text("Database/Password", s.database.password);
+    s.database.serverUser = text("Database/ServerUser", s.database.serverUser);
+    s.database.serverPassword = text("Database/ServerPassword", s.database.serverPassword);
+    s.database.clientUser = text("Database/ClientUser", s.database.clientUser);
+    s.database.clientPassword = text("Database/ClientPassword", s.database.clientPassword);
+    s.database.readerUser = text("Database/ReaderUser", s.database.readerUser);
+    s.database.readerPassword = text("Database/ReaderPassword", s.database.readerPassword);
+    s.database.gatewayUser = text("Database/GatewayUser", s.database.gatewayUser);
+    s.database.gatewayPassword = text("Database/GatewayPassword", s.database.gatewayPassword);
+    s.database.allowSuperuser = parseBool(text("Database/AllowSuperuser", QStringLiteral("false")),
+                                          QStringLiteral("Database/AllowSuperuser"));
     s.pgBinDir = absolute(base, text("Database/PgBinDir", s.pgBinDir));
     s.tlsCertificate = absolute(base, text("TLS/Certificate", s.tlsCertificate));
     s.tlsKey = absolute(base, text("TLS/Key", s.tlsKey));
@@ -122,6 +151,11 @@ void readSettingsFile(const QString& file, ServerSettings& s)
         s.gatewayPort = parsePort(text("Gateway/Port", QString()), QStringLiteral("Gateway/Port"));
     s.gatewayAuthUser = text("Gateway/DSAuthenticationUser", s.gatewayAuthUser);
     s.gatewayAuthPassword = text("Gateway/DSAuthenticationPassword", s.gatewayAuthPassword);
+    s.loginBackoffMs = parseCount(text("Login/BackoffMs", QString::number(s.loginBackoffMs)), QStringLiteral("Login/BackoffMs"));
+    s.loginBackoffMaxMs = parseCount(text("Login/BackoffMaxMs", QString::number(s.loginBackoffMaxMs)),
+                                     QStringLiteral("Login/BackoffMaxMs"));
+    s.sessionResumeHours = parseCount(text("Sessions/ResumeHours", QString::number(s.sessionResumeHours)),
+                                      QStringLiteral("Sessions/ResumeHours"));
     s.releaseSigningKey = absolute(base, text("Gateway/SigningKey", s.releaseSigningKey));
     for (const NumberSetting& n : kNumberSettings) {
         if (ini.contains(QLatin1String(n.key)))
@@ -130,6 +164,34 @@ void readSettingsFile(const QString& file, ServerSettings& s)
 }
 
 } // namespace
+
+DatabaseSettings DatabaseSettings::as(DbRole role) const
+{
+    DatabaseSettings s = *this;
+    switch (role) {
+    case DbRole::Client:
+        s.user = clientUser;
+        s.password = clientPassword;
+        break;
+    case DbRole::Reader:
+        s.user = readerUser;
+        s.password = readerPassword;
+        break;
+    case DbRole::Server:
+        s.user = serverUser;
+        s.password = serverPassword;
+        break;
+    }
+    return s;
+}
+
+DatabaseSettings DatabaseSettings::asGateway() const
+{
+    DatabaseSettings s = *this;
+    s.user = s.serverUser = s.clientUser = s.readerUser = gatewayUser;
+    s.password = s.serverPassword = s.clientPassword = s.readerPassword = gatewayPassword;
+    return s;
+}
 
 QString roleName(ServerRole role)
 {

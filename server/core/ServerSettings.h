@@ -8,6 +8,18 @@
 
 namespace vemo::server {
 
+// The database roles a session's statements run as (docs/server.md):
+//   Client  the client's statements that write (fExecSQL, the providers'
+//           applies) and the server methods' own statements: reads, and
+//           writes only on the tables the client writes (Grants.h);
+//   Reader  the client's statements that only read (fRetornaDataSet, the
+//           providers' data): reads only;
+//   Server  the server's own statements on what no client statement may
+//           reach: passwords, login sessions, users' kinds and rights.
+// The owner role (DatabaseSettings::user) owns the schema, runs the
+// migrations and grants the others their rights. None is a superuser.
+enum class DbRole { Client, Reader, Server };
+
 // Where the server's database is. With neither a host nor a socket folder
 // the server runs its own embedded cluster in the data folder.
 struct DatabaseSettings {
@@ -15,10 +27,25 @@ struct DatabaseSettings {
     QString socketDir; // or the folder of an existing cluster's Unix socket
     int port = 5432;
     QString name = QStringLiteral("vemo");
-    QString user;
+    QString user;      // the owner role
     QString password;
+    QString serverUser = QStringLiteral("vemo_server");
+    QString serverPassword;
+    QString clientUser = QStringLiteral("vemo_client");
+    QString clientPassword;
+    QString readerUser = QStringLiteral("vemo_reader");
+    QString readerPassword;
+    // The release gateway's sessions connect as this role, whatever role
+    // their statements ask for.
+    QString gatewayUser = QStringLiteral("vemo_gateway");
+    QString gatewayPassword;
+    bool allowSuperuser = false; // run even when a role is a superuser
 
     bool isExternal() const { return !host.isEmpty() || !socketDir.isEmpty(); }
+    // The same place, reached as the role.
+    DatabaseSettings as(DbRole role) const;
+    // The same place, reached as the gateway's role.
+    DatabaseSettings asGateway() const;
 };
 
 // What one client may take of the server (docs/server.md, "Limits").
@@ -62,6 +89,15 @@ struct ServerSettings {
     QString gatewayPortFile;      // written with the gateway's port once listening
     QString gatewayAuthUser = QStringLiteral("vemoq5");
     QString gatewayAuthPassword = QStringLiteral("k8lanterns+5.");
+    // Wrong passwords: the wait before the next try of the same login or
+    // from the same address starts at loginBackoffMs after a failure and
+    // doubles with each one after it, up to loginBackoffMaxMs; 0 turns it off.
+    int loginBackoffMs = 1000;
+    int loginBackoffMaxMs = 60000;
+    // A login session may be taken up again by a new connection (the
+    // program's reconnection, its packages) for this long after the login or
+    // the last time it was taken up.
+    int sessionResumeHours = 12;
     // The publisher's secret key file (publish-release, publish-client-package,
     // release-key); the serving gateway never reads it.
     QString releaseSigningKey;

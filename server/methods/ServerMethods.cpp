@@ -20,10 +20,10 @@ using Args = QList<Value>;
 
 // Column `column` (without regard to case) of the first row of the last
 // statement of sql, as the client reads a value as text; empty when there is
-// no row or the value is NULL.
+// no row or the value is NULL. The client's statements run read-only.
 QString firstRowValue(Session& s, const QString& sql, const QString& column)
 {
-    const PgResult r = pgExecBatch(s, sql);
+    const PgResult r = pgExecBatch(s, sql, DbRole::Reader);
     if (!r.hasRows())
         return QString();
     const int c = r.columnIndex(column);
@@ -41,7 +41,7 @@ Args echoString(Session&, const Args& args)
 
 Args fDtaDB(Session& s, const Args&)
 {
-    const PgResult r = pgExec(s.connection(), QStringLiteral("SELECT LOCALTIMESTAMP"));
+    const PgResult r = pgExec(s.connection(DbRole::Reader), QStringLiteral("SELECT LOCALTIMESTAMP"));
     return {Value::dateTime(r.value(0, 0).toDateTime())};
 }
 
@@ -64,9 +64,10 @@ Args fRetornaID(Session& s, const Args& args)
     return {Value::int32(r.value(0, 0).toInt())};
 }
 
+// The client's statements, read-only: they run as the role that only reads.
 Args fRetornaDataSet(Session& s, const Args& args)
 {
-    return {Value::packet(pgBatchAnswerPacket(s, argText(args, 0)))};
+    return {Value::packet(pgBatchAnswerPacket(s, argText(args, 0), DbRole::Reader))};
 }
 
 // The address of a postal code; the code is read as its digits, and anything
@@ -78,7 +79,7 @@ Args fRetornaCEP(Session& s, const Args& args)
         if (c >= u'0' && c <= u'9')
             digits += c;
     }
-    const PgResult r = pgExec(s.connection(), QStringLiteral(
+    const PgResult r = pgExec(s.connection(DbRole::Reader), QStringLiteral(
         "SELECT Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF"
         " FROM CEP WHERE Cep = $1"), {digits.size() == 8 ? QVariant(digits) : QVariant()});
     return {Value::packet(pgPacket(r))};
@@ -147,9 +148,11 @@ Args fExisteCadastro(Session& s, const Args& args)
     return {Value::text(pgDisplayText(r, 0, 0))};
 }
 
+// The client's statements that write: they may write only the tables the
+// client writes (Grants.h).
 Args fExecSQL(Session& s, const Args& args)
 {
-    pgExecBatch(s, argText(args, 0));
+    pgExecBatch(s, argText(args, 0), DbRole::Client);
     return {Value::boolean(true)};
 }
 
@@ -200,6 +203,8 @@ void registerServerMethods(Registry& registry)
         {QStringLiteral("fDownLoadFileServer"), fDownLoadFileServer},
     };
     registry.addClass(def);
+    // The login window checks an account's expiry against the server's clock.
+    registry.allowBeforeLogin(def.className, QStringLiteral("fDtaDB"));
 }
 
 } // namespace vemo::server

@@ -15,7 +15,7 @@ using Args = QList<Value>;
 // asked to be reminded of, each from the day that is its notice before it on.
 Args fLembretes(Session& s, const Args& args)
 {
-    const PgResult r = pgExec(s.connection(), sqlLembretes(),
+    const PgResult r = pgExec(s.connection(DbRole::Reader), sqlLembretes(),
                               {argInt(args, 0), argInt(args, 1), argInt(args, 2)});
     return {Value::packet(pgPacket(r))};
 }
@@ -53,8 +53,8 @@ void registerNucleo(Registry& registry)
     registry.addProvider(QStringLiteral("TDMEmpresas"),
                          tableProvider(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa"), {200}));
     registry.addProvider(QStringLiteral("TDMCadastros"),
-                         tableProvider(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
-                                       QStringLiteral("Cod_Municipio"), {145}));
+                         withoutRightsCheck(tableProvider(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
+                                       QStringLiteral("Cod_Municipio"), {145})));
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fLembretes"), fLembretes);
 }
 

@@ -32,7 +32,7 @@ ProviderDef provedor(const QString& nome, int modulo, const QString& selectFrom,
 Args fPesq_UsuarioCPF(Session& s, const Args& args)
 {
     const QString cpf = argText(args, 0);
-    const PgResult r = pgExec(s.connection(),
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
                               QStringLiteral("SELECT ") + kColunas
                                   + QStringLiteral(", CFG.Usuario AS Usuario_Login FROM Pessoas P"
                                                    " LEFT JOIN Usu_Cfg CFG ON CFG.ID_Usuario = P.ID_Pessoa"

@@ -1,10 +1,15 @@
 #include "Login.h"
 
 #include "Senhas.h"
+#include "Sessoes.h"
 
+#include "server/core/DbErrors.h"
+#include "server/core/LoginThrottle.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+
+#include <cmath>
 
 namespace vemo::server {
 
@@ -40,68 +45,128 @@ QString origem(bool somenteUsuarios)
                             " LEFT JOIN Prof_Cfg PC ON PC.ID_Profissional = Cfg.ID_Usuario");
 }
 
-// The id of the user whose login and password match, or none. Every login
-// that matches is tried (logins compare without case or accents, so two rows
-// may answer); an unknown login costs one hash check all the same.
-QVariant usuarioConferido(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
+// Refuses a try while the login or the address must still wait after wrong
+// passwords.
+void confereEspera(Session& s, const QString& sUsuario)
 {
+    LoginThrottle* throttle = s.loginThrottle();
+    const qint64 espera = throttle ? throttle->waitFor(sUsuario, s.peerAddress()) : 0;
+    if (espera > 0)
+        raiseUserMessage(QStringLiteral("Muitas tentativas com senha inválida. Aguarde %1 segundo(s) e tente novamente.")
+                             .arg(qint64(std::ceil(double(espera) / 1000.0))));
+}
+
+struct Conferido {
+    QVariant id;       // the user whose password matched; invalid: none
+    int tipo = 0;
+    QString login;
+    bool podeEntrar = false;
+};
+
+// The user whose login and password match. Every login that matches is tried
+// (logins compare without case or accents, so two rows may answer); an
+// unknown login costs one hash check all the same. The hashes are read as the
+// server's role, which alone reaches them.
+Conferido confere(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
+{
+    confereEspera(s, sUsuario);
     const PgResult candidatos = pgExec(
-        s.connection(),
-        QStringLiteral("SELECT Cfg.ID_Usuario, Cfg.Senha_Hash") + origem(login)
-            + QStringLiteral(" WHERE unaccent(lower(rtrim(Cfg.Usuario))) = unaccent(lower(rtrim($1)))"
+        s.connection(DbRole::Server),
+        QStringLiteral("SELECT Cfg.ID_Usuario, US.Senha_Hash, P.Usuario, Cfg.Usuario, ") + fPodeEntrar() + origem(login)
+            + QStringLiteral(" INNER JOIN Usu_Senhas US ON US.ID_Usuario = Cfg.ID_Usuario"
+                             " WHERE unaccent(lower(rtrim(Cfg.Usuario))) = unaccent(lower(rtrim($1)))"
                              " ORDER BY Cfg.ID_Usuario"),
         {sUsuario});
-    QVariant conferido;
-    for (int row = 0; row < candidatos.rowCount() && !conferido.isValid(); ++row) {
-        if (!candidatos.isNull(row, 1) && fConfereSenha(sSenha, candidatos.text(row, 1)))
-            conferido = candidatos.value(row, 0);
+    Conferido c;
+    for (int row = 0; row < candidatos.rowCount() && !c.id.isValid(); ++row) {
+        if (!candidatos.isNull(row, 1) && fConfereSenha(sSenha, candidatos.text(row, 1))) {
+            c.id = candidatos.value(row, 0);
+            c.tipo = candidatos.value(row, 2).toInt();
+            c.login = candidatos.text(row, 3);
+            c.podeEntrar = candidatos.value(row, 4).toBool();
+        }
     }
     if (candidatos.rowCount() == 0)
         pConfereSenhaFicticia(sSenha);
-    return conferido;
+    if (LoginThrottle* throttle = s.loginThrottle()) {
+        if (c.id.isValid())
+            throttle->succeeded(sUsuario);
+        else
+            throttle->failed(sUsuario, s.peerAddress());
+    }
+    return c;
 }
 
-// The row of the user whose login and password match, or an empty packet
-// with the same fields. idUsuario: the user found, 0 when none.
-QByteArray linhaConferida(Session& s, const QString& sUsuario, const QString& sSenha, bool login, int& idUsuario)
+// The user's row for the logged-user dataset, or an empty packet with the
+// same fields when no one matched.
+QByteArray linhaUsuario(Session& s, const Conferido& c, bool login)
 {
-    const QVariant conferido = usuarioConferido(s, sUsuario, sSenha, login);
-    idUsuario = conferido.isValid() ? conferido.toInt() : 0;
-    // No match: the same statement for no id, so the client still gets the
-    // fields.
-    const PgResult linha = pgExec(s.connection(),
+    const PgResult linha = pgExec(s.connection(DbRole::Reader),
                                   colunas(login) + origem(login) + QStringLiteral(" WHERE Cfg.ID_Usuario = $1"),
-                                  {conferido.isValid() ? conferido : QVariant(-1)});
+                                  {c.id.isValid() ? c.id : QVariant(-1)});
     return pgPacket(linha);
 }
 
-// The session remembers the user it logged in (none after a failed login).
+// Out sSessao (the login session's token; empty when no one was logged in),
+// then the user's row. A new login on the connection ends the one before;
+// the user is logged in when the password matches and the account may log
+// in (the login window refuses the others with its messages).
 Args fLogin_Usuario(Session& s, const Args& args)
 {
-    int idUsuario = 0;
-    const QByteArray linha = linhaConferida(s, argText(args, 0), argText(args, 1), true, idUsuario);
-    s.setIdUsuarioLogado(idUsuario);
-    return {Value::packet(linha)};
+    const QString sUsuario = argText(args, 0);
+    confereEspera(s, sUsuario); // a try too early changes nothing
+    pEncerraSessao(s);
+    const Conferido c = confere(s, sUsuario, argText(args, 1), true);
+    QString token;
+    if (c.id.isValid() && c.podeEntrar) {
+        token = fAbreSessao(s, c.id.toInt(), c.tipo, c.login);
+        qInfo().noquote() << QStringLiteral("session %1: user %2 (%3) logged in").arg(s.id()).arg(c.id.toInt()).arg(c.login);
+    }
+    return {Value::text(token), Value::packet(linhaUsuario(s, c, true))};
 }
 
 Args fConfir_Usuario(Session& s, const Args& args)
 {
-    int idUsuario = 0;
-    return {Value::packet(linhaConferida(s, argText(args, 0), argText(args, 1), false, idUsuario))};
+    return {Value::packet(linhaUsuario(s, confere(s, argText(args, 0), argText(args, 1), false), false))};
 }
 
-// A user's own password change: only with the user's current password,
-// checked as the login checks it; the new one must follow the password rule.
-// It is stored as its hash, and the user no longer has to change it.
+Args fLogout_Usuario(Session& s, const Args&)
+{
+    pEncerraSessao(s);
+    return {Value::boolean(true)};
+}
+
+// The provider companies the login window offers.
+Args fEmpresas_Login(Session& s, const Args&)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT ID_Pessoa AS ID_Empresa, Nome || ' (' || Fantasia || ')' AS Nome"
+                                             " FROM Pessoas WHERE Empresa = 1 ORDER BY Nome"));
+    return {Value::packet(pgPacket(r))};
+}
+
+const QString kSenhaDeOutroUsuario = QStringLiteral("Somente o usuário logado pode alterar a própria senha.");
+
+// A user's own password change: only by the session's logged user, only with the user's current password,
+// checked as the login checks it (and slowed down the same way); the new one
+// must follow the password rule. It is stored as its hash, as the server's
+// role, and the user no longer has to change it.
 Args fAltera_Senha(Session& s, const Args& args)
 {
     const QString nova = argText(args, 2);
     pConfereRegraSenha(nova);
-    const QVariant usuario = usuarioConferido(s, argText(args, 0), argText(args, 1), true);
-    if (!usuario.isValid())
+    // Only the session's logged user changes a password here, and only its own.
+    const SessionUser& logado = s.user();
+    if (logado.id == 0)
+        raiseUserMessage(kSenhaDeOutroUsuario);
+    const Conferido c = confere(s, argText(args, 0), argText(args, 1), true);
+    if (!c.id.isValid())
         return {Value::boolean(false)};
-    pgExec(s.database(), QStringLiteral("UPDATE Usu_Cfg SET Senha_Hash = $1, Deve_AltSenha = 1 WHERE ID_Usuario = $2"),
-           {fHashSenha(nova), usuario});
+    if (c.id.toInt() != logado.id)
+        raiseUserMessage(kSenhaDeOutroUsuario);
+    QSqlDatabase& db = s.database(DbRole::Server);
+    pgExec(db, QStringLiteral("UPDATE Usu_Senhas SET Senha_Hash = $1 WHERE ID_Usuario = $2"), {fHashSenha(nova), c.id});
+    pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 1 WHERE ID_Usuario = $1"), {c.id});
     return {Value::boolean(true)};
 }
 
@@ -114,6 +179,8 @@ void registerUsuarios(Registry& registry)
     def.methods = {
         {QStringLiteral("fLogin_Usuario"), fLogin_Usuario},
         {QStringLiteral("fConfir_Usuario"), fConfir_Usuario},
+        {QStringLiteral("fLogout_Usuario"), fLogout_Usuario},
+        {QStringLiteral("fEmpresas_Login"), fEmpresas_Login},
         {QStringLiteral("fAltera_Senha"), fAltera_Senha},
     };
 
@@ -128,6 +195,7 @@ void registerUsuarios(Registry& registry)
     usuarios.updateTable = QStringLiteral("Pessoas");
     usuarios.keyFields = {QStringLiteral("ID_Pessoa")};
     usuarios.readOnlyFields = {QStringLiteral("Usuario_Login")};
+    usuarios.insertBySupervisorOnly = true;
     def.providers << usuarios;
 
     ProviderDef perfis;
@@ -136,9 +204,14 @@ void registerUsuarios(Registry& registry)
     perfis.selectFrom = QStringLiteral("SELECT * FROM Vemo_Perfis");
     perfis.statement = perfis.selectFrom + QStringLiteral(" WHERE ID_Perfil = :ID_Perfil");
     perfis.updateTable = QStringLiteral("Vemo_Perfis");
+    perfis.insertBySupervisorOnly = true;
     def.providers << perfis;
 
     registry.addClass(def);
+    // What the login window calls before a user is logged in.
+    for (const char* m : {"fLogin_Usuario", "fLogout_Usuario", "fEmpresas_Login"})
+        registry.allowBeforeLogin(def.className, QString::fromLatin1(m));
+    registry.setSessionResumer(fRetomaSessao);
 }
 
 } // namespace vemo::server

@@ -3,12 +3,20 @@
 // and the providers of TDMUsuarios that the shared data module's datasets
 // reach (DspUsuarios, DspVemo_Perfis).
 //
-//   fLogin_Usuario(sUsuario, sSenha)   -> data packet: the user's row for the
-//       logged-user dataset, or no row when the login is unknown or the
-//       password does not match. Only persons that are users (Pessoas.Usuario
-//       > 0) with a seller row (Usu_Ad) are found.
+//   fLogin_Usuario(sUsuario, sSenha)   -> out sSessao, then a data packet:
+//       the user's row for the logged-user dataset, or no row when the login
+//       is unknown or the password does not match. Only persons that are
+//       users (Pessoas.Usuario > 0) with a seller row (Usu_Ad) are found.
+//       When the password matches and the account may log in (Sessoes.h,
+//       fPodeEntrar) the user is logged in on the session and sSessao is the
+//       token of the login session (else empty); any user logged in before
+//       on the session is logged out first.
 //   fConfir_Usuario(sUsuario, sSenha)  -> data packet: the same columns but
 //       ID_Credenciado, for any person with login settings.
+//   fLogout_Usuario                    -> true: no one is logged in any more
+//       and the login session ends.
+//   fEmpresas_Login                    -> data packet: the provider companies
+//       the login window offers (ID_Empresa, Nome).
 //   fAltera_Senha(sUsuario, sSenhaAtual, sNovaSenha) -> Boolean: a user
 //       changes their own password. The login and the current password are
 //       checked as fLogin_Usuario checks them (false, and nothing changed,
@@ -16,10 +24,16 @@
 //       rule (pConfereRegraSenha, Senhas.h; an error otherwise). It is stored
 //       as its hash and Deve_AltSenha becomes 1 (no change due).
 //
+// fLogin_Usuario, fLogout_Usuario and fEmpresas_Login may be called before a
+// user is logged in. Wrong passwords slow the next tries of the login and
+// from the address down (LoginThrottle): a try too early is refused with a
+// message that says how long to wait.
+//
 // The login is compared as the user typed it, ignoring case, accents and
 // trailing blanks; it is always a bound value. The password is checked
-// against the stored Argon2id hash (Senhas.h) and is never compared as text
-// nor returned: the rows carry no password column.
+// against the stored Argon2id hash (Senhas.h, kept in Usu_Senhas, which only
+// the server's role reaches) and is never compared as text nor returned: the
+// rows carry no password column.
 
 #include <QString>
 

@@ -97,9 +97,9 @@ int fCriaSupervisor(QSqlDatabase& db, const QString& sUsuario, const QString& sN
     // The password does not expire, may be changed and must be changed at the
     // first login; the reminders are off.
     pgExec(db, QStringLiteral(
-        "INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Hash, Senha_Expira, Alt_Senha, Deve_AltSenha)"
-        " VALUES ($1, $2, $3, 1, 0, 0)"),
-        {idUsuario, sUsuario, hash});
+        "INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Alt_Senha, Deve_AltSenha) VALUES ($1, $2, 1, 0, 0)"),
+        {idUsuario, sUsuario});
+    pgExec(db, QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES ($1, $2)"), {idUsuario, hash});
     pgExec(db, QStringLiteral(
         "INSERT INTO Usu_Ad (ID_Usuario, Vinculo, Vendedor, Vdr_Carteira, Vdr_Regioes) VALUES ($1, 0, 1, 1, 1)"),
         {idUsuario});

@@ -63,6 +63,7 @@ inline int linhas(const QString& tabela, const QString& condicao = QStringLitera
 inline void conecta(remote::RemoteConnection& conexao)
 {
     vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
+    server.logIn(); // the connection belongs to the suite's user
     remote::ApplySettings(conexao, remote::TransportCredentials::load(), remote::TransportSettings::load());
     conexao.SetHostName(server.host());
     conexao.SetPort(server.port());

@@ -27,8 +27,10 @@ protected:
         // The maintenance user, who may log in.
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Manutenção', 2, 0)")
                 .arg(kID_UsuarioManutencao));
-        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Hash, Senha_Expira, Lemb_Contratos,"
-                           " Deve_AltSenha) VALUES (%1, 'manutencao', '%2', 1, 1, 1)")
+        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Lemb_Contratos,"
+                           " Deve_AltSenha) VALUES (%1, 'manutencao', 1, 1, 1)")
+                .arg(kID_UsuarioManutencao));
+        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
                 .arg(kID_UsuarioManutencao)
                 .arg(server::fHashSenha(QStringLiteral("m4nut"))));
         sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kID_UsuarioManutencao));
@@ -45,9 +47,14 @@ protected:
 
     void manutencao()
     {
+        QString sessao;
         DataPacket login = TDMUsuariosClient(dm.SQLConn)
-                               .fLogin_Usuario(QStringLiteral("manutencao"), QStringLiteral("m4nut"))
+                               .fLogin_Usuario(QStringLiteral("manutencao"), QStringLiteral("m4nut"), sessao)
                                .decode();
+        ASSERT_FALSE(sessao.isEmpty());
+        // This login ended the suite user's: the connections to come are the
+        // maintenance user's until the next test logs the suite's user in.
+        dm.SQLConn->SetSessionToken(sessao);
         ASSERT_EQ(login.rows.size(), 1u);
         logado(kID_UsuarioManutencao, 1);
     }

@@ -45,11 +45,12 @@ inline void criaUsuario(QSqlDatabase db, const UsuarioTeste& u)
 {
     execSql(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (?, ?, ?, ?)"),
             {u.id, QStringLiteral("Usuário %1").arg(u.login), u.tipo, u.status});
+    execSql(db, QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (?, ?)"),
+            {u.id, server::fHashSenha(u.senha)});
     execSql(db,
-            QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Hash, Senha_Expira, Dta_Expiracao,"
-                           " Obs_Bloqueio, Lemb_Contratos, Deve_AltSenha) VALUES (?, ?, ?, ?, CAST(? AS timestamp), ?,"
-                           " ?, ?)"),
-            {u.id, u.login, server::fHashSenha(u.senha), u.senhaExpira,
+            QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Dta_Expiracao,"
+                           " Obs_Bloqueio, Lemb_Contratos, Deve_AltSenha) VALUES (?, ?, ?, CAST(? AS timestamp), ?, ?, ?)"),
+            {u.id, u.login, u.senhaExpira,
              u.expiracao.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(u.expiracao),
              u.obsBloqueio.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(u.obsBloqueio),
              u.lembContratos, u.deveAltSenha});
@@ -73,7 +74,7 @@ inline Saida criaSupervisor(const QString& database, const QString& login, const
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(VEMO_SERVER_BINARY),
             {QStringLiteral("create-supervisor"), QStringLiteral("--data"), data.path(), QStringLiteral("--db-socket"),
-             testing::TestCluster::socketDir(), QStringLiteral("--db-user"), testing::TestCluster::user(),
+             testing::TestCluster::socketDir(), QStringLiteral("--db-user"), testing::TestCluster::owner(),
              QStringLiteral("--db-name"), database, QStringLiteral("--login"), login, QStringLiteral("--name"), nome});
     p.write((senha + u'\n').toUtf8());
     p.closeWriteChannel();

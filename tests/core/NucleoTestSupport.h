@@ -86,6 +86,8 @@ protected:
     void SetUp() override
     {
         testing::TestServer& server = testing::TestServer::shared();
+        // A login of a test may have ended or replaced the suite's one.
+        server.logIn();
         dm.SQLConn->SetHostName(server.host());
         dm.SQLConn->SetPort(server.port());
         dm.SQLConn->SetApp(QStringLiteral("Local"));

@@ -42,6 +42,8 @@ protected:
 
     void SetUp() override
     {
+        // The shared data module of the test before logged out as it ended.
+        server->logIn();
         dm.SQLConn->SetHostName(server->host());
         dm.SQLConn->SetPort(server->port());
         dm.SQLConn->SetApp(QStringLiteral("Local"));

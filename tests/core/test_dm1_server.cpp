@@ -14,6 +14,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/remote/RemoteConnection.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/remote/RemoteProviderConnection.h"
+#include "server/core/Modules.h"
+#include "server/core/Registry.h"
 
 #include <QDate>
 
@@ -355,14 +358,13 @@ TEST_F(Reconexao, LostConnectionComesBackOnTheSecondTry)
     aberto.show();
 
     // The answers: yes, then (the server is still down) yes again after it
-    // came back on another port.
+    // came back on the same port.
     QStringList perguntas;
+    const quint16 porta = server.port();
     const auto anterior = SetMessageResponder([&](const MessageRequest& r) {
         perguntas << r.text;
-        if (perguntas.size() == 2) {
-            server.start();
-            dm.SQLConn->SetPort(server.port());
-        }
+        if (perguntas.size() == 2)
+            server.start({QStringLiteral("--port"), QString::number(porta)});
         return int(mbYes);
     });
     const QString endereco = server.host() + u':' + QString::number(server.port());
@@ -379,7 +381,9 @@ TEST_F(Reconexao, LostConnectionComesBackOnTheSecondTry)
     EXPECT_EQ(fechouForms, 1);
     EXPECT_FALSE(aberto.isVisible());
     EXPECT_EQ(terminou, 0);
-    // The session works again, for the same logged user.
+    // The session works again, for the same logged user: the new connection
+    // took the login session up without the password being typed again.
+    EXPECT_TRUE(server.output().contains(QStringLiteral("taken up by a new connection")));
     pRetornaDataSetServer(dm.CdsTmp, QStringLiteral("SELECT 1 AS Um"));
     EXPECT_EQ(dm.CdsTmp->FieldByName(QStringLiteral("Um"))->AsInteger(), 1);
     EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), 31);
@@ -397,6 +401,21 @@ TEST_F(Reconexao, NoToTheFirstQuestionEndsTheProgram)
     EXPECT_EQ(log.texts(), QStringList{kPergunta});
     EXPECT_FALSE(dm.SQLConn->Connected());
     EXPECT_FALSE(dm.CdsTmp->Active());
+    EXPECT_EQ(terminou, 1);
+    EXPECT_EQ(fechouForms, 0);
+}
+
+// A login session the server ended (logged out elsewhere, expired, the user
+// deactivated) cannot be taken up: no question about trying again, the
+// server's message, and the program ends.
+TEST_F(Reconexao, EndedLoginSessionEndsTheProgramWithoutAskingAgain)
+{
+    QSqlQuery fim(db());
+    ASSERT_TRUE(fim.exec(QStringLiteral("DELETE FROM Usu_Sessoes")));
+    log.answer(mbYes);
+    dm.ApplicationEventsException(std::make_exception_ptr(DatabaseError(QStringLiteral("Read error: peer closed"))));
+    EXPECT_EQ(log.texts(), (QStringList{kPergunta, remote::kSessionEnded}));
+    EXPECT_FALSE(dm.SQLConn->Connected());
     EXPECT_EQ(terminou, 1);
     EXPECT_EQ(fechouForms, 0);
 }
@@ -435,6 +454,32 @@ TEST_F(Reconexao, ARefusingServersReasonIsShownInTheQuestion)
                                                    "conexões com o servidor (1).\rDeseja tentar conectar novamente?"));
     EXPECT_FALSE(dm.SQLConn->Connected());
     EXPECT_EQ(terminou, 1);
+}
+
+// The server checks a provider's applies against the module of the program's
+// dataset on that provider (its Tag), as the dataset's own handlers do.
+TEST(ModulosDosProvedores, EveryCheckedProviderNamesTheModuleOfTheProgramsDataset)
+{
+    server::Registry registry;
+    server::registerAll(registry);
+    TDM1 dm;
+    int conferidos = 0;
+    for (const QString& classe : registry.classNames()) {
+        for (const server::ProviderDef& p : registry.findClass(classe)->providers) {
+            if (p.modules.isEmpty() || !p.checkRights)
+                continue;
+            for (const ClientDataSet* cds : dm.findChildren<ClientDataSet*>()) {
+                const auto* remoto = dynamic_cast<const RemoteProviderConnection*>(cds->RemoteServer());
+                // Lookup caches (no Tag) share the providers of the modules.
+                if (cds->ProviderName() != p.name || !remoto || remoto->ServerClassName() != classe || cds->Tag() == 0)
+                    continue;
+                ++conferidos;
+                const bool mesmo = p.modules.contains(cds->Tag());
+                EXPECT_TRUE(mesmo) << p.name.toStdString() << " and " << cds->Name().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(conferidos, 9);
 }
 
 // --- Due-date reminders ---------------------------------------------------------------------

@@ -52,6 +52,7 @@ protected:
                                 "(6, '900000000001', 0), (7, '5101234567890', 0), (8, '12ABC34501DE35', 0)"));
         exec(db, QStringLiteral("INSERT INTO Cta_Bancarias VALUES (10, '000', 1, 0), (11, '000', 2, 0), "
                                 "(12, '341', 2, 0), (13, '341', 3, 0), (14, '341', 1, 1)"));
+        server->grantTables({QStringLiteral("Cta_Bancarias")});
     }
     static void TearDownTestSuite()
     {
@@ -64,6 +65,8 @@ protected:
 
     void SetUp() override
     {
+        // The shared data module of the test before logged out as it ended.
+        server->logIn();
         dm.SQLConn->SetHostName(server->host());
         dm.SQLConn->SetPort(server->port());
         dm.SQLConn->SetApp(QStringLiteral("Local"));
@@ -158,7 +161,9 @@ TEST_F(FuncsOnServer, QuotedTextsReadBackUnchanged)
     EXPECT_EQ(fRetornaCampo(QStringLiteral("SELECT ") + fTextoSQLNull(withNul) + QStringLiteral(" AS V"),
                             QStringLiteral("V")),
               QStringLiteral("ab"));
-    EXPECT_EQ(fRetornaCampo(QStringLiteral("SELECT COUNT(*) AS N FROM Pessoas"), QStringLiteral("N")),
+    // The suite's persons, not counting the user the suite logs in as.
+    EXPECT_EQ(fRetornaCampo(QStringLiteral("SELECT COUNT(*) AS N FROM Pessoas WHERE ID_Pessoa < 900000"),
+                            QStringLiteral("N")),
               QStringLiteral("8"));
 }
 

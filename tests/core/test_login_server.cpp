@@ -162,7 +162,8 @@ TEST_F(Login, LoggedUserRowCarriesNoPassword)
 int loginConfere(TDM1& dm, const QString& usuario, const QString& senha)
 {
     ClientDataSet linha;
-    linha.SetData(TDMUsuariosClient(dm.SQLConn).fLogin_Usuario(usuario, senha).decode());
+    QString sessao;
+    linha.SetData(TDMUsuariosClient(dm.SQLConn).fLogin_Usuario(usuario, senha, sessao).decode());
     return linha.IsEmpty() ? 0 : linha.FieldByName(QStringLiteral("ID_Usuario"))->AsInteger();
 }
 

@@ -88,6 +88,7 @@ void criaBase()
     sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Cli_Funcionarios (ID_Cliente integer, ID_Funcionario integer,"
                        " Status smallint)"));
     sql(QStringLiteral("INSERT INTO Cli_Funcionarios VALUES (102, 103, 0), (108, 103, 0), (109, 103, 0), (107, 103, 1)"));
+    vemo::testing::TestServer::shared().grantTables({QStringLiteral("Cli_Funcionarios")});
 }
 
 class ModulosServidor : public ::testing::Test {
@@ -100,6 +101,8 @@ protected:
     void SetUp() override
     {
         vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
+        if (server.sessionToken().isEmpty())
+            server.logIn();
         dm.SQLConn->SetHostName(server.host());
         dm.SQLConn->SetPort(server.port());
         dm.SQLConn->SetApp(QStringLiteral("Local"));

@@ -52,6 +52,7 @@ protected:
                             " (2, 3, NULL)"));
         exec(QStringLiteral("INSERT INTO CEP VALUES ('01001000', 'Praça', 'da Sé', 'Sé', 3550308, 'São Paulo',"
                             " 'SP')"));
+        server->grantTables({QStringLiteral("Produtos"), QStringLiteral("Prod_Emp")});
     }
     static void TearDownTestSuite()
     {
@@ -69,6 +70,8 @@ protected:
 
     void SetUp() override
     {
+        // The shared data module of the test before logged out as it ended.
+        server->logIn();
         dm.SQLConn->SetHostName(server->host());
         dm.SQLConn->SetPort(server->port());
         dm.SQLConn->SetApp(QStringLiteral("Local"));

@@ -67,7 +67,7 @@ class PackageServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        vemo::testing::TestServer::shared(); // started on first use
+        vemo::testing::TestServer::shared().logIn(); // started on first use
         exec(QStringLiteral("INSERT INTO CEP (Cep, Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, "
                             "Nome_Municipio, UF) VALUES ('01310100', 'Avenida', 'Paulista', 'Bela Vista', 3550308, "
                             "'São Paulo', 'SP') ON CONFLICT DO NOTHING"));
@@ -220,7 +220,7 @@ TEST_F(PackageServer, SharedFunctionsOnTheServer)
                  AbortException);
     EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("Já existe: Paulista")});
 
-    EXPECT_TRUE(fExecSQLServer("UPDATE CEP SET Bairro = 'Bela Vista' WHERE Cep = '01310100'"));
+    EXPECT_TRUE(fExecSQLServer("UPDATE Nro_Seq SET ID_Campo = ID_Campo WHERE Campo = 'ID_Pessoa'"));
 }
 
 TEST_F(PackageServer, LogosFromTheFileStore)
@@ -276,6 +276,7 @@ TEST_F(PackageServer, PendingInvoiceResultsAreAppliedAndTheirFilesRemoved)
     exec("CREATE TABLE IF NOT EXISTS NF (ID_NF integer PRIMARY KEY, Cod_NFe integer, Cod_Verificador varchar(20), "
          "Dta_Emissao date)");
     exec("INSERT INTO NF (ID_NF) VALUES (10), (11) ON CONFLICT DO NOTHING");
+    vemo::testing::TestServer::shared().grantTables({QStringLiteral("NF")});
     TDM1 dm;
     DM1 = &dm;
     ASSERT_TRUE(dm.SQLConn->Connected());

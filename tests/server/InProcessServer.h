@@ -25,7 +25,11 @@ public:
         m_direct = TestCluster::connect(m_name, m_name);
         services.settings.database.socketDir = TestCluster::socketDir();
         services.settings.database.name = m_name;
-        services.settings.database.user = TestCluster::user();
+        // The cluster's superuser in every role: the tests drive server code
+        // on tables of their own, without a logged user.
+        server::DatabaseSettings& db = services.settings.database;
+        db.user = db.serverUser = db.clientUser = db.readerUser = db.gatewayUser = TestCluster::user();
+        registry.setUserLoginRequired(false);
         services.registry = &registry;
     }
 

@@ -22,7 +22,8 @@ inline QByteArray lengthOnly(quint32 length)
     return QByteArray(b, 4);
 }
 
-inline remote::Request helloRequest(const QString& user, const QString& password)
+// token: a login session's token to present (TestServer::sessionToken).
+inline remote::Request helloRequest(const QString& user, const QString& password, const QString& token = {})
 {
     remote::Request r;
     r.kind = remote::RequestKind::Hello;
@@ -31,6 +32,8 @@ inline remote::Request helloRequest(const QString& user, const QString& password
     r.method = password;
     for (const char* text : {"IP", "127.0.0.1", "Computador", "ESTACAO-01", "UsuarioLogado", "ADMIN", "App", "VemoQ5"})
         r.params << remote::Value::text(QString::fromLatin1(text));
+    if (!token.isEmpty())
+        r.params << remote::Value::text(remote::kSessionTokenProperty) << remote::Value::text(token);
     return r;
 }
 

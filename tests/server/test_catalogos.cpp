@@ -416,6 +416,7 @@ protected:
     void SetUp() override
     {
         vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
+        server.logIn(); // the suite's user until a test logs another one in
         conn.SetHostName(server.host());
         conn.SetPort(server.port());
         conn.SetDSAuthenticationUser(server.user());
@@ -427,8 +428,11 @@ protected:
     {
         const QList<Value> r = conn.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
                                          {Value::text(usuario), Value::text(senha)});
-        ASSERT_EQ(r.size(), 1);
-        ASSERT_EQ(r[0].toPacket().rows.size(), 1u) << "login of " << usuario.toStdString();
+        ASSERT_EQ(r.size(), 2);
+        ASSERT_FALSE(r[0].toText().isEmpty()) << "login of " << usuario.toStdString();
+        ASSERT_EQ(r[1].toPacket().rows.size(), 1u) << "login of " << usuario.toStdString();
+        // It ended the suite user's login: the next test logs that one in again.
+        conn.SetSessionToken(r[0].toText());
     }
 
     DataPacket metodo(const QString& classe, const QString& nome, const QString& argumento)

@@ -196,7 +196,9 @@ protected:
         services = new ServerServices;
         services->settings.database.socketDir = TestCluster::socketDir();
         services->settings.database.name = dbName;
-        services->settings.database.user = TestCluster::user();
+        DatabaseSettings& db = services->settings.database;
+        db.user = db.serverUser = db.clientUser = db.readerUser = db.gatewayUser = TestCluster::user();
+        registry->setUserLoginRequired(false);
         services->registry = registry;
     }
 

@@ -85,6 +85,7 @@ protected:
             serverArgs << QStringLiteral("--tls-cert") << certificate.cert << QStringLiteral("--tls-key") << certificate.key;
         server = new TestServer;
         ASSERT_NO_THROW(server->start(serverArgs));
+        ASSERT_NO_THROW(server->logIn());
     }
 
     static void TearDownTestSuite()
@@ -99,7 +100,7 @@ protected:
     {
         auto c = std::make_unique<RawClient>();
         EXPECT_TRUE(c->connectPlain(server->host(), server->port()));
-        const auto a = c->call(helloRequest(server->user(), server->password()));
+        const auto a = c->call(helloRequest(server->user(), server->password(), server->sessionToken()));
         EXPECT_TRUE(a && a->ok) << (a ? a->message.toStdString() : "no answer");
         return c;
     }
@@ -257,7 +258,7 @@ TEST_F(ServerCoreTest, FiftySessionsOfAThousandCallsEachAreServedInParallel)
     std::vector<std::string> failures(kSessions);
     std::vector<std::thread> threads;
     const quint16 port = server->port();
-    const QString user = server->user(), password = server->password();
+    const QString user = server->user(), password = server->password(), token = server->sessionToken();
     for (int i = 0; i < kSessions; ++i) {
         threads.emplace_back([&, i] {
             RawClient c;
@@ -265,7 +266,7 @@ TEST_F(ServerCoreTest, FiftySessionsOfAThousandCallsEachAreServedInParallel)
                 failures[i] = "no connection";
                 return;
             }
-            const auto hello = c.call(helloRequest(user, password));
+            const auto hello = c.call(helloRequest(user, password, token));
             if (!hello || !hello->ok) {
                 failures[i] = "hello refused";
                 return;
@@ -306,6 +307,7 @@ TEST_F(ServerCoreTest, MigrationsAreRecordedAndNotRunAgainOnTheNextStart)
 
     server->stop();
     ASSERT_NO_THROW(server->start(serverArgs));
+    ASSERT_NO_THROW(server->logIn()); // the restarted server listens on another port
     EXPECT_EQ(rows(), before);
     EXPECT_TRUE(server->output().contains(QStringLiteral("schema up to date")));
 }

@@ -45,16 +45,18 @@ namespace {
 
 // --- Helpers -------------------------------------------------------------------------
 
-// A session on a server; nullptr (with a test failure) when it cannot be opened.
-std::unique_ptr<RawClient> openSession(const TestServer& server, const QString& from = {})
+// A session of the suite's user on a server; nullptr (with a test failure)
+// when it cannot be opened.
+std::unique_ptr<RawClient> openSession(TestServer& server, const QString& from = {})
 {
+    server.logIn();
     auto c = std::make_unique<RawClient>();
     const bool connected = from.isEmpty() ? c->connectPlain(server.host(), server.port())
                                           : c->connectFrom(from, server.host(), server.port());
     EXPECT_TRUE(connected) << "cannot connect";
     if (!connected)
         return nullptr;
-    const auto a = c->call(helloRequest(server.user(), server.password()));
+    const auto a = c->call(helloRequest(server.user(), server.password(), server.sessionToken()));
     EXPECT_TRUE(a && a->ok) << (a ? a->message.toStdString() : "no answer");
     return a && a->ok ? std::move(c) : nullptr;
 }
@@ -124,9 +126,10 @@ TEST(ServerLimitsTest, FramesBeforeTheHelloAreCappedSmallAndLargeOnesAfterIt)
     }
 
     // A Hello with long connection properties still fits.
+    ASSERT_NO_THROW(server.logIn());
     RawClient c;
     ASSERT_TRUE(c.connectPlain(server.host(), server.port()));
-    remote::Request hello = helloRequest(server.user(), server.password());
+    remote::Request hello = helloRequest(server.user(), server.password(), server.sessionToken());
     hello.params[3] = Value::text(QString(6000, u'C'));
     const auto opened = c.call(hello);
     ASSERT_TRUE(opened.has_value());
@@ -184,6 +187,7 @@ TEST(ServerLimitsTest, SilentSlowAndIdleClientsAreClosedAndABusySessionIsNot)
     TestServer server;
     ASSERT_NO_THROW(server.start({QStringLiteral("--hello-timeout"), QStringLiteral("2"), QStringLiteral("--read-timeout"),
                                   QStringLiteral("2"), QStringLiteral("--idle-timeout"), QStringLiteral("3")}));
+    ASSERT_NO_THROW(server.logIn()); // before the clocks of the clients below start
     RawClient silent;
     ASSERT_TRUE(silent.connectPlain(server.host(), server.port()));
     auto slow = openSession(server);
@@ -577,7 +581,7 @@ TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackO
         const auto a = c->call(method(QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}));
         return !a ? QStringLiteral("(no answer)") : a->ok ? QString() : a->message;
     };
-    ASSERT_EQ(exec("CREATE TABLE antes (n int)"), QString());
+    ASSERT_EQ(exec("INSERT INTO Cli_Obs (ID_Cliente, Alerta_Atend) VALUES (-1, 'antes')"), QString());
 
     // Everything but a few megabytes taken.
     QFile filler(disk.filePath(QStringLiteral("enchimento")));
@@ -588,11 +592,11 @@ TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackO
     filler.close();
     ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - 8 * kMB)));
 
-    const QString full = exec("CREATE TABLE grande AS SELECT repeat('x', 1000) AS t FROM generate_series(1, 100000)");
+    const QString full = exec("INSERT INTO Cli_Obs (ID_Cliente, Alerta_Atend) SELECT g, repeat('x', 1000) FROM generate_series(1, 100000) g");
     EXPECT_TRUE(full.startsWith(QStringLiteral("INIEspaço em disco insuficiente no servidor.FIM"))) << full.toStdString();
 
     ASSERT_TRUE(filler.remove());
-    EXPECT_TRUE(waitFor([&] { return exec("CREATE TABLE depois AS SELECT n FROM antes").isEmpty(); }, 120000))
+    EXPECT_TRUE(waitFor([&] { return exec("UPDATE Cli_Obs SET Alerta_Atend = 'depois' WHERE ID_Cliente = -1").isEmpty(); }, 120000))
         << exec("SELECT 1").toStdString() << "\n" << server.output().toStdString();
 }
 
@@ -643,7 +647,7 @@ TEST(EmbeddedClusterSupervisionTest, ALongPathGetsAPrivateSocketFolderThatCannot
         EXPECT_EQ(clusterValue(settings.dataDir, "Cluster/SocketDir"), cluster.socketDir());
         EXPECT_TRUE(QFileInfo::exists(cluster.socketDir() + QStringLiteral("/.s.PGSQL.5432")));
         EXPECT_FALSE(QFileInfo::exists(first + QStringLiteral("/.s.PGSQL.5432")));
-        ASSERT_NO_THROW(cluster.createDatabase(QStringLiteral("vemo")));
+        ASSERT_NO_THROW(cluster.prepareDatabase(settings.database));
     }
 }
 

@@ -49,7 +49,7 @@ public:
         TestServer& server = TestServer::shared();
         if (!m_raw.connectPlain(server.host(), server.port()))
             throw std::runtime_error("cannot connect to the test server");
-        const auto a = m_raw.call(helloRequest(server.user(), server.password()));
+        const auto a = m_raw.call(helloRequest(server.user(), server.password(), server.sessionToken()));
         if (!a || !a->ok)
             throw std::runtime_error("the test server refused the session");
     }
@@ -111,7 +111,15 @@ int countRows(const QString& sql)
 
 class ServerMethodsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_NO_THROW(TestServer::shared()); }
+    static void SetUpTestSuite() { ASSERT_NO_THROW(TestServer::shared().logIn()); }
+
+    // Tables of the suite's own, made on the direct connection (the client's
+    // statements change no schema) and open to the client's statements.
+    static void tables(const QString& ddl, const QStringList& names)
+    {
+        TestServer::shared().exec(ddl);
+        TestServer::shared().grantTables(names);
+    }
     void SetUp() override { ASSERT_NO_THROW(client = std::make_unique<Client>()); }
 
     std::unique_ptr<Client> client;
@@ -210,10 +218,11 @@ struct TypeCase {
 
 TEST_F(ServerMethodsTest, RetornaDataSetTypesFieldsFromTheColumnTypes)
 {
-    client->exec(QStringLiteral(
+    tables(QStringLiteral(
         "CREATE TABLE tipos_colunas (c_int2 int2, c_int4 int4, c_int8 int8, c_bool bool, c_float8 float8,"
         " c_numeric numeric(15,4), c_date date, c_time time, c_timestamp timestamp, c_varchar varchar(10),"
-        " c_char char(3), c_text text, c_bytea bytea);"
+        " c_char char(3), c_text text, c_bytea bytea)"), {QStringLiteral("tipos_colunas")});
+    client->exec(QStringLiteral(
         "INSERT INTO tipos_colunas VALUES (-32768, 2147483647, 9007199254740993, true, 0.1, 12345678901.2345,"
         " '13/12/2026', '14:05:09.123456', '13/12/2026 14:05:09.5', 'ação', 'ab', 'um texto longo', '\\x00ff10');"
         "INSERT INTO tipos_colunas DEFAULT VALUES"));
@@ -269,22 +278,26 @@ TEST_F(ServerMethodsTest, RetornaDataSetReadsNumbersExactlyAndZonedTimesAtLocalW
 
 TEST_F(ServerMethodsTest, RetornaDataSetRunsABatchInOneTransaction)
 {
+    tables(QStringLiteral("CREATE TABLE lote_ok (id int, nome varchar(40));"
+                          "INSERT INTO lote_ok VALUES (1, 'um'), (2, 'dois; com ponto e vírgula')"),
+           {QStringLiteral("lote_ok")});
     const DataPacket last = client->dataSet(QStringLiteral(
-        "CREATE TABLE lote_ok (id int, nome varchar(40));"
-        "INSERT INTO lote_ok VALUES (1, 'um'), (2, 'dois; com ponto e vírgula');"
+        "SET LOCAL DateStyle = 'ISO, MDY';"
         "-- a comment between statements;\n"
-        "SELECT nome FROM lote_ok ORDER BY id"));
+        "SELECT nome, current_setting('DateStyle') AS estilo FROM lote_ok ORDER BY id"));
     ASSERT_EQ(last.rows.size(), size_t(2));
     EXPECT_EQ(last.rows[1][0], QStringLiteral("dois; com ponto e vírgula"));
+    EXPECT_EQ(last.rows[1][1], QStringLiteral("ISO, MDY")); // the SET held for the batch's transaction only
+    EXPECT_EQ(client->campo(QStringLiteral("SELECT current_setting('DateStyle') AS estilo"), QStringLiteral("estilo")),
+              QStringLiteral("ISO, DMY"));
 
-    const DataPacket noRows = client->dataSet(QStringLiteral("SELECT 1; UPDATE lote_ok SET nome = 'x' WHERE id = 0"));
+    const DataPacket noRows = client->dataSet(QStringLiteral("SELECT 1; SET LOCAL DateStyle = 'ISO, MDY'"));
     EXPECT_TRUE(noRows.fields.isEmpty());
     EXPECT_TRUE(noRows.rows.empty());
 
     const QString message = client->error(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral(
-        "INSERT INTO lote_ok VALUES (3, 'tres'); SELECT * FROM lote_inexistente"))});
+        "SELECT * FROM lote_ok; SELECT * FROM lote_inexistente"))});
     EXPECT_TRUE(message.contains(QStringLiteral("lote_inexistente"))) << message.toStdString();
-    EXPECT_EQ(countRows(QStringLiteral("SELECT count(*) FROM lote_ok")), 2);
 }
 
 // A result far larger than a packet part, a value of each kind and NULLs: the
@@ -362,8 +375,9 @@ TEST_F(ServerMethodsTest, AFailureAfterPacketPartsIsAnErrorAnswer)
 
 TEST_F(ServerMethodsTest, ExecSqlRunsABatchAndAnErrorUndoesAllOfIt)
 {
+    tables(QStringLiteral("CREATE TABLE exec_lote (id int PRIMARY KEY)"), {QStringLiteral("exec_lote")});
     const QList<Value> r = client->results(QStringLiteral("fExecSQL"), {Value::text(QStringLiteral(
-        "CREATE TABLE exec_lote (id int PRIMARY KEY); INSERT INTO exec_lote VALUES (1); INSERT INTO exec_lote VALUES (2)"))});
+        "INSERT INTO exec_lote VALUES (1); INSERT INTO exec_lote VALUES (2)"))});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0], Value::boolean(true));
     EXPECT_EQ(countRows(QStringLiteral("SELECT count(*) FROM exec_lote")), 2);
@@ -377,8 +391,10 @@ TEST_F(ServerMethodsTest, ExecSqlRunsABatchAndAnErrorUndoesAllOfIt)
 
 TEST_F(ServerMethodsTest, RetornaCampoGivesTheFirstRowsValueAsTheClientWritesIt)
 {
+    tables(QStringLiteral(
+        "CREATE TABLE campos (id int, nome varchar(30), valor numeric(15,2), data date, quando timestamp, ativo bool)"),
+        {QStringLiteral("campos")});
     client->exec(QStringLiteral(
-        "CREATE TABLE campos (id int, nome varchar(30), valor numeric(15,2), data date, quando timestamp, ativo bool);"
         "INSERT INTO campos VALUES (1, 'Primeiro', 1234.5, '13/12/2026', '13/12/2026 08:30:00', true),"
         " (2, NULL, NULL, NULL, NULL, NULL)"));
     const struct {
@@ -409,8 +425,8 @@ TEST_F(ServerMethodsTest, RetornaCampoGivesTheFirstRowsValueAsTheClientWritesIt)
 
 TEST_F(ServerMethodsTest, RetornaUltCodGivesTheCodeTheQueryPutsFirst)
 {
-    client->exec(QStringLiteral("CREATE TABLE codigos (Cod_PlaConta varchar(7), Nivel int);"
-                                "INSERT INTO codigos VALUES ('01', 1), ('02', 1), ('0101', 2), ('03', 1)"));
+    tables(QStringLiteral("CREATE TABLE codigos (Cod_PlaConta varchar(7), Nivel int)"), {QStringLiteral("codigos")});
+    client->exec(QStringLiteral("INSERT INTO codigos VALUES ('01', 1), ('02', 1), ('0101', 2), ('03', 1)"));
     auto ultCod = [this](const QString& sql) {
         const QList<Value> r = client->results(QStringLiteral("fRetornaUltCod"),
                                                {Value::text(sql), Value::text(QStringLiteral("Cod_PlaConta"))});
@@ -426,7 +442,7 @@ TEST_F(ServerMethodsTest, RetornaUltCodGivesTheCodeTheQueryPutsFirst)
 
 TEST_F(ServerMethodsTest, RetornaCepFindsTheAddressOfEightDigitsOnly)
 {
-    client->exec(QStringLiteral(
+    TestServer::shared().exec(QStringLiteral(
         "INSERT INTO CEP (Cep, Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF)"
         " VALUES ('01310100', 'AV', 'Paulista', 'Bela Vista', 3550308, 'São Paulo', 'SP')"));
     auto cep = [this](const char* code) {
@@ -555,10 +571,11 @@ TEST_F(ServerMethodsTest, FileStoreRefusesPathsThatLeaveIt)
 
 TEST_F(ServerMethodsTest, DatabaseErrorsAreWordedForTheClientsHandler)
 {
-    client->exec(QStringLiteral(
+    tables(QStringLiteral(
         "CREATE TABLE erro_pai (id int PRIMARY KEY);"
         "CREATE TABLE erro_filho (id int PRIMARY KEY, pai int REFERENCES erro_pai (id), nome varchar(20) NOT NULL);"
-        "INSERT INTO erro_pai VALUES (1); INSERT INTO erro_filho VALUES (1, 1, 'filho')"));
+        "INSERT INTO erro_pai VALUES (1); INSERT INTO erro_filho VALUES (1, 1, 'filho')"),
+        {QStringLiteral("erro_pai"), QStringLiteral("erro_filho")});
     const struct {
         const char* name;
         const char* sql;
@@ -586,8 +603,8 @@ TEST_F(ServerMethodsTest, DatabaseErrorsAreWordedForTheClientsHandler)
 // reports), read from the driver's text.
 TEST_F(ServerMethodsTest, DriverErrorsAreWordedTheSameWay)
 {
-    client->exec(QStringLiteral("CREATE TABLE erro_driver (id int PRIMARY KEY, nome text NOT NULL);"
-                                "INSERT INTO erro_driver VALUES (1, 'a')"));
+    TestServer::shared().exec(QStringLiteral("CREATE TABLE erro_driver (id int PRIMARY KEY, nome text NOT NULL);"
+                                             "INSERT INTO erro_driver VALUES (1, 'a')"));
     QSqlQuery q(TestServer::shared().database());
     ASSERT_FALSE(q.exec(QStringLiteral("INSERT INTO erro_driver VALUES (1, 'b')")));
     EXPECT_TRUE(server::wordDatabaseError(server::errorInfo(q.lastError()))

@@ -50,7 +50,7 @@ TEST_F(CriaSupervisor, CreatesTheFirstSupervisorWithAHashedPasswordToBeChanged)
     const QStringList cfg = linha(QStringLiteral(
         "SELECT Usuario || ' ' || Senha_Expira || ' ' || Alt_Senha || ' ' || Deve_AltSenha FROM Usu_Cfg"));
     EXPECT_EQ(cfg, QStringList{QStringLiteral("admin 1 0 0")});
-    const QString hash = linha(QStringLiteral("SELECT Senha_Hash FROM Usu_Cfg WHERE ID_Usuario = 3")).value(0);
+    const QString hash = linha(QStringLiteral("SELECT Senha_Hash FROM Usu_Senhas WHERE ID_Usuario = 3")).value(0);
     EXPECT_TRUE(server::fConfereSenha(QStringLiteral("Ab1234"), hash));
     EXPECT_EQ(linha(QStringLiteral("SELECT count(*) FROM information_schema.columns WHERE table_name = 'usu_cfg'"
                                    " AND column_name = 'senha'")),

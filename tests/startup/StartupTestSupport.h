@@ -36,6 +36,7 @@ public:
         const QString portFile = m_dir.filePath(QStringLiteral("gateway.port"));
         server.start({QStringLiteral("--role"), QStringLiteral("both"), QStringLiteral("--gateway-port"),
                       QStringLiteral("0"), QStringLiteral("--gateway-port-file"), portFile});
+        server.logIn();
         QFile f(portFile);
         if (!f.open(QIODevice::ReadOnly))
             throw std::runtime_error("the gateway did not write its port");
@@ -75,7 +76,7 @@ public:
                                      QStringLiteral("--data"), server.dataDir(), QStringLiteral("--db-socket"),
                                      vemo::testing::TestCluster::socketDir(), QStringLiteral("--db-name"),
                                      server.databaseName(), QStringLiteral("--db-user"),
-                                     vemo::testing::TestCluster::user()});
+                                     vemo::testing::TestCluster::owner()});
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start();
         if (!p.waitForFinished(120000) || p.exitCode() != 0)

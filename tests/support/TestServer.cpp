@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include "platform/remote/RemoteConnection.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -67,7 +69,7 @@ QString TestCluster::createDatabase(const QString& templateName)
                              .arg(::getpid())
                              .arg(++counter)
                              .arg(QRandomGenerator::global()->generate() & 0xffffff, 0, 16);
-    QString sql = QStringLiteral("CREATE DATABASE %1").arg(name);
+    QString sql = QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(name, owner());
     if (!templateName.isEmpty())
         sql += QStringLiteral(" TEMPLATE %1").arg(templateName);
     adminExec(sql);
@@ -142,9 +144,13 @@ void TestServer::start(const QStringList& extraArgs)
     if (m_database.isEmpty() && !m_embedded)
         m_database = TestCluster::createDatabase();
 
-    // An empty settings file keeps a VemoServer.ini beside the program out.
+    // A settings file of its own keeps a VemoServer.ini beside the program out.
     const QString config = m_dataDir.filePath(QStringLiteral("VemoServer.ini"));
-    QFile(config).open(QIODevice::WriteOnly | QIODevice::Append);
+    {
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_settings.toUtf8()) < 0)
+            fail(QStringLiteral("cannot write %1").arg(config));
+    }
     const QString errFile = m_dataDir.filePath(QStringLiteral("server.err"));
 
     m_process = std::make_unique<QProcess>();
@@ -155,8 +161,11 @@ void TestServer::start(const QStringList& extraArgs)
                      QStringLiteral("--port"), QStringLiteral("0")};
     if (!m_embedded)
         args << QStringLiteral("--db-socket") << TestCluster::socketDir() << QStringLiteral("--db-name") << m_database
-             << QStringLiteral("--db-user") << TestCluster::user();
+             << QStringLiteral("--db-user") << TestCluster::owner();
     m_process->setArguments(args + extraArgs);
+    m_serverDataDir = m_dataDir.path();
+    if (const qsizetype d = extraArgs.lastIndexOf(QStringLiteral("--data")); d >= 0 && d + 1 < extraArgs.size())
+        m_serverDataDir = extraArgs[d + 1];
     // Its log goes to a file: a pipe nobody reads would block the server.
     m_process->setStandardErrorFile(errFile, QIODevice::Append);
     // The server ends with the test program, even when that one crashes.
@@ -218,8 +227,101 @@ QString TestServer::output() const
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+void TestServer::logIn()
+{
+    if (!isRunning())
+        fail(QStringLiteral("the test server is not running"));
+    if (!m_token.isEmpty() && sessionToken() == m_token)
+        return;
+    // The password's Argon2id hash as the server stores it (libsodium's text
+    // form of testPassword()).
+    static const QString hash = QStringLiteral(
+        "$argon2id$v=19$m=19456,t=2,p=1$OFYiFTbe9M5Bx0au9oId5g$aDSxmijuQ++fH7KWY0WqVxJbCbC3sTE2AerwzC0TiiU");
+    const QString id = QString::number(testUserId());
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("SELECT 1 FROM Usu_Cfg WHERE ID_Usuario = ?"));
+    q.addBindValue(testUserId());
+    if (!q.exec())
+        fail(q.lastError().text());
+    if (!q.next()) {
+        const QStringList statements = {
+            QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Usuário de Teste', 2, 0)"),
+            QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (%1, '%2')"),
+            QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%3')"),
+            QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)"),
+            QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0)"),
+        };
+        for (const QString& sql : statements) {
+            QSqlQuery insert(database());
+            QString text = sql;
+            text.replace(QLatin1String("%1"), id).replace(QLatin1String("%2"), testLogin()).replace(QLatin1String("%3"), hash);
+            if (!insert.exec(text))
+                fail(QStringLiteral("%1: %2").arg(sql, insert.lastError().text()));
+        }
+    }
+    remote::RemoteConnection c;
+    c.SetHostName(host());
+    c.SetPort(port());
+    c.SetDSAuthenticationUser(user());
+    c.SetDSAuthenticationPassword(password());
+    c.SetSessionToken(QString());
+    try {
+        c.Open();
+        const QList<remote::Value> r = c.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                                              {remote::Value::text(testLogin()), remote::Value::text(testPassword())});
+        const QString token = r.isEmpty() ? QString() : r.first().toText();
+        if (token.isEmpty())
+            fail(QStringLiteral("the server did not log the test user in"));
+        c.Close();
+        c.SetSessionToken(token);
+        m_token = token;
+    } catch (const Exception& e) {
+        fail(QStringLiteral("logging the test user in: %1").arg(e.message()));
+    }
+}
+
+void TestServer::exec(const QString& sql)
+{
+    QSqlQuery q(database());
+    if (!q.exec(sql))
+        fail(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+}
+
+void TestServer::grantTables(const QStringList& tables)
+{
+    for (const QString& t : tables)
+        exec(QStringLiteral("GRANT SELECT ON %1 TO vemo_reader; GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO vemo_client,"
+                            " vemo_server")
+                 .arg(t));
+}
+
+QString TestServer::sessionToken() const
+{
+    remote::RemoteConnection c;
+    c.SetHostName(host());
+    c.SetPort(port());
+    return c.SessionToken();
+}
+
 QSqlDatabase TestServer::database()
 {
+    if (m_embedded && m_connectionName.isEmpty()) {
+        // The server's own cluster, as the cluster's user, on its database.
+        const QSettings cluster(m_serverDataDir + QStringLiteral("/cluster.ini"), QSettings::IniFormat);
+        const QString socket = cluster.value(QStringLiteral("Cluster/SocketDir")).toString();
+        if (socket.isEmpty())
+            fail(QStringLiteral("the test server has no cluster yet"));
+        m_connectionName = QStringLiteral("vemo-test-embedded-%1").arg(QRandomGenerator::global()->generate());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        db.setHostName(socket);
+        db.setDatabaseName(QStringLiteral("vemo"));
+        db.setUserName(cluster.value(QStringLiteral("Cluster/User")).toString());
+        if (!db.open())
+            fail(QStringLiteral("cannot reach the server's cluster: %1").arg(db.lastError().text()));
+        return db;
+    }
+    if (m_embedded)
+        return QSqlDatabase::database(m_connectionName);
     if (m_database.isEmpty())
         fail(QStringLiteral("the test server has no database yet"));
     if (m_connectionName.isEmpty()) {

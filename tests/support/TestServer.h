@@ -22,7 +22,10 @@ namespace vemo::testing {
 class TestCluster {
 public:
     static QString socketDir();
+    // The cluster's superuser (the tests' own connections), and the owner
+    // role of the databases, which VemoServer connects as.
     static QString user();
+    static QString owner() { return QStringLiteral("vemo_owner"); }
     // Creates a database with a name no one else uses (a copy of the template
     // when given) and returns the name.
     static QString createDatabase(const QString& templateName = QStringLiteral("vemo_template"));
@@ -51,6 +54,25 @@ public:
     // these extra arguments (e.g. --tls-cert/--tls-key). Raises
     // std::runtime_error with the server's output when it does not come up.
     void start(const QStringList& extraArgs = {});
+    // The settings file's text for the next start. By default it turns the
+    // slow-down of wrong passwords off ([Login] BackoffMs=0), so that suites
+    // may try wrong passwords one after the other.
+    void setSettings(const QString& iniText) { m_settings = iniText; }
+
+    // The suite's user: a normal user (kind 2) with no rights rows, so every
+    // rights check allows it, enabled for company 1; made on first use.
+    static QString testLogin() { return QStringLiteral("teste.vemo"); }
+    static QString testPassword() { return QStringLiteral("teste123"); }
+    static int testUserId() { return 900000; }
+    // Logs the suite's user in: every connection the program opens to this
+    // server from then on belongs to that user (the login session's token is
+    // kept for this server, RemoteConnection::SessionToken). Raises
+    // std::runtime_error when the server refuses. Does nothing while the
+    // token it left is still the one kept for this server (a log-out or
+    // another login replaces it).
+    void logIn();
+    // The token logIn left for this server (empty before it).
+    QString sessionToken() const;
     // Stops the process (the database stays until the object goes away).
     void stop();
     bool isRunning() const;
@@ -69,6 +91,12 @@ public:
     // A direct connection to the suite's database, for assertions; opened on
     // first use in the calling thread.
     QSqlDatabase database();
+    // Runs statements on that connection (tables of the suite's own); raises
+    // std::runtime_error with the server's message.
+    void exec(const QString& sql);
+    // Gives the server's roles the rights a table of the client's has
+    // (Grants.h, Write): the suite's own tables, made with exec().
+    void grantTables(const QStringList& tables);
 
 private:
     QTemporaryDir m_dataDir;
@@ -76,8 +104,11 @@ private:
     QString m_connectionName;
     std::unique_ptr<QProcess> m_process;
     QString m_output;
+    QString m_settings = QStringLiteral("[Login]\nBackoffMs=0\n");
+    QString m_token; // the last login session logIn opened
     quint16 m_port = 0;
     bool m_embedded = false;
+    QString m_serverDataDir; // the data folder the process was given
 };
 
 } // namespace vemo::testing

@@ -1,0 +1,387 @@
+#include "Grants.h"
+
+#include "Database.h"
+#include "Migrations.h"
+#include "PgQuery.h"
+#include "Transaction.h"
+
+#include "platform/data/Errors.h"
+
+#include <QSet>
+
+namespace vemo::server {
+
+namespace {
+
+// The schemas whose tables the list covers.
+const QStringList kSchemas = {QStringLiteral("public"), QStringLiteral("gateway")};
+// The migrations' own record: the owner's alone.
+const QString kMigrationsTable = QStringLiteral("vemo_migrations");
+
+bool roleExists(QSqlDatabase& db, const QString& role)
+{
+    return !role.isEmpty()
+        && pgExec(db, QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1"), {role}).rowCount() > 0;
+}
+
+QString roleList(const QStringList& roles)
+{
+    QStringList quoted;
+    for (const QString& r : roles)
+        quoted << quoteIdentifier(r);
+    return quoted.join(QStringLiteral(", "));
+}
+
+void exec(QSqlDatabase& db, const QString& sql)
+{
+    pgExec(db, sql);
+}
+
+// GRANT privileges ON what TO the roles that take part (none: nothing).
+void grant(QSqlDatabase& db, const QString& privileges, const QString& what, const QStringList& roles)
+{
+    if (!roles.isEmpty())
+        exec(db, QStringLiteral("GRANT %1 ON %2 TO %3").arg(privileges, what, roleList(roles)));
+}
+
+struct Roles {
+    QStringList reader, client, server, gateway; // each empty when that role does not take part
+    QStringList all() const { return reader + client + server + gateway; }
+};
+
+// The runtime roles that exist and are not the owner itself.
+Roles runtimeRoles(QSqlDatabase& db, const DatabaseSettings& s)
+{
+    const QString owner = pgExec(db, QStringLiteral("SELECT current_user")).text(0, 0);
+    QSet<QString> seen;
+    auto take = [&](const QString& role) {
+        if (role == owner || seen.contains(role) || !roleExists(db, role))
+            return QStringList();
+        seen.insert(role);
+        return QStringList{role};
+    };
+    Roles r;
+    r.reader = take(s.readerUser);
+    r.client = take(s.clientUser);
+    r.server = take(s.serverUser);
+    r.gateway = take(s.gatewayUser);
+    return r;
+}
+
+// The table's columns minus the fixed ones, quoted.
+QStringList updatableColumns(QSqlDatabase& db, const QString& oid, const QStringList& fixed)
+{
+    const PgResult r = pgExec(db, QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = CAST($1 AS oid)"
+                                                 " AND attnum > 0 AND NOT attisdropped ORDER BY attnum"),
+                              {oid});
+    QStringList columns;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        if (!fixed.contains(r.text(i, 0), Qt::CaseInsensitive))
+            columns << quoteIdentifier(r.text(i, 0));
+    }
+    return columns;
+}
+
+// The sequences that fill the table's columns (serial and identity).
+QStringList ownedSequences(QSqlDatabase& db, const QString& oid)
+{
+    const PgResult r = pgExec(db, QStringLiteral(
+        "SELECT d.objid::regclass::text FROM pg_depend d JOIN pg_class s ON s.oid = d.objid AND s.relkind = 'S'"
+        " WHERE d.classid = 'pg_class'::regclass AND d.refobjid = CAST($1 AS oid) AND d.deptype IN ('a', 'i')"),
+        {oid});
+    QStringList out;
+    for (int i = 0; i < r.rowCount(); ++i)
+        out << r.text(i, 0);
+    return out;
+}
+
+void grantTable(QSqlDatabase& db, const TableGrant& g, const QString& name, const QString& oid, const Roles& roles)
+{
+    const QString dml = QStringLiteral("SELECT, INSERT, UPDATE, DELETE");
+    QStringList writers; // roles that insert through the table's sequences
+    switch (g.access) {
+    case Access::Read:
+        grant(db, QStringLiteral("SELECT"), name, roles.reader + roles.client);
+        grant(db, dml, name, roles.server);
+        writers = roles.server;
+        break;
+    case Access::Write: {
+        grant(db, QStringLiteral("SELECT"), name, roles.reader);
+        grant(db, QStringLiteral("SELECT, INSERT, DELETE"), name, roles.client);
+        if (g.fixedColumns.isEmpty())
+            grant(db, QStringLiteral("UPDATE"), name, roles.client);
+        else
+            grant(db, QStringLiteral("UPDATE (%1)").arg(updatableColumns(db, oid, g.fixedColumns).join(u',')), name,
+                  roles.client);
+        grant(db, dml, name, roles.server);
+        writers = roles.client + roles.server;
+        break;
+    }
+    case Access::ServerOnly:
+        grant(db, dml, name, roles.server);
+        writers = roles.server;
+        break;
+    case Access::GatewayRead:
+        grant(db, QStringLiteral("SELECT"), name, roles.gateway);
+        break;
+    case Access::GatewayWrite:
+        grant(db, dml, name, roles.gateway);
+        writers = roles.gateway;
+        break;
+    }
+    for (const QString& sequence : ownedSequences(db, oid))
+        grant(db, QStringLiteral("USAGE, SELECT"), QStringLiteral("SEQUENCE ") + sequence, writers);
+}
+
+} // namespace
+
+const QList<TableGrant>& tableGrants()
+{
+    using A = Access;
+    static const QList<TableGrant> list = {
+        // People: the user kind (Usuario) changes only through the server.
+        {QStringLiteral("Pessoas"), A::Write, {QStringLiteral("Usuario")}},
+        {QStringLiteral("Municipios"), A::Write},
+        {QStringLiteral("CEP"), A::Read},
+        {QStringLiteral("Nro_Seq"), A::Write},
+        // Users: login settings, the companies a user may log in to, and the
+        // attributes the users' register keeps.
+        {QStringLiteral("Usu_Cfg"), A::Read},
+        {QStringLiteral("Usu_Empresas"), A::Read},
+        {QStringLiteral("Usu_Ad"), A::Write},
+        {QStringLiteral("Prof_Cfg"), A::Write},
+        {QStringLiteral("Usu_Senhas"), A::ServerOnly},
+        {QStringLiteral("Usu_Sessoes"), A::ServerOnly},
+        // Access rights: reference data, the users' and the profiles' rights
+        // and the profiles' members. A profile's activation is a change of
+        // rights.
+        {QStringLiteral("Vemo_Menus"), A::Read},
+        {QStringLiteral("Vemo_Modulos"), A::Read},
+        {QStringLiteral("Vemo_Recursos"), A::Read},
+        {QStringLiteral("Usu_PerfMenus"), A::Read},
+        {QStringLiteral("Usu_PerfModulos"), A::Read},
+        {QStringLiteral("Usu_PerfRecursos"), A::Read},
+        {QStringLiteral("Vemo_Perfis"), A::Write, {QStringLiteral("Status")}},
+        {QStringLiteral("Vemo_PerfUsuarios"), A::Read},
+        {QStringLiteral("Vemo_PerfMenus"), A::Read},
+        {QStringLiteral("Vemo_PerfModulos"), A::Read},
+        {QStringLiteral("Vemo_PerfRecursos"), A::Read},
+        // Provider companies and the installation's settings.
+        {QStringLiteral("Emp_Cfg"), A::Write},
+        {QStringLiteral("Emp_NFE"), A::Write},
+        {QStringLiteral("Vemo_Cfg"), A::Write},
+        // Print layouts: written by the layout window's providers; the fonts
+        // they offer.
+        {QStringLiteral("Vemo_Impressao"), A::Write},
+        {QStringLiteral("Vemo_Formatacao"), A::Write},
+        {QStringLiteral("Vemo_Fontes"), A::Read},
+        // Generic registers of the configuration (written by their record
+        // forms' providers), units, techniques, equipment and calibrations,
+        // protective equipment, control measures.
+        {QStringLiteral("Fon_Geradoras"), A::Write},
+        {QStringLiteral("Mei_Propagacao"), A::Write},
+        {QStringLiteral("Via_Penetracao"), A::Write},
+        {QStringLiteral("Pos_DanSaude"), A::Write},
+        {QStringLiteral("Con_Laudos"), A::Write},
+        {QStringLiteral("Rec_Medicas"), A::Write},
+        {QStringLiteral("Regioes"), A::Write},
+        {QStringLiteral("Midias"), A::Write},
+        {QStringLiteral("Mot_CancContr"), A::Write},
+        {QStringLiteral("GHE"), A::Write},
+        {QStringLiteral("Coberturas"), A::Write},
+        {QStringLiteral("Estruturas"), A::Write},
+        {QStringLiteral("Janelas"), A::Write},
+        {QStringLiteral("Pisos"), A::Write},
+        {QStringLiteral("Ventilacoes"), A::Write},
+        {QStringLiteral("Iluminacoes"), A::Write},
+        {QStringLiteral("Medicamentos"), A::Write},
+        {QStringLiteral("Par_Audio"), A::Write},
+        {QStringLiteral("Par_AcVisual"), A::Write},
+        {QStringLiteral("MotAfast"), A::Write},
+        {QStringLiteral("Mot_CancTit"), A::Write},
+        {QStringLiteral("Tipos_Compromisso"), A::Write},
+        {QStringLiteral("Cto_Custos"), A::Write},
+        {QStringLiteral("Mat_Biologicos"), A::Write},
+        {QStringLiteral("Uni_Medida"), A::Write},
+        {QStringLiteral("Tec_Utilizadas"), A::Write},
+        {QStringLiteral("Equipamentos"), A::Write},
+        {QStringLiteral("Equip_Afericoes"), A::Write},
+        {QStringLiteral("EPI"), A::Write},
+        {QStringLiteral("EPI_Tipos"), A::Write},
+        {QStringLiteral("EPI_Fabricantes"), A::Write},
+        {QStringLiteral("EPC"), A::Write},
+        {QStringLiteral("Med_Controle"), A::Write},
+        // Base and legal catalogues the client edits: occupations (and a new
+        // family with one), functions, activities, legal frameworks, injured
+        // body parts, causing agents.
+        {QStringLiteral("CBO_Ocupacoes"), A::Write},
+        {QStringLiteral("CBO_Familia"), A::Write},
+        {QStringLiteral("Funcoes"), A::Write},
+        {QStringLiteral("CNAE"), A::Write},
+        {QStringLiteral("Enq_Legais"), A::Write},
+        {QStringLiteral("ParteAtiginda"), A::Write},
+        {QStringLiteral("AgenteCausador"), A::Write},
+        // Shipped catalogues and the reference data they cite: read only (the
+        // CID-10's provider refuses every row).
+        {QStringLiteral("CID10"), A::Read},
+        {QStringLiteral("CID10_CAP"), A::Read},
+        {QStringLiteral("CID10_CNAE"), A::Read},
+        {QStringLiteral("CID10_INTER"), A::Read},
+        {QStringLiteral("CNAE_Classes"), A::Read},
+        {QStringLiteral("CIPA_Dimen"), A::Read},
+        {QStringLiteral("CIPA_Grupos"), A::Read},
+        {QStringLiteral("Paises"), A::Read},
+        {QStringLiteral("Tipos_Logradouro"), A::Read},
+        {QStringLiteral("eSocial_MotAfast"), A::Read},
+        {QStringLiteral("NatLesao"), A::Read},
+        {QStringLiteral("SitGeradora"), A::Read},
+        {QStringLiteral("CodAcidTrab"), A::Read},
+        {QStringLiteral("Agentes_Nocivos"), A::Read},
+        {QStringLiteral("Orgaos"), A::Read},
+        {QStringLiteral("Enquadramentos"), A::Read},
+        {QStringLiteral("Regulamentacoes"), A::Read},
+        {QStringLiteral("Referencias"), A::Read},
+        {QStringLiteral("Especialidades"), A::Read},
+        {QStringLiteral("Proc_Diagnosticos"), A::Read},
+        // Client companies.
+        {QStringLiteral("Cli_AD"), A::Write},
+        {QStringLiteral("Cli_Contratos"), A::Write},
+        {QStringLiteral("Cli_Obs"), A::Write},
+        {QStringLiteral("Cli_FuncObs"), A::Write},
+        // The release gateway.
+        {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
+        {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},
+        {QStringLiteral("gateway.MUNICIPIOS"), A::GatewayRead},
+        {QStringLiteral("gateway.Cli_Ad"), A::GatewayRead},
+        {QStringLiteral("gateway.Cli_Contratos"), A::GatewayRead},
+        {QStringLiteral("gateway.Cli_Servidores"), A::GatewayRead},
+        {QStringLiteral("gateway.Releases"), A::GatewayRead},
+        {QStringLiteral("gateway.Release_Arquivos"), A::GatewayRead},
+        {QStringLiteral("gateway.Cli_Pacotes"), A::GatewayRead},
+    };
+    return list;
+}
+
+QStringList applyGrants(QSqlDatabase& owner, const DatabaseSettings& settings)
+{
+    QStringList unlisted;
+    withMigrationLock(owner, [&] {
+        Transaction t(owner);
+        const Roles roles = runtimeRoles(owner, settings);
+        const QString everyone = roles.all().isEmpty() ? QStringLiteral("PUBLIC")
+                                                       : roleList(roles.all()) + QStringLiteral(", PUBLIC");
+        QStringList schemas;
+        for (const QString& schema : kSchemas) {
+            if (pgExec(owner, QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = $1"), {schema}).rowCount() == 0)
+                continue;
+            schemas << schema;
+            const QString s = quoteIdentifier(schema);
+            exec(owner, QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(s, everyone));
+            exec(owner, QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM %2").arg(s, everyone));
+            exec(owner, QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM %2").arg(s, everyone));
+        }
+        grant(owner, QStringLiteral("USAGE"), QStringLiteral("SCHEMA public"), roles.reader + roles.client + roles.server);
+        if (schemas.contains(QStringLiteral("gateway")))
+            grant(owner, QStringLiteral("USAGE"), QStringLiteral("SCHEMA gateway"), roles.gateway);
+
+        QSet<QString> listed;
+        for (const TableGrant& g : tableGrants()) {
+            const PgResult r = pgExec(owner, QStringLiteral("SELECT CAST(to_regclass($1) AS oid), to_regclass($1)::text"),
+                                      {g.table});
+            if (r.isNull(0, 0)) {
+                qWarning().noquote() << "grants: the table" << g.table << "of the list does not exist";
+                continue;
+            }
+            listed.insert(r.text(0, 0));
+            grantTable(owner, g, r.text(0, 1), r.text(0, 0), roles);
+        }
+
+        const PgResult all = pgExec(owner, QStringLiteral(
+            "SELECT c.oid, c.oid::regclass::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+            " WHERE n.nspname IN ('public', 'gateway') AND c.relkind IN ('r', 'p', 'v', 'm')"
+            " AND c.relname <> $1 ORDER BY 2"), {kMigrationsTable});
+        for (int i = 0; i < all.rowCount(); ++i) {
+            if (!listed.contains(all.text(i, 0)))
+                unlisted << all.text(i, 1);
+        }
+        t.commit();
+    });
+    if (!unlisted.isEmpty())
+        qWarning().noquote() << "grants: tables without a line in the list, reachable by the owner only:"
+                             << unlisted.join(QStringLiteral(", "));
+    return unlisted;
+}
+
+void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser)
+{
+    if (allowSuperuser)
+        return;
+    const PgResult r = pgExec(db, QStringLiteral(
+        "SELECT r.rolname, r.rolsuper, r.rolcreaterole OR r.rolcreatedb OR r.rolbypassrls,"
+        " EXISTS (SELECT 1 FROM pg_roles p WHERE p.rolname IN ('pg_read_server_files', 'pg_write_server_files',"
+        "   'pg_execute_server_program', 'pg_read_all_data', 'pg_write_all_data')"
+        "   AND pg_has_role(r.oid, p.oid, 'USAGE')),"
+        " has_database_privilege(current_database(), 'CREATE') OR has_schema_privilege('public', 'CREATE'),"
+        " EXISTS (SELECT 1 FROM pg_class c WHERE c.relowner = r.oid AND c.relkind IN ('r', 'p', 'v', 'm', 'S'))"
+        " FROM pg_roles r WHERE r.rolname = current_user"));
+    if (r.rowCount() == 0)
+        throw Exception(QStringLiteral("cannot read the database role of the connection"));
+    const QString role = r.text(0, 0);
+    if (r.value(0, 1).toBool())
+        throw Exception(QStringLiteral("the database role %1 is a superuser; VemoServer does not run as one unless "
+                                       "Database/AllowSuperuser is true (docs/server.md)")
+                            .arg(role));
+    if (owner)
+        return;
+    QStringList reasons;
+    if (r.value(0, 2).toBool())
+        reasons << QStringLiteral("may create roles or databases or bypass row security");
+    if (r.value(0, 3).toBool())
+        reasons << QStringLiteral("may read or write the server's files, run programs or reach every table");
+    if (r.value(0, 4).toBool())
+        reasons << QStringLiteral("may create objects in the database or its public schema");
+    if (r.value(0, 5).toBool())
+        reasons << QStringLiteral("owns tables");
+    if (!reasons.isEmpty())
+        throw Exception(QStringLiteral("the database role %1 has more rights than VemoServer gives the roles that "
+                                       "run statements: it %2 (docs/server.md)")
+                            .arg(role, reasons.join(QStringLiteral("; "))));
+}
+
+void prepareRoles(QSqlDatabase& superuser, const DatabaseSettings& s)
+{
+    const QString bootstrap = pgExec(superuser, QStringLiteral("SELECT current_user")).text(0, 0);
+    for (const QString& role : {s.user, s.serverUser, s.clientUser, s.readerUser, s.gatewayUser}) {
+        if (role.isEmpty() || role == bootstrap || roleExists(superuser, role))
+            continue;
+        exec(superuser, QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE").arg(quoteIdentifier(role)));
+        qInfo().noquote() << "created the database role" << role;
+    }
+    const QString owner = quoteIdentifier(s.user);
+    exec(superuser, QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(quoteIdentifier(s.name), owner));
+    // What an earlier version made as the superuser (the schema's objects
+    // outside the system's and the extensions') goes to the owner.
+    const PgResult objects = pgExec(superuser, QStringLiteral(
+        "SELECT CASE c.relkind WHEN 'S' THEN 'SEQUENCE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'"
+        "   ELSE 'TABLE' END || ' ' || c.oid::regclass::text"
+        " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+        " WHERE c.relowner = (SELECT oid FROM pg_roles WHERE rolname = current_user)"
+        " AND c.relkind IN ('r', 'p', 'v', 'm', 'S')"
+        " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"
+        " AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid"
+        "   AND d.deptype IN ('e', 'a', 'i'))"
+        " UNION ALL"
+        " SELECT 'FUNCTION ' || p.oid::regprocedure::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
+        " WHERE p.proowner = (SELECT oid FROM pg_roles WHERE rolname = current_user)"
+        " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"
+        " AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid"
+        "   AND d.deptype = 'e')"
+        " UNION ALL"
+        " SELECT 'SCHEMA ' || quote_ident(n.nspname) FROM pg_namespace n"
+        " WHERE n.nspowner = (SELECT oid FROM pg_roles WHERE rolname = current_user)"
+        " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"));
+    for (int i = 0; i < objects.rowCount(); ++i)
+        exec(superuser, QStringLiteral("ALTER %1 OWNER TO %2").arg(objects.text(i, 0), owner));
+}
+
+} // namespace vemo::server

@@ -1,0 +1,68 @@
+#pragma once
+// The database roles of VemoServer and what each may do with each table
+// (docs/server.md, "Database roles").
+//
+// tableGrants() is the one list of the tables' access: after migrating, the
+// owner takes every right of the other roles and of PUBLIC on the schema's
+// tables and grants back what the list says. A table a migration adds gets
+// its line here in the same change (a table without one stays the owner's,
+// the server logs it at start and a test fails); nothing else writes GRANTs.
+
+#include "ServerSettings.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace vemo::server {
+
+enum class Access {
+    // The client's statements read it (Reader and Client roles); the
+    // server's own statements (Server role) read and write it.
+    Read,
+    // As Read, and the client's statements that write (fExecSQL, the
+    // providers' applies) insert, update and delete its rows: a table that a
+    // client statement or a provider writes.
+    Write,
+    // Only the server's own statements reach it (passwords, login sessions).
+    ServerOnly,
+    // The release gateway's sessions read it.
+    GatewayRead,
+    // The release gateway's sessions read and write it.
+    GatewayWrite,
+};
+
+struct TableGrant {
+    QString table; // as written in SQL: "Pessoas", "gateway.Releases"
+    Access access;
+    // Write: columns the client's statements may not change; only server
+    // methods that check the caller's rights do (Server role).
+    QStringList fixedColumns = {};
+};
+
+const QList<TableGrant>& tableGrants();
+
+// Runs as the owner after the migrations, under their lock, in one
+// transaction: grants the runtime roles (the settings' server, client,
+// reader and gateway roles that exist) exactly what tableGrants() says,
+// revokes what PUBLIC had on the tables and the public schema (CREATE and
+// USAGE), and keeps the gateway schema to the gateway's role. Returns the
+// tables of the schema that have no line (they stay the owner's).
+QStringList applyGrants(QSqlDatabase& owner, const DatabaseSettings& roles);
+
+// Checks the role of a connection: raises vemo::Exception naming it when it
+// is a superuser or, for a runtime role (not the owner), when it may create
+// roles, databases or objects in the public schema, bypass row security,
+// read or write the server's files, run programs or read or write every
+// table, or owns a table. With allowSuperuser (Database/AllowSuperuser) it
+// checks nothing.
+void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser);
+
+// The embedded cluster's bootstrap superuser, on the database: creates the
+// roles of the settings that are missing (LOGIN, nothing more), gives the
+// database and every object of its schemas that the superuser owns to the
+// owner role. The superuser does nothing else.
+void prepareRoles(QSqlDatabase& superuser, const DatabaseSettings& roles);
+
+} // namespace vemo::server

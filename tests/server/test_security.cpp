@@ -1,0 +1,497 @@
+// VemoServer against a hostile caller: nothing but the login before a user
+// logs in; the client's statements refused what the database roles do not
+// allow (files, programs, the schema, password hashes, users' kinds and
+// rights, tables the client does not write, writes from the read-only
+// methods); the providers' rights check; login sessions taken up by a new
+// connection and ended; the slow-down of wrong passwords; no superuser.
+
+#include "core/LoginTestSupport.h"
+#include "InProcessServer.h"
+
+#include "server/core/Grants.h"
+#include "server/core/LoginThrottle.h"
+#include "server/core/Modules.h"
+#include "server/core/Registry.h"
+
+#include "platform/data/Direitos.h"
+#include "platform/remote/RemoteConnection.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vemo;
+using namespace vemo::testing;
+using remote::RemoteConnection;
+using remote::Value;
+
+namespace {
+
+const QString kSemUsuario = QStringLiteral("Acesso negado: nenhum usuário conectado nesta sessão");
+const QString kSenha = QStringLiteral("s3nh@");
+
+// A connection to the server that presents no login session.
+std::unique_ptr<RemoteConnection> conecta(const TestServer& server)
+{
+    auto c = std::make_unique<RemoteConnection>();
+    c->SetHostName(server.host());
+    c->SetPort(server.port());
+    c->SetDSAuthenticationUser(server.user());
+    c->SetDSAuthenticationPassword(server.password());
+    c->SetSessionToken(QString());
+    c->Open();
+    return c;
+}
+
+// Out token, then the user's row.
+QList<Value> login(RemoteConnection& c, const QString& usuario, const QString& senha)
+{
+    return c.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                  {Value::text(usuario), Value::text(senha)});
+}
+
+// A connection on which the user logged in; it keeps the login session's
+// token, as the program's login does.
+std::unique_ptr<RemoteConnection> logado(const TestServer& server, const QString& usuario, const QString& senha = kSenha)
+{
+    auto c = conecta(server);
+    const QList<Value> r = login(*c, usuario, senha);
+    EXPECT_FALSE(r.value(0).toText().isEmpty()) << usuario.toStdString() << " was not logged in";
+    c->SetSessionToken(r.value(0).toText());
+    return c;
+}
+
+QString erro(const std::function<void()>& chamada)
+{
+    try {
+        chamada();
+    } catch (const Exception& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+QList<Value> metodo(RemoteConnection& c, const QString& m, const QList<Value>& args = {})
+{
+    return c.Call(QStringLiteral("TServerMethods"), m, args);
+}
+
+FieldDef campo(const char* name, FieldType type, int size = 0)
+{
+    FieldDef f;
+    f.name = QString::fromLatin1(name);
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
+ApplyResult aplica(RemoteConnection& c, const QString& classe, const QString& provider, const Delta& d)
+{
+    const QList<Value> r = c.CallProvider(classe, provider, QStringLiteral("ApplyUpdates"),
+                                          {Value::delta(d), Value::int32(0), Value()});
+    return remote::decodeApplyResult(r.value(0).toBytes());
+}
+
+class Seguranca : public ::testing::Test {
+protected:
+    static constexpr int kComum = 61;    // rights: may only view the clients (module 24)
+    static constexpr int kCliente = 62;  // an account of kind 3 (client company)
+
+    static void SetUpTestSuite()
+    {
+        server = new TestServer;
+        ASSERT_NO_THROW(server->start());
+        QSqlDatabase db = server->database();
+        test::criaUsuario(db, {kComum, QStringLiteral("comum"), kSenha});
+        test::criaUsuario(db, {kCliente, QStringLiteral("cliente"), kSenha, 3});
+        test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (61, 1, 0)"));
+        test::execSql(db, QStringLiteral(
+            "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
+            " VALUES (61, 1, 24, 0, 0, 1, 1, 1)"));
+        ASSERT_NO_THROW(server->logIn());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    static QString valor(const QString& sql)
+    {
+        QSqlQuery q(server->database());
+        if (!q.exec(sql) || !q.next())
+            return QStringLiteral("(none)");
+        return q.value(0).toString();
+    }
+
+    static inline TestServer* server = nullptr;
+};
+
+// --- Before the login -------------------------------------------------------------------
+
+TEST_F(Seguranca, BeforeTheLoginOnlyTheLoginsOwnMethodsAnswer)
+{
+    auto c = conecta(*server);
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } refused[] = {
+        {"fRetornaDataSet", [&] { metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1"))}); }},
+        {"fExecSQL", [&] { metodo(*c, QStringLiteral("fExecSQL"), {Value::text(QStringLiteral("SELECT 1"))}); }},
+        {"fRetornaCampo", [&] {
+             metodo(*c, QStringLiteral("fRetornaCampo"), {Value::text(QStringLiteral("SELECT 1 AS x")), Value::text("x")});
+         }},
+        {"fRetornaID", [&] { metodo(*c, QStringLiteral("fRetornaID"), {Value::text("0"), Value::text("ID_Pessoa")}); }},
+        {"fDownLoadFileServer", [&] { metodo(*c, QStringLiteral("fDownLoadFileServer"), {Value::text("a"), Value::text("b")}); }},
+        {"fConfir_Usuario", [&] {
+             c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fConfir_Usuario"), {Value::text("comum"), Value::text(kSenha)});
+         }},
+        {"provider", [&] {
+             c->CallProvider(QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), QStringLiteral("GetData"),
+                             {Value::text(QStringLiteral("SELECT 1")), Value()});
+         }},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(erro(r.call), kSemUsuario) << r.name;
+
+    // What the login window calls before the login.
+    EXPECT_EQ(metodo(*c, QStringLiteral("fDtaDB")).value(0).kind(), remote::ValueKind::DateTime);
+    const DataPacket empresas = c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fEmpresas_Login"), {}).value(0).toPacket();
+    ASSERT_EQ(empresas.rows.size(), size_t(1));
+    EXPECT_EQ(empresas.rows[0][0], QVariant(1));
+
+    // An account the program refuses (a client company's) is not logged in.
+    const QList<Value> r = login(*c, QStringLiteral("cliente"), kSenha);
+    EXPECT_TRUE(r.value(0).toText().isEmpty());
+    EXPECT_EQ(r.value(1).toPacket().rows.size(), size_t(1)) << "the row still comes for the login window's message";
+    EXPECT_EQ(erro([&] { metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1"))}); }),
+              kSemUsuario);
+}
+
+// --- The client's statements --------------------------------------------------------------
+
+struct Recusa {
+    const char* name;
+    const char* method; // fRetornaDataSet, fExecSQL or fRetornaCampo
+    const char* sql;
+    const char* message; // the refusal's text holds it
+};
+
+class Recusas : public Seguranca, public ::testing::WithParamInterface<Recusa> { };
+
+TEST_P(Recusas, TheDatabaseRolesRefuseIt)
+{
+    auto c = logado(*server, QStringLiteral("comum"));
+    const Recusa& r = GetParam();
+    const QString sql = QString::fromUtf8(r.sql).replace(QLatin1String("$EU"), QString::number(kComum));
+    QList<Value> args{Value::text(sql)};
+    if (QLatin1String(r.method) == QLatin1String("fRetornaCampo"))
+        args << Value::text(QStringLiteral("x"));
+    const QString message = erro([&] { metodo(*c, QString::fromLatin1(r.method), args); });
+    EXPECT_TRUE(message.contains(QString::fromUtf8(r.message))) << message.toStdString();
+    // The session goes on.
+    EXPECT_EQ(metodo(*c, QStringLiteral("EchoString"), {Value::text("ok")}).value(0).toText(), QStringLiteral("ok"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, Recusas,
+    ::testing::Values(
+        // Files and programs of the server's machine.
+        Recusa{"ReadFile", "fRetornaDataSet", "SELECT pg_read_file('/etc/passwd') AS x", "permission denied for function pg_read_file"},
+        Recusa{"ListFolder", "fRetornaDataSet", "SELECT * FROM pg_ls_dir('.')", "permission denied for function pg_ls_dir"},
+        Recusa{"CopyToProgram", "fExecSQL", "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'",
+               "pg_execute_server_program"},
+        Recusa{"CopyFromFile", "fExecSQL", "COPY Nro_Seq FROM '/etc/passwd'", "pg_read_server_files"},
+        Recusa{"LargeObjectImport", "fRetornaDataSet", "SELECT lo_import('/etc/passwd') AS x", "permission denied for function lo_import"},
+        // The schema.
+        Recusa{"CreateTable", "fExecSQL", "CREATE TABLE invasao (x int)", "permission denied for schema public"},
+        Recusa{"DropTable", "fExecSQL", "DROP TABLE Pessoas", "must be owner of table pessoas"},
+        Recusa{"AlterTable", "fExecSQL", "ALTER TABLE Nro_Seq ADD COLUMN x int", "must be owner of table nro_seq"},
+        // Password hashes and login sessions.
+        Recusa{"ReadHashes", "fRetornaDataSet", "SELECT Senha_Hash FROM Usu_Senhas", "permission denied for table usu_senhas"},
+        Recusa{"ReadHashesThroughAField", "fRetornaCampo", "SELECT Senha_Hash AS x FROM Usu_Senhas",
+               "permission denied for table usu_senhas"},
+        Recusa{"ReadSessions", "fRetornaDataSet", "SELECT * FROM Usu_Sessoes", "permission denied for table usu_sessoes"},
+        Recusa{"ReadTheGateway", "fRetornaDataSet", "SELECT * FROM gateway.Release_Arquivos",
+               "permission denied for schema gateway"},
+        // The user's own kind and rights.
+        Recusa{"MakeMeSupervisor", "fExecSQL", "UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = $EU",
+               "permission denied for table pessoas"},
+        Recusa{"DeleteMeToInsertAgain", "fExecSQL", "DELETE FROM Pessoas WHERE ID_Pessoa = $EU",
+               "permission denied for column usuario"},
+        Recusa{"InsertASupervisor", "fExecSQL", "INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (7777, 'X', 1)",
+               "permission denied for column usuario"},
+        Recusa{"GrantMyselfARight", "fExecSQL",
+               "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, Alterar) VALUES ($EU, 1, 25, 0)",
+               "permission denied for table usu_perfmodulos"},
+        Recusa{"ChangeMyRights", "fExecSQL", "UPDATE Usu_PerfModulos SET Alterar = 0 WHERE ID_Usuario = $EU",
+               "permission denied for table usu_perfmodulos"},
+        Recusa{"JoinAProfile", "fExecSQL", "INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (1, $EU)",
+               "permission denied for table vemo_perfusuarios"},
+        Recusa{"ActivateAProfile", "fExecSQL", "UPDATE Vemo_Perfis SET Status = 0", "permission denied for table vemo_perfis"},
+        Recusa{"NeverExpire", "fExecSQL", "UPDATE Usu_Cfg SET Senha_Expira = 1 WHERE ID_Usuario = $EU",
+               "permission denied for table usu_cfg"},
+        // A table no client statement writes.
+        Recusa{"WriteOutsideTheList", "fExecSQL", "UPDATE CEP SET Bairro = 'x'", "permission denied for table cep"},
+        // The methods that only read.
+        Recusa{"WriteThroughRetornaDataSet", "fRetornaDataSet", "UPDATE Nro_Seq SET ID_Campo = 0",
+               "permission denied for table nro_seq"},
+        Recusa{"ReadWriteTransaction", "fRetornaDataSet", "SET TRANSACTION READ WRITE; DELETE FROM Nro_Seq",
+               "permission denied for table nro_seq"},
+        Recusa{"CommitFirst", "fRetornaDataSet", "COMMIT; DELETE FROM Nro_Seq", "permission denied for table nro_seq"},
+        Recusa{"WriteThroughRetornaCampo", "fRetornaCampo", "UPDATE Nro_Seq SET ID_Campo = 0 RETURNING 1 AS x",
+               "permission denied for table nro_seq"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Seguranca, NothingTheRefusedStatementsTriedHappened)
+{
+    auto c = logado(*server, QStringLiteral("comum"));
+    for (const char* sql : {"UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = 61", "DROP TABLE Pessoas",
+                            "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'"})
+        erro([&] { metodo(*c, QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}); });
+    EXPECT_EQ(valor(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = 61")), QStringLiteral("2"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/vemo-invasao")));
+    // What the client does write and read still works.
+    EXPECT_TRUE(metodo(*c, QStringLiteral("fExecSQL"),
+                       {Value::text(QStringLiteral("UPDATE Pessoas SET Nome = 'Comum' WHERE ID_Pessoa = 61;"
+                                                   " UPDATE Nro_Seq SET ID_Campo = ID_Campo WHERE Campo = 'ID_Pessoa'"))})
+                    .value(0)
+                    .toBool());
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 61")), QStringLiteral("Comum"));
+    const DataPacket cfg = metodo(*c, QStringLiteral("fRetornaDataSet"),
+                                  {Value::text(QStringLiteral("SELECT Usuario, Senha_Expira FROM Usu_Cfg WHERE ID_Usuario = 61"))})
+                               .value(0)
+                               .toPacket();
+    EXPECT_EQ(cfg.rows.size(), size_t(1));
+}
+
+TEST_F(Seguranca, ProviderCommandTextReadsNoHashes)
+{
+    auto c = logado(*server, QStringLiteral("comum"));
+    const QString message = erro([&] {
+        c->CallProvider(QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), QStringLiteral("GetData"),
+                        {Value::text(QStringLiteral("SELECT * FROM Usu_Senhas")), Value()});
+    });
+    EXPECT_TRUE(message.contains(QStringLiteral("permission denied for table usu_senhas"))) << message.toStdString();
+}
+
+// --- The providers' rights check ------------------------------------------------------------------
+
+TEST_F(Seguranca, ProviderApplyNeedsTheModuleRightOnTheServer)
+{
+    Delta d;
+    d.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Nome", FieldType::String, 100),
+                campo("Cliente", FieldType::SmallInt), campo("ID_Usu_Cad", FieldType::Integer)};
+    DeltaRow novo;
+    novo.state = RowState::Inserted;
+    novo.newValues = {8001, QStringLiteral("Cliente Novo"), 1, 4242};
+    d.rows << novo;
+
+    // User 61 may view the clients but not insert them.
+    auto comum = logado(*server, QStringLiteral("comum"));
+    const QString message = erro([&] { aplica(*comum, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), d); });
+    EXPECT_EQ(message, QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Pessoas WHERE ID_Pessoa = 8001")), QStringLiteral("0"));
+
+    // A user without rights rows may (zeros grant); the row's creator is the
+    // logged user, whatever the row said.
+    auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
+    const ApplyResult r = aplica(*livre, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), d);
+    EXPECT_TRUE(r.committed);
+    EXPECT_EQ(r.errorCount(), 0) << (r.errors.isEmpty() ? "" : r.errors[0].message.toStdString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_Usu_Cad FROM Pessoas WHERE ID_Pessoa = 8001")),
+              QString::number(TestServer::testUserId()));
+
+    // Users are added by a supervisor only.
+    Delta usuario = d;
+    usuario.rows[0].newValues = {8002, QStringLiteral("Usuário Novo"), 0, QVariant()};
+    EXPECT_EQ(erro([&] { aplica(*livre, QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), usuario); }),
+              QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+}
+
+TEST_F(Seguranca, NoProviderChangesAUsersKind)
+{
+    auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
+    const int eu = TestServer::testUserId();
+    Delta d;
+    d.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Usuario", FieldType::SmallInt)};
+    DeltaRow r;
+    r.state = RowState::Modified;
+    r.oldValues = {eu, 2};
+    r.newValues = {eu, 1};
+    d.rows << r;
+    for (const char* provider : {"DspUsuarios", "DspEmpresas"}) {
+        const QString classe = QLatin1String(provider) == QLatin1String("DspUsuarios") ? QStringLiteral("TDMUsuarios")
+                                                                                       : QStringLiteral("TDMEmpresas");
+        const ApplyResult a = aplica(*livre, classe, QString::fromLatin1(provider), d);
+        EXPECT_FALSE(a.committed) << provider;
+        ASSERT_EQ(a.errorCount(), 1) << provider;
+        EXPECT_TRUE(a.errors[0].message.contains(QStringLiteral("permission denied for table pessoas")))
+            << a.errors[0].message.toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = %1").arg(eu)), QStringLiteral("2"));
+}
+
+// --- Login sessions -------------------------------------------------------------------------------
+
+TEST_F(Seguranca, ANewConnectionTakesTheLoginSessionUpUntilTheLogOut)
+{
+    auto c = logado(*server, QStringLiteral("comum"));
+    const QString token = c->SessionToken();
+    ASSERT_FALSE(token.isEmpty());
+    const QString sql = QStringLiteral("SELECT 1 AS um");
+
+    // The reconnection: the token, not the password.
+    c->Close();
+    c->Open();
+    EXPECT_EQ(metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(sql)}).value(0).toPacket().rows.size(), size_t(1));
+    EXPECT_TRUE(server->output().contains(QStringLiteral("user 61 (comum) taken up by a new connection")));
+
+    // Logged out: this connection and any new one with the token are over.
+    c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogout_Usuario"), {});
+    EXPECT_EQ(erro([&] { metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(sql)}); }), kSemUsuario);
+    c->Close();
+    c->SetSessionToken(token);
+    EXPECT_EQ(erro([&] { c->Open(); }), remote::kSessionEnded);
+    EXPECT_FALSE(c->Connected());
+}
+
+TEST_F(Seguranca, ATokenLeadsOnlyToAUserWhoMayStillLogIn)
+{
+    auto forjado = std::make_unique<RemoteConnection>();
+    forjado->SetHostName(server->host());
+    forjado->SetPort(server->port());
+    forjado->SetDSAuthenticationUser(server->user());
+    forjado->SetDSAuthenticationPassword(server->password());
+    forjado->SetSessionToken(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
+    EXPECT_EQ(erro([&] { forjado->Open(); }), remote::kSessionEnded);
+
+    test::criaUsuario(server->database(), {63, QStringLiteral("demitido"), kSenha});
+    auto c = logado(*server, QStringLiteral("demitido"));
+    c->Close();
+    test::execSql(server->database(), QStringLiteral("UPDATE Pessoas SET Status = 1 WHERE ID_Pessoa = 63"));
+    EXPECT_EQ(erro([&] { c->Open(); }), remote::kSessionEnded);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_Sessoes WHERE ID_Usuario = 63")), QStringLiteral("0"));
+}
+
+// --- Wrong passwords ---------------------------------------------------------------------------------
+
+TEST(LoginThrottle, WaitDoublesPerFailureUpToTheCapAndIsForgotten)
+{
+    qint64 agora = 0;
+    server::LoginThrottle t(1000, 4000, [&] { return agora; });
+    const QString ip = QStringLiteral("10.0.0.9");
+    EXPECT_EQ(t.waitFor(QStringLiteral("ana"), ip), 0);
+    const qint64 esperas[] = {1000, 2000, 4000, 4000};
+    for (const qint64 e : esperas) {
+        t.failed(QStringLiteral("ana"), ip);
+        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), ip), e);
+        agora += e;
+        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), ip), 0);
+    }
+    // The same login however it is typed; the address for any login.
+    t.failed(QStringLiteral("ana"), ip);
+    EXPECT_EQ(t.waitFor(QStringLiteral("ÂNA  "), QStringLiteral("10.0.0.1")), 4000);
+    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), ip), 4000);
+    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), QStringLiteral("10.0.0.1")), 0);
+    // A right password clears the login, not the address.
+    t.succeeded(QStringLiteral("ana"));
+    EXPECT_EQ(t.waitFor(QStringLiteral("ana"), QStringLiteral("10.0.0.1")), 0);
+    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), ip), 4000);
+    // A failure long past its wait is forgotten: the next one waits the base.
+    agora += 4000 + 4001;
+    t.failed(QStringLiteral("bia"), ip);
+    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), ip), 1000);
+
+    server::LoginThrottle desligado(0, 0, [&] { return agora; });
+    desligado.failed(QStringLiteral("ana"), ip);
+    EXPECT_EQ(desligado.waitFor(QStringLiteral("ana"), ip), 0);
+}
+
+TEST(LoginSlowDown, WrongPasswordsMakeTheLoginAndTheAddressWait)
+{
+    TestServer server;
+    server.setSettings(QStringLiteral("[Login]\nBackoffMs=800\nBackoffMaxMs=5000\n"));
+    ASSERT_NO_THROW(server.start());
+    test::criaUsuario(server.database(), {71, QStringLiteral("lento"), kSenha});
+    test::criaUsuario(server.database(), {72, QStringLiteral("outro"), kSenha});
+    auto c = conecta(server);
+    const QString espere = QStringLiteral("INIMuitas tentativas com senha inválida. Aguarde 1 segundo(s) e tente novamente.FIM");
+
+    EXPECT_TRUE(login(*c, QStringLiteral("lento"), QStringLiteral("errada")).value(0).toText().isEmpty());
+    // At once: refused even with the right password, and for another login
+    // from the same address.
+    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("lento"), kSenha); }), espere);
+    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("Lentó"), kSenha); }), espere);
+    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("outro"), kSenha); }), espere);
+    QThread::msleep(900);
+    EXPECT_FALSE(login(*c, QStringLiteral("lento"), kSenha).value(0).toText().isEmpty());
+}
+
+// --- Database roles -----------------------------------------------------------------------------------
+
+struct Papel {
+    const char* name;
+    const char* settings;
+    const char* owner;
+    bool starts;
+};
+
+class PapeisDoBanco : public ::testing::TestWithParam<Papel> { };
+
+TEST_P(PapeisDoBanco, TheServerRunsAsASuperuserOnlyWhenTold)
+{
+    const Papel& p = GetParam();
+    TestServer server;
+    server.setSettings(QString::fromLatin1(p.settings));
+    const QStringList args{QStringLiteral("--db-user"), QString::fromLatin1(p.owner)};
+    if (p.starts) {
+        EXPECT_NO_THROW(server.start(args));
+        return;
+    }
+    try {
+        server.start(args);
+        ADD_FAILURE() << "the server started";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("is a superuser; VemoServer does not run as one")))
+            << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, PapeisDoBanco,
+    ::testing::Values(Papel{"SuperuserOwner", "", "vemo", false},
+                      Papel{"SuperuserReader", "[Database]\nReaderUser=vemo\n", "vemo_owner", false},
+                      Papel{"SuperuserAllowed", "[Database]\nAllowSuperuser=true\n", "vemo", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every table of the schema has its line in the list of grants, and every
+// provider that writes may write its table.
+TEST(Grants, EveryTableHasALineAndEveryProvidersTableIsWritable)
+{
+    InProcessServer db;
+    QSqlDatabase direct = db.direct();
+    server::DatabaseSettings roles;
+    EXPECT_EQ(server::applyGrants(direct, roles), QStringList());
+
+    server::Registry registry;
+    server::registerAll(registry);
+    for (const QString& className : registry.classNames()) {
+        for (const server::ProviderDef& p : registry.findClass(className)->providers) {
+            // The CID-10 is shipped data: its provider refuses every row, and
+            // its table is read only.
+            if (p.updateTable.isEmpty() || p.updateTable.compare(QLatin1String("CID10"), Qt::CaseInsensitive) == 0)
+                continue;
+            bool writable = false;
+            for (const server::TableGrant& g : server::tableGrants())
+                writable = writable || (g.table.compare(p.updateTable, Qt::CaseInsensitive) == 0 && g.access == server::Access::Write);
+            EXPECT_TRUE(writable) << p.name.toStdString() << " writes " << p.updateTable.toStdString();
+        }
+    }
+}
+
+} // namespace
