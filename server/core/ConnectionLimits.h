@@ -34,9 +34,10 @@ public:
 
     int connections() const;
 
-private:
+    // An address as one client: an IPv4-mapped IPv6 address is its IPv4 one.
     static QString key(const QHostAddress& address);
 
+private:
     LimitSettings m_limits;
     mutable QMutex m_mutex;
     QHash<QString, int> m_perAddress;

@@ -1,6 +1,7 @@
 #include "SessionWorker.h"
 
 #include "ClientWatch.h"
+#include "ConnectionLimits.h"
 #include "Dispatcher.h"
 #include "Log.h"
 #include "MemoryRelease.h"
@@ -27,14 +28,6 @@ bool isLoopback(const QHostAddress& address)
     if (isV4)
         return (v4 >> 24) == 127;
     return address.isLoopback();
-}
-
-// An IPv4 peer reads the same however it came (IPv4-mapped IPv6 too).
-QString addressText(const QHostAddress& address)
-{
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
 } // namespace
@@ -64,7 +57,7 @@ void SessionWorker::start()
     m_peer = QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
     if (m_refusal.isEmpty()) {
         m_session = std::make_unique<ServerSession>(m_id, m_services);
-        m_session->setPeerAddress(addressText(m_socket->peerAddress()));
+        m_session->setPeerAddress(ConnectionLimiter::key(m_socket->peerAddress()));
         // A packet part leaves at once: the client reads it while the call goes on.
         m_session->setPacketPartWriter([this](QByteArrayView bytes) { sendPacketPart(bytes); });
         if (m_services.clientWatch)
