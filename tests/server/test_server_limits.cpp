@@ -188,29 +188,35 @@ TEST(ServerLimitsTest, SilentSlowAndIdleClientsAreClosedAndABusySessionIsNot)
     ASSERT_NO_THROW(server.start({QStringLiteral("--hello-timeout"), QStringLiteral("2"), QStringLiteral("--read-timeout"),
                                   QStringLiteral("2"), QStringLiteral("--idle-timeout"), QStringLiteral("3")}));
     ASSERT_NO_THROW(server.logIn()); // before the clocks of the clients below start
+    // Each client's clock starts when its own limit starts counting: the connection for the silent one,
+    // the first bytes of its request for the slow one, its last answer for the idle one.
+    QElapsedTimer silentSince, slowSince, idleSince, clock;
     RawClient silent;
+    silentSince.start();
     ASSERT_TRUE(silent.connectPlain(server.host(), server.port()));
-    auto slow = openSession(server);
     auto idle = openSession(server);
+    idleSince.start();
+    auto slow = openSession(server);
     auto busy = openSession(server);
     ASSERT_TRUE(slow && idle && busy);
     // Half a request, and nothing more.
     slow->send(lengthOnly(100) + QByteArray(10, 'x'));
+    slowSince.start();
 
-    QElapsedTimer clock;
     clock.start();
     struct Watched {
         const char* name;
         RawClient* client;
+        QElapsedTimer* since;
         qint64 closedAt = -1;
-    } watched[] = {{"silent", &silent}, {"slow", slow.get()}, {"idle", idle.get()}};
+    } watched[] = {{"silent", &silent, &silentSince}, {"slow", slow.get(), &slowSince}, {"idle", idle.get(), &idleSince}};
     while (clock.elapsed() < 6500) {
         const auto a = busy->call(method(QStringLiteral("EchoString"), {Value::text(QStringLiteral("ainda aqui"))}));
         ASSERT_TRUE(a && a->ok) << "the busy session was closed after " << clock.elapsed() << " ms";
         for (Watched& w : watched) {
             w.client->socket.waitForReadyRead(100);
             if (w.closedAt < 0 && w.client->socket.state() == QAbstractSocket::UnconnectedState)
-                w.closedAt = clock.elapsed();
+                w.closedAt = w.since->elapsed();
         }
     }
     const struct {
