@@ -65,6 +65,7 @@ void SessionWorker::start()
     }
     connect(m_socket, &QSslSocket::readyRead, this, &SessionWorker::onReadyRead);
     connect(m_socket, &QSslSocket::disconnected, this, &SessionWorker::finish);
+    connect(m_socket, &QSslSocket::bytesWritten, this, [this] { m_writtenAt = m_clock.elapsed(); });
     connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error == QAbstractSocket::SocketTimeoutError)
             return; // a wait of sendPacketPart, which says what happened
@@ -92,6 +93,10 @@ void SessionWorker::checkTimeouts()
         return;
     const LimitSettings& limits = m_services.settings.limits;
     const qint64 now = m_clock.elapsed();
+    if (now - m_writtenAt > qint64(limits.writeTimeout) * 1000 && pendingBytes() > 0) {
+        closeConnection(QStringLiteral("the client took none of its answer for %1 s").arg(limits.writeTimeout), false);
+        return;
+    }
     if (!m_session || !m_session->isOpen()) {
         if (now > qint64(limits.helloTimeout) * 1000)
             closeConnection(QStringLiteral("no session opened within %1 s").arg(limits.helloTimeout), false);
@@ -184,6 +189,7 @@ bool SessionWorker::serve(const remote::Request& request, qsizetype requestBytes
     }
     const QByteArray answer = remote::frame(remote::encodeAnswer(result.answer));
     m_socket->write(answer);
+    m_writtenAt = m_clock.elapsed();
     m_socket->flush(); // now, rather than on the next turn of the event loop
     if (m_largeTransfer || answer.size() >= kLargeTransfer)
         noteLargeTransfer();

@@ -10,8 +10,9 @@
 // hello timeout; an open session is closed after the idle timeout without a
 // request, and any connection whose request does not arrive whole within the
 // read timeout. Packet parts are sent with back-pressure: while the client
-// has not taken what was sent, the rows wait (in PostgreSQL), and a client
-// that takes nothing for the write timeout is dropped.
+// has not taken what was sent, the rows wait (in PostgreSQL); a client that
+// takes nothing of what waits for it (parts or a whole answer) for the write
+// timeout is dropped.
 
 #include "ServerSession.h"
 
@@ -77,6 +78,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_idleSince = 0;  // on m_clock: the last answer
     qint64 m_frameSince = -1; // on m_clock: the first byte of a request not yet whole
+    qint64 m_writtenAt = 0;   // on m_clock: the last answer queued or bytes taken by the client
     quint64 m_watchKey = 0;   // in the ClientWatch
     int m_requests = 0;
     bool m_dispatching = false;

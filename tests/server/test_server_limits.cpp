@@ -309,6 +309,42 @@ TEST(ServerLimitsTest, AnUnreadLargeResultDoesNotPileUpInTheServersMemory)
     EXPECT_TRUE(a && a->ok);
 }
 
+// A client that takes none of its answer, sent in parts while the rows are
+// read or whole (a download), is dropped after the write timeout.
+TEST(ServerLimitsTest, AClientThatTakesNoneOfItsAnswerIsDropped)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start({QStringLiteral("--write-timeout"), QStringLiteral("2")}));
+    auto uploader = openSession(server);
+    ASSERT_TRUE(uploader);
+    const auto up = uploader->call(method(QStringLiteral("fUpLoadFileServer"),
+                                          {Value::text(QStringLiteral("Grandes")), Value::text(QStringLiteral("arquivo.bin")),
+                                           Value::bytes(QByteArray(64 * kMB, 'g'))}));
+    ASSERT_TRUE(up && up->ok);
+
+    const remote::Request requests[] = {
+        method(QStringLiteral("fRetornaDataSet"),
+               {Value::text(QStringLiteral("SELECT repeat('x', 2000) FROM generate_series(1, 200000)"))}),
+        method(QStringLiteral("fDownLoadFileServer"), {Value::text(QStringLiteral("Grandes")), Value::text(QStringLiteral("arquivo.bin"))}),
+    };
+    const QString dropped = QStringLiteral("closed: the client took none of its answer for 2 s");
+    int drops = 0;
+    for (const remote::Request& request : requests) {
+        SCOPED_TRACE(request.method.toStdString());
+        auto c = openSession(server);
+        ASSERT_TRUE(c);
+        c->socket.setReadBufferSize(64 * 1024); // the test's own socket takes little too
+        c->send(remote::frame(remote::encodeRequest(request)));
+        QElapsedTimer clock;
+        clock.start();
+        // The socket, its buffer full, no longer notices the server closing
+        // it: the server's log tells.
+        EXPECT_TRUE(waitFor([&] { return server.output().count(dropped) > drops; }, 15000));
+        EXPECT_GE(clock.elapsed(), 2000);
+        ++drops;
+    }
+}
+
 TEST(ServerLimitsTest, MemoryOfLargeRequestsIsGivenBackAfterwards)
 {
     TestServer& server = TestServer::shared();
