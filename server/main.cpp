@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -71,6 +72,27 @@ void quitOnSignals(QCoreApplication& app)
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Each connection holds three descriptors (its socket, the watch's duplicate
+// of it, its database connection): the soft limit of open files goes up to
+// the hard one, and the log says when that is short of the connection limit.
+void raiseOpenFileLimit(const LimitSettings& limits)
+{
+    rlimit files = {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return;
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    const rlim_t needed = rlim_t(limits.maxConnections) * 3 + 64;
+    if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < needed)
+        qWarning().noquote() << QStringLiteral("open files are limited to %1, fewer than the %2 that %3 connections need")
+                                    .arg(qulonglong(files.rlim_cur))
+                                    .arg(qulonglong(needed))
+                                    .arg(limits.maxConnections);
 }
 
 void prepareDataDir(const ServerSettings& s)
@@ -143,6 +165,7 @@ void writePortFile(const QString& path, quint16 port)
 int serve(QCoreApplication& app, ServerSettings s)
 {
     qInfo().noquote() << "VemoServer starting: role" << roleName(s.role) << "- data folder" << s.dataDir;
+    raiseOpenFileLimit(s.limits);
     std::optional<EmbeddedCluster> cluster;
     bool startedCluster = false;
     int rc = 0;
