@@ -13,6 +13,7 @@
 #include "UCadPadraoBasico.h"
 #include "UCadTec_Utilizadas.h"
 #include "UCadUni_Medida.h"
+#include "UVemo_Perfis.h"
 
 #include <utility>
 
@@ -39,6 +40,7 @@ void registraForms()
     pRegistraCamposCBO();
     pRegistraCamposCNAE();
     pRegistraCamposEnq_Legais();
+    RegistraForm<TFrmVemo_Perfis>();
 }
 
 } // namespace vemo::config

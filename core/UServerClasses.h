@@ -374,6 +374,18 @@ public:
     {
         return call<bool>("fAltera_Senha", sUsuario, sSenhaAtual, sNovaSenha);
     }
+    // The access rights of a user (iPerfil 0) or a profile (1): one row per
+    // menu group, module and resource; writing them and the memberships.
+    WirePacket fDireitos_Acesso(qint16 iPerfil, qint32 iID) { return call<WirePacket>("fDireitos_Acesso", iPerfil, iID); }
+    qint32 fGrava_Direitos(qint16 iPerfil, qint32 iID, const QString& sLinhas)
+    {
+        return call<qint32>("fGrava_Direitos", iPerfil, iID, sLinhas);
+    }
+    WirePacket fMembros(qint16 iPerfil, qint32 iID) { return call<WirePacket>("fMembros", iPerfil, iID); }
+    bool fGrava_Membros(qint16 iPerfil, qint32 iID, const QString& sInclui, const QString& sExclui)
+    {
+        return call<bool>("fGrava_Membros", iPerfil, iID, sInclui, sExclui);
+    }
 };
 
 class TDMFuncionariosClient : public ServerProxy {

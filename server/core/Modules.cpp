@@ -7,6 +7,7 @@
 #include "server/nucleo/Nucleo.h"
 #include "server/pessoas/Pessoas.h"
 #include "server/usuarios/Login.h"
+#include "server/usuarios/ControleAcesso.h"
 
 namespace vemo::server {
 
@@ -19,6 +20,7 @@ void registerAll(Registry& registry)
     registerPessoas(registry);
     registerCadastros(registry);
     registerCatalogos(registry);
+    registerControleAcesso(registry);
 }
 
 } // namespace vemo::server

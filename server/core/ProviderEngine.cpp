@@ -409,6 +409,24 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
     }
 }
 
+} // namespace
+
+bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao)
+{
+    const SessionUser& user = s.user();
+    if (user.kind == 1)
+        return true;
+    if (user.id == 0)
+        return false;
+    QSqlDatabase& db = s.connection(DbRole::Reader);
+    const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
+    const PgResult modulos = pgExec(db, fSQLPermModulos(user.id));
+    return fAvaliaPermissao(nivModulo, iOperacao, linhaDireitos(menus, {iMenu}), linhaDireitos(modulos, {iMenu, iModulo}),
+                            DireitosLinha{});
+}
+
+namespace {
+
 void savepoint(QSqlDatabase& db, const char* command)
 {
     pgExec(db, QString::fromLatin1(command));

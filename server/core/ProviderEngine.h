@@ -41,4 +41,10 @@ QString providerStatementKey(const QString& className, const QString& provider);
 // exported: <provider>" when the class has no such provider.
 void setProviderStatement(Session& s, const QString& className, const QString& provider, const QString& statement);
 
+// Whether the session's logged user may perform the operation (OperacaoPermissao)
+// on the module of the menu group, as the program's rights check judges it at
+// module level over the user's rows merged with those of the user's active
+// profiles; a supervisor may do everything, no logged user nothing.
+bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao);
+
 } // namespace vemo::server

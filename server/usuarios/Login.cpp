@@ -1,5 +1,7 @@
 #include "Login.h"
 
+#include "ControleAcesso.h"
+
 #include "Senhas.h"
 #include "Sessoes.h"
 
@@ -205,6 +207,9 @@ void registerUsuarios(Registry& registry)
     perfis.statement = perfis.selectFrom + QStringLiteral(" WHERE ID_Perfil = :ID_Perfil");
     perfis.updateTable = QStringLiteral("Vemo_Perfis");
     perfis.insertBySupervisorOnly = true;
+    perfis.afterApply = pDireitosPerfisNovos;
+    perfis.uniqueFields = {QStringLiteral("Descricao")};
+    perfis.keyFields = {QStringLiteral("ID_Perfil")};
     def.providers << perfis;
 
     registry.addClass(def);

@@ -1,5 +1,6 @@
 #include "Supervisor.h"
 
+#include "ControleAcesso.h"
 #include "Senhas.h"
 
 #include "server/core/PgQuery.h"
@@ -106,6 +107,9 @@ int fCriaSupervisor(QSqlDatabase& db, const QString& sUsuario, const QString& sN
     pgExec(db, QStringLiteral(
         "INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES ($1, 1, 0, 0)"),
         {idUsuario});
+    // Rows for every menu group, module and resource, which the program's
+    // rights cache looks modules up in.
+    pSemeiaDireitos(db, false, idUsuario);
     t.commit();
     return idUsuario;
 }

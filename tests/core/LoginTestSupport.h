@@ -3,6 +3,8 @@
 // suite's database (the password stored as the server stores it, an Argon2id
 // hash), and the installer's command that creates the first supervisor.
 
+#include "platform/data/Errors.h"
+#include "platform/remote/RemoteConnection.h"
 #include "server/usuarios/Senhas.h"
 #include "support/TestServer.h"
 
@@ -13,6 +15,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace vemo::test {
 
@@ -81,6 +86,49 @@ inline Saida criaSupervisor(const QString& database, const QString& login, const
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
+// A connection to the server that presents no login session.
+inline std::unique_ptr<remote::RemoteConnection> conecta(const testing::TestServer& server)
+{
+    auto c = std::make_unique<remote::RemoteConnection>();
+    c->SetHostName(server.host());
+    c->SetPort(server.port());
+    c->SetDSAuthenticationUser(server.user());
+    c->SetDSAuthenticationPassword(server.password());
+    c->SetSessionToken(QString());
+    c->Open();
+    return c;
+}
+
+// Out token, then the user's row.
+inline QList<remote::Value> login(remote::RemoteConnection& c, const QString& usuario, const QString& senha)
+{
+    return c.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                  {remote::Value::text(usuario), remote::Value::text(senha)});
+}
+
+// A connection on which the user logged in; it keeps the login session's
+// token, as the program's login does.
+inline std::unique_ptr<remote::RemoteConnection> logado(const testing::TestServer& server, const QString& usuario,
+                                                        const QString& senha)
+{
+    auto c = conecta(server);
+    const QList<remote::Value> r = login(*c, usuario, senha);
+    EXPECT_FALSE(r.value(0).toText().isEmpty()) << usuario.toStdString() << " was not logged in";
+    c->SetSessionToken(r.value(0).toText());
+    return c;
+}
+
+// The message of the error the call raises; "(no error)" when it raises none.
+inline QString erro(const std::function<void()>& chamada)
+{
+    try {
+        chamada();
+    } catch (const Exception& e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
 }
 
 } // namespace vemo::test

@@ -34,45 +34,13 @@ namespace {
 const QString kSemUsuario = QStringLiteral("Acesso negado: nenhum usuário conectado nesta sessão");
 const QString kSenha = QStringLiteral("s3nh@");
 
-// A connection to the server that presents no login session.
-std::unique_ptr<RemoteConnection> conecta(const TestServer& server)
-{
-    auto c = std::make_unique<RemoteConnection>();
-    c->SetHostName(server.host());
-    c->SetPort(server.port());
-    c->SetDSAuthenticationUser(server.user());
-    c->SetDSAuthenticationPassword(server.password());
-    c->SetSessionToken(QString());
-    c->Open();
-    return c;
-}
+using test::conecta;
+using test::erro;
+using test::login;
 
-// Out token, then the user's row.
-QList<Value> login(RemoteConnection& c, const QString& usuario, const QString& senha)
-{
-    return c.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
-                  {Value::text(usuario), Value::text(senha)});
-}
-
-// A connection on which the user logged in; it keeps the login session's
-// token, as the program's login does.
 std::unique_ptr<RemoteConnection> logado(const TestServer& server, const QString& usuario, const QString& senha = kSenha)
 {
-    auto c = conecta(server);
-    const QList<Value> r = login(*c, usuario, senha);
-    EXPECT_FALSE(r.value(0).toText().isEmpty()) << usuario.toStdString() << " was not logged in";
-    c->SetSessionToken(r.value(0).toText());
-    return c;
-}
-
-QString erro(const std::function<void()>& chamada)
-{
-    try {
-        chamada();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
+    return test::logado(server, usuario, senha);
 }
 
 QList<Value> metodo(RemoteConnection& c, const QString& m, const QList<Value>& args = {})

@@ -58,6 +58,12 @@ TEST_F(CriaSupervisor, CreatesTheFirstSupervisorWithAHashedPasswordToBeChanged)
     EXPECT_EQ(linha(QStringLiteral("SELECT ID_Empresa || ' ' || Status FROM Usu_Empresas WHERE ID_Usuario = 3")),
               QStringList{QStringLiteral("1 0")});
     EXPECT_EQ(linha(QStringLiteral("SELECT count(*) FROM Usu_Ad WHERE ID_Usuario = 3")), QStringList{"1"});
+    // Rights rows for every menu group, module and resource, which the
+    // program's rights cache and its search dialog look modules up in.
+    EXPECT_EQ(linha(QStringLiteral("SELECT count(*) FROM Usu_PerfModulos WHERE ID_Usuario = 3")),
+              linha(QStringLiteral("SELECT count(*) FROM Vemo_Modulos")));
+    EXPECT_EQ(linha(QStringLiteral("SELECT count(*) FROM Usu_PerfMenus WHERE ID_Usuario = 3 AND CA = 0")),
+              linha(QStringLiteral("SELECT count(*) FROM Vemo_Menus")));
 
     // One supervisor per installation through the command.
     const test::Saida segunda = test::criaSupervisor(server.databaseName(), QStringLiteral("outro"),

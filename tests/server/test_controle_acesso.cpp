@@ -1,0 +1,328 @@
+// The access rights of users and profiles on a real server: the rows a user
+// without rights gets, the effective rights of a user merged with two
+// profiles as the rights check reads them, the rows of a profile saved for
+// the first time, who may change rights and memberships, and a key the
+// reference tables do not hold.
+
+#include "core/LoginTestSupport.h"
+
+#include "config/UModeloAcesso.h"
+
+#include "platform/data/Direitos.h"
+#include "platform/data/WireCbor.h"
+#include "platform/remote/RemoteConnection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vemo;
+using namespace vemo::testing;
+using remote::RemoteConnection;
+using remote::Value;
+
+namespace {
+
+const QString kSenha = QStringLiteral("s3nh@");
+const QString kUsuarios = QStringLiteral("TDMUsuarios");
+
+constexpr int kSupervisor = 71;
+constexpr int kAlvo = 72;    // the user whose rights change
+constexpr int kComum = 73;   // may view users and profiles, not change them
+constexpr int kGestor = 74;  // may change users, not profiles
+constexpr int kSemLinhas = 75;
+
+std::unique_ptr<RemoteConnection> logado(const TestServer& server, const QString& usuario)
+{
+    return test::logado(server, usuario, kSenha);
+}
+
+using test::erro;
+
+class ControleAcesso : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new TestServer;
+        ASSERT_NO_THROW(server->start());
+        QSqlDatabase db = server->database();
+        test::criaUsuario(db, {kSupervisor, QStringLiteral("chefe"), kSenha, 1});
+        test::criaUsuario(db, {kAlvo, QStringLiteral("alvo"), kSenha});
+        test::criaUsuario(db, {kComum, QStringLiteral("comum"), kSenha});
+        test::criaUsuario(db, {kGestor, QStringLiteral("gestor"), kSenha});
+        test::criaUsuario(db, {kSemLinhas, QStringLiteral("semlinhas"), kSenha});
+        // Menu group 30 for both; the users module: view / edit; the
+        // profiles module: view for both.
+        test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (73, 30, 0), (74, 30, 0)"));
+        test::execSql(db, QStringLiteral(
+            "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
+            " VALUES (73, 30, 201, 0, 0, 1, 1, 1), (73, 30, 202, 0, 0, 1, 1, 1),"
+            " (74, 30, 201, 0, 0, 0, 1, 1), (74, 30, 202, 0, 0, 1, 1, 1)"));
+        chefe = logado(*server, QStringLiteral("chefe")).release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete chefe;
+        chefe = nullptr;
+        delete server;
+        server = nullptr;
+    }
+
+    static QString valor(const QString& sql)
+    {
+        QSqlQuery q(server->database());
+        if (!q.exec(sql) || !q.next())
+            return QStringLiteral("(none)");
+        return q.value(0).toString();
+    }
+
+    static QList<Value> metodo(RemoteConnection& c, const char* m, const QList<Value>& args)
+    {
+        return c.Call(kUsuarios, QString::fromLatin1(m), args);
+    }
+    static DataPacket direitos(RemoteConnection& c, int perfil, int id)
+    {
+        return wire::decodePacket(
+            metodo(c, "fDireitos_Acesso", {Value::int16(qint16(perfil)), Value::int32(id)}).value(0).toPacketBytes());
+    }
+    static int grava(RemoteConnection& c, int perfil, int id, const QString& linhas)
+    {
+        return int(metodo(c, "fGrava_Direitos", {Value::int16(qint16(perfil)), Value::int32(id), Value::text(linhas)})
+                       .value(0)
+                       .toInt());
+    }
+    static void membros(RemoteConnection& c, int perfil, int id, const QString& inclui, const QString& exclui = {})
+    {
+        metodo(c, "fGrava_Membros",
+               {Value::int16(qint16(perfil)), Value::int32(id), Value::text(inclui), Value::text(exclui)});
+    }
+
+    // A profile saved through its provider, as the profiles form saves it.
+    static void novoPerfil(RemoteConnection& c, int id, const QString& descricao)
+    {
+        Delta d;
+        auto campo = [](const char* n, FieldType t) {
+            FieldDef f{QString::fromLatin1(n), t};
+            f.providerFlags = quint8(pfInUpdate | pfInWhere);
+            return f;
+        };
+        d.fields = {campo("ID_Perfil", FieldType::SmallInt), campo("Descricao", FieldType::String),
+                    campo("Status", FieldType::SmallInt)};
+        DeltaRow r;
+        r.state = RowState::Inserted;
+        r.newValues = {id, descricao, 0};
+        d.rows = {r};
+        const QList<Value> res = c.CallProvider(kUsuarios, QStringLiteral("DspVemo_Perfis"), QStringLiteral("ApplyUpdates"),
+                                                {Value::delta(d), Value::int32(0), Value()});
+        ASSERT_EQ(remote::decodeApplyResult(res.value(0).toBytes()).errorCount(), 0);
+    }
+
+    // The user's right as the rights check judges it over the merged rows.
+    static bool pode(int usuario, int menu, int modulo, int operacao)
+    {
+        auto linha = [](const QString& sql, int m, int mo) {
+            QSqlQuery q(server->database());
+            EXPECT_TRUE(q.exec(sql));
+            bool algum = false;
+            while (q.next()) {
+                algum = true;
+                if (q.value(QStringLiteral("ID_Menu")).toInt() == m
+                    && (mo == 0 || q.value(QStringLiteral("ID_Modulo")).toInt() == mo)) {
+                    auto f = [&](const char* n) {
+                        const int i = q.record().indexOf(QString::fromLatin1(n));
+                        return i < 0 ? 0 : q.value(i).toInt();
+                    };
+                    const DireitosLinha d{true, f("CA"), f("Consultar"), f("Alterar"), f("Incluir"), f("Excluir")};
+                    return fLinhaDireitos(false, &d);
+                }
+            }
+            return fLinhaDireitos(!algum, nullptr);
+        };
+        return fAvaliaPermissao(nivModulo, operacao, linha(fSQLPermMenus(usuario), menu, 0),
+                                linha(fSQLPermModulos(usuario), menu, modulo), DireitosLinha{});
+    }
+
+    static inline TestServer* server = nullptr;
+    static inline RemoteConnection* chefe = nullptr;
+};
+
+TEST_F(ControleAcesso, AUserWithoutRowsGetsMenusGrantedAndEverythingElseRefused)
+{
+    const DataPacket p = direitos(*chefe, 0, kAlvo);
+    const int menus = valor(QStringLiteral("SELECT count(*) FROM Vemo_Menus")).toInt();
+    const int modulos = valor(QStringLiteral("SELECT count(*) FROM Vemo_Modulos")).toInt();
+    const int recursos = valor(QStringLiteral("SELECT count(*) FROM Vemo_Recursos")).toInt();
+    EXPECT_EQ(int(p.rows.size()), menus + modulos + recursos);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfMenus WHERE ID_Usuario = 72 AND CA = 0")).toInt(), menus);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfModulos WHERE ID_Usuario = 72 AND CA = 1 AND"
+                                   " Consultar = 1 AND Alterar = 1 AND Incluir = 1 AND Excluir = 1")).toInt(), modulos);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfRecursos WHERE ID_Usuario = 72 AND CA = 1")).toInt(),
+              recursos);
+
+    // What the editor shows: every group's box checked, no module's box.
+    config::TModeloAcesso m;
+    m.Carrega(p);
+    m.SetEditavel(true);
+    int marcadas = 0;
+    for (int i = 0; i < m.Linhas().size(); ++i) {
+        const config::LinhaAcesso& l = m.Linhas()[i];
+        if (l.ehMenu())
+            EXPECT_TRUE(m.Menu(l.menu).marcado) << l.menu;
+        else if (l.ehModulo())
+            for (auto c : {config::CaixaAcesso::Consultar, config::CaixaAcesso::Alterar, config::CaixaAcesso::Habilitar})
+                marcadas += m.Estado(i, c).marcado ? 1 : 0;
+    }
+    EXPECT_EQ(marcadas, 0);
+    // The enable-box rows are those of the list (an action-only module and
+    // the fourteen steps of the risk map).
+    EXPECT_TRUE(m.Linhas()[m.Indice(30, 203)].habilita);
+    EXPECT_FALSE(m.Linhas()[m.Indice(2, 301)].habilita);
+    EXPECT_EQ(m.Linhas()[m.Indice(2, 301)].recursos, 14);
+    EXPECT_TRUE(m.Linhas()[m.Indice(2, 301, 14)].habilita);
+
+    // Opening again changes nothing.
+    grava(*chefe, 0, kAlvo, QStringLiteral("1;3;0;1;0;1;1;1\n"));
+    direitos(*chefe, 0, kAlvo);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Consultar FROM Usu_PerfModulos WHERE ID_Usuario = 72 AND ID_Modulo = 3")),
+              QStringLiteral("0"));
+}
+
+TEST_F(ControleAcesso, EffectiveRightsOfAUserAndTwoProfiles)
+{
+    direitos(*chefe, 0, kAlvo);
+    // The user's own: "Cadastros" and the units of measure (9) to view.
+    EXPECT_EQ(grava(*chefe, 0, kAlvo, QStringLiteral("1;0;0;0;0;0;0;0\n1;9;0;1;0;1;1;1\n")), 2);
+    EXPECT_TRUE(pode(kAlvo, 1, 9, opConsultar));
+    EXPECT_FALSE(pode(kAlvo, 1, 9, opAlterar));
+    // "Cadastros" taken away.
+    grava(*chefe, 0, kAlvo, QStringLiteral("1;0;0;1;0;0;0;0\n"));
+    EXPECT_FALSE(pode(kAlvo, 1, 9, opConsultar));
+
+    // Profile 11 gives it back with edit; profile 12 would give delete but
+    // is deactivated.
+    novoPerfil(*chefe, 11, QStringLiteral("Cadastro de medidas"));
+    novoPerfil(*chefe, 12, QStringLiteral("Exclusões"));
+    grava(*chefe, 1, 11, QStringLiteral("1;0;0;0;0;0;0;0\n1;9;0;1;0;0;1;1\n"));
+    grava(*chefe, 1, 12, QStringLiteral("1;0;0;0;0;0;0;0\n1;9;0;1;1;1;1;0\n"));
+    server->exec(QStringLiteral("UPDATE Vemo_Perfis SET Status = 1 WHERE ID_Perfil = 12"));
+    membros(*chefe, 0, kAlvo, QStringLiteral("11;12"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Perfil::text, ',' ORDER BY ID_Perfil) FROM Vemo_PerfUsuarios"
+                                   " WHERE ID_Usuario = 72")),
+              QStringLiteral("11,12"));
+    EXPECT_TRUE(pode(kAlvo, 1, 9, opConsultar));
+    EXPECT_TRUE(pode(kAlvo, 1, 9, opAlterar));
+    EXPECT_FALSE(pode(kAlvo, 1, 9, opIncluir));
+    EXPECT_FALSE(pode(kAlvo, 1, 9, opExcluir));
+    server->exec(QStringLiteral("UPDATE Vemo_Perfis SET Status = 0 WHERE ID_Perfil = 12"));
+    EXPECT_TRUE(pode(kAlvo, 1, 9, opExcluir));
+    // Out of profile 11 (through the profile's side): edit goes, view and
+    // delete stay with profile 12.
+    membros(*chefe, 1, 11, QString(), QString::number(kAlvo));
+    EXPECT_FALSE(pode(kAlvo, 1, 9, opAlterar));
+    EXPECT_TRUE(pode(kAlvo, 1, 9, opConsultar));
+    EXPECT_TRUE(pode(kAlvo, 1, 9, opExcluir));
+}
+
+TEST_F(ControleAcesso, AProfileSavedTheFirstTimeGetsItsRowsAllRefused)
+{
+    novoPerfil(*chefe, 13, QStringLiteral("Recepção"));
+    const int menus = valor(QStringLiteral("SELECT count(*) FROM Vemo_Menus")).toInt();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfMenus WHERE ID_Perfil = 13 AND CA = 1")).toInt(), menus);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfModulos WHERE ID_Perfil = 13")),
+              valor(QStringLiteral("SELECT count(*) FROM Vemo_Modulos")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfModulos WHERE ID_Perfil = 13 AND Consultar = 0")),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfRecursos WHERE ID_Perfil = 13")),
+              valor(QStringLiteral("SELECT count(*) FROM Vemo_Recursos")));
+    // A member gains nothing from it and loses nothing of his own.
+    test::criaUsuario(server->database(), {76, QStringLiteral("membro"), kSenha});
+    grava(*chefe, 0, 76, QStringLiteral("1;0;0;0;0;0;0;0\n1;9;0;1;0;1;1;1\n"));
+    membros(*chefe, 1, 13, QStringLiteral("76"));
+    EXPECT_TRUE(pode(76, 1, 9, opConsultar));
+    EXPECT_FALSE(pode(76, 1, 9, opAlterar));
+    EXPECT_FALSE(pode(76, 1, 3, opConsultar));
+}
+
+TEST_F(ControleAcesso, OnlyASupervisorOrTheRightsNamedChangeRights)
+{
+    direitos(*chefe, 0, kAlvo);
+    novoPerfil(*chefe, 14, QStringLiteral("Financeiro"));
+    const QString antes = valor(QStringLiteral(
+        "SELECT string_agg(ID_Modulo || ':' || Alterar, ',' ORDER BY ID_Modulo) FROM Usu_PerfModulos WHERE ID_Usuario = 72"));
+    auto comum = logado(*server, QStringLiteral("comum"));
+    auto gestor = logado(*server, QStringLiteral("gestor"));
+    const QString linha = QStringLiteral("1;0;0;0;0;0;0;0\n1;9;0;0;0;0;0;0\n");
+    const struct {
+        const char* nome;
+        RemoteConnection* c;
+        std::function<void(RemoteConnection&)> chamada;
+        bool aceita;
+    } casos[] = {
+        {"ViewerChangesAUser", comum.get(), [&](RemoteConnection& c) { grava(c, 0, kAlvo, linha); }, false},
+        {"ViewerChangesAProfile", comum.get(), [&](RemoteConnection& c) { grava(c, 1, 14, linha); }, false},
+        {"ViewerAddsAMember", comum.get(), [&](RemoteConnection& c) { membros(c, 0, kComum, QStringLiteral("14")); }, false},
+        {"ViewerAddsHimselfThroughTheProfile", comum.get(),
+         [&](RemoteConnection& c) { membros(c, 1, 14, QString::number(kComum)); }, false},
+        {"UsersManagerChangesAProfile", gestor.get(), [&](RemoteConnection& c) { grava(c, 1, 14, linha); }, false},
+        {"UsersManagerChangesAUser", gestor.get(), [&](RemoteConnection& c) { grava(c, 0, kAlvo, linha); }, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString e = erro([&] { caso.chamada(*caso.c); });
+        if (caso.aceita)
+            EXPECT_EQ(e, QStringLiteral("(no error)"));
+        else
+            EXPECT_TRUE(e.contains(fMsgSemPermissao())) << e.toStdString();
+    }
+    EXPECT_NE(valor(QStringLiteral(
+                  "SELECT string_agg(ID_Modulo || ':' || Alterar, ',' ORDER BY ID_Modulo) FROM Usu_PerfModulos"
+                  " WHERE ID_Usuario = 72")),
+              antes); // the users manager's change
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfModulos WHERE ID_Perfil = 14 AND Alterar = 0")),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfUsuarios WHERE ID_Usuario = 73")), QStringLiteral("0"));
+
+    // Who may not change rights sees them without creating any row.
+    const DataPacket p = direitos(*comum, 0, kSemLinhas);
+    EXPECT_FALSE(p.rows.empty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfMenus WHERE ID_Usuario = 75")), QStringLiteral("0"));
+}
+
+TEST_F(ControleAcesso, UnknownKeysAreSkippedAndLoggedAndABadLineWritesNothing)
+{
+    direitos(*chefe, 0, kAlvo);
+    EXPECT_EQ(grava(*chefe, 0, kAlvo, QStringLiteral("99;0;0;0;0;0;0;0\n1;999;0;0;0;0;0;0\n1;24;7;0;0;0;0;0\n"
+                                                     "1;24;1;0;0;0;0;0\n")),
+              1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfMenus WHERE ID_Usuario = 72 AND ID_Menu = 99")),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfModulos WHERE ID_Usuario = 72 AND ID_Modulo = 999")),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CA FROM Usu_PerfRecursos WHERE ID_Usuario = 72 AND ID_Modulo = 24"
+                                   " AND ID_Recurso = 1")),
+              QStringLiteral("0"));
+    // The log line may come a moment after the answer.
+    QElapsedTimer t;
+    t.start();
+    while (!server->output().contains(QStringLiteral("1;999;0, skipped")) && t.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(server->output().contains(QStringLiteral("1;999;0, skipped"))) << server->output().right(2000).toStdString();
+    EXPECT_TRUE(server->output().contains(QStringLiteral("99;0;0, skipped")));
+
+    // A line that is not numbers: the whole call is refused.
+    const QString e = erro([&] { grava(*chefe, 0, kAlvo, QStringLiteral("1;24;2;0;0;0;0;0\n1;24;x")); });
+    EXPECT_TRUE(e.contains(QStringLiteral("Linha de direitos inválida"))) << e.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CA FROM Usu_PerfRecursos WHERE ID_Usuario = 72 AND ID_Modulo = 24"
+                                   " AND ID_Recurso = 2")),
+              QStringLiteral("1"));
+}
+
+} // namespace
