@@ -98,7 +98,7 @@ int AbreControleAcesso(QWidget* parent, int id, bool perfil)
     }
     TFrmControle_Acesso frm(parent);
     frm.SetSujeito(id, perfil, titulo);
-    return frm.exec();
+    return ShowModal(&frm);
 }
 
 TFrmControle_Acesso::TFrmControle_Acesso(QWidget* parent) : FormBase(parent)
@@ -371,9 +371,15 @@ void TFrmControle_Acesso::BtnOkClick(QPushButton* Sender)
     done(mrOk);
 }
 
+void TFrmControle_Acesso::done(int result)
+{
+    m_fecha = result;
+    FormBase::done(result);
+}
+
 bool TFrmControle_Acesso::FormCloseQuery()
 {
-    if (result() == mrOk)
+    if (m_fecha == mrOk)
         return true;
     // One question per level with unsaved changes; the last answer decides.
     bool sai = true;

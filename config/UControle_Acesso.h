@@ -79,6 +79,8 @@ public:
     void BtnIncluirClick();
     void BtnExcluirClick();
 
+    void done(int result) override;
+
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;
@@ -94,6 +96,7 @@ private:
     int m_id = 0;
     bool m_perfil = false;
     bool m_membrosAbertos = false;
+    int m_fecha = 0; // the result the form is closing with
     QWidget* m_paineis = nullptr;
     QHash<QString, QWidget*> m_controles;
     QHash<int, QWidget*> m_corpos;       // by menu group

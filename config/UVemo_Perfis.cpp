@@ -4,6 +4,7 @@
 
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
+#include "core/UServerClasses.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBCheckBox.h"
@@ -73,6 +74,7 @@ int TFrmVemo_Perfis::idPerfil() const
 
 void TFrmVemo_Perfis::pRegistroMostrado()
 {
+    m_status = Cadastro()->FieldByName(QStringLiteral("Status"))->AsInteger();
     pCarregaUsuarios();
 }
 
@@ -114,13 +116,27 @@ void TFrmVemo_Perfis::BtnExcluirClick()
     pExcluiMembrosAcesso(CdsVemo_PerfUsuarios, DBGridUsuarios, idPerfil(), true);
 }
 
+void TFrmVemo_Perfis::done(int result)
+{
+    m_fecha = result;
+    TFrmCadastro::done(result);
+}
+
 void TFrmVemo_Perfis::FormClose()
 {
     // A confirmed profile may change the logged user's rights: the next
     // check reads them again.
-    if (result() == mrOk)
+    if (m_fecha == mrOk) {
+        // The activation is not written with the row (clients cannot
+        // write it): the server method changes it.
+        const int status = Cadastro()->FieldByName(QStringLiteral("Status"))->AsInteger();
+        if (status != m_status && Gravado()) {
+            TDMUsuariosClient proxy(DM1->SQLConn);
+            proxy.fStatus_Perfil(idPerfil(), qint16(status));
+        }
         for (ClientDataSet* cache : {DM1->CdsUsu_Menus, DM1->CdsUsu_Modulos, DM1->CdsUsu_Recursos})
             cache->SetTag(0);
+    }
     TFrmCadastro::FormClose();
     CdsVemo_PerfUsuarios->Close();
 }

@@ -39,6 +39,8 @@ public:
     void BtnIncluirClick();
     void BtnExcluirClick();
 
+    void done(int result) override;
+
 protected:
     void pRegistroMostrado() override;
     void pRegistroGravado() override;
@@ -48,6 +50,9 @@ private:
     int idPerfil() const;
     void pCarregaUsuarios();
     void pHabilita();
+
+    int m_status = 0;   // Status as shown
+    int m_fecha = 0;    // the result the form is closing with
 };
 
 } // namespace vemo

@@ -386,6 +386,7 @@ public:
     {
         return call<bool>("fGrava_Membros", iPerfil, iID, sInclui, sExclui);
     }
+    bool fStatus_Perfil(qint32 iID_Perfil, qint16 iStatus) { return call<bool>("fStatus_Perfil", iID_Perfil, iStatus); }
 };
 
 class TDMFuncionariosClient : public ServerProxy {

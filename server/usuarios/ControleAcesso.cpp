@@ -252,6 +252,16 @@ Args fGrava_Membros(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
+// A profile's activation changes its members' rights: as its rights do.
+Args fStatus_Perfil(Session& s, const Args& args)
+{
+    const int id = int(argInt(args, 0));
+    QSqlDatabase& db = abreAlteracao(s, true, id);
+    pgExec(db, QStringLiteral("UPDATE Vemo_Perfis SET Status = $1 WHERE ID_Perfil = $2"),
+           {argInt(args, 1) == 0 ? 0 : 1, id});
+    return {Value::boolean(true)};
+}
+
 } // namespace
 
 void pSemeiaDireitos(QSqlDatabase& db, bool bPerfil, int iID)
@@ -297,6 +307,7 @@ void registerControleAcesso(Registry& registry)
     registry.addMethod(classe, QStringLiteral("fGrava_Direitos"), fGrava_Direitos);
     registry.addMethod(classe, QStringLiteral("fMembros"), fMembros);
     registry.addMethod(classe, QStringLiteral("fGrava_Membros"), fGrava_Membros);
+    registry.addMethod(classe, QStringLiteral("fStatus_Perfil"), fStatus_Perfil);
 }
 
 } // namespace vemo::server

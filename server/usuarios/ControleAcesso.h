@@ -24,8 +24,10 @@
 //   fGrava_Membros(iPerfil, iID, sInclui, sExclui) -> Boolean: adds and
 //       removes memberships of the subject (the other side's ids separated
 //       by ";"); an id that is not a profile or a user is skipped and logged.
+//   fStatus_Perfil(iID_Perfil, iStatus) -> Boolean: activates (0) or
+//       deactivates (1) a profile; clients cannot write the column.
 //
-// Changing rights or memberships (and creating a subject's rows) is for a
+// Changing rights, memberships or a profile's activation (and creating a subject's rows) is for a
 // supervisor, or for a user with the edit right on the users module (201,
 // a user's rights) or on the profiles module (202, a profile's); anyone else
 // is refused with the rights check's message. The rows are written as the

@@ -210,6 +210,8 @@ void registerUsuarios(Registry& registry)
     perfis.afterApply = pDireitosPerfisNovos;
     perfis.uniqueFields = {QStringLiteral("Descricao")};
     perfis.keyFields = {QStringLiteral("ID_Perfil")};
+    // Its activation changes through TDMUsuarios.fStatus_Perfil.
+    perfis.readOnlyFields = {QStringLiteral("Status")};
     def.providers << perfis;
 
     registry.addClass(def);

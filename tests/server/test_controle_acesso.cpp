@@ -210,7 +210,7 @@ TEST_F(ControleAcesso, EffectiveRightsOfAUserAndTwoProfiles)
     novoPerfil(*chefe, 12, QStringLiteral("Exclusões"));
     grava(*chefe, 1, 11, QStringLiteral("1;0;0;0;0;0;0;0\n1;9;0;1;0;0;1;1\n"));
     grava(*chefe, 1, 12, QStringLiteral("1;0;0;0;0;0;0;0\n1;9;0;1;1;1;1;0\n"));
-    server->exec(QStringLiteral("UPDATE Vemo_Perfis SET Status = 1 WHERE ID_Perfil = 12"));
+    metodo(*chefe, "fStatus_Perfil", {Value::int32(12), Value::int16(1)});
     membros(*chefe, 0, kAlvo, QStringLiteral("11;12"));
     EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Perfil::text, ',' ORDER BY ID_Perfil) FROM Vemo_PerfUsuarios"
                                    " WHERE ID_Usuario = 72")),
@@ -219,7 +219,7 @@ TEST_F(ControleAcesso, EffectiveRightsOfAUserAndTwoProfiles)
     EXPECT_TRUE(pode(kAlvo, 1, 9, opAlterar));
     EXPECT_FALSE(pode(kAlvo, 1, 9, opIncluir));
     EXPECT_FALSE(pode(kAlvo, 1, 9, opExcluir));
-    server->exec(QStringLiteral("UPDATE Vemo_Perfis SET Status = 0 WHERE ID_Perfil = 12"));
+    metodo(*chefe, "fStatus_Perfil", {Value::int32(12), Value::int16(0)});
     EXPECT_TRUE(pode(kAlvo, 1, 9, opExcluir));
     // Out of profile 11 (through the profile's side): edit goes, view and
     // delete stay with profile 12.
@@ -269,6 +269,8 @@ TEST_F(ControleAcesso, OnlyASupervisorOrTheRightsNamedChangeRights)
         {"ViewerAddsAMember", comum.get(), [&](RemoteConnection& c) { membros(c, 0, kComum, QStringLiteral("14")); }, false},
         {"ViewerAddsHimselfThroughTheProfile", comum.get(),
          [&](RemoteConnection& c) { membros(c, 1, 14, QString::number(kComum)); }, false},
+        {"ViewerDeactivatesAProfile", comum.get(),
+         [&](RemoteConnection& c) { metodo(c, "fStatus_Perfil", {Value::int32(14), Value::int16(1)}); }, false},
         {"UsersManagerChangesAProfile", gestor.get(), [&](RemoteConnection& c) { grava(c, 1, 14, linha); }, false},
         {"UsersManagerChangesAUser", gestor.get(), [&](RemoteConnection& c) { grava(c, 0, kAlvo, linha); }, true},
     };
@@ -287,6 +289,7 @@ TEST_F(ControleAcesso, OnlyASupervisorOrTheRightsNamedChangeRights)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfModulos WHERE ID_Perfil = 14 AND Alterar = 0")),
               QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_PerfUsuarios WHERE ID_Usuario = 73")), QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Status FROM Vemo_Perfis WHERE ID_Perfil = 14")), QStringLiteral("0"));
 
     // Who may not change rights sees them without creating any row.
     const DataPacket p = direitos(*comum, 0, kSemLinhas);
