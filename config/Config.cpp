@@ -13,6 +13,13 @@
 #include "UCadPadraoBasico.h"
 #include "UCadTec_Utilizadas.h"
 #include "UCadUni_Medida.h"
+#include "UCadRiscos.h"
+#include "UCadAgentes.h"
+#include "UCamposProdutos.h"
+#include "UCadExames.h"
+#include "UCadVacinas.h"
+#include "UCadVac_Fabricantes.h"
+#include "UCadVac_Campanhas.h"
 
 #include <utility>
 
@@ -35,10 +42,17 @@ void registraForms()
     RegistraForm<TFrmCadCBO>();
     RegistraForm<TFrmCadCNAE>();
     RegistraForm<TFrmCadEnq_Legais>();
+    RegistraForm<TFrmCadRiscos>();
+    RegistraForm<TFrmCadAgentes>();
+    RegistraForm<TFrmCadExames>();
+    RegistraForm<TFrmCadVacinas>();
+    RegistraForm<TFrmCadVac_Fabricantes>();
+    RegistraForm<TFrmCadVac_Campanhas>();
     pRegistraCamposCID10();
     pRegistraCamposCBO();
     pRegistraCamposCNAE();
     pRegistraCamposEnq_Legais();
+    pRegistraCamposProdutos();
 }
 
 } // namespace vemo::config
