@@ -14,6 +14,13 @@
 #include "UCadTec_Utilizadas.h"
 #include "UCadUni_Medida.h"
 #include "UVemo_Perfis.h"
+#include "UCadRiscos.h"
+#include "UCadAgentes.h"
+#include "UCamposProdutos.h"
+#include "UCadExames.h"
+#include "UCadVacinas.h"
+#include "UCadVac_Fabricantes.h"
+#include "UCadVac_Campanhas.h"
 
 #include <utility>
 
@@ -36,11 +43,18 @@ void registraForms()
     RegistraForm<TFrmCadCBO>();
     RegistraForm<TFrmCadCNAE>();
     RegistraForm<TFrmCadEnq_Legais>();
+    RegistraForm<TFrmCadRiscos>();
+    RegistraForm<TFrmCadAgentes>();
+    RegistraForm<TFrmCadExames>();
+    RegistraForm<TFrmCadVacinas>();
+    RegistraForm<TFrmCadVac_Fabricantes>();
+    RegistraForm<TFrmCadVac_Campanhas>();
     pRegistraCamposCID10();
     pRegistraCamposCBO();
     pRegistraCamposCNAE();
     pRegistraCamposEnq_Legais();
     RegistraForm<TFrmVemo_Perfis>();
+    pRegistraCamposProdutos();
 }
 
 } // namespace vemo::config

@@ -117,6 +117,29 @@ void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos)
         Abort();
 }
 
+void pConfirmaLinha(ClientDataSet* Cds)
+{
+    if (Cds->IsEditing())
+        Cds->Post();
+    pAplicaJuntos({Cds});
+}
+
+bool fPodeFecharLinha(ClientDataSet* Cds)
+{
+    if (Cds && Cds->Active() && (Cds->IsEditing() || Cds->ChangeCount() > 0))
+        return fVerificaAlteracoes(Cds, false);
+    return true;
+}
+
+void pDescartaLinha(ClientDataSet* Cds)
+{
+    if (!Cds || !Cds->Active())
+        return;
+    if (Cds->IsEditing())
+        Cds->Cancel();
+    Cds->CancelUpdates();
+}
+
 TFrmCadastro::TFrmCadastro(qint16 iModulo, QWidget* parent) : FormBase(parent), m_modulo(iModulo)
 {
     DsPadrao = new DataSource(this);

@@ -74,6 +74,13 @@ PainelCadastro fPainelCadastro(QWidget* Pai);
 // no error allowed: a dataset without its own reconcile handler raises the
 // server's message; any error aborts.
 void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos);
+// A dialog that edits a row of another form's dataset: Confirmar posts the
+// row being changed and applies the dataset (pAplicaJuntos); closing asks
+// the unsaved-changes question while something is pending, and a closed
+// dialog drops what was not applied.
+void pConfirmaLinha(ClientDataSet* Cds);
+bool fPodeFecharLinha(ClientDataSet* Cds);
+void pDescartaLinha(ClientDataSet* Cds);
 
 class TFrmCadastro : public FormBase {
     Q_OBJECT

@@ -152,6 +152,8 @@ const QList<EntradaModulo>& fEntradasModulos()
         modulo("LvCadastro", 2),
         modulo("LvCadastro", 3),
         modulo("LvCadastro", 4),
+        modulo("LvCadastro", 5),
+        modulo("LvCadastro", 6),
         modulo("LvCadastro", 7),
         modulo("LvCadastro", 8),
         modulo("LvCadastro", 9),

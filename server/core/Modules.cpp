@@ -6,6 +6,7 @@
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
 #include "server/pessoas/Pessoas.h"
+#include "server/riscos/Riscos.h"
 #include "server/usuarios/Login.h"
 #include "server/usuarios/ControleAcesso.h"
 
@@ -21,6 +22,7 @@ void registerAll(Registry& registry)
     registerCadastros(registry);
     registerCatalogos(registry);
     registerControleAcesso(registry);
+    registerRiscos(registry);
 }
 
 } // namespace vemo::server

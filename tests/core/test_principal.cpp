@@ -58,6 +58,8 @@ const Esperada kTabela[] = {
     {"LvCadastro", "CID-10", 1, 2, 0, 1, G, 2, "CdsCID10", "", "Código"},
     {"LvCadastro", "CBO", 1, 3, 0, 1, G, 3, "CdsCBO_Ocupacoes", "", "CBO"},
     {"LvCadastro", "Procedimentos Diagnósticos", 1, 4, 0, 1, G, 4, "CdsProdutos", "Tipo_Produto = 0 AND ", "Descrição"},
+    {"LvCadastro", "Vacinas", 1, 5, 0, 1, G, 5, "CdsProdutos", "Tipo_Produto = 1 AND ", "Descrição"},
+    {"LvCadastro", "Campanhas de Vacinação", 1, 6, 0, 1, G, 6, "CdsVac_Campanhas", "", "Descrição"},
     {"LvCadastro", "EPI", 1, 7, 0, 1, G, 7, "CdsEPI", "", "Nº do CA"},
     {"LvCadastro", "EPC", 1, 8, 0, 1, G, 8, "CdsEPC", "", "Descrição"},
     {"LvCadastro", "Unidades de Medida", 1, 9, 0, 1, G, 9, "CdsUni_Medida", "", "Descrição"},
