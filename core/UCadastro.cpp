@@ -283,6 +283,7 @@ void TFrmCadastro::pConfirmar()
         pValidaUnicos();
         if (!Gravado()) {
             pPrimeiraGravacao();
+            pRegistroSalvo();
             return;
         }
         ds->Post();
@@ -295,6 +296,7 @@ void TFrmCadastro::pConfirmar()
     }
     pAplica();
     SetTag(this, 1);
+    pRegistroSalvo();
 }
 
 void TFrmCadastro::pChaveDetalhes(int iChave)
@@ -361,6 +363,7 @@ void TFrmCadastro::pSalvaAntes()
     } else {
         pPrimeiraGravacao();
     }
+    pRegistroSalvo();
 }
 
 // --- Closing ------------------------------------------------------------------------------------

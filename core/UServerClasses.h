@@ -374,6 +374,9 @@ public:
     {
         return call<bool>("fAltera_Senha", sUsuario, sSenhaAtual, sNovaSenha);
     }
+    // A supervisor gives another user's password (a new login, a reset);
+    // the user must change it at the next login.
+    bool fDefine_Senha(int iID_Usuario, const QString& sSenha) { return call<bool>("fDefine_Senha", iID_Usuario, sSenha); }
 };
 
 class TDMFuncionariosClient : public ServerProxy {

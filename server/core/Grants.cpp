@@ -248,6 +248,8 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Contratos"), A::Write},
         {QStringLiteral("Cli_Obs"), A::Write},
         {QStringLiteral("Cli_FuncObs"), A::Write},
+        // The doctor's week: written by the users' register, whose checks the server runs.
+        {QStringLiteral("Usu_MedHorario"), A::Read},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

@@ -6,6 +6,7 @@
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
 #include "server/pessoas/Pessoas.h"
+#include "server/usuarios/CadUsuarios.h"
 #include "server/usuarios/Login.h"
 
 namespace vemo::server {
@@ -19,6 +20,7 @@ void registerAll(Registry& registry)
     registerPessoas(registry);
     registerCadastros(registry);
     registerCatalogos(registry);
+    registerCadUsuarios(registry);
 }
 
 } // namespace vemo::server

@@ -174,7 +174,7 @@ Params fetchParams(Session& s, const QString& className, const ProviderDef& def,
 class Resolver {
 public:
     Resolver(Session& s, const ProviderDef& def, const Delta& delta)
-        : m_db(s.database()), m_def(def), m_usuario(s.user().id)
+        : m_db(s.database(def.applyRole)), m_def(def), m_usuario(s.user().id)
     {
         if (def.updateTable.isEmpty())
             throw DatabaseError(QStringLiteral("O provedor %1 não grava alterações").arg(def.name));
@@ -419,7 +419,7 @@ void savepoint(QSqlDatabase& db, const char* command)
 ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int maxErrors, const QVariant& ownerData)
 {
     checkApplyRights(s, def, delta);
-    QSqlDatabase& db = s.database();
+    QSqlDatabase& db = s.database(def.applyRole);
     Resolver resolver(s, def, delta);
     ApplyResult result;
     const bool rowSavepoints = maxErrors != 0;
@@ -470,10 +470,16 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
     if (params.size() < 3 || params.size() % 2 == 0)
         throw DatabaseError(QStringLiteral("ApplyUpdatesTogether sem alterações"));
     const QVariant ownerData = params[0].isNull() ? QVariant() : QVariant(params[0].toText());
-    // Every part's rights are checked before any part is written.
-    for (qsizetype i = 1; i + 1 < params.size(); i += 2)
-        checkApplyRights(s, findProvider(s, className, params[i].toText()), params[i + 1].toDelta());
-    QSqlDatabase& db = s.database();
+    // Every part's rights are checked before any part is written; all parts
+    // write through one role's connection, so that they are one unit of work.
+    const DbRole role = findProvider(s, className, params[1].toText()).applyRole;
+    for (qsizetype i = 1; i + 1 < params.size(); i += 2) {
+        const ProviderDef& def = findProvider(s, className, params[i].toText());
+        if (def.applyRole != role)
+            throw DatabaseError(QStringLiteral("O provedor %1 não grava junto com %2").arg(def.name, params[1].toText()));
+        checkApplyRights(s, def, params[i + 1].toDelta());
+    }
+    QSqlDatabase& db = s.database(role);
     QList<ApplyResult> results;
     bool failed = false;
     savepoint(db, "SAVEPOINT vemo_together");

@@ -7,6 +7,7 @@
 // own modules from its folder under server/.
 
 #include "platform/remote/Protocol.h"
+#include "server/core/ServerSettings.h"
 
 #include <QHash>
 #include <QList>
@@ -74,6 +75,11 @@ struct ProviderDef {
     // False: its applies check no module rights (the program's datasets on
     // it check none either), though it still serves its modules' datasets.
     bool checkRights = true;
+    // The role whose connection writes the applies. Server: tables the
+    // client's role only reads (users' kinds, logins, the companies a user
+    // may log in to), written only through this provider's own checks
+    // (beforeUpdateRow). Parts applied together must share the role.
+    DbRole applyRole = DbRole::Client;
     BeforeUpdateRow beforeUpdateRow;
     AfterApply afterApply;
 };
