@@ -60,6 +60,10 @@ struct ProviderDef {
     // Vemo_Modulos lists it under). Empty: no check (the program checks none
     // either).
     QList<int> modules;
+    // A provider of a module's record that does not serve the module (the
+    // record's detail rows): its applies answer to these modules' rights
+    // as the module's own provider's do.
+    QList<int> rightsModules;
     QString statement;       // the default statement, with :named parameters
     // "SELECT ... FROM ..." to which the SetSQL methods add the join text and
     // " WHERE " + the condition for one session; empty: no SetSQL.

@@ -74,3 +74,6 @@ CREATE TABLE IF NOT EXISTS Usu_MedHorario (
     CONSTRAINT PK_Usu_MedHorario PRIMARY KEY (ID_Usuario, ID_Empresa, Dia_Semana),
     CONSTRAINT CK_Usu_MedHorario_Dia CHECK (Dia_Semana BETWEEN 1 AND 7)
 );
+
+-- The training background of a person responsible for trainings.
+ALTER TABLE Pess_Obs ADD COLUMN IF NOT EXISTS formProf text;

@@ -218,7 +218,7 @@ ProviderDef satelite(const char* nome, const char* tabela, const char* chave, co
 {
     ProviderDef p;
     p.name = QString::fromLatin1(nome);
-    p.modules = {201};
+    p.rightsModules = {201};
     p.selectFrom = selectFrom;
     p.statement = selectFrom + QStringLiteral(" WHERE ") + condicao;
     p.updateTable = QString::fromLatin1(tabela);
@@ -266,6 +266,8 @@ void registerCadUsuarios(Registry& registry)
         QStringLiteral("SELECT P.*, CFG.Usuario AS Usuario_Login FROM Pessoas P"
                        " LEFT JOIN Usu_Cfg CFG ON CFG.ID_Usuario = P.ID_Pessoa"),
         QStringLiteral("P.ID_Pessoa = :ID_Pessoa"));
+    usuarios.modules = {201};
+    usuarios.rightsModules.clear();
     usuarios.readOnlyFields = {QStringLiteral("Usuario_Login")};
     usuarios.insertBySupervisorOnly = true;
     usuarios.beforeUpdateRow = regrasPessoa;

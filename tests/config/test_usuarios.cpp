@@ -47,7 +47,7 @@ TEST(RegrasCadUsuarios, ChecksRunInOrderAndStopAtTheFirstFailure)
     QStringList perguntados;
     const auto nomes = [&perguntados](const QString& login) {
         perguntados << login;
-        return login.compare(QStringLiteral("joao"), Qt::CaseInsensitive) == 0 ? QStringLiteral("João Silva") : QString();
+        return fNormalizaLogin(login) == QStringLiteral("JOAO") ? QStringLiteral("João Silva") : QString();
     };
     const struct {
         const char* caso;
@@ -166,8 +166,8 @@ TEST_F(CadUsuarios, ASupervisorCreatesAUserWhoseHashedPasswordMustBeChanged)
         EXPECT_EQ(f.LbSenha->text(), QStringLiteral("Senha"));
         EXPECT_FALSE(f.BtnControleAcesso->isEnabled());
         EXPECT_FALSE(f.BtnAlterarSenha->isEnabled());
-        f.DBEdNome->setText(QStringLiteral("Maria Pereira"));
-        f.DBEdEmail->setText(QStringLiteral("maria@exemplo.com.br"));
+        f.Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Maria Pereira"));
+        f.Cadastro()->FieldByName(QStringLiteral("Email"))->SetAsString(QStringLiteral("maria@exemplo.com.br"));
         // The checks run in their order: the login first, then the password.
         log.clear();
         f.BtnOk->click();
