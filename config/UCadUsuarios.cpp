@@ -917,6 +917,7 @@ void TFrmCadUsuarios::BtnControleAcessoClick()
 void TFrmCadUsuarios::pAntesConfirmar()
 {
     ClientDataSet* ds = Cadastro();
+    pLoginCredenciado();
     // The login typed goes to the login settings; any change of a satellite
     // is a change of the user, checked and saved with it.
     if (CdsUsu_Cfg->Active() && EdUsuario->text() != CdsUsu_Cfg->FieldByName(QStringLiteral("Usuario"))->AsString()) {
@@ -931,6 +932,18 @@ void TFrmCadUsuarios::pAntesConfirmar()
     }
     if (m_modo != 1 && !EdSenha->text().isEmpty())
         pEdita(ds);
+}
+
+void TFrmCadUsuarios::pLoginCredenciado()
+{
+    // An accredited user without login (type 4) gets one made of the
+    // initials of the name and the user's id, when the supervisor changed
+    // the type to it; a new person has an id only after the first save.
+    const int id = fID();
+    if (!RgTipo->isEnabled() || fTipo() != 4 || fTipo() == Tag(RgTipo) || id <= 0 || !CdsUsu_Cfg->Active())
+        return;
+    const QString nome = Cadastro()->FieldByName(QStringLiteral("Nome"))->AsString();
+    EdUsuario->setText(fIniciais(nome) + QString::number(id));
 }
 
 void TFrmCadUsuarios::pValidaRegistro()
@@ -986,6 +999,15 @@ void TFrmCadUsuarios::pValidaRegistro()
 
 void TFrmCadUsuarios::pRegistroSalvo()
 {
+    if (m_modo == 0 && fTipo() == 4) {
+        pLoginCredenciado();
+        if (EdUsuario->text() != CdsUsu_Cfg->FieldByName(QStringLiteral("Usuario"))->AsString()) {
+            pEdita(CdsUsu_Cfg);
+            CdsUsu_Cfg->FieldByName(QStringLiteral("Usuario"))->SetAsString(EdUsuario->text());
+            CdsUsu_Cfg->Post();
+            pAplicaJuntos({CdsUsu_Cfg});
+        }
+    }
     // A new login's password, given by the supervisor; the user changes it
     // at the first login.
     if (m_modo != 1 && !EdSenha->text().isEmpty() && fRegraTipoUsuario(fTipo()).loginObrigatorio) {

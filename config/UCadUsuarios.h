@@ -165,6 +165,7 @@ private:
     void pAbreHorario();
     void pHabEmpresas();
     void pAcrescentaEscolhidas(int iTipoEmpresa);
+    void pLoginCredenciado();
 
     int m_modo = 1;
     QString m_loginLembrado; // normalised, as loaded

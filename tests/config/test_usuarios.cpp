@@ -253,4 +253,34 @@ TEST_F(CadUsuarios, ADoctorsLogonCompanyShowsItsWeekAndASupervisorResetsThePassw
         QStringLiteral("Novo1"), valorSql(QStringLiteral("SELECT Senha_Hash FROM Usu_Senhas WHERE ID_Usuario = 950010")).toString()));
 }
 
+TEST_F(CadUsuarios, AnAccreditedUserWithoutLoginGetsTheInitialsAndTheId)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (950020, 'Ana Maria Souza', 2)"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950020, 'ana')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950020)"));
+    dm.CdsUsuarios->Close();
+    pSetDMModulo(201, QStringLiteral("P.ID_Pessoa = 950020"), QString());
+    dm.CdsUsuarios->Open();
+    ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        ASSERT_TRUE(f.RgTipo->isEnabled());
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("Usuario"))->SetAsInteger(4);
+        f.pTipoAlterado(false);
+        // The partner is asked for first.
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Obrigatório o preenchimento do parceiro Credenciado.")});
+        f.CdsUsu_Cfg->Edit();
+        f.CdsUsu_Cfg->FieldByName(QStringLiteral("ID_Parceiro"))->SetAsInteger(1);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = 950020")).toString(),
+              QStringLiteral("AMS950020"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = 950020")).toInt(), 4);
+}
+
 } // namespace
