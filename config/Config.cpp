@@ -6,6 +6,7 @@
 #include "UCadEPI.h"
 #include "UCadEPI_Fabricantes.h"
 #include "UCadEnq_Legais.h"
+#include "UCadUsuarios.h"
 #include "UCadEquipamentos.h"
 #include "UCadMed_Controle.h"
 #include "UCamposCatalogos.h"
@@ -49,6 +50,7 @@ void registraForms()
     RegistraForm<TFrmCadVacinas>();
     RegistraForm<TFrmCadVac_Fabricantes>();
     RegistraForm<TFrmCadVac_Campanhas>();
+    RegistraForm<TFrmCadUsuarios>();
     pRegistraCamposCID10();
     pRegistraCamposCBO();
     pRegistraCamposCNAE();

@@ -306,6 +306,7 @@ void TFrmCadastro::pConfirmar()
         pValidaUnicos();
         if (!Gravado()) {
             pPrimeiraGravacao();
+            pRegistroSalvo();
             return;
         }
         ds->Post();
@@ -318,6 +319,7 @@ void TFrmCadastro::pConfirmar()
     }
     pAplica();
     SetTag(this, 1);
+    pRegistroSalvo();
 }
 
 void TFrmCadastro::pChaveDetalhes(int iChave)
@@ -384,6 +386,7 @@ void TFrmCadastro::pSalvaAntes()
     } else {
         pPrimeiraGravacao();
     }
+    pRegistroSalvo();
 }
 
 // --- Closing ------------------------------------------------------------------------------------

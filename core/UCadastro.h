@@ -151,6 +151,9 @@ protected:
     virtual void pValidaRegistro() {}
     // After the first save (the key is in the row and the detail rows).
     virtual void pRegistroGravado() {}
+    // After every save (Confirmar or the save before continuing), the row
+    // and its details applied.
+    virtual void pRegistroSalvo() {}
 
     // --- Builders ------------------------------------------------------------------------
     // A control of the form's data panel at (linha, coluna) of its grid,

@@ -387,6 +387,9 @@ public:
         return call<bool>("fGrava_Membros", iPerfil, iID, sInclui, sExclui);
     }
     bool fStatus_Perfil(qint32 iID_Perfil, qint16 iStatus) { return call<bool>("fStatus_Perfil", iID_Perfil, iStatus); }
+    // A supervisor gives another user's password (a new login, a reset);
+    // the user must change it at the next login.
+    bool fDefine_Senha(int iID_Usuario, const QString& sSenha) { return call<bool>("fDefine_Senha", iID_Usuario, sSenha); }
 };
 
 class TDMFuncionariosClient : public ServerProxy {

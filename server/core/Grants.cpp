@@ -274,6 +274,8 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Tab_PrecosProd"), A::Write},
         {QStringLiteral("Vac_Fabricantes"), A::Write},
         {QStringLiteral("Vac_Campanhas"), A::Write},
+        // The doctor's week: written by the users' register, whose checks the server runs.
+        {QStringLiteral("Usu_MedHorario"), A::Read},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

@@ -7,6 +7,7 @@
 #include "server/nucleo/Nucleo.h"
 #include "server/pessoas/Pessoas.h"
 #include "server/riscos/Riscos.h"
+#include "server/usuarios/CadUsuarios.h"
 #include "server/usuarios/Login.h"
 #include "server/usuarios/ControleAcesso.h"
 
@@ -23,6 +24,7 @@ void registerAll(Registry& registry)
     registerCatalogos(registry);
     registerControleAcesso(registry);
     registerRiscos(registry);
+    registerCadUsuarios(registry);
 }
 
 } // namespace vemo::server

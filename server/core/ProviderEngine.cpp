@@ -174,7 +174,7 @@ Params fetchParams(Session& s, const QString& className, const ProviderDef& def,
 class Resolver {
 public:
     Resolver(Session& s, const ProviderDef& def, const Delta& delta)
-        : m_db(s.database()), m_def(def), m_usuario(s.user().id)
+        : m_db(s.database(def.applyRole)), m_def(def), m_usuario(s.user().id)
     {
         if (def.updateTable.isEmpty())
             throw DatabaseError(QStringLiteral("O provedor %1 não grava alterações").arg(def.name));
@@ -364,7 +364,8 @@ DireitosLinha linhaDireitos(const PgResult& r, const QList<int>& key)
 // apply with the program's refusal text.
 void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
 {
-    if (!s.registry().userLoginRequired() || ((def.modules.isEmpty() || !def.checkRights) && !def.insertBySupervisorOnly))
+    const QList<int>& daRegra = def.modules.isEmpty() ? def.rightsModules : def.modules;
+    if (!s.registry().userLoginRequired() || ((daRegra.isEmpty() || !def.checkRights) && !def.insertBySupervisorOnly))
         return;
     QSet<int> operacoes;
     for (const DeltaRow& row : delta.rows) {
@@ -380,7 +381,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         return;
     if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
         raiseUserMessage(fMsgSemPermissao());
-    if (def.modules.isEmpty() || !def.checkRights)
+    if (daRegra.isEmpty() || !def.checkRights)
         return;
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
@@ -388,7 +389,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
     // The menu groups the modules belong to; a module no group lists is
     // checked under none (which refuses unless the user has no rows at all).
     QList<QPair<int, int>> chaves; // menu group, module
-    for (const int modulo : def.modules) {
+    for (const int modulo : daRegra) {
         const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu FROM Vemo_Modulos WHERE ID_Modulo = $1"),
                                        {modulo});
         for (int i = 0; i < grupos.rowCount(); ++i)
@@ -437,7 +438,7 @@ void savepoint(QSqlDatabase& db, const char* command)
 ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int maxErrors, const QVariant& ownerData)
 {
     checkApplyRights(s, def, delta);
-    QSqlDatabase& db = s.database();
+    QSqlDatabase& db = s.database(def.applyRole);
     Resolver resolver(s, def, delta);
     ApplyResult result;
     const bool rowSavepoints = maxErrors != 0;
@@ -488,10 +489,16 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
     if (params.size() < 3 || params.size() % 2 == 0)
         throw DatabaseError(QStringLiteral("ApplyUpdatesTogether sem alterações"));
     const QVariant ownerData = params[0].isNull() ? QVariant() : QVariant(params[0].toText());
-    // Every part's rights are checked before any part is written.
-    for (qsizetype i = 1; i + 1 < params.size(); i += 2)
-        checkApplyRights(s, findProvider(s, className, params[i].toText()), params[i + 1].toDelta());
-    QSqlDatabase& db = s.database();
+    // Every part's rights are checked before any part is written; all parts
+    // write through one role's connection, so that they are one unit of work.
+    const DbRole role = findProvider(s, className, params[1].toText()).applyRole;
+    for (qsizetype i = 1; i + 1 < params.size(); i += 2) {
+        const ProviderDef& def = findProvider(s, className, params[i].toText());
+        if (def.applyRole != role)
+            throw DatabaseError(QStringLiteral("O provedor %1 não grava junto com %2").arg(def.name, params[1].toText()));
+        checkApplyRights(s, def, params[i + 1].toDelta());
+    }
+    QSqlDatabase& db = s.database(role);
     QList<ApplyResult> results;
     bool failed = false;
     savepoint(db, "SAVEPOINT vemo_together");

@@ -7,6 +7,7 @@
 // own modules from its folder under server/.
 
 #include "platform/remote/Protocol.h"
+#include "server/core/ServerSettings.h"
 
 #include <QHash>
 #include <QList>
@@ -59,6 +60,10 @@ struct ProviderDef {
     // Vemo_Modulos lists it under). Empty: no check (the program checks none
     // either).
     QList<int> modules;
+    // A provider of a module's record that does not serve the module (the
+    // record's detail rows): its applies answer to these modules' rights
+    // as the module's own provider's do.
+    QList<int> rightsModules;
     QString statement;       // the default statement, with :named parameters
     // "SELECT ... FROM ..." to which the SetSQL methods add the join text and
     // " WHERE " + the condition for one session; empty: no SetSQL.
@@ -74,6 +79,11 @@ struct ProviderDef {
     // False: its applies check no module rights (the program's datasets on
     // it check none either), though it still serves its modules' datasets.
     bool checkRights = true;
+    // The role whose connection writes the applies. Server: tables the
+    // client's role only reads (users' kinds, logins, the companies a user
+    // may log in to), written only through this provider's own checks
+    // (beforeUpdateRow). Parts applied together must share the role.
+    DbRole applyRole = DbRole::Client;
     BeforeUpdateRow beforeUpdateRow;
     AfterApply afterApply;
 };
