@@ -1,5 +1,7 @@
 #include "UCadUsuarios.h"
 
+#include "UControle_Acesso.h"
+
 #include "URegrasUsuarios.h"
 
 #include "core/UControlesCadastro.h"
@@ -911,7 +913,7 @@ void TFrmCadUsuarios::BtnLiberaAlteracaoClick()
 
 void TFrmCadUsuarios::BtnControleAcessoClick()
 {
-    MsgBox(QStringLiteral("O controle de acesso ainda não está disponível nesta versão."));
+    AbreControleAcesso(this, fID(), false);
 }
 
 void TFrmCadUsuarios::pAntesConfirmar()
