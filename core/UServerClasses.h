@@ -374,6 +374,15 @@ public:
     {
         return call<bool>("fAltera_Senha", sUsuario, sSenhaAtual, sNovaSenha);
     }
+    // Moves the reminder of one of the logged user's open appointments to
+    // the date ("dd/mm/yyyy") and time ("hh:mm"); false when none changed.
+    bool fAdia_Lembrete(qint32 iID_Compromisso, const QString& sDta_Lembrete, const QString& sHora_Lembrete)
+    {
+        return call<bool>("fAdia_Lembrete", iID_Compromisso, sDta_Lembrete, sHora_Lembrete);
+    }
+    // Switches off the reminders of the logged user's appointments listed
+    // ("12;15;20"), in one transaction; how many changed.
+    qint32 fDescarta_Lembretes(const QString& sIDs) { return call<qint32>("fDescarta_Lembretes", sIDs); }
 };
 
 class TDMFuncionariosClient : public ServerProxy {

@@ -248,6 +248,10 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Contratos"), A::Write},
         {QStringLiteral("Cli_Obs"), A::Write},
         {QStringLiteral("Cli_FuncObs"), A::Write},
+        // The users' appointments, their expenses and texts.
+        {QStringLiteral("Compromissos"), A::Write},
+        {QStringLiteral("Comp_Ad"), A::Write},
+        {QStringLiteral("Comp_Obs"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

@@ -1,5 +1,6 @@
 #include "Modules.h"
 
+#include "server/agenda/Agenda.h"
 #include "server/config/Cadastros.h"
 #include "server/catalogos/Catalogos.h"
 #include "server/methods/DataModules.h"
@@ -19,6 +20,7 @@ void registerAll(Registry& registry)
     registerPessoas(registry);
     registerCadastros(registry);
     registerCatalogos(registry);
+    registerAgenda(registry);
 }
 
 } // namespace vemo::server
