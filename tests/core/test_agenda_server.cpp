@@ -14,6 +14,7 @@
 #include "core/UServerClasses.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBMemo.h"
@@ -424,6 +425,35 @@ TEST_F(Agenda, InternalAndReminderSwitchedOffEmptyTheirColumns)
                     " AND ID_Contato IS NULL AND Dta_Lembrete IS NULL AND Hora_Lembrete IS NULL AND Lembrete = 1")
                   .toInt(),
               1);
+}
+
+TEST_F(Agenda, TypedPersonIsLookedUpAndOffersItsContacts)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente) VALUES (900080, 'Cliente do Teste', 1),"
+                       " (900081, 'Maria D''Ávila', 0) ON CONFLICT (ID_Pessoa) DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pess_Contatos (ID_Pessoa, ID_Contato, Nome_Contato) VALUES (900080, 900081,"
+                       " 'Maria') ON CONFLICT DO NOTHING"));
+    QStringList contatos;
+    QString nome;
+    abre(
+        -1,
+        [&](TFrmCompromissos& f) {
+            campo(f, "ID_Pessoa")->SetAsInteger(999999);
+            log.clear();
+            Guard([&] { f.DBEdID_PessoaExit(); });
+            EXPECT_EQ(log.texts(), QStringList{"Código não encontrado. Favor digitar novamente!"});
+
+            campo(f, "ID_Pessoa")->SetAsInteger(900080);
+            Guard([&] { f.DBEdID_PessoaExit(); });
+            nome = f.EdNome_Pessoa->text();
+            EXPECT_TRUE(campo(f, "ID_Contato")->IsNull());
+            Q_EMIT f.CmbContato->dropDown();
+            for (int i = 0; i < f.CmbContato->count(); ++i)
+                contatos << f.CmbContato->itemText(i);
+        },
+        log);
+    EXPECT_EQ(nome, "Cliente do Teste");
+    EXPECT_TRUE(contatos.contains(QStringLiteral("Maria D'Ávila"))) << contatos.join(u',').toStdString();
 }
 
 TEST_F(Agenda, MissingStartIsReportedAndNothingIsStored)
