@@ -10,6 +10,7 @@
 #include "core/UDM1.h"
 #include "core/ULembretes.h"
 #include "core/UManutencao.h"
+#include "core/UPesquisa.h"
 #include "core/UPrincipal.h"
 #include "core/UServerClasses.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,11 +19,13 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/TestServer.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlError>
@@ -454,6 +457,37 @@ TEST_F(Agenda, TypedPersonIsLookedUpAndOffersItsContacts)
         log);
     EXPECT_EQ(nome, "Cliente do Teste");
     EXPECT_TRUE(contatos.contains(QStringLiteral("Maria D'Ávila"))) << contatos.join(u',').toStdString();
+}
+
+TEST_F(Agenda, PersonSearchChoosesThePersonOfTheAppointment)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente) VALUES (900082, 'Conceição Pesquisada', 1)"
+                       " ON CONFLICT (ID_Pessoa) DO NOTHING"));
+    QString nome, id;
+    int achados = -1;
+    ModalScope modal([&](QDialog* d) -> int {
+        if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
+            p->EdTextoPesquisa->setText(QStringLiteral("conceicao pesq"));
+            p->BtnPesquisa->click();
+            achados = p->DsPesquisa->DataSet()->RecordCount();
+            p->BtnOk->click();
+            return p->result();
+        }
+        if (auto* f = dynamic_cast<TFrmCompromissos*>(d)) {
+            f->LbPesquisar->linkActivated(QStringLiteral("#"));
+            nome = f->EdNome_Pessoa->text();
+            id = campo(*f, "ID_Pessoa")->AsString();
+            log.answer(mbYes);
+            f->BtnCancelar->click();
+            return f->result();
+        }
+        return int(mrCancel);
+    });
+    int gravado = 0;
+    Guard([&] { fAbreCompromisso(-1, gravado); });
+    EXPECT_EQ(achados, 1) << log.texts().join(u'\n').toStdString();
+    EXPECT_EQ(nome, "Conceição Pesquisada");
+    EXPECT_EQ(id, "900082");
 }
 
 TEST_F(Agenda, MissingStartIsReportedAndNothingIsStored)
