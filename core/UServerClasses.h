@@ -390,6 +390,15 @@ public:
     // A supervisor gives another user's password (a new login, a reset);
     // the user must change it at the next login.
     bool fDefine_Senha(int iID_Usuario, const QString& sSenha) { return call<bool>("fDefine_Senha", iID_Usuario, sSenha); }
+    // Moves the reminder of one of the logged user's open appointments to
+    // the date ("dd/mm/yyyy") and time ("hh:mm"); false when none changed.
+    bool fAdia_Lembrete(qint32 iID_Compromisso, const QString& sDta_Lembrete, const QString& sHora_Lembrete)
+    {
+        return call<bool>("fAdia_Lembrete", iID_Compromisso, sDta_Lembrete, sHora_Lembrete);
+    }
+    // Switches off the reminders of the logged user's appointments listed
+    // ("12;15;20"), in one transaction; how many changed.
+    qint32 fDescarta_Lembretes(const QString& sIDs) { return call<qint32>("fDescarta_Lembretes", sIDs); }
 };
 
 class TDMFuncionariosClient : public ServerProxy {

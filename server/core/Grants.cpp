@@ -276,6 +276,10 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Vac_Campanhas"), A::Write},
         // The doctor's week: written by the users' register, whose checks the server runs.
         {QStringLiteral("Usu_MedHorario"), A::Read},
+        // The users' appointments, their expenses and texts.
+        {QStringLiteral("Compromissos"), A::Write},
+        {QStringLiteral("Comp_Ad"), A::Write},
+        {QStringLiteral("Comp_Obs"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

@@ -1,5 +1,6 @@
 #include "Modules.h"
 
+#include "server/agenda/Agenda.h"
 #include "server/config/Cadastros.h"
 #include "server/catalogos/Catalogos.h"
 #include "server/methods/DataModules.h"
@@ -25,6 +26,7 @@ void registerAll(Registry& registry)
     registerControleAcesso(registry);
     registerRiscos(registry);
     registerCadUsuarios(registry);
+    registerAgenda(registry);
 }
 
 } // namespace vemo::server

@@ -290,6 +290,12 @@ protected:
                     if (!s.modulos.empty())
                         for (int menu : {1, 3, 30})
                             p.rows.push_back({menu, 0});
+                } else if (sql.contains(QLatin1String("FROM Compromissos C"))) {
+                    // No reminder is due.
+                    p.fields = {FieldDef{"ID_Compromisso", FieldType::Integer},
+                                FieldDef{"Dta_Lembrete", FieldType::Date}, FieldDef{"Hora_Lembrete", FieldType::Time},
+                                FieldDef{"Assunto", FieldType::String, 50},
+                                FieldDef{"Dsc_TipoCompromisso", FieldType::String, 30}};
                 } else {
                     p.fields = {FieldDef{"ID", FieldType::Integer}};
                 }
