@@ -117,7 +117,7 @@ public:
 
     // A session of the benchmark's user: logged in with its password (as the
     // program's is after its login), or, with Login::Resume, taking up the
-    // login session of the first such session by its token (no password
+    // login session of the latest such session by its token (no password
     // check to time).
     enum class Login { Yes, Resume };
     std::unique_ptr<remote::RemoteConnection> connect(Login login = Login::Yes)
@@ -141,13 +141,15 @@ public:
                     {remote::Value::text(kLogin), remote::Value::text(QString::fromLatin1(kPassword))});
         if (r.isEmpty() || r.first().toText().isEmpty() || r.last().toPacket().rows.empty())
             throw std::runtime_error("the benchmark's user could not log in");
-        if (m_token.isEmpty())
-            m_token = r.first().toText();
+        // A login logs out the login session the connection took up (the
+        // program's connections share the token of their server): the newest
+        // is the one to take up.
+        m_token = r.first().toText();
         return c;
     }
 
 private:
-    QString m_token; // the first login session's
+    QString m_token; // the latest login session's
     static constexpr const char* kPassword = "b3nch";
     inline static const QString kLogin = QStringLiteral("bench");
 };

@@ -144,6 +144,14 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Municipios"), A::Write},
         {QStringLiteral("CEP"), A::Read},
         {QStringLiteral("Nro_Seq"), A::Write},
+        // A person's satellites, written by the person record forms' providers
+        // (the certificate's password sealed by the server).
+        {QStringLiteral("Pess_Fisica"), A::Write},
+        {QStringLiteral("Pess_Juridica"), A::Write},
+        {QStringLiteral("Pess_Obs"), A::Write},
+        {QStringLiteral("Pess_Contatos"), A::Write},
+        {QStringLiteral("Pess_CNAE"), A::Write},
+        {QStringLiteral("Pess_Certs"), A::Write},
         // Users: login settings, the companies a user may log in to, and the
         // attributes the users' register keeps.
         {QStringLiteral("Usu_Cfg"), A::Read},

@@ -157,6 +157,7 @@ void readSettingsFile(const QString& file, ServerSettings& s)
     s.sessionResumeHours = parseCount(text("Sessions/ResumeHours", QString::number(s.sessionResumeHours)),
                                       QStringLiteral("Sessions/ResumeHours"));
     s.releaseSigningKey = absolute(base, text("Gateway/SigningKey", s.releaseSigningKey));
+    s.secretsKeyFile = absolute(base, text("Secrets/KeyFile", s.secretsKeyFile));
     for (const NumberSetting& n : kNumberSettings) {
         if (ini.contains(QLatin1String(n.key)))
             setNumber(s, n, text(n.key, QString()), QLatin1String(n.key));

@@ -101,6 +101,9 @@ struct ServerSettings {
     // The publisher's secret key file (publish-release, publish-client-package,
     // release-key); the serving gateway never reads it.
     QString releaseSigningKey;
+    // The key that seals secrets kept in the database (Secrets.h); empty:
+    // secrets.key in the data folder.
+    QString secretsKeyFile;
     LimitSettings limits;
     LogSettings log;
 

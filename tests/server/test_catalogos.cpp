@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -422,6 +423,46 @@ TEST(PesquisaCatalogos, SemDiferencaDeMaiusculasNemAcentosPeloIndice)
     EXPECT_TRUE(coluna(QStringLiteral("SELECT Cod_CID10 FROM CID10 WHERE ") + condicao(QStringLiteral("DESCR"), false),
                        {QStringLiteral("%pneumoconioses de marte%")})
                     .isEmpty());
+}
+
+// The people searches: the same comparison on Pessoas, served by its own
+// trigram indexes (a clinic keeps hundreds of thousands of people). The
+// table of a test database is small, so the planner is told to prefer any
+// index to reading the table; what is checked is that the index can serve
+// each kind of search. Nothing written stays: the rows go with a rollback.
+TEST(PesquisaCatalogos, PessoasPeloNomeEmQualquerCasoPeloIndice)
+{
+    QSqlDatabase db = banco();
+    ASSERT_TRUE(db.transaction());
+    const auto desfaz = qScopeGuard([&] { db.rollback(); });
+    linhas(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Cliente) VALUES"
+                          " (-901, 'JOSÉ D''ÁVILA THEMUDO', 'Themudo & Filhos', '11144477735', 1),"
+                          " (-902, 'Ana Quintanilha', NULL, '12345678000195', 1)"));
+    linhas(QStringLiteral("SET LOCAL enable_seqscan = off"));
+    const struct {
+        const char* nome;
+        const char* coluna;
+        const char* valor;
+        bool exata;
+        const char* esperado;
+        const char* indice;
+    } casos[] = {
+        {"surname anywhere, no accent", "Nome", "%d'avila%", false, "-901", "ix_pessoas_nome_pesquisa"},
+        {"initials in another case", "Nome", "ana quint%", false, "-902", "ix_pessoas_nome_pesquisa"},
+        {"exact name", "Nome", "jose d'avila themudo", true, "-901", "ix_pessoas_nome_pesquisa"},
+        {"trade name anywhere", "Fantasia", "%FILHOS%", false, "-901", "ix_pessoas_fantasia_pesquisa"},
+        {"document initials", "Nro_Docto", "123456%", false, "-902", "ix_pessoas_nro_docto_pesquisa"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString sql = QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Cliente = 1 AND ")
+                            + condicao(QString::fromLatin1(c.coluna), c.exata);
+        EXPECT_EQ(coluna(sql, {QString::fromUtf8(c.valor)}), QStringList{QString::fromLatin1(c.esperado)});
+        QString explicado = QStringLiteral("EXPLAIN ") + sql;
+        explicado.replace(u'?', u'\'' + QString::fromUtf8(c.valor).replace(u'\'', QStringLiteral("''")) + u'\'');
+        const QString plano = coluna(explicado).join(u'\n');
+        EXPECT_TRUE(plano.contains(QString::fromLatin1(c.indice))) << plano.toStdString();
+    }
 }
 
 // --- Providers and methods of VemoServer -------------------------------------------------------------

@@ -2,6 +2,7 @@
 // address the server listens on by them.
 
 #include "server/core/Listener.h"
+#include "server/core/Secrets.h"
 #include "server/core/ServerSettings.h"
 
 #include "platform/data/Errors.h"
@@ -182,3 +183,45 @@ TEST(ServerListenAddress, WithoutTlsOnlyLoopbackUnlessAnAddressIsGiven)
 }
 
 } // namespace
+
+// --- Secrets kept in the database -------------------------------------------
+
+TEST(SecretsTest, SealedTextOpensWithItsKeyOnlyAndTheKeyFileIsPrivate)
+{
+    QTemporaryDir dir;
+    ServerSettings s;
+    s.dataDir = dir.path();
+    const QString senha = QStringLiteral("Cert#2026 ação");
+
+    const QString selado = SelaSegredo(s, senha);
+    EXPECT_TRUE(EhSegredoSelado(selado));
+    EXPECT_FALSE(selado.contains(senha));
+    EXPECT_NE(SelaSegredo(s, senha), selado) << "each sealing takes a new nonce";
+    EXPECT_LE(selado.size(), 200) << "fits the columns that keep it (a 30-character password)";
+    EXPECT_EQ(AbreSegredo(s, selado), senha);
+    EXPECT_EQ(SelaSegredo(s, QString()), QString());
+    EXPECT_EQ(AbreSegredo(s, QStringLiteral("antiga")), QStringLiteral("antiga")) << "a value from before sealing";
+
+    const QString arquivo = ArquivoChaveSegredos(s);
+    EXPECT_EQ(arquivo, QDir(dir.path()).filePath(QStringLiteral("secrets.key")));
+    EXPECT_EQ(QFile::permissions(arquivo) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    // Altered, or sealed by another server's key: refused, never garbage.
+    QString alterado = selado;
+    alterado[alterado.size() - 3] = alterado[alterado.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    EXPECT_THROW(AbreSegredo(s, alterado), Exception);
+    QTemporaryDir outro;
+    ServerSettings s2;
+    s2.secretsKeyFile = QDir(outro.path()).filePath(QStringLiteral("outra.key"));
+    EXPECT_THROW(AbreSegredo(s2, selado), Exception);
+
+    // A key file others may read is refused.
+    ServerSettings s3;
+    s3.secretsKeyFile = QDir(outro.path()).filePath(QStringLiteral("aberta.key"));
+    QFile f(s3.secretsKeyFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(32, 'k').toBase64() + '\n');
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    EXPECT_THROW(SelaSegredo(s3, senha), Exception);
+}

@@ -1,0 +1,145 @@
+// The main window's searches in the people modules over a clinic's volume of
+// people: 1,000,000 rows of Pessoas with names made of common Brazilian first
+// names and surnames (all of them marked as clients, so that the module's
+// role filter keeps every row the name matches). What the main window
+// does for the module "Clientes - Empresas" (24): the module's provider
+// pointed at the search condition once (SetSQLClientes), then the module
+// dataset reopened with the typed value as its parameter; the whole answer
+// taken. Each search runs with the trigram indexes of the people searches,
+// then again after they are dropped (the same statement, reading the table).
+//
+//   Qualquer parte   "Em qualquer parte do texto" for a common surname and
+//                    for a rare one
+//   Iniciais         "Pelas Iniciais" for the start of a name
+//
+// Run: build/bin/bench_pessoas   (about a minute to fill the table)
+
+#include "BenchServer.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Memory.h"
+#include "platform/remote/RemoteProviderConnection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+using namespace vemo;
+
+namespace {
+
+constexpr int kPessoas = 1000000;
+
+// Common first names and surnames; the later ones of each list are drawn less
+// often (the draw is skewed toward the start), as names are in a population.
+const char* const kPrenomes =
+    "'Maria','José','Ana','João','Antônio','Francisco','Carlos','Paulo','Pedro','Lucas','Luiz','Marcos',"
+    "'Luís','Gabriel','Rafael','Francisca','Daniel','Marcelo','Bruno','Eduardo','Felipe','Raimundo','Rodrigo',"
+    "'Antônia','Adriana','Juliana','Márcia','Fernanda','Patrícia','Aline','Sandra','Camila','Amanda','Bruna',"
+    "'Jéssica','Letícia','Júlia','Luciana','Vanessa','Mariana','Gabriela','Vera','Vitória','Larissa','Cláudia',"
+    "'Beatriz','Manoel','Sebastião','Jorge','André','Fernando','Fábio','Leonardo','Gustavo','Guilherme',"
+    "'Leandro','Tiago','Anderson','Ricardo','Márcio','Jonas','Sérgio','Benedita','Terezinha','Conceição',"
+    "'Aparecida','Rosângela','Rita','Sônia','Regina','Edson','Roberto','Wellington','Joaquim','Otávio'";
+const char* const kSobrenomes =
+    "'Silva','Santos','Oliveira','Souza','Rodrigues','Ferreira','Alves','Pereira','Lima','Gomes','Costa',"
+    "'Ribeiro','Martins','Carvalho','Almeida','Lopes','Soares','Fernandes','Vieira','Barbosa','Rocha','Dias',"
+    "'Nascimento','Andrade','Moreira','Nunes','Marques','Machado','Mendes','Freitas','Cardoso','Ramos',"
+    "'Gonçalves','Santana','Teixeira','Araújo','Monteiro','Moura','Correia','Batista','Cavalcanti','Pinto',"
+    "'Campos','Rezende','Reis','Castro','Medeiros','Farias','Miranda','Bezerra','Brito','Duarte','Coelho',"
+    "'Pires','Barros','Nogueira','Azevedo','Cunha','Sales','Fonseca','Leite','Amaral','Siqueira','Borges',"
+    "'Tavares','Queiroz','Xavier','Magalhães','Peixoto','Vasconcelos','Macedo','Matos','Guimarães','Sampaio',"
+    "'Lacerda','Aguiar','Prado','Rangel','Toledo','Brandão','Bastos','Figueiredo','Seixas','Aragão','Paixão',"
+    "'Bittencourt','Quintela','Albuquerque','Themudo','Meireles','Abreu','Falcão','Peçanha','Assunção'";
+
+// Rarer surnames: one person in fifty carries one of them as a third name.
+const char* const kSobrenomesRaros =
+    "'Themudo','Quintanilha','Valadares','Bragança','Arruda','Camargo','Junqueira','Pimentel','Sardinha',"
+    "'Furtado','Espíndola','Galvão','Holanda','Lins','Mascarenhas','Noronha','Paranhos','Rebouças','Sodré',"
+    "'Tibiriçá','Uchôa','Varella','Wanderley','Zanetti','Bocaiúva'";
+
+struct Busca {
+    const char* nome;
+    const char* campo;
+    const char* valor; // as fValorPesquisa makes it
+};
+const Busca kBuscas[] = {
+    {"QualquerParte_Albuquerque", "Nome", "%albuquerque%"},
+    {"QualquerParte_Themudo", "Nome", "%themudo%"},
+    {"Iniciais_Benedita_Quint", "Nome", "Benedita Quint%"},
+};
+
+bench::BenchServer* env = nullptr;
+bool semIndices = false;
+
+void preenche()
+{
+    env->exec("SELECT setseed(0.13)");
+    const std::string sql =
+        std::string("INSERT INTO Pessoas (ID_Pessoa, Cod_Cliente, Nome, Tipo_Pessoa, Nro_Docto, NroDocto_Obrig,"
+                    " Cliente, Funcionario, Status, Dta_Cad)"
+                    " SELECT 1000000 + g, g, p[1 + floor(power(random(), 2) * cardinality(p))::int] || ' ' ||"
+                    " s[1 + floor(power(random(), 2) * cardinality(s))::int] || ' ' ||"
+                    " s[1 + floor(power(random(), 2) * cardinality(s))::int] ||"
+                    " CASE WHEN random() < 0.02 THEN ' ' || r[1 + floor(random() * cardinality(r))::int] ELSE '' END,"
+                    " 0, lpad(g::text, 11, '0'), 0, 1, 1, 0, DATE '2020-01-01' + (g % 2000)"
+                    " FROM generate_series(1, ")
+        + std::to_string(kPessoas) + ") g, (SELECT ARRAY[" + kPrenomes + "] AS p, ARRAY[" + kSobrenomes
+        + "] AS s, ARRAY[" + kSobrenomesRaros + "] AS r) n";
+    env->exec(sql.c_str());
+    env->exec("VACUUM ANALYZE Pessoas");
+}
+
+void BM_Busca(benchmark::State& state, const Busca& b, bool comIndice)
+{
+    if (!comIndice && !semIndices) {
+        env->exec("DROP INDEX IF EXISTS IX_Pessoas_Nome_Pesquisa");
+        env->exec("DROP INDEX IF EXISTS IX_Pessoas_Fantasia_Pesquisa");
+        env->exec("DROP INDEX IF EXISTS IX_Pessoas_Nro_Docto_Pesquisa");
+        semIndices = true;
+    }
+    auto c = env->connect();
+    // The condition of the module's entry and of the search (fCondicaoPesquisa).
+    const QString condicao =
+        QStringLiteral("Cliente = 1 AND vemo_unaccent(lower(CAST(P.%1 AS text))) LIKE vemo_unaccent(lower(:%1)) ORDER BY %1")
+            .arg(QString::fromLatin1(b.campo));
+    c->Call(QStringLiteral("TDMClientes"), QStringLiteral("SetSQLClientes"),
+            {remote::Value::int32(24), remote::Value::text(condicao), remote::Value::text(QString())});
+    remote::RemoteProviderConnection dm(c.get(), QStringLiteral("TDMClientes"));
+    ClientDataSet cds;
+    cds.SetRemoteServer(&dm);
+    cds.SetProviderName(QStringLiteral("DspClientes"));
+    cds.params().add(QString::fromLatin1(b.campo), FieldType::String, QString::fromUtf8(b.valor));
+    for (auto _ : state) {
+        cds.Close();
+        cds.Open();
+        benchmark::DoNotOptimize(cds.RecordCount());
+    }
+    state.counters["rows"] = cds.RecordCount();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    vemo::tuneMemoryAllocator();
+    QCoreApplication app(argc, argv);
+    for (const bool comIndice : {true, false}) {
+        for (const Busca& b : kBuscas) {
+            const std::string nome = std::string(b.nome) + (comIndice ? "/ComIndice" : "/SemIndice");
+            benchmark::RegisterBenchmark(nome.c_str(), BM_Busca, b, comIndice)->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    try {
+        bench::BenchServer e(QStringLiteral("vemo_bench_pessoas"));
+        env = &e;
+        preenche();
+        benchmark::RunSpecifiedBenchmarks();
+        env = nullptr;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_pessoas: %s\n", e.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
