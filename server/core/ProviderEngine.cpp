@@ -16,32 +16,32 @@
 
 namespace vemo::server {
 
-namespace {
+// What the catalogue says of a provider's update table. A session reads it
+// once per table and keeps it (Session::providerTables()): the schema changes
+// only when the server starts, by its migrations.
+struct ProviderTable {
+    struct Column {
+        int number = 0;      // attnum
+        QString name;        // as the catalogue holds it (lower case for unquoted names)
+        Oid type = 0;
+        bool primaryKey = false;
+    };
 
-// What the catalogue says of a provider's update table.
-struct TableColumn {
-    int number = 0;      // attnum
-    QString name;        // as the catalogue holds it (lower case for unquoted names)
-    Oid type = 0;
-    bool primaryKey = false;
-};
-
-struct TableMeta {
     Oid oid = 0;
     QString sqlName;     // the table's name as it is written in SQL
-    QList<TableColumn> columns;
+    QList<Column> columns;
 
-    const TableColumn* column(const QString& name) const
+    const Column* column(const QString& name) const
     {
-        for (const TableColumn& c : columns) {
+        for (const Column& c : columns) {
             if (c.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &c;
         }
         return nullptr;
     }
-    const TableColumn* columnNumber(int number) const
+    const Column* columnNumber(int number) const
     {
-        for (const TableColumn& c : columns) {
+        for (const Column& c : columns) {
             if (c.number == number)
                 return &c;
         }
@@ -49,7 +49,11 @@ struct TableMeta {
     }
 };
 
-TableMeta loadTable(QSqlDatabase& db, const QString& table, const QString& provider)
+namespace {
+
+using TableColumn = ProviderTable::Column;
+
+std::shared_ptr<const ProviderTable> readTable(QSqlDatabase& db, const QString& table, const QString& provider)
 {
     const PgResult r = pgExec(db, QStringLiteral(
         "SELECT c.oid, c.oid::regclass::text, a.attnum, a.attname, a.atttypid,"
@@ -61,17 +65,27 @@ TableMeta loadTable(QSqlDatabase& db, const QString& table, const QString& provi
         " ORDER BY a.attnum"), {table});
     if (r.rowCount() == 0)
         throw DatabaseError(QStringLiteral("A tabela %1 do provedor %2 não existe").arg(table, provider));
-    TableMeta meta;
-    meta.oid = Oid(r.value(0, 0).toLongLong());
-    meta.sqlName = r.text(0, 1);
+    auto meta = std::make_shared<ProviderTable>();
+    meta->oid = Oid(r.value(0, 0).toLongLong());
+    meta->sqlName = r.text(0, 1);
     for (int row = 0; row < r.rowCount(); ++row)
-        meta.columns.append(TableColumn{r.value(row, 2).toInt(), r.text(row, 3), Oid(r.value(row, 4).toLongLong()),
-                                        r.value(row, 5).toBool()});
+        meta->columns.append(TableColumn{r.value(row, 2).toInt(), r.text(row, 3), Oid(r.value(row, 4).toLongLong()),
+                                         r.value(row, 5).toBool()});
     return meta;
 }
 
+// The provider's update table as the session knows it, read from the
+// catalogue on the session's first use of it.
+std::shared_ptr<const ProviderTable> loadTable(Session& s, QSqlDatabase& db, const ProviderDef& def)
+{
+    std::shared_ptr<const ProviderTable>& kept = s.providerTables()[def.updateTable];
+    if (!kept)
+        kept = readTable(db, def.updateTable, def.name);
+    return kept;
+}
+
 // The key columns: the provider's own list, else the table's primary key.
-QStringList keyNames(const ProviderDef& def, const TableMeta& meta)
+QStringList keyNames(const ProviderDef& def, const ProviderTable& meta)
 {
     if (!def.keyFields.isEmpty())
         return def.keyFields;
@@ -145,7 +159,8 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
         });
     }
     // The update table is read first, so that the rows go out as they come.
-    const TableMeta meta = loadTable(db, def.updateTable, def.name);
+    const std::shared_ptr<const ProviderTable> table = loadTable(s, db, def);
+    const ProviderTable& meta = *table;
     const QStringList keys = keyNames(def, meta);
     return pgAnswerPacket(s, db, statement.text, values, [&](const pg_result* res, int column, FieldDef& f) {
         // Written back only when it is a column of the update table, read from
@@ -178,20 +193,20 @@ public:
     {
         if (def.updateTable.isEmpty())
             throw DatabaseError(QStringLiteral("O provedor %1 não grava alterações").arg(def.name));
-        m_meta = loadTable(m_db, def.updateTable, def.name);
+        m_table = loadTable(s, m_db, def);
         for (const FieldDef& f : delta.fields) {
             m_spellings.append(f.name);
-            const TableColumn* c = m_meta.column(f.name);
+            const TableColumn* c = m_table->column(f.name);
             const bool writable = c && (f.providerFlags & pfInUpdate)
                 && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive);
             m_columns.append(writable ? c : nullptr);
         }
-        m_dtaCad = m_meta.column(QStringLiteral("Dta_Cad"));
-        m_horaCad = m_meta.column(QStringLiteral("Hora_Cad"));
-        m_idUsuCad = m_usuario != 0 ? m_meta.column(QStringLiteral("ID_Usu_Cad")) : nullptr;
-        for (const QString& key : keyNames(def, m_meta)) {
+        m_dtaCad = m_table->column(QStringLiteral("Dta_Cad"));
+        m_horaCad = m_table->column(QStringLiteral("Hora_Cad"));
+        m_idUsuCad = m_usuario != 0 ? m_table->column(QStringLiteral("ID_Usu_Cad")) : nullptr;
+        for (const QString& key : keyNames(def, *m_table)) {
             const int field = delta.fieldIndex(key);
-            const TableColumn* c = m_meta.column(key);
+            const TableColumn* c = m_table->column(key);
             if (!c)
                 throw DatabaseError(QStringLiteral("O campo chave %1 não é coluna da tabela %2").arg(key, def.updateTable));
             m_keys.append({field, c});
@@ -251,9 +266,9 @@ private:
             values.append(u'$' + QString::number(bound.size()));
         }
         const QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_meta.sqlName)
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table->sqlName)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(m_meta.sqlName, columns.join(u','), values.join(u','));
+                  .arg(m_table->sqlName, columns.join(u','), values.join(u','));
         pgExec(m_db, sql, bound, m_spellings);
     }
 
@@ -270,7 +285,7 @@ private:
         if (sets.isEmpty())
             return;
         const QString where = keyCondition(row, bound);
-        expectOneRow(pgExec(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_meta.sqlName, sets.join(u','), where),
+        expectOneRow(pgExec(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table->sqlName, sets.join(u','), where),
                             bound, m_spellings));
     }
 
@@ -278,7 +293,7 @@ private:
     {
         QList<QVariant> bound;
         const QString where = keyCondition(row, bound);
-        expectOneRow(pgExec(m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_meta.sqlName, where), bound,
+        expectOneRow(pgExec(m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table->sqlName, where), bound,
                             m_spellings));
     }
 
@@ -324,7 +339,7 @@ private:
     QSqlDatabase& m_db;
     const ProviderDef& m_def;
     const int m_usuario;
-    TableMeta m_meta;
+    std::shared_ptr<const ProviderTable> m_table;
     QList<const TableColumn*> m_columns; // by delta field: the column written, or null
     QList<Key> m_keys;
     QStringList m_spellings;
