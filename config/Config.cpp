@@ -6,6 +6,7 @@
 #include "UCadEPI.h"
 #include "UCadEPI_Fabricantes.h"
 #include "UCadEnq_Legais.h"
+#include "UVemo_Cfg.h"
 #include "UCadEquipamentos.h"
 #include "UCadMed_Controle.h"
 #include "UCamposCatalogos.h"
@@ -35,6 +36,7 @@ void registraForms()
     RegistraForm<TFrmCadCBO>();
     RegistraForm<TFrmCadCNAE>();
     RegistraForm<TFrmCadEnq_Legais>();
+    RegistraForm<TFrmVemo_Cfg>();
     pRegistraCamposCID10();
     pRegistraCamposCBO();
     pRegistraCamposCNAE();

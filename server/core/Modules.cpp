@@ -1,6 +1,7 @@
 #include "Modules.h"
 
 #include "server/config/Cadastros.h"
+#include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
@@ -19,6 +20,7 @@ void registerAll(Registry& registry)
     registerPessoas(registry);
     registerCadastros(registry);
     registerCatalogos(registry);
+    registerVemoCfg(registry);
 }
 
 } // namespace vemo::server

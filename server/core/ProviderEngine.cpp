@@ -375,12 +375,21 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         else if (row.state == RowState::Deleted)
             operacoes.insert(opExcluir);
     }
-    const SessionUser& user = s.user();
-    if (user.kind == 1 || operacoes.isEmpty())
+    if (s.user().kind == 1 || operacoes.isEmpty())
         return;
     if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
         raiseUserMessage(fMsgSemPermissao());
     if (def.modules.isEmpty() || !def.checkRights)
+        return;
+    checkModuleRights(s, def.modules, operacoes);
+}
+
+} // namespace
+
+void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations)
+{
+    const SessionUser& user = s.user();
+    if (user.kind == 1 || operations.isEmpty())
         return;
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
@@ -388,7 +397,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
     // The menu groups the modules belong to; a module no group lists is
     // checked under none (which refuses unless the user has no rows at all).
     QList<QPair<int, int>> chaves; // menu group, module
-    for (const int modulo : def.modules) {
+    for (const int modulo : modules) {
         const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu FROM Vemo_Modulos WHERE ID_Modulo = $1"),
                                        {modulo});
         for (int i = 0; i < grupos.rowCount(); ++i)
@@ -396,7 +405,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         if (grupos.rowCount() == 0)
             chaves.append({0, modulo});
     }
-    for (const int op : operacoes) {
+    for (const int op : operations) {
         bool permitido = false;
         for (const auto& [menu, modulo] : chaves) {
             permitido = fAvaliaPermissao(nivModulo, op, linhaDireitos(menus, {menu}),
@@ -408,6 +417,8 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
             raiseUserMessage(fMsgSemPermissao());
     }
 }
+
+namespace {
 
 void savepoint(QSqlDatabase& db, const char* command)
 {

@@ -13,6 +13,7 @@
 #include "platform/remote/Protocol.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace vemo::server {
@@ -40,5 +41,13 @@ QString providerStatementKey(const QString& className, const QString& provider);
 // statement: no ';' outside quotes, no comments. Raises "Provider not
 // exported: <provider>" when the class has no such provider.
 void setProviderStatement(Session& s, const QString& className, const QString& provider, const QString& statement);
+
+// Raises the program's refusal text unless the logged user may do each of
+// the operations (opIncluir, opAlterar, opExcluir, ...) on one of the
+// modules, as the program's rights check judges it at module level (the
+// module's menu group from Vemo_Modulos); a supervisor may do everything.
+// The providers' applies check their modules with it; server methods that
+// act for a module do too.
+void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations);
 
 } // namespace vemo::server
