@@ -681,7 +681,7 @@ void TFrmVemo_Cfg::BtnOkClick()
         pAplicaJuntos(conjuntos);
     // 14: the program reads the new settings at once.
     if (alterou) {
-        pReabreDataSet(DM1->CdsCfgConn);
+        pRetornaDataSetServer(DM1->CdsCfgConn, QString());
         if (cfg->FieldByName(QStringLiteral("Lemb_Compromisso"))->AsString() != m_lembreteCarregado && FrmPrincipal)
             FrmPrincipal->pAtivaLembrete();
     }

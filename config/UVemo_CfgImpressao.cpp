@@ -217,12 +217,11 @@ TFrmVemo_CfgImpressao::TFrmVemo_CfgImpressao(ClientDataSet* Cds, QWidget* parent
             c = 1;
             const bool contato = i == itContato;
             using P = std::pair<const char*, const char*>;
-            const auto partes = contato ? std::initializer_list<P>{{"Exibe_Fone1", "Fone1"}, {"Exibe_Fone2", "Fone2"},
-                                                                  {"Exibe_Email", "E-Mail"}, {"Exibe_Site", "Site"}}
-                                        : std::initializer_list<P>{{"Exibe_Bairro", "Bairro"}, {"Exibe_Complemento", "Complemento"},
-                                                                  {"Exibe_Cidade", "Cidade"}, {"Exibe_UF", "UF"},
-                                                                  {"Exibe_CEP", "CEP"}};
-            for (auto [campo, texto] : partes) {
+            static const QList<P> partesContato = {{"Exibe_Fone1", "Fone1"}, {"Exibe_Fone2", "Fone2"},
+                                                   {"Exibe_Email", "E-Mail"}, {"Exibe_Site", "Site"}};
+            static const QList<P> partesEndereco = {{"Exibe_Bairro", "Bairro"}, {"Exibe_Complemento", "Complemento"},
+                                                    {"Exibe_Cidade", "Cidade"}, {"Exibe_UF", "UF"}, {"Exibe_CEP", "CEP"}};
+            for (auto [campo, texto] : contato ? partesContato : partesEndereco) {
                 auto* k = ligado<DBCheckBox>(p, QByteArray("DBCk").append(campo).constData(), DsVemo_Impressao, campo);
                 k->setText(QString::fromLatin1(texto));
                 // The contact parts store 1 when shown.
