@@ -98,26 +98,40 @@ void depoisVemoCfg(Session& s, const QVariant&, const Delta& delta)
     }
 }
 
-// Only the maintenance user changes the rows; with bSoAltera, rows are
-// neither added nor removed by anyone.
-BeforeUpdateRow somenteManutencao(bool bSoAltera)
+// The settings window is no module dataset: its providers' rows are written
+// with the user's right on the settings (module 203), then the provider's
+// own rule.
+BeforeUpdateRow comDireitoCfg(BeforeUpdateRow regra = {})
 {
-    return [bSoAltera](Session& s, const QVariant&, const Delta&, DeltaRow& row) {
-        if (s.user().id != kIdUsuarioManutencao || (bSoAltera && row.state != RowState::Modified))
-            raiseUserMessage(fMsgOperacaoNaoPermitida());
+    return [regra](Session& s, const QVariant& dono, const Delta& delta, DeltaRow& row) {
+        const int op = row.state == RowState::Inserted ? opIncluir
+            : row.state == RowState::Deleted           ? opExcluir
+                                                       : opAlterar;
+        if (row.state != RowState::Unmodified)
+            checkModuleRights(s, {kModuloCfg}, {op});
+        if (regra)
+            regra(s, dono, delta, row);
     };
 }
 
+// Only the maintenance user changes the rows, and rows are neither added
+// nor removed by anyone.
+void somenteManutencao(Session& s, const QVariant&, const Delta&, DeltaRow& row)
+{
+    if (s.user().id != kIdUsuarioManutencao || row.state != RowState::Modified)
+        raiseUserMessage(fMsgOperacaoNaoPermitida());
+}
+
 ProviderDef provedor(const char* nome, const char* tabela, QStringList chaves, const QString& sql,
-                     QList<int> modulos = {kModuloCfg})
+                     BeforeUpdateRow regra = {})
 {
     ProviderDef p;
     p.name = QString::fromLatin1(nome);
     p.updateTable = QString::fromLatin1(tabela);
     p.keyFields = std::move(chaves);
     p.statement = sql;
-    p.modules = std::move(modulos);
     p.allowCommandText = false;
+    p.beforeUpdateRow = comDireitoCfg(std::move(regra));
     return p;
 }
 
@@ -187,15 +201,12 @@ QString fMarcaSenhaSMTP()
 
 void registerVemoCfg(Registry& registry)
 {
-    ProviderDef cfg = provedor("DspVemo_Cfg", "Vemo_Cfg", {QStringLiteral("ID_Empresa")}, sqlVemoCfg());
-    cfg.beforeUpdateRow = regrasVemoCfg;
+    ProviderDef cfg = provedor("DspVemo_Cfg", "Vemo_Cfg", {QStringLiteral("ID_Empresa")}, sqlVemoCfg(), regrasVemoCfg);
     cfg.afterApply = depoisVemoCfg;
     registry.addProvider(kClasse, cfg);
 
-    ProviderDef graus = provedor("DspGR_Cfg", "GR_Cfg", {QStringLiteral("Grau_Risco")},
-                                 QStringLiteral("SELECT * FROM GR_Cfg ORDER BY Grau_Risco"));
-    graus.beforeUpdateRow = somenteManutencao(true);
-    registry.addProvider(kClasse, graus);
+    registry.addProvider(kClasse, provedor("DspGR_Cfg", "GR_Cfg", {QStringLiteral("Grau_Risco")},
+                                           QStringLiteral("SELECT * FROM GR_Cfg ORDER BY Grau_Risco"), somenteManutencao));
 
     registry.addProvider(kClasse, provedor("DspFeriados", "Feriados", {QStringLiteral("Cod_Feriado")},
                                            QStringLiteral("SELECT * FROM Feriados ORDER BY Cod_Feriado")));
@@ -212,18 +223,18 @@ void registerVemoCfg(Registry& registry)
 
     // The print layouts and their seven items: one provider per item, as
     // the layout window opens them; saved together.
-    ProviderDef layouts = provedor("DspVemo_Impressao", "Vemo_Impressao",
-                                   {QStringLiteral("ID_Empresa"), QStringLiteral("ID_Impressao")},
-                                   QStringLiteral("SELECT * FROM Vemo_Impressao WHERE ID_Empresa = 1 ORDER BY ID_Impressao"));
-    layouts.beforeUpdateRow = somenteManutencao(true);
-    registry.addProvider(kClasse, layouts);
+    registry.addProvider(kClasse, provedor("DspVemo_Impressao", "Vemo_Impressao",
+                                           {QStringLiteral("ID_Empresa"), QStringLiteral("ID_Impressao")},
+                                           QStringLiteral("SELECT * FROM Vemo_Impressao WHERE ID_Empresa = 1"
+                                                          " ORDER BY ID_Impressao"),
+                                           somenteManutencao));
     for (const char* item : {"DspVemo_ForLogo", "DspVemo_ForTitulo", "DspVemo_ForEmpresa", "DspVemo_ForEndereco",
                              "DspVemo_ForContato", "DspVemo_ForData", "DspVemo_ForNroPag"}) {
-        ProviderDef p = provedor(item, "Vemo_Formatacao", {QStringLiteral("ID_Impressao"), QStringLiteral("ID_Formatacao")},
-                                 QStringLiteral("SELECT * FROM Vemo_Formatacao WHERE ID_Impressao = :ID_Impressao"
-                                                " AND ID_Formatacao = :ID_Formatacao"));
-        p.beforeUpdateRow = somenteManutencao(true);
-        registry.addProvider(kClasse, p);
+        registry.addProvider(kClasse, provedor(item, "Vemo_Formatacao",
+                                               {QStringLiteral("ID_Impressao"), QStringLiteral("ID_Formatacao")},
+                                               QStringLiteral("SELECT * FROM Vemo_Formatacao WHERE ID_Impressao = :ID_Impressao"
+                                                              " AND ID_Formatacao = :ID_Formatacao"),
+                                               somenteManutencao));
     }
 
     registry.addMethod(kClasse, QStringLiteral("fEnviaEmailTeste"), fEnviaEmailTeste);

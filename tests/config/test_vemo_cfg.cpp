@@ -15,6 +15,7 @@
 #include "core/UCabecalhoImpressao.h"
 #include "core/UFuncoes.h"
 #include "core/UServerClasses.h"
+#include "platform/data/Direitos.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFont.h"
@@ -323,6 +324,27 @@ TEST_F(VemoCfg, TestMessageGoesOutWithTheStoredSettings)
     EXPECT_EQ(mails[0].authUser, QStringLiteral("clinica@exemplo.com.br"));
     EXPECT_EQ(mails[0].recipients, QStringList{QStringLiteral("destino@exemplo.com.br")});
     EXPECT_TRUE(mails[0].data.contains("Subject:"));
+}
+
+TEST_F(VemoCfg, TheServerChecksTheRightToChangeTheSettings)
+{
+    // The suite's user without the edit right of the settings (menu 30, module 203).
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (%1, 30, 203, 0, 0, 1, 1, 1)")
+            .arg(vemo::testing::TestServer::testUserId()));
+    ClientDataSet cfg;
+    cfg.SetRemoteServer(dm.DMVemo_CFG);
+    cfg.SetProviderName(QStringLiteral("DspVemo_Cfg"));
+    cfg.Open();
+    cfg.Edit();
+    cfg.FieldByName(QStringLiteral("Dias_BloqCli"))->SetAsInteger(77);
+    cfg.Post();
+    Guard([&] { pAplicaJuntos({&cfg}); });
+    EXPECT_EQ(log.last().text, fMsgSemPermissao());
+    Guard([&] { TDMVemo_CfgClient(dm.SQLConn).fEnviaEmailTeste(QStringLiteral("destino@exemplo.com.br")); });
+    EXPECT_EQ(log.last().text, fMsgSemPermissao());
+    sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(vemo::testing::TestServer::testUserId()));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Dias_BloqCli FROM Vemo_Cfg")).toInt(), 5);
 }
 
 TEST_F(VemoCfg, LayoutAndItemsAreSavedTogetherByTheMaintenanceUserOnly)
