@@ -7,6 +7,7 @@
 #include "UCadEPI_Fabricantes.h"
 #include "UCadEnq_Legais.h"
 #include "UCadUsuarios.h"
+#include "UVemo_Cfg.h"
 #include "UCadEquipamentos.h"
 #include "UCadMed_Controle.h"
 #include "UCamposCatalogos.h"
@@ -51,6 +52,7 @@ void registraForms()
     RegistraForm<TFrmCadVac_Fabricantes>();
     RegistraForm<TFrmCadVac_Campanhas>();
     RegistraForm<TFrmCadUsuarios>();
+    RegistraForm<TFrmVemo_Cfg>();
     pRegistraCamposCID10();
     pRegistraCamposCBO();
     pRegistraCamposCNAE();

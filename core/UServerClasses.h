@@ -484,6 +484,17 @@ public:
     }
 };
 
+// The general settings (TDMVemo_Cfg).
+class TDMVemo_CfgClient : public ServerProxy {
+public:
+    explicit TDMVemo_CfgClient(RemoteConnection* connection);
+    // Sends a test message to sPara with the stored SMTP settings; the
+    // user's text of a failure, empty when sent.
+    QString fEnviaEmailTeste(const QString& sPara) { return call<QString>("fEnviaEmailTeste", sPara); }
+    // The programme addenda in progress: ID_MapRisco, Nome_Cliente, Nome_Local, Nro_Docto.
+    WirePacket fAdendosAndamento() { return call<WirePacket>("fAdendosAndamento"); }
+};
+
 class TDMFinanceiroClient : public ServerProxy {
 public:
     explicit TDMFinanceiroClient(RemoteConnection* connection);

@@ -280,6 +280,15 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Compromissos"), A::Write},
         {QStringLiteral("Comp_Ad"), A::Write},
         {QStringLiteral("Comp_Obs"), A::Write},
+        // The general settings' own tables (written by their providers; the
+        // risk degrees only by the maintenance user) and the chart of
+        // accounts the invoicing accounts are chosen from.
+        {QStringLiteral("GR_Cfg"), A::Write},
+        {QStringLiteral("Feriados"), A::Write},
+        {QStringLiteral("Areas_Atuacao"), A::Write},
+        {QStringLiteral("Cfg_TopicoDoc"), A::Write},
+        {QStringLiteral("Cfg_DocFonte"), A::Write},
+        {QStringLiteral("Pla_Contas"), A::Read},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

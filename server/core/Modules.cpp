@@ -2,6 +2,7 @@
 
 #include "server/agenda/Agenda.h"
 #include "server/config/Cadastros.h"
+#include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
@@ -27,6 +28,7 @@ void registerAll(Registry& registry)
     registerRiscos(registry);
     registerCadUsuarios(registry);
     registerAgenda(registry);
+    registerVemoCfg(registry);
 }
 
 } // namespace vemo::server

@@ -398,13 +398,23 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         raiseUserMessage(fMsgSemPermissao());
     if (daRegra.isEmpty() || !def.checkRights)
         return;
+    checkModuleRights(s, daRegra, operacoes);
+}
+
+} // namespace
+
+void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations)
+{
+    const SessionUser& user = s.user();
+    if (user.kind == 1 || operations.isEmpty())
+        return;
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
     const PgResult modulos = pgExec(db, fSQLPermModulos(user.id));
     // The menu groups the modules belong to; a module no group lists is
     // checked under none (which refuses unless the user has no rows at all).
     QList<QPair<int, int>> chaves; // menu group, module
-    for (const int modulo : daRegra) {
+    for (const int modulo : modules) {
         const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu FROM Vemo_Modulos WHERE ID_Modulo = $1"),
                                        {modulo});
         for (int i = 0; i < grupos.rowCount(); ++i)
@@ -412,7 +422,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         if (grupos.rowCount() == 0)
             chaves.append({0, modulo});
     }
-    for (const int op : operacoes) {
+    for (const int op : operations) {
         bool permitido = false;
         for (const auto& [menu, modulo] : chaves) {
             permitido = fAvaliaPermissao(nivModulo, op, linhaDireitos(menus, {menu}),
@@ -424,8 +434,6 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
             raiseUserMessage(fMsgSemPermissao());
     }
 }
-
-} // namespace
 
 bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao)
 {
