@@ -13,6 +13,7 @@
 #include "UCadPadraoBasico.h"
 #include "UCadTec_Utilizadas.h"
 #include "UCadUni_Medida.h"
+#include "UCadEmpresas.h"
 
 #include <utility>
 
@@ -35,6 +36,7 @@ void registraForms()
     RegistraForm<TFrmCadCBO>();
     RegistraForm<TFrmCadCNAE>();
     RegistraForm<TFrmCadEnq_Legais>();
+    RegistraForm<TFrmCadEmpresas>();
     pRegistraCamposCID10();
     pRegistraCamposCBO();
     pRegistraCamposCNAE();

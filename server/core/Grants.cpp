@@ -256,6 +256,14 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Contratos"), A::Write},
         {QStringLiteral("Cli_Obs"), A::Write},
         {QStringLiteral("Cli_FuncObs"), A::Write},
+        // The printed forms of the document slots; the anamnesis catalogue
+        // and questionnaires.
+        {QStringLiteral("Pack_Cfg"), A::Read},
+        {QStringLiteral("Perg_Grupos"), A::Write},
+        {QStringLiteral("Perg_Anamnese"), A::Write},
+        {QStringLiteral("Cfg_Anamnese"), A::Write},
+        {QStringLiteral("Cfg_AnamGrupos"), A::Write},
+        {QStringLiteral("Cfg_AnamItens"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

@@ -2,6 +2,7 @@
 
 #include "server/config/Cadastros.h"
 #include "server/catalogos/Catalogos.h"
+#include "server/empresas/Empresas.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
@@ -19,6 +20,8 @@ void registerAll(Registry& registry)
     registerPessoas(registry);
     registerCadastros(registry);
     registerCatalogos(registry);
+    registerEmpresas(registry);
+    registerAnamnese(registry);
 }
 
 } // namespace vemo::server

@@ -152,8 +152,10 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
         // that table under its own name, and not marked read-only.
         const TableColumn* origin = PQftable(res, column) == meta.oid ? meta.columnNumber(PQftablecol(res, column))
                                                                       : nullptr;
-        const bool updatable = origin && origin->name.compare(f.name, Qt::CaseInsensitive) == 0
-            && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive);
+        const bool secret = def.secretFields.contains(f.name, Qt::CaseInsensitive) && meta.column(f.name);
+        const bool updatable = secret
+            || (origin && origin->name.compare(f.name, Qt::CaseInsensitive) == 0
+                && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive));
         quint8 flags = updatable ? quint8(pfInUpdate | pfInWhere) : quint8(0);
         if (keys.contains(f.name, Qt::CaseInsensitive))
             flags |= pfInKey;
@@ -364,7 +366,8 @@ DireitosLinha linhaDireitos(const PgResult& r, const QList<int>& key)
 // apply with the program's refusal text.
 void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
 {
-    if (!s.registry().userLoginRequired() || ((def.modules.isEmpty() || !def.checkRights) && !def.insertBySupervisorOnly))
+    const QList<int>& modules = def.rightsModules.isEmpty() ? def.modules : def.rightsModules;
+    if (!s.registry().userLoginRequired() || ((modules.isEmpty() || !def.checkRights) && !def.insertBySupervisorOnly))
         return;
     QSet<int> operacoes;
     for (const DeltaRow& row : delta.rows) {
@@ -375,12 +378,21 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         else if (row.state == RowState::Deleted)
             operacoes.insert(opExcluir);
     }
-    const SessionUser& user = s.user();
-    if (user.kind == 1 || operacoes.isEmpty())
+    if (s.user().kind == 1 || operacoes.isEmpty())
         return;
     if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
         raiseUserMessage(fMsgSemPermissao());
-    if (def.modules.isEmpty() || !def.checkRights)
+    if (modules.isEmpty() || !def.checkRights)
+        return;
+    checkModuleRights(s, modules, operacoes);
+}
+
+} // namespace
+
+void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operacoes)
+{
+    const SessionUser& user = s.user();
+    if (user.kind == 1 || operacoes.isEmpty())
         return;
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
@@ -388,7 +400,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
     // The menu groups the modules belong to; a module no group lists is
     // checked under none (which refuses unless the user has no rows at all).
     QList<QPair<int, int>> chaves; // menu group, module
-    for (const int modulo : def.modules) {
+    for (const int modulo : modules) {
         const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu FROM Vemo_Modulos WHERE ID_Modulo = $1"),
                                        {modulo});
         for (int i = 0; i < grupos.rowCount(); ++i)
@@ -408,6 +420,8 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
             raiseUserMessage(fMsgSemPermissao());
     }
 }
+
+namespace {
 
 void savepoint(QSqlDatabase& db, const char* command)
 {

@@ -13,6 +13,7 @@
 #include "platform/remote/Protocol.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace vemo::server {
@@ -31,6 +32,13 @@ struct ProviderDef;
 // An unknown provider raises "Provider not exported: <provider>".
 QList<remote::Value> serveProvider(Session& s, const QString& className, const QString& operation,
                                    const QList<remote::Value>& params);
+
+// The logged user's rights to the operations (opIncluir, opAlterar,
+// opExcluir of platform/data/Direitos.h) on one of the modules, as the
+// providers' applies check them; a supervisor may do everything. A refusal
+// raises the program's refusal text. For the server methods that write what
+// a module's form keeps.
+void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations);
 
 // The key of a provider's statement in Session::providerStatements().
 QString providerStatementKey(const QString& className, const QString& provider);

@@ -59,6 +59,10 @@ struct ProviderDef {
     // Vemo_Modulos lists it under). Empty: no check (the program checks none
     // either).
     QList<int> modules;
+    // A provider of a module form's own rows (details): the modules whose
+    // rights its applies answer to, as for modules, though it serves none of
+    // their datasets.
+    QList<int> rightsModules;
     QString statement;       // the default statement, with :named parameters
     // "SELECT ... FROM ..." to which the SetSQL methods add the join text and
     // " WHERE " + the condition for one session; empty: no SetSQL.
@@ -66,6 +70,11 @@ struct ProviderDef {
     QString updateTable;     // table written by applies; empty: read-only provider
     QStringList keyFields;   // identify a row for updates and deletes; empty: the table's primary key
     QStringList readOnlyFields; // travel to the client but are never written (joined columns)
+    // Columns of the update table that hold a secret: the statement reads
+    // each as an expression of its own under the column's name (the client
+    // never gets the stored value), and the field is still written back to
+    // that column (a beforeUpdateRow seals what is written).
+    QStringList secretFields;
     bool allowCommandText = true; // the client's command text replaces the statement
     // Columns of the update table that the record forms' duplicate check
     // (TServerMethods.fExisteCadastro) may compare a typed value with.
