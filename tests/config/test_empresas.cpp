@@ -8,7 +8,12 @@
 #include "CadastrosTestSupport.h"
 
 #include "config/UCadEmpresas.h"
+#include "core/MainWindowState.h"
+#include "core/UFuncoesForm.h"
 #include "core/UServerClasses.h"
+#include "platform/ui/DBMemo.h"
+
+#include <QTabWidget>
 #include "platform/data/Errors.h"
 
 using namespace vemo;
@@ -266,6 +271,93 @@ TEST_F(CadastrosServidor, CompanyRowsAndTheInvoiceNumberAnswerToTheRightsOfTheCo
     sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
     EXPECT_EQ(linhas(QStringLiteral("Pess_Juridica"), QStringLiteral("ID_Pessoa = %1").arg(id)), 0);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)).toInt(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The company form over the module dataset as the dispatcher leaves it: on
+// the company to edit, or in edit on a person the pre-check found (the Tag
+// of its Empresa field 1).
+void mostraEmpresa(TDM1& dm, int id, bool pessoaEncontrada, const std::function<void(TFrmCadEmpresas&)>& fn)
+{
+    ClientDataSet* ds = dm.CdsEmpresas;
+    pAbreCadastro(ds, 200, id, QStringLiteral("ID_Pessoa"), false);
+    if (pessoaEncontrada) {
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Empresa"))->SetTag(1);
+    }
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadEmpresas*>(d);
+        if (!f)
+            return int(mrCancel);
+        fn(*f);
+        return f->result();
+    });
+    Guard([&] {
+        TFrmCadEmpresas form;
+        ShowModal(&form);
+    });
+}
+
+TEST_F(CadastrosServidor, ExistingPersonBecomesACompanyWithItsDefaultsCountersAndBillingAddressAsCollection)
+{
+    const int id = 9141;
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, IE_RG, Endereco, End_Nro,"
+                       " Bairro, Cep, Cod_Municipio, UF, Fone1, Email, Cliente, Empresa, Status) VALUES (%1, 'Cliente"
+                       " Antigo', 'Antigo', 1, '11222333000505', 'ISENTO', 'Rua Um', '10', 'Centro', '01001000', 3550308,"
+                       " 'SP', '1133334444', 'a@b.com.br', 1, 0, 0)")
+            .arg(id));
+    mostraEmpresa(dm, id, true, [&](TFrmCadEmpresas& f) {
+        EXPECT_EQ(f.Modo(), 2);
+        EXPECT_FALSE(f.PgcEmpresas->isTabVisible(f.PgcEmpresas->indexOf(f.TbsESocial)));
+        EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
+        f.BtnOk->click();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Empresa FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cliente FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Atend_Hora_Ini || '/' || ID_FrmASO || '/' || ID_AnamProntuario || '/' ||"
+                                      " ID_AnamExFisico || '/' || ID_AnamAudio || '/' || Tipo_PPRA FROM Emp_Cfg"
+                                      " WHERE ID_Empresa = %1")
+                  .arg(id))
+                  .toString(),
+              QStringLiteral("800/1/1/2/3/0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Endereco || '/' || Cod_Municipio || '/' || Tipo_Sociedade FROM"
+                                      " Pess_Juridica WHERE ID_Pessoa = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("Rua Um/3550308/2"));
+    EXPECT_EQ(linhas(QStringLiteral("Nro_Seq"), QStringLiteral("ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)), 1);
+    EXPECT_TRUE(mainWindowState().CpgModulos.Hint.isEmpty());
+
+    // Edited again (mode 1): an emptied note takes its row away.
+    sql(QStringLiteral("INSERT INTO Pess_Obs (ID_Pessoa, Obs) VALUES (%1, 'Observação antiga')").arg(id));
+    mostraEmpresa(dm, id, false, [&](TFrmCadEmpresas& f) {
+        EXPECT_EQ(f.Modo(), 1);
+        EXPECT_EQ(f.DBMemoObs->toPlainText(), QStringLiteral("Observação antiga"));
+        f.CdsPess_Obs->Edit();
+        f.CdsPess_Obs->FieldByName(QStringLiteral("Obs"))->SetAsString(QString());
+        f.BtnOk->click();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Obs"), QStringLiteral("ID_Pessoa = %1").arg(id)), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Juridica"), QStringLiteral("ID_Pessoa = %1").arg(id)), 1);
+}
+
+TEST_F(CadastrosServidor, CancellingTheIncludeOfAnExistingPersonLeavesItAsItWas)
+{
+    const int id = 9151;
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Empresa) VALUES (%1,"
+                       " 'Outro Cliente', 1, '11222333000686', 1, 0)")
+            .arg(id));
+    mostraEmpresa(dm, id, true, [&](TFrmCadEmpresas& f) {
+        log.answer(mbYes);
+        f.BtnCancelar->click();
+    });
+    EXPECT_FALSE(dm.CdsEmpresas->Active());
+    EXPECT_EQ(dm.CdsEmpresas->FieldByName(QStringLiteral("Empresa"))->Tag(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Empresa FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Emp_Cfg"), QStringLiteral("ID_Empresa = %1").arg(id)), 0);
 }
 
 } // namespace
