@@ -11,6 +11,7 @@
 #include "core/MainWindowState.h"
 #include "core/UFuncoesForm.h"
 #include "core/UServerClasses.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 
 #include <QTabWidget>
@@ -358,6 +359,64 @@ TEST_F(CadastrosServidor, CancellingTheIncludeOfAnExistingPersonLeavesItAsItWas)
     EXPECT_EQ(dm.CdsEmpresas->FieldByName(QStringLiteral("Empresa"))->Tag(), 0);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Empresa FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 0);
     EXPECT_EQ(linhas(QStringLiteral("Emp_Cfg"), QStringLiteral("ID_Empresa = %1").arg(id)), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CadastrosServidor, NewCompanyTakesItsIdFromThePeopleCounterAndItsChoicesByFormNumber)
+{
+    // The person counter is ahead of the old company counter: a company id
+    // from the latter would fall on a person.
+    sql(QStringLiteral("UPDATE Nro_Seq SET ID_Campo = 9200 WHERE ID_Empresa = 0 AND Campo = 'ID_Pessoa'"));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome) VALUES (9160, 'Pessoa com o id')"));
+    sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (0, 'ID_Empresa', 9159)"
+                       " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = 9159"));
+    // The ASO slot offers forms 1, 2 and 4, read in any order.
+    sql(QStringLiteral("INSERT INTO Pack_Cfg (ID_Pack, ID_Form, Descricao) VALUES (37, 4, 'ASO quatro'), (37, 2, 'ASO dois')"));
+    ClientDataSet* ds = dm.CdsEmpresas;
+    pAbreCadastro(ds, 200, -1, QStringLiteral("ID_Pessoa"), false);
+    ds->Append();
+    ds->FieldByName(QStringLiteral("Tipo_Pessoa"))->SetAsInteger(1);
+    ds->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(QStringLiteral("11222333000767"));
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadEmpresas*>(d);
+        if (!f)
+            return int(mrCancel);
+        EXPECT_EQ(f->Modo(), 0);
+        const std::pair<const char*, QVariant> valores[] = {
+            {"Nome", "Terceira Prestadora"}, {"Fantasia", "Terceira"}, {"IE_RG", "ISENTO"}, {"Endereco", "Rua Dois"},
+            {"End_Nro", "20"}, {"Bairro", "Sé"}, {"Cep", "01002000"}, {"Cod_Municipio", 3550308}, {"UF", "SP"},
+            {"Fone1", "1144445555"}, {"Email", "c@d.com.br"}};
+        for (const auto& [campo, valor] : valores)
+            ds->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+        f->PgcEmpresas->setCurrentWidget(f->TbsDocumentos);
+        const qsizetype aso = [] {
+            for (qsizetype i = 0; i < fSlotsDocumento().size(); ++i)
+                if (fSlotsDocumento()[i].iPack == 37)
+                    return i;
+            return qsizetype(-1);
+        }();
+        DBLookupComboBox* cmb = f->CmbModelos[aso];
+        EXPECT_EQ(cmb->count(), 3);
+        EXPECT_EQ(cmb->currentText(), QStringLiteral("Atestado de Saúde Ocupacional (ASO) - Padrão"));
+        const int quatro = cmb->findText(QStringLiteral("ASO quatro"));
+        EXPECT_EQ(quatro, 2);
+        cmb->setCurrentIndex(quatro);
+        Q_EMIT cmb->activated(quatro);
+        f->BtnOk->click();
+        return f->result();
+    });
+    Guard([&] {
+        TFrmCadEmpresas form;
+        ShowModal(&form);
+    });
+    const int id = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '11222333000767'")).toInt();
+    EXPECT_EQ(id, 9201);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_FrmASO FROM Emp_Cfg WHERE ID_Empresa = %1").arg(id)).toInt(), 4);
+    EXPECT_EQ(linhas(QStringLiteral("Nro_Seq"), QStringLiteral("ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)), 1);
+    sql(QStringLiteral("DELETE FROM Pack_Cfg WHERE ID_Pack = 37 AND ID_Form > 1"));
 }
 
 } // namespace
