@@ -14,6 +14,8 @@
 #include "UCadTec_Utilizadas.h"
 #include "UCadUni_Medida.h"
 #include "UCadEmpresas.h"
+#include "UCadPerg_Anamnese.h"
+#include "UCadPerg_Grupos.h"
 
 #include <utility>
 
@@ -37,6 +39,8 @@ void registraForms()
     RegistraForm<TFrmCadCNAE>();
     RegistraForm<TFrmCadEnq_Legais>();
     RegistraForm<TFrmCadEmpresas>();
+    RegistraForm<TFrmCadPerg_Grupos>();
+    RegistraForm<TFrmCadPerg_Anamnese>();
     pRegistraCamposCID10();
     pRegistraCamposCBO();
     pRegistraCamposCNAE();
