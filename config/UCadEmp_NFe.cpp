@@ -137,7 +137,8 @@ void TFrmCadEmp_NFe::FormShow()
 
 void TFrmCadEmp_NFe::pHabilita()
 {
-    if (!CdsEmp_NFE->Active() || CdsEmp_NFE->IsEmpty())
+    // (a row just appended counts only once it is posted)
+    if (!CdsEmp_NFE->Active() || (CdsEmp_NFE->IsEmpty() && !CdsEmp_NFE->IsEditing()))
         return;
     const bool webService = CdsEmp_NFE->FieldByName(QStringLiteral("Tipo_Geracao"))->AsInteger() == 0;
     DBCkbEmail_Auto->setEnabled(webService);

@@ -1027,8 +1027,9 @@ void TFrmCadEmpresas::pHabCertificado()
 
 void TFrmCadEmpresas::pHabNFe()
 {
-    const Field* nfe = CdsEmp_Cfg->Active() && !CdsEmp_Cfg->IsEmpty() ? CdsEmp_Cfg->FieldByName(QStringLiteral("NFe"))
-                                                                       : nullptr;
+    // (the settings row of a new company is appended and not posted yet)
+    const bool linha = CdsEmp_Cfg->Active() && (!CdsEmp_Cfg->IsEmpty() || CdsEmp_Cfg->IsEditing());
+    const Field* nfe = linha ? CdsEmp_Cfg->FieldByName(QStringLiteral("NFe")) : nullptr;
     BtnNFe->setEnabled(fHabilitaNFe(m_modo, m_semDireitoNFe || Tag(BtnNFe) == 1,
                                     Cadastro() ? Cadastro()->FindField(QStringLiteral("Cod_Municipio")) : nullptr, nfe));
 }

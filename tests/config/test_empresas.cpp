@@ -7,7 +7,11 @@
 
 #include "CadastrosTestSupport.h"
 
+#include "config/UCadEmp_NFe.h"
 #include "config/UCadEmpresas.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBRadioGroup.h"
 #include "core/MainWindowState.h"
 #include "core/UFuncoesForm.h"
 #include "core/UServerClasses.h"
@@ -417,6 +421,43 @@ TEST_F(CadastrosServidor, NewCompanyTakesItsIdFromThePeopleCounterAndItsChoicesB
     EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_FrmASO FROM Emp_Cfg WHERE ID_Empresa = %1").arg(id)).toInt(), 4);
     EXPECT_EQ(linhas(QStringLiteral("Nro_Seq"), QStringLiteral("ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)), 1);
     sql(QStringLiteral("DELETE FROM Pack_Cfg WHERE ID_Pack = 37 AND ID_Form > 1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CadastrosServidor, ServiceInvoiceSettingsStartWithTheirDefaultsAndFollowTheGenerationKind)
+{
+    const int id = 9171;
+    novaEmpresa(id, "11222333000848");
+    pAbreCadastro(dm.CdsEmpresas, 200, id, QStringLiteral("ID_Pessoa"), false);
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadEmp_NFe*>(d);
+        if (!f)
+            return int(mrCancel);
+        EXPECT_EQ(texto(f->CdsEmp_NFE, "Tipo_Geracao"), QStringLiteral("1"));
+        EXPECT_EQ(texto(f->CdsEmp_NFE, "Tipo_Arquivo"), QStringLiteral("0"));
+        EXPECT_EQ(texto(f->CdsEmp_NFE, "App_NFe"), QStringLiteral("0"));
+        EXPECT_EQ(texto(f->CdsEmp_NFE, "Email_Auto"), QStringLiteral("1"));
+        // An RPS file: no web service login, the file kind is chosen.
+        EXPECT_TRUE(f->DBEdWeb_Service->isReadOnly());
+        EXPECT_TRUE(f->DBEdSenha_NFe->isReadOnly());
+        EXPECT_TRUE(f->DBRgpTipo_Arquivo->isEnabled());
+        f->CdsEmp_NFE->FieldByName(QStringLiteral("Tipo_Geracao"))->SetAsInteger(0);
+        EXPECT_FALSE(f->DBEdWeb_Service->isReadOnly());
+        EXPECT_FALSE(f->DBEdSenha_NFe->isReadOnly());
+        EXPECT_FALSE(f->DBRgpTipo_Arquivo->isEnabled());
+        EXPECT_TRUE(f->DBCkbEmail_Auto->isEnabled());
+        log.answer(mbYes);
+        f->Painel.BtnCancelar->click();
+        return f->result();
+    });
+    Guard([&] {
+        TFrmCadEmp_NFe dialogo;
+        ShowModal(&dialogo);
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Emp_NFE"), QStringLiteral("ID_Empresa = %1").arg(id)), 0);
 }
 
 } // namespace
