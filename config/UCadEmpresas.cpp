@@ -570,11 +570,14 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
                                 0);
     LbSenha = findChild<QLabel*>(QStringLiteral("LbSenha"));
     DBEdSenha->setEchoMode(QLineEdit::Password);
-    for (const char* campo : {"EmitidoPara", "EmitidoPor", "Dta_Validode", "Dta_Validoate"}) {
-        auto* w = e.campo<DBEdit>(("Lb" + QByteArray(campo)).constData(), QString::fromLatin1(campo),
-                                  ("DBEd" + QByteArray(campo)).constData(), DsPess_Certs, campo, 3, 0);
-        w->setReadOnly(true);
-        e.g->removeWidget(w);
+    // What the certificate says of itself: shown, never written here.
+    const char* dados[][2] = {{"EmitidoPara", "Emitido para"}, {"EmitidoPor", "Emitido por"},
+                              {"Dta_Validode", "Válido de"}, {"Dta_Validoate", "Válido até"}};
+    for (int k = 0; k < 4; ++k) {
+        auto* w = e.campo<DBEdit>(("Lb" + QByteArray(dados[k][0])).constData(), QString::fromUtf8(dados[k][1]),
+                                  ("DBEd" + QByteArray(dados[k][0])).constData(), DsPess_Certs, dados[k][0], 4 + k / 2,
+                                  k % 2);
+        pHabDBEdit(w, false);
     }
     e.g->setRowStretch(10, 1);
 
