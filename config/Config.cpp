@@ -23,6 +23,9 @@
 #include "UCadVacinas.h"
 #include "UCadVac_Fabricantes.h"
 #include "UCadVac_Campanhas.h"
+#include "UCadEmpresas.h"
+#include "UCadPerg_Anamnese.h"
+#include "UCadPerg_Grupos.h"
 
 #include <utility>
 
@@ -53,6 +56,9 @@ void registraForms()
     RegistraForm<TFrmCadVac_Campanhas>();
     RegistraForm<TFrmCadUsuarios>();
     RegistraForm<TFrmVemo_Cfg>();
+    RegistraForm<TFrmCadEmpresas>();
+    RegistraForm<TFrmCadPerg_Grupos>();
+    RegistraForm<TFrmCadPerg_Anamnese>();
     pRegistraCamposCID10();
     pRegistraCamposCBO();
     pRegistraCamposCNAE();

@@ -289,6 +289,14 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cfg_TopicoDoc"), A::Write},
         {QStringLiteral("Cfg_DocFonte"), A::Write},
         {QStringLiteral("Pla_Contas"), A::Read},
+        // The printed forms of the document slots; the anamnesis catalogue
+        // and questionnaires.
+        {QStringLiteral("Pack_Cfg"), A::Read},
+        {QStringLiteral("Perg_Grupos"), A::Write},
+        {QStringLiteral("Perg_Anamnese"), A::Write},
+        {QStringLiteral("Cfg_Anamnese"), A::Write},
+        {QStringLiteral("Cfg_AnamGrupos"), A::Write},
+        {QStringLiteral("Cfg_AnamItens"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

@@ -4,6 +4,7 @@
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
+#include "server/empresas/Empresas.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
@@ -29,6 +30,8 @@ void registerAll(Registry& registry)
     registerCadUsuarios(registry);
     registerAgenda(registry);
     registerVemoCfg(registry);
+    registerEmpresas(registry);
+    registerAnamnese(registry);
 }
 
 } // namespace vemo::server

@@ -167,8 +167,10 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
         // that table under its own name, and not marked read-only.
         const TableColumn* origin = PQftable(res, column) == meta.oid ? meta.columnNumber(PQftablecol(res, column))
                                                                       : nullptr;
-        const bool updatable = origin && origin->name.compare(f.name, Qt::CaseInsensitive) == 0
-            && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive);
+        const bool secret = def.secretFields.contains(f.name, Qt::CaseInsensitive) && meta.column(f.name);
+        const bool updatable = secret
+            || (origin && origin->name.compare(f.name, Qt::CaseInsensitive) == 0
+                && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive));
         quint8 flags = updatable ? quint8(pfInUpdate | pfInWhere) : quint8(0);
         if (keys.contains(f.name, Qt::CaseInsensitive))
             flags |= pfInKey;
@@ -391,8 +393,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         else if (row.state == RowState::Deleted)
             operacoes.insert(opExcluir);
     }
-    const SessionUser& user = s.user();
-    if (user.kind == 1 || operacoes.isEmpty())
+    if (s.user().kind == 1 || operacoes.isEmpty())
         return;
     if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
         raiseUserMessage(fMsgSemPermissao());

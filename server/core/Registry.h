@@ -71,6 +71,11 @@ struct ProviderDef {
     QString updateTable;     // table written by applies; empty: read-only provider
     QStringList keyFields;   // identify a row for updates and deletes; empty: the table's primary key
     QStringList readOnlyFields; // travel to the client but are never written (joined columns)
+    // Columns of the update table that hold a secret: the statement reads
+    // each as an expression of its own under the column's name (the client
+    // never gets the stored value), and the field is still written back to
+    // that column (a beforeUpdateRow seals what is written).
+    QStringList secretFields;
     bool allowCommandText = true; // the client's command text replaces the statement
     // Columns of the update table that the record forms' duplicate check
     // (TServerMethods.fExisteCadastro) may compare a typed value with.
