@@ -40,11 +40,6 @@ std::function<QDateTime()> pDefineRelogio(std::function<QDateTime()> r)
     return anterior;
 }
 
-int fMinutosHHMM(int iHHMM)
-{
-    return iHHMM / 100 * 60 + iHHMM % 100;
-}
-
 // --- The day list -----------------------------------------------------------------------
 
 QString fCondicaoDataAgenda(const QDate& dDia, const QDate& dTrabalho)

@@ -28,9 +28,6 @@ QDateTime fAgoraLocal();
 // the one it replaces.
 std::function<QDateTime()> pDefineRelogio(std::function<QDateTime()> relogio);
 
-// A setting kept as the digits of a time box, hours then minutes (130 for
-// 01:30), as minutes (90).
-int fMinutosHHMM(int iHHMM);
 
 // --- The day list (CdsComp_Agendados) ------------------------------------------------
 

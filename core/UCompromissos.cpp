@@ -714,9 +714,10 @@ void TFrmCompromissos::ChkLembreteClick()
     ClientDataSet* ds = Cds();
     pEmEdicao(ds);
     if (campo(ds, "Dta_Lembrete")->IsNull() && !campo(ds, "Dta_Inicio")->IsNull()) {
-        const int minutos = fMinutosHHMM(DM1->CdsCfgConn->Active()
-                                             ? DM1->CdsCfgConn->FieldByName(QStringLiteral("Comp_MinAnt"))->AsInteger()
-                                             : 0);
+        // The settings keep the lead time in minutes.
+        const int minutos = DM1->CdsCfgConn->Active()
+                                ? DM1->CdsCfgConn->FieldByName(QStringLiteral("Comp_MinAnt"))->AsInteger()
+                                : 0;
         const Field* hIni = campo(ds, "Hora_Inicio");
         const QTime inicio = hIni->IsNull() ? QTime(0, 0) : hIni->AsTime();
         const PropostaLembrete p = fPropostaLembrete(campo(ds, "Dta_Inicio")->AsDate(), inicio, minutos);

@@ -1130,7 +1130,7 @@ void TFrmPrincipal::pAtivaLembrete()
 {
     const int intervalo = fIntervaloLembrete(texto(DM1->CdsCfgConn, "Lemb_Compromisso"),
                                              texto(DM1->CdsUsuConn, "Lemb_Compromisso"),
-                                             fMinutosHHMM(texto(DM1->CdsCfgConn, "Lemb_MinAnt").toInt()));
+                                             texto(DM1->CdsCfgConn, "Lemb_MinAnt").toInt());
     Timer(1, intervalo, intervalo > 0);
 }
 

@@ -140,9 +140,6 @@ TEST(AgendaCompromisso, ReminderProposal)
         EXPECT_EQ(p.data, c.data) << c.hora.toString().toStdString() << " - " << c.minutos;
         EXPECT_EQ(p.hora, c.lembrete) << c.hora.toString().toStdString() << " - " << c.minutos;
     }
-    // The settings keep a lead time as the digits of a time box.
-    EXPECT_EQ(fMinutosHHMM(15), 15);
-    EXPECT_EQ(fMinutosHHMM(130), 90);
 }
 
 TEST(AgendaCompromisso, EstimatedTime)

@@ -101,7 +101,7 @@ protected:
         DataPacket cfg;
         cfg.fields = {FieldDef{"Lemb_Compromisso", FieldType::SmallInt}, FieldDef{"Lemb_MinAnt", FieldType::SmallInt},
                       FieldDef{"Comp_MinAnt", FieldType::SmallInt}};
-        cfg.rows = {{0, 1, 15}};
+        cfg.rows = {{0, 1, 100}}; // lead times in minutes, as the settings form stores them
         dm.CdsCfgConn->SetData(cfg);
         mainWindowState().DataTrabalho = kTrabalho;
         mainWindowState().LbCalendario.Hint = QStringLiteral("14/06/2030");
@@ -333,7 +333,7 @@ TEST_F(Agenda, NewAppointmentStoresItsExpenseAndTextRowsAndProposesTheReminder)
     EXPECT_EQ(contatoMostrado, "D'Ávila") << "the name written by the opener is a value, never SQL";
     ASSERT_GT(id, 0) << log.texts().join(u'\n').toStdString();
     EXPECT_EQ(proposta.data, kTrabalho);
-    EXPECT_EQ(proposta.hora, QTime(9, 45)) << "start 10:00 less Comp_MinAnt 15";
+    EXPECT_EQ(proposta.hora, QTime(8, 20)) << "start 10:00 less Comp_MinAnt, 100 minutes";
     EXPECT_EQ(valor(QStringLiteral("SELECT ID_Proprietario FROM Compromissos WHERE ID_Compromisso = %1").arg(id))
                   .toInt(),
               eu());

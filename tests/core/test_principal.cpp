@@ -679,6 +679,11 @@ TEST_F(Principal, ReminderTimerArmedBySettingsWithItsFloor)
     EXPECT_TRUE(frm->fTimerAtivo(1));
     EXPECT_EQ(frm->fIntervaloTimer(1), 60000);
 
+    cfg.rows = {{0, 100}};
+    dm.CdsCfgConn->SetData(cfg);
+    frm->pAtivaLembrete();
+    EXPECT_EQ(frm->fIntervaloTimer(1), 100 * 60000) << "the settings keep minutes (01:40 is 100)";
+
     cfg.rows = {{0, 0}};
     dm.CdsCfgConn->SetData(cfg);
     frm->pAtivaLembrete();
