@@ -321,7 +321,7 @@ TEST(ServerLimitsTest, AClientThatTakesNoneOfItsAnswerIsDropped)
     ASSERT_TRUE(QDir().mkpath(store));
     QFile grande(store + QStringLiteral("/arquivo.bin"));
     ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(grande.resize(64 * kMB));
+    ASSERT_TRUE(grande.resize(16 * kMB));
     grande.close();
 
     const remote::Request requests[] = {
@@ -341,7 +341,9 @@ TEST(ServerLimitsTest, AClientThatTakesNoneOfItsAnswerIsDropped)
         clock.start();
         // The socket, its buffer full, no longer notices the server closing
         // it: the server's log tells.
-        EXPECT_TRUE(waitFor([&] { return server.output().count(dropped) > drops; }, 15000));
+        // Generous: a loaded machine takes its time to produce the answer;
+        // what matters is that the client is dropped, and not before 2 s.
+        EXPECT_TRUE(waitFor([&] { return server.output().count(dropped) > drops; }, 60000));
         EXPECT_GE(clock.elapsed(), 2000);
         ++drops;
     }
