@@ -10,6 +10,7 @@
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UInformativo.h"
+#include "core/UPesquisa.h"
 #include "core/UPrincipal.h"
 #include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
@@ -17,6 +18,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
 #include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
@@ -158,6 +160,12 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
     CdsFeriados->BeforeDelete = [](ClientDataSet&) {
         if (!Confirma(QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?")))
             Abort();
+    };
+    // The key is month and day (MMDD): shown "12/25", typed as four digits.
+    CdsFeriados->AfterOpen = [](ClientDataSet& f) {
+        Field* dia = f.FieldByName(QStringLiteral("Cod_Feriado"));
+        dia->SetDisplayFormat(QStringLiteral("00/00"));
+        dia->SetEditFormat(QStringLiteral("0000"));
     };
     CdsFeriados->OnNewRecord = [](ClientDataSet& f) {
         f.FieldByName(QStringLiteral("Tipo_Feriado"))->SetAsInteger(0);
@@ -314,8 +322,9 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
     // --- Page 2: commercial ---
     {
         Grade g(MakeNamed<QWidget>(PgcCfg, "TsComercial"));
-        DBEdCml_ValProposta = g.campo<DBEdit>(ds, "DBEdCml_ValProposta", QStringLiteral("Validade da Proposta Comercial"),
-                                              "Cml_ValProposta", QStringLiteral("dias."));
+        CmbCml_ValProposta = g.campo<DBComboBox>(ds, "CmbCml_ValProposta", QStringLiteral("Validade da Proposta Comercial"),
+                                                 "Cml_ValProposta", QStringLiteral("dias."));
+        CmbCml_ValProposta->SetItems({QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30")});
         g.caixa(ds, "DBCkbCml_VdrCarteira",
                 QStringLiteral("Não Permitir que o Vendedor Atenda Clientes da Carteira de outro Vendedor"),
                 "Cml_VdrCarteira", true);
@@ -329,6 +338,23 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
         g.lista(ds, "CmbExibe_Desconto", QStringLiteral("Exibe Desconto na Impressão do Pedido "), "Exibe_Desconto",
                 {QStringLiteral("Não Aplicável"), QStringLiteral("Nos Itens"), QStringLiteral("Na Soma Total"),
                  QStringLiteral("Nos Itens e na Soma Total")});
+        const char* modelos[3][2] = {{"CmbID_FrmProposta", "ID_FrmProposta"},
+                                     {"CmbID_FrmContrato", "ID_FrmContrato"},
+                                     {"CmbID_FrmOS", "ID_FrmOS"}};
+        for (int i = 0; i < 3; ++i) {
+            CmbModelo[i] = MakeNamed<DBIndexComboBox>(g.pai(), modelos[i][0]);
+            CmbModelo[i]->setDataSource(ds);
+            CmbModelo[i]->setDataField(QString::fromLatin1(modelos[i][1]));
+            CmbModelo[i]->SetOffset(1);
+            CmbModelo[i]->hide();
+        }
+        CmbCml_AltComissao = MakeNamed<DBIndexComboBox>(g.pai(), "CmbCml_AltComissao");
+        CmbCml_AltComissao->addItems({QStringLiteral("Não Permitir Alteração"),
+                                      QStringLiteral("Permitir Alteração Somente Abaixo do Percentual do Vendedor"),
+                                      QStringLiteral("Permitir Alteração Sem Restrições")});
+        CmbCml_AltComissao->setDataSource(ds);
+        CmbCml_AltComissao->setDataField(QStringLiteral("Cml_AltComissao"));
+        CmbCml_AltComissao->hide();
         g.fim();
         PgcCfg->addTab(g.pai(), QStringLiteral("Comercial"));
     }
@@ -395,6 +421,12 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
         DBGridAreas->setDataSource(DsAreas_Atuacao);
         DBGridAreas->SetMultiSelect(true);
         DBGridAreas->SetReadOnly(true);
+        // Deactivated areas in grey.
+        DBGridAreas->SetRowColorCallback([this](int linha, int papel) -> QVariant {
+            if (papel != Qt::ForegroundRole || !CdsAreas_Atuacao->Active())
+                return {};
+            return fStatusInativo(*CdsAreas_Atuacao, linha) ? QVariant(clMedGray()) : QVariant();
+        });
         pCtrlASelecionaTodos(DBGridAreas);
         g.widget(DBGridAreas);
         auto* botoes = new QHBoxLayout;
@@ -515,6 +547,18 @@ void TFrmVemo_Cfg::pPagina(int iPagina)
         DBGridGR_Cfg->SetReadOnly(fIDUsuarioLogado() != kID_UsuarioManutencao);
         CmbtpLevFatRiscos->setEnabled(CdsVemo_Cfg->FieldByName(QStringLiteral("tpDocumentacao"))->AsInteger() == 1);
         break;
+    case pgComercial:
+        if (primeira) {
+            ClientDataSet* tmp = DM1->CdsTmp;
+            pRetornaDataSetServer(tmp, QStringLiteral("SELECT ID_Pack,ID_Form,Descricao FROM Pack_Cfg"
+                                                      " WHERE ID_Pack in (81,82,83) ORDER BY Descricao"));
+            for (int i = 0; i < 3; ++i) {
+                pPreencheCombo(QStringLiteral("ID_Pack = %1").arg(81 + i), CmbModelo[i]);
+                CmbModelo[i]->SetOffset(1); // shows the stored model again
+            }
+            pFechaCDSTmp(tmp);
+        }
+        break;
     case pgFinanceiro:
         if (primeira) {
             CdsFeriados->Open();
@@ -522,6 +566,9 @@ void TFrmVemo_Cfg::pPagina(int iPagina)
                                         QStringLiteral("Cod_Municipio"), QStringLiteral("Tipo_Feriado")},
                                        {QStringLiteral("Mês / Dia"), QStringLiteral("Descrição"), QStringLiteral("UF"),
                                         QStringLiteral("Código Município"), QStringLiteral("Tipo")});
+            DBGridFeriados->SetColumnPickList(QStringLiteral("Tipo_Feriado"),
+                                              {QStringLiteral("Nacional"), QStringLiteral("Estadual"),
+                                               QStringLiteral("Municipal")});
         }
         break;
     case pgDocumentacao: {
@@ -606,7 +653,7 @@ QWidget* TFrmVemo_Cfg::fControleDoCampo(const QString& sCampo) const
     if (sCampo == QLatin1String("Dias_BloqCli"))
         return DBEdDias_BloqCli;
     if (sCampo == QLatin1String("Cml_ValProposta"))
-        return DBEdCml_ValProposta;
+        return CmbCml_ValProposta;
     if (sCampo == QLatin1String("Val_DemReint"))
         return DBEdVal_DemReint;
     return DBEdVal_ExCompl;

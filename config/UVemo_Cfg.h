@@ -28,6 +28,7 @@ namespace vemo {
 class ClientDataSet;
 class DataSource;
 class DBCheckBox;
+class DBComboBox;
 class DBEdit;
 class DBGrid;
 class DBIndexComboBox;
@@ -68,7 +69,13 @@ public:
     DBIndexComboBox* CmbtpLevFatRiscos;
     DBGrid* DBGridGR_Cfg;
     // "Comercial".
-    DBEdit* DBEdCml_ValProposta;
+    DBComboBox* CmbCml_ValProposta; // "5", "10", "15", "30" or a number typed
+    // Hidden lists, kept: the proposal, contract and service-order models
+    // (ID_FrmProposta, ID_FrmContrato, ID_FrmOS: the position, from 1, in the
+    // description order of the Pack_Cfg rows of ID_Pack 81, 82 and 83), and
+    // the commission rule (Cml_AltComissao).
+    DBIndexComboBox* CmbModelo[3];
+    DBIndexComboBox* CmbCml_AltComissao;
     // "Financeiro": the three invoicing accounts (code box and list each).
     DBEdit* DBEdDias_BloqCli;
     QLineEdit* EdCod_Conta[3];

@@ -23,7 +23,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QFrame>
 #include <QGroupBox>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -98,12 +100,26 @@ TFrmVemo_CfgImpressao::TFrmVemo_CfgImpressao(ClientDataSet* Cds, QWidget* parent
         const QString t = QString::fromUtf8(titulo);
         if (QGridLayout* g = paineis.value(t))
             return g;
-        auto* box = new QGroupBox(t, this);
-        box->setCheckable(false);
+        // A panel opens and closes by its title.
+        auto* botao = new QToolButton(this);
+        botao->setText(t);
+        botao->setCheckable(true);
+        botao->setAutoRaise(true);
+        botao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        botao->setArrowType(Qt::RightArrow);
+        auto* box = new QFrame(this);
+        box->setFrameShape(QFrame::StyledPanel);
+        box->hide();
+        connect(botao, &QToolButton::toggled, box, [botao, box](bool aberto) {
+            box->setVisible(aberto);
+            botao->setArrowType(aberto ? Qt::DownArrow : Qt::RightArrow);
+        });
         auto* g = new QGridLayout(box);
         g->setVerticalSpacing(2);
+        colunas->addWidget(botao);
         colunas->addWidget(box);
         paineis.insert(t, g);
+        Paineis.append({botao, box});
         return g;
     };
 
@@ -263,6 +279,7 @@ TFrmVemo_CfgImpressao::TFrmVemo_CfgImpressao(ClientDataSet* Cds, QWidget* parent
     ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
+    colunas->addStretch(1);
     auto* meio = new QHBoxLayout;
     meio->addLayout(colunas, 3);
     meio->addWidget(visualizacao, 1);
@@ -281,6 +298,8 @@ ClientDataSet* TFrmVemo_CfgImpressao::Layout() const
 void TFrmVemo_CfgImpressao::FormShow()
 {
     CursorEspera espera;
+    for (const Painel& p : Paineis)
+        p.Titulo->setChecked(false);
     ClientDataSet* layout = Layout();
     const int id = layout->FieldByName(QStringLiteral("ID_Impressao"))->AsInteger();
     for (int i = 0; i < kItens; ++i) {

@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace vemo {
 
@@ -44,6 +45,15 @@ public:
         QList<QWidget*> Dependentes; // enabled while Exibe is ticked
     };
     ItemImpressao Itens[kItens];
+
+    // The six panels ("Cabeçalho", "Nome da Empresa", "Endereço", "Contato",
+    // "Data e Hora", "Número de Páginas"), each opened and closed by its
+    // title; all closed when the window shows.
+    struct Painel {
+        QToolButton* Titulo;
+        QWidget* Conteudo;
+    };
+    QList<Painel> Paineis;
 
     QLabel* LbDsc_Impressao; // the layout's description, written by the opener
     DataSource* DsVemo_Impressao;

@@ -6,10 +6,12 @@
 #include "platform/data/DataSetModel.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -48,6 +50,15 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (role == Qt::DisplayRole) {
+            const QStringList itens = m_grid->ColumnPickList(index.column());
+            if (!itens.isEmpty()) {
+                const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
+                bool ok = false;
+                const int i = v.toInt(&ok);
+                return ok && i >= 0 && i < itens.size() ? QVariant(itens.at(i)) : QIdentityProxyModel::data(index, role);
+            }
+        }
         if (role == Qt::EditRole) {
             if (const Field* f = m_source->fieldAt(index.column()))
                 return f->formatValue(QIdentityProxyModel::data(index, Qt::EditRole), false);
@@ -85,12 +96,62 @@ private:
     DataSetModel* m_source;
 };
 
+// Cells of a column with a pick list are edited with a list of its items;
+// the item chosen goes into the field as its index.
+class PickListDelegate : public QStyledItemDelegate {
+public:
+    explicit PickListDelegate(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QStringList itens = m_grid->ColumnPickList(index.column());
+        if (itens.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* lista = new QComboBox(parent);
+        lista->addItems(itens);
+        // A choice is stored at once, as a typed cell is when it is left.
+        connect(lista, &QComboBox::activated, this, [this, lista] {
+            auto* self = const_cast<PickListDelegate*>(this);
+            Q_EMIT self->commitData(lista);
+            Q_EMIT self->closeEditor(lista);
+        });
+        return lista;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* lista = qobject_cast<QComboBox*>(editor);
+        if (!lista || m_grid->ColumnPickList(index.column()).isEmpty()) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        bool ok = false;
+        const int i = index.data(Qt::EditRole).toInt(&ok);
+        lista->setCurrentIndex(ok && i < lista->count() ? i : -1);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* lista = qobject_cast<QComboBox*>(editor);
+        if (!lista || m_grid->ColumnPickList(index.column()).isEmpty()) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        if (lista->currentIndex() >= 0)
+            model->setData(index, QString::number(lista->currentIndex()), Qt::EditRole);
+    }
+
+private:
+    DBGrid* m_grid;
+};
+
 } // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
 {
     m_view = new EditableModel(this, m_model);
     setModel(m_view);
+    setItemDelegate(new PickListDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
@@ -194,6 +255,21 @@ int DBGrid::ColumnOf(const QString& fieldName) const
 void DBGrid::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
+}
+
+void DBGrid::SetColumnPickList(const QString& fieldName, const QStringList& items)
+{
+    if (items.isEmpty())
+        m_pickLists.remove(fieldName.toLower());
+    else
+        m_pickLists.insert(fieldName.toLower(), items);
+    viewport()->update();
+}
+
+QStringList DBGrid::ColumnPickList(int column) const
+{
+    const Field* f = ColumnField(column);
+    return f ? m_pickLists.value(f->FieldName().toLower()) : QStringList();
 }
 
 bool DBGrid::ColumnReadOnly(const QString& fieldName) const

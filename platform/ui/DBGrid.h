@@ -18,6 +18,7 @@
 #include "DataSource.h"
 #include "platform/data/ClientDataSet.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
@@ -53,6 +54,12 @@ public:
     void SetColumnReadOnly(const QString& fieldName, bool readOnly);
     // Whether a cell of the column may be edited in place.
     bool CellEditable(int column) const;
+    // A column whose field holds the index of an item of a fixed list (0 the
+    // first): its cells show the item's text and are edited by choosing from
+    // the list. An empty list makes it a plain column again.
+    void SetColumnPickList(const QString& fieldName, const QStringList& items);
+    // The pick list of the column's field; empty when it has none.
+    QStringList ColumnPickList(int column) const;
 
     // Colours of whole rows (Qt::BackgroundRole, Qt::ForegroundRole); an
     // invalid QVariant leaves the default.
@@ -95,6 +102,7 @@ private:
     QAbstractItemModel* m_view;
     bool m_readOnly = false;
     QSet<QString> m_readOnlyColumns; // lower-case field names
+    QHash<QString, QStringList> m_pickLists; // by lower-case field name
     bool m_multiSelect = false;
     QSet<Bookmark> m_selected;
     int m_ignoreSelection = 0;

@@ -2,7 +2,9 @@
 // their order, the reminder times in minutes, the documentation kind, the
 // SMTP password kept sealed and never sent back, the test message through
 // the suite's SMTP server, the print layout saved with its items in one
-// transaction by the maintenance user only, and an area's topic text.
+// transaction by the maintenance user only, an area's topic text, the lists
+// of the settings (holidays, areas, proposal validity, models) and the
+// layout window's panels.
 
 #include "CadastrosTestSupport.h"
 
@@ -20,6 +22,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportFont.h"
 #include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/TagHint.h"
 #include "platform/mail/SmtpTestServer.h"
 
+#include <QColor>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -35,6 +39,7 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QTimeEdit>
+#include <QToolButton>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -531,3 +536,112 @@ TEST_F(VemoCfg, AreaWithATopicTextSavedAndReadBackUnchanged)
 }
 
 } // namespace
+
+TEST_F(VemoCfg, ListsOfTheSettingsShowHolidaysAreasAndProposalValidityAsChosen)
+{
+    sql(QStringLiteral("INSERT INTO Feriados (Cod_Feriado, Descricao, UF, Cod_Municipio, Tipo_Feriado) VALUES"
+                       " (101, 'Confraternização Universal', NULL, NULL, 0), (120, 'São Sebastião', 'RJ', 3304557, 2),"
+                       " (1225, 'Natal', NULL, NULL, 0)"));
+    sql(QStringLiteral("INSERT INTO Areas_Atuacao (ID_AreaAtuacao, Descricao, Status) VALUES"
+                       " (901, 'Construção civil', 1), (902, 'Indústria', 0)"));
+    sql(QStringLiteral("INSERT INTO Pack_Cfg (ID_Pack, ID_Form, Descricao) VALUES (81, 1, 'Proposta Simples'),"
+                       " (81, 2, 'Proposta Detalhada'), (82, 1, 'Contrato Anual'), (83, 1, 'OS Padrão')"));
+    sql(QStringLiteral("UPDATE Vemo_Cfg SET ID_FrmProposta = 2, ID_FrmContrato = 1, ID_FrmOS = 1 WHERE ID_Empresa = 1"));
+    comCfg([&](TFrmVemo_Cfg& f) {
+        // Holidays: month and day as "MM/DD", typed as four digits; the kind by its name.
+        f.PgcCfg->setCurrentIndex(pgFinanceiro);
+        QAbstractItemModel* m = f.DBGridFeriados->model();
+        const int dia = f.DBGridFeriados->ColumnOf(QStringLiteral("Cod_Feriado"));
+        const int tipo = f.DBGridFeriados->ColumnOf(QStringLiteral("Tipo_Feriado"));
+        ASSERT_EQ(m->rowCount(), 3);
+        struct Linha {
+            const char* dia;
+            const char* tipo;
+        };
+        const Linha esperadas[] = {{"01/01", "Nacional"}, {"01/20", "Municipal"}, {"12/25", "Nacional"}};
+        for (int l = 0; l < 3; ++l) {
+            EXPECT_EQ(m->index(l, dia).data().toString(), QString::fromLatin1(esperadas[l].dia));
+            EXPECT_EQ(m->index(l, tipo).data().toString(), QString::fromLatin1(esperadas[l].tipo));
+        }
+        EXPECT_EQ(m->headerData(tipo, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tipo"));
+        EXPECT_EQ(m->index(1, dia).data(Qt::EditRole).toString(), QStringLiteral("0120"));
+        f.CdsFeriados->Append();
+        const int nova = f.CdsFeriados->currentRow();
+        EXPECT_TRUE(m->setData(m->index(nova, dia), QStringLiteral("0421"), Qt::EditRole));
+        f.CdsFeriados->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Tiradentes"));
+        EXPECT_TRUE(m->setData(m->index(nova, tipo), QStringLiteral("1"), Qt::EditRole));
+        EXPECT_EQ(m->index(nova, dia).data().toString(), QStringLiteral("04/21"));
+        EXPECT_EQ(m->index(nova, tipo).data().toString(), QStringLiteral("Estadual"));
+
+        // Proposal validity: the list 5, 10, 15, 30 over the stored number.
+        f.PgcCfg->setCurrentIndex(pgComercial);
+        QStringList itens;
+        for (int i = 0; i < f.CmbCml_ValProposta->count(); ++i)
+            itens << f.CmbCml_ValProposta->itemText(i);
+        EXPECT_EQ(itens, (QStringList{"5", "10", "15", "30"}));
+        EXPECT_EQ(f.CmbCml_ValProposta->currentText(), QStringLiteral("15"));
+        Q_EMIT f.CmbCml_ValProposta->activated(3);
+        // The models: each list holds its own pack's rows by description; the
+        // stored number is the position, from 1.
+        EXPECT_EQ(f.CmbModelo[0]->count(), 2);
+        EXPECT_EQ(f.CmbModelo[0]->itemText(0), QStringLiteral("Proposta Detalhada"));
+        EXPECT_EQ(f.CmbModelo[0]->currentText(), QStringLiteral("Proposta Simples"));
+        EXPECT_EQ(f.CmbModelo[1]->currentText(), QStringLiteral("Contrato Anual"));
+        EXPECT_EQ(f.CmbModelo[2]->currentText(), QStringLiteral("OS Padrão"));
+        Q_EMIT f.CmbModelo[0]->activated(0);
+
+        // Areas: by description, the deactivated one in grey.
+        f.PgcCfg->setCurrentIndex(pgDocumentacao);
+        QAbstractItemModel* a = f.DBGridAreas->model();
+        QStringList nomes;
+        for (int l = 0; l < a->rowCount(); ++l)
+            nomes << a->index(l, 0).data().toString();
+        const int inativa = int(nomes.indexOf(QStringLiteral("Construção civil")));
+        const int ativa = int(nomes.indexOf(QStringLiteral("Indústria")));
+        ASSERT_GE(inativa, 0);
+        EXPECT_GT(ativa, inativa);
+        EXPECT_EQ(a->index(inativa, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0xA0, 0xA0, 0xA4));
+        EXPECT_FALSE(a->index(ativa, 0).data(Qt::ForegroundRole).isValid());
+
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(QStringLiteral(" | ")).toStdString();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cml_ValProposta FROM Vemo_Cfg WHERE ID_Empresa = 1")).toInt(), 30);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_FrmProposta FROM Vemo_Cfg WHERE ID_Empresa = 1")).toInt(), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Descricao || '/' || Tipo_Feriado FROM Feriados WHERE Cod_Feriado = 421"))
+                  .toString(),
+              QStringLiteral("Tiradentes/1"));
+    sql(QStringLiteral("DELETE FROM Feriados WHERE Cod_Feriado IN (101, 120, 421, 1225)"));
+    sql(QStringLiteral("DELETE FROM Areas_Atuacao WHERE ID_AreaAtuacao IN (901, 902)"));
+    sql(QStringLiteral("DELETE FROM Pack_Cfg WHERE ID_Pack IN (81, 82, 83)"));
+}
+
+TEST_F(VemoCfg, LayoutPanelsShowClosedAndOpenByTheirTitles)
+{
+    manutencao();
+    ClientDataSet layouts;
+    layouts.SetRemoteServer(dm.DMVemo_CFG);
+    layouts.SetProviderName(QStringLiteral("DspVemo_Impressao"));
+    layouts.Open();
+    TFrmVemo_CfgImpressao f(&layouts);
+    QStringList titulos;
+    for (const auto& p : f.Paineis)
+        titulos << p.Titulo->text();
+    EXPECT_EQ(titulos, (QStringList{"Cabeçalho", "Nome da Empresa", "Endereço", "Contato", "Data e Hora",
+                                    "Número de Páginas"}));
+    // Left open by the user, they are closed again at the next show.
+    f.Paineis[2].Titulo->click();
+    ModalScope modal([&](QDialog*) {
+        for (const auto& p : f.Paineis)
+            EXPECT_TRUE(p.Conteudo->isHidden()) << p.Titulo->text().toStdString();
+        f.Paineis[0].Titulo->click();
+        EXPECT_TRUE(f.Paineis[0].Conteudo->isVisible());
+        EXPECT_TRUE(f.DBCkbExibe_Cabecalho->isVisible());
+        EXPECT_TRUE(f.Paineis[1].Conteudo->isHidden());
+        f.Paineis[0].Titulo->click();
+        EXPECT_TRUE(f.Paineis[0].Conteudo->isHidden());
+        f.BtnCancelar->click();
+        return f.result();
+    });
+    ShowModal(&f);
+}

@@ -4,6 +4,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBComboBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
@@ -12,11 +13,16 @@
 #include "platform/ui/Widgets.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTest>
+#include <QStyledItemDelegate>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +76,63 @@ TEST_F(RecordControls, IndexComboStoresOnlyTheUsersChoicePlusItsOffset)
         EXPECT_EQ(ds.State(), DataSetState::Browse) << "typing and Delete are ignored";
         EXPECT_TRUE(ds.FieldByName("Tipo")->IsNull());
     }
+}
+
+TEST_F(RecordControls, EditableComboStoresTheItemChosenOrAnyNumberTyped)
+{
+    auto* combo = new DBComboBox(&janela);
+    combo->setDataSource(&source);
+    combo->setDataField("Tipo");
+    combo->SetItems({"5", "10", "15", "30"});
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2")) << "the field's value, though not an item";
+    EXPECT_EQ(ds.State(), DataSetState::Browse);
+
+    Q_EMIT combo->activated(2); // the user's choice
+    EXPECT_EQ(ds.State(), DataSetState::Edit);
+    EXPECT_EQ(ds.FieldByName("Tipo")->AsInteger(), 15);
+    ds.Post();
+
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "7");
+    EXPECT_EQ(ds.FieldByName("Tipo")->AsInteger(), 7) << "a value typed, not in the list";
+    ds.Post();
+    EXPECT_EQ(combo->count(), 4) << "a typed value is not added to the list";
+
+    ds.Next();
+    EXPECT_EQ(combo->currentText(), QString()) << "a NULL shows nothing";
+    ds.First();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("7"));
+}
+
+TEST_F(RecordControls, GridPickListColumnShowsTheItemAndStoresTheIndexChosen)
+{
+    DBGrid grid(&janela);
+    grid.setDataSource(&source);
+    grid.SetColumns({"ID", "Tipo"});
+    grid.SetColumnPickList("tipo", {"Nacional", "Estadual", "Municipal"});
+    QAbstractItemModel* m = grid.model();
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("Municipal"));
+    EXPECT_EQ(m->index(1, 1).data().toString(), QString()) << "a NULL shows no item";
+    EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("1")) << "other columns as they are";
+
+    // Editing the cell offers the list, on the item of the value.
+    QStyleOptionViewItem opcao;
+    const QModelIndex celula = m->index(0, 1);
+    std::unique_ptr<QWidget> editor(grid.itemDelegate()->createEditor(grid.viewport(), opcao, celula));
+    auto* lista = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(lista, nullptr);
+    ASSERT_EQ(lista->count(), 3);
+    grid.itemDelegate()->setEditorData(lista, celula);
+    EXPECT_EQ(lista->currentIndex(), 2);
+    lista->setCurrentIndex(1);
+    grid.itemDelegate()->setModelData(lista, m, celula);
+    EXPECT_EQ(ds.FieldByName("Tipo")->AsInteger(), 1);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("Estadual"));
+
+    grid.SetColumnPickList("Tipo", {});
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("1"));
+    std::unique_ptr<QWidget> texto(grid.itemDelegate()->createEditor(grid.viewport(), opcao, celula));
+    EXPECT_EQ(qobject_cast<QComboBox*>(texto.get()), nullptr);
 }
 
 TEST_F(RecordControls, RadioGroupStoresTheValueOfTheItemClicked)
