@@ -15,6 +15,8 @@
 #include "core/UUtilitarios.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Currency.h"
+#include "platform/data/Format.h"
 #include "platform/data/Usuarios.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
@@ -38,6 +40,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace vemo {
 
@@ -105,6 +109,18 @@ ClientDataSet* satelite(QObject* dono, const char* nome, const char* provedor)
     return ds;
 }
 
+// The layout of a window that edits one row: its controls over the audit
+// line and the buttons.
+PainelCadastro fJanelaLinha(QWidget* janela, QWidget* dados)
+{
+    const PainelCadastro painel = fPainelCadastro(janela);
+    auto* layout = new QVBoxLayout(janela);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dados, 1);
+    layout->addWidget(painel.Panel);
+    return painel;
+}
+
 // Reopens a dataset of the user with its parameters (by position).
 void pAbre(ClientDataSet* ds, const QVariantList& valores)
 {
@@ -163,6 +179,8 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     CdsUsu_Ad = satelite(this, "CdsUsu_Ad", "DspUsu_Ad");
     CdsUsu_Empresas = satelite(this, "CdsUsu_Empresas", "DspUsu_Empresas");
     CdsUsu_MedHorario = satelite(this, "CdsUsu_MedHorario", "DspUsu_MedHorario");
+    CdsUsu_PgtoTSeg = satelite(this, "CdsUsu_PgtoTSeg", "DspUsu_PgtoTSeg");
+    CdsUsu_PgtoMed = satelite(this, "CdsUsu_PgtoMed", "DspUsu_PgtoMed");
     DsUsu_Cfg = new DataSource(CdsUsu_Cfg, this);
     DsPess_Fisica = new DataSource(CdsPess_Fisica, this);
     DsPess_Obs = new DataSource(CdsPess_Obs, this);
@@ -170,6 +188,8 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     DsUsu_Ad = new DataSource(CdsUsu_Ad, this);
     DsUsu_Empresas = new DataSource(CdsUsu_Empresas, this);
     DsUsu_MedHorario = new DataSource(CdsUsu_MedHorario, this);
+    DsUsu_PgtoTSeg = new DataSource(CdsUsu_PgtoTSeg, this);
+    DsUsu_PgtoMed = new DataSource(CdsUsu_PgtoMed, this);
     // Changing a satellite row is changing the user: the user row goes to
     // edit (with its rights check), so the guards see every change.
     for (ClientDataSet* ds : {CdsUsu_Cfg, CdsPess_Fisica, CdsPess_Obs, CdsProf_Cfg, CdsUsu_Ad}) {
@@ -345,6 +365,45 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     }
     agenda.grade()->setRowStretch(20, 1);
 
+    // --- Pagamento Área Técnica, Pagamento do Médico ---
+    const auto paginaPgto = [this](const char* nome, const QString& titulo, DataSource* ds, const char* regra) {
+        Pagina pagina(PgcUsuarios, nome, titulo);
+        PaginaPgto p;
+        p.Ts = pagina.widget();
+        p.Cds = ds->DataSet();
+        p.DBCkbRegra = pagina.caixa((QByteArray("DBCkb") + regra).constData(), QStringLiteral("Regra Não Aplicável"),
+                                    DsUsu_Ad, regra, 0, 0);
+        p.DBGridPgto = pagina.controle<DBGrid>((QByteArray("DBGrid") + regra).constData(), 1, 0, 4);
+        p.DBGridPgto->setDataSource(ds);
+        p.DBGridPgto->SetMultiSelect(true);
+        pCtrlASelecionaTodos(p.DBGridPgto);
+        p.BtnIncluir = MakeButton(p.Ts, (QByteArray("BtnIncluir") + regra).constData(), QStringLiteral("&Incluir"));
+        p.BtnEditar = MakeButton(p.Ts, (QByteArray("BtnEditar") + regra).constData(), QStringLiteral("&Editar"));
+        p.BtnExcluir = MakeButton(p.Ts, (QByteArray("BtnExcluir") + regra).constData(), QStringLiteral("&Excluir"));
+        pagina.grade()->addWidget(p.BtnIncluir, 5, 1);
+        pagina.grade()->addWidget(p.BtnEditar, 5, 2);
+        pagina.grade()->addWidget(p.BtnExcluir, 5, 3);
+        pagina.grade()->setColumnStretch(0, 1);
+        pagina.grade()->setRowStretch(3, 1);
+        return std::pair<PaginaPgto, QGridLayout*>(p, pagina.grade());
+    };
+    QGridLayout* gradeTecnico = nullptr;
+    std::tie(PgtoTecnico, gradeTecnico) =
+        paginaPgto("TsPgtoTecnico", QStringLiteral("Pagamento Área Técnica"), DsUsu_PgtoTSeg, "Pgto_TSeg");
+    // The package totals of the technical staff's table, read-only.
+    const auto total = [&](const char* nomeRotulo, const QString& texto, const char* nome, int coluna) {
+        gradeTecnico->addWidget(MakeLabel(PgtoTecnico.Ts, nomeRotulo, texto), 6, coluna);
+        auto* e = MakeNamed<QLineEdit>(PgtoTecnico.Ts, nome);
+        e->setReadOnly(true);
+        SetReadOnlyLook(e, true);
+        e->setFocusPolicy(Qt::NoFocus);
+        gradeTecnico->addWidget(e, 7, coluna);
+        return e;
+    };
+    EdQtde_Pacote = total("LbQtde_Pacote", QStringLiteral("Quantidade Serviços do Pacote"), "EdQtde_Pacote", 1);
+    EdVlr_Pacote = total("LbVlr_Pacote", QStringLiteral("Valor Total do Pacote"), "EdVlr_Pacote", 2);
+    PgtoMedico = paginaPgto("TsPgtoMedico", QStringLiteral("Pagamento do Médico"), DsUsu_PgtoMed, "Pgto_Medico").first;
+
     // --- Empresas logon (with the doctor's week) ---
     Pagina logon(PgcUsuarios, "TsEmpresasLogon", QStringLiteral("Empresas logon"));
     TsEmpresasLogon = logon.widget();
@@ -402,6 +461,15 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
         if (BtnEditarHorario->isEnabled())
             BtnEditarHorarioClick();
     });
+    for (PaginaPgto* p : {&PgtoTecnico, &PgtoMedico}) {
+        ConnectGuarded(p->BtnIncluir, &QPushButton::clicked, this, [this, p] { BtnIncluirPgtoClick(*p); });
+        ConnectGuarded(p->BtnEditar, &QPushButton::clicked, this, [this, p] { BtnEditarPgtoClick(*p); });
+        ConnectGuarded(p->BtnExcluir, &QPushButton::clicked, this, [this, p] { BtnExcluirPgtoClick(*p); });
+        ConnectGuarded(p->DBGridPgto, &QAbstractItemView::doubleClicked, this, [this, p] {
+            if (p->Cds->Active() && !p->Cds->IsEmpty())
+                BtnEditarPgtoClick(*p);
+        });
+    }
     ConnectGuarded(PgcUsuarios, &QTabWidget::currentChanged, this, [this](int i) { pPaginaAlterada(i); });
     // After the group has stored the value the user clicked.
     ConnectGuarded(RgTipo->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, [this] { pTipoAlterado(true); });
@@ -639,6 +707,8 @@ void TFrmCadUsuarios::pPaginasVisiveis()
         || marcado("Ergonomista") || marcado("Bombeiro");
     const PaginasUsuario p = fPaginasUsuario(e);
     PgcUsuarios->setTabVisible(PgcUsuarios->indexOf(TsAgenda), p.agenda);
+    PgcUsuarios->setTabVisible(PgcUsuarios->indexOf(PgtoTecnico.Ts), p.pgtoTecnico);
+    PgcUsuarios->setTabVisible(PgcUsuarios->indexOf(PgtoMedico.Ts), p.pgtoMedico);
     PgcUsuarios->setTabVisible(PgcUsuarios->indexOf(TsEmpresasLogon), p.empresasLogon);
     PgcUsuarios->setTabVisible(PgcUsuarios->indexOf(TsEmpresasClientes), p.empresasClientes);
 }
@@ -653,7 +723,11 @@ void TFrmCadUsuarios::pPaginaAlterada(int iPagina)
         for (QWidget* w : {static_cast<QWidget*>(DBCkbVinculo), static_cast<QWidget*>(DBCkbVendedor),
                            static_cast<QWidget*>(DBEdVlr_FixoMes)})
             w->setEnabled(interno);
-    } else if (pagina == TsEmpresasLogon)
+    } else if (pagina == PgtoTecnico.Ts)
+        pAbrePgto(PgtoTecnico);
+    else if (pagina == PgtoMedico.Ts)
+        pAbrePgto(PgtoMedico);
+    else if (pagina == TsEmpresasLogon)
         pAbreEmpresas(0);
     else if (pagina == TsEmpresasClientes)
         pAbreEmpresas(1);
@@ -850,6 +924,117 @@ void TFrmCadUsuarios::BtnEditarHorarioClick()
     TFrmCadUsu_MedHorario janela(CdsUsu_MedHorario, this);
     ShowModal(&janela);
     pHabEmpresas();
+}
+
+// --- The pay tables ------------------------------------------------------------------------------
+
+void TFrmCadUsuarios::pAbrePgto(PaginaPgto& p)
+{
+    const int id = fID();
+    pAbre(p.Cds, {id > 0 ? id : -1});
+    const bool tecnico = &p == &PgtoTecnico;
+    QStringList colunas = {QStringLiteral("ID_Produto"), QStringLiteral("DscProduto")};
+    QStringList titulos = {QStringLiteral("ID"), QStringLiteral("Descrição")};
+    if (tecnico) {
+        colunas << QStringLiteral("Vlr_TSeg") << QStringLiteral("Qtde_Coberto") << QStringLiteral("Vlr_Pacote");
+        titulos << QStringLiteral("Valor Serviço") << QStringLiteral("Quantidade Coberto no Pacote")
+                << QStringLiteral("Valor Pacote");
+    } else {
+        colunas << QStringLiteral("Vlr_Interno") << QStringLiteral("Vlr_Externo");
+        titulos << QStringLiteral("Valor Interno") << QStringLiteral("Valor Externo");
+    }
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (Field* f = p.Cds->FindField(colunas[i])) {
+            f->SetDisplayLabel(titulos[i]);
+            if (colunas[i].startsWith(QLatin1String("Vlr_")))
+                f->SetDisplayFormat(QStringLiteral("#,##0.00"));
+        }
+    }
+    p.DBGridPgto->SetColumns(colunas, titulos);
+    pHabPgto(p);
+}
+
+void TFrmCadUsuarios::pHabPgto(PaginaPgto& p)
+{
+    const bool linhas = p.Cds->Active() && !p.Cds->IsEmpty();
+    p.BtnEditar->setEnabled(linhas);
+    p.BtnExcluir->setEnabled(linhas);
+    if (&p != &PgtoTecnico)
+        return;
+    // The package totals of every row of the table.
+    int quantidade = 0;
+    double valor = 0;
+    if (p.Cds->Active()) {
+        const int iQtde = p.Cds->FieldByName(QStringLiteral("Qtde_Coberto"))->Index();
+        const int iValor = p.Cds->FieldByName(QStringLiteral("Vlr_Pacote"))->Index();
+        for (int i = 0; i < p.Cds->RecordCount(); ++i) {
+            quantidade += p.Cds->valueAt(i, iQtde).toInt();
+            const QVariant v = p.Cds->valueAt(i, iValor);
+            valor += v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble() : v.toDouble();
+        }
+    }
+    EdQtde_Pacote->setText(QString::number(quantidade));
+    EdVlr_Pacote->setText(formatFloat(QStringLiteral("#,##0.00"), valor));
+}
+
+void TFrmCadUsuarios::BtnIncluirPgtoClick(PaginaPgto& p)
+{
+    pSalvaAntes();
+    const bool tecnico = &p == &PgtoTecnico;
+    ClientDataSet* produtos = DM1->CdsProdutos;
+    if (fPesquisar(4, produtos,
+                   tecnico ? QStringLiteral("Prd.Tipo_Produto = 2 AND ") : QStringLiteral("Prd.Tipo_Produto = 0 AND "),
+                   QStringLiteral("Descrição"),
+                   tecnico ? QStringLiteral("Serviços e Produtos") : QStringLiteral("Procedimentos"), 0, 1, 0, QString())
+        != mrOk) {
+        produtos->Close();
+        Abort();
+    }
+    if (!p.Cds->Active())
+        pAbrePgto(p);
+    // The rows the search dialog returned, each product once.
+    ClientDataSet* escolhidos = DM1->CdsTmp;
+    escolhidos->First();
+    while (!escolhidos->Eof()) {
+        const int id = fInteiroDe(escolhidos, "ID_Produto");
+        if (!p.Cds->Locate(QStringLiteral("ID_Produto"), id)) {
+            p.Cds->Append();
+            pAtribui(p.Cds, "ID_Usuario", fID());
+            pAtribui(p.Cds, "ID_Produto", id);
+            pAtribui(p.Cds, "DscProduto", escolhidos->FieldByName(QStringLiteral("Descricao"))->AsString());
+            for (const char* valor : tecnico ? std::initializer_list<const char*>{"Vlr_TSeg", "Vlr_Pacote"}
+                                             : std::initializer_list<const char*>{"Vlr_Interno", "Vlr_Externo"})
+                pAtribui(p.Cds, valor, 0);
+            pAtribui(p.Cds, "Status", 0);
+            pAtribui(p.Cds, "ID_Usu_Cad", fIDUsuarioLogado());
+            p.Cds->Post();
+        }
+        escolhidos->Next();
+    }
+    escolhidos->Close();
+    produtos->Close();
+    pAplicaJuntos({p.Cds});
+    pHabPgto(p);
+}
+
+void TFrmCadUsuarios::BtnEditarPgtoClick(PaginaPgto& p)
+{
+    pSalvaAntes();
+    if (&p == &PgtoTecnico) {
+        TFrmCadUsu_PgtoTSeg janela(p.Cds, this);
+        ShowModal(&janela);
+    } else {
+        TFrmCadUsu_PgtoMed janela(p.Cds, this);
+        ShowModal(&janela);
+    }
+    pHabPgto(p);
+}
+
+void TFrmCadUsuarios::BtnExcluirPgtoClick(PaginaPgto& p)
+{
+    pSalvaAntes();
+    pExcluiSelecionados(p.Cds, p.DBGridPgto, true);
+    pHabPgto(p);
 }
 
 void TFrmCadUsuarios::BtnAlterarSenhaClick()
@@ -1082,13 +1267,9 @@ TFrmCadUsu_MedHorario::TFrmCadUsu_MedHorario(ClientDataSet* Cds, QWidget* parent
     DBEdMax_Tarde = numero("LbMax_Tarde", QStringLiteral("Quantidade Máxima de Funcionários que poderão ser Agendados a Tarde"),
                            "DBEdMax_Tarde", "Atend_Max_Tarde");
     DBEdEncaixes = numero("LbEncaixes", QStringLiteral("Permitir Encaixes no Agendamento"), "DBEdEncaixes", "Encaixes");
-    const PainelCadastro painel = fPainelCadastro(this);
+    const PainelCadastro painel = fJanelaLinha(this, dados);
     BtnOk = painel.BtnOk;
     BtnCancelar = painel.BtnCancelar;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dados, 1);
-    layout->addWidget(painel.Panel);
     ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { pConfirmar(); });
     ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     resize(560, 420);
@@ -1119,6 +1300,124 @@ void TFrmCadUsu_MedHorario::pConfirmar()
     }
     pAplicaJuntos({m_cds});
     done(mrOk);
+}
+
+// --- The rows of the pay tables --------------------------------------------------------------------
+
+TFrmCadUsu_Pgto::TFrmCadUsu_Pgto(ClientDataSet* Cds, const char* nome, const QString& titulo,
+                                 const QString& rotuloProduto, QWidget* parent)
+    : FormBase(parent), m_cds(Cds)
+{
+    setObjectName(QString::fromLatin1(nome));
+    SetCaption(titulo);
+    DsPgto = new DataSource(Cds, this);
+    auto* dados = MakeNamed<QWidget>(this, "PanelDados");
+    m_grade = new QGridLayout(dados);
+    m_grade->setVerticalSpacing(2);
+    m_grade->addWidget(MakeLabel(dados, "LbID_Produto", QStringLiteral("ID")), 0, 0);
+    m_grade->addWidget(MakeLabel(dados, "LbDscProduto", rotuloProduto), 0, 1);
+    EdID_Produto = MakeNamed<QLineEdit>(dados, "EdID_Produto");
+    EdDscProduto = MakeNamed<QLineEdit>(dados, "EdDscProduto");
+    for (QLineEdit* e : {EdID_Produto, EdDscProduto}) {
+        e->setReadOnly(true);
+        SetReadOnlyLook(e, true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    m_grade->addWidget(EdID_Produto, 1, 0);
+    m_grade->addWidget(EdDscProduto, 1, 1);
+    m_grade->setColumnStretch(1, 1);
+    m_linha = 2;
+    const PainelCadastro painel = fJanelaLinha(this, dados);
+    EdUsu_Cad = painel.EdUsu_Cad;
+    EdDta_Cad = painel.EdDta_Cad;
+    BtnOk = painel.BtnOk;
+    BtnCancelar = painel.BtnCancelar;
+    ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { pConfirmar(); });
+    ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    resize(520, 300);
+}
+
+DBEdit* TFrmCadUsu_Pgto::Valor(const char* nomeRotulo, const QString& texto, const char* nome, const char* campo,
+                               QWidget* pai)
+{
+    QWidget* dono = pai ? pai : EdDscProduto->parentWidget();
+    auto* e = MakeNamed<DBEdit>(dono, nome);
+    e->setDataSource(DsPgto);
+    e->setDataField(QString::fromLatin1(campo));
+    if (!pai) {
+        m_grade->addWidget(MakeLabel(dono, nomeRotulo, texto), m_linha++, 0, 1, 2);
+        m_grade->addWidget(e, m_linha++, 0);
+    }
+    return e;
+}
+
+void TFrmCadUsu_Pgto::FormShow()
+{
+    CursorEspera espera;
+    EdID_Produto->setText(m_cds->FieldByName(QStringLiteral("ID_Produto"))->AsString());
+    EdDscProduto->setText(m_cds->FieldByName(QStringLiteral("DscProduto"))->AsString());
+    if (m_cds->IsEditing()) {
+        SetCaption(windowTitle() + fSufixoNovoRegistro());
+    } else {
+        SetTag(this, 1);
+        pMostraAuditoria(m_cds, EdUsu_Cad, EdDta_Cad);
+    }
+}
+
+void TFrmCadUsu_Pgto::pConfirmar()
+{
+    if (m_cds->IsEditing()) {
+        pValidaCamposObrigatorios(m_cds);
+        pConfereLinha();
+    }
+    pConfirmaLinha(m_cds);
+    done(mrOk);
+}
+
+bool TFrmCadUsu_Pgto::FormCloseQuery()
+{
+    return fPodeFecharLinha(m_cds);
+}
+
+void TFrmCadUsu_Pgto::FormClose()
+{
+    pDescartaLinha(m_cds);
+}
+
+TFrmCadUsu_PgtoTSeg::TFrmCadUsu_PgtoTSeg(ClientDataSet* Cds, QWidget* parent)
+    : TFrmCadUsu_Pgto(Cds, "FrmCadUsu_PgtoTSeg", QStringLiteral("Tabela de Serviços"), QStringLiteral("Serviço"), parent)
+{
+    DBEdVlr_TSeg = Valor("LbVlr_TSeg", QStringLiteral("Valor do Serviço"), "DBEdVlr_TSeg", "Vlr_TSeg");
+    auto* pacote = MakeNamed<QGroupBox>(EdDscProduto->parentWidget(), "GbPacote");
+    pacote->setTitle(QStringLiteral("Pacote"));
+    auto* grade = new QGridLayout(pacote);
+    grade->addWidget(MakeLabel(pacote, "LbQtde_Coberto", QStringLiteral("Quantidade Coberto no Pacote")), 0, 0);
+    grade->addWidget(MakeLabel(pacote, "LbVlr_Pacote", QStringLiteral("Valor do Pacote")), 0, 1);
+    DBEdQtde_Coberto = Valor(nullptr, {}, "DBEdQtde_Coberto", "Qtde_Coberto", pacote);
+    DBEdVlr_Pacote = Valor(nullptr, {}, "DBEdVlr_Pacote", "Vlr_Pacote", pacote);
+    grade->addWidget(DBEdQtde_Coberto, 1, 0);
+    grade->addWidget(DBEdVlr_Pacote, 1, 1);
+    m_grade->addWidget(pacote, m_linha++, 0, 1, 2);
+}
+
+void TFrmCadUsu_PgtoTSeg::pConfereLinha()
+{
+    const QString erro = fConferePgtoTSeg(m_cds->FieldByName(QStringLiteral("Vlr_TSeg"))->AsFloat(),
+                                          fInteiroDe(m_cds, "Qtde_Coberto"));
+    if (!erro.isEmpty()) {
+        DBEdQtde_Coberto->setFocus();
+        MsgBoxAbort(erro);
+    }
+}
+
+TFrmCadUsu_PgtoMed::TFrmCadUsu_PgtoMed(ClientDataSet* Cds, QWidget* parent)
+    : TFrmCadUsu_Pgto(Cds, "FrmCadUsu_PgtoMed", QStringLiteral("Tabela de Procedimentos"),
+                      QStringLiteral("Procedimento"), parent)
+{
+    DBEdVlr_Interno = Valor("LbVlr_Interno", QStringLiteral("Valor do Atendimento Realizado Interno"),
+                            "DBEdVlr_Interno", "Vlr_Interno");
+    DBEdVlr_Externo = Valor("LbVlr_Externo", QStringLiteral("Valor do Atendimento Realizado Externo"),
+                            "DBEdVlr_Externo", "Vlr_Externo");
 }
 
 bool TFrmCadUsu_MedHorario::FormCloseQuery()

@@ -19,6 +19,7 @@
 
 #include <QList>
 
+class QGridLayout;
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
@@ -46,6 +47,8 @@ public:
     ClientDataSet* CdsUsu_Ad;
     ClientDataSet* CdsUsu_Empresas;
     ClientDataSet* CdsUsu_MedHorario;
+    ClientDataSet* CdsUsu_PgtoTSeg;
+    ClientDataSet* CdsUsu_PgtoMed;
     DataSource* DsUsu_Cfg;
     DataSource* DsPess_Fisica;
     DataSource* DsPess_Obs;
@@ -53,6 +56,8 @@ public:
     DataSource* DsUsu_Ad;
     DataSource* DsUsu_Empresas;
     DataSource* DsUsu_MedHorario;
+    DataSource* DsUsu_PgtoTSeg;
+    DataSource* DsUsu_PgtoMed;
 
     DBEdit* DBEdNome;
     DBEdit* DBEdNro_Docto;
@@ -114,6 +119,22 @@ public:
     // Page "Agenda e Compromissos".
     DBCheckBox* DBCkbLemb_Compromisso;
 
+    // Pages "Pagamento Área Técnica" and "Pagamento do Médico": the switch
+    // "Regra Não Aplicável" and the pay table with its buttons.
+    struct PaginaPgto {
+        QWidget* Ts;
+        DBCheckBox* DBCkbRegra;
+        DBGrid* DBGridPgto;
+        QPushButton* BtnIncluir;
+        QPushButton* BtnEditar;
+        QPushButton* BtnExcluir;
+        ClientDataSet* Cds;
+    };
+    PaginaPgto PgtoTecnico;
+    PaginaPgto PgtoMedico;
+    QLineEdit* EdQtde_Pacote; // "Quantidade Serviços do Pacote"
+    QLineEdit* EdVlr_Pacote;  // "Valor Total do Pacote"
+
     // Pages "Empresas logon" and "Acesso Empresas Clientes".
     DBGrid* DBGridEmpresas;
     QPushButton* BtnIncluirEmpresa;
@@ -138,6 +159,9 @@ public:
     void BtnExcluirClienteClick();
     void BtnIncluirHorarioClick();
     void BtnEditarHorarioClick();
+    void BtnIncluirPgtoClick(PaginaPgto& p);
+    void BtnEditarPgtoClick(PaginaPgto& p);
+    void BtnExcluirPgtoClick(PaginaPgto& p);
     // The type group's value changed.
     void pTipoAlterado(bool bClique);
     // The page visibility rule.
@@ -165,6 +189,8 @@ private:
     void pAbreHorario();
     void pHabEmpresas();
     void pAcrescentaEscolhidas(int iTipoEmpresa);
+    void pAbrePgto(PaginaPgto& p);
+    void pHabPgto(PaginaPgto& p);
     void pLoginCredenciado();
 
     int m_modo = 1;
@@ -203,6 +229,59 @@ protected:
 private:
     void pConfirmar();
     ClientDataSet* m_cds;
+};
+
+// The edit window of a row of a pay table: the product's id and description
+// on top, the values of the row below, and the audit line.
+class TFrmCadUsu_Pgto : public FormBase {
+    Q_OBJECT
+public:
+    DataSource* DsPgto;
+    QLineEdit* EdID_Produto;
+    QLineEdit* EdDscProduto;
+    QLineEdit* EdUsu_Cad;
+    QLineEdit* EdDta_Cad;
+    QPushButton* BtnOk;
+    QPushButton* BtnCancelar;
+
+protected:
+    TFrmCadUsu_Pgto(ClientDataSet* Cds, const char* nome, const QString& titulo, const QString& rotuloProduto,
+                    QWidget* parent);
+    DBEdit* Valor(const char* nomeRotulo, const QString& texto, const char* nome, const char* campo,
+                  QWidget* pai = nullptr);
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    // Checks of the row before it is posted (MsgBoxAbort when refused).
+    virtual void pConfereLinha() {}
+    ClientDataSet* m_cds;
+    QGridLayout* m_grade;
+    int m_linha = 1;
+
+private:
+    void pConfirmar();
+};
+
+// "Tabela de Serviços": the technical staff's pay for one service.
+class TFrmCadUsu_PgtoTSeg : public TFrmCadUsu_Pgto {
+    Q_OBJECT
+public:
+    explicit TFrmCadUsu_PgtoTSeg(ClientDataSet* Cds, QWidget* parent = nullptr);
+    DBEdit* DBEdVlr_TSeg;
+    DBEdit* DBEdQtde_Coberto;
+    DBEdit* DBEdVlr_Pacote;
+
+protected:
+    void pConfereLinha() override;
+};
+
+// "Tabela de Procedimentos": a doctor's pay for one procedure.
+class TFrmCadUsu_PgtoMed : public TFrmCadUsu_Pgto {
+    Q_OBJECT
+public:
+    explicit TFrmCadUsu_PgtoMed(ClientDataSet* Cds, QWidget* parent = nullptr);
+    DBEdit* DBEdVlr_Interno;
+    DBEdit* DBEdVlr_Externo;
 };
 
 // The name of a weekday of the schedule (1 "DOMINGO" ... 7 "SÁBADO").

@@ -82,4 +82,11 @@ bool fPodeIncluirEmpresas(int iTipoLinha, int iTipoGravado, bool bTemParceiro, b
     return !bLogon || !(iTipoLinha == 5 || iTipoLinha == 6) || bTemParceiro;
 }
 
+QString fConferePgtoTSeg(double dVlr_TSeg, int iQtde_Coberto)
+{
+    if (dVlr_TSeg > 0 && iQtde_Coberto < 1)
+        return QStringLiteral("Obrigatório o preenchimento da quantidade coberto no pacote.");
+    return {};
+}
+
 } // namespace vemo

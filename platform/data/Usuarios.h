@@ -74,4 +74,9 @@ QString fConfereHorario(const DiaAtendimento& d);
 // "Empresas logon" (bLogon) users of types 5 and 6 need a partner.
 bool fPodeIncluirEmpresas(int iTipoLinha, int iTipoGravado, bool bTemParceiro, bool bLogon);
 
+// A row of the technical staff's pay table (Usu_PgtoTSeg): a service paid at
+// a value above zero needs the quantity of services its package covers (at
+// least 1). Empty when the row is sound, else the message.
+QString fConferePgtoTSeg(double dVlr_TSeg, int iQtde_Coberto);
+
 } // namespace vemo

@@ -276,6 +276,9 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Vac_Campanhas"), A::Write},
         // The doctor's week: written by the users' register, whose checks the server runs.
         {QStringLiteral("Usu_MedHorario"), A::Read},
+        // The pay tables of the technical staff and of doctors: likewise.
+        {QStringLiteral("Usu_PgtoTSeg"), A::Read},
+        {QStringLiteral("Usu_PgtoMed"), A::Read},
         // The users' appointments, their expenses and texts.
         {QStringLiteral("Compromissos"), A::Write},
         {QStringLiteral("Comp_Ad"), A::Write},

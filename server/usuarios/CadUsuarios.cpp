@@ -213,6 +213,33 @@ void regrasUsu_MedHorario(Session& s, const QVariant&, const Delta& delta, Delta
         raiseUserMessage(erro);
 }
 
+// A technical-staff pay row: a positive service value needs the quantity
+// its package covers; columns the change does not carry keep their stored
+// values.
+void regrasUsu_PgtoTSeg(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    const Linha l(delta, row);
+    if (l.estado() == RowState::Deleted)
+        return;
+    QVariant valor = l.valor("Vlr_TSeg");
+    QVariant qtde = l.valor("Qtde_Coberto");
+    if (l.estado() == RowState::Modified && (!l.tem("Vlr_TSeg") || !l.tem("Qtde_Coberto"))) {
+        const PgResult r = pgExec(s.database(DbRole::Server),
+                                  QStringLiteral("SELECT Vlr_TSeg, Qtde_Coberto FROM Usu_PgtoTSeg"
+                                                 " WHERE ID_Usuario = $1 AND ID_Produto = $2"),
+                                  {l.valor("ID_Usuario"), l.valor("ID_Produto")});
+        if (r.rowCount() > 0) {
+            if (!l.tem("Vlr_TSeg"))
+                valor = r.value(0, 0);
+            if (!l.tem("Qtde_Coberto"))
+                qtde = r.value(0, 1);
+        }
+    }
+    const QString erro = fConferePgtoTSeg(valor.isNull() ? 0.0 : valor.toDouble(), qtde.isNull() ? 0 : qtde.toInt());
+    if (!erro.isEmpty())
+        raiseUserMessage(erro);
+}
+
 ProviderDef satelite(const char* nome, const char* tabela, const char* chave, const QString& selectFrom,
                      const QString& condicao)
 {
@@ -314,6 +341,22 @@ void registerCadUsuarios(Registry& registry)
                                                   " ORDER BY Dia_Semana"));
     horario.beforeUpdateRow = regrasUsu_MedHorario;
     registry.addProvider(kClasse, horario);
+
+    // The pay tables, with the description of each product.
+    const auto pagamento = [](const char* nome, const char* tabela) {
+        const QString t = QString::fromLatin1(tabela);
+        ProviderDef p = satelite(nome, tabela, "ID_Usuario,ID_Produto",
+                                 QStringLiteral("SELECT T.*, PRD.Descricao AS DscProduto FROM %1 T"
+                                                " LEFT JOIN Produtos PRD ON PRD.ID_Produto = T.ID_Produto")
+                                     .arg(t),
+                                 QStringLiteral("T.ID_Usuario = :ID_Pessoa ORDER BY PRD.Descricao"));
+        p.readOnlyFields = {QStringLiteral("DscProduto")};
+        return p;
+    };
+    ProviderDef tecnico = pagamento("DspUsu_PgtoTSeg", "Usu_PgtoTSeg");
+    tecnico.beforeUpdateRow = regrasUsu_PgtoTSeg;
+    registry.addProvider(kClasse, tecnico);
+    registry.addProvider(kClasse, pagamento("DspUsu_PgtoMed", "Usu_PgtoMed"));
 
     registry.addMethod(kClasse, QStringLiteral("fDefine_Senha"), fDefine_Senha);
 }

@@ -15,6 +15,9 @@
 //   DspUsu_Empresas   Usu_Empresas (parameter ID_Usuario; Nome_Empresa and
 //                     Nro_Docto of the company shown)
 //   DspUsu_MedHorario Usu_MedHorario (parameters ID_Empresa, ID_Usuario)
+//   DspUsu_PgtoTSeg   Usu_PgtoTSeg (the technical staff's pay per service;
+//                     parameter ID_Pessoa; DscProduto of the product shown)
+//   DspUsu_PgtoMed    Usu_PgtoMed (a doctor's pay per procedure; likewise)
 //
 // What the server itself enforces on those writes:
 //   - a user's type and status change only by a supervisor; a person who is
@@ -30,7 +33,9 @@
 //   - a logon company (Usu_Empresas kind 0) of a user of type 5 or 6 needs
 //     the user's partner; adding a logon company to a doctor (Prof_Cfg.Medico
 //     0) creates the default week there; deleting one deletes its week;
-//   - every schedule day written has sound times (fConfereHorario).
+//   - every schedule day written has sound times (fConfereHorario);
+//   - a technical-staff pay row with a positive service value has the
+//     quantity its package covers (fConferePgtoTSeg).
 //
 // Methods:
 //   fDefine_Senha(iID_Usuario, sSenha) -> Boolean: a supervisor gives the

@@ -5,6 +5,7 @@
 // workstation that saves through its own session.
 
 #include "core/UDM1.h"
+#include "core/UPesquisa.h"
 #include "core/UManutencao.h"
 #include "core/UtilTestSupport.h"
 #include "platform/data/ClientDataSet.h"
@@ -12,6 +13,7 @@
 #include "platform/remote/RemoteProviderConnection.h"
 #include "platform/remote/RemoteSettings.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/TestServer.h"
@@ -21,6 +23,7 @@
 #include "server/usuarios/Senhas.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -158,6 +161,22 @@ void comForm(qint16 modulo, qint16 acao, const std::function<void(F&)>& fn, vemo
     });
     Guard([&] { pManutencaoModulo(modulo, acao); });
     EXPECT_TRUE(visto) << "the form of module " << modulo << " was not shown";
+}
+
+// Answers the search dialog: searches the text and confirms what it finds.
+inline int fEscolhePesquisa(QDialog* d, const QString& texto, bool* visto = nullptr)
+{
+    auto* p = dynamic_cast<TFrmPesquisa*>(d);
+    if (!p)
+        return int(mrCancel);
+    if (visto)
+        *visto = true;
+    p->EdTextoPesquisa->setText(texto);
+    p->BtnPesquisa->click();
+    if (p->DsPesquisa->DataSet()->RecordCount() == 0)
+        return int(mrCancel);
+    p->BtnOk->click();
+    return p->result();
 }
 
 inline QString texto(ClientDataSet* ds, const char* campo)

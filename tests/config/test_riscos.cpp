@@ -176,17 +176,7 @@ protected:
     // Answers the search dialog: searches the text and confirms what it finds.
     static int escolhe(QDialog* d, const QString& texto, bool* visto = nullptr)
     {
-        auto* p = dynamic_cast<TFrmPesquisa*>(d);
-        if (!p)
-            return int(mrCancel);
-        if (visto)
-            *visto = true;
-        p->EdTextoPesquisa->setText(texto);
-        p->BtnPesquisa->click();
-        if (p->DsPesquisa->DataSet()->RecordCount() == 0)
-            return int(mrCancel);
-        p->BtnOk->click();
-        return p->result();
+        return fEscolhePesquisa(d, texto, visto);
     }
 };
 

@@ -283,4 +283,96 @@ TEST_F(CadUsuarios, AnAccreditedUserWithoutLoginGetsTheInitialsAndTheId)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = 950020")).toInt(), 4);
 }
 
+TEST_F(CadUsuarios, PayTablesTakeEachProductOnceAndTheirWindowsSaveTheValues)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES"
+                       " (950101, 'Consulta clínica ocupacional', 0), (950102, 'Visita técnica de segurança', 2)"));
+    // The search dialog reaches only the modules the user's rights list.
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0) ON CONFLICT DO NOTHING")
+            .arg(kSupervisor));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (%1, 1, 4, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING")
+            .arg(kSupervisor));
+    logado(kSupervisor, 1);
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional) VALUES (950030, 'Dra. Lúcia', 2, 1)"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950030, 'lucia')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950030)"));
+    sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Eng_Seguranca) VALUES (950030, 0, 0)"));
+    dm.CdsUsuarios->Close();
+    pSetDMModulo(201, QStringLiteral("P.ID_Pessoa = 950030"), QString());
+    dm.CdsUsuarios->Open();
+    ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        for (auto* p : {&f.PgtoMedico, &f.PgtoTecnico})
+            ASSERT_TRUE(f.PgcUsuarios->isTabVisible(f.PgcUsuarios->indexOf(p->Ts)));
+
+        // A doctor's procedure, picked twice, is listed once.
+        f.PgcUsuarios->setCurrentWidget(f.PgtoMedico.Ts);
+        EXPECT_FALSE(f.PgtoMedico.BtnEditar->isEnabled());
+        for (int vez = 0; vez < 2; ++vez) {
+            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Consulta clínica")); });
+            log.clear();
+            f.PgtoMedico.BtnIncluir->click();
+            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        }
+        ASSERT_EQ(f.CdsUsu_PgtoMed->RecordCount(), 1);
+        EXPECT_EQ(texto(f.CdsUsu_PgtoMed, "DscProduto"), QStringLiteral("Consulta clínica ocupacional"));
+        EXPECT_TRUE(f.PgtoMedico.BtnEditar->isEnabled() && f.PgtoMedico.BtnExcluir->isEnabled());
+        {
+            ModalScope janela([&](QDialog* d) {
+                auto* j = dynamic_cast<TFrmCadUsu_PgtoMed*>(d);
+                if (!j)
+                    return int(mrCancel);
+                EXPECT_EQ(j->windowTitle(), QStringLiteral("Vemo® q5 - Tabela de Procedimentos"));
+                EXPECT_EQ(j->EdDscProduto->text(), QStringLiteral("Consulta clínica ocupacional"));
+                EXPECT_EQ(j->EdUsu_Cad->text(), QStringLiteral("supusu"));
+                f.CdsUsu_PgtoMed->Edit();
+                f.CdsUsu_PgtoMed->FieldByName(QStringLiteral("Vlr_Interno"))->SetAsFloat(95.5);
+                f.CdsUsu_PgtoMed->FieldByName(QStringLiteral("Vlr_Externo"))->SetAsFloat(120);
+                j->BtnOk->click();
+                return j->result();
+            });
+            f.PgtoMedico.BtnEditar->click();
+        }
+
+        // A service paid at a value needs the quantity its package covers.
+        f.PgcUsuarios->setCurrentWidget(f.PgtoTecnico.Ts);
+        {
+            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Visita técnica")); });
+            f.PgtoTecnico.BtnIncluir->click();
+        }
+        ASSERT_EQ(f.CdsUsu_PgtoTSeg->RecordCount(), 1);
+        {
+            ModalScope janela([&](QDialog* d) {
+                auto* j = dynamic_cast<TFrmCadUsu_PgtoTSeg*>(d);
+                if (!j)
+                    return int(mrCancel);
+                f.CdsUsu_PgtoTSeg->Edit();
+                f.CdsUsu_PgtoTSeg->FieldByName(QStringLiteral("Vlr_TSeg"))->SetAsFloat(200);
+                log.clear();
+                j->BtnOk->click();
+                EXPECT_EQ(log.texts(),
+                          QStringList{QStringLiteral("Obrigatório o preenchimento da quantidade coberto no pacote.")});
+                EXPECT_TRUE(j->isVisible());
+                f.CdsUsu_PgtoTSeg->FieldByName(QStringLiteral("Qtde_Coberto"))->SetAsInteger(3);
+                f.CdsUsu_PgtoTSeg->FieldByName(QStringLiteral("Vlr_Pacote"))->SetAsFloat(450);
+                j->BtnOk->click();
+                return j->result();
+            });
+            f.PgtoTecnico.BtnEditar->click();
+        }
+        EXPECT_EQ(f.EdQtde_Pacote->text(), QStringLiteral("3"));
+        EXPECT_EQ(f.EdVlr_Pacote->text(), QStringLiteral("450,00"));
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Produto || '/' || Vlr_Interno || '/' || Vlr_Externo FROM Usu_PgtoMed"
+                                      " WHERE ID_Usuario = 950030"))
+                  .toString(),
+              QStringLiteral("950101/95.50/120.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Produto || '/' || Vlr_TSeg || '/' || Qtde_Coberto || '/' || Vlr_Pacote"
+                                      " FROM Usu_PgtoTSeg WHERE ID_Usuario = 950030"))
+                  .toString(),
+              QStringLiteral("950102/200.00/3/450.00"));
+}
+
 } // namespace

@@ -129,6 +129,18 @@ TEST(RegrasUsuarios, DefaultWeekAndTheCheckOfItsTimes)
     EXPECT_EQ(com([](auto& d) { d.intervalo = 130; }), QString()); // 1 h 30
 }
 
+TEST(RegrasUsuarios, APaidServiceNeedsTheQuantityItsPackageCovers)
+{
+    const QString falta = QStringLiteral("Obrigatório o preenchimento da quantidade coberto no pacote.");
+    const struct {
+        double valor;
+        int quantidade;
+        bool aceito;
+    } casos[] = {{0, 0, true}, {0, -1, true}, {0.01, 0, false}, {150, -2, false}, {150, 1, true}, {150, 12, true}};
+    for (const auto& c : casos)
+        EXPECT_EQ(fConferePgtoTSeg(c.valor, c.quantidade), c.aceito ? QString() : falta) << c.valor << ' ' << c.quantidade;
+}
+
 // --- On the server ---------------------------------------------------------------------------
 
 const QString kSenha = QStringLiteral("s3nh@");
@@ -435,6 +447,48 @@ TEST_F(CadUsuariosServidor, AnAccreditedUserWithLoginNeedsThePartnerForALogonCom
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_Empresas WHERE ID_Usuario = 82")), QStringLiteral("0"));
     test::execSql(db, QStringLiteral("UPDATE Usu_Cfg SET ID_Parceiro = 1 WHERE ID_Usuario = 82"));
     EXPECT_EQ(aplica(*super, QStringLiteral("DspUsu_Empresas"), logon), QString());
+}
+
+TEST_F(CadUsuariosServidor, PayTablesCheckThePackageAndTheRightsAndShowTheProduct)
+{
+    QSqlDatabase db = server->database();
+    test::execSql(db, QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES"
+                                     " (7301, 'Visita técnica', 2), (7302, 'Consulta ocupacional', 0)"));
+    const QList<FieldDef> tseg = {campo("ID_Usuario"), campo("ID_Produto"), campo("Vlr_TSeg", FieldType::Float),
+                                  campo("Qtde_Coberto", FieldType::SmallInt), campo("Vlr_Pacote", FieldType::Float),
+                                  campo("DscProduto", FieldType::String, 60)};
+    const QString falta = QStringLiteral("Obrigatório o preenchimento da quantidade coberto no pacote.");
+    auto super = logado(*server, QStringLiteral("super"));
+    EXPECT_EQ(aplica(*super, QStringLiteral("DspUsu_PgtoTSeg"),
+                     delta(tseg, RowState::Inserted, {}, {kAlvo, 7301, 120.0, QVariant(), 0.0, QStringLiteral("x")})),
+              falta);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PgtoTSeg WHERE ID_Usuario = 73")), QStringLiteral("0"));
+    ASSERT_EQ(aplica(*super, QStringLiteral("DspUsu_PgtoTSeg"),
+                     delta(tseg, RowState::Inserted, {}, {kAlvo, 7301, 0.0, QVariant(), 0.0, QStringLiteral("x")})),
+              QString());
+    // A change that carries only the value is checked with the stored quantity.
+    const QList<FieldDef> so = {campo("ID_Usuario"), campo("ID_Produto"), campo("Vlr_TSeg", FieldType::Float)};
+    EXPECT_EQ(aplica(*super, QStringLiteral("DspUsu_PgtoTSeg"),
+                     delta(so, RowState::Modified, {kAlvo, 7301, 0.0}, {kAlvo, 7301, 80.0})),
+              falta);
+    EXPECT_EQ(aplica(*super, QStringLiteral("DspUsu_PgtoTSeg"),
+                     delta(tseg, RowState::Modified, {kAlvo, 7301, 0.0, QVariant(), 0.0, QStringLiteral("x")},
+                           {kAlvo, 7301, 80.0, 4, 300.0, QStringLiteral("x")})),
+              QString());
+    // The shown description is not stored; the audit columns are the server's.
+    EXPECT_EQ(valor(QStringLiteral("SELECT Vlr_TSeg || '/' || Qtde_Coberto || '/' || Vlr_Pacote || '/' || Status || '/'"
+                                   " || ID_Usu_Cad || '/' || (Dta_Cad IS NOT NULL) FROM Usu_PgtoTSeg WHERE ID_Usuario = 73")),
+              QStringLiteral("80.00/4/300.00/0/71/true"));
+
+    // Module 201's rights: a user who may only view it writes no pay row.
+    const QList<FieldDef> med = {campo("ID_Usuario"), campo("ID_Produto"), campo("Vlr_Interno", FieldType::Float),
+                                 campo("Vlr_Externo", FieldType::Float)};
+    const Delta consulta = delta(med, RowState::Inserted, {}, {kAlvo, 7302, 90.0, 110.0});
+    auto semDireito = logado(*server, QStringLiteral("consulta"));
+    EXPECT_EQ(aplica(*semDireito, QStringLiteral("DspUsu_PgtoMed"), consulta), fMsgSemPermissao());
+    EXPECT_EQ(aplica(*super, QStringLiteral("DspUsu_PgtoMed"), consulta), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT Vlr_Interno || '/' || Vlr_Externo FROM Usu_PgtoMed WHERE ID_Usuario = 73")),
+              QStringLiteral("90.00/110.00"));
 }
 
 } // namespace
