@@ -9,6 +9,7 @@
 #include "core/UDM1.h"
 #include "core/UPrincipal.h"
 
+#include "clients/Clientes.h"
 #include "config/Config.h"
 
 #include "platform/data/Memory.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     // The forms of the subsystems, by class name, for the dispatcher and the
     // main window.
     config::registraForms();
+    clients::registraForms();
 
     FrmAbertura = new TFrmAbertura;
     FrmAbertura->show();

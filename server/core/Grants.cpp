@@ -256,6 +256,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Contratos"), A::Write},
         {QStringLiteral("Cli_Obs"), A::Write},
         {QStringLiteral("Cli_FuncObs"), A::Write},
+        {QStringLiteral("Cli_PPPCfg"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

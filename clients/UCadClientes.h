@@ -1,0 +1,90 @@
+#pragma once
+// TFrmCadClientes: the client company record (module 24). The client's
+// Pessoas row is the module dataset's; its legal-person data, observation,
+// additional data, memos and PPP settings are detail datasets saved with it
+// in one server transaction. Opening mode (the form's Tag before the first
+// save): 1 an existing client, 2 a person found by the pre-check taking the
+// client role, 0 a new person.
+
+#include "core/UCadastro.h"
+#include "core/UControlesCadastro.h"
+
+class QLabel;
+
+namespace vemo {
+
+class ClientDataSet;
+class DataSource;
+class DBEdit;
+class DBIndexComboBox;
+
+class TFrmCadClientes : public TFrmCadastro {
+    Q_OBJECT
+public:
+    explicit TFrmCadClientes(QWidget* parent = nullptr);
+
+    DBEdit* DBEdNome;
+    DBEdit* DBEdFantasia;
+    DBEdit* DBEdNro_Docto;
+    DBEdit* DBEdIE_RG;
+    DBEdit* DBEdCod_Cliente;
+    DBEdit* DBEdCCM_NIT;
+    DBEdit* DBEdTipo_End;
+    DBEdit* DBEdEndereco;
+    DBEdit* DBEdEnd_Nro;
+    DBEdit* DBEdComplemento;
+    DBEdit* DBEdBairro;
+    DBEdit* DBEdCod_Municipio;
+    QLabel* LbNome_Municipio;
+    DBEdit* DBEdCep;
+    DBEdit* DBEdUF;
+    DBEdit* DBEdFone1;
+    DBEdit* DBEdFone2;
+    DBEdit* DBEdEmail;
+    DBEdit* DBEdSite;
+    DBEdit* DBEdID_CNAE;
+    QLabel* LbDsc_CNAE;
+    DBEdit* DBEdEmail_Financeiro;
+    DBEdit* DBEdDia_Fechamento;
+    DBEdit* DBEdDia_Vencimento;
+    DBIndexComboBox* CmbEnquadramento;
+    DBIndexComboBox* CmbTipo_Sociedade;
+    QLabel* LbLibera; // "Libera alteração" / "Proteger Campos"
+
+    ClientDataSet* CdsPess_Juridica;
+    ClientDataSet* CdsPess_Obs;
+    ClientDataSet* CdsCli_Ad;
+    ClientDataSet* CdsCli_Obs;
+    ClientDataSet* CdsCli_PPPCfg;
+    DataSource* DsPess_Juridica;
+    DataSource* DsCli_Ad;
+    DataSource* DsCli_Obs;
+
+    int Modo() const { return m_modo; }
+    bool Liberado() const { return m_liberado; }
+    // The "Libera alteração" link pressed.
+    void LbLiberaClick();
+
+protected:
+    void pNovoRegistro() override;
+    void pRegistroMostrado() override;
+    void pValidaRegistro() override;
+    void pAntesConfirmar() override;
+    void pRegistroGravado() override;
+    void FormClose() override;
+
+private:
+    ClientDataSet* fSatelite(const char* sNome, const char* sProvedor);
+    void pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes)(ClientDataSet*));
+    void pProtecao();
+    void pAposGravar();
+
+    int m_modo = 0;
+    bool m_liberado = false;
+    QString m_doctoMostrado;
+    QString m_doctoAntigo;
+    CodigoPesquisa m_municipio;
+    CodigoPesquisa m_cnae;
+};
+
+} // namespace vemo
