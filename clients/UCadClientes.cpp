@@ -146,6 +146,9 @@ void TFrmCadClientes::pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes
     Cds->Open();
     if (pPadroes && m_modo != 1 && Cds->IsEmpty()) {
         Cds->Append();
+        // A person that exists already gives its key at once.
+        if (iID > 0)
+            Cds->FieldByName(Cds->params()[0].name)->SetAsInteger(iID);
         pPadroes(Cds);
     }
 }
@@ -264,14 +267,19 @@ void TFrmCadClientes::pRegistroGravado()
     m_modo = 1;
 }
 
-void TFrmCadClientes::FormClose()
+void TFrmCadClientes::pRegistroAplicado()
 {
     // The old number of a changed document is principal again when one row
     // alone still holds it.
-    if (ModalResult() == mrOk && !m_doctoAntigo.isEmpty()) {
+    if (!m_doctoAntigo.isEmpty()) {
         TDMClientesClient(DM1->SQLConn).fNormalizaDocumento(m_doctoAntigo);
         m_doctoAntigo.clear();
     }
+    m_doctoMostrado = Cadastro()->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
+}
+
+void TFrmCadClientes::FormClose()
+{
     Cadastro()->FieldByName(QStringLiteral("Cliente"))->SetTag(0);
     TFrmCadastro::FormClose();
 }

@@ -71,6 +71,7 @@ protected:
     void pValidaRegistro() override;
     void pAntesConfirmar() override;
     void pRegistroGravado() override;
+    void pRegistroAplicado() override;
     void FormClose() override;
 
 private:

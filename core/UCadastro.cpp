@@ -251,6 +251,7 @@ void TFrmCadastro::BtnOkClick(QPushButton* Sender)
         return;
     }
     pConfirmar();
+    pRegistroAplicado();
     done(mrOk);
 }
 
@@ -361,6 +362,7 @@ void TFrmCadastro::pSalvaAntes()
     } else {
         pPrimeiraGravacao();
     }
+    pRegistroAplicado();
 }
 
 // --- Closing ------------------------------------------------------------------------------------

@@ -144,6 +144,9 @@ protected:
     virtual void pValidaRegistro() {}
     // After the first save (the key is in the row and the detail rows).
     virtual void pRegistroGravado() {}
+    // After a Confirmar or a save before continuing went through (the
+    // record and its details applied).
+    virtual void pRegistroAplicado() {}
 
     // --- Builders ------------------------------------------------------------------------
     // A control of the form's data panel at (linha, coluna) of its grid,

@@ -364,7 +364,8 @@ DireitosLinha linhaDireitos(const PgResult& r, const QList<int>& key)
 // apply with the program's refusal text.
 void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
 {
-    if (!s.registry().userLoginRequired() || ((def.modules.isEmpty() || !def.checkRights) && !def.insertBySupervisorOnly))
+    const QList<int>& modulosDireito = def.modules.isEmpty() ? def.rightsModules : def.modules;
+    if (!s.registry().userLoginRequired() || ((modulosDireito.isEmpty() || !def.checkRights) && !def.insertBySupervisorOnly))
         return;
     QSet<int> operacoes;
     for (const DeltaRow& row : delta.rows) {
@@ -380,7 +381,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         return;
     if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
         raiseUserMessage(fMsgSemPermissao());
-    if (def.modules.isEmpty() || !def.checkRights)
+    if (modulosDireito.isEmpty() || !def.checkRights)
         return;
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
@@ -388,7 +389,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
     // The menu groups the modules belong to; a module no group lists is
     // checked under none (which refuses unless the user has no rows at all).
     QList<QPair<int, int>> chaves; // menu group, module
-    for (const int modulo : def.modules) {
+    for (const int modulo : modulosDireito) {
         const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu FROM Vemo_Modulos WHERE ID_Modulo = $1"),
                                        {modulo});
         for (int i = 0; i < grupos.rowCount(); ++i)

@@ -59,6 +59,10 @@ struct ProviderDef {
     // Vemo_Modulos lists it under). Empty: no check (the program checks none
     // either).
     QList<int> modules;
+    // A detail provider that serves no module dataset (a satellite of a
+    // module's record): the modules whose rights its applies answer to, as
+    // above.
+    QList<int> rightsModules;
     QString statement;       // the default statement, with :named parameters
     // "SELECT ... FROM ..." to which the SetSQL methods add the join text and
     // " WHERE " + the condition for one session; empty: no SetSQL.

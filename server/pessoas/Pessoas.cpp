@@ -63,7 +63,8 @@ Args fNormalizaDocumento(Session& s, const Args& args)
 ProviderDef satelite(const char* nome, const char* tabela, const char* chave)
 {
     ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela),
-                                  QString::fromLatin1(chave), {24});
+                                  QString::fromLatin1(chave));
+    p.rightsModules = {24};
     p.selectFrom.clear();
     p.allowCommandText = false;
     return p;

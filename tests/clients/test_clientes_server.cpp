@@ -229,10 +229,10 @@ TEST_F(Clientes, APersonOfAnotherRoleBecomesAClientOnTheSameRow)
                        " ID_Usu_Cad, Tipo_Pessoa) VALUES ((SELECT coalesce(max(ID_Pessoa), 0) + 1000 FROM Pessoas),"
                        " 'Fornecedor Antigo Ltda', '%1', 0, 1, 0, 0, 77, 1)").arg(kCNPJ));
     const int id = idDe(kCNPJ);
+    log.answer(mbYes); // include the supplier as a client
     inclui(kCNPJ, [&](TFrmCadClientes& f) {
         EXPECT_EQ(f.Modo(), 2);
         EXPECT_EQ(f.Cadastro()->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger(), id);
-        log.answer(mbYes);
         preenche(f);
         log.clear();
         f.BtnOk->click();
@@ -242,7 +242,7 @@ TEST_F(Clientes, APersonOfAnotherRoleBecomesAClientOnTheSameRow)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Cliente, Fornecedor, ID_Usu_Cad, Cod_Cliente > 0)"
                                       " FROM Pessoas WHERE ID_Pessoa = %1").arg(id))
                   .toString(),
-              QStringLiteral("1|1|77|true"));
+              QStringLiteral("1|1|77|t"));
     EXPECT_EQ(linhas(QStringLiteral("Cli_AD"), QStringLiteral("ID_Cliente = %1").arg(id)), 1);
 }
 
