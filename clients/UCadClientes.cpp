@@ -2,6 +2,7 @@
 
 #include "UPessoaRegras.h"
 
+#include "core/UCEP.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -116,6 +117,11 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
     LbLibera->setCursor(Qt::PointingHandCursor);
     connect(LbLibera, &QLabel::linkActivated, this, [this] { Guard([this] { LbLiberaClick(); }); });
 
+    connect(DBEdCep, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCep(); }); });
+    connect(DBEdEmail, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiEmail(DBEdEmail); }); });
+    connect(DBEdEmail_Financeiro, &QLineEdit::editingFinished, this,
+            [this] { Guard([this] { pSaiEmail(DBEdEmail_Financeiro); }); });
+
     m_municipio.Edit = DBEdCod_Municipio;
     m_municipio.Nome = LbNome_Municipio;
     m_municipio.sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ");
@@ -151,6 +157,32 @@ void TFrmCadClientes::pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes
             Cds->FieldByName(Cds->params()[0].name)->SetAsInteger(iID);
         pPadroes(Cds);
     }
+}
+
+void TFrmCadClientes::pSaiCep()
+{
+    const Field* f = DBEdCep->field();
+    const QString cep = f ? f->AsString() : QString();
+    if (cep.isEmpty() || cep == m_cepMostrado)
+        return;
+    pPreencheEndereco(cep);
+}
+
+void TFrmCadClientes::pPreencheEndereco(const QString& sCep)
+{
+    const Field* pesquisa = DM1->CdsCfgConn->Active() ? DM1->CdsCfgConn->FindField(QStringLiteral("Pesq_CEP")) : nullptr;
+    const auto consulta = pesquisa && pesquisa->AsInteger() == 1 ? fPesquisaCEP : fPesquisaCEPWeb;
+    consulta(sCep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbNome_Municipio);
+    m_cepMostrado = sCep;
+}
+
+void TFrmCadClientes::pSaiEmail(DBEdit* Edit)
+{
+    const QString email = Edit->field() ? Edit->field()->AsString() : QString();
+    if (email.isEmpty() || fValidaEmail(email))
+        return;
+    Edit->setFocus();
+    MsgBoxAbort(QStringLiteral("E-mail inválido."));
 }
 
 void TFrmCadClientes::pNovoRegistro()
@@ -196,6 +228,11 @@ void TFrmCadClientes::pRegistroMostrado()
     pMostraCodigo(m_municipio);
     pMostraCodigo(m_cnae);
     m_doctoMostrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
+    // A postal code brought by the pre-check fills the new person's address.
+    const QString cep = ds->FieldByName(QStringLiteral("Cep"))->AsString();
+    if (m_modo == 0 && !cep.isEmpty())
+        pPreencheEndereco(cep);
+    m_cepMostrado = cep;
     m_liberado = false;
     pProtecao();
 }

@@ -64,6 +64,12 @@ public:
     bool Liberado() const { return m_liberado; }
     // The "Libera alteração" link pressed.
     void LbLiberaClick();
+    // Leaving the postal code: a code other than the one shown fills the
+    // address (the server's table when the setting Pesq_CEP is 1, else the
+    // web service).
+    void pSaiCep();
+    // Leaving an e-mail: a bad address refocuses it ("E-mail inválido.").
+    void pSaiEmail(DBEdit* Edit);
 
 protected:
     void pNovoRegistro() override;
@@ -78,12 +84,13 @@ private:
     ClientDataSet* fSatelite(const char* sNome, const char* sProvedor);
     void pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes)(ClientDataSet*));
     void pProtecao();
-    void pAposGravar();
+    void pPreencheEndereco(const QString& sCep);
 
     int m_modo = 0;
     bool m_liberado = false;
     QString m_doctoMostrado;
     QString m_doctoAntigo;
+    QString m_cepMostrado;
     CodigoPesquisa m_municipio;
     CodigoPesquisa m_cnae;
 };

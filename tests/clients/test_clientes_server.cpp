@@ -284,4 +284,42 @@ TEST_F(Clientes, ExistingClientOpensLockedAndADocumentLeftWithOneHolderMakesItPr
               0);
 }
 
+TEST_F(Clientes, PostalCodeFillsTheAddressOnlyWhenChangedAndABadEmailIsRefused)
+{
+    sql(QStringLiteral("DELETE FROM CEP WHERE Cep = '99999001'"));
+    sql(QStringLiteral("INSERT INTO CEP (Cep, Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF)"
+                       " VALUES ('99999001', 'AV', 'Avenida do Teste', 'Jardim', %1, 'Cidade Teste', 'MG')")
+            .arg(municipio));
+    DataPacket cfg;
+    cfg.fields = {FieldDef{"Pesq_CEP", FieldType::SmallInt}};
+    cfg.rows = {{1}};
+    dm.CdsCfgConn->SetData(cfg);
+    inclui(kCNPJ, [&](TFrmCadClientes& f) {
+        preenche(f);
+        ClientDataSet* ds = f.Cadastro();
+        ds->FieldByName(QStringLiteral("Cep"))->SetAsString(QStringLiteral("99999001"));
+        f.pSaiCep();
+        EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Avenida do Teste"));
+        EXPECT_EQ(texto(ds, "Bairro"), QStringLiteral("Jardim"));
+        EXPECT_EQ(texto(ds, "UF"), QStringLiteral("MG"));
+        // Leaving the same code again keeps what was typed by hand.
+        ds->FieldByName(QStringLiteral("Endereco"))->SetAsString(QStringLiteral("Rua Digitada"));
+        f.pSaiCep();
+        EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Rua Digitada"));
+
+        const struct {
+            const char* email;
+            bool recusado;
+        } emails[] = {{"ana@b.co", true}, {"ana souza@empresa.com", true}, {"ana@empresa.com", false}, {"", false}};
+        for (const auto& e : emails) {
+            SCOPED_TRACE(e.email);
+            ds->FieldByName(QStringLiteral("Email"))->SetAsString(QString::fromUtf8(e.email));
+            log.clear();
+            Guard([&] { f.pSaiEmail(f.DBEdEmail); });
+            EXPECT_EQ(log.texts(), e.recusado ? QStringList{QStringLiteral("E-mail inválido.")} : QStringList());
+        }
+    });
+    dm.CdsCfgConn->Close();
+}
+
 } // namespace
