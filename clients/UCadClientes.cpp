@@ -20,6 +20,8 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/TagHint.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace vemo {
@@ -63,7 +65,6 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
     DBEdIE_RG = Campo<DBEdit>("LbIE_RG", QStringLiteral("Nº Insc. Estadual"), "DBEdIE_RG", "IE_RG", 1, 3);
     DBEdCCM_NIT = Campo<DBEdit>("LbCCM_NIT", QStringLiteral("Nº CCM"), "DBEdCCM_NIT", "CCM_NIT", 1, 4);
     DBEdCep = Campo<DBEdit>("LbCep", QStringLiteral("CEP"), "DBEdCep", "Cep", 2, 0);
-    DBEdCep->setInputMask(QStringLiteral("99999-999;0; "));
     DBEdTipo_End = Campo<DBEdit>("LbTipo_End", QStringLiteral("Tipo"), "DBEdTipo_End", "Tipo_End", 2, 1);
     DBEdEndereco = Campo<DBEdit>("LbEndereco", QStringLiteral("Endereço"), "DBEdEndereco", "Endereco", 2, 2, 2);
     DBEdEnd_Nro = Campo<DBEdit>("LbEnd_Nro", QStringLiteral("Nº"), "DBEdEnd_Nro", "End_Nro", 2, 4);
@@ -117,6 +118,10 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
     LbLibera->setCursor(Qt::PointingHandCursor);
     connect(LbLibera, &QLabel::linkActivated, this, [this] { Guard([this] { LbLiberaClick(); }); });
 
+    for (DBEdit* fone : {DBEdFone1, DBEdFone2}) {
+        fone->installEventFilter(this);
+        connect(fone, &QLineEdit::editingFinished, this, [this, fone] { pMascaraFone(fone); });
+    }
     connect(DBEdCep, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCep(); }); });
     connect(DBEdEmail, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiEmail(DBEdEmail); }); });
     connect(DBEdEmail_Financeiro, &QLineEdit::editingFinished, this,
@@ -157,6 +162,31 @@ void TFrmCadClientes::pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes
             Cds->FieldByName(Cds->params()[0].name)->SetAsInteger(iID);
         pPadroes(Cds);
     }
+}
+
+void TFrmCadClientes::pMascaraFone(DBEdit* Fone)
+{
+    if (Field* f = Fone->field())
+        f->SetEditMask(fMaskTelefone(f->AsString()));
+}
+
+bool TFrmCadClientes::eventFilter(QObject* watched, QEvent* event)
+{
+    // A phone is typed without a mask: only digits and backspace reach it.
+    if (watched == DBEdFone1 || watched == DBEdFone2) {
+        auto* fone = static_cast<DBEdit*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            if (Field* f = fone->field())
+                f->SetEditMask(QString());
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(event);
+            const QString t = tecla->text();
+            if (!t.isEmpty() && tecla->key() != Qt::Key_Backspace && !(t.size() == 1 && t.at(0).isDigit())
+                && t.at(0).isPrint())
+                return true;
+        }
+    }
+    return TFrmCadastro::eventFilter(watched, event);
 }
 
 void TFrmCadClientes::pSaiCep()
@@ -223,8 +253,9 @@ void TFrmCadClientes::pRegistroMostrado()
                     ds->FieldByName(QStringLiteral("IE_RG")), ds->FieldByName(QStringLiteral("CCM_NIT")),
                     findChild<QLabel*>(QStringLiteral("LbNro_Docto")), findChild<QLabel*>(QStringLiteral("LbIE_RG")),
                     findChild<QLabel*>(QStringLiteral("LbCCM_NIT")), CmbEnquadramento, CmbTipo_Sociedade);
+    ds->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
     for (DBEdit* fone : {DBEdFone1, DBEdFone2})
-        fone->setInputMask(fMaskTelefone(fone->field() ? fone->field()->AsString() : QString()));
+        pMascaraFone(fone);
     pMostraCodigo(m_municipio);
     pMostraCodigo(m_cnae);
     m_doctoMostrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
@@ -318,6 +349,8 @@ void TFrmCadClientes::pRegistroAplicado()
 void TFrmCadClientes::FormClose()
 {
     Cadastro()->FieldByName(QStringLiteral("Cliente"))->SetTag(0);
+    for (const char* fone : {"Fone1", "Fone2"})
+        Cadastro()->FieldByName(QString::fromLatin1(fone))->SetEditMask(QString());
     TFrmCadastro::FormClose();
 }
 

@@ -79,12 +79,15 @@ protected:
     void pRegistroGravado() override;
     void pRegistroAplicado() override;
     void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ClientDataSet* fSatelite(const char* sNome, const char* sProvedor);
     void pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes)(ClientDataSet*));
     void pProtecao();
     void pPreencheEndereco(const QString& sCep);
+    // The phone's mask chosen by its digits (fMaskTelefone).
+    void pMascaraFone(DBEdit* Fone);
 
     int m_modo = 0;
     bool m_liberado = false;

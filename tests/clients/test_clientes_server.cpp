@@ -14,6 +14,8 @@
 
 #include "core/UFuncoes.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -270,6 +272,15 @@ TEST_F(Clientes, ExistingClientOpensLockedAndADocumentLeftWithOneHolderMakesItPr
             EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
         EXPECT_FALSE(f.DBEdEndereco->isReadOnly());
         EXPECT_TRUE(f.LbLibera->isEnabled());
+        // The phone shows the mask of its digits; typing it goes without one.
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Fone1"))->EditMask(), QStringLiteral("(99)9999-9999;0; "));
+        QFocusEvent entra(QEvent::FocusIn);
+        QApplication::sendEvent(f.DBEdFone1, &entra);
+        EXPECT_TRUE(ds->FieldByName(QStringLiteral("Fone1"))->EditMask().isEmpty());
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Fone1"))->SetAsString(QStringLiteral("11987654321"));
+        emit f.DBEdFone1->editingFinished();
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Fone1"))->EditMask(), QStringLiteral("(99)99999-9999;0; "));
         // The document changes to a number no one holds.
         ds->Edit();
         ds->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(kOutroCNPJ);
