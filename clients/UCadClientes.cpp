@@ -6,6 +6,7 @@
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UPermissao.h"
 #include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
 #include "core/UValidacao.h"
@@ -14,6 +15,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
@@ -115,6 +117,15 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
                                  QStringLiteral("Sociedade Comandita Ações  S/A"),
                                  QStringLiteral("Sociedade Conta de Participação")});
     LbLibera = Controle<QLabel>("LbLibera", 6, 4);
+    Rotulo("LbEmail_Copia", QStringLiteral("Cópia E-mails Financeiro"), 7, 0, 2);
+    DBMemoEmail_Copia = Controle<DBMemo>("DBMemoEmail_Copia", 7, 0, 2);
+    DBMemoEmail_Copia->setDataSource(DsCli_Obs);
+    DBMemoEmail_Copia->setDataField(QStringLiteral("Email_Financeiro"));
+    Rotulo("LbObs", QStringLiteral("Observação Geral"), 7, 2, 3);
+    DBMemoObs = Controle<DBMemo>("DBMemoObs", 7, 2, 3);
+    DsPess_Obs = new DataSource(CdsPess_Obs, this);
+    DBMemoObs->setDataSource(DsPess_Obs);
+    DBMemoObs->setDataField(QStringLiteral("Obs"));
     LbLibera->setCursor(Qt::PointingHandCursor);
     connect(LbLibera, &QLabel::linkActivated, this, [this] { Guard([this] { LbLiberaClick(); }); });
 
@@ -145,6 +156,19 @@ ClientDataSet* TFrmCadClientes::fSatelite(const char* sNome, const char* sProved
     cds->setObjectName(QString::fromLatin1(sNome));
     cds->SetProviderName(QString::fromLatin1(sProvedor));
     cds->SetRemoteServer(DM1->DMClientes);
+    // A saved client's data is changed under the clients module's edit right.
+    const auto direito = [this](ClientDataSet&) {
+        if (m_modo == 1)
+            fPermissao(1, 24, 0, nivModulo, opAlterar, true, true);
+    };
+    cds->BeforeInsert = direito;
+    cds->BeforeEdit = direito;
+    // A row added while editing belongs to the person shown.
+    cds->AfterInsert = [this](ClientDataSet& d) {
+        const Field* id = Cadastro()->FieldByName(QStringLiteral("ID_Pessoa"));
+        if (!id->IsNull() && !d.params().isEmpty())
+            d.FieldByName(d.params()[0].name)->SetAsInteger(id->AsInteger());
+    };
     return cds;
 }
 
@@ -157,9 +181,6 @@ void TFrmCadClientes::pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes
     Cds->Open();
     if (pPadroes && m_modo != 1 && Cds->IsEmpty()) {
         Cds->Append();
-        // A person that exists already gives its key at once.
-        if (iID > 0)
-            Cds->FieldByName(Cds->params()[0].name)->SetAsInteger(iID);
         pPadroes(Cds);
     }
 }

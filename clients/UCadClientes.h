@@ -17,6 +17,7 @@ class ClientDataSet;
 class DataSource;
 class DBEdit;
 class DBIndexComboBox;
+class DBMemo;
 
 class TFrmCadClientes : public TFrmCadastro {
     Q_OBJECT
@@ -49,7 +50,9 @@ public:
     DBEdit* DBEdDia_Vencimento;
     DBIndexComboBox* CmbEnquadramento;
     DBIndexComboBox* CmbTipo_Sociedade;
-    QLabel* LbLibera; // "Libera alteração" / "Proteger Campos"
+    QLabel* LbLibera;
+    DBMemo* DBMemoEmail_Copia; // Cli_Obs.Email_Financeiro
+    DBMemo* DBMemoObs;         // Pess_Obs.Obs // "Libera alteração" / "Proteger Campos"
 
     ClientDataSet* CdsPess_Juridica;
     ClientDataSet* CdsPess_Obs;
@@ -59,6 +62,7 @@ public:
     DataSource* DsPess_Juridica;
     DataSource* DsCli_Ad;
     DataSource* DsCli_Obs;
+    DataSource* DsPess_Obs;
 
     int Modo() const { return m_modo; }
     bool Liberado() const { return m_liberado; }

@@ -281,6 +281,9 @@ TEST_F(Clientes, ExistingClientOpensLockedAndADocumentLeftWithOneHolderMakesItPr
         ds->FieldByName(QStringLiteral("Fone1"))->SetAsString(QStringLiteral("11987654321"));
         emit f.DBEdFone1->editingFinished();
         EXPECT_EQ(ds->FieldByName(QStringLiteral("Fone1"))->EditMask(), QStringLiteral("(99)99999-9999;0; "));
+        // An observation added to a saved client belongs to it.
+        f.CdsPess_Obs->Append();
+        f.CdsPess_Obs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Atende só pela manhã"));
         // The document changes to a number no one holds.
         ds->Edit();
         ds->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(kOutroCNPJ);
@@ -293,6 +296,8 @@ TEST_F(Clientes, ExistingClientOpensLockedAndADocumentLeftWithOneHolderMakesItPr
               kOutroCNPJ + QStringLiteral("|0"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT NroDocto_Obrig FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCNPJ)).toInt(),
               0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Obs FROM Pess_Obs WHERE ID_Pessoa = %1").arg(id)).toString(),
+              QStringLiteral("Atende só pela manhã"));
 }
 
 TEST_F(Clientes, PostalCodeFillsTheAddressOnlyWhenChangedAndABadEmailIsRefused)
