@@ -15,6 +15,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/DataSource.h"
@@ -82,6 +83,15 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
     DBEdEmail = Campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", "Email", 4, 2, 2);
     DBEdSite = Campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", "Site", 4, 4);
 
+    CdsRegioes = new ClientDataSet(this);
+    CdsRegioes->setObjectName(QStringLiteral("CdsRegioes"));
+    CmbRegiao = Campo<DBLookupComboBox>("LbRegiao", QStringLiteral("Região"), "CmbRegiao", "ID_Regiao", 5, 4);
+    CmbRegiao->SetListDataSet(CdsRegioes);
+    CmbRegiao->SetKeyField(QStringLiteral("ID_Regiao"));
+    CmbRegiao->SetListField(QStringLiteral("Descricao"));
+    pListaEscolha(CmbRegiao, [this] {
+        pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes ORDER BY Descricao"));
+    });
     Rotulo("LbID_CNAE", QStringLiteral("CNAE"), 5, 0);
     DBEdID_CNAE = Controle<DBEdit>("DBEdID_CNAE", 5, 0);
     DBEdID_CNAE->setDataSource(DsPess_Juridica);
@@ -277,6 +287,10 @@ void TFrmCadClientes::pRegistroMostrado()
     ds->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
     for (DBEdit* fone : {DBEdFone1, DBEdFone2})
         pMascaraFone(fone);
+    // The region list holds the current region until it is dropped down.
+    const Field* regiao = ds->FieldByName(QStringLiteral("ID_Regiao"));
+    pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes WHERE ID_Regiao = %1")
+                                          .arg(regiao->IsNull() ? -1 : regiao->AsInteger()));
     pMostraCodigo(m_municipio);
     pMostraCodigo(m_cnae);
     m_doctoMostrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();

@@ -18,6 +18,7 @@ class DataSource;
 class DBEdit;
 class DBIndexComboBox;
 class DBMemo;
+class DBLookupComboBox;
 
 class TFrmCadClientes : public TFrmCadastro {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
     DBEdit* DBEdFone2;
     DBEdit* DBEdEmail;
     DBEdit* DBEdSite;
+    DBLookupComboBox* CmbRegiao;
+    ClientDataSet* CdsRegioes;
     DBEdit* DBEdID_CNAE;
     QLabel* LbDsc_CNAE;
     DBEdit* DBEdEmail_Financeiro;

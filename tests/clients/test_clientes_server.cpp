@@ -10,6 +10,7 @@
 #include "core/UCadValidaNovo.h"
 #include "core/UFuncoesForm.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/MaskEdit.h"
 
 #include "core/UFuncoes.h"
@@ -272,6 +273,14 @@ TEST_F(Clientes, ExistingClientOpensLockedAndADocumentLeftWithOneHolderMakesItPr
             EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
         EXPECT_FALSE(f.DBEdEndereco->isReadOnly());
         EXPECT_TRUE(f.LbLibera->isEnabled());
+        // The region list holds only the current region (none) until dropped down.
+        sql(QStringLiteral("INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (901, 'Região Norte Teste'),"
+                           " (902, 'Região Sul Teste') ON CONFLICT DO NOTHING"));
+        EXPECT_EQ(f.CdsRegioes->RecordCount(), 0);
+        f.CmbRegiao->showPopup();
+        EXPECT_GE(f.CdsRegioes->RecordCount(), 2);
+        EXPECT_EQ(f.CdsRegioes->RecordCount(), linhas(QStringLiteral("Regioes")));
+        f.CmbRegiao->hidePopup();
         // The phone shows the mask of its digits; typing it goes without one.
         EXPECT_EQ(ds->FieldByName(QStringLiteral("Fone1"))->EditMask(), QStringLiteral("(99)9999-9999;0; "));
         QFocusEvent entra(QEvent::FocusIn);
