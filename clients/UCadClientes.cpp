@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
 
 namespace vemo {
 
@@ -127,6 +128,14 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
                                  QStringLiteral("Sociedade Comandita Ações  S/A"),
                                  QStringLiteral("Sociedade Conta de Participação")});
     LbLibera = Controle<QLabel>("LbLibera", 6, 4);
+    // One set of address controls for the main ("Faturamento") and the
+    // billing ("Cobrança") address.
+    RbFaturamento = Controle<QRadioButton>("RbFaturamento", 6, 5);
+    RbFaturamento->setText(QStringLiteral("Faturamento"));
+    RbFaturamento->setChecked(true);
+    RbCobranca = Controle<QRadioButton>("RbCobranca", 5, 5);
+    RbCobranca->setText(QStringLiteral("Cobrança"));
+    connect(RbCobranca, &QRadioButton::toggled, this, [this](bool cobranca) { pEnderecoExibido(cobranca); });
     Rotulo("LbEmail_Copia", QStringLiteral("Cópia E-mails Financeiro"), 7, 0, 2);
     DBMemoEmail_Copia = Controle<DBMemo>("DBMemoEmail_Copia", 7, 0, 2);
     DBMemoEmail_Copia->setDataSource(DsCli_Obs);
@@ -218,6 +227,16 @@ bool TFrmCadClientes::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TFrmCadastro::eventFilter(watched, event);
+}
+
+void TFrmCadClientes::pEnderecoExibido(bool bCobranca)
+{
+    DataSource* fonte = bCobranca ? DsPess_Juridica : DsPadrao;
+    for (DBEdit* e : {DBEdTipo_End, DBEdEndereco, DBEdEnd_Nro, DBEdComplemento, DBEdBairro, DBEdCod_Municipio, DBEdCep,
+                      DBEdUF})
+        e->setDataSource(fonte);
+    CmbRegiao->setDataSource(fonte);
+    pMostraCodigo(m_municipio);
 }
 
 void TFrmCadClientes::pSaiCep()

@@ -10,6 +10,7 @@
 #include "core/UControlesCadastro.h"
 
 class QLabel;
+class QRadioButton;
 
 namespace vemo {
 
@@ -54,6 +55,8 @@ public:
     DBIndexComboBox* CmbEnquadramento;
     DBIndexComboBox* CmbTipo_Sociedade;
     QLabel* LbLibera;
+    QRadioButton* RbFaturamento; // the address controls show the main address
+    QRadioButton* RbCobranca;    // ... or the billing one (Pess_Juridica)
     DBMemo* DBMemoEmail_Copia; // Cli_Obs.Email_Financeiro
     DBMemo* DBMemoObs;         // Pess_Obs.Obs // "Libera alteração" / "Proteger Campos"
 
@@ -93,6 +96,7 @@ private:
     void pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes)(ClientDataSet*));
     void pProtecao();
     void pPreencheEndereco(const QString& sCep);
+    void pEnderecoExibido(bool bCobranca);
     // The phone's mask chosen by its digits (fMaskTelefone).
     void pMascaraFone(DBEdit* Fone);
 

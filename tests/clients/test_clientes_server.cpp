@@ -290,6 +290,13 @@ TEST_F(Clientes, ExistingClientOpensLockedAndADocumentLeftWithOneHolderMakesItPr
         ds->FieldByName(QStringLiteral("Fone1"))->SetAsString(QStringLiteral("11987654321"));
         emit f.DBEdFone1->editingFinished();
         EXPECT_EQ(ds->FieldByName(QStringLiteral("Fone1"))->EditMask(), QStringLiteral("(99)99999-9999;0; "));
+        // The address controls show the billing address and back.
+        EXPECT_EQ(f.DBEdEndereco->text(), texto(ds, "Endereco"));
+        f.RbCobranca->setChecked(true);
+        EXPECT_EQ(f.DBEdEndereco->field()->DataSet(), f.CdsPess_Juridica);
+        EXPECT_EQ(f.DBEdBairro->field()->DataSet(), f.CdsPess_Juridica);
+        f.RbFaturamento->setChecked(true);
+        EXPECT_EQ(f.DBEdEndereco->field()->DataSet(), ds);
         // An observation added to a saved client belongs to it.
         f.CdsPess_Obs->Append();
         f.CdsPess_Obs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Atende só pela manhã"));
