@@ -6,6 +6,7 @@
 #include "core/UAbertura.h"
 #include "core/UAplicacao.h"
 #include "core/UAppMessage.h"
+#include "core/UCompromissos.h"
 #include "core/UDM1.h"
 #include "core/UPrincipal.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     // The forms of the subsystems, by class name, for the dispatcher and the
     // main window.
     config::registraForms();
+    pRegistraCompromissos();
     clients::registraForms();
 
     FrmAbertura = new TFrmAbertura;

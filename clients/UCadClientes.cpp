@@ -389,7 +389,7 @@ void TFrmCadClientes::pRegistroGravado()
     m_modo = 1;
 }
 
-void TFrmCadClientes::pRegistroAplicado()
+void TFrmCadClientes::pRegistroSalvo()
 {
     // The old number of a changed document is principal again when one row
     // alone still holds it.

@@ -87,7 +87,7 @@ protected:
     void pValidaRegistro() override;
     void pAntesConfirmar() override;
     void pRegistroGravado() override;
-    void pRegistroAplicado() override;
+    void pRegistroSalvo() override;
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

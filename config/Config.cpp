@@ -6,6 +6,8 @@
 #include "UCadEPI.h"
 #include "UCadEPI_Fabricantes.h"
 #include "UCadEnq_Legais.h"
+#include "UCadUsuarios.h"
+#include "UVemo_Cfg.h"
 #include "UCadEquipamentos.h"
 #include "UCadMed_Controle.h"
 #include "UCamposCatalogos.h"
@@ -14,6 +16,16 @@
 #include "UCadTec_Utilizadas.h"
 #include "UCadUni_Medida.h"
 #include "UVemo_Perfis.h"
+#include "UCadRiscos.h"
+#include "UCadAgentes.h"
+#include "UCamposProdutos.h"
+#include "UCadExames.h"
+#include "UCadVacinas.h"
+#include "UCadVac_Fabricantes.h"
+#include "UCadVac_Campanhas.h"
+#include "UCadEmpresas.h"
+#include "UCadPerg_Anamnese.h"
+#include "UCadPerg_Grupos.h"
 
 #include <utility>
 
@@ -36,11 +48,23 @@ void registraForms()
     RegistraForm<TFrmCadCBO>();
     RegistraForm<TFrmCadCNAE>();
     RegistraForm<TFrmCadEnq_Legais>();
+    RegistraForm<TFrmCadRiscos>();
+    RegistraForm<TFrmCadAgentes>();
+    RegistraForm<TFrmCadExames>();
+    RegistraForm<TFrmCadVacinas>();
+    RegistraForm<TFrmCadVac_Fabricantes>();
+    RegistraForm<TFrmCadVac_Campanhas>();
+    RegistraForm<TFrmCadUsuarios>();
+    RegistraForm<TFrmVemo_Cfg>();
+    RegistraForm<TFrmCadEmpresas>();
+    RegistraForm<TFrmCadPerg_Grupos>();
+    RegistraForm<TFrmCadPerg_Anamnese>();
     pRegistraCamposCID10();
     pRegistraCamposCBO();
     pRegistraCamposCNAE();
     pRegistraCamposEnq_Legais();
     RegistraForm<TFrmVemo_Perfis>();
+    pRegistraCamposProdutos();
 }
 
 } // namespace vemo::config

@@ -1,5 +1,6 @@
 #include "UCID10_CNAE.h"
 
+#include "core/UCabecalhoImpressao.h"
 #include "core/UDM1.h"
 #include "core/UServerClasses.h"
 
@@ -7,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportDBText.h"
 #include "platform/report/ReportFont.h"
+#include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
@@ -72,6 +74,18 @@ void TFrmCID10_CNAE::pMontaRelatorio()
     const QFont negrito = ReportFont(QStringLiteral("Arial"), 10, QFont::Bold);
 
     Band* cabecalho = r.AddBand(BandType::PageHeader, QStringLiteral("BandCabecalho"), 80);
+    // The logged company's logo on the left, read from the file store once,
+    // when the report is first prepared.
+    auto* logo = cabecalho->Add<ReportImage>(QStringLiteral("imgLogo"), 0, 2, 127, 76);
+    logo->SetStretch(true);
+    logo->SetKeepAspect(true);
+    logo->SetCenter(true);
+    r.BeforePrint = [this, logo](Report&, bool&) {
+        if (m_logoLido)
+            return;
+        m_logoLido = true;
+        logo->SetPicture(fLogoEmpresaLogada());
+    };
     const char* const linhas[] = {"Doenças relacionadas com o trabalho - NTEP",
                                   "Nexo Técnico Epidemiológico Previdenciário",
                                   "Decreto nº 6.042, de 12 de Fevereiro de 2007."};

@@ -1,7 +1,8 @@
 #pragma once
 // TFrmCID10_CNAE: the report "Doenças relacionadas com o trabalho - NTEP"
 // of the activity the CNAE form shows: the CID-10 chapters linked to the
-// activity's class, each with its intervals, printed by the report engine.
+// activity's class, each with its intervals, printed by the report engine
+// under the logged company's logo.
 
 #include "platform/ui/FormBase.h"
 
@@ -35,6 +36,7 @@ private:
 
     QString m_grauRisco;
     QString m_rat;
+    bool m_logoLido = false;
 };
 
 } // namespace vemo

@@ -203,30 +203,20 @@ void TFrmCadMed_ControleCfg::BtnOkClick(QPushButton* Sender)
         return;
     }
     ClientDataSet* ds = Medida();
-    if (ds->IsEditing()) {
+    if (ds->IsEditing())
         pValidaCamposObrigatorios(ds);
-        ds->Post();
-    }
-    pAplicaJuntos({ds});
+    pConfirmaLinha(ds);
     done(mrOk);
 }
 
 bool TFrmCadMed_ControleCfg::FormCloseQuery()
 {
-    ClientDataSet* ds = Medida();
-    if (ds && ds->Active() && (ds->IsEditing() || ds->ChangeCount() > 0))
-        return fVerificaAlteracoes(ds, false);
-    return true;
+    return fPodeFecharLinha(Medida());
 }
 
 void TFrmCadMed_ControleCfg::FormClose()
 {
-    ClientDataSet* ds = Medida();
-    if (!ds || !ds->Active())
-        return;
-    if (ds->IsEditing())
-        ds->Cancel();
-    ds->CancelUpdates();
+    pDescartaLinha(Medida());
 }
 
 } // namespace vemo

@@ -392,11 +392,27 @@ void pCarregaCabecalho(const FonteCabecalho& Fonte, int iID_Impressao, int iID_E
     Fonte.Consulta(&cds, fSQLEmpresaCabecalho(iID_Empresa));
     Empresa = fLeEmpresaCabecalho(&cds);
     cds.Close();
-    if (Layout.Existe && Layout.Logo.Impresso() && Empresa.Logotipop == QLatin1String("0") && Fonte.Imagem) {
-        QImage logo;
-        if (Fonte.Imagem(QStringLiteral("Documentos\\IMG"), QStringLiteral("LogoTipo%1.jpg").arg(iID_Empresa), logo))
-            Empresa.Logo = logo;
-    }
+    if (Layout.Existe && Layout.Logo.Impresso())
+        Empresa.Logo = fLogoEmpresa(Fonte, iID_Empresa, Empresa.Logotipop);
+}
+
+QImage fLogoEmpresa(const FonteCabecalho& Fonte, int iID_Empresa, const QString& sLogotipop)
+{
+    QImage logo;
+    if (sLogotipop.trimmed() != QLatin1String("0") || !Fonte.Imagem
+        || !Fonte.Imagem(QStringLiteral("Documentos\\IMG"), QStringLiteral("LogoTipo%1.jpg").arg(iID_Empresa), logo))
+        return QImage();
+    return logo;
+}
+
+QImage fLogoEmpresaLogada()
+{
+    const ClientDataSet* e = DM1->CdsEmpConn;
+    const Field* id = e->Active() ? e->FindField(QStringLiteral("ID_Empresa")) : nullptr;
+    const Field* flag = e->Active() ? e->FindField(QStringLiteral("Logotipop")) : nullptr;
+    if (!id || !flag)
+        return QImage();
+    return fLogoEmpresa(fFonteCabecalhoPrograma(), id->AsInteger(), flag->AsString());
 }
 
 bool pCabecalhoRodapeEmpresa(Report& Relatorio, int iID_Impressao, const QString& sTitulo)

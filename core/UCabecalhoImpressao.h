@@ -180,6 +180,14 @@ FonteCabecalho fFonteCabecalhoPrograma();
 void pCarregaCabecalho(const FonteCabecalho& Fonte, int iID_Impressao, int iID_Empresa, LayoutImpressao& Layout,
                        EmpresaCabecalho& Empresa);
 
+// Company iID_Empresa's logo, "LogoTipo" + id + ".jpg" of "Documentos\IMG",
+// when its flag sLogotipop is "0"; else, or when the file cannot be read, a
+// null image.
+QImage fLogoEmpresa(const FonteCabecalho& Fonte, int iID_Empresa, const QString& sLogotipop);
+// The logged company's logo (TDM1::CdsEmpConn: ID_Empresa, Logotipop) from
+// the main program's file store.
+QImage fLogoEmpresaLogada();
+
 // What a report of the main program calls while it is built: layout
 // iID_Impressao with the logged company (TDM1::CdsEmpConn).
 bool pCabecalhoRodapeEmpresa(Report& Relatorio, int iID_Impressao, const QString& sTitulo);

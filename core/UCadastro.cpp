@@ -117,6 +117,29 @@ void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos)
         Abort();
 }
 
+void pConfirmaLinha(ClientDataSet* Cds)
+{
+    if (Cds->IsEditing())
+        Cds->Post();
+    pAplicaJuntos({Cds});
+}
+
+bool fPodeFecharLinha(ClientDataSet* Cds)
+{
+    if (Cds && Cds->Active() && (Cds->IsEditing() || Cds->ChangeCount() > 0))
+        return fVerificaAlteracoes(Cds, false);
+    return true;
+}
+
+void pDescartaLinha(ClientDataSet* Cds)
+{
+    if (!Cds || !Cds->Active())
+        return;
+    if (Cds->IsEditing())
+        Cds->Cancel();
+    Cds->CancelUpdates();
+}
+
 TFrmCadastro::TFrmCadastro(qint16 iModulo, QWidget* parent) : FormBase(parent), m_modulo(iModulo)
 {
     DsPadrao = new DataSource(this);
@@ -251,7 +274,6 @@ void TFrmCadastro::BtnOkClick(QPushButton* Sender)
         return;
     }
     pConfirmar();
-    pRegistroAplicado();
     done(mrOk);
 }
 
@@ -284,6 +306,7 @@ void TFrmCadastro::pConfirmar()
         pValidaUnicos();
         if (!Gravado()) {
             pPrimeiraGravacao();
+            pRegistroSalvo();
             return;
         }
         ds->Post();
@@ -296,6 +319,7 @@ void TFrmCadastro::pConfirmar()
     }
     pAplica();
     SetTag(this, 1);
+    pRegistroSalvo();
 }
 
 void TFrmCadastro::pChaveDetalhes(int iChave)
@@ -362,7 +386,7 @@ void TFrmCadastro::pSalvaAntes()
     } else {
         pPrimeiraGravacao();
     }
-    pRegistroAplicado();
+    pRegistroSalvo();
 }
 
 // --- Closing ------------------------------------------------------------------------------------

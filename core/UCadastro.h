@@ -74,6 +74,13 @@ PainelCadastro fPainelCadastro(QWidget* Pai);
 // no error allowed: a dataset without its own reconcile handler raises the
 // server's message; any error aborts.
 void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos);
+// A dialog that edits a row of another form's dataset: Confirmar posts the
+// row being changed and applies the dataset (pAplicaJuntos); closing asks
+// the unsaved-changes question while something is pending, and a closed
+// dialog drops what was not applied.
+void pConfirmaLinha(ClientDataSet* Cds);
+bool fPodeFecharLinha(ClientDataSet* Cds);
+void pDescartaLinha(ClientDataSet* Cds);
 
 class TFrmCadastro : public FormBase {
     Q_OBJECT
@@ -144,9 +151,9 @@ protected:
     virtual void pValidaRegistro() {}
     // After the first save (the key is in the row and the detail rows).
     virtual void pRegistroGravado() {}
-    // After a Confirmar or a save before continuing went through (the
-    // record and its details applied).
-    virtual void pRegistroAplicado() {}
+    // After every save (Confirmar or the save before continuing), the row
+    // and its details applied.
+    virtual void pRegistroSalvo() {}
 
     // --- Builders ------------------------------------------------------------------------
     // A control of the form's data panel at (linha, coluna) of its grid,

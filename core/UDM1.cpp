@@ -164,7 +164,7 @@ TDM1::TDM1(QObject* parent) : QObject(parent)
     CdsCfgConn = dataSet("CdsCfgConn");
     CdsCfgConn->SetRemoteServer(GlobalMethods);
     CdsCfgConn->SetCommandText(QStringLiteral(
-        "SELECT Servidor_SMTP, Autent_SMTP, Porta_SMTP, Login_SMTP, Senha_SMTP, Email_Gestor, Email_Compromisso,"
+        "SELECT Servidor_SMTP, Autent_SMTP, Porta_SMTP, Login_SMTP, Email_Gestor, Email_Compromisso,"
         " Lemb_Compromisso, Lemb_MinAnt, Comp_MinAnt, Lemb_CliInativos, Contratos_DiasAnt, PPRA_DiasAnt,"
         " PCMAT_DiasAnt, LTCAT_DiasAnt, PCMSO_DiasAnt, CroAcoesMetas_DiasAnt, CIPA_DiasAnt, Vacinas_DiasAnt,"
         " Servicos_DiasAnt, ConvCli_DiasAnt, ExMedPer_DiasAnt, Map_PedSenha, Atend_Avulso, Atend_SemMR, Atend_AltMR,"

@@ -91,7 +91,8 @@ public:
     // The logged user (filled by the login, without any password column).
     ClientDataSet* CdsUsuConn;
     // The installation's general settings (the Vemo_Cfg row of ID_Empresa 1);
-    // CommandText is its query, loaded at the main window's first show.
+    // CommandText is its query, loaded at the main window's first show. The
+    // SMTP password is not among them: mail goes out through the server.
     ClientDataSet* CdsCfgConn;
     // The caches of the rights check (UPermissao.h); each Tag holds the user
     // whose rights it holds.

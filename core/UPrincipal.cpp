@@ -2,6 +2,8 @@
 
 #include "MainWindowState.h"
 #include "UAbertura.h"
+#include "UAgenda.h"
+#include "UCompromissos.h"
 #include "UAplicacao.h"
 #include "UCamposModulos.h"
 #include "UConversoes.h"
@@ -9,6 +11,7 @@
 #include "UExcecoes.h"
 #include "UFuncoes.h"
 #include "UFuncoesForm.h"
+#include "ULembretes.h"
 #include "ULogin.h"
 #include "UManutencao.h"
 #include "UModulos.h"
@@ -152,6 +155,8 @@ const QList<EntradaModulo>& fEntradasModulos()
         modulo("LvCadastro", 2),
         modulo("LvCadastro", 3),
         modulo("LvCadastro", 4),
+        modulo("LvCadastro", 5),
+        modulo("LvCadastro", 6),
         modulo("LvCadastro", 7),
         modulo("LvCadastro", 8),
         modulo("LvCadastro", 9),
@@ -388,6 +393,9 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent)
     CdsLemb_Vencimentos->setObjectName(QStringLiteral("CdsLemb_Vencimentos"));
     CdsLembretes = new ClientDataSet(this);
     CdsLembretes->setObjectName(QStringLiteral("CdsLembretes"));
+    pCamposLembretes(CdsLembretes);
+    CdsComp_Agendados = new ClientDataSet(this);
+    CdsComp_Agendados->setObjectName(QStringLiteral("CdsComp_Agendados"));
 
     criaMenu();
     auto* centro = new QWidget(this);
@@ -675,12 +683,63 @@ QWidget* TFrmPrincipal::criaAgenda()
     Lbdia = MakeLabel(Panel_Agenda, "Lbdia", QString());
     Lbdia->setWordWrap(true);
     Lbdia->setAlignment(Qt::AlignCenter);
+    connect(McalendCompromissos, &QCalendarWidget::clicked, this,
+            [this](const QDate& d) { Guard([this, d] { McalendCompromissosClick(d); }); });
+
+    LbCompromissos = MakeLabel(Panel_Agenda, "LbCompromissos", QStringLiteral("Compromissos"));
+    LbCompromissos->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    LbInCompromisso = MakeLabel(Panel_Agenda, "LbInCompromisso", QStringLiteral("<a href=\"#\">Incluir</a>"));
+    connect(LbInCompromisso, &QLabel::linkActivated, this, [this] { Guard([this] { LbInCompromissoClick(true); }); });
+    DsComp_Agendados = new DataSource(CdsComp_Agendados, this);
+    DsComp_Agendados->setObjectName(QStringLiteral("DsComp_Agendados"));
+    DBGridComp_Agendados = new DBGrid(Panel_Agenda);
+    DBGridComp_Agendados->setObjectName(QStringLiteral("DBGridComp_Agendados"));
+    DsLemb_Vencimentos = new DataSource(CdsLemb_Vencimentos, this);
+    DsLemb_Vencimentos->setObjectName(QStringLiteral("DsLemb_Vencimentos"));
+    DBGridLemb_Vencimentos = new DBGrid(Panel_Agenda);
+    DBGridLemb_Vencimentos->setObjectName(QStringLiteral("DBGridLemb_Vencimentos"));
+    LbLembretes = MakeLabel(Panel_Agenda, "LbLembretes", QStringLiteral("Lembretes"));
+    LbLembretes->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    // Rows dated before the working date are drawn in red.
+    const auto vermelhoAntes = [](ClientDataSet* ds, const char* campo) {
+        return [ds, campo](int linha, int papel) -> QVariant {
+            const Field* f = ds->Active() ? ds->FindField(QString::fromLatin1(campo)) : nullptr;
+            if (papel != Qt::ForegroundRole || !f)
+                return {};
+            const QVariant data = ds->valueAt(linha, f->Index());
+            const QDate trabalho = mainWindowState().DataTrabalho;
+            if (data.isValid() && !data.isNull() && trabalho.isValid() && data.toDate() < trabalho)
+                return QColor(Qt::red);
+            return {};
+        };
+    };
+    for (auto [grade, fonte, campo] : {std::tuple{DBGridComp_Agendados, DsComp_Agendados, "Dta_Inicio"},
+                                      std::tuple{DBGridLemb_Vencimentos, DsLemb_Vencimentos, "Dta_Lembrete"}}) {
+        grade->setDataSource(fonte);
+        grade->SetReadOnly(true);
+        grade->setWordWrap(false);
+        grade->verticalHeader()->setVisible(false);
+        grade->horizontalHeader()->setStretchLastSection(true);
+        grade->SetRowColorCallback(vermelhoAntes(fonte->DataSet(), campo));
+    }
+    ConnectGuarded(DBGridComp_Agendados, &DBGrid::dblClicked, this, [this] {
+        if (CdsComp_Agendados->Active() && !CdsComp_Agendados->IsEmpty())
+            LbInCompromissoClick(false);
+    });
+
+    auto* cabecalho = new QHBoxLayout;
+    cabecalho->addWidget(LbCompromissos);
+    cabecalho->addStretch(1);
+    cabecalho->addWidget(LbInCompromisso);
     auto* layout = new QVBoxLayout(Panel_Agenda);
     layout->setContentsMargins(4, 8, 4, 8);
     layout->addWidget(LbCalendario);
     layout->addWidget(McalendCompromissos);
     layout->addWidget(Lbdia);
-    layout->addStretch(1);
+    layout->addLayout(cabecalho);
+    layout->addWidget(DBGridComp_Agendados, 1);
+    layout->addWidget(LbLembretes);
+    layout->addWidget(DBGridLemb_Vencimentos, 1);
     return Panel_Agenda;
 }
 
@@ -720,7 +779,12 @@ void TFrmPrincipal::FormShow()
     estado.LbCalendario.Hint = dateToStr(hoje);
     estado.DataTrabalho = hoje;
     McalendCompromissos->setSelectedDate(hoje);
-    Lbdia->setText(McalendCompromissos->locale().toString(hoje, QLocale::LongFormat));
+    McalendCompromissosClick(hoje);
+    if (CdsLemb_Vencimentos->Active())
+        DBGridLemb_Vencimentos->SetColumns({QStringLiteral("Dsc_Lembrete"), QStringLiteral("Dta_Lembrete"),
+                                            QStringLiteral("Nome_Cliente")},
+                                           {QStringLiteral("Descrição"), QStringLiteral("Data"),
+                                            QStringLiteral("Cliente")});
 
     pAtivaLembrete();
     pCampo(DM1->CdsProdutos, "Vlr_Venda", true);
@@ -1003,6 +1067,43 @@ void TFrmPrincipal::EmAberto1Click(QAction* Item)
     for (QAction* a : {EmAberto1, Todos1, EmAberto2, Todos2})
         a->setChecked(a == Item);
     SetHint(Compromissos1, QString::number(Tag(Item)));
+    pCarregaCompromissos();
+}
+
+void TFrmPrincipal::McalendCompromissosClick(const QDate& dDia)
+{
+    Lbdia->setText(McalendCompromissos->locale().toString(dDia, QLocale::LongFormat));
+    SetHint(Lbdia, dateToStr(dDia));
+    pCarregaCompromissos();
+}
+
+void TFrmPrincipal::pCarregaCompromissos()
+{
+    const QDate dia = strToDate(Hint(Lbdia)).value_or(QDate());
+    const QDate trabalho = mainWindowState().DataTrabalho;
+    if (!dia.isValid() || !trabalho.isValid())
+        return;
+    const int usuario = texto(DM1->CdsUsuConn, "ID_Usuario").toInt();
+    const QString condicao = fCondicaoCompromissos(Hint(Compromissos1).toInt(), usuario, dia, trabalho);
+    pRetornaDataSetServer(CdsComp_Agendados, fSQLComp_Agendados(condicao));
+    if (Field* hora = CdsComp_Agendados->FindField(QStringLiteral("Hora_Inicio")))
+        hora->SetDisplayFormat(QStringLiteral("hh:nn"));
+    DBGridComp_Agendados->SetColumns({QStringLiteral("Hora_Inicio"), QStringLiteral("Assunto"),
+                                      QStringLiteral("Dsc_TipoCompromisso"), QStringLiteral("Prioridade"),
+                                      QStringLiteral("Compromisso"), QStringLiteral("Dta_Inicio")},
+                                     {QStringLiteral("Hora"), QStringLiteral("Assunto"), QStringLiteral("Tipo"),
+                                      QStringLiteral("Prioridade"), QStringLiteral("Compromisso"),
+                                      QStringLiteral("Data")});
+}
+
+void TFrmPrincipal::LbInCompromissoClick(bool bNovo)
+{
+    const int id = bNovo ? -1 : CdsComp_Agendados->FieldByName(QStringLiteral("ID_Compromisso"))->AsInteger();
+    int gravado = 0;
+    if (fAbreCompromisso(id, gravado) == mrOk && bNovo) {
+        pCarregaCompromissos();
+        CdsComp_Agendados->Locate(QStringLiteral("ID_Compromisso"), gravado);
+    }
 }
 
 void TFrmPrincipal::Agenda1Click()
@@ -1066,6 +1167,12 @@ void TFrmPrincipal::TimerMensagem()
         || DM1->fFormAberto(QStringLiteral("FrmCompromissos")))
         return;
     Q_EMIT LembretesDevidos();
+    const auto fecha = qScopeGuard([this] { CdsLembretes->Close(); });
+    pCarregaLembretes(CdsLembretes);
+    if (CdsLembretes->IsEmpty())
+        return;
+    TFrmLembretes lembretes(CdsLembretes, this);
+    ShowModal(&lembretes);
 }
 
 } // namespace vemo

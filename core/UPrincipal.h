@@ -154,7 +154,14 @@ public:
     QWidget* Panel_Agenda;
     QLabel* LbCalendario;
     QCalendarWidget* McalendCompromissos;
-    QLabel* Lbdia;
+    QLabel* Lbdia; // Hint: the chosen day ("dd/mm/yyyy")
+    QLabel* LbCompromissos;
+    QLabel* LbInCompromisso; // the link "Incluir"
+    DataSource* DsComp_Agendados;
+    DBGrid* DBGridComp_Agendados;
+    QLabel* LbLembretes;
+    DataSource* DsLemb_Vencimentos;
+    DBGrid* DBGridLemb_Vencimentos;
 
     // --- Menu ---
     QAction* Inicio1;
@@ -175,6 +182,8 @@ public:
     // appointments (its Tag 1 suspends the reminders timer).
     ClientDataSet* CdsLemb_Vencimentos;
     ClientDataSet* CdsLembretes;
+    // The appointments of the chosen day, by the filter of "Compromissos".
+    ClientDataSet* CdsComp_Agendados;
 
     // --- Handlers ---
     void FormShow();
@@ -188,6 +197,13 @@ public:
     void Inicio1Click();
     void EmAberto1Click(QAction* Item);
     void Agenda1Click();
+    // The calendar's day: shows it and loads its appointments.
+    void McalendCompromissosClick(const QDate& dDia);
+    // Loads the appointments of the chosen day by the filter.
+    void pCarregaCompromissos();
+    // "Incluir" (bNovo) or a double click on a row: the appointment window;
+    // after a new appointment the list is reloaded on it.
+    void LbInCompromissoClick(bool bNovo);
 
     // Closes every other open window of the program, then shows the start page.
     void pFechaForms();
@@ -199,8 +215,9 @@ public:
     bool fTimerAtivo(int iTimer) const;
     int fIntervaloTimer(int iTimer) const;
     // A tick of the reminders timer: ignored while the reminders are
-    // suspended or a reminders or appointments window is open; else the
-    // reminders are due for the window that shows them.
+    // suspended or a reminders or appointments window is open; else the due
+    // reminders are loaded and, when there is any, shown in the reminders
+    // window.
     void TimerMensagem();
 
     // The start page (bInicio) or the module view: hides or shows the search
@@ -212,7 +229,7 @@ public:
     void pHabBotoes();
 
 Q_SIGNALS:
-    // Appointment reminders are due (a timer tick that was not ignored).
+    // A timer tick that was not ignored (the due reminders are looked up).
     void LembretesDevidos();
 
 protected:

@@ -38,5 +38,6 @@ TDMFuncionariosClient::TDMFuncionariosClient(RemoteConnection* c)
     : ServerProxy(c, QStringLiteral("TDMFuncionarios")) { }
 TDMComercialClient::TDMComercialClient(RemoteConnection* c) : ServerProxy(c, QStringLiteral("TDMComercial")) { }
 TDMFinanceiroClient::TDMFinanceiroClient(RemoteConnection* c) : ServerProxy(c, QStringLiteral("TDMFinanceiro")) { }
+TDMVemo_CfgClient::TDMVemo_CfgClient(RemoteConnection* c) : ServerProxy(c, QStringLiteral("TDMVemo_Cfg")) { }
 
 } // namespace vemo

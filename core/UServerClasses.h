@@ -65,6 +65,8 @@ class TDMEmpresasClient : public ServerProxy {
 public:
     explicit TDMEmpresasClient(RemoteConnection* connection);
     bool SetSQLEmpresas(const QString& sSQL) { return call<bool>("SetSQLEmpresas", sSQL); }
+    // The number of the company's last service invoice (rows changed).
+    qint32 fGravaNro_NF(qint32 iID_Empresa, const QString& sNumero) { return call<qint32>("fGravaNro_NF", iID_Empresa, sNumero); }
 };
 
 class TDMCfg_AnamneseClient : public ServerProxy {
@@ -389,6 +391,18 @@ public:
         return call<bool>("fGrava_Membros", iPerfil, iID, sInclui, sExclui);
     }
     bool fStatus_Perfil(qint32 iID_Perfil, qint16 iStatus) { return call<bool>("fStatus_Perfil", iID_Perfil, iStatus); }
+    // A supervisor gives another user's password (a new login, a reset);
+    // the user must change it at the next login.
+    bool fDefine_Senha(int iID_Usuario, const QString& sSenha) { return call<bool>("fDefine_Senha", iID_Usuario, sSenha); }
+    // Moves the reminder of one of the logged user's open appointments to
+    // the date ("dd/mm/yyyy") and time ("hh:mm"); false when none changed.
+    bool fAdia_Lembrete(qint32 iID_Compromisso, const QString& sDta_Lembrete, const QString& sHora_Lembrete)
+    {
+        return call<bool>("fAdia_Lembrete", iID_Compromisso, sDta_Lembrete, sHora_Lembrete);
+    }
+    // Switches off the reminders of the logged user's appointments listed
+    // ("12;15;20"), in one transaction; how many changed.
+    qint32 fDescarta_Lembretes(const QString& sIDs) { return call<qint32>("fDescarta_Lembretes", sIDs); }
 };
 
 class TDMFuncionariosClient : public ServerProxy {
@@ -472,6 +486,17 @@ public:
     {
         return call<bool>("fNFe_Retorno", iID_Empresa, iCod_Municipio, dCds);
     }
+};
+
+// The general settings (TDMVemo_Cfg).
+class TDMVemo_CfgClient : public ServerProxy {
+public:
+    explicit TDMVemo_CfgClient(RemoteConnection* connection);
+    // Sends a test message to sPara with the stored SMTP settings; the
+    // user's text of a failure, empty when sent.
+    QString fEnviaEmailTeste(const QString& sPara) { return call<QString>("fEnviaEmailTeste", sPara); }
+    // The programme addenda in progress: ID_MapRisco, Nome_Cliente, Nome_Local, Nro_Docto.
+    WirePacket fAdendosAndamento() { return call<WirePacket>("fAdendosAndamento"); }
 };
 
 class TDMFinanceiroClient : public ServerProxy {

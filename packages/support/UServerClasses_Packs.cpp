@@ -2,7 +2,6 @@
 
 namespace vemo::packs {
 
-TDMVemo_CfgClient::TDMVemo_CfgClient(RemoteConnection* c) : ServerProxy(c, QStringLiteral("TDMVemo_Cfg")) { }
 TDMEx_AvaliacaoClient::TDMEx_AvaliacaoClient(RemoteConnection* c) : ServerProxy(c, QStringLiteral("TDMEx_Avaliacao"))
 {
 }

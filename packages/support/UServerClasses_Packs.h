@@ -38,13 +38,9 @@ using vemo::TDMRiscosClient;
 using vemo::TDMSetoresClient;
 using vemo::TDMUsuariosClient;
 using vemo::TServerMethodsClient;
+using vemo::TDMVemo_CfgClient;
 
 // Server data modules without methods of their own.
-class TDMVemo_CfgClient : public ServerProxy {
-public:
-    explicit TDMVemo_CfgClient(RemoteConnection* connection);
-};
-
 class TDMEx_AvaliacaoClient : public ServerProxy {
 public:
     explicit TDMEx_AvaliacaoClient(RemoteConnection* connection);

@@ -31,8 +31,7 @@ ProviderDef comLinhasFixas(ProviderDef p, int ultimaFixa)
         const int campo = delta.fieldIndex(chave);
         const QVariant antiga = campo >= 0 ? row.oldValues.value(campo) : QVariant();
         if (antiga.isValid() && !antiga.isNull() && antiga.toInt() <= ultimaFixa)
-            raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Para mais informações, consulte o "
-                                            "Supervisor Vemo® ou o Suporte Técnico."));
+            raiseUserMessage(fMsgOperacaoNaoPermitida());
     };
     return p;
 }
@@ -45,6 +44,12 @@ ProviderDef modulos(ProviderDef p, QList<int> ids)
 }
 
 } // namespace
+
+QString fMsgOperacaoNaoPermitida()
+{
+    return QStringLiteral("Não é possível efetuar esta operação. Para mais informações, consulte o Supervisor Vemo® ou o "
+                          "Suporte Técnico.");
+}
 
 void registerCadastros(Registry& registry)
 {

@@ -4,9 +4,14 @@
 // units of measure, measuring techniques and equipment (TDMCadastros,
 // TDMEquipamentos).
 
+#include <QString>
+
 namespace vemo::server {
 
 class Registry;
+
+// The refusal of an operation on rows the user may not change.
+QString fMsgOperacaoNaoPermitida();
 
 void registerCadastros(Registry& registry);
 

@@ -256,6 +256,47 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Contratos"), A::Write},
         {QStringLiteral("Cli_Obs"), A::Write},
         {QStringLiteral("Cli_FuncObs"), A::Write},
+        // Risk groups (no row added or removed: their provider refuses it),
+        // agents and their lists; products (exams, vaccines) with their texts,
+        // company values and prices; vaccine makers and campaigns; the price
+        // tables they are priced in.
+        {QStringLiteral("Riscos"), A::Write},
+        {QStringLiteral("Agentes"), A::Write},
+        {QStringLiteral("Age_Ad"), A::Write},
+        {QStringLiteral("Age_PosDanSaude"), A::Write},
+        {QStringLiteral("Age_MedControle"), A::Write},
+        {QStringLiteral("Age_Exames"), A::Write},
+        {QStringLiteral("Age_EnqLegais"), A::Write},
+        {QStringLiteral("Produtos"), A::Write},
+        {QStringLiteral("Prod_Ad"), A::Write},
+        {QStringLiteral("Prod_Emp"), A::Write},
+        {QStringLiteral("Tab_Precos"), A::Read},
+        {QStringLiteral("Tab_PrecosProd"), A::Write},
+        {QStringLiteral("Vac_Fabricantes"), A::Write},
+        {QStringLiteral("Vac_Campanhas"), A::Write},
+        // The doctor's week: written by the users' register, whose checks the server runs.
+        {QStringLiteral("Usu_MedHorario"), A::Read},
+        // The users' appointments, their expenses and texts.
+        {QStringLiteral("Compromissos"), A::Write},
+        {QStringLiteral("Comp_Ad"), A::Write},
+        {QStringLiteral("Comp_Obs"), A::Write},
+        // The general settings' own tables (written by their providers; the
+        // risk degrees only by the maintenance user) and the chart of
+        // accounts the invoicing accounts are chosen from.
+        {QStringLiteral("GR_Cfg"), A::Write},
+        {QStringLiteral("Feriados"), A::Write},
+        {QStringLiteral("Areas_Atuacao"), A::Write},
+        {QStringLiteral("Cfg_TopicoDoc"), A::Write},
+        {QStringLiteral("Cfg_DocFonte"), A::Write},
+        {QStringLiteral("Pla_Contas"), A::Read},
+        // The printed forms of the document slots; the anamnesis catalogue
+        // and questionnaires.
+        {QStringLiteral("Pack_Cfg"), A::Read},
+        {QStringLiteral("Perg_Grupos"), A::Write},
+        {QStringLiteral("Perg_Anamnese"), A::Write},
+        {QStringLiteral("Cfg_Anamnese"), A::Write},
+        {QStringLiteral("Cfg_AnamGrupos"), A::Write},
+        {QStringLiteral("Cfg_AnamItens"), A::Write},
         {QStringLiteral("Cli_PPPCfg"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},

@@ -1,11 +1,16 @@
 #include "Modules.h"
 
+#include "server/agenda/Agenda.h"
 #include "server/config/Cadastros.h"
+#include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
+#include "server/empresas/Empresas.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
 #include "server/pessoas/Pessoas.h"
+#include "server/riscos/Riscos.h"
+#include "server/usuarios/CadUsuarios.h"
 #include "server/usuarios/Login.h"
 #include "server/usuarios/ControleAcesso.h"
 
@@ -21,6 +26,12 @@ void registerAll(Registry& registry)
     registerCadastros(registry);
     registerCatalogos(registry);
     registerControleAcesso(registry);
+    registerRiscos(registry);
+    registerCadUsuarios(registry);
+    registerAgenda(registry);
+    registerVemoCfg(registry);
+    registerEmpresas(registry);
+    registerAnamnese(registry);
 }
 
 } // namespace vemo::server

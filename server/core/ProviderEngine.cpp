@@ -16,32 +16,32 @@
 
 namespace vemo::server {
 
-namespace {
+// What the catalogue says of a provider's update table. A session reads it
+// once per table and keeps it (Session::providerTables()): the schema changes
+// only when the server starts, by its migrations.
+struct ProviderTable {
+    struct Column {
+        int number = 0;      // attnum
+        QString name;        // as the catalogue holds it (lower case for unquoted names)
+        Oid type = 0;
+        bool primaryKey = false;
+    };
 
-// What the catalogue says of a provider's update table.
-struct TableColumn {
-    int number = 0;      // attnum
-    QString name;        // as the catalogue holds it (lower case for unquoted names)
-    Oid type = 0;
-    bool primaryKey = false;
-};
-
-struct TableMeta {
     Oid oid = 0;
     QString sqlName;     // the table's name as it is written in SQL
-    QList<TableColumn> columns;
+    QList<Column> columns;
 
-    const TableColumn* column(const QString& name) const
+    const Column* column(const QString& name) const
     {
-        for (const TableColumn& c : columns) {
+        for (const Column& c : columns) {
             if (c.name.compare(name, Qt::CaseInsensitive) == 0)
                 return &c;
         }
         return nullptr;
     }
-    const TableColumn* columnNumber(int number) const
+    const Column* columnNumber(int number) const
     {
-        for (const TableColumn& c : columns) {
+        for (const Column& c : columns) {
             if (c.number == number)
                 return &c;
         }
@@ -49,7 +49,11 @@ struct TableMeta {
     }
 };
 
-TableMeta loadTable(QSqlDatabase& db, const QString& table, const QString& provider)
+namespace {
+
+using TableColumn = ProviderTable::Column;
+
+std::shared_ptr<const ProviderTable> readTable(QSqlDatabase& db, const QString& table, const QString& provider)
 {
     const PgResult r = pgExec(db, QStringLiteral(
         "SELECT c.oid, c.oid::regclass::text, a.attnum, a.attname, a.atttypid,"
@@ -61,17 +65,27 @@ TableMeta loadTable(QSqlDatabase& db, const QString& table, const QString& provi
         " ORDER BY a.attnum"), {table});
     if (r.rowCount() == 0)
         throw DatabaseError(QStringLiteral("A tabela %1 do provedor %2 não existe").arg(table, provider));
-    TableMeta meta;
-    meta.oid = Oid(r.value(0, 0).toLongLong());
-    meta.sqlName = r.text(0, 1);
+    auto meta = std::make_shared<ProviderTable>();
+    meta->oid = Oid(r.value(0, 0).toLongLong());
+    meta->sqlName = r.text(0, 1);
     for (int row = 0; row < r.rowCount(); ++row)
-        meta.columns.append(TableColumn{r.value(row, 2).toInt(), r.text(row, 3), Oid(r.value(row, 4).toLongLong()),
-                                        r.value(row, 5).toBool()});
+        meta->columns.append(TableColumn{r.value(row, 2).toInt(), r.text(row, 3), Oid(r.value(row, 4).toLongLong()),
+                                         r.value(row, 5).toBool()});
     return meta;
 }
 
+// The provider's update table as the session knows it, read from the
+// catalogue on the session's first use of it.
+std::shared_ptr<const ProviderTable> loadTable(Session& s, QSqlDatabase& db, const ProviderDef& def)
+{
+    std::shared_ptr<const ProviderTable>& kept = s.providerTables()[def.updateTable];
+    if (!kept)
+        kept = readTable(db, def.updateTable, def.name);
+    return kept;
+}
+
 // The key columns: the provider's own list, else the table's primary key.
-QStringList keyNames(const ProviderDef& def, const TableMeta& meta)
+QStringList keyNames(const ProviderDef& def, const ProviderTable& meta)
 {
     if (!def.keyFields.isEmpty())
         return def.keyFields;
@@ -145,15 +159,18 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
         });
     }
     // The update table is read first, so that the rows go out as they come.
-    const TableMeta meta = loadTable(db, def.updateTable, def.name);
+    const std::shared_ptr<const ProviderTable> table = loadTable(s, db, def);
+    const ProviderTable& meta = *table;
     const QStringList keys = keyNames(def, meta);
     return pgAnswerPacket(s, db, statement.text, values, [&](const pg_result* res, int column, FieldDef& f) {
         // Written back only when it is a column of the update table, read from
         // that table under its own name, and not marked read-only.
         const TableColumn* origin = PQftable(res, column) == meta.oid ? meta.columnNumber(PQftablecol(res, column))
                                                                       : nullptr;
-        const bool updatable = origin && origin->name.compare(f.name, Qt::CaseInsensitive) == 0
-            && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive);
+        const bool secret = def.secretFields.contains(f.name, Qt::CaseInsensitive) && meta.column(f.name);
+        const bool updatable = secret
+            || (origin && origin->name.compare(f.name, Qt::CaseInsensitive) == 0
+                && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive));
         quint8 flags = updatable ? quint8(pfInUpdate | pfInWhere) : quint8(0);
         if (keys.contains(f.name, Qt::CaseInsensitive))
             flags |= pfInKey;
@@ -174,24 +191,24 @@ Params fetchParams(Session& s, const QString& className, const ProviderDef& def,
 class Resolver {
 public:
     Resolver(Session& s, const ProviderDef& def, const Delta& delta)
-        : m_db(s.database()), m_def(def), m_usuario(s.user().id)
+        : m_db(s.database(def.applyRole)), m_def(def), m_usuario(s.user().id)
     {
         if (def.updateTable.isEmpty())
             throw DatabaseError(QStringLiteral("O provedor %1 não grava alterações").arg(def.name));
-        m_meta = loadTable(m_db, def.updateTable, def.name);
+        m_table = loadTable(s, m_db, def);
         for (const FieldDef& f : delta.fields) {
             m_spellings.append(f.name);
-            const TableColumn* c = m_meta.column(f.name);
+            const TableColumn* c = m_table->column(f.name);
             const bool writable = c && (f.providerFlags & pfInUpdate)
                 && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive);
             m_columns.append(writable ? c : nullptr);
         }
-        m_dtaCad = m_meta.column(QStringLiteral("Dta_Cad"));
-        m_horaCad = m_meta.column(QStringLiteral("Hora_Cad"));
-        m_idUsuCad = m_usuario != 0 ? m_meta.column(QStringLiteral("ID_Usu_Cad")) : nullptr;
-        for (const QString& key : keyNames(def, m_meta)) {
+        m_dtaCad = m_table->column(QStringLiteral("Dta_Cad"));
+        m_horaCad = m_table->column(QStringLiteral("Hora_Cad"));
+        m_idUsuCad = m_usuario != 0 ? m_table->column(QStringLiteral("ID_Usu_Cad")) : nullptr;
+        for (const QString& key : keyNames(def, *m_table)) {
             const int field = delta.fieldIndex(key);
-            const TableColumn* c = m_meta.column(key);
+            const TableColumn* c = m_table->column(key);
             if (!c)
                 throw DatabaseError(QStringLiteral("O campo chave %1 não é coluna da tabela %2").arg(key, def.updateTable));
             m_keys.append({field, c});
@@ -251,9 +268,9 @@ private:
             values.append(u'$' + QString::number(bound.size()));
         }
         const QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_meta.sqlName)
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table->sqlName)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(m_meta.sqlName, columns.join(u','), values.join(u','));
+                  .arg(m_table->sqlName, columns.join(u','), values.join(u','));
         pgExec(m_db, sql, bound, m_spellings);
     }
 
@@ -270,7 +287,7 @@ private:
         if (sets.isEmpty())
             return;
         const QString where = keyCondition(row, bound);
-        expectOneRow(pgExec(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_meta.sqlName, sets.join(u','), where),
+        expectOneRow(pgExec(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table->sqlName, sets.join(u','), where),
                             bound, m_spellings));
     }
 
@@ -278,7 +295,7 @@ private:
     {
         QList<QVariant> bound;
         const QString where = keyCondition(row, bound);
-        expectOneRow(pgExec(m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_meta.sqlName, where), bound,
+        expectOneRow(pgExec(m_db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table->sqlName, where), bound,
                             m_spellings));
     }
 
@@ -324,7 +341,7 @@ private:
     QSqlDatabase& m_db;
     const ProviderDef& m_def;
     const int m_usuario;
-    TableMeta m_meta;
+    std::shared_ptr<const ProviderTable> m_table;
     QList<const TableColumn*> m_columns; // by delta field: the column written, or null
     QList<Key> m_keys;
     QStringList m_spellings;
@@ -364,8 +381,8 @@ DireitosLinha linhaDireitos(const PgResult& r, const QList<int>& key)
 // apply with the program's refusal text.
 void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
 {
-    const QList<int>& modulosDireito = def.modules.isEmpty() ? def.rightsModules : def.modules;
-    if (!s.registry().userLoginRequired() || ((modulosDireito.isEmpty() || !def.checkRights) && !def.insertBySupervisorOnly))
+    const QList<int>& daRegra = def.modules.isEmpty() ? def.rightsModules : def.modules;
+    if (!s.registry().userLoginRequired() || ((daRegra.isEmpty() || !def.checkRights) && !def.insertBySupervisorOnly))
         return;
     QSet<int> operacoes;
     for (const DeltaRow& row : delta.rows) {
@@ -376,12 +393,21 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         else if (row.state == RowState::Deleted)
             operacoes.insert(opExcluir);
     }
-    const SessionUser& user = s.user();
-    if (user.kind == 1 || operacoes.isEmpty())
+    if (s.user().kind == 1 || operacoes.isEmpty())
         return;
     if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
         raiseUserMessage(fMsgSemPermissao());
-    if (modulosDireito.isEmpty() || !def.checkRights)
+    if (daRegra.isEmpty() || !def.checkRights)
+        return;
+    checkModuleRights(s, daRegra, operacoes);
+}
+
+} // namespace
+
+void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations)
+{
+    const SessionUser& user = s.user();
+    if (user.kind == 1 || operations.isEmpty())
         return;
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
@@ -389,7 +415,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
     // The menu groups the modules belong to; a module no group lists is
     // checked under none (which refuses unless the user has no rows at all).
     QList<QPair<int, int>> chaves; // menu group, module
-    for (const int modulo : modulosDireito) {
+    for (const int modulo : modules) {
         const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu FROM Vemo_Modulos WHERE ID_Modulo = $1"),
                                        {modulo});
         for (int i = 0; i < grupos.rowCount(); ++i)
@@ -397,7 +423,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         if (grupos.rowCount() == 0)
             chaves.append({0, modulo});
     }
-    for (const int op : operacoes) {
+    for (const int op : operations) {
         bool permitido = false;
         for (const auto& [menu, modulo] : chaves) {
             permitido = fAvaliaPermissao(nivModulo, op, linhaDireitos(menus, {menu}),
@@ -409,8 +435,6 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
             raiseUserMessage(fMsgSemPermissao());
     }
 }
-
-} // namespace
 
 bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao)
 {
@@ -438,7 +462,7 @@ void savepoint(QSqlDatabase& db, const char* command)
 ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int maxErrors, const QVariant& ownerData)
 {
     checkApplyRights(s, def, delta);
-    QSqlDatabase& db = s.database();
+    QSqlDatabase& db = s.database(def.applyRole);
     Resolver resolver(s, def, delta);
     ApplyResult result;
     const bool rowSavepoints = maxErrors != 0;
@@ -489,10 +513,16 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
     if (params.size() < 3 || params.size() % 2 == 0)
         throw DatabaseError(QStringLiteral("ApplyUpdatesTogether sem alterações"));
     const QVariant ownerData = params[0].isNull() ? QVariant() : QVariant(params[0].toText());
-    // Every part's rights are checked before any part is written.
-    for (qsizetype i = 1; i + 1 < params.size(); i += 2)
-        checkApplyRights(s, findProvider(s, className, params[i].toText()), params[i + 1].toDelta());
-    QSqlDatabase& db = s.database();
+    // Every part's rights are checked before any part is written; all parts
+    // write through one role's connection, so that they are one unit of work.
+    const DbRole role = findProvider(s, className, params[1].toText()).applyRole;
+    for (qsizetype i = 1; i + 1 < params.size(); i += 2) {
+        const ProviderDef& def = findProvider(s, className, params[i].toText());
+        if (def.applyRole != role)
+            throw DatabaseError(QStringLiteral("O provedor %1 não grava junto com %2").arg(def.name, params[1].toText()));
+        checkApplyRights(s, def, params[i + 1].toDelta());
+    }
+    QSqlDatabase& db = s.database(role);
     QList<ApplyResult> results;
     bool failed = false;
     savepoint(db, "SAVEPOINT vemo_together");

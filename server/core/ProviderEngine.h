@@ -13,6 +13,7 @@
 #include "platform/remote/Protocol.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace vemo::server {
@@ -46,5 +47,13 @@ void setProviderStatement(Session& s, const QString& className, const QString& p
 // module level over the user's rows merged with those of the user's active
 // profiles; a supervisor may do everything, no logged user nothing.
 bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao);
+
+// Raises the program's refusal text unless the logged user may do each of
+// the operations (opIncluir, opAlterar, opExcluir, ...) on one of the
+// modules, as the program's rights check judges it at module level (the
+// module's menu group from Vemo_Modulos); a supervisor may do everything.
+// The providers' applies check their modules with it; server methods that
+// act for a module do too.
+void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations);
 
 } // namespace vemo::server

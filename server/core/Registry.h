@@ -7,6 +7,7 @@
 // own modules from its folder under server/.
 
 #include "platform/remote/Protocol.h"
+#include "server/core/ServerSettings.h"
 
 #include <QHash>
 #include <QList>
@@ -59,9 +60,9 @@ struct ProviderDef {
     // Vemo_Modulos lists it under). Empty: no check (the program checks none
     // either).
     QList<int> modules;
-    // A detail provider that serves no module dataset (a satellite of a
-    // module's record): the modules whose rights its applies answer to, as
-    // above.
+    // A provider of a module's record that does not serve the module (the
+    // record's detail rows): its applies answer to these modules' rights
+    // as the module's own provider's do.
     QList<int> rightsModules;
     QString statement;       // the default statement, with :named parameters
     // "SELECT ... FROM ..." to which the SetSQL methods add the join text and
@@ -70,6 +71,11 @@ struct ProviderDef {
     QString updateTable;     // table written by applies; empty: read-only provider
     QStringList keyFields;   // identify a row for updates and deletes; empty: the table's primary key
     QStringList readOnlyFields; // travel to the client but are never written (joined columns)
+    // Columns of the update table that hold a secret: the statement reads
+    // each as an expression of its own under the column's name (the client
+    // never gets the stored value), and the field is still written back to
+    // that column (a beforeUpdateRow seals what is written).
+    QStringList secretFields;
     bool allowCommandText = true; // the client's command text replaces the statement
     // Columns of the update table that the record forms' duplicate check
     // (TServerMethods.fExisteCadastro) may compare a typed value with.
@@ -78,6 +84,11 @@ struct ProviderDef {
     // False: its applies check no module rights (the program's datasets on
     // it check none either), though it still serves its modules' datasets.
     bool checkRights = true;
+    // The role whose connection writes the applies. Server: tables the
+    // client's role only reads (users' kinds, logins, the companies a user
+    // may log in to), written only through this provider's own checks
+    // (beforeUpdateRow). Parts applied together must share the role.
+    DbRole applyRole = DbRole::Client;
     BeforeUpdateRow beforeUpdateRow;
     AfterApply afterApply;
 };

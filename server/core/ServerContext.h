@@ -15,12 +15,14 @@
 #include <QVariantHash>
 
 #include <functional>
+#include <memory>
 
 namespace vemo::server {
 
 class FileStore;
 class LoginThrottle;
 class Registry;
+struct ProviderTable;
 
 // The connection properties a client sends when it opens a session.
 struct SessionProperties {
@@ -63,6 +65,9 @@ public:
     // Statement overrides set by the SetSQL methods, for this session only:
     // key "<ServerClass>.<Provider>" (case-insensitive), value the statement.
     virtual QHash<QString, QString>& providerStatements() = 0;
+    // What the providers have read of their update tables from the
+    // database's catalogue on this session, by table name (ProviderEngine.cpp).
+    virtual QHash<QString, std::shared_ptr<const ProviderTable>>& providerTables() = 0;
     virtual const ServerSettings& settings() const = 0;
     virtual FileStore& fileStore() = 0;
     virtual const Registry& registry() const = 0;

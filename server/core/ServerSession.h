@@ -54,6 +54,7 @@ public:
     void setPeerAddress(const QString& address) { m_peerAddress = address; }
     LoginThrottle* loginThrottle() override { return m_services.loginThrottle; }
     QHash<QString, QString>& providerStatements() override { return m_statements; }
+    QHash<QString, std::shared_ptr<const ProviderTable>>& providerTables() override { return m_tables; }
     const ServerSettings& settings() const override { return m_services.settings; }
     FileStore& fileStore() override;
     const Registry& registry() const override { return *m_services.registry; }
@@ -95,6 +96,7 @@ private:
     SessionProperties m_properties;
     RoleConnection m_connections[kRoles];
     QHash<QString, QString> m_statements;
+    QHash<QString, std::shared_ptr<const ProviderTable>> m_tables;
     SessionUser m_user;
     QString m_peerAddress;
     QVariantHash m_values;

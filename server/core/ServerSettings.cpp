@@ -158,6 +158,7 @@ void readSettingsFile(const QString& file, ServerSettings& s)
                                       QStringLiteral("Sessions/ResumeHours"));
     s.releaseSigningKey = absolute(base, text("Gateway/SigningKey", s.releaseSigningKey));
     s.secretsKeyFile = absolute(base, text("Secrets/KeyFile", s.secretsKeyFile));
+    s.mailCaFile = absolute(base, text("Mail/CaFile", s.mailCaFile));
     for (const NumberSetting& n : kNumberSettings) {
         if (ini.contains(QLatin1String(n.key)))
             setNumber(s, n, text(n.key, QString()), QLatin1String(n.key));

@@ -104,6 +104,9 @@ struct ServerSettings {
     // The key that seals secrets kept in the database (Secrets.h); empty:
     // secrets.key in the data folder.
     QString secretsKeyFile;
+    // Certificates (PEM) the server trusts for the installation's SMTP server
+    // (Mail/CaFile); empty: the system's.
+    QString mailCaFile;
     LimitSettings limits;
     LogSettings log;
 

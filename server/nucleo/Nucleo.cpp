@@ -50,8 +50,6 @@ QString sqlLembretes()
 
 void registerNucleo(Registry& registry)
 {
-    registry.addProvider(QStringLiteral("TDMEmpresas"),
-                         tableProvider(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa"), {200}));
     registry.addProvider(QStringLiteral("TDMCadastros"),
                          withoutRightsCheck(tableProvider(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
                                        QStringLiteral("Cod_Municipio"), {145})));

@@ -1,7 +1,7 @@
 #pragma once
 // The server side of the main program's core that is not the login: the
 // providers of the shared data module's datasets whose tables exist on this
-// server (DspEmpresas of TDMEmpresas, DspMunicipios of TDMCadastros) and the
+// server (DspMunicipios of TDMCadastros) and the
 // due-date reminders of TDMClientes.fLembretes.
 
 #include <QString>

@@ -186,20 +186,6 @@ void registerUsuarios(Registry& registry)
         {QStringLiteral("fAltera_Senha"), fAltera_Senha},
     };
 
-    // The users module dataset: the person row of each user, with the login
-    // as a display column.
-    ProviderDef usuarios;
-    usuarios.name = QStringLiteral("DspUsuarios");
-    usuarios.modules = {201};
-    usuarios.selectFrom = QStringLiteral(
-        "SELECT P.*, CFG.Usuario AS Usuario_Login FROM Pessoas P LEFT JOIN Usu_Cfg CFG ON CFG.ID_Usuario = P.ID_Pessoa");
-    usuarios.statement = usuarios.selectFrom + QStringLiteral(" WHERE P.ID_Pessoa = :ID_Pessoa");
-    usuarios.updateTable = QStringLiteral("Pessoas");
-    usuarios.keyFields = {QStringLiteral("ID_Pessoa")};
-    usuarios.readOnlyFields = {QStringLiteral("Usuario_Login")};
-    usuarios.insertBySupervisorOnly = true;
-    def.providers << usuarios;
-
     ProviderDef perfis;
     perfis.name = QStringLiteral("DspVemo_Perfis");
     perfis.modules = {202};

@@ -1,7 +1,7 @@
 #pragma once
 // The server side of the login and of the user confirmation (TDMUsuarios),
 // and the providers of TDMUsuarios that the shared data module's datasets
-// reach (DspUsuarios, DspVemo_Perfis).
+// reach (DspVemo_Perfis; the users register's providers are in CadUsuarios.h).
 //
 //   fLogin_Usuario(sUsuario, sSenha)   -> out sSessao, then a data packet:
 //       the user's row for the logged-user dataset, or no row when the login

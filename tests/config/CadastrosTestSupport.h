@@ -17,6 +17,8 @@
 #include "support/TestServer.h"
 
 #include "config/Config.h"
+#include "core/UServerClasses.h"
+#include "server/usuarios/Senhas.h"
 
 #include <QDialog>
 #include <QSqlError>
@@ -87,6 +89,41 @@ protected:
         empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}};
         empresa.rows = {{1}};
         dm.CdsEmpConn->SetData(empresa);
+    }
+
+    // The maintenance user, who may log in (made once per suite database).
+    static void criaManutencao()
+    {
+        static bool criado = false;
+        if (std::exchange(criado, true))
+            return;
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Manutenção', 2, 0)")
+                .arg(kID_UsuarioManutencao));
+        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Lemb_Contratos,"
+                           " Deve_AltSenha) VALUES (%1, 'manutencao', 1, 1, 1)")
+                .arg(kID_UsuarioManutencao));
+        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
+                .arg(kID_UsuarioManutencao)
+                .arg(server::fHashSenha(QStringLiteral("m4nut"))));
+        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kID_UsuarioManutencao));
+        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0)")
+                .arg(kID_UsuarioManutencao));
+    }
+
+    // Logs the maintenance user in: this ends the suite user's login
+    // session, so the connections to come are the maintenance user's until
+    // the next test logs the suite's user in.
+    void manutencao()
+    {
+        criaManutencao();
+        QString sessao;
+        DataPacket login = TDMUsuariosClient(dm.SQLConn)
+                               .fLogin_Usuario(QStringLiteral("manutencao"), QStringLiteral("m4nut"), sessao)
+                               .decode();
+        ASSERT_FALSE(sessao.isEmpty());
+        dm.SQLConn->SetSessionToken(sessao);
+        ASSERT_EQ(login.rows.size(), 1u);
+        logado(kID_UsuarioManutencao, 1);
     }
 
     void logado(int id, int tipo)

@@ -8,9 +8,12 @@
 #include "config/UCadCBO.h"
 #include "config/UCadCNAE.h"
 #include "core/UFuncoes.h"
+#include "core/UServerClasses.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportPage.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
+#include "support/ImageTestSupport.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -174,15 +177,26 @@ TEST_F(CboCnae, ChangingAnActivitysCodeToAnExistingOneIsRefused)
     EXPECT_EQ(linhas(QStringLiteral("CNAE"), QStringLiteral("Cod_CNAE = '0111301'")), 1);
 }
 
-TEST_F(CboCnae, NtepReportPrintsTheActivitysChaptersAndIntervals)
+// The logged company: its id and the flag that says it has a logo.
+void empresaLogada(ClientDataSet* cds, int id, const QString& logotipop)
+{
+    DataPacket empresa;
+    empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Logotipop", FieldType::String, 1}};
+    empresa.rows = {{id, logotipop}};
+    cds->SetData(empresa);
+}
+
+TEST_F(CboCnae, NtepReportPrintsTheActivitysChaptersAndIntervalsUnderTheCompanysLogo)
 {
     sql(QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('4120', 'M40', 'M54'), ('4120', 'J60', 'J70')"));
+    TServerMethodsClient(dm.SQLConn)
+        .fUpLoadFileServer(QStringLiteral("Documentos\\IMG"), QStringLiteral("LogoTipo77.jpg"), JpegBytes(254, 166));
     posiciona(1, dm.CdsCNAE, QStringLiteral("Cod_CNAE = '4120400'"));
-    QString pagina;
-    bool imprimir = false;
-    bool semLinhas = true;
-    comForm<TFrmCadCNAE>(1, acEditar, [&](TFrmCadCNAE& f) {
-        ModalScope relatorio([&](QDialog* d) {
+    // The report of the activity's form, prepared as "Imprimir demonstrativo"
+    // prints it.
+    const auto relatorio = [&](TFrmCadCNAE& f, bool& imprimir) {
+        QList<ReportPage> paginas;
+        ModalScope dialogo([&](QDialog* d) {
             auto* r = dynamic_cast<TFrmCID10_CNAE*>(d);
             if (!r)
                 return int(mrCancel);
@@ -190,10 +204,23 @@ TEST_F(CboCnae, NtepReportPrintsTheActivitysChaptersAndIntervals)
             EXPECT_TRUE(r->EdCNAE->text().endsWith(QStringLiteral(" - Construção de edifícios")))
                 << r->EdCNAE->text().toStdString();
             r->RelNTEP->Prepare();
-            pagina = r->RelNTEP->Dump();
+            paginas = r->RelNTEP->Pages();
             return int(mrOk);
         });
         f.LbNTEPClick();
+        return paginas;
+    };
+    QList<ReportPage> comLogo;
+    QList<ReportPage> semLogo;
+    bool imprimir = false;
+    bool semLinhas = true;
+    comForm<TFrmCadCNAE>(1, acEditar, [&](TFrmCadCNAE& f) {
+        empresaLogada(dm.CdsEmpConn, 77, QStringLiteral("0"));
+        comLogo = relatorio(f, imprimir);
+        // The same company without its flag: the file is not read.
+        empresaLogada(dm.CdsEmpConn, 77, QStringLiteral("1"));
+        bool outra = false;
+        semLogo = relatorio(f, outra);
         // An activity without NTEP rows has nothing to print.
         f.Cadastro()->Edit();
         f.Cadastro()->FieldByName(QStringLiteral("Cod_CNAE"))->SetAsString(QStringLiteral("0111301"));
@@ -207,11 +234,29 @@ TEST_F(CboCnae, NtepReportPrintsTheActivitysChaptersAndIntervals)
     }, log);
     EXPECT_TRUE(imprimir);
     EXPECT_TRUE(semLinhas);
+    ASSERT_EQ(comLogo.size(), 1);
+    ASSERT_EQ(semLogo.size(), 1);
+    const QString pagina = DumpPages(comLogo);
     for (const char* esperado : {"Doenças relacionadas com o trabalho - NTEP", "Decreto nº 6.042, de 12 de Fevereiro de 2007.",
                                  "GRAU DE RISCO: 3", "(GRUPO X DA CID-10)", "J60 - J70.", "(GRUPO XIII DA CID-10)",
                                  "M40 - M54.", "Atenciosamente,"})
         EXPECT_TRUE(pagina.contains(QString::fromUtf8(esperado))) << esperado << "\n" << pagina.toStdString();
     EXPECT_LT(pagina.indexOf(QStringLiteral("GRUPO X ")), pagina.indexOf(QStringLiteral("GRUPO XIII")));
+
+    // The logo in the page header, left of the centred title lines, its
+    // proportions kept.
+    const PageItem* logo = comLogo[0].FindItem(QStringLiteral("imgLogo"));
+    ASSERT_NE(logo, nullptr) << pagina.toStdString();
+    EXPECT_EQ(logo->kind, PageItemKind::Image);
+    EXPECT_NEAR(logo->rect.height(), 76, 0.1);
+    EXPECT_NEAR(logo->rect.width(), 76 * 254.0 / 166.0, 0.2);
+    const PageItem* titulo = comLogo[0].FindItem(QStringLiteral("QRLabelTitulo1"));
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_LT(logo->rect.right(), titulo->rect.left());
+    EXPECT_LT(logo->rect.top(), titulo->rect.bottom());
+    EXPECT_EQ(semLogo[0].FindItem(QStringLiteral("imgLogo")), nullptr);
+    EXPECT_NE(semLogo[0].FindItem(QStringLiteral("QRLabelTitulo1")), nullptr);
+    EXPECT_EQ(log.count(), 0) << log.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "config/UCadEnq_Legais.h"
 #include "core/UFuncoes.h"
 #include "core/UServerClasses.h"
-#include "server/usuarios/Senhas.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 
@@ -24,18 +23,7 @@ protected:
         static bool criados = false;
         if (std::exchange(criados, true))
             return;
-        // The maintenance user, who may log in.
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Manutenção', 2, 0)")
-                .arg(kID_UsuarioManutencao));
-        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Lemb_Contratos,"
-                           " Deve_AltSenha) VALUES (%1, 'manutencao', 1, 1, 1)")
-                .arg(kID_UsuarioManutencao));
-        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
-                .arg(kID_UsuarioManutencao)
-                .arg(server::fHashSenha(QStringLiteral("m4nut"))));
-        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kID_UsuarioManutencao));
-        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0)")
-                .arg(kID_UsuarioManutencao));
+        criaManutencao();
         sql(QStringLiteral("INSERT INTO Orgaos (ID_Orgao, Siglas) VALUES (901, 'MTE'), (902, 'MPS')"));
         sql(QStringLiteral("INSERT INTO Enquadramentos (ID_Enquadramento, Descricao) VALUES"
                            " (901, 'Norma Regulamentadora'), (902, 'Lei')"));
@@ -43,20 +31,6 @@ protected:
                            " (901, 901, 'Portaria 3.214'), (902, 902, 'Decreto 3.048'), (903, 902, 'Instrução Normativa')"));
         sql(QStringLiteral("INSERT INTO Referencias (ID_Referencia, ID_Enquadramento, Descricao) VALUES"
                            " (901, 901, 'NR-15'), (902, 902, 'Art. 19')"));
-    }
-
-    void manutencao()
-    {
-        QString sessao;
-        DataPacket login = TDMUsuariosClient(dm.SQLConn)
-                               .fLogin_Usuario(QStringLiteral("manutencao"), QStringLiteral("m4nut"), sessao)
-                               .decode();
-        ASSERT_FALSE(sessao.isEmpty());
-        // This login ended the suite user's: the connections to come are the
-        // maintenance user's until the next test logs the suite's user in.
-        dm.SQLConn->SetSessionToken(sessao);
-        ASSERT_EQ(login.rows.size(), 1u);
-        logado(kID_UsuarioManutencao, 1);
     }
 
     // Drops a list down and picks the item with that text.

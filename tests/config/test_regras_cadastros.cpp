@@ -151,20 +151,22 @@ TEST_F(CadastrosServidor, NewAbsenceReasonStartsOccupationalWithTheESocialFlag)
 
 TEST_F(CadastrosServidor, AbsenceReasonNeedsItsCodeAndTakesTheKeyAfterTheSystemRows)
 {
+    const int ultimo = valorSql(QStringLiteral("SELECT max(ID_MotAfast) FROM MotAfast")).toInt();
+    ASSERT_GT(ultimo, 2);
     comForm<TFrmCadPadraoBasico>(135, acIncluir, [&](TFrmCadPadraoBasico& f) {
         ClientDataSet* ds = f.Cadastro();
-        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Licença maternidade"));
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Afastamento para curso externo"));
         f.BtnOk->click();
         EXPECT_EQ(log.texts().value(0), QStringLiteral("Preencha os campos obrigatórios:\n\n- Código\n"));
-        ds->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("17"));
+        ds->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("90"));
         f.DBRgptpMotAfast->findChildren<QAbstractButton*>().value(1)->click();
         f.BtnOk->click();
         EXPECT_EQ(f.result(), mrOk);
     }, log);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_MotAfast || '/' || tpMotAfast || '/' || tabeSocial FROM MotAfast"
-                                      " WHERE codMotAfast = '17'"))
+                                      " WHERE codMotAfast = '90'"))
                   .toString(),
-              QStringLiteral("3/2/1"));
+              QStringLiteral("%1/2/1").arg(ultimo + 1));
 }
 
 // --- Units, techniques, equipment ----------------------------------------------------------------------

@@ -96,7 +96,10 @@ TEST(TabelaModulos, EveryProviderServingAModuleIsThatModulesOnTheClient)
                 ASSERT_NE(m, nullptr);
                 ASSERT_NE(m->dm, nullptr);
                 EXPECT_EQ(QString::fromLatin1(fDataModuleServidor(m->dm)->classe).toLower(), classe.toLower());
-                EXPECT_EQ(provedorCliente(*m), p.name);
+                // A module whose dataset is its form's own (162: the people an
+                // appointment may concern) has no dataset of TDM1 to compare.
+                if (m->cds.membro)
+                    EXPECT_EQ(provedorCliente(*m), p.name);
             }
         }
     }

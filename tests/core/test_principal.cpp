@@ -58,6 +58,8 @@ const Esperada kTabela[] = {
     {"LvCadastro", "CID-10", 1, 2, 0, 1, G, 2, "CdsCID10", "", "Código"},
     {"LvCadastro", "CBO", 1, 3, 0, 1, G, 3, "CdsCBO_Ocupacoes", "", "CBO"},
     {"LvCadastro", "Procedimentos Diagnósticos", 1, 4, 0, 1, G, 4, "CdsProdutos", "Tipo_Produto = 0 AND ", "Descrição"},
+    {"LvCadastro", "Vacinas", 1, 5, 0, 1, G, 5, "CdsProdutos", "Tipo_Produto = 1 AND ", "Descrição"},
+    {"LvCadastro", "Campanhas de Vacinação", 1, 6, 0, 1, G, 6, "CdsVac_Campanhas", "", "Descrição"},
     {"LvCadastro", "EPI", 1, 7, 0, 1, G, 7, "CdsEPI", "", "Nº do CA"},
     {"LvCadastro", "EPC", 1, 8, 0, 1, G, 8, "CdsEPC", "", "Descrição"},
     {"LvCadastro", "Unidades de Medida", 1, 9, 0, 1, G, 9, "CdsUni_Medida", "", "Descrição"},
@@ -288,6 +290,12 @@ protected:
                     if (!s.modulos.empty())
                         for (int menu : {1, 3, 30})
                             p.rows.push_back({menu, 0});
+                } else if (sql.contains(QLatin1String("FROM Compromissos C"))) {
+                    // No reminder is due.
+                    p.fields = {FieldDef{"ID_Compromisso", FieldType::Integer},
+                                FieldDef{"Dta_Lembrete", FieldType::Date}, FieldDef{"Hora_Lembrete", FieldType::Time},
+                                FieldDef{"Assunto", FieldType::String, 50},
+                                FieldDef{"Dsc_TipoCompromisso", FieldType::String, 30}};
                 } else {
                     p.fields = {FieldDef{"ID", FieldType::Integer}};
                 }
@@ -670,6 +678,11 @@ TEST_F(Principal, ReminderTimerArmedBySettingsWithItsFloor)
     frm->pAtivaLembrete();
     EXPECT_TRUE(frm->fTimerAtivo(1));
     EXPECT_EQ(frm->fIntervaloTimer(1), 60000);
+
+    cfg.rows = {{0, 100}};
+    dm.CdsCfgConn->SetData(cfg);
+    frm->pAtivaLembrete();
+    EXPECT_EQ(frm->fIntervaloTimer(1), 100 * 60000) << "the settings keep minutes (01:40 is 100)";
 
     cfg.rows = {{0, 0}};
     dm.CdsCfgConn->SetData(cfg);

@@ -306,6 +306,7 @@ TEST(CargaCatalogos, ValoresDerivadosDosArquivos)
         {"ID_AgenteCausador", "SELECT max(ID_AgenteCausador) FROM AgenteCausador"},
         {"ID_SitGeradora", "SELECT max(ID_SitGeradora) FROM SitGeradora"},
         {"ID_NatLesao", "SELECT max(ID_NatLesao) FROM NatLesao"},
+        {"ID_MotAfast", "SELECT max(ID_MotAfast) FROM MotAfast"},
     };
     for (const auto& c : contadores) {
         SCOPED_TRACE(c.campo);
@@ -320,6 +321,32 @@ TEST(CargaCatalogos, ValoresDerivadosDosArquivos)
         SCOPED_TRACE(tabela);
         EXPECT_EQ(coluna(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(tabela))), QStringList{"0"});
     }
+}
+
+// The absence reasons: ids 1 and 2 in the system's wording, then every
+// other code of Tabela 18 in code order with its published text; the codes
+// no longer in force come disabled.
+TEST(CargaCatalogos, MotivosDeAfastamentoDaTabela18)
+{
+    QStringList esperado = {"1|01|Acidente/Doença do trabalho|1|1|0",
+                            "2|03|Acidente/Doença não relacionada ao trabalho|2|1|0"};
+    int id = 2;
+    for (const auto& r : lerCsv(QStringLiteral("esocial_t18_motivos_afastamento.csv"))) {
+        if (r.value("codigo") == QLatin1String("01") || r.value("codigo") == QLatin1String("03"))
+            continue;
+        esperado << QStringLiteral("%1|%2|%3|1|1|%4")
+                        .arg(++id)
+                        .arg(r.value("codigo"), r.value("descricao"),
+                             r.value("vigente") == QLatin1String("S") ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+    EXPECT_EQ(esperado.size(), 41);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ID_MotAfast || '|' || codMotAfast || '|' || Descricao || '|' || tpMotAfast"
+                                    " || '|' || tabeSocial || '|' || Status FROM MotAfast ORDER BY ID_MotAfast")),
+              esperado);
+    // What the absence form lists: the active reasons.
+    EXPECT_EQ(coluna(QStringLiteral("SELECT string_agg(codMotAfast, ',' ORDER BY codMotAfast) FROM MotAfast"
+                                    " WHERE Status = 1")),
+              QStringList{"08,14,23,26,28,30,33,37"});
 }
 
 TEST(CargaCatalogos, CodigosConhecidos)

@@ -371,11 +371,23 @@ TEST_F(ProviderTest, GetDataBindsParametersByNameOrPositionAndFlagsTheFields)
         {"Observacao", 0}, // read-only by the provider
         {"Dsc_Grupo", 0},  // joined: shown, never written
     };
-    for (const auto& f : flags) {
-        SCOPED_TRACE(f.field);
-        const int i = p.fieldIndex(QString::fromLatin1(f.field));
-        ASSERT_GE(i, 0);
-        EXPECT_EQ(int(p.fields[i].providerFlags), int(f.flags));
+    // The first GetData reads the update table from the catalogue; the
+    // session keeps it, and the next ones (after another provider's table)
+    // flag the fields the same way.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            EXPECT_EQ(int(getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspComposto"))
+                              .fields.value(0).providerFlags),
+                      pfInKey | pfInUpdate | pfInWhere);
+            p = getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), {}, byName);
+        }
+        for (const auto& f : flags) {
+            SCOPED_TRACE(f.field);
+            const int i = p.fieldIndex(QString::fromLatin1(f.field));
+            ASSERT_GE(i, 0);
+            EXPECT_EQ(int(p.fields[i].providerFlags), int(f.flags));
+        }
     }
     EXPECT_EQ(p.fields[p.fieldIndex(QStringLiteral("Descricao"))].size, 30);
 
@@ -482,7 +494,8 @@ TEST_F(ProviderTest, ApplyNeverWritesDisplayOnlyOrReadOnlyColumns)
 
 // The provider's own list of read-only fields decides, whatever the client
 // says: a delta from a modified or outdated client that marks such a column
-// as writable (the flags GetData cleared, set again) writes nothing to it.
+// as writable (the flags GetData cleared, set again) writes nothing to it,
+// also when the session already keeps the table from its GetData.
 TEST_F(ProviderTest, ApplyRefusesAReadOnlyColumnTheDeltaMarksWritable)
 {
     const DataPacket p = itens();

@@ -317,8 +317,12 @@ TEST_F(Seguranca, NoProviderChangesAUsersKind)
         const ApplyResult a = aplica(*livre, classe, QString::fromLatin1(provider), d);
         EXPECT_FALSE(a.committed) << provider;
         ASSERT_EQ(a.errorCount(), 1) << provider;
-        EXPECT_TRUE(a.errors[0].message.contains(QStringLiteral("permission denied for table pessoas")))
-            << a.errors[0].message.toStdString();
+        // The users' provider refuses it itself (it writes as the server's
+        // role); any other provider meets the database's column rights.
+        const QString recusa = QLatin1String(provider) == QLatin1String("DspUsuarios")
+            ? fMsgSemPermissao()
+            : QStringLiteral("permission denied for table pessoas");
+        EXPECT_TRUE(a.errors[0].message.contains(recusa)) << a.errors[0].message.toStdString();
     }
     EXPECT_EQ(valor(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = %1").arg(eu)), QStringLiteral("2"));
 }
@@ -473,9 +477,14 @@ TEST(Grants, EveryTableHasALineAndEveryProvidersTableIsWritable)
             // its table is read only.
             if (p.updateTable.isEmpty() || p.updateTable.compare(QLatin1String("CID10"), Qt::CaseInsensitive) == 0)
                 continue;
+            // A provider that writes as the server's role (its own checks
+            // judge every row) may write a table the client only reads.
+            const bool comoServidor = p.applyRole == server::DbRole::Server;
             bool writable = false;
             for (const server::TableGrant& g : server::tableGrants())
-                writable = writable || (g.table.compare(p.updateTable, Qt::CaseInsensitive) == 0 && g.access == server::Access::Write);
+                writable = writable
+                    || (g.table.compare(p.updateTable, Qt::CaseInsensitive) == 0
+                        && (g.access == server::Access::Write || (comoServidor && g.access == server::Access::Read)));
             EXPECT_TRUE(writable) << p.name.toStdString() << " writes " << p.updateTable.toStdString();
         }
     }

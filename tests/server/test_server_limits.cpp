@@ -315,12 +315,14 @@ TEST(ServerLimitsTest, AClientThatTakesNoneOfItsAnswerIsDropped)
 {
     TestServer server;
     ASSERT_NO_THROW(server.start({QStringLiteral("--write-timeout"), QStringLiteral("2")}));
-    auto uploader = openSession(server);
-    ASSERT_TRUE(uploader);
-    const auto up = uploader->call(method(QStringLiteral("fUpLoadFileServer"),
-                                          {Value::text(QStringLiteral("Grandes")), Value::text(QStringLiteral("arquivo.bin")),
-                                           Value::bytes(QByteArray(64 * kMB, 'g'))}));
-    ASSERT_TRUE(up && up->ok);
+    // A file far larger than the sockets' buffers, put straight into the file
+    // store (sending it would time the machine's load, not the limit).
+    const QString store = server.dataDir() + QStringLiteral("/files/Grandes");
+    ASSERT_TRUE(QDir().mkpath(store));
+    QFile grande(store + QStringLiteral("/arquivo.bin"));
+    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(grande.resize(16 * kMB));
+    grande.close();
 
     const remote::Request requests[] = {
         method(QStringLiteral("fRetornaDataSet"),
@@ -339,7 +341,9 @@ TEST(ServerLimitsTest, AClientThatTakesNoneOfItsAnswerIsDropped)
         clock.start();
         // The socket, its buffer full, no longer notices the server closing
         // it: the server's log tells.
-        EXPECT_TRUE(waitFor([&] { return server.output().count(dropped) > drops; }, 15000));
+        // Generous: a loaded machine takes its time to produce the answer;
+        // what matters is that the client is dropped, and not before 2 s.
+        EXPECT_TRUE(waitFor([&] { return server.output().count(dropped) > drops; }, 60000));
         EXPECT_GE(clock.elapsed(), 2000);
         ++drops;
     }

@@ -127,6 +127,39 @@ TEST_F(MigrationsTest, CopyLoadsAFileOfTheDataFolder)
     EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM paises")), QStringList{"2"});
 }
 
+// An installation that already kept absence reasons of its own before the
+// published ones came: the codes and descriptions it has (without regard to
+// case and accents) are not added again, the others follow its rows, and
+// the counter goes past them.
+TEST_F(MigrationsTest, PublishedAbsenceReasonsFollowAnInstallationsOwn)
+{
+    QList<Migration> antes;
+    const QList<Migration> todas = loadMigrations();
+    for (const Migration& m : todas) {
+        if (m.version < 2110)
+            antes << m;
+    }
+    ASSERT_LT(antes.size(), todas.size());
+    ASSERT_NO_THROW(applyMigrations(server->direct(), antes));
+    QSqlQuery q(server->direct());
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "INSERT INTO MotAfast (ID_MotAfast, codMotAfast, Descricao, tpMotAfast, tabeSocial, Status) VALUES"
+        " (3, '17', 'Maternidade', 1, 1, 0), (4, '99', 'CARCERE', 3, 0, 0);"
+        "UPDATE Nro_Seq SET ID_Campo = 4 WHERE ID_Empresa = 0 AND Campo = 'ID_MotAfast'")));
+
+    ASSERT_NO_THROW(applyMigrations(server->direct(), todas));
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_MotAfast || '|' || codMotAfast || '|' || Descricao FROM MotAfast"
+                                    " WHERE ID_MotAfast <= 6 OR codMotAfast IN ('11', '17') ORDER BY ID_MotAfast")),
+              (QStringList{"1|01|Acidente/Doença do trabalho", "2|03|Acidente/Doença não relacionada ao trabalho",
+                           "3|17|Maternidade", "4|99|CARCERE",
+                           "5|05|Afastamento/licença de servidor público ou militar prevista em estatuto, sem remuneração",
+                           "6|06|Aposentadoria por invalidez"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) || '|' || max(ID_MotAfast) FROM MotAfast")),
+              QStringList{"41|41"});
+    EXPECT_EQ(column(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_MotAfast'")),
+              QStringList{"41"});
+}
+
 TEST(MigrationFilesTest, AreReadByVersionAndBadNamesAreRefused)
 {
     QTemporaryDir dir;

@@ -1,0 +1,1050 @@
+#include "UCadEmpresas.h"
+
+#include "UCadEmp_NFe.h"
+
+#include "core/MainWindowState.h"
+#include "core/UArquivos.h"
+#include "core/UCamposModulos.h"
+#include "core/UControlesCadastro.h"
+#include "core/UDM1.h"
+#include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
+#include "core/UPermissao.h"
+#include "core/UPesquisa.h"
+#include "core/UServerClasses.h"
+#include "core/UUtilitarios.h"
+#include "core/UValidacao.h"
+#include "core/rules/UTextos.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TagHint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace vemo {
+
+namespace {
+
+const QString kPastaLogo = QStringLiteral("Documentos\\IMG");
+
+QString fArquivoLogo(int iID)
+{
+    return QStringLiteral("LogoTipo%1.jpg").arg(iID);
+}
+
+// A choice list that is only chosen from: typing and the Delete key are
+// dropped; the arrow keys still move through it.
+class SoLista : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return QObject::eventFilter(o, e);
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_F4:
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return false;
+        default:
+            return true;
+        }
+    }
+};
+
+// A combo whose index the user stores into a field of another row (the tax
+// regime, the company kind and the certificate type are not bound).
+void pComboIndice(QComboBox* Combo, std::function<ClientDataSet*()> pLinha, const char* sCampo)
+{
+    Combo->installEventFilter(new SoLista(Combo));
+    QObject::connect(Combo, &QComboBox::activated, Combo, [Combo, pLinha = std::move(pLinha), sCampo](int indice) {
+        Guard([&] {
+            ClientDataSet* ds = pLinha();
+            if (!ds->IsEditing())
+                ds->Edit();
+            ds->FieldByName(QString::fromLatin1(sCampo))->SetAsInteger(indice);
+        });
+        Q_UNUSED(Combo);
+    });
+}
+
+// A file chosen in the open dialog; empty when none.
+QString fEscolheArquivo(QWidget* Pai, const QString& sTitulo, const QString& sFiltro)
+{
+    QFileDialog dialogo(Pai, sTitulo, QString(), sFiltro);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    if (ShowModal(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().first();
+}
+
+const char* const kCamposEndereco[] = {"Tipo_End", "Endereco", "End_Nro", "Complemento", "Bairro",
+                                       "Cod_Municipio", "Cep", "UF", "ID_Regiao"};
+
+} // namespace
+
+// --- Rules ------------------------------------------------------------------------------------
+
+DataPacket fModelosSlot(const DataPacket& Modelos, int iSlot)
+{
+    DataPacket slot;
+    const int pack = Modelos.fieldIndex(QStringLiteral("ID_Pack"));
+    const int form = Modelos.fieldIndex(QStringLiteral("ID_Form"));
+    const int descricao = Modelos.fieldIndex(QStringLiteral("Descricao"));
+    slot.fields = {FieldDef{QStringLiteral("ID_Form"), FieldType::SmallInt},
+                   FieldDef{QStringLiteral("Descricao"), FieldType::String, 60}};
+    if (pack < 0 || form < 0 || descricao < 0)
+        return slot;
+    for (const Row& r : Modelos.rows) {
+        if (r.value(pack).toInt() == iSlot && !r.value(form).isNull())
+            slot.rows.push_back({r.value(form).toInt(), r.value(descricao).toString()});
+    }
+    std::stable_sort(slot.rows.begin(), slot.rows.end(),
+                     [](const Row& a, const Row& b) { return a.value(0).toInt() < b.value(0).toInt(); });
+    return slot;
+}
+
+bool fHabilitaNFe(int iModo, bool bSemDireito, const Field* Cod_Municipio, const Field* NFe)
+{
+    return (iModo == 1 || iModo == 2) && !bSemDireito && Cod_Municipio && !Cod_Municipio->IsNull()
+        && Cod_Municipio->AsInteger() > 0 && NFe && !NFe->IsNull() && NFe->AsString().trimmed() == QLatin1String("0");
+}
+
+bool fCobrancaVazia(const ClientDataSet* Juridica)
+{
+    auto vazio = [&](const char* c) { return Juridica->FieldByName(QString::fromLatin1(c))->AsString().trimmed().isEmpty(); };
+    return vazio("Endereco") && vazio("Bairro") && vazio("Cep")
+        && Juridica->FieldByName(QStringLiteral("Cod_Municipio"))->IsNull();
+}
+
+bool pCopiaEnderecoCobranca(const ClientDataSet* Empresa, ClientDataSet* Juridica)
+{
+    if (!Juridica->Active() || Juridica->IsEmpty()
+        || Empresa->FieldByName(QStringLiteral("Endereco"))->AsString().trimmed().isEmpty() || !fCobrancaVazia(Juridica))
+        return false;
+    if (!Juridica->IsEditing())
+        Juridica->Edit();
+    for (const char* c : kCamposEndereco) {
+        const QString campo = QString::fromLatin1(c);
+        Juridica->FieldByName(campo)->SetValue(Empresa->FieldByName(campo)->Value());
+    }
+    return true;
+}
+
+const QList<SlotDocumento>& fSlotsDocumento()
+{
+    static const QList<SlotDocumento> lista = {
+        {1, "ID_FrmPPRABase", "Modelo Documento Base do PPRA", false},
+        {2, "ID_FrmPPRAAdendo", "Modelo Adendo do PPRA", false},
+        {3, "ID_FrmPPRARenova", "Modelo de Renovação do PPRA", false},
+        {4, "ID_FrmPPRAAnexoI", "Modelo Anexo I  do PPRA", false},
+        {5, "ID_FrmPPRAAnexoII", "Modelo Anexo II  do PPRA", false},
+        {6, "ID_FrmPPRAAnexoIII", "Modelo Anexo III  do PPRA", false},
+        {7, "ID_FrmPPRAAnexoIV", "Modelo Anexo IV  do PPRA", false},
+        {11, "ID_FrmPCMATBase", "Modelo Documento Base do PCMAT", false},
+        {12, "ID_FrmPCMATAnexoI", "Modelo Anexo I do PCMAT", false},
+        {16, "ID_FrmLTCATBase", "Modelo Documento Base do LTCAT", false},
+        {17, "ID_FrmLTCATAnexoI", "Modelo Anexo I LTCAT", false},
+        {21, "ID_FrmPCMSOBase", "Modelo Documento Base do PCMSO", false},
+        {22, "ID_FrmPCMSOAdendo", "Modelo do Adendo do PCMSO", false},
+        {23, "ID_FrmPCMSORenova", "Modelo de Renovação do PCMSO", false},
+        {24, "ID_FrmPCMSOAnexoI", "Modelo Anexo I PCMSO", false},
+        {25, "ID_FrmPCMSOAnexoII", "Modelo Anexo II (NR32) PCMSO", false},
+        {31, "ID_FrmProntuario", "Modelo do Prontuário Clínico", true},
+        {32, "ID_FrmExFisico", "Modelo do Exame Físico", true},
+        {33, "ID_FrmAudio", "Modelo da Ficha de Audiometria", true},
+        {34, "ID_FrmGuiaEnc", "Guia de Encaminhamento ", false},
+        {35, "ID_FrmAnotMed", "Anotações Médicas", false},
+        {36, "ID_FrmReceitMed", "Receituário Médico", false},
+        {37, "ID_FrmASO", "Atestado (ASO)", true},
+        {38, "ID_FrmPPP", "Perfil (PPP)", false},
+        {39, "ID_FrmRelAnual", "Relatório Anual", false},
+    };
+    return lista;
+}
+
+// --- The form ---------------------------------------------------------------------------------
+
+namespace {
+
+// A page of the tab set with its own grid of labelled controls.
+struct Pagina {
+    QWidget* w;
+    QGridLayout* g;
+    template <class W>
+    W* campo(const char* sRotulo, const QString& sTexto, const char* sNome, DataSource* ds, const char* sCampo,
+             int linha, int coluna, int colunas = 1)
+    {
+        g->addWidget(MakeLabel(w, sRotulo, sTexto), 2 * linha, coluna, 1, colunas);
+        W* c = MakeNamed<W>(w, sNome);
+        g->addWidget(c, 2 * linha + 1, coluna, 1, colunas);
+        if constexpr (requires { c->setDataSource(ds); }) {
+            if (ds) {
+                c->setDataSource(ds);
+                c->setDataField(QString::fromLatin1(sCampo));
+            }
+        }
+        return c;
+    }
+};
+
+Pagina fPagina(QTabWidget* Abas, const char* sNome, const QString& sTitulo)
+{
+    auto* w = MakeNamed<QWidget>(Abas, sNome);
+    auto* g = new QGridLayout(w);
+    Abas->addTab(w, sTitulo);
+    return {w, g};
+}
+
+ClientDataSet* fDetalhe(QObject* Dono, const char* sNome, const char* sProvedor)
+{
+    auto* ds = new ClientDataSet(Dono);
+    ds->setObjectName(QString::fromLatin1(sNome));
+    ds->SetProviderName(QString::fromLatin1(sProvedor));
+    ds->SetRemoteServer(DM1->DMEmpresas);
+    return ds;
+}
+
+ClientDataSet* fLista(QObject* Dono, const char* sNome)
+{
+    auto* ds = new ClientDataSet(Dono);
+    ds->setObjectName(QString::fromLatin1(sNome));
+    return ds;
+}
+
+DBLookupComboBox* fLookup(DBLookupComboBox* c, ClientDataSet* Lista, const char* sChave, const char* sNome)
+{
+    c->SetListDataSet(Lista);
+    c->SetKeyField(QString::fromLatin1(sChave));
+    c->SetListField(QString::fromLatin1(sNome));
+    return c;
+}
+
+const QString kSQLResponsaveis = QStringLiteral(
+    "SELECT ID_Pessoa, Nome FROM Pessoas AS U INNER JOIN Usu_Cfg AS CFG ON U.ID_Pessoa = CFG.ID_Usuario"
+    " INNER JOIN Usu_Ad AS UA ON U.ID_Pessoa = UA.ID_Usuario WHERE U.Usuario in (1,2) ORDER BY NOME");
+
+} // namespace
+
+TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
+{
+    setObjectName(QStringLiteral("FrmCadEmpresas"));
+    SetCaption(QStringLiteral("Cadastro de Empresas"));
+
+    CdsPess_Juridica = fDetalhe(this, "CdsPess_Juridica", "DspPess_Juridica");
+    CdsPess_Obs = fDetalhe(this, "CdsPess_Obs", "DspPess_Obs");
+    CdsEmp_Cfg = fDetalhe(this, "CdsEmp_Cfg", "DspEmp_Cfg");
+    CdsPess_Certs = fDetalhe(this, "CdsPess_Certs", "DspPess_Certs");
+    DsPess_Juridica = new DataSource(CdsPess_Juridica, this);
+    DsPess_Obs = new DataSource(CdsPess_Obs, this);
+    DsEmp_Cfg = new DataSource(CdsEmp_Cfg, this);
+    DsPess_Certs = new DataSource(CdsPess_Certs, this);
+    // A new row of a detail takes the company's id; in mode 1 changing a
+    // detail needs the edit right.
+    auto chave = [this](const char* campo) {
+        return [this, campo](ClientDataSet& ds) {
+            const int id = fIdEmpresa();
+            if (id > 0)
+                ds.FieldByName(QString::fromLatin1(campo))->SetAsInteger(id);
+        };
+    };
+    auto direito = [this](ClientDataSet&) {
+        if (m_modo == 1)
+            fPermissao(30, 200, 0, nivModulo, opAlterar, true, true);
+    };
+    CdsPess_Juridica->OnNewRecord = chave("ID_Pessoa");
+    CdsPess_Obs->OnNewRecord = chave("ID_Pessoa");
+    CdsPess_Certs->OnNewRecord = chave("ID_Pessoa");
+    CdsEmp_Cfg->OnNewRecord = chave("ID_Empresa");
+    CdsEmp_Cfg->BeforeEdit = direito;
+    CdsPess_Juridica->BeforeEdit = direito;
+    CdsPess_Obs->BeforeInsert = direito;
+    CdsPess_Obs->BeforeEdit = direito;
+    CdsPess_Certs->BeforeInsert = direito;
+    CdsPess_Certs->BeforeEdit = direito;
+
+    CdsRegioes = fLista(this, "CdsRegioes");
+    CdsGerenteCml = fLista(this, "CdsGerenteCml");
+    CdsRespPosVenda = fLista(this, "CdsRespPosVenda");
+    CdsRespAgendamento = fLista(this, "CdsRespAgendamento");
+    CdsRespTecnico = fLista(this, "CdsRespTecnico");
+    CdsTab_CodServico = fLista(this, "CdsTab_CodServico");
+    for (const char* n : {"CdsAnamProntuario", "CdsAnamExFisico", "CdsAnamAudio"})
+        CdsAnamneses << fLista(this, n);
+
+    PgcEmpresas = Controle<QTabWidget>("PgcEmpresas", 0, 1, 3);
+    GradeDados->setRowStretch(1, 1);
+
+    // --- Geral ---
+    Pagina g = fPagina(PgcEmpresas, "TbsGeral", QStringLiteral("Geral"));
+    TbsGeral = g.w;
+    DBEdNome = g.campo<DBEdit>("LbNome", QStringLiteral("Razão Social"), "DBEdNome", DsPadrao, "Nome", 0, 0, 3);
+    DBEdFantasia = g.campo<DBEdit>("LbFantasia", QStringLiteral("Nome Fantasia"), "DBEdFantasia", DsPadrao, "Fantasia", 0, 3, 2);
+    DBEdNro_Docto = g.campo<DBEdit>("LbNro_Docto", QStringLiteral("Nº CNPJ"), "DBEdNro_Docto", DsPadrao, "Nro_Docto", 1, 0);
+    LbNro_Docto = findChild<QLabel*>(QStringLiteral("LbNro_Docto"));
+    DBEdNro_Docto->setReadOnly(true);
+    DBEdIE_RG = g.campo<DBEdit>("LbIE_RG", QStringLiteral("Número Insc. Estadual"), "DBEdIE_RG", DsPadrao, "IE_RG", 1, 1);
+    LbIE_RG = findChild<QLabel*>(QStringLiteral("LbIE_RG"));
+    DBEdCCM_NIT = g.campo<DBEdit>("LbCCM_NIT", QStringLiteral("Número CCM"), "DBEdCCM_NIT", DsPadrao, "CCM_NIT", 1, 2);
+    LbCCM_NIT = findChild<QLabel*>(QStringLiteral("LbCCM_NIT"));
+    CmbEnquadramento = g.campo<QComboBox>("LbEnquadramento", QStringLiteral("Enquadramento"), "CmbEnquadramento",
+                                          nullptr, "", 1, 3);
+    CmbEnquadramento->addItems({QStringLiteral("Lucro Real"), QStringLiteral("Lucro Presumido"),
+                                QStringLiteral("Simples Nacional"), QStringLiteral("Lucro Arbitrado")});
+    CmbTipo_Sociedade = g.campo<QComboBox>("LbTipo_Sociedade", QStringLiteral("Tipo de Sociedade"), "CmbTipo_Sociedade",
+                                           nullptr, "", 1, 4);
+    CmbTipo_Sociedade->addItems({QStringLiteral("Sociedade Comum"), QStringLiteral("Sociedade Simples"),
+                                 QStringLiteral("Sociedade Limitada"), QStringLiteral("Contribuinte Individual"),
+                                 QStringLiteral("Sociedade Comandita Simples"), QStringLiteral("Sociedade Nome Coletivo"),
+                                 QStringLiteral("Sociedade Comandita Ações  S/A"),
+                                 QStringLiteral("Sociedade Conta de Participação")});
+    pComboIndice(CmbEnquadramento, [this] { return CdsPess_Juridica; }, "Enquadramento");
+    pComboIndice(CmbTipo_Sociedade, [this] { return CdsPess_Juridica; }, "Tipo_Sociedade");
+
+    RbFaturamento = MakeNamed<QRadioButton>(g.w, "RbFaturamento");
+    RbFaturamento->setText(QStringLiteral("Faturamento"));
+    RbFaturamento->setChecked(true);
+    RbCobranca = MakeNamed<QRadioButton>(g.w, "RbCobranca");
+    RbCobranca->setText(QStringLiteral("Cobrança"));
+    g.g->addWidget(RbFaturamento, 4, 0);
+    g.g->addWidget(RbCobranca, 4, 1);
+    ConnectGuarded(RbCobranca, &QRadioButton::toggled, this, [this](bool b) { pEnderecoCobranca(b); });
+    DBEdCep = g.campo<DBEdit>("LbCep", QStringLiteral("CEP"), "DBEdCep", DsPadrao, "Cep", 3, 0);
+    LbCep = findChild<QLabel*>(QStringLiteral("LbCep"));
+    DBEdTipo_End = g.campo<DBEdit>("LbTipo_End", QStringLiteral("Tipo"), "DBEdTipo_End", DsPadrao, "Tipo_End", 3, 1);
+    DBEdEndereco = g.campo<DBEdit>("LbEndereco", QStringLiteral("Endereço"), "DBEdEndereco", DsPadrao, "Endereco", 3, 2, 2);
+    DBEdEnd_Nro = g.campo<DBEdit>("LbEnd_Nro", QStringLiteral("Nº"), "DBEdEnd_Nro", DsPadrao, "End_Nro", 3, 4);
+    DBEdComplemento = g.campo<DBEdit>("LbComplemento", QStringLiteral("Complemento"), "DBEdComplemento", DsPadrao,
+                                      "Complemento", 4, 0);
+    DBEdBairro = g.campo<DBEdit>("LbBairro", QStringLiteral("Bairro"), "DBEdBairro", DsPadrao, "Bairro", 4, 1);
+    DBEdCod_Municipio = g.campo<DBEdit>("LbCod_Municipio", QStringLiteral("Município"), "DBEdCod_Municipio", DsPadrao,
+                                        "Cod_Municipio", 4, 2);
+    LbMunicipio = MakeLabel(g.w, "LbMunicipio", QString());
+    g.g->addWidget(LbMunicipio, 9, 3);
+    DBEdUF = g.campo<DBEdit>("LbUF", QStringLiteral("UF"), "DBEdUF", DsPadrao, "UF", 4, 4);
+    LcbRegiao = fLookup(g.campo<DBLookupComboBox>("LbRegiao", QStringLiteral("Região"), "LcbRegiao", DsPadrao,
+                                                  "ID_Regiao", 5, 0, 2),
+                        CdsRegioes, "ID_Regiao", "Descricao");
+    pListaEscolha(LcbRegiao, [this] {
+        pCarregaLista(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes ORDER BY Descricao"));
+    });
+    connect(DBEdCod_Municipio, &QLineEdit::editingFinished, this, [this] { Guard([this] { pMostraMunicipio(); }); });
+    DBEdFone1 = g.campo<DBEdit>("LbFone1", QStringLiteral("Telefone"), "DBEdFone1", DsPadrao, "Fone1", 5, 2);
+    DBEdFone2 = g.campo<DBEdit>("LbFone2", QStringLiteral("Celular"), "DBEdFone2", DsPadrao, "Fone2", 5, 3);
+    DBEdEmail = g.campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", DsPadrao, "Email", 6, 0, 2);
+    DBEdSite = g.campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", DsPadrao, "Site", 6, 2, 2);
+    DBEdcodCNES = g.campo<DBEdit>("LbcodCNES", QStringLiteral("Código CNES"), "DBEdcodCNES", DsPess_Juridica, "codCNES",
+                                  6, 4);
+    connect(DBEdEmail, &QLineEdit::editingFinished, this, [this] {
+        Guard([this] {
+            const QString email = DBEdEmail->text().trimmed();
+            if (!email.isEmpty() && !fValidaEmail(email)) {
+                DBEdEmail->setFocus();
+                MsgBoxAbort(QStringLiteral("E-mail inválido."));
+            }
+        });
+    });
+    DBMemoObs = g.campo<DBMemo>("LbObs", QStringLiteral("Observação"), "DBMemoObs", DsPess_Obs, "Obs", 7, 0, 4);
+    ImgLogo = MakeLabel(g.w, "ImgLogo", QString());
+    ImgLogo->setFixedSize(127, 83);
+    ImgLogo->setFrameShape(QFrame::Box);
+    ImgLogo->setToolTip(QStringLiteral("Logotipo (P) 127 x 83"));
+    ImgLogo->installEventFilter(this);
+    g.g->addWidget(ImgLogo, 15, 4);
+    ImgTrabalho = MakeLabel(g.w, "ImgTrabalho", QString());
+    ImgTrabalho->hide();
+    LbExcluirLogo = MakeLabel(g.w, "LbExcluirLogo", QStringLiteral("Excluir"));
+    LbExcluirLogo->installEventFilter(this);
+    g.g->addWidget(LbExcluirLogo, 16, 4);
+
+    // --- Comercial ---
+    Pagina c = fPagina(PgcEmpresas, "TbsComercial", QStringLiteral("Comercial"));
+    TbsComercial = c.w;
+    LcbGerenteCml = fLookup(c.campo<DBLookupComboBox>("LbGerenteCml", QStringLiteral("Gerente Comercial"),
+                                                      "LcbGerenteCml", DsEmp_Cfg, "ID_GerenteCml", 0, 0, 2),
+                            CdsGerenteCml, "ID_Pessoa", "Nome");
+    LcbRespPosVenda = fLookup(c.campo<DBLookupComboBox>("LbRespPosVenda", QStringLiteral("Responsável Pós-Venda"),
+                                                        "LcbRespPosVenda", DsEmp_Cfg, "ID_RespPosVenda", 1, 0, 2),
+                              CdsRespPosVenda, "ID_Pessoa", "Nome");
+    LcbRespAgendamento = fLookup(
+        c.campo<DBLookupComboBox>("LbRespAgendamento", QStringLiteral("Responsável por Agendamentos"),
+                                  "LcbRespAgendamento", DsEmp_Cfg, "ID_RespAgendamento", 2, 0, 2),
+        CdsRespAgendamento, "ID_Pessoa", "Nome");
+    for (auto [lista, ds] : {std::pair{LcbGerenteCml, CdsGerenteCml}, std::pair{LcbRespPosVenda, CdsRespPosVenda},
+                             std::pair{LcbRespAgendamento, CdsRespAgendamento}})
+        pListaEscolha(lista, [this, ds] { pCarregaLista(ds, kSQLResponsaveis); });
+    DBEdPct_ComImplant = c.campo<DBEdit>("LbPct_ComImplant", QStringLiteral("Percentual Implantação"),
+                                         "DBEdPct_ComImplant", DsEmp_Cfg, "Pct_ComImplant", 3, 0);
+    DBEdPct_ComRenova = c.campo<DBEdit>("LbPct_ComRenova", QStringLiteral("Percentual Renovação"), "DBEdPct_ComRenova",
+                                        DsEmp_Cfg, "Pct_ComRenova", 3, 1);
+    c.g->setRowStretch(8, 1);
+
+    // --- Configuração de Documentos, and the base documents' page (never shown) ---
+    Pagina d = fPagina(PgcEmpresas, "TbsDocumentos", QStringLiteral("Configuração de Documentos"));
+    TbsDocumentos = d.w;
+    Pagina b = fPagina(PgcEmpresas, "TbsDocBase", QStringLiteral("Documentos Base"));
+    TbsDocBase = b.w;
+    PgcEmpresas->setTabVisible(PgcEmpresas->indexOf(TbsDocBase), false);
+    const char* anamneses[] = {"Anamnese do Prontuário Clínico", "Anamnese do Exame Físico", "Anamnese da Audiometria"};
+    const char* camposAnam[] = {"ID_AnamProntuario", "ID_AnamExFisico", "ID_AnamAudio"};
+    DBLookupComboBox** lookupsAnam[] = {&LcbAnamProntuario, &LcbAnamExFisico, &LcbAnamAudio};
+    for (int k = 0; k < 3; ++k) {
+        const QByteArray nome = "LcbAnam" + QByteArray::number(k);
+        *lookupsAnam[k] = fLookup(d.campo<DBLookupComboBox>(("Lb" + nome).constData(), QString::fromUtf8(anamneses[k]),
+                                                            nome.constData(), DsEmp_Cfg, camposAnam[k], 2 * k, 0, 2),
+                                  CdsAnamneses[k], "ID_AnamCFG", "Descricao");
+        (*lookupsAnam[k])->installEventFilter(new SoLista(*lookupsAnam[k]));
+        QLabel* link = MakeLabel(d.w, ("LbCadastroAnam" + QByteArray::number(k)).constData(), QStringLiteral("Cadastro"));
+        link->installEventFilter(this);
+        d.g->addWidget(link, 4 * k + 1, 2);
+        LbCadastroAnam << link;
+    }
+    int linhaVisivel = 0;
+    int linhaBase = 0;
+    for (const SlotDocumento& s : fSlotsDocumento()) {
+        ClientDataSet* lista = fLista(this, ("CdsModelos" + QByteArray::number(s.iPack)).constData());
+        CdsModelos << lista;
+        const QByteArray nome = "CmbModelo" + QByteArray::number(s.iPack);
+        DBLookupComboBox* cmb = nullptr;
+        if (s.bVisivel) {
+            cmb = d.campo<DBLookupComboBox>(("Lb" + nome).constData(), QString::fromUtf8(s.sRotulo), nome.constData(),
+                                            DsEmp_Cfg, s.sCampo, 2 * (linhaVisivel % 3) + 1, 3 + linhaVisivel / 3);
+            ++linhaVisivel;
+        } else {
+            cmb = b.campo<DBLookupComboBox>(("Lb" + nome).constData(), QString::fromUtf8(s.sRotulo), nome.constData(),
+                                            DsEmp_Cfg, s.sCampo, linhaBase / 3, linhaBase % 3);
+            ++linhaBase;
+        }
+        fLookup(cmb, lista, "ID_Form", "Descricao");
+        cmb->installEventFilter(new SoLista(cmb));
+        CmbModelos << cmb;
+    }
+    const char* tipos[][2] = {{"Tipo_PPRA", "Tipo do Documento Base do PPRA"},
+                              {"Tipo_PCMAT", "Tipo do Documento Base do PCMAT"},
+                              {"Tipo_LTCAT", "Tipo do Documento Base do LTCAT"},
+                              {"Tipo_PCMSO", "Tipo do Documento Base do PCMSO"}};
+    for (int k = 0; k < 4; ++k) {
+        const QByteArray nome = QByteArray("Cmb") + tipos[k][0];
+        auto* cmb = b.campo<DBIndexComboBox>(("Lb" + nome).constData(), QString::fromUtf8(tipos[k][1]), nome.constData(),
+                                             DsEmp_Cfg, tipos[k][0], 10 + k, 0);
+        cmb->addItems({QStringLiteral("Formulário (Modelos)"), QStringLiteral("Word")});
+        CmbTipos << cmb;
+    }
+    LcbRespTecnico = fLookup(d.campo<DBLookupComboBox>("LbRespTecnico", QStringLiteral("Responsável Técnico da Empresa"),
+                                                       "LcbRespTecnico", DsEmp_Cfg, "ID_RespTecnico", 7, 0, 2),
+                             CdsRespTecnico, "ID_Medico", "Nome");
+    pListaEscolha(LcbRespTecnico, [this] {
+        pCarregaLista(CdsRespTecnico,
+                      QStringLiteral("SELECT P.ID_Pessoa AS ID_Medico, P.Nome FROM Pessoas P INNER JOIN Prof_Cfg PCfg"
+                                     " ON P.ID_Pessoa = PCfg.ID_Profissional WHERE P.Usuario in (1,2) AND PCfg.Medico = 0"
+                                     " ORDER BY P.Nome"));
+    });
+    d.g->setRowStretch(20, 1);
+
+    // --- Configurações Gerais ---
+    Pagina cf = fPagina(PgcEmpresas, "TbsConfiguracoes", QStringLiteral("Configurações Gerais"));
+    TbsConfiguracoes = cf.w;
+    const char* horarios[][3] = {{"Atend_Hora_Ini", "Horário Inicial", "0"},
+                                 {"Atend_Inter_Ini", "Início de Intervalo", "1"},
+                                 {"Atend_Inter_Fin", "Final de Intervalo", "2"},
+                                 {"Atend_Hora_Fin", "Horário Final", "3"},
+                                 {"Atend_Intervalo", "Intervalo Entre os Atendimentos", "4"}};
+    for (const auto& h : horarios) {
+        const QByteArray nome = QByteArray("DBEd") + h[0];
+        cf.campo<DBEdit>(("Lb" + QByteArray(h[0])).constData(), QString::fromUtf8(h[1]), nome.constData(), DsEmp_Cfg, h[0],
+                         0, QByteArray(h[2]).toInt());
+    }
+    const char* numeros[][2] = {
+        {"Atend_Max_Manha", "Quantidade Máxima de Funcionários que poderão ser Agendados pela Manhã"},
+        {"Atend_Max_Tarde", "Quantidade Máxima de Funcionários que poderão ser Agendados a Tarde"},
+        {"Cons_Agen_Prz", "Prazo Máximo para Agendamento de Consultas (Dias)"},
+        {"Cons_Canc_Prz", "Prazo Máximo para Cancelamento ou Remarcação de Consultas (Dias)"},
+        {"Encaixes", "Permitir Encaixes"},
+        {"Pct_IR", "Percentual de IR"},
+        {"Vlr_IR", "Retenção a partir (IR)"},
+        {"Pct_INSS", "Percentual INSS"},
+        {"Pct_PIS", "Percentual do PIS"},
+        {"Pct_Cofins", "Percentual do COFINS"},
+        {"Pct_CSLL", "Percentual do CSLL"},
+        {"Vlr_Contrib", "Retenção a Partir de"},
+        {"Pct_Reajuste", "Percentual de Reajuste de Contrato"},
+        {"Masc_PlaContas", "Máscara do Plano de Contas Contábil"},
+    };
+    int n = 0;
+    for (const auto& c2 : numeros) {
+        const QByteArray nome = QByteArray("DBEd") + c2[0];
+        auto* e = cf.campo<DBEdit>(("Lb" + QByteArray(c2[0])).constData(), QString::fromUtf8(c2[1]), nome.constData(),
+                                   DsEmp_Cfg, c2[0], 1 + n / 5, n % 5);
+        if (QByteArray(c2[0]) == "Masc_PlaContas")
+            DBEdMasc_PlaContas = e;
+        ++n;
+    }
+    auto* atendimento = cf.campo<DBIndexComboBox>("LbAtend_Recepcao", QStringLiteral("Atendimento na Recepção por"),
+                                                  "CmbAtend_Recepcao", DsEmp_Cfg, "Atend_Recepcao", 4, 0);
+    atendimento->addItems({QStringLiteral("Ordem de Chegada"), QStringLiteral("Agendamento")});
+    CmbBaixa_Cheque = cf.campo<DBIndexComboBox>("LbBaixa_Cheque", QStringLiteral("Cheque - Baixa de Títulos"),
+                                                "CmbBaixa_Cheque", DsEmp_Cfg, "Baixa_Cheque", 4, 1);
+    CmbBaixa_Cheque->addItems(
+        {QStringLiteral("Não Aplicável"), QStringLiteral("Na Emissão do Cheque"), QStringLiteral("Na Compensação")});
+    LcbCodServico = fLookup(cf.campo<DBLookupComboBox>("LbCodServico", QStringLiteral("Código do Serviço - ISS"),
+                                                       "LcbCodServico", DsEmp_Cfg, "ID_TabCodServico", 4, 2, 2),
+                            CdsTab_CodServico, "ID_TabCodServico", "Descricao");
+    pListaEscolha(LcbCodServico, [this] {
+        pCarregaLista(CdsTab_CodServico,
+                      QStringLiteral("SELECT ID_TabCodServico, Cod_Servico, Descricao, Pct_Aliquota FROM Tab_CodServico"
+                                     " WHERE ID_Empresa = %1 ORDER BY Descricao")
+                          .arg(fIdEmpresa()));
+    });
+    EdNro_NF = cf.campo<QLineEdit>("LbNro_NF", QStringLiteral("Número da Última Nota Fiscal"), "EdNro_NF", nullptr, "", 5,
+                                   0);
+    LbNro_NF = findChild<QLabel*>(QStringLiteral("LbNro_NF"));
+    DBCkbNFe = MakeNamed<DBCheckBox>(cf.w, "DBCkbNFe");
+    DBCkbNFe->setText(QStringLiteral("Usa Nota Fiscal Eletrônica (NF-e)"));
+    DBCkbNFe->setDataSource(DsEmp_Cfg);
+    DBCkbNFe->setDataField(QStringLiteral("NFe"));
+    cf.g->addWidget(DBCkbNFe, 11, 1, 1, 2);
+    DBCkbTipo_NF = MakeNamed<DBCheckBox>(cf.w, "DBCkbTipo_NF");
+    DBCkbTipo_NF->setText(QStringLiteral("Empresa com Regime Tributário de Nota Fiscal por Código de Serviço"));
+    DBCkbTipo_NF->setDataSource(DsEmp_Cfg);
+    DBCkbTipo_NF->setDataField(QStringLiteral("Tipo_NF"));
+    DBCkbTipo_NF->SetReversed(true);
+    cf.g->addWidget(DBCkbTipo_NF, 12, 0, 1, 3);
+    BtnNFe = MakeButton(cf.w, "BtnNFe", QStringLiteral("Configurações NF-e"));
+    cf.g->addWidget(BtnNFe, 11, 3);
+    ConnectGuarded(BtnNFe, &QPushButton::clicked, this, [this] { BtnNFeClick(); });
+    ConnectGuarded(DBCkbNFe, &QCheckBox::clicked, this, [this] { pHabNFe(); });
+    ConnectGuarded(DBCkbTipo_NF, &QCheckBox::clicked, this, [this] { pHabNFe(); });
+    cf.g->setRowStretch(13, 1);
+
+    // --- eSocial ---
+    Pagina e = fPagina(PgcEmpresas, "TbsESocial", QStringLiteral("eSocial"));
+    TbsESocial = e.w;
+    CmbTipo_Certificado = e.campo<QComboBox>("LbTipo_Certificado", QStringLiteral("Tipo do Certificado"),
+                                             "CmbTipo_Certificado", nullptr, "", 0, 0);
+    CmbTipo_Certificado->addItems({QStringLiteral("Não Aplicável"), QStringLiteral("A1"), QStringLiteral("A3")});
+    pComboIndice(CmbTipo_Certificado, [this] {
+        if (CdsPess_Certs->IsEmpty() && !CdsPess_Certs->IsEditing())
+            CdsPess_Certs->Append();
+        return CdsPess_Certs;
+    }, "Tipo_Certificado");
+    connect(CmbTipo_Certificado, &QComboBox::activated, this, [this] { pHabCertificado(); });
+    DBEdNome_Arquivo = e.campo<DBEdit>("LbNome_Arquivo", QStringLiteral("Arquivo *.pfx"), "DBEdNome_Arquivo",
+                                       DsPess_Certs, "Nome_Arquivo", 1, 0, 2);
+    DBEdNome_Arquivo->setReadOnly(true);
+    LbSelecionar = MakeLabel(e.w, "LbSelecionar", QStringLiteral("Selecionar"));
+    LbSelecionar->setToolTip(QStringLiteral("Upload do Arquivo - Certificado A1"));
+    LbSelecionar->installEventFilter(this);
+    e.g->addWidget(LbSelecionar, 3, 2);
+    DBEdSenha = e.campo<DBEdit>("LbSenha", QStringLiteral("Senha do Certificado"), "DBEdSenha", DsPess_Certs, "Senha", 2,
+                                0);
+    LbSenha = findChild<QLabel*>(QStringLiteral("LbSenha"));
+    DBEdSenha->setEchoMode(QLineEdit::Password);
+    // What the certificate says of itself: shown, never written here.
+    const char* dados[][2] = {{"EmitidoPara", "Emitido para"}, {"EmitidoPor", "Emitido por"},
+                              {"Dta_Validode", "Válido de"}, {"Dta_Validoate", "Válido até"}};
+    for (int k = 0; k < 4; ++k) {
+        auto* w = e.campo<DBEdit>(("Lb" + QByteArray(dados[k][0])).constData(), QString::fromUtf8(dados[k][1]),
+                                  ("DBEd" + QByteArray(dados[k][0])).constData(), DsPess_Certs, dados[k][0], 4 + k / 2,
+                                  k % 2);
+        pHabDBEdit(w, false);
+    }
+    e.g->setRowStretch(10, 1);
+
+    ConnectGuarded(PgcEmpresas, &QTabWidget::currentChanged, this, [this] { PgcEmpresasChange(); });
+    connect(this, &QDialog::accepted, this, [this] { Guard([this] { pRecarregaEmpresaLogada(); }); });
+
+    AdicionaDetalhe(CdsPess_Juridica, QStringLiteral("ID_Pessoa"));
+    AdicionaDetalhe(CdsPess_Obs, QStringLiteral("ID_Pessoa"));
+    AdicionaDetalhe(CdsEmp_Cfg, QStringLiteral("ID_Empresa"));
+    AdicionaDetalhe(CdsPess_Certs, QStringLiteral("ID_Pessoa"));
+    resize(900, 640);
+}
+
+bool TFrmCadEmpresas::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->isEnabled()) {
+            if (o == ImgLogo)
+                Guard([this] { ImgLogoClick(); });
+            else if (o == LbExcluirLogo)
+                Guard([this] { LbExcluirLogoClick(); });
+            else if (o == LbSelecionar)
+                Guard([this] { LbSelecionarClick(); });
+            else if (const int k = int(LbCadastroAnam.indexOf(static_cast<QLabel*>(w))); k >= 0)
+                Guard([this, k] { pCadastroAnamnese(k); });
+        }
+    }
+    return TFrmCadastro::eventFilter(o, e);
+}
+
+int TFrmCadEmpresas::fIdEmpresa() const
+{
+    const Field* id = Cadastro() ? Cadastro()->FindField(QStringLiteral("ID_Pessoa")) : nullptr;
+    return id && !id->IsNull() ? id->AsInteger() : -1;
+}
+
+void TFrmCadEmpresas::pAbreDetalhe(ClientDataSet* Cds, const char*)
+{
+    Cds->Close();
+    if (Cds->params().isEmpty())
+        Cds->FetchParams();
+    const int id = fIdEmpresa();
+    Cds->params()[0].value = id > 0 ? id : -1;
+    Cds->Open();
+}
+
+void TFrmCadEmpresas::pCarregaLista(ClientDataSet* Lista, const QString& sSQL)
+{
+    pRetornaDataSetServer(Lista, sSQL);
+}
+
+void TFrmCadEmpresas::pNovoRegistro()
+{
+    ClientDataSet* ds = Cadastro();
+    Field* empresa = ds->FieldByName(QStringLiteral("Empresa"));
+    if (empresa->Tag() != 0) {
+        m_modo = 2;
+    } else {
+        m_modo = 0;
+        for (const char* f : {"Usuario", "Prospect", "Cliente", "Fornecedor", "Parceiro", "Cli_Parceiro", "Contato",
+                              "Profissional", "Funcionario", "NroDocto_Obrig"})
+            ds->FieldByName(QString::fromLatin1(f))->SetAsInteger(0);
+    }
+    empresa->SetAsInteger(1);
+}
+
+void TFrmCadEmpresas::pInsereEmp_Cfg()
+{
+    // A new company's settings: the attendance and tax defaults, the first
+    // form of every document slot, the word-processor kinds off and the
+    // shipped questionnaires.
+    ClientDataSet* c = CdsEmp_Cfg;
+    c->Append();
+    const std::pair<const char*, QVariant> padroes[] = {
+        {"Atend_Hora_Ini", 800}, {"Atend_Inter_Ini", 1200}, {"Atend_Inter_Fin", 1300}, {"Atend_Hora_Fin", 1800},
+        {"Atend_Intervalo", 10}, {"Atend_Max_Manha", 150}, {"Atend_Max_Tarde", 150}, {"Cons_Agen_Prz", 5},
+        {"Cons_Canc_Prz", 2}, {"Atend_Recepcao", 0}, {"Pct_IR", 1.5}, {"Vlr_IR", 10.0}, {"Pct_INSS", 11.0},
+        {"Pct_PIS", 0.65}, {"Pct_Cofins", 3.0}, {"Pct_CSLL", 1.0}, {"Vlr_Contrib", 5000.0}, {"Pct_Reajuste", 5.0},
+        {"Baixa_Cheque", 2}, {"ID_TabCodServico", 1}, {"Masc_PlaContas", QStringLiteral("9.9.9.999.99999;0; ")},
+        {"NFe", 1}, {"Tipo_NF", 0}, {"Logotipop", 1}, {"Tipo_PPRA", 0}, {"Tipo_PCMAT", 0}, {"Tipo_LTCAT", 0},
+        {"Tipo_PCMSO", 0}, {"ID_AnamProntuario", 1}, {"ID_AnamExFisico", 2}, {"ID_AnamAudio", 3},
+    };
+    for (const auto& [campo, valor] : padroes)
+        c->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+    for (const SlotDocumento& s : fSlotsDocumento())
+        c->FieldByName(QString::fromLatin1(s.sCampo))->SetAsInteger(1);
+}
+
+void TFrmCadEmpresas::pRegistroMostrado()
+{
+    ClientDataSet* ds = Cadastro();
+    // What the company register requires of a company.
+    for (const char* f : {"Fantasia", "Nro_Docto", "IE_RG", "Endereco", "End_Nro", "Bairro", "Cep", "Cod_Municipio",
+                          "UF", "Fone1", "Email"})
+        ds->FieldByName(QString::fromLatin1(f))->SetRequired(true);
+    if (!ds->IsEditing())
+        m_modo = 1;
+    // The saved flag of the kit: an existing person keeps its id.
+    if (m_modo == 2)
+        SetTag(this, 1);
+
+    pAbreDetalhe(CdsPess_Juridica, "ID_Pessoa");
+    pAbreDetalhe(CdsEmp_Cfg, "ID_Empresa");
+    pAbreDetalhe(CdsPess_Obs, "ID_Pessoa");
+    if (m_modo != 1) {
+        if (CdsPess_Juridica->IsEmpty()) {
+            CdsPess_Juridica->Append();
+            CdsPess_Juridica->FieldByName(QStringLiteral("admPublica"))->SetAsInteger(1);
+            CdsPess_Juridica->FieldByName(QStringLiteral("Enquadramento"))->SetAsInteger(0);
+            CdsPess_Juridica->FieldByName(QStringLiteral("Tipo_Sociedade"))->SetAsInteger(2);
+        }
+        if (CdsEmp_Cfg->IsEmpty())
+            pInsereEmp_Cfg();
+        PgcEmpresas->setTabVisible(PgcEmpresas->indexOf(TbsESocial), false);
+    }
+    auto indice = [](const ClientDataSet* c, const char* campo) {
+        const Field* f = c->Active() && !c->IsEmpty() ? c->FieldByName(QString::fromLatin1(campo)) : nullptr;
+        return f && !f->IsNull() ? f->AsInteger() : -1;
+    };
+    CmbEnquadramento->setCurrentIndex(indice(CdsPess_Juridica, "Enquadramento"));
+    CmbTipo_Sociedade->setCurrentIndex(indice(CdsPess_Juridica, "Tipo_Sociedade"));
+    pMaskTipoPessoa(ds->FieldByName(QStringLiteral("Tipo_Pessoa")), ds->FieldByName(QStringLiteral("Nro_Docto")),
+                    ds->FieldByName(QStringLiteral("IE_RG")), ds->FieldByName(QStringLiteral("CCM_NIT")), LbNro_Docto,
+                    LbIE_RG, LbCCM_NIT, CmbTipo_Sociedade, CmbEnquadramento);
+    pMostraMunicipio();
+    const QString regiao = ds->FieldByName(QStringLiteral("ID_Regiao"))->AsString();
+    pCarregaLista(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes WHERE ID_Regiao = %1")
+                                  .arg(regiao.isEmpty() ? QStringLiteral("-1") : regiao));
+    m_cepLembrado = ds->FieldByName(QStringLiteral("Cep"))->AsString();
+
+    // The logo, when the company has one.
+    const Field* logo = CdsEmp_Cfg->IsEmpty() ? nullptr : CdsEmp_Cfg->FieldByName(QStringLiteral("Logotipop"));
+    if (m_modo == 1 && logo && logo->AsString() == QLatin1String("0") && ImgLogo->pixmap().isNull())
+        fExcDownLoadJpgServer(kPastaLogo, fArquivoLogo(fIdEmpresa()), ImgLogo);
+
+    m_cnpjLembrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
+    SetHint(LbNro_Docto, m_cnpjLembrado);
+    m_semDireitoEdicao = !fPermissao(30, 200, 0, nivModulo, opAlterar, false, false);
+    SetTag(TbsGeral, m_semDireitoEdicao ? 1 : 0);
+    ImgLogo->setEnabled(m_modo == 1 && !m_semDireitoEdicao);
+    LbExcluirLogo->setEnabled(!m_semDireitoEdicao && !ImgLogo->pixmap().isNull());
+    const QWidget* paginas[] = {TbsComercial, TbsDocumentos, TbsConfiguracoes};
+    for (int r = 0; r < 3; ++r)
+        PgcEmpresas->setTabVisible(PgcEmpresas->indexOf(const_cast<QWidget*>(paginas[r])),
+                                   fPermissao(30, 200, qint16(r + 1), nivRecurso, opAcesso, false, false));
+    m_semDireitoNFe = !fPermissao(30, 200, 4, nivRecurso, opAcesso, false, false);
+    pHabNFe();
+
+    // The first save of modes 0 and 2 carries the owner data "I<id>;".
+    m_antesAplicar = ds->BeforeApplyUpdates;
+    ds->BeforeApplyUpdates = [this](ClientDataSet& d, QVariant& ownerData) {
+        QString& hint = mainWindowState().CpgModulos.Hint;
+        hint.clear();
+        if (m_modo != 1)
+            hint = QStringLiteral("I%1;").arg(fIdEmpresa());
+        if (m_antesAplicar)
+            m_antesAplicar(d, ownerData);
+        else
+            ownerData = hint;
+        hint.clear();
+    };
+}
+
+void TFrmCadEmpresas::pAntesConfirmar()
+{
+    // The certificate "A1" needs its password and its file.
+    if (CdsPess_Certs->Active() && !CdsPess_Certs->IsEmpty()
+        && CdsPess_Certs->FieldByName(QStringLiteral("Tipo_Certificado"))->AsInteger() == 1) {
+        QString faltam;
+        if (CdsPess_Certs->FieldByName(QStringLiteral("Senha"))->AsString().isEmpty())
+            faltam += QStringLiteral("- Senha do Certificado\r");
+        if (CdsPess_Certs->FieldByName(QStringLiteral("Nome_Arquivo"))->AsString().isEmpty())
+            faltam += QStringLiteral("- Arquivo *.pfx\r");
+        if (!faltam.isEmpty()) {
+            PgcEmpresas->setCurrentWidget(TbsESocial);
+            MsgBoxAbort(QStringLiteral("Preencha os campos obrigatórios ou inválidos:\r") + faltam);
+        }
+    }
+    // An emptied note is no row.
+    if (CdsPess_Obs->Active() && CdsPess_Obs->IsEditing()
+        && CdsPess_Obs->FieldByName(QStringLiteral("Obs"))->AsString().trimmed().isEmpty()) {
+        if (CdsPess_Obs->State() == DataSetState::Insert)
+            CdsPess_Obs->Cancel();
+        else
+            CdsPess_Obs->Delete();
+    }
+    // The number of the last service invoice, when it was changed: a server
+    // method checks the number and the right.
+    const QString numero = EdNro_NF->text().trimmed();
+    if (m_modo == 1 && m_nroNFCarregado && !numero.isEmpty() && numero != QString::number(m_nroNF)) {
+        TDMEmpresasClient proxy(DM1->SQLConn);
+        proxy.fGravaNro_NF(fIdEmpresa(), numero);
+        m_nroNF = numero.toInt();
+    }
+}
+
+void TFrmCadEmpresas::pValidaRegistro()
+{
+    ClientDataSet* ds = Cadastro();
+    const QString cnpj = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
+    if (cnpj != QLatin1String("00000000000000") && cnpj != m_cnpjLembrado) {
+        if (!fValidaCNPJ(cnpj))
+            Abort();
+        fExisteCadastro(ds, QStringLiteral("Nro_Docto"), cnpj, QStringLiteral("Nome"),
+                        QStringLiteral("CNPJ já está cadastrado para"));
+    }
+    pCopiaEnderecoCobranca(ds, CdsPess_Juridica);
+}
+
+void TFrmCadEmpresas::pRecarregaEmpresaLogada()
+{
+    ClientDataSet* logada = DM1->CdsEmpConn;
+    if (!logada->Active() || logada->IsEmpty())
+        return;
+    const int id = fIdEmpresa();
+    if (id <= 0 || logada->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger() != id)
+        return;
+    pRetornaDataSetServer(logada, logada->CommandText() + QStringLiteral(" WHERE E.ID_Pessoa = ") + QString::number(id));
+}
+
+void TFrmCadEmpresas::FormClose()
+{
+    ClientDataSet* ds = Cadastro();
+    const bool semPapel = ds && ds->FieldByName(QStringLiteral("Empresa"))->Tag() == 1 && result() != mrOk;
+    if (ds) {
+        ds->BeforeApplyUpdates = m_antesAplicar;
+        ds->FieldByName(QStringLiteral("Empresa"))->SetTag(0);
+    }
+    TFrmCadastro::FormClose();
+    // A person who did not become a company leaves the module dataset.
+    if (semPapel && ds->Active())
+        ds->Close();
+    for (ClientDataSet* l : {CdsRegioes, CdsGerenteCml, CdsRespPosVenda, CdsRespAgendamento, CdsRespTecnico,
+                             CdsTab_CodServico})
+        l->Close();
+    for (ClientDataSet* l : CdsAnamneses)
+        l->Close();
+}
+
+// --- Address ------------------------------------------------------------------------------------
+
+void TFrmCadEmpresas::pEnderecoCobranca(bool bCobranca)
+{
+    DataSource* fonte = bCobranca ? DsPess_Juridica : DsPadrao;
+    for (DBEdit* e : {DBEdCep, DBEdTipo_End, DBEdEndereco, DBEdEnd_Nro, DBEdComplemento, DBEdBairro, DBEdCod_Municipio,
+                      DBEdUF})
+        e->setDataSource(fonte);
+    LcbRegiao->setDataSource(fonte);
+    const ClientDataSet* linha = bCobranca ? CdsPess_Juridica : Cadastro();
+    const QString regiao = linha->Active() && !linha->IsEmpty()
+        ? linha->FieldByName(QStringLiteral("ID_Regiao"))->AsString() : QString();
+    pCarregaLista(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes WHERE ID_Regiao = %1")
+                                  .arg(regiao.isEmpty() ? QStringLiteral("-1") : regiao));
+    pMostraMunicipio();
+}
+
+void TFrmCadEmpresas::pMostraMunicipio()
+{
+    const Field* f = DBEdCod_Municipio->field();
+    const QString codigo = f && !f->IsNull() ? f->AsString() : QString();
+    if (codigo.isEmpty()) {
+        LbMunicipio->clear();
+        return;
+    }
+    fPesquisaCodigoDBEdit(QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ") + codigo,
+                          QStringLiteral("Nome"), DBEdCod_Municipio, LbMunicipio);
+}
+
+// --- Pages --------------------------------------------------------------------------------------
+
+void TFrmCadEmpresas::PgcEmpresasChange()
+{
+    CursorEspera espera;
+    QWidget* pagina = PgcEmpresas->currentWidget();
+    auto soAtual = [this](ClientDataSet* lista, const char* campo, const QString& sql) {
+        if (lista->Active())
+            return;
+        const Field* f = CdsEmp_Cfg->Active() && !CdsEmp_Cfg->IsEmpty() ? CdsEmp_Cfg->FieldByName(QString::fromLatin1(campo))
+                                                                         : nullptr;
+        pCarregaLista(lista, sql.arg(f && !f->IsNull() ? f->AsString() : QStringLiteral("-1")));
+    };
+    if (pagina == TbsComercial) {
+        const QString um = QStringLiteral("SELECT ID_Pessoa, Nome FROM Pessoas WHERE ID_Pessoa = %1");
+        soAtual(CdsGerenteCml, "ID_GerenteCml", um);
+        soAtual(CdsRespPosVenda, "ID_RespPosVenda", um);
+        CdsRespAgendamento->Close();
+        soAtual(CdsRespAgendamento, "ID_RespAgendamento", um);
+    } else if (pagina == TbsDocumentos) {
+        TbsDocumentos->setFocus();
+        if (!CdsAnamneses[0]->Active()) {
+            soAtual(CdsRespTecnico, "ID_RespTecnico",
+                    QStringLiteral("SELECT P.ID_Pessoa AS ID_Medico, P.Nome FROM Pessoas P WHERE P.ID_Pessoa = %1"));
+            pPreencheModelos();
+            pCarregaAnamneses();
+        }
+    } else if (pagina == TbsConfiguracoes) {
+        pHabEdit(EdNro_NF, m_modo == 1);
+        for (QLabel* l : LbCadastroAnam)
+            l->setEnabled(m_modo == 1);
+        if (m_modo == 1 && !m_nroNFCarregado) {
+            const QString nro = fExisteServer(
+                QStringLiteral("SELECT ID_Campo FROM NRO_SEQ WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(fIdEmpresa()),
+                QStringLiteral("ID_Campo"), QString());
+            EdNro_NF->setText(nro);
+            m_nroNF = nro.toInt();
+            m_nroNFCarregado = true;
+        }
+        soAtual(CdsTab_CodServico, "ID_TabCodServico",
+                QStringLiteral("SELECT ID_TabCodServico, Cod_Servico, Descricao, Pct_Aliquota FROM Tab_CodServico"
+                               " WHERE ID_TabCodServico = %1"));
+        m_semDireitoNFe = !fPermissao(30, 200, 4, nivRecurso, opAcesso, false, false);
+        SetTag(BtnNFe, m_semDireitoNFe ? 1 : 0);
+        pHabNFe();
+    } else if (pagina == TbsESocial) {
+        if (!CdsPess_Certs->Active())
+            pAbreDetalhe(CdsPess_Certs, "ID_Pessoa");
+        CmbTipo_Certificado->setCurrentIndex(
+            CdsPess_Certs->IsEmpty() ? 0 : CdsPess_Certs->FieldByName(QStringLiteral("Tipo_Certificado"))->AsInteger());
+        pHabCertificado();
+    }
+}
+
+void TFrmCadEmpresas::pPreencheModelos()
+{
+    ClientDataSet* tmp = DM1->CdsTmp;
+    pRetornaDataSetServer(tmp, QStringLiteral("SELECT ID_Pack, ID_Form, Descricao FROM Pack_Cfg WHERE ID_Pack < 40"
+                                              " ORDER BY ID_Pack, ID_Form"));
+    const DataPacket modelos = tmp->Data();
+    pFechaCDSTmp(tmp);
+    for (qsizetype i = 0; i < fSlotsDocumento().size(); ++i) {
+        CdsModelos[i]->SetData(fModelosSlot(modelos, fSlotsDocumento()[i].iPack));
+        CmbModelos[i]->setEnabled(true);
+    }
+    // The base documents' forms are chosen only while their kind is "forms".
+    for (int k = 0; k < 4; ++k) {
+        const int base[] = {1, 11, 16, 21};
+        for (qsizetype i = 0; i < fSlotsDocumento().size(); ++i) {
+            if (fSlotsDocumento()[i].iPack == base[k])
+                CmbModelos[i]->setEnabled(CmbTipos[k]->currentIndex() <= 0);
+        }
+    }
+}
+
+void TFrmCadEmpresas::pCarregaAnamneses()
+{
+    for (int k = 0; k < 3; ++k)
+        pCarregaLista(CdsAnamneses[k], QStringLiteral("SELECT ID_AnamCFG, Descricao FROM Cfg_Anamnese"
+                                                      " WHERE Tipo_AnamCFG = %1 ORDER BY Descricao")
+                                           .arg(k));
+}
+
+void TFrmCadEmpresas::pCadastroAnamnese(int iTipo)
+{
+    ClientDataSet* cfg = DM1->CdsCfg_Anamnese;
+    const char* titulos[] = {"Anamnese do Prontuário Clínico", "Anamnese do Exame Físico", "Anamnese da Audiometria"};
+    const char* campos[] = {"ID_AnamProntuario", "ID_AnamExFisico", "ID_AnamAudio"};
+    struct Fecha {
+        ClientDataSet* ds;
+        ~Fecha() { ds->Close(); }
+    } fecha{cfg};
+    pCamposModulo(cfg);
+    if (Field* tipo = cfg->FindField(QStringLiteral("Tipo_AnamCFG")))
+        tipo->SetTag(iTipo);
+    if (fPesquisar(100, cfg, QStringLiteral("Tipo_AnamCFG = %1 AND ").arg(iTipo), QStringLiteral("Descrição"),
+                   QString::fromUtf8(titulos[iTipo]), 1, 0, 1, QString())
+        == mrOk) {
+        if (!CdsEmp_Cfg->IsEditing())
+            CdsEmp_Cfg->Edit();
+        CdsEmp_Cfg->FieldByName(QString::fromLatin1(campos[iTipo]))
+            ->SetValue(cfg->FieldByName(QStringLiteral("ID_AnamCFG"))->Value());
+    }
+    pCarregaAnamneses();
+}
+
+// --- Logo and certificate -----------------------------------------------------------------
+
+void TFrmCadEmpresas::ImgLogoClick()
+{
+    const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Logo"), QStringLiteral("All (*.Jpg *.JPG *.jpg)"));
+    if (arquivo.isEmpty())
+        return;
+    QPixmap imagem;
+    bool ok = imagem.load(arquivo);
+    if (ok) {
+        ImgTrabalho->setPixmap(imagem);
+        pAjustaImagem(ImgTrabalho, ImgLogo, 127, 83);
+        ok = fExcUpLoadJpgServer(kPastaLogo, QStringLiteral("Logotipo%1.jpg").arg(fIdEmpresa()), ImgLogo);
+    }
+    if (!ok) {
+        TbsGeral->setFocus();
+        MsgBoxAbort(QStringLiteral("Arquivo com formato inválido!"));
+    }
+    Field* logo = CdsEmp_Cfg->FieldByName(QStringLiteral("Logotipop"));
+    if (logo->AsString() != QLatin1String("0")) {
+        if (!CdsEmp_Cfg->IsEditing())
+            CdsEmp_Cfg->Edit();
+        logo->SetAsInteger(0);
+        CdsEmp_Cfg->Post();
+        pAplicaJuntos({CdsEmp_Cfg});
+    }
+    LbExcluirLogo->setEnabled(!ImgLogo->pixmap().isNull());
+    TbsGeral->setFocus();
+}
+
+void TFrmCadEmpresas::LbExcluirLogoClick()
+{
+    Field* logo = CdsEmp_Cfg->FieldByName(QStringLiteral("Logotipop"));
+    if (logo->AsString() == QLatin1String("0")) {
+        if (!Confirma(QStringLiteral("Deseja realmente excluir ( Deletar ) o Logotipo?")))
+            return;
+        fExcDelFileServer(kPastaLogo, fArquivoLogo(fIdEmpresa()));
+        if (!CdsEmp_Cfg->IsEditing())
+            CdsEmp_Cfg->Edit();
+        logo->SetAsInteger(1);
+        CdsEmp_Cfg->Post();
+        pAplicaJuntos({CdsEmp_Cfg});
+        ImgLogo->clear();
+    }
+    LbExcluirLogo->setEnabled(!ImgLogo->pixmap().isNull());
+}
+
+void TFrmCadEmpresas::LbSelecionarClick()
+{
+    const QString arquivo = fEscolheArquivo(this, QStringLiteral("Certificado A1"), QStringLiteral("All (*.pfx *.PFX)"));
+    if (arquivo.isEmpty())
+        return;
+    try {
+        if (CdsPess_Certs->IsEmpty() && !CdsPess_Certs->IsEditing())
+            CdsPess_Certs->Append();
+        else if (!CdsPess_Certs->IsEditing())
+            CdsPess_Certs->Edit();
+        CdsPess_Certs->FieldByName(QStringLiteral("Nome_Arquivo"))->SetAsString(QFileInfo(arquivo).fileName());
+        fCarregaArquivoBlob(arquivo, QStringLiteral("Arquivo"), CdsPess_Certs->FieldByName(QStringLiteral("Arquivo")));
+        CdsPess_Certs->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
+    } catch (const AbortException&) {
+        throw;
+    } catch (const std::exception&) {
+        MsgBoxAbort(QStringLiteral("Arquivo com formato inválido!"));
+    }
+}
+
+void TFrmCadEmpresas::pHabCertificado()
+{
+    const bool a1 = CmbTipo_Certificado->currentIndex() == 1;
+    LbSelecionar->setEnabled(a1);
+    LbSenha->setText(a1 ? QStringLiteral("Senha do Certificado *") : QStringLiteral("Senha do Certificado"));
+    pHabDBEdit(DBEdSenha, a1);
+}
+
+void TFrmCadEmpresas::pHabNFe()
+{
+    // (the settings row of a new company is appended and not posted yet)
+    const bool linha = CdsEmp_Cfg->Active() && (!CdsEmp_Cfg->IsEmpty() || CdsEmp_Cfg->IsEditing());
+    const Field* nfe = linha ? CdsEmp_Cfg->FieldByName(QStringLiteral("NFe")) : nullptr;
+    BtnNFe->setEnabled(fHabilitaNFe(m_modo, m_semDireitoNFe || Tag(BtnNFe) == 1,
+                                    Cadastro() ? Cadastro()->FindField(QStringLiteral("Cod_Municipio")) : nullptr, nfe));
+}
+
+void TFrmCadEmpresas::BtnNFeClick()
+{
+    TFrmCadEmp_NFe dialogo(this);
+    const ClientDataSet* ds = Cadastro();
+    dialogo.EdMunicipio->setText(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsString() + QStringLiteral(" - ")
+                                 + LbMunicipio->text() + QStringLiteral(" - ")
+                                 + ds->FieldByName(QStringLiteral("UF"))->AsString());
+    ShowModal(&dialogo);
+}
+
+} // namespace vemo

@@ -1,0 +1,168 @@
+#include "UCadExames.h"
+
+#include "core/UDM1.h"
+#include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
+#include "core/UUtilitarios.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/EditMask.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Messages.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace vemo {
+
+TFrmCadExames::TFrmCadExames(QWidget* parent) : TFrmCadProduto(4, parent)
+{
+    setObjectName(QStringLiteral("FrmCadExames"));
+    SetCaption(QStringLiteral("Procedimento Diagnóstico"));
+    DBEdDescricao = Campo<DBEdit>("LbDescricao", QStringLiteral("Descrição"), "DBEdDescricao", "Descricao", 0, 1, 3);
+    DBEdprocRealizado = Campo<DBEdit>("LbprocRealizado", QStringLiteral("Código Procedimento "), "DBEdprocRealizado",
+                                      "procRealizado", 1, 0);
+    DBEdprocRealizado->setToolTip(QStringLiteral("Código do Procedimento Diagnóstico Constante da Tabela 27"));
+    pHabDBEdit(DBEdprocRealizado, false);
+    Rotulo("LbProcedimento", QStringLiteral("Procedimento Diagnóstico (digite parte do nome)"), 1, 1, 3);
+    CmbProcedimento = Controle<QComboBox>("CmbProcedimento", 1, 1, 3);
+    CmbProcedimento->setEditable(true);
+    CmbProcedimento->setInsertPolicy(QComboBox::NoInsert);
+    CdsProcedimentos = new ClientDataSet(this);
+    CdsProcedimentos->setObjectName(QStringLiteral("CdsProcedimentos"));
+    CdsProcedimentos->SetProviderName(QStringLiteral("DspProc_Diagnosticos"));
+    CdsProcedimentos->SetRemoteServer(DM1->DMProdutos);
+    connect(CmbProcedimento->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& t) { Guard([this, t] { pPesquisaProcedimento(t); }); });
+    connect(CmbProcedimento, qOverload<int>(&QComboBox::activated), this,
+            [this](int i) { Guard([this, i] { pEscolheProcedimento(i); }); });
+
+    DBEdCod_AMB = Campo<DBEdit>("LbCod_AMB", QStringLiteral("Código AMB"), "DBEdCod_AMB", "Cod_AMB", 2, 0);
+    DBEdcodTUSS = Campo<DBEdit>("LbcodTUSS", QStringLiteral("Código TUSS"), "DBEdcodTUSS", "codTUSS", 2, 1);
+    CmbSexo = Campo<DBIndexComboBox>("LbSexo", QStringLiteral("Sexo"), "CmbSexo", "Sexo", 2, 2);
+    CmbSexo->addItems({QStringLiteral("Homens"), QStringLiteral("Mulheres"), QStringLiteral("Ambos")});
+    DBCkbStatus = CampoStatus(2, 3);
+    DBEdID_MatBiologico = Campo<DBEdit>("LbID_MatBiologico", QStringLiteral("Material Biológico"),
+                                        "DBEdID_MatBiologico", "ID_MatBiologico", 3, 0);
+    LbDsc_MatBiologico = Controle<QLabel>("LbDsc_MatBiologico", 3, 1, 2);
+    LbPesquisarMaterial = Controle<QLabel>("LbPesquisarMaterial", 3, 3);
+    DBCkbObrig_Dem = Controle<DBCheckBox>("DBCkbObrig_Dem", 4, 0, 2);
+    DBCkbObrig_Dem->setText(QStringLiteral("Obrigatório no Demissional"));
+    DBCkbObrig_Dem->setDataSource(DsPadrao);
+    DBCkbObrig_Dem->setDataField(QStringLiteral("Obrig_Dem"));
+    Material = CodigoPesquisa{DBEdID_MatBiologico,
+                              LbDsc_MatBiologico,
+                              LbPesquisarMaterial,
+                              QStringLiteral("SELECT Descricao FROM Mat_Biologicos WHERE ID_MatBiologico = "),
+                              QStringLiteral("Descricao"),
+                              104,
+                              QStringLiteral("ID_MatBiologico"),
+                              QStringLiteral("Descricao"),
+                              QString(),
+                              QStringLiteral("Descrição"),
+                              QStringLiteral("Materiais Biológicos")};
+    pLigaCodigo(Material);
+
+    PaginaTexto("DBMemoDesc_Comercial", QStringLiteral("Descrição Comercial"), "Desc_Comercial");
+    PaginaTexto("DBMemoPreparo", QStringLiteral("Preparo antes da Realização"), "Preparo");
+    PaginaTexto("DBMemoObs", QStringLiteral("Observação"), "Obs");
+    PaginasValores(QStringLiteral("Valor Custo Médio"));
+
+    SetDuplicidade(QStringLiteral("Descricao"), QStringLiteral("Descrição já está cadastrado para o código"));
+    GradeDados->setColumnStretch(2, 1);
+    GradeDados->setRowStretch(13, 1);
+    resize(760, 560);
+}
+
+void TFrmCadExames::pNovoRegistro()
+{
+    TFrmCadProduto::pNovoRegistro();
+    Cadastro()->FieldByName(QStringLiteral("Sexo"))->SetAsInteger(2);
+}
+
+void TFrmCadExames::pRegistroMostrado()
+{
+    CursorEspera espera;
+    TFrmCadProduto::pRegistroMostrado();
+    pMostraCodigo(Material);
+    pMostraProcedimento();
+    DBCkbObrig_Dem->setEnabled(DM1->CdsUsuConn->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger() == 1);
+    m_amb = Cadastro()->FieldByName(QStringLiteral("Cod_AMB"))->AsString();
+}
+
+void TFrmCadExames::pMostraProcedimento()
+{
+    const QString codigo = Cadastro()->FieldByName(QStringLiteral("procRealizado"))->AsString().trimmed();
+    const QSignalBlocker bloqueio(CmbProcedimento);
+    CmbProcedimento->clear();
+    if (codigo.isEmpty())
+        return;
+    pPesquisaProcedimento(codigo);
+    CmbProcedimento->setCurrentIndex(CmbProcedimento->count() > 0 ? 0 : -1);
+}
+
+void TFrmCadExames::pPesquisaProcedimento(const QString& sTexto)
+{
+    const QString texto = sTexto.trimmed();
+    const bool codigo = texto.size() == 4 && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); });
+    if (!codigo && texto.size() < 3)
+        return;
+    CdsProcedimentos->Close();
+    if (CdsProcedimentos->params().isEmpty())
+        CdsProcedimentos->FetchParams();
+    CdsProcedimentos->params().ParamByName(QStringLiteral("Codigo")).value = codigo ? texto : QString();
+    CdsProcedimentos->params().ParamByName(QStringLiteral("Descricao")).value =
+        codigo ? QString() : QStringLiteral("%") + texto + QStringLiteral("%");
+    CdsProcedimentos->Open();
+    const QSignalBlocker bloqueio(CmbProcedimento);
+    const QString digitado = CmbProcedimento->currentText();
+    CmbProcedimento->clear();
+    for (CdsProcedimentos->First(); !CdsProcedimentos->Eof(); CdsProcedimentos->Next())
+        CmbProcedimento->addItem(CdsProcedimentos->FieldByName(QStringLiteral("procRealizado"))->AsString()
+                                     + QStringLiteral(" - ")
+                                     + CdsProcedimentos->FieldByName(QStringLiteral("Descricao"))->AsString(),
+                                 CdsProcedimentos->FieldByName(QStringLiteral("procRealizado"))->AsString());
+    CmbProcedimento->setCurrentIndex(-1);
+    CmbProcedimento->setEditText(digitado);
+}
+
+void TFrmCadExames::pEscolheProcedimento(int iIndice)
+{
+    if (iIndice < 0 || iIndice >= CmbProcedimento->count())
+        return;
+    ClientDataSet* ds = Cadastro();
+    if (!ds->IsEditing())
+        ds->Edit();
+    ds->FieldByName(QStringLiteral("procRealizado"))->SetAsString(CmbProcedimento->itemData(iIndice).toString());
+}
+
+void TFrmCadExames::pValidaRegistro()
+{
+    // An AMB code another product has: the user confirms keeping it.
+    ClientDataSet* ds = Cadastro();
+    const QString amb = ds->FieldByName(QStringLiteral("Cod_AMB"))->AsString();
+    if (amb.trimmed().isEmpty() || amb == m_amb)
+        return;
+    const QString outro = fExisteCadastro(ds, QStringLiteral("Cod_AMB"), amb, QStringLiteral("Descricao"), QString());
+    if (outro.isEmpty())
+        return;
+    const QString mostrado = EditMask(QStringLiteral("99.99.999-9;0; ")).formatText(amb);
+    if (!Confirma(QStringLiteral("Informamos que este código AMB ") + mostrado
+                  + QStringLiteral(" já consta no Sistema. Confima a gravação deste exame com esse mesmo código AMB?")))
+        Abort();
+}
+
+void TFrmCadExames::FormClose()
+{
+    TFrmCadProduto::FormClose();
+    CdsProcedimentos->Close();
+}
+
+} // namespace vemo

@@ -1,0 +1,211 @@
+#pragma once
+// TFrmCadUsuarios: the users' register (module 201). A user is a person of
+// Pessoas whose Usuario holds the user type; around that row the form keeps
+// the login settings (Usu_Cfg), personal data (Pess_Fisica, Pess_Obs), the
+// employment data (Usu_Ad), the regulated professions (Prof_Cfg) and the
+// companies the user may log on to or reach (Usu_Empresas) with a doctor's
+// week at each logon company (Usu_MedHorario).
+//
+// Modes (the dispatcher leaves the module dataset in one of three states):
+// 0 a new person, 2 an existing person made a user (both become 1 after the
+// first save), 1 editing a user. The user row and its satellite rows are
+// applied in one server transaction by Confirmar; passwords never come back
+// from the server: a new user's password (modes 0 and 2) and a supervisor's
+// reset of another user's password go to TDMUsuarios.fDefine_Senha, a user's
+// own change to fAltera_Senha with the current password. The server checks
+// the rights of module 201 and the maintenance user's locked record itself.
+
+#include "core/UCadastro.h"
+
+#include <QList>
+
+class QGroupBox;
+class QPushButton;
+class QTabWidget;
+
+namespace vemo {
+
+class DBCheckBox;
+class DBDataPicker;
+class DBEdit;
+class DBGrid;
+class DBIndexComboBox;
+class DBMemo;
+class DBRadioGroup;
+
+class TFrmCadUsuarios : public TFrmCadastro {
+    Q_OBJECT
+public:
+    explicit TFrmCadUsuarios(QWidget* parent = nullptr);
+
+    // The satellite datasets of the user (providers of TDMUsuarios).
+    ClientDataSet* CdsUsu_Cfg;
+    ClientDataSet* CdsPess_Fisica;
+    ClientDataSet* CdsPess_Obs;
+    ClientDataSet* CdsProf_Cfg;
+    ClientDataSet* CdsUsu_Ad;
+    ClientDataSet* CdsUsu_Empresas;
+    ClientDataSet* CdsUsu_MedHorario;
+    DataSource* DsUsu_Cfg;
+    DataSource* DsPess_Fisica;
+    DataSource* DsPess_Obs;
+    DataSource* DsProf_Cfg;
+    DataSource* DsUsu_Ad;
+    DataSource* DsUsu_Empresas;
+    DataSource* DsUsu_MedHorario;
+
+    DBEdit* DBEdNome;
+    DBEdit* DBEdNro_Docto;
+    DBEdit* DBEdEmail;
+    QTabWidget* PgcUsuarios;
+    QWidget* TsGeral;
+    QWidget* TsDadosPessoais;
+    QWidget* TsAgenda;
+    QWidget* TsEmpresasLogon;
+    QWidget* TsEmpresasClientes;
+
+    // Page "Geral": login block, type, status, partner, professions.
+    QLineEdit* EdUsuario;
+    QLabel* LbSenha; // "Senha Atual", "Senha" for a new login
+    QLineEdit* EdSenha;
+    QLineEdit* EdNova_Senha;
+    QLineEdit* EdConfirma_Senha;
+    QPushButton* BtnAlterarSenha;
+    DBCheckBox* DBCkbAlt_Senha;
+    DBCheckBox* DBCkbSenha_Expira;
+    DBDataPicker* DtpDta_Expiracao;
+    DBRadioGroup* RgTipo;
+    DBRadioGroup* RgStatus;
+    DBMemo* DBMemoObs_Bloqueio;
+    QLabel* LbParceiro;
+    DBEdit* DBEdID_Parceiro;
+    QLabel* LbNomeParceiro;
+    QLabel* LbPesquisarParceiro;
+    DBCheckBox* DBCkbProfissional;
+    struct Profissao {
+        const char* flag;
+        DBCheckBox* Ckb;
+        DBEdit* Nro;
+        DBEdit* UF; // null: the council has no state
+    };
+    QList<Profissao> Profissoes;
+    QPushButton* BtnLiberaAlteracao;
+    QPushButton* BtnControleAcesso;
+
+    // Page "Dados Pessoais".
+    DBEdit* DBEdIE_RG;
+    DBEdit* DBEdCCM_NIT;
+    DBEdit* DBEdFone1;
+    DBEdit* DBEdFone2;
+    DBEdit* DBEdCep;
+    DBEdit* DBEdEndereco;
+    DBEdit* DBEdEnd_Nro;
+    DBEdit* DBEdComplemento;
+    DBEdit* DBEdBairro;
+    DBEdit* DBEdUF;
+    DBEdit* DBEdSite;
+    DBDataPicker* DtpDta_Nascimento;
+    DBIndexComboBox* CmbSexo;
+    DBCheckBox* DBCkbVinculo;
+    DBCheckBox* DBCkbVendedor;
+    DBEdit* DBEdVlr_FixoMes;
+    DBMemo* DBMemoObs;
+
+    // Page "Agenda e Compromissos".
+    DBCheckBox* DBCkbLemb_Compromisso;
+
+    // Pages "Empresas logon" and "Acesso Empresas Clientes".
+    DBGrid* DBGridEmpresas;
+    QPushButton* BtnIncluirEmpresa;
+    QPushButton* BtnExcluirEmpresa;
+    QGroupBox* GbHorario;
+    DBGrid* DBGridHorario;
+    QPushButton* BtnIncluirHorario;
+    QPushButton* BtnEditarHorario;
+    DBGrid* DBGridClientes;
+    QPushButton* BtnIncluirCliente;
+    QPushButton* BtnExcluirCliente;
+
+    // 0 new person, 2 existing person made a user, 1 editing a user.
+    int Modo() const { return m_modo; }
+
+    void BtnAlterarSenhaClick();
+    void BtnLiberaAlteracaoClick();
+    void BtnControleAcessoClick();
+    void BtnIncluirEmpresaClick();
+    void BtnExcluirEmpresaClick();
+    void BtnIncluirClienteClick();
+    void BtnExcluirClienteClick();
+    void BtnIncluirHorarioClick();
+    void BtnEditarHorarioClick();
+    // The type group's value changed.
+    void pTipoAlterado(bool bClique);
+    // The page visibility rule.
+    void pPaginasVisiveis();
+    void pStatusAlterado();
+
+protected:
+    void pPreparaModulo() override;
+    void pNovoRegistro() override;
+    void pRegistroMostrado() override;
+    void pAntesConfirmar() override;
+    void pValidaRegistro() override;
+    void pRegistroSalvo() override;
+
+private:
+    int fTipo() const;
+    int fID() const;
+    bool fManutencao() const;
+    bool fSupervisorLogado() const;
+    bool fProprioRegistro() const;
+    void pAbreSatelites();
+    void pHabSenha();
+    void pPaginaAlterada(int iPagina);
+    void pAbreEmpresas(int iTipoEmpresa);
+    void pAbreHorario();
+    void pHabEmpresas();
+    void pAcrescentaEscolhidas(int iTipoEmpresa);
+    void pLoginCredenciado();
+
+    int m_modo = 1;
+    QString m_loginLembrado; // normalised, as loaded
+    QString m_cpfLembrado;
+    int m_tipoGravado = 0;
+    int m_lembCompromisso = 1;
+    bool m_trocandoSenha = false;
+};
+
+// The doctor's day of the week and its hours (the register's schedule row).
+class TFrmCadUsu_MedHorario : public FormBase {
+    Q_OBJECT
+public:
+    explicit TFrmCadUsu_MedHorario(ClientDataSet* Cds, QWidget* parent = nullptr);
+
+    DataSource* DsHorario;
+    QLineEdit* EdDia;
+    DBIndexComboBox* CmbAtende;
+    DBEdit* DBEdHora_Ini;
+    DBEdit* DBEdInter_Ini;
+    DBEdit* DBEdInter_Fin;
+    DBEdit* DBEdHora_Fin;
+    DBEdit* DBEdIntervalo;
+    DBEdit* DBEdMax_Manha;
+    DBEdit* DBEdMax_Tarde;
+    DBEdit* DBEdEncaixes;
+    QPushButton* BtnOk;
+    QPushButton* BtnCancelar;
+
+protected:
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+private:
+    void pConfirmar();
+    ClientDataSet* m_cds;
+};
+
+// The name of a weekday of the schedule (1 "DOMINGO" ... 7 "SÁBADO").
+QString fDiaSemana(int iDia);
+
+} // namespace vemo

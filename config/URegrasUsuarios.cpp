@@ -1,0 +1,42 @@
+#include "URegrasUsuarios.h"
+
+#include "core/rules/UDocumentos.h"
+#include "core/rules/UTextos.h"
+#include "platform/data/Usuarios.h"
+
+namespace vemo {
+
+QString fNormalizaLogin(const QString& sLogin)
+{
+    return fRemoveAcentos(sLogin.toUpper());
+}
+
+FalhaUsuario fValidaUsuario(const ValidacaoUsuario& v, const std::function<QString(const QString&)>& nomeComLogin)
+{
+    const RegraTipoUsuario regra = fRegraTipoUsuario(v.tipo);
+    if (regra.loginObrigatorio) {
+        if (v.login.trimmed().isEmpty())
+            return {AlvoUsuario::Login, QStringLiteral("Obrigatório o preenchimento do usuário de login.")};
+        if (v.senhaExigida && v.senha.isEmpty())
+            return {AlvoUsuario::Senha, QStringLiteral("Obrigatório o preenchimento da senha do usuário.")};
+        // The password rule of the server (the login trims what is typed).
+        if (v.senhaExigida && v.senha != v.senha.trimmed())
+            return {AlvoUsuario::Senha, QStringLiteral("A senha não pode começar nem terminar com espaços.")};
+    }
+    if (v.senhaExpira && !v.temExpiracao)
+        return {AlvoUsuario::Expiracao, QStringLiteral("Obrigatório o preenchimento da data de expiração da senha.")};
+    if (regra.parceiro != ParceiroExigido::Nenhum && v.parceiro.trimmed().isEmpty())
+        return {AlvoUsuario::Parceiro,
+                QStringLiteral("Obrigatório o preenchimento do parceiro ") + fRotuloParceiro(v.tipo) + u'.'};
+    const QString login = fNormalizaLogin(v.login);
+    if (login != v.loginLembrado && !login.trimmed().isEmpty()) {
+        const QString nome = nomeComLogin(v.login);
+        if (!nome.isEmpty())
+            return {AlvoUsuario::Login, QStringLiteral("Usuário já está cadastrado para") + u' ' + nome};
+    }
+    if (!v.cpf.isEmpty() && v.cpf != v.cpfLembrado && !fCPFValido(v.cpf))
+        return {AlvoUsuario::CPF, QStringLiteral("Número do CPF inválido!")};
+    return {};
+}
+
+} // namespace vemo

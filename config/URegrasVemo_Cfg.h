@@ -1,0 +1,68 @@
+#pragma once
+// Rules of the general settings window (TFrmVemo_Cfg) that need no screen:
+// the required settings in the order Confirmar checks them, the reminder
+// times, the documentation kind and the text that lists the addenda in
+// progress.
+
+#include <QList>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+namespace vemo {
+
+class ClientDataSet;
+
+// The pages of the settings window.
+enum PaginaCfg {
+    pgLembretes = 0,   // "Lembretes e Compromissos"
+    pgOperacional = 1, // "Operacional"
+    pgComercial = 2,   // "Comercial"
+    pgFinanceiro = 3,  // "Financeiro"
+    pgDocumentacao = 4,
+    pgGeral = 5,
+};
+
+// A required setting: its column, the page it sits on and the message that
+// refuses a settings row without it.
+struct ObrigatorioCfg {
+    QString campo;
+    PaginaCfg pagina;
+    QString mensagem;
+};
+// The required settings in the order Confirmar checks them: the three
+// invoicing accounts, the tolerance of a client in default, the validity of
+// a proposal and the two exam periods.
+const QList<ObrigatorioCfg>& fObrigatoriosCfg();
+// The first required setting the row lacks (empty, or an account id of 0 or
+// less); none when all are there.
+std::optional<ObrigatorioCfg> fFaltaObrigatorioCfg(const ClientDataSet& Cfg);
+
+// Reminder times are kept as minutes: the time box's hours and minutes as
+// a number of minutes (01:30 is 90; entries under an hour read the same as
+// their digits), and back.
+int fMinutosDaHora(const QTime& Hora);
+QTime fHoraDosMinutos(int iMinutos);
+// "O tempo para verificação de lembrete não pode ser inferior a 5 minutos."
+// while reminders are on and the check interval is under 5 minutes; empty
+// otherwise.
+QString fRecusaIntervaloLembrete(bool bLembretes, int iMinutos);
+
+// The documentation kind moves one way: from the standard (0) to the
+// customised (1). Whether this change of the list is that switch.
+bool fPassaParaPersonalizada(int iCarregado, int iAtual);
+
+struct AdendoAndamento {
+    QString cliente;
+    QString local; // the site; the client's name when the risk map has none
+    QString documento;
+};
+// The information text that refuses the switch while addenda are in
+// progress: the heading, an empty line and, per addendum, its client, site
+// and CNPJ lines followed by an empty line.
+QString fMsgAdendosAndamento(const QList<AdendoAndamento>& Adendos);
+// "Deseja realmente alterar o tipo de Documentação Padrão ..."
+QString fPerguntaDocumentacaoPersonalizada();
+
+} // namespace vemo

@@ -1,0 +1,196 @@
+#include "Empresas.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/PgQuery.h"
+#include "server/core/ProviderEngine.h"
+#include "server/core/Registry.h"
+#include "server/core/Secrets.h"
+#include "server/core/ServerContext.h"
+
+#include "platform/data/Direitos.h"
+
+#include <QRegularExpression>
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+const QString kEmpresas = QStringLiteral("TDMEmpresas");
+const QString kAnamnese = QStringLiteral("TDMCfg_Anamnese");
+
+// A detail table of the company form: its row of the company (":<key>"),
+// written under the rights of module 200.
+ProviderDef detalheEmpresa(const char* nome, const char* tabela, const char* chave)
+{
+    ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave));
+    p.rightsModules = {200};
+    p.allowCommandText = false;
+    return p;
+}
+
+// Secrets written through a provider are sealed; the marker the client read
+// leaves the stored one as it is; an emptied one is emptied.
+BeforeUpdateRow selaSegredos(QStringList campos)
+{
+    return [campos](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
+        for (const QString& campo : campos) {
+            const int i = delta.fieldIndex(campo);
+            if (i < 0 || !row.changed(i))
+                continue;
+            const QVariant novo = row.newValues.value(i);
+            const QString texto = novo.isNull() ? QString() : novo.toString();
+            if (texto == kMarcaSegredo)
+                row.newValues[i] = row.state == RowState::Modified ? row.oldValues.value(i) : QVariant();
+            else if (!novo.isNull())
+                row.newValues[i] = SelaSegredo(s.settings(), texto);
+        }
+    };
+}
+
+// The statement of a table whose secret columns read as the marker.
+QString statementComSegredos(const QString& colunas, const QStringList& segredos, int tamanho, const QString& resto)
+{
+    QStringList lista{colunas};
+    for (const QString& c : segredos)
+        lista << QStringLiteral("CAST(CASE WHEN COALESCE(%1, '') = '' THEN '' ELSE '%2' END AS varchar(%3)) AS %1")
+                     .arg(c, kMarcaSegredo)
+                     .arg(tamanho);
+    return QStringLiteral("SELECT ") + lista.join(QStringLiteral(", ")) + u' ' + resto;
+}
+
+// A provider whose statement reads the secret column as the marker (a
+// typed password is at most 30 characters) and whose applies seal it.
+ProviderDef comSegredo(ProviderDef p, const char* segredo, const char* colunas, const char* resto)
+{
+    p.secretFields = {QString::fromLatin1(segredo)};
+    p.statement = statementComSegredos(QString::fromLatin1(colunas), p.secretFields, 30, QString::fromLatin1(resto));
+    p.beforeUpdateRow = selaSegredos(p.secretFields);
+    return p;
+}
+
+// The first save of a company ("I<id>;" with its apply): its counters.
+void afterApplyEmpresa(Session& s, const QVariant& ownerData, const Delta&)
+{
+    const int id = fEmpresaNovaOwnerData(ownerData.isNull() ? QString() : ownerData.toString());
+    if (id <= 0)
+        return;
+    QSqlDatabase& db = s.database();
+    if (pgExec(db, QStringLiteral("SELECT 1 FROM Pessoas WHERE ID_Pessoa = $1 AND Empresa = 1"), {id}).rowCount() == 0)
+        raiseUserMessage(QStringLiteral("A empresa %1 não está cadastrada.").arg(id));
+    for (const QString& campo : contadoresEmpresa())
+        pgExec(db, QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES ($1, $2, 0)"
+                                  " ON CONFLICT (ID_Empresa, Campo) DO NOTHING"),
+               {id, campo});
+}
+
+// TDMEmpresas.fGravaNro_NF(iID_Empresa, sNumero) -> rows changed (0 when
+// the company has no counter 'Cod_NF'): the number of the company's last
+// service invoice. The edit right of module 200; a whole number from 0 to
+// the counter's largest.
+Args fGravaNro_NF(Session& s, const Args& args)
+{
+    const qint64 empresa = argInt(args, 0);
+    const QString texto = argText(args, 1).trimmed();
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,10}$"));
+    bool ok = digitos.match(texto).hasMatch();
+    const qint64 numero = ok ? texto.toLongLong(&ok) : -1;
+    if (!ok || numero > std::numeric_limits<qint32>::max())
+        raiseUserMessage(QStringLiteral("Número da última nota fiscal inválido: informe um número inteiro de 0 a %1.")
+                             .arg(std::numeric_limits<qint32>::max()));
+    checkModuleRights(s, {200}, {opAlterar});
+    QSqlDatabase& db = s.database();
+    if (pgExec(db, QStringLiteral("SELECT 1 FROM Pessoas WHERE ID_Pessoa = $1 AND Empresa = 1"), {empresa}).rowCount() == 0)
+        raiseUserMessage(QStringLiteral("A empresa %1 não está cadastrada.").arg(empresa));
+    const PgResult r = pgExec(db, QStringLiteral("UPDATE Nro_Seq SET ID_Campo = $2 WHERE ID_Empresa = $1 AND Campo = 'Cod_NF'"
+                                                 " RETURNING 1"),
+                              {empresa, numero});
+    return {Value::int32(r.rowCount())};
+}
+
+} // namespace
+
+const QStringList& contadoresEmpresa()
+{
+    static const QStringList contadores = {QStringLiteral("Cod_NF")};
+    return contadores;
+}
+
+int fEmpresaNovaOwnerData(const QString& ownerData)
+{
+    static const QRegularExpression comando(QStringLiteral("^I([0-9]{1,9});$"));
+    const QRegularExpressionMatch m = comando.match(ownerData);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+void registerEmpresas(Registry& registry)
+{
+    // The company row first: it serves module 200 (the searches and SetSQL).
+    ProviderDef empresas = tableProvider(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"),
+                                         QStringLiteral("ID_Pessoa"), {200});
+    empresas.afterApply = afterApplyEmpresa;
+    registry.addProvider(kEmpresas, empresas);
+
+    registry.addProvider(kEmpresas, detalheEmpresa("DspPess_Juridica", "Pess_Juridica", "ID_Pessoa"));
+    registry.addProvider(kEmpresas, detalheEmpresa("DspPess_Obs", "Pess_Obs", "ID_Pessoa"));
+    registry.addProvider(kEmpresas, detalheEmpresa("DspEmp_Cfg", "Emp_Cfg", "ID_Empresa"));
+
+    registry.addProvider(kEmpresas, comSegredo(detalheEmpresa("DspPess_Certs", "Pess_Certs", "ID_Pessoa"), "Senha",
+                                               "ID_Pessoa, Tipo_Certificado, Nome_Arquivo, Arquivo, EmitidoPara,"
+                                               " EmitidoPor, Dta_Validode, Dta_Validoate, Dta_Cad, ID_Usu_Cad",
+                                               "FROM Pess_Certs WHERE ID_Pessoa = :ID_Pessoa"));
+    registry.addProvider(kEmpresas, comSegredo(detalheEmpresa("DspEmp_NFE", "Emp_NFE", "ID_Empresa"), "Senha_NFe",
+                                               "ID_Empresa, App_NFe, Tipo_Geracao, Tipo_Arquivo, Web_Service,"
+                                               " Login_NFe, Email_Auto, Cod_LoteRPS, Qtde_Max_NFe",
+                                               "FROM Emp_NFE WHERE ID_Empresa = :ID_Pessoa"));
+
+    registry.addMethod(kEmpresas, QStringLiteral("fGravaNro_NF"), fGravaNro_NF);
+}
+
+void registerAnamnese(Registry& registry)
+{
+    auto catalogo = [](const char* nome, int modulo, const char* tabela, const char* chave) {
+        ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave),
+                                      {modulo});
+        p.uniqueFields = {QStringLiteral("Descricao")};
+        return p;
+    };
+    // The module providers first: they serve the modules' searches.
+    registry.addProvider(kAnamnese, catalogo("DspCfg_Anamnese", 100, "Cfg_Anamnese", "ID_AnamCFG"));
+    registry.addProvider(kAnamnese, catalogo("DspPerg_Grupos", 101, "Perg_Grupos", "ID_PergGrupo"));
+    registry.addProvider(kAnamnese, catalogo("DspPerg_Anamnese", 103, "Perg_Anamnese", "ID_Pergunta"));
+
+    // The groups of a questionnaire and the questions of a group, with the
+    // catalogue's description (and the group's sex) beside them; written
+    // under the rights of module 100. A group's questions go with it (the
+    // table's cascade, in the same statement).
+    ProviderDef grupos;
+    grupos.name = QStringLiteral("DspCfg_AnamGrupos");
+    grupos.rightsModules = {100};
+    grupos.statement = QStringLiteral(
+        "SELECT CG.*, PG.Descricao, PG.Sexo FROM Cfg_AnamGrupos CG"
+        " INNER JOIN Perg_Grupos PG ON PG.ID_PergGrupo = CG.ID_PergGrupo"
+        " WHERE CG.ID_AnamCFG = :ID_AnamCFG ORDER BY CG.Posicao, CG.ID_PergGrupo");
+    grupos.updateTable = QStringLiteral("Cfg_AnamGrupos");
+    grupos.keyFields = {QStringLiteral("ID_AnamCFG"), QStringLiteral("ID_PergGrupo")};
+    grupos.readOnlyFields = {QStringLiteral("Descricao"), QStringLiteral("Sexo")};
+    grupos.allowCommandText = false;
+    registry.addProvider(kAnamnese, grupos);
+
+    ProviderDef itens;
+    itens.name = QStringLiteral("DspCfg_AnamItens");
+    itens.rightsModules = {100};
+    itens.statement = QStringLiteral(
+        "SELECT CI.*, PA.Descricao FROM Cfg_AnamItens CI"
+        " INNER JOIN Perg_Anamnese PA ON PA.ID_Pergunta = CI.ID_Pergunta"
+        " WHERE CI.ID_AnamCFG = :ID_AnamCFG AND CI.ID_PergGrupo = :ID_PergGrupo ORDER BY CI.Posicao, CI.ID_Pergunta");
+    itens.updateTable = QStringLiteral("Cfg_AnamItens");
+    itens.keyFields = {QStringLiteral("ID_AnamCFG"), QStringLiteral("ID_PergGrupo"), QStringLiteral("ID_Pergunta")};
+    itens.readOnlyFields = {QStringLiteral("Descricao")};
+    itens.allowCommandText = false;
+    registry.addProvider(kAnamnese, itens);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,463 @@
+// Provider companies against a real server: the counters a new company gets
+// from the owner data of its first save, the secrets of its rows (sealed at
+// rest, never read back in clear), the number of the last service invoice
+// through its server method; and the form's rules without a screen (the
+// printed forms of a slot by number, the service-invoice button, the
+// collection address).
+
+#include "CadastrosTestSupport.h"
+
+#include "config/UCadEmp_NFe.h"
+#include "config/UCadEmpresas.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "core/MainWindowState.h"
+#include "core/UFuncoesForm.h"
+#include "core/UServerClasses.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
+
+#include <QTabWidget>
+#include "platform/data/Errors.h"
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+DataPacket pacote(const QList<FieldDef>& campos, std::vector<Row> linhas)
+{
+    DataPacket p;
+    p.fields = campos;
+    p.rows = std::move(linhas);
+    return p;
+}
+
+TEST(ModelosSlot, FormsOfASlotAreKeyedByTheirNumberWhateverTheOrder)
+{
+    const DataPacket modelos = pacote({FieldDef{"ID_Pack", FieldType::SmallInt}, FieldDef{"ID_Form", FieldType::SmallInt},
+                                       FieldDef{"Descricao", FieldType::String, 60}},
+                                      {{37, 3, "ASO terceiro"}, {31, 1, "Prontuário"}, {37, 1, "ASO padrão"},
+                                       {37, 2, "ASO segundo"}, {32, 2, "Exame físico sem o primeiro"}});
+    const DataPacket aso = fModelosSlot(modelos, 37);
+    ASSERT_EQ(aso.rows.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(aso.rows[size_t(i)].value(0).toInt(), i + 1);
+    EXPECT_EQ(aso.rows[1].value(1).toString(), QStringLiteral("ASO segundo"));
+    // A slot with a gap keeps the numbers it has; a slot without rows is empty.
+    const DataPacket fisico = fModelosSlot(modelos, 32);
+    ASSERT_EQ(fisico.rows.size(), 1u);
+    EXPECT_EQ(fisico.rows[0].value(0).toInt(), 2);
+    EXPECT_TRUE(fModelosSlot(modelos, 39).rows.empty());
+}
+
+TEST_F(CadastrosServidor, EveryDocumentSlotIsShippedWithItsFirstForm)
+{
+    for (const SlotDocumento& s : fSlotsDocumento()) {
+        SCOPED_TRACE(s.sCampo);
+        EXPECT_EQ(linhas(QStringLiteral("Pack_Cfg"), QStringLiteral("ID_Pack = %1 AND ID_Form = 1").arg(s.iPack)), 1);
+    }
+    EXPECT_EQ(fSlotsDocumento().size(), 25);
+}
+
+TEST(BotaoNFe, EnabledOnlyForASavedCompanyWithMunicipalityInvoicesAndTheRight)
+{
+    ClientDataSet ds;
+    ds.SetData(pacote({FieldDef{"Cod_Municipio", FieldType::Integer}, FieldDef{"NFe", FieldType::SmallInt}}, {{3550308, 0}}));
+    Field* municipio = ds.FieldByName(QStringLiteral("Cod_Municipio"));
+    Field* nfe = ds.FieldByName(QStringLiteral("NFe"));
+    const struct {
+        int modo;
+        bool semDireito;
+        QVariant municipio;
+        QVariant nfe;
+        bool habilita;
+    } casos[] = {
+        {1, false, 3550308, 0, true},  {2, false, 3550308, 0, true},   {0, false, 3550308, 0, false},
+        {1, true, 3550308, 0, false},  {1, false, QVariant(), 0, false}, {1, false, 0, 0, false},
+        {1, false, 3550308, 1, false}, {1, false, 3550308, QVariant(), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(::testing::Message() << c.modo << " " << c.semDireito << " " << c.municipio.toString().toStdString()
+                                        << " " << c.nfe.toString().toStdString());
+        ds.Edit();
+        municipio->SetValue(c.municipio);
+        nfe->SetValue(c.nfe);
+        ds.Post();
+        EXPECT_EQ(fHabilitaNFe(c.modo, c.semDireito, municipio, nfe), c.habilita);
+    }
+}
+
+TEST(EnderecoCobranca, AnEmptyCollectionAddressTakesTheBillingOneAndAFilledOneStays)
+{
+    QList<FieldDef> campos;
+    for (const char* c : {"Tipo_End", "Endereco", "End_Nro", "Complemento", "Bairro", "Cep", "UF"})
+        campos << FieldDef{QString::fromLatin1(c), FieldType::String, 50};
+    campos << FieldDef{"Cod_Municipio", FieldType::Integer} << FieldDef{"ID_Regiao", FieldType::SmallInt};
+    ClientDataSet empresa;
+    empresa.SetData(pacote(campos, {{"R", "Rua Um", "10", "Sala 2", "Centro", "01001000", "SP", 3550308, 4}}));
+    const struct {
+        const char* campo;
+        QVariant valor;
+        bool copia;
+    } casos[] = {{nullptr, {}, true}, {"Endereco", "Rua Dois", false}, {"Bairro", "Sé", false},
+                 {"Cep", "01002000", false}, {"Cod_Municipio", 3304557, false}, {"Complemento", "Fundos", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo ? c.campo : "empty");
+        ClientDataSet juridica;
+        juridica.SetData(pacote(campos, {{QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                                          QVariant(), QVariant()}}));
+        if (c.campo) {
+            juridica.Edit();
+            juridica.FieldByName(QString::fromLatin1(c.campo))->SetValue(c.valor);
+            juridica.Post();
+        }
+        EXPECT_EQ(pCopiaEnderecoCobranca(&empresa, &juridica), c.copia);
+        if (c.copia) {
+            EXPECT_EQ(texto(&juridica, "Endereco"), QStringLiteral("Rua Um"));
+            EXPECT_EQ(juridica.FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), 3550308);
+            EXPECT_EQ(juridica.FieldByName(QStringLiteral("ID_Regiao"))->AsInteger(), 4);
+        } else {
+            EXPECT_TRUE(texto(&juridica, "Endereco") != QStringLiteral("Rua Um"));
+        }
+    }
+}
+
+// Rows of a provider of TDMEmpresas, through the suite's connection.
+struct Linhas {
+    ClientDataSet ds;
+    Linhas(TDM1& dm, const char* provedor, int id)
+    {
+        ds.SetRemoteServer(dm.DMEmpresas);
+        ds.SetProviderName(QString::fromLatin1(provedor));
+        ds.FetchParams();
+        ds.params()[0].value = id;
+        ds.Open();
+    }
+};
+
+void novaEmpresa(int id, const char* cnpj)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Empresa, Status)"
+                       " VALUES (%1, 'Empresa %1', 'E%1', 1, '%2', 1, 0)")
+            .arg(id)
+            .arg(QString::fromLatin1(cnpj)));
+}
+
+TEST_F(CadastrosServidor, OwnerDataOfTheFirstSaveStartsTheCompanysInvoiceCounter)
+{
+    const int id = 9101;
+    Linhas empresa(dm, "DspEmpresas", id);
+    empresa.ds.Append();
+    empresa.ds.FieldByName(QStringLiteral("ID_Pessoa"))->SetAsInteger(id);
+    empresa.ds.FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Segunda Prestadora"));
+    empresa.ds.FieldByName(QStringLiteral("Empresa"))->SetAsInteger(1);
+    empresa.ds.Post();
+    Linhas cfg(dm, "DspEmp_Cfg", id);
+    cfg.ds.Append();
+    cfg.ds.FieldByName(QStringLiteral("ID_Empresa"))->SetAsInteger(id);
+    cfg.ds.Post();
+    empresa.ds.BeforeApplyUpdates = [id](ClientDataSet&, QVariant& owner) { owner = QStringLiteral("I%1;").arg(id); };
+    ClientDataSet::ApplyUpdatesTogether({&empresa.ds, &cfg.ds});
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)),
+              QVariant(0));
+    // The settings row took the column defaults of a new company.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_AnamAudio FROM Emp_Cfg WHERE ID_Empresa = %1").arg(id)).toInt(), 3);
+
+    // A command naming a person who is no company is refused, and nothing of
+    // its apply is kept.
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Empresa) VALUES (9102, 'Pessoa', 0)"));
+    Linhas outra(dm, "DspEmpresas", 9102);
+    outra.ds.Edit();
+    outra.ds.FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Pessoa alterada"));
+    outra.ds.Post();
+    outra.ds.BeforeApplyUpdates = [](ClientDataSet&, QVariant& owner) { owner = QStringLiteral("I9102;"); };
+    EXPECT_ANY_THROW(outra.ds.ApplyUpdates(0));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 9102")).toString(), QStringLiteral("Pessoa"));
+    EXPECT_EQ(linhas(QStringLiteral("Nro_Seq"), QStringLiteral("ID_Empresa = 9102")), 0);
+}
+
+TEST_F(CadastrosServidor, SecretsAreSealedAtRestAndNeverReadBackInClear)
+{
+    const int id = 9111;
+    novaEmpresa(id, "11222333000181");
+    const struct {
+        const char* provedor;
+        const char* tabela;
+        const char* chave;
+        const char* campo;
+    } casos[] = {{"DspPess_Certs", "Pess_Certs", "ID_Pessoa", "Senha"},
+                 {"DspEmp_NFE", "Emp_NFE", "ID_Empresa", "Senha_NFe"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        const QString campo = QString::fromLatin1(c.campo);
+        const QString onde = QStringLiteral("%1 = %2").arg(QString::fromLatin1(c.chave)).arg(id);
+        {
+            Linhas l(dm, c.provedor, id);
+            l.ds.Append();
+            l.ds.FieldByName(QString::fromLatin1(c.chave))->SetAsInteger(id);
+            l.ds.FieldByName(campo)->SetAsString(QStringLiteral("s3gredo-claro"));
+            l.ds.Post();
+            l.ds.ApplyUpdates(0);
+        }
+        const QString guardado = valorSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(campo, QString::fromLatin1(c.tabela), onde)).toString();
+        EXPECT_TRUE(guardado.startsWith(QStringLiteral("vemo-sb1:"))) << guardado.toStdString();
+        EXPECT_FALSE(guardado.contains(QStringLiteral("s3gredo-claro")));
+        // Read back: a marker, which written back unchanged keeps the secret.
+        {
+            Linhas l(dm, c.provedor, id);
+            EXPECT_EQ(texto(&l.ds, c.campo), QStringLiteral("********"));
+            l.ds.Edit();
+            l.ds.FieldByName(campo)->SetAsString(QStringLiteral("********"));
+            l.ds.Post();
+            l.ds.ApplyUpdates(0);
+        }
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(campo, QString::fromLatin1(c.tabela), onde)).toString(),
+                  guardado);
+        // An emptied secret is emptied.
+        {
+            Linhas l(dm, c.provedor, id);
+            l.ds.Edit();
+            l.ds.FieldByName(campo)->SetAsString(QString());
+            l.ds.Post();
+            l.ds.ApplyUpdates(0);
+            Linhas relida(dm, c.provedor, id);
+            EXPECT_EQ(texto(&relida.ds, c.campo), QString());
+        }
+    }
+    // The server never wrote the clear text to its log.
+    EXPECT_FALSE(vemo::testing::TestServer::shared().output().contains(QStringLiteral("s3gredo-claro")));
+}
+
+TEST_F(CadastrosServidor, InvoiceNumberGoesThroughItsServerMethodWithARangeCheck)
+{
+    const int id = 9121;
+    novaEmpresa(id, "11222333000262");
+    sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (%1, 'Cod_NF', 7)").arg(id));
+    TDMEmpresasClient proxy(dm.SQLConn);
+    for (const char* errado : {"abc", "-1", "12,5", "2147483648", "99999999999", ""}) {
+        SCOPED_TRACE(errado);
+        EXPECT_ANY_THROW(proxy.fGravaNro_NF(id, QString::fromLatin1(errado)));
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)).toInt(), 7);
+    EXPECT_EQ(proxy.fGravaNro_NF(id, QStringLiteral("2147483647")), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)).toLongLong(),
+              2147483647LL);
+    // A company without the counter: nothing changes.
+    novaEmpresa(9122, "11222333000343");
+    EXPECT_EQ(proxy.fGravaNro_NF(9122, QStringLiteral("5")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Nro_Seq"), QStringLiteral("ID_Empresa = 9122")), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CadastrosServidor, CompanyRowsAndTheInvoiceNumberAnswerToTheRightsOfTheCompanyModule)
+{
+    const int id = 9131;
+    novaEmpresa(id, "11222333000424");
+    sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (%1, 'Cod_NF', 3)").arg(id));
+    const int usuario = vemo::testing::TestServer::testUserId();
+    // The suite's user may reach the configuration menu but not change companies.
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 30, 0)").arg(usuario));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (%1, 30, 200, 0, 0, 1, 1, 1)")
+            .arg(usuario));
+    Linhas juridica(dm, "DspPess_Juridica", id);
+    juridica.ds.Append();
+    juridica.ds.FieldByName(QStringLiteral("ID_Pessoa"))->SetAsInteger(id);
+    juridica.ds.Post();
+    EXPECT_ANY_THROW(juridica.ds.ApplyUpdates(0));
+    TDMEmpresasClient proxy(dm.SQLConn);
+    EXPECT_ANY_THROW(proxy.fGravaNro_NF(id, QStringLiteral("10")));
+    sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+    sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Juridica"), QStringLiteral("ID_Pessoa = %1").arg(id)), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)).toInt(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The company form over the module dataset as the dispatcher leaves it: on
+// the company to edit, or in edit on a person the pre-check found (the Tag
+// of its Empresa field 1).
+void mostraEmpresa(TDM1& dm, int id, bool pessoaEncontrada, const std::function<void(TFrmCadEmpresas&)>& fn)
+{
+    ClientDataSet* ds = dm.CdsEmpresas;
+    pAbreCadastro(ds, 200, id, QStringLiteral("ID_Pessoa"), false);
+    if (pessoaEncontrada) {
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Empresa"))->SetTag(1);
+    }
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadEmpresas*>(d);
+        if (!f)
+            return int(mrCancel);
+        fn(*f);
+        return f->result();
+    });
+    Guard([&] {
+        TFrmCadEmpresas form;
+        ShowModal(&form);
+    });
+}
+
+TEST_F(CadastrosServidor, ExistingPersonBecomesACompanyWithItsDefaultsCountersAndBillingAddressAsCollection)
+{
+    const int id = 9141;
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, IE_RG, Endereco, End_Nro,"
+                       " Bairro, Cep, Cod_Municipio, UF, Fone1, Email, Cliente, Empresa, Status) VALUES (%1, 'Cliente"
+                       " Antigo', 'Antigo', 1, '11222333000505', 'ISENTO', 'Rua Um', '10', 'Centro', '01001000', 3550308,"
+                       " 'SP', '1133334444', 'a@b.com.br', 1, 0, 0)")
+            .arg(id));
+    mostraEmpresa(dm, id, true, [&](TFrmCadEmpresas& f) {
+        EXPECT_EQ(f.Modo(), 2);
+        EXPECT_FALSE(f.PgcEmpresas->isTabVisible(f.PgcEmpresas->indexOf(f.TbsESocial)));
+        EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
+        f.BtnOk->click();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Empresa FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cliente FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Atend_Hora_Ini || '/' || ID_FrmASO || '/' || ID_AnamProntuario || '/' ||"
+                                      " ID_AnamExFisico || '/' || ID_AnamAudio || '/' || Tipo_PPRA FROM Emp_Cfg"
+                                      " WHERE ID_Empresa = %1")
+                  .arg(id))
+                  .toString(),
+              QStringLiteral("800/1/1/2/3/0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Endereco || '/' || Cod_Municipio || '/' || Tipo_Sociedade FROM"
+                                      " Pess_Juridica WHERE ID_Pessoa = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("Rua Um/3550308/2"));
+    EXPECT_EQ(linhas(QStringLiteral("Nro_Seq"), QStringLiteral("ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)), 1);
+    EXPECT_TRUE(mainWindowState().CpgModulos.Hint.isEmpty());
+
+    // Edited again (mode 1): an emptied note takes its row away.
+    sql(QStringLiteral("INSERT INTO Pess_Obs (ID_Pessoa, Obs) VALUES (%1, 'Observação antiga')").arg(id));
+    mostraEmpresa(dm, id, false, [&](TFrmCadEmpresas& f) {
+        EXPECT_EQ(f.Modo(), 1);
+        EXPECT_EQ(f.DBMemoObs->toPlainText(), QStringLiteral("Observação antiga"));
+        f.CdsPess_Obs->Edit();
+        f.CdsPess_Obs->FieldByName(QStringLiteral("Obs"))->SetAsString(QString());
+        f.BtnOk->click();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Obs"), QStringLiteral("ID_Pessoa = %1").arg(id)), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Juridica"), QStringLiteral("ID_Pessoa = %1").arg(id)), 1);
+}
+
+TEST_F(CadastrosServidor, CancellingTheIncludeOfAnExistingPersonLeavesItAsItWas)
+{
+    const int id = 9151;
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Empresa) VALUES (%1,"
+                       " 'Outro Cliente', 1, '11222333000686', 1, 0)")
+            .arg(id));
+    mostraEmpresa(dm, id, true, [&](TFrmCadEmpresas& f) {
+        log.answer(mbYes);
+        f.BtnCancelar->click();
+    });
+    EXPECT_FALSE(dm.CdsEmpresas->Active());
+    EXPECT_EQ(dm.CdsEmpresas->FieldByName(QStringLiteral("Empresa"))->Tag(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Empresa FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Emp_Cfg"), QStringLiteral("ID_Empresa = %1").arg(id)), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CadastrosServidor, NewCompanyTakesItsIdFromThePeopleCounterAndItsChoicesByFormNumber)
+{
+    // The person counter is ahead of the old company counter: a company id
+    // from the latter would fall on a person.
+    sql(QStringLiteral("UPDATE Nro_Seq SET ID_Campo = 9200 WHERE ID_Empresa = 0 AND Campo = 'ID_Pessoa'"));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome) VALUES (9160, 'Pessoa com o id')"));
+    sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (0, 'ID_Empresa', 9159)"
+                       " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = 9159"));
+    // The ASO slot offers forms 1, 2 and 4, read in any order.
+    sql(QStringLiteral("INSERT INTO Pack_Cfg (ID_Pack, ID_Form, Descricao) VALUES (37, 4, 'ASO quatro'), (37, 2, 'ASO dois')"));
+    ClientDataSet* ds = dm.CdsEmpresas;
+    pAbreCadastro(ds, 200, -1, QStringLiteral("ID_Pessoa"), false);
+    ds->Append();
+    ds->FieldByName(QStringLiteral("Tipo_Pessoa"))->SetAsInteger(1);
+    ds->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(QStringLiteral("11222333000767"));
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadEmpresas*>(d);
+        if (!f)
+            return int(mrCancel);
+        EXPECT_EQ(f->Modo(), 0);
+        const std::pair<const char*, QVariant> valores[] = {
+            {"Nome", "Terceira Prestadora"}, {"Fantasia", "Terceira"}, {"IE_RG", "ISENTO"}, {"Endereco", "Rua Dois"},
+            {"End_Nro", "20"}, {"Bairro", "Sé"}, {"Cep", "01002000"}, {"Cod_Municipio", 3550308}, {"UF", "SP"},
+            {"Fone1", "1144445555"}, {"Email", "c@d.com.br"}};
+        for (const auto& [campo, valor] : valores)
+            ds->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+        f->PgcEmpresas->setCurrentWidget(f->TbsDocumentos);
+        const qsizetype aso = [] {
+            for (qsizetype i = 0; i < fSlotsDocumento().size(); ++i)
+                if (fSlotsDocumento()[i].iPack == 37)
+                    return i;
+            return qsizetype(-1);
+        }();
+        DBLookupComboBox* cmb = f->CmbModelos[aso];
+        EXPECT_EQ(cmb->count(), 3);
+        EXPECT_EQ(cmb->currentText(), QStringLiteral("Atestado de Saúde Ocupacional (ASO) - Padrão"));
+        const int quatro = cmb->findText(QStringLiteral("ASO quatro"));
+        EXPECT_EQ(quatro, 2);
+        cmb->setCurrentIndex(quatro);
+        Q_EMIT cmb->activated(quatro);
+        f->BtnOk->click();
+        return f->result();
+    });
+    Guard([&] {
+        TFrmCadEmpresas form;
+        ShowModal(&form);
+    });
+    const int id = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '11222333000767'")).toInt();
+    EXPECT_EQ(id, 9201);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_FrmASO FROM Emp_Cfg WHERE ID_Empresa = %1").arg(id)).toInt(), 4);
+    EXPECT_EQ(linhas(QStringLiteral("Nro_Seq"), QStringLiteral("ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)), 1);
+    sql(QStringLiteral("DELETE FROM Pack_Cfg WHERE ID_Pack = 37 AND ID_Form > 1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CadastrosServidor, ServiceInvoiceSettingsStartWithTheirDefaultsAndFollowTheGenerationKind)
+{
+    const int id = 9171;
+    novaEmpresa(id, "11222333000848");
+    pAbreCadastro(dm.CdsEmpresas, 200, id, QStringLiteral("ID_Pessoa"), false);
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCadEmp_NFe*>(d);
+        if (!f)
+            return int(mrCancel);
+        EXPECT_EQ(texto(f->CdsEmp_NFE, "Tipo_Geracao"), QStringLiteral("1"));
+        EXPECT_EQ(texto(f->CdsEmp_NFE, "Tipo_Arquivo"), QStringLiteral("0"));
+        EXPECT_EQ(texto(f->CdsEmp_NFE, "App_NFe"), QStringLiteral("0"));
+        EXPECT_EQ(texto(f->CdsEmp_NFE, "Email_Auto"), QStringLiteral("1"));
+        // An RPS file: no web service login, the file kind is chosen.
+        EXPECT_TRUE(f->DBEdWeb_Service->isReadOnly());
+        EXPECT_TRUE(f->DBEdSenha_NFe->isReadOnly());
+        EXPECT_TRUE(f->DBRgpTipo_Arquivo->isEnabled());
+        f->CdsEmp_NFE->FieldByName(QStringLiteral("Tipo_Geracao"))->SetAsInteger(0);
+        EXPECT_FALSE(f->DBEdWeb_Service->isReadOnly());
+        EXPECT_FALSE(f->DBEdSenha_NFe->isReadOnly());
+        EXPECT_FALSE(f->DBRgpTipo_Arquivo->isEnabled());
+        EXPECT_TRUE(f->DBCkbEmail_Auto->isEnabled());
+        log.answer(mbYes);
+        f->Painel.BtnCancelar->click();
+        return f->result();
+    });
+    Guard([&] {
+        TFrmCadEmp_NFe dialogo;
+        ShowModal(&dialogo);
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Emp_NFE"), QStringLiteral("ID_Empresa = %1").arg(id)), 0);
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// The exam form against a real server: a new exam's defaults and its rows
+// saved with it, the eSocial procedure found by part of its name, one name
+// for one product of any kind, the AMB question, and the price page.
+
+#include "CadastrosTestSupport.h"
+
+#include "config/UCadExames.h"
+#include "core/UCadastro.h"
+#include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBIndexComboBox.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kSemPrecos = 905; // a user who may not see the price tables
+
+class Exames : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Cod_AMB, Obrig_Dem, Sexo) VALUES"
+                           " (9801, 'Vacina contra hepatite B', 1, NULL, 1, 0),"
+                           " (9802, 'Espirometria ocupacional', 0, '40103072', 1, 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Tab_Precos (ID_TabPreco, Descricao) VALUES (98, 'Tabela Convênios')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda, Pct_Comissao)"
+                           " VALUES (1, 98, 9802, 45.00, 5) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 3, 0) ON CONFLICT DO NOTHING")
+                .arg(kSemPrecos));
+
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                           " Excluir) VALUES (%1, 3, 42, 0, 1, 1, 1, 1) ON CONFLICT DO NOTHING").arg(kSemPrecos));
+    }
+
+    void abreExame(int id) { pAbreCadastro(dm.CdsProdutos, 4, id, QStringLiteral("ID_Produto"), false); }
+};
+
+TEST_F(Exames, NewExamTakesItsDefaultsAndProcedureAndSavesItsRowsWithIt)
+{
+    comForm<TFrmCadExames>(4, acIncluir, [&](TFrmCadExames& f) {
+        ClientDataSet* ds = f.Cadastro();
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Vemo® q5 - Procedimento Diagnóstico - Incluindo novo registro"));
+        for (const auto& [campo, valor] : {std::pair{"Tipo_Produto", 0}, std::pair{"Sexo", 2}, std::pair{"Obrig_Dem", 1},
+                                           std::pair{"Status", 0}})
+            EXPECT_EQ(ds->FieldByName(QString::fromLatin1(campo))->AsInteger(), valor) << campo;
+        EXPECT_EQ(f.CmbSexo->currentText(), QStringLiteral("Ambos"));
+        EXPECT_TRUE(f.DBCkbObrig_Dem->isEnabled()); // a supervisor's choice
+        EXPECT_FALSE(f.PrecosVisiveis()); // a new exam has no prices yet
+
+        // Part of the procedure's name lists it; choosing it stores its code.
+        f.CmbProcedimento->setEditText(QStringLiteral("tonal ocup"));
+        f.pPesquisaProcedimento(QStringLiteral("tonal ocup"));
+        ASSERT_EQ(f.CmbProcedimento->count(), 1);
+        EXPECT_EQ(f.CmbProcedimento->itemText(0), QStringLiteral("0281 - Audiometria tonal ocupacional"));
+        f.pEscolheProcedimento(0);
+        EXPECT_EQ(texto(ds, "procRealizado"), QStringLiteral("0281"));
+        // Accents and case do not matter; a code finds its procedure.
+        f.pPesquisaProcedimento(QStringLiteral("ESPIROMETRIA"));
+        EXPECT_GT(f.CmbProcedimento->count(), 0);
+        f.pPesquisaProcedimento(QStringLiteral("0693"));
+        ASSERT_EQ(f.CmbProcedimento->count(), 1);
+        EXPECT_TRUE(f.CmbProcedimento->itemText(0).startsWith(QStringLiteral("0693 - Hemograma")));
+
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Audiometria ocupacional de referência"));
+        f.CdsProd_Ad->FieldByName(QStringLiteral("Preparo"))->SetAsString(QStringLiteral("Repouso auditivo de 14 horas"));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
+    }, log);
+    const QString id = valorSql(QStringLiteral("SELECT ID_Produto FROM Produtos WHERE Descricao = 'Audiometria ocupacional de referência'"
+                                               " AND Tipo_Produto = 0 AND Sexo = 2 AND Obrig_Dem = 1"
+                                               " AND procRealizado = '0281'")).toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_GT(id.toInt(), 7); // the users' products come after the system's
+    EXPECT_EQ(linhas(QStringLiteral("Prod_Emp"), QStringLiteral("ID_Produto = %1 AND ID_Empresa = 1 AND Tipo_Valor = 0").arg(id)),
+              1);
+    EXPECT_EQ(linhas(QStringLiteral("Prod_Ad"), QStringLiteral("ID_Produto = %1 AND Preparo = 'Repouso auditivo de 14 horas'")
+                                                    .arg(id)),
+              1);
+
+    // The server keeps the supervisor's choice to supervisors (the suite's
+    // user is a normal user on the server).
+    abreExame(id.toInt());
+    log.clear();
+    Guard([&] {
+        dm.CdsProdutos->Edit();
+        dm.CdsProdutos->FieldByName(QStringLiteral("Obrig_Dem"))->SetAsInteger(0);
+        dm.CdsProdutos->Post();
+        pAplicaJuntos({dm.CdsProdutos});
+    });
+    EXPECT_EQ(log.texts().value(0), QStringLiteral("Somente o Supervisor pode alterar \"Obrigatório no Demissional\"."));
+    pDescartaLinha(dm.CdsProdutos);
+    EXPECT_EQ(linhas(QStringLiteral("Produtos"), QStringLiteral("ID_Produto = %1 AND Obrig_Dem = 1").arg(id)), 1);
+}
+
+TEST_F(Exames, NameOfAProductOfAnyKindIsRefusedAndAnAmbCodeInUseIsAskedAbout)
+{
+    // A vaccine's name, in another case, for a new exam.
+    comForm<TFrmCadExames>(4, acIncluir, [&](TFrmCadExames& f) {
+        f.Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("VACINA CONTRA HEPATITE B"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Descrição já está cadastrado para o código 9801")});
+    }, log);
+
+    // Another exam's AMB code: asked, and No saves nothing.
+    comForm<TFrmCadExames>(4, acIncluir, [&](TFrmCadExames& f) {
+        ClientDataSet* ds = f.Cadastro();
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Espirometria com broncodilatador"));
+        ds->FieldByName(QStringLiteral("Cod_AMB"))->SetAsString(QStringLiteral("40103072"));
+        log.clear();
+        log.answer(mbNo);
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Informamos que este código AMB 40.10.307-2 já consta no Sistema. "
+                                                          "Confima a gravação deste exame com esse mesmo código AMB?")});
+    }, log);
+    EXPECT_EQ(linhas(QStringLiteral("Produtos"), QStringLiteral("Descricao = 'Espirometria com broncodilatador'")), 0);
+
+    // The exam's own unchanged code asks nothing.
+    abreExame(9802);
+    comForm<TFrmCadExames>(4, acEditar, [&](TFrmCadExames& f) {
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("codTUSS"))->SetAsString(QStringLiteral("40103072"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), int(mrOk));
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }, log);
+}
+
+TEST_F(Exames, PricePageShowsTheCompanysPricesToWhoMaySeeThemAndEditsOnlyTheirValues)
+{
+    abreExame(9802);
+    comForm<TFrmCadExames>(4, acEditar, [&](TFrmCadExames& f) {
+        ASSERT_TRUE(f.PrecosVisiveis());
+        ClientDataSet* precos = f.CdsTab_PrecosProd;
+        ASSERT_EQ(precos->RecordCount(), 1);
+        EXPECT_EQ(texto(precos, "Dsc_TabPreco"), QStringLiteral("Tabela Convênios"));
+        // No row is added or removed here.
+        Guard([&] { precos->Append(); });
+        Guard([&] { precos->Delete(); });
+        EXPECT_EQ(precos->RecordCount(), 1);
+        EXPECT_FALSE(precos->IsEditing());
+        // A value changes and is saved with the exam.
+        precos->Edit();
+        precos->FieldByName(QStringLiteral("Vlr_Venda"))->SetAsFloat(52.5);
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(linhas(QStringLiteral("Tab_PrecosProd"), QStringLiteral("ID_Produto = 9802 AND ID_TabPreco = 98 AND Vlr_Venda = 52.50")),
+              1);
+
+    // A user without the view right of the price tables does not see it;
+    // nor, not being a supervisor, may he change "Obrigatório no Demissional".
+    logado(kSemPrecos, 2);
+    abreExame(9802);
+    comForm<TFrmCadExames>(4, acEditar, [&](TFrmCadExames& f) {
+        EXPECT_FALSE(f.PrecosVisiveis());
+        EXPECT_FALSE(f.DBCkbObrig_Dem->isEnabled());
+        EXPECT_FALSE(f.CdsTab_PrecosProd->Active());
+    }, log);
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+// The users' register: the order of its checks with their messages, the
+// login as it compares it, and the form against a real server (a supervisor
+// creates a user whose password is stored hashed and must be changed; a
+// doctor's logon company brings its week).
+
+#include "CadastrosTestSupport.h"
+
+#include "config/UCadUsuarios.h"
+#include "config/URegrasUsuarios.h"
+#include "core/UCadValidaNovo.h"
+#include "core/UFuncoes.h"
+#include "core/UServerClasses.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/MaskEdit.h"
+#include "server/usuarios/Senhas.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+// --- The checks of Confirmar -------------------------------------------------------------------
+
+TEST(RegrasCadUsuarios, ChecksRunInOrderAndStopAtTheFirstFailure)
+{
+    // A valid user of each kind; each case breaks something.
+    const auto normal = [] {
+        ValidacaoUsuario v;
+        v.tipo = 2;
+        v.login = QStringLiteral("maria");
+        v.senha = QStringLiteral("Ab12");
+        v.senhaExigida = true;
+        return v;
+    };
+    const auto credenciado = [] {
+        ValidacaoUsuario v;
+        v.tipo = 5;
+        v.parceiro = QStringLiteral("10");
+        v.cpf = QStringLiteral("52998224725");
+        return v;
+    };
+    QStringList perguntados;
+    const auto nomes = [&perguntados](const QString& login) {
+        perguntados << login;
+        return fNormalizaLogin(login) == QStringLiteral("JOAO") ? QStringLiteral("João Silva") : QString();
+    };
+    const struct {
+        const char* caso;
+        std::function<ValidacaoUsuario()> dados;
+        AlvoUsuario alvo;
+        const char* mensagem;
+    } casos[] = {
+        {"valid normal", normal, AlvoUsuario::Nenhum, ""},
+        {"valid accredited", credenciado, AlvoUsuario::Nenhum, ""},
+        {"login empty before password empty",
+         [&] { auto v = normal(); v.login = QStringLiteral("  "); v.senha.clear(); return v; }, AlvoUsuario::Login,
+         "Obrigatório o preenchimento do usuário de login."},
+        {"password empty", [&] { auto v = normal(); v.senha.clear(); return v; }, AlvoUsuario::Senha,
+         "Obrigatório o preenchimento da senha do usuário."},
+        {"saved user: no password asked", [&] { auto v = normal(); v.senha.clear(); v.senhaExigida = false; v.loginLembrado = QStringLiteral("MARIA"); return v; },
+         AlvoUsuario::Nenhum, ""},
+        {"password with a blank at an end", [&] { auto v = normal(); v.senha = QStringLiteral("Ab12 "); return v; },
+         AlvoUsuario::Senha, "A senha não pode começar nem terminar com espaços."},
+        {"expiry without a date before the partner",
+         [&] { auto v = credenciado(); v.senhaExpira = true; v.parceiro.clear(); return v; }, AlvoUsuario::Expiracao,
+         "Obrigatório o preenchimento da data de expiração da senha."},
+        {"accredited without partner", [&] { auto v = credenciado(); v.parceiro.clear(); return v; },
+         AlvoUsuario::Parceiro, "Obrigatório o preenchimento do parceiro Credenciado."},
+        {"accountant without partner", [&] { auto v = credenciado(); v.tipo = 6; v.parceiro.clear(); return v; },
+         AlvoUsuario::Parceiro, "Obrigatório o preenchimento do parceiro Contabilidade."},
+        {"login of another user, any case and accent, before the CPF",
+         [&] { auto v = normal(); v.login = QStringLiteral("JOÃO"); v.cpf = QStringLiteral("11111111112"); return v; },
+         AlvoUsuario::Login, "Usuário já está cadastrado para João Silva"},
+        {"invalid CPF", [&] { auto v = credenciado(); v.cpf = QStringLiteral("52998224724"); return v; },
+         AlvoUsuario::CPF, "Número do CPF inválido!"},
+        {"the CPF the person had is not checked again",
+         [&] { auto v = credenciado(); v.cpf = v.cpfLembrado = QStringLiteral("52998224724"); return v; },
+         AlvoUsuario::Nenhum, ""},
+    };
+    for (const auto& c : casos) {
+        const FalhaUsuario f = fValidaUsuario(c.dados(), nomes);
+        EXPECT_EQ(f.alvo, c.alvo) << c.caso;
+        EXPECT_EQ(f.mensagem, QString::fromUtf8(c.mensagem)) << c.caso;
+    }
+
+    // The server is asked about a login only when it changed.
+    perguntados.clear();
+    ValidacaoUsuario v = normal();
+    v.login = QStringLiteral("Joao ");
+    v.loginLembrado = fNormalizaLogin(QStringLiteral("Joao "));
+    EXPECT_EQ(fValidaUsuario(v, nomes).mensagem, QString());
+    EXPECT_TRUE(perguntados.isEmpty());
+}
+
+TEST(RegrasCadUsuarios, LoginsCompareInUpperCaseWithoutAccents)
+{
+    EXPECT_EQ(fNormalizaLogin(QStringLiteral("joão.conceição")), QStringLiteral("JOAO.CONCEICAO"));
+    EXPECT_EQ(fNormalizaLogin(QStringLiteral("Ana")), fNormalizaLogin(QStringLiteral("ANÁ")));
+    EXPECT_NE(fNormalizaLogin(QStringLiteral("ana")), fNormalizaLogin(QStringLiteral("ana2")));
+}
+
+// --- The form against the server ---------------------------------------------------------------
+
+const QString kSenha = QStringLiteral("Sup3r");
+
+class CadUsuarios : public CadastrosServidor {
+protected:
+    static constexpr int kSupervisor = 950001;
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        if (linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = %1").arg(kSupervisor)) == 0) {
+            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (%1, 'Supervisor Usuários', 1)")
+                    .arg(kSupervisor));
+            sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (%1, 'supusu')").arg(kSupervisor));
+            sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kSupervisor));
+            sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
+                    .arg(kSupervisor)
+                    .arg(server::fHashSenha(kSenha)));
+        }
+        // The program's connection belongs to this supervisor.
+        TDMUsuariosClient usuarios(dm.SQLConn);
+        QString token;
+        usuarios.fLogin_Usuario(QStringLiteral("supusu"), kSenha, token);
+        ASSERT_FALSE(token.isEmpty());
+        dm.SQLConn->SetSessionToken(token);
+        logado(kSupervisor, 1);
+    }
+};
+
+// Answers the person pre-check with no document (a new person) and runs fn
+// on the users form.
+void novoUsuario(vemo::testing::MessageLog& log, const std::function<void(TFrmCadUsuarios&)>& fn)
+{
+    bool visto = false;
+    ModalScope modal([&](QDialog* d) {
+        if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
+            pre->BtnOk->click();
+            return pre->result();
+        }
+        auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
+        if (!f)
+            return int(mrCancel);
+        visto = true;
+        fn(*f);
+        if (f->isVisible()) {
+            log.answer(mbYes);
+            f->BtnCancelar->click();
+        }
+        return f->result();
+    });
+    Guard([&] { pManutencaoModulo(201, acIncluir); });
+    EXPECT_TRUE(visto) << "the users form was not shown";
+}
+
+TEST_F(CadUsuarios, ASupervisorCreatesAUserWhoseHashedPasswordMustBeChanged)
+{
+    novoUsuario(log, [&](TFrmCadUsuarios& f) {
+        EXPECT_EQ(f.Modo(), 0);
+        EXPECT_EQ(f.LbSenha->text(), QStringLiteral("Senha"));
+        EXPECT_FALSE(f.BtnControleAcesso->isEnabled());
+        EXPECT_FALSE(f.BtnAlterarSenha->isEnabled());
+        f.Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Maria Pereira"));
+        f.Cadastro()->FieldByName(QStringLiteral("Email"))->SetAsString(QStringLiteral("maria@exemplo.com.br"));
+        // The checks run in their order: the login first, then the password.
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Obrigatório o preenchimento do usuário de login.")});
+        f.EdUsuario->setText(QStringLiteral("maria"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Obrigatório o preenchimento da senha do usuário.")});
+        f.EdSenha->setText(QStringLiteral("Ini12"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_FALSE(f.isVisible());
+    });
+    const QVariant id = valorSql(QStringLiteral("SELECT ID_Usuario FROM Usu_Cfg WHERE Usuario = 'maria'"));
+    ASSERT_TRUE(id.isValid());
+    const QString cond = QStringLiteral("ID_Pessoa = %1").arg(id.toInt());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Usuario || ' ' || Nome FROM Pessoas WHERE ") + cond).toString(),
+              QStringLiteral("2 Maria Pereira"));
+    EXPECT_TRUE(server::fConfereSenha(
+        QStringLiteral("Ini12"),
+        valorSql(QStringLiteral("SELECT Senha_Hash FROM Usu_Senhas WHERE ID_Usuario = %1").arg(id.toInt())).toString()));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Deve_AltSenha FROM Usu_Cfg WHERE ID_Usuario = %1").arg(id.toInt())).toInt(), 0);
+    // The satellite rows came with it.
+    EXPECT_EQ(linhas(QStringLiteral("Usu_Ad"), QStringLiteral("ID_Usuario = %1").arg(id.toInt())), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Prof_Cfg"), QStringLiteral("ID_Profissional = %1").arg(id.toInt())), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Fisica"), cond), 1);
+
+    // The new user logs in with it.
+    remote::RemoteConnection outra;
+    conecta(outra);
+    TDMUsuariosClient usuarios(&outra);
+    QString token;
+    usuarios.fLogin_Usuario(QStringLiteral("MARIA"), QStringLiteral("Ini12"), token);
+    EXPECT_FALSE(token.isEmpty());
+}
+
+TEST_F(CadUsuarios, ADoctorsLogonCompanyShowsItsWeekAndASupervisorResetsThePassword)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (950010, 'Dr. Paulo', 2)"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950010, 'paulo')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950010)"));
+    sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (950010, 0)"));
+    sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa) VALUES (950010, 1, 0)"));
+    sql(QStringLiteral("UPDATE Pessoas SET Profissional = 1 WHERE ID_Pessoa = 950010"));
+    dm.CdsUsuarios->Close();
+    pSetDMModulo(201, QStringLiteral("P.ID_Pessoa = 950010"), QString());
+    dm.CdsUsuarios->Open();
+    ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        EXPECT_EQ(f.Modo(), 1);
+        EXPECT_TRUE(f.EdSenha->text().isEmpty()); // no password comes back
+        // The company was listed before the user was a doctor: no week yet.
+        f.PgcUsuarios->setCurrentWidget(f.TsEmpresasLogon);
+        ASSERT_TRUE(f.BtnIncluirHorario->isEnabled());
+        EXPECT_FALSE(f.BtnEditarHorario->isEnabled());
+        f.BtnIncluirHorarioClick();
+        EXPECT_EQ(f.CdsUsu_MedHorario->RecordCount(), 7);
+        EXPECT_FALSE(f.BtnIncluirHorario->isEnabled());
+        EXPECT_TRUE(f.BtnEditarHorario->isEnabled());
+
+        // A reset: the current password is not asked.
+        ASSERT_TRUE(f.BtnAlterarSenha->isEnabled());
+        f.BtnAlterarSenha->click();
+        EXPECT_TRUE(f.EdSenha->isReadOnly());
+        f.EdNova_Senha->setText(QStringLiteral("Novo1"));
+        f.EdConfirma_Senha->setText(QStringLiteral("Novo2"));
+        log.clear();
+        f.BtnAlterarSenha->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("A senha não foi confirmada corretamente. Certifique-se de "
+                                                          "que a senha coincide exatamente com senha de confirmação.")});
+        f.EdConfirma_Senha->setText(QStringLiteral("Novo1"));
+        log.clear();
+        f.BtnAlterarSenha->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Nova senha definida com sucesso.")});
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Dia_Semana || ':' || Atende, ' ' ORDER BY Dia_Semana)"
+                                      " FROM Usu_MedHorario WHERE ID_Usuario = 950010 AND ID_Empresa = 1"))
+                  .toString(),
+              QStringLiteral("1:1 2:0 3:0 4:0 5:0 6:0 7:1"));
+    EXPECT_TRUE(server::fConfereSenha(
+        QStringLiteral("Novo1"), valorSql(QStringLiteral("SELECT Senha_Hash FROM Usu_Senhas WHERE ID_Usuario = 950010")).toString()));
+}
+
+TEST_F(CadUsuarios, AnAccreditedUserWithoutLoginGetsTheInitialsAndTheId)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (950020, 'Ana Maria Souza', 2)"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950020, 'ana')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950020)"));
+    dm.CdsUsuarios->Close();
+    pSetDMModulo(201, QStringLiteral("P.ID_Pessoa = 950020"), QString());
+    dm.CdsUsuarios->Open();
+    ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        ASSERT_TRUE(f.RgTipo->isEnabled());
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("Usuario"))->SetAsInteger(4);
+        f.pTipoAlterado(false);
+        // The partner is asked for first.
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Obrigatório o preenchimento do parceiro Credenciado.")});
+        f.CdsUsu_Cfg->Edit();
+        f.CdsUsu_Cfg->FieldByName(QStringLiteral("ID_Parceiro"))->SetAsInteger(1);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = 950020")).toString(),
+              QStringLiteral("AMS950020"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = 950020")).toInt(), 4);
+}
+
+} // namespace
