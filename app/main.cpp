@@ -10,6 +10,7 @@
 #include "core/UDM1.h"
 #include "core/UPrincipal.h"
 
+#include "clients/Clientes.h"
 #include "config/Config.h"
 
 #include "platform/data/Memory.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     // main window.
     config::registraForms();
     pRegistraCompromissos();
+    clients::registraForms();
 
     FrmAbertura = new TFrmAbertura;
     FrmAbertura->show();

@@ -108,6 +108,9 @@ void clientes(ClientDataSet& ds)
                      {"Bloqueado", B, 0, "Bloqueado", false, false},
                      {"Status_CC", B, 0, "Status do Contrato", false, false},
                  });
+    for (const char* campo : {"Nro_Docto", "IE_RG", "Tipo_End", "Endereco", "End_Nro", "Bairro", "Cod_Municipio", "Cep",
+                              "UF", "Fone1"})
+        ds.FieldByName(QString::fromLatin1(campo))->SetRequired(true);
 }
 
 // Users show their login beside the name.

@@ -226,6 +226,8 @@ public:
     {
         return call<bool>("SetSQLClientes", iSQLDataSet, sSQL, sJoin);
     }
+    // A number left with one holder makes that holder principal again.
+    qint32 fNormalizaDocumento(const QString& sNroDocto) { return call<qint32>("fNormalizaDocumento", sNroDocto); }
     bool fInCli_MRCargos(qint32 iID_MapRisco, qint32 iID_Setor, qint32 iID_Cargo, qint32 iID_Usu_Cad,
                          qint16 iID_Levantamento, qint16 iID_Adendo, const QString& sCod_CBO)
     {

@@ -300,6 +300,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cfg_Anamnese"), A::Write},
         {QStringLiteral("Cfg_AnamGrupos"), A::Write},
         {QStringLiteral("Cfg_AnamItens"), A::Write},
+        {QStringLiteral("Cli_PPPCfg"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

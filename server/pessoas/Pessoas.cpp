@@ -16,7 +16,7 @@ using Args = QList<Value>;
 const QString kColunas = QStringLiteral("P.*");
 
 ProviderDef provedor(const QString& nome, int modulo, const QString& selectFrom,
-                     const QStringList& somenteLeitura = {})
+                     const QStringList& somenteLeitura = {}, const QStringList& unicos = {})
 {
     ProviderDef p;
     p.name = nome;
@@ -26,6 +26,7 @@ ProviderDef provedor(const QString& nome, int modulo, const QString& selectFrom,
     p.updateTable = QStringLiteral("Pessoas");
     p.keyFields = {QStringLiteral("ID_Pessoa")};
     p.readOnlyFields = somenteLeitura;
+    p.uniqueFields = unicos;
     return p;
 }
 
@@ -42,6 +43,33 @@ Args fPesq_UsuarioCPF(Session& s, const Args& args)
     return {Value::packet(pgPacket(r))};
 }
 
+// A number whose principal holder changed its document: when one row alone
+// still holds it, that row becomes the principal holder again.
+Args fNormalizaDocumento(Session& s, const Args& args)
+{
+    const QString numero = argText(args, 0);
+    if (numero.trimmed().isEmpty())
+        return {Value::int32(0)};
+    const PgResult r = pgExec(s.connection(DbRole::Client),
+                              QStringLiteral("UPDATE Pessoas SET NroDocto_Obrig = 0 WHERE Nro_Docto = $1"
+                                             " AND NroDocto_Obrig <> 0"
+                                             " AND (SELECT count(*) FROM Pessoas WHERE Nro_Docto = $1) = 1"),
+                              {numero});
+    return {Value::int32(int(r.affectedRows()))};
+}
+
+// A satellite of the client record: the row of its key, applied with the
+// client's row under the rights of the clients module.
+ProviderDef satelite(const char* nome, const char* tabela, const char* chave)
+{
+    ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela),
+                                  QString::fromLatin1(chave));
+    p.rightsModules = {24};
+    p.selectFrom.clear();
+    p.allowCommandText = false;
+    return p;
+}
+
 } // namespace
 
 void registerPessoas(Registry& registry)
@@ -54,7 +82,8 @@ void registerPessoas(Registry& registry)
                      + QStringLiteral(", CAd.Atendimento, CAd.Bloqueado, CC.Status AS Status_CC FROM Pessoas P"
                                       " LEFT JOIN Cli_AD CAd ON CAd.ID_Cliente = P.ID_Pessoa"
                                       " LEFT JOIN Cli_Contratos CC ON CC.ID_Contrato = CAd.ID_Contrato"),
-                 {QStringLiteral("Atendimento"), QStringLiteral("Bloqueado"), QStringLiteral("Status_CC")}));
+                 {QStringLiteral("Atendimento"), QStringLiteral("Bloqueado"), QStringLiteral("Status_CC")},
+                 {QStringLiteral("Nro_Docto")}));
     const struct {
         const char* classe;
         const char* provedor;
@@ -68,6 +97,18 @@ void registerPessoas(Registry& registry)
         registry.addProvider(QString::fromLatin1(m.classe),
                              provedor(QString::fromLatin1(m.provedor), m.modulo, pessoas));
     registry.addMethod(QStringLiteral("TDMUsuarios"), QStringLiteral("fPesq_UsuarioCPF"), fPesq_UsuarioCPF);
+    const struct {
+        const char* nome;
+        const char* tabela;
+        const char* chave;
+    } satelites[] = {
+        {"DspPess_Juridica", "Pess_Juridica", "ID_Pessoa"}, {"DspPess_Obs", "Pess_Obs", "ID_Pessoa"},
+        {"DspCli_Ad", "Cli_AD", "ID_Cliente"},              {"DspCli_Obs", "Cli_Obs", "ID_Cliente"},
+        {"DspCli_PPPCfg", "Cli_PPPCfg", "ID_Cliente"},
+    };
+    for (const auto& t : satelites)
+        registry.addProvider(QStringLiteral("TDMClientes"), satelite(t.nome, t.tabela, t.chave));
+    registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fNormalizaDocumento"), fNormalizaDocumento);
 }
 
 } // namespace vemo::server

@@ -12,6 +12,13 @@
 //   TDMUsuarios.fPesq_UsuarioCPF(sCPF) -> the persons that hold the CPF as
 //                                    their principal document (NroDocto_Obrig
 //                                    0), with their login (Usuario_Login)
+//   TDMClientes.DspPess_Juridica, DspPess_Obs (by ID_Pessoa),
+//   DspCli_Ad, DspCli_Obs, DspCli_PPPCfg (by ID_Cliente)
+//                                    the satellites of the client record,
+//                                    applied under the clients module's rights
+//   TDMClientes.fNormalizaDocumento(sNroDocto) -> rows changed: a number held
+//                                    by one row alone makes that row its
+//                                    principal holder (NroDocto_Obrig 0)
 //
 // Each provider's statement selects by ID_Pessoa; the SetSQL methods of the
 // modules add their condition to "SELECT ... FROM Pessoas P ...". Applies

@@ -281,6 +281,25 @@ TEST_F(Seguranca, ProviderApplyNeedsTheModuleRightOnTheServer)
               QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
 }
 
+TEST_F(Seguranca, TheClientRecordsSatellitesAnswerToTheClientsRights)
+{
+    test::execSql(server->database(),
+                  QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente) VALUES (8101, 'Cliente Satélite', 1)"));
+    Delta d;
+    d.fields = {campo("ID_Cliente", FieldType::Integer), campo("Dia_Fechamento", FieldType::SmallInt)};
+    DeltaRow novo;
+    novo.state = RowState::Inserted;
+    novo.newValues = {8101, 31};
+    d.rows << novo;
+    auto comum = logado(*server, QStringLiteral("comum"));
+    EXPECT_EQ(erro([&] { aplica(*comum, QStringLiteral("TDMClientes"), QStringLiteral("DspCli_Ad"), d); }),
+              QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_AD WHERE ID_Cliente = 8101")), QStringLiteral("0"));
+    auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
+    EXPECT_TRUE(aplica(*livre, QStringLiteral("TDMClientes"), QStringLiteral("DspCli_Ad"), d).committed);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Dia_Fechamento FROM Cli_AD WHERE ID_Cliente = 8101")), QStringLiteral("31"));
+}
+
 TEST_F(Seguranca, NoProviderChangesAUsersKind)
 {
     auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
