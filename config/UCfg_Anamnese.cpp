@@ -101,73 +101,6 @@ void pAbreLista(ClientDataSet* Cds, const QVariantList& Valores)
     Cds->Open();
 }
 
-// The dialogs' data panel: the entry's id, description and position, and
-// the six exam flags in "Utilizado no".
-struct PainelEntrada {
-    QGridLayout* Grade;
-    DBEdit* DBEdID;
-    QLineEdit* EdDescricao;
-    DBEdit* DBEdPosicao;
-    QList<DBCheckBox*> Exames;
-};
-
-PainelEntrada fPainelEntrada(FormBase* Form, QWidget* Dados, DataSource* Ds, const char* sCampoID, const QString& sRotulo)
-{
-    PainelEntrada p;
-    p.Grade = new QGridLayout(Dados);
-    p.Grade->setContentsMargins(10, 10, 10, 4);
-    p.DBEdID = MakeNamed<DBEdit>(Dados, "DBEdID");
-    p.DBEdID->setDataSource(Ds);
-    p.DBEdID->setDataField(QString::fromLatin1(sCampoID));
-    p.DBEdID->setReadOnly(true);
-    SetReadOnlyLook(p.DBEdID, true);
-    p.DBEdID->setFocusPolicy(Qt::NoFocus);
-    p.DBEdID->setMaximumWidth(80);
-    p.EdDescricao = MakeNamed<QLineEdit>(Dados, "EdDescricao");
-    p.EdDescricao->setReadOnly(true);
-    SetReadOnlyLook(p.EdDescricao, true);
-    p.EdDescricao->setFocusPolicy(Qt::NoFocus);
-    p.DBEdPosicao = MakeNamed<DBEdit>(Dados, "DBEdPosicao");
-    p.DBEdPosicao->setDataSource(Ds);
-    p.DBEdPosicao->setDataField(QStringLiteral("Posicao"));
-    p.DBEdPosicao->setMaximumWidth(80);
-    p.Grade->addWidget(MakeLabel(Dados, "LbID", QStringLiteral("ID")), 0, 0);
-    p.Grade->addWidget(MakeLabel(Dados, "LbDescricao", sRotulo), 0, 1);
-    p.Grade->addWidget(MakeLabel(Dados, "LbPosicao", QStringLiteral("Posição")), 0, 2);
-    p.Grade->addWidget(p.DBEdID, 1, 0);
-    p.Grade->addWidget(p.EdDescricao, 1, 1);
-    p.Grade->addWidget(p.DBEdPosicao, 1, 2);
-    auto* usado = MakeNamed<QGroupBox>(Dados, "GbUtilizado");
-    usado->setTitle(QStringLiteral("Utilizado no"));
-    auto* g = new QGridLayout(usado);
-    const QStringList campos = fCamposExame();
-    const QStringList itens = fItensExame();
-    for (int i = 0; i < campos.size(); ++i) {
-        auto* c = MakeNamed<DBCheckBox>(usado, ("DBCkb" + campos[i]).toLatin1().constData());
-        c->setText(itens[i]);
-        c->setDataSource(Ds);
-        c->setDataField(campos[i]);
-        g->addWidget(c, i / 3, i % 3);
-        p.Exames << c;
-    }
-    p.Grade->addWidget(usado, 2, 0, 1, 3);
-    p.Grade->setColumnStretch(1, 1);
-    p.Grade->setRowStretch(3, 1);
-    Q_UNUSED(Form);
-    return p;
-}
-
-// Confirm of an entry dialog: posts and applies the list (no error
-// allowed); a new entry's list is reopened on the entry.
-void pConfirmaEntrada(ClientDataSet* Cds, bool bNovo, const QString& sChave, const QVariant& Valor)
-{
-    pConfirmaLinha(Cds);
-    if (bNovo) {
-        pReabreDataSet(Cds);
-        Cds->Locate(sChave, Valor);
-    }
-}
-
 // A new entry: flags, position (the list's Tag) and Status.
 void pNovaEntrada(ClientDataSet* Cds, const QList<int>& Exames)
 {
@@ -431,33 +364,110 @@ void TFrmCfg_Anamnese::RegistraCampos()
     });
 }
 
-// --- The group entry -------------------------------------------------------------------------
+// --- The entry dialogs ----------------------------------------------------------------------
 
-TFrmCfg_AnamGrupos::TFrmCfg_AnamGrupos(QWidget* parent) : FormBase(parent)
+TFrmCfg_AnamEntrada::TFrmCfg_AnamEntrada(QWidget* parent, const char* sCampoChave)
+    : FormBase(parent), m_campoChave(QString::fromLatin1(sCampoChave))
 {
-    setObjectName(QStringLiteral("FrmCfg_AnamGrupos"));
-    SetCaption(QStringLiteral("Grupos de Perguntas  (Patologias)"));
-    DsGrupo = new DataSource(this);
+}
+
+void TFrmCfg_AnamEntrada::pMontaPainel(DataSource* Ds, const QString& sRotulo, QWidget* Topo)
+{
     auto* dados = MakeNamed<QWidget>(this, "PanelDados");
-    PainelEntrada p = fPainelEntrada(this, dados, DsGrupo, "ID_PergGrupo",
-                                     QStringLiteral("Descrição do Grupo de Perguntas(s)"));
-    DBEdID = p.DBEdID;
-    EdDescricao = p.EdDescricao;
-    DBEdPosicao = p.DBEdPosicao;
-    CkbExames = p.Exames;
+    auto* grade = new QGridLayout(dados);
+    grade->setContentsMargins(10, 10, 10, 4);
+    auto somenteLeitura = [](QLineEdit* e) {
+        e->setReadOnly(true);
+        SetReadOnlyLook(e, true);
+        e->setFocusPolicy(Qt::NoFocus);
+    };
+    DBEdID = MakeNamed<DBEdit>(dados, "DBEdID");
+    DBEdID->setDataSource(Ds);
+    DBEdID->setDataField(m_campoChave);
+    somenteLeitura(DBEdID);
+    DBEdID->setMaximumWidth(80);
+    EdDescricao = MakeNamed<QLineEdit>(dados, "EdDescricao");
+    somenteLeitura(EdDescricao);
+    DBEdPosicao = MakeNamed<DBEdit>(dados, "DBEdPosicao");
+    DBEdPosicao->setDataSource(Ds);
+    DBEdPosicao->setDataField(QStringLiteral("Posicao"));
+    DBEdPosicao->setMaximumWidth(80);
+    grade->addWidget(MakeLabel(dados, "LbID", QStringLiteral("ID")), 0, 0);
+    grade->addWidget(MakeLabel(dados, "LbDescricao", sRotulo), 0, 1);
+    grade->addWidget(MakeLabel(dados, "LbPosicao", QStringLiteral("Posição")), 0, 2);
+    grade->addWidget(DBEdID, 1, 0);
+    grade->addWidget(EdDescricao, 1, 1);
+    grade->addWidget(DBEdPosicao, 1, 2);
+    auto* usado = MakeNamed<QGroupBox>(dados, "GbUtilizado");
+    usado->setTitle(QStringLiteral("Utilizado no"));
+    auto* g = new QGridLayout(usado);
+    const QStringList campos = fCamposExame();
+    const QStringList itens = fItensExame();
+    for (int i = 0; i < campos.size(); ++i) {
+        auto* c = MakeNamed<DBCheckBox>(usado, ("DBCkb" + campos[i]).toLatin1().constData());
+        c->setText(itens[i]);
+        c->setDataSource(Ds);
+        c->setDataField(campos[i]);
+        g->addWidget(c, i / 3, i % 3);
+        CkbExames << c;
+    }
+    grade->addWidget(usado, 2, 0, 1, 3);
+    grade->setColumnStretch(1, 1);
+    grade->setRowStretch(3, 1);
+
     Painel = fPainelCadastro(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (Topo)
+        layout->addWidget(Topo);
     layout->addWidget(dados, 1);
     layout->addWidget(Painel.Panel);
     for (QPushButton* b : {Painel.BtnOk, Painel.BtnCancelar})
         ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnOkClick(b); });
+}
+
+void TFrmCfg_AnamEntrada::BtnOkClick(QPushButton* Sender)
+{
+    if (Sender == Painel.BtnCancelar) {
+        done(mrCancel);
+        return;
+    }
+    ClientDataSet* ds = Entrada();
+    pConfirmaLinha(ds);
+    if (m_novo) {
+        pReabreDataSet(ds);
+        ds->Locate(m_campoChave, m_chave);
+    }
+    done(mrOk);
+}
+
+bool TFrmCfg_AnamEntrada::FormCloseQuery()
+{
+    return fPodeFecharLinha(Entrada());
+}
+
+void TFrmCfg_AnamEntrada::FormClose()
+{
+    pDescartaLinha(Entrada());
+}
+
+TFrmCfg_AnamGrupos::TFrmCfg_AnamGrupos(QWidget* parent) : TFrmCfg_AnamEntrada(parent, "ID_PergGrupo")
+{
+    setObjectName(QStringLiteral("FrmCfg_AnamGrupos"));
+    SetCaption(QStringLiteral("Grupos de Perguntas  (Patologias)"));
+    DsGrupo = new DataSource(this);
+    pMontaPainel(DsGrupo, QStringLiteral("Descrição do Grupo de Perguntas(s)"));
     resize(560, 260);
+}
+
+ClientDataSet* TFrmCfg_AnamGrupos::Entrada() const
+{
+    return DsGrupo->DataSet();
 }
 
 void TFrmCfg_AnamGrupos::FormShow()
 {
-    ClientDataSet* g = DsGrupo->DataSet();
+    ClientDataSet* g = Entrada();
     m_novo = g->IsEditing() && g->FieldByName(QStringLiteral("ID_PergGrupo"))->IsNull();
     if (!m_novo) {
         SetTag(this, 1);
@@ -465,38 +475,16 @@ void TFrmCfg_AnamGrupos::FormShow()
         return;
     }
     const ClientDataSet* catalogo = DM1->CdsPerg_Grupos;
-    m_grupo = catalogo->FieldByName(QStringLiteral("ID_PergGrupo"))->Value();
+    m_chave = catalogo->FieldByName(QStringLiteral("ID_PergGrupo"))->Value();
     EdDescricao->setText(catalogo->FieldByName(QStringLiteral("Descricao"))->AsString());
-    g->FieldByName(QStringLiteral("ID_PergGrupo"))->SetValue(m_grupo);
+    g->FieldByName(QStringLiteral("ID_PergGrupo"))->SetValue(m_chave);
     g->FieldByName(QStringLiteral("Descricao"))->SetValue(catalogo->FieldByName(QStringLiteral("Descricao"))->Value());
     g->FieldByName(QStringLiteral("Sexo"))->SetValue(catalogo->FieldByName(QStringLiteral("Sexo"))->Value());
     pNovaEntrada(g, {0, 0, 0, 0, 0, 0});
     SetCaption(windowTitle() + fSufixoNovoRegistro());
 }
 
-void TFrmCfg_AnamGrupos::BtnOkClick(QPushButton* Sender)
-{
-    if (Sender == Painel.BtnCancelar) {
-        done(mrCancel);
-        return;
-    }
-    pConfirmaEntrada(DsGrupo->DataSet(), m_novo, QStringLiteral("ID_PergGrupo"), m_grupo);
-    done(mrOk);
-}
-
-bool TFrmCfg_AnamGrupos::FormCloseQuery()
-{
-    return fPodeFecharLinha(DsGrupo->DataSet());
-}
-
-void TFrmCfg_AnamGrupos::FormClose()
-{
-    pDescartaLinha(DsGrupo->DataSet());
-}
-
-// --- The question entry ----------------------------------------------------------------------
-
-TFrmCfg_AnamItens::TFrmCfg_AnamItens(QWidget* parent) : FormBase(parent)
+TFrmCfg_AnamItens::TFrmCfg_AnamItens(QWidget* parent) : TFrmCfg_AnamEntrada(parent, "ID_Pergunta")
 {
     setObjectName(QStringLiteral("FrmCfg_AnamItens"));
     SetCaption(QStringLiteral("Perguntas (Patologias)"));
@@ -509,27 +497,19 @@ TFrmCfg_AnamItens::TFrmCfg_AnamItens(QWidget* parent) : FormBase(parent)
     SetReadOnlyLook(EdGrupo, true);
     EdGrupo->setFocusPolicy(Qt::NoFocus);
     (new QVBoxLayout(GbGrupo))->addWidget(EdGrupo);
-    auto* dados = MakeNamed<QWidget>(this, "PanelDados");
-    PainelEntrada p = fPainelEntrada(this, dados, DsItem, "ID_Pergunta", QStringLiteral("Descrição"));
-    DBEdID = p.DBEdID;
-    EdDescricao = p.EdDescricao;
-    DBEdPosicao = p.DBEdPosicao;
-    CkbExames = p.Exames;
-    Painel = fPainelCadastro(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(GbGrupo);
-    layout->addWidget(dados, 1);
-    layout->addWidget(Painel.Panel);
-    for (QPushButton* b : {Painel.BtnOk, Painel.BtnCancelar})
-        ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnOkClick(b); });
+    pMontaPainel(DsItem, QStringLiteral("Descrição"), GbGrupo);
     resize(600, 300);
+}
+
+ClientDataSet* TFrmCfg_AnamItens::Entrada() const
+{
+    return DsItem->DataSet();
 }
 
 void TFrmCfg_AnamItens::FormShow()
 {
     const ClientDataSet* g = DsGrupo->DataSet();
-    ClientDataSet* i = DsItem->DataSet();
+    ClientDataSet* i = Entrada();
     EdGrupo->setText(g->FieldByName(QStringLiteral("Descricao"))->AsString());
     const QList<bool> liberados = fExamesLiberados(g);
     for (int k = 0; k < CkbExames.size(); ++k)
@@ -541,35 +521,15 @@ void TFrmCfg_AnamItens::FormShow()
         return;
     }
     const ClientDataSet* catalogo = DM1->CdsPerg_Anamnese;
-    m_pergunta = catalogo->FieldByName(QStringLiteral("ID_Pergunta"))->Value();
+    m_chave = catalogo->FieldByName(QStringLiteral("ID_Pergunta"))->Value();
     EdDescricao->setText(catalogo->FieldByName(QStringLiteral("Descricao"))->AsString());
-    i->FieldByName(QStringLiteral("ID_Pergunta"))->SetValue(m_pergunta);
+    i->FieldByName(QStringLiteral("ID_Pergunta"))->SetValue(m_chave);
     i->FieldByName(QStringLiteral("Descricao"))->SetValue(catalogo->FieldByName(QStringLiteral("Descricao"))->Value());
     QList<int> exames;
     for (const QString& c : fCamposExame())
         exames << g->FieldByName(c)->AsInteger();
     pNovaEntrada(i, exames);
     SetCaption(windowTitle() + fSufixoNovoRegistro());
-}
-
-void TFrmCfg_AnamItens::BtnOkClick(QPushButton* Sender)
-{
-    if (Sender == Painel.BtnCancelar) {
-        done(mrCancel);
-        return;
-    }
-    pConfirmaEntrada(DsItem->DataSet(), m_novo, QStringLiteral("ID_Pergunta"), m_pergunta);
-    done(mrOk);
-}
-
-bool TFrmCfg_AnamItens::FormCloseQuery()
-{
-    return fPodeFecharLinha(DsItem->DataSet());
-}
-
-void TFrmCfg_AnamItens::FormClose()
-{
-    pDescartaLinha(DsItem->DataSet());
 }
 
 } // namespace vemo

@@ -87,15 +87,13 @@ private:
     void pSalvaAntesLista(bool bGrupo);
 };
 
-// One group entry of a questionnaire. The opener sets DsGrupo on its group
-// list, on the entry to edit or on an appended entry (then the chosen
-// catalogue group is the current row of DM1->CdsPerg_Grupos).
-class TFrmCfg_AnamGrupos : public FormBase {
+// What the two entry dialogs share: the entry's id, description, position
+// and exam flags; Confirmar posts and applies the list (a new entry's list
+// is reopened on it); closing asks the unsaved-changes question and drops
+// what was not applied.
+class TFrmCfg_AnamEntrada : public FormBase {
     Q_OBJECT
 public:
-    explicit TFrmCfg_AnamGrupos(QWidget* parent = nullptr);
-
-    DataSource* DsGrupo;
     DBEdit* DBEdID;
     QLineEdit* EdDescricao;
     DBEdit* DBEdPosicao;
@@ -105,20 +103,39 @@ public:
     void BtnOkClick(QPushButton* Sender);
 
 protected:
-    void FormShow() override;
+    TFrmCfg_AnamEntrada(QWidget* parent, const char* sCampoChave);
+    // The list the entry belongs to.
+    virtual ClientDataSet* Entrada() const = 0;
+    // The data panel, laid out under the optional top widget.
+    void pMontaPainel(DataSource* Ds, const QString& sRotulo, QWidget* Topo = nullptr);
     bool FormCloseQuery() override;
     void FormClose() override;
 
-private:
+    QString m_campoChave;
     bool m_novo = false;
-    QVariant m_grupo;
+    QVariant m_chave; // the chosen catalogue row of a new entry
+};
+
+// One group entry of a questionnaire. The opener sets DsGrupo on its group
+// list, on the entry to edit or on an appended entry (then the chosen
+// catalogue group is the current row of DM1->CdsPerg_Grupos).
+class TFrmCfg_AnamGrupos : public TFrmCfg_AnamEntrada {
+    Q_OBJECT
+public:
+    explicit TFrmCfg_AnamGrupos(QWidget* parent = nullptr);
+
+    DataSource* DsGrupo;
+
+protected:
+    ClientDataSet* Entrada() const override;
+    void FormShow() override;
 };
 
 // One question entry of a group. The opener sets DsGrupo on the group entry
 // and DsItem on its question list, on the entry to edit or on an appended
 // entry (then the chosen question is the current row of
 // DM1->CdsPerg_Anamnese).
-class TFrmCfg_AnamItens : public FormBase {
+class TFrmCfg_AnamItens : public TFrmCfg_AnamEntrada {
     Q_OBJECT
 public:
     explicit TFrmCfg_AnamItens(QWidget* parent = nullptr);
@@ -127,22 +144,10 @@ public:
     DataSource* DsItem;
     QGroupBox* GbGrupo; // "Descrição do Documento Médico / Grupo de Pergunta(s)"
     QLineEdit* EdGrupo;
-    DBEdit* DBEdID;
-    QLineEdit* EdDescricao;
-    DBEdit* DBEdPosicao;
-    QList<DBCheckBox*> CkbExames;
-    PainelCadastro Painel;
-
-    void BtnOkClick(QPushButton* Sender);
 
 protected:
+    ClientDataSet* Entrada() const override;
     void FormShow() override;
-    bool FormCloseQuery() override;
-    void FormClose() override;
-
-private:
-    bool m_novo = false;
-    QVariant m_pergunta;
 };
 
 } // namespace vemo
