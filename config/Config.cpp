@@ -26,6 +26,7 @@
 #include "UCadEmpresas.h"
 #include "UCadPerg_Anamnese.h"
 #include "UCadPerg_Grupos.h"
+#include "UCfg_Anamnese.h"
 
 #include <utility>
 
@@ -59,6 +60,7 @@ void registraForms()
     RegistraForm<TFrmCadEmpresas>();
     RegistraForm<TFrmCadPerg_Grupos>();
     RegistraForm<TFrmCadPerg_Anamnese>();
+    RegistraForm<TFrmCfg_Anamnese>();
     pRegistraCamposCID10();
     pRegistraCamposCBO();
     pRegistraCamposCNAE();
