@@ -301,6 +301,14 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cfg_AnamGrupos"), A::Write},
         {QStringLiteral("Cfg_AnamItens"), A::Write},
         {QStringLiteral("Cli_PPPCfg"), A::Write},
+        // A client's work sites and environments, positions, protective
+        // equipment and risk maps.
+        {QStringLiteral("Cli_Lotacoes"), A::Write},
+        {QStringLiteral("Cli_LotaSub"), A::Write},
+        {QStringLiteral("Cli_LotaObs"), A::Write},
+        {QStringLiteral("Cli_Cargos"), A::Write},
+        {QStringLiteral("Cli_InfoEP"), A::Write},
+        {QStringLiteral("Cli_MapRiscos"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},
