@@ -301,6 +301,10 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cfg_AnamGrupos"), A::Write},
         {QStringLiteral("Cfg_AnamItens"), A::Write},
         {QStringLiteral("Cli_PPPCfg"), A::Write},
+        // The provider companies' service codes; the suppliers' settings and price lists.
+        {QStringLiteral("Tab_CodServico"), A::Write},
+        {QStringLiteral("For_Cfg"), A::Write},
+        {QStringLiteral("For_Produtos"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},
