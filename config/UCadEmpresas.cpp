@@ -877,6 +877,9 @@ void TFrmCadEmpresas::FormClose()
         ds->FieldByName(QStringLiteral("Empresa"))->SetTag(0);
         for (const char* fone : {"Fone1", "Fone2"})
             ds->FieldByName(QString::fromLatin1(fone))->SetEditMask(QString());
+        // The document labels the person kind gave go back to a company's.
+        ds->FieldByName(QStringLiteral("Nro_Docto"))->SetDisplayLabel(QStringLiteral("Nº CNPJ"));
+        ds->FieldByName(QStringLiteral("IE_RG"))->SetDisplayLabel(QStringLiteral("Número Insc. Eestadual"));
     }
     TFrmCadastro::FormClose();
     // A person who did not become a company leaves the module dataset.
