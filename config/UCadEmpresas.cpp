@@ -1,14 +1,18 @@
 #include "UCadEmpresas.h"
 
 #include "UCadEmp_NFe.h"
+#include "UCodServico.h"
 
 #include "core/MainWindowState.h"
 #include "core/UArquivos.h"
 #include "core/UCamposModulos.h"
+#include "core/UControlesPessoa.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UGoogleMaps.h"
+#include "core/UModulos.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
 #include "core/UServerClasses.h"
@@ -26,6 +30,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
 
@@ -40,6 +45,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace vemo {
@@ -360,12 +366,34 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
         pCarregaLista(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes ORDER BY Descricao"));
     });
     connect(DBEdCod_Municipio, &QLineEdit::editingFinished, this, [this] { Guard([this] { pMostraMunicipio(); }); });
+    connect(DBEdCep, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCep(); }); });
+    // Enter in the postal code or the municipality does what leaving does
+    // and keeps the focus there.
+    DBEdCep->installEventFilter(this);
+    DBEdCod_Municipio->installEventFilter(this);
+    LbPesquisarMunicipio = MakeLabel(g.w, "LbPesquisarMunicipio", QStringLiteral("Pesquisar"));
+    LbPesquisarMunicipio->installEventFilter(this);
+    g.g->addWidget(LbPesquisarMunicipio, 8, 3);
+    LbPesquisarMapa = MakeLabel(g.w, "LbPesquisarMapa", QStringLiteral("Pesquisar Mapa"));
+    LbPesquisarMapa->installEventFilter(this);
+    g.g->addWidget(LbPesquisarMapa, 4, 4);
     DBEdFone1 = g.campo<DBEdit>("LbFone1", QStringLiteral("Telefone"), "DBEdFone1", DsPadrao, "Fone1", 5, 2);
     DBEdFone2 = g.campo<DBEdit>("LbFone2", QStringLiteral("Celular"), "DBEdFone2", DsPadrao, "Fone2", 5, 3);
-    DBEdEmail = g.campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", DsPadrao, "Email", 6, 0, 2);
-    DBEdSite = g.campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", DsPadrao, "Site", 6, 2, 2);
+    pLigaFone(DBEdFone1);
+    pLigaFone(DBEdFone2);
+    DBEdEmail = g.campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", DsPadrao, "Email", 6, 0);
+    LbEnviar = MakeLabel(g.w, "LbEnviar", QStringLiteral("Enviar"));
+    g.g->addWidget(LbEnviar, 13, 1);
+    DBEdSite = g.campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", DsPadrao, "Site", 6, 2);
+    LbAbrir = MakeLabel(g.w, "LbAbrir", QStringLiteral("Abrir"));
+    g.g->addWidget(LbAbrir, 13, 3);
+    for (QLabel* link : {LbEnviar, LbAbrir})
+        link->installEventFilter(this);
+    for (DBEdit* e : {DBEdEmail, DBEdSite})
+        connect(e, &QLineEdit::textChanged, this, [this] { pHabLinks(); });
     DBEdcodCNES = g.campo<DBEdit>("LbcodCNES", QStringLiteral("Código CNES"), "DBEdcodCNES", DsPess_Juridica, "codCNES",
                                   6, 4);
+    pSoDigitos(DBEdcodCNES);
     connect(DBEdEmail, &QLineEdit::editingFinished, this, [this] {
         Guard([this] {
             const QString email = DBEdEmail->text().trimmed();
@@ -517,15 +545,14 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
                                                 "CmbBaixa_Cheque", DsEmp_Cfg, "Baixa_Cheque", 4, 1);
     CmbBaixa_Cheque->addItems(
         {QStringLiteral("Não Aplicável"), QStringLiteral("Na Emissão do Cheque"), QStringLiteral("Na Compensação")});
+    pCamposListaCodServico(CdsTab_CodServico);
     LcbCodServico = fLookup(cf.campo<DBLookupComboBox>("LbCodServico", QStringLiteral("Código do Serviço - ISS"),
                                                        "LcbCodServico", DsEmp_Cfg, "ID_TabCodServico", 4, 2, 2),
-                            CdsTab_CodServico, "ID_TabCodServico", "Descricao");
-    pListaEscolha(LcbCodServico, [this] {
-        pCarregaLista(CdsTab_CodServico,
-                      QStringLiteral("SELECT ID_TabCodServico, Cod_Servico, Descricao, Pct_Aliquota FROM Tab_CodServico"
-                                     " WHERE ID_Empresa = %1 ORDER BY Descricao")
-                          .arg(fIdEmpresa()));
-    });
+                            CdsTab_CodServico, "ID_TabCodServico", "Dsc_Servico");
+    pListaEscolha(LcbCodServico, [this] { pCarregaCodServicosEmpresa(CdsTab_CodServico, fIdEmpresa()); });
+    LbCadastroCodServico = MakeLabel(cf.w, "LbCadastroCodServico", QStringLiteral("Cadastro"));
+    LbCadastroCodServico->installEventFilter(this);
+    cf.g->addWidget(LbCadastroCodServico, 9, 4);
     EdNro_NF = cf.campo<QLineEdit>("LbNro_NF", QStringLiteral("Número da Última Nota Fiscal"), "EdNro_NF", nullptr, "", 5,
                                    0);
     LbNro_NF = findChild<QLabel*>(QStringLiteral("LbNro_NF"));
@@ -602,8 +629,32 @@ bool TFrmCadEmpresas::eventFilter(QObject* o, QEvent* e)
                 Guard([this] { LbExcluirLogoClick(); });
             else if (o == LbSelecionar)
                 Guard([this] { LbSelecionarClick(); });
+            else if (o == LbPesquisarMunicipio)
+                Guard([this] { LbPesquisarMunicipioClick(); });
+            else if (o == LbPesquisarMapa)
+                Guard([this] { LbPesquisarMapaClick(); });
+            else if (o == LbEnviar)
+                Guard([this] { LbEnviarClick(); });
+            else if (o == LbAbrir)
+                Guard([this] { LbAbrirClick(); });
+            else if (o == LbCadastroCodServico)
+                Guard([this] { LbCadastroCodServicoClick(); });
             else if (const int k = int(LbCadastroAnam.indexOf(static_cast<QLabel*>(w))); k >= 0)
                 Guard([this, k] { pCadastroAnamnese(k); });
+        }
+    }
+    if (e->type() == QEvent::KeyPress && (o == DBEdCep || o == DBEdCod_Municipio)) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            auto* edit = static_cast<DBEdit*>(o);
+            Guard([this, edit] {
+                edit->commit();
+                if (edit == DBEdCep)
+                    pSaiCep();
+                else
+                    pMostraMunicipio();
+            });
+            return true;
         }
     }
     return TFrmCadastro::eventFilter(o, e);
@@ -623,6 +674,17 @@ void TFrmCadEmpresas::pAbreDetalhe(ClientDataSet* Cds, const char*)
     const int id = fIdEmpresa();
     Cds->params()[0].value = id > 0 ? id : -1;
     Cds->Open();
+    if (Cds == CdsEmp_Cfg)
+        pFormatosEmp_Cfg();
+}
+
+void TFrmCadEmpresas::pFormatosEmp_Cfg()
+{
+    for (const char* c : {"Pct_ComImplant", "Pct_ComRenova", "Pct_IR", "Pct_INSS", "Pct_PIS", "Pct_Cofins", "Pct_CSLL",
+                          "Pct_Reajuste"})
+        pFormatoPercentual(CdsEmp_Cfg->FieldByName(QString::fromLatin1(c)));
+    for (const char* c : {"Atend_Hora_Ini", "Atend_Inter_Ini", "Atend_Inter_Fin", "Atend_Hora_Fin", "Atend_Intervalo"})
+        pFormatoHora(CdsEmp_Cfg->FieldByName(QString::fromLatin1(c)));
 }
 
 void TFrmCadEmpresas::pCarregaLista(ClientDataSet* Lista, const QString& sSQL)
@@ -698,6 +760,13 @@ void TFrmCadEmpresas::pRegistroMostrado()
         const Field* f = c->Active() && !c->IsEmpty() ? c->FieldByName(QString::fromLatin1(campo)) : nullptr;
         return f && !f->IsNull() ? f->AsInteger() : -1;
     };
+    // A new person's postal code, typed in the pre-check, fills the address.
+    const QString cep = ds->FieldByName(QStringLiteral("Cep"))->AsString();
+    if (m_modo == 0 && !cep.isEmpty())
+        pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbMunicipio);
+    pMascaraFone(DBEdFone1);
+    pMascaraFone(DBEdFone2);
+    pHabLinks();
     CmbEnquadramento->setCurrentIndex(indice(CdsPess_Juridica, "Enquadramento"));
     CmbTipo_Sociedade->setCurrentIndex(indice(CdsPess_Juridica, "Tipo_Sociedade"));
     pMaskTipoPessoa(ds->FieldByName(QStringLiteral("Tipo_Pessoa")), ds->FieldByName(QStringLiteral("Nro_Docto")),
@@ -806,6 +875,11 @@ void TFrmCadEmpresas::FormClose()
     if (ds) {
         ds->BeforeApplyUpdates = m_antesAplicar;
         ds->FieldByName(QStringLiteral("Empresa"))->SetTag(0);
+        for (const char* fone : {"Fone1", "Fone2"})
+            ds->FieldByName(QString::fromLatin1(fone))->SetEditMask(QString());
+        // The document labels the person kind gave go back to a company's.
+        ds->FieldByName(QStringLiteral("Nro_Docto"))->SetDisplayLabel(QStringLiteral("Nº CNPJ"));
+        ds->FieldByName(QStringLiteral("IE_RG"))->SetDisplayLabel(QStringLiteral("Número Insc. Eestadual"));
     }
     TFrmCadastro::FormClose();
     // A person who did not become a company leaves the module dataset.
@@ -847,6 +921,76 @@ void TFrmCadEmpresas::pMostraMunicipio()
                           QStringLiteral("Nome"), DBEdCod_Municipio, LbMunicipio);
 }
 
+void TFrmCadEmpresas::pSaiCep()
+{
+    const Field* f = DBEdCep->field();
+    const QString cep = f ? f->AsString() : QString();
+    if (cep.isEmpty() || cep == m_cepLembrado)
+        return;
+    pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbMunicipio);
+    m_cepLembrado = cep;
+}
+
+void TFrmCadEmpresas::LbPesquisarMunicipioClick()
+{
+    ClientDataSet* municipios = DM1->CdsMunicipios;
+    const auto fecha = qScopeGuard([municipios] { municipios->Close(); });
+    if (fPesquisar(145, municipios, QString(), QStringLiteral("Município"), QStringLiteral("Municípios"), 0, 1, 1,
+                   QString())
+        != mrOk)
+        return;
+    ClientDataSet* linha = DBEdCod_Municipio->dataSource()->DataSet();
+    if (!linha->IsEditing())
+        linha->Edit();
+    linha->FieldByName(QStringLiteral("Cod_Municipio"))->SetValue(municipios->FieldByName(QStringLiteral("Cod_Municipio"))->Value());
+    linha->FieldByName(QStringLiteral("UF"))->SetValue(municipios->FieldByName(QStringLiteral("UF"))->Value());
+    LbMunicipio->setText(municipios->FieldByName(QStringLiteral("Nome"))->AsString());
+    pHabNFe();
+}
+
+void TFrmCadEmpresas::LbPesquisarMapaClick()
+{
+    const auto texto = [](const DBEdit* e) { return e->field() ? e->field()->AsString() : QString(); };
+    TFrmGoogleMaps mapa(this);
+    mapa.EdCidade->setText(LbMunicipio->text());
+    mapa.CmbUF->setCurrentText(texto(DBEdUF));
+    mapa.EdEndereco->setText(texto(DBEdEndereco));
+    mapa.EdEnd_Nro->setText(texto(DBEdEnd_Nro));
+    mapa.MaskEdCEP->SetText(texto(DBEdCep));
+    ShowModal(&mapa);
+}
+
+void TFrmCadEmpresas::pHabLinks()
+{
+    LbEnviar->setEnabled(!DBEdEmail->text().trimmed().isEmpty());
+    LbAbrir->setEnabled(!DBEdSite->text().trimmed().isEmpty());
+}
+
+void TFrmCadEmpresas::LbEnviarClick()
+{
+    pAbreEnderecoShell(QStringLiteral("mailto:") + DBEdEmail->text().trimmed());
+}
+
+void TFrmCadEmpresas::LbAbrirClick()
+{
+    pAbreEnderecoShell(DBEdSite->text());
+}
+
+void TFrmCadEmpresas::LbCadastroCodServicoClick()
+{
+    ClientDataSet* codigos = DM1->CdsTab_CodServico;
+    const auto fecha = qScopeGuard([codigos] { codigos->Close(); });
+    if (fPesquisar(204, codigos, QStringLiteral("ID_Empresa = %1 AND ").arg(fIdEmpresa()),
+                   QStringLiteral("Código Serviço"), QStringLiteral("Tabela de Códigos de Serviço"), 1, 1, 1, QString())
+        != mrOk)
+        return;
+    const int id = codigos->FieldByName(QStringLiteral("ID_TabCodServico"))->AsInteger();
+    if (!CdsEmp_Cfg->IsEditing())
+        CdsEmp_Cfg->Edit();
+    CdsEmp_Cfg->FieldByName(QStringLiteral("ID_TabCodServico"))->SetAsInteger(id);
+    pCarregaCodServico(CdsTab_CodServico, id);
+}
+
 // --- Pages --------------------------------------------------------------------------------------
 
 void TFrmCadEmpresas::PgcEmpresasChange()
@@ -886,9 +1030,11 @@ void TFrmCadEmpresas::PgcEmpresasChange()
             m_nroNF = nro.toInt();
             m_nroNFCarregado = true;
         }
-        soAtual(CdsTab_CodServico, "ID_TabCodServico",
-                QStringLiteral("SELECT ID_TabCodServico, Cod_Servico, Descricao, Pct_Aliquota FROM Tab_CodServico"
-                               " WHERE ID_TabCodServico = %1"));
+        if (!CdsTab_CodServico->Active()) {
+            const Field* f = CdsEmp_Cfg->Active() && !CdsEmp_Cfg->IsEmpty()
+                ? CdsEmp_Cfg->FieldByName(QStringLiteral("ID_TabCodServico")) : nullptr;
+            pCarregaCodServico(CdsTab_CodServico, f && !f->IsNull() ? f->AsInteger() : -1);
+        }
         m_semDireitoNFe = !fPermissao(30, 200, 4, nivRecurso, opAcesso, false, false);
         SetTag(BtnNFe, m_semDireitoNFe ? 1 : 0);
         pHabNFe();

@@ -309,6 +309,10 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Cargos"), A::Write},
         {QStringLiteral("Cli_InfoEP"), A::Write},
         {QStringLiteral("Cli_MapRiscos"), A::Write},
+        // The provider companies' service codes; the suppliers' settings and price lists.
+        {QStringLiteral("Tab_CodServico"), A::Write},
+        {QStringLiteral("For_Cfg"), A::Write},
+        {QStringLiteral("For_Produtos"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

@@ -147,6 +147,13 @@ void registerEmpresas(Registry& registry)
                                                "FROM Emp_NFE WHERE ID_Empresa = :ID_Pessoa"));
 
     registry.addMethod(kEmpresas, QStringLiteral("fGravaNro_NF"), fGravaNro_NF);
+
+    // The companies' service codes (module 204): searched and picked from the
+    // company and product forms.
+    ProviderDef codigos = tableProvider(QStringLiteral("DspTab_CodServico"), QStringLiteral("Tab_CodServico"),
+                                        QStringLiteral("ID_TabCodServico"), {204});
+    codigos.uniqueFields = {QStringLiteral("Cod_Servico")};
+    registry.addProvider(QStringLiteral("TDMCadastros"), codigos);
 }
 
 void registerAnamnese(Registry& registry)
