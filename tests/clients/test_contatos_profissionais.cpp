@@ -39,6 +39,10 @@ protected:
     {
         CadastrosServidor::SetUpTestSuite();
         clients::registraForms();
+        // The search dialog reaches only the modules the user's rights list (CBO).
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (1, 1, 0) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                           " Excluir) VALUES (1, 1, 3, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING"));
     }
 
     void SetUp() override
@@ -378,6 +382,53 @@ TEST_F(PessoasFisicas, ATrainerNeedsOccupationBackgroundAndNationalityAndReopens
         EXPECT_TRUE(f.CdsPess_Fisica->FieldByName(QStringLiteral("ID_CBO"))->IsNull());
         recusa(f, msgCBO);
     });
+}
+
+TEST_F(PessoasFisicas, PickListsLoadWhenDroppedDownAndTheOccupationIsPickedInTheSearch)
+{
+    sql(QStringLiteral("INSERT INTO Especialidades (ID_Especialidade, Descricao) VALUES (1, 'Medicina do Trabalho'),"
+                       " (2, 'Especialidade Interna'), (3, 'Cardiologia') ON CONFLICT (ID_Especialidade) DO NOTHING"));
+    const QString ocupacao = valorSql(QStringLiteral("SELECT Nom_Ocup FROM CBO_Ocupacoes ORDER BY Cod_CBO LIMIT 1")).toString();
+    const QString codigo =
+        valorSql(QStringLiteral("SELECT Cod_CBO FROM CBO_Ocupacoes WHERE Nom_Ocup = '%1' ORDER BY Cod_CBO LIMIT 1")
+                     .arg(ocupacao))
+            .toString();
+    comForm<TFrmCadProfissionais>(117, acIncluir, [&](TFrmCadProfissionais& f) {
+        f.Profissoes.value(QStringLiteral("Medico"))->click();
+        // The specialty list holds the current one (none) until dropped down;
+        // then every specialty but id 2.
+        EXPECT_EQ(f.CdsEspecialidades->RecordCount(), 0);
+        f.CmbEspecialidade->showPopup();
+        EXPECT_EQ(f.CdsEspecialidades->RecordCount(),
+                  linhas(QStringLiteral("Especialidades"), QStringLiteral("ID_Especialidade <> 2")));
+        EXPECT_FALSE(f.CdsEspecialidades->Locate(QStringLiteral("ID_Especialidade"), 2));
+        f.CmbEspecialidade->hidePopup();
+        // The register's caption follows the specialty chosen.
+        for (const auto& [id, rotulo] : {std::pair{1, "Registro MTb"}, std::pair{3, "Registro RQE"}}) {
+            const int item = f.CmbEspecialidade->findText(
+                valorSql(QStringLiteral("SELECT Descricao FROM Especialidades WHERE ID_Especialidade = %1").arg(id))
+                    .toString());
+            ASSERT_GE(item, 0) << id;
+            f.CmbEspecialidade->setCurrentIndex(item);
+            emit f.CmbEspecialidade->activated(item);
+            EXPECT_EQ(f.CdsProf_Cfg->FieldByName(QStringLiteral("ID_Especialidade"))->AsInteger(), id);
+            EXPECT_EQ(f.LbMed_NroRegistro->text(), QString::fromLatin1(rotulo)) << id;
+        }
+        // The country list: the current country, then all.
+        EXPECT_EQ(f.CdsPaises->RecordCount(), 1);
+        f.CmbPais->showPopup();
+        EXPECT_EQ(f.CdsPaises->RecordCount(), linhas(QStringLiteral("Paises")));
+        f.CmbPais->hidePopup();
+
+        bool pesquisado = false;
+        ModalScope pesquisa([&](QDialog* d) { return fEscolhePesquisa(d, ocupacao, &pesquisado); });
+        emit f.LbPesquisarCBO->linkActivated(QStringLiteral("#"));
+        EXPECT_TRUE(pesquisado);
+        EXPECT_EQ(f.EdCod_CBO->Text(), codigo);
+        EXPECT_EQ(f.LbNom_Ocup->text(), ocupacao);
+        EXPECT_EQ(f.CdsPess_Fisica->FieldByName(QStringLiteral("ID_CBO"))->AsInteger(),
+                  valorSql(QStringLiteral("SELECT ID_CBO FROM CBO_Ocupacoes WHERE Cod_CBO = '%1'").arg(codigo)).toInt());
+    }, log, fPreCadastro(kCPF));
 }
 
 } // namespace
