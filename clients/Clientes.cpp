@@ -1,6 +1,8 @@
 #include "Clientes.h"
 
 #include "UCadClientes.h"
+#include "UCadContatos.h"
+#include "UCadProfissionais.h"
 
 #include <utility>
 
@@ -12,6 +14,8 @@ void registraForms()
     if (std::exchange(registrados, true))
         return;
     RegistraForm<TFrmCadClientes>();
+    RegistraForm<TFrmCadContatos>();
+    RegistraForm<TFrmCadProfissionais>();
 }
 
 } // namespace vemo::clients

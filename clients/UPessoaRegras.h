@@ -73,5 +73,13 @@ struct DadosValidacaoCliente {
 // when the client may be saved.
 QString fValidaCliente(const DadosValidacaoCliente& d);
 
+// --- Natural persons (contacts, professionals) ---------------------------------
+// Defaults of a new Pess_Fisica row (Cod_Pais 105, CategoriaCNH 0, Sexo 0,
+// Est_Civil 0, indTreiCapProf 1, Foto 1, Mailing 0).
+void pPadroesPess_Fisica(ClientDataSet* Cds);
+// Defaults of a new Prof_Cfg row: every profession and the scanned
+// signature cleared (1), both councils the first of their list (1).
+void pPadroesProf_Cfg(ClientDataSet* Cds);
+
 } // namespace clients
 } // namespace vemo

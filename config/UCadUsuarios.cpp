@@ -9,6 +9,7 @@
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UModulos.h"
+#include "core/UPaginaCadastro.h"
 #include "core/UPesquisa.h"
 #include "core/UPrincipal.h"
 #include "core/UServerClasses.h"
@@ -51,54 +52,7 @@ const QString kAlterarSenha = QStringLiteral("Alterar Senha");
 const QString kConfirmaSenha = QStringLiteral("Confirma Nova Senha");
 
 // A page of the form's tabs: labels above their controls on a grid.
-class Pagina {
-public:
-    Pagina(QTabWidget* abas, const char* nome, const QString& titulo)
-        : m_pagina(MakeNamed<QWidget>(abas, nome)), m_grade(new QGridLayout(m_pagina))
-    {
-        m_grade->setVerticalSpacing(2);
-        abas->addTab(m_pagina, titulo);
-    }
-    QWidget* widget() const { return m_pagina; }
-    QGridLayout* grade() const { return m_grade; }
-
-    template <class W>
-    W* controle(const char* nome, int linha, int coluna, int colunas = 1)
-    {
-        W* w = MakeNamed<W>(m_pagina, nome);
-        m_grade->addWidget(w, 2 * linha + 1, coluna, 1, colunas);
-        return w;
-    }
-    QLabel* rotulo(const char* nome, const QString& texto, int linha, int coluna, int colunas = 1)
-    {
-        QLabel* l = MakeLabel(m_pagina, nome, texto);
-        m_grade->addWidget(l, 2 * linha, coluna, 1, colunas);
-        return l;
-    }
-    template <class W>
-    W* campo(const char* nomeRotulo, const QString& texto, const char* nome, DataSource* ds, const char* campo,
-             int linha, int coluna, int colunas = 1)
-    {
-        rotulo(nomeRotulo, texto, linha, coluna, colunas);
-        W* w = controle<W>(nome, linha, coluna, colunas);
-        w->setDataSource(ds);
-        w->setDataField(QString::fromLatin1(campo));
-        return w;
-    }
-    DBCheckBox* caixa(const char* nome, const QString& texto, DataSource* ds, const char* campo, int linha,
-                      int coluna, int colunas = 1)
-    {
-        auto* c = controle<DBCheckBox>(nome, linha, coluna, colunas);
-        c->setText(texto);
-        c->setDataSource(ds);
-        c->setDataField(QString::fromLatin1(campo));
-        return c;
-    }
-
-private:
-    QWidget* m_pagina;
-    QGridLayout* m_grade;
-};
+using Pagina = PaginaCadastro;
 
 ClientDataSet* satelite(QObject* dono, const char* nome, const char* provedor)
 {

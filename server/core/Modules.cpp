@@ -10,6 +10,7 @@
 #include "server/nucleo/Nucleo.h"
 #include "server/pessoas/Pessoas.h"
 #include "server/riscos/Riscos.h"
+#include "server/pessoas/ContatosProfissionais.h"
 #include "server/usuarios/CadUsuarios.h"
 #include "server/usuarios/Login.h"
 #include "server/usuarios/ControleAcesso.h"
@@ -32,6 +33,7 @@ void registerAll(Registry& registry)
     registerVemoCfg(registry);
     registerEmpresas(registry);
     registerAnamnese(registry);
+    registerContatosProfissionais(registry);
 }
 
 } // namespace vemo::server

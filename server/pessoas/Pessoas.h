@@ -24,10 +24,15 @@
 // modules add their condition to "SELECT ... FROM Pessoas P ...". Applies
 // write Pessoas only.
 
+#include "server/core/Registry.h"
+
 namespace vemo::server {
 
-class Registry;
-
 void registerPessoas(Registry& registry);
+
+// A satellite of a person record (a row keyed by the person, or by the
+// person in its role): the row of its key, applied with the person's row
+// under the rights of module iModulo; no SetSQL, no client statement.
+ProviderDef fSatelitePessoa(const char* nome, const char* tabela, const char* chave, int iModulo);
 
 } // namespace vemo::server

@@ -58,29 +58,7 @@ protected:
     // Include on module 24: the pre-check gets the CNPJ, the form fn.
     void inclui(const QString& doc, const std::function<void(TFrmCadClientes&)>& fn)
     {
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
-                const auto botoes = pre->GboxTipoPessoa->findChildren<QRadioButton*>();
-                if (botoes.size() > 1 && pre->GboxTipoPessoa->isEnabled())
-                    botoes[1]->click();
-                pre->MaskEdNro_Docto->SetText(doc);
-                pre->BtnOk->click();
-                return pre->result();
-            }
-            auto* f = dynamic_cast<TFrmCadClientes*>(d);
-            if (!f)
-                return int(mrCancel);
-            visto = true;
-            fn(*f);
-            if (f->isVisible()) {
-                log.answer(mbYes);
-                f->BtnCancelar->click();
-            }
-            return f->result();
-        });
-        Guard([&] { pManutencaoModulo(24, acIncluir); });
-        EXPECT_TRUE(visto) << "the client form was not shown";
+        comForm<TFrmCadClientes>(24, acIncluir, fn, log, fPreCadastro(doc, 1));
     }
 
     void preenche(TFrmCadClientes& f)

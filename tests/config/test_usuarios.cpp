@@ -138,25 +138,7 @@ protected:
 // on the users form.
 void novoUsuario(vemo::testing::MessageLog& log, const std::function<void(TFrmCadUsuarios&)>& fn)
 {
-    bool visto = false;
-    ModalScope modal([&](QDialog* d) {
-        if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
-            pre->BtnOk->click();
-            return pre->result();
-        }
-        auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
-        if (!f)
-            return int(mrCancel);
-        visto = true;
-        fn(*f);
-        if (f->isVisible()) {
-            log.answer(mbYes);
-            f->BtnCancelar->click();
-        }
-        return f->result();
-    });
-    Guard([&] { pManutencaoModulo(201, acIncluir); });
-    EXPECT_TRUE(visto) << "the users form was not shown";
+    comForm<TFrmCadUsuarios>(201, acIncluir, fn, log, fPreCadastro());
 }
 
 TEST_F(CadUsuarios, ASupervisorCreatesAUserWhoseHashedPasswordMustBeChanged)

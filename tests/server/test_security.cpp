@@ -554,4 +554,42 @@ TEST(Grants, EveryTableHasALineAndEveryProvidersTableIsWritable)
     }
 }
 
+TEST_F(Seguranca, ContactAndProfessionalSatellitesAnswerToTheirModulesRights)
+{
+    test::execSql(server->database(),
+                  QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Contato, Profissional) VALUES"
+                                 " (8111, 'Contato Satélite', 1, 0), (8112, 'Profissional Satélite', 0, 1)"));
+    const struct {
+        const char* classe;
+        const char* provedor;
+        const char* chave;
+        int id;
+        const char* tabela;
+    } casos[] = {
+        {"TDMContatos", "DpsPess_Fisica", "ID_Pessoa", 8111, "Pess_Fisica"},
+        {"TDMContatos", "DspPess_Obs", "ID_Pessoa", 8111, "Pess_Obs"},
+        {"TDMProfissionais", "DpsPess_Fisica", "ID_Pessoa", 8112, "Pess_Fisica"},
+        {"TDMProfissionais", "DspProf_Cfg", "ID_Profissional", 8112, "Prof_Cfg"},
+    };
+    auto comum = logado(*server, QStringLiteral("comum"));
+    auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.provedor);
+        Delta d;
+        d.fields = {campo(c.chave, FieldType::Integer)};
+        DeltaRow novo;
+        novo.state = RowState::Inserted;
+        novo.newValues = {c.id};
+        d.rows << novo;
+        const QString conta = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3")
+                                  .arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave))
+                                  .arg(c.id);
+        EXPECT_EQ(erro([&] { aplica(*comum, QString::fromLatin1(c.classe), QString::fromLatin1(c.provedor), d); }),
+                  QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+        EXPECT_EQ(valor(conta), QStringLiteral("0"));
+        EXPECT_TRUE(aplica(*livre, QString::fromLatin1(c.classe), QString::fromLatin1(c.provedor), d).committed);
+        EXPECT_EQ(valor(conta), QStringLiteral("1"));
+    }
+}
+
 } // namespace
