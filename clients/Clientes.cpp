@@ -1,5 +1,8 @@
 #include "Clientes.h"
 
+#include "UCadCli_Cargos.h"
+#include "UCadCli_InfoEP.h"
+#include "UCadCli_Lotacoes.h"
 #include "UCadClientes.h"
 
 #include <utility>
@@ -12,6 +15,9 @@ void registraForms()
     if (std::exchange(registrados, true))
         return;
     RegistraForm<TFrmCadClientes>();
+    RegistraForm<TFrmCadCli_Lotacoes>();
+    RegistraForm<TFrmCadCli_Cargos>();
+    RegistraForm<TFrmCadCli_InfoEP>();
 }
 
 } // namespace vemo::clients

@@ -4,6 +4,7 @@
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
+#include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
@@ -32,6 +33,7 @@ void registerAll(Registry& registry)
     registerVemoCfg(registry);
     registerEmpresas(registry);
     registerAnamnese(registry);
+    registerClientesLotacoes(registry);
 }
 
 } // namespace vemo::server

@@ -1,0 +1,454 @@
+// A client's work sites, environments and positions through their record
+// forms against a real server: the required fields by context, the duplicate
+// checks (no case, no accents) in their scopes, the establishment list; and
+// the server methods of the client's lists: the establishments with the head
+// office, the contact usage check and the open S-1060 event check.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "clients/Clientes.h"
+#include "clients/UCadCli_Cargos.h"
+#include "clients/UCadCli_InfoEP.h"
+#include "clients/UCadCli_Lotacoes.h"
+#include "clients/UCliServidor.h"
+#include "core/UCamposModulos.h"
+#include "core/UControlesCadastro.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DBEdit.h"
+
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QWidget>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kClienteA = 990101;
+constexpr int kClienteB = 990102;
+constexpr int kContato = 990103;
+
+class Lotacoes : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        clients::registraForms();
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        const QString ids = QStringLiteral("(%1, %2)").arg(kClienteA).arg(kClienteB);
+        for (const char* t : {"Cli_Cargos", "Cli_InfoEP", "Cli_MapRiscos"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Cliente IN ").arg(QString::fromLatin1(t)) + ids);
+        sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Cliente IN ") + ids);
+        sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente IN ") + ids);
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2, %3)").arg(kClienteA).arg(kClienteB).arg(kContato));
+        cliente(kClienteA, QStringLiteral("Metalúrgica Alfa Ltda"), QStringLiteral("11222333000181"));
+        cliente(kClienteB, QStringLiteral("Construtora Beta Ltda"), QStringLiteral("11444777000161"));
+        // The client record is open on client A.
+        formCliente.setObjectName(QStringLiteral("FrmCadClientes"));
+        abreCliente(kClienteA);
+    }
+
+    static void cliente(int id, const QString& nome, const QString& doc)
+    {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Cliente, Status) VALUES (%1, '%2', '%3', 1, 0)")
+                .arg(id)
+                .arg(nome, doc));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, eSocial) VALUES (%1, 1)").arg(id));
+    }
+
+    void abreCliente(int id)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Pessoa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 100}};
+        p.rows = {{id, valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = %1").arg(id))}};
+        dm.CdsClientes->SetData(p);
+        dm.CdsCli_Cfg->SetTag(0);
+        dm.CdsCli_Cfg->Close();
+    }
+
+    // eSocial for the installation (gerEveSocial) and for client A.
+    void eSocial(bool instalacao, bool clienteA)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"gerEveSocial", FieldType::SmallInt}};
+        p.rows = {{instalacao ? 0 : 1}};
+        dm.CdsCfgConn->SetData(p);
+        sql(QStringLiteral("UPDATE Cli_AD SET eSocial = %1 WHERE ID_Cliente = %2").arg(clienteA ? 0 : 1).arg(kClienteA));
+        dm.CdsCli_Cfg->SetTag(0);
+        dm.CdsCli_Cfg->Close();
+    }
+
+    // Include of a site (1) or environment (2) through the dispatcher.
+    void incluiLotacao(int tipo, const std::function<void(TFrmCadCli_Lotacoes&)>& fn)
+    {
+        pCamposModulo(dm.CdsCli_Lotacoes);
+        dm.CdsCli_Lotacoes->FieldByName(QStringLiteral("Tipo_Lotacao"))->SetTag(tipo);
+        comForm<TFrmCadCli_Lotacoes>(15, acIncluir, fn, log);
+    }
+
+    // A site or environment saved through the form; its id (0 when refused).
+    int lotacao(int tipo, const QString& descricao, int localAmb, const QVariant& estab = {},
+                const QVariantMap& outros = {}, const QString& docto = QStringLiteral("11222333000262"))
+    {
+        int id = 0;
+        incluiLotacao(tipo, [&](TFrmCadCli_Lotacoes& f) {
+            if (localAmb != 1)
+                f.pTipoEstabelecimento(localAmb);
+            ClientDataSet* ds = f.Cadastro();
+            ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao);
+            if (!estab.isNull())
+                ds->FieldByName(QStringLiteral("ID_Estabelecimento"))->SetValue(estab);
+            for (auto it = outros.begin(); it != outros.end(); ++it)
+                ds->FieldByName(it.key())->SetValue(it.value());
+            if (tipo == 1 && !docto.isEmpty()) {
+                if (!f.CdsCli_LotaSub->IsEditing())
+                    f.CdsCli_LotaSub->Edit();
+                f.CdsCli_LotaSub->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(docto);
+            }
+            log.clear();
+            f.BtnOk->click();
+            ultimas = log.texts().join(u'|');
+            if (!f.isVisible())
+                id = ds->FieldByName(QStringLiteral("ID_Lotacao"))->AsInteger();
+        });
+        return id;
+    }
+
+    int cargo(const QString& descricao, const QString& codigo = {})
+    {
+        int id = 0;
+        comForm<TFrmCadCli_Cargos>(16, acIncluir, [&](TFrmCadCli_Cargos& f) {
+            ClientDataSet* ds = f.Cadastro();
+            ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao);
+            if (!codigo.isEmpty())
+                ds->FieldByName(QStringLiteral("Cod_Cargo"))->SetAsString(codigo);
+            log.clear();
+            f.BtnOk->click();
+            ultimas = log.texts().join(u'|');
+            if (!f.isVisible())
+                id = ds->FieldByName(QStringLiteral("ID_Cargo"))->AsInteger();
+        }, log);
+        return id;
+    }
+
+    // The messages of the last Confirmar.
+    QString mensagens() const { return ultimas; }
+
+    QWidget formCliente;
+    QString ultimas;
+};
+
+// --- Positions ---------------------------------------------------------------------------------
+
+TEST_F(Lotacoes, PositionDuplicatesCompareWithoutCaseOrAccentsWithinTheClient)
+{
+    const int operador = cargo(QStringLiteral("Operador de Máquinas"), QStringLiteral("OP-1"));
+    ASSERT_GT(operador, 0) << mensagens().toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Cliente FROM Cli_Cargos WHERE ID_Cargo = %1").arg(operador)).toInt(),
+              kClienteA);
+
+    EXPECT_EQ(cargo(QStringLiteral("OPERADOR DE MAQUINAS")), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Descrição já está cadastrada para o ID %1").arg(operador));
+    EXPECT_EQ(cargo(QStringLiteral("Soldador"), QStringLiteral("op-1")), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Código já está cadastrado para o setor Operador de Máquinas"));
+
+    // Another client may use both.
+    abreCliente(kClienteB);
+    EXPECT_GT(cargo(QStringLiteral("Operador de Maquinas"), QStringLiteral("OP-1")), 0) << mensagens().toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Cli_Cargos"), QStringLiteral("ID_Cliente IN (%1, %2)").arg(kClienteA).arg(kClienteB)),
+              2);
+}
+
+TEST_F(Lotacoes, RetypingAPositionsOwnNameInAnotherCaseRunsNoCheckAndSaves)
+{
+    const int id = cargo(QStringLiteral("Almoxarife"));
+    ASSERT_GT(id, 0);
+    dm.CdsCli_Cargos->Close();
+    dm.CdsCli_Cargos->FetchParams();
+    dm.CdsCli_Cargos->params()[0].value = id;
+    dm.CdsCli_Cargos->Open();
+    comForm<TFrmCadCli_Cargos>(16, acEditar, [&](TFrmCadCli_Cargos& f) {
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("ALMOXARIFE"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Descricao FROM Cli_Cargos WHERE ID_Cargo = %1").arg(id)).toString(),
+              QStringLiteral("ALMOXARIFE"));
+}
+
+TEST_F(Lotacoes, APositionsCodeIsRequiredOnlyForAClientThatUsesESocial)
+{
+    EXPECT_GT(cargo(QStringLiteral("Vigia")), 0) << mensagens().toStdString();
+    eSocial(true, true);
+    EXPECT_EQ(cargo(QStringLiteral("Porteiro")), 0);
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("- Código"))) << mensagens().toStdString();
+    EXPECT_GT(cargo(QStringLiteral("Porteiro"), QStringLiteral("P1")), 0) << mensagens().toStdString();
+}
+
+// --- Sites and environments ----------------------------------------------------------------------
+
+TEST_F(Lotacoes, ANewSiteNeedsItsRegistrationNumberAndIsSavedWithItsDetailAndMemo)
+{
+    EXPECT_EQ(lotacao(1, QStringLiteral("Filial Campinas"), 1, {}, {}, QString()), 0);
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("- Número CNPJ"))) << mensagens().toStdString();
+
+    const int id = lotacao(1, QStringLiteral("Filial Campinas"), 1);
+    ASSERT_GT(id, 0) << mensagens().toStdString();
+    const QString w = QStringLiteral(" WHERE ID_Lotacao = %1").arg(id);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', ID_Cliente, Tipo_Lotacao, localAmb, Status) FROM Cli_Lotacoes") + w)
+                  .toString(),
+              QStringLiteral("%1|1|1|0").arg(kClienteA));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Nro_Docto, Tipo_Pessoa, Local_Fatura, ID_AnamExFisico,"
+                                      " ID_AnamAudio) FROM Cli_LotaSub") + w)
+                  .toString(),
+              QStringLiteral("11222333000262|1|0|2|3"));
+    EXPECT_EQ(linhas(QStringLiteral("Cli_LotaObs"), QStringLiteral("ID_Lotacao = %1").arg(id)), 1);
+
+    // An existing site opens with its registration kind fixed and saves
+    // without the number being required again.
+    dm.CdsCli_Lotacoes->Close();
+    dm.CdsCli_Lotacoes->FetchParams();
+    dm.CdsCli_Lotacoes->params()[0].value = id;
+    dm.CdsCli_Lotacoes->Open();
+    dm.CdsCli_Lotacoes->FieldByName(QStringLiteral("Tipo_Lotacao"))->SetTag(1);
+    comForm<TFrmCadCli_Lotacoes>(15, acEditar, [&](TFrmCadCli_Lotacoes& f) {
+        EXPECT_FALSE(f.CmbTipo_Pessoa->isEnabled());
+        EXPECT_FALSE(f.CdsCli_LotaSub->FieldByName(QStringLiteral("Nro_Docto"))->Required());
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("codAmb"))->SetAsString(QStringLiteral("CPS"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT codAmb FROM Cli_Lotacoes") + w).toString(), QStringLiteral("CPS"));
+}
+
+TEST_F(Lotacoes, SiteDescriptionsAndCodesAreUniquePerEstablishmentKind)
+{
+    const int propria = lotacao(1, QStringLiteral("Unidade Norte"), 1, {}, {{"codAmb", "UN"}});
+    ASSERT_GT(propria, 0) << mensagens().toStdString();
+    EXPECT_EQ(lotacao(1, QStringLiteral("unidade norte"), 1), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Descrição já está cadastrada para o ID %1").arg(propria));
+    EXPECT_EQ(lotacao(1, QStringLiteral("Unidade Sul"), 1, {}, {{"codAmb", "un"}}), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Código já está cadastrado Unidade Norte"));
+    // The same name and code at another company's establishment.
+    EXPECT_GT(lotacao(1, QStringLiteral("Unidade Norte"), 2, {}, {{"codAmb", "UN"}}), 0) << mensagens().toStdString();
+}
+
+TEST_F(Lotacoes, EnvironmentNamesGheAndCodesAreUniquePerEstablishment)
+{
+    const int filial = lotacao(1, QStringLiteral("Filial"), 1);
+    ASSERT_GT(filial, 0);
+    const int caldeiraria =
+        lotacao(2, QStringLiteral("Caldeiraria"), 1, 0, {{"codGHE", "G1"}, {"codAmb", "A1"}});
+    ASSERT_GT(caldeiraria, 0) << mensagens().toStdString();
+    // Whatever the kind, the same establishment refuses the name.
+    EXPECT_EQ(lotacao(2, QStringLiteral("CALDEIRÂRIA"), 2, 0, {{"codLotacao", "L1"}}), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Descrição já está cadastrada neste estabelecimento com o ID %1").arg(caldeiraria));
+    EXPECT_EQ(lotacao(2, QStringLiteral("Pintura"), 1, 0, {{"codGHE", "g1"}}), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Código GHE já está cadastrada neste estabelecimento com o ID %1").arg(caldeiraria));
+    EXPECT_EQ(lotacao(2, QStringLiteral("Pintura"), 1, 0, {{"codAmb", "a1"}}), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Código já está cadastrado para este estabelecimento. Caldeiraria"));
+    // Another establishment accepts all three.
+    EXPECT_GT(lotacao(2, QStringLiteral("Caldeiraria"), 1, filial, {{"codGHE", "G1"}, {"codAmb", "A1"}}), 0)
+        << mensagens().toStdString();
+}
+
+TEST_F(Lotacoes, AnEnvironmentsRequiredFieldsFollowESocialAndTheEstablishmentKind)
+{
+    struct Caso {
+        bool instalacao;
+        bool cliente;
+        int localAmb;
+        bool codAmb;
+        bool S1060;
+        bool codLotacao;
+    };
+    const Caso casos[] = {
+        {true, true, 1, true, true, false},
+        {true, false, 1, false, false, false},
+        {false, true, 1, false, false, false},
+        {false, false, 2, false, false, true},
+        {false, false, 3, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        eSocial(c.instalacao, c.cliente);
+        incluiLotacao(2, [&](TFrmCadCli_Lotacoes& f) {
+            if (c.localAmb != 1)
+                f.pTipoEstabelecimento(c.localAmb);
+            const ClientDataSet* ds = f.Cadastro();
+            const auto obrig = [ds](const char* campo) { return ds->FieldByName(QString::fromLatin1(campo))->Required(); };
+            EXPECT_EQ(obrig("codAmb"), c.codAmb) << c.instalacao << c.cliente << c.localAmb;
+            EXPECT_EQ(obrig("S1060"), c.S1060) << c.instalacao << c.cliente << c.localAmb;
+            EXPECT_EQ(obrig("codLotacao"), c.codLotacao) << c.localAmb;
+            EXPECT_TRUE(obrig("ID_Estabelecimento"));
+            EXPECT_EQ(f.LbEstabelecimento->text(),
+                      c.localAmb == 1 ? QStringLiteral("Estabelecimento") : QStringLiteral("Tomador de Serviços"));
+        });
+    }
+    // A site needs none of them.
+    incluiLotacao(1, [&](TFrmCadCli_Lotacoes& f) {
+        for (const char* campo : {"codAmb", "S1060", "codLotacao", "ID_Estabelecimento"})
+            EXPECT_FALSE(f.Cadastro()->FieldByName(QString::fromLatin1(campo))->Required()) << campo;
+        EXPECT_FALSE(f.RgpS1060->isVisibleTo(&f));
+    });
+}
+
+TEST_F(Lotacoes, TheEstablishmentListOffersTheHeadOfficeAndTheSitesOfTheKind)
+{
+    ASSERT_GT(lotacao(1, QStringLiteral("Zeta Própria"), 1), 0);
+    ASSERT_GT(lotacao(1, QStringLiteral("Beta Terceiros"), 2), 0);
+    ASSERT_GT(lotacao(1, QStringLiteral("Gama Serviços"), 3), 0);
+    incluiLotacao(2, [&](TFrmCadCli_Lotacoes& f) {
+        const auto nomes = [&] {
+            f.pCarregaEstabelecimentos();
+            QStringList n;
+            for (ClientDataSet* e = f.CdsEstabelecimento; !e->Eof(); e->Next())
+                n << e->FieldByName(QStringLiteral("ID_Estabelecimento"))->AsString().replace(QRegularExpression("^[1-9].*"), "N")
+                         + u':' + e->FieldByName(QStringLiteral("Nome_Estabelecimento"))->AsString();
+            return n.join(u'|');
+        };
+        EXPECT_EQ(nomes(), QStringLiteral("0:Metalúrgica Alfa Ltda|N:Zeta Própria"));
+        f.pTipoEstabelecimento(2);
+        EXPECT_EQ(nomes(), QStringLiteral("N:Beta Terceiros"));
+        f.pTipoEstabelecimento(3);
+        EXPECT_EQ(nomes(), QStringLiteral("N:Gama Serviços"));
+    });
+}
+
+// --- Protective equipment ----------------------------------------------------------------------
+
+TEST_F(Lotacoes, ProtectionRowsEditTheirBatchDatesAndAnEpcShowsNoCertificate)
+{
+    sql(QStringLiteral("INSERT INTO Cli_InfoEP (ID_InfoEP, ID_Cliente, tpEP, ID_EP, Dsc_EP, Nro_CA, Dta_Emissao, Dta_Validade)"
+                       " VALUES (990401, %1, 1, 1, 'Protetor auricular', '12345', '2026-01-10', '2027-01-10'),"
+                       " (990402, %1, 2, 1, 'Exaustor', NULL, '2026-02-01', '2027-02-01')")
+            .arg(kClienteA));
+    const auto mostra = [&](int tpEP, const std::function<void(TFrmCadCli_InfoEP&)>& fn) {
+        ClientDataSet eps;
+        eps.SetRemoteServer(dm.DMClientes);
+        eps.SetProviderName(QStringLiteral("DspCli_InfoEP"));
+        eps.FetchParams();
+        eps.params()[0].value = kClienteA;
+        eps.params()[1].value = tpEP;
+        eps.Open();
+        TFrmCadCli_InfoEP dlg;
+        dlg.DsInfoEP->SetDataSet(&eps);
+        ModalScope modal([&](QDialog*) {
+            fn(dlg);
+            if (dlg.isVisible()) {
+                log.answer(mbYes);
+                dlg.Painel.BtnCancelar->click();
+            }
+            return dlg.result();
+        });
+        return ShowModal(&dlg);
+    };
+    const auto datas = [](int id) {
+        return valorSql(QStringLiteral("SELECT concat_ws('|', Dta_Emissao, Dta_Validade, Status) FROM Cli_InfoEP"
+                                       " WHERE ID_InfoEP = %1").arg(id)).toString();
+    };
+    mostra(1, [&](TFrmCadCli_InfoEP& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Vemo® q5 - Equipamentos de Proteção EPI"));
+        EXPECT_TRUE(f.EdNro_CA->isVisibleTo(&f));
+        EXPECT_EQ(f.EdNro_CA->text(), QStringLiteral("12345"));
+        // Cancelling leaves the row as it was.
+        f.InfoEP()->Edit();
+        f.InfoEP()->FieldByName(QStringLiteral("Dta_Validade"))->Clear();
+    });
+    EXPECT_EQ(datas(990401), QStringLiteral("2026-01-10|2027-01-10|0"));
+    EXPECT_EQ(mostra(2, [&](TFrmCadCli_InfoEP& f) {
+                  EXPECT_EQ(f.windowTitle(), QStringLiteral("Vemo® q5 - Equipamentos de Proteção EPC"));
+                  EXPECT_FALSE(f.EdNro_CA->isVisibleTo(&f));
+                  EXPECT_EQ(f.EdDsc_EP->text(), QStringLiteral("Exaustor"));
+                  f.InfoEP()->Edit();
+                  f.InfoEP()->FieldByName(QStringLiteral("Dta_Validade"))->Clear();
+                  f.InfoEP()->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+                  f.Painel.BtnOk->click();
+              }),
+              int(mrOk));
+    EXPECT_EQ(datas(990402), QStringLiteral("2026-02-01|1"));
+}
+
+// --- Server methods of the client's lists ---------------------------------------------------------
+
+TEST_F(Lotacoes, TheEstablishmentsStartWithTheHeadOffice)
+{
+    const int site = lotacao(1, QStringLiteral("Depósito"), 1);
+    ASSERT_GT(site, 0);
+    ClientDataSet locais;
+    locais.SetData(TDMClientesLotacoesClient(dm.SQLConn).fLocais(kClienteA).decode());
+    ASSERT_EQ(locais.RecordCount(), 2);
+    EXPECT_EQ(locais.FieldByName(QStringLiteral("ID_Local"))->AsInteger(), 0);
+    EXPECT_EQ(locais.FieldByName(QStringLiteral("Nome_Local"))->AsString(), QStringLiteral("Metalúrgica Alfa Ltda"));
+    EXPECT_EQ(locais.FieldByName(QStringLiteral("Nro_Docto"))->AsString(), QStringLiteral("11222333000181"));
+    locais.Next();
+    EXPECT_EQ(locais.FieldByName(QStringLiteral("ID_Local"))->AsInteger(), site);
+    EXPECT_EQ(locais.FieldByName(QStringLiteral("Nro_Docto"))->AsString(), QStringLiteral("11222333000262"));
+}
+
+TEST_F(Lotacoes, AContactFollowingARiskMapIsInUse)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Contato, Status) VALUES (%1, 'Ana Contato', 1, 0)")
+            .arg(kContato));
+    TDMClientesLotacoesClient servidor(dm.SQLConn);
+    EXPECT_EQ(servidor.fContatoEmUso(kContato), 0);
+    for (const char* coluna : {"ID_AcompPPRA", "ID_AcompLTCAT"}) {
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, %1) VALUES (990201, %2, %3)")
+                .arg(QString::fromLatin1(coluna))
+                .arg(kClienteA)
+                .arg(kContato));
+        EXPECT_EQ(servidor.fContatoEmUso(kContato), 1) << coluna;
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = 990201"));
+    }
+}
+
+TEST_F(Lotacoes, AnOpenS1060EventIsFoundByTheFilterOfTheCaller)
+{
+    // The events' table comes with the eSocial events; the check reads these columns.
+    sql(QStringLiteral("CREATE TABLE IF NOT EXISTS eSocial_Eventos (ID_EveSocial integer PRIMARY KEY,"
+                       " codEvento integer, ID_Cliente integer, ID_Local integer, tpOperacao smallint,"
+                       " Situacao smallint, Status smallint)"));
+    sql(QStringLiteral("GRANT SELECT ON eSocial_Eventos TO PUBLIC"));
+    sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+    TDMClientesLotacoesClient servidor(dm.SQLConn);
+    const auto evento = [&](int id, int local, int situacao, int status) {
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+        sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, ID_Cliente, ID_Local, tpOperacao,"
+                           " Situacao, Status) VALUES (%1, 1060, %2, %3, 1, %4, %5)")
+                .arg(id)
+                .arg(kClienteA)
+                .arg(local)
+                .arg(situacao)
+                .arg(status));
+    };
+    struct Caso {
+        int situacao;
+        int status;
+        bool inclusao;  // filter 1: an addendum
+        bool reabertura; // filter 2: reopening a concluded map
+    };
+    const Caso casos[] = {
+        {1, 0, true, false}, {1, 1, true, false}, {1, 2, true, true},   {1, 3, true, true},
+        {1, 4, false, false}, {1, 6, false, false}, {0, 2, false, false},
+    };
+    for (const Caso& c : casos) {
+        evento(990301, 0, c.situacao, c.status);
+        EXPECT_EQ(servidor.fEvS1060Aberto(kClienteA, 0, 1) > 0, c.inclusao) << c.situacao << "/" << c.status;
+        EXPECT_EQ(servidor.fEvS1060Aberto(kClienteA, 0, 2) > 0, c.reabertura) << c.situacao << "/" << c.status;
+        EXPECT_EQ(servidor.fEvS1060Aberto(kClienteA, 0, 0), 990301);
+        EXPECT_EQ(servidor.fEvS1060Aberto(kClienteA, 7, 0), 0) << "another establishment";
+    }
+    sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+}
+
+} // namespace
