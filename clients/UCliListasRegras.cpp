@@ -73,36 +73,4 @@ QString fRecusaNovoMapa(int iStatus_PPRA, int iStatus_LTCAT, int iStatus_PCMSO)
     return {};
 }
 
-QString fTipoLevantamento(const QVariant& vTipo)
-{
-    if (vTipo.isNull())
-        return {};
-    switch (inteiro(vTipo)) {
-    case 0:
-        return QStringLiteral("Implantação");
-    case 1:
-        return QStringLiteral("Renovação");
-    case 2:
-        return QStringLiteral("Revisão");
-    default:
-        return {};
-    }
-}
-
-QString fStatusPrograma(const QVariant& vStatus)
-{
-    if (vStatus.isNull())
-        return {};
-    switch (inteiro(vStatus)) {
-    case 0:
-        return QStringLiteral("Não Iniciado");
-    case 1:
-        return QStringLiteral("Em Andamento");
-    case 2:
-        return QStringLiteral("Finalizado");
-    default:
-        return {};
-    }
-}
-
 } // namespace vemo::clients

@@ -2,7 +2,7 @@
 // What the client's sites, environments, positions and lists decide,
 // without a screen: the required fields of a site or environment by its
 // context, when a typed name or code must be checked for duplicates, the
-// contract colour, the refusals of a new risk map and the map list's texts.
+// contract colour and the refusals of a new risk map.
 
 #include <QColor>
 #include <QString>
@@ -42,9 +42,5 @@ QColor fCorContrato(); // BGR 37618: RGB(242, 146, 0)
 // by the open map's PPRA, LTCAT and PCMSO states (0 not started, 1 in
 // elaboration, 2 finished); empty when the include goes on with that map.
 QString fRecusaNovoMapa(int iStatus_PPRA, int iStatus_LTCAT, int iStatus_PCMSO);
-// "Implantação", "Renovação", "Revisão" by Tipo_LevPPRA.
-QString fTipoLevantamento(const QVariant& vTipo);
-// "Não Iniciado", "Em Andamento", "Finalizado" by a programme's status.
-QString fStatusPrograma(const QVariant& vStatus);
 
 } // namespace vemo::clients

@@ -236,11 +236,33 @@ void registerClientesLotacoes(Registry& registry)
         {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Contrato")}, 24);
     contratos.readOnlyFields = {QStringLiteral("Nome_Local")};
     registry.addProvider(kClientes, contratos);
+    // The map list shows its programmes' states as texts.
+    const auto estado = [](const char* coluna) {
+        return QStringLiteral("CAST(CASE %1 WHEN 0 THEN 'Não Iniciado' WHEN 1 THEN 'Em Andamento'"
+                              " WHEN 2 THEN 'Finalizado' END AS varchar(20))")
+            .arg(QString::fromLatin1(coluna));
+    };
+    ProviderDef mapas = detalhe(
+        "DspCli_MapRiscos", "Cli_MapRiscos",
+        QStringLiteral("SELECT CMR.*, CAST(CASE CMR.Tipo_LevPPRA WHEN 0 THEN 'Implantação' WHEN 1 THEN 'Renovação'"
+                       " WHEN 2 THEN 'Revisão' END AS varchar(20)) AS Tipo_LevPPRACalc, %1 AS Status_PPRACalc,"
+                       " %2 AS Status_LTCATCalc, %3 AS Status_PCMSOCalc FROM Cli_MapRiscos CMR"
+                       " WHERE CMR.ID_Cliente = :ID_Pessoa AND CMR.ID_Local = :ID_Local ORDER BY CMR.ID_MapRisco")
+            .arg(estado("CMR.Status_PPRA"), estado("CMR.Status_LTCAT"), estado("CMR.Status_PCMSO")),
+        {QStringLiteral("ID_MapRisco")}, 24);
+    mapas.readOnlyFields = {QStringLiteral("Tipo_LevPPRACalc"), QStringLiteral("Status_PPRACalc"),
+                            QStringLiteral("Status_LTCATCalc"), QStringLiteral("Status_PCMSOCalc")};
+    registry.addProvider(kClientes, mapas);
+    // A person's secondary activities and contacts (the client record's lists).
     registry.addProvider(kClientes,
-                         detalhe("DspCli_MapRiscos", "Cli_MapRiscos",
-                                 QStringLiteral("SELECT * FROM Cli_MapRiscos WHERE ID_Cliente = :ID_Pessoa"
-                                                " AND ID_Local = :ID_Local ORDER BY ID_MapRisco"),
-                                 {QStringLiteral("ID_MapRisco")}, 24));
+                         detalhe("DspPess_CNAE", "Pess_CNAE",
+                                 QStringLiteral("SELECT * FROM Pess_CNAE WHERE ID_Pessoa = :ID_Pessoa ORDER BY Cod_CNAE"),
+                                 {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_CNAE")}, 24));
+    registry.addProvider(kClientes,
+                         detalhe("DspPess_Contatos", "Pess_Contatos",
+                                 QStringLiteral("SELECT * FROM Pess_Contatos WHERE ID_Pessoa = :ID_Pessoa"
+                                                " ORDER BY Nome_Contato, ID_Contato"),
+                                 {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_Contato")}, 24));
     registry.addMethod(kClientes, QStringLiteral("fExisteLotacao"), fExisteLotacao);
     registry.addMethod(kClientes, QStringLiteral("fExisteCargo"), fExisteCargo);
     registry.addMethod(kClientes, QStringLiteral("fContatoEmUso"), fContatoEmUso);

@@ -9,7 +9,9 @@
 //   DspCli_Cargos (module 16)     Cli_Cargos
 //   DspCli_InfoEP (ID_Cliente, tpEP)   the client's protective equipment
 //   DsplCli_Contratos (ID_Pessoa) the client's contracts with the site name
-//   DspCli_MapRiscos (ID_Pessoa, ID_Local)   the risk maps of an establishment
+//   DspCli_MapRiscos (ID_Pessoa, ID_Local)   the risk maps of an establishment,
+//                                 with the texts of their kind and states
+//   DspPess_CNAE, DspPess_Contatos (ID_Pessoa)   secondary activities, contacts
 //
 // Methods (every value bound; names compared as the unique indexes compare:
 // vemo_chave_texto, no case, accents or trailing blanks):

@@ -1,6 +1,6 @@
 // The decisions of the client's lists and sites without a server: when a
 // typed name is checked again, which contracts are drawn in orange, what
-// refuses a new risk map and the map list's texts.
+// refuses a new risk map.
 
 #include "clients/UCliListasRegras.h"
 
@@ -65,9 +65,6 @@ TEST(CliListasRegras, AnOpenRiskMapRefusesANewOneByTheStateOfItsProgrammes)
         const QString esperado = *c.recusa ? inicio + QString::fromUtf8(c.recusa) : QString();
         EXPECT_EQ(fRecusaNovoMapa(c.ppra, c.ltcat, c.pcmso), esperado) << c.ppra << c.ltcat << c.pcmso;
     }
-    EXPECT_EQ(fTipoLevantamento(2), QStringLiteral("Revisão"));
-    EXPECT_EQ(fTipoLevantamento(QVariant()), QString());
-    EXPECT_EQ(fStatusPrograma(1), QStringLiteral("Em Andamento"));
 }
 
 TEST(CliListasRegras, ESocialIsInUseOnlyWhenTheInstallationAndTheClientSayZero)

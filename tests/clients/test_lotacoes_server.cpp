@@ -10,15 +10,23 @@
 #include "clients/UCadCli_Cargos.h"
 #include "clients/UCadCli_InfoEP.h"
 #include "clients/UCadCli_Lotacoes.h"
+#include "clients/UCadClientes.h"
+#include "clients/UCliListas.h"
 #include "clients/UCliServidor.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
+#include "core/UFuncoes.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBEdit.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -136,6 +144,46 @@ protected:
                 id = ds->FieldByName(QStringLiteral("ID_Cargo"))->AsInteger();
         }, log);
         return id;
+    }
+
+    // The eSocial events come with their own module; until then the check
+    // reads these columns of a table the test makes.
+    static void tabelaEventos()
+    {
+        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS eSocial_Eventos (ID_EveSocial integer PRIMARY KEY,"
+                           " codEvento integer, ID_Cliente integer, ID_Local integer, tpOperacao smallint,"
+                           " Situacao smallint, Status smallint)"));
+        sql(QStringLiteral("GRANT SELECT ON eSocial_Eventos TO PUBLIC"));
+    }
+
+    // The client record open on client A, with its lists.
+    void comListas(const std::function<void(TFrmCadClientes&, clients::TListasCliente&)>& fn)
+    {
+        formCliente.setObjectName(QString());
+        ClientDataSet* ds = dm.CdsClientes;
+        ds->Close();
+        pSetDMModulo(24, QStringLiteral("P.ID_Pessoa = %1").arg(kClienteA), QString());
+        ds->Open();
+        ASSERT_EQ(ds->RecordCount(), 1);
+        comForm<TFrmCadClientes>(24, acEditar, [&](TFrmCadClientes& f) {
+            auto* listas = f.findChild<clients::TListasCliente*>();
+            ASSERT_NE(listas, nullptr);
+            fn(f, *listas);
+        }, log);
+    }
+
+    // A list's page entered and searched "Em qualquer parte do texto".
+    QStringList pesquisa(clients::TListasCliente& l, clients::ListaCliente& lista, const QString& texto)
+    {
+        l.PgcListas->setCurrentWidget(lista.Pagina);
+        lista.CmbTipoPesquisa->setCurrentIndex(1);
+        lista.EdTexto->setText(texto);
+        Guard([&] { l.pPesquisa(lista); });
+        QStringList nomes;
+        ClientDataSet* ds = lista.Ds->DataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            nomes << ds->FieldByName(QStringLiteral("Descricao"))->AsString();
+        return nomes;
     }
 
     // The messages of the last Confirmar.
@@ -414,11 +462,7 @@ TEST_F(Lotacoes, AContactFollowingARiskMapIsInUse)
 
 TEST_F(Lotacoes, AnOpenS1060EventIsFoundByTheFilterOfTheCaller)
 {
-    // The events' table comes with the eSocial events; the check reads these columns.
-    sql(QStringLiteral("CREATE TABLE IF NOT EXISTS eSocial_Eventos (ID_EveSocial integer PRIMARY KEY,"
-                       " codEvento integer, ID_Cliente integer, ID_Local integer, tpOperacao smallint,"
-                       " Situacao smallint, Status smallint)"));
-    sql(QStringLiteral("GRANT SELECT ON eSocial_Eventos TO PUBLIC"));
+    tabelaEventos();
     sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
     TDMClientesLotacoesClient servidor(dm.SQLConn);
     const auto evento = [&](int id, int local, int situacao, int status) {
@@ -448,6 +492,173 @@ TEST_F(Lotacoes, AnOpenS1060EventIsFoundByTheFilterOfTheCaller)
         EXPECT_EQ(servidor.fEvS1060Aberto(kClienteA, 0, 0), 990301);
         EXPECT_EQ(servidor.fEvS1060Aberto(kClienteA, 7, 0), 0) << "another establishment";
     }
+    sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+}
+
+// --- The client record's lists -----------------------------------------------------------------
+
+TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInItsLists)
+{
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        // A site through the list's Incluir (the dispatcher opens its form).
+        l.PgcListas->setCurrentWidget(l.Postos.Pagina);
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* f = dynamic_cast<TFrmCadCli_Lotacoes*>(d);
+                if (!f)
+                    return int(mrCancel);
+                EXPECT_EQ(f->TipoLotacao(), 1);
+                f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Matriz Operacional"));
+                f->CdsCli_LotaSub->Edit();
+                f->CdsCli_LotaSub->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(QStringLiteral("11222333000181"));
+                f->BtnOk->click();
+                return f->result();
+            });
+            l.Postos.BtnIncluir->click();
+        }
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* f = dynamic_cast<TFrmCadCli_Lotacoes*>(d);
+                if (!f)
+                    return int(mrCancel);
+                EXPECT_EQ(f->TipoLotacao(), 2);
+                f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Solda"));
+                f->Cadastro()->FieldByName(QStringLiteral("ID_Estabelecimento"))->SetAsInteger(0);
+                f->BtnOk->click();
+                return f->result();
+            });
+            l.PgcListas->setCurrentWidget(l.Ambientes.Pagina);
+            l.Ambientes.BtnIncluir->click();
+        }
+        EXPECT_EQ(pesquisa(l, l.Postos, QStringLiteral("matriz")), QStringList{QStringLiteral("Matriz Operacional")});
+        EXPECT_EQ(l.Postos.LbQtde->text(), QStringLiteral("1 Registro(s)"));
+        EXPECT_TRUE(l.Postos.BtnEditar->isEnabled());
+        EXPECT_EQ(pesquisa(l, l.Ambientes, QStringLiteral("a")), QStringList{QStringLiteral("Solda")});
+        EXPECT_EQ(pesquisa(l, l.Postos, QStringLiteral("solda")), QStringList{}) << "environments are not sites";
+        // An environment's list shows its establishment, a site's list its audit date.
+        EXPECT_FALSE(dm.CdsCli_Lotacoes->FieldByName(QStringLiteral("Nome_Estabelecimento"))->Visible());
+        pesquisa(l, l.Ambientes, QStringLiteral("solda"));
+        EXPECT_EQ(texto(dm.CdsCli_Lotacoes, "Nome_Estabelecimento"), QStringLiteral("Metalúrgica Alfa Ltda"));
+        EXPECT_TRUE(dm.CdsCli_Lotacoes->FieldByName(QStringLiteral("Nome_Estabelecimento"))->Visible());
+
+        // Deleting asks, then the dispatcher refuses.
+        log.clear();
+        log.answer(mbYes);
+        l.Ambientes.BtnExcluir->click();
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?"));
+        EXPECT_EQ(log.texts().size(), 2) << log.texts().join(u'|').toStdString();
+    });
+    sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Status) VALUES"
+                       " (990501, %1, 'Caldeireiro', 0), (990502, %1, 'Caldeireiro Chefe', 1),"
+                       " (990503, %2, 'Caldeireiro Auxiliar', 0)").arg(kClienteA).arg(kClienteB));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        EXPECT_EQ(pesquisa(l, l.Cargos, QStringLiteral("caldeireiro")),
+                  (QStringList{QStringLiteral("Caldeireiro"), QStringLiteral("Caldeireiro Chefe")}));
+        // An inactive position in medium grey.
+        EXPECT_FALSE(l.Cargos.Grid->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+        EXPECT_EQ(l.Cargos.Grid->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), clMedGray());
+    });
+}
+
+TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Contato, Status) VALUES (%1, 'Ana Contato', 1, 0)")
+            .arg(kContato));
+    sql(QStringLiteral("INSERT INTO Pess_Contatos (ID_Pessoa, ID_Contato, Nome_Contato) VALUES (%1, %2, 'Ana Contato')")
+            .arg(kClienteA)
+            .arg(kContato));
+    sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_AcompPPRA) VALUES (990202, %1, %2)")
+            .arg(kClienteA)
+            .arg(kContato));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        ASSERT_EQ(l.CdsPess_Contatos->RecordCount(), 1);
+        log.clear();
+        l.Contatos.BtnExcluir->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral(
+                                   "Não é possível excluir este Cadastro, pois está sendo utilizado em outros módulos do sistema.")});
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Contatos"), QStringLiteral("ID_Pessoa = %1").arg(kClienteA)), 1);
+    sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = 990202"));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        log.clear();
+        log.answer(mbYes);
+        l.Contatos.BtnExcluir->click();
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?"));
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Contatos"), QStringLiteral("ID_Pessoa = %1").arg(kClienteA)), 0);
+}
+
+TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotBeDeleted)
+{
+    const QString inicio = QStringLiteral("Não é possível incluir um novo mapeamento de riscos. ");
+    const struct {
+        int ppra, ltcat, pcmso;
+        QString mensagem;
+    } casos[] = {
+        {0, 0, 0, inicio + QStringLiteral("Existe um mapeamento em aberto.")},
+        {2, 1, 0, inicio + QStringLiteral("Existe um LTCAT em andamento.")},
+        // The PPRA finished and nothing in elaboration: the include goes on
+        // to the forms, which come with the risk maps.
+        {2, 2, 0, QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão.")},
+    };
+    for (const auto& c : casos) {
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_Cliente = %1").arg(kClienteA));
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status) VALUES (990210, %1, 0, 1)")
+                .arg(kClienteA));
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status, Status_PPRA,"
+                           " Status_LTCAT, Status_PCMSO, Tipo_LevPPRA) VALUES (990211, %1, 0, 0, %2, %3, %4, 1)")
+                .arg(kClienteA)
+                .arg(c.ppra)
+                .arg(c.ltcat)
+                .arg(c.pcmso));
+        comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+            l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+            EXPECT_EQ(l.DBLkpCmbLocalLev->currentText(), QStringLiteral("Metalúrgica Alfa Ltda"));
+            ASSERT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
+            l.CdsCli_MapRiscos->Last();
+            EXPECT_EQ(texto(l.CdsCli_MapRiscos, "Tipo_LevPPRACalc"), QStringLiteral("Renovação"));
+            log.clear();
+            l.Mapas.BtnIncluir->click();
+            EXPECT_EQ(log.texts(), QStringList{c.mensagem});
+        });
+    }
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+        l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), 990210);
+        log.clear();
+        l.Mapas.BtnExcluir->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral(
+                                   "Não é possível realizar esta operação. Este Mapeamento já foi concluído e colocado em vigência.")});
+        l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), 990211);
+        log.clear();
+        log.answer(mbYes);
+        l.Mapas.BtnExcluir->click();
+        EXPECT_TRUE(l.Mapas.BtnIncluir->toolTip().isEmpty()) << "the delete command is cleared";
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MapRiscos"), QStringLiteral("ID_Cliente = %1").arg(kClienteA)), 1);
+}
+
+TEST_F(Lotacoes, TheS1060CheckRunsOnlyWithESocialInUseAndRefusesAnOpenEvent)
+{
+    tabelaEventos();
+    sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+    sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, ID_Cliente, ID_Local, tpOperacao,"
+                       " Situacao, Status) VALUES (990311, 1060, %1, 0, 1, 1, 1)").arg(kClienteA));
+    const auto verifica = [&](qint16 status) {
+        bool passou = false;
+        comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+            log.clear();
+            Guard([&] { passou = l.VerificaEvS1060(QString::number(kClienteA), QStringLiteral("0"), status); });
+        });
+        return passou;
+    };
+    EXPECT_TRUE(verifica(1)) << "eSocial not in use: nothing is looked up";
+    eSocial(true, true);
+    EXPECT_FALSE(verifica(1));
+    EXPECT_EQ(log.texts().value(0), QStringLiteral("Existe evento S-1060 em aberto neste estabelecimento."));
+    EXPECT_TRUE(verifica(2)) << "status 1 does not block a reopening";
     sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
 }
 
