@@ -45,6 +45,12 @@ protected:
     {
         CadastrosServidor::SetUpTestSuite();
         clients::registraForms();
+        // The search dialog reaches only the modules the user's rights list:
+        // the CNAE, EPI and EPC catalogues.
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (1, 1, 0) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                           " Excluir) VALUES (1, 1, 1, 0, 0, 0, 0, 0), (1, 1, 7, 0, 0, 0, 0, 0), (1, 1, 8, 0, 0, 0, 0, 0)"
+                           " ON CONFLICT DO NOTHING"));
     }
 
     void SetUp() override
@@ -558,6 +564,69 @@ TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInI
         EXPECT_FALSE(l.Cargos.Grid->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
         EXPECT_EQ(l.Cargos.Grid->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), clMedGray());
     });
+}
+
+TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatch)
+{
+    sql(QStringLiteral("DELETE FROM EPI WHERE ID_EPI IN (990601, 990602)"));
+    sql(QStringLiteral("DELETE FROM EPC WHERE ID_EPC IN (9901, 9902)"));
+    sql(QStringLiteral("DELETE FROM Pess_CNAE WHERE ID_Pessoa = %1").arg(kClienteA));
+    sql(QStringLiteral("INSERT INTO EPI (ID_EPI, Nro_CA, Descricao_Abrev) VALUES (990601, 'T99001', 'Luva Teste'),"
+                       " (990602, 'T99002', 'Bota Teste')"));
+    sql(QStringLiteral("INSERT INTO EPC (ID_EPC, Descricao_Abrev) VALUES (9901, 'Exaustor Teste'), (9902, 'Cortina Teste')"));
+    sql(QStringLiteral("INSERT INTO Cli_InfoEP (ID_InfoEP, ID_Cliente, tpEP, ID_EP, Dsc_EP, Nro_CA, Dta_Validade) VALUES"
+                       " (990611, %1, 1, 990601, 'Luva Teste', 'T99001', '2027-01-01'),"
+                       " (990612, %1, 2, 9901, 'Exaustor Teste', NULL, '2027-01-01'),"
+                       " (990613, %1, 2, 9902, 'Cortina Teste', NULL, NULL)").arg(kClienteA));
+    const QString cnae = QStringLiteral("0111");
+    const int cnaes = linhas(QStringLiteral("CNAE"), QStringLiteral("Cod_CNAE LIKE '%1%'").arg(cnae));
+    ASSERT_GT(cnaes, 1);
+    sql(QStringLiteral("INSERT INTO Pess_CNAE (ID_Pessoa, ID_CNAE, Cod_CNAE) SELECT %1, ID_CNAE, Cod_CNAE FROM CNAE"
+                       " WHERE Cod_CNAE LIKE '%2%' ORDER BY Cod_CNAE LIMIT 1").arg(kClienteA).arg(cnae));
+    // The search dialog: every row the text finds chosen.
+    const auto escolhe = [&](QPushButton* incluir, const QString& texto, int tipo) {
+        bool visto = false;
+        ModalScope modal([&](QDialog* d) {
+            auto* p = dynamic_cast<TFrmPesquisa*>(d);
+            if (!p)
+                return int(mrCancel);
+            visto = true;
+            p->CmbTipoPesquisa->setCurrentIndex(tipo);
+            p->EdTextoPesquisa->setText(texto);
+            p->BtnPesquisa->click();
+            p->DBGridPesquisa->SelectAll();
+            p->BtnOk->click();
+            return p->result();
+        });
+        incluir->click();
+        EXPECT_TRUE(visto);
+    };
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        l.PgcListas->setCurrentWidget(l.EP.Pagina);
+        EXPECT_EQ(l.CdsCli_InfoEP->RecordCount(), 1);
+        log.clear();
+        escolhe(l.EP.BtnIncluir, QStringLiteral("T9900"), 0);
+        EXPECT_EQ(l.CdsCli_InfoEP->RecordCount(), 2) << "an EPI listed is skipped";
+        l.PgcEP->setCurrentIndex(1);
+        EXPECT_EQ(l.CdsCli_InfoEP->RecordCount(), 2);
+        escolhe(l.EP.BtnIncluir, QStringLiteral("teste"), 1);
+        l.PgcListas->setCurrentWidget(l.CNAE.Pagina);
+        EXPECT_EQ(l.CdsPess_CNAE->RecordCount(), 1);
+        escolhe(l.CNAE.BtnIncluir, cnae, 0);
+        EXPECT_EQ(l.CdsPess_CNAE->RecordCount(), cnaes);
+    });
+    const QString a = QStringLiteral("ID_Cliente = %1 AND ").arg(kClienteA);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_InfoEP"), a + QStringLiteral("tpEP = 1")), 2);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Dsc_EP, Nro_CA, Status) FROM Cli_InfoEP WHERE ")
+                       + a + QStringLiteral("ID_EP = 990602")).toString(),
+              QStringLiteral("Bota Teste|T99002|0"));
+    // The EPC listed with a validity date comes again; the one without is skipped.
+    EXPECT_EQ(linhas(QStringLiteral("Cli_InfoEP"), a + QStringLiteral("tpEP = 2 AND ID_EP = 9901")), 2);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_InfoEP"), a + QStringLiteral("tpEP = 2 AND ID_EP = 9902")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Pess_CNAE"), QStringLiteral("ID_Pessoa = %1").arg(kClienteA)), cnaes);
+    sql(QStringLiteral("DELETE FROM Cli_InfoEP WHERE ID_Cliente = %1").arg(kClienteA));
+    sql(QStringLiteral("DELETE FROM EPI WHERE ID_EPI IN (990601, 990602)"));
+    sql(QStringLiteral("DELETE FROM EPC WHERE ID_EPC IN (9901, 9902)"));
 }
 
 TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
