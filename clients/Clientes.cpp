@@ -1,5 +1,8 @@
 #include "Clientes.h"
 
+#include "UCadCli_Cargos.h"
+#include "UCadCli_InfoEP.h"
+#include "UCadCli_Lotacoes.h"
 #include "UCadClientes.h"
 #include "UCadContatos.h"
 #include "UCadProfissionais.h"
@@ -16,6 +19,9 @@ void registraForms()
     RegistraForm<TFrmCadClientes>();
     RegistraForm<TFrmCadContatos>();
     RegistraForm<TFrmCadProfissionais>();
+    RegistraForm<TFrmCadCli_Lotacoes>();
+    RegistraForm<TFrmCadCli_Cargos>();
+    RegistraForm<TFrmCadCli_InfoEP>();
 }
 
 } // namespace vemo::clients

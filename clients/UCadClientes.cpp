@@ -1,5 +1,6 @@
 #include "UCadClientes.h"
 
+#include "UCliListas.h"
 #include "UPessoaRegras.h"
 
 #include "core/UCEP.h"
@@ -167,6 +168,7 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
     m_cnae.sSQL = QStringLiteral("SELECT Cod_CNAE || ' - ' || Descricao AS Descricao FROM CNAE WHERE ID_CNAE = ");
     m_cnae.sCampoNome = QStringLiteral("Descricao");
     pLigaCodigo(m_cnae);
+    new clients::TListasCliente(this, GradeDados, 9);
 }
 
 ClientDataSet* TFrmCadClientes::fSatelite(const char* sNome, const char* sProvedor)

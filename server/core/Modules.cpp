@@ -4,6 +4,7 @@
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
+#include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
@@ -34,6 +35,7 @@ void registerAll(Registry& registry)
     registerEmpresas(registry);
     registerAnamnese(registry);
     registerContatosProfissionais(registry);
+    registerClientesLotacoes(registry);
 }
 
 } // namespace vemo::server
