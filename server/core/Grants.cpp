@@ -323,6 +323,13 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("gateway.Releases"), A::GatewayRead},
         {QStringLiteral("gateway.Release_Arquivos"), A::GatewayRead},
         {QStringLiteral("gateway.Cli_Pacotes"), A::GatewayRead},
+        {QStringLiteral("gateway.Usu_VemoNET"), A::GatewayWrite},
+        // A seller's commission tables, goals and regions: written by the users'
+        // register, whose checks the server runs.
+        {QStringLiteral("Usu_VdrComProd"), A::Read},
+        {QStringLiteral("Usu_VdrComFaixas"), A::Read},
+        {QStringLiteral("Usu_VdrMetas"), A::Read},
+        {QStringLiteral("Usu_VdrRegioes"), A::Read},
     };
     return list;
 }
