@@ -6,6 +6,7 @@
 #include "server/catalogos/Catalogos.h"
 #include "server/empresas/Empresas.h"
 #include "server/methods/DataModules.h"
+#include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
 #include "server/pessoas/Pessoas.h"
@@ -32,6 +33,7 @@ void registerAll(Registry& registry)
     registerVemoCfg(registry);
     registerEmpresas(registry);
     registerAnamnese(registry);
+    registerPesquisaModulos(registry);
 }
 
 } // namespace vemo::server
