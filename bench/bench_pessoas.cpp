@@ -6,12 +6,13 @@
 // build the module's search of the field by the kind (fSetPesquisa), then
 // the module dataset reopened with the typed text and the rows of its first
 // page (one more asked for, which tells whether more exist). Each search runs
-// with the trigram indexes of the people searches, then again after they are
-// dropped (the same statement, reading the table).
+// with the indexes of the people searches (trigrams, the name's order), then
+// again after they are dropped (the same statement, reading the table).
 //
-//   Qualquer parte   "Em qualquer parte do texto" for a common surname and
-//                    for a rare one; the common one also with every row read
-//                    (no page), as the window read them before it had pages
+//   Qualquer parte   "Em qualquer parte do texto" for a common surname, for
+//                    a rare one and for the commonest ("silva"); the common
+//                    one also with every row read (no page), as the window
+//                    read them before it had pages
 //   Iniciais         "Pelas Iniciais" for the start of a name
 //
 // Run: build/bin/bench_pessoas   (about a minute to fill the table)
@@ -73,6 +74,7 @@ const Busca kBuscas[] = {
     {"QualquerParte_Albuquerque", "Nome", 1, "albuquerque", true},
     {"QualquerParte_Albuquerque_SemPagina", "Nome", 1, "albuquerque", false},
     {"QualquerParte_Themudo", "Nome", 1, "themudo", true},
+    {"QualquerParte_Silva", "Nome", 1, "silva", true},
     {"Iniciais_Benedita_Quint", "Nome", 0, "Benedita Quint", true},
 };
 
@@ -103,6 +105,7 @@ void BM_Busca(benchmark::State& state, const Busca& b, bool comIndice)
         env->exec("DROP INDEX IF EXISTS IX_Pessoas_Nome_Pesquisa");
         env->exec("DROP INDEX IF EXISTS IX_Pessoas_Fantasia_Pesquisa");
         env->exec("DROP INDEX IF EXISTS IX_Pessoas_Nro_Docto_Pesquisa");
+        env->exec("DROP INDEX IF EXISTS IX_Pessoas_Nome_Ordem");
         semIndices = true;
     }
     auto c = env->connect();

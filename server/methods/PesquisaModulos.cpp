@@ -69,6 +69,12 @@ QString coluna(const PesquisaModulo& p, const QString& campo)
     return QString();
 }
 
+bool numerico(const QString& campo)
+{
+    return campo.compare(QLatin1String("ID_Pessoa"), Qt::CaseInsensitive) == 0
+           || campo.compare(QLatin1String("Cod_Cliente"), Qt::CaseInsensitive) == 0;
+}
+
 // The typed value as the comparison reads it: without case and accents, and
 // for LIKE with its own %, _ and the escape character taken as letters.
 const QString kValor = QStringLiteral("vemo_unaccent(lower(:Pesq_Valor))");
@@ -125,13 +131,22 @@ QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QStrin
     default:
         raiseUserMessage(QStringLiteral("Tipo de pesquisa desconhecido."));
     }
-    QString sql = sSelectFrom.trimmed() + QStringLiteral(" WHERE ");
+    // Texts in the order of what is compared (case and accents aside),
+    // numbers in their own.
+    const QString texto = QStringLiteral("vemo_unaccent(lower(CAST(%1 AS text)))").arg(col);
+    const QString ordem = QStringLiteral(" ORDER BY %1, %2%3")
+                              .arg(numerico(sCampo) ? col : texto, QLatin1String(p->prefixo), QLatin1String(p->chave));
+    const QString chave = QLatin1String(p->prefixo) + QLatin1String(p->chave);
+    // The keys of the page first, over the module's own tables: an index in
+    // the order of the name finds them without reading every person whose
+    // name matches; then the page's rows.
+    const QString selectFrom = sSelectFrom.trimmed();
+    QString chaves = QStringLiteral("SELECT ") + chave + selectFrom.mid(selectFrom.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive))
+                     + QStringLiteral(" WHERE ");
     if (*p->condicao)
-        sql += QLatin1String(p->condicao) + QStringLiteral(" AND ");
-    sql += QStringLiteral("vemo_unaccent(lower(CAST(%1 AS text)))").arg(col) + comparacao;
-    sql += QStringLiteral(" ORDER BY %1, %2%3 LIMIT :Pesq_Linhas")
-               .arg(col, QLatin1String(p->prefixo), QLatin1String(p->chave));
-    return sql;
+        chaves += QLatin1String(p->condicao) + QStringLiteral(" AND ");
+    chaves += texto + comparacao + ordem + QStringLiteral(" LIMIT :Pesq_Linhas");
+    return selectFrom + QStringLiteral(" WHERE ") + chave + QStringLiteral(" IN (") + chaves + u')' + ordem;
 }
 
 void registerPesquisaModulos(Registry& registry)

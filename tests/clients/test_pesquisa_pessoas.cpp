@@ -8,6 +8,7 @@
 #include "core/MainWindowState.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UModulos.h"
 #include "core/UPrincipal.h"
 #include "platform/data/Errors.h"
 #include "platform/ui/DBGrid.h"
@@ -127,6 +128,34 @@ TEST_F(PesquisaPessoas, EachKindFindsTheRowsWithoutCaseOrAccentsAndTheTextIsOnly
     }
     EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
     EXPECT_EQ(linhas(QStringLiteral("Pessoas"), QString::fromLatin1(kFaixa)), 6) << "nothing written";
+}
+
+TEST_F(PesquisaPessoas, EachPeopleModuleFindsItsOwnRoleOnly)
+{
+    const QList<int> todos = {931001, 931002, 931003, 931004, 931005, 931006};
+    const struct {
+        qint16 modulo;
+        QList<int> esperados;
+    } casos[] = {
+        {18, {931003}}, {19, {}}, {24, {931001, 931002, 931004, 931005, 931006}}, {40, {}},
+        {116, todos},   {117, todos}, {200, {}}, {201, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modulo);
+        ClientDataSet* ds = fModulo(c.modulo)->dataSet(dm);
+        ASSERT_TRUE(ds);
+        ds->Close();
+        ASSERT_TRUE(fSetPesquisaModulo(c.modulo, QStringLiteral("Nome"), tpQualquerParte));
+        ds->FetchParams();
+        ASSERT_TRUE(fPesquisaServidor(ds));
+        ds->ParamByName(QStringLiteral("Pesq_Valor")).value = QStringLiteral("TIBIRICA");
+        fAbrePaginas(ds, kLinhasPagina);
+        QList<int> ids;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            ids << ds->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.esperados);
+    }
 }
 
 TEST_F(PesquisaPessoas, TheServerRefusesAFieldOrKindTheModuleDoesNotOffer)
