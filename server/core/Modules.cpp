@@ -7,6 +7,7 @@
 #include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
 #include "server/methods/DataModules.h"
+#include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
 #include "server/pessoas/Pessoas.h"
@@ -36,6 +37,7 @@ void registerAll(Registry& registry)
     registerAnamnese(registry);
     registerContatosProfissionais(registry);
     registerClientesLotacoes(registry);
+    registerPesquisaModulos(registry);
 }
 
 } // namespace vemo::server
