@@ -5,6 +5,7 @@
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
 #include "server/empresas/Empresas.h"
+#include "server/funcionarios/Funcionarios.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
@@ -32,6 +33,7 @@ void registerAll(Registry& registry)
     registerVemoCfg(registry);
     registerEmpresas(registry);
     registerAnamnese(registry);
+    registerFuncionarios(registry);
 }
 
 } // namespace vemo::server

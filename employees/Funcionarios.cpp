@@ -1,0 +1,21 @@
+#include "Funcionarios.h"
+
+#include "UCadFuncionarios_Basico.h"
+#include "UeSocial_Eventos.h"
+
+#include "core/UCadastro.h"
+
+#include <utility>
+
+namespace vemo::employees {
+
+void registraForms()
+{
+    static bool registrados = false;
+    if (std::exchange(registrados, true))
+        return;
+    RegistraForm<TFrmeSocial_Eventos>();
+    RegistraForm<TFrmCadFuncionarios_Basico>();
+}
+
+} // namespace vemo::employees
