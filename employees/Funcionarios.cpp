@@ -1,5 +1,6 @@
 #include "Funcionarios.h"
 
+#include "UCadFuncionarios.h"
 #include "UCadFuncionarios_Basico.h"
 #include "UeSocial_Eventos.h"
 
@@ -16,6 +17,7 @@ void registraForms()
         return;
     RegistraForm<TFrmeSocial_Eventos>();
     RegistraForm<TFrmCadFuncionarios_Basico>();
+    RegistraForm<TFrmCadFuncionarios>();
 }
 
 } // namespace vemo::employees

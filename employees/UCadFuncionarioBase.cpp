@@ -22,16 +22,7 @@ using namespace employees;
 
 namespace {
 
-Field* campo(ClientDataSet* ds, const char* nome)
-{
-    return ds->FieldByName(QString::fromLatin1(nome));
-}
 
-int inteiro(const ClientDataSet* ds, const char* nome)
-{
-    const Field* f = ds->FindField(QString::fromLatin1(nome));
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
 
 // The dataset holds a row (also one appended and not yet posted).
 bool fTemLinha(const ClientDataSet* Cds)
@@ -46,6 +37,17 @@ void pEdita(ClientDataSet* ds)
 }
 
 } // namespace
+
+Field* fCampoDe(ClientDataSet* ds, const char* sCampo)
+{
+    return ds->FieldByName(QString::fromLatin1(sCampo));
+}
+
+int fInteiroDe(const ClientDataSet* ds, const char* sCampo, int iPadrao)
+{
+    const Field* f = ds->Active() ? ds->FindField(QString::fromLatin1(sCampo)) : nullptr;
+    return f && !f->IsNull() ? f->AsInteger() : iPadrao;
+}
 
 TFrmCadFuncionarioBase::TFrmCadFuncionarioBase(qint16 iModulo, QWidget* parent) : TFrmCadastro(iModulo, parent)
 {
@@ -132,23 +134,23 @@ void TFrmCadFuncionarioBase::pAbreDetalhe(ClientDataSet* Cds, const QList<int>& 
 void TFrmCadFuncionarioBase::pPadroesFunc_Ad(ClientDataSet* Cds)
 {
     for (const char* c : {"Tipo_Sanguineo", "Raca", "Deficiencia", "Enq_Deficiencia"})
-        campo(Cds, c)->SetAsInteger(0);
-    campo(Cds, "Obito")->SetAsInteger(1);
+        fCampoDe(Cds, c)->SetAsInteger(0);
+    fCampoDe(Cds, "Obito")->SetAsInteger(1);
 }
 
 void TFrmCadFuncionarioBase::pNovoRegistro()
 {
     ClientDataSet* ds = Cadastro();
-    Field* encontrado = campo(ds, "Funcionario");
+    Field* encontrado = fCampoDe(ds, "Funcionario");
     m_modo = encontrado->Tag() > 0 ? 2 : 0;
     if (m_modo == 0) {
         for (const char* papel : {"Usuario", "Empresa", "Prospect", "Cliente", "Fornecedor", "Parceiro", "Cli_Parceiro",
                                   "Contato", "Profissional"})
-            campo(ds, papel)->SetAsInteger(0);
+            fCampoDe(ds, papel)->SetAsInteger(0);
     } else {
         // A person who already exists keeps who created it and its status.
         for (const char* c : {"Status", "ID_Usu_Cad"}) {
-            Field* f = campo(ds, c);
+            Field* f = fCampoDe(ds, c);
             f->SetValue(f->OldValue());
         }
     }
@@ -168,7 +170,7 @@ void TFrmCadFuncionarioBase::pRegistroMostrado()
     pAbreDetalhe(CdsFunc_Ad, {id}, [this](ClientDataSet* c) { pPadroesFunc_Ad(c); });
     pAbreDetalhe(CdsFunc_Obs, {id}, [](ClientDataSet*) {});
     pAbreVinculo();
-    m_cpfMostrado = campo(ds, "Nro_Docto")->AsString();
+    m_cpfMostrado = fCampoDe(ds, "Nro_Docto")->AsString();
     m_hoje = QDate::fromString(fExisteServer(QStringLiteral("SELECT to_char(CURRENT_DATE, 'YYYY-MM-DD') AS Hoje"),
                                              QStringLiteral("Hoje"), QString()),
                                Qt::ISODate);
@@ -187,7 +189,7 @@ void TFrmCadFuncionarioBase::pAbreVinculo()
 void TFrmCadFuncionarioBase::pVinculoMostrado()
 {
     m_codigoMostrado =
-        CdsCli_Funcionario->IsEmpty() ? QString() : campo(CdsCli_Funcionario, "Cod_Funcionario")->AsString();
+        CdsCli_Funcionario->IsEmpty() ? QString() : fCampoDe(CdsCli_Funcionario, "Cod_Funcionario")->AsString();
     EdCod_Funcionario->setText(m_codigoMostrado);
 }
 
@@ -201,7 +203,7 @@ void TFrmCadFuncionarioBase::pMostraIdade()
 void TFrmCadFuncionarioBase::pAntesConfirmar()
 {
     // An empty observation is not stored; a stored one emptied is deleted.
-    if (fTemLinha(CdsFunc_Obs) && campo(CdsFunc_Obs, "Obs")->AsString().trimmed().isEmpty()) {
+    if (fTemLinha(CdsFunc_Obs) && fCampoDe(CdsFunc_Obs, "Obs")->AsString().trimmed().isEmpty()) {
         if (CdsFunc_Obs->State() == DataSetState::Insert)
             CdsFunc_Obs->Cancel();
         else if (!CdsFunc_Obs->IsEmpty()) {
@@ -228,18 +230,18 @@ void TFrmCadFuncionarioBase::pCriaVinculo()
 {
     ClientDataSet* v = CdsCli_Funcionario;
     v->Append();
-    campo(v, "ID_Cliente")->SetAsInteger(IDCliente());
+    fCampoDe(v, "ID_Cliente")->SetAsInteger(IDCliente());
     if (IDPessoa() > 0)
-        campo(v, "ID_Funcionario")->SetAsInteger(IDPessoa());
-    campo(v, "Cliente")->SetAsInteger(Marcador() > 1 ? 0 : 1);
-    campo(v, "Vinculo")->SetAsInteger(0);
-    campo(v, "Cobrar")->SetAsInteger(0);
-    campo(v, "Afastado")->SetAsInteger(1);
-    campo(v, "Estabilidade")->SetAsInteger(1);
-    campo(v, "SituacaoFolha")->SetAsInteger(0);
-    campo(v, "MembroCIPA")->SetAsInteger(0);
-    campo(v, "Status")->SetAsInteger(fStatusNovoVinculo());
-    campo(v, "ID_Usu_Cad")->SetAsInteger(fIDUsuarioLogado());
+        fCampoDe(v, "ID_Funcionario")->SetAsInteger(IDPessoa());
+    fCampoDe(v, "Cliente")->SetAsInteger(Marcador() > 1 ? 0 : 1);
+    fCampoDe(v, "Vinculo")->SetAsInteger(0);
+    fCampoDe(v, "Cobrar")->SetAsInteger(0);
+    fCampoDe(v, "Afastado")->SetAsInteger(1);
+    fCampoDe(v, "Estabilidade")->SetAsInteger(1);
+    fCampoDe(v, "SituacaoFolha")->SetAsInteger(0);
+    fCampoDe(v, "MembroCIPA")->SetAsInteger(0);
+    fCampoDe(v, "Status")->SetAsInteger(fStatusNovoVinculo());
+    fCampoDe(v, "ID_Usu_Cad")->SetAsInteger(fIDUsuarioLogado());
     pCamposNovoVinculo(v);
     m_codigoMostrado.clear();
 }
@@ -259,17 +261,17 @@ void TFrmCadFuncionarioBase::pAtualizaVinculo()
                   {"IE_RG", "RG"},
                   {"CCM_NIT", "NIT"}};
     for (const auto& c : copias)
-        campo(v, c.para)->SetValue(campo(ds, c.de)->Value());
+        fCampoDe(v, c.para)->SetValue(fCampoDe(ds, c.de)->Value());
     if (CdsPess_Fisica->Active() && !CdsPess_Fisica->IsEmpty())
-        campo(v, "Dta_Nascimento")->SetValue(campo(CdsPess_Fisica, "Dta_Nascimento")->Value());
+        fCampoDe(v, "Dta_Nascimento")->SetValue(fCampoDe(CdsPess_Fisica, "Dta_Nascimento")->Value());
     // A changed code: the typed number when at least 1, else none (a new
     // link row then takes the client's next code on the server).
     if (EdCod_Funcionario->text() != m_codigoMostrado) {
         const int codigo = EdCod_Funcionario->text().section(u',', 0, 0).toInt();
         if (codigo > 0)
-            campo(v, "Cod_Funcionario")->SetAsInteger(codigo);
+            fCampoDe(v, "Cod_Funcionario")->SetAsInteger(codigo);
         else
-            campo(v, "Cod_Funcionario")->Clear();
+            fCampoDe(v, "Cod_Funcionario")->Clear();
     }
     v->Post();
 }
@@ -286,7 +288,7 @@ void TFrmCadFuncionarioBase::pRegistroSalvo()
         TDMClientesClient(DM1->SQLConn).fNormalizaDocumento(m_doctoAntigo);
         m_doctoAntigo.clear();
     }
-    m_cpfMostrado = campo(Cadastro(), "Nro_Docto")->AsString();
+    m_cpfMostrado = fCampoDe(Cadastro(), "Nro_Docto")->AsString();
     m_idadeMostrada = EdIdade->text();
     // The code the server gave shows; the client's list holds the employee.
     pAbreVinculo();
@@ -301,9 +303,9 @@ void TFrmCadFuncionarioBase::pRegistroSalvo()
 void TFrmCadFuncionarioBase::FormClose()
 {
     ClientDataSet* ds = Cadastro();
-    campo(ds, "Funcionario")->SetTag(0);
+    fCampoDe(ds, "Funcionario")->SetTag(0);
     for (const char* c : {"Nro_Docto", "CCM_NIT"})
-        campo(ds, c)->SetRequired(false);
+        fCampoDe(ds, c)->SetRequired(false);
     DM1->CdsCli_Funcionarios->SetTag(0);
     TFrmCadastro::FormClose();
 }

@@ -30,6 +30,12 @@ namespace vemo {
 
 class ClientDataSet;
 class DataSource;
+class Field;
+
+// A column of a row of the employee forms; an integer column (iPadrao when
+// the dataset is closed, lacks it or holds NULL).
+Field* fCampoDe(ClientDataSet* ds, const char* sCampo);
+int fInteiroDe(const ClientDataSet* ds, const char* sCampo, int iPadrao = 0);
 
 class TFrmCadFuncionarioBase : public TFrmCadastro {
     Q_OBJECT

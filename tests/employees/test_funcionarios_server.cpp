@@ -6,10 +6,13 @@
 #include "../config/CadastrosTestSupport.h"
 
 #include "employees/Funcionarios.h"
+#include "employees/UCadFuncionarios.h"
 #include "employees/UCadFuncionarios_Basico.h"
 #include "employees/UeSocial_Eventos.h"
 
 #include "core/MainWindowState.h"
+#include "core/UCamposModulos.h"
+#include "core/UControlesCadastro.h"
 #include "core/UCadValidaNovo.h"
 #include "core/UFuncoes.h"
 #include "platform/ui/DBCheckBox.h"
@@ -19,6 +22,8 @@
 #include "platform/ui/TagHint.h"
 
 #include <QComboBox>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -454,10 +459,11 @@ protected:
         CadastrosServidor::TearDown();
     }
 
-    // Include on module 161: the pre-check gets the CPF, the form fn.
-    void inclui(const QString& cpf, const std::function<void(TFrmCadFuncionarios_Basico&)>& fn)
+    // Include on a module: the pre-check gets the CPF, the form fn.
+    template <class F>
+    void incluiNo(qint16 modulo, const QString& cpf, const std::function<void(F&)>& fn)
     {
-        comForm<TFrmCadFuncionarios_Basico>(161, acIncluir, fn, log, [&](QDialog* d) {
+        comForm<F>(modulo, acIncluir, fn, log, [&](QDialog* d) {
             auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d);
             if (!pre)
                 return int(mrCancel);
@@ -465,6 +471,11 @@ protected:
             pre->BtnOk->click();
             return pre->result();
         });
+    }
+
+    void inclui(const QString& cpf, const std::function<void(TFrmCadFuncionarios_Basico&)>& fn)
+    {
+        incluiNo<TFrmCadFuncionarios_Basico>(161, cpf, fn);
     }
 
     static void preenche(TFrmCadFuncionarios_Basico& f, const QString& nome)
@@ -558,6 +569,160 @@ TEST_F(Basico, AClearedObservationOfAnExistingEmployeeDeletesItsRow)
         },
         log);
     EXPECT_EQ(linhas(QStringLiteral("Func_Obs"), QStringLiteral("ID_Funcionario = %1").arg(id)), 0);
+}
+
+// --- The employee record (module 160) ------------------------------------------------
+
+class Registro : public Basico {
+protected:
+    void SetUp() override
+    {
+        Basico::SetUp();
+        // The installation requires the CPF; the client has eSocial.
+        DataPacket cfg;
+        cfg.fields = {FieldDef{"NroCPF_Obrig", FieldType::SmallInt}, FieldDef{"Pesq_CEP", FieldType::SmallInt}};
+        cfg.rows = {{0, 1}};
+        dm.CdsCfgConn->SetData(cfg);
+        pCamposModulo(dm.CdsClientes);
+        marcador(0);
+    }
+
+    void marcador(int m) { dm.CdsClientes->FindField(QStringLiteral("Funcionario"))->SetTag(m); }
+
+    void inclui160(const QString& cpf, const std::function<void(TFrmCadFuncionarios&)>& fn)
+    {
+        incluiNo<TFrmCadFuncionarios>(160, cpf, fn);
+    }
+
+    void edita160(int id, const std::function<void(TFrmCadFuncionarios&)>& fn)
+    {
+        pExecFuncionario(dm.CdsCli_Funcionarios, kCliente, id, 0);
+        ASSERT_EQ(dm.CdsCli_Funcionarios->RecordCount(), 1);
+        comForm<TFrmCadFuncionarios>(160, acEditar, fn, log);
+    }
+
+    static void nascimento(TFrmCadFuncionarios& f, const QDate& d)
+    {
+        if (!f.CdsPess_Fisica->IsEditing())
+            f.CdsPess_Fisica->Edit();
+        f.CdsPess_Fisica->FieldByName(QStringLiteral("Dta_Nascimento"))->SetAsDateTime(QDateTime(d, {}));
+        f.DtpDta_Nascimento->setDate(d);
+    }
+
+    QString confirma(TFrmCadFuncionarios& f)
+    {
+        log.clear();
+        f.BtnOk->click();
+        return log.texts().join(u'|');
+    }
+};
+
+TEST_F(Registro, ANewEmployeeNeedsNisAndAnAgeFrom14To90AndIsStoredAsPreRegistration)
+{
+    inclui160(kCPF, [&](TFrmCadFuncionarios& f) {
+        EXPECT_EQ(f.Modo(), 0);
+        EXPECT_TRUE(f.LbNIT_Obrig->isVisibleTo(&f));
+        EXPECT_TRUE(f.CkbPre_Cadastro->isChecked());
+        f.Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Ana Aprendiz"));
+        EXPECT_TRUE(confirma(f).contains(QStringLiteral("- NIS (PIS/NIT/PASEP)")));
+        f.Cadastro()->FieldByName(QStringLiteral("CCM_NIT"))->SetAsString(QStringLiteral("12056412545"));
+        EXPECT_EQ(confirma(f), QStringLiteral("É obrigatório o preenchimento da data de nascimento."));
+        const QDate hoje = QDate::currentDate();
+        nascimento(f, hoje.addYears(-13));
+        EXPECT_EQ(confirma(f),
+                  QStringLiteral("Não é permitido cadastrar funcionário menor de 14 (De 14 a 16 para jovem "
+                                 "aprendiz) ou maior de 90 anos."));
+        nascimento(f, hoje.addYears(-91));
+        EXPECT_TRUE(confirma(f).startsWith(QStringLiteral("Não é permitido cadastrar funcionário menor de 14")));
+        nascimento(f, hoje.addYears(-14));
+        EXPECT_EQ(confirma(f), QString());
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.EdCod_Funcionario->text(), QStringLiteral("1")) << "a client without employees starts at 1";
+    });
+    const int id = idDe(kCPF);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Status, Cod_Funcionario, Vinculo, Cobrar, Cliente, NIT)"
+                                      " FROM Cli_Funcionarios WHERE ID_Cliente = %1 AND ID_Funcionario = %2")
+                           .arg(kCliente)
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("1|1|0|0|1|12056412545"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cod_Pais FROM Pess_Fisica WHERE ID_Pessoa = %1").arg(id)).toInt(), 105);
+
+    // Confirmed later: the box is cleared and saved, then stays locked.
+    edita160(id, [&](TFrmCadFuncionarios& f) {
+        EXPECT_EQ(f.Modo(), 1);
+        EXPECT_TRUE(f.DBEdNome->isReadOnly()) << "protected fields of an existing employee";
+        EXPECT_TRUE(f.CkbPre_Cadastro->isChecked());
+        EXPECT_TRUE(f.CkbPre_Cadastro->isEnabled());
+        f.CkbPre_Cadastro->click();
+        EXPECT_EQ(confirma(f), QString());
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Cli_Funcionarios WHERE ID_Funcionario = %1").arg(id)).toInt(),
+              0);
+    // A stored birth date out of range is not checked again while unchanged.
+    sql(QStringLiteral(
+            "UPDATE Pess_Fisica SET Dta_Nascimento = CURRENT_DATE - interval '13 years' WHERE ID_Pessoa = %1")
+            .arg(id));
+    edita160(id, [&](TFrmCadFuncionarios& f) {
+        EXPECT_FALSE(f.CkbPre_Cadastro->isEnabled());
+        EXPECT_FALSE(f.CkbPre_Cadastro->isChecked());
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("Fone1"))->SetAsString(QStringLiteral("1133334444"));
+        EXPECT_EQ(confirma(f), QString());
+        EXPECT_FALSE(f.isVisible());
+    });
+}
+
+TEST_F(Registro, APartnersClientNeedsNeitherCpfNorNisAndHidesTheChildTabs)
+{
+    marcador(3);
+    inclui160(QString(), [&](TFrmCadFuncionarios& f) {
+        EXPECT_FALSE(f.LbNIT_Obrig->isVisibleTo(&f));
+        EXPECT_FALSE(f.Cadastro()->FieldByName(QStringLiteral("Nro_Docto"))->Required());
+        for (QWidget* aba : {f.TabShtAdmissoes, f.TabShtGuia_Enc, f.TabShtCAT, f.TabShtAfastamento})
+            EXPECT_FALSE(f.PgcFuncionario->isTabVisible(f.PgcFuncionario->indexOf(aba)))
+                << aba->objectName().toStdString();
+        EXPECT_TRUE(f.PgcFuncionario->isTabVisible(f.PgcFuncionario->indexOf(f.TabShtAtendimentos)));
+        f.Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Parceiro Sem CPF"));
+        nascimento(f, QDate(1980, 1, 1));
+        EXPECT_EQ(confirma(f), QString());
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', CF.Cliente, CF.Status) FROM Cli_Funcionarios CF"
+                                      " JOIN Pessoas P ON P.ID_Pessoa = CF.ID_Funcionario"
+                                      " WHERE CF.ID_Cliente = %1 AND P.Nome = 'Parceiro Sem CPF'")
+                           .arg(kCliente))
+                  .toString(),
+              QStringLiteral("0|1"));
+}
+
+TEST_F(Registro, AnEmployeeOfThisClientFoundByThePreCheckOpensAsStoredAndAnOpenAdmissionIsNamed)
+{
+    inclui(kCPF, [&](TFrmCadFuncionarios_Basico& f) {
+        preenche(f, QStringLiteral("Carlos Existente"));
+        f.BtnOk->click();
+    });
+    const int id = idDe(kCPF);
+    ASSERT_GT(id, 0);
+    sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Matricula)"
+                       " VALUES (%1, %2, %3, '2026-03-01', 'A-1')")
+            .arg(kCliente + 7)
+            .arg(kCliente)
+            .arg(id));
+    // The client's list is open, as in the client record.
+    pExecFuncionario(dm.CdsCli_Funcionarios, kCliente, id, 0);
+    inclui160(kCPF, [&](TFrmCadFuncionarios& f) {
+        EXPECT_EQ(f.Modo(), 1);
+        EXPECT_FALSE(f.windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
+        EXPECT_TRUE(f.LbResumoOcupacao->text().contains(QStringLiteral("Matrícula: A-1")));
+        EXPECT_EQ(f.CdsFunc_Admissoes->RecordCount(), 1);
+        log.clear();
+        f.BtnInFunc_Admissoes->click();
+        EXPECT_EQ(log.texts().join(u'|'),
+                  QStringLiteral("Existe um registro de admissão em aberto. %1").arg(kCliente + 7));
+    });
 }
 
 } // namespace
