@@ -52,6 +52,25 @@ bool fEhFontePadrao(const QString& sFonte)
     return sFonte.toUpper() == kFontePadrao.toUpper();
 }
 
+// Both dialogs end in the kit's confirm panel without the user/date boxes; OK confirms, Cancelar leaves.
+template <class Dialogo>
+void pMontaRodape(Dialogo* dlg, QWidget* dados, int largura)
+{
+    const PainelCadastro painel = fPainelCadastro(dlg);
+    painel.LbUsu_Cad->hide();
+    painel.EdUsu_Cad->hide();
+    painel.LbDta_Cad->hide();
+    painel.EdDta_Cad->hide();
+    dlg->BtnOk = painel.BtnOk;
+    dlg->BtnCancelar = painel.BtnCancelar;
+    ConnectGuarded(dlg->BtnOk, &QPushButton::clicked, dlg, [dlg] { dlg->BtnOkClick(); });
+    ConnectGuarded(dlg->BtnCancelar, &QPushButton::clicked, dlg, [dlg] { dlg->done(mrCancel); });
+    auto* layout = new QVBoxLayout(dlg);
+    layout->addWidget(dados, 1);
+    layout->addWidget(painel.Panel);
+    dlg->resize(largura, 560);
+}
+
 void pAbreComParametros(ClientDataSet* ds, const QVariant& a, const QVariant& b)
 {
     ds->Close();
@@ -169,19 +188,7 @@ TFrmCadAreas_Atuacao::TFrmCadAreas_Atuacao(QWidget* parent) : FormBase(parent)
     ConnectGuarded(CkbFontePadrao, &QCheckBox::clicked, this, [this] { CkbFontePadraoClick(); });
     ConnectGuarded(CmbFonte, &QFontComboBox::textActivated, this, [this](const QString& f) { CmbFonteChange(f); });
 
-    const PainelCadastro painel = fPainelCadastro(this);
-    painel.LbUsu_Cad->hide();
-    painel.EdUsu_Cad->hide();
-    painel.LbDta_Cad->hide();
-    painel.EdDta_Cad->hide();
-    BtnOk = painel.BtnOk;
-    BtnCancelar = painel.BtnCancelar;
-    ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(dados, 1);
-    layout->addWidget(painel.Panel);
-    resize(720, 560);
+    pMontaRodape(this, dados, 720);
 }
 
 void TFrmCadAreas_Atuacao::SetAreas(ClientDataSet* Cds)
@@ -439,19 +446,7 @@ TFrmCfg_TopicoDoc::TFrmCfg_TopicoDoc(ClientDataSet* Cds, int iOrdem, QWidget* pa
             Topicos()->Edit();
     });
 
-    const PainelCadastro painel = fPainelCadastro(this);
-    painel.LbUsu_Cad->hide();
-    painel.EdUsu_Cad->hide();
-    painel.LbDta_Cad->hide();
-    painel.EdDta_Cad->hide();
-    BtnOk = painel.BtnOk;
-    BtnCancelar = painel.BtnCancelar;
-    ConnectGuarded(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    ConnectGuarded(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(dados, 1);
-    layout->addWidget(painel.Panel);
-    resize(760, 560);
+    pMontaRodape(this, dados, 760);
 }
 
 ClientDataSet* TFrmCfg_TopicoDoc::Topicos() const

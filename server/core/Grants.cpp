@@ -301,6 +301,14 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cfg_AnamGrupos"), A::Write},
         {QStringLiteral("Cfg_AnamItens"), A::Write},
         {QStringLiteral("Cli_PPPCfg"), A::Write},
+        // A client's work sites and environments, positions, protective
+        // equipment and risk maps.
+        {QStringLiteral("Cli_Lotacoes"), A::Write},
+        {QStringLiteral("Cli_LotaSub"), A::Write},
+        {QStringLiteral("Cli_LotaObs"), A::Write},
+        {QStringLiteral("Cli_Cargos"), A::Write},
+        {QStringLiteral("Cli_InfoEP"), A::Write},
+        {QStringLiteral("Cli_MapRiscos"), A::Write},
         // eSocial events (the batch and answer tables are the transmission
         // component's); employees and their links with the clients.
         {QStringLiteral("eSocial_Eventos"), A::Write},
