@@ -11,6 +11,7 @@
 #include "core/UPrincipal.h"
 
 #include "clients/Clientes.h"
+#include "employees/Funcionarios.h"
 #include "config/Config.h"
 
 #include "platform/data/Memory.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     config::registraForms();
     pRegistraCompromissos();
     clients::registraForms();
+    employees::registraForms();
 
     FrmAbertura = new TFrmAbertura;
     FrmAbertura->show();

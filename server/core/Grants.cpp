@@ -313,6 +313,16 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Tab_CodServico"), A::Write},
         {QStringLiteral("For_Cfg"), A::Write},
         {QStringLiteral("For_Produtos"), A::Write},
+        // eSocial events (the batch and answer tables are the transmission
+        // component's); employees and their links with the clients.
+        {QStringLiteral("eSocial_Eventos"), A::Write},
+        {QStringLiteral("eSocial_EventosAd"), A::Write},
+        {QStringLiteral("eSocial_Lotes"), A::Read},
+        {QStringLiteral("eSocial_TabResposta"), A::Read},
+        {QStringLiteral("Func_Ad"), A::Write},
+        {QStringLiteral("Func_Obs"), A::Write},
+        {QStringLiteral("Cli_Funcionarios"), A::Write},
+        {QStringLiteral("Func_Admissoes"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

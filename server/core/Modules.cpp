@@ -6,6 +6,7 @@
 #include "server/catalogos/Catalogos.h"
 #include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
+#include "server/funcionarios/Funcionarios.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
@@ -38,6 +39,7 @@ void registerAll(Registry& registry)
     registerContatosProfissionais(registry);
     registerClientesLotacoes(registry);
     registerPesquisaModulos(registry);
+    registerFuncionarios(registry);
 }
 
 } // namespace vemo::server

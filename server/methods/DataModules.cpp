@@ -67,7 +67,7 @@ const QList<ModuleSpec>& modules()
         {"TDMProspects", "SetSQLProspects", S::DataSetCondition, {}},
         {"TDMUsuarios", "SetSQLUsuarios", S::DataSetCondition, {}},
         {"TDMFuncionarios", "SetSQLFuncionarios", S::DataSetConditionJoin,
-         {"fPesq_Funcionario", "fDet_Funcionario", "fStatus_Funcionario", "fLotacoes_Funcionario"}},
+         {"fLotacoes_Funcionario"}},
         {"TDMAtendimentos", "SetSQLAtendimentos", S::Condition,
          {"fRetornaAtend_FCliAnam", "fRetornaAtend_ExFisAnam", "fDemFuncAtend", "fExDemFuncAtend"}},
         {"TDMEX_Avaliacao", {}, S::Condition, {}},

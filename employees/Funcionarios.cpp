@@ -1,0 +1,23 @@
+#include "Funcionarios.h"
+
+#include "UCadFuncionarios.h"
+#include "UCadFuncionarios_Basico.h"
+#include "UeSocial_Eventos.h"
+
+#include "core/UCadastro.h"
+
+#include <utility>
+
+namespace vemo::employees {
+
+void registraForms()
+{
+    static bool registrados = false;
+    if (std::exchange(registrados, true))
+        return;
+    RegistraForm<TFrmeSocial_Eventos>();
+    RegistraForm<TFrmCadFuncionarios_Basico>();
+    RegistraForm<TFrmCadFuncionarios>();
+}
+
+} // namespace vemo::employees

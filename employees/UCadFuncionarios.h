@@ -1,0 +1,120 @@
+#pragma once
+// TFrmCadFuncionarios: the employee record (module 160): one person stored
+// as an employee of the client company current in the main window, with the
+// physical-person data, the employee's additional data, the general
+// observation and the link with that client (code, pre-registration, bond,
+// charging). Below the personal data: the occupation summary and the tabs
+// of the employee's admissions, attendances, referral slips, work-accident
+// communications, absences and prints.
+
+#include "UCadFuncionarioBase.h"
+
+class QCheckBox;
+class QLineEdit;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace vemo {
+
+class DBCheckBox;
+class DBDataPicker;
+class DBEdit;
+class DBGrid;
+class DBIndexComboBox;
+class DBMemo;
+
+class TFrmCadFuncionarios : public TFrmCadFuncionarioBase {
+    Q_OBJECT
+public:
+    explicit TFrmCadFuncionarios(QWidget* parent = nullptr);
+
+    DBEdit* DBEdNome;
+    DBEdit* DBEdFantasia;
+    DBEdit* DBEdNro_Docto;
+    DBEdit* DBEdIE_RG;
+    DBEdit* DBEdCCM_NIT;
+    QLabel* LbNIT_Obrig; // red asterisk of a required NIS
+    DBDataPicker* DtpDta_Nascimento;
+    DBIndexComboBox* CmbSexo;
+    DBIndexComboBox* CmbEst_Civil;
+    DBEdit* DBEdOrgao_EmissorRG;
+    DBEdit* DBEdUF_RG;
+    DBEdit* DBEdNro_CTPS;
+    DBEdit* DBEdSerie_CTPS;
+    DBEdit* DBEdUF_CTPS;
+    DBEdit* DBEdCep;
+    DBEdit* DBEdTipo_End;
+    DBEdit* DBEdEndereco;
+    DBEdit* DBEdEnd_Nro;
+    DBEdit* DBEdBairro;
+    DBEdit* DBEdCod_Municipio;
+    DBEdit* DBEdUF;
+    DBEdit* DBEdFone1;
+    DBEdit* DBEdFone2;
+    DBEdit* DBEdEmail;
+    DBIndexComboBox* CmbTipo_Sanguineo;
+    DBIndexComboBox* CmbRaca;
+    DBIndexComboBox* CmbDeficiencia;
+    DBIndexComboBox* CmbEnq_Deficiencia;
+    DBCheckBox* CkbObito;
+    DBDataPicker* DtpDta_Obito;
+    QCheckBox* CkbSem_Vinculo;
+    QLineEdit* EdcodCateg; // the worker category of the link row
+    QLabel* LbCateg_Obrig;
+    QCheckBox* CkbNao_Cobrar;
+    QCheckBox* CkbPre_Cadastro;
+    QLabel* LbLibera;
+    DBMemo* DBMemoObs;
+
+    QTabWidget* PgcFuncionario;
+    QWidget* TabShtLotacaoAtual; // Tag 1: a child form changed the occupation
+    QLabel* LbResumoOcupacao;
+    QWidget* TabShtAdmissoes;
+    QWidget* TabShtAtendimentos;
+    QWidget* TabShtGuia_Enc;
+    QWidget* TabShtCAT;
+    QWidget* TabShtAfastamento;
+    QWidget* TabShtImpressoes;
+    ClientDataSet* CdsFunc_Admissoes;
+    DBGrid* GridAdmissoes;
+    QPushButton* BtnInFunc_Admissoes;
+    QPushButton* BtnEdFunc_Admissoes;
+    QPushButton* BtnExFunc_Admissoes;
+
+    bool Liberado() const { return m_liberado; }
+    void LbLiberaClick();
+    void CkbSem_VinculoClick();
+    void CkbNao_CobrarClick();
+    void BtnInFunc_AdmissoesClick();
+    void BtnExFunc_AdmissoesClick();
+    // The occupation summary's text from the link row.
+    QString fResumoOcupacao() const;
+
+protected:
+    void pNovoRegistro() override;
+    void pRegistroMostrado() override;
+    void pValidaRegistro() override;
+    void pRegistroSalvo() override;
+    void pPadroesPess_Fisica(ClientDataSet* Cds) override;
+    int fStatusNovoVinculo() const override;
+    void pCamposNovoVinculo(ClientDataSet* Cds) override;
+    void pVinculoMostrado() override;
+    void FormClose() override;
+
+private:
+    QWidget* fAba(const char* sNome, const QString& sTitulo);
+    void pAbaIndisponivel(QWidget* Aba, qint16 iModulo);
+    void pRegrasObrigatorios();
+    void pMarcaVinculo(const char* sCampo, const QCheckBox* Caixa);
+    void pProtecao();
+    void pAbreAdmissoes();
+    void pHabAdmissoes();
+    void pResumo();
+
+    bool m_liberado = false;
+    QString m_nisMostrado;
+};
+
+} // namespace vemo

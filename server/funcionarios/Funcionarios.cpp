@@ -1,0 +1,175 @@
+#include "Funcionarios.h"
+
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+const QString kEventos = QStringLiteral("SELECT EE.*, U.Usuario AS Usu_Cad, EL.protocoloEnvio, EL.dtGeracao, "
+                                        "EL.hrGeracao, UG.Usuario AS Usu_Ger,"
+                                        " CAST(CASE EL.tpAmb WHEN 1 THEN 'Produção' WHEN 2 THEN 'Produção "
+                                        "Restrita' END AS varchar(17)) AS Amb_eSocial,"
+                                        " CAST(CASE EL.AppGeracao WHEN 1 THEN 'Mensageria' WHEN 2 THEN 'SMA1' WHEN "
+                                        "3 THEN 'WebService' END"
+                                        " AS varchar(10)) AS AppGeracao,"
+                                        " EL.dhRecepcao, EL.cdResposta AS cdRespostaLote, EL.descResposta AS "
+                                        "descRespostaLote, EL.nmTrm, EL.nrInscTrm,"
+                                        " EL.Evento_XML, EL.Protocolo_XML, EL.Retorno_XML,"
+                                        " CAST(CASE EE.tpOperacao WHEN 1 THEN 'Início/Inclusão' WHEN 2 THEN "
+                                        "'Alteração' WHEN 3 THEN 'Término'"
+                                        " WHEN 4 THEN 'Exclusão (S-3000)' END AS varchar(21)) AS Dsc_tpOperacao,"
+                                        " CAST(CASE EE.Status WHEN 0 THEN 'Em Andamento' WHEN 1 THEN 'Disponível' "
+                                        "WHEN 2 THEN 'Gerado XML'"
+                                        " WHEN 3 THEN 'Reenviar' WHEN 4 THEN 'Enviado' WHEN 5 THEN 'Erro' WHEN 6 "
+                                        "THEN 'Processado' END"
+                                        " AS varchar(12)) AS Dsc_Status"
+                                        " FROM eSocial_Eventos EE"
+                                        " LEFT JOIN eSocial_Lotes EL ON EL.ID_LoteEvento = EE.ID_LoteEvento"
+                                        " LEFT JOIN Usu_Cfg U ON U.ID_Usuario = EE.ID_Usu_Cad"
+                                        " LEFT JOIN Usu_Cfg UG ON UG.ID_Usuario = EL.ID_Usu_Cad"
+                                        " WHERE EE.ID_EveSocial = CAST(:ID_EveSocial AS integer)"
+                                        " OR (CAST(:ID_EveSocial AS integer) <= 0 AND COALESCE(EE.ID_RegFilho, 0) "
+                                        "= CAST(:ID_RegFilho AS integer)"
+                                        " AND EE.codEvento = CAST(:codEvento AS integer) AND EE.ID_Registro = "
+                                        "CAST(:ID_Registro AS integer))"
+                                        " ORDER BY EE.ID_EveSocial");
+
+// The link rows of a client with the open admission of each employee. The
+// caller adds the condition.
+const QString kVinculos = QStringLiteral("SELECT CF.*, C.Nome AS Nome_Cliente, FA.Matricula, FA.Dta_Admissao, "
+                                         "FA.Dta_Demissao"
+                                         " FROM Cli_Funcionarios CF"
+                                         " INNER JOIN Pessoas C ON C.ID_Pessoa = CF.ID_Cliente"
+                                         " LEFT JOIN Func_Admissoes FA ON FA.ID_Admissao = (SELECT A.ID_Admissao "
+                                         "FROM Func_Admissoes A"
+                                         " WHERE A.ID_Cliente = CF.ID_Cliente AND A.ID_Funcionario = "
+                                         "CF.ID_Funcionario"
+                                         " ORDER BY A.Status, A.Dta_Admissao DESC, A.ID_Admissao DESC LIMIT 1)");
+
+const QStringList kVinculosJuntados = {QStringLiteral("Nome_Cliente"), QStringLiteral("Matricula"),
+                                       QStringLiteral("Dta_Admissao"), QStringLiteral("Dta_Demissao")};
+
+Args fVinculo(Session& s, const Args& args)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              kVinculos + QStringLiteral(" WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2"),
+                              {argInt(args, 0), argInt(args, 1)});
+    return {Value::packet(pgPacket(r))};
+}
+
+Args fStatus_Funcionario(Session& s, const Args& args)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT FA.Status, COALESCE(FAd.Obito, 1) AS Obito, CF.Afastado, "
+                                             "FA.ID_Admissao,"
+                                             " COALESCE(CF.ID_EstabCIPA, 0) AS ID_Estabilidade"
+                                             " FROM Func_Admissoes FA"
+                                             " INNER JOIN Cli_Funcionarios CF ON CF.ID_Cliente = FA.ID_Cliente"
+                                             " AND CF.ID_Funcionario = FA.ID_Funcionario"
+                                             " LEFT JOIN Func_Ad FAd ON FAd.ID_Funcionario = FA.ID_Funcionario"
+                                             " WHERE FA.ID_Cliente = $1 AND FA.ID_Funcionario = $2"
+                                             " ORDER BY FA.Status, FA.Dta_Admissao DESC, FA.ID_Admissao DESC "
+                                             "LIMIT 1"),
+                              {argInt(args, 0), argInt(args, 1)});
+    return {Value::packet(pgPacket(r))};
+}
+
+// A row of the employee record, applied under the rights of module 160.
+ProviderDef registro(const char* nome, const char* tabela, const QString& statement, QStringList chaves)
+{
+    ProviderDef p;
+    p.name = QString::fromLatin1(nome);
+    p.statement = statement;
+    p.updateTable = QString::fromLatin1(tabela);
+    p.keyFields = std::move(chaves);
+    p.rightsModules = {160};
+    p.allowCommandText = false;
+    return p;
+}
+
+ProviderDef porChave(const char* nome, const char* tabela, const char* chave)
+{
+    const QString c = QString::fromLatin1(chave);
+    return registro(nome, tabela, QStringLiteral("SELECT * FROM %1 WHERE %2 = :%2").arg(QString::fromLatin1(tabela), c),
+                    {c});
+}
+
+} // namespace
+
+void registerFuncionarios(Registry& registry)
+{
+    ProviderDef eventos;
+    eventos.name = QStringLiteral("DspeSocial_Eventos");
+    eventos.statement = kEventos;
+    eventos.updateTable = QStringLiteral("eSocial_Eventos");
+    eventos.keyFields = {QStringLiteral("ID_EveSocial")};
+    eventos.readOnlyFields = {
+        QStringLiteral("Dta_Cad"),        QStringLiteral("Hora_Cad"),         QStringLiteral("Id"),
+        QStringLiteral("nrRecibo"),       QStringLiteral("cdRespostaEvento"), QStringLiteral("descRespostaEvento"),
+        QStringLiteral("ID_TabResposta"), QStringLiteral("ID_LoteEvento"),    QStringLiteral("Usu_Cad"),
+        QStringLiteral("protocoloEnvio"), QStringLiteral("dtGeracao"),        QStringLiteral("hrGeracao"),
+        QStringLiteral("Usu_Ger"),        QStringLiteral("Amb_eSocial"),      QStringLiteral("AppGeracao"),
+        QStringLiteral("dhRecepcao"),     QStringLiteral("cdRespostaLote"),   QStringLiteral("descRespostaLote"),
+        QStringLiteral("nmTrm"),          QStringLiteral("nrInscTrm"),        QStringLiteral("Evento_XML"),
+        QStringLiteral("Protocolo_XML"),  QStringLiteral("Retorno_XML"),      QStringLiteral("Dsc_tpOperacao"),
+        QStringLiteral("Dsc_Status")};
+    eventos.allowCommandText = false;
+    registry.addProvider(QStringLiteral("TDMCadastros"), eventos);
+    ProviderDef adicional = tableProvider(QStringLiteral("DspeSocial_EventosAd"), QStringLiteral("eSocial_EventosAd"),
+                                          QStringLiteral("ID_EveSocial"));
+    adicional.selectFrom.clear();
+    adicional.allowCommandText = false;
+    registry.addProvider(QStringLiteral("TDMCadastros"), adicional);
+
+    const QString classe = QStringLiteral("TDMFuncionarios");
+    ProviderDef pessoas;
+    pessoas.name = QStringLiteral("DspFuncionarios");
+    pessoas.modules = {160, 161};
+    pessoas.selectFrom = QStringLiteral("SELECT P.* FROM Pessoas P");
+    pessoas.statement = pessoas.selectFrom + QStringLiteral(" WHERE P.ID_Pessoa = :ID_Pessoa");
+    pessoas.updateTable = QStringLiteral("Pessoas");
+    pessoas.keyFields = {QStringLiteral("ID_Pessoa")};
+    pessoas.uniqueFields = {QStringLiteral("Nro_Docto")};
+    registry.addProvider(classe, pessoas);
+
+    ProviderDef vinculos = registro("DspCli_Funcionarios", "Cli_Funcionarios",
+                                    kVinculos
+                                        + QStringLiteral(" WHERE CF.ID_Cliente = :ID_Cliente"
+                                                         " ORDER BY CF.Nome_Funcionario"),
+                                    {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Funcionario")});
+    vinculos.readOnlyFields = kVinculosJuntados + QStringList{QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
+    registry.addProvider(classe, vinculos);
+    ProviderDef vinculo = vinculos;
+    vinculo.name = QStringLiteral("DspCli_Funcionario");
+    vinculo.statement = kVinculos
+                        + QStringLiteral(" WHERE CF.ID_Cliente = :ID_Cliente AND "
+                                         "CF.ID_Funcionario = :ID_Funcionario");
+    registry.addProvider(classe, vinculo);
+    registry.addProvider(classe, porChave("DpsPess_Fisica", "Pess_Fisica", "ID_Pessoa"));
+    registry.addProvider(classe, porChave("DspPess_Obs", "Pess_Obs", "ID_Pessoa"));
+    registry.addProvider(classe, porChave("DspFunc_Ad", "Func_Ad", "ID_Funcionario"));
+    registry.addProvider(classe, porChave("DspFunc_Obs", "Func_Obs", "ID_Funcionario"));
+    registry.addProvider(classe, registro("DspCli_FuncObs", "Cli_FuncObs",
+                                          QStringLiteral("SELECT * FROM Cli_FuncObs WHERE ID_Cliente = :ID_Cliente"
+                                                         " AND ID_Funcionario = :ID_Funcionario"),
+                                          {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Funcionario")}));
+    ProviderDef admissoes = registro("DspFunc_Admissoes", "Func_Admissoes",
+                                     QStringLiteral("SELECT * FROM Func_Admissoes WHERE ID_Cliente = :ID_Cliente"
+                                                    " AND ID_Funcionario = :ID_Funcionario ORDER BY "
+                                                    "Dta_Admissao, ID_Admissao"),
+                                     {QStringLiteral("ID_Admissao")});
+    admissoes.readOnlyFields = {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
+    registry.addProvider(classe, admissoes);
+
+    registry.addMethod(classe, QStringLiteral("fPesq_Funcionario"), fVinculo);
+    registry.addMethod(classe, QStringLiteral("fDet_Funcionario"), fVinculo);
+    registry.addMethod(classe, QStringLiteral("fStatus_Funcionario"), fStatus_Funcionario);
+}
+
+} // namespace vemo::server

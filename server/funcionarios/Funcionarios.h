@@ -1,0 +1,44 @@
+#pragma once
+// The employees and the eSocial events.
+//
+//   TDMCadastros.DspeSocial_Eventos  eSocial_Eventos EE with its creator's name
+//                                    (Usu_Cad), the batch it went in (protocol,
+//                                    generation, environment, application,
+//                                    answer, transmitter, the three XML documents)
+//                                    and the captions of its operation and status.
+//                                    Parameters ID_EveSocial, ID_RegFilho,
+//                                    codEvento, ID_Registro: an event id above 0
+//                                    gives that event; else the events of the
+//                                    source row (code, row, second key), oldest
+//                                    first. Applies write the columns the client
+//                                    owns; the batch and answer columns are the
+//                                    transmission component's.
+//   TDMCadastros.DspeSocial_EventosAd  eSocial_EventosAd by ID_EveSocial
+//   TDMFuncionarios.DspFuncionarios  Pessoas P (modules 160, 161)
+//   TDMFuncionarios.DspCli_Funcionarios  the employees of a client (ID_Cliente)
+//                                    with their open admission; written:
+//                                    Cli_Funcionarios (a row stored without a code
+//                                    takes the client's next one on the server)
+//   TDMFuncionarios.DspCli_Funcionario  the same, one employee's link row
+//                                    (ID_Cliente, ID_Funcionario)
+//   TDMFuncionarios.DpsPess_Fisica, DspPess_Obs (ID_Pessoa), DspFunc_Ad,
+//   DspFunc_Obs (ID_Funcionario), DspCli_FuncObs, DspFunc_Admissoes
+//   (ID_Cliente, ID_Funcionario)     the employee record's own rows, applied
+//                                    under the rights of module 160
+//   TDMFuncionarios.fPesq_Funcionario(iID_Cliente, iID_Funcionario)
+//                                    -> the person's link row with the client,
+//                                    in DspCli_Funcionarios' columns
+//   TDMFuncionarios.fDet_Funcionario(iID_Cliente, iID_Funcionario)
+//                                    -> the same row as the server details it now
+//   TDMFuncionarios.fStatus_Funcionario(iID_Cliente, iID_Funcionario)
+//                                    -> the status of the latest admission (none
+//                                    without one): Status, Obito, Afastado,
+//                                    ID_Admissao, ID_Estabilidade
+
+namespace vemo::server {
+
+class Registry;
+
+void registerFuncionarios(Registry& registry);
+
+} // namespace vemo::server

@@ -1,0 +1,728 @@
+// The eSocial event editor and the employee records against a real server:
+// an opener creating an event, the required operation, an exclusion taking
+// the earlier receipt, an unchanged event, resending, the stored XML; the
+// employee's link row and its codes under two workstations.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "employees/Funcionarios.h"
+#include "employees/UCadFuncionarios.h"
+#include "employees/UCadFuncionarios_Basico.h"
+#include "employees/UeSocial_Eventos.h"
+
+#include "core/MainWindowState.h"
+#include "core/UCamposModulos.h"
+#include "core/UControlesCadastro.h"
+#include "core/UCadValidaNovo.h"
+#include "core/UFuncoes.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/TagHint.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <thread>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kCliente = 940001;
+constexpr int kFuncionario = 940002;
+constexpr int kRegistro = 770001;
+
+class Eventos : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        employees::registraForms();
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Registro = %1").arg(kRegistro));
+        sql(QStringLiteral("DELETE FROM eSocial_Lotes WHERE ID_LoteEvento = %1").arg(kRegistro));
+    }
+
+    // The opener's dataset on the events of the source row (or one event).
+    ClientDataSet* abre(int idEvento)
+    {
+        ClientDataSet* ev = dm.CdseSocial_Eventos;
+        ev->Close();
+        if (ev->params().isEmpty())
+            ev->FetchParams();
+        ev->params()[0].value = idEvento;
+        ev->params()[1].value = 0;
+        ev->params()[2].value = 2230;
+        ev->params()[3].value = kRegistro;
+        ev->Open();
+        ev->SetTag(0);
+        return ev;
+    }
+
+    // Creates a row as an opener does (absence of an employee).
+    ClientDataSet* novo()
+    {
+        ClientDataSet* ev = abre(0);
+        ev->SetTag(1);
+        ev->Append();
+        const QVariantMap v{
+            {"ID_Empresa", 1},          {"ID_Cliente", kCliente}, {"ID_Local", 3}, {"ID_Funcionario", kFuncionario},
+            {"ID_Registro", kRegistro}, {"codEvento", 2230}};
+        for (auto it = v.begin(); it != v.end(); ++it)
+            ev->FieldByName(it.key())->SetValue(it.value());
+        return ev;
+    }
+
+    // A stored event of the source row, as the transmission component leaves it.
+    int guardado(int status, const QString& extra = {}, const QString& valores = {})
+    {
+        const int id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_EveSocial"));
+        sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, "
+                           "tpOperacao, Situacao, Status,"
+                           " indRetif, Orig_Registro, ID_Registro, ID_Usu_Cad%1) "
+                           "VALUES (%2, 2230, 1, 1, %3, 1, 2, %4, 1%5)")
+                .arg(extra)
+                .arg(id)
+                .arg(status)
+                .arg(kRegistro)
+                .arg(valores));
+        return id;
+    }
+
+    // Shows the editor as the opener does; fn sees it while it is shown.
+    int mostra(int idAnterior, const std::function<void(TFrmeSocial_Eventos&)>& fn, const QString& recibo = {})
+    {
+        TFrmeSocial_Eventos f;
+        SetTag(f.LbID, idAnterior);
+        SetHint(f.LbnrReciboRetif, recibo);
+        f.show();
+        fn(f);
+        if (f.isVisible()) {
+            log.answer(mbYes);
+            f.BtnCancelar->click();
+        }
+        return f.result();
+    }
+
+    int campo(const QString& coluna, int id)
+    {
+        return valorSql(QStringLiteral("SELECT %1 FROM eSocial_Eventos WHERE ID_EveSocial = %2").arg(coluna).arg(id))
+            .toInt();
+    }
+};
+
+TEST_F(Eventos, AnOpenerCreatesAnAvailableEventAndSeesItStored)
+{
+    ClientDataSet* ev = novo();
+    const int r = mostra(0, [&](TFrmeSocial_Eventos& f) {
+        EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
+        EXPECT_FALSE(f.Existente());
+        EXPECT_EQ(f.CmbStatus->currentText(), QStringLiteral("Disponível para Envio"));
+        EXPECT_FALSE(f.CmbStatus->isEnabled());
+        for (QRadioButton* b : f.RdgtpOperacao) {
+            EXPECT_TRUE(b->isEnabled());
+            EXPECT_FALSE(b->isChecked()) << "no operation is preselected";
+        }
+        EXPECT_FALSE(f.CkbCancelado->isEnabled());
+        EXPECT_FALSE(f.BtnReenviar->isEnabled());
+        EXPECT_FALSE(f.LbEvento_XML->isEnabled());
+
+        // Confirming without an operation names it.
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("- Operação")))
+            << log.texts().join(u'|').toStdString();
+
+        f.RdgtpOperacao[0]->click();
+        log.clear();
+        log.answer(mbYes); // "Confirma a inclusão e a disponibilização deste evento?"
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Confirma a inclusão e a disponibilização")));
+    });
+    EXPECT_EQ(r, int(mrOk));
+    EXPECT_EQ(ev->Tag(), 1) << "a new row was stored";
+    const int id = ev->FieldByName(QStringLiteral("ID_EveSocial"))->AsInteger();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', codEvento, tpOperacao, "
+                                      "Situacao, Status, indRetif,"
+                                      " Orig_Registro, ID_Cliente, ID_Funcionario, "
+                                      "ID_Usu_Cad > 0, Dta_Cad = CURRENT_DATE)"
+                                      " FROM eSocial_Eventos WHERE ID_EveSocial = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("2230|1|1|1|1|2|%1|%2|t|t").arg(kCliente).arg(kFuncionario));
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_EventosAd"), QStringLiteral("ID_EveSocial = %1").arg(id)), 1);
+
+    // The opener shows it again: a stored, available event.
+    abre(id);
+    mostra(id, [&](TFrmeSocial_Eventos& f) {
+        EXPECT_TRUE(f.Existente());
+        EXPECT_EQ(f.EdcodEvento->text(), QStringLiteral("S-2230"));
+        EXPECT_EQ(f.EdID_EveSocial->text(), QString::number(id));
+        EXPECT_EQ(f.CmbStatus->currentText(), QStringLiteral("Disponível para Envio"));
+        EXPECT_TRUE(f.RdgtpOperacao[0]->isChecked());
+        EXPECT_FALSE(f.RdgtpOperacao[0]->isEnabled());
+        EXPECT_TRUE(f.CkbCancelado->isEnabled()) << "an available event may be cancelled";
+        EXPECT_FALSE(f.windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
+    });
+}
+
+TEST_F(Eventos, AnExclusionTakesTheEarlierReceiptAndRequiresIt)
+{
+    const int anterior = guardado(6, QStringLiteral(", nrRecibo"), QStringLiteral(", '1.2.0000000000000012345'"));
+    ClientDataSet* ev = novo();
+    mostra(anterior, [&](TFrmeSocial_Eventos& f) {
+        EXPECT_FALSE(f.DBEdnrReciboRetif->isEnabled());
+        EXPECT_FALSE(f.LbReciboObrig->isVisibleTo(&f));
+        // A rectification ticked first, then the exclusion chosen.
+        f.RdgtpOperacao[0]->click();
+        f.CkbRetificacao->click();
+        EXPECT_EQ(ev->FieldByName(QStringLiteral("indRetif"))->AsInteger(), 2);
+        EXPECT_TRUE(f.DBMemoObs_Retificacao->isEnabled());
+        f.RdgtpOperacao[3]->click();
+        EXPECT_EQ(ev->FieldByName(QStringLiteral("tpOperacao"))->AsInteger(), 4);
+        EXPECT_EQ(ev->FieldByName(QStringLiteral("indRetif"))->AsInteger(), 1);
+        EXPECT_EQ(ev->FieldByName(QStringLiteral("nrReciboRetif"))->AsString(),
+                  QStringLiteral("1.2.0000000000000012345"));
+        EXPECT_FALSE(f.CkbRetificacao->isEnabled());
+        EXPECT_FALSE(f.DBMemoObs_Retificacao->isEnabled());
+        EXPECT_TRUE(f.DBEdnrReciboRetif->isEnabled());
+        EXPECT_TRUE(f.LbReciboObrig->isVisibleTo(&f));
+        EXPECT_EQ(f.LbnrReciboRetif->text(), QStringLiteral("Número Recibo a ser Excluído"));
+
+        // The receipt is required now.
+        ev->FieldByName(QStringLiteral("nrReciboRetif"))->Clear();
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("- Recibo Excluído")))
+            << log.texts().join(u'|').toStdString();
+    });
+    // Cancelled: nothing stored beyond the earlier event.
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(kRegistro)), 1);
+    EXPECT_FALSE(ev->IsEditing());
+}
+
+TEST_F(Eventos, AnUnchangedEventLeavesTheTagAtZeroAndStoresItsAdditionalRow)
+{
+    const int id = guardado(1);
+    ClientDataSet* ev = abre(id);
+    const int r = mostra(id, [&](TFrmeSocial_Eventos& f) {
+        EXPECT_TRUE(f.Existente());
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(r, int(mrOk));
+    EXPECT_EQ(ev->Tag(), 0) << "the opener copies nothing";
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_EventosAd"), QStringLiteral("ID_EveSocial = %1").arg(id)), 1);
+
+    // Cancelled through the box: the question, then the stored Situacao 2 and
+    // Tag 2.
+    abre(id);
+    mostra(id, [&](TFrmeSocial_Eventos& f) {
+        f.CkbCancelado->click();
+        log.clear();
+        log.answer(mbYes);
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Confirma o cancelamento permanentemente")));
+    });
+    EXPECT_EQ(ev->Tag(), 2);
+    EXPECT_EQ(campo(QStringLiteral("Situacao"), id), 2);
+}
+
+TEST_F(Eventos, ResendOnlyWhileTheStoredStatusIsTheOneShown)
+{
+    const int erro = guardado(5);
+    abre(erro);
+    int r = mostra(erro, [&](TFrmeSocial_Eventos& f) {
+        EXPECT_TRUE(f.BtnReenviar->isEnabled());
+        EXPECT_EQ(f.LbRetorno_XML->property("cor").toString(), QStringLiteral("red"));
+        log.clear();
+        log.answer(mbYes);
+        f.BtnReenviar->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Deseja realmente reenviar este evento?")));
+    });
+    EXPECT_EQ(r, int(mrOk));
+    EXPECT_EQ(campo(QStringLiteral("Status"), erro), 3);
+
+    // The transmission component processed it while the editor was open.
+    const int enviado = guardado(4, QStringLiteral(", ID_TabResposta"), QStringLiteral(", 201"));
+    abre(enviado);
+    mostra(enviado, [&](TFrmeSocial_Eventos& f) {
+        ASSERT_TRUE(f.BtnReenviar->isEnabled());
+        sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 6 WHERE ID_EveSocial = %1").arg(enviado));
+        log.clear();
+        f.BtnReenviar->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.BtnReenviar->isEnabled());
+        EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("O status do evento já foi alterado. Operação abortada."));
+    });
+    EXPECT_EQ(campo(QStringLiteral("Status"), enviado), 6);
+
+    // Sent without an answer entry, or processed: no resend.
+    const int semResposta = guardado(4);
+    abre(semResposta);
+    mostra(semResposta, [&](TFrmeSocial_Eventos& f) { EXPECT_FALSE(f.BtnReenviar->isEnabled()); });
+}
+
+TEST_F(Eventos, TheStoredXmlIsSavedToTheTemporaryFolderAndOpened)
+{
+    const QByteArray xml = QByteArrayLiteral("<eSocial><evtAfastTemp Id=\"ID1\"/></eSocial>");
+    sql(QStringLiteral("INSERT INTO eSocial_Lotes (ID_LoteEvento, protocoloEnvio, tpAmb, "
+                       "AppGeracao, Evento_XML)"
+                       " VALUES (%1, '1.2.202612.0000001', 2, 1, decode('%2', 'hex'))")
+            .arg(kRegistro)
+            .arg(QString::fromLatin1(xml.toHex())));
+    const int id = guardado(4, QStringLiteral(", ID_LoteEvento, nrRecibo"),
+                            QStringLiteral(", %1, '1.1.0000000000000000001'").arg(kRegistro));
+    abre(id);
+    const QString arquivo = QDir(QDir::tempPath()).filePath(QStringLiteral("Evento_XML%1.xml").arg(id));
+    QFile::remove(arquivo);
+    UrlRecorder desktop;
+    mostra(id, [&](TFrmeSocial_Eventos& f) {
+        EXPECT_TRUE(f.LbEvento_XML->isEnabled());
+        EXPECT_FALSE(f.LbProtocolo_XML->isEnabled());
+        EXPECT_FALSE(f.LbRetorno_XML->isEnabled());
+        EXPECT_EQ(f.LbRetorno_XML->property("cor").toString(), QStringLiteral("blue"));
+        EXPECT_EQ(f.EdprotocoloEnvio->text(), QStringLiteral("1.2.202612.0000001"));
+        EXPECT_EQ(f.EdAmb_eSocial->text(), QStringLiteral("Produção Restrita"));
+        f.pAbreXML(employees::xmlEvento);
+        // A second click overwrites the file.
+        f.pAbreXML(employees::xmlEvento);
+        f.pAbreXML(employees::xmlRetorno); // empty: nothing
+    });
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), xml);
+    ASSERT_EQ(desktop.urls.size(), 2);
+    EXPECT_EQ(desktop.urls[0].toLocalFile(), QDir::fromNativeSeparators(arquivo));
+    f.remove();
+}
+
+// --- Employees: link rows and their codes
+// -----------------------------------------
+
+class Vinculos : public CadastrosServidor {
+protected:
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa BETWEEN %1 AND %2").arg(kCliente).arg(kCliente + 50));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) "
+                           "VALUES (%1, 'Cliente Vínculos', 1, 0)")
+                .arg(kCliente));
+        for (int i = 1; i <= 40; ++i)
+            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Funcionario, "
+                               "Status) VALUES (%1, 'Func %2', 1, 0)")
+                    .arg(kCliente + i)
+                    .arg(i));
+    }
+};
+
+struct Conexao {
+    QString driver, host, banco, usuario, senha, opcoes;
+    int porta;
+};
+
+Conexao fConexao()
+{
+    const QSqlDatabase db = vemo::testing::TestServer::shared().database();
+    return {db.driverName(), db.hostName(),       db.databaseName(), db.userName(),
+            db.password(),   db.connectOptions(), db.port()};
+}
+
+// Inserts link rows without a code on a connection of its own, each in its
+// own transaction, holding each one open for a moment before committing.
+void insereVinculos(const Conexao& c, const QString& nome, int primeiro, int quantos, bool segura)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(c.driver, nome);
+        db.setHostName(c.host);
+        db.setPort(c.porta);
+        db.setDatabaseName(c.banco);
+        db.setUserName(c.usuario);
+        db.setPassword(c.senha);
+        db.setConnectOptions(c.opcoes);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        for (int i = 0; i < quantos; ++i) {
+            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, "
+                                              "ID_Funcionario) VALUES (%1, %2)")
+                                   .arg(kCliente)
+                                   .arg(primeiro + i)))
+                << q.lastError().text().toStdString();
+            if (segura)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_TRUE(q.exec(QStringLiteral("COMMIT"))) << q.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+TEST_F(Vinculos, TwoWorkstationsStoringEmployeesOfOneClientGetDistinctCodes)
+{
+    const Conexao c = fConexao();
+    std::thread a([c] { insereVinculos(c, QStringLiteral("estacaoA"), kCliente + 1, 20, true); });
+    std::thread b([c] { insereVinculos(c, QStringLiteral("estacaoB"), kCliente + 21, 20, false); });
+    a.join();
+    b.join();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT count(DISTINCT Cod_Funcionario) || "
+                                      "'|' || min(Cod_Funcionario) || '|'"
+                                      " || max(Cod_Funcionario) FROM "
+                                      "Cli_Funcionarios WHERE ID_Cliente = %1")
+                           .arg(kCliente))
+                  .toString(),
+              QStringLiteral("40|1|40"));
+}
+
+TEST_F(Vinculos, CodesFollowTheHighestAndTheServerDetailsTheLink)
+{
+    // A typed code is kept; the next one drawn follows the highest.
+    sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, "
+                       "ID_Funcionario, Cod_Funcionario) VALUES (%1, %2, 7)")
+            .arg(kCliente)
+            .arg(kCliente + 1));
+    OutraEstacao estacao(QStringLiteral("TDMFuncionarios"));
+    estacao.grava(QStringLiteral("DspCli_Funcionarios"),
+                  {{"ID_Cliente", kCliente}, {"ID_Funcionario", kCliente + 2}, {"Nome_Funcionario", "Func 2"}});
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cod_Funcionario FROM Cli_Funcionarios "
+                                      "WHERE ID_Funcionario = %1")
+                           .arg(kCliente + 2))
+                  .toInt(),
+              8);
+
+    sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, "
+                       "ID_Funcionario, Dta_Admissao, Matricula)"
+                       " VALUES (%1, %2, %3, '2026-02-01', 'M-77')")
+            .arg(kCliente)
+            .arg(kCliente)
+            .arg(kCliente + 2));
+    ClientDataSet cds;
+    pExecFuncionario(&cds, kCliente, kCliente + 2, 0);
+    ASSERT_EQ(cds.RecordCount(), 1);
+    EXPECT_EQ(texto(&cds, "Cod_Funcionario"), QStringLiteral("8"));
+    EXPECT_EQ(texto(&cds, "Nome_Cliente"), QStringLiteral("Cliente Vínculos"));
+    EXPECT_EQ(texto(&cds, "Matricula"), QStringLiteral("M-77"));
+    pExecFuncionario(&cds, kCliente, kCliente + 2, 2);
+    ASSERT_EQ(cds.RecordCount(), 1);
+    EXPECT_EQ(texto(&cds, "Status"), QStringLiteral("0")) << "an open admission";
+    EXPECT_EQ(texto(&cds, "ID_Admissao"), QString::number(kCliente));
+    pExecFuncionario(&cds, kCliente, kCliente + 1, 2);
+    EXPECT_EQ(cds.RecordCount(), 0) << "no admission, no status row";
+}
+
+// --- The quick registration (module 161)
+// -------------------------------------------
+
+const QString kCPF = QStringLiteral("52998224725");
+
+class Basico : public Vinculos {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        employees::registraForms();
+    }
+
+    void SetUp() override
+    {
+        Vinculos::SetUp();
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE Nro_Docto = '%1'").arg(kCPF));
+        mainWindowState().LbPesquisarPor.Tag = kCliente;
+        mainWindowState().LbPesquisarPor.Hint = QStringLiteral("Cliente Vínculos");
+    }
+
+    void TearDown() override
+    {
+        mainWindowState().LbPesquisarPor.Tag = 0;
+        CadastrosServidor::TearDown();
+    }
+
+    // Include on a module: the pre-check gets the CPF, the form fn.
+    template <class F>
+    void incluiNo(qint16 modulo, const QString& cpf, const std::function<void(F&)>& fn)
+    {
+        comForm<F>(modulo, acIncluir, fn, log, [&](QDialog* d) {
+            auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d);
+            if (!pre)
+                return int(mrCancel);
+            pre->MaskEdNro_Docto->SetText(cpf);
+            pre->BtnOk->click();
+            return pre->result();
+        });
+    }
+
+    void inclui(const QString& cpf, const std::function<void(TFrmCadFuncionarios_Basico&)>& fn)
+    {
+        incluiNo<TFrmCadFuncionarios_Basico>(161, cpf, fn);
+    }
+
+    static void preenche(TFrmCadFuncionarios_Basico& f, const QString& nome)
+    {
+        f.Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(nome);
+        f.CdsPess_Fisica->Edit();
+        f.CdsPess_Fisica->FieldByName(QStringLiteral("Dta_Nascimento"))
+            ->SetAsDateTime(QDateTime(QDate(1990, 5, 6), {}));
+    }
+
+    int idDe(const QString& cpf)
+    {
+        return valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(cpf)).toInt();
+    }
+};
+
+TEST_F(Basico, AnEmployeeFromThePreCheckIsStoredConfirmedWithTheNextCode)
+{
+    sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, "
+                       "ID_Funcionario, Cod_Funcionario) VALUES (%1, %2, 4)")
+            .arg(kCliente)
+            .arg(kCliente + 1));
+    inclui(kCPF, [&](TFrmCadFuncionarios_Basico& f) {
+        EXPECT_EQ(f.Modo(), 0);
+        EXPECT_EQ(f.Cadastro()->FieldByName(QStringLiteral("Nro_Docto"))->AsString(), kCPF);
+        preenche(f, QStringLiteral("Maria Conceição"));
+        EXPECT_FALSE(f.EdIdade->text().isEmpty());
+        f.CdsFunc_Obs->Edit();
+        f.CdsFunc_Obs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Canhota"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(f.Modo(), 1);
+        EXPECT_EQ(f.EdCod_Funcionario->text(), QStringLiteral("5")) << "the code the server gave";
+    });
+    const int id = idDe(kCPF);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Funcionario, Cliente, "
+                                      "Status) FROM Pessoas WHERE ID_Pessoa = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("1|0|0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Dta_Nascimento, "
+                                      "Sexo, Foto) FROM Pess_Fisica"
+                                      " WHERE ID_Pessoa = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("1990-05-06|0|1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Obito, Tipo_Sanguineo) "
+                                      "FROM Func_Ad WHERE ID_Funcionario = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("1|0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Obs FROM Func_Obs WHERE ID_Funcionario = %1").arg(id)).toString(),
+              QStringLiteral("Canhota"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Status, "
+                                      "Cod_Funcionario, Nome_Funcionario, CPF,"
+                                      " Dta_Nascimento, Cliente) FROM "
+                                      "Cli_Funcionarios WHERE ID_Cliente = %1"
+                                      " AND ID_Funcionario = %2")
+                           .arg(kCliente)
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("0|5|Maria Conceição|%1|1990-05-06|1").arg(kCPF));
+}
+
+TEST_F(Basico, AClearedObservationOfAnExistingEmployeeDeletesItsRow)
+{
+    inclui(kCPF, [&](TFrmCadFuncionarios_Basico& f) {
+        preenche(f, QStringLiteral("João Observado"));
+        f.CdsFunc_Obs->Edit();
+        f.CdsFunc_Obs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Alérgico"));
+        f.BtnOk->click();
+    });
+    const int id = idDe(kCPF);
+    ASSERT_EQ(linhas(QStringLiteral("Func_Obs"), QStringLiteral("ID_Funcionario = %1").arg(id)), 1);
+
+    pExecFuncionario(dm.CdsCli_Funcionarios, kCliente, id, 0);
+    ASSERT_EQ(dm.CdsCli_Funcionarios->RecordCount(), 1);
+    comForm<TFrmCadFuncionarios_Basico>(
+        161, acEditar,
+        [&](TFrmCadFuncionarios_Basico& f) {
+            EXPECT_EQ(f.Modo(), 1);
+            EXPECT_EQ(f.EdCod_Funcionario->text(), QStringLiteral("1"));
+            EXPECT_EQ(f.DBMemoObs->toPlainText(), QStringLiteral("Alérgico"));
+            f.CdsFunc_Obs->Edit();
+            f.CdsFunc_Obs->FieldByName(QStringLiteral("Obs"))->SetAsString(QString());
+            log.clear();
+            f.BtnOk->click();
+            EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+        },
+        log);
+    EXPECT_EQ(linhas(QStringLiteral("Func_Obs"), QStringLiteral("ID_Funcionario = %1").arg(id)), 0);
+}
+
+// --- The employee record (module 160) ------------------------------------------------
+
+class Registro : public Basico {
+protected:
+    void SetUp() override
+    {
+        Basico::SetUp();
+        // The installation requires the CPF; the client has eSocial.
+        DataPacket cfg;
+        cfg.fields = {FieldDef{"NroCPF_Obrig", FieldType::SmallInt}, FieldDef{"Pesq_CEP", FieldType::SmallInt}};
+        cfg.rows = {{0, 1}};
+        dm.CdsCfgConn->SetData(cfg);
+        pCamposModulo(dm.CdsClientes);
+        marcador(0);
+    }
+
+    void marcador(int m) { dm.CdsClientes->FindField(QStringLiteral("Funcionario"))->SetTag(m); }
+
+    void inclui160(const QString& cpf, const std::function<void(TFrmCadFuncionarios&)>& fn)
+    {
+        incluiNo<TFrmCadFuncionarios>(160, cpf, fn);
+    }
+
+    void edita160(int id, const std::function<void(TFrmCadFuncionarios&)>& fn)
+    {
+        pExecFuncionario(dm.CdsCli_Funcionarios, kCliente, id, 0);
+        ASSERT_EQ(dm.CdsCli_Funcionarios->RecordCount(), 1);
+        comForm<TFrmCadFuncionarios>(160, acEditar, fn, log);
+    }
+
+    static void nascimento(TFrmCadFuncionarios& f, const QDate& d)
+    {
+        if (!f.CdsPess_Fisica->IsEditing())
+            f.CdsPess_Fisica->Edit();
+        f.CdsPess_Fisica->FieldByName(QStringLiteral("Dta_Nascimento"))->SetAsDateTime(QDateTime(d, {}));
+        f.DtpDta_Nascimento->setDate(d);
+    }
+
+    QString confirma(TFrmCadFuncionarios& f)
+    {
+        log.clear();
+        f.BtnOk->click();
+        return log.texts().join(u'|');
+    }
+};
+
+TEST_F(Registro, ANewEmployeeNeedsNisAndAnAgeFrom14To90AndIsStoredAsPreRegistration)
+{
+    inclui160(kCPF, [&](TFrmCadFuncionarios& f) {
+        EXPECT_EQ(f.Modo(), 0);
+        EXPECT_TRUE(f.LbNIT_Obrig->isVisibleTo(&f));
+        EXPECT_TRUE(f.CkbPre_Cadastro->isChecked());
+        f.Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Ana Aprendiz"));
+        EXPECT_TRUE(confirma(f).contains(QStringLiteral("- NIS (PIS/NIT/PASEP)")));
+        f.Cadastro()->FieldByName(QStringLiteral("CCM_NIT"))->SetAsString(QStringLiteral("12056412545"));
+        EXPECT_EQ(confirma(f), QStringLiteral("É obrigatório o preenchimento da data de nascimento."));
+        const QDate hoje = QDate::currentDate();
+        nascimento(f, hoje.addYears(-13));
+        EXPECT_EQ(confirma(f),
+                  QStringLiteral("Não é permitido cadastrar funcionário menor de 14 (De 14 a 16 para jovem "
+                                 "aprendiz) ou maior de 90 anos."));
+        nascimento(f, hoje.addYears(-91));
+        EXPECT_TRUE(confirma(f).startsWith(QStringLiteral("Não é permitido cadastrar funcionário menor de 14")));
+        nascimento(f, hoje.addYears(-14));
+        EXPECT_EQ(confirma(f), QString());
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.EdCod_Funcionario->text(), QStringLiteral("1")) << "a client without employees starts at 1";
+    });
+    const int id = idDe(kCPF);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Status, Cod_Funcionario, Vinculo, Cobrar, Cliente, NIT)"
+                                      " FROM Cli_Funcionarios WHERE ID_Cliente = %1 AND ID_Funcionario = %2")
+                           .arg(kCliente)
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("1|1|0|0|1|12056412545"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cod_Pais FROM Pess_Fisica WHERE ID_Pessoa = %1").arg(id)).toInt(), 105);
+
+    // Confirmed later: the box is cleared and saved, then stays locked.
+    edita160(id, [&](TFrmCadFuncionarios& f) {
+        EXPECT_EQ(f.Modo(), 1);
+        EXPECT_TRUE(f.DBEdNome->isReadOnly()) << "protected fields of an existing employee";
+        EXPECT_TRUE(f.CkbPre_Cadastro->isChecked());
+        EXPECT_TRUE(f.CkbPre_Cadastro->isEnabled());
+        f.CkbPre_Cadastro->click();
+        EXPECT_EQ(confirma(f), QString());
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Cli_Funcionarios WHERE ID_Funcionario = %1").arg(id)).toInt(),
+              0);
+    // A stored birth date out of range is not checked again while unchanged.
+    sql(QStringLiteral(
+            "UPDATE Pess_Fisica SET Dta_Nascimento = CURRENT_DATE - interval '13 years' WHERE ID_Pessoa = %1")
+            .arg(id));
+    edita160(id, [&](TFrmCadFuncionarios& f) {
+        EXPECT_FALSE(f.CkbPre_Cadastro->isEnabled());
+        EXPECT_FALSE(f.CkbPre_Cadastro->isChecked());
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("Fone1"))->SetAsString(QStringLiteral("1133334444"));
+        EXPECT_EQ(confirma(f), QString());
+        EXPECT_FALSE(f.isVisible());
+    });
+}
+
+TEST_F(Registro, APartnersClientNeedsNeitherCpfNorNisAndHidesTheChildTabs)
+{
+    marcador(3);
+    inclui160(QString(), [&](TFrmCadFuncionarios& f) {
+        EXPECT_FALSE(f.LbNIT_Obrig->isVisibleTo(&f));
+        EXPECT_FALSE(f.Cadastro()->FieldByName(QStringLiteral("Nro_Docto"))->Required());
+        for (QWidget* aba : {f.TabShtAdmissoes, f.TabShtGuia_Enc, f.TabShtCAT, f.TabShtAfastamento})
+            EXPECT_FALSE(f.PgcFuncionario->isTabVisible(f.PgcFuncionario->indexOf(aba)))
+                << aba->objectName().toStdString();
+        EXPECT_TRUE(f.PgcFuncionario->isTabVisible(f.PgcFuncionario->indexOf(f.TabShtAtendimentos)));
+        f.Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Parceiro Sem CPF"));
+        nascimento(f, QDate(1980, 1, 1));
+        EXPECT_EQ(confirma(f), QString());
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', CF.Cliente, CF.Status) FROM Cli_Funcionarios CF"
+                                      " JOIN Pessoas P ON P.ID_Pessoa = CF.ID_Funcionario"
+                                      " WHERE CF.ID_Cliente = %1 AND P.Nome = 'Parceiro Sem CPF'")
+                           .arg(kCliente))
+                  .toString(),
+              QStringLiteral("0|1"));
+}
+
+TEST_F(Registro, AnEmployeeOfThisClientFoundByThePreCheckOpensAsStoredAndAnOpenAdmissionIsNamed)
+{
+    inclui(kCPF, [&](TFrmCadFuncionarios_Basico& f) {
+        preenche(f, QStringLiteral("Carlos Existente"));
+        f.BtnOk->click();
+    });
+    const int id = idDe(kCPF);
+    ASSERT_GT(id, 0);
+    sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Matricula)"
+                       " VALUES (%1, %2, %3, '2026-03-01', 'A-1')")
+            .arg(kCliente + 7)
+            .arg(kCliente)
+            .arg(id));
+    // The client's list is open, as in the client record.
+    pExecFuncionario(dm.CdsCli_Funcionarios, kCliente, id, 0);
+    inclui160(kCPF, [&](TFrmCadFuncionarios& f) {
+        EXPECT_EQ(f.Modo(), 1);
+        EXPECT_FALSE(f.windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
+        EXPECT_TRUE(f.LbResumoOcupacao->text().contains(QStringLiteral("Matrícula: A-1")));
+        EXPECT_EQ(f.CdsFunc_Admissoes->RecordCount(), 1);
+        log.clear();
+        f.BtnInFunc_Admissoes->click();
+        EXPECT_EQ(log.texts().join(u'|'),
+                  QStringLiteral("Existe um registro de admissão em aberto. %1").arg(kCliente + 7));
+    });
+}
+
+} // namespace
