@@ -301,6 +301,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cfg_AnamGrupos"), A::Write},
         {QStringLiteral("Cfg_AnamItens"), A::Write},
         {QStringLiteral("Cli_PPPCfg"), A::Write},
+        {QStringLiteral("Parc_Cfg"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

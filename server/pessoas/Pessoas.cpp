@@ -1,6 +1,7 @@
 #include "Pessoas.h"
 
 #include "server/core/PgQuery.h"
+#include "server/core/ProviderSecrets.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 
@@ -72,6 +73,14 @@ ProviderDef satelite(const char* nome, const char* tabela, const char* chave)
 
 } // namespace
 
+ProviderDef certificadoPessoa(ProviderDef p)
+{
+    return comSegredo(std::move(p), "Senha",
+                      "ID_Pessoa, Tipo_Certificado, Nome_Arquivo, Arquivo, EmitidoPara, EmitidoPor, Dta_Validode,"
+                      " Dta_Validoate, Dta_Cad, ID_Usu_Cad",
+                      "FROM Pess_Certs WHERE ID_Pessoa = :ID_Pessoa");
+}
+
 void registerPessoas(Registry& registry)
 {
     const QString pessoas = QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM Pessoas P");
@@ -108,6 +117,8 @@ void registerPessoas(Registry& registry)
     };
     for (const auto& t : satelites)
         registry.addProvider(QStringLiteral("TDMClientes"), satelite(t.nome, t.tabela, t.chave));
+    registry.addProvider(QStringLiteral("TDMClientes"),
+                         certificadoPessoa(satelite("DspPess_Certs", "Pess_Certs", "ID_Pessoa")));
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fNormalizaDocumento"), fNormalizaDocumento);
 }
 
