@@ -81,10 +81,9 @@ void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<c
 
 } // namespace
 
-TListasCliente::TListasCliente(TFrmCadClientes* Form, QGridLayout* Grade, int iLinha) : QObject(Form), m_form(Form)
+TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QObject(Form), m_form(Form)
 {
-    PgcListas = MakeNamed<QTabWidget>(Form, "PgcListas");
-    Grade->addWidget(PgcListas, 2 * iLinha + 1, 0, 1, Grade->columnCount() > 0 ? Grade->columnCount() : 1);
+    PgcListas = Paginas;
 
     CdsPess_CNAE = fConjunto("CdsPess_CNAE", "DspPess_CNAE");
     CdsPess_Contatos = fConjunto("CdsPess_Contatos", "DspPess_Contatos");

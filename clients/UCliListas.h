@@ -51,8 +51,8 @@ struct ListaCliente {
 class TListasCliente : public QObject {
     Q_OBJECT
 public:
-    // Adds the lists' tabs to the form's data grid at the row given.
-    TListasCliente(TFrmCadClientes* Form, QGridLayout* Grade, int iLinha);
+    // Adds the lists' pages after the record's own pages.
+    TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas);
 
     QTabWidget* PgcListas;
     ListaCliente CNAE, Contatos, Contratos, Postos, Ambientes, Cargos, EP, Funcionarios, Treinamentos, Mapas;

@@ -6,6 +6,7 @@
 // the e-mail rule are the rules library's (fMaskTelefone, fValidaEmail).
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -49,6 +50,13 @@ QString pMudancaDocumento(ClientDataSet* Pessoa, const QString& sMostrado, const
 // the main street is filled and the billing street, district, municipality
 // and postal code are all empty. Returns whether it copied.
 bool pCopiaEnderecoCobranca(const ClientDataSet* Pessoa, ClientDataSet* Juridica);
+
+// --- Links beside the fields ---------------------------------------------------
+// "Enviar" beside an e-mail: the mail program on the address.
+QUrl fUrlEmail(const QString& sEmail);
+// "Abrir" beside the site: the site in the browser (http:// when it names
+// no scheme).
+QUrl fUrlSite(const QString& sSite);
 
 // --- Client record ------------------------------------------------------------
 // Opening mode: 1 an existing client shown, 2 an existing person (found by

@@ -5,6 +5,7 @@
 
 #include "core/MainWindowState.h"
 #include "core/UArquivos.h"
+#include "core/UCertificadoLogo.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesPessoa.h"
 #include "core/UControlesCadastro.h"
@@ -57,62 +58,6 @@ const QString kPastaLogo = QStringLiteral("Documentos\\IMG");
 QString fArquivoLogo(int iID)
 {
     return QStringLiteral("LogoTipo%1.jpg").arg(iID);
-}
-
-// A choice list that is only chosen from: typing and the Delete key are
-// dropped; the arrow keys still move through it.
-class SoLista : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return QObject::eventFilter(o, e);
-        switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_F4:
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return false;
-        default:
-            return true;
-        }
-    }
-};
-
-// A combo whose index the user stores into a field of another row (the tax
-// regime, the company kind and the certificate type are not bound).
-void pComboIndice(QComboBox* Combo, std::function<ClientDataSet*()> pLinha, const char* sCampo)
-{
-    Combo->installEventFilter(new SoLista(Combo));
-    QObject::connect(Combo, &QComboBox::activated, Combo, [Combo, pLinha = std::move(pLinha), sCampo](int indice) {
-        Guard([&] {
-            ClientDataSet* ds = pLinha();
-            if (!ds->IsEditing())
-                ds->Edit();
-            ds->FieldByName(QString::fromLatin1(sCampo))->SetAsInteger(indice);
-        });
-        Q_UNUSED(Combo);
-    });
-}
-
-// A file chosen in the open dialog; empty when none.
-QString fEscolheArquivo(QWidget* Pai, const QString& sTitulo, const QString& sFiltro)
-{
-    QFileDialog dialogo(Pai, sTitulo, QString(), sFiltro);
-    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    if (ShowModal(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return {};
-    return dialogo.selectedFiles().first();
 }
 
 const char* const kCamposEndereco[] = {"Tipo_End", "Endereco", "End_Nro", "Complemento", "Bairro",
@@ -212,16 +157,7 @@ struct Pagina {
     W* campo(const char* sRotulo, const QString& sTexto, const char* sNome, DataSource* ds, const char* sCampo,
              int linha, int coluna, int colunas = 1)
     {
-        g->addWidget(MakeLabel(w, sRotulo, sTexto), 2 * linha, coluna, 1, colunas);
-        W* c = MakeNamed<W>(w, sNome);
-        g->addWidget(c, 2 * linha + 1, coluna, 1, colunas);
-        if constexpr (requires { c->setDataSource(ds); }) {
-            if (ds) {
-                c->setDataSource(ds);
-                c->setDataField(QString::fromLatin1(sCampo));
-            }
-        }
-        return c;
+        return fCampoGrade<W>(w, g, sRotulo, sTexto, sNome, ds, sCampo, linha, coluna, colunas);
     }
 };
 
@@ -251,10 +187,7 @@ ClientDataSet* fLista(QObject* Dono, const char* sNome)
 
 DBLookupComboBox* fLookup(DBLookupComboBox* c, ClientDataSet* Lista, const char* sChave, const char* sNome)
 {
-    c->SetListDataSet(Lista);
-    c->SetKeyField(QString::fromLatin1(sChave));
-    c->SetListField(QString::fromLatin1(sNome));
-    return c;
+    return fLigaLista(c, Lista, sChave, sNome);
 }
 
 const QString kSQLResponsaveis = QStringLiteral(
@@ -404,15 +337,15 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
         });
     });
     DBMemoObs = g.campo<DBMemo>("LbObs", QStringLiteral("Observação"), "DBMemoObs", DsPess_Obs, "Obs", 7, 0, 4);
-    ImgLogo = MakeLabel(g.w, "ImgLogo", QString());
-    ImgLogo->setFixedSize(127, 83);
-    ImgLogo->setFrameShape(QFrame::Box);
-    ImgLogo->setToolTip(QStringLiteral("Logotipo (P) 127 x 83"));
+    m_logo = fLogoPessoa(g.w);
+    m_logo.fPasta = [] { return kPastaLogo; };
+    m_logo.fArquivo = [this] { return fArquivoLogo(fIdEmpresa()); };
+    m_logo.fLinha = [this] { return CdsEmp_Cfg; };
+    ImgLogo = m_logo.ImgLogo;
+    ImgTrabalho = m_logo.ImgTrabalho;
+    LbExcluirLogo = m_logo.LbExcluirLogo;
     ImgLogo->installEventFilter(this);
     g.g->addWidget(ImgLogo, 15, 4);
-    ImgTrabalho = MakeLabel(g.w, "ImgTrabalho", QString());
-    ImgTrabalho->hide();
-    LbExcluirLogo = MakeLabel(g.w, "LbExcluirLogo", QStringLiteral("Excluir"));
     LbExcluirLogo->installEventFilter(this);
     g.g->addWidget(LbExcluirLogo, 16, 4);
 
@@ -452,7 +385,7 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
         *lookupsAnam[k] = fLookup(d.campo<DBLookupComboBox>(("Lb" + nome).constData(), QString::fromUtf8(anamneses[k]),
                                                             nome.constData(), DsEmp_Cfg, camposAnam[k], 2 * k, 0, 2),
                                   CdsAnamneses[k], "ID_AnamCFG", "Descricao");
-        (*lookupsAnam[k])->installEventFilter(new SoLista(*lookupsAnam[k]));
+        pSoEscolha(*lookupsAnam[k]);
         QLabel* link = MakeLabel(d.w, ("LbCadastroAnam" + QByteArray::number(k)).constData(), QStringLiteral("Cadastro"));
         link->installEventFilter(this);
         d.g->addWidget(link, 4 * k + 1, 2);
@@ -475,7 +408,7 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
             ++linhaBase;
         }
         fLookup(cmb, lista, "ID_Form", "Descricao");
-        cmb->installEventFilter(new SoLista(cmb));
+        pSoEscolha(cmb);
         CmbModelos << cmb;
     }
     const char* tipos[][2] = {{"Tipo_PPRA", "Tipo do Documento Base do PPRA"},
@@ -577,35 +510,13 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
     // --- eSocial ---
     Pagina e = fPagina(PgcEmpresas, "TbsESocial", QStringLiteral("eSocial"));
     TbsESocial = e.w;
-    CmbTipo_Certificado = e.campo<QComboBox>("LbTipo_Certificado", QStringLiteral("Tipo do Certificado"),
-                                             "CmbTipo_Certificado", nullptr, "", 0, 0);
-    CmbTipo_Certificado->addItems({QStringLiteral("Não Aplicável"), QStringLiteral("A1"), QStringLiteral("A3")});
-    pComboIndice(CmbTipo_Certificado, [this] {
-        if (CdsPess_Certs->IsEmpty() && !CdsPess_Certs->IsEditing())
-            CdsPess_Certs->Append();
-        return CdsPess_Certs;
-    }, "Tipo_Certificado");
-    connect(CmbTipo_Certificado, &QComboBox::activated, this, [this] { pHabCertificado(); });
-    DBEdNome_Arquivo = e.campo<DBEdit>("LbNome_Arquivo", QStringLiteral("Arquivo *.pfx"), "DBEdNome_Arquivo",
-                                       DsPess_Certs, "Nome_Arquivo", 1, 0, 2);
-    DBEdNome_Arquivo->setReadOnly(true);
-    LbSelecionar = MakeLabel(e.w, "LbSelecionar", QStringLiteral("Selecionar"));
-    LbSelecionar->setToolTip(QStringLiteral("Upload do Arquivo - Certificado A1"));
+    m_certificado = fCertificadoPessoa(e.w, e.g, 0, CdsPess_Certs, DsPess_Certs);
+    CmbTipo_Certificado = m_certificado.CmbTipo_Certificado;
+    DBEdNome_Arquivo = m_certificado.DBEdNome_Arquivo;
+    LbSelecionar = m_certificado.LbSelecionar;
     LbSelecionar->installEventFilter(this);
-    e.g->addWidget(LbSelecionar, 3, 2);
-    DBEdSenha = e.campo<DBEdit>("LbSenha", QStringLiteral("Senha do Certificado"), "DBEdSenha", DsPess_Certs, "Senha", 2,
-                                0);
-    LbSenha = findChild<QLabel*>(QStringLiteral("LbSenha"));
-    DBEdSenha->setEchoMode(QLineEdit::Password);
-    // What the certificate says of itself: shown, never written here.
-    const char* dados[][2] = {{"EmitidoPara", "Emitido para"}, {"EmitidoPor", "Emitido por"},
-                              {"Dta_Validode", "Válido de"}, {"Dta_Validoate", "Válido até"}};
-    for (int k = 0; k < 4; ++k) {
-        auto* w = e.campo<DBEdit>(("Lb" + QByteArray(dados[k][0])).constData(), QString::fromUtf8(dados[k][1]),
-                                  ("DBEd" + QByteArray(dados[k][0])).constData(), DsPess_Certs, dados[k][0], 4 + k / 2,
-                                  k % 2);
-        pHabDBEdit(w, false);
-    }
+    DBEdSenha = m_certificado.DBEdSenha;
+    LbSenha = m_certificado.LbSenha;
     e.g->setRowStretch(10, 1);
 
     ConnectGuarded(PgcEmpresas, &QTabWidget::currentChanged, this, [this] { PgcEmpresasChange(); });
@@ -779,9 +690,8 @@ void TFrmCadEmpresas::pRegistroMostrado()
     m_cepLembrado = ds->FieldByName(QStringLiteral("Cep"))->AsString();
 
     // The logo, when the company has one.
-    const Field* logo = CdsEmp_Cfg->IsEmpty() ? nullptr : CdsEmp_Cfg->FieldByName(QStringLiteral("Logotipop"));
-    if (m_modo == 1 && logo && logo->AsString() == QLatin1String("0") && ImgLogo->pixmap().isNull())
-        fExcDownLoadJpgServer(kPastaLogo, fArquivoLogo(fIdEmpresa()), ImgLogo);
+    if (m_modo == 1)
+        m_logo.pMostra();
 
     m_cnpjLembrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     SetHint(LbNro_Docto, m_cnpjLembrado);
@@ -814,17 +724,9 @@ void TFrmCadEmpresas::pRegistroMostrado()
 void TFrmCadEmpresas::pAntesConfirmar()
 {
     // The certificate "A1" needs its password and its file.
-    if (CdsPess_Certs->Active() && !CdsPess_Certs->IsEmpty()
-        && CdsPess_Certs->FieldByName(QStringLiteral("Tipo_Certificado"))->AsInteger() == 1) {
-        QString faltam;
-        if (CdsPess_Certs->FieldByName(QStringLiteral("Senha"))->AsString().isEmpty())
-            faltam += QStringLiteral("- Senha do Certificado\r");
-        if (CdsPess_Certs->FieldByName(QStringLiteral("Nome_Arquivo"))->AsString().isEmpty())
-            faltam += QStringLiteral("- Arquivo *.pfx\r");
-        if (!faltam.isEmpty()) {
-            PgcEmpresas->setCurrentWidget(TbsESocial);
-            MsgBoxAbort(QStringLiteral("Preencha os campos obrigatórios ou inválidos:\r") + faltam);
-        }
+    if (const QString faltam = m_certificado.fFaltas(); !faltam.isEmpty()) {
+        PgcEmpresas->setCurrentWidget(TbsESocial);
+        MsgBoxAbort(QStringLiteral("Preencha os campos obrigatórios ou inválidos:\r") + faltam);
     }
     // An emptied note is no row.
     if (CdsPess_Obs->Active() && CdsPess_Obs->IsEditing()
@@ -1041,8 +943,7 @@ void TFrmCadEmpresas::PgcEmpresasChange()
     } else if (pagina == TbsESocial) {
         if (!CdsPess_Certs->Active())
             pAbreDetalhe(CdsPess_Certs, "ID_Pessoa");
-        CmbTipo_Certificado->setCurrentIndex(
-            CdsPess_Certs->IsEmpty() ? 0 : CdsPess_Certs->FieldByName(QStringLiteral("Tipo_Certificado"))->AsInteger());
+        m_certificado.pMostra();
         pHabCertificado();
     }
 }
@@ -1103,75 +1004,23 @@ void TFrmCadEmpresas::pCadastroAnamnese(int iTipo)
 
 void TFrmCadEmpresas::ImgLogoClick()
 {
-    const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Logo"), QStringLiteral("All (*.Jpg *.JPG *.jpg)"));
-    if (arquivo.isEmpty())
-        return;
-    QPixmap imagem;
-    bool ok = imagem.load(arquivo);
-    if (ok) {
-        ImgTrabalho->setPixmap(imagem);
-        pAjustaImagem(ImgTrabalho, ImgLogo, 127, 83);
-        ok = fExcUpLoadJpgServer(kPastaLogo, QStringLiteral("Logotipo%1.jpg").arg(fIdEmpresa()), ImgLogo);
-    }
-    if (!ok) {
-        TbsGeral->setFocus();
-        MsgBoxAbort(QStringLiteral("Arquivo com formato inválido!"));
-    }
-    Field* logo = CdsEmp_Cfg->FieldByName(QStringLiteral("Logotipop"));
-    if (logo->AsString() != QLatin1String("0")) {
-        if (!CdsEmp_Cfg->IsEditing())
-            CdsEmp_Cfg->Edit();
-        logo->SetAsInteger(0);
-        CdsEmp_Cfg->Post();
-        pAplicaJuntos({CdsEmp_Cfg});
-    }
-    LbExcluirLogo->setEnabled(!ImgLogo->pixmap().isNull());
+    m_logo.pEscolhe(this);
     TbsGeral->setFocus();
 }
 
 void TFrmCadEmpresas::LbExcluirLogoClick()
 {
-    Field* logo = CdsEmp_Cfg->FieldByName(QStringLiteral("Logotipop"));
-    if (logo->AsString() == QLatin1String("0")) {
-        if (!Confirma(QStringLiteral("Deseja realmente excluir ( Deletar ) o Logotipo?")))
-            return;
-        fExcDelFileServer(kPastaLogo, fArquivoLogo(fIdEmpresa()));
-        if (!CdsEmp_Cfg->IsEditing())
-            CdsEmp_Cfg->Edit();
-        logo->SetAsInteger(1);
-        CdsEmp_Cfg->Post();
-        pAplicaJuntos({CdsEmp_Cfg});
-        ImgLogo->clear();
-    }
-    LbExcluirLogo->setEnabled(!ImgLogo->pixmap().isNull());
+    m_logo.pExclui();
 }
 
 void TFrmCadEmpresas::LbSelecionarClick()
 {
-    const QString arquivo = fEscolheArquivo(this, QStringLiteral("Certificado A1"), QStringLiteral("All (*.pfx *.PFX)"));
-    if (arquivo.isEmpty())
-        return;
-    try {
-        if (CdsPess_Certs->IsEmpty() && !CdsPess_Certs->IsEditing())
-            CdsPess_Certs->Append();
-        else if (!CdsPess_Certs->IsEditing())
-            CdsPess_Certs->Edit();
-        CdsPess_Certs->FieldByName(QStringLiteral("Nome_Arquivo"))->SetAsString(QFileInfo(arquivo).fileName());
-        fCarregaArquivoBlob(arquivo, QStringLiteral("Arquivo"), CdsPess_Certs->FieldByName(QStringLiteral("Arquivo")));
-        CdsPess_Certs->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
-    } catch (const AbortException&) {
-        throw;
-    } catch (const std::exception&) {
-        MsgBoxAbort(QStringLiteral("Arquivo com formato inválido!"));
-    }
+    m_certificado.pSelecionaArquivo(this);
 }
 
 void TFrmCadEmpresas::pHabCertificado()
 {
-    const bool a1 = CmbTipo_Certificado->currentIndex() == 1;
-    LbSelecionar->setEnabled(a1);
-    LbSenha->setText(a1 ? QStringLiteral("Senha do Certificado *") : QStringLiteral("Senha do Certificado"));
-    pHabDBEdit(DBEdSenha, a1);
+    m_certificado.pHabilita();
 }
 
 void TFrmCadEmpresas::pHabNFe()

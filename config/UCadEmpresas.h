@@ -13,6 +13,7 @@
 // data "I<id>;", with which the server starts the company's counters.
 
 #include "core/UCadastro.h"
+#include "core/UCertificadoLogo.h"
 
 #include "platform/data/DataPacket.h"
 
@@ -212,6 +213,8 @@ private:
     void pFormatosEmp_Cfg();
     void pRecarregaEmpresaLogada();
 
+    CertificadoPessoa m_certificado;
+    LogoPessoa m_logo;
     int m_modo = 0;
     bool m_semDireitoEdicao = false;
     bool m_semDireitoNFe = false;

@@ -323,6 +323,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Func_Obs"), A::Write},
         {QStringLiteral("Cli_Funcionarios"), A::Write},
         {QStringLiteral("Func_Admissoes"), A::Write},
+        {QStringLiteral("Parc_Cfg"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

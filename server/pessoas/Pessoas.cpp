@@ -1,6 +1,7 @@
 #include "Pessoas.h"
 
 #include "server/core/PgQuery.h"
+#include "server/core/ProviderSecrets.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 
@@ -70,6 +71,14 @@ ProviderDef fSatelitePessoa(const char* nome, const char* tabela, const char* ch
     return p;
 }
 
+ProviderDef certificadoPessoa(ProviderDef p)
+{
+    return comSegredo(std::move(p), "Senha",
+                      "ID_Pessoa, Tipo_Certificado, Nome_Arquivo, Arquivo, EmitidoPara, EmitidoPor, Dta_Validode,"
+                      " Dta_Validoate, Dta_Cad, ID_Usu_Cad",
+                      "FROM Pess_Certs WHERE ID_Pessoa = :ID_Pessoa");
+}
+
 void registerPessoas(Registry& registry)
 {
     const QString pessoas = QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM Pessoas P");
@@ -106,6 +115,8 @@ void registerPessoas(Registry& registry)
     };
     for (const auto& t : satelites)
         registry.addProvider(QStringLiteral("TDMClientes"), fSatelitePessoa(t.nome, t.tabela, t.chave, 24));
+    registry.addProvider(QStringLiteral("TDMClientes"),
+                         certificadoPessoa(fSatelitePessoa("DspPess_Certs", "Pess_Certs", "ID_Pessoa", 24)));
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fNormalizaDocumento"), fNormalizaDocumento);
 }
 
