@@ -764,6 +764,8 @@ void TFrmCadEmpresas::pRegistroMostrado()
     const QString cep = ds->FieldByName(QStringLiteral("Cep"))->AsString();
     if (m_modo == 0 && !cep.isEmpty())
         pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbMunicipio);
+    for (ClientDataSet* linha : {ds, CdsPess_Juridica})
+        linha->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
     pMascaraFone(DBEdFone1);
     pMascaraFone(DBEdFone2);
     pHabLinks();

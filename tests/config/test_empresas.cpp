@@ -576,6 +576,7 @@ TEST_F(CadastrosServidor, CompanyFormFillsTheAddressShowsItsFormatsAndServiceCod
         ds->FieldByName(QStringLiteral("Cep"))->SetAsString(QStringLiteral("99999002"));
         enter();
         EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Rua do Teste"));
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cep"))->DisplayText(), QStringLiteral("99999-002"));
         EXPECT_EQ(texto(ds, "Bairro"), QStringLiteral("Vila Nova"));
         EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), 3550308);
         ds->FieldByName(QStringLiteral("Endereco"))->SetAsString(QStringLiteral("Rua Digitada"));
