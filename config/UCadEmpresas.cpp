@@ -698,6 +698,11 @@ void TFrmCadEmpresas::pNovoRegistro()
     Field* empresa = ds->FieldByName(QStringLiteral("Empresa"));
     if (empresa->Tag() != 0) {
         m_modo = 2;
+        // A person who already exists keeps who created it and its status.
+        for (const char* campo : {"Status", "ID_Usu_Cad"}) {
+            Field* f = ds->FieldByName(QString::fromLatin1(campo));
+            f->SetValue(f->OldValue());
+        }
     } else {
         m_modo = 0;
         for (const char* f : {"Usuario", "Prospect", "Cliente", "Fornecedor", "Parceiro", "Cli_Parceiro", "Contato",
