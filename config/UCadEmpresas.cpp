@@ -609,6 +609,11 @@ void TFrmCadEmpresas::pNovoRegistro()
     Field* empresa = ds->FieldByName(QStringLiteral("Empresa"));
     if (empresa->Tag() != 0) {
         m_modo = 2;
+        // A person who already exists keeps who created it and its status.
+        for (const char* campo : {"Status", "ID_Usu_Cad"}) {
+            Field* f = ds->FieldByName(QString::fromLatin1(campo));
+            f->SetValue(f->OldValue());
+        }
     } else {
         m_modo = 0;
         for (const char* f : {"Usuario", "Prospect", "Cliente", "Fornecedor", "Parceiro", "Cli_Parceiro", "Contato",
@@ -675,6 +680,8 @@ void TFrmCadEmpresas::pRegistroMostrado()
     const QString cep = ds->FieldByName(QStringLiteral("Cep"))->AsString();
     if (m_modo == 0 && !cep.isEmpty())
         pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbMunicipio);
+    for (ClientDataSet* linha : {ds, CdsPess_Juridica})
+        linha->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
     pMascaraFone(DBEdFone1);
     pMascaraFone(DBEdFone2);
     pHabLinks();

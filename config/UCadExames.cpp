@@ -141,6 +141,7 @@ TFrmCadExames::TFrmCadExames(QWidget* parent) : TFrmCadProduto(4, parent)
                                                                  " FROM For_Cfg WHERE ID_Fornecedor = ID_Pessoa AND"
                                                                  " Laboratorio = 0) ORDER BY Nome_Fornecedor"));
     });
+    LcbForPadrao->setMinimumWidth(320);
     gf->addWidget(LcbForPadrao, 1, 0);
     DBGridFornecedores = MakeNamed<DBGrid>(TbsFornecedores, "DBGridFornecedores");
     DBGridFornecedores->setDataSource(new DataSource(CdsFornecedores, this));

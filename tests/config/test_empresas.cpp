@@ -319,9 +319,9 @@ TEST_F(CadastrosServidor, ExistingPersonBecomesACompanyWithItsDefaultsCountersAn
 {
     const int id = 9141;
     sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, IE_RG, Endereco, End_Nro,"
-                       " Bairro, Cep, Cod_Municipio, UF, Fone1, Email, Cliente, Empresa, Status) VALUES (%1, 'Cliente"
+                       " Bairro, Cep, Cod_Municipio, UF, Fone1, Email, Cliente, Empresa, Status, ID_Usu_Cad) VALUES (%1, 'Cliente"
                        " Antigo', 'Antigo', 1, '11222333000505', 'ISENTO', 'Rua Um', '10', 'Centro', '01001000', 3550308,"
-                       " 'SP', '1133334444', 'a@b.com.br', 1, 0, 0)")
+                       " 'SP', '1133334444', 'a@b.com.br', 1, 0, 0, 2)")
             .arg(id));
     mostraEmpresa(dm, id, true, [&](TFrmCadEmpresas& f) {
         EXPECT_EQ(f.Modo(), 2);
@@ -331,6 +331,8 @@ TEST_F(CadastrosServidor, ExistingPersonBecomesACompanyWithItsDefaultsCountersAn
     });
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Empresa FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 1);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Cliente FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Usu_Cad FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toInt(), 2)
+        << "the person keeps who registered it";
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Atend_Hora_Ini || '/' || ID_FrmASO || '/' || ID_AnamProntuario || '/' ||"
                                       " ID_AnamExFisico || '/' || ID_AnamAudio || '/' || Tipo_PPRA FROM Emp_Cfg"
                                       " WHERE ID_Empresa = %1")
@@ -576,6 +578,7 @@ TEST_F(CadastrosServidor, CompanyFormFillsTheAddressShowsItsFormatsAndServiceCod
         ds->FieldByName(QStringLiteral("Cep"))->SetAsString(QStringLiteral("99999002"));
         enter();
         EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Rua do Teste"));
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cep"))->DisplayText(), QStringLiteral("99999-002"));
         EXPECT_EQ(texto(ds, "Bairro"), QStringLiteral("Vila Nova"));
         EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), 3550308);
         ds->FieldByName(QStringLiteral("Endereco"))->SetAsString(QStringLiteral("Rua Digitada"));
