@@ -24,15 +24,10 @@
 // modules add their condition to "SELECT ... FROM Pessoas P ...". Applies
 // write Pessoas only.
 
-#include "server/core/Registry.h"
-
 namespace vemo::server {
 
-void registerPessoas(Registry& registry);
+class Registry;
 
-// A satellite of a person record (a row keyed by the person, or by the
-// person in its role): the row of its key, applied with the person's row
-// under the rights of module iModulo; no SetSQL, no client statement.
-ProviderDef fSatelitePessoa(const char* nome, const char* tabela, const char* chave, int iModulo);
+void registerPessoas(Registry& registry);
 
 } // namespace vemo::server
