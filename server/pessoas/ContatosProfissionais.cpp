@@ -1,22 +1,27 @@
 #include "ContatosProfissionais.h"
 
-#include "Pessoas.h"
+#include "server/core/Registry.h"
 
 namespace vemo::server {
 
 void registerContatosProfissionais(Registry& registry)
 {
-    const struct {
-        const char* classe;
-        int modulo;
-    } papeis[] = {{"TDMContatos", 116}, {"TDMProfissionais", 117}};
-    for (const auto& p : papeis) {
-        const QString classe = QString::fromLatin1(p.classe);
-        registry.addProvider(classe, fSatelitePessoa("DpsPess_Fisica", "Pess_Fisica", "ID_Pessoa", p.modulo));
-        registry.addProvider(classe, fSatelitePessoa("DspPess_Obs", "Pess_Obs", "ID_Pessoa", p.modulo));
+    // A satellite of the person's record: the row of its key, applied with the
+    // person's row under the rights of the role's module; no SetSQL, no client
+    // statement.
+    const auto satelite = [&registry](const char* classe, const char* nome, const char* tabela, const char* chave,
+                                      int modulo) {
+        ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave));
+        p.rightsModules = {modulo};
+        p.selectFrom.clear();
+        p.allowCommandText = false;
+        registry.addProvider(QString::fromLatin1(classe), p);
+    };
+    for (const auto& [classe, modulo] : {std::pair{"TDMContatos", 116}, std::pair{"TDMProfissionais", 117}}) {
+        satelite(classe, "DpsPess_Fisica", "Pess_Fisica", "ID_Pessoa", modulo);
+        satelite(classe, "DspPess_Obs", "Pess_Obs", "ID_Pessoa", modulo);
     }
-    registry.addProvider(QStringLiteral("TDMProfissionais"),
-                         fSatelitePessoa("DspProf_Cfg", "Prof_Cfg", "ID_Profissional", 117));
+    satelite("TDMProfissionais", "DspProf_Cfg", "Prof_Cfg", "ID_Profissional", 117);
 }
 
 } // namespace vemo::server

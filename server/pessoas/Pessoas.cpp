@@ -59,17 +59,19 @@ Args fNormalizaDocumento(Session& s, const Args& args)
     return {Value::int32(int(r.affectedRows()))};
 }
 
-} // namespace
-
-ProviderDef fSatelitePessoa(const char* nome, const char* tabela, const char* chave, int iModulo)
+// A satellite of the client record: the row of its key, applied with the
+// client's row under the rights of the clients module.
+ProviderDef satelite(const char* nome, const char* tabela, const char* chave)
 {
     ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela),
                                   QString::fromLatin1(chave));
-    p.rightsModules = {iModulo};
+    p.rightsModules = {24};
     p.selectFrom.clear();
     p.allowCommandText = false;
     return p;
 }
+
+} // namespace
 
 ProviderDef certificadoPessoa(ProviderDef p)
 {
@@ -114,9 +116,9 @@ void registerPessoas(Registry& registry)
         {"DspCli_PPPCfg", "Cli_PPPCfg", "ID_Cliente"},
     };
     for (const auto& t : satelites)
-        registry.addProvider(QStringLiteral("TDMClientes"), fSatelitePessoa(t.nome, t.tabela, t.chave, 24));
+        registry.addProvider(QStringLiteral("TDMClientes"), satelite(t.nome, t.tabela, t.chave));
     registry.addProvider(QStringLiteral("TDMClientes"),
-                         certificadoPessoa(fSatelitePessoa("DspPess_Certs", "Pess_Certs", "ID_Pessoa", 24)));
+                         certificadoPessoa(satelite("DspPess_Certs", "Pess_Certs", "ID_Pessoa")));
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fNormalizaDocumento"), fNormalizaDocumento);
 }
 

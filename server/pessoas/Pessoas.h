@@ -36,9 +36,4 @@ ProviderDef certificadoPessoa(ProviderDef p);
 
 void registerPessoas(Registry& registry);
 
-// A satellite of a person record (a row keyed by the person, or by the
-// person in its role): the row of its key, applied with the person's row
-// under the rights of module iModulo; no SetSQL, no client statement.
-ProviderDef fSatelitePessoa(const char* nome, const char* tabela, const char* chave, int iModulo);
-
 } // namespace vemo::server

@@ -18,7 +18,9 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/MaskEdit.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QImage>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -248,6 +250,46 @@ TEST_F(PessoasFisicas, AFailedPhysicalRowLeavesNoContactAndTheNextConfirmSavesAl
         EXPECT_EQ(linhas(QString::fromLatin1(tabela), QStringLiteral("ID_Pessoa = %1").arg(id)), 1) << tabela;
 }
 
+TEST_F(PessoasFisicas, AContactsPostalCodeFillsTheAddressOnlyWhenChangedAndABadEmailIsRefused)
+{
+    const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+    sql(QStringLiteral("DELETE FROM CEP WHERE Cep = '99999002'"));
+    sql(QStringLiteral("INSERT INTO CEP (Cep, Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF)"
+                       " VALUES ('99999002', 'R', 'Rua do Contato', 'Vila Nova', %1, 'Cidade Teste', 'RS')")
+            .arg(municipio));
+    DataPacket cfg;
+    cfg.fields = {FieldDef{"Pesq_CEP", FieldType::SmallInt}};
+    cfg.rows = {{1}};
+    dm.CdsCfgConn->SetData(cfg);
+    const auto fecha = qScopeGuard([&] { dm.CdsCfgConn->Close(); });
+    comForm<TFrmCadContatos>(116, acIncluir, [&](TFrmCadContatos& f) {
+        ClientDataSet* ds = f.Cadastro();
+        ds->FieldByName(QStringLiteral("Cep"))->SetAsString(QStringLiteral("99999002"));
+        emit f.DBEdCep->editingFinished();
+        EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Rua do Contato"));
+        EXPECT_EQ(texto(ds, "UF"), QStringLiteral("RS"));
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), municipio);
+        // Leaving the same code again keeps what was typed by hand.
+        ds->FieldByName(QStringLiteral("Endereco"))->SetAsString(QStringLiteral("Rua Digitada"));
+        emit f.DBEdCep->editingFinished();
+        EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Rua Digitada"));
+
+        const struct {
+            const char* email;
+            bool recusado;
+        } emails[] = {{"ana@b.co", true}, {"ana souza@empresa.com", true}, {"ana@empresa.com", false}, {"", false}};
+        for (const auto& e : emails) {
+            SCOPED_TRACE(e.email);
+            ds->FieldByName(QStringLiteral("Email"))->SetAsString(QString::fromUtf8(e.email));
+            log.clear();
+            emit f.DBEdEmail->editingFinished();
+            EXPECT_EQ(log.texts(), e.recusado ? QStringList{QStringLiteral("E-mail inválido.")} : QStringList());
+            // "Enviar" only while there is an address.
+            EXPECT_EQ(f.LbEnviar->isEnabled(), *e.email != 0);
+        }
+    }, log, fPreCadastro());
+}
+
 // --- Technical professionals ------------------------------------------------------------------
 
 TEST_F(PessoasFisicas, EachProfessionOpensItsFieldsAndTheConfigurationIsSavedWithItsDefaults)
@@ -306,6 +348,11 @@ TEST_F(PessoasFisicas, EachProfessionOpensItsFieldsAndTheConfigurationIsSavedWit
         Guard([&] { f.pCarregaAssinatura(falso); });
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Arquivo com formato inválido!")});
         EXPECT_EQ(f.CdsProf_Cfg->FieldByName(QStringLiteral("Img_Assinatura"))->AsBytes(), guardada);
+        // Delete on the picture clears it; the one loaded again is saved.
+        QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(f.ImgAssinatura, &apaga);
+        EXPECT_TRUE(f.CdsProf_Cfg->FieldByName(QStringLiteral("Img_Assinatura"))->IsNull());
+        Guard([&] { f.pCarregaAssinatura(bmp); });
 
         f.Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Dr. Teste Pessoa Física"));
         confirma(f);

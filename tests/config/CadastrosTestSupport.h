@@ -147,17 +147,17 @@ protected:
 // Shows the form of a module for the action; fn sees it while it is shown
 // and may close it (dialogs the form opens go to
 // responders of its own). A form left open is cancelled, its changes discarded.
-// The dialogs shown before the form (the person pre-check of an include) go
-// to outros; without it they are cancelled.
+// outro answers the other dialogs shown before the form (the person
+// pre-check); without it they are cancelled.
 template <class F>
 void comForm(qint16 modulo, qint16 acao, const std::function<void(F&)>& fn, vemo::testing::MessageLog& log,
-             const std::function<int(QDialog*)>& outros = {})
+             const std::function<int(QDialog*)>& outro = {})
 {
     bool visto = false;
     ModalScope modal([&](QDialog* d) {
         auto* f = dynamic_cast<F*>(d);
         if (!f)
-            return outros ? outros(d) : int(mrCancel);
+            return outro ? outro(d) : int(mrCancel);
         visto = true;
         fn(*f);
         if (f->isVisible()) {
