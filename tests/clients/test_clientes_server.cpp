@@ -643,3 +643,36 @@ TEST_F(Clientes, SmallBehavioursOfTheForm)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Clientes, AfterANormalisationTheListIsReadAgainOnTheSavedClient)
+{
+    const int id = salvaCliente();
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, NroDocto_Obrig, Cliente)"
+                       " VALUES ((SELECT coalesce(max(ID_Pessoa), 0) + 1000 FROM Pessoas), 'Duplicado Ltda',"
+                       " '%1', 1, 1)").arg(kCNPJ));
+    const int outro = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1' AND ID_Pessoa <> %2")
+                                   .arg(kCNPJ).arg(id)).toInt();
+    ClientDataSet* ds = dm.CdsClientes;
+    ds->Close();
+    pSetDMModulo(24, QStringLiteral("P.ID_Pessoa IN (%1, %2)").arg(id).arg(outro), QString());
+    ds->Open();
+    ASSERT_EQ(ds->RecordCount(), 2);
+    ASSERT_TRUE(ds->Locate(QStringLiteral("ID_Pessoa"), id));
+    comForm<TFrmCadClientes>(24, acEditar, [&](TFrmCadClientes& f) {
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(kOutroCNPJ);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    // The list was read again: the other row is the principal holder now,
+    // and the list stands on the client saved.
+    ASSERT_TRUE(ds->Active());
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger(), id);
+    ASSERT_TRUE(ds->Locate(QStringLiteral("ID_Pessoa"), outro));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("NroDocto_Obrig"))->AsInteger(), 0);
+}
+
+} // namespace
