@@ -22,6 +22,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace vemo;
@@ -673,6 +674,39 @@ TEST_F(Clientes, AfterANormalisationTheListIsReadAgainOnTheSavedClient)
     EXPECT_EQ(ds->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger(), id);
     ASSERT_TRUE(ds->Locate(QStringLiteral("ID_Pessoa"), outro));
     EXPECT_EQ(ds->FieldByName(QStringLiteral("NroDocto_Obrig"))->AsInteger(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Clientes, ASellerCannotChangeAnotherSellersClient)
+{
+    const int id = salvaCliente();
+    const int eu = fIDUsuarioLogado();
+    ASSERT_GT(eu, 0);
+    const QString antes = valorSql(QStringLiteral("SELECT Vendedor FROM Usu_Ad WHERE ID_Usuario = %1").arg(eu)).toString();
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario, Vendedor) VALUES (%1, 0)"
+                       " ON CONFLICT (ID_Usuario) DO UPDATE SET Vendedor = 0").arg(eu));
+    const auto volta = qScopeGuard([&] {
+        if (antes.isEmpty())
+            sql(QStringLiteral("DELETE FROM Usu_Ad WHERE ID_Usuario = %1").arg(eu));
+        else
+            sql(QStringLiteral("UPDATE Usu_Ad SET Vendedor = %1 WHERE ID_Usuario = %2").arg(antes).arg(eu));
+    });
+    const int outroVendedor = pessoa("Outro Vendedor", "Usuario", false);
+    for (const int vendedor : {outroVendedor, eu}) {
+        SCOPED_TRACE(vendedor == eu ? "the user's own client" : "another seller's client");
+        sql(QStringLiteral("UPDATE Cli_AD SET ID_Vendedor = %1 WHERE ID_Cliente = %2").arg(vendedor).arg(id));
+        editaCliente(id, [&](TFrmCadClientes& f) {
+            f.PgcCliente->setCurrentWidget(f.TbsComercial);
+            const bool livre = vendedor == eu;
+            EXPECT_EQ(f.DBEdID_Midia->isReadOnly(), !livre);
+            for (QWidget* w : std::initializer_list<QWidget*>{f.LbPesqMidia, f.LcbVendedor, f.LcbContatoCml, f.LcbGestor,
+                                                              f.LcbTabPreco})
+                EXPECT_EQ(w->isEnabled(), livre) << w->objectName().toStdString();
+        });
+    }
 }
 
 } // namespace
