@@ -92,6 +92,7 @@ public:
     QLabel* LbEnviarEmailFin;  // "Enviar": mail to the financial e-mail
     QLabel* LbPesqMunicipio;
     QLabel* LbPesqCNAE;
+    QLabel* LbPesqMapa; // "Pesquisar Mapa": the address shown on the map
     DBCheckBox* DBCkbadmPublica;
     DBEdit* DBEdPct_RAT;
 
@@ -198,6 +199,7 @@ public:
     void LbPesqMatrizClick();
     void LbPesqTransmissorClick();
     void BtnWebServiceClick();
+    void LbPesqMapaClick();
     // The page entered: its loading and the rights of its controls.
     void PgcClienteChange();
 

@@ -9,6 +9,7 @@
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UGoogleMaps.h"
 #include "core/UManutencao.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
@@ -26,10 +27,13 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Widgets.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QGridLayout>
 #include <QLabel>
@@ -207,6 +211,8 @@ void TFrmCadClientes::pCriaGeral()
     LbEnviarEmail = fLinkCampo(p, "LbEnviarEmail", QStringLiteral("Enviar"), DBEdEmail, clients::fUrlEmail, 2, 4);
     DBEdSite = fCampo<DBEdit>(p, "LbSite", QStringLiteral("Web Site"), "DBEdSite", ds, "Site", 3, 0, 2);
     LbAbrirSite = fLinkCampo(p, "LbAbrirSite", QStringLiteral("Abrir"), DBEdSite, clients::fUrlSite, 3, 2);
+    LbPesqMapa = fLink(p, "LbPesqMapa", QStringLiteral("Pesquisar Mapa"), 5, 2);
+    connect(LbPesqMapa, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqMapaClick(); }); });
 
     CdsRegioes = fListaDataSet(this, "CdsRegioes");
     CmbRegiao = fLigaLista(fCampo<DBLookupComboBox>(p, "LbRegiao", QStringLiteral("Localizada na Região "), "CmbRegiao", ds,
@@ -284,6 +290,17 @@ void TFrmCadClientes::pCriaGeral()
     connect(DBEdID_CNAE, &QLineEdit::editingFinished, this, rat);
     connect(LbPesqCNAE, &QLabel::linkActivated, this, rat);
     p.g->setRowStretch(14, 1);
+}
+
+void TFrmCadClientes::LbPesqMapaClick()
+{
+    TFrmGoogleMaps mapa(this);
+    mapa.EdCidade->setText(LbNome_Municipio->text());
+    mapa.CmbUF->setCurrentText(DBEdUF->text());
+    mapa.EdEndereco->setText(DBEdEndereco->text());
+    mapa.EdEnd_Nro->setText(DBEdEnd_Nro->text());
+    mapa.MaskEdCEP->SetText(DBEdCep->field() ? DBEdCep->field()->AsString() : QString());
+    ShowModal(&mapa);
 }
 
 // --- Comercial -----------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace vemo;
@@ -618,6 +619,72 @@ TEST_F(Clientes, SmallBehavioursOfTheForm)
     });
     EXPECT_EQ(dm.CdsClientes->FieldByName(QStringLiteral("Nro_Docto"))->DisplayLabel(), QStringLiteral("Nº CNPJ"));
     EXPECT_EQ(dm.CdsClientes->FieldByName(QStringLiteral("IE_RG"))->DisplayLabel(), QStringLiteral("Nº Insc. Estadual"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Clientes, AfterANormalisationTheListIsReadAgainOnTheSavedClient)
+{
+    const int id = salvaCliente();
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, NroDocto_Obrig, Cliente)"
+                       " VALUES ((SELECT coalesce(max(ID_Pessoa), 0) + 1000 FROM Pessoas), 'Duplicado Ltda',"
+                       " '%1', 1, 1)").arg(kCNPJ));
+    const int outro = valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1' AND ID_Pessoa <> %2")
+                                   .arg(kCNPJ).arg(id)).toInt();
+    ClientDataSet* ds = dm.CdsClientes;
+    ds->Close();
+    pSetDMModulo(24, QStringLiteral("P.ID_Pessoa IN (%1, %2)").arg(id).arg(outro), QString());
+    ds->Open();
+    ASSERT_EQ(ds->RecordCount(), 2);
+    ASSERT_TRUE(ds->Locate(QStringLiteral("ID_Pessoa"), id));
+    comForm<TFrmCadClientes>(24, acEditar, [&](TFrmCadClientes& f) {
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(kOutroCNPJ);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    // The list was read again: the other row is the principal holder now,
+    // and the list stands on the client saved.
+    ASSERT_TRUE(ds->Active());
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger(), id);
+    ASSERT_TRUE(ds->Locate(QStringLiteral("ID_Pessoa"), outro));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("NroDocto_Obrig"))->AsInteger(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Clientes, ASellerCannotChangeAnotherSellersClient)
+{
+    const int id = salvaCliente();
+    const int eu = fIDUsuarioLogado();
+    ASSERT_GT(eu, 0);
+    const QString antes = valorSql(QStringLiteral("SELECT Vendedor FROM Usu_Ad WHERE ID_Usuario = %1").arg(eu)).toString();
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario, Vendedor) VALUES (%1, 0)"
+                       " ON CONFLICT (ID_Usuario) DO UPDATE SET Vendedor = 0").arg(eu));
+    const auto volta = qScopeGuard([&] {
+        if (antes.isEmpty())
+            sql(QStringLiteral("DELETE FROM Usu_Ad WHERE ID_Usuario = %1").arg(eu));
+        else
+            sql(QStringLiteral("UPDATE Usu_Ad SET Vendedor = %1 WHERE ID_Usuario = %2").arg(antes).arg(eu));
+    });
+    const int outroVendedor = pessoa("Outro Vendedor", "Usuario", false);
+    for (const int vendedor : {outroVendedor, eu}) {
+        SCOPED_TRACE(vendedor == eu ? "the user's own client" : "another seller's client");
+        sql(QStringLiteral("UPDATE Cli_AD SET ID_Vendedor = %1 WHERE ID_Cliente = %2").arg(vendedor).arg(id));
+        editaCliente(id, [&](TFrmCadClientes& f) {
+            f.PgcCliente->setCurrentWidget(f.TbsComercial);
+            const bool livre = vendedor == eu;
+            EXPECT_EQ(f.DBEdID_Midia->isReadOnly(), !livre);
+            for (QWidget* w : std::initializer_list<QWidget*>{f.LbPesqMidia, f.LcbVendedor, f.LcbContatoCml, f.LcbGestor,
+                                                              f.LcbTabPreco})
+                EXPECT_EQ(w->isEnabled(), livre) << w->objectName().toStdString();
+        });
+    }
 }
 
 } // namespace

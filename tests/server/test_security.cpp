@@ -330,19 +330,34 @@ TEST_F(Seguranca, TheClientRecordsSatellitesAnswerToTheClientsRights)
 {
     test::execSql(server->database(),
                   QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente) VALUES (8101, 'Cliente Satélite', 1)"));
-    Delta d;
-    d.fields = {campo("ID_Cliente", FieldType::Integer), campo("Dia_Fechamento", FieldType::SmallInt)};
-    DeltaRow novo;
-    novo.state = RowState::Inserted;
-    novo.newValues = {8101, 31};
-    d.rows << novo;
-    auto comum = logado(*server, QStringLiteral("comum"));
-    EXPECT_EQ(erro([&] { aplica(*comum, QStringLiteral("TDMClientes"), QStringLiteral("DspCli_Ad"), d); }),
-              QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_AD WHERE ID_Cliente = 8101")), QStringLiteral("0"));
-    auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
-    EXPECT_TRUE(aplica(*livre, QStringLiteral("TDMClientes"), QStringLiteral("DspCli_Ad"), d).committed);
-    EXPECT_EQ(valor(QStringLiteral("SELECT Dia_Fechamento FROM Cli_AD WHERE ID_Cliente = 8101")), QStringLiteral("31"));
+    const struct {
+        const char* provedor;
+        const char* chave;
+        const char* coluna;
+        const char* tabela;
+    } casos[] = {{"DspCli_Ad", "ID_Cliente", "Dia_Fechamento", "Cli_AD"},
+                 {"DspPess_Certs", "ID_Pessoa", "Tipo_Certificado", "Pess_Certs"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.provedor);
+        Delta d;
+        d.fields = {campo(c.chave, FieldType::Integer), campo(c.coluna, FieldType::SmallInt)};
+        DeltaRow novo;
+        novo.state = RowState::Inserted;
+        novo.newValues = {8101, 2};
+        d.rows << novo;
+        const QString consulta = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 8101")
+                                     .arg(QString::fromLatin1(c.coluna), QString::fromLatin1(c.tabela),
+                                          QString::fromLatin1(c.chave));
+        auto comum = logado(*server, QStringLiteral("comum"));
+        EXPECT_EQ(erro([&] { aplica(*comum, QStringLiteral("TDMClientes"), QString::fromLatin1(c.provedor), d); }),
+                  QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 8101")
+                            .arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave))),
+                  QStringLiteral("0"));
+        auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
+        EXPECT_TRUE(aplica(*livre, QStringLiteral("TDMClientes"), QString::fromLatin1(c.provedor), d).committed);
+        EXPECT_EQ(valor(consulta), QStringLiteral("2"));
+    }
 }
 
 TEST_F(Seguranca, NoProviderChangesAUsersKind)
