@@ -6,6 +6,7 @@
 #include "UCliServidor.h"
 
 #include "core/UCamposModulos.h"
+#include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -163,6 +164,13 @@ TListasCliente::TListasCliente(TFrmCadClientes* Form, QGridLayout* Grade, int iL
             return fCorContrato();
         return {};
     });
+
+    // The lists deleted by their selected rows; Ctrl+A selects every row of
+    // the activities, contacts, equipment and trainings.
+    for (ListaCliente* l : {&CNAE, &Contatos, &EP, &Funcionarios, &Treinamentos})
+        l->Grid->SetMultiSelect(true);
+    for (ListaCliente* l : {&CNAE, &Contatos, &EP, &Treinamentos})
+        pCtrlASelecionaTodos(l->Grid);
 
     connect(PgcListas, &QTabWidget::currentChanged, this,
             [this](int i) { Guard([this, i] { pEntraPagina(PgcListas->widget(i)); }); });
