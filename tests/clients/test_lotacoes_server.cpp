@@ -265,7 +265,8 @@ TEST_F(Lotacoes, ANewSiteNeedsItsRegistrationNumberAndIsSavedWithItsDetailAndMem
                                       " ID_AnamAudio) FROM Cli_LotaSub") + w)
                   .toString(),
               QStringLiteral("11222333000262|1|0|2|3"));
-    EXPECT_EQ(linhas(QStringLiteral("Cli_LotaObs"), QStringLiteral("ID_Lotacao = %1").arg(id)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_LotaObs"), QStringLiteral("ID_Lotacao = %1").arg(id)), 0)
+        << "a memo row only when one is typed";
 
     // An existing site opens with its registration kind fixed and saves
     // without the number being required again.
@@ -279,11 +280,21 @@ TEST_F(Lotacoes, ANewSiteNeedsItsRegistrationNumberAndIsSavedWithItsDetailAndMem
         EXPECT_FALSE(f.CdsCli_LotaSub->FieldByName(QStringLiteral("Nro_Docto"))->Required());
         f.Cadastro()->Edit();
         f.Cadastro()->FieldByName(QStringLiteral("codAmb"))->SetAsString(QStringLiteral("CPS"));
+        f.CdsCli_LotaObs->Edit();
+        f.CdsCli_LotaObs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Portaria 24 horas"));
         log.clear();
         f.BtnOk->click();
         EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
     }, log);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT codAmb FROM Cli_Lotacoes") + w).toString(), QStringLiteral("CPS"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Obs FROM Cli_LotaObs") + w).toString(), QStringLiteral("Portaria 24 horas"));
+    // Opened and closed without a change: nothing is asked.
+    comForm<TFrmCadCli_Lotacoes>(15, acEditar, [&](TFrmCadCli_Lotacoes& f) {
+        log.clear();
+        f.BtnCancelar->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }, log);
 }
 
 TEST_F(Lotacoes, SiteDescriptionsAndCodesAreUniquePerEstablishmentKind)
