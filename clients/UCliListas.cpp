@@ -13,6 +13,7 @@
 #include "core/UManutencao.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
+#include "core/UPrincipal.h"
 #include "core/UUtilitarios.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
 
 #include <QComboBox>
@@ -423,7 +425,7 @@ void TListasCliente::pIncluir(ListaCliente& Lista)
     } else if (&Lista == &Cargos) {
         pManutencaoModulo(16, acIncluir);
     } else if (&Lista == &Funcionarios) {
-        pManutencaoModulo(160, acIncluir);
+        pAbreFuncionario(acIncluir);
     } else if (&Lista == &CNAE) {
         pIncluiCatalogo(Lista, 1);
     } else if (&Lista == &EP) {
@@ -449,7 +451,7 @@ void TListasCliente::pEditar(ListaCliente& Lista)
     } else if (&Lista == &Cargos) {
         pManutencaoModulo(16, acEditar);
     } else if (&Lista == &Funcionarios) {
-        pManutencaoModulo(160, acEditar);
+        pAbreFuncionario(acEditar);
     } else if (&Lista == &EP) {
         TFrmCadCli_InfoEP dlg(m_form);
         dlg.DsInfoEP->SetDataSet(CdsCli_InfoEP);
@@ -491,6 +493,30 @@ void TListasCliente::pExcluir(ListaCliente& Lista)
         pExcluiSelecionados(Lista.Ds->DataSet(), Lista.Grid, true);
     }
     pHabBotoes(Lista);
+}
+
+void TListasCliente::pAbreFuncionario(qint16 iAcao)
+{
+    // The employee form works on the main window's current client.
+    QLabel* atual = FrmPrincipal ? FrmPrincipal->LbPesquisarPor : nullptr;
+    if (atual) {
+        SetTag(atual, fCliente());
+        SetHint(atual, m_form->Cadastro()->FieldByName(QStringLiteral("Nome"))->AsString());
+    }
+    DM1->CdsCli_Funcionarios->SetTag(0);
+    Funcionarios.Grid->setEnabled(false);
+    const auto fim = qScopeGuard([&] {
+        if (Field* marcador = DM1->CdsFuncionarios->FindField(QStringLiteral("Funcionario")))
+            marcador->SetTag(0);
+        DM1->CdsCli_Funcionarios->SetTag(0);
+        DM1->CdsFuncionarios->Close();
+        if (atual) {
+            SetTag(atual, 0);
+            SetHint(atual, QString());
+        }
+        Funcionarios.Grid->setEnabled(true);
+    });
+    pManutencaoModulo(160, iAcao);
 }
 
 void TListasCliente::pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo)

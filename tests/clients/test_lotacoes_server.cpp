@@ -640,6 +640,28 @@ TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatc
     sql(QStringLiteral("DELETE FROM EPC WHERE ID_EPC IN (9901, 9902)"));
 }
 
+TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
+{
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        const struct {
+            clients::ListaCliente* lista;
+            const char* mensagem;
+        } casos[] = {
+            {&l.Funcionarios, "O cadastro \"Funcionários\" ainda não está disponível nesta versão."},
+            {&l.Contratos, "O cadastro \"Contratos\" ainda não está disponível nesta versão."},
+            {&l.Treinamentos, "O cadastro \"Treinamentos\" ainda não está disponível nesta versão."},
+        };
+        for (const auto& c : casos) {
+            l.PgcListas->setCurrentWidget(c.lista->Pagina);
+            log.clear();
+            c.lista->BtnIncluir->click();
+            EXPECT_EQ(log.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_TRUE(c.lista->Grid->isEnabled());
+        }
+        EXPECT_EQ(dm.CdsCli_Funcionarios->Tag(), 0);
+    });
+}
+
 TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
 {
     sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Contato, Status) VALUES (%1, 'Ana Contato', 1, 0)")
