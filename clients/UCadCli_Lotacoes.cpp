@@ -256,6 +256,18 @@ ClientDataSet* TFrmCadCli_Lotacoes::fDetalhe(const char* sNome, const char* sPro
         const Field* id = Cadastro()->FieldByName(QStringLiteral("ID_Lotacao"));
         if (!id->IsNull())
             d.FieldByName(QStringLiteral("ID_Lotacao"))->SetAsInteger(id->AsInteger());
+        if (&d != CdsCli_LotaSub)
+            return;
+        // A new detail row: registered by CNPJ, billed with the head office,
+        // the company's standard medical documents.
+        const std::pair<const char*, int> padroes[] = {
+            {"Tipo_Pessoa", 1},      {"Local_Fatura", 0},  {"Tipo_Prontuario", 0}, {"ID_AnamProntuario", 1},
+            {"ID_FrmProntuario", 1}, {"Tipo_ExFisico", 0}, {"ID_AnamExFisico", 2}, {"ID_FrmExFisico", 1},
+            {"Tipo_Audio", 0},       {"ID_AnamAudio", 3},  {"ID_FrmAudio", 1},     {"Tipo_ASO", 0},
+            {"ID_FrmASO", 1},        {"Tipo_GuiaEnc", 0},  {"ID_FrmGuiaEnc", 1},
+        };
+        for (const auto& [campo, v] : padroes)
+            d.FieldByName(QString::fromLatin1(campo))->SetAsInteger(v);
     };
     return cds;
 }
@@ -316,10 +328,6 @@ void TFrmCadCli_Lotacoes::pRegistroMostrado()
     for (QRadioButton* b : {RBtnlocalAmbProprio, RBtnlocalAmbTerceiro, RBtnlocalAmbPrestServ})
         b->setEnabled(!parceiros && !(m_tipo == 2 && m_marcadorLocalAmb > 0));
     pAbreDetalhe(CdsCli_LotaObs);
-    if (CdsCli_LotaObs->IsEmpty()) {
-        CdsCli_LotaObs->Append();
-        CdsCli_LotaObs->Post();
-    }
 
     const bool ambiente = m_tipo == 2;
     RgpS1060->setVisible(ambiente);
@@ -410,16 +418,10 @@ void TFrmCadCli_Lotacoes::pPreparaDetalhe()
 {
     if (!CdsCli_LotaSub->Active()) {
         pAbreDetalhe(CdsCli_LotaSub);
-        if (CdsCli_LotaSub->IsEmpty()) {
+        // A new site's detail row is there from the start (its number is
+        // required); an existing site without one gets it when typed in.
+        if (CdsCli_LotaSub->IsEmpty() && m_novo) {
             CdsCli_LotaSub->Append();
-            const std::pair<const char*, int> padroes[] = {
-                {"Tipo_Pessoa", 1},     {"Local_Fatura", 0},      {"Tipo_Prontuario", 0}, {"ID_AnamProntuario", 1},
-                {"ID_FrmProntuario", 1}, {"Tipo_ExFisico", 0},     {"ID_AnamExFisico", 2}, {"ID_FrmExFisico", 1},
-                {"Tipo_Audio", 0},      {"ID_AnamAudio", 3},      {"ID_FrmAudio", 1},     {"Tipo_ASO", 0},
-                {"ID_FrmASO", 1},       {"Tipo_GuiaEnc", 0},      {"ID_FrmGuiaEnc", 1},
-            };
-            for (const auto& [campo, v] : padroes)
-                CdsCli_LotaSub->FieldByName(QString::fromLatin1(campo))->SetAsInteger(v);
         } else {
             pMostraCodigo(m_municipio);
             for (DBEdit* fone : {DBEdFone1, DBEdFone2}) {

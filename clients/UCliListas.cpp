@@ -6,12 +6,14 @@
 #include "UCliServidor.h"
 
 #include "core/UCamposModulos.h"
+#include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UManutencao.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
+#include "core/UPrincipal.h"
 #include "core/UUtilitarios.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
 
 #include <QComboBox>
@@ -162,6 +165,13 @@ TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QOb
             return fCorContrato();
         return {};
     });
+
+    // The lists deleted by their selected rows; Ctrl+A selects every row of
+    // the activities, contacts, equipment and trainings.
+    for (ListaCliente* l : {&CNAE, &Contatos, &EP, &Funcionarios, &Treinamentos})
+        l->Grid->SetMultiSelect(true);
+    for (ListaCliente* l : {&CNAE, &Contatos, &EP, &Treinamentos})
+        pCtrlASelecionaTodos(l->Grid);
 
     connect(PgcListas, &QTabWidget::currentChanged, this,
             [this](int i) { Guard([this, i] { pEntraPagina(PgcListas->widget(i)); }); });
@@ -414,7 +424,7 @@ void TListasCliente::pIncluir(ListaCliente& Lista)
     } else if (&Lista == &Cargos) {
         pManutencaoModulo(16, acIncluir);
     } else if (&Lista == &Funcionarios) {
-        pManutencaoModulo(160, acIncluir);
+        pAbreFuncionario(acIncluir);
     } else if (&Lista == &CNAE) {
         pIncluiCatalogo(Lista, 1);
     } else if (&Lista == &EP) {
@@ -440,7 +450,7 @@ void TListasCliente::pEditar(ListaCliente& Lista)
     } else if (&Lista == &Cargos) {
         pManutencaoModulo(16, acEditar);
     } else if (&Lista == &Funcionarios) {
-        pManutencaoModulo(160, acEditar);
+        pAbreFuncionario(acEditar);
     } else if (&Lista == &EP) {
         TFrmCadCli_InfoEP dlg(m_form);
         dlg.DsInfoEP->SetDataSet(CdsCli_InfoEP);
@@ -482,6 +492,30 @@ void TListasCliente::pExcluir(ListaCliente& Lista)
         pExcluiSelecionados(Lista.Ds->DataSet(), Lista.Grid, true);
     }
     pHabBotoes(Lista);
+}
+
+void TListasCliente::pAbreFuncionario(qint16 iAcao)
+{
+    // The employee form works on the main window's current client.
+    QLabel* atual = FrmPrincipal ? FrmPrincipal->LbPesquisarPor : nullptr;
+    if (atual) {
+        SetTag(atual, fCliente());
+        SetHint(atual, m_form->Cadastro()->FieldByName(QStringLiteral("Nome"))->AsString());
+    }
+    DM1->CdsCli_Funcionarios->SetTag(0);
+    Funcionarios.Grid->setEnabled(false);
+    const auto fim = qScopeGuard([&] {
+        if (Field* marcador = DM1->CdsFuncionarios->FindField(QStringLiteral("Funcionario")))
+            marcador->SetTag(0);
+        DM1->CdsCli_Funcionarios->SetTag(0);
+        DM1->CdsFuncionarios->Close();
+        if (atual) {
+            SetTag(atual, 0);
+            SetHint(atual, QString());
+        }
+        Funcionarios.Grid->setEnabled(true);
+    });
+    pManutencaoModulo(160, iAcao);
 }
 
 void TListasCliente::pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo)

@@ -91,6 +91,9 @@ private:
     int fCliente() const;
     void pPreparaPesquisa(ListaCliente& Lista, const QString& sCondicao, const QString& sPadrao);
     void pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo);
+    // Include or edit of an employee: the main window's current client is
+    // this one while the employee form is open.
+    void pAbreFuncionario(qint16 iAcao);
     void pIncluiContato();
     void pExcluiContato();
     void pIncluiMapa();

@@ -265,7 +265,8 @@ TEST_F(Lotacoes, ANewSiteNeedsItsRegistrationNumberAndIsSavedWithItsDetailAndMem
                                       " ID_AnamAudio) FROM Cli_LotaSub") + w)
                   .toString(),
               QStringLiteral("11222333000262|1|0|2|3"));
-    EXPECT_EQ(linhas(QStringLiteral("Cli_LotaObs"), QStringLiteral("ID_Lotacao = %1").arg(id)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_LotaObs"), QStringLiteral("ID_Lotacao = %1").arg(id)), 0)
+        << "a memo row only when one is typed";
 
     // An existing site opens with its registration kind fixed and saves
     // without the number being required again.
@@ -279,11 +280,21 @@ TEST_F(Lotacoes, ANewSiteNeedsItsRegistrationNumberAndIsSavedWithItsDetailAndMem
         EXPECT_FALSE(f.CdsCli_LotaSub->FieldByName(QStringLiteral("Nro_Docto"))->Required());
         f.Cadastro()->Edit();
         f.Cadastro()->FieldByName(QStringLiteral("codAmb"))->SetAsString(QStringLiteral("CPS"));
+        f.CdsCli_LotaObs->Edit();
+        f.CdsCli_LotaObs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Portaria 24 horas"));
         log.clear();
         f.BtnOk->click();
         EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
     }, log);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT codAmb FROM Cli_Lotacoes") + w).toString(), QStringLiteral("CPS"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Obs FROM Cli_LotaObs") + w).toString(), QStringLiteral("Portaria 24 horas"));
+    // Opened and closed without a change: nothing is asked.
+    comForm<TFrmCadCli_Lotacoes>(15, acEditar, [&](TFrmCadCli_Lotacoes& f) {
+        log.clear();
+        f.BtnCancelar->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }, log);
 }
 
 TEST_F(Lotacoes, SiteDescriptionsAndCodesAreUniquePerEstablishmentKind)
@@ -627,6 +638,28 @@ TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatc
     sql(QStringLiteral("DELETE FROM Cli_InfoEP WHERE ID_Cliente = %1").arg(kClienteA));
     sql(QStringLiteral("DELETE FROM EPI WHERE ID_EPI IN (990601, 990602)"));
     sql(QStringLiteral("DELETE FROM EPC WHERE ID_EPC IN (9901, 9902)"));
+}
+
+TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
+{
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        const struct {
+            clients::ListaCliente* lista;
+            const char* mensagem;
+        } casos[] = {
+            {&l.Funcionarios, "O cadastro \"Funcionários\" ainda não está disponível nesta versão."},
+            {&l.Contratos, "O cadastro \"Contratos\" ainda não está disponível nesta versão."},
+            {&l.Treinamentos, "O cadastro \"Treinamentos\" ainda não está disponível nesta versão."},
+        };
+        for (const auto& c : casos) {
+            l.PgcListas->setCurrentWidget(c.lista->Pagina);
+            log.clear();
+            c.lista->BtnIncluir->click();
+            EXPECT_EQ(log.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_TRUE(c.lista->Grid->isEnabled());
+        }
+        EXPECT_EQ(dm.CdsCli_Funcionarios->Tag(), 0);
+    });
 }
 
 TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
