@@ -5,10 +5,10 @@
 #include "UFuncoes.h"
 #include "UManutencao.h"
 #include "UModulos.h"
+#include "UPesquisaServidor.h"
 #include "UUtilitarios.h"
 
 #include "platform/data/Format.h"
-#include "platform/data/ProviderConnection.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
@@ -358,62 +358,6 @@ void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBo
     if (CmbDisplayLabel->currentIndex() < 0)
         return;
     pMontaPesquisa(Cds, iModulo, CmbCampos, CmbDisplayLabel, CmbTipoPesquisa, sCondicao, sJoin);
-}
-
-// --- Pages of a search ------------------------------------------------------------------------
-
-namespace {
-
-const QString kPesqValor = QStringLiteral("Pesq_Valor");
-const QString kPesqLinhas = QStringLiteral("Pesq_Linhas");
-// What the dataset read: the rows asked for and whether more exist.
-const char* const kLinhasLidas = "vemoLinhasPesquisa";
-const char* const kMaisLinhas = "vemoMaisLinhas";
-
-} // namespace
-
-bool fPesquisaServidor(const ClientDataSet* Cds)
-{
-    return Cds->params().FindParam(kPesqValor) && Cds->params().FindParam(kPesqLinhas);
-}
-
-bool fAbrePaginas(ClientDataSet* Cds, int iLinhas)
-{
-    Cds->setProperty(kMaisLinhas, false);
-    Param* linhas = Cds->params().FindParam(kPesqLinhas);
-    if (!linhas || !Cds->RemoteServer()) {
-        Cds->Close();
-        Cds->Open();
-        return false;
-    }
-    linhas->value = iLinhas + 1;
-    DataPacket pacote = Cds->RemoteServer()->GetData(Cds->ProviderName(), Cds->CommandText(), Cds->params());
-    // A later refresh reads what is shown.
-    linhas->value = iLinhas;
-    const bool mais = pacote.rows.size() > size_t(iLinhas);
-    if (mais)
-        pacote.rows.resize(size_t(iLinhas));
-    Cds->SetData(std::move(pacote));
-    Cds->setProperty(kLinhasLidas, iLinhas);
-    Cds->setProperty(kMaisLinhas, mais);
-    return mais;
-}
-
-bool fHaMaisLinhas(const ClientDataSet* Cds)
-{
-    return Cds && Cds->Active() && Cds->property(kMaisLinhas).toBool()
-           && Cds->RecordCount() == Cds->property(kLinhasLidas).toInt();
-}
-
-bool fProximaPagina(ClientDataSet* Cds)
-{
-    if (!fHaMaisLinhas(Cds))
-        return false;
-    const int linha = Cds->RecNo();
-    fAbrePaginas(Cds, Cds->property(kLinhasLidas).toInt() + kLinhasPagina);
-    if (linha > 0 && linha <= Cds->RecordCount())
-        Cds->SetRecNo(linha);
-    return true;
 }
 
 } // namespace vemo

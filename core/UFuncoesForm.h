@@ -156,22 +156,4 @@ void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBo
                       QComboBox* CmbDisplayLabel, QComboBox* CmbTipoPesquisa, const QString& sCondicao,
                       const QString& sCampoPadrao, const QString& sJoin);
 
-// --- Pages of a search ------------------------------------------------------------------------
-
-// The rows of a page of the searches the server builds.
-constexpr int kLinhasPagina = 200;
-// Whether the dataset's statement is a search the server built: it takes the
-// typed text as Pesq_Valor and the number of rows as Pesq_Linhas.
-bool fPesquisaServidor(const ClientDataSet* Cds);
-// Reads the first iLinhas rows of such a search (one more is asked for, to
-// know whether more exist, and left out) and returns whether more exist. A
-// dataset whose statement takes no Pesq_Linhas is opened with every row
-// (false).
-bool fAbrePaginas(ClientDataSet* Cds, int iLinhas);
-// Whether the rows of the open dataset are a page with more rows after it.
-bool fHaMaisLinhas(const ClientDataSet* Cds);
-// Reads kLinhasPagina rows more of the search and stays on the current row;
-// false (nothing read) when no more rows exist.
-bool fProximaPagina(ClientDataSet* Cds);
-
 } // namespace vemo

@@ -11,6 +11,7 @@
 #include "UExcecoes.h"
 #include "UFuncoes.h"
 #include "UFuncoesForm.h"
+#include "UPesquisaServidor.h"
 #include "ULembretes.h"
 #include "ULogin.h"
 #include "UManutencao.h"

@@ -7,9 +7,13 @@
 //
 //   TServerMethods.fSetPesquisa(iModulo, sCampo, iTipoPesquisa) -> true:
 //       the module's provider now answers, for this session,
-//         <its SELECT ... FROM> WHERE <module's condition>
-//           AND vemo_unaccent(lower(CAST(<column> AS text))) <compared to :Pesq_Valor>
-//         ORDER BY <column>, <key> LIMIT :Pesq_Linhas
+//         <its SELECT ... FROM ...> WHERE <key> IN (
+//           SELECT <key> FROM ... WHERE <module's condition>
+//             AND vemo_unaccent(lower(CAST(<column> AS text))) <compared to :Pesq_Valor>
+//           <order> LIMIT :Pesq_Linhas) <order>
+//       <order>: the compared text (numbers by value), then the key; the
+//       keys of a page come first so that an index in that order
+//       (IX_Pessoas_Nome_Ordem) finds them without reading the rows.
 //       kinds: 0 the text begins with the value, 1 holds it anywhere,
 //       2 equals it; all without regard to case and accents, the value read
 //       as text (its % and _ are letters, not patterns). Pesq_Linhas NULL

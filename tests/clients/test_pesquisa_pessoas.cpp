@@ -8,6 +8,7 @@
 #include "core/MainWindowState.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UPesquisaServidor.h"
 #include "core/UModulos.h"
 #include "core/UPrincipal.h"
 #include "platform/data/Errors.h"

@@ -429,9 +429,11 @@ TEST(PesquisaCatalogos, SemDiferencaDeMaiusculasNemAcentosPeloIndice)
 // The people searches: the statement the server builds for the main window's
 // search of the clients module (fSQLPesquisaModulo), served by the trigram
 // indexes of Pessoas (a clinic keeps hundreds of thousands of people). The
-// table of a test database is small, so the planner is told to prefer any
-// index to reading the table; what is checked is that the index can serve
-// each kind of search. Nothing written stays: the rows go with a rollback.
+// table of a test database is small, so the planner is told to prefer the
+// trigram indexes (bitmap scans) to reading the table or walking the
+// name-ordered index (which serves the pages of common names); what is
+// checked is that the trigram index can serve each kind of search. Nothing
+// written stays: the rows go with a rollback.
 TEST(PesquisaCatalogos, PessoasPeloNomeEmQualquerCasoPeloIndice)
 {
     QSqlDatabase db = banco();
@@ -440,7 +442,8 @@ TEST(PesquisaCatalogos, PessoasPeloNomeEmQualquerCasoPeloIndice)
     linhas(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Cliente) VALUES"
                           " (-901, 'JOSÉ D''ÁVILA THEMUDO', 'Themudo & Filhos', '11144477735', 1),"
                           " (-902, 'Ana Quintanilha', NULL, '12345678000195', 1)"));
-    linhas(QStringLiteral("SET LOCAL enable_seqscan = off"));
+    for (const char* plano : {"enable_seqscan", "enable_indexscan", "enable_indexonlyscan"})
+        linhas(QStringLiteral("SET LOCAL %1 = off").arg(QLatin1String(plano)));
     const struct {
         const char* nome;
         const char* campo;

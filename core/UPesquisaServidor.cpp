@@ -1,0 +1,81 @@
+#include "UPesquisaServidor.h"
+
+#include "UDM1.h"
+#include "UServerClasses.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/ProviderConnection.h"
+
+namespace vemo {
+
+namespace {
+
+// TServerMethods with its search method.
+class TPesquisaClient : public TServerMethodsClient {
+public:
+    using TServerMethodsClient::TServerMethodsClient;
+    bool fSetPesquisa(qint16 iModulo, const QString& sCampo, qint16 iTipoPesquisa)
+    {
+        return call<bool>("fSetPesquisa", iModulo, sCampo, iTipoPesquisa);
+    }
+};
+
+const QString kPesqValor = QStringLiteral("Pesq_Valor");
+const QString kPesqLinhas = QStringLiteral("Pesq_Linhas");
+// What the dataset read: the rows asked for and whether more exist.
+const char* const kLinhasLidas = "vemoLinhasPesquisa";
+const char* const kMaisLinhas = "vemoMaisLinhas";
+
+} // namespace
+
+bool fSetPesquisaModulo(qint16 iModulo, const QString& sCampo, int iTipoPesquisa)
+{
+    TPesquisaClient proxy(DM1 ? DM1->SQLConn : nullptr);
+    return proxy.fSetPesquisa(iModulo, sCampo, qint16(iTipoPesquisa));
+}
+
+bool fPesquisaServidor(const ClientDataSet* Cds)
+{
+    return Cds->params().FindParam(kPesqValor) && Cds->params().FindParam(kPesqLinhas);
+}
+
+bool fAbrePaginas(ClientDataSet* Cds, int iLinhas)
+{
+    Cds->setProperty(kMaisLinhas, false);
+    Param* linhas = Cds->params().FindParam(kPesqLinhas);
+    if (!linhas || !Cds->RemoteServer()) {
+        Cds->Close();
+        Cds->Open();
+        return false;
+    }
+    linhas->value = iLinhas + 1;
+    DataPacket pacote = Cds->RemoteServer()->GetData(Cds->ProviderName(), Cds->CommandText(), Cds->params());
+    // A later refresh reads what is shown.
+    linhas->value = iLinhas;
+    const bool mais = pacote.rows.size() > size_t(iLinhas);
+    if (mais)
+        pacote.rows.resize(size_t(iLinhas));
+    Cds->SetData(std::move(pacote));
+    Cds->setProperty(kLinhasLidas, iLinhas);
+    Cds->setProperty(kMaisLinhas, mais);
+    return mais;
+}
+
+bool fHaMaisLinhas(const ClientDataSet* Cds)
+{
+    return Cds && Cds->Active() && Cds->property(kMaisLinhas).toBool()
+           && Cds->RecordCount() == Cds->property(kLinhasLidas).toInt();
+}
+
+bool fProximaPagina(ClientDataSet* Cds)
+{
+    if (!fHaMaisLinhas(Cds))
+        return false;
+    const int linha = Cds->RecNo();
+    fAbrePaginas(Cds, Cds->property(kLinhasLidas).toInt() + kLinhasPagina);
+    if (linha > 0 && linha <= Cds->RecordCount())
+        Cds->SetRecNo(linha);
+    return true;
+}
+
+} // namespace vemo
