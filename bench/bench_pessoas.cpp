@@ -2,14 +2,17 @@
 // people: 1,000,000 rows of Pessoas with names made of common Brazilian first
 // names and surnames (all of them marked as clients, so that the module's
 // role filter keeps every row the name matches). What the main window
-// does for the module "Clientes - Empresas" (24): the module's provider
-// pointed at the search condition once (SetSQLClientes), then the module
-// dataset reopened with the typed value as its parameter; the whole answer
-// taken. Each search runs with the trigram indexes of the people searches,
-// then again after they are dropped (the same statement, reading the table).
+// does for the module "Clientes - Empresas" (24): the server asked once to
+// build the module's search of the field by the kind (fSetPesquisa), then
+// the module dataset reopened with the typed text and the rows of its first
+// page (one more asked for, which tells whether more exist). Each search runs
+// with the indexes of the people searches (trigrams, the name's order), then
+// again after they are dropped (the same statement, reading the table).
 //
-//   Qualquer parte   "Em qualquer parte do texto" for a common surname and
-//                    for a rare one
+//   Qualquer parte   "Em qualquer parte do texto" for a common surname, for
+//                    a rare one and for the commonest ("silva"); the common
+//                    one also with every row read (no page), as the window
+//                    read them before it had pages
 //   Iniciais         "Pelas Iniciais" for the start of a name
 //
 // Run: build/bin/bench_pessoas   (about a minute to fill the table)
@@ -49,7 +52,7 @@ const char* const kSobrenomes =
     "'Pires','Barros','Nogueira','Azevedo','Cunha','Sales','Fonseca','Leite','Amaral','Siqueira','Borges',"
     "'Tavares','Queiroz','Xavier','Magalhães','Peixoto','Vasconcelos','Macedo','Matos','Guimarães','Sampaio',"
     "'Lacerda','Aguiar','Prado','Rangel','Toledo','Brandão','Bastos','Figueiredo','Seixas','Aragão','Paixão',"
-    "'Bittencourt','Quintela','Albuquerque','Themudo','Meireles','Abreu','Falcão','Peçanha','Assunção'";
+    "'Bittencourt','Quintela','Albuquerque','Moraes','Meireles','Abreu','Falcão','Peçanha','Assunção'";
 
 // Rarer surnames: one person in fifty carries one of them as a third name.
 const char* const kSobrenomesRaros =
@@ -57,15 +60,22 @@ const char* const kSobrenomesRaros =
     "'Furtado','Espíndola','Galvão','Holanda','Lins','Mascarenhas','Noronha','Paranhos','Rebouças','Sodré',"
     "'Tibiriçá','Uchôa','Varella','Wanderley','Zanetti','Bocaiúva'";
 
+// Rows of the main window's first page (kLinhasPagina).
+constexpr int kPagina = 200;
+
 struct Busca {
     const char* nome;
     const char* campo;
-    const char* valor; // as fValorPesquisa makes it
+    qint16 tipo;       // 0 initials, 1 anywhere, 2 exact
+    const char* texto; // as typed
+    bool pagina;       // the first page only, else every row
 };
 const Busca kBuscas[] = {
-    {"QualquerParte_Albuquerque", "Nome", "%albuquerque%"},
-    {"QualquerParte_Themudo", "Nome", "%themudo%"},
-    {"Iniciais_Benedita_Quint", "Nome", "Benedita Quint%"},
+    {"QualquerParte_Albuquerque", "Nome", 1, "albuquerque", true},
+    {"QualquerParte_Albuquerque_SemPagina", "Nome", 1, "albuquerque", false},
+    {"QualquerParte_Themudo", "Nome", 1, "themudo", true},
+    {"QualquerParte_Silva", "Nome", 1, "silva", true},
+    {"Iniciais_Benedita_Quint", "Nome", 0, "Benedita Quint", true},
 };
 
 bench::BenchServer* env = nullptr;
@@ -95,20 +105,19 @@ void BM_Busca(benchmark::State& state, const Busca& b, bool comIndice)
         env->exec("DROP INDEX IF EXISTS IX_Pessoas_Nome_Pesquisa");
         env->exec("DROP INDEX IF EXISTS IX_Pessoas_Fantasia_Pesquisa");
         env->exec("DROP INDEX IF EXISTS IX_Pessoas_Nro_Docto_Pesquisa");
+        env->exec("DROP INDEX IF EXISTS IX_Pessoas_Nome_Ordem");
         semIndices = true;
     }
     auto c = env->connect();
-    // The condition of the module's entry and of the search (fCondicaoPesquisa).
-    const QString condicao =
-        QStringLiteral("Cliente = 1 AND vemo_unaccent(lower(CAST(P.%1 AS text))) LIKE vemo_unaccent(lower(:%1)) ORDER BY %1")
-            .arg(QString::fromLatin1(b.campo));
-    c->Call(QStringLiteral("TDMClientes"), QStringLiteral("SetSQLClientes"),
-            {remote::Value::int32(24), remote::Value::text(condicao), remote::Value::text(QString())});
+    // The search the server builds for the module (fSetPesquisa).
+    c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fSetPesquisa"),
+            {remote::Value::int16(24), remote::Value::text(QString::fromLatin1(b.campo)), remote::Value::int16(b.tipo)});
     remote::RemoteProviderConnection dm(c.get(), QStringLiteral("TDMClientes"));
     ClientDataSet cds;
     cds.SetRemoteServer(&dm);
     cds.SetProviderName(QStringLiteral("DspClientes"));
-    cds.params().add(QString::fromLatin1(b.campo), FieldType::String, QString::fromUtf8(b.valor));
+    cds.params().add(QStringLiteral("Pesq_Valor"), FieldType::String, QString::fromUtf8(b.texto));
+    cds.params().add(QStringLiteral("Pesq_Linhas"), FieldType::Integer, b.pagina ? QVariant(kPagina + 1) : QVariant());
     for (auto _ : state) {
         cds.Close();
         cds.Open();

@@ -1,6 +1,11 @@
 #include "Clientes.h"
 
+#include "UCadCli_Cargos.h"
+#include "UCadCli_InfoEP.h"
+#include "UCadCli_Lotacoes.h"
 #include "UCadClientes.h"
+#include "UCadContatos.h"
+#include "UCadProfissionais.h"
 
 #include <utility>
 
@@ -12,6 +17,11 @@ void registraForms()
     if (std::exchange(registrados, true))
         return;
     RegistraForm<TFrmCadClientes>();
+    RegistraForm<TFrmCadContatos>();
+    RegistraForm<TFrmCadProfissionais>();
+    RegistraForm<TFrmCadCli_Lotacoes>();
+    RegistraForm<TFrmCadCli_Cargos>();
+    RegistraForm<TFrmCadCli_InfoEP>();
 }
 
 } // namespace vemo::clients

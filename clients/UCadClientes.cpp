@@ -1,5 +1,6 @@
 #include "UCadClientes.h"
 
+#include "UCliListas.h"
 #include "UPessoaRegras.h"
 
 #include "core/UCEP.h"
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace vemo {
 
@@ -52,121 +54,42 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
     CdsCli_Ad = fSatelite("CdsCli_Ad", "DspCli_Ad");
     CdsCli_Obs = fSatelite("CdsCli_Obs", "DspCli_Obs");
     CdsCli_PPPCfg = fSatelite("CdsCli_PPPCfg", "DspCli_PPPCfg");
+    CdsPess_Certs = fSatelite("CdsPess_Certs", "DspPess_Certs");
     DsPess_Juridica = new DataSource(CdsPess_Juridica, this);
     DsCli_Ad = new DataSource(CdsCli_Ad, this);
     DsCli_Obs = new DataSource(CdsCli_Obs, this);
+    DsPess_Obs = new DataSource(CdsPess_Obs, this);
+    DsCli_PPPCfg = new DataSource(CdsCli_PPPCfg, this);
+    DsPess_Certs = new DataSource(CdsPess_Certs, this);
     AdicionaDetalhe(CdsPess_Juridica, QStringLiteral("ID_Pessoa"));
     AdicionaDetalhe(CdsCli_Ad, QStringLiteral("ID_Cliente"));
     AdicionaDetalhe(CdsCli_PPPCfg, QStringLiteral("ID_Cliente"));
     AdicionaDetalhe(CdsPess_Obs, QStringLiteral("ID_Pessoa"));
     AdicionaDetalhe(CdsCli_Obs, QStringLiteral("ID_Cliente"));
+    AdicionaDetalhe(CdsPess_Certs, QStringLiteral("ID_Pessoa"));
 
+    // The identity of the client above the pages.
     DBEdNome = Campo<DBEdit>("LbNome", QStringLiteral("Razão Social"), "DBEdNome", "Nome", 0, 1, 3);
     DBEdCod_Cliente = Campo<DBEdit>("LbCod_Cliente", QStringLiteral("Código Cliente"), "DBEdCod_Cliente",
                                     "Cod_Cliente", 0, 4);
-    DBEdFantasia = Campo<DBEdit>("LbFantasia", QStringLiteral("Fantasia"), "DBEdFantasia", "Fantasia", 1, 0, 2);
+    DBEdFantasia = Campo<DBEdit>("LbFantasia", QStringLiteral("Nome Fantasia"), "DBEdFantasia", "Fantasia", 1, 0, 2);
     DBEdNro_Docto = Campo<DBEdit>("LbNro_Docto", QStringLiteral("Nº CNPJ"), "DBEdNro_Docto", "Nro_Docto", 1, 2);
     DBEdIE_RG = Campo<DBEdit>("LbIE_RG", QStringLiteral("Nº Insc. Estadual"), "DBEdIE_RG", "IE_RG", 1, 3);
     DBEdCCM_NIT = Campo<DBEdit>("LbCCM_NIT", QStringLiteral("Nº CCM"), "DBEdCCM_NIT", "CCM_NIT", 1, 4);
-    DBEdCep = Campo<DBEdit>("LbCep", QStringLiteral("CEP"), "DBEdCep", "Cep", 2, 0);
-    DBEdTipo_End = Campo<DBEdit>("LbTipo_End", QStringLiteral("Tipo"), "DBEdTipo_End", "Tipo_End", 2, 1);
-    DBEdEndereco = Campo<DBEdit>("LbEndereco", QStringLiteral("Endereço"), "DBEdEndereco", "Endereco", 2, 2, 2);
-    DBEdEnd_Nro = Campo<DBEdit>("LbEnd_Nro", QStringLiteral("Nº"), "DBEdEnd_Nro", "End_Nro", 2, 4);
-    DBEdComplemento = Campo<DBEdit>("LbComplemento", QStringLiteral("Complemento"), "DBEdComplemento",
-                                    "Complemento", 3, 0);
-    DBEdBairro = Campo<DBEdit>("LbBairro", QStringLiteral("Bairro"), "DBEdBairro", "Bairro", 3, 1);
-    DBEdCod_Municipio = Campo<DBEdit>("LbCod_Municipio", QStringLiteral("Município"), "DBEdCod_Municipio",
-                                      "Cod_Municipio", 3, 2);
-    LbNome_Municipio = Controle<QLabel>("LbNome_Municipio", 3, 3);
-    DBEdUF = Campo<DBEdit>("LbUF", QStringLiteral("UF"), "DBEdUF", "UF", 3, 4);
-    DBEdFone1 = Campo<DBEdit>("LbFone1", QStringLiteral("Telefone"), "DBEdFone1", "Fone1", 4, 0);
-    DBEdFone2 = Campo<DBEdit>("LbFone2", QStringLiteral("Celular"), "DBEdFone2", "Fone2", 4, 1);
-    DBEdEmail = Campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", "Email", 4, 2, 2);
-    DBEdSite = Campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", "Site", 4, 4);
-
-    CdsRegioes = new ClientDataSet(this);
-    CdsRegioes->setObjectName(QStringLiteral("CdsRegioes"));
-    CmbRegiao = Campo<DBLookupComboBox>("LbRegiao", QStringLiteral("Região"), "CmbRegiao", "ID_Regiao", 5, 4);
-    CmbRegiao->SetListDataSet(CdsRegioes);
-    CmbRegiao->SetKeyField(QStringLiteral("ID_Regiao"));
-    CmbRegiao->SetListField(QStringLiteral("Descricao"));
-    pListaEscolha(CmbRegiao, [this] {
-        pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes ORDER BY Descricao"));
-    });
-    Rotulo("LbID_CNAE", QStringLiteral("CNAE"), 5, 0);
-    DBEdID_CNAE = Controle<DBEdit>("DBEdID_CNAE", 5, 0);
-    DBEdID_CNAE->setDataSource(DsPess_Juridica);
-    DBEdID_CNAE->setDataField(QStringLiteral("ID_CNAE"));
-    LbDsc_CNAE = Controle<QLabel>("LbDsc_CNAE", 5, 1, 2);
-    Rotulo("LbEmail_Financeiro", QStringLiteral("E-mail Financeiro"), 5, 3);
-    DBEdEmail_Financeiro = Controle<DBEdit>("DBEdEmail_Financeiro", 5, 3);
-    DBEdEmail_Financeiro->setDataSource(DsPess_Juridica);
-    DBEdEmail_Financeiro->setDataField(QStringLiteral("Email"));
-    Rotulo("LbDia_Fechamento", QStringLiteral("Dia Fechamento"), 6, 0);
-    DBEdDia_Fechamento = Controle<DBEdit>("DBEdDia_Fechamento", 6, 0);
-    DBEdDia_Fechamento->setDataSource(DsCli_Ad);
-    DBEdDia_Fechamento->setDataField(QStringLiteral("Dia_Fechamento"));
-    Rotulo("LbDia_Vencimento", QStringLiteral("Dia Vencimento"), 6, 1);
-    DBEdDia_Vencimento = Controle<DBEdit>("DBEdDia_Vencimento", 6, 1);
-    DBEdDia_Vencimento->setDataSource(DsCli_Ad);
-    DBEdDia_Vencimento->setDataField(QStringLiteral("Dia_Vencimento"));
-
-    Rotulo("LbEnquadramento", QStringLiteral("Enquadramento"), 6, 2);
-    CmbEnquadramento = Controle<DBIndexComboBox>("CmbEnquadramento", 6, 2);
-    CmbEnquadramento->setDataSource(DsPess_Juridica);
-    CmbEnquadramento->setDataField(QStringLiteral("Enquadramento"));
-    CmbEnquadramento->addItems({QStringLiteral("Lucro Real"), QStringLiteral("Lucro Presumido"),
-                                QStringLiteral("Simples Nacional"), QStringLiteral("Lucro Arbitrado")});
-    Rotulo("LbTipo_Sociedade", QStringLiteral("Tipo de Sociedade"), 6, 3);
-    CmbTipo_Sociedade = Controle<DBIndexComboBox>("CmbTipo_Sociedade", 6, 3);
-    CmbTipo_Sociedade->setDataSource(DsPess_Juridica);
-    CmbTipo_Sociedade->setDataField(QStringLiteral("Tipo_Sociedade"));
-    CmbTipo_Sociedade->addItems({QStringLiteral("Sociedade Comum"), QStringLiteral("Sociedade Simples"),
-                                 QStringLiteral("Sociedade Limitada"), QStringLiteral("Contribuinte Individual"),
-                                 QStringLiteral("Sociedade Comandita Simples"),
-                                 QStringLiteral("Sociedade Nome Coletivo"),
-                                 QStringLiteral("Sociedade Comandita Ações  S/A"),
-                                 QStringLiteral("Sociedade Conta de Participação")});
-    LbLibera = Controle<QLabel>("LbLibera", 6, 4);
-    // One set of address controls for the main ("Faturamento") and the
-    // billing ("Cobrança") address.
-    RbFaturamento = Controle<QRadioButton>("RbFaturamento", 6, 5);
-    RbFaturamento->setText(QStringLiteral("Faturamento"));
-    RbFaturamento->setChecked(true);
-    RbCobranca = Controle<QRadioButton>("RbCobranca", 5, 5);
-    RbCobranca->setText(QStringLiteral("Cobrança"));
-    connect(RbCobranca, &QRadioButton::toggled, this, [this](bool cobranca) { pEnderecoExibido(cobranca); });
-    Rotulo("LbEmail_Copia", QStringLiteral("Cópia E-mails Financeiro"), 7, 0, 2);
-    DBMemoEmail_Copia = Controle<DBMemo>("DBMemoEmail_Copia", 7, 0, 2);
-    DBMemoEmail_Copia->setDataSource(DsCli_Obs);
-    DBMemoEmail_Copia->setDataField(QStringLiteral("Email_Financeiro"));
-    Rotulo("LbObs", QStringLiteral("Observação Geral"), 7, 2, 3);
-    DBMemoObs = Controle<DBMemo>("DBMemoObs", 7, 2, 3);
-    DsPess_Obs = new DataSource(CdsPess_Obs, this);
-    DBMemoObs->setDataSource(DsPess_Obs);
-    DBMemoObs->setDataField(QStringLiteral("Obs"));
+    DBEdCCM_NIT->setToolTip(QStringLiteral("Cadastro de Contribuinte Mobiliários "));
+    LbLibera = Controle<QLabel>("LbLibera", 0, 0);
     LbLibera->setCursor(Qt::PointingHandCursor);
     connect(LbLibera, &QLabel::linkActivated, this, [this] { Guard([this] { LbLiberaClick(); }); });
 
-    for (DBEdit* fone : {DBEdFone1, DBEdFone2}) {
-        fone->installEventFilter(this);
-        connect(fone, &QLineEdit::editingFinished, this, [this, fone] { pMascaraFone(fone); });
-    }
-    connect(DBEdCep, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCep(); }); });
-    connect(DBEdEmail, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiEmail(DBEdEmail); }); });
-    connect(DBEdEmail_Financeiro, &QLineEdit::editingFinished, this,
-            [this] { Guard([this] { pSaiEmail(DBEdEmail_Financeiro); }); });
-
-    m_municipio.Edit = DBEdCod_Municipio;
-    m_municipio.Nome = LbNome_Municipio;
-    m_municipio.sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ");
-    m_municipio.sCampoNome = QStringLiteral("Nome");
-    pLigaCodigo(m_municipio);
-    m_cnae.Edit = DBEdID_CNAE;
-    m_cnae.Nome = LbDsc_CNAE;
-    m_cnae.sSQL = QStringLiteral("SELECT Cod_CNAE || ' - ' || Descricao AS Descricao FROM CNAE WHERE ID_CNAE = ");
-    m_cnae.sCampoNome = QStringLiteral("Descricao");
-    pLigaCodigo(m_cnae);
+    PgcCliente = Controle<QTabWidget>("PgcCliente", 2, 0, 5);
+    pCriaGeral();
+    pCriaComercial();
+    pCriaFinanceiro();
+    pCriaOperacional();
+    pCriaESocial();
+    new clients::TListasCliente(this, PgcCliente);
+    ConnectGuarded(PgcCliente, &QTabWidget::currentChanged, this, [this] { PgcClienteChange(); });
+    resize(980, 720);
 }
 
 ClientDataSet* TFrmCadClientes::fSatelite(const char* sNome, const char* sProvedor)
@@ -224,6 +147,19 @@ bool TFrmCadClientes::eventFilter(QObject* watched, QEvent* event)
             if (!t.isEmpty() && tecla->key() != Qt::Key_Backspace && !(t.size() == 1 && t.at(0).isDigit())
                 && t.at(0).isPrint())
                 return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && watched == DBMemoEmail_Copia) {
+        Guard([this] { pSaiCopiaEmail(); });
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->isEnabled()) {
+            if (watched == Logo.ImgLogo)
+                Guard([this] { Logo.pEscolhe(this); });
+            else if (watched == Logo.LbExcluirLogo)
+                Guard([this] { Logo.pExclui(); });
+            else if (watched == Certificado.LbSelecionar)
+                Guard([this] { Certificado.pSelecionaArquivo(this); });
         }
     }
     return TFrmCadastro::eventFilter(watched, event);
@@ -296,6 +232,8 @@ void TFrmCadClientes::pRegistroMostrado()
     pAbreSatelite(CdsCli_PPPCfg, idPessoa, clients::pPadroesCli_PPPCfg);
     pAbreSatelite(CdsPess_Obs, idPessoa, nullptr);
     pAbreSatelite(CdsCli_Obs, idPessoa, nullptr);
+    CdsPess_Certs->Close();
+    m_comercialCarregado = m_financeiroCarregado = m_operacionalCarregado = m_esocialCarregado = false;
     // A person found by the pre-check is saved as the row it is.
     if (m_modo == 2)
         SetTag(this, 1);
@@ -320,6 +258,11 @@ void TFrmCadClientes::pRegistroMostrado()
     m_cepMostrado = cep;
     m_liberado = false;
     pProtecao();
+    pHabDBEdit(DBEdPct_RAT, !LbDsc_CNAE->text().isEmpty());
+    for (DBEdit* e : {DBEdEmail, DBEdSite})
+        Q_EMIT e->textChanged(e->text());
+    pVisibilidadePaginas();
+    PgcCliente->setCurrentWidget(TbsGeral);
 }
 
 void TFrmCadClientes::pProtecao()
@@ -327,14 +270,8 @@ void TFrmCadClientes::pProtecao()
     const clients::EstadoProtecao e = clients::fEstadoProtecao(m_modo == 1, m_liberado);
     for (const char* nome : kProtegidos)
         pHabDBEdit(findChild<DBEdit*>(QString::fromLatin1(nome)), !e.somenteLeitura);
-    if (e.somenteLeitura) {
-        CmbEnquadramento->setEnabled(false);
-        CmbTipo_Sociedade->setEnabled(false);
-    } else {
-        const bool juridica = Cadastro()->FieldByName(QStringLiteral("Tipo_Pessoa"))->AsInteger() > 0;
-        CmbEnquadramento->setEnabled(juridica);
-        CmbTipo_Sociedade->setEnabled(juridica);
-    }
+    // The fiscal choices of "Financeiro" are protected as well.
+    pHabFinanceiro();
     LbLibera->setText(QStringLiteral("<a href=\"#\">") + e.textoLink + QStringLiteral("</a>"));
     LbLibera->setToolTip(e.dica);
     LbLibera->setEnabled(e.linkHabilitado);
@@ -348,12 +285,15 @@ void TFrmCadClientes::LbLiberaClick()
 
 void TFrmCadClientes::pAntesConfirmar()
 {
+    // A saved client whose own rows alone changed is checked as well.
+    if (!Cadastro()->IsEditing() && m_modo == 1)
+        pValidaCliente();
     // The billing address follows the main one while it is empty.
     if (fTemLinha(CdsPess_Juridica))
         clients::pCopiaEnderecoCobranca(Cadastro(), CdsPess_Juridica);
 }
 
-void TFrmCadClientes::pValidaRegistro()
+void TFrmCadClientes::pValidaCliente()
 {
     ClientDataSet* ds = Cadastro();
     clients::DadosValidacaoCliente d;
@@ -370,9 +310,24 @@ void TFrmCadClientes::pValidaRegistro()
     const QString recusa = clients::fValidaCliente(d);
     if (!recusa.isEmpty())
         MsgBoxAbort(recusa);
+    // What leaving a field refuses is refused on Confirmar too.
+    if (fTemLinha(CdsCli_Obs))
+        pSaiCopiaEmail();
+    for (DBEdit* mes : {DBEdMes_Cronograma, DBEdMes_Periodico, DBEdMes_RelAnual})
+        pSaiMes(mes);
+    if (DBEdID_Transmissor->field() && fTemLinha(CdsCli_Ad))
+        pSaiTransmissor();
+    pValidaESocial();
+}
+
+void TFrmCadClientes::pValidaRegistro()
+{
+    ClientDataSet* ds = Cadastro();
+    pValidaCliente();
+    const QString nroDocto = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
 
     if (m_modo == 0) {
-        fExisteCadastro(ds, QStringLiteral("Nro_Docto"), d.nroDocto, QStringLiteral("Nome"),
+        fExisteCadastro(ds, QStringLiteral("Nro_Docto"), nroDocto, QStringLiteral("Nome"),
                         QStringLiteral("CNPJ/CPF/CEI já está cadastrado para"));
     } else {
         m_doctoAntigo = clients::pMudancaDocumento(ds, m_doctoMostrado, [](const QString& n, int tipo) {
@@ -387,6 +342,7 @@ void TFrmCadClientes::pValidaRegistro()
 void TFrmCadClientes::pRegistroGravado()
 {
     m_modo = 1;
+    pVisibilidadePaginas();
 }
 
 void TFrmCadClientes::pRegistroSalvo()
@@ -396,13 +352,31 @@ void TFrmCadClientes::pRegistroSalvo()
     if (!m_doctoAntigo.isEmpty()) {
         TDMClientesClient(DM1->SQLConn).fNormalizaDocumento(m_doctoAntigo);
         m_doctoAntigo.clear();
+        // A list of clients shows the changed principal holder: it is read
+        // again, on the client saved.
+        ClientDataSet* ds = Cadastro();
+        if (ds->RecordCount() > 1) {
+            const QVariant id = ds->FieldByName(QStringLiteral("ID_Pessoa"))->Value();
+            ds->Close();
+            ds->Open();
+            ds->Locate(QStringLiteral("ID_Pessoa"), id);
+        }
+    }
+    // The closing day is changed again only after "Alterar".
+    if (m_financeiroCarregado) {
+        pHabDBEdit(DBEdDia_Fechamento, false);
+        pHabFinanceiro();
     }
     m_doctoMostrado = Cadastro()->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
 }
 
 void TFrmCadClientes::FormClose()
 {
-    Cadastro()->FieldByName(QStringLiteral("Cliente"))->SetTag(0);
+    ClientDataSet* ds = Cadastro();
+    ds->FieldByName(QStringLiteral("Cliente"))->SetTag(0);
+    // The document's labels return to those of a company.
+    ds->FieldByName(QStringLiteral("Nro_Docto"))->SetDisplayLabel(QStringLiteral("Nº CNPJ"));
+    ds->FieldByName(QStringLiteral("IE_RG"))->SetDisplayLabel(QStringLiteral("Nº Insc. Estadual"));
     for (const char* fone : {"Fone1", "Fone2"})
         Cadastro()->FieldByName(QString::fromLatin1(fone))->SetEditMask(QString());
     TFrmCadastro::FormClose();

@@ -22,6 +22,19 @@ void padroes(ClientDataSet* ds, std::initializer_list<std::pair<const char*, int
 
 } // namespace
 
+QUrl fUrlEmail(const QString& sEmail)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(sEmail.trimmed());
+    return url;
+}
+
+QUrl fUrlSite(const QString& sSite)
+{
+    return QUrl::fromUserInput(sSite.trimmed());
+}
+
 EstadoProtecao fEstadoProtecao(bool bExistente, bool bLiberado)
 {
     if (!bExistente)
@@ -133,6 +146,34 @@ QString fValidaCliente(const DadosValidacaoCliente& d)
         return QStringLiteral("Na aba financeira, é obrigatório preenchimento correto do dia do fechamento e "
                               "vencimento da fatura.");
     return QString();
+}
+
+void pPadroesPess_Fisica(ClientDataSet* Cds)
+{
+    padroes(Cds, {{"Cod_Pais", 105},
+                  {"CategoriaCNH", 0},
+                  {"Sexo", 0},
+                  {"Est_Civil", 0},
+                  {"indTreiCapProf", 1},
+                  {"Foto", 1},
+                  {"Mailing", 0}});
+}
+
+void pPadroesProf_Cfg(ClientDataSet* Cds)
+{
+    padroes(Cds, {{"Eng_Seguranca", 1},
+                  {"Eng_Ambiental", 1},
+                  {"Tec_Seguranca", 1},
+                  {"Tecnologo_Seg", 1},
+                  {"Medico", 1},
+                  {"Med_Coordenador", 1},
+                  {"Fonoaudiologo", 1},
+                  {"Ergonomista", 1},
+                  {"Bombeiro", 1},
+                  {"Enf_Trabalho", 1},
+                  {"Assinatura", 1},
+                  {"ideOC", 1},
+                  {"ideOCSeg", 1}});
 }
 
 } // namespace vemo::clients

@@ -6,6 +6,7 @@
 // the e-mail rule are the rules library's (fMaskTelefone, fValidaEmail).
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -50,6 +51,13 @@ QString pMudancaDocumento(ClientDataSet* Pessoa, const QString& sMostrado, const
 // and postal code are all empty. Returns whether it copied.
 bool pCopiaEnderecoCobranca(const ClientDataSet* Pessoa, ClientDataSet* Juridica);
 
+// --- Links beside the fields ---------------------------------------------------
+// "Enviar" beside an e-mail: the mail program on the address.
+QUrl fUrlEmail(const QString& sEmail);
+// "Abrir" beside the site: the site in the browser (http:// when it names
+// no scheme).
+QUrl fUrlSite(const QString& sSite);
+
 // --- Client record ------------------------------------------------------------
 // Opening mode: 1 an existing client shown, 2 an existing person (found by
 // the pre-check) taking the client role, 0 a new person.
@@ -72,6 +80,14 @@ struct DadosValidacaoCliente {
 // The first refusal of the client's checks (after the required fields), ""
 // when the client may be saved.
 QString fValidaCliente(const DadosValidacaoCliente& d);
+
+// --- Natural persons (contacts, professionals) ---------------------------------
+// Defaults of a new Pess_Fisica row (Cod_Pais 105, CategoriaCNH 0, Sexo 0,
+// Est_Civil 0, indTreiCapProf 1, Foto 1, Mailing 0).
+void pPadroesPess_Fisica(ClientDataSet* Cds);
+// Defaults of a new Prof_Cfg row: every profession and the scanned
+// signature cleared (1), both councils the first of their list (1).
+void pPadroesProf_Cfg(ClientDataSet* Cds);
 
 } // namespace clients
 } // namespace vemo

@@ -27,6 +27,7 @@
 #include "UCadPerg_Anamnese.h"
 #include "UCadPerg_Grupos.h"
 #include "UCfg_Anamnese.h"
+#include "UCodServico.h"
 
 #include <utility>
 
@@ -67,6 +68,7 @@ void registraForms()
     pRegistraCamposEnq_Legais();
     RegistraForm<TFrmVemo_Perfis>();
     pRegistraCamposProdutos();
+    pRegistraCamposCodServico();
 }
 
 } // namespace vemo::config

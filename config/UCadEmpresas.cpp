@@ -1,14 +1,19 @@
 #include "UCadEmpresas.h"
 
 #include "UCadEmp_NFe.h"
+#include "UCodServico.h"
 
 #include "core/MainWindowState.h"
 #include "core/UArquivos.h"
+#include "core/UCertificadoLogo.h"
 #include "core/UCamposModulos.h"
+#include "core/UControlesPessoa.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UGoogleMaps.h"
+#include "core/UModulos.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
 #include "core/UServerClasses.h"
@@ -26,6 +31,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
 
@@ -40,6 +46,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace vemo {
@@ -51,62 +58,6 @@ const QString kPastaLogo = QStringLiteral("Documentos\\IMG");
 QString fArquivoLogo(int iID)
 {
     return QStringLiteral("LogoTipo%1.jpg").arg(iID);
-}
-
-// A choice list that is only chosen from: typing and the Delete key are
-// dropped; the arrow keys still move through it.
-class SoLista : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return QObject::eventFilter(o, e);
-        switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_F4:
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return false;
-        default:
-            return true;
-        }
-    }
-};
-
-// A combo whose index the user stores into a field of another row (the tax
-// regime, the company kind and the certificate type are not bound).
-void pComboIndice(QComboBox* Combo, std::function<ClientDataSet*()> pLinha, const char* sCampo)
-{
-    Combo->installEventFilter(new SoLista(Combo));
-    QObject::connect(Combo, &QComboBox::activated, Combo, [Combo, pLinha = std::move(pLinha), sCampo](int indice) {
-        Guard([&] {
-            ClientDataSet* ds = pLinha();
-            if (!ds->IsEditing())
-                ds->Edit();
-            ds->FieldByName(QString::fromLatin1(sCampo))->SetAsInteger(indice);
-        });
-        Q_UNUSED(Combo);
-    });
-}
-
-// A file chosen in the open dialog; empty when none.
-QString fEscolheArquivo(QWidget* Pai, const QString& sTitulo, const QString& sFiltro)
-{
-    QFileDialog dialogo(Pai, sTitulo, QString(), sFiltro);
-    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    if (ShowModal(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return {};
-    return dialogo.selectedFiles().first();
 }
 
 const char* const kCamposEndereco[] = {"Tipo_End", "Endereco", "End_Nro", "Complemento", "Bairro",
@@ -206,16 +157,7 @@ struct Pagina {
     W* campo(const char* sRotulo, const QString& sTexto, const char* sNome, DataSource* ds, const char* sCampo,
              int linha, int coluna, int colunas = 1)
     {
-        g->addWidget(MakeLabel(w, sRotulo, sTexto), 2 * linha, coluna, 1, colunas);
-        W* c = MakeNamed<W>(w, sNome);
-        g->addWidget(c, 2 * linha + 1, coluna, 1, colunas);
-        if constexpr (requires { c->setDataSource(ds); }) {
-            if (ds) {
-                c->setDataSource(ds);
-                c->setDataField(QString::fromLatin1(sCampo));
-            }
-        }
-        return c;
+        return fCampoGrade<W>(w, g, sRotulo, sTexto, sNome, ds, sCampo, linha, coluna, colunas);
     }
 };
 
@@ -245,10 +187,7 @@ ClientDataSet* fLista(QObject* Dono, const char* sNome)
 
 DBLookupComboBox* fLookup(DBLookupComboBox* c, ClientDataSet* Lista, const char* sChave, const char* sNome)
 {
-    c->SetListDataSet(Lista);
-    c->SetKeyField(QString::fromLatin1(sChave));
-    c->SetListField(QString::fromLatin1(sNome));
-    return c;
+    return fLigaLista(c, Lista, sChave, sNome);
 }
 
 const QString kSQLResponsaveis = QStringLiteral(
@@ -360,12 +299,34 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
         pCarregaLista(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes ORDER BY Descricao"));
     });
     connect(DBEdCod_Municipio, &QLineEdit::editingFinished, this, [this] { Guard([this] { pMostraMunicipio(); }); });
+    connect(DBEdCep, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCep(); }); });
+    // Enter in the postal code or the municipality does what leaving does
+    // and keeps the focus there.
+    DBEdCep->installEventFilter(this);
+    DBEdCod_Municipio->installEventFilter(this);
+    LbPesquisarMunicipio = MakeLabel(g.w, "LbPesquisarMunicipio", QStringLiteral("Pesquisar"));
+    LbPesquisarMunicipio->installEventFilter(this);
+    g.g->addWidget(LbPesquisarMunicipio, 8, 3);
+    LbPesquisarMapa = MakeLabel(g.w, "LbPesquisarMapa", QStringLiteral("Pesquisar Mapa"));
+    LbPesquisarMapa->installEventFilter(this);
+    g.g->addWidget(LbPesquisarMapa, 4, 4);
     DBEdFone1 = g.campo<DBEdit>("LbFone1", QStringLiteral("Telefone"), "DBEdFone1", DsPadrao, "Fone1", 5, 2);
     DBEdFone2 = g.campo<DBEdit>("LbFone2", QStringLiteral("Celular"), "DBEdFone2", DsPadrao, "Fone2", 5, 3);
-    DBEdEmail = g.campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", DsPadrao, "Email", 6, 0, 2);
-    DBEdSite = g.campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", DsPadrao, "Site", 6, 2, 2);
+    pLigaFone(DBEdFone1);
+    pLigaFone(DBEdFone2);
+    DBEdEmail = g.campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", DsPadrao, "Email", 6, 0);
+    LbEnviar = MakeLabel(g.w, "LbEnviar", QStringLiteral("Enviar"));
+    g.g->addWidget(LbEnviar, 13, 1);
+    DBEdSite = g.campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", DsPadrao, "Site", 6, 2);
+    LbAbrir = MakeLabel(g.w, "LbAbrir", QStringLiteral("Abrir"));
+    g.g->addWidget(LbAbrir, 13, 3);
+    for (QLabel* link : {LbEnviar, LbAbrir})
+        link->installEventFilter(this);
+    for (DBEdit* e : {DBEdEmail, DBEdSite})
+        connect(e, &QLineEdit::textChanged, this, [this] { pHabLinks(); });
     DBEdcodCNES = g.campo<DBEdit>("LbcodCNES", QStringLiteral("Código CNES"), "DBEdcodCNES", DsPess_Juridica, "codCNES",
                                   6, 4);
+    pSoDigitos(DBEdcodCNES);
     connect(DBEdEmail, &QLineEdit::editingFinished, this, [this] {
         Guard([this] {
             const QString email = DBEdEmail->text().trimmed();
@@ -376,15 +337,15 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
         });
     });
     DBMemoObs = g.campo<DBMemo>("LbObs", QStringLiteral("Observação"), "DBMemoObs", DsPess_Obs, "Obs", 7, 0, 4);
-    ImgLogo = MakeLabel(g.w, "ImgLogo", QString());
-    ImgLogo->setFixedSize(127, 83);
-    ImgLogo->setFrameShape(QFrame::Box);
-    ImgLogo->setToolTip(QStringLiteral("Logotipo (P) 127 x 83"));
+    m_logo = fLogoPessoa(g.w);
+    m_logo.fPasta = [] { return kPastaLogo; };
+    m_logo.fArquivo = [this] { return fArquivoLogo(fIdEmpresa()); };
+    m_logo.fLinha = [this] { return CdsEmp_Cfg; };
+    ImgLogo = m_logo.ImgLogo;
+    ImgTrabalho = m_logo.ImgTrabalho;
+    LbExcluirLogo = m_logo.LbExcluirLogo;
     ImgLogo->installEventFilter(this);
     g.g->addWidget(ImgLogo, 15, 4);
-    ImgTrabalho = MakeLabel(g.w, "ImgTrabalho", QString());
-    ImgTrabalho->hide();
-    LbExcluirLogo = MakeLabel(g.w, "LbExcluirLogo", QStringLiteral("Excluir"));
     LbExcluirLogo->installEventFilter(this);
     g.g->addWidget(LbExcluirLogo, 16, 4);
 
@@ -424,7 +385,7 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
         *lookupsAnam[k] = fLookup(d.campo<DBLookupComboBox>(("Lb" + nome).constData(), QString::fromUtf8(anamneses[k]),
                                                             nome.constData(), DsEmp_Cfg, camposAnam[k], 2 * k, 0, 2),
                                   CdsAnamneses[k], "ID_AnamCFG", "Descricao");
-        (*lookupsAnam[k])->installEventFilter(new SoLista(*lookupsAnam[k]));
+        pSoEscolha(*lookupsAnam[k]);
         QLabel* link = MakeLabel(d.w, ("LbCadastroAnam" + QByteArray::number(k)).constData(), QStringLiteral("Cadastro"));
         link->installEventFilter(this);
         d.g->addWidget(link, 4 * k + 1, 2);
@@ -447,7 +408,7 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
             ++linhaBase;
         }
         fLookup(cmb, lista, "ID_Form", "Descricao");
-        cmb->installEventFilter(new SoLista(cmb));
+        pSoEscolha(cmb);
         CmbModelos << cmb;
     }
     const char* tipos[][2] = {{"Tipo_PPRA", "Tipo do Documento Base do PPRA"},
@@ -517,15 +478,14 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
                                                 "CmbBaixa_Cheque", DsEmp_Cfg, "Baixa_Cheque", 4, 1);
     CmbBaixa_Cheque->addItems(
         {QStringLiteral("Não Aplicável"), QStringLiteral("Na Emissão do Cheque"), QStringLiteral("Na Compensação")});
+    pCamposListaCodServico(CdsTab_CodServico);
     LcbCodServico = fLookup(cf.campo<DBLookupComboBox>("LbCodServico", QStringLiteral("Código do Serviço - ISS"),
                                                        "LcbCodServico", DsEmp_Cfg, "ID_TabCodServico", 4, 2, 2),
-                            CdsTab_CodServico, "ID_TabCodServico", "Descricao");
-    pListaEscolha(LcbCodServico, [this] {
-        pCarregaLista(CdsTab_CodServico,
-                      QStringLiteral("SELECT ID_TabCodServico, Cod_Servico, Descricao, Pct_Aliquota FROM Tab_CodServico"
-                                     " WHERE ID_Empresa = %1 ORDER BY Descricao")
-                          .arg(fIdEmpresa()));
-    });
+                            CdsTab_CodServico, "ID_TabCodServico", "Dsc_Servico");
+    pListaEscolha(LcbCodServico, [this] { pCarregaCodServicosEmpresa(CdsTab_CodServico, fIdEmpresa()); });
+    LbCadastroCodServico = MakeLabel(cf.w, "LbCadastroCodServico", QStringLiteral("Cadastro"));
+    LbCadastroCodServico->installEventFilter(this);
+    cf.g->addWidget(LbCadastroCodServico, 9, 4);
     EdNro_NF = cf.campo<QLineEdit>("LbNro_NF", QStringLiteral("Número da Última Nota Fiscal"), "EdNro_NF", nullptr, "", 5,
                                    0);
     LbNro_NF = findChild<QLabel*>(QStringLiteral("LbNro_NF"));
@@ -550,35 +510,13 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
     // --- eSocial ---
     Pagina e = fPagina(PgcEmpresas, "TbsESocial", QStringLiteral("eSocial"));
     TbsESocial = e.w;
-    CmbTipo_Certificado = e.campo<QComboBox>("LbTipo_Certificado", QStringLiteral("Tipo do Certificado"),
-                                             "CmbTipo_Certificado", nullptr, "", 0, 0);
-    CmbTipo_Certificado->addItems({QStringLiteral("Não Aplicável"), QStringLiteral("A1"), QStringLiteral("A3")});
-    pComboIndice(CmbTipo_Certificado, [this] {
-        if (CdsPess_Certs->IsEmpty() && !CdsPess_Certs->IsEditing())
-            CdsPess_Certs->Append();
-        return CdsPess_Certs;
-    }, "Tipo_Certificado");
-    connect(CmbTipo_Certificado, &QComboBox::activated, this, [this] { pHabCertificado(); });
-    DBEdNome_Arquivo = e.campo<DBEdit>("LbNome_Arquivo", QStringLiteral("Arquivo *.pfx"), "DBEdNome_Arquivo",
-                                       DsPess_Certs, "Nome_Arquivo", 1, 0, 2);
-    DBEdNome_Arquivo->setReadOnly(true);
-    LbSelecionar = MakeLabel(e.w, "LbSelecionar", QStringLiteral("Selecionar"));
-    LbSelecionar->setToolTip(QStringLiteral("Upload do Arquivo - Certificado A1"));
+    m_certificado = fCertificadoPessoa(e.w, e.g, 0, CdsPess_Certs, DsPess_Certs);
+    CmbTipo_Certificado = m_certificado.CmbTipo_Certificado;
+    DBEdNome_Arquivo = m_certificado.DBEdNome_Arquivo;
+    LbSelecionar = m_certificado.LbSelecionar;
     LbSelecionar->installEventFilter(this);
-    e.g->addWidget(LbSelecionar, 3, 2);
-    DBEdSenha = e.campo<DBEdit>("LbSenha", QStringLiteral("Senha do Certificado"), "DBEdSenha", DsPess_Certs, "Senha", 2,
-                                0);
-    LbSenha = findChild<QLabel*>(QStringLiteral("LbSenha"));
-    DBEdSenha->setEchoMode(QLineEdit::Password);
-    // What the certificate says of itself: shown, never written here.
-    const char* dados[][2] = {{"EmitidoPara", "Emitido para"}, {"EmitidoPor", "Emitido por"},
-                              {"Dta_Validode", "Válido de"}, {"Dta_Validoate", "Válido até"}};
-    for (int k = 0; k < 4; ++k) {
-        auto* w = e.campo<DBEdit>(("Lb" + QByteArray(dados[k][0])).constData(), QString::fromUtf8(dados[k][1]),
-                                  ("DBEd" + QByteArray(dados[k][0])).constData(), DsPess_Certs, dados[k][0], 4 + k / 2,
-                                  k % 2);
-        pHabDBEdit(w, false);
-    }
+    DBEdSenha = m_certificado.DBEdSenha;
+    LbSenha = m_certificado.LbSenha;
     e.g->setRowStretch(10, 1);
 
     ConnectGuarded(PgcEmpresas, &QTabWidget::currentChanged, this, [this] { PgcEmpresasChange(); });
@@ -602,8 +540,32 @@ bool TFrmCadEmpresas::eventFilter(QObject* o, QEvent* e)
                 Guard([this] { LbExcluirLogoClick(); });
             else if (o == LbSelecionar)
                 Guard([this] { LbSelecionarClick(); });
+            else if (o == LbPesquisarMunicipio)
+                Guard([this] { LbPesquisarMunicipioClick(); });
+            else if (o == LbPesquisarMapa)
+                Guard([this] { LbPesquisarMapaClick(); });
+            else if (o == LbEnviar)
+                Guard([this] { LbEnviarClick(); });
+            else if (o == LbAbrir)
+                Guard([this] { LbAbrirClick(); });
+            else if (o == LbCadastroCodServico)
+                Guard([this] { LbCadastroCodServicoClick(); });
             else if (const int k = int(LbCadastroAnam.indexOf(static_cast<QLabel*>(w))); k >= 0)
                 Guard([this, k] { pCadastroAnamnese(k); });
+        }
+    }
+    if (e->type() == QEvent::KeyPress && (o == DBEdCep || o == DBEdCod_Municipio)) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            auto* edit = static_cast<DBEdit*>(o);
+            Guard([this, edit] {
+                edit->commit();
+                if (edit == DBEdCep)
+                    pSaiCep();
+                else
+                    pMostraMunicipio();
+            });
+            return true;
         }
     }
     return TFrmCadastro::eventFilter(o, e);
@@ -623,6 +585,17 @@ void TFrmCadEmpresas::pAbreDetalhe(ClientDataSet* Cds, const char*)
     const int id = fIdEmpresa();
     Cds->params()[0].value = id > 0 ? id : -1;
     Cds->Open();
+    if (Cds == CdsEmp_Cfg)
+        pFormatosEmp_Cfg();
+}
+
+void TFrmCadEmpresas::pFormatosEmp_Cfg()
+{
+    for (const char* c : {"Pct_ComImplant", "Pct_ComRenova", "Pct_IR", "Pct_INSS", "Pct_PIS", "Pct_Cofins", "Pct_CSLL",
+                          "Pct_Reajuste"})
+        pFormatoPercentual(CdsEmp_Cfg->FieldByName(QString::fromLatin1(c)));
+    for (const char* c : {"Atend_Hora_Ini", "Atend_Inter_Ini", "Atend_Inter_Fin", "Atend_Hora_Fin", "Atend_Intervalo"})
+        pFormatoHora(CdsEmp_Cfg->FieldByName(QString::fromLatin1(c)));
 }
 
 void TFrmCadEmpresas::pCarregaLista(ClientDataSet* Lista, const QString& sSQL)
@@ -698,6 +671,13 @@ void TFrmCadEmpresas::pRegistroMostrado()
         const Field* f = c->Active() && !c->IsEmpty() ? c->FieldByName(QString::fromLatin1(campo)) : nullptr;
         return f && !f->IsNull() ? f->AsInteger() : -1;
     };
+    // A new person's postal code, typed in the pre-check, fills the address.
+    const QString cep = ds->FieldByName(QStringLiteral("Cep"))->AsString();
+    if (m_modo == 0 && !cep.isEmpty())
+        pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbMunicipio);
+    pMascaraFone(DBEdFone1);
+    pMascaraFone(DBEdFone2);
+    pHabLinks();
     CmbEnquadramento->setCurrentIndex(indice(CdsPess_Juridica, "Enquadramento"));
     CmbTipo_Sociedade->setCurrentIndex(indice(CdsPess_Juridica, "Tipo_Sociedade"));
     pMaskTipoPessoa(ds->FieldByName(QStringLiteral("Tipo_Pessoa")), ds->FieldByName(QStringLiteral("Nro_Docto")),
@@ -710,9 +690,8 @@ void TFrmCadEmpresas::pRegistroMostrado()
     m_cepLembrado = ds->FieldByName(QStringLiteral("Cep"))->AsString();
 
     // The logo, when the company has one.
-    const Field* logo = CdsEmp_Cfg->IsEmpty() ? nullptr : CdsEmp_Cfg->FieldByName(QStringLiteral("Logotipop"));
-    if (m_modo == 1 && logo && logo->AsString() == QLatin1String("0") && ImgLogo->pixmap().isNull())
-        fExcDownLoadJpgServer(kPastaLogo, fArquivoLogo(fIdEmpresa()), ImgLogo);
+    if (m_modo == 1)
+        m_logo.pMostra();
 
     m_cnpjLembrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     SetHint(LbNro_Docto, m_cnpjLembrado);
@@ -745,17 +724,9 @@ void TFrmCadEmpresas::pRegistroMostrado()
 void TFrmCadEmpresas::pAntesConfirmar()
 {
     // The certificate "A1" needs its password and its file.
-    if (CdsPess_Certs->Active() && !CdsPess_Certs->IsEmpty()
-        && CdsPess_Certs->FieldByName(QStringLiteral("Tipo_Certificado"))->AsInteger() == 1) {
-        QString faltam;
-        if (CdsPess_Certs->FieldByName(QStringLiteral("Senha"))->AsString().isEmpty())
-            faltam += QStringLiteral("- Senha do Certificado\r");
-        if (CdsPess_Certs->FieldByName(QStringLiteral("Nome_Arquivo"))->AsString().isEmpty())
-            faltam += QStringLiteral("- Arquivo *.pfx\r");
-        if (!faltam.isEmpty()) {
-            PgcEmpresas->setCurrentWidget(TbsESocial);
-            MsgBoxAbort(QStringLiteral("Preencha os campos obrigatórios ou inválidos:\r") + faltam);
-        }
+    if (const QString faltam = m_certificado.fFaltas(); !faltam.isEmpty()) {
+        PgcEmpresas->setCurrentWidget(TbsESocial);
+        MsgBoxAbort(QStringLiteral("Preencha os campos obrigatórios ou inválidos:\r") + faltam);
     }
     // An emptied note is no row.
     if (CdsPess_Obs->Active() && CdsPess_Obs->IsEditing()
@@ -806,6 +777,11 @@ void TFrmCadEmpresas::FormClose()
     if (ds) {
         ds->BeforeApplyUpdates = m_antesAplicar;
         ds->FieldByName(QStringLiteral("Empresa"))->SetTag(0);
+        for (const char* fone : {"Fone1", "Fone2"})
+            ds->FieldByName(QString::fromLatin1(fone))->SetEditMask(QString());
+        // The document labels the person kind gave go back to a company's.
+        ds->FieldByName(QStringLiteral("Nro_Docto"))->SetDisplayLabel(QStringLiteral("Nº CNPJ"));
+        ds->FieldByName(QStringLiteral("IE_RG"))->SetDisplayLabel(QStringLiteral("Número Insc. Eestadual"));
     }
     TFrmCadastro::FormClose();
     // A person who did not become a company leaves the module dataset.
@@ -847,6 +823,76 @@ void TFrmCadEmpresas::pMostraMunicipio()
                           QStringLiteral("Nome"), DBEdCod_Municipio, LbMunicipio);
 }
 
+void TFrmCadEmpresas::pSaiCep()
+{
+    const Field* f = DBEdCep->field();
+    const QString cep = f ? f->AsString() : QString();
+    if (cep.isEmpty() || cep == m_cepLembrado)
+        return;
+    pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbMunicipio);
+    m_cepLembrado = cep;
+}
+
+void TFrmCadEmpresas::LbPesquisarMunicipioClick()
+{
+    ClientDataSet* municipios = DM1->CdsMunicipios;
+    const auto fecha = qScopeGuard([municipios] { municipios->Close(); });
+    if (fPesquisar(145, municipios, QString(), QStringLiteral("Município"), QStringLiteral("Municípios"), 0, 1, 1,
+                   QString())
+        != mrOk)
+        return;
+    ClientDataSet* linha = DBEdCod_Municipio->dataSource()->DataSet();
+    if (!linha->IsEditing())
+        linha->Edit();
+    linha->FieldByName(QStringLiteral("Cod_Municipio"))->SetValue(municipios->FieldByName(QStringLiteral("Cod_Municipio"))->Value());
+    linha->FieldByName(QStringLiteral("UF"))->SetValue(municipios->FieldByName(QStringLiteral("UF"))->Value());
+    LbMunicipio->setText(municipios->FieldByName(QStringLiteral("Nome"))->AsString());
+    pHabNFe();
+}
+
+void TFrmCadEmpresas::LbPesquisarMapaClick()
+{
+    const auto texto = [](const DBEdit* e) { return e->field() ? e->field()->AsString() : QString(); };
+    TFrmGoogleMaps mapa(this);
+    mapa.EdCidade->setText(LbMunicipio->text());
+    mapa.CmbUF->setCurrentText(texto(DBEdUF));
+    mapa.EdEndereco->setText(texto(DBEdEndereco));
+    mapa.EdEnd_Nro->setText(texto(DBEdEnd_Nro));
+    mapa.MaskEdCEP->SetText(texto(DBEdCep));
+    ShowModal(&mapa);
+}
+
+void TFrmCadEmpresas::pHabLinks()
+{
+    LbEnviar->setEnabled(!DBEdEmail->text().trimmed().isEmpty());
+    LbAbrir->setEnabled(!DBEdSite->text().trimmed().isEmpty());
+}
+
+void TFrmCadEmpresas::LbEnviarClick()
+{
+    pAbreEnderecoShell(QStringLiteral("mailto:") + DBEdEmail->text().trimmed());
+}
+
+void TFrmCadEmpresas::LbAbrirClick()
+{
+    pAbreEnderecoShell(DBEdSite->text());
+}
+
+void TFrmCadEmpresas::LbCadastroCodServicoClick()
+{
+    ClientDataSet* codigos = DM1->CdsTab_CodServico;
+    const auto fecha = qScopeGuard([codigos] { codigos->Close(); });
+    if (fPesquisar(204, codigos, QStringLiteral("ID_Empresa = %1 AND ").arg(fIdEmpresa()),
+                   QStringLiteral("Código Serviço"), QStringLiteral("Tabela de Códigos de Serviço"), 1, 1, 1, QString())
+        != mrOk)
+        return;
+    const int id = codigos->FieldByName(QStringLiteral("ID_TabCodServico"))->AsInteger();
+    if (!CdsEmp_Cfg->IsEditing())
+        CdsEmp_Cfg->Edit();
+    CdsEmp_Cfg->FieldByName(QStringLiteral("ID_TabCodServico"))->SetAsInteger(id);
+    pCarregaCodServico(CdsTab_CodServico, id);
+}
+
 // --- Pages --------------------------------------------------------------------------------------
 
 void TFrmCadEmpresas::PgcEmpresasChange()
@@ -886,17 +932,18 @@ void TFrmCadEmpresas::PgcEmpresasChange()
             m_nroNF = nro.toInt();
             m_nroNFCarregado = true;
         }
-        soAtual(CdsTab_CodServico, "ID_TabCodServico",
-                QStringLiteral("SELECT ID_TabCodServico, Cod_Servico, Descricao, Pct_Aliquota FROM Tab_CodServico"
-                               " WHERE ID_TabCodServico = %1"));
+        if (!CdsTab_CodServico->Active()) {
+            const Field* f = CdsEmp_Cfg->Active() && !CdsEmp_Cfg->IsEmpty()
+                ? CdsEmp_Cfg->FieldByName(QStringLiteral("ID_TabCodServico")) : nullptr;
+            pCarregaCodServico(CdsTab_CodServico, f && !f->IsNull() ? f->AsInteger() : -1);
+        }
         m_semDireitoNFe = !fPermissao(30, 200, 4, nivRecurso, opAcesso, false, false);
         SetTag(BtnNFe, m_semDireitoNFe ? 1 : 0);
         pHabNFe();
     } else if (pagina == TbsESocial) {
         if (!CdsPess_Certs->Active())
             pAbreDetalhe(CdsPess_Certs, "ID_Pessoa");
-        CmbTipo_Certificado->setCurrentIndex(
-            CdsPess_Certs->IsEmpty() ? 0 : CdsPess_Certs->FieldByName(QStringLiteral("Tipo_Certificado"))->AsInteger());
+        m_certificado.pMostra();
         pHabCertificado();
     }
 }
@@ -957,75 +1004,23 @@ void TFrmCadEmpresas::pCadastroAnamnese(int iTipo)
 
 void TFrmCadEmpresas::ImgLogoClick()
 {
-    const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Logo"), QStringLiteral("All (*.Jpg *.JPG *.jpg)"));
-    if (arquivo.isEmpty())
-        return;
-    QPixmap imagem;
-    bool ok = imagem.load(arquivo);
-    if (ok) {
-        ImgTrabalho->setPixmap(imagem);
-        pAjustaImagem(ImgTrabalho, ImgLogo, 127, 83);
-        ok = fExcUpLoadJpgServer(kPastaLogo, QStringLiteral("Logotipo%1.jpg").arg(fIdEmpresa()), ImgLogo);
-    }
-    if (!ok) {
-        TbsGeral->setFocus();
-        MsgBoxAbort(QStringLiteral("Arquivo com formato inválido!"));
-    }
-    Field* logo = CdsEmp_Cfg->FieldByName(QStringLiteral("Logotipop"));
-    if (logo->AsString() != QLatin1String("0")) {
-        if (!CdsEmp_Cfg->IsEditing())
-            CdsEmp_Cfg->Edit();
-        logo->SetAsInteger(0);
-        CdsEmp_Cfg->Post();
-        pAplicaJuntos({CdsEmp_Cfg});
-    }
-    LbExcluirLogo->setEnabled(!ImgLogo->pixmap().isNull());
+    m_logo.pEscolhe(this);
     TbsGeral->setFocus();
 }
 
 void TFrmCadEmpresas::LbExcluirLogoClick()
 {
-    Field* logo = CdsEmp_Cfg->FieldByName(QStringLiteral("Logotipop"));
-    if (logo->AsString() == QLatin1String("0")) {
-        if (!Confirma(QStringLiteral("Deseja realmente excluir ( Deletar ) o Logotipo?")))
-            return;
-        fExcDelFileServer(kPastaLogo, fArquivoLogo(fIdEmpresa()));
-        if (!CdsEmp_Cfg->IsEditing())
-            CdsEmp_Cfg->Edit();
-        logo->SetAsInteger(1);
-        CdsEmp_Cfg->Post();
-        pAplicaJuntos({CdsEmp_Cfg});
-        ImgLogo->clear();
-    }
-    LbExcluirLogo->setEnabled(!ImgLogo->pixmap().isNull());
+    m_logo.pExclui();
 }
 
 void TFrmCadEmpresas::LbSelecionarClick()
 {
-    const QString arquivo = fEscolheArquivo(this, QStringLiteral("Certificado A1"), QStringLiteral("All (*.pfx *.PFX)"));
-    if (arquivo.isEmpty())
-        return;
-    try {
-        if (CdsPess_Certs->IsEmpty() && !CdsPess_Certs->IsEditing())
-            CdsPess_Certs->Append();
-        else if (!CdsPess_Certs->IsEditing())
-            CdsPess_Certs->Edit();
-        CdsPess_Certs->FieldByName(QStringLiteral("Nome_Arquivo"))->SetAsString(QFileInfo(arquivo).fileName());
-        fCarregaArquivoBlob(arquivo, QStringLiteral("Arquivo"), CdsPess_Certs->FieldByName(QStringLiteral("Arquivo")));
-        CdsPess_Certs->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
-    } catch (const AbortException&) {
-        throw;
-    } catch (const std::exception&) {
-        MsgBoxAbort(QStringLiteral("Arquivo com formato inválido!"));
-    }
+    m_certificado.pSelecionaArquivo(this);
 }
 
 void TFrmCadEmpresas::pHabCertificado()
 {
-    const bool a1 = CmbTipo_Certificado->currentIndex() == 1;
-    LbSelecionar->setEnabled(a1);
-    LbSenha->setText(a1 ? QStringLiteral("Senha do Certificado *") : QStringLiteral("Senha do Certificado"));
-    pHabDBEdit(DBEdSenha, a1);
+    m_certificado.pHabilita();
 }
 
 void TFrmCadEmpresas::pHabNFe()

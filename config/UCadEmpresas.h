@@ -13,6 +13,7 @@
 // data "I<id>;", with which the server starts the company's counters.
 
 #include "core/UCadastro.h"
+#include "core/UCertificadoLogo.h"
 
 #include "platform/data/DataPacket.h"
 
@@ -101,12 +102,16 @@ public:
     DBEdit* DBEdBairro;
     DBEdit* DBEdCod_Municipio;
     QLabel* LbMunicipio;
+    QLabel* LbPesquisarMunicipio; // "Pesquisar": the municipalities' search
+    QLabel* LbPesquisarMapa;      // "Pesquisar Mapa"
     DBEdit* DBEdUF;
     DBLookupComboBox* LcbRegiao;
     DBEdit* DBEdFone1;
     DBEdit* DBEdFone2;
     DBEdit* DBEdEmail;
     DBEdit* DBEdSite;
+    QLabel* LbEnviar; // "Enviar": mail to the e-mail
+    QLabel* LbAbrir;  // "Abrir": the web site
     DBMemo* DBMemoObs;
     QLabel* ImgLogo;        // the logo, 127 x 83; a click changes it
     QLabel* ImgTrabalho;    // the picture being loaded (hidden)
@@ -135,6 +140,7 @@ public:
     DBCheckBox* DBCkbTipo_NF;
     QPushButton* BtnNFe;    // "Configurações NF-e"
     DBLookupComboBox* LcbCodServico;
+    QLabel* LbCadastroCodServico; // "Cadastro": the service codes' search
     DBIndexComboBox* CmbBaixa_Cheque;
     DBEdit* DBEdMasc_PlaContas;
 
@@ -176,6 +182,14 @@ public:
     void pHabCertificado();
     void pHabNFe();
     void BtnNFeClick();
+    // Leaving the postal code: a code other than the one shown fills the
+    // address.
+    void pSaiCep();
+    void LbPesquisarMunicipioClick();
+    void LbPesquisarMapaClick();
+    void LbEnviarClick();
+    void LbAbrirClick();
+    void LbCadastroCodServicoClick();
     // A "Cadastro" link of a questionnaire kind (0, 1, 2).
     void pCadastroAnamnese(int iTipo);
 
@@ -195,8 +209,12 @@ private:
     void pCarregaAnamneses();
     void pCarregaLista(ClientDataSet* Lista, const QString& sSQL);
     void pMostraMunicipio();
+    void pHabLinks();
+    void pFormatosEmp_Cfg();
     void pRecarregaEmpresaLogada();
 
+    CertificadoPessoa m_certificado;
+    LogoPessoa m_logo;
     int m_modo = 0;
     bool m_semDireitoEdicao = false;
     bool m_semDireitoNFe = false;

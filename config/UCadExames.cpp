@@ -1,5 +1,8 @@
 #include "UCadExames.h"
 
+#include "UCodServico.h"
+
+#include "core/UCamposModulos.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -10,17 +13,40 @@
 #include "platform/data/Errors.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
 
 #include <QComboBox>
 #include <algorithm>
 #include <QLabel>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
 
 namespace vemo {
+
+namespace {
+
+const QString kSQLForPadrao = QStringLiteral("SELECT ID_Pessoa AS ID_ForPadrao, Nome AS Nome_Fornecedor FROM Pessoas");
+
+ClientDataSet* fLista(QObject* Dono, const char* sNome)
+{
+    auto* ds = new ClientDataSet(Dono);
+    ds->setObjectName(QString::fromLatin1(sNome));
+    return ds;
+}
+
+int fIdEmpresaLogada()
+{
+    return DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger();
+}
+
+} // namespace
 
 TFrmCadExames::TFrmCadExames(QWidget* parent) : TFrmCadProduto(4, parent)
 {
@@ -75,6 +101,56 @@ TFrmCadExames::TFrmCadExames(QWidget* parent) : TFrmCadProduto(4, parent)
     PaginaTexto("DBMemoObs", QStringLiteral("Observação"), "Obs");
     PaginasValores(QStringLiteral("Valor Custo Médio"));
 
+    // The company's service code: only the stored one until dropped down.
+    CdsTab_CodServico = fLista(this, "CdsTab_CodServico");
+    pCamposListaCodServico(CdsTab_CodServico);
+    auto* dsProd_Emp = new DataSource(CdsProd_Emp, this);
+    Rotulo("LbCodServico", QStringLiteral("Código do Serviço - ISS"), 5, 0, 2);
+    LcbCodServico = Controle<DBLookupComboBox>("LcbCodServico", 5, 0, 2);
+    LcbCodServico->setDataSource(dsProd_Emp);
+    LcbCodServico->setDataField(QStringLiteral("ID_TabCodServico"));
+    LcbCodServico->SetListDataSet(CdsTab_CodServico);
+    LcbCodServico->SetKeyField(QStringLiteral("ID_TabCodServico"));
+    LcbCodServico->SetListField(QStringLiteral("Dsc_Servico"));
+    pListaEscolha(LcbCodServico, [this] { pCarregaCodServicosEmpresa(CdsTab_CodServico, fIdEmpresaLogada()); });
+
+    // Fornecedores.
+    CdsFornecedores = fLista(this, "CdsFornecedores");
+    pAdicionaCampos(*CdsFornecedores, {{"Nome_Fornecedor", FieldType::String, 100, "Nome", true},
+                                       {"Fone1", FieldType::String, 11, "Telefone", true},
+                                       {"Vlr_Custo", FieldType::Currency, 0, "Valor  Custo", true},
+                                       {"Vlr_Venda", FieldType::Currency, 0, "Valor Venda", true}});
+    CdsFornecedores->FieldByName(QStringLiteral("Fone1"))->SetEditMask(QStringLiteral("(99)9999-9999;0; "));
+    CdsForPadrao = fLista(this, "CdsForPadrao");
+    pAdicionaCampos(*CdsForPadrao, {{"ID_ForPadrao", FieldType::Integer, 0, "ID"},
+                                    {"Nome_Fornecedor", FieldType::String, 100, "Fornecedor Padrão", true}});
+    TbsFornecedores = MakeNamed<QWidget>(PgcProduto, "TbsFornecedores");
+    PgcProduto->addTab(TbsFornecedores, QStringLiteral("Fornecedores"));
+    auto* gf = new QGridLayout(TbsFornecedores);
+    gf->addWidget(MakeLabel(TbsFornecedores, "LbForPadrao", QStringLiteral("Fornecedor Padrão")), 0, 0);
+    LcbForPadrao = MakeNamed<DBLookupComboBox>(TbsFornecedores, "LcbForPadrao");
+    LcbForPadrao->setDataSource(dsProd_Emp);
+    LcbForPadrao->setDataField(QStringLiteral("ID_ForPadrao"));
+    LcbForPadrao->SetListDataSet(CdsForPadrao);
+    LcbForPadrao->SetKeyField(QStringLiteral("ID_ForPadrao"));
+    LcbForPadrao->SetListField(QStringLiteral("Nome_Fornecedor"));
+    pListaEscolha(LcbForPadrao, [this] {
+        // The laboratories (For_Cfg.Laboratorio 0) among the suppliers.
+        pRetornaDataSetServer(CdsForPadrao, kSQLForPadrao
+                                                + QStringLiteral(" WHERE Fornecedor = 1 AND ID_Pessoa IN (SELECT ID_Fornecedor"
+                                                                 " FROM For_Cfg WHERE ID_Fornecedor = ID_Pessoa AND"
+                                                                 " Laboratorio = 0) ORDER BY Nome_Fornecedor"));
+    });
+    gf->addWidget(LcbForPadrao, 1, 0);
+    DBGridFornecedores = MakeNamed<DBGrid>(TbsFornecedores, "DBGridFornecedores");
+    DBGridFornecedores->setDataSource(new DataSource(CdsFornecedores, this));
+    DBGridFornecedores->SetReadOnly(true);
+    DBGridFornecedores->horizontalHeader()->setStretchLastSection(true);
+    gf->addWidget(DBGridFornecedores, 2, 0, 1, 2);
+    gf->setColumnStretch(1, 1);
+    gf->setRowStretch(2, 1);
+    connect(PgcProduto, &QTabWidget::currentChanged, this, [this] { Guard([this] { PgcProdutoChange(); }); });
+
     SetDuplicidade(QStringLiteral("Descricao"), QStringLiteral("Descrição já está cadastrado para o código"));
     GradeDados->setColumnStretch(2, 1);
     GradeDados->setRowStretch(13, 1);
@@ -95,6 +171,38 @@ void TFrmCadExames::pRegistroMostrado()
     pMostraProcedimento();
     DBCkbObrig_Dem->setEnabled(DM1->CdsUsuConn->FieldByName(QStringLiteral("Tipo_Usuario"))->AsInteger() == 1);
     m_amb = Cadastro()->FieldByName(QStringLiteral("Cod_AMB"))->AsString();
+    pCarregaCodServico(CdsTab_CodServico, IdCodServico());
+}
+
+int TFrmCadExames::IdCodServico() const
+{
+    const Field* f = CdsProd_Emp->Active() ? CdsProd_Emp->FindField(QStringLiteral("ID_TabCodServico")) : nullptr;
+    return f && !f->IsNull() ? f->AsInteger() : -1;
+}
+
+void TFrmCadExames::PgcProdutoChange()
+{
+    if (PgcProduto->currentWidget() != TbsFornecedores)
+        return;
+    CursorEspera espera;
+    const Field* id = Cadastro()->FieldByName(QStringLiteral("ID_Produto"));
+    if (Gravado() && !id->IsNull() && !CdsFornecedores->Active()) {
+        pRetornaDataSetServer(CdsFornecedores,
+                              QStringLiteral("SELECT F.Nome AS Nome_Fornecedor, F.Fone1, FP.Vlr_Custo, FP.Vlr_Venda"
+                                             " FROM For_Produtos FP INNER JOIN Pessoas F ON FP.ID_Fornecedor = F.ID_Pessoa"
+                                             " WHERE FP.ID_Produto = %1")
+                                  .arg(id->AsInteger()));
+        DBGridFornecedores->SetColumns({QStringLiteral("Nome_Fornecedor"), QStringLiteral("Fone1"),
+                                        QStringLiteral("Vlr_Custo"), QStringLiteral("Vlr_Venda")});
+    }
+    if (!CdsForPadrao->Active()) {
+        const Field* padrao = CdsProd_Emp->Active() ? CdsProd_Emp->FindField(QStringLiteral("ID_ForPadrao")) : nullptr;
+        const int fornecedor = padrao && !padrao->IsNull() ? padrao->AsInteger() : 0;
+        pRetornaDataSetServer(CdsForPadrao, fornecedor > 0
+                                                ? kSQLForPadrao + QStringLiteral(" WHERE ID_Pessoa = %1").arg(fornecedor)
+                                                : QStringLiteral("SELECT CAST(NULL AS integer) AS ID_ForPadrao,"
+                                                                 " CAST('' AS varchar(100)) AS Nome_Fornecedor"));
+    }
 }
 
 void TFrmCadExames::pMostraProcedimento()
@@ -163,6 +271,8 @@ void TFrmCadExames::FormClose()
 {
     TFrmCadProduto::FormClose();
     CdsProcedimentos->Close();
+    for (ClientDataSet* l : {CdsFornecedores, CdsForPadrao, CdsTab_CodServico})
+        l->Close();
 }
 
 } // namespace vemo

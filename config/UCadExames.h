@@ -15,7 +15,9 @@ class QLabel;
 namespace vemo {
 
 class DBCheckBox;
+class DBGrid;
 class DBIndexComboBox;
+class DBLookupComboBox;
 
 class TFrmCadExames : public TFrmCadProduto {
     Q_OBJECT
@@ -35,6 +37,19 @@ public:
     DBCheckBox* DBCkbObrig_Dem;
     DBCheckBox* DBCkbStatus;
     CodigoPesquisa Material;
+    // The logged company's service code for the exam (Prod_Emp).
+    DBLookupComboBox* LcbCodServico;
+    ClientDataSet* CdsTab_CodServico;
+    // "Fornecedores": the suppliers that perform the exam and the default
+    // one, chosen among the laboratories.
+    QWidget* TbsFornecedores;
+    DBGrid* DBGridFornecedores;
+    DBLookupComboBox* LcbForPadrao;
+    ClientDataSet* CdsFornecedores;
+    ClientDataSet* CdsForPadrao;
+
+    // The page selected: the supplier lists load on the first visit.
+    void PgcProdutoChange();
 
     // The procedures whose name holds the text (at least three letters), or
     // whose code is the text.
@@ -50,6 +65,7 @@ protected:
 
 private:
     void pMostraProcedimento();
+    int IdCodServico() const;
     QString m_amb; // Cod_AMB when the form opened
 };
 

@@ -1,5 +1,7 @@
 #include "UCadUsuarios.h"
 
+#include "UCadUsuarios_Comissoes.h"
+#include "UContaPortal.h"
 #include "UControle_Acesso.h"
 
 #include "URegrasUsuarios.h"
@@ -9,6 +11,7 @@
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UModulos.h"
+#include "core/UPaginaCadastro.h"
 #include "core/UPesquisa.h"
 #include "core/UPrincipal.h"
 #include "core/UServerClasses.h"
@@ -51,54 +54,7 @@ const QString kAlterarSenha = QStringLiteral("Alterar Senha");
 const QString kConfirmaSenha = QStringLiteral("Confirma Nova Senha");
 
 // A page of the form's tabs: labels above their controls on a grid.
-class Pagina {
-public:
-    Pagina(QTabWidget* abas, const char* nome, const QString& titulo)
-        : m_pagina(MakeNamed<QWidget>(abas, nome)), m_grade(new QGridLayout(m_pagina))
-    {
-        m_grade->setVerticalSpacing(2);
-        abas->addTab(m_pagina, titulo);
-    }
-    QWidget* widget() const { return m_pagina; }
-    QGridLayout* grade() const { return m_grade; }
-
-    template <class W>
-    W* controle(const char* nome, int linha, int coluna, int colunas = 1)
-    {
-        W* w = MakeNamed<W>(m_pagina, nome);
-        m_grade->addWidget(w, 2 * linha + 1, coluna, 1, colunas);
-        return w;
-    }
-    QLabel* rotulo(const char* nome, const QString& texto, int linha, int coluna, int colunas = 1)
-    {
-        QLabel* l = MakeLabel(m_pagina, nome, texto);
-        m_grade->addWidget(l, 2 * linha, coluna, 1, colunas);
-        return l;
-    }
-    template <class W>
-    W* campo(const char* nomeRotulo, const QString& texto, const char* nome, DataSource* ds, const char* campo,
-             int linha, int coluna, int colunas = 1)
-    {
-        rotulo(nomeRotulo, texto, linha, coluna, colunas);
-        W* w = controle<W>(nome, linha, coluna, colunas);
-        w->setDataSource(ds);
-        w->setDataField(QString::fromLatin1(campo));
-        return w;
-    }
-    DBCheckBox* caixa(const char* nome, const QString& texto, DataSource* ds, const char* campo, int linha,
-                      int coluna, int colunas = 1)
-    {
-        auto* c = controle<DBCheckBox>(nome, linha, coluna, colunas);
-        c->setText(texto);
-        c->setDataSource(ds);
-        c->setDataField(QString::fromLatin1(campo));
-        return c;
-    }
-
-private:
-    QWidget* m_pagina;
-    QGridLayout* m_grade;
-};
+using Pagina = PaginaCadastro;
 
 ClientDataSet* satelite(QObject* dono, const char* nome, const char* provedor)
 {
@@ -365,6 +321,8 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     }
     agenda.grade()->setRowStretch(20, 1);
 
+    Comissoes = new PaginaComissoes(this, PgcUsuarios, DsUsu_Ad, [this] { return fID(); });
+
     // --- Pagamento Área Técnica, Pagamento do Médico ---
     const auto paginaPgto = [this](const char* nome, const QString& titulo, DataSource* ds, const char* regra) {
         Pagina pagina(PgcUsuarios, nome, titulo);
@@ -613,7 +571,9 @@ void TFrmCadUsuarios::pRegistroMostrado()
     m_lembCompromisso = fInteiroDe(CdsUsu_Cfg, "Lemb_Compromisso", 1);
 
     const bool supervisor = fSupervisorLogado();
-    RgTipo->setEnabled(supervisor && !fManutencao());
+    // The type makes logins at the release gateway: not while the gateway
+    // answered on its fallback address.
+    RgTipo->setEnabled(supervisor && !fManutencao() && DM1->SQLConnQRTN->HostName() != TDM1::FallbackGatewayHost());
     RgStatus->setEnabled(supervisor && !fManutencao());
     BtnLiberaAlteracao->setEnabled(!fManutencao() && supervisor);
     DBCkbAlt_Senha->setEnabled(!fManutencao() && supervisor);
@@ -707,6 +667,7 @@ void TFrmCadUsuarios::pPaginasVisiveis()
         || marcado("Ergonomista") || marcado("Bombeiro");
     const PaginasUsuario p = fPaginasUsuario(e);
     PgcUsuarios->setTabVisible(PgcUsuarios->indexOf(TsAgenda), p.agenda);
+    PgcUsuarios->setTabVisible(PgcUsuarios->indexOf(Comissoes->Ts), p.comissoes);
     PgcUsuarios->setTabVisible(PgcUsuarios->indexOf(PgtoTecnico.Ts), p.pgtoTecnico);
     PgcUsuarios->setTabVisible(PgcUsuarios->indexOf(PgtoMedico.Ts), p.pgtoMedico);
     PgcUsuarios->setTabVisible(PgcUsuarios->indexOf(TsEmpresasLogon), p.empresasLogon);
@@ -716,6 +677,7 @@ void TFrmCadUsuarios::pPaginasVisiveis()
 void TFrmCadUsuarios::pPaginaAlterada(int iPagina)
 {
     QWidget* pagina = PgcUsuarios->widget(iPagina);
+    Comissoes->pPaginaPrincipalAlterada(pagina);
     if (pagina == TsAgenda)
         DBCkbLemb_Compromisso->setEnabled(fInteiroDe(DM1->CdsCfgConn, "Lemb_Compromisso", 1) == 0);
     else if (pagina == TsDadosPessoais) {
@@ -1133,6 +1095,44 @@ void TFrmCadUsuarios::pLoginCredenciado()
     EdUsuario->setText(fIniciais(nome) + QString::number(id));
 }
 
+void TFrmCadUsuarios::pContaPortal()
+{
+    // An accredited user with login or an accountant gets the login of his
+    // portal account (found by the CPF or created at the gateway) when the
+    // supervisor changed the type to one of these.
+    const int tipo = fTipo();
+    if (!RgTipo->isEnabled() || (tipo != 5 && tipo != 6) || tipo == Tag(RgTipo) || !CdsUsu_Cfg->Active())
+        return;
+    ClientDataSet* ds = Cadastro();
+    DadosContaPortal dados;
+    dados.CPF = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
+    dados.Nome = DBEdNome->text();
+    dados.Fantasia = ds->FieldByName(QStringLiteral("Fantasia"))->AsString();
+    dados.Fone = ds->FieldByName(QStringLiteral("Fone1"))->AsString();
+    dados.Email = ds->FieldByName(QStringLiteral("Email"))->AsString();
+    ContaPortal conta;
+    try {
+        CursorEspera espera;
+        conta = fContaPortalqRTN(dados);
+    } catch (const Exception& e) {
+        // Only Cancelar remains.
+        BtnOk->setEnabled(false);
+        if (e.message() == QStringLiteral("Servidor não conectado."))
+            throw;
+        RaiseDatabaseError(QStringLiteral("Não possível gravar o Usuário na base de dados do VemoNet®.\r") + e.message());
+    }
+    if (!conta.Senha.isEmpty()) {
+        MsgBox(QStringLiteral("Conta do VemoNet® criada para %1.\rUsuário: %2\rSenha provisória: %3\r"
+                              "Anote a senha e entregue-a ao usuário: ela não será mostrada de novo e deverá ser "
+                              "trocada no primeiro acesso.")
+                   .arg(dados.Nome, conta.Usuario, conta.Senha));
+    }
+    EdUsuario->setText(conta.Usuario);
+    pEdita(CdsUsu_Cfg);
+    CdsUsu_Cfg->FieldByName(QStringLiteral("Usuario"))->SetAsString(conta.Usuario);
+    ds->FieldByName(QStringLiteral("Usuario_Login"))->SetAsString(conta.Usuario);
+}
+
 void TFrmCadUsuarios::pValidaRegistro()
 {
     ClientDataSet* ds = Cadastro();
@@ -1158,6 +1158,7 @@ void TFrmCadUsuarios::pValidaRegistro()
                              QStringLiteral("Nome"));
     });
     if (f.mensagem.isEmpty()) {
+        pContaPortal();
         // A CPF that no other person holds as settled becomes the person's own.
         const QString cpf = v.cpf;
         if (!cpf.isEmpty() && cpf != m_cpfLembrado && fInteiroDe(ds, "NroDocto_Obrig") == 1) {

@@ -26,6 +26,7 @@ class QTabWidget;
 
 namespace vemo {
 
+class PaginaComissoes;
 class DBCheckBox;
 class DBDataPicker;
 class DBEdit;
@@ -131,6 +132,7 @@ public:
         ClientDataSet* Cds;
     };
     PaginaPgto PgtoTecnico;
+    PaginaComissoes* Comissoes; // "Comissões e Metas"
     PaginaPgto PgtoMedico;
     QLineEdit* EdQtde_Pacote; // "Quantidade Serviços do Pacote"
     QLineEdit* EdVlr_Pacote;  // "Valor Total do Pacote"
@@ -192,6 +194,7 @@ private:
     void pAbrePgto(PaginaPgto& p);
     void pHabPgto(PaginaPgto& p);
     void pLoginCredenciado();
+    void pContaPortal();
 
     int m_modo = 1;
     QString m_loginLembrado; // normalised, as loaded

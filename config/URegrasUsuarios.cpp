@@ -39,4 +39,25 @@ FalhaUsuario fValidaUsuario(const ValidacaoUsuario& v, const std::function<QStri
     return {};
 }
 
+EstadoComissao fEstadoComissao(int iRegra)
+{
+    EstadoComissao e;
+    e.percentuais = iRegra >= 1 && iRegra <= 3;
+    e.tabelaProdutos = iRegra == 2;
+    e.tabelaFaixas = iRegra == 3;
+    e.pagamento = iRegra == 1 || iRegra == 2;
+    e.rotuloPercentual = iRegra == 3 ? QStringLiteral("Percentual Comissão (Acima)") : QStringLiteral("Percentual Comissão");
+    e.subPagina = iRegra == 1 ? 2 : iRegra == 2 ? 0 : iRegra == 3 ? 1 : -1;
+    return e;
+}
+
+BotoesTabela fBotoesTabela(bool bNavegando, bool bTemLinhas, bool bInserindo, bool bInsercaoConta)
+{
+    BotoesTabela b;
+    b.incluir = bNavegando ? QStringLiteral("&Incluir") : QStringLiteral("Confirmar");
+    b.excluir = bNavegando ? QStringLiteral("&Excluir") : QStringLiteral("Cancelar");
+    b.excluirHabilitado = bTemLinhas || (bInsercaoConta && bInserindo);
+    return b;
+}
+
 } // namespace vemo

@@ -6,6 +6,7 @@
 #include "UDM1.h"
 #include "UFuncoes.h"
 #include "UFuncoesForm.h"
+#include "UGaugePizza.h"
 #include "UPesquisa.h"
 #include "UUtilitarios.h"
 
@@ -22,6 +23,7 @@
 #include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -30,7 +32,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimeEdit>
@@ -181,9 +182,8 @@ TFrmCompromissos::TFrmCompromissos(QWidget* parent) : FormBase(parent)
     rotulo("LbConcluido", QStringLiteral("% Conclusão"), 4, 2);
     CmbConcluido = MakeNamed<QComboBox>(dados, "CmbConcluido");
     g->addWidget(CmbConcluido, 5, 2);
-    GaugeConcluido = MakeNamed<QProgressBar>(dados, "GaugeConcluido");
-    GaugeConcluido->setRange(0, 100);
-    g->addWidget(GaugeConcluido, 5, 3, 1, 2);
+    GaugeConcluido = MakeNamed<TGaugePizza>(dados, "GaugeConcluido");
+    g->addWidget(GaugeConcluido, 4, 3, 2, 1);
     for (QComboBox* c : {CmbPrioridade, CmbStatus, CmbConcluido})
         pIgnoraDigitacao(c);
 
@@ -369,6 +369,14 @@ TFrmCompromissos::TFrmCompromissos(QWidget* parent) : FormBase(parent)
         data->installEventFilter(this);
         data->setProperty("vemoHoraCampo", QByteArray(campoHora));
         data->setProperty("vemoHoraBox", QVariant::fromValue(static_cast<QObject*>(hora)));
+    }
+    // Delete empties the type and the contact, never the owner.
+    CmbProprietario->installEventFilter(this);
+    // Enter in an edit is consumed: the edit's exit check runs and the focus
+    // stays there (the date, time and list boxes keep their own keys).
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            e->installEventFilter(this);
     }
     resize(1000, 640);
 }
@@ -643,6 +651,15 @@ void TFrmCompromissos::pObrigatorios()
 
 bool TFrmCompromissos::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (watched == CmbProprietario && tecla == Qt::Key_Delete)
+            return true;
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+            pEnterSai(edit);
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (auto* data = qobject_cast<DBDataPicker*>(watched)) {
             auto* hora = qobject_cast<QTimeEdit*>(data->property("vemoHoraBox").value<QObject*>());
@@ -654,6 +671,21 @@ bool TFrmCompromissos::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return FormBase::eventFilter(watched, event);
+}
+
+void TFrmCompromissos::pEnterSai(QLineEdit* Edit)
+{
+    // Through the next control and back: leaving runs the exit check as
+    // leaving by Tab does.
+    if (auto* dado = qobject_cast<DBEdit*>(Edit))
+        dado->commit();
+    bool saiu = false;
+    const auto conexao = connect(Edit, &QLineEdit::editingFinished, this, [&saiu] { saiu = true; });
+    focusNextChild();
+    disconnect(conexao);
+    if (!saiu)
+        Q_EMIT Edit->editingFinished();
+    Edit->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmCompromissos::pDataAlterada(DBDataPicker* Data, QTimeEdit* Hora, const char* sCampoHora)

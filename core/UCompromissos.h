@@ -19,7 +19,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTimeEdit;
 
@@ -32,6 +31,7 @@ class DBDataPicker;
 class DBEdit;
 class DBLookupComboBox;
 class DBMemo;
+class TGaugePizza;
 
 class TFrmCompromissos : public FormBase {
     Q_OBJECT
@@ -55,7 +55,7 @@ public:
     QComboBox* CmbPrioridade;
     QComboBox* CmbStatus;
     QComboBox* CmbConcluido;
-    QProgressBar* GaugeConcluido;
+    TGaugePizza* GaugeConcluido;
     DBCheckBox* ChkParticular;
     DBCheckBox* ChkInterno;
     DBEdit* DBEdID_Pessoa;
@@ -116,6 +116,8 @@ public:
 
     // The field list of CdsCompromissos (labels and required fields).
     static void RegistraCampos();
+    // Enter in an edit: its exit check runs and the focus stays in it.
+    void pEnterSai(QLineEdit* Edit);
 
 protected:
     void FormShow() override;

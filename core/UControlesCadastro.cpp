@@ -234,6 +234,14 @@ void pLigaCodigo(const CodigoPesquisa& Codigo)
     });
 }
 
+DBLookupComboBox* fLigaLista(DBLookupComboBox* Combo, ClientDataSet* Lista, const char* sChave, const char* sNome)
+{
+    Combo->SetListDataSet(Lista);
+    Combo->SetKeyField(QString::fromLatin1(sChave));
+    Combo->SetListField(QString::fromLatin1(sNome));
+    return Combo;
+}
+
 void pCtrlASelecionaTodos(DBGrid* Grid)
 {
     Grid->installEventFilter(new CtrlA(Grid));

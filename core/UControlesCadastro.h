@@ -15,13 +15,16 @@
 // The read-only look is pHabDBEdit and its twins (UFuncoesForm.h), the
 // multi-row delete of detail lists pExcluiSelecionados (UFuncoesForm.h).
 
+#include "platform/ui/Widgets.h"
+
 #include <QDate>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 #include <QString>
 
 #include <functional>
 
-class QLabel;
 
 namespace vemo {
 
@@ -106,5 +109,27 @@ void pMostraCodigo(const CodigoPesquisa& Codigo);
 
 // Ctrl+A selects every row of the grid (pSelecionaTodos).
 void pCtrlASelecionaTodos(DBGrid* Grid);
+
+// A lookup combo over its list: the key and the shown column.
+DBLookupComboBox* fLigaLista(DBLookupComboBox* Combo, ClientDataSet* Lista, const char* sChave, const char* sNome);
+
+// A control with its label above it on a grid of labelled controls (the
+// label's row 2 * iLinha, the control's 2 * iLinha + 1); data-aware
+// controls are bound to the field of Ds when one is given.
+template <class W>
+W* fCampoGrade(QWidget* Pai, QGridLayout* Grade, const char* sRotulo, const QString& sTexto, const char* sNome,
+               DataSource* Ds, const char* sCampo, int iLinha, int iColuna, int iColunas = 1)
+{
+    Grade->addWidget(MakeLabel(Pai, sRotulo, sTexto), 2 * iLinha, iColuna, 1, iColunas);
+    W* c = MakeNamed<W>(Pai, sNome);
+    Grade->addWidget(c, 2 * iLinha + 1, iColuna, 1, iColunas);
+    if constexpr (requires { c->setDataSource(Ds); }) {
+        if (Ds) {
+            c->setDataSource(Ds);
+            c->setDataField(QString::fromLatin1(sCampo));
+        }
+    }
+    return c;
+}
 
 } // namespace vemo

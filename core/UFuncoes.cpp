@@ -170,6 +170,12 @@ void pSetDMModulo(qint16 iModulo, const QString& sWhere, const QString& sJoin)
     DM1->pSetSQL(m->dm, m->numero, sWhere, m->juncao ? sJoin : QString());
 }
 
+bool fSetPesquisaModulo(qint16 iModulo, const QString& sCampo, int iTipoPesquisa)
+{
+    return withServerMethods(
+        [&](TServerMethodsClient& p) { return p.fSetPesquisa(iModulo, sCampo, qint16(iTipoPesquisa)); });
+}
+
 bool fExecFunc_LotaDivergente(int iID_Cliente, int iID_MapRiscoAtual, int iID_MapRiscoNovo, qint16 iOpc)
 {
     return withClientes([&](TDMClientesClient& p) {

@@ -76,6 +76,10 @@ QDateTime fDtaDBServer();
 // Points the provider of module iModulo at a condition (module ids without a
 // server data module do nothing).
 void pSetDMModulo(qint16 iModulo, const QString& sWhere, const QString& sJoin);
+// Points the module's provider at the server's own search of the field by
+// the kind (TServerMethods.fSetPesquisa); false when the server has no search
+// of the module.
+bool fSetPesquisaModulo(qint16 iModulo, const QString& sCampo, int iTipoPesquisa);
 
 bool fExecFunc_LotaDivergente(int iID_Cliente, int iID_MapRiscoAtual, int iID_MapRiscoNovo, qint16 iOpc);
 bool fExecVigenciaPCMSONov(int iID_Empresa, int iID_Cliente, int iID_MapRiscoNovo, int iID_Local, int ieSocial,

@@ -8,6 +8,7 @@
 #include "UUtilitarios.h"
 
 #include "platform/data/Format.h"
+#include "platform/data/ProviderConnection.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
@@ -306,6 +307,11 @@ void pExecutaPesquisa(ClientDataSet* Cds, QComboBox* /*CmbCampos*/, QComboBox* C
         MsgBoxAbort(QStringLiteral("Digite o que deseja pesquisar."));
     }
     Cds->Close();
+    if (fPesquisaServidor(Cds)) {
+        Cds->ParamByName(QStringLiteral("Pesq_Valor")).value = EdTexto->text();
+        fAbrePaginas(Cds, kLinhasPagina);
+        return;
+    }
     const QString valor = fValorPesquisa(EdTexto->text(), CmbTipoPesquisa->currentIndex());
     if (!Cds->params().isEmpty())
         Cds->params()[0].value = valor;
@@ -317,8 +323,13 @@ void pMontaPesquisa(ClientDataSet* Cds, qint16 iModulo, QComboBox* CmbCampos, QC
 {
     CursorEspera espera;
     const QString campo = CmbCampos->itemText(CmbDisplayLabel->currentIndex());
-    const QString condicao = fCondicaoPesquisa(fColunaPesquisa(iModulo, campo), campo, CmbTipoPesquisa->currentIndex());
+    const int tipo = CmbTipoPesquisa->currentIndex();
     Cds->Close();
+    if (tipo >= tpIniciais && tipo <= tpExata && fSetPesquisaModulo(iModulo, campo, tipo)) {
+        Cds->FetchParams();
+        return;
+    }
+    const QString condicao = fCondicaoPesquisa(fColunaPesquisa(iModulo, campo), campo, tipo);
     pSetDMModulo(iModulo, condicao.isEmpty() ? QString() : sCondicao + condicao, sJoin);
     Cds->FetchParams();
 }
@@ -347,6 +358,62 @@ void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBo
     if (CmbDisplayLabel->currentIndex() < 0)
         return;
     pMontaPesquisa(Cds, iModulo, CmbCampos, CmbDisplayLabel, CmbTipoPesquisa, sCondicao, sJoin);
+}
+
+// --- Pages of a search ------------------------------------------------------------------------
+
+namespace {
+
+const QString kPesqValor = QStringLiteral("Pesq_Valor");
+const QString kPesqLinhas = QStringLiteral("Pesq_Linhas");
+// What the dataset read: the rows asked for and whether more exist.
+const char* const kLinhasLidas = "vemoLinhasPesquisa";
+const char* const kMaisLinhas = "vemoMaisLinhas";
+
+} // namespace
+
+bool fPesquisaServidor(const ClientDataSet* Cds)
+{
+    return Cds->params().FindParam(kPesqValor) && Cds->params().FindParam(kPesqLinhas);
+}
+
+bool fAbrePaginas(ClientDataSet* Cds, int iLinhas)
+{
+    Cds->setProperty(kMaisLinhas, false);
+    Param* linhas = Cds->params().FindParam(kPesqLinhas);
+    if (!linhas || !Cds->RemoteServer()) {
+        Cds->Close();
+        Cds->Open();
+        return false;
+    }
+    linhas->value = iLinhas + 1;
+    DataPacket pacote = Cds->RemoteServer()->GetData(Cds->ProviderName(), Cds->CommandText(), Cds->params());
+    // A later refresh reads what is shown.
+    linhas->value = iLinhas;
+    const bool mais = pacote.rows.size() > size_t(iLinhas);
+    if (mais)
+        pacote.rows.resize(size_t(iLinhas));
+    Cds->SetData(std::move(pacote));
+    Cds->setProperty(kLinhasLidas, iLinhas);
+    Cds->setProperty(kMaisLinhas, mais);
+    return mais;
+}
+
+bool fHaMaisLinhas(const ClientDataSet* Cds)
+{
+    return Cds && Cds->Active() && Cds->property(kMaisLinhas).toBool()
+           && Cds->RecordCount() == Cds->property(kLinhasLidas).toInt();
+}
+
+bool fProximaPagina(ClientDataSet* Cds)
+{
+    if (!fHaMaisLinhas(Cds))
+        return false;
+    const int linha = Cds->RecNo();
+    fAbrePaginas(Cds, Cds->property(kLinhasLidas).toInt() + kLinhasPagina);
+    if (linha > 0 && linha <= Cds->RecordCount())
+        Cds->SetRecNo(linha);
+    return true;
 }
 
 } // namespace vemo

@@ -136,13 +136,16 @@ QString fValorPesquisa(const QString& sTexto, int iTipoPesquisa);
 
 // Runs the search: with the hourglass cursor; an empty text focuses the edit
 // and aborts with "Digite o que deseja pesquisar."; else the dataset is
-// reopened with its first parameter at fValorPesquisa. CmbCampos is not used.
+// reopened: a search the server built (fPesquisaServidor) gets the text as
+// typed and reads its first page (fAbrePaginas); any other gets its first
+// parameter at fValorPesquisa and reads every row. CmbCampos is not used.
 void pExecutaPesquisa(ClientDataSet* Cds, QComboBox* CmbCampos, QComboBox* CmbTipoPesquisa, QLineEdit* EdTexto);
 // Rebuilds the dataset's search statement for the field chosen in
-// CmbDisplayLabel (its name at the same position of CmbCampos): the base
-// condition followed by fCondicaoPesquisa; the dataset is closed, the
-// module's provider pointed at it with the join text, and the parameters
-// fetched.
+// CmbDisplayLabel (its name at the same position of CmbCampos) and closes
+// the dataset: the server's own search of the module when it has one
+// (fSetPesquisaModulo; the base condition is then the server's), else the
+// base condition followed by fCondicaoPesquisa, the module's provider
+// pointed at it with the join text; then the parameters are fetched.
 void pMontaPesquisa(ClientDataSet* Cds, qint16 iModulo, QComboBox* CmbCampos, QComboBox* CmbDisplayLabel,
                     QComboBox* CmbTipoPesquisa, const QString& sCondicao, const QString& sJoin);
 // Prepares a search panel over the dataset: the searchable fields (Tag 1)
@@ -152,5 +155,23 @@ void pMontaPesquisa(ClientDataSet* Cds, qint16 iModulo, QComboBox* CmbCampos, QC
 void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBox* CmbCampos,
                       QComboBox* CmbDisplayLabel, QComboBox* CmbTipoPesquisa, const QString& sCondicao,
                       const QString& sCampoPadrao, const QString& sJoin);
+
+// --- Pages of a search ------------------------------------------------------------------------
+
+// The rows of a page of the searches the server builds.
+constexpr int kLinhasPagina = 200;
+// Whether the dataset's statement is a search the server built: it takes the
+// typed text as Pesq_Valor and the number of rows as Pesq_Linhas.
+bool fPesquisaServidor(const ClientDataSet* Cds);
+// Reads the first iLinhas rows of such a search (one more is asked for, to
+// know whether more exist, and left out) and returns whether more exist. A
+// dataset whose statement takes no Pesq_Linhas is opened with every row
+// (false).
+bool fAbrePaginas(ClientDataSet* Cds, int iLinhas);
+// Whether the rows of the open dataset are a page with more rows after it.
+bool fHaMaisLinhas(const ClientDataSet* Cds);
+// Reads kLinhasPagina rows more of the search and stays on the current row;
+// false (nothing read) when no more rows exist.
+bool fProximaPagina(ClientDataSet* Cds);
 
 } // namespace vemo

@@ -244,9 +244,13 @@ QString fMsgModuloIndisponivel(qint16 iModulo)
 {
     const Modulo* m = fModulo(iModulo);
     const bool janela = m && (m->tipo == TipoModulo::Janela || m->tipo == TipoModulo::Pacote);
-    return (janela ? QStringLiteral("A tela \"%1\" ainda não está disponível nesta versão.")
-                   : QStringLiteral("O cadastro \"%1\" ainda não está disponível nesta versão."))
-        .arg(fNomeModulo(iModulo));
+    return janela ? fMsgTelaIndisponivel(fNomeModulo(iModulo))
+                  : QStringLiteral("O cadastro \"%1\" ainda não está disponível nesta versão.").arg(fNomeModulo(iModulo));
+}
+
+QString fMsgTelaIndisponivel(const QString& sTela)
+{
+    return QStringLiteral("A tela \"%1\" ainda não está disponível nesta versão.").arg(sTela);
 }
 
 void pManutencaoModulo(qint16 iModulo, qint16 iAcao)

@@ -55,6 +55,8 @@ QString fMsgOperacaoNaoPermitida(); // "Não é possível efetuar esta operaçã
 QString fMsgDesativarCadastro();    // "Exclusão não permitida. Voce deve desativar o cadastro."
 // The text for a module whose window is not registered yet.
 QString fMsgModuloIndisponivel(qint16 iModulo);
+// The text for a window of a subsystem not built yet, opened from a form.
+QString fMsgTelaIndisponivel(const QString& sTela);
 // The module's name as its messages show it; empty for an id not handled.
 QString fNomeModulo(qint16 iModulo);
 

@@ -41,6 +41,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -424,9 +425,20 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent)
     ConnectGuarded(BtnPesquisa, &QPushButton::clicked, this, [this] { BtnPesquisaClick(); });
     ConnectGuarded(EdTextoPesquisa, &QLineEdit::returnPressed, this, [this] { BtnPesquisaClick(); });
     ConnectGuarded(CmbDisplayLabel, &QComboBox::activated, this, [this] { CmbDisplayLabelChange(); });
+    // The kind of search is part of the search's statement: the next search
+    // builds it again.
+    connect(CmbTipoPesquisa, &QComboBox::currentIndexChanged, this, [] { mainWindowState().BtnPesquisa.Tag = 1; });
     for (QPushButton* b : {BtnIncluir, BtnEditar, BtnExcluir})
         ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnIncluirClick(b); });
     ConnectGuarded(DBGridPrincipal, &DBGrid::dblClicked, this, [this] { DBGridPrincipalDblClick(); });
+    connect(LbMaisRegistros, &QLabel::linkActivated, this, [this] { Guard([this] { pProximaPagina(); }); });
+    // The user scrolling the grid to its end (wheel, bar or arrows): the next
+    // page. A new search moving the bar is not the user's doing.
+    connect(DBGridPrincipal->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] {
+        const QScrollBar* barra = DBGridPrincipal->verticalScrollBar();
+        if (barra->maximum() > 0 && barra->sliderPosition() == barra->maximum())
+            Guard([this] { pProximaPagina(); });
+    });
 
     AcoesAplicacao& acoes = acoesAplicacao();
     m_acoesAnteriores = acoes;
@@ -585,6 +597,11 @@ QWidget* TFrmPrincipal::criaCentro()
     LbQtdeRegistros = MakeLabel(Panel_Pesquisa, "LbQtdeRegistros", QStringLiteral("0 Registro(s)"));
     LbQtdeRegistros->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LbQtdeRegistros->setMinimumWidth(90);
+    LbMaisRegistros = MakeLabel(Panel_Pesquisa, "LbMaisRegistros",
+                                QStringLiteral("Há mais registros do que os mostrados: role a lista até o fim ou "
+                                               "<a href=\"#\">clique aqui</a> para ver os próximos."));
+    LbMaisRegistros->setTextFormat(Qt::RichText);
+    LbMaisRegistros->setVisible(false);
     BtnIncluir = MakeButton(Panel_Pesquisa, "BtnIncluir", QStringLiteral("&Incluir"));
     BtnEditar = MakeButton(Panel_Pesquisa, "BtnEditar", QStringLiteral("&Editar"));
     BtnExcluir = MakeButton(Panel_Pesquisa, "BtnExcluir", QStringLiteral("&Excluir"));
@@ -612,6 +629,7 @@ QWidget* TFrmPrincipal::criaCentro()
     barra->addWidget(BtnIncluir, 1, 4);
     barra->addWidget(BtnEditar, 1, 5);
     barra->addWidget(BtnExcluir, 1, 6);
+    barra->addWidget(LbMaisRegistros, 2, 0, 1, 7);
     barra->setColumnStretch(2, 1);
 
     DSPrincipal = new DataSource(this);
@@ -815,6 +833,7 @@ void TFrmPrincipal::pPaginaInicial(bool bInicio)
         ds->Close();
     mainWindowState().CpgModulos.Tag = 0;
     LbQtdeRegistros->setText(QStringLiteral("0 Registro(s)"));
+    LbMaisRegistros->setVisible(false);
 }
 
 void TFrmPrincipal::Inicio1Click()
@@ -834,6 +853,17 @@ void TFrmPrincipal::pHabBotoes()
     BtnExcluir->setEnabled(BtnEditar->isEnabled());
     LbQtdeRegistros->setText(linhas ? QString::number(ds->RecordCount()) + QStringLiteral(" Registro(s)")
                                     : QStringLiteral("0 Registro(s)"));
+    LbMaisRegistros->setVisible(fHaMaisLinhas(ds));
+}
+
+void TFrmPrincipal::pProximaPagina()
+{
+    ClientDataSet* ds = moduloAtual();
+    if (!fHaMaisLinhas(ds))
+        return;
+    CursorEspera espera;
+    fProximaPagina(ds);
+    pHabBotoes();
 }
 
 void TFrmPrincipal::LvClick(QListWidget* Lista)

@@ -138,6 +138,9 @@ public:
     QLabel* LbPesquisa;
     QLineEdit* EdTextoPesquisa;
     QLabel* LbQtdeRegistros;
+    // Shown while a search has more rows than its pages read so far; its
+    // link reads the next page, as scrolling to the end of the grid does.
+    QLabel* LbMaisRegistros;
     QPushButton* BtnIncluir;
     QPushButton* BtnEditar;
     QPushButton* BtnExcluir;
@@ -227,6 +230,8 @@ public:
     // Edit and Delete enabled exactly when the module dataset is open with
     // rows; the row count.
     void pHabBotoes();
+    // The next page of the module's search, when more rows exist.
+    void pProximaPagina();
 
 Q_SIGNALS:
     // A timer tick that was not ignored (the due reminders are looked up).

@@ -34,6 +34,12 @@ public:
         return call<QString>("fRetornaCampo", sSQL, sCampo);
     }
     bool fSetSQLDataSet(const QString& sSQL, qint16 iMoludo) { return call<bool>("fSetSQLDataSet", sSQL, iMoludo); }
+    // The module's search of a field by a kind, built by the server (false:
+    // the module has none there).
+    bool fSetPesquisa(qint16 iModulo, const QString& sCampo, qint16 iTipoPesquisa)
+    {
+        return call<bool>("fSetPesquisa", iModulo, sCampo, iTipoPesquisa);
+    }
     bool fExecSQL(const QString& sSQL) { return call<bool>("fExecSQL", sSQL); }
     QString fExisteCadastro(const QString& sClasse, const QString& sProvedor, const QString& sCampo,
                             const QString& sValor, const QString& sRetorno)

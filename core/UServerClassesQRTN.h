@@ -1,8 +1,9 @@
 #pragma once
 // Proxy of the release gateway's server methods. The gateway's class is also
 // named TServerMethods; it is reached over TDM1::SQLConnQRTN. The gateway
-// answers only fConexaoApp, fDownLoadFileServer and fDadosEmpresa; the other
-// methods of the class refuse there ("Método ... não encontrado").
+// answers only fConexaoApp, fDownLoadFileServer, fDadosEmpresa and
+// fContaPortal; the other methods of the class refuse there ("Método ... não
+// encontrado").
 
 #include "platform/remote/ServerProxy.h"
 
@@ -39,6 +40,16 @@ public:
     remote::WirePacket fDadosEmpresa(const QString& sContrato)
     {
         return call<remote::WirePacket>("fDadosEmpresa", sContrato);
+    }
+    // The portal account of a CPF, found or created for the contract whose
+    // key is given: its login; sSenha, the one-time password of an account
+    // created now (empty when the account existed).
+    QString fContaPortal(const QString& sContrato, const QString& sChave, const QString& sCPF,
+                         const QString& sIniciais, const QString& sNome, const QString& sFantasia,
+                         const QString& sFone, const QString& sEmail, QString& sSenha)
+    {
+        return callOut<QString>("fContaPortal", std::tie(sSenha), sContrato, sChave, sCPF, sIniciais, sNome,
+                                sFantasia, sFone, sEmail);
     }
 };
 

@@ -428,7 +428,7 @@ int main(int argc, char** argv)
             qInfo().noquote() << prepareReleaseKey(cl.settings.releaseSigningKey, cl.publicKeyFile);
             return 0;
         case Command::GatewayClient: {
-            const GatewayClient client{cl.clientContract, cl.clientName, cl.clientAppServers};
+            const GatewayClient client{cl.clientContract, cl.clientName, cl.clientAppServers, cl.clientKeyFile};
             return onDatabase(cl.settings,
                               [&](QSqlDatabase& db, const ServerSettings&) { return recordGatewayClient(db, client); });
         }

@@ -309,6 +309,10 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Cargos"), A::Write},
         {QStringLiteral("Cli_InfoEP"), A::Write},
         {QStringLiteral("Cli_MapRiscos"), A::Write},
+        // The provider companies' service codes; the suppliers' settings and price lists.
+        {QStringLiteral("Tab_CodServico"), A::Write},
+        {QStringLiteral("For_Cfg"), A::Write},
+        {QStringLiteral("For_Produtos"), A::Write},
         // eSocial events (the batch and answer tables are the transmission
         // component's); employees and their links with the clients.
         {QStringLiteral("eSocial_Eventos"), A::Write},
@@ -319,6 +323,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Func_Obs"), A::Write},
         {QStringLiteral("Cli_Funcionarios"), A::Write},
         {QStringLiteral("Func_Admissoes"), A::Write},
+        {QStringLiteral("Parc_Cfg"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},
@@ -329,6 +334,13 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("gateway.Releases"), A::GatewayRead},
         {QStringLiteral("gateway.Release_Arquivos"), A::GatewayRead},
         {QStringLiteral("gateway.Cli_Pacotes"), A::GatewayRead},
+        {QStringLiteral("gateway.Usu_VemoNET"), A::GatewayWrite},
+        // A seller's commission tables, goals and regions: written by the users'
+        // register, whose checks the server runs.
+        {QStringLiteral("Usu_VdrComProd"), A::Read},
+        {QStringLiteral("Usu_VdrComFaixas"), A::Read},
+        {QStringLiteral("Usu_VdrMetas"), A::Read},
+        {QStringLiteral("Usu_VdrRegioes"), A::Read},
     };
     return list;
 }
@@ -393,7 +405,10 @@ void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser)
         "   'pg_execute_server_program', 'pg_read_all_data', 'pg_write_all_data')"
         "   AND pg_has_role(r.oid, p.oid, 'USAGE')),"
         " has_database_privilege(current_database(), 'CREATE') OR has_schema_privilege('public', 'CREATE'),"
-        " EXISTS (SELECT 1 FROM pg_class c WHERE c.relowner = r.oid AND c.relkind IN ('r', 'p', 'v', 'm', 'S'))"
+        " EXISTS (SELECT 1 FROM pg_class c WHERE c.relowner = r.oid AND c.relkind IN ('r', 'p', 'v', 'm', 'S')),"
+        " EXISTS (SELECT 1 FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace"
+        "   AND p.proname IN ('pg_terminate_backend', 'pg_cancel_backend') AND has_function_privilege(p.oid, 'EXECUTE'))"
+        "   OR EXISTS (SELECT 1 FROM pg_roles p WHERE p.rolname = 'pg_signal_backend' AND pg_has_role(r.oid, p.oid, 'USAGE'))"
         " FROM pg_roles r WHERE r.rolname = current_user"));
     if (r.rowCount() == 0)
         throw Exception(QStringLiteral("cannot read the database role of the connection"));
@@ -413,6 +428,9 @@ void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser)
         reasons << QStringLiteral("may create objects in the database or its public schema");
     if (r.value(0, 5).toBool())
         reasons << QStringLiteral("owns tables");
+    if (r.value(0, 6).toBool())
+        reasons << QStringLiteral("may end or cancel the statements of other sessions (pg_terminate_backend, "
+                                  "pg_cancel_backend)");
     if (!reasons.isEmpty())
         throw Exception(QStringLiteral("the database role %1 has more rights than VemoServer gives the roles that "
                                        "run statements: it %2 (docs/server.md)")
@@ -453,6 +471,14 @@ void prepareRoles(QSqlDatabase& superuser, const DatabaseSettings& s)
         " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"));
     for (int i = 0; i < objects.rowCount(); ++i)
         exec(superuser, QStringLiteral("ALTER %1 OWNER TO %2").arg(objects.text(i, 0), owner));
+    // By default any role may end or cancel the statements of the other
+    // backends of its own role, and every user's session connects as the
+    // same runtime roles: in this database only a superuser may.
+    const PgResult signalling = pgExec(superuser, QStringLiteral(
+        "SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace"
+        " AND p.proname IN ('pg_terminate_backend', 'pg_cancel_backend')"));
+    for (int i = 0; i < signalling.rowCount(); ++i)
+        exec(superuser, QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(signalling.text(i, 0)));
 }
 
 } // namespace vemo::server

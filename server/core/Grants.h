@@ -55,14 +55,15 @@ QStringList applyGrants(QSqlDatabase& owner, const DatabaseSettings& roles);
 // is a superuser or, for a runtime role (not the owner), when it may create
 // roles, databases or objects in the public schema, bypass row security,
 // read or write the server's files, run programs or read or write every
-// table, or owns a table. With allowSuperuser (Database/AllowSuperuser) it
-// checks nothing.
+// table, owns a table, or may end or cancel another backend's statement. With
+// allowSuperuser (Database/AllowSuperuser) it checks nothing.
 void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser);
 
 // The embedded cluster's bootstrap superuser, on the database: creates the
 // roles of the settings that are missing (LOGIN, nothing more), gives the
 // database and every object of its schemas that the superuser owns to the
-// owner role. The superuser does nothing else.
+// owner role, and takes from PUBLIC the right to end or cancel another
+// backend's statement. The superuser does nothing else.
 void prepareRoles(QSqlDatabase& superuser, const DatabaseSettings& roles);
 
 } // namespace vemo::server

@@ -4,13 +4,16 @@
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
+#include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
 #include "server/funcionarios/Funcionarios.h"
 #include "server/methods/DataModules.h"
+#include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
 #include "server/nucleo/Nucleo.h"
 #include "server/pessoas/Pessoas.h"
 #include "server/riscos/Riscos.h"
+#include "server/pessoas/ContatosProfissionais.h"
 #include "server/usuarios/CadUsuarios.h"
 #include "server/usuarios/Login.h"
 #include "server/usuarios/ControleAcesso.h"
@@ -33,6 +36,9 @@ void registerAll(Registry& registry)
     registerVemoCfg(registry);
     registerEmpresas(registry);
     registerAnamnese(registry);
+    registerContatosProfissionais(registry);
+    registerClientesLotacoes(registry);
+    registerPesquisaModulos(registry);
     registerFuncionarios(registry);
 }
 

@@ -245,12 +245,14 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
     const QCommandLineOption contract = opt("contract", "cnpj", "gateway-client, publish-client-package: the provider's contract (CNPJ).");
     const QCommandLineOption clientName = opt("client-name", "name", "gateway-client: the provider's name.");
     const QCommandLineOption appServer = opt("app-server", "host:port", "gateway-client: an application server (repeatable, in order).");
+    const QCommandLineOption contractKeyFile = opt("contract-key-file", "file", "gateway-client: the file holding the contract's key (default: a new key when the contract has none).");
     p.addOptions({help, config, listen, port, portFile, data, dbHost, dbSocket, dbPort, dbName, dbUser,
                   dbPassword, pgBin, tlsCert, tlsKey, authUser, authPassword, role, remove, login, name});
     const QCommandLineOption signingKey = opt("signing-key", "file", "publish-release, publish-client-package, release-key: the publisher's secret key file.");
     const QCommandLineOption packageFile = opt("file", "file", "publish-client-package: the package to publish.");
     const QCommandLineOption publicKey = opt("public", "file", "release-key: where its public key is written (default: the key file + .pub).");
     p.addOptions({gatewayPort, gatewayPortFile, from, release, kind, contract, clientName, appServer});
+    p.addOption(contractKeyFile);
     p.addOptions({signingKey, packageFile, publicKey});
     QList<QCommandLineOption> numberOptions;
     for (const NumberSetting& n : kNumberSettings)
@@ -304,8 +306,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
         fail(QStringLiteral("--from, --release and --kind belong to publish-release"));
     if (cl.command == Command::PublishRelease && !p.isSet(from))
         fail(QStringLiteral("publish-release needs --from (the program folder to publish)"));
-    if ((p.isSet(clientName) || p.isSet(appServer)) && cl.command != Command::GatewayClient)
-        fail(QStringLiteral("--client-name and --app-server belong to gateway-client"));
+    if ((p.isSet(clientName) || p.isSet(appServer) || p.isSet(contractKeyFile)) && cl.command != Command::GatewayClient)
+        fail(QStringLiteral("--client-name, --app-server and --contract-key-file belong to gateway-client"));
     if (cl.command == Command::GatewayClient && (!p.isSet(contract) || !p.isSet(clientName) || !p.isSet(appServer)))
         fail(QStringLiteral("gateway-client needs --contract, --client-name and --app-server"));
     const bool publishesClientPackage = cl.command == Command::PublishClientPackage;
@@ -329,6 +331,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& defaul
     cl.clientContract = p.value(contract);
     cl.clientName = p.value(clientName);
     cl.clientAppServers = p.values(appServer);
+    cl.clientKeyFile = p.isSet(contractKeyFile) ? absolute(QDir::current(), p.value(contractKeyFile)) : QString();
     cl.packageFile = p.isSet(packageFile) ? absolute(QDir::current(), p.value(packageFile)) : QString();
     cl.publicKeyFile = p.isSet(publicKey) ? absolute(QDir::current(), p.value(publicKey)) : QString();
 

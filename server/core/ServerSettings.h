@@ -147,6 +147,7 @@ struct CommandLine {
     QString publicKeyFile;        // release-key --public
     QString clientName;           // gateway-client --client-name
     QStringList clientAppServers; // gateway-client --app-server HOST:PORT, in order
+    QString clientKeyFile;        // gateway-client --contract-key-file
     QString helpText;
 };
 

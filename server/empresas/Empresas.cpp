@@ -2,9 +2,10 @@
 
 #include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
+#include "server/core/ProviderSecrets.h"
+#include "server/pessoas/Pessoas.h"
 #include "server/core/ProviderEngine.h"
 #include "server/core/Registry.h"
-#include "server/core/Secrets.h"
 #include "server/core/ServerContext.h"
 
 #include "platform/data/Direitos.h"
@@ -28,46 +29,6 @@ ProviderDef detalheEmpresa(const char* nome, const char* tabela, const char* cha
     ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave));
     p.rightsModules = {200};
     p.allowCommandText = false;
-    return p;
-}
-
-// Secrets written through a provider are sealed; the marker the client read
-// leaves the stored one as it is; an emptied one is emptied.
-BeforeUpdateRow selaSegredos(QStringList campos)
-{
-    return [campos](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
-        for (const QString& campo : campos) {
-            const int i = delta.fieldIndex(campo);
-            if (i < 0 || !row.changed(i))
-                continue;
-            const QVariant novo = row.newValues.value(i);
-            const QString texto = novo.isNull() ? QString() : novo.toString();
-            if (texto == kMarcaSegredo)
-                row.newValues[i] = row.state == RowState::Modified ? row.oldValues.value(i) : QVariant();
-            else if (!novo.isNull())
-                row.newValues[i] = SelaSegredo(s.settings(), texto);
-        }
-    };
-}
-
-// The statement of a table whose secret columns read as the marker.
-QString statementComSegredos(const QString& colunas, const QStringList& segredos, int tamanho, const QString& resto)
-{
-    QStringList lista{colunas};
-    for (const QString& c : segredos)
-        lista << QStringLiteral("CAST(CASE WHEN COALESCE(%1, '') = '' THEN '' ELSE '%2' END AS varchar(%3)) AS %1")
-                     .arg(c, kMarcaSegredo)
-                     .arg(tamanho);
-    return QStringLiteral("SELECT ") + lista.join(QStringLiteral(", ")) + u' ' + resto;
-}
-
-// A provider whose statement reads the secret column as the marker (a
-// typed password is at most 30 characters) and whose applies seal it.
-ProviderDef comSegredo(ProviderDef p, const char* segredo, const char* colunas, const char* resto)
-{
-    p.secretFields = {QString::fromLatin1(segredo)};
-    p.statement = statementComSegredos(QString::fromLatin1(colunas), p.secretFields, 30, QString::fromLatin1(resto));
-    p.beforeUpdateRow = selaSegredos(p.secretFields);
     return p;
 }
 
@@ -137,16 +98,20 @@ void registerEmpresas(Registry& registry)
     registry.addProvider(kEmpresas, detalheEmpresa("DspPess_Obs", "Pess_Obs", "ID_Pessoa"));
     registry.addProvider(kEmpresas, detalheEmpresa("DspEmp_Cfg", "Emp_Cfg", "ID_Empresa"));
 
-    registry.addProvider(kEmpresas, comSegredo(detalheEmpresa("DspPess_Certs", "Pess_Certs", "ID_Pessoa"), "Senha",
-                                               "ID_Pessoa, Tipo_Certificado, Nome_Arquivo, Arquivo, EmitidoPara,"
-                                               " EmitidoPor, Dta_Validode, Dta_Validoate, Dta_Cad, ID_Usu_Cad",
-                                               "FROM Pess_Certs WHERE ID_Pessoa = :ID_Pessoa"));
+    registry.addProvider(kEmpresas, certificadoPessoa(detalheEmpresa("DspPess_Certs", "Pess_Certs", "ID_Pessoa")));
     registry.addProvider(kEmpresas, comSegredo(detalheEmpresa("DspEmp_NFE", "Emp_NFE", "ID_Empresa"), "Senha_NFe",
                                                "ID_Empresa, App_NFe, Tipo_Geracao, Tipo_Arquivo, Web_Service,"
                                                " Login_NFe, Email_Auto, Cod_LoteRPS, Qtde_Max_NFe",
                                                "FROM Emp_NFE WHERE ID_Empresa = :ID_Pessoa"));
 
     registry.addMethod(kEmpresas, QStringLiteral("fGravaNro_NF"), fGravaNro_NF);
+
+    // The companies' service codes (module 204): searched and picked from the
+    // company and product forms.
+    ProviderDef codigos = tableProvider(QStringLiteral("DspTab_CodServico"), QStringLiteral("Tab_CodServico"),
+                                        QStringLiteral("ID_TabCodServico"), {204});
+    codigos.uniqueFields = {QStringLiteral("Cod_Servico")};
+    registry.addProvider(QStringLiteral("TDMCadastros"), codigos);
 }
 
 void registerAnamnese(Registry& registry)

@@ -7,8 +7,9 @@
 //
 // Secrets of these rows (the certificate's password Pess_Certs.Senha, the
 // municipal web service's password Emp_NFE.Senha_NFe) are sealed with the
-// server's key when written and never sent back: a stored one reads as
-// kMarcaSegredo, which written back unchanged leaves it as it is.
+// server's key when written and never sent back (server/core/ProviderSecrets.h).
+
+#include "server/core/ProviderSecrets.h"
 
 #include <QString>
 
@@ -16,9 +17,6 @@ namespace vemo::server {
 
 class Registry;
 class Session;
-
-// What a client reads in place of a stored secret.
-inline const QString kMarcaSegredo = QStringLiteral("********");
 
 // The counters a new provider company starts with in Nro_Seq (its company
 // part): 'Cod_NF', the last service invoice issued.

@@ -1,4 +1,5 @@
 #include "GatewayCommands.h"
+#include "ContasPortal.h"
 
 #include "GatewayMethods.h"
 
@@ -281,16 +282,35 @@ QString recordGatewayClient(QSqlDatabase& db, const GatewayClient& client)
         pgExec(db, QStringLiteral("INSERT INTO gateway.Cli_Contratos (ID_Contrato, ID_Cliente, Dta_Inicio) VALUES ($1, $2, CURRENT_DATE)"),
                {nextId(db, QStringLiteral("ID_Contrato")), id});
     }
+    // The contract's key: the file's, or a new one when the contract has none.
+    QString key;
+    if (!client.keyFile.isEmpty()) {
+        QFile file(client.keyFile);
+        if (!file.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("cannot read the contract key file %1").arg(client.keyFile));
+        key = QString::fromUtf8(file.readAll()).trimmed();
+        pConfereRegraChaveContrato(key);
+    } else if (pgExec(db, QStringLiteral("SELECT 1 FROM gateway.Cli_Ad WHERE ID_Cliente = $1 AND Chave_Hash IS NOT NULL"),
+                      {id}).rowCount() == 0) {
+        key = fNovaChaveContrato();
+    }
+    if (!key.isEmpty()) {
+        pgExec(db, QStringLiteral("UPDATE gateway.Cli_Ad SET Chave_Hash = $2 WHERE ID_Cliente = $1"),
+               {id, fHashChaveContrato(key)});
+    }
     pgExec(db, QStringLiteral("DELETE FROM gateway.Cli_Servidores WHERE ID_Cliente = $1"), {id});
     for (int i = 0; i < servers.size(); ++i) {
         pgExec(db, QStringLiteral("INSERT INTO gateway.Cli_Servidores (ID_Cliente, Ordem, Host, Port) VALUES ($1, $2, $3, $4)"),
                {id, i + 1, servers[i].first, servers[i].second});
     }
     transaction.commit();
-    return QStringLiteral("gateway client %1 (contract %2) with %3 application servers")
-        .arg(id)
-        .arg(contract)
-        .arg(servers.size());
+    QString done = QStringLiteral("gateway client %1 (contract %2) with %3 application servers")
+                       .arg(id)
+                       .arg(contract)
+                       .arg(servers.size());
+    if (client.keyFile.isEmpty() && !key.isEmpty())
+        done += QStringLiteral("\ncontract key (shown once; [Gateway] ContractKey of the installation's VemoQ5.ini): ") + key;
+    return done;
 }
 
 QString publishClientPackage(QSqlDatabase& db, FileStore& store, const ClientPackagePublication& publication)

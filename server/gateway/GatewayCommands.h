@@ -25,8 +25,13 @@
 // stored in the gateway's database or read by the serving gateway.
 //
 //   gateway-client --contract CNPJ --client-name NAME --app-server HOST:PORT [...]
+//                  [--contract-key-file FILE]
 //       Records a provider with its contract and the application servers its
 //       installations connect to, in the order given (replacing the list).
+//       The contract's key (what its installations present to act for the
+//       contract, e.g. to create portal accounts) is the one in FILE; without
+//       FILE a contract that has no key gets a new one, shown once in the
+//       command's output. Only the key's SHA-256 is kept.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -64,6 +69,7 @@ struct GatewayClient {
     QString contract;      // CNPJ, 14 characters (letters in the first 12 allowed)
     QString name;
     QStringList appServers; // "host:port"
+    QString keyFile;        // the contract key's file; empty: a new key when none is kept
 };
 
 QString recordGatewayClient(QSqlDatabase& db, const GatewayClient& client);

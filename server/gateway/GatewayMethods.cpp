@@ -1,4 +1,5 @@
 #include "GatewayMethods.h"
+#include "ContasPortal.h"
 
 #include "server/core/FileStore.h"
 #include "server/core/PgQuery.h"
@@ -10,18 +11,28 @@
 
 namespace vemo::server {
 
-namespace {
-
-using remote::Value;
-using Args = QList<Value>;
-
-// Points the session's connection at the gateway's tables. Set at the start
-// of every call (a rolled-back call would undo a SET made inside it).
 Session& naGateway(Session& s)
 {
     pgExec(s.connection(), QStringLiteral("SELECT set_config('search_path', $1, false)"), {gatewaySchema()});
     return s;
 }
+
+int fClienteDoContrato(Session& s, const QString& contrato, QString* chaveHash)
+{
+    const PgResult cliente = pgExec(s.connection(), QStringLiteral(
+        "SELECT P.ID_Pessoa, CA.Chave_Hash FROM PESSOAS P INNER JOIN Cli_Ad CA ON CA.ID_Cliente = P.ID_Pessoa"
+        " WHERE P.Cliente = 1 AND P.Status = 1 AND P.Nro_Docto = $1 ORDER BY P.ID_Pessoa LIMIT 1"), {contrato});
+    if (cliente.rowCount() == 0)
+        throw DatabaseError(QStringLiteral("Contrato %1 não cadastrado no servidor de atualizações.").arg(contrato));
+    if (chaveHash)
+        *chaveHash = cliente.text(0, 1).trimmed();
+    return cliente.value(0, 0).toInt();
+}
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
 
 // Where the session keeps the files its last feed named.
 const QString kArquivosDoFeed = QStringLiteral("gateway.arquivos");
@@ -46,12 +57,7 @@ Args fConexaoApp(Session& session, const Args& args)
     Session& s = naGateway(session);
     const int app = int(argInt(args, 0));
     const QString contrato = argText(args, 1).trimmed();
-    const PgResult cliente = pgExec(s.connection(), QStringLiteral(
-        "SELECT P.ID_Pessoa FROM PESSOAS P INNER JOIN Cli_Ad CA ON CA.ID_Cliente = P.ID_Pessoa"
-        " WHERE P.Cliente = 1 AND P.Status = 1 AND P.Nro_Docto = $1 ORDER BY P.ID_Pessoa LIMIT 1"), {contrato});
-    if (cliente.rowCount() == 0)
-        throw DatabaseError(QStringLiteral("Contrato %1 não cadastrado no servidor de atualizações.").arg(contrato));
-    const int idCliente = cliente.value(0, 0).toInt();
+    const int idCliente = fClienteDoContrato(s, contrato);
 
     const PgResult feed = pgExec(s.connection(), QStringLiteral(
         "WITH cli AS (SELECT CAST($1 AS integer) AS ID),"
@@ -132,6 +138,7 @@ void registerGateway(Registry& registry)
         {QStringLiteral("fConexaoApp"), fConexaoApp},
         {QStringLiteral("fDownLoadFileServer"), fDownLoadFileServer},
         {QStringLiteral("fDadosEmpresa"), fDadosEmpresa},
+        {QStringLiteral("fContaPortal"), fContaPortal},
     };
     registry.addClass(def);
 }

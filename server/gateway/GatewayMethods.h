@@ -6,10 +6,14 @@
 //   fDownLoadFileServer(sCaminho, sArquivo) a file that the session's feed named
 //   fDadosEmpresa(sContrato)                the provider record of a contract
 //                                           (the set-up form)
+//   fContaPortal(sContrato, sChave, ...)    finds or creates a portal account
+//                                           for the contract whose key the
+//                                           caller holds (ContasPortal.h)
 //
-// No method runs SQL a client sends, and none writes: releases and providers
-// are recorded by VemoServer's commands (GatewayCommands.h). Every method
-// runs with the session's search_path set to the schema gateway.
+// No method runs SQL a client sends. Releases and providers are recorded by
+// VemoServer's commands (GatewayCommands.h); the only rows a caller writes
+// are portal accounts, for its own contract. Every method runs with the
+// session's search_path set to the schema gateway.
 //
 // The gateway is a registry of its own: a server in the role "both" serves it
 // on a second port (docs/release.md), since both roles name their class
@@ -26,5 +30,14 @@ void registerGateway(Registry& registry);
 
 // The schema of the gateway's tables.
 QString gatewaySchema();
+
+// Points the session's connection at the gateway's tables. Set at the start
+// of every call (a rolled-back call would undo a SET made inside it).
+Session& naGateway(Session& s);
+
+// The client id of an active provider with this contract, and the digest of
+// its contract key (empty: none) when chaveHash is given. Raises "Contrato X
+// não cadastrado no servidor de atualizações." when there is none.
+int fClienteDoContrato(Session& s, const QString& contrato, QString* chaveHash = nullptr);
 
 } // namespace vemo::server

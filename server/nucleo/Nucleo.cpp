@@ -50,9 +50,12 @@ QString sqlLembretes()
 
 void registerNucleo(Registry& registry)
 {
-    registry.addProvider(QStringLiteral("TDMCadastros"),
-                         withoutRightsCheck(tableProvider(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
-                                       QStringLiteral("Cod_Municipio"), {145})));
+    // The searches of municipalities name their columns with the alias M.
+    ProviderDef municipios = withoutRightsCheck(tableProvider(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),
+                                                              QStringLiteral("Cod_Municipio"), {145}));
+    municipios.selectFrom = QStringLiteral("SELECT M.* FROM Municipios M");
+    municipios.statement = municipios.selectFrom + QStringLiteral(" WHERE M.Cod_Municipio = :Cod_Municipio");
+    registry.addProvider(QStringLiteral("TDMCadastros"), municipios);
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fLembretes"), fLembretes);
 }
 

@@ -1,6 +1,7 @@
 #include "Pessoas.h"
 
 #include "server/core/PgQuery.h"
+#include "server/core/ProviderSecrets.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 
@@ -58,19 +59,25 @@ Args fNormalizaDocumento(Session& s, const Args& args)
     return {Value::int32(int(r.affectedRows()))};
 }
 
-// A satellite of the client record: the row of its key, applied with the
-// client's row under the rights of the clients module.
-ProviderDef satelite(const char* nome, const char* tabela, const char* chave)
+} // namespace
+
+ProviderDef fSatelitePessoa(const char* nome, const char* tabela, const char* chave, int iModulo)
 {
     ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela),
                                   QString::fromLatin1(chave));
-    p.rightsModules = {24};
+    p.rightsModules = {iModulo};
     p.selectFrom.clear();
     p.allowCommandText = false;
     return p;
 }
 
-} // namespace
+ProviderDef certificadoPessoa(ProviderDef p)
+{
+    return comSegredo(std::move(p), "Senha",
+                      "ID_Pessoa, Tipo_Certificado, Nome_Arquivo, Arquivo, EmitidoPara, EmitidoPor, Dta_Validode,"
+                      " Dta_Validoate, Dta_Cad, ID_Usu_Cad",
+                      "FROM Pess_Certs WHERE ID_Pessoa = :ID_Pessoa");
+}
 
 void registerPessoas(Registry& registry)
 {
@@ -107,7 +114,9 @@ void registerPessoas(Registry& registry)
         {"DspCli_PPPCfg", "Cli_PPPCfg", "ID_Cliente"},
     };
     for (const auto& t : satelites)
-        registry.addProvider(QStringLiteral("TDMClientes"), satelite(t.nome, t.tabela, t.chave));
+        registry.addProvider(QStringLiteral("TDMClientes"), fSatelitePessoa(t.nome, t.tabela, t.chave, 24));
+    registry.addProvider(QStringLiteral("TDMClientes"),
+                         certificadoPessoa(fSatelitePessoa("DspPess_Certs", "Pess_Certs", "ID_Pessoa", 24)));
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fNormalizaDocumento"), fNormalizaDocumento);
 }
 

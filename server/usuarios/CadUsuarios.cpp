@@ -358,6 +358,21 @@ void registerCadUsuarios(Registry& registry)
     registry.addProvider(kClasse, tecnico);
     registry.addProvider(kClasse, pagamento("DspUsu_PgtoMed", "Usu_PgtoMed"));
 
+    // A seller's commission per product, per billing band, goals and regions.
+    registry.addProvider(kClasse, pagamento("DspUsu_VdrComProd", "Usu_VdrComProd"));
+    registry.addProvider(kClasse, satelite("DspUsu_VdrComFaixas", "Usu_VdrComFaixas", "ID_Usuario,Vlr_Faixa",
+                                           QStringLiteral("SELECT * FROM Usu_VdrComFaixas"),
+                                           QStringLiteral("ID_Usuario = :ID_Pessoa ORDER BY Vlr_Faixa")));
+    registry.addProvider(kClasse, satelite("DspUsu_VdrMetas", "Usu_VdrMetas", "ID_Usuario,Dta_Inicial",
+                                           QStringLiteral("SELECT * FROM Usu_VdrMetas"),
+                                           QStringLiteral("ID_Usuario = :ID_Pessoa ORDER BY Dta_Inicial")));
+    ProviderDef regioes = satelite("DspUsu_VdrRegioes", "Usu_VdrRegioes", "ID_Usuario,ID_Regiao",
+                                   QStringLiteral("SELECT T.*, R.Descricao AS DscRegiao FROM Usu_VdrRegioes T"
+                                                  " LEFT JOIN Regioes R ON R.ID_Regiao = T.ID_Regiao"),
+                                   QStringLiteral("T.ID_Usuario = :ID_Pessoa ORDER BY R.Descricao"));
+    regioes.readOnlyFields = {QStringLiteral("DscRegiao")};
+    registry.addProvider(kClasse, regioes);
+
     registry.addMethod(kClasse, QStringLiteral("fDefine_Senha"), fDefine_Senha);
 }
 

@@ -18,6 +18,12 @@
 //   DspUsu_PgtoTSeg   Usu_PgtoTSeg (the technical staff's pay per service;
 //                     parameter ID_Pessoa; DscProduto of the product shown)
 //   DspUsu_PgtoMed    Usu_PgtoMed (a doctor's pay per procedure; likewise)
+//   DspUsu_VdrComProd   Usu_VdrComProd (a seller's commission per product;
+//                       likewise)
+//   DspUsu_VdrComFaixas Usu_VdrComFaixas (per billing band; parameter ID_Pessoa)
+//   DspUsu_VdrMetas     Usu_VdrMetas (goals; parameter ID_Pessoa)
+//   DspUsu_VdrRegioes   Usu_VdrRegioes (regions; parameter ID_Pessoa;
+//                       DscRegiao of the region shown)
 //
 // What the server itself enforces on those writes:
 //   - a user's type and status change only by a supervisor; a person who is

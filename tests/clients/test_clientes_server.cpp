@@ -9,7 +9,10 @@
 #include "clients/UCadClientes.h"
 #include "core/UCadValidaNovo.h"
 #include "core/UFuncoesForm.h"
+#include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -19,6 +22,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QTabWidget>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -50,6 +54,7 @@ protected:
     static void removePessoas(const QString& doc)
     {
         const QString ids = QStringLiteral("(SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1')").arg(doc);
+        sql(QStringLiteral("DELETE FROM Pess_Certs WHERE ID_Pessoa IN ") + ids);
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente IN ") + ids);
         sql(QStringLiteral("DELETE FROM Cli_Obs WHERE ID_Cliente IN ") + ids);
         sql(QStringLiteral("DELETE FROM Pessoas WHERE Nro_Docto = '%1'").arg(doc));
@@ -58,29 +63,7 @@ protected:
     // Include on module 24: the pre-check gets the CNPJ, the form fn.
     void inclui(const QString& doc, const std::function<void(TFrmCadClientes&)>& fn)
     {
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
-                const auto botoes = pre->GboxTipoPessoa->findChildren<QRadioButton*>();
-                if (botoes.size() > 1 && pre->GboxTipoPessoa->isEnabled())
-                    botoes[1]->click();
-                pre->MaskEdNro_Docto->SetText(doc);
-                pre->BtnOk->click();
-                return pre->result();
-            }
-            auto* f = dynamic_cast<TFrmCadClientes*>(d);
-            if (!f)
-                return int(mrCancel);
-            visto = true;
-            fn(*f);
-            if (f->isVisible()) {
-                log.answer(mbYes);
-                f->BtnCancelar->click();
-            }
-            return f->result();
-        });
-        Guard([&] { pManutencaoModulo(24, acIncluir); });
-        EXPECT_TRUE(visto) << "the client form was not shown";
+        comForm<TFrmCadClientes>(24, acIncluir, fn, log, fPreCadastro(doc, 1));
     }
 
     void preenche(TFrmCadClientes& f)
@@ -102,6 +85,41 @@ protected:
     int idDe(const QString& doc)
     {
         return valorSql(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '%1'").arg(doc)).toInt();
+    }
+
+    // A saved client, shown for editing in the client form.
+    int salvaCliente()
+    {
+        inclui(kCNPJ, [&](TFrmCadClientes& f) {
+            preenche(f);
+            f.BtnOk->click();
+        });
+        const int id = idDe(kCNPJ);
+        EXPECT_GT(id, 0);
+        return id;
+    }
+
+    void editaCliente(int id, const std::function<void(TFrmCadClientes&)>& fn)
+    {
+        ClientDataSet* ds = dm.CdsClientes;
+        ds->Close();
+        pSetDMModulo(24, QStringLiteral("P.ID_Pessoa = %1").arg(id), QString());
+        ds->Open();
+        ASSERT_EQ(ds->RecordCount(), 1);
+        comForm<TFrmCadClientes>(24, acEditar, fn, log);
+    }
+
+    // A person of the given roles with (or without) a certificate.
+    static int pessoa(const char* nome, const char* papel, bool certificado)
+    {
+        const int id = valorSql(QStringLiteral("SELECT coalesce(max(ID_Pessoa), 0) + 1000 FROM Pessoas")).toInt();
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, NroDocto_Obrig, %1) VALUES (%2, '%3', 1, 1)")
+                .arg(QString::fromLatin1(papel))
+                .arg(id)
+                .arg(QString::fromUtf8(nome)));
+        if (certificado)
+            sql(QStringLiteral("INSERT INTO Pess_Certs (ID_Pessoa, Tipo_Certificado) VALUES (%1, 1)").arg(id));
+        return id;
     }
 
     int municipio = 0;
@@ -352,6 +370,254 @@ TEST_F(Clientes, PostalCodeFillsTheAddressOnlyWhenChangedAndABadEmailIsRefused)
         }
     });
     dm.CdsCfgConn->Close();
+}
+
+TEST_F(Clientes, EveryTabFilledIsSavedAndShownAgain)
+{
+    const int id = salvaCliente();
+    const int midia = valorSql(QStringLiteral("SELECT coalesce(max(ID_Midia), 0) + 1 FROM Midias")).toInt();
+    sql(QStringLiteral("INSERT INTO Midias (ID_Midia, Descricao) VALUES (%1, 'Indicação de Teste')").arg(midia));
+    const int vendedor = pessoa("Vendedor Teste", "Usuario", false);
+    const int prestadora = pessoa("Prestadora com Certificado", "Empresa", true);
+    const int matriz = pessoa("Matriz Teste Ltda", "Cliente", false);
+    sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Tipo_Empresa) VALUES (%1, 1)").arg(matriz));
+
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        EXPECT_TRUE(f.PgcCliente->isTabVisible(f.PgcCliente->indexOf(f.TbsESocial)));
+        // Commercial.
+        f.PgcCliente->setCurrentWidget(f.TbsComercial);
+        f.CdsCli_Ad->Edit();
+        f.CdsCli_Ad->FieldByName(QStringLiteral("ID_Midia"))->SetAsInteger(midia);
+        f.CdsCli_Ad->FieldByName(QStringLiteral("ID_Vendedor"))->SetAsInteger(vendedor);
+        f.DBCkbBloqueado->click();
+        EXPECT_FALSE(f.DBMemoObs_Bloqueio->isReadOnly());
+        f.CdsCli_Obs->Append();
+        f.CdsCli_Obs->FieldByName(QStringLiteral("Obs_Bloqueio"))->SetAsString(QStringLiteral("Pagamento atrasado"));
+        // Financial: a branch of a head office, with a copy list.
+        f.PgcCliente->setCurrentWidget(f.TbsFinanceiro);
+        EXPECT_TRUE(f.DBEdDia_Fechamento->isReadOnly()) << "changed only after Alterar";
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Qtde_Func"))->SetAsInteger(42);
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Tipo_Empresa"))->SetAsInteger(2);
+        f.CdsCli_Ad->FieldByName(QStringLiteral("ID_Matriz"))->SetAsInteger(matriz);
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Tx_Adm"))->SetAsInteger(2);
+        f.CdsPess_Juridica->Edit();
+        f.CdsPess_Juridica->FieldByName(QStringLiteral("Email"))->SetAsString(QStringLiteral("financeiro@cliente.com.br"));
+        f.CdsCli_Obs->FieldByName(QStringLiteral("Email_Financeiro"))
+            ->SetAsString(QStringLiteral("contas@cliente.com.br;diretoria@cliente.com.br"));
+        // Operational.
+        f.PgcCliente->setCurrentWidget(f.TbsOperacional);
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Mes_Cronograma"))->SetAsInteger(3);
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Mes_RelAnual"))->SetAsInteger(12);
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Cipa"))->SetAsInteger(1);
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Dta_Cipa"))->SetValue(QDate(2026, 3, 15));
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Atend_Max_Dia"))->SetAsInteger(25);
+        f.CdsCli_Obs->FieldByName(QStringLiteral("Alerta_ASO"))->SetAsString(QStringLiteral("Conferir audiometria"));
+        f.CdsCli_PPPCfg->Edit();
+        f.CdsCli_PPPCfg->FieldByName(QStringLiteral("Ex_Resultados"))->SetAsInteger(1);
+        // eSocial: the provider transmits as proxy.
+        f.PgcCliente->setCurrentWidget(f.TbsESocial);
+        EXPECT_FALSE(f.CmbtpAmb->isEnabled());
+        f.CdsCli_Ad->FieldByName(QStringLiteral("dtInieSocial"))->SetValue(QDate(2026, 1, 1));
+        f.CdsCli_Ad->FieldByName(QStringLiteral("eSocial"))->SetAsInteger(0);
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Transmissor"))->SetAsInteger(1);
+        f.CdsCli_Ad->FieldByName(QStringLiteral("ID_Transmissor"))->SetAsInteger(prestadora);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    });
+    const QString c = QStringLiteral(" WHERE ID_Cliente = %1").arg(id);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', ID_Midia, ID_Vendedor, Bloqueado, Qtde_Func, Tipo_Empresa,"
+                                      " ID_Matriz, Tx_Adm, Mes_Cronograma, Mes_RelAnual, Cipa, Dta_Cipa, Atend_Max_Dia,"
+                                      " dtInieSocial, eSocial, Transmissor, ID_Transmissor) FROM Cli_AD") + c)
+                  .toString(),
+              QStringLiteral("%1|%2|0|42|2|%3|2|3|12|1|2026-03-15|25|2026-01-01|0|1|%4")
+                  .arg(midia).arg(vendedor).arg(matriz).arg(prestadora));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Obs_Bloqueio, Email_Financeiro, Alerta_ASO) FROM Cli_Obs") + c)
+                  .toString(),
+              QStringLiteral("Pagamento atrasado|contas@cliente.com.br;diretoria@cliente.com.br|Conferir audiometria"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Ex_Resultados FROM Cli_PPPCfg") + c).toInt(), 1);
+
+    // Reopened, every page shows what was saved.
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        f.PgcCliente->setCurrentWidget(f.TbsComercial);
+        EXPECT_EQ(f.LbDsc_Midia->text(), QStringLiteral("Indicação de Teste"));
+        EXPECT_EQ(f.LcbVendedor->currentText(), QStringLiteral("Vendedor Teste"));
+        EXPECT_TRUE(f.DBCkbBloqueado->isChecked());
+        EXPECT_EQ(f.DBMemoObs_Bloqueio->toPlainText(), QStringLiteral("Pagamento atrasado"));
+        f.PgcCliente->setCurrentWidget(f.TbsFinanceiro);
+        EXPECT_EQ(f.DBEdQtde_Func->text(), QStringLiteral("42"));
+        EXPECT_EQ(f.CmbTipo_Empresa->currentText(), QStringLiteral("Filial Normal"));
+        EXPECT_EQ(f.LbNome_Matriz->text(), QStringLiteral("Matriz Teste Ltda"));
+        EXPECT_FALSE(f.DBEdID_Matriz->isReadOnly()) << "a branch names its head office";
+        EXPECT_EQ(f.DBEdEmail_Financeiro->text(), QStringLiteral("financeiro@cliente.com.br"));
+        EXPECT_TRUE(f.LbEnviarEmailFin->isEnabled());
+        f.PgcCliente->setCurrentWidget(f.TbsOperacional);
+        EXPECT_EQ(f.DBEdMes_RelAnual->text(), QStringLiteral("12"));
+        EXPECT_EQ(f.CmbCipa->currentText(), QStringLiteral("Implantada"));
+        EXPECT_TRUE(f.DBDtpDta_Cipa->isEnabled());
+        EXPECT_EQ(f.DBDtpDta_Cipa->date(), QDate(2026, 3, 15));
+        EXPECT_EQ(f.CmbEx_Resultados->currentText(), QStringLiteral("Não"));
+        f.PgcCliente->setCurrentWidget(f.TbsESocial);
+        EXPECT_EQ(f.CmbeSocial->currentText(), QStringLiteral("Sim"));
+        EXPECT_EQ(f.CmbTransmissor->currentText(), QStringLiteral("Prestador de SST - Procurador"));
+        EXPECT_EQ(f.LbNome_Transmissor->text(), QStringLiteral("Prestadora com Certificado"));
+        EXPECT_FALSE(f.DBEdID_Transmissor->isReadOnly());
+        EXPECT_EQ(f.Certificado.CmbTipo_Certificado->currentText(), QStringLiteral("Não Aplicável"));
+    });
+}
+
+TEST_F(Clientes, TheCertificatePasswordIsSealedAtRestAndNeverShownAgain)
+{
+    const int id = salvaCliente();
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        f.PgcCliente->setCurrentWidget(f.TbsESocial);
+        // "A1" without a password or file: both are listed and the save stops.
+        f.Certificado.CmbTipo_Certificado->setCurrentIndex(1);
+        emit f.Certificado.CmbTipo_Certificado->activated(1);
+        EXPECT_FALSE(f.Certificado.DBEdSenha->isReadOnly());
+        EXPECT_EQ(f.Certificado.LbSenha->text(), QStringLiteral("Senha do Certificado *"));
+        f.PgcCliente->setCurrentWidget(f.TbsGeral);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.PgcCliente->currentWidget(), f.TbsESocial);
+        EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("Preencha os campos obrigatórios ou inválidos:\r"
+                                                          "- Senha do Certificado\r- Arquivo *.pfx\r"));
+        ClientDataSet* certs = f.CdsPess_Certs;
+        certs->FieldByName(QStringLiteral("Senha"))->SetAsString(QStringLiteral("s3nha-do-pfx"));
+        certs->FieldByName(QStringLiteral("Nome_Arquivo"))->SetAsString(QStringLiteral("cliente.pfx"));
+        certs->FieldByName(QStringLiteral("Arquivo"))->SetAsBytes(QByteArray("conteudo-pfx"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    });
+    const QString guardada = valorSql(QStringLiteral("SELECT Senha FROM Pess_Certs WHERE ID_Pessoa = %1").arg(id)).toString();
+    EXPECT_TRUE(guardada.startsWith(QStringLiteral("vemo-sb1:"))) << guardada.toStdString();
+    EXPECT_FALSE(guardada.contains(QStringLiteral("s3nha")));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nome_Arquivo FROM Pess_Certs WHERE ID_Pessoa = %1").arg(id)).toString(),
+              QStringLiteral("cliente.pfx"));
+    // Reopened: the marker, never the password; saving again keeps it.
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        f.PgcCliente->setCurrentWidget(f.TbsESocial);
+        EXPECT_EQ(f.Certificado.CmbTipo_Certificado->currentText(), QStringLiteral("A1"));
+        EXPECT_EQ(texto(f.CdsPess_Certs, "Senha"), QStringLiteral("********"));
+        f.CdsCli_Ad->Edit();
+        f.CdsCli_Ad->FieldByName(QStringLiteral("gerEvS2230"))->SetAsInteger(0);
+        f.CdsPess_Certs->Edit();
+        f.CdsPess_Certs->FieldByName(QStringLiteral("EmitidoPor"))->SetAsString(QStringLiteral("AC Teste"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Senha FROM Pess_Certs WHERE ID_Pessoa = %1").arg(id)).toString(), guardada);
+    // The client's certificate answers to the clients module's rights.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Pess_Certs WHERE ID_Pessoa = %1").arg(id)).toInt(), 1);
+}
+
+TEST_F(Clientes, AProxyTransmitterMustHoldACertificate)
+{
+    const int id = salvaCliente();
+    const int contador = pessoa("Contabilidade Sem Certificado", "Parceiro", false);
+    sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Contabilidade) VALUES (%1, 0)").arg(contador));
+    const int contadorCert = pessoa("Contabilidade Certificada", "Parceiro", true);
+    sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Contabilidade) VALUES (%1, 0)").arg(contadorCert));
+    const int prestadora = pessoa("Prestadora Sem Certificado", "Empresa", false);
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        f.PgcCliente->setCurrentWidget(f.TbsESocial);
+        const struct {
+            int transmissor;
+            int pessoa;
+            QString recusa;
+        } casos[] = {
+            {3, contador, QStringLiteral("Contador - Procurador não encontrado ou Sem Certificado Digital")},
+            {1, prestadora, QStringLiteral("Prestador de SST - Procurador não encontrado ou Sem Certificado Digital")},
+            // An accountant with a certificate is no provider company.
+            {1, contadorCert, QStringLiteral("Prestador de SST - Procurador não encontrado ou Sem Certificado Digital")},
+            {3, contadorCert, QString()},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.recusa.toStdString());
+            f.CmbTransmissor->setCurrentIndex(c.transmissor - 1);
+            emit f.CmbTransmissor->activated(c.transmissor - 1);
+            EXPECT_FALSE(f.DBEdID_Transmissor->isReadOnly());
+            f.CdsCli_Ad->FieldByName(QStringLiteral("ID_Transmissor"))->SetAsInteger(c.pessoa);
+            log.clear();
+            Guard([&] { f.pSaiTransmissor(); });
+            EXPECT_EQ(log.texts().join(u'|'), c.recusa);
+        }
+        EXPECT_EQ(f.LbNome_Transmissor->text(), QStringLiteral("Contabilidade Certificada"));
+        // The employer itself needs no one.
+        f.CmbTransmissor->setCurrentIndex(1);
+        emit f.CmbTransmissor->activated(1);
+        EXPECT_TRUE(f.DBEdID_Transmissor->isReadOnly());
+        EXPECT_TRUE(f.CdsCli_Ad->FieldByName(QStringLiteral("ID_Transmissor"))->IsNull());
+    });
+}
+
+TEST_F(Clientes, SmallBehavioursOfTheForm)
+{
+    const int id = salvaCliente();
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        // The links follow their fields.
+        EXPECT_FALSE(f.LbEnviarEmail->isEnabled());
+        EXPECT_FALSE(f.LbAbrirSite->isEnabled());
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("Email"))->SetAsString(QStringLiteral("ana@cliente.com.br"));
+        f.Cadastro()->FieldByName(QStringLiteral("Site"))->SetAsString(QStringLiteral("www.cliente.com.br"));
+        EXPECT_TRUE(f.LbEnviarEmail->isEnabled());
+        EXPECT_TRUE(f.LbAbrirSite->isEnabled());
+        // Enter in a code field moves on.
+        f.DBEdCod_Municipio->setFocus();
+        emit f.DBEdCod_Municipio->returnPressed();
+        EXPECT_FALSE(f.DBEdCod_Municipio->hasFocus());
+        // A month out of range and a bad copy list are refused on leaving.
+        f.PgcCliente->setCurrentWidget(f.TbsOperacional);
+        f.CdsCli_Ad->Edit();
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Mes_Periodico"))->SetAsInteger(13);
+        log.clear();
+        Guard([&] { f.pSaiMes(f.DBEdMes_Periodico); });
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento do mês corretamente.")});
+        f.CdsCli_Ad->FieldByName(QStringLiteral("Mes_Periodico"))->SetAsInteger(6);
+        f.PgcCliente->setCurrentWidget(f.TbsFinanceiro);
+        f.CdsPess_Juridica->Edit();
+        f.CdsPess_Juridica->FieldByName(QStringLiteral("Email"))->SetAsString(QStringLiteral("fin@cliente.com.br"));
+        f.CdsCli_Obs->Append();
+        f.CdsCli_Obs->FieldByName(QStringLiteral("Email_Financeiro"))
+            ->SetAsString(QStringLiteral("a@cliente.com.br; b@cliente.com.br"));
+        log.clear();
+        Guard([&] { f.pSaiCopiaEmail(); });
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail inválido  b@cliente.com.br")});
+        // ... and on Confirmar, which keeps the form open.
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail inválido  b@cliente.com.br")});
+        f.CdsCli_Obs->FieldByName(QStringLiteral("Email_Financeiro"))->SetAsString(QStringLiteral("a@cliente.com.br"));
+        // The closing day opens after "Alterar" and locks again at the save.
+        EXPECT_TRUE(f.DBEdDia_Fechamento->isReadOnly());
+        log.answer(mbYes);
+        f.LbAlterarClick();
+        EXPECT_FALSE(f.DBEdDia_Fechamento->isReadOnly());
+        EXPECT_FALSE(f.LbAlterar->isEnabled());
+        // "Sem Contrato" disables what a contract bills.
+        f.CmbAtendimento->setCurrentIndex(1);
+        emit f.CmbAtendimento->activated(1);
+        for (QWidget* w : std::initializer_list<QWidget*>{f.CmbVenc_APartir, f.CmbTx_Adm, f.CmbTipo_Empresa})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(f.DBEdDia_Vencimento->isReadOnly());
+        EXPECT_TRUE(f.DBEdQtde_Func->isReadOnly());
+        f.CmbAtendimento->setCurrentIndex(0);
+        emit f.CmbAtendimento->activated(0);
+        f.pSalvaAntes();
+        EXPECT_TRUE(f.DBEdDia_Fechamento->isReadOnly());
+    });
+    // Closing puts back the document's labels of a company.
+    dm.CdsClientes->FieldByName(QStringLiteral("Nro_Docto"))->SetDisplayLabel(QStringLiteral("Nº CPF"));
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        f.Cadastro()->FieldByName(QStringLiteral("IE_RG"))->SetDisplayLabel(QStringLiteral("Nº do RG"));
+    });
+    EXPECT_EQ(dm.CdsClientes->FieldByName(QStringLiteral("Nro_Docto"))->DisplayLabel(), QStringLiteral("Nº CNPJ"));
+    EXPECT_EQ(dm.CdsClientes->FieldByName(QStringLiteral("IE_RG"))->DisplayLabel(), QStringLiteral("Nº Insc. Estadual"));
 }
 
 } // namespace

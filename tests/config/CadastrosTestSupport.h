@@ -4,6 +4,7 @@
 // direct SQL for the fixture rows and the assertions, and a second
 // workstation that saves through its own session.
 
+#include "core/UCadValidaNovo.h"
 #include "core/UDM1.h"
 #include "core/UPesquisa.h"
 #include "core/UManutencao.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/TestServer.h"
 
@@ -23,10 +25,12 @@
 #include "server/usuarios/Senhas.h"
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -143,17 +147,17 @@ protected:
 // Shows the form of a module for the action; fn sees it while it is shown
 // and may close it (dialogs the form opens go to
 // responders of its own). A form left open is cancelled, its changes discarded.
-// outro answers the other dialogs shown before the form (the person
-// pre-check); without it they are cancelled.
+// The dialogs shown before the form (the person pre-check of an include) go
+// to outros; without it they are cancelled.
 template <class F>
 void comForm(qint16 modulo, qint16 acao, const std::function<void(F&)>& fn, vemo::testing::MessageLog& log,
-             const std::function<int(QDialog*)>& outro = {})
+             const std::function<int(QDialog*)>& outros = {})
 {
     bool visto = false;
     ModalScope modal([&](QDialog* d) {
         auto* f = dynamic_cast<F*>(d);
         if (!f)
-            return outro ? outro(d) : int(mrCancel);
+            return outros ? outros(d) : int(mrCancel);
         visto = true;
         fn(*f);
         if (f->isVisible()) {
@@ -164,6 +168,25 @@ void comForm(qint16 modulo, qint16 acao, const std::function<void(F&)>& fn, vemo
     });
     Guard([&] { pManutencaoModulo(modulo, acao); });
     EXPECT_TRUE(visto) << "the form of module " << modulo << " was not shown";
+}
+
+// Answers the person pre-check of an include: the document kind (its button,
+// when the dialog lets it be chosen; -1 keeps the one shown), the number
+// typed (empty: none), then OK. Any other dialog is cancelled.
+inline std::function<int(QDialog*)> fPreCadastro(const QString& sDocto = QString(), int iTipo = -1)
+{
+    return [sDocto, iTipo](QDialog* d) {
+        auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d);
+        if (!pre)
+            return int(mrCancel);
+        const auto botoes = pre->GboxTipoPessoa->findChildren<QRadioButton*>();
+        if (iTipo >= 0 && iTipo < botoes.size() && pre->GboxTipoPessoa->isEnabled())
+            botoes[iTipo]->click();
+        if (!sDocto.isEmpty())
+            pre->MaskEdNro_Docto->SetText(sDocto);
+        pre->BtnOk->click();
+        return pre->result();
+    };
 }
 
 // Answers the search dialog: searches the text and confirms what it finds.

@@ -9,6 +9,9 @@
 
 #include "config/UCadEmp_NFe.h"
 #include "config/UCadEmpresas.h"
+#include "core/UControlesPessoa.h"
+#include "core/rules/UTextos.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -18,7 +21,13 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QUrl>
 #include "platform/data/Errors.h"
 
 using namespace vemo;
@@ -461,3 +470,182 @@ TEST_F(CadastrosServidor, ServiceInvoiceSettingsStartWithTheirDefaultsAndFollowT
 }
 
 } // namespace
+
+namespace {
+
+// Takes the addresses the form hands to the desktop.
+class Enderecos : public QObject {
+    Q_OBJECT
+public:
+    QStringList abertos;
+    Q_INVOKABLE void abre(const QUrl& url) { abertos << url.toString(); }
+};
+
+TEST(ControlesPessoa, PhonesAndDigitEditsTakeDigitsOnlyAndAPhoneIsMaskedWhenLeft)
+{
+    ClientDataSet ds;
+    ds.SetData(pacote({FieldDef{"Fone1", FieldType::String, 11}, FieldDef{"codCNES", FieldType::String, 10}},
+                      {{QVariant(), QVariant()}}));
+    DataSource fonte(&ds);
+    DBEdit fone;
+    fone.setDataSource(&fonte);
+    fone.setDataField(QStringLiteral("Fone1"));
+    DBEdit cnes;
+    cnes.setDataSource(&fonte);
+    cnes.setDataField(QStringLiteral("codCNES"));
+    pLigaFone(&fone);
+    pSoDigitos(&cnes);
+    auto digita = [](QLineEdit* e, const QString& teclas) {
+        for (QChar c : teclas) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(e, &k);
+        }
+    };
+    digita(&cnes, QStringLiteral("12a-3 4"));
+    EXPECT_EQ(cnes.text(), QStringLiteral("1234"));
+    QKeyEvent volta(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QCoreApplication::sendEvent(&cnes, &volta);
+    EXPECT_EQ(cnes.text(), QStringLiteral("123"));
+
+    digita(&fone, QStringLiteral("(11) 98765-4321"));
+    EXPECT_EQ(fone.text(), QStringLiteral("11987654321"));
+    fone.commit();
+    Q_EMIT fone.editingFinished();
+    Field* f = ds.FieldByName(QStringLiteral("Fone1"));
+    EXPECT_EQ(f->EditMask(), fMaskTelefone(QStringLiteral("11987654321")));
+    EXPECT_FALSE(f->EditMask().isEmpty());
+    // Entering the phone again shows it without its mask.
+    QFocusEvent entra(QEvent::FocusIn);
+    QCoreApplication::sendEvent(&fone, &entra);
+    EXPECT_TRUE(f->EditMask().isEmpty());
+}
+
+TEST_F(CadastrosServidor, CompanyFormFillsTheAddressShowsItsFormatsAndServiceCodesAndOpensItsLinks)
+{
+    const int id = 9181;
+    novaEmpresa(id, "11222333000929");
+    sql(QStringLiteral("UPDATE Pessoas SET Email = 'contato@empresa.com.br', Cep = '01001000', IE_RG = 'ISENTO',"
+                       " End_Nro = '10', Bairro = 'Centro', Cod_Municipio = 3550308, UF = 'SP', Fone1 = '1133334444'"
+                       " WHERE ID_Pessoa = %1")
+            .arg(id));
+    sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa, ID_TabCodServico) VALUES (%1, 984)").arg(id));
+    sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                       " VALUES (984, %1, '01.07', 'Suporte técnico', 2), (985, %1, '04.01', 'Medicina', 5),"
+                       " (986, 9182, '17.01', 'Assessoria', 3)")
+            .arg(id));
+    // The service codes' search reaches the module the user's rights list.
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (1, 30, 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (1, 30, 204, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("DELETE FROM CEP WHERE Cep = '99999002'"));
+    sql(QStringLiteral("INSERT INTO CEP (Cep, Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF)"
+                       " VALUES ('99999002', 'R', 'Rua do Teste', 'Vila Nova', 3550308, 'São Paulo', 'SP')"));
+    DataPacket cfg;
+    cfg.fields = {FieldDef{"Pesq_CEP", FieldType::SmallInt}};
+    cfg.rows = {{1}};
+    dm.CdsCfgConn->SetData(cfg);
+    const int botucatu = valorSql(QStringLiteral("SELECT Cod_Municipio FROM Municipios WHERE Nome = 'Botucatu'")).toInt();
+    ASSERT_GT(botucatu, 0);
+    Enderecos enderecos;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &enderecos, "abre");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &enderecos, "abre");
+    const auto solta = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    });
+
+    mostraEmpresa(dm, id, false, [&](TFrmCadEmpresas& f) {
+        ASSERT_EQ(f.Modo(), 1);
+        ClientDataSet* ds = f.Cadastro();
+        // Rates as percentages, hours as hh:mm (typed as hhmm).
+        Field* ir = f.CdsEmp_Cfg->FieldByName(QStringLiteral("Pct_IR"));
+        EXPECT_EQ(ir->DisplayText(), QStringLiteral("1,50%"));
+        Field* inicio = f.CdsEmp_Cfg->FieldByName(QStringLiteral("Atend_Hora_Ini"));
+        EXPECT_EQ(inicio->DisplayText(), QStringLiteral("08:00"));
+        EXPECT_EQ(inicio->EditText(), QStringLiteral("0800"));
+
+        // Enter in the postal code looks a new code up; the code shown at
+        // opening, or the same code again, keeps what was typed.
+        auto enter = [&] {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(f.DBEdCep, &k);
+        };
+        enter();
+        EXPECT_TRUE(texto(ds, "Endereco").isEmpty());
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Cep"))->SetAsString(QStringLiteral("99999002"));
+        enter();
+        EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Rua do Teste"));
+        EXPECT_EQ(texto(ds, "Bairro"), QStringLiteral("Vila Nova"));
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), 3550308);
+        ds->FieldByName(QStringLiteral("Endereco"))->SetAsString(QStringLiteral("Rua Digitada"));
+        enter();
+        EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Rua Digitada"));
+
+        // The municipality's search writes the code and the state.
+        {
+            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Botucatu")); });
+            f.LbPesquisarMunicipioClick();
+        }
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), botucatu);
+        EXPECT_EQ(texto(ds, "UF"), QStringLiteral("SP"));
+        EXPECT_EQ(f.LbMunicipio->text(), QStringLiteral("Botucatu"));
+        EXPECT_FALSE(dm.CdsMunicipios->Active());
+
+        // The service-code list holds the stored code until dropped down,
+        // then the company's codes.
+        f.PgcEmpresas->setCurrentWidget(f.TbsConfiguracoes);
+        EXPECT_EQ(f.CdsTab_CodServico->RecordCount(), 1);
+        EXPECT_EQ(f.LcbCodServico->currentText(), QStringLiteral("01.07 Alíquota :2,00%"));
+        Q_EMIT f.LcbCodServico->dropDown();
+        QStringList codigos;
+        for (int i = 0; i < f.LcbCodServico->count(); ++i)
+            codigos << f.LcbCodServico->itemText(i);
+        EXPECT_EQ(codigos, (QStringList{"04.01 Alíquota :5,00%", "01.07 Alíquota :2,00%"}));
+        // "Cadastro" searches the company's codes only and stores the pick.
+        {
+            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("04.01")); });
+            f.LbCadastroCodServicoClick();
+        }
+        EXPECT_EQ(f.CdsEmp_Cfg->FieldByName(QStringLiteral("ID_TabCodServico"))->AsInteger(), 985);
+        EXPECT_EQ(f.CdsTab_CodServico->RecordCount(), 1);
+        {
+            bool achou = true;
+            ModalScope pesquisa([&](QDialog* d) {
+                auto* p = dynamic_cast<TFrmPesquisa*>(d);
+                if (p) {
+                    p->EdTextoPesquisa->setText(QStringLiteral("17.01"));
+                    p->BtnPesquisa->click();
+                    achou = p->DsPesquisa->DataSet()->RecordCount() > 0;
+                }
+                return int(mrCancel);
+            });
+            f.LbCadastroCodServicoClick();
+            EXPECT_FALSE(achou) << "another company's code";
+        }
+
+        // "Enviar" and "Abrir" follow their texts.
+        f.PgcEmpresas->setCurrentWidget(f.TbsGeral);
+        EXPECT_TRUE(f.LbEnviar->isEnabled());
+        EXPECT_FALSE(f.LbAbrir->isEnabled());
+        f.LbEnviarClick();
+        ds->FieldByName(QStringLiteral("Site"))->SetAsString(QStringLiteral("www.empresa.com.br"));
+        EXPECT_TRUE(f.LbAbrir->isEnabled());
+        f.LbAbrirClick();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(enderecos.abertos,
+              (QStringList{"mailto:contato@empresa.com.br", "http://www.empresa.com.br"}));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Endereco || '/' || Cod_Municipio || '/' || Cep FROM Pessoas"
+                                      " WHERE ID_Pessoa = %1").arg(id))
+                  .toString(),
+              QStringLiteral("Rua Digitada/%1/99999002").arg(botucatu));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_TabCodServico FROM Emp_Cfg WHERE ID_Empresa = %1").arg(id)).toInt(), 985);
+    // Closing leaves no phone mask on the shared company dataset.
+    EXPECT_TRUE(dm.CdsEmpresas->FieldByName(QStringLiteral("Fone1"))->EditMask().isEmpty());
+}
+
+} // namespace
+
+#include "test_empresas.moc"

@@ -12,8 +12,11 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -171,6 +174,75 @@ TEST_F(Exames, PricePageShowsTheCompanysPricesToWhoMaySeeThemAndEditsOnlyTheirVa
         EXPECT_FALSE(f.DBCkbObrig_Dem->isEnabled());
         EXPECT_FALSE(f.CdsTab_PrecosProd->Active());
     }, log);
+}
+
+TEST_F(Exames, SuppliersPageListsWhoPerformsTheExamAndTheDefaultIsChosenAmongLaboratories)
+{
+    // Two suppliers perform the exam; only the first is a laboratory.
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fone1, Fornecedor) VALUES"
+                       " (9811, 'Laboratório Central', '1133334444', 1), (9812, 'Clínica Parceira', '1155556666', 1)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO For_Cfg (ID_Fornecedor, Laboratorio) VALUES (9811, 0), (9812, 1) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO For_Produtos (ID_Empresa, ID_Fornecedor, ID_Produto, DscExame, Vlr_Custo, Vlr_Venda,"
+                       " Tipo_Produto) VALUES (1, 9811, 9802, 'Espirometria ocupacional', 20.00, 35.00, 0),"
+                       " (1, 9812, 9802, 'Espirometria ocupacional', 25.00, 40.00, 0) ON CONFLICT DO NOTHING"));
+    // The logged company's service codes, and one of another company.
+    sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                       " VALUES (981, 1, '04.03', 'Clínicas e laboratórios', 2), (982, 1, '04.02', 'Análises clínicas',"
+                       " 5), (983, 2, '17.01', 'Assessoria', 3) ON CONFLICT DO NOTHING"));
+    abreExame(9802);
+    comForm<TFrmCadExames>(4, acEditar, [&](TFrmCadExames& f) {
+        EXPECT_EQ(f.LcbCodServico->count(), 0) << "no service code stored yet";
+        Q_EMIT f.LcbCodServico->dropDown();
+        QStringList codigos;
+        for (int i = 0; i < f.LcbCodServico->count(); ++i)
+            codigos << f.LcbCodServico->itemText(i);
+        EXPECT_EQ(codigos, (QStringList{"04.02 Alíquota :5,00%", "04.03 Alíquota :2,00%"}));
+        const int clinicas = f.LcbCodServico->findText(QStringLiteral("04.03 Alíquota :2,00%"));
+        f.LcbCodServico->setCurrentIndex(clinicas);
+        Q_EMIT f.LcbCodServico->activated(clinicas);
+
+        f.PgcProduto->setCurrentWidget(f.TbsFornecedores);
+        ClientDataSet* fornecedores = f.CdsFornecedores;
+        ASSERT_TRUE(fornecedores->Active());
+        EXPECT_EQ(fornecedores->RecordCount(), 2);
+        ASSERT_TRUE(fornecedores->Locate(QStringLiteral("Nome_Fornecedor"), QStringLiteral("Clínica Parceira")));
+        EXPECT_EQ(fornecedores->FieldByName(QStringLiteral("Fone1"))->DisplayText(), QStringLiteral("(11)5555-6666"));
+        EXPECT_EQ(fornecedores->FieldByName(QStringLiteral("Vlr_Venda"))->AsFloat(), 40.0);
+        // No default yet: one empty choice until the list drops down, which
+        // offers the laboratories only.
+        EXPECT_EQ(f.CdsForPadrao->RecordCount(), 1);
+        EXPECT_TRUE(f.CdsForPadrao->FieldByName(QStringLiteral("ID_ForPadrao"))->IsNull());
+        Q_EMIT f.LcbForPadrao->dropDown();
+        ASSERT_GE(f.LcbForPadrao->findText(QStringLiteral("Laboratório Central")), 0);
+        EXPECT_LT(f.LcbForPadrao->findText(QStringLiteral("Clínica Parceira")), 0);
+        const int laboratorio = f.LcbForPadrao->findText(QStringLiteral("Laboratório Central"));
+        f.LcbForPadrao->setCurrentIndex(laboratorio);
+        Q_EMIT f.LcbForPadrao->activated(laboratorio);
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_ForPadrao || '/' || ID_TabCodServico FROM Prod_Emp"
+                                      " WHERE ID_Empresa = 1 AND ID_Produto = 9802"))
+                  .toString(),
+              QStringLiteral("9811/981"));
+
+    // Opened again, each list holds only the stored choice, shown by name;
+    // Delete empties the default supplier.
+    abreExame(9802);
+    comForm<TFrmCadExames>(4, acEditar, [&](TFrmCadExames& f) {
+        EXPECT_EQ(f.CdsTab_CodServico->RecordCount(), 1);
+        EXPECT_EQ(f.LcbCodServico->currentText(), QStringLiteral("04.03 Alíquota :2,00%"));
+        f.PgcProduto->setCurrentWidget(f.TbsFornecedores);
+        EXPECT_EQ(f.CdsForPadrao->RecordCount(), 1);
+        EXPECT_EQ(f.LcbForPadrao->currentText(), QStringLiteral("Laboratório Central"));
+        QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.LcbForPadrao, &apaga);
+        EXPECT_TRUE(f.CdsProd_Emp->FieldByName(QStringLiteral("ID_ForPadrao"))->IsNull());
+        f.BtnOk->click();
+    }, log);
+    EXPECT_TRUE(valorSql(QStringLiteral("SELECT ID_ForPadrao FROM Prod_Emp WHERE ID_Empresa = 1 AND ID_Produto = 9802"))
+                    .isNull());
 }
 
 } // namespace

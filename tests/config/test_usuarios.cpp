@@ -6,6 +6,7 @@
 #include "CadastrosTestSupport.h"
 
 #include "config/UCadUsuarios.h"
+#include "config/UCadUsuarios_Comissoes.h"
 #include "config/URegrasUsuarios.h"
 #include "core/UCadValidaNovo.h"
 #include "core/UFuncoes.h"
@@ -16,7 +17,10 @@
 #include "platform/ui/MaskEdit.h"
 #include "server/usuarios/Senhas.h"
 
+#include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 using namespace vemo;
@@ -104,6 +108,42 @@ TEST(RegrasCadUsuarios, LoginsCompareInUpperCaseWithoutAccents)
     EXPECT_NE(fNormalizaLogin(QStringLiteral("ana")), fNormalizaLogin(QStringLiteral("ana2")));
 }
 
+TEST(RegrasCadUsuarios, TheCommissionRuleDecidesTablesPaymentLabelAndSubPage)
+{
+    const QString geral = QStringLiteral("Percentual Comissão");
+    const struct {
+        int regra;
+        bool percentuais, produtos, faixas, pagamento;
+        QString rotulo;
+        int subPagina;
+    } casos[] = {
+        {0, false, false, false, false, geral, -1},
+        {1, true, false, false, true, geral, 2},
+        {2, true, true, false, true, geral, 0},
+        {3, true, false, true, false, QStringLiteral("Percentual Comissão (Acima)"), 1},
+    };
+    for (const auto& c : casos) {
+        const EstadoComissao e = fEstadoComissao(c.regra);
+        EXPECT_EQ(e.percentuais, c.percentuais) << c.regra;
+        EXPECT_EQ(e.tabelaProdutos, c.produtos) << c.regra;
+        EXPECT_EQ(e.tabelaFaixas, c.faixas) << c.regra;
+        EXPECT_EQ(e.pagamento, c.pagamento) << c.regra;
+        EXPECT_EQ(e.rotuloPercentual, c.rotulo) << c.regra;
+        EXPECT_EQ(e.subPagina, c.subPagina) << c.regra;
+    }
+
+    // The two buttons of a seller's table.
+    BotoesTabela b = fBotoesTabela(true, false, false, true);
+    EXPECT_EQ(b.incluir, QStringLiteral("&Incluir"));
+    EXPECT_EQ(b.excluir, QStringLiteral("&Excluir"));
+    EXPECT_FALSE(b.excluirHabilitado);
+    b = fBotoesTabela(false, false, true, true);
+    EXPECT_EQ(b.incluir, QStringLiteral("Confirmar"));
+    EXPECT_EQ(b.excluir, QStringLiteral("Cancelar"));
+    EXPECT_TRUE(b.excluirHabilitado) << "a band or goal being inserted can be cancelled";
+    EXPECT_FALSE(fBotoesTabela(false, false, true, false).excluirHabilitado);
+}
+
 // --- The form against the server ---------------------------------------------------------------
 
 const QString kSenha = QStringLiteral("Sup3r");
@@ -132,31 +172,33 @@ protected:
         dm.SQLConn->SetSessionToken(token);
         logado(kSupervisor, 1);
     }
+
+    // The users module dataset on one user, as the module's grid leaves it.
+    void mostraUsuario(int id)
+    {
+        dm.CdsUsuarios->Close();
+        pSetDMModulo(201, QStringLiteral("P.ID_Pessoa = %1").arg(id), QString());
+        dm.CdsUsuarios->Open();
+        ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
+    }
+
+    // The search dialog reaches only the modules the user's rights list:
+    // the supervisor's rights on the products (module 4).
+    void direitoProdutos()
+    {
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0) ON CONFLICT DO NOTHING")
+                .arg(kSupervisor));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                           " Excluir) VALUES (%1, 1, 4, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING")
+                .arg(kSupervisor));
+    }
 };
 
 // Answers the person pre-check with no document (a new person) and runs fn
 // on the users form.
 void novoUsuario(vemo::testing::MessageLog& log, const std::function<void(TFrmCadUsuarios&)>& fn)
 {
-    bool visto = false;
-    ModalScope modal([&](QDialog* d) {
-        if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
-            pre->BtnOk->click();
-            return pre->result();
-        }
-        auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
-        if (!f)
-            return int(mrCancel);
-        visto = true;
-        fn(*f);
-        if (f->isVisible()) {
-            log.answer(mbYes);
-            f->BtnCancelar->click();
-        }
-        return f->result();
-    });
-    Guard([&] { pManutencaoModulo(201, acIncluir); });
-    EXPECT_TRUE(visto) << "the users form was not shown";
+    comForm<TFrmCadUsuarios>(201, acIncluir, fn, log, fPreCadastro());
 }
 
 TEST_F(CadUsuarios, ASupervisorCreatesAUserWhoseHashedPasswordMustBeChanged)
@@ -213,10 +255,7 @@ TEST_F(CadUsuarios, ADoctorsLogonCompanyShowsItsWeekAndASupervisorResetsThePassw
     sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (950010, 0)"));
     sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa) VALUES (950010, 1, 0)"));
     sql(QStringLiteral("UPDATE Pessoas SET Profissional = 1 WHERE ID_Pessoa = 950010"));
-    dm.CdsUsuarios->Close();
-    pSetDMModulo(201, QStringLiteral("P.ID_Pessoa = 950010"), QString());
-    dm.CdsUsuarios->Open();
-    ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
+    mostraUsuario(950010);
 
     comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
         EXPECT_EQ(f.Modo(), 1);
@@ -258,10 +297,7 @@ TEST_F(CadUsuarios, AnAccreditedUserWithoutLoginGetsTheInitialsAndTheId)
     sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (950020, 'Ana Maria Souza', 2)"));
     sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950020, 'ana')"));
     sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950020)"));
-    dm.CdsUsuarios->Close();
-    pSetDMModulo(201, QStringLiteral("P.ID_Pessoa = 950020"), QString());
-    dm.CdsUsuarios->Open();
-    ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
+    mostraUsuario(950020);
 
     comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
         ASSERT_TRUE(f.RgTipo->isEnabled());
@@ -287,21 +323,13 @@ TEST_F(CadUsuarios, PayTablesTakeEachProductOnceAndTheirWindowsSaveTheValues)
 {
     sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES"
                        " (950101, 'Consulta clínica ocupacional', 0), (950102, 'Visita técnica de segurança', 2)"));
-    // The search dialog reaches only the modules the user's rights list.
-    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0) ON CONFLICT DO NOTHING")
-            .arg(kSupervisor));
-    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
-                       " Excluir) VALUES (%1, 1, 4, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING")
-            .arg(kSupervisor));
+    direitoProdutos();
     logado(kSupervisor, 1);
     sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional) VALUES (950030, 'Dra. Lúcia', 2, 1)"));
     sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950030, 'lucia')"));
     sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950030)"));
     sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Eng_Seguranca) VALUES (950030, 0, 0)"));
-    dm.CdsUsuarios->Close();
-    pSetDMModulo(201, QStringLiteral("P.ID_Pessoa = 950030"), QString());
-    dm.CdsUsuarios->Open();
-    ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
+    mostraUsuario(950030);
 
     comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
         for (auto* p : {&f.PgtoMedico, &f.PgtoTecnico})
@@ -373,6 +401,86 @@ TEST_F(CadUsuarios, PayTablesTakeEachProductOnceAndTheirWindowsSaveTheValues)
                                       " FROM Usu_PgtoTSeg WHERE ID_Usuario = 950030"))
                   .toString(),
               QStringLiteral("950102/200.00/3/450.00"));
+}
+
+TEST_F(CadUsuarios, ASellersRuleChoosesItsTableAndTheTablesSaveAtOnce)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES"
+                       " (950111, 'Treinamento de brigada', 2)"));
+    direitoProdutos();
+    logado(kSupervisor, 1);
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email) VALUES"
+                       " (950040, 'Rui Vendedor', 2, 'rui@exemplo.com.br')"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950040, 'rui')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario, Vendedor, Com_Vendedor) VALUES (950040, 0, 2)"));
+    mostraUsuario(950040);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        PaginaComissoes& c = *f.Comissoes;
+        const auto regra = [&](int i) { c.RgCom_Vendedor->findChild<QButtonGroup*>()->button(i)->click(); };
+        const auto visivel = [&](QWidget* w) { return c.PgcVendedor->isTabVisible(c.PgcVendedor->indexOf(w)); };
+        ASSERT_TRUE(f.PgcUsuarios->isTabVisible(f.PgcUsuarios->indexOf(c.Ts)));
+        f.PgcUsuarios->setCurrentWidget(c.Ts);
+
+        // Rule 2: the product table, each product once.
+        EXPECT_EQ(c.PgcVendedor->currentWidget(), c.TsProdutos);
+        EXPECT_FALSE(visivel(c.TsFaixas));
+        for (int vez = 0; vez < 2; ++vez) {
+            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Treinamento de brigada")); });
+            log.clear();
+            c.Produtos.BtnIncluir->click();
+            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        }
+        ASSERT_EQ(c.Produtos.Cds->RecordCount(), 1);
+        EXPECT_EQ(texto(c.Produtos.Cds, "DscProduto"), QStringLiteral("Treinamento de brigada"));
+
+        // Rule 3: the band table, whose limit is required; payment disabled.
+        regra(3);
+        EXPECT_EQ(c.PgcVendedor->currentWidget(), c.TsFaixas);
+        EXPECT_FALSE(visivel(c.TsProdutos));
+        EXPECT_FALSE(c.RgFPgto_ComVdr->isEnabled());
+        EXPECT_EQ(c.LbPct_Comissao->text(), QStringLiteral("Percentual Comissão (Acima)"));
+        // The changed rule is saved first.
+        log.clear();
+        log.answer(mbYes);
+        c.Faixas.BtnIncluir->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?")});
+        EXPECT_EQ(c.Faixas.BtnIncluir->text(), QStringLiteral("Confirmar"));
+        EXPECT_TRUE(c.Faixas.BtnExcluir->isEnabled());
+        log.clear();
+        c.Faixas.BtnIncluir->click();
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Preencha os campos obrigatórios:")))
+            << log.texts().join(u'|').toStdString();
+        c.Faixas.Cds->FieldByName(QStringLiteral("Vlr_Faixa"))->SetAsFloat(20000);
+        c.Faixas.Cds->FieldByName(QStringLiteral("Pct_Comissao"))->SetAsFloat(2.5);
+        c.Faixas.BtnIncluir->click();
+        EXPECT_EQ(c.Faixas.BtnIncluir->text(), QStringLiteral("&Incluir"));
+
+        // Rule 1: no table, the goals.
+        regra(1);
+        EXPECT_EQ(c.PgcVendedor->currentWidget(), c.TsMetas);
+        EXPECT_FALSE(visivel(c.TsProdutos) || visivel(c.TsFaixas));
+        EXPECT_TRUE(c.RgFPgto_ComVdr->isEnabled());
+        EXPECT_FALSE(c.DBEdVlr_Meta->isEnabled());
+        log.answer(mbYes);
+        c.Metas.BtnIncluir->click();
+        EXPECT_TRUE(c.DBEdVlr_Meta->isEnabled());
+        c.Metas.Cds->FieldByName(QStringLiteral("Dta_Inicial"))->SetValue(QDate(2026, 1, 1));
+        c.Metas.Cds->FieldByName(QStringLiteral("Vlr_Meta"))->SetAsFloat(50000);
+        log.clear();
+        c.Metas.BtnIncluir->click();
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        f.BtnOk->click();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Usu_VdrComProd WHERE ID_Usuario = 950040")).toInt(), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Faixa || '/' || Pct_Comissao FROM Usu_VdrComFaixas"
+                                      " WHERE ID_Usuario = 950040"))
+                  .toString(),
+              QStringLiteral("20000.00/2.5"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_Inicial || '/' || Vlr_Meta FROM Usu_VdrMetas WHERE ID_Usuario = 950040"))
+                  .toString(),
+              QStringLiteral("2026-01-01/50000.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Com_Vendedor FROM Usu_Ad WHERE ID_Usuario = 950040")).toInt(), 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/UAgenda.h"
 #include "core/UCompromissos.h"
 #include "core/UDM1.h"
+#include "core/UGaugePizza.h"
 #include "core/ULembretes.h"
 #include "core/UManutencao.h"
 #include "core/UPesquisa.h"
@@ -25,6 +26,9 @@
 #include "support/TestServer.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -525,6 +529,66 @@ TEST_F(Agenda, DispatcherEntryOpensANewAppointment)
     Guard([] { pManutencaoModulo(205, acIncluir); });
     EXPECT_TRUE(visto);
     EXPECT_FALSE(dm.CdsCompromissos->Active());
+}
+
+TEST_F(Agenda, EnterRunsTheEditsExitCheckAndDeleteEmptiesTypeAndContactButNotTheOwner)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente) VALUES (900080, 'Cliente do Teste', 1),"
+                       " (900081, 'Maria D''Ávila', 0) ON CONFLICT (ID_Pessoa) DO NOTHING"));
+    abre(
+        -1,
+        [&](TFrmCompromissos& f) {
+            auto tecla = [](QWidget* w, int k) {
+                QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &e);
+            };
+            for (QChar c : QStringLiteral("900080")) {
+                QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(f.DBEdID_Pessoa, &k);
+            }
+            tecla(f.DBEdID_Pessoa, Qt::Key_Return);
+            EXPECT_EQ(campo(f, "ID_Pessoa")->AsInteger(), 900080);
+            EXPECT_EQ(f.EdNome_Pessoa->text(), QStringLiteral("Cliente do Teste"));
+            // Enter stays in the window: it never presses "Confirmar".
+            campo(f, "Assunto")->SetAsString(QStringLiteral("Retorno"));
+            tecla(f.DBEdAssunto, Qt::Key_Return);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_NE(f.result(), int(mrOk));
+
+            campo(f, "ID_TipoCompromisso")->SetAsInteger(1);
+            campo(f, "ID_Contato")->SetAsInteger(900081);
+            ASSERT_FALSE(campo(f, "ID_Proprietario")->IsNull());
+            tecla(f.CmbProprietario, Qt::Key_Delete);
+            EXPECT_EQ(campo(f, "ID_Proprietario")->AsInteger(), eu());
+            tecla(f.CmbTipoCompromisso, Qt::Key_Delete);
+            EXPECT_TRUE(campo(f, "ID_TipoCompromisso")->IsNull());
+            tecla(f.CmbContato, Qt::Key_Delete);
+            EXPECT_TRUE(campo(f, "ID_Contato")->IsNull());
+        },
+        log);
+}
+
+TEST(GaugePizza, TheSliceFollowsTheValueClockwiseFromTwelve)
+{
+    TGaugePizza gauge;
+    const struct {
+        int valor, mostrado;
+        const char* texto;
+    } casos[] = {{0, 0, "0%"}, {40, 40, "40%"}, {100, 100, "100%"}, {130, 100, "100%"}, {-5, 0, "0%"}};
+    for (const auto& c : casos) {
+        gauge.setValue(c.valor);
+        EXPECT_EQ(gauge.value(), c.mostrado) << c.valor;
+        EXPECT_EQ(gauge.text(), QString::fromLatin1(c.texto));
+        EXPECT_EQ(gauge.spanAngle(), -c.mostrado * 360 * 16 / 100);
+    }
+    // 40 %: the slice covers three o'clock, not nine o'clock.
+    gauge.resize(60, 60);
+    gauge.setValue(40);
+    const QImage imagem = gauge.grab().toImage();
+    const QColor fatia = gauge.palette().color(QPalette::Highlight);
+    const QColor fundo = gauge.palette().color(QPalette::Base);
+    EXPECT_EQ(imagem.pixelColor(50, 30).rgb(), fatia.rgb());
+    EXPECT_EQ(imagem.pixelColor(10, 30).rgb(), fundo.rgb());
 }
 
 } // namespace

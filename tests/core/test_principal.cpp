@@ -301,6 +301,9 @@ protected:
                 }
                 return FakeServer::ok({Value::packet(p)});
             }
+            // No module search of the server's own: the window builds the condition.
+            if (r.method == QLatin1String("fSetPesquisa"))
+                return FakeServer::ok({Value::boolean(false)});
             return FakeServer::ok({Value::boolean(true)});
         });
     }

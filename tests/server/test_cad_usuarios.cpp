@@ -6,6 +6,7 @@
 
 #include "core/LoginTestSupport.h"
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Direitos.h"
 #include "platform/data/Usuarios.h"
 #include "platform/remote/RemoteConnection.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -489,6 +491,68 @@ TEST_F(CadUsuariosServidor, PayTablesCheckThePackageAndTheRightsAndShowTheProduc
     EXPECT_EQ(aplica(*super, QStringLiteral("DspUsu_PgtoMed"), consulta), QString());
     EXPECT_EQ(valor(QStringLiteral("SELECT Vlr_Interno || '/' || Vlr_Externo FROM Usu_PgtoMed WHERE ID_Usuario = 73")),
               QStringLiteral("90.00/110.00"));
+}
+
+TEST_F(CadUsuariosServidor, SellerTablesNeedTheRightsAndShowTheirProductsAndRegions)
+{
+    QSqlDatabase db = server->database();
+    test::execSql(db, QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES"
+                                     " (7401, 'Treinamento NR-35', 2)"));
+    test::execSql(db, QStringLiteral("INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (741, 'Vale do Paraíba')"));
+    const auto pct = [](const char* nome) { return campo(nome, FieldType::Float); };
+    const struct {
+        const char* provedor;
+        QList<FieldDef> campos;
+        Row linha;
+        const char* consulta; // what the table keeps of the row
+        const char* esperado;
+    } casos[] = {
+        {"DspUsu_VdrComProd",
+         {campo("ID_Usuario"), campo("ID_Produto"), pct("Pct_Comissao"), pct("Pct_MaxDesconto"), pct("Pct_AbatComissao"),
+          campo("DscProduto", FieldType::String, 60)},
+         {kAlvo, 7401, 5.0, 10.0, 1.5, QStringLiteral("x")},
+         "SELECT ID_Produto || '/' || Pct_Comissao || '/' || Pct_MaxDesconto || '/' || Pct_AbatComissao || '/'"
+         " || ID_Usu_Cad FROM Usu_VdrComProd WHERE ID_Usuario = 73",
+         "7401/5/10/1.5/71"},
+        {"DspUsu_VdrComFaixas",
+         {campo("ID_Usuario"), campo("Vlr_Faixa", FieldType::Float), pct("Pct_Comissao"), pct("Pct_MaxDesconto"),
+          pct("Pct_AbatComissao")},
+         {kAlvo, 15000.0, 3.0, 0.0, 0.0},
+         "SELECT Vlr_Faixa || '/' || Pct_Comissao FROM Usu_VdrComFaixas WHERE ID_Usuario = 73", "15000.00/3"},
+        {"DspUsu_VdrMetas",
+         {campo("ID_Usuario"), campo("Dta_Inicial", FieldType::Date), campo("Dta_Final", FieldType::Date),
+          campo("Vlr_Meta", FieldType::Float)},
+         {kAlvo, QDate(2026, 1, 1), QDate(2026, 3, 31), 90000.0},
+         "SELECT Dta_Inicial || '/' || Dta_Final || '/' || Vlr_Meta FROM Usu_VdrMetas WHERE ID_Usuario = 73",
+         "2026-01-01/2026-03-31/90000.00"},
+        {"DspUsu_VdrRegioes",
+         {campo("ID_Usuario"), campo("ID_Regiao"), campo("DscRegiao", FieldType::String, 50)},
+         {kAlvo, 741, QStringLiteral("x")},
+         "SELECT ID_Regiao || '/' || Status FROM Usu_VdrRegioes WHERE ID_Usuario = 73", "741/0"},
+    };
+    auto semDireito = logado(*server, QStringLiteral("consulta"));
+    auto super = logado(*server, QStringLiteral("super"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.provedor);
+        const QString provedor = QString::fromLatin1(c.provedor);
+        const Delta d = delta(c.campos, RowState::Inserted, {}, c.linha);
+        EXPECT_EQ(aplica(*semDireito, provedor, d), fMsgSemPermissao());
+        EXPECT_EQ(aplica(*super, provedor, d), QString());
+        EXPECT_EQ(valor(QString::fromLatin1(c.consulta)), QString::fromLatin1(c.esperado));
+    }
+
+    // The product's and the region's descriptions come with the rows.
+    for (auto [provedor, campoDsc, esperado] : {std::tuple{"DspUsu_VdrComProd", "DscProduto", "Treinamento NR-35"},
+                                                std::tuple{"DspUsu_VdrRegioes", "DscRegiao", "Vale do Paraíba"}}) {
+        Params p;
+        p.add(QStringLiteral("ID_Pessoa"), FieldType::Integer, kAlvo);
+        const QList<Value> r = super->CallProvider(QStringLiteral("TDMUsuarios"), QString::fromLatin1(provedor),
+                                                   QStringLiteral("GetData"), {Value(), Value::params(p)});
+        ClientDataSet cds;
+        cds.SetData(r.value(0).toPacket());
+        ASSERT_EQ(cds.RecordCount(), 1) << provedor;
+        EXPECT_EQ(cds.FieldByName(QString::fromLatin1(campoDsc))->AsString(), QString::fromUtf8(esperado));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // intervals, the CIPA sizing, the legal frameworks' rules).
 
 #include "core/LoginTestSupport.h"
+#include "server/methods/PesquisaModulos.h"
 #include "server/catalogos/RegrasCatalogos.h"
 #include "support/TestServer.h"
 
@@ -425,8 +426,9 @@ TEST(PesquisaCatalogos, SemDiferencaDeMaiusculasNemAcentosPeloIndice)
                     .isEmpty());
 }
 
-// The people searches: the same comparison on Pessoas, served by its own
-// trigram indexes (a clinic keeps hundreds of thousands of people). The
+// The people searches: the statement the server builds for the main window's
+// search of the clients module (fSQLPesquisaModulo), served by the trigram
+// indexes of Pessoas (a clinic keeps hundreds of thousands of people). The
 // table of a test database is small, so the planner is told to prefer any
 // index to reading the table; what is checked is that the index can serve
 // each kind of search. Nothing written stays: the rows go with a rollback.
@@ -441,28 +443,47 @@ TEST(PesquisaCatalogos, PessoasPeloNomeEmQualquerCasoPeloIndice)
     linhas(QStringLiteral("SET LOCAL enable_seqscan = off"));
     const struct {
         const char* nome;
-        const char* coluna;
-        const char* valor;
-        bool exata;
+        const char* campo;
+        int tipo;
+        const char* valor; // as typed
         const char* esperado;
         const char* indice;
     } casos[] = {
-        {"surname anywhere, no accent", "Nome", "%d'avila%", false, "-901", "ix_pessoas_nome_pesquisa"},
-        {"initials in another case", "Nome", "ana quint%", false, "-902", "ix_pessoas_nome_pesquisa"},
-        {"exact name", "Nome", "jose d'avila themudo", true, "-901", "ix_pessoas_nome_pesquisa"},
-        {"trade name anywhere", "Fantasia", "%FILHOS%", false, "-901", "ix_pessoas_fantasia_pesquisa"},
-        {"document initials", "Nro_Docto", "123456%", false, "-902", "ix_pessoas_nro_docto_pesquisa"},
+        {"surname anywhere, no accent", "Nome", 1, "d'avila", "-901", "ix_pessoas_nome_pesquisa"},
+        {"initials in another case", "Nome", 0, "ana quint", "-902", "ix_pessoas_nome_pesquisa"},
+        {"exact name", "Nome", 2, "jose d'avila themudo", "-901", "ix_pessoas_nome_pesquisa"},
+        {"trade name anywhere", "Fantasia", 1, "FILHOS", "-901", "ix_pessoas_fantasia_pesquisa"},
+        {"document initials", "Nro_Docto", 0, "123456", "-902", "ix_pessoas_nro_docto_pesquisa"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString sql = QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Cliente = 1 AND ")
-                            + condicao(QString::fromLatin1(c.coluna), c.exata);
-        EXPECT_EQ(coluna(sql, {QString::fromUtf8(c.valor)}), QStringList{QString::fromLatin1(c.esperado)});
-        QString explicado = QStringLiteral("EXPLAIN ") + sql;
-        explicado.replace(u'?', u'\'' + QString::fromUtf8(c.valor).replace(u'\'', QStringLiteral("''")) + u'\'');
+        QString sql = server::fSQLPesquisaModulo(QStringLiteral("SELECT P.ID_Pessoa FROM Pessoas P"), 24,
+                                                 QString::fromLatin1(c.campo), c.tipo);
+        sql.replace(QStringLiteral(":Pesq_Linhas"), QStringLiteral("201"));
+        const QString valor = QString::fromUtf8(c.valor);
+        EXPECT_EQ(coluna(QString(sql).replace(QStringLiteral(":Pesq_Valor"), QStringLiteral("?")), {valor}),
+                  QStringList{QString::fromLatin1(c.esperado)});
+        // The value as the server's planner gets a bound one: a constant.
+        const QString explicado = QStringLiteral("EXPLAIN ")
+                                  + sql.replace(QStringLiteral(":Pesq_Valor"),
+                                                u'\'' + QString(valor).replace(u'\'', QStringLiteral("''")) + u'\'');
         const QString plano = coluna(explicado).join(u'\n');
         EXPECT_TRUE(plano.contains(QString::fromLatin1(c.indice))) << plano.toStdString();
     }
+}
+
+// The key of the duplicate rules reads a text as the searches do, lowered and
+// right-trimmed: one unaccent serves both.
+TEST(PesquisaCatalogos, AChaveDosCadastrosLeOTextoComoAsPesquisas)
+{
+    for (const char* texto : {"  Conceição  ", "JOSÉ D'ÁVILA ", "Ação\tçÃo", "", "Müller Ñandú"}) {
+        SCOPED_TRACE(texto);
+        EXPECT_EQ(coluna(QStringLiteral("SELECT vemo_chave_texto(?) = vemo_unaccent(lower(rtrim(?)))"),
+                         {QString::fromUtf8(texto), QString::fromUtf8(texto)}),
+                  QStringList{QStringLiteral("true")});
+    }
+    EXPECT_EQ(coluna(QStringLiteral("SELECT vemo_chave_texto(?)"), {QStringLiteral("  Conceição Ávila  ")}),
+              QStringList{QStringLiteral("  conceicao avila")});
 }
 
 // --- Providers and methods of VemoServer -------------------------------------------------------------

@@ -247,6 +247,51 @@ TEST_F(Seguranca, ProviderCommandTextReadsNoHashes)
     EXPECT_TRUE(message.contains(QStringLiteral("permission denied for table usu_senhas"))) << message.toStdString();
 }
 
+// Every user's session connects as the same runtime roles, so PostgreSQL's
+// default (a role may signal its own backends) would let one user end or
+// cancel another's statements, and the other session would silently
+// reconnect.
+TEST_F(Seguranca, AUserCannotEndOrCancelAnotherSessionsBackend)
+{
+    auto outro = logado(*server, TestServer::testLogin(), TestServer::testPassword());
+    const QString pidSql = QStringLiteral("SELECT pg_backend_pid() AS pid");
+    auto pidLeitor = [&] {
+        return metodo(*outro, QStringLiteral("fRetornaDataSet"), {Value::text(pidSql)}).value(0).toPacket().rows.at(0).at(0);
+    };
+    const QVariant leitor = pidLeitor();
+    // The other session's writing connection, found by its last statement.
+    const QString marca = QStringLiteral("UPDATE Nro_Seq SET ID_Campo = ID_Campo WHERE Campo = 'sessao-alvo'");
+    ASSERT_TRUE(metodo(*outro, QStringLiteral("fExecSQL"), {Value::text(marca)}).value(0).toBool());
+    const QString pidEscritor = QStringLiteral(
+        "SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND query LIKE '%sessao-alvo%'");
+    const QString escritor = valor(pidEscritor);
+    ASSERT_NE(escritor, QStringLiteral("(none)"));
+
+    auto comum = logado(*server, QStringLiteral("comum"));
+    const struct {
+        const char* method;
+        QString sql;
+        const char* function;
+    } tentativas[] = {
+        {"fRetornaDataSet", QStringLiteral("SELECT pg_terminate_backend(%1) AS x").arg(leitor.toInt()), "pg_terminate_backend"},
+        {"fRetornaDataSet", QStringLiteral("SELECT pg_cancel_backend(%1) AS x").arg(leitor.toInt()), "pg_cancel_backend"},
+        {"fExecSQL", QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                    " WHERE usename = current_user AND pid <> pg_backend_pid()"), "pg_terminate_backend"},
+        {"fExecSQL", QStringLiteral("SELECT pg_cancel_backend(%1)").arg(escritor), "pg_cancel_backend"},
+    };
+    for (const auto& t : tentativas) {
+        const QString message = erro([&] { metodo(*comum, QString::fromLatin1(t.method), {Value::text(t.sql)}); });
+        EXPECT_TRUE(message.contains(QStringLiteral("permission denied for function %1").arg(QLatin1String(t.function))))
+            << t.method << ": " << message.toStdString();
+    }
+
+    // The other session goes on with the same backends (a terminated one
+    // would have been replaced by a new connection).
+    EXPECT_EQ(pidLeitor(), leitor);
+    EXPECT_TRUE(metodo(*outro, QStringLiteral("fExecSQL"), {Value::text(marca)}).value(0).toBool());
+    EXPECT_EQ(valor(pidEscritor), escritor);
+}
+
 // --- The providers' rights check ------------------------------------------------------------------
 
 TEST_F(Seguranca, ProviderApplyNeedsTheModuleRightOnTheServer)
@@ -460,6 +505,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Papel{"SuperuserAllowed", "[Database]\nAllowSuperuser=true\n", "vemo", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An external database whose installer left a runtime role the right to
+// signal other backends is refused at the start.
+TEST(PapelComSinais, ARoleThatMayCancelOtherSessionsStopsTheStart)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start());
+    server.stop();
+    server.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_cancel_backend(integer) TO vemo_reader"));
+    try {
+        server.start();
+        ADD_FAILURE() << "the server started";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(
+            QStringLiteral("the database role vemo_reader has more rights than VemoServer gives the roles that run "
+                           "statements: it may end or cancel the statements of other sessions")))
+            << e.what();
+    }
+}
+
 // Every table of the schema has its line in the list of grants, and every
 // provider that writes may write its table.
 TEST(Grants, EveryTableHasALineAndEveryProvidersTableIsWritable)
@@ -487,6 +551,44 @@ TEST(Grants, EveryTableHasALineAndEveryProvidersTableIsWritable)
                         && (g.access == server::Access::Write || (comoServidor && g.access == server::Access::Read)));
             EXPECT_TRUE(writable) << p.name.toStdString() << " writes " << p.updateTable.toStdString();
         }
+    }
+}
+
+TEST_F(Seguranca, ContactAndProfessionalSatellitesAnswerToTheirModulesRights)
+{
+    test::execSql(server->database(),
+                  QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Contato, Profissional) VALUES"
+                                 " (8111, 'Contato Satélite', 1, 0), (8112, 'Profissional Satélite', 0, 1)"));
+    const struct {
+        const char* classe;
+        const char* provedor;
+        const char* chave;
+        int id;
+        const char* tabela;
+    } casos[] = {
+        {"TDMContatos", "DpsPess_Fisica", "ID_Pessoa", 8111, "Pess_Fisica"},
+        {"TDMContatos", "DspPess_Obs", "ID_Pessoa", 8111, "Pess_Obs"},
+        {"TDMProfissionais", "DpsPess_Fisica", "ID_Pessoa", 8112, "Pess_Fisica"},
+        {"TDMProfissionais", "DspProf_Cfg", "ID_Profissional", 8112, "Prof_Cfg"},
+    };
+    auto comum = logado(*server, QStringLiteral("comum"));
+    auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.provedor);
+        Delta d;
+        d.fields = {campo(c.chave, FieldType::Integer)};
+        DeltaRow novo;
+        novo.state = RowState::Inserted;
+        novo.newValues = {c.id};
+        d.rows << novo;
+        const QString conta = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3")
+                                  .arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave))
+                                  .arg(c.id);
+        EXPECT_EQ(erro([&] { aplica(*comum, QString::fromLatin1(c.classe), QString::fromLatin1(c.provedor), d); }),
+                  QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+        EXPECT_EQ(valor(conta), QStringLiteral("0"));
+        EXPECT_TRUE(aplica(*livre, QString::fromLatin1(c.classe), QString::fromLatin1(c.provedor), d).committed);
+        EXPECT_EQ(valor(conta), QStringLiteral("1"));
     }
 }
 

@@ -1,0 +1,920 @@
+// The pages of the client record: what each shows, loads when entered and
+// enables by the user's rights.
+
+#include "UCadClientes.h"
+
+#include "UPessoaRegras.h"
+#include "URegrasClientes.h"
+
+#include "core/UDM1.h"
+#include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
+#include "core/UManutencao.h"
+#include "core/UPermissao.h"
+#include "core/UPesquisa.h"
+#include "core/UUtilitarios.h"
+#include "core/UValidacao.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Direitos.h"
+#include "platform/remote/RemoteConnection.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Widgets.h"
+
+#include <QDesktopServices>
+#include <QRegularExpressionValidator>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <array>
+
+namespace vemo {
+
+namespace {
+
+using Pagina = TFrmCadClientes::Pagina;
+
+template <class W>
+W* fControle(const Pagina& p, const char* sNome, int iLinha, int iColuna, int iColunas = 1)
+{
+    W* w = MakeNamed<W>(p.w, sNome);
+    p.g->addWidget(w, 2 * iLinha + 1, iColuna, 1, iColunas);
+    return w;
+}
+
+QLabel* fRotulo(const Pagina& p, const char* sNome, const QString& sTexto, int iLinha, int iColuna, int iColunas = 1)
+{
+    QLabel* l = MakeLabel(p.w, sNome, sTexto);
+    p.g->addWidget(l, 2 * iLinha, iColuna, 1, iColunas);
+    return l;
+}
+
+template <class W>
+W* fCampo(const Pagina& p, const char* sRotulo, const QString& sTexto, const char* sNome, DataSource* Ds,
+          const char* sCampo, int iLinha, int iColuna, int iColunas = 1)
+{
+    return fCampoGrade<W>(p.w, p.g, sRotulo, sTexto, sNome, Ds, sCampo, iLinha, iColuna, iColunas);
+}
+
+DBCheckBox* fCaixa(const Pagina& p, const char* sNome, const QString& sTexto, DataSource* Ds, const char* sCampo,
+                   int iLinha, int iColuna, int iColunas = 1)
+{
+    auto* c = fControle<DBCheckBox>(p, sNome, iLinha, iColuna, iColunas);
+    c->setText(sTexto);
+    c->setDataSource(Ds);
+    c->setDataField(QString::fromLatin1(sCampo));
+    return c;
+}
+
+DBIndexComboBox* fEscolha(const Pagina& p, const char* sRotulo, const QString& sTexto, const char* sNome,
+                          DataSource* Ds, const char* sCampo, int iLinha, int iColuna, const QStringList& itens,
+                          int iDeslocamento = 0, int iColunas = 1)
+{
+    auto* c = fCampo<DBIndexComboBox>(p, sRotulo, sTexto, sNome, Ds, sCampo, iLinha, iColuna, iColunas);
+    c->SetOffset(iDeslocamento);
+    c->addItems(itens);
+    return c;
+}
+
+ClientDataSet* fListaDataSet(QObject* Dono, const char* sNome)
+{
+    auto* ds = new ClientDataSet(Dono);
+    ds->setObjectName(QString::fromLatin1(sNome));
+    return ds;
+}
+
+// A link beside a field ("Enviar", "Abrir"): enabled while the field is not
+// empty; it opens the address that fUrl makes of the field's text.
+QLabel* fLinkCampo(const Pagina& p, const char* sNome, const QString& sTexto, DBEdit* Campo,
+                   QUrl (*fUrl)(const QString&), int iLinha, int iColuna)
+{
+    QLabel* l = fControle<QLabel>(p, sNome, iLinha, iColuna);
+    l->setText(QStringLiteral("<a href=\"#\">") + sTexto + QStringLiteral("</a>"));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    const auto atualiza = [l, Campo] { l->setEnabled(!Campo->text().trimmed().isEmpty()); };
+    QObject::connect(Campo, &QLineEdit::textChanged, l, atualiza);
+    QObject::connect(l, &QLabel::linkActivated, l, [Campo, fUrl] {
+        const QString texto = Campo->field() ? Campo->field()->AsString().trimmed() : Campo->text().trimmed();
+        if (!texto.isEmpty())
+            QDesktopServices::openUrl(fUrl(texto));
+    });
+    atualiza();
+    return l;
+}
+
+// A link made of a label ("Pesquisar", "Alterar", ...).
+QLabel* fLink(const Pagina& p, const char* sNome, const QString& sTexto, int iLinha, int iColuna)
+{
+    QLabel* l = fControle<QLabel>(p, sNome, iLinha, iColuna);
+    l->setText(QStringLiteral("<a href=\"#\">") + sTexto + QStringLiteral("</a>"));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    return l;
+}
+
+// Typing into the field keeps only digits.
+void pSoDigitos(DBEdit* Edit)
+{
+    Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit));
+}
+
+void pSoDecimal(DBEdit* Edit)
+{
+    Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[,.]?[0-9]*")), Edit));
+}
+
+int fInteiro(const ClientDataSet* Cds, const char* sCampo, int iPadrao = 0)
+{
+    if (!Cds->Active() || (Cds->IsEmpty() && !Cds->IsEditing()))
+        return iPadrao;
+    const Field* f = Cds->FieldByName(QString::fromLatin1(sCampo));
+    return f->IsNull() ? iPadrao : f->AsInteger();
+}
+
+// A list that holds only the row of the current id until it is dropped down.
+void pListaAtual(ClientDataSet* Lista, const QString& sSQL, int iID)
+{
+    pRetornaDataSetServer(Lista, sSQL.arg(iID > 0 ? iID : -1));
+}
+
+void pHabilita(QWidget* w, bool b)
+{
+    if (auto* e = qobject_cast<DBEdit*>(w))
+        pHabDBEdit(e, b);
+    else if (auto* m = qobject_cast<DBMemo*>(w))
+        pHabDBMemo(m, b);
+    else
+        w->setEnabled(b);
+}
+
+const QString kSQLVendedores = QStringLiteral(
+    "SELECT P.ID_Pessoa AS ID_Vendedor, P.Nome AS Nome_Vendedor FROM Pessoas P"
+    " INNER JOIN Usu_Cfg CFG ON CFG.ID_Usuario = P.ID_Pessoa INNER JOIN Usu_Ad UA ON UA.ID_Usuario = P.ID_Pessoa");
+const QString kSQLGestores = QStringLiteral(
+    "SELECT P.ID_Pessoa AS ID_Gestor, P.Nome AS Nome_Gestor FROM Pessoas P"
+    " INNER JOIN Usu_Cfg CFG ON CFG.ID_Usuario = P.ID_Pessoa INNER JOIN Usu_Ad UA ON UA.ID_Usuario = P.ID_Pessoa");
+const QString kSQLContatos = QStringLiteral(
+    "SELECT C.ID_Contato, P.Nome AS Nome_Contato FROM Pess_Contatos C INNER JOIN Pessoas P ON C.ID_Contato = P.ID_Pessoa");
+const QString kSQLTabPrecos = QStringLiteral("SELECT ID_TabPreco, Descricao AS Dsc_TabPreco FROM Tab_Precos");
+const QString kSQLReprLegal = QStringLiteral("SELECT P.ID_Pessoa AS ID_ReprLegal, P.Nome AS Nome_ReprLegal FROM Pessoas P");
+
+} // namespace
+
+TFrmCadClientes::Pagina TFrmCadClientes::AdicionaPagina(const char* sNome, const QString& sTitulo)
+{
+    auto* w = MakeNamed<QWidget>(PgcCliente, sNome);
+    auto* g = new QGridLayout(w);
+    const int antes = TbsESocial ? PgcCliente->indexOf(TbsESocial) : -1;
+    PgcCliente->insertTab(antes, w, sTitulo);
+    return {w, g};
+}
+
+// --- Geral ---------------------------------------------------------------------------------------
+
+void TFrmCadClientes::pCriaGeral()
+{
+    TbsESocial = nullptr;
+    const Pagina p = AdicionaPagina("TbsGeral", QStringLiteral("Geral"));
+    TbsGeral = p.w;
+    DataSource* ds = DsPadrao;
+    DBEdCep = fCampo<DBEdit>(p, "LbCep", QStringLiteral("CEP"), "DBEdCep", ds, "Cep", 0, 0);
+    DBEdTipo_End = fCampo<DBEdit>(p, "LbTipo_End", QStringLiteral("Tipo"), "DBEdTipo_End", ds, "Tipo_End", 0, 1);
+    DBEdEndereco = fCampo<DBEdit>(p, "LbEndereco", QStringLiteral("Endereço"), "DBEdEndereco", ds, "Endereco", 0, 2, 2);
+    DBEdEnd_Nro = fCampo<DBEdit>(p, "LbEnd_Nro", QStringLiteral("Nº"), "DBEdEnd_Nro", ds, "End_Nro", 0, 4);
+    DBEdComplemento = fCampo<DBEdit>(p, "LbComplemento", QStringLiteral("Complemento"), "DBEdComplemento", ds,
+                                     "Complemento", 1, 0);
+    DBEdBairro = fCampo<DBEdit>(p, "LbBairro", QStringLiteral("Bairro"), "DBEdBairro", ds, "Bairro", 1, 1);
+    DBEdCod_Municipio = fCampo<DBEdit>(p, "LbCod_Municipio", QStringLiteral("Município"), "DBEdCod_Municipio", ds,
+                                       "Cod_Municipio", 1, 2);
+    LbNome_Municipio = fControle<QLabel>(p, "LbNome_Municipio", 1, 3);
+    DBEdUF = fCampo<DBEdit>(p, "LbUF", QStringLiteral("UF"), "DBEdUF", ds, "UF", 1, 4);
+    LbPesqMunicipio = fRotulo(p, "LbPesqMunicipio", QString(), 1, 3);
+    DBEdFone1 = fCampo<DBEdit>(p, "LbFone1", QStringLiteral("Telefone"), "DBEdFone1", ds, "Fone1", 2, 0);
+    DBEdFone2 = fCampo<DBEdit>(p, "LbFone2", QStringLiteral("Celular"), "DBEdFone2", ds, "Fone2", 2, 1);
+    DBEdEmail = fCampo<DBEdit>(p, "LbEmail", QStringLiteral("E-mail"), "DBEdEmail", ds, "Email", 2, 2, 2);
+    LbEnviarEmail = fLinkCampo(p, "LbEnviarEmail", QStringLiteral("Enviar"), DBEdEmail, clients::fUrlEmail, 2, 4);
+    DBEdSite = fCampo<DBEdit>(p, "LbSite", QStringLiteral("Web Site"), "DBEdSite", ds, "Site", 3, 0, 2);
+    LbAbrirSite = fLinkCampo(p, "LbAbrirSite", QStringLiteral("Abrir"), DBEdSite, clients::fUrlSite, 3, 2);
+
+    CdsRegioes = fListaDataSet(this, "CdsRegioes");
+    CmbRegiao = fLigaLista(fCampo<DBLookupComboBox>(p, "LbRegiao", QStringLiteral("Localizada na Região "), "CmbRegiao", ds,
+                                                "ID_Regiao", 3, 3),
+                       CdsRegioes, "ID_Regiao", "Descricao");
+    pListaEscolha(CmbRegiao, [this] {
+        pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes ORDER BY Descricao"));
+    });
+    // One set of address controls for the main ("Faturamento") and the
+    // billing ("Cobrança") address.
+    RbFaturamento = fControle<QRadioButton>(p, "RbFaturamento", 3, 4);
+    RbFaturamento->setText(QStringLiteral("Faturamento"));
+    RbFaturamento->setChecked(true);
+    RbCobranca = fControle<QRadioButton>(p, "RbCobranca", 4, 4);
+    RbCobranca->setText(QStringLiteral("Cobrança"));
+    connect(RbCobranca, &QRadioButton::toggled, this, [this](bool cobranca) { Guard([&] { pEnderecoExibido(cobranca); }); });
+
+    fRotulo(p, "LbID_CNAE", QStringLiteral("CNAE"), 4, 0);
+    DBEdID_CNAE = fControle<DBEdit>(p, "DBEdID_CNAE", 4, 0);
+    DBEdID_CNAE->setDataSource(DsPess_Juridica);
+    DBEdID_CNAE->setDataField(QStringLiteral("ID_CNAE"));
+    LbDsc_CNAE = fControle<QLabel>(p, "LbDsc_CNAE", 4, 1, 2);
+    LbPesqCNAE = fRotulo(p, "LbPesqCNAE", QString(), 4, 1);
+    DBCkbadmPublica = fCaixa(p, "DBCkbadmPublica", QStringLiteral("Natureza Jurídica de Adm Pública"), DsPess_Juridica,
+                             "admPublica", 4, 3);
+    DBEdPct_RAT = fCampo<DBEdit>(p, "LbPct_RAT", QStringLiteral("Revisão de Enquadramento das Alíquotas RAT (%)"),
+                                 "DBEdPct_RAT", DsPess_Juridica, "Pct_RAT", 5, 0, 2);
+    pSoDecimal(DBEdPct_RAT);
+    fRotulo(p, "LbObs", QStringLiteral("Observação Geral"), 6, 0, 5);
+    DBMemoObs = fControle<DBMemo>(p, "DBMemoObs", 6, 0, 5);
+    DBMemoObs->setDataSource(DsPess_Obs);
+    DBMemoObs->setDataField(QStringLiteral("Obs"));
+
+    for (DBEdit* fone : {DBEdFone1, DBEdFone2}) {
+        fone->installEventFilter(this);
+        connect(fone, &QLineEdit::editingFinished, this, [this, fone] { pMascaraFone(fone); });
+    }
+    connect(DBEdCep, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCep(); }); });
+    connect(DBEdEmail, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiEmail(DBEdEmail); }); });
+
+    m_municipio = CodigoPesquisa{.Edit = DBEdCod_Municipio,
+                                 .Nome = LbNome_Municipio,
+                                 .Pesquisar = LbPesqMunicipio,
+                                 .sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = "),
+                                 .sCampoNome = QStringLiteral("Nome"),
+                                 .iModulo = 145,
+                                 .sCampoID = QStringLiteral("Cod_Municipio"),
+                                 .sCampoDescricao = QStringLiteral("Nome"),
+                                 .sCampoPadrao = QStringLiteral("Município"),
+                                 .sTitulo = QStringLiteral("Municípios")};
+    pLigaCodigo(m_municipio);
+    // The municipality chosen in the search brings its state.
+    connect(LbPesqMunicipio, &QLabel::linkActivated, this, [this] {
+        Guard([this] {
+            const QString uf = fExisteServer(QStringLiteral("SELECT UF FROM Municipios WHERE Cod_Municipio = %1")
+                                                 .arg(DBEdCod_Municipio->field()->AsInteger()),
+                                             QStringLiteral("UF"), QString());
+            if (!uf.isEmpty() && DBEdUF->field() && DBEdUF->field()->AsString() != uf)
+                DBEdUF->link()->write([&](Field& f) { f.SetAsString(uf); });
+        });
+    });
+    m_cnae = CodigoPesquisa{.Edit = DBEdID_CNAE,
+                                 .Nome = LbDsc_CNAE,
+                                 .Pesquisar = LbPesqCNAE,
+                                 .sSQL = QStringLiteral("SELECT Cod_CNAE || ' - ' || Descricao AS Descricao FROM CNAE WHERE ID_CNAE = "),
+                                 .sCampoNome = QStringLiteral("Descricao"),
+                                 .iModulo = 1,
+                                 .sCampoID = QStringLiteral("ID_CNAE"),
+                                 .sCampoDescricao = QStringLiteral("Descricao"),
+                                 .sCampoPadrao = QStringLiteral("Descrição"),
+                                 .sTitulo = QStringLiteral("CNAE 2.0")};
+    pLigaCodigo(m_cnae);
+    // The revised rate is editable only beside a main activity.
+    const auto rat = [this] { pHabDBEdit(DBEdPct_RAT, !LbDsc_CNAE->text().isEmpty()); };
+    connect(DBEdID_CNAE, &QLineEdit::editingFinished, this, rat);
+    connect(LbPesqCNAE, &QLabel::linkActivated, this, rat);
+    p.g->setRowStretch(14, 1);
+}
+
+// --- Comercial -----------------------------------------------------------------------------------
+
+void TFrmCadClientes::pCriaComercial()
+{
+    const Pagina p = AdicionaPagina("TbsComercial", QStringLiteral("Comercial"));
+    TbsComercial = p.w;
+    fRotulo(p, "LbID_Midia", QStringLiteral("Mídia de Propaganda - Como Conheceu Nossa Empresa"), 0, 0, 3);
+    DBEdID_Midia = fControle<DBEdit>(p, "DBEdID_Midia", 0, 0);
+    DBEdID_Midia->setDataSource(DsCli_Ad);
+    DBEdID_Midia->setDataField(QStringLiteral("ID_Midia"));
+    LbDsc_Midia = fControle<QLabel>(p, "LbDsc_Midia", 0, 1);
+    LbPesqMidia = fControle<QLabel>(p, "LbPesqMidia", 0, 2);
+    m_midia = CodigoPesquisa{.Edit = DBEdID_Midia,
+                                 .Nome = LbDsc_Midia,
+                                 .Pesquisar = LbPesqMidia,
+                                 .sSQL = QStringLiteral("SELECT Descricao FROM Midias WHERE ID_Midia = "),
+                                 .sCampoNome = QStringLiteral("Descricao"),
+                                 .iModulo = 122,
+                                 .sCampoID = QStringLiteral("ID_Midia"),
+                                 .sCampoDescricao = QStringLiteral("Descricao"),
+                                 .sCampoPadrao = QStringLiteral("Descrição"),
+                                 .sTitulo = QStringLiteral("Mídias de Propaganda")};
+    pLigaCodigo(m_midia);
+
+    CdsVendedores = fListaDataSet(this, "CdsVendedores");
+    CdsContatos = fListaDataSet(this, "CdsContatos");
+    CdsGestores = fListaDataSet(this, "CdsGestores");
+    CdsTab_Precos = fListaDataSet(this, "CdsTab_Precos");
+    LcbVendedor = fLigaLista(fCampo<DBLookupComboBox>(p, "LbVendedor", QStringLiteral("Vendedor"), "LcbVendedor", DsCli_Ad,
+                                                  "ID_Vendedor", 1, 0, 2),
+                         CdsVendedores, "ID_Vendedor", "Nome_Vendedor");
+    pListaEscolha(LcbVendedor, [this] {
+        pRetornaDataSetServer(CdsVendedores, kSQLVendedores + QStringLiteral(" WHERE UA.Vendedor = 0 ORDER BY P.Nome"));
+    });
+    LcbContatoCml = fLigaLista(fCampo<DBLookupComboBox>(p, "LbContatoCml", QStringLiteral("Contato Comercial"),
+                                                    "LcbContatoCml", DsCli_Ad, "ID_ContatoCml", 1, 2, 2),
+                           CdsContatos, "ID_Contato", "Nome_Contato");
+    pListaEscolha(LcbContatoCml, [this] {
+        if (m_modo == 0)
+            return;
+        pRetornaDataSetServer(CdsContatos, kSQLContatos + QStringLiteral(" WHERE C.ID_Pessoa = %1 ORDER BY Nome_Contato")
+                                               .arg(Cadastro()->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger()));
+    });
+    LcbGestor = fLigaLista(fCampo<DBLookupComboBox>(p, "LbGestor", QStringLiteral("Gestor"), "LcbGestor", DsCli_Ad,
+                                                "ID_Gestor", 2, 0, 2),
+                       CdsGestores, "ID_Gestor", "Nome_Gestor");
+    pListaEscolha(LcbGestor, [this] {
+        pRetornaDataSetServer(CdsGestores, kSQLGestores + QStringLiteral(" WHERE P.Usuario IN (1, 2) ORDER BY P.Nome"));
+    });
+    LcbTabPreco = fLigaLista(fCampo<DBLookupComboBox>(p, "LbTabPreco", QStringLiteral("Tabela de Preço"), "LcbTabPreco",
+                                                  DsCli_Ad, "ID_TabPreco", 2, 2, 2),
+                         CdsTab_Precos, "ID_TabPreco", "Dsc_TabPreco");
+    pListaEscolha(LcbTabPreco, [this] {
+        pRetornaDataSetServer(CdsTab_Precos, kSQLTabPrecos
+                                                 + QStringLiteral(" WHERE Status = 0 AND ID_TabPreco NOT IN (2, 3)"
+                                                                  " ORDER BY Descricao"));
+    });
+    DBCkbBloqueado = fCaixa(p, "DBCkbBloqueado", QStringLiteral("Bloqueado Manualmente"), DsCli_Ad, "Bloqueado", 3, 0);
+    connect(DBCkbBloqueado, &QCheckBox::toggled, this, [this] { pHabBloqueio(); });
+    fRotulo(p, "LbObs_Bloqueio", QStringLiteral("Motivo do Bloqueio"), 4, 0, 4);
+    DBMemoObs_Bloqueio = fControle<DBMemo>(p, "DBMemoObs_Bloqueio", 4, 0, 4);
+    DBMemoObs_Bloqueio->setDataSource(DsCli_Obs);
+    DBMemoObs_Bloqueio->setDataField(QStringLiteral("Obs_Bloqueio"));
+    p.g->setRowStretch(10, 1);
+}
+
+void TFrmCadClientes::pHabBloqueio()
+{
+    pHabDBMemo(DBMemoObs_Bloqueio, DBCkbBloqueado->isEnabled() && DBCkbBloqueado->isChecked());
+}
+
+void TFrmCadClientes::pCarregaComercial()
+{
+    // Every entry: the medium's name and the block's reason.
+    pMostraCodigo(m_midia);
+    pHabBloqueio();
+    if (m_comercialCarregado)
+        return;
+    m_comercialCarregado = true;
+    const int usuario = fIDUsuarioLogado();
+    const bool vendedor =
+        fExisteServer(QStringLiteral("SELECT Vendedor FROM Usu_Ad WHERE ID_Usuario = %1").arg(usuario),
+                      QStringLiteral("Vendedor"), QString())
+        == QLatin1String("0");
+    const Field* gerente = DM1->CdsEmpConn->Active() ? DM1->CdsEmpConn->FindField(QStringLiteral("ID_GerenteCml")) : nullptr;
+    m_comercialBloqueado = clients::fComercialBloqueado(fInteiro(CdsCli_Ad, "ID_Vendedor"), vendedor, usuario,
+                                                        gerente && !gerente->IsNull() ? gerente->AsInteger() : 0);
+    const bool direito = fPermissao(1, 24, 1, nivRecurso, opAlterar, false, false);
+    const bool midia = !m_comercialBloqueado && direito;
+    pHabDBEdit(DBEdID_Midia, midia);
+    for (QWidget* w : std::initializer_list<QWidget*>{LbPesqMidia, LcbVendedor, LcbContatoCml, LcbGestor, LcbTabPreco})
+        w->setEnabled(midia);
+    DBCkbBloqueado->setEnabled(direito);
+    pHabBloqueio();
+    // The current names until a list is dropped down.
+    pListaAtual(CdsVendedores, kSQLVendedores.section(QStringLiteral(" INNER JOIN"), 0, 0)
+                                   + QStringLiteral(" WHERE P.ID_Pessoa = %1"),
+                fInteiro(CdsCli_Ad, "ID_Vendedor"));
+    pListaAtual(CdsGestores, kSQLGestores.section(QStringLiteral(" INNER JOIN"), 0, 0)
+                                 + QStringLiteral(" WHERE P.ID_Pessoa = %1"),
+                fInteiro(CdsCli_Ad, "ID_Gestor"));
+    pListaAtual(CdsContatos, QStringLiteral("SELECT P.ID_Pessoa AS ID_Contato, P.Nome AS Nome_Contato FROM Pessoas P"
+                                            " WHERE P.ID_Pessoa = %1"),
+                fInteiro(CdsCli_Ad, "ID_ContatoCml"));
+    pListaAtual(CdsTab_Precos, kSQLTabPrecos + QStringLiteral(" WHERE ID_TabPreco = %1"), fInteiro(CdsCli_Ad, "ID_TabPreco"));
+}
+
+// --- Financeiro ----------------------------------------------------------------------------------
+
+void TFrmCadClientes::pCriaFinanceiro()
+{
+    const Pagina p = AdicionaPagina("TbsFinanceiro", QStringLiteral("Financeiro"));
+    TbsFinanceiro = p.w;
+    CmbAtendimento = fEscolha(p, "LbAtendimento", QStringLiteral("Contrato"), "CmbAtendimento", DsCli_Ad, "Atendimento",
+                              0, 0, {QStringLiteral("Com Contrato"), QStringLiteral("Sem Contrato")});
+    DBEdQtde_Func = fCampo<DBEdit>(p, "LbQtde_Func", QStringLiteral("Quantidade Funcionários"), "DBEdQtde_Func", DsCli_Ad,
+                                   "Qtde_Func", 0, 1);
+    DBEdQtde_Func->setToolTip(QStringLiteral("Quantidade de funcionários para cobrança (manual)"));
+    pSoDigitos(DBEdQtde_Func);
+    DBEdEmail_Financeiro = fCampo<DBEdit>(p, "LbEmail_Financeiro", QStringLiteral("E-mail Financeiro e NF-e"),
+                                          "DBEdEmail_Financeiro", DsPess_Juridica, "Email", 0, 2, 2);
+    LbEnviarEmailFin = fLinkCampo(p, "LbEnviarEmailFin", QStringLiteral("Enviar"), DBEdEmail_Financeiro,
+                                  clients::fUrlEmail, 0, 4);
+    connect(DBEdEmail_Financeiro, &QLineEdit::editingFinished, this,
+            [this] { Guard([this] { pSaiEmail(DBEdEmail_Financeiro); }); });
+    fRotulo(p, "LbEmail_Copia", QStringLiteral("Cc.."), 1, 0, 5);
+    DBMemoEmail_Copia = fControle<DBMemo>(p, "DBMemoEmail_Copia", 1, 0, 5);
+    DBMemoEmail_Copia->setDataSource(DsCli_Obs);
+    DBMemoEmail_Copia->setDataField(QStringLiteral("Email_Financeiro"));
+    DBMemoEmail_Copia->setToolTip(QStringLiteral("Lista de e-mails que receberão copia do e-mail financeiro."));
+    DBMemoEmail_Copia->setMaximumHeight(60);
+    DBMemoEmail_Copia->installEventFilter(this);
+
+    DBEdDia_Vencimento = fCampo<DBEdit>(p, "LbDia_Vencimento", QStringLiteral("Dia Vencimento"), "DBEdDia_Vencimento",
+                                        DsCli_Ad, "Dia_Vencimento", 2, 0);
+    pSoDigitos(DBEdDia_Vencimento);
+    DBEdDia_Fechamento = fCampo<DBEdit>(p, "LbDia_Fechamento", QStringLiteral("Dia Fechamento"), "DBEdDia_Fechamento",
+                                        DsCli_Ad, "Dia_Fechamento", 2, 1);
+    pSoDigitos(DBEdDia_Fechamento);
+    LbAlterar = fLink(p, "LbAlterar", QStringLiteral("Alterar"), 2, 2);
+    connect(LbAlterar, &QLabel::linkActivated, this, [this] { Guard([this] { LbAlterarClick(); }); });
+    CmbVenc_APartir = fEscolha(p, "LbVenc_APartir", QStringLiteral("Vencimento a Partir do"), "CmbVenc_APartir", DsCli_Ad,
+                               "Venc_APartir", 2, 3,
+                               {QStringLiteral("Mês Atual"), QStringLiteral("Proximo Mês"), QStringLiteral("Dia da Emissão "),
+                                QStringLiteral("Dia do Fechamento")});
+    CmbVenc_DiasUteis = fEscolha(p, "LbVenc_DiasUteis", QStringLiteral("Em Dias"), "CmbVenc_DiasUteis", DsCli_Ad,
+                                 "Venc_DiasUteis", 2, 4, {QStringLiteral("Úteis"), QStringLiteral("Corridos")});
+    CmbTipo_Empresa = fEscolha(p, "LbTipo_Empresa", QStringLiteral("Tipo de Empresa"), "CmbTipo_Empresa", DsCli_Ad,
+                               "Tipo_Empresa", 3, 0,
+                               {QStringLiteral("Não Aplicável"), QStringLiteral("Empresa Matriz"),
+                                QStringLiteral("Filial Normal"), QStringLiteral("Filial Vinculada - Cobrança pela Matriz")},
+                               0, 2);
+    connect(CmbTipo_Empresa, &QComboBox::activated, this, [this] { Guard([this] { pHabFinanceiro(); }); });
+    fRotulo(p, "LbID_Matriz", QStringLiteral("Empresa Matriz"), 3, 2);
+    DBEdID_Matriz = fControle<DBEdit>(p, "DBEdID_Matriz", 3, 2);
+    DBEdID_Matriz->setDataSource(DsCli_Ad);
+    DBEdID_Matriz->setDataField(QStringLiteral("ID_Matriz"));
+    LbNome_Matriz = fControle<QLabel>(p, "LbNome_Matriz", 3, 3);
+    LbPesqMatriz = fLink(p, "LbPesqMatriz", QStringLiteral("Pesquisar"), 3, 4);
+    connect(LbPesqMatriz, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqMatrizClick(); }); });
+    CodigoPesquisa matriz;
+    matriz.Edit = DBEdID_Matriz;
+    matriz.Nome = LbNome_Matriz;
+    matriz.sSQL = QStringLiteral("SELECT P.Nome FROM Pessoas P INNER JOIN Cli_AD CA ON P.ID_Pessoa = CA.ID_Cliente"
+                                 " WHERE CA.Tipo_Empresa = 1 AND P.ID_Pessoa = ");
+    matriz.sCampoNome = QStringLiteral("Nome");
+    pLigaCodigo(matriz);
+    CmbTx_Adm = fEscolha(p, "LbTx_Adm", QStringLiteral("Taxas Administrativas"), "CmbTx_Adm", DsCli_Ad, "Tx_Adm", 4, 0,
+                         {QStringLiteral("Não Aplicável"), QStringLiteral("No Boleto e NF"), QStringLiteral("No Boleto")}, 0,
+                         2);
+    CmbEnquadramento = fEscolha(p, "LbEnquadramento", QStringLiteral("Enquadramento Tributário"), "CmbEnquadramento",
+                                DsPess_Juridica, "Enquadramento", 5, 0,
+                                {QStringLiteral("Lucro Real"), QStringLiteral("Lucro Presumido"),
+                                 QStringLiteral("Simples Nacional"), QStringLiteral("Lucro Arbitrado")},
+                                0, 2);
+    CmbTipo_Sociedade = fEscolha(p, "LbTipo_Sociedade", QStringLiteral("Tipo de Sociedade"), "CmbTipo_Sociedade",
+                                 DsPess_Juridica, "Tipo_Sociedade", 5, 2,
+                                 {QStringLiteral("Sociedade Comum"), QStringLiteral("Sociedade Simples"),
+                                  QStringLiteral("Sociedade Limitada"), QStringLiteral("Contribuinte Individual"),
+                                  QStringLiteral("Sociedade Comandita Simples"), QStringLiteral("Sociedade Nome Coletivo"),
+                                  QStringLiteral("Sociedade Comandita Ações  S/A"),
+                                  QStringLiteral("Sociedade Conta de Participação")},
+                                 0, 3);
+    fRotulo(p, "LbDeducoes", QStringLiteral("Deduções de Impostos"), 6, 0, 4);
+    const struct {
+        const char* nome;
+        const char* texto;
+        const char* campo;
+    } deducoes[] = {{"DBCkbDeducao_ISS", "ISS", "Deducao_ISS"},
+                    {"DBCkbDeducao_IR", "IR", "Deducao_IR"},
+                    {"DBCkbDeducao_PCC", "PIS/COFINS/CSLL", "Deducao_PCC"},
+                    {"DBCkbDeducao_INSS", "INSS", "Deducao_INSS"}};
+    for (int k = 0; k < 4; ++k)
+        DBCkbDeducoes << fCaixa(p, deducoes[k].nome, QString::fromUtf8(deducoes[k].texto), DsCli_Ad, deducoes[k].campo, 6, k);
+    DBCkbRecibo = fCaixa(p, "DBCkbRecibo", QStringLiteral("Recibo"), DsCli_Ad, "Recibo", 7, 0);
+    DBCkbTributacao = fCaixa(p, "DBCkbTributacao", QStringLiteral("Tributação Dentro Município"), DsCli_Ad, "Tributacao",
+                             7, 1, 2);
+    connect(CmbAtendimento, &QComboBox::activated, this, [this] { Guard([this] { pHabFinanceiro(); }); });
+    p.g->setRowStretch(16, 1);
+}
+
+void TFrmCadClientes::pHabFinanceiro()
+{
+    const clients::HabFinanceiro h = clients::fHabFinanceiro(
+        fPermissao(1, 24, 2, nivRecurso, opAlterar, false, false),
+        !clients::fEstadoProtecao(m_modo == 1, m_liberado).somenteLeitura, CmbAtendimento->currentIndex(),
+        CmbTipo_Empresa->currentIndex());
+    CmbAtendimento->setEnabled(h.contrato);
+    const bool juridica = Cadastro()->FieldByName(QStringLiteral("Tipo_Pessoa"))->AsInteger() > 0;
+    CmbEnquadramento->setEnabled(h.fiscais && juridica);
+    CmbTipo_Sociedade->setEnabled(h.fiscais && juridica);
+    for (DBCheckBox* c : DBCkbDeducoes)
+        c->setEnabled(h.fiscais);
+    DBCkbRecibo->setEnabled(h.fiscais);
+    DBCkbTributacao->setEnabled(h.fiscais);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdDia_Vencimento, CmbVenc_APartir, CmbVenc_DiasUteis, DBEdQtde_Func,
+                                                      CmbTx_Adm, DBEdEmail_Financeiro, CmbTipo_Empresa})
+        pHabilita(w, h.comContrato);
+    LbAlterar->setEnabled(h.comContrato && DBEdDia_Fechamento->isReadOnly());
+    LbEnviarEmailFin->setEnabled(h.comContrato && !DBEdEmail_Financeiro->text().trimmed().isEmpty());
+    pHabDBEdit(DBEdID_Matriz, h.matriz);
+    LbPesqMatriz->setEnabled(h.matriz);
+}
+
+void TFrmCadClientes::pCarregaFinanceiro()
+{
+    if (!m_financeiroCarregado) {
+        m_financeiroCarregado = true;
+        // The closing day changes only after "Alterar".
+        pHabDBEdit(DBEdDia_Fechamento, false);
+        const int matriz = fInteiro(CdsCli_Ad, "ID_Matriz");
+        LbNome_Matriz->setText(matriz > 0 ? fExisteServer(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = %1")
+                                                              .arg(matriz),
+                                                          QStringLiteral("Nome"), QString())
+                                          : QString());
+    }
+    pHabFinanceiro();
+}
+
+void TFrmCadClientes::LbAlterarClick()
+{
+    if (!Confirma(QStringLiteral("Deseja realmente alterar o dia do fechamento da cobrança?")))
+        return;
+    pHabDBEdit(DBEdDia_Fechamento, true);
+    DBEdDia_Fechamento->setFocus();
+    LbAlterar->setEnabled(false);
+}
+
+void TFrmCadClientes::pSaiCopiaEmail()
+{
+    const QString lista = CdsCli_Obs->Active() && (!CdsCli_Obs->IsEmpty() || CdsCli_Obs->IsEditing())
+        ? CdsCli_Obs->FieldByName(QStringLiteral("Email_Financeiro"))->AsString()
+        : DBMemoEmail_Copia->toPlainText();
+    if (const std::optional<QString> errado = clients::fCopiaEmailInvalida(lista)) {
+        DBMemoEmail_Copia->setFocus();
+        MsgBoxAbort(QStringLiteral("E-mail inválido ") + *errado);
+    }
+}
+
+void TFrmCadClientes::LbPesqMatrizClick()
+{
+    ClientDataSet* parceiros = DM1->CdsParceiros;
+    // The partners' dataset serves as a plain search of people.
+    parceiros->SetTag(0);
+    const auto volta = qScopeGuard([parceiros] {
+        parceiros->SetTag(19);
+        parceiros->Close();
+    });
+    if (fPesquisar(19, parceiros,
+                   QStringLiteral("P.Cliente = 1 AND P.ID_Pessoa IN (SELECT CA.ID_Cliente FROM Cli_AD CA"
+                                  " WHERE CA.Tipo_Empresa = 1) AND "),
+                   QStringLiteral("Nome"), QStringLiteral("Clientes - Empresa Matriz"), 0, 1, 1, QString())
+        != mrOk)
+        return;
+    const QVariant id = parceiros->FieldByName(QStringLiteral("ID_Pessoa"))->Value();
+    const QString nome = parceiros->FieldByName(QStringLiteral("Nome"))->AsString();
+    if (DBEdID_Matriz->link()->write([&](Field& f) { f.SetValue(id); }))
+        LbNome_Matriz->setText(nome);
+}
+
+// --- Operacional ---------------------------------------------------------------------------------
+
+void TFrmCadClientes::pCriaOperacional()
+{
+    const Pagina p = AdicionaPagina("TbsOperacional", QStringLiteral("Operacional"));
+    TbsOperacional = p.w;
+    const struct {
+        const char* rotulo;
+        const char* texto;
+        const char* nome;
+        const char* campo;
+        DBEdit** edit;
+    } meses[] = {
+        {"LbMes_Cronograma", "Mês de Entrega do Próximo Cronograma de Convocação de Exames", "DBEdMes_Cronograma",
+         "Mes_Cronograma", &DBEdMes_Cronograma},
+        {"LbMes_Periodico", "Mês de Renovação dos Próximos Periódicos em Lote", "DBEdMes_Periodico", "Mes_Periodico",
+         &DBEdMes_Periodico},
+        {"LbMes_RelAnual", "Mês de Entrega do Próximo Relatório Anual", "DBEdMes_RelAnual", "Mes_RelAnual",
+         &DBEdMes_RelAnual},
+    };
+    for (int k = 0; k < 3; ++k) {
+        DBEdit* e = fCampo<DBEdit>(p, meses[k].rotulo, QString::fromUtf8(meses[k].texto), meses[k].nome, DsCli_Ad,
+                                   meses[k].campo, k, 0, 3);
+        pSoDigitos(e);
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { Guard([this, e] { pSaiMes(e); }); });
+        *meses[k].edit = e;
+    }
+    // The small logo.
+    Logo = fLogoPessoa(p.w);
+    Logo.fPasta = [this] {
+        return QStringLiteral("Documentos\\ID_CLI%1").arg(Cadastro()->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger());
+    };
+    Logo.fArquivo = [] { return QStringLiteral("LogoTipoP.jpg"); };
+    Logo.fLinha = [this] { return CdsCli_Ad; };
+    p.g->addWidget(MakeLabel(p.w, "LbLogo", QStringLiteral("Logotipo (P) 127 x 83")), 0, 4);
+    p.g->addWidget(Logo.ImgLogo, 1, 4, 4, 1);
+    p.g->addWidget(Logo.LbExcluirLogo, 5, 4);
+    Logo.ImgLogo->installEventFilter(this);
+    Logo.LbExcluirLogo->installEventFilter(this);
+
+    CdsAreas_Atuacao = fListaDataSet(this, "CdsAreas_Atuacao");
+    LcbAreaAtuacao = fLigaLista(fCampo<DBLookupComboBox>(p, "LbAreaAtuacao", QStringLiteral("Área de Atuação"),
+                                                     "LcbAreaAtuacao", DsCli_Ad, "ID_AreaAtuacao", 3, 0, 2),
+                            CdsAreas_Atuacao, "ID_AreaAtuacao", "Descricao");
+    pListaEscolha(LcbAreaAtuacao, [this] {
+        if (m_modo == 0)
+            return;
+        pRetornaDataSetServer(CdsAreas_Atuacao, QStringLiteral("SELECT ID_AreaAtuacao, Descricao FROM Areas_Atuacao"
+                                                               " WHERE Status = 0 ORDER BY Descricao"));
+    });
+    fRotulo(p, "LbAlertas", QStringLiteral("Alertas e Mensagens (POP UP)"), 4, 0, 4);
+    fRotulo(p, "LbAlerta_Atend", QStringLiteral("Alerta Antes do Atendimento"), 5, 0, 2);
+    DBMemoAlerta_Atend = fControle<DBMemo>(p, "DBMemoAlerta_Atend", 5, 0, 2);
+    DBMemoAlerta_Atend->setDataSource(DsCli_Obs);
+    DBMemoAlerta_Atend->setDataField(QStringLiteral("Alerta_Atend"));
+    fRotulo(p, "LbAlerta_ASO", QStringLiteral("Alerta Antes da Liberação do Atestado"), 5, 2, 2);
+    DBMemoAlerta_ASO = fControle<DBMemo>(p, "DBMemoAlerta_ASO", 5, 2, 2);
+    DBMemoAlerta_ASO->setDataSource(DsCli_Obs);
+    DBMemoAlerta_ASO->setDataField(QStringLiteral("Alerta_ASO"));
+    for (DBMemo* m : {DBMemoAlerta_Atend, DBMemoAlerta_ASO})
+        m->setMaximumHeight(60);
+
+    CmbCipa = fEscolha(p, "LbCipa", QStringLiteral("Constituição da CIPA"), "CmbCipa", DsCli_Ad, "Cipa", 6, 0,
+                       {QStringLiteral("Não informado"), QStringLiteral("Implantada"), QStringLiteral("Apenas Designado")});
+    connect(CmbCipa, &QComboBox::activated, this, [this] { Guard([this] { pHabOperacional(); }); });
+    DBDtpDta_Cipa = fCampo<DBDataPicker>(p, "LbDta_Cipa", QStringLiteral("Data Treinamento"), "DBDtpDta_Cipa", DsCli_Ad,
+                                         "Dta_Cipa", 6, 1);
+    const struct {
+        const char* nome;
+        const char* texto;
+        const char* campo;
+    } assinaturas[] = {{"DBCkbAss_MedCoord", "Assinatura Digitalizada do Médico Coordenador", "Ass_MedCoord"},
+                       {"DBCkbAss_MedExam", "Assinatura Digitalizada do Médico Examinador", "Ass_MedExam"},
+                       {"DBCkbAss_ProfTec", "Assinatura Digitalizada dos Profissionais Técnicos", "Ass_ProfTec"}};
+    for (int k = 0; k < 3; ++k)
+        DBCkbAssinaturas << fCaixa(p, assinaturas[k].nome, QString::fromUtf8(assinaturas[k].texto), DsCli_Ad,
+                                   assinaturas[k].campo, 7 + k, 0, 3);
+    DBCkbAproveit_Exame = fCaixa(p, "DBCkbAproveit_Exame", QStringLiteral("Utiliza Aproveitamento de Exame dentro da Validade"),
+                                 DsCli_Ad, "Aproveit_Exame", 10, 0, 3);
+
+    fRotulo(p, "LbPPP", QStringLiteral("Perfil Profissiográfico Previdenciário - PPP"), 11, 0, 4);
+    CdsReprLegal = fListaDataSet(this, "CdsReprLegal");
+    LcbReprLegal = fLigaLista(fCampo<DBLookupComboBox>(p, "LbReprLegal", QStringLiteral("Representante Legal da Empresa"),
+                                                   "LcbReprLegal", DsCli_PPPCfg, "ID_ReprLegal", 12, 0, 2),
+                          CdsReprLegal, "ID_ReprLegal", "Nome_ReprLegal");
+    pListaEscolha(LcbReprLegal, [this] {
+        if (m_modo == 0)
+            return;
+        pRetornaDataSetServer(CdsReprLegal,
+                              QStringLiteral("SELECT C.ID_Contato AS ID_ReprLegal, P.Nome AS Nome_ReprLegal FROM Pess_Contatos C"
+                                             " INNER JOIN Pessoas P ON C.ID_Contato = P.ID_Pessoa"
+                                             " WHERE C.ID_Pessoa = %1 ORDER BY Nome_ReprLegal")
+                                  .arg(Cadastro()->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger()));
+    });
+    CmbIni_Exposicao = fEscolha(p, "LbIni_Exposicao", QStringLiteral("Início da Exposição"), "CmbIni_Exposicao",
+                                DsCli_PPPCfg, "Ini_Exposicao", 12, 2,
+                                {QStringLiteral("Data de Admissão"), QStringLiteral("Obrigatoriedade 01/01/2004")});
+    CmbEx_Resultados = fEscolha(p, "LbEx_Resultados", QStringLiteral("Informa Resultados dos Exames"), "CmbEx_Resultados",
+                                DsCli_PPPCfg, "Ex_Resultados", 12, 3, {QStringLiteral("Sim"), QStringLiteral("Não")});
+    fRotulo(p, "LbAgendamento", QStringLiteral("Agendamento"), 13, 0, 4);
+    CmbSESMT_UnidAtend = fEscolha(p, "LbSESMT_UnidAtend", QStringLiteral("Unidades de Atendimento no Módulo RH"),
+                                  "CmbSESMT_UnidAtend", DsCli_Ad, "SESMT_UnidAtend", 14, 0,
+                                  {QStringLiteral("Nâo Exibir"), QStringLiteral("Unidades Próprias"),
+                                   QStringLiteral("Próprias e Credenciadas (Contrato)"), QStringLiteral("Todos os Locais")},
+                                  0, 2);
+    DBEdAtend_Max_Dia = fCampo<DBEdit>(p, "LbAtend_Max_Dia",
+                                       QStringLiteral("Máximo de Funcionários que Poderão ser Agendados por Dia"),
+                                       "DBEdAtend_Max_Dia", DsCli_Ad, "Atend_Max_Dia", 14, 2, 2);
+    pSoDigitos(DBEdAtend_Max_Dia);
+    p.g->setRowStretch(30, 1);
+}
+
+void TFrmCadClientes::pSaiMes(DBEdit* Edit)
+{
+    if (clients::fMesValido(Edit->text().trimmed()))
+        return;
+    Edit->setFocus();
+    MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento do mês corretamente."));
+}
+
+void TFrmCadClientes::pHabOperacional()
+{
+    const bool direito = fPermissao(1, 24, 4, nivRecurso, opAlterar, false, false);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdMes_Cronograma, DBEdMes_Periodico, DBEdMes_RelAnual,
+                                                      LcbAreaAtuacao, DBMemoAlerta_Atend, DBMemoAlerta_ASO, CmbCipa,
+                                                      DBCkbAproveit_Exame, LcbReprLegal, CmbIni_Exposicao,
+                                                      CmbEx_Resultados, CmbSESMT_UnidAtend, DBEdAtend_Max_Dia})
+        pHabilita(w, direito);
+    for (DBCheckBox* c : DBCkbAssinaturas)
+        c->setEnabled(direito);
+    DBDtpDta_Cipa->setEnabled(direito && CmbCipa->currentIndex() > 0);
+    Logo.ImgLogo->setEnabled(direito && m_modo == 1);
+    Logo.LbExcluirLogo->setEnabled(direito && !Logo.ImgLogo->pixmap().isNull());
+    // The eSocial choices but the environment follow the same right.
+    for (QWidget* w : std::initializer_list<QWidget*>{CmbfaixaFat, DBDtpdtInieSocial, CmbgerEveSocial, CmbgerEvS2230,
+                                                      CmbprocGerEveSocial, CmbeSocial})
+        w->setEnabled(direito);
+    CmbtpAmb->setEnabled(false);
+}
+
+void TFrmCadClientes::pCarregaOperacional()
+{
+    if (!m_operacionalCarregado) {
+        m_operacionalCarregado = true;
+        pListaAtual(CdsAreas_Atuacao, QStringLiteral("SELECT ID_AreaAtuacao, Descricao FROM Areas_Atuacao WHERE ID_AreaAtuacao = %1"),
+                    fInteiro(CdsCli_Ad, "ID_AreaAtuacao"));
+        pListaAtual(CdsReprLegal, kSQLReprLegal + QStringLiteral(" WHERE P.ID_Pessoa = %1"),
+                    fInteiro(CdsCli_PPPCfg, "ID_ReprLegal"));
+        pHabOperacional();
+    }
+    // The logo of the client, downloaded once.
+    if (m_modo == 1)
+        Logo.pMostra();
+    Logo.LbExcluirLogo->setEnabled(Logo.ImgLogo->isEnabled() && !Logo.ImgLogo->pixmap().isNull());
+}
+
+// --- eSocial -------------------------------------------------------------------------------------
+
+void TFrmCadClientes::pCriaESocial()
+{
+    const Pagina p = AdicionaPagina("TbsESocial", QStringLiteral("eSocial"));
+    TbsESocial = p.w;
+    fRotulo(p, "LbParametros", QStringLiteral("Parâmetros eSocial"), 0, 0, 4);
+    CmbtpAmb = fEscolha(p, "LbtpAmb", QStringLiteral("Identificação do Ambiente"), "CmbtpAmb", DsCli_Ad, "tpAmb", 1, 0,
+                        {QStringLiteral("1 - Produção "), QStringLiteral("2 - Produção Restrita (Teste)")}, 1);
+    CmbfaixaFat = fEscolha(p, "LbfaixaFat", QStringLiteral("Faixa de Faturamento Anual em 2016"), "CmbfaixaFat", DsCli_Ad,
+                           "faixaFat", 1, 1,
+                           {QStringLiteral("Superior a 78 milhões "), QStringLiteral("Igual ou Inferior a 78 milhões")}, 1);
+    DBDtpdtInieSocial = fCampo<DBDataPicker>(p, "LbdtInieSocial", QStringLiteral("Data Início eSocial"),
+                                             "DBDtpdtInieSocial", DsCli_Ad, "dtInieSocial", 1, 2);
+    CmbgerEveSocial = fEscolha(p, "LbgerEveSocial", QStringLiteral("Método de Geração dos Eventos"), "CmbgerEveSocial",
+                               DsCli_Ad, "gerEveSocial", 2, 0, {QStringLiteral("Automático"), QStringLiteral("Manual")}, 1);
+    CmbgerEvS2230 = fEscolha(p, "LbgerEvS2230", QStringLiteral("Gera S-2230"), "CmbgerEvS2230", DsCli_Ad, "gerEvS2230", 2,
+                             1, {QStringLiteral("Sim"), QStringLiteral("Não")});
+    CmbprocGerEveSocial = fEscolha(p, "LbprocGerEveSocial", QStringLiteral("Método de Integração com eSocial"),
+                                   "CmbprocGerEveSocial", DsCli_Ad, "procGerEveSocial", 2, 2,
+                                   {QStringLiteral("Mensageria Q5"), QStringLiteral("Serviço de Mensageria A1 (SMA1)"),
+                                    QStringLiteral("Web Service")},
+                                   1);
+    CmbeSocial = fEscolha(p, "LbeSocial", QStringLiteral("eSocial - Habilitado"), "CmbeSocial", DsCli_Ad, "eSocial", 3, 0,
+                          {QStringLiteral("Sim"), QStringLiteral("Não")});
+    BtnWebService = MakeButton(p.w, "BtnWebService", QStringLiteral("Configuração Web Service"));
+    p.g->addWidget(BtnWebService, 7, 2);
+    ConnectGuarded(BtnWebService, &QPushButton::clicked, this, [this] { BtnWebServiceClick(); });
+
+    fRotulo(p, "LbCertificado", QStringLiteral("Certificado para uso do eSocial"), 4, 0, 4);
+    auto* certificado = MakeNamed<QWidget>(p.w, "PnlCertificado");
+    auto* gc = new QGridLayout(certificado);
+    gc->setContentsMargins(0, 0, 0, 0);
+    p.g->addWidget(certificado, 9, 0, 1, 4);
+    Certificado = fCertificadoPessoa(certificado, gc, 0, CdsPess_Certs, DsPess_Certs);
+    Certificado.LbSelecionar->installEventFilter(this);
+
+    fRotulo(p, "LbTransmissor_Titulo", QStringLiteral("Dados do Transmissor"), 5, 0, 4);
+    CmbTransmissor = fEscolha(p, "LbTransmissor", QStringLiteral("Transmissor"), "CmbTransmissor", DsCli_Ad, "Transmissor",
+                              6, 0,
+                              {clients::fTextoTransmissor(1), clients::fTextoTransmissor(2), clients::fTextoTransmissor(3)},
+                              1);
+    connect(CmbTransmissor, &QComboBox::activated, this, [this] {
+        Guard([this] {
+            // Another kind of transmitter: the one chosen before is dropped.
+            ClientDataSet* ad = CdsCli_Ad;
+            if (!ad->IsEditing())
+                ad->Edit();
+            ad->FieldByName(QStringLiteral("ID_Transmissor"))->Clear();
+            LbNome_Transmissor->clear();
+            pHabTransmissor();
+        });
+    });
+    LbID_Transmissor = fRotulo(p, "LbID_Transmissor", QStringLiteral("Procurador"), 6, 1);
+    DBEdID_Transmissor = fControle<DBEdit>(p, "DBEdID_Transmissor", 6, 1);
+    DBEdID_Transmissor->setDataSource(DsCli_Ad);
+    DBEdID_Transmissor->setDataField(QStringLiteral("ID_Transmissor"));
+    pSoDigitos(DBEdID_Transmissor);
+    LbNome_Transmissor = fControle<QLabel>(p, "LbNome_Transmissor", 6, 2);
+    LbPesqTransmissor = fLink(p, "LbPesqTransmissor", QStringLiteral("Pesquisar"), 6, 3);
+    connect(LbPesqTransmissor, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqTransmissorClick(); }); });
+    connect(DBEdID_Transmissor, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiTransmissor(); }); });
+    connect(DBEdID_Transmissor, &QLineEdit::returnPressed, this, [this] {
+        if (QWidget* w = DBEdID_Transmissor->nextInFocusChain())
+            w->setFocus(Qt::TabFocusReason);
+    });
+    LbProcuracao = fControle<QLabel>(p, "LbProcuracao", 7, 0);
+    LbProcuracao->setText(QStringLiteral("Sobre Procuração Eletrônica <a href=\"https://www.gov.br/esocial/pt-br\">Clique aqui</a>"));
+    LbProcuracao->setToolTip(QStringLiteral("Orientações - Procuração Eletrônica e Assinatura Digital"));
+    LbProcuracao->setOpenExternalLinks(true);
+    p.g->setRowStretch(30, 1);
+}
+
+void TFrmCadClientes::pHabTransmissor()
+{
+    const int tipo = CmbTransmissor->currentIndex() + 1;
+    const bool procurador = tipo != clients::trEmpregador && CmbTransmissor->currentIndex() >= 0;
+    pHabDBEdit(DBEdID_Transmissor, procurador);
+    LbID_Transmissor->setText(procurador ? QStringLiteral("Procurador *") : QStringLiteral("Procurador"));
+    LbPesqTransmissor->setEnabled(procurador);
+    LbProcuracao->setVisible(procurador);
+}
+
+void TFrmCadClientes::pCarregaESocial()
+{
+    if (m_esocialCarregado)
+        return;
+    m_esocialCarregado = true;
+    const Field* id = Cadastro()->FieldByName(QStringLiteral("ID_Pessoa"));
+    pAbreSatelite(CdsPess_Certs, id->IsNull() ? -1 : id->AsInteger(), nullptr);
+    Certificado.pMostra();
+    Certificado.pHabilita(fPermissao(1, 24, 4, nivRecurso, opAlterar, false, false));
+    const int transmissor = fInteiro(CdsCli_Ad, "ID_Transmissor");
+    LbNome_Transmissor->setText(
+        transmissor > 0 ? fExisteServer(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = %1").arg(transmissor),
+                                        QStringLiteral("Nome"), QString())
+                        : QString());
+    m_transmissorMostrado = transmissor;
+    pHabTransmissor();
+    BtnWebService->setEnabled(m_modo == 1);
+}
+
+void TFrmCadClientes::pSaiTransmissor()
+{
+    const Field* f = DBEdID_Transmissor->field();
+    const int id = f && !f->IsNull() ? f->AsInteger() : 0;
+    if (id == m_transmissorMostrado)
+        return;
+    const int tipo = CmbTransmissor->currentIndex() + 1;
+    if (id <= 0) {
+        LbNome_Transmissor->clear();
+        m_transmissorMostrado = id;
+        return;
+    }
+    const QString nome = fExisteServer(clients::fSQLTransmissor(tipo, id), QStringLiteral("Nome"), QString());
+    LbNome_Transmissor->setText(nome);
+    if (nome.isEmpty()) {
+        DBEdID_Transmissor->setFocus();
+        MsgBoxAbort(clients::fTextoTransmissor(tipo) + QStringLiteral(" não encontrado ou Sem Certificado Digital"));
+    }
+    m_transmissorMostrado = id;
+}
+
+void TFrmCadClientes::LbPesqTransmissorClick()
+{
+    const int tipo = CmbTransmissor->currentIndex() + 1;
+    ClientDataSet* parceiros = DM1->CdsParceiros;
+    parceiros->SetTag(0);
+    const auto volta = qScopeGuard([parceiros] {
+        parceiros->SetTag(19);
+        parceiros->Close();
+    });
+    if (fPesquisar(19, parceiros, clients::fCondicaoTransmissor(tipo), QStringLiteral("Nome"),
+                   clients::fTituloTransmissor(tipo), 0, 1, 1, QString())
+        != mrOk)
+        return;
+    const QVariant id = parceiros->FieldByName(QStringLiteral("ID_Pessoa"))->Value();
+    const QString nome = parceiros->FieldByName(QStringLiteral("Nome"))->AsString();
+    if (DBEdID_Transmissor->link()->write([&](Field& f) { f.SetValue(id); })) {
+        LbNome_Transmissor->setText(nome);
+        m_transmissorMostrado = id.toInt();
+    }
+}
+
+void TFrmCadClientes::BtnWebServiceClick()
+{
+    MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Configuração Web Service")));
+}
+
+void TFrmCadClientes::pValidaESocial()
+{
+    if (!CdsPess_Certs->Active())
+        return;
+    QString faltam = Certificado.fFaltas();
+    const int tipo = CmbTransmissor->currentIndex() + 1;
+    faltam += clients::fFaltaTransmissor(tipo, fInteiro(CdsCli_Ad, "ID_Transmissor") <= 0,
+                                         LbNome_Transmissor->text().isEmpty());
+    if (faltam.isEmpty())
+        return;
+    PgcCliente->setCurrentWidget(TbsESocial);
+    MsgBoxAbort(QStringLiteral("Preencha os campos obrigatórios ou inválidos:\r") + faltam);
+}
+
+// --- Pages ---------------------------------------------------------------------------------------
+
+void TFrmCadClientes::pVisibilidadePaginas()
+{
+    const auto mostra = [this](QWidget* w, bool b) { PgcCliente->setTabVisible(PgcCliente->indexOf(w), b); };
+    const bool clienteFinal = DM1->SQLConnQRTN->Tag() == 2;
+    for (int r = 0; r < 3; ++r) {
+        QWidget* pagina = std::array<QWidget*, 3>{TbsComercial, TbsFinanceiro, TbsOperacional}[r];
+        const qint16 recurso = std::array<qint16, 3>{1, 2, 4}[r];
+        mostra(pagina, !clienteFinal && fPermissao(1, 24, recurso, nivRecurso, opAcesso, false, false));
+    }
+    // A client being included has no eSocial settings yet.
+    mostra(TbsESocial, m_modo == 1);
+}
+
+void TFrmCadClientes::PgcClienteChange()
+{
+    CursorEspera espera;
+    QWidget* pagina = PgcCliente->currentWidget();
+    if (pagina == TbsComercial)
+        pCarregaComercial();
+    else if (pagina == TbsFinanceiro)
+        pCarregaFinanceiro();
+    else if (pagina == TbsOperacional)
+        pCarregaOperacional();
+    else if (pagina == TbsESocial) {
+        // The eSocial choices are loaded with the operational page.
+        pCarregaOperacional();
+        pCarregaESocial();
+    }
+}
+
+} // namespace vemo

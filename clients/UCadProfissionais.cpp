@@ -1,0 +1,400 @@
+#include "UCadProfissionais.h"
+
+#include "UPessoaFisicaRegras.h"
+
+#include "core/UDM1.h"
+#include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
+#include "core/UPesquisa.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBImage.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ReadOnlyLook.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+namespace vemo {
+
+namespace {
+
+// A file chosen in the open dialog; empty when none.
+QString fEscolheImagem(QWidget* Pai)
+{
+    QFileDialog dialogo(Pai, QStringLiteral("Capturar Imagem"), QString(), QStringLiteral("All (*.bmp)"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setDefaultSuffix(QStringLiteral("BMP"));
+    if (ShowModal(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().first();
+}
+
+// The row of a detail, put in edit (a person without one gets it).
+ClientDataSet* fEditaLinha(ClientDataSet* Cds, void (*pPadroes)(ClientDataSet*))
+{
+    if (Cds->IsEditing())
+        return Cds;
+    if (Cds->IsEmpty()) {
+        Cds->Append();
+        if (pPadroes)
+            pPadroes(Cds);
+    } else {
+        Cds->Edit();
+    }
+    return Cds;
+}
+
+int fInteiro(const ClientDataSet* Cds, const char* sCampo, int iVazio)
+{
+    if (!Cds->Active() || (Cds->IsEmpty() && !Cds->IsEditing()))
+        return iVazio;
+    const Field* f = Cds->FieldByName(QString::fromLatin1(sCampo));
+    return f->IsNull() ? iVazio : f->AsInteger();
+}
+
+struct Registro {
+    const char* flag;
+    const char* nro;
+    const char* rotulo;
+    const char* uf;
+};
+
+const Registro kRegistros[] = {
+    {"Medico", "Nro_CRM", "Número CRM", "UF_CRM"},
+    {"Eng_Seguranca", "Nro_CREASeg", "Número CREA", "UF_CREASeg"},
+    {"Eng_Ambiental", "Nro_CREAAmb", "Número CREA", "UF_CREAAmb"},
+    {"Tec_Seguranca", "Nro_SSST", "SSST MTE", "UF_SSST"},
+    {"Tecnologo_Seg", "Nro_CRQ", "Número CRQ", nullptr},
+    {"Fonoaudiologo", "Nro_CRFa", "Número CRFa", "UF_CRFa"},
+    {"Ergonomista", "Nro_CREFITO", "Número CREFITO", nullptr},
+    {"Bombeiro", "Nro_CNBC", "Número CNBC", "UF_CNBC"},
+    {"Enf_Trabalho", "Nro_COREN", "COREN", "UF_COREN"},
+};
+
+QByteArray nome(const char* prefixo, const char* campo)
+{
+    return QByteArray(prefixo) + campo;
+}
+
+} // namespace
+
+TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
+    : TFrmCadPessoaFisica(117, "Profissional", DM1->DMProfissionais, parent)
+{
+    setObjectName(QStringLiteral("FrmCadProfissionais"));
+    SetCaption(QStringLiteral("Vemo® q5 - Profissionais"));
+    CdsProf_Cfg = fSatelite("CdsProf_Cfg", "DspProf_Cfg");
+    DsProf_Cfg = new DataSource(CdsProf_Cfg, this);
+    AdicionaDetalhe(CdsProf_Cfg, QStringLiteral("ID_Profissional"));
+    m_cbo = new ClientDataSet(this);
+    m_cbo->SetProviderName(QStringLiteral("DspCBO_Ocupacoes"));
+    m_cbo->SetRemoteServer(DM1->DMCBO);
+
+    PaginaCadastro dados(PanelDados, GradeDados);
+    pCriaIdentificacao(dados, 0, QStringLiteral("Número do NIT"));
+    DBCkbindTreiCapProf = dados.caixa("DBCkbindTreiCapProf",
+                                      QStringLiteral("Profissional Responsável por Treinamento e Capacitação"),
+                                      DsPess_Fisica, "indTreiCapProf", 2, 2, 2);
+    CdsPaises = new ClientDataSet(this);
+    CdsPaises->setObjectName(QStringLiteral("CdsPaises"));
+    CmbPais = dados.campo<DBLookupComboBox>("LbPais", QStringLiteral("Nacionalidade (País)"), "CmbPais",
+                                            DsPess_Fisica, "Cod_Pais", 3, 0, 2);
+    CmbPais->SetListDataSet(CdsPaises);
+    CmbPais->SetKeyField(QStringLiteral("Cod_Pais"));
+    CmbPais->SetListField(QStringLiteral("Dsc_Pais"));
+    pListaEscolha(CmbPais, [this] {
+        if (CdsPaises->RecordCount() <= 1)
+            pRetornaDataSetServer(CdsPaises, QStringLiteral("SELECT Cod_Pais, Descricao AS Dsc_Pais FROM Paises"
+                                                            " ORDER BY Descricao"));
+    });
+    LbPaisObrigatorio = dados.rotulo("LbPaisObrigatorio", QStringLiteral("*"), 3, 2);
+    PgcProfissional = dados.controle<QTabWidget>("PgcProfissional", 4, 0, 4);
+
+    // --- Registro Conselho de Classe ---
+    PaginaCadastro registro(PgcProfissional, "TsRegistro", QStringLiteral("Registro Conselho de Classe"));
+    TsRegistro = registro.widget();
+    int linha = 0;
+    for (const Registro& r : kRegistros) {
+        if (qstrcmp(r.flag, "Eng_Seguranca") == 0)
+            linha = 2;
+        for (const clients::Profissao& p : clients::fProfissoes()) {
+            if (qstrcmp(p.flag, r.flag) == 0)
+                Profissoes.insert(QString::fromLatin1(r.flag),
+                                  registro.caixa(nome("DBCkb", r.flag).constData(), QString::fromUtf8(p.texto),
+                                                 DsProf_Cfg, r.flag, linha, 0));
+        }
+        CamposProfissao.insert(QString::fromLatin1(r.nro),
+                               registro.campo<DBEdit>(nome("Lb", r.nro).constData(), QString::fromUtf8(r.rotulo),
+                                                      nome("DBEd", r.nro).constData(), DsProf_Cfg, r.nro, linha, 1));
+        if (r.uf)
+            CamposProfissao.insert(QString::fromLatin1(r.uf),
+                                   registro.campo<DBEdit>(nome("Lb", r.uf).constData(), QStringLiteral("UF"),
+                                                          nome("DBEd", r.uf).constData(), DsProf_Cfg, r.uf, linha, 2));
+        ++linha;
+    }
+    LbNro_CREASeg = TsRegistro->findChild<QLabel*>(QStringLiteral("LbNro_CREASeg"));
+    CmbideOC = registro.campo<DBIndexComboBox>("LbideOC", QStringLiteral("Conselho"), "CmbideOC", DsProf_Cfg, "ideOC",
+                                               0, 3);
+    CmbideOC->SetOffset(1);
+    CmbideOC->addItems(clients::fItensIdeOC());
+    CamposProfissao.insert(QStringLiteral("ideOC"), CmbideOC);
+    CmbideOCSeg = registro.campo<DBIndexComboBox>("LbideOCSeg", QStringLiteral("Conselho"), "CmbideOCSeg", DsProf_Cfg,
+                                                  "ideOCSeg", 2, 3);
+    CmbideOCSeg->SetOffset(1);
+    CmbideOCSeg->addItems(clients::fItensIdeOCSeg());
+    CamposProfissao.insert(QStringLiteral("ideOCSeg"), CmbideOCSeg);
+    connect(CmbideOCSeg, &QComboBox::activated, this, [this] { pRotulos(); });
+
+    CdsEspecialidades = new ClientDataSet(this);
+    CdsEspecialidades->setObjectName(QStringLiteral("CdsEspecialidades"));
+    CmbEspecialidade = registro.campo<DBLookupComboBox>("LbEspecialidade", QStringLiteral("Especialidade"),
+                                                        "CmbEspecialidade", DsProf_Cfg, "ID_Especialidade", 1, 0, 2);
+    CmbEspecialidade->SetListDataSet(CdsEspecialidades);
+    CmbEspecialidade->SetKeyField(QStringLiteral("ID_Especialidade"));
+    CmbEspecialidade->SetListField(QStringLiteral("Descricao"));
+    pListaEscolha(CmbEspecialidade, [this] {
+        if (CdsEspecialidades->RecordCount() <= 1)
+            pRetornaDataSetServer(CdsEspecialidades,
+                                  QStringLiteral("SELECT CAST(ID_Especialidade AS SMALLINT) AS ID_Especialidade,"
+                                                 " Descricao FROM Especialidades WHERE ID_Especialidade <> 2"
+                                                 " ORDER BY Descricao"));
+    });
+    connect(CmbEspecialidade, &QComboBox::activated, this, [this] { pRotulos(); });
+    CamposProfissao.insert(QStringLiteral("ID_Especialidade"), CmbEspecialidade);
+    LbMed_NroRegistro = registro.rotulo("LbMed_NroRegistro", clients::fRotuloRegistro(0), 1, 2);
+    CamposProfissao.insert(QStringLiteral("Med_NroRegistro"),
+                           registro.controle<DBEdit>("DBEdMed_NroRegistro", 1, 2));
+    for (const char* campo : {"Med_NroRegistro"}) {
+        auto* e = static_cast<DBEdit*>(CamposProfissao.value(QString::fromLatin1(campo)));
+        e->setDataSource(DsProf_Cfg);
+        e->setDataField(QString::fromLatin1(campo));
+    }
+    CamposProfissao.insert(QStringLiteral("UF_NroRegistro"),
+                           registro.campo<DBEdit>("LbUF_NroRegistro", QStringLiteral("UF"), "DBEdUF_NroRegistro",
+                                                  DsProf_Cfg, "UF_NroRegistro", 1, 3));
+    CamposProfissao.insert(QStringLiteral("Med_Coordenador"),
+                           registro.caixa("DBCkbMed_Coordenador", QStringLiteral("Coordenador(a)"), DsProf_Cfg,
+                                          "Med_Coordenador", 1, 4));
+    Profissoes.insert(QStringLiteral("Assinatura"),
+                      registro.caixa("DBCkbAssinatura", QStringLiteral("Usar Assinatura Escaneada"), DsProf_Cfg,
+                                     "Assinatura", linha, 0));
+    ImgAssinatura = registro.controle<DBImage>("ImgAssinatura", linha, 1, 2);
+    ImgAssinatura->setDataSource(DsProf_Cfg);
+    ImgAssinatura->setDataField(QStringLiteral("Img_Assinatura"));
+    ImgAssinatura->setFixedSize(276, 92);
+    ImgAssinatura->setFocusPolicy(Qt::ClickFocus);
+    ImgAssinatura->installEventFilter(this);
+    CamposProfissao.insert(QStringLiteral("Img_Assinatura"), ImgAssinatura);
+    registro.controle<QLabel>("LbTamanho", linha, 3)->setText(QStringLiteral("Tamanho 276 x 92"));
+
+    for (auto it = Profissoes.begin(); it != Profissoes.end(); ++it) {
+        const QString flag = it.key();
+        connect(it.value(), &QCheckBox::clicked, this, [this, flag] {
+            // A physician no longer is no coordinator either.
+            if (flag == QStringLiteral("Medico") && CdsProf_Cfg->IsEditing()
+                && CdsProf_Cfg->FieldByName(flag)->AsInteger() != 0)
+                CdsProf_Cfg->FieldByName(QStringLiteral("Med_Coordenador"))->SetAsInteger(1);
+            pRegrasProfissao();
+        });
+    }
+    connect(DBCkbindTreiCapProf, &QCheckBox::clicked, this, [this] { pRegrasProfissao(); });
+
+    // --- Formação do Profissional ---
+    PaginaCadastro formacao(PgcProfissional, "TsFormacao", QStringLiteral("Formação do Profissional"));
+    TsFormacao = formacao.widget();
+    formacao.rotulo("LbCod_CBO", QStringLiteral("CBO"), 0, 0);
+    EdCod_CBO = formacao.controle<MaskEdit>("EdCod_CBO", 0, 0);
+    EdCod_CBO->SetEditMask(QStringLiteral("9999-99;0; "));
+    EdCod_CBO->installEventFilter(this);
+    connect(EdCod_CBO, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCBO(); }); });
+    LbNom_Ocup = formacao.controle<QLabel>("LbNom_Ocup", 0, 1, 2);
+    LbPesquisarCBO = formacao.link("LbPesquisarCBO", QStringLiteral("Pesquisar"), 0, 3);
+    connect(LbPesquisarCBO, &QLabel::linkActivated, this, [this] { Guard([this] { pPesquisaCBO(); }); });
+    DBMemoformProf = formacao.campo<DBMemo>(
+        "LbformProf",
+        QStringLiteral("Formação do Profissional Responsável pelo Treinamento/Capacitação (seja acadêmica, prática ou "
+                       "outra forma)"),
+        "DBMemoformProf", DsPess_Obs, "formProf", 1, 0, 4);
+
+    // --- Endereço ---
+    PaginaCadastro endereco(PgcProfissional, "TsEndereco", QStringLiteral("Endereço"));
+    TsEndereco = endereco.widget();
+    pCriaEndereco(endereco, 0);
+    pCriaContato(endereco, 3);
+    DBMemoObs = endereco.campo<DBMemo>("LbObs", QStringLiteral("Observação"), "DBMemoObs", DsPess_Obs, "Obs", 5, 0, 4);
+}
+
+void TFrmCadProfissionais::pAbreDetalhes()
+{
+    pAbreSatelite(CdsProf_Cfg, clients::pPadroesProf_Cfg);
+}
+
+void TFrmCadProfissionais::pRegistroMostrado()
+{
+    TFrmCadPessoaFisica::pRegistroMostrado();
+    // The lists hold the current choice until they are dropped down.
+    pRetornaDataSetServer(CdsEspecialidades,
+                          QStringLiteral("SELECT CAST(ID_Especialidade AS SMALLINT) AS ID_Especialidade, Descricao"
+                                         " FROM Especialidades WHERE ID_Especialidade = %1")
+                              .arg(fInteiro(CdsProf_Cfg, "ID_Especialidade", -1)));
+    pRetornaDataSetServer(CdsPaises, QStringLiteral("SELECT Cod_Pais, Descricao AS Dsc_Pais FROM Paises"
+                                                    " WHERE Cod_Pais = %1")
+                                         .arg(fInteiro(CdsPess_Fisica, "Cod_Pais", -1)));
+    pRotulos();
+    pRegrasProfissao();
+    pMostraCBO();
+}
+
+void TFrmCadProfissionais::pRotulos()
+{
+    LbMed_NroRegistro->setText(clients::fRotuloRegistro(fInteiro(CdsProf_Cfg, "ID_Especialidade", 0)));
+    LbNro_CREASeg->setText(clients::fRotuloNumeroSeg(fInteiro(CdsProf_Cfg, "ideOCSeg", 1)));
+}
+
+void TFrmCadProfissionais::pRegrasProfissao()
+{
+    const QSet<QString> abertos = clients::fCamposHabilitados(
+        [this](const QString& flag) { return fInteiro(CdsProf_Cfg, flag.toLatin1().constData(), 1); });
+    for (auto it = CamposProfissao.begin(); it != CamposProfissao.end(); ++it) {
+        const bool aberto = abertos.contains(it.key());
+        if (auto* e = qobject_cast<DBEdit*>(it.value()))
+            pHabDBEdit(e, aberto);
+        else
+            it.value()->setEnabled(aberto);
+    }
+    SetReadOnlyLook(ImgAssinatura, !abertos.contains(QStringLiteral("Img_Assinatura")));
+    const bool responsavel = fInteiro(CdsPess_Fisica, "indTreiCapProf", 1) == 0;
+    PgcProfissional->setTabVisible(PgcProfissional->indexOf(TsFormacao), responsavel);
+    LbPaisObrigatorio->setVisible(responsavel);
+}
+
+void TFrmCadProfissionais::pMostraCBO()
+{
+    const int id = fInteiro(CdsPess_Fisica, "ID_CBO", 0);
+    QString codigo;
+    LbNom_Ocup->clear();
+    if (id > 0) {
+        const QString sql = QStringLiteral("SELECT C.Cod_CBO, C.Nom_Ocup FROM CBO_Ocupacoes C WHERE C.ID_CBO = %1").arg(id);
+        codigo = fRetornaCampo(sql, QStringLiteral("Cod_CBO"));
+        LbNom_Ocup->setText(fRetornaCampo(sql, QStringLiteral("Nom_Ocup")));
+    }
+    EdCod_CBO->SetText(codigo);
+    m_cboLembrado = codigo;
+}
+
+void TFrmCadProfissionais::pSaiCBO()
+{
+    const QString codigo = EdCod_CBO->Text();
+    if (codigo.isEmpty()) {
+        LbNom_Ocup->clear();
+        if (fInteiro(CdsPess_Fisica, "ID_CBO", 0) != 0)
+            fEditaLinha(CdsPess_Fisica, clients::pPadroesPess_Fisica)
+                ->FieldByName(QStringLiteral("ID_CBO"))
+                ->Clear();
+        m_cboLembrado.clear();
+        return;
+    }
+    if (codigo == m_cboLembrado)
+        return;
+    // The typed code goes to the server as a bound value.
+    const QString id = fExisteCadastro(m_cbo, QStringLiteral("Cod_CBO"), codigo, QStringLiteral("ID_CBO"), QString());
+    if (id.isEmpty()) {
+        EdCod_CBO->setFocus();
+        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
+    }
+    fEditaLinha(CdsPess_Fisica, clients::pPadroesPess_Fisica)->FieldByName(QStringLiteral("ID_CBO"))->SetAsInteger(id.toInt());
+    LbNom_Ocup->setText(fRetornaCampo(
+        QStringLiteral("SELECT Nom_Ocup FROM CBO_Ocupacoes WHERE ID_CBO = %1").arg(id.toInt()), QStringLiteral("Nom_Ocup")));
+    m_cboLembrado = codigo;
+}
+
+void TFrmCadProfissionais::pPesquisaCBO()
+{
+    ClientDataSet* cbo = DM1->CdsCBO_Ocupacoes;
+    const auto fecha = qScopeGuard([cbo] { cbo->Close(); });
+    if (fPesquisar(3, cbo, QString(), QStringLiteral("Descrição"),
+                   QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"), 0, 1, 1, QString())
+        != mrOk)
+        return;
+    EdCod_CBO->SetText(cbo->FieldByName(QStringLiteral("Cod_CBO"))->AsString());
+    m_cboLembrado.clear();
+    pSaiCBO();
+}
+
+void TFrmCadProfissionais::pCarregaAssinatura(const QString& sArquivo)
+{
+    QImage imagem;
+    if (!imagem.load(sArquivo, "BMP")) {
+        MsgBox(QStringLiteral("Arquivo com formato inválido!"));
+        return;
+    }
+    fEditaLinha(CdsProf_Cfg, clients::pPadroesProf_Cfg);
+    ImgAssinatura->LoadFromFile(sArquivo);
+}
+
+bool TFrmCadProfissionais::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ImgAssinatura && ImgAssinatura->isEnabled()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Guard([this] {
+                const QString arquivo = fEscolheImagem(this);
+                if (!arquivo.isEmpty())
+                    pCarregaAssinatura(arquivo);
+            });
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            Guard([this] {
+                fEditaLinha(CdsProf_Cfg, clients::pPadroesProf_Cfg)->FieldByName(QStringLiteral("Img_Assinatura"))->Clear();
+            });
+            return true;
+        }
+    }
+    if (watched == EdCod_CBO && event->type() == QEvent::FocusIn)
+        m_cboLembrado = EdCod_CBO->Text();
+    return TFrmCadPessoaFisica::eventFilter(watched, event);
+}
+
+void TFrmCadProfissionais::pAntesConfirmar()
+{
+    const bool responsavel = fInteiro(CdsPess_Fisica, "indTreiCapProf", 1) == 0;
+    const QString formacao = CdsPess_Obs->Active() && (CdsPess_Obs->IsEditing() || !CdsPess_Obs->IsEmpty())
+                                 ? CdsPess_Obs->FieldByName(QStringLiteral("formProf"))->AsString()
+                                 : QString();
+    const clients::RecusaFormacao r = clients::fValidaResponsavelTreinamento(
+        responsavel, fInteiro(CdsPess_Fisica, "ID_CBO", 0), formacao, fInteiro(CdsPess_Fisica, "Cod_Pais", 0));
+    switch (r.foco) {
+    case clients::FocoFormacao::Nenhum:
+        return;
+    case clients::FocoFormacao::CBO:
+        PgcProfissional->setCurrentWidget(TsFormacao);
+        EdCod_CBO->setFocus();
+        break;
+    case clients::FocoFormacao::Formacao:
+        PgcProfissional->setCurrentWidget(TsFormacao);
+        DBMemoformProf->setFocus();
+        break;
+    case clients::FocoFormacao::Pais:
+        CmbPais->setFocus();
+        break;
+    }
+    MsgBoxAbort(r.mensagem);
+}
+
+} // namespace vemo

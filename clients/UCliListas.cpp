@@ -1,0 +1,634 @@
+#include "UCliListas.h"
+
+#include "UCadCli_InfoEP.h"
+#include "UCadClientes.h"
+#include "UCliListasRegras.h"
+#include "UCliServidor.h"
+
+#include "core/UCamposModulos.h"
+#include "core/UDM1.h"
+#include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
+#include "core/UManutencao.h"
+#include "core/UPermissao.h"
+#include "core/UPesquisa.h"
+#include "core/UUtilitarios.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/packages/ClassRegistry.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Widgets.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+#include <utility>
+
+namespace vemo::clients {
+
+namespace {
+
+const QString kPerguntaExclusao = QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?");
+
+// A record form that comes with a later version.
+void pExigeForm(const char* sClasse, const QString& sNome)
+{
+    if (!ClassRegistered(QString::fromLatin1(sClasse)))
+        MsgBoxAbort(QStringLiteral("O cadastro \"%1\" ainda não está disponível nesta versão.").arg(sNome));
+}
+
+QVariant valor(const ClientDataSet* ds, const char* campo)
+{
+    const Field* f = ds->FindField(QString::fromLatin1(campo));
+    return f && !f->IsNull() ? f->Value() : QVariant();
+}
+
+void pVisivel(ClientDataSet* ds, const QStringList& campos, bool bVisivel)
+{
+    for (const QString& c : campos) {
+        if (Field* f = ds->FindField(c))
+            f->SetVisible(bVisivel);
+    }
+}
+
+// Only these columns, titled so, in this order.
+void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas)
+{
+    for (const auto& f : ds->Fields())
+        f->SetVisible(false);
+    for (const auto& [campo, rotulo] : colunas) {
+        if (Field* f = ds->FindField(QString::fromLatin1(campo))) {
+            f->SetVisible(true);
+            f->SetDisplayLabel(QString::fromUtf8(rotulo));
+        }
+    }
+    pColunasGrid(ds, grid);
+}
+
+} // namespace
+
+TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QObject(Form), m_form(Form)
+{
+    PgcListas = Paginas;
+
+    CdsPess_CNAE = fConjunto("CdsPess_CNAE", "DspPess_CNAE");
+    CdsPess_Contatos = fConjunto("CdsPess_Contatos", "DspPess_Contatos");
+    CdsCli_Contratos = fConjunto("CdsCli_Contratos", "DsplCli_Contratos");
+    CdsCli_InfoEP = fConjunto("CdsCli_InfoEP", "DspCli_InfoEP");
+    CdsCli_MapRiscos = fConjunto("CdsCli_MapRiscos", "DspCli_MapRiscos");
+    CdsLocais = new ClientDataSet(this);
+    CdsLocais->setObjectName(QStringLiteral("CdsLocais"));
+
+    CNAE = fLista("CNAE", QStringLiteral("CNAE Secundários"), 0);
+    Contatos = fLista("Contatos", QStringLiteral("Contatos"), 0);
+    Contratos = fLista("Contratos", QStringLiteral("Contratos"), 0);
+    Postos = fLista("Postos", QStringLiteral("Postos de Trabalho"), 15);
+    Ambientes = fLista("Ambientes", QStringLiteral("Ambientes de Trabalho"), 15);
+    Cargos = fLista("Cargos", QStringLiteral("Cargos"), 16);
+    EP = fLista("EP", QStringLiteral("Equipamentos Proteção"), 0);
+    Funcionarios = fLista("Funcionarios", QStringLiteral("Funcionários"), 160);
+    Treinamentos = fLista("Treinamentos", QStringLiteral("Treinamentos"), 0);
+    Mapas = fLista("Mapas", QStringLiteral("Mapeamentos de Riscos"), 0);
+    Mapas.BtnIncluir->setObjectName(QStringLiteral("BtnInCli_MapRiscos"));
+
+    CNAE.Ds->SetDataSet(CdsPess_CNAE);
+    Contatos.Ds->SetDataSet(CdsPess_Contatos);
+    Contratos.Ds->SetDataSet(CdsCli_Contratos);
+    Postos.Ds->SetDataSet(DM1->CdsCli_Lotacoes);
+    Ambientes.Ds->SetDataSet(DM1->CdsCli_Lotacoes);
+    Cargos.Ds->SetDataSet(DM1->CdsCli_Cargos);
+    EP.Ds->SetDataSet(CdsCli_InfoEP);
+    Funcionarios.Ds->SetDataSet(DM1->CdsCli_Funcionarios);
+    Mapas.Ds->SetDataSet(CdsCli_MapRiscos);
+
+    // EPI and EPC: one list, reopened by the inner tab.
+    PgcEP = MakeNamed<QTabWidget>(EP.Pagina, "PgcEP");
+    PgcEP->addTab(MakeNamed<QWidget>(PgcEP, "TsEPI"), QStringLiteral("EPI - Equipamentos de Proteção Individual"));
+    PgcEP->addTab(MakeNamed<QWidget>(PgcEP, "TsEPC"), QStringLiteral("EPC - Equipamentos de Proteção Coletiva"));
+    static_cast<QVBoxLayout*>(EP.Pagina->layout())->insertWidget(0, PgcEP);
+    connect(PgcEP, &QTabWidget::currentChanged, this, [this] {
+        Guard([this] {
+            if (CdsCli_InfoEP->Active())
+                pAbre(CdsCli_InfoEP, {fCliente(), PgcEP->currentIndex() + 1});
+            pHabBotoes(EP);
+        });
+    });
+
+    // The risk maps of one establishment.
+    auto* linhaLocal = new QHBoxLayout;
+    linhaLocal->addWidget(MakeLabel(Mapas.Pagina, "LbLocalLev", QStringLiteral("Estabelecimento")));
+    DBLkpCmbLocalLev = MakeNamed<QComboBox>(Mapas.Pagina, "DBLkpCmbLocalLev");
+    linhaLocal->addWidget(DBLkpCmbLocalLev, 1);
+    static_cast<QVBoxLayout*>(Mapas.Pagina->layout())->insertLayout(0, linhaLocal);
+    connect(DBLkpCmbLocalLev, QOverload<int>::of(&QComboBox::activated), this, [this] { Guard([this] { pEscolheLocal(); }); });
+
+    // Colours: inactive sites, environments, positions and equipment in
+    // medium grey; employees by their state; contracts of a site or current
+    // in orange.
+    for (ListaCliente* l : {&Postos, &Ambientes, &Cargos, &EP, &Funcionarios}) {
+        const qint16 modulo = l == &Funcionarios ? 160 : 15;
+        DataSource* ds = l->Ds;
+        l->Grid->SetRowColorCallback([ds, modulo](int linha, int papel) -> QVariant {
+            if (papel != Qt::ForegroundRole || !ds->DataSet())
+                return {};
+            return fCorLinhaPesquisa(modulo, *ds->DataSet(), linha);
+        });
+    }
+    Contratos.Grid->SetRowColorCallback([this](int linha, int papel) -> QVariant {
+        if (papel != Qt::ForegroundRole)
+            return {};
+        ClientDataSet* ds = CdsCli_Contratos;
+        const auto campo = [ds, linha](const char* nome) {
+            const Field* f = ds->FindField(QString::fromLatin1(nome));
+            return f ? ds->valueAt(linha, f->Index()) : QVariant();
+        };
+        const ClientDataSet* ad = m_form->CdsCli_Ad;
+        const QVariant atual = ad->Active() ? valor(ad, "ID_Contrato") : QVariant();
+        if (fContratoDestacado(campo("ID_Local"), campo("ID_Contrato"), campo("ID_ContratoSub"), atual))
+            return fCorContrato();
+        return {};
+    });
+
+    connect(PgcListas, &QTabWidget::currentChanged, this,
+            [this](int i) { Guard([this, i] { pEntraPagina(PgcListas->widget(i)); }); });
+}
+
+ClientDataSet* TListasCliente::fConjunto(const char* sNome, const char* sProvedor)
+{
+    auto* cds = new ClientDataSet(this);
+    cds->setObjectName(QString::fromLatin1(sNome));
+    cds->SetProviderName(QString::fromLatin1(sProvedor));
+    cds->SetRemoteServer(DM1->DMClientes);
+    cds->AfterInsert = [this](ClientDataSet& d) {
+        for (const char* chave : {"ID_Pessoa", "ID_Cliente"}) {
+            if (Field* f = d.FindField(QString::fromLatin1(chave)))
+                f->SetAsInteger(fCliente());
+        }
+    };
+    return cds;
+}
+
+ListaCliente TListasCliente::fLista(const char* sNome, const QString& sTitulo, qint16 iModulo)
+{
+    ListaCliente l;
+    l.modulo = iModulo;
+    const QString nome = QString::fromLatin1(sNome);
+    l.Pagina = new QWidget(PgcListas);
+    l.Pagina->setObjectName(QStringLiteral("Ts") + nome);
+    auto* vb = new QVBoxLayout(l.Pagina);
+    if (iModulo > 0) {
+        auto* pesquisa = new QHBoxLayout;
+        l.CmbDisplayLabel = new QComboBox(l.Pagina);
+        l.CmbDisplayLabel->setObjectName(QStringLiteral("CmbDisplayLabel") + nome);
+        l.CmbCampos = new QComboBox(l.Pagina);
+        l.CmbCampos->setVisible(false);
+        l.CmbTipoPesquisa = new QComboBox(l.Pagina);
+        l.CmbTipoPesquisa->addItems(fItensTipoPesquisa());
+        l.EdTexto = new QLineEdit(l.Pagina);
+        l.EdTexto->setObjectName(QStringLiteral("EdTexto") + nome);
+        pesquisa->addWidget(MakeLabel(l.Pagina, "LbPesquisarPor", QStringLiteral("Pesquisar por")));
+        pesquisa->addWidget(l.CmbDisplayLabel);
+        pesquisa->addWidget(l.CmbTipoPesquisa);
+        pesquisa->addWidget(l.EdTexto, 1);
+        vb->addLayout(pesquisa);
+    }
+    l.Ds = new DataSource(this);
+    l.Grid = new DBGrid(l.Pagina);
+    l.Grid->setObjectName(QStringLiteral("DBGrid") + nome);
+    l.Grid->setDataSource(l.Ds);
+    vb->addWidget(l.Grid, 1);
+    auto* botoes = new QHBoxLayout;
+    l.LbQtde = new QLabel(QStringLiteral("0 Registro(s)"), l.Pagina);
+    botoes->addWidget(l.LbQtde);
+    botoes->addStretch(1);
+    l.BtnIncluir = MakeButton(l.Pagina, "BtnIncluir", QStringLiteral("Incluir"));
+    l.BtnEditar = MakeButton(l.Pagina, "BtnEditar", QStringLiteral("Editar"));
+    l.BtnExcluir = MakeButton(l.Pagina, "BtnExcluir", QStringLiteral("Excluir"));
+    l.BtnIncluir->setObjectName(QStringLiteral("BtnIn") + nome);
+    l.BtnEditar->setObjectName(QStringLiteral("BtnEd") + nome);
+    l.BtnExcluir->setObjectName(QStringLiteral("BtnEx") + nome);
+    for (QPushButton* b : {l.BtnIncluir, l.BtnEditar, l.BtnExcluir})
+        botoes->addWidget(b);
+    vb->addLayout(botoes);
+    PgcListas->addTab(l.Pagina, sTitulo);
+    // The list's members are found again by its page (the struct is copied).
+    QWidget* pagina = l.Pagina;
+    const auto lista = [this, pagina]() -> ListaCliente& {
+        for (ListaCliente* c : {&CNAE, &Contatos, &Contratos, &Postos, &Ambientes, &Cargos, &EP, &Funcionarios,
+                                &Treinamentos, &Mapas}) {
+            if (c->Pagina == pagina)
+                return *c;
+        }
+        return CNAE;
+    };
+    ConnectGuarded(l.BtnIncluir, &QPushButton::clicked, this, [this, lista] { pIncluir(lista()); });
+    ConnectGuarded(l.BtnEditar, &QPushButton::clicked, this, [this, lista] { pEditar(lista()); });
+    ConnectGuarded(l.BtnExcluir, &QPushButton::clicked, this, [this, lista] { pExcluir(lista()); });
+    connect(l.Grid, &QAbstractItemView::doubleClicked, this, [this, lista] {
+        Guard([this, lista] {
+            ListaCliente& c = lista();
+            if (c.BtnEditar->isEnabled())
+                pEditar(c);
+        });
+    });
+    if (l.EdTexto)
+        connect(l.EdTexto, &QLineEdit::returnPressed, this, [this, lista] { Guard([this, lista] { pPesquisa(lista()); }); });
+    if (l.CmbDisplayLabel)
+        connect(l.CmbDisplayLabel, QOverload<int>::of(&QComboBox::activated), this, [this, lista] {
+            Guard([this, lista] {
+                ListaCliente& c = lista();
+                pMontaPesquisa(c.Ds->DataSet(), c.modulo, c.CmbCampos, c.CmbDisplayLabel, c.CmbTipoPesquisa,
+                               c.CmbDisplayLabel->property("condicao").toString(), QString());
+                c.EdTexto->clear();
+                pHabBotoes(c);
+            });
+        });
+    return l;
+}
+
+int TListasCliente::fCliente() const
+{
+    const Field* id = m_form->Cadastro()->FieldByName(QStringLiteral("ID_Pessoa"));
+    return id->IsNull() ? -1 : id->AsInteger();
+}
+
+void TListasCliente::pAbre(ClientDataSet* Cds, const QVariantList& Parametros)
+{
+    Cds->Close();
+    if (Cds->params().isEmpty())
+        Cds->FetchParams();
+    for (int i = 0; i < int(Parametros.size()) && i < Cds->params().count(); ++i)
+        Cds->params()[i].value = Parametros[i];
+    Cds->Open();
+}
+
+void TListasCliente::pPreparaPesquisa(ListaCliente& Lista, const QString& sCondicao, const QString& sPadrao)
+{
+    ClientDataSet* ds = Lista.Ds->DataSet();
+    pCamposModulo(ds);
+    Lista.CmbDisplayLabel->setProperty("condicao", sCondicao);
+    vemo::pPreparaPesquisa(ds, Lista.modulo, Lista.Grid, Lista.CmbCampos, Lista.CmbDisplayLabel, Lista.CmbTipoPesquisa,
+                           sCondicao, sPadrao, QString());
+    Lista.EdTexto->setEnabled(fCliente() > 0);
+    Lista.CmbDisplayLabel->setEnabled(fCliente() > 0);
+}
+
+void TListasCliente::pEntraPagina(QWidget* Pagina)
+{
+    const QString id = QString::number(fCliente());
+    if (Pagina == Postos.Pagina || Pagina == Ambientes.Pagina) {
+        const bool postos = Pagina == Postos.Pagina;
+        ClientDataSet* ds = DM1->CdsCli_Lotacoes;
+        pCamposModulo(ds);
+        pVisivel(ds, {QStringLiteral("Nome_Estabelecimento"), QStringLiteral("codLotacao"), QStringLiteral("codGHE")},
+                 !postos);
+        pVisivel(ds, {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")}, postos);
+        pPreparaPesquisa(postos ? Postos : Ambientes,
+                         QStringLiteral("CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = %2 AND ").arg(id).arg(postos ? 1 : 2),
+                         QStringLiteral("Descrição"));
+        pHabBotoes(postos ? Postos : Ambientes);
+    } else if (Pagina == Cargos.Pagina) {
+        pPreparaPesquisa(Cargos, QStringLiteral("ID_Cliente = %1 AND ").arg(id), QStringLiteral("Descrição"));
+        pHabBotoes(Cargos);
+    } else if (Pagina == Funcionarios.Pagina) {
+        if (!Funcionarios.CmbDisplayLabel->property("preparada").toBool()) {
+            pSetCli_Cfg(fCliente());
+            pPreparaPesquisa(Funcionarios, QStringLiteral("CF.ID_Cliente = %1 AND ").arg(id), QStringLiteral("Nome"));
+            Funcionarios.CmbDisplayLabel->setProperty("preparada", true);
+        }
+        pHabBotoes(Funcionarios);
+    } else if (Pagina == EP.Pagina) {
+        if (!CdsCli_InfoEP->Active()) {
+            pSetCli_Cfg(fCliente());
+            pAbre(CdsCli_InfoEP, {fCliente(), PgcEP->currentIndex() + 1});
+        }
+        pColunas(CdsCli_InfoEP, EP.Grid,
+                 {{"Dsc_EP", "Descrição"}, {"Nro_CA", "Número do CA"}, {"Dta_Emissao", "Emissão"},
+                  {"Dta_Validade", "Validade"}, {"ID_EP", "ID EP"}});
+        pHabBotoes(EP);
+    } else if (Pagina == CNAE.Pagina || Pagina == Contatos.Pagina || Pagina == Contratos.Pagina) {
+        ListaCliente& l = Pagina == CNAE.Pagina ? CNAE : Pagina == Contatos.Pagina ? Contatos : Contratos;
+        ClientDataSet* ds = l.Ds->DataSet();
+        if (!ds->Active())
+            pAbre(ds, {fCliente()});
+        if (ds == CdsCli_Contratos)
+            pColunas(ds, l.Grid,
+                     {{"ID_Contrato", "Nº do Contrato"}, {"Nome_Local", "Local"}, {"Dta_IniContrato", "Data Inicio"},
+                      {"Dta_FinContrato", "Data Final"}, {"Dta_Cancelamento", "Data Cancelamento"}});
+        else if (ds == CdsPess_CNAE)
+            pColunas(ds, l.Grid, {{"Cod_CNAE", "Código"}, {"Dsc_CNAE", "Descrição"}});
+        else
+            pColunas(ds, l.Grid, {{"Nome_Contato", "Nome"}, {"Fone1", "Telefone"}, {"Fone2", "Telefone 2"}});
+        pHabBotoes(l);
+    } else if (Pagina == Mapas.Pagina) {
+        if (fCliente() > 0 && !CdsLocais->Active()) {
+            pSetCli_Cfg(fCliente());
+            TDMClientesLotacoesClient servidor(DM1->SQLConn);
+            CdsLocais->SetData(servidor.fLocais(fCliente()).decode());
+            DBLkpCmbLocalLev->clear();
+            for (CdsLocais->First(); !CdsLocais->Eof(); CdsLocais->Next())
+                DBLkpCmbLocalLev->addItem(CdsLocais->FieldByName(QStringLiteral("Nome_Local"))->AsString(),
+                                          CdsLocais->FieldByName(QStringLiteral("ID_Local"))->AsInteger());
+            CdsLocais->Locate(QStringLiteral("ID_Local"), 0);
+            m_localLembrado = QVariant();
+            DBLkpCmbLocalLev->setCurrentIndex(0);
+            pEscolheLocal();
+        }
+        pHabBotoes(Mapas);
+    } else {
+        pHabBotoes(Treinamentos);
+    }
+    // The establishments are read again on the next entry of the maps.
+    if (Pagina != Mapas.Pagina)
+        CdsLocais->Close();
+}
+
+void TListasCliente::pEscolheLocal()
+{
+    const QVariant local = DBLkpCmbLocalLev->currentIndex() >= 0 && CdsLocais->Active()
+        ? DBLkpCmbLocalLev->itemData(DBLkpCmbLocalLev->currentIndex())
+        : QVariant();
+    if (local != m_localLembrado || !CdsCli_MapRiscos->Active()) {
+        CursorEspera espera;
+        const int cliente = fCliente();
+        pAbre(CdsCli_MapRiscos, {cliente, cliente > 0 && local.isValid() ? local.toInt() : -1});
+        pColunas(CdsCli_MapRiscos, Mapas.Grid,
+                 {{"Tipo_LevPPRACalc", "Tipo"}, {"nrRevisao", "Nº Revisão"}, {"Status_PPRACalc", "PPRA"},
+                  {"Dta_IniPPRA", "Data PPRA"}, {"Dta_FinPPRA", "Vigência PPRA"}, {"Status_LTCATCalc", "LTCAT"},
+                  {"Dta_LevLTCAT", "Data do LTCAT"}, {"Status_PCMSOCalc", "PCMSO"}, {"Dta_IniPCMSO", "Data PCMSO"},
+                  {"Dta_FinPCMSO", "Vigência PCMSO"}, {"ID_MapRisco", "ID"}});
+        m_localLembrado = local;
+    }
+    pHabBotoes(Mapas);
+}
+
+void TListasCliente::pPesquisa(ListaCliente& Lista)
+{
+    // The consult right of the list's module, once per form.
+    if (!Lista.consultaVerificada) {
+        if (!fPermissao(1, Lista.modulo, 0, nivModulo, opConsultar, false, false))
+            MsgBoxAbort(QStringLiteral("Você não tem permissão para executar esta operação. Para mais informações, "
+                                       "consulte o Supervisor Vemo® ou o Suporte Técnico."));
+        Lista.consultaVerificada = true;
+    }
+    pExecutaPesquisa(Lista.Ds->DataSet(), Lista.CmbCampos, Lista.CmbTipoPesquisa, Lista.EdTexto);
+    pHabBotoes(Lista);
+}
+
+void TListasCliente::pHabBotoes(ListaCliente& Lista)
+{
+    const ClientDataSet* ds = Lista.Ds->DataSet();
+    const int linhas = ds && ds->Active() ? ds->RecordCount() : 0;
+    Lista.BtnIncluir->setEnabled(m_form->Modo() == 1 || fCliente() > 0 || m_form->Cadastro()->IsEditing());
+    Lista.BtnEditar->setEnabled(Lista.BtnIncluir->isEnabled() && linhas > 0);
+    Lista.BtnExcluir->setEnabled(Lista.BtnEditar->isEnabled());
+    Lista.LbQtde->setText(QStringLiteral("%1 Registro(s)").arg(Lista.modulo > 0 && fCliente() > 0 ? linhas : 0));
+    Lista.LbQtde->setVisible(Lista.modulo > 0);
+}
+
+void TListasCliente::pIncluir(ListaCliente& Lista)
+{
+    const int antes = fCliente();
+    m_form->pSalvaAntes();
+    // A new client saved first: the list's condition takes its id.
+    if (fCliente() != antes)
+        pEntraPagina(Lista.Pagina);
+    if (&Lista == &Postos || &Lista == &Ambientes) {
+        pCamposModulo(DM1->CdsCli_Lotacoes);
+        DM1->CdsCli_Lotacoes->FieldByName(QStringLiteral("Tipo_Lotacao"))->SetTag(&Lista == &Postos ? 1 : 2);
+        pManutencaoModulo(15, acIncluir);
+    } else if (&Lista == &Cargos) {
+        pManutencaoModulo(16, acIncluir);
+    } else if (&Lista == &Funcionarios) {
+        pManutencaoModulo(160, acIncluir);
+    } else if (&Lista == &CNAE) {
+        pIncluiCatalogo(Lista, 1);
+    } else if (&Lista == &EP) {
+        pIncluiCatalogo(Lista, PgcEP->currentIndex() == 0 ? 7 : 8);
+    } else if (&Lista == &Contatos) {
+        pIncluiContato();
+    } else if (&Lista == &Contratos) {
+        pExigeForm("TFrmCadCli_Contratos", QStringLiteral("Contratos"));
+    } else if (&Lista == &Treinamentos) {
+        pExigeForm("TFrmCadCli_TreiCap", QStringLiteral("Treinamentos"));
+    } else if (&Lista == &Mapas) {
+        pIncluiMapa();
+    }
+    pHabBotoes(Lista);
+}
+
+void TListasCliente::pEditar(ListaCliente& Lista)
+{
+    m_form->pSalvaAntes();
+    if (&Lista == &Postos || &Lista == &Ambientes) {
+        DM1->CdsCli_Lotacoes->FieldByName(QStringLiteral("Tipo_Lotacao"))->SetTag(&Lista == &Postos ? 1 : 2);
+        pManutencaoModulo(15, acEditar);
+    } else if (&Lista == &Cargos) {
+        pManutencaoModulo(16, acEditar);
+    } else if (&Lista == &Funcionarios) {
+        pManutencaoModulo(160, acEditar);
+    } else if (&Lista == &EP) {
+        TFrmCadCli_InfoEP dlg(m_form);
+        dlg.DsInfoEP->SetDataSet(CdsCli_InfoEP);
+        CdsCli_InfoEP->SetTag(0);
+        ShowModal(&dlg);
+        CdsCli_InfoEP->SetTag(0);
+    } else if (&Lista == &Contatos) {
+        pAbreCadastro(DM1->CdsContatos, 116, CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->AsInteger(),
+                      QStringLiteral("ID_Pessoa"), true);
+    } else if (&Lista == &Contratos) {
+        pExigeForm("TFrmCadCli_Contratos", QStringLiteral("Contratos"));
+    } else if (&Lista == &Treinamentos) {
+        pExigeForm("TFrmCadCli_TreiCap", QStringLiteral("Treinamentos"));
+    } else if (&Lista == &Mapas) {
+        pExigeForm("TFrmCadCli_MapRiscos", QStringLiteral("Mapeamento de Riscos"));
+    }
+    pHabBotoes(Lista);
+}
+
+void TListasCliente::pExcluir(ListaCliente& Lista)
+{
+    m_form->pSalvaAntes();
+    if (&Lista == &Postos || &Lista == &Ambientes || &Lista == &Cargos) {
+        if (!Confirma(kPerguntaExclusao))
+            Abort();
+        pManutencaoModulo(&Lista == &Cargos ? 16 : 15, acExcluir);
+    } else if (&Lista == &Contatos) {
+        pExcluiContato();
+    } else if (&Lista == &Contratos) {
+        if (!Confirma(kPerguntaExclusao))
+            Abort();
+        CdsCli_Contratos->Delete();
+        pAplicaJuntos({CdsCli_Contratos});
+    } else if (&Lista == &Mapas) {
+        pExcluiMapa();
+    } else if (&Lista == &Treinamentos) {
+        pExigeForm("TFrmCadCli_TreiCap", QStringLiteral("Treinamentos"));
+    } else {
+        pExcluiSelecionados(Lista.Ds->DataSet(), Lista.Grid, true);
+    }
+    pHabBotoes(Lista);
+}
+
+void TListasCliente::pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo)
+{
+    ClientDataSet* catalogo = iModulo == 1 ? DM1->CdsCNAE : iModulo == 7 ? DM1->CdsEPI : DM1->CdsEPC;
+    bool manutencao = true;
+    if (iModulo != 1) {
+        const QVariant cadGeral = DM1->CdsCfgConn->Active() ? valor(DM1->CdsCfgConn, "CA_CadGeral") : QVariant();
+        manutencao = cadGeral.isValid() && cadGeral.toInt() != 0;
+    }
+    const QString titulo = iModulo == 1 ? QStringLiteral("CNAE")
+        : iModulo == 7                  ? QStringLiteral("Equipamentos de Proteção Individual - EPIs")
+                                        : QStringLiteral("Equipamentos de Proteção Coletiva - EPCs");
+    const QString exibe = iModulo == 1 ? QStringLiteral("Código")
+        : iModulo == 7                 ? QStringLiteral("Nº do CA")
+                                       : QStringLiteral("Descrição");
+    if (fPesquisar(iModulo, catalogo, QString(), exibe, titulo, manutencao ? 1 : 0, 1, 0, QString()) != mrOk)
+        Abort();
+    ClientDataSet* lista = Lista.Ds->DataSet();
+    ClientDataSet* tmp = DM1->CdsTmp;
+    const auto fim = qScopeGuard([&] {
+        tmp->Close();
+        Lista.Grid->setEnabled(true);
+    });
+    Lista.Grid->setEnabled(false);
+    for (tmp->First(); !tmp->Eof(); tmp->Next()) {
+        if (iModulo == 1) {
+            const QVariant id = valor(tmp, "ID_CNAE");
+            if (lista->Locate(QStringLiteral("ID_CNAE"), id))
+                continue;
+            lista->Append();
+            lista->FieldByName(QStringLiteral("ID_CNAE"))->SetValue(id);
+            lista->FieldByName(QStringLiteral("Cod_CNAE"))->SetValue(valor(tmp, "Cod_CNAE"));
+            lista->FieldByName(QStringLiteral("Dsc_CNAE"))->SetValue(valor(tmp, "Descricao"));
+        } else {
+            const QVariant id = valor(tmp, iModulo == 7 ? "ID_EPI" : "ID_EPC");
+            // An EPI is listed once; an EPC again when its listed row has a
+            // validity date (a new batch).
+            if (lista->Locate(QStringLiteral("ID_EP"), id)
+                && (iModulo == 7 || lista->FieldByName(QStringLiteral("Dta_Validade"))->IsNull()))
+                continue;
+            lista->Append();
+            lista->FieldByName(QStringLiteral("ID_InfoEP"))->SetAsInteger(fRetornaIDServer(QStringLiteral("0"),
+                                                                                            QStringLiteral("ID_InfoEP")));
+            lista->FieldByName(QStringLiteral("ID_EP"))->SetValue(id);
+            lista->FieldByName(QStringLiteral("Dsc_EP"))->SetAsString(valor(tmp, "Descricao_Abrev").toString().left(50));
+            if (iModulo == 7)
+                lista->FieldByName(QStringLiteral("Nro_CA"))->SetValue(valor(tmp, "Nro_CA"));
+            lista->FieldByName(QStringLiteral("tpEP"))->SetAsInteger(iModulo == 7 ? 1 : 2);
+            lista->FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+        }
+        lista->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
+        lista->Post();
+    }
+    pAplicaJuntos({lista});
+}
+
+void TListasCliente::pIncluiContato()
+{
+    ClientDataSet* contatos = DM1->CdsContatos;
+    const auto fim = qScopeGuard([&] {
+        DM1->CdsTmp->Close();
+        if (Field* marcador = contatos->FindField(QStringLiteral("Contato")))
+            marcador->SetTag(0);
+        contatos->Close();
+        pHabBotoes(Contatos);
+    });
+    pManutencaoModulo(116, acIncluir);
+    const Field* marcador = contatos->FindField(QStringLiteral("Contato"));
+    const int id = marcador ? marcador->Tag() : 0;
+    if (id <= 0)
+        return;
+    if (!CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id)) {
+        CdsPess_Contatos->Append();
+        CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->SetAsInteger(id);
+        if (contatos->Active() && contatos->Locate(QStringLiteral("ID_Pessoa"), id))
+            CdsPess_Contatos->FieldByName(QStringLiteral("Nome_Contato"))
+                ->SetAsString(contatos->FieldByName(QStringLiteral("Nome"))->AsString().left(60));
+        CdsPess_Contatos->Post();
+        try {
+            pAplicaJuntos({CdsPess_Contatos});
+        } catch (...) {
+            CdsPess_Contatos->CancelUpdates();
+            throw;
+        }
+    }
+    pAbre(CdsPess_Contatos, {fCliente()});
+    CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id);
+}
+
+void TListasCliente::pExcluiContato()
+{
+    if (valor(CdsPess_Contatos, "NroDocto_Obrig").toInt() != 1) {
+        TDMClientesLotacoesClient servidor(DM1->SQLConn);
+        if (servidor.fContatoEmUso(CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->AsInteger()) > 0)
+            MsgBoxAbort(QStringLiteral("Não é possível excluir este Cadastro, pois está sendo utilizado em outros "
+                                       "módulos do sistema."));
+    }
+    pExcluiSelecionados(CdsPess_Contatos, Contatos.Grid, true);
+}
+
+void TListasCliente::pIncluiMapa()
+{
+    if (!fPermissao(2, 301, 0, nivModulo, opIncluir, true, true))
+        Abort();
+    ClientDataSet* mapas = CdsCli_MapRiscos;
+    if (mapas->Active() && !mapas->IsEmpty()) {
+        if (mapas->Locate(QStringLiteral("Status"), 0)) {
+            const QString recusa = fRecusaNovoMapa(valor(mapas, "Status_PPRA").toInt(), valor(mapas, "Status_LTCAT").toInt(),
+                                                   valor(mapas, "Status_PCMSO").toInt());
+            if (!recusa.isEmpty())
+                MsgBoxAbort(recusa);
+        } else {
+            mapas->Last();
+        }
+        pExigeForm("TFrmCadCli_MRNovo", QStringLiteral("Mapeamento de Riscos"));
+    }
+    pExigeForm("TFrmCadCli_MapRiscos", QStringLiteral("Mapeamento de Riscos"));
+}
+
+void TListasCliente::pExcluiMapa()
+{
+    ClientDataSet* mapas = CdsCli_MapRiscos;
+    if (valor(mapas, "Status").toInt() == 1)
+        MsgBoxAbort(QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e colocado "
+                                   "em vigência."));
+    if (!Confirma(kPerguntaExclusao))
+        Abort();
+    CursorEspera espera;
+    // The map provider's command: this map is being deleted.
+    Mapas.BtnIncluir->setToolTip(QStringLiteral("E%1;%2;")
+                                     .arg(mapas->FieldByName(QStringLiteral("ID_Cliente"))->AsInteger())
+                                     .arg(mapas->FieldByName(QStringLiteral("ID_MapRisco"))->AsInteger()));
+    const auto fim = qScopeGuard([&] { Mapas.BtnIncluir->setToolTip(QString()); });
+    mapas->Delete();
+    pAplicaJuntos({mapas});
+}
+
+bool TListasCliente::VerificaEvS1060(const QString& sID_Cliente, const QString& sID_Local, qint16 iStatus)
+{
+    pSetCli_Cfg(sID_Cliente.toInt());
+    if (!feSocialAtivo(valor(DM1->CdsCfgConn, "gerEveSocial"), valor(DM1->CdsCli_Cfg, "eSocial")))
+        return true;
+    TDMClientesLotacoesClient servidor(DM1->SQLConn);
+    if (servidor.fEvS1060Aberto(sID_Cliente.toInt(), sID_Local.toInt(), iStatus) > 0)
+        MsgBoxAbort(QStringLiteral("Existe evento S-1060 em aberto neste estabelecimento."));
+    return true;
+}
+
+} // namespace vemo::clients

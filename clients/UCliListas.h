@@ -1,0 +1,104 @@
+#pragma once
+// The lists of the client record (TFrmCadClientes): secondary activities,
+// contacts, contracts, work sites, work environments, job positions,
+// protective equipment, employees, trainings and risk maps, each with its
+// buttons, and the openers of their record forms. The record form creates
+// them with one call and owns them.
+//
+// Every include, edit and delete first saves the client when it has unsaved
+// changes (pSalvaAntes). The searchable lists (sites, environments,
+// positions, employees) search their module's dataset of TDM1 within the
+// client; the others hold the client's rows in datasets of their own.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace vemo {
+
+class ClientDataSet;
+class DataSource;
+class DBGrid;
+class TFrmCadClientes;
+
+namespace clients {
+
+struct ListaCliente {
+    QWidget* Pagina = nullptr;
+    DBGrid* Grid = nullptr;
+    DataSource* Ds = nullptr;
+    QPushButton* BtnIncluir = nullptr;
+    QPushButton* BtnEditar = nullptr;
+    QPushButton* BtnExcluir = nullptr;
+    QLabel* LbQtde = nullptr; // "N Registro(s)"
+    // The search controls of the searchable lists.
+    QComboBox* CmbDisplayLabel = nullptr;
+    QComboBox* CmbCampos = nullptr;
+    QComboBox* CmbTipoPesquisa = nullptr;
+    QLineEdit* EdTexto = nullptr;
+    qint16 modulo = 0;
+    bool consultaVerificada = false;
+};
+
+class TListasCliente : public QObject {
+    Q_OBJECT
+public:
+    // Adds the lists' pages after the record's own pages.
+    TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas);
+
+    QTabWidget* PgcListas;
+    ListaCliente CNAE, Contatos, Contratos, Postos, Ambientes, Cargos, EP, Funcionarios, Treinamentos, Mapas;
+    QTabWidget* PgcEP; // "EPI - ..." and "EPC - ..."
+    QComboBox* DBLkpCmbLocalLev; // "Estabelecimento": the head office (0) and the work sites
+    ClientDataSet* CdsPess_CNAE;
+    ClientDataSet* CdsPess_Contatos;
+    ClientDataSet* CdsCli_Contratos;
+    ClientDataSet* CdsCli_InfoEP;
+    ClientDataSet* CdsCli_MapRiscos;
+    ClientDataSet* CdsLocais;
+
+    // A tab of the lists entered: prepares its list.
+    void pEntraPagina(QWidget* Pagina);
+    // Enter in a searchable list's text.
+    void pPesquisa(ListaCliente& Lista);
+    // The buttons and the row count of a list.
+    void pHabBotoes(ListaCliente& Lista);
+    // The buttons of the lists; the list decides.
+    void pIncluir(ListaCliente& Lista);
+    void pEditar(ListaCliente& Lista);
+    void pExcluir(ListaCliente& Lista);
+    // The establishment chosen for the risk maps (its list closed up).
+    void pEscolheLocal();
+    // Aborts with "Existe evento S-1060 em aberto neste estabelecimento."
+    // when eSocial is in use for the installation and the client and the
+    // establishment has an S-1060 event in the state of iStatus (1: not yet
+    // sent, before an addendum; 2: XML generated or to resend, before a
+    // concluded map is reopened; other: any).
+    bool VerificaEvS1060(const QString& sID_Cliente, const QString& sID_Local, qint16 iStatus);
+
+private:
+    ListaCliente fLista(const char* sNome, const QString& sTitulo, qint16 iModulo);
+    ClientDataSet* fConjunto(const char* sNome, const char* sProvedor);
+    void pAbre(ClientDataSet* Cds, const QVariantList& Parametros);
+    int fCliente() const;
+    void pPreparaPesquisa(ListaCliente& Lista, const QString& sCondicao, const QString& sPadrao);
+    void pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo);
+    void pIncluiContato();
+    void pExcluiContato();
+    void pIncluiMapa();
+    void pExcluiMapa();
+
+    TFrmCadClientes* m_form;
+    QVariant m_localLembrado;
+};
+
+} // namespace clients
+} // namespace vemo

@@ -1,0 +1,90 @@
+#include "UControlesPessoa.h"
+
+#include "UCEP.h"
+#include "UDM1.h"
+
+#include "core/rules/UTextos.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DBEdit.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QUrl>
+
+namespace vemo {
+
+namespace {
+
+// Only digits and Backspace reach the edit; keys that type nothing (arrows,
+// Tab, Delete, shortcuts) pass.
+bool fTeclaRecusada(const QKeyEvent* Tecla)
+{
+    const QString t = Tecla->text();
+    if (t.isEmpty() || Tecla->key() == Qt::Key_Backspace || !t.at(0).isPrint())
+        return false;
+    if (Tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    return !(t.size() == 1 && t.at(0).isDigit());
+}
+
+class FiltroDigitos : public QObject {
+public:
+    FiltroDigitos(QObject* dono, bool bFone) : QObject(dono), m_fone(bFone) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            return fTeclaRecusada(static_cast<QKeyEvent*>(e));
+        if (m_fone && e->type() == QEvent::FocusIn) {
+            if (Field* f = static_cast<DBEdit*>(o)->field())
+                f->SetEditMask(QString());
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    bool m_fone;
+};
+
+} // namespace
+
+void pMascaraFone(DBEdit* Fone)
+{
+    if (Field* f = Fone->field())
+        f->SetEditMask(fMaskTelefone(f->AsString()));
+}
+
+void pLigaFone(DBEdit* Fone)
+{
+    Fone->installEventFilter(new FiltroDigitos(Fone, true));
+    QObject::connect(Fone, &QLineEdit::editingFinished, Fone, [Fone] { pMascaraFone(Fone); });
+}
+
+void pSoDigitos(QLineEdit* Edit)
+{
+    Edit->installEventFilter(new FiltroDigitos(Edit, false));
+}
+
+bool pPreencheEnderecoCEP(const QString& sCep, QWidget* TipoEnd, QWidget* UF, QWidget* Endereco, QWidget* Bairro,
+                          QWidget* Cod_Municipio, QWidget* NomeMunicipio)
+{
+    const ClientDataSet* cfg = DM1->CdsCfgConn;
+    const Field* pesquisa = cfg->Active() ? cfg->FindField(QStringLiteral("Pesq_CEP")) : nullptr;
+    const auto consulta = pesquisa && pesquisa->AsInteger() == 1 ? fPesquisaCEP : fPesquisaCEPWeb;
+    return consulta(sCep, TipoEnd, UF, Endereco, Bairro, Cod_Municipio, NomeMunicipio);
+}
+
+bool pAbreEnderecoShell(const QString& sEndereco)
+{
+    const QString endereco = sEndereco.trimmed();
+    if (endereco.isEmpty())
+        return false;
+    QUrl url(endereco);
+    if (url.scheme().isEmpty())
+        url = QUrl(QStringLiteral("http://") + endereco);
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace vemo

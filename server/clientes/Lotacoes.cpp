@@ -1,0 +1,274 @@
+#include "Lotacoes.h"
+
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+
+#include "platform/data/Errors.h"
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+const QString kClientes = QStringLiteral("TDMClientes");
+
+// The client's module datasets (15, 16): the statement of one key value,
+// the searches' "SELECT ... FROM ..." for the SetSQL methods.
+ProviderDef modulo(const char* nome, int iModulo, const char* tabela, const char* chave)
+{
+    return tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave),
+                         {iModulo});
+}
+
+// A list or detail of the client record, applied under the rights of the
+// module it belongs to.
+ProviderDef detalhe(const char* nome, const char* tabela, const QString& statement, const QStringList& chaves,
+                    int iDireitos)
+{
+    ProviderDef p;
+    p.name = QString::fromLatin1(nome);
+    p.statement = statement;
+    p.updateTable = QString::fromLatin1(tabela);
+    p.keyFields = chaves;
+    p.rightsModules = {iDireitos};
+    p.allowCommandText = false;
+    return p;
+}
+
+// Whether the table exists and has the column (tables that later modules
+// create: their uses count once they are there).
+bool temColuna(Session& s, const QString& tabela, const QString& coluna)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader), QStringLiteral(
+        "SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass($1) AND attnum > 0 AND NOT attisdropped"
+        " AND lower(attname) = lower($2)"), {tabela, coluna});
+    return r.rowCount() > 0;
+}
+
+QString textoResultado(const PgResult& r)
+{
+    if (r.rowCount() == 0 || r.isNull(0, 0))
+        return {};
+    return pgDisplayText(r, 0, 0);
+}
+
+Args fExisteLotacao(Session& s, const Args& args)
+{
+    const QString campo = argText(args, 0);
+    const QString valor = argText(args, 1);
+    const qint64 tipo = argInt(args, 2);
+    QString coluna;
+    QString retorno = QStringLiteral("ID_Lotacao");
+    if (campo.compare(QStringLiteral("Descricao"), Qt::CaseInsensitive) == 0)
+        coluna = QStringLiteral("Descricao");
+    else if (campo.compare(QStringLiteral("codAmb"), Qt::CaseInsensitive) == 0) {
+        coluna = QStringLiteral("codAmb");
+        retorno = QStringLiteral("Descricao");
+    } else if (tipo == 2 && campo.compare(QStringLiteral("codGHE"), Qt::CaseInsensitive) == 0)
+        coluna = QStringLiteral("codGHE");
+    if (coluna.isEmpty() || (tipo != 1 && tipo != 2))
+        throw DatabaseError(QStringLiteral("O provedor DspCli_Lotacoes não verifica duplicidade do campo %1").arg(campo));
+    // A site is unique among the client's sites of its kind; an environment
+    // among the environments of its establishment (-1: none chosen).
+    QList<QVariant> valores{valor, tipo, argInt(args, 3)};
+    QString escopo;
+    if (tipo == 1) {
+        escopo = QStringLiteral("localAmb = $4");
+        valores.append(argInt(args, 4));
+    } else if (argInt(args, 5) >= 0) {
+        escopo = QStringLiteral("ID_Estabelecimento = $4");
+        valores.append(argInt(args, 5));
+    } else {
+        escopo = QStringLiteral("ID_Estabelecimento IS NULL");
+    }
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT %1 FROM Cli_Lotacoes WHERE ID_Cliente = $3 AND Tipo_Lotacao = $2"
+                                             " AND %2 AND vemo_chave_texto(%3) = vemo_chave_texto($1)"
+                                             " ORDER BY ID_Lotacao LIMIT 1")
+                                  .arg(retorno, escopo, coluna),
+                              valores);
+    return {Value::text(textoResultado(r))};
+}
+
+Args fExisteCargo(Session& s, const Args& args)
+{
+    const QString campo = argText(args, 0);
+    QString coluna;
+    QString retorno;
+    if (campo.compare(QStringLiteral("Descricao"), Qt::CaseInsensitive) == 0) {
+        coluna = QStringLiteral("Descricao");
+        retorno = QStringLiteral("ID_Cargo");
+    } else if (campo.compare(QStringLiteral("Cod_Cargo"), Qt::CaseInsensitive) == 0) {
+        coluna = QStringLiteral("Cod_Cargo");
+        retorno = QStringLiteral("Descricao");
+    } else {
+        throw DatabaseError(QStringLiteral("O provedor DspCli_Cargos não verifica duplicidade do campo %1").arg(campo));
+    }
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT %1 FROM Cli_Cargos WHERE ID_Cliente = $2"
+                                             " AND vemo_chave_texto(%2) = vemo_chave_texto($1) ORDER BY ID_Cargo LIMIT 1")
+                                  .arg(retorno, coluna),
+                              {argText(args, 1), argInt(args, 2)});
+    return {Value::text(textoResultado(r))};
+}
+
+Args fContatoEmUso(Session& s, const Args& args)
+{
+    const qint64 contato = argInt(args, 0);
+    const struct {
+        const char* tabela;
+        const char* coluna;
+    } usos[] = {
+        {"Cli_MapRiscos", "ID_AcompPPRA"}, {"Cli_MapRiscos", "ID_AcompLTCAT"}, {"Cli_MRAdendos", "ID_AcompPPRA"},
+        {"Func_Lotacoes", "ID_ReprLegal"}, {"Pedidos", "ID_Contato"},
+    };
+    QStringList partes;
+    for (const auto& u : usos) {
+        const QString tabela = QString::fromLatin1(u.tabela);
+        const QString coluna = QString::fromLatin1(u.coluna);
+        if (temColuna(s, tabela, coluna))
+            partes << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = $1)").arg(tabela, coluna);
+    }
+    if (partes.isEmpty())
+        return {Value::int32(0)};
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT CASE WHEN ") + partes.join(QStringLiteral(" OR "))
+                                  + QStringLiteral(" THEN 1 ELSE 0 END"),
+                              {contato});
+    return {Value::int32(r.rowCount() > 0 ? r.text(0, 0).toInt() : 0)};
+}
+
+Args fEvS1060Aberto(Session& s, const Args& args)
+{
+    if (!temColuna(s, QStringLiteral("eSocial_Eventos"), QStringLiteral("codEvento")))
+        return {Value::int32(0)};
+    QString filtro;
+    switch (argInt(args, 2)) {
+    case 1:
+        filtro = QStringLiteral(" AND EV60.Situacao = 1 AND EV60.Status < 4");
+        break;
+    case 2:
+        filtro = QStringLiteral(" AND EV60.Situacao = 1 AND (EV60.Status > 1 AND EV60.Status < 4)");
+        break;
+    default:
+        break;
+    }
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT EV60.ID_EveSocial FROM eSocial_Eventos EV60"
+                                             " WHERE EV60.codEvento = 1060 AND EV60.ID_Cliente = $1"
+                                             " AND EV60.ID_Local = $2")
+                                  + filtro + QStringLiteral(" ORDER BY EV60.ID_EveSocial LIMIT 1"),
+                              {argInt(args, 0), argInt(args, 1)});
+    return {Value::int32(r.rowCount() > 0 && !r.isNull(0, 0) ? r.text(0, 0).toInt() : 0)};
+}
+
+Args fLocais(Session& s, const Args& args)
+{
+    const PgResult r = pgExec(
+        s.connection(DbRole::Reader),
+        QStringLiteral("SELECT 0 AS ID_Local, CAST(P.Nome AS varchar(100)) AS Nome_Local, P.Nro_Docto,"
+                       " 0 AS ID_Contrato, 0 AS ID_MapRisco, CAST(1 AS smallint) AS localAmb"
+                       " FROM Pessoas P WHERE P.ID_Pessoa = $1"
+                       " UNION ALL"
+                       " SELECT CL.ID_Lotacao, CL.Descricao, CLS.Nro_Docto, CLS.ID_Contrato, CLS.ID_MapRisco, CL.localAmb"
+                       " FROM Cli_Lotacoes CL INNER JOIN Cli_LotaSub CLS ON CL.ID_Lotacao = CLS.ID_Lotacao"
+                       " WHERE CL.ID_Cliente = $1 AND CL.Tipo_Lotacao = 1"
+                       " ORDER BY 1"),
+        {argInt(args, 0)});
+    return {Value::packet(pgPacket(r))};
+}
+
+Args fEstabelecimentos(Session& s, const Args& args)
+{
+    const qint64 tipo = argInt(args, 1);
+    const QString sites = QStringLiteral("SELECT ID_Lotacao AS ID_Estabelecimento, Descricao AS Nome_Estabelecimento"
+                                         " FROM Cli_Lotacoes WHERE ID_Cliente = $1 AND Tipo_Lotacao = 1"
+                                         " AND localAmb = $2");
+    const QString sql = tipo == 1
+        ? QStringLiteral("SELECT 0 AS ID_Estabelecimento, CAST(Nome AS varchar(100)) AS Nome_Estabelecimento"
+                         " FROM Pessoas WHERE ID_Pessoa = $1 UNION ")
+            + sites + QStringLiteral(" ORDER BY Nome_Estabelecimento")
+        : sites + QStringLiteral(" ORDER BY Descricao");
+    const PgResult r = pgExec(s.connection(DbRole::Reader), sql, {argInt(args, 0), tipo});
+    return {Value::packet(pgPacket(r))};
+}
+
+} // namespace
+
+void registerClientesLotacoes(Registry& registry)
+{
+    ProviderDef lotacoes = modulo("DspCli_Lotacoes", 15, "Cli_Lotacoes", "ID_Lotacao");
+    lotacoes.selectFrom = QStringLiteral(
+        "SELECT CL.*, CLS.ID_Regiao, CLS.ID_Contrato, CLS.ID_MapRisco,"
+        " CAST(CASE WHEN CL.ID_Estabelecimento = 0 THEN P.Nome ELSE EST.Descricao END AS varchar(100))"
+        " AS Nome_Estabelecimento FROM Cli_Lotacoes CL"
+        " LEFT JOIN Cli_LotaSub CLS ON CLS.ID_Lotacao = CL.ID_Lotacao"
+        " LEFT JOIN Cli_Lotacoes EST ON EST.ID_Lotacao = CL.ID_Estabelecimento"
+        " LEFT JOIN Pessoas P ON P.ID_Pessoa = CL.ID_Cliente");
+    lotacoes.statement = lotacoes.selectFrom + QStringLiteral(" WHERE CL.ID_Lotacao = :ID_Lotacao");
+    lotacoes.readOnlyFields = {QStringLiteral("ID_Regiao"), QStringLiteral("ID_Contrato"), QStringLiteral("ID_MapRisco"),
+                               QStringLiteral("Nome_Estabelecimento")};
+    registry.addProvider(kClientes, lotacoes);
+    registry.addProvider(kClientes,
+                         detalhe("DspCli_LotaSub", "Cli_LotaSub",
+                                 QStringLiteral("SELECT * FROM Cli_LotaSub WHERE ID_Lotacao = :ID_Lotacao"),
+                                 {QStringLiteral("ID_Lotacao")}, 15));
+    registry.addProvider(kClientes,
+                         detalhe("DspCli_LotaObs", "Cli_LotaObs",
+                                 QStringLiteral("SELECT * FROM Cli_LotaObs WHERE ID_Lotacao = :ID_Lotacao"),
+                                 {QStringLiteral("ID_Lotacao")}, 15));
+    registry.addProvider(kClientes, modulo("DspCli_Cargos", 16, "Cli_Cargos", "ID_Cargo"));
+    registry.addProvider(kClientes,
+                         detalhe("DspCli_InfoEP", "Cli_InfoEP",
+                                 QStringLiteral("SELECT * FROM Cli_InfoEP WHERE ID_Cliente = :ID_Cliente"
+                                                " AND tpEP = :tpEP ORDER BY Dsc_EP, ID_InfoEP"),
+                                 {QStringLiteral("ID_InfoEP")}, 24));
+    ProviderDef contratos = detalhe(
+        "DsplCli_Contratos", "Cli_Contratos",
+        QStringLiteral("SELECT CC.*, CAST(CASE WHEN CC.ID_Local > 0 THEN CL.Descricao ELSE P.Nome END AS varchar(100))"
+                       " AS Nome_Local FROM Cli_Contratos CC"
+                       " LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = CC.ID_Local"
+                       " LEFT JOIN Pessoas P ON P.ID_Pessoa = CC.ID_Cliente"
+                       " WHERE CC.ID_Cliente = :ID_Pessoa ORDER BY CC.ID_Contrato"),
+        {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Contrato")}, 24);
+    contratos.readOnlyFields = {QStringLiteral("Nome_Local")};
+    registry.addProvider(kClientes, contratos);
+    // The map list shows its programmes' states as texts.
+    const auto estado = [](const char* coluna) {
+        return QStringLiteral("CAST(CASE %1 WHEN 0 THEN 'Não Iniciado' WHEN 1 THEN 'Em Andamento'"
+                              " WHEN 2 THEN 'Finalizado' END AS varchar(20))")
+            .arg(QString::fromLatin1(coluna));
+    };
+    ProviderDef mapas = detalhe(
+        "DspCli_MapRiscos", "Cli_MapRiscos",
+        QStringLiteral("SELECT CMR.*, CAST(CASE CMR.Tipo_LevPPRA WHEN 0 THEN 'Implantação' WHEN 1 THEN 'Renovação'"
+                       " WHEN 2 THEN 'Revisão' END AS varchar(20)) AS Tipo_LevPPRACalc, %1 AS Status_PPRACalc,"
+                       " %2 AS Status_LTCATCalc, %3 AS Status_PCMSOCalc FROM Cli_MapRiscos CMR"
+                       " WHERE CMR.ID_Cliente = :ID_Pessoa AND CMR.ID_Local = :ID_Local ORDER BY CMR.ID_MapRisco")
+            .arg(estado("CMR.Status_PPRA"), estado("CMR.Status_LTCAT"), estado("CMR.Status_PCMSO")),
+        {QStringLiteral("ID_MapRisco")}, 24);
+    mapas.readOnlyFields = {QStringLiteral("Tipo_LevPPRACalc"), QStringLiteral("Status_PPRACalc"),
+                            QStringLiteral("Status_LTCATCalc"), QStringLiteral("Status_PCMSOCalc")};
+    registry.addProvider(kClientes, mapas);
+    // A person's secondary activities and contacts (the client record's lists).
+    registry.addProvider(kClientes,
+                         detalhe("DspPess_CNAE", "Pess_CNAE",
+                                 QStringLiteral("SELECT * FROM Pess_CNAE WHERE ID_Pessoa = :ID_Pessoa ORDER BY Cod_CNAE"),
+                                 {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_CNAE")}, 24));
+    registry.addProvider(kClientes,
+                         detalhe("DspPess_Contatos", "Pess_Contatos",
+                                 QStringLiteral("SELECT * FROM Pess_Contatos WHERE ID_Pessoa = :ID_Pessoa"
+                                                " ORDER BY Nome_Contato, ID_Contato"),
+                                 {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_Contato")}, 24));
+    registry.addMethod(kClientes, QStringLiteral("fExisteLotacao"), fExisteLotacao);
+    registry.addMethod(kClientes, QStringLiteral("fExisteCargo"), fExisteCargo);
+    registry.addMethod(kClientes, QStringLiteral("fContatoEmUso"), fContatoEmUso);
+    registry.addMethod(kClientes, QStringLiteral("fEvS1060Aberto"), fEvS1060Aberto);
+    registry.addMethod(kClientes, QStringLiteral("fLocais"), fLocais);
+    registry.addMethod(kClientes, QStringLiteral("fEstabelecimentos"), fEstabelecimentos);
+}
+
+} // namespace vemo::server

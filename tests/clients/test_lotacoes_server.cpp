@@ -1,0 +1,734 @@
+// A client's work sites, environments and positions through their record
+// forms against a real server: the required fields by context, the duplicate
+// checks (no case, no accents) in their scopes, the establishment list; and
+// the server methods of the client's lists: the establishments with the head
+// office, the contact usage check and the open S-1060 event check.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "clients/Clientes.h"
+#include "clients/UCadCli_Cargos.h"
+#include "clients/UCadCli_InfoEP.h"
+#include "clients/UCadCli_Lotacoes.h"
+#include "clients/UCadClientes.h"
+#include "clients/UCliListas.h"
+#include "clients/UCliServidor.h"
+#include "core/UCamposModulos.h"
+#include "core/UControlesCadastro.h"
+#include "core/UFuncoes.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/DBEdit.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QRegularExpression>
+#include <QWidget>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kClienteA = 990101;
+constexpr int kClienteB = 990102;
+constexpr int kContato = 990103;
+
+class Lotacoes : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        clients::registraForms();
+        // The search dialog reaches only the modules the user's rights list:
+        // the CNAE, EPI and EPC catalogues.
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (1, 1, 0) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                           " Excluir) VALUES (1, 1, 1, 0, 0, 0, 0, 0), (1, 1, 7, 0, 0, 0, 0, 0), (1, 1, 8, 0, 0, 0, 0, 0)"
+                           " ON CONFLICT DO NOTHING"));
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        const QString ids = QStringLiteral("(%1, %2)").arg(kClienteA).arg(kClienteB);
+        for (const char* t : {"Cli_Cargos", "Cli_InfoEP", "Cli_MapRiscos"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Cliente IN ").arg(QString::fromLatin1(t)) + ids);
+        sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Cliente IN ") + ids);
+        sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente IN ") + ids);
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2, %3)").arg(kClienteA).arg(kClienteB).arg(kContato));
+        cliente(kClienteA, QStringLiteral("Metalúrgica Alfa Ltda"), QStringLiteral("11222333000181"));
+        cliente(kClienteB, QStringLiteral("Construtora Beta Ltda"), QStringLiteral("11444777000161"));
+        // The client record is open on client A.
+        formCliente.setObjectName(QStringLiteral("FrmCadClientes"));
+        abreCliente(kClienteA);
+    }
+
+    static void cliente(int id, const QString& nome, const QString& doc)
+    {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Cliente, Status) VALUES (%1, '%2', '%3', 1, 0)")
+                .arg(id)
+                .arg(nome, doc));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, eSocial) VALUES (%1, 1)").arg(id));
+    }
+
+    void abreCliente(int id)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Pessoa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 100}};
+        p.rows = {{id, valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = %1").arg(id))}};
+        dm.CdsClientes->SetData(p);
+        dm.CdsCli_Cfg->SetTag(0);
+        dm.CdsCli_Cfg->Close();
+    }
+
+    // eSocial for the installation (gerEveSocial) and for client A.
+    void eSocial(bool instalacao, bool clienteA)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"gerEveSocial", FieldType::SmallInt}};
+        p.rows = {{instalacao ? 0 : 1}};
+        dm.CdsCfgConn->SetData(p);
+        sql(QStringLiteral("UPDATE Cli_AD SET eSocial = %1 WHERE ID_Cliente = %2").arg(clienteA ? 0 : 1).arg(kClienteA));
+        dm.CdsCli_Cfg->SetTag(0);
+        dm.CdsCli_Cfg->Close();
+    }
+
+    // Include of a site (1) or environment (2) through the dispatcher.
+    void incluiLotacao(int tipo, const std::function<void(TFrmCadCli_Lotacoes&)>& fn)
+    {
+        pCamposModulo(dm.CdsCli_Lotacoes);
+        dm.CdsCli_Lotacoes->FieldByName(QStringLiteral("Tipo_Lotacao"))->SetTag(tipo);
+        comForm<TFrmCadCli_Lotacoes>(15, acIncluir, fn, log);
+    }
+
+    // A site or environment saved through the form; its id (0 when refused).
+    int lotacao(int tipo, const QString& descricao, int localAmb, const QVariant& estab = {},
+                const QVariantMap& outros = {}, const QString& docto = QStringLiteral("11222333000262"))
+    {
+        int id = 0;
+        incluiLotacao(tipo, [&](TFrmCadCli_Lotacoes& f) {
+            if (localAmb != 1)
+                f.pTipoEstabelecimento(localAmb);
+            ClientDataSet* ds = f.Cadastro();
+            ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao);
+            if (!estab.isNull())
+                ds->FieldByName(QStringLiteral("ID_Estabelecimento"))->SetValue(estab);
+            for (auto it = outros.begin(); it != outros.end(); ++it)
+                ds->FieldByName(it.key())->SetValue(it.value());
+            if (tipo == 1 && !docto.isEmpty()) {
+                if (!f.CdsCli_LotaSub->IsEditing())
+                    f.CdsCli_LotaSub->Edit();
+                f.CdsCli_LotaSub->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(docto);
+            }
+            log.clear();
+            f.BtnOk->click();
+            ultimas = log.texts().join(u'|');
+            if (!f.isVisible())
+                id = ds->FieldByName(QStringLiteral("ID_Lotacao"))->AsInteger();
+        });
+        return id;
+    }
+
+    int cargo(const QString& descricao, const QString& codigo = {})
+    {
+        int id = 0;
+        comForm<TFrmCadCli_Cargos>(16, acIncluir, [&](TFrmCadCli_Cargos& f) {
+            ClientDataSet* ds = f.Cadastro();
+            ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao);
+            if (!codigo.isEmpty())
+                ds->FieldByName(QStringLiteral("Cod_Cargo"))->SetAsString(codigo);
+            log.clear();
+            f.BtnOk->click();
+            ultimas = log.texts().join(u'|');
+            if (!f.isVisible())
+                id = ds->FieldByName(QStringLiteral("ID_Cargo"))->AsInteger();
+        }, log);
+        return id;
+    }
+
+    // The eSocial events come with their own module; until then the check
+    // reads these columns of a table the test makes.
+    static void tabelaEventos()
+    {
+        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS eSocial_Eventos (ID_EveSocial integer PRIMARY KEY,"
+                           " codEvento integer, ID_Cliente integer, ID_Local integer, tpOperacao smallint,"
+                           " Situacao smallint, Status smallint)"));
+        sql(QStringLiteral("GRANT SELECT ON eSocial_Eventos TO PUBLIC"));
+    }
+
+    // The client record open on client A, with its lists.
+    void comListas(const std::function<void(TFrmCadClientes&, clients::TListasCliente&)>& fn)
+    {
+        formCliente.setObjectName(QString());
+        ClientDataSet* ds = dm.CdsClientes;
+        ds->Close();
+        pSetDMModulo(24, QStringLiteral("P.ID_Pessoa = %1").arg(kClienteA), QString());
+        ds->Open();
+        ASSERT_EQ(ds->RecordCount(), 1);
+        comForm<TFrmCadClientes>(24, acEditar, [&](TFrmCadClientes& f) {
+            auto* listas = f.findChild<clients::TListasCliente*>();
+            ASSERT_NE(listas, nullptr);
+            fn(f, *listas);
+        }, log);
+    }
+
+    // A list's page entered and searched "Em qualquer parte do texto".
+    QStringList pesquisa(clients::TListasCliente& l, clients::ListaCliente& lista, const QString& texto)
+    {
+        l.PgcListas->setCurrentWidget(lista.Pagina);
+        lista.CmbTipoPesquisa->setCurrentIndex(1);
+        lista.EdTexto->setText(texto);
+        Guard([&] { l.pPesquisa(lista); });
+        QStringList nomes;
+        ClientDataSet* ds = lista.Ds->DataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            nomes << ds->FieldByName(QStringLiteral("Descricao"))->AsString();
+        return nomes;
+    }
+
+    // The messages of the last Confirmar.
+    QString mensagens() const { return ultimas; }
+
+    QWidget formCliente;
+    QString ultimas;
+};
+
+// --- Positions ---------------------------------------------------------------------------------
+
+TEST_F(Lotacoes, PositionDuplicatesCompareWithoutCaseOrAccentsWithinTheClient)
+{
+    const int operador = cargo(QStringLiteral("Operador de Máquinas"), QStringLiteral("OP-1"));
+    ASSERT_GT(operador, 0) << mensagens().toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Cliente FROM Cli_Cargos WHERE ID_Cargo = %1").arg(operador)).toInt(),
+              kClienteA);
+
+    EXPECT_EQ(cargo(QStringLiteral("OPERADOR DE MAQUINAS")), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Descrição já está cadastrada para o ID %1").arg(operador));
+    EXPECT_EQ(cargo(QStringLiteral("Soldador"), QStringLiteral("op-1")), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Código já está cadastrado para o setor Operador de Máquinas"));
+
+    // Another client may use both.
+    abreCliente(kClienteB);
+    EXPECT_GT(cargo(QStringLiteral("Operador de Maquinas"), QStringLiteral("OP-1")), 0) << mensagens().toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Cli_Cargos"), QStringLiteral("ID_Cliente IN (%1, %2)").arg(kClienteA).arg(kClienteB)),
+              2);
+}
+
+TEST_F(Lotacoes, RetypingAPositionsOwnNameInAnotherCaseRunsNoCheckAndSaves)
+{
+    const int id = cargo(QStringLiteral("Almoxarife"));
+    ASSERT_GT(id, 0);
+    dm.CdsCli_Cargos->Close();
+    dm.CdsCli_Cargos->FetchParams();
+    dm.CdsCli_Cargos->params()[0].value = id;
+    dm.CdsCli_Cargos->Open();
+    comForm<TFrmCadCli_Cargos>(16, acEditar, [&](TFrmCadCli_Cargos& f) {
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("ALMOXARIFE"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Descricao FROM Cli_Cargos WHERE ID_Cargo = %1").arg(id)).toString(),
+              QStringLiteral("ALMOXARIFE"));
+}
+
+TEST_F(Lotacoes, APositionsCodeIsRequiredOnlyForAClientThatUsesESocial)
+{
+    EXPECT_GT(cargo(QStringLiteral("Vigia")), 0) << mensagens().toStdString();
+    eSocial(true, true);
+    EXPECT_EQ(cargo(QStringLiteral("Porteiro")), 0);
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("- Código"))) << mensagens().toStdString();
+    EXPECT_GT(cargo(QStringLiteral("Porteiro"), QStringLiteral("P1")), 0) << mensagens().toStdString();
+}
+
+// --- Sites and environments ----------------------------------------------------------------------
+
+TEST_F(Lotacoes, ANewSiteNeedsItsRegistrationNumberAndIsSavedWithItsDetailAndMemo)
+{
+    EXPECT_EQ(lotacao(1, QStringLiteral("Filial Campinas"), 1, {}, {}, QString()), 0);
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("- Número CNPJ"))) << mensagens().toStdString();
+
+    const int id = lotacao(1, QStringLiteral("Filial Campinas"), 1);
+    ASSERT_GT(id, 0) << mensagens().toStdString();
+    const QString w = QStringLiteral(" WHERE ID_Lotacao = %1").arg(id);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', ID_Cliente, Tipo_Lotacao, localAmb, Status) FROM Cli_Lotacoes") + w)
+                  .toString(),
+              QStringLiteral("%1|1|1|0").arg(kClienteA));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Nro_Docto, Tipo_Pessoa, Local_Fatura, ID_AnamExFisico,"
+                                      " ID_AnamAudio) FROM Cli_LotaSub") + w)
+                  .toString(),
+              QStringLiteral("11222333000262|1|0|2|3"));
+    EXPECT_EQ(linhas(QStringLiteral("Cli_LotaObs"), QStringLiteral("ID_Lotacao = %1").arg(id)), 1);
+
+    // An existing site opens with its registration kind fixed and saves
+    // without the number being required again.
+    dm.CdsCli_Lotacoes->Close();
+    dm.CdsCli_Lotacoes->FetchParams();
+    dm.CdsCli_Lotacoes->params()[0].value = id;
+    dm.CdsCli_Lotacoes->Open();
+    dm.CdsCli_Lotacoes->FieldByName(QStringLiteral("Tipo_Lotacao"))->SetTag(1);
+    comForm<TFrmCadCli_Lotacoes>(15, acEditar, [&](TFrmCadCli_Lotacoes& f) {
+        EXPECT_FALSE(f.CmbTipo_Pessoa->isEnabled());
+        EXPECT_FALSE(f.CdsCli_LotaSub->FieldByName(QStringLiteral("Nro_Docto"))->Required());
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("codAmb"))->SetAsString(QStringLiteral("CPS"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT codAmb FROM Cli_Lotacoes") + w).toString(), QStringLiteral("CPS"));
+}
+
+TEST_F(Lotacoes, SiteDescriptionsAndCodesAreUniquePerEstablishmentKind)
+{
+    const int propria = lotacao(1, QStringLiteral("Unidade Norte"), 1, {}, {{"codAmb", "UN"}});
+    ASSERT_GT(propria, 0) << mensagens().toStdString();
+    EXPECT_EQ(lotacao(1, QStringLiteral("unidade norte"), 1), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Descrição já está cadastrada para o ID %1").arg(propria));
+    EXPECT_EQ(lotacao(1, QStringLiteral("Unidade Sul"), 1, {}, {{"codAmb", "un"}}), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Código já está cadastrado Unidade Norte"));
+    // The same name and code at another company's establishment.
+    EXPECT_GT(lotacao(1, QStringLiteral("Unidade Norte"), 2, {}, {{"codAmb", "UN"}}), 0) << mensagens().toStdString();
+}
+
+TEST_F(Lotacoes, EnvironmentNamesGheAndCodesAreUniquePerEstablishment)
+{
+    const int filial = lotacao(1, QStringLiteral("Filial"), 1);
+    ASSERT_GT(filial, 0);
+    const int caldeiraria =
+        lotacao(2, QStringLiteral("Caldeiraria"), 1, 0, {{"codGHE", "G1"}, {"codAmb", "A1"}});
+    ASSERT_GT(caldeiraria, 0) << mensagens().toStdString();
+    // Whatever the kind, the same establishment refuses the name.
+    EXPECT_EQ(lotacao(2, QStringLiteral("CALDEIRÂRIA"), 2, 0, {{"codLotacao", "L1"}}), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Descrição já está cadastrada neste estabelecimento com o ID %1").arg(caldeiraria));
+    EXPECT_EQ(lotacao(2, QStringLiteral("Pintura"), 1, 0, {{"codGHE", "g1"}}), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Código GHE já está cadastrada neste estabelecimento com o ID %1").arg(caldeiraria));
+    EXPECT_EQ(lotacao(2, QStringLiteral("Pintura"), 1, 0, {{"codAmb", "a1"}}), 0);
+    EXPECT_EQ(mensagens(), QStringLiteral("Código já está cadastrado para este estabelecimento. Caldeiraria"));
+    // Another establishment accepts all three.
+    EXPECT_GT(lotacao(2, QStringLiteral("Caldeiraria"), 1, filial, {{"codGHE", "G1"}, {"codAmb", "A1"}}), 0)
+        << mensagens().toStdString();
+}
+
+TEST_F(Lotacoes, AnEnvironmentsRequiredFieldsFollowESocialAndTheEstablishmentKind)
+{
+    struct Caso {
+        bool instalacao;
+        bool cliente;
+        int localAmb;
+        bool codAmb;
+        bool S1060;
+        bool codLotacao;
+    };
+    const Caso casos[] = {
+        {true, true, 1, true, true, false},
+        {true, false, 1, false, false, false},
+        {false, true, 1, false, false, false},
+        {false, false, 2, false, false, true},
+        {false, false, 3, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        eSocial(c.instalacao, c.cliente);
+        incluiLotacao(2, [&](TFrmCadCli_Lotacoes& f) {
+            if (c.localAmb != 1)
+                f.pTipoEstabelecimento(c.localAmb);
+            const ClientDataSet* ds = f.Cadastro();
+            const auto obrig = [ds](const char* campo) { return ds->FieldByName(QString::fromLatin1(campo))->Required(); };
+            EXPECT_EQ(obrig("codAmb"), c.codAmb) << c.instalacao << c.cliente << c.localAmb;
+            EXPECT_EQ(obrig("S1060"), c.S1060) << c.instalacao << c.cliente << c.localAmb;
+            EXPECT_EQ(obrig("codLotacao"), c.codLotacao) << c.localAmb;
+            EXPECT_TRUE(obrig("ID_Estabelecimento"));
+            EXPECT_EQ(f.LbEstabelecimento->text(),
+                      c.localAmb == 1 ? QStringLiteral("Estabelecimento") : QStringLiteral("Tomador de Serviços"));
+        });
+    }
+    // A site needs none of them.
+    incluiLotacao(1, [&](TFrmCadCli_Lotacoes& f) {
+        for (const char* campo : {"codAmb", "S1060", "codLotacao", "ID_Estabelecimento"})
+            EXPECT_FALSE(f.Cadastro()->FieldByName(QString::fromLatin1(campo))->Required()) << campo;
+        EXPECT_FALSE(f.RgpS1060->isVisibleTo(&f));
+    });
+}
+
+TEST_F(Lotacoes, TheEstablishmentListOffersTheHeadOfficeAndTheSitesOfTheKind)
+{
+    ASSERT_GT(lotacao(1, QStringLiteral("Zeta Própria"), 1), 0);
+    ASSERT_GT(lotacao(1, QStringLiteral("Beta Terceiros"), 2), 0);
+    ASSERT_GT(lotacao(1, QStringLiteral("Gama Serviços"), 3), 0);
+    incluiLotacao(2, [&](TFrmCadCli_Lotacoes& f) {
+        const auto nomes = [&] {
+            f.pCarregaEstabelecimentos();
+            QStringList n;
+            for (ClientDataSet* e = f.CdsEstabelecimento; !e->Eof(); e->Next())
+                n << e->FieldByName(QStringLiteral("ID_Estabelecimento"))->AsString().replace(QRegularExpression("^[1-9].*"), "N")
+                         + u':' + e->FieldByName(QStringLiteral("Nome_Estabelecimento"))->AsString();
+            return n.join(u'|');
+        };
+        EXPECT_EQ(nomes(), QStringLiteral("0:Metalúrgica Alfa Ltda|N:Zeta Própria"));
+        f.pTipoEstabelecimento(2);
+        EXPECT_EQ(nomes(), QStringLiteral("N:Beta Terceiros"));
+        f.pTipoEstabelecimento(3);
+        EXPECT_EQ(nomes(), QStringLiteral("N:Gama Serviços"));
+    });
+}
+
+// --- Protective equipment ----------------------------------------------------------------------
+
+TEST_F(Lotacoes, ProtectionRowsEditTheirBatchDatesAndAnEpcShowsNoCertificate)
+{
+    sql(QStringLiteral("INSERT INTO Cli_InfoEP (ID_InfoEP, ID_Cliente, tpEP, ID_EP, Dsc_EP, Nro_CA, Dta_Emissao, Dta_Validade)"
+                       " VALUES (990401, %1, 1, 1, 'Protetor auricular', '12345', '2026-01-10', '2027-01-10'),"
+                       " (990402, %1, 2, 1, 'Exaustor', NULL, '2026-02-01', '2027-02-01')")
+            .arg(kClienteA));
+    const auto mostra = [&](int tpEP, const std::function<void(TFrmCadCli_InfoEP&)>& fn) {
+        ClientDataSet eps;
+        eps.SetRemoteServer(dm.DMClientes);
+        eps.SetProviderName(QStringLiteral("DspCli_InfoEP"));
+        eps.FetchParams();
+        eps.params()[0].value = kClienteA;
+        eps.params()[1].value = tpEP;
+        eps.Open();
+        TFrmCadCli_InfoEP dlg;
+        dlg.DsInfoEP->SetDataSet(&eps);
+        ModalScope modal([&](QDialog*) {
+            fn(dlg);
+            if (dlg.isVisible()) {
+                log.answer(mbYes);
+                dlg.Painel.BtnCancelar->click();
+            }
+            return dlg.result();
+        });
+        return ShowModal(&dlg);
+    };
+    const auto datas = [](int id) {
+        return valorSql(QStringLiteral("SELECT concat_ws('|', Dta_Emissao, Dta_Validade, Status) FROM Cli_InfoEP"
+                                       " WHERE ID_InfoEP = %1").arg(id)).toString();
+    };
+    mostra(1, [&](TFrmCadCli_InfoEP& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Vemo® q5 - Equipamentos de Proteção EPI"));
+        EXPECT_TRUE(f.EdNro_CA->isVisibleTo(&f));
+        EXPECT_EQ(f.EdNro_CA->text(), QStringLiteral("12345"));
+        // Cancelling leaves the row as it was.
+        f.InfoEP()->Edit();
+        f.InfoEP()->FieldByName(QStringLiteral("Dta_Validade"))->Clear();
+    });
+    EXPECT_EQ(datas(990401), QStringLiteral("2026-01-10|2027-01-10|0"));
+    EXPECT_EQ(mostra(2, [&](TFrmCadCli_InfoEP& f) {
+                  EXPECT_EQ(f.windowTitle(), QStringLiteral("Vemo® q5 - Equipamentos de Proteção EPC"));
+                  EXPECT_FALSE(f.EdNro_CA->isVisibleTo(&f));
+                  EXPECT_EQ(f.EdDsc_EP->text(), QStringLiteral("Exaustor"));
+                  f.InfoEP()->Edit();
+                  f.InfoEP()->FieldByName(QStringLiteral("Dta_Validade"))->Clear();
+                  f.InfoEP()->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+                  f.Painel.BtnOk->click();
+              }),
+              int(mrOk));
+    EXPECT_EQ(datas(990402), QStringLiteral("2026-02-01|1"));
+}
+
+// --- Server methods of the client's lists ---------------------------------------------------------
+
+TEST_F(Lotacoes, TheEstablishmentsStartWithTheHeadOffice)
+{
+    const int site = lotacao(1, QStringLiteral("Depósito"), 1);
+    ASSERT_GT(site, 0);
+    ClientDataSet locais;
+    locais.SetData(TDMClientesLotacoesClient(dm.SQLConn).fLocais(kClienteA).decode());
+    ASSERT_EQ(locais.RecordCount(), 2);
+    EXPECT_EQ(locais.FieldByName(QStringLiteral("ID_Local"))->AsInteger(), 0);
+    EXPECT_EQ(locais.FieldByName(QStringLiteral("Nome_Local"))->AsString(), QStringLiteral("Metalúrgica Alfa Ltda"));
+    EXPECT_EQ(locais.FieldByName(QStringLiteral("Nro_Docto"))->AsString(), QStringLiteral("11222333000181"));
+    locais.Next();
+    EXPECT_EQ(locais.FieldByName(QStringLiteral("ID_Local"))->AsInteger(), site);
+    EXPECT_EQ(locais.FieldByName(QStringLiteral("Nro_Docto"))->AsString(), QStringLiteral("11222333000262"));
+}
+
+TEST_F(Lotacoes, AContactFollowingARiskMapIsInUse)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Contato, Status) VALUES (%1, 'Ana Contato', 1, 0)")
+            .arg(kContato));
+    TDMClientesLotacoesClient servidor(dm.SQLConn);
+    EXPECT_EQ(servidor.fContatoEmUso(kContato), 0);
+    for (const char* coluna : {"ID_AcompPPRA", "ID_AcompLTCAT"}) {
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, %1) VALUES (990201, %2, %3)")
+                .arg(QString::fromLatin1(coluna))
+                .arg(kClienteA)
+                .arg(kContato));
+        EXPECT_EQ(servidor.fContatoEmUso(kContato), 1) << coluna;
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = 990201"));
+    }
+}
+
+TEST_F(Lotacoes, AnOpenS1060EventIsFoundByTheFilterOfTheCaller)
+{
+    tabelaEventos();
+    sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+    TDMClientesLotacoesClient servidor(dm.SQLConn);
+    const auto evento = [&](int id, int local, int situacao, int status) {
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+        sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, ID_Cliente, ID_Local, tpOperacao,"
+                           " Situacao, Status) VALUES (%1, 1060, %2, %3, 1, %4, %5)")
+                .arg(id)
+                .arg(kClienteA)
+                .arg(local)
+                .arg(situacao)
+                .arg(status));
+    };
+    struct Caso {
+        int situacao;
+        int status;
+        bool inclusao;  // filter 1: an addendum
+        bool reabertura; // filter 2: reopening a concluded map
+    };
+    const Caso casos[] = {
+        {1, 0, true, false}, {1, 1, true, false}, {1, 2, true, true},   {1, 3, true, true},
+        {1, 4, false, false}, {1, 6, false, false}, {0, 2, false, false},
+    };
+    for (const Caso& c : casos) {
+        evento(990301, 0, c.situacao, c.status);
+        EXPECT_EQ(servidor.fEvS1060Aberto(kClienteA, 0, 1) > 0, c.inclusao) << c.situacao << "/" << c.status;
+        EXPECT_EQ(servidor.fEvS1060Aberto(kClienteA, 0, 2) > 0, c.reabertura) << c.situacao << "/" << c.status;
+        EXPECT_EQ(servidor.fEvS1060Aberto(kClienteA, 0, 0), 990301);
+        EXPECT_EQ(servidor.fEvS1060Aberto(kClienteA, 7, 0), 0) << "another establishment";
+    }
+    sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+}
+
+// --- The client record's lists -----------------------------------------------------------------
+
+TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInItsLists)
+{
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        // A site through the list's Incluir (the dispatcher opens its form).
+        l.PgcListas->setCurrentWidget(l.Postos.Pagina);
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* f = dynamic_cast<TFrmCadCli_Lotacoes*>(d);
+                if (!f)
+                    return int(mrCancel);
+                EXPECT_EQ(f->TipoLotacao(), 1);
+                f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Matriz Operacional"));
+                f->CdsCli_LotaSub->Edit();
+                f->CdsCli_LotaSub->FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(QStringLiteral("11222333000181"));
+                f->BtnOk->click();
+                return f->result();
+            });
+            l.Postos.BtnIncluir->click();
+        }
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* f = dynamic_cast<TFrmCadCli_Lotacoes*>(d);
+                if (!f)
+                    return int(mrCancel);
+                EXPECT_EQ(f->TipoLotacao(), 2);
+                f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Solda"));
+                f->Cadastro()->FieldByName(QStringLiteral("ID_Estabelecimento"))->SetAsInteger(0);
+                f->BtnOk->click();
+                return f->result();
+            });
+            l.PgcListas->setCurrentWidget(l.Ambientes.Pagina);
+            l.Ambientes.BtnIncluir->click();
+        }
+        EXPECT_EQ(pesquisa(l, l.Postos, QStringLiteral("matriz")), QStringList{QStringLiteral("Matriz Operacional")});
+        EXPECT_EQ(l.Postos.LbQtde->text(), QStringLiteral("1 Registro(s)"));
+        EXPECT_TRUE(l.Postos.BtnEditar->isEnabled());
+        EXPECT_EQ(pesquisa(l, l.Ambientes, QStringLiteral("a")), QStringList{QStringLiteral("Solda")});
+        EXPECT_EQ(pesquisa(l, l.Postos, QStringLiteral("solda")), QStringList{}) << "environments are not sites";
+        // An environment's list shows its establishment, a site's list its audit date.
+        EXPECT_FALSE(dm.CdsCli_Lotacoes->FieldByName(QStringLiteral("Nome_Estabelecimento"))->Visible());
+        pesquisa(l, l.Ambientes, QStringLiteral("solda"));
+        EXPECT_EQ(texto(dm.CdsCli_Lotacoes, "Nome_Estabelecimento"), QStringLiteral("Metalúrgica Alfa Ltda"));
+        EXPECT_TRUE(dm.CdsCli_Lotacoes->FieldByName(QStringLiteral("Nome_Estabelecimento"))->Visible());
+
+        // Deleting asks, then the dispatcher refuses.
+        log.clear();
+        log.answer(mbYes);
+        l.Ambientes.BtnExcluir->click();
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?"));
+        EXPECT_EQ(log.texts().size(), 2) << log.texts().join(u'|').toStdString();
+    });
+    sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Status) VALUES"
+                       " (990501, %1, 'Caldeireiro', 0), (990502, %1, 'Caldeireiro Chefe', 1),"
+                       " (990503, %2, 'Caldeireiro Auxiliar', 0)").arg(kClienteA).arg(kClienteB));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        EXPECT_EQ(pesquisa(l, l.Cargos, QStringLiteral("caldeireiro")),
+                  (QStringList{QStringLiteral("Caldeireiro"), QStringLiteral("Caldeireiro Chefe")}));
+        // An inactive position in medium grey.
+        EXPECT_FALSE(l.Cargos.Grid->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+        EXPECT_EQ(l.Cargos.Grid->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), clMedGray());
+    });
+}
+
+TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatch)
+{
+    sql(QStringLiteral("DELETE FROM EPI WHERE ID_EPI IN (990601, 990602)"));
+    sql(QStringLiteral("DELETE FROM EPC WHERE ID_EPC IN (9901, 9902)"));
+    sql(QStringLiteral("DELETE FROM Pess_CNAE WHERE ID_Pessoa = %1").arg(kClienteA));
+    sql(QStringLiteral("INSERT INTO EPI (ID_EPI, Nro_CA, Descricao_Abrev) VALUES (990601, 'T99001', 'Luva Teste'),"
+                       " (990602, 'T99002', 'Bota Teste')"));
+    sql(QStringLiteral("INSERT INTO EPC (ID_EPC, Descricao_Abrev) VALUES (9901, 'Exaustor Teste'), (9902, 'Cortina Teste')"));
+    sql(QStringLiteral("INSERT INTO Cli_InfoEP (ID_InfoEP, ID_Cliente, tpEP, ID_EP, Dsc_EP, Nro_CA, Dta_Validade) VALUES"
+                       " (990611, %1, 1, 990601, 'Luva Teste', 'T99001', '2027-01-01'),"
+                       " (990612, %1, 2, 9901, 'Exaustor Teste', NULL, '2027-01-01'),"
+                       " (990613, %1, 2, 9902, 'Cortina Teste', NULL, NULL)").arg(kClienteA));
+    const QString cnae = QStringLiteral("0111");
+    const int cnaes = linhas(QStringLiteral("CNAE"), QStringLiteral("Cod_CNAE LIKE '%1%'").arg(cnae));
+    ASSERT_GT(cnaes, 1);
+    sql(QStringLiteral("INSERT INTO Pess_CNAE (ID_Pessoa, ID_CNAE, Cod_CNAE) SELECT %1, ID_CNAE, Cod_CNAE FROM CNAE"
+                       " WHERE Cod_CNAE LIKE '%2%' ORDER BY Cod_CNAE LIMIT 1").arg(kClienteA).arg(cnae));
+    // The search dialog: every row the text finds chosen.
+    const auto escolhe = [&](QPushButton* incluir, const QString& texto, int tipo) {
+        bool visto = false;
+        ModalScope modal([&](QDialog* d) {
+            auto* p = dynamic_cast<TFrmPesquisa*>(d);
+            if (!p)
+                return int(mrCancel);
+            visto = true;
+            p->CmbTipoPesquisa->setCurrentIndex(tipo);
+            p->EdTextoPesquisa->setText(texto);
+            p->BtnPesquisa->click();
+            p->DBGridPesquisa->SelectAll();
+            p->BtnOk->click();
+            return p->result();
+        });
+        incluir->click();
+        EXPECT_TRUE(visto);
+    };
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        l.PgcListas->setCurrentWidget(l.EP.Pagina);
+        EXPECT_EQ(l.CdsCli_InfoEP->RecordCount(), 1);
+        log.clear();
+        escolhe(l.EP.BtnIncluir, QStringLiteral("T9900"), 0);
+        EXPECT_EQ(l.CdsCli_InfoEP->RecordCount(), 2) << "an EPI listed is skipped";
+        l.PgcEP->setCurrentIndex(1);
+        EXPECT_EQ(l.CdsCli_InfoEP->RecordCount(), 2);
+        escolhe(l.EP.BtnIncluir, QStringLiteral("teste"), 1);
+        l.PgcListas->setCurrentWidget(l.CNAE.Pagina);
+        EXPECT_EQ(l.CdsPess_CNAE->RecordCount(), 1);
+        escolhe(l.CNAE.BtnIncluir, cnae, 0);
+        EXPECT_EQ(l.CdsPess_CNAE->RecordCount(), cnaes);
+    });
+    const QString a = QStringLiteral("ID_Cliente = %1 AND ").arg(kClienteA);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_InfoEP"), a + QStringLiteral("tpEP = 1")), 2);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Dsc_EP, Nro_CA, Status) FROM Cli_InfoEP WHERE ")
+                       + a + QStringLiteral("ID_EP = 990602")).toString(),
+              QStringLiteral("Bota Teste|T99002|0"));
+    // The EPC listed with a validity date comes again; the one without is skipped.
+    EXPECT_EQ(linhas(QStringLiteral("Cli_InfoEP"), a + QStringLiteral("tpEP = 2 AND ID_EP = 9901")), 2);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_InfoEP"), a + QStringLiteral("tpEP = 2 AND ID_EP = 9902")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Pess_CNAE"), QStringLiteral("ID_Pessoa = %1").arg(kClienteA)), cnaes);
+    sql(QStringLiteral("DELETE FROM Cli_InfoEP WHERE ID_Cliente = %1").arg(kClienteA));
+    sql(QStringLiteral("DELETE FROM EPI WHERE ID_EPI IN (990601, 990602)"));
+    sql(QStringLiteral("DELETE FROM EPC WHERE ID_EPC IN (9901, 9902)"));
+}
+
+TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Contato, Status) VALUES (%1, 'Ana Contato', 1, 0)")
+            .arg(kContato));
+    sql(QStringLiteral("INSERT INTO Pess_Contatos (ID_Pessoa, ID_Contato, Nome_Contato) VALUES (%1, %2, 'Ana Contato')")
+            .arg(kClienteA)
+            .arg(kContato));
+    sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_AcompPPRA) VALUES (990202, %1, %2)")
+            .arg(kClienteA)
+            .arg(kContato));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        ASSERT_EQ(l.CdsPess_Contatos->RecordCount(), 1);
+        log.clear();
+        l.Contatos.BtnExcluir->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral(
+                                   "Não é possível excluir este Cadastro, pois está sendo utilizado em outros módulos do sistema.")});
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Contatos"), QStringLiteral("ID_Pessoa = %1").arg(kClienteA)), 1);
+    sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = 990202"));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        log.clear();
+        log.answer(mbYes);
+        l.Contatos.BtnExcluir->click();
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?"));
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Contatos"), QStringLiteral("ID_Pessoa = %1").arg(kClienteA)), 0);
+}
+
+TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotBeDeleted)
+{
+    const QString inicio = QStringLiteral("Não é possível incluir um novo mapeamento de riscos. ");
+    const struct {
+        int ppra, ltcat, pcmso;
+        QString mensagem;
+    } casos[] = {
+        {0, 0, 0, inicio + QStringLiteral("Existe um mapeamento em aberto.")},
+        {2, 1, 0, inicio + QStringLiteral("Existe um LTCAT em andamento.")},
+        // The PPRA finished and nothing in elaboration: the include goes on
+        // to the forms, which come with the risk maps.
+        {2, 2, 0, QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão.")},
+    };
+    for (const auto& c : casos) {
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_Cliente = %1").arg(kClienteA));
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status) VALUES (990210, %1, 0, 1)")
+                .arg(kClienteA));
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status, Status_PPRA,"
+                           " Status_LTCAT, Status_PCMSO, Tipo_LevPPRA) VALUES (990211, %1, 0, 0, %2, %3, %4, 1)")
+                .arg(kClienteA)
+                .arg(c.ppra)
+                .arg(c.ltcat)
+                .arg(c.pcmso));
+        comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+            l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+            EXPECT_EQ(l.DBLkpCmbLocalLev->currentText(), QStringLiteral("Metalúrgica Alfa Ltda"));
+            ASSERT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
+            l.CdsCli_MapRiscos->Last();
+            EXPECT_EQ(texto(l.CdsCli_MapRiscos, "Tipo_LevPPRACalc"), QStringLiteral("Renovação"));
+            log.clear();
+            l.Mapas.BtnIncluir->click();
+            EXPECT_EQ(log.texts(), QStringList{c.mensagem});
+        });
+    }
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+        l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), 990210);
+        log.clear();
+        l.Mapas.BtnExcluir->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral(
+                                   "Não é possível realizar esta operação. Este Mapeamento já foi concluído e colocado em vigência.")});
+        l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), 990211);
+        log.clear();
+        log.answer(mbYes);
+        l.Mapas.BtnExcluir->click();
+        EXPECT_TRUE(l.Mapas.BtnIncluir->toolTip().isEmpty()) << "the delete command is cleared";
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MapRiscos"), QStringLiteral("ID_Cliente = %1").arg(kClienteA)), 1);
+}
+
+TEST_F(Lotacoes, TheS1060CheckRunsOnlyWithESocialInUseAndRefusesAnOpenEvent)
+{
+    tabelaEventos();
+    sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+    sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, ID_Cliente, ID_Local, tpOperacao,"
+                       " Situacao, Status) VALUES (990311, 1060, %1, 0, 1, 1, 1)").arg(kClienteA));
+    const auto verifica = [&](qint16 status) {
+        bool passou = false;
+        comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+            log.clear();
+            Guard([&] { passou = l.VerificaEvS1060(QString::number(kClienteA), QStringLiteral("0"), status); });
+        });
+        return passou;
+    };
+    EXPECT_TRUE(verifica(1)) << "eSocial not in use: nothing is looked up";
+    eSocial(true, true);
+    EXPECT_FALSE(verifica(1));
+    EXPECT_EQ(log.texts().value(0), QStringLiteral("Existe evento S-1060 em aberto neste estabelecimento."));
+    EXPECT_TRUE(verifica(2)) << "status 1 does not block a reopening";
+    sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+}
+
+} // namespace
