@@ -125,7 +125,8 @@ void TFrmCadFuncionarioBase::pAbreDetalhe(ClientDataSet* Cds, const QList<int>& 
     for (qsizetype i = 0; i < lParametros.size() && i < Cds->params().count(); ++i)
         Cds->params()[int(i)].value = lParametros[i];
     Cds->Open();
-    if (pPadroes && Cds->IsEmpty()) {
+    // A saved employee's missing row is added only when the user edits it.
+    if (pPadroes && Cds->IsEmpty() && m_modo != 1) {
         Cds->Append();
         pPadroes(Cds);
     }

@@ -385,26 +385,28 @@ void TFrmeSocial_Eventos::BtnOkClick()
         ev->FieldByName(QStringLiteral("Dsc_tpOperacao"))->SetAsString(fDscOperacao(fInteiro("tpOperacao")));
         ev->FieldByName(QStringLiteral("Dsc_Status"))->SetAsString(CmbStatus->currentText());
         if (CkbCancelado->isEnabled() && CkbCancelado->isChecked()
-            && !Confirma(QStringLiteral("Confirma o cancelamento permanentemente deste evento? Após esta "
-                                        "operação, o "
+            && !Confirma(QStringLiteral("Confirma o cancelamento permanentemente deste evento? Após esta operação, o "
                                         "evento será cancelado sem possibilidade de reversão.")))
             return;
         if (!Existente()) {
             if (!Confirma(QStringLiteral("Confirma a inclusão e a disponibilização deste evento?")))
                 return;
-            const int id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_EveSocial"));
-            ev->FieldByName(QStringLiteral("ID_EveSocial"))->SetAsInteger(id);
-            ev->Post();
-            if (ev->ApplyUpdates(0) > 0)
-                Abort();
-            SetTag(this, 1);
-            if (!CdseSocial_EventosAd->IsEditing())
-                CdseSocial_EventosAd->Edit();
-            CdseSocial_EventosAd->FieldByName(QStringLiteral("ID_EveSocial"))->SetAsInteger(id);
+            ev->FieldByName(QStringLiteral("ID_EveSocial"))
+                ->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_EveSocial")));
         } else {
-            ev->Post();
             ev->SetTag(2);
         }
+        ev->Post();
+    }
+    // A new row is stored first; a first store that failed is tried again
+    // with the same id at the next confirmation.
+    if (!Existente()) {
+        if (ev->ApplyUpdates(0) > 0)
+            Abort();
+        SetTag(this, 1);
+        if (!CdseSocial_EventosAd->IsEditing())
+            CdseSocial_EventosAd->Edit();
+        CdseSocial_EventosAd->FieldByName(QStringLiteral("ID_EveSocial"))->SetAsInteger(fInteiro("ID_EveSocial"));
     }
     if (CdseSocial_EventosAd->IsEditing())
         CdseSocial_EventosAd->Post();

@@ -83,12 +83,9 @@ void criaBase()
         "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
         " VALUES (60, 1, 24, 0, 0, 1, 0, 1), (60, 30, 201, 0, 0, 1, 1, 1), (1, 1, 24, 0, 0, 0, 0, 0),"
         " (1, 30, 201, 0, 0, 0, 0, 0)"));
-    // The employees' links to clients belong to a later part of the schema;
-    // the pre-check reads only these columns of it.
-    sql(QStringLiteral("CREATE TABLE IF NOT EXISTS Cli_Funcionarios (ID_Cliente integer, ID_Funcionario integer,"
-                       " Status smallint)"));
-    sql(QStringLiteral("INSERT INTO Cli_Funcionarios VALUES (102, 103, 0), (108, 103, 0), (109, 103, 0), (107, 103, 1)"));
-    vemo::testing::TestServer::shared().grantTables({QStringLiteral("Cli_Funcionarios")});
+    // The employees' links to clients: the pre-check reads these columns.
+    sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Status) VALUES (102, 103, 0),"
+                       " (108, 103, 0), (109, 103, 0), (107, 103, 1)"));
 }
 
 class ModulosServidor : public ::testing::Test {
