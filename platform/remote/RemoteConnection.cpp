@@ -1,5 +1,6 @@
 #include "RemoteConnection.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -8,6 +9,11 @@
 #include <QSslSocket>
 #include <QStringList>
 #include <QTcpSocket>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace vemo::remote {
 
@@ -40,6 +46,62 @@ QHash<QString, QString> g_tokens;
 QString serverKey(const QString& host, int port)
 {
     return host.trimmed().toLower() + u':' + QString::number(port);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Sends what the socket takes at once (it does not block); returns how much.
+qsizetype sendNow(int fd, const QByteArray& bytes)
+{
+    for (;;) {
+        const ssize_t n = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+        if (n >= 0)
+            return qsizetype(n);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        throw TransportFailure{systemError(errno)};
+    }
+}
+
+// The first read of an answer's bytes from the descriptor, and the most.
+constexpr qsizetype kFirstReceiveBytes = 4 * 1024;
+constexpr qsizetype kMaxReceiveBytes = 256 * 1024;
+
+// Waits up to timeoutMs for bytes on the descriptor and appends what came to
+// input, at most room bytes; a read that fills them doubles room for the next.
+void receiveNow(int fd, QByteArray& input, qsizetype& room, int timeoutMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        const int ready = left > 0 ? ::poll(&p, 1, int(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            throw TransportFailure{systemError(errno)};
+        if (ready == 0)
+            throw TransportFailure{QStringLiteral("no answer within %1 seconds").arg(timeoutMs / 1000.0)};
+        const qsizetype had = input.size();
+        input.resize(had + room);
+        const ssize_t n = ::recv(fd, input.data() + had, size_t(room), 0);
+        const int error = errno;
+        input.resize(had + std::max<qsizetype>(qsizetype(n), 0));
+        if (n == room)
+            room = std::min(room * 2, kMaxReceiveBytes);
+        if (n > 0)
+            return;
+        if (n == 0)
+            throw TransportFailure{QStringLiteral("The remote host closed the connection")};
+        if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK)
+            throw TransportFailure{systemError(error)};
+    }
 }
 
 } // namespace
@@ -238,7 +300,15 @@ QList<Value> RemoteConnection::exchange(RequestKind kind, const QString& classNa
     request.method = method;
     request.params = params;
     const QByteArray out = frame(encodeRequest(request));
-    if (s.write(out) != out.size())
+    // Over plain TCP the request and the answer go straight through the
+    // socket's descriptor, as libpq's do: the socket object's own writing
+    // turns its write notifier on and off around each request, which costs
+    // two wake-ups of the thread's event dispatcher per call.
+    const int fd = qobject_cast<QSslSocket*>(&s) ? -1 : int(s.socketDescriptor());
+    qsizetype sent = 0;
+    if (fd >= 0 && s.bytesToWrite() == 0)
+        sent = sendNow(fd, out);
+    if (sent < out.size() && s.write(out.constData() + sent, out.size() - sent) != out.size() - sent)
         throw TransportFailure{s.errorString()};
     s.flush(); // usually sends it all at once, without waiting on the socket
     while (s.bytesToWrite() > 0)
@@ -247,7 +317,10 @@ QList<Value> RemoteConnection::exchange(RequestKind kind, const QString& classNa
 
     // The rows of packet parts are read while the rest of the answer arrives.
     AnswerReader reader;
+    qsizetype room = kFirstReceiveBytes;
     for (;;) {
+        // What the socket object took in already (while the program's event
+        // loop ran) comes first.
         const qint64 available = s.bytesAvailable();
         if (m_input.isEmpty()) {
             m_input = s.read(available);
@@ -264,6 +337,10 @@ QList<Value> RemoteConnection::exchange(RequestKind kind, const QString& classNa
         }
         if (complete)
             break;
+        if (fd >= 0) {
+            receiveNow(fd, m_input, room, m_readTimeoutMs);
+            continue;
+        }
         if (!s.waitForReadyRead(m_readTimeoutMs)) {
             if (s.error() == QAbstractSocket::SocketTimeoutError)
                 throw TransportFailure{QStringLiteral("no answer within %1 seconds").arg(m_readTimeoutMs / 1000.0)};

@@ -865,22 +865,33 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
     PGconn* conn = pgConnection(db);
     const QByteArray statement = statementText(sql);
     BoundValues bound(values);
-    if (!PQsendQueryParams(conn, statement.constData(), bound.count(), nullptr, bound.data.data(),
-                           bound.lengths.data(), bound.formats.data(), 0))
+    // One statement without values goes as a simple query: PostgreSQL serves
+    // it with less work than the parse, bind and execute steps (a tenth of a
+    // one-row round trip). A text of several statements goes the other way,
+    // which refuses it.
+    const bool simple = values.isEmpty() && sql::splitStatements(sql).size() <= 1;
+    const int sent = simple ? PQsendQuery(conn, statement.constData())
+                            : PQsendQueryParams(conn, statement.constData(), bound.count(), nullptr, bound.data.data(),
+                                                bound.lengths.data(), bound.formats.data(), 0);
+    if (!sent)
         raiseDatabaseError(errorInfo(nullptr, conn), {});
     // Row by row: each row is written while PostgreSQL still sends the next.
     PQsetSingleRowMode(conn);
     PacketWriter out(&session, adjust);
     PgResult failure;
+    int statements = 0; // whose end came
     // Every result is taken, a failure's included, before the connection
     // serves anything else; the first failure is kept.
     try {
         while (PGresult* next = PQgetResult(conn)) {
             PgResult r(next);
-            switch (PQresultStatus(next)) {
+            const ExecStatusType status = PQresultStatus(next);
+            if (status != PGRES_SINGLE_TUPLE)
+                ++statements;
+            switch (status) {
             case PGRES_SINGLE_TUPLE:
             case PGRES_TUPLES_OK:
-                if (failure.get())
+                if (failure.get() || statements > 1)
                     break;
                 if (!out.started())
                     out.start(next);
@@ -909,6 +920,10 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
     }
     if (failure.get())
         raiseDatabaseError(errorInfo(failure.get(), conn), {});
+    // Where PostgreSQL read more statements in the text than the split above
+    // found, the answer is the refusal the other way gives.
+    if (statements > 1)
+        throw DatabaseError(QStringLiteral("cannot insert multiple commands into a prepared statement"));
     return out.finish();
 }
 

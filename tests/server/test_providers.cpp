@@ -432,6 +432,30 @@ TEST_F(ProviderTest, CommandTextIsRefusedByAProviderThatDoesNotTakeIt)
     EXPECT_EQ(getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspSomenteLeitura")).rows.size(), size_t(3));
 }
 
+// A command text is one statement: a text of several is refused before any
+// of it runs, with or without parameters.
+TEST_F(ProviderTest, ACommandTextOfSeveralStatementsIsRefusedBeforeAnyRuns)
+{
+    const QString setting = QStringLiteral("SELECT current_setting('application_name') AS nome");
+    const QVariant before = getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), setting)
+                                .rows.at(0)
+                                .at(0);
+    Params uf;
+    uf.add(QStringLiteral("UF"), FieldType::String, QStringLiteral("SP"));
+    for (const Params& params : {Params(), uf}) {
+        const QString text = params.count() ? QStringLiteral("SELECT ID_Item FROM prov_itens WHERE UF = :UF; ")
+                                            : QStringLiteral("SELECT ID_Item FROM prov_itens; ");
+        const remote::Answer a = call(*session, RequestKind::Provider, QStringLiteral("TDMCadastros"),
+                                      QStringLiteral("DspUni_Medida.GetData"),
+                                      {Value::text(text + QStringLiteral("SELECT set_config('application_name', 'invadido', false)")),
+                                       Value::params(params)});
+        EXPECT_FALSE(a.ok);
+        EXPECT_TRUE(a.message.contains(QStringLiteral("multiple commands"))) << a.message.toStdString();
+    }
+    EXPECT_EQ(getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), setting).rows.at(0).at(0),
+              before);
+}
+
 TEST_F(ProviderTest, ApplyInsertsUpdatesAndDeletesByTheTablesKey)
 {
     const DataPacket p = itens();
