@@ -4,6 +4,7 @@
 
 #include "core/MainWindowState.h"
 #include "core/UArquivos.h"
+#include "core/UEscolheArquivo.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
@@ -32,7 +33,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -96,17 +96,6 @@ void pComboIndice(QComboBox* Combo, std::function<ClientDataSet*()> pLinha, cons
         });
         Q_UNUSED(Combo);
     });
-}
-
-// A file chosen in the open dialog; empty when none.
-QString fEscolheArquivo(QWidget* Pai, const QString& sTitulo, const QString& sFiltro)
-{
-    QFileDialog dialogo(Pai, sTitulo, QString(), sFiltro);
-    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    if (ShowModal(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return {};
-    return dialogo.selectedFiles().first();
 }
 
 const char* const kCamposEndereco[] = {"Tipo_End", "Endereco", "End_Nro", "Complemento", "Bairro",

@@ -29,6 +29,7 @@ namespace vemo {
 
 class PaginaComissoes;
 class DBLookupComboBox;
+class DBImage;
 class DBCheckBox;
 class DBDataPicker;
 class DBEdit;
@@ -103,6 +104,8 @@ public:
     DBIndexComboBox* CmbideOCSeg; // the safety engineer's council (1 CREA, 2 CAU)
     DBEdit* DBEdMed_NroRegistro;
     DBEdit* DBEdUF_NroRegistro;
+    DBCheckBox* DBCkbAssinatura;  // "Usar Assinatura Escaneada" (0 = use)
+    DBImage* ImgAssinatura;
     DBCheckBox* DBCkbindTreiCapProf;
     QGroupBox* GbFormacao;        // "Formação do Profissional"
     QLineEdit* EdCod_CBO;
@@ -197,6 +200,8 @@ public:
     // Leaving the CBO code looks the occupation up.
     void pSaiCBO();
     void LbPesquisarCBOClick();
+    // Double-clicking the signature loads a picture file into it.
+    void ImgAssinaturaDblClick();
     // Leaving the postal code fills the address when the code changed.
     void pSaiCep();
 
@@ -230,6 +235,7 @@ private:
     void pCriaNacionalidade(QWidget* Pagina, QGridLayout* Grade, int iLinha, int iColuna);
     void pMostraProfissional();
     void pRotuloEngenheiro();
+    void pHabAssinatura();
     QString m_cboLembrado; // the CBO code shown, six digits
     CodigoPesquisa m_municipio;
     QString m_cepMostrado;

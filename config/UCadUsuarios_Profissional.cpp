@@ -7,6 +7,7 @@
 
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
+#include "core/UEscolheArquivo.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UPesquisa.h"
@@ -15,6 +16,7 @@
 #include "platform/data/Errors.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBImage.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
@@ -24,7 +26,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Widgets.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QImage>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +48,36 @@ QString fDigitosCBO(const QString& sTexto)
     d.removeIf([](QChar c) { return !c.isDigit(); });
     return d.size() == 6 ? d : QString();
 }
+
+// Double-click and the Delete key of the signature picture.
+class FiltroAssinatura : public QObject {
+public:
+    FiltroAssinatura(QObject* Dono, std::function<void()> pDuplo, std::function<void()> pApaga)
+        : QObject(Dono), m_duplo(std::move(pDuplo)), m_apaga(std::move(pApaga))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* imagem = static_cast<QWidget*>(watched);
+        if (!imagem->isEnabled())
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Guard(m_duplo);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            Guard(m_apaga);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_duplo;
+    std::function<void()> m_apaga;
+};
 
 ClientDataSet* fLista(QObject* Dono, const char* sNome)
 {
@@ -108,6 +143,28 @@ void TFrmCadUsuarios::pCriaProfissional(QWidget* Gb, QGridLayout* Grade, int iLi
     DBEdUF_NroRegistro->setMaximumWidth(50);
     Grade->addWidget(DBEdUF_NroRegistro, iLinha, 2);
 
+    // The scanned signature printed on documents.
+    DBCkbAssinatura = MakeNamed<DBCheckBox>(Gb, "DBCkbAssinatura");
+    DBCkbAssinatura->setText(QStringLiteral("Usar Assinatura Escaneada"));
+    DBCkbAssinatura->setDataSource(DsProf_Cfg);
+    DBCkbAssinatura->setDataField(QStringLiteral("Assinatura"));
+    Grade->addWidget(DBCkbAssinatura, 3, 3, 1, 3);
+    ImgAssinatura = MakeNamed<DBImage>(Gb, "ImgAssinatura");
+    ImgAssinatura->setDataSource(DsProf_Cfg);
+    ImgAssinatura->setDataField(QStringLiteral("Img_Assinatura"));
+    ImgAssinatura->setToolTip(QStringLiteral("Tamanho 276 x 92"));
+    ImgAssinatura->setFixedSize(276, 92);
+    ImgAssinatura->setFocusPolicy(Qt::ClickFocus);
+    ImgAssinatura->setAutoFillBackground(true);
+    ImgAssinatura->installEventFilter(new FiltroAssinatura(
+        ImgAssinatura, [this] { ImgAssinaturaDblClick(); },
+        [this] {
+            if (!CdsProf_Cfg->IsEditing())
+                CdsProf_Cfg->Edit();
+            CdsProf_Cfg->FieldByName(QStringLiteral("Img_Assinatura"))->Clear();
+        }));
+    Grade->addWidget(ImgAssinatura, 4, 3, 4, 3);
+
     // The person responsible for trainings and capacitation.
     DBCkbindTreiCapProf = MakeNamed<DBCheckBox>(Gb, "DBCkbindTreiCapProf");
     DBCkbindTreiCapProf->setText(QStringLiteral("Profissional Responsável por Treinamento e Capacitação"));
@@ -143,6 +200,7 @@ void TFrmCadUsuarios::pCriaProfissional(QWidget* Gb, QGridLayout* Grade, int iLi
     for (const Profissao& p : Profissoes)
         ConnectGuarded(p.Ckb, &QCheckBox::clicked, this, [this] { pHabProfissional(false); });
     ConnectGuarded(CmbideOCSeg, &QComboBox::currentIndexChanged, this, [this] { pRotuloEngenheiro(); });
+    ConnectGuarded(DBCkbAssinatura, &QCheckBox::toggled, this, [this] { pHabAssinatura(); });
     ConnectGuarded(DBCkbindTreiCapProf, &QCheckBox::toggled, this,
                    [this](bool bMarcado) { GbFormacao->setVisible(bMarcado); });
     ConnectGuarded(EdCod_CBO, &QLineEdit::editingFinished, this, [this] { pSaiCBO(); });
@@ -234,7 +292,31 @@ void TFrmCadUsuarios::pHabProfissional(bool bClique)
     // and the safety technologist.
     if (Profissao* crq = fProfissao("Tecnologo_Seg"))
         pHabDBEdit(crq->Nro, marcado("Eng_Seguranca") || marcado("Eng_Ambiental") || marcado("Tecnologo_Seg"));
+    DBCkbAssinatura->setEnabled(profissional);
+    pHabAssinatura();
     pPaginasVisiveis();
+}
+
+void TFrmCadUsuarios::pHabAssinatura()
+{
+    // The picture is usable (window colour) while the scanned signature is used.
+    const bool usar = DBCkbAssinatura->isEnabled() && DBCkbAssinatura->isChecked();
+    ImgAssinatura->setEnabled(usar);
+    QPalette paleta = ImgAssinatura->palette();
+    paleta.setColor(QPalette::Window, usar ? paleta.color(QPalette::Base) : QColor(Qt::lightGray));
+    ImgAssinatura->setPalette(paleta);
+}
+
+void TFrmCadUsuarios::ImgAssinaturaDblClick()
+{
+    const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Imagem"), QStringLiteral("All (*.bmp)"));
+    if (arquivo.isEmpty())
+        return;
+    if (QImage(arquivo).isNull()) {
+        MsgBox(QStringLiteral("Arquivo com formato inválido!"));
+        return;
+    }
+    ImgAssinatura->LoadFromFile(arquivo);
 }
 
 void TFrmCadUsuarios::pSaiCBO()

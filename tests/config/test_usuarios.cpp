@@ -14,6 +14,7 @@
 #include "core/rules/UTextos.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBImage.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -21,6 +22,9 @@
 #include "server/usuarios/Senhas.h"
 
 #include <QButtonGroup>
+#include <QFileDialog>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +34,13 @@ using namespace vemo;
 using namespace vemo::test;
 
 namespace {
+
+void gravaTexto(const QString& sArquivo, const QByteArray& bytes)
+{
+    QFile f(sArquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 // --- The checks of Confirmar -------------------------------------------------------------------
 
@@ -521,7 +532,7 @@ TEST_F(CadUsuarios, ASellersRuleChoosesItsTableAndTheTablesSaveAtOnce)
 TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBackgroundAndNationality)
 {
     sql(QStringLiteral("INSERT INTO CBO_Ocupacoes (ID_CBO, Cod_CBO, Nom_Ocup) VALUES"
-                       " (950501, '999901', 'Instrutor de segurança') ON CONFLICT DO NOTHING"));
+                       " (950517, '987617', 'Instrutor de segurança') ON CONFLICT DO NOTHING"));
     sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Email) VALUES"
                        " (950050, 'Dr. Caio', 2, 1, 'caio@exemplo.com.br')"));
     sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950050, 'caio')"));
@@ -549,6 +560,34 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
         EXPECT_FALSE(f.CmbideOCSeg->isEnabled());
         EXPECT_TRUE(f.GbFormacao->isHidden());
 
+        // The scanned signature: a picture loads into it, another file is refused.
+        EXPECT_FALSE(f.ImgAssinatura->isEnabled());
+        f.DBCkbAssinatura->click();
+        EXPECT_TRUE(f.ImgAssinatura->isEnabled());
+        QTemporaryDir pasta;
+        QImage figura(20, 10, QImage::Format_RGB32);
+        figura.fill(Qt::darkBlue);
+        ASSERT_TRUE(figura.save(pasta.filePath(QStringLiteral("assinatura.bmp"))));
+        gravaTexto(pasta.filePath(QStringLiteral("texto.bmp")), "não é uma figura");
+        const auto escolhe = [&](const QString& nome) {
+            ModalScope arquivo([&](QDialog* d) {
+                auto* arquivos = qobject_cast<QFileDialog*>(d);
+                if (!arquivos)
+                    return int(mrCancel);
+                EXPECT_EQ(arquivos->windowTitle(), QStringLiteral("Capturar Imagem"));
+                arquivos->selectFile(pasta.filePath(nome));
+                return int(mrOk);
+            });
+            log.clear();
+            f.ImgAssinaturaDblClick();
+        };
+        escolhe(QStringLiteral("texto.bmp"));
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Arquivo com formato inválido!")});
+        EXPECT_TRUE(f.CdsProf_Cfg->FieldByName(QStringLiteral("Img_Assinatura"))->IsNull());
+        escolhe(QStringLiteral("assinatura.bmp"));
+        EXPECT_TRUE(log.texts().isEmpty());
+        EXPECT_FALSE(f.ImgAssinatura->Picture().isNull());
+
         // Unticking the regulated profession clears every flag and closes the numbers.
         f.DBCkbProfissional->click();
         for (const char* flag : {"Medico", "Med_Coordenador", "Eng_Ambiental"})
@@ -567,7 +606,7 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
         log.clear();
         Q_EMIT f.EdCod_CBO->editingFinished();
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
-        f.EdCod_CBO->setText(QStringLiteral("9999-01"));
+        f.EdCod_CBO->setText(QStringLiteral("9876-17"));
         Q_EMIT f.EdCod_CBO->editingFinished();
         EXPECT_EQ(f.LbNom_Ocup->text(), QStringLiteral("Instrutor de segurança"));
         log.clear();
@@ -593,10 +632,14 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
                                       " FROM Prof_Cfg WHERE ID_Profissional = 950050"))
                   .toString(),
               QStringLiteral("1/1/1/12345"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Assinatura || '/' || (length(Img_Assinatura) > 0) FROM Prof_Cfg"
+                                      " WHERE ID_Profissional = 950050"))
+                  .toString(),
+              QStringLiteral("0/true"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT F.ID_CBO || '/' || F.indTreiCapProf || '/' || O.formProf FROM Pess_Fisica F"
                                       " JOIN Pess_Obs O ON O.ID_Pessoa = F.ID_Pessoa WHERE F.ID_Pessoa = 950050"))
                   .toString(),
-              QStringLiteral("950501/0/Curso técnico em segurança"));
+              QStringLiteral("950517/0/Curso técnico em segurança"));
 }
 
 TEST_F(CadUsuarios, PostalCodeFillsTheAddressAndPhonesAndEmailFollowThePersonRules)
