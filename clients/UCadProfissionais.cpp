@@ -1,5 +1,7 @@
 #include "UCadProfissionais.h"
 
+#include "core/UEscolheArquivo.h"
+
 #include "UPessoaFisicaRegras.h"
 
 #include "core/UDM1.h"
@@ -22,7 +24,6 @@
 #include "platform/ui/ReadOnlyLook.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,18 +33,6 @@
 namespace vemo {
 
 namespace {
-
-// A file chosen in the open dialog; empty when none.
-QString fEscolheImagem(QWidget* Pai)
-{
-    QFileDialog dialogo(Pai, QStringLiteral("Capturar Imagem"), QString(), QStringLiteral("All (*.bmp)"));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setDefaultSuffix(QStringLiteral("BMP"));
-    if (ShowModal(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return {};
-    return dialogo.selectedFiles().first();
-}
 
 // The row of a detail, put in edit (a person without one gets it).
 ClientDataSet* fEditaLinha(ClientDataSet* Cds, void (*pPadroes)(ClientDataSet*))
@@ -353,7 +342,7 @@ bool TFrmCadProfissionais::eventFilter(QObject* watched, QEvent* event)
     if (watched == ImgAssinatura && ImgAssinatura->isEnabled()) {
         if (event->type() == QEvent::MouseButtonDblClick) {
             Guard([this] {
-                const QString arquivo = fEscolheImagem(this);
+                const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Imagem"), QStringLiteral("All (*.bmp)"));
                 if (!arquivo.isEmpty())
                     pCarregaAssinatura(arquivo);
             });

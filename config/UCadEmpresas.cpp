@@ -6,6 +6,7 @@
 #include "core/MainWindowState.h"
 #include "core/UArquivos.h"
 #include "core/UCertificadoLogo.h"
+#include "core/UEscolheArquivo.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesPessoa.h"
 #include "core/UControlesCadastro.h"
@@ -38,7 +39,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>

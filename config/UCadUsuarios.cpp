@@ -7,6 +7,7 @@
 #include "URegrasUsuarios.h"
 
 #include "core/UControlesCadastro.h"
+#include "core/UControlesPessoa.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DataSource.h"
@@ -262,6 +264,7 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
         Profissoes << prof;
         ++linha;
     }
+    pCriaProfissional(gbProf, gradeProf, linha);
 
     BtnLiberaAlteracao = MakeButton(PanelBotoes, "BtnLiberaAlteracao", QStringLiteral("Libera alteração"));
     BtnLiberaAlteracao->setToolTip(QStringLiteral("Libera os campos protegidos para alteração."));
@@ -291,6 +294,30 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
                                                      "DtpDta_Nascimento", DsPess_Fisica, "Dta_Nascimento", 3, 0);
     CmbSexo = pessoais.campo<DBIndexComboBox>("LbSexo", QStringLiteral("Sexo"), "CmbSexo", DsPess_Fisica, "Sexo", 3, 1);
     CmbSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
+    pCriaNacionalidade(TsDadosPessoais, pessoais.grade(), 6, 2);
+    // The rest of the address: street type, municipality and region.
+    DBEdTipo_End = pessoais.campo<DBEdit>("LbTipo_End", QStringLiteral("Tipo"), "DBEdTipo_End", DsPadrao, "Tipo_End", 6, 0);
+    DBEdCod_Municipio = pessoais.campo<DBEdit>("LbCod_Municipio", QStringLiteral("Município"), "DBEdCod_Municipio",
+                                               DsPadrao, "Cod_Municipio", 6, 1);
+    LbNome_Municipio = pessoais.controle<QLabel>("LbNome_Municipio", 6, 2);
+    CdsRegioes = new ClientDataSet(this);
+    CdsRegioes->setObjectName(QStringLiteral("CdsRegioes"));
+    CmbRegiao = pessoais.campo<DBLookupComboBox>("LbRegiao", QStringLiteral("Região"), "CmbRegiao", DsPadrao,
+                                                 "ID_Regiao", 6, 3);
+    CmbRegiao->SetListDataSet(CdsRegioes);
+    CmbRegiao->SetKeyField(QStringLiteral("ID_Regiao"));
+    CmbRegiao->SetListField(QStringLiteral("Descricao"));
+    pListaEscolha(CmbRegiao, [this] {
+        pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes ORDER BY Descricao"));
+    });
+    m_municipio.Edit = DBEdCod_Municipio;
+    m_municipio.Nome = LbNome_Municipio;
+    m_municipio.sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ");
+    m_municipio.sCampoNome = QStringLiteral("Nome");
+    pLigaCodigo(m_municipio);
+    pLigaFones({DBEdFone1, DBEdFone2});
+    ConnectGuarded(DBEdCep, &QLineEdit::editingFinished, this, [this] { pSaiCep(); });
+    ConnectGuarded(DBEdEmail, &QLineEdit::editingFinished, this, [this] { pConfereEmail(DBEdEmail); });
     DBCkbVinculo = pessoais.caixa("DBCkbVinculo", QStringLiteral("Vínculo Empregatício"), DsUsu_Ad, "Vinculo", 4, 0);
     DBCkbVendedor = pessoais.caixa("DBCkbVendedor", QStringLiteral("Vendedor"), DsUsu_Ad, "Vendedor", 4, 1);
     DBEdVlr_FixoMes = pessoais.campo<DBEdit>("LbVlr_FixoMes", QStringLiteral("Salário Fixo"), "DBEdVlr_FixoMes",
@@ -580,6 +607,8 @@ void TFrmCadUsuarios::pRegistroMostrado()
     DBCkbSenha_Expira->setEnabled(!fManutencao() && supervisor);
     DtpDta_Expiracao->setEnabled(DBCkbSenha_Expira->isEnabled() && DBCkbSenha_Expira->isChecked());
     pTipoAlterado(false);
+    pMostraProfissional();
+    pMostraEndereco();
     pStatusAlterado();
     pHabSenha();
     if (!LbNomeParceiro->text().isEmpty() || fInteiroDe(CdsUsu_Cfg, "ID_Parceiro") > 0)
@@ -587,6 +616,27 @@ void TFrmCadUsuarios::pRegistroMostrado()
                                                   .arg(fInteiroDe(CdsUsu_Cfg, "ID_Parceiro")),
                                               QStringLiteral("Nome")));
     pPaginasVisiveis();
+}
+
+void TFrmCadUsuarios::pMostraEndereco()
+{
+    ClientDataSet* ds = Cadastro();
+    pMostraEnderecoPessoa(ds, {DBEdFone1, DBEdFone2}, CdsRegioes, m_municipio);
+    // A postal code brought by the person pre-check fills the new person's address.
+    const QString cep = ds->FieldByName(QStringLiteral("Cep"))->AsString();
+    if (m_modo == 0 && !cep.isEmpty())
+        pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbNome_Municipio);
+    m_cepMostrado = cep;
+}
+
+void TFrmCadUsuarios::pSaiCep()
+{
+    const Field* f = DBEdCep->field();
+    const QString cep = f ? f->AsString() : QString();
+    if (cep.isEmpty() || cep == m_cepMostrado)
+        return;
+    pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbNome_Municipio);
+    m_cepMostrado = cep;
 }
 
 void TFrmCadUsuarios::pHabSenha()
@@ -1147,6 +1197,10 @@ void TFrmCadUsuarios::pValidaRegistro()
     v.parceiro = DBEdID_Parceiro->text();
     v.cpf = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     v.cpfLembrado = m_cpfLembrado;
+    v.responsavelTreinamento = fInteiroDe(CdsPess_Fisica, "indTreiCapProf", 1) == 0;
+    v.idCBO = fInteiroDe(CdsPess_Fisica, "ID_CBO");
+    v.formacao = CdsPess_Obs->Active() ? CdsPess_Obs->FieldByName(QStringLiteral("formProf"))->AsString() : QString();
+    v.codPais = fInteiroDe(CdsPess_Fisica, "Cod_Pais");
     const int id = fID();
     const FalhaUsuario f = fValidaUsuario(v, [id](const QString& login) {
         TServerMethodsClient servidor(DM1->SQLConn);
@@ -1176,9 +1230,14 @@ void TFrmCadUsuarios::pValidaRegistro()
     case AlvoUsuario::Expiracao: alvo = DtpDta_Expiracao; break;
     case AlvoUsuario::Parceiro: alvo = DBEdID_Parceiro; break;
     case AlvoUsuario::CPF: alvo = DBEdNro_Docto; break;
+    case AlvoUsuario::CBO: alvo = EdCod_CBO; break;
+    case AlvoUsuario::Formacao: alvo = DBMemoformProf; break;
+    case AlvoUsuario::Pais: alvo = CmbCod_Pais; break;
     case AlvoUsuario::Nenhum: break;
     }
-    if (alvo && f.alvo != AlvoUsuario::Expiracao && f.alvo != AlvoUsuario::CPF)
+    if (f.alvo == AlvoUsuario::Pais)
+        PgcUsuarios->setCurrentWidget(TsDadosPessoais);
+    else if (alvo && f.alvo != AlvoUsuario::Expiracao && f.alvo != AlvoUsuario::CPF)
         PgcUsuarios->setCurrentWidget(TsGeral);
     if (alvo)
         alvo->setFocus();

@@ -16,6 +16,7 @@
 // the rights of module 201 and the maintenance user's locked record itself.
 
 #include "core/UCadastro.h"
+#include "core/UControlesCadastro.h"
 
 #include <QList>
 
@@ -27,6 +28,8 @@ class QTabWidget;
 namespace vemo {
 
 class PaginaComissoes;
+class DBLookupComboBox;
+class DBImage;
 class DBCheckBox;
 class DBDataPicker;
 class DBEdit;
@@ -95,6 +98,23 @@ public:
         DBEdit* UF; // null: the council has no state
     };
     QList<Profissao> Profissoes;
+    DBIndexComboBox* CmbideOC;    // the doctor's council (1 CRM, 2 CRO, 3 RMS)
+    DBLookupComboBox* CmbEspecialidade;
+    DBCheckBox* DBCkbMed_Coordenador;
+    DBIndexComboBox* CmbideOCSeg; // the safety engineer's council (1 CREA, 2 CAU)
+    DBEdit* DBEdMed_NroRegistro;
+    DBEdit* DBEdUF_NroRegistro;
+    DBCheckBox* DBCkbAssinatura;  // "Usar Assinatura Escaneada" (0 = use)
+    DBImage* ImgAssinatura;
+    DBCheckBox* DBCkbindTreiCapProf;
+    QGroupBox* GbFormacao;        // "Formação do Profissional"
+    QLineEdit* EdCod_CBO;
+    QLabel* LbNom_Ocup;
+    QLabel* LbPesquisarCBO;
+    DBMemo* DBMemoformProf;
+    DBLookupComboBox* CmbCod_Pais; // "Nacionalidade (País)", page "Dados Pessoais"
+    ClientDataSet* CdsEspecialidades;
+    ClientDataSet* CdsPaises;
     QPushButton* BtnLiberaAlteracao;
     QPushButton* BtnControleAcesso;
 
@@ -110,6 +130,11 @@ public:
     DBEdit* DBEdBairro;
     DBEdit* DBEdUF;
     DBEdit* DBEdSite;
+    DBEdit* DBEdTipo_End;
+    DBEdit* DBEdCod_Municipio;
+    QLabel* LbNome_Municipio;
+    DBLookupComboBox* CmbRegiao;
+    ClientDataSet* CdsRegioes;
     DBDataPicker* DtpDta_Nascimento;
     DBIndexComboBox* CmbSexo;
     DBCheckBox* DBCkbVinculo;
@@ -169,6 +194,16 @@ public:
     // The page visibility rule.
     void pPaginasVisiveis();
     void pStatusAlterado();
+    // The professional box: each profession opens its own registration;
+    // bClique: the user unticked "Profissão Regulamentada", which clears them.
+    void pHabProfissional(bool bClique);
+    // Leaving the CBO code looks the occupation up.
+    void pSaiCBO();
+    void LbPesquisarCBOClick();
+    // Double-clicking the signature loads a picture file into it.
+    void ImgAssinaturaDblClick();
+    // Leaving the postal code fills the address when the code changed.
+    void pSaiCep();
 
 protected:
     void pPreparaModulo() override;
@@ -195,6 +230,16 @@ private:
     void pHabPgto(PaginaPgto& p);
     void pLoginCredenciado();
     void pContaPortal();
+    Profissao* fProfissao(const char* sFlag);
+    void pCriaProfissional(QWidget* Gb, QGridLayout* Grade, int iLinha);
+    void pCriaNacionalidade(QWidget* Pagina, QGridLayout* Grade, int iLinha, int iColuna);
+    void pMostraProfissional();
+    void pRotuloEngenheiro();
+    void pHabAssinatura();
+    QString m_cboLembrado; // the CBO code shown, six digits
+    CodigoPesquisa m_municipio;
+    QString m_cepMostrado;
+    void pMostraEndereco();
 
     int m_modo = 1;
     QString m_loginLembrado; // normalised, as loaded

@@ -13,6 +13,16 @@ QString fNormalizaLogin(const QString& sLogin)
 
 FalhaUsuario fValidaUsuario(const ValidacaoUsuario& v, const std::function<QString(const QString&)>& nomeComLogin)
 {
+    if (v.responsavelTreinamento) {
+        if (v.idCBO <= 0)
+            return {AlvoUsuario::CBO, QStringLiteral("É obrigatório o preenchimento do CBO Classificação Brasileira de Ocupaçôes")};
+        if (v.formacao.trimmed().isEmpty())
+            return {AlvoUsuario::Formacao, QStringLiteral("É obrigatório o preenchimento da formação do profissional "
+                                                          "responsável pelo treinamento e capacitação.")};
+        if (v.codPais <= 0)
+            return {AlvoUsuario::Pais, QStringLiteral("É obrigatório o preenchimento da nacionalidade do profissional "
+                                                      "responsável pelo treinamento e capacitação.")};
+    }
     const RegraTipoUsuario regra = fRegraTipoUsuario(v.tipo);
     if (regra.loginObrigatorio) {
         if (v.login.trimmed().isEmpty())

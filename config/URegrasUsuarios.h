@@ -13,7 +13,7 @@ namespace vemo {
 QString fNormalizaLogin(const QString& sLogin);
 
 // Where a refused check sends the focus.
-enum class AlvoUsuario { Nenhum, Login, Senha, Expiracao, Parceiro, CPF };
+enum class AlvoUsuario { Nenhum, Login, Senha, Expiracao, Parceiro, CPF, CBO, Formacao, Pais };
 
 struct ValidacaoUsuario {
     int tipo = 2;
@@ -26,6 +26,13 @@ struct ValidacaoUsuario {
     QString parceiro;       // the partner edit's text
     QString cpf;
     QString cpfLembrado;
+    // "Profissional Responsável por Treinamento e Capacitação" ticked: the
+    // occupation (ID_CBO), the training background and the nationality are
+    // required.
+    bool responsavelTreinamento = false;
+    int idCBO = 0;
+    QString formacao;
+    int codPais = 0;
 };
 
 struct FalhaUsuario {

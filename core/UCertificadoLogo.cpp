@@ -15,7 +15,6 @@
 #include "platform/ui/Widgets.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -67,16 +66,6 @@ void pGravaLogotipo(ClientDataSet* Linha, int iValor)
 }
 
 } // namespace
-
-QString fEscolheArquivo(QWidget* Pai, const QString& sTitulo, const QString& sFiltro)
-{
-    QFileDialog dialogo(Pai, sTitulo, QString(), sFiltro);
-    dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    if (ShowModal(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return {};
-    return dialogo.selectedFiles().first();
-}
 
 void pSoEscolha(QComboBox* Combo)
 {

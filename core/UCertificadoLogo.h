@@ -6,6 +6,8 @@
 // The password travels to the server, which seals it; it comes back as a
 // marker, never in clear.
 
+#include "core/UEscolheArquivo.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,8 +23,6 @@ class ClientDataSet;
 class DataSource;
 class DBEdit;
 
-// A file chosen in the open dialog; empty when none.
-QString fEscolheArquivo(QWidget* Pai, const QString& sTitulo, const QString& sFiltro);
 
 // A choice list that is only chosen from: typing and the Delete key are
 // dropped; the arrow keys still move through it.

@@ -1,12 +1,14 @@
 #include "UControlesPessoa.h"
 
 #include "UCEP.h"
+#include "UControlesCadastro.h"
 #include "UDM1.h"
+#include "UFuncoes.h"
 
 #include "core/rules/UTextos.h"
-
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/Messages.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -62,6 +64,12 @@ void pLigaFone(DBEdit* Fone)
     QObject::connect(Fone, &QLineEdit::editingFinished, Fone, [Fone] { pMascaraFone(Fone); });
 }
 
+void pLigaFones(std::initializer_list<DBEdit*> Fones)
+{
+    for (DBEdit* fone : Fones)
+        pLigaFone(fone);
+}
+
 void pSoDigitos(QLineEdit* Edit)
 {
     Edit->installEventFilter(new FiltroDigitos(Edit, false));
@@ -85,6 +93,27 @@ bool pAbreEnderecoShell(const QString& sEndereco)
     if (url.scheme().isEmpty())
         url = QUrl(QStringLiteral("http://") + endereco);
     return QDesktopServices::openUrl(url);
+}
+
+void pConfereEmail(DBEdit* Edit)
+{
+    const QString email = Edit->field() ? Edit->field()->AsString() : QString();
+    if (email.isEmpty() || fValidaEmail(email))
+        return;
+    Edit->setFocus();
+    MsgBoxAbort(QStringLiteral("E-mail inválido."));
+}
+
+void pMostraEnderecoPessoa(ClientDataSet* Pessoa, std::initializer_list<DBEdit*> Fones, ClientDataSet* CdsRegioes,
+                           const CodigoPesquisa& Municipio)
+{
+    Pessoa->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
+    for (DBEdit* fone : Fones)
+        pMascaraFone(fone);
+    const Field* regiao = Pessoa->FieldByName(QStringLiteral("ID_Regiao"));
+    pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes WHERE ID_Regiao = %1")
+                                          .arg(regiao->IsNull() ? -1 : regiao->AsInteger()));
+    pMostraCodigo(Municipio);
 }
 
 } // namespace vemo

@@ -1,26 +1,35 @@
 #pragma once
 // The behaviours of a person's contact and address controls on a record
-// form, for the forms of companies, suppliers and the like:
+// form, shared by every person form (companies, users, clients, suppliers
+// and the like):
 //
-// - pLigaFone: a phone edit is typed as digits only (digits and Backspace
-//   reach it), shows its field without a mask while it has the focus and, on
-//   leaving, takes the mask fMaskTelefone gives for its digits;
+// - phones (pLigaFone, pLigaFones): only digits and Backspace can be typed;
+//   entering the edit takes its field's mask away, leaving it sets the mask
+//   fMaskTelefone gives for the digits;
 // - pSoDigitos: an edit that takes digits and Backspace only;
-// - pPreencheEnderecoCEP: the address of a postal code through the server
-//   (setting Pesq_CEP 1 of TDM1::CdsCfgConn) or the public web service;
+// - the postal code (pPreencheEnderecoCEP): the address it names, through
+//   the server (fPesquisaCEP) when the setting Pesq_CEP of TDM1::CdsCfgConn
+//   is 1, else through the public postal-code service (fPesquisaCEPWeb);
+// - the e-mail (pConfereEmail): a non-empty address fValidaEmail refuses
+//   takes the focus back with "E-mail inválido.";
 // - pAbreEnderecoShell: opens an address ("mailto:...", a site) with the
 //   desktop's handler.
 
 #include <QString>
+
+#include <initializer_list>
 
 class QLineEdit;
 class QWidget;
 
 namespace vemo {
 
+class ClientDataSet;
 class DBEdit;
+struct CodigoPesquisa;
 
 void pLigaFone(DBEdit* Fone);
+void pLigaFones(std::initializer_list<DBEdit*> Fones);
 // The mask of the phone's field for the digits it holds ("" clears it).
 void pMascaraFone(DBEdit* Fone);
 void pSoDigitos(QLineEdit* Edit);
@@ -30,8 +39,17 @@ void pSoDigitos(QLineEdit* Edit);
 bool pPreencheEnderecoCEP(const QString& sCep, QWidget* TipoEnd, QWidget* UF, QWidget* Endereco, QWidget* Bairro,
                           QWidget* Cod_Municipio, QWidget* NomeMunicipio);
 
+// The check of an e-mail edit when it is left; aborts with the message.
+void pConfereEmail(DBEdit* Edit);
+
 // The site is opened as typed, with "http://" put before an address that
 // names no scheme. Returns whether the desktop took it.
 bool pAbreEnderecoShell(const QString& sEndereco);
+
+// Shows a person row's address and phones: the postal code's mask, each
+// phone's mask, the region list holding only the row's region (until it is
+// dropped down) and the municipality's name.
+void pMostraEnderecoPessoa(ClientDataSet* Pessoa, std::initializer_list<DBEdit*> Fones, ClientDataSet* CdsRegioes,
+                           const CodigoPesquisa& Municipio);
 
 } // namespace vemo

@@ -11,13 +11,20 @@
 #include "core/UCadValidaNovo.h"
 #include "core/UFuncoes.h"
 #include "core/UServerClasses.h"
+#include "core/rules/UTextos.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBImage.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/MaskEdit.h"
 #include "server/usuarios/Senhas.h"
 
 #include <QButtonGroup>
+#include <QFileDialog>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +34,13 @@ using namespace vemo;
 using namespace vemo::test;
 
 namespace {
+
+void gravaTexto(const QString& sArquivo, const QByteArray& bytes)
+{
+    QFile f(sArquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 // --- The checks of Confirmar -------------------------------------------------------------------
 
@@ -82,6 +96,20 @@ TEST(RegrasCadUsuarios, ChecksRunInOrderAndStopAtTheFirstFailure)
          AlvoUsuario::Login, "Usuário já está cadastrado para João Silva"},
         {"invalid CPF", [&] { auto v = credenciado(); v.cpf = QStringLiteral("52998224724"); return v; },
          AlvoUsuario::CPF, "Número do CPF inválido!"},
+        {"training responsible without the occupation, before the login",
+         [&] { auto v = normal(); v.login.clear(); v.responsavelTreinamento = true; v.formacao = QStringLiteral("x"); v.codPais = 105; return v; },
+         AlvoUsuario::CBO, "É obrigatório o preenchimento do CBO Classificação Brasileira de Ocupaçôes"},
+        {"training responsible without the background",
+         [&] { auto v = normal(); v.responsavelTreinamento = true; v.idCBO = 7; v.formacao = QStringLiteral(" "); return v; },
+         AlvoUsuario::Formacao,
+         "É obrigatório o preenchimento da formação do profissional responsável pelo treinamento e capacitação."},
+        {"training responsible without the nationality",
+         [&] { auto v = normal(); v.responsavelTreinamento = true; v.idCBO = 7; v.formacao = QStringLiteral("Técnico"); return v; },
+         AlvoUsuario::Pais,
+         "É obrigatório o preenchimento da nacionalidade do profissional responsável pelo treinamento e capacitação."},
+        {"training responsible with its data",
+         [&] { auto v = normal(); v.responsavelTreinamento = true; v.idCBO = 7; v.formacao = QStringLiteral("Técnico"); v.codPais = 105; return v; },
+         AlvoUsuario::Nenhum, ""},
         {"the CPF the person had is not checked again",
          [&] { auto v = credenciado(); v.cpf = v.cpfLembrado = QStringLiteral("52998224724"); return v; },
          AlvoUsuario::Nenhum, ""},
@@ -481,6 +509,168 @@ TEST_F(CadUsuarios, ASellersRuleChoosesItsTableAndTheTablesSaveAtOnce)
                   .toString(),
               QStringLiteral("2026-01-01/50000.00"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Com_Vendedor FROM Usu_Ad WHERE ID_Usuario = 950040")).toInt(), 1);
+}
+
+TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBackgroundAndNationality)
+{
+    sql(QStringLiteral("INSERT INTO CBO_Ocupacoes (ID_CBO, Cod_CBO, Nom_Ocup) VALUES"
+                       " (950517, '987617', 'Instrutor de segurança') ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Email) VALUES"
+                       " (950050, 'Dr. Caio', 2, 1, 'caio@exemplo.com.br')"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950050, 'caio')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950050)"));
+    sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Med_Coordenador, Nro_CRM, Eng_Ambiental)"
+                       " VALUES (950050, 0, 0, '12345', 0)"));
+    sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, indTreiCapProf, Cod_Pais) VALUES (950050, 1, 105)"));
+    sql(QStringLiteral("INSERT INTO Pess_Obs (ID_Pessoa) VALUES (950050)"));
+    mostraUsuario(950050);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        const auto profissao = [&](const char* flag) {
+            for (const auto& p : f.Profissoes) {
+                if (qstrcmp(p.flag, flag) == 0)
+                    return p;
+            }
+            return f.Profissoes.first();
+        };
+        // The doctor's and the environmental engineer's registrations are
+        // open (the engineer's with the CRQ); the others are closed.
+        EXPECT_FALSE(profissao("Medico").Nro->isReadOnly());
+        EXPECT_TRUE(f.CmbideOC->isEnabled() && f.CmbEspecialidade->isEnabled());
+        EXPECT_FALSE(profissao("Tecnologo_Seg").Nro->isReadOnly()) << "the CRQ serves the environmental engineer";
+        EXPECT_TRUE(profissao("Bombeiro").Nro->isReadOnly());
+        EXPECT_FALSE(f.CmbideOCSeg->isEnabled());
+        EXPECT_TRUE(f.GbFormacao->isHidden());
+
+        // The scanned signature: a picture loads into it, another file is refused.
+        EXPECT_FALSE(f.ImgAssinatura->isEnabled());
+        f.DBCkbAssinatura->click();
+        EXPECT_TRUE(f.ImgAssinatura->isEnabled());
+        QTemporaryDir pasta;
+        QImage figura(20, 10, QImage::Format_RGB32);
+        figura.fill(Qt::darkBlue);
+        ASSERT_TRUE(figura.save(pasta.filePath(QStringLiteral("assinatura.bmp"))));
+        gravaTexto(pasta.filePath(QStringLiteral("texto.bmp")), "não é uma figura");
+        const auto escolhe = [&](const QString& nome) {
+            ModalScope arquivo([&](QDialog* d) {
+                auto* arquivos = qobject_cast<QFileDialog*>(d);
+                if (!arquivos)
+                    return int(mrCancel);
+                EXPECT_EQ(arquivos->windowTitle(), QStringLiteral("Capturar Imagem"));
+                arquivos->selectFile(pasta.filePath(nome));
+                return int(mrOk);
+            });
+            log.clear();
+            f.ImgAssinaturaDblClick();
+        };
+        escolhe(QStringLiteral("texto.bmp"));
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Arquivo com formato inválido!")});
+        EXPECT_TRUE(f.CdsProf_Cfg->FieldByName(QStringLiteral("Img_Assinatura"))->IsNull());
+        escolhe(QStringLiteral("assinatura.bmp"));
+        EXPECT_TRUE(log.texts().isEmpty());
+        EXPECT_FALSE(f.ImgAssinatura->Picture().isNull());
+
+        // Unticking the regulated profession clears every flag and closes the numbers.
+        f.DBCkbProfissional->click();
+        for (const char* flag : {"Medico", "Med_Coordenador", "Eng_Ambiental"})
+            EXPECT_EQ(f.CdsProf_Cfg->FieldByName(QString::fromLatin1(flag))->AsInteger(), 1) << flag;
+        EXPECT_TRUE(profissao("Medico").Nro->isReadOnly());
+        EXPECT_FALSE(profissao("Medico").Ckb->isEnabled());
+        EXPECT_FALSE(f.CmbideOC->isEnabled());
+
+        // The trainer's data, each asked for in turn.
+        f.DBCkbindTreiCapProf->click();
+        EXPECT_FALSE(f.GbFormacao->isHidden());
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento do CBO Classificação Brasileira de Ocupaçôes")});
+        f.EdCod_CBO->setText(QStringLiteral("1234-56"));
+        log.clear();
+        Q_EMIT f.EdCod_CBO->editingFinished();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
+        f.EdCod_CBO->setText(QStringLiteral("9876-17"));
+        Q_EMIT f.EdCod_CBO->editingFinished();
+        EXPECT_EQ(f.LbNom_Ocup->text(), QStringLiteral("Instrutor de segurança"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento da formação do profissional "
+                                                          "responsável pelo treinamento e capacitação.")});
+        f.CdsPess_Obs->Edit();
+        f.CdsPess_Obs->FieldByName(QStringLiteral("formProf"))->SetAsString(QStringLiteral("Curso técnico em segurança"));
+        f.CdsPess_Fisica->Edit();
+        f.CdsPess_Fisica->FieldByName(QStringLiteral("Cod_Pais"))->Clear();
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento da nacionalidade do profissional "
+                                                          "responsável pelo treinamento e capacitação.")});
+        EXPECT_EQ(f.PgcUsuarios->currentWidget(), f.TsDadosPessoais);
+        f.CdsPess_Fisica->Edit();
+        f.CdsPess_Fisica->FieldByName(QStringLiteral("Cod_Pais"))->SetAsInteger(105);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Medico || '/' || Med_Coordenador || '/' || Eng_Ambiental || '/' || Nro_CRM"
+                                      " FROM Prof_Cfg WHERE ID_Profissional = 950050"))
+                  .toString(),
+              QStringLiteral("1/1/1/12345"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Assinatura || '/' || (length(Img_Assinatura) > 0) FROM Prof_Cfg"
+                                      " WHERE ID_Profissional = 950050"))
+                  .toString(),
+              QStringLiteral("0/true"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT F.ID_CBO || '/' || F.indTreiCapProf || '/' || O.formProf FROM Pess_Fisica F"
+                                      " JOIN Pess_Obs O ON O.ID_Pessoa = F.ID_Pessoa WHERE F.ID_Pessoa = 950050"))
+                  .toString(),
+              QStringLiteral("950517/0/Curso técnico em segurança"));
+}
+
+TEST_F(CadUsuarios, PostalCodeFillsTheAddressAndPhonesAndEmailFollowThePersonRules)
+{
+    const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+    ASSERT_GT(municipio, 0);
+    sql(QStringLiteral("DELETE FROM CEP WHERE Cep = '99999002'"));
+    sql(QStringLiteral("INSERT INTO CEP (Cep, Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF)"
+                       " VALUES ('99999002', 'R', 'Rua do Usuário', 'Centro', %1, 'Cidade Teste', 'PR')")
+            .arg(municipio));
+    DataPacket cfg;
+    cfg.fields = {FieldDef{"Pesq_CEP", FieldType::SmallInt}};
+    cfg.rows = {{1}};
+    dm.CdsCfgConn->SetData(cfg);
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email) VALUES (950060, 'Lia Souza', 2, 'lia@exemplo.com.br')"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950060, 'lia')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950060)"));
+    mostraUsuario(950060);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        ClientDataSet* ds = f.Cadastro();
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Cep"))->SetAsString(QStringLiteral("99999002"));
+        f.pSaiCep();
+        EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Rua do Usuário"));
+        EXPECT_EQ(texto(ds, "Tipo_End"), QStringLiteral("R"));
+        EXPECT_EQ(texto(ds, "UF"), QStringLiteral("PR"));
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), municipio);
+        EXPECT_FALSE(f.LbNome_Municipio->text().isEmpty());
+        // The same code left again keeps what was typed by hand.
+        ds->FieldByName(QStringLiteral("Endereco"))->SetAsString(QStringLiteral("Rua Digitada"));
+        f.pSaiCep();
+        EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Rua Digitada"));
+
+        // A phone leaves with the mask of its digits.
+        ds->FieldByName(QStringLiteral("Fone2"))->SetAsString(QStringLiteral("11987654321"));
+        Q_EMIT f.DBEdFone2->editingFinished();
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Fone2"))->EditMask(), fMaskTelefone(QStringLiteral("11987654321")));
+
+        ds->FieldByName(QStringLiteral("Email"))->SetAsString(QStringLiteral("lia souza@exemplo.com"));
+        log.clear();
+        Q_EMIT f.DBEdEmail->editingFinished();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail inválido.")});
+        ds->FieldByName(QStringLiteral("Email"))->SetAsString(QStringLiteral("lia@exemplo.com.br"));
+        f.BtnOk->click();
+    }, log);
+    dm.CdsCfgConn->Close();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Endereco || '/' || Cep FROM Pessoas WHERE ID_Pessoa = 950060")).toString(),
+              QStringLiteral("Rua Digitada/99999002"));
 }
 
 } // namespace
