@@ -4,6 +4,7 @@
 #include "UPessoaRegras.h"
 
 #include "core/UCEP.h"
+#include "core/UControlesPessoa.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -127,28 +128,8 @@ void TFrmCadClientes::pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes
     }
 }
 
-void TFrmCadClientes::pMascaraFone(DBEdit* Fone)
-{
-    if (Field* f = Fone->field())
-        f->SetEditMask(fMaskTelefone(f->AsString()));
-}
-
 bool TFrmCadClientes::eventFilter(QObject* watched, QEvent* event)
 {
-    // A phone is typed without a mask: only digits and backspace reach it.
-    if (watched == DBEdFone1 || watched == DBEdFone2) {
-        auto* fone = static_cast<DBEdit*>(watched);
-        if (event->type() == QEvent::FocusIn) {
-            if (Field* f = fone->field())
-                f->SetEditMask(QString());
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto* tecla = static_cast<QKeyEvent*>(event);
-            const QString t = tecla->text();
-            if (!t.isEmpty() && tecla->key() != Qt::Key_Backspace && !(t.size() == 1 && t.at(0).isDigit())
-                && t.at(0).isPrint())
-                return true;
-        }
-    }
     if (event->type() == QEvent::FocusOut && watched == DBMemoEmail_Copia) {
         Guard([this] { pSaiCopiaEmail(); });
     } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -186,19 +167,13 @@ void TFrmCadClientes::pSaiCep()
 
 void TFrmCadClientes::pPreencheEndereco(const QString& sCep)
 {
-    const Field* pesquisa = DM1->CdsCfgConn->Active() ? DM1->CdsCfgConn->FindField(QStringLiteral("Pesq_CEP")) : nullptr;
-    const auto consulta = pesquisa && pesquisa->AsInteger() == 1 ? fPesquisaCEP : fPesquisaCEPWeb;
-    consulta(sCep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbNome_Municipio);
+    pPreencheEnderecoCEP(sCep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbNome_Municipio);
     m_cepMostrado = sCep;
 }
 
 void TFrmCadClientes::pSaiEmail(DBEdit* Edit)
 {
-    const QString email = Edit->field() ? Edit->field()->AsString() : QString();
-    if (email.isEmpty() || fValidaEmail(email))
-        return;
-    Edit->setFocus();
-    MsgBoxAbort(QStringLiteral("E-mail inválido."));
+    pConfereEmail(Edit);
 }
 
 void TFrmCadClientes::pNovoRegistro()

@@ -237,8 +237,6 @@ private:
     void pProtecao();
     void pPreencheEndereco(const QString& sCep);
     void pEnderecoExibido(bool bCobranca);
-    // The phone's mask chosen by its digits (fMaskTelefone).
-    void pMascaraFone(DBEdit* Fone);
 
     // The pages loaded once.
     bool m_comercialCarregado = false;

@@ -6,6 +6,7 @@
 #include "UPessoaRegras.h"
 #include "URegrasClientes.h"
 
+#include "core/UControlesPessoa.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -246,10 +247,7 @@ void TFrmCadClientes::pCriaGeral()
     DBMemoObs->setDataSource(DsPess_Obs);
     DBMemoObs->setDataField(QStringLiteral("Obs"));
 
-    for (DBEdit* fone : {DBEdFone1, DBEdFone2}) {
-        fone->installEventFilter(this);
-        connect(fone, &QLineEdit::editingFinished, this, [this, fone] { pMascaraFone(fone); });
-    }
+    pLigaFones({DBEdFone1, DBEdFone2});
     connect(DBEdCep, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCep(); }); });
     connect(DBEdEmail, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiEmail(DBEdEmail); }); });
 

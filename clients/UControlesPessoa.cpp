@@ -1,8 +1,6 @@
 #include "UControlesPessoa.h"
 
-#include "core/UCEP.h"
-#include "core/UDM1.h"
-#include "core/rules/UTextos.h"
+#include "core/UControlesPessoa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -11,8 +9,6 @@
 #include "platform/ui/Messages.h"
 
 #include <QDesktopServices>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QUrl>
 
@@ -26,20 +22,13 @@ QString valor(const DBEdit* Edit)
     return f ? f->AsString() : QString();
 }
 
-void pMascaraFone(DBEdit* Fone)
-{
-    if (Field* f = Fone->field())
-        f->SetEditMask(fMaskTelefone(f->AsString()));
-}
-
 } // namespace
 
 void ControlesPessoa::pLigaFones(const QList<DBEdit*>& Fones)
 {
     for (DBEdit* fone : Fones) {
         m_fones << fone;
-        fone->installEventFilter(this);
-        connect(fone, &QLineEdit::editingFinished, this, [fone] { pMascaraFone(fone); });
+        pLigaFone(fone);
     }
 }
 
@@ -55,24 +44,6 @@ void ControlesPessoa::pLimpaMascaraFones()
         if (Field* f = fone->field())
             f->SetEditMask(QString());
     }
-}
-
-bool ControlesPessoa::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* fone = qobject_cast<DBEdit*>(watched);
-    if (fone && m_fones.contains(fone)) {
-        if (event->type() == QEvent::FocusIn) {
-            if (Field* f = fone->field())
-                f->SetEditMask(QString());
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto* tecla = static_cast<QKeyEvent*>(event);
-            const QString t = tecla->text();
-            if (!t.isEmpty() && tecla->key() != Qt::Key_Backspace && !(t.size() == 1 && t.at(0).isDigit())
-                && t.at(0).isPrint())
-                return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void ControlesPessoa::pLigaCep(const ControlesEndereco& Endereco)
@@ -91,11 +62,8 @@ void ControlesPessoa::pSaiCep()
 
 void ControlesPessoa::pPreencheEndereco(const QString& sCep)
 {
-    const Field* pesquisa =
-        DM1->CdsCfgConn->Active() ? DM1->CdsCfgConn->FindField(QStringLiteral("Pesq_CEP")) : nullptr;
-    const auto consulta = pesquisa && pesquisa->AsInteger() == 1 ? fPesquisaCEP : fPesquisaCEPWeb;
     const ControlesEndereco& e = m_endereco;
-    consulta(sCep, e.Tipo_End, e.UF, e.Endereco, e.Bairro, e.Cod_Municipio, e.Nome_Municipio);
+    pPreencheEnderecoCEP(sCep, e.Tipo_End, e.UF, e.Endereco, e.Bairro, e.Cod_Municipio, e.Nome_Municipio);
     m_cep = sCep;
 }
 
@@ -111,11 +79,7 @@ void ControlesPessoa::pLigaEmail(DBEdit* Email, QLabel* LbEnviar)
 
 void ControlesPessoa::pSaiEmail(DBEdit* Email)
 {
-    const QString email = valor(Email);
-    if (email.isEmpty() || fValidaEmail(email))
-        return;
-    Email->setFocus();
-    MsgBoxAbort(QStringLiteral("E-mail inválido."));
+    pConfereEmail(Email);
 }
 
 void ControlesPessoa::pLigaSite(DBEdit* Site, QLabel* LbAbrir)

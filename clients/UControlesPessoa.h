@@ -59,9 +59,6 @@ public:
     // Each link enabled while its field is not empty.
     void pHabilitaLinks();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct Link {
         DBEdit* Edit;
