@@ -292,13 +292,8 @@ void TFrmCadClientes::pCriaGeral()
 
 void TFrmCadClientes::LbPesqMapaClick()
 {
-    TFrmGoogleMaps mapa(this);
-    mapa.EdCidade->setText(LbNome_Municipio->text());
-    mapa.CmbUF->setCurrentText(DBEdUF->text());
-    mapa.EdEndereco->setText(DBEdEndereco->text());
-    mapa.EdEnd_Nro->setText(DBEdEnd_Nro->text());
-    mapa.MaskEdCEP->SetText(DBEdCep->field() ? DBEdCep->field()->AsString() : QString());
-    ShowModal(&mapa);
+    pAbreMapa(this, LbNome_Municipio->text(), DBEdUF->text(), DBEdEndereco->text(), DBEdEnd_Nro->text(),
+              DBEdCep->field() ? DBEdCep->field()->AsString() : QString());
 }
 
 // --- Comercial -----------------------------------------------------------------------------------

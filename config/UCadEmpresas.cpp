@@ -860,13 +860,7 @@ void TFrmCadEmpresas::LbPesquisarMunicipioClick()
 void TFrmCadEmpresas::LbPesquisarMapaClick()
 {
     const auto texto = [](const DBEdit* e) { return e->field() ? e->field()->AsString() : QString(); };
-    TFrmGoogleMaps mapa(this);
-    mapa.EdCidade->setText(LbMunicipio->text());
-    mapa.CmbUF->setCurrentText(texto(DBEdUF));
-    mapa.EdEndereco->setText(texto(DBEdEndereco));
-    mapa.EdEnd_Nro->setText(texto(DBEdEnd_Nro));
-    mapa.MaskEdCEP->SetText(texto(DBEdCep));
-    ShowModal(&mapa);
+    pAbreMapa(this, LbMunicipio->text(), texto(DBEdUF), texto(DBEdEndereco), texto(DBEdEnd_Nro), texto(DBEdCep));
 }
 
 void TFrmCadEmpresas::pHabLinks()

@@ -8,6 +8,7 @@
 
 #include "core/UControlesCadastro.h"
 #include "core/UControlesPessoa.h"
+#include "core/UGoogleMaps.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -157,6 +158,9 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     DBEdNome = Campo<DBEdit>("LbNome", QStringLiteral("Nome"), "DBEdNome", "Nome", 0, 1, 2);
     DBEdNro_Docto = Campo<DBEdit>("LbNro_Docto", QStringLiteral("Número CPF"), "DBEdNro_Docto", "Nro_Docto", 0, 3);
     DBEdEmail = Campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", "Email", 1, 0, 4);
+    LbEnviar = Controle<QLabel>("LbEnviar", 1, 4);
+    LbEnviar->setText(QStringLiteral("Enviar"));
+    pLigaLinkEndereco(LbEnviar, DBEdEmail, QStringLiteral("mailto:"));
     PgcUsuarios = Controle<QTabWidget>("PgcUsuarios", 2, 0, 4);
 
     // --- Geral ---
@@ -290,6 +294,18 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     DBEdBairro = pessoais.campo<DBEdit>("LbBairro", QStringLiteral("Bairro"), "DBEdBairro", DsPadrao, "Bairro", 2, 1);
     DBEdUF = pessoais.campo<DBEdit>("LbUF", QStringLiteral("UF"), "DBEdUF", DsPadrao, "UF", 2, 2);
     DBEdSite = pessoais.campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", DsPadrao, "Site", 2, 3);
+    LbAbrir = pessoais.controle<QLabel>("LbAbrir", 2, 4);
+    LbAbrir->setText(QStringLiteral("Abrir"));
+    pLigaLinkEndereco(LbAbrir, DBEdSite, QString());
+    LbPesquisarMapa = pessoais.controle<QLabel>("LbPesquisarMapa", 1, 4);
+    LbPesquisarMapa->setText(QStringLiteral("<a href=\"#\">Pesquisar Mapa</a>"));
+    connect(LbPesquisarMapa, &QLabel::linkActivated, this, [this] {
+        Guard([this] {
+            const auto texto = [](const DBEdit* e) { return e->field() ? e->field()->AsString() : QString(); };
+            pAbreMapa(this, LbNome_Municipio->text(), texto(DBEdUF), texto(DBEdEndereco), texto(DBEdEnd_Nro),
+                      texto(DBEdCep));
+        });
+    });
     DtpDta_Nascimento = pessoais.campo<DBDataPicker>("LbDta_Nascimento", QStringLiteral("Data Nascimento"),
                                                      "DtpDta_Nascimento", DsPess_Fisica, "Dta_Nascimento", 3, 0);
     CmbSexo = pessoais.campo<DBIndexComboBox>("LbSexo", QStringLiteral("Sexo"), "CmbSexo", DsPess_Fisica, "Sexo", 3, 1);

@@ -130,6 +130,9 @@ public:
     DBEdit* DBEdBairro;
     DBEdit* DBEdUF;
     DBEdit* DBEdSite;
+    QLabel* LbEnviar;
+    QLabel* LbAbrir;
+    QLabel* LbPesquisarMapa;
     DBEdit* DBEdTipo_End;
     DBEdit* DBEdCod_Municipio;
     QLabel* LbNome_Municipio;

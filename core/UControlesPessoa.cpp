@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
 
@@ -93,6 +94,17 @@ bool pAbreEnderecoShell(const QString& sEndereco)
     if (url.scheme().isEmpty())
         url = QUrl(QStringLiteral("http://") + endereco);
     return QDesktopServices::openUrl(url);
+}
+
+void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, const QString& sPrefixo)
+{
+    Link->setText(QStringLiteral("<a href=\"#\">") + Link->text().toHtmlEscaped() + QStringLiteral("</a>"));
+    Link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    const auto habilita = [Link, Edit] { Link->setEnabled(!Edit->text().trimmed().isEmpty()); };
+    QObject::connect(Edit, &QLineEdit::textChanged, Link, habilita);
+    QObject::connect(Link, &QLabel::linkActivated, Link,
+                     [Edit, sPrefixo] { pAbreEnderecoShell(sPrefixo + Edit->text().trimmed()); });
+    habilita();
 }
 
 void pConfereEmail(DBEdit* Edit)

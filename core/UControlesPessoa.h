@@ -19,6 +19,7 @@
 
 #include <initializer_list>
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -45,6 +46,10 @@ void pConfereEmail(DBEdit* Edit);
 // The site is opened as typed, with "http://" put before an address that
 // names no scheme. Returns whether the desktop took it.
 bool pAbreEnderecoShell(const QString& sEndereco);
+
+// "Enviar" and "Abrir": the label becomes a link, enabled while the edit
+// holds text; activating it opens sPrefixo + the text (pAbreEnderecoShell).
+void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, const QString& sPrefixo);
 
 // Shows a person row's address and phones: the postal code's mask, each
 // phone's mask, the region list holding only the row's region (until it is

@@ -6,6 +6,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/remote/RemoteSettings.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Widgets.h"
@@ -158,6 +159,18 @@ bool TFrmGoogleMaps::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return FormBase::eventFilter(watched, event);
+}
+
+void pAbreMapa(QWidget* Pai, const QString& sCidade, const QString& sUF, const QString& sEndereco,
+               const QString& sNumero, const QString& sCep)
+{
+    TFrmGoogleMaps mapa(Pai);
+    mapa.EdCidade->setText(sCidade);
+    mapa.CmbUF->setCurrentText(sUF);
+    mapa.EdEndereco->setText(sEndereco);
+    mapa.EdEnd_Nro->setText(sNumero);
+    mapa.MaskEdCEP->SetText(sCep);
+    ShowModal(&mapa);
 }
 
 } // namespace vemo

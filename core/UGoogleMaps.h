@@ -60,4 +60,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// The map window of an address, shown modally over Pai ("Pesquisar Mapa" of
+// the person forms).
+void pAbreMapa(QWidget* Pai, const QString& sCidade, const QString& sUF, const QString& sEndereco,
+               const QString& sNumero, const QString& sCep);
+
 } // namespace vemo

@@ -10,6 +10,7 @@
 #include "config/URegrasUsuarios.h"
 #include "core/UCadValidaNovo.h"
 #include "core/UFuncoes.h"
+#include "core/UGoogleMaps.h"
 #include "core/UServerClasses.h"
 #include "core/rules/UTextos.h"
 #include "platform/ui/DBCheckBox.h"
@@ -666,6 +667,28 @@ TEST_F(CadUsuarios, PostalCodeFillsTheAddressAndPhonesAndEmailFollowThePersonRul
         Q_EMIT f.DBEdEmail->editingFinished();
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail inválido.")});
         ds->FieldByName(QStringLiteral("Email"))->SetAsString(QStringLiteral("lia@exemplo.com.br"));
+
+        // "Enviar" and "Abrir" follow their fields and open them; the map shows the address.
+        UrlRecorder urls({QStringLiteral("mailto"), QStringLiteral("http")});
+        EXPECT_TRUE(f.LbEnviar->isEnabled());
+        Q_EMIT f.LbEnviar->linkActivated(QStringLiteral("#"));
+        f.DBEdSite->setText(QString());
+        EXPECT_FALSE(f.LbAbrir->isEnabled());
+        f.DBEdSite->setText(QStringLiteral("www.exemplo.com.br"));
+        EXPECT_TRUE(f.LbAbrir->isEnabled());
+        Q_EMIT f.LbAbrir->linkActivated(QStringLiteral("#"));
+        EXPECT_EQ(urls.urls, (QList<QUrl>{QUrl(QStringLiteral("mailto:lia@exemplo.com.br")),
+                                          QUrl(QStringLiteral("http://www.exemplo.com.br"))}));
+        QString mapa;
+        {
+            ModalScope resposta([&](QDialog* d) {
+                if (auto* m = dynamic_cast<TFrmGoogleMaps*>(d))
+                    mapa = m->EdEndereco->text() + QLatin1Char('/') + m->CmbUF->currentText();
+                return int(mrCancel);
+            });
+            Q_EMIT f.LbPesquisarMapa->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_EQ(mapa, QStringLiteral("Rua Digitada/PR"));
         f.BtnOk->click();
     }, log);
     dm.CdsCfgConn->Close();
