@@ -4,6 +4,7 @@
 #include "UCliListasRegras.h"
 #include "UCliServidor.h"
 
+#include "core/UControlesPessoa.h"
 #include "core/UCEP.h"
 #include "core/UCamposModulos.h"
 #include "core/UDM1.h"
@@ -170,23 +171,17 @@ TFrmCadCli_Lotacoes::TFrmCadCli_Lotacoes(QWidget* parent) : TFrmCadastro(15, par
                                      "Fone2", 4, 1);
     DBMemoObs = campoDetalhe<DBMemo>(g, TsPosto, DsCli_LotaObs, "LbObs", QStringLiteral("Observação"), "DBMemoObs",
                                      "Obs", 5, 0, 4);
-    for (DBEdit* fone : {DBEdFone1, DBEdFone2}) {
-        connect(fone, &QLineEdit::editingFinished, this, [fone] {
-            if (Field* f = fone->field())
-                f->SetEditMask(fMaskTelefone(f->AsString()));
-        });
-    }
+    for (DBEdit* fone : {DBEdFone1, DBEdFone2})
+        connect(fone, &QLineEdit::editingFinished, this, [fone] { pMascaraFone(fone); });
     connect(DBEdCep, &QLineEdit::editingFinished, this, [this] {
         Guard([this] {
             const Field* f = DBEdCep->field();
             const QString cep = f ? f->AsString() : QString();
-            if (cep.isEmpty() || cep == DBEdCep->toolTip())
+            if (cep.isEmpty() || cep == m_cepMostrado)
                 return;
-            const Field* pesquisa =
-                DM1->CdsCfgConn->Active() ? DM1->CdsCfgConn->FindField(QStringLiteral("Pesq_CEP")) : nullptr;
-            const auto consulta = pesquisa && pesquisa->AsInteger() == 1 ? fPesquisaCEP : fPesquisaCEPWeb;
-            consulta(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbNome_Municipio);
-            DBEdCep->setToolTip(cep);
+            pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio,
+                                 LbNome_Municipio);
+            m_cepMostrado = cep;
         });
     });
     connect(CmbTipo_Pessoa, QOverload<int>::of(&QComboBox::activated), this, [this] {
@@ -424,13 +419,11 @@ void TFrmCadCli_Lotacoes::pPreparaDetalhe()
             CdsCli_LotaSub->Append();
         } else {
             pMostraCodigo(m_municipio);
-            for (DBEdit* fone : {DBEdFone1, DBEdFone2}) {
-                if (Field* f = fone->field())
-                    f->SetEditMask(fMaskTelefone(f->AsString()));
-            }
+            for (DBEdit* fone : {DBEdFone1, DBEdFone2})
+                pMascaraFone(fone);
         }
         CdsCli_LotaSub->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
-        DBEdCep->setToolTip(CdsCli_LotaSub->FieldByName(QStringLiteral("Cep"))->AsString());
+        m_cepMostrado = CdsCli_LotaSub->FieldByName(QStringLiteral("Cep"))->AsString();
         pMascaraInscricao();
     }
     // The registration kind is chosen once, for a new site, whose number is

@@ -111,6 +111,8 @@ private:
     int m_tipo = 1;
     int m_marcadorLocalAmb = 0;
     bool m_novo = false;
+    // The postal code shown last (a typed one differing from it is looked up).
+    QString m_cepMostrado;
     QString m_descricao;
     QString m_codAmb;
     QString m_codGHE;

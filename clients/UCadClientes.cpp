@@ -216,14 +216,9 @@ void TFrmCadClientes::pRegistroMostrado()
                     ds->FieldByName(QStringLiteral("IE_RG")), ds->FieldByName(QStringLiteral("CCM_NIT")),
                     findChild<QLabel*>(QStringLiteral("LbNro_Docto")), findChild<QLabel*>(QStringLiteral("LbIE_RG")),
                     findChild<QLabel*>(QStringLiteral("LbCCM_NIT")), CmbEnquadramento, CmbTipo_Sociedade);
-    ds->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
-    for (DBEdit* fone : {DBEdFone1, DBEdFone2})
-        pMascaraFone(fone);
-    // The region list holds the current region until it is dropped down.
-    const Field* regiao = ds->FieldByName(QStringLiteral("ID_Regiao"));
-    pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes WHERE ID_Regiao = %1")
-                                          .arg(regiao->IsNull() ? -1 : regiao->AsInteger()));
-    pMostraCodigo(m_municipio);
+    // The postal code's and phones' masks, the region list holding the current
+    // region until it is dropped down, the municipality's name.
+    pMostraEnderecoPessoa(ds, {DBEdFone1, DBEdFone2}, CdsRegioes, m_municipio);
     pMostraCodigo(m_cnae);
     m_doctoMostrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     // A postal code brought by the pre-check fills the new person's address.

@@ -6,6 +6,7 @@
 #include "UPessoaRegras.h"
 #include "URegrasClientes.h"
 
+#include "core/UControlesCadastro.h"
 #include "core/UControlesPessoa.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -108,15 +109,7 @@ QLabel* fLinkCampo(const Pagina& p, const char* sNome, const QString& sTexto, DB
 {
     QLabel* l = fControle<QLabel>(p, sNome, iLinha, iColuna);
     l->setText(QStringLiteral("<a href=\"#\">") + sTexto + QStringLiteral("</a>"));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    const auto atualiza = [l, Campo] { l->setEnabled(!Campo->text().trimmed().isEmpty()); };
-    QObject::connect(Campo, &QLineEdit::textChanged, l, atualiza);
-    QObject::connect(l, &QLabel::linkActivated, l, [Campo, fUrl] {
-        const QString texto = Campo->field() ? Campo->field()->AsString().trimmed() : Campo->text().trimmed();
-        if (!texto.isEmpty())
-            QDesktopServices::openUrl(fUrl(texto));
-    });
-    atualiza();
+    pLigaLinkEndereco(l, Campo, fUrl);
     return l;
 }
 
@@ -138,14 +131,6 @@ void pSoDigitos(DBEdit* Edit)
 void pSoDecimal(DBEdit* Edit)
 {
     Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[,.]?[0-9]*")), Edit));
-}
-
-int fInteiro(const ClientDataSet* Cds, const char* sCampo, int iPadrao = 0)
-{
-    if (!Cds->Active() || (Cds->IsEmpty() && !Cds->IsEditing()))
-        return iPadrao;
-    const Field* f = Cds->FieldByName(QString::fromLatin1(sCampo));
-    return f->IsNull() ? iPadrao : f->AsInteger();
 }
 
 // A list that holds only the row of the current id until it is dropped down.
@@ -381,7 +366,7 @@ void TFrmCadClientes::pCarregaComercial()
                       QStringLiteral("Vendedor"), QString())
         == QLatin1String("0");
     const Field* gerente = DM1->CdsEmpConn->Active() ? DM1->CdsEmpConn->FindField(QStringLiteral("ID_GerenteCml")) : nullptr;
-    m_comercialBloqueado = clients::fComercialBloqueado(fInteiro(CdsCli_Ad, "ID_Vendedor"), vendedor, usuario,
+    m_comercialBloqueado = clients::fComercialBloqueado(fInteiroCampo(CdsCli_Ad, "ID_Vendedor"), vendedor, usuario,
                                                         gerente && !gerente->IsNull() ? gerente->AsInteger() : 0);
     const bool direito = fPermissao(1, 24, 1, nivRecurso, opAlterar, false, false);
     const bool midia = !m_comercialBloqueado && direito;
@@ -393,14 +378,14 @@ void TFrmCadClientes::pCarregaComercial()
     // The current names until a list is dropped down.
     pListaAtual(CdsVendedores, kSQLVendedores.section(QStringLiteral(" INNER JOIN"), 0, 0)
                                    + QStringLiteral(" WHERE P.ID_Pessoa = %1"),
-                fInteiro(CdsCli_Ad, "ID_Vendedor"));
+                fInteiroCampo(CdsCli_Ad, "ID_Vendedor"));
     pListaAtual(CdsGestores, kSQLGestores.section(QStringLiteral(" INNER JOIN"), 0, 0)
                                  + QStringLiteral(" WHERE P.ID_Pessoa = %1"),
-                fInteiro(CdsCli_Ad, "ID_Gestor"));
+                fInteiroCampo(CdsCli_Ad, "ID_Gestor"));
     pListaAtual(CdsContatos, QStringLiteral("SELECT P.ID_Pessoa AS ID_Contato, P.Nome AS Nome_Contato FROM Pessoas P"
                                             " WHERE P.ID_Pessoa = %1"),
-                fInteiro(CdsCli_Ad, "ID_ContatoCml"));
-    pListaAtual(CdsTab_Precos, kSQLTabPrecos + QStringLiteral(" WHERE ID_TabPreco = %1"), fInteiro(CdsCli_Ad, "ID_TabPreco"));
+                fInteiroCampo(CdsCli_Ad, "ID_ContatoCml"));
+    pListaAtual(CdsTab_Precos, kSQLTabPrecos + QStringLiteral(" WHERE ID_TabPreco = %1"), fInteiroCampo(CdsCli_Ad, "ID_TabPreco"));
 }
 
 // --- Financeiro ----------------------------------------------------------------------------------
@@ -526,7 +511,7 @@ void TFrmCadClientes::pCarregaFinanceiro()
         m_financeiroCarregado = true;
         // The closing day changes only after "Alterar".
         pHabDBEdit(DBEdDia_Fechamento, false);
-        const int matriz = fInteiro(CdsCli_Ad, "ID_Matriz");
+        const int matriz = fInteiroCampo(CdsCli_Ad, "ID_Matriz");
         LbNome_Matriz->setText(matriz > 0 ? fExisteServer(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = %1")
                                                               .arg(matriz),
                                                           QStringLiteral("Nome"), QString())
@@ -721,9 +706,9 @@ void TFrmCadClientes::pCarregaOperacional()
     if (!m_operacionalCarregado) {
         m_operacionalCarregado = true;
         pListaAtual(CdsAreas_Atuacao, QStringLiteral("SELECT ID_AreaAtuacao, Descricao FROM Areas_Atuacao WHERE ID_AreaAtuacao = %1"),
-                    fInteiro(CdsCli_Ad, "ID_AreaAtuacao"));
+                    fInteiroCampo(CdsCli_Ad, "ID_AreaAtuacao"));
         pListaAtual(CdsReprLegal, kSQLReprLegal + QStringLiteral(" WHERE P.ID_Pessoa = %1"),
-                    fInteiro(CdsCli_PPPCfg, "ID_ReprLegal"));
+                    fInteiroCampo(CdsCli_PPPCfg, "ID_ReprLegal"));
         pHabOperacional();
     }
     // The logo of the client, downloaded once.
@@ -824,7 +809,7 @@ void TFrmCadClientes::pCarregaESocial()
     pAbreSatelite(CdsPess_Certs, id->IsNull() ? -1 : id->AsInteger(), nullptr);
     Certificado.pMostra();
     Certificado.pHabilita(fPermissao(1, 24, 4, nivRecurso, opAlterar, false, false));
-    const int transmissor = fInteiro(CdsCli_Ad, "ID_Transmissor");
+    const int transmissor = fInteiroCampo(CdsCli_Ad, "ID_Transmissor");
     LbNome_Transmissor->setText(
         transmissor > 0 ? fExisteServer(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = %1").arg(transmissor),
                                         QStringLiteral("Nome"), QString())
@@ -887,7 +872,7 @@ void TFrmCadClientes::pValidaESocial()
         return;
     QString faltam = Certificado.fFaltas();
     const int tipo = CmbTransmissor->currentIndex() + 1;
-    faltam += clients::fFaltaTransmissor(tipo, fInteiro(CdsCli_Ad, "ID_Transmissor") <= 0,
+    faltam += clients::fFaltaTransmissor(tipo, fInteiroCampo(CdsCli_Ad, "ID_Transmissor") <= 0,
                                          LbNome_Transmissor->text().isEmpty());
     if (faltam.isEmpty())
         return;

@@ -181,7 +181,6 @@ void TFrmCadPessoaFisica::pRegistroMostrado()
     ds->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
     Controles->pMascaraFones();
     pMostraCodigo(m_municipio);
-    Controles->pHabilitaLinks();
     m_cpfMostrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     pHabCPF();
     // A postal code brought by the pre-check fills the new person's address.

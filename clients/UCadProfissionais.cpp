@@ -1,5 +1,6 @@
 #include "UCadProfissionais.h"
 
+#include "core/UControlesCadastro.h"
 #include "core/UEscolheArquivo.h"
 
 #include "UPessoaFisicaRegras.h"
@@ -47,14 +48,6 @@ ClientDataSet* fEditaLinha(ClientDataSet* Cds, void (*pPadroes)(ClientDataSet*))
         Cds->Edit();
     }
     return Cds;
-}
-
-int fInteiro(const ClientDataSet* Cds, const char* sCampo, int iVazio)
-{
-    if (!Cds->Active() || (Cds->IsEmpty() && !Cds->IsEditing()))
-        return iVazio;
-    const Field* f = Cds->FieldByName(QString::fromLatin1(sCampo));
-    return f->IsNull() ? iVazio : f->AsInteger();
 }
 
 struct Registro {
@@ -241,10 +234,10 @@ void TFrmCadProfissionais::pRegistroMostrado()
     pRetornaDataSetServer(CdsEspecialidades,
                           QStringLiteral("SELECT CAST(ID_Especialidade AS SMALLINT) AS ID_Especialidade, Descricao"
                                          " FROM Especialidades WHERE ID_Especialidade = %1")
-                              .arg(fInteiro(CdsProf_Cfg, "ID_Especialidade", -1)));
+                              .arg(fInteiroCampo(CdsProf_Cfg, "ID_Especialidade", -1)));
     pRetornaDataSetServer(CdsPaises, QStringLiteral("SELECT Cod_Pais, Descricao AS Dsc_Pais FROM Paises"
                                                     " WHERE Cod_Pais = %1")
-                                         .arg(fInteiro(CdsPess_Fisica, "Cod_Pais", -1)));
+                                         .arg(fInteiroCampo(CdsPess_Fisica, "Cod_Pais", -1)));
     pRotulos();
     pRegrasProfissao();
     pMostraCBO();
@@ -252,14 +245,14 @@ void TFrmCadProfissionais::pRegistroMostrado()
 
 void TFrmCadProfissionais::pRotulos()
 {
-    LbMed_NroRegistro->setText(clients::fRotuloRegistro(fInteiro(CdsProf_Cfg, "ID_Especialidade", 0)));
-    LbNro_CREASeg->setText(clients::fRotuloNumeroSeg(fInteiro(CdsProf_Cfg, "ideOCSeg", 1)));
+    LbMed_NroRegistro->setText(clients::fRotuloRegistro(fInteiroCampo(CdsProf_Cfg, "ID_Especialidade", 0)));
+    LbNro_CREASeg->setText(clients::fRotuloNumeroSeg(fInteiroCampo(CdsProf_Cfg, "ideOCSeg", 1)));
 }
 
 void TFrmCadProfissionais::pRegrasProfissao()
 {
     const QSet<QString> abertos = clients::fCamposHabilitados(
-        [this](const QString& flag) { return fInteiro(CdsProf_Cfg, flag.toLatin1().constData(), 1); });
+        [this](const QString& flag) { return fInteiroCampo(CdsProf_Cfg, flag.toLatin1().constData(), 1); });
     for (auto it = CamposProfissao.begin(); it != CamposProfissao.end(); ++it) {
         const bool aberto = abertos.contains(it.key());
         if (auto* e = qobject_cast<DBEdit*>(it.value()))
@@ -268,14 +261,14 @@ void TFrmCadProfissionais::pRegrasProfissao()
             it.value()->setEnabled(aberto);
     }
     SetReadOnlyLook(ImgAssinatura, !abertos.contains(QStringLiteral("Img_Assinatura")));
-    const bool responsavel = fInteiro(CdsPess_Fisica, "indTreiCapProf", 1) == 0;
+    const bool responsavel = fInteiroCampo(CdsPess_Fisica, "indTreiCapProf", 1) == 0;
     PgcProfissional->setTabVisible(PgcProfissional->indexOf(TsFormacao), responsavel);
     LbPaisObrigatorio->setVisible(responsavel);
 }
 
 void TFrmCadProfissionais::pMostraCBO()
 {
-    const int id = fInteiro(CdsPess_Fisica, "ID_CBO", 0);
+    const int id = fInteiroCampo(CdsPess_Fisica, "ID_CBO", 0);
     QString codigo;
     LbNom_Ocup->clear();
     if (id > 0) {
@@ -292,7 +285,7 @@ void TFrmCadProfissionais::pSaiCBO()
     const QString codigo = EdCod_CBO->Text();
     if (codigo.isEmpty()) {
         LbNom_Ocup->clear();
-        if (fInteiro(CdsPess_Fisica, "ID_CBO", 0) != 0)
+        if (fInteiroCampo(CdsPess_Fisica, "ID_CBO", 0) != 0)
             fEditaLinha(CdsPess_Fisica, clients::pPadroesPess_Fisica)
                 ->FieldByName(QStringLiteral("ID_CBO"))
                 ->Clear();
@@ -362,12 +355,12 @@ bool TFrmCadProfissionais::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmCadProfissionais::pAntesConfirmar()
 {
-    const bool responsavel = fInteiro(CdsPess_Fisica, "indTreiCapProf", 1) == 0;
+    const bool responsavel = fInteiroCampo(CdsPess_Fisica, "indTreiCapProf", 1) == 0;
     const QString formacao = CdsPess_Obs->Active() && (CdsPess_Obs->IsEditing() || !CdsPess_Obs->IsEmpty())
                                  ? CdsPess_Obs->FieldByName(QStringLiteral("formProf"))->AsString()
                                  : QString();
     const clients::RecusaFormacao r = clients::fValidaResponsavelTreinamento(
-        responsavel, fInteiro(CdsPess_Fisica, "ID_CBO", 0), formacao, fInteiro(CdsPess_Fisica, "Cod_Pais", 0));
+        responsavel, fInteiroCampo(CdsPess_Fisica, "ID_CBO", 0), formacao, fInteiroCampo(CdsPess_Fisica, "Cod_Pais", 0));
     switch (r.foco) {
     case clients::FocoFormacao::Nenhum:
         return;

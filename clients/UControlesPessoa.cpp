@@ -8,9 +8,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
 
-#include <QDesktopServices>
 #include <QLabel>
-#include <QUrl>
 
 namespace vemo::clients {
 
@@ -70,11 +68,7 @@ void ControlesPessoa::pPreencheEndereco(const QString& sCep)
 void ControlesPessoa::pLigaEmail(DBEdit* Email, QLabel* LbEnviar)
 {
     connect(Email, &QLineEdit::editingFinished, this, [this, Email] { Guard([this, Email] { pSaiEmail(Email); }); });
-    m_links << Link{Email, LbEnviar};
-    connect(LbEnviar, &QLabel::linkActivated, this, [Email] {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + valor(Email)));
-    });
-    connect(Email, &QLineEdit::textChanged, this, [this] { pHabilitaLinks(); });
+    pLigaLinkEndereco(LbEnviar, Email, fUrlEmail);
 }
 
 void ControlesPessoa::pSaiEmail(DBEdit* Email)
@@ -84,16 +78,7 @@ void ControlesPessoa::pSaiEmail(DBEdit* Email)
 
 void ControlesPessoa::pLigaSite(DBEdit* Site, QLabel* LbAbrir)
 {
-    m_links << Link{Site, LbAbrir};
-    connect(LbAbrir, &QLabel::linkActivated, this,
-            [Site] { QDesktopServices::openUrl(QUrl::fromUserInput(valor(Site))); });
-    connect(Site, &QLineEdit::textChanged, this, [this] { pHabilitaLinks(); });
-}
-
-void ControlesPessoa::pHabilitaLinks()
-{
-    for (const Link& l : m_links)
-        l.Label->setEnabled(!l.Edit->text().trimmed().isEmpty());
+    pLigaLinkEndereco(LbAbrir, Site, fUrlSite);
 }
 
 } // namespace vemo::clients

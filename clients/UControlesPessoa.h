@@ -56,17 +56,10 @@ public:
     void pSaiEmail(DBEdit* Email);
     // Site: the link opens it in the browser.
     void pLigaSite(DBEdit* Site, QLabel* LbAbrir);
-    // Each link enabled while its field is not empty.
-    void pHabilitaLinks();
 
 private:
-    struct Link {
-        DBEdit* Edit;
-        QLabel* Label;
-    };
     QList<DBEdit*> m_fones;
     ControlesEndereco m_endereco;
-    QList<Link> m_links;
     QString m_cep;
 };
 

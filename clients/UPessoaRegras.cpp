@@ -22,19 +22,6 @@ void padroes(ClientDataSet* ds, std::initializer_list<std::pair<const char*, int
 
 } // namespace
 
-QUrl fUrlEmail(const QString& sEmail)
-{
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(sEmail.trimmed());
-    return url;
-}
-
-QUrl fUrlSite(const QString& sSite)
-{
-    return QUrl::fromUserInput(sSite.trimmed());
-}
-
 EstadoProtecao fEstadoProtecao(bool bExistente, bool bLiberado)
 {
     if (!bExistente)

@@ -5,6 +5,8 @@
 // defaults of its own rows and its checks at every save. The phone mask and
 // the e-mail rule are the rules library's (fMaskTelefone, fValidaEmail).
 
+#include "core/UControlesPessoa.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -52,11 +54,9 @@ QString pMudancaDocumento(ClientDataSet* Pessoa, const QString& sMostrado, const
 bool pCopiaEnderecoCobranca(const ClientDataSet* Pessoa, ClientDataSet* Juridica);
 
 // --- Links beside the fields ---------------------------------------------------
-// "Enviar" beside an e-mail: the mail program on the address.
-QUrl fUrlEmail(const QString& sEmail);
-// "Abrir" beside the site: the site in the browser (http:// when it names
-// no scheme).
-QUrl fUrlSite(const QString& sSite);
+// "Enviar" and "Abrir" beside the fields (core/UControlesPessoa.h).
+using vemo::fUrlEmail;
+using vemo::fUrlSite;
 
 // --- Client record ------------------------------------------------------------
 // Opening mode: 1 an existing client shown, 2 an existing person (found by

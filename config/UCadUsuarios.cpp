@@ -159,8 +159,8 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     DBEdNro_Docto = Campo<DBEdit>("LbNro_Docto", QStringLiteral("Número CPF"), "DBEdNro_Docto", "Nro_Docto", 0, 3);
     DBEdEmail = Campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", "Email", 1, 0, 4);
     LbEnviar = Controle<QLabel>("LbEnviar", 1, 4);
-    LbEnviar->setText(QStringLiteral("Enviar"));
-    pLigaLinkEndereco(LbEnviar, DBEdEmail, QStringLiteral("mailto:"));
+    LbEnviar->setText(QStringLiteral("<a href=\"#\">Enviar</a>"));
+    pLigaLinkEndereco(LbEnviar, DBEdEmail, fUrlEmail);
     PgcUsuarios = Controle<QTabWidget>("PgcUsuarios", 2, 0, 4);
 
     // --- Geral ---
@@ -294,11 +294,9 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     DBEdBairro = pessoais.campo<DBEdit>("LbBairro", QStringLiteral("Bairro"), "DBEdBairro", DsPadrao, "Bairro", 2, 1);
     DBEdUF = pessoais.campo<DBEdit>("LbUF", QStringLiteral("UF"), "DBEdUF", DsPadrao, "UF", 2, 2);
     DBEdSite = pessoais.campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", DsPadrao, "Site", 2, 3);
-    LbAbrir = pessoais.controle<QLabel>("LbAbrir", 2, 4);
-    LbAbrir->setText(QStringLiteral("Abrir"));
-    pLigaLinkEndereco(LbAbrir, DBEdSite, QString());
-    LbPesquisarMapa = pessoais.controle<QLabel>("LbPesquisarMapa", 1, 4);
-    LbPesquisarMapa->setText(QStringLiteral("<a href=\"#\">Pesquisar Mapa</a>"));
+    LbAbrir = pessoais.link("LbAbrir", QStringLiteral("Abrir"), 2, 4);
+    pLigaLinkEndereco(LbAbrir, DBEdSite, fUrlSite);
+    LbPesquisarMapa = pessoais.link("LbPesquisarMapa", QStringLiteral("Pesquisar Mapa"), 1, 4);
     connect(LbPesquisarMapa, &QLabel::linkActivated, this, [this] {
         Guard([this] {
             const auto texto = [](const DBEdit* e) { return e->field() ? e->field()->AsString() : QString(); };

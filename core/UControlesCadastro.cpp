@@ -68,6 +68,14 @@ private:
 
 } // namespace
 
+int fInteiroCampo(const ClientDataSet* Cds, const char* sCampo, int iPadrao)
+{
+    if (!Cds->Active() || (Cds->IsEmpty() && !Cds->IsEditing()))
+        return iPadrao;
+    const Field* f = Cds->FieldByName(QString::fromLatin1(sCampo));
+    return f->IsNull() ? iPadrao : f->AsInteger();
+}
+
 QString fTextoSelecione()
 {
     return QStringLiteral("Selecione »");

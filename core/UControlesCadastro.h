@@ -39,6 +39,10 @@ class FieldLink;
 // The text of a date picker whose date is empty.
 QString fTextoSelecione(); // "Selecione »"
 
+// The integer of a row's field; iPadrao when the dataset is closed, has no
+// row (and none being inserted) or the field is null.
+int fInteiroCampo(const ClientDataSet* Cds, const char* sCampo, int iPadrao = 0);
+
 // A date picker over a date field. An empty date shows "Selecione »" (the
 // picker holds the server's date meanwhile); a filled one shows the date.
 // A date the user picks or types puts the row in edit and is stored at once;

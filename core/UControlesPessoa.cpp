@@ -96,14 +96,29 @@ bool pAbreEnderecoShell(const QString& sEndereco)
     return QDesktopServices::openUrl(url);
 }
 
-void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, const QString& sPrefixo)
+QUrl fUrlEmail(const QString& sEmail)
 {
-    Link->setText(QStringLiteral("<a href=\"#\">") + Link->text().toHtmlEscaped() + QStringLiteral("</a>"));
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(sEmail.trimmed());
+    return url;
+}
+
+QUrl fUrlSite(const QString& sSite)
+{
+    return QUrl::fromUserInput(sSite.trimmed());
+}
+
+void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString&))
+{
     Link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     const auto habilita = [Link, Edit] { Link->setEnabled(!Edit->text().trimmed().isEmpty()); };
     QObject::connect(Edit, &QLineEdit::textChanged, Link, habilita);
-    QObject::connect(Link, &QLabel::linkActivated, Link,
-                     [Edit, sPrefixo] { pAbreEnderecoShell(sPrefixo + Edit->text().trimmed()); });
+    QObject::connect(Link, &QLabel::linkActivated, Link, [Edit, fUrl] {
+        const QString texto = Edit->text().trimmed();
+        if (!texto.isEmpty())
+            QDesktopServices::openUrl(fUrl(texto));
+    });
     habilita();
 }
 

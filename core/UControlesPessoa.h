@@ -16,6 +16,7 @@
 //   desktop's handler.
 
 #include <QString>
+#include <QUrl>
 
 #include <initializer_list>
 
@@ -47,9 +48,16 @@ void pConfereEmail(DBEdit* Edit);
 // names no scheme. Returns whether the desktop took it.
 bool pAbreEnderecoShell(const QString& sEndereco);
 
-// "Enviar" and "Abrir": the label becomes a link, enabled while the edit
-// holds text; activating it opens sPrefixo + the text (pAbreEnderecoShell).
-void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, const QString& sPrefixo);
+// "Enviar" beside an e-mail: the mail program on the address.
+QUrl fUrlEmail(const QString& sEmail);
+// "Abrir" beside the site: the site in the browser (http:// when it names
+// no scheme).
+QUrl fUrlSite(const QString& sSite);
+
+// "Enviar" and "Abrir": the link label (its text an <a> anchor) is enabled
+// while the edit holds text; activating it opens the address fUrl makes of
+// the text.
+void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString&));
 
 // Shows a person row's address and phones: the postal code's mask, each
 // phone's mask, the region list holding only the row's region (until it is

@@ -38,16 +38,6 @@ ProviderDef detalhe(const char* nome, const char* tabela, const QString& stateme
     return p;
 }
 
-// Whether the table exists and has the column (tables that later modules
-// create: their uses count once they are there).
-bool temColuna(Session& s, const QString& tabela, const QString& coluna)
-{
-    const PgResult r = pgExec(s.connection(DbRole::Reader), QStringLiteral(
-        "SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass($1) AND attnum > 0 AND NOT attisdropped"
-        " AND lower(attname) = lower($2)"), {tabela, coluna});
-    return r.rowCount() > 0;
-}
-
 QString textoResultado(const PgResult& r)
 {
     if (r.rowCount() == 0 || r.isNull(0, 0))
@@ -118,20 +108,16 @@ Args fExisteCargo(Session& s, const Args& args)
 Args fContatoEmUso(Session& s, const Args& args)
 {
     const qint64 contato = argInt(args, 0);
-    const struct {
-        const char* tabela;
-        const char* coluna;
-    } usos[] = {
-        {"Cli_MapRiscos", "ID_AcompPPRA"}, {"Cli_MapRiscos", "ID_AcompLTCAT"}, {"Cli_MRAdendos", "ID_AcompPPRA"},
-        {"Func_Lotacoes", "ID_ReprLegal"}, {"Pedidos", "ID_Contato"},
-    };
+    // The uses whose table (and column) exists: tables that later modules
+    // create count once they are there. One catalogue query for all.
+    const PgResult usos = pgExec(s.connection(DbRole::Reader), QStringLiteral(
+        "SELECT u.tabela, u.coluna FROM (VALUES ('Cli_MapRiscos', 'ID_AcompPPRA'), ('Cli_MapRiscos', 'ID_AcompLTCAT'),"
+        " ('Cli_MRAdendos', 'ID_AcompPPRA'), ('Func_Lotacoes', 'ID_ReprLegal'), ('Pedidos', 'ID_Contato'))"
+        " AS u (tabela, coluna), LATERAL (SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass(u.tabela)"
+        " AND attnum > 0 AND NOT attisdropped AND lower(attname) = lower(u.coluna) LIMIT 1) c"));
     QStringList partes;
-    for (const auto& u : usos) {
-        const QString tabela = QString::fromLatin1(u.tabela);
-        const QString coluna = QString::fromLatin1(u.coluna);
-        if (temColuna(s, tabela, coluna))
-            partes << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = $1)").arg(tabela, coluna);
-    }
+    for (int i = 0; i < usos.rowCount(); ++i)
+        partes << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = $1)").arg(usos.text(i, 0), usos.text(i, 1));
     if (partes.isEmpty())
         return {Value::int32(0)};
     const PgResult r = pgExec(s.connection(DbRole::Reader),
@@ -143,8 +129,6 @@ Args fContatoEmUso(Session& s, const Args& args)
 
 Args fEvS1060Aberto(Session& s, const Args& args)
 {
-    if (!temColuna(s, QStringLiteral("eSocial_Eventos"), QStringLiteral("codEvento")))
-        return {Value::int32(0)};
     QString filtro;
     switch (argInt(args, 2)) {
     case 1:

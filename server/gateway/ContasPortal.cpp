@@ -1,4 +1,5 @@
 #include "ContasPortal.h"
+#include "GatewayCommands.h"
 
 #include "GatewayMethods.h"
 
@@ -104,9 +105,7 @@ Args fContaPortal(Session& session, const Args& args)
     if (conta.rowCount() > 0)
         return {Value::text(QString()), Value::text(conta.text(0, 0).trimmed())};
 
-    const int id = pgExec(db, QStringLiteral(
-        "INSERT INTO Nro_Seq (Campo, ID_Campo) VALUES ('ID_Pessoa', 1)"
-        " ON CONFLICT (Campo) DO UPDATE SET ID_Campo = Nro_Seq.ID_Campo + 1 RETURNING ID_Campo")).value(0, 0).toInt();
+    const int id = nextId(db, QStringLiteral("ID_Pessoa"));
     const QString login = fLoginPortal(iniciais, id);
     const QString senha = novaSenha();
     pgExec(db, QStringLiteral(

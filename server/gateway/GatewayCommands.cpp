@@ -187,6 +187,8 @@ QString contractCnpj(const QString& text)
     return cnpj;
 }
 
+} // namespace
+
 int nextId(QSqlDatabase& db, const QString& key)
 {
     const PgResult r = pgExec(db, QStringLiteral(
@@ -194,8 +196,6 @@ int nextId(QSqlDatabase& db, const QString& key)
         " ON CONFLICT (Campo) DO UPDATE SET ID_Campo = gateway.Nro_Seq.ID_Campo + 1 RETURNING ID_Campo"), {key});
     return r.value(0, 0).toInt();
 }
-
-} // namespace
 
 QString gatewayStorePath(const QString& dataDir)
 {

@@ -74,4 +74,8 @@ struct GatewayClient {
 
 QString recordGatewayClient(QSqlDatabase& db, const GatewayClient& client);
 
+// The gateway's next number of the counter key (gateway.Nro_Seq), taken in
+// the caller's transaction.
+int nextId(QSqlDatabase& db, const QString& key);
+
 } // namespace vemo::server

@@ -96,19 +96,6 @@ Args fSetPesquisa(Session& s, const Args& args)
 
 } // namespace
 
-QStringList fCamposPesquisaModulo(int iModulo)
-{
-    QStringList campos;
-    const PesquisaModulo* p = pesquisa(iModulo);
-    if (!p)
-        return campos;
-    for (const char* c : kCamposPessoa)
-        campos << QLatin1String(c);
-    for (const auto& par : p->outrasColunas)
-        campos << QLatin1String(par.first);
-    return campos;
-}
-
 QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QString& sCampo, int iTipoPesquisa)
 {
     const PesquisaModulo* p = pesquisa(iModulo);

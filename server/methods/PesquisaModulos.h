@@ -29,9 +29,6 @@ namespace vemo::server {
 
 class Registry;
 
-// The fields the module's search offers (empty: the module has none here).
-QStringList fCamposPesquisaModulo(int iModulo);
-
 // The statement of a search; raises the refusal texts above. Empty when the
 // module has no search here.
 QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QString& sCampo, int iTipoPesquisa);

@@ -152,16 +152,6 @@ protected:
         return id;
     }
 
-    // The eSocial events come with their own module; until then the check
-    // reads these columns of a table the test makes.
-    static void tabelaEventos()
-    {
-        sql(QStringLiteral("CREATE TABLE IF NOT EXISTS eSocial_Eventos (ID_EveSocial integer PRIMARY KEY,"
-                           " codEvento integer, ID_Cliente integer, ID_Local integer, tpOperacao smallint,"
-                           " Situacao smallint, Status smallint)"));
-        sql(QStringLiteral("GRANT SELECT ON eSocial_Eventos TO PUBLIC"));
-    }
-
     // The client record open on client A, with its lists.
     void comListas(const std::function<void(TFrmCadClientes&, clients::TListasCliente&)>& fn)
     {
@@ -479,7 +469,6 @@ TEST_F(Lotacoes, AContactFollowingARiskMapIsInUse)
 
 TEST_F(Lotacoes, AnOpenS1060EventIsFoundByTheFilterOfTheCaller)
 {
-    tabelaEventos();
     sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
     TDMClientesLotacoesClient servidor(dm.SQLConn);
     const auto evento = [&](int id, int local, int situacao, int status) {
@@ -744,7 +733,6 @@ TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotB
 
 TEST_F(Lotacoes, TheS1060CheckRunsOnlyWithESocialInUseAndRefusesAnOpenEvent)
 {
-    tabelaEventos();
     sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
     sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, ID_Cliente, ID_Local, tpOperacao,"
                        " Situacao, Status) VALUES (990311, 1060, %1, 0, 1, 1, 1)").arg(kClienteA));
