@@ -23,21 +23,6 @@ ProviderDef modulo(const char* nome, int iModulo, const char* tabela, const char
                          {iModulo});
 }
 
-// A list or detail of the client record, applied under the rights of the
-// module it belongs to.
-ProviderDef detalhe(const char* nome, const char* tabela, const QString& statement, const QStringList& chaves,
-                    int iDireitos)
-{
-    ProviderDef p;
-    p.name = QString::fromLatin1(nome);
-    p.statement = statement;
-    p.updateTable = QString::fromLatin1(tabela);
-    p.keyFields = chaves;
-    p.rightsModules = {iDireitos};
-    p.allowCommandText = false;
-    return p;
-}
-
 QString textoResultado(const PgResult& r)
 {
     if (r.rowCount() == 0 || r.isNull(0, 0))
@@ -197,20 +182,20 @@ void registerClientesLotacoes(Registry& registry)
                                QStringLiteral("Nome_Estabelecimento")};
     registry.addProvider(kClientes, lotacoes);
     registry.addProvider(kClientes,
-                         detalhe("DspCli_LotaSub", "Cli_LotaSub",
+                         detailProvider("DspCli_LotaSub", "Cli_LotaSub",
                                  QStringLiteral("SELECT * FROM Cli_LotaSub WHERE ID_Lotacao = :ID_Lotacao"),
                                  {QStringLiteral("ID_Lotacao")}, 15));
     registry.addProvider(kClientes,
-                         detalhe("DspCli_LotaObs", "Cli_LotaObs",
+                         detailProvider("DspCli_LotaObs", "Cli_LotaObs",
                                  QStringLiteral("SELECT * FROM Cli_LotaObs WHERE ID_Lotacao = :ID_Lotacao"),
                                  {QStringLiteral("ID_Lotacao")}, 15));
     registry.addProvider(kClientes, modulo("DspCli_Cargos", 16, "Cli_Cargos", "ID_Cargo"));
     registry.addProvider(kClientes,
-                         detalhe("DspCli_InfoEP", "Cli_InfoEP",
+                         detailProvider("DspCli_InfoEP", "Cli_InfoEP",
                                  QStringLiteral("SELECT * FROM Cli_InfoEP WHERE ID_Cliente = :ID_Cliente"
                                                 " AND tpEP = :tpEP ORDER BY Dsc_EP, ID_InfoEP"),
                                  {QStringLiteral("ID_InfoEP")}, 24));
-    ProviderDef contratos = detalhe(
+    ProviderDef contratos = detailProvider(
         "DsplCli_Contratos", "Cli_Contratos",
         QStringLiteral("SELECT CC.*, CAST(CASE WHEN CC.ID_Local > 0 THEN CL.Descricao ELSE P.Nome END AS varchar(100))"
                        " AS Nome_Local FROM Cli_Contratos CC"
@@ -226,7 +211,7 @@ void registerClientesLotacoes(Registry& registry)
                               " WHEN 2 THEN 'Finalizado' END AS varchar(20))")
             .arg(QString::fromLatin1(coluna));
     };
-    ProviderDef mapas = detalhe(
+    ProviderDef mapas = detailProvider(
         "DspCli_MapRiscos", "Cli_MapRiscos",
         QStringLiteral("SELECT CMR.*, CAST(CASE CMR.Tipo_LevPPRA WHEN 0 THEN 'Implantação' WHEN 1 THEN 'Renovação'"
                        " WHEN 2 THEN 'Revisão' END AS varchar(20)) AS Tipo_LevPPRACalc, %1 AS Status_PPRACalc,"
@@ -239,11 +224,11 @@ void registerClientesLotacoes(Registry& registry)
     registry.addProvider(kClientes, mapas);
     // A person's secondary activities and contacts (the client record's lists).
     registry.addProvider(kClientes,
-                         detalhe("DspPess_CNAE", "Pess_CNAE",
+                         detailProvider("DspPess_CNAE", "Pess_CNAE",
                                  QStringLiteral("SELECT * FROM Pess_CNAE WHERE ID_Pessoa = :ID_Pessoa ORDER BY Cod_CNAE"),
                                  {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_CNAE")}, 24));
     registry.addProvider(kClientes,
-                         detalhe("DspPess_Contatos", "Pess_Contatos",
+                         detailProvider("DspPess_Contatos", "Pess_Contatos",
                                  QStringLiteral("SELECT * FROM Pess_Contatos WHERE ID_Pessoa = :ID_Pessoa"
                                                 " ORDER BY Nome_Contato, ID_Contato"),
                                  {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_Contato")}, 24));

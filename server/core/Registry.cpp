@@ -20,6 +20,25 @@ ProviderDef tableProvider(const QString& name, const QString& table, const QStri
     return p;
 }
 
+ProviderDef detailProvider(const QString& name, const QString& table, const QString& statement, QStringList keys,
+                           int rightsModule)
+{
+    ProviderDef p;
+    p.name = name;
+    p.statement = statement;
+    p.updateTable = table;
+    p.keyFields = std::move(keys);
+    p.rightsModules = {rightsModule};
+    p.allowCommandText = false;
+    return p;
+}
+
+ProviderDef satelliteProvider(const QString& name, const QString& table, const QString& key, int rightsModule)
+{
+    return detailProvider(name, table, QStringLiteral("SELECT * FROM %1 WHERE %2 = :%2").arg(table, key), {key},
+                          rightsModule);
+}
+
 namespace {
 
 template <typename Map>

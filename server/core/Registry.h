@@ -100,6 +100,12 @@ struct ProviderDef {
 ProviderDef withoutRightsCheck(ProviderDef p);
 
 ProviderDef tableProvider(const QString& name, const QString& table, const QString& key, QList<int> modules = {});
+// A detail of a record form (statement by its keys), applied under the rights
+// of module rightsModule; no SetSQL, no client statement.
+ProviderDef detailProvider(const QString& name, const QString& table, const QString& statement, QStringList keys,
+                           int rightsModule);
+// The same for the row of one key ("SELECT * FROM table WHERE key = :key").
+ProviderDef satelliteProvider(const QString& name, const QString& table, const QString& key, int rightsModule);
 
 struct DataModuleDef {
     QString className;       // TDMClientes

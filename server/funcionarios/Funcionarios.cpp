@@ -83,21 +83,12 @@ Args fStatus_Funcionario(Session& s, const Args& args)
 // A row of the employee record, applied under the rights of module 160.
 ProviderDef registro(const char* nome, const char* tabela, const QString& statement, QStringList chaves)
 {
-    ProviderDef p;
-    p.name = QString::fromLatin1(nome);
-    p.statement = statement;
-    p.updateTable = QString::fromLatin1(tabela);
-    p.keyFields = std::move(chaves);
-    p.rightsModules = {160};
-    p.allowCommandText = false;
-    return p;
+    return detailProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), statement, std::move(chaves), 160);
 }
 
 ProviderDef porChave(const char* nome, const char* tabela, const char* chave)
 {
-    const QString c = QString::fromLatin1(chave);
-    return registro(nome, tabela, QStringLiteral("SELECT * FROM %1 WHERE %2 = :%2").arg(QString::fromLatin1(tabela), c),
-                    {c});
+    return satelliteProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave), 160);
 }
 
 } // namespace

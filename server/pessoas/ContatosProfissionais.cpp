@@ -11,11 +11,9 @@ void registerContatosProfissionais(Registry& registry)
     // statement.
     const auto satelite = [&registry](const char* classe, const char* nome, const char* tabela, const char* chave,
                                       int modulo) {
-        ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave));
-        p.rightsModules = {modulo};
-        p.selectFrom.clear();
-        p.allowCommandText = false;
-        registry.addProvider(QString::fromLatin1(classe), p);
+        registry.addProvider(QString::fromLatin1(classe),
+                             satelliteProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela),
+                                               QString::fromLatin1(chave), modulo));
     };
     for (const auto& [classe, modulo] : {std::pair{"TDMContatos", 116}, std::pair{"TDMProfissionais", 117}}) {
         satelite(classe, "DpsPess_Fisica", "Pess_Fisica", "ID_Pessoa", modulo);

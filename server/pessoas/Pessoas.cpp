@@ -63,12 +63,7 @@ Args fNormalizaDocumento(Session& s, const Args& args)
 // client's row under the rights of the clients module.
 ProviderDef satelite(const char* nome, const char* tabela, const char* chave)
 {
-    ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela),
-                                  QString::fromLatin1(chave));
-    p.rightsModules = {24};
-    p.selectFrom.clear();
-    p.allowCommandText = false;
-    return p;
+    return satelliteProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave), 24);
 }
 
 } // namespace
