@@ -3,6 +3,7 @@
 #include "core/UControlesCadastro.h"
 #include "core/UEscolheArquivo.h"
 
+#include "UControleCBO.h"
 #include "UPessoaFisicaRegras.h"
 
 #include "core/UDM1.h"
@@ -84,9 +85,6 @@ TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
     CdsProf_Cfg = fSatelite("CdsProf_Cfg", "DspProf_Cfg");
     DsProf_Cfg = new DataSource(CdsProf_Cfg, this);
     AdicionaDetalhe(CdsProf_Cfg, QStringLiteral("ID_Profissional"));
-    m_cbo = new ClientDataSet(this);
-    m_cbo->SetProviderName(QStringLiteral("DspCBO_Ocupacoes"));
-    m_cbo->SetRemoteServer(DM1->DMCBO);
 
     PaginaCadastro dados(PanelDados, GradeDados);
     pCriaIdentificacao(dados, 0, QStringLiteral("Número do NIT"));
@@ -198,21 +196,15 @@ TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
     connect(DBCkbindTreiCapProf, &QCheckBox::clicked, this, [this] { pRegrasProfissao(); });
 
     // --- Formação do Profissional ---
-    PaginaCadastro formacao(PgcProfissional, "TsFormacao", QStringLiteral("Formação do Profissional"));
-    TsFormacao = formacao.widget();
-    formacao.rotulo("LbCod_CBO", QStringLiteral("CBO"), 0, 0);
-    EdCod_CBO = formacao.controle<MaskEdit>("EdCod_CBO", 0, 0);
-    EdCod_CBO->SetEditMask(QStringLiteral("9999-99;0; "));
-    EdCod_CBO->installEventFilter(this);
-    connect(EdCod_CBO, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCBO(); }); });
-    LbNom_Ocup = formacao.controle<QLabel>("LbNom_Ocup", 0, 1, 2);
-    LbPesquisarCBO = formacao.link("LbPesquisarCBO", QStringLiteral("Pesquisar"), 0, 3);
-    connect(LbPesquisarCBO, &QLabel::linkActivated, this, [this] { Guard([this] { pPesquisaCBO(); }); });
-    DBMemoformProf = formacao.campo<DBMemo>(
-        "LbformProf",
-        QStringLiteral("Formação do Profissional Responsável pelo Treinamento/Capacitação (seja acadêmica, prática ou "
-                       "outra forma)"),
-        "DBMemoformProf", DsPess_Obs, "formProf", 1, 0, 4);
+    const clients::PaginaFormacao formacao = clients::fPaginaFormacao(
+        PgcProfissional, "TsFormacao", DsPess_Obs, CdsPess_Fisica,
+        [this] { return fEditaLinha(CdsPess_Fisica, clients::pPadroesPess_Fisica); }, this);
+    TsFormacao = formacao.Pagina;
+    EdCod_CBO = formacao.EdCod_CBO;
+    LbNom_Ocup = formacao.LbNom_Ocup;
+    LbPesquisarCBO = formacao.LbPesquisarCBO;
+    DBMemoformProf = formacao.DBMemoformProf;
+    m_cbo = formacao.CBO;
 
     // --- Endereço ---
     PaginaCadastro endereco(PgcProfissional, "TsEndereco", QStringLiteral("Endereço"));
@@ -240,7 +232,7 @@ void TFrmCadProfissionais::pRegistroMostrado()
                                          .arg(fInteiroCampo(CdsPess_Fisica, "Cod_Pais", -1)));
     pRotulos();
     pRegrasProfissao();
-    pMostraCBO();
+    m_cbo->pMostra();
 }
 
 void TFrmCadProfissionais::pRotulos()
@@ -266,57 +258,9 @@ void TFrmCadProfissionais::pRegrasProfissao()
     LbPaisObrigatorio->setVisible(responsavel);
 }
 
-void TFrmCadProfissionais::pMostraCBO()
-{
-    const int id = fInteiroCampo(CdsPess_Fisica, "ID_CBO", 0);
-    QString codigo;
-    LbNom_Ocup->clear();
-    if (id > 0) {
-        const QString sql = QStringLiteral("SELECT C.Cod_CBO, C.Nom_Ocup FROM CBO_Ocupacoes C WHERE C.ID_CBO = %1").arg(id);
-        codigo = fRetornaCampo(sql, QStringLiteral("Cod_CBO"));
-        LbNom_Ocup->setText(fRetornaCampo(sql, QStringLiteral("Nom_Ocup")));
-    }
-    EdCod_CBO->SetText(codigo);
-    m_cboLembrado = codigo;
-}
-
 void TFrmCadProfissionais::pSaiCBO()
 {
-    const QString codigo = EdCod_CBO->Text();
-    if (codigo.isEmpty()) {
-        LbNom_Ocup->clear();
-        if (fInteiroCampo(CdsPess_Fisica, "ID_CBO", 0) != 0)
-            fEditaLinha(CdsPess_Fisica, clients::pPadroesPess_Fisica)
-                ->FieldByName(QStringLiteral("ID_CBO"))
-                ->Clear();
-        m_cboLembrado.clear();
-        return;
-    }
-    if (codigo == m_cboLembrado)
-        return;
-    // The typed code goes to the server as a bound value.
-    const QString id = fExisteCadastro(m_cbo, QStringLiteral("Cod_CBO"), codigo, QStringLiteral("ID_CBO"), QString());
-    if (id.isEmpty()) {
-        EdCod_CBO->setFocus();
-        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
-    }
-    fEditaLinha(CdsPess_Fisica, clients::pPadroesPess_Fisica)->FieldByName(QStringLiteral("ID_CBO"))->SetAsInteger(id.toInt());
-    LbNom_Ocup->setText(fRetornaCampo(
-        QStringLiteral("SELECT Nom_Ocup FROM CBO_Ocupacoes WHERE ID_CBO = %1").arg(id.toInt()), QStringLiteral("Nom_Ocup")));
-    m_cboLembrado = codigo;
-}
-
-void TFrmCadProfissionais::pPesquisaCBO()
-{
-    ClientDataSet* cbo = DM1->CdsCBO_Ocupacoes;
-    const auto fecha = qScopeGuard([cbo] { cbo->Close(); });
-    if (fPesquisar(3, cbo, QString(), QStringLiteral("Descrição"),
-                   QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"), 0, 1, 1, QString())
-        != mrOk)
-        return;
-    EdCod_CBO->SetText(cbo->FieldByName(QStringLiteral("Cod_CBO"))->AsString());
-    m_cboLembrado.clear();
-    pSaiCBO();
+    m_cbo->pSai();
 }
 
 void TFrmCadProfissionais::pCarregaAssinatura(const QString& sArquivo)
@@ -348,8 +292,6 @@ bool TFrmCadProfissionais::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == EdCod_CBO && event->type() == QEvent::FocusIn)
-        m_cboLembrado = EdCod_CBO->Text();
     return TFrmCadPessoaFisica::eventFilter(watched, event);
 }
 

@@ -18,6 +18,9 @@ class DBImage;
 class DBIndexComboBox;
 class DBLookupComboBox;
 class MaskEdit;
+namespace clients {
+class ControleCBO;
+}
 
 class TFrmCadProfissionais : public TFrmCadPessoaFisica {
     Q_OBJECT
@@ -68,11 +71,8 @@ private:
     // Each profession opens its fields; the trainer flag shows its page.
     void pRegrasProfissao();
     void pRotulos();
-    void pMostraCBO();
-    void pPesquisaCBO();
 
-    QString m_cboLembrado;
-    ClientDataSet* m_cbo; // the occupations' provider, for the code lookup
+    clients::ControleCBO* m_cbo;
 };
 
 } // namespace vemo

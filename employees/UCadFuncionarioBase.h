@@ -104,9 +104,12 @@ protected:
     void pRegistroSalvo() override;
     void FormClose() override;
 
-private:
+    // Opens a row of the form with its parameters; a new or found person
+    // missing it gets one (pPadroes sets its defaults).
     void pAbreDetalhe(ClientDataSet* Cds, const QList<int>& lParametros,
                       const std::function<void(ClientDataSet*)>& pPadroes);
+
+private:
     void pCriaVinculo();
     void pAtualizaVinculo();
     void pAbreVinculo();

@@ -2,11 +2,15 @@
 
 #include "UFuncionarioRegras.h"
 
+#include "clients/UControleCBO.h"
+#include "clients/UControlesPessoa.h"
 #include "clients/UPessoaRegras.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UGoogleMaps.h"
+#include "core/UPaginaCadastro.h"
 #include "core/UManutencao.h"
 #include "core/UPacotes.h"
 #include "core/UPermissao.h"
@@ -19,9 +23,11 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
@@ -75,6 +81,10 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
 {
     setObjectName(QStringLiteral("FrmCadFuncionarios"));
     SetCaption(QStringLiteral("Vemo® q5 - Funcionários"));
+    // The training background lives beside the person's observation.
+    CdsPess_Obs = fDetalhe("CdsPess_Obs", "DspPess_Obs", "ID_Pessoa");
+    DsPess_Obs = new DataSource(CdsPess_Obs, this);
+    AdicionaDetalhe(CdsPess_Obs, QStringLiteral("ID_Pessoa"));
 
     DBEdNome = Campo<DBEdit>("LbNome", QStringLiteral("Nome"), "DBEdNome", "Nome", 0, 1, 3);
     Rotulo("LbCod_Funcionario", QStringLiteral("Código Funcionário"), 0, 4);
@@ -83,73 +93,130 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     LbLibera->setCursor(Qt::PointingHandCursor);
     connect(LbLibera, &QLabel::linkActivated, this, [this] { Guard([this] { LbLiberaClick(); }); });
 
-    DBEdFantasia = Campo<DBEdit>("LbFantasia", QStringLiteral("Como Gostaria de ser Chamado"), "DBEdFantasia",
-                                 "Fantasia", 1, 0, 2);
-    DBEdNro_Docto = Campo<DBEdit>("LbNro_Docto", QStringLiteral("Nº CPF"), "DBEdNro_Docto", "Nro_Docto", 1, 2);
-    DBEdCCM_NIT = Campo<DBEdit>("LbCCM_NIT", QStringLiteral("NIS (PIS/NIT/PASEP)"), "DBEdCCM_NIT", "CCM_NIT", 1, 3);
-    LbNIT_Obrig = asterisco(Controle<QLabel>("LbNIT_Obrig", 1, 4));
-    DtpDta_Nascimento = CampoDe<DBDataPicker>(DsPess_Fisica, "LbDta_Nascimento", QStringLiteral("Data Nascimento"),
-                                              "DtpDta_Nascimento", "Dta_Nascimento", 1, 5);
-    Rotulo("LbIdade", QStringLiteral("Idade"), 2, 5);
-    GradeDados->addWidget(EdIdade, 5, 5);
+    // The tabs under the name: the personal data first.
+    PgcFuncionario = Controle<QTabWidget>("PgcFuncionario", 1, 0, 6);
+    PaginaCadastro dp(PgcFuncionario, "TabShtDadosPessoais", QStringLiteral("Dados Pessoais"));
+    TabShtDadosPessoais = dp.widget();
+    DataSource* ds = DsPadrao;
+    DBEdFantasia = dp.campo<DBEdit>("LbFantasia", QStringLiteral("Como Gostaria de ser Chamado"), "DBEdFantasia", ds,
+                                    "Fantasia", 0, 0, 2);
+    DBEdNro_Docto = dp.campo<DBEdit>("LbNro_Docto", QStringLiteral("Nº CPF"), "DBEdNro_Docto", ds, "Nro_Docto", 0, 2);
+    DBEdCCM_NIT = dp.campo<DBEdit>("LbCCM_NIT", QStringLiteral("NIS (PIS/NIT/PASEP)"), "DBEdCCM_NIT", ds, "CCM_NIT", 0,
+                                   3);
+    LbNIT_Obrig = asterisco(dp.controle<QLabel>("LbNIT_Obrig", 0, 4));
+    DtpDta_Nascimento = dp.campo<DBDataPicker>("LbDta_Nascimento", QStringLiteral("Data Nascimento"),
+                                               "DtpDta_Nascimento", DsPess_Fisica, "Dta_Nascimento", 0, 5);
 
-    CmbSexo = CampoDe<DBIndexComboBox>(DsPess_Fisica, "LbSexo", QStringLiteral("Sexo"), "CmbSexo", "Sexo", 2, 0);
+    CmbSexo = dp.campo<DBIndexComboBox>("LbSexo", QStringLiteral("Sexo"), "CmbSexo", DsPess_Fisica, "Sexo", 1, 0);
     CmbSexo->addItems(fItensSexo());
-    CmbEst_Civil = CampoDe<DBIndexComboBox>(DsPess_Fisica, "LbEst_Civil", QStringLiteral("Estado Civil"),
-                                            "CmbEst_Civil", "Est_Civil", 2, 1);
+    CmbEst_Civil = dp.campo<DBIndexComboBox>("LbEst_Civil", QStringLiteral("Estado Civil"), "CmbEst_Civil",
+                                             DsPess_Fisica, "Est_Civil", 1, 1);
     CmbEst_Civil->addItems(fItensEstCivil());
-    DBEdIE_RG = Campo<DBEdit>("LbIE_RG", QStringLiteral("Nº do RG"), "DBEdIE_RG", "IE_RG", 2, 2);
-    DBEdOrgao_EmissorRG = CampoDe<DBEdit>(DsPess_Fisica, "LbOrgao_EmissorRG", QStringLiteral("Órgão Emissor"),
-                                          "DBEdOrgao_EmissorRG", "Orgao_EmissorRG", 2, 3);
-    DBEdUF_RG = CampoDe<DBEdit>(DsPess_Fisica, "LbUF_RG", QStringLiteral("UF"), "DBEdUF_RG", "UF_RG", 2, 4);
+    CdsPaises = new ClientDataSet(this);
+    CdsPaises->setObjectName(QStringLiteral("CdsPaises"));
+    CmbPais = fLigaLista(dp.campo<DBLookupComboBox>("LbPais", QStringLiteral("Nacionalidade (País)"), "CmbPais",
+                                                    DsPess_Fisica, "Cod_Pais", 1, 2, 2),
+                         CdsPaises, "Cod_Pais", "Dsc_Pais");
+    pListaEscolha(CmbPais, [this] {
+        if (CdsPaises->RecordCount() <= 1)
+            pRetornaDataSetServer(CdsPaises, QStringLiteral("SELECT Cod_Pais, Descricao AS Dsc_Pais FROM Paises"
+                                                            " ORDER BY Descricao"));
+    });
+    dp.rotulo("LbIdade", QStringLiteral("Idade"), 1, 5);
+    dp.grade()->addWidget(EdIdade, 3, 5);
 
-    DBEdNro_CTPS =
-        CampoDe<DBEdit>(DsPess_Fisica, "LbNro_CTPS", QStringLiteral("Nº CTPS"), "DBEdNro_CTPS", "Nro_CTPS", 3, 0);
-    DBEdSerie_CTPS =
-        CampoDe<DBEdit>(DsPess_Fisica, "LbSerie_CTPS", QStringLiteral("Série"), "DBEdSerie_CTPS", "Serie_CTPS", 3, 1);
-    DBEdUF_CTPS = CampoDe<DBEdit>(DsPess_Fisica, "LbUF_CTPS", QStringLiteral("UF"), "DBEdUF_CTPS", "UF_CTPS", 3, 2);
-    CmbTipo_Sanguineo = CampoDe<DBIndexComboBox>(DsFunc_Ad, "LbTipo_Sanguineo", QStringLiteral("Tipo Sanguíneo"),
-                                                 "CmbTipo_Sanguineo", "Tipo_Sanguineo", 3, 3);
+    LbGrupoRG = dp.rotulo("LbGrupoRG", fRotuloGrupoRG(kPaisBrasil), 2, 0, 3);
+    LbGrupoRG->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    DBEdIE_RG = dp.campo<DBEdit>("LbIE_RG", QStringLiteral("Nº do RG"), "DBEdIE_RG", ds, "IE_RG", 3, 0);
+    DBEdOrgao_EmissorRG = dp.campo<DBEdit>("LbOrgao_EmissorRG", QStringLiteral("Órgão Emissor"), "DBEdOrgao_EmissorRG",
+                                           DsPess_Fisica, "Orgao_EmissorRG", 3, 1);
+    DBEdUF_RG = dp.campo<DBEdit>("LbUF_RG", QStringLiteral("UF"), "DBEdUF_RG", DsPess_Fisica, "UF_RG", 3, 2);
+    DBEdNat_Cod_Municipio = dp.campo<DBEdit>("LbNaturalidade", QStringLiteral("Naturalidade"), "DBEdNat_Cod_Municipio",
+                                             DsFunc_Ad, "Cod_Municipio", 3, 3);
+    LbNome_Naturalidade = dp.controle<QLabel>("LbNome_Naturalidade", 3, 4);
+    LbPesquisarNaturalidade = dp.link("LbPesquisarNaturalidade", QStringLiteral("Pesquisar"), 3, 5);
+
+    DBEdNro_CTPS = dp.campo<DBEdit>("LbNro_CTPS", QStringLiteral("Nº CTPS"), "DBEdNro_CTPS", DsPess_Fisica, "Nro_CTPS",
+                                    4, 0);
+    DBEdSerie_CTPS = dp.campo<DBEdit>("LbSerie_CTPS", QStringLiteral("Série"), "DBEdSerie_CTPS", DsPess_Fisica,
+                                      "Serie_CTPS", 4, 1);
+    DBEdUF_CTPS = dp.campo<DBEdit>("LbUF_CTPS", QStringLiteral("UF"), "DBEdUF_CTPS", DsPess_Fisica, "UF_CTPS", 4, 2);
+    CmbTipo_Sanguineo = dp.campo<DBIndexComboBox>("LbTipo_Sanguineo", QStringLiteral("Tipo Sanguíneo"),
+                                                  "CmbTipo_Sanguineo", DsFunc_Ad, "Tipo_Sanguineo", 4, 3);
     CmbTipo_Sanguineo->addItems(fItensTipoSanguineo());
-    CmbRaca = CampoDe<DBIndexComboBox>(DsFunc_Ad, "LbRaca", QStringLiteral("Raça"), "CmbRaca", "Raca", 3, 4);
+    CmbRaca = dp.campo<DBIndexComboBox>("LbRaca", QStringLiteral("Raça"), "CmbRaca", DsFunc_Ad, "Raca", 4, 4);
     CmbRaca->addItems(fItensRaca());
 
-    DBEdCep = Campo<DBEdit>("LbCep", QStringLiteral("CEP"), "DBEdCep", "Cep", 4, 0);
-    DBEdTipo_End = Campo<DBEdit>("LbTipo_End", QStringLiteral("Tipo"), "DBEdTipo_End", "Tipo_End", 4, 1);
-    DBEdEndereco = Campo<DBEdit>("LbEndereco", QStringLiteral("Endereço"), "DBEdEndereco", "Endereco", 4, 2, 2);
-    DBEdEnd_Nro = Campo<DBEdit>("LbEnd_Nro", QStringLiteral("Nº"), "DBEdEnd_Nro", "End_Nro", 4, 4);
-    DBEdBairro = Campo<DBEdit>("LbBairro", QStringLiteral("Bairro"), "DBEdBairro", "Bairro", 5, 0);
-    DBEdCod_Municipio =
-        Campo<DBEdit>("LbCod_Municipio", QStringLiteral("Município"), "DBEdCod_Municipio", "Cod_Municipio", 5, 1);
-    DBEdUF = Campo<DBEdit>("LbUF", QStringLiteral("UF"), "DBEdUF", "UF", 5, 2);
-    DBEdFone1 = Campo<DBEdit>("LbFone1", QStringLiteral("Telefone"), "DBEdFone1", "Fone1", 5, 3);
-    DBEdFone2 = Campo<DBEdit>("LbFone2", QStringLiteral("Celular"), "DBEdFone2", "Fone2", 5, 4);
-    DBEdEmail = Campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", "Email", 5, 5);
+    DBEdCep = dp.campo<DBEdit>("LbCep", QStringLiteral("CEP"), "DBEdCep", ds, "Cep", 5, 0);
+    DBEdTipo_End = dp.campo<DBEdit>("LbTipo_End", QStringLiteral("Tipo"), "DBEdTipo_End", ds, "Tipo_End", 5, 1);
+    DBEdEndereco = dp.campo<DBEdit>("LbEndereco", QStringLiteral("Endereço"), "DBEdEndereco", ds, "Endereco", 5, 2, 2);
+    DBEdEnd_Nro = dp.campo<DBEdit>("LbEnd_Nro", QStringLiteral("Nº"), "DBEdEnd_Nro", ds, "End_Nro", 5, 4);
+    LbPesquisarMapa = dp.link("LbPesquisarMapa", QStringLiteral("Pesquisar Mapa"), 5, 5);
+    DBEdComplemento = dp.campo<DBEdit>("LbComplemento", QStringLiteral("Complemento"), "DBEdComplemento", ds,
+                                       "Complemento", 6, 0);
+    DBEdBairro = dp.campo<DBEdit>("LbBairro", QStringLiteral("Bairro"), "DBEdBairro", ds, "Bairro", 6, 1);
+    DBEdCod_Municipio = dp.campo<DBEdit>("LbCod_Municipio", QStringLiteral("Município"), "DBEdCod_Municipio", ds,
+                                         "Cod_Municipio", 6, 2);
+    LbNome_Municipio = dp.controle<QLabel>("LbNome_Municipio", 6, 3);
+    DBEdUF = dp.campo<DBEdit>("LbUF", QStringLiteral("UF"), "DBEdUF", ds, "UF", 6, 4);
 
-    CmbDeficiencia = CampoDe<DBIndexComboBox>(DsFunc_Ad, "LbDeficiencia", QStringLiteral("Portador de Deficiência"),
-                                              "CmbDeficiencia", "Deficiencia", 6, 0, 2);
+    DBEdFone1 = dp.campo<DBEdit>("LbFone1", QStringLiteral("Telefone"), "DBEdFone1", ds, "Fone1", 7, 0);
+    DBEdFone2 = dp.campo<DBEdit>("LbFone2", QStringLiteral("Celular"), "DBEdFone2", ds, "Fone2", 7, 1);
+    DBEdEmail = dp.campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", ds, "Email", 7, 2, 2);
+    LbEnviar = dp.link("LbEnviar", QStringLiteral("Enviar"), 7, 4);
+    DBEdSite = dp.campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", ds, "Site", 8, 2, 2);
+    LbAbrir = dp.link("LbAbrir", QStringLiteral("Abrir"), 8, 4);
+
+    CmbDeficiencia = dp.campo<DBIndexComboBox>("LbDeficiencia", QStringLiteral("Portador de Deficiência"),
+                                               "CmbDeficiencia", DsFunc_Ad, "Deficiencia", 9, 0, 2);
     CmbDeficiencia->addItems(fItensDeficiencia());
-    CmbEnq_Deficiencia = CampoDe<DBIndexComboBox>(DsFunc_Ad, "LbEnq_Deficiencia", QStringLiteral("Enquadramento"),
-                                                  "CmbEnq_Deficiencia", "Enq_Deficiencia", 6, 2);
+    CmbEnq_Deficiencia = dp.campo<DBIndexComboBox>("LbEnq_Deficiencia", QStringLiteral("Enquadramento"),
+                                                   "CmbEnq_Deficiencia", DsFunc_Ad, "Enq_Deficiencia", 9, 2);
     CmbEnq_Deficiencia->addItems(fItensEnqDeficiencia());
-    CkbObito = Controle<DBCheckBox>("CkbObito", 6, 3);
-    CkbObito->setText(QStringLiteral("Óbito"));
-    CkbObito->setDataSource(DsFunc_Ad);
-    CkbObito->setDataField(QStringLiteral("Obito"));
-    DtpDta_Obito = CampoDe<DBDataPicker>(DsFunc_Ad, "LbDta_Obito", QStringLiteral("Data Óbito"), "DtpDta_Obito",
-                                         "Dta_Obito", 6, 4);
+    CkbObito = dp.caixa("CkbObito", QStringLiteral("Óbito"), DsFunc_Ad, "Obito", 9, 3);
+    DtpDta_Obito = dp.campo<DBDataPicker>("LbDta_Obito", QStringLiteral("Data Óbito"), "DtpDta_Obito", DsFunc_Ad,
+                                          "Dta_Obito", 9, 4);
 
-    CkbSem_Vinculo = Controle<QCheckBox>("CkbSem_Vinculo", 7, 0);
+    CkbSem_Vinculo = dp.controle<QCheckBox>("CkbSem_Vinculo", 10, 0);
     CkbSem_Vinculo->setText(QStringLiteral("Sem Vínculo"));
-    Rotulo("LbcodCateg", QStringLiteral("Categoria do Trabalhador"), 7, 1);
-    EdcodCateg = Controle<QLineEdit>("EdcodCateg", 7, 1);
-    LbCateg_Obrig = asterisco(Controle<QLabel>("LbCateg_Obrig", 7, 2));
-    CkbNao_Cobrar = Controle<QCheckBox>("CkbNao_Cobrar", 7, 3);
+    dp.rotulo("LbcodCateg", QStringLiteral("Categoria do Trabalhador"), 10, 1);
+    EdcodCateg = dp.controle<QLineEdit>("EdcodCateg", 10, 1);
+    LbCateg_Obrig = asterisco(dp.controle<QLabel>("LbCateg_Obrig", 10, 2));
+    CkbNao_Cobrar = dp.controle<QCheckBox>("CkbNao_Cobrar", 10, 3);
     CkbNao_Cobrar->setText(QStringLiteral("Não Cobrar"));
-    CkbPre_Cadastro = Controle<QCheckBox>("CkbPre_Cadastro", 7, 4);
+    CkbPre_Cadastro = dp.controle<QCheckBox>("CkbPre_Cadastro", 10, 4);
     CkbPre_Cadastro->setText(QStringLiteral("Pré-Cadastro"));
-    DBMemoObs = CampoDe<DBMemo>(DsFunc_Obs, "LbObs", QStringLiteral("Observação Geral"), "DBMemoObs", "Obs", 8, 0, 6);
+    CkbindTreiCapProf = dp.caixa("CkbindTreiCapProf", QStringLiteral("Profissional Responsável por Treinamento e "
+                                                                     "Capacitação"),
+                                 DsPess_Fisica, "indTreiCapProf", 11, 0, 3);
+    DBMemoObs = dp.campo<DBMemo>("LbObs", QStringLiteral("Observação Geral"), "DBMemoObs", DsFunc_Obs, "Obs", 12, 0, 6);
     DBMemoObs->setMaximumHeight(60);
+
+    // Phones, postal code, e-mail and site, the map of the address.
+    Controles = new clients::ControlesPessoa(this);
+    Controles->pLigaFones({DBEdFone1, DBEdFone2});
+    Controles->pLigaCep(
+        {DBEdCep, DBEdTipo_End, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, DBEdUF, LbNome_Municipio});
+    Controles->pLigaEmail(DBEdEmail, LbEnviar);
+    Controles->pLigaSite(DBEdSite, LbAbrir);
+    connect(LbPesquisarMapa, &QLabel::linkActivated, this, [this] {
+        Guard([this] {
+            pAbreMapa(this, LbNome_Municipio->text(), DBEdUF->text(), DBEdEndereco->text(), DBEdEnd_Nro->text(),
+                      DBEdCep->text());
+        });
+    });
+    m_municipio.Edit = DBEdCod_Municipio;
+    m_municipio.Nome = LbNome_Municipio;
+    m_municipio.sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ");
+    m_municipio.sCampoNome = QStringLiteral("Nome");
+    pLigaCodigo(m_municipio);
+    m_naturalidade = m_municipio;
+    m_naturalidade.Edit = DBEdNat_Cod_Municipio;
+    m_naturalidade.Nome = LbNome_Naturalidade;
+    pLigaCodigo(m_naturalidade);
+    LbPesquisarNaturalidade->setEnabled(false); // the municipalities have no search of their own yet
+    connect(CmbPais, &QComboBox::activated, this, [this] { Guard([this] { pRegrasPais(); }); });
+    connect(CkbindTreiCapProf, &QCheckBox::clicked, this, [this] { pAbaFormacao(); });
 
     connect(CkbSem_Vinculo, &QCheckBox::clicked, this, [this] { Guard([this] { CkbSem_VinculoClick(); }); });
     connect(CkbNao_Cobrar, &QCheckBox::clicked, this, [this] { Guard([this] { CkbNao_CobrarClick(); }); });
@@ -165,8 +232,7 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
             [this](int i) { CmbEnq_Deficiencia->setEnabled(i > 0); });
     connect(DtpDta_Nascimento, &QDateEdit::dateChanged, this, [this] { pMostraIdade(); });
 
-    // The lower tabs.
-    PgcFuncionario = Controle<QTabWidget>("PgcFuncionario", 9, 0, 6);
+    // The other tabs.
     TabShtLotacaoAtual = fAba("TabShtLotacaoAtual", QStringLiteral("Ocupação"));
     LbResumoOcupacao = MakeLabel(TabShtLotacaoAtual, "LbResumoOcupacao", QString());
     TabShtLotacaoAtual->layout()->addWidget(LbResumoOcupacao);
@@ -209,6 +275,21 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     pAbaIndisponivel(TabShtCAT, 322);
     TabShtAfastamento = fAba("TabShtAfastamento", QStringLiteral("Afastamento"));
     pAbaIndisponivel(TabShtAfastamento, 323);
+
+    const clients::PaginaFormacao formacao = clients::fPaginaFormacao(
+        PgcFuncionario, "TabShtFormacao", DsPess_Obs, CdsPess_Fisica,
+        [this] {
+            if (!CdsPess_Fisica->IsEditing())
+                CdsPess_Fisica->Edit();
+            return CdsPess_Fisica;
+        },
+        this);
+    TabShtFormacao = formacao.Pagina;
+    EdCod_CBO = formacao.EdCod_CBO;
+    LbNom_Ocup = formacao.LbNom_Ocup;
+    LbPesquisarCBO = formacao.LbPesquisarCBO;
+    DBMemoformProf = formacao.DBMemoformProf;
+    m_cbo = formacao.CBO;
 
     TabShtImpressoes = fAba("TabShtImpressoes", QStringLiteral("Impressões"));
     const auto impressao = [this](const char* nome, const QString& titulo, const QString& pacote, const QString& classe,
@@ -319,6 +400,22 @@ void TFrmCadFuncionarios::pRegistroMostrado()
     fCampoDe(ds, "CCM_NIT")->SetDisplayLabel(QStringLiteral("NIS (PIS/NIT/PASEP)"));
     fCampoDe(ds, "Nro_Docto")->SetDisplayLabel(QStringLiteral("Nº CPF"));
     fCampoDe(ds, "Cep")->SetEditMask(QStringLiteral("99999-999;0; "));
+    Controles->pMascaraFones();
+    pMostraCodigo(m_municipio);
+    // A postal code brought by the pre-check fills the new person's address.
+    const QString cep = fCampoDe(ds, "Cep")->AsString();
+    Controles->pLembraCep(cep);
+    if (Modo() == 0 && !cep.isEmpty())
+        Controles->pPreencheEndereco(cep);
+    pAbreDetalhe(CdsPess_Obs, {IDPessoa()}, [](ClientDataSet*) {});
+    // The country list holds the person's country until it is dropped down.
+    m_paisMostrado = fInteiroDe(CdsPess_Fisica, "Cod_Pais", -1);
+    pRetornaDataSetServer(CdsPaises, QStringLiteral("SELECT Cod_Pais, Descricao AS Dsc_Pais FROM Paises"
+                                                    " WHERE Cod_Pais = %1")
+                                         .arg(m_paisMostrado));
+    pRegrasPais();
+    m_cbo->pMostra();
+    pAbaFormacao();
     m_nisMostrado = fCampoDe(ds, "CCM_NIT")->AsString();
     m_liberado = false;
     pProtecao();
@@ -336,6 +433,7 @@ void TFrmCadFuncionarios::pRegistroMostrado()
     PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtGuia_Enc), direto && pode(4, 321, 0));
     PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtCAT), direto && pode(4, 322, 0));
     PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtAfastamento), direto && pode(4, 323, 0));
+    PgcFuncionario->setCurrentWidget(TabShtDadosPessoais);
     if (auto* incluir = TabShtAtendimentos->findChild<QPushButton*>(QStringLiteral("BtnInAtendimentos")))
         incluir->setEnabled(Marcador() == 0);
     pAbreAdmissoes();
@@ -400,7 +498,27 @@ void TFrmCadFuncionarios::pMarcaVinculo(const char* sCampo, const QCheckBox* Cai
     pRegrasObrigatorios();
 }
 
-void TFrmCadFuncionarios::pValidaRegistro()
+void TFrmCadFuncionarios::pAntesConfirmar()
+{
+    TFrmCadFuncionarioBase::pAntesConfirmar();
+    // A saved employee whose own rows alone changed is checked as well.
+    if (!Cadastro()->IsEditing() && Modo() == 1)
+        pValidaFuncionario();
+    // A country changed away from Brazil takes the birthplace with it.
+    if (fLimpaNaturalidade(m_paisMostrado, fInteiroDe(CdsPess_Fisica, "Cod_Pais", -1))
+        && !fCampoDe(CdsFunc_Ad, "Cod_Municipio")->IsNull()) {
+        if (!CdsFunc_Ad->IsEditing())
+            CdsFunc_Ad->Edit();
+        fCampoDe(CdsFunc_Ad, "Cod_Municipio")->Clear();
+        fCampoDe(CdsFunc_Ad, "Nat_UF")->Clear();
+        CdsFunc_Ad->Post();
+        LbNome_Naturalidade->clear();
+    }
+}
+
+// The employee's checks in their order; a refusal shows the tab of the
+// field concerned.
+void TFrmCadFuncionarios::pValidaFuncionario()
 {
     ClientDataSet* ds = Cadastro();
     DadosFuncionario d;
@@ -415,15 +533,35 @@ void TFrmCadFuncionarios::pValidaRegistro()
     d.idadeAlterada = d.idade != IdadeMostrada();
     d.profissionalTreinamento = fInteiroDe(CdsPess_Fisica, "indTreiCapProf", 1) == 0;
     d.temCBO = !fCampoDe(CdsPess_Fisica, "ID_CBO")->IsNull();
-    // The training background is kept on its own tab, not in this version.
-    d.temFormacao = true;
+    d.temFormacao = CdsPess_Obs->Active() && (CdsPess_Obs->IsEditing() || !CdsPess_Obs->IsEmpty())
+                    && !fCampoDe(CdsPess_Obs, "formProf")->AsString().trimmed().isEmpty();
     const QString recusa = fValidaFuncionario(d);
     if (!recusa.isEmpty()) {
-        if (!d.temNascimento)
+        DadosFuncionario semFormacao = d;
+        semFormacao.profissionalTreinamento = false;
+        if (!d.temNascimento) {
+            PgcFuncionario->setCurrentWidget(TabShtDadosPessoais);
             DtpDta_Nascimento->setFocus();
+        } else if (fValidaFuncionario(semFormacao).isEmpty()) {
+            // The training professional's CBO or background: their tab.
+            PgcFuncionario->setCurrentWidget(TabShtFormacao);
+            if (d.temCBO)
+                DBMemoformProf->setFocus();
+            else
+                EdCod_CBO->setFocus();
+        }
         MsgBoxAbort(recusa);
     }
-    if (Modo() != 0 && d.cpf != CPFMostrado()) {
+}
+
+void TFrmCadFuncionarios::pValidaRegistro()
+{
+    pValidaFuncionario();
+    ClientDataSet* ds = Cadastro();
+    const bool semVinculo = CkbSem_Vinculo->isChecked();
+    const bool temCategoria = !EdcodCateg->text().trimmed().isEmpty();
+    const QString cpf = fCampoDe(ds, "Nro_Docto")->AsString();
+    if (Modo() != 0 && cpf != CPFMostrado()) {
         m_doctoAntigo = clients::pMudancaDocumento(
             ds, CPFMostrado(), [](const QString& n, int tipo) { return int(fDocumentoDuplicado(n, qint16(tipo))); });
     }
@@ -431,8 +569,8 @@ void TFrmCadFuncionarios::pValidaRegistro()
     ClientDataSet* v = CdsCli_Funcionario;
     if (Modo() == 1 && !v->IsEmpty()) {
         v->Edit();
-        fCampoDe(v, "Vinculo")->SetAsInteger(d.semVinculo ? 1 : 0);
-        if (d.semVinculo && d.temCategoria)
+        fCampoDe(v, "Vinculo")->SetAsInteger(semVinculo ? 1 : 0);
+        if (semVinculo && temCategoria)
             fCampoDe(v, "codCateg")->SetAsInteger(EdcodCateg->text().toInt());
         else
             fCampoDe(v, "codCateg")->Clear();
@@ -447,6 +585,7 @@ void TFrmCadFuncionarios::pRegistroSalvo()
 {
     TFrmCadFuncionarioBase::pRegistroSalvo();
     m_nisMostrado = fCampoDe(Cadastro(), "CCM_NIT")->AsString();
+    m_paisMostrado = fInteiroDe(CdsPess_Fisica, "Cod_Pais", -1);
     pProtecao();
     pAbreAdmissoes();
     pResumo();
@@ -532,12 +671,32 @@ void TFrmCadFuncionarios::pResumo()
     LbResumoOcupacao->setText(fResumoOcupacao());
 }
 
+// Brazil opens the birthplace and names the RG group; another country
+// locks the birthplace and names the foreigner's registration.
+void TFrmCadFuncionarios::pRegrasPais()
+{
+    const int pais = fInteiroDe(CdsPess_Fisica, "Cod_Pais", -1);
+    LbGrupoRG->setText(fRotuloGrupoRG(pais));
+    const bool aberta = fNaturalidadeAberta(pais);
+    pHabDBEdit(DBEdNat_Cod_Municipio, aberta);
+    if (aberta)
+        pMostraCodigo(m_naturalidade);
+}
+
+void TFrmCadFuncionarios::pAbaFormacao()
+{
+    PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtFormacao),
+                                  fInteiroDe(CdsPess_Fisica, "indTreiCapProf", 1) == 0);
+}
+
 void TFrmCadFuncionarios::FormClose()
 {
     SetTag(TabShtLotacaoAtual, 0);
     CdsFunc_Admissoes->Close();
     for (const char* c : {"Cep"})
         fCampoDe(Cadastro(), c)->SetEditMask(QString());
+    Controles->pLimpaMascaraFones();
+    CdsPaises->Close();
     TFrmCadFuncionarioBase::FormClose();
 }
 

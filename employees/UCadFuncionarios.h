@@ -9,6 +9,8 @@
 
 #include "UCadFuncionarioBase.h"
 
+#include "core/UControlesCadastro.h"
+
 class QCheckBox;
 class QLineEdit;
 class QLabel;
@@ -23,7 +25,13 @@ class DBDataPicker;
 class DBEdit;
 class DBGrid;
 class DBIndexComboBox;
+class DBLookupComboBox;
 class DBMemo;
+class MaskEdit;
+namespace clients {
+class ControleCBO;
+class ControlesPessoa;
+} // namespace clients
 
 class TFrmCadFuncionarios : public TFrmCadFuncionarioBase {
     Q_OBJECT
@@ -36,6 +44,22 @@ public:
     DBEdit* DBEdIE_RG;
     DBEdit* DBEdCCM_NIT;
     QLabel* LbNIT_Obrig; // red asterisk of a required NIS
+    ClientDataSet* CdsPess_Obs; // formProf: the training professional's background
+    DataSource* DsPess_Obs;
+    ClientDataSet* CdsPaises;
+    DBLookupComboBox* CmbPais;
+    QLabel* LbGrupoRG; // "Registro Geral (RG)" / "Registro Estrangeiro (RNE)"
+    DBEdit* DBEdNat_Cod_Municipio; // the birthplace, on the additional row
+    QLabel* LbNome_Naturalidade;
+    QLabel* LbPesquisarNaturalidade;
+    DBEdit* DBEdComplemento;
+    QLabel* LbNome_Municipio;
+    QLabel* LbPesquisarMapa;
+    DBEdit* DBEdSite;
+    QLabel* LbEnviar;
+    QLabel* LbAbrir;
+    DBCheckBox* CkbindTreiCapProf;
+    clients::ControlesPessoa* Controles;
     DBDataPicker* DtpDta_Nascimento;
     DBIndexComboBox* CmbSexo;
     DBIndexComboBox* CmbEst_Civil;
@@ -69,6 +93,12 @@ public:
     DBMemo* DBMemoObs;
 
     QTabWidget* PgcFuncionario;
+    QWidget* TabShtDadosPessoais;
+    QWidget* TabShtFormacao;
+    MaskEdit* EdCod_CBO;
+    QLabel* LbNom_Ocup;
+    QLabel* LbPesquisarCBO;
+    DBMemo* DBMemoformProf;
     QWidget* TabShtLotacaoAtual; // Tag 1: a child form changed the occupation
     QLabel* LbResumoOcupacao;
     QWidget* TabShtAdmissoes;
@@ -95,6 +125,7 @@ public:
 protected:
     void pNovoRegistro() override;
     void pRegistroMostrado() override;
+    void pAntesConfirmar() override;
     void pValidaRegistro() override;
     void pRegistroSalvo() override;
     void pPadroesPess_Fisica(ClientDataSet* Cds) override;
@@ -112,9 +143,16 @@ private:
     void pAbreAdmissoes();
     void pHabAdmissoes();
     void pResumo();
+    void pRegrasPais();
+    void pValidaFuncionario();
+    void pAbaFormacao();
 
     bool m_liberado = false;
     QString m_nisMostrado;
+    int m_paisMostrado = -1;
+    CodigoPesquisa m_municipio;
+    CodigoPesquisa m_naturalidade;
+    clients::ControleCBO* m_cbo;
 };
 
 } // namespace vemo

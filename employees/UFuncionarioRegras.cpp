@@ -57,6 +57,22 @@ QString fValidaFuncionario(const DadosFuncionario& d)
     return QString();
 }
 
+QString fRotuloGrupoRG(int iCod_Pais)
+{
+    return fNaturalidadeAberta(iCod_Pais) ? QStringLiteral("Registro Geral (RG)")
+                                          : QStringLiteral("Registro Estrangeiro (RNE)");
+}
+
+bool fNaturalidadeAberta(int iCod_Pais)
+{
+    return iCod_Pais == kPaisBrasil;
+}
+
+bool fLimpaNaturalidade(int iPaisMostrado, int iPaisAtual)
+{
+    return iPaisMostrado == kPaisBrasil && iPaisAtual != kPaisBrasil;
+}
+
 int fStatusVinculo(bool bPreCadastroHabilitado, bool bPreCadastroMarcado)
 {
     return bPreCadastroHabilitado && !bPreCadastroMarcado ? 0 : 1;

@@ -61,6 +61,15 @@ QString fMembroCIPA(int iMembro);
 // message lists what is missing; "" when nothing is.
 QString fPendenciasAdmissao(bool bTemOcupacao, int iVinculo, const QString& sMatricula, const QString& sLinhaOcupacao);
 
+// The country (Cod_Pais of the physical-person row): Brazil names the RG
+// group "Registro Geral (RG)" and opens the birthplace; any other country
+// "Registro Estrangeiro (RNE)", the birthplace locked. A country changed away
+// from Brazil clears the birthplace at the save.
+constexpr int kPaisBrasil = 105;
+QString fRotuloGrupoRG(int iCod_Pais);
+bool fNaturalidadeAberta(int iCod_Pais);
+bool fLimpaNaturalidade(int iPaisMostrado, int iPaisAtual);
+
 // Combo lists, index 0 first.
 QStringList fItensSexo();
 QStringList fItensEstCivil();

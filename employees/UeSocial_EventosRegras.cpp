@@ -38,11 +38,6 @@ QString fCodEventoTexto(int icodEvento)
     return QStringLiteral("S-") + QString::number(icodEvento);
 }
 
-bool fEventoAberto(int iSituacao, int iStatus)
-{
-    return iSituacao == 1 && iStatus < 4;
-}
-
 EstadoEvento fEstadoEvento(const EventoMostrado& e)
 {
     EstadoEvento s;
@@ -59,13 +54,8 @@ EstadoEvento fEstadoEvento(const EventoMostrado& e)
     }
     s.observacao = s.retificacao && e.retificacao;
     s.recibo = s.observacao || exclusao;
-    s.cancelado = e.existente && (e.status == 0 || e.status == 1) && e.situacao == 1;
+    s.cancelado = e.existente && fPodeCancelarEvento(e.status, e.situacao);
     return s;
-}
-
-bool fPodeReenviar(int iStatus, int iID_TabResposta)
-{
-    return iStatus == 5 || (iStatus == 4 && iID_TabResposta > 0);
 }
 
 bool fRetornoVermelho(int iStatus, const QString& snrRecibo)

@@ -5,6 +5,8 @@
 // the receipt a rectification or exclusion refers to, and the file names of
 // the stored XML documents.
 
+#include "core/rules/UEventosESocial.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,9 +30,10 @@ QString fDscStatus(int iStatus);
 // "S-" + the code.
 QString fCodEventoTexto(int icodEvento);
 
-// An event counts as open while it is active (Situacao 1) and not yet sent
-// (Status below 4).
-bool fEventoAberto(int iSituacao, int iStatus);
+// The open-event, resend and cancel rules the server applies too.
+using vemo::fEventoAberto;
+using vemo::fPodeCancelarEvento;
+using vemo::fPodeReenviar;
 
 // The row as the control states read it.
 struct EventoMostrado {
@@ -54,9 +57,6 @@ struct EstadoEvento {
 };
 EstadoEvento fEstadoEvento(const EventoMostrado& e);
 
-// "Reenviar Evento": an event whose processing failed, or one sent with a
-// response entry recorded.
-bool fPodeReenviar(int iStatus, int iID_TabResposta);
 // The "Retorno de Processamento" link in red (else blue).
 bool fRetornoVermelho(int iStatus, const QString& snrRecibo);
 

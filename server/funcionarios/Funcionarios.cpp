@@ -1,8 +1,12 @@
 #include "Funcionarios.h"
 
+#include "server/config/Cadastros.h"
+#include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+
+#include "core/rules/UEventosESocial.h"
 
 namespace vemo::server {
 
@@ -80,6 +84,56 @@ Args fStatus_Funcionario(Session& s, const Args& args)
     return {Value::packet(pgPacket(r))};
 }
 
+// An integer column of a delta's values; -1 when NULL or absent.
+int inteiroDelta(const Delta& delta, const Row& valores, const char* campo)
+{
+    const int i = delta.fieldIndex(QString::fromLatin1(campo));
+    const QVariant v = i >= 0 ? valores.value(i) : QVariant();
+    return v.isValid() && !v.isNull() ? v.toInt() : -1;
+}
+
+// The status changes of an event row a client may send: a new row available
+// for sending, a cancellation while the transmission component has not
+// taken the row, a resend of a failed or answered one. The stored row is
+// read (and locked) in the apply's transaction: a client that shows an
+// older status is told so, and whatever the client says the row was, only
+// the change the rules allow from the stored row is written. Event rows are
+// never deleted.
+void guardaEvento(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    if (row.state == RowState::Deleted)
+        raiseUserMessage(fMsgOperacaoNaoPermitida());
+    if (row.state == RowState::Inserted) {
+        if (!fNovoEventoPermitido(inteiroDelta(delta, row.newValues, "Status"),
+                                  inteiroDelta(delta, row.newValues, "Situacao")))
+            raiseUserMessage(fMsgOperacaoNaoPermitida());
+        return;
+    }
+    if (row.state != RowState::Modified)
+        return;
+    const int iStatus = delta.fieldIndex(QStringLiteral("Status"));
+    const int iSituacao = delta.fieldIndex(QStringLiteral("Situacao"));
+    const bool mudaStatus = iStatus >= 0 && row.changed(iStatus);
+    const bool mudaSituacao = iSituacao >= 0 && row.changed(iSituacao);
+    if (!mudaStatus && !mudaSituacao)
+        return;
+    const PgResult r = pgExec(s.database(DbRole::Client),
+                              QStringLiteral("SELECT Status, Situacao, COALESCE(ID_TabResposta, 0) FROM eSocial_Eventos"
+                                             " WHERE ID_EveSocial = $1 FOR UPDATE"),
+                              {inteiroDelta(delta, row.oldValues, "ID_EveSocial")});
+    if (r.rowCount() == 0)
+        return; // the update finds no row and says so
+    const SituacaoEvento gravado{r.text(0, 0).toInt(), r.text(0, 1).toInt()};
+    // The row as the client read it must still be the stored one.
+    if ((iStatus >= 0 && inteiroDelta(delta, row.oldValues, "Status") != gravado.status)
+        || (iSituacao >= 0 && inteiroDelta(delta, row.oldValues, "Situacao") != gravado.situacao))
+        raiseUserMessage(QStringLiteral("O status do evento já foi alterado. Operação abortada."));
+    const SituacaoEvento novo{mudaStatus ? inteiroDelta(delta, row.newValues, "Status") : gravado.status,
+                              mudaSituacao ? inteiroDelta(delta, row.newValues, "Situacao") : gravado.situacao};
+    if (!fMudancaEventoPermitida(gravado, r.text(0, 2).toInt(), novo))
+        raiseUserMessage(fMsgOperacaoNaoPermitida());
+}
+
 // A row of the employee record, applied under the rights of module 160.
 ProviderDef registro(const char* nome, const char* tabela, const QString& statement, QStringList chaves)
 {
@@ -111,6 +165,7 @@ void registerFuncionarios(Registry& registry)
         QStringLiteral("Protocolo_XML"),  QStringLiteral("Retorno_XML"),      QStringLiteral("Dsc_tpOperacao"),
         QStringLiteral("Dsc_Status")};
     eventos.allowCommandText = false;
+    eventos.beforeUpdateRow = guardaEvento;
     registry.addProvider(QStringLiteral("TDMCadastros"), eventos);
     ProviderDef adicional = tableProvider(QStringLiteral("DspeSocial_EventosAd"), QStringLiteral("eSocial_EventosAd"),
                                           QStringLiteral("ID_EveSocial"));

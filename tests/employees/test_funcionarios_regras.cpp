@@ -329,6 +329,28 @@ TEST(FuncionarioRegras, LinkStatusSummaryAndAdmissionCheck)
                  "Matrícula\r"));
 }
 
+TEST(FuncionarioRegras, CountryNamesTheRGAndOpensOrClearsTheBirthplace)
+{
+    const struct {
+        int pais;
+        const char* grupo;
+        bool naturalidade;
+    } paises[] = {{105, "Registro Geral (RG)", true},
+                  {63, "Registro Estrangeiro (RNE)", false},
+                  {-1, "Registro Estrangeiro (RNE)", false}};
+    for (const auto& p : paises) {
+        SCOPED_TRACE(p.pais);
+        EXPECT_EQ(fRotuloGrupoRG(p.pais), QString::fromUtf8(p.grupo));
+        EXPECT_EQ(fNaturalidadeAberta(p.pais), p.naturalidade);
+    }
+    // Only a country that leaves Brazil takes the birthplace away.
+    EXPECT_TRUE(fLimpaNaturalidade(105, 63));
+    EXPECT_TRUE(fLimpaNaturalidade(105, -1));
+    EXPECT_FALSE(fLimpaNaturalidade(105, 105));
+    EXPECT_FALSE(fLimpaNaturalidade(63, 105));
+    EXPECT_FALSE(fLimpaNaturalidade(63, 97));
+}
+
 TEST(FuncionarioRegras, QuickRegistrationCPF)
 {
     EXPECT_TRUE(fCPFEditavelBasico(0, QString()));

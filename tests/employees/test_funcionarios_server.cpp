@@ -17,6 +17,7 @@
 #include "core/UFuncoes.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/TagHint.h"
@@ -282,6 +283,107 @@ TEST_F(Eventos, ResendOnlyWhileTheStoredStatusIsTheOneShown)
     const int semResposta = guardado(4);
     abre(semResposta);
     mostra(semResposta, [&](TFrmeSocial_Eventos& f) { EXPECT_FALSE(f.BtnReenviar->isEnabled()); });
+}
+
+// What a client sends straight to the event provider, as any program could:
+// only the changes the editor's rules allow are written.
+TEST_F(Eventos, TheServerWritesOnlyTheStatusChangesTheRulesAllow)
+{
+    // Opens one event on the provider, changes it and applies; returns the
+    // server's refusal ("" when it was written).
+    const auto envia = [&](int id, const std::function<void(ClientDataSet&)>& muda) {
+        ClientDataSet cds;
+        cds.SetProviderName(QStringLiteral("DspeSocial_Eventos"));
+        cds.SetRemoteServer(dm.DMCadastros);
+        cds.FetchParams();
+        cds.params()[0].value = id;
+        cds.params()[1].value = 0;
+        cds.params()[2].value = 2230;
+        cds.params()[3].value = kRegistro;
+        cds.Open();
+        QString recusa;
+        cds.OnReconcileError = [&](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction& a) {
+            recusa = e.message;
+            a = ReconcileAction::Skip;
+        };
+        muda(cds);
+        if (cds.IsEditing())
+            cds.Post();
+        cds.ApplyUpdates(0);
+        return recusa;
+    };
+    const auto poe = [](const char* campo, int valor) {
+        return [campo, valor](ClientDataSet& c) {
+            c.Edit();
+            c.FieldByName(QString::fromLatin1(campo))->SetAsInteger(valor);
+        };
+    };
+    const QString naoPermitida = QStringLiteral("Não é possível efetuar esta operação.");
+    const struct {
+        const char* caso;
+        int status;
+        int tabResposta;
+        int situacao;
+        std::function<void(ClientDataSet&)> muda;
+        bool aceita;
+        int statusFinal;
+        int situacaoFinal;
+    } casos[] = {
+        {"cancel an available event", 1, 0, 1, poe("Situacao", 2), true, 1, 2},
+        {"cancel an event being generated", 2, 0, 1, poe("Situacao", 2), false, 2, 1},
+        {"take a cancellation back", 1, 0, 2, poe("Situacao", 1), false, 1, 2},
+        {"resend a failed event", 5, 0, 1, poe("Status", 3), true, 3, 1},
+        {"resend a sent event with an answer", 4, 201, 1, poe("Status", 3), true, 3, 1},
+        {"resend a sent event without an answer", 4, 0, 1, poe("Status", 3), false, 4, 1},
+        {"resend a processed event", 6, 201, 1, poe("Status", 3), false, 6, 1},
+        {"mark an available event processed", 1, 0, 1, poe("Status", 6), false, 1, 1},
+        {"resend and cancel at once",
+         5, 0, 1,
+         [](ClientDataSet& c) {
+             c.Edit();
+             c.FieldByName(QStringLiteral("Status"))->SetAsInteger(3);
+             c.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(2);
+         },
+         false, 5, 1},
+        {"delete an event", 1, 0, 1, [](ClientDataSet& c) { c.Delete(); }, false, 1, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int id = guardado(c.status, QStringLiteral(", ID_TabResposta"), QStringLiteral(", %1").arg(c.tabResposta));
+        sql(QStringLiteral("UPDATE eSocial_Eventos SET Situacao = %1 WHERE ID_EveSocial = %2").arg(c.situacao).arg(id));
+        const QString recusa = envia(id, c.muda);
+        if (c.aceita)
+            EXPECT_EQ(recusa, QString());
+        else
+            EXPECT_TRUE(recusa.contains(naoPermitida)) << recusa.toStdString();
+        EXPECT_EQ(campo(QStringLiteral("Status"), id), c.statusFinal);
+        EXPECT_EQ(campo(QStringLiteral("Situacao"), id), c.situacaoFinal);
+    }
+
+    // A client still showing the status before the transmission component
+    // took the event cannot cancel it.
+    const int tomado = guardado(1);
+    const QString recusa = envia(tomado, [&](ClientDataSet& c) {
+        sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 2 WHERE ID_EveSocial = %1").arg(tomado));
+        c.Edit();
+        c.FieldByName(QStringLiteral("Situacao"))->SetAsInteger(2);
+    });
+    EXPECT_TRUE(recusa.contains(QStringLiteral("O status do evento já foi alterado. Operação abortada.")))
+        << recusa.toStdString();
+    EXPECT_EQ(campo(QStringLiteral("Situacao"), tomado), 1);
+
+    // A new row is available for sending, never anything else.
+    const QString novoProcessado = envia(0, [&](ClientDataSet& c) {
+        c.Append();
+        const int id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_EveSocial"));
+        c.FieldByName(QStringLiteral("ID_EveSocial"))->SetAsInteger(id);
+        c.FieldByName(QStringLiteral("codEvento"))->SetAsInteger(2230);
+        c.FieldByName(QStringLiteral("ID_Registro"))->SetAsInteger(kRegistro);
+        c.FieldByName(QStringLiteral("tpOperacao"))->SetAsInteger(1);
+        c.FieldByName(QStringLiteral("Status"))->SetAsInteger(6);
+    });
+    EXPECT_TRUE(novoProcessado.contains(naoPermitida)) << novoProcessado.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(kRegistro)), 11);
 }
 
 TEST_F(Eventos, TheStoredXmlIsSavedToTheTemporaryFolderAndOpened)
@@ -673,6 +775,107 @@ TEST_F(Registro, ANewEmployeeNeedsNisAndAnAgeFrom14To90AndIsStoredAsPreRegistrat
         EXPECT_EQ(confirma(f), QString());
         EXPECT_FALSE(f.isVisible());
     });
+}
+
+TEST_F(Registro, TheAddressComesFromThePostalCodeATrainerNeedsCboAndBackgroundAndAForeignerNoBirthplace)
+{
+    const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+    const QString nomeMunicipio =
+        valorSql(QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = %1").arg(municipio)).toString();
+    sql(QStringLiteral("DELETE FROM CEP WHERE Cep = '99999003'"));
+    sql(QStringLiteral("INSERT INTO CEP (Cep, Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF)"
+                       " VALUES ('99999003', 'AV', 'Avenida do Funcionário', 'Centro', %1, 'Cidade Teste', 'SP')")
+            .arg(municipio));
+    const QString codigo = valorSql(QStringLiteral("SELECT Cod_CBO FROM CBO_Ocupacoes ORDER BY Cod_CBO LIMIT 1")).toString();
+    const QString msgCBO = QStringLiteral("É obrigatório o preenchimento do CBO Classificação Brasileira de Ocupaçôes");
+    const QString msgFormacao = QStringLiteral("É obrigatório o preenchimento da formação do profissional responsável "
+                                               "pelo treinamento e capacitação.");
+    const auto abaVisivel = [](TFrmCadFuncionarios& f, QWidget* aba) {
+        return f.PgcFuncionario->isTabVisible(f.PgcFuncionario->indexOf(aba));
+    };
+
+    inclui160(kCPF, [&](TFrmCadFuncionarios& f) {
+        EXPECT_EQ(f.PgcFuncionario->tabText(0), QStringLiteral("Dados Pessoais"));
+        EXPECT_EQ(f.PgcFuncionario->currentWidget(), f.TabShtDadosPessoais);
+        EXPECT_FALSE(abaVisivel(f, f.TabShtFormacao));
+        ClientDataSet* ds = f.Cadastro();
+        ds->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Instrutor Brasileiro"));
+        ds->FieldByName(QStringLiteral("CCM_NIT"))->SetAsString(QStringLiteral("12056412545"));
+        nascimento(f, QDate(1980, 3, 4));
+
+        ds->FieldByName(QStringLiteral("Cep"))->SetAsString(QStringLiteral("99999003"));
+        emit f.DBEdCep->editingFinished();
+        EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Avenida do Funcionário"));
+        EXPECT_EQ(texto(ds, "UF"), QStringLiteral("SP"));
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), municipio);
+
+        ds->FieldByName(QStringLiteral("Email"))->SetAsString(QStringLiteral("instrutor@b.co"));
+        log.clear();
+        emit f.DBEdEmail->editingFinished();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail inválido.")});
+        ds->FieldByName(QStringLiteral("Email"))->SetAsString(QStringLiteral("instrutor@empresa.com.br"));
+        EXPECT_TRUE(f.LbEnviar->isEnabled());
+
+        // The birthplace of a Brazilian.
+        EXPECT_EQ(f.LbGrupoRG->text(), QStringLiteral("Registro Geral (RG)"));
+        f.CdsFunc_Ad->Edit();
+        f.CdsFunc_Ad->FieldByName(QStringLiteral("Cod_Municipio"))->SetAsInteger(municipio);
+        emit f.DBEdNat_Cod_Municipio->editingFinished();
+        EXPECT_EQ(f.LbNome_Naturalidade->text(), nomeMunicipio);
+
+        // A training professional: the CBO, then the background, each on its tab.
+        f.CkbindTreiCapProf->click();
+        EXPECT_TRUE(abaVisivel(f, f.TabShtFormacao));
+        EXPECT_EQ(confirma(f), msgCBO);
+        EXPECT_EQ(f.PgcFuncionario->currentWidget(), f.TabShtFormacao);
+        f.EdCod_CBO->SetText(codigo);
+        emit f.EdCod_CBO->editingFinished();
+        EXPECT_FALSE(f.CdsPess_Fisica->FieldByName(QStringLiteral("ID_CBO"))->IsNull());
+        f.PgcFuncionario->setCurrentWidget(f.TabShtDadosPessoais);
+        EXPECT_EQ(confirma(f), msgFormacao);
+        EXPECT_EQ(f.PgcFuncionario->currentWidget(), f.TabShtFormacao);
+        f.CdsPess_Obs->Edit();
+        f.CdsPess_Obs->FieldByName(QStringLiteral("formProf"))->SetAsString(QStringLiteral("Técnico em Segurança"));
+        EXPECT_EQ(confirma(f), QString());
+        EXPECT_FALSE(f.isVisible());
+    });
+    const int id = idDe(kCPF);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', P.Endereco, F.indTreiCapProf, C.Cod_CBO, O.formProf,"
+                                      " A.Cod_Municipio)"
+                                      " FROM Pessoas P JOIN Pess_Fisica F ON F.ID_Pessoa = P.ID_Pessoa"
+                                      " JOIN CBO_Ocupacoes C ON C.ID_CBO = F.ID_CBO"
+                                      " JOIN Pess_Obs O ON O.ID_Pessoa = P.ID_Pessoa"
+                                      " JOIN Func_Ad A ON A.ID_Funcionario = P.ID_Pessoa WHERE P.ID_Pessoa = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("Avenida do Funcionário|0|%1|Técnico em Segurança|%2").arg(codigo).arg(municipio));
+
+    // Another nationality: the foreigner's registration, no birthplace.
+    const QString pais = valorSql(QStringLiteral("SELECT Descricao FROM Paises WHERE Cod_Pais <> 105"
+                                                 " ORDER BY Descricao LIMIT 1"))
+                             .toString();
+    edita160(id, [&](TFrmCadFuncionarios& f) {
+        EXPECT_TRUE(abaVisivel(f, f.TabShtFormacao));
+        EXPECT_EQ(f.EdCod_CBO->Text(), codigo);
+        EXPECT_EQ(f.LbNome_Naturalidade->text(), nomeMunicipio);
+        f.CmbPais->showPopup();
+        f.CmbPais->hidePopup();
+        const int i = f.CmbPais->findText(pais);
+        ASSERT_GE(i, 0);
+        f.CmbPais->setCurrentIndex(i);
+        emit f.CmbPais->activated(i);
+        EXPECT_EQ(f.LbGrupoRG->text(), QStringLiteral("Registro Estrangeiro (RNE)"));
+        EXPECT_TRUE(f.DBEdNat_Cod_Municipio->isReadOnly());
+        EXPECT_EQ(confirma(f), QString());
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', F.Cod_Pais <> 105, A.Cod_Municipio IS NULL)"
+                                      " FROM Pess_Fisica F JOIN Func_Ad A ON A.ID_Funcionario = F.ID_Pessoa"
+                                      " WHERE F.ID_Pessoa = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("t|t"));
 }
 
 TEST_F(Registro, APartnersClientNeedsNeitherCpfNorNisAndHidesTheChildTabs)

@@ -1,0 +1,38 @@
+#include "UEventosESocial.h"
+
+namespace vemo {
+
+bool fEventoAberto(int iSituacao, int iStatus)
+{
+    return iSituacao == 1 && iStatus < 4;
+}
+
+bool fPodeReenviar(int iStatus, int iID_TabResposta)
+{
+    return iStatus == 5 || (iStatus == 4 && iID_TabResposta > 0);
+}
+
+bool fPodeCancelarEvento(int iStatus, int iSituacao)
+{
+    return (iStatus == 0 || iStatus == 1) && iSituacao == 1;
+}
+
+bool fNovoEventoPermitido(int iStatus, int iSituacao)
+{
+    return (iStatus == 1 || iStatus == -1) && (iSituacao == 1 || iSituacao == -1);
+}
+
+bool fMudancaEventoPermitida(const SituacaoEvento& Gravado, int iID_TabResposta, const SituacaoEvento& Novo)
+{
+    const bool mudaStatus = Novo.status != Gravado.status;
+    const bool mudaSituacao = Novo.situacao != Gravado.situacao;
+    if (!mudaStatus && !mudaSituacao)
+        return true;
+    if (mudaStatus && mudaSituacao)
+        return false;
+    if (mudaSituacao)
+        return Novo.situacao == 2 && fPodeCancelarEvento(Gravado.status, Gravado.situacao);
+    return Novo.status == 3 && fPodeReenviar(Gravado.status, iID_TabResposta);
+}
+
+} // namespace vemo

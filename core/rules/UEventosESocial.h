@@ -1,0 +1,37 @@
+#pragma once
+// The life of an eSocial event row (eSocial_Eventos) as the program may
+// change it. The program creates a row available for sending (Status 1,
+// Situacao 1); it may cancel it (Situacao 2, for good) only while the row is
+// not yet taken by the transmission component (Status 0 or 1), and set it
+// to be sent again (Status 3) when its processing failed (5) or it was sent
+// with a response entry recorded (4 with ID_TabResposta > 0). Every other
+// status comes from the transmission component. The event editor decides
+// its controls by these rules and the application server refuses any other
+// change a client sends.
+
+namespace vemo {
+
+// An event counts as open while it is active (Situacao 1) and not yet sent
+// (Status below 4).
+bool fEventoAberto(int iSituacao, int iStatus);
+// "Reenviar Evento": an event whose processing failed, or one sent with a
+// response entry recorded.
+bool fPodeReenviar(int iStatus, int iID_TabResposta);
+// "Cancelado": an active event the transmission component has not taken.
+bool fPodeCancelarEvento(int iStatus, int iSituacao);
+
+// A new row as the program creates it (a NULL column, -1 here, takes the
+// table's default, 1).
+bool fNovoEventoPermitido(int iStatus, int iSituacao);
+
+// The stored row and the one a client sends back.
+struct SituacaoEvento {
+    int status = 1;
+    int situacao = 1;
+};
+// Whether the program may turn the stored row (with its response entry)
+// into the one sent: unchanged, cancelled, or set to be resent, one at a
+// time.
+bool fMudancaEventoPermitida(const SituacaoEvento& Gravado, int iID_TabResposta, const SituacaoEvento& Novo);
+
+} // namespace vemo
