@@ -7,13 +7,13 @@
 
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
+#include "core/MainWindowState.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UManutencao.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
-#include "core/UPrincipal.h"
 #include "core/UUtilitarios.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -496,12 +496,13 @@ void TListasCliente::pExcluir(ListaCliente& Lista)
 
 void TListasCliente::pAbreFuncionario(qint16 iAcao)
 {
-    // The employee form works on the main window's current client.
-    QLabel* atual = FrmPrincipal ? FrmPrincipal->LbPesquisarPor : nullptr;
-    if (atual) {
-        SetTag(atual, fCliente());
-        SetHint(atual, m_form->Cadastro()->FieldByName(QStringLiteral("Nome"))->AsString());
-    }
+    // The employee form works on the main window's current client, opened
+    // from the client record (employee context marker 0).
+    MainWindowState::TagHintHolder& atual = mainWindowState().LbPesquisarPor;
+    atual.Tag = fCliente();
+    atual.Hint = m_form->Cadastro()->FieldByName(QStringLiteral("Nome"))->AsString();
+    if (Field* contexto = DM1->CdsClientes->FindField(QStringLiteral("Funcionario")))
+        contexto->SetTag(0);
     DM1->CdsCli_Funcionarios->SetTag(0);
     Funcionarios.Grid->setEnabled(false);
     const auto fim = qScopeGuard([&] {
@@ -509,10 +510,7 @@ void TListasCliente::pAbreFuncionario(qint16 iAcao)
             marcador->SetTag(0);
         DM1->CdsCli_Funcionarios->SetTag(0);
         DM1->CdsFuncionarios->Close();
-        if (atual) {
-            SetTag(atual, 0);
-            SetHint(atual, QString());
-        }
+        atual = {};
         Funcionarios.Grid->setEnabled(true);
     });
     pManutencaoModulo(160, iAcao);

@@ -99,6 +99,7 @@ PaginaFormacao fPaginaFormacao(QTabWidget* Abas, const char* sNome, DataSource* 
     p.Pagina = pagina.widget();
     pagina.rotulo("LbCod_CBO", QStringLiteral("CBO"), 0, 0);
     p.EdCod_CBO = pagina.controle<MaskEdit>("EdCod_CBO", 0, 0);
+    p.EdCod_CBO->setMaximumWidth(120);
     p.LbNom_Ocup = pagina.controle<QLabel>("LbNom_Ocup", 0, 1, 2);
     p.LbPesquisarCBO = pagina.link("LbPesquisarCBO", QStringLiteral("Pesquisar"), 0, 3);
     p.CBO = new ControleCBO(p.EdCod_CBO, p.LbNom_Ocup, p.LbPesquisarCBO, Pess_Fisica, std::move(fEdita), parent);
@@ -107,6 +108,9 @@ PaginaFormacao fPaginaFormacao(QTabWidget* Abas, const char* sNome, DataSource* 
         QStringLiteral("Formação do Profissional Responsável pelo Treinamento/Capacitação (seja acadêmica, prática ou "
                        "outra forma)"),
         "DBMemoformProf", DsPess_Obs, "formProf", 1, 0, 4);
+    // The occupation's name takes the width the code leaves.
+    pagina.grade()->setColumnStretch(1, 1);
+    pagina.grade()->setColumnStretch(2, 1);
     return p;
 }
 

@@ -93,6 +93,11 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     LbLibera->setCursor(Qt::PointingHandCursor);
     connect(LbLibera, &QLabel::linkActivated, this, [this] { Guard([this] { LbLiberaClick(); }); });
 
+    // The name takes the header's width.
+    EdCod_Funcionario->setMaximumWidth(150);
+    for (int coluna : {1, 2, 3})
+        GradeDados->setColumnStretch(coluna, 1);
+
     // The tabs under the name: the personal data first.
     PgcFuncionario = Controle<QTabWidget>("PgcFuncionario", 1, 0, 6);
     PaginaCadastro dp(PgcFuncionario, "TabShtDadosPessoais", QStringLiteral("Dados Pessoais"));
@@ -134,7 +139,6 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     DBEdNat_Cod_Municipio = dp.campo<DBEdit>("LbNaturalidade", QStringLiteral("Naturalidade"), "DBEdNat_Cod_Municipio",
                                              DsFunc_Ad, "Cod_Municipio", 3, 3);
     LbNome_Naturalidade = dp.controle<QLabel>("LbNome_Naturalidade", 3, 4);
-    LbPesquisarNaturalidade = dp.link("LbPesquisarNaturalidade", QStringLiteral("Pesquisar"), 3, 5);
 
     DBEdNro_CTPS = dp.campo<DBEdit>("LbNro_CTPS", QStringLiteral("Nº CTPS"), "DBEdNro_CTPS", DsPess_Fisica, "Nro_CTPS",
                                     4, 0);
@@ -214,7 +218,6 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     m_naturalidade.Edit = DBEdNat_Cod_Municipio;
     m_naturalidade.Nome = LbNome_Naturalidade;
     pLigaCodigo(m_naturalidade);
-    LbPesquisarNaturalidade->setEnabled(false); // the municipalities have no search of their own yet
     connect(CmbPais, &QComboBox::activated, this, [this] { Guard([this] { pRegrasPais(); }); });
     connect(CkbindTreiCapProf, &QCheckBox::clicked, this, [this] { pAbaFormacao(); });
 

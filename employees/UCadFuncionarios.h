@@ -51,7 +51,6 @@ public:
     QLabel* LbGrupoRG; // "Registro Geral (RG)" / "Registro Estrangeiro (RNE)"
     DBEdit* DBEdNat_Cod_Municipio; // the birthplace, on the additional row
     QLabel* LbNome_Naturalidade;
-    QLabel* LbPesquisarNaturalidade;
     DBEdit* DBEdComplemento;
     QLabel* LbNome_Municipio;
     QLabel* LbPesquisarMapa;

@@ -5,6 +5,9 @@
 
 #include "../config/CadastrosTestSupport.h"
 
+#include "clients/Clientes.h"
+#include "clients/UCadClientes.h"
+#include "clients/UCliListas.h"
 #include "employees/Funcionarios.h"
 #include "employees/UCadFuncionarios.h"
 #include "employees/UCadFuncionarios_Basico.h"
@@ -677,6 +680,12 @@ TEST_F(Basico, AClearedObservationOfAnExistingEmployeeDeletesItsRow)
 
 class Registro : public Basico {
 protected:
+    static void SetUpTestSuite()
+    {
+        Basico::SetUpTestSuite();
+        clients::registraForms();
+    }
+
     void SetUp() override
     {
         Basico::SetUp();
@@ -876,6 +885,58 @@ TEST_F(Registro, TheAddressComesFromThePostalCodeATrainerNeedsCboAndBackgroundAn
                            .arg(id))
                   .toString(),
               QStringLiteral("t|t"));
+}
+
+// As a user: the client record's "Funcionários" list, "Incluir", the
+// pre-check with the CPF, the employee record of that client.
+TEST_F(Registro, AnEmployeeRegisteredFromTheClientsListBelongsToThatClient)
+{
+    sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
+    sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, eSocial) VALUES (%1, 0)").arg(kCliente));
+    mainWindowState().LbPesquisarPor = {};
+    marcador(3); // left by an earlier partner's client: the client record sets 0
+    ClientDataSet* clientes = dm.CdsClientes;
+    clientes->Close();
+    pSetDMModulo(24, QStringLiteral("P.ID_Pessoa = %1").arg(kCliente), QString());
+    clientes->Open();
+    ASSERT_EQ(clientes->RecordCount(), 1);
+    comForm<TFrmCadClientes>(
+        24, acEditar,
+        [&](TFrmCadClientes& c) {
+            auto* l = c.findChild<clients::TListasCliente*>();
+            ASSERT_NE(l, nullptr);
+            l->PgcListas->setCurrentWidget(l->Funcionarios.Pagina);
+            bool gravado = false;
+            ModalScope modal([&](QDialog* d) {
+                if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
+                    pre->MaskEdNro_Docto->SetText(kCPF);
+                    pre->BtnOk->click();
+                    return pre->result();
+                }
+                auto* f = dynamic_cast<TFrmCadFuncionarios*>(d);
+                if (!f)
+                    return int(mrCancel);
+                EXPECT_EQ(TFrmCadFuncionarios::IDCliente(), kCliente);
+                EXPECT_EQ(TFrmCadFuncionarios::NomeCliente(), QStringLiteral("Cliente Vínculos"));
+                EXPECT_TRUE(f->LbNIT_Obrig->isVisibleTo(f)) << "opened from the client record: marker 0";
+                EXPECT_EQ(f->Cadastro()->FieldByName(QStringLiteral("Nro_Docto"))->AsString(), kCPF);
+                f->Cadastro()->FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Empregado da Lista"));
+                f->Cadastro()->FieldByName(QStringLiteral("CCM_NIT"))->SetAsString(QStringLiteral("12056412545"));
+                nascimento(*f, QDate(1985, 7, 8));
+                EXPECT_EQ(confirma(*f), QString());
+                gravado = !f->isVisible();
+                return f->result();
+            });
+            l->Funcionarios.BtnIncluir->click();
+            EXPECT_TRUE(gravado);
+            EXPECT_EQ(mainWindowState().LbPesquisarPor.Tag, 0) << "the client context ends with the form";
+        },
+        log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', CF.Cod_Funcionario, CF.Nome_Funcionario, CF.CPF, CF.Cliente)"
+                                      " FROM Cli_Funcionarios CF WHERE CF.ID_Cliente = %1")
+                           .arg(kCliente))
+                  .toString(),
+              QStringLiteral("1|Empregado da Lista|%1|1").arg(kCPF));
 }
 
 TEST_F(Registro, APartnersClientNeedsNeitherCpfNorNisAndHidesTheChildTabs)
