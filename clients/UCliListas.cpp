@@ -76,18 +76,34 @@ void pVisivel(ClientDataSet* ds, const QStringList& campos, bool bVisivel)
     }
 }
 
-// Only these columns, titled so, in this order.
+// Only these columns, titled so, in this order; dates wide enough for
+// their digits.
 void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas)
 {
     for (const auto& f : ds->Fields())
         f->SetVisible(false);
+    QStringList ordem;
     for (const auto& [campo, rotulo] : colunas) {
         if (Field* f = ds->FindField(QString::fromLatin1(campo))) {
             f->SetVisible(true);
             f->SetDisplayLabel(QString::fromUtf8(rotulo));
+            if (f->DataType() == FieldType::Date || f->DataType() == FieldType::DateTime)
+                f->SetDisplayWidth(qMax(f->DisplayWidth(), 12));
+            ordem << f->FieldName();
         }
     }
-    pColunasGrid(ds, grid);
+    grid->SetColumns(ordem);
+}
+
+// The columns of the sites' (bSites) or the environments' list: an
+// environment shows its establishment and codes, a site its audit date.
+void pColunasLotacoes(bool bSites)
+{
+    ClientDataSet* ds = DM1->CdsCli_Lotacoes;
+    pCamposModulo(ds);
+    pVisivel(ds, {QStringLiteral("Nome_Estabelecimento"), QStringLiteral("codLotacao"), QStringLiteral("codGHE")},
+             !bSites);
+    pVisivel(ds, {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")}, bSites);
 }
 
 } // namespace
@@ -385,11 +401,7 @@ void TListasCliente::pEntraPagina(QWidget* Pagina)
     const QString id = QString::number(fCliente());
     if (Pagina == Postos.Pagina || Pagina == Ambientes.Pagina) {
         const bool postos = Pagina == Postos.Pagina;
-        ClientDataSet* ds = DM1->CdsCli_Lotacoes;
-        pCamposModulo(ds);
-        pVisivel(ds, {QStringLiteral("Nome_Estabelecimento"), QStringLiteral("codLotacao"), QStringLiteral("codGHE")},
-                 !postos);
-        pVisivel(ds, {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")}, postos);
+        pColunasLotacoes(postos);
         pPreparaPesquisa(postos ? Postos : Ambientes,
                          QStringLiteral("CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = %2 AND ").arg(id).arg(postos ? 1 : 2),
                          QStringLiteral("Descrição"));
@@ -466,6 +478,8 @@ void TListasCliente::pEscolheLocal()
                   {"Dta_IniPPRA", "Data PPRA"}, {"Dta_FinPPRA", "Vigência PPRA"}, {"Status_LTCATCalc", "LTCAT"},
                   {"Dta_LevLTCAT", "Data do LTCAT"}, {"Status_PCMSOCalc", "PCMSO"}, {"Dta_IniPCMSO", "Data PCMSO"},
                   {"Dta_FinPCMSO", "Vigência PCMSO"}, {"ID_MapRisco", "ID"}});
+        if (Field* revisao = CdsCli_MapRiscos->FindField(QStringLiteral("nrRevisao")))
+            revisao->SetDisplayFormat(QStringLiteral("00"));
         m_localLembrado = local;
     }
     pHabBotoes(Mapas);
@@ -475,6 +489,7 @@ void TListasCliente::pPesquisaLocal()
 {
     ClientDataSet* sites = DM1->CdsCli_Lotacoes;
     const auto fecha = qScopeGuard([sites] { sites->Close(); });
+    pColunasLotacoes(true);
     if (fPesquisar(15, sites, QStringLiteral("CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 1 AND ").arg(fCliente()),
                    QStringLiteral("Descrição"), QStringLiteral("Estabelecimento"), 0, 1, 1, QString())
         != mrOk)

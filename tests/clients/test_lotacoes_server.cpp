@@ -703,23 +703,39 @@ TEST_F(Lotacoes, TheEstablishmentOfTheRiskMapsIsChosenThroughTheSearchOfTheWorkS
                        " (990702, '11222333000343'), (990703, '11444777000242')"));
     sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status) VALUES"
                        " (990711, %1, 990702, 0), (990712, %1, 990702, 1), (990713, %1, 0, 1)").arg(kClienteA));
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET nrRevisao = 3 WHERE ID_MapRisco = 990711"));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        // The environments' list was seen last: the search shows the sites' columns.
+        l.PgcListas->setCurrentWidget(l.Ambientes.Pagina);
         l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
         EXPECT_EQ(l.DBLkpCmbLocalLev->count(), 3) << "the head office and the client's two sites";
         EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 1);
+        // The map columns in their order, the revision on two digits.
+        QStringList colunas;
+        for (int c = 0; c < l.Mapas.Grid->model()->columnCount(); ++c)
+            colunas << l.Mapas.Grid->ColumnField(c)->DisplayLabel();
+        EXPECT_EQ(colunas.join(u'|'), QStringLiteral("Tipo|Nº Revisão|PPRA|Data PPRA|Vigência PPRA|LTCAT|Data do LTCAT|"
+                                                     "PCMSO|Data PCMSO|Vigência PCMSO|ID"));
+        EXPECT_EQ(texto(l.CdsCli_MapRiscos, "nrRevisao"), QString()) << "no revision stored";
         ASSERT_TRUE(l.LbPesqLocalLev->isEnabled());
         QString condicao;
+        bool colunasDeAmbiente = true;
         {
             ModalScope modal([&](QDialog* d) {
-                if (auto* p = dynamic_cast<TFrmPesquisa*>(d))
+                if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
                     condicao = p->windowTitle();
+                    colunasDeAmbiente = dm.CdsCli_Lotacoes->FieldByName(QStringLiteral("codGHE"))->Visible();
+                }
                 return fEscolhePesquisa(d, QStringLiteral("filial s"));
             });
             emit l.LbPesqLocalLev->linkActivated(QStringLiteral("#"));
         }
         EXPECT_TRUE(condicao.contains(QStringLiteral("Estabelecimento"))) << condicao.toStdString();
+        EXPECT_FALSE(colunasDeAmbiente);
         EXPECT_EQ(l.DBLkpCmbLocalLev->currentText(), QStringLiteral("Filial Sul"));
         EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2) << "the maps of the chosen site";
+        l.CdsCli_MapRiscos->First();
+        EXPECT_EQ(l.CdsCli_MapRiscos->FieldByName(QStringLiteral("nrRevisao"))->DisplayText(), QStringLiteral("03"));
         EXPECT_FALSE(dm.CdsCli_Lotacoes->Active()) << "the site list is closed afterwards";
         // Another client's site is not offered: nothing found, nothing changes.
         {
