@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QWidget>
 
 using namespace vemo;
@@ -745,6 +746,34 @@ TEST_F(Lotacoes, TheEstablishmentOfTheRiskMapsIsChosenThroughTheSearchOfTheWorkS
         EXPECT_EQ(l.DBLkpCmbLocalLev->currentText(), QStringLiteral("Filial Sul"));
         EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
     });
+}
+
+TEST_F(Lotacoes, TheRiskMapTabNeedsTheConsultRightOfTheRiskMapModule)
+{
+    // The logged user as an ordinary user, with the clients' rights only.
+    const QString direitos = QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar,"
+                                            " Alterar, Incluir, Excluir) VALUES (%1, %2, %3, 0, 0, 0, 0, 0)");
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0)").arg(kID_UsuarioManutencao));
+    sql(direitos.arg(kID_UsuarioManutencao).arg(1).arg(24));
+    logado(kID_UsuarioManutencao, 2);
+    const auto fim = qScopeGuard([&] {
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(kID_UsuarioManutencao));
+        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(kID_UsuarioManutencao));
+        logado(kID_UsuarioManutencao, 1);
+    });
+    const auto visivel = [&] {
+        bool mapas = false;
+        comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+            mapas = l.PgcListas->isTabVisible(l.PgcListas->indexOf(l.Mapas.Pagina));
+            EXPECT_TRUE(l.PgcListas->isTabVisible(l.PgcListas->indexOf(l.Postos.Pagina)));
+        });
+        return mapas;
+    };
+    EXPECT_FALSE(visivel());
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 2, 0)").arg(kID_UsuarioManutencao));
+    sql(direitos.arg(kID_UsuarioManutencao).arg(2).arg(301));
+    logado(kID_UsuarioManutencao, 2);
+    EXPECT_TRUE(visivel());
 }
 
 TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
