@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <utility>
 
 namespace vemo {
 
@@ -535,9 +534,6 @@ void TFrmCadCli_Lotacoes::RegistraCampos()
                                 {"ID_Contrato", FieldType::Integer, 0, "Contrato"},
                                 {"ID_MapRisco", FieldType::Integer, 0, "Mapeamento de Riscos"},
                             });
-        // The lists keep the establishment in sight beside the codes.
-        for (const auto& [campo, largura] : {std::pair{"Descricao", 30}, {"codAmb", 12}, {"codGHE", 12}, {"codLotacao", 12}})
-            ds.FieldByName(QString::fromLatin1(campo))->SetDisplayWidth(largura);
         pCamposAuditoria(ds);
     });
 }
