@@ -19,6 +19,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/packages/ClassRegistry.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
@@ -54,6 +55,13 @@ void pExigeForm(const char* sClasse, const QString& sNome)
         MsgBoxAbort(QStringLiteral("O cadastro \"%1\" ainda não está disponível nesta versão.").arg(sNome));
 }
 
+// A window of another module that comes with a later version.
+void pExigeTela(const char* sClasse, const QString& sTela)
+{
+    if (!ClassRegistered(QString::fromLatin1(sClasse)))
+        MsgBoxAbort(fMsgTelaIndisponivel(sTela));
+}
+
 QVariant valor(const ClientDataSet* ds, const char* campo)
 {
     const Field* f = ds->FindField(QString::fromLatin1(campo));
@@ -68,18 +76,34 @@ void pVisivel(ClientDataSet* ds, const QStringList& campos, bool bVisivel)
     }
 }
 
-// Only these columns, titled so, in this order.
+// Only these columns, titled so, in this order; dates wide enough for
+// their digits.
 void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas)
 {
     for (const auto& f : ds->Fields())
         f->SetVisible(false);
+    QStringList ordem;
     for (const auto& [campo, rotulo] : colunas) {
         if (Field* f = ds->FindField(QString::fromLatin1(campo))) {
             f->SetVisible(true);
             f->SetDisplayLabel(QString::fromUtf8(rotulo));
+            if (f->DataType() == FieldType::Date || f->DataType() == FieldType::DateTime)
+                f->SetDisplayWidth(qMax(f->DisplayWidth(), 12));
+            ordem << f->FieldName();
         }
     }
-    pColunasGrid(ds, grid);
+    grid->SetColumns(ordem);
+}
+
+// The columns of the sites' (bSites) or the environments' list: an
+// environment shows its establishment and codes, a site its audit date.
+void pColunasLotacoes(bool bSites)
+{
+    ClientDataSet* ds = DM1->CdsCli_Lotacoes;
+    pCamposModulo(ds);
+    pVisivel(ds, {QStringLiteral("Nome_Estabelecimento"), QStringLiteral("codLotacao"), QStringLiteral("codGHE")},
+             !bSites);
+    pVisivel(ds, {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")}, bSites);
 }
 
 } // namespace
@@ -107,6 +131,33 @@ TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QOb
     Treinamentos = fLista("Treinamentos", QStringLiteral("Treinamentos"), 0);
     Mapas = fLista("Mapas", QStringLiteral("Mapeamentos de Riscos"), 0);
     Mapas.BtnIncluir->setObjectName(QStringLiteral("BtnInCli_MapRiscos"));
+
+    // The risk-map rows answer to the risk-map module (301, menu group 2);
+    // their apply sends the command left in the include button's hint.
+    CdsCli_MapRiscos->SetTag(301);
+    const auto direitoMapa = [](qint16 operacao) {
+        return [operacao](ClientDataSet& d) { fPermissao(2, qint16(d.Tag()), 0, nivModulo, operacao, true, true); };
+    };
+    CdsCli_MapRiscos->BeforeInsert = direitoMapa(opIncluir);
+    CdsCli_MapRiscos->BeforeEdit = direitoMapa(opAlterar);
+    CdsCli_MapRiscos->BeforeDelete = direitoMapa(opExcluir);
+    QPushButton* canalMapas = Mapas.BtnIncluir;
+    CdsCli_MapRiscos->BeforeApplyUpdates = [canalMapas](ClientDataSet&, QVariant& ownerData) {
+        ownerData = Hint(canalMapas);
+    };
+    // A contract row: the client's edit right and the contracts' right.
+    const auto direitoContrato = [this](qint16 operacao) {
+        return [this, operacao](ClientDataSet&) {
+            if (m_form->Modo() == 1)
+                fPermissao(1, 24, 0, nivModulo, opAlterar, true, true);
+            fPermissao(1, 24, 3, nivRecurso, operacao, true, true);
+        };
+    };
+    CdsCli_Contratos->BeforeInsert = direitoContrato(opIncluir);
+    CdsCli_Contratos->BeforeEdit = direitoContrato(opAlterar);
+    CdsCli_Contratos->BeforeDelete = direitoContrato(opExcluir);
+    connect(m_form->CmbAtendimento, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { Guard([this] { pHabBotoes(Contratos); }); });
 
     CNAE.Ds->SetDataSet(CdsPess_CNAE);
     Contatos.Ds->SetDataSet(CdsPess_Contatos);
@@ -136,6 +187,12 @@ TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QOb
     linhaLocal->addWidget(MakeLabel(Mapas.Pagina, "LbLocalLev", QStringLiteral("Estabelecimento")));
     DBLkpCmbLocalLev = MakeNamed<QComboBox>(Mapas.Pagina, "DBLkpCmbLocalLev");
     linhaLocal->addWidget(DBLkpCmbLocalLev, 1);
+    LbPesqLocalLev = MakeNamed<QLabel>(Mapas.Pagina, "LbPesqLocalLev");
+    LbPesqLocalLev->setText(QStringLiteral("<a href=\"#\">Pesquisar</a>"));
+    LbPesqLocalLev->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LbPesqLocalLev->setEnabled(false);
+    linhaLocal->addWidget(LbPesqLocalLev);
+    connect(LbPesqLocalLev, &QLabel::linkActivated, this, [this] { Guard([this] { pPesquisaLocal(); }); });
     static_cast<QVBoxLayout*>(Mapas.Pagina->layout())->insertLayout(0, linhaLocal);
     connect(DBLkpCmbLocalLev, QOverload<int>::of(&QComboBox::activated), this, [this] { Guard([this] { pEscolheLocal(); }); });
 
@@ -173,8 +230,49 @@ TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QOb
     for (ListaCliente* l : {&CNAE, &Contatos, &EP, &Treinamentos})
         pCtrlASelecionaTodos(l->Grid);
 
+    pCriaBotoesExtras();
+    pVisibilidade();
+
     connect(PgcListas, &QTabWidget::currentChanged, this,
             [this](int i) { Guard([this, i] { pEntraPagina(PgcListas->widget(i)); }); });
+}
+
+void TListasCliente::pVisibilidade()
+{
+    const auto mostra = [this](QWidget* w, bool b) { PgcListas->setTabVisible(PgcListas->indexOf(w), b); };
+    // The end-client installation shows the sites, environments and
+    // positions by the rights of their modules.
+    if (DM1->SQLConnQRTN->Tag() == 2) {
+        const bool lotacoes = fPermissao(1, 15, 0, nivModulo, opConsultar, false, false);
+        mostra(Postos.Pagina, lotacoes);
+        mostra(Ambientes.Pagina, lotacoes);
+        mostra(Cargos.Pagina, fPermissao(1, 16, 0, nivModulo, opConsultar, false, false));
+    }
+    mostra(Mapas.Pagina, fPermissao(2, 301, 0, nivModulo, opConsultar, false, false));
+}
+
+void TListasCliente::pCriaBotoesExtras()
+{
+    BtnCobrancas = MakeButton(Contratos.Pagina, "BtnCobrancas", QStringLiteral("Cobranças Realizadas"));
+    Contratos.Botoes->insertWidget(2, BtnCobrancas);
+    ConnectGuarded(BtnCobrancas, &QPushButton::clicked, this, [this] {
+        m_form->pSalvaAntes();
+        pExigeTela("TFrmCadCli_Cobrancas", QStringLiteral("Cobranças Realizadas - Mensalidades de Contratos"));
+    });
+    BtnDesligamento = MakeButton(Funcionarios.Pagina, "BtnDesligamento", QStringLiteral("Desligamento"));
+    BtnDesligamento->setToolTip(QStringLiteral("Desligamento de funcionários em lote"));
+    BtnImpressoes = MakeButton(Funcionarios.Pagina, "BtnImpressoes", QStringLiteral("Impressões"));
+    Funcionarios.Botoes->insertWidget(2, BtnDesligamento);
+    Funcionarios.Botoes->insertWidget(3, BtnImpressoes);
+    ConnectGuarded(BtnDesligamento, &QPushButton::clicked, this,
+                   [] { pExigeTela("TFrmCadFunc_Desligamento", QStringLiteral("Desligamento de Funcionários em Lote")); });
+    ConnectGuarded(BtnImpressoes, &QPushButton::clicked, this,
+                   [] { pExigeTela("TFrmSelec_Funcionarios", QStringLiteral("Seleção de Funcionários")); });
+}
+
+bool TListasCliente::fIncluiContrato() const
+{
+    return fInteiroCampo(m_form->CdsCli_Ad, "Atendimento") == 0 && fPermissao(1, 24, 3, nivRecurso, opConsultar, false, false);
 }
 
 ClientDataSet* TListasCliente::fConjunto(const char* sNome, const char* sProvedor)
@@ -222,6 +320,7 @@ ListaCliente TListasCliente::fLista(const char* sNome, const QString& sTitulo, q
     l.Grid->setDataSource(l.Ds);
     vb->addWidget(l.Grid, 1);
     auto* botoes = new QHBoxLayout;
+    l.Botoes = botoes;
     l.LbQtde = new QLabel(QStringLiteral("0 Registro(s)"), l.Pagina);
     botoes->addWidget(l.LbQtde);
     botoes->addStretch(1);
@@ -302,11 +401,7 @@ void TListasCliente::pEntraPagina(QWidget* Pagina)
     const QString id = QString::number(fCliente());
     if (Pagina == Postos.Pagina || Pagina == Ambientes.Pagina) {
         const bool postos = Pagina == Postos.Pagina;
-        ClientDataSet* ds = DM1->CdsCli_Lotacoes;
-        pCamposModulo(ds);
-        pVisivel(ds, {QStringLiteral("Nome_Estabelecimento"), QStringLiteral("codLotacao"), QStringLiteral("codGHE")},
-                 !postos);
-        pVisivel(ds, {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")}, postos);
+        pColunasLotacoes(postos);
         pPreparaPesquisa(postos ? Postos : Ambientes,
                          QStringLiteral("CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = %2 AND ").arg(id).arg(postos ? 1 : 2),
                          QStringLiteral("Descrição"));
@@ -333,7 +428,8 @@ void TListasCliente::pEntraPagina(QWidget* Pagina)
     } else if (Pagina == CNAE.Pagina || Pagina == Contatos.Pagina || Pagina == Contratos.Pagina) {
         ListaCliente& l = Pagina == CNAE.Pagina ? CNAE : Pagina == Contatos.Pagina ? Contatos : Contratos;
         ClientDataSet* ds = l.Ds->DataSet();
-        if (!ds->Active())
+        // Without the right to see the contracts their list shows nothing.
+        if (!ds->Active() && (ds != CdsCli_Contratos || fPermissao(1, 24, 3, nivRecurso, opConsultar, false, false)))
             pAbre(ds, {fCliente()});
         if (ds == CdsCli_Contratos)
             pColunas(ds, l.Grid,
@@ -358,6 +454,7 @@ void TListasCliente::pEntraPagina(QWidget* Pagina)
             DBLkpCmbLocalLev->setCurrentIndex(0);
             pEscolheLocal();
         }
+        LbPesqLocalLev->setEnabled(CdsLocais->Active());
         pHabBotoes(Mapas);
     } else {
         pHabBotoes(Treinamentos);
@@ -381,9 +478,28 @@ void TListasCliente::pEscolheLocal()
                   {"Dta_IniPPRA", "Data PPRA"}, {"Dta_FinPPRA", "Vigência PPRA"}, {"Status_LTCATCalc", "LTCAT"},
                   {"Dta_LevLTCAT", "Data do LTCAT"}, {"Status_PCMSOCalc", "PCMSO"}, {"Dta_IniPCMSO", "Data PCMSO"},
                   {"Dta_FinPCMSO", "Vigência PCMSO"}, {"ID_MapRisco", "ID"}});
+        if (Field* revisao = CdsCli_MapRiscos->FindField(QStringLiteral("nrRevisao")))
+            revisao->SetDisplayFormat(QStringLiteral("00"));
         m_localLembrado = local;
     }
     pHabBotoes(Mapas);
+}
+
+void TListasCliente::pPesquisaLocal()
+{
+    ClientDataSet* sites = DM1->CdsCli_Lotacoes;
+    const auto fecha = qScopeGuard([sites] { sites->Close(); });
+    pColunasLotacoes(true);
+    if (fPesquisar(15, sites, QStringLiteral("CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 1 AND ").arg(fCliente()),
+                   QStringLiteral("Descrição"), QStringLiteral("Estabelecimento"), 0, 1, 1, QString())
+        != mrOk)
+        return;
+    const int i = DBLkpCmbLocalLev->findData(sites->FieldByName(QStringLiteral("ID_Lotacao"))->AsInteger());
+    if (i >= 0) {
+        DBLkpCmbLocalLev->setCurrentIndex(i);
+        CdsLocais->Locate(QStringLiteral("ID_Local"), DBLkpCmbLocalLev->itemData(i));
+    }
+    pEscolheLocal();
 }
 
 void TListasCliente::pPesquisa(ListaCliente& Lista)
@@ -403,11 +519,19 @@ void TListasCliente::pHabBotoes(ListaCliente& Lista)
 {
     const ClientDataSet* ds = Lista.Ds->DataSet();
     const int linhas = ds && ds->Active() ? ds->RecordCount() : 0;
-    Lista.BtnIncluir->setEnabled(m_form->Modo() == 1 || fCliente() > 0 || m_form->Cadastro()->IsEditing());
+    Lista.BtnIncluir->setEnabled(&Lista == &Contratos
+                                     ? fIncluiContrato()
+                                     : m_form->Modo() == 1 || fCliente() > 0 || m_form->Cadastro()->IsEditing());
     Lista.BtnEditar->setEnabled(Lista.BtnIncluir->isEnabled() && linhas > 0);
     Lista.BtnExcluir->setEnabled(Lista.BtnEditar->isEnabled());
     Lista.LbQtde->setText(QStringLiteral("%1 Registro(s)").arg(Lista.modulo > 0 && fCliente() > 0 ? linhas : 0));
     Lista.LbQtde->setVisible(Lista.modulo > 0);
+    if (&Lista == &Contratos)
+        BtnCobrancas->setEnabled(fPermissao(1, 24, 3, nivRecurso, opConsultar, false, false));
+    if (&Lista == &Funcionarios) {
+        BtnDesligamento->setEnabled(Lista.BtnIncluir->isEnabled());
+        BtnImpressoes->setEnabled(Lista.BtnIncluir->isEnabled());
+    }
 }
 
 void TListasCliente::pIncluir(ListaCliente& Lista)
@@ -644,10 +768,10 @@ void TListasCliente::pExcluiMapa()
         Abort();
     CursorEspera espera;
     // The map provider's command: this map is being deleted.
-    Mapas.BtnIncluir->setToolTip(QStringLiteral("E%1;%2;")
-                                     .arg(mapas->FieldByName(QStringLiteral("ID_Cliente"))->AsInteger())
-                                     .arg(mapas->FieldByName(QStringLiteral("ID_MapRisco"))->AsInteger()));
-    const auto fim = qScopeGuard([&] { Mapas.BtnIncluir->setToolTip(QString()); });
+    SetHint(Mapas.BtnIncluir, QStringLiteral("E%1;%2;")
+                                  .arg(mapas->FieldByName(QStringLiteral("ID_Cliente"))->AsInteger())
+                                  .arg(mapas->FieldByName(QStringLiteral("ID_MapRisco"))->AsInteger()));
+    const auto fim = qScopeGuard([&] { SetHint(Mapas.BtnIncluir, QString()); });
     mapas->Delete();
     pAplicaJuntos({mapas});
 }

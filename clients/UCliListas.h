@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +40,7 @@ struct ListaCliente {
     QPushButton* BtnEditar = nullptr;
     QPushButton* BtnExcluir = nullptr;
     QLabel* LbQtde = nullptr; // "N Registro(s)"
+    QHBoxLayout* Botoes = nullptr;
     // The search controls of the searchable lists.
     QComboBox* CmbDisplayLabel = nullptr;
     QComboBox* CmbCampos = nullptr;
@@ -58,6 +60,10 @@ public:
     ListaCliente CNAE, Contatos, Contratos, Postos, Ambientes, Cargos, EP, Funcionarios, Treinamentos, Mapas;
     QTabWidget* PgcEP; // "EPI - ..." and "EPC - ..."
     QComboBox* DBLkpCmbLocalLev; // "Estabelecimento": the head office (0) and the work sites
+    QLabel* LbPesqLocalLev;      // its "Pesquisar": the search dialog over the client's work sites
+    QPushButton* BtnCobrancas;     // "Cobranças Realizadas" (contracts)
+    QPushButton* BtnDesligamento;  // "Desligamento" of employees in batch
+    QPushButton* BtnImpressoes;    // "Impressões": the employees' label sheet
     ClientDataSet* CdsPess_CNAE;
     ClientDataSet* CdsPess_Contatos;
     ClientDataSet* CdsCli_Contratos;
@@ -77,6 +83,9 @@ public:
     void pExcluir(ListaCliente& Lista);
     // The establishment chosen for the risk maps (its list closed up).
     void pEscolheLocal();
+    // "Pesquisar" of the establishment: a work site chosen in the search
+    // dialog becomes the establishment.
+    void pPesquisaLocal();
     // Aborts with "Existe evento S-1060 em aberto neste estabelecimento."
     // when eSocial is in use for the installation and the client and the
     // establishment has an S-1060 event in the state of iStatus (1: not yet
@@ -98,6 +107,12 @@ private:
     void pExcluiContato();
     void pIncluiMapa();
     void pExcluiMapa();
+    // The tabs the user's rights show.
+    void pVisibilidade();
+    // The buttons of the lists' pages that open windows of other modules.
+    void pCriaBotoesExtras();
+    // "Incluir" of the contracts: "Com Contrato" and the right to see them.
+    bool fIncluiContrato() const;
 
     TFrmCadClientes* m_form;
     QVariant m_localLembrado;

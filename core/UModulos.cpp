@@ -320,6 +320,9 @@ const QList<Modulo>& tabela()
          .chave = "ID_TabCodServico", .classe = "TFrmCadTabCodServico"},
         janela(205, "Compromissos", "TFrmCompromissos"),
         janela(300, "Funcionários", "TFrmCadFuncionarios"),
+        // The risk maps: rows of the client record's own dataset, under the
+        // rights of this module of menu group 2.
+        {.id = 301, .nome = "Mapeamentos de Riscos", .dm = &TDM1::DMClientes},
         {.id = 320, .cds = CDS(CdsAtendimentos), .conjunto = def("DspAtendimentos", 320, 4, R::Direitos, OD),
          .dm = &TDM1::DMAtendimentos},
         {.id = 321, .cds = CDS(CdsGuia_Enc), .conjunto = def("DspGuia_Enc", 321, 4, R::Direitos, OD),

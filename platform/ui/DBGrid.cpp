@@ -232,13 +232,15 @@ void DBGrid::sizeColumns()
         return;
     m_sizedColumns = names;
     const int ch = qMax(1, fontMetrics().averageCharWidth());
+    // The title as the header draws it (its font may be bold).
+    const QFontMetrics cabecalho = horizontalHeader()->fontMetrics();
     for (int c = 0; c < names.size(); ++c) {
         const Field* f = ColumnField(c);
         if (!f)
             continue;
-        const int title = int(m_view->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().size());
-        const int chars = qMax(f->DisplayWidth(), title);
-        setColumnWidth(c, qBound(4 * ch, chars * ch + 12, 40 * ch));
+        const QString title = m_view->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int largura = qMax(f->DisplayWidth() * ch + 12, cabecalho.horizontalAdvance(title) + 16);
+        setColumnWidth(c, qBound(4 * ch, largura, 40 * ch));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Lotacoes.h"
 
+#include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
@@ -165,6 +166,45 @@ Args fEstabelecimentos(Session& s, const Args& args)
     return {Value::packet(pgPacket(r))};
 }
 
+// The risk-map rows and the command of their apply (the owner data): empty
+// for a plain save; "E" + ID_Cliente + ";" + ID_MapRisco + ";" for the
+// delete of that map. A delete must carry the command naming its row, the
+// map must belong to that client and must not be in force (Status 1) as the
+// database holds it.
+void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
+{
+    const QString comando = ownerData.toString().trimmed();
+    if (!comando.isEmpty() && !comando.startsWith(u'E'))
+        raiseUserMessage(QStringLiteral("Comando não reconhecido pelo mapeamento de riscos: %1").arg(comando.left(1)));
+    if (row.state != RowState::Deleted) {
+        if (!comando.isEmpty())
+            raiseUserMessage(QStringLiteral("O comando de exclusão acompanha somente a exclusão do mapeamento."));
+        return;
+    }
+    const QStringList valores = comando.mid(1).split(u';');
+    bool okCliente = false;
+    bool okMapa = false;
+    const qint64 cliente = valores.value(0).toLongLong(&okCliente);
+    const qint64 mapa = valores.value(1).toLongLong(&okMapa);
+    const int iMapa = delta.fieldIndex(QStringLiteral("ID_MapRisco"));
+    const QVariant antigo = iMapa >= 0 ? row.oldValues.value(iMapa) : QVariant();
+    if (comando.isEmpty() || valores.size() != 3 || !valores.value(2).isEmpty() || !okCliente || !okMapa
+        || antigo.isNull() || antigo.toLongLong() != mapa)
+        raiseUserMessage(QStringLiteral("A exclusão do mapeamento de riscos deve informar o cliente e o mapeamento "
+                                        "excluído."));
+    const PgResult r = pgExec(s.database(DbRole::Client),
+                              QStringLiteral("SELECT ID_Cliente, Status FROM Cli_MapRiscos WHERE ID_MapRisco = $1"
+                                             " FOR UPDATE"),
+                              {mapa});
+    if (r.rowCount() == 0)
+        return; // already gone: the resolver reports the missing row
+    if (r.isNull(0, 0) || r.value(0, 0).toLongLong() != cliente)
+        raiseUserMessage(QStringLiteral("O mapeamento de riscos %1 não pertence a este cliente.").arg(mapa));
+    if (!r.isNull(0, 1) && r.value(0, 1).toInt() == 1)
+        raiseUserMessage(QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e "
+                                        "colocado em vigência."));
+}
+
 } // namespace
 
 void registerClientesLotacoes(Registry& registry)
@@ -218,7 +258,8 @@ void registerClientesLotacoes(Registry& registry)
                        " %2 AS Status_LTCATCalc, %3 AS Status_PCMSOCalc FROM Cli_MapRiscos CMR"
                        " WHERE CMR.ID_Cliente = :ID_Pessoa AND CMR.ID_Local = :ID_Local ORDER BY CMR.ID_MapRisco")
             .arg(estado("CMR.Status_PPRA"), estado("CMR.Status_LTCAT"), estado("CMR.Status_PCMSO")),
-        {QStringLiteral("ID_MapRisco")}, 24);
+        {QStringLiteral("ID_MapRisco")}, 301);
+    mapas.beforeUpdateRow = regrasMapRiscos;
     mapas.readOnlyFields = {QStringLiteral("Tipo_LevPPRACalc"), QStringLiteral("Status_PPRACalc"),
                             QStringLiteral("Status_LTCATCalc"), QStringLiteral("Status_PCMSOCalc")};
     registry.addProvider(kClientes, mapas);

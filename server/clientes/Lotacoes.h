@@ -10,7 +10,14 @@
 //   DspCli_InfoEP (ID_Cliente, tpEP)   the client's protective equipment
 //   DsplCli_Contratos (ID_Pessoa) the client's contracts with the site name
 //   DspCli_MapRiscos (ID_Pessoa, ID_Local)   the risk maps of an establishment,
-//                                 with the texts of their kind and states
+//                                 with the texts of their kind and states;
+//                                 applied under the rights of module 301
+//                                 (menu group 2). Its owner data: empty for a
+//                                 plain save, "E" + ID_Cliente + ";" +
+//                                 ID_MapRisco + ";" with the delete of that
+//                                 map (required for a delete; refused for
+//                                 another client's map or a map in force);
+//                                 any other command is refused
 //   DspPess_CNAE, DspPess_Contatos (ID_Pessoa)   secondary activities, contacts
 //
 // Methods (every value bound; names compared as the unique indexes compare:

@@ -21,6 +21,7 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/TagHint.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QWidget>
 
 using namespace vemo;
@@ -651,6 +653,129 @@ TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
     });
 }
 
+TEST_F(Lotacoes, WindowsOfLaterModulesSaySoAndContractsAreIncludedOnlyWithAContract)
+{
+    sql(QStringLiteral("UPDATE Cli_AD SET Atendimento = 1 WHERE ID_Cliente = %1").arg(kClienteA));
+    comListas([&](TFrmCadClientes& f, clients::TListasCliente& l) {
+        const struct {
+            clients::ListaCliente* lista;
+            QPushButton* botao;
+            const char* mensagem;
+        } casos[] = {
+            {&l.Contratos, l.BtnCobrancas,
+             "A tela \"Cobranças Realizadas - Mensalidades de Contratos\" ainda não está disponível nesta versão."},
+            {&l.Funcionarios, l.BtnDesligamento,
+             "A tela \"Desligamento de Funcionários em Lote\" ainda não está disponível nesta versão."},
+            {&l.Funcionarios, l.BtnImpressoes, "A tela \"Seleção de Funcionários\" ainda não está disponível nesta versão."},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.mensagem);
+            l.PgcListas->setCurrentWidget(c.lista->Pagina);
+            ASSERT_TRUE(c.botao->isEnabled());
+            log.clear();
+            c.botao->click();
+            EXPECT_EQ(log.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        }
+        EXPECT_EQ(l.BtnDesligamento->toolTip(), QStringLiteral("Desligamento de funcionários em lote"));
+
+        // "Sem Contrato": no contract is included; "Com Contrato" chosen on
+        // the financial page enables it at once.
+        l.PgcListas->setCurrentWidget(l.Contratos.Pagina);
+        EXPECT_FALSE(l.Contratos.BtnIncluir->isEnabled());
+        f.PgcCliente->setCurrentWidget(f.TbsFinanceiro);
+        f.CmbAtendimento->setCurrentIndex(0);
+        emit f.CmbAtendimento->activated(0);
+        EXPECT_TRUE(l.Contratos.BtnIncluir->isEnabled());
+        f.CmbAtendimento->setCurrentIndex(1);
+        emit f.CmbAtendimento->activated(1);
+        EXPECT_FALSE(l.Contratos.BtnIncluir->isEnabled());
+    });
+}
+
+TEST_F(Lotacoes, TheEstablishmentOfTheRiskMapsIsChosenThroughTheSearchOfTheWorkSites)
+{
+    // The search dialog over the work sites needs their module's right.
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (1, 1, 15, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status)"
+                       " VALUES (990701, %1, 1, 1, 'Filial Norte', 0), (990702, %1, 1, 1, 'Filial Sul', 0),"
+                       " (990703, %2, 1, 1, 'Filial Norte Beta', 0)").arg(kClienteA).arg(kClienteB));
+    sql(QStringLiteral("INSERT INTO Cli_LotaSub (ID_Lotacao, Nro_Docto) VALUES (990701, '11222333000262'),"
+                       " (990702, '11222333000343'), (990703, '11444777000242')"));
+    sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status) VALUES"
+                       " (990711, %1, 990702, 0), (990712, %1, 990702, 1), (990713, %1, 0, 1)").arg(kClienteA));
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET nrRevisao = 3 WHERE ID_MapRisco = 990711"));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        // The environments' list was seen last: the search shows the sites' columns.
+        l.PgcListas->setCurrentWidget(l.Ambientes.Pagina);
+        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+        EXPECT_EQ(l.DBLkpCmbLocalLev->count(), 3) << "the head office and the client's two sites";
+        EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 1);
+        // The map columns in their order, the revision on two digits.
+        QStringList colunas;
+        for (int c = 0; c < l.Mapas.Grid->model()->columnCount(); ++c)
+            colunas << l.Mapas.Grid->ColumnField(c)->DisplayLabel();
+        EXPECT_EQ(colunas.join(u'|'), QStringLiteral("Tipo|Nº Revisão|PPRA|Data PPRA|Vigência PPRA|LTCAT|Data do LTCAT|"
+                                                     "PCMSO|Data PCMSO|Vigência PCMSO|ID"));
+        EXPECT_EQ(texto(l.CdsCli_MapRiscos, "nrRevisao"), QString()) << "no revision stored";
+        ASSERT_TRUE(l.LbPesqLocalLev->isEnabled());
+        QString condicao;
+        bool colunasDeAmbiente = true;
+        {
+            ModalScope modal([&](QDialog* d) {
+                if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
+                    condicao = p->windowTitle();
+                    colunasDeAmbiente = dm.CdsCli_Lotacoes->FieldByName(QStringLiteral("codGHE"))->Visible();
+                }
+                return fEscolhePesquisa(d, QStringLiteral("filial s"));
+            });
+            emit l.LbPesqLocalLev->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_TRUE(condicao.contains(QStringLiteral("Estabelecimento"))) << condicao.toStdString();
+        EXPECT_FALSE(colunasDeAmbiente);
+        EXPECT_EQ(l.DBLkpCmbLocalLev->currentText(), QStringLiteral("Filial Sul"));
+        EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2) << "the maps of the chosen site";
+        l.CdsCli_MapRiscos->First();
+        EXPECT_EQ(l.CdsCli_MapRiscos->FieldByName(QStringLiteral("nrRevisao"))->DisplayText(), QStringLiteral("03"));
+        EXPECT_FALSE(dm.CdsCli_Lotacoes->Active()) << "the site list is closed afterwards";
+        // Another client's site is not offered: nothing found, nothing changes.
+        {
+            ModalScope modal([&](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("filial norte b")); });
+            emit l.LbPesqLocalLev->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_EQ(l.DBLkpCmbLocalLev->currentText(), QStringLiteral("Filial Sul"));
+        EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
+    });
+}
+
+TEST_F(Lotacoes, TheRiskMapTabNeedsTheConsultRightOfTheRiskMapModule)
+{
+    // The logged user as an ordinary user, with the clients' rights only.
+    const QString direitos = QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar,"
+                                            " Alterar, Incluir, Excluir) VALUES (%1, %2, %3, 0, 0, 0, 0, 0)");
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0)").arg(kID_UsuarioManutencao));
+    sql(direitos.arg(kID_UsuarioManutencao).arg(1).arg(24));
+    logado(kID_UsuarioManutencao, 2);
+    const auto fim = qScopeGuard([&] {
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(kID_UsuarioManutencao));
+        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(kID_UsuarioManutencao));
+        logado(kID_UsuarioManutencao, 1);
+    });
+    const auto visivel = [&] {
+        bool mapas = false;
+        comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+            mapas = l.PgcListas->isTabVisible(l.PgcListas->indexOf(l.Mapas.Pagina));
+            EXPECT_TRUE(l.PgcListas->isTabVisible(l.PgcListas->indexOf(l.Postos.Pagina)));
+        });
+        return mapas;
+    };
+    EXPECT_FALSE(visivel());
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 2, 0)").arg(kID_UsuarioManutencao));
+    sql(direitos.arg(kID_UsuarioManutencao).arg(2).arg(301));
+    logado(kID_UsuarioManutencao, 2);
+    EXPECT_TRUE(visivel());
+}
+
 TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
 {
     sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Contato, Status) VALUES (%1, 'Ana Contato', 1, 0)")
@@ -726,7 +851,7 @@ TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotB
         log.clear();
         log.answer(mbYes);
         l.Mapas.BtnExcluir->click();
-        EXPECT_TRUE(l.Mapas.BtnIncluir->toolTip().isEmpty()) << "the delete command is cleared";
+        EXPECT_TRUE(Hint(l.Mapas.BtnIncluir).isEmpty()) << "the delete command is cleared";
     });
     EXPECT_EQ(linhas(QStringLiteral("Cli_MapRiscos"), QStringLiteral("ID_Cliente = %1").arg(kClienteA)), 1);
 }

@@ -360,6 +360,88 @@ TEST_F(Seguranca, TheClientRecordsSatellitesAnswerToTheClientsRights)
     }
 }
 
+TEST_F(Seguranca, RiskMapRowsAnswerToTheRiskMapModuleAndADeleteMustNameItsMap)
+{
+    QSqlDatabase db = server->database();
+    // User 63 may do everything with the clients (module 24) but nothing
+    // with the risk maps (module 301, menu group 2) until given it.
+    test::criaUsuario(db, {63, QStringLiteral("clientes"), kSenha});
+    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (63, 1, 0)"));
+    test::execSql(db, QStringLiteral(
+        "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
+        " VALUES (63, 1, 24, 0, 0, 0, 0, 0)"));
+    test::execSql(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente) VALUES (8201, 'Cliente Mapas', 1),"
+                                     " (8202, 'Outro Cliente Mapas', 1)"));
+    test::execSql(db, QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status) VALUES"
+                                     " (8211, 8201, 0, 0), (8212, 8201, 0, 1), (8213, 8202, 0, 0)"));
+    const auto aplicaMapa = [](RemoteConnection& c, const Delta& d, const QString& comando) {
+        const QList<Value> r = c.CallProvider(QStringLiteral("TDMClientes"), QStringLiteral("DspCli_MapRiscos"),
+                                              QStringLiteral("ApplyUpdates"),
+                                              {Value::delta(d), Value::int32(0), Value::text(comando)});
+        return remote::decodeApplyResult(r.value(0).toBytes());
+    };
+    const auto linha = [](RowState estado, int mapa, int cliente) {
+        Delta d;
+        d.fields = {campo("ID_MapRisco", FieldType::Integer), campo("ID_Cliente", FieldType::Integer),
+                    campo("Status", FieldType::SmallInt)};
+        DeltaRow r;
+        r.state = estado;
+        if (estado != RowState::Inserted)
+            r.oldValues = {mapa, cliente, 0};
+        if (estado != RowState::Deleted)
+            r.newValues = {mapa, cliente, 0};
+        d.rows << r;
+        return d;
+    };
+    const auto mensagem = [](const ApplyResult& a) { return a.errors.isEmpty() ? QString() : a.errors[0].message; };
+
+    auto clientes = logado(*server, QStringLiteral("clientes"));
+    EXPECT_EQ(erro([&] { aplicaMapa(*clientes, linha(RowState::Inserted, 8214, 8201), QString()); }),
+              QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+    EXPECT_EQ(erro([&] { aplicaMapa(*clientes, linha(RowState::Deleted, 8211, 8201), QStringLiteral("E8201;8211;")); }),
+              QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MapRiscos WHERE ID_Cliente = 8201")), QStringLiteral("2"));
+
+    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (63, 2, 0)"));
+    test::execSql(db, QStringLiteral(
+        "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
+        " VALUES (63, 2, 301, 0, 0, 0, 0, 0)"));
+    auto mapas = logado(*server, QStringLiteral("clientes"));
+    const ApplyResult incluido = aplicaMapa(*mapas, linha(RowState::Inserted, 8214, 8201), QString());
+    EXPECT_TRUE(incluido.committed) << mensagem(incluido).toStdString();
+
+    const QString exclusao =
+        QStringLiteral("A exclusão do mapeamento de riscos deve informar o cliente e o mapeamento excluído.");
+    const struct {
+        RowState estado;
+        int mapa, cliente;
+        const char* comando;
+        QString recusa;
+    } casos[] = {
+        {RowState::Deleted, 8211, 8201, "", exclusao},
+        {RowState::Deleted, 8211, 8201, "E8201;8214;", exclusao},
+        {RowState::Deleted, 8211, 8201, "E8201;x;", exclusao},
+        {RowState::Deleted, 8213, 8202, "E8201;8213;", QStringLiteral("O mapeamento de riscos 8213 não pertence a este cliente.")},
+        {RowState::Deleted, 8212, 8201, "E8201;8212;",
+         QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e colocado em vigência.")},
+        {RowState::Modified, 8211, 8201, "E8201;8211;",
+         QStringLiteral("O comando de exclusão acompanha somente a exclusão do mapeamento.")},
+        {RowState::Modified, 8211, 8201, "G8211;0;63;", QStringLiteral("Comando não reconhecido pelo mapeamento de riscos: G")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        const ApplyResult a = aplicaMapa(*mapas, linha(c.estado, c.mapa, c.cliente), QString::fromLatin1(c.comando));
+        EXPECT_FALSE(a.committed);
+        EXPECT_TRUE(mensagem(a).contains(c.recusa)) << mensagem(a).toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MapRiscos WHERE ID_MapRisco IN (8211, 8212, 8213)")),
+              QStringLiteral("3"));
+
+    const ApplyResult excluido = aplicaMapa(*mapas, linha(RowState::Deleted, 8211, 8201), QStringLiteral("E8201;8211;"));
+    EXPECT_TRUE(excluido.committed) << mensagem(excluido).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MapRiscos WHERE ID_MapRisco = 8211")), QStringLiteral("0"));
+}
+
 TEST_F(Seguranca, NoProviderChangesAUsersKind)
 {
     auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());

@@ -85,4 +85,16 @@ if command -v script >/dev/null; then
   [ ! -e "$TMP/data/supervisor-password" ] || fail "a typed password is kept in a file"
 fi
 
+# The contract's key: made on the first run, even before the program has an
+# ini file, and the same key on every later run.
+rm -f "$TMP/VemoQ5.ini"
+contract_key "$TMP/VemoQ5.ini" "$TMP/contract.key"
+key="$(cat "$TMP/contract.key")"
+[[ "$key" =~ ^[A-Za-z0-9_-]{43}$ ]] || fail "contract key '$key'"
+grep -qx "ContractKey=$key" "$TMP/VemoQ5.ini" || fail "the key is not in the ini file"
+[ "$(stat -c %a "$TMP/contract.key")" = 600 ] || fail "the key file's mode is $(stat -c %a "$TMP/contract.key")"
+contract_key "$TMP/VemoQ5.ini" "$TMP/contract.key"
+[ "$(cat "$TMP/contract.key")" = "$key" ] || fail "a second run changed the key"
+[ "$(grep -c '^ContractKey=' "$TMP/VemoQ5.ini")" = 1 ] || fail "a second run added another key"
+
 echo "ok"
