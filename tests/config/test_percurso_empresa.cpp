@@ -96,6 +96,9 @@ TEST_F(PercursoEmpresa, ASecondCompanyWithLogoInvoiceSettingsAndFormsIsLoggedInt
             for (const auto& [campo, valor] : valores)
                 ds->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
             captura(f, pasta, "01-nova-empresa-geral");
+            // Every page fits a 1366 x 768 screen.
+            EXPECT_LE(f->minimumSizeHint().width(), 1366);
+            EXPECT_LE(f->minimumSizeHint().height(), 700);
             f->PgcEmpresas->setCurrentWidget(f->TbsDocumentos);
             for (DBLookupComboBox* cmb : f->CmbModelos) {
                 const int i = cmb->findText(QStringLiteral("ASO da Clínica Sul"));

@@ -71,6 +71,7 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
                 return fPreCadastro(QStringLiteral("52998224725"))(d);
             visto = true;
             EXPECT_EQ(f->Modo(), 0);
+            EXPECT_EQ(f->DBEdNro_Docto->text(), QStringLiteral("529.982.247-25"));
             EXPECT_EQ(f->windowTitle(), QStringLiteral("Vemo® q5 - Usuários - Incluindo novo registro"));
             digita(f->DBEdNome, QStringLiteral("Pedro Álvares Médico"));
             f->EdUsuario->setText(QStringLiteral("pedro"));
@@ -83,6 +84,9 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
             digita(medico.Nro, QStringLiteral("123456"));
             digita(medico.UF, QStringLiteral("SP"));
             captura(f, pasta, "04-novo-usuario-geral");
+            // The form fits a 1366 x 768 screen with its title bar.
+            EXPECT_LE(f->minimumSizeHint().width(), 1366);
+            EXPECT_LE(f->minimumSizeHint().height(), 730);
             f->PgcUsuarios->setCurrentWidget(f->TsDadosPessoais);
             digita(f->DBEdEmail, QStringLiteral("pedro@clinica.com.br"));
             captura(f, pasta, "05-novo-usuario-dados-pessoais");
