@@ -1,6 +1,7 @@
 #include "UCadUsuarios.h"
 
 #include "UCadUsuarios_Comissoes.h"
+#include "UCodServico.h"
 #include "UContaPortal.h"
 #include "UControle_Acesso.h"
 
@@ -821,6 +822,16 @@ void TFrmCadUsuarios::pAbreHorario()
                               {QStringLiteral("Dia Semana"), QStringLiteral("Atende"), QStringLiteral("Horário Inicial"),
                                QStringLiteral("Início de Intervalo"), QStringLiteral("Final de Intervalo"),
                                QStringLiteral("Horário Final")});
+    // The grid shows every row, not only the current one, through the
+    // fields' formats and its pick lists.
+    for (const char* hora : {"Atend_Hora_Ini", "Atend_Inter_Ini", "Atend_Inter_Fin", "Atend_Hora_Fin"})
+        if (Field* f = CdsUsu_MedHorario->FindField(QString::fromLatin1(hora)))
+            pFormatoHora(f);
+    QStringList dias{QString()};
+    for (int dia = 1; dia <= 7; ++dia)
+        dias << fDiaSemana(dia);
+    DBGridHorario->SetColumnPickList(QStringLiteral("Dia_Semana"), dias);
+    DBGridHorario->SetColumnPickList(QStringLiteral("Atende"), {QStringLiteral("Sim"), QStringLiteral("Não")});
     GbHorario->setTitle(QStringLiteral("Dias da Semana e Horário de Atendimento do Médico") + QStringLiteral(" - ")
                         + CdsUsu_Empresas->FieldByName(QStringLiteral("Nome_Empresa"))->AsString());
     pHabEmpresas();

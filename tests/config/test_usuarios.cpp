@@ -15,6 +15,7 @@
 #include "core/rules/UTextos.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBImage.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -295,6 +296,18 @@ TEST_F(CadUsuarios, ADoctorsLogonCompanyShowsItsWeekAndASupervisorResetsThePassw
         EXPECT_FALSE(f.BtnEditarHorario->isEnabled());
         f.BtnIncluirHorarioClick();
         EXPECT_EQ(f.CdsUsu_MedHorario->RecordCount(), 7);
+        // Every row of the grid reads as days, answers and times.
+        const QAbstractItemModel* semana = f.DBGridHorario->model();
+        QStringList linhas;
+        for (int r : {0, 1, 6}) {
+            QStringList celulas;
+            for (int c = 0; c < 6; ++c)
+                celulas << semana->index(r, c).data().toString();
+            linhas << celulas.join(u' ');
+        }
+        EXPECT_EQ(linhas, (QStringList{QStringLiteral("DOMINGO Não 08:00 12:00 13:00 18:00"),
+                                       QStringLiteral("SEGUNDA Sim 08:00 12:00 13:00 18:00"),
+                                       QStringLiteral("SÁBADO Não 08:00 12:00 13:00 18:00")}));
         EXPECT_FALSE(f.BtnIncluirHorario->isEnabled());
         EXPECT_TRUE(f.BtnEditarHorario->isEnabled());
 
