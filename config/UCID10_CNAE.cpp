@@ -70,8 +70,8 @@ void TFrmCID10_CNAE::pMontaRelatorio()
     r.SetPrintIfEmpty(true);
     r.SetDataSet(CdsNTEP);
     const double largura = r.Page().PaperSize().width() - FromMm(20);
-    const QFont titulo = ReportFont(QStringLiteral("Arial"), 12, QFont::Bold);
-    const QFont negrito = ReportFont(QStringLiteral("Arial"), 10, QFont::Bold);
+    const QFont titulo = ReportFont(QStringLiteral("Arial"), 12, fsBold);
+    const QFont negrito = ReportFont(QStringLiteral("Arial"), 10, fsBold);
 
     Band* cabecalho = r.AddBand(BandType::PageHeader, QStringLiteral("BandCabecalho"), 80);
     // The logged company's logo on the left, read from the file store once,

@@ -506,6 +506,9 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
     ConnectGuarded(DBCkbNFe, &QCheckBox::clicked, this, [this] { pHabNFe(); });
     ConnectGuarded(DBCkbTipo_NF, &QCheckBox::clicked, this, [this] { pHabNFe(); });
     cf.g->setRowStretch(13, 1);
+    // The long captions wrap, so that the page fits the screen's width.
+    for (QLabel* rotulo : cf.w->findChildren<QLabel*>())
+        rotulo->setWordWrap(true);
 
     // --- eSocial ---
     Pagina e = fPagina(PgcEmpresas, "TbsESocial", QStringLiteral("eSocial"));

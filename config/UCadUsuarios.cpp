@@ -1,6 +1,7 @@
 #include "UCadUsuarios.h"
 
 #include "UCadUsuarios_Comissoes.h"
+#include "UCodServico.h"
 #include "UContaPortal.h"
 #include "UControle_Acesso.h"
 
@@ -207,22 +208,26 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     RgStatus->SetColumns(3);
     RgStatus->setDataSource(DsPadrao);
     RgStatus->setDataField(QStringLiteral("Status"));
-    geral.grade()->addWidget(MakeLabel(TsGeral, "LbCPFObrigatorio", QStringLiteral("*CPF Obrigatório")), 6, 0);
-    geral.grade()->addWidget(MakeLabel(TsGeral, "LbSemLogin", QStringLiteral("Sem Login")), 6, 1);
+    // The legends of the type items, above the group; the partner and the
+    // reason of a block side by side, so that the page fits a 768-pixel screen.
+    geral.grade()->addWidget(MakeLabel(TsGeral, "LbCPFObrigatorio", QStringLiteral("*CPF Obrigatório")), 4, 1);
+    geral.grade()->addWidget(MakeLabel(TsGeral, "LbSemLogin", QStringLiteral("Sem Login")), 4, 2);
     LbParceiro = geral.rotulo("LbParceiro", QStringLiteral("Credenciado"), 4, 0);
     DBEdID_Parceiro = geral.controle<DBEdit>("DBEdID_Parceiro", 4, 0);
     DBEdID_Parceiro->setDataSource(DsUsu_Cfg);
     DBEdID_Parceiro->setDataField(QStringLiteral("ID_Parceiro"));
-    LbNomeParceiro = geral.controle<QLabel>("LbNomeParceiro", 4, 1, 3);
-    LbPesquisarParceiro = geral.controle<QLabel>("LbPesquisarParceiro", 4, 4);
+    LbNomeParceiro = MakeNamed<QLabel>(TsGeral, "LbNomeParceiro");
+    geral.grade()->addWidget(LbNomeParceiro, 8, 1);
+    LbPesquisarParceiro = geral.controle<QLabel>("LbPesquisarParceiro", 4, 1);
     LbPesquisarParceiro->setText(QStringLiteral("<a href=\"#\">Pesquisar</a>"));
     DBMemoObs_Bloqueio = geral.campo<DBMemo>("LbObs_Bloqueio", QStringLiteral("Motivo do Bloqueio"),
-                                             "DBMemoObs_Bloqueio", DsUsu_Cfg, "Obs_Bloqueio", 5, 0, 5);
+                                             "DBMemoObs_Bloqueio", DsUsu_Cfg, "Obs_Bloqueio", 4, 2, 3);
     DBMemoObs_Bloqueio->setMaximumHeight(50);
 
     // The professions (flags of Prof_Cfg, 0 ticked) and their registrations.
     auto* gbProf = geral.controle<QGroupBox>("GbProfissional", 6, 0, 5);
     auto* gradeProf = new QGridLayout(gbProf);
+    gradeProf->setVerticalSpacing(2);
     DBCkbProfissional = MakeNamed<DBCheckBox>(gbProf, "DBCkbProfissional");
     DBCkbProfissional->setText(QStringLiteral("Profissão Regulamentada - Registro Conselho de Classe"));
     DBCkbProfissional->SetReversed(true);
@@ -535,6 +540,9 @@ bool TFrmCadUsuarios::fProprioRegistro() const
 void TFrmCadUsuarios::pPreparaModulo()
 {
     ClientDataSet* ds = Cadastro();
+    // The CPF shows with its mask (the edit takes the mask when it binds).
+    ds->FieldByName(QStringLiteral("Nro_Docto"))->SetEditMask(QStringLiteral("999.999.999-99;0; "));
+    DBEdNro_Docto->setDataField(QStringLiteral("Nro_Docto"));
     if (!ds->IsEditing())
         m_modo = 1;
     else
@@ -814,6 +822,16 @@ void TFrmCadUsuarios::pAbreHorario()
                               {QStringLiteral("Dia Semana"), QStringLiteral("Atende"), QStringLiteral("Horário Inicial"),
                                QStringLiteral("Início de Intervalo"), QStringLiteral("Final de Intervalo"),
                                QStringLiteral("Horário Final")});
+    // The grid shows every row, not only the current one, through the
+    // fields' formats and its pick lists.
+    for (const char* hora : {"Atend_Hora_Ini", "Atend_Inter_Ini", "Atend_Inter_Fin", "Atend_Hora_Fin"})
+        if (Field* f = CdsUsu_MedHorario->FindField(QString::fromLatin1(hora)))
+            pFormatoHora(f);
+    QStringList dias{QString()};
+    for (int dia = 1; dia <= 7; ++dia)
+        dias << fDiaSemana(dia);
+    DBGridHorario->SetColumnPickList(QStringLiteral("Dia_Semana"), dias);
+    DBGridHorario->SetColumnPickList(QStringLiteral("Atende"), {QStringLiteral("Sim"), QStringLiteral("Não")});
     GbHorario->setTitle(QStringLiteral("Dias da Semana e Horário de Atendimento do Médico") + QStringLiteral(" - ")
                         + CdsUsu_Empresas->FieldByName(QStringLiteral("Nome_Empresa"))->AsString());
     pHabEmpresas();

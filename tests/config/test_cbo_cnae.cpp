@@ -252,6 +252,9 @@ TEST_F(CboCnae, NtepReportPrintsTheActivitysChaptersAndIntervalsUnderTheCompanys
     EXPECT_NEAR(logo->rect.width(), 76 * 254.0 / 166.0, 0.2);
     const PageItem* titulo = comLogo[0].FindItem(QStringLiteral("QRLabelTitulo1"));
     ASSERT_NE(titulo, nullptr);
+    // The title prints bold, neither underlined nor struck out.
+    EXPECT_TRUE(titulo->font.bold());
+    EXPECT_FALSE(titulo->font.underline() || titulo->font.strikeOut());
     EXPECT_LT(logo->rect.right(), titulo->rect.left());
     EXPECT_LT(logo->rect.top(), titulo->rect.bottom());
     EXPECT_EQ(semLogo[0].FindItem(QStringLiteral("imgLogo")), nullptr);

@@ -15,6 +15,7 @@
 #include "core/rules/UTextos.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBImage.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -295,6 +296,18 @@ TEST_F(CadUsuarios, ADoctorsLogonCompanyShowsItsWeekAndASupervisorResetsThePassw
         EXPECT_FALSE(f.BtnEditarHorario->isEnabled());
         f.BtnIncluirHorarioClick();
         EXPECT_EQ(f.CdsUsu_MedHorario->RecordCount(), 7);
+        // Every row of the grid reads as days, answers and times.
+        const QAbstractItemModel* semana = f.DBGridHorario->model();
+        QStringList linhas;
+        for (int r : {0, 1, 6}) {
+            QStringList celulas;
+            for (int c = 0; c < 6; ++c)
+                celulas << semana->index(r, c).data().toString();
+            linhas << celulas.join(u' ');
+        }
+        EXPECT_EQ(linhas, (QStringList{QStringLiteral("DOMINGO Não 08:00 12:00 13:00 18:00"),
+                                       QStringLiteral("SEGUNDA Sim 08:00 12:00 13:00 18:00"),
+                                       QStringLiteral("SÁBADO Não 08:00 12:00 13:00 18:00")}));
         EXPECT_FALSE(f.BtnIncluirHorario->isEnabled());
         EXPECT_TRUE(f.BtnEditarHorario->isEnabled());
 
@@ -462,6 +475,15 @@ TEST_F(CadUsuarios, ASellersRuleChoosesItsTableAndTheTablesSaveAtOnce)
         }
         ASSERT_EQ(c.Produtos.Cds->RecordCount(), 1);
         EXPECT_EQ(texto(c.Produtos.Cds, "DscProduto"), QStringLiteral("Treinamento de brigada"));
+        // A change of the product row still pending is dropped when the page changes.
+        const QString pct = texto(c.Produtos.Cds, "Pct_Comissao");
+        c.Produtos.Cds->Edit();
+        c.Produtos.Cds->FieldByName(QStringLiteral("Pct_Comissao"))->SetAsFloat(7.5);
+        f.PgcUsuarios->setCurrentWidget(f.TsDadosPessoais);
+        EXPECT_FALSE(c.Produtos.Cds->IsEditing());
+        EXPECT_EQ(texto(c.Produtos.Cds, "Pct_Comissao"), pct);
+        f.PgcUsuarios->setCurrentWidget(c.Ts);
+        EXPECT_EQ(c.PgcVendedor->currentWidget(), c.TsProdutos);
 
         // Rule 3: the band table, whose limit is required; payment disabled.
         regra(3);
@@ -623,6 +645,81 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
                                       " JOIN Pess_Obs O ON O.ID_Pessoa = F.ID_Pessoa WHERE F.ID_Pessoa = 950050"))
                   .toString(),
               QStringLiteral("950517/0/Curso técnico em segurança"));
+}
+
+TEST_F(CadUsuarios, SpecialityCouncilAndOccupationComeFromTheirListsAndSearch)
+{
+    sql(QStringLiteral("INSERT INTO Especialidades (ID_Especialidade, Descricao) VALUES (2, 'Clínica Geral'),"
+                       " (7, 'Medicina do Trabalho'), (9, 'Cardiologia') ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO CBO_Ocupacoes (ID_CBO, Cod_CBO, Nom_Ocup) VALUES"
+                       " (950519, '987619', 'Zelador de treinamentos Vemo') ON CONFLICT DO NOTHING"));
+    // The search dialog reaches only the modules the user's rights list: the occupations (module 3).
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0) ON CONFLICT DO NOTHING")
+            .arg(kSupervisor));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (%1, 1, 3, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING")
+            .arg(kSupervisor));
+    logado(kSupervisor, 1);
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Email) VALUES"
+                       " (950070, 'Dra. Vera', 2, 1, 'vera@exemplo.com.br')"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950070, 'vera')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950070)"));
+    sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, ID_Especialidade, Eng_Seguranca, ideOCSeg)"
+                       " VALUES (950070, 0, 7, 0, 1)"));
+    sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, indTreiCapProf, Cod_Pais) VALUES (950070, 0, 105)"));
+    sql(QStringLiteral("INSERT INTO Pess_Obs (ID_Pessoa, formProf) VALUES (950070, 'Licenciatura')"));
+    mostraUsuario(950070);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        // The speciality: only the user's own until the list is dropped
+        // down, then every one but id 2, by description.
+        EXPECT_EQ(f.CdsEspecialidades->RecordCount(), 1);
+        EXPECT_EQ(f.CmbEspecialidade->currentText(), QStringLiteral("Medicina do Trabalho"));
+        f.CmbEspecialidade->showPopup();
+        f.CmbEspecialidade->hidePopup();
+        QStringList lista;
+        for (f.CdsEspecialidades->First(); !f.CdsEspecialidades->Eof(); f.CdsEspecialidades->Next())
+            lista << texto(f.CdsEspecialidades, "Descricao");
+        EXPECT_FALSE(lista.contains(QStringLiteral("Clínica Geral"))) << lista.join(u'|').toStdString();
+        EXPECT_TRUE(lista.contains(QStringLiteral("Cardiologia")) && lista.contains(QStringLiteral("Medicina do Trabalho")));
+        EXPECT_LT(lista.indexOf(QStringLiteral("Cardiologia")), lista.indexOf(QStringLiteral("Medicina do Trabalho")));
+
+        // "CAU" relabels the engineer's number and is stored as 2.
+        TFrmCadUsuarios::Profissao eng = f.Profissoes.first();
+        for (const auto& p : f.Profissoes)
+            if (qstrcmp(p.flag, "Eng_Seguranca") == 0)
+                eng = p;
+        ASSERT_STREQ(eng.flag, "Eng_Seguranca");
+        EXPECT_EQ(eng.Nro->placeholderText(), QStringLiteral("Número CREA"));
+        ASSERT_TRUE(f.CmbideOCSeg->isEnabled());
+        f.CmbideOCSeg->setCurrentIndex(1);
+        Q_EMIT f.CmbideOCSeg->activated(1);
+        EXPECT_EQ(eng.Nro->placeholderText(), QStringLiteral("Número CAU"));
+        EXPECT_EQ(f.CdsProf_Cfg->FieldByName(QStringLiteral("ideOCSeg"))->AsInteger(), 2);
+
+        // "Pesquisar" finds the occupation and fills its code and name.
+        bool pesquisou = false;
+        {
+            ModalScope pesquisa([&](QDialog* d) {
+                return fEscolhePesquisa(d, QStringLiteral("Zelador de treinamentos Vemo"), &pesquisou);
+            });
+            log.clear();
+            Q_EMIT f.LbPesquisarCBO->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_TRUE(pesquisou);
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(f.EdCod_CBO->text(), QStringLiteral("9876-19"));
+        EXPECT_EQ(f.LbNom_Ocup->text(), QStringLiteral("Zelador de treinamentos Vemo"));
+        EXPECT_FALSE(f.CdsEspecialidades->IsEmpty());
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT P.ideOCSeg || '/' || P.ID_Especialidade || '/' || F.ID_CBO FROM Prof_Cfg P"
+                                      " JOIN Pess_Fisica F ON F.ID_Pessoa = P.ID_Profissional"
+                                      " WHERE P.ID_Profissional = 950070"))
+                  .toString(),
+              QStringLiteral("2/7/950519"));
 }
 
 TEST_F(CadUsuarios, PostalCodeFillsTheAddressAndPhonesAndEmailFollowThePersonRules)

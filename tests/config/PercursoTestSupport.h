@@ -1,0 +1,119 @@
+#pragma once
+// What the walk-throughs share: the main window shown with its login answered,
+// the entries chosen by caption, and pictures of the windows on the way when
+// VEMO_CAPTURAS names a folder (run under Xvfb with QT_QPA_PLATFORM=xcb for
+// pictures as the screen shows them).
+
+#include "CadastrosTestSupport.h"
+
+#include "core/MainWindowState.h"
+#include "core/ULogin.h"
+#include "core/UPrincipal.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QScreen>
+
+#include <memory>
+
+namespace vemo::test {
+
+// Saves a picture of the window as VEMO_CAPTURAS/pasta/nome.png.
+inline void captura(QWidget* w, const char* pasta, const char* nome)
+{
+    const QString raiz = qEnvironmentVariable("VEMO_CAPTURAS");
+    if (raiz.isEmpty() || !w)
+        return;
+    const QString dir = raiz + u'/' + QString::fromLatin1(pasta);
+    QDir().mkpath(dir);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    w->grab().save(dir + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
+}
+
+// The login dialog of a program start: types the user, password and company;
+// a first login's password change, when asked, gets the new password twice.
+struct RespostaLogin {
+    QString usuario;
+    QString senha;
+    int empresa = 1;
+    QString novaSenha;          // the password change's answer
+    const char* pasta = nullptr; // pictures of the dialogs
+    QStringList janelas;        // the dialogs seen, in order
+};
+
+inline int fRespondeLogin(QDialog* d, RespostaLogin& r)
+{
+    r.janelas << d->objectName();
+    if (auto* troca = qobject_cast<TFrmAltera_Senha*>(d)) {
+        troca->EdNovaSenha->setText(r.novaSenha);
+        troca->EdConfirmaSenha->setText(r.novaSenha);
+        if (r.pasta)
+            captura(troca, r.pasta, "02-troca-de-senha");
+        troca->BtnOk->click();
+        return troca->result();
+    }
+    auto* login = qobject_cast<TFrmLogin*>(d);
+    if (!login)
+        return int(mrCancel);
+    login->EdUsuario->setText(r.usuario);
+    login->EdSenha->setText(r.senha);
+    login->DBLkpCmbEmpConn->setCurrentIndex(login->DBLkpCmbEmpConn->findData(r.empresa));
+    if (r.pasta)
+        captura(login, r.pasta, "01-login");
+    login->BtnOk->click();
+    return login->result();
+}
+
+// A supervisor who logs in to company 1 with his password, his rights as the
+// rights editor seeds them (the search dialog reaches only the modules a
+// user's rights list, a supervisor's too).
+inline void fCriaSupervisor(int id, const QString& nome, const QString& login, const QString& senha)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, '%2', 1, 0)").arg(id).arg(nome));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Deve_AltSenha) VALUES (%1, '%2', 1)").arg(id).arg(login));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(id));
+    sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')").arg(id).arg(server::fHashSenha(senha)));
+    sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, 1, 0, 0)").arg(id));
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA, Atalho) SELECT %1, ID_Menu, 0, 1 FROM Vemo_Menus")
+            .arg(id));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir, Atalho) SELECT %1, ID_Menu, ID_Modulo, 1, 1, 1, 1, 1, 1 FROM Vemo_Modulos")
+            .arg(id));
+}
+
+// Text typed into an edit (the signal of typing included).
+inline void digita(QLineEdit* e, const QString& texto)
+{
+    e->setText(texto);
+    Q_EMIT e->textEdited(texto);
+}
+
+// A program start: the main window at 1366 x 768, its login answered by r.
+inline std::unique_ptr<TFrmPrincipal> fIniciaPrograma(RespostaLogin& r)
+{
+    ModalScope modal([&](QDialog* d) { return fRespondeLogin(d, r); });
+    auto frm = std::make_unique<TFrmPrincipal>();
+    frm->resize(1366, 768);
+    frm->show();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    return frm;
+}
+
+// Chooses the entry of a list by its caption, its panel opened.
+inline void fEscolheEntrada(TFrmPrincipal& frm, QListWidget* lista, const QString& legenda)
+{
+    for (TCategoryPanel* p : frm.Paineis)
+        p->SetCollapsed(!p->isAncestorOf(lista));
+    const auto itens = lista->findItems(legenda, Qt::MatchExactly);
+    ASSERT_EQ(itens.size(), 1) << legenda.toStdString();
+    lista->setCurrentItem(itens[0]);
+    Guard([&] { frm.LvClick(lista); });
+}
+
+} // namespace vemo::test
