@@ -1,5 +1,7 @@
 #include "UCadFuncionarios.h"
 
+#include "UAbaAfastamento.h"
+
 #include "UFuncionarioRegras.h"
 
 #include "clients/UPessoaRegras.h"
@@ -208,7 +210,7 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     TabShtCAT = fAba("TabShtCAT", QStringLiteral("CAT"));
     pAbaIndisponivel(TabShtCAT, 322);
     TabShtAfastamento = fAba("TabShtAfastamento", QStringLiteral("Afastamento"));
-    pAbaIndisponivel(TabShtAfastamento, 323);
+    new employees::AbaAfastamento(this, TabShtAfastamento);
 
     TabShtImpressoes = fAba("TabShtImpressoes", QStringLiteral("Impressões"));
     const auto impressao = [this](const char* nome, const QString& titulo, const QString& pacote, const QString& classe,
