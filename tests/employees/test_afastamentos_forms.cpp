@@ -357,3 +357,40 @@ TEST_F(FormsAfastamento, AClientThatDoesNotReportAbsencesSendsNoCommand)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormsAfastamento, AFirstSaveTheServerRefusesShowsWhyAndCanBeConfirmedAgain)
+{
+    // The client's settings on this workstation name company 1; the server's
+    // contract says 2, so the event command is refused with the absence.
+    sql(QStringLiteral("UPDATE Cli_Contratos SET ID_Empresa = 2 WHERE ID_Contrato = %1").arg(kContrato));
+    ClientDataSet* af = lista();
+    af->Append();
+    af->FieldByName(QStringLiteral("tpRegistro"))->SetAsInteger(1);
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(QDate::currentDate());
+        af->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("21"));
+        Guard([&] { f.ParMotivo()->pSaiCodigo(); });
+        f.CdsAfast_Ad->FieldByName(QStringLiteral("observacao"))->SetAsString(QStringLiteral("Licença"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), 0);
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_TRUE(log.texts().first().contains(QStringLiteral("a empresa 1 não é a do cliente")))
+            << log.texts().first().toStdString();
+        EXPECT_TRUE(mainWindowState().CpgModulos.Hint.isEmpty());
+        EXPECT_TRUE(af->IsEditing()) << "the absence is kept for another try";
+        EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Funcionario = %1").arg(kFuncionario)), 0);
+
+        sql(QStringLiteral("UPDATE Cli_Contratos SET ID_Empresa = 1 WHERE ID_Contrato = %1").arg(kContrato));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'\n').toStdString();
+    });
+    const int id = af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger();
+    EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Funcionario = %1").arg(kFuncionario)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Afast_Ad"), QStringLiteral("ID_Afastamento = %1").arg(id)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(id)), 1);
+}
+
+} // namespace
