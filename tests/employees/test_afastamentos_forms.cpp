@@ -9,6 +9,7 @@
 #include "employees/UAfastInfoAtestado.h"
 #include "employees/UAfastamento.h"
 #include "employees/UCodigoLista.h"
+#include "employees/UeSocial_Eventos.h"
 
 #include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
@@ -391,6 +392,56 @@ TEST_F(FormsAfastamento, AFirstSaveTheServerRefusesShowsWhyAndCanBeConfirmedAgai
     EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Funcionario = %1").arg(kFuncionario)), 1);
     EXPECT_EQ(linhas(QStringLiteral("Afast_Ad"), QStringLiteral("ID_Afastamento = %1").arg(id)), 1);
     EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(id)), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormsAfastamento, AnEventAddedInTheS2230TabBecomesTheAbsencesLinkedEvent)
+{
+    // A stored absence without an event (saved while the client did not report).
+    const int id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Afastamento"));
+    sql(QStringLiteral("INSERT INTO Afastamento (ID_Afastamento, ID_Cliente, ID_Funcionario, dtIniAfast, ID_MotAfast,"
+                       " eSocial, Status, ID_Usu_Cad) VALUES (%1, %2, %3, CURRENT_DATE, 1, 0, 0, %4)")
+            .arg(id)
+            .arg(kCliente)
+            .arg(kFuncionario)
+            .arg(vemo::testing::TestServer::testUserId()));
+    ClientDataSet* af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        f.PgcAfastamento->setCurrentWidget(f.TabShteSocial);
+        EXPECT_TRUE(dm.CdseSocial_Eventos->Active());
+        EXPECT_EQ(dm.CdseSocial_Eventos->RecordCount(), 0);
+        EXPECT_TRUE(f.BtnIneSocial->isEnabled());
+        EXPECT_FALSE(f.BtnEdeSocial->isEnabled());
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* e = dynamic_cast<TFrmeSocial_Eventos*>(d);
+                if (!e)
+                    return int(mrCancel);
+                EXPECT_EQ(e->Evento()->FieldByName(QStringLiteral("ID_Registro"))->AsInteger(), id);
+                EXPECT_EQ(e->Evento()->FieldByName(QStringLiteral("codEvento"))->AsInteger(), 2230);
+                e->RdgtpOperacao[0]->click();
+                log.answer(mbYes);
+                e->BtnOk->click();
+                return e->result();
+            });
+            f.BtnIneSocial->click();
+        }
+        EXPECT_EQ(dm.CdseSocial_Eventos->Tag(), 0);
+        EXPECT_TRUE(f.BtnEdeSocial->isEnabled());
+        f.BtnOk->click();
+    });
+    const int evento = valorSql(QStringLiteral("SELECT ID_EvS2230 FROM Afastamento WHERE ID_Afastamento = %1").arg(id))
+                           .toInt();
+    EXPECT_GT(evento, 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', ID_Registro, tpOperacao, Orig_Registro) FROM eSocial_Eventos"
+                                      " WHERE ID_EveSocial = %1")
+                           .arg(evento))
+                  .toString(),
+              QStringLiteral("%1|1|2").arg(id));
 }
 
 } // namespace
