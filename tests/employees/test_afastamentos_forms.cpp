@@ -8,6 +8,8 @@
 
 #include "employees/UAfastInfoAtestado.h"
 #include "employees/UAfastamento.h"
+#include "employees/UAbaAfastamento.h"
+#include "employees/UCadFuncionarios.h"
 #include "employees/UCodigoLista.h"
 #include "employees/UeSocial_Eventos.h"
 
@@ -15,6 +17,7 @@
 #include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/TagHint.h"
 
@@ -442,6 +445,99 @@ TEST_F(FormsAfastamento, AnEventAddedInTheS2230TabBecomesTheAbsencesLinkedEvent)
                            .arg(evento))
                   .toString(),
               QStringLiteral("%1|1|2").arg(id));
+}
+
+} // namespace
+
+namespace {
+
+// The absences tab of the employee record on a link row of the client.
+TEST_F(FormsAfastamento, TheEmployeeRecordChecksTheAdmissionAndOffersTheRectificationOfAnOpenAccident)
+{
+    mainWindowState().LbPesquisarPor.Tag = kCliente;
+    TFrmCadFuncionarios ficha;
+    ficha.DsPadrao->SetDataSet(dm.CdsFuncionarios); // as the dispatcher binds it; not being edited
+    auto* aba = ficha.TabShtAfastamento->findChild<employees::AbaAfastamento*>();
+    ASSERT_NE(aba, nullptr);
+    const auto vinculo = [&](const QVariant& ocupacao) {
+        DataPacket v;
+        v.fields = {FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Funcionario", FieldType::Integer},
+                    FieldDef{"ID_Ocupacao", FieldType::Integer}, FieldDef{"Vinculo", FieldType::SmallInt},
+                    FieldDef{"Matricula", FieldType::String, 30}};
+        v.rows = {{kCliente, kFuncionario, ocupacao, 0, QStringLiteral("M-1")}};
+        ficha.CdsCli_Funcionario->SetData(v);
+    };
+    bool mostrado = false;
+    ModalScope modal([&](QDialog*) {
+        mostrado = true;
+        return int(mrCancel);
+    });
+
+    vinculo(QVariant());
+    log.clear();
+    Guard([&] { aba->BtnInAfastamentoClick(); });
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento dentro do Registro de Admissão dos "
+                                                      "seguintes campos:\r- Ocupação com Ambiente de Trabalho e Cargo.\r")});
+    EXPECT_FALSE(mostrado);
+
+    // An open absence of motive "01" whose S-2230 event was sent.
+    vinculo(5);
+    const int aberto = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Afastamento"));
+    const int evento = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_EveSocial"));
+    sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, ID_Cliente, ID_Registro, nrRecibo)"
+                       " VALUES (%1, 2230, %2, %3, '1.1.0000000000000000077')")
+            .arg(evento)
+            .arg(kCliente)
+            .arg(aberto));
+    sql(QStringLiteral("INSERT INTO Afastamento (ID_Afastamento, ID_Cliente, ID_Funcionario, dtIniAfast, ID_MotAfast,"
+                       " eSocial, Status, ID_EvS2230) VALUES (%1, %2, %3, '2026-02-02', 1, 0, 0, %4)")
+            .arg(aberto)
+            .arg(kCliente)
+            .arg(kFuncionario)
+            .arg(evento));
+    QString recibo;
+    ModalScope retificacao([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmAfastRetif*>(d);
+        mostrado = true;
+        if (!f)
+            return int(mrCancel);
+        ClientDataSet* af = f->Afastamento();
+        EXPECT_EQ(af->FieldByName(QStringLiteral("tpRegistro"))->AsInteger(), 2);
+        EXPECT_EQ(af->FieldByName(QStringLiteral("ID_MotAfast"))->AsInteger(), 2);
+        EXPECT_EQ(af->FieldByName(QStringLiteral("codMotAfast"))->AsString(), QStringLiteral("03"));
+        EXPECT_EQ(af->FieldByName(QStringLiteral("ID_RegAnt"))->AsInteger(), aberto);
+        EXPECT_EQ(af->FieldByName(QStringLiteral("ID_RegOrigem"))->AsInteger(), aberto);
+        EXPECT_EQ(af->FieldByName(QStringLiteral("dtIniAfastAnt"))->AsDateTime().date(), QDate(2026, 2, 2));
+        EXPECT_EQ(af->FieldByName(QStringLiteral("codMotAfastAnt"))->AsString(), QStringLiteral("01"));
+        recibo = Hint(aba->BtnInAfastamento);
+        log.answer(mbYes);
+        f->BtnCancelar->click();
+        return f->result();
+    });
+    mostrado = false;
+    log.clear();
+    log.answer(mbYes);
+    Guard([&] { aba->BtnInAfastamentoClick(); });
+    EXPECT_TRUE(mostrado);
+    ASSERT_FALSE(log.texts().isEmpty());
+    EXPECT_TRUE(log.texts().first().startsWith(QStringLiteral("Existe um Afastamento em aberto.\rDeseja incluir um Registro "
+                                                              "de Retificação do Motivo de Afastamento?")));
+    EXPECT_EQ(recibo, QStringLiteral("1.1.0000000000000000077"));
+    EXPECT_TRUE(Hint(aba->BtnInAfastamento).isEmpty());
+    EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Funcionario = %1").arg(kFuncionario)), 1)
+        << "the cancelled rectification is not stored";
+
+    // An open absence of another motive must be ended first.
+    sql(QStringLiteral("UPDATE Afastamento SET ID_MotAfast = (SELECT ID_MotAfast FROM MotAfast WHERE codMotAfast = '21')"
+                       " WHERE ID_Afastamento = %1")
+            .arg(aberto));
+    mostrado = false;
+    log.clear();
+    Guard([&] { aba->BtnInAfastamentoClick(); });
+    EXPECT_FALSE(mostrado);
+    EXPECT_EQ(log.texts(),
+              QStringList{QStringLiteral("Existe um afastamento em aberto. Obrigatório concluir para prosseguir.")});
+    mainWindowState().LbPesquisarPor.Tag = 0;
 }
 
 } // namespace
