@@ -1,5 +1,7 @@
 #include "UCadFuncionarios.h"
 
+#include "UAbaAfastamento.h"
+
 #include "UFuncionarioRegras.h"
 
 #include "clients/UControleCBO.h"
@@ -277,7 +279,7 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     TabShtCAT = fAba("TabShtCAT", QStringLiteral("CAT"));
     pAbaIndisponivel(TabShtCAT, 322);
     TabShtAfastamento = fAba("TabShtAfastamento", QStringLiteral("Afastamento"));
-    pAbaIndisponivel(TabShtAfastamento, 323);
+    new employees::AbaAfastamento(this, TabShtAfastamento);
 
     const clients::PaginaFormacao formacao = clients::fPaginaFormacao(
         PgcFuncionario, "TabShtFormacao", DsPess_Obs, CdsPess_Fisica,

@@ -324,6 +324,10 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Funcionarios"), A::Write},
         {QStringLiteral("Func_Admissoes"), A::Write},
         {QStringLiteral("Parc_Cfg"), A::Write},
+        // Employees' absences, their additional data and medical certificates.
+        {QStringLiteral("Afastamento"), A::Write},
+        {QStringLiteral("Afast_Ad"), A::Write},
+        {QStringLiteral("Afast_InfoAtestado"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

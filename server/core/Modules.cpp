@@ -7,6 +7,7 @@
 #include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
 #include "server/funcionarios/Funcionarios.h"
+#include "server/funcionarios/Afastamentos.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
@@ -40,6 +41,7 @@ void registerAll(Registry& registry)
     registerClientesLotacoes(registry);
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
+    registerAfastamentos(registry);
 }
 
 } // namespace vemo::server
