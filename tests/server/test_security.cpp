@@ -363,13 +363,13 @@ TEST_F(Seguranca, TheClientRecordsSatellitesAnswerToTheClientsRights)
 TEST_F(Seguranca, RiskMapRowsAnswerToTheRiskMapModuleAndADeleteMustNameItsMap)
 {
     QSqlDatabase db = server->database();
-    // User 63 may do everything with the clients (module 24) but nothing
+    // User 64 may do everything with the clients (module 24) but nothing
     // with the risk maps (module 301, menu group 2) until given it.
-    test::criaUsuario(db, {63, QStringLiteral("clientes"), kSenha});
-    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (63, 1, 0)"));
+    test::criaUsuario(db, {64, QStringLiteral("clientes"), kSenha});
+    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (64, 1, 0)"));
     test::execSql(db, QStringLiteral(
         "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
-        " VALUES (63, 1, 24, 0, 0, 0, 0, 0)"));
+        " VALUES (64, 1, 24, 0, 0, 0, 0, 0)"));
     test::execSql(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente) VALUES (8201, 'Cliente Mapas', 1),"
                                      " (8202, 'Outro Cliente Mapas', 1)"));
     test::execSql(db, QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status) VALUES"
@@ -402,10 +402,10 @@ TEST_F(Seguranca, RiskMapRowsAnswerToTheRiskMapModuleAndADeleteMustNameItsMap)
               QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MapRiscos WHERE ID_Cliente = 8201")), QStringLiteral("2"));
 
-    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (63, 2, 0)"));
+    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (64, 2, 0)"));
     test::execSql(db, QStringLiteral(
         "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
-        " VALUES (63, 2, 301, 0, 0, 0, 0, 0)"));
+        " VALUES (64, 2, 301, 0, 0, 0, 0, 0)"));
     auto mapas = logado(*server, QStringLiteral("clientes"));
     const ApplyResult incluido = aplicaMapa(*mapas, linha(RowState::Inserted, 8214, 8201), QString());
     EXPECT_TRUE(incluido.committed) << mensagem(incluido).toStdString();
@@ -426,7 +426,7 @@ TEST_F(Seguranca, RiskMapRowsAnswerToTheRiskMapModuleAndADeleteMustNameItsMap)
          QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e colocado em vigência.")},
         {RowState::Modified, 8211, 8201, "E8201;8211;",
          QStringLiteral("O comando de exclusão acompanha somente a exclusão do mapeamento.")},
-        {RowState::Modified, 8211, 8201, "G8211;0;63;", QStringLiteral("Comando não reconhecido pelo mapeamento de riscos: G")},
+        {RowState::Modified, 8211, 8201, "G8211;0;64;", QStringLiteral("Comando não reconhecido pelo mapeamento de riscos: G")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.comando);
