@@ -153,7 +153,4 @@ const Modulo* fModulo(qint16 iModulo);
 // The row that defines a dataset of TDM1; null when none.
 const Modulo* fModuloConjunto(ClientDataSet* TDM1::*membro);
 
-// The column the searches of module iModulo compare for field sCampo.
-QString fColunaModulo(qint16 iModulo, const QString& sCampo);
-
 } // namespace vemo
