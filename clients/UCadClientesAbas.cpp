@@ -550,9 +550,8 @@ void TFrmCadClientes::LbPesqMatrizClick()
         parceiros->Close();
     });
     if (fPesquisar(19, parceiros,
-                   QStringLiteral("P.Cliente = 1 AND P.ID_Pessoa IN (SELECT CA.ID_Cliente FROM Cli_AD CA"
-                                  " WHERE CA.Tipo_Empresa = 1) AND "),
-                   QStringLiteral("Nome"), QStringLiteral("Clientes - Empresa Matriz"), 0, 1, 1, QString())
+                   FiltroPesquisa{QStringLiteral("Matrizes")},
+                   QStringLiteral("Nome"), QStringLiteral("Clientes - Empresa Matriz"), 0, 1, 1)
         != mrOk)
         return;
     const QVariant id = parceiros->FieldByName(QStringLiteral("ID_Pessoa"))->Value();
@@ -849,8 +848,8 @@ void TFrmCadClientes::LbPesqTransmissorClick()
         parceiros->SetTag(19);
         parceiros->Close();
     });
-    if (fPesquisar(19, parceiros, clients::fCondicaoTransmissor(tipo), QStringLiteral("Nome"),
-                   clients::fTituloTransmissor(tipo), 0, 1, 1, QString())
+    if (fPesquisar(19, parceiros, clients::fFiltroTransmissor(tipo), QStringLiteral("Nome"),
+                   clients::fTituloTransmissor(tipo), 0, 1, 1)
         != mrOk)
         return;
     const QVariant id = parceiros->FieldByName(QStringLiteral("ID_Pessoa"))->Value();

@@ -360,8 +360,7 @@ ListaCliente TListasCliente::fLista(const char* sNome, const QString& sTitulo, q
         connect(l.CmbDisplayLabel, QOverload<int>::of(&QComboBox::activated), this, [this, lista] {
             Guard([this, lista] {
                 ListaCliente& c = lista();
-                pMontaPesquisa(c.Ds->DataSet(), c.modulo, c.CmbCampos, c.CmbDisplayLabel, c.CmbTipoPesquisa,
-                               c.CmbDisplayLabel->property("condicao").toString(), QString());
+                pMontaPesquisa(c.Ds->DataSet(), c.modulo, c.CmbCampos, c.CmbDisplayLabel, c.CmbTipoPesquisa, c.Filtro);
                 c.EdTexto->clear();
                 pHabBotoes(c);
             });
@@ -385,34 +384,34 @@ void TListasCliente::pAbre(ClientDataSet* Cds, const QVariantList& Parametros)
     Cds->Open();
 }
 
-void TListasCliente::pPreparaPesquisa(ListaCliente& Lista, const QString& sCondicao, const QString& sPadrao)
+void TListasCliente::pPreparaPesquisa(ListaCliente& Lista, const FiltroPesquisa& Filtro, const QString& sPadrao)
 {
     ClientDataSet* ds = Lista.Ds->DataSet();
     pCamposModulo(ds);
-    Lista.CmbDisplayLabel->setProperty("condicao", sCondicao);
+    Lista.Filtro = Filtro;
     vemo::pPreparaPesquisa(ds, Lista.modulo, Lista.Grid, Lista.CmbCampos, Lista.CmbDisplayLabel, Lista.CmbTipoPesquisa,
-                           sCondicao, sPadrao, QString());
+                           Filtro, sPadrao);
     Lista.EdTexto->setEnabled(fCliente() > 0);
     Lista.CmbDisplayLabel->setEnabled(fCliente() > 0);
 }
 
 void TListasCliente::pEntraPagina(QWidget* Pagina)
 {
-    const QString id = QString::number(fCliente());
+    const int id = fCliente();
     if (Pagina == Postos.Pagina || Pagina == Ambientes.Pagina) {
         const bool postos = Pagina == Postos.Pagina;
         pColunasLotacoes(postos);
         pPreparaPesquisa(postos ? Postos : Ambientes,
-                         QStringLiteral("CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = %2 AND ").arg(id).arg(postos ? 1 : 2),
+                         FiltroPesquisa{postos ? QStringLiteral("Postos") : QStringLiteral("Ambientes"), id},
                          QStringLiteral("Descrição"));
         pHabBotoes(postos ? Postos : Ambientes);
     } else if (Pagina == Cargos.Pagina) {
-        pPreparaPesquisa(Cargos, QStringLiteral("ID_Cliente = %1 AND ").arg(id), QStringLiteral("Descrição"));
+        pPreparaPesquisa(Cargos, FiltroPesquisa{QStringLiteral("Cliente"), id}, QStringLiteral("Descrição"));
         pHabBotoes(Cargos);
     } else if (Pagina == Funcionarios.Pagina) {
         if (!Funcionarios.CmbDisplayLabel->property("preparada").toBool()) {
             pSetCli_Cfg(fCliente());
-            pPreparaPesquisa(Funcionarios, QStringLiteral("CF.ID_Cliente = %1 AND ").arg(id), QStringLiteral("Nome"));
+            pPreparaPesquisa(Funcionarios, FiltroPesquisa{QStringLiteral("Cliente"), id}, QStringLiteral("Nome"));
             Funcionarios.CmbDisplayLabel->setProperty("preparada", true);
         }
         pHabBotoes(Funcionarios);
@@ -490,8 +489,8 @@ void TListasCliente::pPesquisaLocal()
     ClientDataSet* sites = DM1->CdsCli_Lotacoes;
     const auto fecha = qScopeGuard([sites] { sites->Close(); });
     pColunasLotacoes(true);
-    if (fPesquisar(15, sites, QStringLiteral("CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 1 AND ").arg(fCliente()),
-                   QStringLiteral("Descrição"), QStringLiteral("Estabelecimento"), 0, 1, 1, QString())
+    if (fPesquisar(15, sites, FiltroPesquisa{QStringLiteral("Postos"), fCliente()}, QStringLiteral("Descrição"),
+                   QStringLiteral("Estabelecimento"), 0, 1, 1)
         != mrOk)
         return;
     const int i = DBLkpCmbLocalLev->findData(sites->FieldByName(QStringLiteral("ID_Lotacao"))->AsInteger());
@@ -654,7 +653,7 @@ void TListasCliente::pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo)
     const QString exibe = iModulo == 1 ? QStringLiteral("Código")
         : iModulo == 7                 ? QStringLiteral("Nº do CA")
                                        : QStringLiteral("Descrição");
-    if (fPesquisar(iModulo, catalogo, QString(), exibe, titulo, manutencao ? 1 : 0, 1, 0, QString()) != mrOk)
+    if (fPesquisar(iModulo, catalogo, {}, exibe, titulo, manutencao ? 1 : 0, 1, 0) != mrOk)
         Abort();
     ClientDataSet* lista = Lista.Ds->DataSet();
     ClientDataSet* tmp = DM1->CdsTmp;

@@ -10,6 +10,8 @@
 // positions, employees) search their module's dataset of TDM1 within the
 // client; the others hold the client's rows in datasets of their own.
 
+#include "core/UPesquisaServidor.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -47,6 +49,7 @@ struct ListaCliente {
     QComboBox* CmbTipoPesquisa = nullptr;
     QLineEdit* EdTexto = nullptr;
     qint16 modulo = 0;
+    FiltroPesquisa Filtro; // the filter of its searches (the client's rows)
     bool consultaVerificada = false;
 };
 
@@ -98,7 +101,7 @@ private:
     ClientDataSet* fConjunto(const char* sNome, const char* sProvedor);
     void pAbre(ClientDataSet* Cds, const QVariantList& Parametros);
     int fCliente() const;
-    void pPreparaPesquisa(ListaCliente& Lista, const QString& sCondicao, const QString& sPadrao);
+    void pPreparaPesquisa(ListaCliente& Lista, const FiltroPesquisa& Filtro, const QString& sPadrao);
     void pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo);
     // Include or edit of an employee: the main window's current client is
     // this one while the employee form is open.

@@ -75,8 +75,8 @@ void ControleCBO::pPesquisa()
 {
     ClientDataSet* cbo = DM1->CdsCBO_Ocupacoes;
     const auto fecha = qScopeGuard([cbo] { cbo->Close(); });
-    if (fPesquisar(3, cbo, QString(), QStringLiteral("Descrição"),
-                   QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"), 0, 1, 1, QString())
+    if (fPesquisar(3, cbo, {}, QStringLiteral("Descrição"),
+                   QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"), 0, 1, 1)
         != mrOk)
         return;
     m_codigo->SetText(cbo->FieldByName(QStringLiteral("Cod_CBO"))->AsString());

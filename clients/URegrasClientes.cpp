@@ -76,12 +76,10 @@ QString fSQLTransmissor(int iTransmissor, int iID)
     return sql;
 }
 
-QString fCondicaoTransmissor(int iTransmissor)
+FiltroPesquisa fFiltroTransmissor(int iTransmissor)
 {
-    if (iTransmissor == trContador)
-        return QStringLiteral("P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC INNER JOIN Parc_Cfg PCfg"
-                              " ON PCfg.ID_Parceiro = PC.ID_Pessoa AND PCfg.Contabilidade = 0) AND ");
-    return QStringLiteral("P.Empresa = 1 AND P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC) AND ");
+    return FiltroPesquisa{iTransmissor == trContador ? QStringLiteral("TransmissorContador")
+                                                     : QStringLiteral("TransmissorPrestador")};
 }
 
 QString fTituloTransmissor(int iTransmissor)

@@ -4,6 +4,8 @@
 // list of financial e-mails, the months of the operational tab and the
 // transmitter of the client's eSocial events.
 
+#include "core/UPesquisaServidor.h"
+
 #include <QString>
 
 #include <optional>
@@ -48,8 +50,8 @@ QString fTextoTransmissor(int iTransmissor);
 // The name of the transmitter iID when it is one of the kind (a provider
 // company unit, or an accounting partner) holding a certificate.
 QString fSQLTransmissor(int iTransmissor, int iID);
-// The search over the people for the kind: its condition and caption.
-QString fCondicaoTransmissor(int iTransmissor);
+// The search over the people for the kind: its filter and caption.
+FiltroPesquisa fFiltroTransmissor(int iTransmissor);
 QString fTituloTransmissor(int iTransmissor);
 // "- <kind>\r" when a proxy was chosen and its id or name is missing.
 QString fFaltaTransmissor(int iTransmissor, bool bSemID, bool bSemNome);

@@ -304,8 +304,7 @@ void TFrmCadAgentes::LbCadastroUnidadeClick()
 {
     ClientDataSet* unidades = DM1->CdsUni_Medida;
     const auto fecha = qScopeGuard([unidades] { unidades->Close(); });
-    if (fPesquisar(9, unidades, QString(), QStringLiteral("Descrição"), QStringLiteral("Unidades de Medida"), 1, 1, 1,
-                   QString())
+    if (fPesquisar(9, unidades, {}, QStringLiteral("Descrição"), QStringLiteral("Unidades de Medida"), 1, 1, 1)
         != mrOk)
         return;
     ClientDataSet* ds = Cadastro();
@@ -402,7 +401,7 @@ void TFrmCadAgentes::BtnIncluirClick(Lista& L)
     struct Busca {
         qint16 modulo;
         ClientDataSet* alvo;
-        QString condicao;
+        FiltroPesquisa condicao;
         QString titulo;
         QString campoAlvo;   // the id in the searched dataset
         QString nomeAlvo;    // the name in the searched dataset
@@ -411,15 +410,15 @@ void TFrmCadAgentes::BtnIncluirClick(Lista& L)
     };
     Busca b;
     if (&L == &Danos) {
-        b = {113, DM1->CdsPos_DanSaude, QString(), QStringLiteral("Possíveis Danos a Saúde"),
+        b = {113, DM1->CdsPos_DanSaude, {}, QStringLiteral("Possíveis Danos a Saúde"),
              QStringLiteral("ID_PosDanSaude"), QStringLiteral("Descricao"), QStringLiteral("ID_PosDanSaude"),
              QStringLiteral("DscPosDanSaude")};
     } else if (&L == &Medidas) {
-        b = {13, DM1->CdsMed_Controle, QStringLiteral("Tipo_Medida = 1 AND STATUS = 0 AND "),
+        b = {13, DM1->CdsMed_Controle, FiltroPesquisa{QStringLiteral("Ativos")},
              QStringLiteral("Medidas de Controle Propostas"), QStringLiteral("ID_MedControle"), QStringLiteral("Descricao"),
              QStringLiteral("ID_MedControle"), QStringLiteral("Dsc_MedControle")};
     } else {
-        b = {4, DM1->CdsProdutos, QStringLiteral("Prd.Tipo_Produto = 0 AND Prd.ID_Produto > 7 AND "),
+        b = {4, DM1->CdsProdutos, FiltroPesquisa{QStringLiteral("ExamesComplementares")},
              QStringLiteral("Exames Complementares"), QStringLiteral("ID_Produto"), QStringLiteral("Descricao"),
              QStringLiteral("ID_Exame"), QStringLiteral("Dsc_Exame")};
         // The exam search reads the prices of the first price table.
@@ -430,7 +429,7 @@ void TFrmCadAgentes::BtnIncluirClick(Lista& L)
         b.alvo->Close();
         pHabBotoes();
     });
-    if (fPesquisar(b.modulo, b.alvo, b.condicao, QStringLiteral("Descrição"), b.titulo, 1, 1, 0, QString()) != mrOk)
+    if (fPesquisar(b.modulo, b.alvo, b.condicao, QStringLiteral("Descrição"), b.titulo, 1, 1, 0) != mrOk)
         Abort();
     const int agente = IdAgente();
     const int usuario = DM1->CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger();

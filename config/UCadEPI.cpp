@@ -71,7 +71,6 @@ TFrmCadEPI::TFrmCadEPI(QWidget* parent) : TFrmCadastro(7, parent)
               .iModulo = 107,
               .sCampoID = QStringLiteral("ID_EPITipo"),
               .sCampoDescricao = QStringLiteral("Descricao"),
-              .sCondicao = QString(),
               .sCampoPadrao = QStringLiteral("Descrição"),
               .sTitulo = QStringLiteral("Tipos de Equipamentos EPIs")};
     m_fabricante = {.Edit = DBEdID_EPIFabricante,
@@ -82,7 +81,6 @@ TFrmCadEPI::TFrmCadEPI(QWidget* parent) : TFrmCadastro(7, parent)
                     .iModulo = 106,
                     .sCampoID = QStringLiteral("ID_EPIFabricante"),
                     .sCampoDescricao = QStringLiteral("Nome"),
-                    .sCondicao = QString(),
                     .sCampoPadrao = QStringLiteral("Razão Social"),
                     .sTitulo = QStringLiteral("Fabricantes de EPIs")};
     pLigaCodigo(m_tipo);

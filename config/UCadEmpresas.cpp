@@ -847,8 +847,7 @@ void TFrmCadEmpresas::LbPesquisarMunicipioClick()
 {
     ClientDataSet* municipios = DM1->CdsMunicipios;
     const auto fecha = qScopeGuard([municipios] { municipios->Close(); });
-    if (fPesquisar(145, municipios, QString(), QStringLiteral("Município"), QStringLiteral("Municípios"), 0, 1, 1,
-                   QString())
+    if (fPesquisar(145, municipios, {}, QStringLiteral("Município"), QStringLiteral("Municípios"), 0, 1, 1)
         != mrOk)
         return;
     ClientDataSet* linha = DBEdCod_Municipio->dataSource()->DataSet();
@@ -886,8 +885,8 @@ void TFrmCadEmpresas::LbCadastroCodServicoClick()
 {
     ClientDataSet* codigos = DM1->CdsTab_CodServico;
     const auto fecha = qScopeGuard([codigos] { codigos->Close(); });
-    if (fPesquisar(204, codigos, QStringLiteral("ID_Empresa = %1 AND ").arg(fIdEmpresa()),
-                   QStringLiteral("Código Serviço"), QStringLiteral("Tabela de Códigos de Serviço"), 1, 1, 1, QString())
+    if (fPesquisar(204, codigos, FiltroPesquisa{QStringLiteral("Empresa"), fIdEmpresa()},
+                   QStringLiteral("Código Serviço"), QStringLiteral("Tabela de Códigos de Serviço"), 1, 1, 1)
         != mrOk)
         return;
     const int id = codigos->FieldByName(QStringLiteral("ID_TabCodServico"))->AsInteger();
@@ -993,8 +992,8 @@ void TFrmCadEmpresas::pCadastroAnamnese(int iTipo)
     pCamposModulo(cfg);
     if (Field* tipo = cfg->FindField(QStringLiteral("Tipo_AnamCFG")))
         tipo->SetTag(iTipo);
-    if (fPesquisar(100, cfg, QStringLiteral("Tipo_AnamCFG = %1 AND ").arg(iTipo), QStringLiteral("Descrição"),
-                   QString::fromUtf8(titulos[iTipo]), 1, 0, 1, QString())
+    if (fPesquisar(100, cfg, FiltroPesquisa{QStringLiteral("Tipo"), iTipo}, QStringLiteral("Descrição"),
+                   QString::fromUtf8(titulos[iTipo]), 1, 0, 1)
         == mrOk) {
         if (!CdsEmp_Cfg->IsEditing())
             CdsEmp_Cfg->Edit();

@@ -91,7 +91,7 @@ TFrmCadExames::TFrmCadExames(QWidget* parent) : TFrmCadProduto(4, parent)
                               104,
                               QStringLiteral("ID_MatBiologico"),
                               QStringLiteral("Descricao"),
-                              QString(),
+                              FiltroPesquisa{},
                               QStringLiteral("Descrição"),
                               QStringLiteral("Materiais Biológicos")};
     pLigaCodigo(Material);

@@ -264,7 +264,7 @@ void TFrmCadRiscos::pCadastroBasico(qint16 iModulo, const QString& sTitulo)
     if (!ds)
         return;
     const auto fecha = qScopeGuard([ds] { ds->Close(); });
-    fPesquisar(iModulo, ds, QString(), QStringLiteral("Descrição"), sTitulo, 1, 1, 1, QString());
+    fPesquisar(iModulo, ds, {}, QStringLiteral("Descrição"), sTitulo, 1, 1, 1);
 }
 
 void TFrmCadRiscos::FormClose()

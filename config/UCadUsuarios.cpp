@@ -485,12 +485,10 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
                    [this] { DtpDta_Expiracao->setEnabled(DBCkbSenha_Expira->isEnabled() && DBCkbSenha_Expira->isChecked()); });
     ConnectGuarded(LbPesquisarParceiro, &QLabel::linkActivated, this, [this] {
         const int tipo = fTipo();
-        const QString flag = tipo == 6 ? QStringLiteral("Contabilidade") : QStringLiteral("Credenciada");
+        const QString filtro = tipo == 6 ? QStringLiteral("Contabilidades") : QStringLiteral("Credenciadas");
         ClientDataSet* parceiros = DM1->CdsParceiros;
-        if (fPesquisar(19, parceiros,
-                       QStringLiteral("ID_Pessoa IN (SELECT ID_Parceiro FROM Parc_Cfg WHERE ID_Parceiro = ID_Pessoa AND ")
-                           + flag + QStringLiteral(" = 0) AND "),
-                       QStringLiteral("Nome"), QStringLiteral("Parceiros - ") + LbParceiro->text(), 0, 1, 1, QString())
+        if (fPesquisar(19, parceiros, FiltroPesquisa{filtro},
+                       QStringLiteral("Nome"), QStringLiteral("Parceiros - ") + LbParceiro->text(), 0, 1, 1)
             == mrOk) {
             pEdita(CdsUsu_Cfg);
             CdsUsu_Cfg->FieldByName(QStringLiteral("ID_Parceiro"))->SetValue(fInteiroDe(parceiros, "ID_Pessoa"));
@@ -882,11 +880,11 @@ void TFrmCadUsuarios::BtnIncluirEmpresaClick()
     const bool credenciado = tipo == 4 || tipo == 5;
     const vemo::Modulo* m = fModulo(200);
     ClientDataSet* empresas = m->dataSet(*DM1);
-    const QString condicao = credenciado
-        ? QStringLiteral("ID_Pessoa = %1 AND ").arg(fInteiroDe(CdsUsu_Cfg, "ID_Parceiro"))
-        : QStringLiteral("Empresa = 1 AND ");
+    const FiltroPesquisa condicao = credenciado
+        ? FiltroPesquisa{QStringLiteral("Pessoa"), fInteiroDe(CdsUsu_Cfg, "ID_Parceiro")}
+        : FiltroPesquisa{};
     const QString titulo = credenciado ? QStringLiteral("Parceiro - ") + LbParceiro->text() : QStringLiteral("Empresas");
-    if (fPesquisar(200, empresas, condicao, QStringLiteral("Nome"), titulo, 0, 1, 0, QString()) != mrOk) {
+    if (fPesquisar(200, empresas, condicao, QStringLiteral("Nome"), titulo, 0, 1, 0) != mrOk) {
         empresas->Close();
         Abort();
     }
@@ -915,8 +913,8 @@ void TFrmCadUsuarios::BtnIncluirClienteClick()
 {
     pSalvaAntes();
     ClientDataSet* clientes = DM1->CdsClientes;
-    if (fPesquisar(24, clientes, QStringLiteral("Cliente = 1 AND "), QStringLiteral("Nome"),
-                   QStringLiteral("Empresas Clientes"), 0, 1, 0, QString())
+    if (fPesquisar(24, clientes, {}, QStringLiteral("Nome"),
+                   QStringLiteral("Empresas Clientes"), 0, 1, 0)
         != mrOk) {
         clientes->Close();
         Abort();
@@ -1027,9 +1025,9 @@ void TFrmCadUsuarios::BtnIncluirPgtoClick(PaginaPgto& p)
     const bool tecnico = &p == &PgtoTecnico;
     ClientDataSet* produtos = DM1->CdsProdutos;
     if (fPesquisar(4, produtos,
-                   tecnico ? QStringLiteral("Prd.Tipo_Produto = 2 AND ") : QStringLiteral("Prd.Tipo_Produto = 0 AND "),
+                   tecnico ? FiltroPesquisa{QStringLiteral("Servicos")} : FiltroPesquisa{},
                    QStringLiteral("Descrição"),
-                   tecnico ? QStringLiteral("Serviços e Produtos") : QStringLiteral("Procedimentos"), 0, 1, 0, QString())
+                   tecnico ? QStringLiteral("Serviços e Produtos") : QStringLiteral("Procedimentos"), 0, 1, 0)
         != mrOk) {
         produtos->Close();
         Abort();

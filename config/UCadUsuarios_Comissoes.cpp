@@ -305,11 +305,11 @@ void PaginaComissoes::pIncluir(Tabela& t)
     pAbre(t);
     if (&t == &Produtos) {
         // Active services.
-        pIncluiEscolhidos(t, {4, DM1->CdsProdutos, QStringLiteral("Prd.Status = 0 AND Prd.Tipo_Produto = 2 AND "),
+        pIncluiEscolhidos(t, {4, DM1->CdsProdutos, FiltroPesquisa{QStringLiteral("ServicosAtivos")},
                               QStringLiteral("Prudutos e Serviços"), 0, "ID_Produto", "DscProduto"});
     } else if (&t == &Regioes) {
         // Full access: regions can be added there.
-        pIncluiEscolhidos(t, {120, DM1->CdsRegioes, QString(), QStringLiteral("Regiões"), 1, "ID_Regiao", "DscRegiao"});
+        pIncluiEscolhidos(t, {120, DM1->CdsRegioes, {}, QStringLiteral("Regiões"), 1, "ID_Regiao", "DscRegiao"});
     } else {
         t.Cds->Append();
         pAtribui(t.Cds, "ID_Usuario", m_fID());
@@ -339,7 +339,7 @@ void PaginaComissoes::pExcluir(Tabela& t)
 
 void PaginaComissoes::pIncluiEscolhidos(Tabela& t, const Escolha& e)
 {
-    if (fPesquisar(e.modulo, e.lista, e.condicao, QStringLiteral("Descrição"), e.titulo, e.manutencao, 1, 0, QString())
+    if (fPesquisar(e.modulo, e.lista, e.condicao, QStringLiteral("Descrição"), e.titulo, e.manutencao, 1, 0)
         != mrOk) {
         e.lista->Close();
         Abort();

@@ -5,6 +5,8 @@
 // at once by its own buttons: commission per service or product, per billing
 // band, goals per period and sales regions.
 
+#include "core/UPesquisaServidor.h"
+
 #include <QObject>
 #include <QString>
 
@@ -78,7 +80,7 @@ private:
     struct Escolha {
         qint16 modulo;
         ClientDataSet* lista;
-        QString condicao;
+        FiltroPesquisa condicao;
         QString titulo;
         qint16 manutencao;
         const char* chave;

@@ -354,8 +354,8 @@ void TFrmCadUsuarios::LbPesquisarCBOClick()
 {
     ClientDataSet* cbo = DM1->CdsCBO_Ocupacoes;
     const auto fecha = qScopeGuard([cbo] { cbo->Close(); });
-    if (fPesquisar(3, cbo, QString(), QStringLiteral("Descrição"), QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"),
-                   0, 1, 1, QString())
+    if (fPesquisar(3, cbo, {}, QStringLiteral("Descrição"), QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"),
+                   0, 1, 1)
         != mrOk)
         Abort();
     EdCod_CBO->setText(cbo->FieldByName(QStringLiteral("Cod_CBO"))->AsString());

@@ -50,7 +50,7 @@ TFrmCadVacinas::TFrmCadVacinas(QWidget* parent) : TFrmCadProduto(5, parent)
                                 105,
                                 QStringLiteral("ID_VacFabricante"),
                                 QStringLiteral("Nome"),
-                                QString(),
+                                FiltroPesquisa{},
                                 QStringLiteral("Nome do Fabricante"),
                                 QStringLiteral("Fabricantes de Vacinas")};
     pLigaCodigo(Fabricante);

@@ -54,9 +54,9 @@ int fProximaPosicao(ClientDataSet* Cds)
     return Cds->FieldByName(QStringLiteral("Posicao"))->AsInteger() + 1;
 }
 
-QString fCondicaoSexo(int iSexo)
+FiltroPesquisa fFiltroSexo(int iSexo)
 {
-    return iSexo == 2 ? QString() : QStringLiteral("Sexo = %1 AND ").arg(iSexo);
+    return iSexo == 2 ? FiltroPesquisa{} : FiltroPesquisa{QStringLiteral("Sexo"), iSexo};
 }
 
 QStringList fCamposExame()
@@ -281,8 +281,8 @@ void TFrmCfg_Anamnese::BtnGrupoClick(QPushButton* Sender)
         return;
     }
     if (Sender == BtnIncluirGrupo) {
-        if (fPesquisar(101, catalogo, QString(), QStringLiteral("Descrição"),
-                       QStringLiteral("Grupos de Perguntas (Patologias)"), 1, 1, 1, QString())
+        if (fPesquisar(101, catalogo, {}, QStringLiteral("Descrição"),
+                       QStringLiteral("Grupos de Perguntas (Patologias)"), 1, 1, 1)
                 != mrOk
             || !catalogo->Active() || catalogo->IsEmpty())
             return;
@@ -322,9 +322,9 @@ void TFrmCfg_Anamnese::BtnItemClick(QPushButton* Sender)
         return;
     }
     if (Sender == BtnIncluirItem) {
-        const QString condicao = fCondicaoSexo(grupos->FieldByName(QStringLiteral("Sexo"))->AsInteger());
+        const FiltroPesquisa condicao = fFiltroSexo(grupos->FieldByName(QStringLiteral("Sexo"))->AsInteger());
         if (fPesquisar(103, catalogo, condicao, QStringLiteral("Descrição"),
-                       QStringLiteral("Perguntas da Anamnese (Patologias)"), 1, 1, 1, QString())
+                       QStringLiteral("Perguntas da Anamnese (Patologias)"), 1, 1, 1)
                 != mrOk
             || !catalogo->Active() || catalogo->IsEmpty())
             return;

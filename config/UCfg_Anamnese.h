@@ -12,6 +12,7 @@
 // list while a group action runs.
 
 #include "core/UCadastro.h"
+#include "core/UPesquisaServidor.h"
 
 #include "platform/ui/FormBase.h"
 
@@ -33,10 +34,10 @@ QString fCaptionCfgAnamnese(int iTipo);
 // The position of an entry appended to a list ordered by Posicao: the last
 // entry's Posicao + 1; 1 for an empty list.
 int fProximaPosicao(ClientDataSet* Cds);
-// The search condition of the questions offered to a group of the sex:
-// "Sexo = N AND " for a group of one sex (only questions of exactly that
-// sex), none for a group of both (2).
-QString fCondicaoSexo(int iSexo);
+// The search filter of the questions offered to a group of the sex: "Sexo"
+// with the sex for a group of one sex (only questions of exactly that sex),
+// none for a group of both (2).
+FiltroPesquisa fFiltroSexo(int iSexo);
 // The six exam flags of group and question entries (0 = used) and their
 // captions, in the same order.
 QStringList fCamposExame();

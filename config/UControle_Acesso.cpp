@@ -455,10 +455,10 @@ void pIncluiMembrosAcesso(ClientDataSet* Cds, DBGrid* Grid, int iID, bool bPerfi
         pFechaCDSTmp(DM1->CdsTmp);
         busca->Close();
     });
-    const int r = bPerfil ? fPesquisar(201, busca, QStringLiteral("P.Usuario > 0 AND "), QStringLiteral("Nome"),
-                                       QStringLiteral("Usuários"), 0, 1, 0, QString())
-                          : fPesquisar(202, busca, QString(), QStringLiteral("Descrição"),
-                                       QStringLiteral("Perfis de Usuários"), 0, 1, 0, QString());
+    const int r = bPerfil ? fPesquisar(201, busca, {}, QStringLiteral("Nome"),
+                                       QStringLiteral("Usuários"), 0, 1, 0)
+                          : fPesquisar(202, busca, {}, QStringLiteral("Descrição"),
+                                       QStringLiteral("Perfis de Usuários"), 0, 1, 0);
     if (r != mrOk)
         return;
     const QStringList atuais = valores(Cds, campoMembro(bPerfil));

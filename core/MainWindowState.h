@@ -37,9 +37,6 @@ struct MainWindowState {
     // (written by the client and employee forms, read by forms that need the
     // client as context and by the employee steps of the module dispatcher).
     TagHintHolder LbPesquisarPor;
-    // The fixed condition of the current module's search, ended by " AND "
-    // (empty when the module has none).
-    HintHolder LbPesquisa;
     // 1: a form changed the module dataset's query, so the next search of the
     // main window rebuilds its statement first (reset after each search).
     TagHolder BtnPesquisa;

@@ -844,8 +844,7 @@ void TFrmCompromissos::LbPesquisarClick()
                                {"Fone1", FieldType::String, 11, "Telefone", true},
                                {"Email", FieldType::String, 50, "E-mail", true},
                                {"Status", FieldType::SmallInt, 0, "Status"}});
-    if (fPesquisar(162, pessoas.get(), QString(), QStringLiteral("Nome"), QStringLiteral("Pessoas"), 0, 1, 1,
-                   QString())
+    if (fPesquisar(162, pessoas.get(), {}, QStringLiteral("Nome"), QStringLiteral("Pessoas"), 0, 1, 1)
         != mrOk)
         return;
     ClientDataSet* ds = Cds();
@@ -864,8 +863,8 @@ void TFrmCompromissos::LbCadastroTipoClick()
     ClientDataSet* tipos = DM1->CdsTipos_Compromisso;
     const auto fecha = qScopeGuard([tipos] { tipos->Close(); });
     pCamposModulo(tipos);
-    if (fPesquisar(138, tipos, QString(), QStringLiteral("Descrição"), QStringLiteral("Tipos de Compromisso"), 1, 1,
-                   1, QString())
+    if (fPesquisar(138, tipos, {}, QStringLiteral("Descrição"), QStringLiteral("Tipos de Compromisso"), 1, 1,
+                   1)
         != mrOk)
         return;
     ClientDataSet* ds = Cds();

@@ -230,8 +230,8 @@ void pLigaCodigo(const CodigoPesquisa& Codigo)
             if (!relacionado)
                 return;
             const auto fecha = qScopeGuard([relacionado] { relacionado->Close(); });
-            if (fPesquisar(Codigo.iModulo, relacionado, Codigo.sCondicao, Codigo.sCampoPadrao, Codigo.sTitulo, 0, 1,
-                           1, QString())
+            if (fPesquisar(Codigo.iModulo, relacionado, Codigo.Filtro, Codigo.sCampoPadrao, Codigo.sTitulo, 0, 1,
+                           1)
                 != mrOk)
                 return;
             const QVariant id = relacionado->FieldByName(Codigo.sCampoID)->Value();

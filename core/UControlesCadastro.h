@@ -15,6 +15,8 @@
 // The read-only look is pHabDBEdit and its twins (UFuncoesForm.h), the
 // multi-row delete of detail lists pExcluiSelecionados (UFuncoesForm.h).
 
+#include "UPesquisaServidor.h"
+
 #include "platform/ui/Widgets.h"
 
 #include <QDate>
@@ -92,11 +94,12 @@ struct CodigoPesquisa {
     QString sSQL;                 // the name's query, the id follows ("SELECT Descricao FROM T WHERE ID_T = ")
     QString sCampoNome;           // the column of the query holding the name
     // The search dialog: the related module, its dataset's id and name
-    // fields, the condition prefix, the default search field and the title.
+    // fields, the filter of its searches, the default search field and the
+    // title.
     qint16 iModulo = 0;
     QString sCampoID;
     QString sCampoDescricao;
-    QString sCondicao;
+    FiltroPesquisa Filtro;
     QString sCampoPadrao;
     QString sTitulo;
 };

@@ -256,48 +256,12 @@ void pLerSQL_Where(int& iPosicao, QString& sValor, const QString& sTexto)
 
 // --- Search panels ------------------------------------------------------------------------------
 
-QString fColunaPesquisa(qint16 iModulo, const QString& sCampo)
-{
-    return fColunaModulo(iModulo, sCampo);
-}
+namespace {
 
-QString fComparaPesquisa(const QString& sColuna, const QString& sParametro, int iTipoPesquisa)
-{
-    QString operador;
-    switch (iTipoPesquisa) {
-    case tpIniciais:
-    case tpQualquerParte:
-        operador = QStringLiteral(" LIKE ");
-        break;
-    case tpExata:
-        operador = QStringLiteral(" = ");
-        break;
-    default:
-        return QString();
-    }
-    return QStringLiteral("vemo_unaccent(lower(CAST(%1 AS text)))").arg(sColuna) + operador
-           + QStringLiteral("vemo_unaccent(lower(:%1))").arg(sParametro);
-}
+// What the dataset's search was built from: module, field, kind, filter.
+const char* const kPesquisaMontada = "vemoPesquisaMontada";
 
-QString fCondicaoPesquisa(const QString& sColuna, const QString& sCampo, int iTipoPesquisa)
-{
-    const QString comparacao = fComparaPesquisa(sColuna, sCampo, iTipoPesquisa);
-    return comparacao.isEmpty() ? comparacao : comparacao + QStringLiteral(" ORDER BY ") + sCampo;
-}
-
-QString fValorPesquisa(const QString& sTexto, int iTipoPesquisa)
-{
-    switch (iTipoPesquisa) {
-    case tpIniciais:
-        return sTexto + QLatin1Char('%');
-    case tpQualquerParte:
-        return QLatin1Char('%') + sTexto + QLatin1Char('%');
-    case tpExata:
-        return sTexto;
-    default:
-        return QString();
-    }
-}
+} // namespace
 
 void pExecutaPesquisa(ClientDataSet* Cds, QComboBox* /*CmbCampos*/, QComboBox* CmbTipoPesquisa, QLineEdit* EdTexto)
 {
@@ -306,37 +270,39 @@ void pExecutaPesquisa(ClientDataSet* Cds, QComboBox* /*CmbCampos*/, QComboBox* C
         EdTexto->setFocus();
         MsgBoxAbort(QStringLiteral("Digite o que deseja pesquisar."));
     }
-    Cds->Close();
-    if (fPesquisaServidor(Cds)) {
-        Cds->ParamByName(QStringLiteral("Pesq_Valor")).value = EdTexto->text();
-        fAbrePaginas(Cds, kLinhasPagina);
-        return;
+    // The kind is part of the statement the server built: a kind changed
+    // since then rebuilds it.
+    const QVariantList montada = Cds->property(kPesquisaMontada).toList();
+    if (montada.size() == 5 && montada[2].toInt() != CmbTipoPesquisa->currentIndex()) {
+        Cds->Close();
+        fSetPesquisaModulo(qint16(montada[0].toInt()), montada[1].toString(), CmbTipoPesquisa->currentIndex(),
+                           FiltroPesquisa{montada[3].toString(), montada[4].toLongLong()});
+        Cds->setProperty(kPesquisaMontada, QVariantList{montada[0], montada[1], CmbTipoPesquisa->currentIndex(),
+                                                        montada[3], montada[4]});
+        Cds->FetchParams();
     }
-    const QString valor = fValorPesquisa(EdTexto->text(), CmbTipoPesquisa->currentIndex());
-    if (!Cds->params().isEmpty())
-        Cds->params()[0].value = valor;
-    Cds->Open();
+    Cds->Close();
+    if (Param* valor = Cds->params().FindParam(QStringLiteral("Pesq_Valor")))
+        valor->value = EdTexto->text();
+    fAbrePaginas(Cds, kLinhasPagina);
 }
 
 void pMontaPesquisa(ClientDataSet* Cds, qint16 iModulo, QComboBox* CmbCampos, QComboBox* CmbDisplayLabel,
-                    QComboBox* CmbTipoPesquisa, const QString& sCondicao, const QString& sJoin)
+                    QComboBox* CmbTipoPesquisa, const FiltroPesquisa& Filtro)
 {
     CursorEspera espera;
     const QString campo = CmbCampos->itemText(CmbDisplayLabel->currentIndex());
-    const int tipo = CmbTipoPesquisa->currentIndex();
     Cds->Close();
-    if (tipo >= tpIniciais && tipo <= tpExata && fSetPesquisaModulo(iModulo, campo, tipo)) {
-        Cds->FetchParams();
-        return;
-    }
-    const QString condicao = fCondicaoPesquisa(fColunaPesquisa(iModulo, campo), campo, tipo);
-    pSetDMModulo(iModulo, condicao.isEmpty() ? QString() : sCondicao + condicao, sJoin);
+    Cds->setProperty(kPesquisaMontada, QVariant());
+    fSetPesquisaModulo(iModulo, campo, CmbTipoPesquisa->currentIndex(), Filtro);
+    Cds->setProperty(kPesquisaMontada,
+                     QVariantList{iModulo, campo, CmbTipoPesquisa->currentIndex(), Filtro.nome, Filtro.valor});
     Cds->FetchParams();
 }
 
 void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBox* CmbCampos,
-                      QComboBox* CmbDisplayLabel, QComboBox* CmbTipoPesquisa, const QString& sCondicao,
-                      const QString& sCampoPadrao, const QString& sJoin)
+                      QComboBox* CmbDisplayLabel, QComboBox* CmbTipoPesquisa, const FiltroPesquisa& Filtro,
+                      const QString& sCampoPadrao)
 {
     CmbCampos->clear();
     CmbDisplayLabel->clear();
@@ -357,7 +323,7 @@ void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBo
     CmbDisplayLabel->setCurrentIndex(CmbDisplayLabel->findText(sCampoPadrao, Qt::MatchExactly));
     if (CmbDisplayLabel->currentIndex() < 0)
         return;
-    pMontaPesquisa(Cds, iModulo, CmbCampos, CmbDisplayLabel, CmbTipoPesquisa, sCondicao, sJoin);
+    pMontaPesquisa(Cds, iModulo, CmbCampos, CmbDisplayLabel, CmbTipoPesquisa, Filtro);
 }
 
 } // namespace vemo

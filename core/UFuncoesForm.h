@@ -6,9 +6,12 @@
 // the reader of ";"-terminated parameter texts, and the search panel that
 // many forms embed (field to search, match kind, search text).
 //
-// Searches compare as users expect, ignoring case and accents: the condition
-// is built by fCondicaoPesquisa only, and the text typed is always the value
+// Searches compare as users expect, ignoring case and accents: the server
+// builds the statement from the module's field, the kind and a filter it
+// knows by name (fSetPesquisaModulo), and the text typed is always the value
 // of the statement's parameter, never part of the SQL text.
+
+#include "UPesquisaServidor.h"
 
 #include "platform/data/ClientDataSet.h"
 
@@ -115,45 +118,23 @@ void pLerSQL_Where(int& iPosicao, QString& sValor, const QString& sTexto);
 
 // --- Search panels ------------------------------------------------------------------------------
 
-// The column that the search of field sCampo compares in module iModulo's
-// provider statement (the field name qualified by the statement's alias, as
-// the module table gives it); the search panels and the search dialog share
-// it.
-QString fColunaPesquisa(qint16 iModulo, const QString& sCampo);
-// The comparison of every search of the program and of its packages: the
-// column against the bound parameter, without regard to case and accents:
-// "unaccent(lower(CAST(col AS text))) LIKE unaccent(lower(:param))" for the
-// kinds 0 and 1, with " = " for kind 2; empty for any other kind.
-QString fComparaPesquisa(const QString& sColuna, const QString& sParametro, int iTipoPesquisa);
-// The search condition on a column (fComparaPesquisa), with the parameter
-// named after the field and the ordering by the field: "unaccent(lower(CAST(col AS text))) LIKE unaccent(lower(:campo))
-// ORDER BY campo" for the kinds 0 and 1, with " = " for kind 2; empty for any
-// other kind.
-QString fCondicaoPesquisa(const QString& sColuna, const QString& sCampo, int iTipoPesquisa);
-// The value searched for: the text followed by "%" (kind 0), between two "%"
-// (kind 1), as typed (kind 2); empty for any other kind.
-QString fValorPesquisa(const QString& sTexto, int iTipoPesquisa);
-
 // Runs the search: with the hourglass cursor; an empty text focuses the edit
-// and aborts with "Digite o que deseja pesquisar."; else the dataset is
-// reopened: a search the server built (fPesquisaServidor) gets the text as
-// typed and reads its first page (fAbrePaginas); any other gets its first
-// parameter at fValorPesquisa and reads every row. CmbCampos is not used.
+// and aborts with "Digite o que deseja pesquisar."; a kind other than the
+// one the search was built with (pMontaPesquisa) rebuilds it; then the
+// dataset is reopened with the text as typed and reads its first page
+// (fAbrePaginas). CmbCampos is not used.
 void pExecutaPesquisa(ClientDataSet* Cds, QComboBox* CmbCampos, QComboBox* CmbTipoPesquisa, QLineEdit* EdTexto);
-// Rebuilds the dataset's search statement for the field chosen in
-// CmbDisplayLabel (its name at the same position of CmbCampos) and closes
-// the dataset: the server's own search of the module when it has one
-// (fSetPesquisaModulo; the base condition is then the server's), else the
-// base condition followed by fCondicaoPesquisa, the module's provider
-// pointed at it with the join text; then the parameters are fetched.
+// Rebuilds the dataset's search for the field chosen in CmbDisplayLabel (its
+// name at the same position of CmbCampos) and the kind, under the filter
+// (fSetPesquisaModulo), closes the dataset and fetches its parameters.
 void pMontaPesquisa(ClientDataSet* Cds, qint16 iModulo, QComboBox* CmbCampos, QComboBox* CmbDisplayLabel,
-                    QComboBox* CmbTipoPesquisa, const QString& sCondicao, const QString& sJoin);
+                    QComboBox* CmbTipoPesquisa, const FiltroPesquisa& Filtro);
 // Prepares a search panel over the dataset: the searchable fields (Tag 1)
 // fill CmbDisplayLabel (display labels) and CmbCampos (names), the visible
 // fields become the grid's columns; when any field is searchable the default
-// label is selected and the statement built (pMontaPesquisa).
+// label is selected and the search built (pMontaPesquisa).
 void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBox* CmbCampos,
-                      QComboBox* CmbDisplayLabel, QComboBox* CmbTipoPesquisa, const QString& sCondicao,
-                      const QString& sCampoPadrao, const QString& sJoin);
+                      QComboBox* CmbDisplayLabel, QComboBox* CmbTipoPesquisa, const FiltroPesquisa& Filtro,
+                      const QString& sCampoPadrao);
 
 } // namespace vemo

@@ -382,18 +382,4 @@ const Modulo* fModuloConjunto(ClientDataSet* TDM1::*membro)
     return nullptr;
 }
 
-QString fColunaModulo(qint16 iModulo, const QString& sCampo)
-{
-    const Modulo* m = fModulo(iModulo);
-    if (!m)
-        return sCampo;
-    for (const auto& [campo, coluna] : m->pesquisa.colunas) {
-        if (sCampo == QLatin1String(campo))
-            return QString::fromLatin1(coluna);
-    }
-    if (m->pesquisa.outra)
-        return QString::fromLatin1(m->pesquisa.outra);
-    return QString::fromLatin1(m->pesquisa.prefixo) + sCampo;
-}
-
 } // namespace vemo

@@ -4,9 +4,11 @@
 // (name, Tag, provider, server data module, rights rule, owner data), the
 // dispatcher opens a module's form by it (kind, form class, LbID Tag,
 // person pre-check), pSetDMModulo points a module's provider through it
-// (server data module and dataset number), the search helpers qualify the
-// searched columns by it, and the main window takes a module entry's
-// dataset, fixed condition, default search field and rights from it.
+// (server data module and dataset number), and the main window takes a
+// module entry's dataset, default search field and rights from it. The
+// searches are the server's (server/methods/PesquisaModulos): it keeps each
+// module's condition and searched columns; the rows' `pesquisa` and
+// `condicao` say what they are and are not sent.
 //
 // A module id names a module everywhere: the Tag of its dataset of TDM1, the
 // ID_Modulo of the rights tables, the current module of the main window and
@@ -89,9 +91,9 @@ struct DefinicaoConjunto {
     bool reconcilia = true;         // a reconcile error raises the server's message
 };
 
-// How the searches of a module qualify a field's column: a column of its
+// The columns a module's statement compares for its fields: a column of its
 // own, else the prefix and the field name, or one fixed column for every
-// other field.
+// other field (the server's searches name the same columns).
 struct PesquisaModulo {
     QList<QPair<const char*, const char*>> colunas; // field, column
     const char* prefixo = "";                       // "P."
@@ -138,7 +140,7 @@ struct Modulo {
     const char* classe = nullptr; // its form's class (for 17: the chooser)
     int lbID = 0;                // Tag written into the form's label LbID
     PesquisaModulo pesquisa;
-    const char* condicao = "";    // fixed condition of its main-window grid, ending in " AND "
+    const char* condicao = "";    // condition of its main-window grid (the server applies it), ending in " AND "
     const char* campoPadrao = ""; // label of the default search field
     DireitoEntrada entrada;
     PessoaModulo pessoa;
@@ -152,8 +154,5 @@ const QList<Modulo>& fModulos();
 const Modulo* fModulo(qint16 iModulo);
 // The row that defines a dataset of TDM1; null when none.
 const Modulo* fModuloConjunto(ClientDataSet* TDM1::*membro);
-
-// The column the searches of module iModulo compare for field sCampo.
-QString fColunaModulo(qint16 iModulo, const QString& sCampo);
 
 } // namespace vemo

@@ -187,13 +187,12 @@ bool TFrmPesquisa::temLinhas() const
 
 void TFrmPesquisa::pSetPesquisaFrm()
 {
-    const qint16 modulo = qint16(Tag(this));
     const QString campo = CmbCampos->itemText(CmbDisplayLabel->currentIndex());
-    const QString condicao =
-        fCondicaoPesquisa(fColunaPesquisa(modulo, campo), campo, CmbTipoPesquisa->currentIndex());
     ClientDataSet* ds = dataSet();
     ds->Close();
-    pSetDMModulo(modulo, Hint(LbPesquisa) + condicao, Hint(LbTipo_Pesquisa));
+    m_tipoMontado = -1;
+    fSetPesquisaModulo(qint16(Tag(this)), campo, CmbTipoPesquisa->currentIndex(), Filtro);
+    m_tipoMontado = CmbTipoPesquisa->currentIndex();
     ds->FetchParams();
 }
 
@@ -231,9 +230,13 @@ void TFrmPesquisa::BtnPesquisaClick()
         MsgBoxAbort(QStringLiteral("Digite o que deseja pesquisar."));
     }
     const auto botoes = qScopeGuard([this] { pHabBtnsManPesquisa(); });
+    // The kind is part of the search the server built: a changed kind
+    // rebuilds it.
+    if (CmbDisplayLabel->currentIndex() >= 0 && CmbTipoPesquisa->currentIndex() != m_tipoMontado)
+        pSetPesquisaFrm();
     ds->Close();
-    if (!ds->params().isEmpty())
-        ds->params()[0].value = fValorPesquisa(EdTextoPesquisa->text(), CmbTipoPesquisa->currentIndex());
+    if (Param* valor = ds->params().FindParam(QStringLiteral("Pesq_Valor")))
+        valor->value = EdTextoPesquisa->text();
     ds->Open();
 }
 
@@ -311,9 +314,8 @@ void TFrmPesquisa::BtnOkClick()
     done(mrOk);
 }
 
-int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const QString& sCondicao, const QString& sCampoPadrao,
-               const QString& sCaption, qint16 iManutencao, qint16 iSemEdicao, qint16 iSelecaoUnica,
-               const QString& sJoin)
+int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa& Filtro, const QString& sCampoPadrao,
+               const QString& sCaption, qint16 iManutencao, qint16 iSemEdicao, qint16 iSelecaoUnica)
 {
     std::unique_ptr<TFrmPesquisa> frm;
     {
@@ -322,8 +324,7 @@ int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const QString& sCondi
         frm = std::make_unique<TFrmPesquisa>();
         SetTag(frm.get(), iModulo);
         SetTag(frm->BtnPesquisa, CdsPesquisa->Tag() > 0 ? -1 : 0);
-        SetHint(frm->LbPesquisa, sCondicao);
-        SetHint(frm->LbTipo_Pesquisa, sJoin);
+        frm->Filtro = Filtro;
         frm->DsPesquisa->SetDataSet(CdsPesquisa);
 
         frm->CmbDisplayLabel->clear();

@@ -1,13 +1,16 @@
 #pragma once
 // TFrmPesquisa and fPesquisar: the one search and pick dialog of the program.
 //
-// A caller hands it a module id and that module's client dataset; the user
+// A caller hands it a module id, that module's client dataset and, to narrow
+// the search, one of the module's filters the server knows by name; the user
 // chooses a searchable field (a field whose Tag is 1), a match kind and a
-// text; the module's provider is pointed at the matching condition on the
-// application server and the dataset reopened. The user can include, edit
+// text; the server points the module's provider at that search (the text a
+// bound value) and the dataset is reopened. The user can include, edit
 // and delete through the module dispatcher without leaving the dialog, and
 // confirms one row (it stays the dataset's current row) or, in multi-select
 // mode, several rows, which are also copied into TDM1::CdsTmp.
+
+#include "UPesquisaServidor.h"
 
 #include "platform/ui/FormBase.h"
 
@@ -52,9 +55,9 @@ public:
     QLabel* LbPesquisarPor;
     QComboBox* CmbDisplayLabel;
     QComboBox* CmbCampos; // hidden: the field names of CmbDisplayLabel's labels
-    QLabel* LbTipo_Pesquisa; // its hint holds the caller's join text
+    QLabel* LbTipo_Pesquisa;
     QComboBox* CmbTipoPesquisa;
-    QLabel* LbPesquisa; // its hint holds the caller's condition prefix
+    QLabel* LbPesquisa;
     QLineEdit* EdTextoPesquisa;
     // Hidden; Enter in the search text. Its Tag keeps the rights check: -1 not
     // decided yet, 0 allowed, 1 refused.
@@ -68,7 +71,11 @@ public:
     DataSource* DsPesquisa;
     DBGrid* DBGridPesquisa; // Tag 1 in multi-select mode
 
-    // Points the module's provider at the search of the chosen field.
+    // The caller's filter of the searches.
+    FiltroPesquisa Filtro;
+
+    // Points the module's provider at the search of the chosen field by the
+    // chosen kind.
     void pSetPesquisaFrm();
     // Edit and Delete follow Include and the rows; the row count.
     void pHabBtnsManPesquisa();
@@ -82,17 +89,16 @@ public:
 private:
     ClientDataSet* dataSet() const;
     bool temLinhas() const;
+    int m_tipoMontado = -1; // the kind of the search the provider holds
 };
 
 // Opens the dialog over CdsPesquisa for module iModulo and returns its modal
-// result (1 confirmed, 2 cancelled). sCondicao goes before the search
-// condition (ending in " AND " when not empty), sCampoPadrao is the label
-// selected at start, sCaption follows "Vemo® q5 - Pesquisa - ". iManutencao 0
-// makes the dialog read-only (" (Somente Consulta)*", Include disabled);
-// iSemEdicao 0 lets the grid's cells be edited; iSelecaoUnica 0 turns
-// multi-select on; sJoin goes to the provider with the condition.
-int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const QString& sCondicao, const QString& sCampoPadrao,
-               const QString& sCaption, qint16 iManutencao, qint16 iSemEdicao, qint16 iSelecaoUnica,
-               const QString& sJoin);
+// result (1 confirmed, 2 cancelled). Filtro narrows every search (no name:
+// the module's own condition), sCampoPadrao is the label selected at start,
+// sCaption follows "Vemo® q5 - Pesquisa - ". iManutencao 0 makes the dialog
+// read-only (" (Somente Consulta)*", Include disabled); iSemEdicao 0 lets the
+// grid's cells be edited; iSelecaoUnica 0 turns multi-select on.
+int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa& Filtro, const QString& sCampoPadrao,
+               const QString& sCaption, qint16 iManutencao, qint16 iSemEdicao, qint16 iSelecaoUnica);
 
 } // namespace vemo

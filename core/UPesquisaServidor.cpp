@@ -14,9 +14,10 @@ namespace {
 class TPesquisaClient : public TServerMethodsClient {
 public:
     using TServerMethodsClient::TServerMethodsClient;
-    bool fSetPesquisa(qint16 iModulo, const QString& sCampo, qint16 iTipoPesquisa)
+    bool fSetPesquisa(qint16 iModulo, const QString& sCampo, qint16 iTipoPesquisa, const QString& sFiltro,
+                      qint64 iValorFiltro)
     {
-        return call<bool>("fSetPesquisa", iModulo, sCampo, iTipoPesquisa);
+        return call<bool>("fSetPesquisa", iModulo, sCampo, iTipoPesquisa, sFiltro, iValorFiltro);
     }
 };
 
@@ -28,10 +29,16 @@ const char* const kMaisLinhas = "vemoMaisLinhas";
 
 } // namespace
 
-bool fSetPesquisaModulo(qint16 iModulo, const QString& sCampo, int iTipoPesquisa)
+bool fSetPesquisaConexao(remote::RemoteConnection* Conexao, qint16 iModulo, const QString& sCampo, int iTipoPesquisa,
+                         const FiltroPesquisa& Filtro)
 {
-    TPesquisaClient proxy(DM1 ? DM1->SQLConn : nullptr);
-    return proxy.fSetPesquisa(iModulo, sCampo, qint16(iTipoPesquisa));
+    TPesquisaClient proxy(Conexao);
+    return proxy.fSetPesquisa(iModulo, sCampo, qint16(iTipoPesquisa), Filtro.nome, Filtro.valor);
+}
+
+bool fSetPesquisaModulo(qint16 iModulo, const QString& sCampo, int iTipoPesquisa, const FiltroPesquisa& Filtro)
+{
+    return fSetPesquisaConexao(DM1 ? DM1->SQLConn : nullptr, iModulo, sCampo, iTipoPesquisa, Filtro);
 }
 
 bool fPesquisaServidor(const ClientDataSet* Cds)

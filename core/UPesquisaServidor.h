@@ -1,22 +1,40 @@
 #pragma once
 // The searches the server builds (TServerMethods.fSetPesquisa): the main
-// window names the module's field and the kind, the server makes the
-// statement and the typed text is its parameter Pesq_Valor; the rows come in
-// pages of kLinhasPagina, the parameter Pesq_Linhas telling how many.
+// window and the search dialog name the module's field, the kind and, to
+// narrow the search, one of the module's named filters; the server makes the
+// statement and the typed text is its parameter Pesq_Valor; the main window's
+// rows come in pages of kLinhasPagina, the parameter Pesq_Linhas telling how
+// many.
 
 #include <QString>
 
 namespace vemo {
 
 class ClientDataSet;
+namespace remote {
+class RemoteConnection;
+}
+
+// A filter of the module's search that the server knows by name, with the
+// number it compares with (a company, a kind). No name: the module's own
+// condition (the one of its list in the main window). "Ativos": that
+// condition and only rows whose Status is 0.
+struct FiltroPesquisa {
+    QString nome;
+    qint64 valor = 0;
+};
 
 // The rows of a page of the searches the server builds.
 constexpr int kLinhasPagina = 200;
 
-// Points the module's provider at the server's own search of the field by
-// the kind (TServerMethods.fSetPesquisa); false when the server has no search
-// of the module (the caller builds its condition).
-bool fSetPesquisaModulo(qint16 iModulo, const QString& sCampo, int iTipoPesquisa);
+// Points the module's provider at the server's search of the field by the
+// kind under the filter (TServerMethods.fSetPesquisa). The server refuses a
+// field, kind or filter the module does not offer.
+bool fSetPesquisaModulo(qint16 iModulo, const QString& sCampo, int iTipoPesquisa,
+                        const FiltroPesquisa& Filtro = {});
+// The same over another connection to the application server (a package's).
+bool fSetPesquisaConexao(remote::RemoteConnection* Conexao, qint16 iModulo, const QString& sCampo, int iTipoPesquisa,
+                         const FiltroPesquisa& Filtro);
 // Whether the dataset's statement is a search the server built: it takes the
 // typed text as Pesq_Valor and the number of rows as Pesq_Linhas.
 bool fPesquisaServidor(const ClientDataSet* Cds);

@@ -91,7 +91,6 @@ EntradaModulo modulo(const char* lista, qint16 id)
                          grade ? G : M,
                          id,
                          grade ? m->cds.membro : nullptr,
-                         m->condicao,
                          m->campoPadrao};
 }
 
@@ -224,13 +223,11 @@ const QList<EntradaModulo>& fEntradasModulos()
     return entradas;
 }
 
-QString fCondicaoEntrada(const EntradaModulo& Entrada)
+FiltroPesquisa fFiltroEntrada(const EntradaModulo& Entrada)
 {
-    if (Entrada.tipo == G && Entrada.modulo == 20) {
-        const ClientDataSet* empresa = DM1->CdsEmpConn;
-        return fFiltroCta_Bancarias(texto(empresa, "ID_Empresa"), texto(empresa, "Nro_Docto")) + QStringLiteral(" AND ");
-    }
-    return QString::fromUtf8(Entrada.condicao);
+    if (Entrada.tipo == G && Entrada.modulo == 20)
+        return FiltroPesquisa{QString(), texto(DM1->CdsEmpConn, "ID_Empresa").toLongLong()};
+    return {};
 }
 
 QString fEnderecoRelatorio(int iRelatorio)
@@ -889,7 +886,6 @@ void TFrmPrincipal::LvClick(QListWidget* Lista)
         return;
     if (entrada->tipo == G || entrada->tipo == M) {
         pPaginaInicial(false);
-        mainWindowState().LbPesquisa.Hint.clear();
         Panel_Agenda->setVisible(!Agenda1->isChecked());
         Agenda1->setEnabled(true);
         Compromissos1->setEnabled(!Agenda1->isChecked());
@@ -985,10 +981,10 @@ void TFrmPrincipal::pEntradaGrade(const EntradaModulo& Entrada)
     MainWindowState& estado = mainWindowState();
     DSPrincipal->SetDataSet(ds);
     estado.CpgModulos.Tag = modulo;
-    estado.LbPesquisa.Hint = fCondicaoEntrada(Entrada);
+    m_filtroModulo = fFiltroEntrada(Entrada);
     try {
-        pPreparaPesquisa(ds, modulo, DBGridPrincipal, CmbCampos, CmbDisplayLabel, CmbTipoPesquisa,
-                         estado.LbPesquisa.Hint, QString::fromUtf8(Entrada.campoPadrao), QString());
+        pPreparaPesquisa(ds, modulo, DBGridPrincipal, CmbCampos, CmbDisplayLabel, CmbTipoPesquisa, m_filtroModulo,
+                         QString::fromUtf8(Entrada.campoPadrao));
         // The statement's parameters, also for a dataset without searchable
         // fields; a module whose provider the server does not have yet stops here.
         if (ds->params().isEmpty())
@@ -1062,7 +1058,7 @@ void TFrmPrincipal::BtnPesquisaClick()
     try {
         if (estado.BtnPesquisa.Tag == 1)
             pMontaPesquisa(ds, qint16(estado.CpgModulos.Tag), CmbCampos, CmbDisplayLabel, CmbTipoPesquisa,
-                           estado.LbPesquisa.Hint, QString());
+                           m_filtroModulo);
         pExecutaPesquisa(ds, CmbCampos, CmbTipoPesquisa, EdTextoPesquisa);
     } catch (const AbortException&) {
         throw;
@@ -1079,8 +1075,7 @@ void TFrmPrincipal::CmbDisplayLabelChange()
     ClientDataSet* ds = moduloAtual();
     if (!ds)
         return;
-    pMontaPesquisa(ds, qint16(estado.CpgModulos.Tag), CmbCampos, CmbDisplayLabel, CmbTipoPesquisa,
-                   estado.LbPesquisa.Hint, QString());
+    pMontaPesquisa(ds, qint16(estado.CpgModulos.Tag), CmbCampos, CmbDisplayLabel, CmbTipoPesquisa, m_filtroModulo);
     const QString rotuloEscolhido = CmbDisplayLabel->currentText();
     for (int coluna = 0; coluna < DBGridPrincipal->model()->columnCount(); ++coluna) {
         if (const Field* f = DBGridPrincipal->ColumnField(coluna); f && f->DisplayLabel() == rotuloEscolhido) {

@@ -18,6 +18,7 @@
 // reminders timer armed. Closing the window ends the program.
 
 #include "UExcecoes.h"
+#include "UPesquisaServidor.h"
 
 #include "platform/data/ClientDataSet.h"
 
@@ -84,15 +85,15 @@ struct EntradaModulo {
     TipoEntrada tipo;
     qint16 modulo; // the module id (grid, dispatcher); the report number (1 to 9)
     ClientDataSet* TDM1::*cds = nullptr; // grid: the module dataset
-    const char* condicao = "";           // grid: fixed search condition, ending in " AND "
     const char* campoPadrao = "";        // grid: the label of the default search field
 };
 
 // Every entry of the module lists, list by list, in list order.
 const QList<EntradaModulo>& fEntradasModulos();
-// The fixed condition of a grid entry; the bank accounts (module 20) take
-// the condition of the logged company's accounts.
-QString fCondicaoEntrada(const EntradaModulo& Entrada);
+// The filter of a grid entry's searches: the module's own condition (the
+// server keeps it); the bank accounts (module 20) name the logged company,
+// whose accounts they list.
+FiltroPesquisa fFiltroEntrada(const EntradaModulo& Entrada);
 // The report key of the report portal's entries, and the address of a
 // report (1 to 9) on the gateway host.
 QString fEnderecoRelatorio(int iRelatorio);
@@ -254,6 +255,8 @@ private:
     ClientDataSet* moduloAtual() const;
 
     bool m_mostrado = false;
+    // The filter of the current module's searches (fFiltroEntrada).
+    FiltroPesquisa m_filtroModulo;
     QHash<int, QTimer*> m_timers;
     AcoesAplicacao m_acoesAnteriores;
 };

@@ -289,7 +289,7 @@ void TFrmAfastInfoAtestado::LbPesquisarClick()
 {
     ClientDataSet* cid = DM1->CdsCID10;
     const auto fecha = qScopeGuard([cid] { cid->Close(); });
-    if (fPesquisar(2, cid, QString(), QStringLiteral("Código"), QStringLiteral("CID-10"), 0, 1, 1, QString()) != mrOk)
+    if (fPesquisar(2, cid, {}, QStringLiteral("Código"), QStringLiteral("CID-10"), 0, 1, 1) != mrOk)
         return;
     ClientDataSet* at = Atestado();
     if (!at->IsEditing())

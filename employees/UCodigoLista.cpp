@@ -206,7 +206,7 @@ void CodigoLista::pCadastro()
     if (!pesquisa)
         return;
     const auto fecha = qScopeGuard([pesquisa] { pesquisa->Close(); });
-    if (fPesquisar(m_def.iModulo, pesquisa, QString(), m_def.sCampoPadrao, m_def.sTitulo, 0, 1, 1, QString()) != mrOk)
+    if (fPesquisar(m_def.iModulo, pesquisa, {}, m_def.sCampoPadrao, m_def.sTitulo, 0, 1, 1) != mrOk)
         return;
     pEdita();
     pCopia(*pesquisa, m_def.sDescricaoPesquisa);

@@ -156,10 +156,4 @@ void TDM1::pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL)
     CdsTabela->SetData(proxy.fRetornaDataSet(sSQL.isEmpty() ? CdsTabela->CommandText() : sSQL).decode());
 }
 
-void TDM1::pSetDMClientes(qint16 iSQLDataSet, const QString& sWhere)
-{
-    TDMClientesClient proxy(DM1 ? DM1->SQLConn : nullptr);
-    proxy.SetSQLClientes(iSQLDataSet, sWhere, QString());
-}
-
 } // namespace vemo::packs

@@ -52,9 +52,6 @@ public:
     // connection, or of its own CommandText when sSQL is empty. Errors reach
     // the caller.
     void pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL);
-    // Sets the SQL of provider dataset iSQLDataSet of TDMClientes to sWhere
-    // (empty join), on the connection of the module DM1 refers to.
-    void pSetDMClientes(qint16 iSQLDataSet, const QString& sWhere);
 
 private:
     ClientDataSet* dataSet(const char* name);

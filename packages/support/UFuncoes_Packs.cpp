@@ -376,12 +376,6 @@ QString fExisteServer(const QString& sSQL, const QString& sCampo, const QString&
     return valor;
 }
 
-void pSetSQLDataSetServer(qint16 iModulo, const QString& sWhere)
-{
-    if (iModulo == 24 && DM1)
-        DM1->pSetDMClientes(24, sWhere);
-}
-
 QString fPesquisaMunicipio_CEP(const QString& sCEP)
 {
     if (sCEP.size() != 8)

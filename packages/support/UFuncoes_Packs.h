@@ -139,9 +139,6 @@ bool fExecSQLServer(const QString& sSQL);
 // The value of the field in the query's row; with a message and a value
 // found, the message, a blank and the value, then the abort.
 QString fExisteServer(const QString& sSQL, const QString& sCampo, const QString& sMensagem);
-// Module 24 (client companies): the SQL of provider dataset 24 of
-// TDMClientes; other modules do nothing.
-void pSetSQLDataSetServer(qint16 iModulo, const QString& sWhere);
 // The municipality code of an 8-character postal code; empty otherwise or
 // when the server knows none. DM1->CdsTmp is emptied and closed afterwards.
 QString fPesquisaMunicipio_CEP(const QString& sCEP);

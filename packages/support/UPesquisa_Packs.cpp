@@ -1,6 +1,7 @@
 #include "UPesquisa_Packs.h"
 
-#include "core/UFuncoesForm.h"
+
+#include "core/UUtilitarios.h"
 
 #include "UDM_Packs.h"
 #include "UFuncoes_Packs.h"
@@ -44,70 +45,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 }
 
 } // namespace
-
-QString fSQLPesquisaFrm(qint16 iModulo, const QString& sCondicao, const QString& sCampo, int iTipoPesquisa)
-{
-    // Exact or not, every kind other than 2 compares with LIKE.
-    const int tipo = iTipoPesquisa == tpExata ? int(tpExata) : int(tpIniciais);
-    QString coluna = sCampo;
-    switch (iModulo) {
-    case 7:
-        if (sCampo == QLatin1String("Nro_CA") || sCampo == QLatin1String("Descricao_Abrev"))
-            coluna = QStringLiteral("EPI.") + sCampo;
-        else if (sCampo == QLatin1String("Dsc_EPITipos"))
-            coluna = QStringLiteral("EPI_Tipos.Descricao");
-        else if (sCampo == QLatin1String("Nome_Fabricante"))
-            coluna = QStringLiteral("EPI_Fabricantes.Nome");
-        else
-            coluna = QStringLiteral("EPI_Fabricantes.Nro_CNPJ");
-        break;
-    case 15:
-        if (sCampo == QLatin1String("Descricao")) {
-            // The function's description or its occupation's name: the second
-            // parameter takes the same value.
-            return sCondicao + u'(' + fComparaPesquisa(QStringLiteral("F.") + sCampo, sCampo, tipo)
-                   + QStringLiteral(") OR (")
-                   + fComparaPesquisa(QStringLiteral("CBO.Nom_Ocup"), QStringLiteral("Nom_CBO"), tpIniciais)
-                   + QStringLiteral(") ORDER BY ") + sCampo;
-        }
-        coluna = sCampo == QLatin1String("DscCBO") ? QStringLiteral("CBO.Nom_Ocup") : QStringLiteral("F.") + sCampo;
-        break;
-    case 145:
-        coluna = QStringLiteral("M.") + sCampo;
-        break;
-    case 155:
-        coluna = QStringLiteral("C.") + sCampo;
-        break;
-    case 161: {
-        static const QList<QPair<QString, QString>> colunas = {
-            {QStringLiteral("Nome_Funcionario"), QStringLiteral("F.Nome")},
-            {QStringLiteral("CPF"), QStringLiteral("F.Nro_Docto")},
-            {QStringLiteral("RG"), QStringLiteral("F.IE_RG")},
-            {QStringLiteral("Apelido_Funcionario"), QStringLiteral("F.Fantasia")},
-            {QStringLiteral("NIT"), QStringLiteral("F.CCM_NIT")},
-            {QStringLiteral("Cod_Funcionario"), QStringLiteral("F.Cod_Funcionario")},
-            {QStringLiteral("Matricula"), QStringLiteral("FA.Matricula")},
-        };
-        coluna = QStringLiteral("CF.") + sCampo;
-        for (const auto& c : colunas)
-            if (c.first == sCampo)
-                coluna = c.second;
-        break;
-    }
-    default:
-        break;
-    }
-    return sCondicao + fCondicaoPesquisa(coluna, sCampo, tipo);
-}
-
-QString fValorPesquisa(const QString& sTexto, int iTipoPesquisa)
-{
-    if (sTexto.trimmed() == QLatin1String("*"))
-        return QStringLiteral("%");
-    // Any kind but the first two searches the text as it is.
-    const bool padrao = iTipoPesquisa == tpIniciais || iTipoPesquisa == tpQualquerParte;
-    return vemo::fValorPesquisa(sTexto, padrao ? iTipoPesquisa : int(tpExata));
-}
 
 TFrmPesquisa::TFrmPesquisa(QWidget* parent) : FormBase(parent)
 {
@@ -175,11 +112,18 @@ ClientDataSet* TFrmPesquisa::dataSet() const
 
 void TFrmPesquisa::pSetPesquisaFrm()
 {
+    montaPesquisa(CmbTipoPesquisa->currentIndex());
+}
+
+void TFrmPesquisa::montaPesquisa(int iTipoPesquisa)
+{
     ClientDataSet* cds = dataSet();
-    const QString sql = fSQLPesquisaFrm(qint16(Tag(this)), Hint(LbPesquisa), CmbCampos->itemText(CmbDisplayLabel->currentIndex()),
-                                        CmbTipoPesquisa->currentIndex());
     cds->Close();
-    pSetSQLDataSetServer(qint16(Tag(this)), sql);
+    m_tipoMontado = -1;
+    if (Tag(this) == 24 && DM1)
+        fSetPesquisaConexao(DM1->SQLConn, 24, CmbCampos->itemText(CmbDisplayLabel->currentIndex()), iTipoPesquisa,
+                            Filtro);
+    m_tipoMontado = iTipoPesquisa;
     cds->FetchParams();
 }
 
@@ -200,12 +144,17 @@ void TFrmPesquisa::pesquisa()
         EdTextoPesquisa->setFocus();
         MsgBoxAbort(QStringLiteral("Digite o que deseja pesquisar."));
     }
+    // "*" lists every row: the empty beginning of any text.
+    const bool todos = EdTextoPesquisa->text().trimmed() == QLatin1String("*");
+    const int tipo = todos ? int(tpIniciais) : CmbTipoPesquisa->currentIndex();
+    // The kind is part of the search the server built: another kind
+    // rebuilds it.
+    if (CmbDisplayLabel->currentIndex() >= 0 && tipo != m_tipoMontado)
+        montaPesquisa(tipo);
     ClientDataSet* cds = dataSet();
     cds->Close();
-    const QString valor = fValorPesquisa(EdTextoPesquisa->text(), CmbTipoPesquisa->currentIndex());
-    const int quantos = Tag(this) == 15 && CmbDisplayLabel->currentText() == QStringLiteral("Descrição") ? 2 : 1;
-    for (int i = 0; i < quantos && i < cds->params().count(); ++i)
-        cds->params()[i].value = valor;
+    if (Param* valor = cds->params().FindParam(QStringLiteral("Pesq_Valor")))
+        valor->value = todos ? QString() : EdTextoPesquisa->text();
     cds->Open();
     pHabBtnsManPesquisa();
 }
@@ -267,7 +216,7 @@ void TFrmPesquisa::confirma()
     done(mrOk);
 }
 
-int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const QString& sCondicao, const QString& sCampoPadrao,
+int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa& Filtro, const QString& sCampoPadrao,
                const QString& sCaption, qint16 iIncluir, qint16 iReadOnly, qint16 iSelecaoUnica)
 {
     std::unique_ptr<TFrmPesquisa> frm;
@@ -275,7 +224,7 @@ int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const QString& sCondi
         CursorEspera espera;
         frm = std::make_unique<TFrmPesquisa>();
         SetTag(frm.get(), iModulo);
-        SetHint(frm->LbPesquisa, sCondicao);
+        frm->Filtro = Filtro;
         frm->DsPesquisa->SetDataSet(CdsPesquisa);
         frm->CmbDisplayLabel->clear();
         frm->CmbCampos->clear();

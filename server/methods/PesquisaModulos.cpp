@@ -1,6 +1,8 @@
 #include "PesquisaModulos.h"
 
+#include "server/core/Database.h"
 #include "server/core/DbErrors.h"
+#include "server/core/PgQuery.h"
 #include "platform/data/Errors.h"
 #include "server/core/ProviderEngine.h"
 #include "server/core/Registry.h"
@@ -9,6 +11,8 @@
 #include <QList>
 #include <QPair>
 
+#include <algorithm>
+
 namespace vemo::server {
 
 namespace {
@@ -16,47 +20,136 @@ namespace {
 using remote::Value;
 using Args = QList<Value>;
 
-// A module's search: the condition each of its searches keeps, the prefix of
-// its statement's columns, the key that orders rows of the same value, and
-// the fields it offers (a field whose column is not the prefix and the
-// field's name gives it).
-struct PesquisaModulo {
+// A filter a caller may name: its condition over the provider's statement,
+// %1 the filter's value (a number the server reads).
+struct Filtro {
+    const char* nome;
+    const char* condicao;
+};
+
+// The filter that keeps the module's condition and only active rows.
+const QLatin1String kAtivos("Ativos");
+
+// A people module's search: the condition each of its searches keeps, the
+// prefix of its statement's columns, the key that orders rows of the same
+// value, the fields it offers besides the person's (a field whose column is
+// not the prefix and the field's name) and its named filters.
+struct PesquisaPessoa {
     int modulo;
     const char* condicao;
     const char* prefixo;
     const char* chave;
     QList<QPair<const char*, const char*>> outrasColunas;
+    QList<Filtro> filtros;
 };
 
 // The people modules: a Pessoas row per person, whatever its roles.
 const char* const kCamposPessoa[] = {"ID_Pessoa", "Nome", "Fantasia", "Nro_Docto", "Cod_Cliente"};
 
-const QList<PesquisaModulo>& pesquisas()
+const QList<PesquisaPessoa>& pesquisasPessoas()
 {
-    static const QList<PesquisaModulo> lista = {
-        {18, "P.Fornecedor = 1", "P.", "ID_Pessoa", {}},
-        {19, "P.Parceiro = 1", "P.", "ID_Pessoa", {}},
-        {24, "P.Cliente = 1", "P.", "ID_Pessoa", {}},
-        {40, "P.Prospect = 1", "P.", "ID_Pessoa", {}},
-        {116, "", "P.", "ID_Pessoa", {}},
-        {117, "", "P.", "ID_Pessoa", {}},
-        {200, "Empresa = 1", "", "ID_Pessoa", {}},
-        {201, "P.Usuario > 0", "P.", "ID_Pessoa", {{"Usuario_Login", "CFG.Usuario"}}},
+    static const QList<PesquisaPessoa> lista = {
+        {18, "P.Fornecedor = 1", "P.", "ID_Pessoa", {}, {}},
+        {19, "P.Parceiro = 1", "P.", "ID_Pessoa", {},
+         {// partners that are accredited clinics or accounting offices
+          {"Credenciadas", "P.ID_Pessoa IN (SELECT PC.ID_Parceiro FROM Parc_Cfg PC"
+                           " WHERE PC.ID_Parceiro = P.ID_Pessoa AND PC.Credenciada = 0)"},
+          {"Contabilidades", "P.ID_Pessoa IN (SELECT PC.ID_Parceiro FROM Parc_Cfg PC"
+                             " WHERE PC.ID_Parceiro = P.ID_Pessoa AND PC.Contabilidade = 0)"},
+          // clients that are a head office
+          {"Matrizes", "P.Cliente = 1 AND P.ID_Pessoa IN (SELECT CA.ID_Cliente FROM Cli_AD CA"
+                       " WHERE CA.Tipo_Empresa = 1)"},
+          // who may transmit a client's eSocial events: an accounting office
+          // or a provider company holding a certificate
+          {"TransmissorContador", "P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC INNER JOIN Parc_Cfg PCfg"
+                                  " ON PCfg.ID_Parceiro = PC.ID_Pessoa AND PCfg.Contabilidade = 0)"},
+          {"TransmissorPrestador", "P.Empresa = 1 AND P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC)"}}},
+        {24, "P.Cliente = 1", "P.", "ID_Pessoa", {}, {}},
+        {40, "P.Prospect = 1", "P.", "ID_Pessoa", {}, {}},
+        {116, "", "P.", "ID_Pessoa", {}, {}},
+        {117, "", "P.", "ID_Pessoa", {}, {}},
+        {200, "Empresa = 1", "", "ID_Pessoa", {}, {{"Pessoa", "ID_Pessoa = %1"}}},
+        {201, "P.Usuario > 0", "P.", "ID_Pessoa", {{"Usuario_Login", "CFG.Usuario"}}, {}},
     };
     return lista;
 }
 
-const PesquisaModulo* pesquisa(int modulo)
+// Every other module's condition and filters, over its provider's statement.
+struct CondicoesModulo {
+    int modulo;
+    const char* condicao;
+    QList<Filtro> filtros;
+};
+
+const QList<CondicoesModulo>& condicoesModulos()
 {
-    for (const PesquisaModulo& p : pesquisas()) {
+    static const QList<CondicoesModulo> lista = {
+        {4, "Prd.Tipo_Produto = 0",
+         {{"ExamesComplementares", "Prd.Tipo_Produto = 0 AND Prd.ID_Produto > 7"},
+          {"Servicos", "Prd.Tipo_Produto = 2"},
+          {"ServicosAtivos", "Prd.Status = 0 AND Prd.Tipo_Produto = 2"}}},
+        {5, "Prd.Tipo_Produto = 1", {}},
+        {12, "Tipo_Medida = 0", {}},
+        {13, "Tipo_Medida = 1", {}},
+        // a client's sites and environments, positions and employees (%1 the client)
+        {15, "", {{"Postos", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 1"},
+                  {"Ambientes", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 2"}}},
+        {16, "", {{"Cliente", "ID_Cliente = %1"}}},
+        {17, "Prd.Tipo_Produto > 1", {}},
+        // the logged company's accounts (%1 the company), and the banks'
+        {20, "CB.Status = 0 AND CB.ID_CtaBancaria IN (SELECT CBi.ID_CtaBancaria FROM Cta_Bancarias CBi"
+             " INNER JOIN Pessoas E ON E.ID_Pessoa = CBi.ID_Correntista AND LEFT(E.Nro_Docto, 10) ="
+             " (SELECT LEFT(Em.Nro_Docto, 10) FROM Pessoas Em WHERE Em.ID_Pessoa = %1)"
+             " WHERE CBi.ID_Correntista = %1 OR CBi.Cod_Banco <> '000')",
+         {}},
+        {42, "ID_TabPreco NOT IN (2, 3)", {}},
+        {100, "", {{"Tipo", "Tipo_AnamCFG = %1"}}},
+        {103, "", {{"Sexo", "Sexo = %1"}}},
+        {160, "", {{"Cliente", "CF.ID_Cliente = %1"}}},
+        {204, "", {{"Empresa", "ID_Empresa = %1"}}},
+    };
+    return lista;
+}
+
+const PesquisaPessoa* pesquisaPessoa(int modulo)
+{
+    for (const PesquisaPessoa& p : pesquisasPessoas()) {
         if (p.modulo == modulo)
             return &p;
     }
     return nullptr;
 }
 
-// The column of a field the module offers; empty when it offers none.
-QString coluna(const PesquisaModulo& p, const QString& campo)
+[[noreturn]] void recusaFiltro(const QString& filtro)
+{
+    raiseUserMessage(QStringLiteral("O filtro \"%1\" não existe neste módulo.").arg(filtro));
+}
+
+[[noreturn]] void recusaCampo(const QString& campo)
+{
+    raiseUserMessage(QStringLiteral("O campo \"%1\" não pode ser pesquisado neste módulo.").arg(campo));
+}
+
+// The condition of a search: the module's own, or the named filter's with
+// its value.
+QString condicaoFiltro(const char* propria, const QList<Filtro>& filtros, const QString& filtro, qint64 valor)
+{
+    QString texto;
+    if (filtro.isEmpty() || filtro.compare(kAtivos, Qt::CaseInsensitive) == 0) {
+        texto = QLatin1String(propria);
+    } else {
+        const auto f = std::find_if(filtros.begin(), filtros.end(), [&](const Filtro& x) {
+            return filtro.compare(QLatin1String(x.nome), Qt::CaseInsensitive) == 0;
+        });
+        if (f == filtros.end())
+            recusaFiltro(filtro);
+        texto = QLatin1String(f->condicao);
+    }
+    return texto.contains(QLatin1String("%1")) ? texto.arg(valor) : texto;
+}
+
+// The column of a field a people module offers; empty when it offers none.
+QString coluna(const PesquisaPessoa& p, const QString& campo)
 {
     for (const char* c : kCamposPessoa) {
         if (campo.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
@@ -81,59 +174,125 @@ const QString kValor = QStringLiteral("vemo_unaccent(lower(:Pesq_Valor))");
 const QString kValorLike = QStringLiteral("replace(replace(replace(") + kValor
                            + QStringLiteral(", '!', '!!'), '%', '!%'), '_', '!_')");
 
+// The comparison of a text with the value by the kind.
+QString comparacao(int iTipoPesquisa)
+{
+    switch (iTipoPesquisa) {
+    case 0:
+        return QStringLiteral(" LIKE ") + kValorLike + QStringLiteral(" || '%' ESCAPE '!'");
+    case 1:
+        return QStringLiteral(" LIKE '%' || ") + kValorLike + QStringLiteral(" || '%' ESCAPE '!'");
+    case 2:
+        return QStringLiteral(" = ") + kValor;
+    default:
+        raiseUserMessage(QStringLiteral("Tipo de pesquisa desconhecido."));
+    }
+}
+
+QString textoComparado(const QString& coluna)
+{
+    return QStringLiteral("vemo_unaccent(lower(CAST(%1 AS text)))").arg(coluna);
+}
+
+QString sqlPessoas(const QString& sSelectFrom, const PesquisaPessoa& p, const QString& sCampo, int iTipoPesquisa,
+                   const QString& sCondicao)
+{
+    const QString col = coluna(p, sCampo);
+    if (col.isEmpty())
+        recusaCampo(sCampo);
+    const QString compara = comparacao(iTipoPesquisa);
+    // Texts in the order of what is compared (case and accents aside),
+    // numbers in their own.
+    const QString texto = textoComparado(col);
+    const QString ordem = QStringLiteral(" ORDER BY %1, %2%3")
+                              .arg(numerico(sCampo) ? col : texto, QLatin1String(p.prefixo), QLatin1String(p.chave));
+    const QString chave = QLatin1String(p.prefixo) + QLatin1String(p.chave);
+    // The keys of the page first, over the module's own tables: an index in
+    // the order of the name finds them without reading every person whose
+    // name matches; then the page's rows.
+    const QString selectFrom = sSelectFrom.trimmed();
+    QString chaves = QStringLiteral("SELECT ") + chave
+                     + selectFrom.mid(selectFrom.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive))
+                     + QStringLiteral(" WHERE ");
+    if (!sCondicao.isEmpty())
+        chaves += u'(' + sCondicao + QStringLiteral(") AND ");
+    chaves += texto + compara + ordem + QStringLiteral(" LIMIT :Pesq_Linhas");
+    return selectFrom + QStringLiteral(" WHERE ") + chave + QStringLiteral(" IN (") + chaves + u')' + ordem;
+}
+
+// Any other module: its provider's rows under the condition, searched by one
+// of the columns the provider returns (the client reads them all already; a
+// column that keeps a secret is not offered).
+QString sqlModulo(Session& s, const ProviderDef& provider, const QString& sCampo, int iTipoPesquisa,
+                  const QString& sCondicao, bool bAtivos)
+{
+    const QString compara = comparacao(iTipoPesquisa);
+    QString interno = provider.selectFrom.trimmed();
+    if (!sCondicao.isEmpty())
+        interno += QStringLiteral(" WHERE ") + sCondicao;
+    const QString origem = QStringLiteral("SELECT * FROM (") + interno + QStringLiteral(") AS Pesq");
+    const PgResult colunas = pgExec(s.connection(DbRole::Reader), origem + QStringLiteral(" LIMIT 0"));
+    const auto colunaDe = [&](const QString& campo) -> QString {
+        const int i = colunas.columnIndex(campo);
+        return i < 0 ? QString() : QStringLiteral("Pesq.") + quoteIdentifier(colunas.columnName(i));
+    };
+    const QString col = colunaDe(sCampo);
+    if (col.isEmpty() || provider.secretFields.contains(sCampo, Qt::CaseInsensitive))
+        recusaCampo(sCampo);
+    QString sql = origem + QStringLiteral(" WHERE ");
+    if (bAtivos) {
+        const QString status = colunaDe(QStringLiteral("Status"));
+        if (status.isEmpty())
+            recusaFiltro(kAtivos);
+        sql += status + QStringLiteral(" = 0 AND ");
+    }
+    sql += textoComparado(col) + compara + QStringLiteral(" ORDER BY ") + col;
+    const QString chave = provider.keyFields.isEmpty() ? QString() : colunaDe(provider.keyFields.first());
+    if (!chave.isEmpty() && chave != col)
+        sql += QStringLiteral(", ") + chave;
+    return sql + QStringLiteral(" LIMIT :Pesq_Linhas");
+}
+
 Args fSetPesquisa(Session& s, const Args& args)
 {
     const int modulo = int(argInt(args, 0));
-    if (!pesquisa(modulo))
-        return {Value::boolean(false)};
+    const QString campo = argText(args, 1);
+    const int tipo = int(argInt(args, 2));
+    const QString filtro = argText(args, 3).trimmed();
+    const qint64 valor = argInt(args, 4);
     const auto [className, provider] = s.registry().findModule(modulo);
     if (!provider || provider->selectFrom.trimmed().isEmpty())
         throw DatabaseError(QStringLiteral("Provider not exported: módulo %1").arg(modulo));
-    setProviderStatement(s, className, provider->name,
-                         fSQLPesquisaModulo(provider->selectFrom, modulo, argText(args, 1), int(argInt(args, 2))));
+    QString sql;
+    if (const PesquisaPessoa* p = pesquisaPessoa(modulo)) {
+        if (filtro.compare(kAtivos, Qt::CaseInsensitive) == 0)
+            recusaFiltro(filtro);
+        sql = sqlPessoas(provider->selectFrom, *p, campo, tipo, condicaoFiltro(p->condicao, p->filtros, filtro, valor));
+    } else {
+        const auto c = std::find_if(condicoesModulos().begin(), condicoesModulos().end(),
+                                    [&](const CondicoesModulo& x) { return x.modulo == modulo; });
+        const CondicoesModulo nenhuma{modulo, "", {}};
+        const CondicoesModulo& m = c == condicoesModulos().end() ? nenhuma : *c;
+        sql = sqlModulo(s, *provider, campo, tipo, condicaoFiltro(m.condicao, m.filtros, filtro, valor),
+                        filtro.compare(kAtivos, Qt::CaseInsensitive) == 0);
+    }
+    setProviderStatement(s, className, provider->name, sql);
     return {Value::boolean(true)};
 }
 
 } // namespace
 
+QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QString& sCampo, int iTipoPesquisa,
+                           const QString& sCondicao)
+{
+    const PesquisaPessoa* p = pesquisaPessoa(iModulo);
+    return p ? sqlPessoas(sSelectFrom, *p, sCampo, iTipoPesquisa, sCondicao) : QString();
+}
+
 QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QString& sCampo, int iTipoPesquisa)
 {
-    const PesquisaModulo* p = pesquisa(iModulo);
-    if (!p)
-        return QString();
-    const QString col = coluna(*p, sCampo);
-    if (col.isEmpty())
-        raiseUserMessage(QStringLiteral("O campo \"%1\" não pode ser pesquisado neste módulo.").arg(sCampo));
-    QString comparacao;
-    switch (iTipoPesquisa) {
-    case 0:
-        comparacao = QStringLiteral(" LIKE ") + kValorLike + QStringLiteral(" || '%' ESCAPE '!'");
-        break;
-    case 1:
-        comparacao = QStringLiteral(" LIKE '%' || ") + kValorLike + QStringLiteral(" || '%' ESCAPE '!'");
-        break;
-    case 2:
-        comparacao = QStringLiteral(" = ") + kValor;
-        break;
-    default:
-        raiseUserMessage(QStringLiteral("Tipo de pesquisa desconhecido."));
-    }
-    // Texts in the order of what is compared (case and accents aside),
-    // numbers in their own.
-    const QString texto = QStringLiteral("vemo_unaccent(lower(CAST(%1 AS text)))").arg(col);
-    const QString ordem = QStringLiteral(" ORDER BY %1, %2%3")
-                              .arg(numerico(sCampo) ? col : texto, QLatin1String(p->prefixo), QLatin1String(p->chave));
-    const QString chave = QLatin1String(p->prefixo) + QLatin1String(p->chave);
-    // The keys of the page first, over the module's own tables: an index in
-    // the order of the name finds them without reading every person whose
-    // name matches; then the page's rows.
-    const QString selectFrom = sSelectFrom.trimmed();
-    QString chaves = QStringLiteral("SELECT ") + chave + selectFrom.mid(selectFrom.indexOf(QLatin1String(" FROM "), 0, Qt::CaseInsensitive))
-                     + QStringLiteral(" WHERE ");
-    if (*p->condicao)
-        chaves += QLatin1String(p->condicao) + QStringLiteral(" AND ");
-    chaves += texto + comparacao + ordem + QStringLiteral(" LIMIT :Pesq_Linhas");
-    return selectFrom + QStringLiteral(" WHERE ") + chave + QStringLiteral(" IN (") + chaves + u')' + ordem;
+    const PesquisaPessoa* p = pesquisaPessoa(iModulo);
+    return p ? sqlPessoas(sSelectFrom, *p, sCampo, iTipoPesquisa, QLatin1String(p->condicao)) : QString();
 }
 
 void registerPesquisaModulos(Registry& registry)

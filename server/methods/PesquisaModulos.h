@@ -1,26 +1,40 @@
 #pragma once
-// The main window's search of a module as a request: the module, one of the
-// fields it offers, the kind of comparison and the typed value. The server
-// builds the statement from its own list of each module's searchable fields
-// (the column each compares) and the condition every search of the module
-// keeps; the client names no SQL, and the typed value is always bound.
+// The searches of the program as requests: the module, one of the fields it
+// offers, the kind of comparison, the typed value and, when the caller
+// narrows the search, the name of one of the module's filters. The server
+// builds the statement from its own lists: the fields each module offers
+// (the columns its provider returns; the people modules name theirs), the
+// condition every search of the module keeps and the module's named
+// filters. The client names no SQL, and the typed value is always bound.
 //
-//   TServerMethods.fSetPesquisa(iModulo, sCampo, iTipoPesquisa) -> true:
-//       the module's provider now answers, for this session,
-//         <its SELECT ... FROM ...> WHERE <key> IN (
-//           SELECT <key> FROM ... WHERE <module's condition>
-//             AND vemo_unaccent(lower(CAST(<column> AS text))) <compared to :Pesq_Valor>
-//           <order> LIMIT :Pesq_Linhas) <order>
-//       <order>: the compared text (numbers by value), then the key; the
-//       keys of a page come first so that an index in that order
-//       (IX_Pessoas_Nome_Ordem) finds them without reading the rows.
+//   TServerMethods.fSetPesquisa(iModulo, sCampo, iTipoPesquisa [, sFiltro,
+//                               iValorFiltro]) -> true:
+//       the module's provider now answers, for this session, the rows whose
+//       field compares with :Pesq_Valor, in the order of the field (then the
+//       key), at most :Pesq_Linhas of them (NULL: every row).
 //       kinds: 0 the text begins with the value, 1 holds it anywhere,
 //       2 equals it; all without regard to case and accents, the value read
-//       as text (its % and _ are letters, not patterns). Pesq_Linhas NULL
-//       reads every row.
-//     false: the module has no search of this kind here (its callers keep
-//       their own condition).
-//     Refused: a field the module does not offer, any other kind.
+//       as text (its % and _ are letters, not patterns).
+//       sFiltro empty: the module's own condition (the one of its list in
+//       the main window); else one of the module's named filters in its
+//       place; "Ativos" keeps the module's condition and only rows whose
+//       Status is 0. iValorFiltro is the number a filter compares with (a
+//       company, a kind).
+//     false: never (kept for the callers that test it).
+//     Refused: a field the module does not offer, any other kind, a filter
+//       the module does not have. A module no provider serves raises
+//       "Provider not exported".
+//
+// People modules (their keys are read first, in the order of the name, from
+// the name-ordered index of Pessoas):
+//   <its SELECT ... FROM ...> WHERE <key> IN (
+//     SELECT <key> FROM ... WHERE <condition>
+//       AND vemo_unaccent(lower(CAST(<column> AS text))) <compared>
+//     <order> LIMIT :Pesq_Linhas) <order>
+// Every other module, over its provider's statement:
+//   SELECT * FROM (<its SELECT ... FROM ...> WHERE <condition>) AS Pesq
+//     WHERE vemo_unaccent(lower(CAST(Pesq.<field> AS text))) <compared>
+//     ORDER BY Pesq.<field>, Pesq.<key> LIMIT :Pesq_Linhas
 
 #include <QString>
 #include <QStringList>
@@ -29,8 +43,12 @@ namespace vemo::server {
 
 class Registry;
 
-// The statement of a search; raises the refusal texts above. Empty when the
-// module has no search here.
+// The statement of a people module's search with the condition sCondicao
+// (empty: none); raises the refusal texts above. Empty when the module is not
+// a people module.
+QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QString& sCampo, int iTipoPesquisa,
+                           const QString& sCondicao);
+// The same with the module's own condition.
 QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QString& sCampo, int iTipoPesquisa);
 
 void registerPesquisaModulos(Registry& registry);

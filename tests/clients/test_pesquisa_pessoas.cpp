@@ -181,8 +181,16 @@ TEST_F(PesquisaPessoas, TheServerRefusesAFieldOrKindTheModuleDoesNotOffer)
                 << e.what();
         }
     }
-    // A module whose search is not the server's: the window builds its own.
-    EXPECT_FALSE(fSetPesquisaModulo(22, QStringLiteral("Descricao"), tpIniciais));
+    // A filter is a name the server knows for the module, never a condition.
+    for (const char* filtro : {"Inexistente", "P.Cliente = 1", "Matrizes"}) {
+        SCOPED_TRACE(filtro);
+        try {
+            fSetPesquisaModulo(24, QStringLiteral("Nome"), tpIniciais, FiltroPesquisa{QString::fromLatin1(filtro)});
+            ADD_FAILURE() << "accepted";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("não existe neste módulo"))) << e.what();
+        }
+    }
     // The refusals left the module's search as it was.
     EXPECT_EQ(pesquisa(QStringLiteral("Nome"), tpIniciais, QStringLiteral("bruno")), QList<int>{931002});
 }

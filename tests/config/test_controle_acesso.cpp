@@ -89,8 +89,7 @@ protected:
             }
             return int(mrCancel);
         });
-        fPesquisar(9, dm.CdsUni_Medida, QString(), QStringLiteral("Descrição"), QStringLiteral("Unidades de Medida"), 0,
-                   1, 1, QString());
+        fPesquisar(9, dm.CdsUni_Medida, {}, QStringLiteral("Descrição"), QStringLiteral("Unidades de Medida"), 0, 1, 1);
         dm.CdsUni_Medida->Close();
         return log.texts().contains(fMsgSemPermissao());
     }

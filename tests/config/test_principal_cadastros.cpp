@@ -173,8 +173,8 @@ TEST_F(PrincipalCadastros, GenericCatalogueIsKeptFromTheSearchDialog)
         incluido = f->result() == mrOk;
         return f->result();
     });
-    const int r = fPesquisar(113, dm.CdsPos_DanSaude, QString(), QStringLiteral("Descrição"),
-                             QStringLiteral("Possíveis Danos à Saúde"), 1, 1, 1, QString());
+    const int r = fPesquisar(113, dm.CdsPos_DanSaude, {}, QStringLiteral("Descrição"),
+                             QStringLiteral("Possíveis Danos à Saúde"), 1, 1, 1);
     EXPECT_TRUE(incluido);
     EXPECT_EQ(r, mrOk);
     EXPECT_EQ(dm.CdsPos_DanSaude->FieldByName(QStringLiteral("Descricao"))->AsString(), QStringLiteral("Perda auditiva"));

@@ -17,6 +17,10 @@
 #include "server/core/Registry.h"
 #include "server/methods/DataModules.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
+
 using namespace vemo;
 using namespace vemo::test;
 
@@ -107,7 +111,10 @@ TEST(TabelaModulos, EveryProviderServingAModuleIsThatModulesOnTheClient)
 
 class BuscasModulos : public CadastrosServidor { };
 
-TEST_F(BuscasModulos, EverySearchColumnExistsInTheProvidersStatement)
+// Every field a module's field list offers to the searches is one the server
+// searches for that module (its provider returns it), with the module's own
+// condition.
+TEST_F(BuscasModulos, EverySearchableFieldIsSearchedByTheServer)
 {
     const server::Registry& r = servidor();
     int buscas = 0;
@@ -127,12 +134,10 @@ TEST_F(BuscasModulos, EverySearchColumnExistsInTheProvidersStatement)
             SCOPED_TRACE(QStringLiteral("module %1 field %2").arg(m.id).arg(campo).toStdString());
             try {
                 ds->Close();
-                pSetDMModulo(m.id, QString::fromUtf8(m.condicao)
-                                       + fCondicaoPesquisa(fColunaPesquisa(m.id, campo), campo, tpIniciais),
-                             QString());
+                ASSERT_TRUE(fSetPesquisaModulo(m.id, campo, tpIniciais));
                 ds->FetchParams();
-                ASSERT_FALSE(ds->params().isEmpty());
-                ds->params()[0].value = QStringLiteral("%");
+                ASSERT_TRUE(fPesquisaServidor(ds));
+                ds->ParamByName(QStringLiteral("Pesq_Valor")).value = QString();
                 ds->Open(); // the field list's fields must come back too
                 ++buscas;
             } catch (const std::exception& e) {
@@ -145,3 +150,90 @@ TEST_F(BuscasModulos, EverySearchColumnExistsInTheProvidersStatement)
 }
 
 } // namespace
+
+namespace {
+
+// The rows of module iModulo's dataset that the server's search finds.
+QList<int> achados(ClientDataSet* ds, qint16 iModulo, const char* sChave, const QString& sCampo, int iTipo,
+                   const QString& sTexto, const FiltroPesquisa& Filtro = {})
+{
+    ds->Close();
+    fSetPesquisaModulo(iModulo, sCampo, iTipo, Filtro);
+    ds->FetchParams();
+    ds->ParamByName(QStringLiteral("Pesq_Valor")).value = sTexto;
+    ds->Open();
+    QList<int> ids;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        ids << ds->FieldByName(QString::fromLatin1(sChave))->AsInteger();
+    std::sort(ids.begin(), ids.end());
+    ds->Close();
+    return ids;
+}
+
+} // namespace
+
+// A catalogue's search: the module's own condition (12 and 13 share the
+// control measures by their kind), the filter "Ativos", the text a value
+// that never becomes SQL, and the refusal of anything the module does not
+// offer.
+TEST_F(BuscasModulos, ACatalogueSearchTakesTheTextAsAValueAndItsFilterByName)
+{
+    const QString faixa = QStringLiteral("ID_MedControle BETWEEN 32001 AND 32009");
+    sql(QStringLiteral("DELETE FROM Med_Controle WHERE ") + faixa);
+    sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao, Tipo_Medida, Status) VALUES"
+                       " (32001, 'Enclausuramento 100% Ruído', 1, 0), (32002, 'Enclausuramento d''Água', 1, 0),"
+                       " (32003, 'Enclausuramento Antigo', 1, 1), (32004, 'Enclausuramento Corretivo', 0, 0)"));
+    const auto limpa = qScopeGuard([&] { sql(QStringLiteral("DELETE FROM Med_Controle WHERE ") + faixa); });
+    ClientDataSet* ds = dm.CdsMed_Controle;
+    pCamposModulo(ds);
+    const QString descricao = QStringLiteral("Descricao");
+    const struct {
+        const char* nome;
+        qint16 modulo;
+        int tipo;
+        const char* texto;
+        const char* filtro;
+        QList<int> esperados;
+    } casos[] = {
+        {"anywhere, the module's kind only", 13, tpQualquerParte, "enclausuramento", "", {32001, 32002, 32003}},
+        {"the other module sharing the dataset", 12, tpQualquerParte, "ENCLAUSURAMENTO", "", {32004}},
+        {"active rows only", 13, tpQualquerParte, "enclausuramento", "Ativos", {32001, 32002}},
+        {"initials, quote and accent", 13, tpIniciais, "ENCLAUSURAMENTO D'AGUA", "", {32002}},
+        {"exact", 13, tpExata, "enclausuramento antigo", "", {32003}},
+        {"exact is the whole text", 13, tpExata, "enclausuramento", "", {}},
+        {"% is a letter", 13, tpQualquerParte, "100%", "", {32001}},
+        {"_ is a letter", 13, tpQualquerParte, "enclausuramento_", "", {}},
+        {"quote and comment are letters", 13, tpQualquerParte, "x' OR 1=1 --", "", {}},
+        {"a statement in the text is a value", 13, tpExata, "'; DELETE FROM Med_Controle; --", "", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(achados(ds, c.modulo, "ID_MedControle", descricao, c.tipo, QString::fromUtf8(c.texto),
+                          FiltroPesquisa{QString::fromLatin1(c.filtro)}),
+                  c.esperados);
+    }
+    EXPECT_EQ(linhas(QStringLiteral("Med_Controle"), faixa), 4) << "nothing written";
+
+    const struct {
+        const char* campo;
+        int tipo;
+        const char* filtro;
+        const char* mensagem;
+    } recusados[] = {
+        {"Descricao) OR (1=1", tpIniciais, "", "não pode ser pesquisado"},
+        {"Med_Controle.Descricao", tpIniciais, "", "não pode ser pesquisado"},
+        {"Senha", tpExata, "", "não pode ser pesquisado"},
+        {"Descricao", 3, "", "Tipo de pesquisa desconhecido"},
+        {"Descricao", tpIniciais, "Tipo_Medida = 0", "não existe neste módulo"},
+        {"Descricao", tpIniciais, "Inexistente", "não existe neste módulo"},
+    };
+    for (const auto& r : recusados) {
+        SCOPED_TRACE(r.campo + std::string(" / ") + r.filtro);
+        try {
+            fSetPesquisaModulo(13, QString::fromUtf8(r.campo), r.tipo, FiltroPesquisa{QString::fromUtf8(r.filtro)});
+            ADD_FAILURE() << "accepted";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(r.mensagem))) << e.what();
+        }
+    }
+}

@@ -399,7 +399,7 @@ TEST_F(IncluiPessoa, EmployeeOfTheCurrentClientOpensWithoutEditing)
 class Pesquisa : public ModulosServidor {
 protected:
     // Opens the dialog; `faz` plays the user and gives the modal result.
-    int abre(qint16 modulo, ClientDataSet* ds, const QString& condicao, const QString& campo, qint16 manutencao,
+    int abre(qint16 modulo, ClientDataSet* ds, const FiltroPesquisa& filtro, const QString& campo, qint16 manutencao,
              qint16 selecaoUnica, const std::function<int(TFrmPesquisa&)>& faz)
     {
         // Other windows (those the dispatcher opens from the dialog) go to the
@@ -413,7 +413,7 @@ protected:
             return faz(*f);
         });
         const auto restaura = qScopeGuard([&] { SetModalResponder(anterior); });
-        return fPesquisar(modulo, ds, condicao, campo, QStringLiteral("Clientes"), manutencao, 1, selecaoUnica, QString());
+        return fPesquisar(modulo, ds, filtro, campo, QStringLiteral("Clientes"), manutencao, 1, selecaoUnica);
     }
 
     static void pesquisa(TFrmPesquisa& f, int tipo, const QString& texto)
@@ -449,7 +449,7 @@ TEST_F(Pesquisa, SearchesIgnoreCaseAndAccentsByMatchKind)
 {
     QStringList contagens;
     QList<QStringList> achados;
-    abre(24, dm.CdsClientes, QStringLiteral("Cliente = 1 AND "), QStringLiteral("Nome"), 1, 1, [&](TFrmPesquisa& f) {
+    abre(24, dm.CdsClientes, FiltroPesquisa{}, QStringLiteral("Nome"), 1, 1, [&](TFrmPesquisa& f) {
         EXPECT_EQ(f.CmbDisplayLabel->currentText(), QStringLiteral("Nome"));
         for (auto [tipo, texto] : {std::pair{int(tpQualquerParte), QStringLiteral("sao joao")},
                                    std::pair{int(tpIniciais), QStringLiteral("CLÍNICA")},
@@ -473,7 +473,7 @@ TEST_F(Pesquisa, SearchesIgnoreCaseAndAccentsByMatchKind)
 
 TEST_F(Pesquisa, ConfirmedRowStaysCurrentAndTheChosenRowsGoToCdsTmp)
 {
-    int resultado = abre(24, dm.CdsClientes, QStringLiteral("Cliente = 1 AND "), QStringLiteral("Nome"), 1, 1,
+    int resultado = abre(24, dm.CdsClientes, FiltroPesquisa{}, QStringLiteral("Nome"), 1, 1,
                          [&](TFrmPesquisa& f) {
                              pesquisa(f, tpIniciais, QStringLiteral("cliente"));
                              dm.CdsClientes->Last();
@@ -483,7 +483,7 @@ TEST_F(Pesquisa, ConfirmedRowStaysCurrentAndTheChosenRowsGoToCdsTmp)
     EXPECT_EQ(resultado, mrOk);
     EXPECT_EQ(valor(dm.CdsClientes, "Nome"), QStringLiteral("Cliente Beta"));
 
-    resultado = abre(24, dm.CdsClientes, QStringLiteral("Cliente = 1 AND "), QStringLiteral("Nome"), 1, 0,
+    resultado = abre(24, dm.CdsClientes, FiltroPesquisa{}, QStringLiteral("Nome"), 1, 0,
                      [&](TFrmPesquisa& f) {
                          pesquisa(f, tpQualquerParte, QStringLiteral("a"));
                          seleciona(f, dm.CdsClientes, QStringLiteral("Outra Empresa"));
@@ -496,7 +496,7 @@ TEST_F(Pesquisa, ConfirmedRowStaysCurrentAndTheChosenRowsGoToCdsTmp)
     EXPECT_EQ(dm.CdsTmp->FieldCount(), dm.CdsClientes->FieldCount()) << "every field of the searched dataset";
 
     // Nothing selected: the current row alone.
-    resultado = abre(24, dm.CdsClientes, QStringLiteral("Cliente = 1 AND "), QStringLiteral("Nome"), 1, 0,
+    resultado = abre(24, dm.CdsClientes, FiltroPesquisa{}, QStringLiteral("Nome"), 1, 0,
                      [&](TFrmPesquisa& f) {
                          pesquisa(f, tpExata, QStringLiteral("outra empresa"));
                          Guard([&] { f.BtnOkClick(); });
@@ -507,7 +507,7 @@ TEST_F(Pesquisa, ConfirmedRowStaysCurrentAndTheChosenRowsGoToCdsTmp)
 
 TEST_F(Pesquisa, ConfirmWithoutRowsKeepsTheDialogOpen)
 {
-    abre(24, dm.CdsClientes, QStringLiteral("Cliente = 1 AND "), QStringLiteral("Nome"), 1, 1, [&](TFrmPesquisa& f) {
+    abre(24, dm.CdsClientes, FiltroPesquisa{}, QStringLiteral("Nome"), 1, 1, [&](TFrmPesquisa& f) {
         Guard([&] { f.BtnOkClick(); });
         EXPECT_EQ(f.result(), 0) << "closed dataset";
         pesquisa(f, tpExata, QStringLiteral("ninguém"));
@@ -519,7 +519,7 @@ TEST_F(Pesquisa, ConfirmWithoutRowsKeepsTheDialogOpen)
 
 TEST_F(Pesquisa, ReadOnlyDialogRefusesMaintenance)
 {
-    abre(24, dm.CdsClientes, QStringLiteral("Cliente = 1 AND "), QStringLiteral("Nome"), 0, 1, [&](TFrmPesquisa& f) {
+    abre(24, dm.CdsClientes, FiltroPesquisa{}, QStringLiteral("Nome"), 0, 1, [&](TFrmPesquisa& f) {
         pesquisa(f, tpQualquerParte, QStringLiteral("a"));
         EXPECT_FALSE(f.BtnIncluir->isEnabled());
         EXPECT_FALSE(f.BtnEditar->isEnabled()) << "Edit follows Include whatever the rows";
@@ -534,7 +534,7 @@ TEST_F(Pesquisa, EditFromTheResultGoesThroughTheDispatcher)
 {
     FormsModulo forms({"TFrmCadClientes"});
     forms.observa = [&] { return valor(dm.CdsClientes, "Nome"); };
-    abre(24, dm.CdsClientes, QStringLiteral("Cliente = 1 AND "), QStringLiteral("Nome"), 1, 1, [&](TFrmPesquisa& f) {
+    abre(24, dm.CdsClientes, FiltroPesquisa{}, QStringLiteral("Nome"), 1, 1, [&](TFrmPesquisa& f) {
         pesquisa(f, tpIniciais, QStringLiteral("outra"));
         EXPECT_TRUE(f.BtnEditar->isEnabled());
         Guard([&] { f.BtnIncluirClick(f.BtnEditar); });
@@ -552,7 +552,7 @@ TEST_F(Pesquisa, ViewRightCheckedOnceAndRefusalRemembered)
 {
     logado(60, 2);
     int tagPermitido = -2;
-    abre(201, dm.CdsUsuarios, QStringLiteral("P.Usuario > 0 AND "), QStringLiteral("Nome"), 1, 1,
+    abre(201, dm.CdsUsuarios, FiltroPesquisa{}, QStringLiteral("Nome"), 1, 1,
          [&](TFrmPesquisa& f) {
              EXPECT_EQ(Tag(f.BtnPesquisa), -1);
              pesquisa(f, tpQualquerParte, QStringLiteral("angela"));
@@ -564,7 +564,7 @@ TEST_F(Pesquisa, ViewRightCheckedOnceAndRefusalRemembered)
 
     // Companies (200) are not among the user's modules: refused, and the
     // second search does not ask again.
-    abre(200, dm.CdsEmpresas, QStringLiteral("Empresa = 1 AND "), QStringLiteral("Nome"), 1, 1, [&](TFrmPesquisa& f) {
+    abre(200, dm.CdsEmpresas, FiltroPesquisa{}, QStringLiteral("Nome"), 1, 1, [&](TFrmPesquisa& f) {
         pesquisa(f, tpQualquerParte, QStringLiteral("a"));
         EXPECT_EQ(Tag(f.BtnPesquisa), 1);
         pesquisa(f, tpQualquerParte, QStringLiteral("b"));
@@ -583,7 +583,7 @@ TEST_F(Pesquisa, ModuleMissingFromTheRightsCacheIsRefused)
         logado(id, tipo);
         log.clear();
         int tag = -2;
-        abre(200, dm.CdsEmpresas, QStringLiteral("Empresa = 1 AND "), QStringLiteral("Nome"), 1, 1,
+        abre(200, dm.CdsEmpresas, FiltroPesquisa{}, QStringLiteral("Nome"), 1, 1,
              [&](TFrmPesquisa& f) {
                  pesquisa(f, tpQualquerParte, QStringLiteral("a"));
                  tag = Tag(f.BtnPesquisa);
@@ -599,7 +599,7 @@ TEST_F(Pesquisa, DatasetWithoutModuleTagIsSearchedWithoutRights)
 {
     logado(60, 2);
     dm.CdsEmpresas->SetTag(0);
-    abre(200, dm.CdsEmpresas, QString(), QStringLiteral("Nome"), 1, 1, [&](TFrmPesquisa& f) {
+    abre(200, dm.CdsEmpresas, FiltroPesquisa{}, QStringLiteral("Nome"), 1, 1, [&](TFrmPesquisa& f) {
         EXPECT_EQ(Tag(f.BtnPesquisa), 0);
         pesquisa(f, tpQualquerParte, QStringLiteral("zzz"));
         return int(mrCancel);

@@ -45,7 +45,6 @@ struct Esperada {
     TipoEntrada tipo;
     qint16 modulo;
     const char* dataset; // object name of the module dataset
-    const char* condicao;
     const char* campo;
 };
 
@@ -54,67 +53,67 @@ constexpr auto M = TipoEntrada::Manutencao;
 constexpr auto R = TipoEntrada::Relatorio;
 
 const Esperada kTabela[] = {
-    {"LvCadastro", "CNAE", 1, 1, 0, 1, G, 1, "CdsCNAE", "", "Código"},
-    {"LvCadastro", "CID-10", 1, 2, 0, 1, G, 2, "CdsCID10", "", "Código"},
-    {"LvCadastro", "CBO", 1, 3, 0, 1, G, 3, "CdsCBO_Ocupacoes", "", "CBO"},
-    {"LvCadastro", "Procedimentos Diagnósticos", 1, 4, 0, 1, G, 4, "CdsProdutos", "Tipo_Produto = 0 AND ", "Descrição"},
-    {"LvCadastro", "Vacinas", 1, 5, 0, 1, G, 5, "CdsProdutos", "Tipo_Produto = 1 AND ", "Descrição"},
-    {"LvCadastro", "Campanhas de Vacinação", 1, 6, 0, 1, G, 6, "CdsVac_Campanhas", "", "Descrição"},
-    {"LvCadastro", "EPI", 1, 7, 0, 1, G, 7, "CdsEPI", "", "Nº do CA"},
-    {"LvCadastro", "EPC", 1, 8, 0, 1, G, 8, "CdsEPC", "", "Descrição"},
-    {"LvCadastro", "Unidades de Medida", 1, 9, 0, 1, G, 9, "CdsUni_Medida", "", "Descrição"},
-    {"LvCadastro", "Técnicas de Medição", 1, 10, 0, 1, G, 10, "CdsTec_Utilizadas", "", "Descrição"},
-    {"LvCadastro", "Equipamentos", 1, 11, 0, 1, G, 11, "CdsEquipamentos", "", "Descrição"},
-    {"LvCadastro", "Ações Preventivas e Corretivas", 1, 12, 0, 1, G, 12, "CdsMed_Controle", "Tipo_Medida = 0 AND ",
+    {"LvCadastro", "CNAE", 1, 1, 0, 1, G, 1, "CdsCNAE", "Código"},
+    {"LvCadastro", "CID-10", 1, 2, 0, 1, G, 2, "CdsCID10", "Código"},
+    {"LvCadastro", "CBO", 1, 3, 0, 1, G, 3, "CdsCBO_Ocupacoes", "CBO"},
+    {"LvCadastro", "Procedimentos Diagnósticos", 1, 4, 0, 1, G, 4, "CdsProdutos", "Descrição"},
+    {"LvCadastro", "Vacinas", 1, 5, 0, 1, G, 5, "CdsProdutos", "Descrição"},
+    {"LvCadastro", "Campanhas de Vacinação", 1, 6, 0, 1, G, 6, "CdsVac_Campanhas", "Descrição"},
+    {"LvCadastro", "EPI", 1, 7, 0, 1, G, 7, "CdsEPI", "Nº do CA"},
+    {"LvCadastro", "EPC", 1, 8, 0, 1, G, 8, "CdsEPC", "Descrição"},
+    {"LvCadastro", "Unidades de Medida", 1, 9, 0, 1, G, 9, "CdsUni_Medida", "Descrição"},
+    {"LvCadastro", "Técnicas de Medição", 1, 10, 0, 1, G, 10, "CdsTec_Utilizadas", "Descrição"},
+    {"LvCadastro", "Equipamentos", 1, 11, 0, 1, G, 11, "CdsEquipamentos", "Descrição"},
+    {"LvCadastro", "Ações Preventivas e Corretivas", 1, 12, 0, 1, G, 12, "CdsMed_Controle",
      "Descrição"},
-    {"LvCadastro", "Medidas de Controle Propostas", 1, 13, 0, 1, G, 13, "CdsMed_Controle", "Tipo_Medida = 1 AND ",
+    {"LvCadastro", "Medidas de Controle Propostas", 1, 13, 0, 1, G, 13, "CdsMed_Controle",
      "Descrição"},
-    {"LvCadastro", "Fatores de Riscos", 1, 14, 0, 1, G, 14, "CdsRiscos", "", "Grupo de Risco"},
-    {"LvCadastro", "Serviços e Produtos", 1, 17, 0, 1, G, 17, "CdsProdutos", "Tipo_Produto > 1 AND ", "Descrição"},
-    {"LvCadastro", "Fornecedores e Laboratórios", 1, 18, 0, 1, G, 18, "CdsFornecedores", "Fornecedor = 1 AND ", "Nome"},
-    {"LvCadastro", "Parceiros", 1, 19, 0, 1, G, 19, "CdsParceiros", "Parceiro = 1 AND ", "Nome"},
-    {"LvCadastro", "Contas Bancárias", 1, 20, 0, 1, G, 20, "CdsCta_Bancarias", "", "Nº Agência"},
-    {"LvCadastro", "Condições de Pagamento", 1, 21, 0, 1, G, 21, "CdsCond_Pgto", "", "Descrição"},
-    {"LvCadastro", "Centros de Custo", 1, 22, 0, 1, G, 22, "CdsCto_Custos", "", "Descrição"},
-    {"LvCadastro", "Plano de Contas", 1, 23, 0, 1, M, 23, "", "", ""},
-    {"LvCadastro", "Clientes - Empresas", 1, 24, 0, 1, G, 24, "CdsClientes", "Cliente = 1 AND ", "Nome"},
-    {"LvComercia", "Prospects", 3, 40, 0, 1, G, 40, "CdsProspects", "Prospect = 1 AND ", "Nome"},
-    {"LvComercia", "Planejamento de Vendas", 3, 305, 0, 5, M, 41, "", "", ""},
-    {"LvComercia", "Tabelas de Preços", 3, 42, 0, 1, G, 42, "CdsTab_Precos", "ID_TabPreco NOT IN (2,3) AND ",
+    {"LvCadastro", "Fatores de Riscos", 1, 14, 0, 1, G, 14, "CdsRiscos", "Grupo de Risco"},
+    {"LvCadastro", "Serviços e Produtos", 1, 17, 0, 1, G, 17, "CdsProdutos", "Descrição"},
+    {"LvCadastro", "Fornecedores e Laboratórios", 1, 18, 0, 1, G, 18, "CdsFornecedores", "Nome"},
+    {"LvCadastro", "Parceiros", 1, 19, 0, 1, G, 19, "CdsParceiros", "Nome"},
+    {"LvCadastro", "Contas Bancárias", 1, 20, 0, 1, G, 20, "CdsCta_Bancarias", "Nº Agência"},
+    {"LvCadastro", "Condições de Pagamento", 1, 21, 0, 1, G, 21, "CdsCond_Pgto", "Descrição"},
+    {"LvCadastro", "Centros de Custo", 1, 22, 0, 1, G, 22, "CdsCto_Custos", "Descrição"},
+    {"LvCadastro", "Plano de Contas", 1, 23, 0, 1, M, 23, "", ""},
+    {"LvCadastro", "Clientes - Empresas", 1, 24, 0, 1, G, 24, "CdsClientes", "Nome"},
+    {"LvComercia", "Prospects", 3, 40, 0, 1, G, 40, "CdsProspects", "Nome"},
+    {"LvComercia", "Planejamento de Vendas", 3, 305, 0, 5, M, 41, "", ""},
+    {"LvComercia", "Tabelas de Preços", 3, 42, 0, 1, G, 42, "CdsTab_Precos",
      "Descrição"},
-    {"LvAtendimento", "Agendamento de Consulta", 4, 324, 0, 5, M, 51, "", "", ""},
-    {"LvAtendimento", "Recepção", 4, 325, 0, 5, M, 52, "", "", ""},
-    {"LvAtendimento", "Resultado de Exames", 4, 320, 1, 2, M, 55, "", "", ""},
-    {"LvAtendimento", "Consultório", 4, 326, 0, 5, M, 53, "", "", ""},
-    {"LvAtendimento", "Caixa Recepção", 4, 327, 0, 5, M, 54, "", "", ""},
-    {"LvFaturamento", "Pedidos de Vendas", 5, 340, 0, 5, M, 61, "", "", ""},
-    {"LvFaturamento", "Contratos", 5, 341, 0, 5, M, 62, "", "", ""},
-    {"LvFaturamento", "Boletos em Lote", 5, 342, 0, 5, M, 68, "", "", ""},
-    {"LvNFe", "Recibo Provisório de Serviços – RPS", 6, 350, 0, 5, TipoEntrada::NFe, 0, "", "", ""},
-    {"LvFinanceiro", "Remessa CNAB", 7, 360, 0, 5, M, 63, "", "", ""},
-    {"LvFinanceiro", "Retorno CNAB", 7, 361, 0, 5, M, 64, "", "", ""},
-    {"LvFinanceiro", "Contas a Pagar", 7, 362, 0, 1, M, 65, "", "", ""},
-    {"LvFinanceiro", "Contas a Receber", 7, 363, 0, 1, M, 66, "", "", ""},
-    {"LvFinanceiro", "Movimento Financeiro", 7, 364, 0, 1, M, 67, "", "", ""},
-    {"LvFinanceiro", "Notas Fiscais Emitidas (NF-e)", 7, 365, 0, 5, M, 69, "", "", ""},
-    {"LvFinanceiro", "Reajuste de Contratos", 7, 366, 0, 5, M, 70, "", "", ""},
-    {"LvRelatorios", "Operacional", 8, 380, 0, 5, R, 1, "", "", ""},
-    {"LvRelatorios", "Comercial", 8, 381, 0, 5, R, 2, "", "", ""},
-    {"LvRelatorios", "Segurança do Trabalho", 8, 382, 0, 5, R, 3, "", "", ""},
-    {"LvRelatorios", "Saúde Ocupacional", 8, 383, 0, 5, R, 4, "", "", ""},
-    {"LvRelatorios", "QVT - Qualidade de Vida no Trabalho", 8, 384, 0, 5, R, 5, "", "", ""},
-    {"LvRelatorios", "Faturamento", 8, 385, 0, 5, R, 6, "", "", ""},
-    {"LvRelatorios", "Financeiro", 8, 386, 0, 5, R, 7, "", "", ""},
-    {"LvRelatorios", "Administrativo", 8, 387, 0, 5, R, 8, "", "", ""},
-    {"LvRelatorios", "Gráficos Gerenciais", 8, 388, 0, 5, R, 9, "", "", ""},
-    {"LvRelatorios", "Controle de Convocações", 8, 403, 0, 5, M, 80, "", "", ""},
-    {"LvRelatorios", "Relatório Anual", 8, 404, 0, 5, M, 81, "", "", ""},
-    {"LvUtilitarios", "Vemo® q5 Upload™", 9, 405, 0, 5, TipoEntrada::Pacote, 0, "", "", ""},
-    {"LveSocial", "Painel de Pendências", 10, 410, 0, 5, TipoEntrada::Janela, 0, "", "", ""},
-    {"LvConfiguracoes", "Empresas - Unidades", 30, 200, 0, 1, G, 200, "CdsEmpresas", "Empresa = 1 AND ", "Nome"},
-    {"LvConfiguracoes", "Usuários", 30, 201, 0, 1, G, 201, "CdsUsuarios", "P.Usuario > 0 AND ", "Nome"},
-    {"LvConfiguracoes", "Perfis de Usuários", 30, 202, 0, 1, G, 202, "CdsVemo_Perfis", "", "Descrição"},
-    {"LvConfiguracoes", "Configurações Gerais", 30, 203, 0, 5, M, 203, "", "", ""},
+    {"LvAtendimento", "Agendamento de Consulta", 4, 324, 0, 5, M, 51, "", ""},
+    {"LvAtendimento", "Recepção", 4, 325, 0, 5, M, 52, "", ""},
+    {"LvAtendimento", "Resultado de Exames", 4, 320, 1, 2, M, 55, "", ""},
+    {"LvAtendimento", "Consultório", 4, 326, 0, 5, M, 53, "", ""},
+    {"LvAtendimento", "Caixa Recepção", 4, 327, 0, 5, M, 54, "", ""},
+    {"LvFaturamento", "Pedidos de Vendas", 5, 340, 0, 5, M, 61, "", ""},
+    {"LvFaturamento", "Contratos", 5, 341, 0, 5, M, 62, "", ""},
+    {"LvFaturamento", "Boletos em Lote", 5, 342, 0, 5, M, 68, "", ""},
+    {"LvNFe", "Recibo Provisório de Serviços – RPS", 6, 350, 0, 5, TipoEntrada::NFe, 0, "", ""},
+    {"LvFinanceiro", "Remessa CNAB", 7, 360, 0, 5, M, 63, "", ""},
+    {"LvFinanceiro", "Retorno CNAB", 7, 361, 0, 5, M, 64, "", ""},
+    {"LvFinanceiro", "Contas a Pagar", 7, 362, 0, 1, M, 65, "", ""},
+    {"LvFinanceiro", "Contas a Receber", 7, 363, 0, 1, M, 66, "", ""},
+    {"LvFinanceiro", "Movimento Financeiro", 7, 364, 0, 1, M, 67, "", ""},
+    {"LvFinanceiro", "Notas Fiscais Emitidas (NF-e)", 7, 365, 0, 5, M, 69, "", ""},
+    {"LvFinanceiro", "Reajuste de Contratos", 7, 366, 0, 5, M, 70, "", ""},
+    {"LvRelatorios", "Operacional", 8, 380, 0, 5, R, 1, "", ""},
+    {"LvRelatorios", "Comercial", 8, 381, 0, 5, R, 2, "", ""},
+    {"LvRelatorios", "Segurança do Trabalho", 8, 382, 0, 5, R, 3, "", ""},
+    {"LvRelatorios", "Saúde Ocupacional", 8, 383, 0, 5, R, 4, "", ""},
+    {"LvRelatorios", "QVT - Qualidade de Vida no Trabalho", 8, 384, 0, 5, R, 5, "", ""},
+    {"LvRelatorios", "Faturamento", 8, 385, 0, 5, R, 6, "", ""},
+    {"LvRelatorios", "Financeiro", 8, 386, 0, 5, R, 7, "", ""},
+    {"LvRelatorios", "Administrativo", 8, 387, 0, 5, R, 8, "", ""},
+    {"LvRelatorios", "Gráficos Gerenciais", 8, 388, 0, 5, R, 9, "", ""},
+    {"LvRelatorios", "Controle de Convocações", 8, 403, 0, 5, M, 80, "", ""},
+    {"LvRelatorios", "Relatório Anual", 8, 404, 0, 5, M, 81, "", ""},
+    {"LvUtilitarios", "Vemo® q5 Upload™", 9, 405, 0, 5, TipoEntrada::Pacote, 0, "", ""},
+    {"LveSocial", "Painel de Pendências", 10, 410, 0, 5, TipoEntrada::Janela, 0, "", ""},
+    {"LvConfiguracoes", "Empresas - Unidades", 30, 200, 0, 1, G, 200, "CdsEmpresas", "Nome"},
+    {"LvConfiguracoes", "Usuários", 30, 201, 0, 1, G, 201, "CdsUsuarios", "Nome"},
+    {"LvConfiguracoes", "Perfis de Usuários", 30, 202, 0, 1, G, 202, "CdsVemo_Perfis", "Descrição"},
+    {"LvConfiguracoes", "Configurações Gerais", 30, 203, 0, 5, M, 203, "", ""},
 };
 
 TEST(TabelaModulos, EveryEntryOfTheListsWithItsRightsDatasetAndSearch)
@@ -135,14 +134,11 @@ TEST(TabelaModulos, EveryEntryOfTheListsWithItsRightsDatasetAndSearch)
         EXPECT_EQ(int(e.tipo), int(x.tipo));
         EXPECT_EQ(e.modulo, x.modulo);
         EXPECT_EQ(e.cds ? (dm.*e.cds)->objectName() : QString(), QString::fromLatin1(x.dataset));
-        if (e.modulo != 20) {
-            EXPECT_EQ(fCondicaoEntrada(e), QString::fromUtf8(x.condicao));
-        }
         EXPECT_EQ(QString::fromUtf8(e.campoPadrao), QString::fromUtf8(x.campo));
     }
 }
 
-TEST(TabelaModulos, BankAccountsTakeTheLoggedCompanysCondition)
+TEST(TabelaModulos, BankAccountsNameTheLoggedCompany)
 {
     TDM1 dm;
     DataPacket empresa;
@@ -154,8 +150,9 @@ TEST(TabelaModulos, BankAccountsTakeTheLoggedCompanysCondition)
         if (e.modulo == 20 && e.tipo == TipoEntrada::Grade)
             contas = &e;
     ASSERT_NE(contas, nullptr);
-    EXPECT_EQ(fCondicaoEntrada(*contas),
-              fFiltroCta_Bancarias(QStringLiteral("5"), QStringLiteral("11222333000181")) + QStringLiteral(" AND "));
+    const FiltroPesquisa filtro = fFiltroEntrada(*contas);
+    EXPECT_EQ(filtro.nome, QString()) << "the module's own condition";
+    EXPECT_EQ(filtro.valor, 5);
 }
 
 // --- Colours and the reminders timer -----------------------------------------------------------------------
@@ -270,7 +267,8 @@ protected:
                 return FakeServer::error(QStringLiteral("Provider not exported: ") + r.method.section(u'.', 0, 0));
             if (r.method.endsWith(QLatin1String(".FetchParams"))) {
                 Params p;
-                p.add(QStringLiteral("P"), FieldType::String);
+                p.add(QStringLiteral("Pesq_Valor"), FieldType::String);
+                p.add(QStringLiteral("Pesq_Linhas"), FieldType::Integer);
                 return FakeServer::ok({Value::params(p)});
             }
             if (r.method.endsWith(QLatin1String(".GetData")))
@@ -301,9 +299,6 @@ protected:
                 }
                 return FakeServer::ok({Value::packet(p)});
             }
-            // No module search of the server's own: the window builds the condition.
-            if (r.method == QLatin1String("fSetPesquisa"))
-                return FakeServer::ok({Value::boolean(false)});
             return FakeServer::ok({Value::boolean(true)});
         });
     }
@@ -435,26 +430,24 @@ TEST_F(Principal, ProductEntriesShareTheDatasetWithTheirModuleAndCondition)
     ASSERT_TRUE(escolhe("LvCadastro", "Procedimentos Diagnósticos"));
     EXPECT_EQ(dm.CdsProdutos->Tag(), 4);
     EXPECT_EQ(mainWindowState().CpgModulos.Tag, 4);
-    EXPECT_EQ(mainWindowState().LbPesquisa.Hint, QStringLiteral("Tipo_Produto = 0 AND "));
     EXPECT_EQ(frm->DSPrincipal->DataSet(), dm.CdsProdutos);
     EXPECT_FALSE(paginaInicial());
     EXPECT_EQ(frm->CmbDisplayLabel->currentText(), QStringLiteral("Descrição"));
     EXPECT_EQ(frm->DBGridPrincipal->ColumnField(0)->FieldName(), QStringLiteral("ID"));
-    const QList<Request> sql = chamadas(QStringLiteral("SetSQLProdutos"));
-    ASSERT_EQ(sql.size(), 1);
-    EXPECT_EQ(sql[0].params[0].toInt(), 1) << "the logged company";
-    EXPECT_EQ(sql[0].params[1].toInt(), 1) << "the price table kept in CdsEmpConn's Tag";
-    EXPECT_EQ(sql[0].params[2].toInt(), 4);
-    EXPECT_EQ(sql[0].params[3].toText(),
-              QStringLiteral("Tipo_Produto = 0 AND vemo_unaccent(lower(CAST(Prd.Descricao AS text))) LIKE "
-                             "vemo_unaccent(lower(:Descricao)) ORDER BY Descricao"));
+    // The module, the field and the kind; the module's own condition is the
+    // server's (no filter named), and no SQL travels.
+    const QList<Request> busca = chamadas(QStringLiteral("fSetPesquisa"));
+    ASSERT_EQ(busca.size(), 1);
+    EXPECT_EQ(busca[0].params[0].toInt(), 4);
+    EXPECT_EQ(busca[0].params[1].toText(), QStringLiteral("Descricao"));
+    EXPECT_EQ(busca[0].params[2].toInt(), 1) << "anywhere in the text, the default kind";
+    EXPECT_EQ(busca[0].params[3].toText(), QString());
+    EXPECT_TRUE(chamadas(QStringLiteral("SetSQLProdutos")).isEmpty());
 
     ASSERT_TRUE(escolhe("LvCadastro", "Serviços e Produtos"));
     EXPECT_EQ(dm.CdsProdutos->Tag(), 17);
     EXPECT_EQ(mainWindowState().CpgModulos.Tag, 17);
-    EXPECT_EQ(mainWindowState().LbPesquisa.Hint, QStringLiteral("Tipo_Produto > 1 AND "));
-    EXPECT_EQ(chamadas(QStringLiteral("SetSQLProdutos")).last().params[3].toText().left(21),
-              QStringLiteral("Tipo_Produto > 1 AND "));
+    EXPECT_EQ(chamadas(QStringLiteral("fSetPesquisa")).last().params[0].toInt(), 17);
     EXPECT_EQ(log.count(), 0);
 }
 
@@ -462,15 +455,16 @@ TEST_F(Principal, SearchSendsTheTextByTheMatchKindAndCountsTheRows)
 {
     camposProdutos();
     ASSERT_TRUE(escolhe("LvCadastro", "Serviços e Produtos"));
-    const QStringList esperados = {"ab%", "%ab%", "ab"};
+    // The text travels as typed; the kind is the server's statement's.
     for (int tipo = 0; tipo < 3; ++tipo) {
         frm->CmbTipoPesquisa->setCurrentIndex(tipo);
-        frm->EdTextoPesquisa->setText(QStringLiteral("ab"));
+        frm->EdTextoPesquisa->setText(QStringLiteral("a'b%"));
         server.clear();
         Guard([&] { frm->BtnPesquisaClick(); });
         const QList<Request> dados = chamadas(QStringLiteral("DspProdutos.GetData"));
         ASSERT_EQ(dados.size(), 1);
-        EXPECT_EQ(dados[0].params[1].toParams()[0].value.toString(), esperados[tipo]);
+        EXPECT_EQ(dados[0].params[1].toParams().ParamByName(QStringLiteral("Pesq_Valor")).value.toString(),
+                  QStringLiteral("a'b%"));
     }
     EXPECT_EQ(frm->LbQtdeRegistros->text(), QStringLiteral("2 Registro(s)"));
     EXPECT_TRUE(frm->BtnEditar->isEnabled());
@@ -489,11 +483,11 @@ TEST_F(Principal, ChangedQueryIsRebuiltBeforeTheNextSearchOnly)
     mainWindowState().BtnPesquisa.Tag = 1;
     server.clear();
     Guard([&] { frm->BtnPesquisaClick(); });
-    EXPECT_EQ(chamadas(QStringLiteral("SetSQLProdutos")).size(), 1);
+    EXPECT_EQ(chamadas(QStringLiteral("fSetPesquisa")).size(), 1);
     EXPECT_EQ(mainWindowState().BtnPesquisa.Tag, 0);
     server.clear();
     Guard([&] { frm->BtnPesquisaClick(); });
-    EXPECT_EQ(chamadas(QStringLiteral("SetSQLProdutos")).size(), 0);
+    EXPECT_EQ(chamadas(QStringLiteral("fSetPesquisa")).size(), 0);
 }
 
 TEST_F(Principal, ChoosingAnotherFieldRebuildsTheSearchForIt)
@@ -503,9 +497,7 @@ TEST_F(Principal, ChoosingAnotherFieldRebuildsTheSearchForIt)
     frm->EdTextoPesquisa->setText(QStringLiteral("x"));
     frm->CmbDisplayLabel->setCurrentIndex(1); // Cod_Produto
     Guard([&] { frm->CmbDisplayLabelChange(); });
-    EXPECT_EQ(chamadas(QStringLiteral("SetSQLProdutos")).last().params[3].toText(),
-              QStringLiteral("Tipo_Produto > 1 AND vemo_unaccent(lower(CAST(Prd.Cod_Produto AS text))) LIKE "
-                             "vemo_unaccent(lower(:Cod_Produto)) ORDER BY Cod_Produto"));
+    EXPECT_EQ(chamadas(QStringLiteral("fSetPesquisa")).last().params[1].toText(), QStringLiteral("Cod_Produto"));
     EXPECT_TRUE(frm->EdTextoPesquisa->text().isEmpty());
 }
 

@@ -307,8 +307,9 @@ TEST_F(PackageServer, PendingInvoiceResultsAreAppliedAndTheirFilesRemoved)
 TEST_F(PackageServer, SearchWindowIgnoresCaseAndAccentsOnTheServer)
 {
     exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, NroDocto_Obrig, Cliente, Status) VALUES"
-                        " (801, 'Conceição Silva Ltda', 1, 1, 1, 0), (802, 'SILVA & FILHOS', 1, 1, 1, 0),"
-                        " (803, 'Outra Empresa', 1, 1, 1, 0) ON CONFLICT DO NOTHING"));
+                        " (801, 'Conceição Xiquexique Ltda', 1, 1, 1, 0), (802, 'XIQUEXIQUE & FILHOS', 1, 1, 1, 0),"
+                        " (803, 'Outra Empresa', 1, 1, 1, 0)"
+                        " ON CONFLICT (ID_Pessoa) DO UPDATE SET Nome = EXCLUDED.Nome, Cliente = 1"));
     TDM1 dm;
     DM1 = &dm;
     ASSERT_TRUE(dm.SQLConn->Connected());
@@ -320,9 +321,10 @@ TEST_F(PackageServer, SearchWindowIgnoresCaseAndAccentsOnTheServer)
     QList<QStringList> achados;
     ModalLog modal([&](QDialog* d) {
         auto* frm = static_cast<TFrmPesquisa*>(d);
-        const QList<QPair<int, QString>> buscas = {{packs::tpQualquerParte, "silva"},
+        const QList<QPair<int, QString>> buscas = {{packs::tpQualquerParte, "xiquexique"},
                                                    {packs::tpIniciais, "conceicao"},
-                                                   {packs::tpExata, "silva & filhos"}};
+                                                   {packs::tpExata, "xiquexique & filhos"},
+                                                   {packs::tpQualquerParte, "x' OR 1=1 --"}};
         for (const auto& [tipo, texto] : buscas) {
             frm->CmbTipoPesquisa->setCurrentIndex(tipo);
             frm->pSetPesquisaFrm();
@@ -336,10 +338,11 @@ TEST_F(PackageServer, SearchWindowIgnoresCaseAndAccentsOnTheServer)
         }
         return mrCancel;
     });
-    fPesquisar(24, cds, "Cliente = 1 AND ID_Pessoa > 800 AND ", "Nome", "Clientes", 1, 1, 1);
+    fPesquisar(24, cds, {}, "Nome", "Clientes", 1, 1, 1);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
-    ASSERT_EQ(achados.size(), 3);
-    EXPECT_EQ(achados[0], (QStringList{QString::fromUtf8("Conceição Silva Ltda"), "SILVA & FILHOS"}));
-    EXPECT_EQ(achados[1], QStringList{QString::fromUtf8("Conceição Silva Ltda")});
-    EXPECT_EQ(achados[2], QStringList{"SILVA & FILHOS"});
+    ASSERT_EQ(achados.size(), 4);
+    EXPECT_EQ(achados[0], (QStringList{QString::fromUtf8("Conceição Xiquexique Ltda"), "XIQUEXIQUE & FILHOS"}));
+    EXPECT_EQ(achados[1], QStringList{QString::fromUtf8("Conceição Xiquexique Ltda")});
+    EXPECT_EQ(achados[2], QStringList{"XIQUEXIQUE & FILHOS"});
+    EXPECT_EQ(achados[3], QStringList()) << "the quote and the comment are letters of the value";
 }

@@ -1,7 +1,7 @@
-// The package search window on a fake application server: the search
-// statement of each module, the value searched for, the window's fields,
-// captions and buttons, searching, the search-only window, and confirming
-// one row or several.
+// The package search window on a fake application server: the request the
+// server builds the search from, the value searched for, the window's
+// fields, captions and buttons, searching, the search-only window, and
+// confirming one row or several.
 
 #include "PackageTestSupport.h"
 
@@ -30,69 +30,10 @@ using remote::Value;
 
 namespace {
 
-// The program's comparison of a column with a parameter.
-QString compara(const char* coluna, const char* parametro, const char* operador)
-{
-    return QStringLiteral("vemo_unaccent(lower(CAST(%1 AS text))) %2 vemo_unaccent(lower(:%3))")
-        .arg(QLatin1String(coluna), QLatin1String(operador), QLatin1String(parametro));
-}
-
-} // namespace
-
-TEST(PesquisaSQL, StatementOfEachModule)
-{
-    struct Row {
-        const char* name;
-        qint16 module;
-        const char* field;
-        int kind;
-        const char* column;
-    } rows[] = {
-        {"plain field", 24, "Nome", tpIniciais, "Nome"},
-        {"exact search", 24, "ID_Pessoa", tpExata, "ID_Pessoa"},
-        {"PPE number", 7, "Nro_CA", tpIniciais, "EPI.Nro_CA"},
-        {"PPE type", 7, "Dsc_EPITipos", tpQualquerParte, "EPI_Tipos.Descricao"},
-        {"PPE maker", 7, "Nome_Fabricante", tpIniciais, "EPI_Fabricantes.Nome"},
-        {"PPE other field", 7, "CNPJ", tpIniciais, "EPI_Fabricantes.Nro_CNPJ"},
-        {"function occupation", 15, "DscCBO", tpIniciais, "CBO.Nom_Ocup"},
-        {"function other field", 15, "Codigo", tpIniciais, "F.Codigo"},
-        {"municipalities", 145, "Nome", tpIniciais, "M.Nome"},
-        {"partner clients", 155, "Nome", tpIniciais, "C.Nome"},
-        {"employee name", 161, "Nome_Funcionario", tpIniciais, "F.Nome"},
-        {"employee registration", 161, "Matricula", tpExata, "FA.Matricula"},
-        {"employee other field", 161, "Setor", tpIniciais, "CF.Setor"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        const QString esperado = QStringLiteral("WHERE Cliente = 0 AND ")
-                                 + compara(r.column, r.field, r.kind == tpExata ? "=" : "LIKE")
-                                 + QStringLiteral(" ORDER BY ") + QLatin1String(r.field);
-        EXPECT_EQ(fSQLPesquisaFrm(r.module, "WHERE Cliente = 0 AND ", r.field, r.kind), esperado);
-    }
-    // A function's description also searches its occupation, by the second
-    // parameter.
-    for (const int kind : {int(tpIniciais), int(tpExata)}) {
-        EXPECT_EQ(fSQLPesquisaFrm(15, "WHERE Cliente = 0 AND ", "Descricao", kind),
-                  QStringLiteral("WHERE Cliente = 0 AND (") + compara("F.Descricao", "Descricao", kind == tpExata ? "=" : "LIKE")
-                      + QStringLiteral(") OR (") + compara("CBO.Nom_Ocup", "Nom_CBO", "LIKE")
-                      + QStringLiteral(") ORDER BY Descricao"));
-    }
-}
-
-TEST(PesquisaSQL, ValueSearchedFor)
-{
-    EXPECT_EQ(fValorPesquisa("Silva", tpIniciais), "Silva%");
-    EXPECT_EQ(fValorPesquisa("Silva", tpQualquerParte), "%Silva%");
-    EXPECT_EQ(fValorPesquisa("Silva", tpExata), "Silva");
-    EXPECT_EQ(fValorPesquisa(" * ", tpIniciais), "%");
-    EXPECT_EQ(fValorPesquisa("*", tpExata), "%");
-}
-
-namespace {
-
-// A client-companies provider on the fake server: SetSQLClientes records
-// the statement, FetchParams gives the parameter Nome, GetData the names
-// that match the parameter's LIKE pattern.
+// A client-companies provider on the fake server: fSetPesquisa records the
+// request (module, field, kind, filter), FetchParams gives the parameters of
+// the server's searches, GetData the names that match the value by the kind
+// last asked for.
 class Pesquisa : public ::testing::Test {
 protected:
     void SetUp() override
@@ -101,15 +42,21 @@ protected:
         messages.clear();
         DM1 = dm.get();
         server.setHandler([this](const Request& r) -> std::optional<Answer> {
-            if (r.method == "SetSQLClientes") {
+            if (r.method == "fSetPesquisa") {
                 QMutexLocker hold(&mutex);
-                statements << QStringLiteral("%1|%2|%3").arg(r.params[0].toInt()).arg(r.params[1].toText(),
-                                                                                     r.params[2].toText());
+                tipo = int(r.params[2].toInt());
+                statements << QStringLiteral("%1|%2|%3|%4|%5")
+                                  .arg(r.params[0].toInt())
+                                  .arg(r.params[1].toText())
+                                  .arg(tipo)
+                                  .arg(r.params[3].toText())
+                                  .arg(r.params[4].toInt());
                 return test::FakeServer::ok({Value::boolean(true)});
             }
             if (r.method == "DspClientes.FetchParams") {
                 Params p;
-                p.add("Nome", FieldType::String);
+                p.add("Pesq_Valor", FieldType::String);
+                p.add("Pesq_Linhas", FieldType::Integer);
                 return test::FakeServer::ok({Value::params(p)});
             }
             if (r.method == "DspClientes.GetData")
@@ -137,15 +84,16 @@ protected:
     {
         DataPacket p;
         p.fields = {{"Nome", FieldType::String, 100}, {"ID_Pessoa", FieldType::Integer}, {"Fantasia", FieldType::String, 30}};
-        const QString pattern = params.count() ? params[0].value.toString() : QString();
-        QStringList parts = pattern.split('%');
-        for (QString& part : parts)
-            part = QRegularExpression::escape(part);
-        const QRegularExpression like("^" + parts.join(".*") + "$");
+        const Param* valor = params.FindParam("Pesq_Valor");
+        const QString texto = valor ? valor->value.toString() : QString();
         const QList<QPair<QString, int>> names = {{"Alfa Ltda", 1}, {"Beta SA", 2}, {"Alvorada ME", 3}};
-        for (const auto& n : names)
-            if (like.match(n.first).hasMatch())
+        for (const auto& n : names) {
+            const bool casa = tipo == tpIniciais ? n.first.startsWith(texto, Qt::CaseInsensitive)
+                            : tipo == tpQualquerParte ? n.first.contains(texto, Qt::CaseInsensitive)
+                                                      : n.first.compare(texto, Qt::CaseInsensitive) == 0;
+            if (casa)
                 p.rows.push_back({n.first, n.second, QVariant()});
+        }
         return p;
     }
 
@@ -156,7 +104,7 @@ protected:
             user(*frm);
             return frm->result();
         });
-        return fPesquisar(24, &cds, "WHERE Cliente = 0 AND ", "Nome", "Clientes", include, 0, single);
+        return fPesquisar(24, &cds, FiltroPesquisa{"Matrizes"}, "Nome", "Clientes", include, 0, single);
     }
 
     static void search(TFrmPesquisa& frm, const QString& text)
@@ -171,6 +119,7 @@ protected:
     ClientDataSet cds;
     QMutex mutex;
     QStringList statements;
+    int tipo = -1;
 };
 
 } // namespace
@@ -200,7 +149,9 @@ TEST_F(Pesquisa, OpensOnTheSearchableFieldsAndSearches)
     EXPECT_EQ(caption, QStringList{QString::fromUtf8("Vemo® q5 - Pesquisa - Clientes")});
     EXPECT_EQ(counts, QStringList({"0 Registro(s)", "2 Registro(s)", "3 Registro(s)"}));
     EXPECT_TRUE(editAfterSearch);
-    EXPECT_EQ(statements, QStringList{"24|WHERE Cliente = 0 AND " + compara("Nome", "Nome", "LIKE") + " ORDER BY Nome|"});
+    // Initials, the window's default kind; "*" asks for the initials (of
+    // nothing), so the search is built again only when the kind changes.
+    EXPECT_EQ(statements, QStringList{"24|Nome|0|Matrizes|0"});
 }
 
 TEST_F(Pesquisa, EmptyTextAbortsWithItsMessage)
