@@ -16,6 +16,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
@@ -28,6 +29,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -153,6 +155,9 @@ void TFrmCadClientes::pEnderecoExibido(bool bCobranca)
                       DBEdUF})
         e->setDataSource(fonte);
     CmbRegiao->setDataSource(fonte);
+    // The region list holds the region of the address shown.
+    pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes WHERE ID_Regiao = %1")
+                                          .arg(fInteiroCampo(fonte->DataSet(), "ID_Regiao", -1)));
     pMostraCodigo(m_municipio);
 }
 
@@ -219,7 +224,10 @@ void TFrmCadClientes::pRegistroMostrado()
     // The postal code's and phones' masks, the region list holding the current
     // region until it is dropped down, the municipality's name.
     pMostraEnderecoPessoa(ds, {DBEdFone1, DBEdFone2}, CdsRegioes, m_municipio);
-    pMostraCodigo(m_cnae);
+    pMostraCNAE(fInteiroCampo(CdsPess_Juridica, "ID_CNAE"));
+    EdUsuario->clear();
+    EdCadastro->clear();
+    PgcGeral->setCurrentWidget(TbsObservacao);
     m_doctoMostrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     // A postal code brought by the pre-check fills the new person's address.
     const QString cep = ds->FieldByName(QStringLiteral("Cep"))->AsString();
@@ -228,7 +236,6 @@ void TFrmCadClientes::pRegistroMostrado()
     m_cepMostrado = cep;
     m_liberado = false;
     pProtecao();
-    pHabDBEdit(DBEdPct_RAT, !LbDsc_CNAE->text().isEmpty());
     for (DBEdit* e : {DBEdEmail, DBEdSite})
         Q_EMIT e->textChanged(e->text());
     pVisibilidadePaginas();
@@ -267,8 +274,9 @@ void TFrmCadClientes::pValidaCliente()
 {
     ClientDataSet* ds = Cadastro();
     clients::DadosValidacaoCliente d;
-    const Field* cnae = CdsPess_Juridica->FieldByName(QStringLiteral("ID_CNAE"));
-    d.codCNAE = cnae->IsNull() ? QString() : cnae->AsString();
+    // A code typed and not yet looked up is looked up first.
+    pSaiCNAE();
+    d.codCNAE = EdCod_CNAE->Text();
     d.dscCNAE = LbDsc_CNAE->text();
     d.emailFinanceiro = CdsPess_Juridica->FieldByName(QStringLiteral("Email"))->AsString();
     if (fTemLinha(CdsCli_Obs))

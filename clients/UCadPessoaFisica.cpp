@@ -2,6 +2,7 @@
 
 #include "UPessoaFisicaRegras.h"
 
+#include "core/UControlesPessoa.h"
 #include "core/UDM1.h"
 #include "core/UFuncoesForm.h"
 #include "core/UServerClasses.h"
@@ -140,10 +141,8 @@ void TFrmCadPessoaFisica::pCriaEndereco(PaginaCadastro& Pagina, int iLinha)
     e.UF = DBEdUF;
     e.Nome_Municipio = LbNome_Municipio;
     Controles->pLigaCep(e);
-    m_municipio.Edit = DBEdCod_Municipio;
-    m_municipio.Nome = LbNome_Municipio;
-    m_municipio.sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ");
-    m_municipio.sCampoNome = QStringLiteral("Nome");
+    LbPesqMunicipio = Pagina.controle<QLabel>("LbPesqMunicipio", iLinha + 2, 3);
+    m_municipio = fCodigoMunicipio(DBEdCod_Municipio, LbNome_Municipio, LbPesqMunicipio, DBEdUF);
     pLigaCodigo(m_municipio);
 }
 

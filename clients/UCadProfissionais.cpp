@@ -84,9 +84,6 @@ TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
     CdsProf_Cfg = fSatelite("CdsProf_Cfg", "DspProf_Cfg");
     DsProf_Cfg = new DataSource(CdsProf_Cfg, this);
     AdicionaDetalhe(CdsProf_Cfg, QStringLiteral("ID_Profissional"));
-    m_cbo = new ClientDataSet(this);
-    m_cbo->SetProviderName(QStringLiteral("DspCBO_Ocupacoes"));
-    m_cbo->SetRemoteServer(DM1->DMCBO);
 
     PaginaCadastro dados(PanelDados, GradeDados);
     pCriaIdentificacao(dados, 0, QStringLiteral("Número do NIT"));
@@ -204,6 +201,18 @@ TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
     EdCod_CBO = formacao.controle<MaskEdit>("EdCod_CBO", 0, 0);
     EdCod_CBO->SetEditMask(QStringLiteral("9999-99;0; "));
     EdCod_CBO->installEventFilter(this);
+    m_cbo = std::make_unique<clients::CodigoCatalogo>(this, EdCod_CBO, "DspCBO_Ocupacoes", DM1->DMCBO, "Cod_CBO",
+                                                      "ID_CBO");
+    m_cbo->pEscolhe = [this](int id) {
+        if (id > 0)
+            fEditaLinha(CdsPess_Fisica, clients::pPadroesPess_Fisica)->FieldByName(QStringLiteral("ID_CBO"))->SetAsInteger(id);
+        else if (fInteiroCampo(CdsPess_Fisica, "ID_CBO", 0) != 0)
+            fEditaLinha(CdsPess_Fisica, clients::pPadroesPess_Fisica)->FieldByName(QStringLiteral("ID_CBO"))->Clear();
+        LbNom_Ocup->setText(id > 0 ? fRetornaCampo(QStringLiteral("SELECT Nom_Ocup FROM CBO_Ocupacoes WHERE ID_CBO = %1")
+                                                       .arg(id),
+                                                   QStringLiteral("Nom_Ocup"))
+                                   : QString());
+    };
     connect(EdCod_CBO, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCBO(); }); });
     LbNom_Ocup = formacao.controle<QLabel>("LbNom_Ocup", 0, 1, 2);
     LbPesquisarCBO = formacao.link("LbPesquisarCBO", QStringLiteral("Pesquisar"), 0, 3);
@@ -218,6 +227,8 @@ TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
     PaginaCadastro endereco(PgcProfissional, "TsEndereco", QStringLiteral("Endereço"));
     TsEndereco = endereco.widget();
     pCriaEndereco(endereco, 0);
+    // Enter in the postal code or the municipality runs its lookup and keeps the focus there.
+    pLigaEnterSaiEVolta({DBEdCep, DBEdCod_Municipio});
     pCriaContato(endereco, 3);
     DBMemoObs = endereco.campo<DBMemo>("LbObs", QStringLiteral("Observação"), "DBMemoObs", DsPess_Obs, "Obs", 5, 0, 4);
 }
@@ -276,34 +287,12 @@ void TFrmCadProfissionais::pMostraCBO()
         codigo = fRetornaCampo(sql, QStringLiteral("Cod_CBO"));
         LbNom_Ocup->setText(fRetornaCampo(sql, QStringLiteral("Nom_Ocup")));
     }
-    EdCod_CBO->SetText(codigo);
-    m_cboLembrado = codigo;
+    m_cbo->pMostra(codigo);
 }
 
 void TFrmCadProfissionais::pSaiCBO()
 {
-    const QString codigo = EdCod_CBO->Text();
-    if (codigo.isEmpty()) {
-        LbNom_Ocup->clear();
-        if (fInteiroCampo(CdsPess_Fisica, "ID_CBO", 0) != 0)
-            fEditaLinha(CdsPess_Fisica, clients::pPadroesPess_Fisica)
-                ->FieldByName(QStringLiteral("ID_CBO"))
-                ->Clear();
-        m_cboLembrado.clear();
-        return;
-    }
-    if (codigo == m_cboLembrado)
-        return;
-    // The typed code goes to the server as a bound value.
-    const QString id = fExisteCadastro(m_cbo, QStringLiteral("Cod_CBO"), codigo, QStringLiteral("ID_CBO"), QString());
-    if (id.isEmpty()) {
-        EdCod_CBO->setFocus();
-        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
-    }
-    fEditaLinha(CdsPess_Fisica, clients::pPadroesPess_Fisica)->FieldByName(QStringLiteral("ID_CBO"))->SetAsInteger(id.toInt());
-    LbNom_Ocup->setText(fRetornaCampo(
-        QStringLiteral("SELECT Nom_Ocup FROM CBO_Ocupacoes WHERE ID_CBO = %1").arg(id.toInt()), QStringLiteral("Nom_Ocup")));
-    m_cboLembrado = codigo;
+    m_cbo->pSai();
 }
 
 void TFrmCadProfissionais::pPesquisaCBO()
@@ -314,9 +303,7 @@ void TFrmCadProfissionais::pPesquisaCBO()
                    QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"), 0, 1, 1, QString())
         != mrOk)
         return;
-    EdCod_CBO->SetText(cbo->FieldByName(QStringLiteral("Cod_CBO"))->AsString());
-    m_cboLembrado.clear();
-    pSaiCBO();
+    m_cbo->pEscolhido(cbo->FieldByName(QStringLiteral("Cod_CBO"))->AsString());
 }
 
 void TFrmCadProfissionais::pCarregaAssinatura(const QString& sArquivo)
@@ -349,7 +336,7 @@ bool TFrmCadProfissionais::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == EdCod_CBO && event->type() == QEvent::FocusIn)
-        m_cboLembrado = EdCod_CBO->Text();
+        m_cbo->pLembra();
     return TFrmCadPessoaFisica::eventFilter(watched, event);
 }
 

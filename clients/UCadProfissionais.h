@@ -6,8 +6,11 @@
 // physical-person row, its training background beside its observation.
 
 #include "UCadPessoaFisica.h"
+#include "UCodigoCatalogo.h"
 
 #include <QHash>
+
+#include <memory>
 
 class QTabWidget;
 
@@ -71,8 +74,7 @@ private:
     void pMostraCBO();
     void pPesquisaCBO();
 
-    QString m_cboLembrado;
-    ClientDataSet* m_cbo; // the occupations' provider, for the code lookup
+    std::unique_ptr<clients::CodigoCatalogo> m_cbo; // the occupation by its code
 };
 
 } // namespace vemo

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 
 namespace vemo {
@@ -99,6 +100,9 @@ struct CodigoPesquisa {
     QString sCondicao;
     QString sCampoPadrao;
     QString sTitulo;
+    // After a choice in the search dialog, with the chosen row (before the
+    // related dataset is closed): what else the row brings (a state, ...).
+    std::function<void(ClientDataSet&)> pEscolhido;
 };
 
 // Wires a code lookup: leaving the edit looks the id up
@@ -110,6 +114,13 @@ struct CodigoPesquisa {
 void pLigaCodigo(const CodigoPesquisa& Codigo);
 // Shows the name of the id the row holds (on show; no message when none).
 void pMostraCodigo(const CodigoPesquisa& Codigo);
+
+// Enter in an edit whose exit check must run while the focus stays in it:
+// the focus goes to the next control and back, so leaving runs the check
+// as leaving by Tab does (a change already checked is not checked again).
+void pEnterSaiEVolta(QLineEdit* Edit);
+// Consumes Enter in each edit and runs pEnterSaiEVolta instead.
+void pLigaEnterSaiEVolta(std::initializer_list<QLineEdit*> Edits);
 
 // Ctrl+A selects every row of the grid (pSelecionaTodos).
 void pCtrlASelecionaTodos(DBGrid* Grid);
