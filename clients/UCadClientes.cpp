@@ -75,12 +75,12 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
     DBEdNome = Campo<DBEdit>("LbNome", QStringLiteral("Razão Social"), "DBEdNome", "Nome", 0, 1, 3);
     DBEdCod_Cliente = Campo<DBEdit>("LbCod_Cliente", QStringLiteral("Código Cliente"), "DBEdCod_Cliente",
                                     "Cod_Cliente", 0, 4);
-    DBEdFantasia = Campo<DBEdit>("LbFantasia", QStringLiteral("Nome Fantasia"), "DBEdFantasia", "Fantasia", 1, 0, 2);
+    DBEdFantasia = Campo<DBEdit>("LbFantasia", QStringLiteral("Nome Fantasia"), "DBEdFantasia", "Fantasia", 1, 1);
     DBEdNro_Docto = Campo<DBEdit>("LbNro_Docto", QStringLiteral("Nº CNPJ"), "DBEdNro_Docto", "Nro_Docto", 1, 2);
     DBEdIE_RG = Campo<DBEdit>("LbIE_RG", QStringLiteral("Nº Insc. Estadual"), "DBEdIE_RG", "IE_RG", 1, 3);
     DBEdCCM_NIT = Campo<DBEdit>("LbCCM_NIT", QStringLiteral("Nº CCM"), "DBEdCCM_NIT", "CCM_NIT", 1, 4);
     DBEdCCM_NIT->setToolTip(QStringLiteral("Cadastro de Contribuinte Mobiliários "));
-    LbLibera = Controle<QLabel>("LbLibera", 0, 0);
+    LbLibera = Controle<QLabel>("LbLibera", 1, 0);
     LbLibera->setCursor(Qt::PointingHandCursor);
     connect(LbLibera, &QLabel::linkActivated, this, [this] { Guard([this] { LbLiberaClick(); }); });
 
@@ -224,6 +224,9 @@ void TFrmCadClientes::pRegistroMostrado()
     // The postal code's and phones' masks, the region list holding the current
     // region until it is dropped down, the municipality's name.
     pMostraEnderecoPessoa(ds, {DBEdFone1, DBEdFone2}, CdsRegioes, m_municipio);
+    // The controls show the row again through the masks just set.
+    ds->DisableControls();
+    ds->EnableControls();
     pMostraCNAE(fInteiroCampo(CdsPess_Juridica, "ID_CNAE"));
     EdUsuario->clear();
     EdCadastro->clear();

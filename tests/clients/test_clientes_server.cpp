@@ -288,6 +288,10 @@ TEST_F(Clientes, ExistingClientOpensLockedAndADocumentLeftWithOneHolderMakesItPr
             EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
         EXPECT_FALSE(f.DBEdEndereco->isReadOnly());
         EXPECT_TRUE(f.LbLibera->isEnabled());
+        // The document, postal code and phone are shown through their masks.
+        EXPECT_EQ(f.DBEdNro_Docto->text(), QStringLiteral("11.222.333/0001-81"));
+        EXPECT_EQ(f.DBEdCep->text(), QStringLiteral("01001-000"));
+        EXPECT_EQ(f.DBEdFone1->text(), QStringLiteral("(11)3456-7890"));
         // The region list holds only the current region (none) until dropped down.
         sql(QStringLiteral("INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (901, 'Região Norte Teste'),"
                            " (902, 'Região Sul Teste') ON CONFLICT DO NOTHING"));
