@@ -278,6 +278,7 @@ void TFrmCadClientes::pCriaGeral()
         e->setReadOnly(true);
         SetReadOnlyLook(e, true);
     }
+    EdCadastro->setMinimumWidth(EdCadastro->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16);
     comp->setColumnStretch(2, 1);
     comp->setRowStretch(2, 1);
     PgcGeral->addTab(TbsComplementos, QStringLiteral("Complementos"));
@@ -376,6 +377,9 @@ void TFrmCadClientes::pCriaComercial()
                                  .sCampoPadrao = QStringLiteral("Descrição"),
                                  .sTitulo = QStringLiteral("Mídias de Propaganda")};
     pLigaCodigo(m_midia);
+    DBEdID_Midia->setMaximumWidth(120);
+    for (int c = 0; c < 4; ++c)
+        p.g->setColumnStretch(c, 1);
 
     CdsVendedores = fListaDataSet(this, "CdsVendedores");
     CdsContatos = fListaDataSet(this, "CdsContatos");
