@@ -27,6 +27,7 @@
 #include "platform/ui/TagHint.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,7 +134,11 @@ void TFrmCadClientes::pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes
 bool TFrmCadClientes::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && watched == DBMemoEmail_Copia) {
-        Guard([this] { pSaiCopiaEmail(); });
+        // Focus taken by another window (the refusal's own message box) is
+        // no leaving of the list: the list is checked once.
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(event)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+            Guard([this] { pSaiCopiaEmail(); });
     } else if (event->type() == QEvent::MouseButtonRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->isEnabled()) {

@@ -588,6 +588,13 @@ TEST_F(Clientes, SmallBehavioursOfTheForm)
         log.clear();
         Guard([&] { f.pSaiCopiaEmail(); });
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail inválido  b@cliente.com.br")});
+        // Leaving the list checks it; the focus the refusal's box takes does not.
+        for (const auto& [razao, vezes] : {std::pair{Qt::TabFocusReason, 1}, std::pair{Qt::ActiveWindowFocusReason, 0}}) {
+            log.clear();
+            QFocusEvent sai(QEvent::FocusOut, razao);
+            QApplication::sendEvent(f.DBMemoEmail_Copia, &sai);
+            EXPECT_EQ(log.texts().size(), vezes) << razao;
+        }
         // ... and on Confirmar, which keeps the form open.
         log.clear();
         f.BtnOk->click();
