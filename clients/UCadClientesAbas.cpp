@@ -633,7 +633,7 @@ void TFrmCadClientes::LbPesqMatrizClick()
         return;
     const QVariant id = parceiros->FieldByName(QStringLiteral("ID_Pessoa"))->Value();
     const QString nome = parceiros->FieldByName(QStringLiteral("Nome"))->AsString();
-    if (DBEdID_Matriz->link()->write([&](Field& f) { f.SetValue(id); }))
+    if (fEscreveCampo(DBEdID_Matriz, id))
         LbNome_Matriz->setText(nome);
 }
 
@@ -1033,7 +1033,7 @@ void TFrmCadClientes::LbPesqTransmissorClick()
         return;
     const QVariant id = parceiros->FieldByName(QStringLiteral("ID_Pessoa"))->Value();
     const QString nome = parceiros->FieldByName(QStringLiteral("Nome"))->AsString();
-    if (DBEdID_Transmissor->link()->write([&](Field& f) { f.SetValue(id); })) {
+    if (fEscreveCampo(DBEdID_Transmissor, id)) {
         LbNome_Transmissor->setText(nome);
         m_transmissorMostrado = id.toInt();
     }

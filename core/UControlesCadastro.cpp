@@ -257,7 +257,7 @@ void pLigaCodigo(const CodigoPesquisa& Codigo)
                 return;
             const QVariant id = relacionado->FieldByName(Codigo.sCampoID)->Value();
             const QString nome = relacionado->FieldByName(Codigo.sCampoDescricao)->AsString();
-            if (!Codigo.Edit->link()->write([&](Field& f) { f.SetValue(id); }))
+            if (!fEscreveCampo(Codigo.Edit, id))
                 return;
             Codigo.Nome->setText(nome);
             if (Codigo.pEscolhido)
@@ -272,6 +272,17 @@ DBLookupComboBox* fLigaLista(DBLookupComboBox* Combo, ClientDataSet* Lista, cons
     Combo->SetKeyField(QString::fromLatin1(sChave));
     Combo->SetListField(QString::fromLatin1(sNome));
     return Combo;
+}
+
+bool fEscreveCampo(DBEdit* Edit, const QVariant& Valor)
+{
+    FieldLink* link = Edit->link();
+    if (!link->write([&](Field& f) { f.SetValue(Valor); }))
+        return false;
+    // A write through the edit's own link leaves the edit as it was (typing
+    // must not be redrawn under the cursor): it shows the value now.
+    Q_EMIT link->dataChanged();
+    return true;
 }
 
 void pEnterSaiEVolta(QLineEdit* Edit)

@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <initializer_list>
@@ -114,6 +115,11 @@ struct CodigoPesquisa {
 void pLigaCodigo(const CodigoPesquisa& Codigo);
 // Shows the name of the id the row holds (on show; no message when none).
 void pMostraCodigo(const CodigoPesquisa& Codigo);
+
+// A value chosen elsewhere (in the search dialog) written into the field of a
+// data-aware edit: the row goes into edit (its rights checked), the field
+// takes the value and the edit shows it. Returns whether it was written.
+bool fEscreveCampo(DBEdit* Edit, const QVariant& Valor);
 
 // Enter in an edit whose exit check must run while the focus stays in it:
 // the focus goes to the next control and back, so leaving runs the check

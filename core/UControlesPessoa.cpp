@@ -147,7 +147,7 @@ CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QLabel* Nome, QLabel* Pes
     c.sTitulo = QStringLiteral("Municípios");
     c.pEscolhido = [UF](ClientDataSet& Municipio) {
         const QVariant uf = Municipio.FieldByName(QStringLiteral("UF"))->Value();
-        UF->link()->write([&](Field& f) { f.SetValue(uf); });
+        fEscreveCampo(UF, uf);
     };
     return c;
 }

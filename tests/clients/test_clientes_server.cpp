@@ -780,6 +780,8 @@ TEST_F(Clientes, MunicipalitySearchComplementsAndTheHiddenMedicalDocuments)
         EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), botucatu);
         EXPECT_EQ(texto(ds, "UF"), QStringLiteral("SP"));
         EXPECT_EQ(f.LbNome_Municipio->text(), QStringLiteral("Botucatu"));
+        // ... and the edits show them.
+        EXPECT_EQ(f.DBEdCod_Municipio->text(), QString::number(botucatu));
 
         // "Complementos": who created the client and when.
         EXPECT_TRUE(f.EdUsuario->text().isEmpty());

@@ -524,6 +524,8 @@ TEST_F(PessoasFisicas, AProfessionalsMunicipalityIsSearchedAndEnterInTheAddressK
         EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), botucatu);
         EXPECT_EQ(texto(ds, "UF"), QStringLiteral("SP"));
         EXPECT_EQ(f.LbNome_Municipio->text(), QStringLiteral("Botucatu"));
+        // ... and the edits show them.
+        EXPECT_EQ(f.DBEdCod_Municipio->text(), QString::number(botucatu));
         EXPECT_FALSE(dm.CdsMunicipios->Active());
     }, log, fPreCadastro(kCPF));
 }
