@@ -16,6 +16,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
@@ -26,8 +27,10 @@
 #include "platform/ui/TagHint.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -73,12 +76,12 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
     DBEdNome = Campo<DBEdit>("LbNome", QStringLiteral("Razão Social"), "DBEdNome", "Nome", 0, 1, 3);
     DBEdCod_Cliente = Campo<DBEdit>("LbCod_Cliente", QStringLiteral("Código Cliente"), "DBEdCod_Cliente",
                                     "Cod_Cliente", 0, 4);
-    DBEdFantasia = Campo<DBEdit>("LbFantasia", QStringLiteral("Nome Fantasia"), "DBEdFantasia", "Fantasia", 1, 0, 2);
+    DBEdFantasia = Campo<DBEdit>("LbFantasia", QStringLiteral("Nome Fantasia"), "DBEdFantasia", "Fantasia", 1, 1);
     DBEdNro_Docto = Campo<DBEdit>("LbNro_Docto", QStringLiteral("Nº CNPJ"), "DBEdNro_Docto", "Nro_Docto", 1, 2);
     DBEdIE_RG = Campo<DBEdit>("LbIE_RG", QStringLiteral("Nº Insc. Estadual"), "DBEdIE_RG", "IE_RG", 1, 3);
     DBEdCCM_NIT = Campo<DBEdit>("LbCCM_NIT", QStringLiteral("Nº CCM"), "DBEdCCM_NIT", "CCM_NIT", 1, 4);
     DBEdCCM_NIT->setToolTip(QStringLiteral("Cadastro de Contribuinte Mobiliários "));
-    LbLibera = Controle<QLabel>("LbLibera", 0, 0);
+    LbLibera = Controle<QLabel>("LbLibera", 1, 0);
     LbLibera->setCursor(Qt::PointingHandCursor);
     connect(LbLibera, &QLabel::linkActivated, this, [this] { Guard([this] { LbLiberaClick(); }); });
 
@@ -131,7 +134,11 @@ void TFrmCadClientes::pAbreSatelite(ClientDataSet* Cds, int iID, void (*pPadroes
 bool TFrmCadClientes::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && watched == DBMemoEmail_Copia) {
-        Guard([this] { pSaiCopiaEmail(); });
+        // Focus taken by another window (the refusal's own message box) is
+        // no leaving of the list: the list is checked once.
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(event)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+            Guard([this] { pSaiCopiaEmail(); });
     } else if (event->type() == QEvent::MouseButtonRelease) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->isEnabled()) {
@@ -153,6 +160,9 @@ void TFrmCadClientes::pEnderecoExibido(bool bCobranca)
                       DBEdUF})
         e->setDataSource(fonte);
     CmbRegiao->setDataSource(fonte);
+    // The region list holds the region of the address shown.
+    pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes WHERE ID_Regiao = %1")
+                                          .arg(fInteiroCampo(fonte->DataSet(), "ID_Regiao", -1)));
     pMostraCodigo(m_municipio);
 }
 
@@ -219,7 +229,13 @@ void TFrmCadClientes::pRegistroMostrado()
     // The postal code's and phones' masks, the region list holding the current
     // region until it is dropped down, the municipality's name.
     pMostraEnderecoPessoa(ds, {DBEdFone1, DBEdFone2}, CdsRegioes, m_municipio);
-    pMostraCodigo(m_cnae);
+    // The controls show the row again through the masks just set.
+    ds->DisableControls();
+    ds->EnableControls();
+    pMostraCNAE(fInteiroCampo(CdsPess_Juridica, "ID_CNAE"));
+    EdUsuario->clear();
+    EdCadastro->clear();
+    PgcGeral->setCurrentWidget(TbsObservacao);
     m_doctoMostrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     // A postal code brought by the pre-check fills the new person's address.
     const QString cep = ds->FieldByName(QStringLiteral("Cep"))->AsString();
@@ -228,7 +244,6 @@ void TFrmCadClientes::pRegistroMostrado()
     m_cepMostrado = cep;
     m_liberado = false;
     pProtecao();
-    pHabDBEdit(DBEdPct_RAT, !LbDsc_CNAE->text().isEmpty());
     for (DBEdit* e : {DBEdEmail, DBEdSite})
         Q_EMIT e->textChanged(e->text());
     pVisibilidadePaginas();
@@ -267,8 +282,9 @@ void TFrmCadClientes::pValidaCliente()
 {
     ClientDataSet* ds = Cadastro();
     clients::DadosValidacaoCliente d;
-    const Field* cnae = CdsPess_Juridica->FieldByName(QStringLiteral("ID_CNAE"));
-    d.codCNAE = cnae->IsNull() ? QString() : cnae->AsString();
+    // A code typed and not yet looked up is looked up first.
+    pSaiCNAE();
+    d.codCNAE = EdCod_CNAE->Text();
     d.dscCNAE = LbDsc_CNAE->text();
     d.emailFinanceiro = CdsPess_Juridica->FieldByName(QStringLiteral("Email"))->AsString();
     if (fTemLinha(CdsCli_Obs))

@@ -16,9 +16,14 @@
 #include "core/UCertificadoLogo.h"
 #include "core/UControlesCadastro.h"
 
+#include "UCodigoCatalogo.h"
+
+#include <memory>
+
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -32,6 +37,7 @@ class DBEdit;
 class DBIndexComboBox;
 class DBMemo;
 class DBLookupComboBox;
+class MaskEdit;
 
 class TFrmCadClientes : public TFrmCadastro {
     Q_OBJECT
@@ -75,8 +81,11 @@ public:
     DBEdit* DBEdSite;
     DBLookupComboBox* CmbRegiao;
     ClientDataSet* CdsRegioes;
-    DBEdit* DBEdID_CNAE;
+    // The main activity (Pess_Juridica.ID_CNAE) typed by its code.
+    MaskEdit* EdCod_CNAE; // "9999-9-99;0; "
     QLabel* LbDsc_CNAE;
+    QLabel* LbGrau_Risco; // "G.Risco"
+    QLabel* LbRAT_CNAE;   // "RAT (%)"
     DBEdit* DBEdEmail_Financeiro;
     DBEdit* DBEdDia_Fechamento;
     DBEdit* DBEdDia_Vencimento;
@@ -87,6 +96,11 @@ public:
     QRadioButton* RbCobranca;    // ... or the billing one (Pess_Juridica)
     DBMemo* DBMemoEmail_Copia; // Cli_Obs.Email_Financeiro
     DBMemo* DBMemoObs;         // Pess_Obs.Obs // "Libera alteração" / "Proteger Campos"
+    QTabWidget* PgcGeral;      // "Observação Geral", "Complementos"
+    QWidget* TbsObservacao;
+    QWidget* TbsComplementos;
+    QLineEdit* EdUsuario;      // who created the client ("Complementos")
+    QLineEdit* EdCadastro;     // when
     QLabel* LbEnviarEmail;     // "Enviar": mail to the e-mail
     QLabel* LbAbrirSite;       // "Abrir": the site in the browser
     QLabel* LbEnviarEmailFin;  // "Enviar": mail to the financial e-mail
@@ -139,6 +153,14 @@ public:
     DBDataPicker* DBDtpDta_Cipa;
     QList<DBCheckBox*> DBCkbAssinaturas; // Ass_MedCoord, Ass_MedExam, Ass_ProfTec
     DBCheckBox* DBCkbAproveit_Exame;
+    // "Documentos Médicos" (kept hidden): per document (medical record,
+    // physical examination, audiometry, referral slip, ASO) its kind, its
+    // form model and, for the first three, its anamnesis configuration.
+    QWidget* GbxDocumentos;
+    QList<DBIndexComboBox*> CmbTiposDocumento;
+    QList<DBIndexComboBox*> CmbModelosDocumento;
+    QList<DBLookupComboBox*> LcbAnamneses;
+    QList<ClientDataSet*> CdsAnamneses;
     DBLookupComboBox* LcbReprLegal;
     ClientDataSet* CdsReprLegal;
     DBIndexComboBox* CmbIni_Exposicao;
@@ -200,6 +222,11 @@ public:
     void LbPesqTransmissorClick();
     void BtnWebServiceClick();
     void LbPesqMapaClick();
+    // Leaving the main activity's code: an emptied code clears the activity,
+    // a changed one is looked up ("Código não encontrado. Favor digitar
+    // novamente!").
+    void pSaiCNAE();
+    void LbPesqCNAEClick();
     // The page entered: its loading and the rights of its controls.
     void PgcClienteChange();
 
@@ -225,6 +252,14 @@ private:
     void pCarregaESocial();
     void pHabFinanceiro();
     void pHabOperacional();
+    void pHabDocumentos();
+    void pCriaDocumentos(const Pagina& p);
+    void pCarregaDocumentos();
+    static void pCarregaAnamnese(ClientDataSet* Lista, int iTipo);
+    // The main activity of the id (0: none): code, description, risk grade
+    // and rate; the revised rate is editable only beside a description.
+    void pMostraCNAE(int iID);
+    void pMostraComplementos();
     void pHabTransmissor();
     void pHabBloqueio();
     void pVisibilidadePaginas();
@@ -251,7 +286,7 @@ private:
     QString m_doctoAntigo;
     QString m_cepMostrado;
     CodigoPesquisa m_municipio;
-    CodigoPesquisa m_cnae;
+    std::unique_ptr<clients::CodigoCatalogo> m_cnae;
     CodigoPesquisa m_midia;
 };
 

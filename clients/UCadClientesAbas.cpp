@@ -6,6 +6,7 @@
 #include "UPessoaRegras.h"
 #include "URegrasClientes.h"
 
+#include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
 #include "core/UControlesPessoa.h"
 #include "core/UDM1.h"
@@ -31,9 +32,11 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/Widgets.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -44,6 +47,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <array>
 
@@ -197,7 +201,7 @@ void TFrmCadClientes::pCriaGeral()
     LbEnviarEmail = fLinkCampo(p, "LbEnviarEmail", QStringLiteral("Enviar"), DBEdEmail, clients::fUrlEmail, 2, 4);
     DBEdSite = fCampo<DBEdit>(p, "LbSite", QStringLiteral("Web Site"), "DBEdSite", ds, "Site", 3, 0, 2);
     LbAbrirSite = fLinkCampo(p, "LbAbrirSite", QStringLiteral("Abrir"), DBEdSite, clients::fUrlSite, 3, 2);
-    LbPesqMapa = fLink(p, "LbPesqMapa", QStringLiteral("Pesquisar Mapa"), 5, 2);
+    LbPesqMapa = fLink(p, "LbPesqMapa", QStringLiteral("Pesquisar Mapa"), 5, 4);
     connect(LbPesqMapa, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqMapaClick(); }); });
 
     CdsRegioes = fListaDataSet(this, "CdsRegioes");
@@ -216,63 +220,132 @@ void TFrmCadClientes::pCriaGeral()
     RbCobranca->setText(QStringLiteral("Cobrança"));
     connect(RbCobranca, &QRadioButton::toggled, this, [this](bool cobranca) { Guard([&] { pEnderecoExibido(cobranca); }); });
 
-    fRotulo(p, "LbID_CNAE", QStringLiteral("CNAE"), 4, 0);
-    DBEdID_CNAE = fControle<DBEdit>(p, "DBEdID_CNAE", 4, 0);
-    DBEdID_CNAE->setDataSource(DsPess_Juridica);
-    DBEdID_CNAE->setDataField(QStringLiteral("ID_CNAE"));
+    // The main activity, typed by its code.
+    fRotulo(p, "LbCod_CNAE", QStringLiteral("CNAE"), 4, 0);
+    EdCod_CNAE = fControle<MaskEdit>(p, "EdCod_CNAE", 4, 0);
+    EdCod_CNAE->SetEditMask(QStringLiteral("9999-9-99;0; "));
+    LbPesqCNAE = fRotulo(p, "LbPesqCNAE", QStringLiteral("<a href=\"#\">Pesquisar</a>"), 4, 1);
+    LbPesqCNAE->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     LbDsc_CNAE = fControle<QLabel>(p, "LbDsc_CNAE", 4, 1, 2);
-    LbPesqCNAE = fRotulo(p, "LbPesqCNAE", QString(), 4, 1);
-    DBCkbadmPublica = fCaixa(p, "DBCkbadmPublica", QStringLiteral("Natureza Jurídica de Adm Pública"), DsPess_Juridica,
-                             "admPublica", 4, 3);
+    LbDsc_CNAE->setWordWrap(true);
+    fRotulo(p, "LbGrau_Risco_Titulo", QStringLiteral("G.Risco"), 4, 3);
+    LbGrau_Risco = fControle<QLabel>(p, "LbGrau_Risco", 4, 3);
+    fRotulo(p, "LbRAT_CNAE_Titulo", QStringLiteral("RAT (%)"), 5, 0);
+    LbRAT_CNAE = fControle<QLabel>(p, "LbRAT_CNAE", 5, 0);
     DBEdPct_RAT = fCampo<DBEdit>(p, "LbPct_RAT", QStringLiteral("Revisão de Enquadramento das Alíquotas RAT (%)"),
-                                 "DBEdPct_RAT", DsPess_Juridica, "Pct_RAT", 5, 0, 2);
+                                 "DBEdPct_RAT", DsPess_Juridica, "Pct_RAT", 5, 1, 2);
     pSoDecimal(DBEdPct_RAT);
-    fRotulo(p, "LbObs", QStringLiteral("Observação Geral"), 6, 0, 5);
-    DBMemoObs = fControle<DBMemo>(p, "DBMemoObs", 6, 0, 5);
+    DBCkbadmPublica = fCaixa(p, "DBCkbadmPublica", QStringLiteral("Natureza Jurídica de Adm Pública"), DsPess_Juridica,
+                             "admPublica", 5, 3);
+    m_cnae = std::make_unique<clients::CodigoCatalogo>(this, EdCod_CNAE, "DspCNAE", DM1->DMCNAE, "Cod_CNAE", "ID_CNAE");
+    m_cnae->pEscolhe = [this](int id) {
+        Field* cnae = CdsPess_Juridica->FieldByName(QStringLiteral("ID_CNAE"));
+        if (id > 0 || !cnae->IsNull()) {
+            if (!CdsPess_Juridica->IsEditing())
+                CdsPess_Juridica->Edit();
+            if (id > 0)
+                cnae->SetAsInteger(id);
+            else
+                cnae->Clear();
+        }
+        pMostraCNAE(id);
+    };
+    connect(EdCod_CNAE, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCNAE(); }); });
+    connect(EdCod_CNAE, &QLineEdit::returnPressed, this, [this] {
+        if (QWidget* w = EdCod_CNAE->nextInFocusChain())
+            w->setFocus(Qt::TabFocusReason);
+    });
+    connect(LbPesqCNAE, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqCNAEClick(); }); });
+
+    // "Observação Geral" and "Complementos".
+    PgcGeral = fControle<QTabWidget>(p, "PgcGeral", 6, 0, 5);
+    TbsObservacao = MakeNamed<QWidget>(PgcGeral, "TbsObservacao");
+    auto* obs = new QVBoxLayout(TbsObservacao);
+    DBMemoObs = MakeNamed<DBMemo>(TbsObservacao, "DBMemoObs");
     DBMemoObs->setDataSource(DsPess_Obs);
     DBMemoObs->setDataField(QStringLiteral("Obs"));
+    obs->addWidget(DBMemoObs);
+    PgcGeral->addTab(TbsObservacao, QStringLiteral("Observação Geral"));
+    TbsComplementos = MakeNamed<QWidget>(PgcGeral, "TbsComplementos");
+    auto* comp = new QGridLayout(TbsComplementos);
+    comp->addWidget(MakeLabel(TbsComplementos, "LbUsuario", QStringLiteral("Usuário")), 0, 0);
+    EdUsuario = MakeNamed<QLineEdit>(TbsComplementos, "EdUsuario");
+    comp->addWidget(EdUsuario, 1, 0);
+    comp->addWidget(MakeLabel(TbsComplementos, "LbCadastro", QStringLiteral("Cadastro")), 0, 1);
+    EdCadastro = MakeNamed<QLineEdit>(TbsComplementos, "EdCadastro");
+    comp->addWidget(EdCadastro, 1, 1);
+    for (QLineEdit* e : {EdUsuario, EdCadastro}) {
+        e->setReadOnly(true);
+        SetReadOnlyLook(e, true);
+    }
+    EdCadastro->setMinimumWidth(EdCadastro->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16);
+    comp->setColumnStretch(2, 1);
+    comp->setRowStretch(2, 1);
+    PgcGeral->addTab(TbsComplementos, QStringLiteral("Complementos"));
+    ConnectGuarded(PgcGeral, &QTabWidget::currentChanged, this, [this] {
+        if (PgcGeral->currentWidget() == TbsComplementos)
+            pMostraComplementos();
+    });
 
     pLigaFones({DBEdFone1, DBEdFone2});
     connect(DBEdCep, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCep(); }); });
     connect(DBEdEmail, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiEmail(DBEdEmail); }); });
 
-    m_municipio = CodigoPesquisa{.Edit = DBEdCod_Municipio,
-                                 .Nome = LbNome_Municipio,
-                                 .Pesquisar = LbPesqMunicipio,
-                                 .sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = "),
-                                 .sCampoNome = QStringLiteral("Nome"),
-                                 .iModulo = 145,
-                                 .sCampoID = QStringLiteral("Cod_Municipio"),
-                                 .sCampoDescricao = QStringLiteral("Nome"),
-                                 .sCampoPadrao = QStringLiteral("Município"),
-                                 .sTitulo = QStringLiteral("Municípios")};
+    m_municipio = fCodigoMunicipio(DBEdCod_Municipio, LbNome_Municipio, LbPesqMunicipio, DBEdUF);
     pLigaCodigo(m_municipio);
-    // The municipality chosen in the search brings its state.
-    connect(LbPesqMunicipio, &QLabel::linkActivated, this, [this] {
-        Guard([this] {
-            const QString uf = fExisteServer(QStringLiteral("SELECT UF FROM Municipios WHERE Cod_Municipio = %1")
-                                                 .arg(DBEdCod_Municipio->field()->AsInteger()),
-                                             QStringLiteral("UF"), QString());
-            if (!uf.isEmpty() && DBEdUF->field() && DBEdUF->field()->AsString() != uf)
-                DBEdUF->link()->write([&](Field& f) { f.SetAsString(uf); });
-        });
-    });
-    m_cnae = CodigoPesquisa{.Edit = DBEdID_CNAE,
-                                 .Nome = LbDsc_CNAE,
-                                 .Pesquisar = LbPesqCNAE,
-                                 .sSQL = QStringLiteral("SELECT Cod_CNAE || ' - ' || Descricao AS Descricao FROM CNAE WHERE ID_CNAE = "),
-                                 .sCampoNome = QStringLiteral("Descricao"),
-                                 .iModulo = 1,
-                                 .sCampoID = QStringLiteral("ID_CNAE"),
-                                 .sCampoDescricao = QStringLiteral("Descricao"),
-                                 .sCampoPadrao = QStringLiteral("Descrição"),
-                                 .sTitulo = QStringLiteral("CNAE 2.0")};
-    pLigaCodigo(m_cnae);
+    p.g->setRowStretch(13, 1);
+}
+
+void TFrmCadClientes::pSaiCNAE()
+{
+    m_cnae->pSai();
+}
+
+void TFrmCadClientes::LbPesqCNAEClick()
+{
+    ClientDataSet* cnae = DM1->CdsCNAE;
+    const auto fecha = qScopeGuard([cnae] { cnae->Close(); });
+    if (fPesquisar(1, cnae, {}, QStringLiteral("Descrição"), QStringLiteral("CNAE 2.0"), 0, 1, 1)
+        != mrOk)
+        return;
+    m_cnae->pEscolhido(cnae->FieldByName(QStringLiteral("Cod_CNAE"))->AsString());
+}
+
+void TFrmCadClientes::pMostraCNAE(int iID)
+{
+    QString codigo;
+    QString descricao;
+    QString grau;
+    QString rat;
+    if (iID > 0) {
+        ClientDataSet* tmp = DM1->CdsTmp;
+        pRetornaDataSetServer(tmp, QStringLiteral("SELECT ID_CNAE, Cod_CNAE, Descricao, Grau_Risco, Pct_RAT FROM CNAE"
+                                                  " WHERE ID_CNAE = %1")
+                                       .arg(iID));
+        if (!tmp->IsEmpty()) {
+            codigo = tmp->FieldByName(QStringLiteral("Cod_CNAE"))->AsString();
+            descricao = tmp->FieldByName(QStringLiteral("Descricao"))->AsString();
+            grau = tmp->FieldByName(QStringLiteral("Grau_Risco"))->AsString();
+            const Field* pct = tmp->FieldByName(QStringLiteral("Pct_RAT"));
+            rat = pct->IsNull() ? QString() : clients::fTextoRAT(pct->AsFloat());
+        }
+        pFechaCDSTmp(tmp);
+    }
+    if (EdCod_CNAE->Text() != codigo)
+        m_cnae->pMostra(codigo);
+    LbDsc_CNAE->setText(descricao);
+    LbGrau_Risco->setText(grau);
+    LbRAT_CNAE->setText(rat);
     // The revised rate is editable only beside a main activity.
-    const auto rat = [this] { pHabDBEdit(DBEdPct_RAT, !LbDsc_CNAE->text().isEmpty()); };
-    connect(DBEdID_CNAE, &QLineEdit::editingFinished, this, rat);
-    connect(LbPesqCNAE, &QLabel::linkActivated, this, rat);
-    p.g->setRowStretch(14, 1);
+    pHabDBEdit(DBEdPct_RAT, !descricao.isEmpty());
+}
+
+void TFrmCadClientes::pMostraComplementos()
+{
+    // Filled once, for a client already saved when the form opened.
+    if (m_modo != 1 || !EdUsuario->text().isEmpty() || !EdCadastro->text().trimmed().isEmpty())
+        return;
+    pMostraAuditoria(Cadastro(), EdUsuario, EdCadastro);
 }
 
 void TFrmCadClientes::LbPesqMapaClick()
@@ -304,6 +377,9 @@ void TFrmCadClientes::pCriaComercial()
                                  .sCampoPadrao = QStringLiteral("Descrição"),
                                  .sTitulo = QStringLiteral("Mídias de Propaganda")};
     pLigaCodigo(m_midia);
+    DBEdID_Midia->setMaximumWidth(120);
+    for (int c = 0; c < 4; ++c)
+        p.g->setColumnStretch(c, 1);
 
     CdsVendedores = fListaDataSet(this, "CdsVendedores");
     CdsContatos = fListaDataSet(this, "CdsContatos");
@@ -556,7 +632,7 @@ void TFrmCadClientes::LbPesqMatrizClick()
         return;
     const QVariant id = parceiros->FieldByName(QStringLiteral("ID_Pessoa"))->Value();
     const QString nome = parceiros->FieldByName(QStringLiteral("Nome"))->AsString();
-    if (DBEdID_Matriz->link()->write([&](Field& f) { f.SetValue(id); }))
+    if (fEscreveCampo(DBEdID_Matriz, id))
         LbNome_Matriz->setText(nome);
 }
 
@@ -669,7 +745,107 @@ void TFrmCadClientes::pCriaOperacional()
                                        QStringLiteral("Máximo de Funcionários que Poderão ser Agendados por Dia"),
                                        "DBEdAtend_Max_Dia", DsCli_Ad, "Atend_Max_Dia", 14, 2, 2);
     pSoDigitos(DBEdAtend_Max_Dia);
+    pCriaDocumentos(p);
     p.g->setRowStretch(30, 1);
+}
+
+namespace {
+
+// The medical documents a client may print on its own forms: the kind's
+// column, the form model's column and document slot, the anamnesis column
+// (none for the referral slip and the ASO).
+const struct {
+    const char* texto;
+    const char* tipo;
+    const char* modelo;
+    int slot;
+    const char* anamnese;
+} kDocumentos[] = {
+    {"Prontuário Médico", "Tipo_Prontuario", "ID_FrmProntuario", 31, "ID_AnamProntuario"},
+    {"Exame Físico", "Tipo_ExFisico", "ID_FrmExFisico", 32, "ID_AnamExFisico"},
+    {"Audiometria", "Tipo_Audio", "ID_FrmAudio", 33, "ID_AnamAudio"},
+    {"Guia de Encaminhamento", "Tipo_GuiaEnc", "ID_FrmGuiaEnc", 34, nullptr},
+    {"ASO", "Tipo_ASO", "ID_FrmASO", 37, nullptr},
+};
+
+} // namespace
+
+void TFrmCadClientes::pCriaDocumentos(const Pagina& p)
+{
+    auto* caixa = new QGroupBox(QStringLiteral("Documentos Médicos"), p.w);
+    caixa->setObjectName(QStringLiteral("GbxDocumentos"));
+    GbxDocumentos = caixa;
+    p.g->addWidget(caixa, 2 * 15, 0, 1, 5);
+    auto* g = new QGridLayout(caixa);
+    const Pagina d{caixa, g};
+    fRotulo(d, "LbTipoDocumento", QStringLiteral("Tipo"), 0, 1);
+    fRotulo(d, "LbModeloDocumento", QStringLiteral("Modelo"), 0, 2);
+    fRotulo(d, "LbAnamneseDocumento", QStringLiteral("Anamnese"), 0, 3);
+    int k = 0;
+    for (const auto& doc : kDocumentos) {
+        fControle<QLabel>(d, ("LbDocumento" + QByteArray::number(k)).constData(), k, 0)
+            ->setText(QString::fromUtf8(doc.texto));
+        auto* tipo = fControle<DBIndexComboBox>(d, ("Cmb" + QByteArray(doc.tipo)).constData(), k, 1);
+        tipo->setDataSource(DsCli_Ad);
+        tipo->setDataField(QString::fromLatin1(doc.tipo));
+        tipo->addItems({QStringLiteral("Padrão"), QStringLiteral("Personalizado")});
+        connect(tipo, &QComboBox::activated, this, [this] { Guard([this] { pHabDocumentos(); }); });
+        CmbTiposDocumento << tipo;
+        // The form model: the slot's forms in their order, stored as item index + 1.
+        auto* modelo = fControle<DBIndexComboBox>(d, ("Cmb" + QByteArray(doc.modelo)).constData(), k, 2);
+        modelo->setDataSource(DsCli_Ad);
+        modelo->setDataField(QString::fromLatin1(doc.modelo));
+        modelo->SetOffset(1);
+        CmbModelosDocumento << modelo;
+        if (doc.anamnese) {
+            ClientDataSet* lista = fListaDataSet(this, ("CdsAnamnese" + QByteArray::number(k)).constData());
+            CdsAnamneses << lista;
+            auto* anamnese = fLigaLista(fControle<DBLookupComboBox>(d, ("Lcb" + QByteArray(doc.anamnese)).constData(), k, 3),
+                                        lista, "ID_AnamCFG", "Descricao");
+            anamnese->setDataSource(DsCli_Ad);
+            anamnese->setDataField(QString::fromLatin1(doc.anamnese));
+            const int tipoAnamnese = k;
+            pListaEscolha(anamnese, [lista, tipoAnamnese] { pCarregaAnamnese(lista, tipoAnamnese); });
+            LcbAnamneses << anamnese;
+        }
+        ++k;
+    }
+    // Kept hidden: the client's documents follow the provider company's settings.
+    caixa->setVisible(false);
+}
+
+void TFrmCadClientes::pCarregaDocumentos()
+{
+    ClientDataSet* tmp = DM1->CdsTmp;
+    pRetornaDataSetServer(tmp, QStringLiteral("SELECT ID_Pack, ID_Form, Descricao FROM Pack_Cfg"
+                                              " WHERE ID_Pack IN (31, 32, 33, 34, 37) ORDER BY ID_Pack, ID_Form"));
+    for (qsizetype k = 0; k < CmbModelosDocumento.size(); ++k) {
+        DBIndexComboBox* modelo = CmbModelosDocumento[k];
+        pPreencheCombo(QStringLiteral("ID_Pack = %1").arg(kDocumentos[k].slot), modelo);
+        modelo->SetOffset(modelo->Offset()); // shows the row's model among the items
+    }
+    pFechaCDSTmp(tmp);
+    for (qsizetype k = 0; k < CdsAnamneses.size(); ++k)
+        pCarregaAnamnese(CdsAnamneses[k], int(k));
+}
+
+void TFrmCadClientes::pCarregaAnamnese(ClientDataSet* Lista, int iTipo)
+{
+    pRetornaDataSetServer(Lista, QStringLiteral("SELECT ID_AnamCFG, Descricao FROM Cfg_Anamnese WHERE Tipo_AnamCFG = %1"
+                                                " ORDER BY Descricao")
+                                     .arg(iTipo));
+}
+
+void TFrmCadClientes::pHabDocumentos()
+{
+    const bool direito = fPermissao(1, 24, 4, nivRecurso, opAlterar, false, false);
+    for (qsizetype k = 0; k < CmbTiposDocumento.size(); ++k) {
+        const clients::HabDocumento h = clients::fHabDocumento(direito, CmbTiposDocumento[k]->currentIndex());
+        CmbTiposDocumento[k]->setEnabled(h.tipo);
+        CmbModelosDocumento[k]->setEnabled(h.modelo);
+        if (k < LcbAnamneses.size())
+            LcbAnamneses[k]->setEnabled(h.modelo);
+    }
 }
 
 void TFrmCadClientes::pSaiMes(DBEdit* Edit)
@@ -698,6 +874,7 @@ void TFrmCadClientes::pHabOperacional()
                                                       CmbprocGerEveSocial, CmbeSocial})
         w->setEnabled(direito);
     CmbtpAmb->setEnabled(false);
+    pHabDocumentos();
 }
 
 void TFrmCadClientes::pCarregaOperacional()
@@ -708,6 +885,7 @@ void TFrmCadClientes::pCarregaOperacional()
                     fInteiroCampo(CdsCli_Ad, "ID_AreaAtuacao"));
         pListaAtual(CdsReprLegal, kSQLReprLegal + QStringLiteral(" WHERE P.ID_Pessoa = %1"),
                     fInteiroCampo(CdsCli_PPPCfg, "ID_ReprLegal"));
+        pCarregaDocumentos();
         pHabOperacional();
     }
     // The logo of the client, downloaded once.
@@ -854,7 +1032,7 @@ void TFrmCadClientes::LbPesqTransmissorClick()
         return;
     const QVariant id = parceiros->FieldByName(QStringLiteral("ID_Pessoa"))->Value();
     const QString nome = parceiros->FieldByName(QStringLiteral("Nome"))->AsString();
-    if (DBEdID_Transmissor->link()->write([&](Field& f) { f.SetValue(id); })) {
+    if (fEscreveCampo(DBEdID_Transmissor, id)) {
         LbNome_Transmissor->setText(nome);
         m_transmissorMostrado = id.toInt();
     }

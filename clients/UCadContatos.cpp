@@ -25,6 +25,7 @@ TFrmCadContatos::TFrmCadContatos(QWidget* parent) : TFrmCadPessoaFisica(116, "Co
     DBCkbMailing = dados.caixa("DBCkbMailing", QStringLiteral("Desejo Receber Ofertas da Empresa (Mailing)"),
                                DsPess_Fisica, "Mailing", 7, 0, 2);
     DBMemoObs = dados.campo<DBMemo>("LbObs", QStringLiteral("Observação"), "DBMemoObs", DsPess_Obs, "Obs", 8, 0, 4);
+    resize(820, 600);
 }
 
 void TFrmCadContatos::pAntesConfirmar()

@@ -2,6 +2,7 @@
 
 #include "UPessoaFisicaRegras.h"
 
+#include "core/UControlesPessoa.h"
 #include "core/UDM1.h"
 #include "core/UFuncoesForm.h"
 #include "core/UServerClasses.h"
@@ -140,10 +141,8 @@ void TFrmCadPessoaFisica::pCriaEndereco(PaginaCadastro& Pagina, int iLinha)
     e.UF = DBEdUF;
     e.Nome_Municipio = LbNome_Municipio;
     Controles->pLigaCep(e);
-    m_municipio.Edit = DBEdCod_Municipio;
-    m_municipio.Nome = LbNome_Municipio;
-    m_municipio.sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ");
-    m_municipio.sCampoNome = QStringLiteral("Nome");
+    LbPesqMunicipio = Pagina.controle<QLabel>("LbPesqMunicipio", iLinha + 2, 3);
+    m_municipio = fCodigoMunicipio(DBEdCod_Municipio, LbNome_Municipio, LbPesqMunicipio, DBEdUF);
     pLigaCodigo(m_municipio);
 }
 
@@ -180,6 +179,9 @@ void TFrmCadPessoaFisica::pRegistroMostrado()
     ds->FieldByName(QStringLiteral("CCM_NIT"))->SetEditMask(QStringLiteral("999.99999.99-9;0; "));
     ds->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
     Controles->pMascaraFones();
+    // The controls show the row again through the masks just set.
+    ds->DisableControls();
+    ds->EnableControls();
     pMostraCodigo(m_municipio);
     m_cpfMostrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     pHabCPF();

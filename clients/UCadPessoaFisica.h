@@ -54,6 +54,7 @@ public:
     DBEdit* DBEdBairro;
     DBEdit* DBEdCod_Municipio;
     QLabel* LbNome_Municipio;
+    QLabel* LbPesqMunicipio; // "Pesquisar": the municipalities' search
     DBEdit* DBEdUF;
     DBMemo* DBMemoObs;
 

@@ -210,6 +210,8 @@ TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
     PaginaCadastro endereco(PgcProfissional, "TsEndereco", QStringLiteral("Endereço"));
     TsEndereco = endereco.widget();
     pCriaEndereco(endereco, 0);
+    // Enter in the postal code or the municipality runs its lookup and keeps the focus there.
+    pLigaEnterSaiEVolta({DBEdCep, DBEdCod_Municipio});
     pCriaContato(endereco, 3);
     DBMemoObs = endereco.campo<DBMemo>("LbObs", QStringLiteral("Observação"), "DBMemoObs", DsPess_Obs, "Obs", 5, 0, 4);
 }

@@ -6,8 +6,11 @@
 // physical-person row, its training background beside its observation.
 
 #include "UCadPessoaFisica.h"
+#include "UCodigoCatalogo.h"
 
 #include <QHash>
+
+#include <memory>
 
 class QTabWidget;
 

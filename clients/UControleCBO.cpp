@@ -22,14 +22,23 @@ namespace vemo::clients {
 
 ControleCBO::ControleCBO(MaskEdit* Codigo, QLabel* Nome, QLabel* Pesquisar, ClientDataSet* Linha,
                          std::function<ClientDataSet*()> fEdita, QObject* parent)
-    : QObject(parent), m_codigo(Codigo), m_nome(Nome), m_linha(Linha), m_edita(std::move(fEdita))
+    : QObject(parent), m_nome(Nome), m_linha(Linha), m_edita(std::move(fEdita)),
+      m_codigo(this, Codigo, "DspCBO_Ocupacoes", DM1->DMCBO, "Cod_CBO", "ID_CBO")
 {
-    m_cbo = new ClientDataSet(this);
-    m_cbo->SetProviderName(QStringLiteral("DspCBO_Ocupacoes"));
-    m_cbo->SetRemoteServer(DM1->DMCBO);
-    m_codigo->SetEditMask(QStringLiteral("9999-99;0; "));
-    m_codigo->installEventFilter(this);
-    connect(m_codigo, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSai(); }); });
+    Codigo->SetEditMask(QStringLiteral("9999-99;0; "));
+    Codigo->installEventFilter(this);
+    m_codigo.pEscolhe = [this](int iID) {
+        if (iID == 0) {
+            m_nome->clear();
+            if (fInteiroCampo(m_linha, "ID_CBO", 0) != 0)
+                m_edita()->FieldByName(QStringLiteral("ID_CBO"))->Clear();
+            return;
+        }
+        m_edita()->FieldByName(QStringLiteral("ID_CBO"))->SetAsInteger(iID);
+        m_nome->setText(fRetornaCampo(QStringLiteral("SELECT Nom_Ocup FROM CBO_Ocupacoes WHERE ID_CBO = %1").arg(iID),
+                                      QStringLiteral("Nom_Ocup")));
+    };
+    connect(Codigo, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSai(); }); });
     connect(Pesquisar, &QLabel::linkActivated, this, [this] { Guard([this] { pPesquisa(); }); });
 }
 
@@ -43,32 +52,12 @@ void ControleCBO::pMostra()
         codigo = fRetornaCampo(sql, QStringLiteral("Cod_CBO"));
         m_nome->setText(fRetornaCampo(sql, QStringLiteral("Nom_Ocup")));
     }
-    m_codigo->SetText(codigo);
-    m_lembrado = codigo;
+    m_codigo.pMostra(codigo);
 }
 
 void ControleCBO::pSai()
 {
-    const QString codigo = m_codigo->Text();
-    if (codigo.isEmpty()) {
-        m_nome->clear();
-        if (fInteiroCampo(m_linha, "ID_CBO", 0) != 0)
-            m_edita()->FieldByName(QStringLiteral("ID_CBO"))->Clear();
-        m_lembrado.clear();
-        return;
-    }
-    if (codigo == m_lembrado)
-        return;
-    // The typed code goes to the server as a bound value.
-    const QString id = fExisteCadastro(m_cbo, QStringLiteral("Cod_CBO"), codigo, QStringLiteral("ID_CBO"), QString());
-    if (id.isEmpty()) {
-        m_codigo->setFocus();
-        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
-    }
-    m_edita()->FieldByName(QStringLiteral("ID_CBO"))->SetAsInteger(id.toInt());
-    m_nome->setText(fRetornaCampo(QStringLiteral("SELECT Nom_Ocup FROM CBO_Ocupacoes WHERE ID_CBO = %1").arg(id.toInt()),
-                                  QStringLiteral("Nom_Ocup")));
-    m_lembrado = codigo;
+    m_codigo.pSai();
 }
 
 void ControleCBO::pPesquisa()
@@ -79,15 +68,13 @@ void ControleCBO::pPesquisa()
                    QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"), 0, 1, 1)
         != mrOk)
         return;
-    m_codigo->SetText(cbo->FieldByName(QStringLiteral("Cod_CBO"))->AsString());
-    m_lembrado.clear();
-    pSai();
+    m_codigo.pEscolhido(cbo->FieldByName(QStringLiteral("Cod_CBO"))->AsString());
 }
 
 bool ControleCBO::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_codigo && event->type() == QEvent::FocusIn)
-        m_lembrado = m_codigo->Text();
+    if (watched == m_codigo.Edit && event->type() == QEvent::FocusIn)
+        m_codigo.pLembra();
     return QObject::eventFilter(watched, event);
 }
 

@@ -7,6 +7,8 @@
 // occupation; "Pesquisar" searches "CBO Classificação Brasileira de
 // Ocupaçôes" by "Descrição".
 
+#include "UCodigoCatalogo.h"
+
 #include <QObject>
 #include <QString>
 
@@ -43,12 +45,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MaskEdit* m_codigo;
     QLabel* m_nome;
     ClientDataSet* m_linha;
     std::function<ClientDataSet*()> m_edita;
-    ClientDataSet* m_cbo; // the occupations' provider, for the code lookup
-    QString m_lembrado;
+    CodigoCatalogo m_codigo; // the code edit, resolved on the occupations' provider
 };
 
 // The page "Formação do Profissional" of a training professional: the CBO

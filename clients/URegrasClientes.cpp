@@ -1,10 +1,16 @@
 #include "URegrasClientes.h"
 
 #include "core/rules/UTextos.h"
+#include "platform/data/Format.h"
 
 #include <QStringList>
 
 namespace vemo::clients {
+
+QString fTextoRAT(double dPct)
+{
+    return formatFloat(QStringLiteral("##0.00%"), dPct);
+}
 
 bool fComercialBloqueado(int iVendedorCliente, bool bUsuarioVendedor, int iUsuario, int iGerenteCml)
 {
@@ -48,6 +54,11 @@ bool fMesValido(const QString& sMes)
     bool ok = false;
     const int mes = sMes.toInt(&ok);
     return ok && mes >= 1 && mes <= 12;
+}
+
+HabDocumento fHabDocumento(bool bDireito, int iTipo)
+{
+    return {bDireito, bDireito && iTipo == 1};
 }
 
 QString fTextoTransmissor(int iTransmissor)

@@ -12,6 +12,11 @@
 
 namespace vemo::clients {
 
+// --- "Geral" ---------------------------------------------------------------------
+// The accident-insurance rate of the main activity as shown beside it: two
+// decimals followed by "%".
+QString fTextoRAT(double dPct);
+
 // --- "Comercial" -----------------------------------------------------------------
 // The advertising medium (and with it the seller, manager, commercial contact
 // and price table) is locked when the client has a seller, the logged user is
@@ -41,6 +46,15 @@ std::optional<QString> fCopiaEmailInvalida(const QString& sLista);
 // --- "Operacional" -----------------------------------------------------------------
 // A month typed in the operational tab: empty, or 1 to 12.
 bool fMesValido(const QString& sMes);
+
+// "Documentos Médicos": a document's kind (0 standard, 1 customised) is
+// chosen with the edit right on the operational resource; its form model
+// and anamnesis only while the kind can be chosen and is customised.
+struct HabDocumento {
+    bool tipo;
+    bool modelo; // the form model and the anamnesis
+};
+HabDocumento fHabDocumento(bool bDireito, int iTipo);
 
 // --- "eSocial" ---------------------------------------------------------------------
 // Transmitter (Cli_Ad.Transmissor): 1 the provider as proxy, 2 the employer

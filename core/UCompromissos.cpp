@@ -656,7 +656,7 @@ bool TFrmCompromissos::eventFilter(QObject* watched, QEvent* event)
         if (watched == CmbProprietario && tecla == Qt::Key_Delete)
             return true;
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
-            pEnterSai(edit);
+            pEnterSaiEVolta(edit);
             return true;
         }
     }
@@ -671,21 +671,6 @@ bool TFrmCompromissos::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return FormBase::eventFilter(watched, event);
-}
-
-void TFrmCompromissos::pEnterSai(QLineEdit* Edit)
-{
-    // Through the next control and back: leaving runs the exit check as
-    // leaving by Tab does.
-    if (auto* dado = qobject_cast<DBEdit*>(Edit))
-        dado->commit();
-    bool saiu = false;
-    const auto conexao = connect(Edit, &QLineEdit::editingFinished, this, [&saiu] { saiu = true; });
-    focusNextChild();
-    disconnect(conexao);
-    if (!saiu)
-        Q_EMIT Edit->editingFinished();
-    Edit->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmCompromissos::pDataAlterada(DBDataPicker* Data, QTimeEdit* Hora, const char* sCampoHora)

@@ -116,8 +116,6 @@ public:
 
     // The field list of CdsCompromissos (labels and required fields).
     static void RegistraCampos();
-    // Enter in an edit: its exit check runs and the focus stays in it.
-    void pEnterSai(QLineEdit* Edit);
 
 protected:
     void FormShow() override;

@@ -15,6 +15,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FieldLink.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
@@ -26,6 +27,26 @@ namespace vemo {
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+// Enter in an edit goes through the next control and back (pEnterSaiEVolta).
+class EnterSaiEVolta : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(event)->key();
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            if (edit && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+                pEnterSaiEVolta(edit);
+                return true;
+            }
+        }
+        return false;
+    }
+};
 
 // Ignores typed characters; the Delete key still reaches the control.
 class SoEscolha : public QObject {
@@ -236,8 +257,11 @@ void pLigaCodigo(const CodigoPesquisa& Codigo)
                 return;
             const QVariant id = relacionado->FieldByName(Codigo.sCampoID)->Value();
             const QString nome = relacionado->FieldByName(Codigo.sCampoDescricao)->AsString();
-            if (Codigo.Edit->link()->write([&](Field& f) { f.SetValue(id); }))
-                Codigo.Nome->setText(nome);
+            if (!fEscreveCampo(Codigo.Edit, id))
+                return;
+            Codigo.Nome->setText(nome);
+            if (Codigo.pEscolhido)
+                Codigo.pEscolhido(*relacionado);
         });
     });
 }
@@ -248,6 +272,38 @@ DBLookupComboBox* fLigaLista(DBLookupComboBox* Combo, ClientDataSet* Lista, cons
     Combo->SetKeyField(QString::fromLatin1(sChave));
     Combo->SetListField(QString::fromLatin1(sNome));
     return Combo;
+}
+
+bool fEscreveCampo(DBEdit* Edit, const QVariant& Valor)
+{
+    FieldLink* link = Edit->link();
+    if (!link->write([&](Field& f) { f.SetValue(Valor); }))
+        return false;
+    // A write through the edit's own link leaves the edit as it was (typing
+    // must not be redrawn under the cursor): it shows the value now.
+    Q_EMIT link->dataChanged();
+    return true;
+}
+
+void pEnterSaiEVolta(QLineEdit* Edit)
+{
+    if (auto* dado = qobject_cast<DBEdit*>(Edit))
+        dado->commit();
+    bool saiu = false;
+    const auto conexao = QObject::connect(Edit, &QLineEdit::editingFinished, Edit, [&saiu] { saiu = true; });
+    // Tab as the user presses it: the next control of the chain takes the focus.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(Edit, &tab);
+    QObject::disconnect(conexao);
+    if (!saiu)
+        Q_EMIT Edit->editingFinished();
+    Edit->setFocus(Qt::OtherFocusReason);
+}
+
+void pLigaEnterSaiEVolta(std::initializer_list<QLineEdit*> Edits)
+{
+    for (QLineEdit* e : Edits)
+        e->installEventFilter(new EnterSaiEVolta(e));
 }
 
 void pCtrlASelecionaTodos(DBGrid* Grid)

@@ -24,8 +24,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 
 
 namespace vemo {
@@ -102,6 +104,9 @@ struct CodigoPesquisa {
     FiltroPesquisa Filtro;
     QString sCampoPadrao;
     QString sTitulo;
+    // After a choice in the search dialog, with the chosen row (before the
+    // related dataset is closed): what else the row brings (a state, ...).
+    std::function<void(ClientDataSet&)> pEscolhido;
 };
 
 // Wires a code lookup: leaving the edit looks the id up
@@ -113,6 +118,18 @@ struct CodigoPesquisa {
 void pLigaCodigo(const CodigoPesquisa& Codigo);
 // Shows the name of the id the row holds (on show; no message when none).
 void pMostraCodigo(const CodigoPesquisa& Codigo);
+
+// A value chosen elsewhere (in the search dialog) written into the field of a
+// data-aware edit: the row goes into edit (its rights checked), the field
+// takes the value and the edit shows it. Returns whether it was written.
+bool fEscreveCampo(DBEdit* Edit, const QVariant& Valor);
+
+// Enter in an edit whose exit check must run while the focus stays in it:
+// the focus goes to the next control and back, so leaving runs the check
+// as leaving by Tab does (a change already checked is not checked again).
+void pEnterSaiEVolta(QLineEdit* Edit);
+// Consumes Enter in each edit and runs pEnterSaiEVolta instead.
+void pLigaEnterSaiEVolta(std::initializer_list<QLineEdit*> Edits);
 
 // Ctrl+A selects every row of the grid (pSelecionaTodos).
 void pCtrlASelecionaTodos(DBGrid* Grid);

@@ -8,6 +8,7 @@
 #include "core/rules/UTextos.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/FieldLink.h"
 #include "platform/ui/Messages.h"
 
 #include <QDesktopServices>
@@ -129,6 +130,26 @@ void pConfereEmail(DBEdit* Edit)
         return;
     Edit->setFocus();
     MsgBoxAbort(QStringLiteral("E-mail inválido."));
+}
+
+CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QLabel* Nome, QLabel* Pesquisar, DBEdit* UF)
+{
+    CodigoPesquisa c;
+    c.Edit = Cod_Municipio;
+    c.Nome = Nome;
+    c.Pesquisar = Pesquisar;
+    c.sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ");
+    c.sCampoNome = QStringLiteral("Nome");
+    c.iModulo = 145;
+    c.sCampoID = QStringLiteral("Cod_Municipio");
+    c.sCampoDescricao = QStringLiteral("Nome");
+    c.sCampoPadrao = QStringLiteral("Município");
+    c.sTitulo = QStringLiteral("Municípios");
+    c.pEscolhido = [UF](ClientDataSet& Municipio) {
+        const QVariant uf = Municipio.FieldByName(QStringLiteral("UF"))->Value();
+        fEscreveCampo(UF, uf);
+    };
+    return c;
 }
 
 void pMostraEnderecoPessoa(ClientDataSet* Pessoa, std::initializer_list<DBEdit*> Fones, ClientDataSet* CdsRegioes,

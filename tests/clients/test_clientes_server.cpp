@@ -48,6 +48,7 @@ protected:
             removePessoas(doc);
         municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
         cnae = valorSql(QStringLiteral("SELECT min(ID_CNAE) FROM CNAE")).toInt();
+        codigoCnae = valorSql(QStringLiteral("SELECT Cod_CNAE FROM CNAE WHERE ID_CNAE = %1").arg(cnae)).toString();
         ASSERT_GT(municipio, 0);
         ASSERT_GT(cnae, 0);
     }
@@ -76,11 +77,9 @@ protected:
                             {"Fone1", "1134567890"}};
         for (auto it = v.begin(); it != v.end(); ++it)
             ds->FieldByName(it.key())->SetValue(it.value());
-        f.CdsPess_Juridica->Edit();
-        f.CdsPess_Juridica->FieldByName(QStringLiteral("ID_CNAE"))->SetAsInteger(cnae);
-        pMostraCodigo(CodigoPesquisa{f.DBEdID_CNAE, f.LbDsc_CNAE, nullptr,
-                                     QStringLiteral("SELECT Descricao FROM CNAE WHERE ID_CNAE = "),
-                                     QStringLiteral("Descricao")});
+        // The main activity typed by its code.
+        f.EdCod_CNAE->SetText(codigoCnae);
+        f.pSaiCNAE();
     }
 
     int idDe(const QString& doc)
@@ -125,6 +124,7 @@ protected:
 
     int municipio = 0;
     int cnae = 0;
+    QString codigoCnae;
 };
 
 TEST_F(Clientes, NewClientIsSavedWithItsSatellitesAndTheirDefaults)
@@ -209,11 +209,7 @@ TEST_F(Clientes, ChecksRefuseTheSaveAndKeepTheInput)
         {"required fields",
          [](TFrmCadClientes& f) { f.Cadastro()->FieldByName(QStringLiteral("Fone1"))->Clear(); },
          QStringLiteral("- Telefone")},
-        {"no CNAE",
-         [](TFrmCadClientes& f) {
-             f.CdsPess_Juridica->FieldByName(QStringLiteral("ID_CNAE"))->Clear();
-             f.LbDsc_CNAE->clear();
-         },
+        {"no CNAE", [](TFrmCadClientes& f) { f.EdCod_CNAE->SetText(QString()); },
          QStringLiteral("Classificação Nacional de Atividade Econômica - CNAE")},
         {"closing day 0",
          [](TFrmCadClientes& f) {
@@ -292,6 +288,10 @@ TEST_F(Clientes, ExistingClientOpensLockedAndADocumentLeftWithOneHolderMakesItPr
             EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
         EXPECT_FALSE(f.DBEdEndereco->isReadOnly());
         EXPECT_TRUE(f.LbLibera->isEnabled());
+        // The document, postal code and phone are shown through their masks.
+        EXPECT_EQ(f.DBEdNro_Docto->text(), QStringLiteral("11.222.333/0001-81"));
+        EXPECT_EQ(f.DBEdCep->text(), QStringLiteral("01001-000"));
+        EXPECT_EQ(f.DBEdFone1->text(), QStringLiteral("(11)3456-7890"));
         // The region list holds only the current region (none) until dropped down.
         sql(QStringLiteral("INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (901, 'Região Norte Teste'),"
                            " (902, 'Região Sul Teste') ON CONFLICT DO NOTHING"));
@@ -588,6 +588,13 @@ TEST_F(Clientes, SmallBehavioursOfTheForm)
         log.clear();
         Guard([&] { f.pSaiCopiaEmail(); });
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail inválido  b@cliente.com.br")});
+        // Leaving the list checks it; the focus the refusal's box takes does not.
+        for (const auto& [razao, vezes] : {std::pair{Qt::TabFocusReason, 1}, std::pair{Qt::ActiveWindowFocusReason, 0}}) {
+            log.clear();
+            QFocusEvent sai(QEvent::FocusOut, razao);
+            QApplication::sendEvent(f.DBMemoEmail_Copia, &sai);
+            EXPECT_EQ(log.texts().size(), vezes) << razao;
+        }
         // ... and on Confirmar, which keeps the form open.
         log.clear();
         f.BtnOk->click();
@@ -685,6 +692,143 @@ TEST_F(Clientes, ASellerCannotChangeAnotherSellersClient)
                 EXPECT_EQ(w->isEnabled(), livre) << w->objectName().toStdString();
         });
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Clientes, TheMainActivityIsTypedByItsCodeOrPickedInTheSearch)
+{
+    sql(QStringLiteral("INSERT INTO CNAE (ID_CNAE, Cod_CNAE, Descricao, Grau_Risco, Pct_RAT) VALUES"
+                       " (990001, '9990001', 'Atividade de Teste do Cliente', 3, 2.5) ON CONFLICT (ID_CNAE) DO UPDATE"
+                       " SET Cod_CNAE = EXCLUDED.Cod_CNAE, Descricao = EXCLUDED.Descricao, Grau_Risco = 3, Pct_RAT = 2.5"));
+    // The search dialog reaches only the modules the user's rights list (CNAE).
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (1, 1, 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (1, 1, 1, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING"));
+    const int id = salvaCliente();
+    const auto idCnae = [](TFrmCadClientes& f) {
+        const Field* c = f.CdsPess_Juridica->FieldByName(QStringLiteral("ID_CNAE"));
+        return c->IsNull() ? 0 : c->AsInteger();
+    };
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        // The saved activity shows its code, in its mask.
+        EXPECT_EQ(f.EdCod_CNAE->Text(), codigoCnae);
+        EXPECT_EQ(f.EdCod_CNAE->EditText(),
+                  codigoCnae.left(4) + u'-' + codigoCnae.mid(4, 1) + u'-' + codigoCnae.mid(5));
+        EXPECT_FALSE(f.LbDsc_CNAE->text().isEmpty());
+        EXPECT_FALSE(f.DBEdPct_RAT->isReadOnly());
+        // An unknown code is refused and the activity kept.
+        f.EdCod_CNAE->SetText(QStringLiteral("0000000"));
+        log.clear();
+        Guard([&] { f.pSaiCNAE(); });
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
+        EXPECT_EQ(idCnae(f), cnae);
+        // A code of the catalogue: its description, risk grade and rate.
+        f.EdCod_CNAE->SetText(QStringLiteral("9990001"));
+        log.clear();
+        Guard([&] { f.pSaiCNAE(); });
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(idCnae(f), 990001);
+        EXPECT_EQ(f.LbDsc_CNAE->text(), QStringLiteral("Atividade de Teste do Cliente"));
+        EXPECT_EQ(f.LbGrau_Risco->text(), QStringLiteral("3"));
+        EXPECT_EQ(f.LbRAT_CNAE->text(), QStringLiteral("2,50%"));
+        // Emptied: no activity, and no revised rate beside none.
+        f.EdCod_CNAE->SetText(QString());
+        f.pSaiCNAE();
+        EXPECT_EQ(idCnae(f), 0);
+        EXPECT_TRUE(f.LbDsc_CNAE->text().isEmpty());
+        EXPECT_TRUE(f.LbGrau_Risco->text().isEmpty());
+        EXPECT_TRUE(f.DBEdPct_RAT->isReadOnly());
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Na aba geral, é obrigatório o preenchimento da Classificação"
+                                                          " Nacional de Atividade Econômica - CNAE")});
+        // Picked in the search by its description.
+        {
+            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Atividade de Teste do Cliente")); });
+            emit f.LbPesqCNAE->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_EQ(f.EdCod_CNAE->Text(), QStringLiteral("9990001"));
+        EXPECT_EQ(idCnae(f), 990001);
+        EXPECT_FALSE(f.DBEdPct_RAT->isReadOnly());
+        EXPECT_FALSE(dm.CdsCNAE->Active());
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_CNAE FROM Pess_Juridica WHERE ID_Pessoa = %1").arg(id)).toInt(), 990001);
+}
+
+TEST_F(Clientes, MunicipalitySearchComplementsAndTheHiddenMedicalDocuments)
+{
+    const int id = salvaCliente();
+    const int botucatu = valorSql(QStringLiteral("SELECT Cod_Municipio FROM Municipios WHERE Nome = 'Botucatu'")).toInt();
+    ASSERT_GT(botucatu, 0);
+    sql(QStringLiteral("INSERT INTO Pack_Cfg (ID_Pack, ID_Form, Descricao) VALUES (33, 2, 'Audiometria do Cliente')"
+                       " ON CONFLICT DO NOTHING"));
+    const auto remove = qScopeGuard([] { sql(QStringLiteral("DELETE FROM Pack_Cfg WHERE ID_Pack = 33 AND ID_Form = 2")); });
+    editaCliente(id, [&](TFrmCadClientes& f) {
+        ClientDataSet* ds = f.Cadastro();
+        // The municipality's search writes the code and the state.
+        {
+            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Botucatu")); });
+            emit f.LbPesqMunicipio->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), botucatu);
+        EXPECT_EQ(texto(ds, "UF"), QStringLiteral("SP"));
+        EXPECT_EQ(f.LbNome_Municipio->text(), QStringLiteral("Botucatu"));
+        // ... and the edits show them.
+        EXPECT_EQ(f.DBEdCod_Municipio->text(), QString::number(botucatu));
+
+        // "Complementos": who created the client and when.
+        EXPECT_TRUE(f.EdUsuario->text().isEmpty());
+        f.PgcGeral->setCurrentWidget(f.TbsComplementos);
+        EXPECT_EQ(f.EdUsuario->text(),
+                  valorSql(QStringLiteral("SELECT Usuario FROM Usu_Cfg WHERE ID_Usuario = %1")
+                               .arg(ds->FieldByName(QStringLiteral("ID_Usu_Cad"))->AsInteger()))
+                      .toString());
+        EXPECT_TRUE(f.EdCadastro->text().startsWith(ds->FieldByName(QStringLiteral("Dta_Cad"))->AsString()))
+            << f.EdCadastro->text().toStdString();
+        EXPECT_FALSE(f.EdCadastro->text().trimmed().isEmpty());
+
+        // "Documentos Médicos": hidden; each model list holds its slot's
+        // forms; a standard document chooses neither model nor anamnesis.
+        f.PgcCliente->setCurrentWidget(f.TbsOperacional);
+        EXPECT_TRUE(f.GbxDocumentos->isHidden());
+        const int pacotes[] = {31, 32, 33, 34, 37};
+        for (int k = 0; k < 5; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(f.CmbModelosDocumento[k]->count(), linhas(QStringLiteral("Pack_Cfg"),
+                                                                QStringLiteral("ID_Pack = %1").arg(pacotes[k])));
+            EXPECT_EQ(f.CmbModelosDocumento[k]->currentIndex(), 0); // form 1
+            EXPECT_TRUE(f.CmbTiposDocumento[k]->isEnabled());
+            EXPECT_FALSE(f.CmbModelosDocumento[k]->isEnabled());
+        }
+        EXPECT_EQ(f.LcbAnamneses[2]->currentText(), QStringLiteral("Audiometria"));
+        // The audiometry made customised opens its model and anamnesis.
+        f.CmbTiposDocumento[2]->setCurrentIndex(1);
+        emit f.CmbTiposDocumento[2]->activated(1);
+        EXPECT_TRUE(f.CmbModelosDocumento[2]->isEnabled());
+        EXPECT_TRUE(f.LcbAnamneses[2]->isEnabled());
+        EXPECT_FALSE(f.CmbModelosDocumento[0]->isEnabled());
+        const int item = f.CmbModelosDocumento[2]->findText(QStringLiteral("Audiometria do Cliente"));
+        ASSERT_EQ(item, 1);
+        f.CmbModelosDocumento[2]->setCurrentIndex(item);
+        emit f.CmbModelosDocumento[2]->activated(item);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Tipo_Audio, ID_FrmAudio, Tipo_Prontuario, ID_FrmProntuario)"
+                                      " FROM Cli_AD WHERE ID_Cliente = %1").arg(id))
+                  .toString(),
+              QStringLiteral("1|2|0|1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Cod_Municipio, UF) FROM Pessoas WHERE ID_Pessoa = %1").arg(id))
+                  .toString(),
+              QStringLiteral("%1|SP").arg(botucatu));
 }
 
 } // namespace

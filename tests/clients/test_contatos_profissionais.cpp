@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -102,6 +103,19 @@ protected:
         log.clear();
         f.BtnOk->click();
         EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }
+
+    // A postal code of the server's table (the values of its row, the code
+    // first), looked up through the server (Pesq_CEP 1).
+    void cepDoServidor(const QString& linha)
+    {
+        sql(QStringLiteral("DELETE FROM CEP WHERE Cep = %1").arg(linha.mid(1, 10)));
+        sql(QStringLiteral("INSERT INTO CEP (Cep, Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF)"
+                           " VALUES ") + linha);
+        DataPacket cfg;
+        cfg.fields = {FieldDef{"Pesq_CEP", FieldType::SmallInt}};
+        cfg.rows = {{1}};
+        dm.CdsCfgConn->SetData(cfg);
     }
 
     // Confirmar refused with the message; the form stays open.
@@ -253,14 +267,7 @@ TEST_F(PessoasFisicas, AFailedPhysicalRowLeavesNoContactAndTheNextConfirmSavesAl
 TEST_F(PessoasFisicas, AContactsPostalCodeFillsTheAddressOnlyWhenChangedAndABadEmailIsRefused)
 {
     const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
-    sql(QStringLiteral("DELETE FROM CEP WHERE Cep = '99999002'"));
-    sql(QStringLiteral("INSERT INTO CEP (Cep, Tipo_Logradouro, Logradouro, Bairro, Cod_Municipio, Nome_Municipio, UF)"
-                       " VALUES ('99999002', 'R', 'Rua do Contato', 'Vila Nova', %1, 'Cidade Teste', 'RS')")
-            .arg(municipio));
-    DataPacket cfg;
-    cfg.fields = {FieldDef{"Pesq_CEP", FieldType::SmallInt}};
-    cfg.rows = {{1}};
-    dm.CdsCfgConn->SetData(cfg);
+    cepDoServidor(QStringLiteral("('99999002', 'R', 'Rua do Contato', 'Vila Nova', %1, 'Cidade Teste', 'RS')").arg(municipio));
     const auto fecha = qScopeGuard([&] { dm.CdsCfgConn->Close(); });
     comForm<TFrmCadContatos>(116, acIncluir, [&](TFrmCadContatos& f) {
         ClientDataSet* ds = f.Cadastro();
@@ -475,6 +482,51 @@ TEST_F(PessoasFisicas, PickListsLoadWhenDroppedDownAndTheOccupationIsPickedInThe
         EXPECT_EQ(f.LbNom_Ocup->text(), ocupacao);
         EXPECT_EQ(f.CdsPess_Fisica->FieldByName(QStringLiteral("ID_CBO"))->AsInteger(),
                   valorSql(QStringLiteral("SELECT ID_CBO FROM CBO_Ocupacoes WHERE Cod_CBO = '%1'").arg(codigo)).toInt());
+    }, log, fPreCadastro(kCPF));
+}
+
+TEST_F(PessoasFisicas, AProfessionalsMunicipalityIsSearchedAndEnterInTheAddressKeepsTheFocus)
+{
+    const int botucatu = valorSql(QStringLiteral("SELECT Cod_Municipio FROM Municipios WHERE Nome = 'Botucatu'")).toInt();
+    ASSERT_GT(botucatu, 0);
+    const int municipio = valorSql(QStringLiteral("SELECT min(Cod_Municipio) FROM Municipios")).toInt();
+    cepDoServidor(
+        QStringLiteral("('99999003', 'AV', 'Avenida do Profissional', 'Centro', %1, 'Cidade Teste', 'PR')").arg(municipio));
+    const auto fecha = qScopeGuard([&] { dm.CdsCfgConn->Close(); });
+    comForm<TFrmCadProfissionais>(117, acIncluir, [&](TFrmCadProfissionais& f) {
+        ClientDataSet* ds = f.Cadastro();
+        f.PgcProfissional->setCurrentWidget(f.TsEndereco);
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        const auto enter = [](QWidget* w) {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &k);
+        };
+        // Enter in the postal code fills the address and leaves the focus there.
+        f.DBEdCep->setFocus();
+        ds->FieldByName(QStringLiteral("Cep"))->SetAsString(QStringLiteral("99999003"));
+        enter(f.DBEdCep);
+        EXPECT_EQ(texto(ds, "Endereco"), QStringLiteral("Avenida do Profissional"));
+        EXPECT_EQ(texto(ds, "UF"), QStringLiteral("PR"));
+        EXPECT_TRUE(f.DBEdCep->hasFocus());
+        // An unknown municipality typed and Enter: refused, the focus stays.
+        f.DBEdCod_Municipio->setFocus();
+        ds->FieldByName(QStringLiteral("Cod_Municipio"))->SetAsInteger(1);
+        log.clear();
+        enter(f.DBEdCod_Municipio);
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
+        EXPECT_TRUE(f.DBEdCod_Municipio->hasFocus());
+        // "Pesquisar": the code, the state and the name.
+        {
+            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Botucatu")); });
+            emit f.LbPesqMunicipio->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), botucatu);
+        EXPECT_EQ(texto(ds, "UF"), QStringLiteral("SP"));
+        EXPECT_EQ(f.LbNome_Municipio->text(), QStringLiteral("Botucatu"));
+        // ... and the edits show them.
+        EXPECT_EQ(f.DBEdCod_Municipio->text(), QString::number(botucatu));
+        EXPECT_FALSE(dm.CdsMunicipios->Active());
     }, log, fPreCadastro(kCPF));
 }
 
