@@ -1,5 +1,6 @@
 #include "UCodigoLista.h"
 
+#include "core/UControlesCadastro.h"
 #include "core/UPesquisa.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -33,34 +34,9 @@ bool fCarregaCatalogo(bool bAberto, int iLinhas)
     return !bAberto || iLinhas <= 1;
 }
 
-namespace {
-
-class EnterVolta : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                auto* edit = static_cast<QWidget*>(watched);
-                if (QWidget* proximo = edit->nextInFocusChain())
-                    proximo->setFocus(Qt::TabFocusReason);
-                edit->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
-void pEnterVolta(QWidget* Edit)
+void pEnterVolta(QLineEdit* Edit)
 {
-    Edit->installEventFilter(new EnterVolta(Edit));
+    pLigaEnterSaiEVolta({Edit});
 }
 
 void pBotoesConfirmar(QDialog* Dialogo, QBoxLayout* Layout, QPushButton*& BtnOk, QPushButton*& BtnCancelar,

@@ -28,6 +28,7 @@
 class QBoxLayout;
 class QDialog;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -53,7 +54,7 @@ bool fCarregaCatalogo(bool bAberto, int iLinhas);
 
 // Enter in the edit is not typed: the focus moves to the next control and
 // comes back, so that the edit's exit runs and the edit keeps the focus.
-void pEnterVolta(QWidget* Edit);
+void pEnterVolta(QLineEdit* Edit);
 
 // The "&Confirmar" and "C&ancelar" buttons of a dialog, at the right of a
 // row added to the layout; Confirmar runs pConfirmar under the guard,
