@@ -141,6 +141,14 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     DBEdNat_Cod_Municipio = dp.campo<DBEdit>("LbNaturalidade", QStringLiteral("Naturalidade"), "DBEdNat_Cod_Municipio",
                                              DsFunc_Ad, "Cod_Municipio", 3, 3);
     LbNome_Naturalidade = dp.controle<QLabel>("LbNome_Naturalidade", 3, 4);
+    // "Pesquisar" over the name, in the row of the labels.
+    const auto pesquisar = [&dp](const char* sNome, int iLinha, int iColuna) {
+        QLabel* l = MakeLabel(dp.widget(), sNome, QStringLiteral("<a href=\"#\">Pesquisar</a>"));
+        l->setCursor(Qt::PointingHandCursor);
+        dp.grade()->addWidget(l, 2 * iLinha, iColuna);
+        return l;
+    };
+    LbPesqNaturalidade = pesquisar("LbPesqNaturalidade", 3, 4);
 
     DBEdNro_CTPS = dp.campo<DBEdit>("LbNro_CTPS", QStringLiteral("Nº CTPS"), "DBEdNro_CTPS", DsPess_Fisica, "Nro_CTPS",
                                     4, 0);
@@ -164,6 +172,7 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     DBEdCod_Municipio = dp.campo<DBEdit>("LbCod_Municipio", QStringLiteral("Município"), "DBEdCod_Municipio", ds,
                                          "Cod_Municipio", 6, 2);
     LbNome_Municipio = dp.controle<QLabel>("LbNome_Municipio", 6, 3);
+    LbPesqMunicipio = pesquisar("LbPesqMunicipio", 6, 3);
     DBEdUF = dp.campo<DBEdit>("LbUF", QStringLiteral("UF"), "DBEdUF", ds, "UF", 6, 4);
 
     DBEdFone1 = dp.campo<DBEdit>("LbFone1", QStringLiteral("Telefone"), "DBEdFone1", ds, "Fone1", 7, 0);
@@ -211,14 +220,11 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
                       DBEdCep->text());
         });
     });
-    m_municipio.Edit = DBEdCod_Municipio;
-    m_municipio.Nome = LbNome_Municipio;
-    m_municipio.sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ");
-    m_municipio.sCampoNome = QStringLiteral("Nome");
+    m_municipio = fCodigoMunicipio(DBEdCod_Municipio, LbNome_Municipio, LbPesqMunicipio, DBEdUF);
     pLigaCodigo(m_municipio);
-    m_naturalidade = m_municipio;
-    m_naturalidade.Edit = DBEdNat_Cod_Municipio;
-    m_naturalidade.Nome = LbNome_Naturalidade;
+    // The birthplace takes the code and name only.
+    m_naturalidade = fCodigoMunicipio(DBEdNat_Cod_Municipio, LbNome_Naturalidade, LbPesqNaturalidade, nullptr);
+    m_naturalidade.pEscolhido = nullptr;
     pLigaCodigo(m_naturalidade);
     connect(CmbPais, &QComboBox::activated, this, [this] { Guard([this] { pRegrasPais(); }); });
     connect(CkbindTreiCapProf, &QCheckBox::clicked, this, [this] { pAbaFormacao(); });
@@ -684,6 +690,7 @@ void TFrmCadFuncionarios::pRegrasPais()
     LbGrupoRG->setText(fRotuloGrupoRG(pais));
     const bool aberta = fNaturalidadeAberta(pais);
     pHabDBEdit(DBEdNat_Cod_Municipio, aberta);
+    LbPesqNaturalidade->setEnabled(aberta);
     if (aberta)
         pMostraCodigo(m_naturalidade);
 }

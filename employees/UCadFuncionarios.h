@@ -54,6 +54,8 @@ public:
     DBEdit* DBEdComplemento;
     QLabel* LbNome_Municipio;
     QLabel* LbPesquisarMapa;
+    QLabel* LbPesqMunicipio;
+    QLabel* LbPesqNaturalidade;
     DBEdit* DBEdSite;
     QLabel* LbEnviar;
     QLabel* LbAbrir;

@@ -831,6 +831,29 @@ TEST_F(Registro, TheAddressComesFromThePostalCodeATrainerNeedsCboAndBackgroundAn
         f.CdsFunc_Ad->FieldByName(QStringLiteral("Cod_Municipio"))->SetAsInteger(municipio);
         emit f.DBEdNat_Cod_Municipio->editingFinished();
         EXPECT_EQ(f.LbNome_Naturalidade->text(), nomeMunicipio);
+        // "Pesquisar" of the birthplace writes its code and name, never the address's state;
+        // the address's own "Pesquisar" writes the state too.
+        {
+            const QString ufAntes = ds->FieldByName(QStringLiteral("UF"))->AsString();
+            f.CdsFunc_Ad->FieldByName(QStringLiteral("Cod_Municipio"))->Clear();
+            ModalScope pesquisa([&](QDialog* d) { return fEscolhePesquisa(d, nomeMunicipio); });
+            emit f.LbPesqNaturalidade->linkActivated(QStringLiteral("#"));
+            const int escolhido = f.CdsFunc_Ad->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger();
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = %1").arg(escolhido))
+                          .toString(),
+                      nomeMunicipio);
+            EXPECT_EQ(f.LbNome_Naturalidade->text(), nomeMunicipio);
+            EXPECT_EQ(ds->FieldByName(QStringLiteral("UF"))->AsString(), ufAntes);
+        }
+        {
+            ModalScope pesquisa([&](QDialog* d) { return fEscolhePesquisa(d, nomeMunicipio); });
+            emit f.LbPesqMunicipio->linkActivated(QStringLiteral("#"));
+            const int escolhido = ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger();
+            EXPECT_EQ(ds->FieldByName(QStringLiteral("UF"))->AsString(),
+                      valorSql(QStringLiteral("SELECT UF FROM Municipios WHERE Cod_Municipio = %1").arg(escolhido))
+                          .toString());
+            EXPECT_EQ(f.LbNome_Municipio->text(), nomeMunicipio);
+        }
 
         // A training professional: the CBO, then the background, each on its tab.
         f.CkbindTreiCapProf->click();
