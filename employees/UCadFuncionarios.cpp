@@ -1,5 +1,6 @@
 #include "UCadFuncionarios.h"
 
+#include "UCadFuncionarios_CAT.h"
 #include "UFuncionarioRegras.h"
 
 #include "clients/UPessoaRegras.h"
@@ -206,7 +207,7 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     TabShtGuia_Enc = fAba("TabShtGuia_Enc", QStringLiteral("Guia de Encaminhamento"));
     pAbaIndisponivel(TabShtGuia_Enc, 321);
     TabShtCAT = fAba("TabShtCAT", QStringLiteral("CAT"));
-    pAbaIndisponivel(TabShtCAT, 322);
+    pAbaCAT(this, TabShtCAT);
     TabShtAfastamento = fAba("TabShtAfastamento", QStringLiteral("Afastamento"));
     pAbaIndisponivel(TabShtAfastamento, 323);
 

@@ -92,20 +92,26 @@ void pMsgCamposObrigatorios(QStringList& lines)
     Abort();
 }
 
-bool pValidaCamposObrigatorios(ClientDataSet* dataSet)
+QStringList fCamposObrigatoriosVazios(const ClientDataSet* dataSet)
 {
     QStringList lines;
-    if (dataSet) {
-        for (const auto& field : dataSet->Fields()) {
-            if (!field->Required())
-                continue;
-            const QString editText = field->EditText();
-            const bool missing = field->AsString().isEmpty() || editText == QLatin1String("  /  /    ")
-                || editText == QLatin1String("00:00:00") || editText == QLatin1String("0,00");
-            if (missing)
-                lines << QStringLiteral("- ") + field->DisplayLabel();
-        }
+    if (!dataSet)
+        return lines;
+    for (const auto& field : dataSet->Fields()) {
+        if (!field->Required())
+            continue;
+        const QString editText = field->EditText();
+        const bool missing = field->AsString().isEmpty() || editText == QLatin1String("  /  /    ")
+            || editText == QLatin1String("00:00:00") || editText == QLatin1String("0,00");
+        if (missing)
+            lines << QStringLiteral("- ") + field->DisplayLabel();
     }
+    return lines;
+}
+
+bool pValidaCamposObrigatorios(ClientDataSet* dataSet)
+{
+    QStringList lines = fCamposObrigatoriosVazios(dataSet);
     if (lines.isEmpty())
         return true;
     lines.insert(0, QStringLiteral("Preencha os campos obrigatórios:"));

@@ -6,6 +6,7 @@
 #include "server/catalogos/Catalogos.h"
 #include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
+#include "server/funcionarios/CAT.h"
 #include "server/funcionarios/Funcionarios.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/PesquisaModulos.h"
@@ -40,6 +41,7 @@ void registerAll(Registry& registry)
     registerClientesLotacoes(registry);
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
+    registerCAT(registry);
 }
 
 } // namespace vemo::server

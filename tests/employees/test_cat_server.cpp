@@ -1,0 +1,290 @@
+// The work-accident notice against a real server: a new notice saved with
+// its place, attendance, two body parts and a causing agent in one
+// transaction (nothing of it kept when one row fails), the items of a
+// refused save and the inputs the combos open.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "employees/Funcionarios.h"
+#include "employees/UCAT.h"
+
+#include "core/UCamposModulos.h"
+#include "core/UControlesCadastro.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <QTabWidget>
+#include <QTimeEdit>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kCliente = 950001;
+constexpr int kFuncionario = 950002;
+constexpr int kAcidente = 9501;  // CodAcidTrab
+constexpr int kSituacao = 9501;  // SitGeradora
+constexpr int kParte1 = 9501;    // ParteAtiginda
+constexpr int kParte2 = 9502;
+constexpr int kAgente = 9501;    // AgenteCausador
+
+class CAT : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        employees::registraForms();
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM CAT WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2)").arg(kCliente).arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) VALUES (%1, 'Cliente CAT', 1, 0)")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Funcionario, Status) VALUES (%1, 'Acidentado', 1, 0)")
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Status,"
+                           " ID_Ocupacao) VALUES (%1, %2, 1, 0, 1)")
+                .arg(kCliente)
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, eSocial) VALUES (%1, 0)").arg(kCliente));
+        sql(QStringLiteral("INSERT INTO CodAcidTrab (ID_CodAcidTrab, tpAcid, Descricao) VALUES (%1, '1.0.01',"
+                           " 'Típico') ON CONFLICT DO NOTHING")
+                .arg(kAcidente));
+        sql(QStringLiteral("INSERT INTO SitGeradora (ID_SitGeradora, codSitGeradora, Descricao) VALUES (%1,"
+                           " '200099999', 'Situação de teste') ON CONFLICT DO NOTHING")
+                .arg(kSituacao));
+        sql(QStringLiteral("INSERT INTO ParteAtiginda (ID_ParteAtingida, codParteAting, Descricao) VALUES"
+                           " (%1, '999000001', 'Mão de teste'), (%2, '999000002', 'Pé de teste') ON CONFLICT DO NOTHING")
+                .arg(kParte1)
+                .arg(kParte2));
+        sql(QStringLiteral("INSERT INTO AgenteCausador (ID_AgenteCausador, codAgntCausador, Descricao,"
+                           " tpAgenteCausador) VALUES (%1, '399999999', 'Agente de teste', 1) ON CONFLICT DO NOTHING")
+                .arg(kAgente));
+        // The company reports to eSocial.
+        DataPacket cfg;
+        cfg.fields = {FieldDef{"gerEveSocial", FieldType::SmallInt}, FieldDef{"Pesq_CEP", FieldType::SmallInt}};
+        cfg.rows = {{0, 1}};
+        dm.CdsCfgConn->SetData(cfg);
+        dm.CdsCli_Cfg->Close();
+        dm.CdsCli_Cfg->SetTag(0);
+    }
+
+    // The employee's notices, as the employee record lists them.
+    ClientDataSet* lista()
+    {
+        ClientDataSet* cat = dm.CdsCAT;
+        cat->Close();
+        pCamposModulo(cat);
+        if (cat->params().isEmpty())
+            cat->FetchParams();
+        cat->params()[0].value = kCliente;
+        cat->params()[1].value = kFuncionario;
+        cat->Open();
+        return cat;
+    }
+
+    // Shows the notice as the employee record does; fn sees it while shown.
+    int mostra(bool bNova, const std::function<void(TFrmCAT&)>& fn)
+    {
+        ClientDataSet* cat = lista();
+        if (bNova)
+            cat->Append();
+        TFrmCAT f;
+        f.Contexto.cliente = kCliente;
+        f.Contexto.funcionario = kFuncionario;
+        f.Contexto.ocupacao = 1;
+        f.Contexto.nomeCliente = QStringLiteral("Cliente CAT");
+        f.Contexto.nomeFuncionario = QStringLiteral("Acidentado");
+        f.show();
+        fn(f);
+        if (f.isVisible()) {
+            log.answer(mbYes);
+            f.BtnCancelar->click();
+        }
+        return f.result();
+    }
+
+    // Fills what a notice needs besides its lists.
+    static void preenche(TFrmCAT& f)
+    {
+        ClientDataSet* c = f.Cadastro();
+        c->FieldByName(QStringLiteral("Dta_Emissao"))->SetValue(QDate::currentDate());
+        c->FieldByName(QStringLiteral("dtAcid"))->SetValue(QDate::currentDate().addDays(-1));
+        f.TmehrAcid->setTime(QTime(8, 30));
+        c->FieldByName(QStringLiteral("ID_CodAcidTrab"))->SetAsInteger(kAcidente);
+        c->FieldByName(QStringLiteral("ID_SitGeradora"))->SetAsInteger(kSituacao);
+        c->FieldByName(QStringLiteral("hrsTrabAntesAcid"))->SetAsInteger(230);
+        ClientDataSet* l = f.CdsCAT_Ad;
+        l->FieldByName(QStringLiteral("Tipo_End"))->SetAsString(QStringLiteral("R"));
+        l->FieldByName(QStringLiteral("dscLograd"))->SetAsString(QStringLiteral("das Oficinas"));
+        l->FieldByName(QStringLiteral("nrLograd"))->SetAsString(QStringLiteral("100"));
+    }
+
+    static void adiciona(ClientDataSet* lista, const char* campo, int id, int lado = -1)
+    {
+        lista->Append();
+        lista->FieldByName(QStringLiteral("ID_CAT"))->SetAsInteger(0);
+        lista->FieldByName(QString::fromLatin1(campo))->SetAsInteger(id);
+        if (lado >= 0)
+            lista->FieldByName(QStringLiteral("lateralidade"))->SetAsInteger(lado);
+        lista->Post();
+    }
+
+    static int idDe(TFrmCAT& f) { return fInteiroCampo(f.Cadastro(), "ID_CAT"); }
+};
+
+TEST_F(CAT, ANewNoticeIsStoredWithItsPlaceAttendanceBodyPartsAndAgentInOneSave)
+{
+    int id = 0;
+    const int r = mostra(true, [&](TFrmCAT& f) {
+        EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
+        EXPECT_FALSE(f.PgcCAT->isTabVisible(f.PgcCAT->indexOf(f.TabShtEvento)));
+        EXPECT_EQ(fInteiroCampo(f.Cadastro(), "eSocial", 1), 0) << "company and client report to eSocial";
+        preenche(f);
+        adiciona(f.CdsCAT_ParteAtiginda, "ID_ParteAtingida", kParte1, 1);
+        adiciona(f.CdsCAT_ParteAtiginda, "ID_ParteAtingida", kParte2);
+        f.PgcListas->setCurrentWidget(f.TabShtAgentes); // the agents load with their tab
+        adiciona(f.CdsCAT_AgenteCausador, "ID_AgenteCausador", kAgente);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+        id = idDe(f);
+    });
+    EXPECT_EQ(r, int(mrOk));
+    ASSERT_GT(id, 0);
+    const QString onde = QStringLiteral("ID_CAT = %1").arg(id);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', ID_Cliente, ID_Funcionario, tpCat, hrAcid,"
+                                      " hrsTrabAntesAcid, eSocial, Status) FROM CAT WHERE ") + onde)
+                  .toString(),
+              QStringLiteral("%1|%2|1|08:30:00|230|0|0").arg(kCliente).arg(kFuncionario));
+    EXPECT_EQ(linhas(QStringLiteral("CAT_Ad"), onde + QStringLiteral(" AND dscLograd = 'das Oficinas'")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("CAT_Atestado"), onde), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_ParteAtingida || ':' || lateralidade, ','"
+                                      " ORDER BY ID_ParteAtingida) FROM CAT_ParteAtiginda WHERE ") + onde)
+                  .toString(),
+              QStringLiteral("%1:1,%2:0").arg(kParte1).arg(kParte2));
+    EXPECT_EQ(linhas(QStringLiteral("CAT_AgenteCausador"), onde), 1);
+
+    // Opened again: a stored notice, its names from the catalogues; a changed
+    // side and CNES are saved.
+    lista()->Locate(QStringLiteral("ID_CAT"), id);
+    mostra(false, [&](TFrmCAT& f) {
+        EXPECT_FALSE(f.windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
+        EXPECT_EQ(f.CdsCAT_ParteAtiginda->RecordCount(), 2);
+        EXPECT_EQ(f.CdsDetalhes->FieldByName(QStringLiteral("Dsc_CodAcidTrab"))->AsString(), QStringLiteral("Típico"));
+        EXPECT_EQ(f.TmehrAcid->time(), QTime(8, 30));
+        EXPECT_TRUE(f.PgcCAT->isTabVisible(f.PgcCAT->indexOf(f.TabShtEvento)));
+        f.CdsCAT_ParteAtiginda->First();
+        f.CdsCAT_ParteAtiginda->Edit();
+        f.CdsCAT_ParteAtiginda->FieldByName(QStringLiteral("lateralidade"))->SetAsInteger(3);
+        f.Cadastro()->Edit();
+        f.Cadastro()->FieldByName(QStringLiteral("codCNES"))->SetAsString(QStringLiteral("1234567"));
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT codCNES FROM CAT WHERE ") + onde).toString(), QStringLiteral("1234567"));
+    EXPECT_EQ(linhas(QStringLiteral("CAT_ParteAtiginda"), onde + QStringLiteral(" AND lateralidade = 3")), 1);
+}
+
+TEST_F(CAT, NothingOfANewNoticeIsKeptWhenOneOfItsRowsFails)
+{
+    mostra(true, [&](TFrmCAT& f) {
+        preenche(f);
+        adiciona(f.CdsCAT_ParteAtiginda, "ID_ParteAtingida", kParte1);
+        adiciona(f.CdsCAT_ParteAtiginda, "ID_ParteAtingida", kParte2);
+        f.PgcListas->setCurrentWidget(f.TabShtAgentes);
+        adiciona(f.CdsCAT_AgenteCausador, "ID_AgenteCausador", 32000); // no such agent
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible()) << "the form stays open with what was typed";
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("registro vinculado em outra tabela")))
+            << "the server's refusal reaches the user: " << log.texts().join(u'|').toStdString();
+    });
+    for (const char* tabela : {"CAT", "eSocial_Eventos"})
+        EXPECT_EQ(linhas(QString::fromLatin1(tabela), QStringLiteral("ID_Cliente = %1").arg(kCliente)), 0) << tabela;
+    EXPECT_EQ(linhas(QStringLiteral("CAT_Ad"), QStringLiteral("dscLograd = 'das Oficinas'")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("CAT_ParteAtiginda"), QStringLiteral("ID_ParteAtingida IN (%1, %2)")
+                                                             .arg(kParte1)
+                                                             .arg(kParte2)),
+              0);
+}
+
+TEST_F(CAT, ARefusedSaveListsEveryMissingItemInOrder)
+{
+    mostra(true, [&](TFrmCAT& f) {
+        log.clear();
+        f.BtnOk->click();
+        ASSERT_TRUE(f.isVisible());
+        const QString texto = log.texts().join(u'|');
+        const QStringList itens{QStringLiteral("- Data Emissão"),
+                                QStringLiteral("- Data Acidente"),
+                                QStringLiteral("- Hora Acidente"),
+                                QStringLiteral("- Tipo de Acidente de Trabalho"),
+                                QStringLiteral("- Horas Trabalhadas Antes do Acidente"),
+                                QStringLiteral("- Situação Geradora do Acidente ou Doença"),
+                                QStringLiteral("- Parte do Corpo Atingida"),
+                                QStringLiteral("- Agente Causador do Acidente"),
+                                QStringLiteral("- Tipo End."),
+                                QStringLiteral("- Endereço"),
+                                QStringLiteral("- Número")};
+        qsizetype antes = -1;
+        for (const QString& item : itens) {
+            const qsizetype i = texto.indexOf(item);
+            EXPECT_GT(i, antes) << item.toStdString() << " in " << texto.toStdString();
+            antes = i;
+        }
+        EXPECT_FALSE(texto.contains(QStringLiteral("Hora Atendimento"))) << "no attendance date, no time asked";
+
+        // With an attendance date its time is required.
+        f.CdsCAT_Atestado->FieldByName(QStringLiteral("dtAtendimento"))->SetValue(QDate::currentDate());
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("- Hora Atendimento")));
+    });
+    EXPECT_EQ(linhas(QStringLiteral("CAT"), QStringLiteral("ID_Cliente = %1").arg(kCliente)), 0);
+}
+
+TEST_F(CAT, CombosOpenTheOriginTheInscriptionAndTheCountry)
+{
+    mostra(true, [&](TFrmCAT& f) {
+        EXPECT_FALSE(f.DtpdtCatOrig->isEnabled()) << "an initial notice has no origin";
+        EXPECT_TRUE(f.CmbtpInscLocalAcid->isEnabled());
+        EXPECT_EQ(f.CmbtpInscLocalAcid->currentText(), QStringLiteral("CNPJ"));
+        EXPECT_FALSE(f.LcbPais->isEnabled());
+
+        f.CmbtpCat->setCurrentIndex(1);
+        emit f.CmbtpCat->activated(1);
+        EXPECT_EQ(fInteiroCampo(f.Cadastro(), "tpCat"), 2);
+        EXPECT_TRUE(f.DtpdtCatOrig->isEnabled()) << "a reopening names its origin";
+
+        f.CmbiniciatCAT->setCurrentIndex(1);
+        emit f.CmbiniciatCAT->activated(1);
+        EXPECT_FALSE(f.CmbtpInscLocalAcid->isEnabled()) << "a court order";
+
+        f.CmbtpLocal->setCurrentIndex(1);
+        emit f.CmbtpLocal->activated(1);
+        EXPECT_TRUE(f.LcbPais->isEnabled());
+        f.CdsCAT_Ad->FieldByName(QStringLiteral("pais"))->SetAsInteger(105);
+        f.CdsCAT_Ad->FieldByName(QStringLiteral("codPostal"))->SetAsString(QStringLiteral("1000-001"));
+        const int outros = f.CmbtpLocal->count() - 1;
+        f.CmbtpLocal->setCurrentIndex(outros);
+        emit f.CmbtpLocal->activated(outros);
+        EXPECT_EQ(fInteiroCampo(f.Cadastro(), "tpLocal"), 9);
+        EXPECT_FALSE(f.LcbPais->isEnabled());
+        EXPECT_TRUE(f.CdsCAT_Ad->FieldByName(QStringLiteral("pais"))->IsNull());
+        EXPECT_TRUE(f.CdsCAT_Ad->FieldByName(QStringLiteral("codPostal"))->IsNull());
+    });
+}
+
+} // namespace
