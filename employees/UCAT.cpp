@@ -1,6 +1,9 @@
 #include "UCAT.h"
 
+#include "UAfastamentoRegras.h"
 #include "UCadFuncionarioBase.h"
+#include "UCodigoLista.h"
+#include "UConsultaCID.h"
 #include "UeSocial_Eventos.h"
 
 #include "core/MainWindowState.h"
@@ -33,6 +36,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTime>
@@ -399,6 +403,8 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
         });
     });
 
+    connect(DBEdcodCID, &QLineEdit::editingFinished, this, [this] { Guard([this] { DBEdcodCIDExit(); }); });
+
     AdicionaDetalhe(CdsCAT_Ad, QStringLiteral("ID_CAT"));
     AdicionaDetalhe(CdsCAT_ParteAtiginda, QStringLiteral("ID_CAT"));
     AdicionaDetalhe(CdsCAT_AgenteCausador, QStringLiteral("ID_CAT"));
@@ -423,15 +429,15 @@ QString TFrmCAT::fComando() const
     ClientDataSet* cat = Cadastro();
     if (Gravado() || fInteiroCampo(cat, "eSocial", 1) != 0)
         return QString();
-    ComandoEvento c;
+    ValoresComando c;
     c.empresa = m_empresaCliente;
     c.cliente = Contexto.cliente;
     c.local = Contexto.local;
     c.funcionario = Contexto.funcionario;
-    c.evento = 2210;
+    c.codEvento = 2210;
     c.tipo = 1;
     c.registro = IDCAT();
-    c.usuario = fInteiroCampo(cat, "ID_Usu_Cad");
+    c.usuCad = fInteiroCampo(cat, "ID_Usu_Cad");
     return fComandoEvento(c);
 }
 
@@ -495,6 +501,7 @@ void TFrmCAT::pRegistroMostrado()
 {
     m_mostrando = true;
     ClientDataSet* cat = Cadastro();
+    pLigaPares();
     // The first save of a notice reported to eSocial carries the event
     // command, built from the row as it goes (its new key included).
     if (!m_cat) {
@@ -557,7 +564,11 @@ void TFrmCAT::pRegistroMostrado()
     EdNomeMunicipio->setText(CdsDetalhes->FieldByName(QStringLiteral("Nome_Munic"))->AsString());
     EdDscCID->setText(CdsDetalhes->FieldByName(QStringLiteral("Dsc_CID"))->AsString());
     m_ultimoCID = cat->FieldByName(QStringLiteral("codCID"))->AsString();
-    EdCID_Nexo->setText(fTextoNexo(fInteiroCampo(cat, "Nexo", 1)));
+    m_dscCID = EdDscCID->text();
+    const char* const codigos[] = {"tpAcid", "codSitGeradora", "dscLesao"};
+    for (int i = 0; i < m_pares.size(); ++i)
+        m_pares[i]->SetUltimoCodigo(cat->FieldByName(QString::fromLatin1(codigos[i]))->AsString());
+    EdCID_Nexo->setText(fTextoNexo(cat->FieldByName(QStringLiteral("Nexo"))->Value()));
     pMedico();
     pMostraHora(TmehrAcid, cat, "hrAcid");
     pMostraHora(TmehrAtendimento, CdsCAT_Atestado, "hrAtendimento");
@@ -699,6 +710,77 @@ void TFrmCAT::BtnExAgenteCausadorClick()
 {
     pExcluiSelecionados(CdsCAT_AgenteCausador, GridAgenteCausador, Gravado());
     pHabListas();
+}
+
+// The accident type, the generating situation and the injury nature: a code
+// edit and a list over the catalogue's active rows, on the notice's row.
+void TFrmCAT::pLigaPares()
+{
+    if (!m_pares.isEmpty())
+        return;
+    const auto par = [this](DBEdit* Edit, DBLookupComboBox* Lista, ClientDataSet* Catalogo, const char* sTabela,
+                            const char* sID, const char* sCodigo, const char* sDescricao) {
+        CodigoListaDef d;
+        d.Registro = Cadastro();
+        d.Edit = Edit;
+        d.Lista = Lista;
+        d.Detalhes = CdsDetalhes;
+        d.Catalogo = Catalogo;
+        const QString sql = QStringLiteral("SELECT %1, %2, Descricao AS %3, tabeSocial, Status FROM %4"
+                                           " WHERE Status = 0 ORDER BY %2")
+                                .arg(QString::fromLatin1(sID), QString::fromLatin1(sCodigo),
+                                     QString::fromLatin1(sDescricao), QString::fromLatin1(sTabela));
+        d.pCarregaCatalogo = [Catalogo, sql] { pRetornaDataSetServer(Catalogo, sql); };
+        d.sCampoID = QString::fromLatin1(sID);
+        d.sCampoCodigo = QString::fromLatin1(sCodigo);
+        d.sCampoDescricao = QString::fromLatin1(sDescricao);
+        m_pares << new CodigoLista(std::move(d), this);
+    };
+    par(DBEdtpAcid, LcbCodAcidTrab, CdsCodAcidTrab, "CodAcidTrab", "ID_CodAcidTrab", "tpAcid", "Dsc_CodAcidTrab");
+    par(DBEdcodSitGeradora, LcbSitGeradora, CdsSitGeradora, "SitGeradora", "ID_SitGeradora", "codSitGeradora",
+        "Dsc_SitGeradora");
+    par(DBEddscLesao, LcbNatLesao, CdsNatLesao, "NatLesao", "ID_NatLesao", "dscLesao", "Dsc_NatLesao");
+}
+
+// Leaving the CID-10 code: its description and, when the employer's CNAE has
+// an NTEP interval holding it, the question whether the nexus stands.
+void TFrmCAT::DBEdcodCIDExit()
+{
+    ClientDataSet* cat = Cadastro();
+    if (!cat || !cat->IsEditing())
+        return;
+    DBEdcodCID->commit();
+    const auto mostra = qScopeGuard([this, cat] {
+        EdDscCID->setText(m_dscCID);
+        EdCID_Nexo->setText(fTextoNexo(cat->FieldByName(QStringLiteral("Nexo"))->Value()));
+    });
+    Field* nexo = cat->FieldByName(QStringLiteral("Nexo"));
+    const QString codigo = cat->FieldByName(QStringLiteral("codCID"))->AsString().trimmed();
+    if (codigo.isEmpty()) {
+        m_ultimoCID.clear();
+        m_dscCID.clear();
+        nexo->SetAsInteger(1);
+        return;
+    }
+    if (codigo == m_ultimoCID)
+        return;
+    nexo->SetAsInteger(1);
+    const ConsultaCID c = fConsultaCID(fInteiroCampo(cat, "ID_Cliente"), fInteiroCampo(cat, "ID_Admissao"),
+                                       fInteiroCampo(cat, "ID_Ocupacao"), codigo);
+    m_dscCID = c.descricao;
+    if (m_dscCID.isEmpty()) {
+        DBEdcodCID->setFocus();
+        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
+    }
+    if (c.cat1.isEmpty())
+        return; // no nexus: the code is looked at again on the next exit
+    if (Confirma(fPerguntaNTEP(codigo, m_dscCID, c.cnae, c.cat1, c.cat2))) {
+        nexo->SetAsInteger(0);
+        m_ultimoCID = codigo;
+    } else {
+        m_dscCID.clear();
+        DBEdcodCID->setFocus();
+    }
 }
 
 void TFrmCAT::pAntesConfirmar()

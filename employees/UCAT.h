@@ -161,6 +161,7 @@ public:
     void BtnExAgenteCausadorClick();
     void pAbreEventos();
     void pEditaEvento(bool bIncluir);
+    void DBEdcodCIDExit();
     // The event command of the first save ("" when none is sent).
     QString fComando() const;
 
@@ -185,10 +186,12 @@ private:
     void pHoraAlterada(QTimeEdit* Hora, ClientDataSet* Cds, const char* sCampo);
     void pMostraHora(QTimeEdit* Hora, ClientDataSet* Cds, const char* sCampo);
     void pMedico();
+    void pLigaPares();
     int IDCAT() const;
 
     QList<employees::CodigoLista*> m_pares;
-    QString m_ultimoCID;
+    QString m_ultimoCID; // the last accepted CID-10 code
+    QString m_dscCID;    // its description
     int m_eSocialCliente = 1;
     int m_empresaCliente = 0;
     bool m_mostrando = false;

@@ -85,11 +85,6 @@ bool fLimpaExterior(int iTpLocal)
     return iTpLocal != 2;
 }
 
-QString fTextoNexo(int iNexo)
-{
-    return iNexo == 0 ? QStringLiteral("Sim") : QStringLiteral("Não");
-}
-
 QStringList fItensValidacaoCAT(const ValidacaoCAT& v)
 {
     QStringList itens = v.camposCAT;
@@ -114,14 +109,6 @@ QList<LinhaCatalogo> fLinhasNovas(const QList<int>& lIdsNaLista, const QList<Lin
         novas << l;
     }
     return novas;
-}
-
-QString fComandoEvento(const ComandoEvento& c)
-{
-    QString s = QStringLiteral("e");
-    for (int v : {c.empresa, c.cliente, c.local, c.funcionario, c.evento, c.tipo, c.registro, 0, c.usuario})
-        s += QString::number(v) + u';';
-    return s + c.recibo + u';';
 }
 
 int feSocialNovaCAT(int iGerEveSocial, int ieSocialCliente)

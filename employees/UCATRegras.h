@@ -2,8 +2,8 @@
 // What the work-accident notice (TFrmCAT) decides without a screen: the
 // items of its fixed lists and how an item maps to the stored value, which
 // inputs the three combos open, the items of a refused save in their
-// order, the rows a multi-select pick adds to a list, and the eSocial event
-// command of its first save.
+// order and the rows a multi-select pick adds to a list (the event command
+// and the NTEP texts are the absences', UAfastamentoRegras.h).
 
 #include <QList>
 #include <QString>
@@ -43,9 +43,6 @@ EstadoCombosCAT fEstadoCombosCAT(int iTpCat, int iIniciatCAT, const QString& sCo
 // Whether a change of the place kind clears the country and foreign postal code.
 bool fLimpaExterior(int iTpLocal);
 
-// "Sim" for Nexo 0, "Não" for any other value.
-QString fTextoNexo(int iNexo);
-
 // The items of a refused save, in order: the empty required fields of the
 // notice, the body part, the causing agent, the empty required fields of
 // the place, and those of the attendance only when its date is set.
@@ -68,22 +65,6 @@ struct LinhaCatalogo {
 // The picked rows a list adds: those whose id it does not hold yet (nor
 // picked earlier in the same pick), in the order picked.
 QList<LinhaCatalogo> fLinhasNovas(const QList<int>& lIdsNaLista, const QList<LinhaCatalogo>& lEscolhidas);
-
-// The eSocial event command of a record's apply: "e" and ten values, each
-// ended by ";": company, client, location, employee, event code, kind,
-// record id, 0, creating user and the rectified receipt ("" when none).
-struct ComandoEvento {
-    int empresa = 0;
-    int cliente = 0;
-    int local = 0;
-    int funcionario = 0;
-    int evento = 0;
-    int tipo = 0;
-    int registro = 0;
-    int usuario = 0;
-    QString recibo;
-};
-QString fComandoEvento(const ComandoEvento& c);
 
 // The reported flag of a new notice: 0 (reported) only when the company's
 // gerEveSocial and the client's eSocial both read 0, else 1.

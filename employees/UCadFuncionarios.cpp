@@ -1,6 +1,8 @@
 #include "UCadFuncionarios.h"
 
 #include "UCadFuncionarios_CAT.h"
+#include "UAbaAfastamento.h"
+
 #include "UFuncionarioRegras.h"
 
 #include "clients/UPessoaRegras.h"
@@ -209,7 +211,7 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     TabShtCAT = fAba("TabShtCAT", QStringLiteral("CAT"));
     pAbaCAT(this, TabShtCAT);
     TabShtAfastamento = fAba("TabShtAfastamento", QStringLiteral("Afastamento"));
-    pAbaIndisponivel(TabShtAfastamento, 323);
+    new employees::AbaAfastamento(this, TabShtAfastamento);
 
     TabShtImpressoes = fAba("TabShtImpressoes", QStringLiteral("Impressões"));
     const auto impressao = [this](const char* nome, const QString& titulo, const QString& pacote, const QString& classe,

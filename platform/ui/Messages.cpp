@@ -1,4 +1,5 @@
 #include "Messages.h"
+#include "CamposObrigatorios.h"
 
 #include "Dialogs.h"
 #include "platform/data/ClientDataSet.h"

@@ -330,6 +330,10 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("CAT_Atestado"), A::Write},
         {QStringLiteral("CAT_ParteAtiginda"), A::Write},
         {QStringLiteral("CAT_AgenteCausador"), A::Write},
+        // Employees' absences, their additional data and medical certificates.
+        {QStringLiteral("Afastamento"), A::Write},
+        {QStringLiteral("Afast_Ad"), A::Write},
+        {QStringLiteral("Afast_InfoAtestado"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

@@ -8,6 +8,7 @@
 #include "server/empresas/Empresas.h"
 #include "server/funcionarios/CAT.h"
 #include "server/funcionarios/Funcionarios.h"
+#include "server/funcionarios/Afastamentos.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
@@ -42,6 +43,7 @@ void registerAll(Registry& registry)
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
     registerCAT(registry);
+    registerAfastamentos(registry);
 }
 
 } // namespace vemo::server

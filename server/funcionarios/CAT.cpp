@@ -1,5 +1,7 @@
 #include "CAT.h"
 
+#include "ComandoEvento.h"
+
 #include "server/core/Registry.h"
 
 namespace vemo::server {
@@ -53,6 +55,10 @@ void registerCAT(Registry& registry)
                           QStringLiteral("tpOperacaoS2210"), QStringLiteral("SituacaoS2210"),
                           QStringLiteral("StatusS2210"),     QStringLiteral("nrReciboS2210")};
     cat.allowCommandText = false;
+    // The event command of a notice's first save (ComandoEvento.h).
+    cat.afterApply = [](Session& s, const QVariant& ownerData, const Delta& delta) {
+        pExecComandoEvento(s, QStringLiteral("CAT"), ownerData, delta);
+    };
     registry.addProvider(classe, cat);
 
     registry.addProvider(classe, satelliteProvider(QStringLiteral("DpsCAT_Ad"), QStringLiteral("CAT_Ad"),

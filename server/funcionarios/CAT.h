@@ -12,7 +12,9 @@
 //                           (ID_CAT)
 //   DspCAT_ParteAtiginda    its injured body parts with code and description
 //   DspCAT_AgenteCausador   its causing agents with code and description
-// The rows of one notice change under the rights of module 322.
+// The rows of one notice change under the rights of module 322. The event
+// command of event 2210 in the owner data of a DspCAT apply creates the
+// notice's S-2210 row in the same transaction (ComandoEvento.h).
 
 namespace vemo::server {
 

@@ -57,11 +57,7 @@ Args fRetornaID(Session& s, const Args& args)
         throw DatabaseError(QStringLiteral("Empresa inválida para o identificador: %1").arg(empresaText));
     if (campo.isEmpty())
         throw DatabaseError(QStringLiteral("Nome do identificador não informado"));
-    const PgResult r = pgExec(s.database(), QStringLiteral(
-        "INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES ($1, $2, 1)"
-        " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = Nro_Seq.ID_Campo + 1"
-        " RETURNING ID_Campo"), {empresa, campo});
-    return {Value::int32(r.value(0, 0).toInt())};
+    return {Value::int32(fNovoID(s.database(), empresa, campo))};
 }
 
 // The client's statements, read-only: they run as the role that only reads.
@@ -182,6 +178,15 @@ Args fDownLoadFileServer(Session& s, const Args& args)
 }
 
 } // namespace
+
+int fNovoID(QSqlDatabase& db, int iEmpresa, const QString& sCampo)
+{
+    const PgResult r = pgExec(db, QStringLiteral(
+        "INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES ($1, $2, 1)"
+        " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = Nro_Seq.ID_Campo + 1"
+        " RETURNING ID_Campo"), {iEmpresa, sCampo});
+    return r.value(0, 0).toInt();
+}
 
 void registerServerMethods(Registry& registry)
 {

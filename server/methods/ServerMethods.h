@@ -3,10 +3,18 @@
 // reads and batches, single values, new identifiers, the server's date,
 // postal codes and the file store).
 
+class QSqlDatabase;
+class QString;
+
 namespace vemo::server {
 
 class Registry;
 
 void registerServerMethods(Registry& registry);
+
+// A new identifier for the key sCampo of company part iEmpresa (0: keys
+// numbered across companies), as fRetornaIDServer gives it: taken under the
+// counter row's lock inside the caller's transaction, never given back.
+int fNovoID(QSqlDatabase& db, int iEmpresa, const QString& sCampo);
 
 } // namespace vemo::server

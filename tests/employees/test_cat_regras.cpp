@@ -1,6 +1,6 @@
 // The decisions of the work-accident notice without a screen or a server:
 // the combos' stored values and the inputs they open, the order of the
-// items of a refused save, the rows a pick adds, the event command.
+// items of a refused save, the rows a pick adds, the reported flag.
 
 #include "employees/UCATRegras.h"
 
@@ -95,21 +95,8 @@ TEST(CATListas, APickAddsOnlyRowsTheListDoesNotHold)
     EXPECT_TRUE(fLinhasNovas({5, 7, 9}, escolhidas).isEmpty());
 }
 
-TEST(CATComando, TheEventCommandHasTenValues)
+TEST(CATComando, ANewNoticeIsReportedOnlyWhenCompanyAndClientReport)
 {
-    ComandoEvento c;
-    c.empresa = 1;
-    c.cliente = 120;
-    c.local = 3;
-    c.funcionario = 55;
-    c.evento = 2210;
-    c.tipo = 1;
-    c.registro = 981;
-    c.usuario = 7;
-    EXPECT_EQ(fComandoEvento(c), QStringLiteral("e1;120;3;55;2210;1;981;0;7;;"));
-    c.recibo = QStringLiteral("1.2.000000000000000042");
-    EXPECT_EQ(fComandoEvento(c), QStringLiteral("e1;120;3;55;2210;1;981;0;7;1.2.000000000000000042;"));
-
     EXPECT_EQ(feSocialNovaCAT(0, 0), 0);
     EXPECT_EQ(feSocialNovaCAT(1, 0), 1);
     EXPECT_EQ(feSocialNovaCAT(0, 1), 1);
@@ -136,8 +123,6 @@ TEST(CATListas, FixedListsMatchTheirStoredCodes)
     EXPECT_TRUE(fItensTipoLogradouro().contains(QStringLiteral("A V")));
     EXPECT_EQ(fItensTpInscricao().indexOf(QStringLiteral("CNO")), 3);
     EXPECT_EQ(fItensLateralidade().indexOf(QStringLiteral("Ambas")), 3);
-    EXPECT_EQ(fTextoNexo(0), QStringLiteral("Sim"));
-    EXPECT_EQ(fTextoNexo(1), QStringLiteral("Não"));
 }
 
 } // namespace

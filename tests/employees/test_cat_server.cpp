@@ -71,6 +71,8 @@ protected:
         sql(QStringLiteral("INSERT INTO AgenteCausador (ID_AgenteCausador, codAgntCausador, Descricao,"
                            " tpAgenteCausador) VALUES (%1, '399999999', 'Agente de teste', 1) ON CONFLICT DO NOTHING")
                 .arg(kAgente));
+        // The logged user is the session's (the server stamps the creator).
+        logado(vemo::testing::TestServer::testUserId(), 2);
         // The company reports to eSocial.
         DataPacket cfg;
         cfg.fields = {FieldDef{"gerEveSocial", FieldType::SmallInt}, FieldDef{"Pesq_CEP", FieldType::SmallInt}};
@@ -176,15 +178,32 @@ TEST_F(CAT, ANewNoticeIsStoredWithItsPlaceAttendanceBodyPartsAndAgentInOneSave)
               QStringLiteral("%1:1,%2:0").arg(kParte1).arg(kParte2));
     EXPECT_EQ(linhas(QStringLiteral("CAT_AgenteCausador"), onde), 1);
 
-    // Opened again: a stored notice, its names from the catalogues; a changed
-    // side and CNES are saved.
+    // The first save carried the event command: one S-2210 row, linked.
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"),
+                     QStringLiteral("codEvento = 2210 AND tpOperacao = 1 AND Status = 1 AND ID_Registro = %1"
+                                    " AND ID_Cliente = %2 AND ID_Funcionario = %3")
+                         .arg(id)
+                         .arg(kCliente)
+                         .arg(kFuncionario)),
+              1);
+    const int evento = valorSql(QStringLiteral("SELECT ID_EvS2210 FROM CAT WHERE ") + onde).toInt();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Registro FROM eSocial_Eventos WHERE ID_EveSocial = %1").arg(evento))
+                  .toInt(),
+              id);
+
+    // Opened again: a stored notice, its names from the catalogues, its event
+    // tab listing the S-2210 row; a changed side and CNES are saved and no
+    // second command goes.
     lista()->Locate(QStringLiteral("ID_CAT"), id);
     mostra(false, [&](TFrmCAT& f) {
         EXPECT_FALSE(f.windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
         EXPECT_EQ(f.CdsCAT_ParteAtiginda->RecordCount(), 2);
         EXPECT_EQ(f.CdsDetalhes->FieldByName(QStringLiteral("Dsc_CodAcidTrab"))->AsString(), QStringLiteral("Típico"));
         EXPECT_EQ(f.TmehrAcid->time(), QTime(8, 30));
-        EXPECT_TRUE(f.PgcCAT->isTabVisible(f.PgcCAT->indexOf(f.TabShtEvento)));
+        ASSERT_TRUE(f.PgcCAT->isTabVisible(f.PgcCAT->indexOf(f.TabShtEvento)));
+        f.PgcCAT->setCurrentWidget(f.TabShtEvento);
+        EXPECT_EQ(dm.CdseSocial_Eventos->RecordCount(), 1);
+        EXPECT_TRUE(f.BtnEdEvento->isEnabled());
         f.CdsCAT_ParteAtiginda->First();
         f.CdsCAT_ParteAtiginda->Edit();
         f.CdsCAT_ParteAtiginda->FieldByName(QStringLiteral("lateralidade"))->SetAsInteger(3);
@@ -193,6 +212,7 @@ TEST_F(CAT, ANewNoticeIsStoredWithItsPlaceAttendanceBodyPartsAndAgentInOneSave)
         f.BtnOk->click();
         EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
     });
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Cliente = %1").arg(kCliente)), 1);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT codCNES FROM CAT WHERE ") + onde).toString(), QStringLiteral("1234567"));
     EXPECT_EQ(linhas(QStringLiteral("CAT_ParteAtiginda"), onde + QStringLiteral(" AND lateralidade = 3")), 1);
 }

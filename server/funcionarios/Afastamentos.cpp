@@ -1,0 +1,126 @@
+#include "Afastamentos.h"
+
+#include "ComandoEvento.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+
+#include "platform/data/DataPacket.h"
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+const QString kClasse = QStringLiteral("TDMAbsenteismo");
+
+const QString kAfastamentos = QStringLiteral(
+    "SELECT AF.*, MA.codMotAfast, MA.Descricao AS Dsc_MotAfast,"
+    " ANT.dtIniAfast AS dtIniAfastAnt, MAA.codMotAfast AS codMotAfastAnt, MAA.Descricao AS Dsc_MotAfastAnt,"
+    " EE.tpOperacao AS tpOperacaoS2230, EE.Situacao AS SituacaoS2230, EE.Status AS StatusS2230,"
+    " EE.nrRecibo AS nrReciboS2230"
+    " FROM Afastamento AF"
+    " LEFT JOIN MotAfast MA ON MA.ID_MotAfast = AF.ID_MotAfast"
+    " LEFT JOIN Afastamento ANT ON ANT.ID_Afastamento = AF.ID_RegAnt"
+    " LEFT JOIN MotAfast MAA ON MAA.ID_MotAfast = ANT.ID_MotAfast"
+    " LEFT JOIN eSocial_Eventos EE ON EE.ID_EveSocial = AF.ID_EvS2230"
+    " WHERE AF.ID_Cliente = :ID_Cliente AND AF.ID_Funcionario = :ID_Funcionario"
+    " ORDER BY AF.dtIniAfast, AF.ID_Afastamento");
+
+// A stored rectification deactivates the absence it replaces, which must be
+// the same employee's and still open.
+void pDesativaRetificados(Session& s, const Delta& delta)
+{
+    const int tp = delta.fieldIndex(QStringLiteral("tpRegistro"));
+    const int id = delta.fieldIndex(QStringLiteral("ID_Afastamento"));
+    if (tp < 0 || id < 0)
+        return;
+    QSqlDatabase& db = s.database();
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state != RowState::Inserted || row.newValues.value(tp).toInt() != 2)
+            continue;
+        const int retificacao = row.newValues.value(id).toInt();
+        const PgResult r = pgExec(db,
+                                  QStringLiteral("UPDATE Afastamento ANT SET Status = 2 FROM Afastamento R"
+                                                 " WHERE R.ID_Afastamento = $1 AND ANT.ID_Afastamento = R.ID_RegAnt"
+                                                 " AND ANT.ID_Cliente = R.ID_Cliente"
+                                                 " AND ANT.ID_Funcionario = R.ID_Funcionario AND ANT.Status = 0"
+                                                 " RETURNING ANT.ID_Afastamento"),
+                                  {retificacao});
+        if (r.rowCount() == 0)
+            raiseUserMessage(QStringLiteral("O afastamento retificado não está em aberto para este funcionário."));
+    }
+}
+
+// TDMAbsenteismo.fCID_NTEP: see the header. The code is compared as typed
+// (the stored form, without the point); the category is its first three
+// characters, compared with the intervals as text. The employer's CNAE is
+// the risk map's of the occupation once the occupations exist and the map
+// names one, else the client company's.
+Args fCID_NTEP(Session& s, const Args& args)
+{
+    QSqlDatabase& db = s.connection(DbRole::Reader);
+    const bool ocupacoes = !pgExec(db, QStringLiteral("SELECT to_regclass('func_lotacoes')")).value(0, 0).isNull();
+    QList<QVariant> valores = {argText(args, 3).trimmed().toUpper(), argInt(args, 0)};
+    QString cnae = QStringLiteral("SELECT PJ.ID_CNAE FROM Pess_Juridica PJ WHERE PJ.ID_Pessoa = $2");
+    if (ocupacoes) {
+        cnae = QStringLiteral("SELECT CASE WHEN CMR.ID_CNAE > 0 THEN CMR.ID_CNAE ELSE PJ.ID_CNAE END"
+                              " FROM Pess_Juridica PJ"
+                              " LEFT JOIN Func_Lotacoes FL ON FL.ID_Admissao = $3 AND FL.ID_Ocupacao = $4"
+                              " LEFT JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = FL.ID_MapRisco"
+                              " WHERE PJ.ID_Pessoa = $2 LIMIT 1");
+        valores << argInt(args, 1) << argInt(args, 2);
+    }
+    const PgResult r = pgExec(
+        db,
+        QStringLiteral("SELECT CID.DESCR, NTEP.CAT1, NTEP.CAT2, NTEP.Cod_CNAE"
+                       " FROM (SELECT 1) UM"
+                       " LEFT JOIN CID10 CID ON CID.Cod_CID10 = $1"
+                       " LEFT JOIN LATERAL (SELECT CC.CAT1, CC.CAT2, CNAE.Cod_CNAE FROM CNAE"
+                       " INNER JOIN CID10_CNAE CC ON CC.Cod_CNAE = LEFT(CNAE.Cod_CNAE, 4)"
+                       " WHERE CNAE.ID_CNAE = (%1) AND CC.CAT1 <= LEFT($1, 3) AND CC.CAT2 >= LEFT($1, 3)"
+                       " ORDER BY CC.CAT1, CC.CAT2 LIMIT 1) NTEP ON CID.DESCR IS NOT NULL")
+            .arg(cnae),
+        valores);
+    return {Value::packet(pgPacket(r))};
+}
+
+} // namespace
+
+void registerAfastamentos(Registry& registry)
+{
+    ProviderDef afastamentos;
+    afastamentos.name = QStringLiteral("DspAfastamento");
+    afastamentos.modules = {323};
+    afastamentos.statement = kAfastamentos;
+    afastamentos.updateTable = QStringLiteral("Afastamento");
+    afastamentos.keyFields = {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Funcionario"),
+                              QStringLiteral("ID_Afastamento")};
+    afastamentos.readOnlyFields = {
+        QStringLiteral("codMotAfast"),     QStringLiteral("Dsc_MotAfast"),   QStringLiteral("dtIniAfastAnt"),
+        QStringLiteral("codMotAfastAnt"),  QStringLiteral("Dsc_MotAfastAnt"), QStringLiteral("tpOperacaoS2230"),
+        QStringLiteral("SituacaoS2230"),   QStringLiteral("StatusS2230"),     QStringLiteral("nrReciboS2230"),
+        QStringLiteral("Dta_Cad"),         QStringLiteral("Hora_Cad")};
+    afastamentos.allowCommandText = false;
+    afastamentos.afterApply = [](Session& s, const QVariant& ownerData, const Delta& delta) {
+        pDesativaRetificados(s, delta);
+        pExecComandoEvento(s, QStringLiteral("Afastamento"), ownerData, delta);
+    };
+    registry.addProvider(kClasse, afastamentos);
+
+    registry.addProvider(kClasse, satelliteProvider(QStringLiteral("DspAfast_Ad"), QStringLiteral("Afast_Ad"),
+                                                    QStringLiteral("ID_Afastamento"), 323));
+    registry.addProvider(kClasse,
+                         detailProvider(QStringLiteral("DspAfast_InfoAtestado"), QStringLiteral("Afast_InfoAtestado"),
+                                        QStringLiteral("SELECT * FROM Afast_InfoAtestado"
+                                                       " WHERE ID_Afastamento = :ID_Afastamento"
+                                                       " ORDER BY ID_InfoAtestado"),
+                                        {QStringLiteral("ID_InfoAtestado")}, 323));
+    registry.addMethod(kClasse, QStringLiteral("fCID_NTEP"), fCID_NTEP);
+}
+
+} // namespace vemo::server

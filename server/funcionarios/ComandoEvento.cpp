@@ -1,0 +1,186 @@
+#include "ComandoEvento.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/PgQuery.h"
+#include "server/core/ProviderEngine.h"
+#include "server/core/ServerContext.h"
+#include "server/methods/ServerMethods.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/Direitos.h"
+
+#include <QRegularExpression>
+
+namespace vemo::server {
+
+namespace {
+
+[[noreturn]] void recusa(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Comando do evento eSocial recusado: %1").arg(motivo));
+}
+
+// Whether the apply wrote (inserted or changed) the row of key value iID.
+bool fGravadoNoDelta(const Delta& delta, const QString& sChave, int iID)
+{
+    const int i = delta.fieldIndex(sChave);
+    if (i < 0)
+        return false;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state != RowState::Inserted && row.state != RowState::Modified)
+            continue;
+        for (const Row* valores : {&row.newValues, &row.oldValues}) {
+            const QVariant v = i < valores->size() ? valores->at(i) : QVariant();
+            if (!v.isNull() && v.isValid() && v.toInt() == iID)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The absence's checks by kind, and the receipt a rectification carries:
+// the rectified absence's S-2230 receipt as the server has it.
+QString fConfereAfastamento(Session& s, const ComandoEvento& c)
+{
+    QSqlDatabase& db = s.database();
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT A.tpRegistro, A.Status, A.dtTermAfast IS NOT NULL, A.ID_RegAnt,"
+                                             " COALESCE(EE.nrRecibo, '')"
+                                             " FROM Afastamento A"
+                                             " LEFT JOIN Afastamento ANT ON ANT.ID_Afastamento = A.ID_RegAnt"
+                                             " AND ANT.ID_Cliente = A.ID_Cliente AND ANT.ID_Funcionario = A.ID_Funcionario"
+                                             " LEFT JOIN eSocial_Eventos EE ON EE.ID_EveSocial = ANT.ID_EvS2230"
+                                             " WHERE A.ID_Afastamento = $1"),
+                              {c.iRegistro});
+    const int tpRegistro = r.value(0, 0).toInt();
+    const int status = r.value(0, 1).toInt();
+    const bool terminado = r.value(0, 2).toBool();
+    switch (c.iTipo) {
+    case 1:
+        if (tpRegistro != 1)
+            recusa(QStringLiteral("o afastamento %1 é uma retificação.").arg(c.iRegistro));
+        return {};
+    case 2: {
+        if (tpRegistro != 2 || r.value(0, 3).isNull())
+            recusa(QStringLiteral("o afastamento %1 não é uma retificação.").arg(c.iRegistro));
+        const QString recibo = r.value(0, 4).toString();
+        if (!c.sRecibo.isEmpty() && c.sRecibo != recibo)
+            recusa(QStringLiteral("o recibo informado não é o do afastamento retificado."));
+        return recibo;
+    }
+    default:
+        if (status != 1 || !terminado)
+            recusa(QStringLiteral("o afastamento %1 não tem término registrado.").arg(c.iRegistro));
+        return {};
+    }
+}
+
+} // namespace
+
+std::optional<ComandoEvento> fLeComandoEvento(const QString& sOwnerData)
+{
+    if (!sOwnerData.startsWith(u'e'))
+        return std::nullopt;
+    // Nine whole numbers (the company and the location may be empty: 0),
+    // then the receipt (up to 40 characters), each closed by ";".
+    static const QRegularExpression forma(QStringLiteral(
+        "^e([0-9]{0,9});([0-9]{1,9});([0-9]{0,9});([0-9]{1,9});([0-9]{4});([0-9]);([0-9]{1,9});([0-9]{1,9});"
+        "([0-9]{0,9});([^;]{0,40});$"));
+    const QRegularExpressionMatch m = forma.match(sOwnerData);
+    if (!m.hasMatch())
+        recusa(QStringLiteral("formato inválido."));
+    ComandoEvento c;
+    c.iEmpresa = m.captured(1).toInt();
+    c.iCliente = m.captured(2).toInt();
+    c.iLocal = m.captured(3).toInt();
+    c.iFuncionario = m.captured(4).toInt();
+    c.iCodEvento = m.captured(5).toInt();
+    c.iTipo = m.captured(6).toInt();
+    c.iRegistro = m.captured(7).toInt();
+    c.iReservado = m.captured(8).toInt();
+    c.iUsuCad = m.captured(9).toInt();
+    c.sRecibo = m.captured(10);
+    return c;
+}
+
+const QList<FonteEvento>& fFontesEvento()
+{
+    static const QList<FonteEvento> fontes = {
+        {2230, QStringLiteral("Afastamento"), QStringLiteral("ID_Afastamento"), QStringLiteral("ID_EvS2230"), 323,
+         {1, 2, 3}, fConfereAfastamento},
+        {2210, QStringLiteral("CAT"), QStringLiteral("ID_CAT"), QStringLiteral("ID_EvS2210"), 322, {1}, nullptr},
+    };
+    return fontes;
+}
+
+const FonteEvento* fFonteEvento(int iCodEvento)
+{
+    for (const FonteEvento& f : fFontesEvento()) {
+        if (f.iCodEvento == iCodEvento)
+            return &f;
+    }
+    return nullptr;
+}
+
+void pExecComandoEvento(Session& s, const QString& sTabela, const QVariant& ownerData, const Delta& delta)
+{
+    const std::optional<ComandoEvento> comando =
+        fLeComandoEvento(ownerData.isNull() ? QString() : ownerData.toString());
+    if (!comando)
+        return;
+    const ComandoEvento& c = *comando;
+    const FonteEvento* fonte = fFonteEvento(c.iCodEvento);
+    if (!fonte || fonte->sTabela.compare(sTabela, Qt::CaseInsensitive) != 0)
+        recusa(QStringLiteral("o evento S-%1 não é deste registro.").arg(c.iCodEvento));
+    if (!fonte->tipos.contains(c.iTipo) || c.iReservado != 0)
+        recusa(QStringLiteral("tipo de informação %1 inválido para o evento S-%2.").arg(c.iTipo).arg(c.iCodEvento));
+    // The command creates an event row of the record's module.
+    checkModuleRights(s, {fonte->iModulo}, {opIncluir});
+    if (!fGravadoNoDelta(delta, fonte->sChave, c.iRegistro))
+        recusa(QStringLiteral("o registro %1 não foi gravado com o comando.").arg(c.iRegistro));
+
+    QSqlDatabase& db = s.database();
+    const PgResult registro = pgExec(db,
+                                     QStringLiteral("SELECT ID_Cliente, ID_Funcionario, COALESCE(ID_Usu_Cad, 0) FROM %1"
+                                                    " WHERE %2 = $1 FOR UPDATE")
+                                         .arg(fonte->sTabela, fonte->sChave),
+                                     {c.iRegistro});
+    if (registro.rowCount() == 0)
+        recusa(QStringLiteral("o registro %1 não existe.").arg(c.iRegistro));
+    if (registro.value(0, 0).toInt() != c.iCliente || registro.value(0, 1).toInt() != c.iFuncionario)
+        recusa(QStringLiteral("o registro %1 não é deste funcionário.").arg(c.iRegistro));
+    if (registro.value(0, 2).toInt() != c.iUsuCad)
+        recusa(QStringLiteral("o usuário de cadastro não é o do registro."));
+    // The company of the client's settings (its contract's).
+    const PgResult empresa = pgExec(db,
+                                    QStringLiteral("SELECT COALESCE(CC.ID_Empresa, 0) FROM Cli_AD CA"
+                                                   " LEFT JOIN Cli_Contratos CC ON CC.ID_Contrato = CA.ID_Contrato"
+                                                   " WHERE CA.ID_Cliente = $1"),
+                                    {c.iCliente});
+    if ((empresa.rowCount() == 0 ? 0 : empresa.value(0, 0).toInt()) != c.iEmpresa)
+        recusa(QStringLiteral("a empresa %1 não é a do cliente.").arg(c.iEmpresa));
+    if (c.iLocal > 0
+        && pgExec(db,
+                  QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2"
+                                 " AND Tipo_Lotacao = 1"),
+                  {c.iLocal, c.iCliente})
+                   .rowCount()
+               == 0)
+        recusa(QStringLiteral("o estabelecimento %1 não é do cliente.").arg(c.iLocal));
+
+    const QString recibo = fonte->fConfere ? fonte->fConfere(s, c) : QString();
+    // A start and a rectification open the leave (operation 1); an end closes it (3).
+    const int operacao = c.iTipo == 3 ? 3 : 1;
+    const int evento = fNovoID(db, 0, QStringLiteral("ID_EveSocial"));
+    pgExec(db,
+           QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, tpOperacao, Situacao, Status, indRetif,"
+                          " nrReciboRetif, Orig_Registro, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario, ID_Registro,"
+                          " ID_RegFilho, ID_Usu_Cad)"
+                          " VALUES ($1, $2, $3, 1, 1, 1, NULLIF($4, ''), 1, $5, $6, $7, $8, $9, 0, $10)"),
+           {evento, c.iCodEvento, operacao, recibo, c.iEmpresa, c.iCliente, c.iLocal, c.iFuncionario, c.iRegistro,
+            s.user().id});
+    pgExec(db, QStringLiteral("UPDATE %1 SET %2 = $1 WHERE %3 = $2").arg(fonte->sTabela, fonte->sColunaEvento, fonte->sChave),
+           {evento, c.iRegistro});
+}
+
+} // namespace vemo::server

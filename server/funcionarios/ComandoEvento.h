@@ -1,0 +1,75 @@
+#pragma once
+// The eSocial event command: the owner data "e" + ten values, each closed by
+// ";", that a record form sends with the apply of a record giving rise to an
+// eSocial event (docs/server-methods.md, "eSocial event command"):
+//
+//   e<company>;<client>;<location>;<employee>;<event code>;<kind>;<record id>;0;<creator>;<receipt>;
+//
+// It runs after the rows of that apply were written, in the same
+// transaction: a refused command fails the whole apply. It checks that the
+// logged user may insert in the record's module, that the ids belong
+// together (the record is the client's employee's, was written by this
+// apply, and the company and location are the client's), creates the event
+// row in eSocial_Eventos (available for the transmission component) and
+// links it to the record. Each event code names its source by one entry of
+// fFontesEvento().
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace vemo {
+struct Delta;
+}
+
+namespace vemo::server {
+
+class Session;
+
+struct ComandoEvento {
+    int iEmpresa = 0;
+    int iCliente = 0;
+    int iLocal = 0;
+    int iFuncionario = 0;
+    int iCodEvento = 0;
+    int iTipo = 0;      // 1 start/initial, 2 rectification, 3 end
+    int iRegistro = 0;  // the record's id
+    int iReservado = 0; // always 0
+    int iUsuCad = 0;    // the record's creator
+    QString sRecibo;    // the rectified record's receipt (kind 2)
+
+    bool operator==(const ComandoEvento&) const = default;
+};
+
+// The command of an owner data: nullopt when it is not one (it does not
+// start with "e"); raises the user's message when it starts with "e" but is
+// not ten values of the right form.
+std::optional<ComandoEvento> fLeComandoEvento(const QString& sOwnerData);
+
+// The source of the events of one code: the record's table and key column,
+// the module whose rights it answers to, and the record's column holding
+// its latest event. The table has ID_Cliente, ID_Funcionario, ID_Usu_Cad.
+struct FonteEvento {
+    int iCodEvento;
+    QString sTabela;
+    QString sChave;
+    QString sColunaEvento;
+    int iModulo;
+    // The kinds of command this source takes.
+    QList<int> tipos;
+    // Checks that the record fits the kind (raising the refusal) and gives
+    // the receipt the event carries (empty: none); null: no checks.
+    std::function<QString(Session&, const ComandoEvento&)> fConfere;
+};
+const QList<FonteEvento>& fFontesEvento();
+const FonteEvento* fFonteEvento(int iCodEvento);
+
+// The provider hook: when the owner data is an event command of the
+// provider's table, checks and runs it (see above). sTabela is the
+// provider's update table.
+void pExecComandoEvento(Session& s, const QString& sTabela, const QVariant& ownerData, const Delta& delta);
+
+} // namespace vemo::server

@@ -1,0 +1,359 @@
+// The absence forms against a real server, as a user goes through them: a
+// new absence refused without its certificate, a certificate with the NTEP
+// question, the save with its S-2230 event; the rectification of its motive
+// (refused without a certificate or before the rectified start) replacing it;
+// the end of the rectification with its event, and the read-only form after.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "employees/UAfastInfoAtestado.h"
+#include "employees/UAfastamento.h"
+#include "employees/UCodigoLista.h"
+
+#include "core/MainWindowState.h"
+#include "core/UControlesCadastro.h"
+#include "core/UFuncoes.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/TagHint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kCliente = 942001;
+constexpr int kFuncionario = 942002;
+constexpr int kContrato = 942003;
+
+class FormsAfastamento : public CadastrosServidor {
+protected:
+    ClientDataSet vinculo;
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Contrato = %1").arg(kContrato));
+        sql(QStringLiteral("DELETE FROM Pess_Juridica WHERE ID_Pessoa = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2)").arg(kCliente).arg(kFuncionario));
+        sql(QStringLiteral("DELETE FROM CID10_CNAE WHERE Cod_CNAE = '8610'"));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) VALUES (%1, 'Hospital Afast', 1, 0)")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Funcionario, Status) VALUES (%1, 'Ana Afast', 1, 0)")
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, ID_CNAE)"
+                           " SELECT %1, ID_CNAE FROM CNAE WHERE Cod_CNAE = '8610101'")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('8610', 'M40', 'M54')"));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, ID_Admissao, ID_Ocupacao)"
+                           " VALUES (%1, %2, 0, 0)")
+                .arg(kCliente)
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente, ID_Empresa) VALUES (%1, %2, 1)")
+                .arg(kContrato)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Contrato, eSocial, gerEvS2230) VALUES (%1, %2, 0, 0)")
+                .arg(kCliente)
+                .arg(kContrato));
+        // The settings the forms read: eSocial on for the company and the client.
+        DataPacket cfg;
+        cfg.fields = {FieldDef{"gerEveSocial", FieldType::SmallInt}};
+        cfg.rows = {{0}};
+        dm.CdsCfgConn->SetData(cfg);
+        DataPacket cli;
+        cli.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"eSocial", FieldType::SmallInt},
+                      FieldDef{"gerEvS2230", FieldType::SmallInt}};
+        cli.rows = {{1, 0, 0}};
+        dm.CdsCli_Cfg->SetData(cli);
+        DataPacket v;
+        v.fields = {FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Funcionario", FieldType::Integer},
+                    FieldDef{"ID_Admissao", FieldType::Integer}, FieldDef{"ID_Ocupacao", FieldType::Integer}};
+        v.rows = {{kCliente, kFuncionario, 0, 0}};
+        vinculo.SetData(v);
+        logado(vemo::testing::TestServer::testUserId(), 2);
+    }
+
+    void TearDown() override
+    {
+        sql(QStringLiteral("DELETE FROM CID10_CNAE WHERE Cod_CNAE = '8610'"));
+        CadastrosServidor::TearDown();
+    }
+
+    ClientDataSet* lista()
+    {
+        ClientDataSet* af = dm.CdsAfastamento;
+        af->Close();
+        if (af->params().isEmpty())
+            af->FetchParams();
+        af->ParamByName(QStringLiteral("ID_Cliente")).value = kCliente;
+        af->ParamByName(QStringLiteral("ID_Funcionario")).value = kFuncionario;
+        af->Open();
+        return af;
+    }
+
+    // Shows the form as the employee record does; fn works it while shown.
+    template <class F>
+    int mostra(const std::function<void(F&)>& fn)
+    {
+        F f;
+        f.CdsVinculo = &vinculo;
+        f.EdID_Empresa->setText(QString::number(kCliente));
+        f.EdNome_Empresa->setText(QStringLiteral("Hospital Afast"));
+        f.EdID_Funcionario->setText(QString::number(kFuncionario));
+        f.EdNome_Funcionario->setText(QStringLiteral("Ana Afast"));
+        f.show();
+        fn(f);
+        if (f.isVisible()) {
+            log.answer(mbYes);
+            f.BtnCancelar->click();
+        }
+        return f.result();
+    }
+
+    // Fills a certificate in the dialog; the NTEP question is answered sim.
+    static std::function<int(QDialog*)> atestado(const QString& cid, bool sim)
+    {
+        return [cid, sim](QDialog* d) {
+            auto* f = dynamic_cast<TFrmAfastInfoAtestado*>(d);
+            if (!f)
+                return int(mrCancel);
+            ClientDataSet* at = f->Atestado();
+            EXPECT_EQ(Tag(f), 0);
+            at->FieldByName(QStringLiteral("dtAtendimento"))->SetValue(QDate::currentDate().addDays(-3));
+            at->FieldByName(QStringLiteral("qtdDiasAfast"))->SetAsInteger(5);
+            at->FieldByName(QStringLiteral("codCID"))->SetAsString(cid);
+            Q_UNUSED(sim);
+            f->pSaiCID();
+            f->CkbASO_Externo->setChecked(true);
+            f->CkbASO_ExternoClick();
+            at->FieldByName(QStringLiteral("nmEmit"))->SetAsString(QStringLiteral("Dr. Externo"));
+            at->FieldByName(QStringLiteral("nrOc"))->SetAsString(QStringLiteral("12345"));
+            at->FieldByName(QStringLiteral("ufOC"))->SetAsString(QStringLiteral("SP"));
+            f->BtnOk->click();
+            return f->result();
+        };
+    }
+
+    QVariant valor(const QString& sqlTexto) { return valorSql(sqlTexto); }
+};
+
+TEST_F(FormsAfastamento, AnAbsenceWithACertificateIsRectifiedAndTheRectificationEnded)
+{
+    const QString listaAtestado =
+        QStringLiteral("- Informações Relativas ao Atestado Médico é obrigatório se {codMotAfast} = [01,03,35]");
+    ClientDataSet* af = lista();
+    af->Append();
+    af->FieldByName(QStringLiteral("tpRegistro"))->SetAsInteger(1);
+    int id = 0;
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(" - Incluindo novo registro")));
+        EXPECT_FALSE(f.PgcAfastamento->isTabVisible(f.PgcAfastamento->indexOf(f.TabShteSocial)));
+        EXPECT_EQ(af->FieldByName(QStringLiteral("eSocial"))->AsInteger(), 0);
+        af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(QDate::currentDate().addDays(-3));
+        af->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("01"));
+        Guard([&] { f.ParMotivo()->pSaiCodigo(); });
+        EXPECT_EQ(af->FieldByName(QStringLiteral("ID_MotAfast"))->AsInteger(), 1);
+        EXPECT_TRUE(f.RdgtpAcidTransito->isEnabled());
+        EXPECT_EQ(af->FieldByName(QStringLiteral("tpAcidTransito"))->AsInteger(), 1);
+        EXPECT_TRUE(f.DBEdcnpjCess->isReadOnly());
+
+        // Without a certificate the save is refused and nothing is stored.
+        f.BtnOk->click();
+        ASSERT_FALSE(log.texts().isEmpty());
+        EXPECT_TRUE(log.texts().last().contains(listaAtestado)) << log.texts().last().toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Funcionario = %1").arg(kFuncionario)), 0);
+
+        // The certificate: its CID lies in the hospital's NTEP interval M40-M54.
+        log.clear();
+        log.answer(mbYes);
+        {
+            ModalScope modal(atestado(QStringLiteral("M545"), true));
+            f.BtnInAtestado->click();
+        }
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_TRUE(log.texts().first().startsWith(QStringLiteral("Essa Doença \"M545 - ")));
+        EXPECT_TRUE(log.texts().first().contains(QStringLiteral("(8610-1/01), conforme o intervalo da CID-10 (M40 - M54)")));
+        EXPECT_EQ(f.CdsAfast_InfoAtestado->RecordCount(), 1);
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'\n').toStdString();
+        id = af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger();
+    });
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', Nexo, codCID, Nome_Medico, ASO_Externo) FROM"
+                                   " Afast_InfoAtestado WHERE ID_Afastamento = %1")
+                        .arg(id))
+                  .toString(),
+              QStringLiteral("0|M545|Dr. Externo|0"));
+    EXPECT_EQ(linhas(QStringLiteral("Afast_Ad"), QStringLiteral("ID_Afastamento = %1").arg(id)), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT tpOperacao FROM eSocial_Eventos WHERE ID_Registro = %1").arg(id)).toInt(), 1);
+    EXPECT_TRUE(mainWindowState().CpgModulos.Hint.isEmpty());
+
+    // The rectification, appended as the employee record does: motive 03.
+    af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
+    const QDate inicio = af->FieldByName(QStringLiteral("dtIniAfast"))->AsDateTime().date();
+    af->Append();
+    const QVariantMap r{{"tpRegistro", 2},          {"ID_MotAfast", 2},        {"codMotAfast", "03"},
+                        {"Dsc_MotAfast", "Acidente/Doença não relacionada ao trabalho"},
+                        {"ID_RegOrigem", id},       {"ID_RegAnt", id},         {"dtIniAfast", inicio},
+                        {"dtIniAfastAnt", inicio},  {"codMotAfastAnt", "01"}};
+    for (auto it = r.begin(); it != r.end(); ++it)
+        af->FieldByName(it.key())->SetValue(it.value());
+    int retificacao = 0;
+    mostra<TFrmAfastRetif>([&](TFrmAfastamento& f) {
+        EXPECT_EQ(f.windowTitle(),
+                  QStringLiteral("Vemo® q5 -  Retificação do Motivo de Afastamento - Incluindo novo registro"));
+        EXPECT_FALSE(f.DBEdcodMotAfast->isEnabled() && !f.DBEdcodMotAfast->isReadOnly());
+        EXPECT_EQ(f.EdDsc_MotAfast->text(), QStringLiteral("Acidente/Doença não relacionada ao trabalho"));
+        EXPECT_FALSE(f.CmbtpProc->isEnabled()) << "the employer's own initiative";
+        f.CmborigRetif->setCurrentIndex(2);
+        f.pRegraOrigem(f.CmborigRetif);
+        EXPECT_TRUE(f.CmbtpProc->isEnabled());
+        f.CmbtpProc->setCurrentIndex(2);
+        f.pRegraOrigem(f.CmbtpProc);
+        EXPECT_EQ(f.LbnrProc->text(), QStringLiteral("Número de Benefício(NB)INSS"));
+        af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(inicio.addDays(-1));
+        log.clear();
+        f.BtnOk->click();
+        ASSERT_EQ(log.count(), 1);
+        const QString itens = log.texts().first();
+        EXPECT_TRUE(itens.contains(QStringLiteral("- Número de Benefício(NB)INSS"))) << itens.toStdString();
+        EXPECT_TRUE(itens.contains(listaAtestado));
+        EXPECT_TRUE(itens.contains(
+            QStringLiteral("- A data da retificação não pode ser menor que a data do afastamento anterior")));
+
+        af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(inicio);
+        af->FieldByName(QStringLiteral("nrProc"))->SetAsString(QStringLiteral("1234567890"));
+        log.clear();
+        log.answer(mbYes);
+        {
+            ModalScope modal(atestado(QStringLiteral("M545"), true));
+            f.BtnInAtestado->click();
+        }
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'\n').toStdString();
+        retificacao = af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger();
+    });
+    ASSERT_GT(retificacao, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Status FROM Afastamento WHERE ID_Afastamento = %1").arg(id)).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', tpRegistro, ID_MotAfast, origRetif, tpProc, nrProc)"
+                                   " FROM Afastamento WHERE ID_Afastamento = %1")
+                        .arg(retificacao))
+                  .toString(),
+              QStringLiteral("2|2|3|3|1234567890"));
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(retificacao)), 1);
+
+    // The end of the rectification, then the form is read-only.
+    af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), retificacao));
+    mostra<TFrmAfastRetif>([&](TFrmAfastamento& f) {
+        EXPECT_FALSE(f.SomenteLeitura());
+        EXPECT_TRUE(f.PgcAfastamento->isTabVisible(f.PgcAfastamento->indexOf(f.TabShteSocial)));
+        af->Edit();
+        af->FieldByName(QStringLiteral("dtTermAfast"))->SetValue(inicio.addDays(-1));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("A data do término não pode ser menor que a data do afastamento.")});
+        af->FieldByName(QStringLiteral("dtTermAfast"))->SetValue(QDate::currentDate());
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'\n').toStdString();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT Status FROM Afastamento WHERE ID_Afastamento = %1").arg(retificacao)).toInt(),
+              1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(tpOperacao::text, ',' ORDER BY ID_EveSocial) FROM eSocial_Eventos"
+                                   " WHERE ID_Registro = %1")
+                        .arg(retificacao))
+                  .toString(),
+              QStringLiteral("1,3"));
+    af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), retificacao));
+    mostra<TFrmAfastRetif>([&](TFrmAfastamento& f) {
+        EXPECT_TRUE(f.SomenteLeitura());
+        EXPECT_FALSE(f.DtpdtIniAfast->isEnabled());
+        EXPECT_FALSE(f.BtnInAtestado->isEnabled());
+        // The S-2230 rows of the rectification in the event tab.
+        f.PgcAfastamento->setCurrentWidget(f.TabShteSocial);
+        EXPECT_EQ(dm.CdseSocial_Eventos->RecordCount(), 2);
+        f.BtnOk->click();
+    });
+}
+
+TEST_F(FormsAfastamento, TheMotiveOpensTheCessionOrUnionFieldsAndTheSaveClearsThemForAnyOther)
+{
+    ClientDataSet* af = lista();
+    af->Append();
+    af->FieldByName(QStringLiteral("tpRegistro"))->SetAsInteger(1);
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        const auto motivo = [&](const char* codigo) {
+            af->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QString::fromLatin1(codigo));
+            Guard([&] { f.ParMotivo()->pSaiCodigo(); });
+        };
+        af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(QDate::currentDate());
+        motivo("24");
+        EXPECT_EQ(f.GbCessao->title(), QStringLiteral("Afastamento para Exercício de Mandato Sindical"));
+        EXPECT_EQ(f.LbcnpjCess->text(), QStringLiteral("CNPJ do Sindicato"));
+        EXPECT_FALSE(f.DBEdcnpjCess->isReadOnly());
+        EXPECT_TRUE(f.GbOnusRemuneracao->isVisibleTo(&f));
+        EXPECT_FALSE(f.RdginfOnus->isVisibleTo(&f));
+        EXPECT_EQ(f.CdsAfast_Ad->FieldByName(QStringLiteral("infOnus"))->AsInteger(), 1);
+        f.CdsAfast_Ad->FieldByName(QStringLiteral("cnpjCess"))->SetAsString(QStringLiteral("11222333000181"));
+        f.RbOnusRemuneracao[1]->setChecked(true);
+        f.pOnusRemuneracaoClick(2);
+        motivo("14");
+        EXPECT_EQ(f.LbcnpjCess->text(), QStringLiteral("CNPJ do Órgão ou Entidade"));
+        EXPECT_TRUE(f.RdginfOnus->isVisibleTo(&f));
+        // Motive 21 (no cession): the CNPJ closes and the save clears it;
+        // the observation is then required.
+        motivo("21");
+        EXPECT_TRUE(f.DBEdcnpjCess->isReadOnly());
+        log.clear();
+        f.BtnOk->click();
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_TRUE(log.texts().first().contains(QStringLiteral("- Observação é obrigatório se {codMotAfast} = [21]")));
+        f.CdsAfast_Ad->FieldByName(QStringLiteral("observacao"))->SetAsString(QStringLiteral("Licença"));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'\n').toStdString();
+    });
+    const int id = af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', COALESCE(cnpjCess, '-'), infOnus, observacao) FROM Afast_Ad"
+                                      " WHERE ID_Afastamento = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("-|0|Licença"));
+}
+
+TEST_F(FormsAfastamento, AClientThatDoesNotReportAbsencesSendsNoCommand)
+{
+    sql(QStringLiteral("UPDATE Cli_AD SET gerEvS2230 = 1 WHERE ID_Cliente = %1").arg(kCliente));
+    DataPacket cli;
+    cli.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"eSocial", FieldType::SmallInt},
+                  FieldDef{"gerEvS2230", FieldType::SmallInt}};
+    cli.rows = {{1, 0, 1}};
+    dm.CdsCli_Cfg->SetData(cli);
+    ClientDataSet* af = lista();
+    af->Append();
+    af->FieldByName(QStringLiteral("tpRegistro"))->SetAsInteger(1);
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        EXPECT_EQ(af->FieldByName(QStringLiteral("eSocial"))->AsInteger(), 1);
+        af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(QDate::currentDate());
+        af->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("21"));
+        Guard([&] { f.ParMotivo()->pSaiCodigo(); });
+        f.CdsAfast_Ad->FieldByName(QStringLiteral("observacao"))->SetAsString(QStringLiteral("Licença"));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'\n').toStdString();
+    });
+    const int id = af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger();
+    EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Afastamento = %1").arg(id)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(id)), 0);
+}
+
+} // namespace
