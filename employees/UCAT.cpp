@@ -9,6 +9,7 @@
 #include "core/MainWindowState.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
+#include "core/UControlesPessoa.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -404,6 +405,18 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
     });
 
     connect(DBEdcodCID, &QLineEdit::editingFinished, this, [this] { Guard([this] { DBEdcodCIDExit(); }); });
+    // A postal code other than the last one looked up fills the address.
+    connect(DBEdcep, &QLineEdit::editingFinished, this, [this] {
+        Guard([this] {
+            const Field* f = DBEdcep->field();
+            const QString cep = f ? f->AsString() : QString();
+            if (cep.isEmpty() || cep == m_cepPesquisado)
+                return;
+            pPreencheEnderecoCEP(cep, CmbTipo_End->edit(), CmbUF->edit(), DBEddscLograd, DBEdbairro, DBEdcodMunic,
+                                 EdNomeMunicipio);
+            m_cepPesquisado = cep;
+        });
+    });
 
     AdicionaDetalhe(CdsCAT_Ad, QStringLiteral("ID_CAT"));
     AdicionaDetalhe(CdsCAT_ParteAtiginda, QStringLiteral("ID_CAT"));
@@ -565,6 +578,7 @@ void TFrmCAT::pRegistroMostrado()
     EdDscCID->setText(CdsDetalhes->FieldByName(QStringLiteral("Dsc_CID"))->AsString());
     m_ultimoCID = cat->FieldByName(QStringLiteral("codCID"))->AsString();
     m_dscCID = EdDscCID->text();
+    m_cepPesquisado = CdsCAT_Ad->FieldByName(QStringLiteral("cep"))->AsString();
     const char* const codigos[] = {"tpAcid", "codSitGeradora", "dscLesao"};
     for (int i = 0; i < m_pares.size(); ++i)
         m_pares[i]->SetUltimoCodigo(cat->FieldByName(QString::fromLatin1(codigos[i]))->AsString());

@@ -192,6 +192,7 @@ private:
     QList<employees::CodigoLista*> m_pares;
     QString m_ultimoCID; // the last accepted CID-10 code
     QString m_dscCID;    // its description
+    QString m_cepPesquisado; // the last postal code looked up
     int m_eSocialCliente = 1;
     int m_empresaCliente = 0;
     bool m_mostrando = false;

@@ -10,11 +10,13 @@
 
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <QTabWidget>
@@ -304,6 +306,42 @@ TEST_F(CAT, CombosOpenTheOriginTheInscriptionAndTheCountry)
         EXPECT_FALSE(f.LcbPais->isEnabled());
         EXPECT_TRUE(f.CdsCAT_Ad->FieldByName(QStringLiteral("pais"))->IsNull());
         EXPECT_TRUE(f.CdsCAT_Ad->FieldByName(QStringLiteral("codPostal"))->IsNull());
+    });
+}
+
+TEST_F(CAT, CodesAreLookedUpInTheirCataloguesAndTheCIDShowsItsDescription)
+{
+    const QString cid = valorSql(QStringLiteral("SELECT Cod_CID10 FROM CID10 ORDER BY Cod_CID10 LIMIT 1")).toString();
+    const QString descricao =
+        valorSql(QStringLiteral("SELECT DESCR FROM CID10 WHERE Cod_CID10 = '%1'").arg(cid)).toString();
+    const QString inexistente =
+        valorSql(QStringLiteral("SELECT c FROM (VALUES ('U999'), ('Y999'), ('W999'), ('X999')) v(c)"
+                                " WHERE c NOT IN (SELECT Cod_CID10 FROM CID10) LIMIT 1"))
+            .toString();
+    mostra(true, [&](TFrmCAT& f) {
+        ClientDataSet* c = f.Cadastro();
+        c->FieldByName(QStringLiteral("tpAcid"))->SetAsString(QStringLiteral("1.0.01"));
+        emit f.DBEdtpAcid->editingFinished();
+        EXPECT_EQ(fInteiroCampo(c, "ID_CodAcidTrab"), kAcidente);
+        EXPECT_EQ(c->FieldByName(QStringLiteral("Dsc_CodAcidTrab"))->AsString(), QStringLiteral("Típico"));
+
+        log.clear();
+        c->FieldByName(QStringLiteral("codSitGeradora"))->SetAsString(QStringLiteral("000000000"));
+        emit f.DBEdcodSitGeradora->editingFinished();
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Código não encontrado. Favor digitar novamente!")));
+        EXPECT_TRUE(c->FieldByName(QStringLiteral("ID_SitGeradora"))->IsNull());
+
+        ASSERT_FALSE(cid.isEmpty()) << "the CID-10 table ships with the system";
+        c->FieldByName(QStringLiteral("codCID"))->SetAsString(cid);
+        f.DBEdcodCIDExit();
+        EXPECT_EQ(f.EdDscCID->text(), descricao);
+        EXPECT_EQ(f.EdCID_Nexo->text(), QStringLiteral("Não")) << "no NTEP interval for the client's CNAE";
+
+        log.clear();
+        c->FieldByName(QStringLiteral("codCID"))->SetAsString(inexistente);
+        Guard([&] { f.DBEdcodCIDExit(); });
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Código não encontrado. Favor digitar novamente!")));
+        EXPECT_TRUE(f.EdDscCID->text().isEmpty());
     });
 }
 
