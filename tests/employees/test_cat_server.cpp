@@ -345,4 +345,18 @@ TEST_F(CAT, CodesAreLookedUpInTheirCataloguesAndTheCIDShowsItsDescription)
     });
 }
 
+TEST_F(CAT, ANewNoticeTakesTheReportedFlagOfItsOwnClient)
+{
+    // The settings of another client, which reports, are the current ones; this
+    // client does not report, so neither does its notice.
+    sql(QStringLiteral("UPDATE Cli_AD SET eSocial = 1 WHERE ID_Cliente = %1").arg(kCliente));
+    DataPacket outro;
+    outro.fields = {FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Empresa", FieldType::Integer},
+                    FieldDef{"eSocial", FieldType::SmallInt}};
+    outro.rows = {{kCliente + 100, 1, 0}};
+    dm.CdsCli_Cfg->SetData(outro);
+    dm.CdsCli_Cfg->SetTag(kCliente + 100);
+    mostra(true, [&](TFrmCAT& f) { EXPECT_EQ(fInteiroCampo(f.Cadastro(), "eSocial", 0), 1); });
+}
+
 } // namespace
