@@ -508,6 +508,8 @@ void TFrmCAT::pCamposDetalhes()
     GridParteAtiginda->SetColumnPickList(QStringLiteral("lateralidade"), fItensLateralidade());
     GridParteAtiginda->SetColumnReadOnly(QStringLiteral("codParteAting"), true);
     GridParteAtiginda->SetColumnReadOnly(QStringLiteral("Dsc_ParteAtiginda"), true);
+    GridParteAtiginda->setColumnWidth(0, 110);
+    GridParteAtiginda->setColumnWidth(1, 520);
 }
 
 void TFrmCAT::pRegistroMostrado()
@@ -654,6 +656,8 @@ void TFrmCAT::pAbreAgentes()
     pAbreDetalhe(CdsCAT_AgenteCausador);
     GridAgenteCausador->SetColumns({QStringLiteral("codAgntCausador"), QStringLiteral("Dsc_AgenteCausador")},
                                    {QStringLiteral("Código"), QStringLiteral("Descrição")});
+    GridAgenteCausador->setColumnWidth(0, 110);
+    GridAgenteCausador->setColumnWidth(1, 620);
     pHabListas();
 }
 
