@@ -8,12 +8,16 @@
 
 #include "employees/UAfastInfoAtestado.h"
 #include "employees/UAfastamento.h"
+#include "employees/UAbaAfastamento.h"
+#include "employees/UCadFuncionarios.h"
 #include "employees/UCodigoLista.h"
+#include "employees/UeSocial_Eventos.h"
 
 #include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/TagHint.h"
 
@@ -354,6 +358,186 @@ TEST_F(FormsAfastamento, AClientThatDoesNotReportAbsencesSendsNoCommand)
     const int id = af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger();
     EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Afastamento = %1").arg(id)), 1);
     EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(id)), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormsAfastamento, AFirstSaveTheServerRefusesShowsWhyAndCanBeConfirmedAgain)
+{
+    // The client's settings on this workstation name company 1; the server's
+    // contract says 2, so the event command is refused with the absence.
+    sql(QStringLiteral("UPDATE Cli_Contratos SET ID_Empresa = 2 WHERE ID_Contrato = %1").arg(kContrato));
+    ClientDataSet* af = lista();
+    af->Append();
+    af->FieldByName(QStringLiteral("tpRegistro"))->SetAsInteger(1);
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(QDate::currentDate());
+        af->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("21"));
+        Guard([&] { f.ParMotivo()->pSaiCodigo(); });
+        f.CdsAfast_Ad->FieldByName(QStringLiteral("observacao"))->SetAsString(QStringLiteral("Licença"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), 0);
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_TRUE(log.texts().first().contains(QStringLiteral("a empresa 1 não é a do cliente")))
+            << log.texts().first().toStdString();
+        EXPECT_TRUE(mainWindowState().CpgModulos.Hint.isEmpty());
+        EXPECT_TRUE(af->IsEditing()) << "the absence is kept for another try";
+        EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Funcionario = %1").arg(kFuncionario)), 0);
+
+        sql(QStringLiteral("UPDATE Cli_Contratos SET ID_Empresa = 1 WHERE ID_Contrato = %1").arg(kContrato));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'\n').toStdString();
+    });
+    const int id = af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger();
+    EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Funcionario = %1").arg(kFuncionario)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Afast_Ad"), QStringLiteral("ID_Afastamento = %1").arg(id)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(id)), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormsAfastamento, AnEventAddedInTheS2230TabBecomesTheAbsencesLinkedEvent)
+{
+    // A stored absence without an event (saved while the client did not report).
+    const int id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Afastamento"));
+    sql(QStringLiteral("INSERT INTO Afastamento (ID_Afastamento, ID_Cliente, ID_Funcionario, dtIniAfast, ID_MotAfast,"
+                       " eSocial, Status, ID_Usu_Cad) VALUES (%1, %2, %3, CURRENT_DATE, 1, 0, 0, %4)")
+            .arg(id)
+            .arg(kCliente)
+            .arg(kFuncionario)
+            .arg(vemo::testing::TestServer::testUserId()));
+    ClientDataSet* af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        f.PgcAfastamento->setCurrentWidget(f.TabShteSocial);
+        EXPECT_TRUE(dm.CdseSocial_Eventos->Active());
+        EXPECT_EQ(dm.CdseSocial_Eventos->RecordCount(), 0);
+        EXPECT_TRUE(f.BtnIneSocial->isEnabled());
+        EXPECT_FALSE(f.BtnEdeSocial->isEnabled());
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* e = dynamic_cast<TFrmeSocial_Eventos*>(d);
+                if (!e)
+                    return int(mrCancel);
+                EXPECT_EQ(e->Evento()->FieldByName(QStringLiteral("ID_Registro"))->AsInteger(), id);
+                EXPECT_EQ(e->Evento()->FieldByName(QStringLiteral("codEvento"))->AsInteger(), 2230);
+                e->RdgtpOperacao[0]->click();
+                log.answer(mbYes);
+                e->BtnOk->click();
+                return e->result();
+            });
+            f.BtnIneSocial->click();
+        }
+        EXPECT_EQ(dm.CdseSocial_Eventos->Tag(), 0);
+        EXPECT_TRUE(f.BtnEdeSocial->isEnabled());
+        f.BtnOk->click();
+    });
+    const int evento = valorSql(QStringLiteral("SELECT ID_EvS2230 FROM Afastamento WHERE ID_Afastamento = %1").arg(id))
+                           .toInt();
+    EXPECT_GT(evento, 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', ID_Registro, tpOperacao, Orig_Registro) FROM eSocial_Eventos"
+                                      " WHERE ID_EveSocial = %1")
+                           .arg(evento))
+                  .toString(),
+              QStringLiteral("%1|1|2").arg(id));
+}
+
+} // namespace
+
+namespace {
+
+// The absences tab of the employee record on a link row of the client.
+TEST_F(FormsAfastamento, TheEmployeeRecordChecksTheAdmissionAndOffersTheRectificationOfAnOpenAccident)
+{
+    mainWindowState().LbPesquisarPor.Tag = kCliente;
+    TFrmCadFuncionarios ficha;
+    ficha.DsPadrao->SetDataSet(dm.CdsFuncionarios); // as the dispatcher binds it; not being edited
+    auto* aba = ficha.TabShtAfastamento->findChild<employees::AbaAfastamento*>();
+    ASSERT_NE(aba, nullptr);
+    const auto vinculo = [&](const QVariant& ocupacao) {
+        DataPacket v;
+        v.fields = {FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Funcionario", FieldType::Integer},
+                    FieldDef{"ID_Ocupacao", FieldType::Integer}, FieldDef{"Vinculo", FieldType::SmallInt},
+                    FieldDef{"Matricula", FieldType::String, 30}};
+        v.rows = {{kCliente, kFuncionario, ocupacao, 0, QStringLiteral("M-1")}};
+        ficha.CdsCli_Funcionario->SetData(v);
+    };
+    bool mostrado = false;
+    ModalScope modal([&](QDialog*) {
+        mostrado = true;
+        return int(mrCancel);
+    });
+
+    vinculo(QVariant());
+    log.clear();
+    Guard([&] { aba->BtnInAfastamentoClick(); });
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento dentro do Registro de Admissão dos "
+                                                      "seguintes campos:\r- Ocupação com Ambiente de Trabalho e Cargo.\r")});
+    EXPECT_FALSE(mostrado);
+
+    // An open absence of motive "01" whose S-2230 event was sent.
+    vinculo(5);
+    const int aberto = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Afastamento"));
+    const int evento = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_EveSocial"));
+    sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, ID_Cliente, ID_Registro, nrRecibo)"
+                       " VALUES (%1, 2230, %2, %3, '1.1.0000000000000000077')")
+            .arg(evento)
+            .arg(kCliente)
+            .arg(aberto));
+    sql(QStringLiteral("INSERT INTO Afastamento (ID_Afastamento, ID_Cliente, ID_Funcionario, dtIniAfast, ID_MotAfast,"
+                       " eSocial, Status, ID_EvS2230) VALUES (%1, %2, %3, '2026-02-02', 1, 0, 0, %4)")
+            .arg(aberto)
+            .arg(kCliente)
+            .arg(kFuncionario)
+            .arg(evento));
+    QString recibo;
+    ModalScope retificacao([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmAfastRetif*>(d);
+        mostrado = true;
+        if (!f)
+            return int(mrCancel);
+        ClientDataSet* af = f->Afastamento();
+        EXPECT_EQ(af->FieldByName(QStringLiteral("tpRegistro"))->AsInteger(), 2);
+        EXPECT_EQ(af->FieldByName(QStringLiteral("ID_MotAfast"))->AsInteger(), 2);
+        EXPECT_EQ(af->FieldByName(QStringLiteral("codMotAfast"))->AsString(), QStringLiteral("03"));
+        EXPECT_EQ(af->FieldByName(QStringLiteral("ID_RegAnt"))->AsInteger(), aberto);
+        EXPECT_EQ(af->FieldByName(QStringLiteral("ID_RegOrigem"))->AsInteger(), aberto);
+        EXPECT_EQ(af->FieldByName(QStringLiteral("dtIniAfastAnt"))->AsDateTime().date(), QDate(2026, 2, 2));
+        EXPECT_EQ(af->FieldByName(QStringLiteral("codMotAfastAnt"))->AsString(), QStringLiteral("01"));
+        recibo = Hint(aba->BtnInAfastamento);
+        log.answer(mbYes);
+        f->BtnCancelar->click();
+        return f->result();
+    });
+    mostrado = false;
+    log.clear();
+    log.answer(mbYes);
+    Guard([&] { aba->BtnInAfastamentoClick(); });
+    EXPECT_TRUE(mostrado);
+    ASSERT_FALSE(log.texts().isEmpty());
+    EXPECT_TRUE(log.texts().first().startsWith(QStringLiteral("Existe um Afastamento em aberto.\rDeseja incluir um Registro "
+                                                              "de Retificação do Motivo de Afastamento?")));
+    EXPECT_EQ(recibo, QStringLiteral("1.1.0000000000000000077"));
+    EXPECT_TRUE(Hint(aba->BtnInAfastamento).isEmpty());
+    EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Funcionario = %1").arg(kFuncionario)), 1)
+        << "the cancelled rectification is not stored";
+
+    // An open absence of another motive must be ended first.
+    sql(QStringLiteral("UPDATE Afastamento SET ID_MotAfast = (SELECT ID_MotAfast FROM MotAfast WHERE codMotAfast = '21')"
+                       " WHERE ID_Afastamento = %1")
+            .arg(aberto));
+    mostrado = false;
+    log.clear();
+    Guard([&] { aba->BtnInAfastamentoClick(); });
+    EXPECT_FALSE(mostrado);
+    EXPECT_EQ(log.texts(),
+              QStringList{QStringLiteral("Existe um afastamento em aberto. Obrigatório concluir para prosseguir.")});
+    mainWindowState().LbPesquisarPor.Tag = 0;
 }
 
 } // namespace
