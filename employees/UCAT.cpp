@@ -878,7 +878,7 @@ void TFrmCAT::pEditaEvento(bool bIncluir)
     }
     TFrmeSocial_Eventos editor(this);
     SetTag(editor.LbID, fInteiroCampo(cat, "ID_EvS2210"));
-    if (editor.exec() == mrOk && ev->Tag() >= 1) {
+    if (ShowModal(&editor) == mrOk && ev->Tag() >= 1) {
         pEmEdicao(cat);
         cat->FieldByName(QStringLiteral("ID_EvS2210"))->SetValue(ev->FieldByName(QStringLiteral("ID_EveSocial"))->Value());
         cat->FieldByName(QStringLiteral("tpOperacaoS2210"))->SetValue(ev->FieldByName(QStringLiteral("tpOperacao"))->Value());

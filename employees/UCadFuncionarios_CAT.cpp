@@ -14,6 +14,7 @@
 #include "platform/data/Errors.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Widgets.h"
@@ -65,7 +66,12 @@ public:
     QPushButton* BtnEx;
 
 private:
-    int IDFuncionario() const { return fInteiroCampo(m_form->Cadastro(), "ID_Pessoa"); }
+    // The employee: the link row's, else the person's (a person not saved yet has none).
+    int IDFuncionario() const
+    {
+        const int vinculo = fInteiroDe(m_form->CdsCli_Funcionario, "ID_Funcionario");
+        return vinculo > 0 ? vinculo : fInteiroDe(m_form->Cadastro(), "ID_Pessoa");
+    }
 
     // Reads the list again and stands on the notice iID_CAT (0: the first).
     void pCarrega(int iID_CAT)
@@ -105,9 +111,9 @@ private:
             pCarrega(0);
         if (bIncluir) {
             const QString faltas = employees::fPendenciasAdmissao(
-                fInteiroCampo(v, "ID_Ocupacao") > 0, fInteiroCampo(v, "Vinculo"),
+                fInteiroDe(v, "ID_Ocupacao") > 0, fInteiroDe(v, "Vinculo"),
                 v->Active() && !v->IsEmpty() ? v->FieldByName(QStringLiteral("Matricula"))->AsString() : QString(),
-                QStringLiteral("- Ocupação"));
+                QStringLiteral("- Ocupação com Ambiente de Trabalho e Cargo"));
             if (!faltas.isEmpty())
                 MsgBoxAbort(faltas);
             DM1->CdsCAT->Append();
@@ -117,16 +123,18 @@ private:
         ContextoCAT c;
         c.cliente = TFrmCadFuncionarioBase::IDCliente();
         c.funcionario = IDFuncionario();
-        c.local = fInteiroCampo(v, "ID_Local");
-        c.admissao = fInteiroCampo(v, "ID_Admissao");
-        c.ocupacao = fInteiroCampo(v, "ID_Ocupacao");
+        c.local = fInteiroDe(v, "ID_Local");
+        c.admissao = fInteiroDe(v, "ID_Admissao");
+        c.ocupacao = fInteiroDe(v, "ID_Ocupacao");
         c.nomeCliente = TFrmCadFuncionarioBase::NomeCliente();
-        c.nomeFuncionario = m_form->Cadastro()->FieldByName(QStringLiteral("Nome"))->AsString();
+        if (const Field* nome = m_form->Cadastro()->Active() ? m_form->Cadastro()->FindField(QStringLiteral("Nome"))
+                                                             : nullptr)
+            c.nomeFuncionario = nome->AsString();
         int id = 0;
         {
             TFrmCAT f(m_form);
             f.Contexto = c;
-            f.exec();
+            ShowModal(&f);
             id = fInteiroCampo(DM1->CdsCAT, "ID_CAT");
         }
         pCarrega(id);

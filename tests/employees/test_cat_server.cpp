@@ -7,6 +7,9 @@
 
 #include "employees/Funcionarios.h"
 #include "employees/UCAT.h"
+#include "employees/UCadFuncionarios.h"
+
+#include "core/MainWindowState.h"
 
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
@@ -357,6 +360,59 @@ TEST_F(CAT, ANewNoticeTakesTheReportedFlagOfItsOwnClient)
     dm.CdsCli_Cfg->SetData(outro);
     dm.CdsCli_Cfg->SetTag(kCliente + 100);
     mostra(true, [&](TFrmCAT& f) { EXPECT_EQ(fInteiroCampo(f.Cadastro(), "eSocial", 0), 1); });
+}
+
+TEST_F(CAT, TheEmployeeRecordChecksTheAdmissionOpensTheNoticeAndListsItAfterTheSave)
+{
+    mainWindowState().LbPesquisarPor.Tag = kCliente;
+    TFrmCadFuncionarios ficha;
+    ficha.DsPadrao->SetDataSet(dm.CdsFuncionarios); // as the dispatcher binds it; not being edited
+    auto* incluir = ficha.TabShtCAT->findChild<QPushButton*>(QStringLiteral("BtnInCAT"));
+    auto* grade = ficha.TabShtCAT->findChild<DBGrid*>(QStringLiteral("GridCAT"));
+    ASSERT_TRUE(incluir && grade);
+    const auto vinculo = [&](const QVariant& ocupacao) {
+        DataPacket v;
+        v.fields = {FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Funcionario", FieldType::Integer},
+                    FieldDef{"ID_Ocupacao", FieldType::Integer}, FieldDef{"Vinculo", FieldType::SmallInt},
+                    FieldDef{"Matricula", FieldType::String, 30}};
+        v.rows = {{kCliente, kFuncionario, ocupacao, 0, QStringLiteral("M-1")}};
+        ficha.CdsCli_Funcionario->SetData(v);
+    };
+    int id = 0;
+    bool mostrado = false;
+    ModalScope modal([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmCAT*>(d);
+        mostrado = true;
+        if (!f)
+            return int(mrCancel);
+        EXPECT_EQ(f->Contexto.cliente, kCliente);
+        EXPECT_EQ(f->Contexto.funcionario, kFuncionario);
+        EXPECT_EQ(fInteiroCampo(f->Cadastro(), "ID_Ocupacao"), 5);
+        preenche(*f);
+        adiciona(f->CdsCAT_ParteAtiginda, "ID_ParteAtingida", kParte1);
+        f->PgcListas->setCurrentWidget(f->TabShtAgentes);
+        adiciona(f->CdsCAT_AgenteCausador, "ID_AgenteCausador", kAgente);
+        f->BtnOk->click();
+        id = idDe(*f);
+        return f->result();
+    });
+
+    vinculo(QVariant());
+    log.clear();
+    incluir->click();
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento dentro do Registro de Admissão dos "
+                                                      "seguintes campos:\r- Ocupação com Ambiente de Trabalho e Cargo\r")});
+    EXPECT_FALSE(mostrado);
+
+    vinculo(5);
+    log.clear();
+    incluir->click();
+    EXPECT_TRUE(mostrado);
+    ASSERT_GT(id, 0) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(dm.CdsCAT->RecordCount(), 1) << "the list is read again";
+    EXPECT_EQ(fInteiroCampo(dm.CdsCAT, "ID_CAT"), id);
+    EXPECT_EQ(dm.CdsCAT->FieldByName(QStringLiteral("tpCatCalc"))->AsString(), QStringLiteral("Inicial"));
+    mainWindowState().LbPesquisarPor.Tag = 0;
 }
 
 } // namespace
