@@ -327,7 +327,8 @@ const QList<Modulo>& tabela()
          .dm = &TDM1::DMAtendimentos},
         {.id = 321, .cds = CDS(CdsGuia_Enc), .conjunto = def("DspGuia_Enc", 321, 4, R::Direitos, OD),
          .dm = &TDM1::DMAtendimentos},
-        {.id = 322, .cds = CDS(CdsCAT), .conjunto = def("DspCAT", 322, 4, R::Direitos, OD), .dm = &TDM1::DMAfastamento},
+        {.id = 322, .cds = CDS(CdsCAT), .conjunto = def("DspCAT", 322, 4, R::Direitos, OD), .dm = &TDM1::DMAfastamento,
+         .chave = "ID_CAT"},
         {.id = 323, .cds = CDS(CdsAfastamento), .conjunto = def("DspAfastamento", 323, 4, R::Direitos, OD),
          .dm = &TDM1::DMAfastamento},
 

@@ -1,5 +1,6 @@
 #include "Funcionarios.h"
 
+#include "UCAT.h"
 #include "UCadFuncionarios.h"
 #include "UCadFuncionarios_Basico.h"
 #include "UeSocial_Eventos.h"
@@ -18,6 +19,7 @@ void registraForms()
     RegistraForm<TFrmeSocial_Eventos>();
     RegistraForm<TFrmCadFuncionarios_Basico>();
     RegistraForm<TFrmCadFuncionarios>();
+    RegistraForm<TFrmCAT>();
 }
 
 } // namespace vemo::employees

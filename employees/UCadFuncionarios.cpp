@@ -1,5 +1,6 @@
 #include "UCadFuncionarios.h"
 
+#include "UCadFuncionarios_CAT.h"
 #include "UAbaAfastamento.h"
 
 #include "UFuncionarioRegras.h"
@@ -283,7 +284,7 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     TabShtGuia_Enc = fAba("TabShtGuia_Enc", QStringLiteral("Guia de Encaminhamento"));
     pAbaIndisponivel(TabShtGuia_Enc, 321);
     TabShtCAT = fAba("TabShtCAT", QStringLiteral("CAT"));
-    pAbaIndisponivel(TabShtCAT, 322);
+    pAbaCAT(this, TabShtCAT);
     TabShtAfastamento = fAba("TabShtAfastamento", QStringLiteral("Afastamento"));
     new employees::AbaAfastamento(this, TabShtAfastamento);
 

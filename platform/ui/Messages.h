@@ -34,6 +34,11 @@ bool fVerificaAlteracoes(ClientDataSet* dataSet, bool abortFlag);
 // caller's list), then aborts. An empty list returns at once.
 void pMsgCamposObrigatorios(QStringList& lines);
 
+// The required fields left empty ("- " + display label, in field order): an
+// empty text, an empty date "  /  /    ", a zero time "00:00:00" or a zero
+// amount "0,00".
+QStringList fCamposObrigatoriosVazios(const ClientDataSet* dataSet);
+
 // Lists the required fields left empty ("- " + display label, in field order)
 // under "Preencha os campos obrigatórios:" and aborts when there is any;
 // else returns true.

@@ -324,6 +324,12 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Funcionarios"), A::Write},
         {QStringLiteral("Func_Admissoes"), A::Write},
         {QStringLiteral("Parc_Cfg"), A::Write},
+        // Work-accident notices with their place, attendance, body parts and agents.
+        {QStringLiteral("CAT"), A::Write},
+        {QStringLiteral("CAT_Ad"), A::Write},
+        {QStringLiteral("CAT_Atestado"), A::Write},
+        {QStringLiteral("CAT_ParteAtiginda"), A::Write},
+        {QStringLiteral("CAT_AgenteCausador"), A::Write},
         // Employees' absences, their additional data and medical certificates.
         {QStringLiteral("Afastamento"), A::Write},
         {QStringLiteral("Afast_Ad"), A::Write},

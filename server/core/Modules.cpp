@@ -6,6 +6,7 @@
 #include "server/catalogos/Catalogos.h"
 #include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
+#include "server/funcionarios/CAT.h"
 #include "server/funcionarios/Funcionarios.h"
 #include "server/funcionarios/Afastamentos.h"
 #include "server/methods/DataModules.h"
@@ -41,6 +42,7 @@ void registerAll(Registry& registry)
     registerClientesLotacoes(registry);
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
+    registerCAT(registry);
     registerAfastamentos(registry);
 }
 

@@ -108,6 +108,7 @@ const QList<FonteEvento>& fFontesEvento()
     static const QList<FonteEvento> fontes = {
         {2230, QStringLiteral("Afastamento"), QStringLiteral("ID_Afastamento"), QStringLiteral("ID_EvS2230"), 323,
          {1, 2, 3}, fConfereAfastamento},
+        {2210, QStringLiteral("CAT"), QStringLiteral("ID_CAT"), QStringLiteral("ID_EvS2210"), 322, {1}, nullptr},
     };
     return fontes;
 }

@@ -689,4 +689,31 @@ TEST_F(Seguranca, ContactAndProfessionalSatellitesAnswerToTheirModulesRights)
     }
 }
 
+TEST_F(Seguranca, TheAccidentNoticeAndItsRowsAnswerToTheNoticesRights)
+{
+    // User 61 has no right on module 322: none of the notice's rows is written.
+    const struct {
+        const char* provedor;
+        const char* tabela;
+    } casos[] = {{"DspCAT", "CAT"},
+                 {"DpsCAT_Ad", "CAT_Ad"},
+                 {"DspCAT_Atestado", "CAT_Atestado"},
+                 {"DspCAT_ParteAtiginda", "CAT_ParteAtiginda"},
+                 {"DspCAT_AgenteCausador", "CAT_AgenteCausador"}};
+    auto comum = logado(*server, QStringLiteral("comum"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.provedor);
+        Delta d;
+        d.fields = {campo("ID_CAT", FieldType::Integer)};
+        DeltaRow novo;
+        novo.state = RowState::Inserted;
+        novo.newValues = {8201};
+        d.rows << novo;
+        EXPECT_EQ(erro([&] { aplica(*comum, QStringLiteral("TDMAbsenteismo"), QString::fromLatin1(c.provedor), d); }),
+                  QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM %1 WHERE ID_CAT = 8201").arg(QString::fromLatin1(c.tabela))),
+                  QStringLiteral("0"));
+    }
+}
+
 } // namespace
