@@ -674,8 +674,8 @@ void TFrmCAT::pAdicionaLinhas(ClientDataSet* Lista, ClientDataSet* Catalogo, qin
             f->pHabListas();
         }
     } fecha{Catalogo, this};
-    if (fPesquisar(iModulo, Catalogo, QStringLiteral("Status = 0 AND "), QStringLiteral("Descrição"), sTitulo, 0, 1,
-                   0, QString())
+    if (fPesquisar(iModulo, Catalogo, FiltroPesquisa{QStringLiteral("Ativos")}, QStringLiteral("Descrição"), sTitulo, 0,
+                   1, 0)
         != 1)
         return;
     ClientDataSet* tmp = DM1->CdsTmp;
