@@ -899,6 +899,26 @@ void TFrmCAT::FormClose()
 
 void TFrmCAT::RegistraCampos()
 {
+    // The body parts and causing agents the lists pick from in the search dialog.
+    RegistraCamposModulo(QStringLiteral("CdsParteAtiginda"), [](ClientDataSet& ds) {
+        pAdicionaCampos(ds, {
+                                {"ID_ParteAtingida", FieldType::SmallInt, 0, "ID"},
+                                {"codParteAting", FieldType::String, 10, "Código", true, true},
+                                {"Descricao", FieldType::String, 450, "Descrição", true, true},
+                                {"tabeSocial", FieldType::SmallInt, 0, "eSocial"},
+                                {"Status", FieldType::SmallInt, 0, "Status"},
+                            });
+    });
+    RegistraCamposModulo(QStringLiteral("CdsAgenteCausador"), [](ClientDataSet& ds) {
+        pAdicionaCampos(ds, {
+                                {"ID_AgenteCausador", FieldType::SmallInt, 0, "ID"},
+                                {"codAgntCausador", FieldType::String, 10, "Código", true, true},
+                                {"Descricao", FieldType::String, 250, "Descrição", true, true},
+                                {"tpAgenteCausador", FieldType::SmallInt, 0, "Tipo"},
+                                {"tabeSocial", FieldType::SmallInt, 0, "eSocial"},
+                                {"Status", FieldType::SmallInt, 0, "Status"},
+                            });
+    });
     RegistraCamposModulo(QStringLiteral("CdsCAT"), [](ClientDataSet& ds) {
         pAdicionaCampos(ds, {
                                 {"ID_Cliente", FieldType::Integer, 0, "Cliente", false, false, true},

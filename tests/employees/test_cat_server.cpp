@@ -13,6 +13,7 @@
 
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
+#include "core/UPesquisa.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimeEdit>
 
@@ -220,6 +222,52 @@ TEST_F(CAT, ANewNoticeIsStoredWithItsPlaceAttendanceBodyPartsAndAgentInOneSave)
     EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Cliente = %1").arg(kCliente)), 1);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT codCNES FROM CAT WHERE ") + onde).toString(), QStringLiteral("1234567"));
     EXPECT_EQ(linhas(QStringLiteral("CAT_ParteAtiginda"), onde + QStringLiteral(" AND lateralidade = 3")), 1);
+}
+
+TEST_F(CAT, BodyPartsArePickedInTheSearchOfTheActiveOnesAndARowHeldIsNotAddedTwice)
+{
+    sql(QStringLiteral("INSERT INTO ParteAtiginda (ID_ParteAtingida, codParteAting, Descricao, Status) VALUES"
+                       " (9503, '999000003', 'Braço de teste inativo', 1) ON CONFLICT DO NOTHING"));
+    // The search reaches the body parts with the view right of the absence causes (module 135);
+    // the notices are module 322. The rows go away with the test.
+    const int usuario = vemo::testing::TestServer::testUserId();
+    const auto semDireitos = qScopeGuard([this, usuario] {
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
+        logado(usuario, 2);
+    });
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0), (%1, 4, 0)"
+                       " ON CONFLICT DO NOTHING")
+            .arg(usuario));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (%1, 1, 135, 0, 0, 0, 0, 0), (%1, 4, 322, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING")
+            .arg(usuario));
+    logado(usuario, 2);
+    mostra(true, [&](TFrmCAT& f) {
+        adiciona(f.CdsCAT_ParteAtiginda, "ID_ParteAtingida", kParte1, 2);
+        int linhasVistas = -1;
+        ModalScope pesquisa([&](QDialog* d) {
+            auto* p = dynamic_cast<TFrmPesquisa*>(d);
+            if (!p)
+                return int(mrCancel);
+            p->EdTextoPesquisa->setText(QStringLiteral("de teste"));
+            p->BtnPesquisa->click();
+            linhasVistas = p->DsPesquisa->DataSet()->RecordCount();
+            p->DBGridPesquisa->SelectAll();
+            p->BtnOk->click();
+            return p->result();
+        });
+        f.BtnInParteAtiginda->click();
+        EXPECT_EQ(linhasVistas, 2) << "the inactive body part is not offered";
+        ClientDataSet* l = f.CdsCAT_ParteAtiginda;
+        EXPECT_EQ(l->RecordCount(), 2);
+        ASSERT_TRUE(l->Locate(QStringLiteral("ID_ParteAtingida"), kParte1));
+        EXPECT_EQ(fInteiroCampo(l, "lateralidade"), 2) << "the row held keeps its side";
+        ASSERT_TRUE(l->Locate(QStringLiteral("ID_ParteAtingida"), kParte2));
+        EXPECT_EQ(fInteiroCampo(l, "lateralidade"), 0);
+        EXPECT_EQ(l->FieldByName(QStringLiteral("codParteAting"))->AsString(), QStringLiteral("999000002"));
+        EXPECT_FALSE(DM1->CdsParteAtiginda->Active());
+    });
 }
 
 TEST_F(CAT, NothingOfANewNoticeIsKeptWhenOneOfItsRowsFails)
