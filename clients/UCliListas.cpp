@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 namespace vemo::clients {
@@ -107,6 +108,50 @@ void pColunasLotacoes(bool bSites)
 }
 
 } // namespace
+
+void TListasCliente::RegistraCampos()
+{
+    // The employees' link rows with the admission they show; the searchable
+    // ones in the order "Pesquisar por" offers them.
+    RegistraCamposModulo(QStringLiteral("CdsCli_Funcionarios"), [](ClientDataSet& ds) {
+        constexpr auto I = FieldType::Integer;
+        constexpr auto B = FieldType::SmallInt;
+        constexpr auto S = FieldType::String;
+        constexpr auto D = FieldType::Date;
+        pAdicionaCampos(ds, {
+                                {"Nome_Funcionario", S, 100, "Nome", true, true},
+                                {"CPF", S, 15, "Nº do CPF", true, true},
+                                {"RG", S, 15, "Nº do RG", false, true},
+                                {"NIT", S, 15, "Nº do NIT", false, true},
+                                {"Matricula", S, 30, "Nº da Matrícula", true, true},
+                                {"Apelido_Funcionario", S, 30, "Como Gostaria de ser Chamado", false, true},
+                                {"Cod_Funcionario", I, 0, "Código", true, true},
+                                {"ID_Funcionario", I, 0, "ID", true, true},
+                                {"Dta_Admissao", D, 0, "Admissão", true},
+                                {"Dta_Demissao", D, 0, "Demissão", true},
+                                {"ID_Cliente", I, 0, "Cliente"},
+                                {"Nome_Cliente", S, 100, "Empresa"},
+                                {"Vinculo", B, 0, "Vínculo"},
+                                {"codCateg", B, 0, "Categoria"},
+                                {"Cobrar", B, 0, "Cobrar"},
+                                {"Cliente", B, 0, "Cliente do Prestador"},
+                                {"Afastado", B, 0, "Afastado"},
+                                {"Estabilidade", B, 0, "Estabilidade"},
+                                {"SituacaoFolha", B, 0, "Situação na Folha"},
+                                {"dtDesligFolha", D, 0, "Desligamento na Folha"},
+                                {"MembroCIPA", B, 0, "Membro da CIPA"},
+                                {"NroDocto_Obrig", B, 0, "Documento Principal"},
+                                {"Dta_Nascimento", D, 0, "Nascimento"},
+                                {"ID_Admissao", I, 0, "Admissão"},
+                                {"ID_Ocupacao", I, 0, "Ocupação"},
+                                {"ID_Afastamento", I, 0, "Afastamento"},
+                                {"dtIniAfast", D, 0, "Início do Afastamento"},
+                                {"ID_EstabCIPA", I, 0, "Estabilidade CIPA"},
+                                {"Dta_EstabCIPA", D, 0, "Data Estabilidade CIPA"},
+                            });
+        pCamposAuditoria(ds);
+    });
+}
 
 TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QObject(Form), m_form(Form)
 {
@@ -411,6 +456,8 @@ void TListasCliente::pEntraPagina(QWidget* Pagina)
     } else if (Pagina == Funcionarios.Pagina) {
         if (!Funcionarios.CmbDisplayLabel->property("preparada").toBool()) {
             pSetCli_Cfg(fCliente());
+            // Rows read before (the dispatcher's) carry no field list.
+            DM1->CdsCli_Funcionarios->Close();
             pPreparaPesquisa(Funcionarios, FiltroPesquisa{QStringLiteral("Cliente"), id}, QStringLiteral("Nome"));
             Funcionarios.CmbDisplayLabel->setProperty("preparada", true);
         }
@@ -712,9 +759,16 @@ void TListasCliente::pIncluiContato()
     if (!CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id)) {
         CdsPess_Contatos->Append();
         CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->SetAsInteger(id);
-        if (contatos->Active() && contatos->Locate(QStringLiteral("ID_Pessoa"), id))
-            CdsPess_Contatos->FieldByName(QStringLiteral("Nome_Contato"))
-                ->SetAsString(contatos->FieldByName(QStringLiteral("Nome"))->AsString().left(60));
+        // The list keeps the contact's data as it shows them.
+        if (contatos->Active() && contatos->Locate(QStringLiteral("ID_Pessoa"), id)) {
+            for (const auto& [de, para, tamanho] : {std::tuple{"Nome", "Nome_Contato", 60},
+                                                    std::tuple{"Fone1", "Fone1", 11},
+                                                    std::tuple{"Fone2", "Fone2", 11}}) {
+                const QString valor = contatos->FieldByName(QString::fromLatin1(de))->AsString().left(tamanho);
+                if (!valor.isEmpty())
+                    CdsPess_Contatos->FieldByName(QString::fromLatin1(para))->SetAsString(valor);
+            }
+        }
         CdsPess_Contatos->Post();
         try {
             pAplicaJuntos({CdsPess_Contatos});
@@ -724,6 +778,8 @@ void TListasCliente::pIncluiContato()
         }
     }
     pAbre(CdsPess_Contatos, {fCliente()});
+    // The reopened list shows its columns again.
+    pEntraPagina(Contatos.Pagina);
     CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id);
 }
 
