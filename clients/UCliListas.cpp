@@ -107,6 +107,33 @@ void pColunasLotacoes(bool bSites)
     pVisivel(ds, {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")}, bSites);
 }
 
+// A site or environment just included: its row shows the registration date
+// and time the database gave it (the row is not changed by that).
+void pCadastroNovaLotacao()
+{
+    ClientDataSet* ds = DM1->CdsCli_Lotacoes;
+    Field* data = ds->FindField(QStringLiteral("Dta_Cad"));
+    Field* hora = ds->FindField(QStringLiteral("Hora_Cad"));
+    const Field* id = ds->FindField(QStringLiteral("ID_Lotacao"));
+    if (!ds->Active() || ds->IsEmpty() || ds->ChangeCount() > 0 || !data || !hora || !id || !data->IsNull()
+        || id->AsInteger() <= 0)
+        return;
+    const DataPacket p = TDMClientesLotacoesClient(DM1->SQLConn).fCadastroLotacao(id->AsInteger()).decode();
+    if (p.rows.empty() || p.rows[0].size() < 2)
+        return;
+    auto antesEditar = std::exchange(ds->BeforeEdit, {});
+    auto antesGravar = std::exchange(ds->BeforePost, {});
+    const auto fim = qScopeGuard([&] {
+        ds->BeforeEdit = std::move(antesEditar);
+        ds->BeforePost = std::move(antesGravar);
+    });
+    ds->Edit();
+    data->SetValue(p.rows[0][0]);
+    hora->SetValue(p.rows[0][1]);
+    ds->Post();
+    ds->MergeChangeLog();
+}
+
 } // namespace
 
 void TListasCliente::RegistraCampos()
@@ -591,6 +618,7 @@ void TListasCliente::pIncluir(ListaCliente& Lista)
         pCamposModulo(DM1->CdsCli_Lotacoes);
         DM1->CdsCli_Lotacoes->FieldByName(QStringLiteral("Tipo_Lotacao"))->SetTag(&Lista == &Postos ? 1 : 2);
         pManutencaoModulo(15, acIncluir);
+        pCadastroNovaLotacao();
     } else if (&Lista == &Cargos) {
         pManutencaoModulo(16, acIncluir);
     } else if (&Lista == &Funcionarios) {

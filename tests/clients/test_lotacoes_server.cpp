@@ -546,6 +546,20 @@ TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInI
             });
             l.Postos.BtnIncluir->click();
         }
+        // The new site's row shows the registration date and time the
+        // database gave it, with nothing left to apply.
+        {
+            ClientDataSet* sites = dm.CdsCli_Lotacoes;
+            const QString onde = QStringLiteral(" FROM Cli_Lotacoes WHERE ID_Lotacao = %1")
+                                     .arg(sites->FieldByName(QStringLiteral("ID_Lotacao"))->AsInteger());
+            EXPECT_EQ(texto(sites, "Descricao"), QStringLiteral("Matriz Operacional"));
+            EXPECT_FALSE(sites->FieldByName(QStringLiteral("Dta_Cad"))->IsNull());
+            EXPECT_EQ(sites->FieldByName(QStringLiteral("Dta_Cad"))->Value().toDate(),
+                      valorSql(QStringLiteral("SELECT Dta_Cad") + onde).toDate());
+            EXPECT_EQ(sites->FieldByName(QStringLiteral("Hora_Cad"))->Value().toTime(),
+                      valorSql(QStringLiteral("SELECT Hora_Cad") + onde).toTime());
+            EXPECT_EQ(sites->ChangeCount(), 0);
+        }
         {
             ModalScope modal([&](QDialog* d) {
                 auto* f = dynamic_cast<TFrmCadCli_Lotacoes*>(d);
