@@ -6,6 +6,7 @@
 #include "UCadClientes.h"
 #include "UCadContatos.h"
 #include "UCadProfissionais.h"
+#include "UCliListas.h"
 
 #include <utility>
 
@@ -22,6 +23,7 @@ void registraForms()
     RegistraForm<TFrmCadCli_Lotacoes>();
     RegistraForm<TFrmCadCli_Cargos>();
     RegistraForm<TFrmCadCli_InfoEP>();
+    TListasCliente::RegistraCampos();
 }
 
 } // namespace vemo::clients

@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 namespace vemo::clients {
@@ -106,7 +107,78 @@ void pColunasLotacoes(bool bSites)
     pVisivel(ds, {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")}, bSites);
 }
 
+// A site or environment just included: its row shows the registration date
+// and time the database gave it (the row is not changed by that).
+void pCadastroNovaLotacao()
+{
+    ClientDataSet* ds = DM1->CdsCli_Lotacoes;
+    Field* data = ds->FindField(QStringLiteral("Dta_Cad"));
+    Field* hora = ds->FindField(QStringLiteral("Hora_Cad"));
+    const Field* id = ds->FindField(QStringLiteral("ID_Lotacao"));
+    if (!ds->Active() || ds->IsEmpty() || ds->ChangeCount() > 0 || !data || !hora || !id || !data->IsNull()
+        || id->AsInteger() <= 0)
+        return;
+    const DataPacket p = TDMClientesLotacoesClient(DM1->SQLConn).fCadastroLotacao(id->AsInteger()).decode();
+    if (p.rows.empty() || p.rows[0].size() < 2)
+        return;
+    auto antesEditar = std::exchange(ds->BeforeEdit, {});
+    auto antesGravar = std::exchange(ds->BeforePost, {});
+    const auto fim = qScopeGuard([&] {
+        ds->BeforeEdit = std::move(antesEditar);
+        ds->BeforePost = std::move(antesGravar);
+    });
+    ds->Edit();
+    data->SetValue(p.rows[0][0]);
+    hora->SetValue(p.rows[0][1]);
+    ds->Post();
+    ds->MergeChangeLog();
+}
+
 } // namespace
+
+void TListasCliente::RegistraCampos()
+{
+    // The employees' link rows with the admission they show; the searchable
+    // ones in the order "Pesquisar por" offers them.
+    RegistraCamposModulo(QStringLiteral("CdsCli_Funcionarios"), [](ClientDataSet& ds) {
+        constexpr auto I = FieldType::Integer;
+        constexpr auto B = FieldType::SmallInt;
+        constexpr auto S = FieldType::String;
+        constexpr auto D = FieldType::Date;
+        pAdicionaCampos(ds, {
+                                {"Nome_Funcionario", S, 100, "Nome", true, true},
+                                {"CPF", S, 15, "Nº do CPF", true, true},
+                                {"RG", S, 15, "Nº do RG", false, true},
+                                {"NIT", S, 15, "Nº do NIT", false, true},
+                                {"Matricula", S, 30, "Nº da Matrícula", true, true},
+                                {"Apelido_Funcionario", S, 30, "Como Gostaria de ser Chamado", false, true},
+                                {"Cod_Funcionario", I, 0, "Código", true, true},
+                                {"ID_Funcionario", I, 0, "ID", true, true},
+                                {"Dta_Admissao", D, 0, "Admissão", true},
+                                {"Dta_Demissao", D, 0, "Demissão", true},
+                                {"ID_Cliente", I, 0, "Cliente"},
+                                {"Nome_Cliente", S, 100, "Empresa"},
+                                {"Vinculo", B, 0, "Vínculo"},
+                                {"codCateg", B, 0, "Categoria"},
+                                {"Cobrar", B, 0, "Cobrar"},
+                                {"Cliente", B, 0, "Cliente do Prestador"},
+                                {"Afastado", B, 0, "Afastado"},
+                                {"Estabilidade", B, 0, "Estabilidade"},
+                                {"SituacaoFolha", B, 0, "Situação na Folha"},
+                                {"dtDesligFolha", D, 0, "Desligamento na Folha"},
+                                {"MembroCIPA", B, 0, "Membro da CIPA"},
+                                {"NroDocto_Obrig", B, 0, "Documento Principal"},
+                                {"Dta_Nascimento", D, 0, "Nascimento"},
+                                {"ID_Admissao", I, 0, "Admissão"},
+                                {"ID_Ocupacao", I, 0, "Ocupação"},
+                                {"ID_Afastamento", I, 0, "Afastamento"},
+                                {"dtIniAfast", D, 0, "Início do Afastamento"},
+                                {"ID_EstabCIPA", I, 0, "Estabilidade CIPA"},
+                                {"Dta_EstabCIPA", D, 0, "Data Estabilidade CIPA"},
+                            });
+        pCamposAuditoria(ds);
+    });
+}
 
 TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QObject(Form), m_form(Form)
 {
@@ -411,6 +483,8 @@ void TListasCliente::pEntraPagina(QWidget* Pagina)
     } else if (Pagina == Funcionarios.Pagina) {
         if (!Funcionarios.CmbDisplayLabel->property("preparada").toBool()) {
             pSetCli_Cfg(fCliente());
+            // Rows read before (the dispatcher's) carry no field list.
+            DM1->CdsCli_Funcionarios->Close();
             pPreparaPesquisa(Funcionarios, FiltroPesquisa{QStringLiteral("Cliente"), id}, QStringLiteral("Nome"));
             Funcionarios.CmbDisplayLabel->setProperty("preparada", true);
         }
@@ -544,6 +618,7 @@ void TListasCliente::pIncluir(ListaCliente& Lista)
         pCamposModulo(DM1->CdsCli_Lotacoes);
         DM1->CdsCli_Lotacoes->FieldByName(QStringLiteral("Tipo_Lotacao"))->SetTag(&Lista == &Postos ? 1 : 2);
         pManutencaoModulo(15, acIncluir);
+        pCadastroNovaLotacao();
     } else if (&Lista == &Cargos) {
         pManutencaoModulo(16, acIncluir);
     } else if (&Lista == &Funcionarios) {
@@ -712,9 +787,16 @@ void TListasCliente::pIncluiContato()
     if (!CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id)) {
         CdsPess_Contatos->Append();
         CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->SetAsInteger(id);
-        if (contatos->Active() && contatos->Locate(QStringLiteral("ID_Pessoa"), id))
-            CdsPess_Contatos->FieldByName(QStringLiteral("Nome_Contato"))
-                ->SetAsString(contatos->FieldByName(QStringLiteral("Nome"))->AsString().left(60));
+        // The list keeps the contact's data as it shows them.
+        if (contatos->Active() && contatos->Locate(QStringLiteral("ID_Pessoa"), id)) {
+            for (const auto& [de, para, tamanho] : {std::tuple{"Nome", "Nome_Contato", 60},
+                                                    std::tuple{"Fone1", "Fone1", 11},
+                                                    std::tuple{"Fone2", "Fone2", 11}}) {
+                const QString valor = contatos->FieldByName(QString::fromLatin1(de))->AsString().left(tamanho);
+                if (!valor.isEmpty())
+                    CdsPess_Contatos->FieldByName(QString::fromLatin1(para))->SetAsString(valor);
+            }
+        }
         CdsPess_Contatos->Post();
         try {
             pAplicaJuntos({CdsPess_Contatos});
@@ -724,6 +806,8 @@ void TListasCliente::pIncluiContato()
         }
     }
     pAbre(CdsPess_Contatos, {fCliente()});
+    // The reopened list shows its columns again.
+    pEntraPagina(Contatos.Pagina);
     CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id);
 }
 

@@ -58,6 +58,8 @@ class TListasCliente : public QObject {
 public:
     // Adds the lists' pages after the record's own pages.
     TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas);
+    // The field list of the employees' list (TDM1's CdsCli_Funcionarios).
+    static void RegistraCampos();
 
     QTabWidget* PgcListas;
     ListaCliente CNAE, Contatos, Contratos, Postos, Ambientes, Cargos, EP, Funcionarios, Treinamentos, Mapas;

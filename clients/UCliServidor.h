@@ -28,6 +28,7 @@ public:
         return call<qint32>("fEvS1060Aberto", iCliente, iLocal, iStatus);
     }
     remote::WirePacket fLocais(qint32 iCliente) { return call<remote::WirePacket>("fLocais", iCliente); }
+    remote::WirePacket fCadastroLotacao(qint32 iLotacao) { return call<remote::WirePacket>("fCadastroLotacao", iLotacao); }
     remote::WirePacket fEstabelecimentos(qint32 iCliente, qint16 iLocalAmb)
     {
         return call<remote::WirePacket>("fEstabelecimentos", iCliente, iLocalAmb);

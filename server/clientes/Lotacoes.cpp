@@ -151,6 +151,15 @@ Args fLocais(Session& s, const Args& args)
     return {Value::packet(pgPacket(r))};
 }
 
+// The registration date and time the database gave a site or environment.
+Args fCadastroLotacao(Session& s, const Args& args)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT Dta_Cad, Hora_Cad FROM Cli_Lotacoes WHERE ID_Lotacao = $1"),
+                              {argInt(args, 0)});
+    return {Value::packet(pgPacket(r))};
+}
+
 Args fEstabelecimentos(Session& s, const Args& args)
 {
     const qint64 tipo = argInt(args, 1);
@@ -279,6 +288,7 @@ void registerClientesLotacoes(Registry& registry)
     registry.addMethod(kClientes, QStringLiteral("fEvS1060Aberto"), fEvS1060Aberto);
     registry.addMethod(kClientes, QStringLiteral("fLocais"), fLocais);
     registry.addMethod(kClientes, QStringLiteral("fEstabelecimentos"), fEstabelecimentos);
+    registry.addMethod(kClientes, QStringLiteral("fCadastroLotacao"), fCadastroLotacao);
 }
 
 } // namespace vemo::server

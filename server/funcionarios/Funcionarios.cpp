@@ -190,8 +190,11 @@ void registerFuncionarios(Registry& registry)
                                                          " ORDER BY CF.Nome_Funcionario"),
                                     {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Funcionario")});
     vinculos.readOnlyFields = kVinculosJuntados + QStringList{QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
+    // The employee searches run over the link rows (module 160's search).
+    vinculos.selectFrom = kVinculos;
     registry.addProvider(classe, vinculos);
     ProviderDef vinculo = vinculos;
+    vinculo.selectFrom.clear();
     vinculo.name = QStringLiteral("DspCli_Funcionario");
     vinculo.statement = kVinculos
                         + QStringLiteral(" WHERE CF.ID_Cliente = :ID_Cliente AND "

@@ -74,11 +74,14 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
     return lista;
 }
 
-// Every other module's condition and filters, over its provider's statement.
+// Every other module's condition and filters, over its provider's statement;
+// a module whose search lists other rows than its record names the provider
+// of those rows (of the module's class).
 struct CondicoesModulo {
     int modulo;
     const char* condicao;
     QList<Filtro> filtros;
+    const char* provedor = nullptr;
 };
 
 const QList<CondicoesModulo>& condicoesModulos()
@@ -105,7 +108,8 @@ const QList<CondicoesModulo>& condicoesModulos()
         {42, "ID_TabPreco NOT IN (2, 3)", {}},
         {100, "", {{"Tipo", "Tipo_AnamCFG = %1"}}},
         {103, "", {{"Sexo", "Sexo = %1"}}},
-        {160, "", {{"Cliente", "CF.ID_Cliente = %1"}}},
+        // the employees are searched by their link rows to the clients
+        {160, "", {{"Cliente", "CF.ID_Cliente = %1"}}, "DspCli_Funcionarios"},
         {204, "", {{"Empresa", "ID_Empresa = %1"}}},
     };
     return lista;
@@ -260,19 +264,22 @@ Args fSetPesquisa(Session& s, const Args& args)
     const int tipo = int(argInt(args, 2));
     const QString filtro = argText(args, 3).trimmed();
     const qint64 valor = argInt(args, 4);
-    const auto [className, provider] = s.registry().findModule(modulo);
+    const auto [className, proprio] = s.registry().findModule(modulo);
+    const PesquisaPessoa* p = pesquisaPessoa(modulo);
+    const auto c = std::find_if(condicoesModulos().begin(), condicoesModulos().end(),
+                                [&](const CondicoesModulo& x) { return x.modulo == modulo; });
+    const CondicoesModulo nenhuma{modulo, "", {}};
+    const CondicoesModulo& m = c == condicoesModulos().end() ? nenhuma : *c;
+    const ProviderDef* provider =
+        proprio && !p && m.provedor ? s.registry().findProvider(className, QLatin1String(m.provedor)) : proprio;
     if (!provider || provider->selectFrom.trimmed().isEmpty())
         throw DatabaseError(QStringLiteral("Provider not exported: módulo %1").arg(modulo));
     QString sql;
-    if (const PesquisaPessoa* p = pesquisaPessoa(modulo)) {
+    if (p) {
         if (filtro.compare(kAtivos, Qt::CaseInsensitive) == 0)
             recusaFiltro(filtro);
         sql = sqlPessoas(provider->selectFrom, *p, campo, tipo, condicaoFiltro(p->condicao, p->filtros, filtro, valor));
     } else {
-        const auto c = std::find_if(condicoesModulos().begin(), condicoesModulos().end(),
-                                    [&](const CondicoesModulo& x) { return x.modulo == modulo; });
-        const CondicoesModulo nenhuma{modulo, "", {}};
-        const CondicoesModulo& m = c == condicoesModulos().end() ? nenhuma : *c;
         sql = sqlModulo(s, *provider, campo, tipo, condicaoFiltro(m.condicao, m.filtros, filtro, valor),
                         filtro.compare(kAtivos, Qt::CaseInsensitive) == 0);
     }

@@ -11,6 +11,7 @@
 #include "clients/UCadCli_InfoEP.h"
 #include "clients/UCadCli_Lotacoes.h"
 #include "clients/UCadClientes.h"
+#include "clients/UCadContatos.h"
 #include "clients/UCliListas.h"
 #include "clients/UCliServidor.h"
 #include "core/UCamposModulos.h"
@@ -59,8 +60,9 @@ protected:
     {
         CadastrosServidor::SetUp();
         const QString ids = QStringLiteral("(%1, %2)").arg(kClienteA).arg(kClienteB);
-        for (const char* t : {"Cli_Cargos", "Cli_InfoEP", "Cli_MapRiscos"})
+        for (const char* t : {"Cli_Cargos", "Cli_InfoEP", "Cli_MapRiscos", "Cli_Funcionarios"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_Cliente IN ").arg(QString::fromLatin1(t)) + ids);
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa BETWEEN 990111 AND 990113"));
         sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Cliente IN ") + ids);
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente IN ") + ids);
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2, %3)").arg(kClienteA).arg(kClienteB).arg(kContato));
@@ -182,6 +184,26 @@ protected:
         for (ds->First(); !ds->Eof(); ds->Next())
             nomes << ds->FieldByName(QStringLiteral("Descricao"))->AsString();
         return nomes;
+    }
+
+    // The texts of a list's column in its rows.
+    static QStringList valores(clients::ListaCliente& lista, const char* campo)
+    {
+        QStringList v;
+        ClientDataSet* ds = lista.Ds->DataSet();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            v << ds->FieldByName(QString::fromLatin1(campo))->AsString();
+        return v;
+    }
+
+    // The titles of a list's grid columns.
+    static QStringList titulos(clients::ListaCliente& lista)
+    {
+        QStringList t;
+        const QAbstractItemModel* m = lista.Grid->model();
+        for (int i = 0; i < m->columnCount(); ++i)
+            t << m->headerData(i, Qt::Horizontal).toString();
+        return t;
     }
 
     // The messages of the last Confirmar.
@@ -523,6 +545,20 @@ TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInI
                 return f->result();
             });
             l.Postos.BtnIncluir->click();
+        }
+        // The new site's row shows the registration date and time the
+        // database gave it, with nothing left to apply.
+        {
+            ClientDataSet* sites = dm.CdsCli_Lotacoes;
+            const QString onde = QStringLiteral(" FROM Cli_Lotacoes WHERE ID_Lotacao = %1")
+                                     .arg(sites->FieldByName(QStringLiteral("ID_Lotacao"))->AsInteger());
+            EXPECT_EQ(texto(sites, "Descricao"), QStringLiteral("Matriz Operacional"));
+            EXPECT_FALSE(sites->FieldByName(QStringLiteral("Dta_Cad"))->IsNull());
+            EXPECT_EQ(sites->FieldByName(QStringLiteral("Dta_Cad"))->Value().toDate(),
+                      valorSql(QStringLiteral("SELECT Dta_Cad") + onde).toDate());
+            EXPECT_EQ(sites->FieldByName(QStringLiteral("Hora_Cad"))->Value().toTime(),
+                      valorSql(QStringLiteral("SELECT Hora_Cad") + onde).toTime());
+            EXPECT_EQ(sites->ChangeCount(), 0);
         }
         {
             ModalScope modal([&](QDialog* d) {
@@ -875,6 +911,98 @@ TEST_F(Lotacoes, TheS1060CheckRunsOnlyWithESocialInUseAndRefusesAnOpenEvent)
     EXPECT_EQ(log.texts().value(0), QStringLiteral("Existe evento S-1060 em aberto neste estabelecimento."));
     EXPECT_TRUE(verifica(2)) << "status 1 does not block a reopening";
     sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
+}
+
+TEST_F(Lotacoes, TheEmployeesListSearchesTheClientsLinkRowsAndTheEmployeeRecordStillOpens)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Funcionario, Status, Tipo_Pessoa) VALUES"
+                       " (990111, 'João Silva', 1, 0, 0), (990112, 'Maria Silva', 1, 0, 0),"
+                       " (990113, 'Pedro Silva', 1, 0, 0)"));
+    sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Nome_Funcionario,"
+                       " CPF, Status) VALUES (%1, 990111, 7, 'João Silva', '11144477735', 0),"
+                       " (%1, 990112, 8, 'Maria Silva', '52998224725', 0),"
+                       " (%2, 990113, 7, 'Pedro Silva', '39053344705', 0)")
+            .arg(kClienteA)
+            .arg(kClienteB));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        clients::ListaCliente& f = l.Funcionarios;
+        l.PgcListas->setCurrentWidget(f.Pagina);
+        EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
+        QStringList rotulos;
+        for (int i = 0; i < f.CmbDisplayLabel->count(); ++i)
+            rotulos << f.CmbDisplayLabel->itemText(i);
+        EXPECT_EQ(rotulos, (QStringList{QStringLiteral("Nome"), QStringLiteral("Nº do CPF"), QStringLiteral("Nº do RG"),
+                                        QStringLiteral("Nº do NIT"), QStringLiteral("Nº da Matrícula"),
+                                        QStringLiteral("Como Gostaria de ser Chamado"), QStringLiteral("Código"),
+                                        QStringLiteral("ID")}));
+        EXPECT_EQ(f.CmbDisplayLabel->currentText(), QStringLiteral("Nome"));
+
+        // Only this client's employees, titled in Portuguese.
+        f.CmbTipoPesquisa->setCurrentIndex(1);
+        f.EdTexto->setText(QStringLiteral("silva"));
+        Guard([&] { l.pPesquisa(f); });
+        EXPECT_EQ(valores(f, "Nome_Funcionario"), (QStringList{QStringLiteral("João Silva"), QStringLiteral("Maria Silva")}));
+        EXPECT_EQ(f.LbQtde->text(), QStringLiteral("2 Registro(s)"));
+        EXPECT_EQ(titulos(f).value(0), QStringLiteral("Nome"));
+        EXPECT_TRUE(titulos(f).contains(QStringLiteral("Código")));
+
+        // Another field: the code, exactly.
+        const int codigo = f.CmbDisplayLabel->findText(QStringLiteral("Código"));
+        f.CmbDisplayLabel->setCurrentIndex(codigo);
+        emit f.CmbDisplayLabel->activated(codigo);
+        f.CmbTipoPesquisa->setCurrentIndex(2);
+        f.EdTexto->setText(QStringLiteral("7"));
+        Guard([&] { l.pPesquisa(f); });
+        EXPECT_EQ(valores(f, "Nome_Funcionario"), QStringList{QStringLiteral("João Silva")});
+        EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
+    });
+    // The employee record reads its person as before the searches.
+    ClientDataSet* pessoas = dm.CdsFuncionarios;
+    pessoas->Close();
+    if (pessoas->params().isEmpty())
+        pessoas->FetchParams();
+    pessoas->params()[0].value = 990112;
+    Guard([&] { pessoas->Open(); });
+    ASSERT_TRUE(pessoas->Active());
+    EXPECT_EQ(pessoas->RecordCount(), 1);
+    EXPECT_EQ(texto(pessoas, "Nome"), QStringLiteral("Maria Silva"));
+    pessoas->Close();
+}
+
+TEST_F(Lotacoes, AContactIncludedFromTheClientRecordShowsAtOnceWithItsPhones)
+{
+    const QString cpf = QStringLiteral("12345678909");
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, NroDocto_Obrig, Fornecedor, Status, ID_Usu_Cad,"
+                       " Tipo_Pessoa, Fone1, Fone2) VALUES (%1, 'Ana Contato', '%2', 0, 1, 0, 77, 0, '1433334444',"
+                       " '14999998888')")
+            .arg(kContato)
+            .arg(cpf));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        {
+            const auto preCadastro = fPreCadastro(cpf);
+            ModalScope modal([&](QDialog* d) {
+                auto* f = dynamic_cast<TFrmCadContatos*>(d);
+                if (!f)
+                    return preCadastro(d);
+                f->BtnOk->click();
+                return f->result();
+            });
+            log.answer(mbYes); // the supplier becomes a contact too
+            l.Contatos.BtnIncluir->click();
+        }
+        EXPECT_EQ(valores(l.Contatos, "Nome_Contato"), QStringList{QStringLiteral("Ana Contato")});
+        EXPECT_EQ(valores(l.Contatos, "Fone1"), QStringList{QStringLiteral("1433334444")});
+        EXPECT_EQ(valores(l.Contatos, "Fone2"), QStringList{QStringLiteral("14999998888")});
+        EXPECT_EQ(titulos(l.Contatos),
+                  (QStringList{QStringLiteral("Nome"), QStringLiteral("Telefone"), QStringLiteral("Telefone 2")}));
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Nome_Contato, Fone1, Fone2) FROM Pess_Contatos"
+                                      " WHERE ID_Pessoa = %1 AND ID_Contato = %2")
+                           .arg(kClienteA)
+                           .arg(kContato))
+                  .toString(),
+              QStringLiteral("Ana Contato|1433334444|14999998888"));
 }
 
 } // namespace
