@@ -1201,7 +1201,9 @@ void TFrmCadUsuarios::pContaPortal()
         BtnOk->setEnabled(false);
         if (e.message() == QStringLiteral("Servidor não conectado."))
             throw;
-        RaiseDatabaseError(QStringLiteral("Não possível gravar o Usuário na base de dados do VemoNet®.\r") + e.message());
+        // The cause as the gateway gave it, not turned into a database error
+        // (those are shown in capitals).
+        MsgBoxAbort(QStringLiteral("Não possível gravar o Usuário na base de dados do VemoNet®.\r") + e.message());
     }
     if (!conta.Senha.isEmpty()) {
         MsgBox(QStringLiteral("Conta do VemoNet® criada para %1.\rUsuário: %2\rSenha provisória: %3\r"
