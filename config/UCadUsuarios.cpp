@@ -638,6 +638,13 @@ void TFrmCadUsuarios::pRegistroMostrado()
                                                   .arg(fInteiroDe(CdsUsu_Cfg, "ID_Parceiro")),
                                               QStringLiteral("Nome")));
     pPaginasVisiveis();
+    // The window took its minimum at the show with every box shown; with
+    // those this user lacks hidden, it takes its designed size again (the
+    // layouts settle first), within a 768-pixel screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout* l = layout())
+        l->activate();
+    resize(QSize(900, 680).expandedTo(minimumSize()));
 }
 
 void TFrmCadUsuarios::pMostraEndereco()

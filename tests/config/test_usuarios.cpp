@@ -242,6 +242,8 @@ TEST_F(CadUsuarios, ADoctorsLogonCompanyShowsItsWeekAndASupervisorResetsThePassw
     comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
         EXPECT_EQ(f.Modo(), 1);
         EXPECT_TRUE(f.EdSenha->text().isEmpty()); // no password comes back
+        // The form opens within a 1366x768 screen, its title bar included.
+        EXPECT_LE(f.height(), 768 - 30);
         // The company was listed before the user was a doctor: no week yet.
         f.PgcUsuarios->setCurrentWidget(f.TsEmpresasLogon);
         ASSERT_TRUE(f.BtnIncluirHorario->isEnabled());
