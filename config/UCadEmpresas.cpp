@@ -242,8 +242,9 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
     for (const char* n : {"CdsAnamProntuario", "CdsAnamExFisico", "CdsAnamAudio"})
         CdsAnamneses << fLista(this, n);
 
-    PgcEmpresas = Controle<QTabWidget>("PgcEmpresas", 0, 1, 3);
-    GradeDados->setRowStretch(1, 1);
+    // The tab set below the ID box, across the form.
+    PgcEmpresas = Controle<QTabWidget>("PgcEmpresas", 1, 0, 4);
+    GradeDados->setRowStretch(3, 1);
 
     // --- Geral ---
     Pagina g = fPagina(PgcEmpresas, "TbsGeral", QStringLiteral("Geral"));

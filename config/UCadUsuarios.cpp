@@ -636,6 +636,13 @@ void TFrmCadUsuarios::pRegistroMostrado()
                                                   .arg(fInteiroDe(CdsUsu_Cfg, "ID_Parceiro")),
                                               QStringLiteral("Nome")));
     pPaginasVisiveis();
+    // The window took its minimum at the show with every box shown; with
+    // those this user lacks hidden, it takes its designed size again (the
+    // layouts settle first), within a 768-pixel screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout* l = layout())
+        l->activate();
+    resize(QSize(900, 680).expandedTo(minimumSize()));
 }
 
 void TFrmCadUsuarios::pMostraEndereco()
@@ -1199,7 +1206,9 @@ void TFrmCadUsuarios::pContaPortal()
         BtnOk->setEnabled(false);
         if (e.message() == QStringLiteral("Servidor não conectado."))
             throw;
-        RaiseDatabaseError(QStringLiteral("Não possível gravar o Usuário na base de dados do VemoNet®.\r") + e.message());
+        // The cause as the gateway gave it, not turned into a database error
+        // (those are shown in capitals).
+        MsgBoxAbort(QStringLiteral("Não possível gravar o Usuário na base de dados do VemoNet®.\r") + e.message());
     }
     if (!conta.Senha.isEmpty()) {
         MsgBox(QStringLiteral("Conta do VemoNet® criada para %1.\rUsuário: %2\rSenha provisória: %3\r"

@@ -1,7 +1,6 @@
 #include "UContaPortal.h"
 
 #include "core/MainWindowState.h"
-#include "core/UAplicacao.h"
 #include "core/UConnectionFile.h"
 #include "core/UDM1.h"
 #include "core/UServerClassesQRTN.h"
@@ -25,7 +24,8 @@ ContaPortal fContaPortalqRTN(const DadosContaPortal& dados)
     if (chave.isEmpty())
         RaiseDatabaseError(QStringLiteral("A chave do contrato com o servidor de atualizações não está configurada "
                                           "(ContractKey da seção [Gateway] do VemoQ5.ini)."));
-    const DadosConexao conexao = fLeArquivoConexao(fArquivoConexao(fPastaPrograma()));
+    // The connection file of the program's folder, as the start-up read it.
+    const DadosConexao conexao = fLeArquivoConexao(fArquivoConexao(mainWindowState().FrmPrincipal.Hint));
     const QString contrato = mainWindowState().MinhaConta1.Hint.isEmpty() ? conexao.Contract
                                                                            : mainWindowState().MinhaConta1.Hint;
     remote::RemoteConnection* gateway = DM1->SQLConnQRTN;

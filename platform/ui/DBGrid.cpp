@@ -7,6 +7,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -232,8 +234,11 @@ void DBGrid::sizeColumns()
         return;
     m_sizedColumns = names;
     const int ch = qMax(1, fontMetrics().averageCharWidth());
-    // The title as the header draws it (its font may be bold).
-    const QFontMetrics cabecalho = horizontalHeader()->fontMetrics();
+    // The title as the header draws it: bold while a row is selected (the
+    // header highlights the sections of the selection).
+    QFont negrito = horizontalHeader()->font();
+    negrito.setBold(true);
+    const QFontMetrics cabecalho(negrito);
     for (int c = 0; c < names.size(); ++c) {
         const Field* f = ColumnField(c);
         if (!f)

@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/testing/MessageLog.h"
+#include "support/PrintTexts.h"
 #include "support/TestServer.h"
 
 #include "config/Config.h"
@@ -38,11 +39,6 @@
 #include <functional>
 #include <ostream>
 
-// Texts print as texts in the failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace vemo::test {
 

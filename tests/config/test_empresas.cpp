@@ -559,6 +559,11 @@ TEST_F(CadastrosServidor, CompanyFormFillsTheAddressShowsItsFormatsAndServiceCod
     mostraEmpresa(dm, id, false, [&](TFrmCadEmpresas& f) {
         ASSERT_EQ(f.Modo(), 1);
         ClientDataSet* ds = f.Cadastro();
+        // The ID box under its label, the tab set below it across the form.
+        const QRect idBox = f.DBEdID->geometry();
+        EXPECT_LT(idBox.top() - f.LbID->geometry().bottom(), 10);
+        EXPECT_LE(idBox.bottom(), f.PgcEmpresas->geometry().top());
+        EXPECT_LE(f.PgcEmpresas->geometry().left(), idBox.left());
         // Rates as percentages, hours as hh:mm (typed as hhmm).
         Field* ir = f.CdsEmp_Cfg->FieldByName(QStringLiteral("Pct_IR"));
         EXPECT_EQ(ir->DisplayText(), QStringLiteral("1,50%"));

@@ -3,7 +3,7 @@
 // creates a user whose password is stored hashed and must be changed; a
 // doctor's logon company brings its week).
 
-#include "CadastrosTestSupport.h"
+#include "UsuariosTestSupport.h"
 
 #include "config/UCadUsuarios.h"
 #include "config/UCadUsuarios_Comissoes.h"
@@ -176,54 +176,6 @@ TEST(RegrasCadUsuarios, TheCommissionRuleDecidesTablesPaymentLabelAndSubPage)
 
 // --- The form against the server ---------------------------------------------------------------
 
-const QString kSenha = QStringLiteral("Sup3r");
-
-class CadUsuarios : public CadastrosServidor {
-protected:
-    static constexpr int kSupervisor = 950001;
-
-    void SetUp() override
-    {
-        CadastrosServidor::SetUp();
-        if (linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = %1").arg(kSupervisor)) == 0) {
-            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (%1, 'Supervisor Usuários', 1)")
-                    .arg(kSupervisor));
-            sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (%1, 'supusu')").arg(kSupervisor));
-            sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kSupervisor));
-            sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
-                    .arg(kSupervisor)
-                    .arg(server::fHashSenha(kSenha)));
-        }
-        // The program's connection belongs to this supervisor.
-        TDMUsuariosClient usuarios(dm.SQLConn);
-        QString token;
-        usuarios.fLogin_Usuario(QStringLiteral("supusu"), kSenha, token);
-        ASSERT_FALSE(token.isEmpty());
-        dm.SQLConn->SetSessionToken(token);
-        logado(kSupervisor, 1);
-    }
-
-    // The users module dataset on one user, as the module's grid leaves it.
-    void mostraUsuario(int id)
-    {
-        dm.CdsUsuarios->Close();
-        pSetDMModulo(201, QStringLiteral("P.ID_Pessoa = %1").arg(id), QString());
-        dm.CdsUsuarios->Open();
-        ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
-    }
-
-    // The search dialog reaches only the modules the user's rights list:
-    // the supervisor's rights on the products (module 4).
-    void direitoProdutos()
-    {
-        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0) ON CONFLICT DO NOTHING")
-                .arg(kSupervisor));
-        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
-                           " Excluir) VALUES (%1, 1, 4, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING")
-                .arg(kSupervisor));
-    }
-};
-
 // Answers the person pre-check with no document (a new person) and runs fn
 // on the users form.
 void novoUsuario(vemo::testing::MessageLog& log, const std::function<void(TFrmCadUsuarios&)>& fn)
@@ -290,6 +242,8 @@ TEST_F(CadUsuarios, ADoctorsLogonCompanyShowsItsWeekAndASupervisorResetsThePassw
     comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
         EXPECT_EQ(f.Modo(), 1);
         EXPECT_TRUE(f.EdSenha->text().isEmpty()); // no password comes back
+        // The form opens within a 1366x768 screen, its title bar included.
+        EXPECT_LE(f.height(), 768 - 30);
         // The company was listed before the user was a doctor: no week yet.
         f.PgcUsuarios->setCurrentWidget(f.TsEmpresasLogon);
         ASSERT_TRUE(f.BtnIncluirHorario->isEnabled());

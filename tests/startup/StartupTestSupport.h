@@ -4,6 +4,7 @@
 // gateway commands (gateway-client, publish-release) run on the same database
 // and data folder.
 
+#include "support/PrintTexts.h"
 #include "support/TestServer.h"
 
 #include "platform/data/DataPacket.h"
@@ -22,10 +23,6 @@
 #include <ostream>
 #include <stdexcept>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace vemo::test {
 

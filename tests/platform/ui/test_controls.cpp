@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QStyle>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -412,6 +414,31 @@ TEST(DBGrid, MultiSelectKeepsBookmarksAcrossReloads)
     EXPECT_EQ(grid.SelectedBookmarks(), (QList<Bookmark>{ds.BookmarkAt(0), ds.BookmarkAt(2)}));
     EXPECT_EQ(ds.RecNo(), 1);
     EXPECT_FALSE(grid.IsSelected(ds.BookmarkAt(1)));
+}
+
+TEST(DBGrid, ColumnsOfShortFieldsFitTheirTitlesAsTheHeaderDrawsThem)
+{
+    ClientDataSet ds;
+    fillPeople(ds);
+    DataSource source(&ds);
+    DBGrid grid;
+    grid.setDataSource(&source);
+    const QStringList titulos{QStringLiteral("Dia Semana"), QStringLiteral("Final de Intervalo"),
+                              QStringLiteral("Início de Intervalo")};
+    grid.SetColumns({QStringLiteral("ID"), QStringLiteral("Bloqueado"), QStringLiteral("ID_Cidade")}, titulos);
+    grid.resize(600, 200);
+    grid.show();
+    ASSERT_TRUE(grid.selectionModel()->isRowSelected(0, {})) << "the current row is selected";
+
+    // With a row selected the header draws every title bold, inside the
+    // style's margins.
+    QHeaderView* header = grid.horizontalHeader();
+    QFont negrito = header->font();
+    negrito.setBold(true);
+    const int margem = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < titulos.size(); ++c)
+        EXPECT_GE(header->sectionSize(c), QFontMetrics(negrito).horizontalAdvance(titulos[c]) + 2 * margem)
+            << titulos[c].toStdString();
 }
 
 TEST(DBGrid, EditsCellsInPlaceUnlessReadOnly)
