@@ -497,6 +497,8 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
         }
         savepoint(db, "ROLLBACK TO SAVEPOINT vemo_apply_row");
         savepoint(db, "RELEASE SAVEPOINT vemo_apply_row");
+        // Not written: what runs after the apply must not take it for a written row.
+        row.state = RowState::Unmodified;
     }
     if (def.afterApply)
         def.afterApply(s, ownerData, delta);

@@ -6,6 +6,7 @@
 #include "../config/CadastrosTestSupport.h"
 
 #include "employees/Funcionarios.h"
+#include "employees/UAfastamentoRegras.h"
 #include "employees/UCAT.h"
 #include "employees/UCadFuncionarios.h"
 
@@ -268,6 +269,47 @@ TEST_F(CAT, BodyPartsArePickedInTheSearchOfTheActiveOnesAndARowHeldIsNotAddedTwi
         EXPECT_EQ(l->FieldByName(QStringLiteral("codParteAting"))->AsString(), QStringLiteral("999000002"));
         EXPECT_FALSE(DM1->CdsParteAtiginda->Active());
     });
+}
+
+TEST_F(CAT, ARowThatFailedInAnApplyThatKeepsGoingCarriesNoCommand)
+{
+    int id = 0;
+    mostra(true, [&](TFrmCAT& f) {
+        preenche(f);
+        adiciona(f.CdsCAT_ParteAtiginda, "ID_ParteAtingida", kParte1);
+        f.PgcListas->setCurrentWidget(f.TabShtAgentes);
+        adiciona(f.CdsCAT_AgenteCausador, "ID_AgenteCausador", kAgente);
+        f.BtnOk->click();
+        id = idDe(f);
+    });
+    ASSERT_GT(id, 0) << log.texts().join(u'|').toStdString();
+    const QString eventos = QStringLiteral("codEvento = 2210 AND ID_Registro = %1").arg(id);
+    ASSERT_EQ(linhas(QStringLiteral("eSocial_Eventos"), eventos), 1);
+    // The stored notice changed to an accident kind that does not exist, sent with an
+    // event command in an apply that goes on past failed rows: nothing written, no event.
+    ClientDataSet* cat = lista();
+    ASSERT_TRUE(cat->Locate(QStringLiteral("ID_CAT"), id));
+    cat->Edit();
+    cat->FieldByName(QStringLiteral("ID_CodAcidTrab"))->SetAsInteger(32000);
+    cat->Post();
+    employees::ValoresComando v;
+    v.empresa = valorSql(QStringLiteral("SELECT ID_Empresa FROM eSocial_Eventos WHERE ") + eventos).toInt();
+    v.cliente = kCliente;
+    v.funcionario = kFuncionario;
+    v.codEvento = 2210;
+    v.registro = id;
+    v.usuCad = vemo::testing::TestServer::testUserId();
+    mainWindowState().CpgModulos.Hint = employees::fComandoEvento(v);
+    int erros = 0;
+    try {
+        erros = cat->ApplyUpdates(-1);
+    } catch (const Exception&) {
+        erros = -1;
+    }
+    mainWindowState().CpgModulos.Hint.clear();
+    cat->CancelUpdates();
+    EXPECT_NE(erros, 0);
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), eventos), 1);
 }
 
 TEST_F(CAT, NothingOfANewNoticeIsKeptWhenOneOfItsRowsFails)
