@@ -7,8 +7,7 @@
 // (server data module and dataset number), and the main window takes a
 // module entry's dataset, default search field and rights from it. The
 // searches are the server's (server/methods/PesquisaModulos): it keeps each
-// module's condition and searched columns; the rows' `pesquisa` and
-// `condicao` say what they are and are not sent.
+// module's condition and searched columns.
 //
 // A module id names a module everywhere: the Tag of its dataset of TDM1, the
 // ID_Modulo of the rights tables, the current module of the main window and
@@ -91,15 +90,6 @@ struct DefinicaoConjunto {
     bool reconcilia = true;         // a reconcile error raises the server's message
 };
 
-// The columns a module's statement compares for its fields: a column of its
-// own, else the prefix and the field name, or one fixed column for every
-// other field (the server's searches name the same columns).
-struct PesquisaModulo {
-    QList<QPair<const char*, const char*>> colunas; // field, column
-    const char* prefixo = "";                       // "P."
-    const char* outra = nullptr;                    // any other field's column
-};
-
 // The rights check of a module's entry in the main window.
 struct DireitoEntrada {
     qint16 menu = 1; // menu group (1: "Cadastros")
@@ -139,8 +129,6 @@ struct Modulo {
     const char* chave = nullptr; // key field of its rows
     const char* classe = nullptr; // its form's class (for 17: the chooser)
     int lbID = 0;                // Tag written into the form's label LbID
-    PesquisaModulo pesquisa;
-    const char* condicao = "";    // condition of its main-window grid (the server applies it), ending in " AND "
     const char* campoPadrao = ""; // label of the default search field
     DireitoEntrada entrada;
     PessoaModulo pessoa;
