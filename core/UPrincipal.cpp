@@ -173,6 +173,8 @@ const QList<EntradaModulo>& fEntradasModulos()
         modulo("LvCadastro", 21),
         modulo("LvCadastro", 22),
         modulo("LvCadastro", 23),
+        modulo("LvCadastro", 116),
+        modulo("LvCadastro", 117),
         modulo("LvCadastro", 24),
 
         modulo("LvComercia", 40),

@@ -66,8 +66,8 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
           {"TransmissorPrestador", "P.Empresa = 1 AND P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC)"}}},
         {24, "P.Cliente = 1", "P.", "ID_Pessoa", {}, {}},
         {40, "P.Prospect = 1", "P.", "ID_Pessoa", {}, {}},
-        {116, "", "P.", "ID_Pessoa", {}, {}},
-        {117, "", "P.", "ID_Pessoa", {}, {}},
+        {116, "P.Contato = 1", "P.", "ID_Pessoa", {}, {}},
+        {117, "P.Profissional = 1", "P.", "ID_Pessoa", {}, {}},
         {200, "Empresa = 1", "", "ID_Pessoa", {}, {{"Pessoa", "ID_Pessoa = %1"}}},
         {201, "P.Usuario > 0", "P.", "ID_Pessoa", {{"Usuario_Login", "CFG.Usuario"}}, {}},
     };

@@ -41,13 +41,14 @@ protected:
         CadastrosServidor::SetUp();
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ") + QLatin1String(kFaixa));
         sql(QStringLiteral(
-            "INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Cliente, Fornecedor) VALUES"
-            " (931001, 'Ana Tibiriçá', 'Mercado Tibiriçá', '12345678000195', 1, 0),"
-            " (931002, 'Bruno Tibiriçá Souza', NULL, '11144477735', 1, 0),"
-            " (931003, 'Carla Tibiriçá', NULL, NULL, 0, 1),"
-            " (931004, 'Loja 100% Tibiriçá', NULL, NULL, 1, 0),"
-            " (931005, 'Loja 1000 Tibiriçá', NULL, NULL, 1, 0),"
-            " (931006, 'Tibiriçá Comércio', NULL, NULL, 1, 0)"));
+            "INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Cliente, Fornecedor, Contato, Profissional)"
+            " VALUES"
+            " (931001, 'Ana Tibiriçá', 'Mercado Tibiriçá', '12345678000195', 1, 0, 0, 0),"
+            " (931002, 'Bruno Tibiriçá Souza', NULL, '11144477735', 1, 0, 0, 1),"
+            " (931003, 'Carla Tibiriçá', NULL, NULL, 0, 1, 1, 0),"
+            " (931004, 'Loja 100% Tibiriçá', NULL, NULL, 1, 0, 0, 0),"
+            " (931005, 'Loja 1000 Tibiriçá', NULL, NULL, 1, 0, 0, 0),"
+            " (931006, 'Tibiriçá Comércio', NULL, NULL, 1, 0, 0, 0)"));
         frm = std::make_unique<TFrmPrincipal>();
         ASSERT_TRUE(escolhe(QStringLiteral("Clientes - Empresas")));
         ASSERT_EQ(mainWindowState().CpgModulos.Tag, 24);
@@ -133,13 +134,14 @@ TEST_F(PesquisaPessoas, EachKindFindsTheRowsWithoutCaseOrAccentsAndTheTextIsOnly
 
 TEST_F(PesquisaPessoas, EachPeopleModuleFindsItsOwnRoleOnly)
 {
-    const QList<int> todos = {931001, 931002, 931003, 931004, 931005, 931006};
+    // A person with several roles is listed by each of its modules and by
+    // no other: the supplier is also a contact, a client a professional.
     const struct {
         qint16 modulo;
         QList<int> esperados;
     } casos[] = {
-        {18, {931003}}, {19, {}}, {24, {931001, 931002, 931004, 931005, 931006}}, {40, {}},
-        {116, todos},   {117, todos}, {200, {}}, {201, {}},
+        {18, {931003}},  {19, {}},        {24, {931001, 931002, 931004, 931005, 931006}}, {40, {}},
+        {116, {931003}}, {117, {931002}}, {200, {}}, {201, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.modulo);

@@ -76,6 +76,8 @@ const Esperada kTabela[] = {
     {"LvCadastro", "Condições de Pagamento", 1, 21, 0, 1, G, 21, "CdsCond_Pgto", "Descrição"},
     {"LvCadastro", "Centros de Custo", 1, 22, 0, 1, G, 22, "CdsCto_Custos", "Descrição"},
     {"LvCadastro", "Plano de Contas", 1, 23, 0, 1, M, 23, "", ""},
+    {"LvCadastro", "Contatos (Pessoas em Geral)", 1, 116, 0, 1, G, 116, "CdsContatos", "Nome"},
+    {"LvCadastro", "Profissionais Técnicos", 1, 117, 0, 1, G, 117, "CdsProfissionais", "Nome"},
     {"LvCadastro", "Clientes - Empresas", 1, 24, 0, 1, G, 24, "CdsClientes", "Nome"},
     {"LvComercia", "Prospects", 3, 40, 0, 1, G, 40, "CdsProspects", "Nome"},
     {"LvComercia", "Planejamento de Vendas", 3, 305, 0, 5, M, 41, "", ""},
