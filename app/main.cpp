@@ -17,6 +17,7 @@
 #include "platform/data/Memory.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/LinkLook.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VemoQ5"));
     InstallTranslations();
+    InstallLinkLook();
 
     if (!fIniciaInstanciaUnica(QStringLiteral("VemoQ5"))) {
         MessageRequest aberto;

@@ -1,9 +1,12 @@
 // Entry point of every test executable: the Qt application object the suite
-// needs, Qt's test mode for standard paths, then GoogleTest.
+// needs (with widgets, the program's look of disabled links), Qt's test mode
+// for standard paths, then GoogleTest.
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #ifdef VEMO_TEST_GUI
+#include "platform/ui/LinkLook.h"
+
 #include <QApplication>
 using App = QApplication;
 #else
@@ -17,6 +20,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     App app(argc, argv);
+#ifdef VEMO_TEST_GUI
+    vemo::InstallLinkLook();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/LinkLook.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/testing/MessageLog.h"
 
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -544,4 +546,62 @@ TEST(DBImage, LoadsAFileIntoTheFieldAndShowsItScaledToFit)
     ds.BeforeEdit = [](ClientDataSet&) { Abort(); };
     EXPECT_THROW(image.LoadFromFile(path), AbortException) << "the caller's guard handles a refusal";
     EXPECT_THROW(image.LoadFromFile(dir.filePath("missing.png")), DatabaseError);
+}
+
+// Pixels drawn in a clearly blue colour (the link colour), as opposed to the
+// greys of plain or disabled text.
+namespace {
+int azuis(QWidget& w)
+{
+    const QImage im = w.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            const QColor c = im.pixelColor(x, y);
+            n += c.blue() > c.red() + 80 && c.blue() > c.green() + 80;
+        }
+    return n;
+}
+} // namespace
+
+TEST(Links, ADisabledLinkLooksDisabledTakesNoClickAndGetsItsLinkBackWhenEnabled)
+{
+    InstallLinkLook();
+    QWidget pai;
+    auto* link = new QLabel(QStringLiteral("<a href=\"#\">Enviar</a>"), &pai);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setGeometry(0, 0, 80, 20);
+    QSignalSpy cliques(link, &QLabel::linkActivated);
+    pai.show();
+    const QPoint texto(8, 10);
+
+    ASSERT_GT(azuis(*link), 0) << "an enabled link shows the link colour";
+
+    // Disabled by itself or with its form: the disabled text colour, no hand,
+    // no click.
+    for (QWidget* desabilitado : {static_cast<QWidget*>(link), &pai}) {
+        desabilitado->setEnabled(false);
+        EXPECT_EQ(azuis(*link), 0);
+        EXPECT_FALSE(link->text().contains(QLatin1String("<a ")));
+        EXPECT_TRUE(link->text().contains(QLatin1String("Enviar")));
+        EXPECT_NE(link->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(link, Qt::LeftButton, {}, texto);
+        EXPECT_EQ(cliques.count(), 0);
+
+        desabilitado->setEnabled(true);
+        EXPECT_GT(azuis(*link), 0);
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(link, Qt::LeftButton, {}, texto);
+        EXPECT_EQ(cliques.count(), 1);
+        cliques.clear();
+    }
+
+    // A link given its text while disabled also looks disabled, and the text
+    // the form gave it is the one it shows once enabled.
+    link->setEnabled(false);
+    link->setText(QStringLiteral("<a href=\"#\">Abrir</a>"));
+    EXPECT_EQ(azuis(*link), 0);
+    link->setEnabled(true);
+    EXPECT_EQ(link->text(), QStringLiteral("<a href=\"#\">Abrir</a>"));
+    EXPECT_GT(azuis(*link), 0);
 }
