@@ -29,10 +29,10 @@ using namespace vemo::test;
 
 namespace {
 
-constexpr int kChefe = 960201;
+constexpr int kChefe = 960301;
 const QString kSenhaChefe = QStringLiteral("Ch3fe");
-const QString kCPFContato = QStringLiteral("39053344705");
-const QString kCPFProfissional = QStringLiteral("52998224725");
+const QString kCPFContato = QStringLiteral("28471935619");
+const QString kCPFProfissional = QStringLiteral("61723840904");
 const QString kCEP = QStringLiteral("99999022");
 const QString kExcluir = QStringLiteral("Não é possível efetuar esta operação. Para mais informações, consulte o "
                                         "Supervisor Vemo® ou o Suporte Técnico.");
@@ -53,8 +53,6 @@ protected:
             sql(QStringLiteral("DELETE FROM Prof_Cfg WHERE ID_Profissional IN ") + ids);
             sql(QStringLiteral("DELETE FROM Pessoas WHERE Nro_Docto = '%1'").arg(cpf));
         }
-        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kChefe));
-        sql(QStringLiteral("DELETE FROM Usu_Cfg WHERE ID_Usuario = %1").arg(kChefe));
         fCriaSupervisor(kChefe, QStringLiteral("Sandra Chefe"), QStringLiteral("sandra22"), kSenhaChefe);
         municipio = valorSql(QStringLiteral("SELECT Cod_Municipio FROM Municipios WHERE Nome ILIKE 'Bauru'")).toInt();
         if (municipio == 0)
@@ -169,7 +167,7 @@ TEST_F(PercursoPessoas, ASupervisorIncludesFindsAndReopensAContactAndATechnicalP
 
     ASSERT_TRUE(registro<TFrmCadContatos>(*frm, frm->BtnIncluir, [&](TFrmCadContatos& f) {
         EXPECT_EQ(f.Modo(), 0);
-        EXPECT_EQ(f.DBEdNro_Docto->text(), QStringLiteral("390.533.447-05"));
+        EXPECT_EQ(f.DBEdNro_Docto->text(), QStringLiteral("284.719.356-19"));
         // The address comes from the postal code typed in the pre-check.
         EXPECT_EQ(f.DBEdEndereco->text(), QStringLiteral("Rua das Acácias"));
         EXPECT_EQ(f.LbNome_Municipio->text().isEmpty(), false);
@@ -258,7 +256,7 @@ TEST_F(PercursoPessoas, ASupervisorIncludesFindsAndReopensAContactAndATechnicalP
     ASSERT_TRUE(registro<TFrmCadProfissionais>(*frm, frm->BtnEditar, [&](TFrmCadProfissionais& f) {
         EXPECT_EQ(f.Modo(), 1);
         EXPECT_EQ(f.DBEdNome->text(), QStringLiteral("Roberto Teste Profissional"));
-        EXPECT_EQ(f.DBEdNro_Docto->text(), QStringLiteral("529.982.247-25"));
+        EXPECT_EQ(f.DBEdNro_Docto->text(), QStringLiteral("617.238.409-04"));
         EXPECT_TRUE(f.Profissoes.value(QStringLiteral("Medico"))->isChecked());
         captura(&f, pasta, "11-profissional-reaberto");
         f.PgcProfissional->setCurrentWidget(f.TsEndereco);
