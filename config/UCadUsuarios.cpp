@@ -507,6 +507,16 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     AdicionaDetalhe(CdsPess_Fisica, QStringLiteral("ID_Pessoa"));
     AdicionaDetalhe(CdsPess_Obs, QStringLiteral("ID_Pessoa"));
     AdicionaDetalhe(CdsProf_Cfg, QStringLiteral("ID_Profissional"), false);
+    // A satellite row the saved user still lacks (his first observations, say)
+    // takes his id when it is added; a new person's rows take it at the first save.
+    for (const auto& [cds, campo] : {std::pair{CdsUsu_Cfg, "ID_Usuario"}, std::pair{CdsUsu_Ad, "ID_Usuario"},
+                                     std::pair{CdsPess_Fisica, "ID_Pessoa"}, std::pair{CdsPess_Obs, "ID_Pessoa"},
+                                     std::pair{CdsProf_Cfg, "ID_Profissional"}}) {
+        cds->OnNewRecord = [this, campo](ClientDataSet& d) {
+            if (fID() > 0)
+                d.FieldByName(QString::fromLatin1(campo))->SetAsInteger(fID());
+        };
+    }
     resize(900, 680);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/DBImage.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/MaskEdit.h"
 #include "server/usuarios/Senhas.h"
@@ -599,6 +600,27 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
                                       " JOIN Pess_Obs O ON O.ID_Pessoa = F.ID_Pessoa WHERE F.ID_Pessoa = 950050"))
                   .toString(),
               QStringLiteral("950517/0/Curso técnico em segurança"));
+}
+
+TEST_F(CadUsuarios, ASavedUserWithoutObservationsRowGetsOneWithHisId)
+{
+    // A user saved before with no observations: the row typed now is his.
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email) VALUES"
+                       " (950080, 'Rui Lima', 2, 'rui@exemplo.com.br')"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950080, 'rui')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950080)"));
+    mostraUsuario(950080);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        EXPECT_TRUE(f.CdsPess_Obs->IsEmpty());
+        f.PgcUsuarios->setCurrentWidget(f.TsDadosPessoais);
+        f.DBMemoObs->setPlainText(QStringLiteral("Atende às quartas."));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Obs FROM Pess_Obs WHERE ID_Pessoa = 950080")).toString(),
+              QStringLiteral("Atende às quartas."));
 }
 
 TEST_F(CadUsuarios, SpecialityCouncilAndOccupationComeFromTheirListsAndSearch)
