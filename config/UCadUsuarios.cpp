@@ -31,6 +31,7 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
@@ -224,56 +225,9 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
                                              "DBMemoObs_Bloqueio", DsUsu_Cfg, "Obs_Bloqueio", 4, 2, 3);
     DBMemoObs_Bloqueio->setMaximumHeight(50);
 
-    // The professions (flags of Prof_Cfg, 0 ticked) and their registrations.
-    auto* gbProf = geral.controle<QGroupBox>("GbProfissional", 6, 0, 5);
-    auto* gradeProf = new QGridLayout(gbProf);
-    gradeProf->setVerticalSpacing(2);
-    DBCkbProfissional = MakeNamed<DBCheckBox>(gbProf, "DBCkbProfissional");
-    DBCkbProfissional->setText(QStringLiteral("Profissão Regulamentada - Registro Conselho de Classe"));
-    DBCkbProfissional->SetReversed(true);
-    DBCkbProfissional->setDataSource(DsPadrao);
-    DBCkbProfissional->setDataField(QStringLiteral("Profissional"));
-    gradeProf->addWidget(DBCkbProfissional, 0, 0, 1, 3);
-    const struct {
-        const char* flag;
-        const char* texto;
-        const char* nro;
-        const char* uf;
-        const char* rotulo;
-    } profissoes[] = {
-        {"Medico", "Médico", "Nro_CRM", "UF_CRM", "Número"},
-        {"Eng_Seguranca", "Engenheiro de Segurança do Trabalho", "Nro_CREASeg", "UF_CREASeg", "Número CREA"},
-        {"Eng_Ambiental", "Engenheiro Ambiental", "Nro_CREAAmb", "UF_CREAAmb", "Número CREA"},
-        {"Tec_Seguranca", "Técnico de Segurança do Trabalho", "Nro_SSST", "UF_SSST", "SSST MTE"},
-        {"Tecnologo_Seg", "Tecnólogo em Segurança do Trabalho", "Nro_CRQ", nullptr, "Número CRQ"},
-        {"Fonoaudiologo", "Fonoaudiólogo", "Nro_CRFa", "UF_CRFa", "Número CRFa"},
-        {"Ergonomista", "Ergonomista", "Nro_CREFITO", nullptr, "Número CREFITO"},
-        {"Bombeiro", "Bombeiro", "Nro_CNBC", "UF_CNBC", "Número CNBC"},
-        {"Enf_Trabalho", "Enfermeiro do Trabalho", "Nro_COREN", "UF_COREN", "COREN"},
-    };
-    int linha = 1;
-    for (const auto& p : profissoes) {
-        Profissao prof{p.flag, MakeNamed<DBCheckBox>(gbProf, (QByteArray("DBCkb") + p.flag).constData()),
-                       MakeNamed<DBEdit>(gbProf, (QByteArray("DBEd") + p.nro).constData()), nullptr};
-        prof.Ckb->setText(QString::fromUtf8(p.texto));
-        prof.Ckb->setDataSource(DsProf_Cfg);
-        prof.Ckb->setDataField(QString::fromLatin1(p.flag));
-        prof.Nro->setDataSource(DsProf_Cfg);
-        prof.Nro->setDataField(QString::fromLatin1(p.nro));
-        prof.Nro->setPlaceholderText(QString::fromUtf8(p.rotulo));
-        gradeProf->addWidget(prof.Ckb, linha, 0);
-        gradeProf->addWidget(prof.Nro, linha, 1);
-        if (p.uf) {
-            prof.UF = MakeNamed<DBEdit>(gbProf, (QByteArray("DBEd") + p.uf).constData());
-            prof.UF->setDataSource(DsProf_Cfg);
-            prof.UF->setDataField(QString::fromLatin1(p.uf));
-            prof.UF->setMaximumWidth(50);
-            gradeProf->addWidget(prof.UF, linha, 2);
-        }
-        Profissoes << prof;
-        ++linha;
-    }
-    pCriaProfissional(gbProf, gradeProf, linha);
+    // The professional registration: two check boxes head the box, the
+    // councils and the training background are its sub-pages.
+    pCriaProfissional(geral.controle<QGroupBox>("GbProfissional", 6, 0, 5));
 
     BtnLiberaAlteracao = MakeButton(PanelBotoes, "BtnLiberaAlteracao", QStringLiteral("Libera alteração"));
     BtnLiberaAlteracao->setToolTip(QStringLiteral("Libera os campos protegidos para alteração."));
@@ -359,7 +313,7 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
         {"Lemb_CIPA", "CIPA"}, {"Lemb_Vacinas", "Vacinas"}, {"Lemb_Servicos", "Serviços"},
         {"Lemb_ConvCli", "Convocação de Clientes"}, {"Lemb_ExMedPer", "Exames Médicos Periódicos"},
     };
-    linha = 1;
+    int linha = 1;
     for (const auto& l : lembretes) {
         agenda.caixa((QByteArray("DBCkb") + l.campo).constData(), QString::fromUtf8(l.texto), DsUsu_Cfg, l.campo,
                      linha / 2, linha % 2);
@@ -507,6 +461,16 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     AdicionaDetalhe(CdsPess_Fisica, QStringLiteral("ID_Pessoa"));
     AdicionaDetalhe(CdsPess_Obs, QStringLiteral("ID_Pessoa"));
     AdicionaDetalhe(CdsProf_Cfg, QStringLiteral("ID_Profissional"), false);
+    // A satellite row the saved user still lacks (his first observations, say)
+    // takes his id when it is added; a new person's rows take it at the first save.
+    for (const auto& [cds, campo] : {std::pair{CdsUsu_Cfg, "ID_Usuario"}, std::pair{CdsUsu_Ad, "ID_Usuario"},
+                                     std::pair{CdsPess_Fisica, "ID_Pessoa"}, std::pair{CdsPess_Obs, "ID_Pessoa"},
+                                     std::pair{CdsProf_Cfg, "ID_Profissional"}}) {
+        cds->OnNewRecord = [this, campo](ClientDataSet& d) {
+            if (fID() > 0)
+                d.FieldByName(QString::fromLatin1(campo))->SetAsInteger(fID());
+        };
+    }
     resize(900, 680);
 }
 
@@ -1278,6 +1242,8 @@ void TFrmCadUsuarios::pValidaRegistro()
         PgcUsuarios->setCurrentWidget(TsDadosPessoais);
     else if (alvo && f.alvo != AlvoUsuario::Expiracao && f.alvo != AlvoUsuario::CPF)
         PgcUsuarios->setCurrentWidget(TsGeral);
+    if (f.alvo == AlvoUsuario::CBO || f.alvo == AlvoUsuario::Formacao)
+        PgcProfissional->setCurrentWidget(TsFormacao);
     if (alvo)
         alvo->setFocus();
     MsgBoxAbort(f.mensagem);

@@ -37,6 +37,11 @@ class DBGrid;
 class DBIndexComboBox;
 class DBMemo;
 class DBRadioGroup;
+class MaskEdit;
+
+namespace clients {
+class ControleCBO;
+}
 
 class TFrmCadUsuarios : public TFrmCadastro {
     Q_OBJECT
@@ -107,8 +112,12 @@ public:
     DBCheckBox* DBCkbAssinatura;  // "Usar Assinatura Escaneada" (0 = use)
     DBImage* ImgAssinatura;
     DBCheckBox* DBCkbindTreiCapProf;
-    QGroupBox* GbFormacao;        // "Formação do Profissional"
-    QLineEdit* EdCod_CBO;
+    // The box's sub-pages: "Registro Conselho de Classe" and "Formação do
+    // Profissional", the latter shown while DBCkbindTreiCapProf is ticked.
+    QTabWidget* PgcProfissional;
+    QWidget* TsRegistro;
+    QWidget* TsFormacao;
+    MaskEdit* EdCod_CBO;
     QLabel* LbNom_Ocup;
     QLabel* LbPesquisarCBO;
     DBMemo* DBMemoformProf;
@@ -200,9 +209,6 @@ public:
     // The professional box: each profession opens its own registration;
     // bClique: the user unticked "Profissão Regulamentada", which clears them.
     void pHabProfissional(bool bClique);
-    // Leaving the CBO code looks the occupation up.
-    void pSaiCBO();
-    void LbPesquisarCBOClick();
     // Double-clicking the signature loads a picture file into it.
     void ImgAssinaturaDblClick();
     // Leaving the postal code fills the address when the code changed.
@@ -234,12 +240,13 @@ private:
     void pLoginCredenciado();
     void pContaPortal();
     Profissao* fProfissao(const char* sFlag);
-    void pCriaProfissional(QWidget* Gb, QGridLayout* Grade, int iLinha);
+    void pCriaProfissional(QGroupBox* Gb);
+    void pMostraFormacao(bool bMostra);
     void pCriaNacionalidade(QWidget* Pagina, QGridLayout* Grade, int iLinha, int iColuna);
     void pMostraProfissional();
     void pRotuloEngenheiro();
     void pHabAssinatura();
-    QString m_cboLembrado; // the CBO code shown, six digits
+    clients::ControleCBO* m_cbo; // the CBO code of the training page
     CodigoPesquisa m_municipio;
     QString m_cepMostrado;
     void pMostraEndereco();

@@ -5,12 +5,11 @@
 
 #include "UCadUsuarios.h"
 
+#include "clients/UControleCBO.h"
 #include "core/UControlesCadastro.h"
-#include "core/UDM1.h"
 #include "core/UEscolheArquivo.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
-#include "core/UPesquisa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
@@ -31,23 +30,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace vemo {
 
 namespace {
-
-// The six digits of a CBO code typed through its mask; empty when it is not
-// six digits.
-QString fDigitosCBO(const QString& sTexto)
-{
-    QString d = sTexto;
-    d.removeIf([](QChar c) { return !c.isDigit(); });
-    return d.size() == 6 ? d : QString();
-}
 
 // Double-click and the Delete key of the signature picture.
 class FiltroAssinatura : public QObject {
@@ -97,17 +84,82 @@ TFrmCadUsuarios::Profissao* TFrmCadUsuarios::fProfissao(const char* sFlag)
     return nullptr;
 }
 
-void TFrmCadUsuarios::pCriaProfissional(QWidget* Gb, QGridLayout* Grade, int iLinha)
+void TFrmCadUsuarios::pCriaProfissional(QGroupBox* Gb)
 {
+    auto* caixa = new QGridLayout(Gb);
+    caixa->setContentsMargins(6, 2, 6, 4);
+    caixa->setVerticalSpacing(2);
+    DBCkbProfissional = MakeNamed<DBCheckBox>(Gb, "DBCkbProfissional");
+    DBCkbProfissional->setText(QStringLiteral("Profissão Regulamentada - Registro Conselho de Classe"));
+    DBCkbProfissional->SetReversed(true);
+    DBCkbProfissional->setDataSource(DsPadrao);
+    DBCkbProfissional->setDataField(QStringLiteral("Profissional"));
+    caixa->addWidget(DBCkbProfissional, 0, 0);
+    // The person responsible for trainings and capacitation.
+    DBCkbindTreiCapProf = MakeNamed<DBCheckBox>(Gb, "DBCkbindTreiCapProf");
+    DBCkbindTreiCapProf->setText(QStringLiteral("Profissional Responsável por Treinamento e Capacitação"));
+    DBCkbindTreiCapProf->setDataSource(DsPess_Fisica);
+    DBCkbindTreiCapProf->setDataField(QStringLiteral("indTreiCapProf"));
+    caixa->addWidget(DBCkbindTreiCapProf, 0, 1);
+    PgcProfissional = MakeNamed<QTabWidget>(Gb, "PgcProfissional");
+    caixa->addWidget(PgcProfissional, 1, 0, 1, 2);
+
+    // --- Registro Conselho de Classe: the professions (flags of Prof_Cfg,
+    // 0 ticked), each with its council number and state.
+    TsRegistro = MakeNamed<QWidget>(PgcProfissional, "TsRegistro");
+    PgcProfissional->addTab(TsRegistro, QStringLiteral("Registro Conselho de Classe"));
+    auto* Grade = new QGridLayout(TsRegistro);
+    Grade->setContentsMargins(6, 4, 6, 4);
+    Grade->setVerticalSpacing(2);
+    const struct {
+        const char* flag;
+        const char* texto;
+        const char* nro;
+        const char* uf;
+        const char* rotulo;
+    } profissoes[] = {
+        {"Medico", "Médico", "Nro_CRM", "UF_CRM", "Número"},
+        {"Eng_Seguranca", "Engenheiro de Segurança do Trabalho", "Nro_CREASeg", "UF_CREASeg", "Número CREA"},
+        {"Eng_Ambiental", "Engenheiro Ambiental", "Nro_CREAAmb", "UF_CREAAmb", "Número CREA"},
+        {"Tec_Seguranca", "Técnico de Segurança do Trabalho", "Nro_SSST", "UF_SSST", "SSST MTE"},
+        {"Tecnologo_Seg", "Tecnólogo em Segurança do Trabalho", "Nro_CRQ", nullptr, "Número CRQ"},
+        {"Fonoaudiologo", "Fonoaudiólogo", "Nro_CRFa", "UF_CRFa", "Número CRFa"},
+        {"Ergonomista", "Ergonomista", "Nro_CREFITO", nullptr, "Número CREFITO"},
+        {"Bombeiro", "Bombeiro", "Nro_CNBC", "UF_CNBC", "Número CNBC"},
+        {"Enf_Trabalho", "Enfermeiro do Trabalho", "Nro_COREN", "UF_COREN", "COREN"},
+    };
+    int iLinha = 0;
+    for (const auto& p : profissoes) {
+        Profissao prof{p.flag, MakeNamed<DBCheckBox>(TsRegistro, (QByteArray("DBCkb") + p.flag).constData()),
+                       MakeNamed<DBEdit>(TsRegistro, (QByteArray("DBEd") + p.nro).constData()), nullptr};
+        prof.Ckb->setText(QString::fromUtf8(p.texto));
+        prof.Ckb->setDataSource(DsProf_Cfg);
+        prof.Ckb->setDataField(QString::fromLatin1(p.flag));
+        prof.Nro->setDataSource(DsProf_Cfg);
+        prof.Nro->setDataField(QString::fromLatin1(p.nro));
+        prof.Nro->setPlaceholderText(QString::fromUtf8(p.rotulo));
+        Grade->addWidget(prof.Ckb, iLinha, 0);
+        Grade->addWidget(prof.Nro, iLinha, 1);
+        if (p.uf) {
+            prof.UF = MakeNamed<DBEdit>(TsRegistro, (QByteArray("DBEd") + p.uf).constData());
+            prof.UF->setDataSource(DsProf_Cfg);
+            prof.UF->setDataField(QString::fromLatin1(p.uf));
+            prof.UF->setMaximumWidth(50);
+            Grade->addWidget(prof.UF, iLinha, 2);
+        }
+        Profissoes << prof;
+        ++iLinha;
+    }
+
     // The doctor's council, speciality and coordinator flag beside "Médico".
-    CmbideOC = MakeNamed<DBIndexComboBox>(Gb, "CmbideOC");
+    CmbideOC = MakeNamed<DBIndexComboBox>(TsRegistro, "CmbideOC");
     CmbideOC->addItems({QStringLiteral("CRM"), QStringLiteral("CRO"), QStringLiteral("RMS")});
     CmbideOC->SetOffset(1);
     CmbideOC->setDataSource(DsProf_Cfg);
     CmbideOC->setDataField(QStringLiteral("ideOC"));
-    Grade->addWidget(CmbideOC, 1, 3);
+    Grade->addWidget(CmbideOC, 0, 3);
     CdsEspecialidades = fLista(this, "CdsEspecialidades");
-    CmbEspecialidade = MakeNamed<DBLookupComboBox>(Gb, "CmbEspecialidade");
+    CmbEspecialidade = MakeNamed<DBLookupComboBox>(TsRegistro, "CmbEspecialidade");
     CmbEspecialidade->SetListDataSet(CdsEspecialidades);
     CmbEspecialidade->SetKeyField(QStringLiteral("ID_Especialidade"));
     CmbEspecialidade->SetListField(QStringLiteral("Descricao"));
@@ -118,38 +170,38 @@ void TFrmCadUsuarios::pCriaProfissional(QWidget* Gb, QGridLayout* Grade, int iLi
                               QStringLiteral("SELECT CAST(ID_Especialidade AS SMALLINT) AS ID_Especialidade, Descricao"
                                              " FROM Especialidades WHERE ID_Especialidade <> 2 ORDER BY Descricao"));
     });
-    Grade->addWidget(CmbEspecialidade, 1, 4);
-    DBCkbMed_Coordenador = MakeNamed<DBCheckBox>(Gb, "DBCkbMed_Coordenador");
+    Grade->addWidget(CmbEspecialidade, 0, 4);
+    DBCkbMed_Coordenador = MakeNamed<DBCheckBox>(TsRegistro, "DBCkbMed_Coordenador");
     DBCkbMed_Coordenador->setText(QStringLiteral(" Coordenador(a)"));
     DBCkbMed_Coordenador->setDataSource(DsProf_Cfg);
     DBCkbMed_Coordenador->setDataField(QStringLiteral("Med_Coordenador"));
-    Grade->addWidget(DBCkbMed_Coordenador, 1, 5);
+    Grade->addWidget(DBCkbMed_Coordenador, 0, 5);
     // The engineer's council beside "Engenheiro de Segurança do Trabalho".
-    CmbideOCSeg = MakeNamed<DBIndexComboBox>(Gb, "CmbideOCSeg");
+    CmbideOCSeg = MakeNamed<DBIndexComboBox>(TsRegistro, "CmbideOCSeg");
     CmbideOCSeg->addItems({QStringLiteral("CREA"), QStringLiteral("CAU")});
     CmbideOCSeg->SetOffset(1);
     CmbideOCSeg->setDataSource(DsProf_Cfg);
     CmbideOCSeg->setDataField(QStringLiteral("ideOCSeg"));
-    Grade->addWidget(CmbideOCSeg, 2, 3);
+    Grade->addWidget(CmbideOCSeg, 1, 3);
     // The doctor's specialist registration.
-    Grade->addWidget(MakeLabel(Gb, "LbMed_NroRegistro", QStringLiteral("Número RQE")), iLinha, 0);
-    DBEdMed_NroRegistro = MakeNamed<DBEdit>(Gb, "DBEdMed_NroRegistro");
+    Grade->addWidget(MakeLabel(TsRegistro, "LbMed_NroRegistro", QStringLiteral("Número RQE")), iLinha, 0);
+    DBEdMed_NroRegistro = MakeNamed<DBEdit>(TsRegistro, "DBEdMed_NroRegistro");
     DBEdMed_NroRegistro->setDataSource(DsProf_Cfg);
     DBEdMed_NroRegistro->setDataField(QStringLiteral("Med_NroRegistro"));
     Grade->addWidget(DBEdMed_NroRegistro, iLinha, 1);
-    DBEdUF_NroRegistro = MakeNamed<DBEdit>(Gb, "DBEdUF_NroRegistro");
+    DBEdUF_NroRegistro = MakeNamed<DBEdit>(TsRegistro, "DBEdUF_NroRegistro");
     DBEdUF_NroRegistro->setDataSource(DsProf_Cfg);
     DBEdUF_NroRegistro->setDataField(QStringLiteral("UF_NroRegistro"));
     DBEdUF_NroRegistro->setMaximumWidth(50);
     Grade->addWidget(DBEdUF_NroRegistro, iLinha, 2);
 
     // The scanned signature printed on documents.
-    DBCkbAssinatura = MakeNamed<DBCheckBox>(Gb, "DBCkbAssinatura");
+    DBCkbAssinatura = MakeNamed<DBCheckBox>(TsRegistro, "DBCkbAssinatura");
     DBCkbAssinatura->setText(QStringLiteral("Usar Assinatura Escaneada"));
     DBCkbAssinatura->setDataSource(DsProf_Cfg);
     DBCkbAssinatura->setDataField(QStringLiteral("Assinatura"));
-    Grade->addWidget(DBCkbAssinatura, 3, 3, 1, 3);
-    ImgAssinatura = MakeNamed<DBImage>(Gb, "ImgAssinatura");
+    Grade->addWidget(DBCkbAssinatura, 2, 3, 1, 3);
+    ImgAssinatura = MakeNamed<DBImage>(TsRegistro, "ImgAssinatura");
     ImgAssinatura->setDataSource(DsProf_Cfg);
     ImgAssinatura->setDataField(QStringLiteral("Img_Assinatura"));
     ImgAssinatura->setToolTip(QStringLiteral("Tamanho 276 x 92"));
@@ -163,48 +215,37 @@ void TFrmCadUsuarios::pCriaProfissional(QWidget* Gb, QGridLayout* Grade, int iLi
                 CdsProf_Cfg->Edit();
             CdsProf_Cfg->FieldByName(QStringLiteral("Img_Assinatura"))->Clear();
         }));
-    Grade->addWidget(ImgAssinatura, 4, 3, 4, 3);
+    Grade->addWidget(ImgAssinatura, 3, 3, 4, 3);
 
-    // The person responsible for trainings and capacitation.
-    DBCkbindTreiCapProf = MakeNamed<DBCheckBox>(Gb, "DBCkbindTreiCapProf");
-    DBCkbindTreiCapProf->setText(QStringLiteral("Profissional Responsável por Treinamento e Capacitação"));
-    DBCkbindTreiCapProf->setDataSource(DsPess_Fisica);
-    DBCkbindTreiCapProf->setDataField(QStringLiteral("indTreiCapProf"));
-    Grade->addWidget(DBCkbindTreiCapProf, iLinha + 1, 0, 1, 3);
-    GbFormacao = MakeNamed<QGroupBox>(Gb, "GbFormacao");
-    GbFormacao->setTitle(QStringLiteral("Formação do Profissional"));
-    auto* formacao = new QGridLayout(GbFormacao);
-    formacao->addWidget(MakeLabel(GbFormacao, "LbCod_CBO", QStringLiteral("CBO")), 0, 0);
-    EdCod_CBO = MakeNamed<QLineEdit>(GbFormacao, "EdCod_CBO");
-    EdCod_CBO->setInputMask(QStringLiteral("9999-99"));
-    EdCod_CBO->setMaximumWidth(90);
-    formacao->addWidget(EdCod_CBO, 1, 0);
-    LbNom_Ocup = MakeNamed<QLabel>(GbFormacao, "LbNom_Ocup");
-    formacao->addWidget(LbNom_Ocup, 1, 1);
-    LbPesquisarCBO = MakeNamed<QLabel>(GbFormacao, "LbPesquisarCBO");
-    LbPesquisarCBO->setText(QStringLiteral("<a href=\"#\">Pesquisar</a>"));
-    formacao->addWidget(LbPesquisarCBO, 1, 2);
-    formacao->addWidget(MakeLabel(GbFormacao, "LbformProf",
-                                  QStringLiteral("Formação do Profissional Responsável pelo Treinamento/Capacitação "
-                                                 "(seja acadêmica, prática ou outra forma)")),
-                        2, 0, 1, 3);
-    DBMemoformProf = MakeNamed<DBMemo>(GbFormacao, "DBMemoformProf");
-    DBMemoformProf->setDataSource(DsPess_Obs);
-    DBMemoformProf->setDataField(QStringLiteral("formProf"));
-    DBMemoformProf->setMaximumHeight(60);
-    formacao->addWidget(DBMemoformProf, 3, 0, 1, 3);
-    formacao->setColumnStretch(1, 1);
-    Grade->addWidget(GbFormacao, iLinha + 2, 0, 1, 6);
+    // --- Formação do Profissional: the occupation and the background of the
+    // person responsible for trainings, shown while the box is ticked.
+    const clients::PaginaFormacao formacao = clients::fPaginaFormacao(
+        PgcProfissional, "TsFormacao", DsPess_Obs, CdsPess_Fisica,
+        [this] {
+            if (!CdsPess_Fisica->IsEditing())
+                CdsPess_Fisica->Edit();
+            return CdsPess_Fisica;
+        },
+        this);
+    TsFormacao = formacao.Pagina;
+    EdCod_CBO = formacao.EdCod_CBO;
+    LbNom_Ocup = formacao.LbNom_Ocup;
+    LbPesquisarCBO = formacao.LbPesquisarCBO;
+    DBMemoformProf = formacao.DBMemoformProf;
+    m_cbo = formacao.CBO;
+    TsFormacao->layout()->setContentsMargins(6, 4, 6, 4);
 
     ConnectGuarded(DBCkbProfissional, &QCheckBox::clicked, this, [this] { pHabProfissional(true); });
     for (const Profissao& p : Profissoes)
         ConnectGuarded(p.Ckb, &QCheckBox::clicked, this, [this] { pHabProfissional(false); });
     ConnectGuarded(CmbideOCSeg, &QComboBox::currentIndexChanged, this, [this] { pRotuloEngenheiro(); });
     ConnectGuarded(DBCkbAssinatura, &QCheckBox::toggled, this, [this] { pHabAssinatura(); });
-    ConnectGuarded(DBCkbindTreiCapProf, &QCheckBox::toggled, this,
-                   [this](bool bMarcado) { GbFormacao->setVisible(bMarcado); });
-    ConnectGuarded(EdCod_CBO, &QLineEdit::editingFinished, this, [this] { pSaiCBO(); });
-    ConnectGuarded(LbPesquisarCBO, &QLabel::linkActivated, this, [this] { LbPesquisarCBOClick(); });
+    ConnectGuarded(DBCkbindTreiCapProf, &QCheckBox::toggled, this, [this](bool bMarcado) { pMostraFormacao(bMarcado); });
+}
+
+void TFrmCadUsuarios::pMostraFormacao(bool bMostra)
+{
+    PgcProfissional->setTabVisible(PgcProfissional->indexOf(TsFormacao), bMostra);
 }
 
 void TFrmCadUsuarios::pCriaNacionalidade(QWidget* Pagina, QGridLayout* Grade, int iLinha, int iColuna)
@@ -235,21 +276,8 @@ void TFrmCadUsuarios::pMostraProfissional()
     pRetornaDataSetServer(CdsPaises, QStringLiteral("SELECT Cod_Pais, Descricao AS Dsc_Pais FROM Paises WHERE Cod_Pais = %1")
                                          .arg(pais && !pais->IsNull() ? pais->AsInteger() : -1));
     // The stored occupation as its code and name.
-    const Field* cbo = CdsPess_Fisica->FindField(QStringLiteral("ID_CBO"));
-    EdCod_CBO->clear();
-    LbNom_Ocup->clear();
-    if (cbo && !cbo->IsNull() && cbo->AsInteger() > 0) {
-        ClientDataSet achado;
-        pRetornaDataSetServer(&achado, QStringLiteral("SELECT C.Cod_CBO, C.Nom_Ocup FROM CBO_Ocupacoes C WHERE C.ID_CBO = %1")
-                                           .arg(cbo->AsInteger()));
-        if (!achado.IsEmpty()) {
-            EdCod_CBO->setText(achado.FieldByName(QStringLiteral("Cod_CBO"))->AsString());
-            LbNom_Ocup->setText(achado.FieldByName(QStringLiteral("Nom_Ocup"))->AsString());
-        }
-    }
-    m_cboLembrado = fDigitosCBO(EdCod_CBO->text());
-    const Field* treinamento = CdsPess_Fisica->FindField(QStringLiteral("indTreiCapProf"));
-    GbFormacao->setVisible(treinamento && !treinamento->IsNull() && treinamento->AsInteger() == 0);
+    m_cbo->pMostra();
+    pMostraFormacao(fInteiroCampo(CdsPess_Fisica, "indTreiCapProf", 1) == 0);
     pRotuloEngenheiro();
     pHabProfissional(false);
 }
@@ -317,49 +345,6 @@ void TFrmCadUsuarios::ImgAssinaturaDblClick()
         return;
     }
     ImgAssinatura->LoadFromFile(arquivo);
-}
-
-void TFrmCadUsuarios::pSaiCBO()
-{
-    const QString codigo = fDigitosCBO(EdCod_CBO->text());
-    if (codigo == m_cboLembrado)
-        return;
-    if (EdCod_CBO->text().remove(u'-').trimmed().isEmpty()) {
-        LbNom_Ocup->clear();
-        if (!CdsPess_Fisica->IsEditing())
-            CdsPess_Fisica->Edit();
-        CdsPess_Fisica->FieldByName(QStringLiteral("ID_CBO"))->Clear();
-        m_cboLembrado.clear();
-        return;
-    }
-    // Only six digits are looked up: the code goes into the statement as digits.
-    ClientDataSet achado;
-    if (!codigo.isEmpty()) {
-        pRetornaDataSetServer(&achado, QStringLiteral("SELECT C.ID_CBO, C.Nom_Ocup FROM CBO_Ocupacoes C"
-                                                      " WHERE C.Cod_CBO = '%1'")
-                                           .arg(codigo));
-    }
-    if (codigo.isEmpty() || achado.IsEmpty()) {
-        EdCod_CBO->setFocus();
-        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
-    }
-    if (!CdsPess_Fisica->IsEditing())
-        CdsPess_Fisica->Edit();
-    CdsPess_Fisica->FieldByName(QStringLiteral("ID_CBO"))->SetAsInteger(achado.FieldByName(QStringLiteral("ID_CBO"))->AsInteger());
-    LbNom_Ocup->setText(achado.FieldByName(QStringLiteral("Nom_Ocup"))->AsString());
-    m_cboLembrado = codigo;
-}
-
-void TFrmCadUsuarios::LbPesquisarCBOClick()
-{
-    ClientDataSet* cbo = DM1->CdsCBO_Ocupacoes;
-    const auto fecha = qScopeGuard([cbo] { cbo->Close(); });
-    if (fPesquisar(3, cbo, {}, QStringLiteral("Descrição"), QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"),
-                   0, 1, 1)
-        != mrOk)
-        Abort();
-    EdCod_CBO->setText(cbo->FieldByName(QStringLiteral("Cod_CBO"))->AsString());
-    pSaiCBO();
 }
 
 } // namespace vemo

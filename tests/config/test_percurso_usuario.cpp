@@ -1,10 +1,10 @@
 // A supervisor's day with the users' register, from the main window as a user
 // goes: he includes a doctor (person pre-check, name, CPF, login, password,
-// the doctor's council number), finds him again, gives him a logon company
-// with the doctor's week and a client company, grants him the clients
-// through "Controle de Acesso" and leaves; the doctor's first login asks for
-// a new password, and his main window opens what his rights allow and
-// refuses the rest.
+// the doctor's council number), finds him again, records him as the trainer
+// (occupation and background), gives him a logon company with the doctor's
+// week and a client company, grants him the clients through "Controle de
+// Acesso" and leaves; the doctor's first login asks for a new password, and
+// his main window opens what his rights allow and refuses the rest.
 
 #include "PercursoTestSupport.h"
 
@@ -14,7 +14,9 @@
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
+#include "platform/ui/MaskEdit.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -122,6 +124,7 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
             EXPECT_EQ(f->Modo(), 1);
             captura(f, pasta, "07-medico-geral");
 
+
             f->PgcUsuarios->setCurrentWidget(f->TsEmpresasLogon);
             {
                 ModalScope busca([&](QDialog* b) { return fEscolhePesquisa(b, empresa.section(u' ', 0, 0)); });
@@ -153,6 +156,28 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
                 });
                 f->BtnControleAcesso->click();
             }
+
+            // He also trains the clinic's staff: the box adds the sub-page of
+            // his background beside his council registration, and the form
+            // keeps its size within the screen.
+            f->PgcUsuarios->setCurrentWidget(f->TsGeral);
+            const QSize tamanho = f->size();
+            f->DBCkbindTreiCapProf->click();
+            EXPECT_TRUE(f->PgcProfissional->isTabVisible(f->PgcProfissional->indexOf(f->TsFormacao)));
+            captura(f, pasta, "10b-medico-registro-e-treinamento");
+            f->PgcProfissional->setCurrentWidget(f->TsFormacao);
+            f->EdCod_CBO->setFocus();
+            digita(f->EdCod_CBO, QStringLiteral("2251-40"));
+            Q_EMIT f->EdCod_CBO->editingFinished();
+            EXPECT_EQ(f->LbNom_Ocup->text(), QStringLiteral("Médico do trabalho"));
+            f->DBMemoformProf->setFocus();
+            f->DBMemoformProf->setPlainText(QStringLiteral("Residência em Medicina do Trabalho; instrutor de NR-7."));
+            captura(f, pasta, "10c-medico-formacao-do-profissional");
+            EXPECT_EQ(f->size(), tamanho);
+            EXPECT_LE(f->width(), 1366);
+            EXPECT_LE(f->height(), 730);
+            EXPECT_LE(f->minimumSizeHint().width(), 1366);
+            EXPECT_LE(f->minimumSizeHint().height(), 730);
             log.clear();
             f->BtnOk->click();
             EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
@@ -167,6 +192,12 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
                   .toString(),
               QStringLiteral("1:0 %1:1").arg(kCliente));
     EXPECT_EQ(linhas(QStringLiteral("Usu_MedHorario"), QStringLiteral("ID_Usuario = %1 AND ID_Empresa = 1").arg(id)), 7);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT F.indTreiCapProf || '/' || C.Cod_CBO || '/' || O.formProf FROM Pess_Fisica F"
+                                      " JOIN CBO_Ocupacoes C ON C.ID_CBO = F.ID_CBO JOIN Pess_Obs O ON O.ID_Pessoa ="
+                                      " F.ID_Pessoa WHERE F.ID_Pessoa = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("0/225140/Residência em Medicina do Trabalho; instrutor de NR-7."));
 
     // The supervisor leaves; the doctor starts the program.
     frm.reset();

@@ -19,6 +19,7 @@
 #include "platform/ui/DBImage.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/MaskEdit.h"
 #include "server/usuarios/Senhas.h"
@@ -517,7 +518,10 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
         EXPECT_FALSE(profissao("Tecnologo_Seg").Nro->isReadOnly()) << "the CRQ serves the environmental engineer";
         EXPECT_TRUE(profissao("Bombeiro").Nro->isReadOnly());
         EXPECT_FALSE(f.CmbideOCSeg->isEnabled());
-        EXPECT_TRUE(f.GbFormacao->isHidden());
+        // Not a trainer: the box shows the council registrations alone.
+        const auto formacaoVisivel = [&] { return f.PgcProfissional->isTabVisible(f.PgcProfissional->indexOf(f.TsFormacao)); };
+        EXPECT_FALSE(formacaoVisivel());
+        EXPECT_EQ(f.PgcProfissional->currentWidget(), f.TsRegistro);
 
         // The scanned signature: a picture loads into it, another file is refused.
         EXPECT_FALSE(f.ImgAssinatura->isEnabled());
@@ -555,23 +559,37 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
         EXPECT_FALSE(profissao("Medico").Ckb->isEnabled());
         EXPECT_FALSE(f.CmbideOC->isEnabled());
 
-        // The trainer's data, each asked for in turn.
+        // Ticking the trainer's box adds the sub-page of his background;
+        // each of his data is asked for in turn, on that sub-page.
         f.DBCkbindTreiCapProf->click();
-        EXPECT_FALSE(f.GbFormacao->isHidden());
+        EXPECT_TRUE(formacaoVisivel());
+        EXPECT_EQ(f.PgcProfissional->currentWidget(), f.TsRegistro);
         log.clear();
         f.BtnOk->click();
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento do CBO Classificação Brasileira de Ocupaçôes")});
-        f.EdCod_CBO->setText(QStringLiteral("1234-56"));
+        EXPECT_EQ(f.PgcUsuarios->currentWidget(), f.TsGeral);
+        EXPECT_EQ(f.PgcProfissional->currentWidget(), f.TsFormacao);
+        f.EdCod_CBO->SetText(QStringLiteral("123456"));
         log.clear();
         Q_EMIT f.EdCod_CBO->editingFinished();
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
-        f.EdCod_CBO->setText(QStringLiteral("9876-17"));
+        f.EdCod_CBO->SetText(QStringLiteral("987617"));
         Q_EMIT f.EdCod_CBO->editingFinished();
         EXPECT_EQ(f.LbNom_Ocup->text(), QStringLiteral("Instrutor de segurança"));
+        // Clearing the box takes the sub-page away, and ticking it again
+        // brings it back with what was typed.
+        f.DBCkbindTreiCapProf->click();
+        EXPECT_FALSE(formacaoVisivel());
+        EXPECT_EQ(f.PgcProfissional->currentWidget(), f.TsRegistro);
+        f.DBCkbindTreiCapProf->click();
+        EXPECT_TRUE(formacaoVisivel());
+        EXPECT_EQ(f.EdCod_CBO->Text(), QStringLiteral("987617"));
+        f.PgcProfissional->setCurrentWidget(f.TsRegistro);
         log.clear();
         f.BtnOk->click();
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento da formação do profissional "
                                                           "responsável pelo treinamento e capacitação.")});
+        EXPECT_EQ(f.PgcProfissional->currentWidget(), f.TsFormacao);
         f.CdsPess_Obs->Edit();
         f.CdsPess_Obs->FieldByName(QStringLiteral("formProf"))->SetAsString(QStringLiteral("Curso técnico em segurança"));
         f.CdsPess_Fisica->Edit();
@@ -599,6 +617,27 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
                                       " JOIN Pess_Obs O ON O.ID_Pessoa = F.ID_Pessoa WHERE F.ID_Pessoa = 950050"))
                   .toString(),
               QStringLiteral("950517/0/Curso técnico em segurança"));
+}
+
+TEST_F(CadUsuarios, ASavedUserWithoutObservationsRowGetsOneWithHisId)
+{
+    // A user saved before with no observations: the row typed now is his.
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email) VALUES"
+                       " (950080, 'Rui Lima', 2, 'rui@exemplo.com.br')"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950080, 'rui')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950080)"));
+    mostraUsuario(950080);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        EXPECT_TRUE(f.CdsPess_Obs->IsEmpty());
+        f.PgcUsuarios->setCurrentWidget(f.TsDadosPessoais);
+        f.DBMemoObs->setPlainText(QStringLiteral("Atende às quartas."));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Obs FROM Pess_Obs WHERE ID_Pessoa = 950080")).toString(),
+              QStringLiteral("Atende às quartas."));
 }
 
 TEST_F(CadUsuarios, SpecialityCouncilAndOccupationComeFromTheirListsAndSearch)
@@ -662,7 +701,7 @@ TEST_F(CadUsuarios, SpecialityCouncilAndOccupationComeFromTheirListsAndSearch)
         }
         EXPECT_TRUE(pesquisou);
         EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
-        EXPECT_EQ(f.EdCod_CBO->text(), QStringLiteral("9876-19"));
+        EXPECT_EQ(f.EdCod_CBO->Text(), QStringLiteral("987619"));
         EXPECT_EQ(f.LbNom_Ocup->text(), QStringLiteral("Zelador de treinamentos Vemo"));
         EXPECT_FALSE(f.CdsEspecialidades->IsEmpty());
         log.clear();
