@@ -159,6 +159,9 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
 
     DBEdNome = Campo<DBEdit>("LbNome", QStringLiteral("Nome"), "DBEdNome", "Nome", 0, 1, 2);
     DBEdNro_Docto = Campo<DBEdit>("LbNro_Docto", QStringLiteral("Número CPF"), "DBEdNro_Docto", "Nro_Docto", 0, 3);
+    LbCPFMarca = Controle<QLabel>("LbCPFMarca", 0, 4);
+    LbCPFMarca->setText(QStringLiteral("*"));
+    LbCPFMarca->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     DBEdEmail = Campo<DBEdit>("LbEmail", QStringLiteral("E-mail"), "DBEdEmail", "Email", 1, 0, 4);
     LbEnviar = Controle<QLabel>("LbEnviar", 1, 4);
     LbEnviar->setText(QStringLiteral("<a href=\"#\">Enviar</a>"));
@@ -572,8 +575,7 @@ void TFrmCadUsuarios::pRegistroMostrado()
     SetReadOnlyLook(DBEdNome, DBEdNome->isReadOnly());
     // The CPF is open while it is not the person's settled document.
     m_cpfLembrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
-    DBEdNro_Docto->setReadOnly(!(fInteiroDe(ds, "NroDocto_Obrig") > 0 || m_cpfLembrado.isEmpty()));
-    SetReadOnlyLook(DBEdNro_Docto, DBEdNro_Docto->isReadOnly());
+    pHabDBEditLabel(DBEdNro_Docto, LbCPFMarca, qint16(fInteiroDe(ds, "NroDocto_Obrig")), true);
 
     EdUsuario->setText(CdsUsu_Cfg->FieldByName(QStringLiteral("Usuario"))->AsString());
     m_loginLembrado = fNormalizaLogin(EdUsuario->text());
@@ -1269,6 +1271,7 @@ void TFrmCadUsuarios::pRegistroSalvo()
     m_modo = 1;
     EdSenha->clear();
     m_cpfLembrado = Cadastro()->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
+    pHabDBEditLabel(DBEdNro_Docto, LbCPFMarca, qint16(fInteiroDe(Cadastro(), "NroDocto_Obrig")), true);
     m_loginLembrado = fNormalizaLogin(EdUsuario->text());
     m_tipoGravado = fTipo();
     SetTag(RgTipo, m_tipoGravado);

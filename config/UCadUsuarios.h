@@ -140,6 +140,8 @@ public:
     DBEdit* DBEdUF;
     DBEdit* DBEdSite;
     QLabel* LbEnviar;
+    QLabel* LbCPFMarca;  // "*": the CPF is the person's settled document
+    QLabel* LbPaisMarca; // "*": a trainer's nationality is required
     QLabel* LbAbrir;
     QLabel* LbPesquisarMapa;
     DBEdit* DBEdTipo_End;

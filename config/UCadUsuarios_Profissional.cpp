@@ -246,11 +246,21 @@ void TFrmCadUsuarios::pCriaProfissional(QGroupBox* Gb)
 void TFrmCadUsuarios::pMostraFormacao(bool bMostra)
 {
     PgcProfissional->setTabVisible(PgcProfissional->indexOf(TsFormacao), bMostra);
+    LbPaisMarca->setVisible(bMostra);
 }
 
 void TFrmCadUsuarios::pCriaNacionalidade(QWidget* Pagina, QGridLayout* Grade, int iLinha, int iColuna)
 {
-    Grade->addWidget(MakeLabel(Pagina, "LbCod_Pais", QStringLiteral("Nacionalidade (País)")), iLinha, iColuna);
+    // The label and, while the user is a trainer, the mark of a required field.
+    auto* rotulo = new QWidget(Pagina);
+    auto* linha = new QHBoxLayout(rotulo);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->addWidget(MakeLabel(rotulo, "LbCod_Pais", QStringLiteral("Nacionalidade (País)")));
+    LbPaisMarca = MakeLabel(rotulo, "LbPaisMarca", QStringLiteral("*"));
+    LbPaisMarca->setVisible(false);
+    linha->addWidget(LbPaisMarca);
+    linha->addStretch();
+    Grade->addWidget(rotulo, iLinha, iColuna);
     CdsPaises = fLista(this, "CdsPaises");
     CmbCod_Pais = MakeNamed<DBLookupComboBox>(Pagina, "CmbCod_Pais");
     CmbCod_Pais->SetListDataSet(CdsPaises);

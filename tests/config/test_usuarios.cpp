@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <tuple>
+
 using namespace vemo;
 using namespace vemo::test;
 
@@ -521,6 +523,7 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
         // Not a trainer: the box shows the council registrations alone.
         const auto formacaoVisivel = [&] { return f.PgcProfissional->isTabVisible(f.PgcProfissional->indexOf(f.TsFormacao)); };
         EXPECT_FALSE(formacaoVisivel());
+        EXPECT_TRUE(f.LbPaisMarca->isHidden()) << "the nationality is required of trainers only";
         EXPECT_EQ(f.PgcProfissional->currentWidget(), f.TsRegistro);
 
         // The scanned signature: a picture loads into it, another file is refused.
@@ -563,6 +566,7 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
         // each of his data is asked for in turn, on that sub-page.
         f.DBCkbindTreiCapProf->click();
         EXPECT_TRUE(formacaoVisivel());
+        EXPECT_FALSE(f.LbPaisMarca->isHidden());
         EXPECT_EQ(f.PgcProfissional->currentWidget(), f.TsRegistro);
         log.clear();
         f.BtnOk->click();
@@ -580,6 +584,7 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
         // brings it back with what was typed.
         f.DBCkbindTreiCapProf->click();
         EXPECT_FALSE(formacaoVisivel());
+        EXPECT_TRUE(f.LbPaisMarca->isHidden());
         EXPECT_EQ(f.PgcProfissional->currentWidget(), f.TsRegistro);
         f.DBCkbindTreiCapProf->click();
         EXPECT_TRUE(formacaoVisivel());
@@ -617,6 +622,24 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
                                       " JOIN Pess_Obs O ON O.ID_Pessoa = F.ID_Pessoa WHERE F.ID_Pessoa = 950050"))
                   .toString(),
               QStringLiteral("950517/0/Curso técnico em segurança"));
+}
+
+TEST_F(CadUsuarios, ASettledCpfIsLockedAndMarkedAnUnsettledOneStaysOpen)
+{
+    // NroDocto_Obrig 0: the CPF is the person's document; 1: not settled yet.
+    for (const auto& [id, obrig, travado] : {std::tuple{950090, 0, true}, std::tuple{950091, 1, false}}) {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email, Nro_Docto, NroDocto_Obrig) VALUES"
+                           " (%1, 'Ana %1', 2, 'ana%1@exemplo.com.br', '52998224725', %2)")
+                .arg(id)
+                .arg(obrig));
+        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (%1, 'ana%1')").arg(id));
+        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(id));
+        mostraUsuario(id);
+        comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+            EXPECT_EQ(f.DBEdNro_Docto->isReadOnly(), travado) << id;
+            EXPECT_EQ(f.LbCPFMarca->isHidden(), !travado) << id;
+        }, log);
+    }
 }
 
 TEST_F(CadUsuarios, ASavedUserWithoutObservationsRowGetsOneWithHisId)
