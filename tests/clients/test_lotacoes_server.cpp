@@ -4,7 +4,7 @@
 // the server methods of the client's lists: the establishments with the head
 // office, the contact usage check and the open S-1060 event check.
 
-#include "../config/CadastrosTestSupport.h"
+#include "../config/PercursoTestSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadCli_Cargos.h"
@@ -25,6 +25,9 @@
 #include "platform/ui/TagHint.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,10 +175,26 @@ protected:
         }, log);
     }
 
+    // A list's page reached as a user reaches it: every tab that holds it
+    // chosen, the outer one first.
+    static void entraPagina(QWidget* pagina)
+    {
+        QList<std::pair<QTabWidget*, QWidget*>> abas;
+        for (QWidget* w = pagina; w; w = w->parentWidget()) {
+            QWidget* pilha = w->parentWidget();
+            auto* t = pilha ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
+            if (t && t->indexOf(w) >= 0)
+                abas.prepend({t, w});
+        }
+        ASSERT_FALSE(abas.isEmpty()) << "the list is on no tab";
+        for (const auto& [t, w] : abas)
+            t->setCurrentWidget(w);
+    }
+
     // A list's page entered and searched "Em qualquer parte do texto".
     QStringList pesquisa(clients::TListasCliente& l, clients::ListaCliente& lista, const QString& texto)
     {
-        l.PgcListas->setCurrentWidget(lista.Pagina);
+        entraPagina(lista.Pagina);
         lista.CmbTipoPesquisa->setCurrentIndex(1);
         lista.EdTexto->setText(texto);
         Guard([&] { l.pPesquisa(lista); });
@@ -527,11 +546,59 @@ TEST_F(Lotacoes, AnOpenS1060EventIsFoundByTheFilterOfTheCaller)
 
 // --- The client record's lists -----------------------------------------------------------------
 
+TEST_F(Lotacoes, TheListsSitOnTheirPagesInTheRecordsTabOrder)
+{
+    sql(QStringLiteral("UPDATE Cli_AD SET Atendimento = 0 WHERE ID_Cliente = %1").arg(kClienteA));
+    sql(QStringLiteral("INSERT INTO Cli_Contratos (ID_Cliente, ID_Contrato, ID_Local) VALUES (%1, 990801, 0)")
+            .arg(kClienteA));
+    const auto fim = qScopeGuard(
+        [] { sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Cliente = %1").arg(kClienteA)); });
+    const auto abas = [](QTabWidget* paginas) {
+        QStringList t;
+        for (int i = 0; i < paginas->count(); ++i)
+            t << paginas->tabText(i);
+        return t;
+    };
+    comListas([&](TFrmCadClientes& f, clients::TListasCliente& l) {
+        EXPECT_EQ(abas(f.PgcCliente),
+                  (QStringList{QStringLiteral("Geral"), QStringLiteral("Comercial"), QStringLiteral("Financeiro"),
+                               QStringLiteral("Operacional"), QStringLiteral("Postos de Trabalho"),
+                               QStringLiteral("Ambientes de Trabalho"), QStringLiteral("Cargos"),
+                               QStringLiteral("Equipamentos Proteção"), QStringLiteral("Mapeamentos de Riscos"),
+                               QStringLiteral("Funcionários"), QStringLiteral("Treinamentos"), QStringLiteral("eSocial")}));
+        EXPECT_EQ(abas(f.PgcGeral), (QStringList{QStringLiteral("Observação Geral"), QStringLiteral("CNAE Secundários"),
+                                                    QStringLiteral("Contatos"), QStringLiteral("Complementos")}));
+        // The contracts and their "Cobranças Realizadas" on "Financeiro",
+        // loaded when the page is entered.
+        EXPECT_TRUE(f.TbsFinanceiro->isAncestorOf(l.Contratos.Grid));
+        EXPECT_TRUE(f.TbsFinanceiro->isAncestorOf(l.BtnCobrancas));
+        EXPECT_FALSE(l.CdsCli_Contratos->Active());
+        f.PgcCliente->setCurrentWidget(f.TbsFinanceiro);
+        ASSERT_TRUE(l.CdsCli_Contratos->Active());
+        EXPECT_EQ(l.CdsCli_Contratos->RecordCount(), 1);
+        EXPECT_TRUE(l.Contratos.BtnEditar->isEnabled());
+        EXPECT_TRUE(l.Contratos.Grid->isVisible());
+        EXPECT_TRUE(l.BtnCobrancas->isVisible());
+        captura(&f, "23", "02-financeiro");
+        // An inner tab of "Geral" loads its list when chosen.
+        f.PgcCliente->setCurrentWidget(f.TbsGeral);
+        EXPECT_FALSE(l.CdsPess_Contatos->Active());
+        f.PgcGeral->setCurrentWidget(l.Contatos.Pagina);
+        EXPECT_TRUE(l.CdsPess_Contatos->Active());
+        EXPECT_EQ(titulos(l.Contatos).value(0), QStringLiteral("Nome"));
+        for (int i = 0; i < f.PgcGeral->count(); ++i) {
+            f.PgcGeral->setCurrentIndex(i);
+            captura(&f, "23", qPrintable(QStringLiteral("01-geral-%1").arg(i + 1)));
+        }
+        EXPECT_TRUE(l.CdsPess_CNAE->Active());
+    });
+}
+
 TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInItsLists)
 {
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
         // A site through the list's Incluir (the dispatcher opens its form).
-        l.PgcListas->setCurrentWidget(l.Postos.Pagina);
+        entraPagina(l.Postos.Pagina);
         {
             ModalScope modal([&](QDialog* d) {
                 auto* f = dynamic_cast<TFrmCadCli_Lotacoes*>(d);
@@ -571,7 +638,7 @@ TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInI
                 f->BtnOk->click();
                 return f->result();
             });
-            l.PgcListas->setCurrentWidget(l.Ambientes.Pagina);
+            entraPagina(l.Ambientes.Pagina);
             l.Ambientes.BtnIncluir->click();
         }
         EXPECT_EQ(pesquisa(l, l.Postos, QStringLiteral("matriz")), QStringList{QStringLiteral("Matriz Operacional")});
@@ -640,7 +707,7 @@ TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatc
         EXPECT_TRUE(visto);
     };
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-        l.PgcListas->setCurrentWidget(l.EP.Pagina);
+        entraPagina(l.EP.Pagina);
         EXPECT_EQ(l.CdsCli_InfoEP->RecordCount(), 1);
         log.clear();
         escolhe(l.EP.BtnIncluir, QStringLiteral("T9900"), 0);
@@ -648,7 +715,7 @@ TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatc
         l.PgcEP->setCurrentIndex(1);
         EXPECT_EQ(l.CdsCli_InfoEP->RecordCount(), 2);
         escolhe(l.EP.BtnIncluir, QStringLiteral("teste"), 1);
-        l.PgcListas->setCurrentWidget(l.CNAE.Pagina);
+        entraPagina(l.CNAE.Pagina);
         EXPECT_EQ(l.CdsPess_CNAE->RecordCount(), 1);
         escolhe(l.CNAE.BtnIncluir, cnae, 0);
         EXPECT_EQ(l.CdsPess_CNAE->RecordCount(), cnaes);
@@ -679,7 +746,7 @@ TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
             {&l.Treinamentos, "O cadastro \"Treinamentos\" ainda não está disponível nesta versão."},
         };
         for (const auto& c : casos) {
-            l.PgcListas->setCurrentWidget(c.lista->Pagina);
+            entraPagina(c.lista->Pagina);
             log.clear();
             c.lista->BtnIncluir->click();
             EXPECT_EQ(log.texts(), QStringList{QString::fromUtf8(c.mensagem)});
@@ -706,7 +773,7 @@ TEST_F(Lotacoes, WindowsOfLaterModulesSaySoAndContractsAreIncludedOnlyWithAContr
         };
         for (const auto& c : casos) {
             SCOPED_TRACE(c.mensagem);
-            l.PgcListas->setCurrentWidget(c.lista->Pagina);
+            entraPagina(c.lista->Pagina);
             ASSERT_TRUE(c.botao->isEnabled());
             log.clear();
             c.botao->click();
@@ -716,7 +783,7 @@ TEST_F(Lotacoes, WindowsOfLaterModulesSaySoAndContractsAreIncludedOnlyWithAContr
 
         // "Sem Contrato": no contract is included; "Com Contrato" chosen on
         // the financial page enables it at once.
-        l.PgcListas->setCurrentWidget(l.Contratos.Pagina);
+        entraPagina(l.Contratos.Pagina);
         EXPECT_FALSE(l.Contratos.BtnIncluir->isEnabled());
         f.PgcCliente->setCurrentWidget(f.TbsFinanceiro);
         f.CmbAtendimento->setCurrentIndex(0);
@@ -743,8 +810,8 @@ TEST_F(Lotacoes, TheEstablishmentOfTheRiskMapsIsChosenThroughTheSearchOfTheWorkS
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET nrRevisao = 3 WHERE ID_MapRisco = 990711"));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
         // The environments' list was seen last: the search shows the sites' columns.
-        l.PgcListas->setCurrentWidget(l.Ambientes.Pagina);
-        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+        entraPagina(l.Ambientes.Pagina);
+        entraPagina(l.Mapas.Pagina);
         EXPECT_EQ(l.DBLkpCmbLocalLev->count(), 3) << "the head office and the client's two sites";
         EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 1);
         // The map columns in their order, the revision on two digits.
@@ -823,7 +890,7 @@ TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
             .arg(kClienteA)
             .arg(kContato));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        entraPagina(l.Contatos.Pagina);
         ASSERT_EQ(l.CdsPess_Contatos->RecordCount(), 1);
         log.clear();
         l.Contatos.BtnExcluir->click();
@@ -833,7 +900,7 @@ TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
     EXPECT_EQ(linhas(QStringLiteral("Pess_Contatos"), QStringLiteral("ID_Pessoa = %1").arg(kClienteA)), 1);
     sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = 990202"));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        entraPagina(l.Contatos.Pagina);
         log.clear();
         log.answer(mbYes);
         l.Contatos.BtnExcluir->click();
@@ -866,7 +933,7 @@ TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotB
                 .arg(c.ltcat)
                 .arg(c.pcmso));
         comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-            l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+            entraPagina(l.Mapas.Pagina);
             EXPECT_EQ(l.DBLkpCmbLocalLev->currentText(), QStringLiteral("Metalúrgica Alfa Ltda"));
             ASSERT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
             l.CdsCli_MapRiscos->Last();
@@ -877,7 +944,7 @@ TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotB
         });
     }
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+        entraPagina(l.Mapas.Pagina);
         l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), 990210);
         log.clear();
         l.Mapas.BtnExcluir->click();
@@ -926,7 +993,7 @@ TEST_F(Lotacoes, TheEmployeesListSearchesTheClientsLinkRowsAndTheEmployeeRecordS
             .arg(kClienteB));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
         clients::ListaCliente& f = l.Funcionarios;
-        l.PgcListas->setCurrentWidget(f.Pagina);
+        entraPagina(f.Pagina);
         EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
         QStringList rotulos;
         for (int i = 0; i < f.CmbDisplayLabel->count(); ++i)
@@ -978,7 +1045,7 @@ TEST_F(Lotacoes, AContactIncludedFromTheClientRecordShowsAtOnceWithItsPhones)
             .arg(kContato)
             .arg(cpf));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        entraPagina(l.Contatos.Pagina);
         {
             const auto preCadastro = fPreCadastro(cpf);
             ModalScope modal([&](QDialog* d) {
