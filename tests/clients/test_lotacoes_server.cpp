@@ -671,6 +671,37 @@ TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInI
     });
 }
 
+TEST_F(Lotacoes, TheEnvironmentsListFitsTheClientRecordWithoutScrollingSideways)
+{
+    sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb,"
+                       " codGHE, codLotacao, ID_Estabelecimento, Status) VALUES"
+                       " (990751, %1, 1, 1, 'Unidade Industrial de Estamparia e Tratamento Térmico', 'UN-01', NULL,"
+                       " NULL, NULL, 0),"
+                       " (990752, %1, 2, 1, 'Cabine de Pintura Eletrostática e Secagem de Peças', 'AMB-0001', 'GHE-12',"
+                       " 'LT-0003', 990751, 0),"
+                       " (990753, %1, 2, 1, 'Almoxarifado Central', 'AMB-0002', 'GHE-13', NULL, 0, 0)")
+            .arg(kClienteA));
+    comListas([&](TFrmCadClientes& f, clients::TListasCliente& l) {
+        // The record at its size, within a 1366 x 768 screen.
+        EXPECT_LE(f.width(), 1366);
+        for (clients::ListaCliente* lista : {&l.Ambientes, &l.Postos}) {
+            EXPECT_FALSE(pesquisa(l, *lista, QStringLiteral("a")).isEmpty());
+            if (f.layout())
+                f.layout()->activate();
+            QCoreApplication::processEvents();
+            captura(&f, "23", lista == &l.Ambientes ? "03-ambientes-de-trabalho" : "04-postos-de-trabalho");
+            DBGrid* grade = lista->Grid;
+            QStringList colunas;
+            for (int c = 0; c < grade->model()->columnCount(); ++c)
+                colunas << grade->ColumnField(c)->FieldName();
+            SCOPED_TRACE(colunas.join(u',').toStdString());
+            EXPECT_TRUE(colunas.contains(QStringLiteral("Descricao")));
+            EXPECT_LE(grade->horizontalHeader()->length(), grade->viewport()->width());
+        }
+        EXPECT_GE(l.Ambientes.Grid->ColumnOf(QStringLiteral("Nome_Estabelecimento")), 0);
+    });
+}
+
 TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatch)
 {
     sql(QStringLiteral("DELETE FROM EPI WHERE ID_EPI IN (990601, 990602)"));
