@@ -177,9 +177,10 @@ Args fEstabelecimentos(Session& s, const Args& args)
 
 // The risk-map rows and the command of their apply (the owner data): empty
 // for a plain save; "E" + ID_Cliente + ";" + ID_MapRisco + ";" for the
-// delete of that map. A delete must carry the command naming its row, the
-// map must belong to that client and must not be in force (Status 1) as the
-// database holds it.
+// delete of that map. A delete must carry the command naming its row (its
+// map and its client as the deleted row holds them), and the map as the
+// database holds it must belong to that client and must not be in force
+// (Status 1).
 void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     const QString comando = ownerData.toString().trimmed();
@@ -195,10 +196,14 @@ void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, 
     bool okMapa = false;
     const qint64 cliente = valores.value(0).toLongLong(&okCliente);
     const qint64 mapa = valores.value(1).toLongLong(&okMapa);
-    const int iMapa = delta.fieldIndex(QStringLiteral("ID_MapRisco"));
-    const QVariant antigo = iMapa >= 0 ? row.oldValues.value(iMapa) : QVariant();
+    const auto antigo = [&](const char* campo) {
+        const int i = delta.fieldIndex(QString::fromLatin1(campo));
+        return i >= 0 ? row.oldValues.value(i) : QVariant();
+    };
+    const QVariant mapaLinha = antigo("ID_MapRisco");
+    const QVariant clienteLinha = antigo("ID_Cliente");
     if (comando.isEmpty() || valores.size() != 3 || !valores.value(2).isEmpty() || !okCliente || !okMapa
-        || antigo.isNull() || antigo.toLongLong() != mapa)
+        || mapaLinha.isNull() || mapaLinha.toLongLong() != mapa)
         raiseUserMessage(QStringLiteral("A exclusão do mapeamento de riscos deve informar o cliente e o mapeamento "
                                         "excluído."));
     const PgResult r = pgExec(s.database(DbRole::Client),
@@ -207,7 +212,9 @@ void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, 
                               {mapa});
     if (r.rowCount() == 0)
         return; // already gone: the resolver reports the missing row
-    if (r.isNull(0, 0) || r.value(0, 0).toLongLong() != cliente)
+    // The map's client as stored: the command's and the deleted row's.
+    if (r.isNull(0, 0) || r.value(0, 0).toLongLong() != cliente || clienteLinha.isNull()
+        || clienteLinha.toLongLong() != cliente)
         raiseUserMessage(QStringLiteral("O mapeamento de riscos %1 não pertence a este cliente.").arg(mapa));
     if (!r.isNull(0, 1) && r.value(0, 1).toInt() == 1)
         raiseUserMessage(QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e "

@@ -422,6 +422,9 @@ TEST_F(Seguranca, RiskMapRowsAnswerToTheRiskMapModuleAndADeleteMustNameItsMap)
         {RowState::Deleted, 8211, 8201, "E8201;8214;", exclusao},
         {RowState::Deleted, 8211, 8201, "E8201;x;", exclusao},
         {RowState::Deleted, 8213, 8202, "E8201;8213;", QStringLiteral("O mapeamento de riscos 8213 não pertence a este cliente.")},
+        // A row of client 8201's list naming another client's map, the
+        // command naming that map's own client.
+        {RowState::Deleted, 8213, 8201, "E8202;8213;", QStringLiteral("O mapeamento de riscos 8213 não pertence a este cliente.")},
         {RowState::Deleted, 8212, 8201, "E8201;8212;",
          QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e colocado em vigência.")},
         {RowState::Modified, 8211, 8201, "E8201;8211;",
