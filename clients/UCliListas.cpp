@@ -856,6 +856,14 @@ void TListasCliente::pIncluiMapa()
         } else {
             mapas->Last();
         }
+        // A current map with customised documents: its PCMSO in force must
+        // have been uploaded.
+        if (valor(mapas, "tpDocumentacao").toInt() == 1
+            && TDMClientesLotacoesClient(DM1->SQLConn)
+                       .fUploadPCMSOPendente(valor(mapas, "ID_Cliente").toInt(), valor(mapas, "ID_MapRisco").toInt())
+                   > 0)
+            MsgBoxAbort(QStringLiteral("É obrigatório efetuar o Upload do PCMSO em vigência antes de incluir um novo "
+                                       "mapeamento de riscos."));
         pExigeForm("TFrmCadCli_MRNovo", QStringLiteral("Mapeamento de Riscos"));
     }
     pExigeForm("TFrmCadCli_MapRiscos", QStringLiteral("Mapeamento de Riscos"));

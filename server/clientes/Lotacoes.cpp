@@ -135,6 +135,24 @@ Args fEvS1060Aberto(Session& s, const Args& args)
     return {Value::int32(r.rowCount() > 0 && !r.isNull(0, 0) ? r.text(0, 0).toInt() : 0)};
 }
 
+// Before a new risk map after a map with customised programme documents:
+// 1 when that map's PCMSO in force is to come as an uploaded file
+// (UpLoad_PCMSOBase 0, or no additional data) and no attached document of the
+// client holds it; else 0.
+Args fUploadPCMSOPendente(Session& s, const Args& args)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT CMRAd.UpLoad_PCMSOBase, DA.ID_DoctoAnexo FROM Cli_MRAd CMRAd"
+                                             " LEFT JOIN Doctos_Anexo DA ON DA.ID_Cliente = $1"
+                                             " AND DA.ID_Registro = CMRAd.ID_MapRisco"
+                                             " AND DA.ID_DoctoAnexo = CMRAd.ID_DigPCMSOBase"
+                                             " WHERE CMRAd.ID_MapRisco = $2"),
+                              {argInt(args, 0), argInt(args, 1)});
+    const int upload = r.rowCount() > 0 && !r.isNull(0, 0) ? r.value(0, 0).toInt() : 0;
+    const bool anexado = r.rowCount() > 0 && !r.isNull(0, 1);
+    return {Value::int32(upload == 0 && !anexado ? 1 : 0)};
+}
+
 Args fLocais(Session& s, const Args& args)
 {
     const PgResult r = pgExec(
@@ -296,6 +314,7 @@ void registerClientesLotacoes(Registry& registry)
     registry.addMethod(kClientes, QStringLiteral("fLocais"), fLocais);
     registry.addMethod(kClientes, QStringLiteral("fEstabelecimentos"), fEstabelecimentos);
     registry.addMethod(kClientes, QStringLiteral("fCadastroLotacao"), fCadastroLotacao);
+    registry.addMethod(kClientes, QStringLiteral("fUploadPCMSOPendente"), fUploadPCMSOPendente);
 }
 
 } // namespace vemo::server

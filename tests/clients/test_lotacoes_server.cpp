@@ -990,6 +990,56 @@ TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotB
     EXPECT_EQ(linhas(QStringLiteral("Cli_MapRiscos"), QStringLiteral("ID_Cliente = %1").arg(kClienteA)), 1);
 }
 
+TEST_F(Lotacoes, ANewMapAfterOneWithCustomisedDocumentsNeedsItsPCMSOInForceUploaded)
+{
+    const QString recusa =
+        QStringLiteral("É obrigatório efetuar o Upload do PCMSO em vigência antes de incluir um novo mapeamento de riscos.");
+    const QString segue = QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão.");
+    const auto limpa = [] {
+        sql(QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco = 990221"));
+        sql(QStringLiteral("DELETE FROM Doctos_Anexo WHERE ID_DoctoAnexo = 990231"));
+    };
+    const auto fim = qScopeGuard(limpa);
+    const struct {
+        const char* caso;
+        int tpDocumentacao;
+        const char* upload; // Cli_MRAd.UpLoad_PCMSOBase; null: no row
+        int clienteDocto;   // the attached document's client (0: none)
+        QString mensagem;
+    } casos[] = {
+        {"to upload, nothing attached", 1, "0", 0, recusa},
+        {"no additional data", 1, nullptr, 0, recusa},
+        {"to upload, attached", 1, "0", kClienteA, segue},
+        {"attached to another client's folder", 1, "0", kClienteB, recusa},
+        {"not to upload", 1, "1", 0, segue},
+        {"standard documents: not checked", 0, "0", 0, segue},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        limpa();
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_Cliente = %1").arg(kClienteA));
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status, Status_PPRA,"
+                           " tpDocumentacao) VALUES (990220, %1, 0, 1, 2, 0), (990221, %1, 0, 1, 2, %2)")
+                .arg(kClienteA)
+                .arg(c.tpDocumentacao));
+        if (c.upload)
+            sql(QStringLiteral("INSERT INTO Cli_MRAd (ID_MapRisco, UpLoad_PCMSOBase, ID_DigPCMSOBase)"
+                               " VALUES (990221, %1, 990231)").arg(QString::fromLatin1(c.upload)));
+        if (c.clienteDocto > 0)
+            sql(QStringLiteral("INSERT INTO Doctos_Anexo (ID_DoctoAnexo, ID_Cliente, ID_Registro, Tipo_Docto,"
+                               " Orig_Registro, Descricao, Dta_Docto, Extensao) VALUES (990231, %1, 990221, 2, 1,"
+                               " 'PCMSO assinado', '2026-03-01', 'pdf')").arg(c.clienteDocto));
+        comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+            entraPagina(l.Mapas.Pagina);
+            ASSERT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
+            log.clear();
+            l.Mapas.BtnIncluir->click();
+            EXPECT_EQ(log.texts(), QStringList{c.mensagem});
+            EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
+        });
+    }
+}
+
 TEST_F(Lotacoes, TheS1060CheckRunsOnlyWithESocialInUseAndRefusesAnOpenEvent)
 {
     sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kClienteA));
