@@ -32,6 +32,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace vemo {
 
 namespace {
@@ -535,6 +537,12 @@ void TFrmCadCli_Lotacoes::RegistraCampos()
                                 {"ID_MapRisco", FieldType::Integer, 0, "Mapeamento de Riscos"},
                             });
         pCamposAuditoria(ds);
+        // The long texts shown narrower: the environments' list, its widest,
+        // fits the client record without scrolling sideways.
+        for (const auto& [campo, largura] : {std::pair{"Descricao", 28}, std::pair{"Nome_Estabelecimento", 24},
+                                             std::pair{"codAmb", 10}, std::pair{"codGHE", 10},
+                                             std::pair{"codLotacao", 10}})
+            ds.FieldByName(QString::fromLatin1(campo))->SetDisplayWidth(largura);
     });
 }
 

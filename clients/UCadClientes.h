@@ -9,8 +9,9 @@
 // The client's data is spread over the pages of PgcCliente: "Geral",
 // "Comercial", "Financeiro", "Operacional" and "eSocial" (this unit and
 // UCadClientesAbas.cpp). A page loads its lists when it is entered. The
-// client's lists add their own pages with AdicionaPagina, which keeps them
-// between "Operacional" and "eSocial".
+// client's lists (UCliListas.h) take their places: the secondary activities
+// and the contacts are inner tabs of "Geral", the contracts sit on
+// "Financeiro", the others are pages between "Operacional" and "eSocial".
 
 #include "core/UCadastro.h"
 #include "core/UCertificadoLogo.h"
@@ -50,7 +51,7 @@ public:
         QWidget* w;
         QGridLayout* g;
     };
-    // Adds a page before "eSocial" (the client's lists).
+    // Adds a page before "eSocial".
     Pagina AdicionaPagina(const char* sNome, const QString& sTitulo);
 
     QTabWidget* PgcCliente;
@@ -96,7 +97,7 @@ public:
     QRadioButton* RbCobranca;    // ... or the billing one (Pess_Juridica)
     DBMemo* DBMemoEmail_Copia; // Cli_Obs.Email_Financeiro
     DBMemo* DBMemoObs;         // Pess_Obs.Obs // "Libera alteração" / "Proteger Campos"
-    QTabWidget* PgcGeral;      // "Observação Geral", "Complementos"
+    QTabWidget* PgcGeral;      // "Observação Geral", "CNAE Secundários", "Contatos", "Complementos"
     QWidget* TbsObservacao;
     QWidget* TbsComplementos;
     QLineEdit* EdUsuario;      // who created the client ("Complementos")

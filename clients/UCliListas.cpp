@@ -192,16 +192,22 @@ TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QOb
     CdsLocais = new ClientDataSet(this);
     CdsLocais->setObjectName(QStringLiteral("CdsLocais"));
 
-    CNAE = fLista("CNAE", QStringLiteral("CNAE Secundários"), 0);
-    Contatos = fLista("Contatos", QStringLiteral("Contatos"), 0);
-    Contratos = fLista("Contratos", QStringLiteral("Contratos"), 0);
-    Postos = fLista("Postos", QStringLiteral("Postos de Trabalho"), 15);
-    Ambientes = fLista("Ambientes", QStringLiteral("Ambientes de Trabalho"), 15);
-    Cargos = fLista("Cargos", QStringLiteral("Cargos"), 16);
-    EP = fLista("EP", QStringLiteral("Equipamentos Proteção"), 0);
-    Funcionarios = fLista("Funcionarios", QStringLiteral("Funcionários"), 160);
-    Treinamentos = fLista("Treinamentos", QStringLiteral("Treinamentos"), 0);
-    Mapas = fLista("Mapas", QStringLiteral("Mapeamentos de Riscos"), 0);
+    // The secondary activities and the contacts are inner tabs of "Geral"
+    // (before "Complementos"), the contracts sit on "Financeiro", the other
+    // lists are pages of their own before "eSocial".
+    QTabWidget* geral = m_form->PgcGeral;
+    CNAE = fLista("CNAE", QStringLiteral("CNAE Secundários"), 0, geral, m_form->TbsComplementos);
+    Contatos = fLista("Contatos", QStringLiteral("Contatos"), 0, geral, m_form->TbsComplementos);
+    Contratos = fLista("Contratos", QString(), 0, nullptr, nullptr);
+    static_cast<QGridLayout*>(m_form->TbsFinanceiro->layout())->addWidget(Contratos.Pagina, 16, 0, 1, 5);
+    QWidget* esocial = m_form->TbsESocial;
+    Postos = fLista("Postos", QStringLiteral("Postos de Trabalho"), 15, PgcListas, esocial);
+    Ambientes = fLista("Ambientes", QStringLiteral("Ambientes de Trabalho"), 15, PgcListas, esocial);
+    Cargos = fLista("Cargos", QStringLiteral("Cargos"), 16, PgcListas, esocial);
+    EP = fLista("EP", QStringLiteral("Equipamentos Proteção"), 0, PgcListas, esocial);
+    Mapas = fLista("Mapas", QStringLiteral("Mapeamentos de Riscos"), 0, PgcListas, esocial);
+    Funcionarios = fLista("Funcionarios", QStringLiteral("Funcionários"), 160, PgcListas, esocial);
+    Treinamentos = fLista("Treinamentos", QStringLiteral("Treinamentos"), 0, PgcListas, esocial);
     Mapas.BtnIncluir->setObjectName(QStringLiteral("BtnInCli_MapRiscos"));
 
     // The risk-map rows answer to the risk-map module (301, menu group 2);
@@ -305,8 +311,20 @@ TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QOb
     pCriaBotoesExtras();
     pVisibilidade();
 
-    connect(PgcListas, &QTabWidget::currentChanged, this,
-            [this](int i) { Guard([this, i] { pEntraPagina(PgcListas->widget(i)); }); });
+    // A page entered prepares the list it shows: "Geral" its inner tab's,
+    // "Financeiro" the contracts'.
+    connect(PgcListas, &QTabWidget::currentChanged, this, [this](int i) {
+        Guard([this, i] {
+            QWidget* pagina = PgcListas->widget(i);
+            if (pagina == m_form->TbsGeral)
+                pagina = m_form->PgcGeral->currentWidget();
+            else if (pagina == m_form->TbsFinanceiro)
+                pagina = Contratos.Pagina;
+            pEntraPagina(pagina);
+        });
+    });
+    connect(m_form->PgcGeral, &QTabWidget::currentChanged, this,
+            [this] { Guard([this] { pEntraPagina(m_form->PgcGeral->currentWidget()); }); });
 }
 
 void TListasCliente::pVisibilidade()
@@ -362,12 +380,13 @@ ClientDataSet* TListasCliente::fConjunto(const char* sNome, const char* sProvedo
     return cds;
 }
 
-ListaCliente TListasCliente::fLista(const char* sNome, const QString& sTitulo, qint16 iModulo)
+ListaCliente TListasCliente::fLista(const char* sNome, const QString& sTitulo, qint16 iModulo, QTabWidget* Abas,
+                                    QWidget* Antes)
 {
     ListaCliente l;
     l.modulo = iModulo;
     const QString nome = QString::fromLatin1(sNome);
-    l.Pagina = new QWidget(PgcListas);
+    l.Pagina = new QWidget(m_form);
     l.Pagina->setObjectName(QStringLiteral("Ts") + nome);
     auto* vb = new QVBoxLayout(l.Pagina);
     if (iModulo > 0) {
@@ -405,7 +424,8 @@ ListaCliente TListasCliente::fLista(const char* sNome, const QString& sTitulo, q
     for (QPushButton* b : {l.BtnIncluir, l.BtnEditar, l.BtnExcluir})
         botoes->addWidget(b);
     vb->addLayout(botoes);
-    PgcListas->addTab(l.Pagina, sTitulo);
+    if (Abas)
+        Abas->insertTab(Abas->indexOf(Antes), l.Pagina, sTitulo);
     // The list's members are found again by its page (the struct is copied).
     QWidget* pagina = l.Pagina;
     const auto lista = [this, pagina]() -> ListaCliente& {
@@ -529,7 +549,7 @@ void TListasCliente::pEntraPagina(QWidget* Pagina)
         }
         LbPesqLocalLev->setEnabled(CdsLocais->Active());
         pHabBotoes(Mapas);
-    } else {
+    } else if (Pagina == Treinamentos.Pagina) {
         pHabBotoes(Treinamentos);
     }
     // The establishments are read again on the next entry of the maps.
@@ -836,6 +856,14 @@ void TListasCliente::pIncluiMapa()
         } else {
             mapas->Last();
         }
+        // A current map with customised documents: its PCMSO in force must
+        // have been uploaded.
+        if (valor(mapas, "tpDocumentacao").toInt() == 1
+            && TDMClientesLotacoesClient(DM1->SQLConn)
+                       .fUploadPCMSOPendente(valor(mapas, "ID_Cliente").toInt(), valor(mapas, "ID_MapRisco").toInt())
+                   > 0)
+            MsgBoxAbort(QStringLiteral("É obrigatório efetuar o Upload do PCMSO em vigência antes de incluir um novo "
+                                       "mapeamento de riscos."));
         pExigeForm("TFrmCadCli_MRNovo", QStringLiteral("Mapeamento de Riscos"));
     }
     pExigeForm("TFrmCadCli_MapRiscos", QStringLiteral("Mapeamento de Riscos"));

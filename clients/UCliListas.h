@@ -56,7 +56,7 @@ struct ListaCliente {
 class TListasCliente : public QObject {
     Q_OBJECT
 public:
-    // Adds the lists' pages after the record's own pages.
+    // Adds the lists to the record's pages (Paginas: its PgcCliente).
     TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas);
     // The field list of the employees' list (TDM1's CdsCli_Funcionarios).
     static void RegistraCampos();
@@ -76,7 +76,8 @@ public:
     ClientDataSet* CdsCli_MapRiscos;
     ClientDataSet* CdsLocais;
 
-    // A tab of the lists entered: prepares its list.
+    // A list's page entered (a page of PgcCliente, an inner tab of "Geral",
+    // the contracts of "Financeiro"): prepares its list.
     void pEntraPagina(QWidget* Pagina);
     // Enter in a searchable list's text.
     void pPesquisa(ListaCliente& Lista);
@@ -99,7 +100,8 @@ public:
     bool VerificaEvS1060(const QString& sID_Cliente, const QString& sID_Local, qint16 iStatus);
 
 private:
-    ListaCliente fLista(const char* sNome, const QString& sTitulo, qint16 iModulo);
+    // A list's page, a tab of Abas before Antes (Abas null: placed by the caller).
+    ListaCliente fLista(const char* sNome, const QString& sTitulo, qint16 iModulo, QTabWidget* Abas, QWidget* Antes);
     ClientDataSet* fConjunto(const char* sNome, const char* sProvedor);
     void pAbre(ClientDataSet* Cds, const QVariantList& Parametros);
     int fCliente() const;

@@ -27,6 +27,11 @@ public:
     {
         return call<qint32>("fEvS1060Aberto", iCliente, iLocal, iStatus);
     }
+    // 1 when the PCMSO in force of the map must still be uploaded.
+    qint32 fUploadPCMSOPendente(qint32 iCliente, qint32 iMapRisco)
+    {
+        return call<qint32>("fUploadPCMSOPendente", iCliente, iMapRisco);
+    }
     remote::WirePacket fLocais(qint32 iCliente) { return call<remote::WirePacket>("fLocais", iCliente); }
     remote::WirePacket fCadastroLotacao(qint32 iLotacao) { return call<remote::WirePacket>("fCadastroLotacao", iLotacao); }
     remote::WirePacket fEstabelecimentos(qint32 iCliente, qint16 iLocalAmb)

@@ -223,12 +223,12 @@ void DBGrid::ClearColumns()
 void DBGrid::sizeColumns()
 {
     // Widths come from the fields' display widths (or the title, when longer)
-    // and are set again only when the set of columns changes, so a width the
-    // user dragged survives a new search.
+    // and are set again only when the set of columns or a display width
+    // changes, so a width the user dragged survives a new search.
     QStringList names;
     for (int c = 0; c < m_view->columnCount(); ++c) {
         const Field* f = ColumnField(c);
-        names << (f ? f->FieldName() : QString());
+        names << (f ? f->FieldName() + u':' + QString::number(f->DisplayWidth()) : QString());
     }
     if (names == m_sizedColumns)
         return;

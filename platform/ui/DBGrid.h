@@ -106,7 +106,7 @@ private:
     bool m_multiSelect = false;
     QSet<Bookmark> m_selected;
     int m_ignoreSelection = 0;
-    QStringList m_sizedColumns;
+    QStringList m_sizedColumns; // the columns last sized: field name and display width
     bool m_syncing = false;
 };
 

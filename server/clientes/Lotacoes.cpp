@@ -135,6 +135,24 @@ Args fEvS1060Aberto(Session& s, const Args& args)
     return {Value::int32(r.rowCount() > 0 && !r.isNull(0, 0) ? r.text(0, 0).toInt() : 0)};
 }
 
+// Before a new risk map after a map with customised programme documents:
+// 1 when that map's PCMSO in force is to come as an uploaded file
+// (UpLoad_PCMSOBase 0, or no additional data) and no attached document of the
+// client holds it; else 0.
+Args fUploadPCMSOPendente(Session& s, const Args& args)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT CMRAd.UpLoad_PCMSOBase, DA.ID_DoctoAnexo FROM Cli_MRAd CMRAd"
+                                             " LEFT JOIN Doctos_Anexo DA ON DA.ID_Cliente = $1"
+                                             " AND DA.ID_Registro = CMRAd.ID_MapRisco"
+                                             " AND DA.ID_DoctoAnexo = CMRAd.ID_DigPCMSOBase"
+                                             " WHERE CMRAd.ID_MapRisco = $2"),
+                              {argInt(args, 0), argInt(args, 1)});
+    const int upload = r.rowCount() > 0 && !r.isNull(0, 0) ? r.value(0, 0).toInt() : 0;
+    const bool anexado = r.rowCount() > 0 && !r.isNull(0, 1);
+    return {Value::int32(upload == 0 && !anexado ? 1 : 0)};
+}
+
 Args fLocais(Session& s, const Args& args)
 {
     const PgResult r = pgExec(
@@ -177,9 +195,10 @@ Args fEstabelecimentos(Session& s, const Args& args)
 
 // The risk-map rows and the command of their apply (the owner data): empty
 // for a plain save; "E" + ID_Cliente + ";" + ID_MapRisco + ";" for the
-// delete of that map. A delete must carry the command naming its row, the
-// map must belong to that client and must not be in force (Status 1) as the
-// database holds it.
+// delete of that map. A delete must carry the command naming its row (its
+// map and its client as the deleted row holds them), and the map as the
+// database holds it must belong to that client and must not be in force
+// (Status 1). The delete takes the map's additional data (Cli_MRAd) along.
 void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     const QString comando = ownerData.toString().trimmed();
@@ -195,10 +214,14 @@ void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, 
     bool okMapa = false;
     const qint64 cliente = valores.value(0).toLongLong(&okCliente);
     const qint64 mapa = valores.value(1).toLongLong(&okMapa);
-    const int iMapa = delta.fieldIndex(QStringLiteral("ID_MapRisco"));
-    const QVariant antigo = iMapa >= 0 ? row.oldValues.value(iMapa) : QVariant();
+    const auto antigo = [&](const char* campo) {
+        const int i = delta.fieldIndex(QString::fromLatin1(campo));
+        return i >= 0 ? row.oldValues.value(i) : QVariant();
+    };
+    const QVariant mapaLinha = antigo("ID_MapRisco");
+    const QVariant clienteLinha = antigo("ID_Cliente");
     if (comando.isEmpty() || valores.size() != 3 || !valores.value(2).isEmpty() || !okCliente || !okMapa
-        || antigo.isNull() || antigo.toLongLong() != mapa)
+        || mapaLinha.isNull() || mapaLinha.toLongLong() != mapa)
         raiseUserMessage(QStringLiteral("A exclusão do mapeamento de riscos deve informar o cliente e o mapeamento "
                                         "excluído."));
     const PgResult r = pgExec(s.database(DbRole::Client),
@@ -207,11 +230,15 @@ void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, 
                               {mapa});
     if (r.rowCount() == 0)
         return; // already gone: the resolver reports the missing row
-    if (r.isNull(0, 0) || r.value(0, 0).toLongLong() != cliente)
+    // The map's client as stored: the command's and the deleted row's.
+    if (r.isNull(0, 0) || r.value(0, 0).toLongLong() != cliente || clienteLinha.isNull()
+        || clienteLinha.toLongLong() != cliente)
         raiseUserMessage(QStringLiteral("O mapeamento de riscos %1 não pertence a este cliente.").arg(mapa));
     if (!r.isNull(0, 1) && r.value(0, 1).toInt() == 1)
         raiseUserMessage(QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e "
                                         "colocado em vigência."));
+    // The map's additional data goes with it, in the apply's transaction.
+    pgExec(s.database(DbRole::Client), QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco = $1"), {mapa});
 }
 
 } // namespace
@@ -289,6 +316,7 @@ void registerClientesLotacoes(Registry& registry)
     registry.addMethod(kClientes, QStringLiteral("fLocais"), fLocais);
     registry.addMethod(kClientes, QStringLiteral("fEstabelecimentos"), fEstabelecimentos);
     registry.addMethod(kClientes, QStringLiteral("fCadastroLotacao"), fCadastroLotacao);
+    registry.addMethod(kClientes, QStringLiteral("fUploadPCMSOPendente"), fUploadPCMSOPendente);
 }
 
 } // namespace vemo::server

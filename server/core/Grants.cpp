@@ -309,6 +309,11 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Cargos"), A::Write},
         {QStringLiteral("Cli_InfoEP"), A::Write},
         {QStringLiteral("Cli_MapRiscos"), A::Write},
+        // A risk map's additional data (deleted with its map) and the
+        // attached documents of a client's records, which the client record
+        // reads (the risk-map forms write them).
+        {QStringLiteral("Cli_MRAd"), A::Write},
+        {QStringLiteral("Doctos_Anexo"), A::Read},
         // The provider companies' service codes; the suppliers' settings and price lists.
         {QStringLiteral("Tab_CodServico"), A::Write},
         {QStringLiteral("For_Cfg"), A::Write},

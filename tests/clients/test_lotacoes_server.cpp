@@ -4,7 +4,7 @@
 // the server methods of the client's lists: the establishments with the head
 // office, the contact usage check and the open S-1060 event check.
 
-#include "../config/CadastrosTestSupport.h"
+#include "../config/PercursoTestSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadCli_Cargos.h"
@@ -25,6 +25,9 @@
 #include "platform/ui/TagHint.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,10 +175,26 @@ protected:
         }, log);
     }
 
+    // A list's page reached as a user reaches it: every tab that holds it
+    // chosen, the outer one first.
+    static void entraPagina(QWidget* pagina)
+    {
+        QList<std::pair<QTabWidget*, QWidget*>> abas;
+        for (QWidget* w = pagina; w; w = w->parentWidget()) {
+            QWidget* pilha = w->parentWidget();
+            auto* t = pilha ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
+            if (t && t->indexOf(w) >= 0)
+                abas.prepend({t, w});
+        }
+        ASSERT_FALSE(abas.isEmpty()) << "the list is on no tab";
+        for (const auto& [t, w] : abas)
+            t->setCurrentWidget(w);
+    }
+
     // A list's page entered and searched "Em qualquer parte do texto".
     QStringList pesquisa(clients::TListasCliente& l, clients::ListaCliente& lista, const QString& texto)
     {
-        l.PgcListas->setCurrentWidget(lista.Pagina);
+        entraPagina(lista.Pagina);
         lista.CmbTipoPesquisa->setCurrentIndex(1);
         lista.EdTexto->setText(texto);
         Guard([&] { l.pPesquisa(lista); });
@@ -527,11 +546,59 @@ TEST_F(Lotacoes, AnOpenS1060EventIsFoundByTheFilterOfTheCaller)
 
 // --- The client record's lists -----------------------------------------------------------------
 
+TEST_F(Lotacoes, TheListsSitOnTheirPagesInTheRecordsTabOrder)
+{
+    sql(QStringLiteral("UPDATE Cli_AD SET Atendimento = 0 WHERE ID_Cliente = %1").arg(kClienteA));
+    sql(QStringLiteral("INSERT INTO Cli_Contratos (ID_Cliente, ID_Contrato, ID_Local) VALUES (%1, 990801, 0)")
+            .arg(kClienteA));
+    const auto fim = qScopeGuard(
+        [] { sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Cliente = %1").arg(kClienteA)); });
+    const auto abas = [](QTabWidget* paginas) {
+        QStringList t;
+        for (int i = 0; i < paginas->count(); ++i)
+            t << paginas->tabText(i);
+        return t;
+    };
+    comListas([&](TFrmCadClientes& f, clients::TListasCliente& l) {
+        EXPECT_EQ(abas(f.PgcCliente),
+                  (QStringList{QStringLiteral("Geral"), QStringLiteral("Comercial"), QStringLiteral("Financeiro"),
+                               QStringLiteral("Operacional"), QStringLiteral("Postos de Trabalho"),
+                               QStringLiteral("Ambientes de Trabalho"), QStringLiteral("Cargos"),
+                               QStringLiteral("Equipamentos Proteção"), QStringLiteral("Mapeamentos de Riscos"),
+                               QStringLiteral("Funcionários"), QStringLiteral("Treinamentos"), QStringLiteral("eSocial")}));
+        EXPECT_EQ(abas(f.PgcGeral), (QStringList{QStringLiteral("Observação Geral"), QStringLiteral("CNAE Secundários"),
+                                                    QStringLiteral("Contatos"), QStringLiteral("Complementos")}));
+        // The contracts and their "Cobranças Realizadas" on "Financeiro",
+        // loaded when the page is entered.
+        EXPECT_TRUE(f.TbsFinanceiro->isAncestorOf(l.Contratos.Grid));
+        EXPECT_TRUE(f.TbsFinanceiro->isAncestorOf(l.BtnCobrancas));
+        EXPECT_FALSE(l.CdsCli_Contratos->Active());
+        f.PgcCliente->setCurrentWidget(f.TbsFinanceiro);
+        ASSERT_TRUE(l.CdsCli_Contratos->Active());
+        EXPECT_EQ(l.CdsCli_Contratos->RecordCount(), 1);
+        EXPECT_TRUE(l.Contratos.BtnEditar->isEnabled());
+        EXPECT_TRUE(l.Contratos.Grid->isVisible());
+        EXPECT_TRUE(l.BtnCobrancas->isVisible());
+        captura(&f, "23", "02-financeiro");
+        // An inner tab of "Geral" loads its list when chosen.
+        f.PgcCliente->setCurrentWidget(f.TbsGeral);
+        EXPECT_FALSE(l.CdsPess_Contatos->Active());
+        f.PgcGeral->setCurrentWidget(l.Contatos.Pagina);
+        EXPECT_TRUE(l.CdsPess_Contatos->Active());
+        EXPECT_EQ(titulos(l.Contatos).value(0), QStringLiteral("Nome"));
+        for (int i = 0; i < f.PgcGeral->count(); ++i) {
+            f.PgcGeral->setCurrentIndex(i);
+            captura(&f, "23", qPrintable(QStringLiteral("01-geral-%1").arg(i + 1)));
+        }
+        EXPECT_TRUE(l.CdsPess_CNAE->Active());
+    });
+}
+
 TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInItsLists)
 {
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
         // A site through the list's Incluir (the dispatcher opens its form).
-        l.PgcListas->setCurrentWidget(l.Postos.Pagina);
+        entraPagina(l.Postos.Pagina);
         {
             ModalScope modal([&](QDialog* d) {
                 auto* f = dynamic_cast<TFrmCadCli_Lotacoes*>(d);
@@ -571,7 +638,7 @@ TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInI
                 f->BtnOk->click();
                 return f->result();
             });
-            l.PgcListas->setCurrentWidget(l.Ambientes.Pagina);
+            entraPagina(l.Ambientes.Pagina);
             l.Ambientes.BtnIncluir->click();
         }
         EXPECT_EQ(pesquisa(l, l.Postos, QStringLiteral("matriz")), QStringList{QStringLiteral("Matriz Operacional")});
@@ -601,6 +668,37 @@ TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInI
         // An inactive position in medium grey.
         EXPECT_FALSE(l.Cargos.Grid->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
         EXPECT_EQ(l.Cargos.Grid->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), clMedGray());
+    });
+}
+
+TEST_F(Lotacoes, TheEnvironmentsListFitsTheClientRecordWithoutScrollingSideways)
+{
+    sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb,"
+                       " codGHE, codLotacao, ID_Estabelecimento, Status) VALUES"
+                       " (990751, %1, 1, 1, 'Unidade Industrial de Estamparia e Tratamento Térmico', 'UN-01', NULL,"
+                       " NULL, NULL, 0),"
+                       " (990752, %1, 2, 1, 'Cabine de Pintura Eletrostática e Secagem de Peças', 'AMB-0001', 'GHE-12',"
+                       " 'LT-0003', 990751, 0),"
+                       " (990753, %1, 2, 1, 'Almoxarifado Central', 'AMB-0002', 'GHE-13', NULL, 0, 0)")
+            .arg(kClienteA));
+    comListas([&](TFrmCadClientes& f, clients::TListasCliente& l) {
+        // The record at its size, within a 1366 x 768 screen.
+        EXPECT_LE(f.width(), 1366);
+        for (clients::ListaCliente* lista : {&l.Ambientes, &l.Postos}) {
+            EXPECT_FALSE(pesquisa(l, *lista, QStringLiteral("a")).isEmpty());
+            if (f.layout())
+                f.layout()->activate();
+            QCoreApplication::processEvents();
+            captura(&f, "23", lista == &l.Ambientes ? "03-ambientes-de-trabalho" : "04-postos-de-trabalho");
+            DBGrid* grade = lista->Grid;
+            QStringList colunas;
+            for (int c = 0; c < grade->model()->columnCount(); ++c)
+                colunas << grade->ColumnField(c)->FieldName();
+            SCOPED_TRACE(colunas.join(u',').toStdString());
+            EXPECT_TRUE(colunas.contains(QStringLiteral("Descricao")));
+            EXPECT_LE(grade->horizontalHeader()->length(), grade->viewport()->width());
+        }
+        EXPECT_GE(l.Ambientes.Grid->ColumnOf(QStringLiteral("Nome_Estabelecimento")), 0);
     });
 }
 
@@ -640,7 +738,7 @@ TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatc
         EXPECT_TRUE(visto);
     };
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-        l.PgcListas->setCurrentWidget(l.EP.Pagina);
+        entraPagina(l.EP.Pagina);
         EXPECT_EQ(l.CdsCli_InfoEP->RecordCount(), 1);
         log.clear();
         escolhe(l.EP.BtnIncluir, QStringLiteral("T9900"), 0);
@@ -648,7 +746,7 @@ TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatc
         l.PgcEP->setCurrentIndex(1);
         EXPECT_EQ(l.CdsCli_InfoEP->RecordCount(), 2);
         escolhe(l.EP.BtnIncluir, QStringLiteral("teste"), 1);
-        l.PgcListas->setCurrentWidget(l.CNAE.Pagina);
+        entraPagina(l.CNAE.Pagina);
         EXPECT_EQ(l.CdsPess_CNAE->RecordCount(), 1);
         escolhe(l.CNAE.BtnIncluir, cnae, 0);
         EXPECT_EQ(l.CdsPess_CNAE->RecordCount(), cnaes);
@@ -679,7 +777,7 @@ TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
             {&l.Treinamentos, "O cadastro \"Treinamentos\" ainda não está disponível nesta versão."},
         };
         for (const auto& c : casos) {
-            l.PgcListas->setCurrentWidget(c.lista->Pagina);
+            entraPagina(c.lista->Pagina);
             log.clear();
             c.lista->BtnIncluir->click();
             EXPECT_EQ(log.texts(), QStringList{QString::fromUtf8(c.mensagem)});
@@ -706,7 +804,7 @@ TEST_F(Lotacoes, WindowsOfLaterModulesSaySoAndContractsAreIncludedOnlyWithAContr
         };
         for (const auto& c : casos) {
             SCOPED_TRACE(c.mensagem);
-            l.PgcListas->setCurrentWidget(c.lista->Pagina);
+            entraPagina(c.lista->Pagina);
             ASSERT_TRUE(c.botao->isEnabled());
             log.clear();
             c.botao->click();
@@ -716,7 +814,7 @@ TEST_F(Lotacoes, WindowsOfLaterModulesSaySoAndContractsAreIncludedOnlyWithAContr
 
         // "Sem Contrato": no contract is included; "Com Contrato" chosen on
         // the financial page enables it at once.
-        l.PgcListas->setCurrentWidget(l.Contratos.Pagina);
+        entraPagina(l.Contratos.Pagina);
         EXPECT_FALSE(l.Contratos.BtnIncluir->isEnabled());
         f.PgcCliente->setCurrentWidget(f.TbsFinanceiro);
         f.CmbAtendimento->setCurrentIndex(0);
@@ -743,8 +841,8 @@ TEST_F(Lotacoes, TheEstablishmentOfTheRiskMapsIsChosenThroughTheSearchOfTheWorkS
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET nrRevisao = 3 WHERE ID_MapRisco = 990711"));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
         // The environments' list was seen last: the search shows the sites' columns.
-        l.PgcListas->setCurrentWidget(l.Ambientes.Pagina);
-        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+        entraPagina(l.Ambientes.Pagina);
+        entraPagina(l.Mapas.Pagina);
         EXPECT_EQ(l.DBLkpCmbLocalLev->count(), 3) << "the head office and the client's two sites";
         EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 1);
         // The map columns in their order, the revision on two digits.
@@ -823,7 +921,7 @@ TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
             .arg(kClienteA)
             .arg(kContato));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        entraPagina(l.Contatos.Pagina);
         ASSERT_EQ(l.CdsPess_Contatos->RecordCount(), 1);
         log.clear();
         l.Contatos.BtnExcluir->click();
@@ -833,7 +931,7 @@ TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
     EXPECT_EQ(linhas(QStringLiteral("Pess_Contatos"), QStringLiteral("ID_Pessoa = %1").arg(kClienteA)), 1);
     sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = 990202"));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        entraPagina(l.Contatos.Pagina);
         log.clear();
         log.answer(mbYes);
         l.Contatos.BtnExcluir->click();
@@ -866,7 +964,7 @@ TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotB
                 .arg(c.ltcat)
                 .arg(c.pcmso));
         comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-            l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+            entraPagina(l.Mapas.Pagina);
             EXPECT_EQ(l.DBLkpCmbLocalLev->currentText(), QStringLiteral("Metalúrgica Alfa Ltda"));
             ASSERT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
             l.CdsCli_MapRiscos->Last();
@@ -877,7 +975,7 @@ TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotB
         });
     }
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+        entraPagina(l.Mapas.Pagina);
         l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), 990210);
         log.clear();
         l.Mapas.BtnExcluir->click();
@@ -890,6 +988,56 @@ TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotB
         EXPECT_TRUE(Hint(l.Mapas.BtnIncluir).isEmpty()) << "the delete command is cleared";
     });
     EXPECT_EQ(linhas(QStringLiteral("Cli_MapRiscos"), QStringLiteral("ID_Cliente = %1").arg(kClienteA)), 1);
+}
+
+TEST_F(Lotacoes, ANewMapAfterOneWithCustomisedDocumentsNeedsItsPCMSOInForceUploaded)
+{
+    const QString recusa =
+        QStringLiteral("É obrigatório efetuar o Upload do PCMSO em vigência antes de incluir um novo mapeamento de riscos.");
+    const QString segue = QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão.");
+    const auto limpa = [] {
+        sql(QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco = 990221"));
+        sql(QStringLiteral("DELETE FROM Doctos_Anexo WHERE ID_DoctoAnexo = 990231"));
+    };
+    const auto fim = qScopeGuard(limpa);
+    const struct {
+        const char* caso;
+        int tpDocumentacao;
+        const char* upload; // Cli_MRAd.UpLoad_PCMSOBase; null: no row
+        int clienteDocto;   // the attached document's client (0: none)
+        QString mensagem;
+    } casos[] = {
+        {"to upload, nothing attached", 1, "0", 0, recusa},
+        {"no additional data", 1, nullptr, 0, recusa},
+        {"to upload, attached", 1, "0", kClienteA, segue},
+        {"attached to another client's folder", 1, "0", kClienteB, recusa},
+        {"not to upload", 1, "1", 0, segue},
+        {"standard documents: not checked", 0, "0", 0, segue},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        limpa();
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_Cliente = %1").arg(kClienteA));
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status, Status_PPRA,"
+                           " tpDocumentacao) VALUES (990220, %1, 0, 1, 2, 0), (990221, %1, 0, 1, 2, %2)")
+                .arg(kClienteA)
+                .arg(c.tpDocumentacao));
+        if (c.upload)
+            sql(QStringLiteral("INSERT INTO Cli_MRAd (ID_MapRisco, UpLoad_PCMSOBase, ID_DigPCMSOBase)"
+                               " VALUES (990221, %1, 990231)").arg(QString::fromLatin1(c.upload)));
+        if (c.clienteDocto > 0)
+            sql(QStringLiteral("INSERT INTO Doctos_Anexo (ID_DoctoAnexo, ID_Cliente, ID_Registro, Tipo_Docto,"
+                               " Orig_Registro, Descricao, Dta_Docto, Extensao) VALUES (990231, %1, 990221, 2, 1,"
+                               " 'PCMSO assinado', '2026-03-01', 'pdf')").arg(c.clienteDocto));
+        comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+            entraPagina(l.Mapas.Pagina);
+            ASSERT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
+            log.clear();
+            l.Mapas.BtnIncluir->click();
+            EXPECT_EQ(log.texts(), QStringList{c.mensagem});
+            EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
+        });
+    }
 }
 
 TEST_F(Lotacoes, TheS1060CheckRunsOnlyWithESocialInUseAndRefusesAnOpenEvent)
@@ -926,7 +1074,7 @@ TEST_F(Lotacoes, TheEmployeesListSearchesTheClientsLinkRowsAndTheEmployeeRecordS
             .arg(kClienteB));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
         clients::ListaCliente& f = l.Funcionarios;
-        l.PgcListas->setCurrentWidget(f.Pagina);
+        entraPagina(f.Pagina);
         EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
         QStringList rotulos;
         for (int i = 0; i < f.CmbDisplayLabel->count(); ++i)
@@ -978,7 +1126,7 @@ TEST_F(Lotacoes, AContactIncludedFromTheClientRecordShowsAtOnceWithItsPhones)
             .arg(kContato)
             .arg(cpf));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
-        l.PgcListas->setCurrentWidget(l.Contatos.Pagina);
+        entraPagina(l.Contatos.Pagina);
         {
             const auto preCadastro = fPreCadastro(cpf);
             ModalScope modal([&](QDialog* d) {

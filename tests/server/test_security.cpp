@@ -422,6 +422,9 @@ TEST_F(Seguranca, RiskMapRowsAnswerToTheRiskMapModuleAndADeleteMustNameItsMap)
         {RowState::Deleted, 8211, 8201, "E8201;8214;", exclusao},
         {RowState::Deleted, 8211, 8201, "E8201;x;", exclusao},
         {RowState::Deleted, 8213, 8202, "E8201;8213;", QStringLiteral("O mapeamento de riscos 8213 não pertence a este cliente.")},
+        // A row of client 8201's list naming another client's map, the
+        // command naming that map's own client.
+        {RowState::Deleted, 8213, 8201, "E8202;8213;", QStringLiteral("O mapeamento de riscos 8213 não pertence a este cliente.")},
         {RowState::Deleted, 8212, 8201, "E8201;8212;",
          QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e colocado em vigência.")},
         {RowState::Modified, 8211, 8201, "E8201;8211;",
@@ -437,9 +440,23 @@ TEST_F(Seguranca, RiskMapRowsAnswerToTheRiskMapModuleAndADeleteMustNameItsMap)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MapRiscos WHERE ID_MapRisco IN (8211, 8212, 8213)")),
               QStringLiteral("3"));
 
+    // A delete takes the map's additional data along, in its transaction:
+    // an apply refused on a later row keeps both.
+    test::execSql(db, QStringLiteral("INSERT INTO Cli_MRAd (ID_MapRisco, UpLoad_PCMSOBase) VALUES (8211, 0), (8213, 0)"));
+    const auto adicionais = [&] {
+        return valor(QStringLiteral("SELECT string_agg(ID_MapRisco::text, ',' ORDER BY ID_MapRisco) FROM Cli_MRAd"
+                                    " WHERE ID_MapRisco IN (8211, 8213)"));
+    };
+    Delta duas = linha(RowState::Deleted, 8211, 8201);
+    duas.rows << linha(RowState::Deleted, 8212, 8201).rows[0];
+    EXPECT_FALSE(aplicaMapa(*mapas, duas, QStringLiteral("E8201;8211;")).committed);
+    EXPECT_EQ(adicionais(), QStringLiteral("8211,8213"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MapRiscos WHERE ID_MapRisco = 8211")), QStringLiteral("1"));
+
     const ApplyResult excluido = aplicaMapa(*mapas, linha(RowState::Deleted, 8211, 8201), QStringLiteral("E8201;8211;"));
     EXPECT_TRUE(excluido.committed) << mensagem(excluido).toStdString();
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MapRiscos WHERE ID_MapRisco = 8211")), QStringLiteral("0"));
+    EXPECT_EQ(adicionais(), QStringLiteral("8213"));
 }
 
 TEST_F(Seguranca, NoProviderChangesAUsersKind)

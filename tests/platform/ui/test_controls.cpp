@@ -443,6 +443,29 @@ TEST(DBGrid, ColumnsOfShortFieldsFitTheirTitlesAsTheHeaderDrawsThem)
             << titulos[c].toStdString();
 }
 
+TEST(DBGrid, AColumnIsSizedAgainWhenItsDisplayWidthChangesAndADraggedWidthSurvivesAReload)
+{
+    ClientDataSet ds;
+    fillPeople(ds);
+    DataSource source(&ds);
+    DBGrid grid;
+    grid.setDataSource(&source);
+    grid.SetColumns({QStringLiteral("ID"), QStringLiteral("Nome")});
+    const int ch = grid.fontMetrics().averageCharWidth();
+    Field* nome = ds.FieldByName(QStringLiteral("Nome"));
+    EXPECT_EQ(grid.columnWidth(1), 30 * ch + 12) << "the field's size";
+
+    // A width the user dragged stays through a reload of the same columns.
+    grid.setColumnWidth(1, 50);
+    ds.DisableControls();
+    ds.EnableControls();
+    EXPECT_EQ(grid.columnWidth(1), 50);
+
+    nome->SetDisplayWidth(20);
+    grid.SetColumns({QStringLiteral("ID"), QStringLiteral("Nome")});
+    EXPECT_EQ(grid.columnWidth(1), 20 * ch + 12);
+}
+
 TEST(DBGrid, EditsCellsInPlaceUnlessReadOnly)
 {
     ClientDataSet ds;
