@@ -190,6 +190,8 @@ void TFrmAfastamento::pMonta()
         e->setMaximumWidth(80);
     LbID = MakeLabel(this, "LbID", QStringLiteral("ID"));
     EdDta_Cad = somenteLeitura(this, "EdDta_Cad");
+    // The creation's date and time whole.
+    EdDta_Cad->setMinimumWidth(EdDta_Cad->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 12);
     EdUsu_Cad = somenteLeitura(this, "EdUsu_Cad");
     topo->addWidget(LbCliente, 0, 0);
     topo->addWidget(EdID_Empresa, 0, 1);

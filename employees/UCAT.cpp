@@ -123,6 +123,9 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
     EdNome_Empresa = fSomenteLeitura(Controle<QLineEdit>("EdNome_Empresa", 0, 1, 2));
     Rotulo("LbFuncionario", QStringLiteral("Funcionário"), 0, 3, 2);
     EdNome_Funcionario = fSomenteLeitura(Controle<QLineEdit>("EdNome_Funcionario", 0, 3, 2));
+    // The names whole; the receipt takes what is left.
+    EdNome_Empresa->setMinimumWidth(320);
+    EdNome_Funcionario->setMinimumWidth(260);
     DBEdnrCat = Campo<DBEdit>("LbnrCat", QStringLiteral("Número Recibo/CAT"), "DBEdnrCat", "nrCat", 0, 5);
     pHabDBEdit(DBEdnrCat, false);
 
@@ -957,6 +960,7 @@ void TFrmCAT::RegistraCampos()
                                 {"tabeSocial", FieldType::SmallInt, 0, "eSocial"},
                                 {"Status", FieldType::SmallInt, 0, "Status"},
                             });
+        ds.FieldByName(QStringLiteral("codParteAting"))->SetDisplayWidth(13);
     });
     RegistraCamposModulo(QStringLiteral("CdsAgenteCausador"), [](ClientDataSet& ds) {
         pAdicionaCampos(ds, {
@@ -967,6 +971,8 @@ void TFrmCAT::RegistraCampos()
                                 {"tabeSocial", FieldType::SmallInt, 0, "eSocial"},
                                 {"Status", FieldType::SmallInt, 0, "Status"},
                             });
+        // Nine digits, wider than as many average letters.
+        ds.FieldByName(QStringLiteral("codAgntCausador"))->SetDisplayWidth(13);
     });
     RegistraCamposModulo(QStringLiteral("CdsCAT"), [](ClientDataSet& ds) {
         pAdicionaCampos(ds, {
