@@ -84,6 +84,8 @@ TFrmAfastInfoAtestado::TFrmAfastInfoAtestado(QWidget* parent) : FormBase(parent)
     g->addLayout(cid, 3, 0);
     EdDscCID = MakeNamed<QLineEdit>(this, "EdDscCID");
     EdDscCID->setReadOnly(true);
+    // A description (up to 50 characters) whole.
+    EdDscCID->setMinimumWidth(EdDscCID->fontMetrics().averageCharWidth() * 50 + 12);
     EdCID_Nexo = MakeNamed<QLineEdit>(this, "EdCID_Nexo");
     EdCID_Nexo->setReadOnly(true);
     g->addWidget(EdDscCID, 3, 1);

@@ -168,7 +168,7 @@ protected:
             log.answer(mbYes);
             escreve(a->DBEdcodCID, cid);
             dscCID = a->EdDscCID->text();
-            EXPECT_EQ(a->DBEdcodCID->text(), QStringLiteral("M54.5")) << "shown through its mask";
+            EXPECT_EQ(a->DBEdcodCID->text(), cid.toUpper().insert(3, u'.')) << "shown through its mask";
             EXPECT_EQ(a->EdCID_Nexo->text(), QStringLiteral("Sim"));
             a->CkbASO_Externo->click();
             escreve(a->DBEdnmEmit, QStringLiteral("Dra. Clara Externa"));
@@ -290,7 +290,7 @@ TEST_F(PercursoAfastamento, AnAbsenceIsCertifiedRectifiedAndEndedAndANoticeNames
             EXPECT_EQ(r->DtpdtIniAfastAnt->date(), inicio);
             {
                 QString dsc;
-                ModalScope certificado(atestado(pasta, "09-retificacao-atestado", QStringLiteral("m545"), dsc));
+                ModalScope certificado(atestado(pasta, "09-retificacao-atestado", QStringLiteral("m540"), dsc));
                 r->BtnInAtestado->click();
             }
             captura(r, pasta, "10-retificacao");
