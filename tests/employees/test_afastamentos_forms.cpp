@@ -25,6 +25,7 @@
 #include "platform/ui/TagHint.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -631,6 +632,30 @@ TEST_F(FormsAfastamento, AStoredAbsencesObservationChangesOnlyWithTheEditRightAn
     });
     EXPECT_EQ(valor(QStringLiteral("SELECT length(observacao) FROM Afast_Ad WHERE ID_Afastamento = %1").arg(id)).toInt(),
               255);
+}
+
+TEST_F(FormsAfastamento, AnAbsenceEndsOnTheDateTheEmptyPickerShowsWhenItIsPickedInTheCalendar)
+{
+    const int id = absenceStored(QStringLiteral("fim hoje"));
+    ClientDataSet* af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        DBDataPicker* fim = f.DtpdtTermAfast;
+        ASSERT_TRUE(fim->Vazio());
+        const QDate mostrada = fim->date(); // the server's date, under "Selecione »"
+        fim->calendarWidget()->setSelectedDate(mostrada);
+        Q_EMIT fim->calendarWidget()->clicked(mostrada);
+        EXPECT_FALSE(fim->Vazio());
+        EXPECT_EQ(af->FieldByName(QStringLiteral("dtTermAfast"))->AsDateTime().date(), mostrada);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', Status, dtTermAfast = CURRENT_DATE) FROM Afastamento"
+                                   " WHERE ID_Afastamento = %1")
+                        .arg(id))
+                  .toString(),
+              QStringLiteral("1|t"));
 }
 
 TEST_F(FormsAfastamento, TheMouseWheelMovesTheFormAndLeavesTheControlsUnderItAlone)
