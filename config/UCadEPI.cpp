@@ -22,7 +22,7 @@ namespace {
 void pMostraNome(const CodigoPesquisa& Codigo, const Field* Nome)
 {
     if (Nome && !Nome->AsString().isEmpty())
-        Codigo.Nome->setText(Nome->AsString());
+        Codigo.Nome->setProperty("text", Nome->AsString());
     else
         pMostraCodigo(Codigo);
 }

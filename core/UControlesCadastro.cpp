@@ -15,6 +15,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FieldLink.h"
 
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,6 +111,13 @@ DBDataPicker::DBDataPicker(QWidget* parent) : QDateEdit(parent), m_link(new Fiel
     setDisplayFormat(kFormatoData);
     connect(m_link, &FieldLink::dataChanged, this, &DBDataPicker::refresh);
     connect(this, &QDateEdit::dateChanged, this, &DBDataPicker::alterada);
+    // The date the picker already holds, picked in the calendar, changes
+    // nothing in it: with no date stored, it is stored all the same.
+    connect(calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate data) {
+        const Field* f = field();
+        if (f && f->IsNull())
+            alterada(data);
+    });
     refresh();
 }
 
@@ -259,7 +267,7 @@ void pLigaCodigo(const CodigoPesquisa& Codigo)
             const QString nome = relacionado->FieldByName(Codigo.sCampoDescricao)->AsString();
             if (!fEscreveCampo(Codigo.Edit, id))
                 return;
-            Codigo.Nome->setText(nome);
+            Codigo.Nome->setProperty("text", nome);
             if (Codigo.pEscolhido)
                 Codigo.pEscolhido(*relacionado);
         });

@@ -49,7 +49,8 @@ int fInteiroCampo(const ClientDataSet* Cds, const char* sCampo, int iPadrao = 0)
 
 // A date picker over a date field. An empty date shows "Selecione »" (the
 // picker holds the server's date meanwhile); a filled one shows the date.
-// A date the user picks or types puts the row in edit and is stored at once;
+// A date the user picks or types puts the row in edit and is stored at once
+// (also the date "Selecione »" stood over, picked in the calendar);
 // the Delete key shows "Selecione »" again, puts the row in edit and clears
 // the field. Entering the picker shows the date it holds; leaving it
 // without a change stores nothing.
@@ -91,7 +92,7 @@ void pListaEscolha(DBLookupComboBox* Lista, std::function<void()> pCarrega);
 // A code lookup of a record form.
 struct CodigoPesquisa {
     DBEdit* Edit = nullptr;       // bound to the id field of the form's row
-    QLabel* Nome = nullptr;       // shows the related name
+    QWidget* Nome = nullptr;      // shows the related name (a label or a read-only edit)
     QLabel* Pesquisar = nullptr;  // the "Pesquisar" link; null: none
     QString sSQL;                 // the name's query, the id follows ("SELECT Descricao FROM T WHERE ID_T = ")
     QString sCampoNome;           // the column of the query holding the name

@@ -132,7 +132,7 @@ void pConfereEmail(DBEdit* Edit)
     MsgBoxAbort(QStringLiteral("E-mail inválido."));
 }
 
-CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QLabel* Nome, QLabel* Pesquisar, DBEdit* UF)
+CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QWidget* Nome, QLabel* Pesquisar, DBEdit* UF)
 {
     CodigoPesquisa c;
     c.Edit = Cod_Municipio;
@@ -145,6 +145,8 @@ CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QLabel* Nome, QLabel* Pes
     c.sCampoDescricao = QStringLiteral("Nome");
     c.sCampoPadrao = QStringLiteral("Município");
     c.sTitulo = QStringLiteral("Municípios");
+    if (!UF)
+        return c;
     c.pEscolhido = [UF](ClientDataSet& Municipio) {
         const QVariant uf = Municipio.FieldByName(QStringLiteral("UF"))->Value();
         fEscreveCampo(UF, uf);

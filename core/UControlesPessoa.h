@@ -62,8 +62,9 @@ void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString
 // The municipality of an address: the code edit, the name beside it, the
 // "Pesquisar" link (null: none) over the municipalities (module 145,
 // "Municípios", shown by "Município"), whose choice also writes the state
-// into the UF edit's field. Wire it with pLigaCodigo.
-CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QLabel* Nome, QLabel* Pesquisar, DBEdit* UF);
+// into the UF edit's field (none: pEscolhido is left to the caller). Wire it
+// with pLigaCodigo.
+CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QWidget* Nome, QLabel* Pesquisar, DBEdit* UF);
 
 // Shows a person row's address and phones: the postal code's mask, each
 // phone's mask, the region list holding only the row's region (until it is

@@ -9,7 +9,6 @@
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UGoogleMaps.h"
-#include "core/UPesquisa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBComboBox.h"
@@ -85,6 +84,8 @@ TFrmAfastInfoAtestado::TFrmAfastInfoAtestado(QWidget* parent) : FormBase(parent)
     g->addLayout(cid, 3, 0);
     EdDscCID = MakeNamed<QLineEdit>(this, "EdDscCID");
     EdDscCID->setReadOnly(true);
+    // A description (up to 50 characters) whole.
+    EdDscCID->setMinimumWidth(EdDscCID->fontMetrics().averageCharWidth() * 50 + 12);
     EdCID_Nexo = MakeNamed<QLineEdit>(this, "EdCID_Nexo");
     EdCID_Nexo->setReadOnly(true);
     g->addWidget(EdDscCID, 3, 1);
@@ -287,19 +288,17 @@ void TFrmAfastInfoAtestado::pSaiCID()
 
 void TFrmAfastInfoAtestado::LbPesquisarClick()
 {
-    ClientDataSet* cid = DM1->CdsCID10;
-    const auto fecha = qScopeGuard([cid] { cid->Close(); });
-    if (fPesquisar(2, cid, {}, QStringLiteral("Código"), QStringLiteral("CID-10"), 0, 1, 1) != mrOk)
+    QString codigo, descricao;
+    if (!employees::fPesquisaCID(codigo, descricao))
         return;
     ClientDataSet* at = Atestado();
     if (!at->IsEditing())
         at->Edit();
-    const QString codigo = cid->FieldByName(QStringLiteral("Cod_CID10"))->AsString();
     at->FieldByName(QStringLiteral("codCID"))->SetAsString(codigo);
     if (codigo != Hint(DBEdcodCID))
         SetHint(DBEdcodCID, QString());
     SetTag(DBEdcodCID, 1);
-    SetHint(LbNexo, cid->FieldByName(QStringLiteral("DESCR"))->AsString());
+    SetHint(LbNexo, descricao);
     pSaiCID();
 }
 

@@ -27,6 +27,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -38,6 +39,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -138,6 +141,8 @@ TFrmAfastamento::TFrmAfastamento(bool bRetificacao, QWidget* parent) : FormBase(
             d.FieldByName(QStringLiteral("ID_Afastamento"))->SetAsInteger(qMax(0, fInteiro("ID_Afastamento")));
         };
     }
+    // The additional data of a stored absence changes only with the edit right.
+    CdsAfast_Ad->BeforeInsert = CdsAfast_Ad->BeforeEdit = [this](ClientDataSet&) { pPermissaoDetalhe(); };
     CdsMotAfast = new ClientDataSet(this);
     CdsMotAfast->setObjectName(QStringLiteral("CdsMotAfast"));
     CdsDetalhes = new ClientDataSet(this);
@@ -185,6 +190,8 @@ void TFrmAfastamento::pMonta()
         e->setMaximumWidth(80);
     LbID = MakeLabel(this, "LbID", QStringLiteral("ID"));
     EdDta_Cad = somenteLeitura(this, "EdDta_Cad");
+    // The creation's date and time whole.
+    EdDta_Cad->setMinimumWidth(EdDta_Cad->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 12);
     EdUsu_Cad = somenteLeitura(this, "EdUsu_Cad");
     topo->addWidget(LbCliente, 0, 0);
     topo->addWidget(EdID_Empresa, 0, 1);
@@ -201,12 +208,13 @@ void TFrmAfastamento::pMonta()
 
     PgcAfastamento = MakeNamed<QTabWidget>(this, "PgcAfastamento");
     raiz->addWidget(PgcAfastamento, 1);
-    auto* rolagem = new QScrollArea(PgcAfastamento);
-    rolagem->setWidgetResizable(true);
+    ScbAfastamento = new QScrollArea(PgcAfastamento);
+    ScbAfastamento->setObjectName(QStringLiteral("ScbAfastamento"));
+    ScbAfastamento->setWidgetResizable(true);
     TabShtAfastamento = new QWidget;
     TabShtAfastamento->setObjectName(QStringLiteral("TabShtAfastamento"));
-    rolagem->setWidget(TabShtAfastamento);
-    PgcAfastamento->addTab(rolagem, m_retificacao ? QStringLiteral("Retificação") : QStringLiteral("Afastamento"));
+    ScbAfastamento->setWidget(TabShtAfastamento);
+    PgcAfastamento->addTab(ScbAfastamento, m_retificacao ? QStringLiteral("Retificação") : QStringLiteral("Afastamento"));
     auto* g = new QGridLayout(TabShtAfastamento);
     int linha = 0;
 
@@ -331,6 +339,7 @@ void TFrmAfastamento::pMonta()
         DBMemoObservacao->setDataSource(DsAfast_Ad);
         DBMemoObservacao->setDataField(QStringLiteral("observacao"));
         DBMemoObservacao->setMaximumHeight(60);
+        DBMemoObservacao->SetMaxLength(255);
         g->addWidget(DBMemoObservacao, linha++, 0, 1, 4);
 
         GbCessao = MakeNamed<QGroupBox>(TabShtAfastamento, "GbCessao");
@@ -459,8 +468,26 @@ void TFrmAfastamento::pCarregaMotivos()
     pRetornaDataSetServer(CdsMotAfast, kMotivos);
 }
 
+// The mouse wheel anywhere on the form moves its scroll box one step (the
+// controls under the mouse keep their values), except into the motive list
+// while it is dropped down.
+bool TFrmAfastamento::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel)
+        return FormBase::eventFilter(watched, event);
+    if (!m_retificacao && DBLkpCmbMotAfast->view()->isVisible())
+        return false;
+    QScrollBar* barra = ScbAfastamento->verticalScrollBar();
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    if (delta != 0)
+        barra->setValue(barra->value() + (delta > 0 ? -barra->singleStep() : barra->singleStep()));
+    return true;
+}
+
 void TFrmAfastamento::FormShow()
 {
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     ClientDataSet* af = Afastamento();
@@ -526,6 +553,8 @@ void TFrmAfastamento::FormShow()
         abreDetalhe(CdsAfast_Ad, id);
     abreDetalhe(CdsAfast_InfoAtestado, id);
     CdsAfast_InfoAtestado->FieldByName(QStringLiteral("codCID"))->SetDisplayLabel(QStringLiteral("Cód. CID"));
+    // Typed upper-cased with its point, stored without it.
+    CdsAfast_InfoAtestado->FieldByName(QStringLiteral("codCID"))->SetEditMask(QStringLiteral(">a99.9;0; "));
     CdsAfast_InfoAtestado->FieldByName(QStringLiteral("Dsc_CID"))->SetDisplayLabel(QStringLiteral("Descrição"));
     CdsAfast_InfoAtestado->FieldByName(QStringLiteral("dtAtendimento"))->SetDisplayLabel(QStringLiteral("Data Atestado"));
     CdsAfast_InfoAtestado->FieldByName(QStringLiteral("Nome_Medico"))->SetDisplayLabel(QStringLiteral("Médico"));
@@ -648,11 +677,13 @@ void TFrmAfastamento::pHabAtestados()
 }
 
 // The rights check before a stored absence's details change, then the
-// absence in edit (its own check of module 323).
+// absence in edit (its own check of module 323). The edit right is read
+// where the rights editor grants it: module 323 under its menu group 4 (a
+// row under group 1 cannot be given, so a check there refused every user).
 void TFrmAfastamento::pPermissaoDetalhe()
 {
     if (Tag(this) > 0)
-        fPermissao(1, 323, 0, nivModulo, opAlterar, true, true);
+        fPermissao(4, 323, 0, nivModulo, opAlterar, true, true);
     pEditaAfastamento();
 }
 

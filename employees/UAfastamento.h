@@ -29,6 +29,7 @@ class QLineEdit;
 class QDateEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace vemo {
@@ -77,6 +78,7 @@ public:
     QLineEdit* EdDta_Cad;
     QLineEdit* EdUsu_Cad;
     QTabWidget* PgcAfastamento;
+    QScrollArea* ScbAfastamento; // the absence's page: the mouse wheel moves it
     QWidget* TabShtAfastamento;
     QWidget* TabShteSocial;
     DBDataPicker* DtpdtIniAfast;
@@ -135,6 +137,7 @@ protected:
 
     void FormShow() override;
     bool FormCloseQuery() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormClose() override;
 
 private:

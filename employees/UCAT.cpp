@@ -44,6 +44,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vemo {
 
 using namespace employees;
@@ -121,6 +123,9 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
     EdNome_Empresa = fSomenteLeitura(Controle<QLineEdit>("EdNome_Empresa", 0, 1, 2));
     Rotulo("LbFuncionario", QStringLiteral("Funcionário"), 0, 3, 2);
     EdNome_Funcionario = fSomenteLeitura(Controle<QLineEdit>("EdNome_Funcionario", 0, 3, 2));
+    // The names whole; the receipt takes what is left.
+    EdNome_Empresa->setMinimumWidth(320);
+    EdNome_Funcionario->setMinimumWidth(260);
     DBEdnrCat = Campo<DBEdit>("LbnrCat", QStringLiteral("Número Recibo/CAT"), "DBEdnrCat", "nrCat", 0, 5);
     pHabDBEdit(DBEdnrCat, false);
 
@@ -144,7 +149,8 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
     EdhrsTrabAntesAcid = fCampoGrade<QLineEdit>(a, g, "LbhrsTrabAntesAcid",
                                                 QStringLiteral("Horas Trabalhadas Antes do Acidente"),
                                                 "EdhrsTrabAntesAcid", nullptr, nullptr, 0, 4);
-    EdhrsTrabAntesAcid->setInputMask(QStringLiteral("99:99;0"));
+    // Four digits around the colon; a blank shows as a space (a typed 0 is a digit).
+    EdhrsTrabAntesAcid->setInputMask(QStringLiteral("99:99"));
     DBEdtpAcid = fCampoGrade<DBEdit>(a, g, "LbtpAcid", QStringLiteral("Tipo de Acidente de Trabalho"), "DBEdtpAcid",
                                      DsPadrao, "tpAcid", 1, 0);
     LcbCodAcidTrab = fCampoGrade<DBLookupComboBox>(a, g, "LbCodAcidTrab", QString(), "LcbCodAcidTrab", DsPadrao,
@@ -245,7 +251,13 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
     DBEdcodMunic = fCampoGrade<DBEdit>(a, g, "LbcodMunic", QStringLiteral("Município"), "DBEdcodMunic", DsCAT_Ad,
                                        "codMunic", 3, 2);
     EdNomeMunicipio = fSomenteLeitura(MakeNamed<QLineEdit>(a, "EdNomeMunicipio"));
-    g->addWidget(EdNomeMunicipio, 8, 2);
+    LbPesqMunicipio = MakeLabel(a, "LbPesqMunicipio", QString());
+    {
+        auto* municipio = new QHBoxLayout;
+        municipio->addWidget(EdNomeMunicipio, 1);
+        municipio->addWidget(LbPesqMunicipio);
+        g->addLayout(municipio, 8, 2);
+    }
     CmbUF = fCampoGrade<DBComboBox>(a, g, "LbUF", QStringLiteral("UF"), "CmbUF", DsCAT_Ad, "uf", 3, 3);
     CmbUF->SetItems(TFrmGoogleMaps::UFs());
     CmbtpInscLocalAcid = fCampoGrade<DBIndexComboBox>(a, g, "LbtpInscLocalAcid", QStringLiteral("Tipo de Inscrição"),
@@ -297,6 +309,9 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
                                      2, 0);
     EdDscCID = fSomenteLeitura(fCampoGrade<QLineEdit>(a, g, "LbDscCID", QStringLiteral("Descrição"), "EdDscCID",
                                                       nullptr, nullptr, 2, 1, 3));
+    LbPesqCID = MakeLabel(a, "LbPesqCID", QStringLiteral("<a href=\"#\">Pesquisar</a>"));
+    LbPesqCID->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    g->addWidget(LbPesqCID, 4, 0, Qt::AlignRight | Qt::AlignTop);
     EdCID_Nexo = fSomenteLeitura(fCampoGrade<QLineEdit>(a, g, "LbNexo", QStringLiteral("Nexo NTEP"), "EdCID_Nexo",
                                                         nullptr, nullptr, 2, 4));
     DBMemodscCompLesao = fCampoGrade<DBMemo>(a, g, "LbdscCompLesao", QStringLiteral("Descrição Complementar da Lesão"),
@@ -307,6 +322,10 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
                                             "DBMemoObsAtestado", DsCAT_Atestado, "observacao", 3, 3, 2);
     for (DBMemo* m : {DBMemodscCompLesao, DBMemodiagProvavel, DBMemoObsAtestado})
         m->setMaximumHeight(70);
+    DBMemoObsLocal->SetMaxLength(200);
+    DBMemodscCompLesao->SetMaxLength(200);
+    DBMemodiagProvavel->SetMaxLength(100);
+    DBMemoObsAtestado->SetMaxLength(255);
     CkbASO_Externo = fCampoGrade<DBCheckBox>(a, g, "LbASO_Externo", QString(), "CkbASO_Externo", DsCAT_Atestado,
                                              "ASO_Externo", 4, 0);
     CkbASO_Externo->setText(QStringLiteral("Atestado Externo"));
@@ -380,10 +399,7 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
     });
     connect(DBEdcodAmb, &QLineEdit::editingFinished, this, [this] { Guard([this] { pCombos(); }); });
     connect(CmbtpInscLocalAcid, &QComboBox::activated, this, [this] {
-        Guard([this] {
-            pMasktpInsc(CdsCAT_Ad->FieldByName(QStringLiteral("tpInscLocalAcid")),
-                        CdsCAT_Ad->FieldByName(QStringLiteral("nrInscLocalAcid")), LbnrInscLocalAcid, LbInsc_Obrig);
-        });
+        Guard([this] { pMascaraInscricao(); });
     });
     connect(CkbindCatObito, &QCheckBox::clicked, this,
             [this] { DtpdtObito->setEnabled(fInteiroCampo(Cadastro(), "indCatObito", 1) == 0); });
@@ -405,6 +421,13 @@ TFrmCAT::TFrmCAT(QWidget* parent) : TFrmCadastro(kModulo, parent)
     });
 
     connect(DBEdcodCID, &QLineEdit::editingFinished, this, [this] { Guard([this] { DBEdcodCIDExit(); }); });
+    connect(LbPesqCID, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqCIDClick(); }); });
+    // The municipality by its code or picked in the search; the pick brings its state.
+    CodigoPesquisa municipio = fCodigoMunicipio(DBEdcodMunic, EdNomeMunicipio, LbPesqMunicipio, nullptr);
+    municipio.pEscolhido = [this](ClientDataSet& Municipio) {
+        CdsCAT_Ad->FieldByName(QStringLiteral("uf"))->SetValue(Municipio.FieldByName(QStringLiteral("UF"))->Value());
+    };
+    pLigaCodigo(municipio);
     // A postal code other than the last one looked up fills the address.
     connect(DBEdcep, &QLineEdit::editingFinished, this, [this] {
         Guard([this] {
@@ -590,12 +613,21 @@ void TFrmCAT::pRegistroMostrado()
     pMostraHora(TmehrAtendimento, CdsCAT_Atestado, "hrAtendimento");
     EdhrsTrabAntesAcid->setText(fHorasTrabalhadasTexto(fInteiroCampo(cat, "hrsTrabAntesAcid")));
     CmbtpLocal->setCurrentIndex(fItemDoTpLocal(fInteiroCampo(cat, "tpLocal", 1)));
-    pMasktpInsc(CdsCAT_Ad->FieldByName(QStringLiteral("tpInscLocalAcid")),
-                CdsCAT_Ad->FieldByName(QStringLiteral("nrInscLocalAcid")), LbnrInscLocalAcid, LbInsc_Obrig);
+    pMascaraInscricao();
     DtpdtObito->setEnabled(fInteiroCampo(cat, "indCatObito", 1) == 0);
     pCombos();
     pHabListas();
     m_mostrando = false;
+}
+
+// The inscription's label and mask for its kind; the place's controls show
+// the row again through the masks set on it (the postal code's too).
+void TFrmCAT::pMascaraInscricao()
+{
+    pMasktpInsc(CdsCAT_Ad->FieldByName(QStringLiteral("tpInscLocalAcid")),
+                CdsCAT_Ad->FieldByName(QStringLiteral("nrInscLocalAcid")), LbnrInscLocalAcid, LbInsc_Obrig);
+    CdsCAT_Ad->DisableControls();
+    CdsCAT_Ad->EnableControls();
 }
 
 void TFrmCAT::pCombos()
@@ -764,6 +796,7 @@ void TFrmCAT::pLigaPares()
 // an NTEP interval holding it, the question whether the nexus stands.
 void TFrmCAT::DBEdcodCIDExit()
 {
+    const bool pesquisado = std::exchange(m_cidPesquisado, false);
     ClientDataSet* cat = Cadastro();
     if (!cat || !cat->IsEditing())
         return;
@@ -785,7 +818,9 @@ void TFrmCAT::DBEdcodCIDExit()
     nexo->SetAsInteger(1);
     const ConsultaCID c = fConsultaCID(fInteiroCampo(cat, "ID_Cliente"), fInteiroCampo(cat, "ID_Admissao"),
                                        fInteiroCampo(cat, "ID_Ocupacao"), codigo);
-    m_dscCID = c.descricao;
+    // A code picked in the search brings its description.
+    if (!pesquisado)
+        m_dscCID = c.descricao;
     if (m_dscCID.isEmpty()) {
         DBEdcodCID->setFocus();
         MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
@@ -799,6 +834,23 @@ void TFrmCAT::DBEdcodCIDExit()
         m_dscCID.clear();
         DBEdcodCID->setFocus();
     }
+}
+
+// "Pesquisar" of the CID-10: the picked code, with its description, goes
+// through the check of a typed one (the NTEP question included).
+void TFrmCAT::LbPesqCIDClick()
+{
+    QString codigo, descricao;
+    if (!fPesquisaCID(codigo, descricao))
+        return;
+    ClientDataSet* cat = Cadastro();
+    pEmEdicao(cat);
+    cat->FieldByName(QStringLiteral("codCID"))->SetAsString(codigo);
+    if (codigo != m_ultimoCID)
+        m_ultimoCID.clear();
+    m_cidPesquisado = true;
+    m_dscCID = descricao;
+    DBEdcodCIDExit();
 }
 
 void TFrmCAT::pAntesConfirmar()
@@ -908,6 +960,7 @@ void TFrmCAT::RegistraCampos()
                                 {"tabeSocial", FieldType::SmallInt, 0, "eSocial"},
                                 {"Status", FieldType::SmallInt, 0, "Status"},
                             });
+        ds.FieldByName(QStringLiteral("codParteAting"))->SetDisplayWidth(13);
     });
     RegistraCamposModulo(QStringLiteral("CdsAgenteCausador"), [](ClientDataSet& ds) {
         pAdicionaCampos(ds, {
@@ -918,6 +971,8 @@ void TFrmCAT::RegistraCampos()
                                 {"tabeSocial", FieldType::SmallInt, 0, "eSocial"},
                                 {"Status", FieldType::SmallInt, 0, "Status"},
                             });
+        // Nine digits, wider than as many average letters.
+        ds.FieldByName(QStringLiteral("codAgntCausador"))->SetDisplayWidth(13);
     });
     RegistraCamposModulo(QStringLiteral("CdsCAT"), [](ClientDataSet& ds) {
         pAdicionaCampos(ds, {

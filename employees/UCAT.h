@@ -110,6 +110,7 @@ public:
     DBEdit* DBEdcep;
     DBEdit* DBEdcodMunic;
     QLineEdit* EdNomeMunicipio;
+    QLabel* LbPesqMunicipio; // "Pesquisar" of the municipality
     DBComboBox* CmbUF;
     DBIndexComboBox* CmbtpInscLocalAcid;
     QLabel* LbnrInscLocalAcid;
@@ -130,6 +131,7 @@ public:
     DBLookupComboBox* LcbNatLesao;
     DBEdit* DBEdcodCID;
     QLineEdit* EdDscCID;
+    QLabel* LbPesqCID; // "Pesquisar" of the CID-10
     QLineEdit* EdCID_Nexo;
     DBMemo* DBMemodscCompLesao;
     DBMemo* DBMemodiagProvavel;
@@ -162,6 +164,7 @@ public:
     void pAbreEventos();
     void pEditaEvento(bool bIncluir);
     void DBEdcodCIDExit();
+    void LbPesqCIDClick();
     // The event command of the first save ("" when none is sent).
     QString fComando() const;
 
@@ -186,12 +189,14 @@ private:
     void pHoraAlterada(QTimeEdit* Hora, ClientDataSet* Cds, const char* sCampo);
     void pMostraHora(QTimeEdit* Hora, ClientDataSet* Cds, const char* sCampo);
     void pMedico();
+    void pMascaraInscricao();
     void pLigaPares();
     int IDCAT() const;
 
     QList<employees::CodigoLista*> m_pares;
     QString m_ultimoCID; // the last accepted CID-10 code
     QString m_dscCID;    // its description
+    bool m_cidPesquisado = false; // the code was picked in the search: its description is known
     QString m_cepPesquisado; // the last postal code looked up
     int m_eSocialCliente = 1;
     int m_empresaCliente = 0;

@@ -225,7 +225,6 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     pLigaCodigo(m_municipio);
     // The birthplace takes the code and name only.
     m_naturalidade = fCodigoMunicipio(DBEdNat_Cod_Municipio, LbNome_Naturalidade, LbPesqNaturalidade, nullptr);
-    m_naturalidade.pEscolhido = nullptr;
     pLigaCodigo(m_naturalidade);
     connect(CmbPais, &QComboBox::activated, this, [this] { Guard([this] { pRegrasPais(); }); });
     connect(CkbindTreiCapProf, &QCheckBox::clicked, this, [this] { pAbaFormacao(); });

@@ -1,9 +1,15 @@
 #include "UConsultaCID.h"
 
 #include "core/UDM1.h"
+#include "core/UPesquisa.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Dialogs.h"
 
 #include "platform/data/DataPacket.h"
 #include "platform/remote/ServerProxy.h"
+
+#include <QScopeGuard>
 
 namespace vemo::employees {
 
@@ -34,6 +40,17 @@ ConsultaCID fConsultaCID(int iCliente, int iAdmissao, int iOcupacao, const QStri
     c.cat2 = r.value(2).toString();
     c.cnae = r.value(3).toString();
     return c;
+}
+
+bool fPesquisaCID(QString& sCodigo, QString& sDescricao)
+{
+    ClientDataSet* cid = DM1->CdsCID10;
+    const auto fecha = qScopeGuard([cid] { cid->Close(); });
+    if (fPesquisar(2, cid, {}, QStringLiteral("Código"), QStringLiteral("CID-10"), 0, 1, 1) != mrOk)
+        return false;
+    sCodigo = cid->FieldByName(QStringLiteral("Cod_CID10"))->AsString();
+    sDescricao = cid->FieldByName(QStringLiteral("DESCR"))->AsString();
+    return true;
 }
 
 } // namespace vemo::employees

@@ -17,4 +17,9 @@ struct ConsultaCID {
 };
 ConsultaCID fConsultaCID(int iCliente, int iAdmissao, int iOcupacao, const QString& sCodigo);
 
+// "Pesquisar" of a CID-10 code: the search dialog over the CID-10 (module 2,
+// "CID-10", searched by "Código", consult only); the picked code and its
+// description. false when nothing was picked.
+bool fPesquisaCID(QString& sCodigo, QString& sDescricao);
+
 } // namespace vemo::employees

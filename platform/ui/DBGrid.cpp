@@ -244,7 +244,12 @@ void DBGrid::sizeColumns()
         if (!f)
             continue;
         const QString title = m_view->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int largura = qMax(f->DisplayWidth() * ch + 12, cabecalho.horizontalAdvance(title) + 16);
+        // Dates and times are digits, wider than the average character.
+        const FieldType tipo = f->DataType();
+        const bool digitos = tipo == FieldType::Date || tipo == FieldType::Time || tipo == FieldType::DateTime;
+        const int dados = digitos ? fontMetrics().horizontalAdvance(QString(f->DisplayWidth(), u'0'))
+                                  : f->DisplayWidth() * ch;
+        const int largura = qMax(dados + 12, cabecalho.horizontalAdvance(title) + 16);
         setColumnWidth(c, qBound(4 * ch, largura, 40 * ch));
     }
 }

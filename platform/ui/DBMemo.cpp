@@ -3,6 +3,8 @@
 #include "FieldLink.h"
 #include "platform/data/ClientDataSet.h"
 
+#include <QTextCursor>
+
 #include <utility>
 
 namespace vemo {
@@ -28,7 +30,21 @@ void DBMemo::onTextChanged()
 {
     if (m_loading)
         return;
-    const QString text = toPlainText();
+    QString text = toPlainText();
+    if (m_maxLength > 0 && text.size() > m_maxLength) {
+        // What went past the limit is what was just typed or pasted, before
+        // the cursor: it is taken away again.
+        const int excess = int(text.size()) - m_maxLength;
+        const int cursor = textCursor().position();
+        const int from = cursor >= excess ? cursor - excess : m_maxLength;
+        text.remove(from, excess);
+        const bool wasLoading = std::exchange(m_loading, true);
+        setPlainText(text);
+        QTextCursor c = textCursor();
+        c.setPosition(qMin(from, int(text.size())));
+        setTextCursor(c);
+        m_loading = wasLoading;
+    }
     if (!link()->write([&](Field& f) { f.SetAsString(text); }))
         refresh();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A data-aware multi-line text edit bound to a memo or string field. Every
 // change the user makes is stored at once (the dataset goes into edit first;
-// a refusal puts the field's text back).
+// a refusal puts the field's text back). With a maximum length, text typed or
+// pasted past it is not taken.
 
 #include "DataAwareControl.h"
 
@@ -14,11 +15,16 @@ class DBMemo : public QPlainTextEdit, public DataAwareControl {
 public:
     explicit DBMemo(QWidget* parent = nullptr);
 
+    // The most characters the memo takes (0: no limit).
+    int MaxLength() const { return m_maxLength; }
+    void SetMaxLength(int iMax) { m_maxLength = iMax; }
+
 private:
     void refresh();
     void onTextChanged();
 
     bool m_loading = false;
+    int m_maxLength = 0;
 };
 
 } // namespace vemo

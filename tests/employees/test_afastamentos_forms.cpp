@@ -16,12 +16,23 @@
 #include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
+#include "platform/data/Direitos.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/TagHint.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QWheelEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -538,6 +549,152 @@ TEST_F(FormsAfastamento, TheEmployeeRecordChecksTheAdmissionAndOffersTheRectific
     EXPECT_EQ(log.texts(),
               QStringList{QStringLiteral("Existe um afastamento em aberto. Obrigatório concluir para prosseguir.")});
     mainWindowState().LbPesquisarPor.Tag = 0;
+}
+
+} // namespace
+
+namespace {
+
+// A stored open absence of motive 21 with its additional data row.
+int absenceStored(const QString& observacao)
+{
+    const int id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Afastamento"));
+    sql(QStringLiteral("INSERT INTO Afastamento (ID_Afastamento, ID_Cliente, ID_Funcionario, tpRegistro, dtIniAfast,"
+                       " ID_MotAfast, eSocial, Status, ID_Usu_Cad) SELECT %1, %2, %3, 1, CURRENT_DATE - 2, ID_MotAfast,"
+                       " 1, 0, %4 FROM MotAfast WHERE codMotAfast = '21'")
+            .arg(id)
+            .arg(kCliente)
+            .arg(kFuncionario)
+            .arg(vemo::testing::TestServer::testUserId()));
+    sql(QStringLiteral("INSERT INTO Afast_Ad (ID_Afastamento, observacao, infOnus) VALUES (%1, '%2', 0)")
+            .arg(id)
+            .arg(observacao));
+    return id;
+}
+
+TEST_F(FormsAfastamento, AStoredAbsencesObservationChangesOnlyWithTheEditRightAndTakes255Characters)
+{
+    const int usuario = vemo::testing::TestServer::testUserId();
+    const auto direitos = [&](int alterar) {
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 4, 0)").arg(usuario));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
+                           " Incluir, Excluir) VALUES (%1, 4, 323, 0, 0, %2, 0, 0)")
+                .arg(usuario)
+                .arg(alterar));
+        logado(usuario, 2);
+    };
+    const auto semDireitos = qScopeGuard([&] {
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
+        logado(usuario, 2);
+    });
+    const int id = absenceStored(QStringLiteral("antes"));
+    const QString semPermissao = fMsgSemPermissao();
+
+    // Without the edit right of the absences the memo keeps its text.
+    direitos(1);
+    ClientDataSet* af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        ASSERT_TRUE(f.DBMemoObservacao->isEnabled());
+        log.clear();
+        f.DBMemoObservacao->setFocus();
+        QTest::keyClicks(f.DBMemoObservacao, QStringLiteral("x"));
+        EXPECT_EQ(log.texts(), QStringList{semPermissao});
+        EXPECT_EQ(f.DBMemoObservacao->toPlainText(), QStringLiteral("antes"));
+        EXPECT_FALSE(f.CdsAfast_Ad->IsEditing());
+        EXPECT_FALSE(af->IsEditing());
+    });
+
+    // With it the text is taken, up to 255 characters, and saved.
+    direitos(0);
+    af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        log.clear();
+        f.DBMemoObservacao->setFocus();
+        f.DBMemoObservacao->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f.DBMemoObservacao, QStringLiteral(" depois"));
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(af->IsEditing()) << "the absence goes into edit with its data";
+        // Pasted text past the limit is cut there; typing at the limit is not taken.
+        f.DBMemoObservacao->insertPlainText(QString(300, u'a'));
+        EXPECT_EQ(f.DBMemoObservacao->toPlainText().size(), 255);
+        QTest::keyClicks(f.DBMemoObservacao, QStringLiteral("zz"));
+        const QString texto = f.CdsAfast_Ad->FieldByName(QStringLiteral("observacao"))->AsString();
+        EXPECT_EQ(texto.size(), 255);
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("antes depoisaaa")));
+        EXPECT_FALSE(texto.contains(u'z'));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT length(observacao) FROM Afast_Ad WHERE ID_Afastamento = %1").arg(id)).toInt(),
+              255);
+}
+
+TEST_F(FormsAfastamento, AnAbsenceEndsOnTheDateTheEmptyPickerShowsWhenItIsPickedInTheCalendar)
+{
+    const int id = absenceStored(QStringLiteral("fim hoje"));
+    ClientDataSet* af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        DBDataPicker* fim = f.DtpdtTermAfast;
+        ASSERT_TRUE(fim->Vazio());
+        const QDate mostrada = fim->date(); // the server's date, under "Selecione »"
+        fim->calendarWidget()->setSelectedDate(mostrada);
+        Q_EMIT fim->calendarWidget()->clicked(mostrada);
+        EXPECT_FALSE(fim->Vazio());
+        EXPECT_EQ(af->FieldByName(QStringLiteral("dtTermAfast"))->AsDateTime().date(), mostrada);
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', Status, dtTermAfast = CURRENT_DATE) FROM Afastamento"
+                                   " WHERE ID_Afastamento = %1")
+                        .arg(id))
+                  .toString(),
+              QStringLiteral("1|t"));
+}
+
+TEST_F(FormsAfastamento, TheMouseWheelMovesTheFormAndLeavesTheControlsUnderItAlone)
+{
+    const int id = absenceStored(QStringLiteral("rolagem"));
+    ClientDataSet* af = lista();
+    ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), id));
+    const auto roda = [](QWidget* w, int delta) {
+        QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        f.resize(900, 320);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QScrollBar* barra = f.ScbAfastamento->verticalScrollBar();
+        ASSERT_GT(barra->maximum(), barra->singleStep()) << "the page is taller than the form";
+        const int motivo = f.DBLkpCmbMotAfast->currentIndex();
+
+        roda(f.DBLkpCmbMotAfast, -120);
+        EXPECT_EQ(barra->value(), barra->singleStep()) << "one step down";
+        EXPECT_EQ(f.DBLkpCmbMotAfast->currentIndex(), motivo) << "the list under the mouse keeps its motive";
+        roda(f.DtpdtIniAfast, -120);
+        EXPECT_EQ(barra->value(), 2 * barra->singleStep());
+        EXPECT_EQ(af->FieldByName(QStringLiteral("dtIniAfast"))->AsDateTime().date(), QDate::currentDate().addDays(-2));
+        roda(f.DBMemoObservacao, 120);
+        roda(f.DBMemoObservacao, 120);
+        roda(f.DBMemoObservacao, 120);
+        EXPECT_EQ(barra->value(), 0) << "never above the top";
+        EXPECT_FALSE(af->IsEditing());
+
+        // The motive list dropped down takes the wheel itself.
+        f.DBLkpCmbMotAfast->showPopup();
+        ASSERT_TRUE(f.DBLkpCmbMotAfast->view()->isVisible());
+        roda(f.DBLkpCmbMotAfast->view()->viewport(), -120);
+        EXPECT_EQ(barra->value(), 0);
+        f.DBLkpCmbMotAfast->hidePopup();
+    });
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QPushButton>
 
 #include <QScopeGuard>
+#include <QTest>
 #include <QTabWidget>
 #include <QTimeEdit>
 
@@ -434,6 +435,94 @@ TEST_F(CAT, CodesAreLookedUpInTheirCataloguesAndTheCIDShowsItsDescription)
         c->FieldByName(QStringLiteral("codCID"))->SetAsString(inexistente);
         Guard([&] { f.DBEdcodCIDExit(); });
         EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Código não encontrado. Favor digitar novamente!")));
+        EXPECT_TRUE(f.EdDscCID->text().isEmpty());
+    });
+}
+
+TEST_F(CAT, ThePlacesMunicipalityAndTheCidAreTypedOrPickedInTheirSearches)
+{
+    // The hospital's CNAE class has an NTEP interval holding M54.
+    sql(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, ID_CNAE) SELECT %1, ID_CNAE FROM CNAE"
+                       " WHERE Cod_CNAE = '8610101' ON CONFLICT DO NOTHING")
+            .arg(kCliente));
+    sql(QStringLiteral("DELETE FROM CID10_CNAE WHERE Cod_CNAE = '8610'"));
+    sql(QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('8610', 'M40', 'M54')"));
+    // The CID-10 search takes the view right of module 2; the notices are module 322.
+    const int usuario = vemo::testing::TestServer::testUserId();
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0), (%1, 4, 0)"
+                       " ON CONFLICT DO NOTHING")
+            .arg(usuario));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (%1, 1, 2, 0, 0, 0, 0, 0), (%1, 4, 322, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING")
+            .arg(usuario));
+    logado(usuario, 2);
+    const auto limpa = qScopeGuard([this, usuario] {
+        sql(QStringLiteral("DELETE FROM CID10_CNAE WHERE Cod_CNAE = '8610'"));
+        sql(QStringLiteral("DELETE FROM Pess_Juridica WHERE ID_Pessoa = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
+        logado(usuario, 2);
+    });
+    const QString naoEncontrado = QStringLiteral("Código não encontrado. Favor digitar novamente!");
+    mostra(true, [&](TFrmCAT& f) {
+        ClientDataSet* local = f.CdsCAT_Ad;
+        f.PgcCAT->setCurrentWidget(f.TabShtLocal);
+        const auto digita = [](DBEdit* e, const QString& texto) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, texto);
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+        // Typed: the name shows; an unknown code is refused.
+        digita(f.DBEdcodMunic, QStringLiteral("3550308"));
+        EXPECT_EQ(f.EdNomeMunicipio->text(), QStringLiteral("São Paulo"));
+        EXPECT_EQ(fInteiroCampo(local, "codMunic"), 3550308);
+        log.clear();
+        digita(f.DBEdcodMunic, QStringLiteral("1"));
+        EXPECT_EQ(log.texts(), QStringList{naoEncontrado});
+        EXPECT_TRUE(f.EdNomeMunicipio->text().isEmpty());
+
+        // Picked: code, state and name.
+        bool visto = false;
+        {
+            ModalScope busca([&](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Campinas"), &visto); });
+            emit f.LbPesqMunicipio->linkActivated(QStringLiteral("#"));
+        }
+        ASSERT_TRUE(visto);
+        EXPECT_EQ(fInteiroCampo(local, "codMunic"), 3509502);
+        EXPECT_EQ(local->FieldByName(QStringLiteral("uf"))->AsString(), QStringLiteral("SP"));
+        EXPECT_EQ(f.EdNomeMunicipio->text(), QStringLiteral("Campinas"));
+        EXPECT_FALSE(DM1->CdsMunicipios->Active());
+
+        // The CID-10 picked in its search: its description, and the NTEP question all the same.
+        f.PgcCAT->setCurrentWidget(f.TabShtAtestado);
+        ClientDataSet* c = f.Cadastro();
+        log.clear();
+        log.answer(mbYes);
+        visto = false;
+        {
+            ModalScope busca([&](QDialog* d) {
+                auto* p = dynamic_cast<TFrmPesquisa*>(d);
+                if (p)
+                    EXPECT_EQ(p->windowTitle(), QStringLiteral("Vemo® q5 - Pesquisa - CID-10 (Somente Consulta)*"));
+                return fEscolhePesquisa(d, QStringLiteral("M545"), &visto);
+            });
+            emit f.LbPesqCID->linkActivated(QStringLiteral("#"));
+        }
+        ASSERT_TRUE(visto);
+        EXPECT_EQ(c->FieldByName(QStringLiteral("codCID"))->AsString(), QStringLiteral("M545"));
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_TRUE(log.texts().first().startsWith(QStringLiteral("Essa Doença \"M545 - ")))
+            << log.texts().first().toStdString();
+        EXPECT_EQ(f.EdDscCID->text(),
+                  valorSql(QStringLiteral("SELECT DESCR FROM CID10 WHERE Cod_CID10 = 'M545'")).toString());
+        EXPECT_EQ(f.EdCID_Nexo->text(), QStringLiteral("Sim"));
+        EXPECT_FALSE(DM1->CdsCID10->Active());
+
+        // A code typed after a pick is looked up again: an unknown one is refused.
+        log.clear();
+        digita(f.DBEdcodCID, QStringLiteral("u999"));
+        EXPECT_EQ(log.texts(), QStringList{naoEncontrado});
         EXPECT_TRUE(f.EdDscCID->text().isEmpty());
     });
 }
