@@ -24,12 +24,15 @@ CREATE INDEX IX_Pessoas_Nome_Ordem ON Pessoas (Nome_Pesquisa, ID_Pessoa)
     INCLUDE (Cliente, Fornecedor, Parceiro, Prospect, Empresa, Usuario, Contato, Profissional);
 
 -- Which of the two indexes serves a search is the planner's choice from the
--- share of people whose name holds the text. With the default statistics a
--- surname one person in a hundred carries is taken for one in ten thousand,
--- and the planner reads every one of them by the trigram index to sort them
--- (some hundreds of milliseconds) instead of walking the name-ordered index
--- to the page's end (a few). A finer histogram of the compared names tells
--- such shares apart; the column gets its statistics now, not at the next
--- automatic analyze.
-ALTER TABLE Pessoas ALTER COLUMN Nome_Pesquisa SET STATISTICS 1000;
+-- share of people whose name holds the text, read from the histogram of the
+-- compared names. With the default statistics (100 entries) a surname one
+-- person in a hundred carries was taken for one in ten thousand, and every
+-- one of them was read by the trigram index and sorted (some hundreds of
+-- milliseconds) instead of walking the name-ordered index to the page's end
+-- (a few); with 1000 entries one rare surname in twenty (eight people in ten
+-- thousand) was taken for three times as many and walked the name-ordered
+-- index far (tens of milliseconds). 5000 entries tell both apart, for about a
+-- millisecond more of planning. The column gets its statistics now, not at
+-- the next automatic analyze.
+ALTER TABLE Pessoas ALTER COLUMN Nome_Pesquisa SET STATISTICS 5000;
 ANALYZE Pessoas;
