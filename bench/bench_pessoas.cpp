@@ -15,7 +15,11 @@
 //                    read them before it had pages
 //   Iniciais         "Pelas Iniciais" for the start of a name
 //
-// Run: build/bin/bench_pessoas   (about a minute to fill the table)
+// The rows go into the server's own table, so the database fills the
+// compared name (Nome_Pesquisa) as it does for every person.
+//
+// Run: build/bin/bench_pessoas --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//      (about a minute to fill the table, about 8 minutes in all)
 
 #include "BenchServer.h"
 

@@ -25,6 +25,7 @@ struct ProviderTable {
         QString name;        // as the catalogue holds it (lower case for unquoted names)
         Oid type = 0;
         bool primaryKey = false;
+        bool generated = false; // computed by the database (GENERATED ... STORED): never written
     };
 
     Oid oid = 0;
@@ -57,7 +58,7 @@ std::shared_ptr<const ProviderTable> readTable(QSqlDatabase& db, const QString& 
 {
     const PgResult r = pgExec(db, QStringLiteral(
         "SELECT c.oid, c.oid::regclass::text, a.attnum, a.attname, a.atttypid,"
-        " COALESCE(a.attnum = ANY (i.indkey), false)"
+        " COALESCE(a.attnum = ANY (i.indkey), false), a.attgenerated <> ''"
         " FROM pg_class c"
         " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped"
         " LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary"
@@ -70,7 +71,7 @@ std::shared_ptr<const ProviderTable> readTable(QSqlDatabase& db, const QString& 
     meta->sqlName = r.text(0, 1);
     for (int row = 0; row < r.rowCount(); ++row)
         meta->columns.append(TableColumn{r.value(row, 2).toInt(), r.text(row, 3), Oid(r.value(row, 4).toLongLong()),
-                                         r.value(row, 5).toBool()});
+                                         r.value(row, 5).toBool(), r.value(row, 6).toBool()});
     return meta;
 }
 
@@ -169,7 +170,7 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
                                                                       : nullptr;
         const bool secret = def.secretFields.contains(f.name, Qt::CaseInsensitive) && meta.column(f.name);
         const bool updatable = secret
-            || (origin && origin->name.compare(f.name, Qt::CaseInsensitive) == 0
+            || (origin && !origin->generated && origin->name.compare(f.name, Qt::CaseInsensitive) == 0
                 && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive));
         quint8 flags = updatable ? quint8(pfInUpdate | pfInWhere) : quint8(0);
         if (keys.contains(f.name, Qt::CaseInsensitive))
@@ -199,7 +200,7 @@ public:
         for (const FieldDef& f : delta.fields) {
             m_spellings.append(f.name);
             const TableColumn* c = m_table->column(f.name);
-            const bool writable = c && (f.providerFlags & pfInUpdate)
+            const bool writable = c && !c->generated && (f.providerFlags & pfInUpdate)
                 && !def.readOnlyFields.contains(f.name, Qt::CaseInsensitive);
             m_columns.append(writable ? c : nullptr);
         }

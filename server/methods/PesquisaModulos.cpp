@@ -198,6 +198,15 @@ QString textoComparado(const QString& coluna)
     return QStringLiteral("vemo_unaccent(lower(CAST(%1 AS text)))").arg(coluna);
 }
 
+// The compared text of a person's field: the name's is kept by the database
+// in Nome_Pesquisa (the same text, read from the indexes as it is stored).
+QString textoComparadoPessoa(const PesquisaPessoa& p, const QString& sCampo, const QString& col)
+{
+    if (sCampo.compare(QLatin1String("Nome"), Qt::CaseInsensitive) == 0)
+        return QLatin1String(p.prefixo) + QStringLiteral("Nome_Pesquisa");
+    return textoComparado(col);
+}
+
 QString sqlPessoas(const QString& sSelectFrom, const PesquisaPessoa& p, const QString& sCampo, int iTipoPesquisa,
                    const QString& sCondicao)
 {
@@ -207,7 +216,7 @@ QString sqlPessoas(const QString& sSelectFrom, const PesquisaPessoa& p, const QS
     const QString compara = comparacao(iTipoPesquisa);
     // Texts in the order of what is compared (case and accents aside),
     // numbers in their own.
-    const QString texto = textoComparado(col);
+    const QString texto = textoComparadoPessoa(p, sCampo, col);
     const QString ordem = QStringLiteral(" ORDER BY %1, %2%3")
                               .arg(numerico(sCampo) ? col : texto, QLatin1String(p.prefixo), QLatin1String(p.chave));
     const QString chave = QLatin1String(p.prefixo) + QLatin1String(p.chave);

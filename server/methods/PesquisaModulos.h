@@ -31,6 +31,8 @@
 //     SELECT <key> FROM ... WHERE <condition>
 //       AND vemo_unaccent(lower(CAST(<column> AS text))) <compared>
 //     <order> LIMIT :Pesq_Linhas) <order>
+// The name's compared text is the column Nome_Pesquisa, which the database
+// keeps as that same expression of Nome (the indexes compare it as stored).
 // Every other module, over its provider's statement:
 //   SELECT * FROM (<its SELECT ... FROM ...> WHERE <condition>) AS Pesq
 //     WHERE vemo_unaccent(lower(CAST(Pesq.<field> AS text))) <compared>

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <memory>
@@ -130,6 +132,69 @@ TEST_F(PesquisaPessoas, EachKindFindsTheRowsWithoutCaseOrAccentsAndTheTextIsOnly
     }
     EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
     EXPECT_EQ(linhas(QStringLiteral("Pessoas"), QString::fromLatin1(kFaixa)), 6) << "nothing written";
+}
+
+// The name is compared as the database keeps it for the searches (lower
+// case, without accents, in a column of its own): each kind finds the rows,
+// in the order, that comparing the name itself that way finds; a name
+// changed is found by its new text at once.
+TEST_F(PesquisaPessoas, TheNameIsComparedAsKeptWithoutCaseOrAccentsInTheSameOrder)
+{
+    sql(QStringLiteral(
+        "INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Fornecedor) VALUES"
+        " (931101, 'José Tibiriçá', 1, 0),"
+        " (931102, 'JOSE TIBIRIÇA NETO', 1, 0),"
+        " (931103, 'Josefa Tibiriça', 1, 0),"
+        " (931104, 'Maria José Tibiriça', 1, 0),"
+        " (931105, 'jose tibirica', 1, 0),"
+        " (931106, 'Zé Josué Tibiriçá', 1, 0),"
+        " (931107, 'José Tibiriçá', 0, 1),"
+        " (931108, NULL, 1, 0)"));
+    // The rows of the clients whose name, lowered and unaccented, compares.
+    const auto comparandoONome = [](const QString& comparacao, const QString& valor) {
+        QSqlQuery q(vemo::testing::TestServer::shared().database());
+        EXPECT_TRUE(q.prepare(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE ID_Pessoa BETWEEN 931100 AND 931199"
+                                             " AND Cliente = 1 AND vemo_unaccent(lower(CAST(Nome AS text))) ")
+                              + comparacao
+                              + QStringLiteral(" ORDER BY vemo_unaccent(lower(CAST(Nome AS text))), ID_Pessoa")));
+        q.addBindValue(valor);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        QList<int> ids;
+        while (q.next())
+            ids << q.value(0).toInt();
+        return ids;
+    };
+    const struct {
+        const char* nome;
+        int tipo;
+        const char* texto;
+        QList<int> esperados; // sorted
+    } casos[] = {
+        {"anywhere, no accents", tpQualquerParte, "jose tibiri", {931101, 931102, 931104, 931105}},
+        {"anywhere, capitals and accents", tpQualquerParte, "JOSÉ TIBIRIÇ", {931101, 931102, 931104, 931105}},
+        {"anywhere, part of a word", tpQualquerParte, "sefa tib", {931103}},
+        {"initials", tpIniciais, "jose tib", {931101, 931102, 931105}},
+        {"initials, capitals and accents", tpIniciais, "JOSÉ TIBIRIÇÁ", {931101, 931102, 931105}},
+        {"exact", tpExata, "jose tibirica", {931101, 931105}},
+        {"exact, capitals and accents", tpExata, "JOSÉ TIBIRIÇÁ", {931101, 931105}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString texto = QString::fromUtf8(c.texto);
+        const QList<int> achados = pesquisa(QStringLiteral("Nome"), c.tipo, texto);
+        QList<int> ordenados = achados;
+        std::sort(ordenados.begin(), ordenados.end());
+        EXPECT_EQ(ordenados, c.esperados);
+        const QString padrao = QStringLiteral("vemo_unaccent(lower(?))");
+        const QString comparacao = c.tipo == tpExata ? QStringLiteral("= ") + padrao
+                                   : c.tipo == tpIniciais ? QStringLiteral("LIKE ") + padrao + QStringLiteral(" || '%'")
+                                                          : QStringLiteral("LIKE '%' || ") + padrao + QStringLiteral(" || '%'");
+        EXPECT_EQ(achados, comparandoONome(comparacao, texto));
+    }
+    sql(QStringLiteral("UPDATE Pessoas SET Nome = 'Joana Tibiriçá' WHERE ID_Pessoa = 931105"));
+    EXPECT_EQ(pesquisa(QStringLiteral("Nome"), tpExata, QStringLiteral("jose tibirica")), QList<int>{931101});
+    EXPECT_EQ(pesquisa(QStringLiteral("Nome"), tpIniciais, QStringLiteral("JOANA TIBI")), QList<int>{931105});
+    EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
 }
 
 TEST_F(PesquisaPessoas, EachPeopleModuleFindsItsOwnRoleOnly)

@@ -473,6 +473,21 @@ TEST(PesquisaCatalogos, PessoasPeloNomeEmQualquerCasoPeloIndice)
         const QString plano = coluna(explicado).join(u'\n');
         EXPECT_TRUE(plano.contains(QString::fromLatin1(c.indice))) << plano.toStdString();
     }
+    // A page of a common name walks the name-ordered index: its entries are
+    // compared as they are stored there, no name is unaccented again per
+    // entry, and no table row is read for the role.
+    for (const char* plano : {"enable_indexonlyscan = on", "enable_bitmapscan = off"})
+        linhas(QStringLiteral("SET LOCAL %1").arg(QLatin1String(plano)));
+    for (const int tipo : {0, 1}) {
+        SCOPED_TRACE(tipo);
+        const QString sql = server::fSQLPesquisaModulo(QStringLiteral("SELECT P.ID_Pessoa FROM Pessoas P"), 24,
+                                                       QStringLiteral("Nome"), tipo)
+                                .replace(QStringLiteral(":Pesq_Linhas"), QStringLiteral("201"))
+                                .replace(QStringLiteral(":Pesq_Valor"), QStringLiteral("'Themudo'"));
+        const QString plano = coluna(QStringLiteral("EXPLAIN (VERBOSE) ") + sql).join(u'\n');
+        EXPECT_TRUE(plano.contains(QStringLiteral("Index Only Scan using ix_pessoas_nome_ordem"))) << plano.toStdString();
+        EXPECT_FALSE(plano.contains(QStringLiteral("unaccent"), Qt::CaseInsensitive)) << plano.toStdString();
+    }
 }
 
 // The key of the duplicate rules reads a text as the searches do, lowered and

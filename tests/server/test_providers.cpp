@@ -131,7 +131,8 @@ protected:
             "CREATE TABLE prov_grupos (id_grupo int PRIMARY KEY, descricao varchar(30));"
             "CREATE TABLE prov_itens (ID_Item int PRIMARY KEY, Descricao varchar(30) NOT NULL,"
             " UF varchar(2) DEFAULT 'SP', Valor numeric(15,2), ID_Grupo int REFERENCES prov_grupos,"
-            " Observacao text, Dta_Cad date, Hora_Cad time(0));"
+            " Observacao text, Dta_Cad date, Hora_Cad time(0),"
+            " Chave text GENERATED ALWAYS AS (lower(Descricao)) STORED);"
             "CREATE TABLE prov_composto (a int NOT NULL, b int NOT NULL, nome varchar(20));"
             "CREATE TABLE prov_log (texto text)"));
 
@@ -370,6 +371,7 @@ TEST_F(ProviderTest, GetDataBindsParametersByNameOrPositionAndFlagsTheFields)
         {"Valor", pfInUpdate | pfInWhere},
         {"Observacao", 0}, // read-only by the provider
         {"Dsc_Grupo", 0},  // joined: shown, never written
+        {"Chave", 0},      // computed by the database
     };
     // The first GetData reads the update table from the catalogue; the
     // session keeps it, and the next ones (after another provider's table)
@@ -519,23 +521,28 @@ TEST_F(ProviderTest, ApplyNeverWritesDisplayOnlyOrReadOnlyColumns)
 // The provider's own list of read-only fields decides, whatever the client
 // says: a delta from a modified or outdated client that marks such a column
 // as writable (the flags GetData cleared, set again) writes nothing to it,
-// also when the session already keeps the table from its GetData.
+// also when the session already keeps the table from its GetData. Nor is a
+// column the database computes written (it would refuse the whole row).
 TEST_F(ProviderTest, ApplyRefusesAReadOnlyColumnTheDeltaMarksWritable)
 {
     const DataPacket p = itens();
     Delta d;
     d.fields = p.fields;
-    const int observacao = p.fieldIndex(QStringLiteral("Observacao"));
-    ASSERT_GE(observacao, 0);
-    ASSERT_EQ(int(d.fields[observacao].providerFlags), 0);
-    d.fields[observacao].providerFlags = pfInUpdate | pfInWhere;
-    d.rows << modified(p.fields, p.rows[0], {{"Observacao", "escrita pelo cliente"}, {"Valor", 7}})
-           << inserted(p.fields, {{"ID_Item", 9}, {"Descricao", "Nono"}, {"Observacao", "nova escrita"}});
+    for (const char* campo : {"Observacao", "Chave"}) {
+        const int i = p.fieldIndex(QString::fromLatin1(campo));
+        ASSERT_GE(i, 0) << campo;
+        ASSERT_EQ(int(d.fields[i].providerFlags), 0) << campo;
+        d.fields[i].providerFlags = pfInUpdate | pfInWhere;
+    }
+    d.rows << modified(p.fields, p.rows[0],
+                       {{"Observacao", "escrita pelo cliente"}, {"Chave", "escrita"}, {"Valor", 7}})
+           << inserted(p.fields,
+                       {{"ID_Item", 9}, {"Descricao", "Nono"}, {"Observacao", "nova escrita"}, {"Chave", "escrita"}});
     const ApplyResult r = apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0);
     EXPECT_EQ(r.errorCount(), 0) << (r.errors.isEmpty() ? "" : r.errors[0].message.toStdString());
-    EXPECT_EQ(query(QStringLiteral("SELECT ID_Item, Valor::text, Observacao FROM prov_itens WHERE ID_Item IN (1, 9)"
-                                   " ORDER BY ID_Item")),
-              (QStringList{QStringLiteral("1|7.00|obs 1"), QStringLiteral("9|null|null")}));
+    EXPECT_EQ(query(QStringLiteral("SELECT ID_Item, Valor::text, Observacao, Chave FROM prov_itens"
+                                   " WHERE ID_Item IN (1, 9) ORDER BY ID_Item")),
+              (QStringList{QStringLiteral("1|7.00|obs 1|primeiro"), QStringLiteral("9|null|null|nono")}));
 }
 
 TEST_F(ProviderTest, MaxErrorsDecidesBetweenRollingBackAndGoingOn)
