@@ -1,5 +1,7 @@
 #include "UCamposModulos.h"
 
+#include "core/rules/UDocumentos.h"
+#include "core/rules/UTextos.h"
 #include "platform/data/ClientDataSet.h"
 
 #include <QHash>
@@ -78,6 +80,29 @@ const CampoPessoa kCamposPessoa[] = {
     {"ID_Usu_Cad", I, 0, "Usuário Cadastro", nullptr, false, false, false},
 };
 
+// The lists show each row's document with the mask of its kind (persons
+// hold CPFs only; companies also CNPJs and CAEPFs) and each phone with the
+// mask its digits call for, whatever mask a record form left on the field.
+void mascarasPessoa(ClientDataSet& ds, bool juridica)
+{
+    const QList<int> tipos = juridica ? QList<int>{0, 1, 2} : QList<int>{0};
+    QStringList documentos;
+    for (int tipo : tipos)
+        documentos << fMascaraDocumento(tipo);
+    ds.FieldByName(QStringLiteral("Nro_Docto"))->SetRowMasks(documentos, [tipos](const Field& f, int linha) {
+        const ClientDataSet* cds = f.DataSet();
+        const Field* tipo = cds->FindField(QStringLiteral("Tipo_Pessoa"));
+        const QVariant valor = tipo ? cds->valueAt(linha, tipo->Index()) : QVariant();
+        if (valor.isNull() || cds->valueAt(linha, f.Index()).toString().isEmpty() || !tipos.contains(valor.toInt()))
+            return QString();
+        return fMascaraDocumento(valor.toInt());
+    });
+    for (const char* fone : {"Fone1", "Fone2"})
+        ds.FieldByName(QString::fromLatin1(fone))->SetRowMasks(fMascarasTelefone(), [](const Field& f, int linha) {
+            return fMaskTelefone(f.DataSet()->valueAt(linha, f.Index()).toString());
+        });
+}
+
 void pessoa(ClientDataSet& ds, bool juridica)
 {
     for (const CampoPessoa& c : kCamposPessoa) {
@@ -87,6 +112,7 @@ void pessoa(ClientDataSet& ds, bool juridica)
         f->SetTag(c.pesquisa ? 1 : 0);
     }
     ds.FieldByName(QStringLiteral("Nome"))->SetRequired(true);
+    mascarasPessoa(ds, juridica);
 }
 
 void juridica(ClientDataSet& ds)

@@ -89,13 +89,13 @@ void pMasktpInsc(Field* tpInsc, Field* nrInsc, QLabel* lbCaption, QWidget* proxi
     std::optional<Insc> insc;
     switch (tpInsc->AsInteger()) {
     case 0:
-        insc = Insc{QStringLiteral("Número CPF"), QStringLiteral("999.999.999-99;0; ")};
+        insc = Insc{QStringLiteral("Número CPF"), fMascaraDocumento(0)};
         break;
     case 1:
-        insc = Insc{QStringLiteral("Número CNPJ"), fMascaraCNPJ()};
+        insc = Insc{QStringLiteral("Número CNPJ"), fMascaraDocumento(1)};
         break;
     case 2:
-        insc = Insc{QStringLiteral("Número CAEPF"), QStringLiteral("999.999.999/999-99;0; ")};
+        insc = Insc{QStringLiteral("Número CAEPF"), fMascaraDocumento(2)};
         break;
     case 3:
         insc = Insc{QStringLiteral("Número CNO"), QString()};
@@ -125,15 +125,15 @@ void pMaskTipoPessoa(Field* tipoPessoa, Field* nroDocto, Field* ieRG, Field* ter
     switch (tipo) {
     case 0:
         t = Tipo{QStringLiteral("Nº CPF"), QStringLiteral("Nº do RG"), QStringLiteral("Nº NIT"),
-                 QStringLiteral("999.999.999-99;0; "), QStringLiteral("999.99999.99-9;0; ")};
+                 fMascaraDocumento(0), QStringLiteral("999.99999.99-9;0; ")};
         break;
     case 1:
         t = Tipo{QStringLiteral("Nº CNPJ"), QStringLiteral("Nº Insc. Estadual"), QStringLiteral("Nº CCM"),
-                 fMascaraCNPJ(), QString()};
+                 fMascaraDocumento(1), QString()};
         break;
     case 2:
         t = Tipo{QStringLiteral("Nº CAEPF"), QStringLiteral("Nº Insc. Estadual"), QStringLiteral("Nº CCM"),
-                 QStringLiteral("999.999.999/999-99;0; "), QString()};
+                 fMascaraDocumento(2), QString()};
         break;
     default:
         break;

@@ -101,6 +101,20 @@ QString fMascaraCNPJ()
     return QStringLiteral(">aa.aaa.aaa/aaaa-99;0; ");
 }
 
+QString fMascaraDocumento(int iTipoPessoa)
+{
+    switch (iTipoPessoa) {
+    case 0:
+        return QStringLiteral("999.999.999-99;0; ");
+    case 1:
+        return fMascaraCNPJ();
+    case 2:
+        return QStringLiteral("999.999.999/999-99;0; ");
+    default:
+        return {};
+    }
+}
+
 bool fPISValido(const QString& sPIS)
 {
     static constexpr std::array pesos{3, 2, 9, 8, 7, 6, 5, 4, 3, 2};

@@ -35,6 +35,10 @@ QString fCNPJMaiusculo(const QString& sCNPJ);
 // upper case, digits in the 2 check-digit positions; the value keeps the 14
 // characters without the literals, a blank for a position not filled.
 QString fMascaraCNPJ();
+// The edit mask of a person's document by the person kind: 0 CPF
+// "999.999.999-99;0; ", 1 CNPJ (fMascaraCNPJ), 2 CAEPF
+// "999.999.999/999-99;0; "; "" for another kind.
+QString fMascaraDocumento(int iTipoPessoa);
 
 // PIS/PASEP/NIT: the text without surrounding blanks must be 11 digits;
 // weights 3,2,9,8,7,6,5,4,3,2 on the first ten, r = sum mod 11, check digit

@@ -41,13 +41,26 @@ bool fValidaEmail(const QString& sEmail)
     return fCaracteresValidos(nome) && fCaracteresValidos(dominio);
 }
 
+namespace {
+// A number of its own prefix (0800, 0300), a fixed line, a mobile.
+const char* const kMascaraFonePrefixo = "9999 999 9999;0; ";
+const char* const kMascaraFoneFixo = "(99)9999-9999;0; ";
+const char* const kMascaraFoneCelular = "(99)99999-9999;0; ";
+} // namespace
+
 QString fMaskTelefone(const QString& sFone)
 {
     if (sFone.isEmpty())
         return {};
     if (sFone.at(0) == u'0')
-        return QStringLiteral("9999 999 9999;0; ");
-    return sFone.size() < 11 ? QStringLiteral("(99)9999-9999;0; ") : QStringLiteral("(99)99999-9999;0; ");
+        return QString::fromLatin1(kMascaraFonePrefixo);
+    return QString::fromLatin1(sFone.size() < 11 ? kMascaraFoneFixo : kMascaraFoneCelular);
+}
+
+QStringList fMascarasTelefone()
+{
+    return {QString::fromLatin1(kMascaraFonePrefixo), QString::fromLatin1(kMascaraFoneFixo),
+            QString::fromLatin1(kMascaraFoneCelular)};
 }
 
 QString fEnderecoTexto(const QString& sTipo, const QString& sRua, const QString& sNumero,

@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace vemo {
 
@@ -21,6 +22,8 @@ bool fCaracteresValidos(const QString& sTexto);
 // "9999 999 9999;0; " when it begins with 0, else "(99)9999-9999;0; " under
 // 11 digits and "(99)99999-9999;0; " from 11 on.
 QString fMaskTelefone(const QString& sFone);
+// Every mask fMaskTelefone gives.
+QStringList fMascarasTelefone();
 
 // The one-line address of the documents: "Tipo Rua, Nº Numero - Complemento
 // - Bairro - Municipio/UF - CEP: Cep" (the street alone without a type;

@@ -117,7 +117,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return f->formatValue(m_dataSet->valueAt(index.row(), f->Index()), true);
+        return f->DisplayTextAt(index.row());
     case Qt::EditRole:
         return m_dataSet->valueAt(index.row(), f->Index());
     case Qt::TextAlignmentRole:

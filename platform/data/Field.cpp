@@ -270,6 +270,30 @@ QString Field::formatValue(const QVariant& v, bool displayText) const
     return plainText(v);
 }
 
+void Field::SetRowMasks(const QStringList& masks, RowMaskChoice choose)
+{
+    m_rowMasks = masks;
+    m_rowMask = std::move(choose);
+}
+
+QStringList Field::DisplayMasks() const
+{
+    if (m_rowMask)
+        return m_rowMasks;
+    if (m_def.type == FieldType::String && !m_editMask.isEmpty())
+        return {m_editMask};
+    return {};
+}
+
+QString Field::DisplayTextAt(int row) const
+{
+    const QVariant v = m_dataSet ? m_dataSet->valueAt(row, m_index) : QVariant();
+    if (!m_rowMask || m_def.type != FieldType::String || !v.isValid() || v.isNull())
+        return formatValue(v, true);
+    const QString mask = m_rowMask(*this, row);
+    return mask.isEmpty() ? plainText(v) : EditMask::formatMaskText(mask, v.toString());
+}
+
 QString Field::getText(bool displayText) const
 {
     if (OnGetText) {

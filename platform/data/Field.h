@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -115,6 +116,19 @@ public:
     // values that are not in the active record).
     QString formatValue(const QVariant& value, bool displayText) const;
 
+    // Masks by row for views of many rows: a string value shown with the
+    // mask the choice gives for its view row (a phone by its own digits, a
+    // document by the row's kind; empty: no mask) in place of the edit mask,
+    // which forms set for the record they show. `masks` lists every mask the
+    // choice can give, for views to size their columns.
+    using RowMaskChoice = std::function<QString(const Field& field, int row)>;
+    void SetRowMasks(const QStringList& masks, RowMaskChoice choose);
+    // The masks a view may show the values with: the row masks, else the
+    // edit mask of a string field; empty for none.
+    QStringList DisplayMasks() const;
+    // The display text of the value in a view row (0-based).
+    QString DisplayTextAt(int row) const;
+
 private:
     friend class ClientDataSet;
     int defaultDisplayWidth() const;
@@ -132,6 +146,8 @@ private:
     QString m_editMask;
     int m_tag = 0;
     int m_displayWidth = 0;
+    QStringList m_rowMasks;
+    RowMaskChoice m_rowMask;
     Qt::Alignment m_alignment; // empty: by type (numbers right, others left)
     QVariant m_defaultValue;
 };

@@ -4,6 +4,8 @@
 #include "EventGuard.h"
 #include "Messages.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/EditMask.h"
+#include "platform/data/Field.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -147,6 +149,24 @@ private:
     DBGrid* m_grid;
 };
 
+// The texts a masked or display-formatted field shows when its value fills
+// it (digits in every position, a late date and time); empty for a field
+// whose text is its plain value.
+QStringList fullDisplayTexts(const Field& f)
+{
+    QStringList texts;
+    for (const QString& mascara : f.DisplayMasks()) {
+        const EditMask mask(mascara);
+        texts << mask.formatText(QString(mask.length(), u'0'));
+    }
+    const QDateTime late(QDate(2000, 12, 28), QTime(23, 59, 59));
+    const bool temporal = f.DataType() == FieldType::Date || f.DataType() == FieldType::Time
+                          || f.DataType() == FieldType::DateTime;
+    if (temporal && !f.DisplayFormat().isEmpty())
+        texts << f.formatValue(late, true);
+    return texts;
+}
+
 } // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
@@ -223,8 +243,11 @@ void DBGrid::ClearColumns()
 void DBGrid::sizeColumns()
 {
     // Widths come from the fields' display widths (or the title, when longer)
-    // and are set again only when the set of columns or a display width
-    // changes, so a width the user dragged survives a new search.
+    // measured in the grid's font: a masked or display-formatted field's by
+    // its whole displayed text, a date or time by its digits, any other by its
+    // size in average characters. They are set again only when the set of
+    // columns or a display width changes, so a width the user dragged survives
+    // a new search.
     QStringList names;
     for (int c = 0; c < m_view->columnCount(); ++c) {
         const Field* f = ColumnField(c);
@@ -244,12 +267,17 @@ void DBGrid::sizeColumns()
         if (!f)
             continue;
         const QString title = m_view->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QStringList amostras = fullDisplayTexts(*f);
         // Dates and times are digits, wider than the average character.
         const FieldType tipo = f->DataType();
         const bool digitos = tipo == FieldType::Date || tipo == FieldType::Time || tipo == FieldType::DateTime;
-        const int dados = digitos ? fontMetrics().horizontalAdvance(QString(f->DisplayWidth(), u'0'))
-                                  : f->DisplayWidth() * ch;
-        const int largura = qMax(dados + 12, cabecalho.horizontalAdvance(title) + 16);
+        int texto = digitos ? fontMetrics().horizontalAdvance(QString(f->DisplayWidth(), u'0')) : f->DisplayWidth() * ch;
+        if (!amostras.isEmpty()) {
+            texto = 0;
+            for (const QString& amostra : amostras)
+                texto = qMax(texto, fontMetrics().horizontalAdvance(amostra));
+        }
+        const int largura = qMax(texto + 12, cabecalho.horizontalAdvance(title) + 16);
         setColumnWidth(c, qBound(4 * ch, largura, 40 * ch));
     }
 }

@@ -24,6 +24,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+
+#include <utility>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -153,6 +156,51 @@ TEST_F(PrincipalCadastros, EachMeasureListShowsAndIncludesItsOwnKind)
     }
     EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
     dm.CdsMed_Controle->Close();
+}
+
+// The people lists show each row's document with the mask of its kind and
+// each phone with the mask its own digits call for, whole in the grid's font.
+TEST_F(PrincipalCadastros, PeopleListsShowDocumentsAndPhonesWholeAndMasked)
+{
+    sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa BETWEEN 962201 AND 962204"));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, NroDocto_Obrig, Fone1, Contato,"
+                       " Cliente, Status) VALUES"
+                       " (962201, 'Grade Contato Fixo', 0, '39053344705', 0, '1432340000', 1, 0, 0),"
+                       " (962202, 'Grade Contato Celular', 0, '52998224725', 0, '14998765432', 1, 0, 0),"
+                       " (962203, 'Grade Cliente Empresa', 1, '40712345000166', 0, '08007771234', 0, 1, 0),"
+                       " (962204, 'Grade Cliente Rural', 2, '40712345678912', 0, '1132345678', 0, 1, 0)"));
+    const struct {
+        const char* lista;
+        const char* nome;
+        const char* documento;
+        const char* fone;
+    } casos[] = {
+        {"Contatos (Pessoas em Geral)", "Grade Contato Fixo", "390.533.447-05", "(14)3234-0000"},
+        {"Contatos (Pessoas em Geral)", "Grade Contato Celular", "529.982.247-25", "(14)99876-5432"},
+        {"Clientes - Empresas", "Grade Cliente Empresa", "40.712.345/0001-66", "0800 777 1234"},
+        {"Clientes - Empresas", "Grade Cliente Rural", "407.123.456/789-12", "(11)3234-5678"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFrmPrincipal frm;
+        escolhe(frm, frm.LvCadastro, QString::fromUtf8(c.lista));
+        frm.resize(1366, 768);
+        frm.show();
+        pesquisa(frm, QString::fromUtf8(c.nome));
+        ASSERT_EQ(frm.LbQtdeRegistros->text(), QStringLiteral("1 Registro(s)"));
+        DBGrid* grid = frm.DBGridPrincipal;
+        const int margem = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+        for (const auto& [campo, texto] : {std::pair{"Nro_Docto", c.documento}, std::pair{"Fone1", c.fone}}) {
+            const int coluna = grid->ColumnOf(QString::fromLatin1(campo));
+            ASSERT_GE(coluna, 0) << campo;
+            const QString mostrado = grid->model()->index(0, coluna).data().toString();
+            EXPECT_EQ(mostrado, QString::fromUtf8(texto));
+            EXPECT_GE(grid->columnWidth(coluna) - margem, grid->fontMetrics().horizontalAdvance(mostrado)) << campo;
+        }
+    }
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    dm.CdsContatos->Close();
+    dm.CdsClientes->Close();
 }
 
 TEST_F(PrincipalCadastros, GenericCatalogueIsKeptFromTheSearchDialog)

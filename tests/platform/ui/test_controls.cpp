@@ -464,6 +464,60 @@ TEST(DBGrid, AColumnIsSizedAgainWhenItsDisplayWidthChangesAndADraggedWidthSurviv
     nome->SetDisplayWidth(20);
     grid.SetColumns({QStringLiteral("ID"), QStringLiteral("Nome")});
     EXPECT_EQ(grid.columnWidth(1), 20 * ch + 12);
+// A masked or formatted field's column is as wide as the text it shows, not
+// as its stored size in average characters, and the grid shows each row's
+// value through the field's masks: a document, phones masked by their own
+// digits (a mask a record form sets for its record does not change them) and
+// a formatted date come out whole.
+TEST(DBGrid, MaskedAndFormattedValuesShowWholeInTheGridsFont)
+{
+    const QString fixo = QStringLiteral("(99)9999-9999;0; ");
+    const QString celular = QStringLiteral("(99)99999-9999;0; ");
+    ClientDataSet ds;
+    ds.FieldDefs() << FieldDef{"Nro_Docto", FieldType::String, 14} << FieldDef{"Fone1", FieldType::String, 11}
+                   << FieldDef{"Dta_Cad", FieldType::Date} << FieldDef{"Nome", FieldType::String, 30};
+    ds.CreateDataSet();
+    ds.FieldByName("Nro_Docto")->SetEditMask(QStringLiteral("99.999.999/9999-99;0; "));
+    ds.FieldByName("Nro_Docto")->SetDisplayLabel(QStringLiteral("Nº CNPJ"));
+    Field* fone = ds.FieldByName("Fone1");
+    fone->SetDisplayLabel(QStringLiteral("Telefone"));
+    fone->SetRowMasks({fixo, celular}, [&](const Field& f, int row) {
+        const QString digitos = f.DataSet()->valueAt(row, f.Index()).toString();
+        return digitos.isEmpty() ? QString() : digitos.size() < 11 ? fixo : celular;
+    });
+    ds.FieldByName("Dta_Cad")->SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    ds.FieldByName("Dta_Cad")->SetDisplayLabel(QStringLiteral("Data"));
+    ds.AppendRecord({"12345678000199", "1432345678", QDate(2026, 12, 28), "Ana"});
+    ds.AppendRecord({"98765432000110", "14998765432", QDate(2026, 1, 5), "Bia"});
+    ds.AppendRecord({"11222333000181", QVariant(), QVariant(), "Caio"});
+    ds.MergeChangeLog();
+    ds.First();
+    fone->SetEditMask(fixo); // as a record form leaves it for the first row
+
+    DataSource source(&ds);
+    DBGrid grid;
+    grid.setDataSource(&source);
+    grid.resize(900, 200);
+    grid.show();
+    const QAbstractItemModel* model = grid.model();
+    const struct {
+        int row;
+        int column;
+        const char* text;
+    } cells[] = {
+        {0, 0, "12.345.678/0001-99"}, {1, 0, "98.765.432/0001-10"}, {0, 1, "(14)3234-5678"},
+        {1, 1, "(14)99876-5432"},     {2, 1, ""},                   {0, 2, "28/12/2026"},
+        {1, 2, "05/01/2026"},
+    };
+    // The delegate draws the text inside the style's margins, beside the grid line.
+    const int margem = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1)
+                       + (grid.showGrid() ? 1 : 0);
+    for (const auto& c : cells) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(model->data(model->index(c.row, c.column), Qt::DisplayRole).toString(), text);
+        EXPECT_GE(grid.columnWidth(c.column) - margem, grid.fontMetrics().horizontalAdvance(text));
+    }
 }
 
 TEST(DBGrid, EditsCellsInPlaceUnlessReadOnly)
