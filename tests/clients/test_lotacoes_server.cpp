@@ -736,7 +736,7 @@ TEST_F(Lotacoes, EveryPageOfTheRecordFitsA1366x768ScreenWithEveryTabCaptionShown
             for (int t = 0; t < barra->count(); ++t)
                 EXPECT_GT(barra->tabRect(t).width(), barra->fontMetrics().horizontalAdvance(barra->tabText(t)))
                     << barra->tabText(t).toStdString();
-            captura(&f, "22size", imagens[i]);
+            captura(&f, "22-cliente", imagens[i]);
         }
     });
 }
