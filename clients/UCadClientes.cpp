@@ -86,6 +86,9 @@ TFrmCadClientes::TFrmCadClientes(QWidget* parent) : TFrmCadastro(24, parent)
     connect(LbLibera, &QLabel::linkActivated, this, [this] { Guard([this] { LbLiberaClick(); }); });
 
     PgcCliente = Controle<QTabWidget>("PgcCliente", 2, 0, 5);
+    // Every page's caption shows whole: the record is as wide as its tabs.
+    PgcCliente->setUsesScrollButtons(false);
+    PgcCliente->setElideMode(Qt::ElideNone);
     pCriaGeral();
     pCriaComercial();
     pCriaFinanceiro();

@@ -656,9 +656,12 @@ void TFrmCadClientes::pCriaOperacional()
         {"LbMes_RelAnual", "Mês de Entrega do Próximo Relatório Anual", "DBEdMes_RelAnual", "Mes_RelAnual",
          &DBEdMes_RelAnual},
     };
+    // Three columns of fields, the small logo in a fourth: the months side by
+    // side, then the activity area and the CIPA, so that the page fits a
+    // 768-pixel screen.
     for (int k = 0; k < 3; ++k) {
         DBEdit* e = fCampo<DBEdit>(p, meses[k].rotulo, QString::fromUtf8(meses[k].texto), meses[k].nome, DsCli_Ad,
-                                   meses[k].campo, k, 0, 3);
+                                   meses[k].campo, 0, k);
         pSoDigitos(e);
         connect(e, &QLineEdit::editingFinished, this, [this, e] { Guard([this, e] { pSaiMes(e); }); });
         *meses[k].edit = e;
@@ -670,15 +673,20 @@ void TFrmCadClientes::pCriaOperacional()
     };
     Logo.fArquivo = [] { return QStringLiteral("LogoTipoP.jpg"); };
     Logo.fLinha = [this] { return CdsCli_Ad; };
-    p.g->addWidget(MakeLabel(p.w, "LbLogo", QStringLiteral("Logotipo (P) 127 x 83")), 0, 4);
-    p.g->addWidget(Logo.ImgLogo, 1, 4, 4, 1);
-    p.g->addWidget(Logo.LbExcluirLogo, 5, 4);
+    // Caption, image and "Excluir" one under the other, beside the first rows.
+    auto* logo = new QVBoxLayout;
+    logo->setSpacing(p.g->verticalSpacing());
+    logo->addWidget(MakeLabel(p.w, "LbLogo", QStringLiteral("Logotipo (P) 127 x 83")));
+    logo->addWidget(Logo.ImgLogo);
+    logo->addWidget(Logo.LbExcluirLogo);
+    logo->addStretch(1);
+    p.g->addLayout(logo, 0, 3, 5, 1);
     Logo.ImgLogo->installEventFilter(this);
     Logo.LbExcluirLogo->installEventFilter(this);
 
     CdsAreas_Atuacao = fListaDataSet(this, "CdsAreas_Atuacao");
     LcbAreaAtuacao = fLigaLista(fCampo<DBLookupComboBox>(p, "LbAreaAtuacao", QStringLiteral("Área de Atuação"),
-                                                     "LcbAreaAtuacao", DsCli_Ad, "ID_AreaAtuacao", 3, 0, 2),
+                                                     "LcbAreaAtuacao", DsCli_Ad, "ID_AreaAtuacao", 1, 0),
                             CdsAreas_Atuacao, "ID_AreaAtuacao", "Descricao");
     pListaEscolha(LcbAreaAtuacao, [this] {
         if (m_modo == 0)
@@ -686,23 +694,34 @@ void TFrmCadClientes::pCriaOperacional()
         pRetornaDataSetServer(CdsAreas_Atuacao, QStringLiteral("SELECT ID_AreaAtuacao, Descricao FROM Areas_Atuacao"
                                                                " WHERE Status = 0 ORDER BY Descricao"));
     });
-    fRotulo(p, "LbAlertas", QStringLiteral("Alertas e Mensagens (POP UP)"), 4, 0, 4);
-    fRotulo(p, "LbAlerta_Atend", QStringLiteral("Alerta Antes do Atendimento"), 5, 0, 2);
-    DBMemoAlerta_Atend = fControle<DBMemo>(p, "DBMemoAlerta_Atend", 5, 0, 2);
+    CmbCipa = fEscolha(p, "LbCipa", QStringLiteral("Constituição da CIPA"), "CmbCipa", DsCli_Ad, "Cipa", 1, 1,
+                       {QStringLiteral("Não informado"), QStringLiteral("Implantada"), QStringLiteral("Apenas Designado")});
+    connect(CmbCipa, &QComboBox::activated, this, [this] { Guard([this] { pHabOperacional(); }); });
+    DBDtpDta_Cipa = fCampo<DBDataPicker>(p, "LbDta_Cipa", QStringLiteral("Data Treinamento"), "DBDtpDta_Cipa", DsCli_Ad,
+                                         "Dta_Cipa", 1, 2);
+
+    // The two alerts side by side, each half of the three columns.
+    fRotulo(p, "LbAlertas", QStringLiteral("Alertas e Mensagens (POP UP)"), 2, 0, 3);
+    auto* alertas = MakeNamed<QWidget>(p.w, "PnlAlertas");
+    auto* ga = new QGridLayout(alertas);
+    ga->setContentsMargins(0, 0, 0, 0);
+    ga->setVerticalSpacing(p.g->verticalSpacing());
+    p.g->addWidget(alertas, 2 * 3, 0, 2, 3);
+    const Pagina a{alertas, ga};
+    fRotulo(a, "LbAlerta_Atend", QStringLiteral("Alerta Antes do Atendimento"), 0, 0);
+    DBMemoAlerta_Atend = fControle<DBMemo>(a, "DBMemoAlerta_Atend", 0, 0);
     DBMemoAlerta_Atend->setDataSource(DsCli_Obs);
     DBMemoAlerta_Atend->setDataField(QStringLiteral("Alerta_Atend"));
-    fRotulo(p, "LbAlerta_ASO", QStringLiteral("Alerta Antes da Liberação do Atestado"), 5, 2, 2);
-    DBMemoAlerta_ASO = fControle<DBMemo>(p, "DBMemoAlerta_ASO", 5, 2, 2);
+    fRotulo(a, "LbAlerta_ASO", QStringLiteral("Alerta Antes da Liberação do Atestado"), 0, 1);
+    DBMemoAlerta_ASO = fControle<DBMemo>(a, "DBMemoAlerta_ASO", 0, 1);
     DBMemoAlerta_ASO->setDataSource(DsCli_Obs);
     DBMemoAlerta_ASO->setDataField(QStringLiteral("Alerta_ASO"));
     for (DBMemo* m : {DBMemoAlerta_Atend, DBMemoAlerta_ASO})
         m->setMaximumHeight(60);
+    ga->setColumnStretch(0, 1);
+    ga->setColumnStretch(1, 1);
 
-    CmbCipa = fEscolha(p, "LbCipa", QStringLiteral("Constituição da CIPA"), "CmbCipa", DsCli_Ad, "Cipa", 6, 0,
-                       {QStringLiteral("Não informado"), QStringLiteral("Implantada"), QStringLiteral("Apenas Designado")});
-    connect(CmbCipa, &QComboBox::activated, this, [this] { Guard([this] { pHabOperacional(); }); });
-    DBDtpDta_Cipa = fCampo<DBDataPicker>(p, "LbDta_Cipa", QStringLiteral("Data Treinamento"), "DBDtpDta_Cipa", DsCli_Ad,
-                                         "Dta_Cipa", 6, 1);
+    // The signatures and the use of exams still valid, two by two.
     const struct {
         const char* nome;
         const char* texto;
@@ -712,14 +731,14 @@ void TFrmCadClientes::pCriaOperacional()
                        {"DBCkbAss_ProfTec", "Assinatura Digitalizada dos Profissionais Técnicos", "Ass_ProfTec"}};
     for (int k = 0; k < 3; ++k)
         DBCkbAssinaturas << fCaixa(p, assinaturas[k].nome, QString::fromUtf8(assinaturas[k].texto), DsCli_Ad,
-                                   assinaturas[k].campo, 7 + k, 0, 3);
+                                   assinaturas[k].campo, 4 + k / 2, k % 2 == 0 ? 0 : 1, k % 2 == 0 ? 1 : 2);
     DBCkbAproveit_Exame = fCaixa(p, "DBCkbAproveit_Exame", QStringLiteral("Utiliza Aproveitamento de Exame dentro da Validade"),
-                                 DsCli_Ad, "Aproveit_Exame", 10, 0, 3);
+                                 DsCli_Ad, "Aproveit_Exame", 5, 1, 2);
 
-    fRotulo(p, "LbPPP", QStringLiteral("Perfil Profissiográfico Previdenciário - PPP"), 11, 0, 4);
+    fRotulo(p, "LbPPP", QStringLiteral("Perfil Profissiográfico Previdenciário - PPP"), 6, 0, 3);
     CdsReprLegal = fListaDataSet(this, "CdsReprLegal");
     LcbReprLegal = fLigaLista(fCampo<DBLookupComboBox>(p, "LbReprLegal", QStringLiteral("Representante Legal da Empresa"),
-                                                   "LcbReprLegal", DsCli_PPPCfg, "ID_ReprLegal", 12, 0, 2),
+                                                   "LcbReprLegal", DsCli_PPPCfg, "ID_ReprLegal", 7, 0),
                           CdsReprLegal, "ID_ReprLegal", "Nome_ReprLegal");
     pListaEscolha(LcbReprLegal, [this] {
         if (m_modo == 0)
@@ -731,19 +750,18 @@ void TFrmCadClientes::pCriaOperacional()
                                   .arg(Cadastro()->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger()));
     });
     CmbIni_Exposicao = fEscolha(p, "LbIni_Exposicao", QStringLiteral("Início da Exposição"), "CmbIni_Exposicao",
-                                DsCli_PPPCfg, "Ini_Exposicao", 12, 2,
+                                DsCli_PPPCfg, "Ini_Exposicao", 7, 1,
                                 {QStringLiteral("Data de Admissão"), QStringLiteral("Obrigatoriedade 01/01/2004")});
     CmbEx_Resultados = fEscolha(p, "LbEx_Resultados", QStringLiteral("Informa Resultados dos Exames"), "CmbEx_Resultados",
-                                DsCli_PPPCfg, "Ex_Resultados", 12, 3, {QStringLiteral("Sim"), QStringLiteral("Não")});
-    fRotulo(p, "LbAgendamento", QStringLiteral("Agendamento"), 13, 0, 4);
+                                DsCli_PPPCfg, "Ex_Resultados", 7, 2, {QStringLiteral("Sim"), QStringLiteral("Não")});
+    fRotulo(p, "LbAgendamento", QStringLiteral("Agendamento"), 8, 0, 3);
     CmbSESMT_UnidAtend = fEscolha(p, "LbSESMT_UnidAtend", QStringLiteral("Unidades de Atendimento no Módulo RH"),
-                                  "CmbSESMT_UnidAtend", DsCli_Ad, "SESMT_UnidAtend", 14, 0,
+                                  "CmbSESMT_UnidAtend", DsCli_Ad, "SESMT_UnidAtend", 9, 0,
                                   {QStringLiteral("Nâo Exibir"), QStringLiteral("Unidades Próprias"),
-                                   QStringLiteral("Próprias e Credenciadas (Contrato)"), QStringLiteral("Todos os Locais")},
-                                  0, 2);
+                                   QStringLiteral("Próprias e Credenciadas (Contrato)"), QStringLiteral("Todos os Locais")});
     DBEdAtend_Max_Dia = fCampo<DBEdit>(p, "LbAtend_Max_Dia",
                                        QStringLiteral("Máximo de Funcionários que Poderão ser Agendados por Dia"),
-                                       "DBEdAtend_Max_Dia", DsCli_Ad, "Atend_Max_Dia", 14, 2, 2);
+                                       "DBEdAtend_Max_Dia", DsCli_Ad, "Atend_Max_Dia", 9, 1, 2);
     pSoDigitos(DBEdAtend_Max_Dia);
     pCriaDocumentos(p);
     p.g->setRowStretch(30, 1);

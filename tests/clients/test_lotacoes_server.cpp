@@ -31,7 +31,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QWidget>
@@ -699,6 +701,43 @@ TEST_F(Lotacoes, TheEnvironmentsListFitsTheClientRecordWithoutScrollingSideways)
             EXPECT_LE(grade->horizontalHeader()->length(), grade->viewport()->width());
         }
         EXPECT_GE(l.Ambientes.Grid->ColumnOf(QStringLiteral("Nome_Estabelecimento")), 0);
+    });
+}
+
+TEST_F(Lotacoes, EveryPageOfTheRecordFitsA1366x768ScreenWithEveryTabCaptionShown)
+{
+    // A 768-pixel screen leaves about 738 pixels under a title bar.
+    const QSize tela(1366, 738);
+    const char* const imagens[] = {"01-geral",     "02-comercial", "03-financeiro", "04-operacional",
+                                   "05-postos",    "06-ambientes", "07-cargos",     "08-equipamentos",
+                                   "09-mapas",     "10-funcionarios", "11-treinamentos", "12-esocial"};
+    comListas([&](TFrmCadClientes& f, clients::TListasCliente&) {
+        QTabWidget* paginas = f.PgcCliente;
+        QTabBar* barra = paginas->tabBar();
+        ASSERT_EQ(paginas->count(), int(std::size(imagens)));
+        for (int i = 0; i < paginas->count(); ++i) {
+            ASSERT_TRUE(paginas->isTabVisible(i)) << paginas->tabText(i).toStdString();
+            paginas->setCurrentIndex(i);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            SCOPED_TRACE(paginas->tabText(i).toStdString());
+            const QSize minimo = f.minimumSizeHint();
+            EXPECT_LE(minimo.width(), tela.width());
+            EXPECT_LE(minimo.height(), tela.height());
+            EXPECT_LE(f.width(), tela.width());
+            EXPECT_LE(f.height(), tela.height());
+            // Every caption whole inside the bar: no scroll arrows, no text cut short.
+            for (int t = 0; t < barra->count(); ++t)
+                EXPECT_TRUE(barra->rect().contains(barra->tabRect(t)))
+                    << barra->tabText(t).toStdString() << " at " << barra->tabRect(t).x() << "+"
+                    << barra->tabRect(t).width() << " in " << barra->width();
+            for (const QToolButton* seta : barra->findChildren<QToolButton*>())
+                EXPECT_FALSE(seta->isVisible());
+            for (int t = 0; t < barra->count(); ++t)
+                EXPECT_GT(barra->tabRect(t).width(), barra->fontMetrics().horizontalAdvance(barra->tabText(t)))
+                    << barra->tabText(t).toStdString();
+            captura(&f, "22-cliente", imagens[i]);
+        }
     });
 }
 
