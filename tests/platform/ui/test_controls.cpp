@@ -464,6 +464,8 @@ TEST(DBGrid, AColumnIsSizedAgainWhenItsDisplayWidthChangesAndADraggedWidthSurviv
     nome->SetDisplayWidth(20);
     grid.SetColumns({QStringLiteral("ID"), QStringLiteral("Nome")});
     EXPECT_EQ(grid.columnWidth(1), 20 * ch + 12);
+}
+
 // A masked or formatted field's column is as wide as the text it shows, not
 // as its stored size in average characters, and the grid shows each row's
 // value through the field's masks: a document, phones masked by their own
