@@ -220,7 +220,10 @@ void pHabEdit(QLineEdit* Edit, bool bHabilita)
 
 void pHabDBEditLabel(DBEdit* Edit, QLabel* Label, qint16 iValor, bool bHabilita)
 {
-    pHabDBEdit(Edit, bHabilita && (iValor > 0 || Edit->text().isEmpty()));
+    // The field's value, not the text: an empty masked CPF shows its literals.
+    const Field* f = Edit->field();
+    const bool vazio = f ? f->AsString().trimmed().isEmpty() : Edit->text().isEmpty();
+    pHabDBEdit(Edit, bHabilita && (iValor > 0 || vazio));
     Label->setVisible(iValor == 0);
 }
 

@@ -24,6 +24,7 @@ void DBMemo::refresh()
     const bool wasLoading = std::exchange(m_loading, true);
     setPlainText(text);
     m_loading = wasLoading;
+    m_size = text.size();
 }
 
 void DBMemo::onTextChanged()
@@ -31,10 +32,11 @@ void DBMemo::onTextChanged()
     if (m_loading)
         return;
     QString text = toPlainText();
-    if (m_maxLength > 0 && text.size() > m_maxLength) {
+    if (m_maxLength > 0 && text.size() > m_maxLength && text.size() > m_size) {
         // What went past the limit is what was just typed or pasted, before
-        // the cursor: it is taken away again.
-        const int excess = int(text.size()) - m_maxLength;
+        // the cursor: it is taken away again. Never more than what came in: a
+        // stored text longer than the limit loses nothing of its own.
+        const int excess = int(qMin(text.size() - m_maxLength, text.size() - m_size));
         const int cursor = textCursor().position();
         const int from = cursor >= excess ? cursor - excess : m_maxLength;
         text.remove(from, excess);
@@ -45,6 +47,7 @@ void DBMemo::onTextChanged()
         setTextCursor(c);
         m_loading = wasLoading;
     }
+    m_size = text.size();
     if (!link()->write([&](Field& f) { f.SetAsString(text); }))
         refresh();
 }

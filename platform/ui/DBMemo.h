@@ -2,7 +2,7 @@
 // A data-aware multi-line text edit bound to a memo or string field. Every
 // change the user makes is stored at once (the dataset goes into edit first;
 // a refusal puts the field's text back). With a maximum length, text typed or
-// pasted past it is not taken.
+// pasted past it is not taken; a stored text already longer is kept as it is.
 
 #include "DataAwareControl.h"
 
@@ -25,6 +25,7 @@ private:
 
     bool m_loading = false;
     int m_maxLength = 0;
+    qsizetype m_size = 0; // the text's length before the last change
 };
 
 } // namespace vemo

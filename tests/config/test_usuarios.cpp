@@ -627,17 +627,21 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
 TEST_F(CadUsuarios, ASettledCpfIsLockedAndMarkedAnUnsettledOneStaysOpen)
 {
     // NroDocto_Obrig 0: the CPF is the person's document; 1: not settled yet.
-    for (const auto& [id, obrig, travado] : {std::tuple{950090, 0, true}, std::tuple{950091, 1, false}}) {
+    // A settled number that is still empty stays open to be typed.
+    for (const auto& [id, cpf, obrig, travado] :
+         {std::tuple{950090, "'52998224725'", 0, true}, std::tuple{950091, "'52998224725'", 1, false},
+          std::tuple{950092, "NULL", 0, false}}) {
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email, Nro_Docto, NroDocto_Obrig) VALUES"
-                           " (%1, 'Ana %1', 2, 'ana%1@exemplo.com.br', '52998224725', %2)")
+                           " (%1, 'Ana %1', 2, 'ana%1@exemplo.com.br', %2, %3)")
                 .arg(id)
+                .arg(QLatin1String(cpf))
                 .arg(obrig));
         sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (%1, 'ana%1')").arg(id));
         sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(id));
         mostraUsuario(id);
         comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
             EXPECT_EQ(f.DBEdNro_Docto->isReadOnly(), travado) << id;
-            EXPECT_EQ(f.LbCPFMarca->isHidden(), !travado) << id;
+            EXPECT_EQ(f.LbCPFMarca->isHidden(), obrig != 0) << id;
         }, log);
     }
 }

@@ -357,6 +357,41 @@ TEST(DataAwareControls, MemoStoresEveryChange)
     EXPECT_EQ(ds.State(), DataSetState::Browse);
 }
 
+// A limit takes back only what was typed past it: a stored text already
+// longer than the limit (written before the limit, or by another program)
+// keeps every character.
+TEST(DataAwareControls, MemoLimitTakesBackOnlyWhatWasTyped)
+{
+    const QString longo(300, u'a');
+    ClientDataSet ds;
+    ds.FieldDefs() << FieldDef{"Obs", FieldType::Memo};
+    ds.CreateDataSet();
+    ds.AppendRecord({"curto"});
+    ds.AppendRecord({longo});
+    ds.MergeChangeLog();
+    ds.First();
+    DataSource source(&ds);
+    DBMemo memo;
+    memo.SetMaxLength(8);
+    memo.setDataSource(&source);
+    memo.setDataField("Obs");
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, "123");
+    QTest::keyClicks(&memo, "45");
+    EXPECT_EQ(ds.FieldByName("Obs")->AsString(), "curto123");
+    ds.Post();
+
+    ds.Next();
+    ASSERT_EQ(memo.toPlainText(), longo);
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, "b");
+    EXPECT_EQ(memo.toPlainText(), longo);
+    EXPECT_EQ(ds.FieldByName("Obs")->AsString(), longo);
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClick(&memo, Qt::Key_Backspace);
+    EXPECT_EQ(ds.FieldByName("Obs")->AsString(), QString(299, u'a')) << "deleting stays possible";
+}
+
 TEST(DBCheckBox, ReversedAndUnknownValues)
 {
     ClientDataSet ds;
