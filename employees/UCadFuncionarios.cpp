@@ -103,6 +103,9 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
 
     // The tabs under the name: the personal data first.
     PgcFuncionario = Controle<QTabWidget>("PgcFuncionario", 1, 0, 6);
+    // Every caption whole: the record is as wide as its tabs need.
+    PgcFuncionario->setUsesScrollButtons(false);
+    PgcFuncionario->setElideMode(Qt::ElideNone);
     PaginaCadastro dp(PgcFuncionario, "TabShtDadosPessoais", QStringLiteral("Dados Pessoais"));
     TabShtDadosPessoais = dp.widget();
     DataSource* ds = DsPadrao;

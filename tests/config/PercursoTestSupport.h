@@ -17,6 +17,9 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include <memory>
 
@@ -114,6 +117,24 @@ inline void fEscolheEntrada(TFrmPrincipal& frm, QListWidget* lista, const QStrin
     ASSERT_EQ(itens.size(), 1) << legenda.toStdString();
     lista->setCurrentItem(itens[0]);
     Guard([&] { frm.LvClick(lista); });
+}
+
+// A record window on a 1366x768 screen (about 738 pixels under a title bar)
+// with every caption of its tab bar whole: no scroll arrows, nothing elided.
+inline void confereCabeNaTela(const QWidget* janela, const QTabWidget* paginas)
+{
+    EXPECT_LE(janela->width(), 1366);
+    EXPECT_LE(janela->height(), 738);
+    const QTabBar* barra = paginas->tabBar();
+    for (int t = 0; t < barra->count(); ++t) {
+        if (!paginas->isTabVisible(t))
+            continue;
+        EXPECT_TRUE(barra->rect().contains(barra->tabRect(t))) << barra->tabText(t).toStdString();
+        EXPECT_GT(barra->tabRect(t).width(), barra->fontMetrics().horizontalAdvance(barra->tabText(t)))
+            << barra->tabText(t).toStdString();
+    }
+    for (const QToolButton* seta : barra->findChildren<QToolButton*>())
+        EXPECT_FALSE(seta->isVisible());
 }
 
 } // namespace vemo::test

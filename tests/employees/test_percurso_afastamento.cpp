@@ -241,6 +241,7 @@ TEST_F(PercursoAfastamento, AnAbsenceIsCertifiedRectifiedAndEndedAndANoticeNames
     naFicha = [&](TFrmCadFuncionarios& f) {
         f.PgcFuncionario->setCurrentWidget(f.TabShtAfastamento);
         captura(&f, pasta, "03-funcionario-afastamentos");
+        confereCabeNaTela(&f, f.PgcFuncionario);
         ModalScope modal([&](QDialog* d) {
             auto* a = dynamic_cast<TFrmAfastamento*>(d);
             if (!a)
