@@ -232,9 +232,6 @@ void TFrmCadClientes::pRegistroMostrado()
     // The postal code's and phones' masks, the region list holding the current
     // region until it is dropped down, the municipality's name.
     pMostraEnderecoPessoa(ds, {DBEdFone1, DBEdFone2}, CdsRegioes, m_municipio);
-    // The controls show the row again through the masks just set.
-    ds->DisableControls();
-    ds->EnableControls();
     pMostraCNAE(fInteiroCampo(CdsPess_Juridica, "ID_CNAE"));
     EdUsuario->clear();
     EdCadastro->clear();

@@ -179,9 +179,6 @@ void TFrmCadPessoaFisica::pRegistroMostrado()
     ds->FieldByName(QStringLiteral("CCM_NIT"))->SetEditMask(QStringLiteral("999.99999.99-9;0; "));
     ds->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
     Controles->pMascaraFones();
-    // The controls show the row again through the masks just set.
-    ds->DisableControls();
-    ds->EnableControls();
     pMostraCodigo(m_municipio);
     m_cpfMostrado = ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString();
     pHabCPF();

@@ -620,14 +620,11 @@ void TFrmCAT::pRegistroMostrado()
     m_mostrando = false;
 }
 
-// The inscription's label and mask for its kind; the place's controls show
-// the row again through the masks set on it (the postal code's too).
+// The inscription's label and mask for its kind.
 void TFrmCAT::pMascaraInscricao()
 {
     pMasktpInsc(CdsCAT_Ad->FieldByName(QStringLiteral("tpInscLocalAcid")),
                 CdsCAT_Ad->FieldByName(QStringLiteral("nrInscLocalAcid")), LbnrInscLocalAcid, LbInsc_Obrig);
-    CdsCAT_Ad->DisableControls();
-    CdsCAT_Ad->EnableControls();
 }
 
 void TFrmCAT::pCombos()

@@ -21,6 +21,15 @@ void Field::SetVisible(bool b)
         m_dataSet->notifyReset();
 }
 
+void Field::SetEditMask(const QString& s)
+{
+    if (m_editMask == s)
+        return;
+    m_editMask = s;
+    if (m_dataSet && !m_dataSet->ControlsDisabled())
+        Q_EMIT m_dataSet->fieldChanged(this);
+}
+
 Qt::Alignment Field::Alignment() const
 {
     if (m_alignment)

@@ -57,7 +57,8 @@ public:
     QString EditFormat() const { return m_editFormat; }
     void SetEditFormat(const QString& s) { m_editFormat = s; }
     QString EditMask() const { return m_editMask; }
-    void SetEditMask(const QString& s) { m_editMask = s; }
+    // A new mask is shown at once by the controls bound to the field.
+    void SetEditMask(const QString& s);
     int Tag() const { return m_tag; }
     void SetTag(int t) { m_tag = t; }
     quint8 ProviderFlags() const { return m_def.providerFlags; }

@@ -332,6 +332,31 @@ TEST(DataAwareControls, PostElsewhereTakesTheTextStillWaitingInAnEdit)
     EXPECT_EQ(ds.FieldByName("Dta_Exame")->AsDate(), QDate(2026, 2, 1));
 }
 
+// A form sets a field's mask after its edit shows the row (the kind of
+// document or of phone decides it): the edit shows the value through the new
+// mask at once, and not while the dataset's controls are disabled.
+TEST(DataAwareControls, AMaskSetOnTheFieldShowsAtOnce)
+{
+    ClientDataSet ds;
+    ds.FieldDefs() << FieldDef{"Cep", FieldType::String, 8};
+    ds.CreateDataSet();
+    ds.AppendRecord({"17012345"});
+    ds.MergeChangeLog();
+    DataSource source(&ds);
+    DBEdit edit;
+    edit.setDataSource(&source);
+    edit.setDataField("Cep");
+    EXPECT_EQ(edit.text(), "17012345");
+    ds.FieldByName("Cep")->SetEditMask(QStringLiteral("99999-999;0; "));
+    EXPECT_EQ(edit.displayText(), "17012-345");
+
+    ds.DisableControls();
+    ds.FieldByName("Cep")->SetEditMask(QString());
+    EXPECT_EQ(edit.displayText(), "17012-345");
+    ds.EnableControls();
+    EXPECT_EQ(edit.text(), "17012345");
+}
+
 TEST(DataAwareControls, MemoStoresEveryChange)
 {
     ClientDataSet ds;
