@@ -79,6 +79,9 @@ void pSelecionaTodos(DBGrid* Grid);
 // deletion is applied at once (no error allowed); an apply that reports an
 // error cancels all the dataset's pending updates.
 void pExcluiSelecionados(ClientDataSet* Cds, DBGrid* Grid, bool bAplica);
+// The rows pExcluiSelecionados deletes, in its order: the selected rows, or
+// the current row alone (an empty list when the dataset has none).
+QList<Bookmark> fLinhasExcluidas(const ClientDataSet* Cds, const DBGrid* Grid);
 
 // --- Dates --------------------------------------------------------------------------------
 

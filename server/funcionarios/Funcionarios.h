@@ -16,7 +16,8 @@
 //   TDMCadastros.DspeSocial_EventosAd  eSocial_EventosAd by ID_EveSocial
 //   TDMFuncionarios.DspFuncionarios  Pessoas P (modules 160, 161)
 //   TDMFuncionarios.DspCli_Funcionarios  the employees of a client (ID_Cliente)
-//                                    with their open admission; written:
+//                                    with their open admission and the
+//                                    person's Obito (1 without Func_Ad); written:
 //                                    Cli_Funcionarios (a row stored without a code
 //                                    takes the client's next one on the server)
 //   TDMFuncionarios.DspCli_Funcionario  the same, one employee's link row
