@@ -322,7 +322,7 @@ private:
     static void expectOneRow(const PgResult& r)
     {
         if (r.affectedRows() == 0)
-            throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+            raiseUserMessage(fMsgRegistroAlterado());
     }
 
     // The server's current date or time for an audit column of that type
@@ -556,7 +556,7 @@ const ProviderDef& findProvider(Session& s, const QString& className, const QStr
 {
     const ProviderDef* def = s.registry().findProvider(className, provider);
     if (!def)
-        throw DatabaseError(QStringLiteral("Provider not exported: %1").arg(provider));
+        throw DatabaseError(fMsgProvedorNaoExportado(provider));
     return *def;
 }
 

@@ -3,6 +3,7 @@
 #include "DataModules.h"
 
 #include "server/core/Database.h"
+#include "server/core/DbErrors.h"
 #include "server/core/FileStore.h"
 #include "server/core/PgQuery.h"
 #include "server/core/ProviderEngine.h"
@@ -28,7 +29,7 @@ QString firstRowValue(Session& s, const QString& sql, const QString& column)
         return QString();
     const int c = r.columnIndex(column);
     if (c < 0)
-        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(column));
+        throw DatabaseError(QStringLiteral("Campo '%1' não encontrado no resultado da consulta").arg(column));
     if (r.rowCount() == 0 || r.isNull(0, c))
         return QString();
     return pgDisplayText(r, 0, c);
@@ -119,7 +120,7 @@ Args fExisteCadastro(Session& s, const Args& args)
     const QString providerName = argText(args, 1);
     const ProviderDef* def = s.registry().findProvider(className, providerName);
     if (!def || def->updateTable.isEmpty())
-        throw DatabaseError(QStringLiteral("Provider not exported: %1").arg(providerName));
+        throw DatabaseError(fMsgProvedorNaoExportado(providerName));
     QString campo;
     for (const QString& f : def->uniqueFields) {
         if (f.compare(argText(args, 2), Qt::CaseInsensitive) == 0)
@@ -133,7 +134,7 @@ Args fExisteCadastro(Session& s, const Args& args)
         retorno = def->keyFields.first();
     const QString coluna = catalogColumn(s, def->updateTable, retorno);
     if (coluna.isEmpty())
-        throw DatabaseError(QStringLiteral("SQL Server Error: Column unknown %1").arg(retorno));
+        throw DatabaseError(fMsgColunaDesconhecida(retorno));
     const PgResult r = pgExec(s.connection(),
                               QStringLiteral("SELECT %1 FROM %2 WHERE vemo_chave_texto(CAST(%3 AS text))"
                                              " = vemo_chave_texto($1) ORDER BY %1 LIMIT 1")

@@ -555,7 +555,7 @@ TEST(DbErrorsLimitsTest, FullDiskAndStatementTimeoutAreWordedForTheUser)
         {"statement timeout", {QStringLiteral("57014"), QStringLiteral("canceling statement due to statement timeout")},
          "INIA operação excedeu o tempo limite de execução no servidor.FIM canceling statement due to statement timeout"},
         {"cancelled otherwise", {QStringLiteral("57014"), QStringLiteral("canceling statement due to user request")},
-         "canceling statement due to user request"},
+         "INIA operação foi cancelada no servidor.FIM canceling statement due to user request"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
