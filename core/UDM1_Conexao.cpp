@@ -4,6 +4,7 @@
 // of a dataset from the gateway.
 
 #include "UDM1.h"
+#include "UEtapasInicio.h"
 #include "UExcecoes.h"
 
 #include "MainWindowState.h"
@@ -130,6 +131,7 @@ void TDM1::OpenServer()
         }
     }
     SQLConnQRTN->Close();
+    pEtapaInicio(QStringLiteral("versao conferida"));
     // Compressed leftovers of earlier versions of the program.
     pZapFiles(pasta, pasta + QStringLiteral("*.orvik"));
     pZapFiles(pasta + QStringLiteral("Packages/"), pasta + QStringLiteral("Packages/*.orvik"));
@@ -178,6 +180,7 @@ void TDM1::OpenServer()
         pTerminaAplicacao();
         Abort();
     }
+    pEtapaInicio(QStringLiteral("servidor conectado"));
     QList<QPair<QString, QString>> valores{{QStringLiteral("HostPack"), SQLConn->HostName()},
                                            {QStringLiteral("PortPack"), QString::number(SQLConn->Port())},
                                            {QStringLiteral("AppUpdate"), QString::number(tipo)}};
@@ -190,7 +193,9 @@ void TDM1::OpenServer()
 bool TDM1::pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy)
 {
     pMostraStatusAbertura(fTextoAtualizando(QFileInfo(arquivo.CaminhoLocal).fileName()));
-    return fBaixaArquivoRelease(proxy, arquivo, mainWindowState().FrmPrincipal.Hint);
+    const bool baixado = fBaixaArquivoRelease(proxy, arquivo, mainWindowState().FrmPrincipal.Hint);
+    pEtapaInicio(QStringLiteral("arquivo baixado ") + QFileInfo(arquivo.CaminhoLocal).fileName());
+    return baixado;
 }
 
 void TDM1::pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato)

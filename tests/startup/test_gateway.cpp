@@ -377,6 +377,29 @@ TEST_F(Gateway, RunsOnItsOwnTablesApartFromTheApplicationServer)
 // Publishing signs with the publisher's key, which it must be given; files
 // the latest release holds under another key's signatures are published
 // again, since clients would refuse every one of them.
+// Publishing again with nothing new reads no file when the names, times and
+// sizes are the latest release's; a file with another time is read, and
+// published only when its bytes changed.
+TEST(PublicacaoAssinada, NothingNewIsToldByTimesAndSizesAndANewTimeIsReadAgain)
+{
+    GatewayServer g;
+    QTemporaryDir fonte;
+    const QString programa = fonte.filePath(QStringLiteral("VemoQ5"));
+    const QDateTime t(QDate(2026, 5, 1), QTime(10, 0, 0));
+    gravaArquivo(programa, "programa", t);
+    EXPECT_TRUE(g.publica(fonte.path(), QStringLiteral("RQ1")).contains(QStringLiteral("published release RQ1")));
+    EXPECT_TRUE(g.publica(fonte.path(), QStringLiteral("RQ2"))
+                    .contains(QStringLiteral("release RQ1 holds these 1 files already (the same times and sizes)")));
+    // Touched: read again, the same bytes.
+    gravaArquivo(programa, "programa", t.addSecs(60));
+    const QString tocado = g.publica(fonte.path(), QStringLiteral("RQ3"));
+    EXPECT_TRUE(tocado.contains(QStringLiteral("release RQ1 holds these 1 files already; nothing published")))
+        << tocado.toStdString();
+    // Rebuilt: another time and other bytes.
+    gravaArquivo(programa, "programa 2", t.addSecs(120));
+    EXPECT_TRUE(g.publica(fonte.path(), QStringLiteral("RQ4")).contains(QStringLiteral("published release RQ4")));
+}
+
 TEST(PublicacaoAssinada, NeedsTheKeyAndSignsAgainUnderAnotherOne)
 {
     GatewayServer g;
