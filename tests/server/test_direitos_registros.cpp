@@ -84,7 +84,11 @@ protected:
     static void usuario(int id, const char* login, const QList<Modulo>& modulos)
     {
         QSqlDatabase db = server->database();
-        test::criaUsuario(db, {id, QString::fromLatin1(login), kSenha});
+        test::UsuarioTeste u;
+        u.id = id;
+        u.login = QString::fromLatin1(login);
+        u.senha = kSenha;
+        test::criaUsuario(db, u);
         QList<int> menus;
         for (const Modulo& m : modulos) {
             if (!menus.contains(m.menu)) {
