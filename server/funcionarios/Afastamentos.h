@@ -14,7 +14,12 @@
 //                          its ID_Afastamento and dtIniAfast, or Afastado 1 and
 //                          both empty when none is open; an eSocial event
 //                          command in the owner data runs after the rows
-//                          (ComandoEvento.h).
+//                          (ComandoEvento.h). Deleting an absence a
+//                          rectification replaced is refused; deleting a
+//                          rectification opens the absence it replaced again;
+//                          an absence goes with its S-2230 rows only while
+//                          none left the state available
+//                          (pExcluiEventosRegistro).
 //   DspAfast_Ad            the absence's additional data (ID_Afastamento)
 //   DspAfast_InfoAtestado  its medical certificates (ID_Afastamento)
 //   fCID_NTEP(iID_Cliente, iID_Admissao, iID_Ocupacao, sCodCID)
