@@ -113,7 +113,7 @@ void TDM1::OpenServer()
     {
         TServerMethodsClientQRTN proxy(SQLConnQRTN);
         try {
-            feed.SetData(proxy.fConexaoApp(qint16(tipo), contrato).decode());
+            feed.SetData(proxy.fConexaoApp(qint16(tipo), contrato, ChaveContrato()).decode());
         } catch (const std::exception& e) {
             MsgBox(mensagem(e));
             SQLConnQRTN->Close();
@@ -125,7 +125,7 @@ void TDM1::OpenServer()
         for (const LinhaRecusada& recusa : decisao.Recusados)
             pMostraErroRelease(Exception(recusa.Mensagem));
         for (const ArquivoRelease& a : decisao.Buscar) {
-            if (!pAtualizaArquivo(a, proxy) && fTipoPacote(a.Tipo))
+            if (!pAtualizaArquivo(a, proxy, contrato) && fTipoPacote(a.Tipo))
                 pendentes << a.CaminhoLocal;
         }
     }
@@ -187,20 +187,20 @@ void TDM1::OpenServer()
     gravaConexao(arquivo, valores);
 }
 
-bool TDM1::pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy)
+bool TDM1::pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy, const QString& sContrato)
 {
     pMostraStatusAbertura(fTextoAtualizando(QFileInfo(arquivo.CaminhoLocal).fileName()));
-    return fBaixaArquivoRelease(proxy, arquivo, mainWindowState().FrmPrincipal.Hint);
+    return fBaixaArquivoRelease(proxy, arquivo, mainWindowState().FrmPrincipal.Hint, sContrato);
 }
 
-void TDM1::pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato)
+void TDM1::pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato, const QString& sChave)
 {
     aplicaCredenciaisGateway(SQLConnQRTN);
     SQLConnQRTN->Open();
     const auto fecha = qScopeGuard([this] { SQLConnQRTN->Close(); });
     CdsTabela->Close();
     TServerMethodsClientQRTN proxy(SQLConnQRTN);
-    CdsTabela->SetData(proxy.fDadosEmpresa(sContrato).decode());
+    CdsTabela->SetData(proxy.fDadosEmpresa(sContrato, sChave).decode());
 }
 
 } // namespace vemo

@@ -40,6 +40,7 @@ struct ReleaseFile {
     QByteArray bytes;
     QString digest;      // SHA-256 of the file, hex
     int app = 0;         // programs: the installation kind; else 0 (every kind)
+    QString contract;    // a client's package: the contract it is published for
     QString signature;   // the publisher's, of the file's statement (base64)
 };
 
@@ -60,7 +61,7 @@ QByteArray signingKey(const QString& file, const char* command)
 
 void sign(ReleaseFile& f, const QByteArray& key)
 {
-    f.signature = Assina(key, DeclaracaoArquivo(f.kind, f.compressed, f.date, f.digest));
+    f.signature = Assina(key, DeclaracaoArquivo(f.kind, f.compressed, f.date, f.digest, f.contract));
 }
 
 // The compressed form the store keeps (qCompress writes the inflated size, 4
@@ -325,6 +326,8 @@ QString publishClientPackage(QSqlDatabase& db, FileStore& store, const ClientPac
         fail(QStringLiteral("no provider with the contract %1 at the gateway (record it with gateway-client)")
                  .arg(publication.contract));
     ReleaseFile f = readFile(tpPacoteCliente, info, 0);
+    // The signature names the contract: another installation refuses it.
+    f.contract = contract;
     sign(f, key);
     store.upload(PastaRemota(tpPacoteCliente, 0, QString(), QString::number(id)), f.compressed, zlibStream(f.bytes));
     pgExec(db, QStringLiteral(
