@@ -98,7 +98,7 @@ void raiseOpenFileLimit(const LimitSettings& limits)
 
 void prepareDataDir(const ServerSettings& s)
 {
-    const int changed = makeDataFolderPrivate(s.dataDir);
+    const int changed = makeDataFolderPrivate(s.dataDir, !s.database.isExternal());
     logToFile(s.dataDir + QStringLiteral("/VemoServer.log"), s.log);
     if (changed > 0)
         qInfo().noquote() << "made" << changed << "entries of the data folder private to the server's user";

@@ -9,6 +9,7 @@
 #include <QSettings>
 
 #include <ftw.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,7 +60,7 @@ QString clusterInside(const QString& dataDir)
 
 } // namespace
 
-int makeDataFolderPrivate(const QString& dataDir)
+int makeDataFolderPrivate(const QString& dataDir, bool embeddedCluster)
 {
     ::umask(077);
     const QString dir = QDir::cleanPath(QFileInfo(dataDir).absoluteFilePath());
@@ -72,16 +73,14 @@ int makeDataFolderPrivate(const QString& dataDir)
 
     g_walk = Walk{};
     g_walk.user = ::geteuid();
-    const QString cluster = clusterInside(dir);
-    g_walk.skipped = QFile::encodeName(cluster);
+    g_walk.skipped = QFile::encodeName(clusterInside(dir));
 
-    // The folder itself: its owner's; when run as root, the embedded
-    // cluster's user passes through it to its cluster by its group.
+    // The folder itself: its owner's. Run as root, the embedded cluster runs
+    // as the postgres user, whose group passes through it to the cluster.
     mode_t mode = 0700;
-    struct stat clusterStat = {};
-    if (g_walk.user == 0 && !cluster.isEmpty() && ::stat(g_walk.skipped.constData(), &clusterStat) == 0
-        && clusterStat.st_uid != 0) {
-        if (own.st_gid != clusterStat.st_gid && ::chown(path.constData(), uid_t(-1), clusterStat.st_gid) == 0)
+    const passwd* postgres = g_walk.user == 0 && embeddedCluster ? ::getpwnam("postgres") : nullptr;
+    if (postgres) {
+        if (own.st_gid != postgres->pw_gid && ::chown(path.constData(), uid_t(-1), postgres->pw_gid) == 0)
             ++g_walk.changed;
         mode = 0710;
     }

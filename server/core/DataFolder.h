@@ -15,10 +15,10 @@ namespace vemo::server {
 // they were 0644). Entries of other users (the embedded cluster's files when
 // the server runs as root: the postgres user's) are left as they are, and so
 // is the embedded cluster's own folder, which PostgreSQL keeps private
-// itself. Run as root with the embedded cluster inside the data folder (made
-// so by an earlier version), the data folder gives the cluster user's group
-// the right to pass through it and nothing more (0710), or the cluster could
-// not be reached. Returns how many entries it changed.
-int makeDataFolderPrivate(const QString& dataDir);
+// itself. Run as root with an embedded cluster (embeddedCluster), the data
+// folder gives the postgres user's group the right to pass through it to the
+// cluster's folder and nothing more (0710). Returns how many entries it
+// changed.
+int makeDataFolderPrivate(const QString& dataDir, bool embeddedCluster);
 
 } // namespace vemo::server
