@@ -114,7 +114,7 @@ void TDM1::OpenServer()
     {
         TServerMethodsClientQRTN proxy(SQLConnQRTN);
         try {
-            feed.SetData(proxy.fConexaoApp(qint16(tipo), contrato).decode());
+            feed.SetData(proxy.fConexaoApp(qint16(tipo), contrato, ChaveContrato()).decode());
         } catch (const std::exception& e) {
             MsgBox(mensagem(e));
             SQLConnQRTN->Close();
@@ -126,7 +126,7 @@ void TDM1::OpenServer()
         for (const LinhaRecusada& recusa : decisao.Recusados)
             pMostraErroRelease(Exception(recusa.Mensagem));
         for (const ArquivoRelease& a : decisao.Buscar) {
-            if (!pAtualizaArquivo(a, proxy) && fTipoPacote(a.Tipo))
+            if (!pAtualizaArquivo(a, proxy, contrato) && fTipoPacote(a.Tipo))
                 pendentes << a.CaminhoLocal;
         }
     }
@@ -190,22 +190,22 @@ void TDM1::OpenServer()
     gravaConexao(arquivo, valores);
 }
 
-bool TDM1::pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy)
+bool TDM1::pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy, const QString& sContrato)
 {
     pMostraStatusAbertura(fTextoAtualizando(QFileInfo(arquivo.CaminhoLocal).fileName()));
-    const bool baixado = fBaixaArquivoRelease(proxy, arquivo, mainWindowState().FrmPrincipal.Hint);
+    const bool baixado = fBaixaArquivoRelease(proxy, arquivo, mainWindowState().FrmPrincipal.Hint, sContrato);
     pEtapaInicio(QStringLiteral("arquivo baixado ") + QFileInfo(arquivo.CaminhoLocal).fileName());
     return baixado;
 }
 
-void TDM1::pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato)
+void TDM1::pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato, const QString& sChave)
 {
     aplicaCredenciaisGateway(SQLConnQRTN);
     SQLConnQRTN->Open();
     const auto fecha = qScopeGuard([this] { SQLConnQRTN->Close(); });
     CdsTabela->Close();
     TServerMethodsClientQRTN proxy(SQLConnQRTN);
-    CdsTabela->SetData(proxy.fDadosEmpresa(sContrato).decode());
+    CdsTabela->SetData(proxy.fDadosEmpresa(sContrato, sChave).decode());
 }
 
 } // namespace vemo

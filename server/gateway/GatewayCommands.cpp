@@ -41,6 +41,7 @@ struct ReleaseFile {
     QByteArray bytes;    // read only when the release may be new
     QString digest;      // SHA-256 of the file, hex
     int app = 0;         // programs: the installation kind; else 0 (every kind)
+    QString contract;    // a client's package: the contract it is published for
     QString signature;   // the publisher's, of the file's statement (base64)
 };
 
@@ -61,7 +62,7 @@ QByteArray signingKey(const QString& file, const char* command)
 
 void sign(ReleaseFile& f, const QByteArray& key)
 {
-    f.signature = Assina(key, DeclaracaoArquivo(f.kind, f.compressed, f.date, f.digest));
+    f.signature = Assina(key, DeclaracaoArquivo(f.kind, f.compressed, f.date, f.digest, f.contract));
 }
 
 // The compressed form the store keeps (qCompress writes the inflated size, 4
@@ -359,6 +360,8 @@ QString publishClientPackage(QSqlDatabase& db, FileStore& store, const ClientPac
                  .arg(publication.contract));
     ReleaseFile f = describeFile(tpPacoteCliente, info, 0);
     readFile(f);
+    // The signature names the contract: another installation refuses it.
+    f.contract = contract;
     sign(f, key);
     store.upload(PastaRemota(tpPacoteCliente, 0, QString(), QString::number(id)), f.compressed, zlibStream(f.bytes));
     pgExec(db, QStringLiteral(

@@ -85,6 +85,7 @@ protected:
         gateway.cliente(kContrato, QStringLiteral("Clínica da Estrada"),
                         {QStringLiteral("127.0.0.1:%1").arg(portaLivre()), QStringLiteral("127.0.0.1:%1").arg(gateway.port())});
         arquivoConexao(inst, gateway.gatewayPort(), kContrato);
+        chaveNaInstalacao(inst, GatewayServer::chave(kContrato));
         gateway.instalaChave(inst);
     }
 
