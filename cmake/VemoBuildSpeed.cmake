@@ -16,8 +16,8 @@
 option(VEMO_PCH "Compile with precompiled headers" ON)
 option(VEMO_UNITY_BUILD "Compile the sources of a target in unity batches" ON)
 set(VEMO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch when a target gives none")
-set(VEMO_LINKER "auto" CACHE STRING "Linker: auto (mold, else lld, else the default), mold, lld or default")
-set_property(CACHE VEMO_LINKER PROPERTY STRINGS auto mold lld default)
+set(VEMO_LINKER "auto" CACHE STRING "Linker: auto (lld, else mold, else the default), lld, mold or default")
+set_property(CACHE VEMO_LINKER PROPERTY STRINGS auto lld mold default)
 
 # --- Order of the steps --------------------------------------------------------
 # A target's moc step does not wait for the libraries it links (moc reads the
@@ -28,18 +28,22 @@ set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 # --- Compiler cache ----------------------------------------------------------
 # The precompiled header is included with -include and hashed by ccache through
 # -fpch-preprocess; ccache cannot see the macros inside it, hence pch_defines.
-# time_macros: no source uses __DATE__ or __TIME__.
+# time_macros: no source uses __DATE__ or __TIME__. include_file_mtime and
+# include_file_ctime: a precompiled header made a moment before the sources
+# that use it is no reason to leave them out of the cache.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER
-    ${CMAKE_COMMAND} -E env "CCACHE_SLOPPINESS=pch_defines,time_macros" ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" ${CCACHE_PROGRAM})
 endif()
 
 # --- Linker ------------------------------------------------------------------
+# GNU ld takes three to four times the CPU time of lld on these programs and
+# libraries with their debug information (docs/build.md).
 include(CheckLinkerFlag)
 set(_vemo_linkers)
 if(VEMO_LINKER STREQUAL "auto")
-  set(_vemo_linkers mold lld)
+  set(_vemo_linkers lld mold)
 elseif(NOT VEMO_LINKER STREQUAL "default")
   set(_vemo_linkers ${VEMO_LINKER})
 endif()
