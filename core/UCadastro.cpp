@@ -1,5 +1,6 @@
 #include "UCadastro.h"
 
+#include "MainWindowState.h"
 #include "UDM1.h"
 #include "UFuncoes.h"
 #include "UUtilitarios.h"
@@ -315,14 +316,14 @@ void TFrmCadastro::pConfirmar()
         // is applied again, with the detail rows added since.
         const Field* chave = ds->FieldByName(QString::fromLatin1(DefinicaoModulo().chave));
         if (!chave->IsNull())
-            pChaveDetalhes(chave->AsInteger());
+            pChaveDetalhes(chave->Value());
     }
     pAplica();
     SetTag(this, 1);
     pRegistroSalvo();
 }
 
-void TFrmCadastro::pChaveDetalhes(int iChave)
+void TFrmCadastro::pChaveDetalhes(const QVariant& vChave)
 {
     for (qsizetype i = 0; i < m_detalhes.size(); ++i) {
         ClientDataSet* d = m_detalhes[i];
@@ -331,9 +332,9 @@ void TFrmCadastro::pChaveDetalhes(int iChave)
         d->First();
         while (!d->Eof()) {
             Field* f = d->FieldByName(m_chavesDetalhes[i]);
-            if (f->IsNull() || f->AsInteger() != iChave) {
+            if (f->IsNull() || f->AsString() != vChave.toString()) {
                 d->Edit();
-                f->SetAsInteger(iChave);
+                f->SetValue(vChave);
                 d->Post();
             }
             d->Next();
@@ -351,10 +352,11 @@ void TFrmCadastro::pPrimeiraGravacao()
         if (!valor.trimmed().isEmpty())
             fExisteCadastro(ds, m_campoDuplicidade, valor, QString(), m_msgDuplicidade);
     }
-    const int chave = fRetornaIDServer(QStringLiteral("0"), QString::fromLatin1(m.chave));
-    ds->FieldByName(QString::fromLatin1(m.chave))->SetAsInteger(chave);
+    Field* chave = ds->FieldByName(QString::fromLatin1(m.chave));
+    if (!m_chaveDigitada)
+        chave->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QString::fromLatin1(m.chave)));
     ds->Post();
-    pChaveDetalhes(chave);
+    pChaveDetalhes(chave->Value());
     pAplica();
     SetTag(this, 1);
     pRegistroGravado();
@@ -367,6 +369,13 @@ void TFrmCadastro::pAplica()
         if (d->Active())
             conjuntos << d;
     }
+    const QString comando = fComandoGravacao();
+    if (comando.isEmpty()) {
+        pAplicaJuntos(conjuntos);
+        return;
+    }
+    mainWindowState().CpgModulos.Hint = comando;
+    const auto limpa = qScopeGuard([] { mainWindowState().CpgModulos.Hint.clear(); });
     pAplicaJuntos(conjuntos);
 }
 

@@ -47,7 +47,7 @@ QStringList fItensTipoPesquisa()
 
 // --- Datasets ---------------------------------------------------------------------------
 
-void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, int iID, const QString& sCampo, bool bAbreForm)
+void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, const QVariant& vID, const QString& sCampo, bool bAbreForm)
 {
     Cds->Close();
     pCamposModulo(Cds);
@@ -57,7 +57,7 @@ void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, int iID, const QString& s
     }
     Cds->Close();
     if (!Cds->params().isEmpty())
-        Cds->params()[0].value = iID;
+        Cds->params()[0].value = vID;
     Cds->Open();
     if (bAbreForm && !Cds->IsEmpty())
         pManutencaoModulo(iModulo, 1);

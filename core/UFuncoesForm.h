@@ -16,6 +16,7 @@
 #include "platform/data/ClientDataSet.h"
 
 #include <QString>
+#include <QVariant>
 
 class QComboBox;
 class QDateEdit;
@@ -46,9 +47,10 @@ QStringList fItensTipoPesquisa();
 // opens the module's record form on it. When the dataset has no parameters,
 // or its first one is not named sCampo, the module's provider is first pointed
 // at "sCampo = :sCampo" (no join text) and the parameters fetched. Then the
-// dataset is reopened with its first parameter at iID; with bAbreForm and at
+// dataset is reopened with its first parameter at vID (an id, or a code such
+// as a bank's); with bAbreForm and at
 // least one row, pManutencaoModulo(iModulo, 1).
-void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, int iID, const QString& sCampo, bool bAbreForm);
+void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, const QVariant& vID, const QString& sCampo, bool bAbreForm);
 // When open: empties it; then clears its filter text, switches filtering
 // off, clears its field definitions and closes it.
 void pFechaCDSTmp(ClientDataSet* Cds);

@@ -285,13 +285,14 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Comp_Obs"), A::Write},
         // The general settings' own tables (written by their providers; the
         // risk degrees only by the maintenance user) and the chart of
-        // accounts the invoicing accounts are chosen from.
+        // accounts (its screen's provider writes it; the settings choose the
+        // invoicing accounts from it).
         {QStringLiteral("GR_Cfg"), A::Write},
         {QStringLiteral("Feriados"), A::Write},
         {QStringLiteral("Areas_Atuacao"), A::Write},
         {QStringLiteral("Cfg_TopicoDoc"), A::Write},
         {QStringLiteral("Cfg_DocFonte"), A::Write},
-        {QStringLiteral("Pla_Contas"), A::Read},
+        {QStringLiteral("Pla_Contas"), A::Write},
         // The printed forms of the document slots; the anamnesis catalogue
         // and questionnaires.
         {QStringLiteral("Pack_Cfg"), A::Read},
@@ -339,6 +340,22 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Afastamento"), A::Write},
         {QStringLiteral("Afast_Ad"), A::Write},
         {QStringLiteral("Afast_InfoAtestado"), A::Write},
+        // Finance catalogues: banks with their wallets and occurrence codes,
+        // accounts with their collection settings and balances (the balances
+        // written by the server from the accounts' commands), payment
+        // conditions, the companies' codes of the chart of accounts, the
+        // histories of titles.
+        {QStringLiteral("Bancos"), A::Write},
+        {QStringLiteral("Banc_Carteiras"), A::Write},
+        {QStringLiteral("Banc_Ocorrencias"), A::Write},
+        {QStringLiteral("Cta_Bancarias"), A::Write},
+        {QStringLiteral("Cta_BancCfg"), A::Write},
+        {QStringLiteral("Cta_BancSaldos"), A::Write},
+        {QStringLiteral("Cond_Pgto"), A::Write},
+        {QStringLiteral("Cond_PgtoParc"), A::Write},
+        {QStringLiteral("Cond_PgtoEmp"), A::Write},
+        {QStringLiteral("Pla_ContasEmp"), A::Write},
+        {QStringLiteral("Hist_Titulo"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},

@@ -6,6 +6,7 @@
 #include "server/catalogos/Catalogos.h"
 #include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
+#include "server/financeiro/Financeiro.h"
 #include "server/funcionarios/CAT.h"
 #include "server/funcionarios/Funcionarios.h"
 #include "server/funcionarios/Afastamentos.h"
@@ -44,6 +45,7 @@ void registerAll(Registry& registry)
     registerFuncionarios(registry);
     registerCAT(registry);
     registerAfastamentos(registry);
+    registerFinanceiro(registry);
     // Last: it applies to the people providers every module registered.
     registerPapeisPessoa(registry);
 }
