@@ -54,6 +54,12 @@ void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, const QVariant& vID, cons
 // When open: empties it; then clears its filter text, switches filtering
 // off, clears its field definitions and closes it.
 void pFechaCDSTmp(ClientDataSet* Cds);
+// Before an apply: a saved row whose key (one of sCampos: a detail row's
+// own key, such as an instalment's days) was changed is logged as that row
+// deleted and a new one inserted with its values, the deletes ahead of the
+// inserts. The server changes no row's key; this way the change is saved,
+// in the same apply, even when two rows swap their keys.
+void pRegravaChavesAlteradas(ClientDataSet* Cds, const QStringList& sCampos);
 // Closes and opens the dataset with the hourglass cursor.
 void pReabreDataSet(ClientDataSet* Cds);
 // Opens a closed module dataset empty: its first parameter at "-1" (a key no

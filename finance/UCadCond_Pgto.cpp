@@ -279,6 +279,9 @@ void TFrmCadCond_Pgto::pAntesConfirmar()
 {
     if (CdsCond_PgtoParc->IsEditing())
         CdsCond_PgtoParc->Post();
+    // The days are part of an instalment's key: a saved instalment whose days
+    // changed is saved as removed and included again.
+    pRegravaChavesAlteradas(CdsCond_PgtoParc, {QStringLiteral("Qtde_Dias")});
     const QString recusa = fMsgTotalParcelas(CdsCond_PgtoParc->RecordCount(), fTotal());
     if (!recusa.isEmpty())
         MsgBoxAbort(recusa);

@@ -332,7 +332,25 @@ TEST_F(FormsFinanceiro, AConditionIsSavedOnlyWhenItsInstalmentsShow100Percent)
         log.clear();
         f.BtnOk->click();
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Obrigatório o preenchimento da conta bancária e conta recibo.")});
+
+        // The days are part of a saved instalment's key: 30 becomes 45 and 90
+        // takes the 30 freed in the same save.
+        f.CmbFinanceiro->setCurrentIndex(1);
+        Q_EMIT f.CmbFinanceiro->activated(1);
+        for (const auto& [de, para] : {std::pair{30, 45}, std::pair{90, 30}}) {
+            ASSERT_TRUE(f.CdsCond_PgtoParc->Locate(QStringLiteral("Qtde_Dias"), de));
+            valores(f.CdsCond_PgtoParc, {{"Qtde_Dias", para}});
+            f.CdsCond_PgtoParc->Post();
+        }
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
     }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Qtde_Dias || ':' || Percentual, ' ' ORDER BY Qtde_Dias)"
+                                      " FROM Cond_PgtoParc WHERE ID_CondPgto = %1")
+                           .arg(id))
+                  .toString(),
+              QStringLiteral("30:33.3333 45:33.3333 60:33.3333"));
 }
 
 // --- Chart of accounts ------------------------------------------------------------------------

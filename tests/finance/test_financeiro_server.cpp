@@ -107,7 +107,7 @@ TEST_F(PlanoContasServidor, ARefusedChangeOrCommandLeavesTheChartAsItWas)
         {"a command of the wrong level", "0101", recodifica("0103"), "A1;0101;0103;", "Comando do plano de contas recusado"},
         {"a group deleted without its command", "02", exclui, "", "só é excluído com os itens abaixo dele"},
         {"the delete command names another subgroup", "0201", exclui, "E2;0102;", "só é excluído com os itens abaixo dele"},
-        {"a recode onto an existing group", "01", recodifica("02"), "A1;01;02;", "Violation of PRIMARY or UNIQUE KEY"},
+        {"a recode onto an existing group", "01", recodifica("02"), "A1;01;02;", "Violação de chave primária ou única"},
         {"an account moved under a subgroup that does not exist", "0101001", recodifica("0109001"), "",
          "O código do subgrupo de conta foi alterado, e ainda não existe esse novo código."},
         {"a subgroup moved under a group that does not exist", "0102", recodifica("0902"), "A2;0102;0902;",
