@@ -20,6 +20,8 @@
 #include "server/usuarios/Login.h"
 #include "server/usuarios/ControleAcesso.h"
 
+#include "StatementRights.h"
+
 namespace vemo::server {
 
 void registerAll(Registry& registry)
@@ -44,6 +46,8 @@ void registerAll(Registry& registry)
     registerFuncionarios(registry);
     registerCAT(registry);
     registerAfastamentos(registry);
+    // Last: the map is derived from every provider above.
+    registry.setTableRights(std::make_shared<TableRights>(registry));
 }
 
 } // namespace vemo::server

@@ -22,6 +22,7 @@
 namespace vemo::server {
 
 class Session;
+class TableRights;
 struct SessionUser;
 
 // A server method: parameters by position in, out parameters then the
@@ -149,11 +150,18 @@ public:
     QPair<QString, const ProviderDef*> findModule(int module) const;
     QStringList classNames() const;
 
+    // The table -> module map the client's statements are checked against
+    // (StatementRights.h), derived from these providers once they are all
+    // registered; none: every table is refused to a logged user's statements.
+    const TableRights* tableRights() const { return m_tableRights.get(); }
+    void setTableRights(std::shared_ptr<const TableRights> rights) { m_tableRights = std::move(rights); }
+
 private:
     QHash<QString, DataModuleDef> m_classes; // key: lower-case class name
     bool m_userLoginRequired = true;
     QSet<QString> m_beforeLogin;             // "class.method", lower case
     SessionResumer m_resumer;
+    std::shared_ptr<const TableRights> m_tableRights;
 };
 
 } // namespace vemo::server

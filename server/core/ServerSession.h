@@ -6,6 +6,7 @@
 
 #include "ServerContext.h"
 #include "ServerSettings.h"
+#include "UserRights.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -59,6 +60,8 @@ public:
     FileStore& fileStore() override;
     const Registry& registry() const override { return *m_services.registry; }
     QVariantHash& values() override { return m_values; }
+    std::unique_ptr<UserRights>& rightsCache() override { return m_rights; }
+    void rightsChanged() override;
     bool sendPacketPart(QByteArrayView bytes) override;
 
     // Where packet parts go (the session's socket); none: parts are refused.
@@ -100,6 +103,8 @@ private:
     SessionUser m_user;
     QString m_peerAddress;
     QVariantHash m_values;
+    std::unique_ptr<UserRights> m_rights;
+    bool m_rightsChanged = false; // by the call being served
     bool m_open = false;
     bool m_inCall = false;
     std::shared_ptr<ClientLink> m_link;
