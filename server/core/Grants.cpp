@@ -374,6 +374,11 @@ const QList<TableModules>& tableModules()
         // modules.
         {QStringLiteral("Pessoas"), {}, C},
         {QStringLiteral("Emp_Cfg"), {}, C},
+        // A client's settings and contract: the attendances, the client's
+        // sites and positions, the employees' absences and notices and the
+        // printed letterheads read them.
+        {QStringLiteral("Cli_AD"), {}, C},
+        {QStringLiteral("Cli_Contratos"), {}, C},
         {QStringLiteral("Usu_Cfg"), {}, C | R},
         {QStringLiteral("Usu_Empresas"), {}, C | R},
         {QStringLiteral("Usu_Ad"), {}, C | R},
@@ -526,6 +531,11 @@ const QList<TableModules>& tableModules()
         // records.
         {QStringLiteral("Cli_MRAd"), {301}},
         {QStringLiteral("Doctos_Anexo"), {24, 301}},
+        // Tables the program already names whose migrations come with their
+        // subsystems: the service invoices (the pending NF-e results write
+        // them) and the bank accounts.
+        {QStringLiteral("NF"), {350, 365}},
+        {QStringLiteral("Cta_Bancarias"), {20}},
         // The users' own appointments: the agenda and the reminders of every
         // user read them.
         {QStringLiteral("Compromissos"), {}, C},

@@ -50,7 +50,13 @@ public:
     QSqlDatabase& database(DbRole role = DbRole::Client) override;
     QSqlDatabase& connection(DbRole role = DbRole::Client) override;
     const SessionUser& user() const override { return m_user; }
-    void setUser(const SessionUser& user) override { m_user = user; }
+    // A login, a log-out or a login session taken up: the rights are read
+    // again at the next check.
+    void setUser(const SessionUser& user) override
+    {
+        m_user = user;
+        m_rights.reset();
+    }
     QString peerAddress() const override { return m_peerAddress; }
     void setPeerAddress(const QString& address) { m_peerAddress = address; }
     LoginThrottle* loginThrottle() override { return m_services.loginThrottle; }

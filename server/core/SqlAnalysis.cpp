@@ -418,13 +418,17 @@ namespace {
 
 // Texts are spread over shards by their hash; a shard is read under a shared
 // lock (the common case: the text is there) and written under its own
-// exclusive one. Each shard keeps at most kPerShard texts and evicts with the
-// clock algorithm: a hit marks its entry, and the hand passes over marked
-// entries (clearing the mark) to the first unmarked one.
+// exclusive one. Each shard keeps at most kPerShard texts and kShardChars
+// characters of them (a long text costs its size twice: the text and its
+// statements), and evicts with the clock algorithm: a hit marks its entry,
+// and the hand passes over marked entries (clearing the mark) to the first
+// unmarked one. A text longer than kMaxTextChars is analysed every time.
 class AnalysisCache {
 public:
     std::shared_ptr<const Analysis> get(const QString& text)
     {
+        if (text.size() > kMaxTextChars)
+            return std::make_shared<const Analysis>(analyse(text));
         const size_t h = qHash(text);
         Shard& shard = m_shards[h % kShards];
         {
@@ -437,49 +441,64 @@ public:
             }
         }
         auto analysis = std::make_shared<const Analysis>(analyse(text));
+        qsizetype chars = text.size();
+        for (const QString& statement : analysis->statements)
+            chars += statement.size();
         std::unique_lock lock(shard.mutex);
         if (const auto it = shard.index.constFind(text); it != shard.index.constEnd())
             return shard.entries[*it].analysis;
-        size_t slot;
-        if (shard.entries.size() < kPerShard) {
-            slot = shard.entries.size();
-            shard.entries.emplace_back();
-        } else {
-            for (;;) {
-                Entry& e = shard.entries[shard.hand];
-                shard.hand = (shard.hand + 1) % kPerShard;
-                if (!e.used.exchange(false, std::memory_order_relaxed))
-                    break;
-            }
-            slot = (shard.hand + kPerShard - 1) % kPerShard;
-            shard.index.remove(shard.entries[slot].text);
-        }
+        while (shard.index.size() >= qsizetype(kPerShard) || shard.chars + chars > kShardChars)
+            evict(shard);
+        size_t slot = 0;
+        while (shard.entries[slot].analysis)
+            ++slot;
         Entry& e = shard.entries[slot];
         e.text = text;
         e.analysis = analysis;
+        e.chars = chars;
         e.used.store(false, std::memory_order_relaxed);
+        shard.chars += chars;
         shard.index.insert(text, slot);
         return analysis;
     }
 
 private:
     static constexpr size_t kShards = 16;
-    static constexpr size_t kPerShard = 256; // 4,096 texts in all
+    static constexpr size_t kPerShard = 256;              // 4,096 texts in all
+    static constexpr qsizetype kShardChars = 256 * 1024;  // 8 MB of text in all, at most
+    static constexpr qsizetype kMaxTextChars = 16 * 1024;
 
     struct Entry {
         QString text;
-        std::shared_ptr<const Analysis> analysis;
+        std::shared_ptr<const Analysis> analysis; // null: a free slot
+        qsizetype chars = 0;
         std::atomic<bool> used{false};
-        Entry() = default;
-        Entry(Entry&& o) noexcept : text(std::move(o.text)), analysis(std::move(o.analysis)), used(o.used.load()) {}
     };
     struct Shard {
         std::shared_mutex mutex;
         QHash<QString, size_t> index;
-        std::vector<Entry> entries;
+        Entry entries[kPerShard];
         size_t hand = 0;
-        Shard() { entries.reserve(kPerShard); }
+        qsizetype chars = 0;
     };
+
+    // Frees the first occupied, unmarked slot from the hand on.
+    static void evict(Shard& shard)
+    {
+        for (;;) {
+            Entry& e = shard.entries[shard.hand];
+            shard.hand = (shard.hand + 1) % kPerShard;
+            if (!e.analysis || e.used.exchange(false, std::memory_order_relaxed))
+                continue;
+            shard.index.remove(e.text);
+            shard.chars -= e.chars;
+            e.text.clear();
+            e.analysis.reset();
+            e.chars = 0;
+            return;
+        }
+    }
+
     Shard m_shards[kShards];
 };
 

@@ -288,6 +288,7 @@ TEST_F(Afastamentos, WithoutTheInsertRightTheEndWithItsCommandIsRefusedAndTheAbs
         sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
         sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
     });
+    reconecta();
     EXPECT_FALSE(termina(a, comando(a, 3)));
     EXPECT_EQ(afast("Status", a).toInt(), 0);
     EXPECT_EQ(eventos(a), 1);
