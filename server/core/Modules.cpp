@@ -46,6 +46,9 @@ void registerAll(Registry& registry)
     registerFuncionarios(registry);
     registerCAT(registry);
     registerAfastamentos(registry);
+    // After the modules: it applies to the people providers every module
+    // registered.
+    registerPapeisPessoa(registry);
     // Last: the map is derived from every provider above.
     registry.setTableRights(std::make_shared<TableRights>(registry));
 }

@@ -190,6 +190,8 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
     // The client's statements read only, and need no transaction.
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const QList<QVariant> values = bindValues(statement.names, params);
+    if (def.beforeRead)
+        def.beforeRead(s, statement.names, values);
     if (def.updateTable.isEmpty()) {
         return pgAnswerPacket(s, db, statement.text, values, [&def](const pg_result*, int, FieldDef& f) {
             f.providerFlags = def.keyFields.contains(f.name, Qt::CaseInsensitive) ? quint8(pfInKey) : quint8(0);
@@ -313,6 +315,14 @@ private:
 
     void update(const DeltaRow& row)
     {
+        // The key says which row this is (a user, a profile): a row changes
+        // its values, never into another row.
+        for (const Key& k : m_keys) {
+            if (k.field >= 0 && m_columns[k.field] && row.changed(k.field))
+                throw DatabaseError(QStringLiteral("O campo %1 identifica o registro e não pode ser alterado. "
+                                                   "Exclua o registro e inclua-o com o novo valor.")
+                                        .arg(m_spellings[k.field]));
+        }
         QStringList sets;
         QList<QVariant> bound;
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
@@ -358,7 +368,7 @@ private:
     static void expectOneRow(const PgResult& r)
     {
         if (r.affectedRows() == 0)
-            throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+            raiseUserMessage(fMsgRegistroAlterado());
     }
 
     // The server's current date or time for an audit column of that type
@@ -386,6 +396,21 @@ private:
     const TableColumn* m_horaCad = nullptr;
     const TableColumn* m_idUsuCad = nullptr;
 };
+
+// A delta names each field once (without regard to case, as the columns are
+// matched): a rule judging a field by its first spelling while a second one
+// is written would judge nothing. Refused before anything is written.
+void checkDeltaFields(const ProviderDef& def, const Delta& delta)
+{
+    QSet<QString> seen;
+    for (const FieldDef& f : delta.fields) {
+        if (seen.contains(f.name.toLower()))
+            throw DatabaseError(QStringLiteral("As alterações enviadas ao provedor %1 repetem o campo %2; "
+                                               "nada foi gravado.")
+                                    .arg(def.name, f.name));
+        seen.insert(f.name.toLower());
+    }
+}
 
 // The rights an apply needs, checked before anything is written: for each
 // operation the delta holds, the logged user's right to it on one of the
@@ -428,6 +453,7 @@ void savepoint(QSqlDatabase& db, const char* command)
 // errors do; -1 (any negative): every row that can be written is.
 ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int maxErrors, const QVariant& ownerData)
 {
+    checkDeltaFields(def, delta);
     checkApplyRights(s, def, delta);
     QSqlDatabase& db = s.database(def.applyRole);
     Resolver resolver(s, def, delta);
@@ -489,7 +515,9 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
         const ProviderDef& def = findProvider(s, className, params[i].toText());
         if (def.applyRole != role)
             throw DatabaseError(QStringLiteral("O provedor %1 não grava junto com %2").arg(def.name, params[1].toText()));
-        checkApplyRights(s, def, params[i + 1].toDelta());
+        const Delta delta = params[i + 1].toDelta();
+        checkDeltaFields(def, delta);
+        checkApplyRights(s, def, delta);
     }
     QSqlDatabase& db = s.database(role);
     QList<ApplyResult> results;
@@ -522,7 +550,7 @@ const ProviderDef& findProvider(Session& s, const QString& className, const QStr
 {
     const ProviderDef* def = s.registry().findProvider(className, provider);
     if (!def)
-        throw DatabaseError(QStringLiteral("Provider not exported: %1").arg(provider));
+        throw DatabaseError(fMsgProvedorNaoExportado(provider));
     return *def;
 }
 

@@ -31,7 +31,7 @@ struct ProviderDef;
 //                 -> [Bytes apply result per delta]: the providers of the
 //                    class each apply with no error allowed, all in one
 //                    unit of work; the first failure rolls every one back
-// An unknown provider raises "Provider not exported: <provider>".
+// An unknown provider raises fMsgProvedorNaoExportado (DbErrors.h).
 QList<remote::Value> serveProvider(Session& s, const QString& className, const QString& operation,
                                    const QList<remote::Value>& params);
 

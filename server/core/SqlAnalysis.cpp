@@ -385,6 +385,7 @@ Analysis analyse(const QString& sql)
     const QByteArray utf8 = sql.toUtf8();
     PgQueryProtobufParseResult parsed = pg_query_parse_protobuf(utf8.constData());
     if (parsed.error) {
+        out.syntaxError = QString::fromUtf8(parsed.error->message);
         out.refusal = QStringLiteral("Erro de sintaxe no comando SQL: %1 (posição %2).")
                           .arg(QString::fromUtf8(parsed.error->message))
                           .arg(parsed.error->cursorpos);

@@ -50,6 +50,9 @@ struct Analysis {
     // Why the text is refused (Portuguese, names what was refused); empty
     // when it is accepted. A refused text's other members may be partial.
     QString refusal;
+    // PostgreSQL's parser's own message when the text does not parse (the
+    // refusal then says it with the position).
+    QString syntaxError;
     QList<StatementKind> kinds; // one per statement, in order
     QStringList statements;     // the text of each statement, without its ';'
     QList<TableReference> tables;

@@ -116,6 +116,10 @@ const TableRightsLine* TableRights::find(const QString& table) const
 std::shared_ptr<const sql::Analysis> checkClientSql(Session& s, const QString& text, StatementAccess access)
 {
     std::shared_ptr<const sql::Analysis> a = sql::analyseCached(text);
+    // Worded as PostgreSQL's own syntax errors are (DbErrors.h), its message
+    // after the markers for the log.
+    if (!a->syntaxError.isEmpty())
+        raiseDatabaseError(DbErrorInfo{QStringLiteral("42601"), a->syntaxError});
     if (!a->refusal.isEmpty()) {
         // Worded as the same refusal of a bound value is (PgQuery).
         if (text.contains(QChar(u'\0')))

@@ -132,19 +132,22 @@ bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao)
     return userRights(s).may(iMenu, iModulo, iOperacao);
 }
 
+bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation)
+{
+    if (s.user().id == 0 && s.user().kind == 1)
+        return true;
+    UserRights& rights = userRights(s);
+    for (const int modulo : modules) {
+        if (rights.may(modulo, operation))
+            return true;
+    }
+    return false;
+}
+
 void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations)
 {
-    if (operations.isEmpty() || (s.user().id == 0 && s.user().kind == 1))
-        return;
-    UserRights& rights = userRights(s);
     for (const int op : operations) {
-        bool permitido = false;
-        for (const int modulo : modules) {
-            permitido = rights.may(modulo, op);
-            if (permitido)
-                break;
-        }
-        if (!permitido)
+        if (!fPermissaoModulos(s, modules, op))
             raiseUserMessage(fMsgSemPermissao());
     }
 }

@@ -86,5 +86,8 @@ bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao);
 // The providers check their modules with it; server methods that act for a
 // module do too.
 void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations);
+// Whether the logged user may do the operation on one of the modules, judged
+// as checkModuleRights judges it.
+bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation);
 
 } // namespace vemo::server

@@ -411,7 +411,7 @@ TEST_F(ServerMethodsTest, RetornaCampoGivesTheFirstRowsValueAsTheClientWritesIt)
     }
     EXPECT_EQ(client->error(QStringLiteral("fRetornaCampo"),
                             {Value::text(campos + QStringLiteral("SELECT nome FROM campos")), Value::text(QStringLiteral("outro"))}),
-              QStringLiteral("Field 'outro' not found"));
+              QStringLiteral("Campo 'outro' não encontrado no resultado da consulta"));
 }
 
 TEST_F(ServerMethodsTest, RetornaUltCodGivesTheCodeTheQueryPutsFirst)
@@ -573,17 +573,30 @@ TEST_F(ServerMethodsTest, DatabaseErrorsAreWordedForTheClientsHandler)
         const char* expected; // the message starts with it
     } cases[] = {
         {"unique violation", "INSERT INTO EPI_Fabricantes (ID_EPIFabricante, Nome) VALUES (91, 'Outro Fabricante')",
-         "Violation of PRIMARY or UNIQUE KEY constraint \"pk_epi_fabricantes\" on table \"epi_fabricantes\". "
-         "Key (id_epifabricante)=(91)"},
+         "Violação de chave primária ou única \"pk_epi_fabricantes\" na tabela \"epi_fabricantes\". "
+         "Chave (id_epifabricante)=(91) já existe."},
         {"foreign key on insert", "INSERT INTO EPI (ID_EPI, ID_EPIFabricante) VALUES (92, 99)",
-         "The statement conflicted with the FOREIGN KEY constraint \"fk_epi_epi_fabricantes\" on table \"epi\"."},
+         "Violação de chave estrangeira \"fk_epi_epi_fabricantes\" na tabela \"epi\": o registro está vinculado a"
+         " outro."},
         {"foreign key on delete", "DELETE FROM EPI_Fabricantes WHERE ID_EPIFabricante = 91",
-         "The statement conflicted with the FOREIGN KEY constraint \"fk_epi_epi_fabricantes\" on table \"epi\"."},
+         "Violação de chave estrangeira \"fk_epi_epi_fabricantes\" na tabela \"epi\""},
         {"not null", "INSERT INTO EPI_Fabricantes (Nome) VALUES ('Sem Chave')",
-         "field value required: column id_epifabricante, table epi_fabricantes"},
-        {"unknown column", "SELECT sobrenome FROM EPI", "SQL Server Error: Column unknown sobrenome"},
-        {"unknown qualified column", "SELECT f.sobrenome FROM EPI f", "SQL Server Error: Column unknown f.sobrenome"},
-        {"anything else: the database's message", "SELECT 1 / 0", "division by zero"},
+         "Valor obrigatório não informado: coluna id_epifabricante, tabela epi_fabricantes"},
+        {"unknown column", "SELECT sobrenome FROM EPI", "Coluna desconhecida no banco de dados: sobrenome"},
+        {"unknown qualified column", "SELECT f.sobrenome FROM EPI f", "Coluna desconhecida no banco de dados: f.sobrenome"},
+        // The others: what the user reads between the markers, PostgreSQL's
+        // own message after them for the log.
+        {"division by zero", "SELECT 1 / 0", "INIDivisão por zero no cálculo. Confira os valores informados.FIM division"},
+        {"text too long", "INSERT INTO EPI_Fabricantes (ID_EPIFabricante, Nome) VALUES (93, repeat('x', 60))",
+         "INIO texto informado tem mais caracteres do que o campo aceita (até 50). Corrija-o e tente novamente.FIM"},
+        {"a name where a number goes", "SELECT CAST('SÃO PAULO' AS integer)",
+         "INIValor inválido para um campo de número inteiro: \"SÃO PAULO\". Corrija-o e tente novamente.FIM"},
+        {"an impossible date", "SELECT CAST('1980-02-31' AS date)",
+         "INIData ou hora inválida: \"1980-02-31\". Corrija-a e tente novamente.FIM"},
+        // Refused by the server's reading before the database sees them.
+        {"a syntax error", "SELECT * FROM EPI WHERE", "INIErro de sintaxe no comando SQL"},
+        {"an unknown table", "SELECT * FROM erro_tio", "INITabela não permitida: erro_tio"},
+        {"a function outside the list", "SELECT pg_read_file('/etc/hostname')", "INIFunção não permitida: pg_read_file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -601,11 +614,11 @@ TEST_F(ServerMethodsTest, DriverErrorsAreWordedTheSameWay)
     QSqlQuery q(TestServer::shared().database());
     ASSERT_FALSE(q.exec(QStringLiteral("INSERT INTO erro_driver VALUES (1, 'b')")));
     EXPECT_TRUE(server::wordDatabaseError(server::errorInfo(q.lastError()))
-                    .startsWith(QStringLiteral("Violation of PRIMARY or UNIQUE KEY constraint \"erro_driver_pkey\".")))
+                    .startsWith(QStringLiteral("Violação de chave primária ou única \"erro_driver_pkey\".")))
         << server::wordDatabaseError(server::errorInfo(q.lastError())).toStdString();
     ASSERT_FALSE(q.exec(QStringLiteral("INSERT INTO erro_driver (id) VALUES (2)")));
     EXPECT_EQ(server::wordDatabaseError(server::errorInfo(q.lastError()), {QStringLiteral("Nome")}),
-              QStringLiteral("field value required: column Nome, table erro_driver"));
+              QStringLiteral("Valor obrigatório não informado: coluna Nome, tabela erro_driver"));
 }
 
 // The database ended the session's connection between two calls (a
@@ -644,7 +657,7 @@ TEST_F(ServerMethodsTest, ALostConnectionReadsAsAReadError)
         QSqlQuery q(lost);
         ASSERT_FALSE(q.exec(QStringLiteral("SELECT 1")));
         const QString message = server::wordDatabaseError(server::errorInfo(q.lastError(), lost));
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Read error: "))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Erro de leitura: "))) << message.toStdString();
     }
     QSqlDatabase::removeDatabase(name);
 }

@@ -312,13 +312,7 @@ protected:
         server = nullptr;
     }
 
-    static QString valor(const QString& sql)
-    {
-        QSqlQuery q(server->database());
-        if (!q.exec(sql) || !q.next())
-            return QStringLiteral("(none)");
-        return q.value(0).toString();
-    }
+    static QString valor(const QString& sql) { return test::valorSql(server->database(), sql); }
 
     static std::unique_ptr<RemoteConnection> logado(const QString& login)
     {
@@ -406,7 +400,6 @@ TEST_F(DireitosDosComandos, EachUsersStatementsPassOrAreRefusedByHisRights)
         {"supervisor", "fExecSQL", "DO $$ BEGIN DELETE FROM Pess_Obs; END $$", "Comando não permitido: DO"},
         {"supervisor", "fExecSQL", "SET statement_timeout = 0", "Comando não permitido: SET"},
         {"supervisor", "fExecSQL", "SELECT * INTO copia FROM Pessoas", "Comando não permitido: SELECT INTO"},
-        {"supervisor", "fRetornaDataSet", "SELEC 1", "Erro de sintaxe no comando SQL: syntax error at or near \"SELEC\" (posição 1)."},
         // Tables without a line, whoever asks.
         {"supervisor", "fRetornaDataSet", "SELECT * FROM pg_authid", "Tabela não permitida: pg_authid"},
         {"supervisor", "fRetornaDataSet", "SELECT * FROM information_schema.tables", "Tabela não permitida: information_schema.tables"},
@@ -449,6 +442,10 @@ TEST_F(DireitosDosComandos, EachUsersStatementsPassOrAreRefusedByHisRights)
             esperado = QStringLiteral("INI") + esperado + QStringLiteral("FIM");
         EXPECT_EQ(envia(*conexoes[c.user], QString::fromLatin1(c.method), QString::fromUtf8(c.sql)), esperado);
     }
+    // A syntax error is worded as the database's own are: the parser's
+    // message after the markers, for the log.
+    EXPECT_EQ(envia(*conexoes["supervisor"], QStringLiteral("fRetornaDataSet"), QStringLiteral("SELEC 1")),
+              QStringLiteral("INIErro de sintaxe no comando SQL, perto de \"SELEC\".FIM syntax error at or near \"SELEC\""));
     // What was refused did not happen; what passed did.
     EXPECT_EQ(valor(QStringLiteral("SELECT Nome || '/' || COALESCE(Fantasia, '') FROM Pessoas WHERE ID_Pessoa = 9101")),
               QStringLiteral("Cliente Original/Supervisionado"));
