@@ -242,6 +242,7 @@ int serve(QCoreApplication& app, ServerSettings s)
             gatewayServices->settings = gatewaySettings;
             gatewayServices->registry = &gatewayRegistry;
             gatewayServices->fileStore = &*gatewayFiles;
+            gatewayServices->serverConnection = nullptr; // no login session is taken up there
             gateway.emplace(*gatewayServices);
             gateway->start();
             if (!s.gatewayPortFile.isEmpty())
