@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+class QSqlDatabase;
+
 namespace vemo::server {
 
 class Session;
@@ -120,10 +122,11 @@ struct DataModuleDef {
 };
 
 // Takes a login session up again for a new connection from the token the
-// client presents (the Hello's connection property "Sessao"): the user, or
-// no user (id 0) when the token is unknown or expired or the user may no
-// longer log in. What it writes is committed either way.
-using SessionResumer = std::function<SessionUser(Session&, const QString& token)>;
+// client presents (the Hello's connection property "Sessao"), on server, a
+// connection of the server's role inside a transaction: the user, or no user
+// (id 0) when the token is unknown or expired or the user may no longer log
+// in. What it writes is committed either way.
+using SessionResumer = std::function<SessionUser(QSqlDatabase& server, const Session&, const QString& token)>;
 
 class Registry {
 public:

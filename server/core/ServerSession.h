@@ -20,6 +20,7 @@ namespace vemo::server {
 class ClientLink;
 class ClientWatch;
 class ConnectionLimiter;
+class SharedConnection;
 
 // What every session shares: read-only once the server serves.
 struct ServerServices {
@@ -36,6 +37,9 @@ struct ServerServices {
     // supervision checks it at once).
     std::function<void()> databaseUnreachable;
     LoginThrottle* loginThrottle = nullptr;
+    // The server role's connection that every session shares to take login
+    // sessions up; none: no login session is taken up.
+    SharedConnection* serverConnection = nullptr;
 };
 
 class ServerSession final : public Session {
@@ -60,6 +64,7 @@ public:
     QString peerAddress() const override { return m_peerAddress; }
     void setPeerAddress(const QString& address) { m_peerAddress = address; }
     LoginThrottle* loginThrottle() override { return m_services.loginThrottle; }
+    const ServerServices& services() const { return m_services; }
     QHash<QString, QString>& providerStatements() override { return m_statements; }
     QHash<QString, std::shared_ptr<const ProviderTable>>& providerTables() override { return m_tables; }
     const ServerSettings& settings() const override { return m_services.settings; }

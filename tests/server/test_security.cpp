@@ -879,6 +879,29 @@ TEST_F(Seguranca, ANewConnectionTakesTheLoginSessionUpUntilTheLogOut)
     EXPECT_FALSE(c->Connected());
 }
 
+// The connections that take a login session up share one connection of the
+// server's role; when the database ends it, the next taking up connects again.
+TEST_F(Seguranca, TakingALoginSessionUpOutlivesTheEndOfItsDatabaseConnection)
+{
+    auto c = logado(*server, QStringLiteral("comum"));
+    c->Close();
+    c->Open();
+    QSqlQuery q(server->database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity"
+                                      " WHERE datname = current_database() AND usename = 'vemo_server'")));
+    ASSERT_TRUE(q.next());
+    ASSERT_GE(q.value(0).toInt(), 1);
+
+    c->Close();
+    ASSERT_NO_THROW(c->Open());
+    EXPECT_EQ(metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1 AS um"))})
+                  .value(0)
+                  .toPacket()
+                  .rows.size(),
+              size_t(1));
+    EXPECT_TRUE(server->output().contains(QStringLiteral("the shared database connection was lost; connecting again")));
+}
+
 TEST_F(Seguranca, ATokenLeadsOnlyToAUserWhoMayStillLogIn)
 {
     auto forjado = std::make_unique<RemoteConnection>();
