@@ -16,7 +16,7 @@
 #include "server/core/Log.h"
 #include "server/core/MemoryRelease.h"
 #include "server/core/Migrations.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerSettings.h"
 #include "server/core/SharedConnection.h"

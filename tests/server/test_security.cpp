@@ -13,7 +13,7 @@
 
 #include "server/core/Grants.h"
 #include "server/core/LoginThrottle.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 
 #include "platform/data/Direitos.h"

@@ -1,4 +1,4 @@
-#include "Modules.h"
+#include "server/Modules.h"
 
 #include "server/agenda/Agenda.h"
 #include "server/config/Cadastros.h"
@@ -12,7 +12,7 @@
 #include "server/methods/DataModules.h"
 #include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
-#include "server/nucleo/Nucleo.h"
+#include "server/principal/Principal.h"
 #include "server/pessoas/Pessoas.h"
 #include "server/riscos/Riscos.h"
 #include "server/pessoas/ContatosProfissionais.h"
@@ -29,7 +29,7 @@ void registerAll(Registry& registry)
     registerServerMethods(registry);
     registerDataModules(registry);
     registerUsuarios(registry);
-    registerNucleo(registry);
+    registerPrincipal(registry);
     registerPessoas(registry);
     registerCadastros(registry);
     registerCatalogos(registry);
