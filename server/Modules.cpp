@@ -20,7 +20,7 @@
 #include "server/usuarios/Login.h"
 #include "server/usuarios/ControleAcesso.h"
 
-#include "StatementRights.h"
+#include "server/core/StatementRights.h"
 
 namespace vemo::server {
 
