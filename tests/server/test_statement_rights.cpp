@@ -7,7 +7,7 @@
 #include "InProcessServer.h"
 
 #include "server/core/Grants.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 #include "server/core/SqlAnalysis.h"
 #include "server/core/SqlText.h"
