@@ -282,4 +282,108 @@ TEST_F(FinanceiroServidor, BanksComeWithTheCentralBanksListAndTheirNamesAndCodes
               0);
 }
 
+// --- The forms' own statements and the user's rights ------------------------------------------
+
+// The statements the finance forms send pass for a user holding the form's
+// module (the banks, wallets, holders and accounts they choose from), and
+// are refused to a user without it; the accounts' balances are the
+// server's own: no statement writes them, whatever the user's rights.
+TEST_F(FinanceiroServidor, TheFormsStatementsPassOnlyForWhoHoldsTheirModule)
+{
+    const int usuario = vemo::testing::TestServer::testUserId();
+    const auto volta = qScopeGuard([&] {
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
+        reconecta();
+    });
+    const auto envia = [&](const char* comando, const QString& texto) {
+        try {
+            dm.SQLConn->Call(QStringLiteral("TServerMethods"), QString::fromLatin1(comando),
+                             {remote::Value::text(texto)});
+            return QStringLiteral("ok");
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
+    const QString contas = QStringLiteral(
+        "SELECT B.Cod_Banco, COALESCE(B.Nome || '  ' || CB.Cta_Numero || ' - ' || CB.Cta_Digito, CB.Ag_Codigo) AS DscConta,"
+        " CB.ID_CtaBancaria FROM Cta_Bancarias CB LEFT JOIN Bancos B ON B.Cod_Banco = CB.Cod_Banco");
+    const QString saldo =
+        QStringLiteral("SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE ID_CtaBancaria = 1 ORDER BY Dta_Saldo DESC LIMIT 1");
+    const QString sem = QStringLiteral("INIVocê não tem permissão para %1.FIM");
+    const QString regra = QStringLiteral("INIA tabela Cta_BancSaldos só é gravada pela tela do sistema que a mantém, que"
+                                         " aplica as suas regras; um comando SQL não a altera.FIM");
+    struct Caso {
+        int modulo; // the user's one module of the menu group 1
+        const char* comando;
+        QString texto;
+        QString resposta;
+    };
+    const Caso casos[] = {
+        // The bank account's form.
+        {20, "fRetornaDataSet", QStringLiteral("SELECT Cod_Banco, Nome FROM Bancos ORDER BY Nome"), QStringLiteral("ok")},
+        {20, "fRetornaDataSet",
+         QStringLiteral("SELECT ID_Pessoa, Nome || ' ' || COALESCE(Nro_Docto, '') AS Nome FROM Pessoas WHERE Empresa = 1"
+                        " ORDER BY Nome"),
+         QStringLiteral("ok")},
+        {20, "fRetornaDataSet",
+         QStringLiteral("SELECT ID_Carteira, Cod_Carteira || ' ' || Descricao AS Carteira FROM Banc_Carteiras"
+                        " WHERE Cod_Banco = '001' ORDER BY Carteira"),
+         QStringLiteral("ok")},
+        {20, "fRetornaDataSet", saldo, QStringLiteral("ok")},
+        {20, "fRetornaDataSet",
+         QStringLiteral("SELECT ID_CtaBancaria FROM Cta_Bancarias WHERE Cod_Banco = '001' AND Ag_Codigo = '1234'"
+                        " AND Cta_Numero = '5678'"),
+         QStringLiteral("ok")},
+        {20, "fExecSQL", QStringLiteral("UPDATE Cta_BancSaldos SET Vlr_Saldo = 0"), regra},
+        {20, "fRetornaDataSet", QStringLiteral("SELECT * FROM Pla_ContasEmp"),
+         sem.arg(QStringLiteral("consultar Pla_ContasEmp"))},
+        // The payment condition's form chooses an account, and sees no balance.
+        {21, "fRetornaDataSet", contas, QStringLiteral("ok")},
+        {21, "fRetornaDataSet", saldo, sem.arg(QStringLiteral("consultar Cta_BancSaldos"))},
+        {21, "fExecSQL", QStringLiteral("UPDATE Cta_Bancarias SET Status = 1 WHERE 1 = 0"),
+         sem.arg(QStringLiteral("alterar registros de Cta_Bancarias"))},
+        {21, "fRetornaDataSet", QStringLiteral("SELECT * FROM Cta_BancCfg"), sem.arg(QStringLiteral("consultar Cta_BancCfg"))},
+        // The chart of accounts.
+        {23, "fRetornaDataSet", QStringLiteral("SELECT Masc_PlaContas FROM Emp_Cfg WHERE ID_Empresa = 1"), QStringLiteral("ok")},
+        {23, "fRetornaDataSet", QStringLiteral("SELECT ID_PlaConta,Cod_PlaConta,Descricao,Nivel \nFROM  Pla_Contas ORDER BY Cod_PlaConta"),
+         QStringLiteral("ok")},
+        {23, "fRetornaDataSet",
+         QStringLiteral("SELECT Cod_PlaConta FROM Pla_Contas WHERE Cod_PlaConta LIKE '01%' AND Nivel = 2"
+                        " ORDER BY Cod_PlaConta DESC LIMIT 1"),
+         QStringLiteral("ok")},
+        {23, "fRetornaDataSet", contas, sem.arg(QStringLiteral("consultar Cta_Bancarias"))},
+        // The banks' wallets and occurrence codes.
+        {118, "fRetornaDataSet",
+         QStringLiteral("SELECT Descricao FROM Banc_Carteiras WHERE Cod_Banco = '001' AND Cod_Carteira = '17'"), QStringLiteral("ok")},
+        {118, "fRetornaDataSet",
+         QStringLiteral("SELECT ID_BancOcorrencia FROM Banc_Ocorrencias WHERE Cod_Banco = '001' AND Tipo_Ocorrencia = 2"),
+         QStringLiteral("ok")},
+        {118, "fRetornaDataSet", saldo, sem.arg(QStringLiteral("consultar Cta_BancSaldos"))},
+        {118, "fExecSQL", QStringLiteral("DELETE FROM Cond_Pgto WHERE 1 = 0"),
+         sem.arg(QStringLiteral("excluir registros de Cond_Pgto"))},
+    };
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0)").arg(usuario));
+    int modulo = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("module %1: %2").arg(c.modulo).arg(c.texto).toStdString());
+        if (c.modulo != modulo) {
+            modulo = c.modulo;
+            sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+            sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
+                               " Incluir, Excluir) VALUES (%1, 1, %2, 0, 0, 0, 0, 0)")
+                    .arg(usuario)
+                    .arg(modulo));
+            reconecta();
+        }
+        EXPECT_EQ(envia(c.comando, c.texto), c.resposta);
+    }
+    // Without a rights row the user may everything, but still not write the balances.
+    sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+    sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
+    reconecta();
+    EXPECT_EQ(envia("fRetornaDataSet", saldo), QStringLiteral("ok"));
+    EXPECT_EQ(envia("fExecSQL", QStringLiteral("DELETE FROM Cta_BancSaldos WHERE 1 = 0")), regra);
+}
+
 } // namespace
