@@ -16,8 +16,11 @@ QString uniqueConnectionName(const QString& prefix);
 
 // Adds and opens a connection, usable in the calling thread only, and sets
 // the session's DateStyle to 'ISO, DMY'. Raises DatabaseError when the
-// database cannot be reached (the connection is removed again).
+// database cannot be reached (the connection is removed again); when it
+// refuses the connection beyond its limit of connections, the message tells
+// the user so between the markers INI and FIM (isDatabaseFull).
 QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& connectionName);
+bool isDatabaseFull(const QString& message);
 
 // Closes and removes a connection opened by openDatabase. The caller must
 // hold no other copy of the QSqlDatabase.

@@ -10,7 +10,8 @@
 //   23503 foreign key        The statement conflicted with the FOREIGN KEY constraint "<constraint>" on table "<table>".
 //   23502 not null           field value required: column <Column>, table <table>
 //   42703 undefined column   SQL Server Error: Column unknown <column>
-//   53100 disk full, or "No space left on device" in the message
+//   53100 disk full, or "No space left on device" in the message, or a
+//         connection lost while the database's disk is full (databaseDiskFull)
 //                            INIEspaço em disco insuficiente no servidor.FIM <message>
 //   57014 statement timeout  INIA operação excedeu o tempo limite de execução no servidor.FIM <message>
 //   connection lost          Read error: <message>
@@ -21,6 +22,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QSqlDatabase;
 class QSqlError;
@@ -37,7 +40,20 @@ struct DbErrorInfo {
     QString column;
     QString constraint;
     bool connectionLost = false;
+    // The connection was lost while the database's disk is full: PostgreSQL
+    // ended the session because another of its processes could not write
+    // (its journal), so the message does not say why.
+    bool diskFull = false;
 };
+
+// Tells whether the disk of the database's files is full; set once before
+// the sessions are served (the embedded cluster's data folder). None: never
+// known (an external database).
+void setDatabaseDiskProbe(std::function<bool()> probe);
+bool databaseDiskFull();
+// The message that tells the user the database's disk is full, followed by
+// the technical detail.
+QString diskFullMessage(const QString& detail);
 
 // From a failed libpq result (conn tells whether the connection is gone;
 // result may be null when libpq could not even produce one).
