@@ -154,6 +154,8 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const sql::ParsedStatement statement = sql::parseParameters(statementFor(s, className, def, commandText));
     const QList<QVariant> values = bindValues(statement.names, params);
+    if (def.beforeRead)
+        def.beforeRead(s, statement.names, values);
     if (def.updateTable.isEmpty()) {
         return pgAnswerPacket(s, db, statement.text, values, [&def](const pg_result*, int, FieldDef& f) {
             f.providerFlags = def.keyFields.contains(f.name, Qt::CaseInsensitive) ? quint8(pfInKey) : quint8(0);

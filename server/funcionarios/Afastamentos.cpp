@@ -3,6 +3,7 @@
 #include "ComandoEvento.h"
 
 #include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
@@ -56,6 +57,34 @@ void pDesativaRetificados(Session& s, const Delta& delta)
     }
 }
 
+// An absence's delete keeps the history: an absence a rectification
+// replaced goes only after that rectification; one whose S-2230 event left
+// the state available stays (pExcluiEventosRegistro), else its events go
+// with it; a rectification deleted gives the absence it replaced its open
+// state back. The stored row decides, not the client's copy.
+void antesDeExcluirAfastamento(Session& s, const Delta& delta, const DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    QSqlDatabase& db = s.database();
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ID_Afastamento, tpRegistro, ID_RegAnt FROM Afastamento"
+                                             " WHERE ID_Afastamento = $1 AND ID_Cliente = $2 AND ID_Funcionario = $3"
+                                             " FOR UPDATE"),
+                              {l.chave("ID_Afastamento"), l.chave("ID_Cliente"), l.chave("ID_Funcionario")});
+    if (r.rowCount() == 0)
+        return; // the delete finds no row and says so
+    const int id = r.value(0, 0).toInt();
+    if (pgExec(db, QStringLiteral("SELECT 1 FROM Afastamento WHERE ID_RegAnt = $1 LIMIT 1"), {id}).rowCount() > 0)
+        raiseUserMessage(QStringLiteral("Exclusão não permitida: este afastamento foi retificado. Exclua antes a"
+                                        " retificação."));
+    pExcluiEventosRegistro(s, QStringLiteral("Afastamento"), id);
+    if (r.value(0, 1).toInt() == 2 && !r.isNull(0, 2))
+        pgExec(db,
+               QStringLiteral("UPDATE Afastamento SET Status = 0 WHERE ID_Afastamento = $1 AND ID_Cliente = $2"
+                              " AND ID_Funcionario = $3 AND Status = 2"),
+               {r.value(0, 2), l.chave("ID_Cliente"), l.chave("ID_Funcionario")});
+}
+
 // TDMAbsenteismo.fCID_NTEP: see the header. The code is compared as typed
 // (the stored form, without the point); the category is its first three
 // characters, compared with the intervals as text. The employer's CNAE is
@@ -106,6 +135,10 @@ void registerAfastamentos(Registry& registry)
         QStringLiteral("SituacaoS2230"),   QStringLiteral("StatusS2230"),     QStringLiteral("nrReciboS2230"),
         QStringLiteral("Dta_Cad"),         QStringLiteral("Hora_Cad")};
     afastamentos.allowCommandText = false;
+    afastamentos.beforeUpdateRow = [](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
+        if (row.state == RowState::Deleted)
+            antesDeExcluirAfastamento(s, delta, row);
+    };
     afastamentos.afterApply = [](Session& s, const QVariant& ownerData, const Delta& delta) {
         pDesativaRetificados(s, delta);
         pExecComandoEvento(s, QStringLiteral("Afastamento"), ownerData, delta);

@@ -10,7 +10,12 @@
 //                          rectification (tpRegistro 2) deactivates (Status 2)
 //                          the open absence it replaces in the same apply; an
 //                          eSocial event command in the owner data runs after
-//                          the rows (ComandoEvento.h).
+//                          the rows (ComandoEvento.h). Deleting an absence a
+//                          rectification replaced is refused; deleting a
+//                          rectification opens the absence it replaced again;
+//                          an absence goes with its S-2230 rows only while
+//                          none left the state available
+//                          (pExcluiEventosRegistro).
 //   DspAfast_Ad            the absence's additional data (ID_Afastamento)
 //   DspAfast_InfoAtestado  its medical certificates (ID_Afastamento)
 //   fCID_NTEP(iID_Cliente, iID_Admissao, iID_Ocupacao, sCodCID)

@@ -31,6 +31,8 @@ protected:
     {
         CadastrosServidor::SetUp();
         sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente IN (%1, %2)").arg(kCliente).arg(kOutroCliente));
+        // The link keeps its histories: they go first.
+        sql(QStringLiteral("DELETE FROM Afastamento WHERE ID_Cliente IN (%1, %2)").arg(kCliente).arg(kOutroCliente));
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente IN (%1, %2)").arg(kCliente).arg(kOutroCliente));
         sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Lotacao IN (%1, %2)").arg(kLocal).arg(kLocalOutro));
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente IN (%1, %2)").arg(kCliente).arg(kOutroCliente));
