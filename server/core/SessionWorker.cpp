@@ -4,9 +4,9 @@
 #include "ConnectionLimits.h"
 #include "DatabasePlaces.h"
 #include "Dispatcher.h"
-#include "Registry.h"
 #include "Log.h"
 #include "MemoryRelease.h"
+#include "Registry.h"
 
 #include "platform/data/Errors.h"
 

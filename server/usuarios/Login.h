@@ -32,10 +32,10 @@
 //
 // The login is compared as the user typed it, ignoring case, accents and
 // trailing blanks (vemo_chave_texto); it is always a bound value, of at most
-// 64 characters (a longer one is refused before anything is checked). The password is checked
-// against the stored Argon2id hash (Senhas.h, kept in Usu_Senhas, which only
-// the server's role reaches) and is never compared as text nor returned: the
-// rows carry no password column.
+// 64 characters (a longer one is refused before anything is checked). The
+// password is checked against the stored Argon2id hash (Senhas.h, kept in
+// Usu_Senhas, which only the server's role reaches) and is never compared as
+// text nor returned: the rows carry no password column.
 
 #include <QString>
 
