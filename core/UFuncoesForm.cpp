@@ -128,6 +128,16 @@ void pSelecionaTodos(DBGrid* Grid)
     Grid->SelectAll();
 }
 
+QList<Bookmark> fLinhasExcluidas(const ClientDataSet* Cds, const DBGrid* Grid)
+{
+    const QList<Bookmark> selecionados = Grid->SelectedBookmarks();
+    if (selecionados.size() > 1 && selecionados.contains(Cds->GetBookmark()))
+        return selecionados;
+    if (!Cds->Active() || Cds->IsEmpty())
+        return {};
+    return {Cds->GetBookmark()};
+}
+
 void pExcluiSelecionados(ClientDataSet* Cds, DBGrid* Grid, bool bAplica)
 {
     if (!Grid->hasFocus())

@@ -204,6 +204,8 @@ void AbaAfastamento::pMostra()
         pAbre();
         if (id > 0)
             af->Locate(QStringLiteral("ID_Afastamento"), id);
+        // The leave shows in the occupation summary at once.
+        m_ficha->pAtualizaOcupacao();
     }
     pHabBotoes();
 }

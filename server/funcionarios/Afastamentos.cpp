@@ -10,6 +10,8 @@
 
 #include "platform/data/DataPacket.h"
 
+#include <QSet>
+
 namespace vemo::server {
 
 namespace {
@@ -55,6 +57,39 @@ void pDesativaRetificados(Session& s, const Delta& delta)
         if (r.rowCount() == 0)
             raiseUserMessage(QStringLiteral("O afastamento retificado não está em aberto para este funcionário."));
     }
+}
+
+// The leave columns of the employees' link rows follow their absences: an
+// employee is on leave (Afastado 0) from the start of his latest open
+// absence (Status 0) until it ends or a rectification replaces it, which
+// then is the open one. Every employee whose absences the apply wrote is
+// read again, so a start, an end and a rectification all land here.
+void pAtualizaAfastados(Session& s, const Delta& delta)
+{
+    const int cliente = delta.fieldIndex(QStringLiteral("ID_Cliente"));
+    const int funcionario = delta.fieldIndex(QStringLiteral("ID_Funcionario"));
+    if (cliente < 0 || funcionario < 0)
+        return;
+    QSet<QPair<int, int>> vinculos;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state == RowState::Unmodified)
+            continue;
+        for (const Row* valores : {&row.newValues, &row.oldValues}) {
+            const QVariant c = valores->value(cliente);
+            const QVariant f = valores->value(funcionario);
+            if (!c.isNull() && c.isValid() && !f.isNull() && f.isValid())
+                vinculos.insert({c.toInt(), f.toInt()});
+        }
+    }
+    for (const auto& [c, f] : vinculos)
+        pgExec(s.database(),
+               QStringLiteral("UPDATE Cli_Funcionarios CF SET Afastado = CASE WHEN A.ID_Afastamento IS NULL THEN 1 ELSE 0 END,"
+                              " ID_Afastamento = A.ID_Afastamento, dtIniAfast = A.dtIniAfast"
+                              " FROM (SELECT 1) UM LEFT JOIN LATERAL (SELECT ID_Afastamento, dtIniAfast FROM Afastamento"
+                              " WHERE ID_Cliente = $1 AND ID_Funcionario = $2 AND Status = 0"
+                              " ORDER BY dtIniAfast DESC, ID_Afastamento DESC LIMIT 1) A ON true"
+                              " WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2"),
+               {c, f});
 }
 
 // An absence's delete keeps the history: an absence a rectification
@@ -141,6 +176,7 @@ void registerAfastamentos(Registry& registry)
     };
     afastamentos.afterApply = [](Session& s, const QVariant& ownerData, const Delta& delta) {
         pDesativaRetificados(s, delta);
+        pAtualizaAfastados(s, delta);
         pExecComandoEvento(s, QStringLiteral("Afastamento"), ownerData, delta);
     };
     registry.addProvider(kClasse, afastamentos);

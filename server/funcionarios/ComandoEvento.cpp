@@ -167,8 +167,9 @@ void pExecComandoEvento(Session& s, const QString& sTabela, const QVariant& owne
         recusa(QStringLiteral("o evento S-%1 não é deste registro.").arg(c.iCodEvento));
     if (!fonte->tipos.contains(c.iTipo) || c.iReservado != 0)
         recusa(QStringLiteral("tipo de informação %1 inválido para o evento S-%2.").arg(c.iTipo).arg(c.iCodEvento));
-    // The command creates an event row of the record's module.
-    checkModuleRights(s, {fonte->iModulo}, {opIncluir});
+    // A start or a rectification comes with a new record of the module; an
+    // end is a change of a stored one, which the module's edit right allows.
+    checkModuleRights(s, {fonte->iModulo}, {c.iTipo == 3 ? opAlterar : opIncluir});
     if (!fGravadoNoDelta(delta, fonte->sChave, c.iRegistro))
         recusa(QStringLiteral("o registro %1 não foi gravado com o comando.").arg(c.iRegistro));
 

@@ -7,7 +7,8 @@
 //
 // It runs after the rows of that apply were written, in the same
 // transaction: a refused command fails the whole apply. It checks that the
-// logged user may insert in the record's module, that the ids belong
+// logged user may insert in the record's module (edit, for the end of a
+// record: kind 3), that the ids belong
 // together (the record is the client's employee's, was written by this
 // apply, and the company and location are the client's), creates the event
 // row in eSocial_Eventos (available for the transmission component) and

@@ -49,12 +49,14 @@ const QString kEventos = QStringLiteral("SELECT EE.*, U.Usuario AS Usu_Cad, EL.p
                                         "CAST(:ID_Registro AS integer))"
                                         " ORDER BY EE.ID_EveSocial");
 
-// The link rows of a client with the open admission of each employee. The
-// caller adds the condition.
+// The link rows of a client with the open admission of each employee and the
+// person's death flag (the lists' colours read it). The caller adds the
+// condition.
 const QString kVinculos = QStringLiteral("SELECT CF.*, C.Nome AS Nome_Cliente, FA.Matricula, FA.Dta_Admissao, "
-                                         "FA.Dta_Demissao"
+                                         "FA.Dta_Demissao, COALESCE(FAd.Obito, 1) AS Obito"
                                          " FROM Cli_Funcionarios CF"
                                          " INNER JOIN Pessoas C ON C.ID_Pessoa = CF.ID_Cliente"
+                                         " LEFT JOIN Func_Ad FAd ON FAd.ID_Funcionario = CF.ID_Funcionario"
                                          " LEFT JOIN Func_Admissoes FA ON FA.ID_Admissao = (SELECT A.ID_Admissao "
                                          "FROM Func_Admissoes A"
                                          " WHERE A.ID_Cliente = CF.ID_Cliente AND A.ID_Funcionario = "
@@ -62,7 +64,8 @@ const QString kVinculos = QStringLiteral("SELECT CF.*, C.Nome AS Nome_Cliente, F
                                          " ORDER BY A.Status, A.Dta_Admissao DESC, A.ID_Admissao DESC LIMIT 1)");
 
 const QStringList kVinculosJuntados = {QStringLiteral("Nome_Cliente"), QStringLiteral("Matricula"),
-                                       QStringLiteral("Dta_Admissao"), QStringLiteral("Dta_Demissao")};
+                                       QStringLiteral("Dta_Admissao"), QStringLiteral("Dta_Demissao"),
+                                       QStringLiteral("Obito")};
 
 Args fVinculo(Session& s, const Args& args)
 {

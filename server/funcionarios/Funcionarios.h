@@ -19,7 +19,8 @@
 //                                    the rights of its event's source module
 //   TDMFuncionarios.DspFuncionarios  Pessoas P (modules 160, 161)
 //   TDMFuncionarios.DspCli_Funcionarios  the employees of a client (ID_Cliente)
-//                                    with their open admission; written:
+//                                    with their open admission and the
+//                                    person's Obito (1 without Func_Ad); written:
 //                                    Cli_Funcionarios (a row stored without a code
 //                                    takes the client's next one on the server);
 //                                    a link is not deleted while a history names

@@ -68,6 +68,7 @@ protected:
                 .arg(kCliente)
                 .arg(kFuncionario));
         sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, eSocial) VALUES (%1, 0)").arg(kCliente));
+        // The kinds of accident ship empty (no public file): the test's own.
         sql(QStringLiteral("INSERT INTO CodAcidTrab (ID_CodAcidTrab, tpAcid, Descricao) VALUES (%1, '1.0.01',"
                            " 'Típico') ON CONFLICT DO NOTHING")
                 .arg(kAcidente));
@@ -442,7 +443,8 @@ TEST_F(CAT, CodesAreLookedUpInTheirCataloguesAndTheCIDShowsItsDescription)
 
 TEST_F(CAT, ThePlacesMunicipalityAndTheCidAreTypedOrPickedInTheirSearches)
 {
-    // The hospital's CNAE class has an NTEP interval holding M54.
+    // The hospital's CNAE class has an NTEP interval holding M54 (the NTEP
+    // intervals ship empty: the test's own).
     sql(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, ID_CNAE) SELECT %1, ID_CNAE FROM CNAE"
                        " WHERE Cod_CNAE = '8610101' ON CONFLICT DO NOTHING")
             .arg(kCliente));

@@ -282,6 +282,23 @@ TEST_F(Eventos, ResendOnlyWhileTheStoredStatusIsTheOneShown)
     });
     EXPECT_EQ(campo(QStringLiteral("Status"), enviado), 6);
 
+    // The check reads the stored row of the event shown, by its id, whatever
+    // the id box holds (here another event's, still awaiting the resend).
+    const int outro = guardado(4, QStringLiteral(", ID_TabResposta"), QStringLiteral(", 201"));
+    const int mudou = guardado(4, QStringLiteral(", ID_TabResposta"), QStringLiteral(", 201"));
+    abre(mudou);
+    mostra(mudou, [&](TFrmeSocial_Eventos& f) {
+        ASSERT_TRUE(f.BtnReenviar->isEnabled());
+        sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 6 WHERE ID_EveSocial = %1").arg(mudou));
+        f.EdID_EveSocial->setText(QString::number(outro));
+        log.clear();
+        f.BtnReenviar->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("O status do evento já foi alterado. Operação abortada."));
+    });
+    EXPECT_EQ(campo(QStringLiteral("Status"), mudou), 6);
+    EXPECT_EQ(campo(QStringLiteral("Status"), outro), 4);
+
     // Sent without an answer entry, or processed: no resend.
     const int semResposta = guardado(4);
     abre(semResposta);
