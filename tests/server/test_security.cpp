@@ -1104,20 +1104,23 @@ TEST(LoginThrottle, RemembersABoundedNumberOfLogins)
 TEST(LoginSlowDown, WrongPasswordsMakeTheLoginAndTheAddressWait)
 {
     TestServer server;
-    server.setSettings(QStringLiteral("[Login]\nBackoffMs=800\nBackoffMaxMs=5000\n"));
+    server.setSettings(QStringLiteral("[Login]\nBackoffMs=2000\nBackoffMaxMs=5000\n"));
     ASSERT_NO_THROW(server.start());
     test::criaUsuario(server.database(), {71, QStringLiteral("lento"), kSenha});
     test::criaUsuario(server.database(), {72, QStringLiteral("outro"), kSenha});
     auto c = conecta(server);
-    const QString espere = QStringLiteral("INIMuitas tentativas com senha inválida. Aguarde 1 segundo(s) e tente novamente.FIM");
+    // The seconds left, rounded up: 2, or 1 on a slow machine.
+    const QRegularExpression espere(
+        QStringLiteral("^INIMuitas tentativas com senha inválida. Aguarde [12] segundo\\(s\\) e tente novamente.FIM$"));
 
     EXPECT_TRUE(login(*c, QStringLiteral("lento"), QStringLiteral("errada")).value(0).toText().isEmpty());
     // At once: refused even with the right password, and for another login
     // from the same address.
-    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("lento"), kSenha); }), espere);
-    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("Lentó"), kSenha); }), espere);
-    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("outro"), kSenha); }), espere);
-    QThread::msleep(900);
+    for (const char* outra : {"lento", "Lentó", "outro"}) {
+        const QString recusa = erro([&] { login(*c, QString::fromUtf8(outra), kSenha); });
+        EXPECT_TRUE(espere.match(recusa).hasMatch()) << outra << ": " << recusa.toStdString();
+    }
+    QThread::msleep(2100);
     EXPECT_FALSE(login(*c, QStringLiteral("lento"), kSenha).value(0).toText().isEmpty());
 }
 
@@ -1161,7 +1164,8 @@ struct Tentador {
 TEST(LoginSlowDown, ParallelGuessesOfOneLoginAreCheckedOnce)
 {
     TestServer server;
-    server.setSettings(QStringLiteral("[Login]\nBackoffMs=2000\nBackoffMaxMs=60000\n"));
+    // A wait long enough for the slowest of the 40 tries to come within it.
+    server.setSettings(QStringLiteral("[Login]\nBackoffMs=10000\nBackoffMaxMs=60000\n"));
     ASSERT_NO_THROW(server.start());
     test::criaUsuario(server.database(), {73, QStringLiteral("diogo"), kSenha});
     const QStringList grafias{QStringLiteral("diogo"), QStringLiteral("diøgo"), QStringLiteral("Diogo  "),

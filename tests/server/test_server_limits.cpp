@@ -550,6 +550,7 @@ TEST(ServerLimitsTest, PasswordChecksAtOnceWaitInLineInsteadOfTakingMemory)
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < 60; ++i) {
         clients.push_back(std::make_unique<RawClient>());
+        clients.back()->answerTimeoutMs = 60000; // the checks take turns: the last answers come late
         ASSERT_TRUE(clients.back()->connectPlain(server.host(), server.port()));
         ASSERT_TRUE(clients.back()->call(helloRequest(server.user(), server.password())));
     }
