@@ -904,7 +904,6 @@ std::unique_ptr<RemoteConnection> comToken(const TestServer& server, const QStri
 // the login session does: each is told at its next call and closed.
 TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
 {
-    test::criaUsuario(server->database(), {65, QStringLiteral("chefe"), kSenha, 1});
     const QString sql = QStringLiteral("SELECT 1 AS um");
     const auto consulta = [&](RemoteConnection& c) { return erro([&] { metodo(c, QStringLiteral("fRetornaDataSet"), {Value::text(sql)}); }); };
     const struct {
@@ -915,24 +914,24 @@ TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
         std::function<void(RemoteConnection& logado)> encerra;
         bool outraTambem;
     } casos[] = {
-        {"log-out", 66, [](RemoteConnection& logado) {
+        {"log-out", 91, [](RemoteConnection& logado) {
              logado.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogout_Usuario"), {});
          }, false},
-        {"password reset", 67, [&](RemoteConnection&) {
+        {"password reset", 92, [&](RemoteConnection&) {
              auto chefe = logado(*server, QStringLiteral("chefe"));
              EXPECT_TRUE(chefe->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fDefine_Senha"),
-                                     {Value::int32(67), Value::text(QStringLiteral("nova1"))})
+                                     {Value::int32(92), Value::text(QStringLiteral("nova1"))})
                              .value(0)
                              .toBool());
          }, true},
-        {"block", 68, [&](RemoteConnection&) {
+        {"block", 93, [&](RemoteConnection&) {
              auto chefe = logado(*server, QStringLiteral("chefe"));
              Delta d;
              d.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Status", FieldType::SmallInt)};
              DeltaRow r;
              r.state = RowState::Modified;
-             r.oldValues = {68, 0};
-             r.newValues = {68, 1};
+             r.oldValues = {93, 0};
+             r.newValues = {93, 1};
              d.rows << r;
              EXPECT_TRUE(aplica(*chefe, QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), d).committed);
          }, true},
@@ -956,7 +955,7 @@ TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
             EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_Sessoes WHERE ID_Usuario = %1").arg(c.usuario)),
                       QStringLiteral("0"));
     }
-    EXPECT_TRUE(server->output().contains(QStringLiteral("user 66 (vivo66) logged out: the login session was ended")));
+    EXPECT_TRUE(server->output().contains(QStringLiteral("user 91 (vivo91) logged out: the login session was ended")));
 }
 
 // A login session is taken up only within Sessions/ResumeHours (12) of its
