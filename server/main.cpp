@@ -18,9 +18,10 @@
 #include "server/core/Log.h"
 #include "server/core/MemoryRelease.h"
 #include "server/core/Migrations.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerSettings.h"
+#include "server/core/SharedConnection.h"
 #include "server/gateway/GatewayCommands.h"
 #include "server/gateway/GatewayMethods.h"
 #include "server/usuarios/Supervisor.h"
@@ -164,11 +165,12 @@ DatabasePlaces::Sizes databasePlaces(const DatabaseSettings& target)
     const auto close = qScopeGuard([&] { closeDatabase(db); });
     const int accepted = DatabasePlaces::databaseLimit(db);
     const DatabasePlaces::Sizes sizes = DatabasePlaces::sizesFor(accepted);
-    qInfo().noquote() << QStringLiteral("database connections: at most %1 at once: %2 sessions of two and %3 for"
-                                        " logins (the database accepts %4)")
-                             .arg(2 * sizes.sessions + sizes.server)
+    qInfo().noquote() << QStringLiteral("database connections: at most %1 at once: %2 sessions of two, %3 for"
+                                        " logins and %4 shared (the database accepts %5)")
+                             .arg(DatabasePlaces::connections(sizes))
                              .arg(sizes.sessions)
                              .arg(sizes.server)
+                             .arg(DatabasePlaces::kSharedConnections)
                              .arg(accepted);
     return sizes;
 }
@@ -238,6 +240,9 @@ int serve(QCoreApplication& app, ServerSettings s)
         services.databasePlaces = &places;
         if (supervisor)
             services.databaseUnreachable = [&supervisor] { supervisor->checkNow(); };
+        SharedConnection serverConnection(s.database.as(DbRole::Server), s.limits.statementTimeout,
+                                          services.databaseUnreachable);
+        services.serverConnection = &serverConnection;
         std::optional<Listener> application;
         // The gateway's callers log no user in; its sessions reach the
         // database as the gateway's role.
@@ -264,6 +269,7 @@ int serve(QCoreApplication& app, ServerSettings s)
             gatewayServices->settings = gatewaySettings;
             gatewayServices->registry = &gatewayRegistry;
             gatewayServices->fileStore = &*gatewayFiles;
+            gatewayServices->serverConnection = nullptr; // no login session is taken up there
             gateway.emplace(*gatewayServices);
             gateway->start();
             if (!s.gatewayPortFile.isEmpty())

@@ -17,7 +17,7 @@ DatabasePlaces::DatabasePlaces(Sizes sizes)
 
 DatabasePlaces::Sizes DatabasePlaces::sizesFor(int accepted)
 {
-    const int connections = std::max(3, accepted - std::max(3, accepted / 10));
+    const int connections = std::max(3, accepted - std::max(3, accepted / 10)) - kSharedConnections;
     const int server = std::clamp(connections / 8, 1, 8);
     return {std::max(1, (connections - server) / 2), server};
 }

@@ -9,7 +9,9 @@
 // role's connections (logins, log-outs, the users' methods: opened and closed
 // within one call) have places of their own, taken after the session's, so
 // that a server whose session places are all held still lets users log in
-// and out. While no place is free, the session waits in line for one (first
+// and out. The server role's connection that every session shares to take
+// login sessions up (SharedConnection) is open for the server's whole life:
+// it is counted once, beside the places, and no one takes it. While no place is free, the session waits in line for one (first
 // come, first served), up to a wait after which its call is refused with a
 // message for the user.
 //
@@ -40,11 +42,15 @@ public:
     };
     explicit DatabasePlaces(Sizes sizes);
 
+    // The shared connection of the server role (SharedConnection), beside
+    // the places.
+    static constexpr int kSharedConnections = 1;
+
     // The places of a server whose database accepts that many connections
     // of its roles: a tenth of them (at least 3) stays free for the server's
-    // commands, the administrator and connections still closing; an eighth
-    // of the rest (1 to 8) are the server role's, and the others make the
-    // sessions' places, two connections each.
+    // commands, the administrator and connections still closing, and one is
+    // the shared connection; an eighth of the rest (1 to 8) are the server
+    // role's, and the others make the sessions' places, two connections each.
     static Sizes sizesFor(int accepted);
     // The connections the database accepts of the roles that are not
     // superusers: max_connections less the reserved ones, or the database's
@@ -58,8 +64,10 @@ public:
     // Whether a session waits for a place (an idle one then gives its own).
     bool someoneWaits() const;
     int places(Kind kind) const { return m_places[int(kind)]; }
-    // The database connections all the places hold at most.
-    int connections() const { return 2 * m_places[int(Kind::Session)] + m_places[int(Kind::Server)]; }
+    // The database connections the server holds at most: all the places'
+    // and the shared one.
+    static int connections(Sizes sizes) { return 2 * sizes.sessions + sizes.server + kSharedConnections; }
+    int connections() const { return connections({m_places[int(Kind::Session)], m_places[int(Kind::Server)]}); }
 
 private:
     mutable QMutex m_mutex;

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <utility>
+
 #include "platform/data/Errors.h"
 
 namespace vemo::server {
@@ -151,12 +153,20 @@ void ServerSession::beginCall()
     }
 }
 
+void ServerSession::rightsChanged()
+{
+    m_rightsChanged = true;
+    m_rights.reset();
+}
+
 void ServerSession::commitCall()
 {
     if (!m_inCall)
         return;
     m_inCall = false;
     const QList<LoginEnd> ends = std::exchange(m_loginEnds, {});
+    // Once the changed rights are committed, every session reads them again.
+    const bool rightsChanged = std::exchange(m_rightsChanged, false);
     for (RoleConnection& c : m_connections) {
         if (!c.transactionBegun)
             continue;
@@ -169,6 +179,9 @@ void ServerSession::commitCall()
             try {
                 raiseDatabaseError(c.db, error);
             } catch (...) {
+                // A role's connection may have committed before this one.
+                if (rightsChanged)
+                    advanceRightsGeneration();
                 endCall();
                 throw;
             }
@@ -181,6 +194,8 @@ void ServerSession::commitCall()
             live->endToken(e.token);
         }
     }
+    if (rightsChanged)
+        advanceRightsGeneration();
 }
 
 void ServerSession::endCall()
@@ -192,6 +207,7 @@ void ServerSession::endCall()
         c.transactionBegun = false;
     }
     m_inCall = false;
+    m_rightsChanged = false;
     // The server's own role serves the odd login or log-out: its connection
     // is not kept between calls.
     dropConnection(DbRole::Server);
@@ -219,6 +235,7 @@ void ServerSession::setUser(const SessionUser& user)
         m_services.liveLogins->leave(m_login);
     m_login.reset();
     m_user = user;
+    m_rights.reset();
     if (user.id != 0 && m_services.liveLogins)
         m_login = m_services.liveLogins->enter(user.id, user.token);
 }

@@ -13,7 +13,7 @@
 #include "core/UFuncoesForm.h"
 #include "core/UModulos.h"
 #include "platform/packages/ClassRegistry.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 #include "server/methods/DataModules.h"
 

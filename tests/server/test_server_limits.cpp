@@ -121,6 +121,11 @@ int runningStatements(TestServer& server, const QString& marker)
 
 constexpr qint64 kMB = 1024 * 1024;
 
+// A statement that runs for minutes, of what a client may send (ten thousand
+// million rows counted, none kept).
+const QString kLongStatement =
+    QStringLiteral("SELECT count(*) AS n FROM generate_series(1, 100000) a, generate_series(1, 100000) b");
+
 // --- Frames before a user logs in -------------------------------------------------
 
 // The transport credentials are in every copy of the program: until a user
@@ -312,7 +317,7 @@ TEST(ServerLimitsTest, AStatementLongerThanTheStatementTimeoutIsStopped)
     ASSERT_TRUE(c);
     QElapsedTimer clock;
     clock.start();
-    const QString message = errorOf(*c, method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT pg_sleep(20)"))}));
+    const QString message = errorOf(*c, method(QStringLiteral("fRetornaDataSet"), {Value::text(kLongStatement)}));
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_TRUE(message.startsWith(QStringLiteral("INIA operação excedeu o tempo limite de execução no servidor.FIM")))
         << message.toStdString();
@@ -330,7 +335,7 @@ TEST(ServerLimitsTest, AStatementStopsSoonAfterItsClientLeaves)
     ASSERT_TRUE(c);
     const QString marker = QStringLiteral("sono_abandonado");
     c->send(remote::frame(remote::encodeRequest(
-        method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT pg_sleep(60) AS %1").arg(marker))}))));
+        method(QStringLiteral("fRetornaDataSet"), {Value::text(QString(kLongStatement).replace(QStringLiteral("AS n"), QStringLiteral("AS ") + marker))}))));
     ASSERT_TRUE(waitFor([&] { return runningStatements(server, marker) == 1; }, 10000)) << "the statement never ran";
     c->socket.abort();
     QElapsedTimer clock;
@@ -452,8 +457,9 @@ TEST(ServerLimitsTest, MemoryOfLargeRequestsIsGivenBackAfterwards)
 // Many more sessions open at once than the database accepts connections,
 // each reading and writing (two connections): they
 // wait in line for their connections, and no call fails with a database
-// error. A call (or a Hello taking a login session up) that waited too long
-// is refused with the server's message for the user, and the client goes on.
+// error. A call that waited too long is refused with the server's message for
+// the user, and the client goes on. The Hellos take the login session up on
+// the one connection every session shares.
 TEST(ServerLimitsTest, ThreeHundredSessionsOfAHundredCallsEndWithoutADatabaseError)
 {
     TestServer server;
@@ -465,7 +471,11 @@ TEST(ServerLimitsTest, ThreeHundredSessionsOfAHundredCallsEndWithoutADatabaseErr
     ASSERT_TRUE(alter.exec(QStringLiteral("ALTER DATABASE \"%1\" CONNECTION LIMIT 100").arg(server.databaseName())));
     ASSERT_NO_THROW(server.start({QStringLiteral("--max-connections"), QStringLiteral("400"),
                                   QStringLiteral("--max-connections-per-address"), QStringLiteral("400")}));
-    EXPECT_TRUE(server.output().contains(QStringLiteral("(the database accepts 100)"))) << server.output().toStdString();
+    // 10 stay free; of the other 90, the shared one, 8 for logins and 40
+    // sessions of two.
+    EXPECT_TRUE(server.output().contains(QStringLiteral(
+        "at most 89 at once: 40 sessions of two, 8 for logins and 1 shared (the database accepts 100)")))
+        << server.output().toStdString();
     ASSERT_NO_THROW(server.logIn());
     const QString token = server.sessionToken();
 
@@ -515,7 +525,7 @@ TEST(ServerLimitsTest, ThreeHundredSessionsOfAHundredCallsEndWithoutADatabaseErr
             const remote::Request calls[] = {
                 method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1 AS um"))}),
                 method(QStringLiteral("fExecSQL"),
-                       {Value::text(QStringLiteral("UPDATE Nro_Seq SET ID_Campo = ID_Campo WHERE Campo = 'nenhum'"))}),
+                       {Value::text(QStringLiteral("UPDATE Cli_Obs SET Alerta_Atend = Alerta_Atend WHERE ID_Cliente = -1"))}),
             };
             for (int k = 0; k < kCalls; ++k) {
                 const auto a = c->call(calls[k % 2]);
@@ -874,7 +884,8 @@ TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackO
         auto emCurso = openSession(server);
         ASSERT_TRUE(emCurso);
         emCurso->send(remote::frame(remote::encodeRequest(
-            method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT pg_sleep(60) AS em_curso"))}))));
+            method(QStringLiteral("fRetornaDataSet"),
+                   {Value::text(QString(kLongStatement).replace(QStringLiteral("AS n"), QStringLiteral("AS em_curso")))}))));
         ASSERT_TRUE(waitFor(
             [&] {
                 QSqlQuery q(su);
