@@ -263,6 +263,12 @@ void TFrmLogin::pEntra()
     });
     usu->Close();
     {
+        // The server keeps a connection no user logged in on only briefly
+        // (docs/server.md, Limits): the login goes on a connection of its own.
+        if (DM1->SQLConn->SessionToken().isEmpty()) {
+            DM1->SQLConn->Close();
+            DM1->SQLConn->Open();
+        }
         TDMUsuariosClient proxy(DM1->SQLConn);
         QString sessao;
         usu->SetData(proxy.fLogin_Usuario(EdUsuario->text(), EdSenha->text().trimmed(), sessao).decode());

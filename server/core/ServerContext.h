@@ -61,6 +61,12 @@ public:
     virtual const SessionUser& user() const = 0;
     virtual void setUser(const SessionUser& user) = 0;
     virtual QString peerAddress() const = 0;
+    // Ends login sessions on every connection of the server, once this call
+    // commits: those of the user (userId not 0: a password reset, a block)
+    // and those of the login session whose token digest is given (a
+    // log-out). Each such connection answers its next request that the
+    // login session ended, and closes.
+    virtual void endLogins(int userId, const QByteArray& tokenDigest) = 0;
     // The server's slow-down of wrong passwords; null: none.
     virtual LoginThrottle* loginThrottle() = 0;
     // Statement overrides set by the SetSQL methods, for this session only:

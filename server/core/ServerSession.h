@@ -4,6 +4,8 @@
 // thread that serves the session), the user logged in and its provider
 // statement overrides.
 
+#include "DatabasePlaces.h"
+#include "LiveLogins.h"
 #include "ServerContext.h"
 #include "ServerSettings.h"
 #include "UserRights.h"
@@ -37,8 +39,14 @@ struct ServerServices {
     // supervision checks it at once).
     std::function<void()> databaseUnreachable;
     LoginThrottle* loginThrottle = nullptr;
+    // The users logged in on every session (a log-out, a password reset or
+    // a block ends their other connections); none: only the token ends.
+    LiveLogins* liveLogins = nullptr;
+    // The database connections the sessions may hold; none: no bound.
+    DatabasePlaces* databasePlaces = nullptr;
     // The server role's connection that every session shares to take login
-    // sessions up; none: no login session is taken up.
+    // sessions up (one of DatabasePlaces' connections); none: no login
+    // session is taken up.
     SharedConnection* serverConnection = nullptr;
 };
 
@@ -56,12 +64,9 @@ public:
     const SessionUser& user() const override { return m_user; }
     // A login, a log-out or a login session taken up: the rights are read
     // again at the next check.
-    void setUser(const SessionUser& user) override
-    {
-        m_user = user;
-        m_rights.reset();
-    }
+    void setUser(const SessionUser& user) override;
     QString peerAddress() const override { return m_peerAddress; }
+    void endLogins(int userId, const QByteArray& tokenDigest) override;
     void setPeerAddress(const QString& address) { m_peerAddress = address; }
     LoginThrottle* loginThrottle() override { return m_services.loginThrottle; }
     const ServerServices& services() const { return m_services; }
@@ -94,15 +99,33 @@ public:
     bool isOpen() const { return m_open; }
     void open(const SessionProperties& properties);
 
+    // Whether the login session of the user logged in here was ended
+    // elsewhere (endLogins on another connection, or this one).
+    bool loginEnded() const { return m_login && m_login->ended.load(std::memory_order_relaxed); }
+    // Whether the session holds a place for its database connections
+    // between calls (DatabasePlaces).
+    bool holdsConnections() const { return m_placed; }
+    // Closes the database connections it holds between calls and gives its
+    // place to the sessions that wait for one; the next call opens them again.
+    void releaseConnections();
+
 private:
     // One connection per role, each opened on first use.
     struct RoleConnection {
         QSqlDatabase db;
         bool transactionBegun = false;
         bool checked = false; // in this call
+        bool placed = false;  // the server role's: holds one of its places
     };
     static constexpr int kRoles = 3;
     void openConnection(DbRole role);
+    // Waits in line for a place; raises the message for the user when none
+    // came in time.
+    void takePlace(DatabasePlaces::Kind kind);
+    // Closes the role's connection; it keeps its database place (a lost
+    // connection opened again).
+    void closeConnection(DbRole role);
+    // Closes it and gives its place back.
     void dropConnection(DbRole role);
 
     int m_id;
@@ -112,6 +135,13 @@ private:
     QHash<QString, QString> m_statements;
     QHash<QString, std::shared_ptr<const ProviderTable>> m_tables;
     SessionUser m_user;
+    std::shared_ptr<LiveLogins::Mark> m_login; // while a user is logged in
+    bool m_placed = false; // holds a session's place for its database connections
+    struct LoginEnd {
+        int user = 0;
+        QByteArray token;
+    };
+    QList<LoginEnd> m_loginEnds; // by the call being served, at its commit
     QString m_peerAddress;
     QVariantHash m_values;
     std::unique_ptr<UserRights> m_rights;

@@ -1,6 +1,7 @@
 #include "CadUsuarios.h"
 
 #include "Senhas.h"
+#include "Sessoes.h"
 
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
@@ -13,6 +14,8 @@
 #include "platform/data/Errors.h"
 #include "platform/data/Usuarios.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace vemo::server {
@@ -65,6 +68,23 @@ void regrasPessoa(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
         if (l.alterado("Usuario"))
             s.rightsChanged();
     }
+}
+
+// Users who may no longer log in after the apply (blocked, deactivated, of a
+// kind that does not log in, expired) lose their login sessions and their
+// connections at once. The rows written are those still marked changed.
+AfterApply encerraSessoesDosBloqueados(const char* chave, std::initializer_list<const char*> campos)
+{
+    const QList<const char*> lista(campos);
+    return [chave, lista](Session& s, const QVariant&, const Delta& delta) {
+        for (const DeltaRow& row : delta.rows) {
+            const Linha l(delta, row);
+            if (l.estado() != RowState::Modified)
+                continue;
+            if (std::any_of(lista.begin(), lista.end(), [&](const char* c) { return l.alterado(c); }))
+                pEncerraSessoesSeBloqueado(s, l.inteiro(chave));
+        }
+    };
 }
 
 // The login settings (see the header).
@@ -252,6 +272,8 @@ Args fDefine_Senha(Session& s, const Args& args)
                           " ON CONFLICT (ID_Usuario) DO UPDATE SET Senha_Hash = EXCLUDED.Senha_Hash"),
            {id, fHashSenha(senha)});
     pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 0 WHERE ID_Usuario = $1"), {id});
+    // Whoever is logged in as that user now needs the new password.
+    pEncerraSessoesDoUsuario(s, int(id));
     return {Value::boolean(true)};
 }
 
@@ -271,6 +293,7 @@ void registerCadUsuarios(Registry& registry)
     usuarios.readOnlyFields = {QStringLiteral("Usuario_Login")};
     usuarios.insertBySupervisorOnly = true;
     usuarios.beforeUpdateRow = regrasPessoa;
+    usuarios.afterApply = encerraSessoesDosBloqueados("ID_Pessoa", {"Usuario", "Status"});
     registry.addProvider(kClasse, usuarios);
 
     QString lembretes;
@@ -285,6 +308,7 @@ void registerCadUsuarios(Registry& registry)
     cfg.readOnlyFields = {QStringLiteral("Deve_AltSenha")};
     cfg.uniqueFields = {QStringLiteral("Usuario")};
     cfg.beforeUpdateRow = regrasUsu_Cfg;
+    cfg.afterApply = encerraSessoesDosBloqueados("ID_Usuario", {"Senha_Expira", "Dta_Expiracao"});
     registry.addProvider(kClasse, cfg);
 
     registry.addProvider(kClasse, satelite("DspUsu_Ad", "Usu_Ad", "ID_Usuario", QStringLiteral("SELECT * FROM Usu_Ad"),

@@ -5,8 +5,9 @@
 // stored, logged or sent back.
 //
 // Parameters: 2 passes over 19 MiB, one lane (the commonly recommended
-// minimum for interactive logins), so that a burst of logins on a busy
-// server does not exhaust its memory.
+// minimum for interactive logins); at most one hashing per core (at least
+// two) runs at once and the others wait in line, so that a burst of logins on
+// a busy server does not exhaust its memory.
 
 #include <QByteArray>
 #include <QString>

@@ -74,11 +74,31 @@ void pEncerraSessao(Session& s)
 {
     const SessionUser user = s.user();
     s.setUser(SessionUser{});
-    if (!user.token.isEmpty())
+    if (!user.token.isEmpty()) {
         pgExec(s.database(DbRole::Server), QStringLiteral("DELETE FROM Usu_Sessoes WHERE Token_Hash = $1"),
                {user.token});
+        s.endLogins(0, user.token);
+    }
     if (user.id != 0)
         qInfo().noquote() << QStringLiteral("session %1: user %2 (%3) logged out").arg(s.id()).arg(user.id).arg(user.login);
+}
+
+void pEncerraSessoesDoUsuario(Session& s, int idUsuario)
+{
+    pgExec(s.database(DbRole::Server), QStringLiteral("DELETE FROM Usu_Sessoes WHERE ID_Usuario = $1"), {idUsuario});
+    s.endLogins(idUsuario, {});
+    qInfo().noquote() << QStringLiteral("session %1: every login session of user %2 ended").arg(s.id()).arg(idUsuario);
+}
+
+void pEncerraSessoesSeBloqueado(Session& s, int idUsuario)
+{
+    const PgResult r = pgExec(s.database(DbRole::Server),
+                              QStringLiteral("SELECT ") + fPodeEntrar()
+                                  + QStringLiteral(" FROM Usu_Cfg Cfg INNER JOIN Pessoas P ON P.ID_Pessoa = Cfg.ID_Usuario"
+                                                   " WHERE Cfg.ID_Usuario = $1"),
+                              {idUsuario});
+    if (r.rowCount() == 0 || !r.value(0, 0).toBool())
+        pEncerraSessoesDoUsuario(s, idUsuario);
 }
 
 } // namespace vemo::server

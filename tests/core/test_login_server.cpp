@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <memory>
 
@@ -332,6 +333,26 @@ TEST_F(Login, MainWindowLoginGreetsTheUserAndLoadsTheReminders)
     EXPECT_EQ(mainWindowState().MinhaConta1.Caption, QStringLiteral("Olá Usuário lembra"));
     EXPECT_TRUE(lembretes.Active());
     EXPECT_NE(lembretes.FindField(QStringLiteral("Dsc_Lembrete")), nullptr);
+}
+
+// The server closes a connection no user logs in on after its login
+// timeout: a login typed later goes on a connection of its own.
+TEST_F(Login, ALoginTypedAfterTheServersWaitStillLogsIn)
+{
+    vemo::testing::TestServer proprio;
+    ASSERT_NO_THROW(proprio.start({QStringLiteral("--login-timeout"), QStringLiteral("1")}));
+    criaUsuario(proprio.database(), {11, QStringLiteral("normal"), kSenha});
+    dm.SQLConn->Close();
+    dm.SQLConn->SetHostName(proprio.host());
+    dm.SQLConn->SetPort(proprio.port());
+    dm.SQLConn->SetSessionToken(QString());
+    dm.SQLConn->Open();
+    auto form = abre();
+    QThread::msleep(2000);
+    ASSERT_TRUE(proprio.output().contains(QStringLiteral("no user logged in within 1 s")));
+    EXPECT_EQ(entra(*form, QStringLiteral("normal"), kSenha), QString());
+    EXPECT_EQ(form->result(), mrOk);
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), 11);
 }
 
 TEST_F(Login, CancelledLoginEndsTheProgram)

@@ -10,6 +10,7 @@
 
 #include "core/LoginTestSupport.h"
 #include "InProcessServer.h"
+#include "RawClient.h"
 
 #include "server/core/Grants.h"
 #include "server/core/LoginThrottle.h"
@@ -20,16 +21,19 @@
 #include "platform/remote/RemoteConnection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include <sys/stat.h>
@@ -920,58 +924,363 @@ TEST_F(Seguranca, ATokenLeadsOnlyToAUserWhoMayStillLogIn)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_Sessoes WHERE ID_Usuario = 63")), QStringLiteral("0"));
 }
 
+// A connection to the server, not open yet, that will present the token (none:
+// empty) in its Hello.
+std::unique_ptr<RemoteConnection> paraServidor(const TestServer& server, const QString& token)
+{
+    auto c = std::make_unique<RemoteConnection>();
+    c->SetHostName(server.host());
+    c->SetPort(server.port());
+    c->SetDSAuthenticationUser(server.user());
+    c->SetDSAuthenticationPassword(server.password());
+    c->SetSessionToken(token);
+    return c;
+}
+
+// A connection that takes the login session up, as a package's or a
+// reconnection's does.
+std::unique_ptr<RemoteConnection> comToken(const TestServer& server, const QString& token)
+{
+    auto c = paraServidor(server, token);
+    c->Open();
+    return c;
+}
+
+// The connections logged in as a user, not only the token's row, end when
+// the login session does: each is told at its next call and closed.
+TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
+{
+    const QString sql = QStringLiteral("SELECT 1 AS um");
+    const auto consulta = [&](RemoteConnection& c) { return erro([&] { metodo(c, QStringLiteral("fRetornaDataSet"), {Value::text(sql)}); }); };
+    const struct {
+        const char* name;
+        int usuario;
+        // Ends the login session of `logado` (the first login); `outra` is a
+        // second login of the same user.
+        std::function<void(RemoteConnection& logado)> encerra;
+        bool outraTambem;
+    } casos[] = {
+        {"log-out", 91, [](RemoteConnection& logado) {
+             logado.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogout_Usuario"), {});
+         }, false},
+        {"password reset", 92, [&](RemoteConnection&) {
+             auto chefe = logado(*server, QStringLiteral("chefe"));
+             EXPECT_TRUE(chefe->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fDefine_Senha"),
+                                     {Value::int32(92), Value::text(QStringLiteral("nova1"))})
+                             .value(0)
+                             .toBool());
+         }, true},
+        {"block", 93, [&](RemoteConnection&) {
+             auto chefe = logado(*server, QStringLiteral("chefe"));
+             Delta d;
+             d.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Status", FieldType::SmallInt)};
+             DeltaRow r;
+             r.state = RowState::Modified;
+             r.oldValues = {93, 0};
+             r.newValues = {93, 1};
+             d.rows << r;
+             EXPECT_TRUE(aplica(*chefe, QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), d).committed);
+         }, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        const QString login = QStringLiteral("vivo%1").arg(c.usuario);
+        test::criaUsuario(server->database(), {c.usuario, login, kSenha});
+        auto primeiro = logado(*server, login);
+        const QString token = primeiro->SessionToken();
+        auto pacote = comToken(*server, token); // took the first login session up
+        auto outra = logado(*server, login);    // a second login of the same user
+        ASSERT_EQ(consulta(*pacote), QStringLiteral("(no error)"));
+
+        c.encerra(*primeiro);
+        EXPECT_EQ(consulta(*pacote), remote::kSessionEnded);
+        EXPECT_TRUE(consulta(*pacote).startsWith(QStringLiteral("Read error"))) << "the connection was not closed";
+        EXPECT_EQ(consulta(*outra), c.outraTambem ? remote::kSessionEnded : QStringLiteral("(no error)"));
+        EXPECT_EQ(erro([&] { comToken(*server, token); }), remote::kSessionEnded);
+        if (c.outraTambem)
+            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_Sessoes WHERE ID_Usuario = %1").arg(c.usuario)),
+                      QStringLiteral("0"));
+    }
+    EXPECT_TRUE(server->output().contains(QStringLiteral("user 91 (vivo91) logged out: the login session was ended")));
+}
+
+// A login session is taken up only within Sessions/ResumeHours (12) of its
+// last use, however long ago it began.
+TEST_F(Seguranca, ALoginSessionPastItsLifetimeIsRefused)
+{
+    const struct {
+        int usuario;
+        int horas; // since its last use
+        bool retomada;
+    } casos[] = {{69, 11, true}, {70, 13, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.horas);
+        const QString login = QStringLiteral("antigo%1").arg(c.usuario);
+        test::criaUsuario(server->database(), {c.usuario, login, kSenha});
+        const QString token = logado(*server, login)->SessionToken();
+        test::execSql(server->database(),
+                      QStringLiteral("UPDATE Usu_Sessoes SET Dta_Uso = LOCALTIMESTAMP - make_interval(hours => %1),"
+                                     " Dta_Inicio = LOCALTIMESTAMP - interval '30 hours' WHERE ID_Usuario = %2")
+                          .arg(c.horas)
+                          .arg(c.usuario));
+        std::unique_ptr<RemoteConnection> c2;
+        const QString message = erro([&] { c2 = comToken(*server, token); });
+        if (c.retomada) {
+            ASSERT_EQ(message, QStringLiteral("(no error)"));
+            EXPECT_EQ(metodo(*c2, QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1 AS um"))})
+                          .value(0)
+                          .toPacket()
+                          .rows.size(),
+                      size_t(1));
+        } else {
+            EXPECT_EQ(message, remote::kSessionEnded);
+        }
+    }
+}
+
+TEST_F(Seguranca, TheSessionOpenedLineNamesThePeerBesideWhatTheClientSays)
+{
+    auto c = paraServidor(*server, QString());
+    c->SetIP(QStringLiteral("10.99.88.77"));
+    c->SetComputador(QStringLiteral("PC-QUE-DIZ"));
+    c->Open();
+    EXPECT_TRUE(server->output().contains(QRegularExpression(
+        QStringLiteral("session \\d+ opened from 127\\.0\\.0\\.1: IP=10\\.99\\.88\\.77 Computador=PC-QUE-DIZ"))))
+        << server->output().right(2000).toStdString();
+}
+
 // --- Wrong passwords ---------------------------------------------------------------------------------
 
 TEST(LoginThrottle, WaitDoublesPerFailureUpToTheCapAndIsForgotten)
 {
     qint64 agora = 0;
-    server::LoginThrottle t(1000, 4000, [&] { return agora; });
-    const QString ip = QStringLiteral("10.0.0.9");
-    EXPECT_EQ(t.waitFor(QStringLiteral("ana"), ip), 0);
-    const qint64 esperas[] = {1000, 2000, 4000, 4000};
-    for (const qint64 e : esperas) {
-        t.failed(QStringLiteral("ana"), ip);
-        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), ip), e);
-        agora += e;
-        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), ip), 0);
+    server::LoginThrottle t(1000, 8000, [&] { return agora; });
+    using Outcome = server::LoginThrottle::Outcome;
+    const QString atacante = QStringLiteral("10.0.0.9"), dono = QStringLiteral("10.0.0.1"),
+                  outro = QStringLiteral("10.0.0.5");
+    ASSERT_EQ(t.begin(QStringLiteral("ana"), dono), 0);
+    t.finish(QStringLiteral("ana"), dono, Outcome::Succeeded);
+
+    // The failing address waits up to the cap, for any login; the login
+    // waits at most four times the base elsewhere, and not at all at the
+    // address of its right password.
+    const struct {
+        qint64 endereco, login;
+    } esperas[] = {{1000, 1000}, {2000, 2000}, {4000, 4000}, {8000, 4000}, {8000, 4000}};
+    for (const auto& e : esperas) {
+        ASSERT_EQ(t.begin(QStringLiteral("ana"), atacante), 0);
+        t.finish(QStringLiteral("ana"), atacante, Outcome::Failed);
+        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), atacante), e.endereco);
+        EXPECT_EQ(t.waitFor(QStringLiteral("bia"), atacante), e.endereco);
+        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), outro), e.login);
+        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), dono), 0);
+        EXPECT_EQ(t.waitFor(QStringLiteral("bia"), outro), 0);
+        EXPECT_EQ(t.begin(QStringLiteral("ana"), atacante), e.endereco) << "a try too early is refused";
+        agora += e.endereco;
     }
-    // The same login however it is typed; the address for any login.
-    t.failed(QStringLiteral("ana"), ip);
-    EXPECT_EQ(t.waitFor(QStringLiteral("ÂNA  "), QStringLiteral("10.0.0.1")), 4000);
-    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), ip), 4000);
-    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), QStringLiteral("10.0.0.1")), 0);
     // A right password clears the login, not the address.
-    t.succeeded(QStringLiteral("ana"));
-    EXPECT_EQ(t.waitFor(QStringLiteral("ana"), QStringLiteral("10.0.0.1")), 0);
-    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), ip), 4000);
+    ASSERT_EQ(t.begin(QStringLiteral("ana"), atacante), 0);
+    t.finish(QStringLiteral("ana"), atacante, Outcome::Failed);
+    ASSERT_EQ(t.begin(QStringLiteral("ana"), dono), 0);
+    t.finish(QStringLiteral("ana"), dono, Outcome::Succeeded);
+    EXPECT_EQ(t.waitFor(QStringLiteral("ana"), outro), 0);
+    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), atacante), 8000);
+    // A try that could not be checked counts nothing.
+    agora += 8000;
+    ASSERT_EQ(t.begin(QStringLiteral("bia"), outro), 0);
+    t.finish(QStringLiteral("bia"), outro, Outcome::Abandoned);
+    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), outro), 0);
     // A failure long past its wait is forgotten: the next one waits the base.
-    agora += 4000 + 4001;
-    t.failed(QStringLiteral("bia"), ip);
-    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), ip), 1000);
+    agora += 8000 + 8001;
+    ASSERT_EQ(t.begin(QStringLiteral("bia"), atacante), 0);
+    t.finish(QStringLiteral("bia"), atacante, Outcome::Failed);
+    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), atacante), 1000);
 
     server::LoginThrottle desligado(0, 0, [&] { return agora; });
-    desligado.failed(QStringLiteral("ana"), ip);
-    EXPECT_EQ(desligado.waitFor(QStringLiteral("ana"), ip), 0);
+    ASSERT_EQ(desligado.begin(QStringLiteral("ana"), atacante), 0);
+    ASSERT_EQ(desligado.begin(QStringLiteral("ana"), atacante), 0) << "nothing waits for its turn either";
+    desligado.finish(QStringLiteral("ana"), atacante, Outcome::Failed);
+    EXPECT_EQ(desligado.waitFor(QStringLiteral("ana"), atacante), 0);
+}
+
+// Guesses sent at once are judged one after the other: the second learns of
+// the first one's failure before it may check a password.
+TEST(LoginThrottle, TriesOfOneLoginOrAddressTakeTurns)
+{
+    using Outcome = server::LoginThrottle::Outcome;
+    const struct {
+        const char* name;
+        const char* login;
+        const char* endereco;
+    } casos[] = {{"same login", "ana", "10.0.0.2"}, {"same address", "bia", "10.0.0.1"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        server::LoginThrottle t(1000, 8000);
+        ASSERT_EQ(t.begin(QStringLiteral("ana"), QStringLiteral("10.0.0.1")), 0);
+        std::atomic<qint64> segunda = -1;
+        QThread* outra = QThread::create(
+            [&] { segunda = t.begin(QString::fromLatin1(c.login), QString::fromLatin1(c.endereco)); });
+        outra->start();
+        EXPECT_FALSE(outra->wait(300)) << "the second try went on while the first was checked";
+        t.finish(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), Outcome::Failed);
+        ASSERT_TRUE(outra->wait(5000));
+        delete outra;
+        EXPECT_GT(segunda.load(), 0);
+    }
+    // Another login from another address does not wait.
+    server::LoginThrottle t(1000, 8000);
+    ASSERT_EQ(t.begin(QStringLiteral("ana"), QStringLiteral("10.0.0.1")), 0);
+    EXPECT_EQ(t.begin(QStringLiteral("bia"), QStringLiteral("10.0.0.2")), 0);
+}
+
+TEST(LoginThrottle, RemembersABoundedNumberOfLogins)
+{
+    server::LoginThrottle t(1000, 60000);
+    const QString longo(1000, u'x');
+    for (int i = 0; i < 3 * int(server::LoginThrottle::kMaxRemembered); ++i) {
+        const QString login = QString::number(i) + longo;
+        const QString endereco = QStringLiteral("10.%1.%2.%3").arg(i >> 16).arg((i >> 8) & 255).arg(i & 255);
+        ASSERT_EQ(t.begin(login, endereco), 0);
+        t.finish(login, endereco, server::LoginThrottle::Outcome::Failed);
+    }
+    EXPECT_LE(t.remembered(), 2 * server::LoginThrottle::kMaxRemembered);
 }
 
 TEST(LoginSlowDown, WrongPasswordsMakeTheLoginAndTheAddressWait)
 {
     TestServer server;
-    server.setSettings(QStringLiteral("[Login]\nBackoffMs=800\nBackoffMaxMs=5000\n"));
+    server.setSettings(QStringLiteral("[Login]\nBackoffMs=2000\nBackoffMaxMs=5000\n"));
     ASSERT_NO_THROW(server.start());
     test::criaUsuario(server.database(), {71, QStringLiteral("lento"), kSenha});
     test::criaUsuario(server.database(), {72, QStringLiteral("outro"), kSenha});
     auto c = conecta(server);
-    const QString espere = QStringLiteral("INIMuitas tentativas com senha inválida. Aguarde 1 segundo(s) e tente novamente.FIM");
+    // The seconds left, rounded up: 2, or 1 on a slow machine.
+    const QRegularExpression espere(
+        QStringLiteral("^INIMuitas tentativas com senha inválida. Aguarde [12] segundo\\(s\\) e tente novamente.FIM$"));
 
     EXPECT_TRUE(login(*c, QStringLiteral("lento"), QStringLiteral("errada")).value(0).toText().isEmpty());
     // At once: refused even with the right password, and for another login
     // from the same address.
-    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("lento"), kSenha); }), espere);
-    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("Lentó"), kSenha); }), espere);
-    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("outro"), kSenha); }), espere);
-    QThread::msleep(900);
+    for (const char* outra : {"lento", "Lentó", "outro"}) {
+        const QString recusa = erro([&] { login(*c, QString::fromUtf8(outra), kSenha); });
+        EXPECT_TRUE(espere.match(recusa).hasMatch()) << outra << ": " << recusa.toStdString();
+    }
+    QThread::msleep(2100);
     EXPECT_FALSE(login(*c, QStringLiteral("lento"), kSenha).value(0).toText().isEmpty());
+}
+
+// A session opened from a local address of the test's choice (each a client
+// address of its own to the server) that tries logins by hand.
+struct Tentador {
+    RawClient raw;
+    bool abre(const TestServer& server, const QString& endereco)
+    {
+        if (!raw.connectFrom(endereco, server.host(), server.port()))
+            return false;
+        const auto a = raw.call(helloRequest(server.user(), server.password()));
+        return a && a->ok;
+    }
+    void envia(const QString& login, const QString& senha)
+    {
+        raw.send(remote::frame(remote::encodeRequest(
+            callRequest(remote::RequestKind::Method, QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                        {Value::text(login), Value::text(senha)}))));
+    }
+    // "entrou", "recusada" (wrong password) or the error's message.
+    QString resposta()
+    {
+        const auto a = raw.readAnswer();
+        if (!a)
+            return QStringLiteral("(no answer)");
+        if (!a->ok)
+            return a->message;
+        return a->results.value(0).toText().isEmpty() ? QStringLiteral("recusada") : QStringLiteral("entrou");
+    }
+    QString tenta(const QString& login, const QString& senha)
+    {
+        envia(login, senha);
+        return resposta();
+    }
+};
+
+// Guesses sent at once from many addresses, the login spelled as many ways
+// as the login comparison reads as one ("diøgo" is "diogo"), get one check:
+// the others learn of its failure before they may check theirs.
+TEST(LoginSlowDown, ParallelGuessesOfOneLoginAreCheckedOnce)
+{
+    TestServer server;
+    // A wait long enough for the slowest of the 40 tries to come within it.
+    server.setSettings(QStringLiteral("[Login]\nBackoffMs=10000\nBackoffMaxMs=60000\n"));
+    ASSERT_NO_THROW(server.start());
+    test::criaUsuario(server.database(), {73, QStringLiteral("diogo"), kSenha});
+    const QStringList grafias{QStringLiteral("diogo"), QStringLiteral("diøgo"), QStringLiteral("Diogo  "),
+                              QStringLiteral("DIÓGO"), QStringLiteral("dioGo")};
+    std::vector<std::unique_ptr<Tentador>> tentadores;
+    for (int i = 0; i < 40; ++i) {
+        tentadores.push_back(std::make_unique<Tentador>());
+        ASSERT_TRUE(tentadores.back()->abre(server, QStringLiteral("127.0.0.%1").arg(10 + i)));
+    }
+    for (int i = 0; i < 40; ++i)
+        tentadores[i]->envia(grafias[i % grafias.size()], QStringLiteral("chute%1").arg(i));
+    int conferidas = 0;
+    for (auto& t : tentadores) {
+        const QString r = t->resposta();
+        if (r == QLatin1String("recusada"))
+            ++conferidas;
+        else
+            EXPECT_TRUE(r.startsWith(QStringLiteral("INIMuitas tentativas com senha inválida. Aguarde"))) << r.toStdString();
+    }
+    EXPECT_EQ(conferidas, 1);
+}
+
+// Wrong tries from one address slow that address down; the login only
+// briefly elsewhere (four times the base: 400 ms here), and not at all at the
+// address of its right password.
+TEST(LoginSlowDown, WrongTriesFromOneAddressNeverLockTheOwnerOut)
+{
+    TestServer server;
+    server.setSettings(QStringLiteral("[Login]\nBackoffMs=100\nBackoffMaxMs=60000\n"));
+    ASSERT_NO_THROW(server.start());
+    test::criaUsuario(server.database(), {74, QStringLiteral("alvo"), kSenha});
+    Tentador dono, atacante, novo;
+    ASSERT_TRUE(dono.abre(server, QStringLiteral("127.0.0.3")));
+    ASSERT_TRUE(atacante.abre(server, QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(novo.abre(server, QStringLiteral("127.0.0.4")));
+    ASSERT_EQ(dono.tenta(QStringLiteral("alvo"), kSenha), QStringLiteral("entrou"));
+
+    // Seven failures: the attacker's address then waits 6.4 s.
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int falhas = 0; falhas < 7 && relogio.elapsed() < 30000;) {
+        const QString r = atacante.tenta(QStringLiteral("alvo"), QStringLiteral("chute"));
+        if (r == QLatin1String("recusada"))
+            ++falhas;
+        else
+            QThread::msleep(50);
+    }
+    const QString espere = QStringLiteral("INIMuitas tentativas com senha inválida. Aguarde %1 segundo(s) e tente novamente.FIM");
+    EXPECT_EQ(atacante.tenta(QStringLiteral("alvo"), kSenha), espere.arg(7));
+    EXPECT_EQ(dono.tenta(QStringLiteral("alvo"), kSenha), QStringLiteral("entrou"));
+    QThread::msleep(600);
+    EXPECT_EQ(novo.tenta(QStringLiteral("alvo"), kSenha), QStringLiteral("entrou"));
+    const QString ainda = atacante.tenta(QStringLiteral("alvo"), kSenha);
+    EXPECT_TRUE(ainda.startsWith(QStringLiteral("INIMuitas tentativas"))) << ainda.toStdString();
+}
+
+// A login longer than any the server compares is refused before anything is
+// checked or remembered, also on a logged session, whose frames may be large.
+TEST_F(Seguranca, AnOverlongLoginIsRefusedAtOnce)
+{
+    auto c = logado(*server, QStringLiteral("comum"));
+    const QString longo(4 * 1024 * 1024, u'd');
+    const QString recusa = QStringLiteral("INIO usuário informado tem mais de 64 caracteres.FIM");
+    EXPECT_EQ(erro([&] { login(*c, longo, kSenha); }), recusa);
+    EXPECT_EQ(erro([&] {
+                  c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fConfir_Usuario"), {Value::text(longo), Value::text(kSenha)});
+              }),
+              recusa);
+    // The session's user was not logged out by the refused try.
+    EXPECT_EQ(metodo(*c, QStringLiteral("EchoString"), {Value::text("ok")}).value(0).toText(), QStringLiteral("ok"));
 }
 
 // --- Database roles -----------------------------------------------------------------------------------
