@@ -1,6 +1,7 @@
 #include "UCadProfissionais.h"
 
 #include "core/UControlesCadastro.h"
+#include "core/UControlesPessoa.h"
 #include "core/UEscolheArquivo.h"
 
 #include "UControleCBO.h"
@@ -122,10 +123,12 @@ TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
         CamposProfissao.insert(QString::fromLatin1(r.nro),
                                registro.campo<DBEdit>(nome("Lb", r.nro).constData(), QString::fromUtf8(r.rotulo),
                                                       nome("DBEd", r.nro).constData(), DsProf_Cfg, r.nro, linha, 1));
-        if (r.uf)
-            CamposProfissao.insert(QString::fromLatin1(r.uf),
-                                   registro.campo<DBEdit>(nome("Lb", r.uf).constData(), QStringLiteral("UF"),
-                                                          nome("DBEd", r.uf).constData(), DsProf_Cfg, r.uf, linha, 2));
+        if (r.uf) {
+            auto* uf = registro.campo<DBLookupComboBox>(nome("Lb", r.uf).constData(), QStringLiteral("UF"),
+                                                        nome("Cmb", r.uf).constData(), DsProf_Cfg, r.uf, linha, 2);
+            pListaUF(uf);
+            CamposProfissao.insert(QString::fromLatin1(r.uf), uf);
+        }
         ++linha;
     }
     LbNro_CREASeg = TsRegistro->findChild<QLabel*>(QStringLiteral("LbNro_CREASeg"));
@@ -165,9 +168,10 @@ TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
         e->setDataSource(DsProf_Cfg);
         e->setDataField(QString::fromLatin1(campo));
     }
-    CamposProfissao.insert(QStringLiteral("UF_NroRegistro"),
-                           registro.campo<DBEdit>("LbUF_NroRegistro", QStringLiteral("UF"), "DBEdUF_NroRegistro",
-                                                  DsProf_Cfg, "UF_NroRegistro", 1, 3));
+    auto* ufRegistro = registro.campo<DBLookupComboBox>("LbUF_NroRegistro", QStringLiteral("UF"), "CmbUF_NroRegistro",
+                                                        DsProf_Cfg, "UF_NroRegistro", 1, 3);
+    pListaUF(ufRegistro);
+    CamposProfissao.insert(QStringLiteral("UF_NroRegistro"), ufRegistro);
     CamposProfissao.insert(QStringLiteral("Med_Coordenador"),
                            registro.caixa("DBCkbMed_Coordenador", QStringLiteral("Coordenador(a)"), DsProf_Cfg,
                                           "Med_Coordenador", 1, 4));
@@ -281,7 +285,7 @@ bool TFrmCadProfissionais::eventFilter(QObject* watched, QEvent* event)
     if (watched == ImgAssinatura && ImgAssinatura->isEnabled()) {
         if (event->type() == QEvent::MouseButtonDblClick) {
             Guard([this] {
-                const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Imagem"), QStringLiteral("All (*.bmp)"));
+                const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Imagem"), QStringLiteral("Todos (*.bmp)"));
                 if (!arquivo.isEmpty())
                     pCarregaAssinatura(arquivo);
             });

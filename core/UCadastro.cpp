@@ -117,6 +117,21 @@ void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos)
         Abort();
 }
 
+int fPrimeiraGravacao(ClientDataSet* Cds, const QString& sCampoChave, const std::function<void(int)>& pChave,
+                      const std::function<void()>& pAplica)
+{
+    Field* chave = Cds->FieldByName(sCampoChave);
+    if (Cds->IsEditing()) {
+        chave->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), sCampoChave));
+        Cds->Post();
+    }
+    const int id = chave->IsNull() ? 0 : chave->AsInteger();
+    if (pChave && id > 0)
+        pChave(id);
+    pAplica();
+    return id;
+}
+
 void pConfirmaLinha(ClientDataSet* Cds)
 {
     if (Cds->IsEditing())
@@ -313,9 +328,9 @@ void TFrmCadastro::pConfirmar()
     } else if (!Gravado()) {
         // A first save that failed after its post: the row keeps its key and
         // is applied again, with the detail rows added since.
-        const Field* chave = ds->FieldByName(QString::fromLatin1(DefinicaoModulo().chave));
-        if (!chave->IsNull())
-            pChaveDetalhes(chave->AsInteger());
+        pPrimeiraGravacao();
+        pRegistroSalvo();
+        return;
     }
     pAplica();
     SetTag(this, 1);
@@ -346,16 +361,13 @@ void TFrmCadastro::pPrimeiraGravacao()
     ClientDataSet* ds = Cadastro();
     const vemo::Modulo& m = DefinicaoModulo();
     // A blank value is no name: the unique indexes leave blanks out too.
-    if (!m_campoDuplicidade.isEmpty()) {
+    if (!m_campoDuplicidade.isEmpty() && ds->IsEditing()) {
         const QString valor = ds->FieldByName(m_campoDuplicidade)->AsString();
         if (!valor.trimmed().isEmpty())
             fExisteCadastro(ds, m_campoDuplicidade, valor, QString(), m_msgDuplicidade);
     }
-    const int chave = fRetornaIDServer(QStringLiteral("0"), QString::fromLatin1(m.chave));
-    ds->FieldByName(QString::fromLatin1(m.chave))->SetAsInteger(chave);
-    ds->Post();
-    pChaveDetalhes(chave);
-    pAplica();
+    fPrimeiraGravacao(ds, QString::fromLatin1(m.chave), [this](int iChave) { pChaveDetalhes(iChave); },
+                      [this] { pAplica(); });
     SetTag(this, 1);
     pRegistroGravado();
 }

@@ -565,6 +565,16 @@ QWidget* TFrmPrincipal::criaModulos()
     }
     layout->addStretch(1);
     CpgModulos->setWidget(coluna);
+    // Every caption whole: the column is as wide as its widest header and
+    // entry (201 px at least), with room for its scroll bar.
+    int largura = 0;
+    for (TCategoryPanel* p : Paineis) {
+        p->Cabecalho->ensurePolished();
+        p->Lista->ensurePolished();
+        largura = qMax(largura, p->Cabecalho->sizeHint().width());
+        largura = qMax(largura, p->Lista->sizeHintForColumn(0) + 2 * p->Lista->frameWidth() + 4);
+    }
+    CpgModulos->setFixedWidth(qMax(201, largura + CpgModulos->verticalScrollBar()->sizeHint().width()));
     return CpgModulos;
 }
 
@@ -1086,7 +1096,7 @@ void TFrmPrincipal::CmbDisplayLabelChange()
             break;
         }
     }
-    EdTextoPesquisa->clear();
+    // The text typed stays: the user searches it in the field now chosen.
     pHabBotoes();
 }
 

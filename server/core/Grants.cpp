@@ -240,6 +240,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("CIPA_Grupos"), A::Read},
         {QStringLiteral("Paises"), A::Read},
         {QStringLiteral("Tipos_Logradouro"), A::Read},
+        {QStringLiteral("UFs"), A::Read},
         {QStringLiteral("eSocial_MotAfast"), A::Read},
         {QStringLiteral("NatLesao"), A::Read},
         {QStringLiteral("SitGeradora"), A::Read},
