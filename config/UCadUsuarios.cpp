@@ -774,12 +774,10 @@ void TFrmCadUsuarios::pAbreEmpresas(int iTipoEmpresa)
                                  QStringLiteral("Status")};
     const QStringList titulos = {QStringLiteral("Nome"), QStringLiteral("ID"), QStringLiteral("Nº do CNPJ"),
                                  QStringLiteral("Ativa")};
+    DBGrid* grade = iTipoEmpresa == 0 ? DBGridEmpresas : DBGridClientes;
+    grade->SetColumns(colunas, titulos);
     // "Ativa" reads "Sim" for an active company (Status 0), "Não" for a blocked one.
-    if (Field* status = CdsUsu_Empresas->FindField(QStringLiteral("Status")))
-        status->OnGetText = [](Field& campo, QString& texto, bool) {
-            texto = campo.IsNull() ? QString() : campo.AsInteger() == 0 ? QStringLiteral("Sim") : QStringLiteral("Não");
-        };
-    (iTipoEmpresa == 0 ? DBGridEmpresas : DBGridClientes)->SetColumns(colunas, titulos);
+    grade->SetColumnPickList(QStringLiteral("Status"), {QStringLiteral("Sim"), QStringLiteral("Não")});
     if (iTipoEmpresa == 0) {
         CdsUsu_Empresas->AfterScroll = [this](ClientDataSet&) {
             if (CdsUsu_MedHorario->Tag() == 0)

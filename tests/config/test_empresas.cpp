@@ -420,7 +420,7 @@ TEST_F(CadastrosServidor, TheInvoiceNumberIsSavedOnlyWithTheWholeCompany)
          "12",
          [](TFrmCadEmpresas& f) { f.Cadastro()->Edit(); f.Cadastro()->FieldByName(QStringLiteral("Fantasia"))->Clear(); },
          true,
-         QStringLiteral("Nome Fantasia")},
+         QStringLiteral("Preencha os campos obrigatórios:\n\n- Fantasia")},
         {"the server refuses the company row",
          "12",
          [](TFrmCadEmpresas& f) { f.Cadastro()->Edit(); f.Cadastro()->FieldByName(QStringLiteral("UF"))->SetAsString(QStringLiteral("XX")); },

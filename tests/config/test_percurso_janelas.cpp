@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTextDocument>
@@ -26,7 +27,7 @@ using namespace vemo::test;
 
 namespace {
 
-constexpr int kSupervisor = 960301;
+constexpr int kSupervisor = 960911;
 
 class PercursoJanelas : public CadastrosServidor {
 protected:
@@ -157,7 +158,10 @@ TEST_F(PercursoJanelas, EveryWindowOfTheMainWindowFitsTheScreenWithItsCaptionsWh
             confereJanela(d, classe, falhas);
         }
         if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
-            const int r = fPreCadastro()(pre);
+            // A valid number of the kind the module asks (CPF or CNPJ).
+            const auto botoes = pre->GboxTipoPessoa->findChildren<QRadioButton*>();
+            const bool cnpj = botoes.size() > 1 && botoes[1]->isChecked();
+            const int r = fPreCadastro(cnpj ? QStringLiteral("11222333000181") : QStringLiteral("52998224725"))(pre);
             if (pre->isVisible())
                 pre->BtnCancelar->click();
             return r == int(mrOk) ? r : int(mrCancel);

@@ -485,6 +485,9 @@ TEST_F(VemoCfg, ANewAreaRefusedAtItsFirstSaveIsSavedByTheNextConfirm)
                            .arg(chave))
                   .toString(),
               QStringLiteral("Construção Pesada/Times New Roman"));
+    // The other tests start without areas.
+    sql(QStringLiteral("DELETE FROM Cfg_DocFonte WHERE ID_Registro = %1").arg(chave));
+    sql(QStringLiteral("DELETE FROM Areas_Atuacao WHERE ID_AreaAtuacao = %1").arg(chave));
 }
 
 TEST_F(VemoCfg, AreaWithATopicTextSavedAndReadBackUnchanged)

@@ -390,7 +390,10 @@ TEST_F(Principal, WindowFitsA1366By768ScreenWithAnyListOpen)
     }
 }
 
-TEST_F(Principal, LeftColumnCutsLongCaptionsWithAnEllipsisAndATooltip)
+// The module column is as wide as its captions at 1366 x 768: none is cut
+// (a caption that were cut would end in an ellipsis and show whole in its
+// tooltip).
+TEST_F(Principal, LeftColumnShowsEveryCaptionWhole)
 {
     ModalScope semLogin([](QDialog*) { return int(mrCancel); }); // the first show's login
     frm->resize(1366, 768);
@@ -421,10 +424,7 @@ TEST_F(Principal, LeftColumnCutsLongCaptionsWithAnEllipsisAndATooltip)
             }
         }
     }
-    // The captions keep their text; only the long ones are cut.
-    EXPECT_TRUE(cortadas.contains(QStringLiteral("QVT - Qualidade de Vida no Trabalho"))) << cortadas.join(" | ").toStdString();
-    EXPECT_TRUE(cortadas.contains(QStringLiteral("Configurações do Vemo® q5"))) << cortadas.join(" | ").toStdString();
-    EXPECT_FALSE(cortadas.contains(QStringLiteral("CNAE")));
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(" | ").toStdString();
     frm->hide();
 }
 
