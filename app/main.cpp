@@ -8,6 +8,7 @@
 #include "core/UAppMessage.h"
 #include "core/UCompromissos.h"
 #include "core/UDM1.h"
+#include "core/UEtapasInicio.h"
 #include "core/UPrincipal.h"
 
 #include "clients/Clientes.h"
@@ -26,6 +27,7 @@ using namespace vemo;
 
 int main(int argc, char** argv)
 {
+    pEtapaInicio(QStringLiteral("programa"));
     tuneMemoryAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VemoQ5"));

@@ -163,6 +163,7 @@ void TListasCliente::RegistraCampos()
                                 {"Cobrar", B, 0, "Cobrar"},
                                 {"Cliente", B, 0, "Cliente do Prestador"},
                                 {"Afastado", B, 0, "Afastado"},
+                                {"Obito", B, 0, "Óbito"},
                                 {"Estabilidade", B, 0, "Estabilidade"},
                                 {"SituacaoFolha", B, 0, "Situação na Folha"},
                                 {"dtDesligFolha", D, 0, "Desligamento na Folha"},
@@ -855,13 +856,25 @@ void TListasCliente::pIncluiContato()
 
 void TListasCliente::pExcluiContato()
 {
-    if (valor(CdsPess_Contatos, "NroDocto_Obrig").toInt() != 1) {
-        TDMClientesLotacoesClient servidor(DM1->SQLConn);
-        if (servidor.fContatoEmUso(CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->AsInteger()) > 0)
+    // Every row the delete would take is checked before any goes.
+    ClientDataSet* ds = CdsPess_Contatos;
+    const Field* contato = ds->FieldByName(QStringLiteral("ID_Contato"));
+    const Field* obrigatorio = ds->FindField(QStringLiteral("NroDocto_Obrig"));
+    QList<int> contatos;
+    for (const Bookmark b : fLinhasExcluidas(ds, Contatos.Grid)) {
+        const int linha = ds->RowOfBookmark(b);
+        if (linha < 0)
+            continue;
+        if (!obrigatorio || ds->valueAt(linha, obrigatorio->Index()).toInt() != 1)
+            contatos << ds->valueAt(linha, contato->Index()).toInt();
+    }
+    TDMClientesLotacoesClient servidor(DM1->SQLConn);
+    for (const int contato : contatos) {
+        if (servidor.fContatoEmUso(contato) > 0)
             MsgBoxAbort(QStringLiteral("Não é possível excluir este Cadastro, pois está sendo utilizado em outros "
                                        "módulos do sistema."));
     }
-    pExcluiSelecionados(CdsPess_Contatos, Contatos.Grid, true);
+    pExcluiSelecionados(ds, Contatos.Grid, true);
 }
 
 void TListasCliente::pIncluiMapa()

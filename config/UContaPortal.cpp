@@ -8,19 +8,14 @@
 
 #include "platform/data/Errors.h"
 #include "platform/remote/RemoteConnection.h"
-#include "platform/remote/RemoteSettings.h"
 
 #include <QScopeGuard>
-#include <QSettings>
 
 namespace vemo {
 
 ContaPortal fContaPortalqRTN(const DadosContaPortal& dados)
 {
-    const QString chave = QSettings(remote::SettingsFilePath(), QSettings::IniFormat)
-                              .value(QStringLiteral("Gateway/ContractKey"))
-                              .toString()
-                              .trimmed();
+    const QString chave = TDM1::ChaveContrato();
     if (chave.isEmpty())
         RaiseDatabaseError(QStringLiteral("A chave do contrato com o servidor de atualizações não está configurada "
                                           "(ContractKey da seção [Gateway] do VemoQ5.ini)."));

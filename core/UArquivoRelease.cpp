@@ -88,22 +88,22 @@ QByteArray fChavePublicaRelease(const QString& sPastaPrograma)
 }
 
 void pInstalaArquivoRelease(const QByteArray& compactado, const ArquivoRelease& arquivo, const QString& sAlvo,
-                            const QByteArray& chavePublica)
+                            const QByteArray& chavePublica, const QString& sContrato)
 {
     const QFileInfo alvo(sAlvo);
     const QString nome = alvo.fileName();
     const QString sHashSha256 = arquivo.Hash_SHA256.trimmed();
     if (sHashSha256.isEmpty())
         throw Exception(QStringLiteral("O arquivo %1 foi recusado: a atualização não informou o seu resumo SHA-256.").arg(nome));
-    // The signature vouches for the digest, the name and the date: checked
-    // before anything is written.
+    // The signature vouches for the digest, the name, the date and, for a
+    // client's package, the contract: checked before anything is written.
     if (arquivo.Assinatura.trimmed().isEmpty())
         throw Exception(QStringLiteral("O arquivo %1 foi recusado: a atualização não traz a sua assinatura. "
                                        "O arquivo anterior foi mantido.")
                             .arg(nome));
     if (!release::ConfereAssinatura(chavePublica, arquivo.Assinatura,
                                     release::DeclaracaoArquivo(arquivo.Tipo, arquivo.ArquivoRemoto, arquivo.DataHora,
-                                                               sHashSha256)))
+                                                               sHashSha256, sContrato)))
         throw Exception(QStringLiteral("O arquivo %1 foi recusado: a sua assinatura não confere com a chave pública "
                                        "das atualizações. O arquivo anterior foi mantido.")
                             .arg(nome));
@@ -146,7 +146,7 @@ QString fTextoAtualizando(const QString& sNomeAlvo)
 }
 
 bool fBaixaArquivoRelease(TServerMethodsClientQRTN& proxy, const ArquivoRelease& arquivo,
-                          const QString& sPastaPrograma)
+                          const QString& sPastaPrograma, const QString& sContrato)
 {
     try {
         const QString alvo = QDir::cleanPath(sPastaPrograma + arquivo.CaminhoLocal);
@@ -161,7 +161,7 @@ bool fBaixaArquivoRelease(TServerMethodsClientQRTN& proxy, const ArquivoRelease&
         QBuffer stream(&recebido);
         stream.open(QIODevice::ReadOnly);
         const QByteArray compactado = fLeBlocos(stream, FileSize);
-        pInstalaArquivoRelease(compactado, arquivo, alvo, chave);
+        pInstalaArquivoRelease(compactado, arquivo, alvo, chave, sContrato);
         return true;
     } catch (const std::exception& e) {
         pMostraErroRelease(e);

@@ -218,6 +218,24 @@ QString TDM1::FallbackGatewayHost()
     return settings.value(QStringLiteral("Gateway/FallbackHost"), QStringLiteral("gateway.vemoq5.com.br")).toString();
 }
 
+QString TDM1::ChaveContrato()
+{
+    return QSettings(remote::SettingsFilePath(), QSettings::IniFormat)
+        .value(QStringLiteral("Gateway/ContractKey"))
+        .toString()
+        .trimmed();
+}
+
+void TDM1::GravaChaveContrato(const QString& sChave)
+{
+    QSettings settings(remote::SettingsFilePath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Gateway/ContractKey"), sChave.trimmed());
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        RaiseDatabaseError(QStringLiteral("Erro ao salvar a chave do contrato no arquivo %1.")
+                               .arg(remote::SettingsFilePath()));
+}
+
 RemoteProviderConnection* TDM1::provider(const char* name, const char* serverClass)
 {
     auto* p = new RemoteProviderConnection(SQLConn, QString::fromLatin1(serverClass), this);

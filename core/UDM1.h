@@ -40,6 +40,12 @@ public:
     // The gateway host tried when the configured one does not answer
     // ([Gateway] FallbackHost of the settings file).
     static QString FallbackGatewayHost();
+    // The installation's contract key ([Gateway] ContractKey of the settings
+    // file, trimmed): the gateway serves a contract only to the holder of its
+    // key. Empty when none is set.
+    static QString ChaveContrato();
+    // Writes it there (the set-up form, with a new contract).
+    static void GravaChaveContrato(const QString& sChave);
 
     // --- Connections ----------------------------------------------------------------
     remote::RemoteConnection* SQLConn;     // the application server; Tag: update needed (0/1)
@@ -200,9 +206,10 @@ public:
     // (MinhaConta1.Hint) is known, and continues from here.
     void pOpenServer_Creden() { OpenServer(); }
     // Fills CdsTabela with the gateway's provider record of a contract (no
-    // row when the gateway does not know it); the gateway connection is closed
+    // row when the gateway does not know it), given the contract's key (a
+    // wrong key: the gateway's refusal); the gateway connection is closed
     // afterwards. The gateway runs no SQL a client sends.
-    void pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato);
+    void pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato, const QString& sChave);
     // Connects the gateway connection to sHost (its port as set), else to the
     // fallback host; neither: the database error "Servidor não conectado.".
     // The gateway credentials ([Gateway] User/Password of the settings file)
@@ -255,9 +262,10 @@ public:
 
 private:
     // --- Start-up connection (UDM1_Conexao.cpp) ---
-    // Fetches one release file into the program folder (the splash shows its
-    // name); errors are shown in a box titled "Error" and give false.
-    bool pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy);
+    // Fetches one release file of contract sContrato's feed into the program
+    // folder (the splash shows its name); errors are shown in a box titled
+    // "Error" and give false.
+    bool pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy, const QString& sContrato);
     // --- end of the start-up connection ---
 
     RemoteProviderConnection* provider(const char* name, const char* serverClass);

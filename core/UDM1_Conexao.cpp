@@ -4,6 +4,7 @@
 // of a dataset from the gateway.
 
 #include "UDM1.h"
+#include "UEtapasInicio.h"
 #include "UExcecoes.h"
 
 #include "MainWindowState.h"
@@ -113,7 +114,7 @@ void TDM1::OpenServer()
     {
         TServerMethodsClientQRTN proxy(SQLConnQRTN);
         try {
-            feed.SetData(proxy.fConexaoApp(qint16(tipo), contrato).decode());
+            feed.SetData(proxy.fConexaoApp(qint16(tipo), contrato, ChaveContrato()).decode());
         } catch (const std::exception& e) {
             MsgBox(mensagem(e));
             SQLConnQRTN->Close();
@@ -125,11 +126,12 @@ void TDM1::OpenServer()
         for (const LinhaRecusada& recusa : decisao.Recusados)
             pMostraErroRelease(Exception(recusa.Mensagem));
         for (const ArquivoRelease& a : decisao.Buscar) {
-            if (!pAtualizaArquivo(a, proxy) && fTipoPacote(a.Tipo))
+            if (!pAtualizaArquivo(a, proxy, contrato) && fTipoPacote(a.Tipo))
                 pendentes << a.CaminhoLocal;
         }
     }
     SQLConnQRTN->Close();
+    pEtapaInicio(QStringLiteral("versao conferida"));
     // Compressed leftovers of earlier versions of the program.
     pZapFiles(pasta, pasta + QStringLiteral("*.orvik"));
     pZapFiles(pasta + QStringLiteral("Packages/"), pasta + QStringLiteral("Packages/*.orvik"));
@@ -178,6 +180,7 @@ void TDM1::OpenServer()
         pTerminaAplicacao();
         Abort();
     }
+    pEtapaInicio(QStringLiteral("servidor conectado"));
     QList<QPair<QString, QString>> valores{{QStringLiteral("HostPack"), SQLConn->HostName()},
                                            {QStringLiteral("PortPack"), QString::number(SQLConn->Port())},
                                            {QStringLiteral("AppUpdate"), QString::number(tipo)}};
@@ -187,20 +190,22 @@ void TDM1::OpenServer()
     gravaConexao(arquivo, valores);
 }
 
-bool TDM1::pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy)
+bool TDM1::pAtualizaArquivo(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy, const QString& sContrato)
 {
     pMostraStatusAbertura(fTextoAtualizando(QFileInfo(arquivo.CaminhoLocal).fileName()));
-    return fBaixaArquivoRelease(proxy, arquivo, mainWindowState().FrmPrincipal.Hint);
+    const bool baixado = fBaixaArquivoRelease(proxy, arquivo, mainWindowState().FrmPrincipal.Hint, sContrato);
+    pEtapaInicio(QStringLiteral("arquivo baixado ") + QFileInfo(arquivo.CaminhoLocal).fileName());
+    return baixado;
 }
 
-void TDM1::pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato)
+void TDM1::pRetornaEmpresaServerqRTN(ClientDataSet* CdsTabela, const QString& sContrato, const QString& sChave)
 {
     aplicaCredenciaisGateway(SQLConnQRTN);
     SQLConnQRTN->Open();
     const auto fecha = qScopeGuard([this] { SQLConnQRTN->Close(); });
     CdsTabela->Close();
     TServerMethodsClientQRTN proxy(SQLConnQRTN);
-    CdsTabela->SetData(proxy.fDadosEmpresa(sContrato).decode());
+    CdsTabela->SetData(proxy.fDadosEmpresa(sContrato, sChave).decode());
 }
 
 } // namespace vemo

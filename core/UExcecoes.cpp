@@ -30,20 +30,36 @@ QString entreAspas(const QString& s, QChar aspa)
 
 using Texto = QString (*)(const QString& mensagem);
 
-// One rule: the phrase sought, what it does and the text of its box (null:
-// no box).
+// One rule: the phrase sought, what it does, the text of its box (null: no
+// box), and the phrase of the same error as the application server words it
+// in Portuguese (server/core/DbErrors.h), sought as well.
 struct Regra {
     const char16_t* frase;
     AcaoErro acao;
     Texto texto;
+    const char16_t* fraseServidor = nullptr;
 };
+
+// The text after the first of the phrases found in the message (upper case,
+// a-z folded), from the second character after the phrase's end.
+QString fDepoisDaFrase(const QString& m, std::initializer_list<const char16_t*> frases)
+{
+    const QString maiusculas = fMaiusculasAscii(m);
+    for (const char16_t* f : frases) {
+        const QString frase = fMaiusculasAscii(QString::fromUtf16(f));
+        const int i = maiusculas.indexOf(frase);
+        if (i >= 0)
+            return maiusculas.mid(i + int(frase.size()) + 1);
+    }
+    return maiusculas;
+}
 
 #define TEXTO(s) [](const QString&) -> QString { return QStringLiteral(s); }
 
 // The rules, in the order they are tried. The INI ... FIM rule (4) is
 // handled before the table is read: it needs both markers.
 const Regra kRegras[] = {
-    /* 1 */ {u"Read error", AcaoErro::Reconectar, nullptr},
+    /* 1 */ {u"Read error", AcaoErro::Reconectar, nullptr, u"Erro de leitura"},
     /* 2 */ {u"is not a valid date", AcaoErro::Mensagem, TEXTO("Data inválida, proceda a correção.")},
     /* 3 */ {u"must have a value", AcaoErro::Mensagem,
              [](const QString& m) {
@@ -60,33 +76,41 @@ const Regra kRegras[] = {
              }},
     /* 10 */ {u"field value required", AcaoErro::Mensagem,
               [](const QString& m) {
-                  const int inicio = m.indexOf(QStringLiteral("column "));
                   QString campo;
-                  if (inicio >= 0) {
-                      const int de = inicio + 7;
+                  for (const QString& rotulo : {QStringLiteral("column "), QStringLiteral("coluna ")}) {
+                      const int inicio = m.indexOf(rotulo);
+                      if (inicio < 0)
+                          continue;
+                      const int de = inicio + int(rotulo.size());
                       const int virgula = m.indexOf(u',', de);
                       campo = virgula < 0 ? m.mid(de) : m.mid(de, virgula - de);
+                      break;
                   }
                   return QStringLiteral("Campo ") + campo + QStringLiteral(" deve ser preenchido.");
-              }},
+              },
+              u"Valor obrigatório não informado"},
     /* 11 */ {u"ATTEMPT TO STORE DUPLICATE VALUE", AcaoErro::Mensagem, TEXTO("Não é permitido valor duplicado. ")},
-    /* 12 */ {u"FOREIGN KEY", AcaoErro::Mensagem, TEXTO("Operação não permitida, registro vinculado em outra tabela.")},
+    /* 12 */ {u"FOREIGN KEY", AcaoErro::Mensagem, TEXTO("Operação não permitida, registro vinculado em outra tabela."),
+              u"Violação de chave estrangeira"},
     /* 13 */ {u"Provider not exported:", AcaoErro::Mensagem,
               [](const QString& m) {
                   return m + CR + QStringLiteral("Versão do servidor de aplicação incompatível com a Aplicação");
-              }},
+              },
+              u"Provedor não exportado"},
     /* 14 */ {u"SQL Server Error: Column unknown", AcaoErro::MensagemFechaPrincipal,
               [](const QString& m) {
                   return m + CR + QStringLiteral("Versão do banco de dados incompatível com a Aplicação");
-              }},
+              },
+              u"Coluna desconhecida no banco de dados"},
     /* 15 */ {u"VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT", AcaoErro::Mensagem,
               [](const QString& m) {
-                  const QString maiusculas = fMaiusculasAscii(m);
-                  const QString frase = QStringLiteral("VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT");
                   // From 2 characters after the phrase's last one.
-                  const int inicio = maiusculas.indexOf(frase) + int(frase.size()) + 1;
-                  return QStringLiteral("Registro Duplicado\r\n") + maiusculas.mid(inicio, 100);
-              }},
+                  return QStringLiteral("Registro Duplicado\r\n")
+                         + fDepoisDaFrase(m, {u"VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT",
+                                              u"Violação de chave primária ou única"})
+                               .left(100);
+              },
+              u"Violação de chave primária ou única"},
     /* 16 */ {u"SQLCONNECTION PROPERTY REQUIRED FOR THIS OPERATION", AcaoErro::Reconectar, nullptr},
     /* 17 */ {u"INVALID VARIANT OPERATION", AcaoErro::Reconectar, nullptr},
     /* 18 */ {u"MUST APPLY UPDATES BEFORE REFRESHING DATA", AcaoErro::Mensagem,
@@ -174,7 +198,8 @@ TratamentoErro fTrataErro(const QString& sMensagem)
                 return {numero, AcaoErro::Mensagem, texto};
             continue;
         }
-        if (!maiusculas.contains(fMaiusculasAscii(QString::fromUtf16(r.frase))))
+        if (!maiusculas.contains(fMaiusculasAscii(QString::fromUtf16(r.frase)))
+            && !(r.fraseServidor && maiusculas.contains(fMaiusculasAscii(QString::fromUtf16(r.fraseServidor)))))
             continue;
         TratamentoErro t{numero, r.acao, r.texto ? r.texto(sMensagem) : QString()};
         // A failed connect ends the program only when the host could not be

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 
+#include <exception>
+
 namespace vemo {
 
 namespace {
@@ -126,6 +128,16 @@ void pSelecionaTodos(DBGrid* Grid)
     Grid->SelectAll();
 }
 
+QList<Bookmark> fLinhasExcluidas(const ClientDataSet* Cds, const DBGrid* Grid)
+{
+    const QList<Bookmark> selecionados = Grid->SelectedBookmarks();
+    if (selecionados.size() > 1 && selecionados.contains(Cds->GetBookmark()))
+        return selecionados;
+    if (!Cds->Active() || Cds->IsEmpty())
+        return {};
+    return {Cds->GetBookmark()};
+}
+
 void pExcluiSelecionados(ClientDataSet* Cds, DBGrid* Grid, bool bAplica)
 {
     if (!Grid->hasFocus())
@@ -140,8 +152,15 @@ void pExcluiSelecionados(ClientDataSet* Cds, DBGrid* Grid, bool bAplica)
 
     auto exclui = [Cds, bAplica] {
         Cds->Delete();
-        if (bAplica && Cds->ApplyUpdates(0) > 0)
+        if (!bAplica)
+            return;
+        try {
+            if (Cds->ApplyUpdates(0) > 0)
+                Cds->CancelUpdates();
+        } catch (...) {
             Cds->CancelUpdates();
+            throw;
+        }
     };
     if (quantos == 1 || !selecionados.contains(Cds->GetBookmark())) {
         exclui();
@@ -153,12 +172,20 @@ void pExcluiSelecionados(ClientDataSet* Cds, DBGrid* Grid, bool bAplica)
         Grid->ClearSelection();
         Cds->EnableControls();
     });
+    std::exception_ptr recusa;
     for (Bookmark b : selecionados) {
         if (!Cds->BookmarkValid(b))
             continue;
         Cds->GotoBookmark(b);
-        exclui();
+        try {
+            exclui();
+        } catch (...) {
+            if (!recusa)
+                recusa = std::current_exception();
+        }
     }
+    if (recusa)
+        std::rethrow_exception(recusa);
 }
 
 // --- Dates --------------------------------------------------------------------------------

@@ -76,9 +76,14 @@ void pSelecionaTodos(DBGrid* Grid);
 // No ends the action silently. With exactly one row selected, or the current
 // row not among the selected, only the current row goes; else every selected
 // row, in selection order, and the selection is cleared. With bAplica each
-// deletion is applied at once (no error allowed); an apply that reports an
-// error cancels all the dataset's pending updates.
+// deletion is applied at once, alone (no error allowed): a refused one
+// (reported by the apply, or raised by the dataset's reconcile handler)
+// cancels all the dataset's pending updates, so its row comes back, and the
+// other rows still go; the first refusal is raised once every row was tried.
 void pExcluiSelecionados(ClientDataSet* Cds, DBGrid* Grid, bool bAplica);
+// The rows pExcluiSelecionados deletes, in its order: the selected rows, or
+// the current row alone (an empty list when the dataset has none).
+QList<Bookmark> fLinhasExcluidas(const ClientDataSet* Cds, const DBGrid* Grid);
 
 // --- Dates --------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "MainWindowState.h"
 #include "UArquivos.h"
 #include "UDM1.h"
+#include "UEtapasInicio.h"
 #include "UExcecoes.h"
 #include "UFuncoes.h"
 #include "UServerClasses.h"
@@ -233,6 +234,7 @@ void TFrmLogin::FormShow()
                                  CdsEmpAtivas->FieldByName(QStringLiteral("ID_Empresa"))->AsInteger());
     DBLkpCmbEmpConn->setCurrentIndex(DBLkpCmbEmpConn->findData(1));
     EdUsuario->setFocus();
+    pEtapaInicio(QStringLiteral("janela de login"));
 }
 
 void TFrmLogin::BtnOkClick(QPushButton* Sender)

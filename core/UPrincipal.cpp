@@ -105,9 +105,10 @@ QString texto(const ClientDataSet* ds, const char* campo)
     return f ? f->AsString() : QString();
 }
 
+// A provider the server does not serve: the exception handler's rule of it.
 bool fProvedorAusente(const std::exception& e)
 {
-    return QString::fromUtf8(e.what()).contains(QStringLiteral("Provider not exported"), Qt::CaseInsensitive);
+    return fTrataErro(QString::fromUtf8(e.what())).regra == 13;
 }
 
 // A field of a module dataset, when its field list has it.

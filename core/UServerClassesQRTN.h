@@ -26,20 +26,22 @@ public:
         return call<QString>("fRetornaCampo", sSQL, sCampo);
     }
     bool fExecSQL(const QString& sSQL) { return call<bool>("fExecSQL", sSQL); }
-    // The release feed of an installation kind and contract.
-    remote::WirePacket fConexaoApp(qint16 iApp, const QString& sContract)
+    // The release feed of an installation kind and contract, for the holder
+    // of the contract's key.
+    remote::WirePacket fConexaoApp(qint16 iApp, const QString& sContract, const QString& sChave)
     {
-        return call<remote::WirePacket>("fConexaoApp", iApp, sContract);
+        return call<remote::WirePacket>("fConexaoApp", iApp, sContract, sChave);
     }
     // A file the session's feed named.
     QByteArray fDownLoadFileServer(const QString& sCaminho, const QString& sArquivo, qint64& FileSize)
     {
         return callOut<QByteArray>("fDownLoadFileServer", std::tie(FileSize), sCaminho, sArquivo);
     }
-    // The provider record of a contract (the set-up form).
-    remote::WirePacket fDadosEmpresa(const QString& sContrato)
+    // The provider record of a contract (the set-up form), for the holder of
+    // the contract's key.
+    remote::WirePacket fDadosEmpresa(const QString& sContrato, const QString& sChave)
     {
-        return call<remote::WirePacket>("fDadosEmpresa", sContrato);
+        return call<remote::WirePacket>("fDadosEmpresa", sContrato, sChave);
     }
     // The portal account of a CPF, found or created for the contract whose
     // key is given: its login; sSenha, the one-time password of an account

@@ -204,6 +204,8 @@ void AbaAfastamento::pMostra()
         pAbre();
         if (id > 0)
             af->Locate(QStringLiteral("ID_Afastamento"), id);
+        // The leave shows in the occupation summary at once.
+        m_ficha->pAtualizaOcupacao();
     }
     pHabBotoes();
 }
@@ -215,7 +217,16 @@ void AbaAfastamento::BtnExAfastamentoClick()
         return;
     const bool retificacao = fInteiroCampo(af, "tpRegistro", 1) == 2;
     af->Delete();
-    if (af->ApplyUpdates(0) > 0) {
+    // A refused delete (the server's message raised by the reconcile
+    // handler, or an error reported) brings the row back.
+    bool recusado = false;
+    try {
+        recusado = af->ApplyUpdates(0) > 0;
+    } catch (...) {
+        af->CancelUpdates();
+        throw;
+    }
+    if (recusado) {
         af->CancelUpdates();
         Abort();
     }

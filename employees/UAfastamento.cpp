@@ -5,6 +5,7 @@
 #include "UeSocial_Eventos.h"
 
 #include "core/MainWindowState.h"
+#include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -43,6 +44,8 @@
 #include <QWheelEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vemo {
 
@@ -735,13 +738,42 @@ QString TFrmAfastamento::fComando(int iTipo) const
     return fComandoEvento(v);
 }
 
-// Applies the dataset with the command as the owner data (empty: a plain
-// save), which is cleared whatever happens.
-void TFrmAfastamento::pAplica(ClientDataSet* Cds, const QString& sComando)
+// Applies the datasets together, in one server transaction, with the command
+// as the owner data (empty: a plain save), which is cleared whatever
+// happens. Rows being changed are posted first.
+void TFrmAfastamento::pAplica(const QList<ClientDataSet*>& Conjuntos, const QString& sComando)
 {
+    QList<ClientDataSet*> abertos;
+    for (ClientDataSet* ds : Conjuntos) {
+        if (!ds->Active())
+            continue;
+        if (ds->IsEditing())
+            ds->Post();
+        abertos << ds;
+    }
     mainWindowState().CpgModulos.Hint = sComando;
     const auto limpa = qScopeGuard([] { mainWindowState().CpgModulos.Hint.clear(); });
-    Cds->ApplyUpdates(0);
+    pAplicaJuntos(abertos);
+}
+
+void TFrmAfastamento::pCarimbaDetalhes(int iID)
+{
+    if (temLinha(CdsAfast_Ad)) {
+        if (!CdsAfast_Ad->IsEditing())
+            CdsAfast_Ad->Edit();
+        CdsAfast_Ad->FieldByName(QStringLiteral("ID_Afastamento"))->SetAsInteger(iID);
+    }
+    GridAtestados->setEnabled(false);
+    const auto reabilita = qScopeGuard([this] { GridAtestados->setEnabled(true); });
+    CdsAfast_InfoAtestado->First();
+    while (!CdsAfast_InfoAtestado->Eof()) {
+        if (fInteiroCampo(CdsAfast_InfoAtestado, "ID_Afastamento", 0) != iID) {
+            CdsAfast_InfoAtestado->Edit();
+            CdsAfast_InfoAtestado->FieldByName(QStringLiteral("ID_Afastamento"))->SetAsInteger(iID);
+            CdsAfast_InfoAtestado->Post();
+        }
+        CdsAfast_InfoAtestado->Next();
+    }
 }
 
 void TFrmAfastamento::pValida()
@@ -769,40 +801,24 @@ void TFrmAfastamento::pValida()
 void TFrmAfastamento::BtnOkClick()
 {
     ClientDataSet* af = Afastamento();
-    if (!af->IsEditing()) {
+    const QList<ClientDataSet*> conjuntos{af, CdsAfast_Ad, CdsAfast_InfoAtestado};
+    // A save the server refused leaves its rows pending, for another try.
+    if (std::none_of(conjuntos.begin(), conjuntos.end(), pendente)) {
         done(mrOk);
         return;
     }
     pValida();
     const bool eSocial = fTexto("eSocial") == QLatin1String("0");
-    if (Tag(this) == 0) {
-        af->FieldByName(QStringLiteral("ID_Afastamento"))->SetAsInteger(
-            fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Afastamento")));
-        af->Post();
-        try {
-            pAplica(af, eSocial ? fComando(fInteiro("tpRegistro")) : QString());
-        } catch (...) {
-            // The row stays in edit for another try; the server's message shows.
-            af->Edit();
-            throw;
+    const Field* termino = af->FieldByName(QStringLiteral("dtTermAfast"));
+    const bool registraFim = Tag(LbdtTermAfast) == 0 && !termino->IsNull();
+    if (registraFim) {
+        const Field* inicio = af->FieldByName(QStringLiteral("dtIniAfast"));
+        const auto erro = fErroTermino(inicio->AsDateTime().date(), termino->AsDateTime().date(), m_hoje);
+        if (erro) {
+            if (termino->AsDateTime().date() > m_hoje)
+                DtpdtTermAfast->setFocus();
+            MsgBoxAbort(*erro);
         }
-        SetTag(this, 1);
-        const int id = fInteiro("ID_Afastamento");
-        if (temLinha(CdsAfast_Ad)) {
-            if (!CdsAfast_Ad->IsEditing())
-                CdsAfast_Ad->Edit();
-            CdsAfast_Ad->FieldByName(QStringLiteral("ID_Afastamento"))->SetAsInteger(id);
-        }
-        GridAtestados->setEnabled(false);
-        CdsAfast_InfoAtestado->First();
-        while (!CdsAfast_InfoAtestado->Eof()) {
-            CdsAfast_InfoAtestado->Edit();
-            CdsAfast_InfoAtestado->FieldByName(QStringLiteral("ID_Afastamento"))->SetAsInteger(id);
-            CdsAfast_InfoAtestado->Post();
-            CdsAfast_InfoAtestado->Next();
-        }
-        GridAtestados->setEnabled(true);
-        marcaFichaFuncionario();
     }
     if (!m_retificacao && !SomenteLeitura() && !fCamposMotivo(DBEdcodMotAfast->text(), true).cnpjAberto
         && temLinha(CdsAfast_Ad)) {
@@ -815,31 +831,35 @@ void TFrmAfastamento::BtnOkClick()
             CdsAfast_Ad->FieldByName(QStringLiteral("infOnus"))->SetAsInteger(0);
         }
     }
-    const Field* termino = af->FieldByName(QStringLiteral("dtTermAfast"));
-    if (Tag(LbdtTermAfast) == 0 && !termino->IsNull()) {
-        const Field* inicio = af->FieldByName(QStringLiteral("dtIniAfast"));
-        const auto erro = fErroTermino(inicio->AsDateTime().date(), termino->AsDateTime().date(), m_hoje);
-        if (erro) {
-            if (termino->AsDateTime().date() > m_hoje)
-                DtpdtTermAfast->setFocus();
-            MsgBoxAbort(*erro);
+    // A new absence is stored with its additional data, its certificates and
+    // its S-2230 command in one transaction: nothing is kept unless all is.
+    // A refused save keeps the id for the next Confirmar.
+    if (Tag(this) == 0) {
+        Field* chave = af->FieldByName(QStringLiteral("ID_Afastamento"));
+        if (chave->IsNull() || chave->AsInteger() <= 0)
+            chave->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Afastamento")));
+        pCarimbaDetalhes(chave->AsInteger());
+        try {
+            pAplica(conjuntos, eSocial ? fComando(fInteiro("tpRegistro")) : QString());
+        } catch (...) {
+            // The row stays in edit for another try; the server's message shows.
+            if (!af->IsEditing())
+                af->Edit();
+            throw;
         }
+        SetTag(this, 1);
+        marcaFichaFuncionario();
+    }
+    // The end of the absence, with what else changed, in one transaction.
+    if (registraFim) {
         if (!af->IsEditing())
             af->Edit();
         af->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
-        af->Post();
-        pAplica(af, eSocial ? fComando(3) : QString());
+        pAplica(conjuntos, eSocial ? fComando(3) : QString());
         marcaFichaFuncionario();
         SetTag(LbdtTermAfast, 1);
     }
-    for (ClientDataSet* ds : {af, CdsAfast_Ad, CdsAfast_InfoAtestado}) {
-        if (!ds->Active())
-            continue;
-        if (ds->IsEditing())
-            ds->Post();
-        if (ds->ChangeCount() > 0)
-            pAplica(ds, QString());
-    }
+    pAplica(conjuntos, QString());
     done(mrOk);
 }
 
@@ -905,8 +925,7 @@ void TFrmAfastamento::pEvento(bool bIncluir)
     af->FieldByName(QStringLiteral("tpOperacaoS2230"))->SetValue(ev->FieldByName(QStringLiteral("tpOperacao"))->Value());
     af->FieldByName(QStringLiteral("SituacaoS2230"))->SetValue(ev->FieldByName(QStringLiteral("Situacao"))->Value());
     af->FieldByName(QStringLiteral("StatusS2230"))->SetValue(ev->FieldByName(QStringLiteral("Status"))->Value());
-    af->Post();
-    pAplica(af, QString());
+    pAplica({af}, QString());
 }
 
 void TFrmAfastamento::BtnExeSocialClick()

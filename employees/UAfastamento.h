@@ -14,9 +14,12 @@
 // EdNome_Empresa, EdID_Funcionario and EdNome_Funcionario, leaves the absence
 // row current (appended for a new one) and shows the form modally. A save
 // that stored a new absence or recorded its end sets the Tag of the employee
-// record's TabShtLotacaoAtual to 1 (the record reloads its lists). With the
-// absence reported to eSocial (its eSocial 0) the first store and the end
-// carry the eSocial event command as the owner data of their apply.
+// record's TabShtLotacaoAtual to 1 (the record reloads its lists). A save
+// applies the absence, its additional row and its certificates together, in
+// one server transaction: a refused one keeps nothing and leaves the input
+// for another Confirmar. With the absence reported to eSocial (its eSocial
+// 0) the first store and the end carry the eSocial event command as the
+// owner data of their apply.
 
 #include "UAfastamentoRegras.h"
 
@@ -147,7 +150,9 @@ private:
     void pHabEventos();
     void pEditaAfastamento();
     void pPermissaoDetalhe();
-    void pAplica(ClientDataSet* Cds, const QString& sComando);
+    void pAplica(const QList<ClientDataSet*>& Conjuntos, const QString& sComando);
+    // The new absence's id in its additional row and certificates.
+    void pCarimbaDetalhes(int iID);
     void pMarcaLista();
     void pValida();
     int fInteiro(const char* sCampo) const;

@@ -108,11 +108,12 @@ protected:
     // missing it gets one (pPadroes sets its defaults).
     void pAbreDetalhe(ClientDataSet* Cds, const QList<int>& lParametros,
                       const std::function<void(ClientDataSet*)>& pPadroes);
+    // Reads the link row again and shows it.
+    void pAbreVinculo();
 
 private:
     void pCriaVinculo();
     void pAtualizaVinculo();
-    void pAbreVinculo();
 
     int m_modo = 0;
     QString m_cpfMostrado;

@@ -659,9 +659,9 @@ void TFrmCadFuncionarios::BtnExFunc_AdmissoesClick()
     pHabAdmissoes();
 }
 
-QString TFrmCadFuncionarios::fResumoOcupacao() const
+QString TFrmCadFuncionarios::fResumoOcupacao(const ClientDataSet* Vinculo) const
 {
-    const ClientDataSet* v = CdsCli_Funcionario;
+    const ClientDataSet* v = Vinculo ? Vinculo : CdsCli_Funcionario;
     if (!v->Active() || v->IsEmpty())
         return QString();
     QString estab = texto(v, "Nome_Estab");
@@ -683,6 +683,21 @@ QString TFrmCadFuncionarios::fResumoOcupacao() const
 void TFrmCadFuncionarios::pResumo()
 {
     LbResumoOcupacao->setText(fResumoOcupacao());
+}
+
+void TFrmCadFuncionarios::pAtualizaOcupacao()
+{
+    if (Tag(TabShtLotacaoAtual) != 1)
+        return;
+    SetTag(TabShtLotacaoAtual, 0);
+    if (IDPessoa() <= 0)
+        return;
+    ClientDataSet detalhe;
+    pExecFuncionario(&detalhe, IDCliente(), IDPessoa(), 1);
+    ClientDataSet* v = CdsCli_Funcionario;
+    if (v->Active() && !v->IsEditing() && v->ChangeCount() == 0)
+        pAbreVinculo();
+    LbResumoOcupacao->setText(fResumoOcupacao(&detalhe));
 }
 
 // Brazil opens the birthplace and names the RG group; another country

@@ -120,8 +120,13 @@ public:
     void CkbNao_CobrarClick();
     void BtnInFunc_AdmissoesClick();
     void BtnExFunc_AdmissoesClick();
-    // The occupation summary's text from the link row.
-    QString fResumoOcupacao() const;
+    // The occupation summary's text from a link row (the form's own when
+    // none is given).
+    QString fResumoOcupacao(const ClientDataSet* Vinculo = nullptr) const;
+    // After a child form marked a change (the Tag of TabShtLotacaoAtual):
+    // the summary from the server's detail of the employee, the link row
+    // read again unless it holds changes not saved yet, the mark cleared.
+    void pAtualizaOcupacao();
 
 protected:
     void pNovoRegistro() override;

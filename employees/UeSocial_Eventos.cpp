@@ -2,6 +2,7 @@
 
 #include "core/UArquivos.h"
 #include "core/UCadastro.h"
+#include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UUtilitarios.h"
@@ -420,10 +421,16 @@ void TFrmeSocial_Eventos::BtnOkClick()
 
 void TFrmeSocial_Eventos::BtnReenviarClick()
 {
-    const QString guardado = fExisteServer(QStringLiteral("SELECT Status FROM eSocial_Eventos WHERE ID_EveSocial = ")
-                                               + EdID_EveSocial->text(),
-                                           QStringLiteral("Status"), QString());
-    if (guardado.toInt() != m_statusCarregado || guardado.isEmpty()) {
+    // The stored status, read by the event's id as a bound integer.
+    ClientDataSet guardado;
+    guardado.SetRemoteServer(DM1->DMCadastros);
+    guardado.SetProviderName(QStringLiteral("DspeSocial_Eventos"));
+    guardado.FetchParams();
+    guardado.ParamByName(QStringLiteral("ID_EveSocial")).value = fInteiro("ID_EveSocial");
+    for (const char* outro : {"ID_RegFilho", "codEvento", "ID_Registro"})
+        guardado.ParamByName(QString::fromLatin1(outro)).value = 0;
+    guardado.Open();
+    if (guardado.IsEmpty() || fInteiroCampo(&guardado, "Status", -1) != m_statusCarregado) {
         BtnReenviar->setEnabled(false);
         MsgBoxAbort(QStringLiteral("O status do evento já foi alterado. Operação abortada."));
     }

@@ -5,6 +5,7 @@
 #include "server/core/ClientWatch.h"
 #include "server/core/ClusterSupervisor.h"
 #include "server/core/ConnectionLimits.h"
+#include "server/core/DataFolder.h"
 #include "server/core/Database.h"
 #include "platform/data/Memory.h"
 #include "server/core/EmbeddedCluster.h"
@@ -97,9 +98,10 @@ void raiseOpenFileLimit(const LimitSettings& limits)
 
 void prepareDataDir(const ServerSettings& s)
 {
-    if (!QDir().mkpath(s.dataDir))
-        throw Exception(QStringLiteral("cannot create the data folder %1").arg(s.dataDir));
+    const int changed = makeDataFolderPrivate(s.dataDir, !s.database.isExternal());
     logToFile(s.dataDir + QStringLiteral("/VemoServer.log"), s.log);
+    if (changed > 0)
+        qInfo().noquote() << "made" << changed << "entries of the data folder private to the server's user";
 }
 
 QString describe(const DatabaseSettings& db)

@@ -10,6 +10,7 @@
 #include "core/UServerClassesQRTN.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
 #include "platform/remote/RemoteSettings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -73,11 +74,12 @@ void TDM1::mensagem(const QString& sTexto)
     ShowMessage(box);
 }
 
-bool TDM1::fDownLoadDescompacta(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy)
+bool TDM1::fDownLoadDescompacta(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy,
+                                const QString& sContrato)
 {
     if (m_principal)
         m_principal->pMostraStatus(fTextoAtualizando(QFileInfo(arquivo.CaminhoLocal).fileName()));
-    return fBaixaArquivoRelease(proxy, arquivo, m_pasta);
+    return fBaixaArquivoRelease(proxy, arquivo, m_pasta, sContrato);
 }
 
 QString TDM1::pAtualizaSistema()
@@ -113,7 +115,12 @@ QString TDM1::pAtualizaSistema()
         {
             TServerMethodsClientQRTN proxy(SQLConnQRTN);
             try {
-                feed.SetData(proxy.fConexaoApp(qint16(tipo), conexao.Contract).decode());
+                feed.SetData(proxy.fConexaoApp(qint16(tipo), conexao.Contract, vemo::TDM1::ChaveContrato()).decode());
+            } catch (const DatabaseError& e) {
+                // The gateway's refusal says why (an unknown contract, a
+                // contract key that does not match).
+                mensagem(e.message());
+                throw Fim();
             } catch (const std::exception&) {
                 mensagem(QStringLiteral("Servidor não conectado."));
                 throw Fim();
@@ -129,7 +136,7 @@ QString TDM1::pAtualizaSistema()
             for (const ArquivoRelease& a : decisao.Instalar) {
                 if (a.EsperaAntes)
                     QThread::sleep(10);
-                if (fDownLoadDescompacta(a, proxy))
+                if (fDownLoadDescompacta(a, proxy, conexao.Contract))
                     continue;
                 falhas << a.CaminhoLocal;
                 if (fTipoPacote(a.Tipo))

@@ -58,7 +58,7 @@ public:
     void CloseServer();
 
 private:
-    bool fDownLoadDescompacta(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy);
+    bool fDownLoadDescompacta(const ArquivoRelease& arquivo, TServerMethodsClientQRTN& proxy, const QString& sContrato);
     void mensagem(const QString& sTexto);
 
     QString m_pasta;

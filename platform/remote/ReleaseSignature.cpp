@@ -1,4 +1,5 @@
 #include "ReleaseSignature.h"
+#include "ReleaseFiles.h"
 
 #include "platform/data/Errors.h"
 
@@ -45,11 +46,18 @@ QString NomeChavePublica()
     return QStringLiteral("release-key.pub");
 }
 
-QByteArray DeclaracaoArquivo(int tipo, const QString& campo1, const QDateTime& data, const QString& sha256Hex)
+QByteArray DeclaracaoArquivo(int tipo, const QString& campo1, const QDateTime& data, const QString& sha256Hex,
+                             const QString& contrato)
 {
-    return "VemoQ5 release file 1\n" "kind " + QByteArray::number(tipo) + "\nname " + campo1.trimmed().toUtf8()
-        + "\ndate " + data.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + "\nsha256 "
-        + sha256Hex.trimmed().toLower().toLatin1() + '\n';
+    QByteArray contratoLinha;
+    if (tipo == tpPacoteCliente) {
+        QString c = contrato.toUpper();
+        c.removeIf([](QChar ch) { return ch == u'.' || ch == u'/' || ch == u'-' || ch.isSpace(); });
+        contratoLinha = "contract " + c.toUtf8() + '\n';
+    }
+    return "VemoQ5 release file 1\n" "kind " + QByteArray::number(tipo) + '\n' + contratoLinha + "name "
+        + campo1.trimmed().toUtf8() + "\ndate " + data.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1()
+        + "\nsha256 " + sha256Hex.trimmed().toLower().toLatin1() + '\n';
 }
 
 QString Assina(const QByteArray& chaveSecreta, const QByteArray& declaracao)
@@ -146,6 +154,10 @@ void GravaChavePublica(const QString& arquivo, const QByteArray& chavePublica)
     f.write(chavePublica.toBase64() + '\n');
     if (!f.commit())
         throw Exception(QStringLiteral("cannot write the public key %1: %2").arg(arquivo, f.errorString()));
+    // Every user of the installation's programs reads it, whatever the
+    // writing process's umask (VemoServer's keeps its own files private).
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::ReadOther);
 }
 
 } // namespace vemo::release

@@ -10,12 +10,15 @@
 // The main program and the updater hold the publisher's public key in a file
 // beside them in the program folder (release-key.pub). They check a row's
 // signature before they install its file: what is signed is the statement
-// below, which names the file, its date and the SHA-256 digest of its content,
-// so a file whose content, name or date was changed on the way, or a row
-// without a signature or signed with another key, is never installed.
+// below, which names the file, its date and the SHA-256 digest of its content
+// and, for a package of one client (kind 6), the contract it was published
+// for, so a file whose content, name or date was changed on the way, another
+// contract's package, or a row without a signature or signed with another key,
+// is never installed.
 //
 //   VemoQ5 release file 1\n
 //   kind <Tipo_Registro>\n
+//   contract <CNPJ, letters in upper case, without . / ->\n   (kind 6 only)
 //   name <Campo1>\n
 //   date <yyyy-MM-dd hh:mm:ss>\n
 //   sha256 <hex digest of the inflated file, lower case>\n
@@ -33,8 +36,12 @@ namespace vemo::release {
 // The public key's file name in the program folder.
 QString NomeChavePublica();
 
-// The statement signed for a release file.
-QByteArray DeclaracaoArquivo(int tipo, const QString& campo1, const QDateTime& data, const QString& sha256Hex);
+// The statement signed for a release file; contrato counts for a client's
+// package (kind 6) only: the contract it was published for, or the one the
+// installation checking it acts for (the punctuation of its mask and the case
+// of its letters do not count).
+QByteArray DeclaracaoArquivo(int tipo, const QString& campo1, const QDateTime& data, const QString& sha256Hex,
+                             const QString& contrato = QString());
 
 // The signature of a statement (base64). Raises vemo::Exception for a key
 // that is not a secret key.

@@ -1,7 +1,9 @@
 #include "Cadastros.h"
 
+#include "server/catalogos/RegrasCatalogos.h"
 #include "server/core/DbErrors.h"
 #include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
 
 #include "platform/data/Errors.h"
 
@@ -32,6 +34,24 @@ ProviderDef comLinhasFixas(ProviderDef p, int ultimaFixa)
         const QVariant antiga = campo >= 0 ? row.oldValues.value(campo) : QVariant();
         if (antiga.isValid() && !antiga.isNull() && antiga.toInt() <= ultimaFixa)
             raiseUserMessage(fMsgOperacaoNaoPermitida());
+    };
+    return p;
+}
+
+// The eSocial flag of an absence motive (tabeSocial 0: the row is one of
+// the eSocial table's) is the maintenance user's: anyone else gives a new
+// motive no other value than 1 and never changes a stored one's.
+ProviderDef comFlagESocialManutencao(ProviderDef p)
+{
+    p.beforeUpdateRow = [](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
+        const int campo = delta.fieldIndex(QStringLiteral("tabeSocial"));
+        if (campo < 0 || s.user().id == kIdUsuarioManutencao)
+            return;
+        const QVariant novo = row.newValues.value(campo);
+        const bool recusa = row.state == RowState::Inserted ? novo.isValid() && !novo.isNull() && novo.toInt() != 1
+                                                             : row.state == RowState::Modified && row.changed(campo);
+        if (recusa)
+            raiseUserMessage(fMsgCadastroBase());
     };
     return p;
 }
@@ -74,7 +94,7 @@ void registerCadastros(Registry& registry)
              cadastro("DspMedicamentos", 132, "Medicamentos", "ID_Medicamento"),
              withoutRightsCheck(cadastro("DspPar_Audio", 133, "Par_Audio", "ID_ParAudio")),
              withoutRightsCheck(cadastro("DspPar_AcVisual", 134, "Par_AcVisual", "ID_ParAcVisual")),
-             cadastro("DspMotAfast", 135, "MotAfast", "ID_MotAfast"),
+             comFlagESocialManutencao(cadastro("DspMotAfast", 135, "MotAfast", "ID_MotAfast")),
              comLinhasFixas(cadastro("DspMot_CancTit", 137, "Mot_CancTit", "ID_MotCancTit"), 2),
              comLinhasFixas(withoutRightsCheck(cadastro("DspTipos_Compromisso", 138, "Tipos_Compromisso", "ID_TipoCompromisso")), 6),
              cadastro("DspUni_Medida", 9, "Uni_Medida", "ID_UniMedida"),

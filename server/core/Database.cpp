@@ -37,7 +37,10 @@ QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& conne
                                .arg(settings.name, reason));
     }
     try {
-        execSql(db, QStringLiteral("SET DateStyle = 'ISO, DMY'"));
+        // Names resolve in the schema public and never through pg_temp, which
+        // PostgreSQL searches first unless it is named (last).
+        execSql(db, QStringLiteral("SELECT set_config('DateStyle', 'ISO, DMY', false),"
+                                   " set_config('search_path', 'public, pg_temp', false)"));
     } catch (...) {
         closeDatabase(db);
         throw;

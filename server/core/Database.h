@@ -15,7 +15,8 @@ namespace vemo::server {
 QString uniqueConnectionName(const QString& prefix);
 
 // Adds and opens a connection, usable in the calling thread only, and sets
-// the session's DateStyle to 'ISO, DMY'. Raises DatabaseError when the
+// the session's DateStyle to 'ISO, DMY' and its search_path to the schema
+// public, then pg_temp (so that no temporary table shadows a table). Raises DatabaseError when the
 // database cannot be reached (the connection is removed again).
 QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& connectionName);
 

@@ -151,6 +151,142 @@ DbErrorInfo errorInfo(const QSqlError& error, QSqlDatabase& db)
     return info;
 }
 
+namespace {
+
+// What follows a pattern of PostgreSQL's message (the first capture), or
+// empty.
+QString captured(const QString& message, const QRegularExpression& re, int group = 1)
+{
+    const QRegularExpressionMatch m = re.match(message);
+    return m.hasMatch() ? m.captured(group) : QString();
+}
+
+// A PostgreSQL type in the words of a form's fields.
+QString typeWords(const QString& type)
+{
+    static const struct {
+        const char* prefix;
+        const char* words;
+    } types[] = {
+        {"smallint", "número inteiro"}, {"integer", "número inteiro"}, {"bigint", "número inteiro"},
+        {"numeric", "número"},          {"double precision", "número"}, {"real", "número"},
+        {"money", "valor"},             {"date", "data"},               {"timestamp", "data e hora"},
+        {"time", "hora"},               {"boolean", "sim ou não"},       {"uuid", "identificador"},
+    };
+    for (const auto& t : types) {
+        if (type.startsWith(QLatin1String(t.prefix)))
+            return QString::fromUtf8(t.words);
+    }
+    return type;
+}
+
+// The object of a refused right: "a tabela x", "a função f", ...
+QString privilegeObject(const QString& message)
+{
+    static const QRegularExpression re(QStringLiteral("^permission denied for (\\w+) (.+)$"));
+    const QRegularExpressionMatch m = re.match(message);
+    if (!m.hasMatch())
+        return QString();
+    static const struct {
+        const char* kind;
+        const char* words;
+    } kinds[] = {
+        {"table", "a tabela"},   {"relation", "a tabela"}, {"view", "a visão"},   {"sequence", "a sequência"},
+        {"function", "a função"}, {"schema", "o esquema"},  {"column", "a coluna"}, {"database", "o banco de dados"},
+    };
+    for (const auto& k : kinds) {
+        if (m.captured(1) == QLatin1String(k.kind))
+            return QString::fromUtf8(k.words) + u' ' + m.captured(2);
+    }
+    return m.captured(1) + u' ' + m.captured(2);
+}
+
+// What a user reads of an error the client has no rule of its own for:
+// what happened and what to do.
+QString userText(const DbErrorInfo& info)
+{
+    const QString& state = info.sqlState;
+    const QString& message = info.message;
+    if (state == QLatin1String("22001")) {
+        static const QRegularExpression size(QStringLiteral("\\((\\d+)\\)"));
+        const QString n = captured(message, size);
+        return n.isEmpty() ? QStringLiteral("O valor informado é maior do que o campo aceita. Corrija-o e tente novamente.")
+                           : QStringLiteral("O texto informado tem mais caracteres do que o campo aceita (até %1). "
+                                            "Corrija-o e tente novamente.")
+                                 .arg(n);
+    }
+    if (state == QLatin1String("22P02") || state == QLatin1String("22007")) {
+        static const QRegularExpression syntax(QStringLiteral("^invalid input syntax for type ([^:]+): (.*)$"));
+        const QRegularExpressionMatch m = syntax.match(message);
+        if (m.hasMatch())
+            return QStringLiteral("Valor inválido para um campo de %1: %2. Corrija-o e tente novamente.")
+                .arg(typeWords(m.captured(1)), m.captured(2));
+        return QStringLiteral("Valor inválido para o campo. Corrija-o e tente novamente.");
+    }
+    if (state == QLatin1String("22008")) {
+        static const QRegularExpression value(QStringLiteral(": (\".*\")$"));
+        const QString v = captured(message, value);
+        return QStringLiteral("Data ou hora inválida%1. Corrija-a e tente novamente.")
+            .arg(v.isEmpty() ? QString() : QStringLiteral(": ") + v);
+    }
+    if (state == QLatin1String("22003"))
+        return QStringLiteral("Valor numérico fora do intervalo que o campo aceita. Corrija-o e tente novamente.");
+    if (state == QLatin1String("22012"))
+        return QStringLiteral("Divisão por zero no cálculo. Confira os valores informados.");
+    if (state == QLatin1String("23514"))
+        return QStringLiteral("Os dados não atendem à regra \"%1\" da tabela \"%2\". Corrija-os e tente novamente.")
+            .arg(info.constraint, info.table);
+    if (state == QLatin1String("42601")) {
+        if (message.contains(QLatin1String("multiple commands")))
+            return QStringLiteral("O texto tem mais de um comando SQL. Envie um comando por vez.");
+        static const QRegularExpression near(QStringLiteral("at or near (\".*\")$"));
+        const QString perto = captured(message, near);
+        return perto.isEmpty() ? QStringLiteral("Erro de sintaxe no comando SQL: o texto termina antes do comando.")
+                               : QStringLiteral("Erro de sintaxe no comando SQL, perto de %1.").arg(perto);
+    }
+    if (state == QLatin1String("42P01")) {
+        static const QRegularExpression relation(QStringLiteral("relation (\".*\") does not exist"));
+        return QStringLiteral("A tabela %1 não existe no banco de dados. Verifique se o servidor e o programa são da "
+                              "mesma versão.")
+            .arg(captured(message, relation));
+    }
+    if (state == QLatin1String("42883"))
+        return QStringLiteral("O comando SQL usa uma função ou um operador que o banco de dados não tem para esses "
+                              "tipos de valor.");
+    if (state == QLatin1String("42702")) {
+        static const QRegularExpression column(QStringLiteral("column reference (\".*\") is ambiguous"));
+        return QStringLiteral("A coluna %1 é ambígua no comando SQL: indique a tabela dela.")
+            .arg(captured(message, column));
+    }
+    if (state == QLatin1String("42501")) {
+        const QString objeto = privilegeObject(message);
+        return objeto.isEmpty() ? QStringLiteral("Permissão negada no banco de dados.")
+                                : QStringLiteral("Permissão negada no banco de dados para %1.").arg(objeto);
+    }
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
+        return QStringLiteral("A operação conflitou com outra feita ao mesmo tempo e foi desfeita. Tente novamente.");
+    if (state == QLatin1String("55P03"))
+        return QStringLiteral("O registro está bloqueado por outra operação. Tente novamente em alguns instantes.");
+    if (state == QLatin1String("57014"))
+        return QStringLiteral("A operação foi cancelada no servidor.");
+    if (state == QLatin1String("25P02"))
+        return QStringLiteral("A operação foi interrompida por um erro anterior. Tente novamente.");
+    return QStringLiteral("Erro no banco de dados (código %1). Se o problema continuar, informe ao suporte técnico a "
+                          "data e a hora em que ocorreu.")
+        .arg(state.isEmpty() ? QStringLiteral("desconhecido") : state);
+}
+
+// PostgreSQL's detail of a duplicated key, in Portuguese; empty for any
+// other detail.
+QString keyDetail(const QString& detail)
+{
+    static const QRegularExpression re(QStringLiteral("^Key \\((.*)\\)=\\((.*)\\) already exists\\.$"));
+    const QRegularExpressionMatch m = re.match(detail);
+    return m.hasMatch() ? QStringLiteral("Chave (%1)=(%2) já existe.").arg(m.captured(1), m.captured(2)) : QString();
+}
+
+} // namespace
+
 QString wordDatabaseError(const DbErrorInfo& info, const QStringList& spellings)
 {
     const QString& state = info.sqlState;
@@ -163,31 +299,35 @@ QString wordDatabaseError(const DbErrorInfo& info, const QStringList& spellings)
     if (state == QLatin1String("57014") && info.message.contains(QLatin1String("statement timeout")))
         return QStringLiteral("INIA operação excedeu o tempo limite de execução no servidor.FIM %1").arg(info.message);
     if (info.connectionLost)
-        return QStringLiteral("Read error: conexão com o banco de dados perdida (%1)").arg(info.message);
+        return QStringLiteral("Erro de leitura: o servidor perdeu a conexão com o banco de dados (%1)").arg(info.message);
     if (state == QLatin1String("23505")) {
-        QString text = QStringLiteral("Violation of PRIMARY or UNIQUE KEY constraint \"%1\"").arg(info.constraint);
+        QString text = QStringLiteral("Violação de chave primária ou única \"%1\"").arg(info.constraint);
         if (!info.table.isEmpty())
-            text += QStringLiteral(" on table \"%1\"").arg(info.table);
+            text += QStringLiteral(" na tabela \"%1\"").arg(info.table);
         text += u'.';
-        if (!info.detail.isEmpty())
-            text += u' ' + info.detail;
+        const QString detail = keyDetail(info.detail);
+        if (!detail.isEmpty())
+            text += u' ' + detail;
         return text;
     }
     if (state == QLatin1String("23503")) {
-        QString text = QStringLiteral("The statement conflicted with the FOREIGN KEY constraint \"%1\"").arg(info.constraint);
+        QString text = QStringLiteral("Violação de chave estrangeira \"%1\"").arg(info.constraint);
         if (!info.table.isEmpty())
-            text += QStringLiteral(" on table \"%1\"").arg(info.table);
-        return text + u'.';
+            text += QStringLiteral(" na tabela \"%1\"").arg(info.table);
+        return text + QStringLiteral(": o registro está vinculado a outro.");
     }
     if (state == QLatin1String("23502")) {
-        QString text = QStringLiteral("field value required: column %1,").arg(spelled(info.column, spellings));
+        QString text = QStringLiteral("Valor obrigatório não informado: coluna %1,").arg(spelled(info.column, spellings));
         if (!info.table.isEmpty())
-            text += QStringLiteral(" table %1").arg(info.table);
+            text += QStringLiteral(" tabela %1").arg(info.table);
         return text;
     }
     if (state == QLatin1String("42703"))
-        return QStringLiteral("SQL Server Error: Column unknown %1").arg(spelled(info.column, spellings));
-    return info.message;
+        return fMsgColunaDesconhecida(spelled(info.column, spellings));
+    // The database's own functions word their refusals themselves.
+    if (state == QLatin1String("P0001"))
+        return QStringLiteral("INI%1FIM").arg(info.message);
+    return QStringLiteral("INI%1FIM %2").arg(userText(info), info.message);
 }
 
 void raiseDatabaseError(const DbErrorInfo& info, const QStringList& spellings)
@@ -208,6 +348,21 @@ void raiseDatabaseError(QSqlDatabase& db, const QSqlError& error)
 void raiseUserMessage(const QString& text)
 {
     throw DatabaseError(QStringLiteral("INI") + text + QStringLiteral("FIM"));
+}
+
+QString fMsgProvedorNaoExportado(const QString& name)
+{
+    return QStringLiteral("Provedor não exportado pelo servidor: %1").arg(name);
+}
+
+QString fMsgRegistroAlterado()
+{
+    return QStringLiteral("O registro foi alterado ou excluído por outro usuário. Feche e abra o cadastro novamente.");
+}
+
+QString fMsgColunaDesconhecida(const QString& column)
+{
+    return QStringLiteral("Coluna desconhecida no banco de dados: %1").arg(column);
 }
 
 } // namespace vemo::server

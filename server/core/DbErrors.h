@@ -1,20 +1,28 @@
 #pragma once
-// Database errors as the client reads them.
+// Database errors as the client reads them, in Portuguese.
 //
-// The client's exception handler recognises a few phrases of the messages
-// it used to get from its database driver and turns them into Portuguese
-// messages. Errors of PostgreSQL are worded here so that those phrases are
-// found:
+// The client's exception handler recognises a few phrases and turns them
+// into its own messages (core/UExcecoes.cpp); errors of PostgreSQL are worded
+// here so that those phrases are found:
 //
-//   23505 unique violation   Violation of PRIMARY or UNIQUE KEY constraint "<constraint>" on table "<table>". <detail>
-//   23503 foreign key        The statement conflicted with the FOREIGN KEY constraint "<constraint>" on table "<table>".
-//   23502 not null           field value required: column <Column>, table <table>
-//   42703 undefined column   SQL Server Error: Column unknown <column>
+//   23505 unique violation   Violação de chave primária ou única "<constraint>" na tabela "<table>". Chave (<a>)=(<1>) já existe.
+//   23503 foreign key        Violação de chave estrangeira "<constraint>" na tabela "<table>": o registro está vinculado a outro.
+//   23502 not null           Valor obrigatório não informado: coluna <Column>, tabela <table>
+//   42703 undefined column   Coluna desconhecida no banco de dados: <column>
+//   connection lost          Erro de leitura: o servidor perdeu a conexão com o banco de dados (<message>)
+//
+// Every other error goes between the markers INI and FIM, which the client
+// shows alone, and PostgreSQL's own message follows FIM for the log:
+//
 //   53100 disk full, or "No space left on device" in the message
 //                            INIEspaço em disco insuficiente no servidor.FIM <message>
 //   57014 statement timeout  INIA operação excedeu o tempo limite de execução no servidor.FIM <message>
-//   connection lost          Read error: <message>
-//   anything else            the database's own message
+//   22001, 22P02, 22007, 22008, 22003, 22012, 23514, 42601, 42P01, 42883,
+//   42501, 42702, 40001, 40P01, 55P03, 57014, 25P02
+//                            INI<what happened and what to do>FIM <message>
+//   P0001 raised by a function of the database (its own words)
+//                            INI<message>FIM
+//   anything else            INIErro no banco de dados (código <state>). ...FIM <message>
 //
 // A server method that has a message for the user wraps it between the
 // markers INI and FIM (raiseUserMessage); the client shows what is between.
@@ -58,5 +66,14 @@ QString wordDatabaseError(const DbErrorInfo& info, const QStringList& spellings 
 
 // Raises DatabaseError("INI" + text + "FIM").
 [[noreturn]] void raiseUserMessage(const QString& text);
+
+// "Provedor não exportado pelo servidor: <name>": a provider, module or
+// dataset this server does not serve (the client reads it as a server of
+// another version).
+QString fMsgProvedorNaoExportado(const QString& name);
+// A change or delete whose row is no longer as the client read it.
+QString fMsgRegistroAlterado();
+// "Coluna desconhecida no banco de dados: <column>".
+QString fMsgColunaDesconhecida(const QString& column);
 
 } // namespace vemo::server

@@ -1,5 +1,6 @@
 #include "Dispatcher.h"
 
+#include "DbErrors.h"
 #include "Log.h"
 #include "ProviderEngine.h"
 #include "Registry.h"
@@ -129,7 +130,7 @@ QList<Value> provider(ServerSession& session, const Request& r)
     if (dot <= 0 || dot == r.method.size() - 1)
         refuse(QStringLiteral("Mensagem inválida: operação de provider '%1'").arg(r.method));
     if (!session.registry().findProvider(r.className, providerName))
-        refuse(QStringLiteral("Provider not exported: %1").arg(providerName));
+        refuse(fMsgProvedorNaoExportado(providerName));
     CallScope call(session);
     QList<Value> results = serveProvider(session, r.className, r.method, r.params);
     call.commit();

@@ -229,6 +229,14 @@ void EmbeddedCluster::init()
 {
     if (exists())
         return;
+    // A folder of its own outside the data folder (/var/lib/vemo-server/...):
+    // the cluster's user passes through the folder above it, which the
+    // server's private umask would close.
+    const QString parent = QFileInfo(m_root).absolutePath();
+    if (m_asPostgres && !m_root.startsWith(m_dataDir + QLatin1Char('/')) && !QFileInfo::exists(parent)) {
+        if (!QDir().mkpath(parent) || ::chmod(QFile::encodeName(parent).constData(), 0711) != 0)
+            fail(QStringLiteral("cannot create %1").arg(parent));
+    }
     makeOwnDir(m_root);
     prepareSocketDir();
     if (m_root != m_dataDir + QStringLiteral("/postgres"))

@@ -18,6 +18,28 @@ const QStringList kSchemas = {QStringLiteral("public"), QStringLiteral("gateway"
 // The migrations' own record: the owner's alone.
 const QString kMigrationsTable = QStringLiteral("vemo_migrations");
 
+// System functions PUBLIC may run by default that reach past a session's own
+// statements. Every user's sessions connect as the same runtime roles, and
+// PostgreSQL lets a role end or cancel its own other backends and read what
+// they run: one user would reach everybody else's sessions. Large objects are
+// storage no table's rights govern. In the application's database only a
+// superuser runs them (prepareRoles), and the start refuses a runtime role
+// that still may (checkRole).
+const QStringList kSignalFunctions = {QStringLiteral("pg_terminate_backend"), QStringLiteral("pg_cancel_backend")};
+const QStringList kActivityFunctions = {QStringLiteral("pg_stat_get_activity"),
+                                        QStringLiteral("pg_stat_get_backend_activity")};
+const QStringList kLargeObjectFunctions = {QStringLiteral("lo_creat"), QStringLiteral("lo_create"),
+                                           QStringLiteral("lo_from_bytea")};
+
+// A condition of checkRole: one of the pg_catalog functions of the list may
+// be run by the connection's role.
+QString mayRunOneOf(const QStringList& functions)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace"
+                          " AND p.proname IN ('%1') AND has_function_privilege(p.oid, 'EXECUTE'))")
+        .arg(functions.join(QStringLiteral("', '")));
+}
+
 bool roleExists(QSqlDatabase& db, const QString& role)
 {
     return !role.isEmpty()
@@ -68,15 +90,18 @@ Roles runtimeRoles(QSqlDatabase& db, const DatabaseSettings& s)
     return r;
 }
 
-// The table's columns minus the fixed ones, quoted.
+// The table's columns that are neither part of its primary key nor fixed,
+// quoted.
 QStringList updatableColumns(QSqlDatabase& db, const QString& oid, const QStringList& fixed)
 {
-    const PgResult r = pgExec(db, QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = CAST($1 AS oid)"
-                                                 " AND attnum > 0 AND NOT attisdropped ORDER BY attnum"),
-                              {oid});
+    const PgResult r = pgExec(db, QStringLiteral(
+        "SELECT a.attname, COALESCE(a.attnum = ANY (i.indkey), false) FROM pg_attribute a"
+        " LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary"
+        " WHERE a.attrelid = CAST($1 AS oid) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+        {oid});
     QStringList columns;
     for (int i = 0; i < r.rowCount(); ++i) {
-        if (!fixed.contains(r.text(i, 0), Qt::CaseInsensitive))
+        if (!r.value(i, 1).toBool() && !fixed.contains(r.text(i, 0), Qt::CaseInsensitive))
             columns << quoteIdentifier(r.text(i, 0));
     }
     return columns;
@@ -108,11 +133,10 @@ void grantTable(QSqlDatabase& db, const TableGrant& g, const QString& name, cons
     case Access::Write: {
         grant(db, QStringLiteral("SELECT"), name, roles.reader);
         grant(db, QStringLiteral("SELECT, INSERT, DELETE"), name, roles.client);
-        if (g.fixedColumns.isEmpty())
-            grant(db, QStringLiteral("UPDATE"), name, roles.client);
-        else
-            grant(db, QStringLiteral("UPDATE (%1)").arg(updatableColumns(db, oid, g.fixedColumns).join(u',')), name,
-                  roles.client);
+        // A row's key says which row it is (a user, a profile): the client's
+        // statements never change it.
+        if (const QStringList columns = updatableColumns(db, oid, g.fixedColumns); !columns.isEmpty())
+            grant(db, QStringLiteral("UPDATE (%1)").arg(columns.join(u',')), name, roles.client);
         grant(db, dml, name, roles.server);
         writers = roles.client + roles.server;
         break;
@@ -139,7 +163,8 @@ const QList<TableGrant>& tableGrants()
 {
     using A = Access;
     static const QList<TableGrant> list = {
-        // People: the user kind (Usuario) changes only through the server.
+        // People: the user kind (Usuario) changes only through the server, and
+        // so does a user's Status (a trigger, migration 0061).
         {QStringLiteral("Pessoas"), A::Write, {QStringLiteral("Usuario")}},
         {QStringLiteral("Municipios"), A::Write},
         {QStringLiteral("CEP"), A::Read},
@@ -161,15 +186,17 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Usu_Senhas"), A::ServerOnly},
         {QStringLiteral("Usu_Sessoes"), A::ServerOnly},
         // Access rights: reference data, the users' and the profiles' rights
-        // and the profiles' members. A profile's activation is a change of
-        // rights.
+        // and the profiles' members. The profiles themselves are written by
+        // their provider as the server (only a supervisor adds one) and
+        // switched on and off by a checked method: a profile switched off and
+        // re-created by a client statement would be on again.
         {QStringLiteral("Vemo_Menus"), A::Read},
         {QStringLiteral("Vemo_Modulos"), A::Read},
         {QStringLiteral("Vemo_Recursos"), A::Read},
         {QStringLiteral("Usu_PerfMenus"), A::Read},
         {QStringLiteral("Usu_PerfModulos"), A::Read},
         {QStringLiteral("Usu_PerfRecursos"), A::Read},
-        {QStringLiteral("Vemo_Perfis"), A::Write, {QStringLiteral("Status")}},
+        {QStringLiteral("Vemo_Perfis"), A::Read},
         {QStringLiteral("Vemo_PerfUsuarios"), A::Read},
         {QStringLiteral("Vemo_PerfMenus"), A::Read},
         {QStringLiteral("Vemo_PerfModulos"), A::Read},
@@ -361,6 +388,58 @@ const QList<TableGrant>& tableGrants()
     return list;
 }
 
+const QList<FolderRights>& folderRights()
+{
+    static const QList<FolderRights> list = {
+        // The logos of the provider's companies (200) and partners (19).
+        {{QStringLiteral("Documentos"), QStringLiteral("IMG")}, {200, 19}, true},
+        // A client's logo (24); its contracts' and its signed programmes'
+        // documents (24, 301); its risk maps' photos (301); its employees'
+        // exam results (320).
+        {{QStringLiteral("Documentos"), QStringLiteral("ID_CLI#")}, {24}, true},
+        {{QStringLiteral("Documentos"), QStringLiteral("ID_CLI#"), QStringLiteral("Doctos_Anexo")}, {24, 301}},
+        {{QStringLiteral("Documentos"), QStringLiteral("ID_CLI#"), QStringLiteral("PPRA"), QStringLiteral("ID_MR#")},
+         {301}},
+        {{QStringLiteral("Documentos"), QStringLiteral("ID_CLI#"), QStringLiteral("Atendimentos"),
+          QStringLiteral("Resultado_De_Exame")},
+         {320}},
+        // An employee's photo and medical-record attachments: the employee
+        // record (160) and the attendances (320).
+        {{QStringLiteral("Funcionarios"), QStringLiteral("ID_Func#")}, {160, 320}},
+        {{QStringLiteral("Funcionarios"), QStringLiteral("ID_Func#"), QStringLiteral("Prontuario_Anexo")}, {160, 320}},
+    };
+    return list;
+}
+
+const FolderRights* folderRightsOf(const QString& folder)
+{
+    QString f = folder;
+    f.replace(u'/', u'\\');
+    const QStringList levels = f.split(u'\\', Qt::SkipEmptyParts);
+    const auto matches = [](const QString& pattern, const QString& level) {
+        if (!pattern.endsWith(u'#'))
+            return level.compare(pattern, Qt::CaseInsensitive) == 0;
+        const QString prefix = pattern.chopped(1);
+        if (level.size() <= prefix.size() || !level.startsWith(prefix, Qt::CaseInsensitive))
+            return false;
+        for (qsizetype i = prefix.size(); i < level.size(); ++i) {
+            if (level[i] < u'0' || level[i] > u'9')
+                return false;
+        }
+        return true;
+    };
+    for (const FolderRights& line : folderRights()) {
+        if (line.levels.size() != levels.size())
+            continue;
+        bool all = true;
+        for (qsizetype i = 0; i < levels.size() && all; ++i)
+            all = matches(line.levels[i], levels[i]);
+        if (all)
+            return &line;
+    }
+    return nullptr;
+}
+
 QStringList applyGrants(QSqlDatabase& owner, const DatabaseSettings& settings)
 {
     QStringList unlisted;
@@ -379,6 +458,12 @@ QStringList applyGrants(QSqlDatabase& owner, const DatabaseSettings& settings)
             exec(owner, QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM %2").arg(s, everyone));
             exec(owner, QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM %2").arg(s, everyone));
         }
+        // A temporary table would shadow the table of its name for the rest
+        // of its session (pg_temp comes first in every search path unless
+        // named last), and lives outside the list.
+        exec(owner, QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM %2")
+                        .arg(quoteIdentifier(pgExec(owner, QStringLiteral("SELECT current_database()")).text(0, 0)),
+                             everyone));
         grant(owner, QStringLiteral("USAGE"), QStringLiteral("SCHEMA public"), roles.reader + roles.client + roles.server);
         if (schemas.contains(QStringLiteral("gateway")))
             grant(owner, QStringLiteral("USAGE"), QStringLiteral("SCHEMA gateway"), roles.gateway);
@@ -415,17 +500,22 @@ void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser)
 {
     if (allowSuperuser)
         return;
-    const PgResult r = pgExec(db, QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT r.rolname, r.rolsuper, r.rolcreaterole OR r.rolcreatedb OR r.rolbypassrls,"
         " EXISTS (SELECT 1 FROM pg_roles p WHERE p.rolname IN ('pg_read_server_files', 'pg_write_server_files',"
         "   'pg_execute_server_program', 'pg_read_all_data', 'pg_write_all_data')"
         "   AND pg_has_role(r.oid, p.oid, 'USAGE')),"
         " has_database_privilege(current_database(), 'CREATE') OR has_schema_privilege('public', 'CREATE'),"
         " EXISTS (SELECT 1 FROM pg_class c WHERE c.relowner = r.oid AND c.relkind IN ('r', 'p', 'v', 'm', 'S')),"
-        " EXISTS (SELECT 1 FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace"
-        "   AND p.proname IN ('pg_terminate_backend', 'pg_cancel_backend') AND has_function_privilege(p.oid, 'EXECUTE'))"
-        "   OR EXISTS (SELECT 1 FROM pg_roles p WHERE p.rolname = 'pg_signal_backend' AND pg_has_role(r.oid, p.oid, 'USAGE'))"
-        " FROM pg_roles r WHERE r.rolname = current_user"));
+        " %1 OR EXISTS (SELECT 1 FROM pg_roles p WHERE p.rolname = 'pg_signal_backend'"
+        "   AND pg_has_role(r.oid, p.oid, 'USAGE')),"
+        " has_database_privilege(current_database(), 'TEMPORARY'),"
+        " %2,"
+        " has_table_privilege('pg_catalog.pg_stat_activity', 'SELECT') OR %3"
+        " FROM pg_roles r WHERE r.rolname = current_user")
+                            .arg(mayRunOneOf(kSignalFunctions), mayRunOneOf(kLargeObjectFunctions),
+                                 mayRunOneOf(kActivityFunctions));
+    const PgResult r = pgExec(db, sql);
     if (r.rowCount() == 0)
         throw Exception(QStringLiteral("cannot read the database role of the connection"));
     const QString role = r.text(0, 0);
@@ -447,6 +537,12 @@ void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser)
     if (r.value(0, 6).toBool())
         reasons << QStringLiteral("may end or cancel the statements of other sessions (pg_terminate_backend, "
                                   "pg_cancel_backend)");
+    if (r.value(0, 7).toBool())
+        reasons << QStringLiteral("may create temporary tables in the database");
+    if (r.value(0, 8).toBool())
+        reasons << QStringLiteral("may create large objects (lo_creat, lo_create, lo_from_bytea)");
+    if (r.value(0, 9).toBool())
+        reasons << QStringLiteral("may read the statements of other sessions (pg_stat_activity)");
     if (!reasons.isEmpty())
         throw Exception(QStringLiteral("the database role %1 has more rights than VemoServer gives the roles that "
                                        "run statements: it %2 (docs/server.md)")
@@ -487,14 +583,16 @@ void prepareRoles(QSqlDatabase& superuser, const DatabaseSettings& s)
         " AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\\_%'"));
     for (int i = 0; i < objects.rowCount(); ++i)
         exec(superuser, QStringLiteral("ALTER %1 OWNER TO %2").arg(objects.text(i, 0), owner));
-    // By default any role may end or cancel the statements of the other
-    // backends of its own role, and every user's session connects as the
-    // same runtime roles: in this database only a superuser may.
-    const PgResult signalling = pgExec(superuser, QStringLiteral(
+    // What every role may do by default and one user's session would do to
+    // the others' through the role they share (kSignalFunctions, ...): in
+    // this database only a superuser may.
+    const PgResult shared = pgExec(superuser, QStringLiteral(
         "SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace"
-        " AND p.proname IN ('pg_terminate_backend', 'pg_cancel_backend')"));
-    for (int i = 0; i < signalling.rowCount(); ++i)
-        exec(superuser, QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(signalling.text(i, 0)));
+        " AND p.proname = ANY (CAST($1 AS text[]))"),
+        {QStringLiteral("{%1}").arg((kSignalFunctions + kActivityFunctions + kLargeObjectFunctions).join(u','))});
+    for (int i = 0; i < shared.rowCount(); ++i)
+        exec(superuser, QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(shared.text(i, 0)));
+    exec(superuser, QStringLiteral("REVOKE SELECT ON pg_catalog.pg_stat_activity FROM PUBLIC"));
 }
 
 } // namespace vemo::server

@@ -23,7 +23,8 @@ enum class Access {
     Read,
     // As Read, and the client's statements that write (fExecSQL, the
     // providers' applies) insert, update and delete its rows: a table that a
-    // client statement or a provider writes.
+    // client statement or a provider writes. They update no column of its
+    // primary key and none of its fixed columns.
     Write,
     // Only the server's own statements reach it (passwords, login sessions).
     ServerOnly,
@@ -36,34 +37,63 @@ enum class Access {
 struct TableGrant {
     QString table; // as written in SQL: "Pessoas", "gateway.Releases"
     Access access;
-    // Write: columns the client's statements may not change; only server
-    // methods that check the caller's rights do (Server role).
+    // Write: columns the client's statements may not change besides the
+    // primary key's; only server methods that check the caller's rights do
+    // (Server role).
     QStringList fixedColumns = {};
 };
 
 const QList<TableGrant>& tableGrants();
 
+// A folder of the application server's file store and the modules whose
+// rights govern its files (docs/server-methods.md, "File store"): a file is
+// read with the view right, written with the insert or the edit right and
+// deleted with the delete right of one of the modules. A folder without a
+// line is refused, as a table without a line stays the owner's: a form that
+// keeps files in a new folder adds its line in the same change.
+struct FolderRights {
+    // The folder's levels, compared without regard to case; a "#" stands
+    // for a number ("ID_CLI#" is "ID_CLI12").
+    QStringList levels;
+    QList<int> modules;
+    // Read by every logged user: pictures printed on every document (the
+    // logos), whatever module prints it.
+    bool readByEveryUser = false;
+};
+
+const QList<FolderRights>& folderRights();
+
+// The line of a folder as a client names it (levels separated by
+// backslashes or slashes); null when it has none.
+const FolderRights* folderRightsOf(const QString& folder);
+
 // Runs as the owner after the migrations, under their lock, in one
 // transaction: grants the runtime roles (the settings' server, client,
 // reader and gateway roles that exist) exactly what tableGrants() says,
 // revokes what PUBLIC had on the tables and the public schema (CREATE and
-// USAGE), and keeps the gateway schema to the gateway's role. Returns the
-// tables of the schema that have no line (they stay the owner's).
+// USAGE) and the right to create temporary tables in the database, and keeps
+// the gateway schema to the gateway's role. Returns the tables of the schema
+// that have no line (they stay the owner's).
 QStringList applyGrants(QSqlDatabase& owner, const DatabaseSettings& roles);
 
 // Checks the role of a connection: raises vemo::Exception naming it when it
 // is a superuser or, for a runtime role (not the owner), when it may create
 // roles, databases or objects in the public schema, bypass row security,
 // read or write the server's files, run programs or read or write every
-// table, owns a table, or may end or cancel another backend's statement. With
-// allowSuperuser (Database/AllowSuperuser) it checks nothing.
+// table, owns a table, may end or cancel another backend's statement, may
+// create temporary tables or large objects, or may read what the other
+// backends run (pg_stat_activity). With allowSuperuser
+// (Database/AllowSuperuser) it checks nothing.
 void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser);
 
 // The embedded cluster's bootstrap superuser, on the database: creates the
 // roles of the settings that are missing (LOGIN, nothing more), gives the
 // database and every object of its schemas that the superuser owns to the
-// owner role, and takes from PUBLIC the right to end or cancel another
-// backend's statement. The superuser does nothing else.
+// owner role, and takes from PUBLIC, in this database, the system functions
+// and views every role of one name would otherwise share with the others'
+// sessions (kSystemRevokes in Grants.cpp: ending or cancelling another
+// backend's statement, creating large objects, reading the other backends'
+// statements). The superuser does nothing else.
 void prepareRoles(QSqlDatabase& superuser, const DatabaseSettings& roles);
 
 } // namespace vemo::server

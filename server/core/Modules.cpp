@@ -44,6 +44,8 @@ void registerAll(Registry& registry)
     registerFuncionarios(registry);
     registerCAT(registry);
     registerAfastamentos(registry);
+    // Last: it applies to the people providers every module registered.
+    registerPapeisPessoa(registry);
 }
 
 } // namespace vemo::server

@@ -611,7 +611,7 @@ pg_conn* pgConnection(QSqlDatabase& db)
         throw DatabaseError(QStringLiteral("A conexão do servidor com o banco de dados não é PostgreSQL"));
     PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
     if (!conn)
-        throw DatabaseError(QStringLiteral("Read error: conexão com o banco de dados não aberta"));
+        throw DatabaseError(QStringLiteral("Erro de leitura: conexão com o banco de dados não aberta"));
     return conn;
 }
 
@@ -923,7 +923,8 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
     // Where PostgreSQL read more statements in the text than the split above
     // found, the answer is the refusal the other way gives.
     if (statements > 1)
-        throw DatabaseError(QStringLiteral("cannot insert multiple commands into a prepared statement"));
+        raiseDatabaseError(DbErrorInfo{QStringLiteral("42601"),
+                                       QStringLiteral("cannot insert multiple commands into a prepared statement")});
     return out.finish();
 }
 

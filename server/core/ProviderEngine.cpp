@@ -154,6 +154,8 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const sql::ParsedStatement statement = sql::parseParameters(statementFor(s, className, def, commandText));
     const QList<QVariant> values = bindValues(statement.names, params);
+    if (def.beforeRead)
+        def.beforeRead(s, statement.names, values);
     if (def.updateTable.isEmpty()) {
         return pgAnswerPacket(s, db, statement.text, values, [&def](const pg_result*, int, FieldDef& f) {
             f.providerFlags = def.keyFields.contains(f.name, Qt::CaseInsensitive) ? quint8(pfInKey) : quint8(0);
@@ -277,6 +279,14 @@ private:
 
     void update(const DeltaRow& row)
     {
+        // The key says which row this is (a user, a profile): a row changes
+        // its values, never into another row.
+        for (const Key& k : m_keys) {
+            if (k.field >= 0 && m_columns[k.field] && row.changed(k.field))
+                throw DatabaseError(QStringLiteral("O campo %1 identifica o registro e não pode ser alterado. "
+                                                   "Exclua o registro e inclua-o com o novo valor.")
+                                        .arg(m_spellings[k.field]));
+        }
         QStringList sets;
         QList<QVariant> bound;
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
@@ -322,7 +332,7 @@ private:
     static void expectOneRow(const PgResult& r)
     {
         if (r.affectedRows() == 0)
-            throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+            raiseUserMessage(fMsgRegistroAlterado());
     }
 
     // The server's current date or time for an audit column of that type
@@ -375,6 +385,21 @@ DireitosLinha linhaDireitos(const PgResult& r, const QList<int>& key)
     return fLinhaDireitos(r.rowCount() == 0, nullptr);
 }
 
+// A delta names each field once (without regard to case, as the columns are
+// matched): a rule judging a field by its first spelling while a second one
+// is written would judge nothing. Refused before anything is written.
+void checkDeltaFields(const ProviderDef& def, const Delta& delta)
+{
+    QSet<QString> seen;
+    for (const FieldDef& f : delta.fields) {
+        if (seen.contains(f.name.toLower()))
+            throw DatabaseError(QStringLiteral("As alterações enviadas ao provedor %1 repetem o campo %2; "
+                                               "nada foi gravado.")
+                                    .arg(def.name, f.name));
+        seen.insert(f.name.toLower());
+    }
+}
+
 // The rights an apply needs, checked before anything is written: for each
 // operation the delta holds, the logged user's right to it on one of the
 // provider's modules, as the program's rights check judges it (level 2);
@@ -405,11 +430,15 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
 
 } // namespace
 
-void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations)
+namespace {
+
+// Which of the operations the logged user may perform on one of the modules
+// (a supervisor: every one).
+QSet<int> permittedOnModules(Session& s, const QList<int>& modules, const QSet<int>& operations)
 {
     const SessionUser& user = s.user();
     if (user.kind == 1 || operations.isEmpty())
-        return;
+        return operations;
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
     const PgResult modulos = pgExec(db, fSQLPermModulos(user.id));
@@ -424,17 +453,30 @@ void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& o
         if (grupos.rowCount() == 0)
             chaves.append({0, modulo});
     }
+    QSet<int> permitted;
     for (const int op : operations) {
-        bool permitido = false;
         for (const auto& [menu, modulo] : chaves) {
-            permitido = fAvaliaPermissao(nivModulo, op, linhaDireitos(menus, {menu}),
-                                         linhaDireitos(modulos, {menu, modulo}), DireitosLinha{});
-            if (permitido)
+            if (fAvaliaPermissao(nivModulo, op, linhaDireitos(menus, {menu}), linhaDireitos(modulos, {menu, modulo}),
+                                 DireitosLinha{})) {
+                permitted.insert(op);
                 break;
+            }
         }
-        if (!permitido)
-            raiseUserMessage(fMsgSemPermissao());
     }
+    return permitted;
+}
+
+} // namespace
+
+void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations)
+{
+    if (permittedOnModules(s, modules, operations) != operations)
+        raiseUserMessage(fMsgSemPermissao());
+}
+
+bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation)
+{
+    return !permittedOnModules(s, modules, {operation}).isEmpty();
 }
 
 bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao)
@@ -462,6 +504,7 @@ void savepoint(QSqlDatabase& db, const char* command)
 // errors do; -1 (any negative): every row that can be written is.
 ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int maxErrors, const QVariant& ownerData)
 {
+    checkDeltaFields(def, delta);
     checkApplyRights(s, def, delta);
     QSqlDatabase& db = s.database(def.applyRole);
     Resolver resolver(s, def, delta);
@@ -523,7 +566,9 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
         const ProviderDef& def = findProvider(s, className, params[i].toText());
         if (def.applyRole != role)
             throw DatabaseError(QStringLiteral("O provedor %1 não grava junto com %2").arg(def.name, params[1].toText()));
-        checkApplyRights(s, def, params[i + 1].toDelta());
+        const Delta delta = params[i + 1].toDelta();
+        checkDeltaFields(def, delta);
+        checkApplyRights(s, def, delta);
     }
     QSqlDatabase& db = s.database(role);
     QList<ApplyResult> results;
@@ -556,7 +601,7 @@ const ProviderDef& findProvider(Session& s, const QString& className, const QStr
 {
     const ProviderDef* def = s.registry().findProvider(className, provider);
     if (!def)
-        throw DatabaseError(QStringLiteral("Provider not exported: %1").arg(provider));
+        throw DatabaseError(fMsgProvedorNaoExportado(provider));
     return *def;
 }
 

@@ -29,7 +29,7 @@ struct ProviderDef;
 //                 -> [Bytes apply result per delta]: the providers of the
 //                    class each apply with no error allowed, all in one
 //                    unit of work; the first failure rolls every one back
-// An unknown provider raises "Provider not exported: <provider>".
+// An unknown provider raises fMsgProvedorNaoExportado (DbErrors.h).
 QList<remote::Value> serveProvider(Session& s, const QString& className, const QString& operation,
                                    const QList<remote::Value>& params);
 
@@ -55,5 +55,8 @@ bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao);
 // The providers' applies check their modules with it; server methods that
 // act for a module do too.
 void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations);
+// Whether the logged user may do the operation on one of the modules, judged
+// as checkModuleRights judges it.
+bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation);
 
 } // namespace vemo::server

@@ -24,22 +24,27 @@ BeforeUpdateRow selaSegredos(QStringList campos)
     };
 }
 
-QString statementComSegredos(const QString& colunas, const QStringList& segredos, int tamanho, const QString& resto)
+QString statementComSegredos(const QString& colunas, const QStringList& segredos, const QString& resto)
 {
     QStringList lista{colunas};
     for (const QString& c : segredos)
-        lista << QStringLiteral("CAST(CASE WHEN COALESCE(%1, '') = '' THEN '' ELSE '%2' END AS varchar(%3)) AS %1")
-                     .arg(c, kMarcaSegredo)
-                     .arg(tamanho);
+        lista << fColunaSegredo(c, c);
     return QStringLiteral("SELECT ") + lista.join(QStringLiteral(", ")) + u' ' + resto;
 }
 
 } // namespace
 
+QString fColunaSegredo(const QString& sExpressao, const QString& sNome)
+{
+    // A typed password is at most 30 characters.
+    return QStringLiteral("CAST(CASE WHEN COALESCE(%1, '') = '' THEN '' ELSE '%2' END AS varchar(30)) AS %3")
+        .arg(sExpressao, kMarcaSegredo, sNome);
+}
+
 ProviderDef comSegredo(ProviderDef p, const char* sSegredo, const char* sColunas, const char* sResto)
 {
     p.secretFields = {QString::fromLatin1(sSegredo)};
-    p.statement = statementComSegredos(QString::fromLatin1(sColunas), p.secretFields, 30, QString::fromLatin1(sResto));
+    p.statement = statementComSegredos(QString::fromLatin1(sColunas), p.secretFields, QString::fromLatin1(sResto));
     p.beforeUpdateRow = selaSegredos(p.secretFields);
     return p;
 }

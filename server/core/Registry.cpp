@@ -108,6 +108,14 @@ const MethodHandler* Registry::findMethod(const QString& className, const QStrin
     return def ? findIgnoringCase(def->methods, method) : nullptr;
 }
 
+void Registry::forEachProvider(const std::function<void(const QString& className, ProviderDef&)>& change)
+{
+    for (DataModuleDef& c : m_classes) {
+        for (ProviderDef& p : c.providers)
+            change(c.className, p);
+    }
+}
+
 const ProviderDef* Registry::findProvider(const QString& className, const QString& provider) const
 {
     const DataModuleDef* def = findClass(className);

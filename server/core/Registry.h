@@ -47,6 +47,10 @@ using BeforeUpdateRow = std::function<void(Session&, const QVariant& ownerData, 
 // Called once after all rows were written, before the commit (commands that
 // the owner data carries run here).
 using AfterApply = std::function<void(Session&, const QVariant& ownerData, const Delta& delta)>;
+// Called before GetData runs the statement, with its parameter names and the
+// values bound to them (NULL: an invalid or null QVariant). May raise to
+// refuse the read.
+using BeforeRead = std::function<void(Session&, const QStringList& names, const QList<QVariant>& values)>;
 
 struct ProviderDef {
     QString name;            // DspClientes
@@ -91,6 +95,7 @@ struct ProviderDef {
     DbRole applyRole = DbRole::Client;
     BeforeUpdateRow beforeUpdateRow;
     AfterApply afterApply;
+    BeforeRead beforeRead;
 };
 
 // A provider over one table: its every column, the row of one key value
@@ -136,6 +141,9 @@ public:
     void addClass(const DataModuleDef& def);
     void addMethod(const QString& className, const QString& method, MethodHandler handler);
     void addProvider(const QString& className, const ProviderDef& provider);
+    // Every provider of every class, changed in place: for a rule that holds
+    // for the providers of a table wherever they are registered.
+    void forEachProvider(const std::function<void(const QString& className, ProviderDef&)>& change);
 
     // nullptr when absent (lookups ignore case).
     const DataModuleDef* findClass(const QString& className) const;

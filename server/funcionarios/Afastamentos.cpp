@@ -3,11 +3,14 @@
 #include "ComandoEvento.h"
 
 #include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 
 #include "platform/data/DataPacket.h"
+
+#include <QSet>
 
 namespace vemo::server {
 
@@ -54,6 +57,67 @@ void pDesativaRetificados(Session& s, const Delta& delta)
         if (r.rowCount() == 0)
             raiseUserMessage(QStringLiteral("O afastamento retificado não está em aberto para este funcionário."));
     }
+}
+
+// The leave columns of the employees' link rows follow their absences: an
+// employee is on leave (Afastado 0) from the start of his latest open
+// absence (Status 0) until it ends or a rectification replaces it, which
+// then is the open one. Every employee whose absences the apply wrote is
+// read again, so a start, an end and a rectification all land here.
+void pAtualizaAfastados(Session& s, const Delta& delta)
+{
+    const int cliente = delta.fieldIndex(QStringLiteral("ID_Cliente"));
+    const int funcionario = delta.fieldIndex(QStringLiteral("ID_Funcionario"));
+    if (cliente < 0 || funcionario < 0)
+        return;
+    QSet<QPair<int, int>> vinculos;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state == RowState::Unmodified)
+            continue;
+        for (const Row* valores : {&row.newValues, &row.oldValues}) {
+            const QVariant c = valores->value(cliente);
+            const QVariant f = valores->value(funcionario);
+            if (!c.isNull() && c.isValid() && !f.isNull() && f.isValid())
+                vinculos.insert({c.toInt(), f.toInt()});
+        }
+    }
+    for (const auto& [c, f] : vinculos)
+        pgExec(s.database(),
+               QStringLiteral("UPDATE Cli_Funcionarios CF SET Afastado = CASE WHEN A.ID_Afastamento IS NULL THEN 1 ELSE 0 END,"
+                              " ID_Afastamento = A.ID_Afastamento, dtIniAfast = A.dtIniAfast"
+                              " FROM (SELECT 1) UM LEFT JOIN LATERAL (SELECT ID_Afastamento, dtIniAfast FROM Afastamento"
+                              " WHERE ID_Cliente = $1 AND ID_Funcionario = $2 AND Status = 0"
+                              " ORDER BY dtIniAfast DESC, ID_Afastamento DESC LIMIT 1) A ON true"
+                              " WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2"),
+               {c, f});
+}
+
+// An absence's delete keeps the history: an absence a rectification
+// replaced goes only after that rectification; one whose S-2230 event left
+// the state available stays (pExcluiEventosRegistro), else its events go
+// with it; a rectification deleted gives the absence it replaced its open
+// state back. The stored row decides, not the client's copy.
+void antesDeExcluirAfastamento(Session& s, const Delta& delta, const DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    QSqlDatabase& db = s.database();
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ID_Afastamento, tpRegistro, ID_RegAnt FROM Afastamento"
+                                             " WHERE ID_Afastamento = $1 AND ID_Cliente = $2 AND ID_Funcionario = $3"
+                                             " FOR UPDATE"),
+                              {l.chave("ID_Afastamento"), l.chave("ID_Cliente"), l.chave("ID_Funcionario")});
+    if (r.rowCount() == 0)
+        return; // the delete finds no row and says so
+    const int id = r.value(0, 0).toInt();
+    if (pgExec(db, QStringLiteral("SELECT 1 FROM Afastamento WHERE ID_RegAnt = $1 LIMIT 1"), {id}).rowCount() > 0)
+        raiseUserMessage(QStringLiteral("Exclusão não permitida: este afastamento foi retificado. Exclua antes a"
+                                        " retificação."));
+    pExcluiEventosRegistro(s, QStringLiteral("Afastamento"), id);
+    if (r.value(0, 1).toInt() == 2 && !r.isNull(0, 2))
+        pgExec(db,
+               QStringLiteral("UPDATE Afastamento SET Status = 0 WHERE ID_Afastamento = $1 AND ID_Cliente = $2"
+                              " AND ID_Funcionario = $3 AND Status = 2"),
+               {r.value(0, 2), l.chave("ID_Cliente"), l.chave("ID_Funcionario")});
 }
 
 // TDMAbsenteismo.fCID_NTEP: see the header. The code is compared as typed
@@ -106,8 +170,13 @@ void registerAfastamentos(Registry& registry)
         QStringLiteral("SituacaoS2230"),   QStringLiteral("StatusS2230"),     QStringLiteral("nrReciboS2230"),
         QStringLiteral("Dta_Cad"),         QStringLiteral("Hora_Cad")};
     afastamentos.allowCommandText = false;
+    afastamentos.beforeUpdateRow = [](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
+        if (row.state == RowState::Deleted)
+            antesDeExcluirAfastamento(s, delta, row);
+    };
     afastamentos.afterApply = [](Session& s, const QVariant& ownerData, const Delta& delta) {
         pDesativaRetificados(s, delta);
+        pAtualizaAfastados(s, delta);
         pExecComandoEvento(s, QStringLiteral("Afastamento"), ownerData, delta);
     };
     registry.addProvider(kClasse, afastamentos);

@@ -2,6 +2,7 @@
 
 #include "ComandoEvento.h"
 
+#include "server/core/LinhaDelta.h"
 #include "server/core/Registry.h"
 
 namespace vemo::server {
@@ -55,6 +56,12 @@ void registerCAT(Registry& registry)
                           QStringLiteral("tpOperacaoS2210"), QStringLiteral("SituacaoS2210"),
                           QStringLiteral("StatusS2210"),     QStringLiteral("nrReciboS2210")};
     cat.allowCommandText = false;
+    // A notice goes with its S-2210 events only while none left the state
+    // available (ComandoEvento.h).
+    cat.beforeUpdateRow = [](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
+        if (row.state == RowState::Deleted)
+            pExcluiEventosRegistro(s, QStringLiteral("CAT"), LinhaDelta(delta, row).chave("ID_CAT").toInt());
+    };
     // The event command of a notice's first save (ComandoEvento.h).
     cat.afterApply = [](Session& s, const QVariant& ownerData, const Delta& delta) {
         pExecComandoEvento(s, QStringLiteral("CAT"), ownerData, delta);

@@ -14,7 +14,9 @@
 //   DspCAT_AgenteCausador   its causing agents with code and description
 // The rows of one notice change under the rights of module 322. The event
 // command of event 2210 in the owner data of a DspCAT apply creates the
-// notice's S-2210 row in the same transaction (ComandoEvento.h).
+// notice's S-2210 row in the same transaction (ComandoEvento.h); a notice is
+// deleted with its S-2210 rows only while none left the state available
+// (pExcluiEventosRegistro).
 
 namespace vemo::server {
 

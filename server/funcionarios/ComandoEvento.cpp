@@ -122,6 +122,39 @@ const FonteEvento* fFonteEvento(int iCodEvento)
     return nullptr;
 }
 
+int fModuloEvento(int iCodEvento)
+{
+    const FonteEvento* fonte = fFonteEvento(iCodEvento);
+    return fonte ? fonte->iModulo : 0;
+}
+
+void pExcluiEventosRegistro(Session& s, const QString& sTabela, int iRegistro)
+{
+    QSqlDatabase& db = s.database();
+    for (const FonteEvento& fonte : fFontesEvento()) {
+        if (fonte.sTabela.compare(sTabela, Qt::CaseInsensitive) != 0)
+            continue;
+        // Locked, so that the transmission component cannot take one of
+        // them between the check and the delete.
+        const PgResult eventos = pgExec(db,
+                                        QStringLiteral("SELECT Status IN (0, 1) AND COALESCE(nrRecibo, '') = ''"
+                                                       " AND ID_LoteEvento IS NULL"
+                                                       " FROM eSocial_Eventos WHERE codEvento = $1 AND ID_Registro = $2"
+                                                       " FOR UPDATE"),
+                                        {fonte.iCodEvento, iRegistro});
+        for (int i = 0; i < eventos.rowCount(); ++i) {
+            if (!eventos.value(i, 0).toBool())
+                raiseUserMessage(QStringLiteral("Exclusão não permitida: o evento S-%1 deste registro já foi gerado ou"
+                                                " enviado ao eSocial, e um histórico transmitido não pode ser excluído."
+                                                " Para retirá-lo do eSocial, inclua um evento de exclusão (S-3000).")
+                                     .arg(fonte.iCodEvento));
+        }
+        if (eventos.rowCount() > 0)
+            pgExec(db, QStringLiteral("DELETE FROM eSocial_Eventos WHERE codEvento = $1 AND ID_Registro = $2"),
+                   {fonte.iCodEvento, iRegistro});
+    }
+}
+
 void pExecComandoEvento(Session& s, const QString& sTabela, const QVariant& ownerData, const Delta& delta)
 {
     const std::optional<ComandoEvento> comando =
@@ -134,8 +167,9 @@ void pExecComandoEvento(Session& s, const QString& sTabela, const QVariant& owne
         recusa(QStringLiteral("o evento S-%1 não é deste registro.").arg(c.iCodEvento));
     if (!fonte->tipos.contains(c.iTipo) || c.iReservado != 0)
         recusa(QStringLiteral("tipo de informação %1 inválido para o evento S-%2.").arg(c.iTipo).arg(c.iCodEvento));
-    // The command creates an event row of the record's module.
-    checkModuleRights(s, {fonte->iModulo}, {opIncluir});
+    // A start or a rectification comes with a new record of the module; an
+    // end is a change of a stored one, which the module's edit right allows.
+    checkModuleRights(s, {fonte->iModulo}, {c.iTipo == 3 ? opAlterar : opIncluir});
     if (!fGravadoNoDelta(delta, fonte->sChave, c.iRegistro))
         recusa(QStringLiteral("o registro %1 não foi gravado com o comando.").arg(c.iRegistro));
 

@@ -7,7 +7,8 @@
 //
 // It runs after the rows of that apply were written, in the same
 // transaction: a refused command fails the whole apply. It checks that the
-// logged user may insert in the record's module, that the ids belong
+// logged user may insert in the record's module (edit, for the end of a
+// record: kind 3), that the ids belong
 // together (the record is the client's employee's, was written by this
 // apply, and the company and location are the client's), creates the event
 // row in eSocial_Eventos (available for the transmission component) and
@@ -66,6 +67,18 @@ struct FonteEvento {
 };
 const QList<FonteEvento>& fFontesEvento();
 const FonteEvento* fFonteEvento(int iCodEvento);
+
+// The module whose rights the event rows of a code answer to: their
+// source's; 0 when the code has no source on this server.
+int fModuloEvento(int iCodEvento);
+
+// Before a source's record is deleted (sTabela, the provider's update
+// table): refused ("Exclusão não permitida: ...") when one of the record's
+// event rows has left the state "available" (the transmission component
+// took it, it was sent, or it has a receipt); else its event rows, with
+// their additional data, are deleted in the apply's transaction. An event
+// never sent goes with its record; a transmitted one is never lost.
+void pExcluiEventosRegistro(Session& s, const QString& sTabela, int iRegistro);
 
 // The provider hook: when the owner data is an event command of the
 // provider's table, checks and runs it (see above). sTabela is the

@@ -1,12 +1,17 @@
 #include "Funcionarios.h"
 
+#include "ComandoEvento.h"
+
 #include "server/config/Cadastros.h"
 #include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
+#include "server/core/ProviderEngine.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 
 #include "core/rules/UEventosESocial.h"
+#include "platform/data/Direitos.h"
 
 namespace vemo::server {
 
@@ -44,12 +49,14 @@ const QString kEventos = QStringLiteral("SELECT EE.*, U.Usuario AS Usu_Cad, EL.p
                                         "CAST(:ID_Registro AS integer))"
                                         " ORDER BY EE.ID_EveSocial");
 
-// The link rows of a client with the open admission of each employee. The
-// caller adds the condition.
+// The link rows of a client with the open admission of each employee and the
+// person's death flag (the lists' colours read it). The caller adds the
+// condition.
 const QString kVinculos = QStringLiteral("SELECT CF.*, C.Nome AS Nome_Cliente, FA.Matricula, FA.Dta_Admissao, "
-                                         "FA.Dta_Demissao"
+                                         "FA.Dta_Demissao, COALESCE(FAd.Obito, 1) AS Obito"
                                          " FROM Cli_Funcionarios CF"
                                          " INNER JOIN Pessoas C ON C.ID_Pessoa = CF.ID_Cliente"
+                                         " LEFT JOIN Func_Ad FAd ON FAd.ID_Funcionario = CF.ID_Funcionario"
                                          " LEFT JOIN Func_Admissoes FA ON FA.ID_Admissao = (SELECT A.ID_Admissao "
                                          "FROM Func_Admissoes A"
                                          " WHERE A.ID_Cliente = CF.ID_Cliente AND A.ID_Funcionario = "
@@ -57,7 +64,8 @@ const QString kVinculos = QStringLiteral("SELECT CF.*, C.Nome AS Nome_Cliente, F
                                          " ORDER BY A.Status, A.Dta_Admissao DESC, A.ID_Admissao DESC LIMIT 1)");
 
 const QStringList kVinculosJuntados = {QStringLiteral("Nome_Cliente"), QStringLiteral("Matricula"),
-                                       QStringLiteral("Dta_Admissao"), QStringLiteral("Dta_Demissao")};
+                                       QStringLiteral("Dta_Admissao"), QStringLiteral("Dta_Demissao"),
+                                       QStringLiteral("Obito")};
 
 Args fVinculo(Session& s, const Args& args)
 {
@@ -92,6 +100,87 @@ int inteiroDelta(const Delta& delta, const Row& valores, const char* campo)
     return v.isValid() && !v.isNull() ? v.toInt() : -1;
 }
 
+// --- The rights of the event rows ----------------------------------------------------------------
+
+// The code of a stored event; 0 when there is no such event.
+int codigoEvento(QSqlDatabase& db, const QVariant& evento)
+{
+    if (!evento.isValid() || evento.isNull())
+        return 0;
+    const PgResult r = pgExec(db, QStringLiteral("SELECT codEvento FROM eSocial_Eventos WHERE ID_EveSocial = $1"),
+                              {evento});
+    return r.rowCount() > 0 ? r.value(0, 0).toInt() : 0;
+}
+
+// The event rows of a code answer to the rights of their source's module
+// (the absence's, the notice's): the form that opens the event editor.
+void confereModuloEvento(Session& s, int iCodEvento, int iOperacao)
+{
+    if (s.user().kind == 1 || !s.registry().userLoginRequired())
+        return;
+    const int modulo = fModuloEvento(iCodEvento);
+    if (modulo == 0)
+        raiseUserMessage(QStringLiteral("Os eventos S-%1 não pertencem a nenhum módulo deste servidor: somente o"
+                                        " supervisor pode abri-los ou alterá-los.")
+                             .arg(iCodEvento));
+    checkModuleRights(s, {modulo}, {iOperacao});
+}
+
+// The value bound to a parameter of a provider's statement.
+QVariant parametro(const QStringList& nomes, const QList<QVariant>& valores, const QString& nome)
+{
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        if (nomes[i].compare(nome, Qt::CaseInsensitive) == 0)
+            return valores.value(i);
+    }
+    return {};
+}
+
+int inteiroOuZero(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() ? v.toInt() : 0;
+}
+
+// DspeSocial_Eventos' read: one event (ID_EveSocial above 0, its code as
+// stored) or the events of a code's source row.
+void leituraEventos(Session& s, const QStringList& nomes, const QList<QVariant>& valores)
+{
+    const QVariant evento = parametro(nomes, valores, QStringLiteral("ID_EveSocial"));
+    if (!evento.isValid() || evento.isNull())
+        return; // the statement reads no row
+    const int codigo = evento.toInt() > 0
+        ? codigoEvento(s.connection(DbRole::Reader), evento)
+        : inteiroOuZero(parametro(nomes, valores, QStringLiteral("codEvento")));
+    if (codigo != 0)
+        confereModuloEvento(s, codigo, opConsultar);
+}
+
+// DspeSocial_EventosAd: the additional data of an event answers to the
+// event's module, read or written.
+void leituraEventoAd(Session& s, const QStringList& nomes, const QList<QVariant>& valores)
+{
+    if (const int codigo =
+            codigoEvento(s.connection(DbRole::Reader), parametro(nomes, valores, QStringLiteral("ID_EveSocial"))))
+        confereModuloEvento(s, codigo, opConsultar);
+}
+
+int operacaoDaLinha(RowState estado)
+{
+    return estado == RowState::Inserted ? opIncluir : estado == RowState::Deleted ? opExcluir : opAlterar;
+}
+
+void gravacaoEventoAd(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    QList<QVariant> eventos = {l.chave("ID_EveSocial")};
+    if (row.state == RowState::Modified && l.alterado("ID_EveSocial"))
+        eventos << l.novo("ID_EveSocial");
+    for (const QVariant& evento : eventos) {
+        if (const int codigo = codigoEvento(s.database(), evento))
+            confereModuloEvento(s, codigo, operacaoDaLinha(row.state));
+    }
+}
+
 // The status changes of an event row a client may send: a new row available
 // for sending, a cancellation while the transmission component has not
 // taken the row, a resend of a failed or answered one. The stored row is
@@ -103,6 +192,17 @@ void guardaEvento(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
 {
     if (row.state == RowState::Deleted)
         raiseUserMessage(fMsgOperacaoNaoPermitida());
+    // The right of the source's module: the code as stored, and the one a
+    // change would give the row.
+    const LinhaDelta l(delta, row);
+    if (row.state == RowState::Inserted) {
+        confereModuloEvento(s, inteiroDelta(delta, row.newValues, "codEvento"), opIncluir);
+    } else if (row.state == RowState::Modified) {
+        if (const int gravado = codigoEvento(s.database(), l.chave("ID_EveSocial")))
+            confereModuloEvento(s, gravado, opAlterar);
+        if (l.alterado("codEvento"))
+            confereModuloEvento(s, inteiroDelta(delta, row.newValues, "codEvento"), opAlterar);
+    }
     if (row.state == RowState::Inserted) {
         if (!fNovoEventoPermitido(inteiroDelta(delta, row.newValues, "Status"),
                                   inteiroDelta(delta, row.newValues, "Situacao")))
@@ -132,6 +232,39 @@ void guardaEvento(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
                               mudaSituacao ? inteiroDelta(delta, row.newValues, "Situacao") : gravado.situacao};
     if (!fMudancaEventoPermitida(gravado, r.text(0, 2).toInt(), novo))
         raiseUserMessage(fMsgOperacaoNaoPermitida());
+}
+
+// --- The link's histories -------------------------------------------------------------------------
+
+// A link row is deleted only while no history names it: a row of a table
+// whose foreign key references Cli_Funcionarios (the admissions, absences
+// and notices; a later history table counts once its migration declares
+// that foreign key, ON DELETE RESTRICT) or an eSocial event row of the
+// client's employee. The key the foreign keys reference is
+// (ID_Cliente, ID_Funcionario), bound as $1 and $2.
+void confereExclusaoVinculo(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    if (row.state != RowState::Deleted)
+        return;
+    const LinhaDelta l(delta, row);
+    QSqlDatabase& db = s.database();
+    const PgResult historicos = pgExec(db, QStringLiteral(
+        "SELECT format('EXISTS (SELECT 1 FROM %s WHERE %s)', c.conrelid::regclass,"
+        " string_agg(format('%I = $%s', f.attname, CASE WHEN p.attname = 'id_cliente' THEN 1 ELSE 2 END), ' AND '))"
+        " FROM pg_constraint c"
+        " CROSS JOIN LATERAL unnest(c.conkey, c.confkey) AS k (filho, pai)"
+        " JOIN pg_attribute f ON f.attrelid = c.conrelid AND f.attnum = k.filho"
+        " JOIN pg_attribute p ON p.attrelid = c.confrelid AND p.attnum = k.pai"
+        " WHERE c.contype = 'f' AND c.confrelid = 'cli_funcionarios'::regclass"
+        " GROUP BY c.oid, c.conrelid"));
+    QStringList existe = {
+        QStringLiteral("EXISTS (SELECT 1 FROM eSocial_Eventos WHERE ID_Cliente = $1 AND ID_Funcionario = $2)")};
+    for (int i = 0; i < historicos.rowCount(); ++i)
+        existe << historicos.text(i, 0);
+    const PgResult r = pgExec(db, QStringLiteral("SELECT ") + existe.join(QStringLiteral(" OR ")),
+                              {l.chave("ID_Cliente"), l.chave("ID_Funcionario")});
+    if (r.value(0, 0).toBool())
+        raiseUserMessage(QStringLiteral("Exclusão não permitida: o funcionário possui registros vinculados."));
 }
 
 // A row of the employee record, applied under the rights of module 160.
@@ -165,12 +298,15 @@ void registerFuncionarios(Registry& registry)
         QStringLiteral("Protocolo_XML"),  QStringLiteral("Retorno_XML"),      QStringLiteral("Dsc_tpOperacao"),
         QStringLiteral("Dsc_Status")};
     eventos.allowCommandText = false;
+    eventos.beforeRead = leituraEventos;
     eventos.beforeUpdateRow = guardaEvento;
     registry.addProvider(QStringLiteral("TDMCadastros"), eventos);
     ProviderDef adicional = tableProvider(QStringLiteral("DspeSocial_EventosAd"), QStringLiteral("eSocial_EventosAd"),
                                           QStringLiteral("ID_EveSocial"));
     adicional.selectFrom.clear();
     adicional.allowCommandText = false;
+    adicional.beforeRead = leituraEventoAd;
+    adicional.beforeUpdateRow = gravacaoEventoAd;
     registry.addProvider(QStringLiteral("TDMCadastros"), adicional);
 
     const QString classe = QStringLiteral("TDMFuncionarios");
@@ -190,6 +326,7 @@ void registerFuncionarios(Registry& registry)
                                                          " ORDER BY CF.Nome_Funcionario"),
                                     {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Funcionario")});
     vinculos.readOnlyFields = kVinculosJuntados + QStringList{QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
+    vinculos.beforeUpdateRow = confereExclusaoVinculo;
     // The employee searches run over the link rows (module 160's search).
     vinculos.selectFrom = kVinculos;
     registry.addProvider(classe, vinculos);

@@ -12,13 +12,21 @@
 //                                    source row (code, row, second key), oldest
 //                                    first. Applies write the columns the client
 //                                    owns; the batch and answer columns are the
-//                                    transmission component's.
-//   TDMCadastros.DspeSocial_EventosAd  eSocial_EventosAd by ID_EveSocial
+//                                    transmission component's. Read or written,
+//                                    an event row answers to the rights of its
+//                                    source's module (fModuloEvento).
+//   TDMCadastros.DspeSocial_EventosAd  eSocial_EventosAd by ID_EveSocial, under
+//                                    the rights of its event's source module
 //   TDMFuncionarios.DspFuncionarios  Pessoas P (modules 160, 161)
 //   TDMFuncionarios.DspCli_Funcionarios  the employees of a client (ID_Cliente)
-//                                    with their open admission; written:
+//                                    with their open admission and the
+//                                    person's Obito (1 without Func_Ad); written:
 //                                    Cli_Funcionarios (a row stored without a code
-//                                    takes the client's next one on the server)
+//                                    takes the client's next one on the server);
+//                                    a link is not deleted while a history names
+//                                    it (admissions, absences, notices, any table
+//                                    whose foreign key references it, eSocial
+//                                    event rows)
 //   TDMFuncionarios.DspCli_Funcionario  the same, one employee's link row
 //                                    (ID_Cliente, ID_Funcionario)
 //   TDMFuncionarios.DpsPess_Fisica, DspPess_Obs (ID_Pessoa), DspFunc_Ad,

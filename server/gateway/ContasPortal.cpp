@@ -43,18 +43,6 @@ QVariant textoOuNulo(const QString& texto)
     return t.isEmpty() || t == QStringLiteral("0") ? QVariant() : QVariant(t);
 }
 
-// The client id of a contract whose key the caller holds.
-int clienteDaChave(Session& s, const QString& contrato, const QString& chave)
-{
-    QString guardado;
-    const int cliente = fClienteDoContrato(s, contrato, &guardado);
-    if (guardado.isEmpty() || chave.isEmpty() || fHashChaveContrato(chave) != guardado)
-        throw DatabaseError(QStringLiteral("A chave do contrato %1 não confere com a do servidor de atualizações. "
-                                           "Verifique a chave do contrato nas configurações do sistema.")
-                                .arg(contrato));
-    return cliente;
-}
-
 } // namespace
 
 QString fHashChaveContrato(const QString& sChave)
@@ -85,7 +73,7 @@ Args fContaPortal(Session& session, const Args& args)
 {
     Session& s = naGateway(session);
     const QString contrato = argText(args, 0).trimmed();
-    const int cliente = clienteDaChave(s, contrato, argText(args, 1));
+    const int cliente = fClienteDaChave(s, contrato, argText(args, 1));
 
     QString cpf = argText(args, 2);
     cpf.removeIf([](QChar c) { return c == u'.' || c == u'-' || c.isSpace(); });

@@ -37,9 +37,11 @@ struct ReleaseFile {
     QString path;        // the file on disk
     QString compressed;  // Campo1: base name + ".orvik"
     QDateTime date;      // its modification time, to the second
-    QByteArray bytes;
+    qint64 size = 0;     // its length in bytes
+    QByteArray bytes;    // read only when the release may be new
     QString digest;      // SHA-256 of the file, hex
     int app = 0;         // programs: the installation kind; else 0 (every kind)
+    QString contract;    // a client's package: the contract it is published for
     QString signature;   // the publisher's, of the file's statement (base64)
 };
 
@@ -60,7 +62,7 @@ QByteArray signingKey(const QString& file, const char* command)
 
 void sign(ReleaseFile& f, const QByteArray& key)
 {
-    f.signature = Assina(key, DeclaracaoArquivo(f.kind, f.compressed, f.date, f.digest));
+    f.signature = Assina(key, DeclaracaoArquivo(f.kind, f.compressed, f.date, f.digest, f.contract));
 }
 
 // The compressed form the store keeps (qCompress writes the inflated size, 4
@@ -70,7 +72,8 @@ QByteArray zlibStream(const QByteArray& bytes)
     return qCompress(bytes).mid(4);
 }
 
-ReleaseFile readFile(int kind, const QFileInfo& info, int app)
+// A file of the program folder as the release names it, without its bytes.
+ReleaseFile describeFile(int kind, const QFileInfo& info, int app)
 {
     ReleaseFile f;
     f.kind = kind;
@@ -81,16 +84,22 @@ ReleaseFile readFile(int kind, const QFileInfo& info, int app)
     if (!NomeSeguro(base) || NomeArquivo(kind, base) != info.fileName())
         fail(QStringLiteral("the file %1 cannot be published under its name").arg(f.path));
     f.compressed = base + ExtensaoCompactada();
+    // Clients compare their copy's time with this one, to the second.
+    const QDateTime modified = info.lastModified().toLocalTime();
+    f.date = QDateTime(modified.date(), QTime(modified.time().hour(), modified.time().minute(), modified.time().second()));
+    f.size = info.size();
+    f.app = kind == tpPrograma ? app : 0;
+    return f;
+}
+
+void readFile(ReleaseFile& f)
+{
     QFile file(f.path);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read %1: %2").arg(f.path, file.errorString()));
     f.bytes = file.readAll();
+    f.size = f.bytes.size();
     f.digest = QString::fromLatin1(QCryptographicHash::hash(f.bytes, QCryptographicHash::Sha256).toHex());
-    // Clients compare their copy's time with this one, to the second.
-    const QDateTime modified = info.lastModified().toLocalTime();
-    f.date = QDateTime(modified.date(), QTime(modified.time().hour(), modified.time().minute(), modified.time().second()));
-    f.app = kind == tpPrograma ? app : 0;
-    return f;
 }
 
 // The programs, libraries and packages of an installation's program folder.
@@ -104,13 +113,13 @@ QList<ReleaseFile> collect(const ReleasePublication& p)
     for (const auto& [kind, name] : programs) {
         const QFileInfo info(folder.filePath(NomeArquivo(kind, QLatin1String(name))));
         if (info.isFile())
-            files << readFile(kind, info, p.kind);
+            files << describeFile(kind, info, p.kind);
     }
     for (const int kind : {int(tpBiblioteca), int(tpPacote)}) {
         const QDir sub(folder.filePath(PastaLocal(kind)));
         const QStringList names = sub.entryList({QStringLiteral("*") + ExtensaoBiblioteca()}, QDir::Files, QDir::Name);
         for (const QString& name : names)
-            files << readFile(kind, QFileInfo(sub.filePath(name)), p.kind);
+            files << describeFile(kind, QFileInfo(sub.filePath(name)), p.kind);
     }
     if (files.isEmpty())
         fail(QStringLiteral("no program, library or package to publish in %1").arg(p.folder));
@@ -128,9 +137,23 @@ QList<FileKey> keys(const QList<ReleaseFile>& files)
     return k;
 }
 
+// What a file looks like without its bytes: kind, app, Campo1, time (to
+// the second, as clients compare it), size.
+using FileStamp = std::tuple<int, int, QString, QString, qint64>;
+
+QList<FileStamp> stamps(const QList<ReleaseFile>& files)
+{
+    QList<FileStamp> k;
+    for (const ReleaseFile& f : files)
+        k << FileStamp{f.kind, f.app, f.compressed, dateText(f.date), f.size};
+    std::sort(k.begin(), k.end());
+    return k;
+}
+
 struct LatestRelease {
     QString name;        // empty when there is none
     QList<FileKey> files;
+    QList<FileStamp> stamps;
     bool signedWith = true; // every row carries a signature of the given key
 };
 
@@ -141,7 +164,7 @@ LatestRelease latestRelease(QSqlDatabase& db, const QByteArray& publicKey)
         "WITH rel AS (SELECT ID_Release, Dsc_Release FROM gateway.Releases"
         "             ORDER BY Dta_Publicacao DESC, ID_Release DESC LIMIT 1)"
         " SELECT rel.Dsc_Release, A.Tipo_Registro, COALESCE(A.App, 0), A.Campo1, A.Hash_SHA256,"
-        "        to_char(A.Dta_Arquivo, 'YYYY-MM-DD HH24:MI:SS'), A.Assinatura"
+        "        to_char(A.Dta_Arquivo, 'YYYY-MM-DD HH24:MI:SS'), A.Assinatura, A.Tamanho"
         " FROM rel LEFT JOIN gateway.Release_Arquivos A ON A.ID_Release = rel.ID_Release"));
     LatestRelease latest;
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -150,6 +173,7 @@ LatestRelease latestRelease(QSqlDatabase& db, const QByteArray& publicKey)
             continue;
         const int kind = r.value(i, 1).toInt();
         latest.files << FileKey{kind, r.value(i, 2).toInt(), r.text(i, 3), r.text(i, 4)};
+        latest.stamps << FileStamp{kind, r.value(i, 2).toInt(), r.text(i, 3), r.text(i, 5), r.value(i, 7).toLongLong()};
         // The wall clock as stored (no local time zone may move it).
         const QDateTime date = makeDateTime(QDate::fromString(r.text(i, 5).left(10), Qt::ISODate),
                                             QTime::fromString(r.text(i, 5).mid(11), Qt::ISODate));
@@ -157,6 +181,7 @@ LatestRelease latestRelease(QSqlDatabase& db, const QByteArray& publicKey)
             latest.signedWith = false;
     }
     std::sort(latest.files.begin(), latest.files.end());
+    std::sort(latest.stamps.begin(), latest.stamps.end());
     return latest;
 }
 
@@ -216,7 +241,16 @@ QString publishRelease(QSqlDatabase& db, FileStore& store, const ReleasePublicat
 
     QList<ReleaseFile> files = collect(publication);
     const LatestRelease latest = latestRelease(db, ChavePublicaDe(key));
-    if (!latest.name.isEmpty() && latest.signedWith && latest.files == keys(files))
+    // The same names, times and sizes as the latest release: what clients
+    // compare is unchanged, and no file needs reading.
+    const bool current = !latest.name.isEmpty() && latest.signedWith;
+    if (current && latest.stamps == stamps(files))
+        return QStringLiteral("release %1 holds these %2 files already (the same times and sizes); nothing published")
+            .arg(latest.name)
+            .arg(files.size());
+    for (ReleaseFile& f : files)
+        readFile(f);
+    if (current && latest.files == keys(files))
         return QStringLiteral("release %1 holds these %2 files already; nothing published").arg(latest.name).arg(files.size());
     for (ReleaseFile& f : files)
         sign(f, key);
@@ -324,7 +358,10 @@ QString publishClientPackage(QSqlDatabase& db, FileStore& store, const ClientPac
     if (id == 0)
         fail(QStringLiteral("no provider with the contract %1 at the gateway (record it with gateway-client)")
                  .arg(publication.contract));
-    ReleaseFile f = readFile(tpPacoteCliente, info, 0);
+    ReleaseFile f = describeFile(tpPacoteCliente, info, 0);
+    readFile(f);
+    // The signature names the contract: another installation refuses it.
+    f.contract = contract;
     sign(f, key);
     store.upload(PastaRemota(tpPacoteCliente, 0, QString(), QString::number(id)), f.compressed, zlibStream(f.bytes));
     pgExec(db, QStringLiteral(

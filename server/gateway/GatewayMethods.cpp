@@ -13,7 +13,8 @@ namespace vemo::server {
 
 Session& naGateway(Session& s)
 {
-    pgExec(s.connection(), QStringLiteral("SELECT set_config('search_path', $1, false)"), {gatewaySchema()});
+    pgExec(s.connection(), QStringLiteral("SELECT set_config('search_path', $1, false)"),
+           {gatewaySchema() + QStringLiteral(", pg_temp")});
     return s;
 }
 
@@ -27,6 +28,22 @@ int fClienteDoContrato(Session& s, const QString& contrato, QString* chaveHash)
     if (chaveHash)
         *chaveHash = cliente.text(0, 1).trimmed();
     return cliente.value(0, 0).toInt();
+}
+
+void pConfereChaveContrato(const QString& contrato, const QString& chaveHash, const QString& chave)
+{
+    if (chaveHash.isEmpty() || chave.isEmpty() || fHashChaveContrato(chave) != chaveHash)
+        throw DatabaseError(QStringLiteral("A chave do contrato %1 não confere com a do servidor de atualizações. "
+                                           "Verifique a chave do contrato nas configurações do sistema.")
+                                .arg(contrato));
+}
+
+int fClienteDaChave(Session& s, const QString& contrato, const QString& chave)
+{
+    QString guardado;
+    const int cliente = fClienteDoContrato(s, contrato, &guardado);
+    pConfereChaveContrato(contrato, guardado, chave);
+    return cliente;
 }
 
 namespace {
@@ -48,16 +65,19 @@ QString chaveArquivo(const QString& pasta, const QString& arquivo)
     return (p + u'\\' + arquivo.trimmed()).toLower();
 }
 
-// The release feed: the provider's application servers (kind 1), the files
-// of the latest release for the installation kind (kinds 2 to 5) and the
-// provider's own packages (kind 6), ordered by kind. Dsc_Release on every row;
-// each file row with the digest and the publisher's signature of its file.
+// The release feed of the contract whose key the caller holds: the
+// provider's application servers (kind 1), the files of the latest release
+// for the installation kind (kinds 2 to 5) and the provider's own packages
+// (kind 6), ordered by kind. Dsc_Release on every row; each file row with the
+// digest and the publisher's signature of its file.
 Args fConexaoApp(Session& session, const Args& args)
 {
     Session& s = naGateway(session);
     const int app = int(argInt(args, 0));
     const QString contrato = argText(args, 1).trimmed();
-    const int idCliente = fClienteDoContrato(s, contrato);
+    // A refused call leaves the session no files to download.
+    s.values().remove(kArquivosDoFeed);
+    const int idCliente = fClienteDaChave(s, contrato, argText(args, 2));
 
     const PgResult feed = pgExec(s.connection(), QStringLiteral(
         "WITH cli AS (SELECT CAST($1 AS integer) AS ID),"
@@ -107,11 +127,17 @@ Args fDownLoadFileServer(Session& s, const Args& args)
     return {Value::int64(bytes.size()), Value::bytes(bytes)};
 }
 
-// The provider record of a contract (CdsEmpresa of the set-up form); no row
-// when the gateway does not know the contract.
+// The provider record of a contract whose key the caller holds (CdsEmpresa
+// of the set-up form); no row when the gateway does not know the contract.
 Args fDadosEmpresa(Session& session, const Args& args)
 {
     Session& s = naGateway(session);
+    const QString contrato = argText(args, 0).trimmed();
+    const PgResult chave = pgExec(s.connection(), QStringLiteral(
+        "SELECT CAd.Chave_Hash FROM PESSOAS P INNER JOIN Cli_Ad CAd ON CAd.ID_Cliente = P.ID_Pessoa"
+        " WHERE P.Cliente = 1 AND P.Nro_Docto = $1 ORDER BY P.ID_Pessoa LIMIT 1"), {contrato});
+    if (chave.rowCount() > 0)
+        pConfereChaveContrato(contrato, chave.text(0, 0).trimmed(), argText(args, 1));
     const PgResult empresa = pgExec(s.connection(), QStringLiteral(
         "SELECT P.ID_Pessoa AS ID_EMPRESA, P.Nome AS NOME_EMPRESA, P.Fantasia AS FANTASIA,"
         " P.Nro_Docto AS NRO_DOCTO, P.IE_RG, P.CCM_NIT, P.Tipo_End, P.Endereco, P.End_Nro, P.Complemento,"
@@ -119,7 +145,7 @@ Args fDadosEmpresa(Session& session, const Args& args)
         " FROM PESSOAS P"
         " INNER JOIN Cli_Ad CAd ON CAd.ID_Cliente = P.ID_Pessoa"
         " LEFT JOIN MUNICIPIOS M ON M.Cod_Municipio = P.Cod_Municipio"
-        " WHERE P.Cliente = 1 AND P.Nro_Docto = $1 ORDER BY P.ID_Pessoa LIMIT 1"), {argText(args, 0).trimmed()});
+        " WHERE P.Cliente = 1 AND P.Nro_Docto = $1 ORDER BY P.ID_Pessoa LIMIT 1"), {contrato});
     return {Value::packet(pgPacket(empresa))};
 }
 

@@ -2,14 +2,16 @@
 // TServerMethods of the release gateway. The gateway offers its named methods
 // only, each answering for the contract (installation) the caller names:
 //
-//   fConexaoApp(iApp, sContract)            the release feed of the contract
+//   fConexaoApp(iApp, sContract, sChave)    the release feed of the contract
 //   fDownLoadFileServer(sCaminho, sArquivo) a file that the session's feed named
-//   fDadosEmpresa(sContrato)                the provider record of a contract
+//   fDadosEmpresa(sContrato, sChave)        the provider record of a contract
 //                                           (the set-up form)
 //   fContaPortal(sContrato, sChave, ...)    finds or creates a portal account
 //                                           for the contract whose key the
 //                                           caller holds (ContasPortal.h)
 //
+// A caller proves the contract it acts for with the contract's key (the
+// installation's [Gateway] ContractKey); the gateway keeps only its digest.
 // No method runs SQL a client sends. Releases and providers are recorded by
 // VemoServer's commands (GatewayCommands.h); the only rows a caller writes
 // are portal accounts, for its own contract. Every method runs with the
@@ -39,5 +41,15 @@ Session& naGateway(Session& s);
 // its contract key (empty: none) when chaveHash is given. Raises "Contrato X
 // não cadastrado no servidor de atualizações." when there is none.
 int fClienteDoContrato(Session& s, const QString& contrato, QString* chaveHash = nullptr);
+
+// Raises the refusal of a contract key ("A chave do contrato X não confere
+// ...") unless chave is the key whose digest the gateway keeps (chaveHash;
+// empty: the contract has none, and no key is taken).
+void pConfereChaveContrato(const QString& contrato, const QString& chaveHash, const QString& chave);
+
+// The client id of an active provider with this contract, when the caller
+// holds its key; raises fClienteDoContrato's or pConfereChaveContrato's
+// refusal otherwise.
+int fClienteDaChave(Session& s, const QString& contrato, const QString& chave);
 
 } // namespace vemo::server

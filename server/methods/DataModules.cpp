@@ -1,5 +1,6 @@
 #include "DataModules.h"
 
+#include "server/core/DbErrors.h"
 #include "server/core/ProviderEngine.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
@@ -123,9 +124,8 @@ QString targetProvider(Session& s, const ModuleSpec& m, std::optional<int> dataS
     const QString provider = dataSet ? sqlDataSetProvider(s.registry(), m.className, *dataSet)
                                      : sqlDataSetProvider(s.registry(), m.className, -1);
     if (provider.isEmpty()) {
-        throw DatabaseError(dataSet ? QStringLiteral("Provider not exported: conjunto de dados %1 de %2")
-                                          .arg(*dataSet).arg(m.className)
-                                    : QStringLiteral("Provider not exported: %1").arg(m.className));
+        throw DatabaseError(fMsgProvedorNaoExportado(
+            dataSet ? QStringLiteral("conjunto de dados %1 de %2").arg(*dataSet).arg(m.className) : m.className));
     }
     return provider;
 }
@@ -164,7 +164,7 @@ MethodHandler setSqlHandler(const ModuleSpec& m)
         const QString provider = targetProvider(s, module, dataSet);
         const ProviderDef* def = s.registry().findProvider(module.className, provider);
         if (!def || def->selectFrom.trimmed().isEmpty())
-            throw DatabaseError(QStringLiteral("Provider not exported: %1").arg(provider));
+            throw DatabaseError(fMsgProvedorNaoExportado(provider));
 
         QString statement = def->selectFrom;
         if (module.shape == SetSqlShape::Produtos) {

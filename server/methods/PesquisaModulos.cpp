@@ -2,6 +2,7 @@
 
 #include "server/core/Database.h"
 #include "server/core/DbErrors.h"
+#include "server/core/ProviderSecrets.h"
 #include "server/core/PgQuery.h"
 #include "platform/data/Errors.h"
 #include "server/core/ProviderEngine.h"
@@ -243,8 +244,9 @@ QString sqlPessoas(const QString& sSelectFrom, const PesquisaPessoa& p, const QS
 }
 
 // Any other module: its provider's rows under the condition, searched by one
-// of the columns the provider returns (the client reads them all already; a
-// column that keeps a secret is not offered).
+// of the columns the provider returns (the client reads them all already). A
+// column that keeps a secret is not offered, and its rows carry it only as
+// the marker of a stored one, as the provider's own statement gives it.
 QString sqlModulo(Session& s, const ProviderDef& provider, const QString& sCampo, int iTipoPesquisa,
                   const QString& sCondicao, bool bAtivos)
 {
@@ -252,8 +254,9 @@ QString sqlModulo(Session& s, const ProviderDef& provider, const QString& sCampo
     QString interno = provider.selectFrom.trimmed();
     if (!sCondicao.isEmpty())
         interno += QStringLiteral(" WHERE ") + sCondicao;
-    const QString origem = QStringLiteral("SELECT * FROM (") + interno + QStringLiteral(") AS Pesq");
-    const PgResult colunas = pgExec(s.connection(DbRole::Reader), origem + QStringLiteral(" LIMIT 0"));
+    const QString fonte = QStringLiteral(" FROM (") + interno + QStringLiteral(") AS Pesq");
+    const PgResult colunas = pgExec(s.connection(DbRole::Reader), QStringLiteral("SELECT *") + fonte
+                                                                      + QStringLiteral(" LIMIT 0"));
     const auto colunaDe = [&](const QString& campo) -> QString {
         const int i = colunas.columnIndex(campo);
         return i < 0 ? QString() : QStringLiteral("Pesq.") + quoteIdentifier(colunas.columnName(i));
@@ -261,7 +264,18 @@ QString sqlModulo(Session& s, const ProviderDef& provider, const QString& sCampo
     const QString col = colunaDe(sCampo);
     if (col.isEmpty() || provider.secretFields.contains(sCampo, Qt::CaseInsensitive))
         recusaCampo(sCampo);
-    QString sql = origem + QStringLiteral(" WHERE ");
+    QString lista = QStringLiteral("*");
+    if (!provider.secretFields.isEmpty()) {
+        QStringList campos;
+        for (int i = 0; i < colunas.columnCount(); ++i) {
+            const QString nome = quoteIdentifier(colunas.columnName(i));
+            campos << (provider.secretFields.contains(colunas.columnName(i), Qt::CaseInsensitive)
+                           ? fColunaSegredo(QStringLiteral("Pesq.") + nome, nome)
+                           : QStringLiteral("Pesq.") + nome);
+        }
+        lista = campos.join(QStringLiteral(", "));
+    }
+    QString sql = QStringLiteral("SELECT ") + lista + fonte + QStringLiteral(" WHERE ");
     if (bAtivos) {
         const QString status = colunaDe(QStringLiteral("Status"));
         if (status.isEmpty())
@@ -291,7 +305,7 @@ Args fSetPesquisa(Session& s, const Args& args)
     const ProviderDef* provider =
         proprio && !p && m.provedor ? s.registry().findProvider(className, QLatin1String(m.provedor)) : proprio;
     if (!provider || provider->selectFrom.trimmed().isEmpty())
-        throw DatabaseError(QStringLiteral("Provider not exported: módulo %1").arg(modulo));
+        throw DatabaseError(fMsgProvedorNaoExportado(QStringLiteral("módulo %1").arg(modulo)));
     QString sql;
     if (p) {
         if (filtro.compare(kAtivos, Qt::CaseInsensitive) == 0)

@@ -23,7 +23,7 @@
 //     false: never (kept for the callers that test it).
 //     Refused: a field the module does not offer, any other kind, a filter
 //       the module does not have. A module no provider serves raises
-//       "Provider not exported".
+//       fMsgProvedorNaoExportado.
 //
 // People modules (their keys are read first, in the order of the name, from
 // the name-ordered index of Pessoas):

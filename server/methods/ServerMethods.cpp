@@ -3,12 +3,15 @@
 #include "DataModules.h"
 
 #include "server/core/Database.h"
+#include "server/core/DbErrors.h"
 #include "server/core/FileStore.h"
+#include "server/core/Grants.h"
 #include "server/core/PgQuery.h"
 #include "server/core/ProviderEngine.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 
+#include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 
 namespace vemo::server {
@@ -28,7 +31,7 @@ QString firstRowValue(Session& s, const QString& sql, const QString& column)
         return QString();
     const int c = r.columnIndex(column);
     if (c < 0)
-        throw DatabaseError(QStringLiteral("Field '%1' not found").arg(column));
+        throw DatabaseError(QStringLiteral("Campo '%1' não encontrado no resultado da consulta").arg(column));
     if (r.rowCount() == 0 || r.isNull(0, c))
         return QString();
     return pgDisplayText(r, 0, c);
@@ -119,7 +122,7 @@ Args fExisteCadastro(Session& s, const Args& args)
     const QString providerName = argText(args, 1);
     const ProviderDef* def = s.registry().findProvider(className, providerName);
     if (!def || def->updateTable.isEmpty())
-        throw DatabaseError(QStringLiteral("Provider not exported: %1").arg(providerName));
+        throw DatabaseError(fMsgProvedorNaoExportado(providerName));
     QString campo;
     for (const QString& f : def->uniqueFields) {
         if (f.compare(argText(args, 2), Qt::CaseInsensitive) == 0)
@@ -133,7 +136,7 @@ Args fExisteCadastro(Session& s, const Args& args)
         retorno = def->keyFields.first();
     const QString coluna = catalogColumn(s, def->updateTable, retorno);
     if (coluna.isEmpty())
-        throw DatabaseError(QStringLiteral("SQL Server Error: Column unknown %1").arg(retorno));
+        throw DatabaseError(fMsgColunaDesconhecida(retorno));
     const PgResult r = pgExec(s.connection(),
                               QStringLiteral("SELECT %1 FROM %2 WHERE vemo_chave_texto(CAST(%3 AS text))"
                                              " = vemo_chave_texto($1) ORDER BY %1 LIMIT 1")
@@ -159,20 +162,52 @@ Args fRetornaUltCod(Session& s, const Args& args)
     return {Value::text(firstRowValue(s, argText(args, 0), argText(args, 1)))};
 }
 
+// The file store's files belong to the records of their folder's modules
+// (folderRights, Grants.h): reading one takes the view right, writing one the
+// insert or the edit right, deleting one the delete right of one of them. A
+// path the store refuses is refused as such first; a folder of no module is
+// refused.
+enum class FileAccess { Read, Write, Delete };
+
+void checkFileRights(Session& s, const QString& folder, const QString& fileName, FileAccess access)
+{
+    s.fileStore().resolve(folder, fileName);
+    const FolderRights* line = folderRightsOf(folder);
+    if (!line)
+        throw DatabaseError(QStringLiteral("Pasta não permitida no repositório de arquivos: %1").arg(folder));
+    bool allowed = false;
+    switch (access) {
+    case FileAccess::Read:
+        allowed = line->readByEveryUser || fPermissaoModulos(s, line->modules, opConsultar);
+        break;
+    case FileAccess::Write:
+        allowed = fPermissaoModulos(s, line->modules, opIncluir) || fPermissaoModulos(s, line->modules, opAlterar);
+        break;
+    case FileAccess::Delete:
+        allowed = fPermissaoModulos(s, line->modules, opExcluir);
+        break;
+    }
+    if (!allowed)
+        raiseUserMessage(fMsgSemPermissao());
+}
+
 Args fUpLoadFileServer(Session& s, const Args& args)
 {
+    checkFileRights(s, argText(args, 0), argText(args, 1), FileAccess::Write);
     const QByteArray bytes = args.size() > 2 && !args[2].isNull() ? args[2].toBytes() : QByteArray();
     return {Value::int64(s.fileStore().upload(argText(args, 0), argText(args, 1), bytes))};
 }
 
 Args fDelFileServer(Session& s, const Args& args)
 {
+    checkFileRights(s, argText(args, 0), argText(args, 1), FileAccess::Delete);
     return {Value::boolean(s.fileStore().remove(argText(args, 0), argText(args, 1)))};
 }
 
 // Out parameter FileSize, then the file's bytes.
 Args fDownLoadFileServer(Session& s, const Args& args)
 {
+    checkFileRights(s, argText(args, 0), argText(args, 1), FileAccess::Read);
     const QByteArray bytes = s.fileStore().download(argText(args, 0), argText(args, 1));
     return {Value::int64(bytes.size()), Value::bytes(bytes)};
 }

@@ -1,9 +1,13 @@
 #include "Pessoas.h"
 
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
+#include "server/core/ProviderEngine.h"
 #include "server/core/ProviderSecrets.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+
+#include "platform/data/Direitos.h"
 
 namespace vemo::server {
 
@@ -66,7 +70,106 @@ ProviderDef satelite(const char* nome, const char* tabela, const char* chave)
     return satelliteProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave), 24);
 }
 
+// The person's rows that every role's record shows and writes.
+const QStringList kTabelasDaPessoa = {QStringLiteral("Pess_Fisica"), QStringLiteral("Pess_Juridica"),
+                                      QStringLiteral("Pess_Obs"), QStringLiteral("Pess_Certs")};
+
+// The roles the person holds as stored, in the order of fPapeisPessoa()
+// (none when there is no such row).
+QList<bool> papeisGravados(QSqlDatabase& db, const QVariant& pessoa)
+{
+    const QList<PapelPessoa>& papeis = fPapeisPessoa();
+    QStringList colunas;
+    for (const PapelPessoa& p : papeis)
+        colunas << QStringLiteral("COALESCE(%1, 0) <> 0").arg(QLatin1String(p.coluna));
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT %1 FROM Pessoas WHERE ID_Pessoa = $1")
+                                  .arg(colunas.join(QStringLiteral(", "))),
+                              {pessoa});
+    QList<bool> gravados(papeis.size(), false);
+    for (qsizetype i = 0; r.rowCount() > 0 && i < papeis.size(); ++i)
+        gravados[i] = r.value(0, int(i)).toBool();
+    return gravados;
+}
+
+// A supervisor may do everything; a server without logged users checks no
+// rights (as the applies' own check).
+bool semConferencia(Session& s)
+{
+    return s.user().kind == 1 || !s.registry().userLoginRequired();
+}
+
+void conferePessoa(Session& s, QSqlDatabase& db, const Delta& delta, const DeltaRow& row)
+{
+    const QList<PapelPessoa>& papeis = fPapeisPessoa();
+    const LinhaDelta l(delta, row);
+    const QList<bool> antes = row.state == RowState::Inserted ? QList<bool>(papeis.size(), false)
+                                                              : papeisGravados(db, l.chave("ID_Pessoa"));
+    for (qsizetype i = 0; i < papeis.size(); ++i) {
+        bool depois = antes[i];
+        if (row.state == RowState::Deleted) {
+            depois = false;
+        } else if (l.alterado(papeis[i].coluna)) {
+            const QVariant v = l.novo(papeis[i].coluna);
+            depois = v.isValid() && !v.isNull() && v.toInt() != 0;
+        }
+        const int operacao = antes[i] && depois ? opAlterar : depois ? opIncluir : antes[i] ? opExcluir : 0;
+        if (operacao != 0)
+            checkModuleRights(s, {papeis[i].modulo}, {operacao});
+    }
+}
+
+void confereDaPessoa(Session& s, QSqlDatabase& db, const QList<int>& proprios, const Delta& delta,
+                     const DeltaRow& row)
+{
+    const QList<PapelPessoa>& papeis = fPapeisPessoa();
+    const LinhaDelta l(delta, row);
+    QList<QVariant> pessoas = {l.chave("ID_Pessoa")};
+    if (row.state == RowState::Modified && l.alterado("ID_Pessoa"))
+        pessoas << l.novo("ID_Pessoa"); // the row moves to another person
+    for (const QVariant& pessoa : pessoas) {
+        const QList<bool> gravados = papeisGravados(db, pessoa);
+        for (qsizetype i = 0; i < papeis.size(); ++i) {
+            if (gravados[i] && !proprios.contains(papeis[i].modulo))
+                checkModuleRights(s, {papeis[i].modulo}, {opAlterar});
+        }
+    }
+}
+
 } // namespace
+
+const QList<PapelPessoa>& fPapeisPessoa()
+{
+    static const QList<PapelPessoa> papeis = {
+        {"Cliente", 24},     {"Funcionario", 160}, {"Contato", 116},  {"Profissional", 117}, {"Usuario", 201},
+        {"Empresa", 200},    {"Fornecedor", 18},   {"Parceiro", 19},  {"Cli_Parceiro", 155}, {"Prospect", 40},
+    };
+    return papeis;
+}
+
+void registerPapeisPessoa(Registry& registry)
+{
+    registry.forEachProvider([](const QString&, ProviderDef& p) {
+        const bool pessoa = p.updateTable.compare(QLatin1String("Pessoas"), Qt::CaseInsensitive) == 0;
+        if (!pessoa && !kTabelasDaPessoa.contains(p.updateTable, Qt::CaseInsensitive))
+            return;
+        const DbRole papel = p.applyRole;
+        const QList<int> proprios = p.modules + p.rightsModules;
+        BeforeUpdateRow regra = std::move(p.beforeUpdateRow);
+        p.beforeUpdateRow = [pessoa, papel, proprios, regra](Session& s, const QVariant& dono, const Delta& delta,
+                                                             DeltaRow& row) {
+            if (!semConferencia(s) && row.state != RowState::Unmodified) {
+                QSqlDatabase& db = s.database(papel);
+                if (pessoa)
+                    conferePessoa(s, db, delta, row);
+                else
+                    confereDaPessoa(s, db, proprios, delta, row);
+            }
+            if (regra)
+                regra(s, dono, delta, row);
+        };
+    });
+}
 
 ProviderDef certificadoPessoa(ProviderDef p)
 {

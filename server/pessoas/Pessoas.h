@@ -36,4 +36,26 @@ ProviderDef certificadoPessoa(ProviderDef p);
 
 void registerPessoas(Registry& registry);
 
+// The roles a person may hold: a role flag column of Pessoas (1 for yes;
+// Usuario holds the user kind, 0 for none) and the module of that role's
+// record.
+struct PapelPessoa {
+    const char* coluna;
+    int modulo;
+};
+const QList<PapelPessoa>& fPapeisPessoa();
+
+// Makes every provider that writes a person answer to the person's roles,
+// whatever module it serves (docs/server-methods.md, "A person's roles"). A
+// Pessoas row needs, for each role it holds before or after the change, the
+// right of that role's module to what the change does to the role: kept,
+// edit; taken (or a new row's), insert; given up (or the row deleted),
+// delete. A row of the person's shared tables (Pess_Fisica, Pess_Juridica,
+// Pess_Obs, Pess_Certs) is an edit of the person: it needs the edit right of
+// the module of every role the person holds as stored, but the provider's
+// own modules, whose right the apply checks with the row's operation. The
+// check runs before the provider's own row rule. Call it after every other
+// registration.
+void registerPapeisPessoa(Registry& registry);
+
 } // namespace vemo::server

@@ -3,6 +3,7 @@
 #include "RegrasRiscos.h"
 
 #include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
@@ -13,36 +14,7 @@ namespace vemo::server {
 
 namespace {
 
-// The value a row has after the change: the new one when the change
-// carries it, else the stored one (read with sql, the key bound).
-class Linha {
-public:
-    Linha(const Delta& delta, const DeltaRow& row) : m_delta(delta), m_row(row) {}
-
-    int indice(const char* campo) const { return m_delta.fieldIndex(QString::fromLatin1(campo)); }
-    bool alterado(const char* campo) const { return m_row.changed(indice(campo)); }
-    QVariant novo(const char* campo) const { return m_row.newValues.value(indice(campo)); }
-    // The key as the server holds it: the old value of a changed or deleted
-    // row, the new one of an inserted row.
-    QVariant chave(const char* campo) const
-    {
-        const int i = indice(campo);
-        return m_row.state == RowState::Inserted ? m_row.newValues.value(i) : m_row.oldValues.value(i);
-    }
-    QStringList alterados() const
-    {
-        QStringList l;
-        for (int i = 0; i < m_delta.fields.size(); ++i) {
-            if (m_row.changed(i))
-                l.append(m_delta.fields[i].name);
-        }
-        return l;
-    }
-
-private:
-    const Delta& m_delta;
-    const DeltaRow& m_row;
-};
+using Linha = LinhaDelta;
 
 int inteiro(const QVariant& v, int padrao)
 {

@@ -3,6 +3,7 @@
 #include "Senhas.h"
 
 #include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
@@ -28,39 +29,7 @@ QString msgManutencao()
     return QStringLiteral("O registro do usuário de manutenção não pode ser alterado.");
 }
 
-// A row of a delta read by column name: an inserted row's values, or a
-// modified row's new value where it changed and its old one elsewhere.
-class Linha {
-public:
-    Linha(const Delta& delta, const DeltaRow& row) : m_delta(delta), m_row(row) {}
-
-    bool tem(const char* campo) const { return indice(campo) >= 0; }
-    bool alterado(const char* campo) const
-    {
-        const int i = indice(campo);
-        return i >= 0 && m_row.changed(i);
-    }
-    QVariant valor(const char* campo) const
-    {
-        const int i = indice(campo);
-        if (i < 0)
-            return {};
-        if (m_row.state == RowState::Inserted || (m_row.state == RowState::Modified && m_row.changed(i)))
-            return m_row.newValues.value(i);
-        return m_row.oldValues.value(i);
-    }
-    int inteiro(const char* campo, int padrao = 0) const
-    {
-        const QVariant v = valor(campo);
-        return !v.isValid() || v.isNull() ? padrao : v.toInt();
-    }
-    RowState estado() const { return m_row.state; }
-
-private:
-    int indice(const char* campo) const { return m_delta.fieldIndex(QString::fromLatin1(campo)); }
-    const Delta& m_delta;
-    const DeltaRow& m_row;
-};
+using Linha = LinhaDelta;
 
 bool supervisor(Session& s)
 {

@@ -48,6 +48,18 @@ bool podeAlterar(Session& s, bool perfil)
 }
 
 
+// A subject's rights and memberships are read by a supervisor, by the user
+// himself (his own rights and profiles), or by a user who may view the users
+// module (a user's) or the profiles module (a profile's).
+void confereLeitura(Session& s, bool perfil, int id)
+{
+    const SessionUser& usuario = s.user();
+    if (usuario.kind == 1 || (!perfil && usuario.id != 0 && usuario.id == id))
+        return;
+    if (!fPermissaoServidor(s, 30, perfil ? 202 : 201, opConsultar))
+        raiseUserMessage(fMsgSemPermissao());
+}
+
 // The subject must exist: a person who is a user, or a profile.
 void confereSujeito(QSqlDatabase& db, bool perfil, int id)
 {
@@ -114,6 +126,7 @@ Args fDireitos_Acesso(Session& s, const Args& args)
 {
     const bool perfil = ehPerfil(args);
     const int id = int(argInt(args, 1));
+    confereLeitura(s, perfil, id);
     if (podeAlterar(s, perfil)) {
         QSqlDatabase& db = s.database(DbRole::Server);
         confereSujeito(db, perfil, id);
@@ -201,6 +214,7 @@ Args fMembros(Session& s, const Args& args)
 {
     const bool perfil = ehPerfil(args);
     const int id = int(argInt(args, 1));
+    confereLeitura(s, perfil, id);
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const QString sql =
         perfil ? QStringLiteral("SELECT PU.ID_Perfil, PU.ID_Usuario, P.Nome AS Nome_Usuario FROM Vemo_PerfUsuarios PU"

@@ -202,6 +202,10 @@ void registerUsuarios(Registry& registry)
     perfis.statement = perfis.selectFrom + QStringLiteral(" WHERE ID_Perfil = :ID_Perfil");
     perfis.updateTable = QStringLiteral("Vemo_Perfis");
     perfis.insertBySupervisorOnly = true;
+    // Written as the server once the rights check passed: no client
+    // statement writes a profile (a profile switched off and re-created
+    // would be on again).
+    perfis.applyRole = DbRole::Server;
     perfis.afterApply = pDireitosPerfisNovos;
     perfis.uniqueFields = {QStringLiteral("Descricao")};
     perfis.keyFields = {QStringLiteral("ID_Perfil")};

@@ -440,8 +440,10 @@ TEST_F(PessoasFisicas, ATrainerNeedsOccupationBackgroundAndNationalityAndReopens
 
 TEST_F(PessoasFisicas, PickListsLoadWhenDroppedDownAndTheOccupationIsPickedInTheSearch)
 {
-    sql(QStringLiteral("INSERT INTO Especialidades (ID_Especialidade, Descricao) VALUES (1, 'Medicina do Trabalho'),"
-                       " (2, 'Especialidade Interna'), (3, 'Cardiologia') ON CONFLICT (ID_Especialidade) DO NOTHING"));
+    // The specialties come with the system; id 2, which no list offers, has
+    // no row of them: the test's own.
+    sql(QStringLiteral("INSERT INTO Especialidades (ID_Especialidade, Descricao) VALUES (2, 'Especialidade Interna')"
+                       " ON CONFLICT (ID_Especialidade) DO NOTHING"));
     const QString ocupacao = valorSql(QStringLiteral("SELECT Nom_Ocup FROM CBO_Ocupacoes ORDER BY Cod_CBO LIMIT 1")).toString();
     const QString codigo =
         valorSql(QStringLiteral("SELECT Cod_CBO FROM CBO_Ocupacoes WHERE Nom_Ocup = '%1' ORDER BY Cod_CBO LIMIT 1")

@@ -968,6 +968,30 @@ TEST_F(Lotacoes, AContactInUseCannotBeDeletedFromTheClientsList)
                                    "Não é possível excluir este Cadastro, pois está sendo utilizado em outros módulos do sistema.")});
     });
     EXPECT_EQ(linhas(QStringLiteral("Pess_Contatos"), QStringLiteral("ID_Pessoa = %1").arg(kClienteA)), 1);
+
+    // Several rows selected, the current one free: the one in use stops them all.
+    constexpr int kLivre = 990104;
+    sql(QStringLiteral("DELETE FROM Pess_Contatos WHERE ID_Contato = %1").arg(kLivre));
+    sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kLivre));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Contato, Status) VALUES (%1, 'Bia Contato', 1, 0)")
+            .arg(kLivre));
+    sql(QStringLiteral("INSERT INTO Pess_Contatos (ID_Pessoa, ID_Contato, Nome_Contato) VALUES (%1, %2, 'Bia Contato')")
+            .arg(kClienteA)
+            .arg(kLivre));
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        entraPagina(l.Contatos.Pagina);
+        ASSERT_EQ(l.CdsPess_Contatos->RecordCount(), 2);
+        ASSERT_TRUE(l.CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), kLivre));
+        l.Contatos.Grid->SelectAll();
+        log.clear();
+        log.answer(mbYes);
+        l.Contatos.BtnExcluir->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral(
+                                   "Não é possível excluir este Cadastro, pois está sendo utilizado em outros módulos do sistema.")});
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Pess_Contatos"), QStringLiteral("ID_Pessoa = %1").arg(kClienteA)), 2);
+    sql(QStringLiteral("DELETE FROM Pess_Contatos WHERE ID_Contato = %1").arg(kLivre));
+
     sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = 990202"));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
         entraPagina(l.Contatos.Pagina);

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include <algorithm>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -113,17 +112,9 @@ TEST_F(CboCnae, NewOccupationWithAShippedCodeIsRefused)
 
 TEST_F(CboCnae, ActivityShowsTheCipaSizingOfItsClass)
 {
-    sql(QStringLiteral("INSERT INTO CIPA_Grupos (ID_CIPAGrupo, Cod_CIPAGrupo, Descricao) VALUES (1, 'C18', 'Construção')"));
-    QStringList bandas;
-    const int de[] = {0, 20, 30, 51, 81, 101, 121, 141, 301, 501, 1001, 2501, 5001};
-    for (int i = 0; i < 13; ++i)
-        bandas << QStringLiteral("(1, %1, %2, %3, %4, %5, %6, %7)")
-                      .arg(de[i]).arg(i < 12 ? de[i + 1] - 1 : 10000).arg(i).arg(i / 2)
-                      .arg(i == 12 ? 2500 : 0).arg(i == 12 ? 2 : 0).arg(i == 12 ? 1 : 0);
-    std::reverse(bandas.begin(), bandas.end()); // the order of the table is not the bands'
-    sql(QStringLiteral("INSERT INTO CIPA_Dimen (ID_CIPAGrupo, Qtde_De, Qtde_Ate, Qtde_Efetivos, Qtde_Suplentes,"
-                       " Qtde_Acima, Efetivos_Acima, Suplentes_Acima) VALUES ") + bandas.join(u','));
-    sql(QStringLiteral("UPDATE CNAE_Classes SET ID_CIPAGrupo = 1 WHERE Cod_CNAEClasse = '41204'"));
+    // The sizing comes with the system (NR-5 by the NR-4 degree); a class
+    // left without a group is the test's own change.
+    sql(QStringLiteral("UPDATE CNAE_Classes SET ID_CIPAGrupo = NULL WHERE Cod_CNAEClasse = '01113'"));
 
     struct Caso {
         const char* codigo;
@@ -131,7 +122,7 @@ TEST_F(CboCnae, ActivityShowsTheCipaSizingOfItsClass)
         int efetivos5;   // the band "101 a 120"
         int efetivosAcima;
     };
-    const Caso casos[] = {{"4120400", "C-18", 5, 2}, {"0111301", "", 0, 0}};
+    const Caso casos[] = {{"4120400", "G-03", 2, 2}, {"0111301", "", 0, 0}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
         posiciona(1, dm.CdsCNAE, QStringLiteral("Cod_CNAE = '%1'").arg(QString::fromLatin1(c.codigo)));
@@ -188,6 +179,7 @@ void empresaLogada(ClientDataSet* cds, int id, const QString& logotipop)
 
 TEST_F(CboCnae, NtepReportPrintsTheActivitysChaptersAndIntervalsUnderTheCompanysLogo)
 {
+    // The NTEP intervals ship empty (no public file): the test's own.
     sql(QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('4120', 'M40', 'M54'), ('4120', 'J60', 'J70')"));
     TServerMethodsClient(dm.SQLConn)
         .fUpLoadFileServer(QStringLiteral("Documentos\\IMG"), QStringLiteral("LogoTipo77.jpg"), JpegBytes(254, 166));

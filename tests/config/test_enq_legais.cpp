@@ -24,6 +24,8 @@ protected:
         if (std::exchange(criados, true))
             return;
         criaManutencao();
+        // The legal frameworks' catalogues ship empty (no public file): the
+        // test's own rows, as the maintenance user would keep them.
         sql(QStringLiteral("INSERT INTO Orgaos (ID_Orgao, Siglas) VALUES (901, 'MTE'), (902, 'MPS')"));
         sql(QStringLiteral("INSERT INTO Enquadramentos (ID_Enquadramento, Descricao) VALUES"
                            " (901, 'Norma Regulamentadora'), (902, 'Lei')"));

@@ -46,6 +46,7 @@ protected:
         // A clinic's own ASO form, offered beside the standard one.
         sql(QStringLiteral("INSERT INTO Pack_Cfg (ID_Pack, ID_Form, Descricao, Nome_Pack) VALUES"
                            " (37, 2, 'ASO da Clínica Sul', 'rpt_aso_sul.bpl') ON CONFLICT DO NOTHING"));
+        // The NTEP intervals ship empty (no public file): the test's own.
         sql(QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('4120', 'M40', 'M54')"));
     }
 };

@@ -13,6 +13,7 @@
 #include "config/UCadTec_Utilizadas.h"
 #include "config/UCadUni_Medida.h"
 #include "core/UControlesCadastro.h"
+#include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UManutencao.h"
 #include "platform/ui/DBCheckBox.h"
@@ -147,6 +148,75 @@ TEST_F(CadastrosServidor, NewAbsenceReasonStartsOccupationalWithTheESocialFlag)
                 << "only the maintenance user changes the eSocial flag";
         }, log);
     }
+}
+
+// What a client sends straight to the provider: the eSocial flag of an
+// absence reason is the maintenance user's, on the server too.
+TEST_F(CadastrosServidor, OnlyTheMaintenanceUserSetsTheESocialFlagOfAnAbsenceReason)
+{
+    remote::RemoteProviderConnection provedores(dm.SQLConn, QStringLiteral("TDMCadastros"));
+    // Opens the reason (-1: none, to insert one), changes it, applies it;
+    // the server's refusal, empty when it saved.
+    const auto aplica = [&](int id, const std::function<void(ClientDataSet&)>& muda) {
+        ClientDataSet ds;
+        ds.SetRemoteServer(&provedores);
+        ds.SetProviderName(QStringLiteral("DspMotAfast"));
+        ds.FetchParams();
+        ds.params()[0].value = id;
+        ds.Open();
+        muda(ds);
+        ds.Post();
+        QString erro;
+        ds.OnReconcileError = [&](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
+            erro = e.message;
+        };
+        ds.ApplyUpdates(0);
+        return erro;
+    };
+    const auto altera = [](const char* campo, const QVariant& valor) {
+        return [=](ClientDataSet& ds) {
+            ds.Edit();
+            ds.FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+        };
+    };
+    const auto novo = [](const char* codigo, int flag) {
+        return [=](ClientDataSet& ds) {
+            ds.Append();
+            ds.FieldByName(QStringLiteral("ID_MotAfast"))->SetAsInteger(
+                fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_MotAfast")));
+            ds.FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QString::fromLatin1(codigo));
+            ds.FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Motivo próprio ") + codigo);
+            ds.FieldByName(QStringLiteral("tabeSocial"))->SetAsInteger(flag);
+        };
+    };
+    const QString recusa = QStringLiteral("Não é permitido qualquer manutenção nos cadastros base e legal");
+    const struct {
+        const char* nome;
+        bool manutencao;
+        int id;
+        std::function<void(ClientDataSet&)> muda;
+        bool aceito;
+    } casos[] = {
+        {"another user marks a reason as the table's", false, 3, altera("tabeSocial", 0), false},
+        {"another user adds a reason marked as the table's", false, -1, novo("91", 0), false},
+        {"another user adds his own reason", false, -1, novo("92", 1), true},
+        {"another user renames a reason", false, 3, altera("Descricao", QStringLiteral("Motivo renomeado")), true},
+        {"the maintenance user marks a reason as the table's", true, 3, altera("tabeSocial", 0), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.manutencao)
+            manutencao();
+        const QString erro = aplica(c.id, c.muda);
+        if (c.aceito)
+            EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        else
+            EXPECT_TRUE(erro.contains(recusa)) << erro.toStdString();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("MotAfast"), QStringLiteral("codMotAfast IN ('91', '92')")), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT tabeSocial || '/' || Descricao FROM MotAfast WHERE ID_MotAfast = 3"))
+                  .toString(),
+              QStringLiteral("0/Motivo renomeado"));
 }
 
 TEST_F(CadastrosServidor, AbsenceReasonNeedsItsCodeAndTakesTheKeyAfterTheSystemRows)

@@ -669,8 +669,10 @@ TEST_F(CadUsuarios, ASavedUserWithoutObservationsRowGetsOneWithHisId)
 
 TEST_F(CadUsuarios, SpecialityCouncilAndOccupationComeFromTheirListsAndSearch)
 {
-    sql(QStringLiteral("INSERT INTO Especialidades (ID_Especialidade, Descricao) VALUES (2, 'Clínica Geral'),"
-                       " (7, 'Medicina do Trabalho'), (9, 'Cardiologia') ON CONFLICT DO NOTHING"));
+    // The specialties come with the system (1 "Medicina do Trabalho"); id 2,
+    // which no list offers, has no row of them: the test's own.
+    sql(QStringLiteral("INSERT INTO Especialidades (ID_Especialidade, Descricao) VALUES (2, 'Clínica Geral')"
+                       " ON CONFLICT DO NOTHING"));
     sql(QStringLiteral("INSERT INTO CBO_Ocupacoes (ID_CBO, Cod_CBO, Nom_Ocup) VALUES"
                        " (950519, '987619', 'Zelador de treinamentos Vemo') ON CONFLICT DO NOTHING"));
     // The search dialog reaches only the modules the user's rights list: the occupations (module 3).
@@ -685,7 +687,7 @@ TEST_F(CadUsuarios, SpecialityCouncilAndOccupationComeFromTheirListsAndSearch)
     sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950070, 'vera')"));
     sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950070)"));
     sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, ID_Especialidade, Eng_Seguranca, ideOCSeg)"
-                       " VALUES (950070, 0, 7, 0, 1)"));
+                       " VALUES (950070, 0, 1, 0, 1)"));
     sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, indTreiCapProf, Cod_Pais) VALUES (950070, 0, 105)"));
     sql(QStringLiteral("INSERT INTO Pess_Obs (ID_Pessoa, formProf) VALUES (950070, 'Licenciatura')"));
     mostraUsuario(950070);
@@ -748,7 +750,7 @@ TEST_F(CadUsuarios, SpecialityCouncilAndOccupationComeFromTheirListsAndSearch)
                                       " JOIN Pess_Fisica F ON F.ID_Pessoa = P.ID_Profissional"
                                       " WHERE P.ID_Profissional = 950070"))
                   .toString(),
-              QStringLiteral("2/7/950519"));
+              QStringLiteral("2/1/950519"));
 }
 
 TEST_F(CadUsuarios, PostalCodeFillsTheAddressAndPhonesAndEmailFollowThePersonRules)

@@ -301,7 +301,7 @@ TEST_F(Aplicacao, ReconcileErrorReachesTheHandlerWithTheServersMessage)
     Guard([&] { dm.CdsEmpresas->ApplyUpdates(0); });
     ASSERT_EQ(log.count(), 1);
     EXPECT_EQ(log.last().title, QStringLiteral("Atenção !"));
-    EXPECT_TRUE(log.last().text.startsWith(QStringLiteral("Registro Duplicado\r\n\"PK_PESSOAS\" ON TABLE")))
+    EXPECT_TRUE(log.last().text.startsWith(QStringLiteral("Registro Duplicado\r\n\"PK_PESSOAS\" NA TABELA")))
         << log.last().text.toStdString();
     EXPECT_EQ(dm.CdsEmpresas->ChangeCount(), 1);
 }

@@ -145,6 +145,36 @@ TEST_F(Exclusao, ApplyErrorBringsTheRowsBack)
     EXPECT_EQ(cds.ChangeCount(), 0);
 }
 
+TEST_F(Exclusao, RowsTheServerRefusesComeBackAndTheOthersStillGo)
+{
+    // The program's datasets raise the server's message on a reconcile error.
+    cds.OnReconcileError = [](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
+        RaiseDatabaseError(e.message);
+    };
+    // Rows 2 and 4 are gone on the server: their deletes are refused.
+    provedor.table.rows.erase(provedor.table.rows.begin() + 3);
+    provedor.table.rows.erase(provedor.table.rows.begin() + 1);
+    cds.SetRecNo(1);
+    seleciona({0, 1, 2, 3});
+    log.answer(mbYes);
+    try {
+        pExcluiSelecionados(&cds, &grade, true);
+        ADD_FAILURE() << "the refusal is raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Record not found or changed by another user"));
+    }
+    EXPECT_EQ(ids(), (QList<int>{2, 4, 5})) << "the refused rows are back, the others gone";
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    EXPECT_EQ(provedor.applyCalls, 4) << "every selected row was tried";
+
+    // One row alone comes back as well.
+    cds.Locate(QStringLiteral("ID"), 2);
+    log.answer(mbYes);
+    EXPECT_THROW(pExcluiSelecionados(&cds, &grade, true), Exception);
+    EXPECT_EQ(ids(), (QList<int>{2, 4, 5}));
+    EXPECT_EQ(cds.ChangeCount(), 0);
+}
+
 TEST_F(Exclusao, SelectAllSelectsEveryRow)
 {
     pSelecionaTodos(&grade);

@@ -172,9 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProxyCase{"Gateway_fConexaoApp",
                   "TServerMethods",
                   "fConexaoApp",
-                  {Value::int16(3), Value::text("C-0042")},
+                  {Value::int16(3), Value::text("C-0042"), Value::text("chave-do-contrato-0042")},
                   Value::packet(kLotacoes.bytes),
-                  [](Conn c) { return bytesOf(TServerMethodsClientQRTN(c).fConexaoApp(3, "C-0042")); },
+                  [](Conn c) {
+                      return bytesOf(TServerMethodsClientQRTN(c).fConexaoApp(3, "C-0042", "chave-do-contrato-0042"));
+                  },
                   kLotacoes.bytes},
         ProxyCase{"Gateway_fRetornaID",
                   "TServerMethods",

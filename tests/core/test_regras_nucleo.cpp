@@ -106,7 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
         ErroCase{"DatabaseConnection", "Erro na coxão com o banco de dados. Possiveis Causas: rede", 31,
                  AcaoErro::MensagemEncerra, "Erro na coxão com o banco de dados."},
         ErroCase{"AnythingElseInUpperCase", "Something went wrong with the ação", 32, AcaoErro::Mensagem,
-                 "Ocorreu o seguinte erro: \rSOMETHING WENT WRONG WITH THE AçãO"}),
+                 "Ocorreu o seguinte erro: \rSOMETHING WENT WRONG WITH THE AçãO"},
+        // The same errors as the application server words them in Portuguese.
+        ErroCase{"ServerReadErrorReconnects",
+                 "Erro de leitura: o servidor perdeu a conexão com o banco de dados (terminating connection)", 1,
+                 AcaoErro::Reconectar, {}},
+        ErroCase{"ServerNotNullNamesTheColumn", "Valor obrigatório não informado: coluna Nome, tabela pessoas", 10,
+                 AcaoErro::Mensagem, "Campo Nome deve ser preenchido."},
+        ErroCase{"ServerForeignKey",
+                 "Violação de chave estrangeira \"FK_A\" na tabela \"b\": o registro está vinculado a outro.", 12,
+                 AcaoErro::Mensagem, "Operação não permitida, registro vinculado em outra tabela."},
+        ErroCase{"ServerProviderNotExported", "Provedor não exportado pelo servidor: DspEPC", 13, AcaoErro::Mensagem,
+                 "Provedor não exportado pelo servidor: DspEPC\rVersão do servidor de aplicação incompatível com a "
+                 "Aplicação"},
+        ErroCase{"ServerUnknownColumnClosesTheMainWindow", "Coluna desconhecida no banco de dados: nome2", 14,
+                 AcaoErro::MensagemFechaPrincipal,
+                 "Coluna desconhecida no banco de dados: nome2\rVersão do banco de dados incompatível com a Aplicação"},
+        ErroCase{"ServerDuplicateKey",
+                 "Violação de chave primária ou única \"PK_X\" na tabela \"x\". Chave (a)=(1) já existe.", 15,
+                 AcaoErro::Mensagem, "Registro Duplicado\r\n\"PK_X\" NA TABELA \"X\". CHAVE (A)=(1) Já EXISTE."},
+        ErroCase{"ServerDatabaseErrorShowsItsPortugueseText",
+                 "INIDivisão por zero no cálculo. Confira os valores informados.FIM division by zero", 4,
+                 AcaoErro::Mensagem, "Divisão por zero no cálculo. Confira os valores informados."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Rights evaluation ------------------------------------------------------------------

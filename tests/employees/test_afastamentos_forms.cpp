@@ -16,6 +16,7 @@
 #include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
+#include "core/UPesquisa.h"
 #include "platform/data/Direitos.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -55,6 +56,9 @@ protected:
     {
         CadastrosServidor::SetUp();
         sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kCliente));
+        // The link keeps its histories: they go first.
+        sql(QStringLiteral("DELETE FROM Afastamento WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Func_Admissoes WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Contrato = %1").arg(kContrato));
@@ -68,6 +72,7 @@ protected:
         sql(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, ID_CNAE)"
                            " SELECT %1, ID_CNAE FROM CNAE WHERE Cod_CNAE = '8610101'")
                 .arg(kCliente));
+        // The NTEP intervals ship empty (no public file): the test's own.
         sql(QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('8610', 'M40', 'M54')"));
         sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, ID_Admissao, ID_Ocupacao)"
                            " VALUES (%1, %2, 0, 0)")
@@ -211,6 +216,14 @@ TEST_F(FormsAfastamento, AnAbsenceWithACertificateIsRectifiedAndTheRectification
     EXPECT_EQ(linhas(QStringLiteral("Afast_Ad"), QStringLiteral("ID_Afastamento = %1").arg(id)), 1);
     EXPECT_EQ(valor(QStringLiteral("SELECT tpOperacao FROM eSocial_Eventos WHERE ID_Registro = %1").arg(id)).toInt(), 1);
     EXPECT_TRUE(mainWindowState().CpgModulos.Hint.isEmpty());
+    // The server shows the employee on leave in his link row.
+    const QString afastado = QStringLiteral("SELECT concat_ws('|', Afastado, COALESCE(ID_Afastamento, 0),"
+                                            " COALESCE(to_char(dtIniAfast, 'YYYY-MM-DD'), '-')) FROM Cli_Funcionarios"
+                                            " WHERE ID_Cliente = %1 AND ID_Funcionario = %2")
+                                 .arg(kCliente)
+                                 .arg(kFuncionario);
+    const QString inicioAfastado = QDate::currentDate().addDays(-3).toString(Qt::ISODate);
+    EXPECT_EQ(valor(afastado).toString(), QStringLiteral("0|%1|%2").arg(id).arg(inicioAfastado));
 
     // The rectification, appended as the employee record does: motive 03.
     af = lista();
@@ -266,6 +279,8 @@ TEST_F(FormsAfastamento, AnAbsenceWithACertificateIsRectifiedAndTheRectification
                   .toString(),
               QStringLiteral("2|2|3|3|1234567890"));
     EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(retificacao)), 1);
+    EXPECT_EQ(valor(afastado).toString(), QStringLiteral("0|%1|%2").arg(retificacao).arg(inicioAfastado))
+        << "the rectification is the open absence";
 
     // The end of the rectification, then the form is read-only.
     af = lista();
@@ -289,6 +304,7 @@ TEST_F(FormsAfastamento, AnAbsenceWithACertificateIsRectifiedAndTheRectification
                         .arg(retificacao))
                   .toString(),
               QStringLiteral("1,3"));
+    EXPECT_EQ(valor(afastado).toString(), QStringLiteral("1|0|-")) << "no absence open";
     af = lista();
     ASSERT_TRUE(af->Locate(QStringLiteral("ID_Afastamento"), retificacao));
     mostra<TFrmAfastRetif>([&](TFrmAfastamento& f) {
@@ -300,6 +316,64 @@ TEST_F(FormsAfastamento, AnAbsenceWithACertificateIsRectifiedAndTheRectification
         EXPECT_EQ(dm.CdseSocial_Eventos->RecordCount(), 2);
         f.BtnOk->click();
     });
+}
+
+TEST_F(FormsAfastamento, ACertificateTheServerRefusesLeavesNothingAndTheNextConfirmarSavesEverything)
+{
+    // The database refuses a certificate of more than 99 days (the test's
+    // own rule), so the certificate fails after the absence was written.
+    sql(QStringLiteral("ALTER TABLE Afast_InfoAtestado ADD CONSTRAINT CK_Teste_Dias CHECK (qtdDiasAfast < 100)"));
+    const auto semRegra = qScopeGuard(
+        [] { sql(QStringLiteral("ALTER TABLE Afast_InfoAtestado DROP CONSTRAINT IF EXISTS CK_Teste_Dias")); });
+    ClientDataSet* af = lista();
+    af->Append();
+    af->FieldByName(QStringLiteral("tpRegistro"))->SetAsInteger(1);
+    int id = 0;
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(QDate::currentDate().addDays(-1));
+        af->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("01"));
+        Guard([&] { f.ParMotivo()->pSaiCodigo(); });
+        log.answer(mbYes);
+        {
+            ModalScope modal(atestado(QStringLiteral("M545"), true));
+            f.BtnInAtestado->click();
+        }
+        ClientDataSet* at = f.CdsAfast_InfoAtestado;
+        ASSERT_EQ(at->RecordCount(), 1);
+        at->Edit();
+        at->FieldByName(QStringLiteral("qtdDiasAfast"))->SetAsInteger(200);
+        at->Post();
+
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), 0) << "the form stays open";
+        ASSERT_EQ(log.count(), 1);
+        EXPECT_TRUE(log.texts().first().contains(QStringLiteral("ck_teste_dias"))) << log.texts().first().toStdString();
+        id = af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(linhas(QStringLiteral("Afastamento"), QStringLiteral("ID_Funcionario = %1").arg(kFuncionario)), 0);
+        EXPECT_EQ(linhas(QStringLiteral("Afast_Ad"), QStringLiteral("ID_Afastamento = %1").arg(id)), 0);
+        EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(id)), 0);
+        EXPECT_TRUE(af->IsEditing());
+        EXPECT_EQ(at->RecordCount(), 1) << "the certificate is kept for another try";
+
+        // Corrected, the next Confirmar saves the absence with its id, its
+        // certificate and its event.
+        at->Edit();
+        at->FieldByName(QStringLiteral("qtdDiasAfast"))->SetAsInteger(15);
+        at->Post();
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'\n').toStdString();
+    });
+    EXPECT_EQ(af->FieldByName(QStringLiteral("ID_Afastamento"))->AsInteger(), id);
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', count(*), min(qtdDiasAfast)) FROM Afast_InfoAtestado"
+                                   " WHERE ID_Afastamento = %1")
+                        .arg(id))
+                  .toString(),
+              QStringLiteral("1|15"));
+    EXPECT_EQ(linhas(QStringLiteral("Afast_Ad"), QStringLiteral("ID_Afastamento = %1").arg(id)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(id)), 1);
 }
 
 TEST_F(FormsAfastamento, TheMotiveOpensTheCessionOrUnionFieldsAndTheSaveClearsThemForAnyOther)
@@ -554,6 +628,85 @@ TEST_F(FormsAfastamento, TheEmployeeRecordChecksTheAdmissionAndOffersTheRectific
 } // namespace
 
 namespace {
+
+// An absence saved from the employee record: the record's occupation summary
+// shows the leave at once, and the client's employee list draws the employee
+// on leave in maroon, and, once the leave is over, deceased in purple.
+TEST_F(FormsAfastamento, AnAbsenceSavedFromTheEmployeeRecordShowsInItsSummaryAndTheListsColour)
+{
+    // A confirmed employee without a bond (no registration number asked),
+    // occupation 5.
+    sql(QStringLiteral("UPDATE Cli_Funcionarios SET Status = 0, Vinculo = 1, ID_Ocupacao = 5 WHERE ID_Cliente = %1"
+                       " AND ID_Funcionario = %2")
+            .arg(kCliente)
+            .arg(kFuncionario));
+    sql(QStringLiteral("INSERT INTO Func_Ad (ID_Funcionario, Obito, Dta_Obito) VALUES (%1, 0, CURRENT_DATE)")
+            .arg(kFuncionario));
+    mainWindowState().LbPesquisarPor.Tag = kCliente;
+    const auto limpa = qScopeGuard([] { mainWindowState().LbPesquisarPor.Tag = 0; });
+    ClientDataSet* pessoa = dm.CdsFuncionarios;
+    pessoa->Close();
+    if (pessoa->params().isEmpty())
+        pessoa->FetchParams();
+    pessoa->ParamByName(QStringLiteral("ID_Pessoa")).value = kFuncionario;
+    pessoa->Open();
+    TFrmCadFuncionarios ficha;
+    ficha.DsPadrao->SetDataSet(pessoa);
+    ClientDataSet* vinculo = ficha.CdsCli_Funcionario;
+    vinculo->FetchParams();
+    vinculo->ParamByName(QStringLiteral("ID_Cliente")).value = kCliente;
+    vinculo->ParamByName(QStringLiteral("ID_Funcionario")).value = kFuncionario;
+    vinculo->Open();
+    EXPECT_TRUE(ficha.fResumoOcupacao().contains(QStringLiteral("Afastado: Não")));
+    const auto cor = [&] {
+        ClientDataSet* lista = dm.CdsCli_Funcionarios;
+        lista->Close();
+        if (lista->params().isEmpty())
+            lista->FetchParams();
+        lista->ParamByName(QStringLiteral("ID_Cliente")).value = kCliente;
+        lista->Open();
+        EXPECT_TRUE(lista->Locate(QStringLiteral("ID_Funcionario"), kFuncionario));
+        return fCorLinhaPesquisa(160, *lista, lista->currentRow());
+    };
+
+    auto* aba = ficha.TabShtAfastamento->findChild<employees::AbaAfastamento*>();
+    ASSERT_NE(aba, nullptr);
+    const QDate inicio = QDate::currentDate().addDays(-10);
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* f = dynamic_cast<TFrmAfastamento*>(d);
+            if (!f)
+                return int(mrCancel);
+            ClientDataSet* af = f->Afastamento();
+            af->FieldByName(QStringLiteral("dtIniAfast"))->SetValue(inicio);
+            af->FieldByName(QStringLiteral("codMotAfast"))->SetAsString(QStringLiteral("21"));
+            Guard([&] { f->ParMotivo()->pSaiCodigo(); });
+            f->CdsAfast_Ad->FieldByName(QStringLiteral("observacao"))->SetAsString(QStringLiteral("Licença"));
+            f->BtnOk->click();
+            return f->result();
+        });
+        log.clear();
+        Guard([&] { aba->BtnInAfastamentoClick(); });
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }
+    EXPECT_TRUE(ficha.LbResumoOcupacao->text().contains(
+        QStringLiteral("Afastado: Sim ") + inicio.toString(QStringLiteral("dd/MM/yyyy"))))
+        << ficha.LbResumoOcupacao->text().toStdString();
+    EXPECT_EQ(Tag(ficha.TabShtLotacaoAtual), 0);
+    EXPECT_EQ(fInteiroCampo(vinculo, "Afastado", 1), 0) << "the link row is read again";
+    EXPECT_EQ(cor(), QVariant(clMaroon())) << "on leave";
+
+    // The leave ends: the deceased employee shows as such.
+    ClientDataSet* af = lista();
+    ASSERT_EQ(af->RecordCount(), 1);
+    mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
+        af->Edit();
+        af->FieldByName(QStringLiteral("dtTermAfast"))->SetValue(inicio.addDays(8));
+        f.BtnOk->click();
+        EXPECT_EQ(f.result(), mrOk) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(cor(), QVariant(clPurple())) << "deceased";
+}
 
 // A stored open absence of motive 21 with its additional data row.
 int absenceStored(const QString& observacao)

@@ -8,6 +8,7 @@
 #include "core/MainWindowState.h"
 #include "core/UFuncoes.h"
 #include "employees/UConsultaCID.h"
+#include "platform/data/Direitos.h"
 
 #include <QScopeGuard>
 
@@ -31,6 +32,8 @@ protected:
     {
         CadastrosServidor::SetUp();
         sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente IN (%1, %2)").arg(kCliente).arg(kOutroCliente));
+        // The link keeps its histories: they go first.
+        sql(QStringLiteral("DELETE FROM Afastamento WHERE ID_Cliente IN (%1, %2)").arg(kCliente).arg(kOutroCliente));
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente IN (%1, %2)").arg(kCliente).arg(kOutroCliente));
         sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Lotacao IN (%1, %2)").arg(kLocal).arg(kLocalOutro));
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente IN (%1, %2)").arg(kCliente).arg(kOutroCliente));
@@ -275,25 +278,42 @@ TEST_F(Afastamentos, ARectificationOfAnotherEmployeesOrAClosedAbsenceIsRefused)
     EXPECT_EQ(eventos(r3), 0);
 }
 
-TEST_F(Afastamentos, WithoutTheInsertRightTheEndWithItsCommandIsRefusedAndTheAbsenceStaysOpen)
+// The end of a stored absence is a change of it: its command needs the edit
+// right of the absences, whatever the insert right says.
+TEST_F(Afastamentos, TheEndWithItsCommandNeedsTheEditRightNotTheInsertRight)
 {
-    const int a = novoId();
-    ASSERT_TRUE(novo(a, comando(a, 1))) << erro.toStdString();
     const int usuario = vemo::testing::TestServer::testUserId();
-    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 4, 0)").arg(usuario));
-    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
-                       " Excluir) VALUES (%1, 4, 323, 0, 0, 0, 1, 1)")
-            .arg(usuario));
-    const auto direitos = qScopeGuard([usuario] {
+    const auto semDireitos = [usuario] {
         sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
         sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
-    });
-    EXPECT_FALSE(termina(a, comando(a, 3)));
-    EXPECT_EQ(afast("Status", a).toInt(), 0);
-    EXPECT_EQ(eventos(a), 1);
-    // The same change without the command is an edit the user may make.
-    EXPECT_TRUE(termina(a, QString()));
-    EXPECT_EQ(afast("Status", a).toInt(), 1);
+    };
+    const auto limpa = qScopeGuard(semDireitos);
+    const struct {
+        const char* nome;
+        int alterar;
+        int incluir;
+        bool termina;
+    } casos[] = {
+        {"edit right without the insert right", 0, 1, true},
+        {"insert right without the edit right", 1, 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        semDireitos(); // no rows: everything allowed for the start
+        const int a = novoId();
+        ASSERT_TRUE(novo(a, comando(a, 1))) << erro.toStdString();
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 4, 0)").arg(usuario));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
+                           " Incluir, Excluir) VALUES (%1, 4, 323, 0, 0, %2, %3, 1)")
+                .arg(usuario)
+                .arg(c.alterar)
+                .arg(c.incluir));
+        EXPECT_EQ(termina(a, comando(a, 3)), c.termina) << erro.toStdString();
+        EXPECT_EQ(afast("Status", a).toInt(), c.termina ? 1 : 0);
+        EXPECT_EQ(eventos(a), c.termina ? 2 : 1);
+        if (!c.termina)
+            EXPECT_TRUE(erro.contains(fMsgSemPermissao())) << erro.toStdString();
+    }
 }
 
 // --- CID-10 and NTEP ------------------------------------------------------------------------------------------
@@ -330,7 +350,8 @@ protected:
 
 TEST_F(Ntep, TheNexusIsACategoryInsideAnIntervalOfTheEmployersCnaeClassComparedAsText)
 {
-    // The table ships empty: no nexus for any code.
+    // The table ships empty (no public file): no nexus for any code, until
+    // the test's own intervals.
     EXPECT_EQ(consulta(QStringLiteral("M545")), QStringLiteral("D|-|-|-"));
     sql(QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('8610', 'M40', 'M54'),"
                        " ('8610', 'M54', 'M54'), ('4711', 'F30', 'F39')"));

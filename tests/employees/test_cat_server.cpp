@@ -55,6 +55,7 @@ protected:
         CadastrosServidor::SetUp();
         sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM CAT WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Func_Admissoes WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2)").arg(kCliente).arg(kFuncionario));
@@ -67,6 +68,7 @@ protected:
                 .arg(kCliente)
                 .arg(kFuncionario));
         sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, eSocial) VALUES (%1, 0)").arg(kCliente));
+        // The kinds of accident ship empty (no public file): the test's own.
         sql(QStringLiteral("INSERT INTO CodAcidTrab (ID_CodAcidTrab, tpAcid, Descricao) VALUES (%1, '1.0.01',"
                            " 'Típico') ON CONFLICT DO NOTHING")
                 .arg(kAcidente));
@@ -441,7 +443,8 @@ TEST_F(CAT, CodesAreLookedUpInTheirCataloguesAndTheCIDShowsItsDescription)
 
 TEST_F(CAT, ThePlacesMunicipalityAndTheCidAreTypedOrPickedInTheirSearches)
 {
-    // The hospital's CNAE class has an NTEP interval holding M54.
+    // The hospital's CNAE class has an NTEP interval holding M54 (the NTEP
+    // intervals ship empty: the test's own).
     sql(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, ID_CNAE) SELECT %1, ID_CNAE FROM CNAE"
                        " WHERE Cod_CNAE = '8610101' ON CONFLICT DO NOTHING")
             .arg(kCliente));

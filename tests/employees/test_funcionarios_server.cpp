@@ -283,6 +283,23 @@ TEST_F(Eventos, ResendOnlyWhileTheStoredStatusIsTheOneShown)
     });
     EXPECT_EQ(campo(QStringLiteral("Status"), enviado), 6);
 
+    // The check reads the stored row of the event shown, by its id, whatever
+    // the id box holds (here another event's, still awaiting the resend).
+    const int outro = guardado(4, QStringLiteral(", ID_TabResposta"), QStringLiteral(", 201"));
+    const int mudou = guardado(4, QStringLiteral(", ID_TabResposta"), QStringLiteral(", 201"));
+    abre(mudou);
+    mostra(mudou, [&](TFrmeSocial_Eventos& f) {
+        ASSERT_TRUE(f.BtnReenviar->isEnabled());
+        sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 6 WHERE ID_EveSocial = %1").arg(mudou));
+        f.EdID_EveSocial->setText(QString::number(outro));
+        log.clear();
+        f.BtnReenviar->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("O status do evento já foi alterado. Operação abortada."));
+    });
+    EXPECT_EQ(campo(QStringLiteral("Status"), mudou), 6);
+    EXPECT_EQ(campo(QStringLiteral("Status"), outro), 4);
+
     // Sent without an answer entry, or processed: no resend.
     const int semResposta = guardado(4);
     abre(semResposta);
@@ -432,6 +449,8 @@ protected:
     void SetUp() override
     {
         CadastrosServidor::SetUp();
+        // The link keeps its histories: they go first.
+        sql(QStringLiteral("DELETE FROM Func_Admissoes WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa BETWEEN %1 AND %2").arg(kCliente).arg(kCliente + 50));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) "

@@ -91,6 +91,7 @@ protected:
         // The NTEP list ships empty: an interval of the hospital's CNAE class.
         sql(QStringLiteral("DELETE FROM CID10_CNAE WHERE Cod_CNAE = '8610'"));
         sql(QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('8610', 'M40', 'M54')"));
+        // So do the kinds of accident: the test's own kind.
         sql(QStringLiteral("INSERT INTO CodAcidTrab (ID_CodAcidTrab, tpAcid, Descricao) VALUES (%1, '1.0.01',"
                            " 'Típico') ON CONFLICT DO NOTHING")
                 .arg(kAcidente));

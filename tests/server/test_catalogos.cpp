@@ -309,6 +309,8 @@ TEST(CargaCatalogos, ValoresDerivadosDosArquivos)
         {"ID_SitGeradora", "SELECT max(ID_SitGeradora) FROM SitGeradora"},
         {"ID_NatLesao", "SELECT max(ID_NatLesao) FROM NatLesao"},
         {"ID_MotAfast", "SELECT max(ID_MotAfast) FROM MotAfast"},
+        {"ID_CIPAGrupo", "SELECT max(ID_CIPAGrupo) FROM CIPA_Grupos"},
+        {"ID_Especialidade", "SELECT max(ID_Especialidade) FROM Especialidades"},
     };
     for (const auto& c : contadores) {
         SCOPED_TRACE(c.campo);
@@ -318,8 +320,8 @@ TEST(CargaCatalogos, ValoresDerivadosDosArquivos)
     }
 
     // Tables that no public file fills start empty.
-    for (const char* tabela : {"CID10_CNAE", "CIPA_Grupos", "CIPA_Dimen", "CodAcidTrab", "Orgaos", "Enquadramentos",
-                               "Regulamentacoes", "Referencias", "Enq_Legais", "Especialidades"}) {
+    for (const char* tabela : {"CID10_CNAE", "CodAcidTrab", "Orgaos", "Enquadramentos", "Regulamentacoes",
+                               "Referencias", "Enq_Legais"}) {
         SCOPED_TRACE(tabela);
         EXPECT_EQ(coluna(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(tabela))), QStringList{"0"});
     }
@@ -388,6 +390,58 @@ TEST(CargaCatalogos, MotivosDeAfastamentoDaTabela18)
     EXPECT_EQ(coluna(QStringLiteral("SELECT string_agg(codMotAfast, ',' ORDER BY codMotAfast) FROM MotAfast"
                                     " WHERE Status = 1")),
               QStringList{"08,14,23,26,28,30,33,37"});
+}
+
+// NR-5's CIPA sizing: one group per NR-4 degree, each band of the Quadro in
+// its group (a blank cell 0 members), the addition above 10,000 on the last
+// band, and every CNAE class in the group of its degree.
+TEST(CargaCatalogos, DimensionamentoCIPAPorGrauDeRisco)
+{
+    EXPECT_EQ(coluna(QStringLiteral("SELECT Cod_CIPAGrupo || '|' || Descricao FROM CIPA_Grupos ORDER BY ID_CIPAGrupo")),
+              (QStringList{"G01|Grau de risco 1 (NR-4)", "G02|Grau de risco 2 (NR-4)", "G03|Grau de risco 3 (NR-4)",
+                           "G04|Grau de risco 4 (NR-4)"}));
+    QMap<QString, QString> acima;
+    for (const auto& r : lerCsv(QStringLiteral("nr05_acrescimo_acima_10000.csv")))
+        acima.insert(r.value("grau_risco") + u'|' + r.value("acima_de"),
+                     r.value("grupo_empregados") + u'|' + r.value("efetivos_por_grupo") + u'|'
+                         + r.value("suplentes_por_grupo"));
+    QStringList esperado;
+    for (const auto& r : lerCsv(QStringLiteral("nr05_dimensionamento.csv"))) {
+        const auto numero = [&](const char* c) {
+            return r.value(c).isEmpty() ? QStringLiteral("0") : r.value(c);
+        };
+        esperado << QStringList{QStringLiteral("G0") + r.value("grau_risco"), r.value("faixa_min"), r.value("faixa_max"),
+                                numero("efetivos"), numero("suplentes"),
+                                acima.value(r.value("grau_risco") + u'|' + r.value("faixa_max"), QStringLiteral("||"))}
+                        .join(u'|');
+    }
+    EXPECT_EQ(esperado.size(), 52);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT concat_ws('|', G.Cod_CIPAGrupo, D.Qtde_De, D.Qtde_Ate, D.Qtde_Efetivos,"
+                                    " D.Qtde_Suplentes, COALESCE(D.Qtde_Acima::text, ''),"
+                                    " COALESCE(D.Efetivos_Acima::text, ''), COALESCE(D.Suplentes_Acima::text, ''))"
+                                    " FROM CIPA_Dimen D JOIN CIPA_Grupos G ON G.ID_CIPAGrupo = D.ID_CIPAGrupo"
+                                    " ORDER BY G.Cod_CIPAGrupo, D.Qtde_De")),
+              esperado);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT count(*) FROM CNAE_Classes C LEFT JOIN CIPA_Grupos G"
+                                    " ON G.ID_CIPAGrupo = C.ID_CIPAGrupo"
+                                    " WHERE G.Cod_CIPAGrupo IS DISTINCT FROM 'G0' || C.Grau_Risco")),
+              QStringList{"0"});
+}
+
+// The CFM's specialties: "Medicina do Trabalho" is id 1, id 2 has no row,
+// the others follow from 3 in the file's order.
+TEST(CargaCatalogos, EspecialidadesMedicasDoCFM)
+{
+    QStringList esperado{QStringLiteral("1|Medicina do Trabalho")};
+    int id = 2;
+    for (const auto& r : lerCsv(QStringLiteral("cfm_especialidades.csv"))) {
+        if (r.value("nome") != QLatin1String("Medicina do Trabalho"))
+            esperado << QStringLiteral("%1|%2").arg(++id).arg(r.value("nome"));
+    }
+    EXPECT_EQ(esperado.size(), 55);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT ID_Especialidade || '|' || Descricao FROM Especialidades"
+                                    " WHERE Status = 0 ORDER BY ID_Especialidade")),
+              esperado);
 }
 
 TEST(CargaCatalogos, CodigosConhecidos)
@@ -715,6 +769,8 @@ TEST_F(CatalogosServidor, FamiliaDoCBOPeloCodigo)
 
 TEST_F(CatalogosServidor, IntervalosNtepDaAtividade)
 {
+    // The NTEP intervals have no public file: the maintenance user fills them,
+    // here the test.
     QSqlDatabase db = banco();
     execSql(db, QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('4120', 'M40', 'M54'),"
                                " ('4120', 'J60', 'J70'), ('4120', 'I10', 'I15'), ('4120', 'M60', 'M79'),"
@@ -738,27 +794,22 @@ TEST_F(CatalogosServidor, IntervalosNtepDaAtividade)
 
 TEST_F(CatalogosServidor, DimensionamentoCIPADaAtividade)
 {
-    QSqlDatabase db = banco();
-    execSql(db, QStringLiteral("INSERT INTO CIPA_Grupos (ID_CIPAGrupo, Cod_CIPAGrupo) VALUES (18, 'C18')"));
-    // The bands go in out of order; they come back by their first count.
-    const int de[] = {5001, 0, 20, 30, 51, 81, 101, 121, 141, 301, 501, 1001, 2501};
-    for (int i = 0; i < 13; ++i) {
-        const int faixa = de[i] == 5001 ? 12 : i - 1;
-        execSql(db, QStringLiteral("INSERT INTO CIPA_Dimen (ID_CIPAGrupo, Qtde_De, Qtde_Efetivos, Qtde_Suplentes,"
-                                   " Qtde_Acima, Efetivos_Acima, Suplentes_Acima) VALUES (18, ?, ?, ?, 2500, ?, ?)"),
-                {de[i], faixa + 1, faixa, faixa == 12 ? 2 : 0, faixa == 12 ? 1 : 0});
-    }
-    execSql(db, QStringLiteral("UPDATE CNAE_Classes SET ID_CIPAGrupo = 18 WHERE Cod_CNAEClasse = '41204'"));
-
+    // Building construction (41.20-4) is of NR-4 degree 3: the Quadro's
+    // column of degree 3, bands in order, and 2 + 2 per 2,500 above 10,000.
+    const int efetivos[] = {0, 1, 1, 2, 2, 2, 3, 4, 5, 6, 8, 10, 12};
+    const int suplentes[] = {0, 1, 1, 1, 1, 1, 2, 2, 4, 4, 6, 8, 8};
     const DataPacket p = metodo(QStringLiteral("TDMCNAE"), QStringLiteral("fCIPA_CNAE"), QStringLiteral("4120400"));
     ASSERT_EQ(p.rows.size(), 14u);
     for (std::size_t i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(p.rows[i], (Row{QStringLiteral("C18"), fFaixasCIPA()[qsizetype(i)], int(i) + 1, int(i)}));
+        EXPECT_EQ(p.rows[i], (Row{QStringLiteral("G03"), fFaixasCIPA()[qsizetype(i)], efetivos[i], suplentes[i]}));
     }
-    EXPECT_EQ(p.rows[13], (Row{QStringLiteral("C18"), fFaixaAcimaCIPA(), 2, 1}));
+    EXPECT_EQ(p.rows[13], (Row{QStringLiteral("G03"), fFaixaAcimaCIPA(), 2, 2}));
 
-    // A class without a group: no group and every count 0.
+    // A class the maintenance user left without a group (the test's own
+    // change): no group and every count 0.
+    QSqlDatabase db = banco();
+    execSql(db, QStringLiteral("UPDATE CNAE_Classes SET ID_CIPAGrupo = NULL WHERE Cod_CNAEClasse = '01113'"));
     const DataPacket vazio = metodo(QStringLiteral("TDMCNAE"), QStringLiteral("fCIPA_CNAE"), QStringLiteral("0111301"));
     ASSERT_EQ(vazio.rows.size(), 14u);
     for (const Row& r : vazio.rows)
@@ -774,6 +825,8 @@ protected:
         if (criadas)
             return;
         criadas = true;
+        // No public file gives the legal frameworks' catalogues: the
+        // maintenance user fills them, here the test.
         QSqlDatabase db = banco();
         for (const char* sql : {
                  "INSERT INTO Orgaos (ID_Orgao, Siglas) VALUES (1, 'MTE'), (2, 'MPS')",

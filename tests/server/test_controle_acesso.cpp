@@ -297,6 +297,46 @@ TEST_F(ControleAcesso, OnlyASupervisorOrTheRightsNamedChangeRights)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_PerfMenus WHERE ID_Usuario = 75")), QStringLiteral("0"));
 }
 
+// A user's rights and profiles, and a profile's rights and members, are read
+// by a supervisor, by the user himself, or by whoever may view the users
+// (a user's) or the profiles (a profile's).
+TEST_F(ControleAcesso, RightsAndMembershipsAreReadOnlyBySupervisorsTheUserHimselfOrAViewerOfTheModule)
+{
+    direitos(*chefe, 0, kAlvo); // the target's rows: every module refused, 201 and 202 too
+    novoPerfil(*chefe, 15, QStringLiteral("Leitura"));
+    auto alvo = logado(*server, QStringLiteral("alvo"));
+    auto comum = logado(*server, QStringLiteral("comum"));
+    const struct {
+        const char* nome;
+        RemoteConnection* c;
+        const char* metodo;
+        int perfil;
+        int id;
+        bool aceita;
+    } casos[] = {
+        {"SupervisorReadsAUsersRights", chefe, "fDireitos_Acesso", 0, kComum, true},
+        {"UserReadsHisOwnRights", alvo.get(), "fDireitos_Acesso", 0, kAlvo, true},
+        {"UserReadsHisOwnProfiles", alvo.get(), "fMembros", 0, kAlvo, true},
+        {"UserReadsAnotherUsersRights", alvo.get(), "fDireitos_Acesso", 0, kComum, false},
+        {"UserReadsAnotherUsersProfiles", alvo.get(), "fMembros", 0, kComum, false},
+        {"UserReadsAProfilesRights", alvo.get(), "fDireitos_Acesso", 1, 15, false},
+        {"UserReadsAProfilesMembers", alvo.get(), "fMembros", 1, 15, false},
+        {"ViewerReadsAUsersRights", comum.get(), "fDireitos_Acesso", 0, kAlvo, true},
+        {"ViewerReadsAUsersProfiles", comum.get(), "fMembros", 0, kAlvo, true},
+        {"ViewerReadsAProfilesMembers", comum.get(), "fMembros", 1, 15, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString e = erro([&] {
+            metodo(*caso.c, caso.metodo, {Value::int16(qint16(caso.perfil)), Value::int32(caso.id)});
+        });
+        if (caso.aceita)
+            EXPECT_EQ(e, QStringLiteral("(no error)"));
+        else
+            EXPECT_TRUE(e.contains(fMsgSemPermissao())) << e.toStdString();
+    }
+}
+
 TEST_F(ControleAcesso, UnknownKeysAreSkippedAndLoggedAndABadLineWritesNothing)
 {
     direitos(*chefe, 0, kAlvo);

@@ -6,7 +6,9 @@
 #include "server/core/Dispatcher.h"
 #include "server/core/Registry.h"
 #include "server/core/SqlText.h"
+#include "server/core/ProviderSecrets.h"
 #include "server/methods/DataModules.h"
+#include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
 #include "support/TestServer.h"
 
@@ -120,7 +122,9 @@ TEST(SqlText, OneStatementHasNoBreakCommentOrOpenQuote)
 //     price table of SetSQLProdutos;
 //   TTesteProvedor.DspComposto over prov_composto, keyed by keyFields (the
 //     table has no primary key), with hooks that read the owner data;
-//   TTesteProvedor.DspSomenteLeitura without an update table or command text.
+//   TTesteProvedor.DspSomenteLeitura without an update table or command text;
+//   TTesteProvedor.DspCertificados (module 903) over prov_certs, whose Senha
+//     is a secret column, as a certificate's password.
 class ProviderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -134,11 +138,13 @@ protected:
             " Observacao text, Dta_Cad date, Hora_Cad time(0),"
             " Chave text GENERATED ALWAYS AS (lower(Descricao)) STORED);"
             "CREATE TABLE prov_composto (a int NOT NULL, b int NOT NULL, nome varchar(20));"
-            "CREATE TABLE prov_log (texto text)"));
+            "CREATE TABLE prov_log (texto text);"
+            "CREATE TABLE prov_certs (ID_Cert int PRIMARY KEY, Descricao varchar(40), Senha text)"));
 
         registry = new Registry;
         registerServerMethods(*registry);
         registerDataModules(*registry);
+        registerPesquisaModulos(*registry);
 
         ProviderDef itens;
         itens.name = QStringLiteral("DspUni_Medida");
@@ -194,6 +200,12 @@ protected:
         leitura.allowCommandText = false;
         registry->addProvider(QStringLiteral("TTesteProvedor"), leitura);
 
+        ProviderDef certificados = tableProvider(QStringLiteral("DspCertificados"), QStringLiteral("prov_certs"),
+                                                 QStringLiteral("ID_Cert"), {903});
+        registry->addProvider(QStringLiteral("TTesteProvedor"),
+                              comSegredo(certificados, "Senha", "ID_Cert, Descricao",
+                                         "FROM prov_certs WHERE ID_Cert = :ID_Cert"));
+
         services = new ServerServices;
         services->settings.database.socketDir = TestCluster::socketDir();
         services->settings.database.name = dbName;
@@ -215,6 +227,7 @@ protected:
     void SetUp() override
     {
         exec(QStringLiteral("DELETE FROM prov_itens; DELETE FROM prov_grupos; DELETE FROM prov_composto; DELETE FROM prov_log;"
+                            "DELETE FROM prov_certs;"
                             "INSERT INTO prov_grupos VALUES (1, 'Grupo Um'), (2, 'Grupo Dois');"
                             "INSERT INTO prov_itens (ID_Item, Descricao, UF, Valor, ID_Grupo, Observacao) VALUES"
                             " (1, 'Primeiro', 'SP', 10.5, 1, 'obs 1'), (2, 'Segundo', 'RJ', NULL, 2, NULL),"
@@ -452,7 +465,8 @@ TEST_F(ProviderTest, ACommandTextOfSeveralStatementsIsRefusedBeforeAnyRuns)
                                       {Value::text(text + QStringLiteral("SELECT set_config('application_name', 'invadido', false)")),
                                        Value::params(params)});
         EXPECT_FALSE(a.ok);
-        EXPECT_TRUE(a.message.contains(QStringLiteral("multiple commands"))) << a.message.toStdString();
+        EXPECT_TRUE(a.message.startsWith(QStringLiteral("INIO texto tem mais de um comando SQL. Envie um comando por vez.FIM")))
+            << a.message.toStdString();
     }
     EXPECT_EQ(getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), setting).rows.at(0).at(0),
               before);
@@ -577,11 +591,12 @@ TEST_F(ProviderTest, MaxErrorsDecidesBetweenRollingBackAndGoingOn)
         ASSERT_EQ(r.errorCount(), c.errors);
         EXPECT_EQ(r.errors[0].row, 1);
         EXPECT_TRUE(r.errors[0].message.startsWith(
-            QStringLiteral("Violation of PRIMARY or UNIQUE KEY constraint \"prov_itens_pkey\" on table \"prov_itens\".")))
+            QStringLiteral("Violação de chave primária ou única \"prov_itens_pkey\" na tabela \"prov_itens\".")))
             << r.errors[0].message.toStdString();
         if (c.errors > 1) {
             EXPECT_EQ(r.errors[1].row, 3);
-            EXPECT_EQ(r.errors[1].message, QStringLiteral("field value required: column Descricao, table prov_itens"));
+            EXPECT_EQ(r.errors[1].message,
+                      QStringLiteral("Valor obrigatório não informado: coluna Descricao, tabela prov_itens"));
         }
         EXPECT_EQ(query(QStringLiteral("SELECT ID_Item, Descricao FROM prov_itens ORDER BY ID_Item")), c.rows);
     }
@@ -597,11 +612,13 @@ TEST_F(ProviderTest, ARowChangedByAnotherUserIsNotFound)
     const ApplyResult r = apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, 0);
     EXPECT_FALSE(r.committed);
     ASSERT_EQ(r.errorCount(), 1);
-    EXPECT_EQ(r.errors[0].message, QStringLiteral("Record not found or changed by another user"));
+    const QString alterado = QStringLiteral("INIO registro foi alterado ou excluído por outro usuário. Feche e abra o"
+                                            " cadastro novamente.FIM");
+    EXPECT_EQ(r.errors[0].message, alterado);
 
     d.rows = {deleted(p.rows[2])};
     EXPECT_EQ(apply(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), d, -1).errors.value(0).message,
-              QStringLiteral("Record not found or changed by another user"));
+              alterado);
 }
 
 TEST_F(ProviderTest, KeyFieldsAndHooksWithTheOwnerData)
@@ -703,11 +720,11 @@ TEST_F(ProviderTest, SetSqlRefusesWhatIsNotOneConditionAndNamesMissingProviders)
         {"quote opened in the condition", "SetSQLCadastros", {Value::int16(9), Value::text(QStringLiteral("I.UF = 'S"))},
          "Comando SQL recusado para o provedor DspUni_Medida: aspas sem fechamento"},
         {"dataset the module does not have", "SetSQLCadastros", {Value::int16(99), Value::text(QStringLiteral("1 = 1"))},
-         "Provider not exported: conjunto de dados 99 de TDMCadastros"},
+         "Provedor não exportado pelo servidor: conjunto de dados 99 de TDMCadastros"},
         {"provider not on this server", "SetSQLCadastros", {Value::int16(10), Value::text(QStringLiteral("1 = 1"))},
-         "Provider not exported: conjunto de dados 10 de TDMCadastros"},
+         "Provedor não exportado pelo servidor: conjunto de dados 10 de TDMCadastros"},
         {"condition-only module without its provider", "SetSQLCID10", {Value::text(QStringLiteral("1 = 1"))},
-         "Provider not exported: TDMCID10"},
+         "Provedor não exportado pelo servidor: TDMCID10"},
         {"method still to come", "fCopiarMR", {},
          "Método TDMClientes.fCopiarMR ainda não disponível neste servidor"},
     };
@@ -741,6 +758,33 @@ TEST_F(ProviderTest, SetSqlDataSetSetsTheStatementOfAModulesProvider)
               QStringList{QStringLiteral("UF")});
     EXPECT_EQ(setDataSet(QStringLiteral("SELECT 1"), 13), Value::boolean(false)); // DspMed_Controle: not here
     EXPECT_EQ(setDataSet(QStringLiteral("SELECT 1"), 23), Value::boolean(false)); // no module dataset
+}
+
+// A module whose provider keeps a secret: the search refuses it as the
+// searched field, and the rows it finds carry it only as the marker.
+TEST_F(ProviderTest, AModuleSearchNeverComparesOrSendsAProvidersSecretColumn)
+{
+    exec(QStringLiteral("INSERT INTO prov_certs VALUES (1, 'Certificado A1', 'selado-abc'), (2, 'Certificado A3', '')"));
+    const auto pesquisa = [this](const char* campo, int tipo) {
+        return call(*session, RequestKind::Method, QStringLiteral("TServerMethods"), QStringLiteral("fSetPesquisa"),
+                    {Value::int16(903), Value::text(QString::fromLatin1(campo)), Value::int16(qint16(tipo)),
+                     Value::text(QString()), Value::int32(0)});
+    };
+    for (const char* campo : {"Senha", "SENHA", "senha"}) {
+        SCOPED_TRACE(campo);
+        const remote::Answer a = pesquisa(campo, 0);
+        EXPECT_FALSE(a.ok);
+        EXPECT_TRUE(a.message.contains(QStringLiteral("não pode ser pesquisado"))) << a.message.toStdString();
+    }
+    const remote::Answer a = pesquisa("Descricao", 1);
+    ASSERT_TRUE(a.ok) << a.message.toStdString();
+    Params valor;
+    valor.add(QStringLiteral("Pesq_Valor"), FieldType::String, QStringLiteral("certificado"));
+    const DataPacket p = getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspCertificados"), {}, valor);
+    QStringList senhas;
+    for (const Row& r : p.rows)
+        senhas << r.value(p.fieldIndex(QStringLiteral("Senha"))).toString();
+    EXPECT_EQ(senhas, (QStringList{kMarcaSegredo, QString()}));
 }
 
 } // namespace

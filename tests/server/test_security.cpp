@@ -1,9 +1,11 @@
 // VemoServer against a hostile caller: nothing but the login before a user
 // logs in; the client's statements refused what the database roles do not
-// allow (files, programs, the schema, password hashes, users' kinds and
-// rights, tables the client does not write, writes from the read-only
-// methods); the providers' rights check; login sessions taken up by a new
-// connection and ended; the slow-down of wrong passwords; no superuser.
+// allow (files, programs, the schema, password hashes, users' kinds, status
+// and rights, keys, profiles, temporary tables, large objects, the other
+// sessions' statements, tables the client does not write, writes from the
+// read-only methods); the providers' rights check, keys and deltas; the file
+// store's rights; login sessions taken up by a new connection and ended; the
+// slow-down of wrong passwords; no superuser; a private data folder.
 
 #include "core/LoginTestSupport.h"
 #include "InProcessServer.h"
@@ -16,13 +18,20 @@
 #include "platform/data/Direitos.h"
 #include "platform/remote/RemoteConnection.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace vemo;
 using namespace vemo::testing;
@@ -66,16 +75,26 @@ ApplyResult aplica(RemoteConnection& c, const QString& classe, const QString& pr
 
 class Seguranca : public ::testing::Test {
 protected:
-    static constexpr int kComum = 61;    // rights: may only view the clients (module 24)
-    static constexpr int kCliente = 62;  // an account of kind 3 (client company)
+    static constexpr int kSupervisor = 60; // the installation's supervisor
+    static constexpr int kComum = 61;      // rights: may only view the clients (module 24)
+    static constexpr int kCliente = 62;    // an account of kind 3 (client company)
+    static constexpr int kPerfilDesligado = 77; // a profile switched off, user 61 its member
 
     static void SetUpTestSuite()
     {
         server = new TestServer;
         ASSERT_NO_THROW(server->start());
         QSqlDatabase db = server->database();
+        test::criaUsuario(db, {kSupervisor, QStringLiteral("chefe"), kSenha, 1});
         test::criaUsuario(db, {kComum, QStringLiteral("comum"), kSenha});
         test::criaUsuario(db, {kCliente, QStringLiteral("cliente"), kSenha, 3});
+        test::execSql(db, QStringLiteral("INSERT INTO Vemo_Perfis (ID_Perfil, Descricao, Status) VALUES (77, 'Desligado', 1)"));
+        test::execSql(db, QStringLiteral("INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (77, 61)"));
+        // Switched on, it would let its members do everything with the clients.
+        test::execSql(db, QStringLiteral("INSERT INTO Vemo_PerfMenus (ID_Perfil, ID_Menu, CA) VALUES (77, 1, 0)"));
+        test::execSql(db, QStringLiteral(
+            "INSERT INTO Vemo_PerfModulos (ID_Perfil, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
+            " VALUES (77, 1, 24, 0, 0, 0, 0, 0)"));
         test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (61, 1, 0)"));
         test::execSql(db, QStringLiteral(
             "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
@@ -94,6 +113,30 @@ protected:
         if (!q.exec(sql) || !q.next())
             return QStringLiteral("(none)");
         return q.value(0).toString();
+    }
+
+    // The supervisor's and user 61's id, kind and status, and the switched-off
+    // profile's id and status: "60:1:0,61:2:0 77:1" as they were made.
+    static QString usuariosEPerfil()
+    {
+        return valor(QStringLiteral("SELECT string_agg(ID_Pessoa || ':' || Usuario || ':' || Status, ',' ORDER BY ID_Pessoa)"
+                                    " FROM Pessoas WHERE ID_Pessoa IN (60, 61, 999960)"))
+            + u' '
+            + valor(QStringLiteral("SELECT string_agg(ID_Perfil || ':' || Status, ',') FROM Vemo_Perfis"
+                                   " WHERE ID_Perfil IN (77, 78)"));
+    }
+
+    // A new client row for DspClientes.
+    static Delta novoCliente(int id)
+    {
+        Delta d;
+        d.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Nome", FieldType::String, 100),
+                    campo("Cliente", FieldType::SmallInt)};
+        DeltaRow novo;
+        novo.state = RowState::Inserted;
+        novo.newValues = {id, QStringLiteral("Cliente %1").arg(id), 1};
+        d.rows << novo;
+        return d;
     }
 
     static inline TestServer* server = nullptr;
@@ -271,18 +314,22 @@ TEST_F(Seguranca, AUserCannotEndOrCancelAnotherSessionsBackend)
     const struct {
         const char* method;
         QString sql;
-        const char* function;
+        const char* refusal;
     } tentativas[] = {
-        {"fRetornaDataSet", QStringLiteral("SELECT pg_terminate_backend(%1) AS x").arg(leitor.toInt()), "pg_terminate_backend"},
-        {"fRetornaDataSet", QStringLiteral("SELECT pg_cancel_backend(%1) AS x").arg(leitor.toInt()), "pg_cancel_backend"},
+        {"fRetornaDataSet", QStringLiteral("SELECT pg_terminate_backend(%1) AS x").arg(leitor.toInt()),
+         "permission denied for function pg_terminate_backend"},
+        {"fRetornaDataSet", QStringLiteral("SELECT pg_cancel_backend(%1) AS x").arg(leitor.toInt()),
+         "permission denied for function pg_cancel_backend"},
+        // The other sessions' backends are not even listed.
         {"fExecSQL", QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                                    " WHERE usename = current_user AND pid <> pg_backend_pid()"), "pg_terminate_backend"},
-        {"fExecSQL", QStringLiteral("SELECT pg_cancel_backend(%1)").arg(escritor), "pg_cancel_backend"},
+                                    " WHERE usename = current_user AND pid <> pg_backend_pid()"),
+         "permission denied for view pg_stat_activity"},
+        {"fExecSQL", QStringLiteral("SELECT pg_cancel_backend(%1)").arg(escritor),
+         "permission denied for function pg_cancel_backend"},
     };
     for (const auto& t : tentativas) {
         const QString message = erro([&] { metodo(*comum, QString::fromLatin1(t.method), {Value::text(t.sql)}); });
-        EXPECT_TRUE(message.contains(QStringLiteral("permission denied for function %1").arg(QLatin1String(t.function))))
-            << t.method << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(t.refusal))) << t.method << ": " << message.toStdString();
     }
 
     // The other session goes on with the same backends (a terminated one
@@ -486,6 +533,305 @@ TEST_F(Seguranca, NoProviderChangesAUsersKind)
     EXPECT_EQ(valor(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = %1").arg(eu)), QStringLiteral("2"));
 }
 
+// A user takes the supervisor's key (and logs in as supervisor), blocks the
+// supervisors or turns a switched-off profile of his back on: whichever
+// layer refuses the statement, nothing of it happens.
+TEST_F(Seguranca, NoStatementTakesOverOrBlocksAUserOrTurnsAProfileOn)
+{
+    auto comum = logado(*server, QStringLiteral("comum"));
+    const char* tentativas[] = {
+        "UPDATE Pessoas SET ID_Pessoa = 999960 WHERE ID_Pessoa = 60; UPDATE Pessoas SET ID_Pessoa = 60 WHERE ID_Pessoa = 61;"
+        " UPDATE Pessoas SET ID_Pessoa = 61 WHERE ID_Pessoa = 999960",
+        "UPDATE Pessoas SET Status = 1 WHERE Usuario = 1",
+        "DELETE FROM Vemo_Perfis WHERE ID_Perfil = 77;"
+        " INSERT INTO Vemo_Perfis (ID_Perfil, Descricao, Status) VALUES (77, 'Desligado', 0)",
+        "UPDATE Vemo_Perfis SET ID_Perfil = 78 WHERE ID_Perfil = 77;"
+        " INSERT INTO Vemo_Perfis (ID_Perfil, Descricao, Status) VALUES (77, 'Desligado', 0)",
+    };
+    for (const char* sql : tentativas) {
+        SCOPED_TRACE(sql);
+        EXPECT_NE(erro([&] { metodo(*comum, QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}); }),
+                  QStringLiteral("(no error)"));
+    }
+    EXPECT_EQ(usuariosEPerfil(), QStringLiteral("60:1:0,61:2:0 77:1"));
+    // The login "comum" is still user 61, with user 61's rights.
+    auto depois = logado(*server, QStringLiteral("comum"));
+    EXPECT_TRUE(server->output().contains(QStringLiteral("user 61 (comum) logged in")));
+    EXPECT_EQ(erro([&] { aplica(*depois, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), novoCliente(8011)); }),
+              QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+}
+
+// The message of an apply's refusal: raised before anything was written, or
+// the first row's error.
+QString recusaDoApply(RemoteConnection& c, const QString& classe, const QString& provider, const Delta& d)
+{
+    ApplyResult r;
+    const QString raised = erro([&] { r = aplica(c, classe, provider, d); });
+    if (raised != QStringLiteral("(no error)"))
+        return raised;
+    if (r.committed)
+        return QStringLiteral("(committed)");
+    return r.errors.isEmpty() ? QStringLiteral("(not committed, no error)") : r.errors[0].message;
+}
+
+// The same through the providers, by a user with every module's rights who is
+// no supervisor: a row never changes its key (the users' provider writes as
+// the server, whose role may); a user's status and the profiles stay the
+// checked methods'.
+TEST_F(Seguranca, NoProviderChangesARowsKeyOrAUsersStatusOrTurnsAProfileOn)
+{
+    auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
+    const auto linha = [](RowState estado, QList<QVariant> antes, QList<QVariant> depois) {
+        DeltaRow r;
+        r.state = estado;
+        r.oldValues = antes;
+        r.newValues = depois;
+        return r;
+    };
+    Delta chave;
+    chave.fields = {campo("ID_Pessoa", FieldType::Integer)};
+    chave.rows << linha(RowState::Modified, {60}, {999960}) << linha(RowState::Modified, {61}, {60})
+               << linha(RowState::Modified, {999960}, {61});
+    Delta situacao;
+    situacao.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Status", FieldType::SmallInt)};
+    situacao.rows << linha(RowState::Modified, {60, 0}, {60, 1});
+    Delta perfil;
+    perfil.fields = {campo("ID_Perfil", FieldType::SmallInt), campo("Descricao", FieldType::String, 50),
+                     campo("Status", FieldType::SmallInt)};
+    perfil.rows << linha(RowState::Deleted, {77, QStringLiteral("Desligado"), 1}, {})
+                << linha(RowState::Inserted, {}, {77, QStringLiteral("Desligado"), 0});
+    Delta perfilChave = perfil;
+    perfilChave.rows = {linha(RowState::Modified, {77, QStringLiteral("Desligado"), 1}, {78, QStringLiteral("Desligado"), 1})};
+
+    const QString chaveFixa = QStringLiteral("O campo ID_Pessoa identifica o registro e não pode ser alterado.");
+    const struct {
+        const char* classe;
+        const char* provider;
+        const Delta* delta;
+        QString recusa;
+    } casos[] = {
+        {"TDMUsuarios", "DspUsuarios", &chave, chaveFixa},
+        {"TDMClientes", "DspClientes", &chave, chaveFixa},
+        {"TDMClientes", "DspClientes", &situacao,
+         QStringLiteral("A situação de um usuário do sistema só pode ser alterada no cadastro de usuários.")},
+        {"TDMUsuarios", "DspVemo_Perfis", &perfil, QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM")},
+        {"TDMUsuarios", "DspVemo_Perfis", &perfilChave,
+         QStringLiteral("O campo ID_Perfil identifica o registro e não pode ser alterado.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.provider) + " " + std::to_string(c.delta->rows.size()));
+        const QString recusa = recusaDoApply(*livre, QString::fromLatin1(c.classe), QString::fromLatin1(c.provider), *c.delta);
+        EXPECT_TRUE(recusa.contains(c.recusa)) << recusa.toStdString();
+    }
+    EXPECT_EQ(usuariosEPerfil(), QStringLiteral("60:1:0,61:2:0 77:1"));
+}
+
+// A delta that names a field twice (in another case) would pass a rule that
+// reads the first and write the second.
+TEST_F(Seguranca, ADeltaThatNamesAFieldTwiceIsRefusedBeforeAnythingIsWritten)
+{
+    auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
+    const int eu = TestServer::testUserId();
+    Delta d;
+    d.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Usuario", FieldType::SmallInt),
+                campo("usuario", FieldType::SmallInt)};
+    DeltaRow r;
+    r.state = RowState::Modified;
+    r.oldValues = {eu, 2, 2};
+    r.newValues = {eu, 2, 1};
+    d.rows << r;
+    for (const char* provider : {"DspUsuarios", "DspEmpresas"}) {
+        SCOPED_TRACE(provider);
+        const QString classe = QLatin1String(provider) == QLatin1String("DspUsuarios") ? QStringLiteral("TDMUsuarios")
+                                                                                       : QStringLiteral("TDMEmpresas");
+        EXPECT_EQ(recusaDoApply(*livre, classe, QString::fromLatin1(provider), d),
+                  QStringLiteral("As alterações enviadas ao provedor %1 repetem o campo usuario; nada foi gravado.")
+                      .arg(QLatin1String(provider)));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = %1").arg(eu)), QStringLiteral("2"));
+}
+
+// A temporary table of the name of a rights table would be read in its place
+// by the rights check on the same connection: none can be made.
+TEST_F(Seguranca, ATemporaryTableCannotStandForTheRightsTables)
+{
+    auto comum = logado(*server, QStringLiteral("comum"));
+    erro([&] {
+        metodo(*comum, QStringLiteral("fRetornaDataSet"),
+               {Value::text(QStringLiteral("CREATE TEMP TABLE usu_perfmenus AS SELECT * FROM Usu_PerfMenus WHERE false;"
+                                           " CREATE TEMP TABLE usu_perfmodulos AS SELECT * FROM Usu_PerfModulos WHERE false;"
+                                           " SELECT 1 AS x"))});
+    });
+    // With his own rows hidden, no rows at all would grant him everything.
+    EXPECT_EQ(erro([&] { aplica(*comum, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), novoCliente(8012)); }),
+              QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Pessoas WHERE ID_Pessoa = 8012")), QStringLiteral("0"));
+}
+
+// Below every check of the server: what each runtime role itself may not do
+// in the database, whatever statement reaches it.
+TEST_F(Seguranca, TheRuntimeRolesCannotReachPastTheirOwnRows)
+{
+    QSqlDatabase db = TestCluster::connect(server->databaseName(), QStringLiteral("vemo-papeis-execucao"));
+    const QString temporaria = QStringLiteral("permission denied to create temporary tables in database");
+    const struct {
+        const char* papel;
+        const char* sql;
+        QString erro; // empty: allowed
+    } casos[] = {
+        // Keys, a user's status, the profiles.
+        {"vemo_client", "UPDATE Pessoas SET ID_Pessoa = ID_Pessoa WHERE ID_Pessoa = 61",
+         QStringLiteral("permission denied for table pessoas")},
+        {"vemo_client", "UPDATE Nro_Seq SET Campo = Campo WHERE false", QStringLiteral("permission denied for table nro_seq")},
+        {"vemo_client", "UPDATE Pessoas SET Status = 1 WHERE Usuario = 1",
+         QStringLiteral("A situação de um usuário do sistema só pode ser alterada no cadastro de usuários.")},
+        {"vemo_client", "DELETE FROM Vemo_Perfis WHERE ID_Perfil = 77", QStringLiteral("permission denied for table vemo_perfis")},
+        {"vemo_client", "INSERT INTO Vemo_Perfis (ID_Perfil, Status) VALUES (79, 0)",
+         QStringLiteral("permission denied for table vemo_perfis")},
+        // What the client does write.
+        {"vemo_client", "UPDATE Pessoas SET Nome = Nome, Status = Status WHERE ID_Pessoa IN (60, 61)", QString()},
+        {"vemo_client", "UPDATE Pessoas SET Status = Status WHERE Usuario = 0", QString()},
+        {"vemo_client", "UPDATE Nro_Seq SET ID_Campo = ID_Campo WHERE false", QString()},
+        // Temporary tables (which would shadow the tables of their name).
+        {"vemo_reader", "CREATE TEMP TABLE usu_perfmenus (ID_Usuario int)", temporaria},
+        {"vemo_client", "CREATE TEMP TABLE usu_perfmodulos (ID_Usuario int)", temporaria},
+        {"vemo_server", "CREATE TEMP TABLE pessoas (ID_Pessoa int)", temporaria},
+        {"vemo_gateway", "CREATE TEMP TABLE releases (ID_Release int)", temporaria},
+        // Large objects.
+        {"vemo_client", "SELECT lo_from_bytea(0, 'x')", QStringLiteral("permission denied for function lo_from_bytea")},
+        {"vemo_client", "SELECT lo_create(0)", QStringLiteral("permission denied for function lo_create")},
+        {"vemo_reader", "SELECT lo_creat(-1)", QStringLiteral("permission denied for function lo_creat")},
+        // The statements of everybody else's sessions.
+        {"vemo_reader", "SELECT query FROM pg_stat_activity", QStringLiteral("permission denied for view pg_stat_activity")},
+        {"vemo_client", "SELECT * FROM pg_stat_get_activity(NULL)",
+         QStringLiteral("permission denied for function pg_stat_get_activity")},
+        {"vemo_server", "SELECT pg_stat_get_backend_activity(1)",
+         QStringLiteral("permission denied for function pg_stat_get_backend_activity")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.papel) + ": " + c.sql);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SET ROLE %1").arg(QLatin1String(c.papel)))) << q.lastError().text().toStdString();
+        const bool ok = q.exec(QString::fromLatin1(c.sql));
+        const QString message = q.lastError().databaseText();
+        QSqlQuery(db).exec(QStringLiteral("RESET ROLE"));
+        if (c.erro.isEmpty()) {
+            EXPECT_TRUE(ok) << message.toStdString();
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(message.contains(c.erro)) << message.toStdString();
+        }
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Pessoas WHERE ID_Pessoa = 60 AND Status = 0")), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_Perfis WHERE ID_Perfil = 77")), QStringLiteral("1"));
+}
+
+// A user with the edit right of a module but not its delete right edits its
+// rows and deletes none.
+TEST_F(Seguranca, AProviderDeleteNeedsTheDeleteRight)
+{
+    QSqlDatabase db = server->database();
+    test::criaUsuario(db, {66, QStringLiteral("editor"), kSenha});
+    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (66, 1, 0)"));
+    test::execSql(db, QStringLiteral(
+        "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
+        " VALUES (66, 1, 24, 0, 0, 0, 1, 1)"));
+    test::execSql(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente) VALUES (8301, 'Cliente Editado', 1)"));
+    auto editor = logado(*server, QStringLiteral("editor"));
+    Delta d;
+    d.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Nome", FieldType::String, 100)};
+    DeltaRow editado;
+    editado.state = RowState::Modified;
+    editado.oldValues = {8301, QStringLiteral("Cliente Editado")};
+    editado.newValues = {8301, QStringLiteral("Cliente Renomeado")};
+    d.rows << editado;
+    const ApplyResult r = aplica(*editor, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), d);
+    EXPECT_TRUE(r.committed) << (r.errors.isEmpty() ? "" : r.errors[0].message.toStdString());
+
+    const struct {
+        const char* name;
+        QList<RowState> estados;
+    } exclusoes[] = {{"a delete", {RowState::Deleted}}, {"a delete behind an edit", {RowState::Modified, RowState::Deleted}}};
+    for (const auto& e : exclusoes) {
+        SCOPED_TRACE(e.name);
+        Delta x;
+        x.fields = d.fields;
+        for (const RowState estado : e.estados) {
+            DeltaRow row;
+            row.state = estado;
+            row.oldValues = {8301, QStringLiteral("Cliente Renomeado")};
+            if (estado == RowState::Modified)
+                row.newValues = {8301, QStringLiteral("Outro Nome")};
+            x.rows << row;
+        }
+        EXPECT_EQ(erro([&] { aplica(*editor, QStringLiteral("TDMClientes"), QStringLiteral("DspClientes"), x); }),
+                  QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 8301")), QStringLiteral("Cliente Renomeado"));
+}
+
+// The file store's files answer to the rights of their folder's module: view
+// to read, insert or edit to write, delete to delete; the logos every user
+// prints are read by all; a folder of no module is refused.
+TEST_F(Seguranca, TheFileStoreAnswersToTheRightsOfTheFoldersModule)
+{
+    auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
+    auto comum = logado(*server, QStringLiteral("comum")); // views the clients (24), nothing else
+    const QString logo = QStringLiteral("Documentos\\ID_CLI8401");
+    const QString anexos = QStringLiteral("Documentos\\ID_CLI8401\\Doctos_Anexo");
+    const QString prontuario = QStringLiteral("Funcionarios\\ID_Func8402\\Prontuario_Anexo");
+    const QString empresas = QStringLiteral("Documentos\\IMG");
+    for (const QString& pasta : {logo, anexos, prontuario, empresas})
+        metodo(*livre, QStringLiteral("fUpLoadFileServer"), {Value::text(pasta), Value::text(QStringLiteral("a.pdf")),
+                                                             Value::bytes("conteudo")});
+
+    enum Op { Baixa, Envia, Exclui };
+    const QString semPermissao = QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM");
+    const struct {
+        RemoteConnection* quem;
+        Op op;
+        QString pasta;
+        QString recusa; // empty: allowed
+    } casos[] = {
+        {comum.get(), Baixa, logo, QString()},
+        {comum.get(), Baixa, empresas, QString()},
+        {comum.get(), Baixa, anexos, QString()},
+        {comum.get(), Envia, logo, semPermissao},
+        {comum.get(), Envia, empresas, semPermissao},
+        {comum.get(), Exclui, anexos, semPermissao},
+        {comum.get(), Baixa, prontuario, semPermissao},
+        {comum.get(), Exclui, prontuario, semPermissao},
+        {comum.get(), Envia, prontuario, semPermissao},
+        {livre.get(), Baixa, prontuario, QString()},
+        {livre.get(), Baixa, QStringLiteral("Prontuarios"), QStringLiteral("Pasta não permitida no repositório de arquivos: Prontuarios")},
+        {livre.get(), Envia, QStringLiteral("Documentos\\ID_CLIx"),
+         QStringLiteral("Pasta não permitida no repositório de arquivos: Documentos\\ID_CLIx")},
+        {livre.get(), Exclui, QStringLiteral("Funcionarios\\ID_Func8402\\Prontuario_Anexo\\Outra"),
+         QStringLiteral("Pasta não permitida no repositório de arquivos: Funcionarios\\ID_Func8402\\Prontuario_Anexo\\Outra")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((QString::number(c.op) + u' ' + c.pasta
+                      + (c.quem == comum.get() ? QLatin1String(" comum") : QLatin1String(" livre")))
+                         .toStdString());
+        const QList<Value> onde{Value::text(c.pasta), Value::text(QStringLiteral("a.pdf"))};
+        const QString message = erro([&] {
+            if (c.op == Baixa)
+                metodo(*c.quem, QStringLiteral("fDownLoadFileServer"), onde);
+            else if (c.op == Envia)
+                metodo(*c.quem, QStringLiteral("fUpLoadFileServer"), onde + QList<Value>{Value::bytes("trocado")});
+            else
+                metodo(*c.quem, QStringLiteral("fDelFileServer"), onde);
+        });
+        EXPECT_EQ(message, c.recusa.isEmpty() ? QStringLiteral("(no error)") : c.recusa);
+    }
+    // Nothing refused was written or deleted.
+    for (const QString& pasta : {logo, anexos, prontuario, empresas}) {
+        const QList<Value> r = metodo(*livre, QStringLiteral("fDownLoadFileServer"),
+                                      {Value::text(pasta), Value::text(QStringLiteral("a.pdf"))});
+        EXPECT_EQ(r.value(1).toBytes(), QByteArray("conteudo")) << pasta.toStdString();
+    }
+}
+
 // --- Login sessions -------------------------------------------------------------------------------
 
 TEST_F(Seguranca, ANewConnectionTakesTheLoginSessionUpUntilTheLogOut)
@@ -619,23 +965,112 @@ INSTANTIATE_TEST_SUITE_P(
                       Papel{"SuperuserAllowed", "[Database]\nAllowSuperuser=true\n", "vemo", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// An external database whose installer left a runtime role the right to
-// signal other backends is refused at the start.
-TEST(PapelComSinais, ARoleThatMayCancelOtherSessionsStopsTheStart)
+// An external database whose installer left a runtime role a right that
+// reaches past its own session is refused at the start.
+struct DireitoDemais {
+    const char* name;
+    const char* grant;  // %1: the database
+    const char* revoke; // undone afterwards (roles are the cluster's)
+    const char* reason;
+};
+
+class PapelComDireitosDemais : public ::testing::TestWithParam<DireitoDemais> { };
+
+TEST_P(PapelComDireitosDemais, StopsTheStart)
 {
+    const DireitoDemais& d = GetParam();
     TestServer server;
     ASSERT_NO_THROW(server.start());
     server.stop();
-    server.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_cancel_backend(integer) TO vemo_reader"));
+    // %1: the database.
+    const auto sql = [&](const char* text) { return QString::fromLatin1(text).replace(QStringLiteral("%1"), server.databaseName()); };
+    server.exec(sql(d.grant));
+    const auto undo = qScopeGuard([&] {
+        if (d.revoke)
+            server.exec(sql(d.revoke));
+    });
     try {
         server.start();
         ADD_FAILURE() << "the server started";
     } catch (const std::exception& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(
-            QStringLiteral("the database role vemo_reader has more rights than VemoServer gives the roles that run "
-                           "statements: it may end or cancel the statements of other sessions")))
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("than VemoServer gives the roles that run "
+                                                                        "statements: it ")
+                                                         + QLatin1String(d.reason)))
             << e.what();
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, PapelComDireitosDemais,
+    ::testing::Values(
+        DireitoDemais{"CancelOtherSessions", "GRANT EXECUTE ON FUNCTION pg_cancel_backend(integer) TO vemo_reader", nullptr,
+                      "may end or cancel the statements of other sessions"},
+        DireitoDemais{"CreateLargeObjects", "GRANT EXECUTE ON FUNCTION lo_from_bytea(oid, bytea) TO vemo_client", nullptr,
+                      "may create large objects"},
+        DireitoDemais{"ReadOtherSessions", "GRANT SELECT ON pg_stat_activity TO vemo_reader", nullptr,
+                      "may read the statements of other sessions"},
+        // The start takes the right from the runtime roles and PUBLIC, not
+        // from a role a runtime role belongs to.
+        DireitoDemais{"CreateTemporaryTablesThroughARole",
+                      "CREATE ROLE vemo_temporarias_%1; GRANT TEMPORARY ON DATABASE %1 TO vemo_temporarias_%1;"
+                      " GRANT vemo_temporarias_%1 TO vemo_server",
+                      "REVOKE vemo_temporarias_%1 FROM vemo_server; REVOKE TEMPORARY ON DATABASE %1 FROM vemo_temporarias_%1;"
+                      " DROP ROLE vemo_temporarias_%1",
+                      "may create temporary tables in the database"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The data folder is the server's user's alone: what the server finds there
+// loses the group's and the others' rights at the start, and what it writes
+// has none.
+TEST(PastaDeDados, IsPrivateToTheServersUser)
+{
+    QTemporaryDir raiz;
+    const QString dados = raiz.filePath(QStringLiteral("dados"));
+    const auto cria = [&](const QString& relativo, const QByteArray& conteudo) {
+        const QString caminho = dados + u'/' + relativo;
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    };
+    // As an earlier version left it: 0755 folders, 0644 files.
+    cria(QStringLiteral("VemoServer.log"), "linha antiga\n");
+    cria(QStringLiteral("cluster.ini"), "[Cluster]\n");
+    cria(QStringLiteral("files/Documentos/IMG/LogoTipo1.jpg"), "logo");
+    for (const char* pasta : {"", "/files", "/files/Documentos", "/files/Documentos/IMG"})
+        ::chmod(QFile::encodeName(dados + QLatin1String(pasta)).constData(), 0755);
+    for (const char* arquivo : {"/VemoServer.log", "/cluster.ini", "/files/Documentos/IMG/LogoTipo1.jpg"})
+        ::chmod(QFile::encodeName(dados + QLatin1String(arquivo)).constData(), 0644);
+
+    TestServer server;
+    ASSERT_NO_THROW(server.start({QStringLiteral("--data"), dados}));
+    server.logIn();
+    auto c = test::logado(server, TestServer::testLogin(), TestServer::testPassword());
+    c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fUpLoadFileServer"),
+            {Value::text(QStringLiteral("Funcionarios\\ID_Func5\\Prontuario_Anexo")), Value::text(QStringLiteral("1.pdf")),
+             Value::bytes("exame")});
+
+    const auto modo = [&](const QString& relativo) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(dados + relativo).constData(), &st) != 0)
+            return -1;
+        return int(st.st_mode & 07777);
+    };
+    const struct {
+        const char* caminho;
+        int modo;
+    } esperados[] = {
+        {"", 0700},
+        {"/VemoServer.log", 0600},
+        {"/cluster.ini", 0600},
+        {"/files", 0700},
+        {"/files/Documentos/IMG", 0700},
+        {"/files/Documentos/IMG/LogoTipo1.jpg", 0600},
+        {"/files/Funcionarios/ID_Func5/Prontuario_Anexo", 0700},
+        {"/files/Funcionarios/ID_Func5/Prontuario_Anexo/1.pdf", 0600},
+    };
+    for (const auto& e : esperados)
+        EXPECT_EQ(modo(QLatin1String(e.caminho)), e.modo) << e.caminho;
 }
 
 // Every table of the schema has its line in the list of grants, and every

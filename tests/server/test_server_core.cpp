@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnknownCase{"provider_of_unknown_class", RequestKind::Provider, "TDMNaoExiste", "DspX.GetData",
                     "Classe TDMNaoExiste não encontrada"},
         UnknownCase{"unknown_provider", RequestKind::Provider, "TServerMethods", "DspNaoExiste.GetData",
-                    "Provider not exported: DspNaoExiste"}),
+                    "Provedor não exportado pelo servidor: DspNaoExiste"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadFrameCase {

@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     Providers, ProviderLookupTest,
     ::testing::Values(
         ProviderCase{"unknown_class", "TOutro", "DspTeste.GetData", "Classe TOutro não encontrada"},
-        ProviderCase{"unknown_provider", "TTeste", "DspOutro.GetData", "Provider not exported: DspOutro"},
+        ProviderCase{"unknown_provider", "TTeste", "DspOutro.GetData", "Provedor não exportado pelo servidor: DspOutro"},
         ProviderCase{"no_operation", "TTeste", "DspTeste", "Mensagem inválida: operação de provider 'DspTeste'"},
         ProviderCase{"empty_operation", "TTeste", "DspTeste.", "Mensagem inválida: operação de provider 'DspTeste.'"}),
     [](const auto& info) { return std::string(info.param.name); });

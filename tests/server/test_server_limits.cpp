@@ -317,7 +317,7 @@ TEST(ServerLimitsTest, AClientThatTakesNoneOfItsAnswerIsDropped)
     ASSERT_NO_THROW(server.start({QStringLiteral("--write-timeout"), QStringLiteral("2")}));
     // A file far larger than the sockets' buffers, put straight into the file
     // store (sending it would time the machine's load, not the limit).
-    const QString store = server.dataDir() + QStringLiteral("/files/Grandes");
+    const QString store = server.dataDir() + QStringLiteral("/files/Funcionarios/ID_Func1");
     ASSERT_TRUE(QDir().mkpath(store));
     QFile grande(store + QStringLiteral("/arquivo.bin"));
     ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
@@ -327,7 +327,8 @@ TEST(ServerLimitsTest, AClientThatTakesNoneOfItsAnswerIsDropped)
     const remote::Request requests[] = {
         method(QStringLiteral("fRetornaDataSet"),
                {Value::text(QStringLiteral("SELECT repeat('x', 2000) FROM generate_series(1, 200000)"))}),
-        method(QStringLiteral("fDownLoadFileServer"), {Value::text(QStringLiteral("Grandes")), Value::text(QStringLiteral("arquivo.bin"))}),
+        method(QStringLiteral("fDownLoadFileServer"),
+               {Value::text(QStringLiteral("Funcionarios\\ID_Func1")), Value::text(QStringLiteral("arquivo.bin"))}),
     };
     const QString dropped = QStringLiteral("closed: the client took none of its answer for 2 s");
     int drops = 0;
@@ -362,7 +363,7 @@ TEST(ServerLimitsTest, MemoryOfLargeRequestsIsGivenBackAfterwards)
     const QByteArray file(20 * kMB, 'z');
     for (int i = 0; i < 3; ++i) {
         const auto a = c->call(method(QStringLiteral("fUpLoadFileServer"),
-                                      {Value::text(QStringLiteral("Memoria")), Value::text(QStringLiteral("grande%1.bin").arg(i)),
+                                      {Value::text(QStringLiteral("Funcionarios\\ID_Func2")), Value::text(QStringLiteral("grande%1.bin").arg(i)),
                                        Value::bytes(file)}));
         ASSERT_TRUE(a && a->ok) << (a ? a->message.toStdString() : "no answer");
     }
@@ -555,7 +556,7 @@ TEST(DbErrorsLimitsTest, FullDiskAndStatementTimeoutAreWordedForTheUser)
         {"statement timeout", {QStringLiteral("57014"), QStringLiteral("canceling statement due to statement timeout")},
          "INIA operação excedeu o tempo limite de execução no servidor.FIM canceling statement due to statement timeout"},
         {"cancelled otherwise", {QStringLiteral("57014"), QStringLiteral("canceling statement due to user request")},
-         "canceling statement due to user request"},
+         "INIA operação foi cancelada no servidor.FIM canceling statement due to user request"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);

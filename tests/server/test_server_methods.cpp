@@ -420,7 +420,7 @@ TEST_F(ServerMethodsTest, RetornaCampoGivesTheFirstRowsValueAsTheClientWritesIt)
     }
     EXPECT_EQ(client->error(QStringLiteral("fRetornaCampo"),
                             {Value::text(QStringLiteral("SELECT nome FROM campos")), Value::text(QStringLiteral("outro"))}),
-              QStringLiteral("Field 'outro' not found"));
+              QStringLiteral("Campo 'outro' não encontrado no resultado da consulta"));
 }
 
 TEST_F(ServerMethodsTest, RetornaUltCodGivesTheCodeTheQueryPutsFirst)
@@ -582,15 +582,31 @@ TEST_F(ServerMethodsTest, DatabaseErrorsAreWordedForTheClientsHandler)
         const char* expected; // the message starts with it
     } cases[] = {
         {"unique violation", "INSERT INTO erro_pai VALUES (1)",
-         "Violation of PRIMARY or UNIQUE KEY constraint \"erro_pai_pkey\" on table \"erro_pai\". Key (id)=(1)"},
+         "Violação de chave primária ou única \"erro_pai_pkey\" na tabela \"erro_pai\". Chave (id)=(1) já existe."},
         {"foreign key on insert", "INSERT INTO erro_filho VALUES (2, 99, 'x')",
-         "The statement conflicted with the FOREIGN KEY constraint \"erro_filho_pai_fkey\" on table \"erro_filho\"."},
+         "Violação de chave estrangeira \"erro_filho_pai_fkey\" na tabela \"erro_filho\": o registro está vinculado a"
+         " outro."},
         {"foreign key on delete", "DELETE FROM erro_pai WHERE id = 1",
-         "The statement conflicted with the FOREIGN KEY constraint \"erro_filho_pai_fkey\" on table \"erro_filho\"."},
-        {"not null", "INSERT INTO erro_filho (id, pai) VALUES (3, 1)", "field value required: column nome, table erro_filho"},
-        {"unknown column", "SELECT sobrenome FROM erro_filho", "SQL Server Error: Column unknown sobrenome"},
-        {"unknown qualified column", "SELECT f.sobrenome FROM erro_filho f", "SQL Server Error: Column unknown f.sobrenome"},
-        {"anything else: the database's message", "SELECT 1 / 0", "division by zero"},
+         "Violação de chave estrangeira \"erro_filho_pai_fkey\" na tabela \"erro_filho\""},
+        {"not null", "INSERT INTO erro_filho (id, pai) VALUES (3, 1)",
+         "Valor obrigatório não informado: coluna nome, tabela erro_filho"},
+        {"unknown column", "SELECT sobrenome FROM erro_filho", "Coluna desconhecida no banco de dados: sobrenome"},
+        {"unknown qualified column", "SELECT f.sobrenome FROM erro_filho f",
+         "Coluna desconhecida no banco de dados: f.sobrenome"},
+        // The others: what the user reads between the markers, PostgreSQL's
+        // own message after them for the log.
+        {"division by zero", "SELECT 1 / 0", "INIDivisão por zero no cálculo. Confira os valores informados.FIM division"},
+        {"text too long", "INSERT INTO erro_filho VALUES (4, 1, repeat('x', 30))",
+         "INIO texto informado tem mais caracteres do que o campo aceita (até 20). Corrija-o e tente novamente.FIM"},
+        {"a name where a number goes", "SELECT CAST('SÃO PAULO' AS integer)",
+         "INIValor inválido para um campo de número inteiro: \"SÃO PAULO\". Corrija-o e tente novamente.FIM"},
+        {"an impossible date", "SELECT CAST('1980-02-31' AS date)",
+         "INIData ou hora inválida: \"1980-02-31\". Corrija-a e tente novamente.FIM"},
+        {"a syntax error", "SELECT * FROM erro_filho WHERE", "INIErro de sintaxe no comando SQL"},
+        {"an unknown table", "SELECT * FROM erro_tio",
+         "INIA tabela \"erro_tio\" não existe no banco de dados."},
+        {"a right the role lacks", "SELECT pg_read_file('/etc/hostname')",
+         "INIPermissão negada no banco de dados para a função pg_read_file.FIM"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -608,11 +624,11 @@ TEST_F(ServerMethodsTest, DriverErrorsAreWordedTheSameWay)
     QSqlQuery q(TestServer::shared().database());
     ASSERT_FALSE(q.exec(QStringLiteral("INSERT INTO erro_driver VALUES (1, 'b')")));
     EXPECT_TRUE(server::wordDatabaseError(server::errorInfo(q.lastError()))
-                    .startsWith(QStringLiteral("Violation of PRIMARY or UNIQUE KEY constraint \"erro_driver_pkey\".")))
+                    .startsWith(QStringLiteral("Violação de chave primária ou única \"erro_driver_pkey\".")))
         << server::wordDatabaseError(server::errorInfo(q.lastError())).toStdString();
     ASSERT_FALSE(q.exec(QStringLiteral("INSERT INTO erro_driver (id) VALUES (2)")));
     EXPECT_EQ(server::wordDatabaseError(server::errorInfo(q.lastError()), {QStringLiteral("Nome")}),
-              QStringLiteral("field value required: column Nome, table erro_driver"));
+              QStringLiteral("Valor obrigatório não informado: coluna Nome, tabela erro_driver"));
 }
 
 // The database ended the session's connection between two calls (a
@@ -641,7 +657,7 @@ TEST_F(ServerMethodsTest, ALostConnectionReadsAsAReadError)
         QSqlQuery q(lost);
         ASSERT_FALSE(q.exec(QStringLiteral("SELECT 1")));
         const QString message = server::wordDatabaseError(server::errorInfo(q.lastError(), lost));
-        EXPECT_TRUE(message.startsWith(QStringLiteral("Read error: "))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Erro de leitura: "))) << message.toStdString();
     }
     QSqlDatabase::removeDatabase(name);
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,14 +82,29 @@ public:
         return QString::fromUtf8(p.readAll());
     }
 
-    // Records a provider with its application servers ("host:port").
+    // Records a provider with its application servers ("host:port") and its
+    // contract key, chave(contrato).
     void cliente(const QString& contrato, const QString& nome, const QStringList& servidores) const
     {
+        const QString arquivo = m_dir.filePath(QStringLiteral("contrato.key"));
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(chave(contrato).toUtf8()) < 0)
+            throw std::runtime_error("cannot write the contract key file");
+        f.close();
         QStringList args{QStringLiteral("gateway-client"), QStringLiteral("--contract"), contrato,
-                         QStringLiteral("--client-name"), nome};
+                         QStringLiteral("--client-name"), nome, QStringLiteral("--contract-key-file"), arquivo};
         for (const QString& s : servidores)
             args << QStringLiteral("--app-server") << s;
         command(args);
+    }
+
+    // The contract key cliente() records for a contract (its mask's
+    // punctuation and the case of its letters do not count).
+    static QString chave(const QString& contrato)
+    {
+        QString c = contrato.toUpper();
+        c.removeIf([](QChar ch) { return ch == u'.' || ch == u'/' || ch == u'-'; });
+        return QStringLiteral("chave-do-contrato-") + c;
     }
 
     QString publica(const QString& pasta, const QString& release) const
@@ -160,6 +176,14 @@ inline void gravaArquivo(const QString& path, const QByteArray& bytes, const QDa
         t.open(QIODevice::Append);
         t.setFileTime(modificado, QFileDevice::FileModificationTime);
     }
+}
+
+// The contract key of an installation: [Gateway] ContractKey of the settings
+// file (VemoQ5.ini) in its program folder (with a trailing separator).
+inline void chaveNaInstalacao(const QString& pasta, const QString& chave)
+{
+    QSettings settings(pasta + QStringLiteral("VemoQ5.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Gateway/ContractKey"), chave);
 }
 
 // A provider's connection file in a program folder (with a trailing

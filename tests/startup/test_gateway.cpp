@@ -61,7 +61,7 @@ protected:
     {
         TServerMethodsClientQRTN proxy(&gateway);
         ClientDataSet cds;
-        cds.SetData(proxy.fConexaoApp(tipo, contrato).decode());
+        cds.SetData(proxy.fConexaoApp(tipo, contrato, GatewayServer::chave(contrato)).decode());
         return fLinhasRelease(&cds);
     }
 };
@@ -111,7 +111,7 @@ TEST_F(Gateway, AnUnknownContractIsAnError)
 {
     TServerMethodsClientQRTN proxy(&gateway);
     try {
-        proxy.fConexaoApp(1, QStringLiteral("98765432000198"));
+        proxy.fConexaoApp(1, QStringLiteral("98765432000198"), GatewayServer::chave(QStringLiteral("98765432000198")));
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Contrato 98765432000198 não cadastrado no servidor de atualizações."));
@@ -136,7 +136,7 @@ TEST_F(Gateway, AReleaseFileArrivesAndInstallsWithItsDigest)
     ASSERT_EQ(d.Buscar.size(), 2); // the updater and the package
     TServerMethodsClientQRTN proxy(&gateway);
     for (const ArquivoRelease& a : d.Buscar)
-        EXPECT_TRUE(fBaixaArquivoRelease(proxy, a, pasta));
+        EXPECT_TRUE(fBaixaArquivoRelease(proxy, a, pasta, kContrato));
     EXPECT_EQ(log.count(), 0) << log.texts().join(u'\n').toStdString();
     EXPECT_EQ(lerArquivo(pasta + QStringLiteral("Packages/rpt_teste.so")), QByteArray(100000, 'p'));
     EXPECT_EQ(lerArquivo(pasta + QStringLiteral("UpdateQ5")), QByteArray("atualizador"));
@@ -202,7 +202,7 @@ TEST_P(AtaqueAoPacote, IsRefusedByTheReleaseCheckAndTheOldFileKept)
     }
     ASSERT_EQ(pacote.Tipo, release::tpPacote);
     TServerMethodsClientQRTN proxy(&gateway);
-    EXPECT_FALSE(fBaixaArquivoRelease(proxy, pacote, pasta));
+    EXPECT_FALSE(fBaixaArquivoRelease(proxy, pacote, pasta, kContrato));
 
     ASSERT_EQ(log.count(), 1);
     EXPECT_EQ(log.last().title, QStringLiteral("Error"));
@@ -239,7 +239,7 @@ TEST_F(Gateway, WithoutThePublicKeyNothingIsInstalled)
     const DecisaoInicio d = fDecideInicio(feed(1, kContrato), 1, {}, fDatasNaPasta(pasta));
     ASSERT_FALSE(d.Buscar.isEmpty());
     TServerMethodsClientQRTN proxy(&gateway);
-    EXPECT_FALSE(fBaixaArquivoRelease(proxy, d.Buscar.first(), pasta));
+    EXPECT_FALSE(fBaixaArquivoRelease(proxy, d.Buscar.first(), pasta, kContrato));
     EXPECT_EQ(log.last().text, QStringLiteral("Exception: O arquivo UpdateQ5 foi recusado. A chave pública das atualizações "
                                               "(release-key.pub) não foi encontrada na pasta do programa."));
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("UpdateQ5")));
@@ -300,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Downloads answer only for the files of the feed the session asked for: the
-// release's and its own contract's packages.
+// release's and its own contract's packages, each from the folder the feed
+// named it in (a file of the same name in another folder is refused).
 TEST_F(Gateway, ADownloadIsLimitedToTheFilesOfTheSessionsFeed)
 {
     GatewayServer& g = GatewayServer::shared();
@@ -313,6 +314,12 @@ TEST_F(Gateway, ADownloadIsLimitedToTheFilesOfTheSessionsFeed)
     gravaArquivo(pacotes.filePath(QStringLiteral("rpt_b.so")), "pacote de B", quando);
     g.publicaPacoteCliente(contratoA, pacotes.filePath(QStringLiteral("rpt_a.so")));
     g.publicaPacoteCliente(contratoB, pacotes.filePath(QStringLiteral("rpt_b.so")));
+    // A package of the same name for each.
+    for (const QString& contrato : {contratoA, contratoB}) {
+        QTemporaryDir pasta;
+        gravaArquivo(pasta.filePath(QStringLiteral("rpt_comum.so")), "pacote comum de " + contrato.toLatin1(), quando);
+        g.publicaPacoteCliente(contrato, pasta.filePath(QStringLiteral("rpt_comum.so")));
+    }
 
     TServerMethodsClientQRTN proxy(&gateway);
     qint64 tamanho = 0;
@@ -327,15 +334,14 @@ TEST_F(Gateway, ADownloadIsLimitedToTheFilesOfTheSessionsFeed)
             pastaB = QStringLiteral("UpdateQ5\\Packages\\") + r.ID_Cliente;
     }
     const QList<LinhaRelease> linhasA = feed(1, contratoA);
-    int pacotesDeA = 0;
+    QStringList pacotesDeA;
     for (const LinhaRelease& r : linhasA) {
         if (r.Tipo_Registro == release::tpPacoteCliente) {
             pastaA = QStringLiteral("UpdateQ5\\Packages\\") + r.ID_Cliente;
-            EXPECT_EQ(r.Campo1, QStringLiteral("rpt_a.orvik"));
-            ++pacotesDeA;
+            pacotesDeA << r.Campo1;
         }
     }
-    ASSERT_EQ(pacotesDeA, 1);
+    ASSERT_EQ(pacotesDeA, (QStringList{QStringLiteral("rpt_a.orvik"), QStringLiteral("rpt_comum.orvik")}));
     ASSERT_FALSE(pastaB.isEmpty());
 
     // The session's feed is contract A's: its package and the release's files.
@@ -349,6 +355,77 @@ TEST_F(Gateway, ADownloadIsLimitedToTheFilesOfTheSessionsFeed)
     }
     EXPECT_THROW(proxy.fDownLoadFileServer(QStringLiteral("UpdateQ5\\Packages"), QStringLiteral("..\\..\\x"), tamanho),
                  DatabaseError);
+
+    // A name the feed gives, asked for in another folder.
+    EXPECT_EQ(proxy.fDownLoadFileServer(pastaA, QStringLiteral("rpt_comum.orvik"), tamanho),
+              qCompress("pacote comum de " + contratoA.toLatin1()).mid(4));
+    const struct {
+        QString pasta;
+        const char* arquivo;
+    } outrasPastas[] = {
+        {pastaB, "rpt_comum.orvik"},
+        {QStringLiteral("UpdateQ5\\Packages\\vRG1"), "rpt_comum.orvik"},
+        {pastaA, "UpdateQ5.orvik"},
+        {QStringLiteral("UpdateQ5\\Packages\\vRG1"), "UpdateQ5.orvik"},
+    };
+    for (const auto& o : outrasPastas) {
+        SCOPED_TRACE((o.pasta + u'\\' + QLatin1String(o.arquivo)).toStdString());
+        try {
+            proxy.fDownLoadFileServer(o.pasta, QLatin1String(o.arquivo), tamanho);
+            ADD_FAILURE() << "the file was served";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Arquivo %1\\%2 não faz parte da atualização deste contrato.")
+                                       .arg(o.pasta, QLatin1String(o.arquivo)));
+        }
+    }
+}
+
+// The feed and the provider record of a contract go only to a caller that
+// holds the contract's key; a refused feed also takes back the files the
+// session's earlier feed had opened to it.
+TEST_F(Gateway, AContractIsServedOnlyToTheHolderOfItsKey)
+{
+    const QString outro = QStringLiteral("55666777000188");
+    GatewayServer::shared().cliente(outro, QStringLiteral("Clínica Vizinha"), {QStringLiteral("127.0.0.1:1")});
+    TServerMethodsClientQRTN proxy(&gateway);
+    qint64 tamanho = 0;
+    ASSERT_FALSE(feed(1, kContrato).isEmpty());
+    ASSERT_FALSE(proxy.fDownLoadFileServer(QStringLiteral("UpdateQ5"), QStringLiteral("UpdateQ5.orvik"), tamanho).isEmpty());
+
+    const QString recusa = QStringLiteral("A chave do contrato %1 não confere com a do servidor de atualizações. "
+                                          "Verifique a chave do contrato nas configurações do sistema.")
+                               .arg(kContrato);
+    const QString chave = GatewayServer::chave(kContrato);
+    const struct {
+        const char* name;
+        QString chave;
+    } chaves[] = {
+        {"no key", QString()},
+        {"another contract's key", GatewayServer::chave(outro)},
+        {"a key one character longer", chave + u'x'},
+        {"a key cut short", chave.chopped(1)},
+    };
+    for (const auto& c : chaves) {
+        SCOPED_TRACE(c.name);
+        try {
+            proxy.fConexaoApp(1, kContrato, c.chave);
+            ADD_FAILURE() << "the feed was served";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), recusa);
+        }
+        try {
+            proxy.fDadosEmpresa(kContrato, c.chave);
+            ADD_FAILURE() << "the provider record was served";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), recusa);
+        }
+    }
+    try {
+        proxy.fDownLoadFileServer(QStringLiteral("UpdateQ5"), QStringLiteral("UpdateQ5.orvik"), tamanho);
+        ADD_FAILURE() << "a file of the earlier feed was served after a refused one";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Arquivo UpdateQ5\\UpdateQ5.orvik não faz parte da atualização deste contrato."));
+    }
 }
 
 TEST_F(Gateway, RunsOnItsOwnTablesApartFromTheApplicationServer)
@@ -357,10 +434,10 @@ TEST_F(Gateway, RunsOnItsOwnTablesApartFromTheApplicationServer)
     // own PESSOAS.
     TServerMethodsClientQRTN proxy(&gateway);
     ClientDataSet cds;
-    cds.SetData(proxy.fDadosEmpresa(kContrato).decode());
+    cds.SetData(proxy.fDadosEmpresa(kContrato, GatewayServer::chave(kContrato)).decode());
     ASSERT_EQ(cds.RecordCount(), 1);
     EXPECT_EQ(cds.FieldByName(QStringLiteral("NOME_EMPRESA"))->AsString(), QStringLiteral("Clínica do Gateway"));
-    cds.SetData(proxy.fDadosEmpresa(QStringLiteral("' OR '1' = '1")).decode());
+    cds.SetData(proxy.fDadosEmpresa(QStringLiteral("' OR '1' = '1"), GatewayServer::chave(kContrato)).decode());
     EXPECT_EQ(cds.RecordCount(), 0);
 
     // The application server does not answer for the gateway.
@@ -371,12 +448,35 @@ TEST_F(Gateway, RunsOnItsOwnTablesApartFromTheApplicationServer)
     aplicacao.SetDSAuthenticationPassword(QStringLiteral("k8lanterns+5."));
     aplicacao.Open();
     TServerMethodsClientQRTN errado(&aplicacao);
-    EXPECT_THROW(errado.fConexaoApp(1, kContrato), DatabaseError);
+    EXPECT_THROW(errado.fConexaoApp(1, kContrato, GatewayServer::chave(kContrato)), DatabaseError);
 }
 
 // Publishing signs with the publisher's key, which it must be given; files
 // the latest release holds under another key's signatures are published
 // again, since clients would refuse every one of them.
+// Publishing again with nothing new reads no file when the names, times and
+// sizes are the latest release's; a file with another time is read, and
+// published only when its bytes changed.
+TEST(PublicacaoAssinada, NothingNewIsToldByTimesAndSizesAndANewTimeIsReadAgain)
+{
+    GatewayServer g;
+    QTemporaryDir fonte;
+    const QString programa = fonte.filePath(QStringLiteral("VemoQ5"));
+    const QDateTime t(QDate(2026, 5, 1), QTime(10, 0, 0));
+    gravaArquivo(programa, "programa", t);
+    EXPECT_TRUE(g.publica(fonte.path(), QStringLiteral("RQ1")).contains(QStringLiteral("published release RQ1")));
+    EXPECT_TRUE(g.publica(fonte.path(), QStringLiteral("RQ2"))
+                    .contains(QStringLiteral("release RQ1 holds these 1 files already (the same times and sizes)")));
+    // Touched: read again, the same bytes.
+    gravaArquivo(programa, "programa", t.addSecs(60));
+    const QString tocado = g.publica(fonte.path(), QStringLiteral("RQ3"));
+    EXPECT_TRUE(tocado.contains(QStringLiteral("release RQ1 holds these 1 files already; nothing published")))
+        << tocado.toStdString();
+    // Rebuilt: another time and other bytes.
+    gravaArquivo(programa, "programa 2", t.addSecs(120));
+    EXPECT_TRUE(g.publica(fonte.path(), QStringLiteral("RQ4")).contains(QStringLiteral("published release RQ4")));
+}
+
 TEST(PublicacaoAssinada, NeedsTheKeyAndSignsAgainUnderAnotherOne)
 {
     GatewayServer g;

@@ -135,16 +135,22 @@ protected:
         f.write(bytes);
     }
 
-    // A feed row of the file, signed by the publisher.
-    ArquivoRelease linha(const QString& relativo, const QString& hash) const
+    // The installation's contract.
+    const QString contrato = QStringLiteral("11222333000181");
+
+    // A feed row of the file, signed by the publisher (a client's package:
+    // for the installation's contract).
+    ArquivoRelease linha(const QString& relativo, const QString& hash, int tipo = 0) const
     {
         ArquivoRelease a;
-        a.Tipo = relativo.startsWith(QStringLiteral("Packages/")) ? release::tpPacote : release::tpPrograma;
+        a.Tipo = tipo != 0 ? tipo
+                           : (relativo.startsWith(QStringLiteral("Packages/")) ? release::tpPacote : release::tpPrograma);
         a.ArquivoRemoto = release::NomeBase(QFileInfo(relativo).fileName()) + release::ExtensaoCompactada();
         a.CaminhoLocal = relativo;
         a.DataHora = data;
         a.Hash_SHA256 = hash;
-        a.Assinatura = release::Assina(secreta, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto, a.DataHora, hash));
+        a.Assinatura =
+            release::Assina(secreta, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto, a.DataHora, hash, contrato));
         return a;
     }
 
@@ -152,7 +158,7 @@ protected:
     QString instala(const QByteArray& compactado, const ArquivoRelease& a)
     {
         try {
-            pInstalaArquivoRelease(compactado, a, caminho(a.CaminhoLocal), publica);
+            pInstalaArquivoRelease(compactado, a, caminho(a.CaminhoLocal), publica, contrato);
         } catch (const Exception& e) {
             return e.message();
         }
@@ -255,10 +261,49 @@ INSTANTIATE_TEST_SUITE_P(
                        kNaoConfere},
         AssinaturaCase{"date_moved", [](ArquivoRelease& a, const QByteArray&) { a.DataHora = a.DataHora.addYears(5); },
                        kNaoConfere},
+        // The same day, another time: the copy would count as current (or
+        // out of date) against a date the publisher never gave.
+        AssinaturaCase{"time_of_day_moved_by_a_second",
+                       [](ArquivoRelease& a, const QByteArray&) { a.DataHora = a.DataHora.addSecs(1); }, kNaoConfere},
+        AssinaturaCase{"time_of_day_moved_by_hours",
+                       [](ArquivoRelease& a, const QByteArray&) { a.DataHora = a.DataHora.addSecs(-9 * 3600); },
+                       kNaoConfere},
         AssinaturaCase{"not_a_signature",
                        [](ArquivoRelease& a, const QByteArray&) { a.Assinatura = QStringLiteral("bm90IGEgc2lnbmF0dXJl"); },
                        kNaoConfere}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A client's package is signed for the contract it was published for: an
+// installation of another contract refuses it, whatever the gateway says;
+// the punctuation of the CNPJ's mask does not count.
+TEST_F(Instalacao, AClientsPackageInstallsOnlyForItsOwnContract)
+{
+    const struct {
+        const char* publicado;
+        bool instala;
+    } casos[] = {
+        {"11222333000181", true},
+        {"11.222.333/0001-81", true},
+        {"44555666000177", false},
+        {"", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.publicado);
+        existente(QStringLiteral("Packages/rpt_cliente.so"), "antigo");
+        ArquivoRelease a = linha(QStringLiteral("Packages/rpt_cliente.so"), sha256(novo), release::tpPacoteCliente);
+        a.Assinatura = release::Assina(secreta, release::DeclaracaoArquivo(a.Tipo, a.ArquivoRemoto, a.DataHora, a.Hash_SHA256,
+                                                                           QString::fromLatin1(c.publicado)));
+        const QString erro = instala(zlib(novo), a);
+        if (c.instala) {
+            EXPECT_EQ(erro, QString());
+            EXPECT_EQ(ler(caminho(QStringLiteral("Packages/rpt_cliente.so"))), novo);
+        } else {
+            EXPECT_EQ(erro, QStringLiteral("O arquivo rpt_cliente.so foi recusado: a sua assinatura não confere com a chave "
+                                           "pública das atualizações. O arquivo anterior foi mantido."));
+            EXPECT_EQ(ler(caminho(QStringLiteral("Packages/rpt_cliente.so"))), QByteArray("antigo"));
+        }
+    }
+}
 
 TEST(ChavesRelease, TheSigningKeyIsPrivateAndNeverReplaced)
 {

@@ -10,14 +10,17 @@
 #include "core/UConnectionFile.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
 
 #include <csignal>
 #include <functional>
+#include <iostream>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -82,6 +85,7 @@ protected:
         gateway.cliente(kContrato, QStringLiteral("Clínica da Estrada"),
                         {QStringLiteral("127.0.0.1:%1").arg(portaLivre()), QStringLiteral("127.0.0.1:%1").arg(gateway.port())});
         arquivoConexao(inst, gateway.gatewayPort(), kContrato);
+        chaveNaInstalacao(inst, GatewayServer::chave(kContrato));
         gateway.instalaChave(inst);
     }
 
@@ -98,12 +102,15 @@ protected:
         }
     }
 
-    std::unique_ptr<QProcess> inicia()
+    // Starts the main program; etapas logs the stages of its start.
+    std::unique_ptr<QProcess> inicia(bool etapas = false)
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        if (etapas)
+            env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vemo.inicio.info=true"));
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(inst + QStringLiteral("VemoQ5"), {});
@@ -174,6 +181,44 @@ TEST_F(ReleaseRoad, ANewPackageThenANewProgramReachTheInstallation)
     QString app;
     ASSERT_TRUE(lock.getLockInfo(&pid, &host, &app));
     EXPECT_EQ(::kill(pid_t(pid), 0), 0);
+}
+
+// With the server running and nothing new (the installation holds the
+// release's files), the program fetches nothing and reaches its login
+// window: the way there, as the program counts it from its main, is
+// recorded (docs/benchmarks.md).
+TEST_F(ReleaseRoad, WithNothingNewTheProgramFetchesNothingOnItsWayToTheLoginWindow)
+{
+    gateway.cliente(kContrato, QStringLiteral("Clínica da Estrada"),
+                    {QStringLiteral("127.0.0.1:%1").arg(gateway.port())});
+    gateway.publica(inst, QStringLiteral("R0"));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    auto programa = inicia(true);
+    QByteArray saida;
+    ASSERT_TRUE(espera([&] {
+        programa->waitForReadyRead(100);
+        saida += programa->readAll();
+        return saida.contains("janela de login") || programa->state() == QProcess::NotRunning;
+    }, 60000)) << saida.toStdString();
+    const qint64 total = relogio.elapsed();
+    programa->kill();
+    programa->waitForFinished();
+    const QString texto = QString::fromUtf8(saida);
+    ASSERT_TRUE(texto.contains(QStringLiteral("janela de login"))) << saida.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("arquivo baixado"))) << saida.toStdString();
+    const QRegularExpression etapa(QStringLiteral("inicio (\\d+) janela de login"));
+    const QRegularExpressionMatch m = etapa.match(texto);
+    ASSERT_TRUE(m.hasMatch()) << saida.toStdString();
+    const int ms = m.captured(1).toInt();
+    RecordProperty("ms_ate_janela_de_login", ms);
+    std::cout << "from main to the login window: " << ms << " ms; from the start of the process: " << total << " ms"
+              << std::endl;
+    // A guard against what costs seconds (a host that does not answer, files
+    // fetched again); the figure itself is for docs/benchmarks.md, as a
+    // loaded machine stretches it.
+    EXPECT_LT(ms, 15000);
 }
 
 } // namespace

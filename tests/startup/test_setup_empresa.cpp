@@ -13,6 +13,7 @@
 #include "platform/ui/testing/MessageLog.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -53,6 +54,9 @@ protected:
 
     void SetUp() override
     {
+        // The installation's settings hold its contract's key.
+        qputenv("VEMO_SETTINGS_FILE", QFile::encodeName(pasta.filePath(QStringLiteral("VemoQ5.ini"))));
+        chaveNaInstalacao(pasta.path() + u'/', GatewayServer::chave(kAtual));
         dm.SQLConnQRTN->SetHostName(QStringLiteral("127.0.0.1"));
         dm.SQLConnQRTN->SetPort(GatewayServer::shared().gatewayPort());
         mainWindowState().FrmPrincipal.Hint = pasta.path() + u'/';
@@ -61,7 +65,10 @@ protected:
         form.show();
     }
 
+    void TearDown() override { qunsetenv("VEMO_SETTINGS_FILE"); }
+
     QString estado() const { return form.BtnVerificarDocto->text(); }
+    QString chaveConfigurada() const { return TDM1::ChaveContrato(); }
     QString contrato() const { return fLeArquivoConexao(fArquivoConexao(mainWindowState().FrmPrincipal.Hint)).Contract; }
 };
 
@@ -86,11 +93,16 @@ TEST_F(SetupEmpresa, AnotherProviderIsVerifiedAndConfirmed)
     EXPECT_EQ(form.MaskEdNro_Docto->Text(), QString());
     EXPECT_EQ(form.LbNome_Empresa->text(), QString());
 
+    EXPECT_TRUE(form.EdChave_Contrato->isEnabled());
+    EXPECT_EQ(form.EdChave_Contrato->echoMode(), QLineEdit::Password);
+
     form.MaskEdNro_Docto->SetText(kOutra);
+    form.EdChave_Contrato->setText(GatewayServer::chave(kOutra));
     form.BtnVerificarDocto->click();
     EXPECT_EQ(log.count(), 0) << log.texts().join(u'\n').toStdString();
     EXPECT_EQ(estado(), QStringLiteral("Alterar Empresa"));
     EXPECT_FALSE(form.MaskEdNro_Docto->isEnabled());
+    EXPECT_FALSE(form.EdChave_Contrato->isEnabled());
     EXPECT_TRUE(form.BtnOk->isEnabled());
     EXPECT_EQ(form.LbNome_Empresa->text(), QStringLiteral("Clínica Nova"));
     EXPECT_EQ(form.LbEndereco->text(), QStringLiteral("Rua, das Flores, 10 - São Paulo - SP"));
@@ -99,6 +111,7 @@ TEST_F(SetupEmpresa, AnotherProviderIsVerifiedAndConfirmed)
     EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Para concluir a alteração o sistema será finalizado. Em seguida "
                                                       "você já poderá utilizá-lo com as novas configurações.")});
     EXPECT_EQ(contrato(), kOutra);
+    EXPECT_EQ(chaveConfigurada(), GatewayServer::chave(kOutra)) << "the new contract's key goes with it";
     EXPECT_TRUE(fAplicacaoTerminada());
     EXPECT_EQ(form.result(), mrOk);
 }
@@ -110,6 +123,7 @@ TEST_F(SetupEmpresa, AProviderWhoseCnpjHasLettersIsFoundAndConfirmed)
     form.MaskEdNro_Docto->setCursorPosition(0);
     QTest::keyClicks(form.MaskEdNro_Docto, QStringLiteral("12abc34501de35"));
     EXPECT_EQ(form.MaskEdNro_Docto->EditText(), QStringLiteral("12.ABC.345/01DE-35"));
+    form.EdChave_Contrato->setText(GatewayServer::chave(kComLetras));
     form.BtnVerificarDocto->click();
     EXPECT_EQ(log.count(), 0) << log.texts().join(u'\n').toStdString();
     EXPECT_EQ(form.LbNome_Empresa->text(), QStringLiteral("Clínica Alfanumérica"));
@@ -121,6 +135,7 @@ TEST_F(SetupEmpresa, ACnpjTheGatewayDoesNotKnowStaysToBeVerified)
 {
     form.BtnVerificarDocto->click();
     form.MaskEdNro_Docto->SetText(QStringLiteral("98765432000198"));
+    form.EdChave_Contrato->setText(GatewayServer::chave(QStringLiteral("98765432000198")));
     form.BtnVerificarDocto->click();
     EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Informe o Número CNPJ não encontrado (98765432000198)")});
     EXPECT_EQ(estado(), QStringLiteral("Verificar CNPJ"));
@@ -135,6 +150,40 @@ TEST_F(SetupEmpresa, ACnpjTheGatewayDoesNotKnowStaysToBeVerified)
     form.BtnVerificarDocto->click();
     EXPECT_EQ(log.last().text, QStringLiteral("Número do CNPJ inválido!"));
     EXPECT_EQ(estado(), QStringLiteral("Verificar CNPJ"));
+}
+
+// Another provider is shown and confirmed only with its contract's key; the
+// installation's own key stands for the installation's own contract only.
+TEST_F(SetupEmpresa, AnotherProviderNeedsItsContractKey)
+{
+    const QString recusa = QStringLiteral("A chave do contrato %1 não confere com a do servidor de atualizações. "
+                                          "Verifique a chave do contrato nas configurações do sistema.")
+                               .arg(kOutra);
+    const struct {
+        const char* name;
+        QString chave;
+        QString mensagem;
+    } casos[] = {
+        {"no key", QString(), QStringLiteral("Obrigatório o preenchimento da chave do contrato.")},
+        {"the installation's own key", GatewayServer::chave(kAtual), recusa},
+        {"a wrong key", GatewayServer::chave(kOutra) + u'x', recusa},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        if (estado() == QStringLiteral("Alterar Empresa"))
+            form.BtnVerificarDocto->click();
+        form.MaskEdNro_Docto->SetText(kOutra);
+        form.EdChave_Contrato->setText(c.chave);
+        form.BtnVerificarDocto->click();
+        ASSERT_EQ(log.count(), 1) << log.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(log.last().text.contains(c.mensagem)) << log.last().text.toStdString();
+        EXPECT_EQ(estado(), QStringLiteral("Verificar CNPJ"));
+        EXPECT_FALSE(form.BtnOk->isEnabled());
+        EXPECT_NE(form.LbNome_Empresa->text(), QStringLiteral("Clínica Nova"));
+    }
+    EXPECT_EQ(contrato(), kAtual);
+    EXPECT_EQ(chaveConfigurada(), GatewayServer::chave(kAtual));
 }
 
 TEST_F(SetupEmpresa, ConfirmingTheSameProviderLeavesTheFileAlone)

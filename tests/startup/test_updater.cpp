@@ -56,11 +56,15 @@ protected:
         pasta = instalacao.path() + u'/';
         gateway->instalaChave(pasta);
         arquivoConexao(pasta, gateway->gatewayPort(), kContrato);
+        // The installation's settings, with its contract key.
+        qputenv("VEMO_SETTINGS_FILE", QFile::encodeName(pasta + QStringLiteral("VemoQ5.ini")));
+        chaveNaInstalacao(pasta, GatewayServer::chave(kContrato));
         pGravaArquivoConexao(pasta + QStringLiteral("Client.Connection"),
                              {{QStringLiteral("AppUpdate"), QStringLiteral("1")}, {QStringLiteral("ReleaseQ5"), QStringLiteral("R0")}});
         gravaArquivo(pasta + QStringLiteral("VemoQ5"), "programa antigo", quando.addDays(-1));
         gravaArquivo(pasta + QStringLiteral("old.orvik"), "sobra");
     }
+    void TearDown() override { qunsetenv("VEMO_SETTINGS_FILE"); }
 
     QString atualiza()
     {
@@ -106,7 +110,7 @@ protected:
         gateway->conectaGateway(c);
         TServerMethodsClientQRTN proxy(&c);
         ClientDataSet cds;
-        cds.SetData(proxy.fConexaoApp(tipo, kContrato).decode());
+        cds.SetData(proxy.fConexaoApp(tipo, kContrato, GatewayServer::chave(kContrato)).decode());
         return fLinhasRelease(&cds);
     }
 };
@@ -202,6 +206,61 @@ TEST_F(Updater, APartnersFailingPackageNoLongerSendsItBackToTheUpdater)
     EXPECT_EQ(release(), QStringLiteral("RU1"));
 }
 
+// A package the publisher signed for another contract, listed for this one
+// by a gateway whose rows were changed (and its file copied into this
+// contract's folder): the updater refuses it and keeps it pending.
+TEST_F(Updater, AnotherContractsPackageIsRefusedEvenWhenTheGatewayListsIt)
+{
+    const QString outro = QStringLiteral("44555666000177");
+    gateway->cliente(outro, QStringLiteral("Clínica Vizinha"), {QStringLiteral("127.0.0.1:1")});
+    QTemporaryDir pacote;
+    gravaArquivo(pacote.filePath(QStringLiteral("rpt_vizinha.so")), "pacote da vizinha", quando);
+    gateway->publicaPacoteCliente(outro, pacote.filePath(QStringLiteral("rpt_vizinha.so")));
+
+    QSqlQuery q(gateway->server.database());
+    const auto idDe = [&](const QString& contrato) {
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT ID_Pessoa FROM gateway.PESSOAS WHERE Nro_Docto = '%1'").arg(contrato)));
+        EXPECT_TRUE(q.next());
+        return q.value(0).toString();
+    };
+    const QString meu = idDe(kContrato);
+    const QString dele = idDe(outro);
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO gateway.Cli_Pacotes (ID_Cliente, Campo1, Dta_Arquivo, Hash_SHA256, Assinatura)"
+                                      " SELECT %1, Campo1, Dta_Arquivo, Hash_SHA256, Assinatura FROM gateway.Cli_Pacotes"
+                                      " WHERE ID_Cliente = %2")
+                           .arg(meu, dele)));
+    const QString copia = gateway->loja() + QStringLiteral("/UpdateQ5/Packages/%1/rpt_vizinha.orvik").arg(meu);
+    gravaArquivo(copia, lerArquivo(gateway->loja() + QStringLiteral("/UpdateQ5/Packages/%1/rpt_vizinha.orvik").arg(dele)));
+    const auto desfaz = qScopeGuard([&] {
+        QFile::remove(copia);
+        QSqlQuery(gateway->server.database())
+            .exec(QStringLiteral("DELETE FROM gateway.Cli_Pacotes WHERE ID_Cliente = %1").arg(meu));
+    });
+
+    atualiza();
+    ASSERT_EQ(log.count(), 2) << log.texts().join(u'\n').toStdString();
+    EXPECT_EQ(log.texts()[0], QStringLiteral("Exception: O arquivo rpt_vizinha.so foi recusado: a sua assinatura não "
+                                             "confere com a chave pública das atualizações. O arquivo anterior foi mantido."));
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("Packages/rpt_vizinha.so")));
+    EXPECT_EQ(conexao().Pendentes, QStringLiteral("Packages/rpt_vizinha.so"));
+    EXPECT_EQ(lerArquivo(pasta + QStringLiteral("VemoQ5")), QByteArray("programa novo")) << "the rest is installed";
+}
+
+// Without its contract's key the installation gets no feed: the updater says
+// why and installs nothing.
+TEST_F(Updater, AWrongContractKeyInstallsNothing)
+{
+    chaveNaInstalacao(pasta, GatewayServer::chave(QStringLiteral("44555666000177")));
+    EXPECT_EQ(atualiza(), QString());
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("A chave do contrato %1 não confere com a do servidor de "
+                                                      "atualizações. Verifique a chave do contrato nas configurações "
+                                                      "do sistema.")
+                                           .arg(kContrato)});
+    EXPECT_EQ(lerArquivo(pasta + QStringLiteral("VemoQ5")), QByteArray("programa antigo"));
+    EXPECT_EQ(release(), QStringLiteral("R0"));
+    EXPECT_TRUE(iniciados.isEmpty());
+}
+
 TEST_F(Updater, WithoutTheConnectionFileNothingIsStarted)
 {
     QFile::remove(pasta + QStringLiteral("Client.Connection"));
@@ -215,10 +274,9 @@ TEST_F(Updater, WithoutTheConnectionFileNothingIsStarted)
 TEST_F(Updater, AnUnreachableGatewayStartsNothing)
 {
     pGravaArquivoConexao(pasta + QStringLiteral("Client.Connection"), {{QStringLiteral("Port"), QStringLiteral("1")}});
-    qputenv("VEMO_SETTINGS_FILE", QFile::encodeName(pasta + QStringLiteral("VemoQ5.ini")));
-    gravaArquivo(pasta + QStringLiteral("VemoQ5.ini"), "[Gateway]\nFallbackHost=127.0.0.1\n");
+    QSettings(pasta + QStringLiteral("VemoQ5.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Gateway/FallbackHost"), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(atualiza(), QString());
-    qunsetenv("VEMO_SETTINGS_FILE");
     EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Servidor não conectado.")});
     EXPECT_TRUE(iniciados.isEmpty());
     EXPECT_EQ(release(), QStringLiteral("R0"));

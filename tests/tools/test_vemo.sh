@@ -97,4 +97,76 @@ contract_key "$TMP/VemoQ5.ini" "$TMP/contract.key"
 [ "$(cat "$TMP/contract.key")" = "$key" ] || fail "a second run changed the key"
 [ "$(grep -c '^ContractKey=' "$TMP/VemoQ5.ini")" = 1 ] || fail "a second run added another key"
 
+# --- The server of `./vemo run` -------------------------------------------------
+# A fake VemoServer: "serve" writes its port files, keeps its pid and waits;
+# the other commands do nothing. The program ends at once.
+RUN="$TMP/run"
+mkdir -p "$RUN/bin"
+cat >"$RUN/bin/VemoServer" <<'FAKE'
+#!/usr/bin/env bash
+case "${1:-}" in
+  --role)
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --port-file) port_file="$2"; shift ;;
+        --gateway-port-file) gateway_file="$2"; shift ;;
+      esac
+      shift
+    done
+    echo $$ >"$FAKE_DIR/server.pid"
+    printf 5001 >"$port_file"
+    printf 5002 >"$gateway_file"
+    exec sleep 300
+    ;;
+esac
+exit 0
+FAKE
+printf '#!/usr/bin/env bash\ntouch "$FAKE_DIR/program.ran"\n' >"$RUN/bin/VemoQ5"
+chmod +x "$RUN/bin/VemoServer" "$RUN/bin/VemoQ5"
+run_fresh() {
+  rm -rf "$RUN/data" "$TMP/server.pid" "$TMP/program.ran"
+  mkdir -p "$RUN/data"
+  echo supervisor >"$RUN/data/supervisor"
+}
+
+# Nothing serves the data folder: the script starts its server and stops it
+# when the program ends.
+run_fresh
+(
+  server_answers() { return 1; }
+  BUILD="$RUN" VEMO_DATA_DIR="$RUN/data" run_system >/dev/null
+) || fail "run_system failed without a running server"
+[ -e "$TMP/program.ran" ] || fail "the program did not run"
+[ -s "$TMP/server.pid" ] || fail "no server was started"
+! kill -0 "$(cat "$TMP/server.pid")" 2>/dev/null || fail "the server the script started was left running"
+
+# A server already serves it (its port files answer): used as it is, and
+# still running when the program has ended.
+run_fresh
+sleep 300 &
+other=$!
+printf 6001 >"$RUN/data/port"
+printf 6002 >"$RUN/data/gateway.port"
+(
+  server_answers() { [ "$1" = 6001 ] || [ "$1" = 6002 ]; }
+  BUILD="$RUN" VEMO_DATA_DIR="$RUN/data" run_system >/dev/null
+) || fail "run_system failed with a running server"
+[ -e "$TMP/program.ran" ] || fail "the program did not run with a running server"
+[ ! -e "$TMP/server.pid" ] || fail "a second server was started beside the running one"
+kill -0 "$other" 2>/dev/null || fail "the running server was stopped"
+[ "$(cat "$RUN/data/port")" = 6001 ] || fail "the running server's port file was removed"
+kill "$other"
+wait "$other" 2>/dev/null || true
+
+# Port files left by a server that is gone: a new server is started.
+run_fresh
+printf 6001 >"$RUN/data/port"
+printf 6002 >"$RUN/data/gateway.port"
+(
+  server_answers() { return 1; }
+  BUILD="$RUN" VEMO_DATA_DIR="$RUN/data" run_system >/dev/null
+) || fail "run_system failed over stale port files"
+[ -s "$TMP/server.pid" ] || fail "no server was started over stale port files"
+! kill -0 "$(cat "$TMP/server.pid")" 2>/dev/null || fail "the server started over stale port files was left running"
+
 echo "ok"
