@@ -18,6 +18,7 @@
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
@@ -215,6 +216,15 @@ void DBDataPicker::alterada(const QDate& data)
         mostraVazio(false);
     else
         refresh();
+}
+
+QValidator::State DBDataPicker::validate(QString& input, int& pos) const
+{
+    static const QRegularExpression inteira(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    const QRegularExpressionMatch m = inteira.match(input);
+    if (m.hasMatch() && !QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid())
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
 }
 
 bool DBDataPicker::recusaDataInexistente()

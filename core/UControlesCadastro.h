@@ -76,6 +76,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A whole date typed that does not exist (31/02/1980) stays as typed
+    // (the picker would move its day into the month) until it is refused.
+    QValidator::State validate(QString& input, int& pos) const override;
 
 private:
     void refresh();

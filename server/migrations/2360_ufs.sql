@@ -29,8 +29,7 @@ BEGIN
     FOREACH coluna IN ARRAY TG_ARGV LOOP
         valor := linha ->> coluna;
         IF valor IS NOT NULL AND btrim(valor) <> '' AND NOT EXISTS (SELECT 1 FROM UFs WHERE UF = valor) THEN
-            RAISE EXCEPTION 'INIA UF "%" não é uma unidade da federação. Escolha a UF na lista.FIM', valor
-                USING ERRCODE = '23514';
+            RAISE EXCEPTION 'A UF "%" não é uma unidade da federação. Escolha a UF na lista.', valor;
         END IF;
     END LOOP;
     RETURN NEW;

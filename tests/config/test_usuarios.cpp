@@ -186,7 +186,9 @@ void novoUsuario(vemo::testing::MessageLog& log, const std::function<void(TFrmCa
     comForm<TFrmCadUsuarios>(201, acIncluir, fn, log, fPreCadastro());
 }
 
-TEST_F(CadUsuarios, ASupervisorCreatesAUserWhoseHashedPasswordMustBeChanged)
+// A new user is marked "Não pode Alterar a Senha": the password the
+// supervisor gives is his, no change is due at his first login.
+TEST_F(CadUsuarios, ASupervisorCreatesAUserWhoKeepsTheHashedPasswordHeWasGiven)
 {
     novoUsuario(log, [&](TFrmCadUsuarios& f) {
         EXPECT_EQ(f.Modo(), 0);
@@ -217,7 +219,10 @@ TEST_F(CadUsuarios, ASupervisorCreatesAUserWhoseHashedPasswordMustBeChanged)
     EXPECT_TRUE(server::fConfereSenha(
         QStringLiteral("Ini12"),
         valorSql(QStringLiteral("SELECT Senha_Hash FROM Usu_Senhas WHERE ID_Usuario = %1").arg(id.toInt())).toString()));
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT Deve_AltSenha FROM Usu_Cfg WHERE ID_Usuario = %1").arg(id.toInt())).toInt(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Alt_Senha || '|' || Deve_AltSenha FROM Usu_Cfg WHERE ID_Usuario = %1")
+                           .arg(id.toInt()))
+                  .toString(),
+              QStringLiteral("1|1"));
     // The satellite rows came with it.
     EXPECT_EQ(linhas(QStringLiteral("Usu_Ad"), QStringLiteral("ID_Usuario = %1").arg(id.toInt())), 1);
     EXPECT_EQ(linhas(QStringLiteral("Prof_Cfg"), QStringLiteral("ID_Profissional = %1").arg(id.toInt())), 1);
@@ -541,6 +546,7 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
                 if (!arquivos)
                     return int(mrCancel);
                 EXPECT_EQ(arquivos->windowTitle(), QStringLiteral("Capturar Imagem"));
+                EXPECT_EQ(arquivos->nameFilters(), QStringList{QStringLiteral("Todos (*.bmp)")});
                 arquivos->selectFile(pasta.filePath(nome));
                 return int(mrOk);
             });
@@ -833,10 +839,10 @@ TEST_F(CadUsuarios, StateAndStreetTypeComeFromTheirListsAndTheLinksSearchMunicip
     ASSERT_GT(botucatu, 0);
     sql(QStringLiteral("INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (931, 'Região Serrana Usuários')"
                        " ON CONFLICT DO NOTHING"));
-    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email) VALUES (950090, 'Rui Lima', 2, 'rui@exemplo.com.br')"));
-    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950090, 'rui')"));
-    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950090)"));
-    mostraUsuario(950090);
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email) VALUES (950190, 'Rui Lima', 2, 'rui@exemplo.com.br')"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950190, 'rui')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950190)"));
+    mostraUsuario(950190);
 
     comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
         ClientDataSet* ds = f.Cadastro();
@@ -882,7 +888,7 @@ TEST_F(CadUsuarios, StateAndStreetTypeComeFromTheirListsAndTheLinksSearchMunicip
         f.BtnOk->click();
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("A UF \"XX\" não é uma unidade da federação. Escolha a UF na lista.")});
-        EXPECT_EQ(valorSql(QStringLiteral("SELECT coalesce(UF, '') FROM Pessoas WHERE ID_Pessoa = 950090")).toString(), QString());
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT coalesce(UF, '') FROM Pessoas WHERE ID_Pessoa = 950190")).toString(), QString());
         f.CmbUF->setCurrentIndex(f.CmbUF->findText(QStringLiteral("SP")));
         Q_EMIT f.CmbUF->activated(f.CmbUF->currentIndex());
         log.clear();
@@ -890,7 +896,7 @@ TEST_F(CadUsuarios, StateAndStreetTypeComeFromTheirListsAndTheLinksSearchMunicip
         EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
     }, log);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Tipo_End, Cod_Municipio, UF, ID_Regiao) FROM Pessoas"
-                                      " WHERE ID_Pessoa = 950090"))
+                                      " WHERE ID_Pessoa = 950190"))
                   .toString(),
               QStringLiteral("AV|%1|SP|931").arg(botucatu));
 }

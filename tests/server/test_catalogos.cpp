@@ -327,9 +327,6 @@ TEST(CargaCatalogos, ValoresDerivadosDosArquivos)
     }
 }
 
-// The absence reasons: ids 1 and 2 in the system's wording, then every
-// other code of Tabela 18 in code order with its published text; the codes
-// no longer in force come disabled.
 // A state outside the federation's units is refused wherever an address or a
 // council registration keeps one, whoever writes it; a blank is no state.
 TEST(CargaCatalogos, UmaUFForaDaListaERecusadaNosEnderecosENosConselhos)
@@ -363,12 +360,15 @@ TEST(CargaCatalogos, UmaUFForaDaListaERecusadaNosEnderecosENosConselhos)
         if (c.aceita)
             EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
         else
-            EXPECT_TRUE(erro.contains(QStringLiteral("INIA UF \"%1\" não é uma unidade da federação. Escolha a UF na lista.FIM")
+            EXPECT_TRUE(erro.contains(QStringLiteral("A UF \"%1\" não é uma unidade da federação. Escolha a UF na lista.")
                                           .arg(QString::fromLatin1(c.uf))))
                 << erro.toStdString();
     }
 }
 
+// The absence reasons: ids 1 and 2 in the system's wording, then every
+// other code of Tabela 18 in code order with its published text; the codes
+// no longer in force come disabled.
 TEST(CargaCatalogos, MotivosDeAfastamentoDaTabela18)
 {
     QStringList esperado = {"1|01|Acidente/Doença do trabalho|1|1|0",
