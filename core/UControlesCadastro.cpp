@@ -18,7 +18,6 @@
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
@@ -144,6 +143,7 @@ DBDataPicker::DBDataPicker(QWidget* parent) : QDateEdit(parent), m_link(new Fiel
     // The date the picker already holds, picked in the calendar, changes
     // nothing in it: with no date stored, it is stored all the same.
     connect(calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate data) {
+        m_diaDigitado = 0;
         const Field* f = field();
         if (f && f->IsNull())
             alterada(data);
@@ -218,20 +218,20 @@ void DBDataPicker::alterada(const QDate& data)
         refresh();
 }
 
-QValidator::State DBDataPicker::validate(QString& input, int& pos) const
-{
-    static const QRegularExpression inteira(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
-    const QRegularExpressionMatch m = inteira.match(input);
-    if (m.hasMatch() && !QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid())
-        return QValidator::Intermediate;
-    return QDateEdit::validate(input, pos);
-}
-
 bool DBDataPicker::recusaDataInexistente()
 {
-    const QString digitada = lineEdit()->text();
-    if (m_vazio || QDate::fromString(digitada, displayFormat()).isValid())
+    // The picker moves a day its month does not have to the month's last
+    // day as the month or the year is typed (29/02 before the year 1980);
+    // the day typed is checked once the whole date is.
+    const int dia = std::exchange(m_diaDigitado, 0);
+    if (m_vazio || dia == 0 || dia == date().day())
         return false;
+    const QDate pedida(date().year(), date().month(), dia);
+    if (pedida.isValid()) {
+        setDate(pedida);
+        return false;
+    }
+    const QString digitada = QStringLiteral("%1/%2").arg(dia, 2, 10, QLatin1Char('0')).arg(date().toString(QStringLiteral("MM/yyyy")));
     const QVariant entrada = m_entrada;
     m_link->write([&](Field& f) {
         if (f.Value() != entrada)
@@ -242,6 +242,32 @@ bool DBDataPicker::recusaDataInexistente()
     return true;
 }
 
+void DBDataPicker::anotaDia(const QString& sDigito)
+{
+    // The day section's text once the digit is in, as the picker puts it:
+    // over the selection, or at the cursor.
+    const QLineEdit* edit = lineEdit();
+    const QString texto = edit->text();
+    const int fim = texto.indexOf(u'/');
+    if (fim < 0)
+        return;
+    QString dia = texto.left(fim);
+    if (edit->hasSelectedText()) {
+        const int inicio = qMin(edit->selectionStart(), fim);
+        const int ate = qMin(edit->selectionStart() + int(edit->selectedText().size()), fim);
+        dia = dia.left(inicio) + sDigito + dia.mid(ate);
+    } else {
+        dia.insert(qMin(edit->cursorPosition(), fim), sDigito);
+    }
+    m_diaDigitado = dia.left(2).toInt();
+}
+
+void DBDataPicker::stepBy(int steps)
+{
+    m_diaDigitado = 0;
+    QDateEdit::stepBy(steps);
+}
+
 void DBDataPicker::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && recusaDataInexistente()) {
@@ -249,12 +275,15 @@ void DBDataPicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        m_diaDigitado = 0;
         m_link->write([](Field& f) { f.Clear(); });
         refresh();
         mostraVazio(true);
         event->accept();
         return;
     }
+    if (currentSection() == DaySection && event->text().size() == 1 && event->text().at(0).isDigit())
+        anotaDia(event->text());
     QDateEdit::keyPressEvent(event);
 }
 
@@ -262,6 +291,7 @@ void DBDataPicker::focusInEvent(QFocusEvent* event)
 {
     const Field* f = field();
     m_entrada = f ? f->Value() : QVariant();
+    m_diaDigitado = 0;
     if (m_vazio)
         mostraVazio(false);
     QDateEdit::focusInEvent(event);

@@ -76,23 +76,28 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // A whole date typed that does not exist (31/02/1980) stays as typed
-    // (the picker would move its day into the month) until it is refused.
-    QValidator::State validate(QString& input, int& pos) const override;
+    // The arrows and the wheel step a section: the day is no longer the one typed.
+    void stepBy(int steps) override;
 
 private:
     void refresh();
     void mostraVazio(bool vazio);
     void alterada(const QDate& data);
-    // A typed date that does not exist: the field gets its date of the entry
-    // back and the refusal is shown. False when the date shown exists.
+    // The whole date typed, checked when the edit ends (Enter, leaving the
+    // picker): a day its month and year do not have is refused, the field
+    // gets its date of the entry back and the refusal is shown. A day the
+    // picker moved while the month or the year was typed is put back when
+    // the whole date exists. False when nothing was refused.
     bool recusaDataInexistente();
+    // Notes the day being typed, sDigito about to go into the day section.
+    void anotaDia(const QString& sDigito);
 
     FieldLink* m_link;
     QVariant m_entrada; // the field's value when the picker was entered
     QDate m_padrao; // the server's date, read once
     bool m_vazio = true;
     bool m_carregando = false;
+    int m_diaDigitado = 0; // the day typed since the picker was entered (0: none)
 };
 
 // A lookup list that can only be chosen from: typing is ignored, the Delete

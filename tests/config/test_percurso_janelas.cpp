@@ -158,10 +158,15 @@ TEST_F(PercursoJanelas, EveryWindowOfTheMainWindowFitsTheScreenWithItsCaptionsWh
             confereJanela(d, classe, falhas);
         }
         if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
-            // A valid number of the kind the module asks (CPF or CNPJ).
+            // A valid number of the kind the module asks (CPF or CNPJ) that
+            // no other test keeps: the pre-check finds nobody, asks nothing
+            // and the record form opens.
             const auto botoes = pre->GboxTipoPessoa->findChildren<QRadioButton*>();
             const bool cnpj = botoes.size() > 1 && botoes[1]->isChecked();
-            const int r = fPreCadastro(cnpj ? QStringLiteral("11222333000181") : QStringLiteral("52998224725"))(pre);
+            const int antes = log.count();
+            const int r = fPreCadastro(cnpj ? QStringLiteral("47381529000166") : QStringLiteral("31845206762"))(pre);
+            if (log.count() > antes)
+                falhas << QStringLiteral("pre-check: %1").arg(log.texts().mid(antes).join(u'|'));
             if (pre->isVisible())
                 pre->BtnCancelar->click();
             return r == int(mrOk) ? r : int(mrCancel);

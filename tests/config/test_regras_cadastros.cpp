@@ -405,6 +405,7 @@ TEST_F(Equipamentos, AnImpossibleDateTypedInAPickerIsRefusedAndNothingIsStored)
     } casos[] = {
         {"31 February, left", "31021980", false, {}, true},
         {"31 April, Enter", "31042021", true, {}, true},
+        {"29 February of a common year, Enter", "29021981", true, {}, true},
         {"29 February of a leap year", "29021980", false, QDate(1980, 2, 29), false},
     };
     for (const auto& c : casos) {
