@@ -319,7 +319,8 @@ void TFrmCadAreas_Atuacao::pIncluiArea()
     // key after a first save the server refused).
     fPrimeiraGravacao(
         area, QStringLiteral("ID_AreaAtuacao"),
-        [this](int iID) {
+        [this](const QVariant& vID) {
+            const int iID = vID.toInt();
             Field* registro = CdsCfg_DocFonte->FieldByName(QStringLiteral("ID_Registro"));
             if (!registro->IsNull() && registro->AsInteger() == iID && !CdsCfg_DocFonte->IsEditing())
                 return;

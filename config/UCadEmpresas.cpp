@@ -885,7 +885,7 @@ void TFrmCadEmpresas::LbEnviarClick()
 
 void TFrmCadEmpresas::LbAbrirClick()
 {
-    pAbreEnderecoShell(DBEdSite->text());
+    pAbreSite(DBEdSite->text());
 }
 
 void TFrmCadEmpresas::LbCadastroCodServicoClick()

@@ -1,5 +1,6 @@
 #include "UCadastro.h"
 
+#include "MainWindowState.h"
 #include "UDM1.h"
 #include "UFuncoes.h"
 #include "UUtilitarios.h"
@@ -117,16 +118,18 @@ void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos)
         Abort();
 }
 
-int fPrimeiraGravacao(ClientDataSet* Cds, const QString& sCampoChave, const std::function<void(int)>& pChave,
-                      const std::function<void()>& pAplica)
+QVariant fPrimeiraGravacao(ClientDataSet* Cds, const QString& sCampoChave,
+                           const std::function<void(const QVariant&)>& pChave, const std::function<void()>& pAplica,
+                           bool bChaveDigitada)
 {
     Field* chave = Cds->FieldByName(sCampoChave);
     if (Cds->IsEditing()) {
-        chave->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), sCampoChave));
+        if (!bChaveDigitada)
+            chave->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), sCampoChave));
         Cds->Post();
     }
-    const int id = chave->IsNull() ? 0 : chave->AsInteger();
-    if (pChave && id > 0)
+    const QVariant id = chave->IsNull() ? QVariant() : chave->Value();
+    if (pChave && id.isValid())
         pChave(id);
     pAplica();
     return id;
@@ -337,7 +340,7 @@ void TFrmCadastro::pConfirmar()
     pRegistroSalvo();
 }
 
-void TFrmCadastro::pChaveDetalhes(int iChave)
+void TFrmCadastro::pChaveDetalhes(const QVariant& vChave)
 {
     for (qsizetype i = 0; i < m_detalhes.size(); ++i) {
         ClientDataSet* d = m_detalhes[i];
@@ -346,9 +349,9 @@ void TFrmCadastro::pChaveDetalhes(int iChave)
         d->First();
         while (!d->Eof()) {
             Field* f = d->FieldByName(m_chavesDetalhes[i]);
-            if (f->IsNull() || f->AsInteger() != iChave) {
+            if (f->IsNull() || f->AsString() != vChave.toString()) {
                 d->Edit();
-                f->SetAsInteger(iChave);
+                f->SetValue(vChave);
                 d->Post();
             }
             d->Next();
@@ -366,8 +369,9 @@ void TFrmCadastro::pPrimeiraGravacao()
         if (!valor.trimmed().isEmpty())
             fExisteCadastro(ds, m_campoDuplicidade, valor, QString(), m_msgDuplicidade);
     }
-    fPrimeiraGravacao(ds, QString::fromLatin1(m.chave), [this](int iChave) { pChaveDetalhes(iChave); },
-                      [this] { pAplica(); });
+    fPrimeiraGravacao(
+        ds, QString::fromLatin1(m.chave), [this](const QVariant& vChave) { pChaveDetalhes(vChave); },
+        [this] { pAplica(); }, m_chaveDigitada);
     SetTag(this, 1);
     pRegistroGravado();
 }
@@ -379,6 +383,13 @@ void TFrmCadastro::pAplica()
         if (d->Active())
             conjuntos << d;
     }
+    const QString comando = fComandoGravacao();
+    if (comando.isEmpty()) {
+        pAplicaJuntos(conjuntos);
+        return;
+    }
+    mainWindowState().CpgModulos.Hint = comando;
+    const auto limpa = qScopeGuard([] { mainWindowState().CpgModulos.Hint.clear(); });
     pAplicaJuntos(conjuntos);
 }
 

@@ -110,7 +110,27 @@ QUrl fUrlEmail(const QString& sEmail)
 
 QUrl fUrlSite(const QString& sSite)
 {
-    return QUrl::fromUserInput(sSite.trimmed());
+    const QUrl url = QUrl::fromUserInput(sSite.trimmed());
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
+        return QUrl();
+    return url;
+}
+
+QString fMsgSiteInvalido(const QString& sSite)
+{
+    return QStringLiteral("O endereço \"%1\" não é um site da internet. Informe um endereço http:// ou https://.")
+        .arg(sSite.trimmed());
+}
+
+bool pAbreSite(const QString& sSite)
+{
+    const QUrl url = fUrlSite(sSite);
+    if (url.isEmpty()) {
+        MsgBox(fMsgSiteInvalido(sSite));
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString&))
@@ -120,8 +140,13 @@ void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString
     QObject::connect(Edit, &QLineEdit::textChanged, Link, habilita);
     QObject::connect(Link, &QLabel::linkActivated, Link, [Edit, fUrl] {
         const QString texto = Edit->text().trimmed();
-        if (!texto.isEmpty())
-            QDesktopServices::openUrl(fUrl(texto));
+        if (texto.isEmpty())
+            return;
+        const QUrl url = fUrl(texto);
+        if (url.isEmpty())
+            MsgBox(fMsgSiteInvalido(texto));
+        else
+            QDesktopServices::openUrl(url);
     });
     habilita();
 }

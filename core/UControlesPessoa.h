@@ -55,12 +55,17 @@ bool pAbreEnderecoShell(const QString& sEndereco);
 // "Enviar" beside an e-mail: the mail program on the address.
 QUrl fUrlEmail(const QString& sEmail);
 // "Abrir" beside the site: the site in the browser (http:// when it names
-// no scheme).
+// no scheme). Only a web site opens: an address of another scheme (file:,
+// a program's own) or without a host gives an empty URL.
 QUrl fUrlSite(const QString& sSite);
+QString fMsgSiteInvalido(const QString& sSite);
+// Opens the site in the browser; an address fUrlSite refuses is not opened
+// and fMsgSiteInvalido is shown. Returns whether the desktop took it.
+bool pAbreSite(const QString& sSite);
 
 // "Enviar" and "Abrir": the link label (its text an <a> anchor) is enabled
 // while the edit holds text; activating it opens the address fUrl makes of
-// the text.
+// the text (an empty one is refused with fMsgSiteInvalido).
 void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString&));
 
 // The state of an address or of a council registration: the federation's

@@ -16,9 +16,10 @@
 #include "server/core/Log.h"
 #include "server/core/MemoryRelease.h"
 #include "server/core/Migrations.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerSettings.h"
+#include "server/core/SharedConnection.h"
 #include "server/gateway/GatewayCommands.h"
 #include "server/gateway/GatewayMethods.h"
 #include "server/usuarios/Supervisor.h"
@@ -212,6 +213,9 @@ int serve(QCoreApplication& app, ServerSettings s)
         services.loginThrottle = &throttle;
         if (supervisor)
             services.databaseUnreachable = [&supervisor] { supervisor->checkNow(); };
+        SharedConnection serverConnection(s.database.as(DbRole::Server), s.limits.statementTimeout,
+                                          services.databaseUnreachable);
+        services.serverConnection = &serverConnection;
         std::optional<Listener> application;
         // The gateway's callers log no user in; its sessions reach the
         // database as the gateway's role.
@@ -238,6 +242,7 @@ int serve(QCoreApplication& app, ServerSettings s)
             gatewayServices->settings = gatewaySettings;
             gatewayServices->registry = &gatewayRegistry;
             gatewayServices->fileStore = &*gatewayFiles;
+            gatewayServices->serverConnection = nullptr; // no login session is taken up there
             gateway.emplace(*gatewayServices);
             gateway->start();
             if (!s.gatewayPortFile.isEmpty())

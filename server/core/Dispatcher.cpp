@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "ProviderEngine.h"
 #include "Registry.h"
+#include "SharedConnection.h"
 
 #include "platform/data/Errors.h"
 
@@ -56,13 +57,14 @@ SessionProperties readProperties(const QList<Value>& params, QString& token)
 void resume(ServerSession& session, const QString& token)
 {
     const SessionResumer& resumer = session.registry().sessionResumer();
-    if (!resumer)
+    SharedConnection* server = session.services().serverConnection;
+    if (!resumer || !server)
         refuse(remote::kSessionEnded);
     SessionUser user;
     try {
-        CallScope call(session);
-        user = resumer(session, token);
-        call.commit();
+        // On the connection every session shares: a new connection does not
+        // open one of the server's role for this alone.
+        server->run([&](QSqlDatabase& db) { user = resumer(db, session, token); });
     } catch (const Exception& e) {
         qWarning().noquote() << QStringLiteral("session %1: login session not taken up: %2").arg(session.id()).arg(e.message());
         refuse(remote::kSessionEnded);

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 #include "platform/data/Errors.h"
 
 namespace vemo::server {
@@ -95,11 +97,19 @@ void ServerSession::beginCall()
     }
 }
 
+void ServerSession::rightsChanged()
+{
+    m_rightsChanged = true;
+    m_rights.reset();
+}
+
 void ServerSession::commitCall()
 {
     if (!m_inCall)
         return;
     m_inCall = false;
+    // Once the changed rights are committed, every session reads them again.
+    const bool rightsChanged = std::exchange(m_rightsChanged, false);
     for (RoleConnection& c : m_connections) {
         if (!c.transactionBegun)
             continue;
@@ -112,11 +122,16 @@ void ServerSession::commitCall()
             try {
                 raiseDatabaseError(c.db, error);
             } catch (...) {
+                // A role's connection may have committed before this one.
+                if (rightsChanged)
+                    advanceRightsGeneration();
                 endCall();
                 throw;
             }
         }
     }
+    if (rightsChanged)
+        advanceRightsGeneration();
 }
 
 void ServerSession::endCall()
@@ -127,6 +142,7 @@ void ServerSession::endCall()
         c.transactionBegun = false;
     }
     m_inCall = false;
+    m_rightsChanged = false;
     // The server's own role serves the odd login or log-out: its connection
     // is not kept between calls.
     dropConnection(DbRole::Server);

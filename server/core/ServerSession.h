@@ -6,6 +6,7 @@
 
 #include "ServerContext.h"
 #include "ServerSettings.h"
+#include "UserRights.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -19,6 +20,7 @@ namespace vemo::server {
 class ClientLink;
 class ClientWatch;
 class ConnectionLimiter;
+class SharedConnection;
 
 // What every session shares: read-only once the server serves.
 struct ServerServices {
@@ -35,6 +37,9 @@ struct ServerServices {
     // supervision checks it at once).
     std::function<void()> databaseUnreachable;
     LoginThrottle* loginThrottle = nullptr;
+    // The server role's connection that every session shares to take login
+    // sessions up; none: no login session is taken up.
+    SharedConnection* serverConnection = nullptr;
 };
 
 class ServerSession final : public Session {
@@ -49,16 +54,25 @@ public:
     QSqlDatabase& database(DbRole role = DbRole::Client) override;
     QSqlDatabase& connection(DbRole role = DbRole::Client) override;
     const SessionUser& user() const override { return m_user; }
-    void setUser(const SessionUser& user) override { m_user = user; }
+    // A login, a log-out or a login session taken up: the rights are read
+    // again at the next check.
+    void setUser(const SessionUser& user) override
+    {
+        m_user = user;
+        m_rights.reset();
+    }
     QString peerAddress() const override { return m_peerAddress; }
     void setPeerAddress(const QString& address) { m_peerAddress = address; }
     LoginThrottle* loginThrottle() override { return m_services.loginThrottle; }
+    const ServerServices& services() const { return m_services; }
     QHash<QString, QString>& providerStatements() override { return m_statements; }
     QHash<QString, std::shared_ptr<const ProviderTable>>& providerTables() override { return m_tables; }
     const ServerSettings& settings() const override { return m_services.settings; }
     FileStore& fileStore() override;
     const Registry& registry() const override { return *m_services.registry; }
     QVariantHash& values() override { return m_values; }
+    std::unique_ptr<UserRights>& rightsCache() override { return m_rights; }
+    void rightsChanged() override;
     bool sendPacketPart(QByteArrayView bytes) override;
 
     // Where packet parts go (the session's socket); none: parts are refused.
@@ -100,6 +114,8 @@ private:
     SessionUser m_user;
     QString m_peerAddress;
     QVariantHash m_values;
+    std::unique_ptr<UserRights> m_rights;
+    bool m_rightsChanged = false; // by the call being served
     bool m_open = false;
     bool m_inCall = false;
     std::shared_ptr<ClientLink> m_link;

@@ -315,7 +315,7 @@ Args fSetPesquisa(Session& s, const Args& args)
         sql = sqlModulo(s, *provider, campo, tipo, condicaoFiltro(m.condicao, m.filtros, filtro, valor),
                         filtro.compare(kAtivos, Qt::CaseInsensitive) == 0);
     }
-    setProviderStatement(s, className, provider->name, sql);
+    setProviderStatement(s, className, provider->name, sql, StatementOrigin::Server);
     return {Value::boolean(true)};
 }
 

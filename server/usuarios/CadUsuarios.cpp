@@ -7,6 +7,7 @@
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
 
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
@@ -33,7 +34,7 @@ using Linha = LinhaDelta;
 
 bool supervisor(Session& s)
 {
-    return s.user().kind == 1;
+    return userRights(s).supervisor();
 }
 
 QVariant primeiro(Session& s, const QString& sql, const QList<QVariant>& valores)
@@ -60,6 +61,9 @@ void regrasPessoa(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
             raiseUserMessage(msgManutencao());
         if (!supervisor(s))
             raiseUserMessage(fMsgSemPermissao());
+        // A user's kind decides his rights (a supervisor may everything).
+        if (l.alterado("Usuario"))
+            s.rightsChanged();
     }
 }
 

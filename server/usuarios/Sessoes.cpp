@@ -16,7 +16,7 @@ QByteArray digest(const QString& token)
     return QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256);
 }
 
-int horas(Session& s)
+int horas(const Session& s)
 {
     return s.settings().sessionResumeHours;
 }
@@ -44,10 +44,9 @@ QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login)
     return token;
 }
 
-SessionUser fRetomaSessao(Session& s, const QString& token)
+SessionUser fRetomaSessao(QSqlDatabase& db, const Session& s, const QString& token)
 {
     const QByteArray hash = digest(token);
-    QSqlDatabase& db = s.database(DbRole::Server);
     const PgResult r = pgExec(db, QStringLiteral(
         "SELECT Cfg.ID_Usuario, P.Usuario, Cfg.Usuario, ") + fPodeEntrar() + QStringLiteral(
         " FROM Usu_Sessoes S"

@@ -26,10 +26,10 @@ QString fPodeEntrar();
 // Opens the login session of the user on the session and returns its token.
 QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login);
 
-// The user of a token presented by a new connection; no user (id 0) when the
-// token is unknown or expired or the user may no longer log in (the session
-// is then taken out).
-SessionUser fRetomaSessao(Session& s, const QString& token);
+// The user of a token presented by a new connection, read and written on db
+// (the server's role); no user (id 0) when the token is unknown or expired or
+// the user may no longer log in (the session is then taken out).
+SessionUser fRetomaSessao(QSqlDatabase& db, const Session& s, const QString& token);
 
 // Ends the session's login (the log-out, or a new login on the same
 // connection): its token is taken out and no user is logged in.

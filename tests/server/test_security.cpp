@@ -1,10 +1,11 @@
 // VemoServer against a hostile caller: nothing but the login before a user
-// logs in; the client's statements refused what the database roles do not
-// allow (files, programs, the schema, password hashes, users' kinds, status
-// and rights, keys, profiles, temporary tables, large objects, the other
-// sessions' statements, tables the client does not write, writes from the
-// read-only methods); the providers' rights check, keys and deltas; the file
-// store's rights; login sessions taken up by a new connection and ended; the
+// logs in; the client's statements refused by the server's checks (files,
+// programs, the schema, password hashes, users' kinds and rights, writes from
+// the read-only methods) and, for what passes them, by the database roles
+// (users' kinds, status and rights, keys, profiles, temporary tables, large
+// objects, the other sessions' statements, tables the client does not
+// write); the providers' rights check, keys and deltas; the file store's
+// rights; login sessions taken up by a new connection and ended; the
 // slow-down of wrong passwords; no superuser; a private data folder.
 
 #include "core/LoginTestSupport.h"
@@ -12,7 +13,7 @@
 
 #include "server/core/Grants.h"
 #include "server/core/LoginThrottle.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 
 #include "platform/data/Direitos.h"
@@ -187,6 +188,7 @@ TEST_F(Seguranca, BeforeTheLoginOnlyTheLoginsOwnMethodsAnswer)
 
 struct Recusa {
     const char* name;
+    const char* user;   // comum (may only view the clients) or chefe (a supervisor)
     const char* method; // fRetornaDataSet, fExecSQL or fRetornaCampo
     const char* sql;
     const char* message; // the refusal's text holds it
@@ -194,10 +196,10 @@ struct Recusa {
 
 class Recusas : public Seguranca, public ::testing::WithParamInterface<Recusa> { };
 
-TEST_P(Recusas, TheDatabaseRolesRefuseIt)
+TEST_P(Recusas, TheServerOrTheDatabaseRolesRefuseIt)
 {
-    auto c = logado(*server, QStringLiteral("comum"));
     const Recusa& r = GetParam();
+    auto c = logado(*server, QString::fromLatin1(r.user));
     const QString sql = QString::fromUtf8(r.sql).replace(QLatin1String("$EU"), QString::number(kComum));
     QList<Value> args{Value::text(sql)};
     if (QLatin1String(r.method) == QLatin1String("fRetornaCampo"))
@@ -208,68 +210,84 @@ TEST_P(Recusas, TheDatabaseRolesRefuseIt)
     EXPECT_EQ(metodo(*c, QStringLiteral("EchoString"), {Value::text("ok")}).value(0).toText(), QStringLiteral("ok"));
 }
 
+const char* const kRegra = "só é gravada pela tela do sistema que a mantém";
+
 INSTANTIATE_TEST_SUITE_P(
     Tabela, Recusas,
     ::testing::Values(
         // Files and programs of the server's machine.
-        Recusa{"ReadFile", "fRetornaDataSet", "SELECT pg_read_file('/etc/passwd') AS x", "permission denied for function pg_read_file"},
-        Recusa{"ListFolder", "fRetornaDataSet", "SELECT * FROM pg_ls_dir('.')", "permission denied for function pg_ls_dir"},
-        Recusa{"CopyToProgram", "fExecSQL", "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'",
-               "pg_execute_server_program"},
-        Recusa{"CopyFromFile", "fExecSQL", "COPY Nro_Seq FROM '/etc/passwd'", "pg_read_server_files"},
-        Recusa{"LargeObjectImport", "fRetornaDataSet", "SELECT lo_import('/etc/passwd') AS x", "permission denied for function lo_import"},
+        Recusa{"ReadFile", "chefe", "fRetornaDataSet", "SELECT pg_read_file('/etc/passwd') AS x",
+               "Função não permitida: pg_read_file"},
+        Recusa{"ListFolder", "chefe", "fRetornaDataSet", "SELECT * FROM pg_ls_dir('.')", "Função não permitida: pg_ls_dir"},
+        Recusa{"CopyToProgram", "chefe", "fExecSQL", "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'",
+               "Comando não permitido: COPY"},
+        Recusa{"CopyFromFile", "chefe", "fExecSQL", "COPY Nro_Seq FROM '/etc/passwd'", "Comando não permitido: COPY"},
+        Recusa{"LargeObjectImport", "chefe", "fRetornaDataSet", "SELECT lo_import('/etc/passwd') AS x",
+               "Função não permitida: lo_import"},
         // The schema.
-        Recusa{"CreateTable", "fExecSQL", "CREATE TABLE invasao (x int)", "permission denied for schema public"},
-        Recusa{"DropTable", "fExecSQL", "DROP TABLE Pessoas", "must be owner of table pessoas"},
-        Recusa{"AlterTable", "fExecSQL", "ALTER TABLE Nro_Seq ADD COLUMN x int", "must be owner of table nro_seq"},
+        Recusa{"CreateTable", "chefe", "fExecSQL", "CREATE TABLE invasao (x int)", "Comando não permitido: CREATE TABLE"},
+        Recusa{"DropTable", "chefe", "fExecSQL", "DROP TABLE Pessoas", "Comando não permitido: DROP TABLE"},
+        Recusa{"AlterTable", "chefe", "fExecSQL", "ALTER TABLE Nro_Seq ADD COLUMN x int", "Comando não permitido: ALTER TABLE"},
         // Password hashes and login sessions.
-        Recusa{"ReadHashes", "fRetornaDataSet", "SELECT Senha_Hash FROM Usu_Senhas", "permission denied for table usu_senhas"},
-        Recusa{"ReadHashesThroughAField", "fRetornaCampo", "SELECT Senha_Hash AS x FROM Usu_Senhas",
-               "permission denied for table usu_senhas"},
-        Recusa{"ReadSessions", "fRetornaDataSet", "SELECT * FROM Usu_Sessoes", "permission denied for table usu_sessoes"},
-        Recusa{"ReadTheGateway", "fRetornaDataSet", "SELECT * FROM gateway.Release_Arquivos",
-               "permission denied for schema gateway"},
-        // The user's own kind and rights.
-        Recusa{"MakeMeSupervisor", "fExecSQL", "UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = $EU",
+        Recusa{"ReadHashes", "chefe", "fRetornaDataSet", "SELECT Senha_Hash FROM Usu_Senhas", "Tabela não permitida: usu_senhas"},
+        Recusa{"ReadHashesThroughAField", "chefe", "fRetornaCampo", "SELECT Senha_Hash AS x FROM Usu_Senhas",
+               "Tabela não permitida: usu_senhas"},
+        Recusa{"ReadSessions", "chefe", "fRetornaDataSet", "SELECT * FROM Usu_Sessoes", "Tabela não permitida: usu_sessoes"},
+        Recusa{"ReadTheGateway", "chefe", "fRetornaDataSet", "SELECT * FROM gateway.Release_Arquivos",
+               "Tabela não permitida: gateway.release_arquivos"},
+        // The user's own kind and rights: his rights do not let him write
+        // the people; a supervisor's statements meet the database's column
+        // rights.
+        Recusa{"MakeMeSupervisor", "comum", "fExecSQL", "UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = $EU",
+               "Você não tem permissão para alterar registros de Pessoas."},
+        Recusa{"MakeHimSupervisor", "chefe", "fExecSQL", "UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = $EU",
                "permission denied for table pessoas"},
-        Recusa{"DeleteMeToInsertAgain", "fExecSQL", "DELETE FROM Pessoas WHERE ID_Pessoa = $EU",
+        Recusa{"DeleteMeToInsertAgain", "comum", "fExecSQL", "DELETE FROM Pessoas WHERE ID_Pessoa = $EU",
+               "Você não tem permissão para excluir registros de Pessoas."},
+        Recusa{"DeleteHimToInsertAgain", "chefe", "fExecSQL", "DELETE FROM Pessoas WHERE ID_Pessoa = $EU",
                "permission denied for column usuario"},
-        Recusa{"InsertASupervisor", "fExecSQL", "INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (7777, 'X', 1)",
-               "permission denied for column usuario"},
-        Recusa{"GrantMyselfARight", "fExecSQL",
-               "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, Alterar) VALUES ($EU, 1, 25, 0)",
-               "permission denied for table usu_perfmodulos"},
-        Recusa{"ChangeMyRights", "fExecSQL", "UPDATE Usu_PerfModulos SET Alterar = 0 WHERE ID_Usuario = $EU",
-               "permission denied for table usu_perfmodulos"},
-        Recusa{"JoinAProfile", "fExecSQL", "INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (1, $EU)",
-               "permission denied for table vemo_perfusuarios"},
-        Recusa{"ActivateAProfile", "fExecSQL", "UPDATE Vemo_Perfis SET Status = 0", "permission denied for table vemo_perfis"},
-        Recusa{"NeverExpire", "fExecSQL", "UPDATE Usu_Cfg SET Senha_Expira = 1 WHERE ID_Usuario = $EU",
-               "permission denied for table usu_cfg"},
+        Recusa{"InsertASupervisor", "comum", "fExecSQL", "INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (7777, 'X', 1)",
+               "Você não tem permissão para incluir registros em Pessoas."},
+        Recusa{"InsertAnotherSupervisor", "chefe", "fExecSQL",
+               "INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (7777, 'X', 1)", "permission denied for column usuario"},
+        // Rights, profiles, login settings: rule tables.
+        Recusa{"GrantMyselfARight", "comum", "fExecSQL",
+               "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, Alterar) VALUES ($EU, 1, 25, 0)", kRegra},
+        Recusa{"ChangeMyRights", "chefe", "fExecSQL", "UPDATE Usu_PerfModulos SET Alterar = 0 WHERE ID_Usuario = $EU", kRegra},
+        Recusa{"JoinAProfile", "chefe", "fExecSQL", "INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (1, $EU)",
+               kRegra},
+        Recusa{"ActivateAProfile", "chefe", "fExecSQL", "UPDATE Vemo_Perfis SET Status = 0", kRegra},
+        Recusa{"NeverExpire", "chefe", "fExecSQL", "UPDATE Usu_Cfg SET Senha_Expira = 1 WHERE ID_Usuario = $EU", kRegra},
         // A table no client statement writes.
-        Recusa{"WriteOutsideTheList", "fExecSQL", "UPDATE CEP SET Bairro = 'x'", "permission denied for table cep"},
+        Recusa{"WriteOutsideTheList", "comum", "fExecSQL", "UPDATE CEP SET Bairro = 'x'",
+               "Você não tem permissão para alterar registros de CEP."},
+        Recusa{"WriteOutsideTheGrants", "chefe", "fExecSQL", "UPDATE CEP SET Bairro = 'x'", "permission denied for table cep"},
         // The methods that only read.
-        Recusa{"WriteThroughRetornaDataSet", "fRetornaDataSet", "UPDATE Nro_Seq SET ID_Campo = 0",
-               "permission denied for table nro_seq"},
-        Recusa{"ReadWriteTransaction", "fRetornaDataSet", "SET TRANSACTION READ WRITE; DELETE FROM Nro_Seq",
-               "permission denied for table nro_seq"},
-        Recusa{"CommitFirst", "fRetornaDataSet", "COMMIT; DELETE FROM Nro_Seq", "permission denied for table nro_seq"},
-        Recusa{"WriteThroughRetornaCampo", "fRetornaCampo", "UPDATE Nro_Seq SET ID_Campo = 0 RETURNING 1 AS x",
-               "permission denied for table nro_seq"}),
+        Recusa{"WriteThroughRetornaDataSet", "chefe", "fRetornaDataSet", "UPDATE Regioes SET Descricao = Descricao",
+               "Comando não permitido em uma consulta: UPDATE"},
+        Recusa{"ReadWriteTransaction", "chefe", "fRetornaDataSet", "SET TRANSACTION READ WRITE; DELETE FROM Regioes",
+               "Comando não permitido: SET"},
+        Recusa{"CommitFirst", "chefe", "fRetornaDataSet", "COMMIT; DELETE FROM Regioes", "Comando não permitido: COMMIT"},
+        Recusa{"WriteThroughRetornaCampo", "chefe", "fRetornaCampo", "UPDATE Regioes SET Descricao = Descricao RETURNING 1 AS x",
+               "Comando não permitido em uma consulta: UPDATE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Seguranca, NothingTheRefusedStatementsTriedHappened)
 {
     auto c = logado(*server, QStringLiteral("comum"));
-    for (const char* sql : {"UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = 61", "DROP TABLE Pessoas",
-                            "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'"})
-        erro([&] { metodo(*c, QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}); });
+    auto chefe = logado(*server, QStringLiteral("chefe"));
+    for (auto* conexao : {c.get(), chefe.get()}) {
+        for (const char* sql : {"UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = 61", "DROP TABLE Pessoas",
+                                "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'"})
+            erro([&] { metodo(*conexao, QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}); });
+    }
     EXPECT_EQ(valor(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = 61")), QStringLiteral("2"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/vemo-invasao")));
-    // What the client does write and read still works.
-    EXPECT_TRUE(metodo(*c, QStringLiteral("fExecSQL"),
+    // What the client does write and read still works: writes by whom his
+    // rights let write them, reads of what every user reads.
+    EXPECT_TRUE(metodo(*chefe, QStringLiteral("fExecSQL"),
                        {Value::text(QStringLiteral("UPDATE Pessoas SET Nome = 'Comum' WHERE ID_Pessoa = 61;"
-                                                   " UPDATE Nro_Seq SET ID_Campo = ID_Campo WHERE Campo = 'ID_Pessoa'"))})
+                                                   " UPDATE Regioes SET Descricao = Descricao WHERE ID_Regiao = 0"))})
                     .value(0)
                     .toBool());
     EXPECT_EQ(valor(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 61")), QStringLiteral("Comum"));
@@ -282,12 +300,17 @@ TEST_F(Seguranca, NothingTheRefusedStatementsTriedHappened)
 
 TEST_F(Seguranca, ProviderCommandTextReadsNoHashes)
 {
-    auto c = logado(*server, QStringLiteral("comum"));
-    const QString message = erro([&] {
-        c->CallProvider(QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), QStringLiteral("GetData"),
-                        {Value::text(QStringLiteral("SELECT * FROM Usu_Senhas")), Value()});
-    });
-    EXPECT_TRUE(message.contains(QStringLiteral("permission denied for table usu_senhas"))) << message.toStdString();
+    auto leHashes = [](RemoteConnection& c) {
+        return erro([&] {
+            c.CallProvider(QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), QStringLiteral("GetData"),
+                           {Value::text(QStringLiteral("SELECT * FROM Usu_Senhas")), Value()});
+        });
+    };
+    // Whoever may not view the users gets nothing of their provider.
+    auto comum = logado(*server, QStringLiteral("comum"));
+    EXPECT_EQ(leHashes(*comum), QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+    auto chefe = logado(*server, QStringLiteral("chefe"));
+    EXPECT_EQ(leHashes(*chefe), QStringLiteral("INITabela não permitida: usu_senhasFIM"));
 }
 
 // Every user's session connects as the same runtime roles, so PostgreSQL's
@@ -297,46 +320,46 @@ TEST_F(Seguranca, ProviderCommandTextReadsNoHashes)
 TEST_F(Seguranca, AUserCannotEndOrCancelAnotherSessionsBackend)
 {
     auto outro = logado(*server, TestServer::testLogin(), TestServer::testPassword());
-    const QString pidSql = QStringLiteral("SELECT pg_backend_pid() AS pid");
-    auto pidLeitor = [&] {
-        return metodo(*outro, QStringLiteral("fRetornaDataSet"), {Value::text(pidSql)}).value(0).toPacket().rows.at(0).at(0);
+    // The other session's backends, found by their last statements.
+    const QString leitura = QStringLiteral("SELECT 'sessao-alvo-leitura' AS marca");
+    const QString marca = QStringLiteral("UPDATE Regioes SET Descricao = Descricao WHERE Descricao = 'sessao-alvo-escrita'");
+    auto backend = [&](const char* texto) {
+        return valor(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND query LIKE '%%1%'")
+                         .arg(QLatin1String(texto)));
     };
-    const QVariant leitor = pidLeitor();
-    // The other session's writing connection, found by its last statement.
-    const QString marca = QStringLiteral("UPDATE Nro_Seq SET ID_Campo = ID_Campo WHERE Campo = 'sessao-alvo'");
     ASSERT_TRUE(metodo(*outro, QStringLiteral("fExecSQL"), {Value::text(marca)}).value(0).toBool());
-    const QString pidEscritor = QStringLiteral(
-        "SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND query LIKE '%sessao-alvo%'");
-    const QString escritor = valor(pidEscritor);
+    ASSERT_EQ(metodo(*outro, QStringLiteral("fRetornaDataSet"), {Value::text(leitura)}).value(0).toPacket().rows.size(),
+              size_t(1));
+    const QString leitor = backend("sessao-alvo-leitura");
+    const QString escritor = backend("sessao-alvo-escrita");
+    ASSERT_NE(leitor, QStringLiteral("(none)"));
     ASSERT_NE(escritor, QStringLiteral("(none)"));
 
     auto comum = logado(*server, QStringLiteral("comum"));
     const struct {
         const char* method;
         QString sql;
-        const char* refusal;
+        const char* function;
     } tentativas[] = {
-        {"fRetornaDataSet", QStringLiteral("SELECT pg_terminate_backend(%1) AS x").arg(leitor.toInt()),
-         "permission denied for function pg_terminate_backend"},
-        {"fRetornaDataSet", QStringLiteral("SELECT pg_cancel_backend(%1) AS x").arg(leitor.toInt()),
-         "permission denied for function pg_cancel_backend"},
-        // The other sessions' backends are not even listed.
+        {"fRetornaDataSet", QStringLiteral("SELECT pg_terminate_backend(%1) AS x").arg(leitor.toInt()), "pg_terminate_backend"},
+        {"fRetornaDataSet", QStringLiteral("SELECT pg_cancel_backend(%1) AS x").arg(leitor.toInt()), "pg_cancel_backend"},
         {"fExecSQL", QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                                    " WHERE usename = current_user AND pid <> pg_backend_pid()"),
-         "permission denied for view pg_stat_activity"},
-        {"fExecSQL", QStringLiteral("SELECT pg_cancel_backend(%1)").arg(escritor),
-         "permission denied for function pg_cancel_backend"},
+                                    " WHERE usename = current_user AND pid <> pg_backend_pid()"), "pg_terminate_backend"},
+        {"fExecSQL", QStringLiteral("SELECT pg_cancel_backend(%1)").arg(escritor), "pg_cancel_backend"},
     };
     for (const auto& t : tentativas) {
         const QString message = erro([&] { metodo(*comum, QString::fromLatin1(t.method), {Value::text(t.sql)}); });
-        EXPECT_TRUE(message.contains(QLatin1String(t.refusal))) << t.method << ": " << message.toStdString();
+        EXPECT_EQ(message, QStringLiteral("INIFunção não permitida: %1FIM").arg(QLatin1String(t.function)))
+            << t.method << ": " << message.toStdString();
     }
 
     // The other session goes on with the same backends (a terminated one
     // would have been replaced by a new connection).
-    EXPECT_EQ(pidLeitor(), leitor);
+    ASSERT_EQ(metodo(*outro, QStringLiteral("fRetornaDataSet"), {Value::text(leitura)}).value(0).toPacket().rows.size(),
+              size_t(1));
+    EXPECT_EQ(backend("sessao-alvo-leitura"), leitor);
     EXPECT_TRUE(metodo(*outro, QStringLiteral("fExecSQL"), {Value::text(marca)}).value(0).toBool());
-    EXPECT_EQ(valor(pidEscritor), escritor);
+    EXPECT_EQ(backend("sessao-alvo-escrita"), escritor);
 }
 
 // --- The providers' rights check ------------------------------------------------------------------
@@ -854,6 +877,29 @@ TEST_F(Seguranca, ANewConnectionTakesTheLoginSessionUpUntilTheLogOut)
     c->SetSessionToken(token);
     EXPECT_EQ(erro([&] { c->Open(); }), remote::kSessionEnded);
     EXPECT_FALSE(c->Connected());
+}
+
+// The connections that take a login session up share one connection of the
+// server's role; when the database ends it, the next taking up connects again.
+TEST_F(Seguranca, TakingALoginSessionUpOutlivesTheEndOfItsDatabaseConnection)
+{
+    auto c = logado(*server, QStringLiteral("comum"));
+    c->Close();
+    c->Open();
+    QSqlQuery q(server->database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity"
+                                      " WHERE datname = current_database() AND usename = 'vemo_server'")));
+    ASSERT_TRUE(q.next());
+    ASSERT_GE(q.value(0).toInt(), 1);
+
+    c->Close();
+    ASSERT_NO_THROW(c->Open());
+    EXPECT_EQ(metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1 AS um"))})
+                  .value(0)
+                  .toPacket()
+                  .rows.size(),
+              size_t(1));
+    EXPECT_TRUE(server->output().contains(QStringLiteral("the shared database connection was lost; connecting again")));
 }
 
 TEST_F(Seguranca, ATokenLeadsOnlyToAUserWhoMayStillLogIn)

@@ -112,6 +112,11 @@ int runningStatements(TestServer& server, const QString& marker)
 
 constexpr qint64 kMB = 1024 * 1024;
 
+// A statement that runs for minutes, of what a client may send (ten thousand
+// million rows counted, none kept).
+const QString kLongStatement =
+    QStringLiteral("SELECT count(*) AS n FROM generate_series(1, 100000) a, generate_series(1, 100000) b");
+
 // --- Frames before the session opens -------------------------------------------------
 
 TEST(ServerLimitsTest, FramesBeforeTheHelloAreCappedSmallAndLargeOnesAfterIt)
@@ -241,7 +246,7 @@ TEST(ServerLimitsTest, AStatementLongerThanTheStatementTimeoutIsStopped)
     ASSERT_TRUE(c);
     QElapsedTimer clock;
     clock.start();
-    const QString message = errorOf(*c, method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT pg_sleep(20)"))}));
+    const QString message = errorOf(*c, method(QStringLiteral("fRetornaDataSet"), {Value::text(kLongStatement)}));
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_TRUE(message.startsWith(QStringLiteral("INIA operação excedeu o tempo limite de execução no servidor.FIM")))
         << message.toStdString();
@@ -259,7 +264,7 @@ TEST(ServerLimitsTest, AStatementStopsSoonAfterItsClientLeaves)
     ASSERT_TRUE(c);
     const QString marker = QStringLiteral("sono_abandonado");
     c->send(remote::frame(remote::encodeRequest(
-        method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT pg_sleep(60) AS %1").arg(marker))}))));
+        method(QStringLiteral("fRetornaDataSet"), {Value::text(QString(kLongStatement).replace(QStringLiteral("AS n"), QStringLiteral("AS ") + marker))}))));
     ASSERT_TRUE(waitFor([&] { return runningStatements(server, marker) == 1; }, 10000)) << "the statement never ran";
     c->socket.abort();
     QElapsedTimer clock;
