@@ -498,6 +498,7 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Municipios"), {}, C},
         {QStringLiteral("Paises"), {}, C},
         {QStringLiteral("Tipos_Logradouro"), {}, C},
+        {QStringLiteral("UFs"), {}, C},
         {QStringLiteral("CEP"), {}, C},
         {QStringLiteral("eSocial_MotAfast"), {}, C},
         {QStringLiteral("NatLesao"), {}, C},
