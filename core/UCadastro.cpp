@@ -118,6 +118,23 @@ void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos)
         Abort();
 }
 
+QVariant fPrimeiraGravacao(ClientDataSet* Cds, const QString& sCampoChave,
+                           const std::function<void(const QVariant&)>& pChave, const std::function<void()>& pAplica,
+                           bool bChaveDigitada)
+{
+    Field* chave = Cds->FieldByName(sCampoChave);
+    if (Cds->IsEditing()) {
+        if (!bChaveDigitada)
+            chave->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), sCampoChave));
+        Cds->Post();
+    }
+    const QVariant id = chave->IsNull() ? QVariant() : chave->Value();
+    if (pChave && id.isValid())
+        pChave(id);
+    pAplica();
+    return id;
+}
+
 void pConfirmaLinha(ClientDataSet* Cds)
 {
     if (Cds->IsEditing())
@@ -314,9 +331,9 @@ void TFrmCadastro::pConfirmar()
     } else if (!Gravado()) {
         // A first save that failed after its post: the row keeps its key and
         // is applied again, with the detail rows added since.
-        const Field* chave = ds->FieldByName(QString::fromLatin1(DefinicaoModulo().chave));
-        if (!chave->IsNull())
-            pChaveDetalhes(chave->Value());
+        pPrimeiraGravacao();
+        pRegistroSalvo();
+        return;
     }
     pAplica();
     SetTag(this, 1);
@@ -347,17 +364,14 @@ void TFrmCadastro::pPrimeiraGravacao()
     ClientDataSet* ds = Cadastro();
     const vemo::Modulo& m = DefinicaoModulo();
     // A blank value is no name: the unique indexes leave blanks out too.
-    if (!m_campoDuplicidade.isEmpty()) {
+    if (!m_campoDuplicidade.isEmpty() && ds->IsEditing()) {
         const QString valor = ds->FieldByName(m_campoDuplicidade)->AsString();
         if (!valor.trimmed().isEmpty())
             fExisteCadastro(ds, m_campoDuplicidade, valor, QString(), m_msgDuplicidade);
     }
-    Field* chave = ds->FieldByName(QString::fromLatin1(m.chave));
-    if (!m_chaveDigitada)
-        chave->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QString::fromLatin1(m.chave)));
-    ds->Post();
-    pChaveDetalhes(chave->Value());
-    pAplica();
+    fPrimeiraGravacao(
+        ds, QString::fromLatin1(m.chave), [this](const QVariant& vChave) { pChaveDetalhes(vChave); },
+        [this] { pAplica(); }, m_chaveDigitada);
     SetTag(this, 1);
     pRegistroGravado();
 }

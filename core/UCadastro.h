@@ -43,6 +43,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -74,6 +76,16 @@ PainelCadastro fPainelCadastro(QWidget* Pai);
 // no error allowed: a dataset without its own reconcile handler raises the
 // server's message; any error aborts.
 void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos);
+// The first save of a new row, a record form's or a row of another form's
+// dataset: while the row is being changed it takes a key from the server's
+// counter (company "0", counter sCampoChave) and is posted; then pChave hands
+// the key on (to detail rows) and pAplica applies the row with whatever goes
+// with it. A first save that failed after its post left the row with its key
+// and its change: called again, it applies again with that key. A key typed
+// by the user (bChaveDigitada) is kept, not drawn. Returns the key.
+QVariant fPrimeiraGravacao(ClientDataSet* Cds, const QString& sCampoChave,
+                           const std::function<void(const QVariant&)>& pChave, const std::function<void()>& pAplica,
+                           bool bChaveDigitada = false);
 // A dialog that edits a row of another form's dataset: Confirmar posts the
 // row being changed and applies the dataset (pAplicaJuntos); closing asks
 // the unsaved-changes question while something is pending, and a closed

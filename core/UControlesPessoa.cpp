@@ -8,11 +8,14 @@
 #include "core/rules/UTextos.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/FieldLink.h"
 #include "platform/ui/Messages.h"
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,7 +160,52 @@ void pConfereEmail(DBEdit* Edit)
     MsgBoxAbort(QStringLiteral("E-mail inválido."));
 }
 
-CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QWidget* Nome, QLabel* Pesquisar, DBEdit* UF)
+namespace {
+
+// The rows of a fixed list of the server, read once per program run.
+const DataPacket& fListaServidor(const QString& sSQL)
+{
+    static QHash<QString, DataPacket> listas;
+    auto it = listas.find(sSQL);
+    if (it == listas.end()) {
+        ClientDataSet lista;
+        pRetornaDataSetServer(&lista, sSQL);
+        it = listas.insert(sSQL, lista.Data());
+    }
+    return it.value();
+}
+
+// The combo's list, filled when the combo first shows a row of a dataset
+// (the form's data is then on the server) or drops down.
+void pListaFixa(DBLookupComboBox* Combo, const QString& sSQL, const char* sChave, const char* sTexto)
+{
+    auto* lista = new ClientDataSet(Combo);
+    fLigaLista(Combo, lista, sChave, sTexto);
+    const auto carrega = [Combo, lista, sSQL] {
+        if (lista->Active() || !Combo->field())
+            return;
+        Guard([&] { lista->SetData(fListaServidor(sSQL)); });
+    };
+    QObject::connect(Combo->link(), &FieldLink::dataChanged, Combo, carrega);
+    QObject::connect(Combo, &DBLookupComboBox::dropDown, Combo, carrega);
+}
+
+} // namespace
+
+void pListaUF(DBLookupComboBox* Combo)
+{
+    pListaFixa(Combo, QStringLiteral("SELECT UF FROM UFs ORDER BY vemo_unaccent(lower(Nome))"), "UF", "UF");
+}
+
+void pListaTipoLogradouro(DBLookupComboBox* Combo)
+{
+    pListaFixa(Combo,
+               QStringLiteral("SELECT Tipo_End, Tipo_End || ' - ' || Descricao AS Dsc_Tipo_End FROM Tipos_Logradouro"
+                              " ORDER BY Tipo_End"),
+               "Tipo_End", "Dsc_Tipo_End");
+}
+
+CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QWidget* Nome, QLabel* Pesquisar, DataAwareControl* UF)
 {
     CodigoPesquisa c;
     c.Edit = Cod_Municipio;

@@ -12,6 +12,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/data/Usuarios.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
@@ -96,10 +97,10 @@ void pConfiguraEdUsuario(QLineEdit* Ed)
 
 void pConfiguraEdSenha(QLineEdit* Ed)
 {
-    Ed->setMaxLength(8);
+    Ed->setMaxLength(kMaxSenha);
     Ed->setEchoMode(QLineEdit::Password);
     Ed->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    SetHint(Ed, QStringLiteral("Digite sua senha ( até 8 Letras e Números) de acesso ao Vemo®"));
+    SetHint(Ed, QStringLiteral("Digite sua senha (até %1 caracteres) de acesso ao Vemo®").arg(kMaxSenha));
     SetShowHint(Ed, true);
 }
 

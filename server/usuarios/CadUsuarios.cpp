@@ -259,7 +259,7 @@ Args fDefine_Senha(Session& s, const Args& args)
         raiseUserMessage(QStringLiteral("Para alterar a própria senha informe a senha atual (Alterar Senha)."));
     QSqlDatabase& db = s.database(DbRole::Server);
     const PgResult u = pgExec(db,
-                              QStringLiteral("SELECT P.Usuario FROM Pessoas P INNER JOIN Usu_Cfg CFG"
+                              QStringLiteral("SELECT P.Usuario, CFG.Alt_Senha FROM Pessoas P INNER JOIN Usu_Cfg CFG"
                                              " ON CFG.ID_Usuario = P.ID_Pessoa WHERE P.ID_Pessoa = $1"),
                               {id});
     if (u.rowCount() == 0)
@@ -271,7 +271,9 @@ Args fDefine_Senha(Session& s, const Args& args)
            QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES ($1, $2)"
                           " ON CONFLICT (ID_Usuario) DO UPDATE SET Senha_Hash = EXCLUDED.Senha_Hash"),
            {id, fHashSenha(senha)});
-    pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 0 WHERE ID_Usuario = $1"), {id});
+    // A user who may change his password replaces this one at his next login.
+    const bool umaVez = fPodeAlterarPropriaSenha(u.value(0, 0).toInt(), u.isNull(0, 1) ? 1 : u.value(0, 1).toInt());
+    pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = $2 WHERE ID_Usuario = $1"), {id, umaVez ? 0 : 1});
     // Whoever is logged in as that user now needs the new password.
     pEncerraSessoesDoUsuario(s, int(id));
     return {Value::boolean(true)};

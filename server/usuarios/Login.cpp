@@ -11,6 +11,8 @@
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 
+#include "platform/data/Usuarios.h"
+
 #include <cmath>
 
 namespace vemo::server {
@@ -187,7 +189,8 @@ Args fEmpresas_Login(Session& s, const Args&)
 
 const QString kSenhaDeOutroUsuario = QStringLiteral("Somente o usuário logado pode alterar a própria senha.");
 
-// A user's own password change: only by the session's logged user, only with the user's current password,
+// A user's own password change: only by the session's logged user, only by
+// a user who may change his password or must change it now, only with the user's current password,
 // checked as the login checks it (and slowed down the same way); the new one
 // must follow the password rule. It is stored as its hash, as the server's
 // role, and the user no longer has to change it.
@@ -205,6 +208,12 @@ Args fAltera_Senha(Session& s, const Args& args)
     if (c.id.toInt() != logado.id)
         raiseUserMessage(kSenhaDeOutroUsuario);
     QSqlDatabase& db = s.database(DbRole::Server);
+    // "Não pode Alterar a Senha" holds here too, unless a change is due.
+    const PgResult cfg = pgExec(db, QStringLiteral("SELECT Alt_Senha, Deve_AltSenha FROM Usu_Cfg WHERE ID_Usuario = $1"),
+                                {c.id});
+    const auto inteiro = [&cfg](int coluna) { return cfg.rowCount() == 0 || cfg.isNull(0, coluna) ? 1 : cfg.value(0, coluna).toInt(); };
+    if (inteiro(1) != 0 && !fPodeAlterarPropriaSenha(c.tipo, inteiro(0)))
+        raiseUserMessage(QStringLiteral("Este usuário não pode alterar a própria senha. Peça ao supervisor uma nova senha."));
     pgExec(db, QStringLiteral("UPDATE Usu_Senhas SET Senha_Hash = $1 WHERE ID_Usuario = $2"), {fHashSenha(nova), c.id});
     pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 1 WHERE ID_Usuario = $1"), {c.id});
     return {Value::boolean(true)};

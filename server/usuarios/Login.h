@@ -21,7 +21,9 @@
 //       changes their own password. The login and the current password are
 //       checked as fLogin_Usuario checks them (false, and nothing changed,
 //       when they do not match); the new password must follow the password
-//       rule (pConfereRegraSenha, Senhas.h; an error otherwise). It is stored
+//       rule (pConfereRegraSenha, Senhas.h; an error otherwise). A user
+//       marked "Não pode Alterar a Senha" is refused unless a change is due
+//       (fPodeAlterarPropriaSenha, platform/data/Usuarios.h). It is stored
 //       as its hash and Deve_AltSenha becomes 1 (no change due).
 //
 // fLogin_Usuario, fLogout_Usuario and fEmpresas_Login may be called before a

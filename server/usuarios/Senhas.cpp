@@ -1,5 +1,7 @@
 #include "Senhas.h"
 
+#include "platform/data/Usuarios.h"
+
 #include "platform/data/Errors.h"
 
 #include <QSemaphore>
@@ -65,7 +67,6 @@ bool fConfereSenha(const QString& sSenha, const QString& sHash)
 
 void pConfereRegraSenha(const QString& sSenha)
 {
-    constexpr int kMaxSenha = 8;
     if (sSenha.isEmpty() || sSenha.size() > kMaxSenha)
         throw Exception(QStringLiteral("a senha deve ter de 1 a %1 caracteres").arg(kMaxSenha));
     if (sSenha != sSenha.trimmed())

@@ -22,9 +22,9 @@ QString fHashSenha(const QString& sSenha);
 // matches nothing.
 bool fConfereSenha(const QString& sSenha, const QString& sHash);
 
-// The rule of every password the system stores: 1 to 8 characters (the
-// login window's box) with no blank at either end (the login trims what is
-// typed). Raises vemo::Exception with the reason, in Portuguese, otherwise.
+// The rule of every password the system stores: 1 to kMaxSenha (64)
+// characters (platform/data/Usuarios.h) with no blank at either end (the
+// login trims what is typed). Raises vemo::Exception with the reason, in Portuguese, otherwise.
 void pConfereRegraSenha(const QString& sSenha);
 
 // Spends the time of one check against a hash no password matches, so that
