@@ -13,6 +13,7 @@
 
 #include "clients/Clientes.h"
 #include "employees/Funcionarios.h"
+#include "finance/Financeiro.h"
 #include "config/Config.h"
 
 #include "platform/data/Memory.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     pRegistraCompromissos();
     clients::registraForms();
     employees::registraForms();
+    finance::registraForms();
 
     FrmAbertura = new TFrmAbertura;
     FrmAbertura->show();

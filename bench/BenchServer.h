@@ -115,10 +115,11 @@ public:
             throw std::runtime_error(error);
     }
 
-    // A session of the benchmark's user: logged in with its password (as the
-    // program's is after its login), or, with Login::Resume, taking up the
-    // login session of the latest such session by its token (no password
-    // check to time).
+    // A session of the benchmark's user: logged in with its password (a login
+    // session of its own, as the program's first connection after its login
+    // window), or, with Login::Resume, taking up the latest login session by
+    // its token, as the program's further connections do (no password check
+    // to time).
     enum class Login { Yes, Resume };
     std::unique_ptr<remote::RemoteConnection> connect(Login login = Login::Yes)
     {
@@ -129,27 +130,28 @@ public:
         c->SetDSAuthenticationPassword(QStringLiteral("k8lanterns+5."));
         c->SetApp(QStringLiteral("bench"));
         if (login == Login::Resume) {
-            if (m_token.isEmpty())
+            if (c->SessionToken().isEmpty())
                 connect(Login::Yes);
-            c->SetSessionToken(m_token);
-            c->Open();
+            c->Open(); // presents the token the latest login left for this server
             return c;
         }
+        // A login of its own: a connection that took up an earlier login's
+        // token would end that login session (a login logs out the one its
+        // connection took up).
+        c->SetSessionToken(QString());
         c->Open();
         const QList<remote::Value> r =
             c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
                     {remote::Value::text(kLogin), remote::Value::text(QString::fromLatin1(kPassword))});
         if (r.isEmpty() || r.first().toText().isEmpty() || r.last().toPacket().rows.empty())
             throw std::runtime_error("the benchmark's user could not log in");
-        // A login logs out the login session the connection took up (the
-        // program's connections share the token of their server): the newest
-        // is the one to take up.
-        m_token = r.first().toText();
+        // As the program does after its login: every connection opened to
+        // this server from here on presents the new token.
+        c->SetSessionToken(r.first().toText());
         return c;
     }
 
 private:
-    QString m_token; // the latest login session's
     static constexpr const char* kPassword = "b3nch";
     inline static const QString kLogin = QStringLiteral("bench");
 };

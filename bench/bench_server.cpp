@@ -25,25 +25,21 @@ using namespace vemo;
 namespace {
 
 const QString kRowsQuery = QStringLiteral(
-    "SELECT ID_Pessoa, Nome, Fantasia, Nro_Docto, Dta_Cad, Hora_Cad, Vlr_Credito, Status, Cliente, Obs "
-    "FROM bench_pessoas ORDER BY ID_Pessoa");
+    "SELECT ID_Pessoa, Nome, Fantasia, Nro_Docto, Dta_Cad, Hora_Cad, CAST(ID_Pessoa * 13.37 AS numeric(15,4)) AS"
+    " Vlr_Credito, Status, Cliente, Nome_Pesquisa FROM Pessoas WHERE ID_Pessoa > 100000 ORDER BY ID_Pessoa");
 
-// The benchmark's cluster and server, with the table the benchmarks read.
+// The benchmark's cluster and server, with the rows the benchmarks read: ten
+// thousand people (a logged user's statements read only the application's
+// tables).
 struct Environment : bench::BenchServer {
     Environment() : BenchServer(QStringLiteral("vemo_bench"))
     {
-        exec("CREATE TABLE IF NOT EXISTS bench_pessoas (ID_Pessoa integer PRIMARY KEY, Nome varchar(100), "
-             "Fantasia varchar(60), Nro_Docto varchar(18), Dta_Cad date, Hora_Cad time, Vlr_Credito numeric(15,4), "
-             "Status smallint, Cliente smallint, Obs text)");
-        exec("TRUNCATE bench_pessoas");
-        exec("INSERT INTO bench_pessoas SELECT g, 'Empresa Cliente ' || g || ' Ltda', 'Cliente ' || g, "
-             "lpad(g::text, 14, '0'), DATE '2020-01-01' + (g % 2000), TIME '08:00' + (g % 600) * INTERVAL '1 minute', "
-             "(g * 13.37)::numeric(15,4), (g % 3)::smallint, 1, CASE WHEN g % 5 = 0 THEN NULL ELSE 'Observação ' || g END "
-             "FROM generate_series(1, 10000) g");
-        exec("ANALYZE bench_pessoas");
-        // The client's statements read as the reading role (the server's start
-        // left the table, which its list does not know, to the owner).
-        exec("GRANT SELECT ON bench_pessoas TO vemo_reader");
+        exec("DELETE FROM Pessoas WHERE ID_Pessoa > 100000");
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Dta_Cad, Hora_Cad, Status, Cliente)"
+             " SELECT 100000 + g, 'Empresa Cliente ' || g || ' Ltda', 'Cliente ' || g, lpad(g::text, 14, '0'),"
+             " DATE '2020-01-01' + (g % 2000), TIME '08:00' + (g % 600) * INTERVAL '1 minute', (g % 3)::smallint, 1"
+             " FROM generate_series(1, 10000) g");
+        exec("ANALYZE Pessoas");
     }
 };
 
@@ -54,7 +50,7 @@ using bench::touch;
 void BM_OneRow_Direct(benchmark::State& state)
 {
     for (auto _ : state) {
-        PGresult* r = PQexec(env->direct, "SELECT Nome FROM bench_pessoas WHERE ID_Pessoa = 4242");
+        PGresult* r = PQexec(env->direct, "SELECT Nome FROM Pessoas WHERE ID_Pessoa = 104242");
         benchmark::DoNotOptimize(touch(r));
         PQclear(r);
     }
@@ -65,7 +61,7 @@ void BM_OneRow_VemoServer(benchmark::State& state)
 {
     auto c = env->connect();
     const QList<remote::Value> params{remote::Value::text(
-        QStringLiteral("SELECT Nome FROM bench_pessoas WHERE ID_Pessoa = 4242"))};
+        QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 104242"))};
     for (auto _ : state) {
         // The packet is taken out of the answer as the program's provider
         // connection and proxies take it (moved, not copied).
@@ -133,17 +129,18 @@ BENCHMARK(BM_TenThousandRows_DecodeOnly)->Unit(benchmark::kMillisecond);
 // 50 sessions at once, each making 1,000 one-row calls; failures are counted.
 void BM_Concurrent50x1000(benchmark::State& state)
 {
+    // The login session the threads take up; its password check is not timed.
+    env->connect();
     for (auto _ : state) {
         std::atomic<int> failures{0};
         std::vector<std::unique_ptr<QThread>> threads;
-        env->connect(); // the login session the threads take up
         for (int t = 0; t < 50; ++t) {
             threads.emplace_back(QThread::create([&failures, t] {
                 try {
-                    // The login session taken up: the users' password checks would be timed here.
+                    // Each session opens as the program's further connections do, taking the login up.
                     auto c = env->connect(Environment::Login::Resume);
                     const QList<remote::Value> params{remote::Value::text(
-                        QStringLiteral("SELECT Nome FROM bench_pessoas WHERE ID_Pessoa = %1").arg(t * 100 + 1))};
+                        QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = %1").arg(100000 + t * 100 + 1))};
                     for (int i = 0; i < 1000; ++i) {
                         try {
                             c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"), params);

@@ -264,7 +264,7 @@ void TFrmCadClientes::pProtecao()
 
 void TFrmCadClientes::LbLiberaClick()
 {
-    m_liberado = clients::fAlternaProtecao(m_liberado, [] { return fLiberacaoUsuario(QString()); });
+    m_liberado = clients::fAlternaProtecao(m_liberado, fLiberacaoOutroUsuario);
     pProtecao();
 }
 

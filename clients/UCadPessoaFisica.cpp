@@ -3,6 +3,7 @@
 #include "UPessoaFisicaRegras.h"
 
 #include "core/UControlesPessoa.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "core/UDM1.h"
 #include "core/UFuncoesForm.h"
 #include "core/UServerClasses.h"
@@ -117,8 +118,9 @@ void TFrmCadPessoaFisica::pCriaContato(PaginaCadastro& Pagina, int iLinha)
 void TFrmCadPessoaFisica::pCriaEndereco(PaginaCadastro& Pagina, int iLinha)
 {
     DBEdCep = Pagina.campo<DBEdit>("LbCep", QStringLiteral("CEP"), "DBEdCep", DsPadrao, "Cep", iLinha, 0);
-    DBEdTipo_End = Pagina.campo<DBEdit>("LbTipo_End", QStringLiteral("Tipo"), "DBEdTipo_End", DsPadrao, "Tipo_End",
-                                        iLinha, 1);
+    CmbTipo_End = Pagina.campo<DBLookupComboBox>("LbTipo_End", QStringLiteral("Tipo"), "CmbTipo_End", DsPadrao,
+                                                 "Tipo_End", iLinha, 1);
+    pListaTipoLogradouro(CmbTipo_End);
     DBEdEndereco = Pagina.campo<DBEdit>("LbEndereco", QStringLiteral("Endereço"), "DBEdEndereco", DsPadrao,
                                         "Endereco", iLinha, 2);
     DBEdEnd_Nro = Pagina.campo<DBEdit>("LbEnd_Nro", QStringLiteral("Nº"), "DBEdEnd_Nro", DsPadrao, "End_Nro", iLinha,
@@ -130,19 +132,20 @@ void TFrmCadPessoaFisica::pCriaEndereco(PaginaCadastro& Pagina, int iLinha)
     DBEdCod_Municipio = Pagina.campo<DBEdit>("LbCod_Municipio", QStringLiteral("Município"), "DBEdCod_Municipio",
                                              DsPadrao, "Cod_Municipio", iLinha + 1, 2);
     LbNome_Municipio = Pagina.controle<QLabel>("LbNome_Municipio", iLinha + 2, 2);
-    DBEdUF = Pagina.campo<DBEdit>("LbUF", QStringLiteral("UF"), "DBEdUF", DsPadrao, "UF", iLinha + 1, 3);
+    CmbUF = Pagina.campo<DBLookupComboBox>("LbUF", QStringLiteral("UF"), "CmbUF", DsPadrao, "UF", iLinha + 1, 3);
+    pListaUF(CmbUF);
 
     clients::ControlesEndereco e;
     e.Cep = DBEdCep;
-    e.Tipo_End = DBEdTipo_End;
+    e.Tipo_End = CmbTipo_End;
     e.Endereco = DBEdEndereco;
     e.Bairro = DBEdBairro;
     e.Cod_Municipio = DBEdCod_Municipio;
-    e.UF = DBEdUF;
+    e.UF = CmbUF;
     e.Nome_Municipio = LbNome_Municipio;
     Controles->pLigaCep(e);
     LbPesqMunicipio = Pagina.controle<QLabel>("LbPesqMunicipio", iLinha + 2, 3);
-    m_municipio = fCodigoMunicipio(DBEdCod_Municipio, LbNome_Municipio, LbPesqMunicipio, DBEdUF);
+    m_municipio = fCodigoMunicipio(DBEdCod_Municipio, LbNome_Municipio, LbPesqMunicipio, CmbUF);
     pLigaCodigo(m_municipio);
 }
 

@@ -25,6 +25,7 @@ namespace vemo {
 class ClientDataSet;
 class DataSource;
 class DBEdit;
+class DBLookupComboBox;
 class DBMemo;
 
 namespace remote {
@@ -47,7 +48,7 @@ public:
     DBEdit* DBEdSite;
     QLabel* LbAbrir;
     DBEdit* DBEdCep;
-    DBEdit* DBEdTipo_End;
+    DBLookupComboBox* CmbTipo_End;
     DBEdit* DBEdEndereco;
     DBEdit* DBEdEnd_Nro;
     DBEdit* DBEdComplemento;
@@ -55,7 +56,7 @@ public:
     DBEdit* DBEdCod_Municipio;
     QLabel* LbNome_Municipio;
     QLabel* LbPesqMunicipio; // "Pesquisar": the municipalities' search
-    DBEdit* DBEdUF;
+    DBLookupComboBox* CmbUF;
     DBMemo* DBMemoObs;
 
     ClientDataSet* CdsPess_Fisica;

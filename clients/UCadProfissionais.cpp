@@ -1,6 +1,7 @@
 #include "UCadProfissionais.h"
 
 #include "core/UControlesCadastro.h"
+#include "core/UControlesPessoa.h"
 #include "core/UEscolheArquivo.h"
 
 #include "UControleCBO.h"
@@ -109,25 +110,40 @@ TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
     // --- Registro Conselho de Classe ---
     PaginaCadastro registro(PgcProfissional, "TsRegistro", QStringLiteral("Registro Conselho de Classe"));
     TsRegistro = registro.widget();
+    // The physician's row and its specialist registration on top; below
+    // them the other councils in two blocks side by side, so that the page
+    // keeps to the screen's height.
     int linha = 0;
+    int coluna = 0;
+    int ultimaLinha = 0;
     for (const Registro& r : kRegistros) {
         if (qstrcmp(r.flag, "Eng_Seguranca") == 0)
             linha = 2;
+        if (qstrcmp(r.flag, "Tecnologo_Seg") == 0) {
+            linha = 2;
+            coluna = 5;
+        }
         for (const clients::Profissao& p : clients::fProfissoes()) {
             if (qstrcmp(p.flag, r.flag) == 0)
                 Profissoes.insert(QString::fromLatin1(r.flag),
                                   registro.caixa(nome("DBCkb", r.flag).constData(), QString::fromUtf8(p.texto),
-                                                 DsProf_Cfg, r.flag, linha, 0));
+                                                 DsProf_Cfg, r.flag, linha, coluna));
         }
         CamposProfissao.insert(QString::fromLatin1(r.nro),
                                registro.campo<DBEdit>(nome("Lb", r.nro).constData(), QString::fromUtf8(r.rotulo),
-                                                      nome("DBEd", r.nro).constData(), DsProf_Cfg, r.nro, linha, 1));
-        if (r.uf)
-            CamposProfissao.insert(QString::fromLatin1(r.uf),
-                                   registro.campo<DBEdit>(nome("Lb", r.uf).constData(), QStringLiteral("UF"),
-                                                          nome("DBEd", r.uf).constData(), DsProf_Cfg, r.uf, linha, 2));
+                                                      nome("DBEd", r.nro).constData(), DsProf_Cfg, r.nro, linha,
+                                                      coluna + 1));
+        if (r.uf) {
+            auto* uf = registro.campo<DBLookupComboBox>(nome("Lb", r.uf).constData(), QStringLiteral("UF"),
+                                                        nome("Cmb", r.uf).constData(), DsProf_Cfg, r.uf, linha,
+                                                        coluna + 2);
+            pListaUF(uf);
+            CamposProfissao.insert(QString::fromLatin1(r.uf), uf);
+        }
+        ultimaLinha = qMax(ultimaLinha, linha);
         ++linha;
     }
+    linha = ultimaLinha + 1;
     LbNro_CREASeg = TsRegistro->findChild<QLabel*>(QStringLiteral("LbNro_CREASeg"));
     CmbideOC = registro.campo<DBIndexComboBox>("LbideOC", QStringLiteral("Conselho"), "CmbideOC", DsProf_Cfg, "ideOC",
                                                0, 3);
@@ -165,9 +181,10 @@ TFrmCadProfissionais::TFrmCadProfissionais(QWidget* parent)
         e->setDataSource(DsProf_Cfg);
         e->setDataField(QString::fromLatin1(campo));
     }
-    CamposProfissao.insert(QStringLiteral("UF_NroRegistro"),
-                           registro.campo<DBEdit>("LbUF_NroRegistro", QStringLiteral("UF"), "DBEdUF_NroRegistro",
-                                                  DsProf_Cfg, "UF_NroRegistro", 1, 3));
+    auto* ufRegistro = registro.campo<DBLookupComboBox>("LbUF_NroRegistro", QStringLiteral("UF"), "CmbUF_NroRegistro",
+                                                        DsProf_Cfg, "UF_NroRegistro", 1, 3);
+    pListaUF(ufRegistro);
+    CamposProfissao.insert(QStringLiteral("UF_NroRegistro"), ufRegistro);
     CamposProfissao.insert(QStringLiteral("Med_Coordenador"),
                            registro.caixa("DBCkbMed_Coordenador", QStringLiteral("Coordenador(a)"), DsProf_Cfg,
                                           "Med_Coordenador", 1, 4));
@@ -281,7 +298,7 @@ bool TFrmCadProfissionais::eventFilter(QObject* watched, QEvent* event)
     if (watched == ImgAssinatura && ImgAssinatura->isEnabled()) {
         if (event->type() == QEvent::MouseButtonDblClick) {
             Guard([this] {
-                const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Imagem"), QStringLiteral("All (*.bmp)"));
+                const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Imagem"), QStringLiteral("Todos (*.bmp)"));
                 if (!arquivo.isEmpty())
                     pCarregaAssinatura(arquivo);
             });

@@ -178,6 +178,7 @@ void TListasCliente::RegistraCampos()
                                 {"Dta_EstabCIPA", D, 0, "Data Estabilidade CIPA"},
                             });
         pCamposAuditoria(ds);
+        ds.FieldByName(QStringLiteral("CPF"))->SetEditMask(QStringLiteral("999.999.999-99;0; "));
     });
 }
 
@@ -733,6 +734,27 @@ void TListasCliente::pAbreFuncionario(qint16 iAcao)
         Funcionarios.Grid->setEnabled(true);
     });
     pManutencaoModulo(160, iAcao);
+    // The employee the form saved shows in the list at once.
+    const ClientDataSet* funcionario = DM1->CdsFuncionarios;
+    if (funcionario->Active() && !funcionario->IsEmpty() && !funcionario->IsEditing()
+        && funcionario->ChangeCount() == 0)
+        pMostraFuncionario(funcionario->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger());
+}
+
+void TListasCliente::pMostraFuncionario(int iID_Funcionario)
+{
+    if (iID_Funcionario <= 0 || fCliente() <= 0)
+        return;
+    ClientDataSet* lista = DM1->CdsCli_Funcionarios;
+    // The list's search again, when it has one, so that a changed row shows
+    // as saved; an employee it does not find is shown by himself.
+    if (lista->Active() && !Funcionarios.EdTexto->text().isEmpty())
+        pExecutaPesquisa(lista, Funcionarios.CmbCampos, Funcionarios.CmbTipoPesquisa, Funcionarios.EdTexto);
+    if (!lista->Active() || !lista->Locate(QStringLiteral("ID_Funcionario"), iID_Funcionario)) {
+        pCamposModulo(lista);
+        pExecFuncionario(lista, fCliente(), iID_Funcionario, 0);
+    }
+    pHabBotoes(Funcionarios);
 }
 
 void TListasCliente::pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo)

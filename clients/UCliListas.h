@@ -110,6 +110,9 @@ private:
     // Include or edit of an employee: the main window's current client is
     // this one while the employee form is open.
     void pAbreFuncionario(qint16 iAcao);
+    // Shows a saved employee in the list (his row found by the list's search,
+    // or his row alone).
+    void pMostraFuncionario(int iID_Funcionario);
     void pIncluiContato();
     void pExcluiContato();
     void pIncluiMapa();

@@ -20,11 +20,11 @@ namespace clients {
 // The address controls the postal-code lookup fills.
 struct ControlesEndereco {
     DBEdit* Cep = nullptr;
-    DBEdit* Tipo_End = nullptr;
+    QWidget* Tipo_End = nullptr; // a street-type list or edit
     DBEdit* Endereco = nullptr;
     DBEdit* Bairro = nullptr;
     DBEdit* Cod_Municipio = nullptr;
-    DBEdit* UF = nullptr;
+    QWidget* UF = nullptr;       // a state list or edit
     QLabel* Nome_Municipio = nullptr;
 };
 

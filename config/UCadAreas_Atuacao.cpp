@@ -315,21 +315,28 @@ void TFrmCadAreas_Atuacao::pIncluiArea()
 {
     ClientDataSet* area = Areas();
     pValidaCamposObrigatorios(area);
-    // The new area and its font row are saved together.
-    const int id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_AreaAtuacao"));
-    area->FieldByName(QStringLiteral("ID_AreaAtuacao"))->SetAsInteger(id);
-    area->Post();
-    pEdita(CdsCfg_DocFonte);
-    CdsCfg_DocFonte->FieldByName(QStringLiteral("ID_Registro"))->SetAsInteger(id);
-    CdsCfg_DocFonte->Post();
-    pAplicaJuntos({area, CdsCfg_DocFonte});
+    // The new area and its font row are saved together (again with the same
+    // key after a first save the server refused).
+    fPrimeiraGravacao(
+        area, QStringLiteral("ID_AreaAtuacao"),
+        [this](const QVariant& vID) {
+            const int iID = vID.toInt();
+            Field* registro = CdsCfg_DocFonte->FieldByName(QStringLiteral("ID_Registro"));
+            if (!registro->IsNull() && registro->AsInteger() == iID && !CdsCfg_DocFonte->IsEditing())
+                return;
+            pEdita(CdsCfg_DocFonte);
+            registro->SetAsInteger(iID);
+            CdsCfg_DocFonte->Post();
+        },
+        [this, area] { pAplicaJuntos({area, CdsCfg_DocFonte}); });
     SetTag(this, 1);
 }
 
 void TFrmCadAreas_Atuacao::pConfirmaGravacao(int iPagina)
 {
     ClientDataSet* area = Areas();
-    if (!area->IsEditing())
+    // A new area whose first save the server refused is still to be saved.
+    if (!area->IsEditing() && (Tag(this) == 1 || area->ChangeCount() == 0))
         return;
     if (!Confirma(QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?")))
         Abort();

@@ -23,6 +23,7 @@
 #include "core/rules/UTextos.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Empresas.h"
 #include "platform/data/Errors.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
@@ -205,6 +206,7 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
     CdsPess_Obs = fDetalhe(this, "CdsPess_Obs", "DspPess_Obs");
     CdsEmp_Cfg = fDetalhe(this, "CdsEmp_Cfg", "DspEmp_Cfg");
     CdsPess_Certs = fDetalhe(this, "CdsPess_Certs", "DspPess_Certs");
+    CdsNro_NF = fDetalhe(this, "CdsNro_NF", "DspNro_NF");
     DsPess_Juridica = new DataSource(CdsPess_Juridica, this);
     DsPess_Obs = new DataSource(CdsPess_Obs, this);
     DsEmp_Cfg = new DataSource(CdsEmp_Cfg, this);
@@ -232,6 +234,7 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
     CdsPess_Obs->BeforeEdit = direito;
     CdsPess_Certs->BeforeInsert = direito;
     CdsPess_Certs->BeforeEdit = direito;
+    CdsNro_NF->BeforeEdit = direito;
 
     CdsRegioes = fLista(this, "CdsRegioes");
     CdsGerenteCml = fLista(this, "CdsGerenteCml");
@@ -282,7 +285,8 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
     ConnectGuarded(RbCobranca, &QRadioButton::toggled, this, [this](bool b) { pEnderecoCobranca(b); });
     DBEdCep = g.campo<DBEdit>("LbCep", QStringLiteral("CEP"), "DBEdCep", DsPadrao, "Cep", 3, 0);
     LbCep = findChild<QLabel*>(QStringLiteral("LbCep"));
-    DBEdTipo_End = g.campo<DBEdit>("LbTipo_End", QStringLiteral("Tipo"), "DBEdTipo_End", DsPadrao, "Tipo_End", 3, 1);
+    CmbTipo_End = g.campo<DBLookupComboBox>("LbTipo_End", QStringLiteral("Tipo"), "CmbTipo_End", DsPadrao, "Tipo_End", 3, 1);
+    pListaTipoLogradouro(CmbTipo_End);
     DBEdEndereco = g.campo<DBEdit>("LbEndereco", QStringLiteral("Endereço"), "DBEdEndereco", DsPadrao, "Endereco", 3, 2, 2);
     DBEdEnd_Nro = g.campo<DBEdit>("LbEnd_Nro", QStringLiteral("Nº"), "DBEdEnd_Nro", DsPadrao, "End_Nro", 3, 4);
     DBEdComplemento = g.campo<DBEdit>("LbComplemento", QStringLiteral("Complemento"), "DBEdComplemento", DsPadrao,
@@ -292,22 +296,30 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
                                         "Cod_Municipio", 4, 2);
     LbMunicipio = MakeLabel(g.w, "LbMunicipio", QString());
     g.g->addWidget(LbMunicipio, 9, 3);
-    DBEdUF = g.campo<DBEdit>("LbUF", QStringLiteral("UF"), "DBEdUF", DsPadrao, "UF", 4, 4);
+    CmbUF = g.campo<DBLookupComboBox>("LbUF", QStringLiteral("UF"), "CmbUF", DsPadrao, "UF", 4, 4);
+    pListaUF(CmbUF);
     LcbRegiao = fLookup(g.campo<DBLookupComboBox>("LbRegiao", QStringLiteral("Região"), "LcbRegiao", DsPadrao,
                                                   "ID_Regiao", 5, 0, 2),
                         CdsRegioes, "ID_Regiao", "Descricao");
     pListaEscolha(LcbRegiao, [this] {
         pCarregaLista(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes ORDER BY Descricao"));
     });
-    connect(DBEdCod_Municipio, &QLineEdit::editingFinished, this, [this] { Guard([this] { pMostraMunicipio(); }); });
     connect(DBEdCep, &QLineEdit::editingFinished, this, [this] { Guard([this] { pSaiCep(); }); });
     // Enter in the postal code or the municipality does what leaving does
     // and keeps the focus there.
     DBEdCep->installEventFilter(this);
     DBEdCod_Municipio->installEventFilter(this);
     LbPesquisarMunicipio = MakeLabel(g.w, "LbPesquisarMunicipio", QStringLiteral("Pesquisar"));
-    LbPesquisarMunicipio->installEventFilter(this);
     g.g->addWidget(LbPesquisarMunicipio, 8, 3);
+    // The municipality: its code, the name beside it and its search, which
+    // also writes the state; the NF-e settings follow it.
+    m_municipio = fCodigoMunicipio(DBEdCod_Municipio, LbMunicipio, LbPesquisarMunicipio, CmbUF);
+    m_municipio.pEscolhido = [this, uf = m_municipio.pEscolhido](ClientDataSet& Municipio) {
+        uf(Municipio);
+        pHabNFe();
+    };
+    pLigaCodigo(m_municipio);
+    connect(DBEdCod_Municipio, &QLineEdit::editingFinished, this, [this] { Guard([this] { pHabNFe(); }); });
     LbPesquisarMapa = MakeLabel(g.w, "LbPesquisarMapa", QStringLiteral("Pesquisar Mapa"));
     LbPesquisarMapa->installEventFilter(this);
     g.g->addWidget(LbPesquisarMapa, 4, 4);
@@ -530,6 +542,9 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
     AdicionaDetalhe(CdsPess_Obs, QStringLiteral("ID_Pessoa"));
     AdicionaDetalhe(CdsEmp_Cfg, QStringLiteral("ID_Empresa"));
     AdicionaDetalhe(CdsPess_Certs, QStringLiteral("ID_Pessoa"));
+    // The counter row keeps its own key (a new company's counters are made by
+    // the server at its first save).
+    AdicionaDetalhe(CdsNro_NF, QString(), false);
     resize(900, 640);
 }
 
@@ -544,8 +559,6 @@ bool TFrmCadEmpresas::eventFilter(QObject* o, QEvent* e)
                 Guard([this] { LbExcluirLogoClick(); });
             else if (o == LbSelecionar)
                 Guard([this] { LbSelecionarClick(); });
-            else if (o == LbPesquisarMunicipio)
-                Guard([this] { LbPesquisarMunicipioClick(); });
             else if (o == LbPesquisarMapa)
                 Guard([this] { LbPesquisarMapaClick(); });
             else if (o == LbEnviar)
@@ -563,11 +576,12 @@ bool TFrmCadEmpresas::eventFilter(QObject* o, QEvent* e)
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             auto* edit = static_cast<DBEdit*>(o);
             Guard([this, edit] {
-                edit->commit();
-                if (edit == DBEdCep)
+                if (edit == DBEdCep) {
+                    edit->commit();
                     pSaiCep();
-                else
-                    pMostraMunicipio();
+                } else {
+                    pEnterSaiEVolta(edit);
+                }
             });
             return true;
         }
@@ -683,7 +697,7 @@ void TFrmCadEmpresas::pRegistroMostrado()
     // A new person's postal code, typed in the pre-check, fills the address.
     const QString cep = ds->FieldByName(QStringLiteral("Cep"))->AsString();
     if (m_modo == 0 && !cep.isEmpty())
-        pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbMunicipio);
+        pPreencheEnderecoCEP(cep, CmbTipo_End, CmbUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbMunicipio);
     for (ClientDataSet* linha : {ds, CdsPess_Juridica})
         linha->FieldByName(QStringLiteral("Cep"))->SetEditMask(QStringLiteral("99999-999;0; "));
     pMascaraFone(DBEdFone1);
@@ -747,13 +761,23 @@ void TFrmCadEmpresas::pAntesConfirmar()
         else
             CdsPess_Obs->Delete();
     }
-    // The number of the last service invoice, when it was changed: a server
-    // method checks the number and the right.
+    // The number of the last service invoice, when it was changed, goes to
+    // its counter row, saved with the company once every check passed (the
+    // server checks the number and the right again).
     const QString numero = EdNro_NF->text().trimmed();
-    if (m_modo == 1 && m_nroNFCarregado && !numero.isEmpty() && numero != QString::number(m_nroNF)) {
-        TDMEmpresasClient proxy(DM1->SQLConn);
-        proxy.fGravaNro_NF(fIdEmpresa(), numero);
-        m_nroNF = numero.toInt();
+    if (m_modo == 1 && m_nroNFCarregado && numero != QString::number(m_nroNF) && CdsNro_NF->Active()
+        && !CdsNro_NF->IsEmpty()) {
+        const std::optional<int> nro = fNumeroNotaFiscal(numero);
+        if (!nro) {
+            PgcEmpresas->setCurrentWidget(TbsConfiguracoes);
+            EdNro_NF->setFocus();
+            MsgBoxAbort(fMsgNumeroNotaFiscal());
+        }
+        if (CdsNro_NF->FieldByName(QStringLiteral("ID_Campo"))->AsInteger() != *nro) {
+            CdsNro_NF->Edit();
+            CdsNro_NF->FieldByName(QStringLiteral("ID_Campo"))->SetAsInteger(*nro);
+            CdsNro_NF->Post();
+        }
     }
 }
 
@@ -810,10 +834,10 @@ void TFrmCadEmpresas::FormClose()
 void TFrmCadEmpresas::pEnderecoCobranca(bool bCobranca)
 {
     DataSource* fonte = bCobranca ? DsPess_Juridica : DsPadrao;
-    for (DBEdit* e : {DBEdCep, DBEdTipo_End, DBEdEndereco, DBEdEnd_Nro, DBEdComplemento, DBEdBairro, DBEdCod_Municipio,
-                      DBEdUF})
+    for (DataAwareControl* e : std::initializer_list<DataAwareControl*>{
+             DBEdCep, CmbTipo_End, DBEdEndereco, DBEdEnd_Nro, DBEdComplemento, DBEdBairro, DBEdCod_Municipio, CmbUF,
+             LcbRegiao})
         e->setDataSource(fonte);
-    LcbRegiao->setDataSource(fonte);
     const ClientDataSet* linha = bCobranca ? CdsPess_Juridica : Cadastro();
     const QString regiao = linha->Active() && !linha->IsEmpty()
         ? linha->FieldByName(QStringLiteral("ID_Regiao"))->AsString() : QString();
@@ -824,14 +848,7 @@ void TFrmCadEmpresas::pEnderecoCobranca(bool bCobranca)
 
 void TFrmCadEmpresas::pMostraMunicipio()
 {
-    const Field* f = DBEdCod_Municipio->field();
-    const QString codigo = f && !f->IsNull() ? f->AsString() : QString();
-    if (codigo.isEmpty()) {
-        LbMunicipio->clear();
-        return;
-    }
-    fPesquisaCodigoDBEdit(QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ") + codigo,
-                          QStringLiteral("Nome"), DBEdCod_Municipio, LbMunicipio);
+    pMostraCodigo(m_municipio);
 }
 
 void TFrmCadEmpresas::pSaiCep()
@@ -840,30 +857,19 @@ void TFrmCadEmpresas::pSaiCep()
     const QString cep = f ? f->AsString() : QString();
     if (cep.isEmpty() || cep == m_cepLembrado)
         return;
-    pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbMunicipio);
+    pPreencheEnderecoCEP(cep, CmbTipo_End, CmbUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbMunicipio);
     m_cepLembrado = cep;
 }
 
 void TFrmCadEmpresas::LbPesquisarMunicipioClick()
 {
-    ClientDataSet* municipios = DM1->CdsMunicipios;
-    const auto fecha = qScopeGuard([municipios] { municipios->Close(); });
-    if (fPesquisar(145, municipios, {}, QStringLiteral("Município"), QStringLiteral("Municípios"), 0, 1, 1)
-        != mrOk)
-        return;
-    ClientDataSet* linha = DBEdCod_Municipio->dataSource()->DataSet();
-    if (!linha->IsEditing())
-        linha->Edit();
-    linha->FieldByName(QStringLiteral("Cod_Municipio"))->SetValue(municipios->FieldByName(QStringLiteral("Cod_Municipio"))->Value());
-    linha->FieldByName(QStringLiteral("UF"))->SetValue(municipios->FieldByName(QStringLiteral("UF"))->Value());
-    LbMunicipio->setText(municipios->FieldByName(QStringLiteral("Nome"))->AsString());
-    pHabNFe();
+    pPesquisaCodigo(m_municipio, QString());
 }
 
 void TFrmCadEmpresas::LbPesquisarMapaClick()
 {
-    const auto texto = [](const DBEdit* e) { return e->field() ? e->field()->AsString() : QString(); };
-    pAbreMapa(this, LbMunicipio->text(), texto(DBEdUF), texto(DBEdEndereco), texto(DBEdEnd_Nro), texto(DBEdCep));
+    const auto texto = [](const DataAwareControl* e) { return e->field() ? e->field()->AsString() : QString(); };
+    pAbreMapa(this, LbMunicipio->text(), texto(CmbUF), texto(DBEdEndereco), texto(DBEdEnd_Nro), texto(DBEdCep));
 }
 
 void TFrmCadEmpresas::pHabLinks()
@@ -879,7 +885,7 @@ void TFrmCadEmpresas::LbEnviarClick()
 
 void TFrmCadEmpresas::LbAbrirClick()
 {
-    pAbreEnderecoShell(DBEdSite->text());
+    pAbreSite(DBEdSite->text());
 }
 
 void TFrmCadEmpresas::LbCadastroCodServicoClick()
@@ -929,9 +935,8 @@ void TFrmCadEmpresas::PgcEmpresasChange()
         for (QLabel* l : LbCadastroAnam)
             l->setEnabled(m_modo == 1);
         if (m_modo == 1 && !m_nroNFCarregado) {
-            const QString nro = fExisteServer(
-                QStringLiteral("SELECT ID_Campo FROM NRO_SEQ WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(fIdEmpresa()),
-                QStringLiteral("ID_Campo"), QString());
+            pAbreDetalhe(CdsNro_NF, "ID_Pessoa");
+            const QString nro = CdsNro_NF->IsEmpty() ? QString() : CdsNro_NF->FieldByName(QStringLiteral("ID_Campo"))->AsString();
             EdNro_NF->setText(nro);
             m_nroNF = nro.toInt();
             m_nroNFCarregado = true;

@@ -14,6 +14,7 @@
 
 #include "core/UCadastro.h"
 #include "core/UCertificadoLogo.h"
+#include "core/UControlesCadastro.h"
 
 #include "platform/data/DataPacket.h"
 
@@ -95,7 +96,7 @@ public:
     QRadioButton* RbCobranca;
     QLabel* LbCep;
     DBEdit* DBEdCep;
-    DBEdit* DBEdTipo_End;
+    DBLookupComboBox* CmbTipo_End;
     DBEdit* DBEdEndereco;
     DBEdit* DBEdEnd_Nro;
     DBEdit* DBEdComplemento;
@@ -104,7 +105,7 @@ public:
     QLabel* LbMunicipio;
     QLabel* LbPesquisarMunicipio; // "Pesquisar": the municipalities' search
     QLabel* LbPesquisarMapa;      // "Pesquisar Mapa"
-    DBEdit* DBEdUF;
+    DBLookupComboBox* CmbUF;
     DBLookupComboBox* LcbRegiao;
     DBEdit* DBEdFone1;
     DBEdit* DBEdFone2;
@@ -156,6 +157,10 @@ public:
     ClientDataSet* CdsPess_Obs;
     ClientDataSet* CdsEmp_Cfg;
     ClientDataSet* CdsPess_Certs;
+    // The company's counter of its last service invoice (Nro_Seq, 'Cod_NF'):
+    // the number typed in EdNro_NF is saved with the company, in its
+    // transaction.
+    ClientDataSet* CdsNro_NF;
     DataSource* DsPess_Juridica;
     DataSource* DsPess_Obs;
     DataSource* DsEmp_Cfg;
@@ -213,6 +218,7 @@ private:
     void pFormatosEmp_Cfg();
     void pRecarregaEmpresaLogada();
 
+    CodigoPesquisa m_municipio;
     CertificadoPessoa m_certificado;
     LogoPessoa m_logo;
     int m_modo = 0;

@@ -46,6 +46,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -182,7 +183,7 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     geral.rotulo("LbConfirma_Senha", QStringLiteral("Confirma Nova Senha"), 0, 3);
     EdConfirma_Senha = geral.controle<QLineEdit>("EdConfirma_Senha", 0, 3);
     for (QLineEdit* e : {EdSenha, EdNova_Senha, EdConfirma_Senha}) {
-        e->setMaxLength(8);
+        e->setMaxLength(kMaxSenha);
         e->setEchoMode(QLineEdit::Password);
     }
     BtnAlterarSenha = MakeButton(TsGeral, "BtnAlterarSenha", kAlterarSenha);
@@ -254,15 +255,16 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     DBEdComplemento = pessoais.campo<DBEdit>("LbComplemento", QStringLiteral("Complemento"), "DBEdComplemento",
                                              DsPadrao, "Complemento", 2, 0);
     DBEdBairro = pessoais.campo<DBEdit>("LbBairro", QStringLiteral("Bairro"), "DBEdBairro", DsPadrao, "Bairro", 2, 1);
-    DBEdUF = pessoais.campo<DBEdit>("LbUF", QStringLiteral("UF"), "DBEdUF", DsPadrao, "UF", 2, 2);
+    CmbUF = pessoais.campo<DBLookupComboBox>("LbUF", QStringLiteral("UF"), "CmbUF", DsPadrao, "UF", 2, 2);
+    pListaUF(CmbUF);
     DBEdSite = pessoais.campo<DBEdit>("LbSite", QStringLiteral("Web Site"), "DBEdSite", DsPadrao, "Site", 2, 3);
     LbAbrir = pessoais.link("LbAbrir", QStringLiteral("Abrir"), 2, 4);
     pLigaLinkEndereco(LbAbrir, DBEdSite, fUrlSite);
     LbPesquisarMapa = pessoais.link("LbPesquisarMapa", QStringLiteral("Pesquisar Mapa"), 1, 4);
     connect(LbPesquisarMapa, &QLabel::linkActivated, this, [this] {
         Guard([this] {
-            const auto texto = [](const DBEdit* e) { return e->field() ? e->field()->AsString() : QString(); };
-            pAbreMapa(this, LbNome_Municipio->text(), texto(DBEdUF), texto(DBEdEndereco), texto(DBEdEnd_Nro),
+            const auto texto = [](const DataAwareControl* e) { return e->field() ? e->field()->AsString() : QString(); };
+            pAbreMapa(this, LbNome_Municipio->text(), texto(CmbUF), texto(DBEdEndereco), texto(DBEdEnd_Nro),
                       texto(DBEdCep));
         });
     });
@@ -272,10 +274,13 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     CmbSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
     pCriaNacionalidade(TsDadosPessoais, pessoais.grade(), 6, 2);
     // The rest of the address: street type, municipality and region.
-    DBEdTipo_End = pessoais.campo<DBEdit>("LbTipo_End", QStringLiteral("Tipo"), "DBEdTipo_End", DsPadrao, "Tipo_End", 6, 0);
+    CmbTipo_End = pessoais.campo<DBLookupComboBox>("LbTipo_End", QStringLiteral("Tipo"), "CmbTipo_End", DsPadrao,
+                                                   "Tipo_End", 6, 0);
+    pListaTipoLogradouro(CmbTipo_End);
     DBEdCod_Municipio = pessoais.campo<DBEdit>("LbCod_Municipio", QStringLiteral("Município"), "DBEdCod_Municipio",
                                                DsPadrao, "Cod_Municipio", 6, 1);
     LbNome_Municipio = pessoais.controle<QLabel>("LbNome_Municipio", 6, 2);
+    LbPesqMunicipio = pessoais.controle<QLabel>("LbPesqMunicipio", 7, 1);
     CdsRegioes = new ClientDataSet(this);
     CdsRegioes->setObjectName(QStringLiteral("CdsRegioes"));
     CmbRegiao = pessoais.campo<DBLookupComboBox>("LbRegiao", QStringLiteral("Região"), "CmbRegiao", DsPadrao,
@@ -286,10 +291,9 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
     pListaEscolha(CmbRegiao, [this] {
         pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes ORDER BY Descricao"));
     });
-    m_municipio.Edit = DBEdCod_Municipio;
-    m_municipio.Nome = LbNome_Municipio;
-    m_municipio.sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ");
-    m_municipio.sCampoNome = QStringLiteral("Nome");
+    LbCadastroRegiao = pessoais.link("LbCadastroRegiao", QStringLiteral("Cadastro"), 7, 3);
+    ConnectGuarded(LbCadastroRegiao, &QLabel::linkActivated, this, [this] { LbCadastroRegiaoClick(); });
+    m_municipio = fCodigoMunicipio(DBEdCod_Municipio, LbNome_Municipio, LbPesqMunicipio, CmbUF);
     pLigaCodigo(m_municipio);
     pLigaFones({DBEdFone1, DBEdFone2});
     ConnectGuarded(DBEdCep, &QLineEdit::editingFinished, this, [this] { pSaiCep(); });
@@ -432,6 +436,11 @@ TFrmCadUsuarios::TFrmCadUsuarios(QWidget* parent) : TFrmCadastro(201, parent)
         });
     }
     ConnectGuarded(PgcUsuarios, &QTabWidget::currentChanged, this, [this](int i) { pPaginaAlterada(i); });
+    for (DBGrid* grade : {DBGridEmpresas, DBGridClientes}) {
+        grade->SetReadOnly(true);
+        ConnectGuarded(grade, &QAbstractItemView::clicked, this,
+                       [this, grade](const QModelIndex& celula) { pAlternaEmpresaAtiva(grade, celula); });
+    }
     // After the group has stored the value the user clicked.
     ConnectGuarded(RgTipo->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, [this] { pTipoAlterado(true); });
     ConnectGuarded(RgStatus->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, [this] { pStatusAlterado(); });
@@ -618,8 +627,24 @@ void TFrmCadUsuarios::pMostraEndereco()
     // A postal code brought by the person pre-check fills the new person's address.
     const QString cep = ds->FieldByName(QStringLiteral("Cep"))->AsString();
     if (m_modo == 0 && !cep.isEmpty())
-        pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbNome_Municipio);
+        pPreencheEnderecoCEP(cep, CmbTipo_End, CmbUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbNome_Municipio);
     m_cepMostrado = cep;
+}
+
+void TFrmCadUsuarios::LbCadastroRegiaoClick()
+{
+    ClientDataSet* regioes = DM1->CdsRegioes;
+    const auto fecha = qScopeGuard([regioes] { regioes->Close(); });
+    if (fPesquisar(120, regioes, {}, QStringLiteral("Descrição"), QStringLiteral("Regiões"), 1, 1, 1) != mrOk)
+        return;
+    const QVariant escolhida = regioes->FieldByName(QStringLiteral("ID_Regiao"))->Value();
+    const Field* atual = Cadastro()->FieldByName(QStringLiteral("ID_Regiao"));
+    if (!atual->IsNull() && atual->AsInteger() == escolhida.toInt())
+        return;
+    // The list holds the chosen region alone until it is dropped down.
+    pRetornaDataSetServer(CdsRegioes, QStringLiteral("SELECT ID_Regiao, Descricao FROM Regioes WHERE ID_Regiao = %1")
+                                          .arg(escolhida.toInt()));
+    fEscreveCampo(CmbRegiao, escolhida);
 }
 
 void TFrmCadUsuarios::pSaiCep()
@@ -628,7 +653,7 @@ void TFrmCadUsuarios::pSaiCep()
     const QString cep = f ? f->AsString() : QString();
     if (cep.isEmpty() || cep == m_cepMostrado)
         return;
-    pPreencheEnderecoCEP(cep, DBEdTipo_End, DBEdUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbNome_Municipio);
+    pPreencheEnderecoCEP(cep, CmbTipo_End, CmbUF, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, LbNome_Municipio);
     m_cepMostrado = cep;
 }
 
@@ -749,7 +774,10 @@ void TFrmCadUsuarios::pAbreEmpresas(int iTipoEmpresa)
                                  QStringLiteral("Status")};
     const QStringList titulos = {QStringLiteral("Nome"), QStringLiteral("ID"), QStringLiteral("Nº do CNPJ"),
                                  QStringLiteral("Ativa")};
-    (iTipoEmpresa == 0 ? DBGridEmpresas : DBGridClientes)->SetColumns(colunas, titulos);
+    DBGrid* grade = iTipoEmpresa == 0 ? DBGridEmpresas : DBGridClientes;
+    grade->SetColumns(colunas, titulos);
+    // "Ativa" reads "Sim" for an active company (Status 0), "Não" for a blocked one.
+    grade->SetColumnPickList(QStringLiteral("Status"), {QStringLiteral("Sim"), QStringLiteral("Não")});
     if (iTipoEmpresa == 0) {
         CdsUsu_Empresas->AfterScroll = [this](ClientDataSet&) {
             if (CdsUsu_MedHorario->Tag() == 0)
@@ -823,6 +851,19 @@ void TFrmCadUsuarios::pHabEmpresas()
     const bool semana = CdsUsu_MedHorario->Active() && !CdsUsu_MedHorario->IsEmpty();
     BtnIncluirHorario->setEnabled(medico && BtnExcluirEmpresa->isEnabled() && !semana);
     BtnEditarHorario->setEnabled(semana);
+}
+
+void TFrmCadUsuarios::pAlternaEmpresaAtiva(DBGrid* Grid, const QModelIndex& Celula)
+{
+    if (!Celula.isValid() || Grid->ColumnField(Celula.column()) != CdsUsu_Empresas->FindField(QStringLiteral("Status"))
+        || !CdsUsu_Empresas->Active() || CdsUsu_Empresas->IsEmpty())
+        return;
+    const Field* status = CdsUsu_Empresas->FieldByName(QStringLiteral("Status"));
+    const int novo = !status->IsNull() && status->AsInteger() == 0 ? 1 : 0;
+    CdsUsu_Empresas->Edit();
+    CdsUsu_Empresas->FieldByName(QStringLiteral("Status"))->SetAsInteger(novo);
+    CdsUsu_Empresas->Post();
+    pAplicaJuntos({CdsUsu_Empresas});
 }
 
 void TFrmCadUsuarios::pAcrescentaEscolhidas(int iTipoEmpresa)

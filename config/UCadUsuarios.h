@@ -99,8 +99,9 @@ public:
     struct Profissao {
         const char* flag;
         DBCheckBox* Ckb;
+        QLabel* Rotulo; // the number's caption ("Número CREA", ...), beside it
         DBEdit* Nro;
-        DBEdit* UF; // null: the council has no state
+        DBLookupComboBox* UF; // null: the council has no state
     };
     QList<Profissao> Profissoes;
     DBIndexComboBox* CmbideOC;    // the doctor's council (1 CRM, 2 CRO, 3 RMS)
@@ -108,7 +109,7 @@ public:
     DBCheckBox* DBCkbMed_Coordenador;
     DBIndexComboBox* CmbideOCSeg; // the safety engineer's council (1 CREA, 2 CAU)
     DBEdit* DBEdMed_NroRegistro;
-    DBEdit* DBEdUF_NroRegistro;
+    DBLookupComboBox* CmbUF_NroRegistro;
     DBCheckBox* DBCkbAssinatura;  // "Usar Assinatura Escaneada" (0 = use)
     DBImage* ImgAssinatura;
     DBCheckBox* DBCkbindTreiCapProf;
@@ -137,17 +138,19 @@ public:
     DBEdit* DBEdEnd_Nro;
     DBEdit* DBEdComplemento;
     DBEdit* DBEdBairro;
-    DBEdit* DBEdUF;
+    DBLookupComboBox* CmbUF;
     DBEdit* DBEdSite;
     QLabel* LbEnviar;
     QLabel* LbCPFMarca;  // "*": the CPF is the person's settled document
     QLabel* LbPaisMarca; // "*": a trainer's nationality is required
     QLabel* LbAbrir;
     QLabel* LbPesquisarMapa;
-    DBEdit* DBEdTipo_End;
+    DBLookupComboBox* CmbTipo_End;
     DBEdit* DBEdCod_Municipio;
     QLabel* LbNome_Municipio;
+    QLabel* LbPesqMunicipio;   // "Pesquisar": the municipalities' search
     DBLookupComboBox* CmbRegiao;
+    QLabel* LbCadastroRegiao;  // "Cadastro": the regions' search, where regions are added
     ClientDataSet* CdsRegioes;
     DBDataPicker* DtpDta_Nascimento;
     DBIndexComboBox* CmbSexo;
@@ -215,6 +218,12 @@ public:
     void ImgAssinaturaDblClick();
     // Leaving the postal code fills the address when the code changed.
     void pSaiCep();
+    // "Cadastro" beside the region: the regions' search (where regions are
+    // added); a region chosen other than the row's is written to it.
+    void LbCadastroRegiaoClick();
+    // A click in the "Ativa" cell of a company row blocks an active company
+    // and activates a blocked one, saved at once.
+    void pAlternaEmpresaAtiva(DBGrid* Grid, const QModelIndex& Celula);
 
 protected:
     void pPreparaModulo() override;

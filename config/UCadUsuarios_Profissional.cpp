@@ -7,6 +7,7 @@
 
 #include "clients/UControleCBO.h"
 #include "core/UControlesCadastro.h"
+#include "core/UControlesPessoa.h"
 #include "core/UEscolheArquivo.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -128,25 +129,31 @@ void TFrmCadUsuarios::pCriaProfissional(QGroupBox* Gb)
         {"Bombeiro", "Bombeiro", "Nro_CNBC", "UF_CNBC", "Número CNBC"},
         {"Enf_Trabalho", "Enfermeiro do Trabalho", "Nro_COREN", "UF_COREN", "COREN"},
     };
+    // Each row: the box, the number's caption (always shown), the number and
+    // the council's state chosen from the list.
+    const auto uf = [this, Grade](const char* sNome, const char* sCampo, int iLinha) {
+        auto* c = MakeNamed<DBLookupComboBox>(TsRegistro, sNome);
+        c->setDataSource(DsProf_Cfg);
+        c->setDataField(QString::fromLatin1(sCampo));
+        pListaUF(c);
+        Grade->addWidget(c, iLinha, 3);
+        return c;
+    };
     int iLinha = 0;
     for (const auto& p : profissoes) {
         Profissao prof{p.flag, MakeNamed<DBCheckBox>(TsRegistro, (QByteArray("DBCkb") + p.flag).constData()),
+                       MakeLabel(TsRegistro, (QByteArray("Lb") + p.nro).constData(), QString::fromUtf8(p.rotulo)),
                        MakeNamed<DBEdit>(TsRegistro, (QByteArray("DBEd") + p.nro).constData()), nullptr};
         prof.Ckb->setText(QString::fromUtf8(p.texto));
         prof.Ckb->setDataSource(DsProf_Cfg);
         prof.Ckb->setDataField(QString::fromLatin1(p.flag));
         prof.Nro->setDataSource(DsProf_Cfg);
         prof.Nro->setDataField(QString::fromLatin1(p.nro));
-        prof.Nro->setPlaceholderText(QString::fromUtf8(p.rotulo));
         Grade->addWidget(prof.Ckb, iLinha, 0);
-        Grade->addWidget(prof.Nro, iLinha, 1);
-        if (p.uf) {
-            prof.UF = MakeNamed<DBEdit>(TsRegistro, (QByteArray("DBEd") + p.uf).constData());
-            prof.UF->setDataSource(DsProf_Cfg);
-            prof.UF->setDataField(QString::fromLatin1(p.uf));
-            prof.UF->setMaximumWidth(50);
-            Grade->addWidget(prof.UF, iLinha, 2);
-        }
+        Grade->addWidget(prof.Rotulo, iLinha, 1);
+        Grade->addWidget(prof.Nro, iLinha, 2);
+        if (p.uf)
+            prof.UF = uf((QByteArray("Cmb") + p.uf).constData(), p.uf, iLinha);
         Profissoes << prof;
         ++iLinha;
     }
@@ -157,7 +164,7 @@ void TFrmCadUsuarios::pCriaProfissional(QGroupBox* Gb)
     CmbideOC->SetOffset(1);
     CmbideOC->setDataSource(DsProf_Cfg);
     CmbideOC->setDataField(QStringLiteral("ideOC"));
-    Grade->addWidget(CmbideOC, 0, 3);
+    Grade->addWidget(CmbideOC, 0, 4);
     CdsEspecialidades = fLista(this, "CdsEspecialidades");
     CmbEspecialidade = MakeNamed<DBLookupComboBox>(TsRegistro, "CmbEspecialidade");
     CmbEspecialidade->SetListDataSet(CdsEspecialidades);
@@ -170,37 +177,33 @@ void TFrmCadUsuarios::pCriaProfissional(QGroupBox* Gb)
                               QStringLiteral("SELECT CAST(ID_Especialidade AS SMALLINT) AS ID_Especialidade, Descricao"
                                              " FROM Especialidades WHERE ID_Especialidade <> 2 ORDER BY Descricao"));
     });
-    Grade->addWidget(CmbEspecialidade, 0, 4);
+    Grade->addWidget(CmbEspecialidade, 0, 5);
     DBCkbMed_Coordenador = MakeNamed<DBCheckBox>(TsRegistro, "DBCkbMed_Coordenador");
     DBCkbMed_Coordenador->setText(QStringLiteral(" Coordenador(a)"));
     DBCkbMed_Coordenador->setDataSource(DsProf_Cfg);
     DBCkbMed_Coordenador->setDataField(QStringLiteral("Med_Coordenador"));
-    Grade->addWidget(DBCkbMed_Coordenador, 0, 5);
+    Grade->addWidget(DBCkbMed_Coordenador, 0, 6);
     // The engineer's council beside "Engenheiro de Segurança do Trabalho".
     CmbideOCSeg = MakeNamed<DBIndexComboBox>(TsRegistro, "CmbideOCSeg");
     CmbideOCSeg->addItems({QStringLiteral("CREA"), QStringLiteral("CAU")});
     CmbideOCSeg->SetOffset(1);
     CmbideOCSeg->setDataSource(DsProf_Cfg);
     CmbideOCSeg->setDataField(QStringLiteral("ideOCSeg"));
-    Grade->addWidget(CmbideOCSeg, 1, 3);
+    Grade->addWidget(CmbideOCSeg, 1, 4);
     // The doctor's specialist registration.
-    Grade->addWidget(MakeLabel(TsRegistro, "LbMed_NroRegistro", QStringLiteral("Número RQE")), iLinha, 0);
+    Grade->addWidget(MakeLabel(TsRegistro, "LbMed_NroRegistro", QStringLiteral("Número RQE")), iLinha, 1);
     DBEdMed_NroRegistro = MakeNamed<DBEdit>(TsRegistro, "DBEdMed_NroRegistro");
     DBEdMed_NroRegistro->setDataSource(DsProf_Cfg);
     DBEdMed_NroRegistro->setDataField(QStringLiteral("Med_NroRegistro"));
-    Grade->addWidget(DBEdMed_NroRegistro, iLinha, 1);
-    DBEdUF_NroRegistro = MakeNamed<DBEdit>(TsRegistro, "DBEdUF_NroRegistro");
-    DBEdUF_NroRegistro->setDataSource(DsProf_Cfg);
-    DBEdUF_NroRegistro->setDataField(QStringLiteral("UF_NroRegistro"));
-    DBEdUF_NroRegistro->setMaximumWidth(50);
-    Grade->addWidget(DBEdUF_NroRegistro, iLinha, 2);
+    Grade->addWidget(DBEdMed_NroRegistro, iLinha, 2);
+    CmbUF_NroRegistro = uf("CmbUF_NroRegistro", "UF_NroRegistro", iLinha);
 
     // The scanned signature printed on documents.
     DBCkbAssinatura = MakeNamed<DBCheckBox>(TsRegistro, "DBCkbAssinatura");
     DBCkbAssinatura->setText(QStringLiteral("Usar Assinatura Escaneada"));
     DBCkbAssinatura->setDataSource(DsProf_Cfg);
     DBCkbAssinatura->setDataField(QStringLiteral("Assinatura"));
-    Grade->addWidget(DBCkbAssinatura, 2, 3, 1, 3);
+    Grade->addWidget(DBCkbAssinatura, 2, 4, 1, 3);
     ImgAssinatura = MakeNamed<DBImage>(TsRegistro, "ImgAssinatura");
     ImgAssinatura->setDataSource(DsProf_Cfg);
     ImgAssinatura->setDataField(QStringLiteral("Img_Assinatura"));
@@ -215,7 +218,7 @@ void TFrmCadUsuarios::pCriaProfissional(QGroupBox* Gb)
                 CdsProf_Cfg->Edit();
             CdsProf_Cfg->FieldByName(QStringLiteral("Img_Assinatura"))->Clear();
         }));
-    Grade->addWidget(ImgAssinatura, 3, 3, 4, 3);
+    Grade->addWidget(ImgAssinatura, 3, 4, 4, 3);
 
     // --- Formação do Profissional: the occupation and the background of the
     // person responsible for trainings, shown while the box is ticked.
@@ -295,7 +298,7 @@ void TFrmCadUsuarios::pMostraProfissional()
 void TFrmCadUsuarios::pRotuloEngenheiro()
 {
     if (Profissao* eng = fProfissao("Eng_Seguranca"))
-        eng->Nro->setPlaceholderText(QStringLiteral("Número ") + CmbideOCSeg->currentText());
+        eng->Rotulo->setText(QStringLiteral("Número ") + CmbideOCSeg->currentText());
 }
 
 void TFrmCadUsuarios::pHabProfissional(bool bClique)
@@ -317,14 +320,14 @@ void TFrmCadUsuarios::pHabProfissional(bool bClique)
         p.Ckb->setEnabled(profissional);
         pHabDBEdit(p.Nro, marcado(p.flag));
         if (p.UF)
-            pHabDBEdit(p.UF, marcado(p.flag));
+            p.UF->setEnabled(marcado(p.flag));
     }
     const bool medico = marcado("Medico");
     for (QWidget* w : {static_cast<QWidget*>(CmbideOC), static_cast<QWidget*>(CmbEspecialidade),
                        static_cast<QWidget*>(DBCkbMed_Coordenador)})
         w->setEnabled(medico);
     pHabDBEdit(DBEdMed_NroRegistro, medico);
-    pHabDBEdit(DBEdUF_NroRegistro, medico);
+    CmbUF_NroRegistro->setEnabled(medico);
     CmbideOCSeg->setEnabled(marcado("Eng_Seguranca"));
     // The CRQ number serves the safety engineer, the environmental engineer
     // and the safety technologist.
@@ -347,7 +350,7 @@ void TFrmCadUsuarios::pHabAssinatura()
 
 void TFrmCadUsuarios::ImgAssinaturaDblClick()
 {
-    const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Imagem"), QStringLiteral("All (*.bmp)"));
+    const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Imagem"), QStringLiteral("Todos (*.bmp)"));
     if (arquivo.isEmpty())
         return;
     if (QImage(arquivo).isNull()) {

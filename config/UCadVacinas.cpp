@@ -88,6 +88,9 @@ TFrmCadVacinas::TFrmCadVacinas(QWidget* parent) : TFrmCadProduto(5, parent)
     DBEdNro_DoseReforco = Campo<DBEdit>("LbNro_DoseReforco", QStringLiteral("Número de Doses de Reforço"),
                                         "DBEdNro_DoseReforco", "Nro_DoseReforco", 5, 2);
     DBCkbStatus = CampoStatus(5, 3);
+    // The pages go below the fifth dose (the products' pages take row 6).
+    GradeDados->removeWidget(PgcProduto);
+    GradeDados->addWidget(PgcProduto, 2 * 7 + 1, 0, 1, 4);
 
     PaginaTexto("DBMemoDesc_Comercial", QStringLiteral("Descrição Comercial"), "Desc_Comercial");
     PaginaTexto("DBMemoPreparo", QStringLiteral("Doenças Evitadas"), "Preparo");

@@ -42,6 +42,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -109,6 +111,8 @@ public:
         return c;
     }
     void widget(QWidget* w, int colunas = 3) { m_grade->addWidget(w, m_linha++, 0, 1, colunas); }
+    // The next line, for controls a page places itself.
+    int proximaLinha() { return m_linha++; }
     void fim()
     {
         m_grade->setColumnStretch(2, 1);
@@ -120,6 +124,21 @@ private:
     QGridLayout* m_grade;
     int m_linha = 0;
 };
+
+// A page of the tabs inside a scroll area: the window keeps to the screen's
+// height whatever the page holds.
+QWidget* fPaginaRolavel(QWidget* pagina)
+{
+    auto* rolagem = new QScrollArea(pagina->parentWidget());
+    rolagem->setObjectName(pagina->objectName() + QStringLiteral("Rolagem"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As wide as the page needs: only its height scrolls.
+    rolagem->setMinimumWidth(pagina->minimumSizeHint().width() + rolagem->verticalScrollBar()->sizeHint().width());
+    rolagem->setWidget(pagina);
+    return rolagem;
+}
 
 const QStringList kItensASO = {QStringLiteral("Não Libera e nem Imprime"), QStringLiteral("Imprime Somente"),
                                QStringLiteral("Libera e Imprime")};
@@ -224,8 +243,8 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
         DBCkbLemb_Compromisso = g.caixa(ds, "DBCkbLemb_Compromisso",
                                         QStringLiteral("Usar Lembrete para Agenda de Compromissos"), "Lemb_Compromisso");
         auto hora = [&g](const char* nome, const QString& texto) {
-            g.grade()->addWidget(MakeLabel(g.pai(), nullptr, texto), g.grade()->rowCount(), 0);
-            const int linha = g.grade()->rowCount() - 1;
+            const int linha = g.proximaLinha();
+            g.grade()->addWidget(MakeLabel(g.pai(), nullptr, texto), linha, 0);
             auto* t = MakeNamed<QTimeEdit>(g.pai(), nome);
             t->setDisplayFormat(QStringLiteral("HH:mm"));
             g.grade()->addWidget(t, linha, 1);
@@ -257,7 +276,7 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
         g.caixa(ds, "DBCkbLemb_CliInativos", QStringLiteral("Incluir no Lembrete Empresas com Contratos Cancelados."),
                 "Lemb_CliInativos");
         g.fim();
-        PgcCfg->addTab(g.pai(), QStringLiteral("Lembretes e Compromissos"));
+        PgcCfg->addTab(fPaginaRolavel(g.pai()), QStringLiteral("Lembretes e Compromissos"));
     }
 
     // --- Page 1: operations ---
@@ -316,7 +335,7 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
         (new QVBoxLayout(gr))->addWidget(DBGridGR_Cfg);
         g.widget(gr);
         g.fim();
-        PgcCfg->addTab(g.pai(), QStringLiteral("Operacional"));
+        PgcCfg->addTab(fPaginaRolavel(g.pai()), QStringLiteral("Operacional"));
     }
 
     // --- Page 2: commercial ---
@@ -356,7 +375,7 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
         CmbCml_AltComissao->setDataField(QStringLiteral("Cml_AltComissao"));
         CmbCml_AltComissao->hide();
         g.fim();
-        PgcCfg->addTab(g.pai(), QStringLiteral("Comercial"));
+        PgcCfg->addTab(fPaginaRolavel(g.pai()), QStringLiteral("Comercial"));
     }
 
     // --- Page 3: finance ---
@@ -405,7 +424,7 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
         (new QVBoxLayout(feriados))->addWidget(DBGridFeriados);
         g.grade()->addWidget(feriados, g.grade()->rowCount(), 0, 1, 3);
         g.fim();
-        PgcCfg->addTab(g.pai(), QStringLiteral("Financeiro"));
+        PgcCfg->addTab(fPaginaRolavel(g.pai()), QStringLiteral("Financeiro"));
     }
 
     // --- Page 4: documentation ---
@@ -439,7 +458,7 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
         g.grade()->addLayout(botoes, g.grade()->rowCount(), 0, 1, 3);
         g.fim();
         g.grade()->setRowStretch(g.grade()->rowCount() - 3, 1);
-        PgcCfg->addTab(g.pai(), QStringLiteral("Documentação"));
+        PgcCfg->addTab(fPaginaRolavel(g.pai()), QStringLiteral("Documentação"));
         ConnectGuarded(BtnIncluirArea, &QPushButton::clicked, this, [this] { BtnIncluirAreaClick(); });
         ConnectGuarded(BtnEditarArea, &QPushButton::clicked, this, [this] { BtnEditarAreaClick(); });
         ConnectGuarded(BtnExcluirArea, &QPushButton::clicked, this, [this] { BtnExcluirAreaClick(); });
@@ -463,7 +482,7 @@ TFrmVemo_Cfg::TFrmVemo_Cfg(QWidget* parent) : FormBase(parent)
         g.widget(BtnPersonalizar, 1);
         g.fim();
         g.grade()->setRowStretch(1, 1);
-        PgcCfg->addTab(g.pai(), QStringLiteral("Geral"));
+        PgcCfg->addTab(fPaginaRolavel(g.pai()), QStringLiteral("Geral"));
         ConnectGuarded(BtnPersonalizar, &QPushButton::clicked, this, [this] { BtnPersonalizarClick(); });
         ConnectGuarded(DBGridImpressao, &QAbstractItemView::doubleClicked, this, [this] {
             if (BtnPersonalizar->isVisible())

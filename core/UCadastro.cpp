@@ -1,5 +1,6 @@
 #include "UCadastro.h"
 
+#include "MainWindowState.h"
 #include "UDM1.h"
 #include "UFuncoes.h"
 #include "UUtilitarios.h"
@@ -115,6 +116,23 @@ void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos)
     const ReconciliaTodos reconcilia(Conjuntos);
     if (ClientDataSet::ApplyUpdatesTogether(Conjuntos) > 0)
         Abort();
+}
+
+QVariant fPrimeiraGravacao(ClientDataSet* Cds, const QString& sCampoChave,
+                           const std::function<void(const QVariant&)>& pChave, const std::function<void()>& pAplica,
+                           bool bChaveDigitada)
+{
+    Field* chave = Cds->FieldByName(sCampoChave);
+    if (Cds->IsEditing()) {
+        if (!bChaveDigitada)
+            chave->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), sCampoChave));
+        Cds->Post();
+    }
+    const QVariant id = chave->IsNull() ? QVariant() : chave->Value();
+    if (pChave && id.isValid())
+        pChave(id);
+    pAplica();
+    return id;
 }
 
 void pConfirmaLinha(ClientDataSet* Cds)
@@ -313,16 +331,16 @@ void TFrmCadastro::pConfirmar()
     } else if (!Gravado()) {
         // A first save that failed after its post: the row keeps its key and
         // is applied again, with the detail rows added since.
-        const Field* chave = ds->FieldByName(QString::fromLatin1(DefinicaoModulo().chave));
-        if (!chave->IsNull())
-            pChaveDetalhes(chave->AsInteger());
+        pPrimeiraGravacao();
+        pRegistroSalvo();
+        return;
     }
     pAplica();
     SetTag(this, 1);
     pRegistroSalvo();
 }
 
-void TFrmCadastro::pChaveDetalhes(int iChave)
+void TFrmCadastro::pChaveDetalhes(const QVariant& vChave)
 {
     for (qsizetype i = 0; i < m_detalhes.size(); ++i) {
         ClientDataSet* d = m_detalhes[i];
@@ -331,9 +349,9 @@ void TFrmCadastro::pChaveDetalhes(int iChave)
         d->First();
         while (!d->Eof()) {
             Field* f = d->FieldByName(m_chavesDetalhes[i]);
-            if (f->IsNull() || f->AsInteger() != iChave) {
+            if (f->IsNull() || f->AsString() != vChave.toString()) {
                 d->Edit();
-                f->SetAsInteger(iChave);
+                f->SetValue(vChave);
                 d->Post();
             }
             d->Next();
@@ -346,16 +364,14 @@ void TFrmCadastro::pPrimeiraGravacao()
     ClientDataSet* ds = Cadastro();
     const vemo::Modulo& m = DefinicaoModulo();
     // A blank value is no name: the unique indexes leave blanks out too.
-    if (!m_campoDuplicidade.isEmpty()) {
+    if (!m_campoDuplicidade.isEmpty() && ds->IsEditing()) {
         const QString valor = ds->FieldByName(m_campoDuplicidade)->AsString();
         if (!valor.trimmed().isEmpty())
             fExisteCadastro(ds, m_campoDuplicidade, valor, QString(), m_msgDuplicidade);
     }
-    const int chave = fRetornaIDServer(QStringLiteral("0"), QString::fromLatin1(m.chave));
-    ds->FieldByName(QString::fromLatin1(m.chave))->SetAsInteger(chave);
-    ds->Post();
-    pChaveDetalhes(chave);
-    pAplica();
+    fPrimeiraGravacao(
+        ds, QString::fromLatin1(m.chave), [this](const QVariant& vChave) { pChaveDetalhes(vChave); },
+        [this] { pAplica(); }, m_chaveDigitada);
     SetTag(this, 1);
     pRegistroGravado();
 }
@@ -367,6 +383,13 @@ void TFrmCadastro::pAplica()
         if (d->Active())
             conjuntos << d;
     }
+    const QString comando = fComandoGravacao();
+    if (comando.isEmpty()) {
+        pAplicaJuntos(conjuntos);
+        return;
+    }
+    mainWindowState().CpgModulos.Hint = comando;
+    const auto limpa = qScopeGuard([] { mainWindowState().CpgModulos.Hint.clear(); });
     pAplicaJuntos(conjuntos);
 }
 

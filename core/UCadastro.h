@@ -43,6 +43,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -74,6 +76,16 @@ PainelCadastro fPainelCadastro(QWidget* Pai);
 // no error allowed: a dataset without its own reconcile handler raises the
 // server's message; any error aborts.
 void pAplicaJuntos(const QList<ClientDataSet*>& Conjuntos);
+// The first save of a new row, a record form's or a row of another form's
+// dataset: while the row is being changed it takes a key from the server's
+// counter (company "0", counter sCampoChave) and is posted; then pChave hands
+// the key on (to detail rows) and pAplica applies the row with whatever goes
+// with it. A first save that failed after its post left the row with its key
+// and its change: called again, it applies again with that key. A key typed
+// by the user (bChaveDigitada) is kept, not drawn. Returns the key.
+QVariant fPrimeiraGravacao(ClientDataSet* Cds, const QString& sCampoChave,
+                           const std::function<void(const QVariant&)>& pChave, const std::function<void()>& pAplica,
+                           bool bChaveDigitada = false);
 // A dialog that edits a row of another form's dataset: Confirmar posts the
 // row being changed and applies the dataset (pAplicaJuntos); closing asks
 // the unsaved-changes question while something is pending, and a closed
@@ -136,6 +148,10 @@ protected:
     // An empty sCampoChave: the detail rows keep their own key (a row the
     // record refers to rather than one of its own).
     void AdicionaDetalhe(ClientDataSet* Cds, const QString& sCampoChave, bool bPergunta = true);
+    // The module's key is typed by the user (a bank's code) rather than
+    // drawn from the server's counter at the first save; the detail rows
+    // take the typed value.
+    void SetChaveDigitada() { m_chaveDigitada = true; }
     const QList<ClientDataSet*>& Detalhes() const { return m_detalhes; }
 
     // Before the show's common part, with the module known (captions and
@@ -154,6 +170,11 @@ protected:
     // After every save (Confirmar or the save before continuing), the row
     // and its details applied.
     virtual void pRegistroSalvo() {}
+    // The owner-data command of the next apply of the module row and its
+    // details (a new account's opening balance); empty: a plain save. It
+    // goes through the main window's holder (CpgModulos.Hint), which is
+    // emptied after the apply, failed or not.
+    virtual QString fComandoGravacao() const { return {}; }
 
     // --- Builders ------------------------------------------------------------------------
     // A control of the form's data panel at (linha, coluna) of its grid,
@@ -198,11 +219,12 @@ private:
     void pValidaUnicos();
     void pPostaDetalhes();
     // The detail rows take the key of the module row.
-    void pChaveDetalhes(int iChave);
+    void pChaveDetalhes(const QVariant& vChave);
     // Applies the module row and the details in one server transaction.
     void pAplica();
 
     qint16 m_modulo;
+    bool m_chaveDigitada = false;
     QString m_campoDuplicidade;
     QString m_msgDuplicidade;
     QList<Unico> m_unicos;

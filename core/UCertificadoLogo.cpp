@@ -111,7 +111,7 @@ void CertificadoPessoa::pHabilita(bool bPermitido) const
 
 void CertificadoPessoa::pSelecionaArquivo(QWidget* Pai) const
 {
-    const QString arquivo = fEscolheArquivo(Pai, QStringLiteral("Certificado A1"), QStringLiteral("All (*.pfx *.PFX)"));
+    const QString arquivo = fEscolheArquivo(Pai, QStringLiteral("Certificado A1"), QStringLiteral("Todos (*.pfx *.PFX)"));
     if (arquivo.isEmpty())
         return;
     try {
@@ -176,7 +176,7 @@ CertificadoPessoa fCertificadoPessoa(QWidget* Pai, QGridLayout* Grade, int iLinh
 
 void LogoPessoa::pEscolhe(QWidget* Pai) const
 {
-    const QString arquivo = fEscolheArquivo(Pai, QStringLiteral("Capturar Logo"), QStringLiteral("All (*.Jpg *.JPG *.jpg)"));
+    const QString arquivo = fEscolheArquivo(Pai, QStringLiteral("Capturar Logo"), QStringLiteral("Todos (*.Jpg *.JPG *.jpg)"));
     if (arquivo.isEmpty())
         return;
     QPixmap imagem;

@@ -66,10 +66,10 @@ void TFrmConfir_Usuario::FormShow()
 {
     CursorEspera cursor;
     LoadPNGImage(QStringLiteral("Pngvizidedaziz"), Image_vizidedaziz);
-    const ClientDataSet* usu = DM1->CdsUsuConn;
-    if (const Field* login = usu->Active() ? usu->FindField(QStringLiteral("Usuario")) : nullptr)
-        EdUsuario->setText(login->AsString().trimmed());
-    EdSenha->setFocus();
+    // Whoever releases types his own login: the box does not offer the
+    // logged user's.
+    EdUsuario->clear();
+    EdUsuario->setFocus();
 }
 
 void TFrmConfir_Usuario::BtnOkClick(QPushButton* Sender)

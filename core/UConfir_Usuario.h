@@ -1,7 +1,7 @@
 #pragma once
 // TFrmConfir_Usuario: a user types a login and password again to release an
-// operation (fLiberacaoUsuario). The login box starts with the logged user's
-// login; anyone may type their own instead. The server checks login and
+// operation (fLiberacaoUsuario). The login box starts empty: whoever
+// releases types his own login. The server checks login and
 // password as typed (TDMUsuarios.fConfir_Usuario) and returns the user's row
 // into CdsUsuConfir; an expired or deactivated account is refused as at the
 // login. Kind of account and company play no part. OK after a successful

@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/Messages.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -67,6 +68,29 @@ protected:
     }
 };
 
+// Enter in a code edit holding a text that is no code: the text is looked up
+// as leaving does (pSaiCodigo), before the edit would try to store it.
+class EnterCodigo : public QObject {
+public:
+    EnterCodigo(QObject* dono, const CodigoPesquisa& codigo) : QObject(dono), m_codigo(codigo) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_codigo.Edit->pending()) {
+            const int tecla = static_cast<QKeyEvent*>(event)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                Guard([this] { pSaiCodigo(m_codigo); });
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CodigoPesquisa m_codigo;
+};
+
 class CtrlA : public QObject {
 public:
     explicit CtrlA(DBGrid* grid) : QObject(grid), m_grid(grid) { }
@@ -103,6 +127,11 @@ QString fTextoSelecione()
     return QStringLiteral("Selecione »");
 }
 
+QString fMsgDataInexistente(const QString& sData)
+{
+    return QStringLiteral("A data %1 não existe. Digite uma data válida (dia/mês/ano).").arg(sData.trimmed());
+}
+
 // --- DBDataPicker -------------------------------------------------------------------------------
 
 DBDataPicker::DBDataPicker(QWidget* parent) : QDateEdit(parent), m_link(new FieldLink(this))
@@ -114,6 +143,7 @@ DBDataPicker::DBDataPicker(QWidget* parent) : QDateEdit(parent), m_link(new Fiel
     // The date the picker already holds, picked in the calendar, changes
     // nothing in it: with no date stored, it is stored all the same.
     connect(calendarWidget(), &QCalendarWidget::clicked, this, [this](QDate data) {
+        m_diaDigitado = 0;
         const Field* f = field();
         if (f && f->IsNull())
             alterada(data);
@@ -188,20 +218,80 @@ void DBDataPicker::alterada(const QDate& data)
         refresh();
 }
 
+bool DBDataPicker::recusaDataInexistente()
+{
+    // The picker moves a day its month does not have to the month's last
+    // day as the month or the year is typed (29/02 before the year 1980);
+    // the day typed is checked once the whole date is.
+    const int dia = std::exchange(m_diaDigitado, 0);
+    if (m_vazio || dia == 0 || dia == date().day())
+        return false;
+    const QDate pedida(date().year(), date().month(), dia);
+    if (pedida.isValid()) {
+        setDate(pedida);
+        return false;
+    }
+    const QString digitada = QStringLiteral("%1/%2").arg(dia, 2, 10, QLatin1Char('0')).arg(date().toString(QStringLiteral("MM/yyyy")));
+    const QVariant entrada = m_entrada;
+    m_link->write([&](Field& f) {
+        if (f.Value() != entrada)
+            f.SetValue(entrada);
+    });
+    refresh();
+    MsgBox(fMsgDataInexistente(digitada));
+    return true;
+}
+
+void DBDataPicker::anotaDia(const QString& sDigito)
+{
+    // The day section's text once the digit is in, as the picker puts it:
+    // over the selection, or at the cursor.
+    const QLineEdit* edit = lineEdit();
+    const QString texto = edit->text();
+    const int fim = texto.indexOf(u'/');
+    if (fim < 0)
+        return;
+    QString dia = texto.left(fim);
+    if (edit->hasSelectedText()) {
+        const int inicio = qMin(edit->selectionStart(), fim);
+        const int ate = qMin(edit->selectionStart() + int(edit->selectedText().size()), fim);
+        dia = dia.left(inicio) + sDigito + dia.mid(ate);
+    } else {
+        dia.insert(qMin(edit->cursorPosition(), fim), sDigito);
+    }
+    m_diaDigitado = dia.left(2).toInt();
+}
+
+void DBDataPicker::stepBy(int steps)
+{
+    m_diaDigitado = 0;
+    QDateEdit::stepBy(steps);
+}
+
 void DBDataPicker::keyPressEvent(QKeyEvent* event)
 {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && recusaDataInexistente()) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        m_diaDigitado = 0;
         m_link->write([](Field& f) { f.Clear(); });
         refresh();
         mostraVazio(true);
         event->accept();
         return;
     }
+    if (currentSection() == DaySection && event->text().size() == 1 && event->text().at(0).isDigit())
+        anotaDia(event->text());
     QDateEdit::keyPressEvent(event);
 }
 
 void DBDataPicker::focusInEvent(QFocusEvent* event)
 {
+    const Field* f = field();
+    m_entrada = f ? f->Value() : QVariant();
+    m_diaDigitado = 0;
     if (m_vazio)
         mostraVazio(false);
     QDateEdit::focusInEvent(event);
@@ -209,6 +299,7 @@ void DBDataPicker::focusInEvent(QFocusEvent* event)
 
 void DBDataPicker::focusOutEvent(QFocusEvent* event)
 {
+    recusaDataInexistente();
     QDateEdit::focusOutEvent(event);
     const Field* f = field();
     if (!f || f->IsNull())
@@ -234,16 +325,54 @@ void pMostraCodigo(const CodigoPesquisa& Codigo)
     fPesquisaCodigo(Codigo.sSQL + id, Codigo.sCampoNome, id, Codigo.Nome, false);
 }
 
+bool pPesquisaCodigo(const CodigoPesquisa& Codigo, const QString& sTexto)
+{
+    const Modulo* m = fModulo(Codigo.iModulo);
+    ClientDataSet* relacionado = m ? m->dataSet(*DM1) : nullptr;
+    if (!relacionado)
+        return false;
+    const auto fecha = qScopeGuard([relacionado] { relacionado->Close(); });
+    if (fPesquisar(Codigo.iModulo, relacionado, Codigo.Filtro, Codigo.sCampoPadrao, Codigo.sTitulo, 0, 1, 1, sTexto)
+        != mrOk)
+        return false;
+    const QVariant id = relacionado->FieldByName(Codigo.sCampoID)->Value();
+    const QString nome = relacionado->FieldByName(Codigo.sCampoDescricao)->AsString();
+    if (!fEscreveCampo(Codigo.Edit, id))
+        return false;
+    Codigo.Nome->setProperty("text", nome);
+    if (Codigo.pEscolhido)
+        Codigo.pEscolhido(*relacionado);
+    return true;
+}
+
+void pSaiCodigo(const CodigoPesquisa& Codigo)
+{
+    DBEdit* edit = Codigo.Edit;
+    if (edit->pending()) {
+        // Not a code (a name typed where the code goes): never sent to the
+        // server as it is; the search finds the row by its name.
+        const QString texto = edit->text().trimmed();
+        const bool escolhido = Codigo.iModulo != 0 && pPesquisaCodigo(Codigo, texto);
+        if (!escolhido) {
+            // The edit shows the stored code again.
+            Q_EMIT edit->link()->dataChanged();
+            edit->setFocus();
+            MsgBoxAbort(Codigo.iModulo != 0 ? QStringLiteral("Digite o código (somente números) ou escolha-o em"
+                                                             " \"Pesquisar\".")
+                                            : QStringLiteral("Digite o código (somente números)."));
+        }
+        return;
+    }
+    const Field* f = edit->field();
+    const QString id = f && !f->IsNull() ? QString::number(f->AsInteger()) : QString();
+    fPesquisaCodigoDBEdit(Codigo.sSQL + id, Codigo.sCampoNome, edit, Codigo.Nome);
+}
+
 void pLigaCodigo(const CodigoPesquisa& Codigo)
 {
     DBEdit* edit = Codigo.Edit;
-    QObject::connect(edit, &QLineEdit::editingFinished, edit, [Codigo] {
-        Guard([&Codigo] {
-            const Field* f = Codigo.Edit->field();
-            const QString id = f && !f->IsNull() ? QString::number(f->AsInteger()) : QString();
-            fPesquisaCodigoDBEdit(Codigo.sSQL + id, Codigo.sCampoNome, Codigo.Edit, Codigo.Nome);
-        });
-    });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [Codigo] { Guard([&Codigo] { pSaiCodigo(Codigo); }); });
+    edit->installEventFilter(new EnterCodigo(edit, Codigo));
     QObject::connect(edit, &QLineEdit::returnPressed, edit, [edit] {
         if (QWidget* w = edit->nextInFocusChain())
             w->setFocus(Qt::TabFocusReason);
@@ -252,26 +381,8 @@ void pLigaCodigo(const CodigoPesquisa& Codigo)
         return;
     Codigo.Pesquisar->setText(QStringLiteral("<a href=\"#\">Pesquisar</a>"));
     Codigo.Pesquisar->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    QObject::connect(Codigo.Pesquisar, &QLabel::linkActivated, Codigo.Pesquisar, [Codigo] {
-        Guard([&Codigo] {
-            const Modulo* m = fModulo(Codigo.iModulo);
-            ClientDataSet* relacionado = m ? m->dataSet(*DM1) : nullptr;
-            if (!relacionado)
-                return;
-            const auto fecha = qScopeGuard([relacionado] { relacionado->Close(); });
-            if (fPesquisar(Codigo.iModulo, relacionado, Codigo.Filtro, Codigo.sCampoPadrao, Codigo.sTitulo, 0, 1,
-                           1)
-                != mrOk)
-                return;
-            const QVariant id = relacionado->FieldByName(Codigo.sCampoID)->Value();
-            const QString nome = relacionado->FieldByName(Codigo.sCampoDescricao)->AsString();
-            if (!fEscreveCampo(Codigo.Edit, id))
-                return;
-            Codigo.Nome->setProperty("text", nome);
-            if (Codigo.pEscolhido)
-                Codigo.pEscolhido(*relacionado);
-        });
-    });
+    QObject::connect(Codigo.Pesquisar, &QLabel::linkActivated, Codigo.Pesquisar,
+                     [Codigo] { Guard([&Codigo] { pPesquisaCodigo(Codigo, QString()); }); });
 }
 
 DBLookupComboBox* fLigaLista(DBLookupComboBox* Combo, ClientDataSet* Lista, const char* sChave, const char* sNome)
@@ -282,9 +393,9 @@ DBLookupComboBox* fLigaLista(DBLookupComboBox* Combo, ClientDataSet* Lista, cons
     return Combo;
 }
 
-bool fEscreveCampo(DBEdit* Edit, const QVariant& Valor)
+bool fEscreveCampo(DataAwareControl* Controle, const QVariant& Valor)
 {
-    FieldLink* link = Edit->link();
+    FieldLink* link = Controle->link();
     if (!link->write([&](Field& f) { f.SetValue(Valor); }))
         return false;
     // A write through the edit's own link leaves the edit as it was (typing

@@ -33,6 +33,7 @@
 namespace vemo {
 
 class ClientDataSet;
+class DataAwareControl;
 class DataSource;
 class DBEdit;
 class DBGrid;
@@ -42,6 +43,8 @@ class FieldLink;
 
 // The text of a date picker whose date is empty.
 QString fTextoSelecione(); // "Selecione »"
+// The refusal of a date that does not exist, with the date typed.
+QString fMsgDataInexistente(const QString& sData);
 
 // The integer of a row's field; iPadrao when the dataset is closed, has no
 // row (and none being inserted) or the field is null.
@@ -53,7 +56,9 @@ int fInteiroCampo(const ClientDataSet* Cds, const char* sCampo, int iPadrao = 0)
 // (also the date "Selecione »" stood over, picked in the calendar);
 // the Delete key shows "Selecione »" again, puts the row in edit and clears
 // the field. Entering the picker shows the date it holds; leaving it
-// without a change stores nothing.
+// without a change stores nothing. A date that does not exist (31/02/1980),
+// left or confirmed with Enter, is refused with kMsgDataInexistente and the
+// field keeps the date it had when the picker was entered.
 class DBDataPicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -71,16 +76,28 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The arrows and the wheel step a section: the day is no longer the one typed.
+    void stepBy(int steps) override;
 
 private:
     void refresh();
     void mostraVazio(bool vazio);
     void alterada(const QDate& data);
+    // The whole date typed, checked when the edit ends (Enter, leaving the
+    // picker): a day its month and year do not have is refused, the field
+    // gets its date of the entry back and the refusal is shown. A day the
+    // picker moved while the month or the year was typed is put back when
+    // the whole date exists. False when nothing was refused.
+    bool recusaDataInexistente();
+    // Notes the day being typed, sDigito about to go into the day section.
+    void anotaDia(const QString& sDigito);
 
     FieldLink* m_link;
+    QVariant m_entrada; // the field's value when the picker was entered
     QDate m_padrao; // the server's date, read once
     bool m_vazio = true;
     bool m_carregando = false;
+    int m_diaDigitado = 0; // the day typed since the picker was entered (0: none)
 };
 
 // A lookup list that can only be chosen from: typing is ignored, the Delete
@@ -110,20 +127,30 @@ struct CodigoPesquisa {
     std::function<void(ClientDataSet&)> pEscolhido;
 };
 
-// Wires a code lookup: leaving the edit looks the id up
-// (fPesquisaCodigoDBEdit: an id that does not exist is refused with "Código
-// não encontrado. Favor digitar novamente!"), Enter moves to the next
-// control, and the link opens the search dialog on the related module; on
-// OK the row goes to edit, takes the chosen id and shows the chosen name,
-// and the related module's dataset is closed again.
+// Wires a code lookup: leaving the edit looks the id up (pSaiCodigo), Enter
+// moves to the next control, and the link opens the search dialog on the
+// related module (pPesquisaCodigo).
 void pLigaCodigo(const CodigoPesquisa& Codigo);
+// Leaving the code edit: the id the field holds is looked up
+// (fPesquisaCodigoDBEdit: an id that does not exist is refused with "Código
+// não encontrado. Favor digitar novamente!"). A text that is no id (a name
+// typed where the code goes) never reaches a statement: the search dialog
+// opens on it as "Pesquisar" does; when nothing is chosen there the edit
+// shows the stored code again and the focus stays with "Digite o código
+// (somente números) ou escolha-o em "Pesquisar".".
+void pSaiCodigo(const CodigoPesquisa& Codigo);
+// The search dialog on the related module, searching sTexto first when given;
+// on OK the row goes to edit, takes the chosen id and shows the chosen name
+// (pEscolhido runs), and the related module's dataset is closed again.
+// Returns whether a row was chosen.
+bool pPesquisaCodigo(const CodigoPesquisa& Codigo, const QString& sTexto);
 // Shows the name of the id the row holds (on show; no message when none).
 void pMostraCodigo(const CodigoPesquisa& Codigo);
 
 // A value chosen elsewhere (in the search dialog) written into the field of a
-// data-aware edit: the row goes into edit (its rights checked), the field
-// takes the value and the edit shows it. Returns whether it was written.
-bool fEscreveCampo(DBEdit* Edit, const QVariant& Valor);
+// data-aware control: the row goes into edit (its rights checked), the field
+// takes the value and the control shows it. Returns whether it was written.
+bool fEscreveCampo(DataAwareControl* Controle, const QVariant& Valor);
 
 // Enter in an edit whose exit check must run while the focus stays in it:
 // the focus goes to the next control and back, so leaving runs the check

@@ -8,11 +8,14 @@
 #include "core/rules/UTextos.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/FieldLink.h"
 #include "platform/ui/Messages.h"
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,7 +110,27 @@ QUrl fUrlEmail(const QString& sEmail)
 
 QUrl fUrlSite(const QString& sSite)
 {
-    return QUrl::fromUserInput(sSite.trimmed());
+    const QUrl url = QUrl::fromUserInput(sSite.trimmed());
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
+        return QUrl();
+    return url;
+}
+
+QString fMsgSiteInvalido(const QString& sSite)
+{
+    return QStringLiteral("O endereço \"%1\" não é um site da internet. Informe um endereço http:// ou https://.")
+        .arg(sSite.trimmed());
+}
+
+bool pAbreSite(const QString& sSite)
+{
+    const QUrl url = fUrlSite(sSite);
+    if (url.isEmpty()) {
+        MsgBox(fMsgSiteInvalido(sSite));
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString&))
@@ -117,8 +140,13 @@ void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString
     QObject::connect(Edit, &QLineEdit::textChanged, Link, habilita);
     QObject::connect(Link, &QLabel::linkActivated, Link, [Edit, fUrl] {
         const QString texto = Edit->text().trimmed();
-        if (!texto.isEmpty())
-            QDesktopServices::openUrl(fUrl(texto));
+        if (texto.isEmpty())
+            return;
+        const QUrl url = fUrl(texto);
+        if (url.isEmpty())
+            MsgBox(fMsgSiteInvalido(texto));
+        else
+            QDesktopServices::openUrl(url);
     });
     habilita();
 }
@@ -132,7 +160,52 @@ void pConfereEmail(DBEdit* Edit)
     MsgBoxAbort(QStringLiteral("E-mail inválido."));
 }
 
-CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QWidget* Nome, QLabel* Pesquisar, DBEdit* UF)
+namespace {
+
+// The rows of a fixed list of the server, read once per program run.
+const DataPacket& fListaServidor(const QString& sSQL)
+{
+    static QHash<QString, DataPacket> listas;
+    auto it = listas.find(sSQL);
+    if (it == listas.end()) {
+        ClientDataSet lista;
+        pRetornaDataSetServer(&lista, sSQL);
+        it = listas.insert(sSQL, lista.Data());
+    }
+    return it.value();
+}
+
+// The combo's list, filled when the combo first shows a row of a dataset
+// (the form's data is then on the server) or drops down.
+void pListaFixa(DBLookupComboBox* Combo, const QString& sSQL, const char* sChave, const char* sTexto)
+{
+    auto* lista = new ClientDataSet(Combo);
+    fLigaLista(Combo, lista, sChave, sTexto);
+    const auto carrega = [Combo, lista, sSQL] {
+        if (lista->Active() || !Combo->field())
+            return;
+        Guard([&] { lista->SetData(fListaServidor(sSQL)); });
+    };
+    QObject::connect(Combo->link(), &FieldLink::dataChanged, Combo, carrega);
+    QObject::connect(Combo, &DBLookupComboBox::dropDown, Combo, carrega);
+}
+
+} // namespace
+
+void pListaUF(DBLookupComboBox* Combo)
+{
+    pListaFixa(Combo, QStringLiteral("SELECT UF FROM UFs ORDER BY vemo_unaccent(lower(Nome))"), "UF", "UF");
+}
+
+void pListaTipoLogradouro(DBLookupComboBox* Combo)
+{
+    pListaFixa(Combo,
+               QStringLiteral("SELECT Tipo_End, Tipo_End || ' - ' || Descricao AS Dsc_Tipo_End FROM Tipos_Logradouro"
+                              " ORDER BY Tipo_End"),
+               "Tipo_End", "Dsc_Tipo_End");
+}
+
+CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QWidget* Nome, QLabel* Pesquisar, DataAwareControl* UF)
 {
     CodigoPesquisa c;
     c.Edit = Cod_Municipio;

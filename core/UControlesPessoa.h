@@ -13,7 +13,9 @@
 // - the e-mail (pConfereEmail): a non-empty address fValidaEmail refuses
 //   takes the focus back with "E-mail inválido.";
 // - pAbreEnderecoShell: opens an address ("mailto:...", a site) with the
-//   desktop's handler.
+//   desktop's handler;
+// - the state and the street type (pListaUF, pListaTipoLogradouro): chosen
+//   from their lists, never typed.
 
 #include <QString>
 #include <QUrl>
@@ -27,7 +29,9 @@ class QWidget;
 namespace vemo {
 
 class ClientDataSet;
+class DataAwareControl;
 class DBEdit;
+class DBLookupComboBox;
 struct CodigoPesquisa;
 
 void pLigaFone(DBEdit* Fone);
@@ -51,20 +55,35 @@ bool pAbreEnderecoShell(const QString& sEndereco);
 // "Enviar" beside an e-mail: the mail program on the address.
 QUrl fUrlEmail(const QString& sEmail);
 // "Abrir" beside the site: the site in the browser (http:// when it names
-// no scheme).
+// no scheme). Only a web site opens: an address of another scheme (file:,
+// a program's own) or without a host gives an empty URL.
 QUrl fUrlSite(const QString& sSite);
+QString fMsgSiteInvalido(const QString& sSite);
+// Opens the site in the browser; an address fUrlSite refuses is not opened
+// and fMsgSiteInvalido is shown. Returns whether the desktop took it.
+bool pAbreSite(const QString& sSite);
 
 // "Enviar" and "Abrir": the link label (its text an <a> anchor) is enabled
 // while the edit holds text; activating it opens the address fUrl makes of
-// the text.
+// the text (an empty one is refused with fMsgSiteInvalido).
 void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString&));
+
+// The state of an address or of a council registration: the federation's
+// units of IBGE (table UFs) by their names, each shown by its code; the
+// street type of an address: the eSocial street types (Tipos_Logradouro), each
+// shown as "code - description". The field keeps the code; only an item of the
+// list is stored (the first letters typed choose it), Delete clears it. The
+// lists are read from the server once per program run, when a combo first
+// shows a row. The server refuses a state outside the list.
+void pListaUF(DBLookupComboBox* Combo);
+void pListaTipoLogradouro(DBLookupComboBox* Combo);
 
 // The municipality of an address: the code edit, the name beside it, the
 // "Pesquisar" link (null: none) over the municipalities (module 145,
 // "Municípios", shown by "Município"), whose choice also writes the state
-// into the UF edit's field (none: pEscolhido is left to the caller). Wire it
-// with pLigaCodigo.
-CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QWidget* Nome, QLabel* Pesquisar, DBEdit* UF);
+// into the UF control's field (none: pEscolhido is left to the caller). Wire
+// it with pLigaCodigo.
+CodigoPesquisa fCodigoMunicipio(DBEdit* Cod_Municipio, QWidget* Nome, QLabel* Pesquisar, DataAwareControl* UF);
 
 // Shows a person row's address and phones: the postal code's mask, each
 // phone's mask, the region list holding only the row's region (until it is

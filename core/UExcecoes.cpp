@@ -188,6 +188,11 @@ QString fMensagemDoServidor(const QString& sMensagem)
 
 TratamentoErro fTrataErro(const QString& sMensagem)
 {
+    // The server ended the user's login session (a log-out elsewhere, a new
+    // password, a block): the connection is gone for good, as the
+    // reconnection would find; the user is told and the program ends.
+    if (sMensagem.contains(remote::kSessionEnded))
+        return {1, AcaoErro::MensagemFechaPrincipal, remote::kSessionEnded};
     const QString maiusculas = fMaiusculasAscii(sMensagem);
     int numero = 0;
     for (const Regra& r : kRegras) {

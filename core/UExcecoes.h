@@ -14,6 +14,11 @@
 // message) applies only when both markers occur, in upper case, INI first:
 // a message that merely holds the letters "ini" goes on to the other rules.
 //
+// A call the server answers with remote::kSessionEnded (it ended the user's
+// login session: a log-out on another connection, a new password, a block)
+// falls under rule 1, the lost connection, but no reconnection could bring
+// the session back: its message is shown and the program ends.
+//
 // TDM1::pReconectar closes every dataset and both connections, asks whether
 // to try again, reopens SQLConn with what it already holds until it connects
 // or the user gives up, then either resumes the reminders and closes every

@@ -47,7 +47,7 @@ QStringList fItensTipoPesquisa()
 
 // --- Datasets ---------------------------------------------------------------------------
 
-void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, int iID, const QString& sCampo, bool bAbreForm)
+void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, const QVariant& vID, const QString& sCampo, bool bAbreForm)
 {
     Cds->Close();
     pCamposModulo(Cds);
@@ -57,7 +57,7 @@ void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, int iID, const QString& s
     }
     Cds->Close();
     if (!Cds->params().isEmpty())
-        Cds->params()[0].value = iID;
+        Cds->params()[0].value = vID;
     Cds->Open();
     if (bAbreForm && !Cds->IsEmpty())
         pManutencaoModulo(iModulo, 1);
@@ -71,6 +71,54 @@ void pFechaCDSTmp(ClientDataSet* Cds)
     Cds->SetFiltered(false);
     Cds->FieldDefs().clear();
     Cds->Close();
+}
+
+void pRegravaChavesAlteradas(ClientDataSet* Cds, const QStringList& sCampos)
+{
+    if (!Cds->Active())
+        return;
+    Cds->CheckBrowseMode();
+    QList<Bookmark> linhas;
+    QList<QVariantList> valores;
+    {
+        const Bookmark volta = Cds->GetBookmark();
+        Cds->DisableControls();
+        const auto reabilita = qScopeGuard([Cds] { Cds->EnableControls(); });
+        for (Cds->First(); !Cds->Eof(); Cds->Next()) {
+            if (Cds->UpdateStatus() != RowState::Modified)
+                continue;
+            bool mudou = false;
+            for (const QString& campo : sCampos) {
+                const Field* f = Cds->FieldByName(campo);
+                mudou = mudou || f->Value() != f->OldValue();
+            }
+            if (!mudou)
+                continue;
+            QVariantList linha;
+            for (const auto& f : Cds->Fields()) {
+                if (f->Kind() == FieldKind::Data)
+                    linha << f->Value();
+            }
+            linhas << Cds->GetBookmark();
+            valores << linha;
+        }
+        for (const Bookmark b : linhas) {
+            Cds->GotoBookmark(b);
+            Cds->RevertRecord();
+            Cds->Delete();
+        }
+        for (const QVariantList& linha : valores) {
+            Cds->Append();
+            qsizetype i = 0;
+            for (const auto& f : Cds->Fields()) {
+                if (f->Kind() == FieldKind::Data)
+                    f->SetValue(linha.value(i++));
+            }
+            Cds->Post();
+        }
+        if (linhas.isEmpty() && Cds->BookmarkValid(volta))
+            Cds->GotoBookmark(volta);
+    }
 }
 
 void pReabreDataSet(ClientDataSet* Cds)

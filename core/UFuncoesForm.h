@@ -16,6 +16,7 @@
 #include "platform/data/ClientDataSet.h"
 
 #include <QString>
+#include <QVariant>
 
 class QComboBox;
 class QDateEdit;
@@ -46,12 +47,19 @@ QStringList fItensTipoPesquisa();
 // opens the module's record form on it. When the dataset has no parameters,
 // or its first one is not named sCampo, the module's provider is first pointed
 // at "sCampo = :sCampo" (no join text) and the parameters fetched. Then the
-// dataset is reopened with its first parameter at iID; with bAbreForm and at
+// dataset is reopened with its first parameter at vID (an id, or a code such
+// as a bank's); with bAbreForm and at
 // least one row, pManutencaoModulo(iModulo, 1).
-void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, int iID, const QString& sCampo, bool bAbreForm);
+void pAbreCadastro(ClientDataSet* Cds, qint16 iModulo, const QVariant& vID, const QString& sCampo, bool bAbreForm);
 // When open: empties it; then clears its filter text, switches filtering
 // off, clears its field definitions and closes it.
 void pFechaCDSTmp(ClientDataSet* Cds);
+// Before an apply: a saved row whose key (one of sCampos: a detail row's
+// own key, such as an instalment's days) was changed is logged as that row
+// deleted and a new one inserted with its values, the deletes ahead of the
+// inserts. The server changes no row's key; this way the change is saved,
+// in the same apply, even when two rows swap their keys.
+void pRegravaChavesAlteradas(ClientDataSet* Cds, const QStringList& sCampos);
 // Closes and opens the dataset with the hourglass cursor.
 void pReabreDataSet(ClientDataSet* Cds);
 // Opens a closed module dataset empty: its first parameter at "-1" (a key no

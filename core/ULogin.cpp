@@ -12,6 +12,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/data/Usuarios.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
@@ -96,10 +97,10 @@ void pConfiguraEdUsuario(QLineEdit* Ed)
 
 void pConfiguraEdSenha(QLineEdit* Ed)
 {
-    Ed->setMaxLength(8);
+    Ed->setMaxLength(kMaxSenha);
     Ed->setEchoMode(QLineEdit::Password);
     Ed->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    SetHint(Ed, QStringLiteral("Digite sua senha ( até 8 Letras e Números) de acesso ao Vemo®"));
+    SetHint(Ed, QStringLiteral("Digite sua senha (até %1 caracteres) de acesso ao Vemo®").arg(kMaxSenha));
     SetShowHint(Ed, true);
 }
 
@@ -263,6 +264,12 @@ void TFrmLogin::pEntra()
     });
     usu->Close();
     {
+        // The server keeps a connection no user logged in on only briefly
+        // (docs/server.md, Limits): the login goes on a connection of its own.
+        if (DM1->SQLConn->SessionToken().isEmpty()) {
+            DM1->SQLConn->Close();
+            DM1->SQLConn->Open();
+        }
         TDMUsuariosClient proxy(DM1->SQLConn);
         QString sessao;
         usu->SetData(proxy.fLogin_Usuario(EdUsuario->text(), EdSenha->text().trimmed(), sessao).decode());

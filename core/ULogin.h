@@ -116,7 +116,7 @@ void pConfereContaUsuario(ClientDataSet* CdsUsuario);
 void pLogoutServidor();
 
 // The login and password boxes of the login and of the confirmation: at most
-// 20 and 8 characters, their hints, the password shown as "*".
+// 20 and kMaxSenha (64) characters, their hints, the password shown as "*".
 void pConfiguraEdUsuario(QLineEdit* Ed);
 void pConfiguraEdSenha(QLineEdit* Ed);
 

@@ -251,7 +251,7 @@ void TFrmPesquisa::CmbDisplayLabelChange()
             break;
         }
     }
-    EdTextoPesquisa->clear();
+    // The text typed stays: the user searches it in the field now chosen.
     pHabBtnsManPesquisa();
 }
 
@@ -315,7 +315,8 @@ void TFrmPesquisa::BtnOkClick()
 }
 
 int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa& Filtro, const QString& sCampoPadrao,
-               const QString& sCaption, qint16 iManutencao, qint16 iSemEdicao, qint16 iSelecaoUnica)
+               const QString& sCaption, qint16 iManutencao, qint16 iSemEdicao, qint16 iSelecaoUnica,
+               const QString& sTexto)
 {
     std::unique_ptr<TFrmPesquisa> frm;
     {
@@ -354,6 +355,10 @@ int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa&
             frm->SetCaption(QStringLiteral("Pesquisa - ") + sCaption + QStringLiteral(" (Somente Consulta)*"));
         }
         frm->DBGridPesquisa->ClearColumns();
+        if (!sTexto.isEmpty() && frm->CmbDisplayLabel->currentIndex() >= 0) {
+            frm->EdTextoPesquisa->setText(sTexto);
+            Guard([&frm] { frm->BtnPesquisaClick(); });
+        }
     }
     return ShowModal(frm.get());
 }

@@ -97,8 +97,10 @@ private:
 // the module's own condition), sCampoPadrao is the label selected at start,
 // sCaption follows "Vemo® q5 - Pesquisa - ". iManutencao 0 makes the dialog
 // read-only (" (Somente Consulta)*", Include disabled); iSemEdicao 0 lets the
-// grid's cells be edited; iSelecaoUnica 0 turns multi-select on.
+// grid's cells be edited; iSelecaoUnica 0 turns multi-select on. sTexto, when
+// given, is searched in the default field before the dialog shows.
 int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa& Filtro, const QString& sCampoPadrao,
-               const QString& sCaption, qint16 iManutencao, qint16 iSemEdicao, qint16 iSelecaoUnica);
+               const QString& sCaption, qint16 iManutencao, qint16 iSemEdicao, qint16 iSelecaoUnica,
+               const QString& sTexto = QString());
 
 } // namespace vemo

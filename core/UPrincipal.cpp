@@ -300,6 +300,18 @@ public:
     }
     QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
 
+    // The width the widest entry needs whole, frame included.
+    int larguraDasEntradas()
+    {
+        ensurePolished();
+        QStyleOptionViewItem opcao;
+        initViewItemOption(&opcao);
+        int largura = 0;
+        for (int i = 0; i < count(); ++i)
+            largura = qMax(largura, m_item->larguraInteira(opcao, indexFromItem(item(i))));
+        return largura + 2 * frameWidth();
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -421,6 +433,7 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent)
         "QWidget#Panel_Pesquisa { background: #eef3f6; border-bottom: 1px solid #c9d6de; }"
         "QWidget#Panel_Agenda { background: #f4f8fa; border-left: 1px solid #c9d6de; }"
         "QWidget#WebBrowser1 { background: white; }"));
+    ajustaLarguraModulos();
     resize(1280, 800);
 
     ConnectGuarded(BtnPesquisa, &QPushButton::clicked, this, [this] { BtnPesquisaClick(); });
@@ -567,6 +580,21 @@ QWidget* TFrmPrincipal::criaModulos()
     layout->addStretch(1);
     CpgModulos->setWidget(coluna);
     return CpgModulos;
+}
+
+void TFrmPrincipal::ajustaLarguraModulos()
+{
+    // Every caption whole: the column is as wide as its widest header and
+    // entry (201 px at least), with room for its scroll bar. Measured with
+    // the window's style sheet in place, whose padding and fonts count.
+    int largura = 0;
+    for (TCategoryPanel* p : Paineis) {
+        p->Cabecalho->ensurePolished();
+        largura = qMax(largura, p->Cabecalho->sizeHint().width());
+        if (auto* lista = dynamic_cast<ListaModulos*>(p->Lista))
+            largura = qMax(largura, lista->larguraDasEntradas());
+    }
+    CpgModulos->setFixedWidth(qMax(201, largura + CpgModulos->verticalScrollBar()->sizeHint().width()));
 }
 
 QWidget* TFrmPrincipal::criaCentro()
@@ -1087,7 +1115,7 @@ void TFrmPrincipal::CmbDisplayLabelChange()
             break;
         }
     }
-    EdTextoPesquisa->clear();
+    // The text typed stays: the user searches it in the field now chosen.
     pHabBotoes();
 }
 

@@ -245,6 +245,7 @@ protected:
 private:
     void criaMenu();
     QWidget* criaModulos();
+    void ajustaLarguraModulos();
     QWidget* criaCentro();
     QWidget* criaAgenda();
     void pEntrada(const EntradaModulo& Entrada);

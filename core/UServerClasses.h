@@ -65,8 +65,6 @@ class TDMEmpresasClient : public ServerProxy {
 public:
     explicit TDMEmpresasClient(RemoteConnection* connection);
     bool SetSQLEmpresas(const QString& sSQL) { return call<bool>("SetSQLEmpresas", sSQL); }
-    // The number of the company's last service invoice (rows changed).
-    qint32 fGravaNro_NF(qint32 iID_Empresa, const QString& sNumero) { return call<qint32>("fGravaNro_NF", iID_Empresa, sNumero); }
 };
 
 class TDMCfg_AnamneseClient : public ServerProxy {

@@ -191,4 +191,14 @@ int fLiberacaoUsuario(const QString&)
     return form->CdsUsuConfir->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger();
 }
 
+int fLiberacaoOutroUsuario()
+{
+    const int usuario = fLiberacaoUsuario(QString());
+    if (usuario > 0 && usuario == fIDUsuarioLogado()) {
+        MsgBox(kMsgLiberacaoOutroUsuario);
+        return 0;
+    }
+    return usuario;
+}
+
 } // namespace vemo

@@ -81,6 +81,15 @@ void pProdutosSemCodServico();
 // ID_Usuario and keeps the login typed as the display label of the Nome field
 // of TDM1::CdsUsuConn (forms show it as the name of who released the action);
 // any other close returns 0 and keeps nothing. The argument is not used.
+// The login box starts empty: whoever confirms types his own login.
 int fLiberacaoUsuario(const QString& sParametro);
+
+// The release of an action that needs another user than the one logged in
+// (protected fields of a record, and every other release whose rule asks for
+// a second user): fLiberacaoUsuario, and a confirmation by the logged user
+// himself is refused with kMsgLiberacaoOutroUsuario. Returns the releasing
+// user's ID_Usuario; 0 when cancelled or refused.
+inline const QString kMsgLiberacaoOutroUsuario = QStringLiteral("A liberação deve ser feita por outro usuário.");
+int fLiberacaoOutroUsuario();
 
 } // namespace vemo

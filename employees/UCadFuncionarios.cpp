@@ -484,7 +484,7 @@ void TFrmCadFuncionarios::pProtecao()
 
 void TFrmCadFuncionarios::LbLiberaClick()
 {
-    m_liberado = clients::fAlternaProtecao(m_liberado, [] { return fLiberacaoUsuario(QString()); });
+    m_liberado = clients::fAlternaProtecao(m_liberado, fLiberacaoOutroUsuario);
     pProtecao();
 }
 

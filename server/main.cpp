@@ -7,6 +7,8 @@
 #include "server/core/ConnectionLimits.h"
 #include "server/core/DataFolder.h"
 #include "server/core/Database.h"
+#include "server/core/DatabasePlaces.h"
+#include "server/core/DbErrors.h"
 #include "platform/data/Memory.h"
 #include "server/core/EmbeddedCluster.h"
 #include "server/core/FileStore.h"
@@ -16,9 +18,10 @@
 #include "server/core/Log.h"
 #include "server/core/MemoryRelease.h"
 #include "server/core/Migrations.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerSettings.h"
+#include "server/core/SharedConnection.h"
 #include "server/gateway/GatewayCommands.h"
 #include "server/gateway/GatewayMethods.h"
 #include "server/usuarios/Supervisor.h"
@@ -154,6 +157,24 @@ bool prepareEmbedded(EmbeddedCluster& cluster, ServerSettings& s)
     return started;
 }
 
+// The places of the database connections every session together may hold
+// (DatabasePlaces.h), from what the database accepts.
+DatabasePlaces::Sizes databasePlaces(const DatabaseSettings& target)
+{
+    QSqlDatabase db = openDatabase(target, uniqueConnectionName(QStringLiteral("vemo-limits")));
+    const auto close = qScopeGuard([&] { closeDatabase(db); });
+    const int accepted = DatabasePlaces::databaseLimit(db);
+    const DatabasePlaces::Sizes sizes = DatabasePlaces::sizesFor(accepted);
+    qInfo().noquote() << QStringLiteral("database connections: at most %1 at once: %2 sessions of two, %3 for"
+                                        " logins and %4 shared (the database accepts %5)")
+                             .arg(DatabasePlaces::connections(sizes))
+                             .arg(sizes.sessions)
+                             .arg(sizes.server)
+                             .arg(DatabasePlaces::kSharedConnections)
+                             .arg(accepted);
+    return sizes;
+}
+
 void writePortFile(const QString& path, quint16 port)
 {
     QSaveFile f(path);
@@ -186,10 +207,13 @@ int serve(QCoreApplication& app, ServerSettings s)
                                                         : QList<DbRole>{DbRole::Client, DbRole::Reader, DbRole::Server},
                           s.role != ServerRole::Application);
 
-        // The embedded cluster is started again when it dies.
+        // The embedded cluster is started again when it dies; a session that
+        // loses its connection while the cluster's disk is full is told so.
         std::optional<ClusterSupervisor> supervisor;
-        if (cluster)
+        if (cluster) {
             supervisor.emplace(*cluster);
+            setDatabaseDiskProbe([&cluster] { return cluster->isDiskFull(); });
+        }
         // Memory of large requests goes back to the system once they are over.
         QTimer memoryRelease;
         QObject::connect(&memoryRelease, &QTimer::timeout, [] { releaseMemoryIfQuiet(); });
@@ -206,12 +230,19 @@ int serve(QCoreApplication& app, ServerSettings s)
         ConnectionLimiter limiter(s.limits);
         ClientWatch clientWatch;
         LoginThrottle throttle(s.loginBackoffMs, s.loginBackoffMaxMs);
+        LiveLogins liveLogins;
+        DatabasePlaces places(databasePlaces(s.database));
         ServerServices services{s, &registry, &files};
         services.connectionLimiter = &limiter;
         services.clientWatch = &clientWatch;
         services.loginThrottle = &throttle;
+        services.liveLogins = &liveLogins;
+        services.databasePlaces = &places;
         if (supervisor)
             services.databaseUnreachable = [&supervisor] { supervisor->checkNow(); };
+        SharedConnection serverConnection(s.database.as(DbRole::Server), s.limits.statementTimeout,
+                                          services.databaseUnreachable);
+        services.serverConnection = &serverConnection;
         std::optional<Listener> application;
         // The gateway's callers log no user in; its sessions reach the
         // database as the gateway's role.
@@ -238,6 +269,7 @@ int serve(QCoreApplication& app, ServerSettings s)
             gatewayServices->settings = gatewaySettings;
             gatewayServices->registry = &gatewayRegistry;
             gatewayServices->fileStore = &*gatewayFiles;
+            gatewayServices->serverConnection = nullptr; // no login session is taken up there
             gateway.emplace(*gatewayServices);
             gateway->start();
             if (!s.gatewayPortFile.isEmpty())
@@ -261,6 +293,7 @@ int serve(QCoreApplication& app, ServerSettings s)
             application->stopSessions();
         if (gateway)
             gateway->stopSessions();
+        setDatabaseDiskProbe({});
     } catch (const Exception& e) {
         qCritical().noquote() << e.message();
         rc = 1;

@@ -208,6 +208,15 @@ int EditMask::firstInvalidPosition(const QString& shownText) const
     return -1;
 }
 
+int EditMask::firstUnfilledPosition(const QString& shownText) const
+{
+    for (int pos = 0; pos < m_positions.size(); ++pos) {
+        if (!isLiteral(pos) && shownAt(shownText, pos) == u' ')
+            return pos;
+    }
+    return -1;
+}
+
 bool EditMask::isComplete(const QString& shownText) const
 {
     return firstInvalidPosition(shownText) < 0;

@@ -68,6 +68,9 @@ public:
     bool isComplete(const QString& shownText) const;
     // The first position that breaks isComplete, -1 when there is none.
     int firstInvalidPosition(const QString& shownText) const;
+    // The first editable position of the shown text not filled yet (showing
+    // the blank character or a space), -1 when every one is filled.
+    int firstUnfilledPosition(const QString& shownText) const;
 
     // The same mask in QLineEdit::setInputMask form (always with the blank
     // character after ';'); empty for an empty mask.

@@ -13,6 +13,11 @@ RegraTipoUsuario fRegraTipoUsuario(int iTipo)
     return r;
 }
 
+bool fPodeAlterarPropriaSenha(int iTipo, int iAlt_Senha)
+{
+    return iTipo == 1 || iAlt_Senha == 0;
+}
+
 QString fRotuloParceiro(int iTipo)
 {
     return iTipo == 6 ? QStringLiteral("Contabilidade") : QStringLiteral("Credenciado");

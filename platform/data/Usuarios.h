@@ -22,6 +22,18 @@ struct RegraTipoUsuario {
 };
 RegraTipoUsuario fRegraTipoUsuario(int iTipo);
 
+// The longest password the system takes (the login window's box, the users
+// form's boxes, the installer and the server's rule): the hash takes any
+// length, this bounds what a box accepts.
+constexpr int kMaxSenha = 64;
+
+// Whether a user changes his own password: a supervisor always, any other
+// user while "Não pode Alterar a Senha" is unticked (Usu_Cfg.Alt_Senha 0).
+// A password someone else gives a user is for one use exactly when the user
+// may change it: he must change it at his next login (Deve_AltSenha 0);
+// otherwise it is his password until someone gives another.
+bool fPodeAlterarPropriaSenha(int iTipo, int iAlt_Senha);
+
 // The caption of the partner edit: "Contabilidade" for type 6, else "Credenciado".
 QString fRotuloParceiro(int iTipo);
 

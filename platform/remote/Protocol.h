@@ -48,9 +48,11 @@ inline const QString kSessionEnded = QStringLiteral("Sessão encerrada no servid
 // Largest frame either side accepts; a longer declared length closes the
 // session.
 constexpr quint32 kMaxFrameSize = 256u * 1024u * 1024u;
-// Largest frame the server accepts before a session is open (a Hello with
-// the credentials and the connection properties needs far less).
-constexpr quint32 kMaxFrameSizeBeforeHello = 8u * 1024u;
+// Largest frame the server accepts until a user logs in on the session (a
+// Hello with the credentials and the connection properties, or a login,
+// needs far less); the release gateway's sessions, which log no user in,
+// until the session is open.
+constexpr quint32 kMaxFrameSizeBeforeLogin = 8u * 1024u;
 
 enum class ValueKind : quint8 {
     Null = 0,

@@ -1,6 +1,7 @@
 #include "DBEdit.h"
 
 #include "FieldLink.h"
+#include "MaskEdit.h"
 #include "platform/data/ClientDataSet.h"
 
 #include <QKeyEvent>
@@ -135,6 +136,12 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
     // A text that cannot be stored stays for the user to correct.
     if (commit())
         refresh();
+}
+
+void DBEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    pCursorNaPrimeiraVaga(this, m_mask);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* event)

@@ -17,6 +17,12 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), DataAwa
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::choose);
 }
 
+DBLookupComboBox::~DBLookupComboBox()
+{
+    if (m_list)
+        disconnect(m_list, nullptr, this, nullptr);
+}
+
 void DBLookupComboBox::SetListDataSet(ClientDataSet* list)
 {
     if (m_list == list)

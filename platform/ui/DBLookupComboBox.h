@@ -21,6 +21,9 @@ class DBLookupComboBox : public QComboBox, public DataAwareControl {
     Q_OBJECT
 public:
     explicit DBLookupComboBox(QWidget* parent = nullptr);
+    // A list dataset that is a child of the combo goes after it: the combo
+    // stops following it first.
+    ~DBLookupComboBox() override;
 
     ClientDataSet* ListDataSet() const { return m_list; }
     void SetListDataSet(ClientDataSet* list);

@@ -27,18 +27,27 @@ void DBMemo::refresh()
     m_size = text.size();
 }
 
+int DBMemo::MaxLength() const
+{
+    const Field* f = field();
+    if (!f || f->DataType() != FieldType::String || f->Size() <= 0)
+        return m_maxLength;
+    return m_maxLength > 0 ? qMin(m_maxLength, f->Size()) : f->Size();
+}
+
 void DBMemo::onTextChanged()
 {
     if (m_loading)
         return;
     QString text = toPlainText();
-    if (m_maxLength > 0 && text.size() > m_maxLength && text.size() > m_size) {
+    const int maximo = MaxLength();
+    if (maximo > 0 && text.size() > maximo && text.size() > m_size) {
         // What went past the limit is what was just typed or pasted, before
         // the cursor: it is taken away again. Never more than what came in: a
         // stored text longer than the limit loses nothing of its own.
-        const int excess = int(qMin(text.size() - m_maxLength, text.size() - m_size));
+        const int excess = int(qMin(text.size() - maximo, text.size() - m_size));
         const int cursor = textCursor().position();
-        const int from = cursor >= excess ? cursor - excess : m_maxLength;
+        const int from = cursor >= excess ? cursor - excess : maximo;
         text.remove(from, excess);
         const bool wasLoading = std::exchange(m_loading, true);
         setPlainText(text);

@@ -1,8 +1,9 @@
 #pragma once
 // A data-aware multi-line text edit bound to a memo or string field. Every
 // change the user makes is stored at once (the dataset goes into edit first;
-// a refusal puts the field's text back). With a maximum length, text typed or
-// pasted past it is not taken; a stored text already longer is kept as it is.
+// a refusal puts the field's text back). With a maximum length (the one set,
+// and never more than the size of a string field), text typed or pasted past
+// it is not taken; a stored text already longer is kept as it is.
 
 #include "DataAwareControl.h"
 
@@ -15,8 +16,9 @@ class DBMemo : public QPlainTextEdit, public DataAwareControl {
 public:
     explicit DBMemo(QWidget* parent = nullptr);
 
-    // The most characters the memo takes (0: no limit).
-    int MaxLength() const { return m_maxLength; }
+    // The most characters the memo takes: the limit set (0: none) within the
+    // size of a string field; 0: no limit.
+    int MaxLength() const;
     void SetMaxLength(int iMax) { m_maxLength = iMax; }
 
 private:

@@ -4,6 +4,21 @@ namespace vemo {
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {}
 
+void pCursorNaPrimeiraVaga(QLineEdit* Edit, const vemo::EditMask& Mask)
+{
+    if (Mask.isEmpty() || Edit->hasSelectedText())
+        return;
+    const int vaga = Mask.firstUnfilledPosition(Edit->displayText());
+    if (vaga >= 0 && Edit->cursorPosition() > vaga)
+        Edit->setCursorPosition(vaga);
+}
+
+void MaskEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    pCursorNaPrimeiraVaga(this, m_mask);
+}
+
 void MaskEdit::SetEditMask(const QString& mask)
 {
     const QString value = Text();

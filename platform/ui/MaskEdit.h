@@ -25,8 +25,17 @@ public:
     void SetText(const QString& value);
     QString EditText() const { return displayText(); }
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     vemo::EditMask m_mask;
 };
+
+// A click in a masked edit right of the first position not filled yet puts
+// the cursor on that position, so that what is typed next fills the value
+// from there instead of falling past the mask's end. Masked edits (MaskEdit,
+// DBEdit) call it after the click placed the cursor.
+void pCursorNaPrimeiraVaga(QLineEdit* Edit, const vemo::EditMask& Mask);
 
 } // namespace vemo

@@ -20,6 +20,30 @@ QString errorText(const QSqlError& error)
     return db.isEmpty() ? error.text().trimmed() : db;
 }
 
+namespace {
+
+const QString kDatabaseFull = QStringLiteral(
+    "INIO banco de dados não aceita mais conexões no momento (limite de conexões atingido). "
+    "Tente novamente em alguns instantes.FIM");
+
+// PostgreSQL's refusals of a connection beyond its limits (SQLSTATE 53300),
+// which the driver gives as text only.
+bool tooManyConnections(const QString& reason)
+{
+    for (const char* phrase : {"too many clients", "too many connections", "remaining connection slots are reserved"}) {
+        if (reason.contains(QLatin1String(phrase), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isDatabaseFull(const QString& message)
+{
+    return message.startsWith(kDatabaseFull);
+}
+
 QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& connectionName)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
@@ -33,6 +57,8 @@ QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& conne
         const QString reason = errorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
+        if (tooManyConnections(reason))
+            RaiseDatabaseError(kDatabaseFull + u' ' + reason);
         RaiseDatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados %1: %2")
                                .arg(settings.name, reason));
     }

@@ -16,9 +16,13 @@ QString uniqueConnectionName(const QString& prefix);
 
 // Adds and opens a connection, usable in the calling thread only, and sets
 // the session's DateStyle to 'ISO, DMY' and its search_path to the schema
-// public, then pg_temp (so that no temporary table shadows a table). Raises DatabaseError when the
-// database cannot be reached (the connection is removed again).
+// public, then pg_temp (so that no temporary table shadows a table). Raises
+// DatabaseError when the database cannot be reached (the connection is
+// removed again); when it refuses the connection beyond its limit of
+// connections, the message tells the user so between the markers INI and FIM
+// (isDatabaseFull).
 QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& connectionName);
+bool isDatabaseFull(const QString& message);
 
 // Closes and removes a connection opened by openDatabase. The caller must
 // hold no other copy of the QSqlDatabase.

@@ -81,7 +81,36 @@ QString spelled(const QString& name, const QStringList& spellings)
     return name;
 }
 
+std::function<bool()>& diskProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
+
+// A lost connection while the database's disk is full: the disk is the why.
+void judgeLoss(DbErrorInfo& info)
+{
+    if (info.connectionLost && databaseDiskFull())
+        info.diskFull = true;
+}
+
 } // namespace
+
+void setDatabaseDiskProbe(std::function<bool()> probe)
+{
+    diskProbe() = std::move(probe);
+}
+
+bool databaseDiskFull()
+{
+    const std::function<bool()>& probe = diskProbe();
+    return probe && probe();
+}
+
+QString diskFullMessage(const QString& detail)
+{
+    return QStringLiteral("INIEspaço em disco insuficiente no servidor.FIM %1").arg(detail);
+}
 
 DbErrorInfo errorInfo(const pg_result* result, const pg_conn* conn)
 {
@@ -103,6 +132,7 @@ DbErrorInfo errorInfo(const pg_result* result, const pg_conn* conn)
     info.connectionLost = (conn && PQstatus(conn) == CONNECTION_BAD) || isConnectionState(info.sqlState)
         || severity == QLatin1String("FATAL") || severity == QLatin1String("PANIC");
     completeFromMessage(info);
+    judgeLoss(info);
     return info;
 }
 
@@ -136,6 +166,7 @@ DbErrorInfo errorInfo(const QSqlError& error)
     info.connectionLost = info.connectionLost || isConnectionState(info.sqlState)
         || error.type() == QSqlError::ConnectionError;
     completeFromMessage(info);
+    judgeLoss(info);
     return info;
 }
 
@@ -148,6 +179,7 @@ DbErrorInfo errorInfo(const QSqlError& error, QSqlDatabase& db)
     } catch (const Exception&) {
         info.connectionLost = true; // no connection at all
     }
+    judgeLoss(info);
     return info;
 }
 
@@ -294,8 +326,8 @@ QString wordDatabaseError(const DbErrorInfo& info, const QStringList& spellings)
     // the caller is told why rather than that the connection broke. The
     // client shows what is between INI and FIM; the rest stays for the log.
     if (state == QLatin1String("53100") || info.message.contains(QLatin1String("No space left on device"))
-        || info.message.contains(QLatin1String("Disk quota exceeded")))
-        return QStringLiteral("INIEspaço em disco insuficiente no servidor.FIM %1").arg(info.message);
+        || info.message.contains(QLatin1String("Disk quota exceeded")) || info.diskFull)
+        return diskFullMessage(info.message);
     if (state == QLatin1String("57014") && info.message.contains(QLatin1String("statement timeout")))
         return QStringLiteral("INIA operação excedeu o tempo limite de execução no servidor.FIM %1").arg(info.message);
     if (info.connectionLost)

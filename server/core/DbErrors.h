@@ -14,7 +14,8 @@
 // Every other error goes between the markers INI and FIM, which the client
 // shows alone, and PostgreSQL's own message follows FIM for the log:
 //
-//   53100 disk full, or "No space left on device" in the message
+//   53100 disk full, or "No space left on device" in the message, or a
+//         connection lost while the database's disk is full (databaseDiskFull)
 //                            INIEspaço em disco insuficiente no servidor.FIM <message>
 //   57014 statement timeout  INIA operação excedeu o tempo limite de execução no servidor.FIM <message>
 //   22001, 22P02, 22007, 22008, 22003, 22012, 23514, 42601, 42P01, 42883,
@@ -29,6 +30,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QSqlDatabase;
 class QSqlError;
@@ -45,7 +48,20 @@ struct DbErrorInfo {
     QString column;
     QString constraint;
     bool connectionLost = false;
+    // The connection was lost while the database's disk is full: PostgreSQL
+    // ended the session because another of its processes could not write
+    // (its journal), so the message does not say why.
+    bool diskFull = false;
 };
+
+// Tells whether the disk of the database's files is full; set once before
+// the sessions are served (the embedded cluster's data folder). None: never
+// known (an external database).
+void setDatabaseDiskProbe(std::function<bool()> probe);
+bool databaseDiskFull();
+// The message that tells the user the database's disk is full, followed by
+// the technical detail.
+QString diskFullMessage(const QString& detail);
 
 // From a failed libpq result (conn tells whether the connection is gone;
 // result may be null when libpq could not even produce one).

@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "ProviderEngine.h"
 #include "Registry.h"
+#include "SharedConnection.h"
 
 #include "platform/data/Errors.h"
 
@@ -52,20 +53,22 @@ SessionProperties readProperties(const QList<Value>& params, QString& token)
 
 // Takes the login session of the token up again: the new connection belongs
 // to its user. A token that does not lead to a user who may still log in
-// ends the connection.
+// ends the connection; one that could not be judged (the database busy or
+// out of reach) is refused with the reason, and the client may try again.
 void resume(ServerSession& session, const QString& token)
 {
     const SessionResumer& resumer = session.registry().sessionResumer();
-    if (!resumer)
+    SharedConnection* server = session.services().serverConnection;
+    if (!resumer || !server)
         refuse(remote::kSessionEnded);
     SessionUser user;
     try {
-        CallScope call(session);
-        user = resumer(session, token);
-        call.commit();
+        // On the connection every session shares: a new connection does not
+        // open one of the server's role for this alone.
+        server->run([&](QSqlDatabase& db) { user = resumer(db, session, token); });
     } catch (const Exception& e) {
         qWarning().noquote() << QStringLiteral("session %1: login session not taken up: %2").arg(session.id()).arg(e.message());
-        refuse(remote::kSessionEnded);
+        throw;
     }
     if (user.id == 0)
         refuse(remote::kSessionEnded);
@@ -96,9 +99,11 @@ QList<Value> hello(ServerSession& session, const Request& r)
     QString token;
     session.open(readProperties(r.params, token));
     const SessionProperties& p = session.properties();
-    qInfo().noquote() << QStringLiteral("session %1 opened: IP=%2 Computador=%3 UsuarioLogado=%4 App=%5")
+    // The address the connection comes from, then what the client says.
+    qInfo().noquote() << QStringLiteral("session %1 opened from %2: IP=%3 Computador=%4 UsuarioLogado=%5 App=%6")
                              .arg(session.id())
-                             .arg(logText(p.ip), logText(p.computador), logText(p.usuarioLogado), logText(p.app));
+                             .arg(session.peerAddress(), logText(p.ip), logText(p.computador),
+                                  logText(p.usuarioLogado), logText(p.app));
     if (!token.isEmpty())
         resume(session, token);
     return {};
@@ -158,6 +163,18 @@ DispatchResult dispatch(ServerSession& session, const Request& request)
         if (!session.isOpen()) {
             out.closeSession = true;
             refuse(QStringLiteral("Sessão não iniciada"));
+        }
+        if (session.loginEnded()) {
+            // Logged out, its password reset or its user blocked on another
+            // connection: this one ends too.
+            const SessionUser user = session.user();
+            session.setUser(SessionUser{});
+            qInfo().noquote() << QStringLiteral("session %1: user %2 (%3) logged out: the login session was ended")
+                                     .arg(session.id())
+                                     .arg(user.id)
+                                     .arg(user.login);
+            out.closeSession = true;
+            refuse(remote::kSessionEnded);
         }
         requireUser(session, request);
         out.answer.results = request.kind == RequestKind::Provider ? provider(session, request) : method(session, request);

@@ -23,6 +23,7 @@
 #include <locale.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vemo::server {
@@ -282,6 +283,15 @@ bool EmbeddedCluster::isPostmasterAlive() const
     if (!ok || pid <= 0)
         return false;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+bool EmbeddedCluster::isDiskFull() const
+{
+    constexpr unsigned long long kJournalSegment = 16ull * 1024 * 1024;
+    struct statvfs fs = {};
+    if (::statvfs(QFile::encodeName(m_root).constData(), &fs) != 0)
+        return false;
+    return (unsigned long long)fs.f_bavail * fs.f_frsize < kJournalSegment;
 }
 
 bool EmbeddedCluster::start()

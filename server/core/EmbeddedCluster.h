@@ -42,6 +42,10 @@ public:
     // Whether the process its postmaster.pid names lives (no program run:
     // cheap enough to ask every few seconds).
     bool isPostmasterAlive() const;
+    // Whether the file system of its data has no room for one more segment of
+    // PostgreSQL's journal (16 MiB): PostgreSQL stops its sessions, and
+    // cannot start again, while that is so.
+    bool isDiskFull() const;
     // initdb and the configuration, when the cluster does not exist yet.
     void init();
     // Starts the cluster; false when it was running already. Raises

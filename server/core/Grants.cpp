@@ -267,6 +267,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("CIPA_Grupos"), A::Read},
         {QStringLiteral("Paises"), A::Read},
         {QStringLiteral("Tipos_Logradouro"), A::Read},
+        {QStringLiteral("UFs"), A::Read},
         {QStringLiteral("eSocial_MotAfast"), A::Read},
         {QStringLiteral("NatLesao"), A::Read},
         {QStringLiteral("SitGeradora"), A::Read},
@@ -312,13 +313,14 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Comp_Obs"), A::Write},
         // The general settings' own tables (written by their providers; the
         // risk degrees only by the maintenance user) and the chart of
-        // accounts the invoicing accounts are chosen from.
+        // accounts (its screen's provider writes it; the settings choose the
+        // invoicing accounts from it).
         {QStringLiteral("GR_Cfg"), A::Write},
         {QStringLiteral("Feriados"), A::Write},
         {QStringLiteral("Areas_Atuacao"), A::Write},
         {QStringLiteral("Cfg_TopicoDoc"), A::Write},
         {QStringLiteral("Cfg_DocFonte"), A::Write},
-        {QStringLiteral("Pla_Contas"), A::Read},
+        {QStringLiteral("Pla_Contas"), A::Write},
         // The printed forms of the document slots; the anamnesis catalogue
         // and questionnaires.
         {QStringLiteral("Pack_Cfg"), A::Read},
@@ -366,6 +368,22 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Afastamento"), A::Write},
         {QStringLiteral("Afast_Ad"), A::Write},
         {QStringLiteral("Afast_InfoAtestado"), A::Write},
+        // Finance catalogues: banks with their wallets and occurrence codes,
+        // accounts with their collection settings and balances (the balances
+        // written by the server from the accounts' commands), payment
+        // conditions, the companies' codes of the chart of accounts, the
+        // histories of titles.
+        {QStringLiteral("Bancos"), A::Write},
+        {QStringLiteral("Banc_Carteiras"), A::Write},
+        {QStringLiteral("Banc_Ocorrencias"), A::Write},
+        {QStringLiteral("Cta_Bancarias"), A::Write},
+        {QStringLiteral("Cta_BancCfg"), A::Write},
+        {QStringLiteral("Cta_BancSaldos"), A::Write},
+        {QStringLiteral("Cond_Pgto"), A::Write},
+        {QStringLiteral("Cond_PgtoParc"), A::Write},
+        {QStringLiteral("Cond_PgtoEmp"), A::Write},
+        {QStringLiteral("Pla_ContasEmp"), A::Write},
+        {QStringLiteral("Hist_Titulo"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},
@@ -383,6 +401,204 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Usu_VdrComFaixas"), A::Read},
         {QStringLiteral("Usu_VdrMetas"), A::Read},
         {QStringLiteral("Usu_VdrRegioes"), A::Read},
+    };
+    return list;
+}
+
+const QList<TableModules>& tableModules()
+{
+    constexpr unsigned C = TableCatalogue;
+    constexpr unsigned R = TableRules;
+    static const QList<TableModules> list = {
+        // What the program reads for every user: the provider company at the
+        // login (Pessoas, Emp_Cfg, Emp_NFE, Municipios), the general settings,
+        // the companies a user may log in to, the login of a record's creator
+        // (every record form) and the people a record cites (doctors,
+        // contacts, sellers), the attributes the forms look users up by.
+        // People's other rows (documents, notes, certificates) answer to their
+        // modules.
+        {QStringLiteral("Pessoas"), {}, C},
+        {QStringLiteral("Emp_Cfg"), {}, C},
+        // A client's settings and contract: the attendances, the client's
+        // sites and positions, the employees' absences and notices and the
+        // printed letterheads read them.
+        {QStringLiteral("Cli_AD"), {}, C},
+        {QStringLiteral("Cli_Contratos"), {}, C},
+        {QStringLiteral("Usu_Cfg"), {}, C | R},
+        {QStringLiteral("Usu_Empresas"), {}, C | R},
+        {QStringLiteral("Usu_Ad"), {}, C | R},
+        // The program's rights check reads every user's rows of these.
+        {QStringLiteral("Vemo_Menus"), {}, C | R},
+        {QStringLiteral("Vemo_Modulos"), {}, C | R},
+        {QStringLiteral("Vemo_Recursos"), {}, C | R},
+        {QStringLiteral("Usu_PerfMenus"), {}, C | R},
+        {QStringLiteral("Usu_PerfModulos"), {}, C | R},
+        {QStringLiteral("Usu_PerfRecursos"), {}, C | R},
+        {QStringLiteral("Vemo_Perfis"), {}, C | R},
+        {QStringLiteral("Vemo_PerfUsuarios"), {}, C | R},
+        {QStringLiteral("Vemo_PerfMenus"), {}, C | R},
+        {QStringLiteral("Vemo_PerfModulos"), {}, C | R},
+        {QStringLiteral("Vemo_PerfRecursos"), {}, C | R},
+        // The users' register's own tables, written by its checked providers.
+        {QStringLiteral("Usu_MedHorario"), {}, R},
+        {QStringLiteral("Usu_PgtoTSeg"), {}, R},
+        {QStringLiteral("Usu_PgtoMed"), {}, R},
+        {QStringLiteral("Usu_VdrComProd"), {}, R},
+        {QStringLiteral("Usu_VdrComFaixas"), {}, R},
+        {QStringLiteral("Usu_VdrMetas"), {}, R},
+        {QStringLiteral("Usu_VdrRegioes"), {}, R},
+        // A professional's councils and signature: the forms that print or
+        // cite a doctor read them.
+        {QStringLiteral("Prof_Cfg"), {200, 322, 323}},
+        // Counters (the NF-e number is the row Cod_NF of its company, which
+        // the company form reads).
+        {QStringLiteral("Nro_Seq"), {200}, R},
+        // The general settings (module 203) and their own tables, the print
+        // layouts and the documents' settings: every form that prints reads
+        // them.
+        {QStringLiteral("Vemo_Cfg"), {203}, C | R},
+        {QStringLiteral("GR_Cfg"), {203}, C | R},
+        {QStringLiteral("Feriados"), {203}, C | R},
+        {QStringLiteral("Areas_Atuacao"), {203}, C | R},
+        {QStringLiteral("Cfg_TopicoDoc"), {203}, C | R},
+        {QStringLiteral("Cfg_DocFonte"), {203}, C | R},
+        {QStringLiteral("Vemo_Impressao"), {203}, C | R},
+        {QStringLiteral("Vemo_Formatacao"), {203}, C | R},
+        {QStringLiteral("Vemo_Fontes"), {}, C},
+        {QStringLiteral("Pack_Cfg"), {}, C},
+        {QStringLiteral("Pla_Contas"), {203}, C},
+        // Sealed secrets.
+        {QStringLiteral("Pess_Certs"), {}, R},
+        {QStringLiteral("Emp_NFE"), {}, C | R},
+        // eSocial events: their rows change only by the event command and the
+        // events' provider; the batches and answers are the transmission's.
+        {QStringLiteral("eSocial_Eventos"), {322, 323, 410, 411}, R},
+        {QStringLiteral("eSocial_EventosAd"), {322, 323, 410, 411}, R},
+        {QStringLiteral("eSocial_Lotes"), {322, 323, 410, 411}},
+        {QStringLiteral("eSocial_TabResposta"), {322, 323, 410, 411}},
+        // Catalogues whose rows the maintenance user alone keeps, or whose
+        // first rows are the system's own.
+        {QStringLiteral("CID10"), {}, C | R},
+        {QStringLiteral("CBO_Familia"), {3}, C | R},
+        {QStringLiteral("Enq_Legais"), {}, C | R},
+        {QStringLiteral("Riscos"), {}, C | R},
+        {QStringLiteral("Agentes"), {}, C | R},
+        {QStringLiteral("Mot_CancTit"), {}, C | R},
+        {QStringLiteral("Tipos_Compromisso"), {}, C | R},
+        // Shipped base and legal catalogues, the postal codes.
+        {QStringLiteral("CID10_CAP"), {}, C},
+        {QStringLiteral("CID10_CNAE"), {}, C},
+        {QStringLiteral("CID10_INTER"), {}, C},
+        {QStringLiteral("CBO_Ocupacoes"), {}, C},
+        {QStringLiteral("Funcoes"), {3}, C},
+        {QStringLiteral("CNAE"), {}, C},
+        {QStringLiteral("CNAE_Classes"), {}, C},
+        {QStringLiteral("CIPA_Dimen"), {}, C},
+        {QStringLiteral("CIPA_Grupos"), {}, C},
+        {QStringLiteral("Municipios"), {}, C},
+        {QStringLiteral("Paises"), {}, C},
+        {QStringLiteral("Tipos_Logradouro"), {}, C},
+        {QStringLiteral("UFs"), {}, C},
+        {QStringLiteral("CEP"), {}, C},
+        {QStringLiteral("eSocial_MotAfast"), {}, C},
+        {QStringLiteral("NatLesao"), {}, C},
+        {QStringLiteral("SitGeradora"), {}, C},
+        {QStringLiteral("CodAcidTrab"), {}, C},
+        {QStringLiteral("Agentes_Nocivos"), {}, C},
+        {QStringLiteral("ParteAtiginda"), {}, C},
+        {QStringLiteral("AgenteCausador"), {}, C},
+        {QStringLiteral("Proc_Diagnosticos"), {}, C},
+        {QStringLiteral("Orgaos"), {}, C},
+        {QStringLiteral("Enquadramentos"), {}, C},
+        {QStringLiteral("Regulamentacoes"), {}, C},
+        {QStringLiteral("Referencias"), {}, C},
+        {QStringLiteral("Especialidades"), {}, C},
+        // The generic registers and lists the forms choose from (their own
+        // forms write them under their modules' rights): units, techniques,
+        // equipment, protective equipment, control measures, the risk
+        // agents' lists, products and vaccines, the anamnesis catalogue, the
+        // service codes, regions, media, the price tables' names.
+        {QStringLiteral("Fon_Geradoras"), {}, C},
+        {QStringLiteral("Mei_Propagacao"), {}, C},
+        {QStringLiteral("Via_Penetracao"), {}, C},
+        {QStringLiteral("Pos_DanSaude"), {}, C},
+        {QStringLiteral("Con_Laudos"), {}, C},
+        {QStringLiteral("Rec_Medicas"), {}, C},
+        {QStringLiteral("Regioes"), {}, C},
+        {QStringLiteral("Midias"), {}, C},
+        {QStringLiteral("Mot_CancContr"), {}, C},
+        {QStringLiteral("GHE"), {}, C},
+        {QStringLiteral("Coberturas"), {}, C},
+        {QStringLiteral("Estruturas"), {}, C},
+        {QStringLiteral("Janelas"), {}, C},
+        {QStringLiteral("Pisos"), {}, C},
+        {QStringLiteral("Ventilacoes"), {}, C},
+        {QStringLiteral("Iluminacoes"), {}, C},
+        {QStringLiteral("Medicamentos"), {}, C},
+        {QStringLiteral("Par_Audio"), {}, C},
+        {QStringLiteral("Par_AcVisual"), {}, C},
+        {QStringLiteral("MotAfast"), {}, C},
+        {QStringLiteral("Cto_Custos"), {}, C},
+        {QStringLiteral("Mat_Biologicos"), {}, C},
+        {QStringLiteral("Uni_Medida"), {}, C},
+        {QStringLiteral("Tec_Utilizadas"), {}, C},
+        {QStringLiteral("Equipamentos"), {}, C},
+        {QStringLiteral("Equip_Afericoes"), {11}},
+        {QStringLiteral("EPI"), {}, C},
+        {QStringLiteral("EPI_Tipos"), {}, C},
+        {QStringLiteral("EPI_Fabricantes"), {}, C},
+        {QStringLiteral("EPC"), {}, C},
+        {QStringLiteral("Med_Controle"), {}, C},
+        {QStringLiteral("Age_Ad"), {108}, C},
+        {QStringLiteral("Age_PosDanSaude"), {108}, C},
+        {QStringLiteral("Age_MedControle"), {108}, C},
+        {QStringLiteral("Age_Exames"), {108}, C},
+        {QStringLiteral("Age_EnqLegais"), {108}, C},
+        {QStringLiteral("Produtos"), {}, C},
+        {QStringLiteral("Prod_Ad"), {4, 5, 17}, C},
+        {QStringLiteral("Prod_Emp"), {4, 5, 17}, C},
+        {QStringLiteral("Vac_Fabricantes"), {}, C},
+        {QStringLiteral("Vac_Campanhas"), {}, C},
+        {QStringLiteral("Cfg_Anamnese"), {}, C},
+        {QStringLiteral("Perg_Grupos"), {}, C},
+        {QStringLiteral("Perg_Anamnese"), {}, C},
+        {QStringLiteral("Cfg_AnamGrupos"), {}, C},
+        {QStringLiteral("Cfg_AnamItens"), {}, C},
+        {QStringLiteral("Tab_CodServico"), {}, C},
+        {QStringLiteral("Tab_Precos"), {42}, C},
+        // Prices: the price tables' and the products' modules.
+        {QStringLiteral("Tab_PrecosProd"), {42, 4, 5, 17}},
+        // Suppliers' and partners' settings; the exams' form reads the
+        // laboratories' price lists.
+        {QStringLiteral("For_Cfg"), {18, 4}},
+        {QStringLiteral("For_Produtos"), {18, 4}},
+        {QStringLiteral("Parc_Cfg"), {19}},
+        // A risk map's additional data, the documents attached to a client's
+        // records.
+        {QStringLiteral("Cli_MRAd"), {301}},
+        {QStringLiteral("Doctos_Anexo"), {24, 301}},
+        // Tables the program already names whose migrations come with their
+        // subsystems: the service invoices (the pending NF-e results write
+        // them).
+        {QStringLiteral("NF"), {350, 365}},
+        // Finance: the banks' list (shipped), their wallets and occurrence
+        // codes are what the accounts' and collections' forms choose from; the
+        // payment conditions and the histories of titles are chosen by the
+        // forms that issue titles. The accounts answer to their module and
+        // to the payment conditions' (which choose an account); their
+        // balances are written by the server from the accounts' commands.
+        {QStringLiteral("Bancos"), {}, C},
+        {QStringLiteral("Banc_Carteiras"), {}, C},
+        {QStringLiteral("Banc_Ocorrencias"), {}, C},
+        {QStringLiteral("Cond_Pgto"), {}, C},
+        {QStringLiteral("Hist_Titulo"), {}, C},
+        {QStringLiteral("Cta_Bancarias"), {20, 21}},
+        {QStringLiteral("Cta_BancSaldos"), {20}, R},
+        // The users' own appointments: the agenda and the reminders of every
+        // user read them.
+        {QStringLiteral("Compromissos"), {}, C},
+        {QStringLiteral("Comp_Ad"), {}, C},
+        {QStringLiteral("Comp_Obs"), {}, C},
     };
     return list;
 }

@@ -45,6 +45,29 @@ struct TableGrant {
 
 const QList<TableGrant>& tableGrants();
 
+// How a logged user's own statements (fRetornaDataSet, fExecSQL, the SetSQL
+// methods, a provider's command text) reach a table, beyond what the
+// providers that read and write it give (StatementRights.h): the modules
+// whose rights open a table no provider covers, and the marks below. A table
+// of the schema that neither a provider nor this list covers is refused to
+// every statement of a client (a test holds the list against the schema).
+enum TableMark : unsigned {
+    // A plain catalogue: every logged user reads it (writes still need the
+    // right of one of its modules).
+    TableCatalogue = 1,
+    // Its writes carry rules: only its checked methods and providers write
+    // it, never a client's statement (a supervisor's neither).
+    TableRules = 2,
+};
+
+struct TableModules {
+    QString table;
+    QList<int> modules = {}; // the view right of one reads; the operation's right writes (when no provider writes it)
+    unsigned marks = 0;      // TableMark bits
+};
+
+const QList<TableModules>& tableModules();
+
 // A folder of the application server's file store and the modules whose
 // rights govern its files (docs/server-methods.md, "File store"): a file is
 // read with the view right, written with the insert or the edit right and

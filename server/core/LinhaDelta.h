@@ -58,4 +58,24 @@ private:
     const DeltaRow& m_row;
 };
 
+// Whether the apply writes the row whose column sChave holds iID (its old
+// or its new value): an inserted or changed row, or with bSoInseridos an
+// inserted one only. What an owner-data command names must be such a row.
+inline bool fGravadoNoDelta(const Delta& delta, const QString& sChave, int iID, bool bSoInseridos = false)
+{
+    const int i = delta.fieldIndex(sChave);
+    if (i < 0)
+        return false;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state != RowState::Inserted && (bSoInseridos || row.state != RowState::Modified))
+            continue;
+        for (const Row* valores : {&row.newValues, &row.oldValues}) {
+            const QVariant v = i < valores->size() ? valores->at(i) : QVariant();
+            if (!v.isNull() && v.isValid() && v.toInt() == iID)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace vemo::server

@@ -3,7 +3,6 @@
 #include "ServerContext.h"
 
 #include "DbErrors.h"
-#include "SqlText.h"
 
 #include "platform/data/Errors.h"
 #include "platform/data/WireCbor.h"
@@ -716,9 +715,8 @@ qint64 pgCopyIn(QSqlDatabase& db, const QString& copyFromStdin, const QByteArray
     return end.affectedRows();
 }
 
-PgResult pgExecBatch(Session& session, const QString& sql, DbRole role)
+PgResult pgExecBatch(Session& session, const QStringList& statements, DbRole role)
 {
-    const QStringList statements = sql::splitStatements(sql);
     QSqlDatabase& db = statements.size() <= 1 ? session.connection(role) : session.database(role);
     PgResult last;
     for (const QString& statement : statements)
@@ -865,11 +863,11 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
     PGconn* conn = pgConnection(db);
     const QByteArray statement = statementText(sql);
     BoundValues bound(values);
-    // One statement without values goes as a simple query: PostgreSQL serves
+    // A statement without values goes as a simple query: PostgreSQL serves
     // it with less work than the parse, bind and execute steps (a tenth of a
-    // one-row round trip). A text of several statements goes the other way,
-    // which refuses it.
-    const bool simple = values.isEmpty() && sql::splitStatements(sql).size() <= 1;
+    // one-row round trip). The callers give one statement: the server's own,
+    // or a client's that the parser read as one (StatementRights.h).
+    const bool simple = values.isEmpty();
     const int sent = simple ? PQsendQuery(conn, statement.constData())
                             : PQsendQueryParams(conn, statement.constData(), bound.count(), nullptr, bound.data.data(),
                                                 bound.lengths.data(), bound.formats.data(), 0);
@@ -920,17 +918,16 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
     }
     if (failure.get())
         raiseDatabaseError(errorInfo(failure.get(), conn), {});
-    // Where PostgreSQL read more statements in the text than the split above
-    // found, the answer is the refusal the other way gives.
+    // Should PostgreSQL ever read more statements in the text than the
+    // caller's one, the answer is the refusal the other way gives.
     if (statements > 1)
         raiseDatabaseError(DbErrorInfo{QStringLiteral("42601"),
                                        QStringLiteral("cannot insert multiple commands into a prepared statement")});
     return out.finish();
 }
 
-QByteArray pgBatchAnswerPacket(Session& session, const QString& sql, DbRole role)
+QByteArray pgBatchAnswerPacket(Session& session, const QStringList& statements, DbRole role)
 {
-    const QStringList statements = sql::splitStatements(sql);
     QSqlDatabase& db = statements.size() <= 1 ? session.connection(role) : session.database(role);
     if (statements.isEmpty())
         return pgPacket(PgResult());

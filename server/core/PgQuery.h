@@ -85,8 +85,10 @@ qint64 pgCopyIn(QSqlDatabase& db, const QString& copyFromStdin, const QByteArray
 
 // Runs the statements of a batch in order, as the role, and returns the last
 // one's result. A batch of one statement runs on its own (it is its own
-// transaction); several run inside the session's call transaction.
-PgResult pgExecBatch(Session& session, const QString& sql, DbRole role);
+// transaction); several run inside the session's call transaction. The
+// statements of a client's text are those its analysis found
+// (checkClientSql, StatementRights.h).
+PgResult pgExecBatch(Session& session, const QStringList& statements, DbRole role);
 
 // May change a field definition (flags, size) before it is written; result
 // holds the column's origin (PQftable, PQftablecol).
@@ -97,7 +99,8 @@ using PgFieldAdjust = std::function<void(const pg_result* result, int column, Fi
 // fields.
 QByteArray pgPacket(const PgResult& result, const PgFieldAdjust& adjust = {});
 
-// Runs one statement and returns its rows as pgPacket does, for a call whose
+// Runs one statement (never a text of several: without values it goes as a
+// simple query) and returns its rows as pgPacket does, for a call whose
 // answer ends with this packet: the rows are read one by one as PostgreSQL
 // sends them, and once they outgrow a part the session sends them ahead of
 // the answer (Session::sendPacketPart); what is returned is then the rest of
@@ -105,7 +108,7 @@ QByteArray pgPacket(const PgResult& result, const PgFieldAdjust& adjust = {});
 QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql, const QList<QVariant>& values = {},
                           const PgFieldAdjust& adjust = {});
 // pgExecBatch, its last statement's rows as pgAnswerPacket returns them.
-QByteArray pgBatchAnswerPacket(Session& session, const QString& sql, DbRole role);
+QByteArray pgBatchAnswerPacket(Session& session, const QStringList& statements, DbRole role);
 
 // A result's cell as text the way the client shows a value: dates
 // dd/mm/yyyy, numbers with the decimal comma.

@@ -6,6 +6,7 @@
 #include "Registry.h"
 #include "ServerContext.h"
 #include "SqlText.h"
+#include "StatementRights.h"
 
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
@@ -112,19 +113,53 @@ QString textParam(const QList<remote::Value>& params, int i)
 
 // --- Statements ------------------------------------------------------------
 
-QString statementFor(Session& s, const QString& className, const ProviderDef& def, const QString& commandText)
+// A client's statement for a provider: one statement that only reads, which
+// the logged user's rights let him run (StatementRights.h); :name parameters
+// converted.
+sql::ParsedStatement checkedClientStatement(Session& s, const ProviderDef& def, const QString& statement)
+{
+    sql::ParsedStatement parsed = sql::parseParameters(statement);
+    const auto checked = checkClientSql(s, parsed.text, StatementAccess::Read);
+    if (checked->statements.size() != 1)
+        raiseUserMessage(QStringLiteral("Comando SQL recusado para o provedor %1: %2")
+                             .arg(def.name, checked->statements.isEmpty() ? QStringLiteral("nenhum comando")
+                                                                          : QStringLiteral("mais de um comando")));
+    return parsed;
+}
+
+// The provider's statement with its parameters converted: the client's
+// command text (checked), else what a SetSQL method or fSetPesquisa set for
+// the session (a client's checked when it was set), else its own.
+sql::ParsedStatement statementFor(Session& s, const QString& className, const ProviderDef& def,
+                                  const QString& commandText)
 {
     if (!commandText.trimmed().isEmpty()) {
         if (!def.allowCommandText)
             throw DatabaseError(QStringLiteral("O provedor %1 não aceita texto de comando").arg(def.name));
-        return commandText;
+        return checkedClientStatement(s, def, commandText);
     }
     const QString set = s.providerStatements().value(providerStatementKey(className, def.name));
     if (!set.isEmpty())
-        return set;
+        return sql::parseParameters(set);
     if (def.statement.trimmed().isEmpty())
         throw DatabaseError(QStringLiteral("O provedor %1 não tem comando SQL").arg(def.name));
-    return def.statement;
+    return sql::parseParameters(def.statement);
+}
+
+// A provider's rows serve only a user who may view one of its modules (when
+// it names any and checks rights): its own statement with a parameter would
+// otherwise hand any row of its table to anyone.
+void checkViewRight(Session& s, const ProviderDef& def)
+{
+    if (!s.registry().userLoginRequired() || !def.checkRights)
+        return;
+    QList<int> modules = def.modules;
+    for (const int m : def.rightsModules) {
+        if (!modules.contains(m))
+            modules.append(m);
+    }
+    if (!modules.isEmpty())
+        checkModuleRights(s, modules, {opConsultar});
 }
 
 // Values for the statement's parameters: by name, else by position when the
@@ -150,9 +185,10 @@ QList<QVariant> bindValues(const QStringList& names, const Params& params)
 QByteArray getData(Session& s, const QString& className, const ProviderDef& def, const QString& commandText,
                    const Params& params)
 {
+    checkViewRight(s, def);
+    const sql::ParsedStatement statement = statementFor(s, className, def, commandText);
     // The client's statements read only, and need no transaction.
     QSqlDatabase& db = s.connection(DbRole::Reader);
-    const sql::ParsedStatement statement = sql::parseParameters(statementFor(s, className, def, commandText));
     const QList<QVariant> values = bindValues(statement.names, params);
     if (def.beforeRead)
         def.beforeRead(s, statement.names, values);
@@ -184,7 +220,7 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
 Params fetchParams(Session& s, const QString& className, const ProviderDef& def, const QString& commandText)
 {
     Params out;
-    for (const QString& name : sql::parseParameters(statementFor(s, className, def, commandText)).names)
+    for (const QString& name : statementFor(s, className, def, commandText).names)
         out.add(name, FieldType::Unknown);
     return out;
 }
@@ -361,30 +397,6 @@ private:
     const TableColumn* m_idUsuCad = nullptr;
 };
 
-// The flags of the row of key among a user's rights rows of one level
-// (fLinhaDireitos: no rows at all read as zeros).
-DireitosLinha linhaDireitos(const PgResult& r, const QList<int>& key)
-{
-    static const QStringList chaves = {QStringLiteral("ID_Menu"), QStringLiteral("ID_Modulo")};
-    auto flag = [&](int row, const char* name) {
-        const int c = r.columnIndex(QLatin1String(name));
-        return c < 0 || r.isNull(row, c) ? 0 : r.value(row, c).toInt();
-    };
-    for (int row = 0; row < r.rowCount(); ++row) {
-        bool match = true;
-        for (qsizetype i = 0; i < key.size() && match; ++i) {
-            const int c = r.columnIndex(chaves[i]);
-            match = !r.isNull(row, c) && r.value(row, c).toInt() == key[i];
-        }
-        if (!match)
-            continue;
-        const DireitosLinha d{true, flag(row, "CA"), flag(row, "Consultar"), flag(row, "Alterar"), flag(row, "Incluir"),
-                              flag(row, "Excluir")};
-        return fLinhaDireitos(false, &d);
-    }
-    return fLinhaDireitos(r.rowCount() == 0, nullptr);
-}
-
 // A delta names each field once (without regard to case, as the columns are
 // matched): a rule judging a field by its first spelling while a second one
 // is written would judge nothing. Refused before anything is written.
@@ -419,7 +431,7 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         else if (row.state == RowState::Deleted)
             operacoes.insert(opExcluir);
     }
-    if (s.user().kind == 1 || operacoes.isEmpty())
+    if (operacoes.isEmpty() || userRights(s).supervisor())
         return;
     if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
         raiseUserMessage(fMsgSemPermissao());
@@ -429,69 +441,6 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
 }
 
 } // namespace
-
-namespace {
-
-// Which of the operations the logged user may perform on one of the modules
-// (a supervisor: every one).
-QSet<int> permittedOnModules(Session& s, const QList<int>& modules, const QSet<int>& operations)
-{
-    const SessionUser& user = s.user();
-    if (user.kind == 1 || operations.isEmpty())
-        return operations;
-    QSqlDatabase& db = s.connection(DbRole::Reader);
-    const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
-    const PgResult modulos = pgExec(db, fSQLPermModulos(user.id));
-    // The menu groups the modules belong to; a module no group lists is
-    // checked under none (which refuses unless the user has no rows at all).
-    QList<QPair<int, int>> chaves; // menu group, module
-    for (const int modulo : modules) {
-        const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu FROM Vemo_Modulos WHERE ID_Modulo = $1"),
-                                       {modulo});
-        for (int i = 0; i < grupos.rowCount(); ++i)
-            chaves.append({grupos.value(i, 0).toInt(), modulo});
-        if (grupos.rowCount() == 0)
-            chaves.append({0, modulo});
-    }
-    QSet<int> permitted;
-    for (const int op : operations) {
-        for (const auto& [menu, modulo] : chaves) {
-            if (fAvaliaPermissao(nivModulo, op, linhaDireitos(menus, {menu}), linhaDireitos(modulos, {menu, modulo}),
-                                 DireitosLinha{})) {
-                permitted.insert(op);
-                break;
-            }
-        }
-    }
-    return permitted;
-}
-
-} // namespace
-
-void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations)
-{
-    if (permittedOnModules(s, modules, operations) != operations)
-        raiseUserMessage(fMsgSemPermissao());
-}
-
-bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation)
-{
-    return !permittedOnModules(s, modules, {operation}).isEmpty();
-}
-
-bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao)
-{
-    const SessionUser& user = s.user();
-    if (user.kind == 1)
-        return true;
-    if (user.id == 0)
-        return false;
-    QSqlDatabase& db = s.connection(DbRole::Reader);
-    const PgResult menus = pgExec(db, fSQLPermMenus(user.id));
-    const PgResult modulos = pgExec(db, fSQLPermModulos(user.id));
-    return fAvaliaPermissao(nivModulo, iOperacao, linhaDireitos(menus, {iMenu}), linhaDireitos(modulos, {iMenu, iModulo}),
-                            DireitosLinha{});
-}
 
 namespace {
 
@@ -612,12 +561,12 @@ QString providerStatementKey(const QString& className, const QString& provider)
     return (className + u'.' + provider).toLower();
 }
 
-void setProviderStatement(Session& s, const QString& className, const QString& provider, const QString& statement)
+void setProviderStatement(Session& s, const QString& className, const QString& provider, const QString& statement,
+                          StatementOrigin origin)
 {
     const ProviderDef& def = findProvider(s, className, provider);
-    const QString problem = sql::singleStatementProblem(statement);
-    if (!problem.isEmpty())
-        throw DatabaseError(QStringLiteral("Comando SQL recusado para o provedor %1: %2").arg(def.name, problem));
+    if (origin == StatementOrigin::Client)
+        checkedClientStatement(s, def, statement);
     s.providerStatements().insert(providerStatementKey(className, def.name), statement);
 }
 

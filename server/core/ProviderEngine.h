@@ -10,6 +10,8 @@
 // to case) or, for a name the client did not send, by position; a parameter
 // left unset is NULL.
 
+#include "UserRights.h"
+
 #include "platform/remote/Protocol.h"
 
 #include <QList>
@@ -36,27 +38,21 @@ QList<remote::Value> serveProvider(Session& s, const QString& className, const Q
 // The key of a provider's statement in Session::providerStatements().
 QString providerStatementKey(const QString& className, const QString& provider);
 
+// Where a provider's statement for a session comes from.
+enum class StatementOrigin {
+    // Holds the client's text (fSetSQLDataSet, the SetSQL methods' joins and
+    // conditions): one statement, checked as a read of the logged user
+    // (checkClientSql, StatementRights.h) when it is set.
+    Client,
+    // Built by the server from its own lists, the values bound (fSetPesquisa).
+    Server,
+};
+
 // Sets, for the calling session only, the statement of a provider of a
-// server class (what the SetSQL methods do). The statement must be one
-// statement: no ';' outside quotes, no comments. Raises "Provider not
-// exported: <provider>" when the class has no such provider.
-void setProviderStatement(Session& s, const QString& className, const QString& provider, const QString& statement);
-
-// Whether the session's logged user may perform the operation (OperacaoPermissao)
-// on the module of the menu group, as the program's rights check judges it at
-// module level over the user's rows merged with those of the user's active
-// profiles; a supervisor may do everything, no logged user nothing.
-bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao);
-
-// Raises the program's refusal text unless the logged user may do each of
-// the operations (opIncluir, opAlterar, opExcluir, ...) on one of the
-// modules, as the program's rights check judges it at module level (the
-// module's menu group from Vemo_Modulos); a supervisor may do everything.
-// The providers' applies check their modules with it; server methods that
-// act for a module do too.
-void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations);
-// Whether the logged user may do the operation on one of the modules, judged
-// as checkModuleRights judges it.
-bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation);
+// server class (what the SetSQL methods and fSetPesquisa do). Raises
+// "Provider not exported: <provider>" when the class has no such provider,
+// and a client's statement's refusal.
+void setProviderStatement(Session& s, const QString& className, const QString& provider, const QString& statement,
+                          StatementOrigin origin);
 
 } // namespace vemo::server

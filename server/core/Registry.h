@@ -19,9 +19,12 @@
 #include <functional>
 #include <memory>
 
+class QSqlDatabase;
+
 namespace vemo::server {
 
 class Session;
+class TableRights;
 struct SessionUser;
 
 // A server method: parameters by position in, out parameters then the
@@ -119,10 +122,11 @@ struct DataModuleDef {
 };
 
 // Takes a login session up again for a new connection from the token the
-// client presents (the Hello's connection property "Sessao"): the user, or
-// no user (id 0) when the token is unknown or expired or the user may no
-// longer log in. What it writes is committed either way.
-using SessionResumer = std::function<SessionUser(Session&, const QString& token)>;
+// client presents (the Hello's connection property "Sessao"), on server, a
+// connection of the server's role inside a transaction: the user, or no user
+// (id 0) when the token is unknown or expired or the user may no longer log
+// in. What it writes is committed either way.
+using SessionResumer = std::function<SessionUser(QSqlDatabase& server, const Session&, const QString& token)>;
 
 class Registry {
 public:
@@ -157,11 +161,18 @@ public:
     QPair<QString, const ProviderDef*> findModule(int module) const;
     QStringList classNames() const;
 
+    // The table -> module map the client's statements are checked against
+    // (StatementRights.h), derived from these providers once they are all
+    // registered; none: every table is refused to a logged user's statements.
+    const TableRights* tableRights() const { return m_tableRights.get(); }
+    void setTableRights(std::shared_ptr<const TableRights> rights) { m_tableRights = std::move(rights); }
+
 private:
     QHash<QString, DataModuleDef> m_classes; // key: lower-case class name
     bool m_userLoginRequired = true;
     QSet<QString> m_beforeLogin;             // "class.method", lower case
     SessionResumer m_resumer;
+    std::shared_ptr<const TableRights> m_tableRights;
 };
 
 } // namespace vemo::server

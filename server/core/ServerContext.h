@@ -22,6 +22,7 @@ namespace vemo::server {
 class FileStore;
 class LoginThrottle;
 class Registry;
+class UserRights;
 struct ProviderTable;
 
 // The connection properties a client sends when it opens a session.
@@ -60,6 +61,12 @@ public:
     virtual const SessionUser& user() const = 0;
     virtual void setUser(const SessionUser& user) = 0;
     virtual QString peerAddress() const = 0;
+    // Ends login sessions on every connection of the server, once this call
+    // commits: those of the user (userId not 0: a password reset, a block)
+    // and those of the login session whose token digest is given (a
+    // log-out). Each such connection answers its next request that the
+    // login session ended, and closes.
+    virtual void endLogins(int userId, const QByteArray& tokenDigest) = 0;
     // The server's slow-down of wrong passwords; null: none.
     virtual LoginThrottle* loginThrottle() = 0;
     // Statement overrides set by the SetSQL methods, for this session only:
@@ -74,6 +81,14 @@ public:
     // What a role keeps for this session from one call to the next (the
     // release gateway: the files the session's feed named).
     virtual QVariantHash& values() = 0;
+    // The logged user's rights as this session last read them (UserRights.h;
+    // use userRights(Session&), which reads them again when they may have
+    // changed).
+    virtual std::unique_ptr<UserRights>& rightsCache() = 0;
+    // Called by a method or provider that writes users' rights, memberships,
+    // a profile's activation or a user's kind: once this call commits, every
+    // session of the server reads its user's rights again.
+    virtual void rightsChanged() = 0;
     // Sends leading bytes of the data packet this call's answer ends with
     // ahead of the answer, so that the client reads them while the rest is
     // produced (packet parts, Protocol.h). False when this session cannot;

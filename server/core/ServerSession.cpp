@@ -2,11 +2,15 @@
 
 #include "ClientWatch.h"
 #include "Database.h"
+#include "DatabasePlaces.h"
 #include "DbErrors.h"
 #include "PgQuery.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+
+#include <utility>
 
 #include "platform/data/Errors.h"
 
@@ -21,20 +25,54 @@ ServerSession::ServerSession(int id, const ServerServices& services)
 
 ServerSession::~ServerSession()
 {
-    for (int r = 0; r < kRoles; ++r)
-        dropConnection(DbRole(r));
+    setUser(SessionUser{});
+    m_inCall = false;
+    releaseConnections();
+}
+
+void ServerSession::takePlace(DatabasePlaces::Kind kind)
+{
+    DatabasePlaces* places = m_services.databasePlaces;
+    if (!places->take(kind))
+        raiseUserMessage(QStringLiteral("O servidor já usa todas as conexões com o banco de dados que pode abrir (%1). "
+                                        "Tente novamente em alguns instantes.")
+                             .arg(places->connections()));
 }
 
 void ServerSession::openConnection(DbRole role)
 {
     RoleConnection& c = m_connections[int(role)];
-    try {
-        c.db = openDatabase(m_services.settings.database.as(role),
-                            uniqueConnectionName(QStringLiteral("vemo-session-%1").arg(m_id)));
-    } catch (...) {
-        if (m_services.databaseUnreachable)
-            m_services.databaseUnreachable();
-        throw;
+    // The session's place first (its connections of the reader and the
+    // client), then a place of the server role's for its connection: a
+    // session never waits for its own place while it holds a server role's.
+    if (m_services.databasePlaces && !m_placed) {
+        takePlace(DatabasePlaces::Kind::Session);
+        m_placed = true;
+    }
+    if (m_services.databasePlaces && role == DbRole::Server && !c.placed) {
+        takePlace(DatabasePlaces::Kind::Server);
+        c.placed = true;
+    }
+    // A database at its limit of connections (others' connections, or
+    // backends of ended sessions still closing) is asked again a few times.
+    for (int wait = 50;; wait *= 2) {
+        try {
+            c.db = openDatabase(m_services.settings.database.as(role),
+                                uniqueConnectionName(QStringLiteral("vemo-session-%1").arg(m_id)));
+            break;
+        } catch (const Exception& e) {
+            if (isDatabaseFull(e.message()) && wait <= 800) {
+                QThread::msleep(wait);
+                continue;
+            }
+            dropConnection(role);
+            if (!isDatabaseFull(e.message()) && m_services.databaseUnreachable)
+                m_services.databaseUnreachable();
+            // The database stopped for want of disk: the user is told so.
+            if (databaseDiskFull())
+                throw DatabaseError(diskFullMessage(e.message()));
+            throw;
+        }
     }
     try {
         if (const int seconds = m_services.settings.limits.statementTimeout; seconds > 0)
@@ -46,12 +84,32 @@ void ServerSession::openConnection(DbRole role)
     }
 }
 
-void ServerSession::dropConnection(DbRole role)
+void ServerSession::closeConnection(DbRole role)
 {
     RoleConnection& c = m_connections[int(role)];
     m_link->detachConnection(int(role));
     closeDatabase(c.db);
     c.transactionBegun = false;
+}
+
+void ServerSession::dropConnection(DbRole role)
+{
+    closeConnection(role);
+    RoleConnection& c = m_connections[int(role)];
+    if (c.placed)
+        m_services.databasePlaces->give(DatabasePlaces::Kind::Server);
+    c.placed = false;
+}
+
+void ServerSession::releaseConnections()
+{
+    if (m_inCall)
+        return;
+    for (int r = 0; r < kRoles; ++r)
+        dropConnection(DbRole(r));
+    if (m_placed)
+        m_services.databasePlaces->give(DatabasePlaces::Kind::Session);
+    m_placed = false;
 }
 
 QSqlDatabase& ServerSession::connection(DbRole role)
@@ -64,11 +122,11 @@ QSqlDatabase& ServerSession::connection(DbRole role)
         c.checked = true;
         if (c.db.isOpen() && !pgConnectionIdle(pgConnection(c.db))) {
             qInfo().noquote() << QStringLiteral("session %1: the database connection was lost; connecting again").arg(m_id);
-            dropConnection(role);
+            closeConnection(role);
         }
     }
     if (!c.db.isOpen()) {
-        dropConnection(role);
+        closeConnection(role);
         openConnection(role);
     }
     return c.db;
@@ -95,11 +153,20 @@ void ServerSession::beginCall()
     }
 }
 
+void ServerSession::rightsChanged()
+{
+    m_rightsChanged = true;
+    m_rights.reset();
+}
+
 void ServerSession::commitCall()
 {
     if (!m_inCall)
         return;
     m_inCall = false;
+    const QList<LoginEnd> ends = std::exchange(m_loginEnds, {});
+    // Once the changed rights are committed, every session reads them again.
+    const bool rightsChanged = std::exchange(m_rightsChanged, false);
     for (RoleConnection& c : m_connections) {
         if (!c.transactionBegun)
             continue;
@@ -112,21 +179,35 @@ void ServerSession::commitCall()
             try {
                 raiseDatabaseError(c.db, error);
             } catch (...) {
+                // A role's connection may have committed before this one.
+                if (rightsChanged)
+                    advanceRightsGeneration();
                 endCall();
                 throw;
             }
         }
     }
+    if (LiveLogins* live = m_services.liveLogins) {
+        for (const LoginEnd& e : ends) {
+            if (e.user != 0)
+                live->endUser(e.user);
+            live->endToken(e.token);
+        }
+    }
+    if (rightsChanged)
+        advanceRightsGeneration();
 }
 
 void ServerSession::endCall()
 {
+    m_loginEnds.clear();
     for (RoleConnection& c : m_connections) {
         if (c.transactionBegun)
             c.db.rollback();
         c.transactionBegun = false;
     }
     m_inCall = false;
+    m_rightsChanged = false;
     // The server's own role serves the odd login or log-out: its connection
     // is not kept between calls.
     dropConnection(DbRole::Server);
@@ -146,6 +227,22 @@ bool ServerSession::sendPacketPart(QByteArrayView bytes)
     m_partWriter(bytes);
     ++m_partsSent;
     return true;
+}
+
+void ServerSession::setUser(const SessionUser& user)
+{
+    if (m_login && m_services.liveLogins)
+        m_services.liveLogins->leave(m_login);
+    m_login.reset();
+    m_user = user;
+    m_rights.reset();
+    if (user.id != 0 && m_services.liveLogins)
+        m_login = m_services.liveLogins->enter(user.id, user.token);
+}
+
+void ServerSession::endLogins(int userId, const QByteArray& tokenDigest)
+{
+    m_loginEnds.append(LoginEnd{userId, tokenDigest});
 }
 
 void ServerSession::open(const SessionProperties& properties)

@@ -4,8 +4,11 @@
 // thread that serves the session), the user logged in and its provider
 // statement overrides.
 
+#include "DatabasePlaces.h"
+#include "LiveLogins.h"
 #include "ServerContext.h"
 #include "ServerSettings.h"
+#include "UserRights.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -19,6 +22,7 @@ namespace vemo::server {
 class ClientLink;
 class ClientWatch;
 class ConnectionLimiter;
+class SharedConnection;
 
 // What every session shares: read-only once the server serves.
 struct ServerServices {
@@ -35,6 +39,15 @@ struct ServerServices {
     // supervision checks it at once).
     std::function<void()> databaseUnreachable;
     LoginThrottle* loginThrottle = nullptr;
+    // The users logged in on every session (a log-out, a password reset or
+    // a block ends their other connections); none: only the token ends.
+    LiveLogins* liveLogins = nullptr;
+    // The database connections the sessions may hold; none: no bound.
+    DatabasePlaces* databasePlaces = nullptr;
+    // The server role's connection that every session shares to take login
+    // sessions up (one of DatabasePlaces' connections); none: no login
+    // session is taken up.
+    SharedConnection* serverConnection = nullptr;
 };
 
 class ServerSession final : public Session {
@@ -49,16 +62,22 @@ public:
     QSqlDatabase& database(DbRole role = DbRole::Client) override;
     QSqlDatabase& connection(DbRole role = DbRole::Client) override;
     const SessionUser& user() const override { return m_user; }
-    void setUser(const SessionUser& user) override { m_user = user; }
+    // A login, a log-out or a login session taken up: the rights are read
+    // again at the next check.
+    void setUser(const SessionUser& user) override;
     QString peerAddress() const override { return m_peerAddress; }
+    void endLogins(int userId, const QByteArray& tokenDigest) override;
     void setPeerAddress(const QString& address) { m_peerAddress = address; }
     LoginThrottle* loginThrottle() override { return m_services.loginThrottle; }
+    const ServerServices& services() const { return m_services; }
     QHash<QString, QString>& providerStatements() override { return m_statements; }
     QHash<QString, std::shared_ptr<const ProviderTable>>& providerTables() override { return m_tables; }
     const ServerSettings& settings() const override { return m_services.settings; }
     FileStore& fileStore() override;
     const Registry& registry() const override { return *m_services.registry; }
     QVariantHash& values() override { return m_values; }
+    std::unique_ptr<UserRights>& rightsCache() override { return m_rights; }
+    void rightsChanged() override;
     bool sendPacketPart(QByteArrayView bytes) override;
 
     // Where packet parts go (the session's socket); none: parts are refused.
@@ -80,15 +99,33 @@ public:
     bool isOpen() const { return m_open; }
     void open(const SessionProperties& properties);
 
+    // Whether the login session of the user logged in here was ended
+    // elsewhere (endLogins on another connection, or this one).
+    bool loginEnded() const { return m_login && m_login->ended.load(std::memory_order_relaxed); }
+    // Whether the session holds a place for its database connections
+    // between calls (DatabasePlaces).
+    bool holdsConnections() const { return m_placed; }
+    // Closes the database connections it holds between calls and gives its
+    // place to the sessions that wait for one; the next call opens them again.
+    void releaseConnections();
+
 private:
     // One connection per role, each opened on first use.
     struct RoleConnection {
         QSqlDatabase db;
         bool transactionBegun = false;
         bool checked = false; // in this call
+        bool placed = false;  // the server role's: holds one of its places
     };
     static constexpr int kRoles = 3;
     void openConnection(DbRole role);
+    // Waits in line for a place; raises the message for the user when none
+    // came in time.
+    void takePlace(DatabasePlaces::Kind kind);
+    // Closes the role's connection; it keeps its database place (a lost
+    // connection opened again).
+    void closeConnection(DbRole role);
+    // Closes it and gives its place back.
     void dropConnection(DbRole role);
 
     int m_id;
@@ -98,8 +135,17 @@ private:
     QHash<QString, QString> m_statements;
     QHash<QString, std::shared_ptr<const ProviderTable>> m_tables;
     SessionUser m_user;
+    std::shared_ptr<LiveLogins::Mark> m_login; // while a user is logged in
+    bool m_placed = false; // holds a session's place for its database connections
+    struct LoginEnd {
+        int user = 0;
+        QByteArray token;
+    };
+    QList<LoginEnd> m_loginEnds; // by the call being served, at its commit
     QString m_peerAddress;
     QVariantHash m_values;
+    std::unique_ptr<UserRights> m_rights;
+    bool m_rightsChanged = false; // by the call being served
     bool m_open = false;
     bool m_inCall = false;
     std::shared_ptr<ClientLink> m_link;

@@ -54,6 +54,7 @@ struct LimitSettings {
     int maxConnections = 200;          // connections in all (both roles together)
     int maxConnectionsPerAddress = 64; // connections from one IP address
     int helloTimeout = 10;             // from connecting to an accepted Hello (TLS handshake included)
+    int loginTimeout = 30;             // from connecting, or from a log-out, to a user's login
     int idleTimeout = 28800;           // an open session without a request
     int readTimeout = 120;             // a request frame from its first byte to its last
     int writeTimeout = 120;            // a client that takes none of the answer's bytes

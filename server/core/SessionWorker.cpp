@@ -2,9 +2,11 @@
 
 #include "ClientWatch.h"
 #include "ConnectionLimits.h"
+#include "DatabasePlaces.h"
 #include "Dispatcher.h"
 #include "Log.h"
 #include "MemoryRelease.h"
+#include "Registry.h"
 
 #include "platform/data/Errors.h"
 
@@ -20,6 +22,9 @@ constexpr char kTlsHandshake = 0x16;
 constexpr int kTickMs = 500;
 // A request or answer this large leaves memory to give back afterwards.
 constexpr qsizetype kLargeTransfer = 1024 * 1024;
+// A session idle this long gives its database connections back while
+// others wait for one.
+constexpr qint64 kIdleReleaseMs = 5000;
 
 bool isLoopback(const QHostAddress& address)
 {
@@ -100,12 +105,24 @@ void SessionWorker::checkTimeouts()
     if (!m_session || !m_session->isOpen()) {
         if (now > qint64(limits.helloTimeout) * 1000)
             closeConnection(QStringLiteral("no session opened within %1 s").arg(limits.helloTimeout), false);
+    } else if (!loggedIn() && now - m_userlessSince > qint64(limits.loginTimeout) * 1000) {
+        closeConnection(QStringLiteral("no user logged in within %1 s").arg(limits.loginTimeout), false);
     } else if (m_frameSince >= 0) {
         if (now - m_frameSince > qint64(limits.readTimeout) * 1000)
             closeConnection(QStringLiteral("a request did not arrive whole within %1 s").arg(limits.readTimeout), false);
     } else if (limits.idleTimeout > 0 && now - m_idleSince > qint64(limits.idleTimeout) * 1000) {
         closeConnection(QStringLiteral("idle for %1 s").arg(limits.idleTimeout), true);
+    } else if (now - m_idleSince > kIdleReleaseMs && m_services.databasePlaces
+               && m_services.databasePlaces->someoneWaits() && m_session->holdsConnections()) {
+        m_session->releaseConnections();
     }
+}
+
+bool SessionWorker::loggedIn() const
+{
+    // The release gateway's callers log no user in: an open session is all.
+    return m_session && m_session->isOpen()
+        && (m_session->user().id != 0 || (m_services.registry && !m_services.registry->userLoginRequired()));
 }
 
 void SessionWorker::onReadyRead()
@@ -143,11 +160,12 @@ void SessionWorker::serveFrames()
     while (!m_closing) {
         if (m_socket->bytesAvailable() > 0)
             m_buffer += m_socket->readAll();
-        const bool open = m_session && m_session->isOpen();
+        // Until a user logs in, the transport credentials (which every copy
+        // of the program holds) buy small frames only.
         remote::Request request;
         try {
             if (!remote::takeFrame(m_buffer, message,
-                                   open ? remote::kMaxFrameSize : remote::kMaxFrameSizeBeforeHello))
+                                   loggedIn() ? remote::kMaxFrameSize : remote::kMaxFrameSizeBeforeLogin))
                 break;
             request = remote::decodeRequest(message);
         } catch (const Exception& e) {
@@ -178,8 +196,12 @@ bool SessionWorker::serve(const remote::Request& request, qsizetype requestBytes
     ++m_requests;
     m_largeTransfer = requestBytes >= kLargeTransfer;
     m_dispatching = true;
+    const bool hadUser = m_session->user().id != 0;
     const DispatchResult result = dispatch(*m_session, request);
     m_dispatching = false;
+    // A log-out starts the time allowed for a login again.
+    if (hadUser && m_session->user().id == 0)
+        m_userlessSince = m_clock.elapsed();
     link.endRequest();
     if (m_closing) {
         // The client left, or took none of the answer, while it was served.

@@ -5,14 +5,18 @@
 // request in order and writes its answer. A malformed or oversized frame
 // closes this connection only.
 //
-// Limits (LimitSettings): before the session is open a frame may hold
-// remote::kMaxFrameSizeBeforeHello bytes and the Hello must come within the
-// hello timeout; an open session is closed after the idle timeout without a
-// request, and any connection whose request does not arrive whole within the
-// read timeout. Packet parts are sent with back-pressure: while the client
-// has not taken what was sent, the rows wait (in PostgreSQL); a client that
-// takes nothing of what waits for it (parts or a whole answer) for the write
-// timeout is dropped.
+// Limits (LimitSettings): until a user logs in on the session (or, on the
+// release gateway, which logs no user in, until the session is open) a frame
+// may hold remote::kMaxFrameSizeBeforeLogin bytes; the Hello must come within
+// the hello timeout, and a user must log in within the login timeout of the
+// connection or of the last log-out; an open session is closed after the
+// idle timeout without a request, and any connection whose request does not
+// arrive whole within the read timeout. A session idle for a few seconds
+// gives its database connections back while other sessions wait for one.
+// Packet parts are sent with back-pressure: while the client has not taken
+// what was sent, the rows wait (in PostgreSQL); a client that takes nothing
+// of what waits for it (parts or a whole answer) for the write timeout is
+// dropped.
 
 #include "ServerSession.h"
 
@@ -58,6 +62,7 @@ private:
     bool serve(const remote::Request& request, qsizetype requestBytes);
     void refuse(const remote::Request& request);
     void checkTimeouts();
+    bool loggedIn() const;
     void sendPacketPart(QByteArrayView bytes);
     qint64 pendingBytes() const;
     void closeConnection(const QString& reason, bool graceful);
@@ -77,6 +82,7 @@ private:
     QString m_closeReason;
     QElapsedTimer m_clock;
     qint64 m_idleSince = 0;  // on m_clock: the last answer
+    qint64 m_userlessSince = 0; // on m_clock: the connection, or the last log-out
     qint64 m_frameSince = -1; // on m_clock: the first byte of a request not yet whole
     qint64 m_writtenAt = 0;   // on m_clock: the last answer queued or bytes taken by the client
     quint64 m_watchKey = 0;   // in the ClientWatch

@@ -230,21 +230,4 @@ ParsedStatement parseParameters(const QString& sql)
     return out;
 }
 
-QString singleStatementProblem(const QString& sql)
-{
-    for (const Piece& p : scan(sql)) {
-        if (p.kind == Piece::Comment)
-            return QStringLiteral("comentários não são aceitos");
-        if (!p.terminated)
-            return QStringLiteral("aspas sem fechamento");
-        if (p.kind == Piece::Code) {
-            for (qsizetype i = p.begin; i < p.end; ++i) {
-                if (sql[i] == u';')
-                    return QStringLiteral("mais de um comando");
-            }
-        }
-    }
-    return QString();
-}
-
 } // namespace vemo::server::sql

@@ -1,9 +1,9 @@
 #pragma once
-// Reading SQL text the way PostgreSQL reads it, without a parser: what is
-// code and what is a quoted literal, a quoted identifier, a dollar-quoted
-// body or a comment. On top of that: splitting a batch into statements,
-// turning the :name parameters of a provider statement into $n placeholders,
-// and checking that a piece of text sent by a client is one statement.
+// Reading SQL text without a parser: what is code and what is a quoted
+// literal, a quoted identifier, a dollar-quoted body or a comment. On top of
+// that: splitting the migrations' files into statements, and turning the
+// :name parameters of a provider statement into $n placeholders. A client's
+// text is read by PostgreSQL's own parser instead (SqlAnalysis.h).
 
 #include <QList>
 #include <QString>
@@ -37,9 +37,5 @@ struct ParsedStatement {
     QStringList names; // names[n - 1] is the name of $n, as first written
 };
 ParsedStatement parseParameters(const QString& sql);
-
-// Why a text cannot be taken as a single statement (a ';' outside quotes, a
-// comment, an unterminated quote); empty when it can.
-QString singleStatementProblem(const QString& sql);
 
 } // namespace vemo::server::sql

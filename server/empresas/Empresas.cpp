@@ -9,6 +9,7 @@
 #include "server/core/ServerContext.h"
 
 #include "platform/data/Direitos.h"
+#include "platform/data/Empresas.h"
 
 #include <QRegularExpression>
 
@@ -47,28 +48,25 @@ void afterApplyEmpresa(Session& s, const QVariant& ownerData, const Delta&)
                {id, campo});
 }
 
-// TDMEmpresas.fGravaNro_NF(iID_Empresa, sNumero) -> rows changed (0 when
-// the company has no counter 'Cod_NF'): the number of the company's last
-// service invoice. The edit right of module 200; a whole number from 0 to
-// the counter's largest.
-Args fGravaNro_NF(Session& s, const Args& args)
+// The counter of a company's last service invoice (DspNro_NF), saved with
+// the company form: only the number of an existing 'Cod_NF' row changes, to
+// a whole number from 0 to the counter's largest.
+void regrasNro_NF(Session&, const QVariant&, const Delta& delta, DeltaRow& row)
 {
-    const qint64 empresa = argInt(args, 0);
-    const QString texto = argText(args, 1).trimmed();
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,10}$"));
-    bool ok = digitos.match(texto).hasMatch();
-    const qint64 numero = ok ? texto.toLongLong(&ok) : -1;
-    if (!ok || numero > std::numeric_limits<qint32>::max())
-        raiseUserMessage(QStringLiteral("Número da última nota fiscal inválido: informe um número inteiro de 0 a %1.")
-                             .arg(std::numeric_limits<qint32>::max()));
-    checkModuleRights(s, {200}, {opAlterar});
-    QSqlDatabase& db = s.database();
-    if (pgExec(db, QStringLiteral("SELECT 1 FROM Pessoas WHERE ID_Pessoa = $1 AND Empresa = 1"), {empresa}).rowCount() == 0)
-        raiseUserMessage(QStringLiteral("A empresa %1 não está cadastrada.").arg(empresa));
-    const PgResult r = pgExec(db, QStringLiteral("UPDATE Nro_Seq SET ID_Campo = $2 WHERE ID_Empresa = $1 AND Campo = 'Cod_NF'"
-                                                 " RETURNING 1"),
-                              {empresa, numero});
-    return {Value::int32(r.rowCount())};
+    const int campo = delta.fieldIndex(QStringLiteral("Campo"));
+    const int numero = delta.fieldIndex(QStringLiteral("ID_Campo"));
+    const auto alterado = [&row](int i) { return i >= 0 && row.changed(i); };
+    bool soNumero = row.state == RowState::Modified && campo >= 0 && numero >= 0
+        && row.oldValues.value(campo).toString() == QLatin1String("Cod_NF");
+    for (int i = 0; soNumero && i < int(delta.fields.size()); ++i)
+        soNumero = i == numero || !alterado(i);
+    if (!soNumero)
+        raiseUserMessage(QStringLiteral("Somente o número da última nota fiscal pode ser alterado aqui."));
+    const QVariant novo = alterado(numero) ? row.newValues.value(numero) : row.oldValues.value(numero);
+    bool ok = !novo.isNull();
+    const qint64 valor = ok ? novo.toLongLong(&ok) : -1;
+    if (!ok || !fNumeroNotaFiscalValido(valor))
+        raiseUserMessage(fMsgNumeroNotaFiscal());
 }
 
 } // namespace
@@ -104,7 +102,17 @@ void registerEmpresas(Registry& registry)
                                                " Login_NFe, Email_Auto, Cod_LoteRPS, Qtde_Max_NFe",
                                                "FROM Emp_NFE WHERE ID_Empresa = :ID_Pessoa"));
 
-    registry.addMethod(kEmpresas, QStringLiteral("fGravaNro_NF"), fGravaNro_NF);
+    // The company's counter of its last service invoice.
+    ProviderDef nroNF;
+    nroNF.name = QStringLiteral("DspNro_NF");
+    nroNF.statement = QStringLiteral("SELECT ID_Empresa, Campo, ID_Campo FROM Nro_Seq"
+                                     " WHERE ID_Empresa = :ID_Pessoa AND Campo = 'Cod_NF'");
+    nroNF.updateTable = QStringLiteral("Nro_Seq");
+    nroNF.keyFields = {QStringLiteral("ID_Empresa"), QStringLiteral("Campo")};
+    nroNF.rightsModules = {200};
+    nroNF.allowCommandText = false;
+    nroNF.beforeUpdateRow = regrasNro_NF;
+    registry.addProvider(kEmpresas, nroNF);
 
     // The companies' service codes (module 204): searched and picked from the
     // company and product forms.

@@ -1,6 +1,7 @@
 #include "ComandoEvento.h"
 
 #include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/ProviderEngine.h"
 #include "server/core/ServerContext.h"
@@ -18,24 +19,6 @@ namespace {
 [[noreturn]] void recusa(const QString& motivo)
 {
     raiseUserMessage(QStringLiteral("Comando do evento eSocial recusado: %1").arg(motivo));
-}
-
-// Whether the apply wrote (inserted or changed) the row of key value iID.
-bool fGravadoNoDelta(const Delta& delta, const QString& sChave, int iID)
-{
-    const int i = delta.fieldIndex(sChave);
-    if (i < 0)
-        return false;
-    for (const DeltaRow& row : delta.rows) {
-        if (row.state != RowState::Inserted && row.state != RowState::Modified)
-            continue;
-        for (const Row* valores : {&row.newValues, &row.oldValues}) {
-            const QVariant v = i < valores->size() ? valores->at(i) : QVariant();
-            if (!v.isNull() && v.isValid() && v.toInt() == iID)
-                return true;
-        }
-    }
-    return false;
 }
 
 // The absence's checks by kind, and the receipt a rectification carries:

@@ -175,7 +175,7 @@ MethodHandler setSqlHandler(const ModuleSpec& m)
             statement += u' ' + join.trimmed();
         if (!where.trimmed().isEmpty())
             statement += QStringLiteral(" WHERE ") + where.trimmed();
-        setProviderStatement(s, module.className, provider, statement);
+        setProviderStatement(s, module.className, provider, statement, StatementOrigin::Client);
         return {Value::boolean(true)};
     };
 }

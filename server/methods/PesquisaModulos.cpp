@@ -176,19 +176,28 @@ bool numerico(const QString& campo)
 // The typed value as the comparison reads it: without case and accents, and
 // for LIKE with its own %, _ and the escape character taken as letters.
 const QString kValor = QStringLiteral("vemo_unaccent(lower(:Pesq_Valor))");
-const QString kValorLike = QStringLiteral("replace(replace(replace(") + kValor
-                           + QStringLiteral(", '!', '!!'), '%', '!%'), '_', '!_')");
+// A code the catalogue keeps without the points it is printed with (the
+// CID-10's "M54.5" is kept as M545) is compared without them.
+const QString kValorSemPontos = QStringLiteral("replace(") + kValor + QStringLiteral(", '.', '')");
 
-// The comparison of a text with the value by the kind.
-QString comparacao(int iTipoPesquisa)
+bool codigoSemPontos(const ProviderDef& provider, const QString& sCampo)
 {
+    return provider.name == QLatin1String("DspCID10") && sCampo.compare(QLatin1String("Cod_CID10"), Qt::CaseInsensitive) == 0;
+}
+
+// The comparison of a text with the value (sValor, the typed value as
+// compared) by the kind.
+QString comparacao(int iTipoPesquisa, const QString& sValor = kValor)
+{
+    const QString valorLike = QStringLiteral("replace(replace(replace(") + sValor
+                              + QStringLiteral(", '!', '!!'), '%', '!%'), '_', '!_')");
     switch (iTipoPesquisa) {
     case 0:
-        return QStringLiteral(" LIKE ") + kValorLike + QStringLiteral(" || '%' ESCAPE '!'");
+        return QStringLiteral(" LIKE ") + valorLike + QStringLiteral(" || '%' ESCAPE '!'");
     case 1:
-        return QStringLiteral(" LIKE '%' || ") + kValorLike + QStringLiteral(" || '%' ESCAPE '!'");
+        return QStringLiteral(" LIKE '%' || ") + valorLike + QStringLiteral(" || '%' ESCAPE '!'");
     case 2:
-        return QStringLiteral(" = ") + kValor;
+        return QStringLiteral(" = ") + sValor;
     default:
         raiseUserMessage(QStringLiteral("Tipo de pesquisa desconhecido."));
     }
@@ -241,7 +250,7 @@ QString sqlPessoas(const QString& sSelectFrom, const PesquisaPessoa& p, const QS
 QString sqlModulo(Session& s, const ProviderDef& provider, const QString& sCampo, int iTipoPesquisa,
                   const QString& sCondicao, bool bAtivos)
 {
-    const QString compara = comparacao(iTipoPesquisa);
+    const QString compara = comparacao(iTipoPesquisa, codigoSemPontos(provider, sCampo) ? kValorSemPontos : kValor);
     QString interno = provider.selectFrom.trimmed();
     if (!sCondicao.isEmpty())
         interno += QStringLiteral(" WHERE ") + sCondicao;
@@ -306,7 +315,7 @@ Args fSetPesquisa(Session& s, const Args& args)
         sql = sqlModulo(s, *provider, campo, tipo, condicaoFiltro(m.condicao, m.filtros, filtro, valor),
                         filtro.compare(kAtivos, Qt::CaseInsensitive) == 0);
     }
-    setProviderStatement(s, className, provider->name, sql);
+    setProviderStatement(s, className, provider->name, sql, StatementOrigin::Server);
     return {Value::boolean(true)};
 }
 

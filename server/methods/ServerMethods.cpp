@@ -10,6 +10,7 @@
 #include "server/core/ProviderEngine.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/StatementRights.h"
 
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
@@ -23,10 +24,11 @@ using Args = QList<Value>;
 
 // Column `column` (without regard to case) of the first row of the last
 // statement of sql, as the client reads a value as text; empty when there is
-// no row or the value is NULL. The client's statements run read-only.
+// no row or the value is NULL. The client's statements only read, and run
+// read-only.
 QString firstRowValue(Session& s, const QString& sql, const QString& column)
 {
-    const PgResult r = pgExecBatch(s, sql, DbRole::Reader);
+    const PgResult r = pgExecBatch(s, checkClientSql(s, sql, StatementAccess::Read)->statements, DbRole::Reader);
     if (!r.hasRows())
         return QString();
     const int c = r.columnIndex(column);
@@ -63,10 +65,12 @@ Args fRetornaID(Session& s, const Args& args)
     return {Value::int32(fNovoID(s.database(), empresa, campo))};
 }
 
-// The client's statements, read-only: they run as the role that only reads.
+// The client's statements, reads only (StatementRights.h): they run as the
+// role that only reads.
 Args fRetornaDataSet(Session& s, const Args& args)
 {
-    return {Value::packet(pgBatchAnswerPacket(s, argText(args, 0), DbRole::Reader))};
+    const auto checked = checkClientSql(s, argText(args, 0), StatementAccess::Read);
+    return {Value::packet(pgBatchAnswerPacket(s, checked->statements, DbRole::Reader))};
 }
 
 // The address of a postal code; the code is read as its digits, and anything
@@ -89,13 +93,14 @@ Args fRetornaCampo(Session& s, const Args& args)
     return {Value::text(firstRowValue(s, argText(args, 0), argText(args, 1)))};
 }
 
-// Points the provider of a module id at a statement for this session.
+// Points the provider of a module id at a statement for this session (a
+// client's statement: checked as a read).
 Args fSetSQLDataSet(Session& s, const Args& args)
 {
     const auto [className, provider] = s.registry().findModule(int(argInt(args, 1)));
     if (!provider)
         return {Value::boolean(false)};
-    setProviderStatement(s, className, provider->name, argText(args, 0));
+    setProviderStatement(s, className, provider->name, argText(args, 0), StatementOrigin::Client);
     return {Value::boolean(true)};
 }
 
@@ -147,11 +152,12 @@ Args fExisteCadastro(Session& s, const Args& args)
     return {Value::text(pgDisplayText(r, 0, 0))};
 }
 
-// The client's statements that write: they may write only the tables the
-// client writes (Grants.h).
+// The client's statements that write: each is checked against the user's
+// rights (StatementRights.h; never a rule table), and they may write only the
+// tables the client writes (Grants.h).
 Args fExecSQL(Session& s, const Args& args)
 {
-    pgExecBatch(s, argText(args, 0), DbRole::Client);
+    pgExecBatch(s, checkClientSql(s, argText(args, 0), StatementAccess::Write)->statements, DbRole::Client);
     return {Value::boolean(true)};
 }
 

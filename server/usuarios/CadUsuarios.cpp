@@ -1,17 +1,21 @@
 #include "CadUsuarios.h"
 
 #include "Senhas.h"
+#include "Sessoes.h"
 
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
 
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Usuarios.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace vemo::server {
@@ -33,7 +37,7 @@ using Linha = LinhaDelta;
 
 bool supervisor(Session& s)
 {
-    return s.user().kind == 1;
+    return userRights(s).supervisor();
 }
 
 QVariant primeiro(Session& s, const QString& sql, const QList<QVariant>& valores)
@@ -60,7 +64,27 @@ void regrasPessoa(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
             raiseUserMessage(msgManutencao());
         if (!supervisor(s))
             raiseUserMessage(fMsgSemPermissao());
+        // A user's kind decides his rights (a supervisor may everything).
+        if (l.alterado("Usuario"))
+            s.rightsChanged();
     }
+}
+
+// Users who may no longer log in after the apply (blocked, deactivated, of a
+// kind that does not log in, expired) lose their login sessions and their
+// connections at once. The rows written are those still marked changed.
+AfterApply encerraSessoesDosBloqueados(const char* chave, std::initializer_list<const char*> campos)
+{
+    const QList<const char*> lista(campos);
+    return [chave, lista](Session& s, const QVariant&, const Delta& delta) {
+        for (const DeltaRow& row : delta.rows) {
+            const Linha l(delta, row);
+            if (l.estado() != RowState::Modified)
+                continue;
+            if (std::any_of(lista.begin(), lista.end(), [&](const char* c) { return l.alterado(c); }))
+                pEncerraSessoesSeBloqueado(s, l.inteiro(chave));
+        }
+    };
 }
 
 // The login settings (see the header).
@@ -235,7 +259,7 @@ Args fDefine_Senha(Session& s, const Args& args)
         raiseUserMessage(QStringLiteral("Para alterar a própria senha informe a senha atual (Alterar Senha)."));
     QSqlDatabase& db = s.database(DbRole::Server);
     const PgResult u = pgExec(db,
-                              QStringLiteral("SELECT P.Usuario FROM Pessoas P INNER JOIN Usu_Cfg CFG"
+                              QStringLiteral("SELECT P.Usuario, CFG.Alt_Senha FROM Pessoas P INNER JOIN Usu_Cfg CFG"
                                              " ON CFG.ID_Usuario = P.ID_Pessoa WHERE P.ID_Pessoa = $1"),
                               {id});
     if (u.rowCount() == 0)
@@ -247,7 +271,11 @@ Args fDefine_Senha(Session& s, const Args& args)
            QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES ($1, $2)"
                           " ON CONFLICT (ID_Usuario) DO UPDATE SET Senha_Hash = EXCLUDED.Senha_Hash"),
            {id, fHashSenha(senha)});
-    pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 0 WHERE ID_Usuario = $1"), {id});
+    // A user who may change his password replaces this one at his next login.
+    const bool umaVez = fPodeAlterarPropriaSenha(u.value(0, 0).toInt(), u.isNull(0, 1) ? 1 : u.value(0, 1).toInt());
+    pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = $2 WHERE ID_Usuario = $1"), {id, umaVez ? 0 : 1});
+    // Whoever is logged in as that user now needs the new password.
+    pEncerraSessoesDoUsuario(s, int(id));
     return {Value::boolean(true)};
 }
 
@@ -267,6 +295,7 @@ void registerCadUsuarios(Registry& registry)
     usuarios.readOnlyFields = {QStringLiteral("Usuario_Login")};
     usuarios.insertBySupervisorOnly = true;
     usuarios.beforeUpdateRow = regrasPessoa;
+    usuarios.afterApply = encerraSessoesDosBloqueados("ID_Pessoa", {"Usuario", "Status"});
     registry.addProvider(kClasse, usuarios);
 
     QString lembretes;
@@ -281,6 +310,7 @@ void registerCadUsuarios(Registry& registry)
     cfg.readOnlyFields = {QStringLiteral("Deve_AltSenha")};
     cfg.uniqueFields = {QStringLiteral("Usuario")};
     cfg.beforeUpdateRow = regrasUsu_Cfg;
+    cfg.afterApply = encerraSessoesDosBloqueados("ID_Usuario", {"Senha_Expira", "Dta_Expiracao"});
     registry.addProvider(kClasse, cfg);
 
     registry.addProvider(kClasse, satelite("DspUsu_Ad", "Usu_Ad", "ID_Usuario", QStringLiteral("SELECT * FROM Usu_Ad"),

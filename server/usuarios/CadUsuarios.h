@@ -46,10 +46,13 @@
 // Methods:
 //   fDefine_Senha(iID_Usuario, sSenha) -> Boolean: a supervisor gives the
 //       password of another user of type 1 to 3 (a new user's first
-//       password, or a reset). It follows the password rule, is stored as
-//       its hash only, and the user must change it at the next login
-//       (Deve_AltSenha 0). The maintenance user's password is not set here,
-//       nor the supervisor's own (fAltera_Senha, with the current password).
+//       password, or a reset). It follows the password rule and is stored as
+//       its hash only. A user who may change his own password (a
+//       supervisor, or "Não pode Alterar a Senha" unticked:
+//       fPodeAlterarPropriaSenha) must change it at the next login
+//       (Deve_AltSenha 0); any other keeps it (Deve_AltSenha 1). The
+//       maintenance user's password is not set here, nor the supervisor's
+//       own (fAltera_Senha, with the current password).
 
 namespace vemo::server {
 

@@ -79,6 +79,7 @@ QSqlDatabase& abreAlteracao(Session& s, bool perfil, int id)
         raiseUserMessage(fMsgSemPermissao());
     QSqlDatabase& db = s.database(DbRole::Server);
     confereSujeito(db, perfil, id);
+    s.rightsChanged();
     return db;
 }
 
@@ -130,7 +131,9 @@ Args fDireitos_Acesso(Session& s, const Args& args)
     if (podeAlterar(s, perfil)) {
         QSqlDatabase& db = s.database(DbRole::Server);
         confereSujeito(db, perfil, id);
+        // A user's first rows take the rights that having none gave.
         pSemeiaDireitos(db, perfil, id);
+        s.rightsChanged();
         return {Value::packet(pgPacket(pgExec(db, sqlDireitos(tabelas(perfil)), {id})))};
     }
     QSqlDatabase& db = s.connection(DbRole::Reader);
@@ -309,8 +312,10 @@ void pDireitosPerfisNovos(Session& s, const QVariant&, const Delta& delta)
     if (chave < 0)
         return;
     for (const DeltaRow& row : delta.rows) {
-        if (row.state == RowState::Inserted && chave < row.newValues.size() && !row.newValues[chave].isNull())
+        if (row.state == RowState::Inserted && chave < row.newValues.size() && !row.newValues[chave].isNull()) {
             pSemeiaDireitos(s.database(DbRole::Server), true, row.newValues[chave].toInt());
+            s.rightsChanged();
+        }
     }
 }
 

@@ -11,6 +11,8 @@
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 
+#include "platform/data/Usuarios.h"
+
 #include <cmath>
 
 namespace vemo::server {
@@ -47,16 +49,59 @@ QString origem(bool somenteUsuarios)
                             " LEFT JOIN Prof_Cfg PC ON PC.ID_Profissional = Cfg.ID_Usuario");
 }
 
-// Refuses a try while the login or the address must still wait after wrong
-// passwords.
-void confereEspera(Session& s, const QString& sUsuario)
+// The longest login the server compares: the login window takes 20
+// characters; the rest leaves room for trailing blanks and accents typed
+// apart from their letters.
+constexpr int kMaxLogin = 64;
+
+// The login as logins are compared: without case, accents and trailing
+// blanks (vemo_chave_texto, the key of the users register's duplicate check
+// too). The wrong-password slow-down keys the login so as well.
+QString chaveLogin(Session& s, const QString& sUsuario)
 {
-    LoginThrottle* throttle = s.loginThrottle();
-    const qint64 espera = throttle ? throttle->waitFor(sUsuario, s.peerAddress()) : 0;
-    if (espera > 0)
+    if (sUsuario.size() > kMaxLogin)
+        raiseUserMessage(QStringLiteral("O usuário informado tem mais de %1 caracteres.").arg(kMaxLogin));
+    return pgExec(s.connection(DbRole::Server), QStringLiteral("SELECT vemo_chave_texto($1)"), {sUsuario}).text(0, 0);
+}
+
+// One try of a password under the slow-down of wrong passwords: refused at
+// once while the login or the address must still wait; under way until it
+// concludes (a try that ends otherwise counts as no failure).
+class Tentativa {
+public:
+    Tentativa(Session& s, const QString& chave)
+        : m_throttle(s.loginThrottle())
+        , m_chave(chave)
+        , m_endereco(s.peerAddress())
+    {
+        const qint64 espera = m_throttle ? m_throttle->begin(m_chave, m_endereco) : 0;
+        if (espera <= 0)
+            return;
+        m_throttle = nullptr;
         raiseUserMessage(QStringLiteral("Muitas tentativas com senha inválida. Aguarde %1 segundo(s) e tente novamente.")
                              .arg(qint64(std::ceil(double(espera) / 1000.0))));
-}
+    }
+    ~Tentativa()
+    {
+        if (m_throttle)
+            m_throttle->finish(m_chave, m_endereco, LoginThrottle::Outcome::Abandoned);
+    }
+    Tentativa(const Tentativa&) = delete;
+    Tentativa& operator=(const Tentativa&) = delete;
+
+    void conclui(bool senhaCerta)
+    {
+        if (m_throttle)
+            m_throttle->finish(m_chave, m_endereco,
+                               senhaCerta ? LoginThrottle::Outcome::Succeeded : LoginThrottle::Outcome::Failed);
+        m_throttle = nullptr;
+    }
+
+private:
+    LoginThrottle* m_throttle;
+    QString m_chave;
+    QString m_endereco;
+};
 
 struct Conferido {
     QVariant id;       // the user whose password matched; invalid: none
@@ -68,17 +113,18 @@ struct Conferido {
 // The user whose login and password match. Every login that matches is tried
 // (logins compare without case or accents, so two rows may answer); an
 // unknown login costs one hash check all the same. The hashes are read as the
-// server's role, which alone reaches them.
+// server's role, which alone reaches them. A try too early (wrong passwords
+// before it) is refused before anything is checked.
 Conferido confere(Session& s, const QString& sUsuario, const QString& sSenha, bool login)
 {
-    confereEspera(s, sUsuario);
+    const QString chave = chaveLogin(s, sUsuario);
+    Tentativa tentativa(s, chave);
     const PgResult candidatos = pgExec(
         s.connection(DbRole::Server),
         QStringLiteral("SELECT Cfg.ID_Usuario, US.Senha_Hash, P.Usuario, Cfg.Usuario, ") + fPodeEntrar() + origem(login)
             + QStringLiteral(" INNER JOIN Usu_Senhas US ON US.ID_Usuario = Cfg.ID_Usuario"
-                             " WHERE unaccent(lower(rtrim(Cfg.Usuario))) = unaccent(lower(rtrim($1)))"
-                             " ORDER BY Cfg.ID_Usuario"),
-        {sUsuario});
+                             " WHERE vemo_chave_texto(Cfg.Usuario) = $1 ORDER BY Cfg.ID_Usuario"),
+        {chave});
     Conferido c;
     for (int row = 0; row < candidatos.rowCount() && !c.id.isValid(); ++row) {
         if (!candidatos.isNull(row, 1) && fConfereSenha(sSenha, candidatos.text(row, 1))) {
@@ -90,12 +136,7 @@ Conferido confere(Session& s, const QString& sUsuario, const QString& sSenha, bo
     }
     if (candidatos.rowCount() == 0)
         pConfereSenhaFicticia(sSenha);
-    if (LoginThrottle* throttle = s.loginThrottle()) {
-        if (c.id.isValid())
-            throttle->succeeded(sUsuario);
-        else
-            throttle->failed(sUsuario, s.peerAddress());
-    }
+    tentativa.conclui(c.id.isValid());
     return c;
 }
 
@@ -115,10 +156,9 @@ QByteArray linhaUsuario(Session& s, const Conferido& c, bool login)
 // in (the login window refuses the others with its messages).
 Args fLogin_Usuario(Session& s, const Args& args)
 {
-    const QString sUsuario = argText(args, 0);
-    confereEspera(s, sUsuario); // a try too early changes nothing
+    // A try too early changes nothing: it is refused before the log-out.
+    const Conferido c = confere(s, argText(args, 0), argText(args, 1), true);
     pEncerraSessao(s);
-    const Conferido c = confere(s, sUsuario, argText(args, 1), true);
     QString token;
     if (c.id.isValid() && c.podeEntrar) {
         token = fAbreSessao(s, c.id.toInt(), c.tipo, c.login);
@@ -149,7 +189,8 @@ Args fEmpresas_Login(Session& s, const Args&)
 
 const QString kSenhaDeOutroUsuario = QStringLiteral("Somente o usuário logado pode alterar a própria senha.");
 
-// A user's own password change: only by the session's logged user, only with the user's current password,
+// A user's own password change: only by the session's logged user, only by
+// a user who may change his password or must change it now, only with the user's current password,
 // checked as the login checks it (and slowed down the same way); the new one
 // must follow the password rule. It is stored as its hash, as the server's
 // role, and the user no longer has to change it.
@@ -167,6 +208,12 @@ Args fAltera_Senha(Session& s, const Args& args)
     if (c.id.toInt() != logado.id)
         raiseUserMessage(kSenhaDeOutroUsuario);
     QSqlDatabase& db = s.database(DbRole::Server);
+    // "Não pode Alterar a Senha" holds here too, unless a change is due.
+    const PgResult cfg = pgExec(db, QStringLiteral("SELECT Alt_Senha, Deve_AltSenha FROM Usu_Cfg WHERE ID_Usuario = $1"),
+                                {c.id});
+    const auto inteiro = [&cfg](int coluna) { return cfg.rowCount() == 0 || cfg.isNull(0, coluna) ? 1 : cfg.value(0, coluna).toInt(); };
+    if (inteiro(1) != 0 && !fPodeAlterarPropriaSenha(c.tipo, inteiro(0)))
+        raiseUserMessage(QStringLiteral("Este usuário não pode alterar a própria senha. Peça ao supervisor uma nova senha."));
     pgExec(db, QStringLiteral("UPDATE Usu_Senhas SET Senha_Hash = $1 WHERE ID_Usuario = $2"), {fHashSenha(nova), c.id});
     pgExec(db, QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 1 WHERE ID_Usuario = $1"), {c.id});
     return {Value::boolean(true)};

@@ -21,19 +21,23 @@
 //       changes their own password. The login and the current password are
 //       checked as fLogin_Usuario checks them (false, and nothing changed,
 //       when they do not match); the new password must follow the password
-//       rule (pConfereRegraSenha, Senhas.h; an error otherwise). It is stored
+//       rule (pConfereRegraSenha, Senhas.h; an error otherwise). A user
+//       marked "Não pode Alterar a Senha" is refused unless a change is due
+//       (fPodeAlterarPropriaSenha, platform/data/Usuarios.h). It is stored
 //       as its hash and Deve_AltSenha becomes 1 (no change due).
 //
 // fLogin_Usuario, fLogout_Usuario and fEmpresas_Login may be called before a
-// user is logged in. Wrong passwords slow the next tries of the login and
-// from the address down (LoginThrottle): a try too early is refused with a
-// message that says how long to wait.
+// user is logged in. Wrong passwords slow the next tries from the address
+// down, and those of the login from other addresses briefly (LoginThrottle):
+// a try too early is refused with a message that says how long to wait, and
+// changes nothing.
 //
 // The login is compared as the user typed it, ignoring case, accents and
-// trailing blanks; it is always a bound value. The password is checked
-// against the stored Argon2id hash (Senhas.h, kept in Usu_Senhas, which only
-// the server's role reaches) and is never compared as text nor returned: the
-// rows carry no password column.
+// trailing blanks (vemo_chave_texto); it is always a bound value, of at most
+// 64 characters (a longer one is refused before anything is checked). The
+// password is checked against the stored Argon2id hash (Senhas.h, kept in
+// Usu_Senhas, which only the server's role reaches) and is never compared as
+// text nor returned: the rows carry no password column.
 
 #include <QString>
 

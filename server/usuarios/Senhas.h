@@ -5,8 +5,9 @@
 // stored, logged or sent back.
 //
 // Parameters: 2 passes over 19 MiB, one lane (the commonly recommended
-// minimum for interactive logins), so that a burst of logins on a busy
-// server does not exhaust its memory.
+// minimum for interactive logins); at most one hashing per core (at least
+// two) runs at once and the others wait in line, so that a burst of logins on
+// a busy server does not exhaust its memory.
 
 #include <QByteArray>
 #include <QString>
@@ -21,9 +22,9 @@ QString fHashSenha(const QString& sSenha);
 // matches nothing.
 bool fConfereSenha(const QString& sSenha, const QString& sHash);
 
-// The rule of every password the system stores: 1 to 8 characters (the
-// login window's box) with no blank at either end (the login trims what is
-// typed). Raises vemo::Exception with the reason, in Portuguese, otherwise.
+// The rule of every password the system stores: 1 to kMaxSenha (64)
+// characters (platform/data/Usuarios.h) with no blank at either end (the
+// login trims what is typed). Raises vemo::Exception with the reason, in Portuguese, otherwise.
 void pConfereRegraSenha(const QString& sSenha);
 
 // Spends the time of one check against a hash no password matches, so that

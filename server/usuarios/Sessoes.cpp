@@ -16,7 +16,7 @@ QByteArray digest(const QString& token)
     return QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256);
 }
 
-int horas(Session& s)
+int horas(const Session& s)
 {
     return s.settings().sessionResumeHours;
 }
@@ -44,10 +44,9 @@ QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login)
     return token;
 }
 
-SessionUser fRetomaSessao(Session& s, const QString& token)
+SessionUser fRetomaSessao(QSqlDatabase& db, const Session& s, const QString& token)
 {
     const QByteArray hash = digest(token);
-    QSqlDatabase& db = s.database(DbRole::Server);
     const PgResult r = pgExec(db, QStringLiteral(
         "SELECT Cfg.ID_Usuario, P.Usuario, Cfg.Usuario, ") + fPodeEntrar() + QStringLiteral(
         " FROM Usu_Sessoes S"
@@ -75,11 +74,31 @@ void pEncerraSessao(Session& s)
 {
     const SessionUser user = s.user();
     s.setUser(SessionUser{});
-    if (!user.token.isEmpty())
+    if (!user.token.isEmpty()) {
         pgExec(s.database(DbRole::Server), QStringLiteral("DELETE FROM Usu_Sessoes WHERE Token_Hash = $1"),
                {user.token});
+        s.endLogins(0, user.token);
+    }
     if (user.id != 0)
         qInfo().noquote() << QStringLiteral("session %1: user %2 (%3) logged out").arg(s.id()).arg(user.id).arg(user.login);
+}
+
+void pEncerraSessoesDoUsuario(Session& s, int idUsuario)
+{
+    pgExec(s.database(DbRole::Server), QStringLiteral("DELETE FROM Usu_Sessoes WHERE ID_Usuario = $1"), {idUsuario});
+    s.endLogins(idUsuario, {});
+    qInfo().noquote() << QStringLiteral("session %1: every login session of user %2 ended").arg(s.id()).arg(idUsuario);
+}
+
+void pEncerraSessoesSeBloqueado(Session& s, int idUsuario)
+{
+    const PgResult r = pgExec(s.database(DbRole::Server),
+                              QStringLiteral("SELECT ") + fPodeEntrar()
+                                  + QStringLiteral(" FROM Usu_Cfg Cfg INNER JOIN Pessoas P ON P.ID_Pessoa = Cfg.ID_Usuario"
+                                                   " WHERE Cfg.ID_Usuario = $1"),
+                              {idUsuario});
+    if (r.rowCount() == 0 || !r.value(0, 0).toBool())
+        pEncerraSessoesDoUsuario(s, idUsuario);
 }
 
 } // namespace vemo::server

@@ -8,7 +8,8 @@
 // own connection) belongs to the same user without the password being typed
 // again, while the session lasts: until the log-out, or Sessions/ResumeHours
 // after the login or the last time it was taken up, and only while the user
-// may still log in (kind, status and expiry, fPodeEntrar).
+// may still log in (kind, status and expiry, fPodeEntrar). A log-out, a
+// password reset and a block also end the connections that are logged in.
 
 #include "server/core/ServerContext.h"
 
@@ -26,13 +27,23 @@ QString fPodeEntrar();
 // Opens the login session of the user on the session and returns its token.
 QString fAbreSessao(Session& s, int idUsuario, int tipo, const QString& login);
 
-// The user of a token presented by a new connection; no user (id 0) when the
-// token is unknown or expired or the user may no longer log in (the session
-// is then taken out).
-SessionUser fRetomaSessao(Session& s, const QString& token);
+// The user of a token presented by a new connection, read and written on db
+// (the server's role); no user (id 0) when the token is unknown or expired or
+// the user may no longer log in (the session is then taken out).
+SessionUser fRetomaSessao(QSqlDatabase& db, const Session& s, const QString& token);
 
 // Ends the session's login (the log-out, or a new login on the same
-// connection): its token is taken out and no user is logged in.
+// connection): its token is taken out, no user is logged in, and every other
+// connection that took the login session up ends at its next request.
 void pEncerraSessao(Session& s);
+
+// Ends every login session of the user (a password reset): the tokens are
+// taken out and every connection logged in as the user ends at its next
+// request, once the call commits.
+void pEncerraSessoesDoUsuario(Session& s, int idUsuario);
+// The same when the user may no longer log in (fPodeEntrar: blocked,
+// deactivated, expired, or of a kind that does not log in to the program),
+// as the call has written it.
+void pEncerraSessoesSeBloqueado(Session& s, int idUsuario);
 
 } // namespace vemo::server

@@ -16,7 +16,9 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/MaskEdit.h"
 
+#include "core/UConfir_Usuario.h"
 #include "core/UFuncoes.h"
+#include "core/UUtilitarios.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -829,6 +831,114 @@ TEST_F(Clientes, MunicipalitySearchComplementsAndTheHiddenMedicalDocuments)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Cod_Municipio, UF) FROM Pessoas WHERE ID_Pessoa = %1").arg(id))
                   .toString(),
               QStringLiteral("%1|SP").arg(botucatu));
+}
+
+// "Libera alteração" needs another user than the one logged in: the logged
+// user's own login and password are refused with the release message and
+// the protected fields stay locked; another user's release unlocks them.
+TEST_F(Clientes, ProtectedFieldsAreReleasedOnlyByAnotherUser)
+{
+    const int id = salvaCliente();
+    const int logado = vemo::testing::TestServer::testUserId();
+    if (linhas(QStringLiteral("Usu_Cfg"), QStringLiteral("Usuario = 'liberador'")) == 0) {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (960500, 'Liberador', 2, 0)"));
+        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (960500, 'liberador')"));
+        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (960500)"));
+        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (960500, '%1')")
+                .arg(server::fHashSenha(QStringLiteral("Lib3ra"))));
+    }
+    this->logado(logado, 1);
+    const struct {
+        QString usuario;
+        QString senha;
+        bool liberado;
+        QStringList mensagens;
+    } casos[] = {
+        {vemo::testing::TestServer::testLogin(), vemo::testing::TestServer::testPassword(), false,
+         {kMsgLiberacaoOutroUsuario}},
+        {QStringLiteral("liberador"), QStringLiteral("Lib3ra"), true, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario.toStdString());
+        editaCliente(id, [&](TFrmCadClientes& f) {
+            ASSERT_TRUE(f.DBEdNome->isReadOnly());
+            QString loginMostrado = QStringLiteral("?");
+            {
+                ModalScope confirma([&](QDialog* d) {
+                    auto* c2 = qobject_cast<TFrmConfir_Usuario*>(d);
+                    if (!c2)
+                        return int(mrCancel);
+                    loginMostrado = c2->EdUsuario->text();
+                    c2->EdUsuario->setText(c.usuario);
+                    c2->EdSenha->setText(c.senha);
+                    c2->BtnOk->click();
+                    return c2->result();
+                });
+                log.clear();
+                f.LbLiberaClick();
+            }
+            EXPECT_EQ(loginMostrado, QString()) << "the box does not offer the logged user's login";
+            EXPECT_EQ(log.texts(), c.mensagens);
+            for (DBEdit* e : {f.DBEdNome, f.DBEdNro_Docto, f.DBEdIE_RG})
+                EXPECT_EQ(e->isReadOnly(), !c.liberado) << e->objectName().toStdString();
+        });
+    }
+}
+
+// A town's name typed where the municipality's code goes never reaches a
+// statement: the search opens on it as "Pesquisar" does; nothing chosen
+// there leaves the code as it was, with a message in Portuguese.
+TEST_F(Clientes, ANameTypedInTheMunicipalityBoxIsLookedUpAsItsSearchDoes)
+{
+    const int id = salvaCliente();
+    const int botucatu = valorSql(QStringLiteral("SELECT Cod_Municipio FROM Municipios WHERE Nome = 'Botucatu'")).toInt();
+    ASSERT_GT(botucatu, 0);
+    const struct {
+        const char* nome;
+        bool escolhe;
+        bool enter; // Enter instead of leaving the box
+    } casos[] = {{"left, chosen", true, false}, {"Enter, chosen", true, true}, {"left, cancelled", false, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        editaCliente(id, [&](TFrmCadClientes& f) {
+            ClientDataSet* ds = f.Cadastro();
+            const int antes = ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger();
+            QString pesquisado;
+            ModalScope pesquisa([&](QDialog* d) {
+                auto* p = dynamic_cast<TFrmPesquisa*>(d);
+                if (!p)
+                    return int(mrCancel);
+                pesquisado = p->EdTextoPesquisa->text();
+                if (!c.escolhe || p->DsPesquisa->DataSet()->RecordCount() != 1)
+                    return int(mrCancel);
+                p->BtnOk->click();
+                return p->result();
+            });
+            log.clear();
+            f.DBEdCod_Municipio->setFocus();
+            f.DBEdCod_Municipio->setText(QStringLiteral("Botucatu"));
+            emit f.DBEdCod_Municipio->textEdited(f.DBEdCod_Municipio->text());
+            if (c.enter) {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(f.DBEdCod_Municipio, &enter);
+            } else {
+                emit f.DBEdCod_Municipio->editingFinished();
+                f.DBEdCod_Municipio->commit();
+            }
+            EXPECT_EQ(pesquisado, QStringLiteral("Botucatu"));
+            EXPECT_FALSE(f.DBEdCod_Municipio->pending());
+            EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), c.escolhe ? botucatu : antes);
+            if (c.escolhe) {
+                EXPECT_EQ(texto(ds, "UF"), QStringLiteral("SP"));
+                EXPECT_EQ(f.LbNome_Municipio->text(), QStringLiteral("Botucatu"));
+                EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+            } else {
+                EXPECT_EQ(f.DBEdCod_Municipio->text(), QString::number(antes));
+                EXPECT_EQ(log.texts(),
+                          QStringList{QStringLiteral("Digite o código (somente números) ou escolha-o em \"Pesquisar\".")});
+            }
+        });
+    }
 }
 
 } // namespace

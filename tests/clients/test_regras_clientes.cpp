@@ -110,6 +110,12 @@ TEST(RegrasClientes, LinksOpenTheMailProgramAndTheSite)
     EXPECT_EQ(fUrlEmail(QStringLiteral(" ana@empresa.com ")).toString(), QStringLiteral("mailto:ana@empresa.com"));
     EXPECT_EQ(fUrlSite(QStringLiteral("www.empresa.com.br")).toString(), QStringLiteral("http://www.empresa.com.br"));
     EXPECT_EQ(fUrlSite(QStringLiteral("https://empresa.com.br/a")).toString(), QStringLiteral("https://empresa.com.br/a"));
+    // Only a web site opens: no file, program or other scheme, nothing without a host.
+    for (const char* endereco : {"file:///etc/passwd", "/etc/passwd", "C:\\Windows\\notepad.exe", "javascript:alert(1)",
+                                 "ftp://empresa.com.br", "mailto:ana@empresa.com", "http://", ""}) {
+        SCOPED_TRACE(endereco);
+        EXPECT_TRUE(fUrlSite(QString::fromLatin1(endereco)).isEmpty()) << fUrlSite(QString::fromLatin1(endereco)).toString().toStdString();
+    }
 }
 
 } // namespace

@@ -129,6 +129,15 @@ protected:
         logado(kID_UsuarioManutencao, 1);
     }
 
+    // After rights written straight into the database: the server reads a
+    // session's rights again only after a few seconds (docs/server.md), a new
+    // session's at once. The new connection takes the login session up.
+    void reconecta()
+    {
+        dm.SQLConn->Close();
+        dm.SQLConn->Open();
+    }
+
     void logado(int id, int tipo)
     {
         DataPacket u;

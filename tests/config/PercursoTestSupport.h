@@ -96,6 +96,18 @@ inline void digita(QLineEdit* e, const QString& texto)
     Q_EMIT e->textEdited(texto);
 }
 
+// An item of a list chosen as the user does: the list drops down (it loads
+// what it offers) and the item is activated.
+inline void escolhe(QComboBox* c, const QString& texto)
+{
+    c->showPopup();
+    c->hidePopup();
+    const int i = c->findText(texto);
+    ASSERT_GE(i, 0) << texto.toStdString();
+    c->setCurrentIndex(i);
+    Q_EMIT c->activated(i);
+}
+
 // A program start: the main window at 1366 x 768, its login answered by r.
 inline std::unique_ptr<TFrmPrincipal> fIniciaPrograma(RespostaLogin& r)
 {

@@ -100,6 +100,40 @@ TEST_F(CatalogosBase, CidRowsShowTheirSexRestrictionAndTheCboItsVersionOnlyWhenK
     }
 }
 
+// A CID-10 code is typed as it is printed ("M54.5"); the catalogue keeps it
+// without the point. The text typed stays when another field is chosen.
+TEST_F(CatalogosBase, ACidCodeIsFoundAsPrintedAndTheTypedTextOutlivesAChangeOfField)
+{
+    TFrmPrincipal frm;
+    escolhe(frm, QStringLiteral("CID-10"));
+    frm.CmbDisplayLabel->setCurrentIndex(frm.CmbDisplayLabel->findText(QStringLiteral("Descrição")));
+    Guard([&] { frm.CmbDisplayLabelChange(); });
+    frm.EdTextoPesquisa->setText(QStringLiteral("M54.5"));
+    frm.CmbDisplayLabel->setCurrentIndex(frm.CmbDisplayLabel->findText(QStringLiteral("Código")));
+    Guard([&] { frm.CmbDisplayLabelChange(); });
+    EXPECT_EQ(frm.EdTextoPesquisa->text(), QStringLiteral("M54.5"));
+    const struct {
+        int tipo; // 0 initials, 1 anywhere, 2 exact
+        const char* texto;
+        const char* condicao;
+    } casos[] = {
+        {2, "M54.5", "Cod_CID10 = 'M545'"},
+        {0, "m54.", "Cod_CID10 LIKE 'M54%'"},
+        {1, "54.5", "Cod_CID10 LIKE '%545%'"},
+        {2, "M545", "Cod_CID10 = 'M545'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const int esperado = linhas(QStringLiteral("CID10"), QString::fromLatin1(c.condicao));
+        ASSERT_GT(esperado, 0);
+        frm.CmbTipoPesquisa->setCurrentIndex(c.tipo);
+        frm.EdTextoPesquisa->setText(QString::fromLatin1(c.texto));
+        Guard([&] { frm.BtnPesquisaClick(); });
+        EXPECT_EQ(frm.LbQtdeRegistros->text(), registros(esperado));
+    }
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+}
+
 TEST_F(CatalogosBase, CidRefusesIncludeEditAndDeleteWithTheBaseCatalogueMessage)
 {
     TFrmPrincipal frm;

@@ -1,7 +1,7 @@
 // Provider companies against a real server: the counters a new company gets
 // from the owner data of its first save, the secrets of its rows (sealed at
 // rest, never read back in clear), the number of the last service invoice
-// through its server method; and the form's rules without a screen (the
+// saved with the company; and the form's rules without a screen (the
 // printed forms of a slot by number, the service-invoice button, the
 // collection address).
 
@@ -9,6 +9,7 @@
 
 #include "config/UCadEmp_NFe.h"
 #include "config/UCadEmpresas.h"
+#include "platform/data/Empresas.h"
 #include "core/UControlesPessoa.h"
 #include "core/rules/UTextos.h"
 #include "platform/ui/DataSource.h"
@@ -239,24 +240,51 @@ TEST_F(CadastrosServidor, SecretsAreSealedAtRestAndNeverReadBackInClear)
     EXPECT_FALSE(vemo::testing::TestServer::shared().output().contains(QStringLiteral("s3gredo-claro")));
 }
 
-TEST_F(CadastrosServidor, InvoiceNumberGoesThroughItsServerMethodWithARangeCheck)
+// The counter of the last service invoice, as the company form saves it:
+// only the number of the company's own 'Cod_NF' row, a whole number from 0
+// to 2147483647.
+TEST_F(CadastrosServidor, TheInvoiceCounterTakesOnlyAWholeNumberOfItsOwnRow)
 {
     const int id = 9121;
     novaEmpresa(id, "11222333000262");
     sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (%1, 'Cod_NF', 7)").arg(id));
-    TDMEmpresasClient proxy(dm.SQLConn);
-    for (const char* errado : {"abc", "-1", "12,5", "2147483648", "99999999999", ""}) {
-        SCOPED_TRACE(errado);
-        EXPECT_ANY_THROW(proxy.fGravaNro_NF(id, QString::fromLatin1(errado)));
+    const auto numero = [id] {
+        return valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id))
+            .toLongLong();
+    };
+    const struct {
+        const char* nome;
+        std::function<void(ClientDataSet&)> muda;
+        QString erro; // empty: saved
+    } casos[] = {
+        {"negative", [](ClientDataSet& d) { d.FieldByName(QStringLiteral("ID_Campo"))->SetAsInteger(-1); },
+         fMsgNumeroNotaFiscal()},
+        {"another counter", [](ClientDataSet& d) { d.FieldByName(QStringLiteral("Campo"))->SetAsString(QStringLiteral("ID_Pessoa")); },
+         QStringLiteral("Somente o número da última nota fiscal pode ser alterado aqui.")},
+        {"largest", [](ClientDataSet& d) { d.FieldByName(QStringLiteral("ID_Campo"))->SetAsInteger(2147483647); }, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const qint64 antes = numero();
+        Linhas nf(dm, "DspNro_NF", id);
+        ASSERT_EQ(nf.ds.RecordCount(), 1);
+        nf.ds.Edit();
+        c.muda(nf.ds);
+        nf.ds.Post();
+        QString erro;
+        try {
+            pAplicaJuntos({&nf.ds});
+        } catch (const Exception& e) {
+            erro = e.message();
+        }
+        EXPECT_TRUE(c.erro.isEmpty() ? erro.isEmpty() : erro.contains(c.erro)) << erro.toStdString();
+        EXPECT_EQ(numero(), c.erro.isEmpty() ? 2147483647LL : antes);
     }
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)).toInt(), 7);
-    EXPECT_EQ(proxy.fGravaNro_NF(id, QStringLiteral("2147483647")), 1);
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id)).toLongLong(),
-              2147483647LL);
-    // A company without the counter: nothing changes.
-    novaEmpresa(9122, "11222333000343");
-    EXPECT_EQ(proxy.fGravaNro_NF(9122, QStringLiteral("5")), 0);
-    EXPECT_EQ(linhas(QStringLiteral("Nro_Seq"), QStringLiteral("ID_Empresa = 9122")), 0);
+    // No counter is added or taken away through it.
+    Linhas nf(dm, "DspNro_NF", id);
+    nf.ds.Delete();
+    EXPECT_ANY_THROW(pAplicaJuntos({&nf.ds}));
+    EXPECT_EQ(linhas(QStringLiteral("Nro_Seq"), QStringLiteral("ID_Empresa = %1").arg(id)), 1);
 }
 
 } // namespace
@@ -279,8 +307,11 @@ TEST_F(CadastrosServidor, CompanyRowsAndTheInvoiceNumberAnswerToTheRightsOfTheCo
     juridica.ds.FieldByName(QStringLiteral("ID_Pessoa"))->SetAsInteger(id);
     juridica.ds.Post();
     EXPECT_ANY_THROW(juridica.ds.ApplyUpdates(0));
-    TDMEmpresasClient proxy(dm.SQLConn);
-    EXPECT_ANY_THROW(proxy.fGravaNro_NF(id, QStringLiteral("10")));
+    Linhas nf(dm, "DspNro_NF", id);
+    nf.ds.Edit();
+    nf.ds.FieldByName(QStringLiteral("ID_Campo"))->SetAsInteger(10);
+    nf.ds.Post();
+    EXPECT_ANY_THROW(nf.ds.ApplyUpdates(0));
     sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
     sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
     EXPECT_EQ(linhas(QStringLiteral("Pess_Juridica"), QStringLiteral("ID_Pessoa = %1").arg(id)), 0);
@@ -358,6 +389,65 @@ TEST_F(CadastrosServidor, ExistingPersonBecomesACompanyWithItsDefaultsCountersAn
     });
     EXPECT_EQ(linhas(QStringLiteral("Pess_Obs"), QStringLiteral("ID_Pessoa = %1").arg(id)), 0);
     EXPECT_EQ(linhas(QStringLiteral("Pess_Juridica"), QStringLiteral("ID_Pessoa = %1").arg(id)), 1);
+}
+
+// The number of the last service invoice is written with the company, in
+// its transaction, once every check of "Confirmar" passed: a refused check,
+// a refused save or "Cancelar" leave the counter as it was.
+TEST_F(CadastrosServidor, TheInvoiceNumberIsSavedOnlyWithTheWholeCompany)
+{
+    const int id = 9161;
+    novaEmpresa(id, "11222333000696");
+    sql(QStringLiteral("UPDATE Pessoas SET Email = 'nf@empresa.com.br', Cep = '01001000', IE_RG = 'ISENTO', Endereco = 'Rua',"
+                       " End_Nro = '10', Bairro = 'Centro', Cod_Municipio = 3550308, UF = 'SP', Fone1 = '1133334444'"
+                       " WHERE ID_Pessoa = %1")
+            .arg(id));
+    sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (%1)").arg(id));
+    sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (%1, 'Cod_NF', 7)").arg(id));
+    const auto numero = [id] {
+        return valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = %1 AND Campo = 'Cod_NF'").arg(id))
+            .toInt();
+    };
+    const struct {
+        const char* nome;
+        const char* digitado;
+        std::function<void(TFrmCadEmpresas&)> antes; // what else the user did
+        bool confirma;
+        QString mensagem; // the refusal; empty: saved
+    } casos[] = {
+        {"not a whole number", "12,5", nullptr, true, fMsgNumeroNotaFiscal()},
+        {"a required field emptied",
+         "12",
+         [](TFrmCadEmpresas& f) { f.Cadastro()->Edit(); f.Cadastro()->FieldByName(QStringLiteral("Fantasia"))->Clear(); },
+         true,
+         QStringLiteral("Preencha os campos obrigatórios:\n\n- Fantasia")},
+        {"the server refuses the company row",
+         "12",
+         [](TFrmCadEmpresas& f) { f.Cadastro()->Edit(); f.Cadastro()->FieldByName(QStringLiteral("UF"))->SetAsString(QStringLiteral("XX")); },
+         true,
+         QStringLiteral("A UF \"XX\" não é uma unidade da federação.")},
+        {"cancelled", "12", nullptr, false, {}},
+        {"saved", "12", nullptr, true, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        log.clear();
+        mostraEmpresa(dm, id, false, [&](TFrmCadEmpresas& f) {
+            f.PgcEmpresas->setCurrentWidget(f.TbsConfiguracoes);
+            EXPECT_EQ(f.EdNro_NF->text(), QString::number(numero()));
+            f.EdNro_NF->setText(QString::fromLatin1(c.digitado));
+            if (c.antes)
+                c.antes(f);
+            (c.confirma ? f.BtnOk : f.BtnCancelar)->click();
+            if (f.isVisible()) {
+                log.answer(mbYes);
+                f.BtnCancelar->click();
+            }
+        });
+        const bool salvo = c.confirma && c.mensagem.isEmpty();
+        EXPECT_EQ(numero(), salvo ? 12 : 7);
+        EXPECT_EQ(log.texts().join(u'|').contains(c.mensagem), true) << log.texts().join(u'|').toStdString();
+    }
 }
 
 TEST_F(CadastrosServidor, CancellingTheIncludeOfAnExistingPersonLeavesItAsItWas)

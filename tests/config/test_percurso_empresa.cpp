@@ -139,6 +139,7 @@ TEST_F(PercursoEmpresa, ASecondCompanyWithLogoInvoiceSettingsAndFormsIsLoggedInt
                     if (!arquivo)
                         return int(mrCancel);
                     EXPECT_EQ(arquivo->windowTitle(), QStringLiteral("Capturar Logo"));
+                    EXPECT_EQ(arquivo->nameFilters(), QStringList{QStringLiteral("Todos (*.Jpg *.JPG *.jpg)")});
                     arquivo->selectFile(logo);
                     return int(mrOk);
                 });

@@ -225,14 +225,15 @@ TEST_F(PercursoPessoas, ASupervisorIncludesFindsAndReopensAContactAndATechnicalP
         }
         medico->click();
         auto* crm = qobject_cast<QLineEdit*>(f.CamposProfissao.value(QStringLiteral("Nro_CRM")));
-        auto* uf = qobject_cast<QLineEdit*>(f.CamposProfissao.value(QStringLiteral("UF_CRM")));
+        // The council's state is chosen from the list of the states.
+        auto* uf = qobject_cast<QComboBox*>(f.CamposProfissao.value(QStringLiteral("UF_CRM")));
         if (!crm || !uf) {
             ADD_FAILURE() << "no council number edits";
             return;
         }
         EXPECT_FALSE(crm->isReadOnly());
         tecla(crm, QStringLiteral("123456"));
-        tecla(uf, QStringLiteral("SP"));
+        escolhe(uf, QStringLiteral("SP"));
         captura(&f, pasta, "08-profissional-registro");
         f.PgcProfissional->setCurrentWidget(f.TsEndereco);
         EXPECT_EQ(f.DBEdEndereco->text(), QStringLiteral("Rua das Acácias"));

@@ -10,15 +10,19 @@
 
 #include "config/UCadUsuarios.h"
 #include "config/UControle_Acesso.h"
+#include "core/UExcecoes.h"
 #include "core/UPesquisa.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/MaskEdit.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -30,12 +34,17 @@ namespace {
 constexpr int kChefe = 960001;
 constexpr int kCliente = 960100;
 const QString kSenhaChefe = QStringLiteral("Ch3fe");
+// Longer than the eight characters the login once took.
+const QString kNovaSenhaMedico = QStringLiteral("Pedr0! medicina do trabalho 2026");
 
 class PercursoUsuario : public CadastrosServidor {
 protected:
     void SetUp() override
     {
         CadastrosServidor::SetUp();
+        // Made once for the suite's database.
+        if (linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = %1").arg(kChefe)) > 0)
+            return;
         fCriaSupervisor(kChefe, QStringLiteral("Sandra Chefe"), QStringLiteral("sandra"), kSenhaChefe);
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Cliente, Status)"
                            " VALUES (%1, 'Metalúrgica Horizonte Ltda', 'Horizonte', 1, '11444777000161', 1, 0)")
@@ -84,7 +93,11 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
             medico.Ckb->click();
             EXPECT_FALSE(medico.Nro->isReadOnly());
             digita(medico.Nro, QStringLiteral("123456"));
-            digita(medico.UF, QStringLiteral("SP"));
+            escolhe(medico.UF, QStringLiteral("SP"));
+            // His password is his own to change: the first login asks him
+            // for one.
+            EXPECT_TRUE(f->DBCkbAlt_Senha->isChecked());
+            f->DBCkbAlt_Senha->click();
             captura(f, pasta, "04-novo-usuario-geral");
             // The form fits a 1366 x 768 screen with its title bar.
             EXPECT_LE(f->minimumSizeHint().width(), 1366);
@@ -202,7 +215,7 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
     // The supervisor leaves; the doctor starts the program.
     frm.reset();
     pLogoutServidor();
-    RespostaLogin medico{QStringLiteral("pedro"), QStringLiteral("Ini12"), 1, QStringLiteral("Pedr0!"), pasta};
+    RespostaLogin medico{QStringLiteral("pedro"), QStringLiteral("Ini12"), 1, kNovaSenhaMedico, pasta};
     frm = fIniciaPrograma(medico);
     EXPECT_EQ(medico.janelas, (QStringList{QStringLiteral("FrmLogin"), QStringLiteral("FrmAltera_Senha")}))
         << "the first login asks for a new password";
@@ -232,8 +245,92 @@ TEST_F(PercursoUsuario, ASupervisorRegistersADoctorWhoLogsInChangesHisPasswordAn
     QString sessao;
     usuarios.fLogin_Usuario(QStringLiteral("pedro"), QStringLiteral("Ini12"), sessao);
     EXPECT_TRUE(sessao.isEmpty());
-    usuarios.fLogin_Usuario(QStringLiteral("pedro"), QStringLiteral("Pedr0!"), sessao);
+    usuarios.fLogin_Usuario(QStringLiteral("pedro"), kNovaSenhaMedico, sessao);
     EXPECT_FALSE(sessao.isEmpty());
+}
+
+// A supervisor blocks a user's logon company by a click in its "Ativa"
+// cell: the company reads "Não" and the user's login into it is refused;
+// a second click makes it active again and the login goes through.
+TEST_F(PercursoUsuario, AClickInTheAtivaCellBlocksALogonCompanyAndTheLoginRefusesIt)
+{
+    constexpr int kBia = 960010;
+    const QString senhaBia = QStringLiteral("Bia-2026-segura");
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status, Email) VALUES"
+                       " (%1, 'Beatriz Recepção', 2, 0, 'bia@clinica.com.br')")
+            .arg(kBia));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Deve_AltSenha) VALUES (%1, 'bia', 1)").arg(kBia));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kBia));
+    sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
+            .arg(kBia)
+            .arg(server::fHashSenha(senhaBia)));
+    sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, 1, 0, 0)")
+            .arg(kBia));
+    const auto status = [] {
+        return valorSql(QStringLiteral("SELECT Status FROM Usu_Empresas WHERE ID_Usuario = %1 AND ID_Empresa = 1")
+                            .arg(kBia))
+            .toInt();
+    };
+    auto anterior = acoesAplicacao().Termina;
+    acoesAplicacao().Termina = [] {};
+    const auto restaura = qScopeGuard([&] { acoesAplicacao().Termina = anterior; });
+
+    for (const bool bloqueia : {true, false}) {
+        SCOPED_TRACE(bloqueia ? "blocked" : "active again");
+        RespostaLogin chefe{QStringLiteral("sandra"), kSenhaChefe};
+        auto frm = fIniciaPrograma(chefe);
+        fEscolheEntrada(*frm, frm->LvConfiguracoes, QStringLiteral("Usuários"));
+        frm->EdTextoPesquisa->setText(QStringLiteral("Beatriz"));
+        Guard([&] { frm->BtnPesquisaClick(); });
+        ASSERT_EQ(dm.CdsUsuarios->RecordCount(), 1);
+        bool visto = false;
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* f = dynamic_cast<TFrmCadUsuarios*>(d);
+                if (!f)
+                    return int(mrCancel);
+                visto = true;
+                f->PgcUsuarios->setCurrentWidget(f->TsEmpresasLogon);
+                DBGrid* grade = f->DBGridEmpresas;
+                const int ativa = grade->ColumnOf(QStringLiteral("Status"));
+                const QModelIndex celula = grade->model()->index(0, ativa);
+                EXPECT_EQ(grade->model()->headerData(ativa, Qt::Horizontal).toString(), QStringLiteral("Ativa"));
+                EXPECT_EQ(celula.data().toString(), bloqueia ? QStringLiteral("Sim") : QStringLiteral("Não"));
+                // A click elsewhere in the row changes nothing.
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                                  grade->visualRect(grade->model()->index(0, grade->ColumnOf(QStringLiteral("Nome_Empresa"))))
+                                      .center());
+                EXPECT_EQ(status(), bloqueia ? 0 : 1);
+                log.clear();
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+                EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+                EXPECT_EQ(status(), bloqueia ? 1 : 0) << "saved at once";
+                EXPECT_EQ(grade->model()->index(0, ativa).data().toString(),
+                          bloqueia ? QStringLiteral("Não") : QStringLiteral("Sim"));
+                captura(f, "17", bloqueia ? "01-empresa-bloqueada" : "03-empresa-ativa");
+                f->BtnCancelar->click();
+                return f->result();
+            });
+            Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
+        }
+        ASSERT_TRUE(visto);
+        frm.reset();
+        pLogoutServidor();
+
+        log.clear();
+        RespostaLogin bia{QStringLiteral("bia"), senhaBia, 1};
+        frm = fIniciaPrograma(bia);
+        if (bloqueia) {
+            EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Conta do usuário bloqueada para efetuar login nesta empresa.")});
+            EXPECT_FALSE(dm.CdsUsuConn->Active() && !dm.CdsUsuConn->IsEmpty());
+        } else {
+            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+            ASSERT_TRUE(dm.CdsUsuConn->Active());
+            EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kBia);
+        }
+        frm.reset();
+        pLogoutServidor();
+    }
 }
 
 } // namespace

@@ -391,6 +391,53 @@ TEST_F(Equipamentos, SerialNumberOfAnotherEquipmentIsRefused)
 
 namespace {
 
+// A date typed that does not exist is refused when the picker is left or
+// Enter confirms it; the field keeps the date it had (none stored in its
+// place); a date that exists is stored.
+TEST_F(Equipamentos, AnImpossibleDateTypedInAPickerIsRefusedAndNothingIsStored)
+{
+    const struct {
+        const char* nome;
+        const char* digitado;
+        bool enter;
+        QDate guardada; // invalid: the field stays empty
+        bool recusada;
+    } casos[] = {
+        {"31 February, left", "31021980", false, {}, true},
+        {"31 April, Enter", "31042021", true, {}, true},
+        {"29 February of a common year, Enter", "29021981", true, {}, true},
+        {"29 February of a leap year", "29021980", false, QDate(1980, 2, 29), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        comForm<TFrmCadEquipamentos>(11, acIncluir, [&](TFrmCadEquipamentos& f) {
+            DBDataPicker* picker = f.DtpDta_Fabricacao;
+            Field* campo = f.Cadastro()->FieldByName(QStringLiteral("Dta_Fabricacao"));
+            picker->setFocus();
+            QFocusEvent entra(QEvent::FocusIn);
+            QCoreApplication::sendEvent(picker, &entra);
+            picker->setSelectedSection(QDateTimeEdit::DaySection);
+            QTest::keyClicks(picker, QString::fromLatin1(c.digitado));
+            log.clear();
+            if (c.enter) {
+                QTest::keyClick(picker, Qt::Key_Return);
+            } else {
+                QFocusEvent sai(QEvent::FocusOut);
+                QCoreApplication::sendEvent(picker, &sai);
+            }
+            if (c.recusada) {
+                ASSERT_EQ(log.texts().size(), 1) << picker->text().toStdString();
+                EXPECT_TRUE(log.texts().first().startsWith(QStringLiteral("A data ")));
+                EXPECT_TRUE(log.texts().first().endsWith(QStringLiteral(" não existe. Digite uma data válida (dia/mês/ano).")));
+                EXPECT_TRUE(campo->IsNull()) << campo->AsString().toStdString();
+            } else {
+                EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+                EXPECT_EQ(campo->AsDate(), c.guardada);
+            }
+        }, log);
+    }
+}
+
 TEST_F(Equipamentos, DatePickerShowsSelecioneUntilADateIsChosenAndDeleteClearsIt)
 {
     comForm<TFrmCadEquipamentos>(11, acIncluir, [&](TFrmCadEquipamentos& f) {

@@ -9,11 +9,12 @@
 #include "CadastrosTestSupport.h"
 
 #include "core/UCamposModulos.h"
+#include "finance/Financeiro.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UModulos.h"
 #include "platform/packages/ClassRegistry.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 #include "server/methods/DataModules.h"
 
@@ -63,6 +64,7 @@ TEST(TabelaModulos, TheSubsystemRegistersItsFormsExplicitly)
 TEST(TabelaModulos, ModulesTheClientOpensHaveTheirProvidersOnTheServer)
 {
     config::registraForms();
+    finance::registraForms();
     const server::Registry& r = servidor();
     int abertos = 0;
     for (const Modulo& m : fModulos()) {
@@ -116,6 +118,7 @@ class BuscasModulos : public CadastrosServidor { };
 // condition.
 TEST_F(BuscasModulos, EverySearchableFieldIsSearchedByTheServer)
 {
+    finance::registraForms();
     const server::Registry& r = servidor();
     int buscas = 0;
     for (const Modulo& m : fModulos()) {

@@ -186,7 +186,9 @@ void novoUsuario(vemo::testing::MessageLog& log, const std::function<void(TFrmCa
     comForm<TFrmCadUsuarios>(201, acIncluir, fn, log, fPreCadastro());
 }
 
-TEST_F(CadUsuarios, ASupervisorCreatesAUserWhoseHashedPasswordMustBeChanged)
+// A new user is marked "Não pode Alterar a Senha": the password the
+// supervisor gives is his, no change is due at his first login.
+TEST_F(CadUsuarios, ASupervisorCreatesAUserWhoKeepsTheHashedPasswordHeWasGiven)
 {
     novoUsuario(log, [&](TFrmCadUsuarios& f) {
         EXPECT_EQ(f.Modo(), 0);
@@ -217,7 +219,10 @@ TEST_F(CadUsuarios, ASupervisorCreatesAUserWhoseHashedPasswordMustBeChanged)
     EXPECT_TRUE(server::fConfereSenha(
         QStringLiteral("Ini12"),
         valorSql(QStringLiteral("SELECT Senha_Hash FROM Usu_Senhas WHERE ID_Usuario = %1").arg(id.toInt())).toString()));
-    EXPECT_EQ(valorSql(QStringLiteral("SELECT Deve_AltSenha FROM Usu_Cfg WHERE ID_Usuario = %1").arg(id.toInt())).toInt(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Alt_Senha || '|' || Deve_AltSenha FROM Usu_Cfg WHERE ID_Usuario = %1")
+                           .arg(id.toInt()))
+                  .toString(),
+              QStringLiteral("1|1"));
     // The satellite rows came with it.
     EXPECT_EQ(linhas(QStringLiteral("Usu_Ad"), QStringLiteral("ID_Usuario = %1").arg(id.toInt())), 1);
     EXPECT_EQ(linhas(QStringLiteral("Prof_Cfg"), QStringLiteral("ID_Profissional = %1").arg(id.toInt())), 1);
@@ -541,6 +546,7 @@ TEST_F(CadUsuarios, ProfessionsOpenTheirRegistrationAndATrainerNeedsOccupationBa
                 if (!arquivos)
                     return int(mrCancel);
                 EXPECT_EQ(arquivos->windowTitle(), QStringLiteral("Capturar Imagem"));
+                EXPECT_EQ(arquivos->nameFilters(), QStringList{QStringLiteral("Todos (*.bmp)")});
                 arquivos->selectFile(pasta.filePath(nome));
                 return int(mrOk);
             });
@@ -712,11 +718,20 @@ TEST_F(CadUsuarios, SpecialityCouncilAndOccupationComeFromTheirListsAndSearch)
             if (qstrcmp(p.flag, "Eng_Seguranca") == 0)
                 eng = p;
         ASSERT_STREQ(eng.flag, "Eng_Seguranca");
-        EXPECT_EQ(eng.Nro->placeholderText(), QStringLiteral("Número CREA"));
+        EXPECT_EQ(eng.Rotulo->text(), QStringLiteral("Número CREA"));
         ASSERT_TRUE(f.CmbideOCSeg->isEnabled());
         f.CmbideOCSeg->setCurrentIndex(1);
         Q_EMIT f.CmbideOCSeg->activated(1);
-        EXPECT_EQ(eng.Nro->placeholderText(), QStringLiteral("Número CAU"));
+        EXPECT_EQ(eng.Rotulo->text(), QStringLiteral("Número CAU"));
+        // Each council's caption stays beside its number once one is typed.
+        for (const auto& p : f.Profissoes) {
+            SCOPED_TRACE(p.flag);
+            p.Nro->setText(QStringLiteral("12345"));
+            EXPECT_TRUE(p.Rotulo->isVisible());
+            EXPECT_FALSE(p.Rotulo->text().isEmpty());
+            EXPECT_FALSE(p.Rotulo->geometry().intersects(p.Nro->geometry()));
+            EXPECT_GE(p.Rotulo->width(), p.Rotulo->fontMetrics().horizontalAdvance(p.Rotulo->text()));
+        }
         EXPECT_EQ(f.CdsProf_Cfg->FieldByName(QStringLiteral("ideOCSeg"))->AsInteger(), 2);
 
         // "Pesquisar" finds the occupation and fills its code and name.
@@ -813,6 +828,77 @@ TEST_F(CadUsuarios, PostalCodeFillsTheAddressAndPhonesAndEmailFollowThePersonRul
     dm.CdsCfgConn->Close();
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Endereco || '/' || Cep FROM Pessoas WHERE ID_Pessoa = 950060")).toString(),
               QStringLiteral("Rua Digitada/99999002"));
+}
+
+// The address's state and street type are chosen from their lists; the
+// municipality's "Pesquisar" writes its code and state, the region's
+// "Cadastro" its region; the server refuses a state outside the list.
+TEST_F(CadUsuarios, StateAndStreetTypeComeFromTheirListsAndTheLinksSearchMunicipalityAndRegion)
+{
+    const int botucatu = valorSql(QStringLiteral("SELECT Cod_Municipio FROM Municipios WHERE Nome = 'Botucatu'")).toInt();
+    ASSERT_GT(botucatu, 0);
+    sql(QStringLiteral("INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (931, 'Região Serrana Usuários')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Email) VALUES (950190, 'Rui Lima', 2, 'rui@exemplo.com.br')"));
+    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (950190, 'rui')"));
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (950190)"));
+    mostraUsuario(950190);
+
+    comForm<TFrmCadUsuarios>(201, acEditar, [&](TFrmCadUsuarios& f) {
+        ClientDataSet* ds = f.Cadastro();
+        f.PgcUsuarios->setCurrentWidget(f.TsDadosPessoais);
+        QStringList ufs;
+        for (int i = 0; i < f.CmbUF->count(); ++i)
+            ufs << f.CmbUF->itemText(i);
+        EXPECT_EQ(ufs, (QStringList{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+                                    "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"}));
+        EXPECT_EQ(f.CmbTipo_End->count(), linhas(QStringLiteral("Tipos_Logradouro")));
+        const int avenida = f.CmbTipo_End->findData(QStringLiteral("AV"));
+        ASSERT_GE(avenida, 0);
+        EXPECT_EQ(f.CmbTipo_End->itemText(avenida),
+                  QStringLiteral("AV - ") + valorSql(QStringLiteral("SELECT Descricao FROM Tipos_Logradouro WHERE Tipo_End = 'AV'")).toString());
+        f.CmbTipo_End->setCurrentIndex(avenida);
+        Q_EMIT f.CmbTipo_End->activated(avenida);
+        EXPECT_EQ(texto(ds, "Tipo_End"), QStringLiteral("AV"));
+
+        {
+            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Botucatu")); });
+            Q_EMIT f.LbPesqMunicipio->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("Cod_Municipio"))->AsInteger(), botucatu);
+        EXPECT_EQ(f.LbNome_Municipio->text(), QStringLiteral("Botucatu"));
+        EXPECT_EQ(f.CmbUF->currentText(), QStringLiteral("SP"));
+
+        bool regioes = false;
+        {
+            ModalScope pesquisa([&](QDialog* d) {
+                auto* p = dynamic_cast<TFrmPesquisa*>(d);
+                regioes = p && p->BtnIncluir->isEnabled(); // regions can be added there
+                return fEscolhePesquisa(d, QStringLiteral("Serrana Usuários"));
+            });
+            Q_EMIT f.LbCadastroRegiao->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_TRUE(regioes);
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("ID_Regiao"))->AsInteger(), 931);
+        EXPECT_EQ(f.CmbRegiao->currentText(), QStringLiteral("Região Serrana Usuários"));
+
+        // A state outside the list, written past the list: the server refuses it.
+        ds->FieldByName(QStringLiteral("UF"))->SetAsString(QStringLiteral("XX"));
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("A UF \"XX\" não é uma unidade da federação. Escolha a UF na lista.")});
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT coalesce(UF, '') FROM Pessoas WHERE ID_Pessoa = 950190")).toString(), QString());
+        f.CmbUF->setCurrentIndex(f.CmbUF->findText(QStringLiteral("SP")));
+        Q_EMIT f.CmbUF->activated(f.CmbUF->currentIndex());
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Tipo_End, Cod_Municipio, UF, ID_Regiao) FROM Pessoas"
+                                      " WHERE ID_Pessoa = 950190"))
+                  .toString(),
+              QStringLiteral("AV|%1|SP|931").arg(botucatu));
 }
 
 } // namespace

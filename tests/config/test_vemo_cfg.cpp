@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTextList>
 #include <QTimeEdit>
@@ -441,6 +442,52 @@ TEST_F(VemoCfg, LayoutAndItemsAreSavedTogetherByTheMaintenanceUserOnly)
     sql(QStringLiteral("UPDATE Vemo_Formatacao SET Fonte_Negrito = %1, Fonte_Cor = '000000' WHERE ID_Impressao = 1"
                        " AND ID_Formatacao = 3")
             .arg(negritoAntes));
+}
+
+// A new area whose first save the server refused is saved by the next
+// "Confirmar", with the same key and its font row, without a change in
+// between (no "Dataset not in edit or insert mode").
+TEST_F(VemoCfg, ANewAreaRefusedAtItsFirstSaveIsSavedByTheNextConfirm)
+{
+    ClientDataSet areas;
+    areas.SetRemoteServer(dm.DMVemo_CFG);
+    areas.SetProviderName(QStringLiteral("DspAreas_Atuacao"));
+    areas.Open();
+    areas.Append();
+    // The server refuses the font row of the first save only.
+    sql(QStringLiteral("ALTER TABLE Cfg_DocFonte ADD CONSTRAINT CK_Teste_Recusa CHECK (Fonte <> 'Times New Roman')"));
+    auto remove = qScopeGuard([] { sql(QStringLiteral("ALTER TABLE Cfg_DocFonte DROP CONSTRAINT IF EXISTS CK_Teste_Recusa")); });
+    TFrmCadAreas_Atuacao f;
+    SetTag(f.LbCfg_TopicoDoc, 1);
+    f.SetAreas(&areas);
+    int chave = 0;
+    ModalScope modal([&](QDialog* d) {
+        auto& a = *static_cast<TFrmCadAreas_Atuacao*>(d);
+        a.DsAreas_Atuacao->DataSet()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Construção Pesada"));
+        log.clear();
+        a.BtnOk->click();
+        EXPECT_TRUE(a.isVisible()) << "refused: the form stays open";
+        EXPECT_EQ(log.texts().size(), 1);
+        chave = areas.FieldByName(QStringLiteral("ID_AreaAtuacao"))->AsInteger();
+        EXPECT_GT(chave, 0);
+        remove.dismiss();
+        sql(QStringLiteral("ALTER TABLE Cfg_DocFonte DROP CONSTRAINT CK_Teste_Recusa"));
+        log.clear();
+        a.BtnOk->click();
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_FALSE(a.isVisible());
+        return a.result();
+    });
+    ShowModal(&f);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT A.Descricao || '/' || F.Fonte FROM Areas_Atuacao A JOIN Cfg_DocFonte F"
+                                      " ON F.ID_Registro = A.ID_AreaAtuacao AND F.tpDocumento = 1"
+                                      " WHERE A.ID_AreaAtuacao = %1")
+                           .arg(chave))
+                  .toString(),
+              QStringLiteral("Construção Pesada/Times New Roman"));
+    // The other tests start without areas.
+    sql(QStringLiteral("DELETE FROM Cfg_DocFonte WHERE ID_Registro = %1").arg(chave));
+    sql(QStringLiteral("DELETE FROM Areas_Atuacao WHERE ID_AreaAtuacao = %1").arg(chave));
 }
 
 TEST_F(VemoCfg, AreaWithATopicTextSavedAndReadBackUnchanged)

@@ -30,6 +30,16 @@ inline void execSql(QSqlDatabase db, const QString& sql, const QVariantList& val
     ASSERT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
+// The first column of the first row, as text; "(none)" when there is none
+// or the statement fails.
+inline QString valorSql(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        return QStringLiteral("(none)");
+    return q.value(0).toString();
+}
+
 struct UsuarioTeste {
     int id = 0;
     QString login;

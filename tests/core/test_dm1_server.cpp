@@ -15,7 +15,7 @@
 #include "platform/remote/RemoteConnection.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/remote/RemoteProviderConnection.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 
 #include <QDate>

@@ -210,6 +210,27 @@ TEST(TextEditor, WhatTheToolbarFormatsComesBackToTheOpenerAndReopensUnchanged)
     EXPECT_EQ(TextDocumentToRtf(*opener.document()), rtf);
 }
 
+// Every button of the toolbar tells what it does in Portuguese.
+TEST(TextEditor, ToolbarTipsArePortuguese)
+{
+    TFrmEditor editor;
+    const std::pair<QToolButton*, const char*> dicas[] = {
+        {editor.BtnNegrito, "Negrito"},
+        {editor.BtnItalico, "Itálico"},
+        {editor.BtnSublinhado, "Sublinhado"},
+        {editor.BtnJustificar, "Justificar"},
+        {editor.BtnEsquerda, "Alinhar à Esquerda"},
+        {editor.BtnCentro, "Centralizar"},
+        {editor.BtnDireita, "Alinhar à Direita"},
+        {editor.BtnCopiar, "Copiar"},
+        {editor.BtnRecortar, "Recortar"},
+        {editor.BtnColar, "Colar"},
+        {editor.BtnMarcadores, "Marcadores"},
+    };
+    for (const auto& [botao, dica] : dicas)
+        EXPECT_EQ(botao->toolTip(), QString::fromUtf8(dica)) << botao->objectName().toStdString();
+}
+
 TEST(TextEditor, InAnEmptyBoxFontAndSizeSetWhatTypingStartsIn)
 {
     TFrmEditor e;

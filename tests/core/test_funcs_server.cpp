@@ -44,15 +44,15 @@ protected:
         const QSqlDatabase db = server->database();
         // Only these persons (the schema's provider company goes).
         exec(db, QStringLiteral("DELETE FROM Pessoas"));
-        exec(db, QStringLiteral("CREATE TABLE Cta_Bancarias (ID_CtaBancaria integer PRIMARY KEY, Cod_Banco "
-                                "varchar(3), ID_Correntista integer, Status smallint)"));
         exec(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nro_Docto, NroDocto_Obrig) VALUES "
                                 "(1, '12345678000195', 0), (2, '12345678000276', 0), "
                                 "(3, '98765432000110', 0), (4, '52998224725', 0), (5, '11222333000181', 1), "
                                 "(6, '900000000001', 0), (7, '5101234567890', 0), (8, '12ABC34501DE35', 0)"));
-        exec(db, QStringLiteral("INSERT INTO Cta_Bancarias VALUES (10, '000', 1, 0), (11, '000', 2, 0), "
-                                "(12, '341', 2, 0), (13, '341', 3, 0), (14, '341', 1, 1)"));
-        server->grantTables({QStringLiteral("Cta_Bancarias")});
+        // Accounts of a bank "000" and of bank 341 (the shipped list's).
+        exec(db, QStringLiteral("INSERT INTO Bancos (Cod_Banco, Nome) VALUES ('000', 'Contas da Empresa')"));
+        exec(db, QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Cod_Banco, ID_Correntista, Status) VALUES"
+                                " (10, '000', 1, 0), (11, '000', 2, 0), (12, '341', 2, 0), (13, '341', 3, 0),"
+                                " (14, '341', 1, 1)"));
     }
     static void TearDownTestSuite()
     {

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <memory>
 
@@ -187,7 +188,7 @@ TEST_F(Login, FirstLoginOfTheInstallersSupervisorChangesThePassword)
             return mrCancel;
         deveAlterar = dm.CdsUsuConn->FieldByName(QStringLiteral("Deve_AltSenha"))->AsString();
         EXPECT_EQ(troca->windowTitle(), QStringLiteral("Vemo® q5 - Alterar Senha"));
-        EXPECT_EQ(troca->EdNovaSenha->maxLength(), 8);
+        EXPECT_EQ(troca->EdNovaSenha->maxLength(), 64);
         EXPECT_EQ(troca->EdConfirmaSenha->echoMode(), QLineEdit::Password);
         for (const auto& [nova, confirma] : {std::pair{"", ""}, std::pair{"Nv5678", ""}, std::pair{"Nv5678", "Nv5679"},
                                              std::pair{" Nv567", " Nv567"}, std::pair{"Nv5678", "Nv5678"}}) {
@@ -250,14 +251,25 @@ TEST_F(Login, ServerChangesAPasswordOnlyWithTheCurrentOne)
     EXPECT_FALSE(proxy.fAltera_Senha(QStringLiteral("ninguem"), kSenha, QStringLiteral("Nova1")));
     EXPECT_EQ(loginConfere(dm, QStringLiteral("outro"), kSenha), 26);
     // The password rule, whoever calls.
-    for (const QString& invalida : {QString(), QStringLiteral("123456789"), QStringLiteral("abc ")}) {
+    for (const QString& invalida : {QString(), QString(65, u'a'), QStringLiteral("abc ")}) {
         SCOPED_TRACE(invalida.toStdString());
         EXPECT_THROW(proxy.fAltera_Senha(QStringLiteral("outro"), kSenha, invalida), Exception);
     }
     EXPECT_EQ(loginConfere(dm, QStringLiteral("outro"), kSenha), 26);
-    // The login is compared as the login compares it.
-    EXPECT_TRUE(proxy.fAltera_Senha(QStringLiteral("OUTRO "), kSenha, QStringLiteral("Nova1")));
-    EXPECT_EQ(loginConfere(dm, QStringLiteral("outro"), QStringLiteral("Nova1")), 26);
+    // A user marked "Não pode Alterar a Senha" with no change due is refused.
+    try {
+        proxy.fAltera_Senha(QStringLiteral("outro"), kSenha, QStringLiteral("Nova1"));
+        ADD_FAILURE() << "changed";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Este usuário não pode alterar a própria senha.")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(loginConfere(dm, QStringLiteral("outro"), kSenha), 26);
+    execSql(db(), QStringLiteral("UPDATE Usu_Cfg SET Alt_Senha = 0 WHERE ID_Usuario = 26"));
+    // The login is compared as the login compares it; a password longer
+    // than the eight characters the login once took.
+    EXPECT_TRUE(proxy.fAltera_Senha(QStringLiteral("OUTRO "), kSenha, QStringLiteral("Nova1 com mais de oito")));
+    EXPECT_EQ(loginConfere(dm, QStringLiteral("outro"), QStringLiteral("Nova1 com mais de oito")), 26);
     EXPECT_EQ(loginConfere(dm, QStringLiteral("outro"), kSenha), 0);
 }
 
@@ -271,7 +283,7 @@ TEST_F(Login, ShowListsTheProviderCompaniesAndPreselectsTheFirst)
     EXPECT_TRUE(form->BtnOk->isEnabled());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vemo® q5 - Login"));
     EXPECT_EQ(form->EdSenha->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form->EdSenha->maxLength(), 8);
+    EXPECT_EQ(form->EdSenha->maxLength(), 64);
     EXPECT_EQ(form->EdUsuario->maxLength(), 20);
 }
 
@@ -334,6 +346,26 @@ TEST_F(Login, MainWindowLoginGreetsTheUserAndLoadsTheReminders)
     EXPECT_NE(lembretes.FindField(QStringLiteral("Dsc_Lembrete")), nullptr);
 }
 
+// The server closes a connection no user logs in on after its login
+// timeout: a login typed later goes on a connection of its own.
+TEST_F(Login, ALoginTypedAfterTheServersWaitStillLogsIn)
+{
+    vemo::testing::TestServer proprio;
+    ASSERT_NO_THROW(proprio.start({QStringLiteral("--login-timeout"), QStringLiteral("1")}));
+    criaUsuario(proprio.database(), {11, QStringLiteral("normal"), kSenha});
+    dm.SQLConn->Close();
+    dm.SQLConn->SetHostName(proprio.host());
+    dm.SQLConn->SetPort(proprio.port());
+    dm.SQLConn->SetSessionToken(QString());
+    dm.SQLConn->Open();
+    auto form = abre();
+    QThread::msleep(2000);
+    ASSERT_TRUE(proprio.output().contains(QStringLiteral("no user logged in within 1 s")));
+    EXPECT_EQ(entra(*form, QStringLiteral("normal"), kSenha), QString());
+    EXPECT_EQ(form->result(), mrOk);
+    EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), 11);
+}
+
 TEST_F(Login, CancelledLoginEndsTheProgram)
 {
     auto anterior = acoesAplicacao().Termina;
@@ -385,12 +417,12 @@ protected:
     }
 };
 
-TEST_F(Confirmacao, TheLoggedUserConfirmsWithThePassword)
+TEST_F(Confirmacao, TheLoginBoxStartsEmptyAndWhoeverConfirmsIsReturned)
 {
-    const auto anterior = SetModalResponder(responde(QString(), kSenha));
+    const auto anterior = SetModalResponder(responde(QStringLiteral("normal"), kSenha));
     EXPECT_EQ(fLiberacaoUsuario(QStringLiteral("0")), 11);
     SetModalResponder(anterior);
-    EXPECT_EQ(loginMostrado, QStringLiteral("normal"));
+    EXPECT_EQ(loginMostrado, QString());
     EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Nome"))->DisplayLabel(), QStringLiteral("normal"));
     EXPECT_EQ(log.count(), 0);
 }
@@ -401,6 +433,37 @@ TEST_F(Confirmacao, AnotherUserConfirmsWithTheirOwnLoginWhateverTheirKind)
     EXPECT_EQ(fLiberacaoUsuario(QString()), 12);
     SetModalResponder(anterior);
     EXPECT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("Nome"))->DisplayLabel(), QStringLiteral("cliente"));
+}
+
+// A release that needs another user: the logged user (11, "normal") typing
+// his own login is refused with its message; anyone else releases.
+TEST_F(Confirmacao, AReleaseByAnotherUserRefusesTheLoggedUserHimself)
+{
+    const struct {
+        const char* usuario;
+        int liberou;
+        QStringList mensagens;
+    } casos[] = {
+        {"normal", 0, {kMsgLiberacaoOutroUsuario}},
+        {"NORMAL ", 0, {kMsgLiberacaoOutroUsuario}},
+        {"cliente", 12, {}},
+    };
+    for (const auto& c : casos) {
+        log.clear();
+        const auto anterior = SetModalResponder(responde(QString::fromLatin1(c.usuario), kSenha));
+        EXPECT_EQ(fLiberacaoOutroUsuario(), c.liberou) << c.usuario;
+        SetModalResponder(anterior);
+        EXPECT_EQ(log.texts(), c.mensagens) << c.usuario;
+    }
+    // Cancelled: nobody, and nothing said.
+    log.clear();
+    const auto anterior = SetModalResponder([](QDialog* d) {
+        qobject_cast<TFrmConfir_Usuario*>(d)->BtnCancelar->click();
+        return d->result();
+    });
+    EXPECT_EQ(fLiberacaoOutroUsuario(), 0);
+    SetModalResponder(anterior);
+    EXPECT_EQ(log.count(), 0);
 }
 
 struct ConfirmaRecusa {
@@ -425,10 +488,10 @@ TEST_P(ConfirmacaoRecusada, GivesZeroAndKeepsNothing)
 INSTANTIATE_TEST_SUITE_P(
     Casos, ConfirmacaoRecusada,
     ::testing::Values(
-        ConfirmaRecusa{"WrongPassword", QString(), "outra", kInvalida},
+        ConfirmaRecusa{"WrongPassword", "normal", "outra", kInvalida},
         // The login trims the password; the confirmation takes it as typed.
-        ConfirmaRecusa{"PasswordWithTrailingBlanks", QString(), kSenha + " ", kInvalida},
-        ConfirmaRecusa{"EmptyPassword", QString(), "", "Digite a senha do usuário."},
+        ConfirmaRecusa{"PasswordWithTrailingBlanks", "normal", kSenha + " ", kInvalida},
+        ConfirmaRecusa{"EmptyPassword", "normal", "", "Digite a senha do usuário."},
         ConfirmaRecusa{"EmptyLogin", "", kSenha, "Digite o nome do usuário."},
         ConfirmaRecusa{"ExpiredAccount", "expirado", kSenha, kExpirou},
         ConfirmaRecusa{"DeactivatedAccount", "desativado", kSenha, "Conta do usuário desativada."}),

@@ -364,7 +364,9 @@ TEST_F(Principal, ListsHoldTheirEntriesInOrder)
             vistas << lv->item(i)->text();
         EXPECT_EQ(vistas, esperadas);
     }
-    EXPECT_EQ(frm->CpgModulos->width(), 201);
+    // The module column: 201 px at least, and as wide as its captions.
+    EXPECT_GE(frm->CpgModulos->width(), 201);
+    EXPECT_LE(frm->CpgModulos->width(), 300);
     EXPECT_EQ(frm->Panel_Agenda->width(), 227);
     EXPECT_TRUE(paginaInicial());
 }
@@ -388,7 +390,10 @@ TEST_F(Principal, WindowFitsA1366By768ScreenWithAnyListOpen)
     }
 }
 
-TEST_F(Principal, LeftColumnCutsLongCaptionsWithAnEllipsisAndATooltip)
+// The module column is as wide as its captions at 1366 x 768: none is cut
+// (a caption that were cut would end in an ellipsis and show whole in its
+// tooltip).
+TEST_F(Principal, LeftColumnShowsEveryCaptionWhole)
 {
     ModalScope semLogin([](QDialog*) { return int(mrCancel); }); // the first show's login
     frm->resize(1366, 768);
@@ -419,10 +424,7 @@ TEST_F(Principal, LeftColumnCutsLongCaptionsWithAnEllipsisAndATooltip)
             }
         }
     }
-    // The captions keep their text; only the long ones are cut.
-    EXPECT_TRUE(cortadas.contains(QStringLiteral("QVT - Qualidade de Vida no Trabalho"))) << cortadas.join(" | ").toStdString();
-    EXPECT_TRUE(cortadas.contains(QStringLiteral("Configurações do Vemo® q5"))) << cortadas.join(" | ").toStdString();
-    EXPECT_FALSE(cortadas.contains(QStringLiteral("CNAE")));
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(" | ").toStdString();
     frm->hide();
 }
 
@@ -492,7 +494,7 @@ TEST_F(Principal, ChangedQueryIsRebuiltBeforeTheNextSearchOnly)
     EXPECT_EQ(chamadas(QStringLiteral("fSetPesquisa")).size(), 0);
 }
 
-TEST_F(Principal, ChoosingAnotherFieldRebuildsTheSearchForIt)
+TEST_F(Principal, ChoosingAnotherFieldRebuildsTheSearchForItAndKeepsTheText)
 {
     camposProdutos();
     ASSERT_TRUE(escolhe("LvCadastro", "Serviços e Produtos"));
@@ -500,7 +502,7 @@ TEST_F(Principal, ChoosingAnotherFieldRebuildsTheSearchForIt)
     frm->CmbDisplayLabel->setCurrentIndex(1); // Cod_Produto
     Guard([&] { frm->CmbDisplayLabelChange(); });
     EXPECT_EQ(chamadas(QStringLiteral("fSetPesquisa")).last().params[1].toText(), QStringLiteral("Cod_Produto"));
-    EXPECT_TRUE(frm->EdTextoPesquisa->text().isEmpty());
+    EXPECT_EQ(frm->EdTextoPesquisa->text(), QStringLiteral("x"));
 }
 
 TEST_F(Principal, DeleteAsksAndTheDispatcherRefuses)

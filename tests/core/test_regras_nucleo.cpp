@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErroCase{"ReadErrorReconnects", "Read error: conexão com o banco de dados perdida", 1, AcaoErro::Reconectar, {}},
         ErroCase{"ReadErrorComesBeforeKeyViolation", "Read error after key violation", 1, AcaoErro::Reconectar, {}},
+        ErroCase{"SessionEndedOnTheServerEndsTheProgram",
+                 QStringLiteral("Sessão encerrada no servidor. Entre no sistema novamente."), 1,
+                 AcaoErro::MensagemFechaPrincipal, QStringLiteral("Sessão encerrada no servidor. Entre no sistema novamente.")},
         ErroCase{"InvalidDate", "'31/02/2026' is not a valid date", 2, AcaoErro::Mensagem,
                  "Data inválida, proceda a correção."},
         ErroCase{"RequiredFieldNamesTheQuotedField", "Field 'Nome' must have a value", 3, AcaoErro::Mensagem,

@@ -737,6 +737,7 @@ TEST_F(FormsAfastamento, AStoredAbsencesObservationChangesOnlyWithTheEditRightAn
                 .arg(usuario)
                 .arg(alterar));
         logado(usuario, 2);
+        reconecta();
     };
     const auto semDireitos = qScopeGuard([&] {
         sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));

@@ -300,6 +300,7 @@ TEST_F(Afastamentos, TheEndWithItsCommandNeedsTheEditRightNotTheInsertRight)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         semDireitos(); // no rows: everything allowed for the start
+        reconecta();
         const int a = novoId();
         ASSERT_TRUE(novo(a, comando(a, 1))) << erro.toStdString();
         sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 4, 0)").arg(usuario));
@@ -308,6 +309,7 @@ TEST_F(Afastamentos, TheEndWithItsCommandNeedsTheEditRightNotTheInsertRight)
                 .arg(usuario)
                 .arg(c.alterar)
                 .arg(c.incluir));
+        reconecta();
         EXPECT_EQ(termina(a, comando(a, 3)), c.termina) << erro.toStdString();
         EXPECT_EQ(afast("Status", a).toInt(), c.termina ? 1 : 0);
         EXPECT_EQ(eventos(a), c.termina ? 2 : 1);

@@ -20,6 +20,7 @@
 #include "core/UFuncoes.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/MaskEdit.h"
@@ -972,6 +973,17 @@ TEST_F(Registro, AnEmployeeRegisteredFromTheClientsListBelongsToThatClient)
             l->Funcionarios.BtnIncluir->click();
             EXPECT_TRUE(gravado);
             EXPECT_EQ(mainWindowState().LbPesquisarPor.Tag, 0) << "the client context ends with the form";
+            // The list shows the employee at once, the CPF through its mask.
+            ClientDataSet* lista = dm.CdsCli_Funcionarios;
+            ASSERT_TRUE(lista->Active());
+            ASSERT_TRUE(lista->Locate(QStringLiteral("ID_Funcionario"), idDe(kCPF)));
+            DBGrid* grade = l->Funcionarios.Grid;
+            const int linha = grade->currentIndex().row();
+            EXPECT_EQ(grade->model()->index(linha, grade->ColumnOf(QStringLiteral("Nome_Funcionario"))).data().toString(),
+                      QStringLiteral("Empregado da Lista"));
+            EXPECT_EQ(grade->model()->index(linha, grade->ColumnOf(QStringLiteral("CPF"))).data().toString(),
+                      QStringLiteral("529.982.247-25"));
+            EXPECT_EQ(l->Funcionarios.LbQtde->text(), QStringLiteral("%1 Registro(s)").arg(lista->RecordCount()));
         },
         log);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', CF.Cod_Funcionario, CF.Nome_Funcionario, CF.CPF, CF.Cliente)"

@@ -350,6 +350,8 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "cat_ad>cat",                    "cat_atestado>cat",             "cat_parteatiginda>cat",
         "cat_agentecausador>cat",        "esocial_eventosad>esocial_eventos",
         "gateway.release_arquivos>gateway.releases",
+        "cta_banccfg>cta_bancarias",     "cond_pgtoparc>cond_pgto",      "cond_pgtoemp>cond_pgto",
+        "pla_contasemp>pla_contas",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"

@@ -220,7 +220,7 @@ TEST_F(PackageServer, SharedFunctionsOnTheServer)
                  AbortException);
     EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8("Já existe: Paulista")});
 
-    EXPECT_TRUE(fExecSQLServer("UPDATE Nro_Seq SET ID_Campo = ID_Campo WHERE Campo = 'ID_Pessoa'"));
+    EXPECT_TRUE(fExecSQLServer("UPDATE Regioes SET Descricao = Descricao WHERE ID_Regiao = 0"));
 }
 
 TEST_F(PackageServer, LogosFromTheFileStore)

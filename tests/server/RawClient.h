@@ -53,11 +53,13 @@ inline remote::Request callRequest(remote::RequestKind kind, const QString& clas
 class RawClient {
 public:
     QSslSocket socket;
+    // How long readAnswer waits for the server's next bytes.
+    int answerTimeoutMs = 10000;
 
-    bool connectPlain(const QString& host, quint16 port)
+    bool connectPlain(const QString& host, quint16 port, int timeoutMs = 5000)
     {
         socket.connectToHost(host, port);
-        return socket.waitForConnected(5000);
+        return socket.waitForConnected(timeoutMs);
     }
 
     // The same from a given local address (another loopback address, say).
@@ -86,7 +88,7 @@ public:
     {
         remote::AnswerReader reader;
         while (!reader.take(m_buffer)) {
-            if (!socket.bytesAvailable() && !socket.waitForReadyRead(10000))
+            if (!socket.bytesAvailable() && !socket.waitForReadyRead(answerTimeoutMs))
                 return std::nullopt;
             m_buffer += socket.readAll();
         }

@@ -274,7 +274,9 @@ protected:
     static inline TestServer* server = nullptr;
 };
 
-TEST_F(CadUsuariosServidor, ASupervisorGivesAnotherUsersPasswordWhichMustBeChanged)
+// A supervisor gives another user's password; it is for one use (a change
+// due at the next login) exactly when the user may change his own password.
+TEST_F(CadUsuariosServidor, ASupervisorGivesAnotherUsersPasswordForOneUseOnlyWhenHeMayChangeIt)
 {
     auto comum = logado(*server, QStringLiteral("comum"));
     auto super = logado(*server, QStringLiteral("super"));
@@ -282,8 +284,8 @@ TEST_F(CadUsuariosServidor, ASupervisorGivesAnotherUsersPasswordWhichMustBeChang
 
     EXPECT_EQ(erro([&] { defineSenha(*comum, kAlvo, QStringLiteral("Nova1")); }),
               msgUsuario(QStringLiteral("Somente o supervisor pode definir a senha de outro usuário.")));
-    EXPECT_TRUE(erro([&] { defineSenha(*super, kAlvo, QStringLiteral("123456789")); })
-                    .contains(QStringLiteral("a senha deve ter de 1 a 8 caracteres")));
+    EXPECT_TRUE(erro([&] { defineSenha(*super, kAlvo, QString(65, u'x')); })
+                    .contains(QStringLiteral("a senha deve ter de 1 a 64 caracteres")));
     EXPECT_EQ(erro([&] { defineSenha(*super, kManutencao, QStringLiteral("Nova1")); }),
               msgUsuario(QStringLiteral("O registro do usuário de manutenção não pode ser alterado.")));
     // Their own password supervisors change with the current one.
@@ -291,15 +293,26 @@ TEST_F(CadUsuariosServidor, ASupervisorGivesAnotherUsersPasswordWhichMustBeChang
                     .contains(QStringLiteral("informe a senha atual")));
     EXPECT_EQ(valor(QStringLiteral("SELECT Senha_Hash FROM Usu_Senhas WHERE ID_Usuario = 73")), hashAntes);
 
-    ASSERT_EQ(defineSenha(*super, kAlvo, QStringLiteral("Nova1")).value(0).toBool(), true);
-    EXPECT_TRUE(server::fConfereSenha(QStringLiteral("Nova1"),
-                                      valor(QStringLiteral("SELECT Senha_Hash FROM Usu_Senhas WHERE ID_Usuario = 73"))));
-    EXPECT_EQ(valor(QStringLiteral("SELECT Deve_AltSenha FROM Usu_Cfg WHERE ID_Usuario = 73")), QStringLiteral("0"));
-    // The new password logs the user in; the old one no longer does.
-    logado(*server, QStringLiteral("alvo"), QStringLiteral("Nova1"));
+    const struct {
+        int altSenha;     // "Não pode Alterar a Senha": 1 ticked
+        const char* senha;
+        const char* deve; // Deve_AltSenha after it: 0 a change is due
+    } casos[] = {{1, "Nova1", "1"}, {0, "Nova senha de vinte", "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.altSenha);
+        test::execSql(server->database(), QStringLiteral("UPDATE Usu_Cfg SET Alt_Senha = ?, Deve_AltSenha = 1"
+                                                         " WHERE ID_Usuario = 73"),
+                      {c.altSenha});
+        const QString senha = QString::fromLatin1(c.senha);
+        ASSERT_EQ(defineSenha(*super, kAlvo, senha).value(0).toBool(), true);
+        EXPECT_TRUE(server::fConfereSenha(senha, valor(QStringLiteral("SELECT Senha_Hash FROM Usu_Senhas WHERE ID_Usuario = 73"))));
+        EXPECT_EQ(valor(QStringLiteral("SELECT Deve_AltSenha FROM Usu_Cfg WHERE ID_Usuario = 73")), QString::fromLatin1(c.deve));
+        // The new password logs the user in.
+        logado(*server, QStringLiteral("alvo"), senha);
+    }
     test::execSql(server->database(), QStringLiteral("UPDATE Usu_Senhas SET Senha_Hash = ? WHERE ID_Usuario = 73"),
                   {hashAntes});
-    test::execSql(server->database(), QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 1 WHERE ID_Usuario = 73"));
+    test::execSql(server->database(), QStringLiteral("UPDATE Usu_Cfg SET Deve_AltSenha = 1, Alt_Senha = 1 WHERE ID_Usuario = 73"));
 }
 
 TEST_F(CadUsuariosServidor, TypeStatusAndTheMaintenanceUsersRecordAreCheckedOnTheServer)

@@ -234,6 +234,7 @@ TEST(CargaCatalogos, CadaLinhaDoArquivoEstaNaTabelaComOTextoPublicado)
          "SELECT Cod_CNAEClasse, Grau_Risco FROM CNAE_Classes"},
         {"cnae23_subclasses.csv", {"subclasse_digitos"}, {"descricao"}, "SELECT Cod_CNAE, Descricao FROM CNAE"},
         {"ibge_municipios.csv", {"codigo_ibge"}, {"nome", "uf"}, "SELECT Cod_Municipio, Nome || '|' || UF FROM Municipios"},
+        {"ibge_ufs.csv", {"sigla"}, {"codigo_uf", "nome", "regiao"}, "SELECT UF, Cod_UF || '|' || Nome || '|' || Regiao FROM UFs"},
         {"esocial_t06_paises.csv", {"codigo"}, {"nome", "data_criacao", "data_extincao"},
          "SELECT lpad(Cod_Pais::text, 3, '0'), Descricao || '|' || COALESCE(Dta_Criacao::text, '') || '|'"
          " || COALESCE(Dta_Extincao::text, '') FROM Paises"},
@@ -323,6 +324,45 @@ TEST(CargaCatalogos, ValoresDerivadosDosArquivos)
                                "Referencias", "Enq_Legais"}) {
         SCOPED_TRACE(tabela);
         EXPECT_EQ(coluna(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(tabela))), QStringList{"0"});
+    }
+}
+
+// A state outside the federation's units is refused wherever an address or a
+// council registration keeps one, whoever writes it; a blank is no state.
+TEST(CargaCatalogos, UmaUFForaDaListaERecusadaNosEnderecosENosConselhos)
+{
+    linhas(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome) VALUES (978001, 'Pessoa UF') ON CONFLICT DO NOTHING"));
+    linhas(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa) VALUES (978001) ON CONFLICT DO NOTHING"));
+    linhas(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional) VALUES (978001) ON CONFLICT DO NOTHING"));
+    const struct {
+        const char* sql;
+        const char* uf;
+        bool aceita;
+    } casos[] = {
+        {"UPDATE Pessoas SET UF = ? WHERE ID_Pessoa = 978001", "SP", true},
+        {"UPDATE Pessoas SET UF = ? WHERE ID_Pessoa = 978001", "XX", false},
+        {"UPDATE Pessoas SET UF = ? WHERE ID_Pessoa = 978001", "sp", false},
+        {"UPDATE Pessoas SET UF = ? WHERE ID_Pessoa = 978001", "  ", true},
+        {"UPDATE Pess_Juridica SET UF = ? WHERE ID_Pessoa = 978001", "ZZ", false},
+        {"UPDATE Pess_Juridica SET UF = ? WHERE ID_Pessoa = 978001", "TO", true},
+        {"UPDATE Prof_Cfg SET UF_CRM = ? WHERE ID_Profissional = 978001", "RS", true},
+        {"UPDATE Prof_Cfg SET UF_COREN = ? WHERE ID_Profissional = 978001", "R1", false},
+        {"INSERT INTO Pessoas (ID_Pessoa, Nome, UF) VALUES (978002, 'Outra', ?)", "QQ", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.sql) + " " + c.uf);
+        QString erro;
+        try {
+            linhas(QString::fromLatin1(c.sql), {QString::fromLatin1(c.uf)});
+        } catch (const std::runtime_error& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        if (c.aceita)
+            EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        else
+            EXPECT_TRUE(erro.contains(QStringLiteral("A UF \"%1\" não é uma unidade da federação. Escolha a UF na lista.")
+                                          .arg(QString::fromLatin1(c.uf))))
+                << erro.toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "RawClient.h"
 #include "server/core/Dispatcher.h"
+#include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/SqlText.h"
 #include "server/core/ProviderSecrets.h"
@@ -88,27 +89,6 @@ TEST(SqlText, NamedParametersBecomeNumberedInOrderOfFirstUse)
         const sql::ParsedStatement p = sql::parseParameters(QString::fromUtf8(c.sql));
         EXPECT_EQ(p.text, QString::fromUtf8(c.text));
         EXPECT_EQ(p.names, c.names);
-    }
-}
-
-TEST(SqlText, OneStatementHasNoBreakCommentOrOpenQuote)
-{
-    const struct {
-        const char* name;
-        const char* sql;
-        const char* problem;
-    } cases[] = {
-        {"condition with an order", "Nome LIKE :Nome ORDER BY Nome", ""},
-        {"semicolon inside quotes", "Nome = 'a;b'", ""},
-        {"sub-query", "ID IN (SELECT ID FROM t WHERE x = 1)", ""},
-        {"second statement", "1 = 1; DELETE FROM t", "mais de um comando"},
-        {"line comment", "1 = 1 -- x", "comentários não são aceitos"},
-        {"block comment", "1 = 1 /* x */", "comentários não são aceitos"},
-        {"open quote", "Nome = 'abc", "aspas sem fechamento"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(sql::singleStatementProblem(QString::fromUtf8(c.sql)), QString::fromUtf8(c.problem));
     }
 }
 
@@ -447,29 +427,40 @@ TEST_F(ProviderTest, CommandTextIsRefusedByAProviderThatDoesNotTakeIt)
     EXPECT_EQ(getData(*session, QStringLiteral("TTesteProvedor"), QStringLiteral("DspSomenteLeitura")).rows.size(), size_t(3));
 }
 
-// A command text is one statement: a text of several is refused before any
-// of it runs, with or without parameters.
+// A command text is one statement that only reads: a text of several is
+// refused before any of it runs, with or without parameters, whatever the
+// second one is.
 TEST_F(ProviderTest, ACommandTextOfSeveralStatementsIsRefusedBeforeAnyRuns)
 {
-    const QString setting = QStringLiteral("SELECT current_setting('application_name') AS nome");
-    const QVariant before = getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), setting)
-                                .rows.at(0)
-                                .at(0);
+    auto setting = [&] {
+        return pgExec(session->connection(DbRole::Reader), QStringLiteral("SELECT current_setting('application_name')"))
+            .text(0, 0);
+    };
+    const QString before = setting();
     Params uf;
     uf.add(QStringLiteral("UF"), FieldType::String, QStringLiteral("SP"));
+    const struct {
+        const char* second;
+        const char* message;
+    } seconds[] = {
+        {"SELECT 2", "INIComando SQL recusado para o provedor DspUni_Medida: mais de um comandoFIM"},
+        {"SELECT set_config('application_name', 'invadido', false)", "INIFunção não permitida: set_configFIM"},
+        {"UPDATE prov_itens SET Descricao = 'invadido'", "INIComando não permitido em uma consulta: UPDATEFIM"},
+    };
     for (const Params& params : {Params(), uf}) {
-        const QString text = params.count() ? QStringLiteral("SELECT ID_Item FROM prov_itens WHERE UF = :UF; ")
-                                            : QStringLiteral("SELECT ID_Item FROM prov_itens; ");
-        const remote::Answer a = call(*session, RequestKind::Provider, QStringLiteral("TDMCadastros"),
-                                      QStringLiteral("DspUni_Medida.GetData"),
-                                      {Value::text(text + QStringLiteral("SELECT set_config('application_name', 'invadido', false)")),
-                                       Value::params(params)});
-        EXPECT_FALSE(a.ok);
-        EXPECT_TRUE(a.message.startsWith(QStringLiteral("INIO texto tem mais de um comando SQL. Envie um comando por vez.FIM")))
-            << a.message.toStdString();
+        for (const auto& second : seconds) {
+            SCOPED_TRACE(second.second);
+            const QString text = params.count() ? QStringLiteral("SELECT ID_Item FROM prov_itens WHERE UF = :UF; ")
+                                                : QStringLiteral("SELECT ID_Item FROM prov_itens; ");
+            const remote::Answer a = call(*session, RequestKind::Provider, QStringLiteral("TDMCadastros"),
+                                          QStringLiteral("DspUni_Medida.GetData"),
+                                          {Value::text(text + QString::fromLatin1(second.second)), Value::params(params)});
+            EXPECT_FALSE(a.ok);
+            EXPECT_EQ(a.message, QString::fromUtf8(second.message));
+        }
     }
-    EXPECT_EQ(getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida"), setting).rows.at(0).at(0),
-              before);
+    EXPECT_EQ(setting(), before);
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM prov_itens WHERE Descricao = 'invadido'")), QStringList{"0"});
 }
 
 TEST_F(ProviderTest, ApplyInsertsUpdatesAndDeletesByTheTablesKey)
@@ -713,12 +704,13 @@ TEST_F(ProviderTest, SetSqlRefusesWhatIsNotOneConditionAndNamesMissingProviders)
         QList<Value> params;
         const char* message;
     } cases[] = {
-        {"second statement", "SetSQLCadastros", {Value::int16(9), Value::text(QStringLiteral("1 = 1; DELETE FROM prov_itens"))},
-         "Comando SQL recusado para o provedor DspUni_Medida: mais de um comando"},
-        {"comment", "SetSQLCadastros", {Value::int16(9), Value::text(QStringLiteral("1 = 1 --"))},
-         "Comando SQL recusado para o provedor DspUni_Medida: comentários não são aceitos"},
+        {"second statement", "SetSQLCadastros", {Value::int16(9), Value::text(QStringLiteral("1 = 1; SELECT 2"))},
+         "INIComando SQL recusado para o provedor DspUni_Medida: mais de um comandoFIM"},
+        {"second statement that writes", "SetSQLCadastros",
+         {Value::int16(9), Value::text(QStringLiteral("1 = 1; DELETE FROM prov_itens"))},
+         "INIComando não permitido em uma consulta: DELETEFIM"},
         {"quote opened in the condition", "SetSQLCadastros", {Value::int16(9), Value::text(QStringLiteral("I.UF = 'S"))},
-         "Comando SQL recusado para o provedor DspUni_Medida: aspas sem fechamento"},
+         "INIErro de sintaxe no comando SQL, perto de \"'S\".FIM unterminated quoted string at or near \"'S\""},
         {"dataset the module does not have", "SetSQLCadastros", {Value::int16(99), Value::text(QStringLiteral("1 = 1"))},
          "Provedor não exportado pelo servidor: conjunto de dados 99 de TDMCadastros"},
         {"provider not on this server", "SetSQLCadastros", {Value::int16(10), Value::text(QStringLiteral("1 = 1"))},
@@ -738,11 +730,17 @@ TEST_F(ProviderTest, SetSqlRefusesWhatIsNotOneConditionAndNamesMissingProviders)
     // Nothing was set: the provider keeps its own statement.
     EXPECT_EQ(fetchParams(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida")),
               QStringList{QStringLiteral("ID_Item")});
-    // A semicolon inside quotes is part of the condition.
+    // A semicolon inside quotes is part of the condition; a comment at its
+    // end hides nothing (the whole statement is what is checked).
     EXPECT_EQ(setSql(*session, QStringLiteral("TDMCadastros"), QStringLiteral("SetSQLCadastros"),
                      {Value::int16(9), Value::text(QStringLiteral("I.Descricao <> 'a;b'"))}),
               QString());
     EXPECT_EQ(getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida")).rows.size(), size_t(3));
+    EXPECT_EQ(setSql(*session, QStringLiteral("TDMCadastros"), QStringLiteral("SetSQLCadastros"),
+                     {Value::int16(9), Value::text(QStringLiteral("I.ID_Item = 1 -- ; DELETE FROM prov_itens"))}),
+              QString());
+    EXPECT_EQ(getData(*session, QStringLiteral("TDMCadastros"), QStringLiteral("DspUni_Medida")).rows.size(), size_t(1));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM prov_itens")), QStringList{"3"});
 }
 
 TEST_F(ProviderTest, SetSqlDataSetSetsTheStatementOfAModulesProvider)

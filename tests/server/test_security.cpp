@@ -1,34 +1,39 @@
 // VemoServer against a hostile caller: nothing but the login before a user
-// logs in; the client's statements refused what the database roles do not
-// allow (files, programs, the schema, password hashes, users' kinds, status
-// and rights, keys, profiles, temporary tables, large objects, the other
-// sessions' statements, tables the client does not write, writes from the
-// read-only methods); the providers' rights check, keys and deltas; the file
-// store's rights; login sessions taken up by a new connection and ended; the
+// logs in; the client's statements refused by the server's checks (files,
+// programs, the schema, password hashes, users' kinds and rights, writes from
+// the read-only methods) and, for what passes them, by the database roles
+// (users' kinds, status and rights, keys, profiles, temporary tables, large
+// objects, the other sessions' statements, tables the client does not
+// write); the providers' rights check, keys and deltas; the file store's
+// rights; login sessions taken up by a new connection and ended; the
 // slow-down of wrong passwords; no superuser; a private data folder.
 
 #include "core/LoginTestSupport.h"
 #include "InProcessServer.h"
+#include "RawClient.h"
 
 #include "server/core/Grants.h"
 #include "server/core/LoginThrottle.h"
-#include "server/core/Modules.h"
+#include "server/Modules.h"
 #include "server/core/Registry.h"
 
 #include "platform/data/Direitos.h"
 #include "platform/remote/RemoteConnection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include <sys/stat.h>
@@ -187,6 +192,7 @@ TEST_F(Seguranca, BeforeTheLoginOnlyTheLoginsOwnMethodsAnswer)
 
 struct Recusa {
     const char* name;
+    const char* user;   // comum (may only view the clients) or chefe (a supervisor)
     const char* method; // fRetornaDataSet, fExecSQL or fRetornaCampo
     const char* sql;
     const char* message; // the refusal's text holds it
@@ -194,10 +200,10 @@ struct Recusa {
 
 class Recusas : public Seguranca, public ::testing::WithParamInterface<Recusa> { };
 
-TEST_P(Recusas, TheDatabaseRolesRefuseIt)
+TEST_P(Recusas, TheServerOrTheDatabaseRolesRefuseIt)
 {
-    auto c = logado(*server, QStringLiteral("comum"));
     const Recusa& r = GetParam();
+    auto c = logado(*server, QString::fromLatin1(r.user));
     const QString sql = QString::fromUtf8(r.sql).replace(QLatin1String("$EU"), QString::number(kComum));
     QList<Value> args{Value::text(sql)};
     if (QLatin1String(r.method) == QLatin1String("fRetornaCampo"))
@@ -208,68 +214,84 @@ TEST_P(Recusas, TheDatabaseRolesRefuseIt)
     EXPECT_EQ(metodo(*c, QStringLiteral("EchoString"), {Value::text("ok")}).value(0).toText(), QStringLiteral("ok"));
 }
 
+const char* const kRegra = "só é gravada pela tela do sistema que a mantém";
+
 INSTANTIATE_TEST_SUITE_P(
     Tabela, Recusas,
     ::testing::Values(
         // Files and programs of the server's machine.
-        Recusa{"ReadFile", "fRetornaDataSet", "SELECT pg_read_file('/etc/passwd') AS x", "permission denied for function pg_read_file"},
-        Recusa{"ListFolder", "fRetornaDataSet", "SELECT * FROM pg_ls_dir('.')", "permission denied for function pg_ls_dir"},
-        Recusa{"CopyToProgram", "fExecSQL", "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'",
-               "pg_execute_server_program"},
-        Recusa{"CopyFromFile", "fExecSQL", "COPY Nro_Seq FROM '/etc/passwd'", "pg_read_server_files"},
-        Recusa{"LargeObjectImport", "fRetornaDataSet", "SELECT lo_import('/etc/passwd') AS x", "permission denied for function lo_import"},
+        Recusa{"ReadFile", "chefe", "fRetornaDataSet", "SELECT pg_read_file('/etc/passwd') AS x",
+               "Função não permitida: pg_read_file"},
+        Recusa{"ListFolder", "chefe", "fRetornaDataSet", "SELECT * FROM pg_ls_dir('.')", "Função não permitida: pg_ls_dir"},
+        Recusa{"CopyToProgram", "chefe", "fExecSQL", "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'",
+               "Comando não permitido: COPY"},
+        Recusa{"CopyFromFile", "chefe", "fExecSQL", "COPY Nro_Seq FROM '/etc/passwd'", "Comando não permitido: COPY"},
+        Recusa{"LargeObjectImport", "chefe", "fRetornaDataSet", "SELECT lo_import('/etc/passwd') AS x",
+               "Função não permitida: lo_import"},
         // The schema.
-        Recusa{"CreateTable", "fExecSQL", "CREATE TABLE invasao (x int)", "permission denied for schema public"},
-        Recusa{"DropTable", "fExecSQL", "DROP TABLE Pessoas", "must be owner of table pessoas"},
-        Recusa{"AlterTable", "fExecSQL", "ALTER TABLE Nro_Seq ADD COLUMN x int", "must be owner of table nro_seq"},
+        Recusa{"CreateTable", "chefe", "fExecSQL", "CREATE TABLE invasao (x int)", "Comando não permitido: CREATE TABLE"},
+        Recusa{"DropTable", "chefe", "fExecSQL", "DROP TABLE Pessoas", "Comando não permitido: DROP TABLE"},
+        Recusa{"AlterTable", "chefe", "fExecSQL", "ALTER TABLE Nro_Seq ADD COLUMN x int", "Comando não permitido: ALTER TABLE"},
         // Password hashes and login sessions.
-        Recusa{"ReadHashes", "fRetornaDataSet", "SELECT Senha_Hash FROM Usu_Senhas", "permission denied for table usu_senhas"},
-        Recusa{"ReadHashesThroughAField", "fRetornaCampo", "SELECT Senha_Hash AS x FROM Usu_Senhas",
-               "permission denied for table usu_senhas"},
-        Recusa{"ReadSessions", "fRetornaDataSet", "SELECT * FROM Usu_Sessoes", "permission denied for table usu_sessoes"},
-        Recusa{"ReadTheGateway", "fRetornaDataSet", "SELECT * FROM gateway.Release_Arquivos",
-               "permission denied for schema gateway"},
-        // The user's own kind and rights.
-        Recusa{"MakeMeSupervisor", "fExecSQL", "UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = $EU",
+        Recusa{"ReadHashes", "chefe", "fRetornaDataSet", "SELECT Senha_Hash FROM Usu_Senhas", "Tabela não permitida: usu_senhas"},
+        Recusa{"ReadHashesThroughAField", "chefe", "fRetornaCampo", "SELECT Senha_Hash AS x FROM Usu_Senhas",
+               "Tabela não permitida: usu_senhas"},
+        Recusa{"ReadSessions", "chefe", "fRetornaDataSet", "SELECT * FROM Usu_Sessoes", "Tabela não permitida: usu_sessoes"},
+        Recusa{"ReadTheGateway", "chefe", "fRetornaDataSet", "SELECT * FROM gateway.Release_Arquivos",
+               "Tabela não permitida: gateway.release_arquivos"},
+        // The user's own kind and rights: his rights do not let him write
+        // the people; a supervisor's statements meet the database's column
+        // rights.
+        Recusa{"MakeMeSupervisor", "comum", "fExecSQL", "UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = $EU",
+               "Você não tem permissão para alterar registros de Pessoas."},
+        Recusa{"MakeHimSupervisor", "chefe", "fExecSQL", "UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = $EU",
                "permission denied for table pessoas"},
-        Recusa{"DeleteMeToInsertAgain", "fExecSQL", "DELETE FROM Pessoas WHERE ID_Pessoa = $EU",
+        Recusa{"DeleteMeToInsertAgain", "comum", "fExecSQL", "DELETE FROM Pessoas WHERE ID_Pessoa = $EU",
+               "Você não tem permissão para excluir registros de Pessoas."},
+        Recusa{"DeleteHimToInsertAgain", "chefe", "fExecSQL", "DELETE FROM Pessoas WHERE ID_Pessoa = $EU",
                "permission denied for column usuario"},
-        Recusa{"InsertASupervisor", "fExecSQL", "INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (7777, 'X', 1)",
-               "permission denied for column usuario"},
-        Recusa{"GrantMyselfARight", "fExecSQL",
-               "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, Alterar) VALUES ($EU, 1, 25, 0)",
-               "permission denied for table usu_perfmodulos"},
-        Recusa{"ChangeMyRights", "fExecSQL", "UPDATE Usu_PerfModulos SET Alterar = 0 WHERE ID_Usuario = $EU",
-               "permission denied for table usu_perfmodulos"},
-        Recusa{"JoinAProfile", "fExecSQL", "INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (1, $EU)",
-               "permission denied for table vemo_perfusuarios"},
-        Recusa{"ActivateAProfile", "fExecSQL", "UPDATE Vemo_Perfis SET Status = 0", "permission denied for table vemo_perfis"},
-        Recusa{"NeverExpire", "fExecSQL", "UPDATE Usu_Cfg SET Senha_Expira = 1 WHERE ID_Usuario = $EU",
-               "permission denied for table usu_cfg"},
+        Recusa{"InsertASupervisor", "comum", "fExecSQL", "INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (7777, 'X', 1)",
+               "Você não tem permissão para incluir registros em Pessoas."},
+        Recusa{"InsertAnotherSupervisor", "chefe", "fExecSQL",
+               "INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario) VALUES (7777, 'X', 1)", "permission denied for column usuario"},
+        // Rights, profiles, login settings: rule tables.
+        Recusa{"GrantMyselfARight", "comum", "fExecSQL",
+               "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, Alterar) VALUES ($EU, 1, 25, 0)", kRegra},
+        Recusa{"ChangeMyRights", "chefe", "fExecSQL", "UPDATE Usu_PerfModulos SET Alterar = 0 WHERE ID_Usuario = $EU", kRegra},
+        Recusa{"JoinAProfile", "chefe", "fExecSQL", "INSERT INTO Vemo_PerfUsuarios (ID_Perfil, ID_Usuario) VALUES (1, $EU)",
+               kRegra},
+        Recusa{"ActivateAProfile", "chefe", "fExecSQL", "UPDATE Vemo_Perfis SET Status = 0", kRegra},
+        Recusa{"NeverExpire", "chefe", "fExecSQL", "UPDATE Usu_Cfg SET Senha_Expira = 1 WHERE ID_Usuario = $EU", kRegra},
         // A table no client statement writes.
-        Recusa{"WriteOutsideTheList", "fExecSQL", "UPDATE CEP SET Bairro = 'x'", "permission denied for table cep"},
+        Recusa{"WriteOutsideTheList", "comum", "fExecSQL", "UPDATE CEP SET Bairro = 'x'",
+               "Você não tem permissão para alterar registros de CEP."},
+        Recusa{"WriteOutsideTheGrants", "chefe", "fExecSQL", "UPDATE CEP SET Bairro = 'x'", "permission denied for table cep"},
         // The methods that only read.
-        Recusa{"WriteThroughRetornaDataSet", "fRetornaDataSet", "UPDATE Nro_Seq SET ID_Campo = 0",
-               "permission denied for table nro_seq"},
-        Recusa{"ReadWriteTransaction", "fRetornaDataSet", "SET TRANSACTION READ WRITE; DELETE FROM Nro_Seq",
-               "permission denied for table nro_seq"},
-        Recusa{"CommitFirst", "fRetornaDataSet", "COMMIT; DELETE FROM Nro_Seq", "permission denied for table nro_seq"},
-        Recusa{"WriteThroughRetornaCampo", "fRetornaCampo", "UPDATE Nro_Seq SET ID_Campo = 0 RETURNING 1 AS x",
-               "permission denied for table nro_seq"}),
+        Recusa{"WriteThroughRetornaDataSet", "chefe", "fRetornaDataSet", "UPDATE Regioes SET Descricao = Descricao",
+               "Comando não permitido em uma consulta: UPDATE"},
+        Recusa{"ReadWriteTransaction", "chefe", "fRetornaDataSet", "SET TRANSACTION READ WRITE; DELETE FROM Regioes",
+               "Comando não permitido: SET"},
+        Recusa{"CommitFirst", "chefe", "fRetornaDataSet", "COMMIT; DELETE FROM Regioes", "Comando não permitido: COMMIT"},
+        Recusa{"WriteThroughRetornaCampo", "chefe", "fRetornaCampo", "UPDATE Regioes SET Descricao = Descricao RETURNING 1 AS x",
+               "Comando não permitido em uma consulta: UPDATE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Seguranca, NothingTheRefusedStatementsTriedHappened)
 {
     auto c = logado(*server, QStringLiteral("comum"));
-    for (const char* sql : {"UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = 61", "DROP TABLE Pessoas",
-                            "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'"})
-        erro([&] { metodo(*c, QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}); });
+    auto chefe = logado(*server, QStringLiteral("chefe"));
+    for (auto* conexao : {c.get(), chefe.get()}) {
+        for (const char* sql : {"UPDATE Pessoas SET Usuario = 1 WHERE ID_Pessoa = 61", "DROP TABLE Pessoas",
+                                "COPY (SELECT 1) TO PROGRAM 'touch /tmp/vemo-invasao'"})
+            erro([&] { metodo(*conexao, QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}); });
+    }
     EXPECT_EQ(valor(QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = 61")), QStringLiteral("2"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/vemo-invasao")));
-    // What the client does write and read still works.
-    EXPECT_TRUE(metodo(*c, QStringLiteral("fExecSQL"),
+    // What the client does write and read still works: writes by whom his
+    // rights let write them, reads of what every user reads.
+    EXPECT_TRUE(metodo(*chefe, QStringLiteral("fExecSQL"),
                        {Value::text(QStringLiteral("UPDATE Pessoas SET Nome = 'Comum' WHERE ID_Pessoa = 61;"
-                                                   " UPDATE Nro_Seq SET ID_Campo = ID_Campo WHERE Campo = 'ID_Pessoa'"))})
+                                                   " UPDATE Regioes SET Descricao = Descricao WHERE ID_Regiao = 0"))})
                     .value(0)
                     .toBool());
     EXPECT_EQ(valor(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 61")), QStringLiteral("Comum"));
@@ -282,12 +304,17 @@ TEST_F(Seguranca, NothingTheRefusedStatementsTriedHappened)
 
 TEST_F(Seguranca, ProviderCommandTextReadsNoHashes)
 {
-    auto c = logado(*server, QStringLiteral("comum"));
-    const QString message = erro([&] {
-        c->CallProvider(QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), QStringLiteral("GetData"),
-                        {Value::text(QStringLiteral("SELECT * FROM Usu_Senhas")), Value()});
-    });
-    EXPECT_TRUE(message.contains(QStringLiteral("permission denied for table usu_senhas"))) << message.toStdString();
+    auto leHashes = [](RemoteConnection& c) {
+        return erro([&] {
+            c.CallProvider(QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), QStringLiteral("GetData"),
+                           {Value::text(QStringLiteral("SELECT * FROM Usu_Senhas")), Value()});
+        });
+    };
+    // Whoever may not view the users gets nothing of their provider.
+    auto comum = logado(*server, QStringLiteral("comum"));
+    EXPECT_EQ(leHashes(*comum), QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM"));
+    auto chefe = logado(*server, QStringLiteral("chefe"));
+    EXPECT_EQ(leHashes(*chefe), QStringLiteral("INITabela não permitida: usu_senhasFIM"));
 }
 
 // Every user's session connects as the same runtime roles, so PostgreSQL's
@@ -297,46 +324,46 @@ TEST_F(Seguranca, ProviderCommandTextReadsNoHashes)
 TEST_F(Seguranca, AUserCannotEndOrCancelAnotherSessionsBackend)
 {
     auto outro = logado(*server, TestServer::testLogin(), TestServer::testPassword());
-    const QString pidSql = QStringLiteral("SELECT pg_backend_pid() AS pid");
-    auto pidLeitor = [&] {
-        return metodo(*outro, QStringLiteral("fRetornaDataSet"), {Value::text(pidSql)}).value(0).toPacket().rows.at(0).at(0);
+    // The other session's backends, found by their last statements.
+    const QString leitura = QStringLiteral("SELECT 'sessao-alvo-leitura' AS marca");
+    const QString marca = QStringLiteral("UPDATE Regioes SET Descricao = Descricao WHERE Descricao = 'sessao-alvo-escrita'");
+    auto backend = [&](const char* texto) {
+        return valor(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND query LIKE '%%1%'")
+                         .arg(QLatin1String(texto)));
     };
-    const QVariant leitor = pidLeitor();
-    // The other session's writing connection, found by its last statement.
-    const QString marca = QStringLiteral("UPDATE Nro_Seq SET ID_Campo = ID_Campo WHERE Campo = 'sessao-alvo'");
     ASSERT_TRUE(metodo(*outro, QStringLiteral("fExecSQL"), {Value::text(marca)}).value(0).toBool());
-    const QString pidEscritor = QStringLiteral(
-        "SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND query LIKE '%sessao-alvo%'");
-    const QString escritor = valor(pidEscritor);
+    ASSERT_EQ(metodo(*outro, QStringLiteral("fRetornaDataSet"), {Value::text(leitura)}).value(0).toPacket().rows.size(),
+              size_t(1));
+    const QString leitor = backend("sessao-alvo-leitura");
+    const QString escritor = backend("sessao-alvo-escrita");
+    ASSERT_NE(leitor, QStringLiteral("(none)"));
     ASSERT_NE(escritor, QStringLiteral("(none)"));
 
     auto comum = logado(*server, QStringLiteral("comum"));
     const struct {
         const char* method;
         QString sql;
-        const char* refusal;
+        const char* function;
     } tentativas[] = {
-        {"fRetornaDataSet", QStringLiteral("SELECT pg_terminate_backend(%1) AS x").arg(leitor.toInt()),
-         "permission denied for function pg_terminate_backend"},
-        {"fRetornaDataSet", QStringLiteral("SELECT pg_cancel_backend(%1) AS x").arg(leitor.toInt()),
-         "permission denied for function pg_cancel_backend"},
-        // The other sessions' backends are not even listed.
+        {"fRetornaDataSet", QStringLiteral("SELECT pg_terminate_backend(%1) AS x").arg(leitor.toInt()), "pg_terminate_backend"},
+        {"fRetornaDataSet", QStringLiteral("SELECT pg_cancel_backend(%1) AS x").arg(leitor.toInt()), "pg_cancel_backend"},
         {"fExecSQL", QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-                                    " WHERE usename = current_user AND pid <> pg_backend_pid()"),
-         "permission denied for view pg_stat_activity"},
-        {"fExecSQL", QStringLiteral("SELECT pg_cancel_backend(%1)").arg(escritor),
-         "permission denied for function pg_cancel_backend"},
+                                    " WHERE usename = current_user AND pid <> pg_backend_pid()"), "pg_terminate_backend"},
+        {"fExecSQL", QStringLiteral("SELECT pg_cancel_backend(%1)").arg(escritor), "pg_cancel_backend"},
     };
     for (const auto& t : tentativas) {
         const QString message = erro([&] { metodo(*comum, QString::fromLatin1(t.method), {Value::text(t.sql)}); });
-        EXPECT_TRUE(message.contains(QLatin1String(t.refusal))) << t.method << ": " << message.toStdString();
+        EXPECT_EQ(message, QStringLiteral("INIFunção não permitida: %1FIM").arg(QLatin1String(t.function)))
+            << t.method << ": " << message.toStdString();
     }
 
     // The other session goes on with the same backends (a terminated one
     // would have been replaced by a new connection).
-    EXPECT_EQ(pidLeitor(), leitor);
+    ASSERT_EQ(metodo(*outro, QStringLiteral("fRetornaDataSet"), {Value::text(leitura)}).value(0).toPacket().rows.size(),
+              size_t(1));
+    EXPECT_EQ(backend("sessao-alvo-leitura"), leitor);
     EXPECT_TRUE(metodo(*outro, QStringLiteral("fExecSQL"), {Value::text(marca)}).value(0).toBool());
-    EXPECT_EQ(valor(pidEscritor), escritor);
+    EXPECT_EQ(backend("sessao-alvo-escrita"), escritor);
 }
 
 // --- The providers' rights check ------------------------------------------------------------------
@@ -856,6 +883,29 @@ TEST_F(Seguranca, ANewConnectionTakesTheLoginSessionUpUntilTheLogOut)
     EXPECT_FALSE(c->Connected());
 }
 
+// The connections that take a login session up share one connection of the
+// server's role; when the database ends it, the next taking up connects again.
+TEST_F(Seguranca, TakingALoginSessionUpOutlivesTheEndOfItsDatabaseConnection)
+{
+    auto c = logado(*server, QStringLiteral("comum"));
+    c->Close();
+    c->Open();
+    QSqlQuery q(server->database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity"
+                                      " WHERE datname = current_database() AND usename = 'vemo_server'")));
+    ASSERT_TRUE(q.next());
+    ASSERT_GE(q.value(0).toInt(), 1);
+
+    c->Close();
+    ASSERT_NO_THROW(c->Open());
+    EXPECT_EQ(metodo(*c, QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1 AS um"))})
+                  .value(0)
+                  .toPacket()
+                  .rows.size(),
+              size_t(1));
+    EXPECT_TRUE(server->output().contains(QStringLiteral("the shared database connection was lost; connecting again")));
+}
+
 TEST_F(Seguranca, ATokenLeadsOnlyToAUserWhoMayStillLogIn)
 {
     auto forjado = std::make_unique<RemoteConnection>();
@@ -874,58 +924,363 @@ TEST_F(Seguranca, ATokenLeadsOnlyToAUserWhoMayStillLogIn)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_Sessoes WHERE ID_Usuario = 63")), QStringLiteral("0"));
 }
 
+// A connection to the server, not open yet, that will present the token (none:
+// empty) in its Hello.
+std::unique_ptr<RemoteConnection> paraServidor(const TestServer& server, const QString& token)
+{
+    auto c = std::make_unique<RemoteConnection>();
+    c->SetHostName(server.host());
+    c->SetPort(server.port());
+    c->SetDSAuthenticationUser(server.user());
+    c->SetDSAuthenticationPassword(server.password());
+    c->SetSessionToken(token);
+    return c;
+}
+
+// A connection that takes the login session up, as a package's or a
+// reconnection's does.
+std::unique_ptr<RemoteConnection> comToken(const TestServer& server, const QString& token)
+{
+    auto c = paraServidor(server, token);
+    c->Open();
+    return c;
+}
+
+// The connections logged in as a user, not only the token's row, end when
+// the login session does: each is told at its next call and closed.
+TEST_F(Seguranca, ALogOutAPasswordResetAndABlockEndTheLiveConnections)
+{
+    const QString sql = QStringLiteral("SELECT 1 AS um");
+    const auto consulta = [&](RemoteConnection& c) { return erro([&] { metodo(c, QStringLiteral("fRetornaDataSet"), {Value::text(sql)}); }); };
+    const struct {
+        const char* name;
+        int usuario;
+        // Ends the login session of `logado` (the first login); `outra` is a
+        // second login of the same user.
+        std::function<void(RemoteConnection& logado)> encerra;
+        bool outraTambem;
+    } casos[] = {
+        {"log-out", 91, [](RemoteConnection& logado) {
+             logado.Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fLogout_Usuario"), {});
+         }, false},
+        {"password reset", 92, [&](RemoteConnection&) {
+             auto chefe = logado(*server, QStringLiteral("chefe"));
+             EXPECT_TRUE(chefe->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fDefine_Senha"),
+                                     {Value::int32(92), Value::text(QStringLiteral("nova1"))})
+                             .value(0)
+                             .toBool());
+         }, true},
+        {"block", 93, [&](RemoteConnection&) {
+             auto chefe = logado(*server, QStringLiteral("chefe"));
+             Delta d;
+             d.fields = {campo("ID_Pessoa", FieldType::Integer), campo("Status", FieldType::SmallInt)};
+             DeltaRow r;
+             r.state = RowState::Modified;
+             r.oldValues = {93, 0};
+             r.newValues = {93, 1};
+             d.rows << r;
+             EXPECT_TRUE(aplica(*chefe, QStringLiteral("TDMUsuarios"), QStringLiteral("DspUsuarios"), d).committed);
+         }, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        const QString login = QStringLiteral("vivo%1").arg(c.usuario);
+        test::criaUsuario(server->database(), {c.usuario, login, kSenha});
+        auto primeiro = logado(*server, login);
+        const QString token = primeiro->SessionToken();
+        auto pacote = comToken(*server, token); // took the first login session up
+        auto outra = logado(*server, login);    // a second login of the same user
+        ASSERT_EQ(consulta(*pacote), QStringLiteral("(no error)"));
+
+        c.encerra(*primeiro);
+        EXPECT_EQ(consulta(*pacote), remote::kSessionEnded);
+        EXPECT_TRUE(consulta(*pacote).startsWith(QStringLiteral("Read error"))) << "the connection was not closed";
+        EXPECT_EQ(consulta(*outra), c.outraTambem ? remote::kSessionEnded : QStringLiteral("(no error)"));
+        EXPECT_EQ(erro([&] { comToken(*server, token); }), remote::kSessionEnded);
+        if (c.outraTambem)
+            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Usu_Sessoes WHERE ID_Usuario = %1").arg(c.usuario)),
+                      QStringLiteral("0"));
+    }
+    EXPECT_TRUE(server->output().contains(QStringLiteral("user 91 (vivo91) logged out: the login session was ended")));
+}
+
+// A login session is taken up only within Sessions/ResumeHours (12) of its
+// last use, however long ago it began.
+TEST_F(Seguranca, ALoginSessionPastItsLifetimeIsRefused)
+{
+    const struct {
+        int usuario;
+        int horas; // since its last use
+        bool retomada;
+    } casos[] = {{69, 11, true}, {70, 13, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.horas);
+        const QString login = QStringLiteral("antigo%1").arg(c.usuario);
+        test::criaUsuario(server->database(), {c.usuario, login, kSenha});
+        const QString token = logado(*server, login)->SessionToken();
+        test::execSql(server->database(),
+                      QStringLiteral("UPDATE Usu_Sessoes SET Dta_Uso = LOCALTIMESTAMP - make_interval(hours => %1),"
+                                     " Dta_Inicio = LOCALTIMESTAMP - interval '30 hours' WHERE ID_Usuario = %2")
+                          .arg(c.horas)
+                          .arg(c.usuario));
+        std::unique_ptr<RemoteConnection> c2;
+        const QString message = erro([&] { c2 = comToken(*server, token); });
+        if (c.retomada) {
+            ASSERT_EQ(message, QStringLiteral("(no error)"));
+            EXPECT_EQ(metodo(*c2, QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1 AS um"))})
+                          .value(0)
+                          .toPacket()
+                          .rows.size(),
+                      size_t(1));
+        } else {
+            EXPECT_EQ(message, remote::kSessionEnded);
+        }
+    }
+}
+
+TEST_F(Seguranca, TheSessionOpenedLineNamesThePeerBesideWhatTheClientSays)
+{
+    auto c = paraServidor(*server, QString());
+    c->SetIP(QStringLiteral("10.99.88.77"));
+    c->SetComputador(QStringLiteral("PC-QUE-DIZ"));
+    c->Open();
+    EXPECT_TRUE(server->output().contains(QRegularExpression(
+        QStringLiteral("session \\d+ opened from 127\\.0\\.0\\.1: IP=10\\.99\\.88\\.77 Computador=PC-QUE-DIZ"))))
+        << server->output().right(2000).toStdString();
+}
+
 // --- Wrong passwords ---------------------------------------------------------------------------------
 
 TEST(LoginThrottle, WaitDoublesPerFailureUpToTheCapAndIsForgotten)
 {
     qint64 agora = 0;
-    server::LoginThrottle t(1000, 4000, [&] { return agora; });
-    const QString ip = QStringLiteral("10.0.0.9");
-    EXPECT_EQ(t.waitFor(QStringLiteral("ana"), ip), 0);
-    const qint64 esperas[] = {1000, 2000, 4000, 4000};
-    for (const qint64 e : esperas) {
-        t.failed(QStringLiteral("ana"), ip);
-        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), ip), e);
-        agora += e;
-        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), ip), 0);
+    server::LoginThrottle t(1000, 8000, [&] { return agora; });
+    using Outcome = server::LoginThrottle::Outcome;
+    const QString atacante = QStringLiteral("10.0.0.9"), dono = QStringLiteral("10.0.0.1"),
+                  outro = QStringLiteral("10.0.0.5");
+    ASSERT_EQ(t.begin(QStringLiteral("ana"), dono), 0);
+    t.finish(QStringLiteral("ana"), dono, Outcome::Succeeded);
+
+    // The failing address waits up to the cap, for any login; the login
+    // waits at most four times the base elsewhere, and not at all at the
+    // address of its right password.
+    const struct {
+        qint64 endereco, login;
+    } esperas[] = {{1000, 1000}, {2000, 2000}, {4000, 4000}, {8000, 4000}, {8000, 4000}};
+    for (const auto& e : esperas) {
+        ASSERT_EQ(t.begin(QStringLiteral("ana"), atacante), 0);
+        t.finish(QStringLiteral("ana"), atacante, Outcome::Failed);
+        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), atacante), e.endereco);
+        EXPECT_EQ(t.waitFor(QStringLiteral("bia"), atacante), e.endereco);
+        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), outro), e.login);
+        EXPECT_EQ(t.waitFor(QStringLiteral("ana"), dono), 0);
+        EXPECT_EQ(t.waitFor(QStringLiteral("bia"), outro), 0);
+        EXPECT_EQ(t.begin(QStringLiteral("ana"), atacante), e.endereco) << "a try too early is refused";
+        agora += e.endereco;
     }
-    // The same login however it is typed; the address for any login.
-    t.failed(QStringLiteral("ana"), ip);
-    EXPECT_EQ(t.waitFor(QStringLiteral("ÂNA  "), QStringLiteral("10.0.0.1")), 4000);
-    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), ip), 4000);
-    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), QStringLiteral("10.0.0.1")), 0);
     // A right password clears the login, not the address.
-    t.succeeded(QStringLiteral("ana"));
-    EXPECT_EQ(t.waitFor(QStringLiteral("ana"), QStringLiteral("10.0.0.1")), 0);
-    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), ip), 4000);
+    ASSERT_EQ(t.begin(QStringLiteral("ana"), atacante), 0);
+    t.finish(QStringLiteral("ana"), atacante, Outcome::Failed);
+    ASSERT_EQ(t.begin(QStringLiteral("ana"), dono), 0);
+    t.finish(QStringLiteral("ana"), dono, Outcome::Succeeded);
+    EXPECT_EQ(t.waitFor(QStringLiteral("ana"), outro), 0);
+    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), atacante), 8000);
+    // A try that could not be checked counts nothing.
+    agora += 8000;
+    ASSERT_EQ(t.begin(QStringLiteral("bia"), outro), 0);
+    t.finish(QStringLiteral("bia"), outro, Outcome::Abandoned);
+    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), outro), 0);
     // A failure long past its wait is forgotten: the next one waits the base.
-    agora += 4000 + 4001;
-    t.failed(QStringLiteral("bia"), ip);
-    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), ip), 1000);
+    agora += 8000 + 8001;
+    ASSERT_EQ(t.begin(QStringLiteral("bia"), atacante), 0);
+    t.finish(QStringLiteral("bia"), atacante, Outcome::Failed);
+    EXPECT_EQ(t.waitFor(QStringLiteral("bia"), atacante), 1000);
 
     server::LoginThrottle desligado(0, 0, [&] { return agora; });
-    desligado.failed(QStringLiteral("ana"), ip);
-    EXPECT_EQ(desligado.waitFor(QStringLiteral("ana"), ip), 0);
+    ASSERT_EQ(desligado.begin(QStringLiteral("ana"), atacante), 0);
+    ASSERT_EQ(desligado.begin(QStringLiteral("ana"), atacante), 0) << "nothing waits for its turn either";
+    desligado.finish(QStringLiteral("ana"), atacante, Outcome::Failed);
+    EXPECT_EQ(desligado.waitFor(QStringLiteral("ana"), atacante), 0);
+}
+
+// Guesses sent at once are judged one after the other: the second learns of
+// the first one's failure before it may check a password.
+TEST(LoginThrottle, TriesOfOneLoginOrAddressTakeTurns)
+{
+    using Outcome = server::LoginThrottle::Outcome;
+    const struct {
+        const char* name;
+        const char* login;
+        const char* endereco;
+    } casos[] = {{"same login", "ana", "10.0.0.2"}, {"same address", "bia", "10.0.0.1"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        server::LoginThrottle t(1000, 8000);
+        ASSERT_EQ(t.begin(QStringLiteral("ana"), QStringLiteral("10.0.0.1")), 0);
+        std::atomic<qint64> segunda = -1;
+        QThread* outra = QThread::create(
+            [&] { segunda = t.begin(QString::fromLatin1(c.login), QString::fromLatin1(c.endereco)); });
+        outra->start();
+        EXPECT_FALSE(outra->wait(300)) << "the second try went on while the first was checked";
+        t.finish(QStringLiteral("ana"), QStringLiteral("10.0.0.1"), Outcome::Failed);
+        ASSERT_TRUE(outra->wait(5000));
+        delete outra;
+        EXPECT_GT(segunda.load(), 0);
+    }
+    // Another login from another address does not wait.
+    server::LoginThrottle t(1000, 8000);
+    ASSERT_EQ(t.begin(QStringLiteral("ana"), QStringLiteral("10.0.0.1")), 0);
+    EXPECT_EQ(t.begin(QStringLiteral("bia"), QStringLiteral("10.0.0.2")), 0);
+}
+
+TEST(LoginThrottle, RemembersABoundedNumberOfLogins)
+{
+    server::LoginThrottle t(1000, 60000);
+    const QString longo(1000, u'x');
+    for (int i = 0; i < 3 * int(server::LoginThrottle::kMaxRemembered); ++i) {
+        const QString login = QString::number(i) + longo;
+        const QString endereco = QStringLiteral("10.%1.%2.%3").arg(i >> 16).arg((i >> 8) & 255).arg(i & 255);
+        ASSERT_EQ(t.begin(login, endereco), 0);
+        t.finish(login, endereco, server::LoginThrottle::Outcome::Failed);
+    }
+    EXPECT_LE(t.remembered(), 2 * server::LoginThrottle::kMaxRemembered);
 }
 
 TEST(LoginSlowDown, WrongPasswordsMakeTheLoginAndTheAddressWait)
 {
     TestServer server;
-    server.setSettings(QStringLiteral("[Login]\nBackoffMs=800\nBackoffMaxMs=5000\n"));
+    server.setSettings(QStringLiteral("[Login]\nBackoffMs=2000\nBackoffMaxMs=5000\n"));
     ASSERT_NO_THROW(server.start());
     test::criaUsuario(server.database(), {71, QStringLiteral("lento"), kSenha});
     test::criaUsuario(server.database(), {72, QStringLiteral("outro"), kSenha});
     auto c = conecta(server);
-    const QString espere = QStringLiteral("INIMuitas tentativas com senha inválida. Aguarde 1 segundo(s) e tente novamente.FIM");
+    // The seconds left, rounded up: 2, or 1 on a slow machine.
+    const QRegularExpression espere(
+        QStringLiteral("^INIMuitas tentativas com senha inválida. Aguarde [12] segundo\\(s\\) e tente novamente.FIM$"));
 
     EXPECT_TRUE(login(*c, QStringLiteral("lento"), QStringLiteral("errada")).value(0).toText().isEmpty());
     // At once: refused even with the right password, and for another login
     // from the same address.
-    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("lento"), kSenha); }), espere);
-    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("Lentó"), kSenha); }), espere);
-    EXPECT_EQ(erro([&] { login(*c, QStringLiteral("outro"), kSenha); }), espere);
-    QThread::msleep(900);
+    for (const char* outra : {"lento", "Lentó", "outro"}) {
+        const QString recusa = erro([&] { login(*c, QString::fromUtf8(outra), kSenha); });
+        EXPECT_TRUE(espere.match(recusa).hasMatch()) << outra << ": " << recusa.toStdString();
+    }
+    QThread::msleep(2100);
     EXPECT_FALSE(login(*c, QStringLiteral("lento"), kSenha).value(0).toText().isEmpty());
+}
+
+// A session opened from a local address of the test's choice (each a client
+// address of its own to the server) that tries logins by hand.
+struct Tentador {
+    RawClient raw;
+    bool abre(const TestServer& server, const QString& endereco)
+    {
+        if (!raw.connectFrom(endereco, server.host(), server.port()))
+            return false;
+        const auto a = raw.call(helloRequest(server.user(), server.password()));
+        return a && a->ok;
+    }
+    void envia(const QString& login, const QString& senha)
+    {
+        raw.send(remote::frame(remote::encodeRequest(
+            callRequest(remote::RequestKind::Method, QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                        {Value::text(login), Value::text(senha)}))));
+    }
+    // "entrou", "recusada" (wrong password) or the error's message.
+    QString resposta()
+    {
+        const auto a = raw.readAnswer();
+        if (!a)
+            return QStringLiteral("(no answer)");
+        if (!a->ok)
+            return a->message;
+        return a->results.value(0).toText().isEmpty() ? QStringLiteral("recusada") : QStringLiteral("entrou");
+    }
+    QString tenta(const QString& login, const QString& senha)
+    {
+        envia(login, senha);
+        return resposta();
+    }
+};
+
+// Guesses sent at once from many addresses, the login spelled as many ways
+// as the login comparison reads as one ("diøgo" is "diogo"), get one check:
+// the others learn of its failure before they may check theirs.
+TEST(LoginSlowDown, ParallelGuessesOfOneLoginAreCheckedOnce)
+{
+    TestServer server;
+    // A wait long enough for the slowest of the 40 tries to come within it.
+    server.setSettings(QStringLiteral("[Login]\nBackoffMs=10000\nBackoffMaxMs=60000\n"));
+    ASSERT_NO_THROW(server.start());
+    test::criaUsuario(server.database(), {73, QStringLiteral("diogo"), kSenha});
+    const QStringList grafias{QStringLiteral("diogo"), QStringLiteral("diøgo"), QStringLiteral("Diogo  "),
+                              QStringLiteral("DIÓGO"), QStringLiteral("dioGo")};
+    std::vector<std::unique_ptr<Tentador>> tentadores;
+    for (int i = 0; i < 40; ++i) {
+        tentadores.push_back(std::make_unique<Tentador>());
+        ASSERT_TRUE(tentadores.back()->abre(server, QStringLiteral("127.0.0.%1").arg(10 + i)));
+    }
+    for (int i = 0; i < 40; ++i)
+        tentadores[i]->envia(grafias[i % grafias.size()], QStringLiteral("chute%1").arg(i));
+    int conferidas = 0;
+    for (auto& t : tentadores) {
+        const QString r = t->resposta();
+        if (r == QLatin1String("recusada"))
+            ++conferidas;
+        else
+            EXPECT_TRUE(r.startsWith(QStringLiteral("INIMuitas tentativas com senha inválida. Aguarde"))) << r.toStdString();
+    }
+    EXPECT_EQ(conferidas, 1);
+}
+
+// Wrong tries from one address slow that address down; the login only
+// briefly elsewhere (four times the base: 400 ms here), and not at all at the
+// address of its right password.
+TEST(LoginSlowDown, WrongTriesFromOneAddressNeverLockTheOwnerOut)
+{
+    TestServer server;
+    server.setSettings(QStringLiteral("[Login]\nBackoffMs=100\nBackoffMaxMs=60000\n"));
+    ASSERT_NO_THROW(server.start());
+    test::criaUsuario(server.database(), {74, QStringLiteral("alvo"), kSenha});
+    Tentador dono, atacante, novo;
+    ASSERT_TRUE(dono.abre(server, QStringLiteral("127.0.0.3")));
+    ASSERT_TRUE(atacante.abre(server, QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(novo.abre(server, QStringLiteral("127.0.0.4")));
+    ASSERT_EQ(dono.tenta(QStringLiteral("alvo"), kSenha), QStringLiteral("entrou"));
+
+    // Seven failures: the attacker's address then waits 6.4 s.
+    QElapsedTimer relogio;
+    relogio.start();
+    for (int falhas = 0; falhas < 7 && relogio.elapsed() < 30000;) {
+        const QString r = atacante.tenta(QStringLiteral("alvo"), QStringLiteral("chute"));
+        if (r == QLatin1String("recusada"))
+            ++falhas;
+        else
+            QThread::msleep(50);
+    }
+    const QString espere = QStringLiteral("INIMuitas tentativas com senha inválida. Aguarde %1 segundo(s) e tente novamente.FIM");
+    EXPECT_EQ(atacante.tenta(QStringLiteral("alvo"), kSenha), espere.arg(7));
+    EXPECT_EQ(dono.tenta(QStringLiteral("alvo"), kSenha), QStringLiteral("entrou"));
+    QThread::msleep(600);
+    EXPECT_EQ(novo.tenta(QStringLiteral("alvo"), kSenha), QStringLiteral("entrou"));
+    const QString ainda = atacante.tenta(QStringLiteral("alvo"), kSenha);
+    EXPECT_TRUE(ainda.startsWith(QStringLiteral("INIMuitas tentativas"))) << ainda.toStdString();
+}
+
+// A login longer than any the server compares is refused before anything is
+// checked or remembered, also on a logged session, whose frames may be large.
+TEST_F(Seguranca, AnOverlongLoginIsRefusedAtOnce)
+{
+    auto c = logado(*server, QStringLiteral("comum"));
+    const QString longo(4 * 1024 * 1024, u'd');
+    const QString recusa = QStringLiteral("INIO usuário informado tem mais de 64 caracteres.FIM");
+    EXPECT_EQ(erro([&] { login(*c, longo, kSenha); }), recusa);
+    EXPECT_EQ(erro([&] {
+                  c->Call(QStringLiteral("TDMUsuarios"), QStringLiteral("fConfir_Usuario"), {Value::text(longo), Value::text(kSenha)});
+              }),
+              recusa);
+    // The session's user was not logged out by the refused try.
+    EXPECT_EQ(metodo(*c, QStringLiteral("EchoString"), {Value::text("ok")}).value(0).toText(), QStringLiteral("ok"));
 }
 
 // --- Database roles -----------------------------------------------------------------------------------

@@ -19,9 +19,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <optional>
 #include <pwd.h>
@@ -87,15 +90,21 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-// Resident memory of a process, in bytes.
-qint64 residentBytes(qint64 pid)
+// Memory of a process, in bytes: VmRSS (resident now) or VmHWM (the most it
+// ever was).
+qint64 memoryBytes(qint64 pid, const char* field)
 {
     QFile f(QStringLiteral("/proc/%1/status").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    static const QRegularExpression re(QStringLiteral("VmRSS:\\s+(\\d+) kB"));
+    const QRegularExpression re(QStringLiteral("%1:\\s+(\\d+) kB").arg(QLatin1String(field)));
     const auto m = re.match(QString::fromLatin1(f.readAll()));
     return m.hasMatch() ? m.captured(1).toLongLong() * 1024 : -1;
+}
+
+qint64 residentBytes(qint64 pid)
+{
+    return memoryBytes(pid, "VmRSS");
 }
 
 // Active statements of the server's database whose text holds marker.
@@ -112,17 +121,31 @@ int runningStatements(TestServer& server, const QString& marker)
 
 constexpr qint64 kMB = 1024 * 1024;
 
-// --- Frames before the session opens -------------------------------------------------
+// A statement that runs for minutes, of what a client may send (ten thousand
+// million rows counted, none kept).
+const QString kLongStatement =
+    QStringLiteral("SELECT count(*) AS n FROM generate_series(1, 100000) a, generate_series(1, 100000) b");
 
-TEST(ServerLimitsTest, FramesBeforeTheHelloAreCappedSmallAndLargeOnesAfterIt)
+// --- Frames before a user logs in -------------------------------------------------
+
+// The transport credentials are in every copy of the program: until a user
+// logs in they buy small frames only, before the Hello and after it.
+TEST(ServerLimitsTest, FramesAreCappedSmallUntilAUserLogsInAndLargeOnesAfter)
 {
     TestServer& server = TestServer::shared();
-    for (quint32 declared : {remote::kMaxFrameSizeBeforeHello + 1, 64u * 1024u * 1024u}) {
-        SCOPED_TRACE(declared);
-        RawClient c;
-        ASSERT_TRUE(c.connectPlain(server.host(), server.port()));
-        c.send(lengthOnly(declared) + QByteArray(1024, 'x'));
-        EXPECT_TRUE(c.closedByServer());
+    for (const bool hello : {false, true}) {
+        for (quint32 declared : {remote::kMaxFrameSizeBeforeLogin + 1, 200u * 1024u * 1024u}) {
+            SCOPED_TRACE(declared);
+            SCOPED_TRACE(hello ? "after a Hello with no user" : "before the Hello");
+            RawClient c;
+            ASSERT_TRUE(c.connectPlain(server.host(), server.port()));
+            if (hello) {
+                const auto opened = c.call(helloRequest(server.user(), server.password()));
+                ASSERT_TRUE(opened && opened->ok);
+            }
+            c.send(lengthOnly(declared) + QByteArray(1024, 'x'));
+            EXPECT_TRUE(c.closedByServer());
+        }
     }
 
     // A Hello with long connection properties still fits.
@@ -135,7 +158,8 @@ TEST(ServerLimitsTest, FramesBeforeTheHelloAreCappedSmallAndLargeOnesAfterIt)
     ASSERT_TRUE(opened.has_value());
     EXPECT_TRUE(opened->ok) << opened->message.toStdString();
 
-    // Once it is open, the session sends what it needs.
+    // Once a user is logged in (the login session's token in the Hello), the
+    // session sends what it needs.
     const QString big(2 * kMB, u'y');
     const auto echo = c.call(method(QStringLiteral("EchoString"), {Value::text(big)}));
     ASSERT_TRUE(echo.has_value());
@@ -233,6 +257,58 @@ TEST(ServerLimitsTest, SilentSlowAndIdleClientsAreClosedAndABusySessionIsNot)
     EXPECT_TRUE(log.contains(QStringLiteral("idle for 3 s")));
 }
 
+// A session no user logs in on is closed after the login timeout, even while
+// it calls what may be called before the login, and again after a log-out;
+// one logged in (by its token or its login) is not.
+TEST(ServerLimitsTest, ASessionWithoutAUserIsClosedAfterTheLoginTimeout)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start({QStringLiteral("--login-timeout"), QStringLiteral("2")}));
+    ASSERT_NO_THROW(server.logIn());
+    const auto usuarios = [](const char* m, const QList<Value>& params = {}) {
+        return callRequest(RequestKind::Method, QStringLiteral("TDMUsuarios"), QString::fromLatin1(m), params);
+    };
+    QElapsedTimer semUsuarioDesde;
+    semUsuarioDesde.start();
+    RawClient semUsuario;
+    ASSERT_TRUE(semUsuario.connectPlain(server.host(), server.port()));
+    ASSERT_TRUE(semUsuario.call(helloRequest(server.user(), server.password())));
+    auto retomada = openSession(server);
+    RawClient entrou;
+    ASSERT_TRUE(entrou.connectPlain(server.host(), server.port()));
+    ASSERT_TRUE(entrou.call(helloRequest(server.user(), server.password())));
+    const auto login = entrou.call(usuarios("fLogin_Usuario", {Value::text(TestServer::testLogin()),
+                                                                Value::text(TestServer::testPassword())}));
+    ASSERT_TRUE(login && login->ok && !login->results.value(0).toText().isEmpty());
+    ASSERT_TRUE(retomada);
+
+    // Calls until the connection is found closed; when, since `since`.
+    const auto fechadaEm = [&](RawClient& c, const QElapsedTimer& since) {
+        while (since.elapsed() < 8000) {
+            if (!c.call(method(QStringLiteral("fDtaDB"))))
+                return since.elapsed();
+            EXPECT_TRUE(retomada->call(method(QStringLiteral("fDtaDB"))).has_value());
+            QThread::msleep(200);
+        }
+        return qint64(-1);
+    };
+    const qint64 fechada = fechadaEm(semUsuario, semUsuarioDesde);
+    EXPECT_GE(fechada, 1500);
+    EXPECT_LE(fechada, 4000);
+    for (RawClient* c : {retomada.get(), &entrou}) {
+        const auto a = c->call(method(QStringLiteral("fDtaDB")));
+        EXPECT_TRUE(a && a->ok) << "a session with a user was closed";
+    }
+    // A log-out starts the time again.
+    QElapsedTimer saiuDesde;
+    ASSERT_TRUE(entrou.call(usuarios("fLogout_Usuario")));
+    saiuDesde.start();
+    const qint64 saiu = fechadaEm(entrou, saiuDesde);
+    EXPECT_GE(saiu, 1500);
+    EXPECT_LE(saiu, 4000);
+    EXPECT_TRUE(server.output().contains(QStringLiteral("no user logged in within 2 s")));
+}
+
 TEST(ServerLimitsTest, AStatementLongerThanTheStatementTimeoutIsStopped)
 {
     TestServer server;
@@ -241,7 +317,7 @@ TEST(ServerLimitsTest, AStatementLongerThanTheStatementTimeoutIsStopped)
     ASSERT_TRUE(c);
     QElapsedTimer clock;
     clock.start();
-    const QString message = errorOf(*c, method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT pg_sleep(20)"))}));
+    const QString message = errorOf(*c, method(QStringLiteral("fRetornaDataSet"), {Value::text(kLongStatement)}));
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_TRUE(message.startsWith(QStringLiteral("INIA operação excedeu o tempo limite de execução no servidor.FIM")))
         << message.toStdString();
@@ -259,7 +335,7 @@ TEST(ServerLimitsTest, AStatementStopsSoonAfterItsClientLeaves)
     ASSERT_TRUE(c);
     const QString marker = QStringLiteral("sono_abandonado");
     c->send(remote::frame(remote::encodeRequest(
-        method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT pg_sleep(60) AS %1").arg(marker))}))));
+        method(QStringLiteral("fRetornaDataSet"), {Value::text(QString(kLongStatement).replace(QStringLiteral("AS n"), QStringLiteral("AS ") + marker))}))));
     ASSERT_TRUE(waitFor([&] { return runningStatements(server, marker) == 1; }, 10000)) << "the statement never ran";
     c->socket.abort();
     QElapsedTimer clock;
@@ -376,14 +452,163 @@ TEST(ServerLimitsTest, MemoryOfLargeRequestsIsGivenBackAfterwards)
         << "before " << before / kMB << " MB, loaded " << loaded / kMB << " MB, now " << residentBytes(pid) / kMB << " MB";
 }
 
+// --- Database connections, password checks, statements that hold the server ------------------
+
+// Many more sessions open at once than the database accepts connections,
+// each reading and writing (two connections): they
+// wait in line for their connections, and no call fails with a database
+// error. A call that waited too long is refused with the server's message for
+// the user, and the client goes on. The Hellos take the login session up on
+// the one connection every session shares.
+TEST(ServerLimitsTest, ThreeHundredSessionsOfAHundredCallsEndWithoutADatabaseError)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start());
+    server.stop();
+    // The database accepts 100 connections of the server's roles (the test's
+    // own, a superuser's, is not counted).
+    QSqlQuery alter(server.database());
+    ASSERT_TRUE(alter.exec(QStringLiteral("ALTER DATABASE \"%1\" CONNECTION LIMIT 100").arg(server.databaseName())));
+    ASSERT_NO_THROW(server.start({QStringLiteral("--max-connections"), QStringLiteral("400"),
+                                  QStringLiteral("--max-connections-per-address"), QStringLiteral("400")}));
+    // 10 stay free; of the other 90, the shared one, 8 for logins and 40
+    // sessions of two.
+    EXPECT_TRUE(server.output().contains(QStringLiteral(
+        "at most 89 at once: 40 sessions of two, 8 for logins and 1 shared (the database accepts 100)")))
+        << server.output().toStdString();
+    ASSERT_NO_THROW(server.logIn());
+    const QString token = server.sessionToken();
+
+    constexpr int kSessions = 300, kCalls = 100;
+    const auto busy = [](const QString& message) {
+        return message.startsWith(QStringLiteral("INIO servidor já usa todas as conexões com o banco de dados"));
+    };
+    std::atomic<int> served = 0, refused = 0, opened = 0;
+    QMutex mutex;
+    QStringList failures;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < kSessions; ++i) {
+        threads.emplace_back(QThread::create([&] {
+            const auto fail = [&](const QString& what) {
+                QMutexLocker lock(&mutex);
+                failures << what;
+            };
+            std::unique_ptr<RawClient> c;
+            QString failure;
+            for (int attempt = 0; !c; ++attempt) {
+                c = std::make_unique<RawClient>();
+                c->answerTimeoutMs = 120000; // a session may wait its turn for a database connection
+                if (!c->connectPlain(server.host(), server.port(), 60000)) {
+                    failure = QStringLiteral("(no connection)");
+                    break;
+                }
+                const auto hello = c->call(helloRequest(server.user(), server.password(), token));
+                if (hello && hello->ok)
+                    break;
+                if (!hello || !busy(hello->message) || attempt == 10) {
+                    failure = hello ? hello->message : QStringLiteral("(no answer to the Hello)");
+                    break;
+                }
+                c.reset();
+            }
+            // Every session is open before any calls.
+            ++opened;
+            for (QElapsedTimer waited; opened < kSessions;) {
+                if (!waited.isValid())
+                    waited.start();
+                if (waited.elapsed() > 120000)
+                    return fail(QStringLiteral("(the other sessions did not open)"));
+                QThread::msleep(10);
+            }
+            if (!failure.isEmpty())
+                return fail(failure);
+            const remote::Request calls[] = {
+                method(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral("SELECT 1 AS um"))}),
+                method(QStringLiteral("fExecSQL"),
+                       {Value::text(QStringLiteral("UPDATE Cli_Obs SET Alerta_Atend = Alerta_Atend WHERE ID_Cliente = -1"))}),
+            };
+            for (int k = 0; k < kCalls; ++k) {
+                const auto a = c->call(calls[k % 2]);
+                if (a && a->ok)
+                    ++served;
+                else if (a && busy(a->message))
+                    ++refused;
+                else
+                    return fail(a ? a->message : QStringLiteral("(no answer)"));
+            }
+        }));
+        threads.back()->start();
+    }
+    for (auto& t : threads)
+        ASSERT_TRUE(t->wait(300000));
+    failures.removeDuplicates();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_EQ(served + refused, kSessions * kCalls) << served << " served, " << refused << " refused";
+    EXPECT_GT(served, kSessions * kCalls / 2) << refused << " calls refused: most are served";
+}
+
+// Password checks sent at once wait in line rather than each taking its
+// 19 MiB at the same time.
+TEST(ServerLimitsTest, PasswordChecksAtOnceWaitInLineInsteadOfTakingMemory)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start());
+    ASSERT_NO_THROW(server.logIn()); // one check warms the server up
+    const qint64 pid = server.processId();
+    const qint64 before = memoryBytes(pid, "VmHWM");
+    ASSERT_GT(before, 0);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 60; ++i) {
+        clients.push_back(std::make_unique<RawClient>());
+        clients.back()->answerTimeoutMs = 60000; // the checks take turns: the last answers come late
+        ASSERT_TRUE(clients.back()->connectPlain(server.host(), server.port()));
+        ASSERT_TRUE(clients.back()->call(helloRequest(server.user(), server.password())));
+    }
+    for (auto& c : clients)
+        c->send(remote::frame(remote::encodeRequest(
+            callRequest(RequestKind::Method, QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                        {Value::text(TestServer::testLogin()), Value::text(QStringLiteral("errada"))}))));
+    for (auto& c : clients) {
+        const auto a = c->readAnswer();
+        ASSERT_TRUE(a && a->ok) << (a ? a->message.toStdString() : "no answer");
+    }
+    const qint64 peak = memoryBytes(pid, "VmHWM");
+    EXPECT_LT(peak - before, 400 * kMB) << "the checks took " << (peak - before) / kMB << " MB at once";
+}
+
+// A COPY to the client would leave the server waiting on rows no one reads:
+// it is refused, the server goes on and still stops when told.
+TEST(ServerLimitsTest, ACopyToTheClientIsRefusedAndTheServerStillStops)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start());
+    auto c = openSession(server);
+    ASSERT_TRUE(c);
+    for (const char* m : {"fRetornaDataSet", "fExecSQL"}) {
+        SCOPED_TRACE(m);
+        QElapsedTimer clock;
+        clock.start();
+        const QString message = errorOf(*c, method(QString::fromLatin1(m), {Value::text(QStringLiteral("COPY (SELECT 1) TO STDOUT"))}));
+        EXPECT_NE(message, QStringLiteral("(no answer)"));
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
+    const auto a = c->call(method(QStringLiteral("EchoString"), {Value::text(QStringLiteral("ok"))}));
+    EXPECT_TRUE(a && a->ok);
+    QElapsedTimer clock;
+    clock.start();
+    server.stop(); // SIGTERM, then a kill after 15 s
+    EXPECT_LT(clock.elapsed(), 10000) << "the server did not stop on SIGTERM";
+}
+
 // --- The log ---------------------------------------------------------------------------
 
 TEST(ServerLimitsTest, ClientTextIsEscapedAndCappedInTheLog)
 {
     TestServer& server = TestServer::shared();
+    ASSERT_NO_THROW(server.logIn()); // the long method name needs a logged session's frames
     RawClient c;
     ASSERT_TRUE(c.connectPlain(server.host(), server.port()));
-    remote::Request hello = helloRequest(server.user(), server.password());
+    remote::Request hello = helloRequest(server.user(), server.password(), server.sessionToken());
     hello.params[3] = Value::text(QStringLiteral("PC\n2099-01-01 00:00:00.000 I forjado pelo computador"));
     hello.params[5] = Value::text(QStringLiteral("ADMIN\r\x1b[31m"));
     ASSERT_TRUE(c.call(hello));
@@ -641,6 +866,49 @@ TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackO
 
     const QString full = exec("INSERT INTO Cli_Obs (ID_Cliente, Alerta_Atend) SELECT g, repeat('x', 1000) FROM generate_series(1, 100000) g");
     EXPECT_TRUE(full.startsWith(QStringLiteral("INIEspaço em disco insuficiente no servidor.FIM"))) << full.toStdString();
+
+    // With no room for its journal either, PostgreSQL ends every session: a
+    // statement under way on another is told it was the disk, not that the
+    // connection was lost.
+    {
+        QSqlDatabase su = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("superusuario-disco"));
+        const auto fecha = qScopeGuard([&] {
+            su.close();
+            su = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("superusuario-disco"));
+        });
+        su.setHostName(clusterValue(disk.path(), "Cluster/SocketDir"));
+        su.setUserName(clusterValue(disk.path(), "Cluster/User"));
+        su.setDatabaseName(QStringLiteral("vemo"));
+        ASSERT_TRUE(su.open()) << su.lastError().text().toStdString();
+        auto emCurso = openSession(server);
+        ASSERT_TRUE(emCurso);
+        emCurso->send(remote::frame(remote::encodeRequest(
+            method(QStringLiteral("fRetornaDataSet"),
+                   {Value::text(QString(kLongStatement).replace(QStringLiteral("AS n"), QStringLiteral("AS em_curso")))}))));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                QSqlQuery q(su);
+                return q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%AS em_curso%'"
+                                             " AND pid <> pg_backend_pid()"))
+                    && q.next() && q.value(0).toInt() == 1;
+            },
+            10000));
+        ASSERT_TRUE(filler.open(QIODevice::Append));
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        // New segments of the journal, until one cannot be written.
+        for (int i = 0; i < 40; ++i) {
+            QSqlQuery q(su);
+            if (!q.exec(QStringLiteral("SELECT txid_current()")) || !q.exec(QStringLiteral("SELECT pg_switch_wal()")))
+                break;
+        }
+        const auto ended = emCurso->readAnswer();
+        ASSERT_TRUE(ended.has_value());
+        EXPECT_TRUE(ended->message.startsWith(QStringLiteral("INIEspaço em disco insuficiente no servidor.FIM")))
+            << ended->message.toStdString();
+    }
 
     ASSERT_TRUE(filler.remove());
     EXPECT_TRUE(waitFor([&] { return exec("UPDATE Cli_Obs SET Alerta_Atend = 'depois' WHERE ID_Cliente = -1").isEmpty(); }, 120000))

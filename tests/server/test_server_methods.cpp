@@ -113,13 +113,6 @@ class ServerMethodsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_NO_THROW(TestServer::shared().logIn()); }
 
-    // Tables of the suite's own, made on the direct connection (the client's
-    // statements change no schema) and open to the client's statements.
-    static void tables(const QString& ddl, const QStringList& names)
-    {
-        TestServer::shared().exec(ddl);
-        TestServer::shared().grantTables(names);
-    }
     void SetUp() override { ASSERT_NO_THROW(client = std::make_unique<Client>()); }
 
     std::unique_ptr<Client> client;
@@ -218,15 +211,18 @@ struct TypeCase {
 
 TEST_F(ServerMethodsTest, RetornaDataSetTypesFieldsFromTheColumnTypes)
 {
-    tables(QStringLiteral(
-        "CREATE TABLE tipos_colunas (c_int2 int2, c_int4 int4, c_int8 int8, c_bool bool, c_float8 float8,"
-        " c_numeric numeric(15,4), c_date date, c_time time, c_timestamp timestamp, c_varchar varchar(10),"
-        " c_char char(3), c_text text, c_bytea bytea)"), {QStringLiteral("tipos_colunas")});
-    client->exec(QStringLiteral(
-        "INSERT INTO tipos_colunas VALUES (-32768, 2147483647, 9007199254740993, true, 0.1, 12345678901.2345,"
-        " '13/12/2026', '14:05:09.123456', '13/12/2026 14:05:09.5', 'ação', 'ab', 'um texto longo', '\\x00ff10');"
-        "INSERT INTO tipos_colunas DEFAULT VALUES"));
-    const DataPacket p = client->dataSet(QStringLiteral("SELECT * FROM tipos_colunas ORDER BY c_int2 NULLS LAST"));
+    // A row of every type, then a row of NULLs of the same types.
+    const DataPacket p = client->dataSet(QStringLiteral(
+        "SELECT * FROM (SELECT CAST(-32768 AS int2) AS c_int2, CAST(2147483647 AS int4) AS c_int4,"
+        " CAST(9007199254740993 AS int8) AS c_int8, true AS c_bool, CAST(0.1 AS float8) AS c_float8,"
+        " CAST(12345678901.2345 AS numeric(15,4)) AS c_numeric, CAST('13/12/2026' AS date) AS c_date,"
+        " CAST('14:05:09.123456' AS time) AS c_time, CAST('13/12/2026 14:05:09.5' AS timestamp) AS c_timestamp,"
+        " CAST('ação' AS varchar(10)) AS c_varchar, CAST('ab' AS char(3)) AS c_char, CAST('um texto longo' AS text) AS c_text,"
+        " CAST('\\x00ff10' AS bytea) AS c_bytea"
+        " UNION ALL SELECT CAST(NULL AS int2), CAST(NULL AS int4), CAST(NULL AS int8), CAST(NULL AS bool),"
+        " CAST(NULL AS float8), CAST(NULL AS numeric(15,4)), CAST(NULL AS date), CAST(NULL AS time),"
+        " CAST(NULL AS timestamp), CAST(NULL AS varchar(10)), CAST(NULL AS char(3)), CAST(NULL AS text),"
+        " CAST(NULL AS bytea)) AS tipos_colunas ORDER BY c_int2 NULLS LAST"));
 
     const TypeCase cases[] = {
         {"c_int2", FieldType::SmallInt, 0, -32768},
@@ -276,28 +272,23 @@ TEST_F(ServerMethodsTest, RetornaDataSetReadsNumbersExactlyAndZonedTimesAtLocalW
     EXPECT_EQ(r[p.fieldIndex(QStringLiteral("data_dmy"))], QDate(2026, 12, 13));
 }
 
-TEST_F(ServerMethodsTest, RetornaDataSetRunsABatchInOneTransaction)
+// A batch of reads: its statements run in order, and the last one's rows are
+// the answer; an error in any of them is the answer.
+TEST_F(ServerMethodsTest, RetornaDataSetRunsABatchAndAnswersItsLastStatement)
 {
-    tables(QStringLiteral("CREATE TABLE lote_ok (id int, nome varchar(40));"
-                          "INSERT INTO lote_ok VALUES (1, 'um'), (2, 'dois; com ponto e vírgula')"),
-           {QStringLiteral("lote_ok")});
+    TestServer::shared().exec(QStringLiteral("INSERT INTO Regioes (ID_Regiao, Descricao) VALUES"
+                                             " (9301, 'um'), (9302, 'dois; com ponto e vírgula')"));
     const DataPacket last = client->dataSet(QStringLiteral(
-        "SET LOCAL DateStyle = 'ISO, MDY';"
+        "SELECT count(*) AS n FROM Regioes;"
         "-- a comment between statements;\n"
-        "SELECT nome, current_setting('DateStyle') AS estilo FROM lote_ok ORDER BY id"));
+        "SELECT Descricao, 'a;b' AS literal FROM Regioes WHERE ID_Regiao IN (9301, 9302) ORDER BY ID_Regiao"));
     ASSERT_EQ(last.rows.size(), size_t(2));
     EXPECT_EQ(last.rows[1][0], QStringLiteral("dois; com ponto e vírgula"));
-    EXPECT_EQ(last.rows[1][1], QStringLiteral("ISO, MDY")); // the SET held for the batch's transaction only
-    EXPECT_EQ(client->campo(QStringLiteral("SELECT current_setting('DateStyle') AS estilo"), QStringLiteral("estilo")),
-              QStringLiteral("ISO, DMY"));
-
-    const DataPacket noRows = client->dataSet(QStringLiteral("SELECT 1; SET LOCAL DateStyle = 'ISO, MDY'"));
-    EXPECT_TRUE(noRows.fields.isEmpty());
-    EXPECT_TRUE(noRows.rows.empty());
+    EXPECT_EQ(last.rows[1][1], QStringLiteral("a;b"));
 
     const QString message = client->error(QStringLiteral("fRetornaDataSet"), {Value::text(QStringLiteral(
-        "SELECT * FROM lote_ok; SELECT * FROM lote_inexistente"))});
-    EXPECT_TRUE(message.contains(QStringLiteral("lote_inexistente"))) << message.toStdString();
+        "SELECT * FROM Regioes; SELECT 1 / (count(*) - count(*)) FROM Regioes"))});
+    EXPECT_TRUE(message.contains(QStringLiteral("division by zero"))) << message.toStdString();
 }
 
 // A result far larger than a packet part, a value of each kind and NULLs: the
@@ -310,7 +301,8 @@ TEST_F(ServerMethodsTest, RetornaDataSetSendsALargeResultInPartsAsOnePacket)
         "SELECT g AS id, 'Observação ' || g AS nome, CASE WHEN g % 7 = 0 THEN NULL ELSE g * 1.25 END::numeric(12,2) AS valor,"
         " DATE '2020-01-01' + g AS dia, TIME '08:00' + g * INTERVAL '1 second' AS hora,"
         " TIMESTAMP '2020-01-01 00:00' + g * INTERVAL '1 minute' AS momento, g % 2 = 0 AS par, g / 4.0::float8 AS taxa,"
-        " CASE WHEN g % 5 = 0 THEN NULL ELSE int8send(g) END AS bytes, (g % 3)::smallint AS status"
+        " CASE WHEN g % 5 = 0 THEN NULL ELSE decode(lpad(CAST(g AS text), 8, '0'), 'escape') END AS bytes,"
+        " (g % 3)::smallint AS status"
         " FROM generate_series(1, %1) g ORDER BY g").arg(kRows);
     const QList<Value> r = client->results(QStringLiteral("fRetornaDataSet"), {Value::text(sql)});
     EXPECT_GT(client->lastPartCount(), 1);
@@ -325,8 +317,7 @@ TEST_F(ServerMethodsTest, RetornaDataSetSendsALargeResultInPartsAsOnePacket)
         EXPECT_EQ(p.fields[i].type, types[i]) << p.fields[i].name.toStdString();
     ASSERT_EQ(p.rows.size(), size_t(kRows));
     for (int g = 1; g <= kRows; ++g) {
-        QByteArray bytes(8, '\0');
-        qToBigEndian(qint64(g), bytes.data());
+        const QByteArray bytes = QByteArray::number(g).rightJustified(8, '0');
         const Row expected{g,
                            QStringLiteral("Observação %1").arg(g),
                            g % 7 == 0 ? QVariant() : QVariant::fromValue(Currency::fromRaw(qint64(g) * 12500)),
@@ -375,28 +366,28 @@ TEST_F(ServerMethodsTest, AFailureAfterPacketPartsIsAnErrorAnswer)
 
 TEST_F(ServerMethodsTest, ExecSqlRunsABatchAndAnErrorUndoesAllOfIt)
 {
-    tables(QStringLiteral("CREATE TABLE exec_lote (id int PRIMARY KEY)"), {QStringLiteral("exec_lote")});
+    const QString count = QStringLiteral("SELECT count(*) FROM Regioes WHERE ID_Regiao IN (9401, 9402)");
     const QList<Value> r = client->results(QStringLiteral("fExecSQL"), {Value::text(QStringLiteral(
-        "INSERT INTO exec_lote VALUES (1); INSERT INTO exec_lote VALUES (2)"))});
+        "INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (9401, 'a'); INSERT INTO Regioes (ID_Regiao, Descricao)"
+        " VALUES (9402, 'b')"))});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0], Value::boolean(true));
-    EXPECT_EQ(countRows(QStringLiteral("SELECT count(*) FROM exec_lote")), 2);
+    EXPECT_EQ(countRows(count), 2);
 
     client->error(QStringLiteral("fExecSQL"), {Value::text(QStringLiteral(
-        "DELETE FROM exec_lote WHERE id = 1; INSERT INTO exec_lote VALUES (2)"))});
-    EXPECT_EQ(countRows(QStringLiteral("SELECT count(*) FROM exec_lote")), 2);
+        "DELETE FROM Regioes WHERE ID_Regiao = 9401; INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (9402, 'c')"))});
+    EXPECT_EQ(countRows(count), 2);
 }
 
 // --- Single values ------------------------------------------------------------------------
 
 TEST_F(ServerMethodsTest, RetornaCampoGivesTheFirstRowsValueAsTheClientWritesIt)
 {
-    tables(QStringLiteral(
-        "CREATE TABLE campos (id int, nome varchar(30), valor numeric(15,2), data date, quando timestamp, ativo bool)"),
-        {QStringLiteral("campos")});
-    client->exec(QStringLiteral(
-        "INSERT INTO campos VALUES (1, 'Primeiro', 1234.5, '13/12/2026', '13/12/2026 08:30:00', true),"
-        " (2, NULL, NULL, NULL, NULL, NULL)"));
+    // The rows of a table "campos" (id, nome, valor, data, quando, ativo).
+    const QString campos = QStringLiteral(
+        "WITH campos (id, nome, valor, data, quando, ativo) AS (VALUES (1, CAST('Primeiro' AS varchar(30)),"
+        " CAST(1234.5 AS numeric(15,2)), DATE '2026-12-13', TIMESTAMP '2026-12-13 08:30:00', true),"
+        " (2, NULL, NULL, NULL, NULL, NULL)) ");
     const struct {
         const char* name;
         const char* sql;
@@ -416,20 +407,20 @@ TEST_F(ServerMethodsTest, RetornaCampoGivesTheFirstRowsValueAsTheClientWritesIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(client->campo(QString::fromUtf8(c.sql), QString::fromUtf8(c.column)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(client->campo(campos + QString::fromUtf8(c.sql), QString::fromUtf8(c.column)), QString::fromUtf8(c.expected));
     }
     EXPECT_EQ(client->error(QStringLiteral("fRetornaCampo"),
-                            {Value::text(QStringLiteral("SELECT nome FROM campos")), Value::text(QStringLiteral("outro"))}),
+                            {Value::text(campos + QStringLiteral("SELECT nome FROM campos")), Value::text(QStringLiteral("outro"))}),
               QStringLiteral("Campo 'outro' não encontrado no resultado da consulta"));
 }
 
 TEST_F(ServerMethodsTest, RetornaUltCodGivesTheCodeTheQueryPutsFirst)
 {
-    tables(QStringLiteral("CREATE TABLE codigos (Cod_PlaConta varchar(7), Nivel int)"), {QStringLiteral("codigos")});
-    client->exec(QStringLiteral("INSERT INTO codigos VALUES ('01', 1), ('02', 1), ('0101', 2), ('03', 1)"));
-    auto ultCod = [this](const QString& sql) {
+    const QString codigos = QStringLiteral(
+        "WITH codigos (Cod_PlaConta, Nivel) AS (VALUES ('01', 1), ('02', 1), ('0101', 2), ('03', 1)) ");
+    auto ultCod = [&](const QString& sql) {
         const QList<Value> r = client->results(QStringLiteral("fRetornaUltCod"),
-                                               {Value::text(sql), Value::text(QStringLiteral("Cod_PlaConta"))});
+                                               {Value::text(codigos + sql), Value::text(QStringLiteral("Cod_PlaConta"))});
         return r.isEmpty() ? QStringLiteral("(none)") : r[0].toText();
     };
     EXPECT_EQ(ultCod(QStringLiteral("SELECT Cod_PlaConta FROM codigos WHERE Nivel = 1 ORDER BY Cod_PlaConta DESC LIMIT 1")),
@@ -571,42 +562,41 @@ TEST_F(ServerMethodsTest, FileStoreRefusesPathsThatLeaveIt)
 
 TEST_F(ServerMethodsTest, DatabaseErrorsAreWordedForTheClientsHandler)
 {
-    tables(QStringLiteral(
-        "CREATE TABLE erro_pai (id int PRIMARY KEY);"
-        "CREATE TABLE erro_filho (id int PRIMARY KEY, pai int REFERENCES erro_pai (id), nome varchar(20) NOT NULL);"
-        "INSERT INTO erro_pai VALUES (1); INSERT INTO erro_filho VALUES (1, 1, 'filho')"),
-        {QStringLiteral("erro_pai"), QStringLiteral("erro_filho")});
+    // A maker of protective equipment and an equipment of his (EPI's foreign
+    // key to its maker has no cascade).
+    TestServer::shared().exec(QStringLiteral(
+        "INSERT INTO EPI_Fabricantes (ID_EPIFabricante, Nome) VALUES (91, 'Fabricante Erro');"
+        "INSERT INTO EPI (ID_EPI, ID_EPIFabricante) VALUES (91, 91)"));
     const struct {
         const char* name;
         const char* sql;
         const char* expected; // the message starts with it
     } cases[] = {
-        {"unique violation", "INSERT INTO erro_pai VALUES (1)",
-         "Violação de chave primária ou única \"erro_pai_pkey\" na tabela \"erro_pai\". Chave (id)=(1) já existe."},
-        {"foreign key on insert", "INSERT INTO erro_filho VALUES (2, 99, 'x')",
-         "Violação de chave estrangeira \"erro_filho_pai_fkey\" na tabela \"erro_filho\": o registro está vinculado a"
+        {"unique violation", "INSERT INTO EPI_Fabricantes (ID_EPIFabricante, Nome) VALUES (91, 'Outro Fabricante')",
+         "Violação de chave primária ou única \"pk_epi_fabricantes\" na tabela \"epi_fabricantes\". "
+         "Chave (id_epifabricante)=(91) já existe."},
+        {"foreign key on insert", "INSERT INTO EPI (ID_EPI, ID_EPIFabricante) VALUES (92, 99)",
+         "Violação de chave estrangeira \"fk_epi_epi_fabricantes\" na tabela \"epi\": o registro está vinculado a"
          " outro."},
-        {"foreign key on delete", "DELETE FROM erro_pai WHERE id = 1",
-         "Violação de chave estrangeira \"erro_filho_pai_fkey\" na tabela \"erro_filho\""},
-        {"not null", "INSERT INTO erro_filho (id, pai) VALUES (3, 1)",
-         "Valor obrigatório não informado: coluna nome, tabela erro_filho"},
-        {"unknown column", "SELECT sobrenome FROM erro_filho", "Coluna desconhecida no banco de dados: sobrenome"},
-        {"unknown qualified column", "SELECT f.sobrenome FROM erro_filho f",
-         "Coluna desconhecida no banco de dados: f.sobrenome"},
+        {"foreign key on delete", "DELETE FROM EPI_Fabricantes WHERE ID_EPIFabricante = 91",
+         "Violação de chave estrangeira \"fk_epi_epi_fabricantes\" na tabela \"epi\""},
+        {"not null", "INSERT INTO EPI_Fabricantes (Nome) VALUES ('Sem Chave')",
+         "Valor obrigatório não informado: coluna id_epifabricante, tabela epi_fabricantes"},
+        {"unknown column", "SELECT sobrenome FROM EPI", "Coluna desconhecida no banco de dados: sobrenome"},
+        {"unknown qualified column", "SELECT f.sobrenome FROM EPI f", "Coluna desconhecida no banco de dados: f.sobrenome"},
         // The others: what the user reads between the markers, PostgreSQL's
         // own message after them for the log.
         {"division by zero", "SELECT 1 / 0", "INIDivisão por zero no cálculo. Confira os valores informados.FIM division"},
-        {"text too long", "INSERT INTO erro_filho VALUES (4, 1, repeat('x', 30))",
-         "INIO texto informado tem mais caracteres do que o campo aceita (até 20). Corrija-o e tente novamente.FIM"},
+        {"text too long", "INSERT INTO EPI_Fabricantes (ID_EPIFabricante, Nome) VALUES (93, repeat('x', 60))",
+         "INIO texto informado tem mais caracteres do que o campo aceita (até 50). Corrija-o e tente novamente.FIM"},
         {"a name where a number goes", "SELECT CAST('SÃO PAULO' AS integer)",
          "INIValor inválido para um campo de número inteiro: \"SÃO PAULO\". Corrija-o e tente novamente.FIM"},
         {"an impossible date", "SELECT CAST('1980-02-31' AS date)",
          "INIData ou hora inválida: \"1980-02-31\". Corrija-a e tente novamente.FIM"},
-        {"a syntax error", "SELECT * FROM erro_filho WHERE", "INIErro de sintaxe no comando SQL"},
-        {"an unknown table", "SELECT * FROM erro_tio",
-         "INIA tabela \"erro_tio\" não existe no banco de dados."},
-        {"a right the role lacks", "SELECT pg_read_file('/etc/hostname')",
-         "INIPermissão negada no banco de dados para a função pg_read_file.FIM"},
+        // Refused by the server's reading before the database sees them.
+        {"a syntax error", "SELECT * FROM EPI WHERE", "INIErro de sintaxe no comando SQL"},
+        {"an unknown table", "SELECT * FROM erro_tio", "INITabela não permitida: erro_tio"},
+        {"a function outside the list", "SELECT pg_read_file('/etc/hostname')", "INIFunção não permitida: pg_read_file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -635,12 +625,22 @@ TEST_F(ServerMethodsTest, DriverErrorsAreWordedTheSameWay)
 // restart, a terminated backend): the next call runs on a new connection.
 TEST_F(ServerMethodsTest, ASessionWhoseDatabaseConnectionEndedConnectsAgain)
 {
-    const QString pid = client->campo(QStringLiteral("SELECT pg_backend_pid() AS pid"), QStringLiteral("pid"));
+    // The backend that ran the session's last statement, found by its text.
+    auto backend = [&](const QString& marker) {
+        EXPECT_EQ(client->campo(QStringLiteral("SELECT '%1' AS marca").arg(marker), QStringLiteral("marca")), marker);
+        QSqlQuery q(TestServer::shared().database());
+        if (!q.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid()"
+                                   " AND query LIKE '%%1%'").arg(marker))
+            || !q.next())
+            return QString();
+        return q.value(0).toString();
+    };
+    const QString pid = backend(QStringLiteral("conexao-antes"));
     ASSERT_FALSE(pid.isEmpty());
     QSqlQuery q(TestServer::shared().database());
     // Waits until the backend has gone.
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)));
-    const QString again = client->campo(QStringLiteral("SELECT pg_backend_pid() AS pid"), QStringLiteral("pid"));
+    const QString again = backend(QStringLiteral("conexao-depois"));
     EXPECT_FALSE(again.isEmpty());
     EXPECT_NE(again, pid);
 }

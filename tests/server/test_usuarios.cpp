@@ -79,8 +79,8 @@ TEST_F(CriaSupervisor, RefusesPasswordsTheLoginCouldNotTake)
         const char* senha;
         const char* motivo;
     } casos[] = {
-        {"", "a senha deve ter de 1 a 8 caracteres"},
-        {"123456789", "a senha deve ter de 1 a 8 caracteres"},
+        {"", "a senha deve ter de 1 a 64 caracteres"},
+        {"12345678901234567890123456789012345678901234567890123456789012345", "a senha deve ter de 1 a 64 caracteres"},
         {" Ab12", "a senha não pode começar nem terminar com espaços"},
     };
     for (const auto& c : casos) {

@@ -417,6 +417,39 @@ TEST(DataAwareControls, MemoLimitTakesBackOnlyWhatWasTyped)
     EXPECT_EQ(ds.FieldByName("Obs")->AsString(), QString(299, u'a')) << "deleting stays possible";
 }
 
+// A text longer than its column is not taken past the column's size, typed
+// or pasted, in an edit or a memo bound to the column (no limit set by the
+// form): what the dataset keeps is what the control shows.
+TEST(DataAwareControls, ATextControlTakesNoMoreThanItsColumnHolds)
+{
+    const QString longo = QString(150, u'n') + QString(150, u'm');
+    ClientDataSet ds;
+    ds.FieldDefs() << FieldDef{"Nome", FieldType::String, 100} << FieldDef{"Obs_Bloqueio", FieldType::String, 200};
+    ds.CreateDataSet();
+    ds.Append();
+    DataSource source(&ds);
+    QWidget form;
+    auto* nome = new DBEdit(&form);
+    auto* memo = new DBMemo(&form);
+    nome->setDataSource(&source);
+    nome->setDataField("Nome");
+    memo->setDataSource(&source);
+    memo->setDataField("Obs_Bloqueio");
+    form.show();
+    nome->setFocus();
+    QTest::keyClicks(nome, longo.left(120));
+    EXPECT_EQ(nome->text(), longo.left(100));
+    nome->clear();
+    nome->insert(longo); // a paste
+    EXPECT_EQ(nome->text(), longo.left(100));
+    memo->setFocus();
+    memo->insertPlainText(longo);
+    EXPECT_EQ(memo->toPlainText(), longo.left(200));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Nome")->AsString(), nome->text());
+    EXPECT_EQ(ds.FieldByName("Obs_Bloqueio")->AsString(), memo->toPlainText());
+}
+
 TEST(DBCheckBox, ReversedAndUnknownValues)
 {
     ClientDataSet ds;

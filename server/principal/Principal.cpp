@@ -1,4 +1,4 @@
-#include "Nucleo.h"
+#include "Principal.h"
 
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
@@ -48,7 +48,7 @@ QString sqlLembretes()
            + QStringLiteral(") L ORDER BY Dta_Lembrete, Dsc_Lembrete");
 }
 
-void registerNucleo(Registry& registry)
+void registerPrincipal(Registry& registry)
 {
     // The searches of municipalities name their columns with the alias M.
     ProviderDef municipios = withoutRightsCheck(tableProvider(QStringLiteral("DspMunicipios"), QStringLiteral("Municipios"),

@@ -11,7 +11,7 @@ namespace vemo::server {
 
 class Registry;
 
-void registerNucleo(Registry& registry);
+void registerPrincipal(Registry& registry);
 
 // The subjects of the due-date reminders, in order: one SELECT each, giving
 // Dsc_Lembrete, Dta_Lembrete and Nome_Cliente, with $1 the company, $2 the

@@ -1,4 +1,4 @@
-#include "Modules.h"
+#include "server/Modules.h"
 
 #include "server/agenda/Agenda.h"
 #include "server/config/Cadastros.h"
@@ -6,19 +6,22 @@
 #include "server/catalogos/Catalogos.h"
 #include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
+#include "server/financeiro/Financeiro.h"
 #include "server/funcionarios/CAT.h"
 #include "server/funcionarios/Funcionarios.h"
 #include "server/funcionarios/Afastamentos.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
-#include "server/nucleo/Nucleo.h"
+#include "server/principal/Principal.h"
 #include "server/pessoas/Pessoas.h"
 #include "server/riscos/Riscos.h"
 #include "server/pessoas/ContatosProfissionais.h"
 #include "server/usuarios/CadUsuarios.h"
 #include "server/usuarios/Login.h"
 #include "server/usuarios/ControleAcesso.h"
+
+#include "server/core/StatementRights.h"
 
 namespace vemo::server {
 
@@ -27,7 +30,7 @@ void registerAll(Registry& registry)
     registerServerMethods(registry);
     registerDataModules(registry);
     registerUsuarios(registry);
-    registerNucleo(registry);
+    registerPrincipal(registry);
     registerPessoas(registry);
     registerCadastros(registry);
     registerCatalogos(registry);
@@ -44,8 +47,12 @@ void registerAll(Registry& registry)
     registerFuncionarios(registry);
     registerCAT(registry);
     registerAfastamentos(registry);
-    // Last: it applies to the people providers every module registered.
+    registerFinanceiro(registry);
+    // After the modules: it applies to the people providers every module
+    // registered.
     registerPapeisPessoa(registry);
+    // Last: the map is derived from every provider above.
+    registry.setTableRights(std::make_shared<TableRights>(registry));
 }
 
 } // namespace vemo::server

@@ -1,0 +1,25 @@
+#include "Financeiro.h"
+
+#include "UCadBancos.h"
+#include "UCadCond_Pgto.h"
+#include "UCadCta_Bancarias.h"
+#include "UCadHist_Titulo.h"
+#include "UCadPla_Contas.h"
+
+#include <utility>
+
+namespace vemo::finance {
+
+void registraForms()
+{
+    static bool registrados = false;
+    if (std::exchange(registrados, true))
+        return;
+    RegistraForm<TFrmCadBancos>();
+    RegistraForm<TFrmCadCta_Bancarias>();
+    RegistraForm<TFrmCadCond_Pgto>();
+    RegistraForm<TFrmCadPla_Contas>();
+    RegistraForm<TFrmCadHist_Titulo>();
+}
+
+} // namespace vemo::finance

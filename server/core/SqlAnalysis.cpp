@@ -1,0 +1,514 @@
+#include "SqlAnalysis.h"
+
+#include <pg_query.h>
+#include <pg_query/pg_query.pb-c.h>
+
+#include <QHash>
+#include <QSet>
+
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+namespace vemo::server::sql {
+
+bool Analysis::onlyReads() const
+{
+    for (const StatementKind k : kinds) {
+        if (k != StatementKind::Select)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// --- Functions a client's statement may call ----------------------------------------------
+
+// PostgreSQL's own, written without a schema or in pg_catalog. SQL's special
+// forms arrive as calls of pg_catalog functions: EXTRACT (extract), TRIM
+// (btrim, ltrim, rtrim), SUBSTRING, POSITION, OVERLAY, AT TIME ZONE
+// (timezone), SIMILAR TO (similar_to_escape), OVERLAPS.
+const QSet<QString>& builtinFunctions()
+{
+    static const QSet<QString> names = {
+        // Aggregates and window functions.
+        QStringLiteral("count"), QStringLiteral("sum"), QStringLiteral("avg"), QStringLiteral("min"),
+        QStringLiteral("max"), QStringLiteral("string_agg"), QStringLiteral("array_agg"), QStringLiteral("bool_and"),
+        QStringLiteral("bool_or"), QStringLiteral("every"), QStringLiteral("row_number"), QStringLiteral("rank"),
+        QStringLiteral("dense_rank"), QStringLiteral("lag"), QStringLiteral("lead"), QStringLiteral("first_value"),
+        QStringLiteral("last_value"), QStringLiteral("ntile"),
+        // Text.
+        QStringLiteral("lower"), QStringLiteral("upper"), QStringLiteral("initcap"), QStringLiteral("btrim"),
+        QStringLiteral("ltrim"), QStringLiteral("rtrim"), QStringLiteral("lpad"), QStringLiteral("rpad"),
+        QStringLiteral("replace"), QStringLiteral("translate"), QStringLiteral("substring"), QStringLiteral("substr"),
+        QStringLiteral("position"), QStringLiteral("strpos"), QStringLiteral("overlay"), QStringLiteral("length"),
+        QStringLiteral("char_length"), QStringLiteral("character_length"), QStringLiteral("octet_length"),
+        QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("concat"), QStringLiteral("concat_ws"),
+        QStringLiteral("repeat"), QStringLiteral("reverse"), QStringLiteral("split_part"), QStringLiteral("format"),
+        QStringLiteral("chr"), QStringLiteral("ascii"), QStringLiteral("regexp_replace"),
+        QStringLiteral("similar_to_escape"), QStringLiteral("to_char"), QStringLiteral("to_number"),
+        QStringLiteral("to_date"), QStringLiteral("to_timestamp"), QStringLiteral("encode"), QStringLiteral("decode"),
+        QStringLiteral("string_to_array"), QStringLiteral("array_to_string"), QStringLiteral("unnest"),
+        // Numbers.
+        QStringLiteral("abs"), QStringLiteral("round"), QStringLiteral("trunc"), QStringLiteral("ceil"),
+        QStringLiteral("ceiling"), QStringLiteral("floor"), QStringLiteral("mod"), QStringLiteral("div"),
+        QStringLiteral("power"), QStringLiteral("sqrt"), QStringLiteral("sign"), QStringLiteral("generate_series"),
+        // Dates and times.
+        QStringLiteral("now"), QStringLiteral("date"), QStringLiteral("date_part"), QStringLiteral("extract"),
+        QStringLiteral("date_trunc"), QStringLiteral("age"), QStringLiteral("make_date"), QStringLiteral("make_time"),
+        QStringLiteral("make_timestamp"), QStringLiteral("make_interval"), QStringLiteral("justify_days"),
+        QStringLiteral("justify_hours"), QStringLiteral("justify_interval"), QStringLiteral("timezone"),
+        QStringLiteral("overlaps"), QStringLiteral("isfinite"),
+    };
+    return names;
+}
+
+// The system's own, in the public schema (migrations) and the extension's.
+const QSet<QString>& ownFunctions()
+{
+    static const QSet<QString> names = {QStringLiteral("vemo_chave_texto"), QStringLiteral("vemo_unaccent"),
+                                        QStringLiteral("unaccent")};
+    return names;
+}
+
+// --- The walk -------------------------------------------------------------------------------
+
+// Raised inside the walk to stop at the first refusal.
+struct Refused {
+    QString message;
+};
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw Refused{message};
+}
+
+QString commandRefusal(const QString& what)
+{
+    return QStringLiteral("Comando não permitido: %1").arg(what);
+}
+
+bool is(const ProtobufCMessage* m, const ProtobufCMessageDescriptor& d)
+{
+    return m && m->descriptor == &d;
+}
+
+QString text(const char* s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+// The first words of a statement, for a refusal: past blanks and comments,
+// the first keyword in upper case (and the object kind after CREATE, ALTER and
+// DROP).
+QString leadingKeyword(const QString& statement)
+{
+    QStringList words;
+    qsizetype i = 0;
+    const qsizetype n = statement.size();
+    while (i < n && words.size() < 4) {
+        const QChar c = statement[i];
+        if (c.isSpace() || c == u'(') {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && statement[i + 1] == u'-') {
+            while (i < n && statement[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && statement[i + 1] == u'*') {
+            int depth = 0;
+            while (i < n) {
+                if (statement[i] == u'/' && i + 1 < n && statement[i + 1] == u'*') {
+                    ++depth;
+                    i += 2;
+                } else if (statement[i] == u'*' && i + 1 < n && statement[i + 1] == u'/') {
+                    i += 2;
+                    if (--depth == 0)
+                        break;
+                } else {
+                    ++i;
+                }
+            }
+        } else if (c.isLetter() || c == u'_') {
+            const qsizetype start = i;
+            while (i < n && (statement[i].isLetterOrNumber() || statement[i] == u'_'))
+                ++i;
+            words << statement.mid(start, i - start).toUpper();
+        } else {
+            break;
+        }
+    }
+    if (words.isEmpty())
+        return QStringLiteral("?");
+    const QString first = words.first();
+    if (first != QLatin1String("CREATE") && first != QLatin1String("ALTER") && first != QLatin1String("DROP"))
+        return first;
+    // CREATE OR REPLACE FUNCTION: the object kind comes after the two words.
+    const qsizetype kind = words.value(1) == QLatin1String("OR") ? 3 : 1;
+    return words.size() > kind ? first + u' ' + words[kind] : first;
+}
+
+class Walker {
+public:
+    explicit Walker(Analysis& out) : m_out(out) {}
+
+    void statement(const PgQuery__Node* node, const QString& statementText)
+    {
+        const ProtobufCMessage* m = nodeMessage(node);
+        if (is(m, pg_query__select_stmt__descriptor))
+            m_out.kinds << StatementKind::Select;
+        else if (is(m, pg_query__insert_stmt__descriptor))
+            m_out.kinds << StatementKind::Insert;
+        else if (is(m, pg_query__update_stmt__descriptor))
+            m_out.kinds << StatementKind::Update;
+        else if (is(m, pg_query__delete_stmt__descriptor))
+            m_out.kinds << StatementKind::Delete;
+        else if (is(m, pg_query__merge_stmt__descriptor))
+            refuse(commandRefusal(QStringLiteral("MERGE")));
+        else
+            refuse(commandRefusal(leadingKeyword(statementText)));
+        walk(m, 0);
+    }
+
+private:
+    static const ProtobufCMessage* nodeMessage(const PgQuery__Node* node)
+    {
+        if (!node || node->node_case == PG_QUERY__NODE__NODE__NOT_SET)
+            return nullptr;
+        // Every member of the Node's oneof is a message pointer at the same place.
+        return reinterpret_cast<const ProtobufCMessage*>(node->alias);
+    }
+
+    void walk(const ProtobufCMessage* m, int depth)
+    {
+        if (!m)
+            return;
+        // PostgreSQL's parser already bounds the nesting it takes; this bound
+        // only keeps the walk's own stack safe.
+        if (depth > 2000)
+            refuse(QStringLiteral("Comando SQL recusado: expressão aninhada demais."));
+        const ProtobufCMessageDescriptor* d = m->descriptor;
+        if (d == &pg_query__node__descriptor) {
+            walk(nodeMessage(reinterpret_cast<const PgQuery__Node*>(m)), depth + 1);
+        } else if (d == &pg_query__range_var__descriptor) {
+            relation(reinterpret_cast<const PgQuery__RangeVar*>(m), UseRead, true);
+        } else if (d == &pg_query__func_call__descriptor) {
+            function(reinterpret_cast<const PgQuery__FuncCall*>(m));
+            fields(m, depth, {});
+        } else if (d == &pg_query__select_stmt__descriptor) {
+            select(reinterpret_cast<const PgQuery__SelectStmt*>(m), depth);
+        } else if (d == &pg_query__insert_stmt__descriptor) {
+            const auto* s = reinterpret_cast<const PgQuery__InsertStmt*>(m);
+            const bool upsert = s->on_conflict_clause
+                && s->on_conflict_clause->action == PG_QUERY__ON_CONFLICT_ACTION__ONCONFLICT_UPDATE;
+            modify(m, s->with_clause, s->relation, upsert ? UseInsert | UseUpdate : UseInsert, depth);
+        } else if (d == &pg_query__update_stmt__descriptor) {
+            const auto* s = reinterpret_cast<const PgQuery__UpdateStmt*>(m);
+            modify(m, s->with_clause, s->relation, UseUpdate, depth);
+        } else if (d == &pg_query__delete_stmt__descriptor) {
+            const auto* s = reinterpret_cast<const PgQuery__DeleteStmt*>(m);
+            modify(m, s->with_clause, s->relation, UseDelete, depth);
+        } else if (d == &pg_query__with_clause__descriptor) {
+            // Only where a statement that is not one of the four carries it.
+            with(reinterpret_cast<const PgQuery__WithClause*>(m), depth);
+        } else {
+            fields(m, depth, {});
+        }
+    }
+
+    // Every message member of m, but the fields named in skip.
+    void fields(const ProtobufCMessage* m, int depth, std::initializer_list<const char*> skip)
+    {
+        const ProtobufCMessageDescriptor* d = m->descriptor;
+        const char* base = reinterpret_cast<const char*>(m);
+        for (unsigned i = 0; i < d->n_fields; ++i) {
+            const ProtobufCFieldDescriptor& f = d->fields[i];
+            if (f.type != PROTOBUF_C_TYPE_MESSAGE)
+                continue;
+            bool skipped = false;
+            for (const char* name : skip)
+                skipped = skipped || qstrcmp(f.name, name) == 0;
+            if (skipped)
+                continue;
+            if (f.label == PROTOBUF_C_LABEL_REPEATED) {
+                const size_t count = *reinterpret_cast<const size_t*>(base + f.quantifier_offset);
+                const auto* items = *reinterpret_cast<ProtobufCMessage* const* const*>(base + f.offset);
+                for (size_t k = 0; k < count; ++k)
+                    walk(items[k], depth + 1);
+                continue;
+            }
+            if ((f.flags & PROTOBUF_C_FIELD_FLAG_ONEOF)
+                && *reinterpret_cast<const uint32_t*>(base + f.quantifier_offset) != f.id)
+                continue;
+            walk(*reinterpret_cast<const ProtobufCMessage* const*>(base + f.offset), depth + 1);
+        }
+    }
+
+    void select(const PgQuery__SelectStmt* s, int depth)
+    {
+        if (s->into_clause)
+            refuse(commandRefusal(QStringLiteral("SELECT INTO")));
+        if (s->n_locking_clause > 0)
+            refuse(commandRefusal(QStringLiteral("SELECT ... FOR UPDATE / FOR SHARE")));
+        m_scopes.emplace_back();
+        if (s->with_clause)
+            with(s->with_clause, depth);
+        fields(&s->base, depth, {"with_clause"});
+        m_scopes.pop_back();
+    }
+
+    void modify(const ProtobufCMessage* m, const PgQuery__WithClause* w, const PgQuery__RangeVar* target,
+                unsigned use, int depth)
+    {
+        m_scopes.emplace_back();
+        if (w)
+            with(w, depth);
+        // A statement's target is always a table, never a WITH query.
+        relation(target, use, false);
+        fields(m, depth, {"with_clause", "relation"});
+        m_scopes.pop_back();
+    }
+
+    void with(const PgQuery__WithClause* w, int depth)
+    {
+        if (m_scopes.empty())
+            m_scopes.emplace_back();
+        QSet<QString>& scope = m_scopes.back();
+        auto nameOf = [](const PgQuery__Node* n) {
+            const ProtobufCMessage* m = nodeMessage(n);
+            return is(m, pg_query__common_table_expr__descriptor)
+                ? text(reinterpret_cast<const PgQuery__CommonTableExpr*>(m)->ctename)
+                : QString();
+        };
+        if (w->recursive) {
+            for (size_t i = 0; i < w->n_ctes; ++i)
+                scope.insert(nameOf(w->ctes[i]));
+        }
+        for (size_t i = 0; i < w->n_ctes; ++i) {
+            const ProtobufCMessage* m = nodeMessage(w->ctes[i]);
+            if (!is(m, pg_query__common_table_expr__descriptor))
+                continue;
+            const auto* cte = reinterpret_cast<const PgQuery__CommonTableExpr*>(m);
+            const ProtobufCMessage* query = nodeMessage(cte->ctequery);
+            const char* writes = is(query, pg_query__insert_stmt__descriptor)   ? "INSERT"
+                                 : is(query, pg_query__update_stmt__descriptor) ? "UPDATE"
+                                 : is(query, pg_query__delete_stmt__descriptor) ? "DELETE"
+                                 : is(query, pg_query__merge_stmt__descriptor)  ? "MERGE"
+                                                                                : nullptr;
+            if (writes)
+                refuse(commandRefusal(QStringLiteral("%1 dentro de WITH").arg(QLatin1String(writes))));
+            fields(m, depth, {});
+            if (!w->recursive)
+                m_scopes.back().insert(text(cte->ctename));
+        }
+    }
+
+    bool isWithQuery(const QString& name) const
+    {
+        for (auto it = m_scopes.rbegin(); it != m_scopes.rend(); ++it) {
+            if (it->contains(name))
+                return true;
+        }
+        return false;
+    }
+
+    void relation(const PgQuery__RangeVar* r, unsigned use, bool mayBeWithQuery)
+    {
+        if (!r)
+            return;
+        const QString schema = text(r->schemaname);
+        const QString name = text(r->relname);
+        if (r->catalogname && *r->catalogname)
+            refuse(QStringLiteral("Tabela não permitida: %1.%2.%3").arg(text(r->catalogname), schema, name));
+        if (mayBeWithQuery && schema.isEmpty() && isWithQuery(name))
+            return;
+        for (TableReference& t : m_out.tables) {
+            if (t.schema == schema && t.name == name) {
+                t.uses |= use;
+                return;
+            }
+        }
+        m_out.tables.append(TableReference{schema, name, use});
+    }
+
+    void function(const PgQuery__FuncCall* f)
+    {
+        QStringList parts;
+        for (size_t i = 0; i < f->n_funcname; ++i) {
+            const ProtobufCMessage* m = nodeMessage(f->funcname[i]);
+            if (is(m, pg_query__string__descriptor))
+                parts << text(reinterpret_cast<const PgQuery__String*>(m)->sval);
+        }
+        const QString name = parts.isEmpty() ? QString() : parts.takeLast();
+        const QString schema = parts.join(u'.');
+        const QString called = schema.isEmpty() ? name : schema + u'.' + name;
+        if (!m_out.functions.contains(called))
+            m_out.functions << called;
+        if (!functionAllowed(schema, name))
+            refuse(QStringLiteral("Função não permitida: %1").arg(called));
+    }
+
+    Analysis& m_out;
+    std::vector<QSet<QString>> m_scopes; // the WITH queries visible, innermost last
+};
+
+// The statement starting at a byte offset of the text (len 0: to the end).
+QString statementAt(const QByteArray& utf8, int location, int length)
+{
+    const qsizetype from = qBound(qsizetype(0), qsizetype(location), utf8.size());
+    const qsizetype size = length > 0 ? qMin(qsizetype(length), utf8.size() - from) : utf8.size() - from;
+    return QString::fromUtf8(utf8.constData() + from, size).trimmed();
+}
+
+} // namespace
+
+bool functionAllowed(const QString& schema, const QString& name)
+{
+    const QString lower = name.toLower();
+    if (schema.isEmpty())
+        return builtinFunctions().contains(lower) || ownFunctions().contains(lower);
+    if (schema.compare(QLatin1String("pg_catalog"), Qt::CaseInsensitive) == 0)
+        return builtinFunctions().contains(lower);
+    if (schema.compare(QLatin1String("public"), Qt::CaseInsensitive) == 0)
+        return ownFunctions().contains(lower);
+    return false;
+}
+
+Analysis analyse(const QString& sql)
+{
+    Analysis out;
+    // libpg_query reads a C string: a NUL would end the text it sees.
+    if (sql.contains(QChar(u'\0'))) {
+        out.refusal = QStringLiteral("O comando SQL contém o caractere nulo (NUL), que o banco de dados não aceita");
+        return out;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    PgQueryProtobufParseResult parsed = pg_query_parse_protobuf(utf8.constData());
+    if (parsed.error) {
+        out.syntaxError = QString::fromUtf8(parsed.error->message);
+        out.refusal = QStringLiteral("Erro de sintaxe no comando SQL: %1 (posição %2).")
+                          .arg(QString::fromUtf8(parsed.error->message))
+                          .arg(parsed.error->cursorpos);
+        pg_query_free_protobuf_parse_result(parsed);
+        return out;
+    }
+    PgQuery__ParseResult* tree = pg_query__parse_result__unpack(
+        nullptr, parsed.parse_tree.len, reinterpret_cast<const uint8_t*>(parsed.parse_tree.data));
+    pg_query_free_protobuf_parse_result(parsed);
+    if (!tree) {
+        out.refusal = QStringLiteral("Comando SQL recusado: não foi possível ler o comando.");
+        return out;
+    }
+    try {
+        Walker walker(out);
+        for (size_t i = 0; i < tree->n_stmts; ++i) {
+            const PgQuery__RawStmt* raw = tree->stmts[i];
+            out.statements << statementAt(utf8, raw->stmt_location, raw->stmt_len);
+            walker.statement(raw->stmt, out.statements.last());
+        }
+    } catch (const Refused& r) {
+        out.refusal = r.message;
+    }
+    pg_query__parse_result__free_unpacked(tree, nullptr);
+    return out;
+}
+
+// --- The cache -------------------------------------------------------------------------------
+
+namespace {
+
+// Texts are spread over shards by their hash; a shard is read under a shared
+// lock (the common case: the text is there) and written under its own
+// exclusive one. Each shard keeps at most kPerShard texts and kShardChars
+// characters of them (a long text costs its size twice: the text and its
+// statements), and evicts with the clock algorithm: a hit marks its entry,
+// and the hand passes over marked entries (clearing the mark) to the first
+// unmarked one. A text longer than kMaxTextChars is analysed every time.
+class AnalysisCache {
+public:
+    std::shared_ptr<const Analysis> get(const QString& text)
+    {
+        if (text.size() > kMaxTextChars)
+            return std::make_shared<const Analysis>(analyse(text));
+        const size_t h = qHash(text);
+        Shard& shard = m_shards[h % kShards];
+        {
+            std::shared_lock lock(shard.mutex);
+            const auto it = shard.index.constFind(text);
+            if (it != shard.index.constEnd()) {
+                Entry& e = shard.entries[*it];
+                e.used.store(true, std::memory_order_relaxed);
+                return e.analysis;
+            }
+        }
+        auto analysis = std::make_shared<const Analysis>(analyse(text));
+        qsizetype chars = text.size();
+        for (const QString& statement : analysis->statements)
+            chars += statement.size();
+        std::unique_lock lock(shard.mutex);
+        if (const auto it = shard.index.constFind(text); it != shard.index.constEnd())
+            return shard.entries[*it].analysis;
+        while (shard.index.size() >= qsizetype(kPerShard) || shard.chars + chars > kShardChars)
+            evict(shard);
+        size_t slot = 0;
+        while (shard.entries[slot].analysis)
+            ++slot;
+        Entry& e = shard.entries[slot];
+        e.text = text;
+        e.analysis = analysis;
+        e.chars = chars;
+        e.used.store(false, std::memory_order_relaxed);
+        shard.chars += chars;
+        shard.index.insert(text, slot);
+        return analysis;
+    }
+
+private:
+    static constexpr size_t kShards = 16;
+    static constexpr size_t kPerShard = 256;              // 4,096 texts in all
+    static constexpr qsizetype kShardChars = 256 * 1024;  // 8 MB of text in all, at most
+    static constexpr qsizetype kMaxTextChars = 16 * 1024;
+
+    struct Entry {
+        QString text;
+        std::shared_ptr<const Analysis> analysis; // null: a free slot
+        qsizetype chars = 0;
+        std::atomic<bool> used{false};
+    };
+    struct Shard {
+        std::shared_mutex mutex;
+        QHash<QString, size_t> index;
+        Entry entries[kPerShard];
+        size_t hand = 0;
+        qsizetype chars = 0;
+    };
+
+    // Frees the first occupied, unmarked slot from the hand on.
+    static void evict(Shard& shard)
+    {
+        for (;;) {
+            Entry& e = shard.entries[shard.hand];
+            shard.hand = (shard.hand + 1) % kPerShard;
+            if (!e.analysis || e.used.exchange(false, std::memory_order_relaxed))
+                continue;
+            shard.index.remove(e.text);
+            shard.chars -= e.chars;
+            e.text.clear();
+            e.analysis.reset();
+            e.chars = 0;
+            return;
+        }
+    }
+
+    Shard m_shards[kShards];
+};
+
+} // namespace
+
+std::shared_ptr<const Analysis> analyseCached(const QString& text)
+{
+    static AnalysisCache cache;
+    return cache.get(text);
+}
+
+} // namespace vemo::server::sql

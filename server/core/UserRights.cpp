@@ -1,0 +1,155 @@
+#include "UserRights.h"
+
+#include "DbErrors.h"
+#include "PgQuery.h"
+#include "ServerContext.h"
+
+#include "platform/data/Direitos.h"
+
+#include <atomic>
+
+namespace vemo::server {
+
+namespace {
+
+std::atomic<std::uint64_t> g_generation{1};
+
+int flag(const PgResult& r, int row, int column)
+{
+    return column < 0 || r.isNull(row, column) ? 0 : r.value(row, column).toInt();
+}
+
+} // namespace
+
+std::uint64_t rightsGeneration()
+{
+    return g_generation.load(std::memory_order_acquire);
+}
+
+void advanceRightsGeneration()
+{
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
+}
+
+UserRights UserRights::read(Session& s)
+{
+    UserRights u;
+    // Taken before the rows: a change committed while they are read moves it
+    // again, and the next check reads them once more.
+    u.m_generation = rightsGeneration();
+    u.m_read = std::chrono::steady_clock::now();
+    u.m_userId = s.user().id;
+    u.m_kind = s.user().kind;
+    QSqlDatabase& db = s.connection(DbRole::Reader);
+    if (u.m_userId != 0) {
+        const PgResult kind = pgExec(db, QStringLiteral("SELECT Usuario FROM Pessoas WHERE ID_Pessoa = $1"),
+                                     {u.m_userId});
+        if (kind.rowCount() > 0)
+            u.m_kind = flag(kind, 0, 0);
+    }
+    const PgResult menus = pgExec(db, fSQLPermMenus(u.m_userId));
+    const int menuCol = menus.columnIndex(QStringLiteral("ID_Menu"));
+    for (int row = 0; row < menus.rowCount(); ++row)
+        u.m_menus.insert(flag(menus, row, menuCol), Row{flag(menus, row, menus.columnIndex(QStringLiteral("CA")))});
+    const PgResult modulos = pgExec(db, fSQLPermModulos(u.m_userId));
+    const int c[] = {modulos.columnIndex(QStringLiteral("ID_Menu")), modulos.columnIndex(QStringLiteral("ID_Modulo")),
+                     modulos.columnIndex(QStringLiteral("CA")), modulos.columnIndex(QStringLiteral("Consultar")),
+                     modulos.columnIndex(QStringLiteral("Alterar")), modulos.columnIndex(QStringLiteral("Incluir")),
+                     modulos.columnIndex(QStringLiteral("Excluir"))};
+    for (int row = 0; row < modulos.rowCount(); ++row) {
+        // Rows whose key is NULL match no key (fLinhaDireitos' reading).
+        if (modulos.isNull(row, c[0]) || modulos.isNull(row, c[1]))
+            continue;
+        u.m_modules.insert({flag(modulos, row, c[0]), flag(modulos, row, c[1])},
+                           Row{flag(modulos, row, c[2]), flag(modulos, row, c[3]), flag(modulos, row, c[4]),
+                               flag(modulos, row, c[5]), flag(modulos, row, c[6])});
+    }
+    const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu, ID_Modulo FROM Vemo_Modulos"));
+    for (int row = 0; row < grupos.rowCount(); ++row)
+        u.m_groups[flag(grupos, row, 1)].append(flag(grupos, row, 0));
+    // A user with no module rows reads zeros for every module (which grant);
+    // an empty hash would read "absent" otherwise.
+    u.m_noModuleRows = modulos.rowCount() == 0;
+    u.m_noMenuRows = menus.rowCount() == 0;
+    return u;
+}
+
+bool UserRights::current(int userId) const
+{
+    return userId == m_userId && m_generation == rightsGeneration()
+        && std::chrono::steady_clock::now() - m_read < std::chrono::seconds(kRightsMaxAgeSeconds);
+}
+
+bool UserRights::may(int menu, int module, int operation) const
+{
+    if (supervisor())
+        return true;
+    auto linha = [](bool semLinhas, const Row* r) {
+        if (!r)
+            return fLinhaDireitos(semLinhas, nullptr);
+        const DireitosLinha d{true, r->CA, r->Consultar, r->Alterar, r->Incluir, r->Excluir};
+        return fLinhaDireitos(false, &d);
+    };
+    const auto menuRow = m_menus.constFind(menu);
+    const auto moduleRow = m_modules.constFind({menu, module});
+    return fAvaliaPermissao(nivModulo, operation, linha(m_noMenuRows, menuRow == m_menus.constEnd() ? nullptr : &*menuRow),
+                            linha(m_noModuleRows, moduleRow == m_modules.constEnd() ? nullptr : &*moduleRow),
+                            DireitosLinha{});
+}
+
+bool UserRights::may(int module, int operation)
+{
+    if (supervisor())
+        return true;
+    unsigned& judged = m_judged[module];
+    if (!(judged & 1u)) {
+        judged = 1u;
+        const QList<int> groups = m_groups.value(module, QList<int>{0});
+        for (const int op : {opConsultar, opAlterar, opIncluir, opExcluir, opAcesso}) {
+            for (const int menu : groups) {
+                if (may(menu, module, op)) {
+                    judged |= 1u << op;
+                    break;
+                }
+            }
+        }
+    }
+    return judged & (1u << operation);
+}
+
+UserRights& userRights(Session& s)
+{
+    std::unique_ptr<UserRights>& kept = s.rightsCache();
+    if (!kept || !kept->current(s.user().id))
+        kept = std::make_unique<UserRights>(UserRights::read(s));
+    return *kept;
+}
+
+bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao)
+{
+    if (s.user().id == 0)
+        return s.user().kind == 1;
+    return userRights(s).may(iMenu, iModulo, iOperacao);
+}
+
+bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation)
+{
+    if (s.user().id == 0 && s.user().kind == 1)
+        return true;
+    UserRights& rights = userRights(s);
+    for (const int modulo : modules) {
+        if (rights.may(modulo, operation))
+            return true;
+    }
+    return false;
+}
+
+void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations)
+{
+    for (const int op : operations) {
+        if (!fPermissaoModulos(s, modules, op))
+            raiseUserMessage(fMsgSemPermissao());
+    }
+}
+
+} // namespace vemo::server

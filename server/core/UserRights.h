@@ -1,0 +1,93 @@
+#pragma once
+// The logged user's rights as the server checks them (the program's rights
+// check at module level, platform/data/Direitos), kept per session.
+//
+// A session reads its user's kind, the merged rows of menu groups and modules
+// (fSQLPermMenus, fSQLPermModulos) and the modules' menu groups (Vemo_Modulos)
+// once, and reads them again when they may have changed:
+//   - when the session's user is another (a login, a log-out);
+//   - when the server-wide generation moved: every method and provider that
+//     writes rights, memberships, a profile's activation or a user's kind
+//     calls rightsChanged() on its session, and once that call commits the
+//     generation moves, so every session of this server reads its rights
+//     again before its next check;
+//   - after kRightsMaxAgeSeconds, for the changes made through another
+//     VemoServer on the same database.
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace vemo::server {
+
+class Session;
+
+constexpr int kRightsMaxAgeSeconds = 5;
+
+class UserRights {
+public:
+    // Reads the rights of the session's user (as the reader role).
+    static UserRights read(Session& s);
+
+    int userId() const { return m_userId; }
+    // A supervisor (user kind 1 as the database holds it now) may do everything.
+    bool supervisor() const { return m_kind == 1; }
+    // Whether the user may do the operation (OperacaoPermissao) on the module,
+    // under any menu group Vemo_Modulos lists it in (a module no group lists
+    // is judged under none).
+    bool may(int module, int operation);
+    // The same under one menu group.
+    bool may(int menu, int module, int operation) const;
+
+    // Whether these rows are still the user's (same user, same generation,
+    // not older than kRightsMaxAgeSeconds).
+    bool current(int userId) const;
+
+private:
+    struct Row {
+        int CA = 0, Consultar = 0, Alterar = 0, Incluir = 0, Excluir = 0;
+    };
+
+    int m_userId = 0;
+    int m_kind = 0;
+    std::uint64_t m_generation = 0;
+    std::chrono::steady_clock::time_point m_read;
+    QHash<int, Row> m_menus;                    // by menu group
+    QHash<QPair<int, int>, Row> m_modules;      // by menu group and module
+    QHash<int, QList<int>> m_groups;            // module -> its menu groups
+    QHash<int, unsigned> m_judged;              // module -> bit (1 << operation) set when allowed, bit 0 when judged
+    bool m_noMenuRows = true;                   // no rows at all read as zeros (which grant)
+    bool m_noModuleRows = true;
+};
+
+// The session's user's rights, read again when they may have changed.
+UserRights& userRights(Session& s);
+
+// The generation of the users' rights on this server: moves once a call that
+// changed them commits (Session::rightsChanged).
+std::uint64_t rightsGeneration();
+void advanceRightsGeneration();
+
+// Whether the session's logged user may perform the operation (OperacaoPermissao)
+// on the module of the menu group, as the program's rights check judges it at
+// module level over the user's rows merged with those of the user's active
+// profiles; a supervisor may do everything, no logged user nothing.
+bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao);
+
+// Raises the program's refusal text unless the logged user may do each of
+// the operations (opIncluir, opAlterar, opExcluir, ...) on one of the
+// modules, as the program's rights check judges it at module level (the
+// module's menu group from Vemo_Modulos); a supervisor may do everything.
+// The providers check their modules with it; server methods that act for a
+// module do too.
+void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations);
+// Whether the logged user may do the operation on one of the modules, judged
+// as checkModuleRights judges it.
+bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation);
+
+} // namespace vemo::server

@@ -1,0 +1,306 @@
+#include "Financeiro.h"
+
+#include "RegrasFinanceiro.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+
+#include "platform/data/DataPacket.h"
+
+#include <QSet>
+
+namespace vemo::server {
+
+namespace {
+
+const QString kBancos = QStringLiteral("TDMBancos");
+const QString kCond_Pgto = QStringLiteral("TDMCond_Pgto");
+const QString kPla_Contas = QStringLiteral("TDMPla_Contas");
+
+QString textoOwnerData(const QVariant& ownerData)
+{
+    return ownerData.isValid() && !ownerData.isNull() ? ownerData.toString() : QString();
+}
+
+bool existe(Session& s, const QString& sql, const QList<QVariant>& valores)
+{
+    return pgExec(s.database(), sql, valores).rowCount() > 0;
+}
+
+// --- Banks ------------------------------------------------------------------------------------
+
+// The rows of an occurrence list are of its kind (1 remittance, 2 return).
+BeforeUpdateRow ocorrenciasDoTipo(int iTipo)
+{
+    return [iTipo](Session&, const QVariant&, const Delta& delta, DeltaRow& row) {
+        if (row.state == RowState::Deleted)
+            return;
+        if (LinhaDelta(delta, row).inteiro("Tipo_Ocorrencia") != iTipo)
+            raiseUserMessage(iTipo == 1 ? QStringLiteral("A lista de ocorrências de remessa só recebe códigos de remessa.")
+                                        : QStringLiteral("A lista de ocorrências de retorno só recebe códigos de retorno."));
+    };
+}
+
+// --- Accounts ---------------------------------------------------------------------------------
+
+// An account is held by a provider company, its default wallet is one of
+// its bank's, and its opening balance is set once, with the account.
+void confereConta(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    if (row.state == RowState::Deleted)
+        return;
+    const LinhaDelta l(delta, row);
+    const bool nova = row.state == RowState::Inserted;
+    if (!nova && (l.alterado("Dta_SaldoInicial") || l.alterado("Vlr_SaldoInicial")))
+        raiseUserMessage(QStringLiteral("O saldo inicial de uma conta já gravada não pode ser alterado."));
+    if (nova || l.alterado("ID_Correntista")) {
+        if (!existe(s, QStringLiteral("SELECT 1 FROM Pessoas WHERE ID_Pessoa = $1 AND Empresa = 1"),
+                    {l.valor("ID_Correntista")}))
+            raiseUserMessage(QStringLiteral("O correntista da conta deve ser uma empresa do prestador."));
+    }
+    if ((nova || l.alterado("ID_Carteira") || l.alterado("Cod_Banco")) && !l.valor("ID_Carteira").isNull()) {
+        if (!existe(s, QStringLiteral("SELECT 1 FROM Banc_Carteiras WHERE ID_Carteira = $1 AND Cod_Banco = $2"),
+                    {l.valor("ID_Carteira"), l.valor("Cod_Banco")}))
+            raiseUserMessage(QStringLiteral("A carteira padrão da conta não é do banco da conta."));
+    }
+}
+
+// The command of a new account records its opening balance: it names the
+// one account the apply inserted, with the date and amount that account was
+// written with. An account inserted without it is refused.
+void saldoInicialConta(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    const auto recusa = [](const QString& motivo) {
+        raiseUserMessage(QStringLiteral("Comando da conta bancária recusado: %1").arg(motivo));
+    };
+    const std::optional<ComandoContaNova> comando = fLeComandoContaNova(textoOwnerData(ownerData));
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state != RowState::Inserted)
+            continue;
+        const int conta = LinhaDelta(delta, row).inteiro("ID_CtaBancaria");
+        if (!comando || comando->iConta != conta)
+            recusa(QStringLiteral("a conta %1 foi incluída sem o seu saldo inicial.").arg(conta));
+    }
+    if (!comando)
+        return;
+    if (!fGravadoNoDelta(delta, QStringLiteral("ID_CtaBancaria"), comando->iConta, true))
+        recusa(QStringLiteral("a conta %1 não foi incluída com o comando.").arg(comando->iConta));
+    QSqlDatabase& db = s.database();
+    const PgResult conta = pgExec(db, QStringLiteral("SELECT Dta_SaldoInicial, Vlr_SaldoInicial FROM Cta_Bancarias"
+                                                     " WHERE ID_CtaBancaria = $1"),
+                                  {comando->iConta});
+    if (conta.rowCount() == 0 || conta.value(0, 0).toDate() != comando->dSaldo
+        || conta.value(0, 1).value<Currency>() != comando->vSaldo)
+        recusa(QStringLiteral("o saldo inicial não confere com o da conta %1.").arg(comando->iConta));
+    pgExec(db, QStringLiteral("INSERT INTO Cta_BancSaldos (ID_CtaBancaria, Dta_Saldo, Vlr_Saldo, Dta_Cad, Hora_Cad,"
+                              " ID_Usu_Cad) VALUES ($1, $2, $3, CURRENT_DATE, LOCALTIME(0), $4)"),
+           {comando->iConta, comando->dSaldo, QVariant::fromValue(comando->vSaldo), s.user().id});
+}
+
+// --- Payment conditions -----------------------------------------------------------------------
+
+// The shares of each condition whose instalments the apply wrote add up to
+// 100 % (as the screen shows the total: two decimals).
+void totalParcelas(Session& s, const QVariant&, const Delta& delta)
+{
+    QSet<int> condicoes;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state != RowState::Unmodified)
+            condicoes.insert(LinhaDelta(delta, row).chave("ID_CondPgto").toInt());
+    }
+    for (const int condicao : condicoes) {
+        const PgResult r = pgExec(s.database(), QStringLiteral("SELECT COALESCE(sum(Percentual), 0) FROM Cond_PgtoParc"
+                                                               " WHERE ID_CondPgto = $1"),
+                                  {condicao});
+        if (!fTotalParcelasCompleto(r.value(0, 0).value<Currency>()))
+            raiseUserMessage(QStringLiteral("O percentual total das parcelas da condição de pagamento %1 deve ser 100%.")
+                                 .arg(condicao));
+    }
+}
+
+// --- Chart of accounts ------------------------------------------------------------------------
+
+QString codigoPlano(const QVariant& v)
+{
+    return v.toString().trimmed();
+}
+
+// Whether a history uses the entry of the code or one below it: a row of a
+// table whose foreign key references Pla_Contas without cascading (the
+// titles and movements, once their migrations declare that key). The
+// references are read from the catalogue at each delete.
+bool planoUsado(Session& s, const QString& sCodigo)
+{
+    QSqlDatabase& db = s.database();
+    const PgResult referencias = pgExec(db, QStringLiteral(
+        "SELECT format('EXISTS (SELECT 1 FROM %s WHERE %I IN (SELECT ID_PlaConta FROM Pla_Contas"
+        " WHERE Cod_PlaConta LIKE $1))', c.conrelid::regclass, a.attname)"
+        " FROM pg_constraint c JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = c.conkey[1]"
+        " WHERE c.contype = 'f' AND c.confrelid = 'pla_contas'::regclass AND cardinality(c.conkey) = 1"
+        " AND c.confdeltype <> 'c'"));
+    QStringList existe;
+    for (int i = 0; i < referencias.rowCount(); ++i)
+        existe << referencias.text(i, 0);
+    if (existe.isEmpty())
+        return false;
+    return pgExec(db, QStringLiteral("SELECT ") + existe.join(QStringLiteral(" OR ")), {sCodigo + u'%'})
+        .value(0, 0)
+        .toBool();
+}
+
+// A group or subgroup changes its code, or goes, only with its command,
+// which carries the change to everything below it; an entry used by a
+// history is not deleted.
+void conferePlano(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    const std::optional<ComandoPlanoContas> comando = fLeComandoPlanoContas(textoOwnerData(ownerData));
+    if (row.state == RowState::Deleted) {
+        const QString codigo = codigoPlano(l.chave("Cod_PlaConta"));
+        const int nivel = l.chave("Nivel").toInt();
+        if (nivel < 3 && !(comando && comando->cOperacao == u'E' && comando->sCodigo == codigo))
+            raiseUserMessage(QStringLiteral("Exclusão recusada: um grupo ou subgrupo do plano de contas só é excluído"
+                                            " com os itens abaixo dele."));
+        if (planoUsado(s, codigo))
+            raiseUserMessage(QStringLiteral("Exclusão não permitida: o item %1 do plano de contas, ou um item abaixo"
+                                            " dele, é usado em lançamentos.")
+                                 .arg(codigo));
+        return;
+    }
+    if (row.state != RowState::Modified || !l.alterado("Cod_PlaConta"))
+        return;
+    const QString antigo = codigoPlano(l.chave("Cod_PlaConta"));
+    if (l.inteiro("Nivel") < 3
+        && !(comando && comando->cOperacao == u'A' && comando->sCodigo == antigo
+             && comando->sNovo == codigoPlano(l.novo("Cod_PlaConta"))))
+        raiseUserMessage(QStringLiteral("Alteração recusada: o código de um grupo ou subgrupo do plano de contas só"
+                                        " muda com os itens abaixo dele."));
+}
+
+// The command names the row the apply changed or deleted, and carries the
+// change to the entries below it; then every entry the apply wrote lies
+// under a group (and an account under a subgroup) that exists.
+void comandoPlano(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    QSqlDatabase& db = s.database();
+    if (const std::optional<ComandoPlanoContas> c = fLeComandoPlanoContas(textoOwnerData(ownerData))) {
+        bool gravado = false;
+        for (const DeltaRow& row : delta.rows) {
+            const LinhaDelta l(delta, row);
+            if (c->cOperacao == u'A')
+                gravado = gravado
+                          || (row.state == RowState::Modified && l.inteiro("Nivel") == c->iNivel
+                              && codigoPlano(l.chave("Cod_PlaConta")) == c->sCodigo
+                              && codigoPlano(l.valor("Cod_PlaConta")) == c->sNovo);
+            else
+                gravado = gravado
+                          || (row.state == RowState::Deleted && l.chave("Nivel").toInt() == c->iNivel
+                              && codigoPlano(l.chave("Cod_PlaConta")) == c->sCodigo);
+        }
+        if (!gravado)
+            raiseUserMessage(QStringLiteral("Comando do plano de contas recusado: o item %1 não foi %2 com o comando.")
+                                 .arg(c->sCodigo, c->cOperacao == u'A' ? QStringLiteral("alterado")
+                                                                       : QStringLiteral("excluído")));
+        if (c->cOperacao == u'A')
+            pgExec(db, QStringLiteral("UPDATE Pla_Contas SET Cod_PlaConta = $2 || substr(Cod_PlaConta, $3)"
+                                      " WHERE Cod_PlaConta LIKE $1 AND Nivel > $4"),
+                   {c->sCodigo + u'%', c->sNovo, int(c->sCodigo.size()) + 1, c->iNivel});
+        else
+            pgExec(db, QStringLiteral("DELETE FROM Pla_Contas WHERE Cod_PlaConta LIKE $1 AND Nivel > $2"),
+                   {c->sCodigo + u'%', c->iNivel});
+    }
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state != RowState::Inserted && row.state != RowState::Modified)
+            continue;
+        const LinhaDelta l(delta, row);
+        const QString codigo = codigoPlano(l.valor("Cod_PlaConta"));
+        const int nivel = l.inteiro("Nivel");
+        const QString sql = QStringLiteral("SELECT 1 FROM Pla_Contas WHERE Cod_PlaConta = $1 AND Nivel = $2");
+        if (nivel >= 2 && !existe(s, sql, {codigo.left(2), 1}))
+            raiseUserMessage(QStringLiteral("O código do grupo de conta foi alterado, e ainda não existe esse novo código."));
+        if (nivel == 3 && !existe(s, sql, {codigo.left(4), 2}))
+            raiseUserMessage(
+                QStringLiteral("O código do subgrupo de conta foi alterado, e ainda não existe esse novo código."));
+    }
+}
+
+} // namespace
+
+void registerFinanceiro(Registry& registry)
+{
+    // Banks (module 118), their wallets and occurrence codes.
+    ProviderDef bancos = tableProvider(QStringLiteral("DspBancos"), QStringLiteral("Bancos"),
+                                       QStringLiteral("Cod_Banco"), {118});
+    bancos.uniqueFields = {QStringLiteral("Cod_Banco"), QStringLiteral("Nome")};
+    registry.addProvider(kBancos, bancos);
+    registry.addProvider(kBancos, detailProvider(QStringLiteral("DspBanc_Carteiras"), QStringLiteral("Banc_Carteiras"),
+                                                 QStringLiteral("SELECT * FROM Banc_Carteiras WHERE Cod_Banco ="
+                                                                " :Cod_Banco ORDER BY Cod_Carteira, Cod_Variacao"),
+                                                 {QStringLiteral("ID_Carteira")}, 118));
+    for (const int tipo : {1, 2}) {
+        ProviderDef ocorrencias = detailProvider(
+            tipo == 1 ? QStringLiteral("DspBanc_OcorRemessa") : QStringLiteral("DspBanc_OcorRetorno"),
+            QStringLiteral("Banc_Ocorrencias"),
+            QStringLiteral("SELECT * FROM Banc_Ocorrencias WHERE Cod_Banco = :Cod_Banco AND Tipo_Ocorrencia = %1"
+                           " ORDER BY Cod_Comando, Cod_Ocorrencia")
+                .arg(tipo),
+            {QStringLiteral("ID_BancOcorrencia")}, 118);
+        ocorrencias.beforeUpdateRow = ocorrenciasDoTipo(tipo);
+        registry.addProvider(kBancos, ocorrencias);
+    }
+
+    // Accounts (module 20) with the bank's name, and their settings.
+    ProviderDef contas = tableProvider(QStringLiteral("DspCta_Bancarias"), QStringLiteral("Cta_Bancarias"),
+                                       QStringLiteral("ID_CtaBancaria"), {20});
+    contas.selectFrom = QStringLiteral("SELECT CB.*, B.Nome AS Nome_Banco FROM Cta_Bancarias CB"
+                                       " LEFT JOIN Bancos B ON B.Cod_Banco = CB.Cod_Banco");
+    contas.statement = contas.selectFrom + QStringLiteral(" WHERE CB.ID_CtaBancaria = :ID_CtaBancaria");
+    contas.readOnlyFields = {QStringLiteral("Nome_Banco")};
+    contas.beforeUpdateRow = confereConta;
+    contas.afterApply = saldoInicialConta;
+    registry.addProvider(kBancos, contas);
+    registry.addProvider(kBancos, satelliteProvider(QStringLiteral("DspCta_BancCfg"), QStringLiteral("Cta_BancCfg"),
+                                                    QStringLiteral("ID_CtaBancaria"), 20));
+
+    // Payment conditions (module 21), their instalments and the company's settings.
+    ProviderDef condicoes = tableProvider(QStringLiteral("DspCond_Pgto"), QStringLiteral("Cond_Pgto"),
+                                          QStringLiteral("ID_CondPgto"), {21});
+    condicoes.uniqueFields = {QStringLiteral("Descricao")};
+    registry.addProvider(kCond_Pgto, condicoes);
+    ProviderDef parcelas = detailProvider(
+        QStringLiteral("DspCond_PgtoParc"), QStringLiteral("Cond_PgtoParc"),
+        QStringLiteral("SELECT * FROM Cond_PgtoParc WHERE ID_CondPgto = :ID_CondPgto ORDER BY Qtde_Dias"),
+        {QStringLiteral("ID_CondPgto"), QStringLiteral("Qtde_Dias")}, 21);
+    parcelas.afterApply = totalParcelas;
+    registry.addProvider(kCond_Pgto, parcelas);
+    registry.addProvider(kCond_Pgto,
+                         detailProvider(QStringLiteral("DspCond_PgtoEmp"), QStringLiteral("Cond_PgtoEmp"),
+                                        QStringLiteral("SELECT * FROM Cond_PgtoEmp WHERE ID_Empresa = :ID_Empresa"
+                                                       " AND ID_CondPgto = :ID_CondPgto"),
+                                        {QStringLiteral("ID_Empresa"), QStringLiteral("ID_CondPgto")}, 21));
+
+    // The chart of accounts (module 23, a window of its own) and the
+    // companies' accounting codes.
+    ProviderDef plano = detailProvider(QStringLiteral("DspPla_Contas"), QStringLiteral("Pla_Contas"),
+                                       QStringLiteral("SELECT * FROM Pla_Contas WHERE Cod_PlaConta = :Cod_PlaConta"),
+                                       {QStringLiteral("ID_PlaConta")}, 23);
+    plano.uniqueFields = {QStringLiteral("Cod_PlaConta"), QStringLiteral("Descricao")};
+    plano.beforeUpdateRow = conferePlano;
+    plano.afterApply = comandoPlano;
+    registry.addProvider(kPla_Contas, plano);
+    registry.addProvider(kPla_Contas, detailProvider(QStringLiteral("DspPla_ContasEmp"), QStringLiteral("Pla_ContasEmp"),
+                                                     QStringLiteral("SELECT * FROM Pla_ContasEmp"
+                                                                    " WHERE ID_Empresa = :ID_Empresa"),
+                                                     {QStringLiteral("ID_Empresa"), QStringLiteral("ID_PlaConta")}, 23));
+
+    // Histories of titles (module 136).
+    ProviderDef historicos = tableProvider(QStringLiteral("DspHist_Titulo"), QStringLiteral("Hist_Titulo"),
+                                           QStringLiteral("ID_HistTitulo"), {136});
+    historicos.uniqueFields = {QStringLiteral("Descricao")};
+    registry.addProvider(QStringLiteral("TDMCadastros"), historicos);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,25 @@
+#pragma once
+// The server side of the finance catalogues (docs/server-methods.md,
+// "Finance catalogues"):
+//
+// - TDMBancos: the banks (module 118) with their wallets and occurrence
+//   codes, and the accounts (module 20) with their collection settings; the
+//   command of a new account records its opening balance in Cta_BancSaldos;
+// - TDMCond_Pgto: the payment conditions (module 21) with their instalments,
+//   whose shares add up to 100 %, and the company's settings;
+// - TDMPla_Contas: the chart of accounts (module 23) and the companies'
+//   accounting codes; its commands recode or delete a group or subgroup
+//   with everything below it, and no entry used by a history is deleted;
+// - TDMCadastros: the histories of titles (module 136).
+//
+// Each record is saved with its rows in one transaction (the record forms'
+// ApplyUpdatesTogether); a command is checked against the rows its apply
+// wrote and runs in the apply's transaction.
+
+namespace vemo::server {
+
+class Registry;
+
+void registerFinanceiro(Registry& registry);
+
+} // namespace vemo::server
