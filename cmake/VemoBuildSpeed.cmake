@@ -13,7 +13,7 @@
 # Every file still compiles on its own: -DVEMO_PCH=OFF -DVEMO_UNITY_BUILD=OFF
 # builds without both (the CI's separate step, docs/build.md).
 
-option(VEMO_PCH "Compile with precompiled headers" ON)
+option(VEMO_PCH "Compile with precompiled headers" OFF)
 option(VEMO_UNITY_BUILD "Compile the sources of a target in unity batches" ON)
 set(VEMO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch when a target gives none")
 set(VEMO_LINKER "auto" CACHE STRING "Linker: auto (lld, else mold, else the default), lld, mold or default")
