@@ -1,9 +1,10 @@
-# How the project compiles fast: precompiled headers shared between targets,
-# unity builds, a fast linker and the compiler cache (docs/build.md).
+# How the project compiles fast: unity builds, a fast linker, the compiler
+# cache and, as an option that does not pay on the development machines,
+# precompiled headers shared between targets (docs/build.md).
 #
 # vemo_fast_build(<target> PCH <core|gui|test_core|test_gui|none> [UNITY_BATCH <n>])
 #
-# <target> compiles with the precompiled headers of the given set and, with
+# <target> compiles, with VEMO_PCH, with the precompiled headers of the given set and, with
 # VEMO_UNITY_BUILD, in unity batches of <n> sources (VEMO_UNITY_BATCH_SIZE
 # when not given; 1: no unity build for this target, 0: one batch).
 #   core       the standard library and Qt Core
@@ -13,6 +14,7 @@
 # Every file still compiles on its own: -DVEMO_PCH=OFF -DVEMO_UNITY_BUILD=OFF
 # builds without both (the CI's separate step, docs/build.md).
 
+# Off: a cold build with them took more CPU time than without (docs/benchmarks.md).
 option(VEMO_PCH "Compile with precompiled headers" OFF)
 option(VEMO_UNITY_BUILD "Compile the sources of a target in unity batches" ON)
 set(VEMO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch when a target gives none")
