@@ -146,10 +146,11 @@ void Imprimir(TbkTitulo& titulo)
     boleto.Print();
 }
 
+// The pass fills the form from the title (QuickRepNeedData) before a page
+// is laid out, so its refusals come before any file is written.
 void GerarPDF(TbkTitulo& titulo, const QString& pArqNome)
 {
     TBoleto boleto;
-    PrepararBoleto(titulo, boleto);
     boleto.SetTitulo(&titulo);
     ExportPDF(boleto, pArqNome);
 }
@@ -157,7 +158,6 @@ void GerarPDF(TbkTitulo& titulo, const QString& pArqNome)
 QImage ImagemBoleto(TbkTitulo& titulo)
 {
     TBoleto boleto;
-    PrepararBoleto(titulo, boleto);
     boleto.SetTitulo(&titulo);
     boleto.Prepare();
     if (boleto.Pages().isEmpty())

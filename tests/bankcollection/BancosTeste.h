@@ -5,8 +5,27 @@
 // come with their units; these stand in for them.
 
 #include "bankcollection/cobranca/bkBancos.h"
+#include "platform/data/Errors.h"
+
+#include <functional>
 
 namespace vemo::test {
+
+inline QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The message of the error fn raises; empty when it raises none.
+inline QString erroDe(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const vemo::Exception& e) {
+        return e.message();
+    }
+    return QString();
+}
 
 inline const QString kCampoLivreExemplo = QStringLiteral("0500940144816060680935031");
 

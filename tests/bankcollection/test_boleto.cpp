@@ -28,23 +28,11 @@
 
 using namespace vemo;
 using namespace vemo::cobranca;
+using vemo::test::erroDe;
+using vemo::test::u8;
 
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QString erroDe(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // The page of the title's slip, laid out.
 ReportPage paginaDe(TbkTitulo& t)

@@ -22,20 +22,6 @@ using namespace vemo::test;
 
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QString erroDe(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 class BoletoEmail : public CadastrosServidor {
 protected:

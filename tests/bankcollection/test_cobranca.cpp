@@ -18,23 +18,11 @@
 
 using namespace vemo;
 using namespace vemo::cobranca;
+using vemo::test::erroDe;
+using vemo::test::u8;
 
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-QString erroDe(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 class Cobranca : public ::testing::Test {
 protected:
