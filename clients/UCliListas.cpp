@@ -933,7 +933,14 @@ void TListasCliente::pAbreMapa(bool bNovo, int iTipo_LevPPRA, int iTipo_LevPCMSO
     }
     const auto fim = qScopeGuard([this] { pHabBotoes(Mapas); });
     mapa->pAbreSobre(this);
-    ShowModal(form.get());
+    if (ShowModal(form.get()) != mrOk)
+        return;
+    // The list reads the saved map again, with the texts of its states.
+    const QVariant salvo = valor(mapas, "ID_MapRisco");
+    CursorEspera espera;
+    pAbre(mapas, {fCliente(), LocalMapas()});
+    if (!salvo.isNull())
+        mapas->Locate(QStringLiteral("ID_MapRisco"), salvo);
 }
 
 void TListasCliente::pExcluiMapa()

@@ -777,6 +777,7 @@ void TFrmCadCli_MapRiscos::pGrava()
         m_gravado = true;
         SetTag(this, 1);
         DBLkpCmbEmpresa->setEnabled(false);
+        pMostraPrestadoras();
         return;
     }
     QList<ClientDataSet*> juntos{h};
@@ -791,6 +792,17 @@ void TFrmCadCli_MapRiscos::pGrava()
         h->Post();
     pAplicaJuntos(juntos);
     DBLkpCmbEmpresa->setEnabled(inteiro(h, "ID_Empresa") < 1);
+    pMostraPrestadoras();
+}
+
+void TFrmCadCli_MapRiscos::pMostraPrestadoras()
+{
+    // The programmes' provider companies the save may have filled.
+    for (DBLookupComboBox* c : {DBLkpCmbPrestPPRA, DBLkpCmbPrestLTCAT, DBLkpCmbPrestPCMSO}) {
+        const ClientDataSet* lista = c->ListDataSet();
+        if (!lista->Active() || lista->RecordCount() <= 1)
+            pCarregaLinha(c, Hint(c));
+    }
 }
 
 void TFrmCadCli_MapRiscos::pSalvaAntes()

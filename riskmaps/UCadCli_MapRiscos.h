@@ -172,6 +172,7 @@ private:
     // A lookup list holding only the row of the field's current value.
     void pCarregaLinha(DBLookupComboBox* Lista, const QString& sSQLLinha);
     void pNovoMapa();
+    void pMostraPrestadoras();
     void pMostraEstado();
     void pEntraPagina();
     // The complementary data of the activity; the map takes its CIPA group

@@ -178,13 +178,18 @@ TEST_F(PercursoMapaRiscos, AFirstSiteMapWithItsPPRAResponsiblesAndThenAPCMSOCoor
             EXPECT_FALSE(marcado(f.RespPPRA.Grid, kTecnico, "respReg"));
             EXPECT_TRUE(marcado(f.RespPPRA.Grid, kEngenheiro, "respReg"));
             escolhe(f.DBLkpCmbRespAmbPPP, QStringLiteral("Eduardo Engenheiro"));
+            EXPECT_EQ(f.DBLkpCmbPrestPPRA->currentText(), QStringLiteral("Empresa Prestadora"))
+                << "the save gave the PPRA the map's provider company";
             confereCabeNaTela(&f, f.PgcMap_Riscos);
             captura(&f, kPasta, "05-ppra-responsaveis");
             log.clear();
             f.BtnOk->click();
             EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
         });
+        // The list reads the saved map again, with its texts.
         EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 1);
+        EXPECT_EQ(texto(l.CdsCli_MapRiscos, "Tipo_LevPPRACalc"), QStringLiteral("Implantação"));
+        EXPECT_EQ(texto(l.CdsCli_MapRiscos, "Status_PPRACalc"), QStringLiteral("Não Iniciado"));
         captura(&c, kPasta, "06-cliente-mapa-gravado");
     };
     abreCliente();
