@@ -937,8 +937,8 @@ void TListasCliente::pAbreMapa(bool bNovo, int iTipo_LevPPRA, int iTipo_LevPCMSO
         return;
     // The list reads the saved map again, with the texts of its states.
     const QVariant salvo = valor(mapas, "ID_MapRisco");
-    CursorEspera espera;
-    pAbre(mapas, {fCliente(), LocalMapas()});
+    m_localLembrado = QVariant();
+    pEscolheLocal();
     if (!salvo.isNull())
         mapas->Locate(QStringLiteral("ID_MapRisco"), salvo);
 }

@@ -190,6 +190,7 @@ TEST_F(PercursoMapaRiscos, AFirstSiteMapWithItsPPRAResponsiblesAndThenAPCMSOCoor
         EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 1);
         EXPECT_EQ(texto(l.CdsCli_MapRiscos, "Tipo_LevPPRACalc"), QStringLiteral("Implantação"));
         EXPECT_EQ(texto(l.CdsCli_MapRiscos, "Status_PPRACalc"), QStringLiteral("Não Iniciado"));
+        EXPECT_EQ(l.Mapas.Grid->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tipo"));
         captura(&c, kPasta, "06-cliente-mapa-gravado");
     };
     abreCliente();
