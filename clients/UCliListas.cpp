@@ -973,3 +973,5 @@ bool TListasCliente::VerificaEvS1060(const QString& sID_Cliente, const QString& 
 }
 
 } // namespace vemo::clients
+
+#include "moc_UCliListas.cpp"

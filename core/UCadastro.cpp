@@ -446,3 +446,5 @@ void TFrmCadastro::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadastro.cpp"

@@ -574,3 +574,5 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 } // namespace vemo
+
+#include "moc_DBGrid.cpp"
