@@ -11,7 +11,7 @@ namespace vemo::server {
 
 namespace {
 
-const QString kClientes = QStringLiteral("TDMClientes");
+const QString kClientesMapas = QStringLiteral("TDMClientes");
 constexpr int kModuloMapas = 301;
 
 // The map of a responsible row, as the row names it (an inserted row's new
@@ -64,10 +64,10 @@ ProviderDef responsaveis(const char* nome, const char* tabela, const char* statu
 
 void registerMapasRiscos(Registry& registry)
 {
-    registry.addProvider(kClientes, satelliteProvider(QStringLiteral("DspCli_MRAd"), QStringLiteral("Cli_MRAd"),
+    registry.addProvider(kClientesMapas, satelliteProvider(QStringLiteral("DspCli_MRAd"), QStringLiteral("Cli_MRAd"),
                                                       QStringLiteral("ID_MapRisco"), kModuloMapas));
-    registry.addProvider(kClientes, responsaveis("DspCli_RespPPRA", "Cli_RespPPRA", "Status_PPRA"));
-    registry.addProvider(kClientes, responsaveis("DspCli_RespPCMSO", "Cli_RespPCMSO", "Status_PCMSO"));
+    registry.addProvider(kClientesMapas, responsaveis("DspCli_RespPPRA", "Cli_RespPPRA", "Status_PPRA"));
+    registry.addProvider(kClientesMapas, responsaveis("DspCli_RespPCMSO", "Cli_RespPCMSO", "Status_PCMSO"));
 }
 
 } // namespace vemo::server
