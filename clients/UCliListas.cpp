@@ -24,6 +24,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/FormBase.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
@@ -40,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -685,7 +687,8 @@ void TListasCliente::pEditar(ListaCliente& Lista)
     } else if (&Lista == &Treinamentos) {
         pExigeForm("TFrmCadCli_TreiCap", QStringLiteral("Treinamentos"));
     } else if (&Lista == &Mapas) {
-        pExigeForm("TFrmCadCli_MapRiscos", QStringLiteral("Mapeamento de Riscos"));
+        if (CdsCli_MapRiscos->Active() && !CdsCli_MapRiscos->IsEmpty())
+            pAbreMapa(false);
     }
     pHabBotoes(Lista);
 }
@@ -899,9 +902,45 @@ void TListasCliente::pIncluiMapa()
                    > 0)
             MsgBoxAbort(QStringLiteral("É obrigatório efetuar o Upload do PCMSO em vigência antes de incluir um novo "
                                        "mapeamento de riscos."));
+        // The kinds of survey of the new map follow the last map's
+        // programmes; the new-map dialog decides how it starts.
         pExigeForm("TFrmCadCli_MRNovo", QStringLiteral("Mapeamento de Riscos"));
+        mapas->Last();
+        pAbreMapa(true, valor(mapas, "Dta_IniPPRA").isNull() ? 0 : 1, valor(mapas, "Dta_IniPCMSO").isNull() ? 0 : 1);
+        return;
     }
+    pAbreMapa(true);
+}
+
+int TListasCliente::LocalMapas() const
+{
+    const int i = DBLkpCmbLocalLev->currentIndex();
+    return i >= 0 ? DBLkpCmbLocalLev->itemData(i).toInt() : 0;
+}
+
+void TListasCliente::pAbreMapa(bool bNovo, int iTipo_LevPPRA, int iTipo_LevPCMSO)
+{
     pExigeForm("TFrmCadCli_MapRiscos", QStringLiteral("Mapeamento de Riscos"));
+    std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmCadCli_MapRiscos"));
+    auto* mapa = dynamic_cast<FormMapaRiscos*>(form.get());
+    if (!mapa)
+        MsgBoxAbort(QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão."));
+    ClientDataSet* mapas = CdsCli_MapRiscos;
+    if (bNovo) {
+        mapas->Append();
+        mapas->FieldByName(QStringLiteral("Tipo_LevPPRA"))->SetAsInteger(iTipo_LevPPRA);
+        mapas->FieldByName(QStringLiteral("Tipo_LevPCMSO"))->SetAsInteger(iTipo_LevPCMSO);
+    }
+    const auto fim = qScopeGuard([this] { pHabBotoes(Mapas); });
+    mapa->pAbreSobre(this);
+    if (ShowModal(form.get()) != mrOk)
+        return;
+    // The list reads the saved map again, with the texts of its states.
+    const QVariant salvo = valor(mapas, "ID_MapRisco");
+    m_localLembrado = QVariant();
+    pEscolheLocal();
+    if (!salvo.isNull())
+        mapas->Locate(QStringLiteral("ID_MapRisco"), salvo);
 }
 
 void TListasCliente::pExcluiMapa()

@@ -5,6 +5,7 @@
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
 #include "server/clientes/Lotacoes.h"
+#include "server/clientes/MapasRiscos.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
 #include "server/funcionarios/CAT.h"
@@ -43,6 +44,7 @@ void registerAll(Registry& registry)
     registerAnamnese(registry);
     registerContatosProfissionais(registry);
     registerClientesLotacoes(registry);
+    registerMapasRiscos(registry);
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
     registerCAT(registry);

@@ -198,7 +198,8 @@ Args fEstabelecimentos(Session& s, const Args& args)
 // delete of that map. A delete must carry the command naming its row (its
 // map and its client as the deleted row holds them), and the map as the
 // database holds it must belong to that client and must not be in force
-// (Status 1). The delete takes the map's additional data (Cli_MRAd) along.
+// (Status 1). The delete takes the map's additional data (Cli_MRAd) and its
+// responsibles (Cli_RespPPRA, Cli_RespPCMSO) along.
 void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     const QString comando = ownerData.toString().trimmed();
@@ -237,8 +238,11 @@ void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, 
     if (!r.isNull(0, 1) && r.value(0, 1).toInt() == 1)
         raiseUserMessage(QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e "
                                         "colocado em vigência."));
-    // The map's additional data goes with it, in the apply's transaction.
-    pgExec(s.database(DbRole::Client), QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco = $1"), {mapa});
+    // The map's additional data and responsibles go with it, in the apply's
+    // transaction.
+    for (const char* tabela : {"Cli_MRAd", "Cli_RespPPRA", "Cli_RespPCMSO"})
+        pgExec(s.database(DbRole::Client),
+               QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco = $1").arg(QString::fromLatin1(tabela)), {mapa});
 }
 
 } // namespace

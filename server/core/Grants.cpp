@@ -342,6 +342,9 @@ const QList<TableGrant>& tableGrants()
         // attached documents of a client's records, which the client record
         // reads (the risk-map forms write them).
         {QStringLiteral("Cli_MRAd"), A::Write},
+        // A risk map's responsible professionals (PPRA) and physicians (PCMSO).
+        {QStringLiteral("Cli_RespPPRA"), A::Write},
+        {QStringLiteral("Cli_RespPCMSO"), A::Write},
         {QStringLiteral("Doctos_Anexo"), A::Read},
         // The provider companies' service codes; the suppliers' settings and price lists.
         {QStringLiteral("Tab_CodServico"), A::Write},
