@@ -4,6 +4,7 @@
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
+#include "server/clientes/Contratos.h"
 #include "server/clientes/Lotacoes.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
@@ -43,6 +44,7 @@ void registerAll(Registry& registry)
     registerAnamnese(registry);
     registerContatosProfissionais(registry);
     registerClientesLotacoes(registry);
+    registerClientesContratos(registry);
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
     registerCAT(registry);
