@@ -37,17 +37,12 @@ QLabel* fAsterisco(QWidget* pai, const char* nome)
 
 } // namespace
 
-TFrmCadCli_ContrItens::TFrmCadCli_ContrItens(QWidget* parent) : FormBase(parent)
+TFrmCadCli_ContrItens::TFrmCadCli_ContrItens(QWidget* parent)
+    : TFrmLinhaCadastro("FrmCadCli_ContrItens", QStringLiteral("Contratos Comerciais - Servicos Adicionais"), parent)
 {
-    setObjectName(QStringLiteral("FrmCadCli_ContrItens"));
-    SetCaption(QStringLiteral("Contratos Comerciais - Servicos Adicionais"));
-    DsCli_ContrItens = new DataSource(this);
-    DsCli_ContrItens->setObjectName(QStringLiteral("DsCli_ContrItens"));
-
-    auto* dados = MakeNamed<QWidget>(this, "PanelDados");
-    auto* grade = new QGridLayout(dados);
-    grade->setContentsMargins(10, 10, 10, 4);
-    grade->setVerticalSpacing(2);
+    DsCli_ContrItens = DsLinha;
+    QWidget* dados = PanelDados;
+    QGridLayout* grade = GradeDados;
     PaginaCadastro p(dados, grade);
     DBEdID_Produto = p.campo<DBEdit>("LbID_Produto", QStringLiteral("ID"), "DBEdID_Produto", DsCli_ContrItens,
                                      "ID_Produto", 0, 0);
@@ -69,21 +64,8 @@ TFrmCadCli_ContrItens::TFrmCadCli_ContrItens(QWidget* parent) : FormBase(parent)
     grade->addWidget(LbAstMesCobr, 2, 3, Qt::AlignRight);
     grade->setColumnStretch(1, 1);
     grade->setRowStretch(4, 1);
-
-    Painel = fPainelCadastro(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dados, 1);
-    layout->addWidget(Painel.Panel);
-    for (QPushButton* b : {Painel.BtnOk, Painel.BtnCancelar})
-        ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnOkClick(b); });
     connect(CmbTipo_Cobr, QOverload<int>::of(&QComboBox::activated), this, [this] { Guard([this] { pHabCampos(); }); });
     resize(640, 200);
-}
-
-ClientDataSet* TFrmCadCli_ContrItens::Itens() const
-{
-    return DsCli_ContrItens->DataSet();
 }
 
 void TFrmCadCli_ContrItens::pHabCampos()
@@ -107,40 +89,25 @@ void TFrmCadCli_ContrItens::FormShow()
     pHabCampos();
 }
 
-void TFrmCadCli_ContrItens::BtnOkClick(QPushButton* Sender)
+void TFrmCadCli_ContrItens::pValidaLinha()
 {
-    if (Sender == Painel.BtnCancelar) {
-        done(mrCancel);
-        return;
-    }
     ClientDataSet* ds = Itens();
-    if (ds->IsEditing()) {
-        const auto valor = [ds](const char* campo) {
-            const Field* f = ds->FieldByName(QString::fromLatin1(campo));
-            return f->IsNull() ? QVariant() : f->Value();
-        };
-        ItemContrato item{fInteiroCampo(ds, "Tipo_Cobr", 1), valor("Vlr_Venda"), valor("MesCobr"), valor("Vlr_Custo")};
-        const RecusaItem recusa = fConfirmaItem(item);
-        if (!recusa.mensagem.isEmpty()) {
-            (recusa.campo == CampoItem::MesCobr ? DBEdMesCobr : DBEdVlr_Venda)->setFocus();
-            MsgBoxAbort(recusa.mensagem);
-        }
-        ds->FieldByName(QStringLiteral("Vlr_Venda"))->SetValue(item.vlrVenda);
-        ds->FieldByName(QStringLiteral("MesCobr"))->SetValue(item.mesCobr);
-        ds->FieldByName(QStringLiteral("Vlr_Custo"))->SetValue(item.vlrCusto);
+    // Values as numbers (a money field holds its own type).
+    const auto valor = [ds](const char* campo) {
+        const Field* f = ds->FieldByName(QString::fromLatin1(campo));
+        return f->IsNull() ? QVariant() : QVariant(f->AsFloat());
+    };
+    const Field* mes = ds->FieldByName(QStringLiteral("MesCobr"));
+    ItemContrato item{fInteiroCampo(ds, "Tipo_Cobr", 1), valor("Vlr_Venda"),
+                      mes->IsNull() ? QVariant() : QVariant(mes->AsInteger()), valor("Vlr_Custo")};
+    const RecusaItem recusa = fConfirmaItem(item);
+    if (!recusa.mensagem.isEmpty()) {
+        (recusa.campo == CampoItem::MesCobr ? DBEdMesCobr : DBEdVlr_Venda)->setFocus();
+        MsgBoxAbort(recusa.mensagem);
     }
-    pConfirmaLinha(ds);
-    done(mrOk);
-}
-
-bool TFrmCadCli_ContrItens::FormCloseQuery()
-{
-    return fPodeFecharLinha(Itens());
-}
-
-void TFrmCadCli_ContrItens::FormClose()
-{
-    pDescartaLinha(Itens());
+    ds->FieldByName(QStringLiteral("Vlr_Venda"))->SetValue(item.vlrVenda);
+    ds->FieldByName(QStringLiteral("MesCobr"))->SetValue(item.mesCobr);
+    ds->FieldByName(QStringLiteral("Vlr_Custo"))->SetValue(item.vlrCusto);
 }
 
 } // namespace vemo

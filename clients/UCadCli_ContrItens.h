@@ -21,12 +21,12 @@ class DataSource;
 class DBEdit;
 class DBIndexComboBox;
 
-class TFrmCadCli_ContrItens : public FormBase {
+class TFrmCadCli_ContrItens : public TFrmLinhaCadastro {
     Q_OBJECT
 public:
     explicit TFrmCadCli_ContrItens(QWidget* parent = nullptr);
 
-    DataSource* DsCli_ContrItens;
+    DataSource* DsCli_ContrItens; // DsLinha
     DBEdit* DBEdID_Produto;
     DBEdit* DBEdDsc_Produto;
     DBIndexComboBox* CmbTipo_Cobr;
@@ -34,17 +34,14 @@ public:
     QLabel* LbAstVlr_Venda;
     DBEdit* DBEdMesCobr;
     QLabel* LbAstMesCobr;
-    PainelCadastro Painel;
 
-    ClientDataSet* Itens() const;
-    void BtnOkClick(QPushButton* Sender);
+    ClientDataSet* Itens() const { return Linha(); }
     // The sale value and the month editable by the kind of charge.
     void pHabCampos();
 
 protected:
     void FormShow() override;
-    bool FormCloseQuery() override;
-    void FormClose() override;
+    void pValidaLinha() override;
 };
 
 } // namespace vemo

@@ -71,17 +71,12 @@ QString fTextoCampo(const ClientDataSet* ds, const char* campo)
 
 // --- The editor -------------------------------------------------------------------------------
 
-TFrmDoctos_Anexo::TFrmDoctos_Anexo(QWidget* parent) : FormBase(parent)
+TFrmDoctos_Anexo::TFrmDoctos_Anexo(QWidget* parent)
+    : TFrmLinhaCadastro("FrmDoctos_Anexo", QStringLiteral("Documento Digitalizado"), parent)
 {
-    setObjectName(QStringLiteral("FrmDoctos_Anexo"));
-    SetCaption(QStringLiteral("Documento Digitalizado"));
-    DsDoctos_Anexo = new DataSource(this);
-    DsDoctos_Anexo->setObjectName(QStringLiteral("DsDoctos_Anexo"));
-
-    auto* dados = MakeNamed<QWidget>(this, "PanelDados");
-    auto* grade = new QGridLayout(dados);
-    grade->setContentsMargins(10, 10, 10, 4);
-    grade->setVerticalSpacing(2);
+    DsDoctos_Anexo = DsLinha;
+    QWidget* dados = PanelDados;
+    QGridLayout* grade = GradeDados;
     PaginaCadastro p(dados, grade);
     DBEdDescricao = p.campo<DBEdit>("LbDescricao", QStringLiteral("Descrição"), "DBEdDescricao", DsDoctos_Anexo,
                                     "Descricao", 0, 0, 3);
@@ -105,20 +100,7 @@ TFrmDoctos_Anexo::TFrmDoctos_Anexo(QWidget* parent) : FormBase(parent)
     DBCkbApp_SESMT->SetReversed(true);
     grade->setColumnStretch(0, 1);
     grade->setRowStretch(6, 1);
-
-    Painel = fPainelCadastro(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(dados, 1);
-    layout->addWidget(Painel.Panel);
-    for (QPushButton* b : {Painel.BtnOk, Painel.BtnCancelar})
-        ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnOkClick(b); });
     resize(620, 230);
-}
-
-ClientDataSet* TFrmDoctos_Anexo::Doctos() const
-{
-    return DsDoctos_Anexo->DataSet();
 }
 
 void TFrmDoctos_Anexo::FormShow()
@@ -142,29 +124,6 @@ void TFrmDoctos_Anexo::FormShow()
     const bool livre = fInteiroCampo(ds, "Orig_Registro") == 0;
     for (QWidget* w : std::initializer_list<QWidget*>{CmbTipo_Docto, DtpDta_Docto, DtpDta_Vigencia})
         w->setEnabled(livre);
-}
-
-void TFrmDoctos_Anexo::BtnOkClick(QPushButton* Sender)
-{
-    if (Sender == Painel.BtnCancelar) {
-        done(mrCancel);
-        return;
-    }
-    ClientDataSet* ds = Doctos();
-    if (ds->IsEditing())
-        pValidaCamposObrigatorios(ds);
-    pConfirmaLinha(ds);
-    done(mrOk);
-}
-
-bool TFrmDoctos_Anexo::FormCloseQuery()
-{
-    return fPodeFecharLinha(Doctos());
-}
-
-void TFrmDoctos_Anexo::FormClose()
-{
-    pDescartaLinha(Doctos());
 }
 
 // --- The opener -------------------------------------------------------------------------------

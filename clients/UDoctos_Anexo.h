@@ -44,27 +44,23 @@ class DBIndexComboBox;
 // "Tipo" of a risk map's document (types 2 to 5).
 QStringList fItensTipoDocto(); // "Programa", "Laudo", "Perícia", "Outros"
 
-class TFrmDoctos_Anexo : public FormBase {
+class TFrmDoctos_Anexo : public TFrmLinhaCadastro {
     Q_OBJECT
 public:
     explicit TFrmDoctos_Anexo(QWidget* parent = nullptr);
 
-    DataSource* DsDoctos_Anexo; // bound by the opener
+    DataSource* DsDoctos_Anexo; // DsLinha, bound by the opener
     DBEdit* DBEdDescricao;
     QLabel* LbTipo_Docto;
     DBIndexComboBox* CmbTipo_Docto;
     DBDataPicker* DtpDta_Docto;
     DBDataPicker* DtpDta_Vigencia;
     DBCheckBox* DBCkbApp_SESMT;
-    PainelCadastro Painel;
 
-    ClientDataSet* Doctos() const;
-    void BtnOkClick(QPushButton* Sender);
+    ClientDataSet* Doctos() const { return Linha(); }
 
 protected:
     void FormShow() override;
-    bool FormCloseQuery() override;
-    void FormClose() override;
 };
 
 class TListaDoctos_Anexo : public QObject {

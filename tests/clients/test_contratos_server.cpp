@@ -24,6 +24,7 @@
 
 using namespace vemo;
 using namespace vemo::test;
+using namespace vemo::clients;
 
 namespace {
 
@@ -302,7 +303,7 @@ protected:
             auto* f = dynamic_cast<TFrmDoctos_Anexo*>(d);
             if (!f)
                 return int(mrCancel);
-            EXPECT_FALSE(f->CmbTipo_Docto->isVisible()) << "a contract's document has no type";
+            EXPECT_TRUE(f->CmbTipo_Docto->isHidden()) << "a contract's document has no type";
             f->Doctos()->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao);
             f->Doctos()->FieldByName(QStringLiteral("Dta_Docto"))->SetValue(QDate(2024, 5, 2));
             f->Painel.BtnOk->click();

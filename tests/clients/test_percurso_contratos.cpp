@@ -24,7 +24,9 @@
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -118,6 +120,15 @@ protected:
         c->setCurrentIndex(i);
         Q_EMIT c->activated(i);
     }
+    // A date chosen in the picker's calendar, the picker entered first.
+    static void calendario(DBDataPicker* p, const QDate& data)
+    {
+        p->setFocus();
+        QFocusEvent entra(QEvent::FocusIn);
+        QCoreApplication::sendEvent(p, &entra);
+        p->calendarWidget()->setSelectedDate(data);
+        Q_EMIT p->calendarWidget()->clicked(data);
+    }
     static void escolheIndice(QComboBox* c, int i)
     {
         c->setCurrentIndex(i);
@@ -196,7 +207,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                 EXPECT_EQ(k->LcbID_Local->currentText(), QStringLiteral("Fundição Percurso Ltda"));
                 EXPECT_TRUE(k->LcbID_Empresa->currentText().startsWith(empresa));
                 confereCabeNaTela(k, k->PgcContrato);
-                k->DtpDta_IniContrato->setDate(QDate(2024, 1, 31));
+                calendario(k->DtpDta_IniContrato, QDate(2024, 1, 31));
                 EXPECT_EQ(k->DtpDta_FinContrato->date(), QDate(2025, 1, 30));
                 captura(k, kPasta, "03-contrato-novo");
                 k->PgcContrato->setCurrentIndex(1);
@@ -285,9 +296,9 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                     auto* doc = dynamic_cast<TFrmDoctos_Anexo*>(x);
                     if (!doc)
                         return int(mrCancel);
-                    EXPECT_FALSE(doc->CmbTipo_Docto->isVisible());
+                    EXPECT_TRUE(doc->CmbTipo_Docto->isHidden());
                     escreve(doc->DBEdDescricao, QStringLiteral("Contrato assinado"));
-                    doc->DtpDta_Docto->setDate(QDate(2024, 1, 31));
+                    calendario(doc->DtpDta_Docto, QDate(2024, 1, 31));
                     captura(doc, kPasta, "10-documento");
                     confirma(doc, doc->Painel.BtnOk);
                     return doc->result();
@@ -317,7 +328,7 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
                 EXPECT_TRUE(k->isVisible());
                 EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Data Cancelamento")))
                     << log.texts().join(u'|').toStdString();
-                k->DtpDta_Cancelamento->setDate(hoje.addDays(-1));
+                calendario(k->DtpDta_Cancelamento, hoje.addDays(-1));
                 resposta = [&](QDialog* p) { return fEscolhePesquisa(p, QStringLiteral("Encerramento")); };
                 Q_EMIT k->LbPesqMotCancContr->linkActivated(QStringLiteral("#"));
                 EXPECT_EQ(k->EdDsc_MotCancContr->text(), QStringLiteral("Encerramento das atividades"));
