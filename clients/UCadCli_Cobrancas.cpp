@@ -67,7 +67,7 @@ TFrmCadCli_Cobrancas::TFrmCadCli_Cobrancas(QWidget* parent) : FormBase(parent)
     botoes->addWidget(BtnFechar);
     layout->addLayout(botoes);
     connect(BtnFechar, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    resize(1100, 560);
+    resize(1340, 600);
 }
 
 void TFrmCadCli_Cobrancas::pAbre(int iID_Cliente)
@@ -82,6 +82,11 @@ void TFrmCadCli_Cobrancas::pAbre(int iID_Cliente)
     for (const char* campo : {"Dta_Cobranca", "Dta_Inicio", "Dta_Cad"}) {
         if (ds->FindField(QString::fromLatin1(campo)))
             pCampoData(*ds, campo);
+    }
+    // The names in columns that leave room for the others on the screen.
+    for (const char* campo : {"Nome_Empresa", "Nome_Local"}) {
+        if (Field* f = ds->FindField(QString::fromLatin1(campo)))
+            f->SetDisplayWidth(30);
     }
     clients::pColunas(ds, DBGridCobrancas,
                       {{"Nome_Empresa", "Empresa"}, {"Nome_Local", "Local"}, {"Dta_Cobranca", "Final Período"},

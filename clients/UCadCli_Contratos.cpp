@@ -374,6 +374,7 @@ void TFrmCadCli_Contratos::pMontaServMed(QWidget* pagina)
         DBCkbCobr_ExMed << aParte;
         DBCkbCob_ExCompl << cobertos;
     }
+    ge->setRowStretch(6, 1);
     grade->addWidget(exames, 6, 0, 1, 3);
 
     auto* desconto = MakeNamed<QGroupBox>(pagina, "GbxTabDesc");
@@ -509,6 +510,8 @@ void TFrmCadCli_Contratos::pMontaGrupo(Grupo& g, QGroupBox* caixa, const char* s
     p.rotulo(("LbUltCob" + s).toLatin1().constData(), QStringLiteral("Última Cobrança"), 2, 0);
     g.UltCobranca = p.controle<QDateEdit>(("DtpUltCob" + s).toLatin1().constData(), 2, 0);
     g.UltCobranca->setCalendarPopup(true);
+    g.UltCobranca->setMinimumWidth(150);
+    g.UltCobranca->setMaximumWidth(180);
     g.UltCobranca->installEventFilter(this);
     g.UltCobranca->setEnabled(false);
     connect(g.UltCobranca, &QDateEdit::dateChanged, this, [this, grupo] {
@@ -516,9 +519,9 @@ void TFrmCadCli_Contratos::pMontaGrupo(Grupo& g, QGroupBox* caixa, const char* s
             pSetMostra(*grupo, Grupo::Mes, grupo->UltCobranca->date());
     });
     g.Alterar = fLink(caixa, ("LbAlterar" + s).toLatin1().constData(), QStringLiteral("Alterar"));
-    grade->addWidget(g.Alterar, 5, 1);
+    grade->addWidget(g.Alterar, 5, 1, Qt::AlignLeft);
     connect(g.Alterar, &QLabel::linkActivated, this, [this, grupo] { Guard([this, grupo] { pAlteraUltCobranca(*grupo); }); });
-    grade->setColumnStretch(0, 1);
+    grade->setColumnStretch(1, 1);
 }
 
 void TFrmCadCli_Contratos::pMontaFaturamento()

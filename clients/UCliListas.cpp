@@ -131,6 +131,8 @@ void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<c
             f->SetDisplayLabel(QString::fromUtf8(rotulo));
             if (f->DataType() == FieldType::Date || f->DataType() == FieldType::DateTime)
                 f->SetDisplayWidth(qMax(f->DisplayWidth(), 12));
+            // The title whole.
+            f->SetDisplayWidth(qMax(f->DisplayWidth(), int(f->DisplayLabel().size()) + 1));
             ordem << f->FieldName();
         }
     }
