@@ -95,3 +95,5 @@ void TFrmCadCli_Cargos::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCli_Cargos.cpp"

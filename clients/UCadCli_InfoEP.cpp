@@ -143,3 +143,5 @@ void TFrmCadCli_InfoEP::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCli_InfoEP.cpp"

@@ -547,3 +547,5 @@ void TFrmCadCli_Lotacoes::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCli_Lotacoes.cpp"

@@ -369,3 +369,5 @@ void TFrmCadClientes::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadClientes.cpp"

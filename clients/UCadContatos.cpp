@@ -41,3 +41,5 @@ void TFrmCadContatos::pAntesConfirmar()
 }
 
 } // namespace vemo
+
+#include "moc_UCadContatos.cpp"

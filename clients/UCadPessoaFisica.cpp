@@ -229,3 +229,5 @@ void TFrmCadPessoaFisica::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadPessoaFisica.cpp"

@@ -341,3 +341,5 @@ void TFrmCadProfissionais::pAntesConfirmar()
 }
 
 } // namespace vemo
+
+#include "moc_UCadProfissionais.cpp"

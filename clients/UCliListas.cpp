@@ -961,3 +961,5 @@ bool TListasCliente::VerificaEvS1060(const QString& sID_Cliente, const QString& 
 }
 
 } // namespace vemo::clients
+
+#include "moc_UCliListas.cpp"

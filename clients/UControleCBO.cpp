@@ -102,3 +102,5 @@ PaginaFormacao fPaginaFormacao(QTabWidget* Abas, const char* sNome, DataSource* 
 }
 
 } // namespace vemo::clients
+
+#include "moc_UControleCBO.cpp"

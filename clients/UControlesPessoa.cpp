@@ -82,3 +82,5 @@ void ControlesPessoa::pLigaSite(DBEdit* Site, QLabel* LbAbrir)
 }
 
 } // namespace vemo::clients
+
+#include "moc_UControlesPessoa.cpp"

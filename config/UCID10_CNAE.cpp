@@ -162,3 +162,5 @@ void TFrmCID10_CNAE::BtnImprimirClick()
 }
 
 } // namespace vemo
+
+#include "moc_UCID10_CNAE.cpp"

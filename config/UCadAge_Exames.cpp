@@ -266,3 +266,5 @@ void TFrmCadAge_Exames::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadAge_Exames.cpp"

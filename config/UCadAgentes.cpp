@@ -522,3 +522,5 @@ void TFrmCadAgentes::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadAgentes.cpp"

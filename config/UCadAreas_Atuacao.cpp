@@ -531,3 +531,5 @@ void TFrmCfg_TopicoDoc::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadAreas_Atuacao.cpp"

@@ -178,3 +178,5 @@ void TFrmCadCBO::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCBO.cpp"

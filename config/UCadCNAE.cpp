@@ -113,3 +113,5 @@ void TFrmCadCNAE::LbNTEPClick()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCNAE.cpp"

@@ -37,3 +37,5 @@ void TFrmCadEPC::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadEPC.cpp"

@@ -171,3 +171,5 @@ void TFrmCadEPI::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadEPI.cpp"

@@ -38,3 +38,5 @@ void TFrmCadEPI_Fabricantes::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadEPI_Fabricantes.cpp"

@@ -180,3 +180,5 @@ void TFrmCadEmp_NFe::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadEmp_NFe.cpp"

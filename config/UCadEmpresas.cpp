@@ -1052,3 +1052,5 @@ void TFrmCadEmpresas::BtnNFeClick()
 }
 
 } // namespace vemo
+
+#include "moc_UCadEmpresas.cpp"

@@ -177,3 +177,5 @@ void TFrmCadEnq_Legais::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadEnq_Legais.cpp"

@@ -173,3 +173,5 @@ void TFrmCadEquipamentos::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadEquipamentos.cpp"

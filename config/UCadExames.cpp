@@ -277,3 +277,5 @@ void TFrmCadExames::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadExames.cpp"

@@ -190,3 +190,5 @@ void TFrmCadMed_Controle::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadMed_Controle.cpp"

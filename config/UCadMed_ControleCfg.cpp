@@ -220,3 +220,5 @@ void TFrmCadMed_ControleCfg::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadMed_ControleCfg.cpp"

@@ -81,3 +81,5 @@ void TFrmCadPadrao::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadPadrao.cpp"

@@ -145,3 +145,5 @@ void TFrmCadPadraoBasico::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadPadraoBasico.cpp"

@@ -66,3 +66,5 @@ void TFrmCadPerg_Anamnese::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadPerg_Anamnese.cpp"

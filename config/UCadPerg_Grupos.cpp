@@ -44,3 +44,5 @@ void TFrmCadPerg_Grupos::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadPerg_Grupos.cpp"

@@ -223,3 +223,5 @@ void TFrmCadProduto::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadProduto.cpp"

@@ -291,3 +291,5 @@ void TFrmCadRiscos::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadRiscos.cpp"

@@ -50,3 +50,5 @@ void TFrmCadTec_Utilizadas::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadTec_Utilizadas.cpp"

@@ -54,3 +54,5 @@ void TFrmCadUni_Medida::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadUni_Medida.cpp"

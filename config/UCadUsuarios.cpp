@@ -1544,3 +1544,5 @@ void TFrmCadUsu_MedHorario::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadUsuarios.cpp"

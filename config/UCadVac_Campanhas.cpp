@@ -75,3 +75,5 @@ void TFrmCadVac_Campanhas::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadVac_Campanhas.cpp"

@@ -30,3 +30,5 @@ void TFrmCadVac_Fabricantes::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadVac_Fabricantes.cpp"

@@ -201,3 +201,5 @@ void TFrmCadVacinas::pValidaRegistro()
 }
 
 } // namespace vemo
+
+#include "moc_UCadVacinas.cpp"

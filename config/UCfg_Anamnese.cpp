@@ -533,3 +533,5 @@ void TFrmCfg_AnamItens::FormShow()
 }
 
 } // namespace vemo
+
+#include "moc_UCfg_Anamnese.cpp"

@@ -486,3 +486,5 @@ void pExcluiMembrosAcesso(ClientDataSet* Cds, DBGrid* Grid, int iID, bool bPerfi
 }
 
 } // namespace vemo
+
+#include "moc_UControle_Acesso.cpp"

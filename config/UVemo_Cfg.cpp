@@ -839,3 +839,5 @@ void TFrmVemo_Cfg::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UVemo_Cfg.cpp"

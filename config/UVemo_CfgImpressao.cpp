@@ -429,3 +429,5 @@ void TFrmVemo_CfgImpressao::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UVemo_CfgImpressao.cpp"

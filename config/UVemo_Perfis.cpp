@@ -142,3 +142,5 @@ void TFrmVemo_Perfis::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UVemo_Perfis.cpp"

@@ -136,3 +136,5 @@ void pMostraSobre(QWidget* parent)
 }
 
 } // namespace vemo
+
+#include "moc_UAbertura.cpp"

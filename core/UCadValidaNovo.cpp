@@ -357,3 +357,5 @@ bool TFrmCadValidaNovo::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace vemo
+
+#include "moc_UCadValidaNovo.cpp"

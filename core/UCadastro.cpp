@@ -495,3 +495,5 @@ void TFrmCadastro::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadastro.cpp"

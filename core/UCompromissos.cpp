@@ -1006,3 +1006,5 @@ int fAbreCompromisso(int iID, int& iIDGravado, const QString& sPessoa, const QSt
 }
 
 } // namespace vemo
+
+#include "moc_UCompromissos.cpp"

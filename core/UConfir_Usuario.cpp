@@ -104,3 +104,5 @@ void TFrmConfir_Usuario::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace vemo
+
+#include "moc_UConfir_Usuario.cpp"

@@ -431,3 +431,5 @@ void pCtrlASelecionaTodos(DBGrid* Grid)
 }
 
 } // namespace vemo
+
+#include "moc_UControlesCadastro.cpp"

@@ -533,3 +533,5 @@ void TDM1::pSetDMProdutos(qint16 iSQLDataSet, const QString& sSQL)
 }
 
 } // namespace vemo
+
+#include "moc_UDM1.cpp"

@@ -302,3 +302,5 @@ bool fEditaTexto(QTextEdit* RichOrigem, QWidget* parent)
 }
 
 } // namespace vemo
+
+#include "moc_UEditor.cpp"

@@ -51,3 +51,5 @@ void TGaugePizza::paintEvent(QPaintEvent*)
 }
 
 } // namespace vemo
+
+#include "moc_UGaugePizza.cpp"

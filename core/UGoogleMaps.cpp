@@ -174,3 +174,5 @@ void pAbreMapa(QWidget* Pai, const QString& sCidade, const QString& sUF, const Q
 }
 
 } // namespace vemo
+
+#include "moc_UGoogleMaps.cpp"

@@ -79,3 +79,5 @@ void TFrmInformativo::FormShow()
 }
 
 } // namespace vemo
+
+#include "moc_UInformativo.cpp"

@@ -271,3 +271,5 @@ void TFrmLembretes::BtnAbrirClick()
 }
 
 } // namespace vemo
+
+#include "moc_ULembretes.cpp"

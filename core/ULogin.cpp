@@ -471,3 +471,5 @@ bool pLogin(ClientDataSet* CdsLemb_Vencimentos)
 }
 
 } // namespace vemo
+
+#include "moc_ULogin.cpp"

@@ -364,3 +364,5 @@ int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa&
 }
 
 } // namespace vemo
+
+#include "moc_UPesquisa.cpp"

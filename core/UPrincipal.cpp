@@ -1233,3 +1233,5 @@ void TFrmPrincipal::TimerMensagem()
 }
 
 } // namespace vemo
+
+#include "moc_UPrincipal.cpp"

@@ -65,3 +65,5 @@ void TFrmPrintSetup::BtnOkClick(QObject* Sender)
 }
 
 } // namespace vemo
+
+#include "moc_UPrintSetup.cpp"

@@ -510,6 +510,15 @@ public:
     {
         return call<bool>("fCNAB_ProcRetorno", iID_Empresa, iID_CtaBancaria, iID_Usu_Cad, dTitulos);
     }
+    // Mails a bank slip (its PDF's bytes) with the installation's SMTP
+    // settings; the user's text of a failure, empty when sent.
+    QString fEnviaEmailBoleto(const QString& sRemetente, const QString& sNomeRemetente, const QString& sPara,
+                              const QString& sAssunto, const QString& sCorpo, const QString& sNomeAnexo,
+                              const QByteArray& Anexo)
+    {
+        return call<QString>("fEnviaEmailBoleto", sRemetente, sNomeRemetente, sPara, sAssunto, sCorpo, sNomeAnexo,
+                             Anexo);
+    }
 };
 
 } // namespace vemo

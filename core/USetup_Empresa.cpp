@@ -176,3 +176,5 @@ void TFrmSetup_Empresa::BtnOkClick(QPushButton* sender)
 }
 
 } // namespace vemo
+
+#include "moc_USetup_Empresa.cpp"

@@ -236,3 +236,5 @@ void AbaAfastamento::BtnExAfastamentoClick()
 }
 
 } // namespace vemo::employees
+
+#include "moc_UAbaAfastamento.cpp"

@@ -342,3 +342,5 @@ void TFrmAfastInfoAtestado::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UAfastInfoAtestado.cpp"

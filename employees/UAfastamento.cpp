@@ -972,3 +972,5 @@ void TFrmAfastamento::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UAfastamento.cpp"

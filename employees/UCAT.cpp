@@ -1022,3 +1022,5 @@ void TFrmCAT::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCAT.cpp"

@@ -312,3 +312,5 @@ void TFrmCadFuncionarioBase::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadFuncionarioBase.cpp"

@@ -731,3 +731,5 @@ void TFrmCadFuncionarios::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadFuncionarios.cpp"

@@ -125,3 +125,5 @@ void TFrmCadFuncionarios_Basico::pValidaRegistro()
 }
 
 } // namespace vemo
+
+#include "moc_UCadFuncionarios_Basico.cpp"

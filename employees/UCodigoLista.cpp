@@ -208,3 +208,5 @@ bool CodigoLista::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace vemo::employees
+
+#include "moc_UCodigoLista.cpp"

@@ -481,3 +481,5 @@ void TFrmeSocial_Eventos::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UeSocial_Eventos.cpp"

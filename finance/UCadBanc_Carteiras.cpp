@@ -177,3 +177,5 @@ void TFrmCadBanc_Carteiras::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadBanc_Carteiras.cpp"

@@ -147,3 +147,5 @@ void TFrmCadBanc_Ocorrencias::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadBanc_Ocorrencias.cpp"

@@ -516,3 +516,5 @@ void TFrmCadBancos::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadBancos.cpp"

@@ -303,3 +303,5 @@ void TFrmCadCond_Pgto::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCond_Pgto.cpp"

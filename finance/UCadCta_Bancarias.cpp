@@ -534,3 +534,5 @@ void TFrmCadCta_Bancarias::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCta_Bancarias.cpp"

@@ -67,3 +67,5 @@ void TFrmCadHist_Titulo::RegistraCampos()
 }
 
 } // namespace vemo
+
+#include "moc_UCadHist_Titulo.cpp"

@@ -694,3 +694,5 @@ void TFrmCadPla_Contas::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadPla_Contas.cpp"

@@ -184,3 +184,5 @@ QString TDM1::pAtualizaSistema()
 }
 
 } // namespace vemo::updater
+
+#include "moc_UDM1.cpp"

@@ -44,3 +44,5 @@ void TFrmPrincipal::pZapFiles(const QString& sPasta, const QString& sMascara)
 }
 
 } // namespace vemo::updater
+
+#include "moc_UPrincipal.cpp"

@@ -187,3 +187,5 @@ void TQRDLV_ValorExtenso::atualiza()
 }
 
 } // namespace vemo::dlv
+
+#include "moc_DLV_Extenso.cpp"

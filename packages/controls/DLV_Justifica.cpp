@@ -140,3 +140,5 @@ void TQRDLV_DBRich::Print(PrintContext& ctx, const QRectF& box)
 }
 
 } // namespace vemo::dlv
+
+#include "moc_DLV_Justifica.cpp"

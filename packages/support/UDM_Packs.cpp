@@ -157,3 +157,5 @@ void TDM1::pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL)
 }
 
 } // namespace vemo::packs
+
+#include "moc_UDM_Packs.cpp"

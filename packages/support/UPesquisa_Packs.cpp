@@ -259,3 +259,5 @@ int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa&
 }
 
 } // namespace vemo::packs
+
+#include "moc_UPesquisa_Packs.cpp"

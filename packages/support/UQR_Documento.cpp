@@ -130,3 +130,5 @@ bool pCabecalhoRodapePacote(Report& Relatorio, int iID_Impressao, int iID_Empres
 }
 
 } // namespace vemo::packs
+
+#include "moc_UQR_Documento.cpp"

@@ -1832,3 +1832,5 @@ void ClientDataSet::EnableControls()
 }
 
 } // namespace vemo
+
+#include "moc_ClientDataSet.cpp"

@@ -149,3 +149,5 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 } // namespace vemo
+
+#include "moc_DataSetModel.cpp"

@@ -10,3 +10,5 @@ void PackageForm::RunFormShow()
 }
 
 } // namespace vemo
+
+#include "moc_PackageForm.cpp"

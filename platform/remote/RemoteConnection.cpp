@@ -357,3 +357,5 @@ QList<Value> RemoteConnection::exchange(RequestKind kind, const QString& classNa
 }
 
 } // namespace vemo::remote
+
+#include "moc_RemoteConnection.cpp"

@@ -60,3 +60,5 @@ QList<ApplyResult> RemoteProviderConnection::ApplyUpdatesTogether(const QList<Ap
 }
 
 } // namespace vemo::remote
+
+#include "moc_RemoteProviderConnection.cpp"

@@ -81,3 +81,5 @@ SubDetailBand* SubDetailBand::AddSubDetail(const QString& name, ClientDataSet* d
 }
 
 } // namespace vemo
+
+#include "moc_Band.cpp"

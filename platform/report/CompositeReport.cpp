@@ -19,3 +19,5 @@ void CompositeReport::Generate(ReportEngine& engine)
 }
 
 } // namespace vemo
+
+#include "moc_CompositeReport.cpp"

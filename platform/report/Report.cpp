@@ -134,3 +134,5 @@ void Report::Generate(ReportEngine& engine)
 }
 
 } // namespace vemo
+
+#include "moc_Report.cpp"

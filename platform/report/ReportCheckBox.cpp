@@ -14,3 +14,5 @@ void ReportCheckBox::Print(PrintContext& ctx, const QRectF& box)
 }
 
 } // namespace vemo
+
+#include "moc_ReportCheckBox.cpp"

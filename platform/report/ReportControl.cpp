@@ -68,3 +68,5 @@ void ReportControl::PrintControl(PrintContext& ctx, const QRectF& box)
 }
 
 } // namespace vemo
+
+#include "moc_ReportControl.cpp"

@@ -17,3 +17,5 @@ QString ReportDBText::ControlText(const PrintContext&) const
 }
 
 } // namespace vemo
+
+#include "moc_ReportDBText.cpp"

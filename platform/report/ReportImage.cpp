@@ -48,3 +48,5 @@ void ReportImage::Print(PrintContext& ctx, const QRectF& box)
 }
 
 } // namespace vemo
+
+#include "moc_ReportImage.cpp"

@@ -47,3 +47,5 @@ void ReportLabel::fitWidth(const QString& text)
 }
 
 } // namespace vemo
+
+#include "moc_ReportLabel.cpp"

@@ -21,3 +21,5 @@ QString ReportMemo::ControlText(const PrintContext&) const
 }
 
 } // namespace vemo
+
+#include "moc_ReportMemo.cpp"

@@ -229,3 +229,5 @@ void SetPreviewSaveButtonsVisible(bool visible)
 }
 
 } // namespace vemo
+
+#include "moc_ReportPreview.cpp"

@@ -181,3 +181,5 @@ void ReportRichText::Print(PrintContext& ctx, const QRectF& box)
 }
 
 } // namespace vemo
+
+#include "moc_ReportRichText.cpp"

@@ -37,3 +37,5 @@ void ReportShape::Print(PrintContext& ctx, const QRectF& box)
 }
 
 } // namespace vemo
+
+#include "moc_ReportShape.cpp"

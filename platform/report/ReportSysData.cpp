@@ -23,3 +23,5 @@ QString ReportSysData::ControlText(const PrintContext& ctx) const
 }
 
 } // namespace vemo
+
+#include "moc_ReportSysData.cpp"

@@ -52,3 +52,5 @@ void TextControl::Print(PrintContext& ctx, const QRectF& box)
 }
 
 } // namespace vemo
+
+#include "moc_TextControl.cpp"

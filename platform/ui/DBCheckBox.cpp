@@ -68,3 +68,5 @@ void DBCheckBox::nextCheckState()
 }
 
 } // namespace vemo
+
+#include "moc_DBCheckBox.cpp"

@@ -59,3 +59,5 @@ void DBComboBox::chosen(int index)
 }
 
 } // namespace vemo
+
+#include "moc_DBComboBox.cpp"

@@ -75,3 +75,5 @@ void DBDateEdit::assignText(Field& field, const QString& value)
 }
 
 } // namespace vemo
+
+#include "moc_DBDateEdit.cpp"

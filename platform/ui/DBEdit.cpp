@@ -152,3 +152,5 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace vemo
+
+#include "moc_DBEdit.cpp"

@@ -532,3 +532,5 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 } // namespace vemo
+
+#include "moc_DBGrid.cpp"

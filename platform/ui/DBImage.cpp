@@ -54,3 +54,5 @@ void DBImage::LoadFromFile(const QString& path)
 }
 
 } // namespace vemo
+
+#include "moc_DBImage.cpp"

@@ -46,3 +46,5 @@ void DBIndexComboBox::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace vemo
+
+#include "moc_DBIndexComboBox.cpp"

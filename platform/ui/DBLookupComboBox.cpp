@@ -122,3 +122,5 @@ void DBLookupComboBox::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace vemo
+
+#include "moc_DBLookupComboBox.cpp"

@@ -62,3 +62,5 @@ void DBMemo::onTextChanged()
 }
 
 } // namespace vemo
+
+#include "moc_DBMemo.cpp"

@@ -78,3 +78,5 @@ void DBRadioGroup::clicked(int index)
 }
 
 } // namespace vemo
+
+#include "moc_DBRadioGroup.cpp"

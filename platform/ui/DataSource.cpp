@@ -27,3 +27,5 @@ void DataSource::SetDataSet(ClientDataSet* dataSet)
 }
 
 } // namespace vemo
+
+#include "moc_DataSource.cpp"

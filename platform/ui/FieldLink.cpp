@@ -126,3 +126,5 @@ bool FieldLink::write(const std::function<void(Field&)>& assign)
 }
 
 } // namespace vemo
+
+#include "moc_FieldLink.cpp"

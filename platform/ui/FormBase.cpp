@@ -58,3 +58,5 @@ void FormBase::showEvent(QShowEvent* event)
 }
 
 } // namespace vemo
+
+#include "moc_FormBase.cpp"

@@ -38,3 +38,5 @@ void MaskEdit::SetText(const QString& value)
 }
 
 } // namespace vemo
+
+#include "moc_MaskEdit.cpp"

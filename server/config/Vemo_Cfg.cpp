@@ -140,16 +140,7 @@ ProviderDef provedor(const char* nome, const char* tabela, QStringList chaves, c
 Args fEnviaEmailTeste(Session& s, const Args& args)
 {
     checkModuleRights(s, {kModuloCfg}, {opAlterar});
-    const PgResult r = pgExec(s.connection(DbRole::Server),
-                              QStringLiteral("SELECT Servidor_SMTP, Porta_SMTP, Autent_SMTP, Login_SMTP, Senha_SMTP,"
-                                             " Nro_AcessoCred FROM Vemo_Cfg WHERE ID_Empresa = 1"));
-    if (r.rowCount() == 0)
-        raiseUserMessage(QStringLiteral("As configurações gerais não foram encontradas."));
-    const auto inteiroDe = [&r](int coluna, int padrao) { return r.isNull(0, coluna) ? padrao : r.value(0, coluna).toInt(); };
-    mail::SmtpSettings smtp = mail::SettingsFromCfg(r.text(0, 0).trimmed(), inteiroDe(1, 0), inteiroDe(2, 1) == 0,
-                                                    r.text(0, 3).trimmed(), AbreSegredo(s.settings(), r.text(0, 4)),
-                                                    inteiroDe(5, 1) == 0);
-    smtp.caFile = s.settings().mailCaFile;
+    const mail::SmtpSettings smtp = fSmtpInstalacao(s);
 
     const QString para = argText(args, 0).trimmed();
     mail::Message m;
@@ -193,6 +184,21 @@ Args fAdendosAndamento(Session& s, const Args&)
 }
 
 } // namespace
+
+mail::SmtpSettings fSmtpInstalacao(Session& s)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Server),
+                              QStringLiteral("SELECT Servidor_SMTP, Porta_SMTP, Autent_SMTP, Login_SMTP, Senha_SMTP,"
+                                             " Nro_AcessoCred FROM Vemo_Cfg WHERE ID_Empresa = 1"));
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("As configurações gerais não foram encontradas."));
+    const auto inteiroDe = [&r](int coluna, int padrao) { return r.isNull(0, coluna) ? padrao : r.value(0, coluna).toInt(); };
+    mail::SmtpSettings smtp = mail::SettingsFromCfg(r.text(0, 0).trimmed(), inteiroDe(1, 0), inteiroDe(2, 1) == 0,
+                                                    r.text(0, 3).trimmed(), AbreSegredo(s.settings(), r.text(0, 4)),
+                                                    inteiroDe(5, 1) == 0);
+    smtp.caFile = s.settings().mailCaFile;
+    return smtp;
+}
 
 QString fMarcaSenhaSMTP()
 {

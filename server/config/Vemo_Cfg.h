@@ -21,11 +21,19 @@
 // The risk-degree table and the print layouts change only by the
 // maintenance user; risk degrees are never added or removed.
 
+#include "platform/mail/SmtpClient.h"
+
 #include <QString>
 
 namespace vemo::server {
 
 class Registry;
+class Session;
+
+// The installation's SMTP settings (Vemo_Cfg), the password opened with the
+// server's key and the server's trusted certificates. Every message the
+// server sends for the users goes out with them.
+mail::SmtpSettings fSmtpInstalacao(Session& s);
 
 // What the settings provider sends in place of a stored SMTP password.
 QString fMarcaSenhaSMTP();

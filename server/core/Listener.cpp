@@ -165,3 +165,5 @@ void Listener::stopSessions()
 }
 
 } // namespace vemo::server
+
+#include "moc_Listener.cpp"

@@ -311,3 +311,5 @@ void SessionWorker::finish()
 }
 
 } // namespace vemo::server
+
+#include "moc_SessionWorker.cpp"

@@ -7,6 +7,11 @@
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+#include "server/config/Vemo_Cfg.h"
+
+#include "platform/data/Direitos.h"
+#include "platform/mail/SmtpClient.h"
 
 #include "platform/data/DataPacket.h"
 
@@ -227,10 +232,38 @@ void comandoPlano(Session& s, const QVariant& ownerData, const Delta& delta)
     }
 }
 
+// A bank slip by e-mail: the workstation sends the message and the slip's
+// PDF; the server sends it with the installation's SMTP settings, whose
+// password never leaves it. The slip screens' right (Boletos em Lote:
+// menu 5, module 342, access) is needed; the attachment must be a PDF
+// under a plain file name.
+QList<remote::Value> fEnviaEmailBoleto(Session& s, const QList<remote::Value>& args)
+{
+    if (!fPermissaoServidor(s, 5, 342, opAcesso))
+        raiseUserMessage(fMsgSemPermissao());
+    const QString nomeAnexo = argText(args, 5).trimmed();
+    const QByteArray pdf = args.size() > 6 && !args[6].isNull() ? args[6].toBytes() : QByteArray();
+    if (!pdf.startsWith("%PDF-") || nomeAnexo.isEmpty() || nomeAnexo.contains(QLatin1Char('/'))
+        || nomeAnexo.contains(QLatin1Char('\\')) || !nomeAnexo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        raiseUserMessage(QStringLiteral("O anexo do e-mail não é o PDF de um boleto. Gere o boleto de novo e "
+                                        "tente outra vez."));
+    const mail::SmtpSettings smtp = fSmtpInstalacao(s);
+    mail::Message m;
+    m.from = mail::Address(argText(args, 0).trimmed(), argText(args, 1));
+    m.replyTo = mail::Address(m.from.address);
+    m.to = mail::ParseAddressList(argText(args, 2));
+    m.subject = argText(args, 3);
+    m.body = argText(args, 4);
+    m.attachments << mail::Attachment{nomeAnexo, QStringLiteral("application/pdf"), pdf};
+    const mail::SendResult enviado = mail::Send(smtp, m);
+    return {remote::Value::text(enviado.Ok() ? QString() : enviado.message)};
+}
+
 } // namespace
 
 void registerFinanceiro(Registry& registry)
 {
+    registry.addMethod(QStringLiteral("TDMFinanceiro"), QStringLiteral("fEnviaEmailBoleto"), fEnviaEmailBoleto);
     // Banks (module 118), their wallets and occurrence codes.
     ProviderDef bancos = tableProvider(QStringLiteral("DspBancos"), QStringLiteral("Bancos"),
                                        QStringLiteral("Cod_Banco"), {118});

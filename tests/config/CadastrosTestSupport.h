@@ -101,16 +101,16 @@ protected:
         static bool criado = false;
         if (std::exchange(criado, true))
             return;
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Manutenção', 2, 0)")
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Manutenção', 2, 0) ON CONFLICT DO NOTHING")
                 .arg(kID_UsuarioManutencao));
         sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Lemb_Contratos,"
-                           " Deve_AltSenha) VALUES (%1, 'manutencao', 1, 1, 1)")
+                           " Deve_AltSenha) VALUES (%1, 'manutencao', 1, 1, 1) ON CONFLICT DO NOTHING")
                 .arg(kID_UsuarioManutencao));
-        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
+        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2') ON CONFLICT DO NOTHING")
                 .arg(kID_UsuarioManutencao)
                 .arg(server::fHashSenha(QStringLiteral("m4nut"))));
-        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kID_UsuarioManutencao));
-        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0)")
+        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1) ON CONFLICT DO NOTHING").arg(kID_UsuarioManutencao));
+        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0) ON CONFLICT DO NOTHING")
                 .arg(kID_UsuarioManutencao));
     }
 

@@ -211,12 +211,12 @@ TEST_F(PrincipalCadastros, GenericCatalogueIsKeptFromTheSearchDialog)
     ModalScope modal([&](QDialog* d) {
         if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
             p->BtnIncluir->click();
-            p->EdTextoPesquisa->setText(QStringLiteral("perda"));
+            p->EdTextoPesquisa->setText(QStringLiteral("dermatose"));
             p->BtnPesquisa->click();
             return p->DsPesquisa->DataSet()->RecordCount() == 1 ? int(mrOk) : int(mrCancel);
         }
         auto* f = dynamic_cast<TFrmCadastro*>(d);
-        f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Perda auditiva"));
+        f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Dermatose ocupacional"));
         f->BtnOk->click();
         incluido = f->result() == mrOk;
         return f->result();
@@ -225,7 +225,7 @@ TEST_F(PrincipalCadastros, GenericCatalogueIsKeptFromTheSearchDialog)
                              QStringLiteral("Possíveis Danos à Saúde"), 1, 1, 1);
     EXPECT_TRUE(incluido);
     EXPECT_EQ(r, mrOk);
-    EXPECT_EQ(dm.CdsPos_DanSaude->FieldByName(QStringLiteral("Descricao"))->AsString(), QStringLiteral("Perda auditiva"));
+    EXPECT_EQ(dm.CdsPos_DanSaude->FieldByName(QStringLiteral("Descricao"))->AsString(), QStringLiteral("Dermatose ocupacional"));
     dm.CdsPos_DanSaude->Close();
 }
 

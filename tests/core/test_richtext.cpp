@@ -6,6 +6,7 @@
 #include "core/UArquivos.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/RichTextCodec.h"
+#include "support/PrintTexts.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -16,11 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using namespace vemo;
 

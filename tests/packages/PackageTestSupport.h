@@ -6,6 +6,7 @@
 #include "core/MainWindowState.h"
 #include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
 #include "platform/ui/Dialogs.h"
+#include "support/PrintTexts.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -13,14 +14,6 @@
 
 #include <functional>
 #include <ostream>
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *os << (i ? ", " : "") << '"' << list[i].toStdString() << '"';
-    *os << '}';
-}
 
 namespace packagetest {
 

@@ -4,6 +4,7 @@
 #include "core/UConnectionFile.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/Errors.h"
+#include "support/PrintTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,6 @@
 #include <ostream>
 
 using namespace vemo;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

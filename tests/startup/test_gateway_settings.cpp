@@ -4,6 +4,7 @@
 #include "server/core/ServerSettings.h"
 
 #include "platform/data/Errors.h"
+#include "support/PrintTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,6 @@
 
 using namespace vemo;
 using namespace vemo::server;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

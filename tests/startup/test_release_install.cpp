@@ -6,6 +6,7 @@
 #include "platform/data/Errors.h"
 #include "platform/remote/ReleaseFiles.h"
 #include "platform/remote/ReleaseSignature.h"
+#include "support/PrintTexts.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -20,11 +21,6 @@
 #include <ostream>
 
 using namespace vemo;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

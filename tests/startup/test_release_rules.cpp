@@ -4,6 +4,7 @@
 #include "core/UReleaseCheck.h"
 #include "platform/data/DataPacket.h"
 #include "platform/packages/Package.h"
+#include "support/PrintTexts.h"
 
 #include <QHash>
 
@@ -13,11 +14,6 @@
 
 using namespace vemo;
 using namespace vemo::release;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace vemo {
 inline void PrintTo(const ArquivoRelease& a, std::ostream* os)

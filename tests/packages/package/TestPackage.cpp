@@ -221,3 +221,5 @@ VEMO_REGISTER_CLASS(TFrmPrinc_Ferramenta);
 VEMO_REGISTER_CLASS(TQRFrm_CEP);
 
 } // namespace vemo::testpackage
+
+#include "moc_TestPackage.cpp"

@@ -4,6 +4,7 @@
 // holding every field type.
 
 #include "platform/data/DataPacket.h"
+#include "support/PrintTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,6 @@ inline void PrintTo(const QVariant& v, std::ostream* os)
     else
         text = v.toString().left(200);
     *os << v.typeName() << "(" << text.toStdString() << ")";
-}
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
 }
 
 namespace vemo {

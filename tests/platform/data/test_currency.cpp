@@ -1,4 +1,5 @@
 #include "platform/data/Currency.h"
+#include "support/PrintTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@ static void PrintTo(const Currency& c, std::ostream* os)
     *os << c.toString().toStdString() << " (raw " << c.raw() << ")";
 }
 } // namespace vemo
-
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using vemo::Currency;
 

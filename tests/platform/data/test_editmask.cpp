@@ -1,13 +1,9 @@
 #include "platform/data/EditMask.h"
+#include "support/PrintTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using vemo::EditMask;
 

@@ -1,4 +1,5 @@
 #include "platform/data/Format.h"
+#include "support/PrintTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,6 @@
 #include <limits>
 #include <ostream>
 
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 static void PrintTo(const QDate& d, std::ostream* os)
 {
     *os << d.toString(Qt::ISODate).toStdString();

@@ -6,6 +6,7 @@
 
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/SmtpClient.h"
+#include "support/PrintTexts.h"
 
 #include <QTimeZone>
 
@@ -14,16 +15,6 @@
 #include <functional>
 
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QByteArray& b, std::ostream* os)
-{
-    *os << '"' << b.toStdString() << '"';
-}
 
 using namespace vemo::mail;
 using vemo::test::DecodeQuotedPrintable;

@@ -7,6 +7,7 @@
 #include "SmtpTestServer.h"
 
 #include "platform/mail/SmtpClient.h"
+#include "support/PrintTexts.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -17,16 +18,6 @@
 
 #include <functional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QByteArray& b, std::ostream* os)
-{
-    *os << '"' << b.toStdString() << '"';
-}
 
 using namespace vemo::mail;
 using namespace vemo::test;

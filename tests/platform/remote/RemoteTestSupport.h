@@ -4,6 +4,7 @@
 
 #include "platform/remote/FakeServer.h"
 #include "platform/remote/RemoteConnection.h"
+#include "support/PrintTexts.h"
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -13,11 +14,6 @@
 
 #include <functional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace vemo::test {
 

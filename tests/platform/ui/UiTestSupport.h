@@ -1,20 +1,4 @@
 #pragma once
 // GoogleTest printers for Qt texts, so failed comparisons show the texts.
 
-#include <QString>
-#include <QStringList>
-
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{';
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *os << (i ? ", " : "") << '"' << list[i].toStdString() << '"';
-    *os << '}';
-}
+#include "support/PrintTexts.h"

@@ -1,0 +1,108 @@
+#pragma once
+// Bank classes of the suites: a bank 001 whose free field is the one of the
+// worked slip (bank 001, due 27/11/2007, R$ 1,00), and banks 104, 399 and
+// 748 with their names, for the slip's bank rules. The banks' own classes
+// come with their units; these stand in for them.
+
+#include "bankcollection/cobranca/bkBancos.h"
+#include "platform/data/Errors.h"
+
+#include <functional>
+
+namespace vemo::test {
+
+inline QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The message of the error fn raises; empty when it raises none.
+inline QString erroDe(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const vemo::Exception& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+inline const QString kCampoLivreExemplo = QStringLiteral("0500940144816060680935031");
+
+inline cobranca::TbkClasseBanco fBancoTeste(const char* codigo, const char* nome)
+{
+    cobranca::TbkClasseBanco c;
+    c.NomeClasse = QStringLiteral("TbkBanco") + QString::fromLatin1(codigo);
+    const QString n = QString::fromUtf8(nome);
+    c.GetNomeBanco = [n] { return n; };
+    c.CalcularDigitoNossoNumero = [](const cobranca::TbkTitulo& t) {
+        return cobranca::DigitoModulo11(cobranca::SomenteDigitos(t.NossoNumero));
+    };
+    c.GetCampoLivreCodigoBarra = [](const cobranca::TbkTitulo&) { return kCampoLivreExemplo; };
+    return c;
+}
+
+inline void pRegistraBancosTeste()
+{
+    for (const auto& [codigo, nome] : {std::pair{"001", "Banco do Brasil"}, std::pair{"104", "Caixa Econ. Federal"},
+                                       std::pair{"399", "HSBC"}, std::pair{"748", "SICREDI"}}) {
+        cobranca::TbkClasseBanco c = fBancoTeste(codigo, nome);
+        if (QLatin1String(codigo) == QLatin1String("001"))
+            c.FormatarBoleto = [](const cobranca::TbkTitulo& t, QString& agencia, QString& nosso, QString& carteira,
+                                  QString&) {
+                agencia = t.Cedente.ContaBancaria.CodigoAgencia + QLatin1Char('-')
+                    + t.Cedente.ContaBancaria.DigitoAgencia + QLatin1Char('/')
+                    + t.Cedente.ContaBancaria.NumeroConta + QLatin1Char('-') + t.Cedente.ContaBancaria.DigitoConta;
+                nosso = t.NumeroConvenio + t.NossoNumero;
+                carteira = cobranca::AjustarCampo(t.Carteira, 2, false, QLatin1Char('0'));
+            };
+        cobranca::RegistraClasseBanco(c);
+    }
+}
+
+// The worked title: bank 001, due 27/11/2007, R$ 1,00, with a beneficiary
+// and a payer as the slip screen fills them.
+inline void pTituloExemplo(cobranca::TbkTitulo& t)
+{
+    using namespace cobranca;
+    t.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("1"));
+    t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("0094");
+    t.Cedente.ContaBancaria.DigitoAgencia = QStringLiteral("6");
+    t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("01448");
+    t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("1");
+    t.Cedente.Nome = QStringLiteral("Clínica Exemplo Saúde Ocupacional Ltda");
+    t.Cedente.TipoInscricao = tiPessoaJuridica;
+    t.Cedente.TipoInscricaoSacador = tiPessoaJuridica;
+    t.Cedente.NumeroCPFCGC = QStringLiteral("11222333000181");
+    t.Cedente.Endereco.Rua = QStringLiteral("Rua das Flores");
+    t.Cedente.Endereco.Numero = QStringLiteral("100");
+    t.Cedente.Endereco.Bairro = QStringLiteral("Centro");
+    t.Cedente.Endereco.Cidade = QStringLiteral("São Paulo");
+    t.Cedente.Endereco.Estado = QStringLiteral("SP");
+    t.Cedente.Endereco.CEP = QStringLiteral("01001000");
+    t.Cedente.Endereco.EMail = QStringLiteral("cobranca@clinica.exemplo.com.br");
+    t.Sacado.Nome = QStringLiteral("Indústria Modelo S.A.");
+    t.Sacado.TipoInscricao = tiPessoaJuridica;
+    t.Sacado.NumeroCPFCGC = QStringLiteral("44555666000199");
+    t.Sacado.Endereco.Rua = QStringLiteral("Av. Brasil");
+    t.Sacado.Endereco.Numero = QStringLiteral("2000");
+    t.Sacado.Endereco.Complemento = QStringLiteral("Galpão 3");
+    t.Sacado.Endereco.Bairro = QStringLiteral("Distrito Industrial");
+    t.Sacado.Endereco.Cidade = QStringLiteral("Campinas");
+    t.Sacado.Endereco.Estado = QStringLiteral("SP");
+    t.Sacado.Endereco.CEP = QStringLiteral("13050000");
+    t.Sacado.Endereco.EMail = QStringLiteral("financeiro@modelo.exemplo.com.br");
+    t.NossoNumero = QStringLiteral("6060680935");
+    t.NumeroConvenio = QStringLiteral("0500940");
+    t.NumeroDocumento = QStringLiteral("1234/1");
+    t.Carteira = QStringLiteral("18");
+    t.EspecieDocumento = edDuplicataServico;
+    t.DataDocumento = QDate(2007, 11, 12);
+    t.DataProcessamento = QDate(2007, 11, 12);
+    t.DataVencimento = QDate(2007, 11, 27);
+    t.ValorDocumento = Currency::fromInt(1);
+    t.Itens = QStringList{QStringLiteral("Exame admissional - 1 x R$ 1,00")};
+    t.Mensagem = QStringList{QStringLiteral("Obrigado pela preferência.")};
+}
+
+} // namespace vemo::test

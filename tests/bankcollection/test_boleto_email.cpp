@@ -1,0 +1,170 @@
+// The slip by e-mail against a real server and the suite's SMTP server: the
+// workstation hands the message and the PDF to the server, which sends them
+// with the installation's settings (its password never leaves the server);
+// the refusals in their order; the server's right check; and no PDF left in
+// the temporary folder whatever happened.
+
+#include "BancosTeste.h"
+
+#include "bankcollection/boleto/bkBoleto.h"
+#include "config/CadastrosTestSupport.h"
+#include "platform/data/Direitos.h"
+#include "platform/data/Errors.h"
+#include "platform/mail/MimeReader.h"
+#include "platform/mail/SmtpTestServer.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace vemo;
+using namespace vemo::cobranca;
+using namespace vemo::test;
+
+namespace {
+
+
+class BoletoEmail : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        pRegistraBancosTeste();
+    }
+
+    QTemporaryDir temporaria;
+    QByteArray tmpAntes;
+    TbkTitulo t;
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        // The slip's private folder goes under the suite's own temporary folder.
+        tmpAntes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+        pTituloExemplo(t);
+        pDefineEnvioEmailBoleto(nullptr); // the program's road: the server of DM1
+    }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", tmpAntes);
+        CadastrosServidor::TearDown();
+    }
+    QStringList sobras() const
+    {
+        return QDir(temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+TEST_F(BoletoEmail, SlipGoesOutThroughTheServerWithThePdfAttached)
+{
+    SmtpServerOptions opcoes;
+    opcoes.user = QStringLiteral("clinica@exemplo.com.br");
+    opcoes.password = QStringLiteral("c0rreio!");
+    opcoes.requireAuth = true;
+    opcoes.offerStartTls = false;
+    SmtpTestServer smtp(opcoes);
+    ASSERT_TRUE(smtp.Start());
+    sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = '127.0.0.1', Porta_SMTP = %1, Autent_SMTP = 0,"
+                       " Login_SMTP = 'clinica@exemplo.com.br', Nro_AcessoCred = 1")
+            .arg(smtp.Port()));
+    // The password as the settings window stores it: sealed by the server.
+    ClientDataSet cfg;
+    cfg.SetRemoteServer(dm.DMVemo_CFG);
+    cfg.SetProviderName(QStringLiteral("DspVemo_Cfg"));
+    cfg.Open();
+    cfg.Edit();
+    cfg.FieldByName(QStringLiteral("Senha_SMTP"))->SetAsString(QStringLiteral("c0rreio!"));
+    cfg.Post();
+    ASSERT_EQ(cfg.ApplyUpdates(0), 0);
+
+    t.Sacado.Endereco.EMail = QStringLiteral("financeiro@modelo.exemplo.com.br; copia@clinica.exemplo.com.br");
+    EXPECT_TRUE(EnviarPorEMail(t, u8("Boleto Bancário"), {u8("Prezado cliente,"), u8("segue o boleto.")}));
+    EXPECT_TRUE(sobras().isEmpty()) << sobras().join(u' ').toStdString();
+
+    const QList<ReceivedMail> mails = smtp.Mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].authUser, QStringLiteral("clinica@exemplo.com.br"));
+    EXPECT_EQ(mails[0].mailFrom, QStringLiteral("cobranca@clinica.exemplo.com.br"));
+    EXPECT_EQ(mails[0].recipients, (QStringList{QStringLiteral("financeiro@modelo.exemplo.com.br"),
+                                                QStringLiteral("copia@clinica.exemplo.com.br")}));
+    const MimePart m = ParseMime(mails[0].data);
+    EXPECT_EQ(DecodeWords(m.Header("subject")), u8("Boleto Bancário"));
+    EXPECT_TRUE(m.Header("reply-to").contains("cobranca@clinica.exemplo.com.br"));
+    ASSERT_EQ(m.parts.size(), 2);
+    EXPECT_TRUE(QString::fromUtf8(m.parts[0].Decoded()).contains(u8("segue o boleto.")));
+    EXPECT_EQ(m.parts[1].Param("content-disposition", "filename"), QByteArray("boleto_44555666000199_112007.pdf"));
+    const QByteArray pdf = m.parts[1].Decoded();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_GT(pdf.size(), 2000);
+
+    // ArqNome names the attachment (its file name only, ".pdf" added).
+    t.ArqNome = QStringLiteral("/algum/lugar/Boleto Dezembro");
+    EXPECT_TRUE(EnviarPorEMail(t, u8("Boleto Bancário"), {}));
+    ASSERT_EQ(smtp.Mails().size(), 2);
+    EXPECT_EQ(ParseMime(smtp.Mails()[1].data).parts.value(1).Param("content-disposition", "filename"),
+              QByteArray("Boleto Dezembro.pdf"));
+    EXPECT_TRUE(sobras().isEmpty());
+}
+
+TEST_F(BoletoEmail, RefusalsInOrderLeaveNoFile)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TbkTitulo&, QString&)> prepara;
+        const char* mensagem;
+    } casos[] = {
+        {"no subject", [](TbkTitulo&, QString& assunto) { assunto.clear(); },
+         "O assunto da mensagem não foi informado."},
+        {"no beneficiary e-mail, no payer e-mail",
+         [](TbkTitulo& t, QString&) {
+             t.Cedente.Endereco.EMail.clear();
+             t.Sacado.Endereco.EMail.clear();
+         },
+         "O e-mail do cedente não foi informado."},
+        {"no payer e-mail", [](TbkTitulo& t, QString&) { t.Sacado.Endereco.EMail = QStringLiteral("  "); },
+         "O e-mail do sacado não foi informado."},
+        {"no host in the settings", [](TbkTitulo&, QString&) { sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = ''")); },
+         "O host não foi informado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TbkTitulo titulo;
+        pTituloExemplo(titulo);
+        QString assunto = u8("Boleto Bancário");
+        c.prepara(titulo, assunto);
+        EXPECT_EQ(erroDe([&] { EnviarPorEMail(titulo, assunto, {}); }), u8(c.mensagem));
+        EXPECT_TRUE(sobras().isEmpty()) << sobras().join(u' ').toStdString();
+    }
+}
+
+TEST_F(BoletoEmail, TheServerTakesOnlyAPdfUnderAPlainName)
+{
+    // As the user reads it: the server's text through the program's handler.
+    const auto envia = [this](const QByteArray& anexo, const QString& nome) {
+        Guard([&] {
+            TDMFinanceiroClient(dm.SQLConn)
+                .fEnviaEmailBoleto(QStringLiteral("a@b.com.br"), QString(), QStringLiteral("c@d.com.br"),
+                                   QStringLiteral("x"), QString(), nome, anexo);
+        });
+        return log.texts().isEmpty() ? QString() : log.last().text;
+    };
+    const QString recusa = u8("O anexo do e-mail não é o PDF de um boleto. Gere o boleto de novo e tente outra vez.");
+    EXPECT_EQ(envia(QByteArray("MZ"), QStringLiteral("x.pdf")), recusa);
+    EXPECT_EQ(envia(QByteArray("%PDF-1.4"), QStringLiteral("../x.pdf")), recusa);
+    EXPECT_EQ(envia(QByteArray("%PDF-1.4"), QStringLiteral("x.exe")), recusa);
+}
+
+TEST_F(BoletoEmail, AUserWithoutAccessToTheSlipsMayNotSendOne)
+{
+    // Access to "Boletos em Lote" (menu 5, module 342) taken away before the
+    // session reads its rights.
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (%1, 5, 342, 1, 1, 1, 1, 1)")
+            .arg(vemo::testing::TestServer::testUserId()));
+    Guard([&] { EnviarPorEMail(t, u8("Boleto Bancário"), {}); });
+    EXPECT_EQ(log.last().text, fMsgSemPermissao());
+    EXPECT_TRUE(sobras().isEmpty());
+    sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(vemo::testing::TestServer::testUserId()));
+}
+
+} // namespace
