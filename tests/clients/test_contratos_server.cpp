@@ -172,8 +172,9 @@ TEST_F(Contratos, EveryRowOfAContractAnswersToTheContractsResourceOnTheServer)
             const QString recusa = aplicaComComando({ds}, QString());
             EXPECT_EQ(recusa.isEmpty(), c.aceito) << caso << " " << ds->objectName().toStdString() << ": "
                                                   << recusa.toStdString();
-            if (!c.aceito)
+            if (!c.aceito) {
                 EXPECT_TRUE(recusa.contains(semDireito)) << recusa.toStdString();
+            }
         }
     }
     EXPECT_EQ(linhas(QStringLiteral("Cli_ContrItens"), QStringLiteral("ID_Contrato = %1").arg(kContrato)), 1);
