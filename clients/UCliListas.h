@@ -13,6 +13,9 @@
 #include "core/UPesquisaServidor.h"
 
 #include <QObject>
+
+#include <initializer_list>
+#include <utility>
 #include <QString>
 #include <QVariant>
 
@@ -33,6 +36,10 @@ class DBGrid;
 class TFrmCadClientes;
 
 namespace clients {
+
+// Only these columns of the dataset in the grid, titled so, in this order;
+// dates wide enough for their digits.
+void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas);
 
 struct ListaCliente {
     QWidget* Pagina = nullptr;
@@ -128,6 +135,8 @@ private:
     // Shows a saved employee in the list (his row found by the list's search,
     // or his row alone).
     void pMostraFuncionario(int iID_Funcionario);
+    // The contract form on a new contract (bIncluir) or on the current one.
+    void pAbreContrato(bool bIncluir);
     void pIncluiContato();
     void pExcluiContato();
     void pIncluiMapa();

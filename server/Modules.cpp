@@ -4,6 +4,7 @@
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
+#include "server/clientes/Contratos.h"
 #include "server/clientes/Lotacoes.h"
 #include "server/clientes/MapasRiscos.h"
 #include "server/empresas/Empresas.h"
@@ -45,6 +46,7 @@ void registerAll(Registry& registry)
     registerContatosProfissionais(registry);
     registerClientesLotacoes(registry);
     registerMapasRiscos(registry);
+    registerClientesContratos(registry);
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
     registerCAT(registry);

@@ -113,7 +113,7 @@ const QList<CondicoesModulo>& condicoesModulos()
         {15, "", {{"Postos", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 1"},
                   {"Ambientes", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 2"}}},
         {16, "", {{"Cliente", "ID_Cliente = %1"}}},
-        {17, "Prd.Tipo_Produto > 1", {}},
+        {17, "Prd.Tipo_Produto > 1", {{"Servicos", "Prd.Tipo_Produto = 2"}}},
         // the logged company's accounts (%1 the company), and the banks'
         {20, "CB.Status = 0 AND CB.ID_CtaBancaria IN (SELECT CBi.ID_CtaBancaria FROM Cta_Bancarias CBi"
              " INNER JOIN Pessoas E ON E.ID_Pessoa = CBi.ID_Correntista AND LEFT(E.Nro_Docto, 10) ="
