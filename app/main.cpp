@@ -14,6 +14,7 @@
 #include "clients/Clientes.h"
 #include "employees/Funcionarios.h"
 #include "finance/Financeiro.h"
+#include "riskmaps/MapasRiscos.h"
 #include "config/Config.h"
 
 #include "platform/data/Memory.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     clients::registraForms();
     employees::registraForms();
     finance::registraForms();
+    riskmaps::registraForms();
 
     FrmAbertura = new TFrmAbertura;
     FrmAbertura->show();

@@ -1,12 +1,16 @@
 #include "Clientes.h"
 
 #include "UCadCli_Cargos.h"
+#include "UCadCli_Cobrancas.h"
+#include "UCadCli_ContrItens.h"
+#include "UCadCli_Contratos.h"
 #include "UCadCli_InfoEP.h"
 #include "UCadCli_Lotacoes.h"
 #include "UCadClientes.h"
 #include "UCadContatos.h"
 #include "UCadProfissionais.h"
 #include "UCliListas.h"
+#include "UDoctos_Anexo.h"
 
 #include <utility>
 
@@ -23,6 +27,10 @@ void registraForms()
     RegistraForm<TFrmCadCli_Lotacoes>();
     RegistraForm<TFrmCadCli_Cargos>();
     RegistraForm<TFrmCadCli_InfoEP>();
+    RegistraForm<TFrmCadCli_Contratos>();
+    RegistraForm<TFrmCadCli_ContrItens>();
+    RegistraForm<TFrmCadCli_Cobrancas>();
+    RegistraForm<TFrmDoctos_Anexo>();
     TListasCliente::RegistraCampos();
 }
 

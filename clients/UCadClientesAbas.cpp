@@ -303,41 +303,19 @@ void TFrmCadClientes::pSaiCNAE()
 
 void TFrmCadClientes::LbPesqCNAEClick()
 {
-    ClientDataSet* cnae = DM1->CdsCNAE;
-    const auto fecha = qScopeGuard([cnae] { cnae->Close(); });
-    if (fPesquisar(1, cnae, {}, QStringLiteral("Descrição"), QStringLiteral("CNAE 2.0"), 0, 1, 1)
-        != mrOk)
-        return;
-    m_cnae->pEscolhido(cnae->FieldByName(QStringLiteral("Cod_CNAE"))->AsString());
+    clients::pPesquisaCNAE(*m_cnae);
 }
 
 void TFrmCadClientes::pMostraCNAE(int iID)
 {
-    QString codigo;
-    QString descricao;
-    QString grau;
-    QString rat;
-    if (iID > 0) {
-        ClientDataSet* tmp = DM1->CdsTmp;
-        pRetornaDataSetServer(tmp, QStringLiteral("SELECT ID_CNAE, Cod_CNAE, Descricao, Grau_Risco, Pct_RAT FROM CNAE"
-                                                  " WHERE ID_CNAE = %1")
-                                       .arg(iID));
-        if (!tmp->IsEmpty()) {
-            codigo = tmp->FieldByName(QStringLiteral("Cod_CNAE"))->AsString();
-            descricao = tmp->FieldByName(QStringLiteral("Descricao"))->AsString();
-            grau = tmp->FieldByName(QStringLiteral("Grau_Risco"))->AsString();
-            const Field* pct = tmp->FieldByName(QStringLiteral("Pct_RAT"));
-            rat = pct->IsNull() ? QString() : clients::fTextoRAT(pct->AsFloat());
-        }
-        pFechaCDSTmp(tmp);
-    }
-    if (EdCod_CNAE->Text() != codigo)
-        m_cnae->pMostra(codigo);
-    LbDsc_CNAE->setText(descricao);
-    LbGrau_Risco->setText(grau);
-    LbRAT_CNAE->setText(rat);
+    const clients::AtividadeCNAE a = clients::fAtividadeCNAE(iID);
+    if (EdCod_CNAE->Text() != a.Codigo)
+        m_cnae->pMostra(a.Codigo);
+    LbDsc_CNAE->setText(a.Descricao);
+    LbGrau_Risco->setText(a.Grau);
+    LbRAT_CNAE->setText(a.RAT);
     // The revised rate is editable only beside a main activity.
-    pHabDBEdit(DBEdPct_RAT, !descricao.isEmpty());
+    pHabDBEdit(DBEdPct_RAT, !a.Descricao.isEmpty());
 }
 
 void TFrmCadClientes::pMostraComplementos()

@@ -1,5 +1,7 @@
 #include "UCliListas.h"
 
+#include "UCadCli_Cobrancas.h"
+#include "UCadCli_Contratos.h"
 #include "UCadCli_InfoEP.h"
 #include "UCadClientes.h"
 #include "UCliListasRegras.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/FormBase.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
@@ -40,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -77,24 +81,6 @@ void pVisivel(ClientDataSet* ds, const QStringList& campos, bool bVisivel)
     }
 }
 
-// Only these columns, titled so, in this order; dates wide enough for
-// their digits.
-void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas)
-{
-    for (const auto& f : ds->Fields())
-        f->SetVisible(false);
-    QStringList ordem;
-    for (const auto& [campo, rotulo] : colunas) {
-        if (Field* f = ds->FindField(QString::fromLatin1(campo))) {
-            f->SetVisible(true);
-            f->SetDisplayLabel(QString::fromUtf8(rotulo));
-            if (f->DataType() == FieldType::Date || f->DataType() == FieldType::DateTime)
-                f->SetDisplayWidth(qMax(f->DisplayWidth(), 12));
-            ordem << f->FieldName();
-        }
-    }
-    grid->SetColumns(ordem);
-}
 
 // The columns of the sites' (bSites) or the environments' list: an
 // environment shows its establishment and codes, a site its audit date.
@@ -135,6 +121,25 @@ void pCadastroNovaLotacao()
 }
 
 } // namespace
+
+void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas)
+{
+    for (const auto& f : ds->Fields())
+        f->SetVisible(false);
+    QStringList ordem;
+    for (const auto& [campo, rotulo] : colunas) {
+        if (Field* f = ds->FindField(QString::fromLatin1(campo))) {
+            f->SetVisible(true);
+            f->SetDisplayLabel(QString::fromUtf8(rotulo));
+            if (f->DataType() == FieldType::Date || f->DataType() == FieldType::DateTime)
+                f->SetDisplayWidth(qMax(f->DisplayWidth(), 12));
+            // The title whole.
+            f->SetDisplayWidth(qMax(f->DisplayWidth(), int(f->DisplayLabel().size()) + 1));
+            ordem << f->FieldName();
+        }
+    }
+    grid->SetColumns(ordem);
+}
 
 void TListasCliente::RegistraCampos()
 {
@@ -349,7 +354,9 @@ void TListasCliente::pCriaBotoesExtras()
     Contratos.Botoes->insertWidget(2, BtnCobrancas);
     ConnectGuarded(BtnCobrancas, &QPushButton::clicked, this, [this] {
         m_form->pSalvaAntes();
-        pExigeTela("TFrmCadCli_Cobrancas", QStringLiteral("Cobranças Realizadas - Mensalidades de Contratos"));
+        TFrmCadCli_Cobrancas dlg(m_form);
+        dlg.pAbre(fCliente());
+        ShowModal(&dlg);
     });
     BtnDesligamento = MakeButton(Funcionarios.Pagina, "BtnDesligamento", QStringLiteral("Desligamento"));
     BtnDesligamento->setToolTip(QStringLiteral("Desligamento de funcionários em lote"));
@@ -652,7 +659,7 @@ void TListasCliente::pIncluir(ListaCliente& Lista)
     } else if (&Lista == &Contatos) {
         pIncluiContato();
     } else if (&Lista == &Contratos) {
-        pExigeForm("TFrmCadCli_Contratos", QStringLiteral("Contratos"));
+        pAbreContrato(true);
     } else if (&Lista == &Treinamentos) {
         pExigeForm("TFrmCadCli_TreiCap", QStringLiteral("Treinamentos"));
     } else if (&Lista == &Mapas) {
@@ -681,11 +688,12 @@ void TListasCliente::pEditar(ListaCliente& Lista)
         pAbreCadastro(DM1->CdsContatos, 116, CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->AsInteger(),
                       QStringLiteral("ID_Pessoa"), true);
     } else if (&Lista == &Contratos) {
-        pExigeForm("TFrmCadCli_Contratos", QStringLiteral("Contratos"));
+        pAbreContrato(false);
     } else if (&Lista == &Treinamentos) {
         pExigeForm("TFrmCadCli_TreiCap", QStringLiteral("Treinamentos"));
     } else if (&Lista == &Mapas) {
-        pExigeForm("TFrmCadCli_MapRiscos", QStringLiteral("Mapeamento de Riscos"));
+        if (CdsCli_MapRiscos->Active() && !CdsCli_MapRiscos->IsEmpty())
+            pAbreMapa(false);
     }
     pHabBotoes(Lista);
 }
@@ -712,6 +720,28 @@ void TListasCliente::pExcluir(ListaCliente& Lista)
         pExcluiSelecionados(Lista.Ds->DataSet(), Lista.Grid, true);
     }
     pHabBotoes(Lista);
+}
+
+void TListasCliente::pAbreContrato(bool bIncluir)
+{
+    ClientDataSet* contratos = CdsCli_Contratos;
+    if (!contratos->Active())
+        pAbre(contratos, {fCliente()});
+    if (bIncluir)
+        contratos->Append();
+    TFrmCadCli_Contratos dlg(m_form);
+    dlg.DsCli_Contrato->SetDataSet(contratos);
+    dlg.CdsCli_Ad = m_form->CdsCli_Ad;
+    dlg.iID_Cliente = fCliente();
+    dlg.sNome_Cliente = m_form->Cadastro()->FieldByName(QStringLiteral("Nome"))->AsString();
+    const int contrato = fInteiroCampo(contratos, "ID_Contrato");
+    ShowModal(&dlg);
+    // The list shows what was saved, on the contract just edited.
+    const int salvo = fInteiroCampo(contratos, "ID_Contrato", contrato);
+    pAbre(contratos, {fCliente()});
+    pEntraPagina(Contratos.Pagina);
+    if (salvo > 0)
+        contratos->Locate(QStringLiteral("ID_Contrato"), salvo);
 }
 
 void TListasCliente::pAbreFuncionario(qint16 iAcao)
@@ -899,9 +929,45 @@ void TListasCliente::pIncluiMapa()
                    > 0)
             MsgBoxAbort(QStringLiteral("É obrigatório efetuar o Upload do PCMSO em vigência antes de incluir um novo "
                                        "mapeamento de riscos."));
+        // The kinds of survey of the new map follow the last map's
+        // programmes; the new-map dialog decides how it starts.
         pExigeForm("TFrmCadCli_MRNovo", QStringLiteral("Mapeamento de Riscos"));
+        mapas->Last();
+        pAbreMapa(true, valor(mapas, "Dta_IniPPRA").isNull() ? 0 : 1, valor(mapas, "Dta_IniPCMSO").isNull() ? 0 : 1);
+        return;
     }
+    pAbreMapa(true);
+}
+
+int TListasCliente::LocalMapas() const
+{
+    const int i = DBLkpCmbLocalLev->currentIndex();
+    return i >= 0 ? DBLkpCmbLocalLev->itemData(i).toInt() : 0;
+}
+
+void TListasCliente::pAbreMapa(bool bNovo, int iTipo_LevPPRA, int iTipo_LevPCMSO)
+{
     pExigeForm("TFrmCadCli_MapRiscos", QStringLiteral("Mapeamento de Riscos"));
+    std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmCadCli_MapRiscos"));
+    auto* mapa = dynamic_cast<FormMapaRiscos*>(form.get());
+    if (!mapa)
+        MsgBoxAbort(QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão."));
+    ClientDataSet* mapas = CdsCli_MapRiscos;
+    if (bNovo) {
+        mapas->Append();
+        mapas->FieldByName(QStringLiteral("Tipo_LevPPRA"))->SetAsInteger(iTipo_LevPPRA);
+        mapas->FieldByName(QStringLiteral("Tipo_LevPCMSO"))->SetAsInteger(iTipo_LevPCMSO);
+    }
+    const auto fim = qScopeGuard([this] { pHabBotoes(Mapas); });
+    mapa->pAbreSobre(this);
+    if (ShowModal(form.get()) != mrOk)
+        return;
+    // The list reads the saved map again, with the texts of its states.
+    const QVariant salvo = valor(mapas, "ID_MapRisco");
+    m_localLembrado = QVariant();
+    pEscolheLocal();
+    if (!salvo.isNull())
+        mapas->Locate(QStringLiteral("ID_MapRisco"), salvo);
 }
 
 void TListasCliente::pExcluiMapa()

@@ -13,6 +13,9 @@
 #include "core/UPesquisaServidor.h"
 
 #include <QObject>
+
+#include <initializer_list>
+#include <utility>
 #include <QString>
 #include <QVariant>
 
@@ -34,6 +37,10 @@ class TFrmCadClientes;
 
 namespace clients {
 
+// Only these columns of the dataset in the grid, titled so, in this order;
+// dates wide enough for their digits.
+void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas);
+
 struct ListaCliente {
     QWidget* Pagina = nullptr;
     DBGrid* Grid = nullptr;
@@ -53,11 +60,24 @@ struct ListaCliente {
     bool consultaVerificada = false;
 };
 
+class TListasCliente;
+
+// The risk-map record (its own subsystem's form, created by class name):
+// it edits the current row of the record's CdsCli_MapRiscos in place and
+// reads the client's site, additional row and legal-person row from the
+// record that opens it.
+class FormMapaRiscos {
+public:
+    virtual ~FormMapaRiscos() = default;
+    virtual void pAbreSobre(TListasCliente* Listas) = 0;
+};
+
 class TListasCliente : public QObject {
     Q_OBJECT
 public:
     // Adds the lists to the record's pages (Paginas: its PgcCliente).
     TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas);
+    TFrmCadClientes* Form() const { return m_form; }
     // The field list of the employees' list (TDM1's CdsCli_Funcionarios).
     static void RegistraCampos();
 
@@ -98,6 +118,8 @@ public:
     // sent, before an addendum; 2: XML generated or to resend, before a
     // concluded map is reopened; other: any).
     bool VerificaEvS1060(const QString& sID_Cliente, const QString& sID_Local, qint16 iStatus);
+    // The establishment whose maps the list shows (0 the client company).
+    int LocalMapas() const;
 
 private:
     // A list's page, a tab of Abas before Antes (Abas null: placed by the caller).
@@ -113,10 +135,15 @@ private:
     // Shows a saved employee in the list (his row found by the list's search,
     // or his row alone).
     void pMostraFuncionario(int iID_Funcionario);
+    // The contract form on a new contract (bIncluir) or on the current one.
+    void pAbreContrato(bool bIncluir);
     void pIncluiContato();
     void pExcluiContato();
     void pIncluiMapa();
     void pExcluiMapa();
+    // The risk-map record on the list's current row, or on a new row (with
+    // the kinds of survey the include prepared).
+    void pAbreMapa(bool bNovo, int iTipo_LevPPRA = 0, int iTipo_LevPCMSO = 0);
     // The tabs the user's rights show.
     void pVisibilidade();
     // The buttons of the lists' pages that open windows of other modules.

@@ -1,6 +1,6 @@
 #pragma once
-// The server methods of the client's sites, environments and positions
-// (TDMClientes, server/clientes/Lotacoes.h).
+// The server methods of the client's sites, environments, positions and
+// contracts (TDMClientes, server/clientes/Lotacoes.h and Contratos.h).
 
 #include "platform/remote/ServerProxy.h"
 
@@ -34,6 +34,8 @@ public:
     }
     remote::WirePacket fLocais(qint32 iCliente) { return call<remote::WirePacket>("fLocais", iCliente); }
     remote::WirePacket fCadastroLotacao(qint32 iLotacao) { return call<remote::WirePacket>("fCadastroLotacao", iLotacao); }
+    // Writes the last charges of a contract's command (server/clientes/Contratos.h).
+    qint32 fGravaUltCobranca(const QString& sComando) { return call<qint32>("fGravaUltCobranca", sComando); }
     remote::WirePacket fEstabelecimentos(qint32 iCliente, qint16 iLocalAmb)
     {
         return call<remote::WirePacket>("fEstabelecimentos", iCliente, iLocalAmb);

@@ -10,6 +10,7 @@
 // with 0. The code shown or found becomes the remembered one.
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -53,6 +54,21 @@ private:
     QString m_campoID;
     QString m_lembrado;
 };
+
+// An activity (CNAE row) as the records show it, with the CIPA group of its
+// class; all empty when the id names none.
+struct AtividadeCNAE {
+    QString Codigo;
+    QString Descricao;
+    QString Grau;       // the NR-4 risk degree
+    QString RAT;        // the RAT percentage as shown ("3,00%"); empty when unknown
+    QVariant ID_CIPAGrupo;
+    QString Cod_CIPAGrupo;
+};
+AtividadeCNAE fAtividadeCNAE(int iID_CNAE);
+// "Pesquisar" beside a CNAE code edit: the search over the CNAE catalogue
+// ("CNAE 2.0"); the code chosen is looked up as a typed one.
+void pPesquisaCNAE(CodigoCatalogo& Codigo);
 
 } // namespace clients
 } // namespace vemo

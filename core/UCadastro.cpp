@@ -158,6 +158,55 @@ void pDescartaLinha(ClientDataSet* Cds)
     Cds->CancelUpdates();
 }
 
+TFrmLinhaCadastro::TFrmLinhaCadastro(const char* sNome, const QString& sCaption, QWidget* parent) : FormBase(parent)
+{
+    setObjectName(QString::fromLatin1(sNome));
+    SetCaption(sCaption);
+    DsLinha = new DataSource(this);
+    DsLinha->setObjectName(QStringLiteral("DsLinha"));
+    PanelDados = MakeNamed<QWidget>(this, "PanelDados");
+    GradeDados = new QGridLayout(PanelDados);
+    GradeDados->setContentsMargins(10, 10, 10, 4);
+    GradeDados->setVerticalSpacing(2);
+    Painel = fPainelCadastro(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PanelDados, 1);
+    layout->addWidget(Painel.Panel);
+    for (QPushButton* b : {Painel.BtnOk, Painel.BtnCancelar})
+        ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnOkClick(b); });
+}
+
+ClientDataSet* TFrmLinhaCadastro::Linha() const
+{
+    return DsLinha->DataSet();
+}
+
+void TFrmLinhaCadastro::BtnOkClick(QPushButton* Sender)
+{
+    if (Sender == Painel.BtnCancelar) {
+        done(mrCancel);
+        return;
+    }
+    ClientDataSet* ds = Linha();
+    if (ds->IsEditing()) {
+        pValidaCamposObrigatorios(ds);
+        pValidaLinha();
+    }
+    pConfirmaLinha(ds);
+    done(mrOk);
+}
+
+bool TFrmLinhaCadastro::FormCloseQuery()
+{
+    return fPodeFecharLinha(Linha());
+}
+
+void TFrmLinhaCadastro::FormClose()
+{
+    pDescartaLinha(Linha());
+}
+
 TFrmCadastro::TFrmCadastro(qint16 iModulo, QWidget* parent) : FormBase(parent), m_modulo(iModulo)
 {
     DsPadrao = new DataSource(this);

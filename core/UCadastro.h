@@ -94,6 +94,32 @@ void pConfirmaLinha(ClientDataSet* Cds);
 bool fPodeFecharLinha(ClientDataSet* Cds);
 void pDescartaLinha(ClientDataSet* Cds);
 
+// A dialog that edits the current row of an opener's dataset (bound to
+// DsLinha by the opener): its grid of controls (PanelDados, GradeDados, as a
+// record form's) over the audit line and Confirmar/Cancelar. Confirmar runs
+// the dialog's own checks (pValidaLinha, on a row being changed, after the
+// required fields) and then pConfirmaLinha; Cancelar and closing follow
+// fPodeFecharLinha and pDescartaLinha.
+class TFrmLinhaCadastro : public FormBase {
+    Q_OBJECT
+public:
+    DataSource* DsLinha;
+    QWidget* PanelDados;
+    QGridLayout* GradeDados;
+    PainelCadastro Painel;
+
+    ClientDataSet* Linha() const;
+    void BtnOkClick(QPushButton* Sender);
+
+protected:
+    TFrmLinhaCadastro(const char* sNome, const QString& sCaption, QWidget* parent);
+    // The dialog's own checks of a row being changed (MsgBoxAbort refuses);
+    // it may also write what the checks decide before the post.
+    virtual void pValidaLinha() {}
+    bool FormCloseQuery() override;
+    void FormClose() override;
+};
+
 class TFrmCadastro : public FormBase {
     Q_OBJECT
 public:

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,6 +117,16 @@ QString fDirTemp()
             pasta += QDir::separator();
     }
     return pasta;
+}
+
+QString fDirTempPrivado()
+{
+    // QTemporaryDir makes the folder with the owner's rights only.
+    static QTemporaryDir pasta(QDir::tempPath() + QStringLiteral("/vemo-XXXXXX"));
+    if (!pasta.isValid())
+        return {};
+    QFile::setPermissions(pasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QDir::toNativeSeparators(pasta.path()) + QDir::separator();
 }
 
 void ExibeSalvarQuickReport(bool bExibe)

@@ -53,6 +53,11 @@ QString fIniciais(const QString& sTexto);
 // The system's temporary folder, ending with a separator. Read once per run
 // and kept in the main window's state (Panel_Central.Hint).
 QString fDirTemp();
+// A temporary folder of this run that only the user may enter (mode 0700),
+// ending with a separator: files fetched from the file store to be viewed go
+// there under their own names. Made on first use, removed at the end of the
+// run; empty when it cannot be made.
+QString fDirTempPrivado();
 
 // Shows or hides the save button of every open report preview. Reports call
 // it with false before printing, so that a previewed document cannot be saved.

@@ -4,7 +4,9 @@
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
+#include "server/clientes/Contratos.h"
 #include "server/clientes/Lotacoes.h"
+#include "server/clientes/MapasRiscos.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
 #include "server/funcionarios/CAT.h"
@@ -43,6 +45,8 @@ void registerAll(Registry& registry)
     registerAnamnese(registry);
     registerContatosProfissionais(registry);
     registerClientesLotacoes(registry);
+    registerMapasRiscos(registry);
+    registerClientesContratos(registry);
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
     registerCAT(registry);

@@ -54,6 +54,12 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (index.isValid() && m_grid->ColumnIsCheck(index.column())) {
+            if (role == Qt::CheckStateRole)
+                return m_grid->CellChecked(index) ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                return QVariant();
+        }
         if (role == Qt::DisplayRole) {
             const QStringList itens = m_grid->ColumnPickList(index.column());
             if (!itens.isEmpty()) {
@@ -197,6 +203,17 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
     connect(m_view, &QAbstractItemModel::rowsRemoved, this, [this] { --m_ignoreSelection; });
     connect(m_view, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { ++m_ignoreSelection; });
     connect(m_view, &QAbstractItemModel::rowsInserted, this, [this] { --m_ignoreSelection; });
+    // A click on a check column's cell: the dataset on the cell's row.
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const Field* f = ColumnField(index.column());
+        ClientDataSet* ds = dataSet();
+        if (!f || !ds || !ColumnIsCheck(index.column()))
+            return;
+        const QString nome = f->FieldName();
+        Guard([&] { moveDataSetTo(*ds, index.row()); });
+        if (ds->currentRow() == index.row())
+            Q_EMIT checkClicked(nome);
+    });
 }
 
 DBGrid::~DBGrid() = default;
@@ -310,6 +327,31 @@ QStringList DBGrid::ColumnPickList(int column) const
 {
     const Field* f = ColumnField(column);
     return f ? m_pickLists.value(f->FieldName().toLower()) : QStringList();
+}
+
+void DBGrid::SetColumnCheck(const QString& fieldName, const QVariant& checkedValue)
+{
+    if (checkedValue.isValid())
+        m_checkColumns.insert(fieldName.toLower(), checkedValue);
+    else
+        m_checkColumns.remove(fieldName.toLower());
+    viewport()->update();
+}
+
+bool DBGrid::ColumnIsCheck(int column) const
+{
+    const Field* f = ColumnField(column);
+    return f && m_checkColumns.contains(f->FieldName().toLower());
+}
+
+bool DBGrid::CellChecked(const QModelIndex& index) const
+{
+    const Field* f = ColumnField(index.column());
+    if (!f || !m_model)
+        return false;
+    const QVariant marcado = m_checkColumns.value(f->FieldName().toLower());
+    const QVariant v = m_model->data(m_model->index(index.row(), index.column()), Qt::EditRole);
+    return v.isValid() && !v.isNull() && marcado.isValid() && v.toString() == marcado.toString();
 }
 
 bool DBGrid::ColumnReadOnly(const QString& fieldName) const

@@ -60,6 +60,12 @@ public:
     void SetColumnPickList(const QString& fieldName, const QStringList& items);
     // The pick list of the column's field; empty when it has none.
     QStringList ColumnPickList(int column) const;
+    // A column drawn as a check box, ticked when its field holds the value
+    // (a mark stored 0 for yes); an invalid value makes it a plain column
+    // again. A click on one of its cells emits checkClicked.
+    void SetColumnCheck(const QString& fieldName, const QVariant& checkedValue);
+    bool ColumnIsCheck(int column) const;
+    bool CellChecked(const QModelIndex& index) const;
 
     // Colours of whole rows (Qt::BackgroundRole, Qt::ForegroundRole); an
     // invalid QVariant leaves the default.
@@ -83,6 +89,8 @@ public:
 
 Q_SIGNALS:
     void dblClicked();
+    // A cell of a check column clicked, the dataset on its row.
+    void checkClicked(const QString& fieldName);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -103,6 +111,7 @@ private:
     bool m_readOnly = false;
     QSet<QString> m_readOnlyColumns; // lower-case field names
     QHash<QString, QStringList> m_pickLists; // by lower-case field name
+    QHash<QString, QVariant> m_checkColumns; // by lower-case field name: the ticked value
     bool m_multiSelect = false;
     QSet<Bookmark> m_selected;
     int m_ignoreSelection = 0;

@@ -158,10 +158,12 @@ Args fLocais(Session& s, const Args& args)
     const PgResult r = pgExec(
         s.connection(DbRole::Reader),
         QStringLiteral("SELECT 0 AS ID_Local, CAST(P.Nome AS varchar(100)) AS Nome_Local, P.Nro_Docto,"
-                       " 0 AS ID_Contrato, 0 AS ID_MapRisco, CAST(1 AS smallint) AS localAmb"
+                       " 0 AS ID_Contrato, 0 AS ID_MapRisco, CAST(1 AS smallint) AS localAmb,"
+                       " CAST(0 AS smallint) AS Local_Fatura"
                        " FROM Pessoas P WHERE P.ID_Pessoa = $1"
                        " UNION ALL"
-                       " SELECT CL.ID_Lotacao, CL.Descricao, CLS.Nro_Docto, CLS.ID_Contrato, CLS.ID_MapRisco, CL.localAmb"
+                       " SELECT CL.ID_Lotacao, CL.Descricao, CLS.Nro_Docto, CLS.ID_Contrato, CLS.ID_MapRisco, CL.localAmb,"
+                       " CLS.Local_Fatura"
                        " FROM Cli_Lotacoes CL INNER JOIN Cli_LotaSub CLS ON CL.ID_Lotacao = CLS.ID_Lotacao"
                        " WHERE CL.ID_Cliente = $1 AND CL.Tipo_Lotacao = 1"
                        " ORDER BY 1"),
@@ -198,7 +200,8 @@ Args fEstabelecimentos(Session& s, const Args& args)
 // delete of that map. A delete must carry the command naming its row (its
 // map and its client as the deleted row holds them), and the map as the
 // database holds it must belong to that client and must not be in force
-// (Status 1). The delete takes the map's additional data (Cli_MRAd) along.
+// (Status 1). The delete takes the map's additional data (Cli_MRAd) and its
+// responsibles (Cli_RespPPRA, Cli_RespPCMSO) along.
 void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     const QString comando = ownerData.toString().trimmed();
@@ -237,8 +240,11 @@ void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, 
     if (!r.isNull(0, 1) && r.value(0, 1).toInt() == 1)
         raiseUserMessage(QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e "
                                         "colocado em vigência."));
-    // The map's additional data goes with it, in the apply's transaction.
-    pgExec(s.database(DbRole::Client), QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco = $1"), {mapa});
+    // The map's additional data and responsibles go with it, in the apply's
+    // transaction.
+    for (const char* tabela : {"Cli_MRAd", "Cli_RespPPRA", "Cli_RespPCMSO"})
+        pgExec(s.database(DbRole::Client),
+               QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco = $1").arg(QString::fromLatin1(tabela)), {mapa});
 }
 
 } // namespace
@@ -271,16 +277,6 @@ void registerClientesLotacoes(Registry& registry)
                                  QStringLiteral("SELECT * FROM Cli_InfoEP WHERE ID_Cliente = :ID_Cliente"
                                                 " AND tpEP = :tpEP ORDER BY Dsc_EP, ID_InfoEP"),
                                  {QStringLiteral("ID_InfoEP")}, 24));
-    ProviderDef contratos = detailProvider(
-        "DsplCli_Contratos", "Cli_Contratos",
-        QStringLiteral("SELECT CC.*, CAST(CASE WHEN CC.ID_Local > 0 THEN CL.Descricao ELSE P.Nome END AS varchar(100))"
-                       " AS Nome_Local FROM Cli_Contratos CC"
-                       " LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = CC.ID_Local"
-                       " LEFT JOIN Pessoas P ON P.ID_Pessoa = CC.ID_Cliente"
-                       " WHERE CC.ID_Cliente = :ID_Pessoa ORDER BY CC.ID_Contrato"),
-        {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Contrato")}, 24);
-    contratos.readOnlyFields = {QStringLiteral("Nome_Local")};
-    registry.addProvider(kClientes, contratos);
     // The map list shows its programmes' states as texts.
     const auto estado = [](const char* coluna) {
         return QStringLiteral("CAST(CASE %1 WHEN 0 THEN 'Não Iniciado' WHEN 1 THEN 'Em Andamento'"

@@ -1,6 +1,7 @@
 #pragma once
 // A client's work sites and environments, job positions, protective
-// equipment, contracts and risk maps (server data module TDMClientes).
+// equipment and risk maps (server data module TDMClientes; the contracts are
+// in Contratos.h).
 //
 //   DspCli_Lotacoes (module 15)   Cli_Lotacoes CL with the site's region,
 //                                 contract and risk map (Cli_LotaSub) and the
@@ -8,7 +9,6 @@
 //   DspCli_LotaSub, DspCli_LotaObs (by ID_Lotacao)   a site's detail and memo
 //   DspCli_Cargos (module 16)     Cli_Cargos
 //   DspCli_InfoEP (ID_Cliente, tpEP)   the client's protective equipment
-//   DsplCli_Contratos (ID_Pessoa) the client's contracts with the site name
 //   DspCli_MapRiscos (ID_Pessoa, ID_Local)   the risk maps of an establishment,
 //                                 with the texts of their kind and states;
 //                                 applied under the rights of module 301
@@ -35,7 +35,8 @@
 //          the establishment (iStatus 1: not yet sent; 2: XML generated or to
 //          resend; other: any), 0 when none
 //   fLocais(iCliente) -> the client's establishments: the head office (0) and
-//          its work sites, with their contract and risk map
+//          its work sites, with their contract, risk map and Local_Fatura
+//          (1: the site is billed by itself)
 //   fEstabelecimentos(iCliente, iLocalAmb) -> what an environment may belong
 //          to: for kind 1 the head office and the own sites, else the sites
 //          of that kind

@@ -342,7 +342,18 @@ const QList<TableGrant>& tableGrants()
         // attached documents of a client's records, which the client record
         // reads (the risk-map forms write them).
         {QStringLiteral("Cli_MRAd"), A::Write},
-        {QStringLiteral("Doctos_Anexo"), A::Read},
+        // A risk map's responsible professionals (PPRA) and physicians (PCMSO).
+        {QStringLiteral("Cli_RespPPRA"), A::Write},
+        {QStringLiteral("Cli_RespPCMSO"), A::Write},
+        {QStringLiteral("Doctos_Anexo"), A::Write},
+        // A contract's observation, discount table and additional services;
+        // the last charge per client, place and billing company (written with
+        // the contract's save); the charges made (written by the invoicing).
+        {QStringLiteral("Cli_ContrObs"), A::Write},
+        {QStringLiteral("Cli_ContrTabDesc"), A::Write},
+        {QStringLiteral("Cli_ContrItens"), A::Write},
+        {QStringLiteral("Cli_Controle"), A::Write},
+        {QStringLiteral("Cli_Cobrancas"), A::Read},
         // The provider companies' service codes; the suppliers' settings and price lists.
         {QStringLiteral("Tab_CodServico"), A::Write},
         {QStringLiteral("For_Cfg"), A::Write},
@@ -423,7 +434,9 @@ const QList<TableModules>& tableModules()
         // sites and positions, the employees' absences and notices and the
         // printed letterheads read them.
         {QStringLiteral("Cli_AD"), {}, C},
-        {QStringLiteral("Cli_Contratos"), {}, C},
+        // Contracts and their rows are written only by their providers, which
+        // check the contracts' right (resource 3 of module 24) row by row.
+        {QStringLiteral("Cli_Contratos"), {}, C | R},
         {QStringLiteral("Usu_Cfg"), {}, C | R},
         {QStringLiteral("Usu_Empresas"), {}, C | R},
         {QStringLiteral("Usu_Ad"), {}, C | R},
@@ -576,7 +589,12 @@ const QList<TableModules>& tableModules()
         // A risk map's additional data, the documents attached to a client's
         // records.
         {QStringLiteral("Cli_MRAd"), {301}},
-        {QStringLiteral("Doctos_Anexo"), {24, 301}},
+        {QStringLiteral("Doctos_Anexo"), {24, 301}, R},
+        {QStringLiteral("Cli_ContrObs"), {24}, R},
+        {QStringLiteral("Cli_ContrTabDesc"), {24}, R},
+        {QStringLiteral("Cli_ContrItens"), {24}, R},
+        {QStringLiteral("Cli_Controle"), {24}, R},
+        {QStringLiteral("Cli_Cobrancas"), {24}, R},
         // Tables the program already names whose migrations come with their
         // subsystems: the service invoices (the pending NF-e results write
         // them).

@@ -433,6 +433,8 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
     }
     if (operacoes.isEmpty() || userRights(s).supervisor())
         return;
+    if (def.applyOperation != 0)
+        operacoes = {def.applyOperation};
     if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
         raiseUserMessage(fMsgSemPermissao());
     if (daRegra.isEmpty() || !def.checkRights)

@@ -91,6 +91,10 @@ struct ProviderDef {
     // False: its applies check no module rights (the program's datasets on
     // it check none either), though it still serves its modules' datasets.
     bool checkRights = true;
+    // Not 0: every change of an apply (insert, edit or delete) asks the right
+    // to this operation in place of its own (a record's list whose rows the
+    // program changes under the record's edit right).
+    int applyOperation = 0;
     // The role whose connection writes the applies. Server: tables the
     // client's role only reads (users' kinds, logins, the companies a user
     // may log in to), written only through this provider's own checks

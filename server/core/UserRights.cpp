@@ -64,6 +64,19 @@ UserRights UserRights::read(Session& s)
                            Row{flag(modulos, row, c[2]), flag(modulos, row, c[3]), flag(modulos, row, c[4]),
                                flag(modulos, row, c[5]), flag(modulos, row, c[6])});
     }
+    const PgResult recursos = pgExec(db, fSQLPermRecursos(u.m_userId));
+    const int r[] = {recursos.columnIndex(QStringLiteral("ID_Menu")), recursos.columnIndex(QStringLiteral("ID_Modulo")),
+                     recursos.columnIndex(QStringLiteral("ID_Recurso")), recursos.columnIndex(QStringLiteral("CA")),
+                     recursos.columnIndex(QStringLiteral("Consultar")), recursos.columnIndex(QStringLiteral("Alterar")),
+                     recursos.columnIndex(QStringLiteral("Incluir")), recursos.columnIndex(QStringLiteral("Excluir"))};
+    for (int row = 0; row < recursos.rowCount(); ++row) {
+        if (recursos.isNull(row, r[0]) || recursos.isNull(row, r[1]) || recursos.isNull(row, r[2]))
+            continue;
+        u.m_resources.insert({flag(recursos, row, r[0]), flag(recursos, row, r[1]), flag(recursos, row, r[2])},
+                             Row{flag(recursos, row, r[3]), flag(recursos, row, r[4]), flag(recursos, row, r[5]),
+                                 flag(recursos, row, r[6]), flag(recursos, row, r[7])});
+    }
+    u.m_noResourceRows = recursos.rowCount() == 0;
     const PgResult grupos = pgExec(db, QStringLiteral("SELECT ID_Menu, ID_Modulo FROM Vemo_Modulos"));
     for (int row = 0; row < grupos.rowCount(); ++row)
         u.m_groups[flag(grupos, row, 1)].append(flag(grupos, row, 0));
@@ -95,6 +108,23 @@ bool UserRights::may(int menu, int module, int operation) const
     return fAvaliaPermissao(nivModulo, operation, linha(m_noMenuRows, menuRow == m_menus.constEnd() ? nullptr : &*menuRow),
                             linha(m_noModuleRows, moduleRow == m_modules.constEnd() ? nullptr : &*moduleRow),
                             DireitosLinha{});
+}
+
+bool UserRights::mayResource(int menu, int module, int resource, int operation) const
+{
+    if (supervisor())
+        return true;
+    auto linha = [](bool semLinhas, const Row* r) {
+        if (!r)
+            return fLinhaDireitos(semLinhas, nullptr);
+        const DireitosLinha d{true, r->CA, r->Consultar, r->Alterar, r->Incluir, r->Excluir};
+        return fLinhaDireitos(false, &d);
+    };
+    const auto moduleRow = m_modules.constFind({menu, module});
+    const auto resourceRow = m_resources.constFind(QList<int>{menu, module, resource});
+    return fAvaliaPermissao(nivRecurso, operation, DireitosLinha{},
+                            linha(m_noModuleRows, moduleRow == m_modules.constEnd() ? nullptr : &*moduleRow),
+                            linha(m_noResourceRows, resourceRow == m_resources.constEnd() ? nullptr : &*resourceRow));
 }
 
 bool UserRights::may(int module, int operation)
@@ -130,6 +160,19 @@ bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao)
     if (s.user().id == 0)
         return s.user().kind == 1;
     return userRights(s).may(iMenu, iModulo, iOperacao);
+}
+
+bool fPermissaoRecursoServidor(Session& s, int iMenu, int iModulo, int iRecurso, int iOperacao)
+{
+    if (s.user().id == 0)
+        return s.user().kind == 1;
+    return userRights(s).mayResource(iMenu, iModulo, iRecurso, iOperacao);
+}
+
+void checkResourceRights(Session& s, int iMenu, int iModulo, int iRecurso, int iOperacao)
+{
+    if (!fPermissaoRecursoServidor(s, iMenu, iModulo, iRecurso, iOperacao))
+        raiseUserMessage(fMsgSemPermissao());
 }
 
 bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation)

@@ -43,6 +43,11 @@ public:
     bool may(int module, int operation);
     // The same under one menu group.
     bool may(int menu, int module, int operation) const;
+    // Whether the user may do the operation on the resource of the module of
+    // the menu group, as the program's rights check judges it at resource
+    // level (the module's row and the resource's row; the menu group is not
+    // consulted).
+    bool mayResource(int menu, int module, int resource, int operation) const;
 
     // Whether these rows are still the user's (same user, same generation,
     // not older than kRightsMaxAgeSeconds).
@@ -59,10 +64,12 @@ private:
     std::chrono::steady_clock::time_point m_read;
     QHash<int, Row> m_menus;                    // by menu group
     QHash<QPair<int, int>, Row> m_modules;      // by menu group and module
+    QHash<QList<int>, Row> m_resources;         // by menu group, module and resource
     QHash<int, QList<int>> m_groups;            // module -> its menu groups
     QHash<int, unsigned> m_judged;              // module -> bit (1 << operation) set when allowed, bit 0 when judged
     bool m_noMenuRows = true;                   // no rows at all read as zeros (which grant)
     bool m_noModuleRows = true;
+    bool m_noResourceRows = true;
 };
 
 // The session's user's rights, read again when they may have changed.
@@ -78,6 +85,13 @@ void advanceRightsGeneration();
 // module level over the user's rows merged with those of the user's active
 // profiles; a supervisor may do everything, no logged user nothing.
 bool fPermissaoServidor(Session& s, int iMenu, int iModulo, int iOperacao);
+
+// Whether the session's logged user may perform the operation on the
+// resource of the module of the menu group, as the program's rights check
+// judges it at resource level; a supervisor may do everything.
+bool fPermissaoRecursoServidor(Session& s, int iMenu, int iModulo, int iRecurso, int iOperacao);
+// Raises the program's refusal text unless fPermissaoRecursoServidor allows it.
+void checkResourceRights(Session& s, int iMenu, int iModulo, int iRecurso, int iOperacao);
 
 // Raises the program's refusal text unless the logged user may do each of
 // the operations (opIncluir, opAlterar, opExcluir, ...) on one of the

@@ -68,7 +68,21 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
         {24, "P.Cliente = 1", "P.", "ID_Pessoa", {}, {}},
         {40, "P.Prospect = 1", "P.", "ID_Pessoa", {}, {}},
         {116, "P.Contato = 1", "P.", "ID_Pessoa", {}, {}},
-        {117, "P.Profissional = 1", "P.", "ID_Pessoa", {}, {}},
+        {117, "P.Profissional = 1", "P.", "ID_Pessoa", {},
+         {// who may be named among a risk map's responsibles: the PCMSO's
+          // physicians among the users; the PPRA's safety engineers,
+          // environmental engineers, physicians, safety technicians and
+          // technologists, among the users when the PPRA is made in house
+          {"MedicosPCMSO", "P.Usuario IN (1, 2) AND P.Profissional = 1 AND P.ID_Pessoa IN (SELECT PCfg.ID_Profissional"
+                           " FROM Prof_Cfg PCfg WHERE PCfg.ID_Profissional = P.ID_Pessoa AND PCfg.Medico = 0)"},
+          {"PPRATerceirizado", "P.Profissional = 1 AND P.ID_Pessoa IN (SELECT PCfg.ID_Profissional FROM Prof_Cfg PCfg"
+                               " WHERE PCfg.ID_Profissional = P.ID_Pessoa AND ((PCfg.Eng_Seguranca = 0)"
+                               " OR (PCfg.Eng_Ambiental = 0) OR (PCfg.Medico = 0) OR (PCfg.Tec_Seguranca = 0)"
+                               " OR (PCfg.Tecnologo_Seg = 0)))"},
+          {"PPRAProprio", "P.Usuario IN (1, 2) AND P.Profissional = 1 AND P.ID_Pessoa IN (SELECT PCfg.ID_Profissional"
+                          " FROM Prof_Cfg PCfg WHERE PCfg.ID_Profissional = P.ID_Pessoa AND ((PCfg.Eng_Seguranca = 0)"
+                          " OR (PCfg.Eng_Ambiental = 0) OR (PCfg.Medico = 0) OR (PCfg.Tec_Seguranca = 0)"
+                          " OR (PCfg.Tecnologo_Seg = 0)))"}}},
         {200, "Empresa = 1", "", "ID_Pessoa", {}, {{"Pessoa", "ID_Pessoa = %1"}}},
         {201, "P.Usuario > 0", "P.", "ID_Pessoa", {{"Usuario_Login", "CFG.Usuario"}}, {}},
     };
@@ -99,7 +113,7 @@ const QList<CondicoesModulo>& condicoesModulos()
         {15, "", {{"Postos", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 1"},
                   {"Ambientes", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 2"}}},
         {16, "", {{"Cliente", "ID_Cliente = %1"}}},
-        {17, "Prd.Tipo_Produto > 1", {}},
+        {17, "Prd.Tipo_Produto > 1", {{"Servicos", "Prd.Tipo_Produto = 2"}}},
         // the logged company's accounts (%1 the company), and the banks'
         {20, "CB.Status = 0 AND CB.ID_CtaBancaria IN (SELECT CBi.ID_CtaBancaria FROM Cta_Bancarias CBi"
              " INNER JOIN Pessoas E ON E.ID_Pessoa = CBi.ID_Correntista AND LEFT(E.Nro_Docto, 10) ="

@@ -7,6 +7,8 @@
 #include "../config/PercursoTestSupport.h"
 
 #include "clients/Clientes.h"
+#include "clients/UCadCli_Cobrancas.h"
+#include "clients/UCadCli_Contratos.h"
 #include "clients/UCadCli_Cargos.h"
 #include "clients/UCadCli_InfoEP.h"
 #include "clients/UCadCli_Lotacoes.h"
@@ -806,13 +808,13 @@ TEST_F(Lotacoes, CatalogueIncludesSkipWhatTheClientListsExceptAnEpcOfAnotherBatc
 
 TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
 {
+    sql(QStringLiteral("UPDATE Cli_AD SET Atendimento = 0 WHERE ID_Cliente = %1").arg(kClienteA));
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
         const struct {
             clients::ListaCliente* lista;
             const char* mensagem;
         } casos[] = {
             {&l.Funcionarios, "O cadastro \"Funcionários\" ainda não está disponível nesta versão."},
-            {&l.Contratos, "O cadastro \"Contratos\" ainda não está disponível nesta versão."},
             {&l.Treinamentos, "O cadastro \"Treinamentos\" ainda não está disponível nesta versão."},
         };
         for (const auto& c : casos) {
@@ -823,6 +825,26 @@ TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
             EXPECT_TRUE(c.lista->Grid->isEnabled());
         }
         EXPECT_EQ(dm.CdsCli_Funcionarios->Tag(), 0);
+        // The contracts' form has come: a contract included and cancelled
+        // leaves no row and the list usable.
+        entraPagina(l.Contratos.Pagina);
+        bool contrato = false;
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* k = dynamic_cast<TFrmCadCli_Contratos*>(d);
+                if (!k)
+                    return int(mrCancel);
+                contrato = true;
+                log.answer(mbYes);
+                k->Painel.BtnCancelar->click();
+                return k->result();
+            });
+            ASSERT_TRUE(l.Contratos.BtnIncluir->isEnabled());
+            l.Contratos.BtnIncluir->click();
+        }
+        EXPECT_TRUE(contrato);
+        EXPECT_TRUE(l.Contratos.Grid->isEnabled());
+        EXPECT_EQ(linhas(QStringLiteral("Cli_Contratos"), QStringLiteral("ID_Cliente = %1").arg(kClienteA)), 0);
     });
 }
 
@@ -835,8 +857,6 @@ TEST_F(Lotacoes, WindowsOfLaterModulesSaySoAndContractsAreIncludedOnlyWithAContr
             QPushButton* botao;
             const char* mensagem;
         } casos[] = {
-            {&l.Contratos, l.BtnCobrancas,
-             "A tela \"Cobranças Realizadas - Mensalidades de Contratos\" ainda não está disponível nesta versão."},
             {&l.Funcionarios, l.BtnDesligamento,
              "A tela \"Desligamento de Funcionários em Lote\" ainda não está disponível nesta versão."},
             {&l.Funcionarios, l.BtnImpressoes, "A tela \"Seleção de Funcionários\" ainda não está disponível nesta versão."},
@@ -850,6 +870,22 @@ TEST_F(Lotacoes, WindowsOfLaterModulesSaySoAndContractsAreIncludedOnlyWithAContr
             EXPECT_EQ(log.texts(), QStringList{QString::fromUtf8(c.mensagem)});
         }
         EXPECT_EQ(l.BtnDesligamento->toolTip(), QStringLiteral("Desligamento de funcionários em lote"));
+        // "Cobranças Realizadas" has come: the client's charges, none here.
+        entraPagina(l.Contratos.Pagina);
+        int cobrancas = -1;
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* c = dynamic_cast<TFrmCadCli_Cobrancas*>(d);
+                if (!c)
+                    return int(mrCancel);
+                cobrancas = c->CdsCli_Cobrancas->RecordCount();
+                c->BtnFechar->click();
+                return c->result();
+            });
+            log.clear();
+            l.BtnCobrancas->click();
+        }
+        EXPECT_EQ(cobrancas, 0) << log.texts().join(u'|').toStdString();
 
         // "Sem Contrato": no contract is included; "Com Contrato" chosen on
         // the financial page enables it at once.

@@ -1,0 +1,204 @@
+#pragma once
+// TFrmCadCli_MapRiscos: the risk map of a client site (or of the client
+// company as a whole). It has no dataset of its own for the header: it edits
+// the current row of the client record's CdsCli_MapRiscos in place (a new
+// map: the row the record appended), keeps the map's additional data
+// (Cli_MRAd, exactly one row per map) and the responsible professionals of
+// the PPRA and of the PCMSO in datasets of its own, all on the header's
+// server data module, so that a save applies them together.
+//
+// The first save of a new map draws its id from the counter "ID_MapRisco"
+// and writes the header and its additional data in one transaction; later
+// saves apply header, additional data and both lists together. A failure
+// leaves nothing saved and the form open with what was typed.
+//
+// What the forms it opens read from it: Gravado() (the header exists on the
+// server), Contrato() and MapaVigente() (the site's, or without a site the
+// client's, commercial contract and map in force), the site's name in
+// EdLocalLevantamento.
+
+#include "clients/UCliListas.h"
+#include "core/UCadastro.h"
+
+#include "platform/ui/FormBase.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace vemo {
+
+class ClientDataSet;
+class DataSource;
+class DBCheckBox;
+class DBDataPicker;
+class DBEdit;
+class DBGrid;
+class DBIndexComboBox;
+class DBLookupComboBox;
+class DBMemo;
+class DBRadioGroup;
+class MaskEdit;
+
+namespace clients {
+class CodigoCatalogo;
+}
+
+// The list of one programme's responsible professionals (PPRA or PCMSO).
+struct ListaResponsaveis {
+    QWidget* Pagina = nullptr;
+    ClientDataSet* Cds = nullptr;
+    DataSource* Ds = nullptr;
+    DBGrid* Grid = nullptr;
+    QPushButton* BtnIncluir = nullptr;
+    QPushButton* BtnExcluir = nullptr;
+    bool bPCMSO = false;
+};
+
+class TFrmCadCli_MapRiscos : public FormBase, public clients::FormMapaRiscos {
+    Q_OBJECT
+public:
+    explicit TFrmCadCli_MapRiscos(QWidget* parent = nullptr);
+    ~TFrmCadCli_MapRiscos() override;
+
+    // The record that opens the form, before it shows.
+    void pAbreSobre(clients::TListasCliente* Listas) override;
+
+    // --- Header and state ---
+    DataSource* DsCli_MapRiscos; // the record's CdsCli_MapRiscos
+    ClientDataSet* CdsCli_MRAd;
+    DataSource* DsCli_MRAd;
+    QLabel* LbID;
+    QLineEdit* EdID_MapRisco;       // Tag: the map in force
+    QLineEdit* EdLocalLevantamento; // the site's name
+    QLabel* LbID_Empresa;           // Tag: the commercial contract
+    DBLookupComboBox* DBLkpCmbEmpresa = nullptr;
+    DBIndexComboBox* CmbtpLevFatRiscos;
+    QLineEdit* EdnrRevisao;
+    QTabWidget* PgcMap_Riscos;
+
+    // --- "Elaboração do PPRA" ---
+    QWidget* TbsPPRA;
+    QLabel* LbTituloPPRA;
+    DBRadioGroup* DBRgpTipo_LevPPRA;
+    DBDataPicker* DtpDta_LevPPRA;
+    DBDataPicker* DtpDta_IniPPRA;
+    DBDataPicker* DtpDta_FinPPRA;
+    DBEdit* DBEdQtde_FuncLev;
+    DBCheckBox* DBCkbPPRA_Terceirizado;
+    DBLookupComboBox* DBLkpCmbPrestPPRA;
+    DBLookupComboBox* DBLkpCmbAcompPPRA;
+    DBLookupComboBox* DBLkpCmbRespAmbPPP;
+    QLabel* LbRevisao;
+    DBEdit* DBEdRevisao;
+    QLabel* LbDta_Revisao;
+    DBDataPicker* DtpDta_Revisao;
+    QTabWidget* PgcPPRA;
+    ListaResponsaveis RespPPRA;
+
+    // --- "Elaboração do LTCAT" ---
+    QWidget* TbsLTCAT;
+    DBDataPicker* DtpDta_LevLTCAT;
+    DBLookupComboBox* DBLkpCmbPrestLTCAT;
+    DBLookupComboBox* DBLkpCmbRespProfLTCAT;
+    DBLookupComboBox* DBLkpCmbAcompLTCAT;
+
+    // --- "Elaboração do PCMSO" ---
+    QWidget* TbsPCMSO;
+    QLabel* LbTituloPCMSO;
+    DBDataPicker* DtpDta_IniPCMSO;
+    DBDataPicker* DtpDta_FinPCMSO;
+    DBLookupComboBox* DBLkpCmbPrestPCMSO;
+    DBLookupComboBox* DBLkpCmbMed_Coord;
+    QTabWidget* PgcPCMSO;
+    ListaResponsaveis RespPCMSO;
+
+    // --- "Complementos" ---
+    QWidget* TbsComplementos;
+    MaskEdit* MaskEdCod_CNAE = nullptr;
+    QLabel* LbPesqCNAE;
+    QLineEdit* EdDsc_CNAE;
+    QLineEdit* EdGrau_Risco;
+    QLineEdit* EdPct_RAT;
+    QLineEdit* EdCod_CIPAGrupo;
+    QLabel* LbObs_Revisao;
+    DBMemo* DBMemoObs_Revisao;
+    QLineEdit* EdDta_Cad;
+    QLineEdit* EdUsu_Cad;
+
+    QPushButton* BtnOk;       // "&Confirmar"
+    QPushButton* BtnCancelar; // "C&ancelar"
+
+    ClientDataSet* Cabecalho() const;
+    bool Gravado() const { return m_gravado; }
+    int Contrato() const { return m_contrato; }
+    int MapaVigente() const { return m_mapaVigente; }
+
+    // Saves the map (Confirmar, and every save before an action).
+    void pGrava();
+    // Before an action that needs a stored map: a header or additional data
+    // being changed asks "Deseja salvar (Gravar) as informações e
+    // prosseguir?"; No aborts silently, Yes saves.
+    void pSalvaAntes();
+    void BtnOkClick(QPushButton* Sender);
+    void BtnInResponsavelClick(ListaResponsaveis& Lista);
+    void BtnExResponsavelClick(ListaResponsaveis& Lista);
+    // A click on a mark of a responsible list.
+    void pMarca(ListaResponsaveis& Lista, const QString& sCampo);
+    void LbPesqCNAEClick();
+
+protected:
+    bool eventFilter(QObject* Obj, QEvent* Evento) override;
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+private:
+    QWidget* fPaginaPPRA();
+    QWidget* fPaginaLTCAT();
+    QWidget* fPaginaPCMSO();
+    QWidget* fPaginaComplementos();
+    ListaResponsaveis fListaResponsaveis(QTabWidget* Pai, const char* sNome, const QString& sTitulo, bool bPCMSO);
+    DBLookupComboBox* fLookup(QWidget* Pai, const char* sNome, const char* sCampo, const char* sChave,
+                              const std::function<QString()>& fSQLLista, const QString& sSQLLinha, bool bApaga);
+    // A lookup list holding only the row of the field's current value.
+    void pCarregaLinha(DBLookupComboBox* Lista, const QString& sSQLLinha);
+    void pNovoMapa();
+    void pMostraPrestadoras();
+    void pMostraEstado();
+    void pEntraPagina();
+    // The complementary data of the activity; the map takes its CIPA group
+    // (bSempreGrupo) or only while it has none.
+    void pMostraCNAE(int iID_CNAE, bool bSempreGrupo);
+    void pAbreLista(ListaResponsaveis& Lista);
+    void pGuardaLista(const ListaResponsaveis& Lista);
+    int fStatusPrograma(const ListaResponsaveis& Lista) const;
+    void pHabListas();
+    // After an include or delete of a responsible: the header's lookup of
+    // the list shows its current row again, the buttons their state.
+    void pDepoisLista(const ListaResponsaveis& Lista);
+    // The start of a validity sets its end (start + 12 months - 1 day).
+    void pLigaInicio(const char* sInicio, const char* sFim);
+    void pEscreveInicio(const char* sInicio, const char* sFim);
+    int fMapa() const;
+
+    clients::TListasCliente* m_listas = nullptr;
+    std::unique_ptr<clients::CodigoCatalogo> m_cnae;
+    bool m_gravado = false;
+    int m_contrato = 0;
+    int m_mapaVigente = 0;
+    QHash<QString, QVariant> m_inicios; // the starts of validity last seen
+    bool m_complementosCarregados = false;
+    bool m_ltcatVisitada = false;
+    bool m_pcmsoVisitada = false;
+};
+
+} // namespace vemo

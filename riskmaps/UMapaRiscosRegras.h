@@ -1,0 +1,92 @@
+#pragma once
+// What the risk-map record decides, without a screen: the validity of a
+// programme, the defaults of a new map, the contract and map in force of
+// its site, the questions of closing the form and the marks of the
+// responsible professionals.
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+namespace vemo::riskmaps {
+
+// The end of a programme's validity: the start plus 12 months (a day the
+// target month does not have falls on its last day) minus one day.
+QDate fFimVigencia(const QDate& dInicio);
+
+// The document slots whose model a new map copies from the logged company
+// (the ID_Frm columns: "ID_Frm" + slot), by programme, in the record's order.
+QStringList fSlotsPPRA();  // PPRABase, PPRAAdendo, PPRARenova, PPRAAnexoI to PPRAAnexoIV
+QStringList fSlotsLTCAT(); // LTCATBase, LTCATAnexoI
+QStringList fSlotsPCMSO(); // PCMSOBase, PCMSOAdendo, PCMSORenova, PCMSOAnexoI, PCMSOAnexoII
+// The slots of the additional data's UpLoad_ and ID_Dig columns (ten).
+QStringList fSlotsDocumentos();
+
+// What a new map's defaults come from.
+struct OrigemNovoMapa {
+    QVariant tpLevFatRiscos;     // the general settings'
+    QVariant tpDocumentacao;     // the general settings'
+    int Tipo_LevPPRA = 0;        // prepared by the client record (1 after a map with a PPRA)
+    int Tipo_LevPCMSO = 0;       // likewise for the PCMSO
+    // A column of the logged company (Tipo_PPRA, ID_FrmPPRABase, ...); null
+    // when it has none.
+    std::function<QVariant(const QString& sCampo)> Empresa;
+    QVariant gerEveSocial;       // the general settings' ("0": eSocial in use)
+    QVariant eSocialCliente;     // the client's setting ("0": in use)
+    int ID_Usu_Cad = 0;          // the logged user
+};
+// The new map's header values, in the order they are set.
+QList<QPair<QString, QVariant>> fPadroesNovoMapa(const OrigemNovoMapa& Origem);
+// A map reports its work environments to eSocial (0) only when both the
+// installation and the client use it; else 1.
+int feSocialNovoMapa(const QVariant& vgerEveSocial, const QVariant& veSocialCliente);
+// The additional-data row of a new map: Foto_Fachada 1 and every UpLoad_ 0.
+QList<QPair<QString, QVariant>> fPadroesNovoAdicional();
+
+// The commercial contract and the map in force of a map: a site's
+// (iID_Local above 0) from the site's row, else the client's.
+struct VigenciaMapa {
+    int iContrato = 0; // 0: none
+    int iMapa = 0;     // 0: none
+};
+VigenciaMapa fVigenciaMapa(int iID_Local, const QVariant& vContratoLocal, const QVariant& vMapaLocal,
+                           const QVariant& vContratoCliente, const QVariant& vMapaCliente);
+
+// Closing the form, in order: pending additional data asks the unsaved
+// question whose No keeps the form (Yes closes, nothing else asked);
+// else a pending header asks it and No keeps the form; then a finished
+// customised PCMSO whose signed copy was not uploaded asks
+// fPerguntaUploadPCMSO(), whose answer decides.
+enum class PerguntaFechamento { AdicionalPendente, CabecalhoPendente, UploadPCMSO };
+QString fPerguntaUploadPCMSO();
+bool fPodeFechar(bool bAdicionalPendente, bool bCabecalhoPendente, bool bUploadPCMSOFaltando,
+                 const std::function<bool(PerguntaFechamento)>& fResposta);
+// The customised PCMSO still lacks its signed copy: customised documents
+// (tpDocumentacao 1), the PCMSO finished (Status_PCMSO 2), its document used
+// (UpLoad_PCMSOBase 0) and the copy not among the map's documents.
+bool fUploadPCMSOFaltando(int itpDocumentacao, int iStatus_PCMSO, int iUpLoad_PCMSOBase, bool bCopiaAnexada);
+
+// The responsible professionals.
+// The search filter of module 117 for the list (named filters of the
+// server): the PCMSO's physicians, or the PPRA's professionals, outsourced
+// ("Terceirizado" ticked, PPRA_Terceirizado 0) or in house.
+QString fFiltroResponsaveis(bool bPCMSO, int iPPRA_Terceirizado);
+// A mark of the grid (stored 0 = ticked) clicked: 0 becomes 1, anything
+// else 0.
+int fAlternaMarca(const QVariant& vMarca);
+// The header's column (ID_RespAmbPPP, ID_MedCoord) is emptied when the
+// professional it names leaves the list or loses the mark it stands for.
+bool fEsvaziaCabecalho(const QVariant& vCabecalho, int iID_Profissional);
+// A programme finished (status 2) makes its list consult only.
+bool fSomenteConsulta(int iStatusPrograma);
+QString fMsgSomenteConsulta(); // "Não é possível efetuar esta operação. Somente consulta."
+
+// The CIPA group code as the record shows it ("G01" -> "G-01").
+QString fTextoCIPAGrupo(const QString& sCodigo);
+
+} // namespace vemo::riskmaps

@@ -1,0 +1,267 @@
+#include "Contratos.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/Direitos.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+const QString kClientes = QStringLiteral("TDMClientes");
+const QString kCadastros = QStringLiteral("TDMCadastros");
+constexpr int kMenuClientes = 1;
+constexpr int kModuloClientes = 24;
+constexpr int kRecursoContrato = 3;
+constexpr int kModuloMapas = 301;
+
+// The contracts' right as the contract form checks it: the client module's
+// edit, then the operation on the resource "Contrato".
+void direitoContrato(Session& s, int iOperacao)
+{
+    if (!s.registry().userLoginRequired())
+        return;
+    if (!fPermissaoServidor(s, kMenuClientes, kModuloClientes, opAlterar))
+        raiseUserMessage(fMsgSemPermissao());
+    checkResourceRights(s, kMenuClientes, kModuloClientes, kRecursoContrato, iOperacao);
+}
+
+int operacao(RowState estado)
+{
+    return estado == RowState::Inserted ? opIncluir : estado == RowState::Deleted ? opExcluir : opAlterar;
+}
+
+// Reading a contract's rows needs the view right of the contracts.
+void leituraContrato(Session& s, const QStringList&, const QList<QVariant>&)
+{
+    if (!s.registry().userLoginRequired())
+        return;
+    if (!fPermissaoRecursoServidor(s, kMenuClientes, kModuloClientes, kRecursoContrato, opConsultar))
+        raiseUserMessage(fMsgSemPermissao());
+}
+
+// The last-charge command: "U" + contract + ";" then company + ";" + date + ";"
+// per group. Writes each pair for the contract's client and place as stored.
+void gravaUltCobranca(Session& s, const QString& sComando)
+{
+    const QString comando = sComando.trimmed();
+    if (comando.isEmpty() || !comando.startsWith(u'U'))
+        return;
+    const QStringList partes = comando.mid(1).split(u';');
+    bool ok = false;
+    const qint64 contrato = partes.value(0).toLongLong(&ok);
+    // contract; (company; date;)+ and the empty text after the last ";".
+    if (!ok || partes.size() < 4 || partes.size() % 2 != 0 || !partes.last().isEmpty())
+        raiseUserMessage(QStringLiteral("O comando da última cobrança não foi reconhecido."));
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const PgResult c = pgExec(db,
+                              QStringLiteral("SELECT ID_Cliente, COALESCE(ID_Local, 0), ID_EmpServMed, ID_EmpServMT"
+                                             " FROM Cli_Contratos WHERE ID_Contrato = $1"),
+                              {contrato});
+    if (c.rowCount() == 0 || c.isNull(0, 0))
+        raiseUserMessage(QStringLiteral("O contrato %1 não foi encontrado para gravar a última cobrança.").arg(contrato));
+    const qint64 cliente = c.value(0, 0).toLongLong();
+    const qint64 local = c.value(0, 1).toLongLong();
+    for (qsizetype i = 1; i + 1 < partes.size(); i += 2) {
+        bool okEmpresa = false;
+        const qint64 empresa = partes[i].toLongLong(&okEmpresa);
+        const QDate data = QDate::fromString(partes[i + 1], Qt::ISODate);
+        const bool daContrato = okEmpresa && ((!c.isNull(0, 2) && c.value(0, 2).toLongLong() == empresa)
+                                              || (!c.isNull(0, 3) && c.value(0, 3).toLongLong() == empresa));
+        if (!daContrato)
+            raiseUserMessage(QStringLiteral("A empresa %1 não fatura este contrato. Escolha a empresa de faturamento "
+                                            "antes de informar a última cobrança.")
+                                 .arg(partes[i]));
+        if (!data.isValid())
+            raiseUserMessage(QStringLiteral("A data da última cobrança (%1) não é válida.").arg(partes[i + 1]));
+        const PgResult hoje = pgExec(db, QStringLiteral("SELECT CAST($1 AS date) > CURRENT_DATE"), {data});
+        if (hoje.rowCount() > 0 && hoje.value(0, 0).toBool())
+            raiseUserMessage(QStringLiteral("A data da última cobrança não pode ser maior que a data do sistema."));
+        pgExec(db,
+               QStringLiteral("INSERT INTO Cli_Controle (ID_Cliente, ID_Local, ID_Empresa, Dta_UltCobranca)"
+                              " VALUES ($1, $2, $3, $4) ON CONFLICT (ID_Cliente, ID_Local, ID_Empresa)"
+                              " DO UPDATE SET Dta_UltCobranca = EXCLUDED.Dta_UltCobranca"),
+               {cliente, local, empresa, data});
+    }
+}
+
+void aposGravar(Session& s, const QVariant& ownerData, const Delta&)
+{
+    gravaUltCobranca(s, ownerData.toString());
+}
+
+// A contract row: the contracts' right for the row's operation.
+void regrasContrato(Session& s, const QVariant&, const Delta&, DeltaRow& row)
+{
+    direitoContrato(s, operacao(row.state));
+}
+
+// A row of a contract: the contracts' edit right (the form checks the edit
+// for every operation on them).
+void regrasDetalheContrato(Session& s, const QVariant&, const Delta&, DeltaRow&)
+{
+    direitoContrato(s, opAlterar);
+}
+
+ProviderDef detalheContrato(const char* nome, const char* tabela, const QString& sql, QStringList chaves)
+{
+    ProviderDef p = detailProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), sql, std::move(chaves),
+                                   kModuloClientes);
+    // The contracts' rights are checked row by row below.
+    p.checkRights = false;
+    p.beforeUpdateRow = regrasDetalheContrato;
+    p.beforeRead = leituraContrato;
+    return p;
+}
+
+// A document row: the contracts' or the risk maps' right; never removed; its
+// place (client, record, type) fixed; its deletion stamped by the server.
+void regrasDocumento(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    if (row.state == RowState::Deleted)
+        raiseUserMessage(QStringLiteral("Os documentos digitalizados não são excluídos do cadastro: use \"Excluir\" "
+                                        "na lista de documentos, que os mantém no histórico."));
+    if (row.state == RowState::Modified) {
+        for (const char* campo : {"ID_Cliente", "ID_Registro", "Tipo_Docto", "ID_DoctoAnexo"}) {
+            if (l.tem(campo) && l.alterado(campo))
+                raiseUserMessage(QStringLiteral("O cliente, o registro e o tipo de um documento digitalizado não "
+                                                "podem ser alterados."));
+        }
+        const int status = l.indice("Status");
+        if (status >= 0 && l.alterado("Status")) {
+            const int antes = row.oldValues.value(status).toInt();
+            const int depois = row.newValues.value(status).toInt();
+            if (antes >= 2 || (depois != 0 && depois != 2))
+                raiseUserMessage(QStringLiteral("Um documento excluído não volta a ficar ativo."));
+            if (depois == 2) {
+                // Who deleted it and when, as the server knows them.
+                const int usuario = l.indice("ID_Usu_Exc");
+                const int momento = l.indice("Dta_Exclusao");
+                if (usuario >= 0)
+                    row.newValues[usuario] = s.user().id;
+                if (momento >= 0)
+                    row.newValues[momento] = QDateTime::currentDateTime();
+            }
+        }
+    }
+    const int tipo = l.inteiro("Tipo_Docto");
+    if (tipo == 1) {
+        direitoContrato(s, opAlterar);
+        const PgResult r = pgExec(s.database(DbRole::Client),
+                                  QStringLiteral("SELECT 1 FROM Cli_Contratos WHERE ID_Contrato = $1 AND ID_Cliente = $2"),
+                                  {l.valor("ID_Registro"), l.valor("ID_Cliente")});
+        if (r.rowCount() == 0)
+            raiseUserMessage(QStringLiteral("O documento deve pertencer a um contrato deste cliente."));
+    } else if (s.registry().userLoginRequired()) {
+        checkModuleRights(s, {kModuloMapas}, {operacao(row.state)});
+    }
+}
+
+// Reading documents: a contract's need the contracts' view right, the
+// others the risk maps' view right.
+void leituraDocumentos(Session& s, const QStringList& nomes, const QList<QVariant>& valores)
+{
+    if (!s.registry().userLoginRequired())
+        return;
+    QVariant tipo;
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        if (nomes[i].compare(QStringLiteral("Tipo_Docto"), Qt::CaseInsensitive) == 0)
+            tipo = valores.value(i);
+    }
+    if (!tipo.isNull() && tipo.toInt() == 1)
+        leituraContrato(s, nomes, valores);
+    else
+        checkModuleRights(s, {kModuloMapas}, {opConsultar});
+}
+
+Args fGravaUltCobranca(Session& s, const Args& args)
+{
+    direitoContrato(s, opAlterar);
+    gravaUltCobranca(s, argText(args, 0));
+    return {Value::int32(1)};
+}
+
+} // namespace
+
+void registerClientesContratos(Registry& registry)
+{
+    ProviderDef contratos = detailProvider(
+        QStringLiteral("DsplCli_Contratos"), QStringLiteral("Cli_Contratos"),
+        QStringLiteral("SELECT CC.*, CAST(CASE WHEN CC.ID_Local > 0 THEN CL.Descricao ELSE P.Nome END AS varchar(100))"
+                       " AS Nome_Local FROM Cli_Contratos CC"
+                       " LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = CC.ID_Local"
+                       " LEFT JOIN Pessoas P ON P.ID_Pessoa = CC.ID_Cliente"
+                       " WHERE CC.ID_Cliente = :ID_Pessoa ORDER BY CC.ID_Contrato"),
+        {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Contrato")}, kModuloClientes);
+    contratos.readOnlyFields = {QStringLiteral("Nome_Local")};
+    contratos.checkRights = false;
+    contratos.beforeUpdateRow = regrasContrato;
+    contratos.beforeRead = leituraContrato;
+    contratos.afterApply = aposGravar;
+    registry.addProvider(kClientes, contratos);
+
+    ProviderDef obs = detalheContrato("DspCli_ContrObs", "Cli_ContrObs",
+                                      QStringLiteral("SELECT * FROM Cli_ContrObs WHERE ID_Contrato = :ID_Contrato"),
+                                      {QStringLiteral("ID_Contrato")});
+    obs.afterApply = aposGravar;
+    registry.addProvider(kClientes, obs);
+    ProviderDef tabela = detalheContrato("DspCli_ContrTabDesc", "Cli_ContrTabDesc",
+                                         QStringLiteral("SELECT * FROM Cli_ContrTabDesc WHERE ID_Contrato = :ID_Contrato"
+                                                        " ORDER BY Qtde"),
+                                         {QStringLiteral("ID_Contrato"), QStringLiteral("Qtde")});
+    tabela.afterApply = aposGravar;
+    registry.addProvider(kClientes, tabela);
+    registry.addProvider(kClientes,
+                         detalheContrato("DspCli_ContrItens", "Cli_ContrItens",
+                                         QStringLiteral("SELECT * FROM Cli_ContrItens WHERE ID_Contrato = :ID_Contrato"
+                                                        " ORDER BY Dsc_Produto, ID_Produto"),
+                                         {QStringLiteral("ID_Contrato"), QStringLiteral("ID_Produto")}));
+
+    // The charges: written by the invoicing, only listed here.
+    ProviderDef cobrancas;
+    cobrancas.name = QStringLiteral("DspCli_Cobrancas");
+    cobrancas.statement = QStringLiteral(
+        "SELECT CAST(E.Nome AS varchar(100)) AS Nome_Empresa,"
+        " CAST(CASE WHEN COALESCE(CC.ID_Local, 0) > 0 THEN CL.Descricao ELSE P.Nome END AS varchar(100)) AS Nome_Local,"
+        " CC.Dta_Cobranca, CC.Dta_Inicio, CC.ID_Contrato, CC.ID_Fatura, CC.ID_Titulo, CC.ServMedCalc, CC.ServMTCalc,"
+        " CC.Dta_Cad, CAST(U.Usuario AS varchar(30)) AS Usuario, CC.ID_Cliente, CC.ID_Empresa, CC.ID_Local,"
+        " CC.ID_Usu_Cad, CC.ServMed, CC.ServMT FROM Cli_Cobrancas CC"
+        " LEFT JOIN Pessoas E ON E.ID_Pessoa = CC.ID_Empresa"
+        " LEFT JOIN Pessoas P ON P.ID_Pessoa = CC.ID_Cliente"
+        " LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = CC.ID_Local"
+        " LEFT JOIN Usu_Cfg U ON U.ID_Usuario = CC.ID_Usu_Cad"
+        " WHERE CC.ID_Cliente = :ID_Cliente ORDER BY CC.Dta_Cobranca DESC, Nome_Empresa");
+    cobrancas.allowCommandText = false;
+    cobrancas.beforeRead = leituraContrato;
+    registry.addProvider(kClientes, cobrancas);
+
+    ProviderDef doctos = detailProvider(
+        QStringLiteral("DspDoctos_Anexo"), QStringLiteral("Doctos_Anexo"),
+        QStringLiteral("SELECT DA.*, CAST(U.Usuario AS varchar(30)) AS Usuario FROM Doctos_Anexo DA"
+                       " LEFT JOIN Usu_Cfg U ON U.ID_Usuario = DA.ID_Usu_Cad"
+                       " WHERE DA.Tipo_Docto = :Tipo_Docto AND DA.ID_Cliente = :ID_Cliente"
+                       " AND DA.ID_Registro = :ID_Registro ORDER BY DA.Dta_Docto, DA.ID_DoctoAnexo"),
+        {QStringLiteral("ID_DoctoAnexo")}, kModuloClientes);
+    doctos.rightsModules = {kModuloClientes, kModuloMapas};
+    doctos.readOnlyFields = {QStringLiteral("Usuario")};
+    doctos.checkRights = false;
+    doctos.beforeUpdateRow = regrasDocumento;
+    doctos.beforeRead = leituraDocumentos;
+    registry.addProvider(kCadastros, doctos);
+
+    registry.addMethod(kClientes, QStringLiteral("fGravaUltCobranca"), fGravaUltCobranca);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,42 @@
+#pragma once
+// A client's contracts and the rows that go with them (server data modules
+// TDMClientes and TDMCadastros).
+//
+// Every write of a contract or of a row of it answers to the contracts' right
+// as the contract form checks it: the edit right of the client module (24, at
+// module level) and, at resource level, the right of resource 3 "Contrato"
+// of that module: the row's own operation for the contract row, the edit for
+// the rows that belong to it (observation, discount table, items, documents).
+//
+//   DsplCli_Contratos (ID_Pessoa)   the client's contracts with the place's name
+//   DspCli_ContrObs (ID_Contrato)   the contract's observation (one row)
+//   DspCli_ContrTabDesc (ID_Contrato)   the discount table by number of employees
+//   DspCli_ContrItens (ID_Contrato) the additional service items
+//   DspCli_Cobrancas (ID_Cliente)   the charges made (read only)
+//   TDMCadastros.DspDoctos_Anexo (Tipo_Docto, ID_Cliente, ID_Registro)
+//       the attached documents of a client's record: type 1 a contract's
+//       (ID_Registro is the client's contract; the contracts' right), the
+//       other types a risk map's (module 301). Rows are never removed: a
+//       delete is refused; the deletion is Status 2, whose user and moment the
+//       server writes. The client, record and type of a row do not change.
+//
+// The last charge (Cli_Controle, one row per client, place and billing
+// company) is written with the contract's save: the owner data of the apply
+// of the contract, its observation or its discount table carries
+//   "U" + ID_Contrato + ";" + (ID_Empresa + ";" + yyyy-MM-dd + ";") per group
+// and, after the rows, in the same transaction, every pair is written for the
+// contract's client and place as stored. The company must be one of the
+// contract's two billing companies and the date no later than today; any
+// refusal fails the whole save. The method below writes the same command
+// alone, for a save in which no row changed.
+//
+// Methods:
+//   TDMClientes.fGravaUltCobranca(sComando) -> 1 after writing the command
+
+namespace vemo::server {
+
+class Registry;
+
+void registerClientesContratos(Registry& registry);
+
+} // namespace vemo::server

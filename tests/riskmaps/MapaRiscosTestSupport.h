@@ -1,0 +1,268 @@
+#pragma once
+// What the risk-map suites share: a client with a main activity, a contract
+// and a work site with a contract of its own; the technical professionals a
+// map's responsibles are chosen from (in-house engineers and technicians, an
+// outsourced engineer, a physician, a professional with no qualification);
+// the client record opened on that client, and its risk-map list.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "clients/Clientes.h"
+#include "clients/UCadClientes.h"
+#include "clients/UCliListas.h"
+#include "riskmaps/MapasRiscos.h"
+#include "riskmaps/UCadCli_MapRiscos.h"
+
+#include "core/UControlesCadastro.h"
+#include "core/UFuncoes.h"
+#include "core/UManutencao.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace vemo::test {
+
+class MapaRiscosServidor : public CadastrosServidor {
+protected:
+    static constexpr int kCliente = 963100;
+    static constexpr int kLocal = 963110;
+    static constexpr int kContratoCliente = 963101;
+    static constexpr int kContratoLocal = 963102;
+    static constexpr int kMapaCliente = 963150; // the client company's map in force
+    // Professionals.
+    static constexpr int kEngenheiro = 963201;  // in house, safety engineer
+    static constexpr int kTecnico = 963202;     // in house, safety technician
+    static constexpr int kTerceiro = 963203;    // not a user, environmental engineer
+    static constexpr int kMedico = 963204;      // in house, physician
+    static constexpr int kSemFormacao = 963205; // in house, no qualification
+
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        clients::registraForms();
+        riskmaps::registraForms();
+        // The search dialog reaches only the modules the user's rights list:
+        // the CNAE catalogue, the professionals and the risk maps.
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (1, 1, 0), (1, 2, 0)"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                           " Excluir) VALUES (1, 1, 1, 0, 0, 0, 0, 0), (1, 1, 117, 0, 0, 0, 0, 0),"
+                           " (1, 2, 301, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING"));
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        limpa();
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Status)"
+                           " VALUES (%1, 'Fundição Gama Ltda', 1, '11222333000181', 1, 0)")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, ID_CNAE) SELECT %1, ID_CNAE FROM CNAE"
+                           " WHERE Cod_CNAE = '2451200'")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente, ID_Empresa) VALUES (%1, %3, 1),"
+                           " (%2, %3, 1)")
+                .arg(kContratoCliente)
+                .arg(kContratoLocal)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Contrato, ID_MapRisco, eSocial) VALUES (%1, %2, %3, 0)")
+                .arg(kCliente)
+                .arg(kContratoCliente)
+                .arg(kMapaCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status)"
+                           " VALUES (%1, %2, 1, 1, 'Unidade Contagem', 0)")
+                .arg(kLocal)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_LotaSub (ID_Lotacao, Nro_Docto, ID_Contrato) VALUES (%1, '11222333000262', %2)")
+                .arg(kLocal)
+                .arg(kContratoLocal));
+        const struct {
+            int id;
+            const char* nome;
+            int usuario;
+            const char* qualificacao; // a Prof_Cfg column set to 0 (yes); null: none
+        } profissionais[] = {
+            {kEngenheiro, "Eduardo Engenheiro", 2, "Eng_Seguranca"},
+            {kTecnico, "Tânia Técnica", 2, "Tec_Seguranca"},
+            {kTerceiro, "Otávio Consultor", 0, "Eng_Ambiental"},
+            {kMedico, "Márcia Médica", 2, "Medico"},
+            {kSemFormacao, "Sérgio Sem Formação", 2, nullptr},
+        };
+        for (const auto& p : profissionais) {
+            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Usuario, Profissional, Status)"
+                               " VALUES (%1, '%2', 0, %3, 1, 0)")
+                    .arg(p.id)
+                    .arg(QString::fromUtf8(p.nome))
+                    .arg(p.usuario));
+            sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional) VALUES (%1)").arg(p.id));
+            if (p.qualificacao)
+                sql(QStringLiteral("UPDATE Prof_Cfg SET %1 = 0 WHERE ID_Profissional = %2")
+                        .arg(QString::fromLatin1(p.qualificacao))
+                        .arg(p.id));
+        }
+        // The installation and the client report to eSocial.
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET gerEveSocial = 0, tpLevFatRiscos = 0, tpDocumentacao = 0"
+                           " WHERE ID_Empresa = 1"));
+        DataPacket cfg;
+        cfg.fields = {FieldDef{"gerEveSocial", FieldType::SmallInt}, FieldDef{"tpLevFatRiscos", FieldType::SmallInt},
+                      FieldDef{"tpDocumentacao", FieldType::SmallInt}};
+        cfg.rows = {{0, 0, 0}};
+        dm.CdsCfgConn->SetData(cfg);
+        dm.CdsCli_Cfg->SetTag(0);
+        dm.CdsCli_Cfg->Close();
+        // The logged company's base document kinds and models.
+        DataPacket empresa;
+        empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Tipo_PPRA", FieldType::SmallInt},
+                          FieldDef{"ID_FrmPPRABase", FieldType::SmallInt}, FieldDef{"ID_FrmPCMSOBase", FieldType::SmallInt}};
+        empresa.rows = {{1, 1, 3, 2}};
+        dm.CdsEmpConn->SetData(empresa);
+    }
+
+    void TearDown() override
+    {
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET gerEveSocial = 1 WHERE ID_Empresa = 1"));
+        CadastrosServidor::TearDown();
+    }
+
+    static void limpa()
+    {
+        const QString mapas = QStringLiteral("(SELECT ID_MapRisco FROM Cli_MapRiscos WHERE ID_Cliente = %1)").arg(kCliente);
+        sql(QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco IN ") + mapas);
+        sql(QStringLiteral("DELETE FROM Cli_RespPPRA WHERE ID_MapRisco IN ") + mapas);
+        sql(QStringLiteral("DELETE FROM Cli_RespPCMSO WHERE ID_MapRisco IN ") + mapas);
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Pess_Juridica WHERE ID_Pessoa = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Prof_Cfg WHERE ID_Profissional BETWEEN %1 AND %2").arg(kEngenheiro).arg(kSemFormacao));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1 OR ID_Pessoa BETWEEN %2 AND %3")
+                .arg(kCliente)
+                .arg(kEngenheiro)
+                .arg(kSemFormacao));
+    }
+
+    // A map row as the life cycle leaves it.
+    static void mapa(int id, int local, int statusPPRA, int statusPCMSO)
+    {
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, ID_Empresa, Status,"
+                           " Status_PPRA, Status_LTCAT, Status_PCMSO, Tipo_LevPPRA, PPRA_Terceirizado, tpDocumentacao)"
+                           " VALUES (%1, %2, %3, 1, 0, %4, 0, %5, 0, 1, 0)")
+                .arg(id)
+                .arg(kCliente)
+                .arg(local)
+                .arg(statusPPRA)
+                .arg(statusPCMSO));
+        sql(QStringLiteral("INSERT INTO Cli_MRAd (ID_MapRisco) VALUES (%1)").arg(id));
+    }
+
+    // The client record open on the client (through the dispatcher), its
+    // lists handed to fn.
+    void comCliente(const std::function<void(TFrmCadClientes&, clients::TListasCliente&)>& fn)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Pessoa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 100}};
+        p.rows = {{kCliente, QStringLiteral("Fundição Gama Ltda")}};
+        dm.CdsClientes->SetData(p);
+        ClientDataSet* ds = dm.CdsClientes;
+        ds->Close();
+        pSetDMModulo(24, QStringLiteral("P.ID_Pessoa = %1").arg(kCliente), QString());
+        ds->Open();
+        ASSERT_EQ(ds->RecordCount(), 1);
+        comForm<TFrmCadClientes>(24, acEditar, [&](TFrmCadClientes& f) {
+            auto* listas = f.findChild<clients::TListasCliente*>();
+            ASSERT_NE(listas, nullptr);
+            fn(f, *listas);
+        }, log);
+    }
+
+    // The risk-map list of the establishment (0: the client company).
+    static void entraMapas(clients::TListasCliente& l, int local)
+    {
+        for (QWidget* w = l.Mapas.Pagina; w; w = w->parentWidget()) {
+            QWidget* pilha = w->parentWidget();
+            auto* t = pilha ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
+            if (t && t->indexOf(w) >= 0)
+                t->setCurrentWidget(w);
+        }
+        l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
+        const int i = l.DBLkpCmbLocalLev->findData(local);
+        ASSERT_GE(i, 0);
+        l.DBLkpCmbLocalLev->setCurrentIndex(i);
+        Q_EMIT l.DBLkpCmbLocalLev->activated(i);
+        Guard([&] { l.pEscolheLocal(); });
+    }
+
+    // A date chosen in a picker's calendar, as the user picks it.
+    static void calendario(DBDataPicker* p, const QDate& data)
+    {
+        p->setFocus();
+        QFocusEvent entra(QEvent::FocusIn);
+        QCoreApplication::sendEvent(p, &entra);
+        p->calendarWidget()->setSelectedDate(data);
+        Q_EMIT p->calendarWidget()->clicked(data);
+    }
+
+    // The map form opened by a list button (include or edit), fn while it
+    // shows; a form left open is cancelled.
+    void comMapa(QPushButton* botao, const std::function<void(TFrmCadCli_MapRiscos&)>& fn)
+    {
+        bool visto = false;
+        ModalScope modal([&](QDialog* d) {
+            auto* f = dynamic_cast<TFrmCadCli_MapRiscos*>(d);
+            if (!f)
+                return int(mrCancel);
+            visto = true;
+            fn(*f);
+            if (f->isVisible()) {
+                log.answer(mbYes);
+                f->BtnCancelar->click();
+            }
+            return f->result();
+        });
+        botao->click();
+        EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    }
+
+    // Logs another user in on the data module's connection (the suite's user
+    // is logged in again by the next test's SetUp): a user of kind 2 whose
+    // rights on the risk maps are these (0 yes, 1 no).
+    void entraComo(int id, const char* login, int consultar, int alterar, int incluir, int excluir)
+    {
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(id));
+        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(id));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, '%2', 2, 0)"
+                           " ON CONFLICT DO NOTHING").arg(id).arg(QString::fromLatin1(login)));
+        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Lemb_Contratos, Deve_AltSenha)"
+                           " VALUES (%1, '%2', 1, 1, 1) ON CONFLICT DO NOTHING").arg(id).arg(QString::fromLatin1(login)));
+        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2') ON CONFLICT DO NOTHING")
+                .arg(id)
+                .arg(server::fHashSenha(QStringLiteral("m4pas"))));
+        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1) ON CONFLICT DO NOTHING").arg(id));
+        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0)"
+                           " ON CONFLICT DO NOTHING").arg(id));
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 2, 0)").arg(id));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                           " Excluir) VALUES (%1, 2, 301, 0, %2, %3, %4, %5)")
+                .arg(id)
+                .arg(consultar)
+                .arg(alterar)
+                .arg(incluir)
+                .arg(excluir));
+        QString sessao;
+        DataPacket p = TDMUsuariosClient(dm.SQLConn)
+                           .fLogin_Usuario(QString::fromLatin1(login), QStringLiteral("m4pas"), sessao)
+                           .decode();
+        ASSERT_FALSE(sessao.isEmpty());
+        dm.SQLConn->SetSessionToken(sessao);
+        ASSERT_EQ(p.rows.size(), 1u);
+        logado(id, 2);
+    }
+};
+
+} // namespace vemo::test
