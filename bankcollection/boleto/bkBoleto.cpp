@@ -155,6 +155,14 @@ void GerarPDF(TbkTitulo& titulo, const QString& pArqNome)
     ExportPDF(boleto, pArqNome);
 }
 
+void GerarQRP(TbkTitulo& titulo)
+{
+    TBoleto boleto;
+    PrepararBoleto(titulo, boleto);
+    boleto.Prepare();
+    SaveReportPages(boleto.Pages(), titulo.ArqNome);
+}
+
 QImage ImagemBoleto(TbkTitulo& titulo)
 {
     TBoleto boleto;

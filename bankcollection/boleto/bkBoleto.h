@@ -30,6 +30,10 @@ void Visualizar(TbkTitulo& titulo);
 void Imprimir(TbkTitulo& titulo);
 // The slip as a PDF file (replaced only when complete).
 void GerarPDF(TbkTitulo& titulo, const QString& pArqNome);
+// The prepared slip saved to the file named by the title's ArqNome, in the
+// report engine's saved-report format (replaced only when complete). Fills
+// the form directly from the title; file errors raise.
+void GerarQRP(TbkTitulo& titulo);
 
 // Page 1 of the slip as a monochrome picture at 96 dpi, and its
 // compensation part (from (35, 720) down).

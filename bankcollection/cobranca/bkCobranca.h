@@ -187,7 +187,7 @@ public:
     Currency ValorLancamento;
     TTipoLancamento TipoLancamento = tlNenhum;
     QString CodigoLiquidacao;
-    QString ArqNome; // file name of the e-mailed slip
+    QString ArqNome; // file name of the e-mailed slip and of the saved one (GerarQRP)
 
     // Copies everything of another title but DataSet, Campos,
     // ImprimirSomenteRegAtual, ArqNome, Name and Tag.

@@ -5,6 +5,8 @@
 
 #include "platform/data/Errors.h"
 
+#include <QDataStream>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -136,13 +138,18 @@ void paintPages(QPagedPaintDevice& device, QPainter& painter, const QList<Report
     }
 }
 
+Exception createError(const QString& path, const QFileDevice& file)
+{
+    return Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+}
+
 } // namespace
 
 void WritePdf(const QList<ReportPage>& pages, const QString& path, const QString& title, int dpi)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+        throw createError(path, file);
     {
         QPdfWriter writer(&file);
         writer.setResolution(dpi);
@@ -154,7 +161,7 @@ void WritePdf(const QList<ReportPage>& pages, const QString& path, const QString
         paintPages(writer, painter, pages, dpi / kReportDpi);
     }
     if (!file.commit())
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+        throw createError(path, file);
 }
 
 void PrintPages(const QList<ReportPage>& pages, QPrinter& printer, const QString& title)
@@ -168,6 +175,89 @@ void PrintPages(const QList<ReportPage>& pages, QPrinter& printer, const QString
     if (!painter.begin(&printer))
         throw Exception(QStringLiteral("Printer selected is not valid."));
     paintPages(printer, painter, pages, printer.resolution() / kReportDpi);
+}
+
+namespace {
+
+// The saved-report file, in big-endian QDataStream (Qt 6.0 encoding):
+//   quint32 magic "VRPT", quint16 format version, quint32 page count,
+//   then per page: qint32 number, double width and height in mm, QPicture.
+constexpr quint32 kSavedReportMagic = 0x56525054;
+constexpr quint16 kSavedReportVersion = 1;
+
+} // namespace
+
+void SaveReportPages(const QList<ReportPage>& pages, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw createError(path, file);
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kSavedReportMagic << kSavedReportVersion << quint32(pages.size());
+    for (const ReportPage& page : pages) {
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            RenderPage(painter, page, 1);
+        }
+        out << qint32(page.number) << ToMm(page.size.width()) << ToMm(page.size.height()) << picture;
+    }
+    if (out.status() != QDataStream::Ok || !file.commit())
+        throw createError(path, file);
+}
+
+QList<SavedPage> LoadReportPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    const Exception notSaved(
+        QStringLiteral("O arquivo \"%1\" não é um relatório salvo por este sistema ou está danificado.").arg(path));
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0;
+    quint16 version = 0;
+    quint32 count = 0;
+    in >> magic >> version >> count;
+    if (in.status() != QDataStream::Ok || magic != kSavedReportMagic || version != kSavedReportVersion)
+        throw notSaved;
+    QList<SavedPage> pages;
+    for (quint32 i = 0; i < count; ++i) {
+        SavedPage page;
+        qint32 number = 0;
+        double width = 0;
+        double height = 0;
+        in >> number >> width >> height >> page.picture;
+        if (in.status() != QDataStream::Ok || !(width > 0) || !(height > 0))
+            throw notSaved;
+        page.number = number;
+        page.sizeMm = QSizeF(width, height);
+        pages << page;
+    }
+    if (!in.atEnd())
+        throw notSaved;
+    return pages;
+}
+
+QImage RenderSavedPage(const SavedPage& page, double dpi)
+{
+    const double scale = dpi / kReportDpi;
+    QImage image(qRound(FromMm(page.sizeMm.width()) * scale), qRound(FromMm(page.sizeMm.height()) * scale),
+                 QImage::Format_RGB32);
+    // A picture replays scaled by the device's resolution over its own; the
+    // image takes the picture's while it is drawn, so only our scale applies.
+    image.setDotsPerMeterX(qRound(page.picture.logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(page.picture.logicalDpiY() / 0.0254));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        painter.drawPicture(QPointF(0, 0), page.picture);
+    }
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return image;
 }
 
 } // namespace vemo

@@ -1,16 +1,19 @@
 // The printed slip: the texts on the page dump by the bank's rules, the
 // barcode read back from the PDF file and from a PDF printer by an
-// independent reader (zbar, interleaved 2 of 5), the preview, the refusals
-// of a title without rows, and the pictures.
+// independent reader (zbar, interleaved 2 of 5), the saved slip read back,
+// the preview, the refusals of a title without rows, and the pictures.
 
 #include "BancosTeste.h"
+#include "support/PictureTexts.h"
 
 #include "bankcollection/boleto/bkBoleto.h"
 #include "bankcollection/boleto/bkBoleto2k10.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataPacket.h"
 #include "platform/data/Errors.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/Printers.h"
+#include "platform/report/Units.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Dialogs.h"
 
@@ -18,7 +21,9 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -54,14 +59,37 @@ QString textoDe(const ReportPage& p, const char* campo)
     return linhas.join(QLatin1Char('\n'));
 }
 
-// What zbar reads in the first page of a PDF file rendered at 300 dpi:
-// "I2/5:<digits>" lines.
+// The largest difference of grey between two pictures of the same size.
+int maiorDiferenca(const QImage& a, const QImage& b)
+{
+    int maior = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            maior = std::max(maior, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
+    }
+    return maior;
+}
+
+// What zbar reads in a picture file: "I2/5:<digits>" lines.
+QString leCodigoBarrasImagem(const QString& png)
+{
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbarimg.isEmpty()) {
+        ADD_FAILURE() << "zbarimg (zbar-tools) is needed; ./vemo installs it";
+        return {};
+    }
+    QProcess zbar;
+    zbar.start(zbarimg, {QStringLiteral("-q"), QStringLiteral("-Sdisable"), QStringLiteral("-Si25.enable"), png});
+    EXPECT_TRUE(zbar.waitForFinished(60000));
+    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+}
+
+// What zbar reads in the first page of a PDF file rendered at 300 dpi.
 QString leCodigoBarras(const QString& pdf)
 {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (pdftoppm.isEmpty() || zbarimg.isEmpty()) {
-        ADD_FAILURE() << "pdftoppm (poppler-utils) and zbarimg (zbar-tools) are needed; ./vemo installs them";
+    if (pdftoppm.isEmpty()) {
+        ADD_FAILURE() << "pdftoppm (poppler-utils) is needed; ./vemo installs it";
         return {};
     }
     const QString base = pdf + QStringLiteral("-pagina");
@@ -70,11 +98,7 @@ QString leCodigoBarras(const QString& pdf)
                             QStringLiteral("-singlefile"), pdf, base});
     EXPECT_TRUE(render.waitForFinished(60000));
     EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    QProcess zbar;
-    zbar.start(zbarimg, {QStringLiteral("-q"), QStringLiteral("-Sdisable"), QStringLiteral("-Si25.enable"),
-                         base + QStringLiteral(".png")});
-    EXPECT_TRUE(zbar.waitForFinished(60000));
-    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+    return leCodigoBarrasImagem(base + QStringLiteral(".png"));
 }
 
 class Boleto : public ::testing::Test {
@@ -176,6 +200,58 @@ TEST_F(Boleto, BarsAreReadBackFromThePdfFileAndFromAPdfPrinter)
     SetPrinterSource(PrinterSource{});
     EXPECT_EQ(escolhida, QStringLiteral("PDF"));
     EXPECT_EQ(leCodigoBarras(impresso), esperado);
+}
+
+// The saved slip replays as the prepared page: every text of the page dump,
+// in order, and the bars as drawn, which zbar reads.
+TEST_F(Boleto, SavedSlipReplaysThePreparedPage)
+{
+    const ReportPage preparada = paginaDe(t);
+    t.ArqNome = pasta.filePath(QStringLiteral("boleto.qrp"));
+    GerarQRP(t);
+    const QList<SavedPage> paginas = LoadReportPages(t.ArqNome);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(paginas[0].number, 1);
+    EXPECT_NEAR(paginas[0].sizeMm.width(), 210, 0.01);
+    EXPECT_NEAR(paginas[0].sizeMm.height(), 297, 0.01);
+
+    const QStringList textos = test::PictureTexts(paginas[0].picture);
+    EXPECT_EQ(textos, preparada.Texts());
+    EXPECT_TRUE(textos.contains(QStringLiteral("00190.50095 40144.816069 06809.350314 8 37030000000100")));
+
+    const QImage original = RenderPageImage(preparada, 300);
+    const QImage salva = RenderSavedPage(paginas[0], 300);
+    ASSERT_EQ(salva.size(), original.size());
+    QRectF barras;
+    for (const PageItem* b : preparada.ItemsOf(QStringLiteral("imgCodigoBarras3")))
+        barras |= b->rect;
+    ASSERT_FALSE(barras.isEmpty());
+    const QRect caixa = QTransform::fromScale(300 / kReportDpi, 300 / kReportDpi).mapRect(barras).toAlignedRect();
+    // The same bars, up to the rounding of their anti-aliased edges.
+    EXPECT_LE(maiorDiferenca(salva.copy(caixa), original.copy(caixa)), 8);
+
+    const QString png = pasta.filePath(QStringLiteral("boleto-salvo.png"));
+    ASSERT_TRUE(salva.save(png));
+    EXPECT_EQ(leCodigoBarrasImagem(png), QStringLiteral("I2/5:") + t.CodigoBarra().Codigo);
+}
+
+// A file that cannot be written: the error reaches the caller and nothing is
+// left behind (no partial file, no temporary one).
+TEST_F(Boleto, SavedSlipFileErrorsReachTheCaller)
+{
+    QFile arquivo(pasta.filePath(QStringLiteral("arquivo.txt")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("boleto.qrp")));
+    const QStringList antes = QDir(pasta.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    for (const char* nome : {"sem/pasta.qrp", "arquivo.txt/boleto.qrp", "boleto.qrp"}) {
+        SCOPED_TRACE(nome);
+        t.ArqNome = pasta.filePath(QString::fromLatin1(nome));
+        const QString erro = erroDe([&] { GerarQRP(t); });
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Cannot create file \"") + t.ArqNome + QStringLiteral("\"."))) << erro.toStdString();
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), antes);
+        EXPECT_TRUE(QFileInfo(pasta.filePath(QStringLiteral("boleto.qrp"))).isDir());
+    }
 }
 
 TEST_F(Boleto, PreviewShowsTheSlipAndATitleWithoutRowsIsRefused)

@@ -1,8 +1,9 @@
 // Output of prepared pages: PDF export (page count, several reports in one
-// file), printing through a chosen printer, page images, and the preview
-// window shown through the modal entry point.
+// file), the saved-report file, printing through a chosen printer, page
+// images, and the preview window shown through the modal entry point.
 
 #include "ReportTestSupport.h"
+#include "support/PictureTexts.h"
 
 #include "platform/report/CompositeReport.h"
 #include "platform/report/PageRenderer.h"
@@ -28,6 +29,7 @@
 
 using namespace vemo;
 using namespace reporttest;
+using vemo::test::PictureTexts;
 
 namespace {
 
@@ -111,6 +113,84 @@ TEST(ReportPdf, ExportWritesOnePdfWithEveryPageOfEveryReport)
     EXPECT_EQ(pdfPageObjects(both), 1);
     EXPECT_THROW(ExportPDF(single.report, dir.filePath("sem/pasta.pdf")), Exception);
     EXPECT_FALSE(QFile::exists(dir.filePath("sem/pasta.pdf")));
+}
+
+TEST(ReportSaved, PagesReplayAsPreparedWithTheirNumbersAndSizes)
+{
+    QTemporaryDir dir;
+    Sample portrait(2);
+    Sample landscape(1);
+    landscape.report.SetOrientation(QPageLayout::Landscape);
+    portrait.report.Prepare();
+    landscape.report.Prepare();
+    const QList<ReportPage> pages = portrait.report.Pages() + landscape.report.Pages();
+
+    const QString path = dir.filePath("relatorio.qrp");
+    SaveReportPages(pages, path);
+    const QList<SavedPage> saved = LoadReportPages(path);
+    ASSERT_EQ(saved.size(), 3);
+    const struct {
+        int number;
+        double width, height;
+    } expected[] = {{1, 210, 297}, {2, 210, 297}, {1, 297, 210}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(saved[i].number, expected[i].number);
+        EXPECT_NEAR(saved[i].sizeMm.width(), expected[i].width, 0.01);
+        EXPECT_NEAR(saved[i].sizeMm.height(), expected[i].height, 0.01);
+        EXPECT_EQ(PictureTexts(saved[i].picture), pages[i].Texts());
+        EXPECT_EQ(RenderSavedPage(saved[i], 150), RenderPageImage(pages[i], 150));
+    }
+
+    // Saving again replaces the file; no pages make a file of none.
+    SaveReportPages({}, path);
+    EXPECT_TRUE(LoadReportPages(path).isEmpty());
+}
+
+TEST(ReportSaved, LoadRefusesWhatIsNotASavedReport)
+{
+    QTemporaryDir dir;
+    Sample sample(2);
+    sample.report.Prepare();
+    const QString good = dir.filePath("bom.qrp");
+    SaveReportPages(sample.report.Pages(), good);
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    const QString pdf = dir.filePath("um.pdf");
+    ExportPDF(sample.report, pdf);
+    QFile pdfFile(pdf);
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    QByteArray newer = bytes;
+    newer[5] = char(2); // format version 2
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"vazio.qrp", QByteArray()},
+        {"pdf.qrp", pdfFile.readAll()},
+        {"cortado.qrp", bytes.left(bytes.size() / 2)},
+        {"sobra.qrp", bytes + "x"},
+        {"versao.qrp", newer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        try {
+            LoadReportPages(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O arquivo \"%1\" não é um relatório salvo por este sistema ou está "
+                                                  "danificado.").arg(path));
+        }
+    }
+    EXPECT_THROW(LoadReportPages(dir.filePath("nenhum.qrp")), Exception);
 }
 
 TEST(ReportPrint, PrintsOnTheChosenPrinterUnlessThePrinterSettingsEventCancels)
