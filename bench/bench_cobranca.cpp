@@ -10,6 +10,8 @@
 #include "bankcollection/boleto/bkBoleto.h"
 #include "platform/data/Memory.h"
 
+#include "BenchWidgetsMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -63,12 +65,5 @@ BENCHMARK(BM_BoletosPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 int main(int argc, char** argv)
 {
-    vemo::tuneMemoryAllocator();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vemo::bench::runWidgetBenchmarks(argc, argv);
 }

@@ -15,6 +15,8 @@
 #include "platform/report/ReportShape.h"
 #include "platform/report/ReportSysData.h"
 
+#include "BenchWidgetsMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -151,12 +153,5 @@ BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 int main(int argc, char** argv)
 {
-    vemo::tuneMemoryAllocator();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vemo::bench::runWidgetBenchmarks(argc, argv);
 }
