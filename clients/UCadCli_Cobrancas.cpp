@@ -109,3 +109,5 @@ void TFrmCadCli_Cobrancas::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCli_Cobrancas.cpp"

@@ -111,3 +111,5 @@ void TFrmCadCli_ContrItens::pValidaLinha()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCli_ContrItens.cpp"

@@ -1093,3 +1093,5 @@ void TFrmCadCli_Contratos::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCli_Contratos.cpp"

@@ -348,3 +348,5 @@ void TListaDoctos_Anexo::pVisualizar()
 }
 
 } // namespace vemo
+
+#include "moc_UDoctos_Anexo.cpp"

@@ -1004,3 +1004,5 @@ void TFrmCadCli_MapRiscos::FormClose()
 }
 
 } // namespace vemo
+
+#include "moc_UCadCli_MapRiscos.cpp"
