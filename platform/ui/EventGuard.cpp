@@ -59,7 +59,8 @@ void HandleException(const std::exception_ptr& error)
     } catch (const AbortException&) {
         // A handler that ends with the silent abort has done its job.
     } catch (...) {
-        qWarning("vemo: the application exception handler failed");
+        qWarning("vemo: the application exception handler failed: %s",
+                 qUtf8Printable(ExceptionMessage(std::current_exception())));
     }
 }
 
