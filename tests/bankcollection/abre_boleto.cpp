@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
 
     const int b = int(args.indexOf(QStringLiteral("--banco")));
     const QString banco = b >= 0 && b + 1 < args.size() ? args[b + 1] : QString();
+    if (!banco.isEmpty() && !QStringList{"001", "237", "341"}.contains(banco)) {
+        std::fprintf(stderr, "abre_boleto: --banco 001, 237 ou 341\n");
+        return 2;
+    }
     if (banco.isEmpty())
         test::pRegistraBancosTeste();
     else
