@@ -234,6 +234,7 @@ void TFrmCadFornecedores::pCriaGeral()
 void TFrmCadFornecedores::pCriaServicos()
 {
     TbsServicos = MakeNamed<QWidget>(PgcFornecedor, "TbsServicos");
+    PgcFornecedor->addTab(TbsServicos, QStringLiteral("Tabela de Serviços e Profissionais"));
     auto* g = new QGridLayout(TbsServicos);
     g->addWidget(MakeLabel(TbsServicos, "LbObs_Laboratorio", QStringLiteral("Observação")), 0, 0);
     DBMemoObs_Laboratorio = MakeNamed<DBMemo>(TbsServicos, "DBMemoObs_Laboratorio");
@@ -273,6 +274,7 @@ void TFrmCadFornecedores::pCriaServicos()
 void TFrmCadFornecedores::pCriaExames()
 {
     TbsExames = MakeNamed<QWidget>(PgcFornecedor, "TbsExames");
+    PgcFornecedor->addTab(TbsExames, QStringLiteral("Tabela de Exames"));
     auto* g = new QGridLayout(TbsExames);
     g->addWidget(MakeLabel(TbsExames, "LbObs_Engenharia", QStringLiteral("Observação")), 0, 0);
     DBMemoObs_Engenharia = MakeNamed<DBMemo>(TbsExames, "DBMemoObs_Engenharia");
@@ -355,16 +357,8 @@ void TFrmCadFornecedores::pVisibilidadePaginas()
         const Field* f = CdsFor_Cfg->Active() ? CdsFor_Cfg->FindField(QString::fromLatin1(campo)) : nullptr;
         return f && !f->IsNull() && f->AsInteger() == 0;
     };
-    const auto mostra = [this](QWidget* pagina, const QString& titulo, bool visivel, int posicao) {
-        const int i = PgcFornecedor->indexOf(pagina);
-        if (visivel && i < 0)
-            PgcFornecedor->insertTab(qMin(posicao, PgcFornecedor->count()), pagina, titulo);
-        else if (!visivel && i >= 0)
-            PgcFornecedor->removeTab(i);
-    };
-    mostra(TbsServicos, QStringLiteral("Tabela de Serviços e Profissionais"), m_habEngenharia && sim("Engenharia"), 1);
-    mostra(TbsExames, QStringLiteral("Tabela de Exames"), m_habLaboratorio && sim("Laboratorio"),
-           PgcFornecedor->indexOf(TbsServicos) >= 0 ? 2 : 1);
+    PgcFornecedor->setTabVisible(PgcFornecedor->indexOf(TbsServicos), m_habEngenharia && sim("Engenharia"));
+    PgcFornecedor->setTabVisible(PgcFornecedor->indexOf(TbsExames), m_habLaboratorio && sim("Laboratorio"));
 }
 
 void TFrmCadFornecedores::pAbreLista(ClientDataSet* Cds, bool bPrecos)
@@ -378,6 +372,36 @@ void TFrmCadFornecedores::pAbreLista(ClientDataSet* Cds, bool bPrecos)
         pAbreDetalhe(Cds, {DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->Value(), id});
     else
         pAbreDetalhe(Cds, {id});
+    pColunasLista(Cds);
+}
+
+void TFrmCadFornecedores::pColunasLista(ClientDataSet* Cds)
+{
+    if (Cds == CdsFor_Servicos || Cds == CdsFor_Exames) {
+        const bool exames = Cds == CdsFor_Exames;
+        DBGrid* grade = exames ? DBGridExames : DBGridServicos;
+        if (exames)
+            pColunas(Cds, grade, {{"DscExame", "Descrição"}, {"ID_Produto", "ID"}, {"Vlr_Custo", "Valor Custo"},
+                                  {"Vlr_Venda", "Valor Venda"}});
+        else
+            pColunas(Cds, grade, {{"DscProduto", "Descrição"}, {"ID_Produto", "ID"}, {"Vlr_Custo", "Valor Custo"},
+                                  {"Vlr_Venda", "Valor Venda"}});
+        for (const char* valor : {"Vlr_Custo", "Vlr_Venda"})
+            Cds->FieldByName(QString::fromLatin1(valor))->SetDisplayFormat(QStringLiteral("#,##0.00"));
+        // Only the values are edited in the grid.
+        for (const char* coluna : {"DscProduto", "DscExame", "ID_Produto"})
+            grade->SetColumnReadOnly(QString::fromLatin1(coluna), true);
+    } else if (Cds == CdsFor_Profissionais) {
+        pColunas(Cds, DBGridProfissionais,
+                 {{"Nome_Profissional", "Nome Completo"}, {"Apelido_Profissional", "Como Gostaria de ser Chamado"},
+                  {"Fone1", "Telefone"}, {"Fone2", "Celular"}});
+    } else if (Cds == CdsPess_CNAE) {
+        pColunas(Cds, DBGridCNAE, {{"Cod_CNAE", "Código"}, {"Dsc_CNAE", "Descrição"}, {"ID_CNAE", "ID"}});
+    } else if (Cds == CdsPess_Contatos) {
+        pColunas(Cds, DBGridContatos,
+                 {{"Nome_Contato", "Nome Completo"}, {"Apelido_Contato", "Como Gostaria de ser Chamado"},
+                  {"Fone1", "Telefone"}, {"Fone2", "Celular"}});
+    }
 }
 
 void TFrmCadFornecedores::pEntraPagina()
@@ -385,34 +409,19 @@ void TFrmCadFornecedores::pEntraPagina()
     QWidget* pagina = PgcFornecedor->currentWidget();
     if (pagina == TbsServicos) {
         pAbreLista(CdsFor_Servicos, true);
-        pColunas(CdsFor_Servicos, DBGridServicos,
-                 {{"DscProduto", "Descrição"}, {"ID_Produto", "ID"}, {"Vlr_Custo", "Valor Custo"}, {"Vlr_Venda", "Valor Venda"}});
         pAbreLista(CdsFor_Profissionais, false);
-        pColunas(CdsFor_Profissionais, DBGridProfissionais,
-                 {{"Nome_Profissional", "Nome Completo"}, {"Apelido_Profissional", "Como Gostaria de ser Chamado"},
-                  {"Fone1", "Telefone"}, {"Fone2", "Celular"}});
         pHabDBMemo(DBMemoObs_Laboratorio, fRecurso(kRecursoServicos, opAlterar, false));
     } else if (pagina == TbsExames) {
         pAbreLista(CdsFor_Exames, true);
-        pColunas(CdsFor_Exames, DBGridExames,
-                 {{"DscExame", "Descrição"}, {"ID_Produto", "ID"}, {"Vlr_Custo", "Valor Custo"}, {"Vlr_Venda", "Valor Venda"}});
         const bool edita = fRecurso(kRecursoExames, opAlterar, false);
         pHabDBMemo(DBMemoObs_Engenharia, edita);
         for (DBEdit* e : DBEdAtendimento)
             pHabDBEdit(e, edita);
     }
-    for (DBGrid* g : {DBGridServicos, DBGridExames}) {
-        for (const char* coluna : {"DscProduto", "DscExame", "ID_Produto"})
-            g->SetColumnReadOnly(QString::fromLatin1(coluna), true);
-    }
     if (PgcGeral->currentWidget() == TbsCNAE) {
         pAbreLista(CdsPess_CNAE, false);
-        pColunas(CdsPess_CNAE, DBGridCNAE, {{"Cod_CNAE", "Código"}, {"Dsc_CNAE", "Descrição"}, {"ID_CNAE", "ID"}});
     } else if (PgcGeral->currentWidget() == TbsContatos) {
         pAbreLista(CdsPess_Contatos, false);
-        pColunas(CdsPess_Contatos, DBGridContatos,
-                 {{"Nome_Contato", "Nome Completo"}, {"Apelido_Contato", "Como Gostaria de ser Chamado"},
-                  {"Fone1", "Telefone"}, {"Fone2", "Celular"}});
     } else if (PgcGeral->currentWidget() == TbsComplementos && !CdsPess_CtaBancarias->Active()) {
         pAbreLista(CdsPess_CtaBancarias, false);
         // The account is given once the supplier is saved.
@@ -500,6 +509,7 @@ void TFrmCadFornecedores::pIncluiProfissional()
                                   "Nome_Profissional", 60);
     if (id > 0) {
         pAbreDetalhe(CdsFor_Profissionais, {IDPessoa()});
+        pColunasLista(CdsFor_Profissionais);
         CdsFor_Profissionais->Locate(QStringLiteral("ID_Profissional"), id);
     }
     pHabBotoes();
@@ -530,6 +540,7 @@ void TFrmCadFornecedores::pIncluiContato()
     const int id = fVinculaPessoa(CdsPess_Contatos, DM1->CdsContatos, 116, "Contato", "ID_Contato", "Nome_Contato", 60);
     if (id > 0) {
         pAbreDetalhe(CdsPess_Contatos, {IDPessoa()});
+        pColunasLista(CdsPess_Contatos);
         CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id);
     }
     pHabBotoes();

@@ -102,6 +102,8 @@ private:
     void pCriaServicos();
     void pCriaExames();
     void pAbreLista(ClientDataSet* Cds, bool bPrecos);
+    // A list's columns, titled, after each opening.
+    void pColunasLista(ClientDataSet* Cds);
     bool m_habLaboratorio = false;
     bool m_habEngenharia = false;
 };

@@ -25,6 +25,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -175,13 +176,13 @@ TEST_F(PercursoFornecedores, ALaboratoryAndAnEngineeringFirmPriceAContractsExams
         EXPECT_EQ(f->Modo(), 0);
         EXPECT_EQ(f->Cadastro()->FieldByName(QStringLiteral("Nro_Docto"))->AsString(), kCNPJLaboratorio);
         // Neither kind yet: no price list.
-        EXPECT_EQ(f->PgcFornecedor->indexOf(f->TbsExames), -1);
-        EXPECT_EQ(f->PgcFornecedor->indexOf(f->TbsServicos), -1);
+        EXPECT_FALSE(f->PgcFornecedor->isTabVisible(f->PgcFornecedor->indexOf(f->TbsExames)));
+        EXPECT_FALSE(f->PgcFornecedor->isTabVisible(f->PgcFornecedor->indexOf(f->TbsServicos)));
         confereCabeNaTela(f, f->PgcFornecedor);
         preencheEmpresa(f, QStringLiteral("Laboratório Percurso Análises Ltda"));
         f->DBCkbLaboratorio->click();
         EXPECT_EQ(f->CdsFor_Cfg->FieldByName(QStringLiteral("Laboratorio"))->AsInteger(), 0);
-        EXPECT_GE(f->PgcFornecedor->indexOf(f->TbsExames), 0);
+        EXPECT_TRUE(f->PgcFornecedor->isTabVisible(f->PgcFornecedor->indexOf(f->TbsExames)));
         captura(f, kPasta, "01-laboratorio-geral");
         f->PgcFornecedor->setCurrentWidget(f->TbsExames);
         // The exams: the supplier is saved first.
@@ -342,6 +343,8 @@ TEST_F(PercursoFornecedores, ALaboratoryAndAnEngineeringFirmPriceAContractsExams
                 escreve(p->DBEdQtde_ExMedPrePago, QStringLiteral("12"));
                 escreve(p->DBEdQtde_Mes, QStringLiteral("1"));
                 p->DtpDta_IniVigencia->setFocus();
+                QFocusEvent entra(QEvent::FocusIn);
+                QCoreApplication::sendEvent(p->DtpDta_IniVigencia, &entra);
                 p->DtpDta_IniVigencia->calendarWidget()->setSelectedDate(QDate(2026, 3, 15));
                 Q_EMIT p->DtpDta_IniVigencia->calendarWidget()->clicked(QDate(2026, 3, 15));
                 EXPECT_EQ(p->CdsCli_ExMedPrePago->FieldByName(QStringLiteral("Dta_FinVigencia"))->AsDate(),
