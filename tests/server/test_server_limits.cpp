@@ -864,6 +864,9 @@ TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackO
     ASSERT_NO_THROW(server.start({QStringLiteral("--data"), disk.path()}));
     auto c = openSession(server);
     ASSERT_TRUE(c);
+    // Opened while there is room: a login writes too.
+    auto emCurso = openSession(server);
+    ASSERT_TRUE(emCurso);
     auto exec = [&](const char* sql) {
         const auto a = c->call(method(QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}));
         return !a ? QStringLiteral("(no answer)") : a->ok ? QString() : a->message;
@@ -896,8 +899,6 @@ TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackO
         su.setUserName(clusterValue(disk.path(), "Cluster/User"));
         su.setDatabaseName(QStringLiteral("vemo"));
         ASSERT_TRUE(su.open()) << su.lastError().text().toStdString();
-        auto emCurso = openSession(server);
-        ASSERT_TRUE(emCurso);
         emCurso->send(remote::frame(remote::encodeRequest(
             method(QStringLiteral("fRetornaDataSet"),
                    {Value::text(QString(kLongStatement).replace(QStringLiteral("AS n"), QStringLiteral("AS em_curso")))}))));
