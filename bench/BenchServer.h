@@ -75,10 +75,14 @@ public:
 
         // The port comes on stdout as "listening on PORT"; the log goes to stderr.
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // VEMO_BENCH_SERVER_ARGS: more options of VemoServer serve, to compare
+        // settings ("--prepared-statements 0").
+        const QStringList extra =
+            QString::fromLocal8Bit(qgetenv("VEMO_BENCH_SERVER_ARGS")).split(u' ', Qt::SkipEmptyParts);
         server.start(QStringLiteral(VEMO_SERVER_BINARY),
                      QStringList{QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
                                  QStringLiteral("--port"), QStringLiteral("0")}
-                         + where);
+                         + where + extra);
         while (port == 0) {
             if (!server.canReadLine() && !server.waitForReadyRead(30000))
                 throw std::runtime_error("VemoServer did not start");

@@ -5,7 +5,8 @@
 // The program makes its own embedded cluster and VemoServer (BenchServer.h)
 // and reads the same database directly through the cluster's socket.
 //
-// Run: build/bin/bench_server
+// Run: build/bin/bench_server (VEMO_BENCH_SERVER_ARGS="--prepared-statements 0"
+// runs the server with that setting, BenchServer.h)
 
 #include "BenchServer.h"
 
