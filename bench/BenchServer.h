@@ -10,11 +10,13 @@
 
 #include <libpq-fe.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -44,6 +46,24 @@ inline std::size_t touch(PGresult* r)
         for (int j = 0; j < cols; ++j)
             bytes += PQgetisnull(r, i, j) ? 0 : std::size_t(PQgetlength(r, i, j)) + (PQgetvalue(r, i, j)[0] != 0);
     return bytes;
+}
+
+// CPU time of a process in microseconds (user and system), from
+// /proc/PID/stat: its own, or that of its children it has waited for (a
+// postmaster's ended backends); -1 when it cannot be read.
+inline qint64 processCpuMicros(qint64 pid, bool children)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    // The fields after the command's closing parenthesis, from field 3 on.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    const int first = children ? 13 : 11; // cutime, cstime / utime, stime
+    if (fields.size() <= first + 1)
+        return -1;
+    const qint64 ticks = fields[first].toLongLong() + fields[first + 1].toLongLong();
+    return ticks * 1000000 / sysconf(_SC_CLK_TCK);
 }
 
 class BenchServer {
@@ -104,6 +124,17 @@ public:
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
         }
+    }
+
+    // CPU time so far of VemoServer, and of the cluster's ended backends.
+    qint64 serverCpuMicros() { return processCpuMicros(server.processId(), false); }
+    qint64 endedBackendsCpuMicros()
+    {
+        const QSettings cluster(dir.filePath(QStringLiteral("cluster.ini")), QSettings::IniFormat);
+        QFile pidFile(cluster.value(QStringLiteral("Cluster/Root")).toString() + QStringLiteral("/data/postmaster.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return -1;
+        return processCpuMicros(pidFile.readLine().trimmed().toLongLong(), true);
     }
 
     BenchServer(const BenchServer&) = delete;
