@@ -79,10 +79,18 @@ QStringList fLinhasArquivo(const QByteArray& bytes)
 
 QByteArray fBytesArquivo(const QStringList& linhas)
 {
-    QByteArray r;
+    // One buffer of the file's size, filled in place: a remittance of
+    // 100,000 records is 40 MB.
+    qsizetype total = 0;
+    for (const QString& l : linhas)
+        total += l.size() + 2;
+    QByteArray r(total, Qt::Uninitialized);
+    char* p = r.data();
     for (const QString& l : linhas) {
-        r += fParaWindows1252(l);
-        r += "\r\n";
+        for (QChar c : l)
+            *p++ = byteDe(c.unicode());
+        *p++ = '\r';
+        *p++ = '\n';
     }
     return r;
 }

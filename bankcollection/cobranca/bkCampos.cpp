@@ -1,5 +1,7 @@
 #include "bkCampos.h"
 
+#include <algorithm>
+
 #include "core/rules/UTextos.h"
 #include "platform/data/EditMask.h"
 #include "platform/data/Errors.h"
@@ -21,7 +23,7 @@ bool digito(QChar c)
 bool caracterPermitido(QChar c)
 {
     static const QString pontuacao = QStringLiteral("`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>");
-    return c == QLatin1Char(' ') || digito(c) || letraAscii(c) || pontuacao.contains(c);
+    return c == QLatin1Char(' ') || digito(c) || letraAscii(c) || (c.unicode() < 0x80 && pontuacao.contains(c));
 }
 
 QChar substituto(QChar c)
@@ -41,19 +43,81 @@ int valorDigito(QChar c)
 
 } // namespace
 
-QString AjustarCampo(const QString& sTexto, int iTamanho, bool bEsquerda, QChar cPreenche)
+namespace {
+
+bool espacoAscii(char16_t c)
 {
-    const QChar preenche = digito(cPreenche) || letraAscii(cPreenche) ? cPreenche : QLatin1Char(' ');
+    return c == u' ' || (c >= 9 && c <= 13);
+}
+
+// AjustarCampo for a text of ASCII characters only (nearly every field of a
+// bank file), appended to destino without building the steps as texts.
+void ajustarAscii(QString& destino, const QString& texto, int tamanho, bool esquerda, QChar preenche)
+{
+    const char16_t* c = reinterpret_cast<const char16_t*>(texto.constData());
+    qsizetype inicio = 0, fim = texto.size();
+    while (inicio < fim && espacoAscii(c[inicio]))
+        ++inicio;
+    while (fim > inicio && espacoAscii(c[fim - 1]))
+        --fim;
+    const qsizetype n = qMin<qsizetype>(fim - inicio, tamanho);
+    if (!esquerda)
+        inicio = fim - n;
+    const qsizetype falta = tamanho - n;
+    const qsizetype base = destino.size();
+    destino.resize(base + tamanho);
+    char16_t* d = reinterpret_cast<char16_t*>(destino.data()) + base;
+    const char16_t fill = preenche.unicode();
+    if (!esquerda)
+        d = std::fill_n(d, falta, fill);
+    for (qsizetype i = inicio; i < inicio + n; ++i) {
+        char16_t x = c[i];
+        if (x >= u'a' && x <= u'z')
+            x = char16_t(x - 32);
+        else if (!caracterPermitido(QChar(x)))
+            x = u' ';
+        *d++ = x;
+    }
+    if (esquerda)
+        std::fill_n(d, falta, fill);
+}
+
+bool soAscii(const QString& texto)
+{
+    for (QChar c : texto) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void AjustarCampoEm(QString& destino, const QString& sTexto, int iTamanho, bool bEsquerda, QChar cPreenche)
+{
+    const QChar preenche = digito(cPreenche) || letraAscii(cPreenche) ? cPreenche.toUpper() : QLatin1Char(' ');
+    const int tamanho = qMax(0, iTamanho);
+    if (soAscii(sTexto)) {
+        ajustarAscii(destino, sTexto, tamanho, bEsquerda, preenche);
+        return;
+    }
     QString texto = sTexto.toUpper().trimmed();
     for (QChar& c : texto) {
         if (!caracterPermitido(c))
             c = substituto(c);
     }
-    const int tamanho = qMax(0, iTamanho);
     const int falta = qMax(0, tamanho - int(texto.size()));
-    QString r = bEsquerda ? texto.left(tamanho) + QString(falta, preenche)
-                          : QString(falta, preenche) + texto.right(tamanho);
-    return r.toUpper();
+    destino += (bEsquerda ? texto.left(tamanho) + QString(falta, preenche)
+                          : QString(falta, preenche) + texto.right(tamanho))
+                   .toUpper();
+}
+
+QString AjustarCampo(const QString& sTexto, int iTamanho, bool bEsquerda, QChar cPreenche)
+{
+    QString r;
+    r.reserve(qMax(0, iTamanho));
+    AjustarCampoEm(r, sTexto, iTamanho, bEsquerda, cPreenche);
+    return r;
 }
 
 QString SomenteDigitos(const QString& sTexto)

@@ -15,6 +15,9 @@ namespace vemo::cobranca {
 // (fill before, last iTamanho characters). Only a digit or an ASCII letter
 // fills; any other fill character means a blank.
 QString AjustarCampo(const QString& sTexto, int iTamanho, bool bEsquerda = true, QChar cPreenche = QLatin1Char(' '));
+// The same, appended to destino (the record writers build a line this way).
+void AjustarCampoEm(QString& destino, const QString& sTexto, int iTamanho, bool bEsquerda = true,
+                    QChar cPreenche = QLatin1Char(' '));
 
 // The digits "0" to "9" of the text, in order.
 QString SomenteDigitos(const QString& sTexto);

@@ -369,8 +369,13 @@ void gravaRemessa(const QString& caminho, const QStringList& linhas, TLayoutArqu
                                     .arg(tamanho));
         }
     }
+    // Written in parts of 4,096 lines (1.6 MB of CNAB400): a remittance of
+    // 100,000 titles never sits in memory a second time as one 40 MB block.
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(fBytesArquivo(linhas)) < 0 || !arquivo.commit())
+    bool gravado = arquivo.open(QIODevice::WriteOnly);
+    for (qsizetype i = 0; gravado && i < linhas.size(); i += 4096)
+        gravado = arquivo.write(fBytesArquivo(linhas.mid(i, 4096))) >= 0;
+    if (!gravado || !arquivo.commit())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2. Verifique a pasta e o espaço em disco.")
                             .arg(caminho, arquivo.errorString()));
 }

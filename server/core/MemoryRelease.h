@@ -7,6 +7,9 @@
 
 namespace vemo::server {
 
+// What counts as a large result read whole from the database.
+constexpr qint64 kLargeResultBytes = 1024 * 1024;
+
 // Any thread: a request moved a large amount of data.
 void noteLargeTransfer();
 // Gives the free memory back when a large transfer happened and none within

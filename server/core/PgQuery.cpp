@@ -3,6 +3,7 @@
 #include "ServerContext.h"
 
 #include "DbErrors.h"
+#include "MemoryRelease.h"
 #include "SqlAnalysis.h"
 
 #include "platform/data/Errors.h"
@@ -480,17 +481,35 @@ bool isNullValue(const QVariant& v)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Frees a result. The memory of a large one (read whole, not row by row)
+// goes back to the system once the session is quiet, as a large request's.
+void clearResult(pg_result* r)
+{
+    if (!r)
+        return;
+    const qint64 rows = PQntuples(r);
+    qint64 firstRow = 0;
+    if (rows > 1)
+        for (int c = 0, n = PQnfields(r); c < n; ++c)
+            firstRow += PQgetlength(r, 0, c) + 16;
+    PQclear(r);
+    if (rows * firstRow >= kLargeResultBytes)
+        noteLargeTransfer();
+}
+
+} // namespace
+
 PgResult::~PgResult()
 {
-    if (m_r)
-        PQclear(m_r);
+    clearResult(m_r);
 }
 
 PgResult& PgResult::operator=(PgResult&& o) noexcept
 {
     if (this != &o) {
-        if (m_r)
-            PQclear(m_r);
+        clearResult(m_r);
         m_r = o.m_r;
         o.m_r = nullptr;
     }

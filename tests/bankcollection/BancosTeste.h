@@ -105,4 +105,30 @@ inline void pTituloExemplo(cobranca::TbkTitulo& t)
     t.Mensagem = QStringList{QStringLiteral("Obrigado pela preferência.")};
 }
 
+// The worked title moved to one of the banks' library (001 with a seven-digit
+// agreement, 237 wallet 9, 341 agency 0057 and wallet 109).
+inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
+{
+    cobranca::TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    conta.Banco.SetCodigo(banco);
+    t.Cedente.CodigoCedente = QStringLiteral("12345");
+    t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
+    if (banco == QLatin1String("001")) {
+        t.NumeroConvenio = QStringLiteral("1234567");
+        t.NossoNumero = QStringLiteral("12");
+        t.Carteira = QStringLiteral("18");
+    } else if (banco == QLatin1String("237")) {
+        conta.CodigoAgencia = QStringLiteral("1234");
+        conta.NumeroConta = QStringLiteral("1448");
+        t.Carteira = QStringLiteral("9");
+        t.NossoNumero = QStringLiteral("2");
+    } else {
+        conta.CodigoAgencia = QStringLiteral("0057");
+        conta.NumeroConta = QStringLiteral("12345");
+        conta.DigitoConta = QStringLiteral("7");
+        t.Carteira = QStringLiteral("109");
+        t.NossoNumero = QStringLiteral("12345678");
+    }
+}
+
 } // namespace vemo::test

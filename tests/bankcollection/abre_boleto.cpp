@@ -3,13 +3,18 @@
 // actions: preview, PDF file and print. The printers are one PDF printer
 // that writes into the chosen folder.
 //
-//   abre_boleto [--pasta DIR] [--roteiro]
+//   abre_boleto [--pasta DIR] [--roteiro] [--banco 001|237|341]
+//
+// With --banco the title is one of that bank, laid out by the bank's own
+// class (the banks' library); without it, by the suites' stand-in bank 001.
 //
 // With --roteiro it goes through the actions as a user would, on its own:
 // the preview, its save button (PDF) and its print button, and saves the
 // screen at each step in DIR (run it on a display of 1366x768, Xvfb).
 
 #include "BancosTeste.h"
+
+#include "bankcollection/bancos/bkRegistraBancos.h"
 
 #include "bankcollection/boleto/bkBoleto.h"
 #include "platform/data/Errors.h"
@@ -18,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -52,9 +58,20 @@ int main(int argc, char** argv)
     const bool roteiro = args.contains(QStringLiteral("--roteiro"));
     QDir().mkpath(pasta);
 
-    test::pRegistraBancosTeste();
+    const int b = int(args.indexOf(QStringLiteral("--banco")));
+    const QString banco = b >= 0 && b + 1 < args.size() ? args[b + 1] : QString();
+    if (!banco.isEmpty() && !QStringList{"001", "237", "341"}.contains(banco)) {
+        std::fprintf(stderr, "abre_boleto: --banco 001, 237 ou 341\n");
+        return 2;
+    }
+    if (banco.isEmpty())
+        test::pRegistraBancosTeste();
+    else
+        registraBancos();
     TbkTitulo titulo;
     test::pTituloExemplo(titulo);
+    if (!banco.isEmpty())
+        test::pTituloDoBanco(titulo, banco);
     titulo.ValorDesconto = Currency::fromInt(10);
     titulo.ValorMulta = Currency::fromInt(2);
     titulo.ValorMoraJuros = Currency::fromRaw(330);
@@ -73,8 +90,8 @@ int main(int argc, char** argv)
     QWidget janela;
     janela.setWindowTitle(QStringLiteral("Vemo® q5 - Boleto de teste"));
     auto* layout = new QVBoxLayout(&janela);
-    layout->addWidget(new QLabel(QStringLiteral("Título: %1 - vencimento %2 - R$ 1,00\nLinha digitável: %3")
-                                     .arg(titulo.Sacado.Nome, titulo.DataVencimento.toString(QStringLiteral("dd/MM/yyyy")),
+    layout->addWidget(new QLabel(QStringLiteral("Banco: %1\nTítulo: %2 - vencimento %3 - R$ 1,00\nLinha digitável: %4")
+                                     .arg(titulo.Cedente.ContaBancaria.Banco.Nome(), titulo.Sacado.Nome, titulo.DataVencimento.toString(QStringLiteral("dd/MM/yyyy")),
                                           titulo.CodigoBarra().LinhaDigitavel())));
     auto* visualizar = new QPushButton(QStringLiteral("Visualizar"));
     auto* pdf = new QPushButton(QStringLiteral("Gerar PDF"));

@@ -4,6 +4,7 @@
 // the preview, the refusals of a title without rows, and the pictures.
 
 #include "BancosTeste.h"
+#include "LeituraCodigoBarras.h"
 #include "support/PictureTexts.h"
 
 #include "bankcollection/boleto/bkBoleto.h"
@@ -34,6 +35,8 @@
 using namespace vemo;
 using namespace vemo::cobranca;
 using vemo::test::erroDe;
+using vemo::test::leCodigoBarras;
+using vemo::test::leCodigoBarrasImagem;
 using vemo::test::u8;
 
 namespace {
@@ -68,37 +71,6 @@ int maiorDiferenca(const QImage& a, const QImage& b)
             maior = std::max(maior, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
     }
     return maior;
-}
-
-// What zbar reads in a picture file: "I2/5:<digits>" lines.
-QString leCodigoBarrasImagem(const QString& png)
-{
-    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-    if (zbarimg.isEmpty()) {
-        ADD_FAILURE() << "zbarimg (zbar-tools) is needed; ./vemo installs it";
-        return {};
-    }
-    QProcess zbar;
-    zbar.start(zbarimg, {QStringLiteral("-q"), QStringLiteral("-Sdisable"), QStringLiteral("-Si25.enable"), png});
-    EXPECT_TRUE(zbar.waitForFinished(60000));
-    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
-}
-
-// What zbar reads in the first page of a PDF file rendered at 300 dpi.
-QString leCodigoBarras(const QString& pdf)
-{
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty()) {
-        ADD_FAILURE() << "pdftoppm (poppler-utils) is needed; ./vemo installs it";
-        return {};
-    }
-    const QString base = pdf + QStringLiteral("-pagina");
-    QProcess render;
-    render.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-png"),
-                            QStringLiteral("-singlefile"), pdf, base});
-    EXPECT_TRUE(render.waitForFinished(60000));
-    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    return leCodigoBarrasImagem(base + QStringLiteral(".png"));
 }
 
 class Boleto : public ::testing::Test {

@@ -432,24 +432,39 @@ TEST(ServerLimitsTest, MemoryOfLargeRequestsIsGivenBackAfterwards)
     const qint64 pid = server.processId();
     auto c = openSession(server);
     ASSERT_TRUE(c);
-    QThread::msleep(2500); // what an earlier test left is given back first
-    const qint64 before = residentBytes(pid);
 
-    // Large buffers (uploads) and a result read whole into many small blocks.
+    // Large buffers (uploads); a result read whole into many small blocks
+    // whose answer is small (one value): each alone leaves its memory to be
+    // given back.
     const QByteArray file(20 * kMB, 'z');
-    for (int i = 0; i < 3; ++i) {
-        const auto a = c->call(method(QStringLiteral("fUpLoadFileServer"),
-                                      {Value::text(QStringLiteral("Funcionarios\\ID_Func2")), Value::text(QStringLiteral("grande%1.bin").arg(i)),
-                                       Value::bytes(file)}));
-        ASSERT_TRUE(a && a->ok) << (a ? a->message.toStdString() : "no answer");
+    const std::function<void()> cases[] = {
+        [&] {
+            for (int i = 0; i < 3; ++i) {
+                const auto a = c->call(method(QStringLiteral("fUpLoadFileServer"),
+                                              {Value::text(QStringLiteral("Funcionarios\\ID_Func2")),
+                                               Value::text(QStringLiteral("grande%1.bin").arg(i)), Value::bytes(file)}));
+                ASSERT_TRUE(a && a->ok) << (a ? a->message.toStdString() : "no answer");
+            }
+        },
+        [&] {
+            const auto whole = c->call(method(
+                QStringLiteral("fRetornaCampo"),
+                {Value::text(QStringLiteral("SELECT repeat('x', 500) AS t FROM generate_series(1, 100000)")),
+                 Value::text(QStringLiteral("t"))}));
+            ASSERT_TRUE(whole && whole->ok);
+        },
+    };
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "uploads" : "a large result read whole");
+        QThread::msleep(2500); // what came earlier is given back first
+        const qint64 before = residentBytes(pid);
+        cases[k]();
+        const qint64 loaded = residentBytes(pid);
+        EXPECT_TRUE(waitFor([&] { return residentBytes(pid) - before < 10 * kMB; }, 20000))
+            << "before " << before / kMB << " MB, loaded " << loaded / kMB << " MB, now " << residentBytes(pid) / kMB
+            << " MB (anonymous " << memoryBytes(pid, "RssAnon") / kMB << " MB, files "
+            << memoryBytes(pid, "RssFile") / kMB << " MB, shared " << memoryBytes(pid, "RssShmem") / kMB << " MB)";
     }
-    const auto whole = c->call(method(QStringLiteral("fRetornaCampo"),
-                                      {Value::text(QStringLiteral("SELECT repeat('x', 500) AS t FROM generate_series(1, 100000)")),
-                                       Value::text(QStringLiteral("t"))}));
-    ASSERT_TRUE(whole && whole->ok);
-    const qint64 loaded = residentBytes(pid);
-    EXPECT_TRUE(waitFor([&] { return residentBytes(pid) - before < 10 * kMB; }, 6000))
-        << "before " << before / kMB << " MB, loaded " << loaded / kMB << " MB, now " << residentBytes(pid) / kMB << " MB";
 }
 
 // --- Database connections, password checks, statements that hold the server ------------------

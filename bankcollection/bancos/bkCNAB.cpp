@@ -1,0 +1,300 @@
+#include "bkCNAB.h"
+
+#include "platform/data/Errors.h"
+
+namespace vemo::cobranca {
+
+namespace {
+
+void erroConversaoInteiro(const QString& texto)
+{
+    throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+}
+
+bool soDigitos(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TbkRegistro::TbkRegistro(int tamanho) : m_tamanho(tamanho)
+{
+    m_linha.reserve(tamanho);
+}
+
+void TbkRegistro::confere(int inicio, int tamanho)
+{
+    if (inicio != m_linha.size() + 1 || tamanho < 0)
+        throw Exception(QStringLiteral("O layout do banco está errado: o campo da posição %1 deveria começar na "
+                                       "posição %2. O arquivo não foi gerado; informe o suporte do Vemo® q5.")
+                            .arg(inicio)
+                            .arg(m_linha.size() + 1));
+}
+
+TbkRegistro& TbkRegistro::N(int inicio, int tamanho, const QString& valor)
+{
+    confere(inicio, tamanho);
+    AjustarCampoEm(m_linha, valor, tamanho, false, QLatin1Char('0'));
+    return *this;
+}
+
+void TbkRegistro::numero(qint64 valor, int tamanho)
+{
+    if (valor < 0) {
+        AjustarCampoEm(m_linha, QString::number(valor), tamanho, false, QLatin1Char('0'));
+        return;
+    }
+    QChar digitos[20];
+    int n = 0;
+    do {
+        digitos[n++] = QChar(char16_t(u'0' + valor % 10));
+        valor /= 10;
+    } while (valor > 0 && n < 20);
+    for (int i = tamanho; i > n; --i)
+        m_linha += QLatin1Char('0');
+    for (int i = qMin(n, tamanho) - 1; i >= 0; --i)
+        m_linha += digitos[i];
+}
+
+TbkRegistro& TbkRegistro::N(int inicio, int tamanho, qint64 valor)
+{
+    confere(inicio, tamanho);
+    numero(valor, tamanho);
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::A(int inicio, int tamanho, const QString& valor)
+{
+    confere(inicio, tamanho);
+    AjustarCampoEm(m_linha, valor, tamanho, true, QLatin1Char(' '));
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::R(int inicio, int tamanho, const QString& valor)
+{
+    confere(inicio, tamanho);
+    AjustarCampoEm(m_linha, valor, tamanho, false, QLatin1Char(' '));
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::A0(int inicio, int tamanho, const QString& valor)
+{
+    confere(inicio, tamanho);
+    AjustarCampoEm(m_linha, valor, tamanho, true, QLatin1Char('0'));
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::L(int inicio, const QString& texto)
+{
+    confere(inicio, int(texto.size()));
+    m_linha += texto;
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::L(int inicio, const char* texto)
+{
+    const QLatin1StringView t(texto);
+    confere(inicio, int(t.size()));
+    m_linha += t;
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::Brancos(int inicio, int tamanho)
+{
+    confere(inicio, tamanho);
+    m_linha.resize(m_linha.size() + tamanho, QLatin1Char(' '));
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::Zeros(int inicio, int tamanho)
+{
+    confere(inicio, tamanho);
+    m_linha.resize(m_linha.size() + tamanho, QLatin1Char('0'));
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::D6(int inicio, const QDate& data)
+{
+    confere(inicio, 6);
+    if (!data.isValid()) {
+        m_linha += QLatin1String("000000");
+        return *this;
+    }
+    int d, m, a;
+    data.getDate(&a, &m, &d);
+    numero(d, 2);
+    numero(m, 2);
+    numero(a % 100, 2);
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::V(int inicio, int tamanho, Currency valor)
+{
+    confere(inicio, tamanho);
+    numero(valor.rounded(2).raw() / 100, tamanho);
+    return *this;
+}
+
+QString TbkRegistro::Fim() const
+{
+    if (m_linha.size() != m_tamanho)
+        throw Exception(QStringLiteral("O layout do banco está errado: o registro tem %1 caracteres em vez de %2. "
+                                       "O arquivo não foi gerado; informe o suporte do Vemo® q5.")
+                            .arg(m_linha.size())
+                            .arg(m_tamanho));
+    return m_linha;
+}
+
+QString fSequencia6(int numero)
+{
+    TbkRegistro r(6);
+    return r.N(1, 6, numero).Fim();
+}
+
+QString fDataDDMMAA(const QDate& data)
+{
+    TbkRegistro r(6);
+    return r.D6(1, data).Fim();
+}
+
+QString fTipoInscricao2(TTipoInscricao tipo)
+{
+    switch (tipo) {
+    case tiPessoaFisica:
+        return QStringLiteral("01");
+    case tiPessoaJuridica:
+        return QStringLiteral("02");
+    default:
+        return QStringLiteral("03");
+    }
+}
+
+TTipoInscricao fTipoInscricaoDe(const QString& codigo)
+{
+    if (codigo == QLatin1String("01"))
+        return tiPessoaFisica;
+    if (codigo == QLatin1String("02"))
+        return tiPessoaJuridica;
+    return tiOutro;
+}
+
+QString fPosicoes(const QString& linha, int inicio, int fim)
+{
+    return linha.mid(inicio - 1, fim - inicio + 1);
+}
+
+int fLerInteiro(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (!soDigitos(t) || t.size() > 9)
+        erroConversaoInteiro(texto);
+    return t.toInt();
+}
+
+Currency fLerValor(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return Currency();
+    if (!soDigitos(t) || t.size() > 15)
+        erroConversaoInteiro(texto);
+    return Currency::fromRaw(t.toLongLong() * 100);
+}
+
+QDate fLerDataDDMMAA(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t == QString(t.size(), QLatin1Char('0')))
+        return QDate();
+    if (t.size() != 6 || !soDigitos(t))
+        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+    const int ano = t.mid(4, 2).toInt();
+    const QDate d(ano > 69 ? 1900 + ano : 2000 + ano, t.mid(2, 2).toInt(), t.left(2).toInt());
+    if (!d.isValid())
+        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+    return d;
+}
+
+QString fMsgTituloDeOutroBanco(const QString& codigo, const QString& nome)
+{
+    return QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome);
+}
+
+QString fMsgOcorrenciaInvalida(const TbkTitulo& titulo)
+{
+    return QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
+        .arg(titulo.NossoNumero, titulo.SeuNumero);
+}
+
+QString fMsgRetornoVazio()
+{
+    return QStringLiteral("O retorno está vazio. Não há dados para processar");
+}
+
+QString fMsgTamanhoRegistroInvalido(int tamanho)
+{
+    return QStringLiteral("Tamanho de registro inválido: %1").arg(tamanho);
+}
+
+QString fMsgTamanhoDiferente400(int tamanho)
+{
+    return QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(tamanho);
+}
+
+QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome)
+{
+    return QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome);
+}
+
+void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l)
+{
+    const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+    t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
+    t.NumeroDocumento = p(117, 126);
+    t.DataVencimento = fLerDataDDMMAA(p(147, 152));
+    t.ValorDocumento = fLerValor(p(153, 165));
+    t.ValorDespesaCobranca = fLerValor(p(176, 188));
+    t.ValorIOF = fLerValor(p(215, 227));
+    t.ValorAbatimento = fLerValor(p(228, 240));
+    t.ValorDesconto = fLerValor(p(241, 253));
+    t.ValorLancamento = fLerValor(p(254, 266));
+    t.ValorMoraJuros = fLerValor(p(267, 279));
+    t.ValorOutrosCreditos = fLerValor(p(280, 292));
+    t.DataCredito = fLerDataDDMMAA(p(296, 301));
+}
+
+void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& msgCNAB240)
+{
+    cobranca.Titulos.Clear();
+    if (retorno.isEmpty())
+        throw Exception(fMsgRetornoVazio());
+    const int tamanho = int(retorno.first().size());
+    if (tamanho == 240) {
+        cobranca.LayoutArquivo = laCNAB240;
+        throw Exception(msgCNAB240);
+    }
+    if (tamanho != 400) {
+        cobranca.LayoutArquivo = laOutro;
+        throw Exception(fMsgTamanhoRegistroInvalido(tamanho));
+    }
+    cobranca.LayoutArquivo = laCNAB400;
+}
+
+QList<int> fLinhasDetalhe(const QStringList& retorno, QChar tipo)
+{
+    QList<int> r;
+    for (int i = 1; i < int(retorno.size()) - 1; ++i) {
+        if (retorno[i].startsWith(tipo))
+            r << i;
+    }
+    return r;
+}
+
+} // namespace vemo::cobranca

@@ -1,0 +1,120 @@
+#pragma once
+// What the bank classes share to write and read fixed-width CNAB records:
+// a record built field by field at stated positions (so a layout reads as
+// its bank's table and a gap or an overlap is caught at once), the readers
+// of dates, amounts and numbers of a return record, and the messages every
+// bank gives in the same words.
+
+#include "bankcollection/cobranca/bkBancos.h"
+#include "bankcollection/cobranca/bkCobranca.h"
+
+#include <QStringList>
+
+namespace vemo::cobranca {
+
+// One fixed-width record. Each field names its first position (1-based);
+// it must start right after the previous one, else the layout itself is
+// wrong and the writing stops. Fim checks the record's width.
+class TbkRegistro {
+public:
+    explicit TbkRegistro(int tamanho = 400);
+
+    // AjustarCampo right-aligned, fill "0" (a longer value keeps its last digits).
+    TbkRegistro& N(int inicio, int tamanho, const QString& valor);
+    TbkRegistro& N(int inicio, int tamanho, qint64 valor);
+    // AjustarCampo left-aligned, blank fill (a longer value is cut on the right).
+    TbkRegistro& A(int inicio, int tamanho, const QString& valor);
+    // AjustarCampo right-aligned, blank fill.
+    TbkRegistro& R(int inicio, int tamanho, const QString& valor);
+    // AjustarCampo left-aligned, filled with "0" on the right.
+    TbkRegistro& A0(int inicio, int tamanho, const QString& valor);
+    // A constant, written as it is.
+    TbkRegistro& L(int inicio, const QString& texto);
+    TbkRegistro& L(int inicio, const char* texto);
+    // Blanks or zeros over a width.
+    TbkRegistro& Brancos(int inicio, int tamanho);
+    TbkRegistro& Zeros(int inicio, int tamanho);
+    // A date as "ddmmyy"; no date: "000000".
+    TbkRegistro& D6(int inicio, const QDate& data);
+    // An amount in cents (times 100, half away from zero), zero-filled.
+    TbkRegistro& V(int inicio, int tamanho, Currency valor);
+
+    // The record; raises when it is not of its width.
+    QString Fim() const;
+
+private:
+    void confere(int inicio, int tamanho);
+    // A whole number, right-aligned and zero-filled (its last digits when longer).
+    void numero(qint64 valor, int tamanho);
+    QString m_linha;
+    int m_tamanho;
+};
+
+// The record number of positions 395-400.
+QString fSequencia6(int numero);
+
+// A date as "ddmmyy", "000000" for no date.
+QString fDataDDMMAA(const QDate& data);
+
+// Beneficiary or payer kind as two digits: "01" person, "02" company, "03" other.
+QString fTipoInscricao2(TTipoInscricao tipo);
+// "01" person, "02" company, anything else other.
+TTipoInscricao fTipoInscricaoDe(const QString& codigo);
+
+// Characters inicio..fim (1-based, inclusive) of a record; short lines give
+// what they have.
+QString fPosicoes(const QString& linha, int inicio, int fim);
+
+// A whole number of a return field, blanks around it allowed; anything else
+// raises the conversion error ("'1A' is not a valid integer value").
+int fLerInteiro(const QString& texto);
+// An amount of a return field in cents (two implied decimals); a blank field
+// is 0; anything else than digits raises the conversion error.
+Currency fLerValor(const QString& texto);
+// A "ddmmyy" date of a return field: years above 69 are 19yy, the others
+// 20yy; a field of zeros or blanks is no date; a field that is not a date
+// raises the conversion error ("'310299' is not a valid date").
+QDate fLerDataDDMMAA(const QString& texto);
+
+// The messages the bank classes share.
+QString fMsgTituloDeOutroBanco(const QString& codigo, const QString& nome);
+QString fMsgOcorrenciaInvalida(const TbkTitulo& titulo);
+QString fMsgRetornoVazio();
+QString fMsgTamanhoRegistroInvalido(int tamanho);
+QString fMsgTamanhoDiferente400(int tamanho);
+QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome);
+
+// The dates, document number and amounts a CNAB400 return detail keeps at
+// the places most banks share: occurrence date 111-116, document number
+// 117-126, due date 147-152, value 153-165, collection fee 176-188, IOF
+// 215-227, rebate 228-240, discount 241-253, amount paid 254-266, interest
+// 267-279, other credits 280-292, credit date 296-301.
+void pLerDatasEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe);
+
+// The first checks of every bank's LerRetorno: clears the titles; no lines
+// raise the empty-return message; a first line of 240 characters sets
+// laCNAB240 and raises msgCNAB240 (the bank reads no CNAB240 return); any
+// other length than 400 sets laOutro and raises "Tamanho de registro
+// inválido: %d"; else the layout becomes laCNAB400.
+void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& msgCNAB240);
+
+// Registers a bank class of static operations under "TbkBanco" + its code.
+template <class Banco>
+void pRegistraBanco(const char* codigo)
+{
+    TbkClasseBanco c;
+    c.NomeClasse = QStringLiteral("TbkBanco") + QLatin1String(codigo);
+    c.GetNomeBanco = &Banco::GetNomeBanco;
+    c.CalcularDigitoNossoNumero = &Banco::CalcularDigitoNossoNumero;
+    c.GetCampoLivreCodigoBarra = &Banco::GetCampoLivreCodigoBarra;
+    c.FormatarBoleto = &Banco::FormatarBoleto;
+    c.GerarRemessa = &Banco::GerarRemessa;
+    c.LerRetorno = &Banco::LerRetorno;
+    RegistraClasseBanco(c);
+}
+
+// The lines of a return from the second to the last but one (the header and
+// the trailer are never details) whose first character is tipo.
+QList<int> fLinhasDetalhe(const QStringList& retorno, QChar tipo);
+
+} // namespace vemo::cobranca

@@ -1,0 +1,324 @@
+#include "bkCob001.h"
+
+#include "bkCNAB.h"
+
+#include "platform/data/Errors.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace vemo::cobranca {
+
+namespace {
+
+const QString kCodigo = QStringLiteral("001");
+
+// An agreement of exactly seven characters numbers its titles with a
+// ten-digit sequence; any other, with a five-digit one.
+bool convenio7(const TbkTitulo& t)
+{
+    return t.NumeroConvenio.trimmed().size() == 7;
+}
+
+QString n(const QString& v, int tamanho)
+{
+    return AjustarCampo(v, tamanho, false, QLatin1Char('0'));
+}
+
+QString codigoEspecie(TEspecieDocumento especie)
+{
+    static const QHash<int, const char*> codigos = {
+        {edApoliceSeguro, "15"},     {edCheque, "10"},          {edDividaAtivaEstado, "26"},
+        {edDividaAtivaMunicipio, "27"}, {edDividaAtivaUniao, "25"}, {edDuplicataMercantil, "01"},
+        {edDuplicataServico, "12"},  {edLetraCambio, "08"},     {edNotaDebito, "13"},
+        {edNotaPromissoria, "02"},   {edNotaSeguro, "03"},      {edOutros, "99"},
+        {edRecibo, "05"},            {edWarrant, "09"},
+    };
+    return QString::fromLatin1(codigos.value(int(especie), "00"));
+}
+
+// The nosso-número field of a detail: 12 characters (six-digit agreement)
+// or 17 (seven-digit). Reissues are numbered by the bank, as its own issue.
+QString nossoNumeroDetalhe(const TbkTitulo& t, bool sete)
+{
+    const bool clienteEmite = t.EmissaoBoleto == ebClienteEmite;
+    if (sete) {
+        if (!clienteEmite)
+            return QString(17, QLatin1Char('0'));
+        return AjustarCampo(t.NumeroConvenio, 7, true, QLatin1Char('0')) + n(t.NossoNumero, 10);
+    }
+    const QString carteira = AjustarCampo(t.Carteira, 2);
+    if (!clienteEmite || carteira == QLatin1String("11") || carteira == QLatin1String("31")
+        || carteira == QLatin1String("51"))
+        return QString(12, QLatin1Char('0'));
+    return n(t.NumeroConvenio, 6) + n(t.NossoNumero, 5) + n(TbkBanco001::CalcularDigitoNossoNumero(t), 1);
+}
+
+QString registroHeader(const TbkCobranca& c, const TbkTitulo& t, bool sete)
+{
+    const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    TbkRegistro r;
+    r.L(1, "0").L(2, "1").L(3, "REMESSA").L(10, "01").A(12, 8, QStringLiteral("COBRANCA")).Brancos(20, 7);
+    r.N(27, 4, conta.CodigoAgencia).R(31, 1, conta.DigitoAgencia);
+    r.N(32, 8, t.Cedente.CodigoCedente).A(40, 1, t.Cedente.DigitoCodigoCedente);
+    if (sete)
+        r.L(41, "000000");
+    else
+        r.R(41, 6, t.NumeroConvenio);
+    r.A(47, 30, t.Cedente.Nome).N(77, 3, conta.Banco.Codigo()).A(80, 15, QStringLiteral("BANCO DO BRASIL"));
+    r.D6(95, c.DataArquivo.date()).N(101, 7, c.NumeroArquivo);
+    if (sete)
+        r.Brancos(108, 22).N(130, 7, t.NumeroConvenio).Brancos(137, 258);
+    else
+        r.Brancos(108, 287);
+    r.L(395, "000001");
+    return r.Fim();
+}
+
+QString registroDetalhe(const TbkTitulo& t, bool sete, int sequencia)
+{
+    const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    const int d = sete ? 1 : 0; // the seven-digit variant's fields sit one position later up to 95
+    TbkRegistro r;
+    r.L(1, sete ? "7" : "1").L(2, fTipoInscricao2(t.Cedente.TipoInscricao));
+    r.N(4, 14, SomenteDigitos(t.Cedente.NumeroCPFCGC)).N(18, 4, conta.CodigoAgencia);
+    if (sete)
+        r.A(22, 1, conta.DigitoAgencia).N(23, 8, t.Cedente.CodigoCedente).A(31, 1, t.Cedente.DigitoCodigoCedente);
+    else
+        r.R(22, 1, conta.DigitoAgencia).N(23, 8, t.Cedente.CodigoCedente).R(31, 1, t.Cedente.DigitoCodigoCedente);
+    r.N(32, sete ? 7 : 6, t.NumeroConvenio).Brancos(38 + d, 25);
+    r.L(63 + d, nossoNumeroDetalhe(t, sete));
+    const int p = sete ? 81 : 75;
+    r.L(p, "00").L(p + 2, "00").Brancos(p + 4, 3).Brancos(p + 7, 1);
+    if (sete)
+        r.L(89, "AI ");
+    else
+        r.Brancos(83, 3);
+    r.N(86 + 6 * d, 3, t.CarteiraVariacao).L(89 + 6 * d, "0");
+    if (!sete)
+        r.L(90, "000000");
+    r.L(96, "000000").Brancos(102, 5).A(107, 2, t.Carteira).L(109, TbkBanco001::Comando(t));
+    if (sete)
+        r.A(111, 10, t.SeuNumero);
+    else
+        r.R(111, 10, t.SeuNumero);
+    r.D6(121, t.DataVencimento).V(127, 13, t.ValorDocumento).N(140, 3, conta.Banco.Codigo()).L(143, "0000");
+    r.L(147, sete ? "0" : " ").L(148, codigoEspecie(t.EspecieDocumento));
+    r.L(150, t.AceiteDocumento == adSim ? "A" : "N").D6(151, t.DataDocumento);
+    r.L(157, t.DiasParaProtesto < 1 ? "00" : "06");
+    r.N(159, 2, t.InstrucaoCodificada02.trimmed().isEmpty() ? QStringLiteral("00") : t.InstrucaoCodificada02);
+    r.V(161, 13, t.ValorMoraJuros).D6(174, t.ValorDesconto > Currency() ? t.DataVencimento : QDate());
+    r.V(180, 13, t.ValorDesconto).V(193, 13, t.ValorIOF).V(206, 13, t.ValorAbatimento);
+    r.L(219, fTipoInscricao2(t.Sacado.TipoInscricao)).N(221, 14, SomenteDigitos(t.Sacado.NumeroCPFCGC));
+    r.A(235, 37, t.Sacado.Nome).Brancos(272, 3);
+    const TbkEndereco& e = t.Sacado.Endereco;
+    const QString endereco = e.Rua + QLatin1Char(' ') + e.Numero + QLatin1Char(' ') + e.Complemento;
+    if (sete)
+        r.A(275, 37, endereco).Brancos(312, 15);
+    else
+        r.A(275, 52, endereco);
+    r.N(327, 8, SomenteDigitos(e.CEP)).A(335, 15, e.Cidade).R(350, 2, e.Estado).Brancos(352, 40);
+    r.N(392, 2, t.DiasParaProtesto).L(394, " ").L(395, fSequencia6(sequencia));
+    return r.Fim();
+}
+
+TTipoOcorrencia tipoRetorno(int codigo)
+{
+    switch (codigo) {
+    case 2:
+        return toRetornoRegistroConfirmado;
+    case 3:
+        return toRetornoRegistroRecusado;
+    case 5: case 6: case 7: case 8: case 15: case 46:
+        return toRetornoLiquidado;
+    case 9: case 10: case 20:
+        return toRetornoBaixado;
+    default:
+        return toRetornoOutrasOcorrencias;
+    }
+}
+
+} // namespace
+
+QString TbkBanco001::GetNomeBanco()
+{
+    return QStringLiteral("Banco do Brasil");
+}
+
+QString TbkBanco001::Calcula_NossoNum(const QString& numero)
+{
+    static const int pesos[11] = {7, 8, 9, 2, 3, 4, 5, 6, 7, 8, 9};
+    int soma = 0;
+    for (int i = 0; i < 11 && i < numero.size(); ++i) {
+        const QChar c = numero.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(c));
+        soma += (c.unicode() - '0') * pesos[i];
+    }
+    const int resto = soma % 11;
+    return resto == 10 ? QStringLiteral("X") : QString::number(resto);
+}
+
+QString TbkBanco001::CalcularDigitoNossoNumero(const TbkTitulo& t)
+{
+    if (convenio7(t))
+        return Calcula_NossoNum(n(t.NumeroConvenio, 7) + n(t.NossoNumero, 10));
+    return Calcula_NossoNum(n(t.NumeroConvenio, 6) + n(t.NossoNumero, 5));
+}
+
+QString TbkBanco001::GetCampoLivreCodigoBarra(const TbkTitulo& t)
+{
+    const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    if (convenio7(t))
+        return QStringLiteral("000000") + n(t.NumeroConvenio, 7) + n(t.NossoNumero, 10) + AjustarCampo(t.Carteira, 2);
+    return n(t.NumeroConvenio, 6) + n(t.NossoNumero, 5) + n(conta.CodigoAgencia, 4) + n(conta.NumeroConta, 8)
+        + AjustarCampo(t.Carteira, 2);
+}
+
+void TbkBanco001::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCedente, QString& nossoNumero,
+                                 QString& carteira, QString& especieDocumento)
+{
+    const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    agenciaCodigoCedente = n(conta.CodigoAgencia, 4) + QLatin1Char('-') + conta.DigitoAgencia + QLatin1Char('/')
+        + n(conta.NumeroConta, 5) + QLatin1Char('-') + conta.DigitoConta;
+    if (convenio7(t))
+        nossoNumero = n(t.NumeroConvenio, 7) + n(t.NossoNumero, 10);
+    else
+        nossoNumero = n(t.NumeroConvenio, 6) + n(t.NossoNumero, 5) + QLatin1Char('-') + CalcularDigitoNossoNumero(t);
+    carteira = n(t.Carteira, 2);
+    especieDocumento = QStringLiteral("DS");
+}
+
+QString TbkBanco001::Comando(const TbkTitulo& t)
+{
+    if (!t.Comando.trimmed().isEmpty())
+        return n(t.Comando, 2);
+    static const QHash<int, const char*> codigos = {
+        {toRemessaRegistrar, "01"},
+        {toRemessaBaixar, "02"},
+        {toRemessaDebitarEmConta, "03"},
+        {toRemessaConcederAbatimento, "04"},
+        {toRemessaCancelarAbatimento, "05"},
+        {toRemessaConcederDesconto, "31"},
+        {toRemessaAlterarVencimento, "06"},
+        {toRemessaProtestar, "09"},
+        {toRemessaCancelarInstrucaoProtesto, "10"},
+        {toRemessaDispensarJuros, "11"},
+        {toRemessaAlterarNomeEnderecoSacado, "12"},
+        {toRemessaAlterarNumeroControle, "07"},
+    };
+    const char* codigo = codigos.value(int(t.TipoOcorrencia), nullptr);
+    // "00" is no command: the bank would take the title as it pleased.
+    if (!codigo)
+        throw Exception(fMsgOcorrenciaInvalida(t));
+    return QString::fromLatin1(codigo);
+}
+
+bool TbkBanco001::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
+{
+    switch (cobranca.LayoutArquivo) {
+    case laCNAB400:
+        return GerarRemessaCNAB400(cobranca, remessa);
+    case laCNAB240:
+        throw Exception(QStringLiteral("A geração de arquivo remessa no layout CNAB240 para o banco 001 - Banco do "
+                                       "Brasil ainda não está disponível. Gere a remessa no layout CNAB400."));
+    default:
+        return false;
+    }
+}
+
+bool TbkBanco001::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa)
+{
+    remessa.clear();
+    if (cobranca.Titulos.Count() == 0)
+        return false;
+    const bool sete = convenio7(cobranca.Titulos[0]);
+    remessa.reserve(cobranca.Titulos.Count() + 2);
+    remessa << registroHeader(cobranca, cobranca.Titulos[0], sete);
+    for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
+        const TbkTitulo& t = cobranca.Titulos[i];
+        if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != kCodigo)
+            throw Exception(fMsgTituloDeOutroBanco(kCodigo, GetNomeBanco()));
+        remessa << registroDetalhe(t, sete, i + 2);
+    }
+    remessa << QStringLiteral("9") + QString(393, QLatin1Char(' ')) + fSequencia6(cobranca.Titulos.Count() + 2);
+    return true;
+}
+
+bool TbkBanco001::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
+{
+    pConfereRetorno400(cobranca, retorno,
+                       QStringLiteral("A leitura de arquivo retorno no layout CNAB240 do banco 001 - Banco do Brasil "
+                                       "ainda não está disponível. Peça ao banco o retorno no layout CNAB400."));
+    return LerRetornoCNAB400(cobranca, retorno);
+}
+
+bool TbkBanco001::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
+{
+    cobranca.Titulos.Clear();
+    if (retorno.isEmpty())
+        throw Exception(fMsgRetornoVazio());
+    const QString& header = retorno.first();
+    if (header.size() != 400) {
+        cobranca.LayoutArquivo = laOutro;
+        throw Exception(fMsgTamanhoDiferente400(int(header.size())));
+    }
+    cobranca.LayoutArquivo = laCNAB400;
+    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
+        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+    const QString banco = fPosicoes(header, 77, 79);
+    if (banco != kCodigo)
+        throw Exception(fMsgRetornoDeOutroBanco(kCodigo, GetNomeBanco()));
+    const QString nomeCedente = fPosicoes(header, 47, 76).trimmed();
+    if (fPosicoes(header, 95, 100) != QLatin1String("000000"))
+        cobranca.DataArquivo = QDateTime(fLerDataDDMMAA(fPosicoes(header, 95, 100)), QTime());
+    cobranca.NumeroArquivo = fLerInteiro(fPosicoes(header, 101, 107));
+
+    // The header says the variant: an agreement at 41-46 means six digits
+    // and details of type 1; zeros there, seven digits and type 7.
+    const bool sete = fPosicoes(header, 41, 46) == QLatin1String("000000");
+    for (int i : fLinhasDetalhe(retorno, sete ? QLatin1Char('7') : QLatin1Char('1'))) {
+        const QString& l = retorno[i];
+        const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+        // Filled, then adopted by the list: a record that fails to convert
+        // leaves no half-read title behind.
+        auto novo = std::make_unique<TbkTitulo>();
+        TbkTitulo& t = *novo;
+        TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+        conta.Banco.SetCodigo(banco);
+        t.Cedente.Nome = nomeCedente;
+        conta.CodigoAgencia = p(18, 21);
+        conta.DigitoAgencia = p(22, 22);
+        conta.NumeroConta = p(23, 30);
+        conta.DigitoConta = p(31, 31);
+        t.NossoNumero = sete ? p(71, 80) : p(69, 73);
+        t.OcorrenciaOriginal = sete ? p(87, 88) : p(81, 82);
+        t.Carteira = p(107, 108);
+        t.Comando = p(109, 110);
+        t.TipoOcorrencia = tipoRetorno(fLerInteiro(t.Comando));
+        t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
+        t.SeuNumero = p(117, 126);
+        t.NumeroDocumento = t.SeuNumero;
+        t.DataVencimento = fLerDataDDMMAA(p(147, 152));
+        t.ValorDocumento = fLerValor(p(153, 165));
+        t.DataCredito = fLerDataDDMMAA(p(176, 181));
+        t.ValorDespesaCobranca = fLerValor(p(189, 201));
+        t.ValorIOF = fLerValor(p(215, 227));
+        t.ValorAbatimento = fLerValor(p(228, 240));
+        t.ValorDesconto = fLerValor(p(241, 253));
+        t.ValorMoraJuros = fLerValor(p(267, 279));
+        t.ValorOutrosCreditos = fLerValor(p(280, 292));
+        t.ValorLancamento = fLerValor(p(306, 318));
+        t.Sacado.Nome = p(347, 376);
+        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
+    }
+    return true;
+}
+
+void TbkBanco001::Registra()
+{
+    pRegistraBanco<TbkBanco001>("001");
+}
+
+} // namespace vemo::cobranca

@@ -1,0 +1,16 @@
+#include "bkRegistraBancos.h"
+
+#include "bkCob001.h"
+#include "bkCob237.h"
+#include "bkCob341.h"
+
+namespace vemo::cobranca {
+
+void registraBancos()
+{
+    TbkBanco001::Registra();
+    TbkBanco237::Registra();
+    TbkBanco341::Registra();
+}
+
+} // namespace vemo::cobranca

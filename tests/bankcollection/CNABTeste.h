@@ -1,0 +1,88 @@
+#pragma once
+// What the banks' suites share: the remittance lines a bank class writes,
+// the check of those lines against a fixture file of (scenario, record,
+// start, width, expected) slices, and return lines crafted field by field.
+//
+// Fixture files (tests/bankcollection/data/cnab400_<bank>.txt): one slice a
+// line, "scenario;record;start;width;expected"; the expected text runs to the
+// end of the line (blanks count). "<brancos>" and "<zeros>" stand for the
+// whole width of blanks or zeros; "#" starts a comment line.
+
+#include "BancosTeste.h"
+
+#include "bankcollection/cobranca/bkBancos.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace vemo::test {
+
+// The lines the bank class of the first title writes for the collection.
+inline QStringList fLinhasRemessa(cobranca::TbkCobranca& c)
+{
+    QStringList linhas;
+    const auto& classe =
+        cobranca::fBancoComOperacao(c.Titulos[0].Cedente.ContaBancaria.Banco.Codigo(), QStringLiteral("GerarRemessa"));
+    EXPECT_TRUE(classe.GerarRemessa(c, linhas));
+    return linhas;
+}
+
+// Checks the remittances of each scenario against the fixture's slices and
+// every record against its width of 400.
+inline void pConfereFixture(const QString& arquivo, const std::map<QString, QStringList>& remessas)
+{
+    for (const auto& [cenario, linhas] : remessas) {
+        for (int i = 0; i < linhas.size(); ++i)
+            EXPECT_EQ(linhas[i].size(), 400) << cenario.toStdString() << " record " << i + 1;
+    }
+    QFile f(QStringLiteral(VEMO_TEST_DATA_DIR "/") + arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    int numero = 0, fatias = 0;
+    for (const QByteArray& bruta : f.readAll().split('\n')) {
+        ++numero;
+        const QString linha = QString::fromUtf8(bruta).remove(QLatin1Char('\r'));
+        if (linha.trimmed().isEmpty() || linha.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList partes = linha.split(QLatin1Char(';'));
+        ASSERT_GE(partes.size(), 5) << arquivo.toStdString() << ":" << numero;
+        const QString cenario = partes[0];
+        const int registro = partes[1].toInt(), inicio = partes[2].toInt(), largura = partes[3].toInt();
+        QString esperado = partes.mid(4).join(QLatin1Char(';'));
+        if (esperado == QLatin1String("<brancos>"))
+            esperado = QString(largura, QLatin1Char(' '));
+        else if (esperado == QLatin1String("<zeros>"))
+            esperado = QString(largura, QLatin1Char('0'));
+        SCOPED_TRACE(QStringLiteral("%1:%2 %3 record %4 at %5").arg(arquivo).arg(numero).arg(cenario).arg(registro).arg(inicio).toStdString());
+        ASSERT_EQ(esperado.size(), largura) << "the fixture's expected text is not of its width";
+        const auto it = remessas.find(cenario);
+        ASSERT_NE(it, remessas.end()) << "no such scenario";
+        ASSERT_LE(registro, it->second.size());
+        EXPECT_EQ(it->second[registro - 1].mid(inicio - 1, largura).toStdString(), esperado.toStdString());
+        ++fatias;
+    }
+    EXPECT_GT(fatias, 0);
+}
+
+// A return record of 400 blanks with the given fields laid at their
+// positions (1-based).
+inline QString fLinhaRetorno(std::initializer_list<std::pair<int, const char*>> campos)
+{
+    QString l(400, QLatin1Char(' '));
+    for (const auto& [inicio, texto] : campos) {
+        const QString t = QString::fromUtf8(texto);
+        l.replace(inicio - 1, t.size(), t);
+    }
+    return l.left(400);
+}
+
+// A trailer of a return: "9" and blanks.
+inline QString fTrailerRetorno()
+{
+    return QStringLiteral("9") + QString(399, QLatin1Char(' '));
+}
+
+} // namespace vemo::test

@@ -1,0 +1,75 @@
+// The slips of the banks' library: each bank's texts on the page (its
+// FormatarBoleto), and its barcode read back from the PDF file by an
+// independent reader (zbar), equal to the 44 digits the bank's free field
+// makes.
+
+#include "BancosTeste.h"
+#include "LeituraCodigoBarras.h"
+
+#include "bankcollection/bancos/bkRegistraBancos.h"
+#include "bankcollection/boleto/bkBoleto.h"
+#include "bankcollection/boleto/bkBoleto2k10.h"
+#include "platform/report/PageRenderer.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vemo;
+using namespace vemo::cobranca;
+using vemo::test::u8;
+
+namespace {
+
+QString textoDe(const ReportPage& p, const char* campo)
+{
+    QStringList linhas;
+    for (const PageItem* i : p.ItemsOf(QString::fromLatin1(campo))) {
+        if (i->kind == PageItemKind::Text)
+            linhas << i->text;
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
+TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
+{
+    registraBancos();
+    struct Caso {
+        const char* banco;
+        const char* campoLivre;
+        const char* agencia;
+        const char* nossoNumero;
+        const char* carteira;
+    } casos[] = {
+        {"001", "0000001234567000000001218", "0094-6/01448-1", "12345670000000012", "18"},
+        {"237", "1234090000000000200014480", "1234-6/0001448-1", "009/00000000002-P", "009"},
+        {"341", "1091234567800057123457000", "0057/12345-7", "109/12345678-0", "109"},
+    };
+    QTemporaryDir pasta;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.banco);
+        TbkTitulo t;
+        test::pTituloExemplo(t);
+        test::pTituloDoBanco(t, QString::fromLatin1(c.banco));
+        const QString codigo = t.CodigoBarra().Codigo;
+        EXPECT_EQ(codigo.size(), 44);
+        EXPECT_EQ(codigo.left(3), c.banco);
+        EXPECT_EQ(codigo.mid(19), c.campoLivre);
+
+        TBoleto boleto;
+        PrepararBoleto(t, boleto);
+        boleto.SetTitulo(&t);
+        ASSERT_EQ(boleto.Prepare(), 1);
+        const ReportPage p = boleto.Pages().value(0);
+        EXPECT_EQ(textoDe(p, "txtAgenciaCodigoCedente3"), u8(c.agencia));
+        EXPECT_EQ(textoDe(p, "txtNossoNumero3"), u8(c.nossoNumero));
+        EXPECT_EQ(textoDe(p, "txtCarteira3"), u8(c.carteira));
+        EXPECT_EQ(textoDe(p, "txtLinhaDigitavel3"), t.CodigoBarra().LinhaDigitavel());
+
+        const QString pdf = pasta.filePath(QStringLiteral("boleto-%1.pdf").arg(QLatin1String(c.banco)));
+        GerarPDF(t, pdf);
+        EXPECT_EQ(test::leCodigoBarras(pdf), QStringLiteral("I2/5:") + codigo);
+    }
+}
+
+} // namespace
