@@ -8,6 +8,7 @@
 #include "UCadCli_Lotacoes.h"
 #include "UCadClientes.h"
 #include "UCadContatos.h"
+#include "UCadFornecedores.h"
 #include "UCadProfissionais.h"
 #include "UCliListas.h"
 #include "UDoctos_Anexo.h"
@@ -23,6 +24,7 @@ void registraForms()
         return;
     RegistraForm<TFrmCadClientes>();
     RegistraForm<TFrmCadContatos>();
+    RegistraForm<TFrmCadFornecedores>();
     RegistraForm<TFrmCadProfissionais>();
     RegistraForm<TFrmCadCli_Lotacoes>();
     RegistraForm<TFrmCadCli_Cargos>();

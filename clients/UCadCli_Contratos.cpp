@@ -1,6 +1,8 @@
 #include "UCadCli_Contratos.h"
 
+#include "UCadCli_ContrExCompl.h"
 #include "UCadCli_ContrItens.h"
+#include "UCadCli_ExMedPrePago.h"
 #include "UCliListas.h"
 #include "UCliServidor.h"
 #include "UDoctos_Anexo.h"
@@ -48,6 +50,25 @@
 #include <QVBoxLayout>
 
 namespace vemo {
+
+ClientDataSet* clients::fDetalheContrato(QObject* Dono, const char* sNome, const char* sProvedor)
+{
+    auto* ds = new ClientDataSet(Dono);
+    ds->setObjectName(QString::fromLatin1(sNome));
+    ds->SetProviderName(QString::fromLatin1(sProvedor));
+    ds->SetRemoteServer(DM1->DMClientes);
+    return ds;
+}
+
+void clients::pAbreDetalhe(ClientDataSet* Cds, const QVariantList& Valores)
+{
+    Cds->Close();
+    if (Cds->params().isEmpty())
+        Cds->FetchParams();
+    for (qsizetype i = 0; i < Valores.size() && i < Cds->params().count(); ++i)
+        Cds->params()[i].value = Valores[i];
+    Cds->Open();
+}
 
 using namespace clients;
 
@@ -98,24 +119,6 @@ ClientDataSet* fLista(QObject* dono, const char* nome)
     return ds;
 }
 
-ClientDataSet* fDetalhe(QObject* dono, const char* nome, const char* provedor)
-{
-    auto* ds = fLista(dono, nome);
-    ds->SetProviderName(QString::fromLatin1(provedor));
-    ds->SetRemoteServer(DM1->DMClientes);
-    return ds;
-}
-
-void pAbreCom(ClientDataSet* ds, const QVariant& valor)
-{
-    ds->Close();
-    if (ds->params().isEmpty())
-        ds->FetchParams();
-    if (ds->params().count() > 0)
-        ds->params()[0].value = valor;
-    ds->Open();
-}
-
 int fCampoInt(const ClientDataSet* ds, const QString& campo, int padrao = 0)
 {
     const Field* f = ds && ds->Active() ? ds->FindField(campo) : nullptr;
@@ -141,9 +144,9 @@ TFrmCadCli_Contratos::TFrmCadCli_Contratos(QWidget* parent) : FormBase(parent)
     DsCli_Contrato = new DataSource(this);
     DsCli_Contrato->setObjectName(QStringLiteral("DsCli_Contrato"));
 
-    CdsCli_ContrObs = fDetalhe(this, "CdsCli_ContrObs", "DspCli_ContrObs");
-    CdsCli_ContrTabDesc = fDetalhe(this, "CdsCli_ContrTabDesc", "DspCli_ContrTabDesc");
-    CdsCli_ContrItens = fDetalhe(this, "CdsCli_ContrItens", "DspCli_ContrItens");
+    CdsCli_ContrObs = fDetalheContrato(this, "CdsCli_ContrObs", "DspCli_ContrObs");
+    CdsCli_ContrTabDesc = fDetalheContrato(this, "CdsCli_ContrTabDesc", "DspCli_ContrTabDesc");
+    CdsCli_ContrItens = fDetalheContrato(this, "CdsCli_ContrItens", "DspCli_ContrItens");
     CdsEmpresas = fLista(this, "CdsEmpresas");
     CdsLocais = fLista(this, "CdsLocais");
     CdsVendedores = fLista(this, "CdsVendedores");
@@ -413,10 +416,8 @@ void TFrmCadCli_Contratos::pMontaServMed(QWidget* pagina)
         botoes->addWidget(b);
     botoes->addStretch(1);
     grade->addLayout(botoes, 7, 0, 1, 5);
-    ConnectGuarded(BtnExCompl, &QPushButton::clicked, this,
-                   [this] { pExamesPosteriores(QStringLiteral("Exames Complementares - Contrato Comercial")); });
-    ConnectGuarded(BtnExMedPrePago, &QPushButton::clicked, this,
-                   [this] { pExamesPosteriores(QStringLiteral("Configuração Pacote Pré-Pagos - Exames Médicos")); });
+    ConnectGuarded(BtnExCompl, &QPushButton::clicked, this, [this] { pExamesComplementares(); });
+    ConnectGuarded(BtnExMedPrePago, &QPushButton::clicked, this, [this] { pExamesPrePagos(); });
     ConnectGuarded(BtnExMedCred, &QPushButton::clicked, this,
                    [this] { pExamesPosteriores(QStringLiteral("Exames Médicos por Credenciada")); });
     grade->setRowStretch(6, 1);
@@ -600,8 +601,8 @@ void TFrmCadCli_Contratos::FormShow()
 void TFrmCadCli_Contratos::pAbreDetalhes()
 {
     const int id = fID_Contrato();
-    pAbreCom(CdsCli_ContrTabDesc, id > 0 ? id : -1);
-    pAbreCom(CdsCli_ContrObs, id > 0 ? id : -1);
+    pAbreDetalhe(CdsCli_ContrTabDesc, {id > 0 ? id : -1});
+    pAbreDetalhe(CdsCli_ContrObs, {id > 0 ? id : -1});
     if (Field* f = CdsCli_ContrTabDesc->FindField(QStringLiteral("Vlr_PCMSO")))
         f->SetVisible(false);
     pColunas(CdsCli_ContrTabDesc, DBGridTabDesc, {{"Qtde", "Até"}, {"Vlr_ServMed", "Valor"}});
@@ -614,7 +615,7 @@ void TFrmCadCli_Contratos::pAbreItens()
     if (!m_itensMostrados || !CdsCli_ContrItens->Active()) {
         m_itensMostrados = true;
         const int id = fID_Contrato();
-        pAbreCom(CdsCli_ContrItens, id > 0 ? id : -1);
+        pAbreDetalhe(CdsCli_ContrItens, {id > 0 ? id : -1});
         if (Field* mes = CdsCli_ContrItens->FindField(QStringLiteral("MesCobr")))
             mes->SetDisplayFormat(QStringLiteral("00"));
         pColunas(CdsCli_ContrItens, DBGridItens,
@@ -873,6 +874,23 @@ void TFrmCadCli_Contratos::BtnOkClick(QPushButton* Sender)
     }
     pGrava();
     done(mrOk);
+}
+
+void TFrmCadCli_Contratos::pExamesComplementares()
+{
+    pSalvaAntes();
+    TFrmCadCli_ContrExCompl dlg(this);
+    dlg.DsCli_Contrato = DsCli_Contrato;
+    dlg.CdsCli_Ad = CdsCli_Ad;
+    ShowModal(&dlg);
+}
+
+void TFrmCadCli_Contratos::pExamesPrePagos()
+{
+    pSalvaAntes();
+    TFrmCadCli_ExMedPrePago dlg(this);
+    dlg.DsCli_Contrato = DsCli_Contrato;
+    ShowModal(&dlg);
 }
 
 void TFrmCadCli_Contratos::pExamesPosteriores(const QString& sTela)

@@ -51,6 +51,13 @@ class DBLookupComboBox;
 class DBMemo;
 class TListaDoctos_Anexo;
 
+namespace clients {
+// A dataset of a contract's rows on the clients' server class (provider
+// sProvedor), and its opening with its parameters' values in their order.
+ClientDataSet* fDetalheContrato(QObject* Dono, const char* sNome, const char* sProvedor);
+void pAbreDetalhe(ClientDataSet* Cds, const QVariantList& Valores);
+} // namespace clients
+
 class TFrmCadCli_Contratos : public FormBase {
     Q_OBJECT
 public:
@@ -194,6 +201,10 @@ private:
     int fID_Contrato() const;
     void pPoeEmVigencia();
     void pExamesPosteriores(const QString& sTela);
+    // "Exames Complementares" and "Exames Médicos Pré-Pagos": their forms on
+    // the saved contract.
+    void pExamesComplementares();
+    void pExamesPrePagos();
 
     CodigoPesquisa m_motivo; // the cancellation reason: its code, name and "Pesquisar"
     QDate m_hoje;

@@ -507,16 +507,11 @@ void TFrmCadClientes::pCriaFinanceiro()
                          2);
     CmbEnquadramento = fEscolha(p, "LbEnquadramento", QStringLiteral("Enquadramento Tributário"), "CmbEnquadramento",
                                 DsPess_Juridica, "Enquadramento", 5, 0,
-                                {QStringLiteral("Lucro Real"), QStringLiteral("Lucro Presumido"),
-                                 QStringLiteral("Simples Nacional"), QStringLiteral("Lucro Arbitrado")},
+                                clients::fItensEnquadramento(),
                                 0, 2);
     CmbTipo_Sociedade = fEscolha(p, "LbTipo_Sociedade", QStringLiteral("Tipo de Sociedade"), "CmbTipo_Sociedade",
                                  DsPess_Juridica, "Tipo_Sociedade", 5, 2,
-                                 {QStringLiteral("Sociedade Comum"), QStringLiteral("Sociedade Simples"),
-                                  QStringLiteral("Sociedade Limitada"), QStringLiteral("Contribuinte Individual"),
-                                  QStringLiteral("Sociedade Comandita Simples"), QStringLiteral("Sociedade Nome Coletivo"),
-                                  QStringLiteral("Sociedade Comandita Ações  S/A"),
-                                  QStringLiteral("Sociedade Conta de Participação")},
+                                 clients::fItensTipoSociedade(),
                                  0, 3);
     fRotulo(p, "LbDeducoes", QStringLiteral("Deduções de Impostos"), 6, 0, 4);
     const struct {

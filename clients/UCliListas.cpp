@@ -842,42 +842,49 @@ void TListasCliente::pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo)
     pAplicaJuntos({lista});
 }
 
-void TListasCliente::pIncluiContato()
+int fVinculaPessoa(ClientDataSet* Lista, ClientDataSet* Pessoas, qint16 iModulo, const char* sPapel,
+                            const char* sCampoID, const char* sCampoNome, int iTamNome)
 {
-    ClientDataSet* contatos = DM1->CdsContatos;
     const auto fim = qScopeGuard([&] {
         DM1->CdsTmp->Close();
-        if (Field* marcador = contatos->FindField(QStringLiteral("Contato")))
+        if (Field* marcador = Pessoas->FindField(QString::fromLatin1(sPapel)))
             marcador->SetTag(0);
-        contatos->Close();
-        pHabBotoes(Contatos);
+        Pessoas->Close();
     });
-    pManutencaoModulo(116, acIncluir);
-    const Field* marcador = contatos->FindField(QStringLiteral("Contato"));
+    pManutencaoModulo(iModulo, acIncluir);
+    const Field* marcador = Pessoas->FindField(QString::fromLatin1(sPapel));
     const int id = marcador ? marcador->Tag() : 0;
     if (id <= 0)
-        return;
-    if (!CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id)) {
-        CdsPess_Contatos->Append();
-        CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->SetAsInteger(id);
-        // The list keeps the contact's data as it shows them.
-        if (contatos->Active() && contatos->Locate(QStringLiteral("ID_Pessoa"), id)) {
-            for (const auto& [de, para, tamanho] : {std::tuple{"Nome", "Nome_Contato", 60},
-                                                    std::tuple{"Fone1", "Fone1", 11},
-                                                    std::tuple{"Fone2", "Fone2", 11}}) {
-                const QString valor = contatos->FieldByName(QString::fromLatin1(de))->AsString().left(tamanho);
-                if (!valor.isEmpty())
-                    CdsPess_Contatos->FieldByName(QString::fromLatin1(para))->SetAsString(valor);
-            }
-        }
-        CdsPess_Contatos->Post();
-        try {
-            pAplicaJuntos({CdsPess_Contatos});
-        } catch (...) {
-            CdsPess_Contatos->CancelUpdates();
-            throw;
+        return 0;
+    if (Lista->Locate(QString::fromLatin1(sCampoID), id))
+        return id;
+    Lista->Append();
+    Lista->FieldByName(QString::fromLatin1(sCampoID))->SetAsInteger(id);
+    // The list keeps the person's data as it shows them.
+    if (Pessoas->Active() && Pessoas->Locate(QStringLiteral("ID_Pessoa"), id)) {
+        for (const auto& [de, para, tamanho] : {std::tuple{"Nome", sCampoNome, iTamNome}, std::tuple{"Fone1", "Fone1", 11},
+                                                std::tuple{"Fone2", "Fone2", 11}}) {
+            const QString valor = Pessoas->FieldByName(QString::fromLatin1(de))->AsString().left(tamanho);
+            if (!valor.isEmpty())
+                Lista->FieldByName(QString::fromLatin1(para))->SetAsString(valor);
         }
     }
+    Lista->Post();
+    try {
+        pAplicaJuntos({Lista});
+    } catch (...) {
+        Lista->CancelUpdates();
+        throw;
+    }
+    return id;
+}
+
+void TListasCliente::pIncluiContato()
+{
+    const auto fim = qScopeGuard([this] { pHabBotoes(Contatos); });
+    const int id = fVinculaPessoa(CdsPess_Contatos, DM1->CdsContatos, 116, "Contato", "ID_Contato", "Nome_Contato", 60);
+    if (id <= 0)
+        return;
     pAbre(CdsPess_Contatos, {fCliente()});
     // The reopened list shows its columns again.
     pEntraPagina(Contatos.Pagina);

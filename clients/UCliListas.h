@@ -41,6 +41,16 @@ namespace clients {
 // dates wide enough for their digits.
 void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas);
 
+// Links a person of a role's record to a list (a company's contacts, a
+// supplier's professionals): the dispatcher's include of module iModulo
+// (pre-check, then the record) gives back the confirmed person in the marker
+// of the role field sPapel of Pessoas (that module's dataset of TDM1); a
+// person not yet listed gets a row (sCampoID, its name in sCampoNome cut to
+// iTamNome, its phones) applied at once. Returns the person's id, 0 when the
+// record was cancelled.
+int fVinculaPessoa(ClientDataSet* Lista, ClientDataSet* Pessoas, qint16 iModulo, const char* sPapel,
+                   const char* sCampoID, const char* sCampoNome, int iTamNome);
+
 struct ListaCliente {
     QWidget* Pagina = nullptr;
     DBGrid* Grid = nullptr;

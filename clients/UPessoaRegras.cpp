@@ -99,6 +99,27 @@ void pPadroesPess_Juridica(ClientDataSet* Cds)
     padroes(Cds, {{"admPublica", 1}, {"Enquadramento", 0}, {"Tipo_Sociedade", 2}});
 }
 
+QStringList fItensEnquadramento()
+{
+    return {QStringLiteral("Lucro Real"), QStringLiteral("Lucro Presumido"), QStringLiteral("Simples Nacional"),
+            QStringLiteral("Lucro Arbitrado")};
+}
+
+QStringList fItensTipoSociedade()
+{
+    return {QStringLiteral("Sociedade Comum"),          QStringLiteral("Sociedade Simples"),
+            QStringLiteral("Sociedade Limitada"),       QStringLiteral("Contribuinte Individual"),
+            QStringLiteral("Sociedade Comandita Simples"), QStringLiteral("Sociedade Nome Coletivo"),
+            QStringLiteral("Sociedade Comandita Ações  S/A"), QStringLiteral("Sociedade Conta de Participação")};
+}
+
+void pPadroesFor_Cfg(ClientDataSet* Cds)
+{
+    padroes(Cds, {{"Laboratorio", 1}, {"Engenharia", 1}, {"Atend_Hora_Ini", 800}, {"Atend_Inter_Ini", 1200},
+                  {"Atend_Inter_Fin", 1300}, {"Atend_Hora_Fin", 1800}, {"Atend_Intervalo", 5},
+                  {"Atend_Max_Manha", 150}, {"Atend_Max_Tarde", 150}, {"Cons_Agen_Prz", 5}, {"Cons_Canc_Prz", 2}});
+}
+
 void pPadroesCli_Ad(ClientDataSet* Cds)
 {
     padroes(Cds, {{"Atendimento", 0},      {"Tipo_Empresa", 0},      {"Bloqueado", 1},        {"Dia_Fechamento", 31},

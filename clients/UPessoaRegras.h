@@ -8,6 +8,7 @@
 #include "core/UControlesPessoa.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -47,6 +48,11 @@ DecisaoDocumento fDecisaoDocumento(const QString& sMostrado, const QString& sAtu
 // old number to normalise after the save ("" none).
 QString pMudancaDocumento(ClientDataSet* Pessoa, const QString& sMostrado, const std::function<int(const QString&, int)>& fTesta);
 
+// The tax regimes and company types of a company (Pess_Juridica's
+// Enquadramento and Tipo_Sociedade, stored as the item's index).
+QStringList fItensEnquadramento();
+QStringList fItensTipoSociedade();
+
 // --- Billing address -----------------------------------------------------------
 // Copies the main address of the person row into the legal-person row when
 // the main street is filled and the billing street, district, municipality
@@ -66,6 +72,11 @@ int fModoCliente(bool bEditando, int iMarcador);
 void pPadroesPess_Juridica(ClientDataSet* Cds);
 void pPadroesCli_Ad(ClientDataSet* Cds);
 void pPadroesCli_PPPCfg(ClientDataSet* Cds);
+// A new supplier's settings (For_Cfg): neither laboratory nor engineering
+// firm (flags 1: no), attendance 08:00-18:00 with a break 12:00-13:00 every
+// 5 minutes, 150 employees a morning and an afternoon, booking 5 days ahead,
+// cancelling up to 2 days before.
+void pPadroesFor_Cfg(ClientDataSet* Cds);
 
 struct DadosValidacaoCliente {
     QString codCNAE;

@@ -193,18 +193,28 @@ void TFrmLinhaCadastro::BtnOkClick(QPushButton* Sender)
         pValidaCamposObrigatorios(ds);
         pValidaLinha();
     }
-    pConfirmaLinha(ds);
+    const QList<ClientDataSet*> juntos = fSalvosJuntos();
+    for (ClientDataSet* c : juntos) {
+        if (c->IsEditing())
+            c->Post();
+    }
+    pAplicaJuntos(juntos);
     done(mrOk);
 }
 
 bool TFrmLinhaCadastro::FormCloseQuery()
 {
-    return fPodeFecharLinha(Linha());
+    for (ClientDataSet* c : fSalvosJuntos()) {
+        if (c && c->Active() && (c->IsEditing() || c->ChangeCount() > 0))
+            return fPodeFecharLinha(c);
+    }
+    return true;
 }
 
 void TFrmLinhaCadastro::FormClose()
 {
-    pDescartaLinha(Linha());
+    for (ClientDataSet* c : fSalvosJuntos())
+        pDescartaLinha(c);
 }
 
 TFrmCadastro::TFrmCadastro(qint16 iModulo, QWidget* parent) : FormBase(parent), m_modulo(iModulo)
@@ -449,6 +459,9 @@ void TFrmCadastro::pSalvaAntes()
         return;
     if (!Confirma(QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?")))
         Abort();
+    // As Confirmar: the detail rows being added are posted first, so that a
+    // new record's key reaches them.
+    pPostaDetalhes();
     pValidaCamposObrigatorios(ds);
     pValidaRegistro();
     pValidaUnicos();

@@ -99,7 +99,11 @@ void pDescartaLinha(ClientDataSet* Cds);
 // record form's) over the audit line and Confirmar/Cancelar. Confirmar runs
 // the dialog's own checks (pValidaLinha, on a row being changed, after the
 // required fields) and then pConfirmaLinha; Cancelar and closing follow
-// fPodeFecharLinha and pDescartaLinha.
+// fPodeFecharLinha and pDescartaLinha. A dialog whose row is saved with rows
+// of other datasets of the same server class (a package with its contract's
+// total) names them in fSalvosJuntos: Confirmar posts every one being changed
+// and applies them together, in one transaction; closing asks about and
+// drops them all.
 class TFrmLinhaCadastro : public FormBase {
     Q_OBJECT
 public:
@@ -116,6 +120,8 @@ protected:
     // The dialog's own checks of a row being changed (MsgBoxAbort refuses);
     // it may also write what the checks decide before the post.
     virtual void pValidaLinha() {}
+    // The datasets saved with the row (DsLinha's first).
+    virtual QList<ClientDataSet*> fSalvosJuntos() const { return {Linha()}; }
     bool FormCloseQuery() override;
     void FormClose() override;
 };

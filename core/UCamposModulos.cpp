@@ -125,6 +125,15 @@ void fisica(ClientDataSet& ds)
     pessoa(ds, false);
 }
 
+// The companies a record keeps in full (clients, suppliers): documents,
+// address and phone required.
+void obrigatorios(ClientDataSet& ds)
+{
+    for (const char* campo : {"Nro_Docto", "IE_RG", "Tipo_End", "Endereco", "End_Nro", "Bairro", "Cod_Municipio", "Cep",
+                              "UF", "Fone1"})
+        ds.FieldByName(QString::fromLatin1(campo))->SetRequired(true);
+}
+
 // Clients also carry their service terms and the state of their contract.
 void clientes(ClientDataSet& ds)
 {
@@ -134,9 +143,13 @@ void clientes(ClientDataSet& ds)
                      {"Bloqueado", B, 0, "Bloqueado", false, false},
                      {"Status_CC", B, 0, "Status do Contrato", false, false},
                  });
-    for (const char* campo : {"Nro_Docto", "IE_RG", "Tipo_End", "Endereco", "End_Nro", "Bairro", "Cod_Municipio", "Cep",
-                              "UF", "Fone1"})
-        ds.FieldByName(QString::fromLatin1(campo))->SetRequired(true);
+    obrigatorios(ds);
+}
+
+void fornecedores(ClientDataSet& ds)
+{
+    pessoa(ds, true);
+    obrigatorios(ds);
 }
 
 // Users show their login beside the name.
@@ -163,7 +176,7 @@ void perfis(ClientDataSet& ds)
 const bool kRegistrados = [] {
     RegistraCamposModulo(QStringLiteral("CdsEmpresas"), juridica);
     RegistraCamposModulo(QStringLiteral("CdsClientes"), clientes);
-    RegistraCamposModulo(QStringLiteral("CdsFornecedores"), juridica);
+    RegistraCamposModulo(QStringLiteral("CdsFornecedores"), fornecedores);
     RegistraCamposModulo(QStringLiteral("CdsParceiros"), juridica);
     RegistraCamposModulo(QStringLiteral("CdsProspects"), juridica);
     RegistraCamposModulo(QStringLiteral("CdsContatos"), fisica);

@@ -161,6 +161,9 @@ public:
     {
         return call<bool>("SetSQLFornecedores", iSQLDataSet, sSQL);
     }
+    // How many places (risk maps, occupations, attendances, absences) name
+    // the technical professional.
+    qint32 fUsoProfissional(qint32 iID_Profissional) { return call<qint32>("fUsoProfissional", iID_Profissional); }
 };
 
 class TDMContatosClient : public ServerProxy {
@@ -226,6 +229,11 @@ public:
     }
     // A number left with one holder makes that holder principal again.
     qint32 fNormalizaDocumento(const QString& sNroDocto) { return call<qint32>("fNormalizaDocumento", sNroDocto); }
+    // The risk map whose PCMSO lists the contract's exam (0: none).
+    qint32 fExameNoPCMSO(qint32 iID_Contrato, qint32 iID_Exame)
+    {
+        return call<qint32>("fExameNoPCMSO", iID_Contrato, iID_Exame);
+    }
     bool fInCli_MRCargos(qint32 iID_MapRisco, qint32 iID_Setor, qint32 iID_Cargo, qint32 iID_Usu_Cad,
                          qint16 iID_Levantamento, qint16 iID_Adendo, const QString& sCod_CBO)
     {

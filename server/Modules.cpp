@@ -19,6 +19,7 @@
 #include "server/pessoas/Pessoas.h"
 #include "server/riscos/Riscos.h"
 #include "server/pessoas/ContatosProfissionais.h"
+#include "server/pessoas/Fornecedores.h"
 #include "server/usuarios/CadUsuarios.h"
 #include "server/usuarios/Login.h"
 #include "server/usuarios/ControleAcesso.h"
@@ -44,6 +45,7 @@ void registerAll(Registry& registry)
     registerEmpresas(registry);
     registerAnamnese(registry);
     registerContatosProfissionais(registry);
+    registerFornecedores(registry);
     registerClientesLotacoes(registry);
     registerMapasRiscos(registry);
     registerClientesContratos(registry);

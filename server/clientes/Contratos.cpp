@@ -186,6 +186,73 @@ void leituraDocumentos(Session& s, const QStringList& nomes, const QList<QVarian
         checkModuleRights(s, {kModuloMapas}, {opConsultar});
 }
 
+// The risk map whose PCMSO lists the contract's exam (0: none): the map of
+// the contract's work site, or the client's current map for a contract of
+// the client as a whole. The PCMSO's exams are a later table: while it is not
+// there no exam is listed.
+qint64 mapaComExame(QSqlDatabase& db, const QVariant& contrato, const QVariant& exame)
+{
+    if (pgExec(db, QStringLiteral("SELECT to_regclass('cli_mrexames')")).isNull(0, 0))
+        return 0;
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ME.ID_MapRisco FROM Cli_Contratos CC"
+                                             " LEFT JOIN Cli_LotaSub LS ON LS.ID_Lotacao = CC.ID_Local"
+                                             " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = CC.ID_Cliente"
+                                             " JOIN Cli_MRExames ME ON ME.ID_MapRisco = CASE WHEN COALESCE(CC.ID_Local, 0) <> 0"
+                                             " THEN LS.ID_MapRisco ELSE CA.ID_MapRisco END"
+                                             " WHERE CC.ID_Contrato = $1 AND ME.ID_Exame = $2 AND ME.Status = 0"
+                                             " AND ME.ID_MapRisco > 0 LIMIT 1"),
+                              {contrato, exame});
+    return r.rowCount() > 0 ? r.value(0, 0).toLongLong() : 0;
+}
+
+// A contract's complementary exam: the contracts' edit right; an exam that
+// the PCMSO of the contract's place lists is removed only from the PCMSO.
+void regrasExameContrato(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    direitoContrato(s, opAlterar);
+    if (row.state != RowState::Deleted)
+        return;
+    const LinhaDelta l(delta, row);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const qint64 mapa = mapaComExame(db, l.chave("ID_Contrato"), l.chave("ID_Exame"));
+    if (mapa <= 0)
+        return;
+    const PgResult d = pgExec(db,
+                              QStringLiteral("SELECT Descricao FROM Produtos WHERE ID_Produto = $1"),
+                              {l.chave("ID_Exame")});
+    raiseUserMessage(QStringLiteral("Informamos que o exame \"%1\" consta no PCMSO, por isso, a exclusão pode ser feita "
+                                    "apenas por dentro da elaboração do PCMSO. Para mais informações, consulte o "
+                                    "Supervisor Vemo® ou o Suporte Técnico. %2")
+                         .arg(d.rowCount() > 0 ? d.text(0, 0).trimmed() : QString())
+                         .arg(mapa));
+}
+
+// A laboratory of a contract's exam is a supplier marked as a laboratory.
+void regrasLaboratorioExame(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    direitoContrato(s, opAlterar);
+    const LinhaDelta l(delta, row);
+    if (row.state == RowState::Deleted || !l.alterado("ID_Fornecedor"))
+        return;
+    const PgResult r = pgExec(s.database(DbRole::Client),
+                              QStringLiteral("SELECT 1 FROM Pessoas P JOIN For_Cfg FC ON FC.ID_Fornecedor = P.ID_Pessoa"
+                                             " WHERE P.ID_Pessoa = $1 AND P.Fornecedor = 1 AND FC.Laboratorio = 0"),
+                              {l.valor("ID_Fornecedor")});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("O fornecedor %1 não é um laboratório. Marque \"Laboratório Análise\" no "
+                                        "cadastro do fornecedor ou escolha outro.")
+                             .arg(l.valor("ID_Fornecedor").toString()));
+}
+
+Args fExameNoPCMSO(Session& s, const Args& args)
+{
+    if (s.registry().userLoginRequired()
+        && !fPermissaoRecursoServidor(s, kMenuClientes, kModuloClientes, kRecursoContrato, opConsultar))
+        raiseUserMessage(fMsgSemPermissao());
+    return {Value::int32(int(mapaComExame(s.connection(DbRole::Reader), argInt(args, 0), argInt(args, 1))))};
+}
+
 Args fGravaUltCobranca(Session& s, const Args& args)
 {
     direitoContrato(s, opAlterar);
@@ -228,6 +295,39 @@ void registerClientesContratos(Registry& registry)
                                          QStringLiteral("SELECT * FROM Cli_ContrItens WHERE ID_Contrato = :ID_Contrato"
                                                         " ORDER BY Dsc_Produto, ID_Produto"),
                                          {QStringLiteral("ID_Contrato"), QStringLiteral("ID_Produto")}));
+
+    // The complementary exams of a contract, their laboratories and packages
+    // (a laboratory's values and the package go with their exam's delete, in
+    // the database), and the prepaid clinical exams.
+    ProviderDef exames = detalheContrato(
+        "DspCli_ContrExCompl", "Cli_ContrExCompl",
+        QStringLiteral("SELECT CE.*, CAST(P.Descricao AS varchar(60)) AS DscExame FROM Cli_ContrExCompl CE"
+                       " LEFT JOIN Produtos P ON P.ID_Produto = CE.ID_Exame"
+                       " WHERE CE.ID_Contrato = :ID_Contrato ORDER BY DscExame, CE.ID_Exame"),
+        {QStringLiteral("ID_Contrato"), QStringLiteral("ID_Exame")});
+    exames.readOnlyFields = {QStringLiteral("DscExame")};
+    exames.beforeUpdateRow = regrasExameContrato;
+    registry.addProvider(kClientes, exames);
+    ProviderDef laboratorios = detalheContrato(
+        "DspCli_ExComplFor", "Cli_ExComplFor",
+        QStringLiteral("SELECT EF.*, CAST(P.Nome AS varchar(60)) AS Nome_Fornecedor FROM Cli_ExComplFor EF"
+                       " LEFT JOIN Pessoas P ON P.ID_Pessoa = EF.ID_Fornecedor"
+                       " WHERE EF.ID_Contrato = :ID_Contrato AND EF.ID_Exame = :ID_Exame"
+                       " ORDER BY Nome_Fornecedor, EF.ID_Fornecedor"),
+        {QStringLiteral("ID_Contrato"), QStringLiteral("ID_Exame"), QStringLiteral("ID_Fornecedor")});
+    laboratorios.readOnlyFields = {QStringLiteral("Nome_Fornecedor")};
+    laboratorios.beforeUpdateRow = regrasLaboratorioExame;
+    registry.addProvider(kClientes, laboratorios);
+    registry.addProvider(kClientes,
+                         detalheContrato("DspCli_ExComplPrePago", "Cli_ExComplPrePago",
+                                         QStringLiteral("SELECT * FROM Cli_ExComplPrePago WHERE ID_Contrato = :ID_Contrato"
+                                                        " AND ID_Exame = :ID_Exame"),
+                                         {QStringLiteral("ID_Contrato"), QStringLiteral("ID_Exame")}));
+    registry.addProvider(kClientes,
+                         detalheContrato("DspCli_ExMedPrePago", "Cli_ExMedPrePago",
+                                         QStringLiteral("SELECT * FROM Cli_ExMedPrePago WHERE ID_Contrato = :ID_Contrato"),
+                                         {QStringLiteral("ID_Contrato")}));
+    registry.addMethod(kClientes, QStringLiteral("fExameNoPCMSO"), fExameNoPCMSO);
 
     // The charges: written by the invoicing, only listed here.
     ProviderDef cobrancas;

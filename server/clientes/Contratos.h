@@ -13,6 +13,16 @@
 //   DspCli_ContrTabDesc (ID_Contrato)   the discount table by number of employees
 //   DspCli_ContrItens (ID_Contrato) the additional service items
 //   DspCli_Cobrancas (ID_Cliente)   the charges made (read only)
+//   DspCli_ContrExCompl (ID_Contrato)   the complementary exams, with the
+//       exam's description; an exam that the PCMSO of the contract's place
+//       lists (Cli_MRExames, Status 0) is not removed: the delete is refused
+//       with the exam and the map named. Deleting an exam removes its
+//       laboratories and package in the same transaction (the database's
+//       cascade).
+//   DspCli_ExComplFor (ID_Contrato, ID_Exame)   an exam's laboratories with
+//       their names; only a supplier marked as a laboratory is added
+//   DspCli_ExComplPrePago (ID_Contrato, ID_Exame)   an exam's prepaid package
+//   DspCli_ExMedPrePago (ID_Contrato)   the prepaid clinical exams' package
 //   TDMCadastros.DspDoctos_Anexo (Tipo_Docto, ID_Cliente, ID_Registro)
 //       the attached documents of a client's record: type 1 a contract's
 //       (ID_Registro is the client's contract; the contracts' right), the
@@ -32,6 +42,9 @@
 //
 // Methods:
 //   TDMClientes.fGravaUltCobranca(sComando) -> 1 after writing the command
+//   TDMClientes.fExameNoPCMSO(ID_Contrato, ID_Exame) -> the risk map whose
+//       PCMSO lists the exam for the contract's place, 0 none (the contracts'
+//       consult right)
 
 namespace vemo::server {
 

@@ -93,24 +93,15 @@ Args fExisteCargo(Session& s, const Args& args)
 
 Args fContatoEmUso(Session& s, const Args& args)
 {
-    const qint64 contato = argInt(args, 0);
-    // The uses whose table (and column) exists: tables that later modules
-    // create count once they are there. One catalogue query for all.
-    const PgResult usos = pgExec(s.connection(DbRole::Reader), QStringLiteral(
-        "SELECT u.tabela, u.coluna FROM (VALUES ('Cli_MapRiscos', 'ID_AcompPPRA'), ('Cli_MapRiscos', 'ID_AcompLTCAT'),"
-        " ('Cli_MRAdendos', 'ID_AcompPPRA'), ('Func_Lotacoes', 'ID_ReprLegal'), ('Pedidos', 'ID_Contato'))"
-        " AS u (tabela, coluna), LATERAL (SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass(u.tabela)"
-        " AND attnum > 0 AND NOT attisdropped AND lower(attname) = lower(u.coluna) LIMIT 1) c"));
-    QStringList partes;
-    for (int i = 0; i < usos.rowCount(); ++i)
-        partes << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = $1)").arg(usos.text(i, 0), usos.text(i, 1));
-    if (partes.isEmpty())
-        return {Value::int32(0)};
-    const PgResult r = pgExec(s.connection(DbRole::Reader),
-                              QStringLiteral("SELECT CASE WHEN ") + partes.join(QStringLiteral(" OR "))
-                                  + QStringLiteral(" THEN 1 ELSE 0 END"),
-                              {contato});
-    return {Value::int32(r.rowCount() > 0 ? r.text(0, 0).toInt() : 0)};
+    const auto uso = [](const char* tabela, const char* coluna) {
+        return QPair<QString, QString>(QString::fromLatin1(tabela), QString::fromLatin1(coluna));
+    };
+    const int lugares = pgCountPlacesUsing(s.connection(DbRole::Reader),
+                                           {{uso("Cli_MapRiscos", "ID_AcompPPRA"), uso("Cli_MapRiscos", "ID_AcompLTCAT"),
+                                             uso("Cli_MRAdendos", "ID_AcompPPRA"), uso("Func_Lotacoes", "ID_ReprLegal"),
+                                             uso("Pedidos", "ID_Contato")}},
+                                           argInt(args, 0));
+    return {Value::int32(lugares > 0 ? 1 : 0)};
 }
 
 Args fEvS1060Aberto(Session& s, const Args& args)

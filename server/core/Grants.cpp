@@ -358,6 +358,15 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Tab_CodServico"), A::Write},
         {QStringLiteral("For_Cfg"), A::Write},
         {QStringLiteral("For_Produtos"), A::Write},
+        {QStringLiteral("For_Obs"), A::Write},
+        {QStringLiteral("For_Profissionais"), A::Write},
+        {QStringLiteral("Pess_CtaBancarias"), A::Write},
+        // A contract's complementary exams, their laboratories and packages,
+        // and its prepaid clinical exams.
+        {QStringLiteral("Cli_ContrExCompl"), A::Write},
+        {QStringLiteral("Cli_ExComplFor"), A::Write},
+        {QStringLiteral("Cli_ExComplPrePago"), A::Write},
+        {QStringLiteral("Cli_ExMedPrePago"), A::Write},
         // eSocial events (the batch and answer tables are the transmission
         // component's); employees and their links with the clients.
         {QStringLiteral("eSocial_Eventos"), A::Write},
@@ -582,9 +591,12 @@ const QList<TableModules>& tableModules()
         // Prices: the price tables' and the products' modules.
         {QStringLiteral("Tab_PrecosProd"), {42, 4, 5, 17}},
         // Suppliers' and partners' settings; the exams' form reads the
-        // laboratories' price lists.
-        {QStringLiteral("For_Cfg"), {18, 4}},
-        {QStringLiteral("For_Produtos"), {18, 4}},
+        // laboratories' price lists, and so does a contract's laboratories.
+        {QStringLiteral("For_Cfg"), {18, 4, 24}},
+        {QStringLiteral("For_Produtos"), {18, 4, 24}},
+        {QStringLiteral("For_Obs"), {18}},
+        {QStringLiteral("For_Profissionais"), {18}},
+        {QStringLiteral("Pess_CtaBancarias"), {18}},
         {QStringLiteral("Parc_Cfg"), {19}},
         // A risk map's additional data, the documents attached to a client's
         // records.
@@ -593,6 +605,10 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_ContrObs"), {24}, R},
         {QStringLiteral("Cli_ContrTabDesc"), {24}, R},
         {QStringLiteral("Cli_ContrItens"), {24}, R},
+        {QStringLiteral("Cli_ContrExCompl"), {24}, R},
+        {QStringLiteral("Cli_ExComplFor"), {24}, R},
+        {QStringLiteral("Cli_ExComplPrePago"), {24}, R},
+        {QStringLiteral("Cli_ExMedPrePago"), {24}, R},
         {QStringLiteral("Cli_Controle"), {24}, R},
         {QStringLiteral("Cli_Cobrancas"), {24}, R},
         // Tables the program already names whose migrations come with their

@@ -157,6 +157,14 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
 // pgExecBatch, its last statement's rows as pgAnswerPacket returns them.
 QByteArray pgBatchAnswerPacket(Session& session, const sql::Analysis& analysis, DbRole role);
 
+// A count of the places that name a value, for the usage checks of a
+// person or a row: each place is a list of (table, column) pairs, and counts
+// 1 when one of its columns holds the value. A column whose table (or the
+// column itself) does not exist yet counts nothing: tables that later
+// modules create count once they are there. One catalogue query and one
+// statement with the value bound.
+int pgCountPlacesUsing(QSqlDatabase& db, const QList<QList<QPair<QString, QString>>>& places, const QVariant& value);
+
 // A result's cell as text the way the client shows a value: dates
 // dd/mm/yyyy, numbers with the decimal comma.
 QString pgDisplayText(const PgResult& result, int row, int column);

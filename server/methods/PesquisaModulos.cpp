@@ -50,7 +50,10 @@ const char* const kCamposPessoa[] = {"ID_Pessoa", "Nome", "Fantasia", "Nro_Docto
 const QList<PesquisaPessoa>& pesquisasPessoas()
 {
     static const QList<PesquisaPessoa> lista = {
-        {18, "P.Fornecedor = 1", "P.", "ID_Pessoa", {}, {}},
+        {18, "P.Fornecedor = 1", "P.", "ID_Pessoa", {},
+         {// suppliers marked as laboratories (a contract's exams are done there)
+          {"Laboratorios", "P.ID_Pessoa IN (SELECT FC.ID_Fornecedor FROM For_Cfg FC"
+                           " WHERE FC.ID_Fornecedor = P.ID_Pessoa AND FC.Laboratorio = 0)"}}},
         {19, "P.Parceiro = 1", "P.", "ID_Pessoa", {},
          {// partners that are accredited clinics or accounting offices
           {"Credenciadas", "P.ID_Pessoa IN (SELECT PC.ID_Parceiro FROM Parc_Cfg PC"

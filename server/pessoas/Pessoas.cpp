@@ -202,7 +202,8 @@ void registerPessoas(Registry& registry)
     };
     for (const auto& m : simples)
         registry.addProvider(QString::fromLatin1(m.classe),
-                             provedor(QString::fromLatin1(m.provedor), m.modulo, pessoas));
+                             provedor(QString::fromLatin1(m.provedor), m.modulo, pessoas, {},
+                                      {QStringLiteral("Nro_Docto")}));
     registry.addMethod(QStringLiteral("TDMUsuarios"), QStringLiteral("fPesq_UsuarioCPF"), fPesq_UsuarioCPF);
     const struct {
         const char* nome;

@@ -351,7 +351,9 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "cat_agentecausador>cat",        "esocial_eventosad>esocial_eventos",
         "gateway.release_arquivos>gateway.releases",
         "cta_banccfg>cta_bancarias",     "cond_pgtoparc>cond_pgto",      "cond_pgtoemp>cond_pgto",
-        "pla_contasemp>pla_contas",
+        "pla_contasemp>pla_contas",      "for_obs>pessoas",              "for_profissionais>pessoas",
+        "pess_ctabancarias>pessoas",     "cli_excomplfor>cli_contrexcompl",
+        "cli_excomplprepago>cli_contrexcompl",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"

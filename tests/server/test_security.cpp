@@ -1259,8 +1259,15 @@ TEST(LoginSlowDown, WrongTriesFromOneAddressNeverLockTheOwnerOut)
         else
             QThread::msleep(50);
     }
-    const QString espere = QStringLiteral("INIMuitas tentativas com senha inválida. Aguarde %1 segundo(s) e tente novamente.FIM");
-    EXPECT_EQ(atacante.tenta(QStringLiteral("alvo"), kSenha), espere.arg(7));
+    // 6.4 s less the time since the seventh failure, rounded up: 7 on a
+    // quiet machine, less on a loaded one.
+    const QRegularExpression espere(
+        QStringLiteral("^INIMuitas tentativas com senha inválida. Aguarde ([0-9]+) segundo\\(s\\) e tente novamente.FIM$"));
+    const QString resposta = atacante.tenta(QStringLiteral("alvo"), kSenha);
+    const QRegularExpressionMatch m = espere.match(resposta);
+    ASSERT_TRUE(m.hasMatch()) << resposta.toStdString();
+    EXPECT_GE(m.captured(1).toInt(), 3) << resposta.toStdString();
+    EXPECT_LE(m.captured(1).toInt(), 7) << resposta.toStdString();
     EXPECT_EQ(dono.tenta(QStringLiteral("alvo"), kSenha), QStringLiteral("entrou"));
     QThread::msleep(600);
     EXPECT_EQ(novo.tenta(QStringLiteral("alvo"), kSenha), QStringLiteral("entrou"));

@@ -1,0 +1,128 @@
+#include "Fornecedores.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/Direitos.h"
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+const QString kFornecedores = QStringLiteral("TDMFornecedores");
+constexpr int kMenu = 1;
+constexpr int kModulo = 18;
+constexpr int kRecursoServicos = 1; // "Aba Tabela de Serviços e Profissionais"
+constexpr int kRecursoExames = 2;   // "Aba Tabela de Exames"
+
+int operacao(RowState estado)
+{
+    return estado == RowState::Inserted ? opIncluir : estado == RowState::Deleted ? opExcluir : opAlterar;
+}
+
+// A list of one of the two pages: its resource's rights, row by row and on
+// reading.
+void direitosDaPagina(ProviderDef& p, int iRecurso, BeforeUpdateRow regra = {})
+{
+    p.checkRights = false;
+    p.beforeRead = [iRecurso](Session& s, const QStringList&, const QList<QVariant>&) {
+        if (s.registry().userLoginRequired())
+            checkResourceRights(s, kMenu, kModulo, iRecurso, opConsultar);
+    };
+    p.beforeUpdateRow = [iRecurso, regra](Session& s, const QVariant& dono, const Delta& delta, DeltaRow& row) {
+        if (s.registry().userLoginRequired())
+            checkResourceRights(s, kMenu, kModulo, iRecurso, operacao(row.state));
+        if (regra)
+            regra(s, dono, delta, row);
+    };
+}
+
+ProviderDef listaPrecos(const char* nome, int iTipo, const char* descricao, int iRecurso)
+{
+    ProviderDef p = detailProvider(
+        QString::fromLatin1(nome), QStringLiteral("For_Produtos"),
+        QStringLiteral("SELECT * FROM For_Produtos WHERE ID_Empresa = :ID_Empresa AND ID_Fornecedor = :ID_Fornecedor"
+                       " AND Tipo_Produto = %1 ORDER BY %2, ID_Produto")
+            .arg(iTipo)
+            .arg(QString::fromLatin1(descricao)),
+        {QStringLiteral("ID_Empresa"), QStringLiteral("ID_Fornecedor"), QStringLiteral("ID_Produto")}, kModulo);
+    direitosDaPagina(p, iRecurso, [iTipo](Session&, const QVariant&, const Delta& delta, DeltaRow& row) {
+        // A row of this list is of this list's kind.
+        if (row.state == RowState::Deleted)
+            return;
+        const LinhaDelta l(delta, row);
+        const int tipo = l.indice("Tipo_Produto");
+        if (tipo < 0 || l.inteiro("Tipo_Produto", -1) != iTipo)
+            raiseUserMessage(QStringLiteral("A linha da tabela de custos não é do tipo desta tabela. Inclua o produto "
+                                            "pelo botão \"Incluir\" da tabela."));
+    });
+    return p;
+}
+
+Args fUsoProfissional(Session& s, const Args& args)
+{
+    if (s.registry().userLoginRequired())
+        checkResourceRights(s, kMenu, kModulo, kRecursoServicos, opConsultar);
+    const auto uso = [](const char* tabela, const char* coluna) {
+        return QPair<QString, QString>(QString::fromLatin1(tabela), QString::fromLatin1(coluna));
+    };
+    const int lugares = pgCountPlacesUsing(
+        s.connection(DbRole::Reader),
+        {
+            {uso("Cli_MapRiscos", "ID_ProfLTCAT"), uso("Cli_RespPPRA", "ID_Profissional"),
+             uso("Cli_RespPCMSO", "ID_Profissional"), uso("Cli_MRAdendos", "ID_ProfPPRA"),
+             uso("Cli_MRAdendos", "ID_ProfPCMSO")},
+            {uso("Func_Lotacoes", "ID_RespAmbPPP"), uso("Func_Lotacoes", "ID_MedCoord")},
+            {uso("Atendimentos", "ID_MedCoord"), uso("Atendimentos", "ID_RespTecnico")},
+            {uso("Absenteismo", "ID_Medico")},
+        },
+        argInt(args, 0));
+    return {Value::int32(lugares)};
+}
+
+} // namespace
+
+void registerFornecedores(Registry& registry)
+{
+    const auto satelite = [&registry](const char* nome, const char* tabela, const char* chave) {
+        registry.addProvider(kFornecedores, satelliteProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela),
+                                                              QString::fromLatin1(chave), kModulo));
+    };
+    satelite("DspPess_Juridica", "Pess_Juridica", "ID_Pessoa");
+    satelite("DspPess_Obs", "Pess_Obs", "ID_Pessoa");
+    satelite("DspFor_Cfg", "For_Cfg", "ID_Fornecedor");
+    satelite("DspFor_Obs", "For_Obs", "ID_Fornecedor");
+    registry.addProvider(kFornecedores,
+                         detailProvider(QStringLiteral("DspPess_CNAE"), QStringLiteral("Pess_CNAE"),
+                                        QStringLiteral("SELECT * FROM Pess_CNAE WHERE ID_Pessoa = :ID_Pessoa ORDER BY Cod_CNAE"),
+                                        {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_CNAE")}, kModulo));
+    registry.addProvider(kFornecedores,
+                         detailProvider(QStringLiteral("DspPess_Contatos"), QStringLiteral("Pess_Contatos"),
+                                        QStringLiteral("SELECT * FROM Pess_Contatos WHERE ID_Pessoa = :ID_Pessoa"
+                                                       " ORDER BY Nome_Contato, ID_Contato"),
+                                        {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_Contato")}, kModulo));
+    registry.addProvider(kFornecedores,
+                         detailProvider(QStringLiteral("DspPess_CtaBancarias"), QStringLiteral("Pess_CtaBancarias"),
+                                        QStringLiteral("SELECT * FROM Pess_CtaBancarias WHERE ID_Pessoa = :ID_Pessoa"
+                                                       " ORDER BY ID_CtaPessoa"),
+                                        {QStringLiteral("ID_CtaPessoa")}, kModulo));
+    registry.addProvider(kFornecedores, listaPrecos("DspFor_Servicos", 2, "DscProduto", kRecursoServicos));
+    registry.addProvider(kFornecedores, listaPrecos("DspFor_Exames", 0, "DscExame", kRecursoExames));
+    ProviderDef profissionais = detailProvider(
+        QStringLiteral("DspFor_Profissionais"), QStringLiteral("For_Profissionais"),
+        QStringLiteral("SELECT * FROM For_Profissionais WHERE ID_Fornecedor = :ID_Fornecedor"
+                       " ORDER BY Nome_Profissional, ID_Profissional"),
+        {QStringLiteral("ID_Fornecedor"), QStringLiteral("ID_Profissional")}, kModulo);
+    direitosDaPagina(profissionais, kRecursoServicos);
+    registry.addProvider(kFornecedores, profissionais);
+    registry.addMethod(kFornecedores, QStringLiteral("fUsoProfissional"), fUsoProfissional);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,424 @@
+// Suppliers and a contract's complementary exams against a real server: the
+// supplier's save is one transaction; its price lists and professionals
+// answer to resources 1 and 2 of module 18 on the server; the professional
+// usage check counts each place once; a contract's exam listed by the PCMSO
+// of its place is not removed, and one removed takes its laboratories and
+// package with it; removing the default laboratory clears it; a package is
+// saved with its total or not at all.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "clients/Clientes.h"
+#include "clients/UCadCli_ContrExCompl.h"
+#include "core/UCadastro.h"
+#include "core/UFuncoes.h"
+#include "core/UServerClasses.h"
+#include "platform/data/Direitos.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QPushButton>
+#include <QScopeGuard>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kCliente = 990501;
+constexpr int kContrato = 990511;
+constexpr int kMapa = 990521;
+constexpr int kLaboratorio = 990531;
+constexpr int kLaboratorio2 = 990532;
+constexpr int kProfissional = 990541;
+constexpr int kFornecedor = 990551;
+constexpr int kExameA = 990561;
+constexpr int kExameB = 990562;
+constexpr int kExameC = 990563;
+
+// A table that a later module creates, made for one test and dropped after
+// it (the server counts it only while it is there).
+class TabelaTemporaria {
+public:
+    TabelaTemporaria(const QString& nome, const QString& colunas) : m_nome(nome)
+    {
+        sql(QStringLiteral("CREATE TABLE %1 (%2)").arg(nome, colunas));
+        sql(QStringLiteral("GRANT SELECT ON %1 TO PUBLIC").arg(nome));
+    }
+    ~TabelaTemporaria() { sql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_nome)); }
+
+private:
+    QString m_nome;
+};
+
+class Fornecedores : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        clients::registraForms();
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        limpaDireitos();
+        limpa();
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Cliente, Status) VALUES (%1, 'Cliente"
+                           " Exames Ltda', '11222333000262', 1, 0)")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_MapRisco) VALUES (%1, %2)").arg(kCliente).arg(kMapa));
+        sql(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_ContratoSub, ID_Cliente, ID_Local, ID_Empresa,"
+                           " Status) VALUES (%1, %1, %2, 0, 1, 0)")
+                .arg(kContrato)
+                .arg(kCliente));
+        for (const auto& [id, nome] : {std::pair{kExameA, "Hemograma Teste"}, std::pair{kExameB, "Glicemia Teste"},
+                                       std::pair{kExameC, "Audiometria Teste"}})
+            sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES (%1, '%2', 0,"
+                               " 0) ON CONFLICT DO NOTHING")
+                    .arg(id)
+                    .arg(QString::fromUtf8(nome)));
+        for (const auto& [id, nome] : {std::pair{kLaboratorio, "Laboratório Um"}, std::pair{kLaboratorio2, "Laboratório Dois"}}) {
+            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fornecedor, Status) VALUES (%1, '%2', 1, 0)")
+                    .arg(id)
+                    .arg(QString::fromUtf8(nome)));
+            sql(QStringLiteral("INSERT INTO For_Cfg (ID_Fornecedor, Laboratorio) VALUES (%1, 0)").arg(id));
+        }
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Profissional, Status) VALUES (%1, 'Eng. Teste', 1, 0)")
+                .arg(kProfissional));
+    }
+
+    void TearDown() override
+    {
+        limpa();
+        limpaDireitos();
+        CadastrosServidor::TearDown();
+    }
+
+    static void limpa()
+    {
+        for (const char* t : {"Cli_ExComplFor", "Cli_ExComplPrePago", "Cli_ContrExCompl", "Cli_ExMedPrePago"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Contrato = %2").arg(QString::fromLatin1(t)).arg(kContrato));
+        sql(QStringLiteral("DELETE FROM Cli_RespPCMSO WHERE ID_MapRisco = %1").arg(kMapa));
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapa));
+        sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
+        for (int p : {kLaboratorio, kLaboratorio2, kFornecedor}) {
+            for (const char* t : {"For_Produtos", "For_Cfg", "For_Obs", "For_Profissionais"})
+                sql(QStringLiteral("DELETE FROM %1 WHERE ID_Fornecedor = %2").arg(QString::fromLatin1(t)).arg(p));
+        }
+        sql(QStringLiteral("DELETE FROM Pess_Juridica WHERE ID_Pessoa = %1").arg(kFornecedor));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2, %3, %4, %5)")
+                .arg(kCliente)
+                .arg(kLaboratorio)
+                .arg(kLaboratorio2)
+                .arg(kProfissional)
+                .arg(kFornecedor));
+    }
+
+    static void limpaDireitos()
+    {
+        const int u = vemo::testing::TestServer::testUserId();
+        for (const char* t : {"Usu_PerfRecursos", "Usu_PerfModulos", "Usu_PerfMenus"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QString::fromLatin1(t)).arg(u));
+    }
+
+    // An exam of the contract, with a laboratory and a package.
+    static void exame(int id, bool comLaboratorio)
+    {
+        sql(QStringLiteral("INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame, Vlr_Venda, Qtde_ExComplPrePago)"
+                           " VALUES (%1, %2, 10, 24)")
+                .arg(kContrato)
+                .arg(id));
+        if (!comLaboratorio)
+            return;
+        sql(QStringLiteral("INSERT INTO Cli_ExComplFor (ID_Contrato, ID_Exame, ID_Fornecedor, Vlr_Venda)"
+                           " VALUES (%1, %2, %3, 12)")
+                .arg(kContrato)
+                .arg(id)
+                .arg(kLaboratorio));
+        sql(QStringLiteral("INSERT INTO Cli_ExComplPrePago (ID_Contrato, ID_Exame, Qtde_Mes, Vigencia)"
+                           " VALUES (%1, %2, 2, 12)")
+                .arg(kContrato)
+                .arg(id));
+    }
+
+    // Deletes the exam through the contract's provider; the server's
+    // refusal, empty when the delete was kept.
+    QString excluiExame(ClientDataSet& exames, int id)
+    {
+        EXPECT_TRUE(exames.Locate(QStringLiteral("ID_Exame"), id));
+        exames.Delete();
+        const QString recusa = aplicaComComando({&exames}, QString());
+        if (!recusa.isEmpty())
+            exames.CancelUpdates();
+        return recusa;
+    }
+};
+
+// --- A contract's exams -------------------------------------------------------------------------
+
+TEST_F(Fornecedores, AnExamThePCMSOListsStaysAndAnExamRemovedTakesItsLaboratoriesAndPackage)
+{
+    exame(kExameA, true);
+    exame(kExameB, true);
+    exame(kExameC, false);
+    TDMClientesClient servidor(dm.SQLConn);
+    ClientDataSet exames;
+    abreProvedor(exames, dm.DMClientes, QStringLiteral("DspCli_ContrExCompl"), {kContrato});
+    {
+        // Without the PCMSO's exams table nothing is listed.
+        EXPECT_EQ(servidor.fExameNoPCMSO(kContrato, kExameB), 0);
+        TabelaTemporaria pcmso(QStringLiteral("Cli_MRExames"),
+                               QStringLiteral("ID_MapRisco integer, ID_Lotacao integer, ID_Cargo integer,"
+                                              " ID_Exame integer, Status smallint"));
+        sql(QStringLiteral("INSERT INTO Cli_MRExames VALUES (%1, 1, 1, %2, 0), (%1, 1, 1, %3, 2)")
+                .arg(kMapa)
+                .arg(kExameB)
+                .arg(kExameC));
+        EXPECT_EQ(servidor.fExameNoPCMSO(kContrato, kExameB), kMapa);
+        EXPECT_EQ(servidor.fExameNoPCMSO(kContrato, kExameC), 0) << "a row not active in the PCMSO";
+        // A, then B as the form goes through a selection: A goes, B stays.
+        EXPECT_EQ(excluiExame(exames, kExameA), QString());
+        EXPECT_EQ(excluiExame(exames, kExameB),
+                  QStringLiteral("INIInformamos que o exame \"Glicemia Teste\" consta no PCMSO, por isso, a exclusão pode "
+                                 "ser feita apenas por dentro da elaboração do PCMSO. Para mais informações, consulte o "
+                                 "Supervisor Vemo® ou o Suporte Técnico. %1FIM")
+                      .arg(kMapa));
+        EXPECT_EQ(excluiExame(exames, kExameC), QString());
+    }
+    const QString doContrato = QStringLiteral("ID_Contrato = %1 AND ID_Exame = %2").arg(kContrato);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_ContrExCompl"), doContrato.arg(kExameA)), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_ExComplFor"), doContrato.arg(kExameA)), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_ExComplPrePago"), doContrato.arg(kExameA)), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_ContrExCompl"), doContrato.arg(kExameB)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_ExComplFor"), doContrato.arg(kExameB)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_ExComplPrePago"), doContrato.arg(kExameB)), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_ContrExCompl"), doContrato.arg(kExameC)), 0);
+}
+
+TEST_F(Fornecedores, OnlyALaboratoryPricesAContractsExam)
+{
+    exame(kExameA, false);
+    sql(QStringLiteral("UPDATE For_Cfg SET Laboratorio = 1 WHERE ID_Fornecedor = %1").arg(kLaboratorio2));
+    for (const auto& [fornecedor, aceito] : {std::pair{kLaboratorio, true}, std::pair{kLaboratorio2, false}}) {
+        ClientDataSet labs;
+        abreProvedor(labs, dm.DMClientes, QStringLiteral("DspCli_ExComplFor"), {kContrato, kExameA});
+        labs.Append();
+        labs.FieldByName(QStringLiteral("ID_Contrato"))->SetAsInteger(kContrato);
+        labs.FieldByName(QStringLiteral("ID_Exame"))->SetAsInteger(kExameA);
+        labs.FieldByName(QStringLiteral("ID_Fornecedor"))->SetAsInteger(fornecedor);
+        labs.FieldByName(QStringLiteral("Vlr_Venda"))->SetAsFloat(9);
+        labs.Post();
+        EXPECT_EQ(aplicaComComando({&labs}, QString()).isEmpty(), aceito) << fornecedor;
+    }
+}
+
+TEST_F(Fornecedores, RemovingTheDefaultLaboratoryClearsIt)
+{
+    exame(kExameA, true);
+    sql(QStringLiteral("INSERT INTO Cli_ExComplFor (ID_Contrato, ID_Exame, ID_Fornecedor, Vlr_Venda) VALUES (%1, %2,"
+                       " %3, 11)")
+            .arg(kContrato)
+            .arg(kExameA)
+            .arg(kLaboratorio2));
+    sql(QStringLiteral("UPDATE Cli_ContrExCompl SET ID_ForPadrao = %1 WHERE ID_Contrato = %2")
+            .arg(kLaboratorio)
+            .arg(kContrato));
+    ClientDataSet contratos;
+    abreProvedor(contratos, dm.DMClientes, QStringLiteral("DsplCli_Contratos"), {kCliente});
+    DataSource fonte(&contratos);
+    TFrmCadCli_ContrExCompl form;
+    form.DsCli_Contrato = &fonte;
+    ModalScope modal([&](QDialog* d) {
+        if (d != &form)
+            return int(mrCancel);
+        form.PgcExame->setCurrentWidget(form.TbsLaboratorios);
+        EXPECT_EQ(form.CdsCli_ExComplFor->RecordCount(), 2);
+        // The other laboratory goes: the default stays.
+        EXPECT_TRUE(form.CdsCli_ExComplFor->Locate(QStringLiteral("ID_Fornecedor"), kLaboratorio2));
+        log.answer(mbYes);
+        form.BtnExLaboratorio->click();
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_ForPadrao FROM Cli_ContrExCompl WHERE ID_Contrato = %1")
+                               .arg(kContrato))
+                      .toInt(),
+                  kLaboratorio);
+        EXPECT_EQ(form.BtnPadrao->text(), QStringLiteral("Sem Fornecedor Padrão"));
+        // The default goes: the exam has none.
+        log.answer(mbYes);
+        form.BtnExLaboratorio->click();
+        EXPECT_TRUE(valorSql(QStringLiteral("SELECT ID_ForPadrao FROM Cli_ContrExCompl WHERE ID_Contrato = %1")
+                                 .arg(kContrato))
+                        .isNull());
+        EXPECT_EQ(linhas(QStringLiteral("Cli_ExComplFor"), QStringLiteral("ID_Contrato = %1").arg(kContrato)), 0);
+        form.BtnFechar->click();
+        return form.result();
+    });
+    ShowModal(&form);
+}
+
+TEST_F(Fornecedores, APackageIsSavedWithItsTotalOrNotAtAll)
+{
+    // The clinical package: the contract's total and the package row in one
+    // transaction; a refused package leaves the total as it was.
+    for (const auto& [vigencia, aceito] : {std::pair{13, false}, std::pair{12, true}}) {
+        ClientDataSet contratos, pacote;
+        abreProvedor(contratos, dm.DMClientes, QStringLiteral("DsplCli_Contratos"), {kCliente});
+        abreProvedor(pacote, dm.DMClientes, QStringLiteral("DspCli_ExMedPrePago"), {kContrato});
+        contratos.Edit();
+        contratos.FieldByName(QStringLiteral("Qtde_ExMedPrePago"))->SetAsInteger(24);
+        contratos.Post();
+        pacote.Append();
+        pacote.FieldByName(QStringLiteral("ID_Contrato"))->SetAsInteger(kContrato);
+        pacote.FieldByName(QStringLiteral("Vigencia"))->SetAsInteger(vigencia);
+        pacote.FieldByName(QStringLiteral("Qtde_Mes"))->SetAsInteger(2);
+        pacote.Post();
+        QString recusa;
+        try {
+            pAplicaJuntos({&contratos, &pacote});
+        } catch (const Exception& e) {
+            recusa = e.message();
+        }
+        EXPECT_EQ(recusa.isEmpty(), aceito) << vigencia;
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT COALESCE(Qtde_ExMedPrePago, 0) FROM Cli_Contratos WHERE ID_Contrato = %1")
+                               .arg(kContrato))
+                      .toInt(),
+                  aceito ? 24 : 0);
+        EXPECT_EQ(linhas(QStringLiteral("Cli_ExMedPrePago"), QStringLiteral("ID_Contrato = %1").arg(kContrato)),
+                  aceito ? 1 : 0);
+    }
+}
+
+// --- Suppliers ----------------------------------------------------------------------------------
+
+TEST_F(Fornecedores, AFailingDetailApplyLeavesNoHalfSavedSupplier)
+{
+    // The person, its company row, its settings and a price list row whose
+    // product does not exist: the last fails, nothing stays.
+    ClientDataSet pessoa, juridica, cfg, exames;
+    pessoa.setObjectName(QStringLiteral("pessoa"));
+    abreProvedor(pessoa, dm.DMFornecedores, QStringLiteral("DspFornecedores"), {-1});
+    abreProvedor(juridica, dm.DMFornecedores, QStringLiteral("DspPess_Juridica"), {-1});
+    abreProvedor(cfg, dm.DMFornecedores, QStringLiteral("DspFor_Cfg"), {-1});
+    abreProvedor(exames, dm.DMFornecedores, QStringLiteral("DspFor_Exames"), {1, -1});
+    for (const bool valido : {false, true}) {
+        pessoa.Append();
+        pessoa.FieldByName(QStringLiteral("ID_Pessoa"))->SetAsInteger(kFornecedor);
+        pessoa.FieldByName(QStringLiteral("Nome"))->SetAsString(QStringLiteral("Laboratório Meio Salvo"));
+        pessoa.FieldByName(QStringLiteral("Fornecedor"))->SetAsInteger(1);
+        pessoa.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+        pessoa.Post();
+        juridica.Append();
+        juridica.FieldByName(QStringLiteral("ID_Pessoa"))->SetAsInteger(kFornecedor);
+        juridica.Post();
+        cfg.Append();
+        cfg.FieldByName(QStringLiteral("ID_Fornecedor"))->SetAsInteger(kFornecedor);
+        cfg.FieldByName(QStringLiteral("Laboratorio"))->SetAsInteger(0);
+        cfg.Post();
+        exames.Append();
+        exames.FieldByName(QStringLiteral("ID_Empresa"))->SetAsInteger(1);
+        exames.FieldByName(QStringLiteral("ID_Fornecedor"))->SetAsInteger(kFornecedor);
+        exames.FieldByName(QStringLiteral("ID_Produto"))->SetAsInteger(valido ? kExameA : 999999999);
+        exames.FieldByName(QStringLiteral("Tipo_Produto"))->SetAsInteger(0);
+        exames.Post();
+        QString recusa;
+        try {
+            pAplicaJuntos({&pessoa, &juridica, &cfg, &exames});
+        } catch (const Exception& e) {
+            recusa = e.message();
+        }
+        EXPECT_EQ(recusa.isEmpty(), valido);
+        const int esperado = valido ? 1 : 0;
+        EXPECT_EQ(linhas(QStringLiteral("Pessoas"), QStringLiteral("ID_Pessoa = %1").arg(kFornecedor)), esperado);
+        EXPECT_EQ(linhas(QStringLiteral("Pess_Juridica"), QStringLiteral("ID_Pessoa = %1").arg(kFornecedor)), esperado);
+        EXPECT_EQ(linhas(QStringLiteral("For_Cfg"), QStringLiteral("ID_Fornecedor = %1").arg(kFornecedor)), esperado);
+        EXPECT_EQ(linhas(QStringLiteral("For_Produtos"), QStringLiteral("ID_Fornecedor = %1").arg(kFornecedor)), esperado);
+        if (!valido) {
+            for (ClientDataSet* d : {&pessoa, &juridica, &cfg, &exames})
+                d->CancelUpdates();
+        }
+    }
+}
+
+TEST_F(Fornecedores, ThePriceListsAndProfessionalsAnswerToTheirResourceOnTheServer)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fornecedor, Status) VALUES (%1, 'Engenharia Teste', 1, 0)")
+            .arg(kFornecedor));
+    const int u = vemo::testing::TestServer::testUserId();
+    struct Caso {
+        const char* provedor;
+        int recurso;     // the resource of module 18 with a row
+        int incluir;     // its insert flag (0 grants)
+        bool le, inclui;
+    };
+    const Caso casos[] = {
+        {"DspFor_Exames", 2, 0, true, true},   {"DspFor_Exames", 2, 1, true, false},
+        {"DspFor_Exames", 1, 0, false, false}, {"DspFor_Servicos", 1, 0, true, true},
+        {"DspFor_Servicos", 2, 0, false, false}, {"DspFor_Profissionais", 1, 0, true, true},
+        {"DspFor_Profissionais", 2, 0, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.provedor) + " recurso " + std::to_string(c.recurso) + " incluir "
+                     + std::to_string(c.incluir));
+        sql(QStringLiteral("DELETE FROM For_Produtos WHERE ID_Fornecedor = %1").arg(kFornecedor));
+        sql(QStringLiteral("DELETE FROM For_Profissionais WHERE ID_Fornecedor = %1").arg(kFornecedor));
+        limpaDireitos();
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0)").arg(u));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
+                           " Incluir, Excluir) VALUES (%1, 1, 18, 0, 0, 0, 0, 0)")
+                .arg(u));
+        sql(QStringLiteral("INSERT INTO Usu_PerfRecursos (ID_Usuario, ID_Menu, ID_Modulo, ID_Recurso, CA,"
+                           " Consultar, Alterar, Incluir, Excluir) VALUES (%1, 1, 18, %2, 0, 0, 0, %3, 0)")
+                .arg(u)
+                .arg(c.recurso)
+                .arg(c.incluir));
+        reconecta();
+        const bool profissionais = QString::fromLatin1(c.provedor) == QLatin1String("DspFor_Profissionais");
+        ClientDataSet lista;
+        bool leu = true;
+        try {
+            abreProvedor(lista, dm.DMFornecedores, QString::fromLatin1(c.provedor),
+                         profissionais ? QVariantList{kFornecedor} : QVariantList{1, kFornecedor});
+        } catch (const Exception&) {
+            leu = false;
+        }
+        EXPECT_EQ(leu, c.le);
+        if (!leu)
+            continue;
+        lista.Append();
+        if (profissionais) {
+            lista.FieldByName(QStringLiteral("ID_Fornecedor"))->SetAsInteger(kFornecedor);
+            lista.FieldByName(QStringLiteral("ID_Profissional"))->SetAsInteger(kProfissional);
+        } else {
+            lista.FieldByName(QStringLiteral("ID_Empresa"))->SetAsInteger(1);
+            lista.FieldByName(QStringLiteral("ID_Fornecedor"))->SetAsInteger(kFornecedor);
+            lista.FieldByName(QStringLiteral("ID_Produto"))->SetAsInteger(kExameA);
+            lista.FieldByName(QStringLiteral("Tipo_Produto"))
+                ->SetAsInteger(QString::fromLatin1(c.provedor) == QLatin1String("DspFor_Exames") ? 0 : 2);
+        }
+        lista.Post();
+        EXPECT_EQ(aplicaComComando({&lista}, QString()).isEmpty(), c.inclui);
+    }
+}
+
+TEST_F(Fornecedores, TheProfessionalsUsageCountsEachPlaceOnce)
+{
+    TDMFornecedoresClient servidor(dm.SQLConn);
+    EXPECT_EQ(servidor.fUsoProfissional(kProfissional), 0);
+    // A risk map naming it as LTCAT and PCMSO responsible is one place.
+    sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_ProfLTCAT) VALUES (%1, %2, %3)")
+            .arg(kMapa)
+            .arg(kCliente)
+            .arg(kProfissional));
+    EXPECT_EQ(servidor.fUsoProfissional(kProfissional), 1);
+    sql(QStringLiteral("INSERT INTO Cli_RespPCMSO (ID_MapRisco, ID_Profissional) VALUES (%1, %2)")
+            .arg(kMapa)
+            .arg(kProfissional));
+    EXPECT_EQ(servidor.fUsoProfissional(kProfissional), 1);
+    // An absence naming it as physician is another place, once its table is there.
+    TabelaTemporaria ausencias(QStringLiteral("Absenteismo"), QStringLiteral("ID_Absenteismo integer, ID_Medico integer"));
+    sql(QStringLiteral("INSERT INTO Absenteismo VALUES (1, %1), (2, %1)").arg(kProfissional));
+    EXPECT_EQ(servidor.fUsoProfissional(kProfissional), 2);
+    EXPECT_EQ(servidor.fUsoProfissional(kProfissional + 1), 0);
+}
+
+} // namespace
