@@ -10,11 +10,13 @@
 
 #include <libpq-fe.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,6 +48,24 @@ inline std::size_t touch(PGresult* r)
     return bytes;
 }
 
+// CPU time of a process in microseconds (user and system), from
+// /proc/PID/stat: its own, or that of its children it has waited for (a
+// postmaster's ended backends); -1 when it cannot be read.
+inline qint64 processCpuMicros(qint64 pid, bool children)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    // The fields after the command's closing parenthesis, from field 3 on.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    const int first = children ? 13 : 11; // cutime, cstime / utime, stime
+    if (fields.size() <= first + 1)
+        return -1;
+    const qint64 ticks = fields[first].toLongLong() + fields[first + 1].toLongLong();
+    return ticks * 1000000 / sysconf(_SC_CLK_TCK);
+}
+
 class BenchServer {
 public:
     QTemporaryDir dir;
@@ -75,10 +95,14 @@ public:
 
         // The port comes on stdout as "listening on PORT"; the log goes to stderr.
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // VEMO_BENCH_SERVER_ARGS: more options of VemoServer serve, to compare
+        // settings ("--prepared-statements 0").
+        const QStringList extra =
+            QString::fromLocal8Bit(qgetenv("VEMO_BENCH_SERVER_ARGS")).split(u' ', Qt::SkipEmptyParts);
         server.start(QStringLiteral(VEMO_SERVER_BINARY),
                      QStringList{QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
                                  QStringLiteral("--port"), QStringLiteral("0")}
-                         + where);
+                         + where + extra);
         while (port == 0) {
             if (!server.canReadLine() && !server.waitForReadyRead(30000))
                 throw std::runtime_error("VemoServer did not start");
@@ -100,6 +124,17 @@ public:
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
         }
+    }
+
+    // CPU time so far of VemoServer, and of the cluster's ended backends.
+    qint64 serverCpuMicros() { return processCpuMicros(server.processId(), false); }
+    qint64 endedBackendsCpuMicros()
+    {
+        const QSettings cluster(dir.filePath(QStringLiteral("cluster.ini")), QSettings::IniFormat);
+        QFile pidFile(cluster.value(QStringLiteral("Cluster/Root")).toString() + QStringLiteral("/data/postmaster.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return -1;
+        return processCpuMicros(pidFile.readLine().trimmed().toLongLong(), true);
     }
 
     BenchServer(const BenchServer&) = delete;

@@ -5,7 +5,8 @@
 // The program makes its own embedded cluster and VemoServer (BenchServer.h)
 // and reads the same database directly through the cluster's socket.
 //
-// Run: build/bin/bench_server
+// Run: build/bin/bench_server (VEMO_BENCH_SERVER_ARGS="--prepared-statements 0"
+// runs the server with that setting, BenchServer.h)
 
 #include "BenchServer.h"
 
@@ -131,7 +132,9 @@ void BM_Concurrent50x1000(benchmark::State& state)
 {
     // The login session the threads take up; its password check is not timed.
     env->connect();
+    qint64 serverCpu = 0, backendsCpu = 0;
     for (auto _ : state) {
+        const qint64 serverBefore = env->serverCpuMicros(), backendsBefore = env->endedBackendsCpuMicros();
         std::atomic<int> failures{0};
         std::vector<std::unique_ptr<QThread>> threads;
         for (int t = 0; t < 50; ++t) {
@@ -158,9 +161,19 @@ void BM_Concurrent50x1000(benchmark::State& state)
         for (auto& th : threads)
             th->wait();
         state.counters["failed_calls"] = failures.load();
+        // The CPU the calls took, load aside: the server's, and PostgreSQL's
+        // (the sessions' backends, counted once the postmaster has seen them end).
+        state.PauseTiming();
+        QThread::msleep(300);
+        serverCpu += env->serverCpuMicros() - serverBefore;
+        backendsCpu += env->endedBackendsCpuMicros() - backendsBefore;
+        state.ResumeTiming();
     }
     state.counters["calls_per_second"] =
         benchmark::Counter(50.0 * 1000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    const double calls = 50.0 * 1000.0 * double(state.iterations());
+    state.counters["server_cpu_us_per_call"] = double(serverCpu) / calls;
+    state.counters["postgres_cpu_us_per_call"] = double(backendsCpu) / calls;
 }
 BENCHMARK(BM_Concurrent50x1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -4,6 +4,7 @@
 
 #include "DbErrors.h"
 #include "MemoryRelease.h"
+#include "SqlAnalysis.h"
 
 #include "platform/data/Errors.h"
 #include "platform/data/WireCbor.h"
@@ -735,9 +736,138 @@ qint64 pgCopyIn(QSqlDatabase& db, const QString& copyFromStdin, const QByteArray
     return end.affectedRows();
 }
 
-PgResult pgExecBatch(Session& session, const QStringList& statements, DbRole role)
+// --- Prepared statements -------------------------------------------------------
+
+namespace {
+
+// A prepared statement's run that PostgreSQL refused for the statement
+// itself, not for what it does: the plan of a changed table would change the
+// statement's columns, or the connection no longer has the statement. The
+// statement then runs as sent.
+bool preparedStatementStale(const PGresult* r)
 {
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    if (!state)
+        return false;
+    if (qstrcmp(state, "26000") == 0)
+        return true;
+    const char* message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    return qstrcmp(state, "0A000") == 0 && message && qstrcmp(message, "cached plan must not change result type") == 0;
+}
+
+// A client's text of one statement as it runs prepared on the role's
+// connection, when it may (Session::preparedStatements).
+struct PreparedRun {
+    PGconn* conn;
+    const sql::NormalisedStatement* statement = nullptr;
+    QByteArray name; // empty: it runs as sent
+    std::vector<const char*> values;
+
+    PreparedRun(Session& session, DbRole role, QSqlDatabase& db, const sql::Analysis& analysis)
+        : conn(pgConnection(db)), m_session(session), m_role(role)
+    {
+        PreparedStatements* prepared = session.preparedStatements(role);
+        if (!prepared || analysis.statements.size() != 1 || !analysis.normalised)
+            return;
+        statement = analysis.normalised.get();
+        name = prepared->nameFor(conn, *statement);
+        values.reserve(statement->values.size());
+        for (const QByteArray& v : statement->values)
+            values.push_back(v.constData());
+    }
+    bool prepared() const { return !name.isEmpty(); }
+    // The run was refused as stale: the next prepares it anew.
+    void forget() { m_session.preparedStatements(m_role)->forget(conn, *statement); }
+
+private:
+    Session& m_session;
+    DbRole m_role;
+};
+
+} // namespace
+
+QByteArray PreparedStatements::nameFor(pg_conn* conn, const sql::NormalisedStatement& n)
+{
+    // Inside a transaction a failed preparation would end it: the statement
+    // runs as sent there.
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+        return {};
+    const auto found = m_index.constFind(n.key);
+    if (found == m_index.constEnd()) {
+        // The first run: as sent; the second prepares it.
+        while (int(m_index.size()) >= m_capacity) {
+            Entry& last = m_entries.back();
+            if (!last.name.isEmpty())
+                deallocate(conn, last.name);
+            m_index.remove(last.key);
+            m_entries.pop_back();
+        }
+        m_entries.push_front(Entry{n.key, {}, false});
+        m_index.insert(n.key, m_entries.begin());
+        return {};
+    }
+    const auto it = *found;
+    m_entries.splice(m_entries.begin(), m_entries, it);
+    if (it->refused || !it->name.isEmpty())
+        return it->name;
+    const QByteArray name = QByteArrayLiteral("vemo_") + QByteArray::number(++m_names);
+    PgResult r(PQprepare(conn, name.constData(), n.text.constData(), int(n.types.size()),
+                         reinterpret_cast<const Oid*>(n.types.data())));
+    if (!r.get() || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        // Run as sent, it gives the user PostgreSQL's own answer (an error
+        // with its position in the text, or rows where a string's type came
+        // from its text alone).
+        it->refused = true;
+        return {};
+    }
+    it->name = name;
+    return name;
+}
+
+void PreparedStatements::forget(pg_conn* conn, const sql::NormalisedStatement& n)
+{
+    const auto found = m_index.constFind(n.key);
+    if (found == m_index.constEnd())
+        return;
+    const auto it = *found;
+    if (!it->name.isEmpty())
+        deallocate(conn, it->name);
+    m_index.remove(n.key);
+    m_entries.erase(it);
+}
+
+bool PreparedStatements::isPrepared(const sql::NormalisedStatement& n) const
+{
+    const auto found = m_index.constFind(n.key);
+    return found != m_index.constEnd() && !(*found)->name.isEmpty();
+}
+
+void PreparedStatements::deallocate(pg_conn* conn, const QByteArray& name)
+{
+    // Only outside a transaction; a connection that lost the statement (or
+    // itself) has nothing to free.
+    if (PQtransactionStatus(conn) == PQTRANS_IDLE)
+        PQclear(PQexec(conn, ("DEALLOCATE " + name).constData()));
+}
+
+PgResult pgExecBatch(Session& session, const sql::Analysis& analysis, DbRole role)
+{
+    const QStringList& statements = analysis.statements;
     QSqlDatabase& db = statements.size() <= 1 ? session.connection(role) : session.database(role);
+    if (PreparedRun run(session, role, db, analysis); run.prepared()) {
+        PgResult result(PQexecPrepared(run.conn, run.name.constData(), int(run.values.size()), run.values.data(),
+                                       nullptr, nullptr, 0));
+        switch (result.get() ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR) {
+        case PGRES_COMMAND_OK:
+        case PGRES_TUPLES_OK:
+            return result;
+        default:
+            if (!preparedStatementStale(result.get()))
+                raiseDatabaseError(errorInfo(result.get(), run.conn));
+            run.forget();
+            break;
+        }
+    }
     PgResult last;
     for (const QString& statement : statements)
         last = pgExec(db, statement);
@@ -877,22 +1007,13 @@ QByteArray pgPacket(const PgResult& result, const PgFieldAdjust& adjust)
     return out.finish();
 }
 
-QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql, const QList<QVariant>& values,
-                          const PgFieldAdjust& adjust)
+namespace {
+
+// The result of a statement sent on conn, read row by row into a packet (see
+// pgAnswerPacket). nullopt: the prepared statement it ran no longer fits
+// (preparedStatementStale) and nothing of it was read; it runs as sent.
+std::optional<QByteArray> readAnswerPacket(Session& session, PGconn* conn, const PgFieldAdjust& adjust, bool prepared)
 {
-    PGconn* conn = pgConnection(db);
-    const QByteArray statement = statementText(sql);
-    BoundValues bound(values);
-    // A statement without values goes as a simple query: PostgreSQL serves
-    // it with less work than the parse, bind and execute steps (a tenth of a
-    // one-row round trip). The callers give one statement: the server's own,
-    // or a client's that the parser read as one (StatementRights.h).
-    const bool simple = values.isEmpty();
-    const int sent = simple ? PQsendQuery(conn, statement.constData())
-                            : PQsendQueryParams(conn, statement.constData(), bound.count(), nullptr, bound.data.data(),
-                                                bound.lengths.data(), bound.formats.data(), 0);
-    if (!sent)
-        raiseDatabaseError(errorInfo(nullptr, conn), {});
     // Row by row: each row is written while PostgreSQL still sends the next.
     PQsetSingleRowMode(conn);
     PacketWriter out(&session, adjust);
@@ -936,8 +1057,11 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
             PQclear(rest);
         throw;
     }
-    if (failure.get())
+    if (failure.get()) {
+        if (prepared && !out.started() && preparedStatementStale(failure.get()))
+            return std::nullopt;
         raiseDatabaseError(errorInfo(failure.get(), conn), {});
+    }
     // Should PostgreSQL ever read more statements in the text than the
     // caller's one, the answer is the refusal the other way gives.
     if (statements > 1)
@@ -946,11 +1070,41 @@ QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql
     return out.finish();
 }
 
-QByteArray pgBatchAnswerPacket(Session& session, const QStringList& statements, DbRole role)
+} // namespace
+
+QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql, const QList<QVariant>& values,
+                          const PgFieldAdjust& adjust)
 {
+    PGconn* conn = pgConnection(db);
+    const QByteArray statement = statementText(sql);
+    BoundValues bound(values);
+    // A statement without values goes as a simple query: PostgreSQL serves
+    // it with less work than the parse, bind and execute steps (a tenth of a
+    // one-row round trip). The callers give one statement: the server's own,
+    // or a client's that the parser read as one (StatementRights.h).
+    const bool simple = values.isEmpty();
+    const int sent = simple ? PQsendQuery(conn, statement.constData())
+                            : PQsendQueryParams(conn, statement.constData(), bound.count(), nullptr, bound.data.data(),
+                                                bound.lengths.data(), bound.formats.data(), 0);
+    if (!sent)
+        raiseDatabaseError(errorInfo(nullptr, conn), {});
+    return *readAnswerPacket(session, conn, adjust, false);
+}
+
+QByteArray pgBatchAnswerPacket(Session& session, const sql::Analysis& analysis, DbRole role)
+{
+    const QStringList& statements = analysis.statements;
     QSqlDatabase& db = statements.size() <= 1 ? session.connection(role) : session.database(role);
     if (statements.isEmpty())
         return pgPacket(PgResult());
+    if (PreparedRun run(session, role, db, analysis); run.prepared()) {
+        if (!PQsendQueryPrepared(run.conn, run.name.constData(), int(run.values.size()), run.values.data(), nullptr,
+                                 nullptr, 0))
+            raiseDatabaseError(errorInfo(nullptr, run.conn), {});
+        if (std::optional<QByteArray> packet = readAnswerPacket(session, run.conn, {}, true))
+            return std::move(*packet);
+        run.forget();
+    }
     for (qsizetype i = 0; i + 1 < statements.size(); ++i)
         pgExec(db, statements[i]);
     return pgAnswerPacket(session, db, statements.last());

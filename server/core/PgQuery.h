@@ -24,12 +24,20 @@
 #include <QString>
 #include <QVariant>
 
+#include <QHash>
+
 #include <functional>
+#include <list>
 
 struct pg_result;
 struct pg_conn;
 
 namespace vemo::server {
+
+namespace sql {
+struct Analysis;
+struct NormalisedStatement;
+} // namespace sql
 
 class Session;
 
@@ -83,12 +91,51 @@ PgResult pgExec(QSqlDatabase& db, const QString& sql, const QList<QVariant>& val
 // returns the number of rows copied.
 qint64 pgCopyIn(QSqlDatabase& db, const QString& copyFromStdin, const QByteArray& data);
 
-// Runs the statements of a batch in order, as the role, and returns the last
-// one's result. A batch of one statement runs on its own (it is its own
-// transaction); several run inside the session's call transaction. The
-// statements of a client's text are those its analysis found
-// (checkClientSql, StatementRights.h).
-PgResult pgExecBatch(Session& session, const QStringList& statements, DbRole role);
+// The client's statements a database connection has prepared, by their
+// normalised text (sql::NormalisedStatement): a statement is prepared the
+// second time the connection runs it outside a transaction, and then runs
+// with its literals bound; the least recently run beyond the capacity is
+// deallocated. Belongs to one connection and goes with it (a new connection
+// prepares anew). A statement PostgreSQL refuses to prepare (a string whose
+// type only its text told) runs as sent on that connection from then on.
+class PreparedStatements {
+public:
+    explicit PreparedStatements(int capacity) : m_capacity(capacity > 0 ? capacity : 1) {}
+
+    // The name n is prepared under on conn; empty: run it as sent (its first
+    // run there, conn inside a transaction, or PostgreSQL refused it).
+    QByteArray nameFor(pg_conn* conn, const sql::NormalisedStatement& n);
+    // Forgets n's statement after a run refused it (a changed table's plan
+    // that must not change its columns, a statement the connection lost);
+    // the next run prepares it again.
+    void forget(pg_conn* conn, const sql::NormalisedStatement& n);
+
+    int capacity() const { return m_capacity; }
+    // Normalised statements known (prepared, seen once, refused).
+    int size() const { return int(m_index.size()); }
+    bool isPrepared(const sql::NormalisedStatement& n) const;
+
+private:
+    struct Entry {
+        QByteArray key;
+        QByteArray name; // empty: not prepared
+        bool refused = false;
+    };
+    void deallocate(pg_conn* conn, const QByteArray& name);
+
+    std::list<Entry> m_entries; // the most recently run first
+    QHash<QByteArray, std::list<Entry>::iterator> m_index;
+    int m_capacity;
+    quint64 m_names = 0;
+};
+
+// Runs the statements of a client's text (as its analysis found them,
+// checkClientSql, StatementRights.h) in order, as the role, and returns the
+// last one's result. A text of one statement runs on its own (it is its own
+// transaction), prepared on the session's connection when it may be
+// (Session::preparedStatements); several run inside the session's call
+// transaction.
+PgResult pgExecBatch(Session& session, const sql::Analysis& analysis, DbRole role);
 
 // May change a field definition (flags, size) before it is written; result
 // holds the column's origin (PQftable, PQftablecol).
@@ -108,7 +155,7 @@ QByteArray pgPacket(const PgResult& result, const PgFieldAdjust& adjust = {});
 QByteArray pgAnswerPacket(Session& session, QSqlDatabase& db, const QString& sql, const QList<QVariant>& values = {},
                           const PgFieldAdjust& adjust = {});
 // pgExecBatch, its last statement's rows as pgAnswerPacket returns them.
-QByteArray pgBatchAnswerPacket(Session& session, const QStringList& statements, DbRole role);
+QByteArray pgBatchAnswerPacket(Session& session, const sql::Analysis& analysis, DbRole role);
 
 // A count of the places that name a value, for the usage checks of a
 // person or a row: each place is a list of (table, column) pairs, and counts

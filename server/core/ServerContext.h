@@ -21,6 +21,7 @@ namespace vemo::server {
 
 class FileStore;
 class LoginThrottle;
+class PreparedStatements;
 class Registry;
 class UserRights;
 struct ProviderTable;
@@ -97,6 +98,14 @@ public:
     {
         Q_UNUSED(bytes);
         return false;
+    }
+    // The client's statements prepared on the role's connection (PgQuery.h),
+    // once the connection is open; null: they run as sent (the setting
+    // Database/PreparedStatements is 0).
+    virtual PreparedStatements* preparedStatements(DbRole role)
+    {
+        Q_UNUSED(role);
+        return nullptr;
     }
 };
 

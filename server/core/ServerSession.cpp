@@ -78,6 +78,8 @@ void ServerSession::openConnection(DbRole role)
         if (const int seconds = m_services.settings.limits.statementTimeout; seconds > 0)
             execSql(c.db, QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000));
         m_link->attachConnection(int(role), pgConnection(c.db));
+        if (const int capacity = m_services.settings.database.preparedStatements; capacity > 0)
+            c.prepared = std::make_unique<PreparedStatements>(capacity);
     } catch (...) {
         dropConnection(role);
         throw;
@@ -88,6 +90,7 @@ void ServerSession::closeConnection(DbRole role)
 {
     RoleConnection& c = m_connections[int(role)];
     m_link->detachConnection(int(role));
+    c.prepared.reset();
     closeDatabase(c.db);
     c.transactionBegun = false;
 }

@@ -6,6 +6,7 @@
 
 #include "DatabasePlaces.h"
 #include "LiveLogins.h"
+#include "PgQuery.h"
 #include "ServerContext.h"
 #include "ServerSettings.h"
 #include "UserRights.h"
@@ -79,6 +80,7 @@ public:
     std::unique_ptr<UserRights>& rightsCache() override { return m_rights; }
     void rightsChanged() override;
     bool sendPacketPart(QByteArrayView bytes) override;
+    PreparedStatements* preparedStatements(DbRole role) override { return m_connections[int(role)].prepared.get(); }
 
     // Where packet parts go (the session's socket); none: parts are refused.
     void setPacketPartWriter(std::function<void(QByteArrayView)> writer) { m_partWriter = std::move(writer); }
@@ -116,6 +118,7 @@ private:
         bool transactionBegun = false;
         bool checked = false; // in this call
         bool placed = false;  // the server role's: holds one of its places
+        std::unique_ptr<PreparedStatements> prepared; // while db is open
     };
     static constexpr int kRoles = 3;
     void openConnection(DbRole role);

@@ -40,6 +40,9 @@ struct DatabaseSettings {
     QString gatewayUser = QStringLiteral("vemo_gateway");
     QString gatewayPassword;
     bool allowSuperuser = false; // run even when a role is a superuser
+    // The client's statements each session connection prepares once and
+    // keeps (PgQuery.h, PreparedStatements); 0: every statement runs as sent.
+    int preparedStatements = 256;
 
     bool isExternal() const { return !host.isEmpty() || !socketDir.isEmpty(); }
     // The same place, reached as the role.

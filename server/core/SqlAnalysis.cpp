@@ -7,6 +7,9 @@
 #include <QSet>
 
 #include <atomic>
+#include <charconv>
+#include <cstring>
+#include <limits>
 #include <mutex>
 #include <shared_mutex>
 #include <vector>
@@ -95,6 +98,14 @@ bool is(const ProtobufCMessage* m, const ProtobufCMessageDescriptor& d)
     return m && m->descriptor == &d;
 }
 
+const ProtobufCMessage* nodeMessage(const PgQuery__Node* node)
+{
+    if (!node || node->node_case == PG_QUERY__NODE__NODE__NOT_SET)
+        return nullptr;
+    // Every member of the Node's oneof is a message pointer at the same place.
+    return reinterpret_cast<const ProtobufCMessage*>(node->alias);
+}
+
 QString text(const char* s)
 {
     return s ? QString::fromUtf8(s) : QString();
@@ -171,14 +182,6 @@ public:
     }
 
 private:
-    static const ProtobufCMessage* nodeMessage(const PgQuery__Node* node)
-    {
-        if (!node || node->node_case == PG_QUERY__NODE__NODE__NOT_SET)
-            return nullptr;
-        // Every member of the Node's oneof is a message pointer at the same place.
-        return reinterpret_cast<const ProtobufCMessage*>(node->alias);
-    }
-
     void walk(const ProtobufCMessage* m, int depth)
     {
         if (!m)
@@ -360,6 +363,266 @@ QString statementAt(const QByteArray& utf8, int location, int length)
     return QString::fromUtf8(utf8.constData() + from, size).trimmed();
 }
 
+// --- Normalisation ----------------------------------------------------------------------------
+
+struct ParsedTree {
+    PgQuery__ParseResult* tree = nullptr;
+    QString error;    // the parser's message
+    int position = 0; // of the error, from 1
+    ParsedTree() = default;
+    ParsedTree(const ParsedTree&) = delete;
+    ParsedTree& operator=(const ParsedTree&) = delete;
+    ~ParsedTree()
+    {
+        if (tree)
+            pg_query__parse_result__free_unpacked(tree, nullptr);
+    }
+};
+
+void parseTree(const QByteArray& utf8, ParsedTree& out)
+{
+    PgQueryProtobufParseResult parsed = pg_query_parse_protobuf(utf8.constData());
+    if (parsed.error) {
+        out.error = QString::fromUtf8(parsed.error->message);
+        out.position = parsed.error->cursorpos;
+    } else {
+        out.tree = pg_query__parse_result__unpack(nullptr, parsed.parse_tree.len,
+                                                  reinterpret_cast<const uint8_t*>(parsed.parse_tree.data));
+    }
+    pg_query_free_protobuf_parse_result(parsed);
+}
+
+// Walks the tree of a statement beside the tree of its normalised text: they
+// must be the same (locations aside) but for literals of the statement that
+// stand as parameters in the normalised one, and each parameter must stand
+// where a parameter means what the literal meant.
+class LiteralMatcher {
+public:
+    // By parameter number - 1.
+    std::vector<const PgQuery__AConst*> literals;
+
+    bool match(const ProtobufCMessage* a, const ProtobufCMessage* b, bool bindable, bool inTypeName, int depth)
+    {
+        if (!a || !b)
+            return a == b;
+        if (a->descriptor != b->descriptor || depth > 3000)
+            return false;
+        const ProtobufCMessageDescriptor* d = a->descriptor;
+        if (d == &pg_query__node__descriptor) {
+            const auto* na = reinterpret_cast<const PgQuery__Node*>(a);
+            const auto* nb = reinterpret_cast<const PgQuery__Node*>(b);
+            const ProtobufCMessage* ma = nodeMessage(na);
+            const ProtobufCMessage* mb = nodeMessage(nb);
+            if (is(ma, pg_query__param_ref__descriptor))
+                return false; // a text with parameters of its own runs as sent
+            if (is(ma, pg_query__a__const__descriptor) && is(mb, pg_query__param_ref__descriptor))
+                return bindable && !inTypeName
+                    && bind(reinterpret_cast<const PgQuery__AConst*>(ma), reinterpret_cast<const PgQuery__ParamRef*>(mb));
+            return na->node_case == nb->node_case && match(ma, mb, bindable, inTypeName, depth + 1);
+        }
+        inTypeName = inTypeName || d == &pg_query__type_name__descriptor;
+        const char* ba = reinterpret_cast<const char*>(a);
+        const char* bb = reinterpret_cast<const char*>(b);
+        for (unsigned i = 0; i < d->n_fields; ++i) {
+            const ProtobufCFieldDescriptor& f = d->fields[i];
+            if (qstrcmp(f.name, "location") == 0 || qstrcmp(f.name, "stmt_location") == 0
+                || qstrcmp(f.name, "stmt_len") == 0)
+                continue;
+            if (f.flags & PROTOBUF_C_FIELD_FLAG_ONEOF) {
+                const uint32_t ca = *reinterpret_cast<const uint32_t*>(ba + f.quantifier_offset);
+                if (ca != *reinterpret_cast<const uint32_t*>(bb + f.quantifier_offset))
+                    return false;
+                if (ca != f.id)
+                    continue;
+            }
+            if (f.label == PROTOBUF_C_LABEL_REPEATED) {
+                const size_t count = *reinterpret_cast<const size_t*>(ba + f.quantifier_offset);
+                if (count != *reinterpret_cast<const size_t*>(bb + f.quantifier_offset))
+                    return false;
+                if (f.type == PROTOBUF_C_TYPE_MESSAGE) {
+                    const auto* ia = *reinterpret_cast<ProtobufCMessage* const* const*>(ba + f.offset);
+                    const auto* ib = *reinterpret_cast<ProtobufCMessage* const* const*>(bb + f.offset);
+                    const bool childBindable = mayBind(d, f.name);
+                    for (size_t k = 0; k < count; ++k) {
+                        if (!match(ia[k], ib[k], childBindable, inTypeName, depth + 1))
+                            return false;
+                    }
+                } else if (!sameScalars(f, *reinterpret_cast<const void* const*>(ba + f.offset),
+                                        *reinterpret_cast<const void* const*>(bb + f.offset), count)) {
+                    return false;
+                }
+                continue;
+            }
+            if (f.type == PROTOBUF_C_TYPE_MESSAGE) {
+                if (!match(*reinterpret_cast<const ProtobufCMessage* const*>(ba + f.offset),
+                           *reinterpret_cast<const ProtobufCMessage* const*>(bb + f.offset), mayBind(d, f.name),
+                           inTypeName, depth + 1))
+                    return false;
+            } else if (!sameScalars(f, ba + f.offset, bb + f.offset, 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    // Whether a parameter may stand in a field of a message where a literal
+    // stood: not a position (ORDER BY 1, GROUP BY 1, DISTINCT ON (1)), which a
+    // parameter would turn into a constant.
+    static bool mayBind(const ProtobufCMessageDescriptor* d, const char* field)
+    {
+        if (d == &pg_query__sort_by__descriptor || d == &pg_query__grouping_set__descriptor)
+            return false;
+        if (d == &pg_query__select_stmt__descriptor)
+            return qstrcmp(field, "group_clause") != 0 && qstrcmp(field, "distinct_clause") != 0;
+        return true;
+    }
+
+    static size_t scalarSize(ProtobufCType type)
+    {
+        switch (type) {
+        case PROTOBUF_C_TYPE_INT64:
+        case PROTOBUF_C_TYPE_SINT64:
+        case PROTOBUF_C_TYPE_SFIXED64:
+        case PROTOBUF_C_TYPE_UINT64:
+        case PROTOBUF_C_TYPE_FIXED64:
+        case PROTOBUF_C_TYPE_DOUBLE:
+            return 8;
+        case PROTOBUF_C_TYPE_BOOL:
+            return sizeof(protobuf_c_boolean);
+        default:
+            return 4;
+        }
+    }
+
+    static bool sameScalars(const ProtobufCFieldDescriptor& f, const void* a, const void* b, size_t count)
+    {
+        for (size_t k = 0; k < count; ++k) {
+            if (f.type == PROTOBUF_C_TYPE_STRING) {
+                const char* sa = static_cast<const char* const*>(a)[k];
+                const char* sb = static_cast<const char* const*>(b)[k];
+                if (qstrcmp(sa ? sa : "", sb ? sb : "") != 0)
+                    return false;
+            } else if (f.type == PROTOBUF_C_TYPE_BYTES) {
+                const ProtobufCBinaryData& da = static_cast<const ProtobufCBinaryData*>(a)[k];
+                const ProtobufCBinaryData& db = static_cast<const ProtobufCBinaryData*>(b)[k];
+                if (da.len != db.len || (da.len && memcmp(da.data, db.data, da.len) != 0))
+                    return false;
+            } else if (f.type != PROTOBUF_C_TYPE_MESSAGE) {
+                const size_t size = scalarSize(f.type);
+                if (memcmp(static_cast<const char*>(a) + k * size, static_cast<const char*>(b) + k * size, size) != 0)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    static bool sameLiteral(const PgQuery__AConst* x, const PgQuery__AConst* y)
+    {
+        if (x->val_case != y->val_case)
+            return false;
+        switch (x->val_case) {
+        case PG_QUERY__A__CONST__VAL_IVAL:
+            return x->ival->ival == y->ival->ival;
+        case PG_QUERY__A__CONST__VAL_FVAL:
+            return qstrcmp(x->fval->fval, y->fval->fval) == 0;
+        case PG_QUERY__A__CONST__VAL_BOOLVAL:
+            return x->boolval->boolval == y->boolval->boolval;
+        case PG_QUERY__A__CONST__VAL_SVAL:
+            return qstrcmp(x->sval->sval, y->sval->sval) == 0;
+        default:
+            return false;
+        }
+    }
+
+    bool bind(const PgQuery__AConst* literal, const PgQuery__ParamRef* param)
+    {
+        // NULL and bit strings are left as they are written; a parameter
+        // number is at most what PostgreSQL takes.
+        if (literal->isnull || param->number < 1 || param->number > 65535)
+            return false;
+        switch (literal->val_case) {
+        case PG_QUERY__A__CONST__VAL_IVAL:
+        case PG_QUERY__A__CONST__VAL_FVAL:
+        case PG_QUERY__A__CONST__VAL_BOOLVAL:
+        case PG_QUERY__A__CONST__VAL_SVAL:
+            break;
+        default:
+            return false;
+        }
+        const size_t at = size_t(param->number - 1);
+        if (literals.size() <= at)
+            literals.resize(at + 1, nullptr);
+        // The same parameter in two places (GROUP BY an expression of the
+        // select list) stands for one value.
+        if (literals[at])
+            return sameLiteral(literals[at], literal);
+        literals[at] = literal;
+        return true;
+    }
+};
+
+// Type oids of the literals' types.
+enum : unsigned { kBoolOid = 16, kInt8Oid = 20, kInt4Oid = 23, kNumericOid = 1700 };
+
+std::shared_ptr<const NormalisedStatement> normaliseTree(const QByteArray& statement, const PgQuery__Node* original)
+{
+    PgQueryNormalizeResult n = pg_query_normalize(statement.constData());
+    if (n.error || !n.normalized_query) {
+        pg_query_free_normalize_result(n);
+        return nullptr;
+    }
+    auto out = std::make_shared<NormalisedStatement>();
+    out->text = QByteArray(n.normalized_query);
+    pg_query_free_normalize_result(n);
+    ParsedTree normalised;
+    parseTree(out->text, normalised);
+    if (!normalised.tree || normalised.tree->n_stmts != 1)
+        return nullptr;
+    LiteralMatcher matcher;
+    if (!matcher.match(reinterpret_cast<const ProtobufCMessage*>(original),
+                       reinterpret_cast<const ProtobufCMessage*>(normalised.tree->stmts[0]->stmt), true, false, 0))
+        return nullptr;
+    QByteArray signature;
+    for (const PgQuery__AConst* literal : matcher.literals) {
+        if (!literal)
+            return nullptr; // a parameter of no literal
+        unsigned type = 0;
+        QByteArray value;
+        switch (literal->val_case) {
+        case PG_QUERY__A__CONST__VAL_IVAL:
+            type = kInt4Oid;
+            value = QByteArray::number(literal->ival->ival);
+            break;
+        case PG_QUERY__A__CONST__VAL_FVAL: {
+            // As PostgreSQL types a number too large for int4 or with a
+            // decimal point: int8 when it fits, else numeric.
+            value = QByteArray(literal->fval->fval);
+            qint64 v = 0;
+            const auto r = std::from_chars(value.constData(), value.constData() + value.size(), v);
+            if (r.ec == std::errc() && r.ptr == value.constData() + value.size())
+                type = v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max() ? kInt4Oid
+                                                                                                          : kInt8Oid;
+            else
+                type = kNumericOid;
+            break;
+        }
+        case PG_QUERY__A__CONST__VAL_BOOLVAL:
+            type = kBoolOid;
+            value = literal->boolval->boolval ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+            break;
+        default:
+            value = QByteArray(literal->sval->sval ? literal->sval->sval : "");
+            break;
+        }
+        out->types.push_back(type);
+        out->values.push_back(value);
+        signature += QByteArray::number(type) + ',';
+    }
+    out->key = signature + ':' + out->text;
+    return out;
+}
+
 } // namespace
 
 bool functionAllowed(const QString& schema, const QString& name)
@@ -383,18 +646,14 @@ Analysis analyse(const QString& sql)
         return out;
     }
     const QByteArray utf8 = sql.toUtf8();
-    PgQueryProtobufParseResult parsed = pg_query_parse_protobuf(utf8.constData());
-    if (parsed.error) {
-        out.syntaxError = QString::fromUtf8(parsed.error->message);
-        out.refusal = QStringLiteral("Erro de sintaxe no comando SQL: %1 (posição %2).")
-                          .arg(QString::fromUtf8(parsed.error->message))
-                          .arg(parsed.error->cursorpos);
-        pg_query_free_protobuf_parse_result(parsed);
+    ParsedTree parsed;
+    parseTree(utf8, parsed);
+    if (!parsed.error.isEmpty()) {
+        out.syntaxError = parsed.error;
+        out.refusal = QStringLiteral("Erro de sintaxe no comando SQL: %1 (posição %2).").arg(parsed.error).arg(parsed.position);
         return out;
     }
-    PgQuery__ParseResult* tree = pg_query__parse_result__unpack(
-        nullptr, parsed.parse_tree.len, reinterpret_cast<const uint8_t*>(parsed.parse_tree.data));
-    pg_query_free_protobuf_parse_result(parsed);
+    const PgQuery__ParseResult* tree = parsed.tree;
     if (!tree) {
         out.refusal = QStringLiteral("Comando SQL recusado: não foi possível ler o comando.");
         return out;
@@ -409,7 +668,8 @@ Analysis analyse(const QString& sql)
     } catch (const Refused& r) {
         out.refusal = r.message;
     }
-    pg_query__parse_result__free_unpacked(tree, nullptr);
+    if (out.refusal.isEmpty() && tree->n_stmts == 1)
+        out.normalised = normaliseTree(out.statements.first().toUtf8(), tree->stmts[0]->stmt);
     return out;
 }
 

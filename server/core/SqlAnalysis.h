@@ -22,11 +22,13 @@
 // ":name" parameters are not SQL: a statement that has them is converted
 // first (sql::parseParameters), then analysed.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace vemo::server::sql {
 
@@ -46,6 +48,26 @@ struct TableReference {
     unsigned uses = 0; // TableUse bits, over every statement of the text
 };
 
+// A statement with its literals as $n parameters (libpg_query's
+// normalisation), so that a connection prepares it once and runs it again
+// with other literals bound (PgQuery.h, PreparedStatements). Each parameter
+// keeps the type its literal has in PostgreSQL, so that the prepared
+// statement answers as the literal one does: an integer int4 (int8, numeric
+// when larger), a decimal numeric, TRUE/FALSE boolean, a quoted string no
+// type (PostgreSQL types it by where it stands, as it types the string).
+// Not made for what a parameter cannot stand for: a literal of a type name
+// (varchar(10)), ORDER BY / GROUP BY / DISTINCT ON positions, NULL, bit
+// strings, a text that already has $n parameters, or a normalised text that
+// the parser does not read as the same statement. (The parser, made to read
+// normalised texts, reads DATE $1, INTERVAL $1 or EXTRACT($1 FROM d), which
+// PostgreSQL refuses to prepare: such a statement runs as sent.)
+struct NormalisedStatement {
+    QByteArray text;                // UTF-8, $1..$n in place of the literals
+    std::vector<unsigned> types;    // per parameter: the type's oid, 0: typed by its place
+    std::vector<QByteArray> values; // per parameter: the literal's value in PostgreSQL's text form
+    QByteArray key;                 // the types and the text: what a connection prepares once
+};
+
 struct Analysis {
     // Why the text is refused (Portuguese, names what was refused); empty
     // when it is accepted. A refused text's other members may be partial.
@@ -57,6 +79,9 @@ struct Analysis {
     QStringList statements;     // the text of each statement, without its ';'
     QList<TableReference> tables;
     QStringList functions;      // as called, lower case ("lower", "pg_catalog.btrim")
+    // An accepted text of one statement, normalised; null when it runs only
+    // as sent (NormalisedStatement).
+    std::shared_ptr<const NormalisedStatement> normalised;
 
     bool onlyReads() const;
 };

@@ -28,7 +28,7 @@ using Args = QList<Value>;
 // read-only.
 QString firstRowValue(Session& s, const QString& sql, const QString& column)
 {
-    const PgResult r = pgExecBatch(s, checkClientSql(s, sql, StatementAccess::Read)->statements, DbRole::Reader);
+    const PgResult r = pgExecBatch(s, *checkClientSql(s, sql, StatementAccess::Read), DbRole::Reader);
     if (!r.hasRows())
         return QString();
     const int c = r.columnIndex(column);
@@ -70,7 +70,7 @@ Args fRetornaID(Session& s, const Args& args)
 Args fRetornaDataSet(Session& s, const Args& args)
 {
     const auto checked = checkClientSql(s, argText(args, 0), StatementAccess::Read);
-    return {Value::packet(pgBatchAnswerPacket(s, checked->statements, DbRole::Reader))};
+    return {Value::packet(pgBatchAnswerPacket(s, *checked, DbRole::Reader))};
 }
 
 // The address of a postal code; the code is read as its digits, and anything
@@ -157,7 +157,7 @@ Args fExisteCadastro(Session& s, const Args& args)
 // tables the client writes (Grants.h).
 Args fExecSQL(Session& s, const Args& args)
 {
-    pgExecBatch(s, checkClientSql(s, argText(args, 0), StatementAccess::Write)->statements, DbRole::Client);
+    pgExecBatch(s, *checkClientSql(s, argText(args, 0), StatementAccess::Write), DbRole::Client);
     return {Value::boolean(true)};
 }
 

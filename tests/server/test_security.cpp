@@ -324,9 +324,10 @@ TEST_F(Seguranca, ProviderCommandTextReadsNoHashes)
 TEST_F(Seguranca, AUserCannotEndOrCancelAnotherSessionsBackend)
 {
     auto outro = logado(*server, TestServer::testLogin(), TestServer::testPassword());
-    // The other session's backends, found by their last statements.
-    const QString leitura = QStringLiteral("SELECT 'sessao-alvo-leitura' AS marca");
-    const QString marca = QStringLiteral("UPDATE Regioes SET Descricao = Descricao WHERE Descricao = 'sessao-alvo-escrita'");
+    // The other session's backends, found by their last statements (by a
+    // comment: a statement run again goes prepared, its literals as $n).
+    const QString leitura = QStringLiteral("/* sessao-alvo-leitura */ SELECT 'x' AS marca");
+    const QString marca = QStringLiteral("/* sessao-alvo-escrita */ UPDATE Regioes SET Descricao = Descricao WHERE Descricao = 'x'");
     auto backend = [&](const char* texto) {
         return valor(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND query LIKE '%%1%'")
                          .arg(QLatin1String(texto)));
