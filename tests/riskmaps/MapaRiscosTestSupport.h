@@ -135,7 +135,10 @@ protected:
         sql(QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco IN ") + mapas);
         sql(QStringLiteral("DELETE FROM Cli_RespPPRA WHERE ID_MapRisco IN ") + mapas);
         sql(QStringLiteral("DELETE FROM Cli_RespPCMSO WHERE ID_MapRisco IN ") + mapas);
+        // The working tables go with their maps.
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_Cargos WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Cliente = %1").arg(kCliente));
