@@ -268,7 +268,11 @@ void BM_Grupo_Servidor(benchmark::State& state)
     linha.oldValues = {kMapaGrupo, 1};
     linha.newValues = {kMapaGrupo, 2};
     delta.rows = {linha};
-    const QString comando = QStringLiteral("G%1;0;1;").arg(kMapaGrupo);
+    // The command names the logged user.
+    PGresult* u = PQexec(a.server->direct, "SELECT ID_Usuario FROM Usu_Cfg WHERE Usuario = 'bench'");
+    const QString usuario = PQntuples(u) > 0 ? QString::fromUtf8(PQgetvalue(u, 0, 0)) : QStringLiteral("0");
+    PQclear(u);
+    const QString comando = QStringLiteral("G%1;0;%2;").arg(kMapaGrupo).arg(usuario);
     for (auto _ : state) {
         const ApplyResult r = a.provedores->ApplyUpdates(QStringLiteral("DspCli_MapRiscos"), delta, 0, comando);
         if (!r.errors.isEmpty())

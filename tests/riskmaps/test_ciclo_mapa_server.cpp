@@ -36,6 +36,8 @@ constexpr int kFonte = 9611;
 constexpr int kMedida = 9611;
 constexpr int kMapaA = 963171;
 constexpr int kMapaB = 963172;
+// The user the suite's session is logged in as on the server.
+const int kUsuario = vemo::testing::TestServer::testUserId();
 
 class CicloMapa : public MapaRiscosServidor {
 protected:
@@ -77,7 +79,8 @@ protected:
 
     static void limpaCatalogo()
     {
-        limpa();
+        sql(QStringLiteral("DELETE FROM Cli_MRRiscos WHERE ID_Agente IN (%1, %2)").arg(kAgente1).arg(kAgente2));
+        sql(QStringLiteral("DELETE FROM Cli_MRMedControle WHERE ID_MedControle = %1").arg(kMedida));
         sql(QStringLiteral("DELETE FROM Agentes WHERE ID_Agente IN (%1, %2)").arg(kAgente1).arg(kAgente2));
         sql(QStringLiteral("DELETE FROM Riscos WHERE ID_Risco = %1").arg(kRisco));
         sql(QStringLiteral("DELETE FROM Fon_Geradoras WHERE ID_FonGeradora = %1").arg(kFonte));
@@ -213,7 +216,7 @@ TEST_F(CicloMapa, ThePCMSOGoesInForceWithItsSurveyAndEventsAndIsRenewedByANewerM
     EXPECT_EQ(vigenteDoLocal().toInt(), kMapaA);
     EXPECT_EQ(levantamento(kMapaA), QStringLiteral("0/0,0/0/1,0")) << "rows active, the withheld event released";
     EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Usu_FinPCMSO FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapaA)).toInt(),
-              1);
+              kUsuario);
 
     // A newer map of the site renews it; the older one keeps its history.
     mapaPronto(kMapaB);
@@ -409,7 +412,7 @@ TEST_F(CicloMapa, TheGroupCommandIsReadStrictlyAndHandsTheGroupRisksToThePositio
             .arg(kRisco));
 
     const QVariantMap finaliza{{"Status_PPRA", 2}};
-    const QString g = QStringLiteral("G%1;0;1;").arg(kMapaA);
+    const QString g = QStringLiteral("G%1;0;%2;").arg(kMapaA).arg(kUsuario);
     const struct {
         const char* caso;
         QString comando;
@@ -417,9 +420,9 @@ TEST_F(CicloMapa, TheGroupCommandIsReadStrictlyAndHandsTheGroupRisksToThePositio
     } malformados[] = {
         {"no command", QString(), "deve ser finalizado pelo mapeamento"},
         {"only the letter", QStringLiteral("G"), "não tem a forma"},
-        {"another map", QStringLiteral("G%1;0;1;").arg(kMapaB), "nomeia o mapeamento"},
-        {"another user", QStringLiteral("G%1;0;963399;").arg(kMapaA), "não é o usuário conectado"},
-        {"a value other than 0", QStringLiteral("G%1;1;1;").arg(kMapaA), "não tem a forma"},
+        {"another map", QStringLiteral("G%1;0;%2;").arg(kMapaB).arg(kUsuario), "nomeia o mapeamento"},
+        {"another user", QStringLiteral("G%1;0;1;").arg(kMapaA), "não é o usuário conectado"},
+        {"a value other than 0", QStringLiteral("G%1;1;%2;").arg(kMapaA).arg(kUsuario), "não tem a forma"},
         {"a trailing value", g + QStringLiteral("7;"), "não tem a forma"},
         {"no closing semicolon", g.chopped(1), "não tem a forma"},
     };
@@ -444,8 +447,11 @@ TEST_F(CicloMapa, TheGroupCommandIsReadStrictlyAndHandsTheGroupRisksToThePositio
                                                          .arg(kAgente1)),
               1);
     EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"),
-                     QStringLiteral("ID_MapRisco = %1 AND ID_Cargo <> 0 AND tpLevFatRiscos = 0 AND ID_Usu_Cad = 1").arg(kMapaA)),
-              4);
+                     QStringLiteral("ID_MapRisco = %1 AND ID_Cargo <> 0 AND tpLevFatRiscos = 0 AND ID_Usu_Cad = %2")
+                         .arg(kMapaA)
+                         .arg(kUsuario)),
+              3)
+        << "the three copies";
     for (const char* lista : {"Cli_MRRiscosAd", "Cli_MRPontosAvaliacao", "Cli_MRFonGeradoras", "Cli_MRMedControle"}) {
         SCOPED_TRACE(lista);
         EXPECT_EQ(deCargo(kCargo1, lista), 2);
@@ -461,7 +467,8 @@ TEST_F(CicloMapa, TheGroupCommandIsReadStrictlyAndHandsTheGroupRisksToThePositio
 
     // A map by environments and positions takes no command.
     mapa(kMapaB, kLocal, 1, 0);
-    EXPECT_TRUE(aplicaMapa(kMapaB, finaliza, QStringLiteral("G%1;0;1;").arg(kMapaB)).contains(QStringLiteral("grupo homogêneo")));
+    EXPECT_TRUE(aplicaMapa(kMapaB, finaliza, QStringLiteral("G%1;0;%2;").arg(kMapaB).arg(kUsuario))
+                    .contains(QStringLiteral("grupo homogêneo")));
     EXPECT_EQ(aplicaMapa(kMapaB, finaliza), QString());
 }
 

@@ -16,6 +16,7 @@
 #include "riskmaps/UMapaRiscosRegras.h"
 
 #include <QLabel>
+#include <QTest>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -175,14 +176,14 @@ TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndT
         clica(f.BtnFinalizarPPRA, 0);
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Preencha os campos obrigatórios ou inválidos:\n\n"
                                                           "- Quantidade de Funcionários\n"
-                                                          "- Representante Designado(a) pelo Empregador")});
+                                                          "- Representante Designado(a) pelo Empregador\n")});
         EXPECT_EQ(estados(), QStringLiteral("0/1/0/0"));
-        f.DBEdQtde_FuncLev->setText(QStringLiteral("48"));
-        Q_EMIT f.DBEdQtde_FuncLev->editingFinished();
+        f.DBEdQtde_FuncLev->setFocus();
+        QTest::keyClicks(f.DBEdQtde_FuncLev, QStringLiteral("48"));
         escolhe(f.DBLkpCmbAcompPPRA, QStringLiteral("Rita Representante"));
         captura(&f, kPasta, "03-ppra-preenchido");
         clica(f.BtnFinalizarPPRA, 1);
-        EXPECT_EQ(log.texts().value(0).left(60),
+        EXPECT_EQ(log.texts().value(0).left(60) + log.texts().mid(1).join(u'|'),
                   QStringLiteral("Informamos que essa operação irá finalizar a elaboração do PPRA. ").left(60));
         EXPECT_EQ(estados(), QStringLiteral("0/2/0/0")) << log.texts().join(u'|').toStdString();
         EXPECT_EQ(f.BtnElaborarPPRA->text(), QStringLiteral("Consultar PPRA"));
@@ -207,7 +208,7 @@ TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndT
         clica(f.BtnVigenciaPCMSO, 1);
         EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"));
         EXPECT_EQ(log.texts().value(1), QStringLiteral("Preencha os campos obrigatórios ou inválidos:\n\n"
-                                                       "- Data Início maior que a Data de Hoje"));
+                                                       "- Data Início maior que a Data de Hoje\n"));
         EXPECT_EQ(estados(), QStringLiteral("0/2/2/1"));
         calendario(f.DtpDta_IniPCMSO, hoje);
         captura(&f, kPasta, "05-pcmso-inicio-hoje");
