@@ -2,7 +2,6 @@
 
 #include "UEtapaPosterior.h"
 #include "UMapaRiscosRegras.h"
-#include "UMapaRiscosTabelas.h"
 #include "UMapaServidor.h"
 
 #include "clients/UCadClientes.h"
@@ -443,6 +442,8 @@ QWidget* TFrmCadCli_MapRiscos::fPaginaComplementos()
     g->setColumnStretch(1, 3);
     g->setRowStretch(3, 1);
     auto* reabre = new QHBoxLayout;
+    reabre->setSpacing(6);
+    reabre->setContentsMargins(0, 6, 0, 0);
     BtnReabrirMR = MakeButton(TbsComplementos, "BtnReabrirMR", QStringLiteral("Reabrir Mapeamento"));
     BtnReabrirPCMSO = MakeButton(TbsComplementos, "BtnReabrirPCMSO", QStringLiteral("Reabrir PCMSO"));
     reabre->addWidget(BtnReabrirMR);
@@ -1472,9 +1473,9 @@ void TFrmCadCli_MapRiscos::pAbreAdendos()
     const struct {
         const char* campo;
         const char* titulo;
-    } colunas[] = {{"Descricao", "Revisão"},       {"Status_PPRA", "PPRA"},        {"Dta_LevPPRA", "Levantamento"},
-                   {"Dta_ElabPPRA", "Data"},        {"Status_PCMSO", "PCMSO"},      {"Dta_ElabPCMSO", "Data"},
-                   {"ID_Adendo", "Adendo"},         {"Dta_Cad", "Cadastro"},        {"Hora_Cad", "Hora"}};
+    } colunas[] = {{"Descricao", "Revisão"},          {"Status_PPRACalc", "PPRA"},  {"Dta_LevPPRA", "Levantamento"},
+                   {"Dta_ElabPPRA", "Data"},           {"Status_PCMSOCalc", "PCMSO"}, {"Dta_ElabPCMSO", "Data"},
+                   {"ID_Adendo", "Adendo"},            {"Dta_Cad", "Cadastro"},      {"Hora_Cad", "Hora"}};
     QStringList campos;
     QStringList titulos;
     for (const auto& c : colunas) {
@@ -1484,12 +1485,6 @@ void TFrmCadCli_MapRiscos::pAbreAdendos()
     for (const char* data : {"Dta_LevPPRA", "Dta_ElabPPRA", "Dta_ElabPCMSO", "Dta_Cad"}) {
         if (Field* f = CdsCli_MRAdendos->FindField(QString::fromLatin1(data)))
             f->SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    }
-    for (const char* estado : {"Status_PPRA", "Status_PCMSO"}) {
-        if (Field* f = CdsCli_MRAdendos->FindField(QString::fromLatin1(estado)))
-            f->OnGetText = [](Field& f, QString& texto, bool) {
-                texto = fTextoItem(fItensEstadoPrograma(), f.Value());
-            };
     }
     DBGridCli_MRAdendos->SetColumns(campos, titulos);
     pHabAdendos();
@@ -1550,6 +1545,9 @@ void TFrmCadCli_MapRiscos::BtnInAdendoClick()
     ds->Post();
     pAplicaJuntos({ds});
     aplicado = true;
+    // The list reads the new addendum again, with its texts and audit.
+    pAbreAdendos();
+    ds->Locate(QStringLiteral("ID_Adendo"), proximo);
     TFrmEtapaPosterior::Mostra(QStringLiteral("Adendos do Mapeamento de Riscos"),
                                QStringLiteral("A elaboração do adendo %1 (revisão do PPRA e do PCMSO), sua "
                                               "finalização e sua vigência.")

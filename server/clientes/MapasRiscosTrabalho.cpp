@@ -154,7 +154,15 @@ void registerMapasRiscosTrabalho(Registry& registry)
     const QStringList ambiente = mais(mapa, "ID_Lotacao");
     const QStringList cargo = mais(ambiente, "ID_Cargo");
 
-    ProviderDef adendos = trabalho(QStringLiteral("Cli_MRAdendos"), mais(mapa, "ID_Adendo"), mapa);
+    // The list shows the programmes' states as texts.
+    const auto estado = [](const char* coluna) {
+        return QStringLiteral("CAST(CASE T.%1 WHEN 0 THEN 'Não Iniciado' WHEN 1 THEN 'Em Andamento'"
+                              " WHEN 2 THEN 'Finalizado' END AS varchar(12)) AS %1Calc")
+            .arg(QString::fromLatin1(coluna));
+    };
+    ProviderDef adendos = trabalho(QStringLiteral("Cli_MRAdendos"), mais(mapa, "ID_Adendo"), mapa,
+                                   estado("Status_PPRA") + QStringLiteral(", ") + estado("Status_PCMSO"), {},
+                                   {QStringLiteral("Status_PPRACalc"), QStringLiteral("Status_PCMSOCalc")});
     adendos.beforeUpdateRow = regrasAdendos;
     registry.addProvider(kClientesTrabalho, adendos);
 
