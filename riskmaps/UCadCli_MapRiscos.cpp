@@ -1482,6 +1482,9 @@ void TFrmCadCli_MapRiscos::pAbreAdendos()
         campos << QString::fromLatin1(c.campo);
         titulos << QString::fromUtf8(c.titulo);
     }
+    // Every column within the page (the revision's text is the widest).
+    if (Field* f = CdsCli_MRAdendos->FindField(QStringLiteral("Descricao")))
+        f->SetDisplayWidth(24);
     for (const char* data : {"Dta_LevPPRA", "Dta_ElabPPRA", "Dta_ElabPCMSO", "Dta_Cad"}) {
         if (Field* f = CdsCli_MRAdendos->FindField(QString::fromLatin1(data)))
             f->SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));

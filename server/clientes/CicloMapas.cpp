@@ -378,7 +378,7 @@ struct PedidoVigencia {
 void pColocaEmVigencia(Session& s, const PedidoVigencia& p)
 {
     exigeRecurso(s, recVigenciaPCMSO);
-    QSqlDatabase& db = s.database(DbRole::Server);
+    QSqlDatabase& db = s.database(DbRole::Client);
     const MapaGravado g = fMapaTrancado(db, p.novo);
     const QString recusa = QStringLiteral("Não foi possível colocar em vigência o mapeamento de riscos ID (%1): ")
                                .arg(p.novo);
@@ -427,6 +427,8 @@ void pColocaEmVigencia(Session& s, const PedidoVigencia& p)
                           " WHERE ID_MapRisco = $1")
                .arg(p.renovacao ? QStringLiteral(", ID_MRAnt = COALESCE(ID_MRAnt, $3)") : QString()),
            p.renovacao ? QList<QVariant>{p.novo, s.user().id, p.atual} : QList<QVariant>{p.novo, s.user().id});
+    // The map in force changes only here (a trigger refuses it elsewhere).
+    pgExec(db, QStringLiteral("SELECT set_config('vemo.vigencia_pcmso', 'on', true)"));
     if (g.local > 0)
         pgExec(db, QStringLiteral("UPDATE Cli_LotaSub SET ID_MapRisco = $2 WHERE ID_Lotacao = $1"), {g.local, p.novo});
     else
@@ -527,7 +529,7 @@ Args fReabreMapa(Session& s, const Args& args)
     if (opcao != 0 && opcao != 1)
         raiseUserMessage(QStringLiteral("Opção de reabertura desconhecida: %1.").arg(opcao));
     exigeRecurso(s, recFinalizarPPRA);
-    QSqlDatabase& db = s.database(DbRole::Server);
+    QSqlDatabase& db = s.database(DbRole::Client);
     const MapaGravado g = fMapaTrancado(db, mapa);
     if (!g.existe)
         raiseUserMessage(QStringLiteral("O mapeamento de riscos ID (%1) não existe mais.").arg(mapa));

@@ -280,7 +280,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Especialidades"), A::Read},
         {QStringLiteral("Proc_Diagnosticos"), A::Read},
         // Client companies.
-        {QStringLiteral("Cli_AD"), A::Write, {QStringLiteral("ID_MapRisco")}},
+        {QStringLiteral("Cli_AD"), A::Write},
         {QStringLiteral("Cli_Contratos"), A::Write},
         {QStringLiteral("Cli_Obs"), A::Write},
         {QStringLiteral("Cli_FuncObs"), A::Write},
@@ -334,8 +334,8 @@ const QList<TableGrant>& tableGrants()
         // equipment and risk maps.
         {QStringLiteral("Cli_Lotacoes"), A::Write},
         // A site's (and the client's, Cli_AD) map in force changes only with a
-        // PCMSO put in force, which writes as the server.
-        {QStringLiteral("Cli_LotaSub"), A::Write, {QStringLiteral("ID_MapRisco")}},
+        // PCMSO put in force (a trigger, migration 5100).
+        {QStringLiteral("Cli_LotaSub"), A::Write},
         {QStringLiteral("Cli_LotaObs"), A::Write},
         {QStringLiteral("Cli_Cargos"), A::Write},
         {QStringLiteral("Cli_InfoEP"), A::Write},

@@ -491,3 +491,22 @@ CREATE TABLE IF NOT EXISTS Cli_MRExames (
 );
 CREATE INDEX IF NOT EXISTS IX_Cli_MRExames_Exame ON Cli_MRExames (ID_Exame);
 
+
+-- The map in force of a site (Cli_LotaSub) and of the client company (Cli_AD)
+-- changes only while the server puts a PCMSO in force, which sets
+-- vemo.vigencia_pcmso for its transaction (no client statement can: it calls
+-- no set_config); any other change of the column is refused.
+CREATE OR REPLACE FUNCTION vemo_mapa_vigente_protegido() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.ID_MapRisco IS DISTINCT FROM OLD.ID_MapRisco
+       AND COALESCE(current_setting('vemo.vigencia_pcmso', true), '') <> 'on' THEN
+        RAISE EXCEPTION 'O mapeamento de riscos em vigência muda somente ao colocar um PCMSO em vigência.';
+    END IF;
+    RETURN NEW;
+END $$;
+DROP TRIGGER IF EXISTS TR_Cli_LotaSub_MapaVigente ON Cli_LotaSub;
+CREATE TRIGGER TR_Cli_LotaSub_MapaVigente BEFORE UPDATE OF ID_MapRisco ON Cli_LotaSub
+    FOR EACH ROW EXECUTE FUNCTION vemo_mapa_vigente_protegido();
+DROP TRIGGER IF EXISTS TR_Cli_AD_MapaVigente ON Cli_AD;
+CREATE TRIGGER TR_Cli_AD_MapaVigente BEFORE UPDATE OF ID_MapRisco ON Cli_AD
+    FOR EACH ROW EXECUTE FUNCTION vemo_mapa_vigente_protegido();

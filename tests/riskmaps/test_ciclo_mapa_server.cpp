@@ -353,7 +353,7 @@ TEST_F(CicloMapa, TheMapProviderChangesTheStatesOnlyByTheirSteps)
     lotaSub.Post();
     EXPECT_EQ(aplicaComComando({&lotaSub}, QString()), QString());
     EXPECT_TRUE(vigenteDoLocal().isNull());
-    // Nor does a client's statement (the column is the server's).
+    // Nor does a client's statement.
     log.clear();
     Guard([] { fExecSQLServer(QStringLiteral("UPDATE Cli_LotaSub SET ID_MapRisco = 1 WHERE ID_Lotacao = %1").arg(kLocal)); });
     EXPECT_FALSE(log.texts().isEmpty());

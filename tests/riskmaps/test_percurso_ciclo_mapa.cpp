@@ -72,16 +72,6 @@ protected:
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kRepresentante));
     }
 
-    static void escolhe(DBLookupComboBox* c, const QString& texto)
-    {
-        c->showPopup();
-        c->hidePopup();
-        const int i = c->findText(texto, Qt::MatchStartsWith);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        c->setCurrentIndex(i);
-        Q_EMIT static_cast<QComboBox*>(c)->activated(i);
-    }
-
     static QString estados()
     {
         return valorSql(QStringLiteral("SELECT Status || '/' || Status_PPRA || '/' || Status_LTCAT || '/' || Status_PCMSO"
