@@ -363,8 +363,13 @@ TEST_F(Reconexao, LostConnectionComesBackOnTheSecondTry)
     const quint16 porta = server.port();
     const auto anterior = SetMessageResponder([&](const MessageRequest& r) {
         perguntas << r.text;
-        if (perguntas.size() == 2)
-            server.start({QStringLiteral("--port"), QString::number(porta)});
+        if (perguntas.size() == 2) {
+            try {
+                server.start({QStringLiteral("--port"), QString::number(porta)});
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the server did not come back on port " << porta << ": " << e.what();
+            }
+        }
         return int(mbYes);
     });
     const QString endereco = server.host() + u':' + QString::number(server.port());

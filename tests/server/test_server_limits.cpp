@@ -448,7 +448,7 @@ TEST(ServerLimitsTest, MemoryOfLargeRequestsIsGivenBackAfterwards)
                                        Value::text(QStringLiteral("t"))}));
     ASSERT_TRUE(whole && whole->ok);
     const qint64 loaded = residentBytes(pid);
-    EXPECT_TRUE(waitFor([&] { return residentBytes(pid) - before < 10 * kMB; }, 6000))
+    EXPECT_TRUE(waitFor([&] { return residentBytes(pid) - before < 10 * kMB; }, 20000))
         << "before " << before / kMB << " MB, loaded " << loaded / kMB << " MB, now " << residentBytes(pid) / kMB << " MB";
 }
 

@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <csignal>
 #include <stdexcept>
@@ -136,6 +138,30 @@ TestServer& TestServer::shared()
 }
 
 void TestServer::start(const QStringList& extraArgs)
+{
+    // A port asked for again (a restart on the port the clients know) may be
+    // held for a moment by another program's outgoing connection, which took
+    // it as its ephemeral port once it was free: wait for it a while.
+    const bool fixedPort = extraArgs.contains(QStringLiteral("--port"));
+    QDeadlineTimer portDeadline(fixedPort ? 20000 : 0);
+    for (;;) {
+        const qint64 logSize = QFileInfo(m_dataDir.filePath(QStringLiteral("server.err"))).size();
+        try {
+            startOnce(extraArgs);
+            return;
+        } catch (const std::runtime_error&) {
+            QFile f(m_dataDir.filePath(QStringLiteral("server.err")));
+            QByteArray log;
+            if (f.open(QIODevice::ReadOnly) && f.seek(logSize))
+                log = f.readAll();
+            if (!fixedPort || portDeadline.hasExpired() || !log.contains("cannot listen on"))
+                throw;
+        }
+        QThread::msleep(250);
+    }
+}
+
+void TestServer::startOnce(const QStringList& extraArgs)
 {
     if (isRunning())
         fail(QStringLiteral("the test server is running already"));

@@ -99,6 +99,8 @@ public:
     void grantTables(const QStringList& tables);
 
 private:
+    void startOnce(const QStringList& extraArgs);
+
     QTemporaryDir m_dataDir;
     QString m_database;
     QString m_connectionName;
