@@ -1,11 +1,14 @@
 #include "UCadCli_MapRiscos.h"
 
+#include "UEtapaPosterior.h"
 #include "UMapaRiscosRegras.h"
+#include "UMapaServidor.h"
 
 #include "clients/UCadClientes.h"
 #include "clients/UCodigoCatalogo.h"
 #include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
+#include "core/UInformativo.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -157,6 +160,7 @@ TFrmCadCli_MapRiscos::TFrmCadCli_MapRiscos(QWidget* parent) : FormBase(parent)
     PgcMap_Riscos->addTab(fPaginaPPRA(), QStringLiteral("Elaboração do PPRA"));
     PgcMap_Riscos->addTab(fPaginaLTCAT(), QStringLiteral("Elaboração do LTCAT"));
     PgcMap_Riscos->addTab(fPaginaPCMSO(), QStringLiteral("Elaboração do PCMSO"));
+    PgcMap_Riscos->addTab(fPaginaAdendos(), QStringLiteral("Adendos"));
     PgcMap_Riscos->addTab(fPaginaComplementos(), QStringLiteral("Complementos"));
     ConnectGuarded(PgcMap_Riscos, &QTabWidget::currentChanged, this, [this] { pEntraPagina(); });
 
@@ -301,6 +305,9 @@ QWidget* TFrmCadCli_MapRiscos::fPaginaPPRA()
                                   QStringLiteral("Responsáveis pela Elaboração e  Registros Ambientais "), false);
     g->addWidget(PgcPPRA, 9, 0, 1, 6);
     g->setRowStretch(9, 1);
+    g->addWidget(fBotoesPrograma(TbsPPRA, BtnElaborarPPRA, "BtnElaborarPPRA", BtnFinalizarPPRA, "BtnFinalizarPPRA",
+                                 QStringLiteral("Finalizar PPRA"), BtnDocumentosPPRA, "BtnDocumentosPPRA", 0),
+                 10, 0, 1, 6);
     for (int c = 0; c < 6; ++c)
         g->setColumnStretch(c, 1);
 
@@ -343,6 +350,9 @@ QWidget* TFrmCadCli_MapRiscos::fPaginaLTCAT()
     g->addWidget(DBLkpCmbAcompLTCAT, 5, 0, 1, 2);
     g->setColumnStretch(1, 1);
     g->setRowStretch(6, 1);
+    g->addWidget(fBotoesPrograma(TbsLTCAT, BtnElaborarLTCAT, "BtnElaborarLTCAT", BtnFinalizarLTCAT, "BtnFinalizarLTCAT",
+                                 QStringLiteral("Finalizar LTCAT"), BtnDocumentosLTCAT, "BtnDocumentosLTCAT", 1),
+                 7, 0, 1, 2);
     return TbsLTCAT;
 }
 
@@ -384,6 +394,10 @@ QWidget* TFrmCadCli_MapRiscos::fPaginaPCMSO()
                                    true);
     g->addWidget(PgcPCMSO, 3, 0, 1, 4);
     g->setRowStretch(3, 1);
+    g->addWidget(fBotoesPrograma(TbsPCMSO, BtnElaborarPCMSO, "BtnElaborarPCMSO", BtnVigenciaPCMSO, "BtnVigenciaPCMSO",
+                                 QStringLiteral("Colocar PCMSO em Vigência"), BtnDocumentosPCMSO, "BtnDocumentosPCMSO",
+                                 2),
+                 4, 0, 1, 4);
     for (int c = 0; c < 4; ++c)
         g->setColumnStretch(c, 1);
     pLigaInicio("Dta_IniPCMSO", "Dta_FinPCMSO");
@@ -427,6 +441,17 @@ QWidget* TFrmCadCli_MapRiscos::fPaginaComplementos()
     g->addWidget(EdUsu_Cad, 5, 1);
     g->setColumnStretch(1, 3);
     g->setRowStretch(3, 1);
+    auto* reabre = new QHBoxLayout;
+    reabre->setSpacing(6);
+    reabre->setContentsMargins(0, 6, 0, 0);
+    BtnReabrirMR = MakeButton(TbsComplementos, "BtnReabrirMR", QStringLiteral("Reabrir Mapeamento"));
+    BtnReabrirPCMSO = MakeButton(TbsComplementos, "BtnReabrirPCMSO", QStringLiteral("Reabrir PCMSO"));
+    reabre->addWidget(BtnReabrirMR);
+    reabre->addWidget(BtnReabrirPCMSO);
+    reabre->addStretch(1);
+    g->addLayout(reabre, 6, 0, 1, 5);
+    ConnectGuarded(BtnReabrirMR, &QPushButton::clicked, this, [this] { BtnReabrirMRClick(); });
+    ConnectGuarded(BtnReabrirPCMSO, &QPushButton::clicked, this, [this] { BtnReabrirPCMSOClick(); });
 
     m_cnae = std::make_unique<clients::CodigoCatalogo>(this, MaskEdCod_CNAE, "DspCNAE", DM1->DMCNAE, "Cod_CNAE",
                                                        "ID_CNAE");
@@ -624,7 +649,7 @@ void TFrmCadCli_MapRiscos::pMostraEstado()
         temLocais ? locais->Lookup(QStringLiteral("ID_Local"), local, QStringLiteral("ID_MapRisco")) : QVariant(),
         valor(m_listas->Form()->CdsCli_Ad, "ID_Contrato"), valor(m_listas->Form()->CdsCli_Ad, "ID_MapRisco"));
     m_contrato = vigencia.iContrato;
-    m_mapaVigente = vigencia.iMapa;
+    m_mapaVigente = m_vigenteServidor.isValid() ? m_vigenteServidor.toInt() : vigencia.iMapa;
     SetTag(LbID_Empresa, m_contrato);
     SetTag(EdID_MapRisco, m_mapaVigente);
     SetTag(this, m_gravado ? 1 : 0);
@@ -664,6 +689,7 @@ void TFrmCadCli_MapRiscos::pMostraEstado()
     DtpDta_IniPCMSO->setEnabled(pcmso && tipo < 2);
     DtpDta_FinPCMSO->setEnabled(pcmso && tipo < 2);
     pHabListas();
+    pHabCiclo();
 }
 
 void TFrmCadCli_MapRiscos::pEntraPagina()
@@ -679,6 +705,8 @@ void TFrmCadCli_MapRiscos::pEntraPagina()
         for (DBLookupComboBox* c : {DBLkpCmbPrestPCMSO, DBLkpCmbMed_Coord})
             pCarregaLinha(c, Hint(c));
         pAbreLista(RespPCMSO);
+    } else if (pagina == TbsAdendos) {
+        pAbreAdendos();
     } else if (pagina == TbsComplementos) {
         const int cnae = inteiro(Cabecalho(), "ID_CNAE");
         if (!m_complementosCarregados) {
@@ -997,10 +1025,554 @@ void TFrmCadCli_MapRiscos::FormClose()
 {
     // The header is left posted and applied, or as it was.
     pDescartaLinha(Cabecalho());
-    for (ClientDataSet* d : {CdsCli_MRAd, RespPPRA.Cds, RespPCMSO.Cds}) {
+    for (ClientDataSet* d : {CdsCli_MRAd, RespPPRA.Cds, RespPCMSO.Cds, CdsCli_MRAdendos}) {
         pDescartaLinha(d);
         d->Close();
     }
+}
+
+// --- The programmes' life cycle ---------------------------------------------------------------
+
+QWidget* TFrmCadCli_MapRiscos::fBotoesPrograma(QWidget* Pai, QPushButton*& Elaborar, const char* sElaborar,
+                                               QPushButton*& Finalizar, const char* sFinalizar,
+                                               const QString& sTextoFinalizar, QPushButton*& Documentos,
+                                               const char* sDocumentos, int iPrograma)
+{
+    auto* barra = MakeNamed<QWidget>(Pai, (QByteArray("PanelCiclo") + QByteArray::number(iPrograma)).constData());
+    auto* h = new QHBoxLayout(barra);
+    h->setContentsMargins(0, 4, 0, 0);
+    Elaborar = MakeButton(barra, sElaborar, QString());
+    Finalizar = MakeButton(barra, sFinalizar, sTextoFinalizar);
+    Documentos = MakeButton(barra, sDocumentos, QStringLiteral("Documentos"));
+    h->addWidget(Elaborar);
+    h->addWidget(Finalizar);
+    h->addWidget(Documentos);
+    h->addStretch(1);
+    ConnectGuarded(Elaborar, &QPushButton::clicked, this, [this, iPrograma] { BtnElaborarClick(iPrograma); });
+    ConnectGuarded(Documentos, &QPushButton::clicked, this, [this, iPrograma] { BtnDocumentosClick(iPrograma); });
+    switch (iPrograma) {
+    case 0:
+        ConnectGuarded(Finalizar, &QPushButton::clicked, this, [this] { BtnFinalizarPPRAClick(); });
+        break;
+    case 1:
+        ConnectGuarded(Finalizar, &QPushButton::clicked, this, [this] { BtnFinalizarLTCATClick(); });
+        break;
+    default:
+        ConnectGuarded(Finalizar, &QPushButton::clicked, this, [this] { BtnVigenciaPCMSOClick(); });
+        break;
+    }
+    return barra;
+}
+
+void TFrmCadCli_MapRiscos::pHabCiclo()
+{
+    const ClientDataSet* h = Cabecalho();
+    EstadoCiclo e;
+    e.bGravado = m_gravado;
+    e.Status = inteiro(h, "Status");
+    e.Status_PPRA = inteiro(h, "Status_PPRA");
+    e.Status_LTCAT = inteiro(h, "Status_LTCAT");
+    e.Status_PCMSO = inteiro(h, "Status_PCMSO");
+    e.bVigente = m_gravado && fMapa() > 0 && m_mapaVigente == fMapa();
+    // The reopens are shown only to whom may use them, without a message.
+    e.bReabrirPermitido = fPermissao(2, 301, recReabrirVisivel, nivRecurso, opAcesso, false, false);
+    const BotoesCiclo b = fBotoesCiclo(e);
+    BtnElaborarPPRA->setText(b.sElaborarPPRA);
+    BtnElaborarLTCAT->setText(b.sElaborarLTCAT);
+    BtnElaborarPCMSO->setText(b.sElaborarPCMSO);
+    BtnFinalizarPPRA->setEnabled(b.bFinalizarPPRA);
+    BtnElaborarLTCAT->setEnabled(b.bElaborarLTCAT);
+    BtnFinalizarLTCAT->setEnabled(b.bFinalizarLTCAT);
+    BtnElaborarPCMSO->setEnabled(b.bElaborarPCMSO);
+    BtnVigenciaPCMSO->setEnabled(b.bVigenciaPCMSO);
+    // The programme's documents once it started.
+    BtnDocumentosPPRA->setEnabled(m_gravado && e.Status_PPRA > 0);
+    BtnDocumentosLTCAT->setEnabled(m_gravado && e.Status_LTCAT > 0);
+    BtnDocumentosPCMSO->setEnabled(m_gravado && e.Status_PCMSO > 0);
+    BtnReabrirMR->setVisible(b.bReabrirVisivel);
+    BtnReabrirPCMSO->setVisible(b.bReabrirVisivel);
+    BtnReabrirMR->setEnabled(b.bReabrirMR);
+    BtnReabrirPCMSO->setEnabled(b.bReabrirPCMSO);
+    // Addenda belong to the standard documentation.
+    PgcMap_Riscos->setTabVisible(PgcMap_Riscos->indexOf(TbsAdendos), inteiro(h, "tpDocumentacao") == 0);
+    pHabAdendos();
+}
+
+void TFrmCadCli_MapRiscos::pAplicaEstado(const QList<QPair<QString, QVariant>>& Campos, const QString& sComando)
+{
+    ClientDataSet* h = Cabecalho();
+    QList<QPair<QString, QVariant>> antes;
+    for (const auto& [campo, v] : Campos)
+        antes.append({campo, h->FieldByName(campo)->Value()});
+    if (!h->IsEditing())
+        h->Edit();
+    for (const auto& [campo, v] : Campos)
+        h->FieldByName(campo)->SetValue(v);
+    QPushButton* canal = m_listas->Mapas.BtnIncluir;
+    SetHint(canal, sComando);
+    bool aplicado = false;
+    const auto fim = qScopeGuard([&] {
+        SetHint(canal, QString());
+        if (aplicado)
+            return;
+        // The states stay as the server has them.
+        Guard([&] {
+            if (!h->IsEditing())
+                h->Edit();
+            for (const auto& [campo, v] : antes)
+                h->FieldByName(campo)->SetValue(v);
+            h->Post();
+        });
+    });
+    pGrava();
+    aplicado = true;
+}
+
+QList<SlotDocumento> TFrmCadCli_MapRiscos::fSlots(const QStringList& Slots, int iTipo_Docto)
+{
+    // The map's attached documents of the type that are still there.
+    ClientDataSet copias;
+    pRetornaDataSetServer(&copias, QStringLiteral("SELECT ID_DoctoAnexo FROM Doctos_Anexo WHERE ID_Cliente = %1"
+                                                  " AND ID_Registro = %2 AND Tipo_Docto = %3 AND Status < 2")
+                                       .arg(inteiro(Cabecalho(), "ID_Cliente"))
+                                       .arg(fMapa())
+                                       .arg(iTipo_Docto));
+    QList<SlotDocumento> l;
+    for (const QString& slot : Slots) {
+        SlotDocumento d;
+        d.iUpLoad = inteiro(CdsCli_MRAd, (QStringLiteral("UpLoad_") + slot).toLatin1().constData(), 0);
+        const int copia = inteiro(CdsCli_MRAd, (QStringLiteral("ID_Dig") + slot).toLatin1().constData(), 0);
+        d.bCopia = copia > 0 && copias.Locate(QStringLiteral("ID_DoctoAnexo"), copia);
+        l << d;
+    }
+    return l;
+}
+
+void TFrmCadCli_MapRiscos::BtnElaborarClick(int iPrograma)
+{
+    static const char* const estados[] = {"Status_PPRA", "Status_LTCAT", "Status_PCMSO"};
+    static const int recursos[] = {recElaborarPPRA, recElaborarLTCAT, recElaborarPCMSO};
+    pSalvaAntes();
+    ClientDataSet* h = Cabecalho();
+    if (iPrograma == 0 && inteiro(h, "ID_Empresa") < 1) {
+        DBLkpCmbEmpresa->setFocus();
+        MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento da empresa prestadora."));
+    }
+    const auto sempre = qScopeGuard([this] { Guard([this] { pMostraEstado(); }); });
+    fPermissao(2, 301, qint16(recursos[iPrograma]), nivRecurso, opAcesso, true, true);
+    if (inteiro(h, estados[iPrograma]) == 0) {
+        static const char* const perguntas[] = {
+            "Deseja realmente iniciar o processo de elaboração do Programa de Prevenção de Riscos Ambientais - PPRA?",
+            "Deseja realmente iniciar o processo de elaboração Laudo Técnico das Condições Ambientais do Trabalho - "
+            "LTCAT",
+            "Deseja realmente iniciar o processo de elaboração do Programa de Controle Médico de Saúde Ocupacional - "
+            "PCMSO?"};
+        if (iPrograma == 0 && m_contrato < 1)
+            MsgBoxAbort(fMsgSemContrato());
+        if (!Confirma(QString::fromUtf8(perguntas[iPrograma])))
+            Abort();
+        QList<QPair<QString, QVariant>> campos{{QString::fromLatin1(estados[iPrograma]), 1}};
+        if (iPrograma == 0)
+            campos.append({QStringLiteral("ID_Usu_FinPPRA"), fIDUsuarioLogado()});
+        pAplicaEstado(campos);
+        pMostraEstado();
+    }
+    static const char* const titulos[] = {"Elaboração do PPRA", "Elaboração do LTCAT", "Elaboração do PCMSO"};
+    TFrmEtapaPosterior::Mostra(QString::fromUtf8(titulos[iPrograma]),
+                               QStringLiteral("O editor de elaboração do programa (ambientes de trabalho, cargos, "
+                                              "riscos, avaliações e exames) deste mapeamento de riscos."));
+}
+
+void TFrmCadCli_MapRiscos::BtnFinalizarPPRAClick()
+{
+    fPermissao(2, 301, recFinalizarPPRA, nivRecurso, opAcesso, true, true);
+    ClientDataSet* h = Cabecalho();
+    if (!RespPPRA.Cds->Active())
+        pAbreLista(RespPPRA);
+    DadosFinalizarPPRA d;
+    d.Tipo_LevPPRA = inteiro(h, "Tipo_LevPPRA");
+    d.bMotivoVisivel = DBEdRevisao->isVisibleTo(this);
+    d.sMotivo = valor(CdsCli_MRAd, "Revisao").toString();
+    d.dRevisao = valor(h, "Dta_Revisao").toDate();
+    d.dIniPPRA = valor(h, "Dta_IniPPRA").toDate();
+    d.dFinPPRA = valor(h, "Dta_FinPPRA").toDate();
+    d.dLevPPRA = valor(h, "Dta_LevPPRA").toDate();
+    d.bQtdeFuncLev = !valor(h, "Qtde_FuncLev").isNull();
+    d.iResponsaveis = RespPPRA.Cds->RecordCount();
+    d.bRespRegistros = RespPPRA.Cds->Locate(QStringLiteral("respReg"), 0);
+    d.bPrestadora = inteiro(h, "ID_PrestPPRA") > 0;
+    d.bPrincipalResp = inteiro(h, "ID_RespAmbPPP") > 0;
+    d.bRepresentante = inteiro(h, "ID_AcompPPRA") > 0;
+    d.tpDocumentacao = inteiro(h, "tpDocumentacao");
+    d.Slots = fSlots({QStringLiteral("PPRABase"), QStringLiteral("PPRAAnexoI"), QStringLiteral("PPRAAnexoII"),
+                      QStringLiteral("PPRAAnexoIII")},
+                     2);
+    QStringList faltas = fFaltasFinalizarPPRA(d);
+    pMsgCamposObrigatorios(faltas);
+    CursorEspera espera;
+    m_listas->Form()->CdsCli_Ad->SetTag(0);
+    if (!Confirma(QStringLiteral("Informamos que essa operação irá finalizar a elaboração do PPRA. Após essa operação, "
+                                 "não será possível realizar mais nenhuma alteração. Deseja realmente finalizar?")))
+        Abort();
+    // A survey by homogeneous exposure groups: the server hands the groups'
+    // risks to the positions with this apply.
+    const QString comando = inteiro(h, "tpLevFatRiscos") == 1
+        ? QStringLiteral("G%1;0;%2;").arg(fMapa()).arg(fIDUsuarioLogado())
+        : QString();
+    const auto sempre = qScopeGuard([this] { Guard([this] { pMostraEstado(); }); });
+    pAplicaEstado({{QStringLiteral("Status_PPRA"), 2}}, comando);
+}
+
+void TFrmCadCli_MapRiscos::BtnFinalizarLTCATClick()
+{
+    fPermissao(2, 301, recFinalizarLTCAT, nivRecurso, opAcesso, true, true);
+    ClientDataSet* h = Cabecalho();
+    DadosFinalizarLTCAT d;
+    d.dLevLTCAT = valor(h, "Dta_LevLTCAT").toDate();
+    d.bPrestadora = inteiro(h, "ID_PrestLTCAT") > 0;
+    d.bProfissional = inteiro(h, "ID_ProfLTCAT") > 0;
+    d.bRepresentante = inteiro(h, "ID_AcompLTCAT") > 0;
+    d.tpDocumentacao = inteiro(h, "tpDocumentacao");
+    d.Slots = fSlots({QStringLiteral("LTCATBase"), QStringLiteral("LTCATAnexoI")}, 3);
+    QStringList faltas = fFaltasFinalizarLTCAT(d);
+    pMsgCamposObrigatorios(faltas);
+    if (!Confirma(QStringLiteral("Informamos que essa operação irá finalizar a elaboração do LTCAT. Após essa operação, "
+                                 "não será possível realizar mais nenhuma alteração. Deseja realmente finalizar?")))
+        Abort();
+    const auto sempre = qScopeGuard([this] {
+        m_listas->Form()->CdsCli_Ad->SetTag(0);
+        Guard([this] { pMostraEstado(); });
+    });
+    pAplicaEstado({{QStringLiteral("Status_LTCAT"), 2}, {QStringLiteral("ID_Usu_FinLTCAT"), fIDUsuarioLogado()}});
+}
+
+void TFrmCadCli_MapRiscos::BtnVigenciaPCMSOClick()
+{
+    ClientDataSet* h = Cabecalho();
+    if (h->IsEditing() || (CdsCli_MRAd->Active() && (CdsCli_MRAd->IsEditing() || CdsCli_MRAd->ChangeCount() > 0))) {
+        if (!Confirma(kPerguntaSalvar))
+            Abort();
+        pGrava();
+    }
+    fPermissao(2, 301, recVigenciaPCMSO, nivRecurso, opAcesso, true, true);
+    if (!RespPCMSO.Cds->Active())
+        pAbreLista(RespPCMSO);
+    DadosVigenciaPCMSO d;
+    d.dIniPCMSO = valor(h, "Dta_IniPCMSO").toDate();
+    d.dHoje = fDtaDBServer().date();
+    d.dIniPPRA = valor(h, "Dta_IniPPRA").toDate();
+    d.dFinPPRA = valor(h, "Dta_FinPPRA").toDate();
+    d.bPrestadora = inteiro(h, "ID_PrestPCMSO") > 0;
+    d.iResponsaveis = RespPCMSO.Cds->RecordCount();
+    d.tpDocumentacao = inteiro(h, "tpDocumentacao");
+    d.Slots = fSlots({QStringLiteral("PCMSOBase"), QStringLiteral("PCMSOAnexoI"), QStringLiteral("PCMSOAnexoII"),
+                      QStringLiteral("PCMSOAnexoIII")},
+                     2);
+    QStringList faltas = fFaltasVigenciaPCMSO(d);
+    pMsgCamposObrigatorios(faltas);
+    if (!Confirma(QStringLiteral("Essa operação colocará o PCMSO em vigência, liberando o quadro de exames para "
+                                 "atendimento.  Também irá atualizar as informações dos ambientes de trabalho e dos "
+                                 "funcionários realocados para transmissão ao eSocial.  Deseja realmente prosseguir?")))
+        Abort();
+
+    ClientDataSet* adicional = m_listas->Form()->CdsCli_Ad;
+    ClientDataSet* tmp = DM1->CdsTmp;
+    const auto sempre = qScopeGuard([this, adicional, tmp] {
+        adicional->SetTag(0);
+        pFechaCDSTmp(tmp);
+        Guard([this] { pMostraEstado(); });
+    });
+    pFechaCDSTmp(tmp);
+    DM1->CdseSocial_Eventos->Close();
+    // The map in force and the previous map, as the server holds them now.
+    const int mapa = fMapa();
+    const int local = inteiro(h, "ID_Local");
+    CursorEspera espera;
+    if (local > 0)
+        pRetornaDataSetServer(tmp, QStringLiteral("SELECT CLS.ID_MapRisco, CMR.Dta_IniPPRA, CMR.Dta_FinPPRA"
+                                                  " FROM Cli_LotaSub CLS LEFT JOIN Cli_MapRiscos CMR"
+                                                  " ON CMR.ID_MapRisco = CLS.ID_MapRisco WHERE CLS.ID_Lotacao = %1")
+                                       .arg(local));
+    else
+        pRetornaDataSetServer(tmp, QStringLiteral("SELECT CMR.ID_MapRisco, CMR.Dta_IniPPRA, CMR.Dta_FinPPRA"
+                                                  " FROM Cli_AD CA INNER JOIN Cli_MapRiscos CMR"
+                                                  " ON CMR.ID_MapRisco = CA.ID_MapRisco WHERE CA.ID_Cliente = %1")
+                                       .arg(inteiro(h, "ID_Cliente")));
+    const ModoVigencia modo = fModoVigencia(local, mapa, inteiro(tmp, "ID_MapRisco"));
+    adicional->SetTag(modo.iModo);
+    bool ok = false;
+    if (modo.Renovacao()) {
+        if (fExecFunc_LotaDivergente(inteiro(h, "ID_Cliente"), modo.iMapaAnterior, mapa, 0)) {
+            MsgBox(QStringLiteral("Existem funcionários com ocupação divergente. Para prosseguir é obrigatória a "
+                                  "realocação dos mesmos."));
+            if (TFrmEtapaPosterior::Mostra(QStringLiteral("Realocação de Funcionários"),
+                                           QStringLiteral("A realocação dos funcionários com ocupação divergente, que "
+                                                          "coloca o PCMSO em vigência com as novas lotações."))
+                == mrOk)
+                fRelerMapa();
+            return;
+        }
+        const PeriodoRenovacao periodo =
+            fPeriodoRenovacao(inteiro(h, "Tipo_LevPPRA"), valor(h, "Dta_Revisao").toDate(),
+                              valor(h, "Dta_IniPPRA").toDate(), valor(tmp, "Dta_FinPPRA").toDate());
+        ok = fExecVigenciaPCMSORen(inteiro(h, "ID_Empresa"), inteiro(h, "ID_Cliente"), modo.iMapaAnterior, mapa, local,
+                                   inteiro(h, "ID_RespAmbPPP"), inteiro(h, "ID_MedCoord"), inteiro(h, "eSocial"),
+                                   inteiro(h, "tpLevFatRiscos"), fIDUsuarioLogado(), periodo.dInicio.startOfDay(),
+                                   periodo.dFinal.startOfDay(), qint16(modo.iModo), remote::WirePacket{});
+    } else {
+        ok = fExecVigenciaPCMSONov(inteiro(h, "ID_Empresa"), inteiro(h, "ID_Cliente"), mapa, local,
+                                   inteiro(h, "eSocial"), inteiro(h, "tpLevFatRiscos"), fIDUsuarioLogado(),
+                                   qint16(modo.iModo));
+    }
+    if (!ok)
+        MsgBoxAbort(fMsgFalhaVigencia(mapa));
+    m_vigenteServidor = mapa;
+    fRelerMapa();
+}
+
+bool TFrmCadCli_MapRiscos::fRelerMapa()
+{
+    const int mapa = fMapa();
+    ClientDataSet* mapas = m_listas->CdsCli_MapRiscos;
+    pReabreDataSet(mapas);
+    if (!mapas->Locate(QStringLiteral("ID_MapRisco"), mapa)) {
+        MsgBox(fMsgMapaNaoEncontrado(mapa));
+        done(mrCancel);
+        return false;
+    }
+    return true;
+}
+
+void TFrmCadCli_MapRiscos::BtnReabrirMRClick()
+{
+    fPermissao(2, 301, recFinalizarPPRA, nivRecurso, opAcesso, true, true);
+    pSalvaAntes();
+    ClientDataSet* h = Cabecalho();
+    if (inteiro(h, "eSocial", 1) == 0)
+        m_listas->VerificaEvS1060(QString::number(inteiro(h, "ID_Cliente")), QString::number(m_listas->LocalMapas()),
+                                  2);
+    if (!Confirma(QStringLiteral("Deseja realmente reabrir este Mapeamento de Riscos para alteração?")))
+        Abort();
+    const int mapa = fMapa();
+    if (inteiro(h, "Status") == 1) {
+        ClientDataSet funcionarios;
+        {
+            TDMClientesMapasClient servidor(DM1->SQLConn);
+            funcionarios.SetData(servidor.fFuncionariosMapa(inteiro(h, "ID_Cliente"), mapa).decode());
+        }
+        if (!funcionarios.IsEmpty()) {
+            TFrmInformativo info;
+            SetTag(&info, 1);
+            QStringList linhas{fMsgAvisoReabertura(), QString()};
+            for (funcionarios.First(); !funcionarios.Eof(); funcionarios.Next())
+                linhas << funcionarios.FieldByName(QStringLiteral("Nome"))->AsString() + QStringLiteral(" CPF:")
+                        + funcionarios.FieldByName(QStringLiteral("CPF"))->AsString() + QStringLiteral(" - ")
+                        + funcionarios.FieldByName(QStringLiteral("Tipo"))->AsString();
+            info.Memo_Informativo->setPlainText(linhas.join(u'\n'));
+            ShowModal(&info);
+        }
+    }
+    CursorEspera espera;
+    {
+        TDMClientesMapasClient servidor(DM1->SQLConn);
+        servidor.fReabreMapa(mapa, 0);
+    }
+    BtnReabrirMR->setEnabled(false);
+    if (fRelerMapa())
+        done(mrOk);
+}
+
+void TFrmCadCli_MapRiscos::BtnReabrirPCMSOClick()
+{
+    fPermissao(2, 301, recFinalizarPPRA, nivRecurso, opAcesso, true, true);
+    if (!Confirma(QStringLiteral("Deseja realmente reabrir o PCMSO?")))
+        return;
+    pSalvaAntes();
+    CursorEspera espera;
+    {
+        TDMClientesMapasClient servidor(DM1->SQLConn);
+        servidor.fReabreMapa(fMapa(), 1);
+    }
+    BtnReabrirPCMSO->setEnabled(false);
+    if (fRelerMapa())
+        done(mrOk);
+}
+
+void TFrmCadCli_MapRiscos::BtnDocumentosClick(int iPrograma)
+{
+    static const int recursos[] = {recDocumentosPPRA, recDocumentosLTCAT, recDocumentosPCMSO};
+    static const char* const programas[] = {"PPRA", "LTCAT", "PCMSO"};
+    fPermissao(2, 301, qint16(recursos[iPrograma]), nivRecurso, opAcesso, true, true);
+    const QString programa = QString::fromLatin1(programas[iPrograma]);
+    TFrmEtapaPosterior::Mostra(QStringLiteral("Documentos do ") + programa,
+                               QStringLiteral("Os documentos do %1 deste mapeamento de riscos: a impressão, o upload "
+                                              "das cópias assinadas e a opção \"Não Gerar\" de cada documento.")
+                                   .arg(programa));
+}
+
+// --- "Adendos" ------------------------------------------------------------------------------
+
+QWidget* TFrmCadCli_MapRiscos::fPaginaAdendos()
+{
+    TbsAdendos = MakeNamed<QWidget>(this, "TbsAdendos");
+    CdsCli_MRAdendos = new ClientDataSet(this);
+    CdsCli_MRAdendos->setObjectName(QStringLiteral("CdsCli_MRAdendos"));
+    CdsCli_MRAdendos->SetProviderName(QStringLiteral("DspCli_MRAdendos"));
+    CdsCli_MRAdendos->SetRemoteServer(DM1->DMClientes);
+    DsCli_MRAdendos = new DataSource(this);
+    DsCli_MRAdendos->SetDataSet(CdsCli_MRAdendos);
+    auto* h = new QHBoxLayout(TbsAdendos);
+    DBGridCli_MRAdendos = MakeNamed<DBGrid>(TbsAdendos, "DBGridCli_MRAdendos");
+    DBGridCli_MRAdendos->setDataSource(DsCli_MRAdendos);
+    DBGridCli_MRAdendos->SetReadOnly(true);
+    h->addWidget(DBGridCli_MRAdendos, 1);
+    auto* b = new QVBoxLayout;
+    BtnInAdendo = MakeButton(TbsAdendos, "BtnInCli_MRAdendos", QStringLiteral("&Incluir"));
+    BtnEdAdendo = MakeButton(TbsAdendos, "BtnEdCli_MRAdendos", QStringLiteral("&Editar"));
+    BtnExAdendo = MakeButton(TbsAdendos, "BtnExCli_MRAdendos", QStringLiteral("&Excluir"));
+    b->addWidget(BtnInAdendo);
+    b->addWidget(BtnEdAdendo);
+    b->addWidget(BtnExAdendo);
+    b->addStretch(1);
+    h->addLayout(b);
+    // An insert needs the addenda's right; an edit or delete also a row that
+    // is not consult only.
+    CdsCli_MRAdendos->BeforeInsert = [](ClientDataSet&) {
+        fPermissao(2, 301, recAdendos, nivRecurso, opAcesso, true, true);
+    };
+    CdsCli_MRAdendos->BeforeEdit = [this](ClientDataSet&) { pGuardaAdendo(); };
+    CdsCli_MRAdendos->BeforeDelete = [this](ClientDataSet&) { pGuardaAdendo(); };
+    const auto depois = [this](auto acao) {
+        return [this, acao] {
+            const auto sempre = qScopeGuard([this] { Guard([this] { pHabAdendos(); }); });
+            (this->*acao)();
+        };
+    };
+    ConnectGuarded(BtnInAdendo, &QPushButton::clicked, this, depois(&TFrmCadCli_MapRiscos::BtnInAdendoClick));
+    ConnectGuarded(BtnEdAdendo, &QPushButton::clicked, this, depois(&TFrmCadCli_MapRiscos::BtnEdAdendoClick));
+    ConnectGuarded(BtnExAdendo, &QPushButton::clicked, this, depois(&TFrmCadCli_MapRiscos::BtnExAdendoClick));
+    connect(DBGridCli_MRAdendos, &QAbstractItemView::doubleClicked, this, [this] {
+        Guard([this] {
+            if (CdsCli_MRAdendos->Active() && !CdsCli_MRAdendos->IsEmpty())
+                BtnEdAdendo->click();
+        });
+    });
+    return TbsAdendos;
+}
+
+void TFrmCadCli_MapRiscos::pGuardaAdendo()
+{
+    if (inteiro(CdsCli_MRAdendos, "Status") == 2)
+        MsgBoxAbort(fMsgSomenteConsulta());
+    fPermissao(2, 301, recAdendos, nivRecurso, opAcesso, true, true);
+}
+
+void TFrmCadCli_MapRiscos::pAbreAdendos()
+{
+    pAbreComID(CdsCli_MRAdendos, fMapa());
+    const struct {
+        const char* campo;
+        const char* titulo;
+    } colunas[] = {{"Descricao", "Revisão"},          {"Status_PPRACalc", "PPRA"},  {"Dta_LevPPRA", "Levantamento"},
+                   {"Dta_ElabPPRA", "Data"},           {"Status_PCMSOCalc", "PCMSO"}, {"Dta_ElabPCMSO", "Data"},
+                   {"ID_Adendo", "Adendo"},            {"Dta_Cad", "Cadastro"},      {"Hora_Cad", "Hora"}};
+    QStringList campos;
+    QStringList titulos;
+    for (const auto& c : colunas) {
+        campos << QString::fromLatin1(c.campo);
+        titulos << QString::fromUtf8(c.titulo);
+    }
+    // Every column within the page (the revision's text is the widest).
+    if (Field* f = CdsCli_MRAdendos->FindField(QStringLiteral("Descricao")))
+        f->SetDisplayWidth(24);
+    for (const char* data : {"Dta_LevPPRA", "Dta_ElabPPRA", "Dta_ElabPCMSO", "Dta_Cad"}) {
+        if (Field* f = CdsCli_MRAdendos->FindField(QString::fromLatin1(data)))
+            f->SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    }
+    DBGridCli_MRAdendos->SetColumns(campos, titulos);
+    pHabAdendos();
+}
+
+void TFrmCadCli_MapRiscos::pHabAdendos()
+{
+    const bool linhas = CdsCli_MRAdendos->Active() && !CdsCli_MRAdendos->IsEmpty();
+    BtnInAdendo->setEnabled(m_gravado && fMapa() > 0 && m_mapaVigente == fMapa() && inteiro(Cabecalho(), "Status") == 1);
+    BtnEdAdendo->setEnabled(linhas);
+    BtnExAdendo->setEnabled(linhas);
+}
+
+void TFrmCadCli_MapRiscos::BtnInAdendoClick()
+{
+    pSalvaAntes();
+    ClientDataSet* h = Cabecalho();
+    m_listas->VerificaEvS1060(QString::number(inteiro(h, "ID_Cliente")), QString::number(inteiro(h, "ID_Local")), 1);
+    pAbreAdendos();
+    ClientDataSet* ds = CdsCli_MRAdendos;
+    UltimoAdendo ultimo;
+    if (!ds->IsEmpty()) {
+        ds->Last();
+        ultimo.Status = inteiro(ds, "Status");
+        ultimo.Status_PPRA = inteiro(ds, "Status_PPRA");
+        ultimo.Status_PCMSO = inteiro(ds, "Status_PCMSO");
+    }
+    const QString recusa = fRecusaNovoAdendo(!ds->IsEmpty(), ultimo);
+    if (!recusa.isEmpty())
+        MsgBoxAbort(recusa);
+    if (!Confirma(QStringLiteral("Deseja realmente iniciar o processo de elaboração do adendo?")))
+        Abort();
+    const int proximo = 1
+        + fRetornaCampo(QStringLiteral("SELECT COALESCE(MAX(ID_Adendo), 0) AS ID_Adendo FROM Cli_MRAdendos"
+                                       " WHERE ID_MapRisco = %1")
+                            .arg(fMapa()),
+                        QStringLiteral("ID_Adendo"))
+              .toInt();
+    pSetCli_Cfg(inteiro(h, "ID_Cliente"));
+    bool aplicado = false;
+    const auto fim = qScopeGuard([ds, &aplicado] {
+        if (aplicado)
+            return;
+        if (ds->IsEditing())
+            ds->Cancel();
+        if (ds->ChangeCount() > 0)
+            ds->CancelUpdates();
+    });
+    ds->Append();
+    ds->FieldByName(QStringLiteral("ID_MapRisco"))->SetAsInteger(fMapa());
+    ds->FieldByName(QStringLiteral("ID_Adendo"))->SetAsInteger(proximo);
+    ds->FieldByName(QStringLiteral("Status_PPRA"))->SetAsInteger(0);
+    ds->FieldByName(QStringLiteral("Status_PCMSO"))->SetAsInteger(0);
+    ds->FieldByName(QStringLiteral("eSocial"))
+        ->SetAsInteger(feSocialNovoMapa(valor(DM1->CdsCfgConn, "gerEveSocial"), valor(DM1->CdsCli_Cfg, "eSocial")));
+    ds->FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+    ds->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
+    ds->Post();
+    pAplicaJuntos({ds});
+    aplicado = true;
+    // The list reads the new addendum again, with its texts and audit.
+    pAbreAdendos();
+    ds->Locate(QStringLiteral("ID_Adendo"), proximo);
+    TFrmEtapaPosterior::Mostra(QStringLiteral("Adendos do Mapeamento de Riscos"),
+                               QStringLiteral("A elaboração do adendo %1 (revisão do PPRA e do PCMSO), sua "
+                                              "finalização e sua vigência.")
+                                   .arg(proximo));
+}
+
+void TFrmCadCli_MapRiscos::BtnEdAdendoClick()
+{
+    pSalvaAntes();
+    if (!CdsCli_MRAdendos->Active() || CdsCli_MRAdendos->IsEmpty())
+        return;
+    pGuardaAdendo();
+    TFrmEtapaPosterior::Mostra(QStringLiteral("Adendos do Mapeamento de Riscos"),
+                               QStringLiteral("A elaboração do adendo %1 (revisão do PPRA e do PCMSO), sua "
+                                              "finalização e sua vigência.")
+                                   .arg(inteiro(CdsCli_MRAdendos, "ID_Adendo")));
+}
+
+void TFrmCadCli_MapRiscos::BtnExAdendoClick()
+{
+    MsgBoxAbort(QStringLiteral("Não é possível efetuar esta operação. Para mais informações, consulte o Supervisor "
+                               "Vemo® ou o Suporte Técnico."));
 }
 
 } // namespace vemo

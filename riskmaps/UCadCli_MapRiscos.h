@@ -17,6 +17,8 @@
 // client's, commercial contract and map in force), the site's name in
 // EdLocalLevantamento.
 
+#include "UCicloMapaRegras.h"
+
 #include "clients/UCliListas.h"
 #include "core/UCadastro.h"
 
@@ -134,6 +136,28 @@ public:
     QLineEdit* EdDta_Cad;
     QLineEdit* EdUsu_Cad;
 
+    // --- The programmes' life cycle ---
+    QPushButton* BtnElaborarPPRA;    // "Elaborar PPRA" / "Consultar PPRA"
+    QPushButton* BtnFinalizarPPRA;
+    QPushButton* BtnDocumentosPPRA;
+    QPushButton* BtnElaborarLTCAT;
+    QPushButton* BtnFinalizarLTCAT;
+    QPushButton* BtnDocumentosLTCAT;
+    QPushButton* BtnElaborarPCMSO;
+    QPushButton* BtnVigenciaPCMSO;   // "Colocar PCMSO em Vigência"
+    QPushButton* BtnDocumentosPCMSO;
+    QPushButton* BtnReabrirMR;       // "Complementos"
+    QPushButton* BtnReabrirPCMSO;
+
+    // --- "Adendos" (standard documentation only) ---
+    QWidget* TbsAdendos;
+    ClientDataSet* CdsCli_MRAdendos;
+    DataSource* DsCli_MRAdendos;
+    DBGrid* DBGridCli_MRAdendos;
+    QPushButton* BtnInAdendo;
+    QPushButton* BtnEdAdendo;
+    QPushButton* BtnExAdendo;
+
     QPushButton* BtnOk;       // "&Confirmar"
     QPushButton* BtnCancelar; // "C&ancelar"
 
@@ -154,6 +178,18 @@ public:
     // A click on a mark of a responsible list.
     void pMarca(ListaResponsaveis& Lista, const QString& sCampo);
     void LbPesqCNAEClick();
+
+    // The life cycle (iPrograma 0 PPRA, 1 LTCAT, 2 PCMSO).
+    void BtnElaborarClick(int iPrograma);
+    void BtnFinalizarPPRAClick();
+    void BtnFinalizarLTCATClick();
+    void BtnVigenciaPCMSOClick();
+    void BtnReabrirMRClick();
+    void BtnReabrirPCMSOClick();
+    void BtnDocumentosClick(int iPrograma);
+    void BtnInAdendoClick();
+    void BtnEdAdendoClick();
+    void BtnExAdendoClick();
 
 protected:
     bool eventFilter(QObject* Obj, QEvent* Evento) override;
@@ -189,6 +225,24 @@ private:
     void pLigaInicio(const char* sInicio, const char* sFim);
     void pEscreveInicio(const char* sInicio, const char* sFim);
     int fMapa() const;
+    QWidget* fBotoesPrograma(QWidget* Pai, QPushButton*& Elaborar, const char* sElaborar, QPushButton*& Finalizar,
+                             const char* sFinalizar, const QString& sTextoFinalizar, QPushButton*& Documentos,
+                             const char* sDocumentos, int iPrograma);
+    QWidget* fPaginaAdendos();
+    // The buttons of the life cycle and of the addenda by the stored states.
+    void pHabCiclo();
+    void pHabAdendos();
+    void pAbreAdendos();
+    // The header's programme states set, posted and applied with the map's
+    // rows (sComando: the owner data of that apply); nothing changes on a
+    // failure.
+    void pAplicaEstado(const QList<QPair<QString, QVariant>>& Campos, const QString& sComando = {});
+    // The programme's document slots (UpLoad_ and the copy among the
+    // map's attached documents of the type).
+    QList<riskmaps::SlotDocumento> fSlots(const QStringList& Slots, int iTipo_Docto);
+    // After a validity or reopen: the map's row read again from the server.
+    bool fRelerMapa();
+    void pGuardaAdendo();
 
     clients::TListasCliente* m_listas = nullptr;
     std::unique_ptr<clients::CodigoCatalogo> m_cnae;
@@ -199,6 +253,7 @@ private:
     bool m_complementosCarregados = false;
     bool m_ltcatVisitada = false;
     bool m_pcmsoVisitada = false;
+    QVariant m_vigenteServidor; // the map in force the last validity left on the server
 };
 
 } // namespace vemo

@@ -4,9 +4,11 @@
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
+#include "server/clientes/CicloMapas.h"
 #include "server/clientes/Contratos.h"
 #include "server/clientes/Lotacoes.h"
 #include "server/clientes/MapasRiscos.h"
+#include "server/clientes/MapasRiscosTrabalho.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
 #include "server/funcionarios/CAT.h"
@@ -48,6 +50,8 @@ void registerAll(Registry& registry)
     registerFornecedores(registry);
     registerClientesLotacoes(registry);
     registerMapasRiscos(registry);
+    registerMapasRiscosTrabalho(registry);
+    registerCicloMapas(registry);
     registerClientesContratos(registry);
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);

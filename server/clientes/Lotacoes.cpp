@@ -1,5 +1,7 @@
 #include "Lotacoes.h"
 
+#include "CicloMapas.h"
+
 #include "server/core/DbErrors.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
@@ -196,13 +198,18 @@ Args fEstabelecimentos(Session& s, const Args& args)
 void regrasMapRiscos(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     const QString comando = ownerData.toString().trimmed();
-    if (!comando.isEmpty() && !comando.startsWith(u'E'))
+    if (!comando.isEmpty() && !comando.startsWith(u'E') && !comando.startsWith(u'G'))
         raiseUserMessage(QStringLiteral("Comando não reconhecido pelo mapeamento de riscos: %1").arg(comando.left(1)));
     if (row.state != RowState::Deleted) {
-        if (!comando.isEmpty())
+        if (comando.startsWith(u'E'))
             raiseUserMessage(QStringLiteral("O comando de exclusão acompanha somente a exclusão do mapeamento."));
+        // The programmes' states change only by their steps.
+        regrasCicloMapa(s, comando, delta, row);
         return;
     }
+    if (comando.startsWith(u'G'))
+        raiseUserMessage(QStringLiteral("O comando do PPRA por grupo homogêneo acompanha somente a finalização do "
+                                        "PPRA."));
     const QStringList valores = comando.mid(1).split(u';');
     bool okCliente = false;
     bool okMapa = false;
@@ -254,10 +261,13 @@ void registerClientesLotacoes(Registry& registry)
     lotacoes.readOnlyFields = {QStringLiteral("ID_Regiao"), QStringLiteral("ID_Contrato"), QStringLiteral("ID_MapRisco"),
                                QStringLiteral("Nome_Estabelecimento")};
     registry.addProvider(kClientes, lotacoes);
-    registry.addProvider(kClientes,
-                         detailProvider("DspCli_LotaSub", "Cli_LotaSub",
-                                 QStringLiteral("SELECT * FROM Cli_LotaSub WHERE ID_Lotacao = :ID_Lotacao"),
-                                 {QStringLiteral("ID_Lotacao")}, 15));
+    // The site's map in force changes only with a PCMSO put in force
+    // (CicloMapas.h), never through the site's record.
+    ProviderDef lotaSub = detailProvider("DspCli_LotaSub", "Cli_LotaSub",
+                                         QStringLiteral("SELECT * FROM Cli_LotaSub WHERE ID_Lotacao = :ID_Lotacao"),
+                                         {QStringLiteral("ID_Lotacao")}, 15);
+    lotaSub.readOnlyFields = {QStringLiteral("ID_MapRisco")};
+    registry.addProvider(kClientes, lotaSub);
     registry.addProvider(kClientes,
                          detailProvider("DspCli_LotaObs", "Cli_LotaObs",
                                  QStringLiteral("SELECT * FROM Cli_LotaObs WHERE ID_Lotacao = :ID_Lotacao"),

@@ -333,6 +333,8 @@ const QList<TableGrant>& tableGrants()
         // A client's work sites and environments, positions, protective
         // equipment and risk maps.
         {QStringLiteral("Cli_Lotacoes"), A::Write},
+        // A site's (and the client's, Cli_AD) map in force changes only with a
+        // PCMSO put in force (a trigger, migration 5100).
         {QStringLiteral("Cli_LotaSub"), A::Write},
         {QStringLiteral("Cli_LotaObs"), A::Write},
         {QStringLiteral("Cli_Cargos"), A::Write},
@@ -345,6 +347,28 @@ const QList<TableGrant>& tableGrants()
         // A risk map's responsible professionals (PPRA) and physicians (PCMSO).
         {QStringLiteral("Cli_RespPPRA"), A::Write},
         {QStringLiteral("Cli_RespPCMSO"), A::Write},
+        // A map's working tables: its addenda, environments, positions, risks
+        // with their lists, control measures and exams; the eSocial table of
+        // hazardous and unhealthy activities the positions choose from.
+        {QStringLiteral("Cli_MRAdendos"), A::Write},
+        {QStringLiteral("Cli_MRLotacoes"), A::Write},
+        {QStringLiteral("Cli_MRLotacoesAd"), A::Write},
+        {QStringLiteral("Cli_MRCargos"), A::Write},
+        {QStringLiteral("Cli_MRCargosAd"), A::Write},
+        {QStringLiteral("Cli_MRCargosAtivPI"), A::Write},
+        {QStringLiteral("Cli_MRRiscos"), A::Write},
+        {QStringLiteral("Cli_MRRiscosAd"), A::Write},
+        {QStringLiteral("Cli_MRPontosAvaliacao"), A::Write},
+        {QStringLiteral("Cli_MRIluminamento"), A::Write},
+        {QStringLiteral("Cli_MRFonGeradoras"), A::Write},
+        {QStringLiteral("Cli_MRMeiPropagacao"), A::Write},
+        {QStringLiteral("Cli_MRViaPenetracao"), A::Write},
+        {QStringLiteral("Cli_MRPosDanSaude"), A::Write},
+        {QStringLiteral("Cli_MREPI"), A::Write},
+        {QStringLiteral("Cli_MREPC"), A::Write},
+        {QStringLiteral("Cli_MRMedControle"), A::Write},
+        {QStringLiteral("Cli_MRExames"), A::Write},
+        {QStringLiteral("AtivPericInsal"), A::Read},
         {QStringLiteral("Doctos_Anexo"), A::Write},
         // A contract's observation, discount table and additional services;
         // the last charge per client, place and billing company (written with
@@ -601,6 +625,12 @@ const QList<TableModules>& tableModules()
         // A risk map's additional data, the documents attached to a client's
         // records.
         {QStringLiteral("Cli_MRAd"), {301}},
+        // A map's states and its addenda change only through their providers'
+        // and methods' steps (server/clientes/CicloMapas.h), never by a
+        // client's statement.
+        {QStringLiteral("Cli_MapRiscos"), {301}, R},
+        {QStringLiteral("Cli_MRAdendos"), {301}, R},
+        {QStringLiteral("AtivPericInsal"), {}, C},
         {QStringLiteral("Doctos_Anexo"), {24, 301}, R},
         {QStringLiteral("Cli_ContrObs"), {24}, R},
         {QStringLiteral("Cli_ContrTabDesc"), {24}, R},

@@ -214,8 +214,14 @@ void registerPessoas(Registry& registry)
         {"DspCli_Ad", "Cli_AD", "ID_Cliente"},              {"DspCli_Obs", "Cli_Obs", "ID_Cliente"},
         {"DspCli_PPPCfg", "Cli_PPPCfg", "ID_Cliente"},
     };
-    for (const auto& t : satelites)
-        registry.addProvider(QStringLiteral("TDMClientes"), satelite(t.nome, t.tabela, t.chave));
+    for (const auto& t : satelites) {
+        ProviderDef p = satelite(t.nome, t.tabela, t.chave);
+        // The client's map in force changes only with a PCMSO put in force
+        // (server/clientes/CicloMapas.h), never through the client's record.
+        if (p.name == QStringLiteral("DspCli_Ad"))
+            p.readOnlyFields << QStringLiteral("ID_MapRisco");
+        registry.addProvider(QStringLiteral("TDMClientes"), p);
+    }
     registry.addProvider(QStringLiteral("TDMClientes"),
                          certificadoPessoa(satelite("DspPess_Certs", "Pess_Certs", "ID_Pessoa")));
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fNormalizaDocumento"), fNormalizaDocumento);

@@ -27,6 +27,7 @@ namespace {
 constexpr int kCliente = 990501;
 constexpr int kContrato = 990511;
 constexpr int kMapa = 990521;
+constexpr int kLotacao = 990522;
 constexpr int kLaboratorio = 990531;
 constexpr int kLaboratorio2 = 990532;
 constexpr int kProfissional = 990541;
@@ -100,6 +101,7 @@ protected:
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_Contrato = %2").arg(QString::fromLatin1(t)).arg(kContrato));
         sql(QStringLiteral("DELETE FROM Cli_RespPCMSO WHERE ID_MapRisco = %1").arg(kMapa));
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapa));
+        sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Lotacao = %1").arg(kLotacao));
         sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
         for (int p : {kLaboratorio, kLaboratorio2, kFornecedor}) {
@@ -166,13 +168,18 @@ TEST_F(Fornecedores, AnExamThePCMSOListsStaysAndAnExamRemovedTakesItsLaboratorie
     ClientDataSet exames;
     abreProvedor(exames, dm.DMClientes, QStringLiteral("DspCli_ContrExCompl"), {kContrato});
     {
-        // Without the PCMSO's exams table nothing is listed.
+        // Before the PCMSO lists exams nothing is listed.
         EXPECT_EQ(servidor.fExameNoPCMSO(kContrato, kExameB), 0);
-        TabelaTemporaria pcmso(QStringLiteral("Cli_MRExames"),
-                               QStringLiteral("ID_MapRisco integer, ID_Lotacao integer, ID_Cargo integer,"
-                                              " ID_Exame integer, Status smallint"));
-        sql(QStringLiteral("INSERT INTO Cli_MRExames VALUES (%1, 1, 1, %2, 0), (%1, 1, 1, %3, 2)")
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente) VALUES (%1, %2)").arg(kMapa).arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao)"
+                           " VALUES (%1, %2, 1, 'Matriz Exames')")
+                .arg(kLotacao)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, %2)").arg(kMapa).arg(kLotacao));
+        sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Status)"
+                           " VALUES (%1, %2, 1, %3, 0), (%1, %2, 1, %4, 2)")
                 .arg(kMapa)
+                .arg(kLotacao)
                 .arg(kExameB)
                 .arg(kExameC));
         EXPECT_EQ(servidor.fExameNoPCMSO(kContrato, kExameB), kMapa);

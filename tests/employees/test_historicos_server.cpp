@@ -354,6 +354,14 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "pla_contasemp>pla_contas",      "for_obs>pessoas",              "for_profissionais>pessoas",
         "pess_ctabancarias>pessoas",     "cli_excomplfor>cli_contrexcompl",
         "cli_excomplprepago>cli_contrexcompl",
+        // A risk map's working rows: its addenda, environments, positions,
+        // risks with their lists, measures and exams.
+        "cli_mradendos>cli_mapriscos",   "cli_mrlotacoes>cli_mapriscos", "cli_mrmedcontrole>cli_mapriscos",
+        "cli_mrlotacoesad>cli_mrlotacoes", "cli_mrcargos>cli_mrlotacoes", "cli_mrriscos>cli_mrlotacoes",
+        "cli_mrexames>cli_mrlotacoes",   "cli_mrcargosad>cli_mrcargos",  "cli_mrcargosativpi>cli_mrcargos",
+        "cli_mrriscosad>cli_mrriscos",   "cli_mrpontosavaliacao>cli_mrriscos", "cli_mriluminamento>cli_mrriscos",
+        "cli_mrfongeradoras>cli_mrriscos", "cli_mrmeipropagacao>cli_mrriscos", "cli_mrviapenetracao>cli_mrriscos",
+        "cli_mrposdansaude>cli_mrriscos", "cli_mrepi>cli_mrriscos",     "cli_mrepc>cli_mrriscos",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"

@@ -17,6 +17,7 @@
 #include "core/UFuncoes.h"
 #include "core/UManutencao.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -135,7 +136,10 @@ protected:
         sql(QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco IN ") + mapas);
         sql(QStringLiteral("DELETE FROM Cli_RespPPRA WHERE ID_MapRisco IN ") + mapas);
         sql(QStringLiteral("DELETE FROM Cli_RespPCMSO WHERE ID_MapRisco IN ") + mapas);
+        // The working tables go with their maps.
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_Cargos WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Cliente = %1").arg(kCliente));
@@ -196,6 +200,17 @@ protected:
         l.DBLkpCmbLocalLev->setCurrentIndex(i);
         Q_EMIT l.DBLkpCmbLocalLev->activated(i);
         Guard([&] { l.pEscolheLocal(); });
+    }
+
+    // An item of a lookup list chosen as the user does.
+    static void escolhe(DBLookupComboBox* c, const QString& texto)
+    {
+        c->showPopup();
+        c->hidePopup();
+        const int i = c->findText(texto, Qt::MatchStartsWith);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        c->setCurrentIndex(i);
+        Q_EMIT static_cast<QComboBox*>(c)->activated(i);
     }
 
     // A date chosen in a picker's calendar, as the user picks it.

@@ -40,17 +40,6 @@ protected:
         sql(QStringLiteral("UPDATE CNAE SET Pct_RAT = 3 WHERE Cod_CNAE = '2451200'"));
     }
 
-    // An item of a lookup list chosen as the user does.
-    static void escolhe(DBLookupComboBox* c, const QString& texto)
-    {
-        c->showPopup();
-        c->hidePopup();
-        const int i = c->findText(texto, Qt::MatchStartsWith);
-        ASSERT_GE(i, 0) << texto.toStdString();
-        c->setCurrentIndex(i);
-        Q_EMIT static_cast<QComboBox*>(c)->activated(i);
-    }
-
     // A click on a mark of a responsible's row.
     static void clicaMarca(DBGrid* grid, int profissional, const char* campo)
     {

@@ -504,7 +504,9 @@ TEST_F(Seguranca, RiskMapRowsAnswerToTheRiskMapModuleAndADeleteMustNameItsMap)
          QStringLiteral("Não é possível realizar esta operação. Este Mapeamento já foi concluído e colocado em vigência.")},
         {RowState::Modified, 8211, 8201, "E8201;8211;",
          QStringLiteral("O comando de exclusão acompanha somente a exclusão do mapeamento.")},
-        {RowState::Modified, 8211, 8201, "G8211;0;64;", QStringLiteral("Comando não reconhecido pelo mapeamento de riscos: G")},
+        {RowState::Modified, 8211, 8201, "G8211;0;64;",
+         QStringLiteral("O comando do PPRA por grupo homogêneo acompanha somente a finalização do PPRA.")},
+        {RowState::Modified, 8211, 8201, "X8211;", QStringLiteral("Comando não reconhecido pelo mapeamento de riscos: X")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.comando);

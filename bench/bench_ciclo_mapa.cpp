@@ -1,0 +1,326 @@
+// A risk map's life cycle on the server for a map of 300 environments × 6
+// positions × 8 risks, each risk with its lists (additional data, an
+// evaluation point, a generating source, a control measure): through
+// VemoServer against the same statements sent straight to PostgreSQL in one
+// transaction, in the same run.
+//
+//   Vigencia    TDMClientes.fVigenciaPCMSONov: the map and its site locked,
+//               the map in force, the survey's rows active, its S-1060 events
+//               released (between two iterations the PCMSO is reopened,
+//               untimed)
+//   Reabertura  TDMClientes.fReabreMapa of the PCMSO: its rows back in
+//               progress (put in force again between iterations, untimed)
+//   Grupo       the map provider's apply that finishes the PPRA of a map
+//               surveyed by groups with the "G" command: 2,400 group risks
+//               with their lists copied to the 1,800 positions (14,400 risks;
+//               the copies removed between iterations, untimed)
+//
+// Run: build/bin/bench_ciclo_mapa
+
+#include "BenchServer.h"
+
+#include "platform/remote/RemoteProviderConnection.h"
+#include "server/clientes/CicloMapas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+using namespace vemo;
+
+namespace {
+
+constexpr int kCliente = 70000;
+constexpr int kLocal = 70001;
+constexpr int kMapa = 70100;      // by environments and positions
+constexpr int kMapaGrupo = 70200; // by homogeneous exposure groups
+constexpr int kAmbientes = 300;
+constexpr int kCargos = 6;
+constexpr int kRiscos = 8;
+
+struct Ambiente {
+    std::unique_ptr<bench::BenchServer> server;
+    std::unique_ptr<remote::RemoteConnection> conexao;
+    std::unique_ptr<remote::RemoteProviderConnection> provedores;
+    std::string sqlGrupo;
+};
+
+// The map's rows: each environment with its positions; the risks with their
+// lists on each position (iCargoRisco -1) or on the group (position 0).
+void semeiaMapa(bench::BenchServer& s, int mapa, int tpLev)
+{
+    const std::string m = std::to_string(mapa);
+    s.exec(("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, ID_Empresa, Status, Status_PPRA, Status_LTCAT,"
+            " Status_PCMSO, eSocial, tpLevFatRiscos, tpDocumentacao) VALUES ("
+            + m + ", " + std::to_string(kCliente) + ", " + std::to_string(kLocal) + ", 1, 0, "
+            + (tpLev == 1 ? "1" : "2") + ", 0, " + (tpLev == 1 ? "0" : "1") + ", 1, " + std::to_string(tpLev) + ", 0)")
+               .c_str());
+    s.exec(("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Status) SELECT " + m
+            + ", 71000 + a, 3 FROM generate_series(1, " + std::to_string(kAmbientes) + ") a")
+               .c_str());
+    s.exec(("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Status) SELECT " + m
+            + ", 71000 + a, 72000 + c, 3 FROM generate_series(1, " + std::to_string(kAmbientes)
+            + ") a, generate_series(1, " + std::to_string(kCargos) + ") c")
+               .c_str());
+    const std::string cargos = tpLev == 1 ? "(VALUES (0)) c (id)"
+                                          : "(SELECT 72000 + g FROM generate_series(1, " + std::to_string(kCargos)
+            + ") g) c (id)";
+    const std::string riscos = "SELECT " + m + ", 71000 + a, c.id, 7300 + r, 0 FROM generate_series(1, "
+        + std::to_string(kAmbientes) + ") a, " + cargos + ", generate_series(1, " + std::to_string(kRiscos) + ") r";
+    const std::string chave = "ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento";
+    s.exec(("INSERT INTO Cli_MRRiscos (" + chave + ", ID_Risco, Status, tpLevFatRiscos) SELECT k.*, 730, 2, "
+            + std::to_string(tpLev) + " FROM (" + riscos + ") k")
+               .c_str());
+    s.exec(("INSERT INTO Cli_MRRiscosAd (" + chave + ", Conc_PPRA) SELECT k.*, 'Parecer técnico do agente' FROM (" + riscos
+            + ") k")
+               .c_str());
+    s.exec(("INSERT INTO Cli_MRPontosAvaliacao (" + chave
+            + ", Descricao, Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria) SELECT k.*, 'Posto', 90, 10, 80, 800"
+              " FROM (" + riscos + ") k")
+               .c_str());
+    s.exec(("INSERT INTO Cli_MRFonGeradoras (" + chave + ", ID_FonGeradora) SELECT k.*, 7301 FROM (" + riscos + ") k")
+               .c_str());
+    s.exec(("INSERT INTO Cli_MRMedControle (" + chave + ", ID_MedControle, MR_Nivel) SELECT k.*, 7301, 4 FROM (" + riscos
+            + ") k")
+               .c_str());
+    s.exec(("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, Situacao, Status, ID_Cliente, ID_Local, ID_Registro)"
+            " SELECT " + m + " * 1000 + a, 1060, 1, 0, " + std::to_string(kCliente) + ", " + std::to_string(kLocal) + ", "
+            + m + " FROM generate_series(1, " + std::to_string(kAmbientes) + ") a")
+               .c_str());
+}
+
+Ambiente* g_ambiente = nullptr;
+
+Ambiente& ambiente()
+{
+    return *g_ambiente;
+}
+
+void criaAmbiente(Ambiente& e)
+{
+    {
+        e.server = std::make_unique<bench::BenchServer>(QStringLiteral("bench_ciclo_mapa"));
+        bench::BenchServer& s = *e.server;
+        s.exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Cliente, Status) VALUES (70000, 'Cliente', 1, 1, 0)");
+        s.exec("INSERT INTO Cli_AD (ID_Cliente) VALUES (70000)");
+        s.exec("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status)"
+               " VALUES (70001, 70000, 1, 1, 'Unidade', 0)");
+        s.exec("INSERT INTO Cli_LotaSub (ID_Lotacao) VALUES (70001)");
+        s.exec("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, ID_Estabelecimento,"
+               " Status) SELECT 71000 + a, 70000, 2, 1, 'Ambiente ' || a, 70001, 0 FROM generate_series(1, 300) a");
+        s.exec("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao) SELECT 72000 + c, 70000, 'Cargo ' || c"
+               " FROM generate_series(1, 6) c");
+        s.exec("INSERT INTO Riscos (ID_Risco, Descricao, Tipo_Risco) VALUES (730, 'Físico', 1)");
+        s.exec("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao) SELECT 7300 + r, 730, 'Agente ' || r"
+               " FROM generate_series(1, 8) r");
+        s.exec("INSERT INTO Fon_Geradoras (ID_FonGeradora, Descricao) VALUES (7301, 'Fonte')");
+        s.exec("INSERT INTO Med_Controle (ID_MedControle, Descricao) VALUES (7301, 'Medida')");
+        semeiaMapa(s, kMapa, 0);
+        semeiaMapa(s, kMapaGrupo, 1);
+        s.exec("ANALYZE");
+        e.conexao = s.connect();
+        e.provedores = std::make_unique<remote::RemoteProviderConnection>(e.conexao.get(), QStringLiteral("TDMClientes"));
+        // The copy's statement as the server builds it, over the same catalogue.
+        const QString sql = server::fSqlRiscosGrupo([&s](const QString& tabela) {
+            const std::string q = "SELECT attname FROM pg_attribute WHERE attrelid = to_regclass('"
+                + tabela.toLower().toStdString() + "') AND attnum > 0 AND NOT attisdropped AND attidentity = ''"
+                  " ORDER BY attnum";
+            PGresult* r = PQexec(s.direct, q.c_str());
+            QStringList c;
+            for (int i = 0; i < PQntuples(r); ++i)
+                c << QString::fromUtf8(PQgetvalue(r, i, 0));
+            PQclear(r);
+            return c;
+        });
+        e.sqlGrupo = sql.toStdString();
+    }
+}
+
+QList<remote::Value> vigencia()
+{
+    using V = remote::Value;
+    return {V::int32(1), V::int32(kCliente), V::int32(kMapa), V::int32(kLocal), V::int32(1), V::int32(0), V::int32(1),
+            V::int16(1)};
+}
+
+void call(const char* metodo, const QList<remote::Value>& params)
+{
+    const QList<remote::Value> r =
+        ambiente().conexao->Call(QStringLiteral("TDMClientes"), QString::fromLatin1(metodo), params);
+    if (r.isEmpty() || !r.last().toBool())
+        throw std::runtime_error(std::string(metodo) + " failed");
+}
+
+void reabrePCMSO()
+{
+    call("fReabreMapa", {remote::Value::int32(kMapa), remote::Value::int16(1)});
+}
+
+// The same statements in one transaction on PostgreSQL directly.
+void direto(bench::BenchServer& s, const std::vector<std::string>& statements)
+{
+    s.exec("BEGIN");
+    for (const std::string& st : statements)
+        s.exec(st.c_str());
+    s.exec("COMMIT");
+}
+
+const std::string kMapaTxt = std::to_string(kMapa);
+
+std::vector<std::string> vigenciaDireta()
+{
+    const std::string m = kMapaTxt;
+    return {"SELECT ID_Cliente, ID_Local, Status, Status_PPRA, Status_LTCAT, Status_PCMSO FROM Cli_MapRiscos"
+            " WHERE ID_MapRisco = " + m + " FOR UPDATE",
+            "SELECT CLS.ID_Contrato, CLS.ID_MapRisco FROM Cli_LotaSub CLS INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao ="
+            " CLS.ID_Lotacao WHERE CLS.ID_Lotacao = 70001 AND CL.ID_Cliente = 70000 FOR UPDATE OF CLS",
+            "UPDATE Cli_MapRiscos SET Status = 1, Status_PCMSO = 2, ID_Usu_FinPCMSO = 1 WHERE ID_MapRisco = " + m,
+            "UPDATE Cli_LotaSub SET ID_MapRisco = " + m + " WHERE ID_Lotacao = 70001",
+            "UPDATE Cli_MRLotacoes SET Status = 0 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 3",
+            "UPDATE Cli_MRCargos SET Status = 0 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 3",
+            "UPDATE Cli_MRRiscos SET Status = 0 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 2",
+            "UPDATE Cli_MRExames SET Status = 0 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 2",
+            "UPDATE eSocial_Eventos SET Status = 1 WHERE codEvento = 1060 AND ID_Registro = " + m
+                + " AND Situacao = 1 AND Status = 0"};
+}
+
+std::vector<std::string> reaberturaDireta()
+{
+    const std::string m = kMapaTxt;
+    return {"SELECT ID_Cliente, ID_Local, Status, Status_PPRA, Status_LTCAT, Status_PCMSO FROM Cli_MapRiscos"
+            " WHERE ID_MapRisco = " + m + " FOR UPDATE",
+            "SELECT CLS.ID_Contrato, CLS.ID_MapRisco FROM Cli_LotaSub CLS INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao ="
+            " CLS.ID_Lotacao WHERE CLS.ID_Lotacao = 70001 AND CL.ID_Cliente = 70000 FOR UPDATE OF CLS",
+            "UPDATE Cli_MapRiscos SET Status = 0, Status_PCMSO = 1 WHERE ID_MapRisco = " + m,
+            "UPDATE Cli_MRLotacoes SET Status = 3 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 0",
+            "UPDATE Cli_MRCargos SET Status = 3 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 0",
+            "UPDATE Cli_MRRiscos SET Status = 2 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 0",
+            "UPDATE Cli_MRExames SET Status = 2 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 0"};
+}
+
+void BM_Vigencia_Servidor(benchmark::State& state)
+{
+    Ambiente& a = ambiente();
+    (void)a;
+    for (auto _ : state) {
+        call("fVigenciaPCMSONov", vigencia());
+        state.PauseTiming();
+        reabrePCMSO();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Vigencia_Servidor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_Vigencia_Direto(benchmark::State& state)
+{
+    Ambiente& a = ambiente();
+    for (auto _ : state) {
+        direto(*a.server, vigenciaDireta());
+        state.PauseTiming();
+        direto(*a.server, reaberturaDireta());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Vigencia_Direto)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_Reabertura_Servidor(benchmark::State& state)
+{
+    Ambiente& a = ambiente();
+    (void)a;
+    for (auto _ : state) {
+        state.PauseTiming();
+        call("fVigenciaPCMSONov", vigencia());
+        state.ResumeTiming();
+        reabrePCMSO();
+    }
+}
+BENCHMARK(BM_Reabertura_Servidor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_Reabertura_Direto(benchmark::State& state)
+{
+    Ambiente& a = ambiente();
+    for (auto _ : state) {
+        state.PauseTiming();
+        direto(*a.server, vigenciaDireta());
+        state.ResumeTiming();
+        direto(*a.server, reaberturaDireta());
+    }
+}
+BENCHMARK(BM_Reabertura_Direto)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+const std::string kGrupoTxt = std::to_string(kMapaGrupo);
+
+void desfazGrupo(bench::BenchServer& s)
+{
+    direto(s, {"DELETE FROM Cli_MRRiscos WHERE ID_MapRisco = " + kGrupoTxt + " AND ID_Cargo <> 0",
+               "DELETE FROM Cli_MRMedControle WHERE ID_MapRisco = " + kGrupoTxt + " AND ID_Cargo <> 0",
+               "UPDATE Cli_MapRiscos SET Status_PPRA = 1 WHERE ID_MapRisco = " + kGrupoTxt});
+}
+
+void BM_Grupo_Servidor(benchmark::State& state)
+{
+    Ambiente& a = ambiente();
+    Delta delta;
+    delta.fields = {FieldDef{"ID_MapRisco", FieldType::Integer}, FieldDef{"Status_PPRA", FieldType::SmallInt}};
+    delta.fields[0].providerFlags |= pfInKey;
+    DeltaRow linha;
+    linha.state = RowState::Modified;
+    linha.oldValues = {kMapaGrupo, 1};
+    linha.newValues = {kMapaGrupo, 2};
+    delta.rows = {linha};
+    // The command names the logged user.
+    PGresult* u = PQexec(a.server->direct, "SELECT ID_Usuario FROM Usu_Cfg WHERE Usuario = 'bench'");
+    const QString usuario = PQntuples(u) > 0 ? QString::fromUtf8(PQgetvalue(u, 0, 0)) : QStringLiteral("0");
+    PQclear(u);
+    const QString comando = QStringLiteral("G%1;0;%2;").arg(kMapaGrupo).arg(usuario);
+    for (auto _ : state) {
+        const ApplyResult r = a.provedores->ApplyUpdates(QStringLiteral("DspCli_MapRiscos"), delta, 0, comando);
+        if (!r.errors.isEmpty())
+            throw std::runtime_error(r.errors.first().message.toStdString());
+        state.PauseTiming();
+        desfazGrupo(*a.server);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Grupo_Servidor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_Grupo_Direto(benchmark::State& state)
+{
+    Ambiente& a = ambiente();
+    // The copy with its values in place of the parameters.
+    std::string copia = a.sqlGrupo;
+    for (const auto& [p, v] : {std::pair<std::string, std::string>{"$1", kGrupoTxt}, {"$2", "1"}})
+        for (std::size_t i = copia.find(p); i != std::string::npos; i = copia.find(p, i))
+            copia.replace(i, p.size(), v);
+    const std::vector<std::string> statements = {
+        "SELECT ID_Cliente, ID_Local, Status, Status_PPRA, Status_LTCAT, Status_PCMSO FROM Cli_MapRiscos"
+        " WHERE ID_MapRisco = " + kGrupoTxt + " FOR UPDATE",
+        copia, "UPDATE Cli_MapRiscos SET Status_PPRA = 2 WHERE ID_MapRisco = " + kGrupoTxt};
+    for (auto _ : state) {
+        direto(*a.server, statements);
+        state.PauseTiming();
+        desfazGrupo(*a.server);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Grupo_Direto)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    try {
+        Ambiente e;
+        criaAmbiente(e);
+        g_ambiente = &e;
+        benchmark::RunSpecifiedBenchmarks();
+        g_ambiente = nullptr;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_ciclo_mapa: %s\n", e.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,605 @@
+#include "CicloMapas.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/Direitos.h"
+
+#include <QRegularExpression>
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+const QString kClientesCiclo = QStringLiteral("TDMClientes");
+constexpr int kMenuMapas = 2;
+constexpr int kModuloMapasCiclo = 301;
+
+// Resources of the maps' module.
+enum RecursoMapa {
+    recElaborarPPRA = 1,
+    recFinalizarPPRA = 2, // also both reopens
+    recElaborarLTCAT = 4,
+    recFinalizarLTCAT = 5,
+    recElaborarPCMSO = 7,
+    recVigenciaPCMSO = 8,
+};
+
+void exigeRecurso(Session& s, int recurso)
+{
+    checkResourceRights(s, kMenuMapas, kModuloMapasCiclo, recurso, opAcesso);
+}
+
+QString textoEstado(int estado)
+{
+    switch (estado) {
+    case 0:
+        return QStringLiteral("Não Iniciado");
+    case 1:
+        return QStringLiteral("Em Andamento");
+    case 2:
+        return QStringLiteral("Finalizado");
+    default:
+        return QString::number(estado);
+    }
+}
+
+int inteiroOu(const QVariant& v, int padrao)
+{
+    return v.isValid() && !v.isNull() ? v.toInt() : padrao;
+}
+
+// The map as the database holds it, its row locked until the call ends.
+struct MapaGravado {
+    bool existe = false;
+    qint64 cliente = 0;
+    qint64 local = 0;
+    int status = 0;
+    int ppra = 0;
+    int ltcat = 0;
+    int pcmso = 0;
+    int tpLev = 0;
+    int eSocial = 1;
+    QVariant respAmb;
+    QVariant medCoord;
+};
+
+MapaGravado fMapaTrancado(QSqlDatabase& db, qint64 mapa)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ID_Cliente, ID_Local, Status, Status_PPRA, Status_LTCAT, Status_PCMSO,"
+                                             " COALESCE(tpLevFatRiscos, 0), COALESCE(eSocial, 1), ID_RespAmbPPP,"
+                                             " ID_MedCoord FROM Cli_MapRiscos WHERE ID_MapRisco = $1 FOR UPDATE"),
+                              {mapa});
+    MapaGravado m;
+    if (r.rowCount() == 0)
+        return m;
+    m.existe = true;
+    m.cliente = r.value(0, 0).toLongLong();
+    m.local = inteiroOu(r.value(0, 1), 0);
+    m.status = inteiroOu(r.value(0, 2), 0);
+    m.ppra = inteiroOu(r.value(0, 3), 0);
+    m.ltcat = inteiroOu(r.value(0, 4), 0);
+    m.pcmso = inteiroOu(r.value(0, 5), 0);
+    m.tpLev = inteiroOu(r.value(0, 6), 0);
+    m.eSocial = inteiroOu(r.value(0, 7), 1);
+    m.respAmb = r.value(0, 8);
+    m.medCoord = r.value(0, 9);
+    return m;
+}
+
+// The contract and the map in force of a map's site (its Cli_LotaSub row), or
+// of the client company (its Cli_AD row) for a map of the company; the row is
+// locked until the call ends, so that two validities of one site follow each
+// other.
+struct VigenciaGravada {
+    bool existe = false;
+    qint64 contrato = 0;
+    qint64 mapa = 0;
+};
+
+VigenciaGravada fVigenciaTrancada(QSqlDatabase& db, qint64 cliente, qint64 local, bool trancar)
+{
+    const QString tranca = trancar ? QStringLiteral(" FOR UPDATE") : QString();
+    const PgResult r = local > 0
+        ? pgExec(db,
+                 QStringLiteral("SELECT CLS.ID_Contrato, CLS.ID_MapRisco FROM Cli_LotaSub CLS"
+                                " INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = CLS.ID_Lotacao"
+                                " WHERE CLS.ID_Lotacao = $1 AND CL.ID_Cliente = $2")
+                     + (trancar ? QStringLiteral(" FOR UPDATE OF CLS") : QString()),
+                 {local, cliente})
+        : pgExec(db, QStringLiteral("SELECT ID_Contrato, ID_MapRisco FROM Cli_AD WHERE ID_Cliente = $1") + tranca,
+                 {cliente});
+    VigenciaGravada v;
+    if (r.rowCount() == 0)
+        return v;
+    v.existe = true;
+    v.contrato = inteiroOu(r.value(0, 0), 0);
+    v.mapa = inteiroOu(r.value(0, 1), 0);
+    return v;
+}
+
+// --- The map provider's state steps -------------------------------------------------------
+
+QVariant valorNovo(const Delta& delta, const DeltaRow& row, const char* campo, bool* mudou = nullptr)
+{
+    const int i = delta.fieldIndex(QString::fromLatin1(campo));
+    const bool alterado = i >= 0 && row.changed(i);
+    if (mudou)
+        *mudou = alterado;
+    if (i < 0)
+        return {};
+    return row.state == RowState::Inserted || alterado ? row.newValues.value(i) : row.oldValues.value(i);
+}
+
+// Copies each environment's group risks of the initial survey, with their
+// lists, to the environment's positions that do not have the agent yet.
+void pCopiaRiscosGrupo(Session& s, qint64 mapa)
+{
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const QString sql = fSqlRiscosGrupo([&](const QString& tabela) {
+        const PgResult r = pgExec(db,
+                                  QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass($1)"
+                                                 " AND attnum > 0 AND NOT attisdropped AND attidentity = ''"
+                                                 " ORDER BY attnum"),
+                                  {tabela.toLower()});
+        QStringList c;
+        for (int i = 0; i < r.rowCount(); ++i)
+            c << r.text(i, 0);
+        return c;
+    });
+    pgExec(db, sql, {mapa, s.user().id});
+}
+
+// "G" + map + ";0;" + user + ";", read strictly.
+void pComandoGrupo(Session& s, const QString& comando, qint64 mapaLinha)
+{
+    static const QRegularExpression forma(QStringLiteral("^G([0-9]{1,9});0;([0-9]{1,9});$"));
+    const QRegularExpressionMatch m = forma.match(comando);
+    if (!m.hasMatch())
+        raiseUserMessage(QStringLiteral("Comando do PPRA por grupo homogêneo recusado: \"%1\" não tem a forma "
+                                        "G<mapeamento>;0;<usuário>;.")
+                             .arg(comando.left(40)));
+    if (m.captured(1).toLongLong() != mapaLinha)
+        raiseUserMessage(QStringLiteral("Comando do PPRA por grupo homogêneo recusado: ele nomeia o mapeamento %1, "
+                                        "mas a gravação é do mapeamento %2.")
+                             .arg(m.captured(1))
+                             .arg(mapaLinha));
+    if (m.captured(2).toLongLong() != s.user().id)
+        raiseUserMessage(QStringLiteral("Comando do PPRA por grupo homogêneo recusado: ele nomeia o usuário %1, que "
+                                        "não é o usuário conectado.")
+                             .arg(m.captured(2)));
+}
+
+} // namespace
+
+QString fSqlRiscosGrupo(const std::function<QStringList(const QString& tabela)>& colunasDaTabela)
+{
+    // The columns a copy takes as they are: every column but the position
+    // and the audit (the copy's own); the database's ids are not listed.
+    const auto colunas = [&](const QString& tabela) {
+        QStringList c;
+        for (const QString& n : colunasDaTabela(tabela)) {
+            const QString l = n.toLower();
+            if (l != QStringLiteral("id_cargo") && l != QStringLiteral("dta_cad") && l != QStringLiteral("hora_cad")
+                && l != QStringLiteral("id_usu_cad") && l != QStringLiteral("tplevfatriscos"))
+                c << l;
+        }
+        return c;
+    };
+    const auto auditada = [&](const QString& tabela) {
+        return colunasDaTabela(tabela).contains(QStringLiteral("id_usu_cad"), Qt::CaseInsensitive);
+    };
+    const auto prefixa = [](const QStringList& c, const QString& alias) {
+        QStringList out;
+        for (const QString& n : c)
+            out << alias + u'.' + n;
+        return out.join(u',');
+    };
+    // One statement: the copied risks first, then each list of a copied risk.
+    const QStringList risco = colunas(QStringLiteral("Cli_MRRiscos"));
+    QString sql = QStringLiteral("WITH novos AS (INSERT INTO Cli_MRRiscos (%1, ID_Cargo, tpLevFatRiscos, ID_Usu_Cad)"
+                                 " SELECT %2, C.ID_Cargo, 0, $2 FROM Cli_MRRiscos R"
+                                 " INNER JOIN Cli_MRCargos C ON C.ID_MapRisco = R.ID_MapRisco AND C.ID_Lotacao = R.ID_Lotacao"
+                                 " AND C.ID_Cargo <> 0"
+                                 " WHERE R.ID_MapRisco = $1 AND R.ID_Cargo = 0 AND R.ID_Levantamento = 0"
+                                 " AND NOT EXISTS (SELECT 1 FROM Cli_MRRiscos X WHERE X.ID_MapRisco = R.ID_MapRisco"
+                                 " AND X.ID_Lotacao = R.ID_Lotacao AND X.ID_Cargo = C.ID_Cargo"
+                                 " AND X.ID_Agente = R.ID_Agente AND X.ID_Levantamento = R.ID_Levantamento)"
+                                 " RETURNING ID_Lotacao, ID_Cargo, ID_Agente)")
+                      .arg(risco.join(u','), prefixa(risco, QStringLiteral("R")));
+    // The lists hang on the group's risk (position 0) and go to each copy.
+    const char* const listas[] = {"Cli_MRRiscosAd",      "Cli_MRPontosAvaliacao", "Cli_MRIluminamento",
+                                  "Cli_MRFonGeradoras",  "Cli_MRMeiPropagacao",   "Cli_MRViaPenetracao",
+                                  "Cli_MRPosDanSaude",   "Cli_MREPI",             "Cli_MREPC",
+                                  "Cli_MRMedControle"};
+    int n = 0;
+    for (const char* tabela : listas) {
+        const QString t = QString::fromLatin1(tabela);
+        const QStringList c = colunas(t);
+        const bool auditoria = auditada(t);
+        sql += QStringLiteral(", l%1 AS (INSERT INTO %2 (%3, ID_Cargo%4) SELECT %5, N.ID_Cargo%6 FROM %2 L"
+                              " INNER JOIN novos N ON N.ID_Lotacao = L.ID_Lotacao AND N.ID_Agente = L.ID_Agente"
+                              " WHERE L.ID_MapRisco = $1 AND L.ID_Cargo = 0 AND L.ID_Levantamento = 0%7)")
+                   .arg(n++)
+                   .arg(t, c.join(u','), auditoria ? QStringLiteral(", ID_Usu_Cad") : QString(),
+                        prefixa(c, QStringLiteral("L")), auditoria ? QStringLiteral(", $2") : QString(),
+                        // A risk's own measures only; the environment's stay.
+                        t == QStringLiteral("Cli_MRMedControle") ? QStringLiteral(" AND L.MR_Nivel = 4")
+                                                                  : QString());
+    }
+    return sql + QStringLiteral(" SELECT count(*) FROM novos");
+}
+
+void regrasCicloMapa(Session& s, const QString& comando, const Delta& delta, DeltaRow& row)
+{
+    const bool grupo = comando.startsWith(u'G');
+    if (row.state == RowState::Inserted) {
+        if (grupo)
+            raiseUserMessage(QStringLiteral("O comando do PPRA por grupo homogêneo acompanha somente a finalização do "
+                                            "PPRA de um mapeamento gravado."));
+        for (const char* campo : {"Status", "Status_PPRA", "Status_LTCAT", "Status_PCMSO"}) {
+            if (inteiroOu(valorNovo(delta, row, campo), 0) != 0)
+                raiseUserMessage(QStringLiteral("Um novo mapeamento de riscos começa em aberto, com os programas "
+                                                "não iniciados."));
+        }
+        return;
+    }
+    if (row.state != RowState::Modified)
+        return;
+    const int iMapa = delta.fieldIndex(QStringLiteral("ID_MapRisco"));
+    const qint64 mapa = iMapa >= 0 ? row.oldValues.value(iMapa).toLongLong() : -1;
+
+    bool mudou[4] = {};
+    const char* const campos[] = {"Status", "Status_PPRA", "Status_LTCAT", "Status_PCMSO"};
+    int novo[4] = {};
+    bool algum = false;
+    for (int i = 0; i < 4; ++i) {
+        novo[i] = inteiroOu(valorNovo(delta, row, campos[i], &mudou[i]), 0);
+        algum = algum || mudou[i];
+    }
+    if (!algum) {
+        if (grupo)
+            raiseUserMessage(QStringLiteral("O comando do PPRA por grupo homogêneo acompanha somente a finalização do "
+                                            "PPRA."));
+        return;
+    }
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const MapaGravado g = fMapaTrancado(db, mapa);
+    if (!g.existe)
+        return; // the resolver reports the row that is gone
+    if (mudou[0] && novo[0] != g.status)
+        raiseUserMessage(QStringLiteral("A situação do mapeamento de riscos muda somente ao colocar o PCMSO em "
+                                        "vigência ou ao reabrir o mapeamento."));
+    const auto recusa = [&](const char* programa, int de, int para) {
+        raiseUserMessage(QStringLiteral("O %1 do mapeamento de riscos %2 está \"%3\" e não pode passar a \"%4\" por "
+                                        "esta operação. Feche o mapeamento e abra-o novamente.")
+                             .arg(QString::fromLatin1(programa))
+                             .arg(mapa)
+                             .arg(textoEstado(de), textoEstado(para)));
+    };
+    bool finalizaPPRA = false;
+    if (mudou[1] && novo[1] != g.ppra) {
+        if (g.ppra == 0 && novo[1] == 1) {
+            exigeRecurso(s, recElaborarPPRA);
+            if (fVigenciaTrancada(db, g.cliente, g.local, false).contrato < 1)
+                raiseUserMessage(QStringLiteral("É obrigatório o preenchimento do contrato comercial antes da "
+                                                "elaboração do PPRA."));
+        } else if (g.ppra == 1 && novo[1] == 2) {
+            exigeRecurso(s, recFinalizarPPRA);
+            finalizaPPRA = true;
+        } else {
+            recusa("PPRA", g.ppra, novo[1]);
+        }
+    }
+    if (mudou[2] && novo[2] != g.ltcat) {
+        if (g.ppra != 2)
+            raiseUserMessage(QStringLiteral("O LTCAT é elaborado somente depois de finalizado o PPRA."));
+        if (g.ltcat == 0 && novo[2] == 1)
+            exigeRecurso(s, recElaborarLTCAT);
+        else if (g.ltcat == 1 && novo[2] == 2)
+            exigeRecurso(s, recFinalizarLTCAT);
+        else
+            recusa("LTCAT", g.ltcat, novo[2]);
+    }
+    if (mudou[3] && novo[3] != g.pcmso) {
+        if (g.ppra != 2)
+            raiseUserMessage(QStringLiteral("O PCMSO é elaborado somente depois de finalizado o PPRA."));
+        if (g.pcmso == 0 && novo[3] == 1)
+            exigeRecurso(s, recElaborarPCMSO);
+        else if (g.pcmso == 1 && novo[3] == 2)
+            raiseUserMessage(QStringLiteral("O PCMSO é finalizado ao ser colocado em vigência (\"Colocar PCMSO em "
+                                            "Vigência\")."));
+        else
+            recusa("PCMSO", g.pcmso, novo[3]);
+    }
+    // The survey by homogeneous exposure groups: its PPRA finishes with the
+    // command, and the command goes only with that step.
+    if (grupo && !(finalizaPPRA && g.tpLev == 1))
+        raiseUserMessage(QStringLiteral("O comando do PPRA por grupo homogêneo acompanha somente a finalização do PPRA "
+                                        "de um mapeamento por grupo homogêneo de exposição."));
+    if (finalizaPPRA && g.tpLev == 1) {
+        if (!grupo)
+            raiseUserMessage(QStringLiteral("O PPRA por grupo homogêneo de exposição deve ser finalizado pelo "
+                                            "mapeamento de riscos, que envia os riscos dos grupos aos cargos."));
+        pComandoGrupo(s, comando, mapa);
+        pCopiaRiscosGrupo(s, mapa);
+    }
+}
+
+namespace {
+
+// --- The PCMSO's validity --------------------------------------------------------------------
+
+// The map's initial survey: rows in progress become active (bAtiva), or
+// active rows go back in progress.
+void pEstadoLevantamento(QSqlDatabase& db, qint64 mapa, bool bAtiva)
+{
+    const struct {
+        const char* tabela;
+        int emAndamento;
+    } tabelas[] = {{"Cli_MRLotacoes", 3}, {"Cli_MRCargos", 3}, {"Cli_MRRiscos", 2}, {"Cli_MRExames", 2}};
+    for (const auto& t : tabelas)
+        pgExec(db,
+               QStringLiteral("UPDATE %1 SET Status = $2 WHERE ID_MapRisco = $1 AND ID_Levantamento = 0 AND Status = $3")
+                   .arg(QString::fromLatin1(t.tabela)),
+               {mapa, bAtiva ? 0 : t.emAndamento, bAtiva ? t.emAndamento : 0});
+}
+
+// The map's S-1060 events of situation 1: withheld (Status 0) while the map
+// is open, available (1) once it is in force.
+void pEventosS1060(QSqlDatabase& db, qint64 mapa, bool bLibera)
+{
+    pgExec(db,
+           QStringLiteral("UPDATE eSocial_Eventos SET Status = $2 WHERE codEvento = 1060 AND ID_Registro = $1"
+                          " AND Situacao = 1 AND Status = $3"),
+           {mapa, bLibera ? 1 : 0, bLibera ? 0 : 1});
+}
+
+struct PedidoVigencia {
+    qint64 cliente = 0;
+    qint64 atual = 0; // Ren: the previous map
+    qint64 novo = 0;
+    qint64 local = 0;
+    int eSocial = 0;
+    int tpLev = 0;
+    int modo = 0;
+    bool renovacao = false;
+    QVariant respAmb; // Ren only
+    QVariant medCoord;
+};
+
+void pColocaEmVigencia(Session& s, const PedidoVigencia& p)
+{
+    exigeRecurso(s, recVigenciaPCMSO);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const MapaGravado g = fMapaTrancado(db, p.novo);
+    const QString recusa = QStringLiteral("Não foi possível colocar em vigência o mapeamento de riscos ID (%1): ")
+                               .arg(p.novo);
+    if (!g.existe)
+        raiseUserMessage(recusa + QStringLiteral("ele não existe mais."));
+    if (g.cliente != p.cliente || g.local != p.local)
+        raiseUserMessage(recusa + QStringLiteral("ele não é do cliente e do estabelecimento informados."));
+    if (g.status != 0 || g.ppra != 2 || g.pcmso != 1)
+        raiseUserMessage(recusa + QStringLiteral("o PCMSO não está em elaboração com o PPRA finalizado (situação \"%1\", "
+                                                 "PPRA \"%2\", PCMSO \"%3\"). Feche o mapeamento e abra-o novamente.")
+                                      .arg(g.status == 1 ? QStringLiteral("Em Vigência") : QStringLiteral("Em Aberto"),
+                                           textoEstado(g.ppra), textoEstado(g.pcmso)));
+    const auto igual = [](const QVariant& a, qint64 b) { return inteiroOu(a, 0) == b; };
+    if (g.eSocial != p.eSocial || g.tpLev != p.tpLev
+        || (p.renovacao && (!igual(g.respAmb, inteiroOu(p.respAmb, 0)) || !igual(g.medCoord, inteiroOu(p.medCoord, 0)))))
+        raiseUserMessage(recusa + QStringLiteral("o mapeamento foi alterado depois de aberto. Feche o mapeamento e "
+                                                 "abra-o novamente."));
+    const int modoEsperado = (p.renovacao ? 2 : 0) + (p.local > 0 ? 1 : 0);
+    if (p.modo != modoEsperado)
+        raiseUserMessage(recusa + QStringLiteral("o modo de vigência %1 não corresponde ao mapeamento (esperado %2).")
+                                      .arg(p.modo)
+                                      .arg(modoEsperado));
+    const VigenciaGravada v = fVigenciaTrancada(db, g.cliente, g.local, true);
+    if (!v.existe)
+        raiseUserMessage(recusa + (g.local > 0 ? QStringLiteral("o estabelecimento não tem o seu cadastro "
+                                                                "complementar.")
+                                               : QStringLiteral("o cliente não tem o seu cadastro complementar.")));
+    if (p.renovacao) {
+        if (v.mapa != p.atual || p.atual < 1 || p.atual >= p.novo)
+            raiseUserMessage(recusa + QStringLiteral("o mapeamento em vigência %1 é agora: %2. Feche o cadastro do "
+                                                     "cliente, abra-o novamente e repita a operação.")
+                                          .arg(g.local > 0 ? QStringLiteral("do estabelecimento")
+                                                           : QStringLiteral("do cliente"))
+                                          .arg(v.mapa > 0 ? QStringLiteral("ID (%1)").arg(v.mapa)
+                                                          : QStringLiteral("nenhum")));
+    } else if (v.mapa > 0 && v.mapa != p.novo) {
+        raiseUserMessage(recusa + QStringLiteral("o mapeamento ID (%1) está agora em vigência %2. Feche o cadastro do "
+                                                 "cliente, abra-o novamente e repita a operação.")
+                                      .arg(v.mapa)
+                                      .arg(g.local > 0 ? QStringLiteral("neste estabelecimento")
+                                                       : QStringLiteral("para o cliente")));
+    }
+
+    pgExec(db,
+           QStringLiteral("UPDATE Cli_MapRiscos SET Status = 1, Status_PCMSO = 2, ID_Usu_FinPCMSO = $2%1"
+                          " WHERE ID_MapRisco = $1")
+               .arg(p.renovacao ? QStringLiteral(", ID_MRAnt = COALESCE(ID_MRAnt, $3)") : QString()),
+           p.renovacao ? QList<QVariant>{p.novo, s.user().id, p.atual} : QList<QVariant>{p.novo, s.user().id});
+    // The map in force changes only here (a trigger refuses it elsewhere).
+    pgExec(db, QStringLiteral("SELECT set_config('vemo.vigencia_pcmso', 'on', true)"));
+    if (g.local > 0)
+        pgExec(db, QStringLiteral("UPDATE Cli_LotaSub SET ID_MapRisco = $2 WHERE ID_Lotacao = $1"), {g.local, p.novo});
+    else
+        pgExec(db, QStringLiteral("UPDATE Cli_AD SET ID_MapRisco = $2 WHERE ID_Cliente = $1"), {g.cliente, p.novo});
+    pEstadoLevantamento(db, p.novo, true);
+    pEventosS1060(db, p.novo, true);
+}
+
+bool semRealocacao(const Args& args, int i)
+{
+    return i >= args.size() || args[i].isNull() || args[i].toPacketBytes().isEmpty()
+        || args[i].toPacket().rows.empty();
+}
+
+Args fVigenciaPCMSONov(Session& s, const Args& args)
+{
+    PedidoVigencia p;
+    p.cliente = argInt(args, 1);
+    p.novo = argInt(args, 2);
+    p.local = argInt(args, 3);
+    p.eSocial = int(argInt(args, 4));
+    p.tpLev = int(argInt(args, 5));
+    p.modo = int(argInt(args, 7));
+    pColocaEmVigencia(s, p);
+    return {Value::boolean(true)};
+}
+
+Args fVigenciaPCMSORen(Session& s, const Args& args)
+{
+    PedidoVigencia p;
+    p.renovacao = true;
+    p.cliente = argInt(args, 1);
+    p.atual = argInt(args, 2);
+    p.novo = argInt(args, 3);
+    p.local = argInt(args, 4);
+    p.respAmb = argInt(args, 5);
+    p.medCoord = argInt(args, 6);
+    p.eSocial = int(argInt(args, 7));
+    p.tpLev = int(argInt(args, 8));
+    const bool inicio = args.size() > 10 && !args[10].isNull() && args[10].toDateTime().isValid();
+    const bool fim = args.size() > 11 && !args[11].isNull() && args[11].toDateTime().isValid();
+    p.modo = int(argInt(args, 12));
+    if (!inicio || !fim)
+        raiseUserMessage(QStringLiteral("A renovação do PCMSO precisa das datas de início e de fim do período. "
+                                        "Preencha a data do PPRA (ou a da revisão) e tente novamente."));
+    if (!semRealocacao(args, 13))
+        raiseUserMessage(QStringLiteral("A realocação de funcionários ainda não está disponível neste servidor: "
+                                        "nenhuma realocação foi gravada."));
+    pColocaEmVigencia(s, p);
+    return {Value::boolean(true)};
+}
+
+// Whether a table of a later subsystem is on this server.
+bool existeTabela(Session& s, const char* tabela)
+{
+    return !pgExec(s.connection(DbRole::Reader), QStringLiteral("SELECT to_regclass($1)"),
+                   {QString::fromLatin1(tabela).toLower()})
+                .isNull(0, 0);
+}
+
+Args fFunc_LotaDivergente(Session& s, const Args& args)
+{
+    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapasCiclo, opConsultar))
+        raiseUserMessage(fMsgSemPermissao());
+    // The employees' occupations come with their subsystem: until then no
+    // employee holds one.
+    if (!existeTabela(s, "Func_Lotacoes") || !existeTabela(s, "Func_Admissoes"))
+        return {Value::boolean(false)};
+    const qint64 opcao = argInt(args, 3);
+    const QString base = QStringLiteral(
+        "SELECT 1 FROM Func_Lotacoes FL INNER JOIN Func_Admissoes FAD ON FAD.ID_Admissao = FL.ID_Admissao"
+        " WHERE FAD.ID_Cliente = $1 AND FL.ID_MapRisco = $2 AND FL.Status = 0");
+    const QString sql = opcao == 1
+        // The open addendum of the current map deactivates the environment or
+        // the position.
+        ? base + QStringLiteral(" AND EXISTS (SELECT 1 FROM Cli_MRLotacoes CMRL"
+                                " LEFT JOIN Cli_MRCargos CMRC ON CMRC.ID_MapRisco = CMRL.ID_MapRisco"
+                                " AND CMRC.ID_Lotacao = CMRL.ID_Lotacao AND CMRC.ID_Cargo = FL.ID_Cargo AND CMRC.Status <> 2"
+                                " WHERE CMRL.ID_MapRisco = $2 AND CMRL.ID_Lotacao = FL.ID_Lotacao"
+                                " AND ((CMRL.Opc_Adendo = 1 AND CMRL.Status = 0)"
+                                " OR (CMRC.Opc_Adendo = 1 AND CMRC.Status = 0 AND CMRL.Opc_Adendo = 0))) LIMIT 1")
+        // The new map has no active position for the occupation.
+        : base + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Cli_MRCargos CMRC WHERE CMRC.ID_MapRisco = $3"
+                                " AND CMRC.ID_Lotacao = FL.ID_Lotacao AND CMRC.ID_Cargo = FL.ID_Cargo"
+                                " AND CMRC.Status <> 2) LIMIT 1");
+    const PgResult r = pgExec(s.connection(DbRole::Reader), sql,
+                              opcao == 1 ? QList<QVariant>{argInt(args, 0), argInt(args, 1)}
+                                         : QList<QVariant>{argInt(args, 0), argInt(args, 1), argInt(args, 2)});
+    return {Value::boolean(r.rowCount() > 0)};
+}
+
+// --- Reopens -----------------------------------------------------------------------------------
+
+Args fReabreMapa(Session& s, const Args& args)
+{
+    const qint64 mapa = argInt(args, 0);
+    const qint64 opcao = argInt(args, 1);
+    if (opcao != 0 && opcao != 1)
+        raiseUserMessage(QStringLiteral("Opção de reabertura desconhecida: %1.").arg(opcao));
+    exigeRecurso(s, recFinalizarPPRA);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const MapaGravado g = fMapaTrancado(db, mapa);
+    if (!g.existe)
+        raiseUserMessage(QStringLiteral("O mapeamento de riscos ID (%1) não existe mais.").arg(mapa));
+    const bool vigente = fVigenciaTrancada(db, g.cliente, g.local, true).mapa == mapa;
+    if (opcao == 0) {
+        if (g.ppra != 2 || !(vigente || g.status == 0))
+            raiseUserMessage(QStringLiteral("Não é possível reabrir o mapeamento de riscos ID (%1): somente um "
+                                            "mapeamento com o PPRA finalizado, em vigência ou ainda não concluído, "
+                                            "pode ser reaberto. Feche o mapeamento e abra-o novamente.")
+                                 .arg(mapa));
+        pgExec(db,
+               QStringLiteral("UPDATE Cli_MapRiscos SET Status = 0, Status_PPRA = 1,"
+                              " Status_LTCAT = CASE WHEN Status_LTCAT > 0 THEN 1 ELSE Status_LTCAT END,"
+                              " Status_PCMSO = CASE WHEN Status_PCMSO > 0 THEN 1 ELSE Status_PCMSO END"
+                              " WHERE ID_MapRisco = $1"),
+               {mapa});
+        pEstadoLevantamento(db, mapa, false);
+        if (g.eSocial == 0)
+            pEventosS1060(db, mapa, false);
+    } else {
+        if (!vigente || g.pcmso != 2)
+            raiseUserMessage(QStringLiteral("Não é possível reabrir o PCMSO do mapeamento de riscos ID (%1): somente "
+                                            "o PCMSO finalizado do mapeamento em vigência pode ser reaberto. Feche o "
+                                            "mapeamento e abra-o novamente.")
+                                 .arg(mapa));
+        pgExec(db, QStringLiteral("UPDATE Cli_MapRiscos SET Status = 0, Status_PCMSO = 1 WHERE ID_MapRisco = $1"),
+               {mapa});
+        pEstadoLevantamento(db, mapa, false);
+    }
+    return {Value::boolean(true)};
+}
+
+// The employees whose data uses a map: their occupations on it and their
+// attendances of the client on it, over the tables this server has.
+Args fFuncionariosMapa(Session& s, const Args& args)
+{
+    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapasCiclo, opConsultar))
+        raiseUserMessage(fMsgSemPermissao());
+    QStringList partes;
+    if (existeTabela(s, "Func_Lotacoes") && existeTabela(s, "Func_Admissoes"))
+        partes << QStringLiteral(
+            "SELECT P.Nome, P.Nro_Docto AS CPF, CAST('Lotação: ' || COALESCE(CL.Descricao, '') || ' - Cargo: '"
+            " || COALESCE(CC.Descricao, '') AS varchar(300)) AS Tipo FROM Cli_Funcionarios CF"
+            " INNER JOIN Pessoas P ON P.ID_Pessoa = CF.ID_Funcionario"
+            " INNER JOIN Func_Admissoes FAD ON FAD.ID_Cliente = CF.ID_Cliente AND FAD.ID_Funcionario = CF.ID_Funcionario"
+            " INNER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FAD.ID_Admissao"
+            " LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = FL.ID_Lotacao"
+            " LEFT JOIN Cli_Cargos CC ON CC.ID_Cargo = FL.ID_Cargo"
+            " WHERE CF.ID_Cliente = $1 AND FL.ID_MapRisco = $2");
+    if (existeTabela(s, "Atendimentos"))
+        partes << QStringLiteral(
+            "SELECT P.Nome, P.Nro_Docto AS CPF, CAST('Atendimento Nro: ' || A.ID_Atendimento AS varchar(300)) AS Tipo"
+            " FROM Atendimentos A INNER JOIN Pessoas P ON P.ID_Pessoa = A.ID_Funcionario"
+            " WHERE A.ID_Cliente = $1 AND A.ID_MapRisco = $2");
+    const QString sql = partes.isEmpty()
+        ? QStringLiteral("SELECT CAST(NULL AS varchar(100)) AS Nome, CAST(NULL AS varchar(20)) AS CPF,"
+                         " CAST(NULL AS varchar(300)) AS Tipo WHERE $1::integer IS NULL AND $2::integer IS NULL")
+        : partes.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1");
+    return {Value::packet(pgAnswerPacket(s, s.connection(DbRole::Reader), sql, {argInt(args, 0), argInt(args, 1)}))};
+}
+
+} // namespace
+
+void registerCicloMapas(Registry& registry)
+{
+    registry.addMethod(kClientesCiclo, QStringLiteral("fVigenciaPCMSONov"), fVigenciaPCMSONov);
+    registry.addMethod(kClientesCiclo, QStringLiteral("fVigenciaPCMSORen"), fVigenciaPCMSORen);
+    registry.addMethod(kClientesCiclo, QStringLiteral("fFunc_LotaDivergente"), fFunc_LotaDivergente);
+    registry.addMethod(kClientesCiclo, QStringLiteral("fReabreMapa"), fReabreMapa);
+    registry.addMethod(kClientesCiclo, QStringLiteral("fFuncionariosMapa"), fFuncionariosMapa);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,87 @@
+#pragma once
+// The life cycle of a risk map's programmes on the server (TDMClientes): the
+// state changes the map provider lets through, the "G" command of a PPRA
+// surveyed by homogeneous exposure groups, the PCMSO's validity and the
+// reopens, each in one transaction with the map's and its site's rows locked.
+//
+// The map provider (DspCli_MapRiscos) writes the states only by these steps,
+// each checked against the stored row (locked) and the logged user's right to
+// the resource of module 301 (menu group 2, access):
+//   Status_PPRA   0 -> 1 resource 1, the site (or the client) has a commercial
+//                 contract; 1 -> 2 resource 2 (a map surveyed by groups,
+//                 tpLevFatRiscos 1, only with the "G" command)
+//   Status_LTCAT  0 -> 1 resource 4, 1 -> 2 resource 5; the PPRA finished
+//   Status_PCMSO  0 -> 1 resource 7, the PPRA finished
+// Status and every other step only through the methods below; a new map
+// starts with every state 0.
+//
+// "G" + ID_MapRisco + ";0;" + user + ";" (the owner data of the apply that
+// finishes a PPRA by groups): the map must be the applied row's, the user the
+// logged one. Each environment's group risks (ID_Cargo 0 of the initial
+// survey) are copied with their lists (additional data, evaluation and
+// illumination points, sources, paths, routes, effects, PPE, collective
+// protection, the risk's control measures) to each position of the
+// environment that does not have the agent yet, as position rows.
+//
+// Methods (values bound; false is never answered: a refusal raises):
+//   fVigenciaPCMSONov(iID_Empresa, iID_Cliente, iID_MapRiscoNovo, iID_Local,
+//       ieSocial, itpLevFatRiscos, iID_Usu_Cad, iOpc) -> true
+//   fVigenciaPCMSORen(iID_Empresa, iID_Cliente, iID_MapRiscoAtual,
+//       iID_MapRiscoNovo, iID_Local, iID_RespAmbPPP, iID_MedCoord, ieSocial,
+//       itpLevFatRiscos, iID_Usu_Cad, dDta_Inicio, dDta_Final, iOpc,
+//       dLotaNova) -> true
+//       Resource 8. The map (locked) must be the client's, of that site, open
+//       (Status 0) with the PPRA finished and the PCMSO in elaboration, its
+//       eSocial, survey kind, environmental responsible and coordinator as the
+//       caller sent them; the site's Cli_LotaSub row (the client's Cli_AD row
+//       for a map of the company, locked) holds the map in force: none, or
+//       this map itself put in force again after a reopen, for Nov (mode 0
+//       company, 1 site; another map in force is refused, older or newer), the
+//       previous map for Ren (mode 2, 3), older than the new one. Effect: the map Status 1, Status_PCMSO 2,
+//       ID_Usu_FinPCMSO the user (Ren: ID_MRAnt the previous map when empty),
+//       the map in force of the site (client) this map, the initial survey's
+//       rows in progress active (environments and positions 3 -> 0, risks
+//       and exams 2 -> 0), its withheld S-1060 events (Status 0, Situacao 1)
+//       released (1). The previous map keeps its rows and Status 1 as the
+//       history of its period; it is no longer the one in force.
+//   fFunc_LotaDivergente(iID_Cliente, iID_MapRiscoAtual, iID_MapRiscoNovo,
+//       iOpc) -> whether an employee's active occupation on the current map
+//       has no active position in the new map (iOpc 0), or lies in an
+//       environment or position that the open addendum of the current map
+//       deactivates (iOpc 1); false while the employees' occupations
+//       (Func_Lotacoes) are not on this server
+//   fReabreMapa(iID_MapRisco, iOpc) -> true; resource 2. iOpc 0 the map: the
+//       PPRA finished and the map in force of its site (client) or not
+//       concluded; Status 0, Status_PPRA 1, LTCAT and PCMSO 1 where started,
+//       the initial survey's active rows back in progress, and when the map
+//       reports to eSocial its available S-1060 events withheld (Status 0).
+//       iOpc 1 the PCMSO: the map in force with its PCMSO finished; Status 0,
+//       Status_PCMSO 1, the same rows back in progress.
+//   fFuncionariosMapa(iID_Cliente, iID_MapRisco) -> the employees whose
+//       occupations or attendances use the map (Nome, CPF, Tipo), by name;
+//       the tables not yet on this server count nothing
+
+#include "platform/data/DataPacket.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vemo::server {
+
+class Registry;
+class Session;
+
+// The map provider's rule for an inserted or modified map row (comando: the
+// apply's owner data, trimmed).
+void regrasCicloMapa(Session& s, const QString& comando, const Delta& delta, DeltaRow& row);
+
+void registerCicloMapas(Registry& registry);
+
+// The statement of the "G" command's copy ($1 the map, $2 the user):
+// colunasDaTabela gives a table's columns (any case) that a copy may write,
+// the database's own ids left out.
+QString fSqlRiscosGrupo(const std::function<QStringList(const QString& tabela)>& colunasDaTabela);
+
+} // namespace vemo::server

@@ -1,0 +1,239 @@
+#include "MapasRiscosTrabalho.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+
+namespace vemo::server {
+
+namespace {
+
+const QString kClientesTrabalho = QStringLiteral("TDMClientes");
+constexpr int kModuloMapasTrabalho = 301;
+
+const QStringList kChaveRisco = {QStringLiteral("ID_MapRisco"), QStringLiteral("ID_Lotacao"),
+                                 QStringLiteral("ID_Cargo"), QStringLiteral("ID_Agente"),
+                                 QStringLiteral("ID_Levantamento")};
+
+// "T.A = :A AND T.B = :B ..." for the parent's keys.
+QString filtro(const QString& alias, const QStringList& chaves)
+{
+    QStringList partes;
+    for (const QString& c : chaves)
+        partes << QStringLiteral("%1.%2 = :%2").arg(alias, c);
+    return partes.join(QStringLiteral(" AND "));
+}
+
+// A working table's provider: its rows of one parent (chavesPai), with the
+// joined columns (colunas, joins) read only.
+ProviderDef trabalho(const QString& tabela, const QStringList& chave, const QStringList& chavesPai,
+                     const QString& colunas = {}, const QString& joins = {}, const QStringList& somenteLeitura = {},
+                     const QString& ordem = {})
+{
+    const QString sql = QStringLiteral("SELECT T.*%1 FROM %2 T%3 WHERE %4 ORDER BY %5")
+                            .arg(colunas.isEmpty() ? QString() : QStringLiteral(", ") + colunas, tabela,
+                                 joins.isEmpty() ? QString() : u' ' + joins, filtro(QStringLiteral("T"), chavesPai),
+                                 ordem.isEmpty() ? QStringLiteral("T.") + chave.join(QStringLiteral(", T.")) : ordem);
+    ProviderDef p = detailProvider(QStringLiteral("Dsp") + tabela, tabela, sql, chave, kModuloMapasTrabalho);
+    p.readOnlyFields = somenteLeitura;
+    return p;
+}
+
+QStringList mais(QStringList chave, const char* coluna)
+{
+    chave << QString::fromLatin1(coluna);
+    return chave;
+}
+
+// A catalogue list under a risk: the item's description read with it.
+ProviderDef listaRisco(const char* tabela, const char* item, const char* catalogo, const char* dsc, int tamanho,
+                       const QString& extras = {})
+{
+    const QString i = QString::fromLatin1(item);
+    const QString d = QString::fromLatin1(dsc);
+    return trabalho(QString::fromLatin1(tabela), mais(kChaveRisco, item), kChaveRisco,
+                    QStringLiteral("CAST(K.Descricao%1 AS varchar(%2)) AS %3%4")
+                        .arg(QString::fromLatin1(catalogo) == QStringLiteral("EPI")
+                                     || QString::fromLatin1(catalogo) == QStringLiteral("EPC")
+                                 ? QStringLiteral("_Abrev")
+                                 : QString())
+                        .arg(tamanho)
+                        .arg(d, extras),
+                    QStringLiteral("LEFT JOIN %1 K ON K.%2 = T.%2").arg(QString::fromLatin1(catalogo), i),
+                    extras.isEmpty() ? QStringList{d} : QStringList{d, QStringLiteral("Nro_CA")},
+                    QStringLiteral("K.Descricao%1, T.%2")
+                        .arg(QString::fromLatin1(catalogo) == QStringLiteral("EPI")
+                                     || QString::fromLatin1(catalogo) == QStringLiteral("EPC")
+                                 ? QStringLiteral("_Abrev")
+                                 : QString(),
+                             i));
+}
+
+QVariant novoOuVelho(const Delta& delta, const DeltaRow& row, const char* campo)
+{
+    const int i = delta.fieldIndex(QString::fromLatin1(campo));
+    if (i < 0)
+        return {};
+    return row.state == RowState::Inserted ? row.newValues.value(i) : row.oldValues.value(i);
+}
+
+int inteiroDe(const QVariant& v, int padrao)
+{
+    return v.isValid() && !v.isNull() ? v.toInt() : padrao;
+}
+
+// The addenda: a new one checked with its map locked; none deleted; a consult
+// only one not changed.
+void regrasAdendos(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const qint64 mapa = novoOuVelho(delta, row, "ID_MapRisco").toLongLong();
+    if (row.state == RowState::Deleted)
+        raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Para mais informações, consulte o "
+                                        "Supervisor Vemo® ou o Suporte Técnico."));
+    if (row.state == RowState::Modified) {
+        const PgResult r = pgExec(db,
+                                  QStringLiteral("SELECT Status FROM Cli_MRAdendos WHERE ID_MapRisco = $1"
+                                                 " AND ID_Adendo = $2 FOR UPDATE"),
+                                  {mapa, novoOuVelho(delta, row, "ID_Adendo")});
+        if (r.rowCount() > 0 && inteiroDe(r.value(0, 0), 0) == 2)
+            raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Somente consulta."));
+        return;
+    }
+    if (row.state != RowState::Inserted)
+        return;
+    // The map's row locked: two workstations including an addendum of one map
+    // follow each other, the second seeing the first's addendum.
+    const PgResult m = pgExec(db,
+                              QStringLiteral("SELECT CMR.Status, CMR.ID_Local, CMR.ID_Cliente,"
+                                             " CASE WHEN CMR.ID_Local > 0 THEN (SELECT CLS.ID_MapRisco FROM Cli_LotaSub CLS"
+                                             " WHERE CLS.ID_Lotacao = CMR.ID_Local)"
+                                             " ELSE (SELECT CA.ID_MapRisco FROM Cli_AD CA WHERE CA.ID_Cliente = CMR.ID_Cliente)"
+                                             " END FROM Cli_MapRiscos CMR WHERE CMR.ID_MapRisco = $1 FOR UPDATE OF CMR"),
+                              {mapa});
+    if (m.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("O mapeamento de riscos ID (%1) não existe mais.").arg(mapa));
+    if (inteiroDe(m.value(0, 0), 0) != 1 || inteiroDe(m.value(0, 3), 0) != mapa)
+        raiseUserMessage(QStringLiteral("Não é possível incluir um novo adendo: o mapeamento de riscos ID (%1) não é o "
+                                        "mapeamento em vigência do estabelecimento.")
+                             .arg(mapa));
+    const PgResult u = pgExec(db,
+                              QStringLiteral("SELECT ID_Adendo, Status, Status_PPRA, Status_PCMSO FROM Cli_MRAdendos"
+                                             " WHERE ID_MapRisco = $1 ORDER BY ID_Adendo DESC LIMIT 1"),
+                              {mapa});
+    int proximo = 1;
+    if (u.rowCount() > 0) {
+        proximo = u.value(0, 0).toInt() + 1;
+        if (inteiroDe(u.value(0, 2), 0) == 1)
+            raiseUserMessage(QStringLiteral("Não é possível incluir um novo adendo. Existe um adendo do PPRA em "
+                                            "andamento."));
+        if (inteiroDe(u.value(0, 3), 0) == 1)
+            raiseUserMessage(QStringLiteral("Não é possível incluir um novo adendo. Existe um adendo do PCMSO em "
+                                            "andamento."));
+        if (inteiroDe(u.value(0, 1), 0) == 0)
+            raiseUserMessage(QStringLiteral("Não é possível incluir um novo adendo. Existe um adendo em aberto."));
+    }
+    const int id = inteiroDe(novoOuVelho(delta, row, "ID_Adendo"), 0);
+    if (id != proximo)
+        raiseUserMessage(QStringLiteral("O adendo deste mapeamento de riscos deve ser o de número %1 (recebido %2). "
+                                        "Feche o mapeamento, abra-o novamente e repita a inclusão.")
+                             .arg(proximo)
+                             .arg(id));
+    for (const char* campo : {"Status", "Status_PPRA", "Status_PCMSO"}) {
+        if (inteiroDe(novoOuVelho(delta, row, campo), 0) != 0)
+            raiseUserMessage(QStringLiteral("Um novo adendo começa em aberto, com os programas não iniciados."));
+    }
+}
+
+} // namespace
+
+void registerMapasRiscosTrabalho(Registry& registry)
+{
+    const QStringList mapa{QStringLiteral("ID_MapRisco")};
+    const QStringList ambiente = mais(mapa, "ID_Lotacao");
+    const QStringList cargo = mais(ambiente, "ID_Cargo");
+
+    // The list shows the programmes' states as texts.
+    const auto estado = [](const char* coluna) {
+        return QStringLiteral("CAST(CASE T.%1 WHEN 0 THEN 'Não Iniciado' WHEN 1 THEN 'Em Andamento'"
+                              " WHEN 2 THEN 'Finalizado' END AS varchar(12)) AS %1Calc")
+            .arg(QString::fromLatin1(coluna));
+    };
+    ProviderDef adendos = trabalho(QStringLiteral("Cli_MRAdendos"), mais(mapa, "ID_Adendo"), mapa,
+                                   estado("Status_PPRA") + QStringLiteral(", ") + estado("Status_PCMSO"), {},
+                                   {QStringLiteral("Status_PPRACalc"), QStringLiteral("Status_PCMSOCalc")});
+    adendos.beforeUpdateRow = regrasAdendos;
+    registry.addProvider(kClientesTrabalho, adendos);
+
+    registry.addProvider(
+        kClientesTrabalho,
+        trabalho(QStringLiteral("Cli_MRLotacoes"), ambiente, mapa,
+                 QStringLiteral("CAST(CL.Descricao AS varchar(100)) AS Dsc_Amb, CAST(CL.codAmb AS varchar(15)) AS codAmb,"
+                                " CAST(CL.codGHE AS varchar(30)) AS codGHE, CL.S1060, CL.ID_EvS1060,"
+                                " CL.tpOperacaoS1060, CL.StatusS1060, CL.SituacaoS1060"),
+                 QStringLiteral("LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = T.ID_Lotacao"),
+                 {QStringLiteral("Dsc_Amb"), QStringLiteral("codAmb"), QStringLiteral("codGHE"), QStringLiteral("S1060"),
+                  QStringLiteral("ID_EvS1060"), QStringLiteral("tpOperacaoS1060"), QStringLiteral("StatusS1060"),
+                  QStringLiteral("SituacaoS1060")},
+                 QStringLiteral("T.Posicao, CL.Descricao, T.ID_Lotacao")));
+    registry.addProvider(kClientesTrabalho, trabalho(QStringLiteral("Cli_MRLotacoesAd"), ambiente, ambiente));
+    registry.addProvider(
+        kClientesTrabalho,
+        trabalho(QStringLiteral("Cli_MRCargos"), cargo, ambiente,
+                 QStringLiteral("CAST(CC.Descricao AS varchar(80)) AS Dsc_Cargo, CAST(CC.Cod_Cargo AS varchar(15))"
+                                " AS Cod_Cargo"),
+                 QStringLiteral("LEFT JOIN Cli_Cargos CC ON CC.ID_Cargo = T.ID_Cargo"),
+                 {QStringLiteral("Dsc_Cargo"), QStringLiteral("Cod_Cargo")},
+                 QStringLiteral("T.Posicao, CC.Descricao, T.ID_Cargo")));
+    registry.addProvider(kClientesTrabalho, trabalho(QStringLiteral("Cli_MRCargosAd"), cargo, cargo));
+    registry.addProvider(
+        kClientesTrabalho,
+        trabalho(QStringLiteral("Cli_MRCargosAtivPI"), mais(cargo, "ID_AtivPericInsal"), cargo,
+                 QStringLiteral("CAST(K.Descricao_Abrev AS varchar(200)) AS Dsc_AtivPericInsal,"
+                                " CAST(K.codAtiv AS varchar(6)) AS codAtiv"),
+                 QStringLiteral("LEFT JOIN AtivPericInsal K ON K.ID_AtivPericInsal = T.ID_AtivPericInsal"),
+                 {QStringLiteral("Dsc_AtivPericInsal"), QStringLiteral("codAtiv")}));
+    registry.addProvider(
+        kClientesTrabalho,
+        trabalho(QStringLiteral("Cli_MRRiscos"), kChaveRisco, cargo,
+                 QStringLiteral("CAST(R.Descricao AS varchar(50)) AS Dsc_Risco, CAST(R.Cor AS varchar(10)) AS CorRisco,"
+                                " R.Tipo_Risco, CAST(A.Descricao AS varchar(260)) AS Dsc_Agente,"
+                                " A.Limite_Tolerancia AS Limite_ToleranciaAge, A.Nivel_Acao AS Nivel_AcaoAge,"
+                                " A.Tipo_Limite AS Tipo_LimiteAge, A.Pontos_Avaliacao AS Pontos_AvaliacaoAge"),
+                 QStringLiteral("LEFT JOIN Riscos R ON R.ID_Risco = T.ID_Risco"
+                                " LEFT JOIN Agentes A ON A.ID_Agente = T.ID_Agente"),
+                 {QStringLiteral("Dsc_Risco"), QStringLiteral("CorRisco"), QStringLiteral("Tipo_Risco"),
+                  QStringLiteral("Dsc_Agente"), QStringLiteral("Limite_ToleranciaAge"), QStringLiteral("Nivel_AcaoAge"),
+                  QStringLiteral("Tipo_LimiteAge"), QStringLiteral("Pontos_AvaliacaoAge")},
+                 QStringLiteral("T.ID_Levantamento, R.Tipo_Risco, A.Descricao, T.ID_Agente")));
+    registry.addProvider(kClientesTrabalho, trabalho(QStringLiteral("Cli_MRRiscosAd"), kChaveRisco, kChaveRisco));
+    registry.addProvider(kClientesTrabalho,
+                         trabalho(QStringLiteral("Cli_MRPontosAvaliacao"), mais(kChaveRisco, "ID_LocalAvaliado"),
+                                  kChaveRisco));
+    registry.addProvider(kClientesTrabalho,
+                         trabalho(QStringLiteral("Cli_MRIluminamento"), mais(kChaveRisco, "ID_LocalAvaliado"),
+                                  kChaveRisco));
+    registry.addProvider(kClientesTrabalho,
+                         listaRisco("Cli_MRFonGeradoras", "ID_FonGeradora", "Fon_Geradoras", "Dsc_FonGeradora", 100));
+    registry.addProvider(kClientesTrabalho, listaRisco("Cli_MRMeiPropagacao", "ID_MeiPropagacao", "Mei_Propagacao",
+                                                       "Dsc_MeiPropagacao", 50));
+    registry.addProvider(kClientesTrabalho, listaRisco("Cli_MRViaPenetracao", "ID_ViaPenetracao", "Via_Penetracao",
+                                                       "Dsc_ViaPenetracao", 50));
+    registry.addProvider(kClientesTrabalho,
+                         listaRisco("Cli_MRPosDanSaude", "ID_PosDanSaude", "Pos_DanSaude", "Dsc_PosDanSaude", 50));
+    registry.addProvider(kClientesTrabalho, listaRisco("Cli_MREPI", "ID_EPI", "EPI", "Dsc_EPI", 100,
+                                                       QStringLiteral(", CAST(K.Nro_CA AS varchar(10)) AS Nro_CA")));
+    registry.addProvider(kClientesTrabalho, listaRisco("Cli_MREPC", "ID_EPC", "EPC", "Dsc_EPC", 100));
+    registry.addProvider(kClientesTrabalho,
+                         trabalho(QStringLiteral("Cli_MRMedControle"), mais(kChaveRisco, "ID_MedControle"), kChaveRisco,
+                                  {}, {}, {}, QStringLiteral("T.Dsc_MedControle, T.ID_MedControle")));
+    registry.addProvider(
+        kClientesTrabalho,
+        trabalho(QStringLiteral("Cli_MRExames"), mais(cargo, "ID_Exame"), cargo,
+                 QStringLiteral("CAST(P.Descricao AS varchar(100)) AS Dsc_Exame"),
+                 QStringLiteral("LEFT JOIN Produtos P ON P.ID_Produto = T.ID_Exame"), {QStringLiteral("Dsc_Exame")},
+                 QStringLiteral("P.Descricao, T.ID_Exame")));
+}
+
+} // namespace vemo::server

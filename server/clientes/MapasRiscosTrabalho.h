@@ -1,0 +1,40 @@
+#pragma once
+// The working tables of a risk map (server data module TDMClientes): one
+// provider per table, named "Dsp" + the table, its parent's keys as
+// parameters, applied under the rights of the maps' module 301. The
+// descriptions and codes of the catalogue and client rows come with the rows
+// (read only, never written):
+//
+//   DspCli_MRAdendos (ID_MapRisco)                  by ID_Adendo
+//   DspCli_MRLotacoes (ID_MapRisco)                 Dsc_Amb, codAmb, codGHE, S1060,
+//                                                   ID_EvS1060 and the S-1060 event's
+//                                                   tpOperacaoS1060, StatusS1060,
+//                                                   SituacaoS1060 (Cli_Lotacoes)
+//   DspCli_MRLotacoesAd (ID_MapRisco, ID_Lotacao)
+//   DspCli_MRCargos (ID_MapRisco, ID_Lotacao)       Dsc_Cargo, Cod_Cargo
+//   DspCli_MRCargosAd, DspCli_MRCargosAtivPI (ID_MapRisco, ID_Lotacao, ID_Cargo)
+//                                                   Dsc_AtivPericInsal, codAtiv
+//   DspCli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo)   the group's and the
+//                                                   agent's descriptions, colour,
+//                                                   kind, limit, action level, limit
+//                                                   kind, evaluation by points
+//   DspCli_MRRiscosAd, DspCli_MRPontosAvaliacao, DspCli_MRIluminamento,
+//   DspCli_MRFonGeradoras, DspCli_MRMeiPropagacao, DspCli_MRViaPenetracao,
+//   DspCli_MRPosDanSaude, DspCli_MREPI, DspCli_MREPC, DspCli_MRMedControle
+//       (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento: the
+//       risk; 0 for the levels a measure does not have)
+//   DspCli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo)   Dsc_Exame
+//
+// The addenda (never deleted): a new addendum is checked again with its map's
+// row locked: the map in force of its site (or of the client) and concluded
+// (Status 1), the last addendum concluded with neither programme in
+// elaboration, ID_Adendo one more than the highest stored; an addendum whose
+// stored Status is 2 is consult only.
+
+namespace vemo::server {
+
+class Registry;
+
+void registerMapasRiscosTrabalho(Registry& registry);
+
+} // namespace vemo::server

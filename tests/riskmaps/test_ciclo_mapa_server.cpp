@@ -1,0 +1,614 @@
+// A map's life cycle against a real server: the PCMSO put in force (first and
+// renewed) with its survey rows and S-1060 events, and nothing of it when it
+// fails midway; the server's refusals (no right, a stale map in force, a
+// wrong state, a malformed "G"); the states the map provider lets through; the
+// group risks the "G" command hands to the positions; the reopens; the
+// addenda's include rules; and two workstations putting two maps of one site
+// in force, or including an addendum, at the same time.
+
+#include "MapaRiscosTestSupport.h"
+
+#include "../server/RawClient.h"
+
+#include "core/UFuncoes.h"
+#include "platform/data/Direitos.h"
+#include "riskmaps/UMapaServidor.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <thread>
+
+using namespace vemo;
+using namespace vemo::test;
+using remote::Value;
+
+namespace {
+
+constexpr int kAmbiente1 = 963120;
+constexpr int kAmbiente2 = 963121;
+constexpr int kCargo1 = 963130;
+constexpr int kCargo2 = 963131;
+constexpr int kRisco = 961;
+constexpr int kAgente1 = 9611;
+constexpr int kAgente2 = 9612;
+constexpr int kFonte = 9611;
+constexpr int kMedida = 9611;
+constexpr int kMapaA = 963171;
+constexpr int kMapaB = 963172;
+// The user the suite's session is logged in as on the server.
+const int kUsuario = vemo::testing::TestServer::testUserId();
+
+class CicloMapa : public MapaRiscosServidor {
+protected:
+    void SetUp() override
+    {
+        MapaRiscosServidor::SetUp();
+        limpaCatalogo();
+        sql(QStringLiteral("INSERT INTO Riscos (ID_Risco, Descricao, Tipo_Risco) VALUES (%1, 'Físico de teste', 1)")
+                .arg(kRisco));
+        sql(QStringLiteral("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao) VALUES (%1, %3, 'Ruído de teste'),"
+                           " (%2, %3, 'Calor de teste')")
+                .arg(kAgente1)
+                .arg(kAgente2)
+                .arg(kRisco));
+        sql(QStringLiteral("INSERT INTO Fon_Geradoras (ID_FonGeradora, Descricao) VALUES (%1, 'Prensa de teste')")
+                .arg(kFonte));
+        sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao) VALUES (%1, 'Enclausurar de teste')")
+                .arg(kMedida));
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao,"
+                           " ID_Estabelecimento, Status) VALUES (%1, %3, 2, 1, 'Fundição', %4, 0),"
+                           " (%2, %3, 2, 1, 'Expedição', %4, 0)")
+                .arg(kAmbiente1)
+                .arg(kAmbiente2)
+                .arg(kCliente)
+                .arg(kLocal));
+        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao) VALUES (%1, %3, 'Forneiro'),"
+                           " (%2, %3, 'Moldador')")
+                .arg(kCargo1)
+                .arg(kCargo2)
+                .arg(kCliente));
+    }
+
+    void TearDown() override
+    {
+        limpa();
+        limpaCatalogo();
+        MapaRiscosServidor::TearDown();
+    }
+
+    static void limpaCatalogo()
+    {
+        sql(QStringLiteral("DELETE FROM Cli_MRRiscos WHERE ID_Agente IN (%1, %2)").arg(kAgente1).arg(kAgente2));
+        sql(QStringLiteral("DELETE FROM Cli_MRMedControle WHERE ID_MedControle = %1").arg(kMedida));
+        sql(QStringLiteral("DELETE FROM Agentes WHERE ID_Agente IN (%1, %2)").arg(kAgente1).arg(kAgente2));
+        sql(QStringLiteral("DELETE FROM Riscos WHERE ID_Risco = %1").arg(kRisco));
+        sql(QStringLiteral("DELETE FROM Fon_Geradoras WHERE ID_FonGeradora = %1").arg(kFonte));
+        sql(QStringLiteral("DELETE FROM Med_Controle WHERE ID_MedControle = %1").arg(kMedida));
+    }
+
+    // A map whose PPRA is finished and whose PCMSO is in elaboration, with its
+    // initial survey in progress: one environment with two positions, a risk
+    // of each and an S-1060 event withheld, another one cancelled.
+    static void mapaPronto(int id, int local = kLocal)
+    {
+        mapa(id, local, 2, 1);
+        sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Status) VALUES (%1, %2, 3)")
+                .arg(id)
+                .arg(kAmbiente1));
+        sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Status) VALUES"
+                           " (%1, %2, %3, 3), (%1, %2, %4, 3)")
+                .arg(id)
+                .arg(kAmbiente1)
+                .arg(kCargo1)
+                .arg(kCargo2));
+        sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " ID_Risco, Status) VALUES (%1, %2, %3, %4, 0, %5, 2)")
+                .arg(id)
+                .arg(kAmbiente1)
+                .arg(kCargo1)
+                .arg(kAgente1)
+                .arg(kRisco));
+        sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, Situacao, Status, ID_Cliente, ID_Local,"
+                           " ID_Registro) VALUES (%1 * 10, 1060, 1, 0, %2, %3, %1), (%1 * 10 + 1, 1060, 2, 0, %2, %3, %1)")
+                .arg(id)
+                .arg(kCliente)
+                .arg(local));
+    }
+
+    // The messages a call raised (empty: none).
+    QString chama(const std::function<void()>& fn)
+    {
+        log.clear();
+        Guard(fn);
+        return log.texts().join(u'|');
+    }
+
+    QString nov(int mapa, int local = kLocal, int modo = 1, int eSocial = 1)
+    {
+        return chama([&] { EXPECT_TRUE(fExecVigenciaPCMSONov(1, kCliente, mapa, local, eSocial, 0, 1, qint16(modo))); });
+    }
+
+    QString ren(int atual, int novo, int modo = 3)
+    {
+        return chama([&] {
+            EXPECT_TRUE(fExecVigenciaPCMSORen(1, kCliente, atual, novo, kLocal, 0, 0, 1, 0, 1,
+                                              QDate(2024, 3, 1).startOfDay(), QDate(2025, 2, 28).startOfDay(),
+                                              qint16(modo), remote::WirePacket{}));
+        });
+    }
+
+    QString reabre(int mapa, int opcao)
+    {
+        return chama([&] { EXPECT_TRUE(TDMClientesMapasClient(dm.SQLConn).fReabreMapa(mapa, qint16(opcao))); });
+    }
+
+    static QVariant vigenteDoLocal() { return valorSql(QStringLiteral("SELECT ID_MapRisco FROM Cli_LotaSub WHERE ID_Lotacao = %1").arg(kLocal)); }
+
+    static QString estados(int mapa)
+    {
+        return valorSql(QStringLiteral("SELECT Status || '/' || Status_PPRA || '/' || Status_LTCAT || '/' || Status_PCMSO"
+                                       " FROM Cli_MapRiscos WHERE ID_MapRisco = %1")
+                            .arg(mapa))
+            .toString();
+    }
+
+    // The states of the map's survey rows: environment, positions, risk, and
+    // its S-1060 events (situation 1, then 2).
+    static QString levantamento(int mapa)
+    {
+        const auto junta = [&](const char* sql) {
+            return valorSql(QString::fromLatin1(sql).arg(mapa)).toString();
+        };
+        return junta("SELECT string_agg(Status::text, ',') FROM Cli_MRLotacoes WHERE ID_MapRisco = %1") + u'/'
+            + junta("SELECT string_agg(Status::text, ',' ORDER BY ID_Cargo) FROM Cli_MRCargos WHERE ID_MapRisco = %1")
+            + u'/' + junta("SELECT string_agg(Status::text, ',') FROM Cli_MRRiscos WHERE ID_MapRisco = %1") + u'/'
+            + junta("SELECT string_agg(Status::text, ',' ORDER BY Situacao) FROM eSocial_Eventos"
+                    " WHERE ID_Registro = %1 AND codEvento = 1060");
+    }
+
+    // A change of a map row applied through the map provider, with the
+    // owner data; the refusal, empty when kept.
+    QString aplicaMapa(int mapa, const QVariantMap& valores, const QString& comando = {})
+    {
+        ClientDataSet ds;
+        ds.SetRemoteServer(dm.DMClientes);
+        ds.SetProviderName(QStringLiteral("DspCli_MapRiscos"));
+        ds.FetchParams();
+        ds.ParamByName(QStringLiteral("ID_Pessoa")).value = kCliente;
+        ds.ParamByName(QStringLiteral("ID_Local")).value = kLocal;
+        ds.Open();
+        if (!ds.Locate(QStringLiteral("ID_MapRisco"), mapa))
+            return QStringLiteral("mapa não encontrado");
+        ds.Edit();
+        for (auto it = valores.begin(); it != valores.end(); ++it)
+            ds.FieldByName(it.key())->SetValue(it.value());
+        ds.Post();
+        return aplicaComComando({&ds}, comando);
+    }
+
+    // A new addendum row applied through its provider.
+    QString incluiAdendo(int mapa, int id)
+    {
+        ClientDataSet ds;
+        ds.SetRemoteServer(dm.DMClientes);
+        ds.SetProviderName(QStringLiteral("DspCli_MRAdendos"));
+        ds.FetchParams();
+        ds.ParamByName(QStringLiteral("ID_MapRisco")).value = mapa;
+        ds.Open();
+        ds.Append();
+        ds.FieldByName(QStringLiteral("ID_MapRisco"))->SetAsInteger(mapa);
+        ds.FieldByName(QStringLiteral("ID_Adendo"))->SetAsInteger(id);
+        ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+        ds.FieldByName(QStringLiteral("Status_PPRA"))->SetAsInteger(0);
+        ds.FieldByName(QStringLiteral("Status_PCMSO"))->SetAsInteger(0);
+        ds.Post();
+        return aplicaComComando({&ds}, QString());
+    }
+};
+
+TEST_F(CicloMapa, ThePCMSOGoesInForceWithItsSurveyAndEventsAndIsRenewedByANewerMap)
+{
+    mapaPronto(kMapaA);
+    EXPECT_EQ(levantamento(kMapaA), QStringLiteral("3/3,3/2/0,0"));
+    EXPECT_EQ(nov(kMapaA), QString());
+    EXPECT_EQ(estados(kMapaA), QStringLiteral("1/2/0/2"));
+    EXPECT_EQ(vigenteDoLocal().toInt(), kMapaA);
+    EXPECT_EQ(levantamento(kMapaA), QStringLiteral("0/0,0/0/1,0")) << "rows active, the withheld event released";
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Usu_FinPCMSO FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapaA)).toInt(),
+              kUsuario);
+
+    // A newer map of the site renews it; the older one keeps its history.
+    mapaPronto(kMapaB);
+    EXPECT_EQ(ren(kMapaA, kMapaB), QString());
+    EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
+    EXPECT_EQ(estados(kMapaB), QStringLiteral("1/2/0/2"));
+    EXPECT_EQ(estados(kMapaA), QStringLiteral("1/2/0/2"));
+    EXPECT_EQ(levantamento(kMapaA), QStringLiteral("0/0,0/0/1,0"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_MRAnt FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapaB)).toInt(),
+              kMapaA);
+    // No employee holds an occupation on this server yet: none diverges.
+    EXPECT_FALSE(fExecFunc_LotaDivergente(kCliente, kMapaA, kMapaB, 0));
+}
+
+TEST_F(CicloMapa, TheServerRefusesAValidityWithoutTheRightOnAStaleMapInForceOrInAWrongState)
+{
+    mapaPronto(kMapaA);
+    mapaPronto(kMapaB);
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PCMSO = 0 WHERE ID_MapRisco = %1").arg(kMapaB));
+    const struct {
+        const char* caso;
+        std::function<QString()> chamada;
+        const char* trecho;
+    } casos[] = {
+        {"PCMSO not in elaboration", [&] { return nov(kMapaB); }, "não está em elaboração"},
+        {"the mode of a company map for a site map", [&] { return nov(kMapaA, kLocal, 0); }, "modo de vigência"},
+        {"another site", [&] { return nov(kMapaA, 0, 0); }, "não é do cliente e do estabelecimento"},
+        {"the map's eSocial as it was not", [&] { return nov(kMapaA, kLocal, 1, 0); }, "alterado depois de aberto"},
+        {"a renewal with no map in force", [&] { return ren(kMapaB - 2, kMapaA); }, "é agora: nenhum"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_TRUE(c.chamada().contains(QString::fromUtf8(c.trecho))) << log.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(estados(kMapaA), QStringLiteral("0/2/0/1"));
+    EXPECT_TRUE(vigenteDoLocal().isNull());
+
+    // In force: a second first validity of another map, and a renewal naming
+    // a map in force that is no longer the one, are refused.
+    EXPECT_EQ(nov(kMapaA), QString());
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PCMSO = 1 WHERE ID_MapRisco = %1").arg(kMapaB));
+    EXPECT_TRUE(nov(kMapaB).contains(QStringLiteral("ID (%1) está agora em vigência").arg(kMapaA)));
+    EXPECT_TRUE(ren(kMapaA - 5, kMapaB).contains(QStringLiteral("é agora: ID (%1)").arg(kMapaA)));
+    EXPECT_EQ(estados(kMapaB), QStringLiteral("0/2/0/1"));
+
+    // Without resource 8 of the maps, nothing.
+    sql(QStringLiteral("DELETE FROM Usu_PerfRecursos WHERE ID_Usuario = 963303"));
+    sql(QStringLiteral("INSERT INTO Usu_PerfRecursos (ID_Usuario, ID_Menu, ID_Modulo, ID_Recurso, CA) VALUES"
+                       " (963303, 2, 301, 8, 1), (963303, 2, 301, 2, 0)"));
+    entraComo(963303, "semvigencia", 0, 0, 0, 0);
+    EXPECT_TRUE(ren(kMapaA, kMapaB).contains(fMsgSemPermissao()));
+    EXPECT_EQ(vigenteDoLocal().toInt(), kMapaA);
+}
+
+TEST_F(CicloMapa, AValidityFailingMidwayLeavesNothing)
+{
+    mapaPronto(kMapaA);
+    sql(QStringLiteral("CREATE OR REPLACE FUNCTION teste_recusa_evento() RETURNS trigger LANGUAGE plpgsql AS"
+                       " $$ BEGIN RAISE EXCEPTION 'evento recusado pelo teste'; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER teste_recusa_evento BEFORE UPDATE ON eSocial_Eventos FOR EACH ROW"
+                       " EXECUTE FUNCTION teste_recusa_evento()"));
+    const auto fim = qScopeGuard([] { sql(QStringLiteral("DROP TRIGGER IF EXISTS teste_recusa_evento ON eSocial_Eventos")); });
+    EXPECT_TRUE(nov(kMapaA).contains(QStringLiteral("evento recusado pelo teste")));
+    EXPECT_EQ(estados(kMapaA), QStringLiteral("0/2/0/1"));
+    EXPECT_TRUE(vigenteDoLocal().isNull());
+    EXPECT_EQ(levantamento(kMapaA), QStringLiteral("3/3,3/2/0,0"));
+}
+
+TEST_F(CicloMapa, TheReopensReturnTheStatesAndTheSurveyAndWithholdTheEvents)
+{
+    mapaPronto(kMapaA);
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET eSocial = 0, Status_LTCAT = 2 WHERE ID_MapRisco = %1").arg(kMapaA));
+    // Not in force yet: no PCMSO to reopen.
+    EXPECT_TRUE(reabre(kMapaA, 1).contains(QStringLiteral("somente o PCMSO finalizado")));
+    EXPECT_EQ(nov(kMapaA, kLocal, 1, 0), QString());
+
+    EXPECT_EQ(reabre(kMapaA, 1), QString());
+    EXPECT_EQ(estados(kMapaA), QStringLiteral("0/2/2/1"));
+    EXPECT_EQ(levantamento(kMapaA), QStringLiteral("3/3,3/2/1,0")) << "the PCMSO's reopen leaves the events";
+    EXPECT_EQ(vigenteDoLocal().toInt(), kMapaA) << "still the site's map";
+    // Put in force again, then the whole map reopened.
+    EXPECT_EQ(nov(kMapaA, kLocal, 1, 0), QString());
+    EXPECT_EQ(reabre(kMapaA, 0), QString());
+    EXPECT_EQ(estados(kMapaA), QStringLiteral("0/1/1/1"));
+    EXPECT_EQ(levantamento(kMapaA), QStringLiteral("3/3,3/2/0,0")) << "the event withheld again";
+    // Its PPRA is in elaboration now: nothing more to reopen.
+    EXPECT_TRUE(reabre(kMapaA, 0).contains(QStringLiteral("Não é possível reabrir o mapeamento")));
+
+    // A concluded map that is no longer the one in force does not reopen.
+    mapaPronto(kMapaB);
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status = 1, Status_PCMSO = 2 WHERE ID_MapRisco = %1").arg(kMapaB));
+    EXPECT_TRUE(reabre(kMapaB, 0).contains(QStringLiteral("Não é possível reabrir o mapeamento")));
+    EXPECT_EQ(estados(kMapaB), QStringLiteral("1/2/0/2"));
+}
+
+TEST_F(CicloMapa, TheMapProviderChangesTheStatesOnlyByTheirSteps)
+{
+    mapa(kMapaA, kLocal, 0, 0);
+    const struct {
+        const char* caso;
+        QVariantMap valores;
+        const char* recusa; // null: kept
+    } casos[] = {
+        {"the map's own Status", {{"Status", 1}}, "muda somente ao colocar o PCMSO em vigência"},
+        {"the LTCAT before the PPRA", {{"Status_LTCAT", 1}}, "somente depois de finalizado o PPRA"},
+        {"the PPRA straight to finished", {{"Status_PPRA", 2}}, "não pode passar a \"Finalizado\""},
+        {"the PPRA started", {{"Status_PPRA", 1}}, nullptr},
+        {"the PPRA finished", {{"Status_PPRA", 2}}, nullptr},
+        {"the PCMSO started", {{"Status_PCMSO", 1}}, nullptr},
+        {"the PCMSO finished by the provider", {{"Status_PCMSO", 2}}, "finalizado ao ser colocado em vigência"},
+        {"the PPRA back in elaboration", {{"Status_PPRA", 1}}, "não pode passar a \"Em Andamento\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString r = aplicaMapa(kMapaA, c.valores);
+        if (c.recusa)
+            EXPECT_TRUE(r.contains(QString::fromUtf8(c.recusa))) << r.toStdString();
+        else
+            EXPECT_EQ(r, QString());
+    }
+    EXPECT_EQ(estados(kMapaA), QStringLiteral("0/2/0/1"));
+
+    // Without a commercial contract the PPRA does not start.
+    mapa(kMapaB, kLocal, 0, 0);
+    sql(QStringLiteral("UPDATE Cli_LotaSub SET ID_Contrato = NULL WHERE ID_Lotacao = %1").arg(kLocal));
+    EXPECT_TRUE(aplicaMapa(kMapaB, {{"Status_PPRA", 1}}).contains(QStringLiteral("contrato comercial")));
+    EXPECT_EQ(estados(kMapaB), QStringLiteral("0/0/0/0"));
+    // The site's record does not change its map in force.
+    ClientDataSet lotaSub;
+    abreProvedor(lotaSub, dm.DMClientes, QStringLiteral("DspCli_LotaSub"), {kLocal});
+    lotaSub.Edit();
+    lotaSub.FieldByName(QStringLiteral("ID_MapRisco"))->SetAsInteger(kMapaB);
+    lotaSub.FieldByName(QStringLiteral("Nro_Docto"))->SetAsString(QStringLiteral("11222333000343"));
+    lotaSub.Post();
+    EXPECT_EQ(aplicaComComando({&lotaSub}, QString()), QString());
+    EXPECT_TRUE(vigenteDoLocal().isNull());
+    // Nor does a client's statement.
+    log.clear();
+    Guard([] { fExecSQLServer(QStringLiteral("UPDATE Cli_LotaSub SET ID_MapRisco = 1 WHERE ID_Lotacao = %1").arg(kLocal)); });
+    EXPECT_FALSE(log.texts().isEmpty());
+    EXPECT_TRUE(vigenteDoLocal().isNull());
+}
+
+TEST_F(CicloMapa, TheGroupCommandIsReadStrictlyAndHandsTheGroupRisksToThePositions)
+{
+    mapa(kMapaA, kLocal, 1, 0);
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET tpLevFatRiscos = 1 WHERE ID_MapRisco = %1").arg(kMapaA));
+    sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, %2)").arg(kMapaA).arg(kAmbiente1));
+    sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo) VALUES (%1, %2, %3), (%1, %2, %4)")
+            .arg(kMapaA)
+            .arg(kAmbiente1)
+            .arg(kCargo1)
+            .arg(kCargo2));
+    // The group's two risks with their lists; the second position has the
+    // first agent already.
+    const QString chave = QStringLiteral("%1, %2, 0, %3, 0").arg(kMapaA).arg(kAmbiente1);
+    for (int agente : {kAgente1, kAgente2}) {
+        const QString k = chave.arg(agente);
+        sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " ID_Risco, tpLevFatRiscos, Nivel_Obtido1) VALUES (%1, %2, 1, %3)")
+                .arg(k)
+                .arg(kRisco)
+                .arg(agente == kAgente1 ? 90 : 28));
+        sql(QStringLiteral("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " Conc_PPRA) VALUES (%1, 'parecer %2')")
+                .arg(k)
+                .arg(agente));
+        sql(QStringLiteral("INSERT INTO Cli_MRPontosAvaliacao (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
+                           " ID_Levantamento, Descricao, Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria)"
+                           " VALUES (%1, 'Forno', 92, 2, 90, 800)")
+                .arg(k));
+        sql(QStringLiteral("INSERT INTO Cli_MRFonGeradoras (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
+                           " ID_Levantamento, ID_FonGeradora) VALUES (%1, %2)")
+                .arg(k)
+                .arg(kFonte));
+        sql(QStringLiteral("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
+                           " ID_Levantamento, ID_MedControle, MR_Nivel) VALUES (%1, %2, 4)")
+                .arg(k)
+                .arg(kMedida));
+    }
+    // The environment's own measure stays with it.
+    sql(QStringLiteral("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                       " ID_MedControle, MR_Nivel) VALUES (%1, %2, 0, 0, 0, %3, 2)")
+            .arg(kMapaA)
+            .arg(kAmbiente1)
+            .arg(kMedida));
+    sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                       " ID_Risco, Nivel_Obtido1) VALUES (%1, %2, %3, %4, 0, %5, 85)")
+            .arg(kMapaA)
+            .arg(kAmbiente1)
+            .arg(kCargo2)
+            .arg(kAgente1)
+            .arg(kRisco));
+
+    const QVariantMap finaliza{{"Status_PPRA", 2}};
+    const QString g = QStringLiteral("G%1;0;%2;").arg(kMapaA).arg(kUsuario);
+    const struct {
+        const char* caso;
+        QString comando;
+        const char* recusa;
+    } malformados[] = {
+        {"no command", QString(), "deve ser finalizado pelo mapeamento"},
+        {"only the letter", QStringLiteral("G"), "não tem a forma"},
+        {"another map", QStringLiteral("G%1;0;%2;").arg(kMapaB).arg(kUsuario), "nomeia o mapeamento"},
+        {"another user", QStringLiteral("G%1;0;1;").arg(kMapaA), "não é o usuário conectado"},
+        {"a value other than 0", QStringLiteral("G%1;1;%2;").arg(kMapaA).arg(kUsuario), "não tem a forma"},
+        {"a trailing value", g + QStringLiteral("7;"), "não tem a forma"},
+        {"no closing semicolon", g.chopped(1), "não tem a forma"},
+    };
+    for (const auto& c : malformados) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_TRUE(aplicaMapa(kMapaA, finaliza, c.comando).contains(QString::fromUtf8(c.recusa)));
+    }
+    EXPECT_EQ(estados(kMapaA), QStringLiteral("0/1/0/0"));
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"), QStringLiteral("ID_MapRisco = %1").arg(kMapaA)), 3);
+    // The command with any other change is refused too.
+    EXPECT_TRUE(aplicaMapa(kMapaA, {{"Qtde_FuncLev", 12}}, g).contains(QStringLiteral("acompanha somente")));
+
+    EXPECT_EQ(aplicaMapa(kMapaA, finaliza, g), QString());
+    EXPECT_EQ(estados(kMapaA), QStringLiteral("0/2/0/0"));
+    const auto deCargo = [&](int cargo, const char* tabela) {
+        return linhas(QString::fromLatin1(tabela), QStringLiteral("ID_MapRisco = %1 AND ID_Cargo = %2").arg(kMapaA).arg(cargo));
+    };
+    EXPECT_EQ(deCargo(kCargo1, "Cli_MRRiscos"), 2);
+    EXPECT_EQ(deCargo(kCargo2, "Cli_MRRiscos"), 2) << "its own agent kept, the other one added";
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"), QStringLiteral("ID_Cargo = %1 AND ID_Agente = %2 AND Nivel_Obtido1 = 85")
+                                                         .arg(kCargo2)
+                                                         .arg(kAgente1)),
+              1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"),
+                     QStringLiteral("ID_MapRisco = %1 AND ID_Cargo <> 0 AND tpLevFatRiscos = 0 AND ID_Usu_Cad = %2")
+                         .arg(kMapaA)
+                         .arg(kUsuario)),
+              3)
+        << "the three copies";
+    for (const char* lista : {"Cli_MRRiscosAd", "Cli_MRPontosAvaliacao", "Cli_MRFonGeradoras", "Cli_MRMedControle"}) {
+        SCOPED_TRACE(lista);
+        EXPECT_EQ(deCargo(kCargo1, lista), 2);
+        EXPECT_EQ(deCargo(kCargo2, lista), 1);
+    }
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscosAd"), QStringLiteral("ID_Cargo = %1 AND ID_Agente = %2 AND Conc_PPRA = 'parecer %2'")
+                                                           .arg(kCargo1)
+                                                           .arg(kAgente2)),
+              1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRPontosAvaliacao"), QStringLiteral("ID_MapRisco = %1").arg(kMapaA)), 5)
+        << "the points got ids of their own";
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRMedControle"), QStringLiteral("ID_MapRisco = %1 AND MR_Nivel = 2").arg(kMapaA)), 1);
+
+    // A map by environments and positions takes no command.
+    mapa(kMapaB, kLocal, 1, 0);
+    EXPECT_TRUE(aplicaMapa(kMapaB, finaliza, QStringLiteral("G%1;0;%2;").arg(kMapaB).arg(kUsuario))
+                    .contains(QStringLiteral("grupo homogêneo")));
+    EXPECT_EQ(aplicaMapa(kMapaB, finaliza), QString());
+}
+
+TEST_F(CicloMapa, AnAddendumIsIncludedOnlyOnTheMapInForceAfterTheLastOneAndNeverDeleted)
+{
+    mapaPronto(kMapaA);
+    EXPECT_TRUE(incluiAdendo(kMapaA, 1).contains(QStringLiteral("não é o mapeamento em vigência")));
+    EXPECT_EQ(nov(kMapaA), QString());
+    EXPECT_TRUE(incluiAdendo(kMapaA, 2).contains(QStringLiteral("deve ser o de número 1")));
+    EXPECT_EQ(incluiAdendo(kMapaA, 1), QString());
+    EXPECT_TRUE(incluiAdendo(kMapaA, 2).contains(QStringLiteral("Existe um adendo em aberto.")));
+    sql(QStringLiteral("UPDATE Cli_MRAdendos SET Status = 1, Status_PCMSO = 1 WHERE ID_MapRisco = %1").arg(kMapaA));
+    EXPECT_TRUE(incluiAdendo(kMapaA, 2).contains(QStringLiteral("adendo do PCMSO em andamento")));
+    sql(QStringLiteral("UPDATE Cli_MRAdendos SET Status = 2, Status_PCMSO = 2 WHERE ID_MapRisco = %1").arg(kMapaA));
+    EXPECT_EQ(incluiAdendo(kMapaA, 2), QString());
+
+    ClientDataSet ds;
+    abreProvedor(ds, dm.DMClientes, QStringLiteral("DspCli_MRAdendos"), {kMapaA});
+    ASSERT_EQ(ds.RecordCount(), 2);
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Revisão"));
+    ds.Post();
+    EXPECT_TRUE(aplicaComComando({&ds}, QString()).contains(QStringLiteral("Somente consulta")));
+    ds.CancelUpdates();
+    ds.Last();
+    ds.Delete();
+    EXPECT_TRUE(aplicaComComando({&ds}, QString()).contains(QStringLiteral("consulte o Supervisor")));
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRAdendos"), QStringLiteral("ID_MapRisco = %1").arg(kMapaA)), 2);
+}
+
+// --- Two workstations at once ---------------------------------------------------------------
+
+struct Estacao {
+    QString host, usuario, senha, sessao;
+    quint16 porta = 0;
+};
+
+Estacao fEstacao()
+{
+    vemo::testing::TestServer& s = vemo::testing::TestServer::shared();
+    return {s.host(), s.user(), s.password(), s.sessionToken(), quint16(s.port())};
+}
+
+// One call of TDMClientes on a session of its own: the refusal, empty when it
+// went through.
+QString chamaNaEstacao(const Estacao& e, remote::RequestKind tipo, const QString& metodo, const QList<Value>& params)
+{
+    vemo::testing::RawClient c;
+    if (!c.connectPlain(e.host, e.porta))
+        return QStringLiteral("sem conexão");
+    const auto ola = c.call(vemo::testing::helloRequest(e.usuario, e.senha, e.sessao));
+    if (!ola || !ola->ok)
+        return QStringLiteral("sessão recusada");
+    c.answerTimeoutMs = 30000;
+    const auto r = c.call(vemo::testing::callRequest(tipo, QStringLiteral("TDMClientes"), metodo, params));
+    if (!r)
+        return QStringLiteral("sem resposta");
+    if (!r->ok)
+        return r->message;
+    if (tipo == remote::RequestKind::Provider) {
+        const ApplyResult a = remote::decodeApplyResult(r->results.value(0).toBytes());
+        return a.errors.isEmpty() ? QString() : a.errors.first().message;
+    }
+    return QString();
+}
+
+// Runs both calls at once while the row the statement names is held locked,
+// so that both reach the lock before either goes on.
+QStringList aoMesmoTempo(const QString& tranca, const std::function<QString()>& a, const std::function<QString()>& b)
+{
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(vemo::testing::TestServer::shared().database(), QStringLiteral("tranca"));
+    QStringList r(2);
+    {
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        EXPECT_TRUE(q.exec(tranca)) << q.lastError().text().toStdString();
+        std::thread ta([&] { r[0] = a(); });
+        std::thread tb([&] { r[1] = b(); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        EXPECT_TRUE(q.exec(QStringLiteral("COMMIT")));
+        ta.join();
+        tb.join();
+        db.close();
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("tranca"));
+    return r;
+}
+
+TEST_F(CicloMapa, TwoWorkstationsPuttingTwoMapsOfOneSiteInForceAtOnce)
+{
+    mapaPronto(kMapaA);
+    mapaPronto(kMapaB);
+    const Estacao e = fEstacao();
+    const auto vigencia = [&](int mapa) {
+        return [e, mapa] {
+            return chamaNaEstacao(e, remote::RequestKind::Method, QStringLiteral("fVigenciaPCMSONov"),
+                                  {Value::int32(1), Value::int32(kCliente), Value::int32(mapa), Value::int32(kLocal),
+                                   Value::int32(1), Value::int32(0), Value::int32(1), Value::int16(1)});
+        };
+    };
+    const QStringList r = aoMesmoTempo(
+        QStringLiteral("SELECT 1 FROM Cli_LotaSub WHERE ID_Lotacao = %1 FOR UPDATE").arg(kLocal), vigencia(kMapaA),
+        vigencia(kMapaB));
+    ASSERT_EQ(r.count(QString()), 1) << r.join(u'|').toStdString();
+    const int vencedor = r[0].isEmpty() ? kMapaA : kMapaB;
+    const int outro = vencedor == kMapaA ? kMapaB : kMapaA;
+    EXPECT_TRUE(r[r[0].isEmpty() ? 1 : 0].contains(QStringLiteral("ID (%1) está agora em vigência").arg(vencedor)));
+    EXPECT_EQ(vigenteDoLocal().toInt(), vencedor);
+    EXPECT_EQ(estados(vencedor), QStringLiteral("1/2/0/2"));
+    EXPECT_EQ(estados(outro), QStringLiteral("0/2/0/1"));
+    EXPECT_EQ(levantamento(outro), QStringLiteral("3/3,3/2/0,0"));
+}
+
+TEST_F(CicloMapa, TwoWorkstationsIncludingAnAddendumOfOneMapAtOnce)
+{
+    mapaPronto(kMapaA);
+    ASSERT_EQ(nov(kMapaA), QString());
+    const Estacao e = fEstacao();
+    Delta delta;
+    delta.fields = {FieldDef{"ID_MapRisco", FieldType::Integer}, FieldDef{"ID_Adendo", FieldType::SmallInt},
+                    FieldDef{"Status", FieldType::SmallInt}, FieldDef{"Status_PPRA", FieldType::SmallInt},
+                    FieldDef{"Status_PCMSO", FieldType::SmallInt}};
+    delta.fields[0].providerFlags |= pfInKey;
+    delta.fields[1].providerFlags |= pfInKey;
+    DeltaRow linha;
+    linha.state = RowState::Inserted;
+    linha.newValues = {kMapaA, 1, 0, 0, 0};
+    delta.rows = {linha};
+    const auto inclui = [e, delta] {
+        return chamaNaEstacao(e, remote::RequestKind::Provider, QStringLiteral("DspCli_MRAdendos.ApplyUpdates"),
+                              {Value::delta(delta), Value::int32(0), Value::null()});
+    };
+    const QStringList r = aoMesmoTempo(
+        QStringLiteral("SELECT 1 FROM Cli_MapRiscos WHERE ID_MapRisco = %1 FOR UPDATE").arg(kMapaA), inclui, inclui);
+    ASSERT_EQ(r.count(QString()), 1) << r.join(u'|').toStdString();
+    EXPECT_TRUE(r.join(u'|').contains(QStringLiteral("Existe um adendo em aberto."))) << r.join(u'|').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRAdendos"), QStringLiteral("ID_MapRisco = %1").arg(kMapaA)), 1);
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// A site map's programmes from the main window as a user goes: "Elaborar
+// PPRA" refused while the site has no commercial contract, then started (the
+// editor comes with a later version); "Finalizar PPRA" lists what is missing,
+// then finishes once it is filled (the document slots are "Não Gerar"); the
+// LTCAT elaborated and finished; the PCMSO started, its validity starting
+// tomorrow refused, then put in force from today; an addendum included; the
+// map reopened. With VEMO_CAPTURAS the windows are saved as pictures.
+
+#include "MapaRiscosTestSupport.h"
+
+#include "config/PercursoTestSupport.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "riskmaps/UEtapaPosterior.h"
+#include "riskmaps/UMapaRiscosRegras.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kChefe = 963402;
+constexpr int kMapa = 963180;
+constexpr int kRepresentante = 963206;
+const QString kSenha = QStringLiteral("M4pas!");
+const char* const kPasta = "43";
+
+class PercursoCicloMapa : public MapaRiscosServidor {
+protected:
+    QDate hoje;
+
+    void SetUp() override
+    {
+        MapaRiscosServidor::SetUp();
+        fCriaSupervisor(kChefe, QStringLiteral("Regina Segurança"), QStringLiteral("regina43"), kSenha);
+        hoje = valorSql(QStringLiteral("SELECT CURRENT_DATE")).toDate();
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kRepresentante));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Status) VALUES (%1, 'Rita Representante',"
+                           " 0, 0)")
+                .arg(kRepresentante));
+        sql(QStringLiteral("INSERT INTO Pess_Contatos (ID_Pessoa, ID_Contato) VALUES (%1, %2)").arg(kCliente).arg(kRepresentante));
+        // A stored site map whose PPRA has its data but for the employee count
+        // and the employer's representative; its LTCAT filled; every document
+        // slot "Não Gerar" (the documents come with a later version). The
+        // site has no commercial contract yet.
+        mapa(kMapa, kLocal, 0, 0);
+        sql(QStringLiteral("UPDATE Cli_MapRiscos SET eSocial = 1, Dta_LevPPRA = '%2', Dta_IniPPRA = '%2',"
+                           " Dta_FinPPRA = '%3', ID_PrestPPRA = 1, ID_RespAmbPPP = %4, Dta_LevLTCAT = '%2',"
+                           " ID_PrestLTCAT = 1, ID_ProfLTCAT = %4, ID_AcompLTCAT = %5, ID_PrestPCMSO = 1"
+                           " WHERE ID_MapRisco = %1")
+                .arg(kMapa)
+                .arg(hoje.addDays(-30).toString(Qt::ISODate), hoje.addDays(334).toString(Qt::ISODate))
+                .arg(kEngenheiro)
+                .arg(kRepresentante));
+        QStringList naoGerar;
+        for (const QString& slot : riskmaps::fSlotsDocumentos())
+            naoGerar << QStringLiteral("UpLoad_%1 = 1").arg(slot);
+        sql(QStringLiteral("UPDATE Cli_MRAd SET %1 WHERE ID_MapRisco = %2").arg(naoGerar.join(u','), QString::number(kMapa)));
+        sql(QStringLiteral("INSERT INTO Cli_RespPPRA (ID_MapRisco, ID_Profissional) VALUES (%1, %2)").arg(kMapa).arg(kEngenheiro));
+        sql(QStringLiteral("INSERT INTO Cli_RespPCMSO (ID_MapRisco, ID_Profissional) VALUES (%1, %2)").arg(kMapa).arg(kMedico));
+        sql(QStringLiteral("UPDATE Cli_LotaSub SET ID_Contrato = NULL WHERE ID_Lotacao = %1").arg(kLocal));
+    }
+
+    void TearDown() override
+    {
+        sql(QStringLiteral("DELETE FROM Pess_Contatos WHERE ID_Contato = %1").arg(kRepresentante));
+        MapaRiscosServidor::TearDown();
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kRepresentante));
+    }
+
+    static QString estados()
+    {
+        return valorSql(QStringLiteral("SELECT Status || '/' || Status_PPRA || '/' || Status_LTCAT || '/' || Status_PCMSO"
+                                       " FROM Cli_MapRiscos WHERE ID_MapRisco = %1")
+                            .arg(kMapa))
+            .toString();
+    }
+
+    // Clicks the button answering Yes to its questions; the window of a later
+    // piece it opens is pictured and closed. The titles of those windows.
+    QStringList clica(QPushButton* b, int sim, const char* figura = nullptr)
+    {
+        QStringList etapas;
+        ModalScope etapa([&](QDialog* d) {
+            auto* e = dynamic_cast<TFrmEtapaPosterior*>(d);
+            if (!e)
+                return int(mrCancel);
+            etapas << e->windowTitle();
+            if (figura)
+                captura(e, kPasta, figura);
+            e->BtnOk->click();
+            return e->result();
+        });
+        log.clear();
+        for (int i = 0; i < sim; ++i)
+            log.answer(mbYes);
+        b->click();
+        return etapas;
+    }
+};
+
+TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndTheReopen)
+{
+    RespostaLogin chefe;
+    chefe.usuario = QStringLiteral("regina43");
+    chefe.senha = kSenha;
+    auto frm = fIniciaPrograma(chefe);
+    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+    frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Gama"));
+    Guard([&] { frm->BtnPesquisaClick(); });
+    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+
+    // The client record opened from the main window, the map edited from
+    // the site's list; noMapa runs while the map form shows.
+    std::function<void(TFrmCadCli_MapRiscos&)> noMapa;
+    const auto abreMapa = [&](const char* figuraLista) {
+        bool visto = false;
+        ModalScope modal([&](QDialog* d) {
+            auto* c = dynamic_cast<TFrmCadClientes*>(d);
+            if (!c)
+                return int(mrCancel);
+            auto* l = c->findChild<clients::TListasCliente*>();
+            if (!l)
+                return int(mrCancel);
+            visto = true;
+            entraMapas(*l, kLocal);
+            EXPECT_TRUE(l->CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), kMapa));
+            comMapa(l->Mapas.BtnEditar, noMapa);
+            if (figuraLista)
+                captura(c, kPasta, figuraLista);
+            log.answer(mbYes);
+            c->BtnCancelar->click();
+            return c->result();
+        });
+        Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
+        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    };
+
+    // --- Without a commercial contract the PPRA does not start ---
+    noMapa = [&](TFrmCadCli_MapRiscos& f) {
+        EXPECT_EQ(f.BtnElaborarPPRA->text(), QStringLiteral("Elaborar PPRA"));
+        EXPECT_FALSE(f.BtnFinalizarPPRA->isEnabled());
+        confereCabeNaTela(&f, f.PgcMap_Riscos);
+        captura(&f, kPasta, "01-mapa-nao-iniciado");
+        EXPECT_TRUE(clica(f.BtnElaborarPPRA, 0).isEmpty());
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento do contrato comercial antes da "
+                                                          "elaboração do PPRA.")});
+    };
+    abreMapa(nullptr);
+    EXPECT_EQ(estados(), QStringLiteral("0/0/0/0"));
+
+    // --- With it: elaborated, finished, the LTCAT, the PCMSO in force ---
+    sql(QStringLiteral("UPDATE Cli_LotaSub SET ID_Contrato = %1 WHERE ID_Lotacao = %2").arg(kContratoLocal).arg(kLocal));
+    noMapa = [&](TFrmCadCli_MapRiscos& f) {
+        EXPECT_EQ(clica(f.BtnElaborarPPRA, 1, "02-editor-ppra"), QStringList{QStringLiteral("Vemo® q5 - Elaboração do PPRA")});
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja realmente iniciar o processo de elaboração do Programa de "
+                                                       "Prevenção de Riscos Ambientais - PPRA?"));
+        EXPECT_EQ(estados(), QStringLiteral("0/1/0/0"));
+        EXPECT_TRUE(f.BtnFinalizarPPRA->isEnabled());
+
+        // What is missing, in order; nothing changes.
+        clica(f.BtnFinalizarPPRA, 0);
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Preencha os campos obrigatórios ou inválidos:\n\n"
+                                                          "- Quantidade de Funcionários\n"
+                                                          "- Representante Designado(a) pelo Empregador\n")});
+        EXPECT_EQ(estados(), QStringLiteral("0/1/0/0"));
+        f.DBEdQtde_FuncLev->setFocus();
+        QTest::keyClicks(f.DBEdQtde_FuncLev, QStringLiteral("48"));
+        escolhe(f.DBLkpCmbAcompPPRA, QStringLiteral("Rita Representante"));
+        captura(&f, kPasta, "03-ppra-preenchido");
+        clica(f.BtnFinalizarPPRA, 1);
+        EXPECT_EQ(log.texts().value(0).left(60) + log.texts().mid(1).join(u'|'),
+                  QStringLiteral("Informamos que essa operação irá finalizar a elaboração do PPRA. ").left(60));
+        EXPECT_EQ(estados(), QStringLiteral("0/2/0/0")) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(f.BtnElaborarPPRA->text(), QStringLiteral("Consultar PPRA"));
+        EXPECT_FALSE(f.BtnFinalizarPPRA->isEnabled());
+        EXPECT_FALSE(f.DtpDta_IniPPRA->isEnabled()) << "a finished PPRA is read only";
+
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsLTCAT);
+        EXPECT_TRUE(f.BtnElaborarLTCAT->isEnabled());
+        EXPECT_EQ(clica(f.BtnElaborarLTCAT, 1), QStringList{QStringLiteral("Vemo® q5 - Elaboração do LTCAT")});
+        EXPECT_TRUE(f.BtnFinalizarLTCAT->isEnabled());
+        clica(f.BtnFinalizarLTCAT, 1);
+        EXPECT_EQ(estados(), QStringLiteral("0/2/2/0")) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(f.BtnElaborarLTCAT->text(), QStringLiteral("Consultar LTCAT"));
+        confereCabeNaTela(&f, f.PgcMap_Riscos);
+        captura(&f, kPasta, "04-ltcat-finalizado");
+
+        // The PCMSO cannot start tomorrow; from today it goes in force.
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsPCMSO);
+        EXPECT_EQ(clica(f.BtnElaborarPCMSO, 1), QStringList{QStringLiteral("Vemo® q5 - Elaboração do PCMSO")});
+        ASSERT_TRUE(f.BtnVigenciaPCMSO->isEnabled());
+        calendario(f.DtpDta_IniPCMSO, hoje.addDays(1));
+        clica(f.BtnVigenciaPCMSO, 1);
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"));
+        EXPECT_EQ(log.texts().value(1), QStringLiteral("Preencha os campos obrigatórios ou inválidos:\n\n"
+                                                       "- Data Início maior que a Data de Hoje\n"));
+        EXPECT_EQ(estados(), QStringLiteral("0/2/2/1"));
+        calendario(f.DtpDta_IniPCMSO, hoje);
+        captura(&f, kPasta, "05-pcmso-inicio-hoje");
+        clica(f.BtnVigenciaPCMSO, 2);
+        EXPECT_EQ(estados(), QStringLiteral("1/2/2/2")) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(f.isVisible()) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(f.MapaVigente(), kMapa);
+        EXPECT_EQ(f.BtnElaborarPCMSO->text(), QStringLiteral("Consultar PCMSO"));
+        EXPECT_FALSE(f.BtnVigenciaPCMSO->isEnabled());
+        confereCabeNaTela(&f, f.PgcMap_Riscos);
+        captura(&f, kPasta, "06-pcmso-em-vigencia");
+
+        // An addendum of the map in force; never deleted.
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsAdendos);
+        ASSERT_TRUE(f.BtnInAdendo->isEnabled());
+        EXPECT_FALSE(f.BtnEdAdendo->isEnabled());
+        EXPECT_EQ(clica(f.BtnInAdendo, 1, "07-adendo-etapa"),
+                  QStringList{QStringLiteral("Vemo® q5 - Adendos do Mapeamento de Riscos")});
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja realmente iniciar o processo de elaboração do adendo?"));
+        EXPECT_EQ(f.CdsCli_MRAdendos->RecordCount(), 1);
+        EXPECT_TRUE(f.BtnExAdendo->isEnabled());
+        confereCabeNaTela(&f, f.PgcMap_Riscos);
+        captura(&f, kPasta, "08-adendos");
+        clica(f.BtnExAdendo, 0);
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Não é possível efetuar esta operação. Para mais informações, "
+                                                          "consulte o Supervisor Vemo® ou o Suporte Técnico.")});
+        // A second one waits for the first.
+        clica(f.BtnInAdendo, 0);
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Não é possível incluir um novo adendo. Existe um adendo em "
+                                                          "aberto.")});
+
+        // The map reopened: the form closes.
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsComplementos);
+        ASSERT_TRUE(f.BtnReabrirMR->isVisible());
+        ASSERT_TRUE(f.BtnReabrirMR->isEnabled());
+        EXPECT_TRUE(f.BtnReabrirPCMSO->isEnabled());
+        captura(&f, kPasta, "09-complementos-reabrir");
+        clica(f.BtnReabrirMR, 1);
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja realmente reabrir este Mapeamento de Riscos para alteração?"));
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    };
+    abreMapa("10-lista-reaberto");
+    EXPECT_EQ(estados(), QStringLiteral("0/1/1/1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_MapRisco FROM Cli_LotaSub WHERE ID_Lotacao = %1").arg(kLocal)).toInt(),
+              kMapa);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRAdendos"),
+                     QStringLiteral("ID_MapRisco = %1 AND ID_Adendo = 1 AND Status = 0 AND eSocial = 0"
+                                    " AND ID_Usu_Cad = %2")
+                         .arg(kMapa)
+                         .arg(kChefe)),
+              1);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MapRiscos"),
+                     QStringLiteral("ID_MapRisco = %1 AND Qtde_FuncLev = 48 AND ID_AcompPPRA = %2 AND ID_Usu_FinPPRA = %3"
+                                    " AND ID_Usu_FinLTCAT = %3 AND ID_Usu_FinPCMSO = %3 AND Dta_IniPCMSO = CURRENT_DATE")
+                         .arg(kMapa)
+                         .arg(kRepresentante)
+                         .arg(kChefe)),
+              1);
+}
+
+} // namespace
