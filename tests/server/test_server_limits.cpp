@@ -864,9 +864,6 @@ TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackO
     ASSERT_NO_THROW(server.start({QStringLiteral("--data"), disk.path()}));
     auto c = openSession(server);
     ASSERT_TRUE(c);
-    // Opened while there is room: a login writes too.
-    auto emCurso = openSession(server);
-    ASSERT_TRUE(emCurso);
     auto exec = [&](const char* sql) {
         const auto a = c->call(method(QStringLiteral("fExecSQL"), {Value::text(QString::fromLatin1(sql))}));
         return !a ? QStringLiteral("(no answer)") : a->ok ? QString() : a->message;
@@ -885,6 +882,12 @@ TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackO
     const QString full = exec("INSERT INTO Cli_Obs (ID_Cliente, Alerta_Atend) SELECT g, repeat('x', 1000) FROM generate_series(1, 100000) g");
     EXPECT_TRUE(full.startsWith(QStringLiteral("INIEspaço em disco insuficiente no servidor.FIM"))) << full.toStdString();
 
+    // Room again, and the database back: whether the statement above also
+    // found no room for a new journal segment (PostgreSQL then starts again)
+    // depends on where the journal stood.
+    ASSERT_TRUE(filler.resize(0));
+    ASSERT_TRUE(waitFor([&] { return exec("SELECT 1").isEmpty(); }, 120000)) << exec("SELECT 1").toStdString();
+
     // With no room for its journal either, PostgreSQL ends every session: a
     // statement under way on another is told it was the disk, not that the
     // connection was lost.
@@ -899,6 +902,8 @@ TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackO
         su.setUserName(clusterValue(disk.path(), "Cluster/User"));
         su.setDatabaseName(QStringLiteral("vemo"));
         ASSERT_TRUE(su.open()) << su.lastError().text().toStdString();
+        auto emCurso = openSession(server);
+        ASSERT_TRUE(emCurso);
         emCurso->send(remote::frame(remote::encodeRequest(
             method(QStringLiteral("fRetornaDataSet"),
                    {Value::text(QString(kLongStatement).replace(QStringLiteral("AS n"), QStringLiteral("AS em_curso")))}))));
