@@ -17,6 +17,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ReadOnlyLook.h"
+#include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
 
 #include <QComboBox>

@@ -1,11 +1,13 @@
 #include "UCadFornecedores.h"
 
+#include "UCadCli_Contratos.h"
 #include "UCliListas.h"
 #include "UFornecedoresRegras.h"
 #include "UPessoaRegras.h"
 
 #include "core/UCadastro.h"
 #include "core/UDM1.h"
+#include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UManutencao.h"
 #include "core/UPermissao.h"

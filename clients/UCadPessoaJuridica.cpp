@@ -6,11 +6,13 @@
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UPermissao.h"
 #include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
 #include "core/UValidacao.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Direitos.h"
 #include "platform/remote/RemoteProviderConnection.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBIndexComboBox.h"
