@@ -188,12 +188,9 @@ void leituraDocumentos(Session& s, const QStringList& nomes, const QList<QVarian
 
 // The risk map whose PCMSO lists the contract's exam (0: none): the map of
 // the contract's work site, or the client's current map for a contract of
-// the client as a whole. The PCMSO's exams are a later table: while it is not
-// there no exam is listed.
+// the client as a whole.
 qint64 mapaComExame(QSqlDatabase& db, const QVariant& contrato, const QVariant& exame)
 {
-    if (pgExec(db, QStringLiteral("SELECT to_regclass('cli_mrexames')")).isNull(0, 0))
-        return 0;
     const PgResult r = pgExec(db,
                               QStringLiteral("SELECT ME.ID_MapRisco FROM Cli_Contratos CC"
                                              " LEFT JOIN Cli_LotaSub LS ON LS.ID_Lotacao = CC.ID_Local"

@@ -183,8 +183,9 @@ TEST(ContratosRegras, ItemRules)
         if (c.mensagem.isEmpty()) {
             EXPECT_EQ(item.vlrVenda.toDouble(), c.venda.toDouble()) << c.item.tipoCobr;
             EXPECT_EQ(item.mesCobr.isNull() || !item.mesCobr.isValid(), c.mes.isNull() || !c.mes.isValid());
-            if (c.mes.isValid())
+            if (c.mes.isValid()) {
                 EXPECT_EQ(item.mesCobr.toInt(), c.mes.toInt());
+            }
             // the cost is always 0, also an item that came with the product's cost
             EXPECT_EQ(item.vlrCusto.toDouble(), 0.0);
         } else {
