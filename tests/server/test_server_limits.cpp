@@ -901,7 +901,22 @@ TEST(EmbeddedClusterSupervisionTest, AFullDiskIsReportedAndTheDatabaseComesBackO
         su.setHostName(clusterValue(disk.path(), "Cluster/SocketDir"));
         su.setUserName(clusterValue(disk.path(), "Cluster/User"));
         su.setDatabaseName(QStringLiteral("vemo"));
-        ASSERT_TRUE(su.open()) << su.lastError().text().toStdString();
+        // PostgreSQL may still find out about the first lack of room after
+        // the statement above (a checkpoint that cannot write) and recover
+        // once more: a checkpoint of our own, repeated until it goes
+        // through, leaves nothing of it pending.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                if (!su.isOpen() && !su.open())
+                    return false;
+                if (QSqlQuery(su).exec(QStringLiteral("CHECKPOINT")))
+                    return true;
+                su.close();
+                return false;
+            },
+            120000))
+            << su.lastError().text().toStdString();
+        ASSERT_TRUE(waitFor([&] { return exec("SELECT 1").isEmpty(); }, 120000)) << exec("SELECT 1").toStdString();
         auto emCurso = openSession(server);
         ASSERT_TRUE(emCurso);
         emCurso->send(remote::frame(remote::encodeRequest(
