@@ -98,7 +98,8 @@ bool fCA_MapRisco(int iOpc, int iModo, int iEditavel)
 
 bool fExisteEveSocial(const EstadoS1060& e)
 {
-    const bool comEvento = !semValor(e.ID_EvS1060) && !e.ID_EvS1060.toString().trimmed().isEmpty();
+    // An event id of 0 names no event, as on the server.
+    const bool comEvento = !semValor(e.ID_EvS1060) && e.ID_EvS1060.toLongLong() != 0;
     return fS1060ImpedeExclusao(comEvento, inteiroOuMenosUm(e.S1060), inteiroOuMenosUm(e.tpOperacaoS1060),
                                 inteiroOuMenosUm(e.StatusS1060));
 }

@@ -109,6 +109,7 @@ TEST(EditorElaboracao, AnEnvironmentsS1060StateForbidsItsDelete)
     } casos[] = {
         {"no event, sent for inclusion", {nulo, 2, nulo, nulo}, true},
         {"no event, never sent", {nulo, 0, nulo, nulo}, false},
+        {"event id 0 is no event", {0, 2, 3, 4}, true},
         {"nothing known", {nulo, nulo, nulo, nulo}, false},
         {"transmitted inclusion", {77, 1, 1, 5}, true},
         {"transmitted change", {77, 1, 2, 5}, true},

@@ -10,10 +10,15 @@
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UPesquisaServidor.h"
+#include "riskmaps/UCadCli_MRPPRA.h"
 #include "riskmaps/UMRPPRARegras.h"
+#include "platform/ui/TagHint.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPixmap>
+#include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -378,6 +383,53 @@ TEST_F(EstruturaMapa, TheSearchesOfAMapsEnvironmentsAndPositions)
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET tpLevFatRiscos = 1 WHERE ID_MapRisco = %1").arg(kMapa));
     sql(QStringLiteral("UPDATE Cli_Lotacoes SET codGHE = 'GHE-01' WHERE ID_Lotacao = %1").arg(kAmbiente2));
     EXPECT_EQ(busca(15, dm.CdsCli_Lotacoes, riskmaps::fFiltroAmbientesMapa(), "ID_Lotacao"), QList<int>{kAmbiente2});
+}
+
+// The facade tab of a map whose row says a photo is stored: a file the store
+// does not have clears the mark; a file that is there but unreadable leaves it.
+TEST_F(EstruturaMapa, TheFacadeMarkIsClearedOnlyWhenTheStoreHasNoFile)
+{
+    ClientDataSet mapas;
+    abreProvedor(mapas, dm.DMClientes, QStringLiteral("DspCli_MapRiscos"), {kCliente, kLocal});
+    ASSERT_TRUE(mapas.Locate(QStringLiteral("ID_MapRisco"), kMapa));
+    const auto entraFachada = [&] {
+        TFrmCadCli_MRPPRA f;
+        SetTag(&f, riskmaps::kModoPPRA);
+        ContextoElaboracao ctx;
+        ctx.CdsMapa = &mapas;
+        ctx.sLocal = QStringLiteral("Unidade Contagem");
+        f.pAbreSobre(ctx);
+        ModalScope m([&](QDialog* d) {
+            if (d != &f)
+                return int(mrCancel);
+            f.PgcPrincipal->setCurrentWidget(f.TbsFachada);
+            f.done(mrOk);
+            return f.result();
+        });
+        log.clear();
+        ShowModal(&f);
+    };
+    const auto marca = [] {
+        return valorSql(QStringLiteral("SELECT Foto_Fachada FROM Cli_MRAd WHERE ID_MapRisco = %1").arg(kMapa)).toInt();
+    };
+    sql(QStringLiteral("UPDATE Cli_MRAd SET Foto_Fachada = 0 WHERE ID_MapRisco = %1").arg(kMapa));
+    // A file that is not a picture: the error is shown, the mark stays.
+    QTemporaryDir dir;
+    const QString lixo = dir.filePath(QStringLiteral("lixo.jpg"));
+    {
+        QFile f(lixo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    ASSERT_TRUE(fExcUpLoadFileServer(lixo, pasta(), QStringLiteral("Fachada.jpg")));
+    entraFachada();
+    EXPECT_EQ(marca(), 0);
+    EXPECT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
+    // The file gone: the mark is cleared, nothing shown.
+    ASSERT_TRUE(fExcDelFileServer(pasta(), QStringLiteral("Fachada.jpg")));
+    entraFachada();
+    EXPECT_EQ(marca(), 1);
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
 }
 
 } // namespace
