@@ -113,6 +113,7 @@ protected:
         int iTagPicker = -1;     // the picker's Tag as it showed
         QString sHintPicker;
         bool bSoLTCAT = true;    // every agent the picker offered is the LTCAT's
+        int iOferecidos = 0;     // agents the picker offered
         QString sArquivo;
     };
 
@@ -136,6 +137,7 @@ protected:
             r.iTagPicker = Tag(picker);
             r.sHintPicker = Hint(picker->LbRiscos);
             ClientDataSet* agentes = picker->CdsAgentes;
+            r.iOferecidos = agentes->Active() ? agentes->RecordCount() : 0;
             if (agentes->Active()) {
                 for (agentes->First(); !agentes->Eof(); agentes->Next())
                     r.bSoLTCAT = r.bSoLTCAT && agentes->FieldByName(QStringLiteral("LTCAT"))->AsInteger() == 0;
@@ -159,8 +161,9 @@ protected:
                 sel->Post();
             }
             captura(picker, kPasta, r.Agentes.isEmpty() ? "08-ltcat-seletor" : "03-seletor-riscos");
-            picker->done(r.Agentes.isEmpty() ? mrCancel : mrOk);
-            return picker->result();
+            // Confirmed with the selection (the dialog refuses an empty one).
+            d->done(r.Agentes.isEmpty() ? mrCancel : mrOk);
+            return d->result();
         }
         if (auto* arquivo = qobject_cast<QFileDialog*>(d)) {
             EXPECT_EQ(arquivo->windowTitle(), QStringLiteral("Capturar Logo"));
@@ -388,6 +391,7 @@ TEST_F(PercursoElaboracao, APPRAsEnvironmentsPositionsAndRisksThenTheGroupsAndTh
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Não é possível efetuar esta operação. Somente consulta.")});
         clica(f.BtnInInferior, r);
         EXPECT_EQ(r.iTagPicker, 2);
+        EXPECT_GT(r.iOferecidos, 0);
         EXPECT_TRUE(r.bSoLTCAT);
         // Ruído is shown in the LTCAT (its agent's mark), entered by the PPRA.
         ASSERT_TRUE(f.CdsCli_MRRiscos->Locate(QStringLiteral("ID_Agente"), ruido));
