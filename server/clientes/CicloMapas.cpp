@@ -56,27 +56,15 @@ int inteiroOu(const QVariant& v, int padrao)
     return v.isValid() && !v.isNull() ? v.toInt() : padrao;
 }
 
-// The map as the database holds it, its row locked until the call ends.
-struct MapaGravado {
-    bool existe = false;
-    qint64 cliente = 0;
-    qint64 local = 0;
-    int status = 0;
-    int ppra = 0;
-    int ltcat = 0;
-    int pcmso = 0;
-    int tpLev = 0;
-    int eSocial = 1;
-    QVariant respAmb;
-    QVariant medCoord;
-};
+} // namespace
 
 MapaGravado fMapaTrancado(QSqlDatabase& db, qint64 mapa)
 {
     const PgResult r = pgExec(db,
                               QStringLiteral("SELECT ID_Cliente, ID_Local, Status, Status_PPRA, Status_LTCAT, Status_PCMSO,"
                                              " COALESCE(tpLevFatRiscos, 0), COALESCE(eSocial, 1), ID_RespAmbPPP,"
-                                             " ID_MedCoord FROM Cli_MapRiscos WHERE ID_MapRisco = $1 FOR UPDATE"),
+                                             " ID_MedCoord, ID_Empresa FROM Cli_MapRiscos WHERE ID_MapRisco = $1"
+                                             " FOR UPDATE"),
                               {mapa});
     MapaGravado m;
     if (r.rowCount() == 0)
@@ -92,18 +80,9 @@ MapaGravado fMapaTrancado(QSqlDatabase& db, qint64 mapa)
     m.eSocial = inteiroOu(r.value(0, 7), 1);
     m.respAmb = r.value(0, 8);
     m.medCoord = r.value(0, 9);
+    m.empresa = inteiroOu(r.value(0, 10), 0);
     return m;
 }
-
-// The contract and the map in force of a map's site (its Cli_LotaSub row), or
-// of the client company (its Cli_AD row) for a map of the company; the row is
-// locked until the call ends, so that two validities of one site follow each
-// other.
-struct VigenciaGravada {
-    bool existe = false;
-    qint64 contrato = 0;
-    qint64 mapa = 0;
-};
 
 VigenciaGravada fVigenciaTrancada(QSqlDatabase& db, qint64 cliente, qint64 local, bool trancar)
 {
@@ -125,6 +104,8 @@ VigenciaGravada fVigenciaTrancada(QSqlDatabase& db, qint64 cliente, qint64 local
     v.mapa = inteiroOu(r.value(0, 1), 0);
     return v;
 }
+
+namespace {
 
 // --- The map provider's state steps -------------------------------------------------------
 
