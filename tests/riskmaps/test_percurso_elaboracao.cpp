@@ -13,6 +13,7 @@
 #include "core/UPesquisa.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/TagHint.h"
 #include "riskmaps/UCadCli_MRPPRA.h"
@@ -142,24 +143,27 @@ protected:
                 for (agentes->First(); !agentes->Eof(); agentes->Next())
                     r.bSoLTCAT = r.bSoLTCAT && agentes->FieldByName(QStringLiteral("LTCAT"))->AsInteger() == 0;
             }
-            ClientDataSet* sel = picker->CdsRis_Selecionados;
+            // As the user does: the agent's group chosen in the list, the
+            // agent found by its name, "Adicionar »".
+            auto* grupos = picker->findChild<DBLookupComboBox*>(QStringLiteral("DBLkpCmbRiscos"));
+            auto* pesquisa = picker->findChild<QLineEdit*>(QStringLiteral("EdTextoPesquisa"));
+            auto* adiciona = picker->findChild<QLabel*>(QStringLiteral("LbSel_Registro"));
             for (int agente : r.Agentes) {
-                const QVariantList a =
-                    linhaSql(QStringLiteral("SELECT A.Descricao, A.ID_Risco, A.ID_Agente, R.Descricao, R.Tipo_Risco, A.PPRA,"
-                                            " A.LTCAT, A.PCMSO, A.ASO, A.PPP, A.S2240, A.Pontos_Avaliacao FROM Agentes A"
-                                            " INNER JOIN Riscos R ON R.ID_Risco = A.ID_Risco WHERE A.ID_Agente = %1")
-                                 .arg(agente));
-                sel->Append();
-                sel->FieldByName(QStringLiteral("Dsc_Agente"))->SetValue(a.value(0));
-                sel->FieldByName(QStringLiteral("ID_Risco"))->SetValue(a.value(1));
-                sel->FieldByName(QStringLiteral("ID_Agente"))->SetValue(a.value(2));
-                sel->FieldByName(QStringLiteral("Dsc_Risco"))->SetValue(a.value(3));
-                sel->FieldByName(QStringLiteral("Tipo_Risco"))->SetValue(a.value(4));
-                int i = 5;
-                for (const char* f : {"PPRA", "LTCAT", "PCMSO", "ASO", "PPP", "S2240", "Pontos_Avaliacao"})
-                    sel->FieldByName(QString::fromLatin1(f))->SetValue(a.value(i++));
-                sel->Post();
+                const QVariantList a = linhaSql(QStringLiteral("SELECT R.Descricao, A.Descricao FROM Agentes A INNER JOIN"
+                                                               " Riscos R ON R.ID_Risco = A.ID_Risco WHERE A.ID_Agente = %1")
+                                                    .arg(agente));
+                const int i = grupos->findText(a.value(0).toString());
+                EXPECT_GE(i, 0) << a.value(0).toString().toStdString();
+                grupos->showPopup();
+                grupos->setCurrentIndex(i);
+                Q_EMIT grupos->activated(i);
+                grupos->hidePopup();
+                pesquisa->setFocus();
+                pesquisa->setText(a.value(1).toString());
+                EXPECT_EQ(agentes->FieldByName(QStringLiteral("ID_Agente"))->AsInteger(), agente);
+                Q_EMIT adiciona->linkActivated(QStringLiteral("#"));
             }
+            EXPECT_EQ(picker->CdsRis_Selecionados->RecordCount(), r.Agentes.size());
             captura(picker, kPasta, r.Agentes.isEmpty() ? "08-ltcat-seletor" : "03-seletor-riscos");
             // Confirmed with the selection (the dialog refuses an empty one).
             d->done(r.Agentes.isEmpty() ? mrCancel : mrOk);
