@@ -244,6 +244,35 @@ protected:
         EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
     }
 
+    // From the main window listing the client: the client record opened
+    // ("Editar"), the site's map list, the map edited and fn run on its
+    // form; naCliente, when given, runs on the client record afterwards.
+    template <class Principal>
+    void noMapaDoCliente(Principal& frm, int local, int mapa, const std::function<void(TFrmCadCli_MapRiscos&)>& fn,
+                         const std::function<void(QDialog*)>& naCliente = {})
+    {
+        bool visto = false;
+        ModalScope modal([&](QDialog* d) {
+            auto* c = dynamic_cast<TFrmCadClientes*>(d);
+            if (!c)
+                return int(mrCancel);
+            auto* l = c->findChild<clients::TListasCliente*>();
+            if (!l)
+                return int(mrCancel);
+            visto = true;
+            entraMapas(*l, local);
+            EXPECT_TRUE(l->CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), mapa));
+            comMapa(l->Mapas.BtnEditar, fn);
+            if (naCliente)
+                naCliente(c);
+            log.answer(mbYes);
+            c->BtnCancelar->click();
+            return c->result();
+        });
+        Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    }
+
     // Logs another user in on the data module's connection (the suite's user
     // is logged in again by the next test's SetUp): a user of kind 2 whose
     // rights on the risk maps are these (0 yes, 1 no).

@@ -126,26 +126,10 @@ TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndT
     // the site's list; noMapa runs while the map form shows.
     std::function<void(TFrmCadCli_MapRiscos&)> noMapa;
     const auto abreMapa = [&](const char* figuraLista) {
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            auto* c = dynamic_cast<TFrmCadClientes*>(d);
-            if (!c)
-                return int(mrCancel);
-            auto* l = c->findChild<clients::TListasCliente*>();
-            if (!l)
-                return int(mrCancel);
-            visto = true;
-            entraMapas(*l, kLocal);
-            EXPECT_TRUE(l->CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), kMapa));
-            comMapa(l->Mapas.BtnEditar, noMapa);
+        noMapaDoCliente(*frm, kLocal, kMapa, noMapa, [&](QDialog* c) {
             if (figuraLista)
                 captura(c, kPasta, figuraLista);
-            log.answer(mbYes);
-            c->BtnCancelar->click();
-            return c->result();
         });
-        Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
     };
 
     // --- Without a commercial contract the PPRA does not start ---

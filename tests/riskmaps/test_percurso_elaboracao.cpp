@@ -214,35 +214,21 @@ TEST_F(PercursoElaboracao, APPRAsEnvironmentsPositionsAndRisksThenTheGroupsAndTh
     std::function<void(TFrmCadCli_MRPPRA&)> noEditor;
     const auto elabora = [&](bool bLTCAT) {
         bool visto = false;
-        ModalScope cliente([&](QDialog* d) {
-            auto* c = dynamic_cast<TFrmCadClientes*>(d);
-            if (!c)
-                return int(mrCancel);
-            auto* l = c->findChild<clients::TListasCliente*>();
-            if (!l)
-                return int(mrCancel);
-            entraMapas(*l, kLocal);
-            EXPECT_TRUE(l->CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), kMapa));
-            comMapa(l->Mapas.BtnEditar, [&](TFrmCadCli_MapRiscos& m) {
-                m.PgcMap_Riscos->setCurrentWidget(bLTCAT ? m.TbsLTCAT : m.TbsPPRA);
-                QPushButton* b = bLTCAT ? m.BtnElaborarLTCAT : m.BtnElaborarPPRA;
-                ModalScope editor([&](QDialog* e) {
-                    auto* f = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
-                    if (!f)
-                        return int(mrCancel);
-                    visto = true;
-                    noEditor(*f);
-                    f->done(mrOk);
-                    return f->result();
-                });
-                log.clear();
-                b->click();
+        noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& m) {
+            m.PgcMap_Riscos->setCurrentWidget(bLTCAT ? m.TbsLTCAT : m.TbsPPRA);
+            QPushButton* b = bLTCAT ? m.BtnElaborarLTCAT : m.BtnElaborarPPRA;
+            ModalScope editor([&](QDialog* e) {
+                auto* f = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
+                if (!f)
+                    return int(mrCancel);
+                visto = true;
+                noEditor(*f);
+                f->done(mrOk);
+                return f->result();
             });
-            log.answer(mbYes);
-            c->BtnCancelar->click();
-            return c->result();
+            log.clear();
+            b->click();
         });
-        Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
     };
 
