@@ -313,7 +313,8 @@ void regrasCargos(Session& s, const QVariant& ownerData, const Delta& delta, Del
 
 // The risks: a new row comes with "I" + the map's company + ";" + the map's
 // commercial contract + ";" + the row's agent + ";" + the logged user + ";"
-// (its effect on the contract's exam prices comes with that table); a
+// (the agent's active exams then enter the contract's complementary exams
+// that it does not list yet, at the company's sale value of the exam); a
 // deleted row takes its control measures along.
 void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
@@ -349,6 +350,17 @@ void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, Del
         recusaComando(comando, QStringLiteral("o agente do comando não é o do risco incluído."));
     if (c.captured(4).toLongLong() != s.user().id)
         recusaComando(comando, QStringLiteral("o usuário do comando não é o usuário conectado."));
+    if (v.contrato > 0)
+        pgExec(db,
+               QStringLiteral("INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame, Vlr_Venda, Cob_ExCompl, Cob_ExComplAdm,"
+                              " Cob_ExComplPer, Cob_ExComplRet, Cob_ExComplMud, Cob_ExComplDem, Logis_EncMed,"
+                              " Tipo_TabVenda, Status, ID_Usu_Cad)"
+                              " SELECT $1, AE.ID_Exame, PE.Vlr_Venda, 1, 1, 1, 1, 1, 1, 0, 0, 0, $3 FROM Age_Exames AE"
+                              " INNER JOIN Produtos P ON P.ID_Produto = AE.ID_Exame"
+                              " LEFT JOIN Prod_Emp PE ON PE.ID_Produto = AE.ID_Exame AND PE.ID_Empresa = $4"
+                              " WHERE AE.ID_Agente = $2 AND AE.Status = 0 AND P.Status = 0"
+                              " ON CONFLICT (ID_Contrato, ID_Exame) DO NOTHING"),
+               {v.contrato, inteiroDaLinha(delta, row, "ID_Agente"), s.user().id, m.empresa});
 }
 
 } // namespace

@@ -35,6 +35,8 @@ constexpr int kRisco = 962;
 constexpr int kAgente = 9621;
 constexpr int kAgente2 = 9622;
 constexpr int kExame = 963140;
+constexpr int kExame2 = 963141;
+constexpr int kExame3 = 963142;
 constexpr int kMedida = 9621;
 constexpr int kMapa = 963173;
 constexpr int kOutroCliente = 963190;
@@ -135,6 +137,11 @@ protected:
 
     static void limpaCatalogo()
     {
+        const QString exames = QStringLiteral("%1, %2, %3").arg(kExame).arg(kExame2).arg(kExame3);
+        sql(QStringLiteral("DELETE FROM Cli_ContrExCompl WHERE ID_Exame IN (%1)").arg(exames));
+        sql(QStringLiteral("DELETE FROM Age_Exames WHERE ID_Exame IN (%1)").arg(exames));
+        sql(QStringLiteral("DELETE FROM Prod_Emp WHERE ID_Produto IN (%1)").arg(exames));
+        sql(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto IN (%1, %2)").arg(kExame2).arg(kExame3));
         sql(QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco = %1").arg(kMapa));
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapa));
         sql(QStringLiteral("DELETE FROM Agentes WHERE ID_Agente IN (%1, %2)").arg(kAgente).arg(kAgente2));
@@ -336,6 +343,47 @@ TEST_F(EstruturaMapa, TheCommandsAreReadStrictly)
     // The risk as the editor sends it.
     EXPECT_EQ(incluiRisco(kAgente2, riskmaps::fComandoRiscoIncluido(1, kContratoLocal, kAgente2, kUsuario)), QString());
     EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"), QStringLiteral("ID_Agente = %1").arg(kAgente2)), 1);
+}
+
+// A risk included brings its agent's active exams into the map's contract,
+// at the exam's sale value; what the contract lists already stays as it is.
+TEST_F(EstruturaMapa, ARiskIncludedEntersItsAgentsExamsInTheContract)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
+                       " (%1, 'Espirometria de estrutura', 0, 0), (%2, 'Raio X de estrutura', 0, 0)")
+            .arg(kExame2)
+            .arg(kExame3));
+    // The sale values of the map's company, and another company's.
+    const int empresa = valorSql(QStringLiteral("SELECT ID_Empresa FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapa)).toInt();
+    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, Vlr_Venda) VALUES (%1, %3, 55), (%1, %4, 80),"
+                       " (%2, %3, 99)")
+            .arg(empresa)
+            .arg(empresa + 1)
+            .arg(kExame2)
+            .arg(kExame3));
+    sql(QStringLiteral("INSERT INTO Age_Exames (ID_Agente, ID_Exame, Status) VALUES (%1, %2, 0), (%1, %3, 0), (%1, %4, 1)")
+            .arg(kAgente2)
+            .arg(kExame)
+            .arg(kExame2)
+            .arg(kExame3));
+    sql(QStringLiteral("INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame, Vlr_Venda) VALUES (%1, %2, 10)")
+            .arg(kContratoLocal)
+            .arg(kExame));
+    const auto exames = [] {
+        return valorSql(QStringLiteral("SELECT string_agg(ID_Exame || '=' || COALESCE(Vlr_Venda::text, '-') || '/'"
+                                       " || Cob_ExCompl || Status || COALESCE(ID_Usu_Cad::text, '-'), ',' ORDER BY ID_Exame)"
+                                       " FROM Cli_ContrExCompl WHERE ID_Contrato = %1")
+                            .arg(kContratoLocal))
+            .toString();
+    };
+    const QString antes = exames();
+    EXPECT_TRUE(antes.startsWith(QStringLiteral("%1=10.00/").arg(kExame))) << antes.toStdString();
+    // A refused include brings nothing.
+    EXPECT_FALSE(incluiRisco(kAgente2, riskmaps::fComandoRiscoIncluido(1, kContratoLocal, kAgente2, kUsuario + 1)).isEmpty());
+    EXPECT_EQ(exames(), antes);
+
+    EXPECT_EQ(incluiRisco(kAgente2, riskmaps::fComandoRiscoIncluido(1, kContratoLocal, kAgente2, kUsuario)), QString());
+    EXPECT_EQ(exames(), antes + QStringLiteral(",%1=55.00/10%2").arg(kExame2).arg(kUsuario));
 }
 
 TEST_F(EstruturaMapa, AnEnvironmentWhoseS1060StateForbidsItStays)
