@@ -185,6 +185,9 @@ TFrmCadParceiros::TFrmCadParceiros(QWidget* parent)
     pCriaPrestFinanceiro();
     pCriaPrestClientes();
     pCriaESocial();
+    // Whichever row of the save goes first carries the last charge.
+    for (ClientDataSet* d : Detalhes())
+        d->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) { ownerData = fComandoGravacao(); };
     ConnectGuarded(PgcParceiro, &QTabWidget::currentChanged, this, [this] { pEntraPagina(); });
     ConnectGuarded(PgcGeral, &QTabWidget::currentChanged, this, [this] { pEntraPagina(); });
     resize(1040, 730);
@@ -586,10 +589,15 @@ void TFrmCadParceiros::pRegrasTipos(DBCheckBox* Origem)
     DBCkbCredenciada->setEnabled(h.credenciado);
     DBCkbPrestadora->setEnabled(h.prestador);
     DBCkbContabilidade->setEnabled(h.contabilidade);
+    // A box shows or hides its own pages ("Contabilidade" those of the boxes
+    // it clears too); loading the record sets them all.
     const PaginasParceiro p = fPaginasParceiro(Modo(), m, h);
-    PgcParceiro->setTabVisible(PgcParceiro->indexOf(TbsCredenciamento), p.credenciamento);
-    for (QWidget* w : {TbsPrestParametros, TbsPrestFinanceiro, TbsPrestClientes})
-        PgcParceiro->setTabVisible(PgcParceiro->indexOf(w), p.prestador);
+    if (!Origem || Origem != DBCkbPrestadora)
+        PgcParceiro->setTabVisible(PgcParceiro->indexOf(TbsCredenciamento), p.credenciamento);
+    if (!Origem || Origem != DBCkbCredenciada) {
+        for (QWidget* w : {TbsPrestParametros, TbsPrestFinanceiro, TbsPrestClientes})
+            PgcParceiro->setTabVisible(PgcParceiro->indexOf(w), p.prestador);
+    }
     PgcParceiro->setTabVisible(PgcParceiro->indexOf(TbsESocial), p.eSocial);
 }
 
@@ -855,6 +863,11 @@ bool TFrmCadParceiros::eventFilter(QObject* obj, QEvent* event)
 void TFrmCadParceiros::pValidaRegistro()
 {
     TFrmCadPessoaJuridica::pValidaRegistro();
+    pValidaPaginas();
+}
+
+void TFrmCadParceiros::pValidaPaginas()
+{
     if (m_financeiroMostrado) {
         if (fInteiroCampo(CdsCli_Contratos, "ID_EmpServMed") > 0 && fInteiroCampo(CdsCli_Contratos, "ID_CtaServMed") <= 0) {
             PgcParceiro->setCurrentWidget(TbsPrestFinanceiro);
@@ -878,6 +891,8 @@ void TFrmCadParceiros::pValidaRegistro()
 
 void TFrmCadParceiros::pAntesConfirmar()
 {
+    // The pages' checks come first, whatever row changed.
+    pValidaPaginas();
     TFrmCadPessoaJuridica::pAntesConfirmar();
     // The memos' row is kept while either memo holds text.
     pDescartaMemosVazios(CdsParc_Obs, {"Obs_Credenciada", "Obs_Prestadora"});

@@ -139,6 +139,8 @@ private:
     void pCriaPrestClientes();
     void pCriaESocial();
     void pPreencheDoGateway();
+    // The billing and certificate checks before any save.
+    void pValidaPaginas();
     // The partner published at the gateway when its accredited or accounting
     // value left the show-time one.
     void pPublica();

@@ -261,7 +261,7 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
         EXPECT_TRUE(f->PgcParceiro->isTabVisible(f->PgcParceiro->indexOf(f->TbsCredenciamento)));
         captura(f, kPasta, "01-clinica-geral");
         f->PgcParceiro->setCurrentWidget(f->TbsCredenciamento);
-        EXPECT_EQ(f->DBEdAtendimento[1]->text(), QStringLiteral("08:00"));
+        EXPECT_EQ(f->CdsParc_Cfg->FieldByName(QStringLiteral("Atend_Hora_Ini"))->DisplayText(), QStringLiteral("08:00"));
         escreve(f->DBEdAtendimento[1], QStringLiteral("0730"));
         escreve(f->DBEdAtendimento[4], QStringLiteral("1700"));
         // The exams: the partner is saved first, and published.
@@ -395,7 +395,7 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
                                       " LEFT JOIN Cli_Obs CO ON CO.ID_Cliente = CC.ID_Cliente WHERE CC.ID_Cliente = %1")
                            .arg(prestador))
                   .toString(),
-              QStringLiteral("1|940|940|true|0|a@percurso.com.br;b@percurso.com.br"));
+              QStringLiteral("1|940|940|t|0|a@percurso.com.br;b@percurso.com.br"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_UltCobranca FROM Cli_Controle WHERE ID_Cliente = %1 AND ID_Empresa = 1")
                            .arg(prestador))
                   .toDate(),
@@ -461,7 +461,7 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
                                       " FROM Pess_Certs C JOIN Pessoas P ON P.ID_Pessoa = C.ID_Pessoa WHERE P.Nro_Docto = '%1'")
                            .arg(kCNPJContabil))
                   .toString(),
-              QStringLiteral("1|contabilidade.pfx|true"));
+              QStringLiteral("1|contabilidade.pfx|t"));
 
     // --- The client: its contract's clinical exam at the clinic, its web-service access ---
     fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
@@ -542,7 +542,7 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
                                              " WHERE ID_ClienteFinal = %2")
                                   .arg(senhaGerada)
                                   .arg(kCliente)),
-                      QStringLiteral("11222333000181|%1|true").arg(habilita ? 0 : 1));
+                      QStringLiteral("11222333000181|%1|t").arg(habilita ? 0 : 1));
         }
         resposta = {};
         f->BtnCancelar->click();
