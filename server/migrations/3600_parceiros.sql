@@ -1,4 +1,6 @@
--- The partners' own rows beside their person: the settings row (which roles
+-- The partners' own rows beside their person (the memos and the price list
+-- are parts of the person and go with it; the contract's clinical exam
+-- values do not go with a contract): the settings row (which roles
 -- the partner plays, 0 yes and 1 no, and an accredited clinic's booking
 -- rules), its two memos, the exam price list of a provider partner, and a
 -- contract's clinical-exam sale values per accredited clinic. The flags of
