@@ -1,5 +1,6 @@
 #include "UCadPessoaJuridica.h"
 
+#include "UCadCli_Contratos.h"
 #include "UCliListas.h"
 #include "UFornecedoresRegras.h"
 #include "UPessoaRegras.h"
@@ -298,9 +299,9 @@ bool TFrmCadPessoaJuridica::fAbreLista(ClientDataSet* Cds, bool bPorEmpresa)
     if (Cds->Active() && aberto == id)
         return false;
     if (bPorEmpresa)
-        pAbreDetalhe(Cds, {DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->Value(), id});
+        clients::pAbreDetalhe(Cds, {DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->Value(), id});
     else
-        pAbreDetalhe(Cds, {id});
+        clients::pAbreDetalhe(Cds, {id});
     pColunasLista(Cds);
     return true;
 }
@@ -308,7 +309,7 @@ bool TFrmCadPessoaJuridica::fAbreLista(ClientDataSet* Cds, bool bPorEmpresa)
 void TFrmCadPessoaJuridica::pColunasLista(ClientDataSet* Cds)
 {
     if (Cds == CdsPess_Contatos)
-        pColunas(Cds, DBGridContatos,
+        clients::pColunas(Cds, DBGridContatos,
                  {{"Nome_Contato", "Nome Completo"}, {"Apelido_Contato", "Como Gostaria de ser Chamado"},
                   {"Fone1", "Telefone"}, {"Fone2", "Celular"}});
 }
@@ -342,7 +343,7 @@ void TFrmCadPessoaJuridica::pIncluiContato()
     const int id = clients::fVinculaPessoa(CdsPess_Contatos, DM1->CdsContatos, 116, "Contato", "ID_Contato",
                                            "Nome_Contato", 60);
     if (id > 0) {
-        pAbreDetalhe(CdsPess_Contatos, {IDPessoa()});
+        clients::pAbreDetalhe(CdsPess_Contatos, {IDPessoa()});
         pColunasLista(CdsPess_Contatos);
         CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id);
     }
@@ -408,13 +409,13 @@ void TFrmCadPessoaJuridica::pCamposHHMM(ClientDataSet* Cds, std::initializer_lis
 {
     for (const char* campo : Campos) {
         Field* f = Cds->FieldByName(QString::fromLatin1(campo));
-        f->OnGetText = [](Field& h, QString& texto, bool) { texto = h.IsNull() ? QString() : fHoraHHMM(h.AsInteger()); };
+        f->OnGetText = [](Field& h, QString& texto, bool) { texto = h.IsNull() ? QString() : clients::fHoraHHMM(h.AsInteger()); };
         f->OnSetText = [](Field& h, const QString& texto) {
             if (texto.trimmed().isEmpty()) {
                 h.Clear();
                 return;
             }
-            const int hhmm = fHHMMDigitada(texto);
+            const int hhmm = clients::fHHMMDigitada(texto);
             if (hhmm < 0)
                 MsgBoxAbort(QStringLiteral("Horário inválido: \"%1\". Digite a hora e os minutos, como 0800 para "
                                            "08:00.")
