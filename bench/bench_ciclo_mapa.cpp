@@ -13,7 +13,8 @@
 //   Grupo       the map provider's apply that finishes the PPRA of a map
 //               surveyed by groups with the "G" command: 2,400 group risks
 //               with their lists copied to the 1,800 positions (14,400 risks;
-//               the copies removed between iterations, untimed)
+//               the copies removed and the map's tables vacuumed between
+//               iterations, untimed)
 //
 // Run: build/bin/bench_ciclo_mapa
 
@@ -250,11 +251,23 @@ BENCHMARK(BM_Reabertura_Direto)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 
 const std::string kGrupoTxt = std::to_string(kMapaGrupo);
 
+// The map's tables as a database whose autovacuum keeps up finds them: the
+// validity and reopen cases leave Cli_MRRiscos with over a million dead row
+// versions (hundreds of updates of a whole map within seconds), and each undo
+// of a copy 72,000 more; on those the copy's foreign-key checks take several
+// times as long. Untimed, before each "G" on both sides.
+void limpaTabelas(bench::BenchServer& s)
+{
+    s.exec("VACUUM (ANALYZE) Cli_MapRiscos, Cli_MRLotacoes, Cli_MRCargos, Cli_MRRiscos, Cli_MRRiscosAd,"
+           " Cli_MRPontosAvaliacao, Cli_MRFonGeradoras, Cli_MRMedControle");
+}
+
 void desfazGrupo(bench::BenchServer& s)
 {
     direto(s, {"DELETE FROM Cli_MRRiscos WHERE ID_MapRisco = " + kGrupoTxt + " AND ID_Cargo <> 0",
                "DELETE FROM Cli_MRMedControle WHERE ID_MapRisco = " + kGrupoTxt + " AND ID_Cargo <> 0",
                "UPDATE Cli_MapRiscos SET Status_PPRA = 1 WHERE ID_MapRisco = " + kGrupoTxt});
+    limpaTabelas(s);
 }
 
 void BM_Grupo_Servidor(benchmark::State& state)
@@ -273,6 +286,7 @@ void BM_Grupo_Servidor(benchmark::State& state)
     const QString usuario = PQntuples(u) > 0 ? QString::fromUtf8(PQgetvalue(u, 0, 0)) : QStringLiteral("0");
     PQclear(u);
     const QString comando = QStringLiteral("G%1;0;%2;").arg(kMapaGrupo).arg(usuario);
+    limpaTabelas(*a.server);
     for (auto _ : state) {
         const ApplyResult r = a.provedores->ApplyUpdates(QStringLiteral("DspCli_MapRiscos"), delta, 0, comando);
         if (!r.errors.isEmpty())
@@ -296,6 +310,7 @@ void BM_Grupo_Direto(benchmark::State& state)
         "SELECT ID_Cliente, ID_Local, Status, Status_PPRA, Status_LTCAT, Status_PCMSO FROM Cli_MapRiscos"
         " WHERE ID_MapRisco = " + kGrupoTxt + " FOR UPDATE",
         copia, "UPDATE Cli_MapRiscos SET Status_PPRA = 2 WHERE ID_MapRisco = " + kGrupoTxt};
+    limpaTabelas(*a.server);
     for (auto _ : state) {
         direto(*a.server, statements);
         state.PauseTiming();

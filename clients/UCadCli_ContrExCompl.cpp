@@ -569,6 +569,12 @@ void TFrmCadCli_ContrExCompl::pPacote()
             ex->Post();
         // The package and the exam's total in one transaction.
         pAplicaJuntos({ex, p});
+        // A new package's registration date is the database's: read the row
+        // back so that the form shows it.
+        if (m_pacoteNovo) {
+            p->Close();
+            pAbreDetalhe(p, {fID_Contrato(), fID_Exame()});
+        }
         m_pacoteNovo = false;
         pMostraPacote();
         pHabBotoes();

@@ -116,10 +116,16 @@ private:
 
 int fInteiroCampo(const ClientDataSet* Cds, const char* sCampo, int iPadrao)
 {
-    if (!Cds->Active() || (Cds->IsEmpty() && !Cds->IsEditing()))
-        return iPadrao;
+    const QVariant v = fValorCampo(Cds, sCampo);
+    return v.isNull() ? iPadrao : v.toInt();
+}
+
+QVariant fValorCampo(const ClientDataSet* Cds, const char* sCampo)
+{
+    if (!Cds || !Cds->Active() || (Cds->IsEmpty() && !Cds->IsEditing()))
+        return {};
     const Field* f = Cds->FieldByName(QString::fromLatin1(sCampo));
-    return f->IsNull() ? iPadrao : f->AsInteger();
+    return f->IsNull() ? QVariant() : f->Value();
 }
 
 QString fTextoSelecione()

@@ -46,9 +46,11 @@ QString fTextoSelecione(); // "Selecione »"
 // The refusal of a date that does not exist, with the date typed.
 QString fMsgDataInexistente(const QString& sData);
 
-// The integer of a row's field; iPadrao when the dataset is closed, has no
-// row (and none being inserted) or the field is null.
+// The integer of a row's field; iPadrao when there is no dataset, it is
+// closed, has no row (and none being inserted) or the field is null.
 int fInteiroCampo(const ClientDataSet* Cds, const char* sCampo, int iPadrao = 0);
+// The value of a row's field; a null QVariant in the same cases.
+QVariant fValorCampo(const ClientDataSet* Cds, const char* sCampo);
 
 // A date picker over a date field. An empty date shows "Selecione »" (the
 // picker holds the server's date meanwhile); a filled one shows the date.

@@ -415,6 +415,25 @@ bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, QLa
                     [&] { Imagem->setPixmap(QPixmap::fromImage(jpegFrom(download(sCaminho, sArquivo)))); });
 }
 
+DownloadJpg fDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, QLabel* Imagem)
+{
+    bool ausente = false;
+    const bool ok = transfer(MsgIcon::Error, [&] {
+        QByteArray bytes;
+        try {
+            bytes = download(sCaminho, sArquivo);
+        } catch (const Exception& e) {
+            // The store's answer for a file it does not hold.
+            if (!e.message().contains(QStringLiteral("Arquivo não encontrado")))
+                throw;
+            ausente = true;
+            return;
+        }
+        Imagem->setPixmap(QPixmap::fromImage(jpegFrom(bytes)));
+    });
+    return ausente ? DownloadJpg::Ausente : ok ? DownloadJpg::Ok : DownloadJpg::Falha;
+}
+
 bool fExcDownLoadJpgServerQR(const QString& sCaminho, const QString& sArquivo, QImage& Imagem)
 {
     return transfer(MsgIcon::None, [&] { Imagem = jpegFrom(download(sCaminho, sArquivo)); });

@@ -124,6 +124,10 @@ QByteArray fLeBlocosDownload(QByteArray recebido, qint64 iTamanho, const QString
 bool fExcDownLoadFileServer(const QString& sCaminho, const QString& sDestino, const QString& sArquivo, int = 1);
 // Shows the JPEG file in the label.
 bool fExcDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, QLabel* Imagem);
+// The same, telling a file the store does not have (nothing shown) apart
+// from any other failure (shown as the transfers show theirs).
+enum class DownloadJpg { Ok, Ausente, Falha };
+DownloadJpg fDownLoadJpgServer(const QString& sCaminho, const QString& sArquivo, QLabel* Imagem);
 // Loads the JPEG file into the picture of a report control.
 bool fExcDownLoadJpgServerQR(const QString& sCaminho, const QString& sArquivo, QImage& Imagem);
 // Refuses (information box, then the silent abort) a local file larger than

@@ -14,33 +14,24 @@
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/TagHint.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace vemo {
 
 using namespace finance;
 
-TFrmCadBanc_Carteiras::TFrmCadBanc_Carteiras(QWidget* parent) : FormBase(parent)
+TFrmCadBanc_Carteiras::TFrmCadBanc_Carteiras(QWidget* parent)
+    : TFrmLinhaCadastro("FrmCadBanc_Carteiras", QStringLiteral("Carteiras de Cobrança Bancária"), parent)
 {
-    setObjectName(QStringLiteral("FrmCadBanc_Carteiras"));
-    SetCaption(QStringLiteral("Carteiras de Cobrança Bancária"));
-    DsCarteira = new DataSource(this);
-    DsCarteira->setObjectName(QStringLiteral("DsCarteira"));
-
-    auto* dados = MakeNamed<QWidget>(this, "PanelDados");
-    auto* g = new QGridLayout(dados);
-    g->setContentsMargins(10, 10, 10, 4);
+    DsCarteira = DsLinha;
+    QWidget* dados = PanelDados;
+    QGridLayout* g = GradeDados;
     g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(2);
     DataSource* ds = DsCarteira;
     DBEdID_Carteira = fCampoGrade<DBEdit>(dados, g, "LbID_Carteira", QStringLiteral("ID"), "DBEdID_Carteira", ds,
                                           "ID_Carteira", 0, 0);
@@ -90,21 +81,12 @@ TFrmCadBanc_Carteiras::TFrmCadBanc_Carteiras(QWidget* parent) : FormBase(parent)
     g->setColumnStretch(1, 1);
     g->setColumnStretch(2, 1);
     g->setRowStretch(13, 1);
-
-    Painel = fPainelCadastro(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(dados, 1);
-    layout->addWidget(Painel.Panel);
-    for (QPushButton* b : {Painel.BtnOk, Painel.BtnCancelar})
-        ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnOkClick(b); });
     resize(640, 470);
 }
 
 ClientDataSet* TFrmCadBanc_Carteiras::Carteira() const
 {
-    return DsCarteira->DataSet();
+    return Linha();
 }
 
 bool TFrmCadBanc_Carteiras::Gravado() const
@@ -139,40 +121,24 @@ void TFrmCadBanc_Carteiras::FormShow()
     m_descricao = ds->FieldByName(QStringLiteral("Descricao"))->AsString();
 }
 
-void TFrmCadBanc_Carteiras::BtnOkClick(QPushButton* Sender)
+void TFrmCadBanc_Carteiras::pValidaLinha()
 {
-    if (Sender == Painel.BtnCancelar) {
-        done(mrCancel);
-        return;
-    }
     ClientDataSet* ds = Carteira();
-    if (ds->IsEditing()) {
-        pValidaCamposObrigatorios(ds);
-        const QString codigo = ds->FieldByName(QStringLiteral("Cod_Carteira"))->AsString().trimmed();
-        if (!codigo.isEmpty() && codigo != m_codigo.trimmed())
-            fExisteServer(QStringLiteral("SELECT Descricao FROM Banc_Carteiras WHERE Cod_Banco = ")
-                              + QuotedStr(ds->FieldByName(QStringLiteral("Cod_Banco"))->AsString())
-                              + QStringLiteral(" AND Cod_Carteira = ") + QuotedStr(codigo),
-                          QStringLiteral("Descricao"), QStringLiteral("Carteira já está cadastrada"));
-        if (!Gravado() && ds->FieldByName(QStringLiteral("ID_Carteira"))->IsNull())
-            ds->FieldByName(QStringLiteral("ID_Carteira"))
-                ->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Carteira")));
-    }
-    pConfirmaLinha(ds);
-    SetTag(this, 1);
-    done(mrOk);
-}
-
-bool TFrmCadBanc_Carteiras::FormCloseQuery()
-{
-    return fPodeFecharLinha(Carteira());
+    const QString codigo = ds->FieldByName(QStringLiteral("Cod_Carteira"))->AsString().trimmed();
+    if (!codigo.isEmpty() && codigo != m_codigo.trimmed())
+        fExisteServer(QStringLiteral("SELECT Descricao FROM Banc_Carteiras WHERE Cod_Banco = ")
+                          + QuotedStr(ds->FieldByName(QStringLiteral("Cod_Banco"))->AsString())
+                          + QStringLiteral(" AND Cod_Carteira = ") + QuotedStr(codigo),
+                      QStringLiteral("Descricao"), QStringLiteral("Carteira já está cadastrada"));
+    if (!Gravado() && ds->FieldByName(QStringLiteral("ID_Carteira"))->IsNull())
+        ds->FieldByName(QStringLiteral("ID_Carteira"))
+            ->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Carteira")));
 }
 
 void TFrmCadBanc_Carteiras::FormClose()
 {
-    ClientDataSet* ds = Carteira();
-    pDescartaLinha(ds);
-    if (ds)
+    TFrmLinhaCadastro::FormClose();
+    if (ClientDataSet* ds = Carteira())
         ds->FieldByName(QStringLiteral("Cod_Variacao"))->SetRequired(false);
 }
 

@@ -8,10 +8,7 @@
 
 #include "core/UCadastro.h"
 
-#include "platform/ui/FormBase.h"
-
 class QLabel;
-class QPushButton;
 
 namespace vemo {
 
@@ -22,12 +19,12 @@ class DBEdit;
 class DBIndexComboBox;
 class DBMemo;
 
-class TFrmCadBanc_Carteiras : public FormBase {
+class TFrmCadBanc_Carteiras : public TFrmLinhaCadastro {
     Q_OBJECT
 public:
     explicit TFrmCadBanc_Carteiras(QWidget* parent = nullptr);
 
-    DataSource* DsCarteira;
+    DataSource* DsCarteira; // the dialog's DsLinha
     DBEdit* DBEdID_Carteira;
     DBEdit* DBEdCod_Carteira;
     QLabel* LbCod_Variacao;
@@ -44,15 +41,13 @@ public:
     DBIndexComboBox* CmbCom_Registro;
     DBCheckBox* DBCkbStatus;
     DBMemo* DBMemoObs;
-    PainelCadastro Painel;
 
     ClientDataSet* Carteira() const;
     bool Gravado() const;
-    void BtnOkClick(QPushButton* Sender);
 
 protected:
     void FormShow() override;
-    bool FormCloseQuery() override;
+    void pValidaLinha() override;
     void FormClose() override;
 
 private:

@@ -13,32 +13,23 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/TagHint.h"
 
 #include <QGridLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace vemo {
 
 using namespace finance;
 
-TFrmCadBanc_Ocorrencias::TFrmCadBanc_Ocorrencias(QWidget* parent) : FormBase(parent)
+TFrmCadBanc_Ocorrencias::TFrmCadBanc_Ocorrencias(QWidget* parent)
+    : TFrmLinhaCadastro("FrmCadBanc_Ocorrencias", fCaptionOcorrencia(1), parent)
 {
-    setObjectName(QStringLiteral("FrmCadBanc_Ocorrencias"));
-    SetCaption(fCaptionOcorrencia(1));
-    DsOcorrencia = new DataSource(this);
-    DsOcorrencia->setObjectName(QStringLiteral("DsOcorrencia"));
-
-    auto* dados = MakeNamed<QWidget>(this, "PanelDados");
-    auto* g = new QGridLayout(dados);
-    g->setContentsMargins(10, 10, 10, 4);
+    DsOcorrencia = DsLinha;
+    QWidget* dados = PanelDados;
+    QGridLayout* g = GradeDados;
     g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(2);
     DataSource* ds = DsOcorrencia;
     DBEdID_BancOcorrencia = fCampoGrade<DBEdit>(dados, g, "LbID_BancOcorrencia", QStringLiteral("ID"),
                                                 "DBEdID_BancOcorrencia", ds, "ID_BancOcorrencia", 0, 0);
@@ -61,21 +52,12 @@ TFrmCadBanc_Ocorrencias::TFrmCadBanc_Ocorrencias(QWidget* parent) : FormBase(par
     g->addWidget(DBCkbStatus, 5, 2);
     g->setColumnStretch(2, 1);
     g->setRowStretch(6, 1);
-
-    Painel = fPainelCadastro(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(dados, 1);
-    layout->addWidget(Painel.Panel);
-    for (QPushButton* b : {Painel.BtnOk, Painel.BtnCancelar})
-        ConnectGuarded(b, &QPushButton::clicked, this, [this, b] { BtnOkClick(b); });
     resize(600, 230);
 }
 
 ClientDataSet* TFrmCadBanc_Ocorrencias::Ocorrencia() const
 {
-    return DsOcorrencia->DataSet();
+    return Linha();
 }
 
 bool TFrmCadBanc_Ocorrencias::Gravado() const
@@ -104,46 +86,26 @@ void TFrmCadBanc_Ocorrencias::FormShow()
     m_descricao = ds->FieldByName(QStringLiteral("Descricao"))->AsString().trimmed();
 }
 
-void TFrmCadBanc_Ocorrencias::BtnOkClick(QPushButton* Sender)
+void TFrmCadBanc_Ocorrencias::pValidaLinha()
 {
-    if (Sender == Painel.BtnCancelar) {
-        done(mrCancel);
-        return;
-    }
     ClientDataSet* ds = Ocorrencia();
-    if (ds->IsEditing()) {
-        pValidaCamposObrigatorios(ds);
-        const auto texto = [ds](const char* campo) { return ds->FieldByName(QString::fromLatin1(campo))->AsString().trimmed(); };
-        const QString banco = QStringLiteral("SELECT ID_BancOcorrencia FROM Banc_Ocorrencias WHERE Cod_Banco = ")
-                              + QuotedStr(texto("Cod_Banco"));
-        QString condicao = QStringLiteral(" AND Tipo_Ocorrencia = %1").arg(Tipo);
-        const bool codigos = texto("Cod_Ocorrencia") != m_ocorrencia || texto("Cod_Comando") != m_comando;
-        if (codigos && !texto("Cod_Comando").isEmpty())
-            condicao += QStringLiteral(" AND Cod_Comando = ") + QuotedStr(texto("Cod_Comando"));
-        if (codigos)
-            fExisteServer(banco + condicao + QStringLiteral(" AND Cod_Ocorrencia = ") + QuotedStr(texto("Cod_Ocorrencia")),
-                          QStringLiteral("ID_BancOcorrencia"),
-                          QStringLiteral("Código ocorrência/comando já está cadastrado para o ID"));
-        if (texto("Descricao") != m_descricao)
-            fExisteServer(banco + condicao + QStringLiteral(" AND Descricao = ") + QuotedStr(texto("Descricao")),
-                          QStringLiteral("ID_BancOcorrencia"), QStringLiteral("Descrição já está cadastrado para o ID"));
-        if (!Gravado() && ds->FieldByName(QStringLiteral("ID_BancOcorrencia"))->IsNull())
-            ds->FieldByName(QStringLiteral("ID_BancOcorrencia"))
-                ->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_BancOcorrencia")));
-    }
-    pConfirmaLinha(ds);
-    SetTag(this, 1);
-    done(mrOk);
-}
-
-bool TFrmCadBanc_Ocorrencias::FormCloseQuery()
-{
-    return fPodeFecharLinha(Ocorrencia());
-}
-
-void TFrmCadBanc_Ocorrencias::FormClose()
-{
-    pDescartaLinha(Ocorrencia());
+    const auto texto = [ds](const char* campo) { return ds->FieldByName(QString::fromLatin1(campo))->AsString().trimmed(); };
+    const QString banco = QStringLiteral("SELECT ID_BancOcorrencia FROM Banc_Ocorrencias WHERE Cod_Banco = ")
+                          + QuotedStr(texto("Cod_Banco"));
+    QString condicao = QStringLiteral(" AND Tipo_Ocorrencia = %1").arg(Tipo);
+    const bool codigos = texto("Cod_Ocorrencia") != m_ocorrencia || texto("Cod_Comando") != m_comando;
+    if (codigos && !texto("Cod_Comando").isEmpty())
+        condicao += QStringLiteral(" AND Cod_Comando = ") + QuotedStr(texto("Cod_Comando"));
+    if (codigos)
+        fExisteServer(banco + condicao + QStringLiteral(" AND Cod_Ocorrencia = ") + QuotedStr(texto("Cod_Ocorrencia")),
+                      QStringLiteral("ID_BancOcorrencia"),
+                      QStringLiteral("Código ocorrência/comando já está cadastrado para o ID"));
+    if (texto("Descricao") != m_descricao)
+        fExisteServer(banco + condicao + QStringLiteral(" AND Descricao = ") + QuotedStr(texto("Descricao")),
+                      QStringLiteral("ID_BancOcorrencia"), QStringLiteral("Descrição já está cadastrado para o ID"));
+    if (!Gravado() && ds->FieldByName(QStringLiteral("ID_BancOcorrencia"))->IsNull())
+        ds->FieldByName(QStringLiteral("ID_BancOcorrencia"))
+            ->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_BancOcorrencia")));
 }
 
 } // namespace vemo

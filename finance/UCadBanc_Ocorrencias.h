@@ -9,10 +9,6 @@
 
 #include "core/UCadastro.h"
 
-#include "platform/ui/FormBase.h"
-
-class QPushButton;
-
 namespace vemo {
 
 class ClientDataSet;
@@ -21,7 +17,7 @@ class DBCheckBox;
 class DBEdit;
 class DBIndexComboBox;
 
-class TFrmCadBanc_Ocorrencias : public FormBase {
+class TFrmCadBanc_Ocorrencias : public TFrmLinhaCadastro {
     Q_OBJECT
 public:
     explicit TFrmCadBanc_Ocorrencias(QWidget* parent = nullptr);
@@ -29,23 +25,20 @@ public:
     // The kind of the list: 1 remittance, 2 return (set before showing).
     int Tipo = 1;
 
-    DataSource* DsOcorrencia;
+    DataSource* DsOcorrencia; // the dialog's DsLinha
     DBEdit* DBEdID_BancOcorrencia;
     DBEdit* DBEdCod_Ocorrencia;
     DBEdit* DBEdCod_Comando;
     DBEdit* DBEdDescricao;
     DBIndexComboBox* CmbTipo_Operacao;
     DBCheckBox* DBCkbStatus;
-    PainelCadastro Painel;
 
     ClientDataSet* Ocorrencia() const;
     bool Gravado() const;
-    void BtnOkClick(QPushButton* Sender);
 
 protected:
     void FormShow() override;
-    bool FormCloseQuery() override;
-    void FormClose() override;
+    void pValidaLinha() override;
 
 private:
     // What the row held at show: the duplicate tests run when it changed.

@@ -1,4 +1,5 @@
 #include "UCadCli_MapRiscos.h"
+#include "UCadCli_MRPPRA.h"
 
 #include "UEtapaPosterior.h"
 #include "UMapaRiscosRegras.h"
@@ -16,7 +17,9 @@
 #include "core/UPesquisa.h"
 #include "core/UUtilitarios.h"
 
+#include "core/rules/UDocumentos.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/EditMask.h"
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
@@ -1177,10 +1180,28 @@ void TFrmCadCli_MapRiscos::BtnElaborarClick(int iPrograma)
         pAplicaEstado(campos);
         pMostraEstado();
     }
-    static const char* const titulos[] = {"Elaboração do PPRA", "Elaboração do LTCAT", "Elaboração do PCMSO"};
-    TFrmEtapaPosterior::Mostra(QString::fromUtf8(titulos[iPrograma]),
-                               QStringLiteral("O editor de elaboração do programa (ambientes de trabalho, cargos, "
-                                              "riscos, avaliações e exames) deste mapeamento de riscos."));
+    // The programme's elaboration editor on this map row.
+    TFrmCadCli_MRPPRA editor(this);
+    SetTag(&editor, iPrograma);
+    ContextoElaboracao ctx;
+    ctx.CdsMapa = h;
+    ctx.sLocal = EdLocalLevantamento->text();
+    const ClientDataSet* locais = m_listas->CdsLocais;
+    const QString docto = locais->Active()
+        ? locais->Lookup(QStringLiteral("ID_Local"), QVariantList{inteiro(h, "ID_Local")}, QStringLiteral("Nro_Docto"))
+              .toString()
+              .trimmed()
+        : QString();
+    ctx.sNroDocto = docto.size() == 14 ? EditMask::formatMaskText(fMascaraDocumento(1), docto)
+        : docto.size() == 11          ? EditMask::formatMaskText(fMascaraDocumento(0), docto)
+                                      : docto;
+    ctx.iLocalAmb = locais->Active()
+        ? locais->Lookup(QStringLiteral("ID_Local"), QVariantList{inteiro(h, "ID_Local")}, QStringLiteral("localAmb")).toInt()
+        : 0;
+    ctx.iContrato = m_contrato;
+    ctx.iTabPreco = inteiro(m_listas->Form()->CdsCli_Ad, "ID_TabPreco");
+    editor.pAbreSobre(ctx);
+    ShowModal(&editor);
 }
 
 void TFrmCadCli_MapRiscos::BtnFinalizarPPRAClick()

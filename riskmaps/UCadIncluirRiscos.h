@@ -25,11 +25,19 @@
 
 #include "platform/ui/FormBase.h"
 
+class QEvent;
+class QFrame;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace vemo {
 
 class ClientDataSet;
+class DataSource;
+class DBGrid;
+class DBLookupComboBox;
 
 class TFrmCadIncluirRiscos : public FormBase {
     Q_OBJECT
@@ -46,6 +54,39 @@ protected:
     void FormShow() override;
     bool FormCloseQuery() override;
     void FormClose() override;
+
+private:
+    DBLookupComboBox* DBLkpCmbRiscos; // read-only but while dropped down
+    QFrame* ShpCorRisco;              // the group's colour, white without one
+    QGroupBox* GbxAgentes;            // "Agentes - " + the group
+    QLineEdit* EdTextoPesquisa;
+    DBGrid* DBGridAgentes;
+    QGroupBox* GbxRis_Selecionados;
+    DBGrid* DBGridRis_Selecionados;
+    QLabel* LbSel_Registro;
+    QLabel* LbSel_Todos;
+    QLabel* LbRem_Registro;
+    QLabel* LbRem_Todos;
+    QPushButton* BtnConfirmar;
+    QPushButton* BtnCancelar;
+    DataSource* DsAgentes;
+    DataSource* DsRis_Selecionados;
+    int m_resultado = 0; // the modal result a close under way asks for
+
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool fSelecaoLTCAT() const;
+    void pAbreLista(ClientDataSet* Cds, const QVariant& vID_Risco);
+    void pCarregaAgentes();
+    void pMostraGrupo();
+    void pGrupoEscolhido();
+    void pIndicePesquisa();
+    void pPesquisa(const QString& sTexto);
+    void pHabilitaLinks();
+    void LbSel_RegistroClick();
+    void LbSel_TodosClick();
+    void LbRem_RegistroClick();
+    void LbRem_TodosClick();
 };
 
 } // namespace vemo

@@ -35,4 +35,15 @@ bool fMudancaEventoPermitida(const SituacaoEvento& Gravado, int iID_TabResposta,
     return Novo.status == 3 && fPodeReenviar(Gravado.status, iID_TabResposta);
 }
 
+bool fS1060ImpedeExclusao(bool bComEvento, int iS1060, int iOperacao, int iStatus)
+{
+    if (!bComEvento && iS1060 == 2)
+        return true;
+    if (bComEvento && iStatus == 5 && iOperacao != 3)
+        return true;
+    if (iS1060 == 3 && iOperacao == 2 && iStatus == 0)
+        return true;
+    return iS1060 == 2 && iStatus == 0;
+}
+
 } // namespace vemo

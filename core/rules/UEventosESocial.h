@@ -34,4 +34,11 @@ struct SituacaoEvento {
 // time.
 bool fMudancaEventoPermitida(const SituacaoEvento& Gravado, int iID_TabResposta, const SituacaoEvento& Novo);
 
+// Whether a work environment's S-1060 state forbids deleting it from a risk
+// map (the user must first end the environment in the system so that its end
+// reaches eSocial): bComEvento, an event row is linked to the environment;
+// iS1060 the environment's S-1060 state code; iOperacao and iStatus those of
+// the linked event (-1 for an empty value).
+bool fS1060ImpedeExclusao(bool bComEvento, int iS1060, int iOperacao, int iStatus);
+
 } // namespace vemo

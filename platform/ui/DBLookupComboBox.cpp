@@ -72,10 +72,10 @@ void DBLookupComboBox::rebuildItems()
 int DBLookupComboBox::indexOfKey(const QVariant& key) const
 {
     const Field* f = field();
-    if (!f || !key.isValid() || key.isNull())
+    if ((!f && dataSource()) || !key.isValid() || key.isNull())
         return -1;
     for (int i = 0; i < count(); ++i) {
-        const QVariant itemKey = coerceValue(itemData(i), f->DataType());
+        const QVariant itemKey = f ? coerceValue(itemData(i), f->DataType()) : itemData(i);
         if (itemKey.isValid() && itemKey == key)
             return i;
     }
@@ -86,8 +86,14 @@ void DBLookupComboBox::refresh()
 {
     const Field* f = field();
     const bool wasLoading = std::exchange(m_loading, true);
-    setCurrentIndex(f ? indexOfKey(f->Value()) : -1);
+    setCurrentIndex(f ? indexOfKey(f->Value()) : indexOfKey(m_key));
     m_loading = wasLoading;
+}
+
+void DBLookupComboBox::SetKeyValue(const QVariant& key)
+{
+    m_key = key;
+    refresh();
 }
 
 QVariant DBLookupComboBox::KeyValue() const
@@ -100,7 +106,10 @@ void DBLookupComboBox::choose(int index)
     if (m_loading)
         return;
     const QVariant key = index >= 0 ? itemData(index) : QVariant();
-    link()->write([&](Field& f) { f.SetValue(key); });
+    if (!dataSource())
+        m_key = key;
+    else
+        link()->write([&](Field& f) { f.SetValue(key); });
     refresh();
 }
 
@@ -113,6 +122,8 @@ void DBLookupComboBox::showPopup()
 void DBLookupComboBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        if (!dataSource())
+            m_key = QVariant();
         link()->write([](Field& f) { f.Clear(); });
         refresh();
         event->accept();

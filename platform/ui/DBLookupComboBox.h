@@ -8,6 +8,10 @@
 // the form can load the whole list then; the items follow the list dataset
 // whenever it changes. Choosing an item puts the dataset in edit and stores
 // its key; the Delete key clears the key (NULL) and the text.
+//
+// Without a data source the box keeps the key itself (a list to choose from
+// that stores nothing anywhere): SetKeyValue shows the row of a key, and a
+// choice keeps the key chosen.
 
 #include "DataAwareControl.h"
 #include "platform/data/ClientDataSet.h"
@@ -34,6 +38,9 @@ public:
 
     // The key of the row shown (NULL when none).
     QVariant KeyValue() const;
+    // Without a data source: shows the list row of the key (none when no row
+    // has it).
+    void SetKeyValue(const QVariant& key);
 
     void showPopup() override;
 
@@ -54,6 +61,7 @@ private:
     QString m_keyField;
     QString m_listField;
     bool m_loading = false;
+    QVariant m_key; // the key kept without a data source
 };
 
 } // namespace vemo

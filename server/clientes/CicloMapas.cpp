@@ -8,6 +8,7 @@
 
 #include "platform/data/Direitos.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace vemo::server {
@@ -55,27 +56,15 @@ int inteiroOu(const QVariant& v, int padrao)
     return v.isValid() && !v.isNull() ? v.toInt() : padrao;
 }
 
-// The map as the database holds it, its row locked until the call ends.
-struct MapaGravado {
-    bool existe = false;
-    qint64 cliente = 0;
-    qint64 local = 0;
-    int status = 0;
-    int ppra = 0;
-    int ltcat = 0;
-    int pcmso = 0;
-    int tpLev = 0;
-    int eSocial = 1;
-    QVariant respAmb;
-    QVariant medCoord;
-};
+} // namespace
 
 MapaGravado fMapaTrancado(QSqlDatabase& db, qint64 mapa)
 {
     const PgResult r = pgExec(db,
                               QStringLiteral("SELECT ID_Cliente, ID_Local, Status, Status_PPRA, Status_LTCAT, Status_PCMSO,"
                                              " COALESCE(tpLevFatRiscos, 0), COALESCE(eSocial, 1), ID_RespAmbPPP,"
-                                             " ID_MedCoord FROM Cli_MapRiscos WHERE ID_MapRisco = $1 FOR UPDATE"),
+                                             " ID_MedCoord, ID_Empresa FROM Cli_MapRiscos WHERE ID_MapRisco = $1"
+                                             " FOR UPDATE"),
                               {mapa});
     MapaGravado m;
     if (r.rowCount() == 0)
@@ -91,18 +80,9 @@ MapaGravado fMapaTrancado(QSqlDatabase& db, qint64 mapa)
     m.eSocial = inteiroOu(r.value(0, 7), 1);
     m.respAmb = r.value(0, 8);
     m.medCoord = r.value(0, 9);
+    m.empresa = inteiroOu(r.value(0, 10), 0);
     return m;
 }
-
-// The contract and the map in force of a map's site (its Cli_LotaSub row), or
-// of the client company (its Cli_AD row) for a map of the company; the row is
-// locked until the call ends, so that two validities of one site follow each
-// other.
-struct VigenciaGravada {
-    bool existe = false;
-    qint64 contrato = 0;
-    qint64 mapa = 0;
-};
 
 VigenciaGravada fVigenciaTrancada(QSqlDatabase& db, qint64 cliente, qint64 local, bool trancar)
 {
@@ -125,6 +105,8 @@ VigenciaGravada fVigenciaTrancada(QSqlDatabase& db, qint64 cliente, qint64 local
     return v;
 }
 
+namespace {
+
 // --- The map provider's state steps -------------------------------------------------------
 
 QVariant valorNovo(const Delta& delta, const DeltaRow& row, const char* campo, bool* mudou = nullptr)
@@ -138,23 +120,32 @@ QVariant valorNovo(const Delta& delta, const DeltaRow& row, const char* campo, b
     return row.state == RowState::Inserted || alterado ? row.newValues.value(i) : row.oldValues.value(i);
 }
 
+// The tables the copy writes: the risks, then the lists that hang on a risk.
+const char* const kTabelasRiscoGrupo[] = {"Cli_MRRiscos",        "Cli_MRRiscosAd",      "Cli_MRPontosAvaliacao",
+                                          "Cli_MRIluminamento",  "Cli_MRFonGeradoras",  "Cli_MRMeiPropagacao",
+                                          "Cli_MRViaPenetracao", "Cli_MRPosDanSaude",   "Cli_MREPI",
+                                          "Cli_MREPC",           "Cli_MRMedControle"};
+
 // Copies each environment's group risks of the initial survey, with their
-// lists, to the environment's positions that do not have the agent yet.
+// lists, to the environment's positions that do not have the agent yet. The
+// columns of the tables come from one read of the catalogue.
 void pCopiaRiscosGrupo(Session& s, qint64 mapa)
 {
     QSqlDatabase& db = s.database(DbRole::Client);
-    const QString sql = fSqlRiscosGrupo([&](const QString& tabela) {
-        const PgResult r = pgExec(db,
-                                  QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass($1)"
-                                                 " AND attnum > 0 AND NOT attisdropped AND attidentity = ''"
-                                                 " ORDER BY attnum"),
-                                  {tabela.toLower()});
-        QStringList c;
-        for (int i = 0; i < r.rowCount(); ++i)
-            c << r.text(i, 0);
-        return c;
-    });
-    pgExec(db, sql, {mapa, s.user().id});
+    QStringList tabelas;
+    for (const char* t : kTabelasRiscoGrupo)
+        tabelas << QString::fromLatin1(t).toLower();
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT t.nome, a.attname FROM unnest(CAST($1 AS text[])) WITH ORDINALITY"
+                                             " AS t (nome, n) JOIN pg_attribute a ON a.attrelid = to_regclass(t.nome)"
+                                             " AND a.attnum > 0 AND NOT a.attisdropped AND a.attidentity = ''"
+                                             " ORDER BY t.n, a.attnum"),
+                              {QVariant(QStringLiteral("{") + tabelas.join(u',') + QStringLiteral("}"))});
+    QHash<QString, QStringList> colunas;
+    for (int i = 0; i < r.rowCount(); ++i)
+        colunas[r.text(i, 0)] << r.text(i, 1);
+    pgExec(db, fSqlRiscosGrupo([&](const QString& tabela) { return colunas.value(tabela.toLower()); }),
+           {mapa, s.user().id});
 }
 
 // "G" + map + ";0;" + user + ";", read strictly.
@@ -215,13 +206,11 @@ QString fSqlRiscosGrupo(const std::function<QStringList(const QString& tabela)>&
                                  " RETURNING ID_Lotacao, ID_Cargo, ID_Agente)")
                       .arg(risco.join(u','), prefixa(risco, QStringLiteral("R")));
     // The lists hang on the group's risk (position 0) and go to each copy.
-    const char* const listas[] = {"Cli_MRRiscosAd",      "Cli_MRPontosAvaliacao", "Cli_MRIluminamento",
-                                  "Cli_MRFonGeradoras",  "Cli_MRMeiPropagacao",   "Cli_MRViaPenetracao",
-                                  "Cli_MRPosDanSaude",   "Cli_MREPI",             "Cli_MREPC",
-                                  "Cli_MRMedControle"};
     int n = 0;
-    for (const char* tabela : listas) {
+    for (const char* tabela : kTabelasRiscoGrupo) {
         const QString t = QString::fromLatin1(tabela);
+        if (t == QStringLiteral("Cli_MRRiscos"))
+            continue;
         const QStringList c = colunas(t);
         const bool auditoria = auditada(t);
         sql += QStringLiteral(", l%1 AS (INSERT INTO %2 (%3, ID_Cargo%4) SELECT %5, N.ID_Cargo%6 FROM %2 L"

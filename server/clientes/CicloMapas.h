@@ -65,6 +65,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+class QSqlDatabase;
 
 #include <functional>
 
@@ -72,6 +75,34 @@ namespace vemo::server {
 
 class Registry;
 class Session;
+
+// The map as the database holds it, its row locked until the call ends.
+struct MapaGravado {
+    bool existe = false;
+    qint64 cliente = 0;
+    qint64 local = 0;
+    qint64 empresa = 0;
+    int status = 0;
+    int ppra = 0;
+    int ltcat = 0;
+    int pcmso = 0;
+    int tpLev = 0;
+    int eSocial = 1;
+    QVariant respAmb;
+    QVariant medCoord;
+};
+MapaGravado fMapaTrancado(QSqlDatabase& db, qint64 mapa);
+
+// The contract and the map in force of a map's site (its Cli_LotaSub row), or
+// of the client company (its Cli_AD row) for a map of the company; with
+// trancar the row is locked until the call ends, so that two validities of
+// one site follow each other.
+struct VigenciaGravada {
+    bool existe = false;
+    qint64 contrato = 0;
+    qint64 mapa = 0;
+};
+VigenciaGravada fVigenciaTrancada(QSqlDatabase& db, qint64 cliente, qint64 local, bool trancar);
 
 // The map provider's rule for an inserted or modified map row (comando: the
 // apply's owner data, trimmed).

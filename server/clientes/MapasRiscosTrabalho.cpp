@@ -1,9 +1,15 @@
 #include "MapasRiscosTrabalho.h"
 
+#include "CicloMapas.h"
+
+#include "core/rules/UEventosESocial.h"
 #include "server/core/DbErrors.h"
+#include "server/core/FileStore.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+
+#include <QRegularExpression>
 
 namespace vemo::server {
 
@@ -146,6 +152,205 @@ void regrasAdendos(Session& s, const QVariant&, const Delta& delta, DeltaRow& ro
     }
 }
 
+// --- The structure's deletes and the risk's include (the editor's commands) ---
+
+// A working row's map as stored, locked: it must exist, and every command
+// is checked against it (never against what the client says of it).
+MapaGravado mapaDaLinhaTrancado(Session& s, const Delta& delta, const DeltaRow& row)
+{
+    const QVariant v = novoOuVelho(delta, row, "ID_MapRisco");
+    const MapaGravado m = v.isNull() || !v.isValid() ? MapaGravado{} : fMapaTrancado(s.database(DbRole::Client), v.toLongLong());
+    if (!m.existe)
+        raiseUserMessage(QStringLiteral("O mapeamento de riscos ID (%1) não existe mais. Feche o mapeamento e abra-o "
+                                        "novamente.")
+                             .arg(v.toString()));
+    return m;
+}
+
+qint64 inteiroDaLinha(const Delta& delta, const DeltaRow& row, const char* campo)
+{
+    const QVariant v = novoOuVelho(delta, row, campo);
+    return v.isValid() && !v.isNull() ? v.toLongLong() : -1;
+}
+
+// The folder of a map's photos in the file store.
+QString pastaFotos(qint64 cliente, qint64 mapa)
+{
+    return QStringLiteral("Documentos\\ID_CLI%1\\PPRA\\ID_MR%2").arg(cliente).arg(mapa);
+}
+
+// Removes the named photos of the map once the call commits (a missing one
+// is no error); never anything else of the folder.
+void removeFotosAposCommit(Session& s, qint64 cliente, qint64 mapa, const QStringList& prefixos)
+{
+    const QString pasta = pastaFotos(cliente, mapa);
+    QStringList arquivos;
+    for (const QString& prefixo : prefixos) {
+        for (int n = 1; n <= 4; ++n)
+            arquivos << QStringLiteral("%1_0%2.jpg").arg(prefixo).arg(n);
+    }
+    Session* sessao = &s;
+    s.afterCommit([sessao, pasta, arquivos] {
+        FileStore& store = sessao->fileStore();
+        for (const QString& a : arquivos)
+            store.remove(pasta, a);
+    });
+}
+
+// A row must belong to the map's client: the environment or position chosen
+// for a new row is one of the client's.
+void exigeDoCliente(Session& s, const char* tabela, const char* chave, qint64 id, qint64 cliente)
+{
+    const PgResult r = pgExec(s.database(DbRole::Client),
+                              QStringLiteral("SELECT ID_Cliente FROM %1 WHERE %2 = $1")
+                                  .arg(QString::fromLatin1(tabela), QString::fromLatin1(chave)),
+                              {id});
+    if (r.rowCount() == 0 || r.isNull(0, 0) || r.value(0, 0).toLongLong() != cliente)
+        raiseUserMessage(QStringLiteral("O registro %1 não pertence ao cliente do mapeamento de riscos.").arg(id));
+}
+
+[[noreturn]] void recusaComando(const QString& comando, const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Comando recusado pelo mapeamento de riscos (%1): %2").arg(comando.left(60), motivo));
+}
+
+// The environments: "E" + map + ";" + environment + ";Documentos\ID_CLI" +
+// client + "\PPRA\ID_MR" + map + "\;" with the delete of that row. The
+// command's map, environment and client must be the deleted row's and its
+// map's as stored; an environment whose S-1060 state forbids it stays. The
+// environment's positions, risks with their lists, exams and additional rows
+// go by the tables' cascades, its control measures here, all in the apply's
+// transaction; after the commit its photos and its positions' photos.
+void regrasAmbientes(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
+{
+    const QString comando = ownerData.toString().trimmed();
+    const MapaGravado m = mapaDaLinhaTrancado(s, delta, row);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const qint64 mapa = inteiroDaLinha(delta, row, "ID_MapRisco");
+    const qint64 lotacao = inteiroDaLinha(delta, row, "ID_Lotacao");
+    if (row.state != RowState::Deleted) {
+        if (!comando.isEmpty())
+            recusaComando(comando, QStringLiteral("o comando acompanha somente a exclusão de um ambiente de trabalho."));
+        if (row.state == RowState::Inserted)
+            exigeDoCliente(s, "Cli_Lotacoes", "ID_Lotacao", lotacao, m.cliente);
+        return;
+    }
+    static const QRegularExpression forma(
+        QStringLiteral("^E(\\d{1,9});(\\d{1,9});Documentos\\\\ID_CLI(\\d{1,9})\\\\PPRA\\\\ID_MR(\\d{1,9})\\\\;$"));
+    const QRegularExpressionMatch c = forma.match(comando);
+    if (!c.hasMatch())
+        recusaComando(comando, QStringLiteral("a exclusão de um ambiente de trabalho deve informar o mapeamento, o "
+                                              "ambiente e a pasta das fotos do mapeamento."));
+    if (c.captured(1).toLongLong() != mapa || c.captured(4).toLongLong() != mapa || c.captured(2).toLongLong() != lotacao)
+        recusaComando(comando, QStringLiteral("o comando não é o do ambiente de trabalho excluído."));
+    if (c.captured(3).toLongLong() != m.cliente)
+        raiseUserMessage(QStringLiteral("O mapeamento de riscos %1 não pertence a este cliente.").arg(mapa));
+    const PgResult ev = pgExec(db,
+                               QStringLiteral("SELECT ID_EvS1060, S1060, tpOperacaoS1060, StatusS1060 FROM Cli_Lotacoes"
+                                              " WHERE ID_Lotacao = $1"),
+                               {lotacao});
+    if (ev.rowCount() > 0) {
+        const auto valor = [&](int col) { return ev.isNull(0, col) ? -1 : ev.value(0, col).toInt(); };
+        const bool comEvento = !ev.isNull(0, 0) && ev.value(0, 0).toLongLong() != 0;
+        if (fS1060ImpedeExclusao(comEvento, valor(1), valor(2), valor(3)))
+            raiseUserMessage(QStringLiteral("Evento já transmitido ao eSocial. Você deve desativar o Ambiente de "
+                                            "Trabalho no sistema para que seja possível efetuar a exclusão do mesmo no "
+                                            "eSocial."));
+    }
+    QStringList prefixos{QStringLiteral("LT%1").arg(lotacao)};
+    const PgResult cargos = pgExec(db,
+                                   QStringLiteral("SELECT ID_Cargo FROM Cli_MRCargos WHERE ID_MapRisco = $1"
+                                                  " AND ID_Lotacao = $2"),
+                                   {mapa, lotacao});
+    for (int i = 0; i < cargos.rowCount(); ++i)
+        prefixos << QStringLiteral("LT%1CG%2").arg(lotacao).arg(cargos.value(i, 0).toLongLong());
+    pgExec(db, QStringLiteral("DELETE FROM Cli_MRMedControle WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"),
+           {mapa, lotacao});
+    removeFotosAposCommit(s, m.cliente, mapa, prefixos);
+}
+
+// The positions: "EID_MapRisco = " + map + " AND ID_Lotacao = " + environment
+// + " AND ID_Cargo = " + position + ";Documentos\ID_CLI" + client +
+// "\PPRA\ID_MR" + map + "\ST" + environment + "FC" + position + ";" with the
+// delete of that row, read as those integers only. The position's risks with
+// their lists, exams and control measures go in the apply's transaction;
+// after the commit its photos ("LT<environment>CG<position>_0n.jpg").
+void regrasCargos(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
+{
+    const QString comando = ownerData.toString().trimmed();
+    const MapaGravado m = mapaDaLinhaTrancado(s, delta, row);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const qint64 mapa = inteiroDaLinha(delta, row, "ID_MapRisco");
+    const qint64 lotacao = inteiroDaLinha(delta, row, "ID_Lotacao");
+    const qint64 cargo = inteiroDaLinha(delta, row, "ID_Cargo");
+    if (row.state != RowState::Deleted) {
+        if (!comando.isEmpty())
+            recusaComando(comando, QStringLiteral("o comando acompanha somente a exclusão de um cargo."));
+        if (row.state == RowState::Inserted)
+            exigeDoCliente(s, "Cli_Cargos", "ID_Cargo", cargo, m.cliente);
+        return;
+    }
+    static const QRegularExpression forma(
+        QStringLiteral("^EID_MapRisco = (\\d{1,9}) AND ID_Lotacao = (\\d{1,9}) AND ID_Cargo = (\\d{1,9});"
+                       "Documentos\\\\ID_CLI(\\d{1,9})\\\\PPRA\\\\ID_MR(\\d{1,9})\\\\ST(\\d{1,9})FC(\\d{1,9});$"));
+    const QRegularExpressionMatch c = forma.match(comando);
+    if (!c.hasMatch())
+        recusaComando(comando, QStringLiteral("a exclusão de um cargo deve informar o mapeamento, o ambiente, o cargo e "
+                                              "a pasta das fotos do mapeamento."));
+    if (c.captured(1).toLongLong() != mapa || c.captured(5).toLongLong() != mapa
+        || c.captured(2).toLongLong() != lotacao || c.captured(6).toLongLong() != lotacao
+        || c.captured(3).toLongLong() != cargo || c.captured(7).toLongLong() != cargo)
+        recusaComando(comando, QStringLiteral("o comando não é o do cargo excluído."));
+    if (c.captured(4).toLongLong() != m.cliente)
+        raiseUserMessage(QStringLiteral("O mapeamento de riscos %1 não pertence a este cliente.").arg(mapa));
+    for (const char* tabela : {"Cli_MRRiscos", "Cli_MRExames", "Cli_MRMedControle"})
+        pgExec(db,
+               QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco = $1 AND ID_Lotacao = $2 AND ID_Cargo = $3")
+                   .arg(QString::fromLatin1(tabela)),
+               {mapa, lotacao, cargo});
+    removeFotosAposCommit(s, m.cliente, mapa, {QStringLiteral("LT%1CG%2").arg(lotacao).arg(cargo)});
+}
+
+// The risks: a new row comes with "I" + the map's company + ";" + the map's
+// commercial contract + ";" + the row's agent + ";" + the logged user + ";"
+// (its effect on the contract's exam prices comes with that table); a
+// deleted row takes its control measures along.
+void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
+{
+    const QString comando = ownerData.toString().trimmed();
+    const MapaGravado m = mapaDaLinhaTrancado(s, delta, row);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    if (row.state == RowState::Deleted) {
+        if (!comando.isEmpty())
+            recusaComando(comando, QStringLiteral("a exclusão de um risco não leva comando."));
+        pgExec(db,
+               QStringLiteral("DELETE FROM Cli_MRMedControle WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"
+                              " AND ID_Cargo = $3 AND ID_Agente = $4 AND ID_Levantamento = $5"),
+               {inteiroDaLinha(delta, row, "ID_MapRisco"), inteiroDaLinha(delta, row, "ID_Lotacao"),
+                inteiroDaLinha(delta, row, "ID_Cargo"), inteiroDaLinha(delta, row, "ID_Agente"),
+                inteiroDaLinha(delta, row, "ID_Levantamento")});
+        return;
+    }
+    if (row.state != RowState::Inserted) {
+        if (!comando.isEmpty())
+            recusaComando(comando, QStringLiteral("o comando acompanha somente a inclusão de um risco."));
+        return;
+    }
+    static const QRegularExpression forma(QStringLiteral("^I(\\d{1,9});(\\d{1,9});(\\d{1,9});(\\d{1,9});$"));
+    const QRegularExpressionMatch c = forma.match(comando);
+    if (!c.hasMatch())
+        recusaComando(comando, QStringLiteral("a inclusão de um risco deve informar a empresa, o contrato, o agente e o "
+                                              "usuário."));
+    const VigenciaGravada v = fVigenciaTrancada(db, m.cliente, m.local, false);
+    if (c.captured(1).toLongLong() != m.empresa || c.captured(2).toLongLong() != v.contrato)
+        raiseUserMessage(QStringLiteral("A empresa ou o contrato informados não são os do mapeamento de riscos %1.")
+                             .arg(inteiroDaLinha(delta, row, "ID_MapRisco")));
+    if (c.captured(3).toLongLong() != inteiroDaLinha(delta, row, "ID_Agente"))
+        recusaComando(comando, QStringLiteral("o agente do comando não é o do risco incluído."));
+    if (c.captured(4).toLongLong() != s.user().id)
+        recusaComando(comando, QStringLiteral("o usuário do comando não é o usuário conectado."));
+}
+
 } // namespace
 
 void registerMapasRiscosTrabalho(Registry& registry)
@@ -166,8 +371,7 @@ void registerMapasRiscosTrabalho(Registry& registry)
     adendos.beforeUpdateRow = regrasAdendos;
     registry.addProvider(kClientesTrabalho, adendos);
 
-    registry.addProvider(
-        kClientesTrabalho,
+    ProviderDef ambientes =
         trabalho(QStringLiteral("Cli_MRLotacoes"), ambiente, mapa,
                  QStringLiteral("CAST(CL.Descricao AS varchar(100)) AS Dsc_Amb, CAST(CL.codAmb AS varchar(15)) AS codAmb,"
                                 " CAST(CL.codGHE AS varchar(30)) AS codGHE, CL.S1060, CL.ID_EvS1060,"
@@ -176,16 +380,19 @@ void registerMapasRiscosTrabalho(Registry& registry)
                  {QStringLiteral("Dsc_Amb"), QStringLiteral("codAmb"), QStringLiteral("codGHE"), QStringLiteral("S1060"),
                   QStringLiteral("ID_EvS1060"), QStringLiteral("tpOperacaoS1060"), QStringLiteral("StatusS1060"),
                   QStringLiteral("SituacaoS1060")},
-                 QStringLiteral("T.Posicao, CL.Descricao, T.ID_Lotacao")));
+                 QStringLiteral("T.Posicao, CL.Descricao, T.ID_Lotacao"));
+    ambientes.beforeUpdateRow = regrasAmbientes;
+    registry.addProvider(kClientesTrabalho, ambientes);
     registry.addProvider(kClientesTrabalho, trabalho(QStringLiteral("Cli_MRLotacoesAd"), ambiente, ambiente));
-    registry.addProvider(
-        kClientesTrabalho,
+    ProviderDef cargos =
         trabalho(QStringLiteral("Cli_MRCargos"), cargo, ambiente,
                  QStringLiteral("CAST(CC.Descricao AS varchar(80)) AS Dsc_Cargo, CAST(CC.Cod_Cargo AS varchar(15))"
                                 " AS Cod_Cargo"),
                  QStringLiteral("LEFT JOIN Cli_Cargos CC ON CC.ID_Cargo = T.ID_Cargo"),
                  {QStringLiteral("Dsc_Cargo"), QStringLiteral("Cod_Cargo")},
-                 QStringLiteral("T.Posicao, CC.Descricao, T.ID_Cargo")));
+                 QStringLiteral("T.Posicao, CC.Descricao, T.ID_Cargo"));
+    cargos.beforeUpdateRow = regrasCargos;
+    registry.addProvider(kClientesTrabalho, cargos);
     registry.addProvider(kClientesTrabalho, trabalho(QStringLiteral("Cli_MRCargosAd"), cargo, cargo));
     registry.addProvider(
         kClientesTrabalho,
@@ -194,8 +401,7 @@ void registerMapasRiscosTrabalho(Registry& registry)
                                 " CAST(K.codAtiv AS varchar(6)) AS codAtiv"),
                  QStringLiteral("LEFT JOIN AtivPericInsal K ON K.ID_AtivPericInsal = T.ID_AtivPericInsal"),
                  {QStringLiteral("Dsc_AtivPericInsal"), QStringLiteral("codAtiv")}));
-    registry.addProvider(
-        kClientesTrabalho,
+    ProviderDef riscos =
         trabalho(QStringLiteral("Cli_MRRiscos"), kChaveRisco, cargo,
                  QStringLiteral("CAST(R.Descricao AS varchar(50)) AS Dsc_Risco, CAST(R.Cor AS varchar(10)) AS CorRisco,"
                                 " R.Tipo_Risco, CAST(A.Descricao AS varchar(260)) AS Dsc_Agente,"
@@ -206,7 +412,9 @@ void registerMapasRiscosTrabalho(Registry& registry)
                  {QStringLiteral("Dsc_Risco"), QStringLiteral("CorRisco"), QStringLiteral("Tipo_Risco"),
                   QStringLiteral("Dsc_Agente"), QStringLiteral("Limite_ToleranciaAge"), QStringLiteral("Nivel_AcaoAge"),
                   QStringLiteral("Tipo_LimiteAge"), QStringLiteral("Pontos_AvaliacaoAge")},
-                 QStringLiteral("T.ID_Levantamento, R.Tipo_Risco, A.Descricao, T.ID_Agente")));
+                 QStringLiteral("T.ID_Levantamento, R.Tipo_Risco, A.Descricao, T.ID_Agente"));
+    riscos.beforeUpdateRow = regrasRiscos;
+    registry.addProvider(kClientesTrabalho, riscos);
     registry.addProvider(kClientesTrabalho, trabalho(QStringLiteral("Cli_MRRiscosAd"), kChaveRisco, kChaveRisco));
     registry.addProvider(kClientesTrabalho,
                          trabalho(QStringLiteral("Cli_MRPontosAvaliacao"), mais(kChaveRisco, "ID_LocalAvaliado"),

@@ -462,12 +462,16 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
     ApplyResult result;
     const bool rowSavepoints = maxErrors != 0;
     savepoint(db, "SAVEPOINT vemo_apply");
+    // What a row queued for after the commit goes with the row when it is
+    // rolled back.
+    const qsizetype marcaApply = s.afterCommitMark();
     for (qsizetype i = 0; i < delta.rows.size(); ++i) {
         DeltaRow& row = delta.rows[i];
         if (row.state == RowState::Unmodified)
             continue;
         if (rowSavepoints)
             savepoint(db, "SAVEPOINT vemo_apply_row");
+        const qsizetype marcaLinha = s.afterCommitMark();
         QString error;
         try {
             if (def.beforeUpdateRow)
@@ -484,7 +488,9 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
             continue;
         }
         result.errors.append(ReconcileError{int(i), error, 1});
+        s.dropAfterCommit(marcaLinha);
         if (maxErrors >= 0 && result.errorCount() > maxErrors) {
+            s.dropAfterCommit(marcaApply);
             savepoint(db, "ROLLBACK TO SAVEPOINT vemo_apply");
             savepoint(db, "RELEASE SAVEPOINT vemo_apply");
             result.committed = false;
@@ -525,6 +531,7 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
     QList<ApplyResult> results;
     bool failed = false;
     savepoint(db, "SAVEPOINT vemo_together");
+    const qsizetype marca = s.afterCommitMark();
     for (qsizetype i = 1; i + 1 < params.size(); i += 2) {
         const ProviderDef& def = findProvider(s, className, params[i].toText());
         results << applyUpdates(s, def, params[i + 1].toDelta(), 0, ownerData);
@@ -534,6 +541,7 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
         }
     }
     if (failed) {
+        s.dropAfterCommit(marca);
         savepoint(db, "ROLLBACK TO SAVEPOINT vemo_together");
         // The parts after the failing one were not tried; none was kept.
         while (results.size() < (params.size() - 1) / 2)

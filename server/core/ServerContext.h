@@ -90,6 +90,14 @@ public:
     // a profile's activation or a user's kind: once this call commits, every
     // session of the server reads its user's rights again.
     virtual void rightsChanged() = 0;
+    // Runs the action once this call commits (a file whose row the call
+    // deletes is removed only when the delete is kept); dropped when the call
+    // rolls back. An action that fails is logged: the call stays committed.
+    // afterCommitMark() and dropAfterCommit(mark) drop the actions queued
+    // since the mark (the work they belong to was rolled back to a savepoint).
+    virtual void afterCommit(std::function<void()> action) = 0;
+    virtual qsizetype afterCommitMark() const = 0;
+    virtual void dropAfterCommit(qsizetype mark) = 0;
     // Sends leading bytes of the data packet this call's answer ends with
     // ahead of the answer, so that the client reads them while the rest is
     // produced (packet parts, Protocol.h). False when this session cannot;

@@ -162,6 +162,17 @@ void ServerSession::rightsChanged()
     m_rights.reset();
 }
 
+void ServerSession::afterCommit(std::function<void()> action)
+{
+    m_afterCommit.append(std::move(action));
+}
+
+void ServerSession::dropAfterCommit(qsizetype mark)
+{
+    if (mark >= 0 && mark < m_afterCommit.size())
+        m_afterCommit.resize(mark);
+}
+
 void ServerSession::commitCall()
 {
     if (!m_inCall)
@@ -199,11 +210,23 @@ void ServerSession::commitCall()
     }
     if (rightsChanged)
         advanceRightsGeneration();
+    // What waits for the commit (files of deleted rows); the call stays
+    // committed whatever they do.
+    for (const std::function<void()>& action : std::exchange(m_afterCommit, {})) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << QStringLiteral("session %1: after the commit: %2").arg(m_id).arg(QString::fromUtf8(e.what()));
+        } catch (...) {
+            qWarning().noquote() << QStringLiteral("session %1: after the commit: an action failed").arg(m_id);
+        }
+    }
 }
 
 void ServerSession::endCall()
 {
     m_loginEnds.clear();
+    m_afterCommit.clear();
     for (RoleConnection& c : m_connections) {
         if (c.transactionBegun)
             c.db.rollback();

@@ -79,6 +79,9 @@ public:
     QVariantHash& values() override { return m_values; }
     std::unique_ptr<UserRights>& rightsCache() override { return m_rights; }
     void rightsChanged() override;
+    void afterCommit(std::function<void()> action) override;
+    qsizetype afterCommitMark() const override { return m_afterCommit.size(); }
+    void dropAfterCommit(qsizetype mark) override;
     bool sendPacketPart(QByteArrayView bytes) override;
     PreparedStatements* preparedStatements(DbRole role) override { return m_connections[int(role)].prepared.get(); }
 
@@ -149,6 +152,7 @@ private:
     QVariantHash m_values;
     std::unique_ptr<UserRights> m_rights;
     bool m_rightsChanged = false; // by the call being served
+    QList<std::function<void()>> m_afterCommit; // by the call being served, run at its commit
     bool m_open = false;
     bool m_inCall = false;
     std::shared_ptr<ClientLink> m_link;

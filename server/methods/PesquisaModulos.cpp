@@ -116,8 +116,18 @@ const QList<CondicoesModulo>& condicoesModulos()
         {13, "Tipo_Medida = 1", {}},
         // a client's sites and environments, positions and employees (%1 the client)
         {15, "", {{"Postos", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 1"},
-                  {"Ambientes", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 2"}}},
-        {16, "", {{"Cliente", "ID_Cliente = %1"}}},
+                  {"Ambientes", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 2"},
+                  // the active environments a risk map (%1) may take: of its
+                  // client and its site (none: 0), with a group code when the
+                  // map is surveyed by groups
+                  {"AmbientesMapa", "CL.Status = 0 AND CL.Tipo_Lotacao = 2 AND EXISTS (SELECT 1 FROM Cli_MapRiscos MR"
+                                    " WHERE MR.ID_MapRisco = %1 AND MR.ID_Cliente = CL.ID_Cliente"
+                                    " AND CL.ID_Estabelecimento = COALESCE(MR.ID_Local, 0)"
+                                    " AND (COALESCE(MR.tpLevFatRiscos, 0) <> 1 OR CL.codGHE <> ''))"}}},
+        // a client's positions; the active ones of a risk map's (%1) client
+        {16, "", {{"Cliente", "ID_Cliente = %1"},
+                  {"CargosMapa", "Status = 0 AND ID_Cliente IN (SELECT MR.ID_Cliente FROM Cli_MapRiscos MR"
+                                 " WHERE MR.ID_MapRisco = %1)"}}},
         {17, "Prd.Tipo_Produto > 1", {{"Servicos", "Prd.Tipo_Produto = 2"}}},
         // the logged company's accounts (%1 the company), and the banks'
         {20, "CB.Status = 0 AND CB.ID_CtaBancaria IN (SELECT CBi.ID_CtaBancaria FROM Cta_Bancarias CBi"

@@ -110,6 +110,16 @@ ProviderDef lista(const char* nome, const char* tabela, const QStringList& chave
     return p;
 }
 
+// A list that is only read, by its own statement (no client's text).
+ProviderDef leitura(const char* nome, const QString& sql)
+{
+    ProviderDef p;
+    p.name = QString::fromLatin1(nome);
+    p.statement = sql;
+    p.allowCommandText = false;
+    return p;
+}
+
 } // namespace
 
 void registerRiscos(Registry& registry)
@@ -159,6 +169,28 @@ void registerRiscos(Registry& registry)
                       {QStringLiteral("Siglas_Orgao"), QStringLiteral("Dsc_Enquadramento"),
                        QStringLiteral("Dsc_Regulamentacao"), QStringLiteral("Dsc_Referencia")}));
 
+    // The risk picker's lists (riskmaps/UCadIncluirRiscos), which every
+    // logged user reads as he reads the catalogue: the active groups and the
+    // active agents of one group. :Tag is the picker's Tag: 2 (the LTCAT's
+    // selection) keeps the groups with an active agent flagged for the LTCAT
+    // and only such agents.
+    registry.addProvider(riscos, leitura("DspIncluirRiscos",
+                                         QStringLiteral("SELECT CAST(R.ID_Risco AS SMALLINT) AS ID_Risco, R.Descricao,"
+                                                        " R.Cor, R.Tipo_Risco, R.codFatRis AS codFatRisR, R.eSocial"
+                                                        " FROM Riscos R WHERE R.Status = 0"
+                                                        " AND (COALESCE(:Tag, 0) <> 2 OR R.ID_Risco IN"
+                                                        " (SELECT AG.ID_Risco FROM Agentes AG"
+                                                        " WHERE AG.LTCAT = 0 AND AG.Status = 0))"
+                                                        " ORDER BY R.Descricao")));
+    registry.addProvider(riscos, leitura("DspIncluirAgentes",
+                                         QStringLiteral("SELECT A.ID_Agente, A.Descricao, A.ID_UniMedida,"
+                                                        " A.Limite_Tolerancia, A.Pontos_Avaliacao,"
+                                                        " A.codFatRis AS codFatRisA, A.PPRA, A.LTCAT, A.PCMSO, A.ASO,"
+                                                        " A.PPP, A.S2240, A.tabeSocial FROM Agentes A"
+                                                        " WHERE A.ID_Risco = :ID_Risco AND A.Status = 0"
+                                                        " AND (COALESCE(:Tag, 0) <> 2 OR A.LTCAT = 0)"
+                                                        " ORDER BY A.Descricao")));
+
     // Products: exams (module 4), vaccines (5) and the commercial products
     // (17) share one dataset.
     const QString produtos = QStringLiteral("TDMProdutos");
@@ -191,14 +223,12 @@ void registerRiscos(Registry& registry)
     registry.addProvider(produtos, precos);
     // The diagnostic procedures of eSocial's Tabela 27, by code or by part of
     // the name (the typed text bound, on the search index's expression).
-    ProviderDef procedimentos;
-    procedimentos.name = QStringLiteral("DspProc_Diagnosticos");
-    procedimentos.statement = QStringLiteral(
-        "SELECT procRealizado, Descricao FROM Proc_Diagnosticos WHERE procRealizado = :Codigo"
-        " OR vemo_unaccent(lower(CAST(Descricao AS text))) LIKE vemo_unaccent(lower(:Descricao))"
-        " ORDER BY Descricao LIMIT 100");
-    procedimentos.allowCommandText = false;
-    registry.addProvider(produtos, procedimentos);
+    registry.addProvider(produtos, leitura("DspProc_Diagnosticos",
+                                           QStringLiteral("SELECT procRealizado, Descricao FROM Proc_Diagnosticos"
+                                                          " WHERE procRealizado = :Codigo"
+                                                          " OR vemo_unaccent(lower(CAST(Descricao AS text)))"
+                                                          " LIKE vemo_unaccent(lower(:Descricao))"
+                                                          " ORDER BY Descricao LIMIT 100")));
     ProviderDef fabricantes = tableProvider(QStringLiteral("DspVac_Fabricantes"), QStringLiteral("Vac_Fabricantes"),
                                             QStringLiteral("ID_VacFabricante"), {105});
     fabricantes.uniqueFields = {QStringLiteral("Nome")};

@@ -29,6 +29,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace vemo;
@@ -328,6 +329,11 @@ TEST_F(PercursoFornecedores, ALaboratoryAndAnEngineeringFirmPriceAContractsExams
                 escreve(e->DBEdQtde_Mes, QStringLiteral("2"));
                 e->BtnInPacote->click();
                 EXPECT_EQ(e->BtnInPacote->text(), QStringLiteral("&Incluir"));
+                // The saved package shows when it was registered.
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}"))
+                                .match(e->EdDta_CadPacote->text())
+                                .hasMatch())
+                    << e->EdDta_CadPacote->text().toStdString();
                 captura(e, kPasta, "06-exames-complementares-pacote");
                 e->BtnFechar->click();
                 return e->result();

@@ -1,6 +1,6 @@
 // A site map's programmes from the main window as a user goes: "Elaborar
-// PPRA" refused while the site has no commercial contract, then started (the
-// editor comes with a later version); "Finalizar PPRA" lists what is missing,
+// PPRA" refused while the site has no commercial contract, then started (its
+// elaboration editor opens); "Finalizar PPRA" lists what is missing,
 // then finishes once it is filled (the document slots are "Não Gerar"); the
 // LTCAT elaborated and finished; the PCMSO started, its validity starting
 // tomorrow refused, then put in force from today; an addendum included; the
@@ -12,6 +12,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "riskmaps/UCadCli_MRPPRA.h"
 #include "riskmaps/UEtapaPosterior.h"
 #include "riskmaps/UMapaRiscosRegras.h"
 
@@ -86,6 +87,13 @@ protected:
     {
         QStringList etapas;
         ModalScope etapa([&](QDialog* d) {
+            if (auto* editor = dynamic_cast<TFrmCadCli_MRPPRA*>(d)) {
+                etapas << editor->windowTitle();
+                if (figura)
+                    captura(editor, kPasta, figura);
+                editor->done(mrOk);
+                return editor->result();
+            }
             auto* e = dynamic_cast<TFrmEtapaPosterior*>(d);
             if (!e)
                 return int(mrCancel);
@@ -156,7 +164,8 @@ TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndT
     // --- With it: elaborated, finished, the LTCAT, the PCMSO in force ---
     sql(QStringLiteral("UPDATE Cli_LotaSub SET ID_Contrato = %1 WHERE ID_Lotacao = %2").arg(kContratoLocal).arg(kLocal));
     noMapa = [&](TFrmCadCli_MapRiscos& f) {
-        EXPECT_EQ(clica(f.BtnElaborarPPRA, 1, "02-editor-ppra"), QStringList{QStringLiteral("Vemo® q5 - Elaboração do PPRA")});
+        EXPECT_EQ(clica(f.BtnElaborarPPRA, 1, "02-editor-ppra"),
+                  QStringList{QStringLiteral("Vemo® q5 - Elaboração do Programa de Prevenção de Riscos Ambientais - PPRA")});
         EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja realmente iniciar o processo de elaboração do Programa de "
                                                        "Prevenção de Riscos Ambientais - PPRA?"));
         EXPECT_EQ(estados(), QStringLiteral("0/1/0/0"));
@@ -182,7 +191,9 @@ TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndT
 
         f.PgcMap_Riscos->setCurrentWidget(f.TbsLTCAT);
         EXPECT_TRUE(f.BtnElaborarLTCAT->isEnabled());
-        EXPECT_EQ(clica(f.BtnElaborarLTCAT, 1), QStringList{QStringLiteral("Vemo® q5 - Elaboração do LTCAT")});
+        EXPECT_EQ(clica(f.BtnElaborarLTCAT, 1),
+                  QStringList{QStringLiteral("Vemo® q5 - Elaboração Laudo Técnico das Condições Ambientais do Trabalho - "
+                                             "LTCAT")});
         EXPECT_TRUE(f.BtnFinalizarLTCAT->isEnabled());
         clica(f.BtnFinalizarLTCAT, 1);
         EXPECT_EQ(estados(), QStringLiteral("0/2/2/0")) << log.texts().join(u'|').toStdString();
@@ -192,7 +203,9 @@ TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndT
 
         // The PCMSO cannot start tomorrow; from today it goes in force.
         f.PgcMap_Riscos->setCurrentWidget(f.TbsPCMSO);
-        EXPECT_EQ(clica(f.BtnElaborarPCMSO, 1), QStringList{QStringLiteral("Vemo® q5 - Elaboração do PCMSO")});
+        EXPECT_EQ(clica(f.BtnElaborarPCMSO, 1),
+                  QStringList{QStringLiteral("Vemo® q5 - Elaboração Programa de Controle Médico de Saúde Ocupacional - "
+                                             "PCMSO")});
         ASSERT_TRUE(f.BtnVigenciaPCMSO->isEnabled());
         calendario(f.DtpDta_IniPCMSO, hoje.addDays(1));
         clica(f.BtnVigenciaPCMSO, 1);

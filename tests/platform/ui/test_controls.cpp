@@ -450,6 +450,30 @@ TEST(DataAwareControls, ATextControlTakesNoMoreThanItsColumnHolds)
     EXPECT_EQ(ds.FieldByName("Obs_Bloqueio")->AsString(), memo->toPlainText());
 }
 
+TEST(DBLookupComboBox, WithoutADataSourceKeepsTheKeyItself)
+{
+    ClientDataSet cities;
+    fillCities(cities);
+    DBLookupComboBox cmb;
+    cmb.SetListDataSet(&cities);
+    cmb.SetKeyField("ID_Cidade");
+    cmb.SetListField("Nome");
+    EXPECT_EQ(cmb.count(), 3);
+    EXPECT_EQ(cmb.currentIndex(), -1);
+
+    cmb.SetKeyValue(20);
+    EXPECT_EQ(cmb.currentText(), "Campinas");
+    // A choice is kept, and the list's items built again show it again.
+    cmb.setCurrentIndex(2);
+    Q_EMIT cmb.activated(2);
+    EXPECT_EQ(cmb.KeyValue().toInt(), 30);
+    cities.AppendRecord({40, "Jundiaí"});
+    EXPECT_EQ(cmb.count(), 4);
+    EXPECT_EQ(cmb.currentText(), "Sorocaba");
+    cmb.SetKeyValue(99);
+    EXPECT_EQ(cmb.currentIndex(), -1) << "no row has the key";
+}
+
 TEST(DBCheckBox, ReversedAndUnknownValues)
 {
     ClientDataSet ds;

@@ -1,0 +1,435 @@
+// The elaboration editor's structure on a real server: an environment's
+// delete takes its rows in the apply's transaction and, once committed, only
+// its photos (another environment's and the facade stay); the commands of
+// the environment, position and risk applies read strictly (malformed,
+// another client's map, a row that is not the one deleted or added); the
+// S-1060 refusal; the searches of a map's environments and positions.
+
+#include "MapaRiscosTestSupport.h"
+
+#include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
+#include "core/UPesquisaServidor.h"
+#include "riskmaps/UCadCli_MRPPRA.h"
+#include "riskmaps/UMRPPRARegras.h"
+#include "platform/ui/TagHint.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kAmbiente1 = 963120;
+constexpr int kAmbiente2 = 963121;
+constexpr int kAmbienteOutroLocal = 963122;
+constexpr int kCargo1 = 963130;
+constexpr int kCargo2 = 963131;
+constexpr int kCargoInativo = 963132;
+constexpr int kRisco = 962;
+constexpr int kAgente = 9621;
+constexpr int kAgente2 = 9622;
+constexpr int kExame = 963140;
+constexpr int kMedida = 9621;
+constexpr int kMapa = 963173;
+constexpr int kOutroCliente = 963190;
+constexpr int kMapaOutro = 963174;
+const int kUsuario = vemo::testing::TestServer::testUserId();
+
+class EstruturaMapa : public MapaRiscosServidor {
+protected:
+    void SetUp() override
+    {
+        MapaRiscosServidor::SetUp();
+        limpaCatalogo();
+        sql(QStringLiteral("INSERT INTO Riscos (ID_Risco, Descricao, Tipo_Risco) VALUES (%1, 'Físico de estrutura', 1)")
+                .arg(kRisco));
+        sql(QStringLiteral("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao) VALUES (%1, %3, 'Ruído de estrutura'),"
+                           " (%2, %3, 'Calor de estrutura')")
+                .arg(kAgente)
+                .arg(kAgente2)
+                .arg(kRisco));
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
+                           " (%1, 'Audiometria de estrutura', 0, 0)")
+                .arg(kExame));
+        sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao) VALUES (%1, 'Isolar de estrutura')")
+                .arg(kMedida));
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao,"
+                           " ID_Estabelecimento, Status) VALUES (%1, %4, 2, 1, 'Fundição', %5, 0),"
+                           " (%2, %4, 2, 1, 'Expedição', %5, 0), (%3, %4, 2, 1, 'Escritório', 0, 0)")
+                .arg(kAmbiente1)
+                .arg(kAmbiente2)
+                .arg(kAmbienteOutroLocal)
+                .arg(kCliente)
+                .arg(kLocal));
+        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Status) VALUES"
+                           " (%1, %4, 'Forneiro', 0), (%2, %4, 'Moldador', 0), (%3, %4, 'Fundidor antigo', 1)")
+                .arg(kCargo1)
+                .arg(kCargo2)
+                .arg(kCargoInativo)
+                .arg(kCliente));
+        // Another client with a map of its own.
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Cliente, Status) VALUES"
+                           " (%1, 'Outra Cliente', 1, 1, 0)")
+                .arg(kOutroCliente));
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, ID_Empresa, Status,"
+                           " Status_PPRA) VALUES (%1, %2, 0, 1, 0, 1)")
+                .arg(kMapaOutro)
+                .arg(kOutroCliente));
+        // The map: two environments, each with a position, its risk with a
+        // source and a measure, an exam and the environment's own measure.
+        mapa(kMapa, kLocal, 1, 0);
+        for (auto [ambiente, cargo] : {std::pair{kAmbiente1, kCargo1}, std::pair{kAmbiente2, kCargo2}}) {
+            sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Status) VALUES (%1, %2, 3)")
+                    .arg(kMapa)
+                    .arg(ambiente));
+            sql(QStringLiteral("INSERT INTO Cli_MRLotacoesAd (ID_MapRisco, ID_Lotacao, Area) VALUES (%1, %2, 120)")
+                    .arg(kMapa)
+                    .arg(ambiente));
+            sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Status) VALUES"
+                               " (%1, %2, %3, 3)")
+                    .arg(kMapa)
+                    .arg(ambiente)
+                    .arg(cargo));
+            const QString risco = QStringLiteral("%1, %2, %3, %4, 0").arg(kMapa).arg(ambiente).arg(cargo).arg(kAgente);
+            sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                               " ID_Risco, Status) VALUES (%1, %2, 2)")
+                    .arg(risco)
+                    .arg(kRisco));
+            sql(QStringLiteral("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
+                               " ID_Levantamento, Conc_PPRA) VALUES (%1, 'parecer')")
+                    .arg(risco));
+            sql(QStringLiteral("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
+                               " ID_Levantamento, ID_MedControle, MR_Nivel) VALUES (%1, %2, 4),"
+                               " (%3, %4, 0, 0, 0, %2, 2)")
+                    .arg(risco)
+                    .arg(kMedida)
+                    .arg(kMapa)
+                    .arg(ambiente));
+            sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Status) VALUES"
+                               " (%1, %2, %3, %4, 2)")
+                    .arg(kMapa)
+                    .arg(ambiente)
+                    .arg(cargo)
+                    .arg(kExame));
+        }
+        // The map's own measure stays whatever is deleted.
+        sql(QStringLiteral("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " ID_MedControle, MR_Nivel) VALUES (%1, 0, 0, 0, 0, %2, 1)")
+                .arg(kMapa)
+                .arg(kMedida));
+    }
+
+    void TearDown() override
+    {
+        limpaCatalogo();
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapaOutro));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kOutroCliente));
+        MapaRiscosServidor::TearDown();
+    }
+
+    static void limpaCatalogo()
+    {
+        sql(QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco = %1").arg(kMapa));
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapa));
+        sql(QStringLiteral("DELETE FROM Agentes WHERE ID_Agente IN (%1, %2)").arg(kAgente).arg(kAgente2));
+        sql(QStringLiteral("DELETE FROM Riscos WHERE ID_Risco = %1").arg(kRisco));
+        sql(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto = %1").arg(kExame));
+        sql(QStringLiteral("DELETE FROM Med_Controle WHERE ID_MedControle = %1").arg(kMedida));
+    }
+
+    static QString pasta() { return riskmaps::fPastaFotosMapa(kCliente, kMapa); }
+
+    // Stores a small picture under the name in the map's folder.
+    static void foto(const QString& nome)
+    {
+        QLabel imagem;
+        QPixmap p(8, 6);
+        p.fill(Qt::darkGreen);
+        imagem.setPixmap(p);
+        ASSERT_TRUE(fExcUpLoadJpgServer(pasta(), nome, &imagem)) << nome.toStdString();
+    }
+
+    static bool existe(const QString& nome)
+    {
+        QLabel imagem;
+        return fDownLoadJpgServer(pasta(), nome, &imagem) == DownloadJpg::Ok;
+    }
+
+    // A dataset of a working table of the map.
+    void abre(ClientDataSet& ds, const char* tabela, const QVariantList& parametros)
+    {
+        abreProvedor(ds, dm.DMClientes, QStringLiteral("Dsp") + QString::fromLatin1(tabela), parametros);
+    }
+
+    QString excluiAmbiente(int ambiente, const QString& comando)
+    {
+        ClientDataSet ds;
+        abre(ds, "Cli_MRLotacoes", {kMapa});
+        if (!ds.Locate(QStringLiteral("ID_Lotacao"), ambiente))
+            return QStringLiteral("ambiente não encontrado");
+        ds.Delete();
+        return aplicaComComando({&ds}, comando);
+    }
+
+    QString excluiCargo(int ambiente, int cargo, const QString& comando)
+    {
+        ClientDataSet ds;
+        abre(ds, "Cli_MRCargos", {kMapa, ambiente});
+        if (!ds.Locate(QStringLiteral("ID_Cargo"), cargo))
+            return QStringLiteral("cargo não encontrado");
+        ds.Delete();
+        return aplicaComComando({&ds}, comando);
+    }
+
+    QString incluiRisco(int agente, const QString& comando)
+    {
+        ClientDataSet ds;
+        abre(ds, "Cli_MRRiscos", {kMapa, kAmbiente1, kCargo1});
+        ds.Append();
+        ds.FieldByName(QStringLiteral("ID_MapRisco"))->SetAsInteger(kMapa);
+        ds.FieldByName(QStringLiteral("ID_Lotacao"))->SetAsInteger(kAmbiente1);
+        ds.FieldByName(QStringLiteral("ID_Cargo"))->SetAsInteger(kCargo1);
+        ds.FieldByName(QStringLiteral("ID_Agente"))->SetAsInteger(agente);
+        ds.FieldByName(QStringLiteral("ID_Levantamento"))->SetAsInteger(0);
+        ds.FieldByName(QStringLiteral("ID_Risco"))->SetAsInteger(kRisco);
+        ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
+        return aplicaComComando({&ds}, comando);
+    }
+
+    // The rows of the environment in the map's tables, in a fixed order.
+    static QString linhasAmbiente(int ambiente)
+    {
+        QStringList n;
+        for (const char* t : {"Cli_MRLotacoes", "Cli_MRLotacoesAd", "Cli_MRCargos", "Cli_MRRiscos", "Cli_MRRiscosAd",
+                              "Cli_MRExames", "Cli_MRMedControle"})
+            n << QString::number(linhas(QString::fromLatin1(t),
+                                        QStringLiteral("ID_MapRisco = %1 AND ID_Lotacao = %2").arg(kMapa).arg(ambiente)));
+        return n.join(u',');
+    }
+};
+
+TEST_F(EstruturaMapa, AnEnvironmentsDeleteTakesItsRowsAndOnlyItsPhotos)
+{
+    const QStringList fotos1{QStringLiteral("LT%1_01.jpg").arg(kAmbiente1), QStringLiteral("LT%1_04.jpg").arg(kAmbiente1),
+                             QStringLiteral("LT%1CG%2_02.jpg").arg(kAmbiente1).arg(kCargo1)};
+    const QStringList fotos2{QStringLiteral("LT%1_01.jpg").arg(kAmbiente2),
+                             QStringLiteral("LT%1CG%2_01.jpg").arg(kAmbiente2).arg(kCargo2),
+                             QStringLiteral("Fachada.jpg")};
+    for (const QString& f : fotos1 + fotos2)
+        foto(f);
+    EXPECT_EQ(linhasAmbiente(kAmbiente1), QStringLiteral("1,1,1,1,1,1,2"));
+
+    // Refused: nothing deleted, no photo touched.
+    EXPECT_FALSE(excluiAmbiente(kAmbiente1, riskmaps::fComandoExcluiAmbiente(kMapa, kAmbiente2, kCliente)).isEmpty());
+    EXPECT_EQ(linhasAmbiente(kAmbiente1), QStringLiteral("1,1,1,1,1,1,2"));
+    for (const QString& f : fotos1)
+        EXPECT_TRUE(existe(f)) << f.toStdString();
+
+    EXPECT_EQ(excluiAmbiente(kAmbiente1, riskmaps::fComandoExcluiAmbiente(kMapa, kAmbiente1, kCliente)), QString());
+    EXPECT_EQ(linhasAmbiente(kAmbiente1), QStringLiteral("0,0,0,0,0,0,0"));
+    EXPECT_EQ(linhasAmbiente(kAmbiente2), QStringLiteral("1,1,1,1,1,1,2"));
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRMedControle"), QStringLiteral("ID_MapRisco = %1 AND MR_Nivel = 1").arg(kMapa)),
+              1);
+    for (const QString& f : fotos1)
+        EXPECT_FALSE(existe(f)) << f.toStdString();
+    for (const QString& f : fotos2)
+        EXPECT_TRUE(existe(f)) << f.toStdString();
+}
+
+TEST_F(EstruturaMapa, ThePositionsDeleteTakesItsRisksExamsMeasuresAndPhotos)
+{
+    foto(QStringLiteral("LT%1CG%2_03.jpg").arg(kAmbiente1).arg(kCargo1));
+    foto(QStringLiteral("LT%1_01.jpg").arg(kAmbiente1));
+    EXPECT_EQ(excluiCargo(kAmbiente1, kCargo1, riskmaps::fComandoExcluiCargo(kMapa, kAmbiente1, kCargo1, kCliente)),
+              QString());
+    EXPECT_EQ(linhasAmbiente(kAmbiente1), QStringLiteral("1,1,0,0,0,0,1")) << "the environment's own measure stays";
+    EXPECT_FALSE(existe(QStringLiteral("LT%1CG%2_03.jpg").arg(kAmbiente1).arg(kCargo1)));
+    EXPECT_TRUE(existe(QStringLiteral("LT%1_01.jpg").arg(kAmbiente1)));
+}
+
+TEST_F(EstruturaMapa, TheCommandsAreReadStrictly)
+{
+    const QString e = riskmaps::fComandoExcluiAmbiente(kMapa, kAmbiente1, kCliente);
+    const QString c = riskmaps::fComandoExcluiCargo(kMapa, kAmbiente1, kCargo1, kCliente);
+    const QString outroCliente = QString::number(kOutroCliente);
+    const struct {
+        const char* caso;
+        std::function<QString()> aplica;
+        const char* recusa;
+    } casos[] = {
+        {"environment without command", [&] { return excluiAmbiente(kAmbiente1, QString()); }, "deve informar"},
+        {"environment, folder missing",
+         [&] { return excluiAmbiente(kAmbiente1, QStringLiteral("E%1;%2;").arg(kMapa).arg(kAmbiente1)); }, "deve informar"},
+        {"environment, statement appended",
+         [&] { return excluiAmbiente(kAmbiente1, e + QStringLiteral("DELETE FROM Cli_MRLotacoes;")); }, "deve informar"},
+        {"environment, a path that leaves the folder",
+         [&] {
+             return excluiAmbiente(kAmbiente1, QStringLiteral("E%1;%2;Documentos\\ID_CLI%3\\PPRA\\ID_MR%1\\..\\;")
+                                                   .arg(kMapa)
+                                                   .arg(kAmbiente1)
+                                                   .arg(kCliente));
+         },
+         "deve informar"},
+        {"environment of another client's map",
+         [&] { return excluiAmbiente(kAmbiente1, riskmaps::fComandoExcluiAmbiente(kMapa, kAmbiente1, kOutroCliente)); },
+         "não pertence a este cliente"},
+        {"environment, another row",
+         [&] { return excluiAmbiente(kAmbiente1, riskmaps::fComandoExcluiAmbiente(kMapa, kAmbiente2, kCliente)); },
+         "não é o do ambiente"},
+        {"environment, another map", [&] {
+             return excluiAmbiente(kAmbiente1, riskmaps::fComandoExcluiAmbiente(kMapaOutro, kAmbiente1, kOutroCliente));
+         },
+         "não é o do ambiente"},
+        {"position without command", [&] { return excluiCargo(kAmbiente1, kCargo1, QString()); }, "deve informar"},
+        {"position, condition widened",
+         [&] {
+             return excluiCargo(kAmbiente1, kCargo1,
+                                QStringLiteral("EID_MapRisco = %1 AND ID_Lotacao = %2 AND ID_Cargo = %3 OR 1 = 1;"
+                                               "Documentos\\ID_CLI%4\\PPRA\\ID_MR%1\\ST%2FC%3;")
+                                    .arg(kMapa)
+                                    .arg(kAmbiente1)
+                                    .arg(kCargo1)
+                                    .arg(kCliente));
+         },
+         "deve informar"},
+        {"position of another client's map",
+         [&] {
+             return excluiCargo(kAmbiente1, kCargo1,
+                                riskmaps::fComandoExcluiCargo(kMapa, kAmbiente1, kCargo1, kOutroCliente));
+         },
+         "não pertence a este cliente"},
+        {"position, another row",
+         [&] {
+             return excluiCargo(kAmbiente1, kCargo1, riskmaps::fComandoExcluiCargo(kMapa, kAmbiente2, kCargo2, kCliente));
+         },
+         "não é o do cargo"},
+        {"position, the environment's command", [&] { return excluiCargo(kAmbiente1, kCargo1, e); }, "deve informar"},
+        {"environment, the position's command", [&] { return excluiAmbiente(kAmbiente1, c); }, "deve informar"},
+        {"risk without command", [&] { return incluiRisco(kAgente2, QString()); }, "deve informar"},
+        {"risk, malformed", [&] { return incluiRisco(kAgente2, QStringLiteral("I1;%1;%2;").arg(kContratoLocal).arg(kAgente2)); },
+         "deve informar"},
+        {"risk, another company",
+         [&] { return incluiRisco(kAgente2, riskmaps::fComandoRiscoIncluido(2, kContratoLocal, kAgente2, kUsuario)); },
+         "não são os do mapeamento"},
+        {"risk, the client's contract on a site map",
+         [&] { return incluiRisco(kAgente2, riskmaps::fComandoRiscoIncluido(1, kContratoCliente, kAgente2, kUsuario)); },
+         "não são os do mapeamento"},
+        {"risk, another agent",
+         [&] { return incluiRisco(kAgente2, riskmaps::fComandoRiscoIncluido(1, kContratoLocal, kAgente, kUsuario)); },
+         "não é o do risco"},
+        {"risk, another user",
+         [&] { return incluiRisco(kAgente2, riskmaps::fComandoRiscoIncluido(1, kContratoLocal, kAgente2, kUsuario + 1)); },
+         "não é o usuário"},
+    };
+    for (const auto& k : casos) {
+        const QString recusa = k.aplica();
+        EXPECT_TRUE(recusa.contains(QString::fromUtf8(k.recusa))) << k.caso << ": " << recusa.toStdString();
+    }
+    EXPECT_EQ(linhasAmbiente(kAmbiente1), QStringLiteral("1,1,1,1,1,1,2"));
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"), QStringLiteral("ID_Agente = %1").arg(kAgente2)), 0);
+    // The risk as the editor sends it.
+    EXPECT_EQ(incluiRisco(kAgente2, riskmaps::fComandoRiscoIncluido(1, kContratoLocal, kAgente2, kUsuario)), QString());
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"), QStringLiteral("ID_Agente = %1").arg(kAgente2)), 1);
+}
+
+TEST_F(EstruturaMapa, AnEnvironmentWhoseS1060StateForbidsItStays)
+{
+    // An inclusion sent to eSocial without an event row of its own, then a
+    // transmitted inclusion.
+    sql(QStringLiteral("UPDATE Cli_Lotacoes SET S1060 = 2 WHERE ID_Lotacao = %1").arg(kAmbiente1));
+    const QString comando = riskmaps::fComandoExcluiAmbiente(kMapa, kAmbiente1, kCliente);
+    EXPECT_EQ(excluiAmbiente(kAmbiente1, comando),
+              QStringLiteral("INIEvento já transmitido ao eSocial. Você deve desativar o Ambiente de Trabalho no sistema para "
+                             "que seja possível efetuar a exclusão do mesmo no eSocial.FIM"));
+    sql(QStringLiteral("UPDATE Cli_Lotacoes SET S1060 = 1, ID_EvS1060 = 77, tpOperacaoS1060 = 1, StatusS1060 = 5"
+                       " WHERE ID_Lotacao = %1")
+            .arg(kAmbiente1));
+    EXPECT_FALSE(excluiAmbiente(kAmbiente1, comando).isEmpty());
+    EXPECT_EQ(linhasAmbiente(kAmbiente1), QStringLiteral("1,1,1,1,1,1,2"));
+    // Its end transmitted: it goes.
+    sql(QStringLiteral("UPDATE Cli_Lotacoes SET tpOperacaoS1060 = 3 WHERE ID_Lotacao = %1").arg(kAmbiente1));
+    EXPECT_EQ(excluiAmbiente(kAmbiente1, comando), QString());
+}
+
+TEST_F(EstruturaMapa, TheSearchesOfAMapsEnvironmentsAndPositions)
+{
+    const auto busca = [&](int modulo, ClientDataSet* ds, const QString& filtro, const char* chave) {
+        ds->Close();
+        EXPECT_TRUE(fSetPesquisaModulo(qint16(modulo), QStringLiteral("Descricao"), tpQualquerParte,
+                                       FiltroPesquisa{filtro, kMapa}));
+        ds->FetchParams();
+        EXPECT_TRUE(fPesquisaServidor(ds));
+        ds->ParamByName(QStringLiteral("Pesq_Valor")).value = QString();
+        fAbrePaginas(ds, kLinhasPagina);
+        QList<int> ids;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            ids << ds->FieldByName(QString::fromLatin1(chave))->AsInteger();
+        std::sort(ids.begin(), ids.end());
+        ds->Close();
+        return ids;
+    };
+    // The site's environments, not the head office's.
+    EXPECT_EQ(busca(15, dm.CdsCli_Lotacoes, riskmaps::fFiltroAmbientesMapa(), "ID_Lotacao"),
+              (QList<int>{kAmbiente1, kAmbiente2}));
+    // The active positions of the map's client.
+    EXPECT_EQ(busca(16, dm.CdsCli_Cargos, riskmaps::fFiltroCargosMapa(), "ID_Cargo"), (QList<int>{kCargo1, kCargo2}));
+    // A map surveyed by groups: only environments with a group code.
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET tpLevFatRiscos = 1 WHERE ID_MapRisco = %1").arg(kMapa));
+    sql(QStringLiteral("UPDATE Cli_Lotacoes SET codGHE = 'GHE-01' WHERE ID_Lotacao = %1").arg(kAmbiente2));
+    EXPECT_EQ(busca(15, dm.CdsCli_Lotacoes, riskmaps::fFiltroAmbientesMapa(), "ID_Lotacao"), QList<int>{kAmbiente2});
+}
+
+// The facade tab of a map whose row says a photo is stored: a file the store
+// does not have clears the mark; a file that is there but unreadable leaves it.
+TEST_F(EstruturaMapa, TheFacadeMarkIsClearedOnlyWhenTheStoreHasNoFile)
+{
+    ClientDataSet mapas;
+    abreProvedor(mapas, dm.DMClientes, QStringLiteral("DspCli_MapRiscos"), {kCliente, kLocal});
+    ASSERT_TRUE(mapas.Locate(QStringLiteral("ID_MapRisco"), kMapa));
+    const auto entraFachada = [&] {
+        TFrmCadCli_MRPPRA f;
+        SetTag(&f, riskmaps::kModoPPRA);
+        ContextoElaboracao ctx;
+        ctx.CdsMapa = &mapas;
+        ctx.sLocal = QStringLiteral("Unidade Contagem");
+        f.pAbreSobre(ctx);
+        ModalScope m([&](QDialog* d) {
+            if (d != &f)
+                return int(mrCancel);
+            f.PgcPrincipal->setCurrentWidget(f.TbsFachada);
+            f.done(mrOk);
+            return f.result();
+        });
+        log.clear();
+        ShowModal(&f);
+    };
+    const auto marca = [] {
+        return valorSql(QStringLiteral("SELECT Foto_Fachada FROM Cli_MRAd WHERE ID_MapRisco = %1").arg(kMapa)).toInt();
+    };
+    sql(QStringLiteral("UPDATE Cli_MRAd SET Foto_Fachada = 0 WHERE ID_MapRisco = %1").arg(kMapa));
+    // A file that is not a picture: the error is shown, the mark stays.
+    QTemporaryDir dir;
+    const QString lixo = dir.filePath(QStringLiteral("lixo.jpg"));
+    {
+        QFile f(lixo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    ASSERT_TRUE(fExcUpLoadFileServer(lixo, pasta(), QStringLiteral("Fachada.jpg")));
+    entraFachada();
+    EXPECT_EQ(marca(), 0);
+    EXPECT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();
+    // The file gone: the mark is cleared, nothing shown.
+    ASSERT_TRUE(fExcDelFileServer(pasta(), QStringLiteral("Fachada.jpg")));
+    entraFachada();
+    EXPECT_EQ(marca(), 1);
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+}
+
+} // namespace
