@@ -9,6 +9,7 @@
 #include "UCadClientes.h"
 #include "UCadContatos.h"
 #include "UCadFornecedores.h"
+#include "UCadParceiros.h"
 #include "UCadProfissionais.h"
 #include "UCliListas.h"
 #include "UDoctos_Anexo.h"
@@ -25,6 +26,7 @@ void registraForms()
     RegistraForm<TFrmCadClientes>();
     RegistraForm<TFrmCadContatos>();
     RegistraForm<TFrmCadFornecedores>();
+    RegistraForm<TFrmCadParceiros>();
     RegistraForm<TFrmCadProfissionais>();
     RegistraForm<TFrmCadCli_Lotacoes>();
     RegistraForm<TFrmCadCli_Cargos>();

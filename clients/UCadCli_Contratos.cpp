@@ -1,6 +1,7 @@
 #include "UCadCli_Contratos.h"
 
 #include "UCadCli_ContrExCompl.h"
+#include "UCadCli_ExMedFor.h"
 #include "UCadCli_ContrItens.h"
 #include "UCadCli_ExMedPrePago.h"
 #include "UCliListas.h"
@@ -419,7 +420,7 @@ void TFrmCadCli_Contratos::pMontaServMed(QWidget* pagina)
     ConnectGuarded(BtnExCompl, &QPushButton::clicked, this, [this] { pExamesComplementares(); });
     ConnectGuarded(BtnExMedPrePago, &QPushButton::clicked, this, [this] { pExamesPrePagos(); });
     ConnectGuarded(BtnExMedCred, &QPushButton::clicked, this,
-                   [this] { pExamesPosteriores(QStringLiteral("Exames Médicos por Credenciada")); });
+                   [this] { pExamesCredenciadas(); });
     grade->setRowStretch(6, 1);
     for (int col = 0; col < 5; ++col)
         grade->setColumnStretch(col, 1);
@@ -885,18 +886,20 @@ void TFrmCadCli_Contratos::pExamesComplementares()
     ShowModal(&dlg);
 }
 
+void TFrmCadCli_Contratos::pExamesCredenciadas()
+{
+    pSalvaAntes();
+    TFrmCadCli_ExMedFor dlg(this);
+    dlg.DsCli_Contrato = DsCli_Contrato;
+    ShowModal(&dlg);
+}
+
 void TFrmCadCli_Contratos::pExamesPrePagos()
 {
     pSalvaAntes();
     TFrmCadCli_ExMedPrePago dlg(this);
     dlg.DsCli_Contrato = DsCli_Contrato;
     ShowModal(&dlg);
-}
-
-void TFrmCadCli_Contratos::pExamesPosteriores(const QString& sTela)
-{
-    pSalvaAntes();
-    MsgBox(fMsgTelaIndisponivel(sTela));
 }
 
 // --- Items --------------------------------------------------------------------------------------

@@ -200,11 +200,11 @@ private:
     int fLocalFatura() const;
     int fID_Contrato() const;
     void pPoeEmVigencia();
-    void pExamesPosteriores(const QString& sTela);
-    // "Exames Complementares" and "Exames Médicos Pré-Pagos": their forms on
-    // the saved contract.
+    // "Exames Complementares", "Exames Médicos Pré-Pagos" and "Exames Médicos
+    // por Credenciada": their forms on the saved contract.
     void pExamesComplementares();
     void pExamesPrePagos();
+    void pExamesCredenciadas();
 
     CodigoPesquisa m_motivo; // the cancellation reason: its code, name and "Pesquisar"
     QDate m_hoje;

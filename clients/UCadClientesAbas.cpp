@@ -2,6 +2,7 @@
 // enables by the user's rights.
 
 #include "UCadClientes.h"
+#include "UCadCli_WebService.h"
 
 #include "UPessoaRegras.h"
 #include "URegrasClientes.h"
@@ -1031,7 +1032,8 @@ void TFrmCadClientes::LbPesqTransmissorClick()
 
 void TFrmCadClientes::BtnWebServiceClick()
 {
-    MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Configuração Web Service")));
+    TFrmCadCli_WebService dlg(this);
+    ShowModal(&dlg);
 }
 
 void TFrmCadClientes::pValidaESocial()

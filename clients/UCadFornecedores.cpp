@@ -55,30 +55,6 @@ bool fRecurso(qint16 iRecurso, qint16 iOperacao, bool bMensagem)
     return fPermissao(1, kModulo, iRecurso, nivRecurso, iOperacao, bMensagem, bMensagem);
 }
 
-QPushButton* fBotao(QHBoxLayout* Botoes, QWidget* Pai, const char* sNome, const QString& sTexto)
-{
-    QPushButton* b = MakeButton(Pai, sNome, sTexto);
-    Botoes->addWidget(b);
-    return b;
-}
-
-// A list with its buttons below it, in a group of the page.
-DBGrid* fGrade(QGridLayout* Grade, QWidget* Pai, const char* sNome, const QString& sTitulo, int iLinha,
-               QHBoxLayout*& Botoes)
-{
-    auto* grupo = MakeNamed<QGroupBox>(Pai, (QByteArray("Gbx") + sNome).constData());
-    grupo->setTitle(sTitulo);
-    auto* v = new QVBoxLayout(grupo);
-    auto* grid = MakeNamed<DBGrid>(grupo, (QByteArray("DBGrid") + sNome).constData());
-    grid->SetMultiSelect(true);
-    pCtrlASelecionaTodos(grid);
-    v->addWidget(grid, 1);
-    Botoes = new QHBoxLayout;
-    v->addLayout(Botoes);
-    Grade->addWidget(grupo, iLinha, 0, 1, 5);
-    return grid;
-}
-
 } // namespace
 
 TFrmCadFornecedores::TFrmCadFornecedores(QWidget* parent)
@@ -92,8 +68,6 @@ TFrmCadFornecedores::TFrmCadFornecedores(QWidget* parent)
     CdsFor_Servicos = fSatelite("CdsFor_Servicos", "DspFor_Servicos");
     CdsFor_Profissionais = fSatelite("CdsFor_Profissionais", "DspFor_Profissionais");
     CdsPess_CNAE = fSatelite("CdsPess_CNAE", "DspPess_CNAE");
-    CdsPess_Contatos = fSatelite("CdsPess_Contatos", "DspPess_Contatos");
-    CdsPess_CtaBancarias = fSatelite("CdsPess_CtaBancarias", "DspPess_CtaBancarias");
     DsFor_Cfg = new DataSource(CdsFor_Cfg, this);
     DsFor_Obs = new DataSource(CdsFor_Obs, this);
     // Saved with the supplier in one transaction.
@@ -101,7 +75,6 @@ TFrmCadFornecedores::TFrmCadFornecedores(QWidget* parent)
     AdicionaDetalhe(CdsFor_Obs, QStringLiteral("ID_Fornecedor"));
     AdicionaDetalhe(CdsFor_Servicos, QStringLiteral("ID_Fornecedor"));
     AdicionaDetalhe(CdsFor_Exames, QStringLiteral("ID_Fornecedor"));
-    AdicionaDetalhe(CdsPess_CtaBancarias, QStringLiteral("ID_Pessoa"));
     // The rows of the two pages change under their resource's rights.
     for (auto [lista, recurso] : {std::pair{CdsFor_Servicos, kRecursoServicos}, std::pair{CdsFor_Profissionais, kRecursoServicos},
                                   std::pair{CdsFor_Exames, kRecursoExames}}) {
@@ -123,12 +96,6 @@ TFrmCadFornecedores::TFrmCadFornecedores(QWidget* parent)
                 d.FieldByName(QStringLiteral("ID_Fornecedor"))->SetAsInteger(IDPessoa());
         };
     }
-    // A new bank account takes its key from the server.
-    CdsPess_CtaBancarias->BeforePost = [](ClientDataSet& d) {
-        Field* id = d.FieldByName(QStringLiteral("ID_CtaPessoa"));
-        if (id->IsNull())
-            id->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_CtaPessoa")));
-    };
 
     pCriaIdentificacao();
     PgcFornecedor = Controle<QTabWidget>("PgcFornecedor", 2, 0, 5);
@@ -172,63 +139,27 @@ void TFrmCadFornecedores::pCriaGeral()
     TbsCNAE = MakeNamed<QWidget>(PgcGeral, "TbsCNAE");
     auto* gc = new QGridLayout(TbsCNAE);
     QHBoxLayout* bc = nullptr;
-    DBGridCNAE = fGrade(gc, TbsCNAE, "CNAE", QString(), 0, bc);
+    DBGridCNAE = fGradeLista(gc, TbsCNAE, "CNAE", QString(), 0, 5, bc);
     DBGridCNAE->setDataSource(new DataSource(CdsPess_CNAE, this));
     DBGridCNAE->SetReadOnly(true);
-    BtnInCNAE = fBotao(bc, TbsCNAE, "BtnInCNAE", QStringLiteral("&Incluir"));
-    BtnExCNAE = fBotao(bc, TbsCNAE, "BtnExCNAE", QStringLiteral("&Excluir"));
+    BtnInCNAE = fBotaoLista(bc, TbsCNAE, "BtnInCNAE", QStringLiteral("&Incluir"));
+    BtnExCNAE = fBotaoLista(bc, TbsCNAE, "BtnExCNAE", QStringLiteral("&Excluir"));
     bc->addStretch(1);
     PgcGeral->insertTab(antes, TbsCNAE, QStringLiteral("CNAE Secundários"));
-    TbsContatos = MakeNamed<QWidget>(PgcGeral, "TbsContatos");
-    auto* gt = new QGridLayout(TbsContatos);
-    QHBoxLayout* bt = nullptr;
-    DBGridContatos = fGrade(gt, TbsContatos, "Contatos", QString(), 0, bt);
-    DBGridContatos->setDataSource(new DataSource(CdsPess_Contatos, this));
-    DBGridContatos->SetReadOnly(true);
-    BtnInContato = fBotao(bt, TbsContatos, "BtnInContato", QStringLiteral("&Incluir"));
-    BtnEdContato = fBotao(bt, TbsContatos, "BtnEdContato", QStringLiteral("&Editar"));
-    BtnExContato = fBotao(bt, TbsContatos, "BtnExContato", QStringLiteral("&Excluir"));
-    bt->addStretch(1);
-    PgcGeral->insertTab(antes + 1, TbsContatos, QStringLiteral("Contatos"));
+    pCriaContatos();
 
     // "Complementos": the financial e-mail and the bank account.
     auto* comp = qobject_cast<QGridLayout*>(TbsComplementos->layout());
     PaginaCadastro c(TbsComplementos, comp);
     DBEdEmail_Financeiro = c.campo<DBEdit>("LbEmail_Financeiro", QStringLiteral("E-mail Financeiro"),
                                            "DBEdEmail_Financeiro", DsPess_Juridica, "Email", 1, 0, 2);
-    auto* banco = MakeNamed<QGroupBox>(TbsComplementos, "GbxDadosBancarios");
-    banco->setTitle(QStringLiteral("Dados Bancários"));
-    auto* gb = new QGridLayout(banco);
-    PaginaCadastro b(banco, gb);
-    auto* dsConta = new DataSource(CdsPess_CtaBancarias, this);
-    int coluna = 0;
-    for (const auto& [campo, rotulo] : {std::pair{"Cod_Banco", "Banco"}, std::pair{"Ag_Codigo", "Agência"},
-                                        std::pair{"Ag_Digito", "Dígito"}, std::pair{"Cta_Numero", "Número Conta"},
-                                        std::pair{"Cta_Digito", "Dígito"}}) {
-        const QByteArray nome = QByteArray("DBEd") + campo;
-        const QByteArray lb = QByteArray("Lb") + campo;
-        DBEdConta << b.campo<DBEdit>(lb.constData(), QString::fromUtf8(rotulo), nome.constData(), dsConta, campo, 0,
-                                     coluna++);
-    }
-    comp->addWidget(banco, 4, 0, 1, 4);
+    pCriaDadosBancarios(4);
     comp->setRowStretch(5, 1);
 
     ConnectGuarded(BtnInCNAE, &QPushButton::clicked, this, [this] { pIncluiCNAE(); });
     ConnectGuarded(BtnExCNAE, &QPushButton::clicked, this, [this] {
         pSalvaAntes();
         pExcluiSelecionados(CdsPess_CNAE, DBGridCNAE, true);
-        pHabBotoes();
-    });
-    ConnectGuarded(BtnInContato, &QPushButton::clicked, this, [this] { pIncluiContato(); });
-    ConnectGuarded(BtnEdContato, &QPushButton::clicked, this, [this] {
-        pSalvaAntes();
-        if (fTemLinhasFornecedor(CdsPess_Contatos))
-            pAbreCadastro(DM1->CdsContatos, 116, CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->AsInteger(),
-                          QStringLiteral("ID_Pessoa"), true);
-    });
-    ConnectGuarded(BtnExContato, &QPushButton::clicked, this, [this] {
-        pSalvaAntes();
-        pExcluiSelecionados(CdsPess_Contatos, DBGridContatos, true);
         pHabBotoes();
     });
 }
@@ -245,18 +176,18 @@ void TFrmCadFornecedores::pCriaServicos()
     DBMemoObs_Laboratorio->setMaximumHeight(70);
     g->addWidget(DBMemoObs_Laboratorio, 1, 0, 1, 5);
     QHBoxLayout* bs = nullptr;
-    DBGridServicos = fGrade(g, TbsServicos, "Servicos", QStringLiteral("Tabela de Custos de Serviços"), 2, bs);
+    DBGridServicos = fGradeLista(g, TbsServicos, "Servicos", QStringLiteral("Tabela de Custos de Serviços"), 2, 5, bs);
     DBGridServicos->setDataSource(new DataSource(CdsFor_Servicos, this));
-    BtnInServico = fBotao(bs, TbsServicos, "BtnInServico", QStringLiteral("&Incluir"));
-    BtnExServico = fBotao(bs, TbsServicos, "BtnExServico", QStringLiteral("&Excluir"));
+    BtnInServico = fBotaoLista(bs, TbsServicos, "BtnInServico", QStringLiteral("&Incluir"));
+    BtnExServico = fBotaoLista(bs, TbsServicos, "BtnExServico", QStringLiteral("&Excluir"));
     bs->addStretch(1);
     QHBoxLayout* bp = nullptr;
-    DBGridProfissionais = fGrade(g, TbsServicos, "Profissionais", QStringLiteral("Profissionais Técnicos"), 3, bp);
+    DBGridProfissionais = fGradeLista(g, TbsServicos, "Profissionais", QStringLiteral("Profissionais Técnicos"), 3, 5, bp);
     DBGridProfissionais->setDataSource(new DataSource(CdsFor_Profissionais, this));
     DBGridProfissionais->SetReadOnly(true);
-    BtnInProfissional = fBotao(bp, TbsServicos, "BtnInProfissional", QStringLiteral("&Incluir"));
-    BtnEdProfissional = fBotao(bp, TbsServicos, "BtnEdProfissional", QStringLiteral("&Editar"));
-    BtnExProfissional = fBotao(bp, TbsServicos, "BtnExProfissional", QStringLiteral("&Excluir"));
+    BtnInProfissional = fBotaoLista(bp, TbsServicos, "BtnInProfissional", QStringLiteral("&Incluir"));
+    BtnEdProfissional = fBotaoLista(bp, TbsServicos, "BtnEdProfissional", QStringLiteral("&Editar"));
+    BtnExProfissional = fBotaoLista(bp, TbsServicos, "BtnExProfissional", QStringLiteral("&Excluir"));
     bp->addStretch(1);
     g->setRowStretch(2, 1);
     g->setRowStretch(3, 1);
@@ -285,10 +216,10 @@ void TFrmCadFornecedores::pCriaExames()
     DBMemoObs_Engenharia->setMaximumHeight(70);
     g->addWidget(DBMemoObs_Engenharia, 1, 0, 1, 5);
     QHBoxLayout* be = nullptr;
-    DBGridExames = fGrade(g, TbsExames, "Exames", QStringLiteral("Tabela de Custos de Exames "), 2, be);
+    DBGridExames = fGradeLista(g, TbsExames, "Exames", QStringLiteral("Tabela de Custos de Exames "), 2, 5, be);
     DBGridExames->setDataSource(new DataSource(CdsFor_Exames, this));
-    BtnInExame = fBotao(be, TbsExames, "BtnInExame", QStringLiteral("&Incluir"));
-    BtnExExame = fBotao(be, TbsExames, "BtnExExame", QStringLiteral("&Excluir"));
+    BtnInExame = fBotaoLista(be, TbsExames, "BtnInExame", QStringLiteral("&Incluir"));
+    BtnExExame = fBotaoLista(be, TbsExames, "BtnExExame", QStringLiteral("&Excluir"));
     be->addStretch(1);
     auto* atend = MakeNamed<QGroupBox>(TbsExames, "GbxAtendimento");
     atend->setTitle(QStringLiteral("Horário de Atendimento"));
@@ -325,23 +256,7 @@ void TFrmCadFornecedores::pAbreDetalhes()
 {
     pAbreSatelite(CdsFor_Cfg, pPadroesFor_Cfg);
     pAbreSatelite(CdsFor_Obs, nullptr);
-    // The hours kept as hhmm show "08:00" and are typed "0800".
-    for (const char* campo : {"Atend_Hora_Ini", "Atend_Inter_Ini", "Atend_Inter_Fin", "Atend_Hora_Fin", "Atend_Intervalo"}) {
-        Field* f = CdsFor_Cfg->FieldByName(QString::fromLatin1(campo));
-        f->OnGetText = [](Field& h, QString& texto, bool) { texto = h.IsNull() ? QString() : fHoraHHMM(h.AsInteger()); };
-        f->OnSetText = [](Field& h, const QString& texto) {
-            if (texto.trimmed().isEmpty()) {
-                h.Clear();
-                return;
-            }
-            const int hhmm = fHHMMDigitada(texto);
-            if (hhmm < 0)
-                MsgBoxAbort(QStringLiteral("Horário inválido: \"%1\". Digite a hora e os minutos, como 0800 para "
-                                           "08:00.")
-                                .arg(texto.trimmed()));
-            h.SetAsInteger(hhmm);
-        };
-    }
+    pCamposHHMM(CdsFor_Cfg, {"Atend_Hora_Ini", "Atend_Inter_Ini", "Atend_Inter_Fin", "Atend_Hora_Fin", "Atend_Intervalo"});
     for (ClientDataSet* d : {CdsFor_Exames, CdsFor_Servicos, CdsFor_Profissionais, CdsPess_CNAE, CdsPess_Contatos,
                              CdsPess_CtaBancarias})
         d->Close();
@@ -361,20 +276,6 @@ void TFrmCadFornecedores::pVisibilidadePaginas()
     };
     PgcFornecedor->setTabVisible(PgcFornecedor->indexOf(TbsServicos), m_habEngenharia && sim("Engenharia"));
     PgcFornecedor->setTabVisible(PgcFornecedor->indexOf(TbsExames), m_habLaboratorio && sim("Laboratorio"));
-}
-
-void TFrmCadFornecedores::pAbreLista(ClientDataSet* Cds, bool bPrecos)
-{
-    // A list opened before the supplier had its id is opened again for it.
-    const QVariant id = IDPessoa() > 0 ? QVariant(IDPessoa()) : QVariant(-1);
-    const QVariant aberto = Cds->Active() && !Cds->params().isEmpty() ? Cds->params()[Cds->params().count() - 1].value : QVariant();
-    if (Cds->Active() && aberto == id)
-        return;
-    if (bPrecos)
-        pAbreDetalhe(Cds, {DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->Value(), id});
-    else
-        pAbreDetalhe(Cds, {id});
-    pColunasLista(Cds);
 }
 
 void TFrmCadFornecedores::pColunasLista(ClientDataSet* Cds)
@@ -399,10 +300,8 @@ void TFrmCadFornecedores::pColunasLista(ClientDataSet* Cds)
                   {"Fone1", "Telefone"}, {"Fone2", "Celular"}});
     } else if (Cds == CdsPess_CNAE) {
         pColunas(Cds, DBGridCNAE, {{"Cod_CNAE", "Código"}, {"Dsc_CNAE", "Descrição"}, {"ID_CNAE", "ID"}});
-    } else if (Cds == CdsPess_Contatos) {
-        pColunas(Cds, DBGridContatos,
-                 {{"Nome_Contato", "Nome Completo"}, {"Apelido_Contato", "Como Gostaria de ser Chamado"},
-                  {"Fone1", "Telefone"}, {"Fone2", "Celular"}});
+    } else {
+        TFrmCadPessoaJuridica::pColunasLista(Cds);
     }
 }
 
@@ -410,36 +309,27 @@ void TFrmCadFornecedores::pEntraPagina()
 {
     QWidget* pagina = PgcFornecedor->currentWidget();
     if (pagina == TbsServicos) {
-        pAbreLista(CdsFor_Servicos, true);
-        pAbreLista(CdsFor_Profissionais, false);
+        fAbreLista(CdsFor_Servicos, true);
+        fAbreLista(CdsFor_Profissionais, false);
         pHabDBMemo(DBMemoObs_Laboratorio, fRecurso(kRecursoServicos, opAlterar, false));
     } else if (pagina == TbsExames) {
-        pAbreLista(CdsFor_Exames, true);
+        fAbreLista(CdsFor_Exames, true);
         const bool edita = fRecurso(kRecursoExames, opAlterar, false);
         pHabDBMemo(DBMemoObs_Engenharia, edita);
         for (DBEdit* e : DBEdAtendimento)
             pHabDBEdit(e, edita);
     }
     if (PgcGeral->currentWidget() == TbsCNAE) {
-        pAbreLista(CdsPess_CNAE, false);
-    } else if (PgcGeral->currentWidget() == TbsContatos) {
-        pAbreLista(CdsPess_Contatos, false);
-    } else if (PgcGeral->currentWidget() == TbsComplementos && !CdsPess_CtaBancarias->Active()) {
-        pAbreLista(CdsPess_CtaBancarias, false);
-        // The account is given once the supplier is saved.
-        for (DBEdit* e : DBEdConta)
-            pHabDBEdit(e, Modo() > 0);
-        if (Modo() > 0 && CdsPess_CtaBancarias->IsEmpty())
-            DBEdConta.first()->setFocusPolicy(Qt::StrongFocus);
+        fAbreLista(CdsPess_CNAE, false);
     }
+    pEntraAbasGerais();
     pHabBotoes();
 }
 
 void TFrmCadFornecedores::pHabBotoes()
 {
     BtnExCNAE->setEnabled(fTemLinhasFornecedor(CdsPess_CNAE));
-    BtnEdContato->setEnabled(fTemLinhasFornecedor(CdsPess_Contatos));
-    BtnExContato->setEnabled(BtnEdContato->isEnabled());
+    TFrmCadPessoaJuridica::pHabBotoes();
     BtnExServico->setEnabled(fTemLinhasFornecedor(CdsFor_Servicos));
     BtnExExame->setEnabled(fTemLinhasFornecedor(CdsFor_Exames));
     BtnEdProfissional->setEnabled(fTemLinhasFornecedor(CdsFor_Profissionais));
@@ -450,48 +340,13 @@ void TFrmCadFornecedores::pIncluiProdutos(bool bExames)
 {
     pSalvaAntes();
     ClientDataSet* lista = bExames ? CdsFor_Exames : CdsFor_Servicos;
-    pAbreLista(lista, true);
+    fAbreLista(lista, true);
     fRecurso(bExames ? kRecursoExames : kRecursoServicos, opIncluir, true);
-    ClientDataSet* produtos = DM1->CdsProdutos;
-    ClientDataSet* tmp = DM1->CdsTmp;
-    const auto fim = qScopeGuard([&] {
-        tmp->Close();
-        produtos->Close();
-        lista->SetTag(0);
-        pHabBotoes();
-    });
-    // The product list takes its prices from table 1.
-    DM1->CdsEmpConn->SetTag(1);
-    produtos->SetTag(bExames ? 4 : 17);
-    const QVariant cadGeral = DM1->CdsCfgConn->Active() && DM1->CdsCfgConn->FindField(QStringLiteral("CA_CadGeral"))
-                                  ? DM1->CdsCfgConn->FieldByName(QStringLiteral("CA_CadGeral"))->Value()
-                                  : QVariant();
-    const qint16 manutencao = cadGeral.isValid() && !cadGeral.isNull() && cadGeral.toInt() != 0 ? 1 : 0;
-    if (fPesquisar(bExames ? 4 : 17, produtos,
-                   FiltroPesquisa{bExames ? QStringLiteral("ExamesComplementares") : QStringLiteral("Servicos")},
-                   QStringLiteral("Descrição"),
-                   bExames ? QStringLiteral("Exames Complementares") : QStringLiteral("Serviços e Produtos"),
-                   manutencao, 1, 0)
-        != mrOk)
-        return;
-    for (tmp->First(); !tmp->Eof(); tmp->Next()) {
-        const Field* id = tmp->FindField(QStringLiteral("ID_Produto"));
-        const int produto = id && !id->IsNull() ? id->AsInteger() : 0;
-        if (produto <= 0 || lista->Locate(QStringLiteral("ID_Produto"), produto))
-            continue;
-        lista->SetTag(produto);
-        lista->Append();
-        lista->FieldByName(QStringLiteral("ID_Produto"))->SetAsInteger(produto);
-        lista->FieldByName(bExames ? QStringLiteral("DscExame") : QStringLiteral("DscProduto"))
-            ->SetAsString(tmp->FieldByName(QStringLiteral("Descricao"))->AsString().left(100));
-        lista->FieldByName(QStringLiteral("Coberto"))->SetAsInteger(1);
-        lista->FieldByName(QStringLiteral("Tipo_Produto"))->SetAsInteger(bExames ? 0 : 2);
-        for (const char* valor : {"Vlr_Venda", "Vlr_Custo"}) {
-            if (const Field* v = tmp->FindField(QString::fromLatin1(valor)))
-                lista->FieldByName(QString::fromLatin1(valor))->SetValue(v->Value());
-        }
-        lista->Post();
-    }
+    const auto fim = qScopeGuard([this] { pHabBotoes(); });
+    pIncluiProdutosPesquisa(lista, bExames ? 4 : 17,
+                            bExames ? QStringLiteral("ExamesComplementares") : QStringLiteral("Servicos"),
+                            bExames ? QStringLiteral("Exames Complementares") : QStringLiteral("Serviços e Produtos"),
+                            bExames ? "DscExame" : "DscProduto", bExames ? 0 : 2);
 }
 
 void TFrmCadFornecedores::pExcluiProdutos(bool bExames)
@@ -505,7 +360,7 @@ void TFrmCadFornecedores::pExcluiProdutos(bool bExames)
 void TFrmCadFornecedores::pIncluiProfissional()
 {
     pSalvaAntes();
-    pAbreLista(CdsFor_Profissionais, false);
+    fAbreLista(CdsFor_Profissionais, false);
     fRecurso(kRecursoServicos, opIncluir, true);
     const int id = fVinculaPessoa(CdsFor_Profissionais, DM1->CdsProfissionais, 117, "Profissional", "ID_Profissional",
                                   "Nome_Profissional", 60);
@@ -535,23 +390,10 @@ void TFrmCadFornecedores::pExcluiProfissional()
     pHabBotoes();
 }
 
-void TFrmCadFornecedores::pIncluiContato()
-{
-    pSalvaAntes();
-    pAbreLista(CdsPess_Contatos, false);
-    const int id = fVinculaPessoa(CdsPess_Contatos, DM1->CdsContatos, 116, "Contato", "ID_Contato", "Nome_Contato", 60);
-    if (id > 0) {
-        pAbreDetalhe(CdsPess_Contatos, {IDPessoa()});
-        pColunasLista(CdsPess_Contatos);
-        CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id);
-    }
-    pHabBotoes();
-}
-
 void TFrmCadFornecedores::pIncluiCNAE()
 {
     pSalvaAntes();
-    pAbreLista(CdsPess_CNAE, false);
+    fAbreLista(CdsPess_CNAE, false);
     ClientDataSet* tmp = DM1->CdsTmp;
     const auto fim = qScopeGuard([tmp] {
         tmp->Close();
@@ -584,16 +426,7 @@ void TFrmCadFornecedores::pAntesConfirmar()
 {
     TFrmCadPessoaJuridica::pAntesConfirmar();
     // The memos' row is kept while either memo holds text.
-    if (CdsFor_Obs->IsEditing()) {
-        const bool vazio = CdsFor_Obs->FieldByName(QStringLiteral("Obs_Laboratorio"))->AsString().trimmed().isEmpty()
-                           && CdsFor_Obs->FieldByName(QStringLiteral("Obs_Engenharia"))->AsString().trimmed().isEmpty();
-        if (vazio) {
-            const bool novo = CdsFor_Obs->State() == DataSetState::Insert;
-            CdsFor_Obs->Cancel();
-            if (!novo)
-                CdsFor_Obs->Delete();
-        }
-    }
+    pDescartaMemosVazios(CdsFor_Obs, {"Obs_Laboratorio", "Obs_Engenharia"});
 }
 
 void TFrmCadFornecedores::pRegistroSalvo()

@@ -43,12 +43,6 @@ public:
     DBGrid* DBGridCNAE;
     QPushButton* BtnInCNAE;
     QPushButton* BtnExCNAE;
-    QWidget* TbsContatos;
-    DBGrid* DBGridContatos;
-    QPushButton* BtnInContato;
-    QPushButton* BtnEdContato;
-    QPushButton* BtnExContato;
-    QList<DBEdit*> DBEdConta; // "Banco", "Agência", "Dígito", "Número Conta", "Dígito"
     // "Tabela de Serviços e Profissionais"
     DBMemo* DBMemoObs_Laboratorio;
     DBGrid* DBGridServicos;
@@ -71,8 +65,6 @@ public:
     ClientDataSet* CdsFor_Servicos;
     ClientDataSet* CdsFor_Profissionais;
     ClientDataSet* CdsPess_CNAE;
-    ClientDataSet* CdsPess_Contatos;
-    ClientDataSet* CdsPess_CtaBancarias;
     DataSource* DsFor_Cfg;
     DataSource* DsFor_Obs;
 
@@ -85,14 +77,14 @@ public:
     // with the supplier.
     void pIncluiProdutos(bool bExames);
     void pExcluiProdutos(bool bExames);
-    // The professionals (module 117) and the contacts (module 116).
+    // The professionals (module 117).
     void pIncluiProfissional();
     void pExcluiProfissional();
-    void pIncluiContato();
     void pIncluiCNAE();
-    void pHabBotoes();
+    void pHabBotoes() override;
 
 protected:
+    void pColunasLista(ClientDataSet* Cds) override;
     void pAbreDetalhes() override;
     void pAntesConfirmar() override;
     void pRegistroSalvo() override;
@@ -101,9 +93,7 @@ private:
     void pCriaGeral();
     void pCriaServicos();
     void pCriaExames();
-    void pAbreLista(ClientDataSet* Cds, bool bPrecos);
-    // A list's columns, titled, after each opening.
-    void pColunasLista(ClientDataSet* Cds);
+
     bool m_habLaboratorio = false;
     bool m_habEngenharia = false;
 };

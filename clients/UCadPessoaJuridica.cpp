@@ -1,12 +1,18 @@
 #include "UCadPessoaJuridica.h"
 
+#include "UCadCli_Contratos.h"
+#include "UCliListas.h"
+#include "UFornecedoresRegras.h"
 #include "UPessoaRegras.h"
 
 #include "core/UControlesPessoa.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UPaginaCadastro.h"
 #include "core/UPermissao.h"
+#include "core/UPesquisa.h"
+#include "core/UPesquisaServidor.h"
 #include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
 #include "core/UValidacao.h"
@@ -15,10 +21,12 @@
 #include "platform/data/Direitos.h"
 #include "platform/remote/RemoteProviderConnection.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Messages.h"
@@ -27,9 +35,13 @@
 #include "platform/ui/Widgets.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -171,20 +183,19 @@ void TFrmCadPessoaJuridica::pCriaEndereco(PaginaCadastro& p, int iLinha)
     pLigaCodigo(m_municipio);
 }
 
-void TFrmCadPessoaJuridica::pCriaAtividade(PaginaCadastro& p, int iLinha)
+void TFrmCadPessoaJuridica::pCriaAtividade(PaginaCadastro& p, int iLinha, bool bCNAE)
 {
+    if (!bCNAE) {
+        pCriaFiscais(p, iLinha);
+        return;
+    }
     p.rotulo("LbCod_CNAE", QStringLiteral("Código e Descrição da Atividade Econômica Principal"), iLinha, 0, 3);
     EdCod_CNAE = p.controle<MaskEdit>("EdCod_CNAE", iLinha, 0);
     EdCod_CNAE->SetEditMask(QStringLiteral("9999-9-99;0; "));
     LbDsc_CNAE = p.controle<QLabel>("LbDsc_CNAE", iLinha, 1, 2);
     LbDsc_CNAE->setWordWrap(true);
     LbPesqCNAE = p.link("LbPesqCNAE", QStringLiteral("Pesquisar"), iLinha + 1, 0);
-    CmbEnquadramento = p.campo<DBIndexComboBox>("LbEnquadramento", QStringLiteral("Enquadramento Tributário"),
-                                                "CmbEnquadramento", DsPess_Juridica, "Enquadramento", iLinha, 3);
-    CmbEnquadramento->addItems(clients::fItensEnquadramento());
-    CmbTipo_Sociedade = p.campo<DBIndexComboBox>("LbTipo_Sociedade", QStringLiteral("Tipo de Sociedade"),
-                                                 "CmbTipo_Sociedade", DsPess_Juridica, "Tipo_Sociedade", iLinha, 4);
-    CmbTipo_Sociedade->addItems(clients::fItensTipoSociedade());
+    pCriaFiscais(p, iLinha);
     m_cnae = std::make_unique<clients::CodigoCatalogo>(this, EdCod_CNAE, "DspCNAE", DM1->DMCNAE, "Cod_CNAE", "ID_CNAE");
     m_cnae->pEscolhe = [this](int id) {
         Field* cnae = CdsPess_Juridica->FieldByName(QStringLiteral("ID_CNAE"));
@@ -200,6 +211,228 @@ void TFrmCadPessoaJuridica::pCriaAtividade(PaginaCadastro& p, int iLinha)
     };
     connect(EdCod_CNAE, &QLineEdit::editingFinished, this, [this] { Guard([this] { m_cnae->pSai(); }); });
     connect(LbPesqCNAE, &QLabel::linkActivated, this, [this] { Guard([this] { clients::pPesquisaCNAE(*m_cnae); }); });
+}
+
+DBGrid* TFrmCadPessoaJuridica::fGradeLista(QGridLayout* Grade, QWidget* Pai, const char* sNome, const QString& sTitulo,
+                                           int iLinha, int iColunas, QHBoxLayout*& Botoes)
+{
+    auto* grupo = MakeNamed<QGroupBox>(Pai, (QByteArray("Gbx") + sNome).constData());
+    grupo->setTitle(sTitulo);
+    auto* v = new QVBoxLayout(grupo);
+    auto* grid = MakeNamed<DBGrid>(grupo, (QByteArray("DBGrid") + sNome).constData());
+    grid->SetMultiSelect(true);
+    pCtrlASelecionaTodos(grid);
+    v->addWidget(grid, 1);
+    Botoes = new QHBoxLayout;
+    v->addLayout(Botoes);
+    Grade->addWidget(grupo, iLinha, 0, 1, iColunas);
+    return grid;
+}
+
+QPushButton* TFrmCadPessoaJuridica::fBotaoLista(QHBoxLayout* Botoes, QWidget* Pai, const char* sNome,
+                                                const QString& sTexto)
+{
+    QPushButton* b = MakeButton(Pai, sNome, sTexto);
+    Botoes->addWidget(b);
+    return b;
+}
+
+void TFrmCadPessoaJuridica::pCriaContatos()
+{
+    CdsPess_Contatos = fSatelite("CdsPess_Contatos", "DspPess_Contatos");
+    TbsContatos = MakeNamed<QWidget>(PgcGeral, "TbsContatos");
+    auto* gt = new QGridLayout(TbsContatos);
+    QHBoxLayout* bt = nullptr;
+    DBGridContatos = fGradeLista(gt, TbsContatos, "Contatos", QString(), 0, 5, bt);
+    DBGridContatos->setDataSource(new DataSource(CdsPess_Contatos, this));
+    DBGridContatos->SetReadOnly(true);
+    BtnInContato = fBotaoLista(bt, TbsContatos, "BtnInContato", QStringLiteral("&Incluir"));
+    BtnEdContato = fBotaoLista(bt, TbsContatos, "BtnEdContato", QStringLiteral("&Editar"));
+    BtnExContato = fBotaoLista(bt, TbsContatos, "BtnExContato", QStringLiteral("&Excluir"));
+    bt->addStretch(1);
+    PgcGeral->insertTab(PgcGeral->indexOf(TbsComplementos), TbsContatos, QStringLiteral("Contatos"));
+    ConnectGuarded(BtnInContato, &QPushButton::clicked, this, [this] { pIncluiContato(); });
+    ConnectGuarded(BtnEdContato, &QPushButton::clicked, this, [this] {
+        pSalvaAntes();
+        if (CdsPess_Contatos->Active() && !CdsPess_Contatos->IsEmpty())
+            pAbreCadastro(DM1->CdsContatos, 116, CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->AsInteger(),
+                          QStringLiteral("ID_Pessoa"), true);
+    });
+    ConnectGuarded(BtnExContato, &QPushButton::clicked, this, [this] {
+        pSalvaAntes();
+        pExcluiSelecionados(CdsPess_Contatos, DBGridContatos, true);
+        pHabBotoes();
+    });
+}
+
+void TFrmCadPessoaJuridica::pCriaDadosBancarios(int iLinha)
+{
+    CdsPess_CtaBancarias = fSatelite("CdsPess_CtaBancarias", "DspPess_CtaBancarias");
+    AdicionaDetalhe(CdsPess_CtaBancarias, QStringLiteral("ID_Pessoa"));
+    // A new account takes its key from the server.
+    CdsPess_CtaBancarias->BeforePost = [](ClientDataSet& d) {
+        Field* id = d.FieldByName(QStringLiteral("ID_CtaPessoa"));
+        if (id->IsNull())
+            id->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_CtaPessoa")));
+    };
+    auto* banco = MakeNamed<QGroupBox>(TbsComplementos, "GbxDadosBancarios");
+    banco->setTitle(QStringLiteral("Dados Bancários"));
+    PaginaCadastro b(banco, new QGridLayout(banco));
+    auto* dsConta = new DataSource(CdsPess_CtaBancarias, this);
+    int coluna = 0;
+    for (const auto& [campo, rotulo] : {std::pair{"Cod_Banco", "Banco"}, std::pair{"Ag_Codigo", "Agência"},
+                                        std::pair{"Ag_Digito", "Dígito"}, std::pair{"Cta_Numero", "Número Conta"},
+                                        std::pair{"Cta_Digito", "Dígito"}}) {
+        const QByteArray nome = QByteArray("DBEd") + campo;
+        const QByteArray lb = QByteArray("Lb") + campo;
+        DBEdConta << b.campo<DBEdit>(lb.constData(), QString::fromUtf8(rotulo), nome.constData(), dsConta, campo, 0,
+                                     coluna++);
+    }
+    qobject_cast<QGridLayout*>(TbsComplementos->layout())->addWidget(banco, iLinha, 0, 1, 4);
+}
+
+bool TFrmCadPessoaJuridica::fAbreLista(ClientDataSet* Cds, bool bPorEmpresa)
+{
+    // A list opened before the person had its id is opened again for it.
+    const QVariant id = IDPessoa() > 0 ? QVariant(IDPessoa()) : QVariant(-1);
+    const QVariant aberto = Cds->Active() && !Cds->params().isEmpty() ? Cds->params()[Cds->params().count() - 1].value : QVariant();
+    if (Cds->Active() && aberto == id)
+        return false;
+    if (bPorEmpresa)
+        clients::pAbreDetalhe(Cds, {DM1->CdsEmpConn->FieldByName(QStringLiteral("ID_Empresa"))->Value(), id});
+    else
+        clients::pAbreDetalhe(Cds, {id});
+    pColunasLista(Cds);
+    return true;
+}
+
+void TFrmCadPessoaJuridica::pColunasLista(ClientDataSet* Cds)
+{
+    if (Cds == CdsPess_Contatos)
+        clients::pColunas(Cds, DBGridContatos,
+                 {{"Nome_Contato", "Nome Completo"}, {"Apelido_Contato", "Como Gostaria de ser Chamado"},
+                  {"Fone1", "Telefone"}, {"Fone2", "Celular"}});
+}
+
+void TFrmCadPessoaJuridica::pEntraAbasGerais()
+{
+    if (TbsContatos && PgcGeral->currentWidget() == TbsContatos) {
+        fAbreLista(CdsPess_Contatos, false);
+    } else if (CdsPess_CtaBancarias && PgcGeral->currentWidget() == TbsComplementos && !CdsPess_CtaBancarias->Active()) {
+        fAbreLista(CdsPess_CtaBancarias, false);
+        // The account is given once the person is saved.
+        for (DBEdit* e : DBEdConta)
+            pHabDBEdit(e, m_modo > 0);
+        if (m_modo > 0 && CdsPess_CtaBancarias->IsEmpty())
+            DBEdConta.first()->setFocusPolicy(Qt::StrongFocus);
+    }
+}
+
+void TFrmCadPessoaJuridica::pHabBotoes()
+{
+    if (!BtnEdContato)
+        return;
+    BtnEdContato->setEnabled(CdsPess_Contatos->Active() && !CdsPess_Contatos->IsEmpty());
+    BtnExContato->setEnabled(BtnEdContato->isEnabled());
+}
+
+void TFrmCadPessoaJuridica::pIncluiContato()
+{
+    pSalvaAntes();
+    fAbreLista(CdsPess_Contatos, false);
+    const int id = clients::fVinculaPessoa(CdsPess_Contatos, DM1->CdsContatos, 116, "Contato", "ID_Contato",
+                                           "Nome_Contato", 60);
+    if (id > 0) {
+        clients::pAbreDetalhe(CdsPess_Contatos, {IDPessoa()});
+        pColunasLista(CdsPess_Contatos);
+        CdsPess_Contatos->Locate(QStringLiteral("ID_Contato"), id);
+    }
+    pHabBotoes();
+}
+
+void TFrmCadPessoaJuridica::pIncluiProdutosPesquisa(ClientDataSet* Lista, qint16 iModulo, const QString& sFiltro,
+                                                    const QString& sTitulo, const char* sCampoDescricao, int iTipo)
+{
+    ClientDataSet* produtos = DM1->CdsProdutos;
+    ClientDataSet* tmp = DM1->CdsTmp;
+    const auto fim = qScopeGuard([&] {
+        tmp->Close();
+        produtos->Close();
+        Lista->SetTag(0);
+    });
+    // The product list takes its prices from table 1.
+    DM1->CdsEmpConn->SetTag(1);
+    produtos->SetTag(iModulo);
+    const QVariant cadGeral = DM1->CdsCfgConn->Active() && DM1->CdsCfgConn->FindField(QStringLiteral("CA_CadGeral"))
+                                  ? DM1->CdsCfgConn->FieldByName(QStringLiteral("CA_CadGeral"))->Value()
+                                  : QVariant();
+    const qint16 manutencao = cadGeral.isValid() && !cadGeral.isNull() && cadGeral.toInt() != 0 ? 1 : 0;
+    if (fPesquisar(iModulo, produtos, FiltroPesquisa{sFiltro}, QStringLiteral("Descrição"), sTitulo, manutencao, 1, 0)
+        != mrOk)
+        return;
+    for (tmp->First(); !tmp->Eof(); tmp->Next()) {
+        const Field* id = tmp->FindField(QStringLiteral("ID_Produto"));
+        const int produto = id && !id->IsNull() ? id->AsInteger() : 0;
+        if (produto <= 0 || Lista->Locate(QStringLiteral("ID_Produto"), produto))
+            continue;
+        Lista->SetTag(produto);
+        Lista->Append();
+        Lista->FieldByName(QStringLiteral("ID_Produto"))->SetAsInteger(produto);
+        Lista->FieldByName(QString::fromLatin1(sCampoDescricao))
+            ->SetAsString(tmp->FieldByName(QStringLiteral("Descricao"))->AsString().left(100));
+        Lista->FieldByName(QStringLiteral("Coberto"))->SetAsInteger(1);
+        Lista->FieldByName(QStringLiteral("Tipo_Produto"))->SetAsInteger(iTipo);
+        for (const char* valor : {"Vlr_Venda", "Vlr_Custo"}) {
+            const Field* v = tmp->FindField(QString::fromLatin1(valor));
+            if (Field* f = Lista->FindField(QString::fromLatin1(valor)); f && v)
+                f->SetValue(v->Value());
+        }
+        Lista->Post();
+    }
+}
+
+void TFrmCadPessoaJuridica::pDescartaMemosVazios(ClientDataSet* Cds, std::initializer_list<const char*> Campos)
+{
+    if (!Cds->IsEditing())
+        return;
+    for (const char* campo : Campos) {
+        if (!Cds->FieldByName(QString::fromLatin1(campo))->AsString().trimmed().isEmpty())
+            return;
+    }
+    const bool novo = Cds->State() == DataSetState::Insert;
+    Cds->Cancel();
+    if (!novo)
+        Cds->Delete();
+}
+
+void TFrmCadPessoaJuridica::pCamposHHMM(ClientDataSet* Cds, std::initializer_list<const char*> Campos)
+{
+    for (const char* campo : Campos) {
+        Field* f = Cds->FieldByName(QString::fromLatin1(campo));
+        f->OnGetText = [](Field& h, QString& texto, bool) { texto = h.IsNull() ? QString() : clients::fHoraHHMM(h.AsInteger()); };
+        f->OnSetText = [](Field& h, const QString& texto) {
+            if (texto.trimmed().isEmpty()) {
+                h.Clear();
+                return;
+            }
+            const int hhmm = clients::fHHMMDigitada(texto);
+            if (hhmm < 0)
+                MsgBoxAbort(QStringLiteral("Horário inválido: \"%1\". Digite a hora e os minutos, como 0800 para "
+                                           "08:00.")
+                                .arg(texto.trimmed()));
+            h.SetAsInteger(hhmm);
+        };
+    }
+}
+
+void TFrmCadPessoaJuridica::pCriaFiscais(PaginaCadastro& p, int iLinha)
+{
+    CmbEnquadramento = p.campo<DBIndexComboBox>("LbEnquadramento", QStringLiteral("Enquadramento Tributário"),
+                                                "CmbEnquadramento", DsPess_Juridica, "Enquadramento", iLinha, 3);
+    CmbEnquadramento->addItems(clients::fItensEnquadramento());
+    CmbTipo_Sociedade = p.campo<DBIndexComboBox>("LbTipo_Sociedade", QStringLiteral("Tipo de Sociedade"),
+                                                 "CmbTipo_Sociedade", DsPess_Juridica, "Tipo_Sociedade", iLinha, 4);
+    CmbTipo_Sociedade->addItems(clients::fItensTipoSociedade());
 }
 
 void TFrmCadPessoaJuridica::pCriaAbasGerais(PaginaCadastro& p, int iLinha)
@@ -249,6 +482,8 @@ void TFrmCadPessoaJuridica::pEnderecoExibido(bool bCobranca)
 
 void TFrmCadPessoaJuridica::pMostraCNAE(int iID)
 {
+    if (!m_cnae)
+        return;
     const clients::AtividadeCNAE a = clients::fAtividadeCNAE(iID);
     if (EdCod_CNAE->Text() != a.Codigo)
         m_cnae->pMostra(a.Codigo);
@@ -327,7 +562,8 @@ void TFrmCadPessoaJuridica::pValidaRegistro()
         MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento do ")
                     + findChild<QLabel*>(QStringLiteral("LbNro_Docto"))->text());
     // A code typed and not yet looked up is looked up first.
-    m_cnae->pSai();
+    if (m_cnae)
+        m_cnae->pSai();
     if (m_modo == 0) {
         fExisteCadastro(ds, QStringLiteral("Nro_Docto"), nroDocto, QStringLiteral("Nome"),
                         QStringLiteral("CNPJ/CPF/CEI já está cadastrado para"));
@@ -344,12 +580,7 @@ void TFrmCadPessoaJuridica::pAntesConfirmar()
     if (fTemLinhaJuridica(CdsPess_Juridica))
         clients::pCopiaEnderecoCobranca(Cadastro(), CdsPess_Juridica);
     // An emptied observation is no row.
-    if (CdsPess_Obs->IsEditing() && CdsPess_Obs->FieldByName(QStringLiteral("Obs"))->AsString().trimmed().isEmpty()) {
-        const bool novo = CdsPess_Obs->State() == DataSetState::Insert;
-        CdsPess_Obs->Cancel();
-        if (!novo)
-            CdsPess_Obs->Delete();
-    }
+    pDescartaMemosVazios(CdsPess_Obs, {"Obs"});
 }
 
 void TFrmCadPessoaJuridica::pRegistroGravado()

@@ -26,10 +26,14 @@
 #include "core/UControlesCadastro.h"
 #include "core/UPaginaCadastro.h"
 
+#include <initializer_list>
 #include <memory>
 
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
@@ -38,6 +42,7 @@ namespace vemo {
 class ClientDataSet;
 class DataSource;
 class DBEdit;
+class DBGrid;
 class DBIndexComboBox;
 class DBLookupComboBox;
 class DBMemo;
@@ -94,11 +99,27 @@ public:
     DataSource* DsPess_Obs;
     clients::ControlesPessoa* Controles;
 
+    // "Contatos" (an inner tab) and the bank account ("Complementos"), for the
+    // forms that build them (pCriaContatos, pCriaDadosBancarios).
+    QWidget* TbsContatos = nullptr;
+    DBGrid* DBGridContatos = nullptr;
+    QPushButton* BtnInContato = nullptr;
+    QPushButton* BtnEdContato = nullptr;
+    QPushButton* BtnExContato = nullptr;
+    QList<DBEdit*> DBEdConta; // "Banco", "Agência", "Dígito", "Número Conta", "Dígito"
+    ClientDataSet* CdsPess_Contatos = nullptr;
+    ClientDataSet* CdsPess_CtaBancarias = nullptr;
+
     int Modo() const { return m_modo; }
     // The role column's marker.
     int Marcador() const;
     bool Liberado() const { return m_liberado; }
     void LbLiberaClick();
+    // The contacts (module 116): the person the dispatcher's include gives
+    // back is linked at once (the record saved first).
+    void pIncluiContato();
+    // The lists' buttons by their rows.
+    virtual void pHabBotoes();
 
 protected:
     // sPapel: the role column ("Fornecedor"); Conexao: the role's server data
@@ -120,8 +141,39 @@ protected:
     // and the fiscal choices; then the inner tabs ("Observação Geral",
     // "Complementos"; the form inserts its own between them).
     void pCriaEndereco(PaginaCadastro& Pagina, int iLinha);
-    void pCriaAtividade(PaginaCadastro& Pagina, int iLinha);
+    // bCNAE false: the fiscal choices alone (a record without the main
+    // activity).
+    void pCriaAtividade(PaginaCadastro& Pagina, int iLinha, bool bCNAE = true);
     void pCriaAbasGerais(PaginaCadastro& Pagina, int iLinha);
+
+    // "Contatos" before "Complementos", its list on the role's server data
+    // module (DspPess_Contatos), its buttons wired.
+    void pCriaContatos();
+    // The group "Dados Bancários" on row iLinha of "Complementos": the
+    // person's account (DspPess_CtaBancarias), saved with the person, its key
+    // drawn from the server; editable once the person is saved.
+    void pCriaDadosBancarios(int iLinha);
+    // A list of the person opened (again when it was opened before the person
+    // had its id), by the logged company first with bPorEmpresa; true when
+    // opened now.
+    bool fAbreLista(ClientDataSet* Cds, bool bPorEmpresa);
+    // The lists of the inner tab entered ("Contatos", the bank account).
+    void pEntraAbasGerais();
+    // A list's columns, titled, after each opening (the base titles the
+    // contacts).
+    virtual void pColunasLista(ClientDataSet* Cds);
+    // The product search's choice (module iModulo, its filter sFiltro, title
+    // sTitulo; several rows) added to a price list: a product listed already
+    // is skipped; a new row takes the product, its description in
+    // sCampoDescricao, Coberto 1, the kind iTipo and the product's values
+    // where the list has them. The list accepts the rows while it runs (its
+    // Tag holds the product added). The caller saves first and checks the
+    // right.
+    void pIncluiProdutosPesquisa(ClientDataSet* Lista, qint16 iModulo, const QString& sFiltro, const QString& sTitulo,
+                                 const char* sCampoDescricao, int iTipo);
+    // A memos' row kept only while one of its memos holds text: a new one is
+    // dropped, a stored one deleted.
+    static void pDescartaMemosVazios(ClientDataSet* Cds, std::initializer_list<const char*> Campos);
 
     // The form's own details, opened on show after the shared ones.
     virtual void pAbreDetalhes() {}
@@ -134,7 +186,19 @@ protected:
     void pRegistroSalvo() override;
     void FormClose() override;
 
+    // A list of the form's pages: a group (named "Gbx" + sNome, titled
+    // sTitulo) on row iLinha of Grade spanning iColunas, holding the grid
+    // ("DBGrid" + sNome, several rows selectable, Ctrl+A selects all) over
+    // the row of buttons Botoes, which fBotaoLista fills.
+    static DBGrid* fGradeLista(QGridLayout* Grade, QWidget* Pai, const char* sNome, const QString& sTitulo, int iLinha,
+                               int iColunas, QHBoxLayout*& Botoes);
+    static QPushButton* fBotaoLista(QHBoxLayout* Botoes, QWidget* Pai, const char* sNome, const QString& sTexto);
+    // The hours of a settings row kept as hhmm: shown "08:00", typed "0800"
+    // or "08:00" (anything else is refused with the field's value).
+    static void pCamposHHMM(ClientDataSet* Cds, std::initializer_list<const char*> Campos);
+
 private:
+    void pCriaFiscais(PaginaCadastro& Pagina, int iLinha);
     void pProtecao();
     void pEnderecoExibido(bool bCobranca);
     void pMostraCNAE(int iID);

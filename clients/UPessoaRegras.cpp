@@ -120,6 +120,16 @@ void pPadroesFor_Cfg(ClientDataSet* Cds)
                   {"Atend_Max_Manha", 150}, {"Atend_Max_Tarde", 150}, {"Cons_Agen_Prz", 5}, {"Cons_Canc_Prz", 2}});
 }
 
+void pPadroesParc_Cfg(ClientDataSet* Cds)
+{
+    padroes(Cds, {{"Credenciada", 0},      {"Prestadora", 0},       {"Contabilidade", 1},    {"Contrato_Cred", 0},
+                  {"Contrato_Prest", 1},   {"Atend_Hora_Ini", 800}, {"Atend_Inter_Ini", 1200}, {"Atend_Inter_Fin", 1300},
+                  {"Atend_Hora_Fin", 1800}, {"Atend_Intervalo", 10}, {"Atend_Max_Manha", 150}, {"Atend_Max_Tarde", 150},
+                  {"Cons_Agen_Prz", 5},    {"Cons_Canc_Prz", 2},    {"Atend_Recepcao", 0},   {"ID_AnamProntuario", 1},
+                  {"ID_AnamExFisico", 2},  {"ID_AnamAudio", 3},     {"ID_FrmProntuario", 1}, {"ID_FrmExFisico", 1},
+                  {"ID_FrmAudio", 1},      {"ID_FrmASO", 1}});
+}
+
 void pPadroesCli_Ad(ClientDataSet* Cds)
 {
     padroes(Cds, {{"Atendimento", 0},      {"Tipo_Empresa", 0},      {"Bloqueado", 1},        {"Dia_Fechamento", 31},

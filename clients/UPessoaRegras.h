@@ -77,6 +77,12 @@ void pPadroesCli_PPPCfg(ClientDataSet* Cds);
 // 5 minutes, 150 employees a morning and an afternoon, booking 5 days ahead,
 // cancelling up to 2 days before.
 void pPadroesFor_Cfg(ClientDataSet* Cds);
+// A new partner's settings (Parc_Cfg, flags 0 yes): accredited and provider
+// ticked, not an accounting office; attendance 08:00-18:00 with a break
+// 12:00-13:00 every 10 minutes, 150 employees a morning and an afternoon,
+// booking 5 days ahead, cancelling up to 2 days before, reception by order
+// of arrival; the standard anamneses (1, 2, 3) and forms (1).
+void pPadroesParc_Cfg(ClientDataSet* Cds);
 
 struct DadosValidacaoCliente {
     QString codCNAE;

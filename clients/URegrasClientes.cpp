@@ -27,14 +27,14 @@ HabFinanceiro fHabFinanceiro(bool bDireito, bool bDesprotegido, int iAtendimento
     return h;
 }
 
-std::optional<QString> fCopiaEmailInvalida(const QString& sLista)
+std::optional<QString> fCopiaEmailInvalida(const QString& sLista, bool bFinalComUltimo)
 {
     QString texto = sLista;
     texto.remove(u'\r');
     texto.remove(u'\n');
     if (texto.isEmpty())
         return std::nullopt;
-    const bool pontoFinal = texto.endsWith(u';');
+    const bool pontoFinal = bFinalComUltimo && texto.endsWith(u';');
     if (pontoFinal)
         texto.chop(1);
     QStringList partes = texto.split(u';', Qt::KeepEmptyParts);

@@ -38,10 +38,12 @@ struct HabFinanceiro {
 HabFinanceiro fHabFinanceiro(bool bDireito, bool bDesprotegido, int iAtendimento, int iTipoEmpresa);
 
 // The copy list of financial e-mails: line breaks removed, the text split at
-// each ";" (a ";" at the very end stays with the last address), every part
-// taken as typed must be a valid e-mail. Returns the first part that is not
-// (refused with "E-mail inválido " + the part), nothing when all are.
-std::optional<QString> fCopiaEmailInvalida(const QString& sLista);
+// each ";" (a client's list keeps a ";" at the very end with the last
+// address; a partner's, bFinalComUltimo false, makes it an empty last part),
+// every part taken as typed must be a valid e-mail. Returns the first part
+// that is not (refused with "E-mail inválido " + the part), nothing when all
+// are; an empty list passes.
+std::optional<QString> fCopiaEmailInvalida(const QString& sLista, bool bFinalComUltimo = true);
 
 // --- "Operacional" -----------------------------------------------------------------
 // A month typed in the operational tab: empty, or 1 to 12.

@@ -437,6 +437,7 @@ void TFrmCadastro::pPrimeiraGravacao()
 
 void TFrmCadastro::pAplica()
 {
+    pAntesAplicar();
     QList<ClientDataSet*> conjuntos{Cadastro()};
     for (ClientDataSet* d : m_detalhes) {
         if (d->Active())

@@ -197,6 +197,11 @@ protected:
     virtual void pRegistroMostrado() {}
     // The form's own checks at Confirmar (MsgBoxAbort refuses).
     virtual void pValidaRegistro() {}
+    // Right before the module row and its details are applied, at every save
+    // (Confirmar, the save before continuing, a first save): a step that must
+    // succeed before anything reaches the server (a write to another
+    // system); raising ends the save with nothing applied.
+    virtual void pAntesAplicar() {}
     // After the first save (the key is in the row and the detail rows).
     virtual void pRegistroGravado() {}
     // After every save (Confirmar or the save before continuing), the row

@@ -152,6 +152,9 @@ class TDMParceirosClient : public ServerProxy {
 public:
     explicit TDMParceirosClient(RemoteConnection* connection);
     bool SetSQLParceiros(const QString& sSQL) { return call<bool>("SetSQLParceiros", sSQL); }
+    // The last charge of a partner's contract, for a save in which no row
+    // changed (server/pessoas/Parceiros.h).
+    qint32 fGravaUltCobranca(const QString& sComando) { return call<qint32>("fGravaUltCobranca", sComando); }
 };
 
 class TDMFornecedoresClient : public ServerProxy {

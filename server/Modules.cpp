@@ -22,6 +22,7 @@
 #include "server/riscos/Riscos.h"
 #include "server/pessoas/ContatosProfissionais.h"
 #include "server/pessoas/Fornecedores.h"
+#include "server/pessoas/Parceiros.h"
 #include "server/usuarios/CadUsuarios.h"
 #include "server/usuarios/Login.h"
 #include "server/usuarios/ControleAcesso.h"
@@ -48,6 +49,7 @@ void registerAll(Registry& registry)
     registerAnamnese(registry);
     registerContatosProfissionais(registry);
     registerFornecedores(registry);
+    registerParceiros(registry);
     registerClientesLotacoes(registry);
     registerMapasRiscos(registry);
     registerMapasRiscosTrabalho(registry);

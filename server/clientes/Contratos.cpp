@@ -51,9 +51,9 @@ void leituraContrato(Session& s, const QStringList&, const QList<QVariant>&)
         raiseUserMessage(fMsgSemPermissao());
 }
 
-// The last-charge command: "U" + contract + ";" then company + ";" + date + ";"
-// per group. Writes each pair for the contract's client and place as stored.
-void gravaUltCobranca(Session& s, const QString& sComando)
+} // namespace
+
+void pGravaUltCobranca(Session& s, const QString& sComando)
 {
     const QString comando = sComando.trimmed();
     if (comando.isEmpty() || !comando.startsWith(u'U'))
@@ -96,9 +96,11 @@ void gravaUltCobranca(Session& s, const QString& sComando)
     }
 }
 
+namespace {
+
 void aposGravar(Session& s, const QVariant& ownerData, const Delta&)
 {
-    gravaUltCobranca(s, ownerData.toString());
+    pGravaUltCobranca(s, ownerData.toString());
 }
 
 // A contract row: the contracts' right for the row's operation.
@@ -225,21 +227,38 @@ void regrasExameContrato(Session& s, const QVariant&, const Delta& delta, DeltaR
                          .arg(mapa));
 }
 
-// A laboratory of a contract's exam is a supplier marked as a laboratory.
-void regrasLaboratorioExame(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+// A row naming a person (ID_Fornecedor) that must hold a role: sSQL ($1 the
+// person) finds it, else the row is refused with sMensagem (%1 the person).
+void confereFornecedorMarcado(Session& s, const Delta& delta, DeltaRow& row, const QString& sSQL,
+                              const QString& sMensagem)
 {
     direitoContrato(s, opAlterar);
     const LinhaDelta l(delta, row);
     if (row.state == RowState::Deleted || !l.alterado("ID_Fornecedor"))
         return;
-    const PgResult r = pgExec(s.database(DbRole::Client),
-                              QStringLiteral("SELECT 1 FROM Pessoas P JOIN For_Cfg FC ON FC.ID_Fornecedor = P.ID_Pessoa"
-                                             " WHERE P.ID_Pessoa = $1 AND P.Fornecedor = 1 AND FC.Laboratorio = 0"),
-                              {l.valor("ID_Fornecedor")});
+    const PgResult r = pgExec(s.database(DbRole::Client), sSQL, {l.valor("ID_Fornecedor")});
     if (r.rowCount() == 0)
-        raiseUserMessage(QStringLiteral("O fornecedor %1 não é um laboratório. Marque \"Laboratório Análise\" no "
-                                        "cadastro do fornecedor ou escolha outro.")
-                             .arg(l.valor("ID_Fornecedor").toString()));
+        raiseUserMessage(sMensagem.arg(l.valor("ID_Fornecedor").toString()));
+}
+
+// A laboratory of a contract's exam is a supplier marked as a laboratory.
+void regrasLaboratorioExame(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    confereFornecedorMarcado(s, delta, row,
+                             QStringLiteral("SELECT 1 FROM Pessoas P JOIN For_Cfg FC ON FC.ID_Fornecedor = P.ID_Pessoa"
+                                            " WHERE P.ID_Pessoa = $1 AND P.Fornecedor = 1 AND FC.Laboratorio = 0"),
+                             QStringLiteral("O fornecedor %1 não é um laboratório. Marque \"Laboratório Análise\" no "
+                                            "cadastro do fornecedor ou escolha outro."));
+}
+
+// A clinic of a contract's clinical exam is a partner marked as accredited.
+void regrasCredenciadaContrato(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    confereFornecedorMarcado(s, delta, row,
+                             QStringLiteral("SELECT 1 FROM Pessoas P JOIN Parc_Cfg PC ON PC.ID_Parceiro = P.ID_Pessoa"
+                                            " WHERE P.ID_Pessoa = $1 AND P.Parceiro = 1 AND PC.Credenciada = 0"),
+                             QStringLiteral("O parceiro %1 não é uma credenciada. Marque \"Credenciado\" no cadastro "
+                                            "do parceiro ou escolha outro."));
 }
 
 Args fExameNoPCMSO(Session& s, const Args& args)
@@ -253,7 +272,7 @@ Args fExameNoPCMSO(Session& s, const Args& args)
 Args fGravaUltCobranca(Session& s, const Args& args)
 {
     direitoContrato(s, opAlterar);
-    gravaUltCobranca(s, argText(args, 0));
+    pGravaUltCobranca(s, argText(args, 0));
     return {Value::int32(1)};
 }
 
@@ -324,6 +343,16 @@ void registerClientesContratos(Registry& registry)
                          detalheContrato("DspCli_ExMedPrePago", "Cli_ExMedPrePago",
                                          QStringLiteral("SELECT * FROM Cli_ExMedPrePago WHERE ID_Contrato = :ID_Contrato"),
                                          {QStringLiteral("ID_Contrato")}));
+    // The clinical exam's sale values per accredited clinic.
+    ProviderDef credenciadas = detalheContrato(
+        "DspCli_ExMedFor", "Cli_ExMedFor",
+        QStringLiteral("SELECT EF.*, CAST(P.Nome AS varchar(60)) AS Nome_Fornecedor FROM Cli_ExMedFor EF"
+                       " LEFT JOIN Pessoas P ON P.ID_Pessoa = EF.ID_Fornecedor"
+                       " WHERE EF.ID_Contrato = :ID_Contrato ORDER BY Nome_Fornecedor, EF.ID_Fornecedor"),
+        {QStringLiteral("ID_Contrato"), QStringLiteral("ID_Fornecedor")});
+    credenciadas.readOnlyFields = {QStringLiteral("Nome_Fornecedor")};
+    credenciadas.beforeUpdateRow = regrasCredenciadaContrato;
+    registry.addProvider(kClientes, credenciadas);
     registry.addMethod(kClientes, QStringLiteral("fExameNoPCMSO"), fExameNoPCMSO);
 
     // The charges: written by the invoicing, only listed here.

@@ -23,6 +23,9 @@
 //       their names; only a supplier marked as a laboratory is added
 //   DspCli_ExComplPrePago (ID_Contrato, ID_Exame)   an exam's prepaid package
 //   DspCli_ExMedPrePago (ID_Contrato)   the prepaid clinical exams' package
+//   DspCli_ExMedFor (ID_Contrato)   the clinical exam's sale values per
+//       accredited clinic, with the clinic's name; only a partner marked as
+//       accredited (Parc_Cfg.Credenciada 0) is added
 //   TDMCadastros.DspDoctos_Anexo (Tipo_Docto, ID_Cliente, ID_Registro)
 //       the attached documents of a client's record: type 1 a contract's
 //       (ID_Registro is the client's contract; the contracts' right), the
@@ -46,10 +49,18 @@
 //       PCMSO lists the exam for the contract's place, 0 none (the contracts'
 //       consult right)
 
+#include <QString>
+
 namespace vemo::server {
 
 class Registry;
+class Session;
 
 void registerClientesContratos(Registry& registry);
+
+// Writes the last-charge command above (what the contract's save writes);
+// a text that is not one ("U" first) writes nothing. The caller checks the
+// rights of the record it saves.
+void pGravaUltCobranca(Session& s, const QString& sComando);
 
 } // namespace vemo::server

@@ -402,6 +402,11 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cli_Funcionarios"), A::Write},
         {QStringLiteral("Func_Admissoes"), A::Write},
         {QStringLiteral("Parc_Cfg"), A::Write},
+        // The partners' memos and provider price lists; a contract's clinical
+        // exam per accredited clinic.
+        {QStringLiteral("Parc_Obs"), A::Write},
+        {QStringLiteral("Parc_Produtos"), A::Write},
+        {QStringLiteral("Cli_ExMedFor"), A::Write},
         // Work-accident notices with their place, attendance, body parts and agents.
         {QStringLiteral("CAT"), A::Write},
         {QStringLiteral("CAT_Ad"), A::Write},
@@ -439,6 +444,9 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("gateway.Release_Arquivos"), A::GatewayRead},
         {QStringLiteral("gateway.Cli_Pacotes"), A::GatewayRead},
         {QStringLiteral("gateway.Usu_VemoNET"), A::GatewayWrite},
+        // The partners of the providers and their clients' web-service access.
+        {QStringLiteral("gateway.Parc_Contratos"), A::GatewayWrite},
+        {QStringLiteral("gateway.Cli_WebService"), A::GatewayWrite},
         // A seller's commission tables, goals and regions: written by the users'
         // register, whose checks the server runs.
         {QStringLiteral("Usu_VdrComProd"), A::Read},
@@ -617,11 +625,13 @@ const QList<TableModules>& tableModules()
         // Suppliers' and partners' settings; the exams' form reads the
         // laboratories' price lists, and so does a contract's laboratories.
         {QStringLiteral("For_Cfg"), {18, 4, 24}},
-        {QStringLiteral("For_Produtos"), {18, 4, 24}},
+        {QStringLiteral("For_Produtos"), {18, 19, 4, 24}},
         {QStringLiteral("For_Obs"), {18}},
         {QStringLiteral("For_Profissionais"), {18}},
-        {QStringLiteral("Pess_CtaBancarias"), {18}},
+        {QStringLiteral("Pess_CtaBancarias"), {18, 19}},
         {QStringLiteral("Parc_Cfg"), {19}},
+        {QStringLiteral("Parc_Obs"), {19}},
+        {QStringLiteral("Parc_Produtos"), {19}},
         // A risk map's additional data, the documents attached to a client's
         // records.
         {QStringLiteral("Cli_MRAd"), {301}},
@@ -637,6 +647,7 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_ContrItens"), {24}, R},
         {QStringLiteral("Cli_ContrExCompl"), {24}, R},
         {QStringLiteral("Cli_ExComplFor"), {24}, R},
+        {QStringLiteral("Cli_ExMedFor"), {24}, R},
         {QStringLiteral("Cli_ExComplPrePago"), {24}, R},
         {QStringLiteral("Cli_ExMedPrePago"), {24}, R},
         {QStringLiteral("Cli_Controle"), {24}, R},

@@ -36,14 +36,13 @@ QString novaSenha()
     return senha;
 }
 
-// A text as the gateway stores it: NULL when empty or "0".
+} // namespace
+
 QVariant textoOuNulo(const QString& texto)
 {
     const QString t = texto.trimmed();
     return t.isEmpty() || t == QStringLiteral("0") ? QVariant() : QVariant(t);
 }
-
-} // namespace
 
 QString fHashChaveContrato(const QString& sChave)
 {

@@ -20,6 +20,7 @@
 #include "platform/remote/Protocol.h"
 
 #include <QList>
+#include <QVariant>
 #include <QString>
 
 namespace vemo::server {
@@ -27,6 +28,9 @@ namespace vemo::server {
 class Session;
 
 QList<remote::Value> fContaPortal(Session& s, const QList<remote::Value>& args);
+
+// A text as the gateway stores it: NULL when empty or "0".
+QVariant textoOuNulo(const QString& texto);
 
 // The digest kept of a contract key (SHA-256, hex).
 QString fHashChaveContrato(const QString& sChave);

@@ -1,5 +1,6 @@
 #include "GatewayMethods.h"
 #include "ContasPortal.h"
+#include "ParceirosGateway.h"
 
 #include "server/core/FileStore.h"
 #include "server/core/PgQuery.h"
@@ -165,6 +166,10 @@ void registerGateway(Registry& registry)
         {QStringLiteral("fDownLoadFileServer"), fDownLoadFileServer},
         {QStringLiteral("fDadosEmpresa"), fDadosEmpresa},
         {QStringLiteral("fContaPortal"), fContaPortal},
+        {QStringLiteral("fPublicaParceiro"), fPublicaParceiro},
+        {QStringLiteral("fParceiroGateway"), fParceiroGateway},
+        {QStringLiteral("fAcessoWebService"), fAcessoWebService},
+        {QStringLiteral("fGravaAcessoWebService"), fGravaAcessoWebService},
     };
     registry.addClass(def);
 }

@@ -9,6 +9,9 @@
 //   fContaPortal(sContrato, sChave, ...)    finds or creates a portal account
 //                                           for the contract whose key the
 //                                           caller holds (ContasPortal.h)
+//   fPublicaParceiro, fParceiroGateway,     the contract's partners and its
+//   fAcessoWebService, fGravaAcessoWebService  clients' web-service access
+//                                           (ParceirosGateway.h)
 //
 // A caller proves the contract it acts for with the contract's key (the
 // installation's [Gateway] ContractKey); the gateway keeps only its digest.

@@ -107,6 +107,8 @@ const QList<CondicoesModulo>& condicoesModulos()
     static const QList<CondicoesModulo> lista = {
         {4, "Prd.Tipo_Produto = 0",
          {{"ExamesComplementares", "Prd.Tipo_Produto = 0 AND Prd.ID_Produto > 7"},
+          // the exams a partner's price lists take (every exam but the clinical one)
+          {"ExamesParceiro", "Prd.Tipo_Produto = 0 AND Prd.ID_Produto > 1"},
           {"Servicos", "Prd.Tipo_Produto = 2"},
           {"ServicosAtivos", "Prd.Status = 0 AND Prd.Tipo_Produto = 2"}}},
         {5, "Prd.Tipo_Produto = 1", {}},

@@ -27,33 +27,36 @@ int operacao(RowState estado)
     return estado == RowState::Inserted ? opIncluir : estado == RowState::Deleted ? opExcluir : opAlterar;
 }
 
-// A list of one of the two pages: its resource's rights, row by row and on
-// reading.
-void direitosDaPagina(ProviderDef& p, int iRecurso, BeforeUpdateRow regra = {})
+} // namespace
+
+void pDireitosRecurso(ProviderDef& p, int iModulo, int iRecurso, BeforeUpdateRow regra)
 {
     p.checkRights = false;
-    p.beforeRead = [iRecurso](Session& s, const QStringList&, const QList<QVariant>&) {
+    p.beforeRead = [iModulo, iRecurso](Session& s, const QStringList&, const QList<QVariant>&) {
         if (s.registry().userLoginRequired())
-            checkResourceRights(s, kMenu, kModulo, iRecurso, opConsultar);
+            checkResourceRights(s, kMenu, iModulo, iRecurso, opConsultar);
     };
-    p.beforeUpdateRow = [iRecurso, regra](Session& s, const QVariant& dono, const Delta& delta, DeltaRow& row) {
+    p.beforeUpdateRow = [iModulo, iRecurso, regra](Session& s, const QVariant& dono, const Delta& delta, DeltaRow& row) {
         if (s.registry().userLoginRequired())
-            checkResourceRights(s, kMenu, kModulo, iRecurso, operacao(row.state));
+            checkResourceRights(s, kMenu, iModulo, iRecurso, operacao(row.state));
         if (regra)
             regra(s, dono, delta, row);
     };
 }
 
-ProviderDef listaPrecos(const char* nome, int iTipo, const char* descricao, int iRecurso)
+ProviderDef fListaPrecos(const char* sNome, const char* sTabela, const char* sChave, int iTipo, const char* sDescricao,
+                         int iModulo, int iRecurso)
 {
+    const QString chave = QString::fromLatin1(sChave);
     ProviderDef p = detailProvider(
-        QString::fromLatin1(nome), QStringLiteral("For_Produtos"),
-        QStringLiteral("SELECT * FROM For_Produtos WHERE ID_Empresa = :ID_Empresa AND ID_Fornecedor = :ID_Fornecedor"
-                       " AND Tipo_Produto = %1 ORDER BY %2, ID_Produto")
+        QString::fromLatin1(sNome), QString::fromLatin1(sTabela),
+        QStringLiteral("SELECT * FROM %1 WHERE ID_Empresa = :ID_Empresa AND %2 = :%2"
+                       " AND Tipo_Produto = %3 ORDER BY %4, ID_Produto")
+            .arg(QString::fromLatin1(sTabela), chave)
             .arg(iTipo)
-            .arg(QString::fromLatin1(descricao)),
-        {QStringLiteral("ID_Empresa"), QStringLiteral("ID_Fornecedor"), QStringLiteral("ID_Produto")}, kModulo);
-    direitosDaPagina(p, iRecurso, [iTipo](Session&, const QVariant&, const Delta& delta, DeltaRow& row) {
+            .arg(QString::fromLatin1(sDescricao)),
+        {QStringLiteral("ID_Empresa"), chave, QStringLiteral("ID_Produto")}, iModulo);
+    pDireitosRecurso(p, iModulo, iRecurso, [iTipo](Session&, const QVariant&, const Delta& delta, DeltaRow& row) {
         // A row of this list is of this list's kind.
         if (row.state == RowState::Deleted)
             return;
@@ -65,6 +68,8 @@ ProviderDef listaPrecos(const char* nome, int iTipo, const char* descricao, int 
     });
     return p;
 }
+
+namespace {
 
 Args fUsoProfissional(Session& s, const Args& args)
 {
@@ -113,14 +118,16 @@ void registerFornecedores(Registry& registry)
                                         QStringLiteral("SELECT * FROM Pess_CtaBancarias WHERE ID_Pessoa = :ID_Pessoa"
                                                        " ORDER BY ID_CtaPessoa"),
                                         {QStringLiteral("ID_CtaPessoa")}, kModulo));
-    registry.addProvider(kFornecedores, listaPrecos("DspFor_Servicos", 2, "DscProduto", kRecursoServicos));
-    registry.addProvider(kFornecedores, listaPrecos("DspFor_Exames", 0, "DscExame", kRecursoExames));
+    registry.addProvider(kFornecedores, fListaPrecos("DspFor_Servicos", "For_Produtos", "ID_Fornecedor", 2, "DscProduto",
+                                                     kModulo, kRecursoServicos));
+    registry.addProvider(kFornecedores, fListaPrecos("DspFor_Exames", "For_Produtos", "ID_Fornecedor", 0, "DscExame",
+                                                     kModulo, kRecursoExames));
     ProviderDef profissionais = detailProvider(
         QStringLiteral("DspFor_Profissionais"), QStringLiteral("For_Profissionais"),
         QStringLiteral("SELECT * FROM For_Profissionais WHERE ID_Fornecedor = :ID_Fornecedor"
                        " ORDER BY Nome_Profissional, ID_Profissional"),
         {QStringLiteral("ID_Fornecedor"), QStringLiteral("ID_Profissional")}, kModulo);
-    direitosDaPagina(profissionais, kRecursoServicos);
+    pDireitosRecurso(profissionais, kModulo, kRecursoServicos);
     registry.addProvider(kFornecedores, profissionais);
     registry.addMethod(kFornecedores, QStringLiteral("fUsoProfissional"), fUsoProfissional);
 }

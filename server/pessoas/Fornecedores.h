@@ -22,10 +22,21 @@
 // or in an addendum; an occupation; an attendance; an absence), each counted
 // once; a table not present yet counts nothing.
 
+#include "server/core/Registry.h"
+
 namespace vemo::server {
 
-class Registry;
-
 void registerFornecedores(Registry& registry);
+
+// A list of one page of a record that answers to a resource of its module
+// (menu 1): reading needs the resource's consult right, a row's insert, edit
+// or delete the right of that operation; regra runs after the check.
+void pDireitosRecurso(ProviderDef& p, int iModulo, int iRecurso, BeforeUpdateRow regra = {});
+
+// A price list of products of kind iTipo (sTabela by ID_Empresa, sChave and
+// ID_Produto, ordered by sDescricao) under a resource's rights; a row of
+// another kind is refused.
+ProviderDef fListaPrecos(const char* sNome, const char* sTabela, const char* sChave, int iTipo, const char* sDescricao,
+                         int iModulo, int iRecurso);
 
 } // namespace vemo::server

@@ -354,6 +354,8 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "pla_contasemp>pla_contas",      "for_obs>pessoas",              "for_profissionais>pessoas",
         "pess_ctabancarias>pessoas",     "cli_excomplfor>cli_contrexcompl",
         "cli_excomplprepago>cli_contrexcompl",
+        // A partner's memos and its provider price list.
+        "parc_obs>pessoas",              "parc_produtos>pessoas",
         // A risk map's working rows: its addenda, environments, positions,
         // risks with their lists, measures and exams.
         "cli_mradendos>cli_mapriscos",   "cli_mrlotacoes>cli_mapriscos", "cli_mrmedcontrole>cli_mapriscos",
