@@ -1,5 +1,6 @@
 #include "Fornecedores.h"
 
+#include "Pessoas.h"
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
@@ -108,16 +109,7 @@ void registerFornecedores(Registry& registry)
                          detailProvider(QStringLiteral("DspPess_CNAE"), QStringLiteral("Pess_CNAE"),
                                         QStringLiteral("SELECT * FROM Pess_CNAE WHERE ID_Pessoa = :ID_Pessoa ORDER BY Cod_CNAE"),
                                         {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_CNAE")}, kModulo));
-    registry.addProvider(kFornecedores,
-                         detailProvider(QStringLiteral("DspPess_Contatos"), QStringLiteral("Pess_Contatos"),
-                                        QStringLiteral("SELECT * FROM Pess_Contatos WHERE ID_Pessoa = :ID_Pessoa"
-                                                       " ORDER BY Nome_Contato, ID_Contato"),
-                                        {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_Contato")}, kModulo));
-    registry.addProvider(kFornecedores,
-                         detailProvider(QStringLiteral("DspPess_CtaBancarias"), QStringLiteral("Pess_CtaBancarias"),
-                                        QStringLiteral("SELECT * FROM Pess_CtaBancarias WHERE ID_Pessoa = :ID_Pessoa"
-                                                       " ORDER BY ID_CtaPessoa"),
-                                        {QStringLiteral("ID_CtaPessoa")}, kModulo));
+    registraContatosEContas(registry, kFornecedores, kModulo);
     registry.addProvider(kFornecedores, fListaPrecos("DspFor_Servicos", "For_Produtos", "ID_Fornecedor", 2, "DscProduto",
                                                      kModulo, kRecursoServicos));
     registry.addProvider(kFornecedores, fListaPrecos("DspFor_Exames", "For_Produtos", "ID_Fornecedor", 0, "DscExame",

@@ -89,16 +89,7 @@ void registerParceiros(Registry& registry)
     registry.addProvider(kParceiros, certificadoPessoa(satelliteProvider(QStringLiteral("DspPess_Certs"),
                                                                          QStringLiteral("Pess_Certs"),
                                                                          QStringLiteral("ID_Pessoa"), kModulo)));
-    registry.addProvider(kParceiros,
-                         detailProvider(QStringLiteral("DspPess_Contatos"), QStringLiteral("Pess_Contatos"),
-                                        QStringLiteral("SELECT * FROM Pess_Contatos WHERE ID_Pessoa = :ID_Pessoa"
-                                                       " ORDER BY Nome_Contato, ID_Contato"),
-                                        {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_Contato")}, kModulo));
-    registry.addProvider(kParceiros,
-                         detailProvider(QStringLiteral("DspPess_CtaBancarias"), QStringLiteral("Pess_CtaBancarias"),
-                                        QStringLiteral("SELECT * FROM Pess_CtaBancarias WHERE ID_Pessoa = :ID_Pessoa"
-                                                       " ORDER BY ID_CtaPessoa"),
-                                        {QStringLiteral("ID_CtaPessoa")}, kModulo));
+    registraContatosEContas(registry, kParceiros, kModulo);
     ProviderDef contratos = detailProvider(
         QStringLiteral("DsplCli_Contratos"), QStringLiteral("Cli_Contratos"),
         QStringLiteral("SELECT * FROM Cli_Contratos WHERE ID_Cliente = :ID_Pessoa ORDER BY ID_Contrato"),

@@ -171,6 +171,20 @@ void registerPapeisPessoa(Registry& registry)
     });
 }
 
+void registraContatosEContas(Registry& registry, const QString& sClasse, qint16 iModulo)
+{
+    registry.addProvider(sClasse,
+                         detailProvider(QStringLiteral("DspPess_Contatos"), QStringLiteral("Pess_Contatos"),
+                                        QStringLiteral("SELECT * FROM Pess_Contatos WHERE ID_Pessoa = :ID_Pessoa"
+                                                       " ORDER BY Nome_Contato, ID_Contato"),
+                                        {QStringLiteral("ID_Pessoa"), QStringLiteral("ID_Contato")}, iModulo));
+    registry.addProvider(sClasse,
+                         detailProvider(QStringLiteral("DspPess_CtaBancarias"), QStringLiteral("Pess_CtaBancarias"),
+                                        QStringLiteral("SELECT * FROM Pess_CtaBancarias WHERE ID_Pessoa = :ID_Pessoa"
+                                                       " ORDER BY ID_CtaPessoa"),
+                                        {QStringLiteral("ID_CtaPessoa")}, iModulo));
+}
+
 ProviderDef certificadoPessoa(ProviderDef p)
 {
     return comSegredo(std::move(p), "Senha",

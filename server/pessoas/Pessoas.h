@@ -34,6 +34,11 @@ namespace vemo::server {
 // p: its password sealed at rest and read back as the marker.
 ProviderDef certificadoPessoa(ProviderDef p);
 
+// A legal person's contacts and bank accounts (DspPess_Contatos,
+// DspPess_CtaBancarias, by :ID_Pessoa) on the server class of a module whose
+// form edits them (suppliers, partners).
+void registraContatosEContas(Registry& registry, const QString& sClasse, qint16 iModulo);
+
 void registerPessoas(Registry& registry);
 
 // The roles a person may hold: a role flag column of Pessoas (1 for yes;
