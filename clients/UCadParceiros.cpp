@@ -172,10 +172,10 @@ TFrmCadParceiros::TFrmCadParceiros(QWidget* parent)
             CdsCli_Ad->Edit();
         CdsCli_Ad->FieldByName(QStringLiteral("ID_Contrato"))->SetValue(id->Value());
     };
-    CdsCli_Contratos->AfterInsert = [this](ClientDataSet& d) {
-        if (IDPessoa() > 0)
-            d.FieldByName(QStringLiteral("ID_Cliente"))->SetAsInteger(IDPessoa());
-    };
+    // The partner's contract row, however it comes to be made (the first
+    // change of a data-aware control appends it too), starts with its
+    // defaults.
+    CdsCli_Contratos->AfterInsert = [this](ClientDataSet& d) { pNovoContrato(d); };
 
     pCriaIdentificacao();
     PgcParceiro = Controle<QTabWidget>("PgcParceiro", 2, 0, 5);
@@ -718,7 +718,11 @@ ClientDataSet* TFrmCadParceiros::Contrato()
     }
     // The first change makes the partner's contract row.
     CdsCli_Contratos->Append();
-    ClientDataSet* c = CdsCli_Contratos;
+    return CdsCli_Contratos;
+}
+
+void TFrmCadParceiros::pNovoContrato(ClientDataSet& c)
+{
     for (const auto& [campo, valor] :
          {std::pair{"ID_Local", 0},       std::pair{"ID_Empresa", 1},     std::pair{"Tipo_Contrato", 0},
           std::pair{"ServMed", 0},        std::pair{"Cobr_ServMed", 0},   std::pair{"Cobr_ExMedAdm", 1},
@@ -729,13 +733,12 @@ ClientDataSet* TFrmCadParceiros::Contrato()
           std::pair{"Cobr_ExComplMes", 1}, std::pair{"Tipo_TabDesc", 0},  std::pair{"AdExced_TabDesc", 1},
           std::pair{"Cobr_FuncDem", 0},   std::pair{"Cobr_Periodo", 0},   std::pair{"Pgto", 0},
           std::pair{"Reajuste", 1},       std::pair{"Orig_Registro", 1},  std::pair{"Status", 0}}) {
-        if (Field* f = c->FindField(QString::fromLatin1(campo)))
+        if (Field* f = c.FindField(QString::fromLatin1(campo)))
             f->SetAsInteger(valor);
     }
-    c->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
+    c.FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
     if (IDPessoa() > 0)
-        c->FieldByName(QStringLiteral("ID_Cliente"))->SetAsInteger(IDPessoa());
-    return c;
+        c.FieldByName(QStringLiteral("ID_Cliente"))->SetAsInteger(IDPessoa());
 }
 
 void TFrmCadParceiros::pMostraFinanceiro()

@@ -148,6 +148,7 @@ private:
     void pMostraUltCobranca();
     // The partner's contract row, created with its defaults on the first change.
     ClientDataSet* Contrato();
+    void pNovoContrato(ClientDataSet& c);
 
     clients::ValoresMostrados m_mostrados;
     bool m_financeiroMostrado = false;

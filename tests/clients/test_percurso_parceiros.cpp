@@ -22,6 +22,7 @@
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 
@@ -364,6 +365,10 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
         f->PgcParceiro->setCurrentWidget(f->TbsPrestFinanceiro);
         escolheLista(f->LcbEmpServMed, empresa);
         escolheLista(f->LcbCtaServMed, QStringLiteral("Banco do Brasil"));
+        // The contract row the first choice made has its defaults.
+        EXPECT_EQ(f->CdsCli_Contratos->FieldByName(QStringLiteral("Cobr_ExSemRes"))->AsInteger(), 1);
+        EXPECT_EQ(f->CdsCli_Contratos->FieldByName(QStringLiteral("Status"))->AsInteger(), 0);
+        EXPECT_EQ(f->CmbCobr_ExSemRes->currentText(), QStringLiteral("Todos Com Resultado"));
         EXPECT_TRUE(f->LbAlterarCobranca->isEnabled());
         log.answer(mbYes);
         Q_EMIT f->LbAlterarCobranca->linkActivated(QStringLiteral("#"));
