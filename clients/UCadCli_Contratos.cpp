@@ -78,17 +78,6 @@ namespace {
 const char* const kExames[] = {"Adm", "Per", "Ret", "Mud", "Dem"};
 const char* const kRotulosExames[] = {"Admissional", "Periódico", "Retorno", "Mudança", "Demissional"};
 
-// The defaults of a new contract (byte flags: 0 yes, 1 no).
-const std::pair<const char*, int> kPadroes[] = {
-    {"ID_Local", 0},         {"ID_Empresa", 1},       {"Status", 0},          {"Tipo_Contrato", 0},
-    {"Orig_Registro", 1},    {"Cobr_Periodo", 0},     {"Cobr_FuncDem", 0},    {"ServMed", 0},
-    {"Cobr_ServMed", 0},     {"Pgto", 1},             {"Cobr_ExMedAdm", 1},   {"Cobr_ExMedPer", 1},
-    {"Cobr_ExMedRet", 1},    {"Cobr_ExMedMud", 1},    {"Cobr_ExMedDem", 1},   {"Cob_ExComplAdm", 1},
-    {"Cob_ExComplPer", 1},   {"Cob_ExComplRet", 1},   {"Cob_ExComplMud", 1},  {"Cob_ExComplDem", 1},
-    {"Cobr_ExSemRes", 1},    {"ServMed_Periodo", 1},  {"Cobr_ExMedMes", 1},   {"Cobr_ExComplMes", 1},
-    {"Tipo_TabDesc", 0},     {"AdExced_TabDesc", 1},  {"Reajuste", 1},
-};
-
 const QString kSQLEmpresas = QStringLiteral(
     "SELECT E.ID_Pessoa AS ID_Empresa, CAST(E.Nome || '  (' || COALESCE(E.Fantasia, '') || ')' AS varchar(140)) AS Nome"
     " FROM Pessoas E WHERE E.Empresa > 0");
@@ -558,7 +547,7 @@ void TFrmCadCli_Contratos::FormShow()
         Painel.BtnOk->setFocus();
     } else {
         SetTag(this, 0);
-        for (const auto& [campo, valor] : kPadroes) {
+        for (const auto& [campo, valor] : fPadroesNovoContrato()) {
             if (Field* f = c->FindField(QString::fromLatin1(campo)))
                 f->SetAsInteger(valor);
         }

@@ -723,19 +723,13 @@ ClientDataSet* TFrmCadParceiros::Contrato()
 
 void TFrmCadParceiros::pNovoContrato(ClientDataSet& c)
 {
-    for (const auto& [campo, valor] :
-         {std::pair{"ID_Local", 0},       std::pair{"ID_Empresa", 1},     std::pair{"Tipo_Contrato", 0},
-          std::pair{"ServMed", 0},        std::pair{"Cobr_ServMed", 0},   std::pair{"Cobr_ExMedAdm", 1},
-          std::pair{"Cob_ExComplAdm", 1}, std::pair{"Cobr_ExMedPer", 1},  std::pair{"Cob_ExComplPer", 1},
-          std::pair{"Cobr_ExMedRet", 1},  std::pair{"Cob_ExComplRet", 1}, std::pair{"Cobr_ExMedMud", 1},
-          std::pair{"Cob_ExComplMud", 1}, std::pair{"Cobr_ExMedDem", 1},  std::pair{"Cob_ExComplDem", 1},
-          std::pair{"Cobr_ExSemRes", 1},  std::pair{"ServMed_Periodo", 1}, std::pair{"Cobr_ExMedMes", 1},
-          std::pair{"Cobr_ExComplMes", 1}, std::pair{"Tipo_TabDesc", 0},  std::pair{"AdExced_TabDesc", 1},
-          std::pair{"Cobr_FuncDem", 0},   std::pair{"Cobr_Periodo", 0},   std::pair{"Pgto", 0},
-          std::pair{"Reajuste", 1},       std::pair{"Orig_Registro", 1},  std::pair{"Status", 0}}) {
+    // A client contract's, but the partner pays at the reception.
+    for (const auto& [campo, valor] : fPadroesNovoContrato()) {
         if (Field* f = c.FindField(QString::fromLatin1(campo)))
             f->SetAsInteger(valor);
     }
+    if (Field* f = c.FindField(QStringLiteral("Pgto")))
+        f->SetAsInteger(0);
     c.FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
     if (IDPessoa() > 0)
         c.FieldByName(QStringLiteral("ID_Cliente"))->SetAsInteger(IDPessoa());

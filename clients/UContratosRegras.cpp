@@ -34,6 +34,19 @@ ServMedControles fServMedControles(const ServMedEstado& e)
     return c;
 }
 
+QList<PadraoContrato> fPadroesNovoContrato()
+{
+    return {
+        {"ID_Local", 0},       {"ID_Empresa", 1},      {"Status", 0},          {"Tipo_Contrato", 0},
+        {"Orig_Registro", 1},  {"Cobr_Periodo", 0},    {"Cobr_FuncDem", 0},    {"ServMed", 0},
+        {"Cobr_ServMed", 0},   {"Pgto", 1},            {"Cobr_ExMedAdm", 1},   {"Cobr_ExMedPer", 1},
+        {"Cobr_ExMedRet", 1},  {"Cobr_ExMedMud", 1},   {"Cobr_ExMedDem", 1},   {"Cob_ExComplAdm", 1},
+        {"Cob_ExComplPer", 1}, {"Cob_ExComplRet", 1},  {"Cob_ExComplMud", 1},  {"Cob_ExComplDem", 1},
+        {"Cobr_ExSemRes", 1},  {"ServMed_Periodo", 1}, {"Cobr_ExMedMes", 1},   {"Cobr_ExComplMes", 1},
+        {"Tipo_TabDesc", 0},   {"AdExced_TabDesc", 1}, {"Reajuste", 1},
+    };
+}
+
 QDate fFimContrato(const QDate& dInicio)
 {
     return dInicio.isValid() ? dInicio.addMonths(12).addDays(-1) : QDate();

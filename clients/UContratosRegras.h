@@ -5,6 +5,7 @@
 // of the attached documents.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,6 +45,15 @@ ServMedControles fServMedControles(const ServMedEstado& e);
 
 QString fRotuloValorPerCapta();   // "Valor Per Capta"
 QString fRotuloValorExameMedico(); // "Valor Exame Médico"
+
+// --- A new contract --------------------------------------------------------------------------
+
+// The column values a new contract row starts with (byte flags: 0 yes, 1 no).
+struct PadraoContrato {
+    const char* campo;
+    int valor;
+};
+QList<PadraoContrato> fPadroesNovoContrato();
 
 // --- Dates --------------------------------------------------------------------------------
 
