@@ -1,5 +1,7 @@
 #include "UCadCli_MRPPRA.h"
 
+#include "UCadCli_MRCargos.h"
+#include "UCadCli_MRLotacoes.h"
 #include "UCadIncluirRiscos.h"
 #include "UEtapaPosterior.h"
 #include "UMRPPRARegras.h"
@@ -371,15 +373,20 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
     liga(BtnInAmbiente, [this] { pIncluirAmbiente(); });
     liga(BtnExAmbiente, [this] { pExcluirAmbiente(); });
     liga(BtnEdAmbiente, [this] {
-        pEtapaPosterior(QStringLiteral("Ambiente de Trabalho"),
-                        QStringLiteral("O cadastro do ambiente de trabalho (%1) no mapeamento de riscos.")
-                            .arg(fValorCampo(CdsCli_MRLotacoes, "Dsc_Amb").toString()));
+        TFrmCadCli_MRLotacoes dlg(this);
+        dlg.DsLinha->SetDataSet(CdsCli_MRLotacoes);
+        dlg.pAbreSobre(this, m_ctx);
+        ShowModal(&dlg);
+        pHabBotoes();
     });
     liga(BtnInCargo, [this] { pIncluirCargo(); });
     liga(BtnExCargo, [this] { pExcluirCargo(); });
     liga(BtnEdCargo, [this] {
-        pEtapaPosterior(QStringLiteral("Cargo"), QStringLiteral("O cadastro do cargo (%1) no ambiente de trabalho.")
-                                                     .arg(fValorCampo(CdsCli_MRCargos, "Dsc_Cargo").toString()));
+        TFrmCadCli_MRCargos dlg(this);
+        dlg.DsLinha->SetDataSet(CdsCli_MRCargos);
+        dlg.pAbreSobre(this, m_ctx);
+        ShowModal(&dlg);
+        pHabBotoes();
     });
     liga(BtnInInferior, [this] {
         if (PgcInferior->currentWidget() == TbsExames)

@@ -113,7 +113,9 @@ const QList<CondicoesModulo>& condicoesModulos()
           {"ServicosAtivos", "Prd.Status = 0 AND Prd.Tipo_Produto = 2"}}},
         {5, "Prd.Tipo_Produto = 1", {}},
         {12, "Tipo_Medida = 0", {}},
-        {13, "Tipo_Medida = 1", {}},
+        {13, "Tipo_Medida = 1",
+         {// the active safety measures an environment or a position of a risk map takes
+          {"MedidasSeguranca", "Tipo_Medida = 1 AND Aplicacao IN (0, 1) AND Status = 0"}}},
         // a client's sites and environments, positions and employees (%1 the client)
         {15, "", {{"Postos", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 1"},
                   {"Ambientes", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 2"},
