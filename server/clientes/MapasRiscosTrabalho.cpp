@@ -407,8 +407,8 @@ Args fVinculaS1060(Session& s, const Args& args)
                                         "página \"Evento S-1060\" do ambiente e confirme-o novamente.")
                              .arg(evento));
     pgExec(db,
-           QStringLiteral("UPDATE Cli_Lotacoes SET ID_EvS1060 = $1, tpOperacaoS1060 = $2, SituacaoS1060 = $3,"
-                          " StatusS1060 = $4, Status = CASE WHEN $2 = 3 THEN 1 ELSE 0 END"
+           QStringLiteral("UPDATE Cli_Lotacoes SET ID_EvS1060 = $1, tpOperacaoS1060 = $2::smallint, SituacaoS1060 = $3,"
+                          " StatusS1060 = $4, Status = CASE WHEN $2::smallint = 3 THEN 1 ELSE 0 END"
                           " WHERE ID_Cliente = $5 AND ID_Lotacao = $6"),
            {evento, e.value(0, 0), e.value(0, 1), e.value(0, 2), m.cliente, lotacao});
     return {Value::boolean(true)};
