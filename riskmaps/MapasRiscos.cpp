@@ -1,5 +1,6 @@
 #include "MapasRiscos.h"
 
+#include "UCadCli_MRCargos.h"
 #include "UCadCli_MapRiscos.h"
 
 #include "core/UCadastro.h"
@@ -14,6 +15,7 @@ void registraForms()
     if (std::exchange(registrados, true))
         return;
     RegistraForm<TFrmCadCli_MapRiscos>();
+    RegistraForm<TFrmCadCli_MRCargos>();
 }
 
 } // namespace vemo::riskmaps

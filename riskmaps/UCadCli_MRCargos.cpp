@@ -7,6 +7,7 @@
 
 #include "clients/UControleCBO.h"
 #include "core/UCadastro.h"
+#include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/Widgets.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,7 +94,7 @@ TFrmCadCli_MRCargos::TFrmCadCli_MRCargos(QWidget* parent)
     pMontaPaginas();
     v->addWidget(fBotoesRodape());
     connect(Pgc, &QTabWidget::currentChanged, this, [this](int) { Guard([this] { pEntraPagina(); }); });
-    resize(960, 680);
+    resize(1220, 680);
 }
 
 void TFrmCadCli_MRCargos::pMontaGeral()
@@ -139,6 +141,7 @@ void TFrmCadCli_MRCargos::pMontaGeral()
     LbCopiar->setToolTip(QStringLiteral("Copiar o texto original da descrição das atividades do CBO"));
     LbLimpar = fLinkMapa(GrbAmbienteLevantamento, "LbLimpar", QStringLiteral("Limpar"));
     LbLimpar->setToolTip(QStringLiteral("Limpar o texto"));
+    ha->setSpacing(12);
     ha->addWidget(LbCopiar);
     ha->addWidget(LbLimpar);
     ga->addLayout(ha, 0, 0, 1, 7);
@@ -246,7 +249,9 @@ void TFrmCadCli_MRCargos::pMontaGeral()
     connect(CmbGFIP, &QComboBox::activated, this, [this](int i) { Guard([this, i] { CmbGFIPChange(i); }); });
     connect(CmbTipo_Reveza, &QComboBox::activated, this, [this](int i) { Guard([this, i] { CmbTipo_RevezaChange(i); }); });
     connect(CmbLevantamento, &QComboBox::activated, this, [this](int i) { Guard([this, i] { CmbLevantamentoChange(i); }); });
-    connect(DBRgpTipo_Jornada, &QGroupBox::clicked, this, [this] { Guard([this] { pJornada(); }); });
+    // After the group has written Tipo_Jornada.
+    connect(DBRgpTipo_Jornada->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this,
+            [this] { Guard([this] { pJornada(); }); });
     for (DBCheckBox* cb : {DBCkbOpc_Adendo, DBCkbOpc_AdendoLota})
         connect(cb, &QCheckBox::clicked, this, [this] { Guard([this] { pCaixas(); }); });
 }
@@ -298,6 +303,19 @@ void TFrmCadCli_MRCargos::pMontaPaginas()
     vc->addWidget(DBMemoConc_LTCAT, 1);
     Pgc->addTab(TbsConcLTCAT, QStringLiteral("Conclusão LTCAT"));
     connect(LbPesqConc_LTCAT, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqConc_LTCATClick(); }); });
+}
+
+void TFrmCadCli_MRCargos::RegistraCampos()
+{
+    // The table-28 activities the search dialog offers.
+    RegistraCamposModulo(QStringLiteral("CdsAtivPericInsal"), [](ClientDataSet& ds) {
+        pAdicionaCampos(ds, {
+                                {"ID_AtivPericInsal", FieldType::SmallInt, 0, "ID"},
+                                {"codAtiv", FieldType::String, 6, "Código", true, true},
+                                {"Descricao_Abrev", FieldType::String, 200, "Descrição", true, true},
+                                {"Status", FieldType::SmallInt, 0, "Status"},
+                            });
+    });
 }
 
 // --- What the dialog says of itself ------------------------------------------------------------
@@ -382,6 +400,8 @@ void TFrmCadCli_MRCargos::FormShow()
             };
         }
     }
+    for (DBEdit* d : {DBEdJornada_Diaria, DBEdRegRevezaX, DBEdRegRevezaY})
+        d->setDataField(d->dataField());
     pAplicaEditavel();
     pCaixas();
     pJornada();

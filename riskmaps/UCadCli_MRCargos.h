@@ -32,6 +32,8 @@ class TFrmCadCli_MRCargos : public TFrmEstruturaMapa {
     Q_OBJECT
 public:
     explicit TFrmCadCli_MRCargos(QWidget* parent = nullptr);
+    // The fields of the table-28 catalogue's searches.
+    static void RegistraCampos();
 
     ClientDataSet* CdsCli_MRCargosAtivPI;
     QWidget* TbsGeral;

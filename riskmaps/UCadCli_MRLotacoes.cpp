@@ -94,6 +94,11 @@ TFrmCadCli_MRLotacoes::TFrmCadCli_MRLotacoes(QWidget* parent)
     DBGrideSocial_Eventos = MakeNamed<DBGrid>(TbsS1060, "DBGrideSocial_Eventos");
     DBGrideSocial_Eventos->setDataSource(new DataSource(DM1->CdseSocial_Eventos, this));
     DBGrideSocial_Eventos->SetReadOnly(true);
+    DBGrideSocial_Eventos->SetColumns({QStringLiteral("ID_EveSocial"), QStringLiteral("Dsc_tpOperacao"),
+                                       QStringLiteral("Dsc_Status"), QStringLiteral("nrRecibo"), QStringLiteral("Dta_Cad"),
+                                       QStringLiteral("Usu_Cad")},
+                                      {QStringLiteral("ID"), QStringLiteral("Operação"), QStringLiteral("Status"),
+                                       QStringLiteral("Recibo"), QStringLiteral("Data"), QStringLiteral("Usuário")});
     ve->addWidget(DBGrideSocial_Eventos, 1);
     auto* he = new QHBoxLayout;
     he->addStretch(1);
@@ -395,6 +400,7 @@ void TFrmCadCli_MRLotacoes::pEntraPagina()
                       {QStringLiteral("ID_Levantamento"), fInteiroCampo(l, "ID_Levantamento")}});
     } else if (p == TbsS1060 && !m_eventosVistos) {
         m_eventosVistos = true;
+        pSetCli_Cfg(int(fCliente()));
         ClientDataSet* ev = DM1->CdseSocial_Eventos;
         ev->Close();
         if (ev->params().isEmpty())
