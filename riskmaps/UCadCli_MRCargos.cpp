@@ -76,17 +76,7 @@ TFrmCadCli_MRCargos::TFrmCadCli_MRCargos(QWidget* parent)
     : TFrmEstruturaMapa("FrmCadCli_MRCargos", "Cli_MRCargosAd", parent)
 {
     SetCaption(fTituloEditor(kModoPPRA, QString()));
-    CdsCli_MRCargosAtivPI = new ClientDataSet(this);
-    CdsCli_MRCargosAtivPI->setObjectName(QStringLiteral("CdsCli_MRCargosAtivPI"));
-    CdsCli_MRCargosAtivPI->SetProviderName(QStringLiteral("DspCli_MRCargosAtivPI"));
-    CdsCli_MRCargosAtivPI->SetRemoteServer(DM1->DMClientes);
-    CdsCli_MRCargosAtivPI->OnReconcileError = [](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
-        RaiseDatabaseError(e.message);
-    };
-    CdsCli_MRCargosAtivPI->OnNewRecord = [this](ClientDataSet& d) {
-        for (const auto& [campo, v] : m_chaves)
-            d.FieldByName(campo)->SetValue(v);
-    };
+    CdsCli_MRCargosAtivPI = fConjuntoLinha("Cli_MRCargosAtivPI");
     auto* v = new QVBoxLayout(this);
     v->addWidget(Pgc, 1);
     pMontaGeral();
@@ -200,15 +190,7 @@ void TFrmCadCli_MRCargos::pMontaGeral()
     CmbGFIP->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     g->addWidget(CmbGFIP, 11, 1, 1, 5);
 
-    DBRgpStatus = MakeNamed<DBRadioGroup>(TbsGeral, "DBRgpStatus");
-    DBRgpStatus->setTitle(QStringLiteral("Status"));
-    DBRgpStatus->SetItems({QStringLiteral("Ativo"), QStringLiteral("Desativado"), QStringLiteral("Reativado"),
-                           QStringLiteral("Em Andamento")},
-                          {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")});
-    DBRgpStatus->SetColumns(4);
-    DBRgpStatus->setDataSource(DsLinha);
-    DBRgpStatus->setDataField(QStringLiteral("Status"));
-    DBRgpStatus->setEnabled(false);
+    DBRgpStatus = fRadioStatus(TbsGeral);
     g->addWidget(DBRgpStatus, 12, 0, 2, 3);
     rotulo("LbLevantamento", QStringLiteral("Levantamento"), 6, 3);
     CmbLevantamento = MakeNamed<QComboBox>(TbsGeral, "CmbLevantamento");
@@ -379,12 +361,7 @@ void TFrmCadCli_MRCargos::FormShow()
     CmbLevantamento->setEnabled(fCmbLevantamentoCargo(modo, m_editor->Editavel(), m_editor->Levantamento(),
                                                       fInteiroCampo(amb, "ID_AdendoSeq"),
                                                       fInteiroCampo(amb, "Opc_Adendo"), fInteiroCampo(amb, "Status")));
-    LinhaEditor e;
-    e.iModo = modo;
-    e.iEditavel = m_editor->Editavel();
-    e.iLevantamento = m_editor->Levantamento();
-    e.Status = fInteiroCampo(l, "Status");
-    e.ID_AdendoSeq = fInteiroCampo(l, "ID_AdendoSeq");
+    const LinhaEditor e = fLinhaEditor();
     pEditavel(fEditavelLinha(e));
     CmbGFIP->setEnabled(fGFIPEditavel(e));
     CmbTipo_Reveza->setCurrentIndex(qBound(0, fInteiroCampo(l, "Tipo_Reveza"), 2));
@@ -487,14 +464,7 @@ void TFrmCadCli_MRCargos::CmbTipo_RevezaChange(int iItem)
 
 void TFrmCadCli_MRCargos::CmbLevantamentoChange(int iItem)
 {
-    ClientDataSet* l = Linha();
-    const MudancaLevantamento m =
-        fMudaLevantamento(iItem, fInteiroCampo(l, "ID_Adendo"), m_editor->Levantamento(), fInteiroCampo(l, "Status"));
-    l->Edit();
-    l->FieldByName(QStringLiteral("ID_AdendoSeq"))->SetAsInteger(m.ID_AdendoSeq);
-    if (m.bMudaOpc)
-        l->FieldByName(QStringLiteral("Opc_Adendo"))->SetAsInteger(m.Opc_Adendo);
-    pEditavel(m.ID_AdendoSeq == m_editor->Levantamento());
+    pMudaLevantamento(iItem);
     pAplicaEditavel();
     pCaixas();
     pJornada();
@@ -539,11 +509,7 @@ void TFrmCadCli_MRCargos::pAbreAtividades()
 {
     if (CdsCli_MRCargosAtivPI->Active())
         return;
-    if (CdsCli_MRCargosAtivPI->params().isEmpty())
-        CdsCli_MRCargosAtivPI->FetchParams();
-    for (const auto& [nome, v] : m_chaves)
-        CdsCli_MRCargosAtivPI->ParamByName(nome).value = v;
-    CdsCli_MRCargosAtivPI->Open();
+    pAbreComParametros(CdsCli_MRCargosAtivPI, m_chaves);
     DBGridAtivPI->SetColumns({QStringLiteral("codAtiv"), QStringLiteral("Dsc_AtivPericInsal")},
                              {QStringLiteral("Código"), QStringLiteral("Descrição")});
 }

@@ -150,15 +150,7 @@ void TFrmCadCli_MRLotacoes::pMontaGeral()
     g->addWidget(DBCkbOpc_Adendo, 3, 2);
     DBEdcodGHE = fLeituraAmbiente(campo("LbcodGHE", QStringLiteral("Código GHE"), MakeNamed<DBEdit>(TbsGeral, "DBEdcodGHE"),
                                 DsLinha, "codGHE", 1, 3));
-    DBRgpStatus = MakeNamed<DBRadioGroup>(TbsGeral, "DBRgpStatus");
-    DBRgpStatus->setTitle(QStringLiteral("Status"));
-    DBRgpStatus->SetItems({QStringLiteral("Ativo"), QStringLiteral("Desativado"), QStringLiteral("Reativado"),
-                           QStringLiteral("Em Andamento")},
-                          {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")});
-    DBRgpStatus->SetColumns(4);
-    DBRgpStatus->setDataSource(DsLinha);
-    DBRgpStatus->setDataField(QStringLiteral("Status"));
-    DBRgpStatus->setEnabled(false);
+    DBRgpStatus = fRadioStatus(TbsGeral);
     g->addWidget(DBRgpStatus, 4, 0, 2, 5);
 
     GrbAmbiente = new QGroupBox(QStringLiteral("Ambiente"), TbsGeral);
@@ -277,12 +269,7 @@ void TFrmCadCli_MRLotacoes::FormShow()
     m_editor->pMRcmbLevantamento(fInteiroCampo(l, "ID_Adendo"), fInteiroCampo(l, "ID_AdendoSeq"),
                                  m_editor->Levantamento(), CmbLevantamento);
     CmbLevantamento->setEnabled(fCmbLevantamentoAmbiente(modo, m_editor->Editavel()));
-    LinhaEditor e;
-    e.iModo = modo;
-    e.iEditavel = m_editor->Editavel();
-    e.iLevantamento = m_editor->Levantamento();
-    e.Status = fInteiroCampo(l, "Status");
-    e.ID_AdendoSeq = fInteiroCampo(l, "ID_AdendoSeq");
+    const LinhaEditor e = fLinhaEditor();
     pEditavel(fEditavelLinha(e));
     pAplicaEditavel();
     pCaixaDesativar();
@@ -334,15 +321,7 @@ void TFrmCadCli_MRLotacoes::pCaixaDesativar()
 
 void TFrmCadCli_MRLotacoes::CmbLevantamentoChange(int iItem)
 {
-    ClientDataSet* l = Linha();
-    const MudancaLevantamento m =
-        fMudaLevantamento(iItem, fInteiroCampo(l, "ID_Adendo"), m_editor->Levantamento(), fInteiroCampo(l, "Status"));
-    l->Edit();
-    l->FieldByName(QStringLiteral("ID_AdendoSeq"))->SetAsInteger(m.ID_AdendoSeq);
-    if (m.bMudaOpc)
-        l->FieldByName(QStringLiteral("Opc_Adendo"))->SetAsInteger(m.Opc_Adendo);
-    // The row changes now as the survey it was taken up by allows.
-    pEditavel(m.ID_AdendoSeq == m_editor->Levantamento());
+    pMudaLevantamento(iItem);
     pAplicaEditavel();
     pCaixaDesativar();
 }

@@ -19,6 +19,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
@@ -62,19 +63,9 @@ private:
     std::function<void()> m_fn;
 };
 
-ClientDataSet* fConjuntoClientes(QObject* Dono, const char* sNome)
-{
-    auto* ds = new ClientDataSet(Dono);
-    ds->setObjectName(QStringLiteral("Cds") + QString::fromLatin1(sNome));
-    ds->SetProviderName(QStringLiteral("Dsp") + QString::fromLatin1(sNome));
-    ds->SetRemoteServer(DM1->DMClientes);
-    ds->OnReconcileError = [](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
-        RaiseDatabaseError(e.message);
-    };
-    return ds;
-}
+} // namespace
 
-void pAbreEstrutura(ClientDataSet* Cds, const QList<QPair<QString, QVariant>>& Parametros)
+void pAbreComParametros(ClientDataSet* Cds, const QList<QPair<QString, QVariant>>& Parametros)
 {
     Cds->Close();
     if (Cds->params().isEmpty())
@@ -83,8 +74,6 @@ void pAbreEstrutura(ClientDataSet* Cds, const QList<QPair<QString, QVariant>>& P
         Cds->ParamByName(nome).value = v;
     Cds->Open();
 }
-
-} // namespace
 
 QLabel* fLinkMapa(QWidget* Pai, const char* sNome, const QString& sTexto)
 {
@@ -99,20 +88,10 @@ TFrmEstruturaMapa::TFrmEstruturaMapa(const char* sNome, const char* sTabelaAd, Q
     setObjectName(QString::fromLatin1(sNome));
     DsLinha = new DataSource(this);
     DsLinha->setObjectName(QStringLiteral("DsLinha"));
-    CdsAd = fConjuntoClientes(this, sTabelaAd);
+    CdsAd = fConjuntoLinha(sTabelaAd);
     DsAd = new DataSource(CdsAd, this);
-    CdsAd->OnNewRecord = [this](ClientDataSet& d) {
-        for (const auto& [campo, v] : m_chaves)
-            d.FieldByName(campo)->SetValue(v);
-    };
-    CdsCli_MRMedControle = fConjuntoClientes(this, "Cli_MRMedControle");
+    CdsCli_MRMedControle = fConjuntoLinha("Cli_MRMedControle");
     DsCli_MRMedControle = new DataSource(CdsCli_MRMedControle, this);
-    // New rows take the row's keys as they are inserted.
-    CdsCli_MRMedControle->OnNewRecord = [this](ClientDataSet& d) {
-        for (const auto& [campo, v] : m_chaves)
-            if (d.FindField(campo))
-                d.FieldByName(campo)->SetValue(v);
-    };
     Pgc = MakeNamed<QTabWidget>(this, "Pgc");
     connect(Pgc, &QTabWidget::currentChanged, this, [this](int) {
         Guard([this] {
@@ -124,6 +103,24 @@ TFrmEstruturaMapa::TFrmEstruturaMapa(const char* sNome, const char* sTabelaAd, Q
     BtnCancelar = MakeButton(this, "BtnCancelar", QStringLiteral("C&ancelar"));
     connect(BtnOk, &QPushButton::clicked, this, [this] { Guard([this] { BtnOkClick(); }); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+ClientDataSet* TFrmEstruturaMapa::fConjuntoLinha(const char* sTabela)
+{
+    auto* ds = new ClientDataSet(this);
+    ds->setObjectName(QStringLiteral("Cds") + QString::fromLatin1(sTabela));
+    ds->SetProviderName(QStringLiteral("Dsp") + QString::fromLatin1(sTabela));
+    ds->SetRemoteServer(DM1->DMClientes);
+    ds->OnReconcileError = [](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
+        RaiseDatabaseError(e.message);
+    };
+    // New rows take the row's keys as they are inserted.
+    ds->OnNewRecord = [this](ClientDataSet& d) {
+        for (const auto& [campo, v] : m_chaves)
+            if (d.FindField(campo))
+                d.FieldByName(campo)->SetValue(v);
+    };
+    return ds;
 }
 
 void TFrmEstruturaMapa::pAbreSobre(TFrmCadCli_MRPPRA* Editor, const ContextoElaboracao& Contexto)
@@ -253,15 +250,52 @@ void TFrmEstruturaMapa::pEditavel(bool bEditavel)
     pHabFotos();
 }
 
+LinhaEditor TFrmEstruturaMapa::fLinhaEditor() const
+{
+    LinhaEditor e;
+    e.iModo = m_editor->Modo();
+    e.iEditavel = m_editor->Editavel();
+    e.iLevantamento = m_editor->Levantamento();
+    e.Status = fInteiroCampo(Linha(), "Status");
+    e.ID_AdendoSeq = fInteiroCampo(Linha(), "ID_AdendoSeq");
+    return e;
+}
+
+void TFrmEstruturaMapa::pMudaLevantamento(int iItem)
+{
+    ClientDataSet* l = Linha();
+    const MudancaLevantamento m =
+        fMudaLevantamento(iItem, fInteiroCampo(l, "ID_Adendo"), m_editor->Levantamento(), fInteiroCampo(l, "Status"));
+    l->Edit();
+    l->FieldByName(QStringLiteral("ID_AdendoSeq"))->SetAsInteger(m.ID_AdendoSeq);
+    if (m.bMudaOpc)
+        l->FieldByName(QStringLiteral("Opc_Adendo"))->SetAsInteger(m.Opc_Adendo);
+    pEditavel(m.ID_AdendoSeq == m_editor->Levantamento());
+}
+
+DBRadioGroup* TFrmEstruturaMapa::fRadioStatus(QWidget* Pai)
+{
+    auto* r = MakeNamed<DBRadioGroup>(Pai, "DBRgpStatus");
+    r->setTitle(QStringLiteral("Status"));
+    r->SetItems({QStringLiteral("Ativo"), QStringLiteral("Desativado"), QStringLiteral("Reativado"),
+                 QStringLiteral("Em Andamento")},
+                {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")});
+    r->SetColumns(4);
+    r->setDataSource(DsLinha);
+    r->setDataField(QStringLiteral("Status"));
+    r->setEnabled(false);
+    return r;
+}
+
 void TFrmEstruturaMapa::pAbreAd(const QList<QPair<QString, QVariant>>& Chaves)
 {
     m_chaves = Chaves;
-    pAbreEstrutura(CdsAd, Chaves);
+    pAbreComParametros(CdsAd, Chaves);
 }
 
 void TFrmEstruturaMapa::pAbreMedidas(const QList<QPair<QString, QVariant>>& Chaves)
 {
-    pAbreEstrutura(CdsCli_MRMedControle, Chaves);
+    pAbreComParametros(CdsCli_MRMedControle, Chaves);
     DBGridMedControle->SetColumns({QStringLiteral("Dsc_MedControle"), QStringLiteral("ID_MedControle")},
                                   {QStringLiteral("Descrição"), QStringLiteral("ID")});
     pHabMedidas();

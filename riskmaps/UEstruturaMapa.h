@@ -9,6 +9,7 @@
 // the file is missing (never on another failure).
 
 #include "UCadCli_MRPPRA.h"
+#include "UMRLotacoesRegras.h"
 #include "UMedidasMapa.h"
 
 #include "platform/ui/FormBase.h"
@@ -25,6 +26,7 @@ class ClientDataSet;
 class DataSource;
 class DBEdit;
 class DBGrid;
+class DBRadioGroup;
 
 class TFrmEstruturaMapa : public FormBase {
     Q_OBJECT
@@ -81,6 +83,9 @@ protected:
     // Saves the row with what goes with it, in one transaction.
     virtual void pSalva() = 0;
 
+    // A dataset of the row's own table on the map's server module: the
+    // server's message on a refused change; new rows take the row's keys.
+    ClientDataSet* fConjuntoLinha(const char* sTabela);
     // The pages the dialog adds in its order.
     QWidget* fPaginaFotos(const QString& sTitulo);
     QWidget* fPaginaMedidas();
@@ -91,6 +96,13 @@ protected:
     void pSalvaAntes();
     void pExigeEditavel() const;
     void pEditavel(bool bEditavel);
+    // The row and the elaboration editor's context, as the rules read them.
+    riskmaps::LinhaEditor fLinhaEditor() const;
+    // The survey combo changed by the user: the row takes the change and
+    // may change as the survey it was taken up by allows.
+    void pMudaLevantamento(int iItem);
+    // The row's Status, shown and never changed here.
+    DBRadioGroup* fRadioStatus(QWidget* Pai);
     // Opens the extra data (the row's keys as parameters), and the measures.
     void pAbreAd(const QList<QPair<QString, QVariant>>& Chaves);
     void pAbreMedidas(const QList<QPair<QString, QVariant>>& Chaves);
@@ -118,6 +130,9 @@ private:
     int fFlagFoto(int n) const;
     void pFlagFoto(int n, int iValor);
 };
+
+// Opens the dataset with its parameters by name.
+void pAbreComParametros(ClientDataSet* Cds, const QList<QPair<QString, QVariant>>& Parametros);
 
 // A link: underlined text whose click runs the action.
 QLabel* fLinkMapa(QWidget* Pai, const char* sNome, const QString& sTexto);
