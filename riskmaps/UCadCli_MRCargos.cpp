@@ -391,8 +391,7 @@ void TFrmCadCli_MRCargos::FormShow()
                                        },
                                        this);
     CBO->pMostra();
-    const QString dados = QStringLiteral("SELECT G.Descricao FROM GHE G WHERE G.ID_GHE = %1").arg(fInteiroCampo(l, "ID_GHE"));
-    EdcodGHE->setText(fInteiroCampo(l, "ID_GHE") > 0 ? fRetornaCampo(dados, QStringLiteral("Descricao")) : QString());
+    EdcodGHE->setText(fValorCampo(amb, "codGHE").toString());
     pMostraAuditoria(l, EdUsu_Cad, EdDta_Cad);
     Pgc->setTabVisible(Pgc->indexOf(TbsConcLTCAT), modo == kModoLTCAT);
     const bool ltcat = m_editor->fCA_MapRisco(2);

@@ -225,11 +225,11 @@ void registerCatalogos(Registry& registry)
                                   QStringLiteral("ID_AgenteCausador"), {140})));
     // eSocial table 28 (hazardous, unhealthy and special activities): read
     // by the searches of a map's positions; its rows come with the eSocial
-    // catalogues, never from a client.
+    // catalogues, never from a client: the provider writes nothing.
     ProviderDef ativPericInsal = withoutRightsCheck(tableProvider(QStringLiteral("DspAtivPericInsal"),
                                                                   QStringLiteral("AtivPericInsal"),
                                                                   QStringLiteral("ID_AtivPericInsal"), {141}));
-    ativPericInsal.beforeUpdateRow = recusaTudo;
+    ativPericInsal.updateTable.clear();
     registry.addProvider(QStringLiteral("TDMCadastros"), ativPericInsal);
 }
 

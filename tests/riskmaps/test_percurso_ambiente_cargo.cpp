@@ -422,12 +422,27 @@ TEST_F(PercursoAmbienteCargo, AnEnvironmentAndAPositionDescribedThenTheRecommend
 
     // --- The PCMSO: a medical recommendation taken with "Pesquisar" ---
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PPRA = 2, Status_PCMSO = 1 WHERE ID_MapRisco = %1").arg(kMapa));
+    // The third photo said stored, its file missing.
+    sql(QStringLiteral("UPDATE Cli_MRLotacoesAd SET Foto_03 = 0 WHERE %1").arg(doAmbiente()));
     noEditor = [&](TFrmCadCli_MRPPRA& f) {
         ASSERT_TRUE(f.CdsCli_MRLotacoes->Locate(QStringLiteral("ID_Lotacao"), kFundicao));
         noDialogo(f.BtnEdAmbiente, [&](QDialog* d) {
             auto* a = dynamic_cast<TFrmCadCli_MRLotacoes*>(d);
             ASSERT_NE(a, nullptr);
             EXPECT_FALSE(a->Editavel()) << "the building data is the PPRA's";
+            // The first visit of the photos: the two stored ones shown, the
+            // missing file's flag cleared, nothing to delete in this mode.
+            a->Pgc->setCurrentWidget(a->TbsFotos);
+            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+            EXPECT_FALSE(a->ImageFoto[0]->pixmap().isNull());
+            EXPECT_FALSE(a->ImageFoto[1]->pixmap().isNull());
+            EXPECT_TRUE(a->ImageFoto[2]->pixmap().isNull());
+            EXPECT_FALSE(a->LbExFoto[0]->isEnabled());
+            EXPECT_EQ(campo("Cli_MRLotacoesAd", "Foto_01 || '' || Foto_02 || Foto_03", doAmbiente()).toString(),
+                      QStringLiteral("001"));
+            log.clear();
+            Guard([&] { a->ImageFotoClick(3); });
+            EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Não é possível efetuar esta operação. Somente consulta.")});
             ASSERT_TRUE(a->Pgc->isTabVisible(a->Pgc->indexOf(a->TbsRecomendacoes)));
             a->Pgc->setCurrentWidget(a->TbsRecomendacoes);
             EXPECT_TRUE(a->LbPesqRec_PCMSO->isEnabled());
