@@ -372,22 +372,10 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
     };
     liga(BtnInAmbiente, [this] { pIncluirAmbiente(); });
     liga(BtnExAmbiente, [this] { pExcluirAmbiente(); });
-    liga(BtnEdAmbiente, [this] {
-        TFrmCadCli_MRLotacoes dlg(this);
-        dlg.DsLinha->SetDataSet(CdsCli_MRLotacoes);
-        dlg.pAbreSobre(this, m_ctx);
-        ShowModal(&dlg);
-        pHabBotoes();
-    });
+    liga(BtnEdAmbiente, [this] { pEditaAmbiente(); });
     liga(BtnInCargo, [this] { pIncluirCargo(); });
     liga(BtnExCargo, [this] { pExcluirCargo(); });
-    liga(BtnEdCargo, [this] {
-        TFrmCadCli_MRCargos dlg(this);
-        dlg.DsLinha->SetDataSet(CdsCli_MRCargos);
-        dlg.pAbreSobre(this, m_ctx);
-        ShowModal(&dlg);
-        pHabBotoes();
-    });
+    liga(BtnEdCargo, [this] { pEditaCargo(); });
     liga(BtnInInferior, [this] {
         if (PgcInferior->currentWidget() == TbsExames)
             pEtapaPosterior(QStringLiteral("Exames Complementares"),
@@ -941,9 +929,16 @@ void TFrmCadCli_MRPPRA::pIncluirAmbiente()
     pLinhaEscolhida(ds, QStringLiteral("ID_Lotacao"), lotacao, valores, &TFrmCadCli_MRPPRA::pAbreAmbientes);
     m_suspenso = false;
     pDepoisAmbiente();
-    pEtapaPosterior(QStringLiteral("Ambiente de Trabalho"),
-                    QStringLiteral("O cadastro do ambiente de trabalho (%1) no mapeamento de riscos.")
-                        .arg(fValorCampo(ds, "Dsc_Amb").toString()));
+    pEditaAmbiente();
+}
+
+void TFrmCadCli_MRPPRA::pEditaAmbiente()
+{
+    TFrmCadCli_MRLotacoes dlg(this);
+    dlg.DsLinha->SetDataSet(CdsCli_MRLotacoes);
+    dlg.pAbreSobre(this, m_ctx);
+    ShowModal(&dlg);
+    pHabBotoes();
 }
 
 void TFrmCadCli_MRPPRA::pExcluirAmbiente()
@@ -997,8 +992,16 @@ void TFrmCadCli_MRPPRA::pIncluirCargo()
     pLinhaEscolhida(ds, QStringLiteral("ID_Cargo"), cargo, valores, &TFrmCadCli_MRPPRA::pAbreCargos);
     m_suspenso = false;
     pDepoisCargo();
-    pEtapaPosterior(QStringLiteral("Cargo"), QStringLiteral("O cadastro do cargo (%1) no ambiente de trabalho.")
-                                                 .arg(fValorCampo(ds, "Dsc_Cargo").toString()));
+    pEditaCargo();
+}
+
+void TFrmCadCli_MRPPRA::pEditaCargo()
+{
+    TFrmCadCli_MRCargos dlg(this);
+    dlg.DsLinha->SetDataSet(CdsCli_MRCargos);
+    dlg.pAbreSobre(this, m_ctx);
+    ShowModal(&dlg);
+    pHabBotoes();
 }
 
 void TFrmCadCli_MRPPRA::pExcluirCargo()

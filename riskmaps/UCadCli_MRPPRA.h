@@ -132,6 +132,10 @@ public:
     void pExcluirAmbiente();
     void pIncluirCargo();
     void pExcluirCargo();
+    // The environment's and the position's own dialogs on the current row
+    // (after an include too).
+    void pEditaAmbiente();
+    void pEditaCargo();
     void pIncluirRiscos();
     void pExcluirRisco();
     // The facade photo: a click on the image chooses the file; its delete.
