@@ -63,7 +63,7 @@ int linhasDe(const ClientDataSet* ds)
 QList<int> idsDe(ClientDataSet* ds, const char* campo)
 {
     QList<int> ids;
-    if (!ds->Active())
+    if (!ds->Active() || ds->IsEmpty())
         return ids;
     const Bookmark marca = ds->GetBookmark();
     for (ds->First(); !ds->Eof(); ds->Next())

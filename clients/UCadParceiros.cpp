@@ -726,6 +726,13 @@ void TFrmCadParceiros::pClientes(bool bIncluir)
 {
     DBGridClientes->setEnabled(false);
     const auto fim = qScopeGuard([this] {
+        // The dispatcher pointed the module's dataset at the company it
+        // opened: the list's search is set again.
+        Guard([this] {
+            clients::pPreparaBarraPesquisa(Clientes, DM1->CdsPar_Clientes,
+                                           FiltroPesquisa{QStringLiteral("Parceiro"), IDPessoa()},
+                                           QStringLiteral("Nome"), IDPessoa() > 0);
+        });
         DBGridClientes->setEnabled(true);
         pHabBotoes();
     });
