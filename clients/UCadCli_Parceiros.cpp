@@ -562,6 +562,50 @@ void TFrmCadCli_Parceiros::pCarregaLista()
     pHabBotoes();
 }
 
+void TFrmCadCli_Parceiros::pIncluiDaPesquisa(const ItemPesquisa& Item)
+{
+    QLabel* flag = Item.Lista == CdsCli_ParLotacoes ? LbLotacoes : LbCargos;
+    flag->setProperty("Tag", 1);
+    const auto fim = qScopeGuard([this, flag, &Item] {
+        flag->setProperty("Tag", 0);
+        DM1->CdsTmp->Close();
+        Item.Busca->Close();
+        Guard([this, flag] {
+            if (flag == LbLotacoes)
+                pCarregaCargos();
+            else
+                pCarregaLista();
+        });
+    });
+    if (fPesquisar(Item.iModulo, Item.Busca, Item.Filtro, QStringLiteral("Descrição"), Item.sTitulo, 0, 1, 0) != mrOk)
+        return;
+    ClientDataSet* tmp = DM1->CdsTmp;
+    QHash<int, QString> descricoes;
+    QList<int> escolhidos;
+    for (tmp->First(); !tmp->Eof(); tmp->Next()) {
+        const int id = fInteiroCampo(tmp, Item.sIdBusca);
+        escolhidos << id;
+        descricoes.insert(id, tmp->FieldByName(QStringLiteral("Descricao"))->AsString().left(Item.iTamanho));
+    }
+    // The level above (the environment, the position) of the rows added.
+    const QList<std::pair<const char*, int>> acima = Item.Lista == CdsCli_ParLotacoes ? QList<std::pair<const char*, int>>{}
+        : Item.Lista == CdsCli_ParCargos
+        ? QList<std::pair<const char*, int>>{{"ID_Lotacao", fInteiroCampo(CdsCli_ParLotacoes, "ID_Lotacao")}}
+        : QList<std::pair<const char*, int>>{{"ID_Lotacao", fInteiroCampo(CdsCli_ParCargos, "ID_Lotacao")},
+                                             {"ID_Cargo", fInteiroCampo(CdsCli_ParCargos, "ID_Cargo")}};
+    const QList<int> novos = fNovosNoEscopo(idsDe(Item.Lista, Item.sId), escolhidos);
+    for (int id : novos) {
+        Item.Lista->Append();
+        for (const auto& [campo, valor] : acima)
+            Item.Lista->FieldByName(QString::fromLatin1(campo))->SetAsInteger(valor);
+        Item.Lista->FieldByName(QString::fromLatin1(Item.sId))->SetAsInteger(id);
+        Item.Lista->FieldByName(QString::fromLatin1(Item.sDescricao))->SetAsString(descricoes.value(id));
+        Item.Lista->Post();
+    }
+    if (!novos.isEmpty())
+        pAplicaJuntos({Item.Lista});
+}
+
 void TFrmCadCli_Parceiros::pIncluiLotacoes()
 {
     const int antes = IDPessoa();
@@ -569,37 +613,10 @@ void TFrmCadCli_Parceiros::pIncluiLotacoes()
     if (IDPessoa() != antes)
         CdsCli_ParLotacoes->Close();
     pAbreEstrutura();
-    LbLotacoes->setProperty("Tag", 1);
-    ClientDataSet* busca = DM1->CdsCli_Lotacoes;
-    const auto fim = qScopeGuard([this, busca] {
-        LbLotacoes->setProperty("Tag", 0);
-        DM1->CdsTmp->Close();
-        busca->Close();
-        Guard([this] { pCarregaCargos(); });
-    });
-    pCamposModulo(busca);
-    busca->FieldByName(QStringLiteral("Tipo_Lotacao"))->SetTag(2);
-    if (fPesquisar(15, busca, FiltroPesquisa{QStringLiteral("Ambientes"), IDPessoa()}, QStringLiteral("Descrição"),
-                   QStringLiteral("Ambientes de Trabalho"), 0, 1, 0)
-        != mrOk)
-        return;
-    ClientDataSet* tmp = DM1->CdsTmp;
-    QHash<int, QString> descricoes;
-    QList<int> escolhidos;
-    for (tmp->First(); !tmp->Eof(); tmp->Next()) {
-        const int id = fInteiroCampo(tmp, "ID_Lotacao");
-        escolhidos << id;
-        descricoes.insert(id, tmp->FieldByName(QStringLiteral("Descricao"))->AsString().left(80));
-    }
-    const QList<int> novos = fNovosNoEscopo(idsDe(CdsCli_ParLotacoes, "ID_Lotacao"), escolhidos);
-    for (int id : novos) {
-        CdsCli_ParLotacoes->Append();
-        CdsCli_ParLotacoes->FieldByName(QStringLiteral("ID_Lotacao"))->SetAsInteger(id);
-        CdsCli_ParLotacoes->FieldByName(QStringLiteral("Dsc_Lotacao"))->SetAsString(descricoes.value(id));
-        CdsCli_ParLotacoes->Post();
-    }
-    if (!novos.isEmpty())
-        pAplicaJuntos({CdsCli_ParLotacoes});
+    pCamposModulo(DM1->CdsCli_Lotacoes);
+    DM1->CdsCli_Lotacoes->FieldByName(QStringLiteral("Tipo_Lotacao"))->SetTag(2);
+    pIncluiDaPesquisa({CdsCli_ParLotacoes, 15, DM1->CdsCli_Lotacoes, FiltroPesquisa{QStringLiteral("Ambientes"), IDPessoa()},
+                       QStringLiteral("Ambientes de Trabalho"), "ID_Lotacao", "ID_Lotacao", "Dsc_Lotacao", 80});
 }
 
 void TFrmCadCli_Parceiros::pIncluiCargos()
@@ -607,38 +624,19 @@ void TFrmCadCli_Parceiros::pIncluiCargos()
     pSalvaAntes();
     if (linhasDe(CdsCli_ParLotacoes) <= 0)
         return;
-    LbCargos->setProperty("Tag", 1);
-    ClientDataSet* busca = DM1->CdsCli_Cargos;
-    const auto fim = qScopeGuard([this, busca] {
-        LbCargos->setProperty("Tag", 0);
-        DM1->CdsTmp->Close();
-        busca->Close();
-        Guard([this] { pCarregaLista(); });
-    });
-    const int lotacao = fInteiroCampo(CdsCli_ParLotacoes, "ID_Lotacao");
-    if (fPesquisar(16, busca, FiltroPesquisa{QStringLiteral("Cliente"), IDPessoa()}, QStringLiteral("Descrição"),
-                   QStringLiteral("Cargos da Lotação %1)").arg(CdsCli_ParLotacoes->FieldByName(QStringLiteral("Dsc_Lotacao"))->AsString()),
-                   0, 1, 0)
-        != mrOk)
+    pIncluiDaPesquisa({CdsCli_ParCargos, 16, DM1->CdsCli_Cargos, FiltroPesquisa{QStringLiteral("Cliente"), IDPessoa()},
+                       QStringLiteral("Cargos da Lotação %1)")
+                           .arg(CdsCli_ParLotacoes->FieldByName(QStringLiteral("Dsc_Lotacao"))->AsString()),
+                       "ID_Cargo", "ID_Cargo", "Dsc_Cargo", 80});
+}
+
+void TFrmCadCli_Parceiros::pIncluiExames()
+{
+    pSalvaAntes();
+    if (linhasDe(CdsCli_ParCargos) <= 0)
         return;
-    ClientDataSet* tmp = DM1->CdsTmp;
-    QHash<int, QString> descricoes;
-    QList<int> escolhidos;
-    for (tmp->First(); !tmp->Eof(); tmp->Next()) {
-        const int id = fInteiroCampo(tmp, "ID_Cargo");
-        escolhidos << id;
-        descricoes.insert(id, tmp->FieldByName(QStringLiteral("Descricao"))->AsString().left(80));
-    }
-    const QList<int> novos = fNovosNoEscopo(idsDe(CdsCli_ParCargos, "ID_Cargo"), escolhidos);
-    for (int id : novos) {
-        CdsCli_ParCargos->Append();
-        CdsCli_ParCargos->FieldByName(QStringLiteral("ID_Lotacao"))->SetAsInteger(lotacao);
-        CdsCli_ParCargos->FieldByName(QStringLiteral("ID_Cargo"))->SetAsInteger(id);
-        CdsCli_ParCargos->FieldByName(QStringLiteral("Dsc_Cargo"))->SetAsString(descricoes.value(id));
-        CdsCli_ParCargos->Post();
-    }
-    if (!novos.isEmpty())
-        pAplicaJuntos({CdsCli_ParCargos});
+    pIncluiDaPesquisa({CdsCli_ParExames, 4, DM1->CdsProdutos, FiltroPesquisa{QStringLiteral("ExamesComplementares")},
+                       QStringLiteral("Exames Complementares"), "ID_Produto", "ID_Exame", "Dsc_Exame", 100});
 }
 
 void TFrmCadCli_Parceiros::pIncluiRiscos()
@@ -687,44 +685,6 @@ void TFrmCadCli_Parceiros::pIncluiRiscos()
     sel->Close();
     if (!novos.isEmpty())
         pAplicaJuntos({CdsCli_ParRiscos});
-}
-
-void TFrmCadCli_Parceiros::pIncluiExames()
-{
-    pSalvaAntes();
-    if (linhasDe(CdsCli_ParCargos) <= 0)
-        return;
-    LbCargos->setProperty("Tag", 1);
-    ClientDataSet* busca = DM1->CdsProdutos;
-    const auto fim = qScopeGuard([this, busca] {
-        LbCargos->setProperty("Tag", 0);
-        DM1->CdsTmp->Close();
-        busca->Close();
-        Guard([this] { pCarregaLista(); });
-    });
-    if (fPesquisar(4, busca, FiltroPesquisa{QStringLiteral("ExamesComplementares")}, QStringLiteral("Descrição"),
-                   QStringLiteral("Exames Complementares"), 0, 1, 0)
-        != mrOk)
-        return;
-    ClientDataSet* tmp = DM1->CdsTmp;
-    QHash<int, QString> descricoes;
-    QList<int> escolhidos;
-    for (tmp->First(); !tmp->Eof(); tmp->Next()) {
-        const int id = fInteiroCampo(tmp, "ID_Produto");
-        escolhidos << id;
-        descricoes.insert(id, tmp->FieldByName(QStringLiteral("Descricao"))->AsString().left(100));
-    }
-    const QList<int> novos = fNovosNoEscopo(idsDe(CdsCli_ParExames, "ID_Exame"), escolhidos);
-    for (int id : novos) {
-        CdsCli_ParExames->Append();
-        CdsCli_ParExames->FieldByName(QStringLiteral("ID_Lotacao"))->SetAsInteger(fInteiroCampo(CdsCli_ParCargos, "ID_Lotacao"));
-        CdsCli_ParExames->FieldByName(QStringLiteral("ID_Cargo"))->SetAsInteger(fInteiroCampo(CdsCli_ParCargos, "ID_Cargo"));
-        CdsCli_ParExames->FieldByName(QStringLiteral("ID_Exame"))->SetAsInteger(id);
-        CdsCli_ParExames->FieldByName(QStringLiteral("Dsc_Exame"))->SetAsString(descricoes.value(id));
-        CdsCli_ParExames->Post();
-    }
-    if (!novos.isEmpty())
-        pAplicaJuntos({CdsCli_ParExames});
 }
 
 void TFrmCadCli_Parceiros::pExcluiEstrutura(ClientDataSet* Lista, DBGrid* Grid)

@@ -86,6 +86,22 @@ protected:
     void FormClose() override;
 
 private:
+    // An item of the structure chosen in the search dialog (several rows):
+    // module iModulo over Busca within Filtro; each chosen row's sIdBusca not
+    // yet in Lista (its sId) is added with its description (sDescricao, cut
+    // to iTamanho) under the current environment or position, and applied.
+    struct ItemPesquisa {
+        ClientDataSet* Lista;
+        qint16 iModulo;
+        ClientDataSet* Busca;
+        FiltroPesquisa Filtro;
+        QString sTitulo;
+        const char* sIdBusca;
+        const char* sId;
+        const char* sDescricao;
+        int iTamanho;
+    };
+    void pIncluiDaPesquisa(const ItemPesquisa& Item);
     clients::ListaCliente fLista(const char* sNome, const QString& sTitulo, qint16 iModulo);
     clients::ListaCliente& fListaDaPagina(QWidget* Pagina);
     void pCriaGeral();

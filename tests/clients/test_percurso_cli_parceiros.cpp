@@ -98,21 +98,9 @@ protected:
     std::function<int(QDialog*)> resposta;
 
     // The search dialog: the text searched, every row found chosen.
-    std::function<int(QDialog*)> escolheTodos(const QString& texto, const char* captura_, int linhas)
+    static std::function<int(QDialog*)> escolheTodos(const QString& texto, const char* captura_, int linhas)
     {
-        return [texto, captura_, linhas](QDialog* p) {
-            auto* pesquisa = dynamic_cast<TFrmPesquisa*>(p);
-            if (!pesquisa)
-                return int(mrCancel);
-            pesquisa->EdTextoPesquisa->setText(texto);
-            pesquisa->BtnPesquisa->click();
-            pesquisa->DBGridPesquisa->SelectAll();
-            EXPECT_EQ(pesquisa->DBGridPesquisa->SelectedCount(), linhas) << texto.toStdString();
-            if (captura_)
-                captura(pesquisa, kPasta, captura_);
-            pesquisa->BtnOk->click();
-            return pesquisa->result();
-        };
+        return fEscolheTodos(texto, kPasta, captura_, linhas);
     }
 
     void confirma(QDialog* f, QPushButton* ok)
