@@ -1,6 +1,9 @@
 #include "MapasRiscos.h"
 
 #include "UCadCli_MRCargos.h"
+#include "UCadIncluirRiscos.h"
+#include "platform/packages/ClassRegistry.h"
+
 #include "UCadCli_MapRiscos.h"
 
 #include "core/UCadastro.h"
@@ -16,6 +19,9 @@ void registraForms()
         return;
     RegistraForm<TFrmCadCli_MapRiscos>();
     RegistraForm<TFrmCadCli_MRCargos>();
+    // The risk picker, for the openers outside this subsystem (a partner's
+    // client's PCMSO structure).
+    RegisterClass(QStringLiteral("TFrmCadIncluirRiscos"), [] { return new TFrmCadIncluirRiscos(); });
 }
 
 } // namespace vemo::riskmaps

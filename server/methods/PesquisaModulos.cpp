@@ -69,6 +69,9 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
                                   " ON PCfg.ID_Parceiro = PC.ID_Pessoa AND PCfg.Contabilidade = 0)"},
           {"TransmissorPrestador", "P.Empresa = 1 AND P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC)"}}},
         {24, "P.Cliente = 1", "P.", "ID_Pessoa", {}, {}},
+        // a provider partner's client companies (%1 the partner)
+        {155, "P.Cli_Parceiro = 1", "P.", "ID_Pessoa", {},
+         {{"Parceiro", "P.ID_Pessoa IN (SELECT CP.ID_Cliente FROM Cli_Parceiros CP WHERE CP.ID_Parceiro = %1)"}}},
         {40, "P.Prospect = 1", "P.", "ID_Pessoa", {}, {}},
         {116, "P.Contato = 1", "P.", "ID_Pessoa", {}, {}},
         {117, "P.Profissional = 1", "P.", "ID_Pessoa", {},
