@@ -5,6 +5,7 @@
 #include "UCadCli_ContrItens.h"
 #include "UCadCli_Contratos.h"
 #include "UCadCli_InfoEP.h"
+#include "UCadCli_TreiCap.h"
 #include "UCadCli_Lotacoes.h"
 #include "UCadClientes.h"
 #include "UCadContatos.h"
@@ -33,6 +34,7 @@ void registraForms()
     RegistraForm<TFrmCadCli_Lotacoes>();
     RegistraForm<TFrmCadCli_Cargos>();
     RegistraForm<TFrmCadCli_InfoEP>();
+    RegistraForm<TFrmCadCli_TreiCap>();
     RegistraForm<TFrmCadCli_Contratos>();
     RegistraForm<TFrmCadCli_ContrItens>();
     RegistraForm<TFrmCadCli_Cobrancas>();

@@ -3,6 +3,7 @@
 #include "UCadCli_Cobrancas.h"
 #include "UCadCli_Contratos.h"
 #include "UCadCli_InfoEP.h"
+#include "UCadCli_TreiCap.h"
 #include "UCadClientes.h"
 #include "UCliListasRegras.h"
 #include "UCliServidor.h"
@@ -196,6 +197,7 @@ TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QOb
     CdsCli_Contratos = fConjunto("CdsCli_Contratos", "DsplCli_Contratos");
     CdsCli_InfoEP = fConjunto("CdsCli_InfoEP", "DspCli_InfoEP");
     CdsCli_MapRiscos = fConjunto("CdsCli_MapRiscos", "DspCli_MapRiscos");
+    CdsCli_TreiCap = fConjunto("CdsCli_TreiCap", "DspCli_TreiCap");
     CdsLocais = new ClientDataSet(this);
     CdsLocais->setObjectName(QStringLiteral("CdsLocais"));
 
@@ -253,6 +255,7 @@ TListasCliente::TListasCliente(TFrmCadClientes* Form, QTabWidget* Paginas) : QOb
     EP.Ds->SetDataSet(CdsCli_InfoEP);
     Funcionarios.Ds->SetDataSet(DM1->CdsCli_Funcionarios);
     Mapas.Ds->SetDataSet(CdsCli_MapRiscos);
+    Treinamentos.Ds->SetDataSet(CdsCli_TreiCap);
 
     // EPI and EPC: one list, reopened by the inner tab.
     PgcEP = MakeNamed<QTabWidget>(EP.Pagina, "PgcEP");
@@ -581,6 +584,12 @@ void TListasCliente::pEntraPagina(QWidget* Pagina)
         LbPesqLocalLev->setEnabled(CdsLocais->Active());
         pHabBotoes(Mapas);
     } else if (Pagina == Treinamentos.Pagina) {
+        if (!CdsCli_TreiCap->Active())
+            pAbre(CdsCli_TreiCap, {fCliente()});
+        pCampoData(*CdsCli_TreiCap, "dtTreiCap");
+        pColunas(CdsCli_TreiCap, Treinamentos.Grid,
+                 {{"codTreiCap", "Código"}, {"Dsc_TreiCap", "Descrição"}, {"dtTreiCap", "Início Treinamento"},
+                  {"durTreiCap", "Duração (hs)"}, {"ID_CliTreiCap", "ID"}});
         pHabBotoes(Treinamentos);
     }
     // The establishments are read again on the next entry of the maps.
@@ -676,7 +685,7 @@ void TListasCliente::pIncluir(ListaCliente& Lista)
     } else if (&Lista == &Contratos) {
         pAbreContrato(true);
     } else if (&Lista == &Treinamentos) {
-        pExigeForm("TFrmCadCli_TreiCap", QStringLiteral("Treinamentos"));
+        pAbreTreinamento(true);
     } else if (&Lista == &Mapas) {
         pIncluiMapa();
     }
@@ -705,7 +714,8 @@ void TListasCliente::pEditar(ListaCliente& Lista)
     } else if (&Lista == &Contratos) {
         pAbreContrato(false);
     } else if (&Lista == &Treinamentos) {
-        pExigeForm("TFrmCadCli_TreiCap", QStringLiteral("Treinamentos"));
+        if (CdsCli_TreiCap->Active() && !CdsCli_TreiCap->IsEmpty())
+            pAbreTreinamento(false);
     } else if (&Lista == &Mapas) {
         if (CdsCli_MapRiscos->Active() && !CdsCli_MapRiscos->IsEmpty())
             pAbreMapa(false);
@@ -729,12 +739,31 @@ void TListasCliente::pExcluir(ListaCliente& Lista)
         pAplicaJuntos({CdsCli_Contratos});
     } else if (&Lista == &Mapas) {
         pExcluiMapa();
-    } else if (&Lista == &Treinamentos) {
-        pExigeForm("TFrmCadCli_TreiCap", QStringLiteral("Treinamentos"));
     } else {
         pExcluiSelecionados(Lista.Ds->DataSet(), Lista.Grid, true);
     }
     pHabBotoes(Lista);
+}
+
+void TListasCliente::pAbreTreinamento(bool bIncluir)
+{
+    ClientDataSet* treinos = CdsCli_TreiCap;
+    if (!treinos->Active())
+        pAbre(treinos, {fCliente()});
+    if (bIncluir)
+        treinos->Append();
+    const int atual = fInteiroCampo(treinos, "ID_CliTreiCap");
+    int salvo = atual;
+    {
+        TFrmCadCli_TreiCap dlg(m_form);
+        dlg.DsLinha->SetDataSet(treinos);
+        ShowModal(&dlg);
+        salvo = fInteiroCampo(treinos, "ID_CliTreiCap", atual);
+    }
+    pAbre(treinos, {fCliente()});
+    pEntraPagina(Treinamentos.Pagina);
+    if (salvo > 0)
+        treinos->Locate(QStringLiteral("ID_CliTreiCap"), salvo);
 }
 
 void TListasCliente::pAbreContrato(bool bIncluir)

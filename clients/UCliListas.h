@@ -117,6 +117,7 @@ public:
     ClientDataSet* CdsCli_Contratos;
     ClientDataSet* CdsCli_InfoEP;
     ClientDataSet* CdsCli_MapRiscos;
+    ClientDataSet* CdsCli_TreiCap;
     ClientDataSet* CdsLocais;
 
     // A list's page entered (a page of PgcCliente, an inner tab of "Geral",
@@ -163,6 +164,9 @@ private:
     void pIncluiContato();
     void pExcluiContato();
     void pIncluiMapa();
+    // The training form on a new or the current training; the list shows
+    // what was saved.
+    void pAbreTreinamento(bool bIncluir);
     void pExcluiMapa();
     // The risk-map record on the list's current row, or on a new row (with
     // the kinds of survey the include prepared).

@@ -3,6 +3,7 @@
 #include "UCAT.h"
 #include "UCadFuncionarios.h"
 #include "UCadFuncionarios_Basico.h"
+#include "UPesquisaFuncionario.h"
 #include "UeSocial_Eventos.h"
 
 #include "core/UCadastro.h"
@@ -20,6 +21,7 @@ void registraForms()
     RegistraForm<TFrmCadFuncionarios_Basico>();
     RegistraForm<TFrmCadFuncionarios>();
     RegistraForm<TFrmCAT>();
+    RegistraForm<TFrmPesquisaFuncionario>();
 }
 
 } // namespace vemo::employees

@@ -2,7 +2,7 @@
 
 #include "UAfastamentoRegras.h"
 #include "UConsultaCID.h"
-#include "UCodigoLista.h"
+#include "core/UCodigoLista.h"
 
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"

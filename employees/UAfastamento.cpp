@@ -1,7 +1,7 @@
 #include "UAfastamento.h"
 
 #include "UAfastInfoAtestado.h"
-#include "UCodigoLista.h"
+#include "core/UCodigoLista.h"
 #include "UeSocial_Eventos.h"
 
 #include "core/MainWindowState.h"

@@ -46,9 +46,7 @@ class DBLookupComboBox;
 class DBMemo;
 class DBRadioGroup;
 
-namespace employees {
 class CodigoLista;
-}
 
 class TFrmAfastamento : public FormBase {
     Q_OBJECT
@@ -123,7 +121,7 @@ public:
     QPushButton* BtnOk;
     QPushButton* BtnCancelar;
 
-    employees::CodigoLista* ParMotivo() const { return m_motivo; }
+    CodigoLista* ParMotivo() const { return m_motivo; }
 
     void BtnOkClick();
     void pCamposMotivo();
@@ -160,7 +158,7 @@ private:
     QString fComando(int iTipo) const;
 
     bool m_retificacao;
-    employees::CodigoLista* m_motivo = nullptr;
+    CodigoLista* m_motivo = nullptr;
     QDate m_hoje;
 };
 

@@ -2,7 +2,7 @@
 
 #include "UAfastamentoRegras.h"
 #include "UCadFuncionarioBase.h"
-#include "UCodigoLista.h"
+#include "core/UCodigoLista.h"
 #include "UConsultaCID.h"
 #include "UeSocial_Eventos.h"
 

@@ -33,9 +33,7 @@ class DBIndexComboBox;
 class DBLookupComboBox;
 class DBMemo;
 
-namespace employees {
 class CodigoLista;
-}
 
 // The employee the notice belongs to, as the opener's current link row
 // gives it.
@@ -193,7 +191,7 @@ private:
     void pLigaPares();
     int IDCAT() const;
 
-    QList<employees::CodigoLista*> m_pares;
+    QList<CodigoLista*> m_pares;
     QString m_ultimoCID; // the last accepted CID-10 code
     QString m_dscCID;    // its description
     bool m_cidPesquisado = false; // the code was picked in the search: its description is known

@@ -65,7 +65,7 @@ public:
             if (!itens.isEmpty()) {
                 const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
                 bool ok = false;
-                const int i = v.toInt(&ok);
+                const int i = v.toInt(&ok) - m_grid->ColumnPickOffset(index.column());
                 return ok && i >= 0 && i < itens.size() ? QVariant(itens.at(i)) : QIdentityProxyModel::data(index, role);
             }
         }
@@ -136,7 +136,7 @@ public:
             return;
         }
         bool ok = false;
-        const int i = index.data(Qt::EditRole).toInt(&ok);
+        const int i = index.data(Qt::EditRole).toInt(&ok) - m_grid->ColumnPickOffset(index.column());
         lista->setCurrentIndex(ok && i < lista->count() ? i : -1);
     }
 
@@ -148,7 +148,8 @@ public:
             return;
         }
         if (lista->currentIndex() >= 0)
-            model->setData(index, QString::number(lista->currentIndex()), Qt::EditRole);
+            model->setData(index, QString::number(lista->currentIndex() + m_grid->ColumnPickOffset(index.column())),
+                           Qt::EditRole);
     }
 
 private:
@@ -314,13 +315,22 @@ void DBGrid::SetReadOnly(bool readOnly)
     m_readOnly = readOnly;
 }
 
-void DBGrid::SetColumnPickList(const QString& fieldName, const QStringList& items)
+void DBGrid::SetColumnPickList(const QString& fieldName, const QStringList& items, int offset)
 {
-    if (items.isEmpty())
+    if (items.isEmpty()) {
         m_pickLists.remove(fieldName.toLower());
-    else
+        m_pickOffsets.remove(fieldName.toLower());
+    } else {
         m_pickLists.insert(fieldName.toLower(), items);
+        m_pickOffsets.insert(fieldName.toLower(), offset);
+    }
     viewport()->update();
+}
+
+int DBGrid::ColumnPickOffset(int column) const
+{
+    const Field* f = ColumnField(column);
+    return f ? m_pickOffsets.value(f->FieldName().toLower()) : 0;
 }
 
 QStringList DBGrid::ColumnPickList(int column) const

@@ -54,10 +54,13 @@ public:
     void SetColumnReadOnly(const QString& fieldName, bool readOnly);
     // Whether a cell of the column may be edited in place.
     bool CellEditable(int column) const;
-    // A column whose field holds the index of an item of a fixed list (0 the
-    // first): its cells show the item's text and are edited by choosing from
-    // the list. An empty list makes it a plain column again.
-    void SetColumnPickList(const QString& fieldName, const QStringList& items);
+    // A column whose field holds the index of an item of a fixed list plus
+    // the offset (the first item stored as the offset): its cells show the
+    // item's text and are edited by choosing from the list. An empty list
+    // makes it a plain column again.
+    void SetColumnPickList(const QString& fieldName, const QStringList& items, int offset = 0);
+    // The value the column's field stores for its list's first item.
+    int ColumnPickOffset(int column) const;
     // The pick list of the column's field; empty when it has none.
     QStringList ColumnPickList(int column) const;
     // A column drawn as a check box, ticked when its field holds the value
@@ -111,6 +114,7 @@ private:
     bool m_readOnly = false;
     QSet<QString> m_readOnlyColumns; // lower-case field names
     QHash<QString, QStringList> m_pickLists; // by lower-case field name
+    QHash<QString, int> m_pickOffsets;       // by lower-case field name
     QHash<QString, QVariant> m_checkColumns; // by lower-case field name: the ticked value
     bool m_multiSelect = false;
     QSet<Bookmark> m_selected;

@@ -68,7 +68,9 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
           {"TransmissorContador", "P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC INNER JOIN Parc_Cfg PCfg"
                                   " ON PCfg.ID_Parceiro = PC.ID_Pessoa AND PCfg.Contabilidade = 0)"},
           {"TransmissorPrestador", "P.Empresa = 1 AND P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC)"}}},
-        {24, "P.Cliente = 1", "P.", "ID_Pessoa", {}, {}},
+        {24, "P.Cliente = 1", "P.", "ID_Pessoa", {},
+         {// the provider's clients and its partners' clients (the employee search's companies)
+          {"ClientesEParceiros", "(P.Cliente = 1 OR P.Cli_Parceiro = 1)"}}},
         // a provider partner's client companies (%1 the partner)
         {155, "P.Cli_Parceiro = 1", "P.", "ID_Pessoa", {},
          {{"Parceiro", "P.ID_Pessoa IN (SELECT CP.ID_Cliente FROM Cli_Parceiros CP WHERE CP.ID_Parceiro = %1)"}}},
@@ -88,7 +90,15 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
           {"PPRAProprio", "P.Usuario IN (1, 2) AND P.Profissional = 1 AND P.ID_Pessoa IN (SELECT PCfg.ID_Profissional"
                           " FROM Prof_Cfg PCfg WHERE PCfg.ID_Profissional = P.ID_Pessoa AND ((PCfg.Eng_Seguranca = 0)"
                           " OR (PCfg.Eng_Ambiental = 0) OR (PCfg.Medico = 0) OR (PCfg.Tec_Seguranca = 0)"
-                          " OR (PCfg.Tecnologo_Seg = 0)))"}}},
+                          " OR (PCfg.Tecnologo_Seg = 0)))"},
+          // who may have given a client's (%1) training: a person marked as
+          // responsible for trainings who is a registered professional or an
+          // employee of that client
+          {"ResponsaveisTreinamento", "P.ID_Pessoa IN (SELECT PF.ID_Pessoa FROM Pess_Fisica PF"
+                                      " LEFT JOIN Prof_Cfg PRF ON PRF.ID_Profissional = PF.ID_Pessoa"
+                                      " LEFT JOIN Cli_Funcionarios CF ON CF.ID_Cliente = %1"
+                                      " AND CF.ID_Funcionario = PF.ID_Pessoa WHERE PF.indTreiCapProf = 0"
+                                      " AND (PRF.ID_Profissional IS NOT NULL OR CF.ID_Funcionario IS NOT NULL))"}}},
         {200, "Empresa = 1", "", "ID_Pessoa", {}, {{"Pessoa", "ID_Pessoa = %1"}}},
         {201, "P.Usuario > 0", "P.", "ID_Pessoa", {{"Usuario_Login", "CFG.Usuario"}}, {}},
     };
@@ -144,7 +154,10 @@ const QList<CondicoesModulo>& condicoesModulos()
         {100, "", {{"Tipo", "Tipo_AnamCFG = %1"}}},
         {103, "", {{"Sexo", "Sexo = %1"}}},
         // the employees are searched by their link rows to the clients
-        {160, "", {{"Cliente", "CF.ID_Cliente = %1"}}, "DspCli_Funcionarios"},
+        {160, "", {{"Cliente", "CF.ID_Cliente = %1"},
+                   // a search across companies that leaves the partners' clients out
+                   {"SemParceiros", "C.Cli_Parceiro = 0"}},
+         "DspCli_Funcionarios"},
         {204, "", {{"Empresa", "ID_Empresa = %1"}}},
     };
     return lista;

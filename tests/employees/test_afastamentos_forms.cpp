@@ -10,7 +10,7 @@
 #include "employees/UAfastamento.h"
 #include "employees/UAbaAfastamento.h"
 #include "employees/UCadFuncionarios.h"
-#include "employees/UCodigoLista.h"
+#include "core/UCodigoLista.h"
 #include "employees/UeSocial_Eventos.h"
 
 #include "core/MainWindowState.h"

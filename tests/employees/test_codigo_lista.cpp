@@ -2,7 +2,7 @@
 // up, what a not-found code leaves, the switch from the stored row to the
 // catalogue, the choice in the list and Delete.
 
-#include "employees/UCodigoLista.h"
+#include "core/UCodigoLista.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBEdit.h"
@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 using namespace vemo;
-using namespace vemo::employees;
 
 namespace {
 

@@ -129,8 +129,20 @@ TEST_F(RecordControls, GridPickListColumnShowsTheItemAndStoresTheIndexChosen)
     EXPECT_EQ(ds.FieldByName("Tipo")->AsInteger(), 1);
     EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("Estadual"));
 
+    // A list whose first item is stored as 1: the value 1 shows the first.
+    grid.SetColumnPickList("Tipo", {"Primeiro", "Segundo"}, 1);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("Primeiro"));
+    std::unique_ptr<QWidget> deslocado(grid.itemDelegate()->createEditor(grid.viewport(), opcao, celula));
+    auto* lista1 = qobject_cast<QComboBox*>(deslocado.get());
+    ASSERT_NE(lista1, nullptr);
+    grid.itemDelegate()->setEditorData(lista1, celula);
+    EXPECT_EQ(lista1->currentIndex(), 0);
+    lista1->setCurrentIndex(1);
+    grid.itemDelegate()->setModelData(lista1, m, celula);
+    EXPECT_EQ(ds.FieldByName("Tipo")->AsInteger(), 2);
+
     grid.SetColumnPickList("Tipo", {});
-    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("2"));
     std::unique_ptr<QWidget> texto(grid.itemDelegate()->createEditor(grid.viewport(), opcao, celula));
     EXPECT_EQ(qobject_cast<QComboBox*>(texto.get()), nullptr);
 }

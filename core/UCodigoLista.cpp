@@ -20,7 +20,7 @@
 
 #include <utility>
 
-namespace vemo::employees {
+namespace vemo {
 
 SaidaCodigo fSaidaCodigo(bool bEditando, const QString& sDigitado, const QString& sUltimoAceito)
 {
@@ -207,6 +207,6 @@ bool CodigoLista::eventFilter(QObject* watched, QEvent* event)
     return !texto.isEmpty() && texto.at(0).isPrint();
 }
 
-} // namespace vemo::employees
+} // namespace vemo
 
 #include "moc_UCodigoLista.cpp"

@@ -33,12 +33,10 @@ class QPushButton;
 class QWidget;
 
 namespace vemo {
+
 class ClientDataSet;
 class DBEdit;
 class DBLookupComboBox;
-} // namespace vemo
-
-namespace vemo::employees {
 
 // What leaving the code edit does.
 enum class SaidaCodigo {
@@ -116,4 +114,4 @@ private:
     QVariant m_idAberto; // the id when the list dropped down
 };
 
-} // namespace vemo::employees
+} // namespace vemo

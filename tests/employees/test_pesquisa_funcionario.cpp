@@ -1,0 +1,214 @@
+// The employee search dialog against a real server: within a company given
+// by its opener or typed, across companies with and without the partners'
+// clients, the three match kinds, the refusals, and the choice of one or of
+// several employees.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "clients/Clientes.h"
+#include "core/UFuncoesForm.h"
+#include "employees/Funcionarios.h"
+#include "employees/UPesquisaFuncionario.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/TagHint.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kProprio = 961101;  // a client of the provider
+constexpr int kParceiro = 961102; // a partner's client
+constexpr int kAna = 961111;
+constexpr int kBeto = 961112;
+constexpr int kCaio = 961113;
+const char* const kFaixa = "BETWEEN 961100 AND 961199";
+
+class PesquisaFuncionario : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        clients::registraForms();
+        employees::registraForms();
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        limpa();
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Cli_Parceiro, Funcionario, Status) VALUES"
+                           " (%1, 'Fundição Própria Ltda', 1, 0, 0, 0), (%2, 'Serralheria do Parceiro Ltda', 0, 1, 0, 0),"
+                           " (%3, 'Ana Pesquisada Lima', 0, 0, 1, 0), (%4, 'Beto Pesquisado Lima', 0, 0, 1, 0),"
+                           " (%5, 'Caio Pesquisado Rocha', 0, 0, 1, 0)")
+                .arg(kProprio)
+                .arg(kParceiro)
+                .arg(kAna)
+                .arg(kBeto)
+                .arg(kCaio));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Nome_Funcionario,"
+                           " CPF, Status, Cliente) VALUES (%1, %3, 1, 'Ana Pesquisada Lima', '11144477735', 0, 1),"
+                           " (%1, %4, 2, 'Beto Pesquisado Lima', '22255588846', 0, 1),"
+                           " (%2, %5, 1, 'Caio Pesquisado Rocha', '33366699957', 0, 0)")
+                .arg(kProprio)
+                .arg(kParceiro)
+                .arg(kAna)
+                .arg(kBeto)
+                .arg(kCaio));
+    }
+
+    void TearDown() override
+    {
+        limpa();
+        CadastrosServidor::TearDown();
+    }
+
+    static void limpa()
+    {
+        sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente ") + QLatin1String(kFaixa));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa ") + QLatin1String(kFaixa));
+    }
+
+    // The dialog as the training form opens it: the company fixed.
+    static void fixaEmpresa(TFrmPesquisaFuncionario& f, int id, const QString& nome)
+    {
+        SetTag(f.LbID_Cliente, id);
+        f.EdID_Cliente->setText(QString::number(id));
+        f.EdID_Cliente->setReadOnly(true);
+        f.EdNome_Empresa->setText(nome);
+    }
+
+    // Searches the text by the kind; the names found, in order.
+    QStringList pesquisa(TFrmPesquisaFuncionario& f, const QString& texto, int tipo = tpQualquerParte)
+    {
+        f.CmbTipoPesquisa->setCurrentIndex(tipo);
+        f.EdTextoPesquisa->setText(texto);
+        Q_EMIT f.EdTextoPesquisa->returnPressed();
+        QStringList nomes;
+        ClientDataSet* ds = f.Lista();
+        if (!ds->Active())
+            return nomes;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            nomes << ds->FieldByName(QStringLiteral("Nome_Funcionario"))->AsString();
+        ds->First();
+        return nomes;
+    }
+};
+
+TEST_F(PesquisaFuncionario, AFixedCompanyKeepsTheSearchToItsEmployeesAndTheKindsMatchAsNamed)
+{
+    TFrmPesquisaFuncionario f;
+    fixaEmpresa(f, kProprio, QStringLiteral("Fundição Própria Ltda"));
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Vemo® q5 - Pesquisa Geral de Funcionários"));
+    EXPECT_EQ(f.CmbDisplayLabel->currentText(), QStringLiteral("Nome"));
+    EXPECT_EQ(f.CmbTipoPesquisa->currentText(), QStringLiteral("Em qualquer parte do texto"));
+    EXPECT_TRUE(f.BtnIncluir->isEnabled());
+    EXPECT_FALSE(f.BtnEditar->isEnabled());
+
+    // Only the company's employees; Caio works at the partner's client.
+    EXPECT_EQ(pesquisa(f, QStringLiteral("Pesquisad")),
+              (QStringList{QStringLiteral("Ana Pesquisada Lima"), QStringLiteral("Beto Pesquisado Lima")}));
+    EXPECT_TRUE(f.BtnEditar->isEnabled());
+    struct Caso {
+        QString texto;
+        int tipo;
+        QStringList nomes;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("Lima"), tpIniciais, {}},
+        {QStringLiteral("Beto"), tpIniciais, {QStringLiteral("Beto Pesquisado Lima")}},
+        {QStringLiteral("Beto Pesquisado"), tpExata, {}},
+        {QStringLiteral("Beto Pesquisado Lima"), tpExata, {QStringLiteral("Beto Pesquisado Lima")}},
+        {QStringLiteral("Lima"), tpQualquerParte,
+         {QStringLiteral("Ana Pesquisada Lima"), QStringLiteral("Beto Pesquisado Lima")}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(pesquisa(f, c.texto, c.tipo), c.nomes) << c.texto.toStdString() << " / " << c.tipo;
+
+    // Another field: its column comes first and the text is cleared.
+    const int cpf = f.CmbDisplayLabel->findText(QStringLiteral("Nº do CPF"));
+    ASSERT_GE(cpf, 0);
+    f.CmbDisplayLabel->setCurrentIndex(cpf);
+    Q_EMIT f.CmbDisplayLabel->activated(cpf);
+    EXPECT_TRUE(f.EdTextoPesquisa->text().isEmpty());
+    EXPECT_EQ(pesquisa(f, QStringLiteral("222"), tpIniciais), QStringList{QStringLiteral("Beto Pesquisado Lima")});
+    f.close();
+}
+
+TEST_F(PesquisaFuncionario, WithoutACompanyTheGeneralSearchLeavesThePartnersClientsOut)
+{
+    {
+        TFrmPesquisaFuncionario f;
+        f.show();
+        EXPECT_FALSE(f.BtnIncluir->isEnabled());
+        EXPECT_EQ(pesquisa(f, QStringLiteral("Pesquisad")).size(), 3);
+        EXPECT_EQ(f.Lista()->FieldByName(QStringLiteral("Nome_Cliente"))->Visible(), true);
+        f.close();
+    }
+    TFrmPesquisaFuncionario f;
+    SetTag(f.LbPesqEmpresa, 1);
+    f.show();
+    EXPECT_EQ(pesquisa(f, QStringLiteral("Pesquisad")),
+              (QStringList{QStringLiteral("Ana Pesquisada Lima"), QStringLiteral("Beto Pesquisado Lima")}));
+    f.close();
+}
+
+TEST_F(PesquisaFuncionario, ATypedCompanyCodeIsLookedUpAndAnUnknownOneRefused)
+{
+    TFrmPesquisaFuncionario f;
+    f.show();
+    // The partner's client by its code.
+    f.EdID_Cliente->setText(QString::number(kParceiro));
+    Q_EMIT f.EdID_Cliente->editingFinished();
+    EXPECT_EQ(Tag(f.LbID_Cliente), kParceiro);
+    EXPECT_EQ(f.EdNome_Empresa->text(), QStringLiteral("Serralheria do Parceiro Ltda"));
+    EXPECT_TRUE(f.BtnIncluir->isEnabled());
+    EXPECT_EQ(pesquisa(f, QStringLiteral("Pesquisad")), QStringList{QStringLiteral("Caio Pesquisado Rocha")});
+
+    // An employee is no company: refused, and the company forgotten.
+    log.clear();
+    f.EdID_Cliente->setText(QString::number(kAna));
+    Q_EMIT f.EdID_Cliente->editingFinished();
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
+    EXPECT_EQ(Tag(f.LbID_Cliente), 0);
+    EXPECT_TRUE(f.EdNome_Empresa->text().isEmpty());
+    EXPECT_FALSE(f.BtnIncluir->isEnabled());
+    EXPECT_EQ(pesquisa(f, QStringLiteral("Pesquisad")).size(), 3);
+    f.close();
+}
+
+TEST_F(PesquisaFuncionario, ConfirmNeedsRowsAndSeveralEmployeesCanBeChosen)
+{
+    TFrmPesquisaFuncionario f;
+    fixaEmpresa(f, kProprio, QStringLiteral("Fundição Própria Ltda"));
+    f.DBGridPesquisa->SetMultiSelect(true);
+    f.show();
+
+    // Nothing searched yet, then nothing found: Confirmar does nothing.
+    f.BtnOk->click();
+    EXPECT_TRUE(f.isVisible());
+    log.clear();
+    f.EdTextoPesquisa->clear();
+    Q_EMIT f.EdTextoPesquisa->returnPressed();
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Digite o que deseja pesquisar.")});
+    EXPECT_TRUE(pesquisa(f, QStringLiteral("Ninguém")).isEmpty());
+    f.BtnOk->click();
+    EXPECT_TRUE(f.isVisible());
+
+    ASSERT_EQ(pesquisa(f, QStringLiteral("Lima")).size(), 2);
+    f.DBGridPesquisa->SelectAll();
+    f.BtnOk->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), int(mrOk));
+    // The opener reads the chosen rows before it releases the dialog.
+    EXPECT_EQ(f.DBGridPesquisa->SelectedCount(), 2);
+    EXPECT_EQ(f.Lista()->FieldByName(QStringLiteral("ID_Funcionario"))->AsInteger(), kAna);
+}
+
+} // namespace
