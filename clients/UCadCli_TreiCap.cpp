@@ -136,6 +136,7 @@ TFrmCadCli_TreiCap::TFrmCadCli_TreiCap(QWidget* parent)
     BtnGerarS2245 = MakeButton(PanelDados, "BtnGerarS2245", QStringLiteral("Gerar S-2245"));
     LbGerarS2245 = MakeLabel(PanelDados, "LbGerarS2245", QString());
     auto* gerar = new QHBoxLayout;
+    gerar->setSpacing(10);
     gerar->addWidget(BtnGerarS2245);
     gerar->addWidget(LbGerarS2245, 1);
     GradeDados->addLayout(gerar, 8, 0, 1, 4);
@@ -260,24 +261,33 @@ void TFrmCadCli_TreiCap::FormShow()
     pAbreDetalhe(CdsCli_TreiCapFunc, {id});
     pAbreDetalhe(CdsCli_TreiCapProf, {id});
     CdsCli_TreiCapFunc->SetTag(0);
+    pColunasListas();
+    CdsCli_TreiCapFunc->First();
+    pAbreEventos();
+    pContaPendentes();
+    pHabEdicao();
+}
+
+void TFrmCadCli_TreiCap::pColunasListas()
+{
+    for (ClientDataSet* d : {CdsCli_TreiCapFunc, CdsCli_TreiCapProf}) {
+        if (Field* cpf = d->FindField(QStringLiteral("CPF"))) {
+            cpf->SetEditMask(QStringLiteral("999.999.999-99;0; "));
+            cpf->SetDisplayWidth(16);
+        }
+    }
+    if (Field* tp = CdsCli_TreiCapProf->FindField(QStringLiteral("tpProf")))
+        tp->SetDisplayWidth(24);
     pColunas(CdsCli_TreiCapFunc, DBGridFuncionarios,
              {{"Nome_Funcionario", "Funcionário"}, {"CPF", "CPF"}, {"ID_Funcionario", "ID"},
               {"ID_EvS2245", "Evento S-2245"}});
     pColunas(CdsCli_TreiCapProf, DBGridProfissionais,
              {{"Nome_Profissional", "Profissional"}, {"CPF", "CPF"}, {"tpProf", "Ministrado Por"}});
-    for (ClientDataSet* d : {CdsCli_TreiCapFunc, CdsCli_TreiCapProf}) {
-        if (Field* cpf = d->FindField(QStringLiteral("CPF")))
-            cpf->SetEditMask(QStringLiteral("999.999.999-99;0; "));
-    }
     for (const char* coluna : {"Nome_Profissional", "CPF"})
         DBGridProfissionais->SetColumnReadOnly(QString::fromLatin1(coluna), true);
     DBGridProfissionais->SetColumnPickList(
         QStringLiteral("tpProf"), {QStringLiteral("Empregado do Declarante"), QStringLiteral("Sem vínculo de Emprego")},
         1);
-    CdsCli_TreiCapFunc->First();
-    pAbreEventos();
-    pContaPendentes();
-    pHabEdicao();
 }
 
 void TFrmCadCli_TreiCap::pCarregaCatalogo()
@@ -463,6 +473,7 @@ void TFrmCadCli_TreiCap::BtnGerarS2245Click()
     CdsCli_TreiCapFunc->SetTag(1);
     pAbreDetalhe(CdsCli_TreiCapFunc, {fTreinamento()});
     CdsCli_TreiCapFunc->SetTag(0);
+    pColunasListas();
     CdsCli_TreiCapFunc->First();
     pAbreEventos();
     pHabEdicao();

@@ -89,6 +89,8 @@ private:
     void pHabEdicao();
     void pHabListas();
     void pAbreEventos();
+    // The lists' columns, titles and masks (again after a list is reopened).
+    void pColunasListas();
     void pCarregaCatalogo();
     bool fTemAlteracoes() const;
 

@@ -203,6 +203,8 @@ protected:
         EXPECT_FALSE(t->BtnInProfissional->isEnabled());
         EXPECT_FALSE(t->DtpdtTreiCap->isEnabled());
         EXPECT_GT(t->CdsCli_TreiCapFunc->FieldByName(QStringLiteral("ID_EvS2245"))->AsInteger(), 0);
+        EXPECT_EQ(t->DBGridFuncionarios->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Funcionário"))
+            << "the list reread keeps its columns";
         EXPECT_EQ(dm.CdseSocial_Eventos->RecordCount(), 1) << "the first employee's own event";
         captura(t, kPasta, "07-treinamento-liberado");
 
