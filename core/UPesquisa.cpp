@@ -243,14 +243,7 @@ void TFrmPesquisa::BtnPesquisaClick()
 void TFrmPesquisa::CmbDisplayLabelChange()
 {
     pSetPesquisaFrm();
-    const QString rotulo = CmbDisplayLabel->currentText();
-    QHeaderView* cabecalho = DBGridPesquisa->horizontalHeader();
-    for (int logico = 0; logico < cabecalho->count(); ++logico) {
-        if (const Field* f = DBGridPesquisa->ColumnField(logico); f && f->DisplayLabel() == rotulo) {
-            cabecalho->moveSection(cabecalho->visualIndex(logico), 0);
-            break;
-        }
-    }
+    pColunaPrimeiro(DBGridPesquisa, CmbDisplayLabel->currentText());
     // The text typed stays: the user searches it in the field now chosen.
     pHabBtnsManPesquisa();
 }
@@ -312,6 +305,17 @@ void TFrmPesquisa::BtnOkClick()
         }
     }
     done(mrOk);
+}
+
+void pColunaPrimeiro(DBGrid* Grid, const QString& sRotulo)
+{
+    QHeaderView* cabecalho = Grid->horizontalHeader();
+    for (int logico = 0; logico < cabecalho->count(); ++logico) {
+        if (const Field* f = Grid->ColumnField(logico); f && f->DisplayLabel() == sRotulo) {
+            cabecalho->moveSection(cabecalho->visualIndex(logico), 0);
+            break;
+        }
+    }
 }
 
 int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa& Filtro, const QString& sCampoPadrao,

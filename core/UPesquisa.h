@@ -92,6 +92,10 @@ private:
     int m_tipoMontado = -1; // the kind of the search the provider holds
 };
 
+// Moves the grid's column whose title is sRotulo to the first position (a
+// search field chosen).
+void pColunaPrimeiro(DBGrid* Grid, const QString& sRotulo);
+
 // Opens the dialog over CdsPesquisa for module iModulo and returns its modal
 // result (1 confirmed, 2 cancelled). Filtro narrows every search (no name:
 // the module's own condition), sCampoPadrao is the label selected at start,

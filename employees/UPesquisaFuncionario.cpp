@@ -22,8 +22,8 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,15 +204,7 @@ void TFrmPesquisaFuncionario::CmbDisplayLabelChange()
 {
     CursorEspera espera;
     pMontaFiltroCliente();
-    // The column of the field chosen comes first.
-    const QString rotulo = CmbDisplayLabel->currentText();
-    QHeaderView* cabecalho = DBGridPesquisa->horizontalHeader();
-    for (int logico = 0; logico < cabecalho->count(); ++logico) {
-        if (const Field* f = DBGridPesquisa->ColumnField(logico); f && f->DisplayLabel() == rotulo) {
-            cabecalho->moveSection(cabecalho->visualIndex(logico), 0);
-            break;
-        }
-    }
+    pColunaPrimeiro(DBGridPesquisa, CmbDisplayLabel->currentText());
     EdTextoPesquisa->clear();
     pHabilitaEditar();
 }
