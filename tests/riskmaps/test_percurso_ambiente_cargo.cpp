@@ -30,11 +30,13 @@
 #include "riskmaps/UMRLotacoesRegras.h"
 #include "riskmaps/UMRPPRARegras.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTemporaryDir>
 
 using namespace vemo;
@@ -329,10 +331,13 @@ TEST_F(PercursoAmbienteCargo, AnEnvironmentAndAPositionDescribedThenTheRecommend
             EXPECT_EQ(c->CmbGFIP->currentIndex(), 11);
             EXPECT_EQ(c->DBEdJornada_Diaria->text(), QStringLiteral("08:00"));
             // The occupation by its code; its family's text copied.
+            QApplication::setActiveWindow(c);
             c->MaskEdCod_CBO->setFocus();
             c->MaskEdCod_CBO->SetText(QStringLiteral("994501"));
             log.clear();
-            Guard([&] { Q_EMIT c->MaskEdCod_CBO->editingFinished(); });
+            // Enter moves on, and leaving looks the code up.
+            QTest::keyClick(c->MaskEdCod_CBO, Qt::Key_Return);
+            EXPECT_NE(QApplication::focusWidget(), c->MaskEdCod_CBO);
             EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
             EXPECT_EQ(c->LbNom_Ocup->text(), QStringLiteral("Forneiro de fundição 45"));
             Q_EMIT c->LbCopiar->linkActivated(QStringLiteral("#"));
