@@ -1160,6 +1160,11 @@ void TFrmCadCli_MRPPRA::pIncluirExames()
             break;
         }
         const QVariant obrigDem = fValorCampo(escolhidos, "Obrig_Dem");
+        // The price as the search shows it, when it shows one (the server
+        // reads its own).
+        const Field* preco = escolhidos->FindField(QStringLiteral("Vlr_Venda"));
+        const QString comando =
+            fComandoExameIncluido(m_ctx.iContrato, exame, preco ? preco->Value() : QVariant(), usuario);
         ds->Append();
         pDefine(ds, QStringLiteral("ID_MapRisco"), fMapa());
         pDefine(ds, QStringLiteral("ID_Lotacao"), fInteiroCampo(CdsCli_MRLotacoes, "ID_Lotacao"));
@@ -1171,7 +1176,7 @@ void TFrmCadCli_MRPPRA::pIncluirExames()
             pDefine(ds, campo, v);
         pDefine(ds, QStringLiteral("ID_Usu_Cad"), usuario);
         ds->Post();
-        pAplica(ds, fComandoExameIncluido(m_ctx.iContrato, exame, fValorCampo(escolhidos, "Vlr_Venda"), usuario));
+        pAplica(ds, comando);
         existentes << ExameExistente{exame, 2, levantamento};
         ultimo = exame;
     }
@@ -1302,6 +1307,8 @@ void TFrmCadCli_MRPPRA::pIncluirAcoes(bool bSaude)
     d.ID_Usu_Cad = fIDUsuarioLogado();
     fIncluiMedidas(ds, escolhidas, d, true);
     pAplica(ds, QString());
+    // Read again: the new rows' registration date is the server's.
+    ds->Close();
 }
 
 void TFrmCadCli_MRPPRA::pEditarAcao(bool bSaude)
