@@ -215,6 +215,22 @@ void exigeDoCliente(Session& s, const char* tabela, const char* chave, qint64 id
     raiseUserMessage(QStringLiteral("Comando recusado pelo mapeamento de riscos (%1): %2").arg(comando.left(60), motivo));
 }
 
+// An apply whose change takes no command: any text is refused.
+void semComando(const QString& comando, const QString& motivo)
+{
+    if (!comando.isEmpty())
+        recusaComando(comando, motivo);
+}
+
+// The command of a change read whole by its form, or refused.
+QRegularExpressionMatch leComando(const QString& comando, const QRegularExpression& forma, const QString& motivo)
+{
+    QRegularExpressionMatch c = forma.match(comando);
+    if (!c.hasMatch())
+        recusaComando(comando, motivo);
+    return c;
+}
+
 // The environments: "E" + map + ";" + environment + ";Documentos\ID_CLI" +
 // client + "\PPRA\ID_MR" + map + "\;" with the delete of that row. The
 // command's map, environment and client must be the deleted row's and its
@@ -230,18 +246,17 @@ void regrasAmbientes(Session& s, const QVariant& ownerData, const Delta& delta, 
     const qint64 mapa = inteiroDaLinha(delta, row, "ID_MapRisco");
     const qint64 lotacao = inteiroDaLinha(delta, row, "ID_Lotacao");
     if (row.state != RowState::Deleted) {
-        if (!comando.isEmpty())
-            recusaComando(comando, QStringLiteral("o comando acompanha somente a exclusão de um ambiente de trabalho."));
+        semComando(comando, QStringLiteral("o comando acompanha somente a exclusão de um ambiente de trabalho."));
         if (row.state == RowState::Inserted)
             exigeDoCliente(s, "Cli_Lotacoes", "ID_Lotacao", lotacao, m.cliente);
         return;
     }
     static const QRegularExpression forma(
         QStringLiteral("^E(\\d{1,9});(\\d{1,9});Documentos\\\\ID_CLI(\\d{1,9})\\\\PPRA\\\\ID_MR(\\d{1,9})\\\\;$"));
-    const QRegularExpressionMatch c = forma.match(comando);
-    if (!c.hasMatch())
-        recusaComando(comando, QStringLiteral("a exclusão de um ambiente de trabalho deve informar o mapeamento, o "
-                                              "ambiente e a pasta das fotos do mapeamento."));
+    const QRegularExpressionMatch c = leComando(
+        comando, forma,
+        QStringLiteral("a exclusão de um ambiente de trabalho deve informar o mapeamento, o "
+                       "ambiente e a pasta das fotos do mapeamento."));
     if (c.captured(1).toLongLong() != mapa || c.captured(4).toLongLong() != mapa || c.captured(2).toLongLong() != lotacao)
         recusaComando(comando, QStringLiteral("o comando não é o do ambiente de trabalho excluído."));
     if (c.captured(3).toLongLong() != m.cliente)
@@ -285,8 +300,7 @@ void regrasCargos(Session& s, const QVariant& ownerData, const Delta& delta, Del
     const qint64 lotacao = inteiroDaLinha(delta, row, "ID_Lotacao");
     const qint64 cargo = inteiroDaLinha(delta, row, "ID_Cargo");
     if (row.state != RowState::Deleted) {
-        if (!comando.isEmpty())
-            recusaComando(comando, QStringLiteral("o comando acompanha somente a exclusão de um cargo."));
+        semComando(comando, QStringLiteral("o comando acompanha somente a exclusão de um cargo."));
         if (row.state == RowState::Inserted)
             exigeDoCliente(s, "Cli_Cargos", "ID_Cargo", cargo, m.cliente);
         return;
@@ -294,10 +308,10 @@ void regrasCargos(Session& s, const QVariant& ownerData, const Delta& delta, Del
     static const QRegularExpression forma(
         QStringLiteral("^EID_MapRisco = (\\d{1,9}) AND ID_Lotacao = (\\d{1,9}) AND ID_Cargo = (\\d{1,9});"
                        "Documentos\\\\ID_CLI(\\d{1,9})\\\\PPRA\\\\ID_MR(\\d{1,9})\\\\ST(\\d{1,9})FC(\\d{1,9});$"));
-    const QRegularExpressionMatch c = forma.match(comando);
-    if (!c.hasMatch())
-        recusaComando(comando, QStringLiteral("a exclusão de um cargo deve informar o mapeamento, o ambiente, o cargo e "
-                                              "a pasta das fotos do mapeamento."));
+    const QRegularExpressionMatch c = leComando(
+        comando, forma,
+        QStringLiteral("a exclusão de um cargo deve informar o mapeamento, o ambiente, o cargo e "
+                       "a pasta das fotos do mapeamento."));
     if (c.captured(1).toLongLong() != mapa || c.captured(5).toLongLong() != mapa
         || c.captured(2).toLongLong() != lotacao || c.captured(6).toLongLong() != lotacao
         || c.captured(3).toLongLong() != cargo || c.captured(7).toLongLong() != cargo)
@@ -323,8 +337,7 @@ void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, Del
     const MapaGravado m = mapaDaLinhaTrancado(s, delta, row);
     QSqlDatabase& db = s.database(DbRole::Client);
     if (row.state == RowState::Deleted) {
-        if (!comando.isEmpty())
-            recusaComando(comando, QStringLiteral("a exclusão de um risco não leva comando."));
+        semComando(comando, QStringLiteral("a exclusão de um risco não leva comando."));
         pgExec(db,
                QStringLiteral("DELETE FROM Cli_MRMedControle WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"
                               " AND ID_Cargo = $3 AND ID_Agente = $4 AND ID_Levantamento = $5"),
@@ -334,15 +347,14 @@ void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, Del
         return;
     }
     if (row.state != RowState::Inserted) {
-        if (!comando.isEmpty())
-            recusaComando(comando, QStringLiteral("o comando acompanha somente a inclusão de um risco."));
+        semComando(comando, QStringLiteral("o comando acompanha somente a inclusão de um risco."));
         return;
     }
     static const QRegularExpression forma(QStringLiteral("^I(\\d{1,9});(\\d{1,9});(\\d{1,9});(\\d{1,9});$"));
-    const QRegularExpressionMatch c = forma.match(comando);
-    if (!c.hasMatch())
-        recusaComando(comando, QStringLiteral("a inclusão de um risco deve informar a empresa, o contrato, o agente e o "
-                                              "usuário."));
+    const QRegularExpressionMatch c = leComando(
+        comando, forma,
+        QStringLiteral("a inclusão de um risco deve informar a empresa, o contrato, o agente e o "
+                       "usuário."));
     const VigenciaGravada v = fVigenciaTrancada(db, m.cliente, m.local, false);
     if (c.captured(1).toLongLong() != m.empresa || c.captured(2).toLongLong() != v.contrato)
         raiseUserMessage(QStringLiteral("A empresa ou o contrato informados não são os do mapeamento de riscos %1.")
@@ -395,8 +407,7 @@ void regrasExames(Session& s, const QVariant& ownerData, const Delta& delta, Del
     if (estado == 2)
         raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Somente consulta."));
     if (row.state == RowState::Deleted) {
-        if (!comando.isEmpty())
-            recusaComando(comando, QStringLiteral("a exclusão de um exame não leva comando."));
+        semComando(comando, QStringLiteral("a exclusão de um exame não leva comando."));
         if (exame == 1)
             raiseUserMessage(QStringLiteral("Não é possível excluir o Exame Médico."));
         return;
@@ -410,16 +421,15 @@ void regrasExames(Session& s, const QVariant& ownerData, const Delta& delta, Del
     if (const int i = delta.fieldIndex(QStringLiteral("ObrigDem_Exame")); i >= 0 && i < row.newValues.size())
         row.newValues[i] = obrigDem;
     if (row.state != RowState::Inserted) {
-        if (!comando.isEmpty())
-            recusaComando(comando, QStringLiteral("o comando acompanha somente a inclusão de um exame."));
+        semComando(comando, QStringLiteral("o comando acompanha somente a inclusão de um exame."));
         return;
     }
     static const QRegularExpression forma(
         QStringLiteral("^I(\\d{1,9});(\\d{1,9});(?:\\d{1,13}(?:[.,]\\d{1,4})?)?;(\\d{1,9});$"));
-    const QRegularExpressionMatch c = forma.match(comando);
-    if (!c.hasMatch())
-        recusaComando(comando, QStringLiteral("a inclusão de um exame deve informar o contrato, o exame, o valor e o "
-                                              "usuário."));
+    const QRegularExpressionMatch c = leComando(
+        comando, forma,
+        QStringLiteral("a inclusão de um exame deve informar o contrato, o exame, o valor e o "
+                       "usuário."));
     const VigenciaGravada v = fVigenciaTrancada(db, m.cliente, m.local, false);
     if (c.captured(1).toLongLong() != v.contrato)
         raiseUserMessage(QStringLiteral("O contrato informado não é o do mapeamento de riscos %1.").arg(mapa));
