@@ -3,7 +3,9 @@
 #include "UMRExamesRegras.h"
 #include "UMRPPRARegras.h"
 
+#include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
+#include "core/UUtilitarios.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DBCheckBox.h"
