@@ -10,6 +10,7 @@
 #include "UCadContatos.h"
 #include "UCadFornecedores.h"
 #include "UCadParceiros.h"
+#include "UCadCli_Parceiros.h"
 #include "UCadProfissionais.h"
 #include "UCliListas.h"
 #include "UDoctos_Anexo.h"
@@ -27,6 +28,7 @@ void registraForms()
     RegistraForm<TFrmCadContatos>();
     RegistraForm<TFrmCadFornecedores>();
     RegistraForm<TFrmCadParceiros>();
+    RegistraForm<TFrmCadCli_Parceiros>();
     RegistraForm<TFrmCadProfissionais>();
     RegistraForm<TFrmCadCli_Lotacoes>();
     RegistraForm<TFrmCadCli_Cargos>();

@@ -35,7 +35,9 @@
 #include "platform/ui/Widgets.h"
 
 #include <QDateEdit>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -459,10 +461,38 @@ void TFrmCadParceiros::pCriaPrestClientes()
     TbsPrestClientes = MakeNamed<QWidget>(PgcParceiro, "TbsPrestClientes");
     PgcParceiro->addTab(TbsPrestClientes, QStringLiteral("Prestador - Clientes"));
     auto* g = new QGridLayout(TbsPrestClientes);
+    auto* barra = new QVBoxLayout;
+    g->addLayout(barra, 0, 0, 1, 5);
+    Clientes.modulo = 155;
+    Clientes.Pagina = TbsPrestClientes;
+    clients::pCriaBarraPesquisa(Clientes, TbsPrestClientes, barra, QStringLiteral("Clientes"));
     QHBoxLayout* bc = nullptr;
-    DBGridClientes = fGradeLista(g, TbsPrestClientes, "Clientes", QString(), 0, 5, bc);
-    DBGridClientes->setDataSource(new DataSource(DM1->CdsPar_Clientes, this));
+    DBGridClientes = fGradeLista(g, TbsPrestClientes, "Clientes", QString(), 1, 5, bc);
+    Clientes.Ds = new DataSource(DM1->CdsPar_Clientes, this);
+    Clientes.Grid = DBGridClientes;
+    DBGridClientes->setDataSource(Clientes.Ds);
     DBGridClientes->SetReadOnly(true);
+    g->setRowStretch(1, 1);
+    connect(Clientes.EdTexto, &QLineEdit::returnPressed, this, [this] {
+        Guard([this] {
+            clients::pPesquisaLista(Clientes);
+            pHabBotoes();
+        });
+    });
+    connect(Clientes.CmbDisplayLabel, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        Guard([this] {
+            pMontaPesquisa(DM1->CdsPar_Clientes, 155, Clientes.CmbCampos, Clientes.CmbDisplayLabel,
+                           Clientes.CmbTipoPesquisa, Clientes.Filtro);
+            Clientes.EdTexto->clear();
+            pHabBotoes();
+        });
+    });
+    connect(DBGridClientes, &QAbstractItemView::doubleClicked, this, [this] {
+        Guard([this] {
+            if (BtnEdCliente->isEnabled())
+                pClientes(false);
+        });
+    });
     BtnEdCliente = fBotaoLista(bc, TbsPrestClientes, "BtnEdCliente", QStringLiteral("&Editar"));
     BtnInCliente = fBotaoLista(bc, TbsPrestClientes, "BtnInCliente", QStringLiteral("&Incluir"));
     BtnExCliente = fBotaoLista(bc, TbsPrestClientes, "BtnExCliente", QStringLiteral("&Excluir"));
@@ -648,6 +678,9 @@ void TFrmCadParceiros::pEntraPagina()
     } else if (pagina == TbsPrestClientes) {
         // The partner's clients (module 155's list under this partner).
         DM1->CdsPar_Clientes->Close();
+        clients::pPreparaBarraPesquisa(Clientes, DM1->CdsPar_Clientes,
+                                       FiltroPesquisa{QStringLiteral("Parceiro"), IDPessoa()}, QStringLiteral("Nome"),
+                                       IDPessoa() > 0);
         BtnInCliente->setEnabled(Modo() == 1);
     } else if (pagina == TbsESocial && !CdsPess_Certs->Active()) {
         fAbreLista(CdsPess_Certs, false);
@@ -693,6 +726,13 @@ void TFrmCadParceiros::pClientes(bool bIncluir)
 {
     DBGridClientes->setEnabled(false);
     const auto fim = qScopeGuard([this] {
+        // The dispatcher pointed the module's dataset at the company it
+        // opened: the list's search is set again.
+        Guard([this] {
+            clients::pPreparaBarraPesquisa(Clientes, DM1->CdsPar_Clientes,
+                                           FiltroPesquisa{QStringLiteral("Parceiro"), IDPessoa()},
+                                           QStringLiteral("Nome"), IDPessoa() > 0);
+        });
         DBGridClientes->setEnabled(true);
         pHabBotoes();
     });

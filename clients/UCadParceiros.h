@@ -22,6 +22,7 @@
 // A new partner is pre-filled from the gateway's copy of the same company.
 
 #include "UCadPessoaJuridica.h"
+#include "UCliListas.h"
 #include "UParceirosRegras.h"
 
 #include "core/UCertificadoLogo.h"
@@ -80,7 +81,9 @@ public:
     DBIndexComboBox* CmbCobr_ExSemRes;
     QDateEdit* DtpUltCobranca;
     QLabel* LbAlterarCobranca;
-    // "Prestador - Clientes"
+    // "Prestador - Clientes": the partner's clients searched in module 155
+    // within the partner (its search bar and grid).
+    clients::ListaCliente Clientes;
     DBGrid* DBGridClientes;
     QPushButton* BtnInCliente;
     QPushButton* BtnEdCliente;

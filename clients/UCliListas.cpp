@@ -389,6 +389,48 @@ ClientDataSet* TListasCliente::fConjunto(const char* sNome, const char* sProvedo
     return cds;
 }
 
+void pCriaBarraPesquisa(ListaCliente& Lista, QWidget* Pagina, QBoxLayout* Layout, const QString& sNome)
+{
+    auto* pesquisa = new QHBoxLayout;
+    Lista.CmbDisplayLabel = new QComboBox(Pagina);
+    Lista.CmbDisplayLabel->setObjectName(QStringLiteral("CmbDisplayLabel") + sNome);
+    Lista.CmbCampos = new QComboBox(Pagina);
+    Lista.CmbCampos->setVisible(false);
+    Lista.CmbTipoPesquisa = new QComboBox(Pagina);
+    Lista.CmbTipoPesquisa->addItems(fItensTipoPesquisa());
+    Lista.EdTexto = new QLineEdit(Pagina);
+    Lista.EdTexto->setObjectName(QStringLiteral("EdTexto") + sNome);
+    Lista.EdTexto->setPlaceholderText(QStringLiteral("Digite o que você gostaria de pesquisar"));
+    pesquisa->addWidget(MakeLabel(Pagina, "LbPesquisarPor", QStringLiteral("Pesquisar por")));
+    pesquisa->addWidget(Lista.CmbDisplayLabel);
+    pesquisa->addWidget(Lista.CmbTipoPesquisa);
+    pesquisa->addWidget(Lista.EdTexto, 1);
+    Layout->addLayout(pesquisa);
+}
+
+void pPreparaBarraPesquisa(ListaCliente& Lista, ClientDataSet* Cds, const FiltroPesquisa& Filtro, const QString& sPadrao,
+                           bool bHabilita)
+{
+    pCamposModulo(Cds);
+    Lista.Filtro = Filtro;
+    vemo::pPreparaPesquisa(Cds, Lista.modulo, Lista.Grid, Lista.CmbCampos, Lista.CmbDisplayLabel, Lista.CmbTipoPesquisa,
+                           Filtro, sPadrao);
+    Lista.EdTexto->setEnabled(bHabilita);
+    Lista.CmbDisplayLabel->setEnabled(bHabilita);
+}
+
+void pPesquisaLista(ListaCliente& Lista)
+{
+    // The consult right of the list's module, once per form.
+    if (!Lista.consultaVerificada) {
+        if (!fPermissao(1, Lista.modulo, 0, nivModulo, opConsultar, false, false))
+            MsgBoxAbort(QStringLiteral("Você não tem permissão para executar esta operação. Para mais informações, "
+                                       "consulte o Supervisor Vemo® ou o Suporte Técnico."));
+        Lista.consultaVerificada = true;
+    }
+    pExecutaPesquisa(Lista.Ds->DataSet(), Lista.CmbCampos, Lista.CmbTipoPesquisa, Lista.EdTexto);
+}
+
 ListaCliente TListasCliente::fLista(const char* sNome, const QString& sTitulo, qint16 iModulo, QTabWidget* Abas,
                                     QWidget* Antes)
 {
@@ -398,22 +440,8 @@ ListaCliente TListasCliente::fLista(const char* sNome, const QString& sTitulo, q
     l.Pagina = new QWidget(m_form);
     l.Pagina->setObjectName(QStringLiteral("Ts") + nome);
     auto* vb = new QVBoxLayout(l.Pagina);
-    if (iModulo > 0) {
-        auto* pesquisa = new QHBoxLayout;
-        l.CmbDisplayLabel = new QComboBox(l.Pagina);
-        l.CmbDisplayLabel->setObjectName(QStringLiteral("CmbDisplayLabel") + nome);
-        l.CmbCampos = new QComboBox(l.Pagina);
-        l.CmbCampos->setVisible(false);
-        l.CmbTipoPesquisa = new QComboBox(l.Pagina);
-        l.CmbTipoPesquisa->addItems(fItensTipoPesquisa());
-        l.EdTexto = new QLineEdit(l.Pagina);
-        l.EdTexto->setObjectName(QStringLiteral("EdTexto") + nome);
-        pesquisa->addWidget(MakeLabel(l.Pagina, "LbPesquisarPor", QStringLiteral("Pesquisar por")));
-        pesquisa->addWidget(l.CmbDisplayLabel);
-        pesquisa->addWidget(l.CmbTipoPesquisa);
-        pesquisa->addWidget(l.EdTexto, 1);
-        vb->addLayout(pesquisa);
-    }
+    if (iModulo > 0)
+        pCriaBarraPesquisa(l, l.Pagina, vb, nome);
     l.Ds = new DataSource(this);
     l.Grid = new DBGrid(l.Pagina);
     l.Grid->setObjectName(QStringLiteral("DBGrid") + nome);
@@ -487,13 +515,7 @@ void TListasCliente::pAbre(ClientDataSet* Cds, const QVariantList& Parametros)
 
 void TListasCliente::pPreparaPesquisa(ListaCliente& Lista, const FiltroPesquisa& Filtro, const QString& sPadrao)
 {
-    ClientDataSet* ds = Lista.Ds->DataSet();
-    pCamposModulo(ds);
-    Lista.Filtro = Filtro;
-    vemo::pPreparaPesquisa(ds, Lista.modulo, Lista.Grid, Lista.CmbCampos, Lista.CmbDisplayLabel, Lista.CmbTipoPesquisa,
-                           Filtro, sPadrao);
-    Lista.EdTexto->setEnabled(fCliente() > 0);
-    Lista.CmbDisplayLabel->setEnabled(fCliente() > 0);
+    pPreparaBarraPesquisa(Lista, Lista.Ds->DataSet(), Filtro, sPadrao, fCliente() > 0);
 }
 
 void TListasCliente::pEntraPagina(QWidget* Pagina)
@@ -606,14 +628,7 @@ void TListasCliente::pPesquisaLocal()
 
 void TListasCliente::pPesquisa(ListaCliente& Lista)
 {
-    // The consult right of the list's module, once per form.
-    if (!Lista.consultaVerificada) {
-        if (!fPermissao(1, Lista.modulo, 0, nivModulo, opConsultar, false, false))
-            MsgBoxAbort(QStringLiteral("Você não tem permissão para executar esta operação. Para mais informações, "
-                                       "consulte o Supervisor Vemo® ou o Suporte Técnico."));
-        Lista.consultaVerificada = true;
-    }
-    pExecutaPesquisa(Lista.Ds->DataSet(), Lista.CmbCampos, Lista.CmbTipoPesquisa, Lista.EdTexto);
+    pPesquisaLista(Lista);
     pHabBotoes(Lista);
 }
 

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariant>
 
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -69,6 +70,18 @@ struct ListaCliente {
     FiltroPesquisa Filtro; // the filter of its searches (the client's rows)
     bool consultaVerificada = false;
 };
+
+// The search bar of a searchable list ("Pesquisar por", the kind, the text)
+// added to the list's page layout: the list's combo boxes and text, named
+// after sNome.
+void pCriaBarraPesquisa(ListaCliente& Lista, QWidget* Pagina, QBoxLayout* Layout, const QString& sNome);
+// Prepares the list's search over Cds (the module's dataset) within the
+// filter, sPadrao the field shown first; the bar is enabled when bHabilita.
+void pPreparaBarraPesquisa(ListaCliente& Lista, ClientDataSet* Cds, const FiltroPesquisa& Filtro, const QString& sPadrao,
+                           bool bHabilita);
+// Enter in the list's text: the consult right of the list's module asked
+// once (refused: "Você não tem permissão ..."), then the search.
+void pPesquisaLista(ListaCliente& Lista);
 
 class TListasCliente;
 

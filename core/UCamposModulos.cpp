@@ -152,6 +152,15 @@ void fornecedores(ClientDataSet& ds)
     obrigatorios(ds);
 }
 
+// A partner's client: the company's address and phone required, its
+// state registration and district not.
+void clientesParceiros(ClientDataSet& ds)
+{
+    pessoa(ds, true);
+    for (const char* campo : {"Nro_Docto", "Tipo_End", "Endereco", "End_Nro", "Cod_Municipio", "Cep", "UF", "Fone1"})
+        ds.FieldByName(QString::fromLatin1(campo))->SetRequired(true);
+}
+
 // Users show their login beside the name.
 void usuarios(ClientDataSet& ds)
 {
@@ -178,6 +187,7 @@ const bool kRegistrados = [] {
     RegistraCamposModulo(QStringLiteral("CdsClientes"), clientes);
     RegistraCamposModulo(QStringLiteral("CdsFornecedores"), fornecedores);
     RegistraCamposModulo(QStringLiteral("CdsParceiros"), juridica);
+    RegistraCamposModulo(QStringLiteral("CdsPar_Clientes"), clientesParceiros);
     RegistraCamposModulo(QStringLiteral("CdsProspects"), juridica);
     RegistraCamposModulo(QStringLiteral("CdsContatos"), fisica);
     RegistraCamposModulo(QStringLiteral("CdsProfissionais"), fisica);

@@ -1,5 +1,9 @@
 #include "MapasRiscos.h"
 
+#include "UCadCli_MRCargos.h"
+#include "UCadIncluirRiscos.h"
+#include "platform/packages/ClassRegistry.h"
+
 #include "UCadCli_MapRiscos.h"
 
 #include "core/UCadastro.h"
@@ -14,6 +18,10 @@ void registraForms()
     if (std::exchange(registrados, true))
         return;
     RegistraForm<TFrmCadCli_MapRiscos>();
+    RegistraForm<TFrmCadCli_MRCargos>();
+    // The risk picker, for the openers outside this subsystem (a partner's
+    // client's PCMSO structure).
+    RegisterClass(QStringLiteral("TFrmCadIncluirRiscos"), [] { return new TFrmCadIncluirRiscos(); });
 }
 
 } // namespace vemo::riskmaps

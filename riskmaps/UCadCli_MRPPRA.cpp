@@ -1,7 +1,9 @@
 #include "UCadCli_MRPPRA.h"
 
 #include "UAcoesMapaRegras.h"
+#include "UCadCli_MRCargos.h"
 #include "UCadCli_MRExames.h"
+#include "UCadCli_MRLotacoes.h"
 #include "UCadIncluirRiscos.h"
 #include "UEtapaPosterior.h"
 #include "UMRExamesRegras.h"
@@ -365,17 +367,10 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
     };
     liga(BtnInAmbiente, [this] { pIncluirAmbiente(); });
     liga(BtnExAmbiente, [this] { pExcluirAmbiente(); });
-    liga(BtnEdAmbiente, [this] {
-        pEtapaPosterior(QStringLiteral("Ambiente de Trabalho"),
-                        QStringLiteral("O cadastro do ambiente de trabalho (%1) no mapeamento de riscos.")
-                            .arg(fValorCampo(CdsCli_MRLotacoes, "Dsc_Amb").toString()));
-    });
+    liga(BtnEdAmbiente, [this] { pEditaAmbiente(); });
     liga(BtnInCargo, [this] { pIncluirCargo(); });
     liga(BtnExCargo, [this] { pExcluirCargo(); });
-    liga(BtnEdCargo, [this] {
-        pEtapaPosterior(QStringLiteral("Cargo"), QStringLiteral("O cadastro do cargo (%1) no ambiente de trabalho.")
-                                                     .arg(fValorCampo(CdsCli_MRCargos, "Dsc_Cargo").toString()));
-    });
+    liga(BtnEdCargo, [this] { pEditaCargo(); });
     liga(BtnInInferior, [this] {
         if (PgcInferior->currentWidget() == TbsExames)
             pIncluirExames();
@@ -932,9 +927,16 @@ void TFrmCadCli_MRPPRA::pIncluirAmbiente()
     pLinhaEscolhida(ds, QStringLiteral("ID_Lotacao"), lotacao, valores, &TFrmCadCli_MRPPRA::pAbreAmbientes);
     m_suspenso = false;
     pDepoisAmbiente();
-    pEtapaPosterior(QStringLiteral("Ambiente de Trabalho"),
-                    QStringLiteral("O cadastro do ambiente de trabalho (%1) no mapeamento de riscos.")
-                        .arg(fValorCampo(ds, "Dsc_Amb").toString()));
+    pEditaAmbiente();
+}
+
+void TFrmCadCli_MRPPRA::pEditaAmbiente()
+{
+    TFrmCadCli_MRLotacoes dlg(this);
+    dlg.DsLinha->SetDataSet(CdsCli_MRLotacoes);
+    dlg.pAbreSobre(this, m_ctx);
+    ShowModal(&dlg);
+    pHabBotoes();
 }
 
 void TFrmCadCli_MRPPRA::pExcluirAmbiente()
@@ -988,8 +990,16 @@ void TFrmCadCli_MRPPRA::pIncluirCargo()
     pLinhaEscolhida(ds, QStringLiteral("ID_Cargo"), cargo, valores, &TFrmCadCli_MRPPRA::pAbreCargos);
     m_suspenso = false;
     pDepoisCargo();
-    pEtapaPosterior(QStringLiteral("Cargo"), QStringLiteral("O cadastro do cargo (%1) no ambiente de trabalho.")
-                                                 .arg(fValorCampo(ds, "Dsc_Cargo").toString()));
+    pEditaCargo();
+}
+
+void TFrmCadCli_MRPPRA::pEditaCargo()
+{
+    TFrmCadCli_MRCargos dlg(this);
+    dlg.DsLinha->SetDataSet(CdsCli_MRCargos);
+    dlg.pAbreSobre(this, m_ctx);
+    ShowModal(&dlg);
+    pHabBotoes();
 }
 
 void TFrmCadCli_MRPPRA::pExcluirCargo()

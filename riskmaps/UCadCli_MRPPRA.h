@@ -142,6 +142,10 @@ public:
     void pExcluirAmbiente();
     void pIncluirCargo();
     void pExcluirCargo();
+    // The environment's and the position's own dialogs on the current row
+    // (after an include too).
+    void pEditaAmbiente();
+    void pEditaCargo();
     void pIncluirRiscos();
     void pExcluirRisco();
     // The exams of the current position.

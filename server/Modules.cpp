@@ -9,6 +9,7 @@
 #include "server/clientes/Lotacoes.h"
 #include "server/clientes/MapasRiscos.h"
 #include "server/clientes/MapasRiscosTrabalho.h"
+#include "server/clientes/Treinamentos.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
 #include "server/funcionarios/CAT.h"
@@ -22,6 +23,7 @@
 #include "server/riscos/Riscos.h"
 #include "server/pessoas/ContatosProfissionais.h"
 #include "server/pessoas/Fornecedores.h"
+#include "server/pessoas/ClientesParceiros.h"
 #include "server/pessoas/Parceiros.h"
 #include "server/usuarios/CadUsuarios.h"
 #include "server/usuarios/Login.h"
@@ -50,11 +52,13 @@ void registerAll(Registry& registry)
     registerContatosProfissionais(registry);
     registerFornecedores(registry);
     registerParceiros(registry);
+    registerClientesParceiros(registry);
     registerClientesLotacoes(registry);
     registerMapasRiscos(registry);
     registerMapasRiscosTrabalho(registry);
     registerCicloMapas(registry);
     registerClientesContratos(registry);
+    registerTreinamentos(registry);
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
     registerCAT(registry);

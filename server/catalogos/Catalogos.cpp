@@ -223,6 +223,14 @@ void registerCatalogos(Registry& registry)
     registry.addProvider(QStringLiteral("TDMCadastros"),
                          withoutRightsCheck(tableProvider(QStringLiteral("DspAgenteCausador"), QStringLiteral("AgenteCausador"),
                                   QStringLiteral("ID_AgenteCausador"), {140})));
+    // eSocial table 28 (hazardous, unhealthy and special activities): read
+    // by the searches of a map's positions; its rows come with the eSocial
+    // catalogues, never from a client: the provider writes nothing.
+    ProviderDef ativPericInsal = withoutRightsCheck(tableProvider(QStringLiteral("DspAtivPericInsal"),
+                                                                  QStringLiteral("AtivPericInsal"),
+                                                                  QStringLiteral("ID_AtivPericInsal"), {141}));
+    ativPericInsal.updateTable.clear();
+    registry.addProvider(QStringLiteral("TDMCadastros"), ativPericInsal);
 }
 
 } // namespace vemo::server

@@ -9,6 +9,9 @@
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/Direitos.h"
 
 #include <QRegularExpression>
 
@@ -453,10 +456,60 @@ void regrasExames(Session& s, const QVariant& ownerData, const Delta& delta, Del
                {v.contrato, exame, s.user().id, m.empresa, m.cliente});
 }
 
+// --- An environment's S-1060 event -------------------------------------------------------
+
+using remote::Value;
+using Args = QList<Value>;
+
+// Links the stored S-1060 event to the client's environment: the event must
+// be a 1060 of the map's client, of this environment and of this map; the
+// environment takes its id and its state as stored, and is deactivated (1)
+// by an event of operation 3 ("Término"), active (0) by any other.
+Args fVinculaS1060(Session& s, const Args& args)
+{
+    const qint64 mapa = argInt(args, 0);
+    const qint64 lotacao = argInt(args, 1);
+    const qint64 evento = argInt(args, 2);
+    checkModuleRights(s, {kModuloMapasTrabalho}, {opAlterar});
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const MapaGravado m = fMapaTrancado(db, mapa);
+    if (!m.existe)
+        raiseUserMessage(QStringLiteral("O mapeamento de riscos ID (%1) não existe mais. Feche o mapeamento e abra-o "
+                                        "novamente.")
+                             .arg(mapa));
+    const PgResult a = pgExec(db,
+                              QStringLiteral("SELECT 1 FROM Cli_MRLotacoes MRL INNER JOIN Cli_Lotacoes CL"
+                                             " ON CL.ID_Lotacao = MRL.ID_Lotacao WHERE MRL.ID_MapRisco = $1"
+                                             " AND MRL.ID_Lotacao = $2 AND CL.ID_Cliente = $3 FOR UPDATE OF CL"),
+                              {mapa, lotacao, m.cliente});
+    if (a.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("O ambiente de trabalho ID (%1) não pertence ao mapeamento de riscos ID (%2). "
+                                        "Feche o mapeamento e abra-o novamente.")
+                             .arg(lotacao)
+                             .arg(mapa));
+    const PgResult e = pgExec(db,
+                              QStringLiteral("SELECT tpOperacao, Situacao, Status FROM eSocial_Eventos"
+                                             " WHERE ID_EveSocial = $1 AND codEvento = 1060 AND ID_Cliente = $2"
+                                             " AND ID_RegFilho = $3 AND ID_Registro = $4"),
+                              {evento, m.cliente, lotacao, mapa});
+    if (e.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("O evento S-1060 ID (%1) não é deste ambiente de trabalho. Abra o evento pela "
+                                        "página \"Evento S-1060\" do ambiente e confirme-o novamente.")
+                             .arg(evento));
+    pgExec(db,
+           QStringLiteral("UPDATE Cli_Lotacoes SET ID_EvS1060 = $1, tpOperacaoS1060 = $2::smallint, SituacaoS1060 = $3,"
+                          " StatusS1060 = $4, Status = CASE WHEN $2::smallint = 3 THEN 1 ELSE 0 END"
+                          " WHERE ID_Cliente = $5 AND ID_Lotacao = $6"),
+           {evento, e.value(0, 0), e.value(0, 1), e.value(0, 2), m.cliente, lotacao});
+    return {Value::boolean(true)};
+}
+
 } // namespace
 
 void registerMapasRiscosTrabalho(Registry& registry)
 {
+    registry.addMethod(kClientesTrabalho, QStringLiteral("fVinculaS1060"), fVinculaS1060);
+
     const QStringList mapa{QStringLiteral("ID_MapRisco")};
     const QStringList ambiente = mais(mapa, "ID_Lotacao");
     const QStringList cargo = mais(ambiente, "ID_Cargo");

@@ -30,6 +30,13 @@
 // (Status 1), the last addendum concluded with neither programme in
 // elaboration, ID_Adendo one more than the highest stored; an addendum whose
 // stored Status is 2 is consult only.
+//
+// fVinculaS1060(iID_MapRisco, iID_Lotacao, iID_EveSocial) -> true; the edit
+// right of module 301. The event must be a stored 1060 of the map's client,
+// of the environment (ID_RegFilho) and of the map (ID_Registro), the
+// environment one of the map's; the client's environment (Cli_Lotacoes)
+// then takes the event's id, tpOperacao, Situacao and Status as stored, and
+// Status 1 after an event of operation 3 ("Término"), else 0.
 
 namespace vemo::server {
 

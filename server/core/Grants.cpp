@@ -407,6 +407,19 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Parc_Obs"), A::Write},
         {QStringLiteral("Parc_Produtos"), A::Write},
         {QStringLiteral("Cli_ExMedFor"), A::Write},
+        // A partner's client: its link with the provider partner and its
+        // PCMSO structure (environments, positions, risks, exams).
+        {QStringLiteral("Cli_Parceiros"), A::Write},
+        {QStringLiteral("Cli_ParLotacoes"), A::Write},
+        {QStringLiteral("Cli_ParCargos"), A::Write},
+        {QStringLiteral("Cli_ParRiscos"), A::Write},
+        {QStringLiteral("Cli_ParExames"), A::Write},
+        // The trainings' catalogue; a client's trainings with their
+        // employees (and a copy of each one's S-2245 event) and professionals.
+        {QStringLiteral("TreiCap"), A::Read},
+        {QStringLiteral("Cli_TreiCap"), A::Write},
+        {QStringLiteral("Cli_TreiCapFunc"), A::Write},
+        {QStringLiteral("Cli_TreiCapProf"), A::Write},
         // Work-accident notices with their place, attendance, body parts and agents.
         {QStringLiteral("CAT"), A::Write},
         {QStringLiteral("CAT_Ad"), A::Write},
@@ -562,6 +575,7 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("ParteAtiginda"), {}, C},
         {QStringLiteral("AgenteCausador"), {}, C},
         {QStringLiteral("Proc_Diagnosticos"), {}, C},
+        {QStringLiteral("TreiCap"), {}, C},
         {QStringLiteral("Orgaos"), {}, C},
         {QStringLiteral("Enquadramentos"), {}, C},
         {QStringLiteral("Regulamentacoes"), {}, C},
@@ -648,6 +662,17 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_ContrExCompl"), {24}, R},
         {QStringLiteral("Cli_ExComplFor"), {24}, R},
         {QStringLiteral("Cli_ExMedFor"), {24}, R},
+        // The partner link (a provider partner only), the PCMSO structure of a
+        // partner's client (resource 1 of module 155) and the trainings (their
+        // release derives eSocial events) change only through their providers.
+        {QStringLiteral("Cli_Parceiros"), {155}, R},
+        {QStringLiteral("Cli_ParLotacoes"), {155}, R},
+        {QStringLiteral("Cli_ParCargos"), {155}, R},
+        {QStringLiteral("Cli_ParRiscos"), {155}, R},
+        {QStringLiteral("Cli_ParExames"), {155}, R},
+        {QStringLiteral("Cli_TreiCap"), {24}, R},
+        {QStringLiteral("Cli_TreiCapFunc"), {24}, R},
+        {QStringLiteral("Cli_TreiCapProf"), {24}, R},
         {QStringLiteral("Cli_ExComplPrePago"), {24}, R},
         {QStringLiteral("Cli_ExMedPrePago"), {24}, R},
         {QStringLiteral("Cli_Controle"), {24}, R},

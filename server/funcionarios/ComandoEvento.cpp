@@ -92,6 +92,9 @@ const QList<FonteEvento>& fFontesEvento()
         {2230, QStringLiteral("Afastamento"), QStringLiteral("ID_Afastamento"), QStringLiteral("ID_EvS2230"), 323,
          {1, 2, 3}, fConfereAfastamento},
         {2210, QStringLiteral("CAT"), QStringLiteral("ID_CAT"), QStringLiteral("ID_EvS2210"), 322, {1}, nullptr},
+        // A training's S-2245 rows, one per employee, are derived by the
+        // server when the training is saved released; no command makes them.
+        {2245, QStringLiteral("Cli_TreiCap"), QStringLiteral("ID_CliTreiCap"), QString(), 24, {}, nullptr},
     };
     return fontes;
 }
@@ -103,6 +106,16 @@ const FonteEvento* fFonteEvento(int iCodEvento)
             return &f;
     }
     return nullptr;
+}
+
+int fEmpresaCliente(Session& s, int iCliente)
+{
+    const PgResult empresa = pgExec(s.database(),
+                                    QStringLiteral("SELECT COALESCE(CC.ID_Empresa, 0) FROM Cli_AD CA"
+                                                   " LEFT JOIN Cli_Contratos CC ON CC.ID_Contrato = CA.ID_Contrato"
+                                                   " WHERE CA.ID_Cliente = $1"),
+                                    {iCliente});
+    return empresa.rowCount() == 0 ? 0 : empresa.value(0, 0).toInt();
 }
 
 int fModuloEvento(int iCodEvento)
@@ -168,13 +181,7 @@ void pExecComandoEvento(Session& s, const QString& sTabela, const QVariant& owne
         recusa(QStringLiteral("o registro %1 não é deste funcionário.").arg(c.iRegistro));
     if (registro.value(0, 2).toInt() != c.iUsuCad)
         recusa(QStringLiteral("o usuário de cadastro não é o do registro."));
-    // The company of the client's settings (its contract's).
-    const PgResult empresa = pgExec(db,
-                                    QStringLiteral("SELECT COALESCE(CC.ID_Empresa, 0) FROM Cli_AD CA"
-                                                   " LEFT JOIN Cli_Contratos CC ON CC.ID_Contrato = CA.ID_Contrato"
-                                                   " WHERE CA.ID_Cliente = $1"),
-                                    {c.iCliente});
-    if ((empresa.rowCount() == 0 ? 0 : empresa.value(0, 0).toInt()) != c.iEmpresa)
+    if (fEmpresaCliente(s, c.iCliente) != c.iEmpresa)
         recusa(QStringLiteral("a empresa %1 não é a do cliente.").arg(c.iEmpresa));
     if (c.iLocal > 0
         && pgExec(db,

@@ -52,7 +52,10 @@ std::optional<ComandoEvento> fLeComandoEvento(const QString& sOwnerData);
 
 // The source of the events of one code: the record's table and key column,
 // the module whose rights it answers to, and the record's column holding
-// its latest event. The table has ID_Cliente, ID_Funcionario, ID_Usu_Cad.
+// its latest event. The table of a source that takes commands has
+// ID_Cliente, ID_Funcionario, ID_Usu_Cad; a source that takes none (its
+// events are derived by the server from the saved record: the trainings'
+// S-2245, server/clientes/Treinamentos.h) has no event column.
 struct FonteEvento {
     int iCodEvento;
     QString sTabela;
@@ -67,6 +70,10 @@ struct FonteEvento {
 };
 const QList<FonteEvento>& fFontesEvento();
 const FonteEvento* fFonteEvento(int iCodEvento);
+
+// The company of a client's settings (its contract's ID_Empresa; 0 when
+// none): the company an event of the client's records belongs to.
+int fEmpresaCliente(Session& s, int iCliente);
 
 // The module whose rights the event rows of a code answer to: their
 // source's; 0 when the code has no source on this server.

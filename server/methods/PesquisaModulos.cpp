@@ -69,6 +69,9 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
                                   " ON PCfg.ID_Parceiro = PC.ID_Pessoa AND PCfg.Contabilidade = 0)"},
           {"TransmissorPrestador", "P.Empresa = 1 AND P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC)"}}},
         {24, "P.Cliente = 1", "P.", "ID_Pessoa", {}, {}},
+        // a provider partner's client companies (%1 the partner)
+        {155, "P.Cli_Parceiro = 1", "P.", "ID_Pessoa", {},
+         {{"Parceiro", "P.ID_Pessoa IN (SELECT CP.ID_Cliente FROM Cli_Parceiros CP WHERE CP.ID_Parceiro = %1)"}}},
         {40, "P.Prospect = 1", "P.", "ID_Pessoa", {}, {}},
         {116, "P.Contato = 1", "P.", "ID_Pessoa", {}, {}},
         {117, "P.Profissional = 1", "P.", "ID_Pessoa", {},
@@ -119,7 +122,9 @@ const QList<CondicoesModulo>& condicoesModulos()
         {12, "Tipo_Medida = 0",
          {{"AcoesSeguranca", "Tipo_Medida = 0 AND Aplicacao IN (0, 1) AND Status = 0"},
           {"AcoesSaude", "Tipo_Medida = 0 AND Aplicacao IN (0, 2) AND Status = 0"}}},
-        {13, "Tipo_Medida = 1", {}},
+        {13, "Tipo_Medida = 1",
+         {// the active safety measures an environment or a position of a risk map takes
+          {"MedidasSeguranca", "Tipo_Medida = 1 AND Aplicacao IN (0, 1) AND Status = 0"}}},
         // a client's sites and environments, positions and employees (%1 the client)
         {15, "", {{"Postos", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 1"},
                   {"Ambientes", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 2"},

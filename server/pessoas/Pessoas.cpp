@@ -218,6 +218,14 @@ void registerPessoas(Registry& registry)
         registry.addProvider(QString::fromLatin1(m.classe),
                              provedor(QString::fromLatin1(m.provedor), m.modulo, pessoas, {},
                                       {QStringLiteral("Nro_Docto")}));
+    // A partner's client, with the partner its link names (the partner
+    // record lists its clients by it).
+    registry.addProvider(QStringLiteral("TDMCli_Parceiros"),
+                         provedor(QStringLiteral("DspPar_Clientes"), 155,
+                                  QStringLiteral("SELECT ") + kColunas
+                                      + QStringLiteral(", CP.ID_Parceiro FROM Pessoas P"
+                                                       " LEFT JOIN Cli_Parceiros CP ON CP.ID_Cliente = P.ID_Pessoa"),
+                                  {QStringLiteral("ID_Parceiro")}, {QStringLiteral("Nro_Docto")}));
     registry.addMethod(QStringLiteral("TDMUsuarios"), QStringLiteral("fPesq_UsuarioCPF"), fPesq_UsuarioCPF);
     const struct {
         const char* nome;

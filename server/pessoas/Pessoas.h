@@ -9,6 +9,8 @@
 //   TDMFornecedores.DspFornecedores, TDMParceiros.DspParceiros,
 //   TDMProspects.DspProspects, TDMContatos.DspContatos,
 //   TDMProfissionais.DspProfissionais   Pessoas P
+//   TDMCli_Parceiros.DspPar_Clientes  Pessoas P with its partner link's
+//                                    ID_Parceiro (Cli_Parceiros CP, read only)
 //   TDMUsuarios.fPesq_UsuarioCPF(sCPF) -> the persons that hold the CPF as
 //                                    their principal document (NroDocto_Obrig
 //                                    0), with their login (Usuario_Login)

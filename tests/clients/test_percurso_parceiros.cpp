@@ -166,21 +166,9 @@ protected:
         Q_EMIT c->activated(i);
     }
     // The search dialog: the text searched, every row found chosen.
-    std::function<int(QDialog*)> escolheTodos(const QString& texto, const char* captura_, int linhas)
+    static std::function<int(QDialog*)> escolheTodos(const QString& texto, const char* captura_, int linhas)
     {
-        return [this, texto, captura_, linhas](QDialog* p) {
-            auto* pesquisa = dynamic_cast<TFrmPesquisa*>(p);
-            if (!pesquisa)
-                return int(mrCancel);
-            pesquisa->EdTextoPesquisa->setText(texto);
-            pesquisa->BtnPesquisa->click();
-            pesquisa->DBGridPesquisa->SelectAll();
-            EXPECT_EQ(pesquisa->DBGridPesquisa->SelectedCount(), linhas) << texto.toStdString();
-            if (captura_)
-                captura(pesquisa, kPasta, captura_);
-            pesquisa->BtnOk->click();
-            return pesquisa->result();
-        };
+        return fEscolheTodos(texto, kPasta, captura_, linhas);
     }
     // A file chosen in the open dialog.
     static std::function<int(QDialog*)> escolheArquivo(const QString& arquivo)

@@ -8,7 +8,9 @@
 
 #include "core/MainWindowState.h"
 #include "core/ULogin.h"
+#include "core/UPesquisa.h"
 #include "core/UPrincipal.h"
+#include "platform/ui/DBGrid.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,6 +38,27 @@ inline void captura(QWidget* w, const char* pasta, const char* nome)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     w->grab().save(dir + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png"));
+}
+
+// Answers the search dialog: searches the text, chooses every row found
+// (expecting iLinhas of them), saves its picture as sCaptura in sPasta when
+// given, and confirms.
+inline std::function<int(QDialog*)> fEscolheTodos(const QString& sTexto, const char* sPasta, const char* sCaptura,
+                                                  int iLinhas)
+{
+    return [sTexto, sPasta, sCaptura, iLinhas](QDialog* p) {
+        auto* pesquisa = dynamic_cast<TFrmPesquisa*>(p);
+        if (!pesquisa)
+            return int(mrCancel);
+        pesquisa->EdTextoPesquisa->setText(sTexto);
+        pesquisa->BtnPesquisa->click();
+        pesquisa->DBGridPesquisa->SelectAll();
+        EXPECT_EQ(pesquisa->DBGridPesquisa->SelectedCount(), iLinhas) << sTexto.toStdString();
+        if (sCaptura)
+            captura(pesquisa, sPasta, sCaptura);
+        pesquisa->BtnOk->click();
+        return pesquisa->result();
+    };
 }
 
 // The login dialog of a program start: types the user, password and company;

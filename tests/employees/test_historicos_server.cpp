@@ -356,6 +356,11 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "cli_excomplprepago>cli_contrexcompl",
         // A partner's memos and its provider price list.
         "parc_obs>pessoas",              "parc_produtos>pessoas",
+        // A partner's client's link and PCMSO structure (each level a part
+        // of the one above); a training's employees and professionals.
+        "cli_parceiros>pessoas",         "cli_parlotacoes>pessoas",      "cli_parcargos>cli_parlotacoes",
+        "cli_parriscos>cli_parcargos",   "cli_parexames>cli_parcargos",  "cli_treicapfunc>cli_treicap",
+        "cli_treicapprof>cli_treicap",
         // A risk map's working rows: its addenda, environments, positions,
         // risks with their lists, measures and exams.
         "cli_mradendos>cli_mapriscos",   "cli_mrlotacoes>cli_mapriscos", "cli_mrmedcontrole>cli_mapriscos",

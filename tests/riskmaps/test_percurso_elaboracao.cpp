@@ -18,6 +18,7 @@
 #include "platform/ui/TagHint.h"
 #include "riskmaps/UCadCli_MRPPRA.h"
 #include "riskmaps/UCadIncluirRiscos.h"
+#include "riskmaps/UEstruturaMapa.h"
 #include "riskmaps/UEtapaPosterior.h"
 #include "riskmaps/UMRPPRARegras.h"
 
@@ -110,6 +111,7 @@ protected:
         QString sPesquisa;
         const char* figuraPesquisa = nullptr;
         QStringList Etapas;      // titles of the windows still to come
+        QStringList Editores;    // the environment's and position's dialogs
         QList<int> Agentes;      // chosen in the picker
         int iTagPicker = -1;     // the picker's Tag as it showed
         QString sHintPicker;
@@ -132,6 +134,11 @@ protected:
         if (auto* e = dynamic_cast<TFrmEtapaPosterior*>(d)) {
             r.Etapas << e->windowTitle();
             e->BtnOk->click();
+            return e->result();
+        }
+        if (auto* e = dynamic_cast<TFrmEstruturaMapa*>(d)) {
+            r.Editores << QString::fromLatin1(e->metaObject()->className());
+            e->BtnCancelar->click();
             return e->result();
         }
         if (auto* picker = dynamic_cast<TFrmCadIncluirRiscos*>(d)) {
@@ -246,22 +253,22 @@ TEST_F(PercursoElaboracao, APPRAsEnvironmentsPositionsAndRisksThenTheGroupsAndTh
         Respostas r;
         for (const char* ambiente : {"Fundição", "Expedição"}) {
             r.sPesquisa = QString::fromUtf8(ambiente);
-            r.figuraPesquisa = r.Etapas.isEmpty() ? "01-pesquisa-ambiente" : nullptr;
+            r.figuraPesquisa = r.Editores.isEmpty() ? "01-pesquisa-ambiente" : nullptr;
             clica(f.BtnInAmbiente, r);
             EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
         }
-        EXPECT_EQ(r.Etapas, (QStringList{QStringLiteral("Vemo® q5 - Ambiente de Trabalho"),
-                                         QStringLiteral("Vemo® q5 - Ambiente de Trabalho")}));
+        EXPECT_EQ(r.Editores, (QStringList{QStringLiteral("vemo::TFrmCadCli_MRLotacoes"),
+                                           QStringLiteral("vemo::TFrmCadCli_MRLotacoes")}));
         EXPECT_EQ(f.CdsCli_MRLotacoes->RecordCount(), 3);
         EXPECT_EQ(f.CdsCli_MRLotacoes->FieldByName(QStringLiteral("Dsc_Amb"))->AsString(), QStringLiteral("Expedição"));
         EXPECT_EQ(linhas(QStringLiteral("Cli_MRLotacoes"),
                          QStringLiteral("ID_MapRisco = %1 AND Status = 3 AND ID_Usu_Cad = %2").arg(kMapa).arg(kChefe)),
                   2);
         // The same environment again adds nothing and opens its editor.
-        r.Etapas.clear();
+        r.Editores.clear();
         clica(f.BtnInAmbiente, r);
         EXPECT_EQ(f.CdsCli_MRLotacoes->RecordCount(), 3);
-        EXPECT_EQ(r.Etapas.size(), 1);
+        EXPECT_EQ(r.Editores.size(), 1);
 
         // Two positions of the environment.
         for (const char* cargo : {"Forneiro", "Moldador"}) {

@@ -1,0 +1,294 @@
+// A client's trainings against a real server: a training and its two lists
+// are saved in one transaction; saving it released gives one S-2245 row per
+// employee with its copy in the employee row, a release after a reopening
+// gives rectifications to the employees whose event has a receipt; a release
+// that fails leaves no event; and a released training, and its lists, only
+// change by being reopened.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "clients/Clientes.h"
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kCliente = 944001;
+constexpr int kOutroCliente = 944002;
+constexpr int kTreinamento = 94401;
+constexpr int kProfissional = 944010; // an employee marked as responsible for trainings
+constexpr int kEstranho = 944011;     // marked, but neither professional nor employee here
+constexpr int kDeOutro = 944012;      // an employee of the other client
+
+class Treinamentos : public CadastrosServidor {
+public:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        clients::registraForms();
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        limpa();
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) VALUES (%1, 'Cliente Treino', 1, 0),"
+                           " (%2, 'Outro Cliente Treino', 1, 0)")
+                .arg(kCliente)
+                .arg(kOutroCliente));
+        for (int n = 1; n <= 3; ++n)
+            funcionario(kCliente, kCliente + 30 + n, QStringLiteral("Func %1").arg(n));
+        funcionario(kCliente, kProfissional, QStringLiteral("Instrutor"));
+        funcionario(kOutroCliente, kDeOutro, QStringLiteral("Func de Outro"));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Status) VALUES (%1, 'Estranho', 0)").arg(kEstranho));
+        sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, indTreiCapProf) VALUES (%1, 0), (%2, 0)")
+                .arg(kProfissional)
+                .arg(kEstranho));
+        abreListas(-1);
+    }
+
+    void TearDown() override
+    {
+        limpa();
+        CadastrosServidor::TearDown();
+    }
+
+    static void funcionario(int cliente, int id, const QString& nome)
+    {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Funcionario, Status) VALUES (%1, '%2', 1, 0)")
+                .arg(id)
+                .arg(nome));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario) VALUES (%1, %2,"
+                           " '%3')")
+                .arg(cliente)
+                .arg(id)
+                .arg(nome));
+    }
+
+    static void limpa()
+    {
+        const QString clientes = QStringLiteral("(%1, %2)").arg(kCliente).arg(kOutroCliente);
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente IN ") + clientes);
+        sql(QStringLiteral("DELETE FROM Cli_TreiCap WHERE ID_Cliente IN ") + clientes);
+        sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente IN ") + clientes);
+        sql(QStringLiteral("DELETE FROM Pess_Fisica WHERE ID_Pessoa BETWEEN %1 AND %2").arg(kCliente).arg(kCliente + 99));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa BETWEEN %1 AND %2").arg(kCliente).arg(kCliente + 99));
+    }
+
+    void abreListas(int treinamento)
+    {
+        for (ClientDataSet* ds : {&treino, &funcs, &profs})
+            ds->Close();
+        abreProvedor(treino, dm.DMClientes, QStringLiteral("DspCli_TreiCap"), {kCliente});
+        abreProvedor(funcs, dm.DMClientes, QStringLiteral("DspCli_TreiCapFunc"), {treinamento});
+        abreProvedor(profs, dm.DMClientes, QStringLiteral("DspCli_TreiCapProf"), {treinamento});
+    }
+
+    static int catalogo() { return valorSql(QStringLiteral("SELECT min(ID_TreiCap) FROM TreiCap")).toInt(); }
+
+    // A new training with these employees and the professional, saved as
+    // the form saves it: in one apply.
+    QString novo(const QList<int>& funcionarios, bool comProfissional = true)
+    {
+        treino.Append();
+        treino.FieldByName(QStringLiteral("ID_CliTreiCap"))->SetAsInteger(kTreinamento);
+        treino.FieldByName(QStringLiteral("ID_Cliente"))->SetAsInteger(kCliente);
+        treino.FieldByName(QStringLiteral("ID_TreiCap"))->SetAsInteger(catalogo());
+        treino.FieldByName(QStringLiteral("dtTreiCap"))->SetValue(QDate(2026, 3, 2));
+        treino.FieldByName(QStringLiteral("durTreiCap"))->SetAsInteger(8);
+        treino.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+        treino.Post();
+        for (int f : funcionarios)
+            incluiFuncionario(f);
+        if (comProfissional)
+            incluiProfissional(kProfissional);
+        return aplicaComComando({&treino, &funcs, &profs}, QString());
+    }
+
+    void incluiFuncionario(int f)
+    {
+        funcs.Append();
+        funcs.FieldByName(QStringLiteral("ID_CliTreiCap"))->SetAsInteger(kTreinamento);
+        funcs.FieldByName(QStringLiteral("ID_Funcionario"))->SetAsInteger(f);
+        funcs.Post();
+    }
+
+    void incluiProfissional(int p)
+    {
+        profs.Append();
+        profs.FieldByName(QStringLiteral("ID_CliTreiCap"))->SetAsInteger(kTreinamento);
+        profs.FieldByName(QStringLiteral("ID_Profissional"))->SetAsInteger(p);
+        profs.FieldByName(QStringLiteral("tpProf"))->SetAsInteger(1);
+        profs.Post();
+    }
+
+    // The training's status changed and saved (with whatever the lists hold).
+    QString status(int s)
+    {
+        EXPECT_TRUE(treino.Locate(QStringLiteral("ID_CliTreiCap"), kTreinamento));
+        treino.Edit();
+        treino.FieldByName(QStringLiteral("Status"))->SetAsInteger(s);
+        treino.Post();
+        return aplicaComComando({&treino, &funcs, &profs}, QString());
+    }
+
+    static int eventos(const QString& condicao = QStringLiteral("true"))
+    {
+        return linhas(QStringLiteral("eSocial_Eventos"),
+                      QStringLiteral("codEvento = 2245 AND ID_Registro = %1 AND %2").arg(kTreinamento).arg(condicao));
+    }
+
+    static QList<int> funcionarios() { return {kCliente + 31, kCliente + 32, kCliente + 33}; }
+
+    ClientDataSet treino, funcs, profs;
+};
+
+TEST_F(Treinamentos, AReleaseGivesOneEventPerEmployeeAndAReleaseAfterReopeningRectifies)
+{
+    ASSERT_EQ(novo(funcionarios()), QString());
+    EXPECT_EQ(linhas(QStringLiteral("Cli_TreiCapFunc"), QStringLiteral("ID_CliTreiCap = %1").arg(kTreinamento)), 3);
+    EXPECT_EQ(eventos(), 0) << "a training not released has no event";
+
+    ASSERT_EQ(status(2), QString());
+    EXPECT_EQ(eventos(), 3);
+    for (int f : funcionarios()) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(eventos(QStringLiteral("ID_RegFilho = %1 AND ID_Funcionario = %1 AND ID_Cliente = %2 AND Situacao = 1"
+                                         " AND Status = 1 AND indRetif = 1 AND tpOperacao = 1")
+                              .arg(f)
+                              .arg(kCliente)),
+                  1);
+        // The employee row keeps a copy of its event.
+        EXPECT_EQ(linhas(QStringLiteral("Cli_TreiCapFunc TF JOIN eSocial_Eventos EE ON EE.ID_EveSocial = TF.ID_EvS2245"),
+                         QStringLiteral("TF.ID_CliTreiCap = %1 AND TF.ID_Funcionario = %2 AND EE.ID_RegFilho = %2"
+                                        " AND TF.SituacaoS2245 = 1 AND TF.StatusS2245 = 1 AND TF.tpOperacaoS2245 = 1")
+                             .arg(kTreinamento)
+                             .arg(f)),
+                  1);
+    }
+    // The list shows them as the editor will.
+    abreListas(kTreinamento);
+    EXPECT_EQ(funcs.RecordCount(), 3);
+    EXPECT_EQ(funcs.FieldByName(QStringLiteral("StatusS2245"))->AsInteger(), 1);
+    EXPECT_FALSE(funcs.FieldByName(QStringLiteral("Nome_Funcionario"))->AsString().isEmpty());
+
+    // The transmission component sent the first two (receipts); the third
+    // is still waiting.
+    sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 4, nrRecibo = '1.2.' || ID_RegFilho WHERE codEvento = 2245"
+                       " AND ID_Registro = %1 AND ID_RegFilho IN (%2, %3)")
+            .arg(kTreinamento)
+            .arg(kCliente + 31)
+            .arg(kCliente + 32));
+    ASSERT_EQ(status(1), QString());
+    EXPECT_EQ(eventos(), 3) << "reopening creates nothing";
+    ASSERT_EQ(status(2), QString());
+    EXPECT_EQ(eventos(), 5);
+    for (int f : {kCliente + 31, kCliente + 32}) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(eventos(QStringLiteral("ID_RegFilho = %1 AND indRetif = 2 AND nrReciboRetif = '1.2.%1'"
+                                         " AND Situacao = 1 AND Status = 1")
+                              .arg(f)),
+                  1);
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT EE.indRetif FROM Cli_TreiCapFunc TF JOIN eSocial_Eventos EE"
+                                          " ON EE.ID_EveSocial = TF.ID_EvS2245 WHERE TF.ID_CliTreiCap = %1"
+                                          " AND TF.ID_Funcionario = %2")
+                               .arg(kTreinamento)
+                               .arg(f))
+                      .toInt(),
+                  2);
+    }
+    EXPECT_EQ(eventos(QStringLiteral("ID_RegFilho = %1").arg(kCliente + 33)), 1)
+        << "an event still waiting to be sent is the one to send";
+}
+
+TEST_F(Treinamentos, AReleaseThatFailsLeavesNoEvent)
+{
+    // Without professionals the release is refused.
+    ASSERT_EQ(novo(funcionarios(), false), QString());
+    EXPECT_NE(status(2), QString());
+    EXPECT_EQ(eventos(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Cli_TreiCap WHERE ID_CliTreiCap = %1").arg(kTreinamento)).toInt(),
+              0);
+    treino.CancelUpdates();
+    // A release sent with a change of its list: the list part is refused
+    // after the training's, and nothing of the apply stays.
+    incluiProfissional(kProfissional);
+    ASSERT_EQ(aplicaComComando({&profs}, QString()), QString());
+    EXPECT_TRUE(treino.Locate(QStringLiteral("ID_CliTreiCap"), kTreinamento));
+    treino.Edit();
+    treino.FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
+    treino.Post();
+    funcs.First();
+    funcs.Delete();
+    const QString recusa = aplicaComComando({&treino, &funcs}, QString());
+    EXPECT_TRUE(recusa.contains(QStringLiteral("Retificar Evento"))) << recusa.toStdString();
+    EXPECT_EQ(eventos(), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_TreiCapFunc"), QStringLiteral("ID_CliTreiCap = %1").arg(kTreinamento)), 3);
+}
+
+TEST_F(Treinamentos, ANewTrainingIsSavedWholeOrNotAtAll)
+{
+    // An employee of another client in the list: neither the training nor
+    // its lists are saved.
+    const QString recusa = novo({kCliente + 31, kDeOutro});
+    EXPECT_TRUE(recusa.contains(QStringLiteral("não é funcionário do cliente"))) << recusa.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Cli_TreiCap"), QStringLiteral("ID_CliTreiCap = %1").arg(kTreinamento)), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_TreiCapFunc"), QStringLiteral("ID_CliTreiCap = %1").arg(kTreinamento)), 0);
+}
+
+TEST_F(Treinamentos, WhatAReleasedTrainingAndItsListsRefuse)
+{
+    ASSERT_EQ(novo(funcionarios()), QString());
+    struct Caso {
+        const char* nome;
+        int statusAntes;
+        std::function<void(Treinamentos&)> muda;
+        bool aceito;
+    };
+    const auto campo = [](const char* c, const QVariant& v) {
+        return [c, v](Treinamentos& t) {
+            EXPECT_TRUE(t.treino.Locate(QStringLiteral("ID_CliTreiCap"), kTreinamento));
+            t.treino.Edit();
+            t.treino.FieldByName(QString::fromLatin1(c))->SetValue(v);
+            t.treino.Post();
+        };
+    };
+    const Caso casos[] = {
+        {"released: the duration", 2, campo("durTreiCap", 4), false},
+        {"released: back to never released", 2, campo("Status", 0), false},
+        {"released: an employee added", 2, [](Treinamentos& t) { t.incluiFuncionario(kProfissional); }, false},
+        {"released: a professional removed",
+         2,
+         [](Treinamentos& t) {
+             t.profs.First();
+             t.profs.Delete();
+         },
+         false},
+        {"reopened: the duration", 1, campo("durTreiCap", 4), true},
+        {"reopened: back to never released", 1, campo("Status", 0), false},
+        {"reopened: a professional neither professional nor employee here",
+         1,
+         [](Treinamentos& t) { t.incluiProfissional(kEstranho); },
+         false},
+        {"reopened: an employee of the client who gives trainings added",
+         1,
+         [](Treinamentos& t) { t.incluiFuncionario(kProfissional); },
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sql(QStringLiteral("UPDATE Cli_TreiCap SET Status = %1, durTreiCap = 8 WHERE ID_CliTreiCap = %2")
+                .arg(c.statusAntes)
+                .arg(kTreinamento));
+        sql(QStringLiteral("DELETE FROM Cli_TreiCapFunc WHERE ID_CliTreiCap = %1 AND ID_Funcionario = %2")
+                .arg(kTreinamento)
+                .arg(kProfissional));
+        abreListas(kTreinamento);
+        c.muda(*this);
+        const QString recusa = aplicaComComando({&treino, &funcs, &profs}, QString());
+        EXPECT_EQ(recusa.isEmpty(), c.aceito) << recusa.toStdString();
+    }
+}
+
+} // namespace
