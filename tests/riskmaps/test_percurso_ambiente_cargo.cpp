@@ -190,22 +190,7 @@ TEST_F(PercursoAmbienteCargo, AnEnvironmentAndAPositionDescribedThenTheRecommend
     // The map's editor opened from the client record; noEditor runs in it.
     std::function<void(TFrmCadCli_MRPPRA&)> noEditor;
     const auto elabora = [&](QWidget* TFrmCadCli_MapRiscos::*pagina, QPushButton* TFrmCadCli_MapRiscos::*botao) {
-        bool visto = false;
-        noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& m) {
-            m.PgcMap_Riscos->setCurrentWidget(m.*pagina);
-            ModalScope editor([&](QDialog* e) {
-                auto* f = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
-                if (!f)
-                    return int(mrCancel);
-                visto = true;
-                noEditor(*f);
-                f->done(mrOk);
-                return f->result();
-            });
-            log.clear();
-            (m.*botao)->click();
-        });
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        noEditorDoMapa(*frm, kLocal, kMapa, pagina, botao, noEditor);
     };
     // The environment's (or position's) dialog opened by its Edit button.
     const auto noDialogo = [&](QPushButton* botao, const std::function<void(QDialog*)>& fn) {

@@ -220,22 +220,9 @@ TEST_F(PercursoExames, ThePCMSOsExamsOfAPositionAndTheMapsSafetyAndHealthActions
     // the programme's editor from its button; noEditor runs in it.
     std::function<void(TFrmCadCli_MRPPRA&)> noEditor;
     const auto elabora = [&](bool bPCMSO) {
-        bool visto = false;
-        noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& m) {
-            m.PgcMap_Riscos->setCurrentWidget(bPCMSO ? m.TbsPCMSO : m.TbsPPRA);
-            ModalScope editor([&](QDialog* e) {
-                auto* f = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
-                if (!f)
-                    return int(mrCancel);
-                visto = true;
-                noEditor(*f);
-                f->done(mrOk);
-                return f->result();
-            });
-            log.clear();
-            (bPCMSO ? m.BtnElaborarPCMSO : m.BtnElaborarPPRA)->click();
-        });
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        noEditorDoMapa(*frm, kLocal, kMapa, bPCMSO ? &TFrmCadCli_MapRiscos::TbsPCMSO : &TFrmCadCli_MapRiscos::TbsPPRA,
+                       bPCMSO ? &TFrmCadCli_MapRiscos::BtnElaborarPCMSO : &TFrmCadCli_MapRiscos::BtnElaborarPPRA,
+                       noEditor);
     };
 
     // --- The PPRA: two safety actions ---
