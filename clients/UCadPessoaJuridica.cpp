@@ -363,10 +363,7 @@ void TFrmCadPessoaJuridica::pIncluiProdutosPesquisa(ClientDataSet* Lista, qint16
     // The product list takes its prices from table 1.
     DM1->CdsEmpConn->SetTag(1);
     produtos->SetTag(iModulo);
-    const QVariant cadGeral = DM1->CdsCfgConn->Active() && DM1->CdsCfgConn->FindField(QStringLiteral("CA_CadGeral"))
-                                  ? DM1->CdsCfgConn->FieldByName(QStringLiteral("CA_CadGeral"))->Value()
-                                  : QVariant();
-    const qint16 manutencao = cadGeral.isValid() && !cadGeral.isNull() && cadGeral.toInt() != 0 ? 1 : 0;
+    const qint16 manutencao = fManutencaoCadGeral();
     if (fPesquisar(iModulo, produtos, FiltroPesquisa{sFiltro}, QStringLiteral("Descrição"), sTitulo, manutencao, 1, 0)
         != mrOk)
         return;

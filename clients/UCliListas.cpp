@@ -834,11 +834,7 @@ void TListasCliente::pMostraFuncionario(int iID_Funcionario)
 void TListasCliente::pIncluiCatalogo(ListaCliente& Lista, qint16 iModulo)
 {
     ClientDataSet* catalogo = iModulo == 1 ? DM1->CdsCNAE : iModulo == 7 ? DM1->CdsEPI : DM1->CdsEPC;
-    bool manutencao = true;
-    if (iModulo != 1) {
-        const QVariant cadGeral = DM1->CdsCfgConn->Active() ? valor(DM1->CdsCfgConn, "CA_CadGeral") : QVariant();
-        manutencao = cadGeral.isValid() && cadGeral.toInt() != 0;
-    }
+    const bool manutencao = iModulo == 1 || fManutencaoCadGeral() != 0;
     const QString titulo = iModulo == 1 ? QStringLiteral("CNAE")
         : iModulo == 7                  ? QStringLiteral("Equipamentos de Proteção Individual - EPIs")
                                         : QStringLiteral("Equipamentos de Proteção Coletiva - EPCs");

@@ -109,6 +109,7 @@ TFrmCadMed_ControleCfg::TFrmCadMed_ControleCfg(QWidget* parent) : FormBase(paren
     links->addWidget(LbMetodologia);
     links->addStretch(1);
     links->addWidget(LbCopiar);
+    links->addSpacing(12);
     links->addWidget(LbLimpar);
     grade->addLayout(links, 7, 0, 1, 4);
     grade->addWidget(DBMemoMetodologia, 8, 0, 1, 4);
@@ -148,6 +149,12 @@ void TFrmCadMed_ControleCfg::FormShow()
     } else if (LbMedControle->text() == kRotuloSeguranca) {
         SetCaption(QStringLiteral("Ação Preventiva e Corretivas - Segurança"));
     }
+
+    // The master's id shown whole (a site's registration number is longer
+    // than an id).
+    const int largura = EdID_Mestre->fontMetrics().horizontalAdvance(EdID_Mestre->text()) + 16;
+    EdID_Mestre->setMaximumWidth(qMax(80, largura));
+    EdID_Mestre->setMinimumWidth(qMin(largura, 200));
 
     ClientDataSet* ds = Medida();
     pMostraAuditoria(ds, Painel.EdUsu_Cad, Painel.EdDta_Cad);

@@ -50,6 +50,26 @@ protected:
     }
 };
 
+// Enter in an edit acts as Tab.
+class EnterProximo : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(event)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(watched, &tab);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
 // Ignores typed characters; the Delete key still reaches the control.
 class SoEscolha : public QObject {
 public:
@@ -429,6 +449,11 @@ void pLigaEnterSaiEVolta(std::initializer_list<QLineEdit*> Edits)
 {
     for (QLineEdit* e : Edits)
         e->installEventFilter(new EnterSaiEVolta(e));
+}
+
+void pLigaEnterProximo(QLineEdit* Edit)
+{
+    Edit->installEventFilter(new EnterProximo(Edit));
 }
 
 void pCtrlASelecionaTodos(DBGrid* Grid)

@@ -160,6 +160,9 @@ bool fEscreveCampo(DataAwareControl* Controle, const QVariant& Valor);
 void pEnterSaiEVolta(QLineEdit* Edit);
 // Consumes Enter in each edit and runs pEnterSaiEVolta instead.
 void pLigaEnterSaiEVolta(std::initializer_list<QLineEdit*> Edits);
+// Enter in the edit moves to the next control, as Tab does (leaving runs the
+// edit's own exit check, which may keep the focus there).
+void pLigaEnterProximo(QLineEdit* Edit);
 
 // Ctrl+A selects every row of the grid (pSelecionaTodos).
 void pCtrlASelecionaTodos(DBGrid* Grid);

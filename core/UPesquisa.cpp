@@ -9,6 +9,7 @@
 #include "UUtilitarios.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
@@ -365,6 +366,13 @@ int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa&
         }
     }
     return ShowModal(frm.get());
+}
+
+qint16 fManutencaoCadGeral()
+{
+    const ClientDataSet* cfg = DM1->CdsCfgConn;
+    const Field* f = cfg->Active() ? cfg->FindField(QStringLiteral("CA_CadGeral")) : nullptr;
+    return f && !f->IsNull() && f->AsInteger() != 0 ? 1 : 0;
 }
 
 } // namespace vemo

@@ -107,4 +107,9 @@ int fPesquisar(qint16 iModulo, ClientDataSet* CdsPesquisa, const FiltroPesquisa&
                const QString& sCaption, qint16 iManutencao, qint16 iSemEdicao, qint16 iSelecaoUnica,
                const QString& sTexto = QString());
 
+// The iManutencao of a search over a general register opened outside the
+// main menu: 0 (consult only) when the setting "CA_CadGeral" forbids
+// changing the registers there (stored 0), else 1.
+qint16 fManutencaoCadGeral();
+
 } // namespace vemo

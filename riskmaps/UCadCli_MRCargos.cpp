@@ -113,6 +113,7 @@ void TFrmCadCli_MRCargos::pMontaGeral()
 
     rotulo("LbCod_CBO", QStringLiteral("CBO"), 1, 0);
     MaskEdCod_CBO = MakeNamed<MaskEdit>(TbsGeral, "MaskEdCod_CBO");
+    pLigaEnterProximo(MaskEdCod_CBO);
     g->addWidget(MaskEdCod_CBO, 3, 0);
     LbPesqCBO = fLinkMapa(TbsGeral, "LbPesqCBO", QStringLiteral("Pesquisar"));
     g->addWidget(LbPesqCBO, 3, 1);
@@ -169,6 +170,7 @@ void TFrmCadCli_MRCargos::pMontaGeral()
     hj->addWidget(LbX);
     hj->addWidget(DBEdRegRevezaY);
     CmbTipo_Reveza = MakeNamed<QComboBox>(GrbAmbienteLevantamento, "CmbTipo_Reveza");
+    pIgnoraDigitacao(CmbTipo_Reveza);
     CmbTipo_Reveza->addItems(fItensReveza());
     hj->addWidget(CmbTipo_Reveza);
     LbUnidade = MakeLabel(GrbAmbienteLevantamento, "LbUnidade", QStringLiteral("hh:mm"));
@@ -185,6 +187,7 @@ void TFrmCadCli_MRCargos::pMontaGeral()
     DBEdPosicao = edit("DBEdPosicao", "Posicao", DsLinha, 5, 0);
     rotulo("LbGFIP", QStringLiteral("Código GFIP"), 5, 1, 5);
     CmbGFIP = MakeNamed<QComboBox>(TbsGeral, "CmbGFIP");
+    pIgnoraDigitacao(CmbGFIP);
     CmbGFIP->addItems(fItensGFIP());
     CmbGFIP->setMinimumContentsLength(40);
     CmbGFIP->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -194,6 +197,7 @@ void TFrmCadCli_MRCargos::pMontaGeral()
     g->addWidget(DBRgpStatus, 12, 0, 2, 3);
     rotulo("LbLevantamento", QStringLiteral("Levantamento"), 6, 3);
     CmbLevantamento = MakeNamed<QComboBox>(TbsGeral, "CmbLevantamento");
+    pIgnoraDigitacao(CmbLevantamento);
     g->addWidget(CmbLevantamento, 13, 3);
     DBCkbOpc_Adendo = MakeNamed<DBCheckBox>(TbsGeral, "DBCkbOpc_Adendo");
     DBCkbOpc_Adendo->setText(QStringLiteral("Desativar"));

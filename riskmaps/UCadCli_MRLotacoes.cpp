@@ -143,6 +143,7 @@ void TFrmCadCli_MRLotacoes::pMontaGeral()
                         DsLinha, "Posicao", 1, 0);
     g->addWidget(MakeLabel(TbsGeral, "LbLevantamento", QStringLiteral("Levantamento")), 2, 1);
     CmbLevantamento = MakeNamed<QComboBox>(TbsGeral, "CmbLevantamento");
+    pIgnoraDigitacao(CmbLevantamento);
     g->addWidget(CmbLevantamento, 3, 1);
     DBCkbOpc_Adendo = MakeNamed<DBCheckBox>(TbsGeral, "DBCkbOpc_Adendo");
     DBCkbOpc_Adendo->setText(QStringLiteral("Desativar"));

@@ -1,9 +1,13 @@
 #include "UCadCli_MRPPRA.h"
 
+#include "UAcoesMapaRegras.h"
 #include "UCadCli_MRCargos.h"
+#include "UCadCli_MRExames.h"
 #include "UCadCli_MRLotacoes.h"
 #include "UCadIncluirRiscos.h"
 #include "UEtapaPosterior.h"
+#include "UMRExamesRegras.h"
+#include "UMedidasMapa.h"
 #include "UMRPPRARegras.h"
 #include "UMapaRiscosRegras.h"
 #include "UMapaRiscosTabelas.h"
@@ -14,7 +18,9 @@
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UEscolheArquivo.h"
+#include "config/UCadMed_ControleCfg.h"
 #include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
 #include "core/UPesquisa.h"
 #include "core/UPesquisaServidor.h"
 #include "core/UUtilitarios.h"
@@ -158,8 +164,12 @@ TFrmCadCli_MRPPRA::TFrmCadCli_MRPPRA(QWidget* parent) : FormBase(parent)
     CdsCli_MRRiscos = fConjunto("Cli_MRRiscos");
     CdsCli_MRExames = fConjunto("Cli_MRExames");
     CdsCli_MRMedControle = fConjunto("Cli_MRMedControle");
-    for (ClientDataSet* ds : {CdsCli_MRLotacoes, CdsCli_MRCargos, CdsCli_MRRiscos})
+    for (ClientDataSet* ds : {CdsCli_MRLotacoes, CdsCli_MRCargos, CdsCli_MRRiscos, CdsCli_MRExames})
         ds->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) { ownerData = m_comando; };
+    // Every change of an exam row, here or in the exam's dialog, passes the
+    // exams' row guard.
+    CdsCli_MRExames->BeforeInsert = CdsCli_MRExames->BeforeEdit = CdsCli_MRExames->BeforeDelete =
+        [this](ClientDataSet&) { pGuardaExame(); };
     CdsCli_MRLotacoes->AfterScroll = [this](ClientDataSet&) {
         if (!m_suspenso)
             pDepoisAmbiente();
@@ -207,28 +217,13 @@ TFrmCadCli_MRPPRA::TFrmCadCli_MRPPRA(QWidget* parent) : FormBase(parent)
     pMontaFachada(TbsFachada);
     PgcPrincipal->addTab(TbsFachada, QStringLiteral("Foto da Fachada"));
 
-    // The safety and health actions come with their own version.
-    const auto paginaAcoes = [this](QWidget*& Pagina, const char* sNome, const QString& sTitulo) {
-        Pagina = new QWidget(PgcPrincipal);
-        Pagina->setObjectName(QString::fromLatin1(sNome));
-        auto* v = new QVBoxLayout(Pagina);
-        auto* b = MakeButton(Pagina, (QByteArray("Btn") + sNome).constData(), sTitulo + QStringLiteral("..."));
-        connect(b, &QPushButton::clicked, this, [this, sTitulo] {
-            Guard([&] {
-                pEtapaPosterior(sTitulo, QStringLiteral("As ações do mapeamento de riscos (medidas de controle do "
-                                                        "mapeamento como um todo) deste programa."));
-            });
-        });
-        v->addWidget(b, 0, Qt::AlignLeft);
-        v->addStretch(1);
-        PgcPrincipal->addTab(Pagina, sTitulo);
-    };
-    paginaAcoes(TbsAcoesSeguranca, "TbsAcoesSeguranca", QStringLiteral("Ações e Metas de Segurança"));
+    PgcPrincipal->addTab(fPaginaAcoes(TbsAcoesSeguranca, "TbsAcoesSeguranca", false),
+                         QStringLiteral("Ações e Metas de Segurança"));
     PgcPrincipal->addTab(fPaginaMemo(TbsParecerPPRA, DBMemoConc_PPRA, "TbsParecerPPRA", "Conc_PPRA"),
                          QStringLiteral("Parecer Técnico PPRA"));
     PgcPrincipal->addTab(fPaginaMemo(TbsConcLTCAT, DBMemoConc_LTCAT, "TbsConcLTCAT", "Conc_LTCAT"),
                          QStringLiteral("Conclusão LTCAT"));
-    paginaAcoes(TbsAcoesSaude, "TbsAcoesSaude", QStringLiteral("Ações de Saúde"));
+    PgcPrincipal->addTab(fPaginaAcoes(TbsAcoesSaude, "TbsAcoesSaude", true), QStringLiteral("Ações de Saúde"));
     PgcPrincipal->addTab(fPaginaMemo(TbsConcPCMSO, DBMemoConc_PCMSO, "TbsConcPCMSO", "Conc_PCMSO"),
                          QStringLiteral("Conclusão PCMSO"));
     connect(PgcPrincipal, &QTabWidget::currentChanged, this, [this](int i) { Guard([&] { pEntraPagina(i); }); });
@@ -378,21 +373,19 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
     liga(BtnEdCargo, [this] { pEditaCargo(); });
     liga(BtnInInferior, [this] {
         if (PgcInferior->currentWidget() == TbsExames)
-            pEtapaPosterior(QStringLiteral("Exames Complementares"),
-                            QStringLiteral("A inclusão dos exames solicitados para o cargo."));
+            pIncluirExames();
         else
             pIncluirRiscos();
     });
     liga(BtnExInferior, [this] {
         if (PgcInferior->currentWidget() == TbsExames)
-            pEtapaPosterior(QStringLiteral("Exames Complementares"),
-                            QStringLiteral("A exclusão de um exame solicitado para o cargo."));
+            pExcluirExame();
         else
             pExcluirRisco();
     });
     liga(BtnEdInferior, [this] {
         if (PgcInferior->currentWidget() == TbsExames)
-            pEtapaPosterior(QStringLiteral("Exames por Cargo"), QStringLiteral("O cadastro do exame solicitado."));
+            pEditarExame();
         else
             pEtapaPosterior(QStringLiteral("Fator de Risco"),
                             QStringLiteral("A avaliação do fator de risco (%1) do cargo.")
@@ -568,6 +561,7 @@ void TFrmCadCli_MRPPRA::FormShow()
     GrbInferior->setTitle(grupo ? QStringLiteral("Fatores de Riscos GHE") : QStringLiteral("Fatores de Riscos"));
     PgcPrincipal->setCurrentIndex(pgEstrutura);
     pEntraInferior();
+    pHabBotoesAcoes();
 }
 
 bool TFrmCadCli_MRPPRA::FormCloseQuery()
@@ -751,6 +745,10 @@ void TFrmCadCli_MRPPRA::pEntraPagina(int iPagina)
     pAplicaAdicional();
     if (iPagina == pgFachada) {
         pMostraFachada();
+        return;
+    }
+    if (iPagina == pgAcoesSeguranca || iPagina == pgAcoesSaude) {
+        pEntraAcoes(iPagina == pgAcoesSaude);
         return;
     }
     if (iPagina > pgAcoesSeguranca && !CdsCli_MRAd->Active())
@@ -1115,6 +1113,261 @@ void TFrmCadCli_MRPPRA::pExcluirRisco()
     ds->Delete();
     pAplica(ds, QString());
     pHabBotoes();
+}
+
+// --- The exams of a position ---------------------------------------------------------------
+
+void TFrmCadCli_MRPPRA::pGuardaExame()
+{
+    ContextoGuardaExame c;
+    c.iModo = Modo();
+    c.iStatus_PCMSO = fInteiroCampo(m_ctx.CdsMapa, "Status_PCMSO");
+    c.iStatus_PCMSOAdendo = fInteiroCampo(m_ctx.CdsAdendo, "Status_PCMSO");
+    c.iLevantamento = Levantamento();
+    c.iCargoAdendoSeq = fInteiroCampo(CdsCli_MRCargos, "ID_AdendoSeq");
+    c.iCargoStatus = fInteiroCampo(CdsCli_MRCargos, "Status");
+    c.iCargoOpcAdendo = fInteiroCampo(CdsCli_MRCargos, "Opc_Adendo");
+    if (fRecusaExame(c))
+        MsgBoxAbort(fMsgSomenteConsulta());
+}
+
+void TFrmCadCli_MRPPRA::pIncluirExames()
+{
+    pGuardaExame();
+    ClientDataSet* produtos = DM1->CdsProdutos;
+    ClientDataSet* escolhidos = DM1->CdsTmp;
+    ClientDataSet* ds = CdsCli_MRExames;
+    const auto fim = qScopeGuard([&] {
+        escolhidos->Close();
+        produtos->Close();
+        ds->SetFiltered(false);
+        Guard([this] { pHabBotoes(); });
+    });
+    produtos->SetTag(4);
+    if (fPesquisar(4, produtos, FiltroPesquisa{fFiltroExamesPCMSO()}, QStringLiteral("Descrição"),
+                   QStringLiteral("Exames Complementares"), fManutencaoCadGeral(), 1, 0)
+        != mrOk)
+        Abort();
+    CursorEspera espera;
+    QList<ExameExistente> existentes;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        existentes << ExameExistente{fInteiroCampo(ds, "ID_Exame"), fInteiroCampo(ds, "Status"),
+                                     fInteiroCampo(ds, "ID_AdendoSeq")};
+    const int levantamento = Levantamento();
+    const int usuario = fIDUsuarioLogado();
+    int ultimo = 0;
+    for (escolhidos->First(); !escolhidos->Eof(); escolhidos->Next()) {
+        const int exame = fInteiroCampo(escolhidos, "ID_Produto");
+        if (exame <= 0)
+            continue;
+        switch (fInclusaoExame(exame, levantamento, existentes)) {
+        case DecisaoExame::JaAtivo:
+            MsgBox(fMsgExameAtivo(fValorCampo(escolhidos, "Descricao").toString()));
+            continue;
+        case DecisaoExame::JaListado:
+            continue;
+        case DecisaoExame::Inclui:
+            break;
+        }
+        const QVariant obrigDem = fValorCampo(escolhidos, "Obrig_Dem");
+        // The price as the search shows it, when it shows one (the server
+        // reads its own).
+        const Field* preco = escolhidos->FindField(QStringLiteral("Vlr_Venda"));
+        const QString comando =
+            fComandoExameIncluido(m_ctx.iContrato, exame, preco ? preco->Value() : QVariant(), usuario);
+        ds->Append();
+        pDefine(ds, QStringLiteral("ID_MapRisco"), fMapa());
+        pDefine(ds, QStringLiteral("ID_Lotacao"), fInteiroCampo(CdsCli_MRLotacoes, "ID_Lotacao"));
+        pDefine(ds, QStringLiteral("ID_Cargo"), fInteiroCampo(CdsCli_MRCargos, "ID_Cargo"));
+        pDefine(ds, QStringLiteral("ID_Exame"), exame);
+        for (const char* campo : {"ID_Levantamento", "ID_Adendo", "ID_AdendoSeq"})
+            pDefine(ds, QString::fromLatin1(campo), levantamento);
+        for (const auto& [campo, v] : fPadroesNovoExame(obrigDem, obrigDem))
+            pDefine(ds, campo, v);
+        pDefine(ds, QStringLiteral("ID_Usu_Cad"), usuario);
+        ds->Post();
+        pAplica(ds, comando);
+        existentes << ExameExistente{exame, 2, levantamento};
+        ultimo = exame;
+    }
+    pAbreExames();
+    if (ultimo > 0)
+        ds->Locate(QStringLiteral("ID_Exame"), ultimo);
+}
+
+void TFrmCadCli_MRPPRA::pEditarExame()
+{
+    ClientDataSet* ds = CdsCli_MRExames;
+    if (vazio(ds))
+        return;
+    ContextoExameCargo c;
+    c.sAmbiente = fValorCampo(CdsCli_MRLotacoes, "Dsc_Amb").toString();
+    c.sCargo = fValorCampo(CdsCli_MRCargos, "Dsc_Cargo").toString();
+    c.iLevantamento = Levantamento();
+    c.iMarcaExames = Tag(LbRiscosExames);
+    c.iStatus_PCMSO = Modo() == kModoAdendoPCMSO ? fInteiroCampo(m_ctx.CdsAdendo, "Status_PCMSO")
+                                                 : fInteiroCampo(m_ctx.CdsMapa, "Status_PCMSO");
+    c.iCargoAdendoSeq = fInteiroCampo(CdsCli_MRCargos, "ID_AdendoSeq");
+    c.iCargoOpcAdendo = fInteiroCampo(CdsCli_MRCargos, "Opc_Adendo");
+    const auto fim = qScopeGuard([this] { Guard([this] { pHabBotoes(); }); });
+    TFrmCadCli_MRExames dlg(this);
+    dlg.DsLinha->SetDataSet(ds);
+    dlg.pAbreSobre(c);
+    ShowModal(&dlg);
+}
+
+void TFrmCadCli_MRPPRA::pExcluirExame()
+{
+    ClientDataSet* ds = CdsCli_MRExames;
+    if (vazio(ds))
+        return;
+    pGuardaExame();
+    if (fRecusaExcluirExame(fInteiroCampo(ds, "ID_Exame")))
+        MsgBoxAbort(fMsgExcluirExameClinico());
+    const auto fim = qScopeGuard([this] { Guard([this] { pHabBotoes(); }); });
+    pExcluiSelecionados(ds, DBGridInferior, true);
+}
+
+// --- The map's safety goals and health actions ----------------------------------------------
+
+QWidget* TFrmCadCli_MRPPRA::fPaginaAcoes(QWidget*& Pagina, const char* sNome, bool bSaude)
+{
+    Pagina = new QWidget(PgcPrincipal);
+    Pagina->setObjectName(QString::fromLatin1(sNome));
+    auto* v = new QVBoxLayout(Pagina);
+    DBGrid*& grid = bSaude ? DBGridAcoesSaude : DBGridAcoesSeguranca;
+    grid = MakeNamed<DBGrid>(Pagina, bSaude ? "DBGridAcoesSaude" : "DBGridAcoesSeguranca");
+    grid->setDataSource(new DataSource(CdsCli_MRMedControle, this));
+    grid->SetReadOnly(true);
+    grid->SetMultiSelect(true);
+    pCtrlASelecionaTodos(grid);
+    v->addWidget(grid, 1);
+    QPushButton*& ed = bSaude ? BtnEdAcoesSaude : BtnEdAcoesSeguranca;
+    QPushButton*& in = bSaude ? BtnInAcoesSaude : BtnInAcoesSeguranca;
+    QPushButton*& ex = bSaude ? BtnExAcoesSaude : BtnExAcoesSeguranca;
+    v->addWidget(fBotoes(Pagina, ed, in, ex, bSaude ? "AcoesSaude" : "AcoesSeguranca"));
+    connect(in, &QPushButton::clicked, this, [this, bSaude] { Guard([&] { pIncluirAcoes(bSaude); }); });
+    connect(ed, &QPushButton::clicked, this, [this, bSaude] { Guard([&] { pEditarAcao(bSaude); }); });
+    connect(ex, &QPushButton::clicked, this, [this, bSaude] { Guard([&] { pExcluirAcoes(bSaude); }); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [ed] {
+        if (ed->isEnabled())
+            ed->click();
+    });
+    return Pagina;
+}
+
+void TFrmCadCli_MRPPRA::pEntraAcoes(bool bSaude)
+{
+    ClientDataSet* ds = CdsCli_MRMedControle;
+    if (!ds->Active()) {
+        pAbreCom(ds, {{QStringLiteral("ID_MapRisco"), fMapa()},
+                      {QStringLiteral("ID_Lotacao"), 0},
+                      {QStringLiteral("ID_Cargo"), 0},
+                      {QStringLiteral("ID_Agente"), 0},
+                      {QStringLiteral("ID_Levantamento"), Levantamento()}});
+        for (DBGrid* g : {DBGridAcoesSeguranca, DBGridAcoesSaude}) {
+            g->SetColumns({QStringLiteral("Dsc_MedControle"), QStringLiteral("ID_MedControle")},
+                          {QStringLiteral("Descrição"), QStringLiteral("ID")});
+            pAjustaColunas(g, 0);
+        }
+    }
+    ds->SetFilter(fFiltroAcoesMapa(bSaude));
+    ds->SetFiltered(true);
+    ds->First();
+    pHabBotoesAcoes();
+}
+
+void TFrmCadCli_MRPPRA::pHabBotoesAcoes()
+{
+    const bool linhas = !vazio(CdsCli_MRMedControle);
+    for (QPushButton* b : {BtnEdAcoesSeguranca, BtnExAcoesSeguranca, BtnEdAcoesSaude, BtnExAcoesSaude})
+        b->setEnabled(linhas);
+}
+
+void TFrmCadCli_MRPPRA::pGuardaAcoes(bool bSaude)
+{
+    if (fRecusaAcoesMapa(Modo(), Editavel(), bSaude))
+        MsgBoxAbort(fMsgSomenteConsulta());
+}
+
+void TFrmCadCli_MRPPRA::pIncluirAcoes(bool bSaude)
+{
+    pEntraAcoes(bSaude);
+    ClientDataSet* catalogo = DM1->CdsMed_Controle;
+    ClientDataSet* escolhidas = DM1->CdsTmp;
+    ClientDataSet* ds = CdsCli_MRMedControle;
+    const auto fim = qScopeGuard([&] {
+        escolhidas->Close();
+        catalogo->Close();
+        Guard([&] { pEntraAcoes(bSaude); });
+    });
+    if (fPesquisar(12, catalogo, FiltroPesquisa{fFiltroCatalogoAcoes(bSaude)}, QStringLiteral("Descrição"),
+                   bSaude ? QStringLiteral("Ações de Saúde") : QStringLiteral("Ações e Metas de Segurança"),
+                   fManutencaoCadGeral(), 1, 0)
+        != mrOk)
+        Abort();
+    pGuardaAcoes(bSaude);
+    CursorEspera espera;
+    ds->SetFiltered(false);
+    DestinoMedida d;
+    d.ID_MapRisco = int(fMapa());
+    d.ID_Levantamento = Levantamento();
+    d.MR_Nivel = kNivelMapa;
+    d.bAbaSaude = bSaude;
+    d.ID_Usu_Cad = fIDUsuarioLogado();
+    fIncluiMedidas(ds, escolhidas, d, true);
+    pAplica(ds, QString());
+    // Read again: the new rows' registration date is the server's.
+    ds->Close();
+}
+
+void TFrmCadCli_MRPPRA::pEditarAcao(bool bSaude)
+{
+    ClientDataSet* ds = CdsCli_MRMedControle;
+    if (vazio(ds))
+        return;
+    const auto fim = qScopeGuard([&] { Guard([&] { pEntraAcoes(bSaude); }); });
+    TFrmCadMed_ControleCfg dlg(this);
+    dlg.DsMedida->SetDataSet(ds);
+    dlg.DsMedida->SetAutoEdit(fCA_MapRisco(bSaude ? 1 : 0));
+    SetTag(dlg.LbID_Mestre, 1);
+    SetTag(dlg.LbPrioridade, fInteiroCampo(m_ctx.CdsMapa, "tpDocumentacao"));
+    SetTag(dlg.LbMedControle, bSaude ? 1 : 0);
+    dlg.EdID_Mestre->setText(m_ctx.sNroDocto);
+    dlg.LbDscMestre->setText(QStringLiteral("Local de Levantamento"));
+    dlg.EdDscMestre->setText(m_ctx.sLocal);
+    dlg.LbMedControle->setText(QStringLiteral("Ação Preventiva e Corretiva"));
+    ShowModal(&dlg);
+}
+
+void TFrmCadCli_MRPPRA::pExcluirAcoes(bool bSaude)
+{
+    ClientDataSet* ds = CdsCli_MRMedControle;
+    DBGrid* grid = bSaude ? DBGridAcoesSaude : DBGridAcoesSeguranca;
+    if (vazio(ds))
+        return;
+    const QList<Bookmark> linhas = fLinhasExcluidas(ds, grid);
+    if (!Confirma(fPerguntaExcluirAcoes(bSaude, int(linhas.size()), fValorCampo(ds, "Dsc_MedControle").toString())))
+        Abort();
+    const auto fim = qScopeGuard([&] {
+        grid->ClearSelection();
+        Guard([&] { pEntraAcoes(bSaude); });
+    });
+    pGuardaAcoes(bSaude);
+    CursorEspera espera;
+    ds->SetFiltered(false);
+    const QString campo = fCampoVista(bSaude);
+    for (Bookmark b : linhas) {
+        ds->GotoBookmark(b);
+        if (fExclusaoAcao(bSaude, fInteiroCampo(ds, "ST", 1), fInteiroCampo(ds, "SO", 1)) == ExclusaoAcao::Exclui) {
+            ds->Delete();
+        } else {
+            ds->Edit();
+            pDefine(ds, campo, 1);
+            ds->Post();
+        }
+    }
+    pAplica(ds, QString());
 }
 
 } // namespace vemo

@@ -109,6 +109,16 @@ public:
     QLabel* ImgFachada;
     QLabel* LbExcluirFoto;
 
+    // --- The map's safety goals and health actions: one list, two views ---
+    DBGrid* DBGridAcoesSeguranca;
+    QPushButton* BtnEdAcoesSeguranca;
+    QPushButton* BtnInAcoesSeguranca;
+    QPushButton* BtnExAcoesSeguranca;
+    DBGrid* DBGridAcoesSaude;
+    QPushButton* BtnEdAcoesSaude;
+    QPushButton* BtnInAcoesSaude;
+    QPushButton* BtnExAcoesSaude;
+
     // --- Other pages ---
     QWidget* TbsAcoesSeguranca;
     QWidget* TbsParecerPPRA;
@@ -138,6 +148,16 @@ public:
     void pEditaCargo();
     void pIncluirRiscos();
     void pExcluirRisco();
+    // The exams of the current position.
+    void pIncluirExames();
+    void pEditarExame();
+    void pExcluirExame();
+    // The row guard of the exams (refuses with the consult-only message).
+    void pGuardaExame();
+    // The map's actions on the safety (bSaude false) or the health view.
+    void pIncluirAcoes(bool bSaude);
+    void pEditarAcao(bool bSaude);
+    void pExcluirAcoes(bool bSaude);
     // The facade photo: a click on the image chooses the file; its delete.
     void ImgFachadaClick();
     void pCarregaFachada(const QString& sArquivo);
@@ -184,6 +204,11 @@ private:
     void pGuarda(int iAcao, const ClientDataSet* Linha);
     void pEtapaPosterior(const QString& sTitulo, const QString& sTexto);
     void pMostraFachada();
+    QWidget* fPaginaAcoes(QWidget*& Pagina, const char* sNome, bool bSaude);
+    // The actions' list opened (first visit) and filtered for the view.
+    void pEntraAcoes(bool bSaude);
+    void pHabBotoesAcoes();
+    void pGuardaAcoes(bool bSaude);
     // The marks the environment searches read on the shared environments'
     // dataset (bMarca false: the site's marks cleared).
     void pMarcasAmbientes(bool bMarca);

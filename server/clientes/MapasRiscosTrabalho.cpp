@@ -5,6 +5,7 @@
 #include "core/rules/UEventosESocial.h"
 #include "server/core/DbErrors.h"
 #include "server/core/FileStore.h"
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
@@ -217,6 +218,22 @@ void exigeDoCliente(Session& s, const char* tabela, const char* chave, qint64 id
     raiseUserMessage(QStringLiteral("Comando recusado pelo mapeamento de riscos (%1): %2").arg(comando.left(60), motivo));
 }
 
+// An apply whose change takes no command: any text is refused.
+void semComando(const QString& comando, const QString& motivo)
+{
+    if (!comando.isEmpty())
+        recusaComando(comando, motivo);
+}
+
+// The command of a change read whole by its form, or refused.
+QRegularExpressionMatch leComando(const QString& comando, const QRegularExpression& forma, const QString& motivo)
+{
+    QRegularExpressionMatch c = forma.match(comando);
+    if (!c.hasMatch())
+        recusaComando(comando, motivo);
+    return c;
+}
+
 // The environments: "E" + map + ";" + environment + ";Documentos\ID_CLI" +
 // client + "\PPRA\ID_MR" + map + "\;" with the delete of that row. The
 // command's map, environment and client must be the deleted row's and its
@@ -232,18 +249,17 @@ void regrasAmbientes(Session& s, const QVariant& ownerData, const Delta& delta, 
     const qint64 mapa = inteiroDaLinha(delta, row, "ID_MapRisco");
     const qint64 lotacao = inteiroDaLinha(delta, row, "ID_Lotacao");
     if (row.state != RowState::Deleted) {
-        if (!comando.isEmpty())
-            recusaComando(comando, QStringLiteral("o comando acompanha somente a exclusão de um ambiente de trabalho."));
+        semComando(comando, QStringLiteral("o comando acompanha somente a exclusão de um ambiente de trabalho."));
         if (row.state == RowState::Inserted)
             exigeDoCliente(s, "Cli_Lotacoes", "ID_Lotacao", lotacao, m.cliente);
         return;
     }
     static const QRegularExpression forma(
         QStringLiteral("^E(\\d{1,9});(\\d{1,9});Documentos\\\\ID_CLI(\\d{1,9})\\\\PPRA\\\\ID_MR(\\d{1,9})\\\\;$"));
-    const QRegularExpressionMatch c = forma.match(comando);
-    if (!c.hasMatch())
-        recusaComando(comando, QStringLiteral("a exclusão de um ambiente de trabalho deve informar o mapeamento, o "
-                                              "ambiente e a pasta das fotos do mapeamento."));
+    const QRegularExpressionMatch c = leComando(
+        comando, forma,
+        QStringLiteral("a exclusão de um ambiente de trabalho deve informar o mapeamento, o "
+                       "ambiente e a pasta das fotos do mapeamento."));
     if (c.captured(1).toLongLong() != mapa || c.captured(4).toLongLong() != mapa || c.captured(2).toLongLong() != lotacao)
         recusaComando(comando, QStringLiteral("o comando não é o do ambiente de trabalho excluído."));
     if (c.captured(3).toLongLong() != m.cliente)
@@ -287,8 +303,7 @@ void regrasCargos(Session& s, const QVariant& ownerData, const Delta& delta, Del
     const qint64 lotacao = inteiroDaLinha(delta, row, "ID_Lotacao");
     const qint64 cargo = inteiroDaLinha(delta, row, "ID_Cargo");
     if (row.state != RowState::Deleted) {
-        if (!comando.isEmpty())
-            recusaComando(comando, QStringLiteral("o comando acompanha somente a exclusão de um cargo."));
+        semComando(comando, QStringLiteral("o comando acompanha somente a exclusão de um cargo."));
         if (row.state == RowState::Inserted)
             exigeDoCliente(s, "Cli_Cargos", "ID_Cargo", cargo, m.cliente);
         return;
@@ -296,10 +311,10 @@ void regrasCargos(Session& s, const QVariant& ownerData, const Delta& delta, Del
     static const QRegularExpression forma(
         QStringLiteral("^EID_MapRisco = (\\d{1,9}) AND ID_Lotacao = (\\d{1,9}) AND ID_Cargo = (\\d{1,9});"
                        "Documentos\\\\ID_CLI(\\d{1,9})\\\\PPRA\\\\ID_MR(\\d{1,9})\\\\ST(\\d{1,9})FC(\\d{1,9});$"));
-    const QRegularExpressionMatch c = forma.match(comando);
-    if (!c.hasMatch())
-        recusaComando(comando, QStringLiteral("a exclusão de um cargo deve informar o mapeamento, o ambiente, o cargo e "
-                                              "a pasta das fotos do mapeamento."));
+    const QRegularExpressionMatch c = leComando(
+        comando, forma,
+        QStringLiteral("a exclusão de um cargo deve informar o mapeamento, o ambiente, o cargo e "
+                       "a pasta das fotos do mapeamento."));
     if (c.captured(1).toLongLong() != mapa || c.captured(5).toLongLong() != mapa
         || c.captured(2).toLongLong() != lotacao || c.captured(6).toLongLong() != lotacao
         || c.captured(3).toLongLong() != cargo || c.captured(7).toLongLong() != cargo)
@@ -325,8 +340,7 @@ void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, Del
     const MapaGravado m = mapaDaLinhaTrancado(s, delta, row);
     QSqlDatabase& db = s.database(DbRole::Client);
     if (row.state == RowState::Deleted) {
-        if (!comando.isEmpty())
-            recusaComando(comando, QStringLiteral("a exclusão de um risco não leva comando."));
+        semComando(comando, QStringLiteral("a exclusão de um risco não leva comando."));
         pgExec(db,
                QStringLiteral("DELETE FROM Cli_MRMedControle WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"
                               " AND ID_Cargo = $3 AND ID_Agente = $4 AND ID_Levantamento = $5"),
@@ -336,15 +350,14 @@ void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, Del
         return;
     }
     if (row.state != RowState::Inserted) {
-        if (!comando.isEmpty())
-            recusaComando(comando, QStringLiteral("o comando acompanha somente a inclusão de um risco."));
+        semComando(comando, QStringLiteral("o comando acompanha somente a inclusão de um risco."));
         return;
     }
     static const QRegularExpression forma(QStringLiteral("^I(\\d{1,9});(\\d{1,9});(\\d{1,9});(\\d{1,9});$"));
-    const QRegularExpressionMatch c = forma.match(comando);
-    if (!c.hasMatch())
-        recusaComando(comando, QStringLiteral("a inclusão de um risco deve informar a empresa, o contrato, o agente e o "
-                                              "usuário."));
+    const QRegularExpressionMatch c = leComando(
+        comando, forma,
+        QStringLiteral("a inclusão de um risco deve informar a empresa, o contrato, o agente e o "
+                       "usuário."));
     const VigenciaGravada v = fVigenciaTrancada(db, m.cliente, m.local, false);
     if (c.captured(1).toLongLong() != m.empresa || c.captured(2).toLongLong() != v.contrato)
         raiseUserMessage(QStringLiteral("A empresa ou o contrato informados não são os do mapeamento de riscos %1.")
@@ -364,6 +377,83 @@ void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, Del
                               " WHERE AE.ID_Agente = $2 AND AE.Status = 0 AND P.Status = 0"
                               " ON CONFLICT (ID_Contrato, ID_Exame) DO NOTHING"),
                {v.contrato, inteiroDaLinha(delta, row, "ID_Agente"), s.user().id, m.empresa});
+}
+
+// The exams a position requests under the PCMSO. A row changes only while
+// the PCMSO it belongs to is not finished: the addendum's that took it up
+// (ID_AdendoSeq above 0), else the map's. A new row comes with "I" + the
+// map's commercial contract + ";" + the row's exam + ";" + the price the
+// client's search showed (a decimal text, or none) + ";" + the logged user +
+// ";": the exam then enters the contract's complementary exams when the
+// contract does not list it yet, at the price of the client's price table
+// (else the company's sale value of the product), never at the price the
+// command carries. ObrigDem_Exame is the product's, whatever the client
+// sends; the clinical exam (1) is never deleted.
+void regrasExames(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
+{
+    const QString comando = ownerData.toString().trimmed();
+    const MapaGravado m = mapaDaLinhaTrancado(s, delta, row);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const qint64 mapa = inteiroDaLinha(delta, row, "ID_MapRisco");
+    const qint64 exame = inteiroDaLinha(delta, row, "ID_Exame");
+    // The survey the row belongs to after the change (a taken-up row moves
+    // to the addendum that takes it up).
+    const int levantamento = LinhaDelta(delta, row).inteiro("ID_AdendoSeq");
+    int estado = m.pcmso;
+    if (levantamento > 0) {
+        const PgResult a = pgExec(db,
+                                  QStringLiteral("SELECT Status_PCMSO FROM Cli_MRAdendos WHERE ID_MapRisco = $1"
+                                                 " AND ID_Adendo = $2"),
+                                  {mapa, levantamento});
+        estado = a.rowCount() > 0 ? inteiroDe(a.value(0, 0), 0) : 2;
+    }
+    if (estado == 2)
+        raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Somente consulta."));
+    if (row.state == RowState::Deleted) {
+        semComando(comando, QStringLiteral("a exclusão de um exame não leva comando."));
+        if (exame == 1)
+            raiseUserMessage(QStringLiteral("Não é possível excluir o Exame Médico."));
+        return;
+    }
+    const PgResult p = pgExec(db,
+                              QStringLiteral("SELECT Obrig_Dem FROM Produtos WHERE ID_Produto = $1 AND Tipo_Produto = 0"),
+                              {exame});
+    if (p.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("Exame não encontrado: %1").arg(exame));
+    const int obrigDem = p.isNull(0, 0) ? 1 : p.value(0, 0).toInt();
+    if (const int i = delta.fieldIndex(QStringLiteral("ObrigDem_Exame")); i >= 0 && i < row.newValues.size())
+        row.newValues[i] = obrigDem;
+    if (row.state != RowState::Inserted) {
+        semComando(comando, QStringLiteral("o comando acompanha somente a inclusão de um exame."));
+        return;
+    }
+    static const QRegularExpression forma(
+        QStringLiteral("^I(\\d{1,9});(\\d{1,9});(?:\\d{1,13}(?:[.,]\\d{1,4})?)?;(\\d{1,9});$"));
+    const QRegularExpressionMatch c = leComando(
+        comando, forma,
+        QStringLiteral("a inclusão de um exame deve informar o contrato, o exame, o valor e o "
+                       "usuário."));
+    const VigenciaGravada v = fVigenciaTrancada(db, m.cliente, m.local, false);
+    if (c.captured(1).toLongLong() != v.contrato)
+        raiseUserMessage(QStringLiteral("O contrato informado não é o do mapeamento de riscos %1.").arg(mapa));
+    if (c.captured(2).toLongLong() != exame)
+        recusaComando(comando, QStringLiteral("o exame do comando não é o do exame incluído."));
+    if (c.captured(3).toLongLong() != s.user().id)
+        recusaComando(comando, QStringLiteral("o usuário do comando não é o usuário conectado."));
+    if (v.contrato > 0)
+        pgExec(db,
+               QStringLiteral("INSERT INTO Cli_ContrExCompl (ID_Contrato, ID_Exame, Vlr_Venda, Cob_ExCompl, Cob_ExComplAdm,"
+                              " Cob_ExComplPer, Cob_ExComplRet, Cob_ExComplMud, Cob_ExComplDem, Logis_EncMed,"
+                              " Tipo_TabVenda, Status, ID_Usu_Cad)"
+                              " SELECT $1, P.ID_Produto, COALESCE(TP.Vlr_Venda, PE.Vlr_Venda), 1, 1, 1, 1, 1, 1, 0, 0, 0, $3"
+                              " FROM Produtos P"
+                              " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = $5"
+                              " LEFT JOIN Tab_PrecosProd TP ON TP.ID_Empresa = $4 AND TP.ID_Produto = P.ID_Produto"
+                              " AND TP.ID_TabPreco = COALESCE(NULLIF(CA.ID_TabPreco, 0), 1)"
+                              " LEFT JOIN Prod_Emp PE ON PE.ID_Produto = P.ID_Produto AND PE.ID_Empresa = $4"
+                              " WHERE P.ID_Produto = $2"
+                              " ON CONFLICT (ID_Contrato, ID_Exame) DO NOTHING"),
+               {v.contrato, exame, s.user().id, m.empresa, m.cliente});
 }
 
 // --- An environment's S-1060 event -------------------------------------------------------
@@ -501,12 +591,13 @@ void registerMapasRiscosTrabalho(Registry& registry)
     registry.addProvider(kClientesTrabalho,
                          trabalho(QStringLiteral("Cli_MRMedControle"), mais(kChaveRisco, "ID_MedControle"), kChaveRisco,
                                   {}, {}, {}, QStringLiteral("T.Dsc_MedControle, T.ID_MedControle")));
-    registry.addProvider(
-        kClientesTrabalho,
+    ProviderDef exames =
         trabalho(QStringLiteral("Cli_MRExames"), mais(cargo, "ID_Exame"), cargo,
                  QStringLiteral("CAST(P.Descricao AS varchar(100)) AS Dsc_Exame"),
                  QStringLiteral("LEFT JOIN Produtos P ON P.ID_Produto = T.ID_Exame"), {QStringLiteral("Dsc_Exame")},
-                 QStringLiteral("P.Descricao, T.ID_Exame")));
+                 QStringLiteral("P.Descricao, T.ID_Exame"));
+    exames.beforeUpdateRow = regrasExames;
+    registry.addProvider(kClientesTrabalho, exames);
 }
 
 } // namespace vemo::server

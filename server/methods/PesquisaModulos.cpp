@@ -122,10 +122,16 @@ const QList<CondicoesModulo>& condicoesModulos()
          {{"ExamesComplementares", "Prd.Tipo_Produto = 0 AND Prd.ID_Produto > 7"},
           // the exams a partner's price lists take (every exam but the clinical one)
           {"ExamesParceiro", "Prd.Tipo_Produto = 0 AND Prd.ID_Produto > 1"},
+          // the active complementary exams a position of a PCMSO requests
+          {"ExamesPCMSO", "Prd.Tipo_Produto = 0 AND Prd.ID_Produto > 7 AND Prd.Status = 0"},
           {"Servicos", "Prd.Tipo_Produto = 2"},
           {"ServicosAtivos", "Prd.Status = 0 AND Prd.Tipo_Produto = 2"}}},
         {5, "Prd.Tipo_Produto = 1", {}},
-        {12, "Tipo_Medida = 0", {}},
+        // the active preventive and corrective actions of a map's safety
+        // goals (applied to safety) and of its health actions
+        {12, "Tipo_Medida = 0",
+         {{"AcoesSeguranca", "Tipo_Medida = 0 AND Aplicacao IN (0, 1) AND Status = 0"},
+          {"AcoesSaude", "Tipo_Medida = 0 AND Aplicacao IN (0, 2) AND Status = 0"}}},
         {13, "Tipo_Medida = 1",
          {// the active safety measures an environment or a position of a risk map takes
           {"MedidasSeguranca", "Tipo_Medida = 1 AND Aplicacao IN (0, 1) AND Status = 0"}}},

@@ -11,6 +11,7 @@
 #include "clients/UCadClientes.h"
 #include "clients/UCliListas.h"
 #include "riskmaps/MapasRiscos.h"
+#include "riskmaps/UCadCli_MRPPRA.h"
 #include "riskmaps/UCadCli_MapRiscos.h"
 
 #include "core/UControlesCadastro.h"
@@ -270,6 +271,31 @@ protected:
             return c->result();
         });
         Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
+        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    }
+
+    // The programme's editor of the map, opened by the map form's button on
+    // its page (the client record from the main window, the map from the
+    // site's list); fn runs in it, then the editor closes.
+    template <class Principal>
+    void noEditorDoMapa(Principal& frm, int local, int mapa, QWidget* TFrmCadCli_MapRiscos::*pagina,
+                        QPushButton* TFrmCadCli_MapRiscos::*botao, const std::function<void(TFrmCadCli_MRPPRA&)>& fn)
+    {
+        bool visto = false;
+        noMapaDoCliente(frm, local, mapa, [&](TFrmCadCli_MapRiscos& m) {
+            m.PgcMap_Riscos->setCurrentWidget(m.*pagina);
+            ModalScope editor([&](QDialog* e) {
+                auto* f = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
+                if (!f)
+                    return int(mrCancel);
+                visto = true;
+                fn(*f);
+                f->done(mrOk);
+                return f->result();
+            });
+            log.clear();
+            (m.*botao)->click();
+        });
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
     }
 

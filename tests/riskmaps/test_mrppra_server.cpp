@@ -1,22 +1,27 @@
 // The elaboration editor's structure on a real server: an environment's
 // delete takes its rows in the apply's transaction and, once committed, only
 // its photos (another environment's and the facade stay); the commands of
-// the environment, position and risk applies read strictly (malformed,
-// another client's map, a row that is not the one deleted or added); the
-// S-1060 refusal; the searches of a map's environments and positions.
+// the environment, position, risk and exam applies read strictly (malformed,
+// another client's map, a row that is not the one deleted or added); an
+// exam's include priced by the server; the clinical exam never deleted and a
+// finished PCMSO's exams unchanged; the S-1060 refusal; the searches of a
+// map's environments and positions, of the exams and of the map's actions.
 
 #include "MapaRiscosTestSupport.h"
 
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UPesquisaServidor.h"
+#include "riskmaps/UAcoesMapaRegras.h"
 #include "riskmaps/UCadCli_MRPPRA.h"
+#include "riskmaps/UMRExamesRegras.h"
 #include "riskmaps/UMRPPRARegras.h"
 #include "platform/ui/TagHint.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -139,6 +144,7 @@ protected:
     {
         const QString exames = QStringLiteral("%1, %2, %3").arg(kExame).arg(kExame2).arg(kExame3);
         sql(QStringLiteral("DELETE FROM Cli_ContrExCompl WHERE ID_Exame IN (%1)").arg(exames));
+        sql(QStringLiteral("DELETE FROM Cli_MRExames WHERE ID_Exame IN (%1)").arg(exames));
         sql(QStringLiteral("DELETE FROM Age_Exames WHERE ID_Exame IN (%1)").arg(exames));
         sql(QStringLiteral("DELETE FROM Prod_Emp WHERE ID_Produto IN (%1)").arg(exames));
         sql(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto IN (%1, %2)").arg(kExame2).arg(kExame3));
@@ -206,6 +212,38 @@ protected:
         ds.FieldByName(QStringLiteral("ID_Levantamento"))->SetAsInteger(0);
         ds.FieldByName(QStringLiteral("ID_Risco"))->SetAsInteger(kRisco);
         ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
+        return aplicaComComando({&ds}, comando);
+    }
+
+    // A new exam of the first position, ObrigDem_Exame as the client says.
+    QString incluiExame(int exame, const QString& comando, int obrigDemExame = 1)
+    {
+        ClientDataSet ds;
+        abre(ds, "Cli_MRExames", {kMapa, kAmbiente1, kCargo1});
+        ds.Append();
+        ds.FieldByName(QStringLiteral("ID_MapRisco"))->SetAsInteger(kMapa);
+        ds.FieldByName(QStringLiteral("ID_Lotacao"))->SetAsInteger(kAmbiente1);
+        ds.FieldByName(QStringLiteral("ID_Cargo"))->SetAsInteger(kCargo1);
+        ds.FieldByName(QStringLiteral("ID_Exame"))->SetAsInteger(exame);
+        for (const auto& [campo, v] : riskmaps::fPadroesNovoExame(1, obrigDemExame))
+            ds.FieldByName(campo)->SetValue(v);
+        return aplicaComComando({&ds}, comando);
+    }
+
+    // The exam of the first position changed (fn on its row) or deleted.
+    QString mudaExame(int exame, const std::function<void(ClientDataSet&)>& fn, const QString& comando = {})
+    {
+        ClientDataSet ds;
+        abre(ds, "Cli_MRExames", {kMapa, kAmbiente1, kCargo1});
+        if (!ds.Locate(QStringLiteral("ID_Exame"), exame))
+            return QStringLiteral("exame não encontrado");
+        if (fn) {
+            ds.Edit();
+            fn(ds);
+            ds.Post();
+        } else {
+            ds.Delete();
+        }
         return aplicaComComando({&ds}, comando);
     }
 
@@ -478,6 +516,176 @@ TEST_F(EstruturaMapa, TheFacadeMarkIsClearedOnlyWhenTheStoreHasNoFile)
     entraFachada();
     EXPECT_EQ(marca(), 1);
     EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+}
+
+// A new exam comes with its command, read strictly; it enters the map's
+// contract at the price of the client's price table (else the company's sale
+// value), never at the price the command carries; ObrigDem_Exame is the
+// product's whatever the client sends, on a new row and on a change.
+TEST_F(EstruturaMapa, AnExamIncludedIsPricedByTheServerAndKeepsTheProductsDismissalFlag)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status, Obrig_Dem) VALUES"
+                       " (%1, 'Espirometria de estrutura', 0, 0, 0), (%2, 'Raio X de estrutura', 0, 0, 1)")
+            .arg(kExame2)
+            .arg(kExame3));
+    const int empresa = valorSql(QStringLiteral("SELECT ID_Empresa FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapa)).toInt();
+    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, Vlr_Venda) VALUES (%1, %2, 55), (%1, %3, 80)")
+            .arg(empresa)
+            .arg(kExame2)
+            .arg(kExame3));
+    // The client's price table prices the first exam only.
+    sql(QStringLiteral("INSERT INTO Tab_Precos (ID_TabPreco, Descricao) VALUES (97, 'Tabela do mapa')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES (%1, 97, %2, 70)")
+            .arg(empresa)
+            .arg(kExame2));
+    sql(QStringLiteral("UPDATE Cli_AD SET ID_TabPreco = 97 WHERE ID_Cliente = %1").arg(kCliente));
+    const auto fim = qScopeGuard([] {
+        sql(QStringLiteral("UPDATE Cli_AD SET ID_TabPreco = NULL WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Tab_PrecosProd WHERE ID_TabPreco = 97"));
+        sql(QStringLiteral("DELETE FROM Tab_Precos WHERE ID_TabPreco = 97"));
+    });
+    const auto contrato = [] {
+        return valorSql(QStringLiteral("SELECT string_agg(ID_Exame || '=' || COALESCE(Vlr_Venda::text, '-'), ','"
+                                       " ORDER BY ID_Exame) FROM Cli_ContrExCompl WHERE ID_Contrato = %1")
+                            .arg(kContratoLocal))
+            .toString();
+    };
+    const QString editor = riskmaps::fComandoExameIncluido(kContratoLocal, kExame2, 1.0, kUsuario);
+    const struct {
+        const char* caso;
+        QString comando;
+        const char* recusa;
+    } casos[] = {
+        {"without command", QString(), "deve informar"},
+        {"the price slot missing", QStringLiteral("I%1;%2;%3;").arg(kContratoLocal).arg(kExame2).arg(kUsuario),
+         "deve informar"},
+        {"a statement for a price",
+         QStringLiteral("I%1;%2;0);DELETE FROM Cli_ContrExCompl;--;%3;").arg(kContratoLocal).arg(kExame2).arg(kUsuario),
+         "deve informar"},
+        // (read as an exam's: its second number is no contract of the map)
+        {"the risk's command", riskmaps::fComandoRiscoIncluido(1, kContratoLocal, kExame2, kUsuario),
+         "não é o do mapeamento"},
+        {"the client's contract on a site map",
+         riskmaps::fComandoExameIncluido(kContratoCliente, kExame2, QVariant(), kUsuario), "não é o do mapeamento"},
+        {"another exam", riskmaps::fComandoExameIncluido(kContratoLocal, kExame3, QVariant(), kUsuario),
+         "não é o do exame"},
+        {"another user", riskmaps::fComandoExameIncluido(kContratoLocal, kExame2, QVariant(), kUsuario + 1),
+         "não é o usuário"},
+    };
+    for (const auto& c : casos) {
+        const QString recusa = incluiExame(kExame2, c.comando);
+        EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.recusa))) << c.caso << ": " << recusa.toStdString();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRExames"), QStringLiteral("ID_Exame = %1").arg(kExame2)), 0);
+    EXPECT_EQ(contrato(), QString());
+
+    // As the editor sends it, with a price of 1,00 and the product's flag
+    // turned around: the table's price, the product's flag.
+    EXPECT_EQ(incluiExame(kExame2, editor, 1), QString());
+    EXPECT_EQ(contrato(), QStringLiteral("%1=70.00").arg(kExame2));
+    const auto obrigDemExame = [](int exame) {
+        return valorSql(QStringLiteral("SELECT ObrigDem_Exame FROM Cli_MRExames WHERE ID_MapRisco = %1 AND ID_Cargo = %2"
+                                       " AND ID_Exame = %3")
+                            .arg(kMapa)
+                            .arg(kCargo1)
+                            .arg(exame))
+            .toInt();
+    };
+    EXPECT_EQ(obrigDemExame(kExame2), 0);
+    // Without a price in the table: the company's sale value.
+    EXPECT_EQ(incluiExame(kExame3, riskmaps::fComandoExameIncluido(kContratoLocal, kExame3, QVariant(), kUsuario), 0),
+              QString());
+    EXPECT_EQ(contrato(), QStringLiteral("%1=70.00,%2=80.00").arg(kExame2).arg(kExame3));
+    EXPECT_EQ(obrigDemExame(kExame3), 1);
+    // A change cannot turn the product's flag either, nor carry a command.
+    EXPECT_EQ(mudaExame(kExame2, [](ClientDataSet& ds) {
+                  ds.FieldByName(QStringLiteral("ObrigDem_Exame"))->SetAsInteger(1);
+                  ds.FieldByName(QStringLiteral("Periodico"))->SetAsInteger(0);
+              }),
+              QString());
+    EXPECT_EQ(obrigDemExame(kExame2), 0);
+    EXPECT_TRUE(mudaExame(kExame2, [](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("ASO"))->SetAsInteger(1); },
+                          editor)
+                    .contains(QStringLiteral("somente a inclusão")));
+}
+
+// The clinical exam is never deleted; a finished PCMSO's exams do not change
+// (an open addendum's do).
+TEST_F(EstruturaMapa, TheClinicalExamStaysAndAFinishedPCMSOsExamsDoNotChange)
+{
+    const bool criado = valorSql(QStringLiteral("SELECT COUNT(*) FROM Produtos WHERE ID_Produto = 1")).toInt() == 0;
+    if (criado)
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
+                           " (1, 'Exame Clínico', 0, 0)"));
+    const auto fim = qScopeGuard([criado] {
+        sql(QStringLiteral("DELETE FROM Cli_MRExames WHERE ID_MapRisco = %1 AND ID_Exame = 1").arg(kMapa));
+        if (criado)
+            sql(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto = 1"));
+    });
+    sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Status) VALUES"
+                       " (%1, %2, %3, 1, 2)")
+            .arg(kMapa)
+            .arg(kAmbiente1)
+            .arg(kCargo1));
+    EXPECT_EQ(mudaExame(1, {}), QStringLiteral("INI%1FIM").arg(riskmaps::fMsgExcluirExameClinico()));
+    EXPECT_TRUE(mudaExame(kExame, {}, QStringLiteral("E1;")).contains(QStringLiteral("não leva comando")));
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRExames"), QStringLiteral("ID_MapRisco = %1 AND ID_Cargo = %2").arg(kMapa).arg(kCargo1)),
+              2);
+
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PCMSO = 2 WHERE ID_MapRisco = %1").arg(kMapa));
+    const auto periodico = [](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("Periodico"))->SetAsInteger(0); };
+    EXPECT_TRUE(mudaExame(kExame, periodico).contains(QStringLiteral("Somente consulta")));
+    EXPECT_TRUE(mudaExame(kExame, {}).contains(QStringLiteral("Somente consulta")));
+    // An open addendum takes the exam up: its change goes.
+    sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Status, Status_PPRA, Status_PCMSO) VALUES"
+                       " (%1, 1, 0, 0, 1)")
+            .arg(kMapa));
+    EXPECT_EQ(mudaExame(kExame,
+                        [](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("ID_AdendoSeq"))->SetAsInteger(1); }),
+              QString());
+    sql(QStringLiteral("UPDATE Cli_MRAdendos SET Status_PCMSO = 2 WHERE ID_MapRisco = %1").arg(kMapa));
+    EXPECT_TRUE(mudaExame(kExame, periodico).contains(QStringLiteral("Somente consulta")));
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRExames"), QStringLiteral("ID_MapRisco = %1 AND ID_Exame = %2 AND Periodico = 0")
+                                                         .arg(kMapa)
+                                                         .arg(kExame)),
+              0);
+}
+
+// The exams search offers the active complementary exams; the map's
+// actions' searches the active preventive and corrective actions of their
+// view.
+TEST_F(EstruturaMapa, TheSearchesOfTheExamsAndOfTheMapsActions)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
+                       " (%1, 'Espirometria de estrutura', 0, 1)")
+            .arg(kExame2));
+    sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao, Tipo_Medida, Aplicacao, Status) VALUES"
+                       " (9622, 'Ambas acaomapa', 0, 0, 0), (9623, 'Segurança acaomapa', 0, 1, 0),"
+                       " (9624, 'Saúde acaomapa', 0, 2, 0), (9625, 'Inativa acaomapa', 0, 0, 1),"
+                       " (9626, 'Proposta acaomapa', 1, 0, 0)"));
+    const auto fim = qScopeGuard([] { sql(QStringLiteral("DELETE FROM Med_Controle WHERE ID_MedControle BETWEEN 9622 AND 9626")); });
+    const auto busca = [&](int modulo, ClientDataSet* ds, const QString& filtro, const char* chave, const char* texto) {
+        ds->Close();
+        EXPECT_TRUE(fSetPesquisaModulo(qint16(modulo), QStringLiteral("Descricao"), tpQualquerParte,
+                                       FiltroPesquisa{filtro}));
+        ds->FetchParams();
+        EXPECT_TRUE(fPesquisaServidor(ds));
+        ds->ParamByName(QStringLiteral("Pesq_Valor")).value = QString::fromUtf8(texto);
+        fAbrePaginas(ds, kLinhasPagina);
+        QList<int> ids;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            ids << ds->FieldByName(QString::fromLatin1(chave))->AsInteger();
+        std::sort(ids.begin(), ids.end());
+        ds->Close();
+        return ids;
+    };
+    SetTag(dm.CdsProdutos, 4);
+    EXPECT_EQ(busca(4, dm.CdsProdutos, riskmaps::fFiltroExamesPCMSO(), "ID_Produto", "de estrutura"), QList<int>{kExame});
+    EXPECT_EQ(busca(12, dm.CdsMed_Controle, riskmaps::fFiltroCatalogoAcoes(false), "ID_MedControle", "acaomapa"),
+              (QList<int>{9622, 9623}));
+    EXPECT_EQ(busca(12, dm.CdsMed_Controle, riskmaps::fFiltroCatalogoAcoes(true), "ID_MedControle", "acaomapa"),
+              (QList<int>{9622, 9624}));
 }
 
 } // namespace

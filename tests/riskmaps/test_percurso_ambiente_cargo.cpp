@@ -30,11 +30,13 @@
 #include "riskmaps/UMRLotacoesRegras.h"
 #include "riskmaps/UMRPPRARegras.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTemporaryDir>
 
 using namespace vemo;
@@ -188,22 +190,7 @@ TEST_F(PercursoAmbienteCargo, AnEnvironmentAndAPositionDescribedThenTheRecommend
     // The map's editor opened from the client record; noEditor runs in it.
     std::function<void(TFrmCadCli_MRPPRA&)> noEditor;
     const auto elabora = [&](QWidget* TFrmCadCli_MapRiscos::*pagina, QPushButton* TFrmCadCli_MapRiscos::*botao) {
-        bool visto = false;
-        noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& m) {
-            m.PgcMap_Riscos->setCurrentWidget(m.*pagina);
-            ModalScope editor([&](QDialog* e) {
-                auto* f = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
-                if (!f)
-                    return int(mrCancel);
-                visto = true;
-                noEditor(*f);
-                f->done(mrOk);
-                return f->result();
-            });
-            log.clear();
-            (m.*botao)->click();
-        });
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        noEditorDoMapa(*frm, kLocal, kMapa, pagina, botao, noEditor);
     };
     // The environment's (or position's) dialog opened by its Edit button.
     const auto noDialogo = [&](QPushButton* botao, const std::function<void(QDialog*)>& fn) {
@@ -329,10 +316,13 @@ TEST_F(PercursoAmbienteCargo, AnEnvironmentAndAPositionDescribedThenTheRecommend
             EXPECT_EQ(c->CmbGFIP->currentIndex(), 11);
             EXPECT_EQ(c->DBEdJornada_Diaria->text(), QStringLiteral("08:00"));
             // The occupation by its code; its family's text copied.
+            QApplication::setActiveWindow(c);
             c->MaskEdCod_CBO->setFocus();
             c->MaskEdCod_CBO->SetText(QStringLiteral("994501"));
             log.clear();
-            Guard([&] { Q_EMIT c->MaskEdCod_CBO->editingFinished(); });
+            // Enter moves on, and leaving looks the code up.
+            QTest::keyClick(c->MaskEdCod_CBO, Qt::Key_Return);
+            EXPECT_NE(QApplication::focusWidget(), c->MaskEdCod_CBO);
             EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
             EXPECT_EQ(c->LbNom_Ocup->text(), QStringLiteral("Forneiro de fundição 45"));
             Q_EMIT c->LbCopiar->linkActivated(QStringLiteral("#"));

@@ -220,23 +220,9 @@ TEST_F(PercursoElaboracao, APPRAsEnvironmentsPositionsAndRisksThenTheGroupsAndTh
     // list, the programme's editor from its button; noEditor runs in it.
     std::function<void(TFrmCadCli_MRPPRA&)> noEditor;
     const auto elabora = [&](bool bLTCAT) {
-        bool visto = false;
-        noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& m) {
-            m.PgcMap_Riscos->setCurrentWidget(bLTCAT ? m.TbsLTCAT : m.TbsPPRA);
-            QPushButton* b = bLTCAT ? m.BtnElaborarLTCAT : m.BtnElaborarPPRA;
-            ModalScope editor([&](QDialog* e) {
-                auto* f = dynamic_cast<TFrmCadCli_MRPPRA*>(e);
-                if (!f)
-                    return int(mrCancel);
-                visto = true;
-                noEditor(*f);
-                f->done(mrOk);
-                return f->result();
-            });
-            log.clear();
-            b->click();
-        });
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        noEditorDoMapa(*frm, kLocal, kMapa, bLTCAT ? &TFrmCadCli_MapRiscos::TbsLTCAT : &TFrmCadCli_MapRiscos::TbsPPRA,
+                       bLTCAT ? &TFrmCadCli_MapRiscos::BtnElaborarLTCAT : &TFrmCadCli_MapRiscos::BtnElaborarPPRA,
+                       noEditor);
     };
 
     // --- The PPRA ---
