@@ -12,6 +12,7 @@
 #include "clients/UCadCli_Cargos.h"
 #include "clients/UCadCli_InfoEP.h"
 #include "clients/UCadCli_Lotacoes.h"
+#include "clients/UCadCli_TreiCap.h"
 #include "clients/UCadClientes.h"
 #include "clients/UCadContatos.h"
 #include "clients/UCliListas.h"
@@ -815,7 +816,6 @@ TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
             const char* mensagem;
         } casos[] = {
             {&l.Funcionarios, "O cadastro \"Funcionários\" ainda não está disponível nesta versão."},
-            {&l.Treinamentos, "O cadastro \"Treinamentos\" ainda não está disponível nesta versão."},
         };
         for (const auto& c : casos) {
             entraPagina(c.lista->Pagina);
@@ -845,6 +845,27 @@ TEST_F(Lotacoes, ListsWhoseFormsComeLaterSaySoAndLeaveTheListUsable)
         EXPECT_TRUE(contrato);
         EXPECT_TRUE(l.Contratos.Grid->isEnabled());
         EXPECT_EQ(linhas(QStringLiteral("Cli_Contratos"), QStringLiteral("ID_Cliente = %1").arg(kClienteA)), 0);
+        // The trainings' form has come too: a training included and
+        // cancelled leaves no row and the list usable.
+        entraPagina(l.Treinamentos.Pagina);
+        bool treinamento = false;
+        {
+            ModalScope modal([&](QDialog* d) {
+                auto* t = dynamic_cast<TFrmCadCli_TreiCap*>(d);
+                if (!t)
+                    return int(mrCancel);
+                treinamento = true;
+                log.answer(mbYes);
+                t->Painel.BtnCancelar->click();
+                return t->result();
+            });
+            ASSERT_TRUE(l.Treinamentos.BtnIncluir->isEnabled());
+            l.Treinamentos.BtnIncluir->click();
+        }
+        EXPECT_TRUE(treinamento);
+        EXPECT_TRUE(l.Treinamentos.Grid->isEnabled());
+        EXPECT_EQ(l.CdsCli_TreiCap->RecordCount(), 0);
+        EXPECT_EQ(linhas(QStringLiteral("Cli_TreiCap"), QStringLiteral("ID_Cliente = %1").arg(kClienteA)), 0);
     });
 }
 
