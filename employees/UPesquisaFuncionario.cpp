@@ -14,6 +14,7 @@
 #include "platform/data/Errors.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ReadOnlyLook.h"
