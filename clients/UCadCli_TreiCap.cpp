@@ -16,6 +16,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/data/Field.h"
 #include "platform/packages/ClassRegistry.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
@@ -421,8 +422,30 @@ void TFrmCadCli_TreiCap::pSalva()
     pAplicaJuntos(fSalvosJuntos());
     if (!Gravado()) {
         SetTag(this, 1);
+        pLeRegistro();
         pMostraAuditoria(t, Painel.EdUsu_Cad, Painel.EdDta_Cad);
     }
+}
+
+// A new training's registration date and time are the database's: read back
+// into the saved row, which keeps no pending change for them.
+void TFrmCadCli_TreiCap::pLeRegistro()
+{
+    ClientDataSet* t = Treinamento();
+    ClientDataSet* tmp = DM1->CdsTmp;
+    const auto fim = qScopeGuard([tmp] { tmp->Close(); });
+    pRetornaDataSetServer(tmp, QStringLiteral("SELECT Dta_Cad, Hora_Cad FROM Cli_TreiCap WHERE ID_CliTreiCap = %1")
+                                   .arg(fTreinamento()));
+    if (tmp->IsEmpty() || t->ChangeCount() > 0)
+        return;
+    t->Edit();
+    for (const char* campo : {"Dta_Cad", "Hora_Cad"}) {
+        Field* f = t->FindField(QString::fromLatin1(campo));
+        if (f)
+            f->SetValue(tmp->FieldByName(QString::fromLatin1(campo))->Value());
+    }
+    t->Post();
+    t->MergeChangeLog();
 }
 
 void TFrmCadCli_TreiCap::BtnOkClick(QPushButton* Sender)

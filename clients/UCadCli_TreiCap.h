@@ -66,6 +66,7 @@ public:
     int Pendentes() const;
 
     void BtnOkClick(QPushButton* Sender);
+    void pLeRegistro();
     void BtnGerarS2245Click();
     void BtnInFuncionarioClick();
     void BtnExFuncionarioClick();

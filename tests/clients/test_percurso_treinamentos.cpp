@@ -19,6 +19,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 
+#include <QDate>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QLabel>
@@ -206,6 +207,10 @@ protected:
         EXPECT_EQ(t->DBGridFuncionarios->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Funcionário"))
             << "the list reread keeps its columns";
         EXPECT_EQ(dm.CdseSocial_Eventos->RecordCount(), 1) << "the first employee's own event";
+        // The registration date the database gave the new training shows at once.
+        EXPECT_TRUE(t->Painel.EdDta_Cad->text().startsWith(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+            << t->Painel.EdDta_Cad->text().toStdString();
+        EXPECT_EQ(t->Treinamento()->ChangeCount(), 0);
         captura(t, kPasta, "07-treinamento-liberado");
 
         // An employee's event, opened in the event editor.
