@@ -5,6 +5,7 @@
 #include "UCadCli_MRExames.h"
 #include "UCadCli_MRLotacoes.h"
 #include "UCadIncluirRiscos.h"
+#include "UEstruturaMapa.h"
 #include "UEtapaPosterior.h"
 #include "UMRExamesRegras.h"
 #include "UMedidasMapa.h"
@@ -72,26 +73,6 @@ bool vazio(const ClientDataSet* ds)
 void pDefine(ClientDataSet* ds, const QString& campo, const QVariant& v)
 {
     ds->FieldByName(campo)->SetValue(v);
-}
-
-// A link of the page: underlined text whose click runs the action.
-QLabel* fLink(QWidget* Pai, const char* sNome, const QString& sTexto)
-{
-    auto* l = MakeNamed<QLabel>(Pai, sNome);
-    l->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(sTexto.toHtmlEscaped()));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    return l;
-}
-
-// Opens the dataset with its parameters by name.
-void pAbreCom(ClientDataSet* Cds, const QList<QPair<QString, QVariant>>& Parametros)
-{
-    Cds->Close();
-    if (Cds->params().isEmpty())
-        Cds->FetchParams();
-    for (const auto& [nome, v] : Parametros)
-        Cds->ParamByName(nome).value = v;
-    Cds->Open();
 }
 
 // The grid's columns fitted to their texts, the one given taking the rest of
@@ -311,12 +292,12 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
     vi->addWidget(fBotoes(GrbInferior, BtnEdInferior, BtnInInferior, BtnExInferior, "Inferior"));
 
     auto* links = new QHBoxLayout;
-    LbCopiarExposicoes = fLink(Pagina, "LbCopiarExposicoes", QStringLiteral("Copiar Exposições"));
-    LbAssistenteSetor = fLink(Pagina, "LbAssistenteSetor", QStringLiteral("Assistente de Setor.."));
-    LbImportarLotacoes = fLink(Pagina, "LbImportarLotacoes", QStringLiteral("Importar Lotações."));
-    LbImportarCargos = fLink(Pagina, "LbImportarCargos", QStringLiteral("Importar Cargos.."));
-    LbCopiarLotacao = fLink(Pagina, "LbCopiarLotacao", QStringLiteral("Copiar Lotação.."));
-    LbCopiarCargo = fLink(Pagina, "LbCopiarCargo", QStringLiteral("Copiar Cargo.."));
+    LbCopiarExposicoes = fLinkMapa(Pagina, "LbCopiarExposicoes", QStringLiteral("Copiar Exposições"));
+    LbAssistenteSetor = fLinkMapa(Pagina, "LbAssistenteSetor", QStringLiteral("Assistente de Setor.."));
+    LbImportarLotacoes = fLinkMapa(Pagina, "LbImportarLotacoes", QStringLiteral("Importar Lotações."));
+    LbImportarCargos = fLinkMapa(Pagina, "LbImportarCargos", QStringLiteral("Importar Cargos.."));
+    LbCopiarLotacao = fLinkMapa(Pagina, "LbCopiarLotacao", QStringLiteral("Copiar Lotação.."));
+    LbCopiarCargo = fLinkMapa(Pagina, "LbCopiarCargo", QStringLiteral("Copiar Cargo.."));
     for (QLabel* l : {LbCopiarExposicoes, LbAssistenteSetor, LbImportarLotacoes, LbImportarCargos, LbCopiarLotacao,
                       LbCopiarCargo}) {
         links->addWidget(l);
@@ -435,7 +416,7 @@ void TFrmCadCli_MRPPRA::pMontaFachada(QWidget* Pagina)
     ImgFachada->setCursor(Qt::PointingHandCursor);
     ImgFachada->installEventFilter(new NoEvento(ImgFachada, QEvent::MouseButtonRelease, [this] { ImgFachadaClick(); }));
     v->addWidget(ImgFachada, 0, Qt::AlignLeft);
-    LbExcluirFoto = fLink(Pagina, "LbExcluirFoto", QStringLiteral("Excluir"));
+    LbExcluirFoto = fLinkMapa(Pagina, "LbExcluirFoto", QStringLiteral("Excluir"));
     LbExcluirFoto->setEnabled(false);
     connect(LbExcluirFoto, &QLabel::linkActivated, this, [this] { Guard([this] { pExcluirFachada(); }); });
     v->addWidget(LbExcluirFoto, 0, Qt::AlignLeft);
@@ -612,7 +593,7 @@ void TFrmCadCli_MRPPRA::pAbreAmbientes()
 {
     const bool antes = std::exchange(m_suspenso, true);
     const auto fim = qScopeGuard([&] { m_suspenso = antes; });
-    pAbreCom(CdsCli_MRLotacoes, {{QStringLiteral("ID_MapRisco"), fMapa()}});
+    pAbreComParametros(CdsCli_MRLotacoes, {{QStringLiteral("ID_MapRisco"), fMapa()}});
     DBGridAmbientes->SetColumnPickList(QStringLiteral("ID_AdendoSeq"), fItensLevantamentos());
     pAjustaColunas(DBGridAmbientes, 0);
     m_suspenso = antes;
@@ -624,7 +605,7 @@ void TFrmCadCli_MRPPRA::pAbreCargos()
 {
     const bool antes = std::exchange(m_suspenso, true);
     const auto fim = qScopeGuard([&] { m_suspenso = antes; });
-    pAbreCom(CdsCli_MRCargos, {{QStringLiteral("ID_MapRisco"), fMapa()},
+    pAbreComParametros(CdsCli_MRCargos, {{QStringLiteral("ID_MapRisco"), fMapa()},
                                {QStringLiteral("ID_Lotacao"), fInteiroCampo(CdsCli_MRLotacoes, "ID_Lotacao", -1)}});
     DBGridCargos->SetColumns({QStringLiteral("Dsc_Cargo"), QStringLiteral("Cod_Cargo"), QStringLiteral("ID_Cargo"),
                               QStringLiteral("ID_AdendoSeq")},
@@ -638,7 +619,7 @@ void TFrmCadCli_MRPPRA::pAbreCargos()
 
 void TFrmCadCli_MRPPRA::pAbreRiscos()
 {
-    pAbreCom(CdsCli_MRRiscos,
+    pAbreComParametros(CdsCli_MRRiscos,
              {{QStringLiteral("ID_MapRisco"), fMapa()},
               {QStringLiteral("ID_Lotacao"), fInteiroCampo(CdsCli_MRLotacoes, "ID_Lotacao", -1)},
               {QStringLiteral("ID_Cargo"), fRiscosDoGrupo() ? 0 : fInteiroCampo(CdsCli_MRCargos, "ID_Cargo", -1)}});
@@ -654,7 +635,7 @@ void TFrmCadCli_MRPPRA::pAbreRiscos()
 
 void TFrmCadCli_MRPPRA::pAbreExames()
 {
-    pAbreCom(CdsCli_MRExames, {{QStringLiteral("ID_MapRisco"), fMapa()},
+    pAbreComParametros(CdsCli_MRExames, {{QStringLiteral("ID_MapRisco"), fMapa()},
                                {QStringLiteral("ID_Lotacao"), fInteiroCampo(CdsCli_MRLotacoes, "ID_Lotacao", -1)},
                                {QStringLiteral("ID_Cargo"), fInteiroCampo(CdsCli_MRCargos, "ID_Cargo", -1)}});
     DBGridInferior->SetColumns({QStringLiteral("Dsc_Exame"), QStringLiteral("ID_Exame"), QStringLiteral("ID_AdendoSeq")},
@@ -752,7 +733,7 @@ void TFrmCadCli_MRPPRA::pEntraPagina(int iPagina)
         return;
     }
     if (iPagina > pgAcoesSeguranca && !CdsCli_MRAd->Active())
-        pAbreCom(CdsCli_MRAd, {{QStringLiteral("ID_MapRisco"), fMapa()}});
+        pAbreComParametros(CdsCli_MRAd, {{QStringLiteral("ID_MapRisco"), fMapa()}});
     const auto habilita = [](DBMemo* m, bool b) {
         m->setReadOnly(!b);
         SetReadOnlyLook(m, !b);
@@ -777,7 +758,7 @@ void TFrmCadCli_MRPPRA::pAplicaAdicional()
 void TFrmCadCli_MRPPRA::pMostraFachada()
 {
     if (!CdsCli_MRAd->Active())
-        pAbreCom(CdsCli_MRAd, {{QStringLiteral("ID_MapRisco"), fMapa()}});
+        pAbreComParametros(CdsCli_MRAd, {{QStringLiteral("ID_MapRisco"), fMapa()}});
     if (!m_fachadaVista) {
         m_fachadaVista = true;
         if (!vazio(CdsCli_MRAd) && fInteiroCampo(CdsCli_MRAd, "Foto_Fachada", 1) == 0 && ImgFachada->pixmap().isNull()) {
@@ -1260,7 +1241,7 @@ void TFrmCadCli_MRPPRA::pEntraAcoes(bool bSaude)
 {
     ClientDataSet* ds = CdsCli_MRMedControle;
     if (!ds->Active()) {
-        pAbreCom(ds, {{QStringLiteral("ID_MapRisco"), fMapa()},
+        pAbreComParametros(ds, {{QStringLiteral("ID_MapRisco"), fMapa()},
                       {QStringLiteral("ID_Lotacao"), 0},
                       {QStringLiteral("ID_Cargo"), 0},
                       {QStringLiteral("ID_Agente"), 0},
