@@ -435,12 +435,17 @@ void TFrmEstruturaMapa::BtnEdMedidaClick()
     if (!CdsCli_MRMedControle->Active() || CdsCli_MRMedControle->IsEmpty())
         return;
     const auto fim = qScopeGuard([this] { pHabMedidas(); });
+    pEditaMedida(false, fMedidaEditavel());
+}
+
+void TFrmEstruturaMapa::pEditaMedida(bool bSaude, bool bAutoEdit)
+{
     TFrmCadMed_ControleCfg dlg(this);
     SetTag(dlg.LbID_Mestre, 1);
     SetTag(dlg.LbPrioridade, fInteiroCampo(m_ctx.CdsMapa, "tpDocumentacao"));
-    SetTag(dlg.LbMedControle, 0);
+    SetTag(dlg.LbMedControle, bSaude ? 1 : 0);
     dlg.DsMedida->SetDataSet(CdsCli_MRMedControle);
-    dlg.DsMedida->SetAutoEdit(fMedidaEditavel());
+    dlg.DsMedida->SetAutoEdit(bAutoEdit);
     dlg.EdID_Mestre->setText(fIDMestre());
     dlg.LbDscMestre->setText(fTextoMestre());
     dlg.EdDscMestre->setText(fDscMestre());
