@@ -147,7 +147,7 @@ TFrmCadCli_MRRiscos::TFrmCadCli_MRRiscos(QWidget* parent)
         Guard([this] { pEntraPagina(); });
     });
     LstPaginas->setCurrentRow(Pgc->currentIndex());
-    resize(1260, 720);
+    resize(1340, 720);
 }
 
 void TFrmCadCli_MRRiscos::pMontaCabecalho(QWidget* Pai)
@@ -592,6 +592,12 @@ void TFrmCadCli_MRRiscos::FormShow()
     }
     for (int i = 0; i < 3; ++i)
         pCarregaLookup(i, false);
+    // The daily exposure as hh:mm, edited as hhmm, while the dialog shows.
+    Field* exposicao = l->FieldByName(QStringLiteral("Exposicao_Diaria"));
+    m_formatosExposicao = {exposicao->DisplayFormat(), exposicao->EditFormat()};
+    exposicao->SetDisplayFormat(QStringLiteral("00:00"));
+    exposicao->SetEditFormat(QStringLiteral("0000"));
+    DBEdExposicao_Diaria->setDataField(DBEdExposicao_Diaria->dataField());
 
     Pgc->setTabVisible(Pgc->indexOf(TbsAcoesSaude), modo == kModoPCMSO);
     pAplicaHabilitacao();
@@ -766,11 +772,11 @@ void TFrmCadCli_MRRiscos::pAbreLista(ListaRisco& l)
         const int tipoLimite = fInteiroCampo(Linha(), "Tipo_LimiteAge");
         ClientDataSet* ds = Pontos.Cds;
         // The times as hh:mm, edited as hhmm.
-        for (const char* c : {"Exposicao_Diaria", "Limite_Tolerancia"})
-            ds->FieldByName(QString::fromLatin1(c))->OnGetText = [](Field& f, QString& texto, bool bExibe) {
-                const QVariant v = f.IsNull() ? QVariant() : f.Value();
-                texto = bExibe ? fTextoJornada(v, true) : fEdicaoJornada(v, true);
-            };
+        for (const char* c : {"Exposicao_Diaria", "Limite_Tolerancia"}) {
+            Field* f = ds->FieldByName(QString::fromLatin1(c));
+            f->SetDisplayFormat(QStringLiteral("00:00"));
+            f->SetEditFormat(QStringLiteral("0000"));
+        }
         const struct {
             const char* campo;
             const char* rotulo;
@@ -791,6 +797,11 @@ void TFrmCadCli_MRRiscos::pAbreLista(ListaRisco& l)
                             QStringLiteral("Atenuação"), QStringLiteral("Corrigido"), QStringLiteral("Exposição Diária"),
                             QStringLiteral("Limite Tolerância"), QStringLiteral("Consideração (Monitoramento)")});
         l.Grid->SetColumnPickList(QStringLiteral("Consideracao"), fItensConsideracao(tipoLimite));
+        // Every title whole: the numbers as wide as their titles, the place
+        // the rest.
+        for (int c = 1; c < 7; ++c)
+            l.Grid->resizeColumnToContents(c);
+        l.Grid->setColumnWidth(0, 200);
         return;
     }
     for (const ListaCatalogoRisco& c : fListasCatalogoRisco()) {
@@ -1081,6 +1092,10 @@ void TFrmCadCli_MRRiscos::FormClose()
         ds->Close();
     }
     if (ClientDataSet* l = Linha()) {
+        if (Field* f = l->FindField(QStringLiteral("Exposicao_Diaria")); f && m_formatosExposicao.size() == 2) {
+            f->SetDisplayFormat(m_formatosExposicao[0]);
+            f->SetEditFormat(m_formatosExposicao[1]);
+        }
         const QStringList campos = fCamposMedicao();
         for (int i = 0; i < campos.size(); ++i) {
             if (Field* f = l->FindField(campos[i])) {

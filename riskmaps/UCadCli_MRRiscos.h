@@ -178,6 +178,7 @@ private:
     riskmaps::HabilitacaoRisco m_hab;
     bool m_cmbLevantamento = false;
     QStringList m_rotulosObrigatorios; // the required fields' labels before the dialog set them
+    QStringList m_formatosExposicao;   // the daily exposure's display and edit formats before it
 };
 
 } // namespace vemo

@@ -291,6 +291,7 @@ TEST_F(PercursoRiscos, ANoiseEvaluatedWithItsPointsListsProtectionMeasuresAndTex
         EXPECT_TRUE(e.LstPaginas->item(e.Pgc->indexOf(e.TbsAcoesSaude))->isHidden());
         EXPECT_FALSE(e.Pgc->isTabVisible(e.Pgc->indexOf(e.TbsAcoesSaude)));
         EXPECT_EQ(e.Pgc->currentWidget(), e.TbsPontos);
+        EXPECT_EQ(e.DBEdExposicao_Diaria->text(), QStringLiteral("08:00"));
         // Qualitative: no marks; quantitative: the three, required.
         EXPECT_EQ(e.Combo("tpAval")->currentText(), QStringLiteral("Qualitativo"));
         EXPECT_FALSE(e.LbObrigNivel->isVisibleTo(&e));
