@@ -496,16 +496,7 @@ QString TFrmCadCli_MRRiscos::fArquivoFoto(int) const
 
 DestinoMedida TFrmCadCli_MRRiscos::fDestinoMedida() const
 {
-    const ClientDataSet* l = Linha();
-    DestinoMedida d;
-    d.ID_MapRisco = int(fMapa());
-    d.ID_Lotacao = fInteiroCampo(l, "ID_Lotacao");
-    d.ID_Cargo = fInteiroCampo(l, "ID_Cargo");
-    d.ID_Agente = fInteiroCampo(l, "ID_Agente");
-    d.ID_Levantamento = fInteiroCampo(l, "ID_Levantamento");
-    d.MR_Nivel = kNivelRisco;
-    d.ID_Usu_Cad = fIDUsuarioLogado();
-    return d;
+    return fDestinoDaLinha(kNivelRisco);
 }
 
 QString TFrmCadCli_MRRiscos::fTextoMestre() const

@@ -250,6 +250,20 @@ void TFrmEstruturaMapa::pEditavel(bool bEditavel)
     pHabFotos();
 }
 
+DestinoMedida TFrmEstruturaMapa::fDestinoDaLinha(int iNivel) const
+{
+    const ClientDataSet* l = Linha();
+    DestinoMedida d;
+    d.ID_MapRisco = int(fMapa());
+    d.ID_Lotacao = fInteiroCampo(l, "ID_Lotacao");
+    d.ID_Cargo = iNivel >= kNivelCargo ? fInteiroCampo(l, "ID_Cargo") : 0;
+    d.ID_Agente = iNivel >= kNivelRisco ? fInteiroCampo(l, "ID_Agente") : 0;
+    d.ID_Levantamento = fInteiroCampo(l, "ID_Levantamento");
+    d.MR_Nivel = iNivel;
+    d.ID_Usu_Cad = fIDUsuarioLogado();
+    return d;
+}
+
 LinhaEditor TFrmEstruturaMapa::fLinhaEditor() const
 {
     LinhaEditor e;

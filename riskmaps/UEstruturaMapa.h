@@ -96,6 +96,9 @@ protected:
     void pSalvaAntes();
     void pExigeEditavel() const;
     void pEditavel(bool bEditavel);
+    // Where the measures chosen for the row go: its keys down to its level
+    // (MR_Nivel), the logged user.
+    riskmaps::DestinoMedida fDestinoDaLinha(int iNivel) const;
     // The row and the elaboration editor's context, as the rules read them.
     riskmaps::LinhaEditor fLinhaEditor() const;
     // The survey combo changed by the user: the row takes the change and

@@ -9,14 +9,11 @@
 
 #include "core/UCadastro.h"
 #include "core/UFuncoes.h"
-#include "core/UFuncoesForm.h"
-#include "core/UPesquisaServidor.h"
 #include "platform/data/Errors.h"
 #include "riskmaps/UEstruturaMapa.h"
 #include "riskmaps/UMRRiscosRegras.h"
 #include "platform/ui/TagHint.h"
 
-#include <algorithm>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -102,23 +99,11 @@ protected:
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kOutroCliente));
     }
 
-    // The ids a module's search offers under the named filter.
+    // The ids a module's search offers under the named filter, for any text.
     static QList<int> busca(int modulo, ClientDataSet* ds, const QString& filtro, qint64 valor, const char* campo,
                             const char* chave)
     {
-        ds->Close();
-        EXPECT_TRUE(fSetPesquisaModulo(qint16(modulo), QString::fromLatin1(campo), tpQualquerParte,
-                                       FiltroPesquisa{filtro, valor}));
-        ds->FetchParams();
-        EXPECT_TRUE(fPesquisaServidor(ds));
-        ds->ParamByName(QStringLiteral("Pesq_Valor")).value = QString();
-        fAbrePaginas(ds, kLinhasPagina);
-        QList<int> ids;
-        for (ds->First(); !ds->Eof(); ds->Next())
-            ids << ds->FieldByName(QString::fromLatin1(chave))->AsInteger();
-        std::sort(ids.begin(), ids.end());
-        ds->Close();
-        return ids;
+        return fIdsPesquisa(modulo, ds, QString::fromLatin1(campo), FiltroPesquisa{filtro, valor}, QString(), chave);
     }
 
     // A list of the risk's, on the server module of the maps.
