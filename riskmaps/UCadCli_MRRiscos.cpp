@@ -803,14 +803,14 @@ void TFrmCadCli_MRRiscos::pAbreLista(ListaRisco& l)
         if (QLatin1String(c.sTabela) == QLatin1String("Cli_MREPI")) {
             campos << QStringLiteral("Nro_CA") << QStringLiteral("Eficaz");
             titulos << QStringLiteral("Nº do CA") << QStringLiteral("Eficaz");
-            l.Cds->FieldByName(QStringLiteral("Eficaz"))->OnGetText = [](Field& f, QString& texto, bool) {
-                texto = !f.IsNull() && f.AsInteger() == 0 ? QStringLiteral("Sim") : QStringLiteral("Não");
-            };
         } else if (QLatin1String(c.sTabela) == QLatin1String("Cli_MREPC")) {
             campos << QStringLiteral("Eficaz");
             titulos << QStringLiteral("Eficaz");
         }
         l.Grid->SetColumns(campos, titulos);
+        // Eficaz: 0 yes, 1 no.
+        if (QLatin1String(c.sTabela) == QLatin1String("Cli_MREPI"))
+            l.Grid->SetColumnPickList(QStringLiteral("Eficaz"), {QStringLiteral("Sim"), QStringLiteral("Não")});
         if (QLatin1String(c.sTabela) == QLatin1String("Cli_MREPC"))
             l.Grid->SetColumnCheck(QStringLiteral("Eficaz"), 0);
     }

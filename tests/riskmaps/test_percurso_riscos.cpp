@@ -385,6 +385,8 @@ TEST_F(PercursoRiscos, ANoiseEvaluatedWithItsPointsListsProtectionMeasuresAndTex
                                                       " AND higienizacao = 2").arg(kProtetor)),
                   1);
         EXPECT_EQ(risco("utilizEPI").toInt(), 2);
+        EXPECT_EQ(epi.Grid->model()->index(0, epi.Grid->ColumnOf(QStringLiteral("Eficaz"))).data().toString(),
+                  QStringLiteral("Sim"));
         EXPECT_TRUE(epi.BtnEd->isEnabled());
         c.naCheckList = [&](TFrmCheckListEPI& k) {
             EXPECT_EQ(k.EdNro_CA->text(), QStringLiteral("96351"));
