@@ -674,7 +674,8 @@ void TFrmCadCli_MRRiscos::pHabListas()
             const BotoesEP b = fBotoesEPC(fInteiroCampo(Linha(), "utilizEPC"), linhas(l.Cds));
             l.BtnIn->setEnabled(b.bIncluir);
             l.BtnEx->setEnabled(b.bExcluir);
-            RgpeficEpc->setEnabled(b.bEficaz);
+            // eficEpc is the risk's own column: it changes with the risk.
+            RgpeficEpc->setEnabled(b.bEficaz && m_hab.bE);
         } else {
             l.BtnEx->setEnabled(linhas(l.Cds));
         }
