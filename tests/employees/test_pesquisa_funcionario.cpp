@@ -1,7 +1,7 @@
 // The employee search dialog against a real server: within a company given
 // by its opener or typed, across companies with and without the partners'
-// clients, the three match kinds, the refusals, and the choice of one or of
-// several employees.
+// clients, the three match kinds, the refusals, the choice of one or of
+// several employees, and an accredited user kept to his companies.
 
 #include "../config/CadastrosTestSupport.h"
 
@@ -27,6 +27,7 @@ constexpr int kParceiro = 961102; // a partner's client
 constexpr int kAna = 961111;
 constexpr int kBeto = 961112;
 constexpr int kCaio = 961113;
+constexpr int kCredenciado = 961121; // an accredited partner's user
 const char* const kFaixa = "BETWEEN 961100 AND 961199";
 
 class PesquisaFuncionario : public CadastrosServidor {
@@ -70,8 +71,40 @@ protected:
 
     static void limpa()
     {
+        for (const char* t : {"Usu_Empresas", "Usu_Senhas", "Usu_Ad", "Usu_Cfg"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario ").arg(QLatin1String(t)) + QLatin1String(kFaixa));
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente ") + QLatin1String(kFaixa));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa ") + QLatin1String(kFaixa));
+    }
+
+    // Logs in an accredited partner's user (kind 4) whose companies are the
+    // provider's client, active, and the partner's client, blocked (Status
+    // 1); the connections to come are his until the next test.
+    void logaCredenciado()
+    {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Clínica Credenciada"
+                           " Usuária', 4, 0)")
+                .arg(kCredenciado));
+        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Lemb_Contratos, Deve_AltSenha)"
+                           " VALUES (%1, 'credenciada41', 1, 1, 1)")
+                .arg(kCredenciado));
+        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
+                .arg(kCredenciado)
+                .arg(server::fHashSenha(QStringLiteral("cr3d41"))));
+        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kCredenciado));
+        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES"
+                           " (%1, 1, 0, 0), (%1, %2, 1, 0), (%1, %3, 1, 1)")
+                .arg(kCredenciado)
+                .arg(kProprio)
+                .arg(kParceiro));
+        QString sessao;
+        const DataPacket login = TDMUsuariosClient(dm.SQLConn)
+                                     .fLogin_Usuario(QStringLiteral("credenciada41"), QStringLiteral("cr3d41"), sessao)
+                                     .decode();
+        ASSERT_FALSE(sessao.isEmpty());
+        ASSERT_EQ(login.rows.size(), 1u);
+        dm.SQLConn->SetSessionToken(sessao);
+        logado(kCredenciado, 4);
     }
 
     // The dialog as the training form opens it: the company fixed.
@@ -209,6 +242,39 @@ TEST_F(PesquisaFuncionario, ConfirmNeedsRowsAndSeveralEmployeesCanBeChosen)
     // The opener reads the chosen rows before it releases the dialog.
     EXPECT_EQ(f.DBGridPesquisa->SelectedCount(), 2);
     EXPECT_EQ(f.Lista()->FieldByName(QStringLiteral("ID_Funcionario"))->AsInteger(), kAna);
+}
+
+TEST_F(PesquisaFuncionario, AnAccreditedUserFindsOnlyTheEmployeesAndCompaniesActiveForHim)
+{
+    logaCredenciado();
+    TFrmPesquisaFuncionario f;
+    f.show();
+    // Across companies: the partner's client is blocked for him.
+    EXPECT_EQ(pesquisa(f, QStringLiteral("Pesquisad")),
+              (QStringList{QStringLiteral("Ana Pesquisada Lima"), QStringLiteral("Beto Pesquisado Lima")}));
+    // Typed, the blocked company is not found; his active one is.
+    log.clear();
+    f.EdID_Cliente->setText(QString::number(kParceiro));
+    Q_EMIT f.EdID_Cliente->editingFinished();
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
+    EXPECT_EQ(Tag(f.LbID_Cliente), 0);
+    f.EdID_Cliente->setText(QString::number(kProprio));
+    Q_EMIT f.EdID_Cliente->editingFinished();
+    EXPECT_EQ(Tag(f.LbID_Cliente), kProprio);
+    EXPECT_EQ(f.EdNome_Empresa->text(), QStringLiteral("Fundição Própria Ltda"));
+    EXPECT_EQ(pesquisa(f, QStringLiteral("Lima")).size(), 2);
+    f.close();
+
+    // Even a search the client narrows to the blocked company finds nobody:
+    // the server keeps the rows to his companies.
+    ClientDataSet* lista = dm.CdsCli_Funcionarios;
+    lista->Close();
+    ASSERT_TRUE(fSetPesquisaModulo(160, QStringLiteral("Nome_Funcionario"), tpQualquerParte,
+                                   FiltroPesquisa{QStringLiteral("Cliente"), kParceiro}));
+    lista->FetchParams();
+    lista->params().FindParam(QStringLiteral("Pesq_Valor"))->value = QStringLiteral("Caio");
+    fAbrePaginas(lista, 10);
+    EXPECT_TRUE(lista->IsEmpty());
 }
 
 } // namespace
