@@ -38,11 +38,14 @@ namespace {
 
 constexpr qint16 kModulo = 160;
 
-// The company of each row shows while the dialog is open.
+// The company of each row shows while the dialog is open; the position of
+// each one's current occupation shows from the dialog on.
 void pMostraEmpresa(ClientDataSet* Cds, bool bMostra)
 {
     if (Field* f = Cds->FindField(QStringLiteral("Nome_Cliente")))
         f->SetVisible(bMostra);
+    if (Field* f = Cds->FindField(QStringLiteral("Dsc_Cargo")); f && bMostra)
+        f->SetVisible(true);
 }
 
 } // namespace

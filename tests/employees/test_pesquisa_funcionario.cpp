@@ -1,7 +1,8 @@
 // The employee search dialog against a real server: within a company given
 // by its opener or typed, across companies with and without the partners'
 // clients, the three match kinds, the refusals, the choice of one or of
-// several employees, and an accredited user kept to his companies.
+// several employees, the position of each one's current occupation, and an
+// accredited user kept to his companies.
 
 #include "../config/CadastrosTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/TagHint.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +63,28 @@ protected:
                 .arg(kAna)
                 .arg(kBeto)
                 .arg(kCaio));
+        // Ana's current occupation is the one her link names (an earlier
+        // one ended); Beto's, his admission's main one; Caio has none.
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao) VALUES"
+                           " (961141, %1, 2, 'Solda')")
+                .arg(kProprio));
+        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao) VALUES (961151, %1, 'Soldador'),"
+                           " (961152, %1, 'Ajudante'), (961153, %1, 'Caldeireiro')")
+                .arg(kProprio));
+        sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Status)"
+                           " VALUES (961131, %1, %2, '2020-02-03', 0), (961132, %1, %3, '2021-05-06', 0)")
+                .arg(kProprio)
+                .arg(kAna)
+                .arg(kBeto));
+        sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                           " Dta_Inicio, Dta_Final, Status) VALUES (961131, 961161, 0, 961141, 961152, '2020-02-03',"
+                           " '2022-12-31', 1), (961131, 961162, 0, 961141, 961151, '2023-01-01', NULL, 0),"
+                           " (961132, 961163, 0, 961141, 961153, '2021-05-06', NULL, 0)"));
+        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = 961161 WHERE ID_Admissao = 961131"));
+        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = 961163 WHERE ID_Admissao = 961132"));
+        sql(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = 961131, ID_Ocupacao = 961162"
+                           " WHERE ID_Funcionario = %1")
+                .arg(kAna));
     }
 
     void TearDown() override
@@ -73,7 +97,11 @@ protected:
     {
         for (const char* t : {"Usu_Empresas", "Usu_Senhas", "Usu_Ad", "Usu_Cfg"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario ").arg(QLatin1String(t)) + QLatin1String(kFaixa));
+        sql(QStringLiteral("DELETE FROM Func_Lotacoes WHERE ID_Admissao ") + QLatin1String(kFaixa));
+        sql(QStringLiteral("DELETE FROM Func_Admissoes WHERE ID_Cliente ") + QLatin1String(kFaixa));
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente ") + QLatin1String(kFaixa));
+        for (const char* t : {"Cli_Cargos", "Cli_Lotacoes"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Cliente ").arg(QLatin1String(t)) + QLatin1String(kFaixa));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa ") + QLatin1String(kFaixa));
     }
 
@@ -189,6 +217,23 @@ TEST_F(PesquisaFuncionario, WithoutACompanyTheGeneralSearchLeavesThePartnersClie
     f.show();
     EXPECT_EQ(pesquisa(f, QStringLiteral("Pesquisad")),
               (QStringList{QStringLiteral("Ana Pesquisada Lima"), QStringLiteral("Beto Pesquisado Lima")}));
+    f.close();
+}
+
+TEST_F(PesquisaFuncionario, EachEmployeeShowsThePositionOfHisCurrentOccupation)
+{
+    TFrmPesquisaFuncionario f;
+    f.show();
+    ASSERT_EQ(pesquisa(f, QStringLiteral("Pesquisad")).size(), 3);
+    const int coluna = f.DBGridPesquisa->ColumnOf(QStringLiteral("Dsc_Cargo"));
+    ASSERT_GE(coluna, 0);
+    const QAbstractItemModel* modelo = f.DBGridPesquisa->model();
+    EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal).toString(), QStringLiteral("Cargo"));
+    QStringList cargos;
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        cargos << modelo->index(linha, coluna).data().toString();
+    // In name order: Ana, Beto, Caio.
+    EXPECT_EQ(cargos, (QStringList{QStringLiteral("Soldador"), QStringLiteral("Caldeireiro"), QString()}));
     f.close();
 }
 
