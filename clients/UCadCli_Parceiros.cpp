@@ -7,6 +7,7 @@
 #include "core/MainWindowState.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
+#include "core/UCoresRisco.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -53,7 +54,6 @@ namespace {
 
 constexpr qint16 kModulo = 155;
 constexpr qint16 kRecursoPCMSO = 1; // "Aba PCMSO - Estrutura Organizacional"
-constexpr TColor kCorTipo4 = 909810;
 
 int linhasDe(const ClientDataSet* ds)
 {
@@ -269,15 +269,18 @@ void TFrmCadCli_Parceiros::pCriaPCMSO()
                                      BtnInRiscoExame, BtnExRiscoExame, "BtnInRiscoExame", "BtnExRiscoExame");
     DsCli_ParRiscosExames = new DataSource(CdsCli_ParRiscos, this);
     DBGridCli_MRRiscosExames->setDataSource(DsCli_ParRiscosExames);
-    // Risks of type 4 in the fixed yellow; the others in their group's colour.
+    // The risks in their group's colour (type 4 in the fixed yellow); the
+    // exams in the grid's own.
     DBGridCli_MRRiscosExames->SetRowColorCallback([this](int linha, int papel) -> QVariant {
-        if (papel != Qt::ForegroundRole || DsCli_ParRiscosExames->DataSet() != CdsCli_ParRiscos)
+        if (papel != Qt::ForegroundRole || DsCli_ParRiscosExames->DataSet() != CdsCli_ParRiscos
+            || !CdsCli_ParRiscos->Active())
             return {};
-        const Field* campo = CdsCli_ParRiscos->FindField(QStringLiteral("Tipo_Risco"));
-        const QVariant tipo = campo ? CdsCli_ParRiscos->valueAt(linha, campo->Index()) : QVariant();
-        if (tipo.isValid() && !tipo.isNull() && tipo.toInt() == 4)
-            return TColorToQColor(kCorTipo4);
-        return {};
+        const auto valor = [&](const char* nome) {
+            const Field* campo = CdsCli_ParRiscos->FindField(QString::fromLatin1(nome));
+            return campo ? CdsCli_ParRiscos->valueAt(linha, campo->Index()) : QVariant();
+        };
+        const std::optional<TColor> cor = fCorGrupoRisco(valor("CorRisco").toString(), valor("Tipo_Risco").toInt());
+        return cor ? QVariant(TColorToQColor(*cor)) : QVariant();
     });
     ConnectGuarded(PgcRiscosExames, &QTabWidget::currentChanged, this, [this, lbLista] {
         const bool exames = PgcRiscosExames->currentIndex() == 1;
@@ -387,6 +390,7 @@ void TFrmCadCli_Parceiros::pEntraPagina()
     const int id = IDPessoa();
     const auto prepara = [&](ListaCliente& l, ClientDataSet* ds, const char* filtro, const QString& padrao) {
         l.Ds->SetDataSet(ds);
+        l.CmbTipoPesquisa->setCurrentIndex(tpQualquerParte);
         pPreparaBarraPesquisa(l, ds, FiltroPesquisa{QString::fromLatin1(filtro), id}, padrao, id > 1);
         l.CmbTipoPesquisa->setEnabled(id > 1);
     };
@@ -470,9 +474,22 @@ void TFrmCadCli_Parceiros::pEditar(ListaCliente& Lista)
     MainWindowState::TagHintHolder& atual = mainWindowState().LbPesquisarPor;
     atual.Tag = IDPessoa();
     atual.Hint = Cadastro()->FieldByName(QStringLiteral("Nome"))->AsString();
+    // The marker is a field of the clients' list, which may not have been
+    // opened yet.
+    pCamposModulo(DM1->CdsClientes);
     if (Field* contexto = DM1->CdsClientes->FindField(QStringLiteral("Funcionario")))
         contexto->SetTag(2);
     DM1->CdsCli_Funcionarios->SetTag(0);
+    // The employee record points the list's provider at its own rows: the
+    // page's search is built again, and run again when it has a text.
+    const auto pesquisa = qScopeGuard([this, &Lista] {
+        Guard([this, &Lista] {
+            pMontaPesquisa(DM1->CdsCli_Funcionarios, Lista.modulo, Lista.CmbCampos, Lista.CmbDisplayLabel,
+                           Lista.CmbTipoPesquisa, Lista.Filtro);
+            if (!Lista.EdTexto->text().isEmpty())
+                pPesquisaLista(Lista);
+        });
+    });
     const auto limpa = qScopeGuard([] {
         if (Field* marcador = DM1->CdsFuncionarios->FindField(QStringLiteral("Funcionario")))
             marcador->SetTag(0);

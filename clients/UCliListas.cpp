@@ -164,6 +164,7 @@ void TListasCliente::RegistraCampos()
                                 {"Dta_Demissao", D, 0, "Demissão", true},
                                 {"ID_Cliente", I, 0, "Cliente"},
                                 {"Nome_Cliente", S, 100, "Empresa"},
+                                {"Dsc_Cargo", S, 100, "Cargo"},
                                 {"Vinculo", B, 0, "Vínculo"},
                                 {"codCateg", B, 0, "Categoria"},
                                 {"Cobrar", B, 0, "Cobrar"},

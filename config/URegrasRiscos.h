@@ -1,9 +1,9 @@
 #pragma once
 // Rules of the risk catalogue and the vaccines that need no screen: the
-// eSocial code a new agent starts with, the colour text of a risk group, the
-// defaults of an agent's exam, and the dose scheme of a vaccine.
+// eSocial code a new agent starts with, the defaults of an agent's exam, and
+// the dose scheme of a vaccine (a risk group's colour text: core/UCoresRisco.h).
 
-#include "core/UConversoes.h"
+#include "core/UCoresRisco.h"
 
 #include <QString>
 
@@ -18,14 +18,6 @@ class ClientDataSet;
 // the table), "0901000" (absence of risk) gives "0901001"; any other code
 // gives "".
 QString fCodFatRisAgente(const QString& sCodGrupo);
-
-// A colour as a risk group keeps it: the name of a standard colour
-// ("clRed") or "$" and the colour value in eight hexadecimal digits
-// ("$00BBGGRR": 00, blue, green, red).
-QString fCorParaTexto(TColor cor);
-// The colour of such a text (a name in any case, "$" and up to eight
-// hexadecimal digits, or a decimal number); none when it is neither.
-std::optional<TColor> fTextoParaCor(const QString& sTexto);
 
 // The defaults of an exam added to an agent: requested at every exam, three
 // age ranges (18, 45), yearly repetitions, mandatory, active.

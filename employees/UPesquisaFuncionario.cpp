@@ -38,11 +38,14 @@ namespace {
 
 constexpr qint16 kModulo = 160;
 
-// The company of each row shows while the dialog is open.
+// The company of each row shows while the dialog is open; the position of
+// each one's current occupation shows from the dialog on.
 void pMostraEmpresa(ClientDataSet* Cds, bool bMostra)
 {
     if (Field* f = Cds->FindField(QStringLiteral("Nome_Cliente")))
         f->SetVisible(bMostra);
+    if (Field* f = Cds->FindField(QStringLiteral("Dsc_Cargo")); f && bMostra)
+        f->SetVisible(true);
 }
 
 } // namespace
@@ -234,14 +237,21 @@ void TFrmPesquisaFuncionario::EdID_ClienteExit()
         SetHint(LbID_Cliente, QString());
     } else {
         bool numero = false;
-        const qint64 id = codigo.toLongLong(&numero);
-        ClientDataSet* tmp = DM1->CdsTmp;
-        const auto fecha = qScopeGuard([tmp] { pFechaCDSTmp(tmp); });
-        if (numero)
-            pRetornaDataSetServer(tmp, QStringLiteral("SELECT C.ID_Pessoa, C.Nome, C.Cliente FROM Pessoas C"
-                                                      " WHERE C.ID_Pessoa = %1 AND (C.Cliente = 1 OR C.Cli_Parceiro = 1)")
-                                           .arg(id));
-        if (!numero || tmp->IsEmpty()) {
+        codigo.toLongLong(&numero);
+        // The company among the search's (the server keeps an accredited
+        // user to his own).
+        ClientDataSet* tmp = DM1->CdsClientes;
+        const auto fecha = qScopeGuard([tmp] { tmp->Close(); });
+        if (numero) {
+            tmp->Close();
+            fSetPesquisaModulo(24, QStringLiteral("ID_Pessoa"), tpExata,
+                               FiltroPesquisa{QStringLiteral("ClientesEParceiros"), 0});
+            tmp->FetchParams();
+            if (Param* valor = tmp->params().FindParam(QStringLiteral("Pesq_Valor")))
+                valor->value = codigo;
+            fAbrePaginas(tmp, 1);
+        }
+        if (!numero || !tmp->Active() || tmp->IsEmpty()) {
             SetHint(LbID_Cliente, QString());
             pEmpresa(0, QString(), 0);
             EdID_Cliente->setFocus();
@@ -310,6 +320,9 @@ void TFrmPesquisaFuncionario::BtnEditarClick()
     if (!ds || !ds->Active() || ds->IsEmpty())
         return;
     const auto fim = qScopeGuard([this] { pRestauraCadastro(); });
+    // The marker is a field of the clients' list, which may not have been
+    // opened yet.
+    pCamposModulo(DM1->CdsClientes);
     if (Field* marcador = DM1->CdsClientes->FindField(QStringLiteral("Funcionario")))
         marcador->SetTag(fInteiroCampo(ds, "Cliente") == 1 ? 1 : 3);
     mainWindowState().LbPesquisarPor = {fInteiroCampo(ds, "ID_Cliente"),

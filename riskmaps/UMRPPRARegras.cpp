@@ -3,6 +3,7 @@
 #include "UMapaRiscosTabelas.h"
 
 #include "config/URegrasRiscos.h"
+#include "core/UCoresRisco.h"
 #include "core/rules/UEventosESocial.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -227,11 +228,7 @@ std::optional<TColor> fCorRisco(int iStatus, int iOpc_Adendo, const QString& sCo
 {
     if (iStatus == 1 || iOpc_Adendo == 1)
         return kCorInativo;
-    if (sCorRisco.trimmed().isEmpty())
-        return std::nullopt;
-    if (iTipo_Risco == 4)
-        return kCorErgonomico;
-    return fTextoParaCor(sCorRisco);
+    return fCorGrupoRisco(sCorRisco, iTipo_Risco);
 }
 
 std::optional<TColor> fCorExame(int iStatus, int iOpc_Adendo)

@@ -138,7 +138,6 @@ QString fMsgRiscoNaoLTCAT(const QString& sAgente);
 
 // Row colours; none: the grid's default.
 constexpr TColor kCorInativo = 12632256; // grey
-constexpr TColor kCorErgonomico = 909810; // yellow
 std::optional<TColor> fCorAmbienteCargo(int iStatus, int iOpc_Adendo);
 std::optional<TColor> fCorRisco(int iStatus, int iOpc_Adendo, const QString& sCorRisco, int iTipo_Risco);
 std::optional<TColor> fCorExame(int iStatus, int iOpc_Adendo);

@@ -64,14 +64,23 @@ const QString kVinculos = QStringLiteral("SELECT CF.*, C.Nome AS Nome_Cliente, F
                                          "CF.ID_Funcionario"
                                          " ORDER BY A.Status, A.Dta_Admissao DESC, A.ID_Admissao DESC LIMIT 1)");
 
+// The employee lists (a client's, the searches'): those rows with the
+// position of each employee's current occupation (the link's, else the main
+// one of the admission shown), Dsc_Cargo.
+const QString kVinculosLista =
+    QString(kVinculos).replace(QStringLiteral(" FROM Cli_Funcionarios CF"),
+                               QStringLiteral(", CG.Descricao AS Dsc_Cargo FROM Cli_Funcionarios CF"))
+    + QStringLiteral(" LEFT JOIN Func_Lotacoes FLC ON FLC.ID_Ocupacao = COALESCE(CF.ID_Ocupacao, FA.ID_Ocupacao)"
+                     " LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = FLC.ID_Cargo");
+
 const QStringList kVinculosJuntados = {QStringLiteral("Nome_Cliente"), QStringLiteral("Matricula"),
                                        QStringLiteral("Dta_Admissao"), QStringLiteral("Dta_Demissao"),
-                                       QStringLiteral("Obito")};
+                                       QStringLiteral("Obito"),        QStringLiteral("Dsc_Cargo")};
 
 Args fVinculo(Session& s, const Args& args)
 {
     const PgResult r = pgExec(s.connection(DbRole::Reader),
-                              kVinculos + QStringLiteral(" WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2"),
+                              kVinculosLista + QStringLiteral(" WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2"),
                               {argInt(args, 0), argInt(args, 1)});
     return {Value::packet(pgPacket(r))};
 }
@@ -342,14 +351,14 @@ void registerFuncionarios(Registry& registry)
     registry.addProvider(classe, pessoas);
 
     ProviderDef vinculos = registro("DspCli_Funcionarios", "Cli_Funcionarios",
-                                    kVinculos
+                                    kVinculosLista
                                         + QStringLiteral(" WHERE CF.ID_Cliente = :ID_Cliente"
                                                          " ORDER BY CF.Nome_Funcionario"),
                                     {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Funcionario")});
     vinculos.readOnlyFields = kVinculosJuntados + QStringList{QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
     vinculos.beforeUpdateRow = confereExclusaoVinculo;
     // The employee searches run over the link rows (module 160's search).
-    vinculos.selectFrom = kVinculos;
+    vinculos.selectFrom = kVinculosLista;
     registry.addProvider(classe, vinculos);
     ProviderDef vinculo = vinculos;
     vinculo.selectFrom.clear();

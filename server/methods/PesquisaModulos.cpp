@@ -182,6 +182,41 @@ const QList<CondicoesModulo>& condicoesModulos()
     return lista;
 }
 
+// The searches an accredited partner's user (kinds 4 and 5) makes reach only
+// the companies his Usu_Empresas rows give him while active (Status 0): the
+// employees of those companies, and those companies among the employee
+// search's. A filter nullptr: every search of the module; the column is the
+// company's id in the search's statement.
+struct RestricaoCredenciado {
+    int modulo;
+    const char* filtro;
+    const char* empresa;
+};
+
+constexpr RestricaoCredenciado kRestricoesCredenciado[] = {
+    {160, nullptr, "CF.ID_Cliente"},
+    {24, "ClientesEParceiros", "P.ID_Pessoa"},
+};
+
+// The search's condition with the accredited user's restriction, when one
+// applies to him.
+QString condicaoDoUsuario(Session& s, int modulo, const QString& filtro, const QString& condicao)
+{
+    const int tipo = s.user().kind;
+    if (tipo != 4 && tipo != 5)
+        return condicao;
+    for (const RestricaoCredenciado& r : kRestricoesCredenciado) {
+        if (r.modulo != modulo || (r.filtro && filtro.compare(QLatin1String(r.filtro), Qt::CaseInsensitive) != 0))
+            continue;
+        const QString empresas = QStringLiteral("EXISTS (SELECT 1 FROM Usu_Empresas UE WHERE UE.ID_Usuario = %1"
+                                                " AND UE.ID_Empresa = %2 AND UE.Status = 0)")
+                                     .arg(s.user().id)
+                                     .arg(QLatin1String(r.empresa));
+        return condicao.isEmpty() ? empresas : u'(' + condicao + QStringLiteral(") AND ") + empresas;
+    }
+    return condicao;
+}
+
 const PesquisaPessoa* pesquisaPessoa(int modulo)
 {
     for (const PesquisaPessoa& p : pesquisasPessoas()) {
@@ -376,9 +411,11 @@ Args fSetPesquisa(Session& s, const Args& args)
     if (p) {
         if (filtro.compare(kAtivos, Qt::CaseInsensitive) == 0)
             recusaFiltro(filtro);
-        sql = sqlPessoas(provider->selectFrom, *p, campo, tipo, condicaoFiltro(p->condicao, p->filtros, filtro, valor));
+        sql = sqlPessoas(provider->selectFrom, *p, campo, tipo,
+                         condicaoDoUsuario(s, modulo, filtro, condicaoFiltro(p->condicao, p->filtros, filtro, valor)));
     } else {
-        sql = sqlModulo(s, *provider, campo, tipo, condicaoFiltro(m.condicao, m.filtros, filtro, valor),
+        sql = sqlModulo(s, *provider, campo, tipo,
+                        condicaoDoUsuario(s, modulo, filtro, condicaoFiltro(m.condicao, m.filtros, filtro, valor)),
                         filtro.compare(kAtivos, Qt::CaseInsensitive) == 0);
     }
     setProviderStatement(s, className, provider->name, sql, StatementOrigin::Server);

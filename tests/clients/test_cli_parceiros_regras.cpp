@@ -1,8 +1,12 @@
 // A partner's client's decisions, without a screen: the re-link to the
 // partner whose record is open, what a list of its PCMSO structure still
-// lacks among the chosen items, and the buttons of the structure.
+// lacks among the chosen items, the buttons of the structure, and the colour
+// its risks are drawn in.
 
 #include "clients/UCliParceirosRegras.h"
+#include "core/UCoresRisco.h"
+
+#include <QColor>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,28 @@ TEST(CliParceirosRegras, TheStructuresButtonsFollowTheRowsAbove)
         EXPECT_EQ(b.incluirLista, c.esperado.incluirLista);
         EXPECT_EQ(b.excluirLista, c.esperado.excluirLista);
     }
+}
+
+TEST(CliParceirosRegras, ARiskIsDrawnInItsGroupsColourAndTypeFourInTheFixedYellow)
+{
+    struct Caso {
+        const char* cor;
+        int tipo;
+        std::optional<vemo::TColor> esperada;
+    };
+    const Caso casos[] = {
+        {"clRed", 1, 0x0000FF},     // a colour by name
+        {"CLGREEN", 2, 0x008000},   // in any case
+        {"$0000FFFF", 3, 0x00FFFF}, // "$" and the value
+        {"8421504", 5, 0x808080},   // a decimal number
+        {"clRed", 4, 909810},       // type 4: the fixed yellow whatever its group's colour
+        {"", 1, std::nullopt},      // no colour: the grid's own
+        {"  ", 4, std::nullopt},
+        {"Vermelho", 1, std::nullopt}, // a text that names no colour
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(vemo::fCorGrupoRisco(QString::fromLatin1(c.cor), c.tipo), c.esperada) << c.cor << " " << c.tipo;
+    EXPECT_EQ(vemo::TColorToQColor(vemo::kCorRiscoTipo4), QColor(242, 225, 13));
 }
 
 } // namespace

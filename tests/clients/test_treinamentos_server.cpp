@@ -2,8 +2,9 @@
 // are saved in one transaction; saving it released gives one S-2245 row per
 // employee with its copy in the employee row, a release after a reopening
 // gives rectifications to the employees whose event has a receipt; a release
-// that fails leaves no event; and a released training, and its lists, only
-// change by being reopened.
+// that fails leaves no event; a released training, and its lists, only
+// change by being reopened; and a training is deleted with its events only
+// while none of them was sent.
 
 #include "../config/CadastrosTestSupport.h"
 
@@ -271,6 +272,10 @@ TEST_F(Treinamentos, WhatAReleasedTrainingAndItsListsRefuse)
          1,
          [](Treinamentos& t) { t.incluiProfissional(kEstranho); },
          false},
+        {"reopened: an employee of the client not marked as responsible for trainings",
+         1,
+         [](Treinamentos& t) { t.incluiProfissional(kCliente + 31); },
+         false},
         {"reopened: an employee of the client who gives trainings added",
          1,
          [](Treinamentos& t) { t.incluiFuncionario(kProfissional); },
@@ -288,6 +293,38 @@ TEST_F(Treinamentos, WhatAReleasedTrainingAndItsListsRefuse)
         c.muda(*this);
         const QString recusa = aplicaComComando({&treino, &funcs, &profs}, QString());
         EXPECT_EQ(recusa.isEmpty(), c.aceito) << recusa.toStdString();
+    }
+}
+
+TEST_F(Treinamentos, ATrainingIsDeletedWithItsEventsOnlyWhileNoneWasSent)
+{
+    for (const bool enviado : {true, false}) {
+        SCOPED_TRACE(enviado ? "one event sent" : "no event sent");
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE codEvento = 2245 AND ID_Registro = %1").arg(kTreinamento));
+        sql(QStringLiteral("DELETE FROM Cli_TreiCap WHERE ID_CliTreiCap = %1").arg(kTreinamento));
+        abreListas(-1);
+        ASSERT_EQ(novo(funcionarios()), QString());
+        ASSERT_EQ(status(2), QString());
+        ASSERT_EQ(eventos(), 3);
+        if (enviado)
+            sql(QStringLiteral("UPDATE eSocial_Eventos SET Status = 4, nrRecibo = '1.2.9' WHERE codEvento = 2245"
+                               " AND ID_Registro = %1 AND ID_RegFilho = %2")
+                    .arg(kTreinamento)
+                    .arg(kCliente + 31));
+        abreListas(kTreinamento);
+        ASSERT_TRUE(treino.Locate(QStringLiteral("ID_CliTreiCap"), kTreinamento));
+        treino.Delete();
+        const QString recusa = aplicaComComando({&treino}, QString());
+        if (enviado)
+            EXPECT_TRUE(recusa.contains(QStringLiteral("Exclusão não permitida: o evento S-2245"))) << recusa.toStdString();
+        else
+            EXPECT_EQ(recusa, QString());
+        const int ficam = enviado ? 1 : 0;
+        const QString doTreinamento = QStringLiteral("ID_CliTreiCap = %1").arg(kTreinamento);
+        EXPECT_EQ(linhas(QStringLiteral("Cli_TreiCap"), doTreinamento), ficam);
+        EXPECT_EQ(linhas(QStringLiteral("Cli_TreiCapFunc"), doTreinamento), 3 * ficam);
+        EXPECT_EQ(linhas(QStringLiteral("Cli_TreiCapProf"), doTreinamento), ficam);
+        EXPECT_EQ(eventos(), 3 * ficam);
     }
 }
 

@@ -1,7 +1,8 @@
 // The employee search dialog against a real server: within a company given
 // by its opener or typed, across companies with and without the partners'
-// clients, the three match kinds, the refusals, and the choice of one or of
-// several employees.
+// clients, the three match kinds, the refusals, the choice of one or of
+// several employees, the position of each one's current occupation, and an
+// accredited user kept to his companies.
 
 #include "../config/CadastrosTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/TagHint.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@ constexpr int kParceiro = 961102; // a partner's client
 constexpr int kAna = 961111;
 constexpr int kBeto = 961112;
 constexpr int kCaio = 961113;
+constexpr int kCredenciado = 961121; // an accredited partner's user
 const char* const kFaixa = "BETWEEN 961100 AND 961199";
 
 class PesquisaFuncionario : public CadastrosServidor {
@@ -60,6 +63,28 @@ protected:
                 .arg(kAna)
                 .arg(kBeto)
                 .arg(kCaio));
+        // Ana's current occupation is the one her link names (an earlier
+        // one ended); Beto's, his admission's main one; Caio has none.
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao) VALUES"
+                           " (961141, %1, 2, 'Solda')")
+                .arg(kProprio));
+        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao) VALUES (961151, %1, 'Soldador'),"
+                           " (961152, %1, 'Ajudante'), (961153, %1, 'Caldeireiro')")
+                .arg(kProprio));
+        sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Status)"
+                           " VALUES (961131, %1, %2, '2020-02-03', 0), (961132, %1, %3, '2021-05-06', 0)")
+                .arg(kProprio)
+                .arg(kAna)
+                .arg(kBeto));
+        sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                           " Dta_Inicio, Dta_Final, Status) VALUES (961131, 961161, 0, 961141, 961152, '2020-02-03',"
+                           " '2022-12-31', 1), (961131, 961162, 0, 961141, 961151, '2023-01-01', NULL, 0),"
+                           " (961132, 961163, 0, 961141, 961153, '2021-05-06', NULL, 0)"));
+        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = 961161 WHERE ID_Admissao = 961131"));
+        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = 961163 WHERE ID_Admissao = 961132"));
+        sql(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = 961131, ID_Ocupacao = 961162"
+                           " WHERE ID_Funcionario = %1")
+                .arg(kAna));
     }
 
     void TearDown() override
@@ -70,8 +95,44 @@ protected:
 
     static void limpa()
     {
+        for (const char* t : {"Usu_Empresas", "Usu_Senhas", "Usu_Ad", "Usu_Cfg"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario ").arg(QLatin1String(t)) + QLatin1String(kFaixa));
+        sql(QStringLiteral("DELETE FROM Func_Lotacoes WHERE ID_Admissao ") + QLatin1String(kFaixa));
+        sql(QStringLiteral("DELETE FROM Func_Admissoes WHERE ID_Cliente ") + QLatin1String(kFaixa));
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente ") + QLatin1String(kFaixa));
+        for (const char* t : {"Cli_Cargos", "Cli_Lotacoes"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Cliente ").arg(QLatin1String(t)) + QLatin1String(kFaixa));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa ") + QLatin1String(kFaixa));
+    }
+
+    // Logs in an accredited partner's user (kind 4) whose companies are the
+    // provider's client, active, and the partner's client, blocked (Status
+    // 1); the connections to come are his until the next test.
+    void logaCredenciado()
+    {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Clínica Credenciada"
+                           " Usuária', 4, 0)")
+                .arg(kCredenciado));
+        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Lemb_Contratos, Deve_AltSenha)"
+                           " VALUES (%1, 'credenciada41', 1, 1, 1)")
+                .arg(kCredenciado));
+        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
+                .arg(kCredenciado)
+                .arg(server::fHashSenha(QStringLiteral("cr3d41"))));
+        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kCredenciado));
+        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES"
+                           " (%1, 1, 0, 0), (%1, %2, 1, 0), (%1, %3, 1, 1)")
+                .arg(kCredenciado)
+                .arg(kProprio)
+                .arg(kParceiro));
+        QString sessao;
+        const DataPacket login = TDMUsuariosClient(dm.SQLConn)
+                                     .fLogin_Usuario(QStringLiteral("credenciada41"), QStringLiteral("cr3d41"), sessao)
+                                     .decode();
+        ASSERT_FALSE(sessao.isEmpty());
+        ASSERT_EQ(login.rows.size(), 1u);
+        dm.SQLConn->SetSessionToken(sessao);
+        logado(kCredenciado, 4);
     }
 
     // The dialog as the training form opens it: the company fixed.
@@ -159,6 +220,23 @@ TEST_F(PesquisaFuncionario, WithoutACompanyTheGeneralSearchLeavesThePartnersClie
     f.close();
 }
 
+TEST_F(PesquisaFuncionario, EachEmployeeShowsThePositionOfHisCurrentOccupation)
+{
+    TFrmPesquisaFuncionario f;
+    f.show();
+    ASSERT_EQ(pesquisa(f, QStringLiteral("Pesquisad")).size(), 3);
+    const int coluna = f.DBGridPesquisa->ColumnOf(QStringLiteral("Dsc_Cargo"));
+    ASSERT_GE(coluna, 0);
+    const QAbstractItemModel* modelo = f.DBGridPesquisa->model();
+    EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal).toString(), QStringLiteral("Cargo"));
+    QStringList cargos;
+    for (int linha = 0; linha < modelo->rowCount(); ++linha)
+        cargos << modelo->index(linha, coluna).data().toString();
+    // In name order: Ana, Beto, Caio.
+    EXPECT_EQ(cargos, (QStringList{QStringLiteral("Soldador"), QStringLiteral("Caldeireiro"), QString()}));
+    f.close();
+}
+
 TEST_F(PesquisaFuncionario, ATypedCompanyCodeIsLookedUpAndAnUnknownOneRefused)
 {
     TFrmPesquisaFuncionario f;
@@ -209,6 +287,39 @@ TEST_F(PesquisaFuncionario, ConfirmNeedsRowsAndSeveralEmployeesCanBeChosen)
     // The opener reads the chosen rows before it releases the dialog.
     EXPECT_EQ(f.DBGridPesquisa->SelectedCount(), 2);
     EXPECT_EQ(f.Lista()->FieldByName(QStringLiteral("ID_Funcionario"))->AsInteger(), kAna);
+}
+
+TEST_F(PesquisaFuncionario, AnAccreditedUserFindsOnlyTheEmployeesAndCompaniesActiveForHim)
+{
+    logaCredenciado();
+    TFrmPesquisaFuncionario f;
+    f.show();
+    // Across companies: the partner's client is blocked for him.
+    EXPECT_EQ(pesquisa(f, QStringLiteral("Pesquisad")),
+              (QStringList{QStringLiteral("Ana Pesquisada Lima"), QStringLiteral("Beto Pesquisado Lima")}));
+    // Typed, the blocked company is not found; his active one is.
+    log.clear();
+    f.EdID_Cliente->setText(QString::number(kParceiro));
+    Q_EMIT f.EdID_Cliente->editingFinished();
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Código não encontrado. Favor digitar novamente!")});
+    EXPECT_EQ(Tag(f.LbID_Cliente), 0);
+    f.EdID_Cliente->setText(QString::number(kProprio));
+    Q_EMIT f.EdID_Cliente->editingFinished();
+    EXPECT_EQ(Tag(f.LbID_Cliente), kProprio);
+    EXPECT_EQ(f.EdNome_Empresa->text(), QStringLiteral("Fundição Própria Ltda"));
+    EXPECT_EQ(pesquisa(f, QStringLiteral("Lima")).size(), 2);
+    f.close();
+
+    // Even a search the client narrows to the blocked company finds nobody:
+    // the server keeps the rows to his companies.
+    ClientDataSet* lista = dm.CdsCli_Funcionarios;
+    lista->Close();
+    ASSERT_TRUE(fSetPesquisaModulo(160, QStringLiteral("Nome_Funcionario"), tpQualquerParte,
+                                   FiltroPesquisa{QStringLiteral("Cliente"), kParceiro}));
+    lista->FetchParams();
+    lista->params().FindParam(QStringLiteral("Pesq_Valor"))->value = QStringLiteral("Caio");
+    fAbrePaginas(lista, 10);
+    EXPECT_TRUE(lista->IsEmpty());
 }
 
 } // namespace
