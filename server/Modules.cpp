@@ -14,6 +14,7 @@
 #include "server/financeiro/Financeiro.h"
 #include "server/funcionarios/CAT.h"
 #include "server/funcionarios/Funcionarios.h"
+#include "server/funcionarios/Admissoes.h"
 #include "server/funcionarios/Afastamentos.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/PesquisaModulos.h"
@@ -61,6 +62,7 @@ void registerAll(Registry& registry)
     registerTreinamentos(registry);
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
+    registerAdmissoes(registry);
     registerCAT(registry);
     registerAfastamentos(registry);
     registerFinanceiro(registry);

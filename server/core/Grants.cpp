@@ -401,6 +401,19 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Func_Obs"), A::Write},
         {QStringLiteral("Cli_Funcionarios"), A::Write},
         {QStringLiteral("Func_Admissoes"), A::Write},
+        // An admission's PPP observation and stability periods; its
+        // occupations with their descriptive row, activities, responsibles,
+        // risk factors and their protection (the commands "I", "F" and "D"
+        // write the risk factors too).
+        {QStringLiteral("Func_AdmissoesAd"), A::Write},
+        {QStringLiteral("Func_Estabilidade"), A::Write},
+        {QStringLiteral("Func_Lotacoes"), A::Write},
+        {QStringLiteral("Func_LotacoesAd"), A::Write},
+        {QStringLiteral("Func_LotaAtivPI"), A::Write},
+        {QStringLiteral("Func_LotaResp"), A::Write},
+        {QStringLiteral("Func_LotaRiscos"), A::Write},
+        {QStringLiteral("Func_LotaRiscosEPI"), A::Write},
+        {QStringLiteral("Func_LotaRiscosEPC"), A::Write},
         {QStringLiteral("Parc_Cfg"), A::Write},
         // The partners' memos and provider price lists; a contract's clinical
         // exam per accredited clinic.

@@ -95,6 +95,9 @@ const QList<FonteEvento>& fFontesEvento()
         // A training's S-2245 rows, one per employee, are derived by the
         // server when the training is saved released; no command makes them.
         {2245, QStringLiteral("Cli_TreiCap"), QStringLiteral("ID_CliTreiCap"), QString(), 24, {}, nullptr},
+        // An occupation's S-2240 rows are made in the event editor by the
+        // occupation form, which keeps the current one; no command makes them.
+        {2240, QStringLiteral("Func_Lotacoes"), QStringLiteral("ID_Ocupacao"), QString(), 160, {}, nullptr},
     };
     return fontes;
 }

@@ -1,5 +1,6 @@
 #include "Funcionarios.h"
 
+#include "Admissoes.h"
 #include "ComandoEvento.h"
 
 #include "server/config/Cadastros.h"
@@ -75,16 +76,36 @@ Args fVinculo(Session& s, const Args& args)
     return {Value::packet(pgPacket(r))};
 }
 
+// The link row with its current occupation (the link's, else the main one
+// of its admission): site, environment and position with their names and
+// codes, and the map it follows.
+Args fDet_Funcionario(Session& s, const Args& args)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT V.*, FL.ID_Local, FL.ID_Lotacao, FL.ID_Cargo, FL.ID_MapRisco,"
+                                             " FL.Dta_Inicio AS Dta_InicioOcupacao, %1"
+                                             " FROM (%2 WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2) V"
+                                             " LEFT JOIN Func_Admissoes FAV ON FAV.ID_Admissao = V.ID_Admissao"
+                                             " LEFT JOIN Func_Lotacoes FL"
+                                             " ON FL.ID_Ocupacao = COALESCE(V.ID_Ocupacao, FAV.ID_Ocupacao)%3")
+                                  .arg(fColunasOcupacao(), kVinculos, fJuncoesOcupacao(QStringLiteral("V.ID_Cliente"))),
+                              {argInt(args, 0), argInt(args, 1)});
+    return {Value::packet(pgPacket(r))};
+}
+
 Args fStatus_Funcionario(Session& s, const Args& args)
 {
     const PgResult r = pgExec(s.connection(DbRole::Reader),
                               QStringLiteral("SELECT FA.Status, COALESCE(FAd.Obito, 1) AS Obito, CF.Afastado, "
                                              "FA.ID_Admissao,"
-                                             " COALESCE(CF.ID_EstabCIPA, 0) AS ID_Estabilidade"
+                                             " COALESCE(CF.ID_EstabCIPA, 0) AS ID_Estabilidade,"
+                                             " COALESCE(FL.ID_Lotacao, 0) AS ID_Lotacao"
                                              " FROM Func_Admissoes FA"
                                              " INNER JOIN Cli_Funcionarios CF ON CF.ID_Cliente = FA.ID_Cliente"
                                              " AND CF.ID_Funcionario = FA.ID_Funcionario"
                                              " LEFT JOIN Func_Ad FAd ON FAd.ID_Funcionario = FA.ID_Funcionario"
+                                             " LEFT JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = CF.ID_Ocupacao"
+                                             " AND FL.ID_Admissao = FA.ID_Admissao AND FL.Status = 0"
                                              " WHERE FA.ID_Cliente = $1 AND FA.ID_Funcionario = $2"
                                              " ORDER BY FA.Status, FA.Dta_Admissao DESC, FA.ID_Admissao DESC "
                                              "LIMIT 1"),
@@ -345,16 +366,8 @@ void registerFuncionarios(Registry& registry)
                                           QStringLiteral("SELECT * FROM Cli_FuncObs WHERE ID_Cliente = :ID_Cliente"
                                                          " AND ID_Funcionario = :ID_Funcionario"),
                                           {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Funcionario")}));
-    ProviderDef admissoes = registro("DspFunc_Admissoes", "Func_Admissoes",
-                                     QStringLiteral("SELECT * FROM Func_Admissoes WHERE ID_Cliente = :ID_Cliente"
-                                                    " AND ID_Funcionario = :ID_Funcionario ORDER BY "
-                                                    "Dta_Admissao, ID_Admissao"),
-                                     {QStringLiteral("ID_Admissao")});
-    admissoes.readOnlyFields = {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
-    registry.addProvider(classe, admissoes);
-
     registry.addMethod(classe, QStringLiteral("fPesq_Funcionario"), fVinculo);
-    registry.addMethod(classe, QStringLiteral("fDet_Funcionario"), fVinculo);
+    registry.addMethod(classe, QStringLiteral("fDet_Funcionario"), fDet_Funcionario);
     registry.addMethod(classe, QStringLiteral("fStatus_Funcionario"), fStatus_Funcionario);
 }
 

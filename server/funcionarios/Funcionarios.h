@@ -30,18 +30,23 @@
 //   TDMFuncionarios.DspCli_Funcionario  the same, one employee's link row
 //                                    (ID_Cliente, ID_Funcionario)
 //   TDMFuncionarios.DpsPess_Fisica, DspPess_Obs (ID_Pessoa), DspFunc_Ad,
-//   DspFunc_Obs (ID_Funcionario), DspCli_FuncObs, DspFunc_Admissoes
-//   (ID_Cliente, ID_Funcionario)     the employee record's own rows, applied
-//                                    under the rights of module 160
+//   DspFunc_Obs (ID_Funcionario), DspCli_FuncObs (ID_Cliente, ID_Funcionario)
+//                                    the employee record's own rows, applied
+//                                    under the rights of module 160 (the
+//                                    admissions and occupations: Admissoes.h)
 //   TDMFuncionarios.fPesq_Funcionario(iID_Cliente, iID_Funcionario)
 //                                    -> the person's link row with the client,
 //                                    in DspCli_Funcionarios' columns
 //   TDMFuncionarios.fDet_Funcionario(iID_Cliente, iID_Funcionario)
-//                                    -> the same row as the server details it now
+//                                    -> the same row with its current
+//                                    occupation: site, environment, position,
+//                                    map and their names and codes
 //   TDMFuncionarios.fStatus_Funcionario(iID_Cliente, iID_Funcionario)
 //                                    -> the status of the latest admission (none
 //                                    without one): Status, Obito, Afastado,
-//                                    ID_Admissao, ID_Estabilidade
+//                                    ID_Admissao, ID_Estabilidade, ID_Lotacao
+//                                    (the current occupation's environment, 0
+//                                    without one)
 
 namespace vemo::server {
 

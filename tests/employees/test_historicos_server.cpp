@@ -369,6 +369,13 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "cli_mrriscosad>cli_mrriscos",   "cli_mrpontosavaliacao>cli_mrriscos", "cli_mriluminamento>cli_mrriscos",
         "cli_mrfongeradoras>cli_mrriscos", "cli_mrmeipropagacao>cli_mrriscos", "cli_mrviapenetracao>cli_mrriscos",
         "cli_mrposdansaude>cli_mrriscos", "cli_mrepi>cli_mrriscos",     "cli_mrepc>cli_mrriscos",
+        // An admission's PPP observation; an occupation's descriptive row,
+        // activities, responsibles and risk factors, a risk factor's
+        // protection (the occupations and stability periods are the
+        // admission's history: they never cascade).
+        "func_admissoesad>func_admissoes", "func_lotacoesad>func_lotacoes", "func_lotaativpi>func_lotacoes",
+        "func_lotaresp>func_lotacoes",   "func_lotariscos>func_lotacoes", "func_lotariscosepi>func_lotariscos",
+        "func_lotariscosepc>func_lotariscos",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"

@@ -1,0 +1,260 @@
+#include "Admissoes.h"
+
+#include "ComandoEvento.h"
+#include "ComandosAdmissao.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/Direitos.h"
+
+#include <QSet>
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+const QString kClasse = QStringLiteral("TDMFuncionarios");
+constexpr int kMenuFuncionarios = 1;
+constexpr int kModuloFuncionarios = 160;
+constexpr int kRecursoAdmissoes = 1; // "Registros de Admissões"
+
+const QStringList kCadastro = {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
+
+// A value of a row of the delta (old and new), each pair of columns once.
+QSet<QPair<int, int>> paresDoDelta(const Delta& delta, const char* a, const char* b)
+{
+    QSet<QPair<int, int>> pares;
+    const int ia = delta.fieldIndex(QString::fromLatin1(a));
+    const int ib = delta.fieldIndex(QString::fromLatin1(b));
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state == RowState::Unmodified)
+            continue;
+        for (const Row* valores : {&row.newValues, &row.oldValues}) {
+            const QVariant va = ia >= 0 ? valores->value(ia) : QVariant();
+            const QVariant vb = ib >= 0 ? valores->value(ib) : QVariant(0);
+            if (va.isValid() && !va.isNull() && vb.isValid() && !vb.isNull())
+                pares.insert({va.toInt(), vb.toInt()});
+        }
+    }
+    return pares;
+}
+
+// --- Admissions --------------------------------------------------------------------------------
+
+// An admission's main occupation below 1 means none. An admission keeps its
+// occupations and stability periods: it is deleted only once they are gone.
+void regraAdmissao(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    if (row.state == RowState::Deleted) {
+        const PgResult r = pgExec(s.database(),
+                                  QStringLiteral("SELECT EXISTS (SELECT 1 FROM Func_Lotacoes WHERE ID_Admissao = $1),"
+                                                 " EXISTS (SELECT 1 FROM Func_Estabilidade WHERE ID_Admissao = $1)"),
+                                  {l.chave("ID_Admissao")});
+        if (r.value(0, 0).toBool() || r.value(0, 1).toBool())
+            raiseUserMessage(QStringLiteral("Exclusão não permitida: esta admissão possui ocupações ou períodos de"
+                                            " estabilidade. Exclua-os antes de excluir a admissão."));
+        return;
+    }
+    const int i = l.indice("ID_Ocupacao");
+    if (i >= 0 && l.alterado("ID_Ocupacao") && !row.newValues.value(i).isNull() && row.newValues.value(i).toInt() < 1)
+        row.newValues[i] = QVariant();
+}
+
+void aposAdmissoes(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    pExecComandoDemissao(s, ownerData, delta);
+    for (const auto& [cliente, funcionario] : paresDoDelta(delta, "ID_Cliente", "ID_Funcionario"))
+        pAtualizaVinculo(s.database(), cliente, funcionario);
+}
+
+// --- Occupations and their lists -----------------------------------------------------------------
+
+// Every change of an occupation or of one of its lists needs the edit right
+// of the employees' module at resource level too (the module level is the
+// provider's applyOperation).
+void direitoAdmissoes(Session& s)
+{
+    if (s.registry().userLoginRequired())
+        checkResourceRights(s, kMenuFuncionarios, kModuloFuncionarios, kRecursoAdmissoes, opAlterar);
+}
+
+void regraLista(Session& s, const QVariant&, const Delta&, DeltaRow&)
+{
+    direitoAdmissoes(s);
+}
+
+// A deleted occupation takes its S-2240 rows while each is still available
+// (else the delete is refused); its lists are parts of it.
+void regraOcupacao(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    direitoAdmissoes(s);
+    if (row.state == RowState::Deleted)
+        pExcluiEventosRegistro(s, QStringLiteral("Func_Lotacoes"), LinhaDelta(delta, row).chave("ID_Ocupacao").toInt());
+}
+
+void aposOcupacoes(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    pExecComandoOcupacao(s, ownerData, delta);
+    QSqlDatabase& db = s.database();
+    for (const auto& par : paresDoDelta(delta, "ID_Admissao", "")) {
+        const PgResult r = pgExec(db, QStringLiteral("SELECT ID_Cliente, ID_Funcionario FROM Func_Admissoes"
+                                                     " WHERE ID_Admissao = $1"),
+                                  {par.first});
+        if (r.rowCount() > 0)
+            pAtualizaVinculo(db, r.value(0, 0).toInt(), r.value(0, 1).toInt());
+    }
+}
+
+ProviderDef lista(const char* nome, const char* tabela, const QString& statement, QStringList chaves)
+{
+    ProviderDef p = detailProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), statement, std::move(chaves),
+                                   kModuloFuncionarios);
+    p.applyOperation = opAlterar;
+    p.beforeUpdateRow = regraLista;
+    return p;
+}
+
+// TDMFuncionarios.fLotacoes_Funcionario: the active occupations of the
+// client's employee's admission, the main one first, with the site's
+// contract and the map now in force at the site (ID_MapRiscoSub).
+Args fLotacoes_Funcionario(Session& s, const Args& args)
+{
+    const PgResult r = pgExec(
+        s.connection(DbRole::Reader),
+        QStringLiteral("SELECT FL.ID_Local, %1, FL.ID_Lotacao, FL.ID_Cargo,"
+                       " CASE WHEN FL.ID_Local > 0 THEN LS.ID_Contrato ELSE CA.ID_Contrato END AS ID_Contrato,"
+                       " FL.ID_MapRisco, FL.ID_Ocupacao,"
+                       " CASE WHEN FL.ID_Local > 0 THEN LS.ID_MapRisco ELSE CA.ID_MapRisco END AS ID_MapRiscoSub,"
+                       " FL.ID_MedCoord"
+                       " FROM Func_Lotacoes FL"
+                       " INNER JOIN Func_Admissoes FA ON FA.ID_Admissao = FL.ID_Admissao%2"
+                       " LEFT JOIN Cli_LotaSub LS ON LS.ID_Lotacao = FL.ID_Local AND FL.ID_Local > 0"
+                       " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = FA.ID_Cliente"
+                       " WHERE FA.ID_Cliente = $1 AND FA.ID_Funcionario = $2 AND FL.ID_Admissao = $3 AND FL.Status = 0"
+                       " ORDER BY COALESCE(FL.ID_Ocupacao = FA.ID_Ocupacao, false) DESC, FL.Dta_Inicio DESC,"
+                       " FL.ID_Ocupacao DESC")
+            .arg(fColunasOcupacao(), fJuncoesOcupacao(QStringLiteral("FA.ID_Cliente"))),
+        {argInt(args, 0), argInt(args, 1), argInt(args, 2)});
+    return {Value::packet(pgPacket(r))};
+}
+
+} // namespace
+
+QString fColunasOcupacao()
+{
+    return QStringLiteral(
+        "CAST(CASE WHEN FL.ID_Local > 0 THEN OE.Descricao ELSE OC.Nome END AS varchar(100)) AS Nome_Estab,"
+        " CAST(CASE WHEN FL.ID_Local > 0 THEN OE.codAmb ELSE CAST(OC.ID_Pessoa AS varchar(30)) END AS varchar(30))"
+        " AS Cod_Estab,"
+        " OA.Descricao AS Dsc_Amb, OA.codAmb, OG.Descricao AS Dsc_Cargo, OG.Cod_Cargo");
+}
+
+QString fJuncoesOcupacao(const QString& sCliente)
+{
+    return QStringLiteral(" LEFT JOIN Cli_Lotacoes OE ON OE.ID_Lotacao = FL.ID_Local AND FL.ID_Local > 0"
+                          " LEFT JOIN Pessoas OC ON OC.ID_Pessoa = %1"
+                          " LEFT JOIN Cli_Lotacoes OA ON OA.ID_Lotacao = FL.ID_Lotacao"
+                          " LEFT JOIN Cli_Cargos OG ON OG.ID_Cargo = FL.ID_Cargo")
+        .arg(sCliente);
+}
+
+void pAtualizaVinculo(QSqlDatabase& db, int iCliente, int iFuncionario)
+{
+    pgExec(db,
+           QStringLiteral("UPDATE Cli_Funcionarios CF SET ID_Admissao = A.ID_Admissao, ID_Ocupacao = A.ID_Ocupacao"
+                          " FROM (SELECT 1) UM LEFT JOIN LATERAL (SELECT FA.ID_Admissao,"
+                          " (SELECT FL.ID_Ocupacao FROM Func_Lotacoes FL WHERE FL.ID_Admissao = FA.ID_Admissao"
+                          " AND FL.Status = 0 ORDER BY COALESCE(FL.ID_Ocupacao = FA.ID_Ocupacao, false) DESC,"
+                          " FL.Dta_Inicio DESC, FL.ID_Ocupacao DESC LIMIT 1) AS ID_Ocupacao"
+                          " FROM Func_Admissoes FA WHERE FA.ID_Cliente = $1 AND FA.ID_Funcionario = $2"
+                          " ORDER BY FA.Status, FA.Dta_Admissao DESC, FA.ID_Admissao DESC LIMIT 1) A ON true"
+                          " WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2"
+                          " AND (CF.ID_Admissao IS DISTINCT FROM A.ID_Admissao"
+                          " OR CF.ID_Ocupacao IS DISTINCT FROM A.ID_Ocupacao)"),
+           {iCliente, iFuncionario});
+}
+
+void registerAdmissoes(Registry& registry)
+{
+    ProviderDef admissoes = detailProvider(QStringLiteral("DspFunc_Admissoes"), QStringLiteral("Func_Admissoes"),
+                                           QStringLiteral("SELECT * FROM Func_Admissoes WHERE ID_Cliente = :ID_Cliente"
+                                                          " AND ID_Funcionario = :ID_Funcionario"
+                                                          " ORDER BY Dta_Admissao, ID_Admissao"),
+                                           {QStringLiteral("ID_Admissao")}, kModuloFuncionarios);
+    admissoes.readOnlyFields = kCadastro;
+    admissoes.beforeUpdateRow = regraAdmissao;
+    admissoes.afterApply = aposAdmissoes;
+    registry.addProvider(kClasse, admissoes);
+    registry.addProvider(kClasse, satelliteProvider(QStringLiteral("DspFunc_AdmissoesAd"),
+                                                    QStringLiteral("Func_AdmissoesAd"), QStringLiteral("ID_Admissao"),
+                                                    kModuloFuncionarios));
+
+    const QStringList exibidas = {QStringLiteral("Nome_Estab"), QStringLiteral("Cod_Estab"), QStringLiteral("Dsc_Amb"),
+                                  QStringLiteral("codAmb"),     QStringLiteral("Dsc_Cargo"), QStringLiteral("Cod_Cargo")};
+    ProviderDef ocupacoes = lista("DspFunc_Lotacoes", "Func_Lotacoes",
+                                  QStringLiteral("SELECT FL.*, %1 FROM Func_Lotacoes FL"
+                                                 " INNER JOIN Func_Admissoes FA ON FA.ID_Admissao = FL.ID_Admissao%2"
+                                                 " WHERE FA.ID_Cliente = :ID_Cliente AND FL.ID_Admissao = :ID_Admissao"
+                                                 " ORDER BY FL.Dta_Inicio, FL.ID_Ocupacao")
+                                      .arg(fColunasOcupacao(), fJuncoesOcupacao(QStringLiteral("FA.ID_Cliente"))),
+                                  {QStringLiteral("ID_Admissao"), QStringLiteral("ID_Ocupacao")});
+    ocupacoes.readOnlyFields = exibidas + kCadastro;
+    ocupacoes.beforeUpdateRow = regraOcupacao;
+    ocupacoes.afterApply = aposOcupacoes;
+    registry.addProvider(kClasse, ocupacoes);
+
+    registry.addProvider(kClasse, lista("DspFunc_LotacoesAd", "Func_LotacoesAd",
+                                        QStringLiteral("SELECT * FROM Func_LotacoesAd WHERE ID_Ocupacao = :ID_Lotacao"),
+                                        {QStringLiteral("ID_Ocupacao")}));
+    registry.addProvider(kClasse, lista("DspFunc_LotaAtivPI", "Func_LotaAtivPI",
+                                        QStringLiteral("SELECT * FROM Func_LotaAtivPI WHERE ID_Ocupacao = :ID_Ocupacao"
+                                                       " ORDER BY codAtiv, ID_AtivPericInsal"),
+                                        {QStringLiteral("ID_Ocupacao"), QStringLiteral("ID_AtivPericInsal")}));
+    ProviderDef responsaveis = lista("DsFunc_LotaResp", "Func_LotaResp",
+                                     QStringLiteral("SELECT * FROM Func_LotaResp WHERE ID_Ocupacao = :ID_Ocupacao"
+                                                    " ORDER BY Nome_Responsavel, ID_Responsavel"),
+                                     {QStringLiteral("ID_Ocupacao"), QStringLiteral("ID_Responsavel")});
+    responsaveis.readOnlyFields = kCadastro;
+    registry.addProvider(kClasse, responsaveis);
+    ProviderDef riscos = lista("DspFunc_LotaRiscos", "Func_LotaRiscos",
+                               QStringLiteral("SELECT FR.*, RG.Descricao AS Dsc_Risco, AG.Descricao AS Dsc_Agente,"
+                                              " RG.Tipo_Risco, RG.Cor AS CorRisco"
+                                              " FROM Func_LotaRiscos FR"
+                                              " LEFT JOIN Riscos RG ON RG.ID_Risco = FR.ID_Risco"
+                                              " LEFT JOIN Agentes AG ON AG.ID_Agente = FR.ID_Agente"
+                                              " WHERE FR.ID_Ocupacao = :ID_Ocupacao"
+                                              " ORDER BY FR.Dta_Inicio, FR.ID_OcupRisco"),
+                               {QStringLiteral("ID_Ocupacao"), QStringLiteral("ID_OcupRisco")});
+    riscos.readOnlyFields = {QStringLiteral("Dsc_Risco"), QStringLiteral("Dsc_Agente"), QStringLiteral("Tipo_Risco"),
+                             QStringLiteral("CorRisco")};
+    registry.addProvider(kClasse, riscos);
+    registry.addProvider(kClasse, lista("DspFunc_LotaRiscosEPI", "Func_LotaRiscosEPI",
+                                        QStringLiteral("SELECT * FROM Func_LotaRiscosEPI WHERE ID_OcupRisco = :ID_OcupRisco"
+                                                       " ORDER BY Dsc_EPI, ID_EPI"),
+                                        {QStringLiteral("ID_OcupRisco"), QStringLiteral("ID_EPI")}));
+    registry.addProvider(kClasse, lista("DspFunc_LotaRiscosEPC", "Func_LotaRiscosEPC",
+                                        QStringLiteral("SELECT * FROM Func_LotaRiscosEPC WHERE ID_OcupRisco = :ID_OcupRisco"
+                                                       " ORDER BY Dsc_EPC, ID_EPC"),
+                                        {QStringLiteral("ID_OcupRisco"), QStringLiteral("ID_EPC")}));
+
+    ProviderDef estabilidade = detailProvider(QStringLiteral("DspFunc_Estabilidade"), QStringLiteral("Func_Estabilidade"),
+                                              QStringLiteral("SELECT * FROM Func_Estabilidade WHERE ID_Admissao = :ID_Admissao"
+                                                             " ORDER BY Dta_Inicio, ID_Estabilidade"),
+                                              {QStringLiteral("ID_Estabilidade")}, kModuloFuncionarios);
+    estabilidade.readOnlyFields = kCadastro;
+    registry.addProvider(kClasse, estabilidade);
+
+    registry.addMethod(kClasse, QStringLiteral("fLotacoes_Funcionario"), fLotacoes_Funcionario);
+}
+
+} // namespace vemo::server

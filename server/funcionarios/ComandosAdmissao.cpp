@@ -1,0 +1,350 @@
+#include "ComandosAdmissao.h"
+
+#include "ComandoEvento.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
+#include "server/core/PgQuery.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+#include "server/methods/ServerMethods.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/Direitos.h"
+
+#include <QRegularExpression>
+
+namespace vemo::server {
+
+namespace {
+
+constexpr int kModuloFuncionarios = 160;
+const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+[[noreturn]] void recusaDemissao(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Comando de demissão recusado: %1").arg(motivo));
+}
+
+[[noreturn]] void recusaOcupacao(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Comando da ocupação recusado: %1").arg(motivo));
+}
+
+// A date of a command: dd/MM/yyyy only; invalid when it is not one.
+QDate dataComando(const QString& texto)
+{
+    return QDate::fromString(texto, kFormatoData);
+}
+
+QString textoData(const QDate& d)
+{
+    return d.toString(kFormatoData);
+}
+
+// The stored admission of an occupation, locked with it for the apply.
+struct OcupacaoGravada {
+    bool existe = false;
+    int iCliente = 0;
+    int iFuncionario = 0;
+    int iLocal = 0;
+    int iLotacao = 0;
+    int iCargo = 0;
+    int iMapRisco = 0;
+    int iStatus = 0;
+    QDate dInicio;
+    QDate dFinal;
+};
+
+OcupacaoGravada ocupacaoGravada(QSqlDatabase& db, int iOcupacao)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT FA.ID_Cliente, FA.ID_Funcionario, FL.ID_Local, FL.ID_Lotacao,"
+                                             " FL.ID_Cargo, COALESCE(FL.ID_MapRisco, 0), FL.Status, FL.Dta_Inicio,"
+                                             " FL.Dta_Final"
+                                             " FROM Func_Lotacoes FL"
+                                             " INNER JOIN Func_Admissoes FA ON FA.ID_Admissao = FL.ID_Admissao"
+                                             " WHERE FL.ID_Ocupacao = $1 FOR UPDATE OF FL"),
+                              {iOcupacao});
+    OcupacaoGravada g;
+    if (r.rowCount() == 0)
+        return g;
+    g.existe = true;
+    g.iCliente = r.value(0, 0).toInt();
+    g.iFuncionario = r.value(0, 1).toInt();
+    g.iLocal = r.value(0, 2).toInt();
+    g.iLotacao = r.value(0, 3).toInt();
+    g.iCargo = r.value(0, 4).toInt();
+    g.iMapRisco = r.value(0, 5).toInt();
+    g.iStatus = r.value(0, 6).toInt();
+    g.dInicio = r.value(0, 7).toDate();
+    g.dFinal = r.isNull(0, 8) ? QDate() : r.value(0, 8).toDate();
+    return g;
+}
+
+bool existe(QSqlDatabase& db, const QString& sql, const QList<QVariant>& valores)
+{
+    return pgExec(db, sql, valores).rowCount() > 0;
+}
+
+// What "I" and "F" both check: the occupation as stored is the client's (and
+// for "F" the employee's), at the site and map the command names, the
+// company is the client's, the user the logged one, and the site one of the
+// client's establishments (0: the head office).
+void confereContexto(Session& s, const ComandoOcupacao& c, const OcupacaoGravada& g)
+{
+    if (!g.existe)
+        recusaOcupacao(QStringLiteral("a ocupação %1 não existe.").arg(c.iOcupacao));
+    if (g.iCliente != c.iCliente || (!c.bInclusao && g.iFuncionario != c.iFuncionario))
+        recusaOcupacao(QStringLiteral("a ocupação %1 não é deste funcionário do cliente %2.")
+                           .arg(c.iOcupacao)
+                           .arg(c.iCliente));
+    if (g.iLocal != c.iLocal)
+        recusaOcupacao(QStringLiteral("a ocupação %1 não é do estabelecimento %2.").arg(c.iOcupacao).arg(c.iLocal));
+    if (g.iMapRisco != c.iMapRisco)
+        recusaOcupacao(
+            QStringLiteral("a ocupação %1 não segue o mapeamento de riscos %2.").arg(c.iOcupacao).arg(c.iMapRisco));
+    if (c.iUsuario != s.user().id)
+        recusaOcupacao(QStringLiteral("o usuário %1 não é o usuário conectado.").arg(c.iUsuario));
+    if (fEmpresaCliente(s, c.iCliente) != c.iEmpresa)
+        recusaOcupacao(QStringLiteral("a empresa %1 não é a do contrato do cliente.").arg(c.iEmpresa));
+    QSqlDatabase& db = s.database();
+    if (c.iLocal > 0
+        && !existe(db,
+                   QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2"
+                                  " AND Tipo_Lotacao = 1"),
+                   {c.iLocal, c.iCliente}))
+        recusaOcupacao(QStringLiteral("o estabelecimento %1 não é do cliente.").arg(c.iLocal));
+}
+
+// The risk factors of the map at the environment and position, in its
+// initial survey and not finished, that the occupation does not list yet:
+// each becomes a risk factor of the occupation from the start date (its id
+// from the "ID_OcupRisco" counter), with its PPE and collective protection.
+void pCopiaRiscosMapa(QSqlDatabase& db, const ComandoOcupacao& c)
+{
+    const PgResult riscos = pgExec(db,
+                                   QStringLiteral("SELECT R.ID_Agente FROM Cli_MRRiscos R"
+                                                  " WHERE R.ID_MapRisco = $1 AND R.ID_Lotacao = $2 AND R.ID_Cargo = $3"
+                                                  " AND R.ID_Levantamento = 0 AND R.Status <> 1"
+                                                  " AND NOT EXISTS (SELECT 1 FROM Func_LotaRiscos FR"
+                                                  " WHERE FR.ID_Ocupacao = $4 AND FR.ID_Agente = R.ID_Agente)"
+                                                  " ORDER BY R.ID_Risco, R.ID_Agente"),
+                                   {c.iMapRisco, c.iLotacao, c.iCargo, c.iOcupacao});
+    for (int i = 0; i < riscos.rowCount(); ++i) {
+        const QVariant agente = riscos.value(i, 0);
+        const int id = fNovoID(db, 0, QStringLiteral("ID_OcupRisco"));
+        const QList<QVariant> chave = {c.iMapRisco, c.iLotacao, c.iCargo, agente, id};
+        pgExec(db,
+               QStringLiteral("INSERT INTO Func_LotaRiscos (ID_Ocupacao, ID_OcupRisco, ID_Risco, codFatRisR, ID_Agente,"
+                              " codFatRisA, Dta_Inicio, Nivel_Obtido1, Nivel_Obtido2, Limite_Tolerancia, ID_UniMedida,"
+                              " ID_TecUtilizada, tpAval, Insalubre, InsalubrePct, Periculoso, PericulosoPct,"
+                              " indAposentEsp, utilizEPI, utilizEPC, eficEpc, S2240, PPP, Orig_Registro, ID_Origem)"
+                              " SELECT $6, $5, R.ID_Risco, RG.codFatRis, R.ID_Agente, AG.codFatRis, $7, R.Nivel_Obtido1,"
+                              " R.Nivel_Obtido2, R.Limite_Tolerancia, R.ID_UniMedida, R.ID_TecUtilizada, R.tpAval,"
+                              " R.Insalubre, R.InsalubrePct, R.Periculoso, R.PericulosoPct, R.indAposentEsp, R.utilizEPI,"
+                              " R.utilizEPC, R.eficEpc, R.S2240, R.PPP, 1, R.ID_MapRisco"
+                              " FROM Cli_MRRiscos R"
+                              " LEFT JOIN Riscos RG ON RG.ID_Risco = R.ID_Risco"
+                              " LEFT JOIN Agentes AG ON AG.ID_Agente = R.ID_Agente"
+                              " WHERE R.ID_MapRisco = $1 AND R.ID_Lotacao = $2 AND R.ID_Cargo = $3 AND R.ID_Agente = $4"
+                              " AND R.ID_Levantamento = 0"),
+               chave + QList<QVariant>{c.iOcupacao, c.dData});
+        pgExec(db,
+               QStringLiteral("INSERT INTO Func_LotaRiscosEPI (ID_OcupRisco, ID_EPI, Dsc_EPI, Nro_CA, Eficaz, medProtecao,"
+                              " condFuncto, usoInint, przValid, periodicTroca, higienizacao)"
+                              " SELECT $5, E.ID_EPI, EPI.Descricao_Abrev, EPI.Nro_CA, COALESCE(E.Eficaz, 0),"
+                              " E.medProtecao, E.condFuncto, E.usoInint, E.przValid, E.periodicTroca, E.higienizacao"
+                              " FROM Cli_MREPI E INNER JOIN EPI ON EPI.ID_EPI = E.ID_EPI"
+                              " WHERE E.ID_MapRisco = $1 AND E.ID_Lotacao = $2 AND E.ID_Cargo = $3 AND E.ID_Agente = $4"
+                              " AND E.ID_Levantamento = 0"),
+               chave);
+        pgExec(db,
+               QStringLiteral("INSERT INTO Func_LotaRiscosEPC (ID_OcupRisco, ID_EPC, Dsc_EPC, Eficaz)"
+                              " SELECT $5, E.ID_EPC, EPC.Descricao_Abrev, COALESCE(E.Eficaz, 0)"
+                              " FROM Cli_MREPC E INNER JOIN EPC ON EPC.ID_EPC = E.ID_EPC"
+                              " WHERE E.ID_MapRisco = $1 AND E.ID_Lotacao = $2 AND E.ID_Cargo = $3 AND E.ID_Agente = $4"
+                              " AND E.ID_Levantamento = 0"),
+               chave);
+    }
+}
+
+void pInclusao(Session& s, const ComandoOcupacao& c, const Delta& delta)
+{
+    if (!fGravadoNoDelta(delta, QStringLiteral("ID_Ocupacao"), c.iOcupacao, true))
+        recusaOcupacao(QStringLiteral("a ocupação %1 não foi incluída com o comando.").arg(c.iOcupacao));
+    QSqlDatabase& db = s.database();
+    const OcupacaoGravada g = ocupacaoGravada(db, c.iOcupacao);
+    confereContexto(s, c, g);
+    if (g.iLotacao != c.iLotacao || g.iCargo != c.iCargo)
+        recusaOcupacao(QStringLiteral("a ocupação %1 não é do ambiente %2 e cargo %3.")
+                           .arg(c.iOcupacao)
+                           .arg(c.iLotacao)
+                           .arg(c.iCargo));
+    if (g.dInicio != c.dData)
+        recusaOcupacao(
+            QStringLiteral("a ocupação %1 não começa em %2.").arg(c.iOcupacao).arg(textoData(c.dData)));
+    if (!existe(db,
+                QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2 AND Tipo_Lotacao = 2"),
+                {c.iLotacao, c.iCliente}))
+        recusaOcupacao(QStringLiteral("o ambiente %1 não é do cliente.").arg(c.iLotacao));
+    if (!existe(db, QStringLiteral("SELECT 1 FROM Cli_Cargos WHERE ID_Cargo = $1 AND ID_Cliente = $2"),
+                {c.iCargo, c.iCliente}))
+        recusaOcupacao(QStringLiteral("o cargo %1 não é do cliente.").arg(c.iCargo));
+    if (c.iMapRisco == 0)
+        return;
+    if (!existe(db,
+                QStringLiteral("SELECT 1 FROM Cli_MapRiscos WHERE ID_MapRisco = $1 AND ID_Cliente = $2 AND ID_Local = $3"),
+                {c.iMapRisco, c.iCliente, c.iLocal}))
+        recusaOcupacao(QStringLiteral("o mapeamento de riscos %1 não é deste estabelecimento do cliente.")
+                           .arg(c.iMapRisco));
+    pCopiaRiscosMapa(db, c);
+}
+
+void pFinalizacao(Session& s, const ComandoOcupacao& c, const Delta& delta)
+{
+    if (!fGravadoNoDelta(delta, QStringLiteral("ID_Ocupacao"), c.iOcupacao))
+        recusaOcupacao(QStringLiteral("a ocupação %1 não foi gravada com o comando.").arg(c.iOcupacao));
+    const OcupacaoGravada g = ocupacaoGravada(s.database(), c.iOcupacao);
+    confereContexto(s, c, g);
+    if (g.iStatus != 1 || g.dFinal != c.dData)
+        recusaOcupacao(QStringLiteral("a ocupação %1 não foi gravada finalizada em %2.")
+                           .arg(c.iOcupacao)
+                           .arg(textoData(c.dData)));
+    pEncerraRiscosOcupacao(s, c.iOcupacao, c.dData);
+}
+
+} // namespace
+
+std::optional<ComandoDemissao> fLeComandoDemissao(const QString& sOwnerData)
+{
+    if (!sOwnerData.startsWith(u'D'))
+        return std::nullopt;
+    static const QRegularExpression forma(QStringLiteral("^D([0-9]{1,9});([0-9]{1,9});([0-9/]{10});$"));
+    const QRegularExpressionMatch m = forma.match(sOwnerData);
+    if (!m.hasMatch())
+        recusaDemissao(QStringLiteral("formato inválido (esperado D<cliente>;<admissão>;dd/mm/aaaa;)."));
+    ComandoDemissao c;
+    c.iCliente = m.captured(1).toInt();
+    c.iAdmissao = m.captured(2).toInt();
+    c.dDemissao = dataComando(m.captured(3));
+    if (!c.dDemissao.isValid())
+        recusaDemissao(QStringLiteral("data de demissão %1 inválida (esperado dd/mm/aaaa).").arg(m.captured(3)));
+    return c;
+}
+
+std::optional<ComandoOcupacao> fLeComandoOcupacao(const QString& sOwnerData)
+{
+    if (sOwnerData.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression inclusao(QStringLiteral(
+        "^I([0-9]{0,9});([0-9]{1,9});([0-9]{1,9});([0-9]{0,9});([0-9]{1,9});([0-9]{1,9});([0-9]{1,9});([0-9/]{10});"
+        ";([0-9]{1,9});$"));
+    static const QRegularExpression finalizacao(QStringLiteral(
+        "^F([0-9]{0,9});([0-9]{1,9});([0-9]{1,9});([0-9]{1,9});([0-9]{0,9});([0-9]{1,9});([0-9/]{10});([0-9]{1,9});$"));
+    ComandoOcupacao c;
+    QString data;
+    if (const QRegularExpressionMatch m = inclusao.match(sOwnerData); m.hasMatch()) {
+        c.bInclusao = true;
+        c.iEmpresa = m.captured(1).toInt();
+        c.iCliente = m.captured(2).toInt();
+        c.iLocal = m.captured(3).toInt();
+        c.iMapRisco = m.captured(4).toInt();
+        c.iOcupacao = m.captured(5).toInt();
+        c.iLotacao = m.captured(6).toInt();
+        c.iCargo = m.captured(7).toInt();
+        data = m.captured(8);
+        c.iUsuario = m.captured(9).toInt();
+    } else if (const QRegularExpressionMatch f = finalizacao.match(sOwnerData); f.hasMatch()) {
+        c.bInclusao = false;
+        c.iEmpresa = f.captured(1).toInt();
+        c.iCliente = f.captured(2).toInt();
+        c.iLocal = f.captured(3).toInt();
+        c.iFuncionario = f.captured(4).toInt();
+        c.iMapRisco = f.captured(5).toInt();
+        c.iOcupacao = f.captured(6).toInt();
+        data = f.captured(7);
+        c.iUsuario = f.captured(8).toInt();
+    } else {
+        recusaOcupacao(QStringLiteral("formato inválido (esperado I<empresa>;<cliente>;<estabelecimento>;<mapeamento>;"
+                                      "<ocupação>;<ambiente>;<cargo>;dd/mm/aaaa;;<usuário>; ou F<empresa>;<cliente>;"
+                                      "<estabelecimento>;<funcionário>;<mapeamento>;<ocupação>;dd/mm/aaaa;<usuário>;)."));
+    }
+    c.dData = dataComando(data);
+    if (!c.dData.isValid())
+        recusaOcupacao(QStringLiteral("data %1 inválida (esperado dd/mm/aaaa).").arg(data));
+    return c;
+}
+
+void pEncerraRiscosOcupacao(Session& s, int iOcupacao, const QDate& dFinal)
+{
+    pgExec(s.database(),
+           QStringLiteral("UPDATE Func_LotaRiscos SET Dta_Final = $2 WHERE ID_Ocupacao = $1 AND Dta_Final IS NULL"),
+           {iOcupacao, dFinal});
+}
+
+void pExecComandoDemissao(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    const std::optional<ComandoDemissao> comando =
+        fLeComandoDemissao(ownerData.isNull() ? QString() : ownerData.toString());
+    if (!comando)
+        return;
+    const ComandoDemissao& c = *comando;
+    checkModuleRights(s, {kModuloFuncionarios}, {opAlterar});
+    if (!fGravadoNoDelta(delta, QStringLiteral("ID_Admissao"), c.iAdmissao))
+        recusaDemissao(QStringLiteral("a admissão %1 não foi gravada com o comando.").arg(c.iAdmissao));
+    QSqlDatabase& db = s.database();
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ID_Cliente, Status, Dta_Admissao, Dta_Demissao, CURRENT_DATE"
+                                             " FROM Func_Admissoes WHERE ID_Admissao = $1 FOR UPDATE"),
+                              {c.iAdmissao});
+    if (r.rowCount() == 0)
+        recusaDemissao(QStringLiteral("a admissão %1 não existe.").arg(c.iAdmissao));
+    if (r.value(0, 0).toInt() != c.iCliente)
+        recusaDemissao(QStringLiteral("a admissão %1 não é do cliente %2.").arg(c.iAdmissao).arg(c.iCliente));
+    if (r.value(0, 1).toInt() != 1 || r.isNull(0, 3) || r.value(0, 3).toDate() != c.dDemissao)
+        recusaDemissao(QStringLiteral("a admissão %1 não foi gravada como demitida em %2.")
+                           .arg(c.iAdmissao)
+                           .arg(textoData(c.dDemissao)));
+    if (c.dDemissao < r.value(0, 2).toDate())
+        recusaDemissao(QStringLiteral("a data de demissão não pode ser menor que a data de admissão (%1).")
+                           .arg(textoData(r.value(0, 2).toDate())));
+    const QDate hoje = r.value(0, 4).toDate();
+    if (c.dDemissao > hoje)
+        recusaDemissao(QStringLiteral("a data de demissão (%1) não pode ser posterior à data de hoje no servidor (%2)."
+                                      " Corrija a data de demissão.")
+                           .arg(textoData(c.dDemissao), textoData(hoje)));
+    const PgResult posteriores = pgExec(db,
+                                        QStringLiteral("SELECT ID_Ocupacao FROM Func_Lotacoes WHERE ID_Admissao = $1"
+                                                       " AND Status = 0 AND Dta_Inicio > $2 ORDER BY ID_Ocupacao LIMIT 1"),
+                                        {c.iAdmissao, c.dDemissao});
+    if (posteriores.rowCount() > 0)
+        recusaDemissao(QStringLiteral("a ocupação %1, em aberto, começa depois da data de demissão. Corrija a data de"
+                                      " início da ocupação ou a data de demissão.")
+                           .arg(posteriores.value(0, 0).toInt()));
+    // The open occupations end on the dismissal date (or earlier, when one
+    // already has an earlier final date), with their open risk factors.
+    const PgResult finalizadas = pgExec(db,
+                                        QStringLiteral("UPDATE Func_Lotacoes SET Status = 1,"
+                                                       " Dta_Final = LEAST(COALESCE(Dta_Final, $2), $2)"
+                                                       " WHERE ID_Admissao = $1 AND Status = 0"
+                                                       " RETURNING ID_Ocupacao, Dta_Final"),
+                                        {c.iAdmissao, c.dDemissao});
+    for (int i = 0; i < finalizadas.rowCount(); ++i)
+        pEncerraRiscosOcupacao(s, finalizadas.value(i, 0).toInt(), finalizadas.value(i, 1).toDate());
+}
+
+void pExecComandoOcupacao(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    const std::optional<ComandoOcupacao> comando =
+        fLeComandoOcupacao(ownerData.isNull() ? QString() : ownerData.toString());
+    if (!comando)
+        return;
+    checkModuleRights(s, {kModuloFuncionarios}, {opAlterar});
+    if (comando->bInclusao)
+        pInclusao(s, *comando, delta);
+    else
+        pFinalizacao(s, *comando, delta);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,81 @@
+#pragma once
+// The commands an admission's and an occupation's applies carry as owner
+// data (docs/server-methods.md, "Admissions and occupations"). Each value is
+// closed by ";"; a date is always dd/MM/yyyy, whatever the workstation's
+// regional settings:
+//
+//   D<client>;<admission>;<dismissal date>;           with DspFunc_Admissoes
+//   I<company>;<client>;<site>;<map>;<occupation>;<environment>;<position>;
+//    <start date>;;<user>;                            with DspFunc_Lotacoes
+//   F<company>;<client>;<site>;<employee>;<map>;<occupation>;<final date>;
+//    <user>;                                          with DspFunc_Lotacoes
+//
+// The map is empty for an occupation without one; the company empty or 0
+// for a client without contract. Each command runs after the rows of its
+// apply, in the same transaction, and must name the row that apply wrote
+// (the admission, the occupation) with the client, site, map and logged
+// user as stored; else it is refused and nothing of the apply is written.
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace vemo {
+struct Delta;
+}
+
+namespace vemo::server {
+
+class Session;
+
+// "D": the admission dismissed on that date.
+struct ComandoDemissao {
+    int iCliente = 0;
+    int iAdmissao = 0;
+    QDate dDemissao;
+
+    bool operator==(const ComandoDemissao&) const = default;
+};
+
+// "I" (a new occupation: bInclusao) or "F" (its finalisation).
+struct ComandoOcupacao {
+    bool bInclusao = true;
+    int iEmpresa = 0;
+    int iCliente = 0;
+    int iLocal = 0;
+    int iFuncionario = 0; // "F" only
+    int iMapRisco = 0;    // 0: none
+    int iOcupacao = 0;
+    int iLotacao = 0;     // "I" only
+    int iCargo = 0;       // "I" only
+    QDate dData;          // the start ("I") or final ("F") date
+    int iUsuario = 0;
+
+    bool operator==(const ComandoOcupacao&) const = default;
+};
+
+// nullopt when the owner data is not a dismissal command (it does not start
+// with "D"); raises the user's message when it starts with "D" but is not
+// of the form above.
+std::optional<ComandoDemissao> fLeComandoDemissao(const QString& sOwnerData);
+// nullopt for an empty owner data; raises the user's message for anything
+// that is not an "I" or "F" command of the form above.
+std::optional<ComandoOcupacao> fLeComandoOcupacao(const QString& sOwnerData);
+
+// DspFunc_Admissoes' command, after the rows: the admission dismissed by
+// this apply on the command's date (not before the admission, not after the
+// server's day) has its open occupations finalised on that date with their
+// open risk factors.
+void pExecComandoDemissao(Session& s, const QVariant& ownerData, const Delta& delta);
+
+// DspFunc_Lotacoes' command, after the rows: "I" copies the risk factors of
+// the occupation's map at its environment and position (with their PPE and
+// collective protection) from the start date; "F" ends the finalised
+// occupation's open risk factors on its final date.
+void pExecComandoOcupacao(Session& s, const QVariant& ownerData, const Delta& delta);
+
+// Ends the open risk factors (no final date) of the occupation on the date.
+void pEncerraRiscosOcupacao(Session& s, int iOcupacao, const QDate& dFinal);
+
+} // namespace vemo::server
