@@ -26,8 +26,10 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/MaskEdit.h"
-#include "riskmaps/UCadCli_MRCheckListEPI.h"
+#include "riskmaps/MapasRiscos.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -62,6 +64,7 @@ protected:
         CadastrosServidor::SetUpTestSuite();
         clients::registraForms();
         employees::registraForms();
+        riskmaps::registraForms(); // the table-28 search's fields
     }
 
     void SetUp() override
@@ -232,13 +235,11 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
                         (bIncluir ? func->BtnInFunc_Admissoes : func->BtnEdFunc_Admissoes)->click();
                     }
                     captura(func, pasta, bIncluir ? "02-funcionario-admissoes" : "20-funcionario-admissoes");
-                    log.answer(mbYes);
                     func->BtnCancelar->click();
                     return func->result();
                 });
                 lista.BtnEditar->click();
             }
-            log.answer(mbYes);
             c->BtnCancelar->click();
             return c->result();
         });
@@ -349,7 +350,7 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
             EXPECT_EQ(o->CdsFunc_LotaResp->RecordCount(), 1) << log.texts().join(u'|').toStdString();
             captura(o, pasta, "08-ocupacao-responsaveis");
             // Its S-2240 event through the editor.
-            ASSERT_TRUE(o->PgcOcupacao->isTabVisible(o->PgcOcupacao->indexOf(o->TabShtS2240)));
+            EXPECT_TRUE(o->PgcOcupacao->isTabVisible(o->PgcOcupacao->indexOf(o->TabShtS2240)));
             o->PgcOcupacao->setCurrentWidget(o->TabShtS2240);
             {
                 ModalScope editor([&](QDialog* e) {
@@ -358,6 +359,7 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
                         return int(mrCancel);
                     ed->RdgtpOperacao[0]->click();
                     captura(ed, pasta, "09-editor-s2240");
+                    log.answer(mbYes); // "Confirma a inclusão e a disponibilização deste evento?"
                     ed->BtnOk->click();
                     return ed->result();
                 });
@@ -371,7 +373,7 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
             clicaLink(o->LbFinalizar);
             EXPECT_EQ(fInteiroCampo(o->Ocupacao(), "Status"), 1);
             EXPECT_EQ(o->DtpDta_Final->date(), QDate::currentDate());
-            ASSERT_TRUE(o->DtpDta_Final->isEnabled());
+            EXPECT_TRUE(o->DtpDta_Final->isEnabled());
             calendario(o->DtpDta_Final, finalA);
             EXPECT_FALSE(o->LbFinalizar->isEnabled()) << "once per show";
             captura(o, pasta, "11-ocupacao-finalizada");
