@@ -133,7 +133,7 @@ QList<ClientDataSet*> TFrmCadFunc_Lotacoes::fSubListas() const
 
 void TFrmCadFunc_Lotacoes::pMonta()
 {
-    resize(1000, 660);
+    resize(1180, 660);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     auto* dados = MakeNamed<QWidget>(this, "PanelDados");
@@ -248,6 +248,9 @@ void TFrmCadFunc_Lotacoes::pMonta()
         g->setColumnStretch(c, c == 0 ? 0 : 1);
 
     PgcOcupacao = MakeNamed<QTabWidget>(this, "PgcOcupacao");
+    // Every caption whole: the form is as wide as its tabs need.
+    PgcOcupacao->setUsesScrollButtons(false);
+    PgcOcupacao->setElideMode(Qt::ElideNone);
     raiz->addWidget(PgcOcupacao, 1);
 
     const PainelCadastro painel = fPainelCadastro(this);
@@ -1094,6 +1097,10 @@ void TFrmCadFunc_Lotacoes::pAbreEventos()
         ev->ParamByName(QStringLiteral("ID_Registro")).value = fIDOcupacao();
         ev->Open();
     }
+    GridS2240->SetColumns({QStringLiteral("ID_EveSocial"), QStringLiteral("Dsc_tpOperacao"), QStringLiteral("Dsc_Status"),
+                           QStringLiteral("nrRecibo"), QStringLiteral("Dta_Cad")},
+                          {QStringLiteral("ID"), QStringLiteral("Operação"), QStringLiteral("Status"),
+                           QStringLiteral("Recibo"), QStringLiteral("Cadastro")});
     pHabListas();
 }
 
