@@ -328,6 +328,25 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
     // --- The occupation's activity, responsible, S-2240 event and finalisation ---
     naAdmissao = [&](TFrmCadFunc_Admissoes& a) {
         EXPECT_EQ(a.Caption(), QStringLiteral("Vemo® q5 - Registros de Admissões"));
+        {
+            // A second open occupation at the same site is refused; nothing is kept.
+            ModalScope segunda([&](QDialog* d) {
+                auto* o = dynamic_cast<TFrmCadFunc_Lotacoes*>(d);
+                if (!o)
+                    return int(mrCancel);
+                escolheLocalAmbienteCargo(*o);
+                o->RdgS2240->findChildren<QRadioButton*>().at(0)->click(); // "Não Transmitir"
+                log.clear();
+                o->BtnOk->click();
+                EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Já existe uma ocupação em aberto neste estabelecimento. ")
+                                                   + QString::number(ocupacaoA)});
+                log.answer(mbYes); // leave without saving
+                o->BtnCancelar->click();
+                return o->result();
+            });
+            a.BtnInOcupacao->click();
+            EXPECT_EQ(a.CdsFunc_Lotacoes->RecordCount(), 1);
+        }
         ModalScope ocupacao([&](QDialog* d) {
             auto* o = dynamic_cast<TFrmCadFunc_Lotacoes*>(d);
             if (!o)
