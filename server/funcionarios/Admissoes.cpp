@@ -29,18 +29,21 @@ constexpr int kRecursoAdmissoes = 1; // "Registros de Admissões"
 
 const QStringList kCadastro = {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
 
-// A value of a row of the delta (old and new), each pair of columns once.
+// The values of a pair of columns in the rows the delta changes (old and
+// new), each pair once.
 QSet<QPair<int, int>> paresDoDelta(const Delta& delta, const char* a, const char* b)
 {
     QSet<QPair<int, int>> pares;
     const int ia = delta.fieldIndex(QString::fromLatin1(a));
     const int ib = delta.fieldIndex(QString::fromLatin1(b));
+    if (ia < 0 || ib < 0)
+        return pares;
     for (const DeltaRow& row : delta.rows) {
         if (row.state == RowState::Unmodified)
             continue;
         for (const Row* valores : {&row.newValues, &row.oldValues}) {
-            const QVariant va = ia >= 0 ? valores->value(ia) : QVariant();
-            const QVariant vb = ib >= 0 ? valores->value(ib) : QVariant(0);
+            const QVariant va = valores->value(ia);
+            const QVariant vb = valores->value(ib);
             if (va.isValid() && !va.isNull() && vb.isValid() && !vb.isNull())
                 pares.insert({va.toInt(), vb.toInt()});
         }
@@ -106,13 +109,16 @@ void aposOcupacoes(Session& s, const QVariant& ownerData, const Delta& delta)
 {
     pExecComandoOcupacao(s, ownerData, delta);
     QSqlDatabase& db = s.database();
-    for (const auto& par : paresDoDelta(delta, "ID_Admissao", "")) {
+    QSet<QPair<int, int>> vinculos;
+    for (const auto& [admissao, ocupacao] : paresDoDelta(delta, "ID_Admissao", "ID_Ocupacao")) {
         const PgResult r = pgExec(db, QStringLiteral("SELECT ID_Cliente, ID_Funcionario FROM Func_Admissoes"
                                                      " WHERE ID_Admissao = $1"),
-                                  {par.first});
+                                  {admissao});
         if (r.rowCount() > 0)
-            pAtualizaVinculo(db, r.value(0, 0).toInt(), r.value(0, 1).toInt());
+            vinculos.insert({r.value(0, 0).toInt(), r.value(0, 1).toInt()});
     }
+    for (const auto& [cliente, funcionario] : vinculos)
+        pAtualizaVinculo(db, cliente, funcionario);
 }
 
 ProviderDef lista(const char* nome, const char* tabela, const QString& statement, QStringList chaves)

@@ -740,6 +740,47 @@ TEST_F(Admissoes, AnAdmissionKeepsItsOccupationsAndAnOccupationGoesWithItsAvaila
     EXPECT_TRUE(vinculo("ID_Ocupacao").isNull());
 }
 
+// The occupation form makes its S-2240 rows in the event editor: they answer
+// to the employees' module's rights.
+TEST_F(Admissoes, AnOccupationsS2240RowsAnswerToTheEmployeesModule)
+{
+    ASSERT_EQ(admite(), QString());
+    ASSERT_EQ(novaOcupacao(Inclusao{}.texto()), QString());
+    const int u = usuario();
+    const auto semDireitos = [u] {
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(u));
+        sql(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(u));
+    };
+    const auto limpaDireitos = qScopeGuard([&] {
+        semDireitos();
+        reconecta();
+    });
+    int evento = 948010;
+    for (const int incluir : {0, 1}) {
+        SCOPED_TRACE(incluir == 0 ? "insert right" : "no insert right");
+        semDireitos();
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 1, 0)").arg(u));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
+                           " Incluir, Excluir) VALUES (%1, 1, 160, 0, 0, 1, %2, 1)")
+                .arg(u)
+                .arg(incluir));
+        reconecta();
+        ClientDataSet ev;
+        abreProvedor(ev, dm.DMCadastros, QStringLiteral("DspeSocial_Eventos"), {0, 0, 2240, kOcupacao});
+        ev.Append();
+        poe(ev, {{"ID_EveSocial", ++evento}, {"codEvento", 2240},     {"tpOperacao", 1},
+                 {"Situacao", 1},            {"Status", 1},           {"indRetif", 1},
+                 {"Orig_Registro", 2},       {"ID_Empresa", 1},       {"ID_Cliente", kCliente},
+                 {"ID_Local", kLocal},       {"ID_Funcionario", kFuncionario}, {"ID_Registro", kOcupacao},
+                 {"ID_Usu_Cad", u}});
+        ev.Post();
+        const QString erro = aplicaComComando({&ev}, QString());
+        EXPECT_EQ(erro.contains(fMsgSemPermissao()), incluir == 1) << erro.toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_EveSocial = %1").arg(evento)),
+                  incluir == 0 ? 1 : 0);
+    }
+}
+
 // An occupation and its lists change with the employees' module's edit
 // right, at module level and on the admissions' resource, whatever the
 // change.

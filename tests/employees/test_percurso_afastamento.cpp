@@ -41,6 +41,8 @@ constexpr int kCliente = 962100;
 constexpr int kContrato = 962101;
 constexpr int kFuncionario = 962102;
 constexpr int kAdmissao = 962103;
+constexpr int kAmbiente = 962104;
+constexpr int kCargo = 962105;
 constexpr int kAcidente = 9621; // a kind of work accident (no public list ships)
 const QString kSenha = QStringLiteral("Ch3fe");
 
@@ -74,9 +76,8 @@ protected:
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Funcionario, Status)"
                            " VALUES (%1, 'Rita Enfermeira', 0, '52998224725', 1, 0)")
                 .arg(kFuncionario));
-        // The admission and occupation rows are kept by the admission and
-        // occupation records, which this program does not have yet: they are
-        // written here as those records would leave them.
+        // The admission and its occupation (at the head office, without a
+        // risk map), written here as their records leave them.
         sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario,"
                            " Nome_Funcionario, CPF, Cliente, Status, Vinculo, ID_Admissao, ID_Ocupacao)"
                            " VALUES (%1, %2, 1, 'Rita Enfermeira', '52998224725', 1, 0, 0, %3, 1)")
@@ -84,10 +85,23 @@ protected:
                 .arg(kFuncionario)
                 .arg(kAdmissao));
         sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao,"
-                           " Matricula, ID_Ocupacao) VALUES (%1, %2, %3, '2024-02-01', 'E-17', 1)")
+                           " Matricula) VALUES (%1, %2, %3, '2024-02-01', 'E-17')")
                 .arg(kAdmissao)
                 .arg(kCliente)
                 .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao, ID_Estabelecimento)"
+                           " VALUES (%1, %2, 2, 'Enfermaria', 0)")
+                .arg(kAmbiente)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao) VALUES (%1, %2, 'Enfermeira')")
+                .arg(kCargo)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                           " Dta_Inicio) VALUES (%1, 1, 0, %2, %3, '2024-02-01')")
+                .arg(kAdmissao)
+                .arg(kAmbiente)
+                .arg(kCargo));
+        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = 1 WHERE ID_Admissao = %1").arg(kAdmissao));
         // The NTEP list ships empty: an interval of the hospital's CNAE class.
         sql(QStringLiteral("DELETE FROM CID10_CNAE WHERE Cod_CNAE = '8610'"));
         sql(QStringLiteral("INSERT INTO CID10_CNAE (Cod_CNAE, CAT1, CAT2) VALUES ('8610', 'M40', 'M54')"));
