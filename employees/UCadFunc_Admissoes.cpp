@@ -112,6 +112,24 @@ void pTextoLink(QLabel* Link, const QString& sTexto)
     Link->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(sTexto.toHtmlEscaped()));
 }
 
+DBGrid* fGradeLista(QWidget* Pai, const char* sNome, DataSource* Ds)
+{
+    auto* g = MakeNamed<DBGrid>(Pai, sNome);
+    g->setDataSource(Ds);
+    g->SetReadOnly(true);
+    g->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return g;
+}
+
+void pDescartaFecha(ClientDataSet* Cds)
+{
+    if (Cds->Active() && Cds->IsEditing())
+        Cds->Cancel();
+    if (Cds->Active())
+        Cds->CancelUpdates();
+    Cds->Close();
+}
+
 void pPermissaoEdicao()
 {
     fPermissao(1, 160, 0, nivModulo, opAlterar, true, true);
@@ -136,10 +154,7 @@ DBGrid* lista(QWidget* aba, const char* nome, DataSource* ds, QPushButton*& ed, 
               const char* sEd, const char* sIn, const char* sEx)
 {
     auto* v = new QVBoxLayout(aba);
-    auto* g = MakeNamed<DBGrid>(aba, nome);
-    g->setDataSource(ds);
-    g->SetReadOnly(true);
-    g->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGrid* g = fGradeLista(aba, nome, ds);
     v->addWidget(g, 1);
     auto* h = new QHBoxLayout;
     ed = MakeButton(aba, sEd, QStringLiteral("&Editar"));
@@ -615,13 +630,8 @@ void TFrmCadFunc_Admissoes::FormClose()
     if (a->ChangeCount() > 0)
         a->CancelUpdates();
     a->FieldByName(QStringLiteral("Matricula"))->SetRequired(false);
-    for (ClientDataSet* ds : {CdsFunc_AdmissoesAd, CdsFunc_Lotacoes, CdsFunc_Estabilidade}) {
-        if (ds->Active() && ds->IsEditing())
-            ds->Cancel();
-        if (ds->Active())
-            ds->CancelUpdates();
-        ds->Close();
-    }
+    for (ClientDataSet* ds : {CdsFunc_AdmissoesAd, CdsFunc_Lotacoes, CdsFunc_Estabilidade})
+        pDescartaFecha(ds);
 }
 
 } // namespace vemo

@@ -56,6 +56,10 @@ bool fPendente(const ClientDataSet* Cds);
 // A link label ("<a>" around the text).
 QLabel* fLinkAdmissao(QWidget* Pai, const char* sNome, const QString& sTexto);
 void pTextoLink(QLabel* Link, const QString& sTexto);
+// A read-only list with several rows chosen at once.
+DBGrid* fGradeLista(QWidget* Pai, const char* sNome, DataSource* Ds);
+// Drops what the dataset holds unapplied and closes it.
+void pDescartaFecha(ClientDataSet* Cds);
 // The edit right of the employee module (module and resource levels),
 // checked before a row of the admission's lists changes.
 void pPermissaoEdicao();

@@ -75,11 +75,7 @@ QPushButton* botao(QWidget* pai, QHBoxLayout* h, const char* nome, const QString
 
 DBGrid* grade(QWidget* pai, const char* nome, ClientDataSet* ds, QObject* dono)
 {
-    auto* g = MakeNamed<DBGrid>(pai, nome);
-    g->setDataSource(new DataSource(ds, dono));
-    g->SetReadOnly(true);
-    g->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    return g;
+    return fGradeLista(pai, nome, new DataSource(ds, dono));
 }
 
 } // namespace
@@ -1158,13 +1154,8 @@ void TFrmCadFunc_Lotacoes::FormClose()
         o->CancelUpdates();
     for (const char* c : {"ID_Local", "ID_Lotacao", "ID_Cargo", "Dta_Inicio", "S2240"})
         o->FieldByName(QString::fromLatin1(c))->SetRequired(false);
-    for (ClientDataSet* ds : {CdsFunc_LotacoesAd, CdsFunc_LotaAtivPI, CdsFunc_LotaResp, CdsFunc_LotaRiscos}) {
-        if (ds->Active() && ds->IsEditing())
-            ds->Cancel();
-        if (ds->Active())
-            ds->CancelUpdates();
-        ds->Close();
-    }
+    for (ClientDataSet* ds : {CdsFunc_LotacoesAd, CdsFunc_LotaAtivPI, CdsFunc_LotaResp, CdsFunc_LotaRiscos})
+        pDescartaFecha(ds);
     for (ClientDataSet* ds : {CdsLocais, CdsAmbientes, CdsCargos, CdsMedicos, CdsRepresentantes})
         ds->Close();
     DM1->CdseSocial_Eventos->Close();
