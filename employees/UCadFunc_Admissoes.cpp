@@ -629,7 +629,8 @@ void TFrmCadFunc_Admissoes::FormClose()
         a->Cancel();
     if (a->ChangeCount() > 0)
         a->CancelUpdates();
-    a->FieldByName(QStringLiteral("Matricula"))->SetRequired(false);
+    for (const char* c : {"Matricula", "Dta_Admissao"})
+        a->FieldByName(QString::fromLatin1(c))->SetRequired(false);
     for (ClientDataSet* ds : {CdsFunc_AdmissoesAd, CdsFunc_Lotacoes, CdsFunc_Estabilidade})
         pDescartaFecha(ds);
 }
