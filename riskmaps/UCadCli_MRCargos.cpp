@@ -316,15 +316,7 @@ QString TFrmCadCli_MRCargos::fArquivoFoto(int n) const
 
 DestinoMedida TFrmCadCli_MRCargos::fDestinoMedida() const
 {
-    DestinoMedida d;
-    d.ID_MapRisco = int(fMapa());
-    d.ID_Lotacao = fInteiroCampo(Linha(), "ID_Lotacao");
-    d.ID_Cargo = fInteiroCampo(Linha(), "ID_Cargo");
-    d.ID_Agente = 0;
-    d.ID_Levantamento = fInteiroCampo(Linha(), "ID_Levantamento");
-    d.MR_Nivel = kNivelCargo;
-    d.ID_Usu_Cad = fIDUsuarioLogado();
-    return d;
+    return fDestinoDaLinha(kNivelCargo);
 }
 
 QString TFrmCadCli_MRCargos::fTextoMestre() const

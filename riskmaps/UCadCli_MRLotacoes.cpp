@@ -226,15 +226,7 @@ QString TFrmCadCli_MRLotacoes::fArquivoFoto(int n) const
 
 DestinoMedida TFrmCadCli_MRLotacoes::fDestinoMedida() const
 {
-    DestinoMedida d;
-    d.ID_MapRisco = int(fMapa());
-    d.ID_Lotacao = fInteiroCampo(Linha(), "ID_Lotacao");
-    d.ID_Cargo = 0;
-    d.ID_Agente = 0;
-    d.ID_Levantamento = fInteiroCampo(Linha(), "ID_Levantamento");
-    d.MR_Nivel = kNivelAmbiente;
-    d.ID_Usu_Cad = fIDUsuarioLogado();
-    return d;
+    return fDestinoDaLinha(kNivelAmbiente);
 }
 
 QString TFrmCadCli_MRLotacoes::fTextoMestre() const

@@ -4,6 +4,7 @@
 #include "UCadCli_MRCargos.h"
 #include "UCadCli_MRExames.h"
 #include "UCadCli_MRLotacoes.h"
+#include "UCadCli_MRRiscos.h"
 #include "UCadIncluirRiscos.h"
 #include "UEstruturaMapa.h"
 #include "UEtapaPosterior.h"
@@ -368,9 +369,7 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
         if (PgcInferior->currentWidget() == TbsExames)
             pEditarExame();
         else
-            pEtapaPosterior(QStringLiteral("Fator de Risco"),
-                            QStringLiteral("A avaliação do fator de risco (%1) do cargo.")
-                                .arg(fValorCampo(CdsCli_MRRiscos, "Dsc_Agente").toString()));
+            pEditaRisco();
     });
     // A double click on a list with rows acts as its Edit button.
     for (auto [grid, botao] : {std::pair{DBGridAmbientes, BtnEdAmbiente}, std::pair{DBGridCargos, BtnEdCargo},
@@ -1079,6 +1078,17 @@ void TFrmCadCli_MRPPRA::pIncluirRiscos()
     pAbreRiscos();
     if (ultimo > 0)
         ds->Locate(QStringLiteral("ID_Agente;ID_Levantamento"), QVariantList{ultimo, levantamento});
+}
+
+void TFrmCadCli_MRPPRA::pEditaRisco()
+{
+    if (vazio(CdsCli_MRRiscos))
+        return;
+    TFrmCadCli_MRRiscos dlg(this);
+    dlg.DsLinha->SetDataSet(CdsCli_MRRiscos);
+    dlg.pAbreSobre(this, m_ctx);
+    ShowModal(&dlg);
+    pHabBotoes();
 }
 
 void TFrmCadCli_MRPPRA::pExcluirRisco()

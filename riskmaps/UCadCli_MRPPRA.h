@@ -147,6 +147,8 @@ public:
     void pEditaAmbiente();
     void pEditaCargo();
     void pIncluirRiscos();
+    // The risk's own dialog on the current risk.
+    void pEditaRisco();
     void pExcluirRisco();
     // The exams of the current position.
     void pIncluirExames();

@@ -250,6 +250,20 @@ void TFrmEstruturaMapa::pEditavel(bool bEditavel)
     pHabFotos();
 }
 
+DestinoMedida TFrmEstruturaMapa::fDestinoDaLinha(int iNivel) const
+{
+    const ClientDataSet* l = Linha();
+    DestinoMedida d;
+    d.ID_MapRisco = int(fMapa());
+    d.ID_Lotacao = fInteiroCampo(l, "ID_Lotacao");
+    d.ID_Cargo = iNivel >= kNivelCargo ? fInteiroCampo(l, "ID_Cargo") : 0;
+    d.ID_Agente = iNivel >= kNivelRisco ? fInteiroCampo(l, "ID_Agente") : 0;
+    d.ID_Levantamento = fInteiroCampo(l, "ID_Levantamento");
+    d.MR_Nivel = iNivel;
+    d.ID_Usu_Cad = fIDUsuarioLogado();
+    return d;
+}
+
 LinhaEditor TFrmEstruturaMapa::fLinhaEditor() const
 {
     LinhaEditor e;
@@ -435,12 +449,17 @@ void TFrmEstruturaMapa::BtnEdMedidaClick()
     if (!CdsCli_MRMedControle->Active() || CdsCli_MRMedControle->IsEmpty())
         return;
     const auto fim = qScopeGuard([this] { pHabMedidas(); });
+    pEditaMedida(false, fMedidaEditavel());
+}
+
+void TFrmEstruturaMapa::pEditaMedida(bool bSaude, bool bAutoEdit)
+{
     TFrmCadMed_ControleCfg dlg(this);
     SetTag(dlg.LbID_Mestre, 1);
     SetTag(dlg.LbPrioridade, fInteiroCampo(m_ctx.CdsMapa, "tpDocumentacao"));
-    SetTag(dlg.LbMedControle, 0);
+    SetTag(dlg.LbMedControle, bSaude ? 1 : 0);
     dlg.DsMedida->SetDataSet(CdsCli_MRMedControle);
-    dlg.DsMedida->SetAutoEdit(fMedidaEditavel());
+    dlg.DsMedida->SetAutoEdit(bAutoEdit);
     dlg.EdID_Mestre->setText(fIDMestre());
     dlg.LbDscMestre->setText(fTextoMestre());
     dlg.EdDscMestre->setText(fDscMestre());

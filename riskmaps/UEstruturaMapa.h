@@ -31,26 +31,26 @@ class DBRadioGroup;
 class TFrmEstruturaMapa : public FormBase {
     Q_OBJECT
 public:
-    DataSource* DsLinha;       // the editor's list, on the row
-    ClientDataSet* CdsAd;      // the row's extra data
-    DataSource* DsAd;
-    ClientDataSet* CdsCli_MRMedControle;
-    DataSource* DsCli_MRMedControle;
-    QTabWidget* Pgc;
-    QPushButton* BtnOk;        // "&Confirmar"
-    QPushButton* BtnCancelar;  // "C&ancelar"
+    DataSource* DsLinha = nullptr;       // the editor's list, on the row
+    ClientDataSet* CdsAd = nullptr;      // the row's extra data
+    DataSource* DsAd = nullptr;
+    ClientDataSet* CdsCli_MRMedControle = nullptr;
+    DataSource* DsCli_MRMedControle = nullptr;
+    QTabWidget* Pgc = nullptr;
+    QPushButton* BtnOk = nullptr;        // "&Confirmar"
+    QPushButton* BtnCancelar = nullptr;  // "C&ancelar"
 
     // Photos.
-    QWidget* TbsFotos;
+    QWidget* TbsFotos = nullptr;
     std::array<QLabel*, 4> ImageFoto{};
     std::array<QLabel*, 4> LbExFoto{};
     std::array<DBEdit*, 4> DBEdLegenda{};
     // Control measures.
-    QWidget* TbsMedidas;
-    DBGrid* DBGridMedControle;
-    QPushButton* BtnInCli_MRMedControle;
-    QPushButton* BtnEdCli_MRMedControle;
-    QPushButton* BtnExCli_MRMedControle;
+    QWidget* TbsMedidas = nullptr;
+    DBGrid* DBGridMedControle = nullptr;
+    QPushButton* BtnInCli_MRMedControle = nullptr;
+    QPushButton* BtnEdCli_MRMedControle = nullptr;
+    QPushButton* BtnExCli_MRMedControle = nullptr;
 
     // The elaboration editor that opened the dialog, with its context.
     void pAbreSobre(TFrmCadCli_MRPPRA* Editor, const ContextoElaboracao& Contexto);
@@ -96,6 +96,9 @@ protected:
     void pSalvaAntes();
     void pExigeEditavel() const;
     void pEditavel(bool bEditavel);
+    // Where the measures chosen for the row go: its keys down to its level
+    // (MR_Nivel), the logged user.
+    riskmaps::DestinoMedida fDestinoDaLinha(int iNivel) const;
     // The row and the elaboration editor's context, as the rules read them.
     riskmaps::LinhaEditor fLinhaEditor() const;
     // The survey combo changed by the user: the row takes the change and
@@ -103,6 +106,9 @@ protected:
     void pMudaLevantamento(int iItem);
     // The row's Status, shown and never changed here.
     DBRadioGroup* fRadioStatus(QWidget* Pai);
+    // The measure dialog on the current measure: its safety aspect, or with
+    // bSaude its health one; bAutoEdit lets it change the measure.
+    void pEditaMedida(bool bSaude, bool bAutoEdit);
     // Opens the extra data (the row's keys as parameters), and the measures.
     void pAbreAd(const QList<QPair<QString, QVariant>>& Chaves);
     void pAbreMedidas(const QList<QPair<QString, QVariant>>& Chaves);

@@ -379,6 +379,25 @@ void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, Del
                {v.contrato, inteiroDaLinha(delta, row, "ID_Agente"), s.user().id, m.empresa});
 }
 
+// An evaluation point's corrected level is always its level less the PPE's
+// attenuation, computed here whatever the client sends.
+void regrasPontosAvaliacao(Session&, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    if (row.state != RowState::Inserted && row.state != RowState::Modified)
+        return;
+    const int i = delta.fieldIndex(QStringLiteral("Corrigido"));
+    if (i < 0)
+        return;
+    const LinhaDelta l(delta, row);
+    const QVariant nivel = l.valor("Nivel_Obtido");
+    const QVariant atenuacao = l.valor("Atenuacao");
+    if (row.newValues.size() <= i)
+        row.newValues.resize(delta.fields.size());
+    row.newValues[i] = nivel.isNull() || atenuacao.isNull() || !nivel.isValid() || !atenuacao.isValid()
+        ? QVariant()
+        : QVariant(nivel.toDouble() - atenuacao.toDouble());
+}
+
 // The exams a position requests under the PCMSO. A row changes only while
 // the PCMSO it belongs to is not finished: the addendum's that took it up
 // (ID_AdendoSeq above 0), else the map's. A new row comes with "I" + the
@@ -571,9 +590,10 @@ void registerMapasRiscosTrabalho(Registry& registry)
     riscos.beforeUpdateRow = regrasRiscos;
     registry.addProvider(kClientesTrabalho, riscos);
     registry.addProvider(kClientesTrabalho, trabalho(QStringLiteral("Cli_MRRiscosAd"), kChaveRisco, kChaveRisco));
-    registry.addProvider(kClientesTrabalho,
-                         trabalho(QStringLiteral("Cli_MRPontosAvaliacao"), mais(kChaveRisco, "ID_LocalAvaliado"),
-                                  kChaveRisco));
+    ProviderDef pontos = trabalho(QStringLiteral("Cli_MRPontosAvaliacao"), mais(kChaveRisco, "ID_LocalAvaliado"),
+                                  kChaveRisco);
+    pontos.beforeUpdateRow = regrasPontosAvaliacao;
+    registry.addProvider(kClientesTrabalho, pontos);
     registry.addProvider(kClientesTrabalho,
                          trabalho(QStringLiteral("Cli_MRIluminamento"), mais(kChaveRisco, "ID_LocalAvaliado"),
                                   kChaveRisco));

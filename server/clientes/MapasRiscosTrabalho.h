@@ -25,6 +25,9 @@
 //       risk; 0 for the levels a measure does not have)
 //   DspCli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo)   Dsc_Exame
 //
+// An evaluation point's Corrigido is written as its level less the PPE's
+// attenuation on every insert and change, whatever the client sends.
+//
 // The addenda (never deleted): a new addendum is checked again with its map's
 // row locked: the map in force of its site (or of the client) and concluded
 // (Status 1), the last addendum concluded with neither programme in

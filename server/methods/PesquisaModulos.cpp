@@ -129,12 +129,25 @@ const QList<CondicoesModulo>& condicoesModulos()
         {5, "Prd.Tipo_Produto = 1", {}},
         // the active preventive and corrective actions of a map's safety
         // goals (applied to safety) and of its health actions
+        // the PPE and the collective protection a client registered, active
+        // and valid on the server's date (no validity date: always valid),
+        // %1 the client: what a risk of the client's map may take
+        {7, "",
+         {{"EPICliente", "EPI.ID_EPI IN (SELECT EP.ID_EP FROM Cli_InfoEP EP WHERE EP.ID_Cliente = %1 AND EP.tpEP = 1"
+                         " AND EP.Status = 0 AND (EP.Dta_Validade IS NULL OR EP.Dta_Validade >= CURRENT_DATE))"}}},
+        {8, "",
+         {{"EPCCliente", "EPC.ID_EPC IN (SELECT EP.ID_EP FROM Cli_InfoEP EP WHERE EP.ID_Cliente = %1 AND EP.tpEP = 2"
+                         " AND EP.Status = 0 AND (EP.Dta_Validade IS NULL OR EP.Dta_Validade >= CURRENT_DATE))"}}},
+        // the active evaluation instruments (not the audiometers)
+        {11, "", {{"EquipamentosAvaliacao", "Tipo_Equipamento = 1 AND Status = 0"}}},
         {12, "Tipo_Medida = 0",
          {{"AcoesSeguranca", "Tipo_Medida = 0 AND Aplicacao IN (0, 1) AND Status = 0"},
           {"AcoesSaude", "Tipo_Medida = 0 AND Aplicacao IN (0, 2) AND Status = 0"}}},
         {13, "Tipo_Medida = 1",
          {// the active safety measures an environment or a position of a risk map takes
-          {"MedidasSeguranca", "Tipo_Medida = 1 AND Aplicacao IN (0, 1) AND Status = 0"}}},
+          {"MedidasSeguranca", "Tipo_Medida = 1 AND Aplicacao IN (0, 1) AND Status = 0"},
+          // the active health measures a risk of a map takes
+          {"MedidasSaude", "Tipo_Medida = 1 AND Aplicacao IN (0, 2) AND Status = 0"}}},
         // a client's sites and environments, positions and employees (%1 the client)
         {15, "", {{"Postos", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 1"},
                   {"Ambientes", "CL.ID_Cliente = %1 AND CL.Tipo_Lotacao = 2"},

@@ -16,6 +16,8 @@
 
 #include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
+#include "core/UPesquisaServidor.h"
 #include "core/UManutencao.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -26,6 +28,8 @@
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace vemo::test {
 
@@ -150,6 +154,25 @@ protected:
                 .arg(kCliente)
                 .arg(kEngenheiro)
                 .arg(kSemFormacao));
+    }
+
+    // The ids (in the column chave, sorted) a module's search over ds offers
+    // for the text anywhere in the field, under the named filter.
+    static QList<int> fIdsPesquisa(int modulo, ClientDataSet* ds, const QString& campo, const FiltroPesquisa& filtro,
+                                   const QString& texto, const char* chave)
+    {
+        ds->Close();
+        EXPECT_TRUE(fSetPesquisaModulo(qint16(modulo), campo, tpQualquerParte, filtro));
+        ds->FetchParams();
+        EXPECT_TRUE(fPesquisaServidor(ds));
+        ds->ParamByName(QStringLiteral("Pesq_Valor")).value = texto;
+        fAbrePaginas(ds, kLinhasPagina);
+        QList<int> ids;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            ids << ds->FieldByName(QString::fromLatin1(chave))->AsInteger();
+        std::sort(ids.begin(), ids.end());
+        ds->Close();
+        return ids;
     }
 
     // A map row as the life cycle leaves it.

@@ -446,19 +446,7 @@ TEST_F(EstruturaMapa, AnEnvironmentWhoseS1060StateForbidsItStays)
 TEST_F(EstruturaMapa, TheSearchesOfAMapsEnvironmentsAndPositions)
 {
     const auto busca = [&](int modulo, ClientDataSet* ds, const QString& filtro, const char* chave) {
-        ds->Close();
-        EXPECT_TRUE(fSetPesquisaModulo(qint16(modulo), QStringLiteral("Descricao"), tpQualquerParte,
-                                       FiltroPesquisa{filtro, kMapa}));
-        ds->FetchParams();
-        EXPECT_TRUE(fPesquisaServidor(ds));
-        ds->ParamByName(QStringLiteral("Pesq_Valor")).value = QString();
-        fAbrePaginas(ds, kLinhasPagina);
-        QList<int> ids;
-        for (ds->First(); !ds->Eof(); ds->Next())
-            ids << ds->FieldByName(QString::fromLatin1(chave))->AsInteger();
-        std::sort(ids.begin(), ids.end());
-        ds->Close();
-        return ids;
+        return fIdsPesquisa(modulo, ds, QStringLiteral("Descricao"), FiltroPesquisa{filtro, kMapa}, QString(), chave);
     };
     // The site's environments, not the head office's.
     EXPECT_EQ(busca(15, dm.CdsCli_Lotacoes, riskmaps::fFiltroAmbientesMapa(), "ID_Lotacao"),
@@ -666,19 +654,7 @@ TEST_F(EstruturaMapa, TheSearchesOfTheExamsAndOfTheMapsActions)
                        " (9626, 'Proposta acaomapa', 1, 0, 0)"));
     const auto fim = qScopeGuard([] { sql(QStringLiteral("DELETE FROM Med_Controle WHERE ID_MedControle BETWEEN 9622 AND 9626")); });
     const auto busca = [&](int modulo, ClientDataSet* ds, const QString& filtro, const char* chave, const char* texto) {
-        ds->Close();
-        EXPECT_TRUE(fSetPesquisaModulo(qint16(modulo), QStringLiteral("Descricao"), tpQualquerParte,
-                                       FiltroPesquisa{filtro}));
-        ds->FetchParams();
-        EXPECT_TRUE(fPesquisaServidor(ds));
-        ds->ParamByName(QStringLiteral("Pesq_Valor")).value = QString::fromUtf8(texto);
-        fAbrePaginas(ds, kLinhasPagina);
-        QList<int> ids;
-        for (ds->First(); !ds->Eof(); ds->Next())
-            ids << ds->FieldByName(QString::fromLatin1(chave))->AsInteger();
-        std::sort(ids.begin(), ids.end());
-        ds->Close();
-        return ids;
+        return fIdsPesquisa(modulo, ds, QStringLiteral("Descricao"), FiltroPesquisa{filtro}, QString::fromUtf8(texto), chave);
     };
     SetTag(dm.CdsProdutos, 4);
     EXPECT_EQ(busca(4, dm.CdsProdutos, riskmaps::fFiltroExamesPCMSO(), "ID_Produto", "de estrutura"), QList<int>{kExame});
