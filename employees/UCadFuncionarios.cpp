@@ -1,6 +1,7 @@
 #include "UCadFuncionarios.h"
 
 #include "UCadFuncionarios_CAT.h"
+#include "UCadFunc_Admissoes.h"
 #include "UAbaAfastamento.h"
 
 #include "UFuncionarioRegras.h"
@@ -29,17 +30,20 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -272,13 +276,10 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
             [this] { Guard([this] { BtnInFunc_AdmissoesClick(); }); });
     connect(BtnExFunc_Admissoes, &QPushButton::clicked, this,
             [this] { Guard([this] { BtnExFunc_AdmissoesClick(); }); });
-    connect(BtnEdFunc_Admissoes, &QPushButton::clicked, this, [this] {
-        Guard([this] {
-            pSalvaAntes();
-            fPermissao(1, 160, 0, nivModulo, opAlterar, true, true);
-            fPermissao(1, 160, 1, nivRecurso, opAlterar, true, true);
-            MsgBox(QStringLiteral("A tela \"Registros de Admissões\" ainda não está disponível nesta versão."));
-        });
+    connect(BtnEdFunc_Admissoes, &QPushButton::clicked, this, [this] { Guard([this] { BtnEdFunc_AdmissoesClick(); }); });
+    connect(GridAdmissoes, &QAbstractItemView::doubleClicked, this, [this] {
+        if (BtnEdFunc_Admissoes->isEnabled())
+            Guard([this] { BtnEdFunc_AdmissoesClick(); });
     });
 
     TabShtAtendimentos = fAba("TabShtAtendimentos", QStringLiteral("Atendimentos"));
@@ -638,7 +639,35 @@ void TFrmCadFuncionarios::BtnInFunc_AdmissoesClick()
                       + QString::number(IDCliente()) + QStringLiteral(" AND ID_Funcionario = ")
                       + QString::number(IDPessoa()) + QStringLiteral(" AND Status = 0"),
                   QStringLiteral("ID_Admissao"), QStringLiteral("Existe um registro de admissão em aberto."));
-    MsgBox(QStringLiteral("A tela \"Registros de Admissões\" ainda não está disponível nesta versão."));
+    CdsFunc_Admissoes->Append();
+    fCampoDe(CdsFunc_Admissoes, "ID_Cliente")->SetAsInteger(IDCliente());
+    pMostraAdmissao();
+}
+
+void TFrmCadFuncionarios::BtnEdFunc_AdmissoesClick()
+{
+    pSalvaAntes();
+    fPermissao(1, 160, 0, nivModulo, opAlterar, true, true);
+    fPermissao(1, 160, 1, nivRecurso, opAlterar, true, true);
+    pMostraAdmissao();
+}
+
+// The admission record on the list's current row; afterwards the list's
+// buttons and the occupation summary follow what it changed.
+void TFrmCadFuncionarios::pMostraAdmissao()
+{
+    const auto depois = qScopeGuard([this] {
+        Guard([this] {
+            pHabAdmissoes();
+            pAtualizaOcupacao();
+        });
+    });
+    TFrmCadFunc_Admissoes admissao(this);
+    admissao.DsFunc_Admissoes->SetDataSet(CdsFunc_Admissoes);
+    admissao.NITObrigatorio = LbNIT_Obrig;
+    admissao.PreCadastro = CkbPre_Cadastro;
+    admissao.AbaOcupacao = TabShtLotacaoAtual;
+    ShowModal(&admissao);
 }
 
 void TFrmCadFuncionarios::BtnExFunc_AdmissoesClick()

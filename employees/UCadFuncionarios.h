@@ -119,6 +119,7 @@ public:
     void CkbSem_VinculoClick();
     void CkbNao_CobrarClick();
     void BtnInFunc_AdmissoesClick();
+    void BtnEdFunc_AdmissoesClick();
     void BtnExFunc_AdmissoesClick();
     // The occupation summary's text from a link row (the form's own when
     // none is given).
@@ -148,6 +149,7 @@ private:
     void pProtecao();
     void pAbreAdmissoes();
     void pHabAdmissoes();
+    void pMostraAdmissao();
     void pResumo();
     void pRegrasPais();
     void pValidaFuncionario();
