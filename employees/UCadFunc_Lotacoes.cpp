@@ -15,6 +15,7 @@
 #include "core/UPesquisa.h"
 #include "core/UUtilitarios.h"
 #include "core/MainWindowState.h"
+#include "riskmaps/UFormatoJornada.h"
 #include "riskmaps/UCadCli_MRCheckListEPI.h"
 #include "riskmaps/UEtapaPosterior.h"
 #include "riskmaps/UMRLotacoesRegras.h"
@@ -266,6 +267,8 @@ void TFrmCadFunc_Lotacoes::pMonta()
         Guard([this, i] {
             pEditaOcupacao();
             Ocupacao()->FieldByName(QStringLiteral("Tipo_Reveza"))->SetAsInteger(i);
+            for (DBEdit* e : {DBEdRegRevezaX, DBEdRegRevezaY})
+                e->setDataField(e->dataField());
         });
     });
     connect(LbFinalizar, &QLabel::linkActivated, this, [this] { Guard([this] { LbFinalizarClick(); }); });
@@ -479,6 +482,9 @@ void TFrmCadFunc_Lotacoes::FormShow()
     DtpDta_Final->setEnabled(false);
     pPeriodo();
     CmbTipo_Reveza->setCurrentIndex(qBound(0, fInteiroCampo(o, "Tipo_Reveza", 0), 2));
+    pFormatoJornada(o);
+    for (DBEdit* e : {DBEdRegRevezaX, DBEdRegRevezaY})
+        e->setDataField(e->dataField());
     m_statusMostrado = fInteiroCampo(o, "Status", 0);
     m_linkUsado = false;
     if (!m_cbo)
@@ -1154,6 +1160,7 @@ void TFrmCadFunc_Lotacoes::FormClose()
         o->CancelUpdates();
     for (const char* c : {"ID_Local", "ID_Lotacao", "ID_Cargo", "Dta_Inicio", "S2240"})
         o->FieldByName(QString::fromLatin1(c))->SetRequired(false);
+    pSemFormatoJornada(o);
     for (ClientDataSet* ds : {CdsFunc_LotacoesAd, CdsFunc_LotaAtivPI, CdsFunc_LotaResp, CdsFunc_LotaRiscos})
         pDescartaFecha(ds);
     for (ClientDataSet* ds : {CdsLocais, CdsAmbientes, CdsCargos, CdsMedicos, CdsRepresentantes})

@@ -1,4 +1,5 @@
 #include "UCadCli_MRCargos.h"
+#include "UFormatoJornada.h"
 
 #include "UCadCli_MRCheckListEPI.h"
 #include "UMRLotacoesRegras.h"
@@ -50,7 +51,6 @@ using namespace riskmaps;
 
 namespace {
 
-const char* const kCamposJornada[] = {"Jornada_Diaria", "RegRevezaX", "RegRevezaY"};
 
 void pLeituraCargo(QWidget* w, bool bLeitura)
 {
@@ -361,18 +361,7 @@ void TFrmCadCli_MRCargos::FormShow()
     pEditavel(fEditavelLinha(e));
     CmbGFIP->setEnabled(fGFIPEditavel(e));
     CmbTipo_Reveza->setCurrentIndex(qBound(0, fInteiroCampo(l, "Tipo_Reveza"), 2));
-    // The working time as hh:mm while in hours; the number otherwise.
-    for (const char* c : kCamposJornada) {
-        if (Field* f = l->FindField(QString::fromLatin1(c))) {
-            const bool diaria = QLatin1String(c) == QLatin1String("Jornada_Diaria");
-            f->OnGetText = [diaria](Field& campo, QString& texto, bool bExibe) {
-                const ClientDataSet* ds = campo.DataSet();
-                const bool horas = diaria || fInteiroCampo(ds, "Tipo_Reveza") == 0;
-                texto = bExibe ? fTextoJornada(campo.IsNull() ? QVariant() : campo.Value(), horas)
-                               : fEdicaoJornada(campo.IsNull() ? QVariant() : campo.Value(), horas);
-            };
-        }
-    }
+    pFormatoJornada(l);
     for (DBEdit* d : {DBEdJornada_Diaria, DBEdRegRevezaX, DBEdRegRevezaY})
         d->setDataField(d->dataField());
     pAplicaEditavel();
@@ -635,11 +624,7 @@ void TFrmCadCli_MRCargos::FormClose()
     TFrmEstruturaMapa::FormClose();
     pDescartaLinha(CdsCli_MRCargosAtivPI);
     CdsCli_MRCargosAtivPI->Close();
-    if (ClientDataSet* l = Linha()) {
-        for (const char* c : kCamposJornada)
-            if (Field* f = l->FindField(QString::fromLatin1(c)))
-                f->OnGetText = nullptr;
-    }
+    pSemFormatoJornada(Linha());
 }
 
 } // namespace vemo

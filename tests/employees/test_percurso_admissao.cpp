@@ -110,7 +110,7 @@ protected:
                 .arg(kAmbiente));
         sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_CBO, Tipo_Jornada,"
                            " RegRevezaX, RegRevezaY, GFIP, ChkList1EPI, ChkList2EPI, ChkList3EPI, ChkList4EPI,"
-                           " ChkList5EPI, Status) VALUES (%1, %2, %3, %4, 1, 12, 36, 5, 1, 1, 2, 0, 1, 0)")
+                           " ChkList5EPI, Status) VALUES (%1, %2, %3, %4, 1, 1200, 3600, 5, 1, 1, 2, 0, 1, 0)")
                 .arg(kMapa)
                 .arg(kAmbiente)
                 .arg(kCargo)
@@ -280,6 +280,9 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
             o->CmbGFIP->setCurrentIndex(7);
             Q_EMIT o->CmbGFIP->activated(7);
             EXPECT_EQ(o->MaskEdCod_CBO->text(), QStringLiteral("9999-01")) << "the map's CBO";
+            // The map's rotation in hours, shown hh:mm.
+            EXPECT_EQ(o->DBEdRegRevezaX->text(), QStringLiteral("12:00"));
+            EXPECT_EQ(o->DBEdRegRevezaY->text(), QStringLiteral("36:00"));
             EXPECT_EQ(o->LbNom_Ocup->text(), QStringLiteral("Forneiro de teste"));
             EXPECT_EQ(o->DBMemoAtiv_Lev->toPlainText(), QStringLiteral("Carrega e opera o forno."));
             o->RdgS2240->findChildren<QRadioButton*>().at(2)->click(); // "Transmitir"
@@ -314,7 +317,7 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
                                    " FA.Ativ_Lev) FROM Func_Lotacoes FL JOIN Func_LotacoesAd FA"
                                    " ON FA.ID_Ocupacao = FL.ID_Ocupacao WHERE FL.ID_Ocupacao = %1")
                         .arg(ocupacaoA)),
-              QStringLiteral("0|%1|%2|%3|5|%4|12|36|2|3|Carrega e opera o forno.")
+              QStringLiteral("0|%1|%2|%3|5|%4|1200|3600|2|3|Carrega e opera o forno.")
                   .arg(kMapa)
                   .arg(kAmbiente)
                   .arg(kCargo)
