@@ -189,6 +189,28 @@ protected:
         sql(QStringLiteral("INSERT INTO Cli_MRAd (ID_MapRisco) VALUES (%1)").arg(id));
     }
 
+    // The site's "Fundição" environment with its "Forneiro" position, both on
+    // the map (status 3).
+    static void fundicaoComForneiro(int mapa, int local, int ambiente, int cargo)
+    {
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb,"
+                           " ID_Estabelecimento, Status) VALUES (%1, %2, 2, 1, 'Fundição', 'FUN', %3, 0)")
+                .arg(ambiente)
+                .arg(kCliente)
+                .arg(local));
+        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
+                           " (%1, %2, 'Forneiro', 'F01', 0)")
+                .arg(cargo)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Status) VALUES (%1, %2, 3)")
+                .arg(mapa)
+                .arg(ambiente));
+        sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Status) VALUES (%1, %2, %3, 3)")
+                .arg(mapa)
+                .arg(ambiente)
+                .arg(cargo));
+    }
+
     // The client record open on the client (through the dispatcher), its
     // lists handed to fn.
     void comCliente(const std::function<void(TFrmCadClientes&, clients::TListasCliente&)>& fn)

@@ -67,22 +67,7 @@ protected:
         fCriaSupervisor(kChefe, QStringLiteral("Paula Saúde"), QStringLiteral("paula47"), kSenha);
         // The PPRA in elaboration; the PCMSO not started.
         mapa(kMapa, kLocal, 1, 0);
-        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb,"
-                           " ID_Estabelecimento, Status) VALUES (%1, %2, 2, 1, 'Fundição', 'FUN', %3, 0)")
-                .arg(kFundicao)
-                .arg(kCliente)
-                .arg(kLocal));
-        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
-                           " (%1, %2, 'Forneiro', 'F01', 0)")
-                .arg(kForneiro)
-                .arg(kCliente));
-        sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Status) VALUES (%1, %2, 3)")
-                .arg(kMapa)
-                .arg(kFundicao));
-        sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Status) VALUES (%1, %2, %3, 3)")
-                .arg(kMapa)
-                .arg(kFundicao)
-                .arg(kForneiro));
+        fundicaoComForneiro(kMapa, kLocal, kFundicao, kForneiro);
         // The clinical exam is on the position already.
         clinicoCriado = valorSql(QStringLiteral("SELECT COUNT(*) FROM Produtos WHERE ID_Produto = 1")).toInt() == 0;
         if (clinicoCriado)

@@ -64,22 +64,7 @@ protected:
         fCriaSupervisor(kChefe, QStringLiteral("Rita Riscos"), QStringLiteral("rita46"), kSenha);
         // The PPRA in elaboration.
         mapa(kMapa, kLocal, 1, 0);
-        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb,"
-                           " ID_Estabelecimento, Status) VALUES (%1, %2, 2, 1, 'Fundição', 'FUN', %3, 0)")
-                .arg(kFundicao)
-                .arg(kCliente)
-                .arg(kLocal));
-        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
-                           " (%1, %2, 'Forneiro', 'F01', 0)")
-                .arg(kForneiro)
-                .arg(kCliente));
-        sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Status) VALUES (%1, %2, 3)")
-                .arg(kMapa)
-                .arg(kFundicao));
-        sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Status) VALUES (%1, %2, %3, 3)")
-                .arg(kMapa)
-                .arg(kFundicao)
-                .arg(kForneiro));
+        fundicaoComForneiro(kMapa, kLocal, kFundicao, kForneiro);
         sql(QStringLiteral("INSERT INTO Riscos (ID_Risco, Descricao, Tipo_Risco, Cor) VALUES (%1, 'Percurso Físico', 1,"
                            " 'clGreen')")
                 .arg(kFisico));
