@@ -367,10 +367,20 @@ void TListasCliente::pCriaBotoesExtras()
     BtnImpressoes = MakeButton(Funcionarios.Pagina, "BtnImpressoes", QStringLiteral("Impressões"));
     Funcionarios.Botoes->insertWidget(2, BtnDesligamento);
     Funcionarios.Botoes->insertWidget(3, BtnImpressoes);
-    ConnectGuarded(BtnDesligamento, &QPushButton::clicked, this,
-                   [] { pExigeTela("TFrmCadFunc_Desligamento", QStringLiteral("Desligamento de Funcionários em Lote")); });
+    ConnectGuarded(BtnDesligamento, &QPushButton::clicked, this, [this] { pDesligamento(); });
     ConnectGuarded(BtnImpressoes, &QPushButton::clicked, this,
                    [] { pExigeTela("TFrmSelec_Funcionarios", QStringLiteral("Seleção de Funcionários")); });
+}
+
+void TListasCliente::pDesligamento()
+{
+    pExigeTela("TFrmCadFunc_Desligamento", QStringLiteral("Desligamento de Funcionários em Lote"));
+    std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmCadFunc_Desligamento"));
+    if (ShowModal(form.get()) != mrOk)
+        return;
+    // The dismissed employees show in the list as the server left them.
+    if (const ClientDataSet* ds = Funcionarios.Ds->DataSet(); ds && ds->Active())
+        pPesquisa(Funcionarios);
 }
 
 bool TListasCliente::fIncluiContrato() const

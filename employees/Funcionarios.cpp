@@ -1,10 +1,12 @@
 #include "Funcionarios.h"
 
 #include "UCAT.h"
+#include "UCadFunc_Desligamento.h"
 #include "UCadFuncionarios.h"
 #include "UCadFuncionarios_Basico.h"
 #include "UPesquisaFuncionario.h"
 #include "UeSocial_Eventos.h"
+#include "UeSocial_Painel.h"
 
 #include "core/UCadastro.h"
 
@@ -22,6 +24,8 @@ void registraForms()
     RegistraForm<TFrmCadFuncionarios>();
     RegistraForm<TFrmCAT>();
     RegistraForm<TFrmPesquisaFuncionario>();
+    RegistraForm<TFrmCadFunc_Desligamento>();
+    RegistraForm<TFrmeSocial_Painel>();
 }
 
 } // namespace vemo::employees

@@ -176,18 +176,36 @@ QString fJuncoesOcupacao(const QString& sCliente)
 
 void pAtualizaVinculo(QSqlDatabase& db, int iCliente, int iFuncionario)
 {
+    pAtualizaVinculos(db, iCliente, {iFuncionario});
+}
+
+void pAtualizaVinculos(QSqlDatabase& db, int iCliente, const QList<int>& funcionarios)
+{
+    if (funcionarios.isEmpty())
+        return;
     pgExec(db,
            QStringLiteral("UPDATE Cli_Funcionarios CF SET ID_Admissao = A.ID_Admissao, ID_Ocupacao = A.ID_Ocupacao"
-                          " FROM (SELECT 1) UM LEFT JOIN LATERAL (SELECT FA.ID_Admissao,"
+                          " FROM Cli_Funcionarios C0 LEFT JOIN LATERAL (SELECT FA.ID_Admissao,"
                           " (SELECT FL.ID_Ocupacao FROM Func_Lotacoes FL WHERE FL.ID_Admissao = FA.ID_Admissao"
                           " AND FL.Status = 0 ORDER BY COALESCE(FL.ID_Ocupacao = FA.ID_Ocupacao, false) DESC,"
                           " FL.Dta_Inicio DESC, FL.ID_Ocupacao DESC LIMIT 1) AS ID_Ocupacao"
-                          " FROM Func_Admissoes FA WHERE FA.ID_Cliente = $1 AND FA.ID_Funcionario = $2"
+                          " FROM Func_Admissoes FA WHERE FA.ID_Cliente = C0.ID_Cliente"
+                          " AND FA.ID_Funcionario = C0.ID_Funcionario"
                           " ORDER BY FA.Status, FA.Dta_Admissao DESC, FA.ID_Admissao DESC LIMIT 1) A ON true"
-                          " WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2"
+                          " WHERE C0.ID_Cliente = $1 AND C0.ID_Funcionario = ANY ($2::integer[])"
+                          " AND CF.ID_Cliente = C0.ID_Cliente AND CF.ID_Funcionario = C0.ID_Funcionario"
                           " AND (CF.ID_Admissao IS DISTINCT FROM A.ID_Admissao"
                           " OR CF.ID_Ocupacao IS DISTINCT FROM A.ID_Ocupacao)"),
-           {iCliente, iFuncionario});
+           {iCliente, fTextoArray(funcionarios)});
+}
+
+QString fTextoArray(const QList<int>& valores)
+{
+    QStringList t;
+    t.reserve(valores.size());
+    for (int v : valores)
+        t << QString::number(v);
+    return u'{' + t.join(u',') + u'}';
 }
 
 void registerAdmissoes(Registry& registry)
