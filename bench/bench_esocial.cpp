@@ -115,8 +115,8 @@ void preencheDesligamento()
     env->exec(("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo) VALUES (90002, " + c
                + ", 'Operador', 'O1')")
                   .c_str());
-    env->exec("INSERT INTO Riscos (ID_Risco, Descricao, Tipo_Risco) VALUES (99001, 'Físico', 1)");
-    env->exec("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao) VALUES (99001, 99001, 'Ruído')");
+    env->exec("INSERT INTO Riscos (ID_Risco, Descricao, Tipo_Risco) VALUES (32001, 'Físico do lote', 1)");
+    env->exec("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao) VALUES (32001, 32001, 'Ruído do lote')");
     env->exec(("INSERT INTO Func_Admissoes (ID_Cliente, ID_Funcionario, ID_Admissao, Dta_Admissao, Status, Matricula)"
                " SELECT " + c + ", g, g, DATE '2020-01-01', 0, 'M' || g FROM generate_series(" + p + ", " + u + ") g")
                   .c_str());
@@ -124,7 +124,7 @@ void preencheDesligamento()
                " SELECT g, g, 0, 90001, 90002, DATE '2020-02-01', 0 FROM generate_series(" + p + ", " + u + ") g")
                   .c_str());
     env->exec(("INSERT INTO Func_LotaRiscos (ID_Ocupacao, ID_OcupRisco, ID_Risco, ID_Agente, Dta_Inicio)"
-               " SELECT g, g, 99001, 99001, DATE '2020-02-01' FROM generate_series(" + p + ", " + u + ") g")
+               " SELECT g, g, 32001, 32001, DATE '2020-02-01' FROM generate_series(" + p + ", " + u + ") g")
                   .c_str());
     env->exec(("UPDATE Cli_Funcionarios SET ID_Admissao = ID_Funcionario, ID_Ocupacao = ID_Funcionario WHERE ID_Cliente = "
                + c)

@@ -359,11 +359,13 @@ void pDesligaAdmissoes(Session& s, int iCliente, const QList<Desligamento>& list
                           .arg(textoData(d.dData), textoData(hoje)));
     }
     const PgResult posteriores = pgExec(db,
-                                        QStringLiteral("SELECT L.Adm, FL.ID_Ocupacao"
-                                                       " FROM unnest($1::integer[], $2::date[]) AS L (Adm, Dta)"
-                                                       " INNER JOIN Func_Lotacoes FL ON FL.ID_Admissao = L.Adm"
-                                                       " AND FL.Status = 0 AND FL.Dta_Inicio > L.Dta"
-                                                       " ORDER BY FL.ID_Ocupacao LIMIT 1"),
+                                        // Each admission's own occupations, through its key.
+                                        QStringLiteral("SELECT L.Adm, F.ID_Ocupacao FROM unnest($1::integer[],"
+                                                       " $2::date[]) WITH ORDINALITY AS L (Adm, Dta, Ordem)"
+                                                       " CROSS JOIN LATERAL (SELECT FL.ID_Ocupacao FROM Func_Lotacoes FL"
+                                                       " WHERE FL.ID_Admissao = L.Adm AND FL.Status = 0"
+                                                       " AND FL.Dta_Inicio > L.Dta ORDER BY FL.ID_Ocupacao LIMIT 1) F"
+                                                       " ORDER BY L.Ordem LIMIT 1"),
                                         {textoAdmissoes, textoDatas});
     if (posteriores.rowCount() > 0)
         recusaDesligamento(recusa, *porAdmissao.value(posteriores.value(0, 0).toInt()),
