@@ -351,12 +351,14 @@ void pDesligaAdmissoes(Session& s, int iCliente, const QList<Desligamento>& list
         if (admitida == admitidas.constEnd())
             recusaDesligamento(recusa, d, QStringLiteral("a admissão %1 não existe.").arg(d.iAdmissao));
         if (d.dData < *admitida)
-            recusaDesligamento(recusa, d, QStringLiteral("a data de demissão não pode ser menor que a data de admissão (%1).")
-                          .arg(textoData(*admitida)));
+            recusaDesligamento(recusa, d,
+                               QStringLiteral("a data de demissão não pode ser menor que a data de admissão (%1).")
+                                   .arg(textoData(*admitida)));
         if (d.dData > hoje)
-            recusaDesligamento(recusa, d, QStringLiteral("a data de demissão (%1) não pode ser posterior à data de hoje no servidor (%2)."
-                                     " Corrija a data de demissão.")
-                          .arg(textoData(d.dData), textoData(hoje)));
+            recusaDesligamento(recusa, d,
+                               QStringLiteral("a data de demissão (%1) não pode ser posterior à data de hoje no"
+                                              " servidor (%2). Corrija a data de demissão.")
+                                   .arg(textoData(d.dData), textoData(hoje)));
     }
     const PgResult posteriores = pgExec(db,
                                         // Each admission's own occupations, through its key.
@@ -369,9 +371,9 @@ void pDesligaAdmissoes(Session& s, int iCliente, const QList<Desligamento>& list
                                         {textoAdmissoes, textoDatas});
     if (posteriores.rowCount() > 0)
         recusaDesligamento(recusa, *porAdmissao.value(posteriores.value(0, 0).toInt()),
-               QStringLiteral("a ocupação %1, em aberto, começa depois da data de demissão. Corrija a data de"
-                              " início da ocupação ou a data de demissão.")
-                   .arg(posteriores.value(0, 1).toInt()));
+                           QStringLiteral("a ocupação %1, em aberto, começa depois da data de demissão. Corrija a data"
+                                          " de início da ocupação ou a data de demissão.")
+                               .arg(posteriores.value(0, 1).toInt()));
     pgExec(db,
            QStringLiteral("UPDATE Func_Admissoes FA SET Status = 1, Dta_Demissao = L.Dta"
                           " FROM unnest($1::integer[], $2::date[]) AS L (Adm, Dta)"
