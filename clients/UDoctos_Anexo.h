@@ -21,7 +21,9 @@
 
 #include "core/UCadastro.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 
 #include <functional>
 
@@ -35,6 +37,7 @@ namespace vemo {
 
 class ClientDataSet;
 class DataSource;
+class RemoteProviderConnection;
 class DBCheckBox;
 class DBDataPicker;
 class DBEdit;
@@ -73,6 +76,22 @@ public:
         std::function<QString(int)> fPrefixo;     // the file name's prefix of a document id
         std::function<void()> pAntes;             // before any action (save first); may abort
         std::function<void(ClientDataSet&)> pDireito; // before a row is inserted, edited (rights); may abort
+
+        // Another table of documents (an employee's digitised record) names
+        // these; left empty, the client documents' own (DspDoctos_Anexo on
+        // TDMCadastros, key ID_DoctoAnexo, ID_Registro, their folder, 5 MB,
+        // TFrmDoctos_Anexo). The key names the counter of new ids too; the
+        // owning record's column takes fRegistro(). A list of another table
+        // leaves iTipo_Docto 0 (every kind: its dialog chooses one).
+        QString sProvedor;
+        RemoteProviderConnection* Servidor = nullptr;
+        QString sChave;
+        QString sRegistro;
+        int iLimiteMB = 0;
+        std::function<QString(int iID_Cliente, int iID_Registro)> fPasta;
+        // Shows the dialog of the list's current row modally; its result.
+        std::function<int(ClientDataSet*, QWidget* pai)> fEditor;
+        QList<QPair<const char*, const char*>> Colunas; // field, title
     };
 
     TListaDoctos_Anexo(QWidget* Pagina, Dono dono);
@@ -99,7 +118,8 @@ public:
     void pHabBotoes();
 
 private:
-    void pEditor();
+    int pEditor();
+    QString fPasta(const ClientDataSet* ds) const;
     Dono m_dono;
 };
 
