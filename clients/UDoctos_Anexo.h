@@ -15,7 +15,9 @@
 // Status 2 (the file stays in the store). UpLoad sends a ".pdf" or ".jpg" of
 // at most 5 MB as prefix + "." + extension and only then records the
 // extension in the row. Visualizar fetches the file into the user's private
-// temporary folder and opens it.
+// temporary folder and opens it. The same list serves another table of
+// documents its owner names (provider, key, folder, limit, dialog, columns):
+// an employee's digitised record (employees/UPront_Anexo.h).
 
 #include "platform/ui/FormBase.h"
 

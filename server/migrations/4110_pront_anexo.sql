@@ -33,7 +33,7 @@ CREATE TABLE IF NOT EXISTS Pront_Anexo (
     Dta_Exclusao timestamp,
     CONSTRAINT PK_Pront_Anexo PRIMARY KEY (ID_ProntAnexo),
     CONSTRAINT FK_Pront_Anexo_Vinculo FOREIGN KEY (ID_Cliente, ID_Funcionario)
-        REFERENCES Cli_Funcionarios (ID_Cliente, ID_Funcionario),
+        REFERENCES Cli_Funcionarios (ID_Cliente, ID_Funcionario) ON DELETE RESTRICT,
     CONSTRAINT CK_Pront_Anexo_Tipo CHECK (Tipo_Docto BETWEEN 1 AND 10),
     CONSTRAINT CK_Pront_Anexo_Status CHECK (Status IN (0, 2))
 );

@@ -241,6 +241,15 @@ TEST_F(PercursoProntuario, ACaptureWithoutCameraARecordPageUploadedAndViewedAndT
                 selecaoVista = true;
                 EXPECT_EQ(sel->CdsFuncionarios->RecordCount(), 12);
                 EXPECT_FALSE(sel->BtnEtiquetas->isEnabled());
+                // Typing goes to the nearest name; a double click ticks it, another unticks it.
+                digita(sel->EdPesquisa, QStringLiteral("hel"));
+                EXPECT_EQ(texto(sel->CdsFuncionarios, "Nome_Funcionario"), QStringLiteral("Helena Dias"));
+                Q_EMIT sel->GridFuncionarios->dblClicked();
+                EXPECT_EQ(sel->LbTotal->text(), QStringLiteral("Total de Funcionários: 0000001"));
+                EXPECT_TRUE(sel->BtnEtiquetas->isEnabled());
+                Q_EMIT sel->GridFuncionarios->dblClicked();
+                EXPECT_EQ(sel->LbTotal->text(), QStringLiteral("Total de Funcionários: 0000000"));
+                EXPECT_FALSE(sel->BtnEtiquetas->isEnabled());
                 Q_EMIT sel->LbSelecionarTodos->linkActivated(QStringLiteral("#"));
                 EXPECT_EQ(sel->LbTotal->text(), QStringLiteral("Total de Funcionários: 0000012"));
                 EXPECT_TRUE(sel->BtnEtiquetas->isEnabled());
