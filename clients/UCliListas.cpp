@@ -123,7 +123,7 @@ void pCadastroNovaLotacao()
 
 } // namespace
 
-void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas)
+void pColunas(ClientDataSet* ds, DBGrid* grid, const QList<QPair<const char*, const char*>>& colunas)
 {
     for (const auto& f : ds->Fields())
         f->SetVisible(false);
@@ -369,8 +369,13 @@ void TListasCliente::pCriaBotoesExtras()
     Funcionarios.Botoes->insertWidget(3, BtnImpressoes);
     ConnectGuarded(BtnDesligamento, &QPushButton::clicked, this,
                    [] { pExigeTela("TFrmCadFunc_Desligamento", QStringLiteral("Desligamento de Funcionários em Lote")); });
-    ConnectGuarded(BtnImpressoes, &QPushButton::clicked, this,
-                   [] { pExigeTela("TFrmSelec_Funcionarios", QStringLiteral("Seleção de Funcionários")); });
+    ConnectGuarded(BtnImpressoes, &QPushButton::clicked, this, [this] {
+        m_form->pSalvaAntes();
+        pExigeTela("TFrmSelec_Funcionarios", QStringLiteral("Seleção de Funcionários"));
+        const std::unique_ptr<FormBase> selecao = CreateClass(QStringLiteral("TFrmSelec_Funcionarios"));
+        selecao->setParent(m_form, selecao->windowFlags());
+        ShowModal(selecao.get());
+    });
 }
 
 bool TListasCliente::fIncluiContrato() const

@@ -4,6 +4,7 @@
 #include "UCadFuncionarios.h"
 #include "UCadFuncionarios_Basico.h"
 #include "UPesquisaFuncionario.h"
+#include "USelec_Funcionarios.h"
 #include "UeSocial_Eventos.h"
 
 #include "core/UCadastro.h"
@@ -22,6 +23,7 @@ void registraForms()
     RegistraForm<TFrmCadFuncionarios>();
     RegistraForm<TFrmCAT>();
     RegistraForm<TFrmPesquisaFuncionario>();
+    RegistraForm<TFrmSelec_Funcionarios>();
 }
 
 } // namespace vemo::employees

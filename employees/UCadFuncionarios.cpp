@@ -3,15 +3,20 @@
 #include "UCadFuncionarios_CAT.h"
 #include "UCadFunc_Admissoes.h"
 #include "UAbaAfastamento.h"
+#include "UPront_Anexo.h"
+#include "UWebCam.h"
 
 #include "UFuncionarioRegras.h"
 
 #include "clients/UControleCBO.h"
 #include "clients/UControlesPessoa.h"
+#include "clients/UDoctos_Anexo.h"
 #include "clients/UPessoaRegras.h"
+#include "core/UArquivos.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
+#include "core/UClique.h"
 #include "core/UFuncoesForm.h"
 #include "core/UGoogleMaps.h"
 #include "core/UPaginaCadastro.h"
@@ -215,6 +220,20 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     DBMemoObs = dp.campo<DBMemo>("LbObs", QStringLiteral("Observação Geral"), "DBMemoObs", DsFunc_Obs, "Obs", 12, 0, 6);
     DBMemoObs->setMaximumHeight(60);
 
+    // The photo on the right of the personal data.
+    ImageFoto = MakeLabel(dp.widget(), "ImageFoto", QString());
+    ImageFoto->setFixedSize(kTamanhoFoto);
+    ImageFoto->setFrameShape(QFrame::Box);
+    ImageFoto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ImageFoto->setCursor(Qt::PointingHandCursor);
+    ImageFoto->setToolTip(QStringLiteral("Clique para capturar a foto do funcionário"));
+    dp.grade()->addWidget(ImageFoto, 0, 6, 10, 1, Qt::AlignTop | Qt::AlignHCenter);
+    pAoClicar(ImageFoto, [this] { ImageFotoClick(); });
+    LbExFoto = MakeLabel(dp.widget(), "LbExFoto", QStringLiteral("<a href=\"#\">Excluir</a>"));
+    LbExFoto->setCursor(Qt::PointingHandCursor);
+    dp.grade()->addWidget(LbExFoto, 10, 6, Qt::AlignHCenter);
+    connect(LbExFoto, &QLabel::linkActivated, this, [this] { Guard([this] { LbExFotoClick(); }); });
+
     // Phones, postal code, e-mail and site, the map of the address.
     Controles = new clients::ControlesPessoa(this);
     Controles->pLigaFones({DBEdFone1, DBEdFone2});
@@ -305,6 +324,16 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     LbPesquisarCBO = formacao.LbPesquisarCBO;
     DBMemoformProf = formacao.DBMemoformProf;
     m_cbo = formacao.CBO;
+
+    TabShtPront_Anexo = fAba("TabShtPront_Anexo", QStringLiteral("Prontuário Digitalizado"));
+    delete TabShtPront_Anexo->layout(); // the list lays the page out
+    ListaPront_Anexo = fListaProntuario(
+        TabShtPront_Anexo, [] { return IDCliente(); }, [this] { return IDPessoa(); }, [this] { pSalvaAntes(); });
+    // The list opens the first time its tab is shown.
+    connect(PgcFuncionario, &QTabWidget::currentChanged, this, [this] {
+        if (PgcFuncionario->currentWidget() == TabShtPront_Anexo && !ListaPront_Anexo->CdsDoctos_Anexo->Active())
+            Guard([this] { ListaPront_Anexo->pAbre(); });
+    });
 
     TabShtImpressoes = fAba("TabShtImpressoes", QStringLiteral("Impressões"));
     const auto impressao = [this](const char* nome, const QString& titulo, const QString& pacote, const QString& classe,
@@ -448,11 +477,15 @@ void TFrmCadFuncionarios::pRegistroMostrado()
     PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtGuia_Enc), direto && pode(4, 321, 0));
     PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtCAT), direto && pode(4, 322, 0));
     PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtAfastamento), direto && pode(4, 323, 0));
+    ListaPront_Anexo->CdsDoctos_Anexo->Close();
+    PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtPront_Anexo),
+                                  Modo() != 0 && fInteiroDe(DM1->CdsCfgConn, "ProntAnexo", 1) != 0);
     PgcFuncionario->setCurrentWidget(TabShtDadosPessoais);
     if (auto* incluir = TabShtAtendimentos->findChild<QPushButton*>(QStringLiteral("BtnInAtendimentos")))
         incluir->setEnabled(Marcador() == 0);
     pAbreAdmissoes();
     pResumo();
+    pMostraFoto();
 }
 
 void TFrmCadFuncionarios::pRegrasObrigatorios()
@@ -748,10 +781,72 @@ void TFrmCadFuncionarios::pAbaFormacao()
                                   fInteiroDe(CdsPess_Fisica, "indTreiCapProf", 1) == 0);
 }
 
+// The stored photo of an existing employee, else the placeholder.
+void TFrmCadFuncionarios::pMostraFoto()
+{
+    bool foto = false;
+    if (Modo() == 1 && IDPessoa() > 0 && fInteiroDe(CdsPess_Fisica, "Foto", 1) == 0)
+        foto = fDownLoadJpgServer(fPastaFotoFuncionario(IDPessoa()), kArquivoFoto, ImageFoto) == DownloadJpg::Ok;
+    if (!foto)
+        LoadJPGImage(QStringLiteral("JPGWEBCAM"), ImageFoto);
+    LbExFoto->setEnabled(foto);
+}
+
+void TFrmCadFuncionarios::pFlagFoto(int iValor)
+{
+    if (!CdsPess_Fisica->IsEditing())
+        CdsPess_Fisica->Edit();
+    fCampoDe(CdsPess_Fisica, "Foto")->SetAsInteger(iValor);
+    CdsPess_Fisica->Post();
+    try {
+        pAplicaJuntos({CdsPess_Fisica});
+    } catch (...) {
+        CdsPess_Fisica->CancelUpdates();
+        throw;
+    }
+}
+
+void TFrmCadFuncionarios::ImageFotoClick()
+{
+    // The photo's folder is named by the person's id: a new person is saved
+    // first (No leaves the form as it is).
+    pSalvaAntes();
+    if (IDPessoa() <= 0)
+        Abort();
+    fPermissao(1, 160, 0, nivModulo, opAlterar, true, true);
+    TFrmWebCam webcam(this);
+    webcam.Pasta = fPastaFotoFuncionario(IDPessoa());
+    webcam.OnFotoSalva = [this](const QPixmap& foto) { pFotoSalva(foto); };
+    ShowModal(&webcam);
+}
+
+// The capture form stored the photo: the flag follows, the picture shows it.
+void TFrmCadFuncionarios::pFotoSalva(const QPixmap& Foto)
+{
+    pFlagFoto(0);
+    ImageFoto->setPixmap(Foto);
+    LbExFoto->setEnabled(true);
+}
+
+void TFrmCadFuncionarios::LbExFotoClick()
+{
+    pSalvaAntes();
+    if (IDPessoa() <= 0 || fInteiroDe(CdsPess_Fisica, "Foto", 1) != 0)
+        return;
+    fPermissao(1, 160, 0, nivModulo, opAlterar, true, true);
+    if (!Confirma(QStringLiteral("Deseja realmente excluir ( Deletar ) a foto?")))
+        return;
+    fExcDelFileServer(fPastaFotoFuncionario(IDPessoa()), kArquivoFoto);
+    pFlagFoto(1);
+    LoadJPGImage(QStringLiteral("JPGWEBCAM"), ImageFoto);
+    LbExFoto->setEnabled(false);
+}
+
 void TFrmCadFuncionarios::FormClose()
 {
     SetTag(TabShtLotacaoAtual, 0);
     CdsFunc_Admissoes->Close();
+    ListaPront_Anexo->CdsDoctos_Anexo->Close();
     for (const char* c : {"Cep"})
         fCampoDe(Cadastro(), c)->SetEditMask(QString());
     Controles->pLimpaMascaraFones();

@@ -28,6 +28,7 @@ class DBIndexComboBox;
 class DBLookupComboBox;
 class DBMemo;
 class MaskEdit;
+class TListaDoctos_Anexo;
 namespace clients {
 class ControleCBO;
 class ControlesPessoa;
@@ -107,7 +108,11 @@ public:
     QWidget* TabShtGuia_Enc;
     QWidget* TabShtCAT;
     QWidget* TabShtAfastamento;
+    QWidget* TabShtPront_Anexo; // "Prontuário Digitalizado"
+    TListaDoctos_Anexo* ListaPront_Anexo;
     QWidget* TabShtImpressoes;
+    QLabel* ImageFoto; // the photo (137 x 167); a click takes a new one
+    QLabel* LbExFoto;  // "Excluir" the photo
     ClientDataSet* CdsFunc_Admissoes;
     DBGrid* GridAdmissoes;
     QPushButton* BtnInFunc_Admissoes;
@@ -121,6 +126,10 @@ public:
     void BtnInFunc_AdmissoesClick();
     void BtnEdFunc_AdmissoesClick();
     void BtnExFunc_AdmissoesClick();
+    // The photo: a click on it opens the capture form (the record saved
+    // first: a person without an id has no folder); "Excluir" deletes it.
+    void ImageFotoClick();
+    void LbExFotoClick();
     // The occupation summary's text from a link row (the form's own when
     // none is given).
     QString fResumoOcupacao(const ClientDataSet* Vinculo = nullptr) const;
@@ -154,6 +163,9 @@ private:
     void pRegrasPais();
     void pValidaFuncionario();
     void pAbaFormacao();
+    void pMostraFoto();
+    void pFotoSalva(const QPixmap& Foto);
+    void pFlagFoto(int iValor);
 
     bool m_liberado = false;
     QString m_nisMostrado;

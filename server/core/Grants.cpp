@@ -399,6 +399,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("eSocial_TabResposta"), A::Read},
         {QStringLiteral("Func_Ad"), A::Write},
         {QStringLiteral("Func_Obs"), A::Write},
+        {QStringLiteral("Pront_Anexo"), A::Write},
         {QStringLiteral("Cli_Funcionarios"), A::Write},
         {QStringLiteral("Func_Admissoes"), A::Write},
         // An admission's PPP observation and stability periods; its
@@ -734,7 +735,11 @@ const QList<FolderRights>& folderRights()
         // An employee's photo and medical-record attachments: the employee
         // record (160) and the attendances (320).
         {{QStringLiteral("Funcionarios"), QStringLiteral("ID_Func#")}, {160, 320}},
-        {{QStringLiteral("Funcionarios"), QStringLiteral("ID_Func#"), QStringLiteral("Prontuario_Anexo")}, {160, 320}},
+        // A page of the digitised record is at most 1 MB.
+        {{QStringLiteral("Funcionarios"), QStringLiteral("ID_Func#"), QStringLiteral("Prontuario_Anexo")},
+         {160, 320},
+         false,
+         1024 * 1024},
     };
     return list;
 }

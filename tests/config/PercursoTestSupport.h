@@ -10,11 +10,14 @@
 #include "core/ULogin.h"
 #include "core/UPesquisa.h"
 #include "core/UPrincipal.h"
+#include "core/UControlesCadastro.h"
 #include "platform/ui/DBGrid.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -129,6 +132,16 @@ inline void escolhe(QComboBox* c, const QString& texto)
     ASSERT_GE(i, 0) << texto.toStdString();
     c->setCurrentIndex(i);
     Q_EMIT c->activated(i);
+}
+
+// A date chosen in a picker's calendar, as a user clicks it.
+inline void escolheData(DBDataPicker* p, const QDate& data)
+{
+    p->setFocus();
+    QFocusEvent entra(QEvent::FocusIn);
+    QCoreApplication::sendEvent(p, &entra);
+    p->calendarWidget()->setSelectedDate(data);
+    Q_EMIT p->calendarWidget()->clicked(data);
 }
 
 // A program start: the main window at 1366 x 768, its login answered by r.

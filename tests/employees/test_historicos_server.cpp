@@ -392,8 +392,9 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
                                       " AND 'id_funcionario' = ANY (SELECT attname FROM pg_attribute"
                                       " WHERE attrelid = conrelid AND attnum = ANY (conkey))))")));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 4) << "admissions, absences, notices, and the employee's key";
-    EXPECT_EQ(q.value(1).toInt(), 4);
+    EXPECT_EQ(q.value(0).toInt(), 5)
+        << "admissions, absences, notices, the pages of the digitised record, and the employee's key";
+    EXPECT_EQ(q.value(1).toInt(), 5);
 }
 
 } // namespace
