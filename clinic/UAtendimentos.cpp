@@ -903,10 +903,9 @@ void TFrmAtendimentos::pGravarAtendimento(QPushButton* Botao)
         MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento da unidade de atendimento."));
     }
     if (a->IsEditing() || a->ChangeCount() > 0) {
-        if (!a->IsEditing())
-            a->Edit();
         if (fInteiroCampo(a, "Tipo_Exame", 0) == teComplementares && texto(a, "Status") == QStringLiteral("0")
             && !fValorCampo(a, "Dta_Atestado").isNull()) {
+            pEditaLinha();
             if (Botao == BtnOk) {
                 pAbrirDetalhe(CdsAtend_Exames);
                 QList<int> resultados;
@@ -924,7 +923,8 @@ void TFrmAtendimentos::pGravarAtendimento(QPushButton* Botao)
                 a->FieldByName(QStringLiteral("Dta_Atestado"))->Clear();
             }
         }
-        a->Post();
+        if (a->IsEditing())
+            a->Post();
     }
     // The row, its memos and the record's rows: one transaction.
     QList<ClientDataSet*> juntos{a};

@@ -367,7 +367,10 @@ void TFrmNovoAtend::pEsvaziaCargos()
 
 int TFrmNovoAtend::fMapaLocal() const
 {
-    return fInteiroCampo(DBLkpCmbLocais->ListDataSet(), "ID_MapRisco", 0);
+    ClientDataSet* locais = DBLkpCmbLocais->ListDataSet();
+    if (!locais || !locais->Active() || !locais->Locate(QStringLiteral("ID_Local"), DBLkpCmbLocais->KeyValue()))
+        return 0;
+    return fInteiroCampo(locais, "ID_MapRisco", 0);
 }
 
 void TFrmNovoAtend::pCarregaLotacoes()
