@@ -81,17 +81,26 @@ ContratoLido contratoDe(const ClientDataSet* ds)
     return c;
 }
 
+// The field's value when the dataset has the field (null otherwise).
+QVariant valorSeHouver(const ClientDataSet* ds, const char* campo)
+{
+    return ds->Active() && ds->FindField(QString::fromLatin1(campo)) ? fValorCampo(ds, campo) : QVariant();
+}
+
+// The form settings a dataset holds (the logged company has no Tipo_*:
+// its forms are the defaults).
 FormulariosFonte formulariosDe(const ClientDataSet* ds)
 {
+    const auto valor = [ds](const char* campo) { return valorSeHouver(ds, campo); };
     FormulariosFonte f;
-    f.tipoProntuario = fInteiroCampo(ds, "Tipo_Prontuario", 0);
-    f.tipoExFisico = fInteiroCampo(ds, "Tipo_ExFisico", 0);
-    f.tipoASO = fInteiroCampo(ds, "Tipo_ASO", 0);
-    f.idAnamProntuario = fValorCampo(ds, "ID_AnamProntuario");
-    f.idFrmProntuario = fValorCampo(ds, "ID_FrmProntuario");
-    f.idAnamExFisico = fValorCampo(ds, "ID_AnamExFisico");
-    f.idFrmExFisico = fValorCampo(ds, "ID_FrmExFisico");
-    f.idFrmASO = fValorCampo(ds, "ID_FrmASO");
+    f.tipoProntuario = valor("Tipo_Prontuario").toInt();
+    f.tipoExFisico = valor("Tipo_ExFisico").toInt();
+    f.tipoASO = valor("Tipo_ASO").toInt();
+    f.idAnamProntuario = valor("ID_AnamProntuario");
+    f.idFrmProntuario = valor("ID_FrmProntuario");
+    f.idAnamExFisico = valor("ID_AnamExFisico");
+    f.idFrmExFisico = valor("ID_FrmExFisico");
+    f.idFrmASO = valor("ID_FrmASO");
     return f;
 }
 
@@ -636,7 +645,7 @@ void TFrmNovoAtend::BtnOkClick()
             campo("ID_FrmASO", forms.idFrmASO);
         }
         campo("ID_MapRisco", positivo(mapa));
-        campo("ID_RespTecnico", positivo(fValorCampo(DM1->CdsEmpConn, "ID_RespTecnico")));
+        campo("ID_RespTecnico", positivo(valorSeHouver(DM1->CdsEmpConn, "ID_RespTecnico")));
         if (localMostrado)
             campo("ID_MedCoord", positivo(fValorCampo(fonteLocal, "ID_MedCoord")));
         campo("Tipo_UnidAtend", app == 3 ? 1 : 0);
@@ -675,8 +684,8 @@ void TFrmNovoAtend::BtnOkClick()
             c.ordExame = fOrdExame(tipo);
             c.origem = 1;
             c.app = app;
-            c.valExCompl = fValorCampo(DM1->CdsCfgConn, "Val_ExCompl");
-            c.valDemReint = fValorCampo(DM1->CdsCfgConn, "Val_DemReint");
+            c.valExCompl = valorSeHouver(DM1->CdsCfgConn, "Val_ExCompl");
+            c.valDemReint = valorSeHouver(DM1->CdsCfgConn, "Val_DemReint");
             c.idUsuario = fIDUsuarioLogado();
             comando = fComandoAbertura(c);
         }

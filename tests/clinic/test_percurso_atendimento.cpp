@@ -215,6 +215,7 @@ TEST_F(PercursoAtendimento, OpensAnAdmissionalAttendanceAndRefusesClosingWithout
     const char* pasta = "51";
     RespostaLogin chefe{QStringLiteral("sonia"), kSenha};
     auto frm = fIniciaPrograma(chefe);
+    dm.SQLConnQRTN->SetTag(1); // the provider's application, as the program's start sets it
     ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kChefe);
     const QString unidade = valorSql(QStringLiteral("SELECT CASE WHEN COALESCE(TRIM(Fantasia), '') = '' THEN Nome"
                                                     " ELSE Nome || ' (' || TRIM(Fantasia) || ')' END FROM Pessoas"
@@ -363,6 +364,7 @@ TEST_F(PercursoAtendimento, TheLaterOfTwoOpeningsIsRefusedAndLeavesNoRow)
 {
     RespostaLogin chefe{QStringLiteral("sonia"), kSenha};
     auto frm = fIniciaPrograma(chefe);
+    dm.SQLConnQRTN->SetTag(1); // the provider's application, as the program's start sets it
     naFichaDe(*frm, QStringLiteral("Fundição Atlas"), QStringLiteral("Otto"), [&](TFrmCadFuncionarios& func) {
         ClientDataSet* a = DM1->CdsAtendimentos;
         const auto antes = a->AfterPost;
