@@ -151,6 +151,8 @@ QList<QWidget*> TFrmAtendimentos::Abas() const
 
 void TFrmAtendimentos::pMonta()
 {
+    // Shown maximised; the size it has without a window manager fits 1366x768 as well.
+    resize(1360, 720);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 6, 6, 6);
 
@@ -246,6 +248,8 @@ void TFrmAtendimentos::pMonta()
     PgcAtendimento = MakeNamed<QTabWidget>(this, "PgcAtendimento");
     PgcAtendimento->setUsesScrollButtons(false);
     PgcAtendimento->setElideMode(Qt::ElideNone);
+    // Twelve captions whole on a 1366-pixel screen.
+    PgcAtendimento->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
     const auto aba = [this](const char* nome, const QString& titulo) {
         auto* w = MakeNamed<QWidget>(PgcAtendimento, nome);
         new QVBoxLayout(w);

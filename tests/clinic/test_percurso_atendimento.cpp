@@ -272,7 +272,6 @@ TEST_F(PercursoAtendimento, OpensAnAdmissionalAttendanceAndRefusesClosingWithout
                 EXPECT_EQ(a.LbID_Atendimento->text(), QStringLiteral("nº %1").arg(id, 10, 10, QLatin1Char('0')));
                 escolhe(a.DBLkpCmbUnidAtend, unidade);
                 escolhe(a.DBLkpCmbMedico, QStringLiteral("Dra. Helena Martins"));
-                a.showMaximized();
                 captura(&a, pasta, "04-registro-novo");
                 confereCabeNaTela(&a, a.PgcAtendimento);
                 log.clear();
@@ -299,7 +298,9 @@ TEST_F(PercursoAtendimento, OpensAnAdmissionalAttendanceAndRefusesClosingWithout
                 EXPECT_TRUE(a->PgcAtendimento->isTabVisible(a->PgcAtendimento->indexOf(a->TabShteSocial)));
                 EXPECT_EQ(a->DBLkpCmbMedico->currentText(), QStringLiteral("Dra. Helena Martins"));
                 EXPECT_EQ(a->DBLkpCmbUnidAtend->currentText(), unidade);
+                confereCabeNaTela(a, a->PgcAtendimento);
                 a->PgcAtendimento->setCurrentWidget(a->TabShtComplementos);
+                captura(a, pasta, "05b-registro-complementos");
                 EXPECT_EQ(a->EdOrig_Registro->text(), QStringLiteral("Cadastro"));
                 EXPECT_EQ(a->EdUsu_Cad->text(), QStringLiteral("sonia"));
                 a->BtnCancelar->click();
@@ -338,7 +339,6 @@ TEST_F(PercursoAtendimento, OpensAnAdmissionalAttendanceAndRefusesClosingWithout
                 EXPECT_TRUE(a.DtpDta_Conclusao->isVisibleTo(&a));
                 EXPECT_FALSE(a.DBLkpCmbRespTecnico->isVisibleTo(&a));
                 calendario(a.DtpDta_Conclusao, QDate::currentDate());
-                a.showMaximized();
                 captura(&a, pasta, "06-complementar-fechamento");
                 log.clear();
                 a.BtnOk->click();
