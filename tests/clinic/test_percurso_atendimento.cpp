@@ -354,6 +354,19 @@ TEST_F(PercursoAtendimento, OpensAnAdmissionalAttendanceAndRefusesClosingWithout
                                .arg(kFuncionario))
                       .toString(),
                   QStringLiteral("0")) << "stored open, without closing date";
+
+        // "Excluir" on the open complementary attendance (the list's newest, its current row).
+        ASSERT_TRUE(DM1->CdsAtendimentos->Locate(QStringLiteral("Tipo_Exame"), 8));
+        log.clear();
+        log.answer(mbYes); // "Deseja realmente excluir ( Deletar ) este registro ?"
+        func.BtnExAtendimentos->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?")});
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT COUNT(*) FROM Atendimentos WHERE ID_Funcionario = %1"
+                                          " AND Tipo_Exame = 8")
+                               .arg(kFuncionario))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(DM1->CdsAtendimentos->RecordCount(), 1) << "the admissional stays";
     });
 }
 
