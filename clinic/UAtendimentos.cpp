@@ -1,5 +1,6 @@
 #include "UAtendimentos.h"
 
+#include "UAbrirAtendimentoRegras.h"
 #include "UAtendimentoRegras.h"
 
 #include "core/UCadastro.h"
