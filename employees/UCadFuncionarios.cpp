@@ -6,6 +6,9 @@
 #include "UPront_Anexo.h"
 #include "UWebCam.h"
 
+#include "clinic/UAtendimentos.h"
+#include "clinic/UNovoAtend.h"
+
 #include "UFuncionarioRegras.h"
 
 #include "clients/UControleCBO.h"
@@ -13,6 +16,7 @@
 #include "clients/UDoctos_Anexo.h"
 #include "clients/UPessoaRegras.h"
 #include "core/UArquivos.h"
+#include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -302,7 +306,7 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     });
 
     TabShtAtendimentos = fAba("TabShtAtendimentos", QStringLiteral("Atendimentos"));
-    pAbaIndisponivel(TabShtAtendimentos, 320);
+    pMontaAtendimentos();
     TabShtGuia_Enc = fAba("TabShtGuia_Enc", QStringLiteral("Guia de Encaminhamento"));
     pAbaIndisponivel(TabShtGuia_Enc, 321);
     TabShtCAT = fAba("TabShtCAT", QStringLiteral("CAT"));
@@ -481,9 +485,9 @@ void TFrmCadFuncionarios::pRegistroMostrado()
     PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtPront_Anexo),
                                   Modo() != 0 && fInteiroDe(DM1->CdsCfgConn, "ProntAnexo", 1) != 0);
     PgcFuncionario->setCurrentWidget(TabShtDadosPessoais);
-    if (auto* incluir = TabShtAtendimentos->findChild<QPushButton*>(QStringLiteral("BtnInAtendimentos")))
-        incluir->setEnabled(Marcador() == 0);
+    BtnInAtendimentos->setEnabled(Marcador() == 0);
     pAbreAdmissoes();
+    pAbreAtendimentos();
     pResumo();
     pMostraFoto();
 }
@@ -721,6 +725,114 @@ void TFrmCadFuncionarios::BtnExFunc_AdmissoesClick()
     pHabAdmissoes();
 }
 
+// --- Attendances ------------------------------------------------------------------------------------------------
+
+void TFrmCadFuncionarios::pMontaAtendimentos()
+{
+    GridAtendimentos = MakeNamed<DBGrid>(TabShtAtendimentos, "GridAtendimentos");
+    GridAtendimentos->setDataSource(new DataSource(DM1->CdsAtendimentos, this));
+    GridAtendimentos->SetReadOnly(true);
+    TabShtAtendimentos->layout()->addWidget(GridAtendimentos);
+    auto* botoes = new QHBoxLayout;
+    BtnInAtendimentos = MakeButton(TabShtAtendimentos, "BtnInAtendimentos", QStringLiteral("&Incluir"));
+    BtnEdAtendimentos = MakeButton(TabShtAtendimentos, "BtnEdAtendimentos", QStringLiteral("&Editar"));
+    BtnExAtendimentos = MakeButton(TabShtAtendimentos, "BtnExAtendimentos", QStringLiteral("&Excluir"));
+    for (QPushButton* b : {BtnInAtendimentos, BtnEdAtendimentos, BtnExAtendimentos})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    static_cast<QVBoxLayout*>(TabShtAtendimentos->layout())->addLayout(botoes);
+    ConnectGuarded(BtnInAtendimentos, &QPushButton::clicked, this, [this] { BtnInAtendimentosClick(); });
+    ConnectGuarded(BtnEdAtendimentos, &QPushButton::clicked, this, [this] { pMostraAtendimento(); });
+    ConnectGuarded(BtnExAtendimentos, &QPushButton::clicked, this, [this] { BtnExAtendimentosClick(); });
+    connect(GridAtendimentos, &QAbstractItemView::doubleClicked, this, [this] {
+        if (BtnEdAtendimentos->isEnabled())
+            Guard([this] { pMostraAtendimento(); });
+    });
+}
+
+void TFrmCadFuncionarios::pAbreAtendimentos()
+{
+    ClientDataSet* a = DM1->CdsAtendimentos;
+    a->Close();
+    if (a->params().isEmpty())
+        a->FetchParams();
+    const bool pessoa = IDPessoa() > 0;
+    a->params()[0].value = pessoa ? IDCliente() : -1;
+    a->params()[1].value = pessoa ? IDPessoa() : -1;
+    a->Open();
+    GridAtendimentos->SetColumns({QStringLiteral("ID_Atendimento"), QStringLiteral("Tipo_ExameCalc"),
+                                  QStringLiteral("Dta_IniAtend"), QStringLiteral("Dta_Atestado")},
+                                 {QStringLiteral("Atendimento"), QStringLiteral("Tipo"), QStringLiteral("Início"),
+                                  QStringLiteral("Data Atestado")});
+    pHabAtendimentos();
+}
+
+void TFrmCadFuncionarios::pHabAtendimentos()
+{
+    const bool linhas = DM1->CdsAtendimentos->Active() && !DM1->CdsAtendimentos->IsEmpty();
+    BtnEdAtendimentos->setEnabled(linhas);
+    BtnExAtendimentos->setEnabled(linhas && BtnInAtendimentos->isEnabled());
+}
+
+void TFrmCadFuncionarios::BtnInAtendimentosClick()
+{
+    pSalvaAntes();
+    {
+        TFrmNovoAtend novo(this);
+        SetTag(novo.LbCliente, IDCliente());
+        SetHint(novo.LbCliente, NomeCliente());
+        SetTag(novo.LbAtendimento, 0);
+        if (ShowModal(&novo) != 1) {
+            pHabAtendimentos();
+            return;
+        }
+    }
+    pMostraAtendimento();
+}
+
+// The attendance record on the list's current row, with the header the
+// employee record knows.
+void TFrmCadFuncionarios::pMostraAtendimento()
+{
+    const auto depois = qScopeGuard([this] { Guard([this] { pHabAtendimentos(); }); });
+    TFrmAtendimentos atend(this);
+    atend.EdID_Empresa->setText(QString::number(IDCliente()));
+    atend.EdNome_Empresa->setText(NomeCliente());
+    atend.EdNome_Funcionario->setText(fCampoDe(Cadastro(), "Nome")->AsString());
+    atend.EdID_Funcionario->setText(QString::number(IDPessoa()));
+    atend.EdDta_Nascimento->setText(DtpDta_Nascimento->Vazio() ? QString()
+                                                               : DtpDta_Nascimento->date().toString(QStringLiteral("dd/MM/yyyy")));
+    atend.EdSexo->setText(CmbSexo->currentText());
+    atend.EdTipo_Sanguineo->setText(CmbTipo_Sanguineo->currentText());
+    atend.EdDta_Admissao->setText(dataTexto(dataDe(CdsCli_Funcionario, "Dta_Admissao")));
+    ShowModal(&atend);
+}
+
+void TFrmCadFuncionarios::BtnExAtendimentosClick()
+{
+    pSalvaAntes();
+    ClientDataSet* a = DM1->CdsAtendimentos;
+    if (a->IsEmpty())
+        return;
+    if (fInteiroCampo(a, "Status", 0) != 0)
+        MsgBoxAbort(QStringLiteral("Não é possível realizar esta operação. Este atendimento já foi concluído."));
+    if (!Confirma(QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?")))
+        return;
+    const QString id = QString::number(fInteiroCampo(a, "ID_Atendimento", 0));
+    a->Delete();
+    mainWindowState().CpgModulos.Hint = QStringLiteral("E") + id + u';';
+    const auto limpa = qScopeGuard([] { mainWindowState().CpgModulos.Hint.clear(); });
+    try {
+        if (a->ApplyUpdates(0) > 0)
+            Abort();
+    } catch (...) {
+        // A refused delete shows the attendance again.
+        a->CancelUpdates();
+        throw;
+    }
+    pHabAtendimentos();
+}
+
 QString TFrmCadFuncionarios::fResumoOcupacao(const ClientDataSet* Vinculo) const
 {
     const ClientDataSet* v = Vinculo ? Vinculo : CdsCli_Funcionario;
@@ -847,6 +959,7 @@ void TFrmCadFuncionarios::FormClose()
     SetTag(TabShtLotacaoAtual, 0);
     CdsFunc_Admissoes->Close();
     ListaPront_Anexo->CdsDoctos_Anexo->Close();
+    DM1->CdsAtendimentos->Close();
     for (const char* c : {"Cep"})
         fCampoDe(Cadastro(), c)->SetEditMask(QString());
     Controles->pLimpaMascaraFones();

@@ -118,6 +118,10 @@ public:
     QPushButton* BtnInFunc_Admissoes;
     QPushButton* BtnEdFunc_Admissoes;
     QPushButton* BtnExFunc_Admissoes;
+    DBGrid* GridAtendimentos; // DM1->CdsAtendimentos: the employee's attendances at this client
+    QPushButton* BtnInAtendimentos;
+    QPushButton* BtnEdAtendimentos;
+    QPushButton* BtnExAtendimentos;
 
     bool Liberado() const { return m_liberado; }
     void LbLiberaClick();
@@ -130,6 +134,12 @@ public:
     // first: a person without an id has no folder); "Excluir" deletes it.
     void ImageFotoClick();
     void LbExFotoClick();
+    // The attendances tab: a new attendance (the new-attendance dialog,
+    // then the attendance record on the new row), the record of the current
+    // one, the delete of an open one ("E" + id as owner data).
+    void BtnInAtendimentosClick();
+    void pMostraAtendimento();
+    void BtnExAtendimentosClick();
     // The occupation summary's text from a link row (the form's own when
     // none is given).
     QString fResumoOcupacao(const ClientDataSet* Vinculo = nullptr) const;
@@ -157,6 +167,9 @@ private:
     void pMarcaVinculo(const char* sCampo, const QCheckBox* Caixa);
     void pProtecao();
     void pAbreAdmissoes();
+    void pMontaAtendimentos();
+    void pAbreAtendimentos();
+    void pHabAtendimentos();
     void pHabAdmissoes();
     void pMostraAdmissao();
     void pResumo();

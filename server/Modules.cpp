@@ -1,6 +1,7 @@
 #include "server/Modules.h"
 
 #include "server/agenda/Agenda.h"
+#include "server/atendimentos/Atendimentos.h"
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
@@ -65,6 +66,7 @@ void registerAll(Registry& registry)
     registerAdmissoes(registry);
     registerCAT(registry);
     registerAfastamentos(registry);
+    registerAtendimentos(registry);
     registerFinanceiro(registry);
     // After the modules: it applies to the people providers every module
     // registered.

@@ -444,6 +444,25 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Afastamento"), A::Write},
         {QStringLiteral("Afast_Ad"), A::Write},
         {QStringLiteral("Afast_InfoAtestado"), A::Write},
+        // Attendances with their details (exams, risk factors, diseases,
+        // medicines, physical examination, memos), the employees' medical
+        // records with their answers, notes and evolution notes, the referral
+        // slips; the certificate's standard opinions.
+        {QStringLiteral("Atendimentos"), A::Write},
+        {QStringLiteral("Atend_Ad"), A::Write},
+        {QStringLiteral("Atend_Exames"), A::Write},
+        {QStringLiteral("Atend_Riscos"), A::Write},
+        {QStringLiteral("Atend_DoencasDiag"), A::Write},
+        {QStringLiteral("Atend_Medicamentos"), A::Write},
+        {QStringLiteral("Atend_ExFisico"), A::Write},
+        {QStringLiteral("Atend_ExFisAnam"), A::Write},
+        {QStringLiteral("Atend_ExFisObs"), A::Write},
+        {QStringLiteral("Prontuarios"), A::Write},
+        {QStringLiteral("Pront_Anamnese"), A::Write},
+        {QStringLiteral("Pront_AnamObs"), A::Write},
+        {QStringLiteral("Pront_Evolucao"), A::Write},
+        {QStringLiteral("Guia_Enc"), A::Write},
+        {QStringLiteral("Atend_Parecer"), A::Read},
         // Finance catalogues: banks with their wallets and occurrence codes,
         // accounts with their collection settings and balances (the balances
         // written by the server from the accounts' commands), payment
@@ -708,6 +727,12 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Hist_Titulo"), {}, C},
         {QStringLiteral("Cta_Bancarias"), {20, 21}},
         {QStringLiteral("Cta_BancSaldos"), {20}, R},
+        // An attendance's status and certificate dates move only through its
+        // provider's rules and commands (resource 11, the opening and delete
+        // commands), never by a client's statement; the certificate's standard
+        // opinions are the list the attendance record chooses from.
+        {QStringLiteral("Atendimentos"), {320}, R},
+        {QStringLiteral("Atend_Parecer"), {}, C},
         // The users' own appointments: the agenda and the reminders of every
         // user read them.
         {QStringLiteral("Compromissos"), {}, C},
