@@ -44,12 +44,13 @@ protected:
                             " VALUES (30, 1, '31/12/2026', 0)"));
         exec(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Contrato, Tipo_ASO, eSocial) VALUES"
                             " (10, 30, 2, 1), (11, NULL, 1, 0)"));
-        exec(QStringLiteral("INSERT INTO Produtos VALUES (1, 'Hemograma', 0), (2, 'Audiometria', 0),"
-                            " (3, 'Visita técnica', 2), (4, 'Kit de EPI', 4), (5, 'Consulta', 0)"));
-        // Company 1: products 1, 2 and 4 (a kind 4 product is not invoiced by
-        // code) lack the code, 5 has one; company 2 lacks code for 3.
-        exec(QStringLiteral("INSERT INTO Prod_Emp VALUES (1, 1, NULL), (1, 2, NULL), (1, 4, NULL), (1, 5, 7),"
-                            " (2, 3, NULL)"));
+        // Ids from 11: 1 to 7 are the system's own products, which the schema ships.
+        exec(QStringLiteral("INSERT INTO Produtos VALUES (11, 'Hemograma', 0), (12, 'Audiometria', 0),"
+                            " (13, 'Visita técnica', 2), (14, 'Kit de EPI', 4), (15, 'Consulta', 0)"));
+        // Company 1: products 11, 12 and 14 (a kind 4 product is not invoiced by
+        // code) lack the code, 15 has one; company 2 lacks code for 13.
+        exec(QStringLiteral("INSERT INTO Prod_Emp VALUES (1, 11, NULL), (1, 12, NULL), (1, 14, NULL), (1, 15, 7),"
+                            " (2, 13, NULL)"));
         exec(QStringLiteral("INSERT INTO CEP VALUES ('01001000', 'Praça', 'da Sé', 'Sé', 3550308, 'São Paulo',"
                             " 'SP')"));
         server->grantTables({QStringLiteral("Produtos"), QStringLiteral("Prod_Emp")});
@@ -112,7 +113,7 @@ TEST_F(UtilServer, ProdutosSemCodServicoListsTheCompanysProductsByDescription)
     });
     EXPECT_THROW(pProdutosSemCodServico(), AbortException);
     SetModalResponder(previous);
-    EXPECT_EQ(text, QStringLiteral("LISTA DE PROUDOTOS SEM CÓDIGO DE SERVIÇO:\n\nAudiometria ID:2\nHemograma ID:1"));
+    EXPECT_EQ(text, QStringLiteral("LISTA DE PROUDOTOS SEM CÓDIGO DE SERVIÇO:\n\nAudiometria ID:12\nHemograma ID:11"));
 }
 
 TEST_F(UtilServer, PesquisaCEPFillsTheRecordFromTheServersTable)
