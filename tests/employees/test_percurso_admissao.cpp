@@ -160,30 +160,7 @@ protected:
         QTest::keyClick(e, Qt::Key_Return);
     }
 
-    static void calendario(DBDataPicker* p, const QDate& data)
-    {
-        p->setFocus();
-        QFocusEvent entra(QEvent::FocusIn);
-        QCoreApplication::sendEvent(p, &entra);
-        p->calendarWidget()->setSelectedDate(data);
-        Q_EMIT p->calendarWidget()->clicked(data);
-    }
-
     static void clicaLink(QLabel* l) { Q_EMIT l->linkActivated(QStringLiteral("#")); }
-
-    // The release dialog answered with a login and password.
-    static std::function<int(QDialog*)> libera(const QString& login, const QString& senha)
-    {
-        return [login, senha](QDialog* d) {
-            auto* c = qobject_cast<TFrmConfir_Usuario*>(d);
-            if (!c)
-                return int(mrCancel);
-            c->EdUsuario->setText(login);
-            c->EdSenha->setText(senha);
-            c->BtnOk->click();
-            return c->result();
-        };
-    }
 
     QString valor(const QString& texto) { return valorSql(texto).toString(); }
 };
