@@ -568,7 +568,9 @@ void TFrmCadFunc_Admissoes::pEstabilidade(bool bIncluir)
     TFrmCadFunc_Estabilidade estabilidade(this);
     estabilidade.AbaOcupacao = AbaOcupacao;
     estabilidade.DsLinha->SetDataSet(CdsFunc_Estabilidade);
-    ShowModal(&estabilidade);
+    // A new period is read again with what the server filled in (its creation).
+    if (ShowModal(&estabilidade) == mrOk && bIncluir)
+        pReabreDataSet(CdsFunc_Estabilidade);
 }
 
 void TFrmCadFunc_Admissoes::BtnExEstabilidadeClick()

@@ -123,6 +123,7 @@ TFrmCadFunc_Estabilidade::TFrmCadFunc_Estabilidade(QWidget* parent) : FormBase(p
     ga->setVerticalSpacing(2);
     ga->addWidget(MakeLabel(aut, "LbDta_AutDem", QStringLiteral("Data e Hora")), 0, 0);
     EdDta_AutDem = fSomenteLeitura(aut, "EdDta_AutDem");
+    EdDta_AutDem->setMinimumWidth(EdDta_AutDem->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 20);
     ga->addWidget(EdDta_AutDem, 1, 0);
     ga->addWidget(MakeLabel(aut, "LbUsuario_Aut", QStringLiteral("Usuário que Autorizou")), 0, 1);
     EdUsuario_Aut = fSomenteLeitura(aut, "EdUsuario_Aut");
@@ -156,7 +157,7 @@ TFrmCadFunc_Estabilidade::TFrmCadFunc_Estabilidade(QWidget* parent) : FormBase(p
     ConnectGuarded(BtnAutorizar, &QPushButton::clicked, this, [this] { BtnAutorizarClick(); });
     connect(DBLkpCmbTipo, &QComboBox::activated, this, [this] { Guard([this] { pRequisitos(); }); });
     connect(CkbFinalizar, &QCheckBox::clicked, this, [this] { Guard([this] { pRequisitos(); }); });
-    resize(760, 560);
+    resize(760, 500);
 }
 
 ClientDataSet* TFrmCadFunc_Estabilidade::Linha() const

@@ -100,6 +100,9 @@ TFrmCadFunc_LotaRiscos::TFrmCadFunc_LotaRiscos(QWidget* parent)
         };
         ds->BeforeInsert = ds->BeforeEdit = ds->BeforeDelete = [](ClientDataSet&) { pPermissaoEdicao(); };
     }
+    // A risk factor keeps no creation line.
+    for (QWidget* w : std::initializer_list<QWidget*>{Painel.LbUsu_Cad, Painel.EdUsu_Cad, Painel.LbDta_Cad, Painel.EdDta_Cad})
+        w->hide();
     pMonta();
     pMontaProtecao();
     resize(1010, 640);

@@ -208,8 +208,11 @@ protected:
         auto* p = dynamic_cast<TFrmPesquisa*>(d);
         if (!p)
             return int(mrCancel);
+        p->EdTextoPesquisa->setText(QStringLiteral("de percurso"));
         p->BtnPesquisa->click();
         ClientDataSet* ds = p->DsPesquisa->DataSet();
+        if (!ds->Active())
+            return int(mrCancel);
         for (ds->First(); !ds->Eof(); ds->Next())
             oferecidos << fInteiroCampo(ds, chave);
         p->BtnOk->click();
@@ -497,7 +500,7 @@ TEST_F(PercursoRiscosEstabilidade, AnOccupationsRiskFactorsAndAnAdmissionsStabil
     EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', AutDemissional, ID_Usu_Aut, Dta_AutDem IS NOT NULL, ObsAutDem)"
                                    " FROM Func_Estabilidade WHERE ID_Estabilidade = %1")
                         .arg(periodo)),
-              QStringLiteral("0|%1|true|Encerramento do setor.").arg(kLiberador));
+              QStringLiteral("0|%1|t|Encerramento do setor.").arg(kLiberador));
     EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', Estabilidade, ID_EstabCIPA) FROM Cli_Funcionarios"
                                    " WHERE ID_Cliente = %1 AND ID_Funcionario = %2")
                         .arg(kCliente)
@@ -532,7 +535,7 @@ TEST_F(PercursoRiscosEstabilidade, AnOccupationsRiskFactorsAndAnAdmissionsStabil
     EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', AutDemissional, ID_Usu_Aut, Dta_AutDem IS NULL)"
                                    " FROM Func_Estabilidade WHERE ID_Estabilidade = %1")
                         .arg(periodo)),
-              QStringLiteral("1|%1|true").arg(kLiberador))
+              QStringLiteral("1|%1|t").arg(kLiberador))
         << "the user who authorised stays recorded";
     EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', Estabilidade, ID_EstabCIPA) FROM Cli_Funcionarios"
                                    " WHERE ID_Cliente = %1 AND ID_Funcionario = %2")
