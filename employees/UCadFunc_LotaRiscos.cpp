@@ -354,10 +354,7 @@ void TFrmCadFunc_LotaRiscos::pAbreEPC()
 // the percentages their classification.
 void TFrmCadFunc_LotaRiscos::pObrigatorios()
 {
-    ClientDataSet* l = Linha();
-    const bool obrigatorio = fMedicaoObrigatoria(fValorCampo(l, "tpAval"));
-    for (const QString& c : fCamposMedicao())
-        l->FieldByName(c)->SetRequired(obrigatorio);
+    const bool obrigatorio = pExigeMedicao(*Linha());
     for (QLabel* m : {LbObrigNivel, LbObrigUnidade, LbObrigTecnica})
         m->setVisible(obrigatorio);
     Combo("InsalubrePct")->setEnabled(fPctHabilitado(Combo("Insalubre")->isEnabled(), Combo("Insalubre")->currentIndex()));
@@ -468,23 +465,7 @@ void TFrmCadFunc_LotaRiscos::pIncluirEP(bool bEPC)
         != mrOk)
         return;
     CursorEspera espera;
-    ClientDataSet* escolhidas = DM1->CdsTmp;
-    const QString chave = QString::fromLatin1(c.sChave);
-    for (escolhidas->First(); !escolhidas->Eof(); escolhidas->Next()) {
-        const QVariant id = escolhidas->FieldByName(chave)->Value();
-        if (lista->Locate(chave, id))
-            continue;
-        lista->Append();
-        lista->FieldByName(chave)->SetValue(id);
-        lista->FieldByName(QString::fromLatin1(c.sDescricao))
-            ->SetAsString(escolhidas->FieldByName(QString::fromLatin1(c.sOrigem))->AsString());
-        if (!bEPC)
-            lista->FieldByName(QStringLiteral("Nro_CA"))
-                ->SetAsString(escolhidas->FieldByName(QStringLiteral("Nro_CA"))->AsString());
-        for (const auto& [campo, v] : bEPC ? fPadroesNovoEPC() : fPadroesNovoEPI())
-            lista->FieldByName(campo)->SetValue(v);
-        lista->Post();
-    }
+    pIncluiItensCatalogo(*lista, *DM1->CdsTmp, c);
     pAplicaJuntos({lista});
 }
 

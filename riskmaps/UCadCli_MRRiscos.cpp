@@ -651,9 +651,7 @@ void TFrmCadCli_MRRiscos::pAplicaHabilitacao()
 
 void TFrmCadCli_MRRiscos::pObrigatorios()
 {
-    const bool obrigatorio = fMedicaoObrigatoria(fValorCampo(Linha(), "tpAval"));
-    for (const QString& c : fCamposMedicao())
-        Linha()->FieldByName(c)->SetRequired(obrigatorio);
+    const bool obrigatorio = pExigeMedicao(*Linha());
     for (QLabel* m : {LbObrigNivel, LbObrigUnidade, LbObrigTecnica})
         m->setVisible(obrigatorio);
 }
@@ -915,26 +913,8 @@ void TFrmCadCli_MRRiscos::pIncluirCatalogo(const char* sTabela)
         != mrOk)
         Abort();
     CursorEspera espera;
-    const bool epi = QLatin1String(sTabela) == QLatin1String("Cli_MREPI");
-    const bool epc = QLatin1String(sTabela) == QLatin1String("Cli_MREPC");
-    ClientDataSet* escolhidas = DM1->CdsTmp;
     ClientDataSet* lista = l.Cds;
-    const QString chave = QString::fromLatin1(c.sChave);
-    for (escolhidas->First(); !escolhidas->Eof(); escolhidas->Next()) {
-        const QVariant id = escolhidas->FieldByName(chave)->Value();
-        if (lista->Locate(chave, id))
-            continue;
-        lista->Append();
-        lista->FieldByName(chave)->SetValue(id);
-        lista->FieldByName(QString::fromLatin1(c.sDescricao))
-            ->SetAsString(escolhidas->FieldByName(QString::fromLatin1(c.sOrigem))->AsString());
-        if (epi)
-            lista->FieldByName(QStringLiteral("Nro_CA"))->SetAsString(escolhidas->FieldByName(QStringLiteral("Nro_CA"))->AsString());
-        if (epi || epc)
-            for (const auto& [campo, v] : epi ? fPadroesNovoEPI() : fPadroesNovoEPC())
-                lista->FieldByName(campo)->SetValue(v);
-        lista->Post();
-    }
+    pIncluiItensCatalogo(*lista, *DM1->CdsTmp, c);
     pAplicaJuntos({lista});
 }
 

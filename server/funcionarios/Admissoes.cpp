@@ -106,12 +106,13 @@ void regraOcupacao(Session& s, const QVariant&, const Delta& delta, DeltaRow& ro
         pExcluiEventosRegistro(s, QStringLiteral("Func_Lotacoes"), LinhaDelta(delta, row).chave("ID_Ocupacao").toInt());
 }
 
-void aposOcupacoes(Session& s, const QVariant& ownerData, const Delta& delta)
+// The link rows of the admissions whose rows (keyed by sChave) the delta
+// changes, brought up to date.
+void atualizaVinculosDasAdmissoes(Session& s, const Delta& delta, const char* sChave)
 {
-    pExecComandoOcupacao(s, ownerData, delta);
     QSqlDatabase& db = s.database();
     QSet<QPair<int, int>> vinculos;
-    for (const auto& [admissao, ocupacao] : paresDoDelta(delta, "ID_Admissao", "ID_Ocupacao")) {
+    for (const auto& [admissao, linha] : paresDoDelta(delta, "ID_Admissao", sChave)) {
         const PgResult r = pgExec(db, QStringLiteral("SELECT ID_Cliente, ID_Funcionario FROM Func_Admissoes"
                                                      " WHERE ID_Admissao = $1"),
                                   {admissao});
@@ -120,6 +121,12 @@ void aposOcupacoes(Session& s, const QVariant& ownerData, const Delta& delta)
     }
     for (const auto& [cliente, funcionario] : vinculos)
         pAtualizaVinculo(db, cliente, funcionario);
+}
+
+void aposOcupacoes(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    pExecComandoOcupacao(s, ownerData, delta);
+    atualizaVinculosDasAdmissoes(s, delta, "ID_Ocupacao");
 }
 
 // --- Stability periods --------------------------------------------------------------------------
@@ -172,26 +179,7 @@ void regraEstabilidade(Session& s, const QVariant&, const Delta& delta, DeltaRow
 
 void aposEstabilidade(Session& s, const QVariant&, const Delta& delta)
 {
-    QSqlDatabase& db = s.database();
-    QSet<QPair<int, int>> vinculos;
-    const int i = delta.fieldIndex(QStringLiteral("ID_Admissao"));
-    QSet<int> admissoes;
-    for (const DeltaRow& row : delta.rows) {
-        for (const Row* valores : {&row.newValues, &row.oldValues}) {
-            const QVariant v = i >= 0 ? valores->value(i) : QVariant();
-            if (v.isValid() && !v.isNull())
-                admissoes.insert(v.toInt());
-        }
-    }
-    for (const int admissao : admissoes) {
-        const PgResult r = pgExec(db, QStringLiteral("SELECT ID_Cliente, ID_Funcionario FROM Func_Admissoes"
-                                                     " WHERE ID_Admissao = $1"),
-                                  {admissao});
-        if (r.rowCount() > 0)
-            vinculos.insert({r.value(0, 0).toInt(), r.value(0, 1).toInt()});
-    }
-    for (const auto& [cliente, funcionario] : vinculos)
-        pAtualizaVinculo(db, cliente, funcionario);
+    atualizaVinculosDasAdmissoes(s, delta, "ID_Estabilidade");
 }
 
 ProviderDef lista(const char* nome, const char* tabela, const QString& statement, QStringList chaves)

@@ -8,7 +8,7 @@
 // authorised with another user's login (the logged user's own refused), and
 // the authorisation cancelled.
 
-#include "../config/PercursoTestSupport.h"
+#include "PercursoAdmissaoSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -236,46 +236,8 @@ TEST_F(PercursoRiscosEstabilidade, AnOccupationsRiskFactorsAndAnAdmissionsStabil
     // The admission record, opened from the employee record.
     std::function<void(TFrmCadFunc_Admissoes&)> naAdmissao;
     const auto abreAdmissao = [&] {
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            auto* c = dynamic_cast<TFrmCadClientes*>(d);
-            if (!c)
-                return int(mrCancel);
-            auto* l = c->findChild<clients::TListasCliente*>();
-            EXPECT_NE(l, nullptr);
-            if (!l)
-                return int(mrCancel);
-            clients::ListaCliente& lista = l->Funcionarios;
-            l->PgcListas->setCurrentWidget(lista.Pagina);
-            lista.EdTexto->setText(QStringLiteral("Rita"));
-            Guard([&] { l->pPesquisa(lista); });
-            {
-                ModalScope ficha([&](QDialog* f) {
-                    auto* func = dynamic_cast<TFrmCadFuncionarios*>(f);
-                    if (!func)
-                        return int(mrCancel);
-                    func->PgcFuncionario->setCurrentWidget(func->TabShtAdmissoes);
-                    {
-                        ModalScope adm([&](QDialog* a) {
-                            auto* fa = dynamic_cast<TFrmCadFunc_Admissoes*>(a);
-                            if (!fa)
-                                return int(mrCancel);
-                            visto = true;
-                            naAdmissao(*fa);
-                            return fa->result();
-                        });
-                        func->BtnEdFunc_Admissoes->click();
-                    }
-                    func->BtnCancelar->click();
-                    return func->result();
-                });
-                lista.BtnEditar->click();
-            }
-            c->BtnCancelar->click();
-            return c->result();
-        });
-        Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        ASSERT_TRUE(fPercorreAdmissao(*frm, QStringLiteral("Rita"), false, naAdmissao))
+            << log.texts().join(u'|').toStdString();
     };
 
     // --- The occupation's risk factors ---
