@@ -11,6 +11,7 @@
 #include "core/UModulos.h"
 #include "core/UPesquisa.h"
 #include "core/UUtilitarios.h"
+#include "riskmaps/UCadCli_MRRiscos.h"
 #include "riskmaps/UCheckListEPI.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -274,13 +275,7 @@ void TFrmCadFunc_LotaRiscos::pMontaProtecao()
     QHBoxLayout* topoEPC = pagina("TabShtEPC", QStringLiteral("EPCs"), CdsFunc_LotaRiscosEPC, GridEPC, "utilizEPC",
                                   QStringLiteral("Utilização de EPC"), nullptr, BtnInEPC, BtnExEPC, "EPC");
     TabShtEPC = PgcProtecao->widget(1);
-    RgpeficEpc = MakeNamed<DBRadioGroup>(TabShtEPC, "RgpeficEpc");
-    RgpeficEpc->setTitle(QStringLiteral("Eficaz"));
-    RgpeficEpc->SetItems({QStringLiteral("Sim"), QStringLiteral("Não")}, {QStringLiteral("0"), QStringLiteral("1")});
-    RgpeficEpc->SetColumns(2);
-    RgpeficEpc->setDataSource(DsLinha);
-    RgpeficEpc->setDataField(QStringLiteral("eficEpc"));
-    RgpeficEpc->setToolTip(QStringLiteral("Os EPCs são eficazes na neutralização dos riscos ao trabalhador? "));
+    RgpeficEpc = fRadioEficEpc(TabShtEPC, DsLinha);
     topoEPC->addWidget(RgpeficEpc);
     topoEPC->addStretch(1);
 
@@ -326,7 +321,7 @@ void TFrmCadFunc_LotaRiscos::FormShow()
         pCarregaLookup(i, false);
     pObrigatorios();
     const int id = fInteiroCampo(l, "ID_OcupRisco", 0);
-    pAbreComParametros(CdsFunc_LotaRiscosEPI, {id > 0 ? id : -1});
+    employees::pAbreComParametros(CdsFunc_LotaRiscosEPI, {id > 0 ? id : -1});
     GridEPI->SetColumns({QStringLiteral("Dsc_EPI"), QStringLiteral("ID_EPI"), QStringLiteral("Nro_CA"),
                          QStringLiteral("Eficaz")},
                         {QStringLiteral("Descrição"), QStringLiteral("ID"), QStringLiteral("Nº do CA"),
@@ -342,7 +337,7 @@ void TFrmCadFunc_LotaRiscos::pAbreEPC()
     if (CdsFunc_LotaRiscosEPC->Active())
         return;
     const int id = fInteiroCampo(Linha(), "ID_OcupRisco", 0);
-    pAbreComParametros(CdsFunc_LotaRiscosEPC, {id > 0 ? id : -1});
+    employees::pAbreComParametros(CdsFunc_LotaRiscosEPC, {id > 0 ? id : -1});
     GridEPC->SetColumns({QStringLiteral("Dsc_EPC"), QStringLiteral("ID_EPC"), QStringLiteral("Eficaz")},
                         {QStringLiteral("Descrição"), QStringLiteral("ID"), QStringLiteral("Eficaz")});
     // Eficaz: 0 effective, drawn ticked.

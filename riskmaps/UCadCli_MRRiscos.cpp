@@ -95,6 +95,18 @@ const char* const kRotulosMedicao[] = {"Intensidade, Concentração ou Dose", "U
 
 } // namespace
 
+DBRadioGroup* fRadioEficEpc(QWidget* Pai, DataSource* DsRisco)
+{
+    auto* r = MakeNamed<DBRadioGroup>(Pai, "RgpeficEpc");
+    r->setTitle(QStringLiteral("Eficaz"));
+    r->SetItems({QStringLiteral("Sim"), QStringLiteral("Não")}, {QStringLiteral("0"), QStringLiteral("1")});
+    r->SetColumns(2);
+    r->setDataSource(DsRisco);
+    r->setDataField(QStringLiteral("eficEpc"));
+    r->setToolTip(QStringLiteral("Os EPCs são eficazes na neutralização dos riscos ao trabalhador? "));
+    return r;
+}
+
 TFrmCadCli_MRRiscos::TFrmCadCli_MRRiscos(QWidget* parent)
     : TFrmEstruturaMapa("FrmCadCli_MRRiscos", "Cli_MRRiscosAd", parent)
 {
@@ -458,13 +470,7 @@ void TFrmCadCli_MRRiscos::pMontaPaginas()
     hc->addWidget(MakeLabel(topoEPC, "LbutilizEPC", QStringLiteral("Utilização de EPC")));
     Combo("utilizEPC")->setParent(topoEPC);
     hc->addWidget(Combo("utilizEPC"));
-    RgpeficEpc = MakeNamed<DBRadioGroup>(topoEPC, "RgpeficEpc");
-    RgpeficEpc->setTitle(QStringLiteral("Eficaz"));
-    RgpeficEpc->SetItems({QStringLiteral("Sim"), QStringLiteral("Não")}, {QStringLiteral("0"), QStringLiteral("1")});
-    RgpeficEpc->SetColumns(2);
-    RgpeficEpc->setDataSource(DsLinha);
-    RgpeficEpc->setDataField(QStringLiteral("eficEpc"));
-    RgpeficEpc->setToolTip(QStringLiteral("Os EPCs são eficazes na neutralização dos riscos ao trabalhador? "));
+    RgpeficEpc = fRadioEficEpc(topoEPC, DsLinha);
     hc->addWidget(RgpeficEpc);
     hc->addStretch(1);
     TbsEPC = fPaginaLista("TbsEPC", QStringLiteral("EPC"), Catalogo("Cli_MREPC"), false, topoEPC);
