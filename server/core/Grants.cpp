@@ -408,6 +408,7 @@ const QList<TableGrant>& tableGrants()
         // write the risk factors too).
         {QStringLiteral("Func_AdmissoesAd"), A::Write},
         {QStringLiteral("Func_Estabilidade"), A::Write},
+        {QStringLiteral("Tipo_Estabilidade"), A::Read},
         {QStringLiteral("Func_Lotacoes"), A::Write},
         {QStringLiteral("Func_LotacoesAd"), A::Write},
         {QStringLiteral("Func_LotaAtivPI"), A::Write},
@@ -643,6 +644,8 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Mat_Biologicos"), {}, C},
         {QStringLiteral("Uni_Medida"), {}, C},
         {QStringLiteral("Tec_Utilizadas"), {}, C},
+        // the kinds of job stability an admission's period is of
+        {QStringLiteral("Tipo_Estabilidade"), {}, C},
         {QStringLiteral("Equipamentos"), {}, C},
         {QStringLiteral("Equip_Afericoes"), {11}},
         {QStringLiteral("EPI"), {}, C},

@@ -194,15 +194,6 @@ protected:
         escolhe(n.DBLkpCmbCargos, QStringLiteral("Moldador (CG-07)"));
     }
 
-    static void calendario(DBDataPicker* p, const QDate& data)
-    {
-        p->setFocus();
-        QFocusEvent entra(QEvent::FocusIn);
-        QCoreApplication::sendEvent(p, &entra);
-        p->calendarWidget()->setSelectedDate(data);
-        Q_EMIT p->calendarWidget()->clicked(data);
-    }
-
     int contaAtendimentos(int funcionario)
     {
         return valorSql(QStringLiteral("SELECT COUNT(*) FROM Atendimentos WHERE ID_Funcionario = %1").arg(funcionario))

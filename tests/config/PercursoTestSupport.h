@@ -7,6 +7,8 @@
 #include "CadastrosTestSupport.h"
 
 #include "core/MainWindowState.h"
+#include "core/UConfir_Usuario.h"
+#include "core/UControlesCadastro.h"
 #include "core/ULogin.h"
 #include "core/UPesquisa.h"
 #include "core/UPrincipal.h"
@@ -134,14 +136,28 @@ inline void escolhe(QComboBox* c, const QString& texto)
     Q_EMIT c->activated(i);
 }
 
-// A date chosen in a picker's calendar, as a user clicks it.
-inline void escolheData(DBDataPicker* p, const QDate& data)
+// A date picked in the picker's calendar, as the user does.
+inline void calendario(DBDataPicker* p, const QDate& data)
 {
     p->setFocus();
     QFocusEvent entra(QEvent::FocusIn);
     QCoreApplication::sendEvent(p, &entra);
     p->calendarWidget()->setSelectedDate(data);
     Q_EMIT p->calendarWidget()->clicked(data);
+}
+
+// The release dialog answered with a login and password.
+inline std::function<int(QDialog*)> libera(const QString& login, const QString& senha)
+{
+    return [login, senha](QDialog* d) {
+        auto* c = qobject_cast<TFrmConfir_Usuario*>(d);
+        if (!c)
+            return int(mrCancel);
+        c->EdUsuario->setText(login);
+        c->EdSenha->setText(senha);
+        c->BtnOk->click();
+        return c->result();
+    };
 }
 
 // A program start: the main window at 1366 x 768, its login answered by r.

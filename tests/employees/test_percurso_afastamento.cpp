@@ -140,15 +140,6 @@ protected:
     }
 
     // A date chosen in the picker's calendar.
-    static void calendario(DBDataPicker* p, const QDate& data)
-    {
-        p->setFocus();
-        QFocusEvent entra(QEvent::FocusIn);
-        QCoreApplication::sendEvent(p, &entra);
-        p->calendarWidget()->setSelectedDate(data);
-        Q_EMIT p->calendarWidget()->clicked(data);
-    }
-
     template <class T>
     static T* filho(QWidget* w, const char* nome)
     {

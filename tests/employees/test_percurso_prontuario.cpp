@@ -203,7 +203,7 @@ TEST_F(PercursoProntuario, ACaptureWithoutCameraARecordPageUploadedAndViewedAndT
                             return int(mrCancel);
                         EXPECT_TRUE(p->windowTitle().startsWith(QStringLiteral("Vemo® q5 - Prontuário Digitalizado")));
                         digitaTexto(p->DBEdDescricao, QStringLiteral("Ficha clínica de admissão"));
-                        escolheData(p->DtpDta_Docto, QDate(2026, 2, 9));
+                        calendario(p->DtpDta_Docto, QDate(2026, 2, 9));
                         p->DBRgpTipo_Documento->findChildren<QRadioButton*>().at(0)->click();
                         captura(p, pasta, "03-pagina-nova");
                         log.clear();
