@@ -12,6 +12,7 @@
 #include "core/UPrincipal.h"
 
 #include "clients/Clientes.h"
+#include "clinic/Clinica.h"
 #include "employees/Funcionarios.h"
 #include "finance/Financeiro.h"
 #include "riskmaps/MapasRiscos.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     config::registraForms();
     pRegistraCompromissos();
     clients::registraForms();
+    clinic::registraForms();
     employees::registraForms();
     finance::registraForms();
     riskmaps::registraForms();

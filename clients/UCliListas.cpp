@@ -123,7 +123,7 @@ void pCadastroNovaLotacao()
 
 } // namespace
 
-void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas)
+void pColunas(ClientDataSet* ds, DBGrid* grid, const QList<QPair<const char*, const char*>>& colunas)
 {
     for (const auto& f : ds->Fields())
         f->SetVisible(false);
@@ -368,14 +368,20 @@ void TListasCliente::pCriaBotoesExtras()
     Funcionarios.Botoes->insertWidget(2, BtnDesligamento);
     Funcionarios.Botoes->insertWidget(3, BtnImpressoes);
     ConnectGuarded(BtnDesligamento, &QPushButton::clicked, this, [this] { pDesligamento(); });
-    ConnectGuarded(BtnImpressoes, &QPushButton::clicked, this,
-                   [] { pExigeTela("TFrmSelec_Funcionarios", QStringLiteral("Seleção de Funcionários")); });
+    ConnectGuarded(BtnImpressoes, &QPushButton::clicked, this, [this] {
+        m_form->pSalvaAntes();
+        pExigeTela("TFrmSelec_Funcionarios", QStringLiteral("Seleção de Funcionários"));
+        const std::unique_ptr<FormBase> selecao = CreateClass(QStringLiteral("TFrmSelec_Funcionarios"));
+        selecao->setParent(m_form, selecao->windowFlags());
+        ShowModal(selecao.get());
+    });
 }
 
 void TListasCliente::pDesligamento()
 {
     pExigeTela("TFrmCadFunc_Desligamento", QStringLiteral("Desligamento de Funcionários em Lote"));
     std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmCadFunc_Desligamento"));
+    form->setParent(m_form, form->windowFlags());
     if (ShowModal(form.get()) != mrOk)
         return;
     // The dismissed employees show in the list as the server left them.

@@ -12,7 +12,9 @@
 
 #include "core/UPesquisaServidor.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 
 #include <initializer_list>
 #include <utility>
@@ -40,7 +42,7 @@ namespace clients {
 
 // Only these columns of the dataset in the grid, titled so, in this order;
 // dates wide enough for their digits.
-void pColunas(ClientDataSet* ds, DBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> colunas);
+void pColunas(ClientDataSet* ds, DBGrid* grid, const QList<QPair<const char*, const char*>>& colunas);
 
 // Links a person of a role's record to a list (a company's contacts, a
 // supplier's professionals): the dispatcher's include of module iModulo

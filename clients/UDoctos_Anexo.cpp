@@ -130,10 +130,30 @@ void TFrmDoctos_Anexo::FormShow()
 
 TListaDoctos_Anexo::TListaDoctos_Anexo(QWidget* Pagina, Dono dono) : QObject(Pagina), m_dono(std::move(dono))
 {
+    if (m_dono.sProvedor.isEmpty())
+        m_dono.sProvedor = QStringLiteral("DspDoctos_Anexo");
+    if (!m_dono.Servidor)
+        m_dono.Servidor = DM1->DMCadastros;
+    if (m_dono.sChave.isEmpty())
+        m_dono.sChave = QStringLiteral("ID_DoctoAnexo");
+    if (m_dono.sRegistro.isEmpty())
+        m_dono.sRegistro = QStringLiteral("ID_Registro");
+    if (m_dono.iLimiteMB <= 0)
+        m_dono.iLimiteMB = kLimiteDocumentoMB;
+    if (!m_dono.fEditor) {
+        m_dono.fEditor = [](ClientDataSet* ds, QWidget* pai) {
+            TFrmDoctos_Anexo dlg(pai);
+            dlg.DsDoctos_Anexo->SetDataSet(ds);
+            return ShowModal(&dlg);
+        };
+    }
+    if (m_dono.Colunas.isEmpty())
+        m_dono.Colunas = {{"Descricao", "Descrição"}, {"Dta_Docto", "Data"},   {"Dta_Vigencia", "Vigência"},
+                          {"Extensao", "Arquivo"},    {"Dta_Cad", "Cadastro"}, {"Hora_Cad", "Hora"}};
     CdsDoctos_Anexo = new ClientDataSet(this);
     CdsDoctos_Anexo->setObjectName(QStringLiteral("CdsDoctos_Anexo"));
-    CdsDoctos_Anexo->SetProviderName(QStringLiteral("DspDoctos_Anexo"));
-    CdsDoctos_Anexo->SetRemoteServer(DM1->DMCadastros);
+    CdsDoctos_Anexo->SetProviderName(m_dono.sProvedor);
+    CdsDoctos_Anexo->SetRemoteServer(m_dono.Servidor);
     // Deleted documents stay in the table and never show.
     CdsDoctos_Anexo->SetFilter(QStringLiteral("Status < 2"));
     CdsDoctos_Anexo->SetFiltered(true);
@@ -192,9 +212,7 @@ void TListaDoctos_Anexo::pAbre()
         ds->params()[i].value = valores[i].second;
     ds->Open();
     pPreparaCampos(ds);
-    pColunas(ds, Grid,
-             {{"Descricao", "Descrição"}, {"Dta_Docto", "Data"}, {"Dta_Vigencia", "Vigência"}, {"Extensao", "Arquivo"},
-              {"Dta_Cad", "Cadastro"}, {"Hora_Cad", "Hora"}});
+    pColunas(ds, Grid, m_dono.Colunas);
     pHabBotoes();
 }
 
@@ -209,11 +227,16 @@ void TListaDoctos_Anexo::pHabBotoes()
     BtnVisualizar->setEnabled(linhas && !fTextoCampo(ds, "Extensao").trimmed().isEmpty());
 }
 
-void TListaDoctos_Anexo::pEditor()
+int TListaDoctos_Anexo::pEditor()
 {
-    TFrmDoctos_Anexo dlg(Grid->window());
-    dlg.DsDoctos_Anexo->SetDataSet(CdsDoctos_Anexo);
-    ShowModal(&dlg);
+    return m_dono.fEditor(CdsDoctos_Anexo, Grid->window());
+}
+
+QString TListaDoctos_Anexo::fPasta(const ClientDataSet* ds) const
+{
+    const int cliente = fInteiroCampo(ds, "ID_Cliente");
+    return m_dono.fPasta ? m_dono.fPasta(cliente, ds->FieldByName(m_dono.sRegistro)->AsInteger())
+                         : fPastaDocumentos(cliente);
 }
 
 void TListaDoctos_Anexo::pIncluir()
@@ -224,19 +247,18 @@ void TListaDoctos_Anexo::pIncluir()
         pAbre();
     ClientDataSet* ds = CdsDoctos_Anexo;
     ds->Append();
-    const int id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_DoctoAnexo"));
+    const int id = fRetornaIDServer(QStringLiteral("0"), m_dono.sChave);
     ds->FieldByName(QStringLiteral("ID_Cliente"))->SetAsInteger(m_dono.fCliente());
-    ds->FieldByName(QStringLiteral("ID_Registro"))->SetAsInteger(m_dono.fRegistro());
-    ds->FieldByName(QStringLiteral("ID_DoctoAnexo"))->SetAsInteger(id);
-    ds->FieldByName(QStringLiteral("Tipo_Registro"))->SetAsInteger(0);
-    ds->FieldByName(QStringLiteral("Tipo_Docto"))->SetAsInteger(m_dono.iTipo_Docto);
+    ds->FieldByName(m_dono.sRegistro)->SetAsInteger(m_dono.fRegistro());
+    ds->FieldByName(m_dono.sChave)->SetAsInteger(id);
+    if (Field* f = ds->FindField(QStringLiteral("Tipo_Registro")))
+        f->SetAsInteger(0);
+    if (m_dono.iTipo_Docto > 0)
+        ds->FieldByName(QStringLiteral("Tipo_Docto"))->SetAsInteger(m_dono.iTipo_Docto);
     ds->FieldByName(QStringLiteral("Orig_Registro"))->SetAsInteger(0);
-    TFrmDoctos_Anexo dlg(Grid->window());
-    dlg.DsDoctos_Anexo->SetDataSet(ds);
-    const int resultado = ShowModal(&dlg);
-    if (resultado == mrOk) {
+    if (pEditor() == mrOk) {
         pAbre();
-        ds->Locate(QStringLiteral("ID_DoctoAnexo"), id);
+        ds->Locate(m_dono.sChave, id);
     }
     pHabBotoes();
 }
@@ -268,14 +290,14 @@ void TListaDoctos_Anexo::pExcluir()
     });
     // The ids first: a row set to Status 2 leaves the filtered view.
     QList<int> ids;
-    const Field* chave = ds->FieldByName(QStringLiteral("ID_DoctoAnexo"));
+    const Field* chave = ds->FieldByName(m_dono.sChave);
     for (const Bookmark b : linhas) {
         const int linha = ds->RowOfBookmark(b);
         if (linha >= 0)
             ids << ds->valueAt(linha, chave->Index()).toInt();
     }
     for (const int id : ids) {
-        if (!ds->Locate(QStringLiteral("ID_DoctoAnexo"), id))
+        if (!ds->Locate(m_dono.sChave, id))
             continue;
         ds->Edit();
         ds->FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
@@ -305,17 +327,17 @@ void TListaDoctos_Anexo::pUpLoad()
 void TListaDoctos_Anexo::pEnviaArquivo(const QString& sArquivo)
 {
     ClientDataSet* ds = CdsDoctos_Anexo;
-    if (!ds->Active() || ds->IsEmpty() || ds->FieldByName(QStringLiteral("ID_DoctoAnexo"))->IsNull())
+    if (!ds->Active() || ds->IsEmpty() || ds->FieldByName(m_dono.sChave)->IsNull())
         return;
-    pValidaTamanhoUpload(sArquivo, QStringLiteral("MB"), kLimiteDocumentoMB);
+    pValidaTamanhoUpload(sArquivo, QStringLiteral("MB"), m_dono.iLimiteMB);
     const QString extensao = fExtensaoDocumento(sArquivo);
     if (extensao.isEmpty())
         MsgBoxAbort(QStringLiteral("Arquivo com formato inválido!"));
-    const int id = ds->FieldByName(QStringLiteral("ID_DoctoAnexo"))->AsInteger();
+    const int id = ds->FieldByName(m_dono.sChave)->AsInteger();
     const QString nome = fNomeDocumento(m_dono.fPrefixo(id), extensao);
     // The file is stored before the row points at it; a failed send has
     // shown its error and leaves the row as it was.
-    if (!fExcUpLoadFileServer(sArquivo, fPastaDocumentos(fInteiroCampo(ds, "ID_Cliente")), nome))
+    if (!fExcUpLoadFileServer(sArquivo, fPasta(ds), nome))
         Abort();
     ds->Edit();
     ds->FieldByName(QStringLiteral("Extensao"))->SetAsString(extensao);
@@ -342,8 +364,8 @@ void TListaDoctos_Anexo::pVisualizar()
     if (pasta.isEmpty())
         MsgBoxAbort(QStringLiteral("Não foi possível criar a pasta temporária para abrir o documento. Verifique o "
                                    "espaço e as permissões da pasta temporária do sistema."));
-    const QString nome = fNomeDocumento(m_dono.fPrefixo(fInteiroCampo(ds, "ID_DoctoAnexo")), extensao);
-    if (fExcDownLoadFileServer(fPastaDocumentos(fInteiroCampo(ds, "ID_Cliente")), pasta, nome))
+    const QString nome = fNomeDocumento(m_dono.fPrefixo(ds->FieldByName(m_dono.sChave)->AsInteger()), extensao);
+    if (fExcDownLoadFileServer(fPasta(ds), pasta, nome))
         pAbreArquivo(pasta + nome);
 }
 

@@ -15,13 +15,17 @@
 // Status 2 (the file stays in the store). UpLoad sends a ".pdf" or ".jpg" of
 // at most 5 MB as prefix + "." + extension and only then records the
 // extension in the row. Visualizar fetches the file into the user's private
-// temporary folder and opens it.
+// temporary folder and opens it. The same list serves another table of
+// documents its owner names (provider, key, folder, limit, dialog, columns):
+// an employee's digitised record (employees/UPront_Anexo.h).
 
 #include "platform/ui/FormBase.h"
 
 #include "core/UCadastro.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 
 #include <functional>
 
@@ -35,6 +39,7 @@ namespace vemo {
 
 class ClientDataSet;
 class DataSource;
+class RemoteProviderConnection;
 class DBCheckBox;
 class DBDataPicker;
 class DBEdit;
@@ -73,6 +78,22 @@ public:
         std::function<QString(int)> fPrefixo;     // the file name's prefix of a document id
         std::function<void()> pAntes;             // before any action (save first); may abort
         std::function<void(ClientDataSet&)> pDireito; // before a row is inserted, edited (rights); may abort
+
+        // Another table of documents (an employee's digitised record) names
+        // these; left empty, the client documents' own (DspDoctos_Anexo on
+        // TDMCadastros, key ID_DoctoAnexo, ID_Registro, their folder, 5 MB,
+        // TFrmDoctos_Anexo). The key names the counter of new ids too; the
+        // owning record's column takes fRegistro(). A list of another table
+        // leaves iTipo_Docto 0 (every kind: its dialog chooses one).
+        QString sProvedor;
+        RemoteProviderConnection* Servidor = nullptr;
+        QString sChave;
+        QString sRegistro;
+        int iLimiteMB = 0;
+        std::function<QString(int iID_Cliente, int iID_Registro)> fPasta;
+        // Shows the dialog of the list's current row modally; its result.
+        std::function<int(ClientDataSet*, QWidget* pai)> fEditor;
+        QList<QPair<const char*, const char*>> Colunas; // field, title
     };
 
     TListaDoctos_Anexo(QWidget* Pagina, Dono dono);
@@ -99,7 +120,8 @@ public:
     void pHabBotoes();
 
 private:
-    void pEditor();
+    int pEditor();
+    QString fPasta(const ClientDataSet* ds) const;
     Dono m_dono;
 };
 

@@ -5,6 +5,7 @@
 #include "UCadFuncionarios.h"
 #include "UCadFuncionarios_Basico.h"
 #include "UPesquisaFuncionario.h"
+#include "USelec_Funcionarios.h"
 #include "UeSocial_Eventos.h"
 #include "UeSocial_Painel.h"
 
@@ -24,6 +25,7 @@ void registraForms()
     RegistraForm<TFrmCadFuncionarios>();
     RegistraForm<TFrmCAT>();
     RegistraForm<TFrmPesquisaFuncionario>();
+    RegistraForm<TFrmSelec_Funcionarios>();
     RegistraForm<TFrmCadFunc_Desligamento>();
     RegistraForm<TFrmeSocial_Painel>();
 }

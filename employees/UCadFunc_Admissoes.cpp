@@ -12,7 +12,7 @@
 #include "core/UPacotes.h"
 #include "core/UPermissao.h"
 #include "core/UUtilitarios.h"
-#include "riskmaps/UEtapaPosterior.h"
+#include "UCadFunc_Estabilidade.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Direitos.h"
@@ -136,17 +136,17 @@ void pPermissaoEdicao()
     fPermissao(1, 160, 1, nivRecurso, opAlterar, true, true);
 }
 
-} // namespace employees
-
-namespace {
-
-QLineEdit* somenteLeitura(QWidget* pai, const char* nome)
+QLineEdit* fSomenteLeitura(QWidget* Pai, const char* sNome)
 {
-    auto* e = MakeNamed<QLineEdit>(pai, nome);
+    auto* e = MakeNamed<QLineEdit>(Pai, sNome);
     e->setReadOnly(true);
     SetReadOnlyLook(e, true);
     return e;
 }
+
+} // namespace employees
+
+namespace {
 
 
 // A tab's list with its three buttons.
@@ -224,7 +224,7 @@ void TFrmCadFunc_Admissoes::pMonta()
     SetReadOnlyLook(DBEdID_Admissao, true);
     DtpDta_Admissao = fCampoGrade<DBDataPicker>(dados, g, "LbDta_Admissao", QStringLiteral("Data Admissão"),
                                                 "DtpDta_Admissao", DsFunc_Admissoes, "Dta_Admissao", 0, 1);
-    EdPeriodo = somenteLeitura(dados, "EdPeriodo");
+    EdPeriodo = fSomenteLeitura(dados, "EdPeriodo");
     g->addWidget(MakeLabel(dados, "LbPeriodo", QStringLiteral("Período")), 0, 2);
     g->addWidget(EdPeriodo, 1, 2);
     auto* rotulo = new QHBoxLayout;
@@ -541,8 +541,9 @@ void TFrmCadFunc_Admissoes::pAbreEstabilidade()
     const int id = fIDAdmissao();
     pAbreComParametros(CdsFunc_Estabilidade, {id > 0 ? id : -1});
     GridEstabilidade->SetColumns({QStringLiteral("Dsc_TipoEstabilidade"), QStringLiteral("Dta_Inicio"),
-                                  QStringLiteral("Dta_Final")},
-                                 {QStringLiteral("Tipo"), QStringLiteral("Data Inicio"), QStringLiteral("Data Final")});
+                                  QStringLiteral("Dta_Final"), QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")},
+                                 {QStringLiteral("Tipo"), QStringLiteral("Data Inicio"), QStringLiteral("Data Final"),
+                                  QStringLiteral("Cadastro"), QStringLiteral("Hora")});
     pHabEstabilidade();
 }
 
@@ -553,18 +554,23 @@ void TFrmCadFunc_Admissoes::pHabEstabilidade()
     BtnExEstabilidade->setEnabled(linhas);
 }
 
-// The stability period's record comes with a later version.
 void TFrmCadFunc_Admissoes::pEstabilidade(bool bIncluir)
 {
     const auto fim = qScopeGuard([this] { pHabEstabilidade(); });
     const bool semID = fIDAdmissao() <= 0;
     pSalvaAntes();
-    if (semID && CdsFunc_Estabilidade->Active())
+    if (semID || !CdsFunc_Estabilidade->Active())
         pAbreEstabilidade();
-    pPermissaoEdicao();
-    TFrmEtapaPosterior::Mostra(QStringLiteral("Funcionários - Estabilidade"),
-                               bIncluir ? QStringLiteral("Incluir um período de estabilidade desta admissão.")
-                                        : QStringLiteral("Editar o período de estabilidade escolhido."));
+    if (!bIncluir && CdsFunc_Estabilidade->IsEmpty())
+        return;
+    if (bIncluir)
+        CdsFunc_Estabilidade->Append();
+    TFrmCadFunc_Estabilidade estabilidade(this);
+    estabilidade.AbaOcupacao = AbaOcupacao;
+    estabilidade.DsLinha->SetDataSet(CdsFunc_Estabilidade);
+    // A new period is read again with what the server filled in (its creation).
+    if (ShowModal(&estabilidade) == mrOk && bIncluir)
+        pReabreDataSet(CdsFunc_Estabilidade);
 }
 
 void TFrmCadFunc_Admissoes::BtnExEstabilidadeClick()

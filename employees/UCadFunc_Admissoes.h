@@ -56,6 +56,8 @@ bool fPendente(const ClientDataSet* Cds);
 // A link label ("<a>" around the text).
 QLabel* fLinkAdmissao(QWidget* Pai, const char* sNome, const QString& sTexto);
 void pTextoLink(QLabel* Link, const QString& sTexto);
+// A read-only edit (grey look).
+QLineEdit* fSomenteLeitura(QWidget* Pai, const char* sNome);
 // A read-only list with several rows chosen at once.
 DBGrid* fGradeLista(QWidget* Pai, const char* sNome, DataSource* Ds);
 // Drops what the dataset holds unapplied and closes it.

@@ -2,12 +2,15 @@
 
 #include "UAdmissoesRegras.h"
 #include "UCadFunc_Admissoes.h"
+#include "UCadFunc_LotaRiscos.h"
+#include "ULotaRiscosRegras.h"
 #include "UeSocial_Eventos.h"
 
 #include "clients/UControleCBO.h"
 #include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
 #include "core/UConversoes.h"
+#include "core/UCoresRisco.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
@@ -17,7 +20,7 @@
 #include "core/MainWindowState.h"
 #include "riskmaps/UFormatoJornada.h"
 #include "riskmaps/UCadCli_MRCheckListEPI.h"
-#include "riskmaps/UEtapaPosterior.h"
+#include "riskmaps/UCadIncluirRiscos.h"
 #include "riskmaps/UMRLotacoesRegras.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -93,7 +96,7 @@ TFrmCadFunc_Lotacoes::TFrmCadFunc_Lotacoes(QWidget* parent) : FormBase(parent)
     CdsFunc_LotaResp = fConjuntoAdmissao(this, "CdsFunc_LotaResp", "DsFunc_LotaResp");
     CdsFunc_LotaRiscos = fConjuntoAdmissao(this, "CdsFunc_LotaRiscos", "DspFunc_LotaRiscos");
     // A row added to a sub-list belongs to the occupation (0 while it has no id).
-    for (ClientDataSet* ds : {CdsFunc_LotacoesAd, CdsFunc_LotaAtivPI, CdsFunc_LotaResp}) {
+    for (ClientDataSet* ds : {CdsFunc_LotacoesAd, CdsFunc_LotaAtivPI, CdsFunc_LotaResp, CdsFunc_LotaRiscos}) {
         ds->AfterInsert = [this](ClientDataSet& d) {
             d.FieldByName(QStringLiteral("ID_Ocupacao"))->SetAsInteger(qMax(0, fIDOcupacao()));
         };
@@ -287,6 +290,17 @@ void TFrmCadFunc_Lotacoes::pMontaPaginas()
     auto* vr = new QVBoxLayout(TabShtRiscos);
     GridRiscos = grade(TabShtRiscos, "GridRiscos", CdsFunc_LotaRiscos, this);
     vr->addWidget(GridRiscos, 1);
+    // Each risk in its group's colour, type 4 in the fixed yellow.
+    GridRiscos->SetRowColorCallback([this](int linha, int papel) -> QVariant {
+        if (papel != Qt::ForegroundRole || !CdsFunc_LotaRiscos->Active())
+            return {};
+        const auto valor = [&](const char* nome) {
+            const Field* campo = CdsFunc_LotaRiscos->FindField(QString::fromLatin1(nome));
+            return campo ? CdsFunc_LotaRiscos->valueAt(linha, campo->Index()) : QVariant();
+        };
+        const std::optional<TColor> cor = fCorGrupoRisco(valor("CorRisco").toString(), valor("Tipo_Risco").toInt());
+        return cor ? QVariant(TColorToQColor(*cor)) : QVariant();
+    });
     auto* hr = new QHBoxLayout;
     hr->addStretch(1);
     BtnEdRisco = botao(TabShtRiscos, hr, "BtnEdRisco", QStringLiteral("&Editar"));
@@ -395,9 +409,13 @@ void TFrmCadFunc_Lotacoes::pMontaPaginas()
     ve->addLayout(he);
     PgcOcupacao->addTab(TabShtS2240, QStringLiteral("S-2240"));
 
-    ConnectGuarded(BtnEdRisco, &QPushButton::clicked, this, [this] { pRisco(QStringLiteral("Editar")); });
-    ConnectGuarded(BtnInRisco, &QPushButton::clicked, this, [this] { pRisco(QStringLiteral("Incluir")); });
-    ConnectGuarded(BtnExRisco, &QPushButton::clicked, this, [this] { pRisco(QStringLiteral("Excluir")); });
+    ConnectGuarded(BtnEdRisco, &QPushButton::clicked, this, [this] { BtnEdRiscoClick(); });
+    ConnectGuarded(BtnInRisco, &QPushButton::clicked, this, [this] { BtnInRiscoClick(); });
+    ConnectGuarded(BtnExRisco, &QPushButton::clicked, this, [this] { BtnExRiscoClick(); });
+    connect(GridRiscos, &QAbstractItemView::doubleClicked, this, [this] {
+        if (BtnEdRisco->isEnabled())
+            Guard([this] { BtnEdRiscoClick(); });
+    });
     connect(LbCopiar, &QLabel::linkActivated, this, [this] { Guard([this] { LbCopiarClick(); }); });
     connect(LbLimpar, &QLabel::linkActivated, this, [this] {
         Guard([this] {
@@ -773,7 +791,7 @@ void TFrmCadFunc_Lotacoes::pHabListas()
 {
     const bool riscos = CdsFunc_LotaRiscos->Active() && !CdsFunc_LotaRiscos->IsEmpty();
     BtnEdRisco->setEnabled(riscos);
-    BtnExRisco->setEnabled(riscos);
+    BtnExRisco->setEnabled(BtnInRisco->isEnabled() && riscos);
     const bool ativ = CdsFunc_LotaAtivPI->Active() && !CdsFunc_LotaAtivPI->IsEmpty();
     BtnExAtivPI->setEnabled(BtnInAtivPI->isEnabled() && ativ);
     BtnExResponsavel->setEnabled(CdsFunc_LotaResp->Active() && !CdsFunc_LotaResp->IsEmpty());
@@ -796,14 +814,65 @@ void TFrmCadFunc_Lotacoes::pEntraPagina()
     pHabListas();
 }
 
-// The risk factor's record comes with a later version.
-void TFrmCadFunc_Lotacoes::pRisco(const QString& sAcao)
+// Risk factors from the risk picker: each agent once, starting with the
+// occupation, origin 3 and the picker's unit, colour and tolerance limit.
+void TFrmCadFunc_Lotacoes::BtnInRiscoClick()
 {
     pSalvaAntes();
     pPermissaoEdicao();
-    TFrmEtapaPosterior::Mostra(QStringLiteral("Ocupação - Fatores de Riscos"),
-                               sAcao + QStringLiteral(" fatores de riscos desta ocupação."));
-    pAbreRiscos();
+    const auto fim = qScopeGuard([this] { pHabListas(); });
+    TFrmCadIncluirRiscos seletor(this);
+    SetHint(seletor.LbRiscos, QStringLiteral("na Ocupação"));
+    if (ShowModal(&seletor) != mrOk)
+        return;
+    CursorEspera espera;
+    ClientDataSet* sel = seletor.CdsRis_Selecionados;
+    ClientDataSet* lista = CdsFunc_LotaRiscos;
+    const QDate inicio = fDataCampo(Ocupacao(), "Dta_Inicio");
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const QVariant agente = fValorCampo(sel, "ID_Agente");
+        if (lista->Locate(QStringLiteral("ID_Agente"), agente))
+            continue;
+        lista->Append();
+        lista->FieldByName(QStringLiteral("ID_OcupRisco"))
+            ->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_OcupRisco")));
+        for (const char* c : {"ID_Risco", "codFatRisR", "Dsc_Risco", "ID_Agente", "codFatRisA", "Dsc_Agente",
+                              "Tipo_Risco", "S2240", "PPP", "ID_UniMedida", "CorRisco", "Limite_Tolerancia"}) {
+            const Field* de = sel->FindField(QString::fromLatin1(c));
+            if (de && !de->IsNull())
+                lista->FieldByName(QString::fromLatin1(c))->SetValue(de->Value());
+        }
+        if (inicio.isValid())
+            lista->FieldByName(QStringLiteral("Dta_Inicio"))->SetValue(inicio);
+        for (const auto& [campo, v] : fPadroesRiscoOcupacao())
+            lista->FieldByName(campo)->SetValue(v);
+        lista->Post();
+    }
+    sel->Close();
+    if (lista->ChangeCount() > 0)
+        pAplicaJuntos({lista});
+}
+
+void TFrmCadFunc_Lotacoes::BtnEdRiscoClick()
+{
+    pSalvaAntes();
+    if (!CdsFunc_LotaRiscos->Active() || CdsFunc_LotaRiscos->IsEmpty())
+        return;
+    const auto fim = qScopeGuard([this] { pHabListas(); });
+    TFrmCadFunc_LotaRiscos risco(this);
+    risco.CdsOcupacao = Ocupacao();
+    risco.iID_Cliente = fInteiroCampo(CdsAdmissao, "ID_Cliente", 0);
+    risco.DsLinha->SetDataSet(CdsFunc_LotaRiscos);
+    ShowModal(&risco);
+}
+
+void TFrmCadFunc_Lotacoes::BtnExRiscoClick()
+{
+    pSalvaAntes();
+    const auto fim = qScopeGuard([this] { pHabListas(); });
+    if (!CdsFunc_LotaRiscos->Active() || CdsFunc_LotaRiscos->IsEmpty())
+        return;
+    pExcluiSelecionados(CdsFunc_LotaRiscos, GridRiscos, true);
 }
 
 void TFrmCadFunc_Lotacoes::BtnInAtivPIClick()

@@ -133,7 +133,9 @@ public:
     void BtnExAtivPIClick();
     void BtnInResponsavelClick();
     void BtnExResponsavelClick();
-    void pRisco(const QString& sAcao);
+    void BtnInRiscoClick();
+    void BtnEdRiscoClick();
+    void BtnExRiscoClick();
     void pEvento(bool bIncluir);
 
 protected:

@@ -3,15 +3,24 @@
 #include "UCadFuncionarios_CAT.h"
 #include "UCadFunc_Admissoes.h"
 #include "UAbaAfastamento.h"
+#include "UPront_Anexo.h"
+#include "UWebCam.h"
+
+#include "clinic/UAtendimentos.h"
+#include "clinic/UNovoAtend.h"
 
 #include "UFuncionarioRegras.h"
 
 #include "clients/UControleCBO.h"
 #include "clients/UControlesPessoa.h"
+#include "clients/UDoctos_Anexo.h"
 #include "clients/UPessoaRegras.h"
+#include "core/UArquivos.h"
+#include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
+#include "core/UClique.h"
 #include "core/UFuncoesForm.h"
 #include "core/UGoogleMaps.h"
 #include "core/UPaginaCadastro.h"
@@ -215,6 +224,20 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     DBMemoObs = dp.campo<DBMemo>("LbObs", QStringLiteral("Observação Geral"), "DBMemoObs", DsFunc_Obs, "Obs", 12, 0, 6);
     DBMemoObs->setMaximumHeight(60);
 
+    // The photo on the right of the personal data.
+    ImageFoto = MakeLabel(dp.widget(), "ImageFoto", QString());
+    ImageFoto->setFixedSize(kTamanhoFoto);
+    ImageFoto->setFrameShape(QFrame::Box);
+    ImageFoto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ImageFoto->setCursor(Qt::PointingHandCursor);
+    ImageFoto->setToolTip(QStringLiteral("Clique para capturar a foto do funcionário"));
+    dp.grade()->addWidget(ImageFoto, 0, 6, 10, 1, Qt::AlignTop | Qt::AlignHCenter);
+    pAoClicar(ImageFoto, [this] { ImageFotoClick(); });
+    LbExFoto = MakeLabel(dp.widget(), "LbExFoto", QStringLiteral("<a href=\"#\">Excluir</a>"));
+    LbExFoto->setCursor(Qt::PointingHandCursor);
+    dp.grade()->addWidget(LbExFoto, 10, 6, Qt::AlignHCenter);
+    connect(LbExFoto, &QLabel::linkActivated, this, [this] { Guard([this] { LbExFotoClick(); }); });
+
     // Phones, postal code, e-mail and site, the map of the address.
     Controles = new clients::ControlesPessoa(this);
     Controles->pLigaFones({DBEdFone1, DBEdFone2});
@@ -283,7 +306,7 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     });
 
     TabShtAtendimentos = fAba("TabShtAtendimentos", QStringLiteral("Atendimentos"));
-    pAbaIndisponivel(TabShtAtendimentos, 320);
+    pMontaAtendimentos();
     TabShtGuia_Enc = fAba("TabShtGuia_Enc", QStringLiteral("Guia de Encaminhamento"));
     pAbaIndisponivel(TabShtGuia_Enc, 321);
     TabShtCAT = fAba("TabShtCAT", QStringLiteral("CAT"));
@@ -305,6 +328,16 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     LbPesquisarCBO = formacao.LbPesquisarCBO;
     DBMemoformProf = formacao.DBMemoformProf;
     m_cbo = formacao.CBO;
+
+    TabShtPront_Anexo = fAba("TabShtPront_Anexo", QStringLiteral("Prontuário Digitalizado"));
+    delete TabShtPront_Anexo->layout(); // the list lays the page out
+    ListaPront_Anexo = fListaProntuario(
+        TabShtPront_Anexo, [] { return IDCliente(); }, [this] { return IDPessoa(); }, [this] { pSalvaAntes(); });
+    // The list opens the first time its tab is shown.
+    connect(PgcFuncionario, &QTabWidget::currentChanged, this, [this] {
+        if (PgcFuncionario->currentWidget() == TabShtPront_Anexo && !ListaPront_Anexo->CdsDoctos_Anexo->Active())
+            Guard([this] { ListaPront_Anexo->pAbre(); });
+    });
 
     TabShtImpressoes = fAba("TabShtImpressoes", QStringLiteral("Impressões"));
     const auto impressao = [this](const char* nome, const QString& titulo, const QString& pacote, const QString& classe,
@@ -448,11 +481,15 @@ void TFrmCadFuncionarios::pRegistroMostrado()
     PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtGuia_Enc), direto && pode(4, 321, 0));
     PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtCAT), direto && pode(4, 322, 0));
     PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtAfastamento), direto && pode(4, 323, 0));
+    ListaPront_Anexo->CdsDoctos_Anexo->Close();
+    PgcFuncionario->setTabVisible(PgcFuncionario->indexOf(TabShtPront_Anexo),
+                                  Modo() != 0 && fInteiroDe(DM1->CdsCfgConn, "ProntAnexo", 1) != 0);
     PgcFuncionario->setCurrentWidget(TabShtDadosPessoais);
-    if (auto* incluir = TabShtAtendimentos->findChild<QPushButton*>(QStringLiteral("BtnInAtendimentos")))
-        incluir->setEnabled(Marcador() == 0);
+    BtnInAtendimentos->setEnabled(Marcador() == 0);
     pAbreAdmissoes();
+    pAbreAtendimentos();
     pResumo();
+    pMostraFoto();
 }
 
 void TFrmCadFuncionarios::pRegrasObrigatorios()
@@ -688,6 +725,114 @@ void TFrmCadFuncionarios::BtnExFunc_AdmissoesClick()
     pHabAdmissoes();
 }
 
+// --- Attendances ------------------------------------------------------------------------------------------------
+
+void TFrmCadFuncionarios::pMontaAtendimentos()
+{
+    GridAtendimentos = MakeNamed<DBGrid>(TabShtAtendimentos, "GridAtendimentos");
+    GridAtendimentos->setDataSource(new DataSource(DM1->CdsAtendimentos, this));
+    GridAtendimentos->SetReadOnly(true);
+    TabShtAtendimentos->layout()->addWidget(GridAtendimentos);
+    auto* botoes = new QHBoxLayout;
+    BtnInAtendimentos = MakeButton(TabShtAtendimentos, "BtnInAtendimentos", QStringLiteral("&Incluir"));
+    BtnEdAtendimentos = MakeButton(TabShtAtendimentos, "BtnEdAtendimentos", QStringLiteral("&Editar"));
+    BtnExAtendimentos = MakeButton(TabShtAtendimentos, "BtnExAtendimentos", QStringLiteral("&Excluir"));
+    for (QPushButton* b : {BtnInAtendimentos, BtnEdAtendimentos, BtnExAtendimentos})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    static_cast<QVBoxLayout*>(TabShtAtendimentos->layout())->addLayout(botoes);
+    ConnectGuarded(BtnInAtendimentos, &QPushButton::clicked, this, [this] { BtnInAtendimentosClick(); });
+    ConnectGuarded(BtnEdAtendimentos, &QPushButton::clicked, this, [this] { pMostraAtendimento(); });
+    ConnectGuarded(BtnExAtendimentos, &QPushButton::clicked, this, [this] { BtnExAtendimentosClick(); });
+    connect(GridAtendimentos, &QAbstractItemView::doubleClicked, this, [this] {
+        if (BtnEdAtendimentos->isEnabled())
+            Guard([this] { pMostraAtendimento(); });
+    });
+}
+
+void TFrmCadFuncionarios::pAbreAtendimentos()
+{
+    ClientDataSet* a = DM1->CdsAtendimentos;
+    a->Close();
+    if (a->params().isEmpty())
+        a->FetchParams();
+    const bool pessoa = IDPessoa() > 0;
+    a->params()[0].value = pessoa ? IDCliente() : -1;
+    a->params()[1].value = pessoa ? IDPessoa() : -1;
+    a->Open();
+    GridAtendimentos->SetColumns({QStringLiteral("ID_Atendimento"), QStringLiteral("Tipo_ExameCalc"),
+                                  QStringLiteral("Dta_IniAtend"), QStringLiteral("Dta_Atestado")},
+                                 {QStringLiteral("Atendimento"), QStringLiteral("Tipo"), QStringLiteral("Início"),
+                                  QStringLiteral("Data Atestado")});
+    pHabAtendimentos();
+}
+
+void TFrmCadFuncionarios::pHabAtendimentos()
+{
+    const bool linhas = DM1->CdsAtendimentos->Active() && !DM1->CdsAtendimentos->IsEmpty();
+    BtnEdAtendimentos->setEnabled(linhas);
+    BtnExAtendimentos->setEnabled(linhas && BtnInAtendimentos->isEnabled());
+}
+
+void TFrmCadFuncionarios::BtnInAtendimentosClick()
+{
+    pSalvaAntes();
+    {
+        TFrmNovoAtend novo(this);
+        SetTag(novo.LbCliente, IDCliente());
+        SetHint(novo.LbCliente, NomeCliente());
+        SetTag(novo.LbAtendimento, 0);
+        if (ShowModal(&novo) != 1) {
+            pHabAtendimentos();
+            return;
+        }
+    }
+    pMostraAtendimento();
+}
+
+// The attendance record on the list's current row, with the header the
+// employee record knows.
+void TFrmCadFuncionarios::pMostraAtendimento()
+{
+    const auto depois = qScopeGuard([this] { Guard([this] { pHabAtendimentos(); }); });
+    TFrmAtendimentos atend(this);
+    atend.EdID_Empresa->setText(QString::number(IDCliente()));
+    atend.EdNome_Empresa->setText(NomeCliente());
+    atend.EdNome_Funcionario->setText(fCampoDe(Cadastro(), "Nome")->AsString());
+    atend.EdID_Funcionario->setText(QString::number(IDPessoa()));
+    atend.EdDta_Nascimento->setText(DtpDta_Nascimento->Vazio() ? QString()
+                                                               : DtpDta_Nascimento->date().toString(QStringLiteral("dd/MM/yyyy")));
+    atend.EdSexo->setText(CmbSexo->currentText());
+    atend.EdTipo_Sanguineo->setText(CmbTipo_Sanguineo->currentText());
+    atend.EdDta_Admissao->setText(dataTexto(dataDe(CdsCli_Funcionario, "Dta_Admissao")));
+    ShowModal(&atend);
+}
+
+void TFrmCadFuncionarios::BtnExAtendimentosClick()
+{
+    pSalvaAntes();
+    ClientDataSet* a = DM1->CdsAtendimentos;
+    if (a->IsEmpty())
+        return;
+    if (fInteiroCampo(a, "Status", 0) != 0)
+        MsgBoxAbort(QStringLiteral("Não é possível realizar esta operação. Este atendimento já foi concluído."));
+    if (!Confirma(QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?")))
+        return;
+    const QString id = QString::number(fInteiroCampo(a, "ID_Atendimento", 0));
+    a->Delete();
+    mainWindowState().CpgModulos.Hint = QStringLiteral("E") + id + u';';
+    const auto limpa = qScopeGuard([] { mainWindowState().CpgModulos.Hint.clear(); });
+    try {
+        if (a->ApplyUpdates(0) > 0)
+            Abort();
+    } catch (...) {
+        // A refused delete shows the attendance again.
+        a->CancelUpdates();
+        throw;
+    }
+    pHabAtendimentos();
+}
+
 QString TFrmCadFuncionarios::fResumoOcupacao(const ClientDataSet* Vinculo) const
 {
     const ClientDataSet* v = Vinculo ? Vinculo : CdsCli_Funcionario;
@@ -748,10 +893,73 @@ void TFrmCadFuncionarios::pAbaFormacao()
                                   fInteiroDe(CdsPess_Fisica, "indTreiCapProf", 1) == 0);
 }
 
+// The stored photo of an existing employee, else the placeholder.
+void TFrmCadFuncionarios::pMostraFoto()
+{
+    bool foto = false;
+    if (Modo() == 1 && IDPessoa() > 0 && fInteiroDe(CdsPess_Fisica, "Foto", 1) == 0)
+        foto = fDownLoadJpgServer(fPastaFotoFuncionario(IDPessoa()), kArquivoFoto, ImageFoto) == DownloadJpg::Ok;
+    if (!foto)
+        LoadJPGImage(QStringLiteral("JPGWEBCAM"), ImageFoto);
+    LbExFoto->setEnabled(foto);
+}
+
+void TFrmCadFuncionarios::pFlagFoto(int iValor)
+{
+    if (!CdsPess_Fisica->IsEditing())
+        CdsPess_Fisica->Edit();
+    fCampoDe(CdsPess_Fisica, "Foto")->SetAsInteger(iValor);
+    CdsPess_Fisica->Post();
+    try {
+        pAplicaJuntos({CdsPess_Fisica});
+    } catch (...) {
+        CdsPess_Fisica->CancelUpdates();
+        throw;
+    }
+}
+
+void TFrmCadFuncionarios::ImageFotoClick()
+{
+    // The photo's folder is named by the person's id: a new person is saved
+    // first (No leaves the form as it is).
+    pSalvaAntes();
+    if (IDPessoa() <= 0)
+        Abort();
+    fPermissao(1, 160, 0, nivModulo, opAlterar, true, true);
+    TFrmWebCam webcam(this);
+    webcam.Pasta = fPastaFotoFuncionario(IDPessoa());
+    webcam.OnFotoSalva = [this](const QPixmap& foto) { pFotoSalva(foto); };
+    ShowModal(&webcam);
+}
+
+// The capture form stored the photo: the flag follows, the picture shows it.
+void TFrmCadFuncionarios::pFotoSalva(const QPixmap& Foto)
+{
+    pFlagFoto(0);
+    ImageFoto->setPixmap(Foto);
+    LbExFoto->setEnabled(true);
+}
+
+void TFrmCadFuncionarios::LbExFotoClick()
+{
+    pSalvaAntes();
+    if (IDPessoa() <= 0 || fInteiroDe(CdsPess_Fisica, "Foto", 1) != 0)
+        return;
+    fPermissao(1, 160, 0, nivModulo, opAlterar, true, true);
+    if (!Confirma(QStringLiteral("Deseja realmente excluir ( Deletar ) a foto?")))
+        return;
+    fExcDelFileServer(fPastaFotoFuncionario(IDPessoa()), kArquivoFoto);
+    pFlagFoto(1);
+    LoadJPGImage(QStringLiteral("JPGWEBCAM"), ImageFoto);
+    LbExFoto->setEnabled(false);
+}
+
 void TFrmCadFuncionarios::FormClose()
 {
     SetTag(TabShtLotacaoAtual, 0);
     CdsFunc_Admissoes->Close();
+    ListaPront_Anexo->CdsDoctos_Anexo->Close();
+    DM1->CdsAtendimentos->Close();
     for (const char* c : {"Cep"})
         fCampoDe(Cadastro(), c)->SetEditMask(QString());
     Controles->pLimpaMascaraFones();

@@ -28,6 +28,7 @@ class DBIndexComboBox;
 class DBLookupComboBox;
 class DBMemo;
 class MaskEdit;
+class TListaDoctos_Anexo;
 namespace clients {
 class ControleCBO;
 class ControlesPessoa;
@@ -107,12 +108,20 @@ public:
     QWidget* TabShtGuia_Enc;
     QWidget* TabShtCAT;
     QWidget* TabShtAfastamento;
+    QWidget* TabShtPront_Anexo; // "Prontuário Digitalizado"
+    TListaDoctos_Anexo* ListaPront_Anexo;
     QWidget* TabShtImpressoes;
+    QLabel* ImageFoto; // the photo (137 x 167); a click takes a new one
+    QLabel* LbExFoto;  // "Excluir" the photo
     ClientDataSet* CdsFunc_Admissoes;
     DBGrid* GridAdmissoes;
     QPushButton* BtnInFunc_Admissoes;
     QPushButton* BtnEdFunc_Admissoes;
     QPushButton* BtnExFunc_Admissoes;
+    DBGrid* GridAtendimentos; // DM1->CdsAtendimentos: the employee's attendances at this client
+    QPushButton* BtnInAtendimentos;
+    QPushButton* BtnEdAtendimentos;
+    QPushButton* BtnExAtendimentos;
 
     bool Liberado() const { return m_liberado; }
     void LbLiberaClick();
@@ -121,6 +130,16 @@ public:
     void BtnInFunc_AdmissoesClick();
     void BtnEdFunc_AdmissoesClick();
     void BtnExFunc_AdmissoesClick();
+    // The photo: a click on it opens the capture form (the record saved
+    // first: a person without an id has no folder); "Excluir" deletes it.
+    void ImageFotoClick();
+    void LbExFotoClick();
+    // The attendances tab: a new attendance (the new-attendance dialog,
+    // then the attendance record on the new row), the record of the current
+    // one, the delete of an open one ("E" + id as owner data).
+    void BtnInAtendimentosClick();
+    void pMostraAtendimento();
+    void BtnExAtendimentosClick();
     // The occupation summary's text from a link row (the form's own when
     // none is given).
     QString fResumoOcupacao(const ClientDataSet* Vinculo = nullptr) const;
@@ -148,12 +167,18 @@ private:
     void pMarcaVinculo(const char* sCampo, const QCheckBox* Caixa);
     void pProtecao();
     void pAbreAdmissoes();
+    void pMontaAtendimentos();
+    void pAbreAtendimentos();
+    void pHabAtendimentos();
     void pHabAdmissoes();
     void pMostraAdmissao();
     void pResumo();
     void pRegrasPais();
     void pValidaFuncionario();
     void pAbaFormacao();
+    void pMostraFoto();
+    void pFotoSalva(const QPixmap& Foto);
+    void pFlagFoto(int iValor);
 
     bool m_liberado = false;
     QString m_nisMostrado;

@@ -95,6 +95,18 @@ const char* const kRotulosMedicao[] = {"Intensidade, Concentração ou Dose", "U
 
 } // namespace
 
+DBRadioGroup* fRadioEficEpc(QWidget* Pai, DataSource* DsRisco)
+{
+    auto* r = MakeNamed<DBRadioGroup>(Pai, "RgpeficEpc");
+    r->setTitle(QStringLiteral("Eficaz"));
+    r->SetItems({QStringLiteral("Sim"), QStringLiteral("Não")}, {QStringLiteral("0"), QStringLiteral("1")});
+    r->SetColumns(2);
+    r->setDataSource(DsRisco);
+    r->setDataField(QStringLiteral("eficEpc"));
+    r->setToolTip(QStringLiteral("Os EPCs são eficazes na neutralização dos riscos ao trabalhador? "));
+    return r;
+}
+
 TFrmCadCli_MRRiscos::TFrmCadCli_MRRiscos(QWidget* parent)
     : TFrmEstruturaMapa("FrmCadCli_MRRiscos", "Cli_MRRiscosAd", parent)
 {
@@ -458,13 +470,7 @@ void TFrmCadCli_MRRiscos::pMontaPaginas()
     hc->addWidget(MakeLabel(topoEPC, "LbutilizEPC", QStringLiteral("Utilização de EPC")));
     Combo("utilizEPC")->setParent(topoEPC);
     hc->addWidget(Combo("utilizEPC"));
-    RgpeficEpc = MakeNamed<DBRadioGroup>(topoEPC, "RgpeficEpc");
-    RgpeficEpc->setTitle(QStringLiteral("Eficaz"));
-    RgpeficEpc->SetItems({QStringLiteral("Sim"), QStringLiteral("Não")}, {QStringLiteral("0"), QStringLiteral("1")});
-    RgpeficEpc->SetColumns(2);
-    RgpeficEpc->setDataSource(DsLinha);
-    RgpeficEpc->setDataField(QStringLiteral("eficEpc"));
-    RgpeficEpc->setToolTip(QStringLiteral("Os EPCs são eficazes na neutralização dos riscos ao trabalhador? "));
+    RgpeficEpc = fRadioEficEpc(topoEPC, DsLinha);
     hc->addWidget(RgpeficEpc);
     hc->addStretch(1);
     TbsEPC = fPaginaLista("TbsEPC", QStringLiteral("EPC"), Catalogo("Cli_MREPC"), false, topoEPC);
@@ -651,9 +657,7 @@ void TFrmCadCli_MRRiscos::pAplicaHabilitacao()
 
 void TFrmCadCli_MRRiscos::pObrigatorios()
 {
-    const bool obrigatorio = fMedicaoObrigatoria(fValorCampo(Linha(), "tpAval"));
-    for (const QString& c : fCamposMedicao())
-        Linha()->FieldByName(c)->SetRequired(obrigatorio);
+    const bool obrigatorio = pExigeMedicao(*Linha());
     for (QLabel* m : {LbObrigNivel, LbObrigUnidade, LbObrigTecnica})
         m->setVisible(obrigatorio);
 }
@@ -915,26 +919,8 @@ void TFrmCadCli_MRRiscos::pIncluirCatalogo(const char* sTabela)
         != mrOk)
         Abort();
     CursorEspera espera;
-    const bool epi = QLatin1String(sTabela) == QLatin1String("Cli_MREPI");
-    const bool epc = QLatin1String(sTabela) == QLatin1String("Cli_MREPC");
-    ClientDataSet* escolhidas = DM1->CdsTmp;
     ClientDataSet* lista = l.Cds;
-    const QString chave = QString::fromLatin1(c.sChave);
-    for (escolhidas->First(); !escolhidas->Eof(); escolhidas->Next()) {
-        const QVariant id = escolhidas->FieldByName(chave)->Value();
-        if (lista->Locate(chave, id))
-            continue;
-        lista->Append();
-        lista->FieldByName(chave)->SetValue(id);
-        lista->FieldByName(QString::fromLatin1(c.sDescricao))
-            ->SetAsString(escolhidas->FieldByName(QString::fromLatin1(c.sOrigem))->AsString());
-        if (epi)
-            lista->FieldByName(QStringLiteral("Nro_CA"))->SetAsString(escolhidas->FieldByName(QStringLiteral("Nro_CA"))->AsString());
-        if (epi || epc)
-            for (const auto& [campo, v] : epi ? fPadroesNovoEPI() : fPadroesNovoEPC())
-                lista->FieldByName(campo)->SetValue(v);
-        lista->Post();
-    }
+    pIncluiItensCatalogo(*lista, *DM1->CdsTmp, c);
     pAplicaJuntos({lista});
 }
 

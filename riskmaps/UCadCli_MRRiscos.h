@@ -36,6 +36,11 @@ class DBLookupComboBox;
 class DBMemo;
 class DBRadioGroup;
 
+// The radio group "Eficaz" of a risk row's collective protection (eficEpc:
+// "Sim" 0, "Não" 1), bound to the risk row; the occupation's risk factor has
+// it too.
+DBRadioGroup* fRadioEficEpc(QWidget* Pai, DataSource* DsRisco);
+
 class TFrmCadCli_MRRiscos : public TFrmEstruturaMapa {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "core/UDM1.h"
 #include "core/UEscolheArquivo.h"
 #include "core/UFuncoes.h"
+#include "core/UClique.h"
 #include "core/UFuncoesForm.h"
 #include "core/UPesquisa.h"
 #include "core/UPesquisaServidor.h"
@@ -28,7 +29,6 @@
 #include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,21 +47,6 @@ namespace {
 
 constexpr int kLarguraFoto = 251;
 constexpr int kAlturaFoto = 207;
-
-// A click on a photo frame.
-class CliqueFoto : public QObject {
-public:
-    CliqueFoto(QObject* Pai, std::function<void()> fn) : QObject(Pai), m_fn(std::move(fn)) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease)
-            Guard(m_fn);
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> m_fn;
-};
 
 } // namespace
 
@@ -163,7 +148,7 @@ QWidget* TFrmEstruturaMapa::fPaginaFotos(const QString& sTitulo)
         ImageFoto[n]->setFrameShape(QFrame::Box);
         ImageFoto[n]->setCursor(Qt::PointingHandCursor);
         ImageFoto[n]->setToolTip(QStringLiteral("Clique para escolher a foto (arquivo JPG)"));
-        ImageFoto[n]->installEventFilter(new CliqueFoto(ImageFoto[n], [this, n] { ImageFotoClick(n); }));
+        pAoClicar(ImageFoto[n], [this, n] { ImageFotoClick(n); });
         v->addWidget(ImageFoto[n]);
         auto* linha = new QHBoxLayout;
         linha->addWidget(MakeLabel(caixa, ("LbLegenda" + sufixo).constData(), QStringLiteral("Legenda")));

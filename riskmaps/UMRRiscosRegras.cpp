@@ -4,6 +4,7 @@
 #include "UMapaRiscosTabelas.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
 
 namespace vemo::riskmaps {
 
@@ -80,6 +81,15 @@ QStringList fCamposMedicao()
 bool fMedicaoObrigatoria(const QVariant& vTpAval)
 {
     return !semValor(vTpAval) && vTpAval.toInt() == kQuantitativo;
+}
+
+bool pExigeMedicao(ClientDataSet& Linha)
+{
+    const Field* tpAval = Linha.FieldByName(QStringLiteral("tpAval"));
+    const bool obrigatorio = fMedicaoObrigatoria(tpAval->IsNull() ? QVariant() : tpAval->Value());
+    for (const QString& c : fCamposMedicao())
+        Linha.FieldByName(c)->SetRequired(obrigatorio);
+    return obrigatorio;
 }
 
 namespace {
@@ -265,6 +275,28 @@ const ListaCatalogoRisco& fListaCatalogoRisco(const char* sTabela)
             return l;
     }
     Q_UNREACHABLE();
+}
+
+void pIncluiItensCatalogo(ClientDataSet& Lista, ClientDataSet& Escolhidas, const ListaCatalogoRisco& c)
+{
+    const bool epi = QLatin1String(c.sTabela) == QLatin1String("Cli_MREPI");
+    const bool epc = QLatin1String(c.sTabela) == QLatin1String("Cli_MREPC");
+    const QString chave = QString::fromLatin1(c.sChave);
+    for (Escolhidas.First(); !Escolhidas.Eof(); Escolhidas.Next()) {
+        const QVariant id = Escolhidas.FieldByName(chave)->Value();
+        if (Lista.Locate(chave, id))
+            continue;
+        Lista.Append();
+        Lista.FieldByName(chave)->SetValue(id);
+        Lista.FieldByName(QString::fromLatin1(c.sDescricao))
+            ->SetAsString(Escolhidas.FieldByName(QString::fromLatin1(c.sOrigem))->AsString());
+        if (epi)
+            Lista.FieldByName(QStringLiteral("Nro_CA"))->SetAsString(Escolhidas.FieldByName(QStringLiteral("Nro_CA"))->AsString());
+        if (epi || epc)
+            for (const auto& [campo, v] : epi ? fPadroesNovoEPI() : fPadroesNovoEPC())
+                Lista.FieldByName(campo)->SetValue(v);
+        Lista.Post();
+    }
 }
 
 } // namespace vemo::riskmaps

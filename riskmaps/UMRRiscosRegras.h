@@ -51,6 +51,9 @@ constexpr int kQualitativo = 2;
 // The fields a quantitative evaluation requires (their "*" marks shown).
 QStringList fCamposMedicao(); // Nivel_Obtido1, ID_UniMedida, ID_TecUtilizada
 bool fMedicaoObrigatoria(const QVariant& vTpAval);
+// Makes the measuring fields of the risk row required or not by its
+// evaluation kind; whether they are (the "*" marks follow).
+bool pExigeMedicao(ClientDataSet& Linha);
 
 // The lookups' statements: the chosen row only (none below 1) until the
 // list drops down; the whole active list then. A unit reads as its eSocial
@@ -173,5 +176,10 @@ struct ListaCatalogoRisco {
 };
 const QList<ListaCatalogoRisco>& fListasCatalogoRisco();
 const ListaCatalogoRisco& fListaCatalogoRisco(const char* sTabela);
+// Appends to a risk's list of the catalogue (a map risk's, an occupation's
+// PPE or collective protection) each item chosen in the search that it does
+// not list yet: its key, its description (a PPE's approval certificate too)
+// and the answers a new PPE or collective row starts with; each row posted.
+void pIncluiItensCatalogo(ClientDataSet& Lista, ClientDataSet& Escolhidas, const ListaCatalogoRisco& c);
 
 } // namespace vemo::riskmaps

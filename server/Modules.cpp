@@ -1,6 +1,7 @@
 #include "server/Modules.h"
 
 #include "server/agenda/Agenda.h"
+#include "server/atendimentos/Atendimentos.h"
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
 #include "server/catalogos/Catalogos.h"
@@ -69,6 +70,7 @@ void registerAll(Registry& registry)
     registerPainelESocial(registry);
     registerCAT(registry);
     registerAfastamentos(registry);
+    registerAtendimentos(registry);
     registerFinanceiro(registry);
     // After the modules: it applies to the people providers every module
     // registered.

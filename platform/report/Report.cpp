@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <algorithm>
+
 namespace vemo {
 
 // --- ReportBase ---------------------------------------------------------------------
@@ -76,6 +78,12 @@ QSizeF PageSetup::PaperSize() const
     const QSizeF mm = pageSize.size(QPageSize::Millimeter);
     const QSizeF px(FromMm(mm.width()), FromMm(mm.height()));
     return orientation == QPageLayout::Landscape ? px.transposed() : px;
+}
+
+double PageSetup::ColumnWidth() const
+{
+    const int n = std::max(columns, 1);
+    return (PaperSize().width() - margins.left() - margins.right() - (n - 1) * columnSpace) / n;
 }
 
 // --- Report -------------------------------------------------------------------------

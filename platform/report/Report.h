@@ -97,9 +97,18 @@ struct PageSetup {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     // Left, top, right, bottom; report pixels.
     QMarginsF margins{FromMm(10), FromMm(10), FromMm(10), FromMm(10)};
+    // Columns of the flowing bands (detail, groups, sub-details, summary):
+    // a band that does not fit below the last one goes to the top of the
+    // next column (under the page header, title and column header), and to
+    // a new page after the last column. columnSpace (report pixels) is the
+    // gap between two columns.
+    int columns = 1;
+    double columnSpace = 0;
 
     // Paper size in report pixels, orientation applied.
     QSizeF PaperSize() const;
+    // The width of one column between the margins.
+    double ColumnWidth() const;
 };
 
 class Report : public ReportBase {

@@ -232,6 +232,7 @@ void ReportEngine::startPage(bool first)
     m_y = setup.margins.top();
     m_body = false;
     m_breakPending = false;
+    m_column = 0;
     Band* footer = m_report->PageFooterBand();
     const double reserve = footer && footer->Enabled() ? footer->Height() : 0;
     m_bottom = page().size.height() - setup.margins.bottom() - reserve;
@@ -243,6 +244,7 @@ void ReportEngine::startPage(bool first)
     if (first)
         printChain(m_report->TitleBand());
     printChain(m_report->ColumnHeaderBand(), Place::PageTop);
+    m_columnTop = m_y;
 }
 
 void ReportEngine::endPage(bool last)
@@ -309,11 +311,21 @@ bool ReportEngine::printBand(Band& band, Place place)
     }
     m_ctx.m_source.clear();
 
-    const QMarginsF& margins = m_report->Page().margins;
+    const PageSetup& setup = m_report->Page();
+    const QMarginsF& margins = setup.margins;
     switch (place) {
     case Place::Flow:
-        if ((m_breakPending && height > 0) || (m_y + height > m_bottom + 0.01 && m_body))
+        if (m_breakPending && height > 0) {
             newPage();
+        } else if (m_y + height > m_bottom + 0.01 && m_body) {
+            // The next column of the page, or a new page after the last.
+            if (m_column + 1 < setup.columns && m_y > m_columnTop) {
+                ++m_column;
+                m_y = m_columnTop;
+            } else {
+                newPage();
+            }
+        }
         if (band.AlignToBottom())
             m_y = std::max(m_y, m_bottom - height);
         break;
@@ -321,7 +333,8 @@ bool ReportEngine::printBand(Band& band, Place place)
     case Place::PageFooter: m_y = page().size.height() - margins.bottom() - height; break;
     }
 
-    const QPointF origin(margins.left(), m_y);
+    const double column = place == Place::Flow ? m_column * (setup.ColumnWidth() + setup.columnSpace) : 0;
+    const QPointF origin(margins.left() + column, m_y);
     for (const Settled& s : settled) {
         m_ctx.m_source = s.control->objectName();
         const QRectF box(origin.x() + s.control->Left(), origin.y() + s.control->Top(), s.control->Width(), s.height);

@@ -57,6 +57,8 @@ private:
     double m_bottom = 0;
     bool m_body = false; // a flowing band with height is on the page
     bool m_breakPending = false;
+    int m_column = 0;         // the column the flowing bands fill
+    double m_columnTop = 0;   // where every column of the page starts
 
     struct TotalText {
         qsizetype page;

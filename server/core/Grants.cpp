@@ -399,6 +399,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("eSocial_TabResposta"), A::Read},
         {QStringLiteral("Func_Ad"), A::Write},
         {QStringLiteral("Func_Obs"), A::Write},
+        {QStringLiteral("Pront_Anexo"), A::Write},
         {QStringLiteral("Cli_Funcionarios"), A::Write},
         {QStringLiteral("Func_Admissoes"), A::Write},
         // An admission's PPP observation and stability periods; its
@@ -407,6 +408,7 @@ const QList<TableGrant>& tableGrants()
         // write the risk factors too).
         {QStringLiteral("Func_AdmissoesAd"), A::Write},
         {QStringLiteral("Func_Estabilidade"), A::Write},
+        {QStringLiteral("Tipo_Estabilidade"), A::Read},
         {QStringLiteral("Func_Lotacoes"), A::Write},
         {QStringLiteral("Func_LotacoesAd"), A::Write},
         {QStringLiteral("Func_LotaAtivPI"), A::Write},
@@ -443,6 +445,25 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Afastamento"), A::Write},
         {QStringLiteral("Afast_Ad"), A::Write},
         {QStringLiteral("Afast_InfoAtestado"), A::Write},
+        // Attendances with their details (exams, risk factors, diseases,
+        // medicines, physical examination, memos), the employees' medical
+        // records with their answers, notes and evolution notes, the referral
+        // slips; the certificate's standard opinions.
+        {QStringLiteral("Atendimentos"), A::Write},
+        {QStringLiteral("Atend_Ad"), A::Write},
+        {QStringLiteral("Atend_Exames"), A::Write},
+        {QStringLiteral("Atend_Riscos"), A::Write},
+        {QStringLiteral("Atend_DoencasDiag"), A::Write},
+        {QStringLiteral("Atend_Medicamentos"), A::Write},
+        {QStringLiteral("Atend_ExFisico"), A::Write},
+        {QStringLiteral("Atend_ExFisAnam"), A::Write},
+        {QStringLiteral("Atend_ExFisObs"), A::Write},
+        {QStringLiteral("Prontuarios"), A::Write},
+        {QStringLiteral("Pront_Anamnese"), A::Write},
+        {QStringLiteral("Pront_AnamObs"), A::Write},
+        {QStringLiteral("Pront_Evolucao"), A::Write},
+        {QStringLiteral("Guia_Enc"), A::Write},
+        {QStringLiteral("Atend_Parecer"), A::Read},
         // Finance catalogues: banks with their wallets and occurrence codes,
         // accounts with their collection settings and balances (the balances
         // written by the server from the accounts' commands), payment
@@ -623,6 +644,8 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Mat_Biologicos"), {}, C},
         {QStringLiteral("Uni_Medida"), {}, C},
         {QStringLiteral("Tec_Utilizadas"), {}, C},
+        // the kinds of job stability an admission's period is of
+        {QStringLiteral("Tipo_Estabilidade"), {}, C},
         {QStringLiteral("Equipamentos"), {}, C},
         {QStringLiteral("Equip_Afericoes"), {11}},
         {QStringLiteral("EPI"), {}, C},
@@ -707,6 +730,12 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Hist_Titulo"), {}, C},
         {QStringLiteral("Cta_Bancarias"), {20, 21}},
         {QStringLiteral("Cta_BancSaldos"), {20}, R},
+        // An attendance's status and certificate dates move only through its
+        // provider's rules and commands (resource 11, the opening and delete
+        // commands), never by a client's statement; the certificate's standard
+        // opinions are the list the attendance record chooses from.
+        {QStringLiteral("Atendimentos"), {320}, R},
+        {QStringLiteral("Atend_Parecer"), {}, C},
         // The users' own appointments: the agenda and the reminders of every
         // user read them.
         {QStringLiteral("Compromissos"), {}, C},
@@ -734,7 +763,11 @@ const QList<FolderRights>& folderRights()
         // An employee's photo and medical-record attachments: the employee
         // record (160) and the attendances (320).
         {{QStringLiteral("Funcionarios"), QStringLiteral("ID_Func#")}, {160, 320}},
-        {{QStringLiteral("Funcionarios"), QStringLiteral("ID_Func#"), QStringLiteral("Prontuario_Anexo")}, {160, 320}},
+        // A page of the digitised record is at most 1 MB.
+        {{QStringLiteral("Funcionarios"), QStringLiteral("ID_Func#"), QStringLiteral("Prontuario_Anexo")},
+         {160, 320},
+         false,
+         1024 * 1024},
     };
     return list;
 }

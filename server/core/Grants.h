@@ -82,6 +82,8 @@ struct FolderRights {
     // Read by every logged user: pictures printed on every document (the
     // logos), whatever module prints it.
     bool readByEveryUser = false;
+    // Bytes of one file written into the folder (0: the store's own limit).
+    qint64 maxBytes = 0;
 };
 
 const QList<FolderRights>& folderRights();

@@ -9,6 +9,7 @@
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
+#include "server/usuarios/Login.h"
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/Direitos.h"
@@ -105,12 +106,13 @@ void regraOcupacao(Session& s, const QVariant&, const Delta& delta, DeltaRow& ro
         pExcluiEventosRegistro(s, QStringLiteral("Func_Lotacoes"), LinhaDelta(delta, row).chave("ID_Ocupacao").toInt());
 }
 
-void aposOcupacoes(Session& s, const QVariant& ownerData, const Delta& delta)
+// The link rows of the admissions whose rows (keyed by sChave) the delta
+// changes, brought up to date.
+void atualizaVinculosDasAdmissoes(Session& s, const Delta& delta, const char* sChave)
 {
-    pExecComandoOcupacao(s, ownerData, delta);
     QSqlDatabase& db = s.database();
     QSet<QPair<int, int>> vinculos;
-    for (const auto& [admissao, ocupacao] : paresDoDelta(delta, "ID_Admissao", "ID_Ocupacao")) {
+    for (const auto& [admissao, linha] : paresDoDelta(delta, "ID_Admissao", sChave)) {
         const PgResult r = pgExec(db, QStringLiteral("SELECT ID_Cliente, ID_Funcionario FROM Func_Admissoes"
                                                      " WHERE ID_Admissao = $1"),
                                   {admissao});
@@ -119,6 +121,65 @@ void aposOcupacoes(Session& s, const QVariant& ownerData, const Delta& delta)
     }
     for (const auto& [cliente, funcionario] : vinculos)
         pAtualizaVinculo(db, cliente, funcionario);
+}
+
+void aposOcupacoes(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    pExecComandoOcupacao(s, ownerData, delta);
+    atualizaVinculosDasAdmissoes(s, delta, "ID_Ocupacao");
+}
+
+// --- Stability periods --------------------------------------------------------------------------
+
+// A period's row as the apply leaves it: at most one open period of a type
+// per admission, checked under a lock of the admission (two workstations
+// saving at once: the second waits, then is refused); a dismissal inside
+// the period authorised (AutDemissional 0) only by the user whose release
+// this session's confirmation gave last, never by the logged user, and no
+// other user's id written without it.
+void regraEstabilidade(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    direitoAdmissoes(s);
+    if (row.state == RowState::Deleted)
+        return;
+    const LinhaDelta l(delta, row);
+    QSqlDatabase& db = s.database();
+    const QVariant admissao = l.valor("ID_Admissao");
+    if (l.inteiro("Status", 0) == 0) {
+        pgExec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Func_Estabilidade'), $1)"), {admissao});
+        const PgResult r = pgExec(db,
+                                  QStringLiteral("SELECT FE.ID_Estabilidade, COALESCE(TE.Descricao, FE.Dsc_TipoEstabilidade)"
+                                                 " FROM Func_Estabilidade FE"
+                                                 " LEFT JOIN Tipo_Estabilidade TE"
+                                                 " ON TE.ID_TipoEstabilidade = FE.ID_TipoEstabilidade"
+                                                 " WHERE FE.ID_Admissao = $1 AND FE.ID_TipoEstabilidade = $2"
+                                                 " AND FE.Status = 0 AND FE.ID_Estabilidade <> $3"
+                                                 " ORDER BY FE.ID_Estabilidade LIMIT 1"),
+                                  {admissao, l.valor("ID_TipoEstabilidade"), l.chave("ID_Estabilidade")});
+        if (r.rowCount() > 0)
+            raiseUserMessage(QStringLiteral("Já consta uma Estabilidade \"%1\" em aberto, ID %2")
+                                 .arg(r.value(0, 1).toString())
+                                 .arg(r.value(0, 0).toInt()));
+    }
+    const bool inserida = row.state == RowState::Inserted;
+    const QVariant autorizou = l.valor("ID_Usu_Aut");
+    const bool novoAutorizador = inserida ? !autorizou.isNull() && autorizou.isValid() : l.alterado("ID_Usu_Aut");
+    const bool autoriza = l.inteiro("AutDemissional", 1) == 0
+        && (inserida || l.alterado("AutDemissional") || novoAutorizador);
+    if (!autoriza && !novoAutorizador)
+        return;
+    if (!autoriza || autorizou.isNull() || !autorizou.isValid())
+        raiseUserMessage(QStringLiteral("O usuário que autorizou a demissão só é gravado com a autorização dada"
+                                        " por ele em \"Autorizar Demissional\"."));
+    if (!fLiberacaoConfirmada(s, autorizou.toInt()))
+        raiseUserMessage(QStringLiteral("A autorização para demitir dentro da estabilidade deve ser liberada por outro"
+                                        " usuário, com o login e a senha dele, nesta estação. Clique em \"Autorizar"
+                                        " Demissional\" e peça a liberação novamente."));
+}
+
+void aposEstabilidade(Session& s, const QVariant&, const Delta& delta)
+{
+    atualizaVinculosDasAdmissoes(s, delta, "ID_Estabilidade");
 }
 
 ProviderDef lista(const char* nome, const char* tabela, const QString& statement, QStringList chaves)
@@ -197,6 +258,26 @@ void pAtualizaVinculos(QSqlDatabase& db, int iCliente, const QList<int>& funcion
                           " AND (CF.ID_Admissao IS DISTINCT FROM A.ID_Admissao"
                           " OR CF.ID_Ocupacao IS DISTINCT FROM A.ID_Ocupacao)"),
            {iCliente, fTextoArray(funcionarios)});
+    // The stability copies of the current admission's periods: any open one
+    // (Estabilidade 0); the open one whose dismissal is not authorised, the
+    // CIPA member's first (ID_EstabCIPA, Dta_EstabCIPA: what the dismissal
+    // exam is refused by); the membership of the open CIPA period.
+    pgExec(db,
+           QStringLiteral("UPDATE Cli_Funcionarios CF SET"
+                          " Estabilidade = CASE WHEN EXISTS (SELECT 1 FROM Func_Estabilidade E"
+                          " WHERE E.ID_Admissao = CF.ID_Admissao AND E.Status = 0) THEN 0 ELSE 1 END,"
+                          " ID_EstabCIPA = B.ID_Estabilidade, Dta_EstabCIPA = B.Dta_Final,"
+                          " MembroCIPA = COALESCE((SELECT E.MembroCIPA FROM Func_Estabilidade E"
+                          " WHERE E.ID_Admissao = CF.ID_Admissao AND E.Status = 0 AND E.ID_TipoEstabilidade = 2"
+                          " ORDER BY E.ID_Estabilidade LIMIT 1), 0)"
+                          " FROM Cli_Funcionarios C0 LEFT JOIN LATERAL (SELECT E.ID_Estabilidade, E.Dta_Final"
+                          " FROM Func_Estabilidade E WHERE E.ID_Admissao = C0.ID_Admissao AND E.Status = 0"
+                          " AND E.AutDemissional <> 0"
+                          " ORDER BY (E.ID_TipoEstabilidade = 2) DESC, E.Dta_Inicio, E.ID_Estabilidade LIMIT 1) B"
+                          " ON true"
+                          " WHERE C0.ID_Cliente = $1 AND C0.ID_Funcionario = ANY ($2::integer[])"
+                          " AND CF.ID_Cliente = C0.ID_Cliente AND CF.ID_Funcionario = C0.ID_Funcionario"),
+           {iCliente, fTextoArray(funcionarios)});
 }
 
 QString fTextoArray(const QList<int>& valores)
@@ -271,11 +352,20 @@ void registerAdmissoes(Registry& registry)
                                                        " ORDER BY Dsc_EPC, ID_EPC"),
                                         {QStringLiteral("ID_OcupRisco"), QStringLiteral("ID_EPC")}));
 
+    // The logins of who created a period and who authorised its dismissal
+    // come with it.
     ProviderDef estabilidade = detailProvider(QStringLiteral("DspFunc_Estabilidade"), QStringLiteral("Func_Estabilidade"),
-                                              QStringLiteral("SELECT * FROM Func_Estabilidade WHERE ID_Admissao = :ID_Admissao"
-                                                             " ORDER BY Dta_Inicio, ID_Estabilidade"),
+                                              QStringLiteral("SELECT FE.*, UC.Usuario AS Usuario_Cad,"
+                                                             " UA.Usuario AS Usuario_Aut FROM Func_Estabilidade FE"
+                                                             " LEFT JOIN Usu_Cfg UC ON UC.ID_Usuario = FE.ID_Usu_Cad"
+                                                             " LEFT JOIN Usu_Cfg UA ON UA.ID_Usuario = FE.ID_Usu_Aut"
+                                                             " WHERE FE.ID_Admissao = :ID_Admissao"
+                                                             " ORDER BY FE.Dta_Inicio, FE.ID_Estabilidade"),
                                               {QStringLiteral("ID_Estabilidade")}, kModuloFuncionarios);
-    estabilidade.readOnlyFields = kCadastro;
+    estabilidade.readOnlyFields = kCadastro + QStringList{QStringLiteral("Usuario_Cad"), QStringLiteral("Usuario_Aut")};
+    estabilidade.applyOperation = opAlterar;
+    estabilidade.beforeUpdateRow = regraEstabilidade;
+    estabilidade.afterApply = aposEstabilidade;
     registry.addProvider(kClasse, estabilidade);
 
     registry.addMethod(kClasse, QStringLiteral("fLotacoes_Funcionario"), fLotacoes_Funcionario);

@@ -98,6 +98,10 @@ const QList<FonteEvento>& fFontesEvento()
         // An occupation's S-2240 rows are made in the event editor by the
         // occupation form, which keeps the current one; no command makes them.
         {2240, QStringLiteral("Func_Lotacoes"), QStringLiteral("ID_Ocupacao"), QString(), 160, {}, nullptr},
+        // An attendance's S-2220 and S-2221 rows are made in the event editor by
+        // the attendance record, which keeps their ids; no command makes them.
+        {2220, QStringLiteral("Atendimentos"), QStringLiteral("ID_Atendimento"), QString(), 320, {}, nullptr},
+        {2221, QStringLiteral("Atendimentos"), QStringLiteral("ID_Atendimento"), QString(), 320, {}, nullptr},
     };
     return fontes;
 }

@@ -117,13 +117,8 @@ void confereContexto(Session& s, const ComandoOcupacao& c, const OcupacaoGravada
         recusaOcupacao(QStringLiteral("o usuário %1 não é o usuário conectado.").arg(c.iUsuario));
     if (fEmpresaCliente(s, c.iCliente) != c.iEmpresa)
         recusaOcupacao(QStringLiteral("a empresa %1 não é a do contrato do cliente.").arg(c.iEmpresa));
-    QSqlDatabase& db = s.database();
-    if (c.iLocal > 0
-        && !existe(db,
-                   QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2"
-                                  " AND Tipo_Lotacao = 1"),
-                   {c.iLocal, c.iCliente}))
-        recusaOcupacao(QStringLiteral("o estabelecimento %1 não é do cliente.").arg(c.iLocal));
+    if (const QString alheio = fLugarAlheio(s.database(), c.iCliente, c.iLocal); !alheio.isEmpty())
+        recusaOcupacao(alheio);
 }
 
 // The risk factors of the map at the environment and position, in its
@@ -193,21 +188,12 @@ void pInclusao(Session& s, const ComandoOcupacao& c, const Delta& delta)
     if (g.dInicio != c.dData)
         recusaOcupacao(
             QStringLiteral("a ocupação %1 não começa em %2.").arg(c.iOcupacao).arg(textoData(c.dData)));
-    if (!existe(db,
-                QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2 AND Tipo_Lotacao = 2"),
-                {c.iLotacao, c.iCliente}))
-        recusaOcupacao(QStringLiteral("o ambiente %1 não é do cliente.").arg(c.iLotacao));
-    if (!existe(db, QStringLiteral("SELECT 1 FROM Cli_Cargos WHERE ID_Cargo = $1 AND ID_Cliente = $2"),
-                {c.iCargo, c.iCliente}))
-        recusaOcupacao(QStringLiteral("o cargo %1 não é do cliente.").arg(c.iCargo));
-    if (c.iMapRisco == 0)
-        return;
-    if (!existe(db,
-                QStringLiteral("SELECT 1 FROM Cli_MapRiscos WHERE ID_MapRisco = $1 AND ID_Cliente = $2 AND ID_Local = $3"),
-                {c.iMapRisco, c.iCliente, c.iLocal}))
-        recusaOcupacao(QStringLiteral("o mapeamento de riscos %1 não é deste estabelecimento do cliente.")
-                           .arg(c.iMapRisco));
-    pCopiaRiscosMapa(db, c);
+    // The occupation as stored has an environment and a position (its keys).
+    if (const QString alheio = fLugarAlheio(db, c.iCliente, c.iLocal, c.iLotacao, c.iCargo, c.iMapRisco);
+        !alheio.isEmpty())
+        recusaOcupacao(alheio);
+    if (c.iMapRisco != 0)
+        pCopiaRiscosMapa(db, c);
 }
 
 void pFinalizacao(Session& s, const ComandoOcupacao& c, const Delta& delta)
@@ -283,6 +269,33 @@ std::optional<ComandoOcupacao> fLeComandoOcupacao(const QString& sOwnerData)
     if (!c.dData.isValid())
         recusaOcupacao(QStringLiteral("data %1 inválida (esperado dd/mm/aaaa).").arg(data));
     return c;
+}
+
+QString fLugarAlheio(QSqlDatabase& db, int iCliente, int iLocal, int iLotacao, int iCargo, int iMapRisco)
+{
+    if (iLocal > 0
+        && !existe(db,
+                   QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2"
+                                  " AND Tipo_Lotacao = 1"),
+                   {iLocal, iCliente}))
+        return QStringLiteral("o estabelecimento %1 não é do cliente.").arg(iLocal);
+    if (iLotacao > 0
+        && !existe(db,
+                   QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2"
+                                  " AND Tipo_Lotacao = 2"),
+                   {iLotacao, iCliente}))
+        return QStringLiteral("o ambiente %1 não é do cliente.").arg(iLotacao);
+    if (iCargo > 0
+        && !existe(db, QStringLiteral("SELECT 1 FROM Cli_Cargos WHERE ID_Cargo = $1 AND ID_Cliente = $2"),
+                   {iCargo, iCliente}))
+        return QStringLiteral("o cargo %1 não é do cliente.").arg(iCargo);
+    if (iMapRisco > 0
+        && !existe(db,
+                   QStringLiteral("SELECT 1 FROM Cli_MapRiscos WHERE ID_MapRisco = $1 AND ID_Cliente = $2"
+                                  " AND ID_Local = $3"),
+                   {iMapRisco, iCliente, std::max(iLocal, 0)}))
+        return QStringLiteral("o mapeamento de riscos %1 não é deste estabelecimento do cliente.").arg(iMapRisco);
+    return QString();
 }
 
 void pEncerraRiscosOcupacao(Session& s, int iOcupacao, const QDate& dFinal)

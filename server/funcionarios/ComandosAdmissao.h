@@ -24,6 +24,8 @@
 #include <functional>
 #include <optional>
 
+class QSqlDatabase;
+
 namespace vemo {
 struct Delta;
 }
@@ -77,6 +79,12 @@ void pExecComandoDemissao(Session& s, const QVariant& ownerData, const Delta& de
 // collective protection) from the start date; "F" ends the finalised
 // occupation's open risk factors on its final date.
 void pExecComandoOcupacao(Session& s, const QVariant& ownerData, const Delta& delta);
+
+// Why the places a command names are not the client's (empty when they
+// are): the site (a work site of the client, 0 the head office), the
+// environment, the position, and the map (the client's at that site); a
+// value below 1 (the site: below 0) is not checked.
+QString fLugarAlheio(QSqlDatabase& db, int iCliente, int iLocal, int iLotacao = 0, int iCargo = 0, int iMapRisco = 0);
 
 // Ends the open risk factors (no final date) of the occupation on the date.
 void pEncerraRiscosOcupacao(Session& s, int iOcupacao, const QDate& dFinal);

@@ -35,12 +35,6 @@ QString nomeFuncionario(const QString& nome, int id)
                                     : QStringLiteral("o funcionário %1 (ID %2)").arg(nome.trimmed()).arg(id);
 }
 
-// Whether a table of a later subsystem is on this server.
-bool existeTabela(QSqlDatabase& db, const char* tabela)
-{
-    return !pgExec(db, QStringLiteral("SELECT to_regclass($1)"), {QString::fromLatin1(tabela).toLower()}).isNull(0, 0);
-}
-
 // The batch as the client sends it: each employee once, with his own date
 // or the common one.
 struct Pedido {
@@ -122,21 +116,17 @@ Args fFunc_Desligamento(Session& s, const Args& args)
             recusa(QStringLiteral("%1 não tem admissão em aberto neste cliente.").arg(nomeFuncionario(nomes[id], id)));
         lista << Desligamento{id, r.value(i, 3).toInt(), pedidos[i].dData};
     }
-    // The attendances come with their own subsystem: until its table is on
-    // this server no employee has an open one.
-    if (existeTabela(db, "Atendimentos")) {
-        const PgResult atendido = pgExec(db,
-                                         QStringLiteral("SELECT L.Func FROM unnest($2::integer[]) AS L (Func)"
-                                                        " WHERE EXISTS (SELECT 1 FROM Atendimentos A"
-                                                        " WHERE A.ID_Cliente = $1 AND A.ID_Funcionario = L.Func"
-                                                        " AND A.Status = 0) LIMIT 1"),
-                                         {iCliente, fTextoArray(ids)});
-        if (atendido.rowCount() > 0) {
-            const int id = atendido.value(0, 0).toInt();
-            recusa(QStringLiteral("%1 tem um atendimento em aberto neste cliente. Encerre o atendimento antes do"
-                                  " desligamento.")
-                       .arg(nomeFuncionario(nomes.value(id), id)));
-        }
+    const PgResult atendido = pgExec(db,
+                                     QStringLiteral("SELECT L.Func FROM unnest($2::integer[]) WITH ORDINALITY AS L (Func,"
+                                                    " Ordem) WHERE EXISTS (SELECT 1 FROM Atendimentos A"
+                                                    " WHERE A.ID_Cliente = $1 AND A.ID_Funcionario = L.Func"
+                                                    " AND A.Status = 0) ORDER BY L.Ordem LIMIT 1"),
+                                     {iCliente, fTextoArray(ids)});
+    if (atendido.rowCount() > 0) {
+        const int id = atendido.value(0, 0).toInt();
+        recusa(QStringLiteral("%1 tem um atendimento em aberto neste cliente. Conclua o atendimento antes do"
+                              " desligamento.")
+                   .arg(nomeFuncionario(nomes.value(id), id)));
     }
     pDesligaAdmissoes(s, iCliente, lista, [&nomes](const Desligamento& d, const QString& motivo) {
         recusa(QStringLiteral("%1: %2").arg(nomeFuncionario(nomes.value(d.iFuncionario), d.iFuncionario), motivo));
@@ -150,13 +140,8 @@ Args fFunc_Desligamento(Session& s, const Args& args)
 Args fCandidatos_Desligamento(Session& s, const Args& args)
 {
     checkModuleRights(s, {kModuloFuncionarios}, {opConsultar});
-    QSqlDatabase& db = s.connection(DbRole::Reader);
-    const QString atendimento = existeTabela(db, "Atendimentos")
-        ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM Atendimentos A WHERE A.ID_Cliente = CF.ID_Cliente"
-                         " AND A.ID_Funcionario = CF.ID_Funcionario AND A.Status = 0)")
-        : QString();
     return {Value::packet(pgAnswerPacket(
-        s, db,
+        s, s.connection(DbRole::Reader),
         QStringLiteral("SELECT CF.ID_Cliente, CF.ID_Funcionario, CF.ID_Admissao, CF.Cobrar, CF.Afastado,"
                        " CAST(CF.Nome_Funcionario AS varchar(100)) AS Nome_Funcionario, CF.CPF,"
                        " CAST(FA.Matricula AS varchar(15)) AS Matricula, FA.Dta_Admissao, FL.ID_Local, FL.S2240, %1"
@@ -164,9 +149,11 @@ Args fCandidatos_Desligamento(Session& s, const Args& args)
                        " INNER JOIN Func_Admissoes FA ON FA.ID_Admissao = CF.ID_Admissao"
                        " LEFT JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = (SELECT MAX(L.ID_Ocupacao) FROM Func_Lotacoes L"
                        " WHERE L.ID_Admissao = FA.ID_Admissao AND L.Status = 0)%2"
-                       " WHERE CF.ID_Cliente = $1 AND FA.Status = 0 AND CF.Afastado = 1%3"
+                       " WHERE CF.ID_Cliente = $1 AND FA.Status = 0 AND CF.Afastado = 1"
+                       " AND NOT EXISTS (SELECT 1 FROM Atendimentos A WHERE A.ID_Cliente = CF.ID_Cliente"
+                       " AND A.ID_Funcionario = CF.ID_Funcionario AND A.Status = 0)"
                        " ORDER BY CF.Nome_Funcionario, CF.ID_Funcionario")
-            .arg(fColunasOcupacao(), fJuncoesOcupacao(QStringLiteral("CF.ID_Cliente")), atendimento),
+            .arg(fColunasOcupacao(), fJuncoesOcupacao(QStringLiteral("CF.ID_Cliente"))),
         {argInt(args, 0)}))};
 }
 

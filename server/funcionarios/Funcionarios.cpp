@@ -14,6 +14,8 @@
 #include "core/rules/UEventosESocial.h"
 #include "platform/data/Direitos.h"
 
+#include <QDateTime>
+
 namespace vemo::server {
 
 namespace {
@@ -297,6 +299,45 @@ void confereExclusaoVinculo(Session& s, const QVariant&, const Delta& delta, Del
         raiseUserMessage(QStringLiteral("Exclusão não permitida: o funcionário possui registros vinculados."));
 }
 
+// A page of an employee's digitised record: never removed (Status 2 marks
+// it deleted, stamped with the server's user and time, and a deleted page
+// stays deleted); its employee, client and id never change; the creating
+// user is the one logged.
+void regrasProntAnexo(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    if (row.state == RowState::Deleted)
+        raiseUserMessage(QStringLiteral("As páginas do prontuário digitalizado não são excluídas do cadastro: use "
+                                        "\"Excluir\" na lista, que as mantém no histórico."));
+    const auto carimba = [&](const char* campo, const QVariant& valor) {
+        if (const int i = l.indice(campo); i >= 0)
+            row.newValues[i] = valor;
+    };
+    if (row.state == RowState::Inserted) {
+        if (l.inteiro("Status") != 0)
+            raiseUserMessage(QStringLiteral("Uma página nova do prontuário digitalizado começa ativa."));
+        carimba("ID_Usu_Cad", s.user().id);
+        return;
+    }
+    if (row.state != RowState::Modified)
+        return;
+    for (const char* campo : {"ID_ProntAnexo", "ID_Cliente", "ID_Funcionario"}) {
+        if (l.tem(campo) && l.alterado(campo))
+            raiseUserMessage(QStringLiteral("O funcionário e o cliente de uma página do prontuário digitalizado não "
+                                            "podem ser alterados."));
+    }
+    if (l.tem("ID_Usu_Cad") && l.alterado("ID_Usu_Cad"))
+        carimba("ID_Usu_Cad", s.user().id);
+    if (const int status = l.indice("Status"); status >= 0 && l.alterado("Status")) {
+        const int antes = row.oldValues.value(status).toInt();
+        const int depois = row.newValues.value(status).toInt();
+        if (antes >= 2 || depois != 2)
+            raiseUserMessage(QStringLiteral("Uma página excluída do prontuário digitalizado não volta a ficar ativa."));
+        carimba("ID_Usu_Exc", s.user().id);
+        carimba("Dta_Exclusao", QDateTime::currentDateTime());
+    }
+}
+
 // A row of the employee record, applied under the rights of module 160.
 ProviderDef registro(const char* nome, const char* tabela, const QString& statement, QStringList chaves)
 {
@@ -375,6 +416,20 @@ void registerFuncionarios(Registry& registry)
                                           QStringLiteral("SELECT * FROM Cli_FuncObs WHERE ID_Cliente = :ID_Cliente"
                                                          " AND ID_Funcionario = :ID_Funcionario"),
                                           {QStringLiteral("ID_Cliente"), QStringLiteral("ID_Funcionario")}));
+    // The digitised record of an employee at a client; Tipo_Docto 0: every kind.
+    ProviderDef prontuario = registro("DspPront_Anexo", "Pront_Anexo",
+                                      QStringLiteral("SELECT PA.*, CAST(U.Usuario AS varchar(30)) AS Usuario"
+                                                     " FROM Pront_Anexo PA"
+                                                     " LEFT JOIN Usu_Cfg U ON U.ID_Usuario = PA.ID_Usu_Cad"
+                                                     " WHERE (CAST(:Tipo_Docto AS integer) = 0"
+                                                     " OR PA.Tipo_Docto = CAST(:Tipo_Docto AS integer))"
+                                                     " AND PA.ID_Cliente = :ID_Cliente"
+                                                     " AND PA.ID_Funcionario = :ID_Funcionario"
+                                                     " ORDER BY PA.Dta_Docto, PA.ID_ProntAnexo"),
+                                      {QStringLiteral("ID_ProntAnexo")});
+    prontuario.readOnlyFields = {QStringLiteral("Usuario"), QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
+    prontuario.beforeUpdateRow = regrasProntAnexo;
+    registry.addProvider(classe, prontuario);
     registry.addMethod(classe, QStringLiteral("fPesq_Funcionario"), fVinculo);
     registry.addMethod(classe, QStringLiteral("fDet_Funcionario"), fDet_Funcionario);
     registry.addMethod(classe, QStringLiteral("fStatus_Funcionario"), fStatus_Funcionario);

@@ -34,6 +34,11 @@
 //                                    the employee record's own rows, applied
 //                                    under the rights of module 160 (the
 //                                    admissions and occupations: Admissoes.h)
+//   TDMFuncionarios.DspPront_Anexo (Tipo_Docto, 0 every kind; ID_Cliente,
+//                                    ID_Funcionario) the pages of the digitised
+//                                    record, under module 160; never deleted
+//                                    (Status 2, stamped with the server's user
+//                                    and time)
 //   TDMFuncionarios.fPesq_Funcionario(iID_Cliente, iID_Funcionario)
 //                                    -> the person's link row with the client,
 //                                    in DspCli_Funcionarios' columns

@@ -175,7 +175,7 @@ Args fRetornaUltCod(Session& s, const Args& args)
 // refused.
 enum class FileAccess { Read, Write, Delete };
 
-void checkFileRights(Session& s, const QString& folder, const QString& fileName, FileAccess access)
+const FolderRights& checkFileRights(Session& s, const QString& folder, const QString& fileName, FileAccess access)
 {
     s.fileStore().resolve(folder, fileName);
     const FolderRights* line = folderRightsOf(folder);
@@ -195,12 +195,19 @@ void checkFileRights(Session& s, const QString& folder, const QString& fileName,
     }
     if (!allowed)
         raiseUserMessage(fMsgSemPermissao());
+    return *line;
 }
 
 Args fUpLoadFileServer(Session& s, const Args& args)
 {
-    checkFileRights(s, argText(args, 0), argText(args, 1), FileAccess::Write);
+    const FolderRights& line = checkFileRights(s, argText(args, 0), argText(args, 1), FileAccess::Write);
     const QByteArray bytes = args.size() > 2 && !args[2].isNull() ? args[2].toBytes() : QByteArray();
+    // A folder with a limit of its own (the digitised record's pages).
+    if (line.maxBytes > 0 && bytes.size() > line.maxBytes)
+        raiseUserMessage(QStringLiteral("O arquivo %1\\%2 excede o tamanho máximo permitido nesta pasta (%3 MB). "
+                                        "Reduza o arquivo (digitalize com resolução menor) e envie novamente.")
+                             .arg(argText(args, 0), argText(args, 1))
+                             .arg(line.maxBytes / (1024 * 1024)));
     return {Value::int64(s.fileStore().upload(argText(args, 0), argText(args, 1), bytes))};
 }
 

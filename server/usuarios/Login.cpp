@@ -167,9 +167,18 @@ Args fLogin_Usuario(Session& s, const Args& args)
     return {Value::text(token), Value::packet(linhaUsuario(s, c, true))};
 }
 
+// The release a session's confirmation gave: the logged user it was asked
+// for and the user who confirmed.
+const QString kLiberacao = QStringLiteral("Login.Liberacao");
+
 Args fConfir_Usuario(Session& s, const Args& args)
 {
-    return {Value::packet(linhaUsuario(s, confere(s, argText(args, 0), argText(args, 1), false), false))};
+    const Conferido c = confere(s, argText(args, 0), argText(args, 1), false);
+    if (c.id.isValid() && s.user().id != 0)
+        s.values().insert(kLiberacao, QVariantList{s.user().id, c.id.toInt()});
+    else
+        s.values().remove(kLiberacao);
+    return {Value::packet(linhaUsuario(s, c, false))};
 }
 
 Args fLogout_Usuario(Session& s, const Args&)
@@ -220,6 +229,13 @@ Args fAltera_Senha(Session& s, const Args& args)
 }
 
 } // namespace
+
+bool fLiberacaoConfirmada(Session& s, int iUsuario)
+{
+    const QVariantList l = s.values().take(kLiberacao).toList();
+    const int logado = s.user().id;
+    return l.size() == 2 && logado != 0 && l[0].toInt() == logado && l[1].toInt() == iUsuario && iUsuario != logado;
+}
 
 void registerUsuarios(Registry& registry)
 {

@@ -12,7 +12,10 @@
 //       token of the login session (else empty); any user logged in before
 //       on the session is logged out first.
 //   fConfir_Usuario(sUsuario, sSenha)  -> data packet: the same columns but
-//       ID_Credenciado, for any person with login settings.
+//       ID_Credenciado, for any person with login settings. The session
+//       remembers whom it confirmed last, for its logged user (a confirmation
+//       that fails forgets it): an action that records another user's release
+//       takes it once (fLiberacaoConfirmada).
 //   fLogout_Usuario                    -> true: no one is logged in any more
 //       and the login session ends.
 //   fEmpresas_Login                    -> data packet: the provider companies
@@ -45,6 +48,14 @@ namespace vemo::server {
 
 class Registry;
 
+class Session;
+
 void registerUsuarios(Registry& registry);
+
+// Whether iUsuario is the user the session's fConfir_Usuario confirmed last
+// for the logged user, and not the logged user himself: a release another
+// user gave on this workstation. The remembered release is used up by the
+// question, whatever the answer.
+bool fLiberacaoConfirmada(Session& s, int iUsuario);
 
 } // namespace vemo::server

@@ -121,14 +121,6 @@ protected:
         Q_EMIT c->activated(i);
     }
     // A date chosen in the picker's calendar, the picker entered first.
-    static void calendario(DBDataPicker* p, const QDate& data)
-    {
-        p->setFocus();
-        QFocusEvent entra(QEvent::FocusIn);
-        QCoreApplication::sendEvent(p, &entra);
-        p->calendarWidget()->setSelectedDate(data);
-        Q_EMIT p->calendarWidget()->clicked(data);
-    }
     static void escolheIndice(QComboBox* c, int i)
     {
         c->setCurrentIndex(i);

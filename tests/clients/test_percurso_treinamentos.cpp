@@ -113,15 +113,6 @@ protected:
         Q_EMIT e->editingFinished();
     }
 
-    static void calendario(DBDataPicker* p, const QDate& data)
-    {
-        p->setFocus();
-        QFocusEvent entra(QEvent::FocusIn);
-        QCoreApplication::sendEvent(p, &entra);
-        p->calendarWidget()->setSelectedDate(data);
-        Q_EMIT p->calendarWidget()->clicked(data);
-    }
-
     static QString eventos(const QString& colunas)
     {
         return valorSql(QStringLiteral("SELECT string_agg(%1, ',' ORDER BY ID_RegFilho, ID_EveSocial) FROM"

@@ -7,14 +7,19 @@
 #include "CadastrosTestSupport.h"
 
 #include "core/MainWindowState.h"
+#include "core/UConfir_Usuario.h"
+#include "core/UControlesCadastro.h"
 #include "core/ULogin.h"
 #include "core/UPesquisa.h"
 #include "core/UPrincipal.h"
+#include "core/UControlesCadastro.h"
 #include "platform/ui/DBGrid.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -129,6 +134,30 @@ inline void escolhe(QComboBox* c, const QString& texto)
     ASSERT_GE(i, 0) << texto.toStdString();
     c->setCurrentIndex(i);
     Q_EMIT c->activated(i);
+}
+
+// A date picked in the picker's calendar, as the user does.
+inline void calendario(DBDataPicker* p, const QDate& data)
+{
+    p->setFocus();
+    QFocusEvent entra(QEvent::FocusIn);
+    QCoreApplication::sendEvent(p, &entra);
+    p->calendarWidget()->setSelectedDate(data);
+    Q_EMIT p->calendarWidget()->clicked(data);
+}
+
+// The release dialog answered with a login and password.
+inline std::function<int(QDialog*)> libera(const QString& login, const QString& senha)
+{
+    return [login, senha](QDialog* d) {
+        auto* c = qobject_cast<TFrmConfir_Usuario*>(d);
+        if (!c)
+            return int(mrCancel);
+        c->EdUsuario->setText(login);
+        c->EdSenha->setText(senha);
+        c->BtnOk->click();
+        return c->result();
+    };
 }
 
 // A program start: the main window at 1366 x 768, its login answered by r.

@@ -44,12 +44,13 @@ protected:
                             " VALUES (30, 1, '31/12/2026', 0)"));
         exec(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Contrato, Tipo_ASO, eSocial) VALUES"
                             " (10, 30, 2, 1), (11, NULL, 1, 0)"));
-        exec(QStringLiteral("INSERT INTO Produtos VALUES (1, 'Hemograma', 0), (2, 'Audiometria', 0),"
-                            " (3, 'Visita técnica', 2), (4, 'Kit de EPI', 4), (5, 'Consulta', 0)"));
-        // Company 1: products 1, 2 and 4 (a kind 4 product is not invoiced by
-        // code) lack the code, 5 has one; company 2 lacks code for 3.
-        exec(QStringLiteral("INSERT INTO Prod_Emp VALUES (1, 1, NULL), (1, 2, NULL), (1, 4, NULL), (1, 5, 7),"
-                            " (2, 3, NULL)"));
+        // Products 1 to 7 are the system's own medical exams, shipped with the schema.
+        exec(QStringLiteral("INSERT INTO Produtos VALUES (101, 'Hemograma', 0), (102, 'Audiometria', 0),"
+                            " (103, 'Visita técnica', 2), (104, 'Kit de EPI', 4), (105, 'Consulta', 0)"));
+        // Company 1: products 101, 102 and 104 (a kind 4 product is not invoiced
+        // by code) lack the code, 105 has one; company 2 lacks code for 103.
+        exec(QStringLiteral("INSERT INTO Prod_Emp VALUES (1, 101, NULL), (1, 102, NULL), (1, 104, NULL),"
+                            " (1, 105, 7), (2, 103, NULL)"));
         exec(QStringLiteral("INSERT INTO CEP VALUES ('01001000', 'Praça', 'da Sé', 'Sé', 3550308, 'São Paulo',"
                             " 'SP')"));
         server->grantTables({QStringLiteral("Produtos"), QStringLiteral("Prod_Emp")});
@@ -112,7 +113,7 @@ TEST_F(UtilServer, ProdutosSemCodServicoListsTheCompanysProductsByDescription)
     });
     EXPECT_THROW(pProdutosSemCodServico(), AbortException);
     SetModalResponder(previous);
-    EXPECT_EQ(text, QStringLiteral("LISTA DE PROUDOTOS SEM CÓDIGO DE SERVIÇO:\n\nAudiometria ID:2\nHemograma ID:1"));
+    EXPECT_EQ(text, QStringLiteral("LISTA DE PROUDOTOS SEM CÓDIGO DE SERVIÇO:\n\nAudiometria ID:102\nHemograma ID:101"));
 }
 
 TEST_F(UtilServer, PesquisaCEPFillsTheRecordFromTheServersTable)

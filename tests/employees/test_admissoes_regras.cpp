@@ -4,6 +4,7 @@
 // and the main-occupation button.
 
 #include "employees/UAdmissoesRegras.h"
+#include "employees/ULotaRiscosRegras.h"
 
 #include <QLocale>
 
@@ -175,6 +176,135 @@ TEST(AdmissoesRegras, S2240AndMainOccupation)
     EXPECT_FALSE(fLotacaoPrincipalHabilitada(0, 0, 0)) << "no id yet: nothing to make main";
     EXPECT_FALSE(fLotacaoPrincipalHabilitada(55, 0, 55)) << "already the main one";
     EXPECT_FALSE(fLotacaoPrincipalHabilitada(55, 1, 0)) << "a client without contract";
+}
+
+// --- An occupation's risk factors ---------------------------------------------------------------------------
+
+TEST(LotaRiscosRegras, TheCombosStoreTheirIndexOrTheIndexPlusOne)
+{
+    // Each combo: the value its first and last items store.
+    const struct {
+        const char* campo;
+        int itens, primeiro;
+    } combos[] = {{"tpAval", 2, 1},        {"Insalubre", 3, 0},     {"InsalubrePct", 10, 1}, {"Periculoso", 3, 0},
+                  {"PericulosoPct", 2, 1}, {"indAposentEsp", 3, 0}, {"utilizEPI", 3, 0},     {"utilizEPC", 3, 0}};
+    const QList<vemo::riskmaps::ComboRisco> lista = fCombosLotaRisco();
+    ASSERT_EQ(lista.size(), std::size(combos));
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const auto& c = lista[i];
+        SCOPED_TRACE(c.sCampo);
+        EXPECT_STREQ(c.sCampo, combos[i].campo);
+        EXPECT_EQ(c.Itens.size(), combos[i].itens);
+        EXPECT_EQ(fValorCombo(c, 0), combos[i].primeiro);
+        EXPECT_EQ(fValorCombo(c, int(c.Itens.size()) - 1), combos[i].primeiro + combos[i].itens - 1);
+        EXPECT_EQ(fItemCombo(c, combos[i].primeiro), 0) << "the stored value shows its item";
+        EXPECT_EQ(fItemCombo(c, QVariant()), -1) << "an empty value shows none";
+    }
+    const auto& pct = lista[2];
+    EXPECT_EQ(pct.Itens.first(), QStringLiteral("5% (grau mínimo)"));
+    EXPECT_EQ(pct.Itens.last(), QStringLiteral("40% (grau máximo)"));
+    EXPECT_EQ(lista[6].Itens, (QStringList{QStringLiteral("Não Aplicável"), QStringLiteral("Não utilizado"),
+                                           QStringLiteral("Utilizado")}));
+}
+
+TEST(LotaRiscosRegras, RequirementsFollowTheEvaluationAndTheClassification)
+{
+    using namespace vemo::riskmaps;
+    // tpAval: quantitative requires level, unit and technique; anything
+    // else (qualitative, none) requires none of them.
+    const struct {
+        QVariant tpAval;
+        bool obrigatorio;
+    } avaliacoes[] = {{1, true}, {2, false}, {QVariant(), false}};
+    for (const auto& a : avaliacoes)
+        EXPECT_EQ(fMedicaoObrigatoria(a.tpAval), a.obrigatorio) << a.tpAval.toString().toStdString();
+    EXPECT_EQ(fCamposMedicao(), (QStringList{QStringLiteral("Nivel_Obtido1"), QStringLiteral("ID_UniMedida"),
+                                             QStringLiteral("ID_TecUtilizada")}));
+    // The percentage only under "Sim" of an enabled classification.
+    EXPECT_TRUE(fPctHabilitado(true, 1));
+    EXPECT_FALSE(fPctHabilitado(true, 0));
+    EXPECT_FALSE(fPctHabilitado(true, 2));
+    EXPECT_FALSE(fPctHabilitado(false, 1));
+    // PPE: included only while "Utilizado"; existing rows stay listed.
+    EXPECT_FALSE(fBotoesEPI(1, true).bIncluir);
+    EXPECT_FALSE(fBotoesEPI(1, true).bEditar);
+    EXPECT_TRUE(fBotoesEPI(2, true).bEditar);
+    EXPECT_FALSE(fBotoesEPI(2, false).bExcluir);
+    EXPECT_TRUE(fBotoesEPC(2, true).bEficaz);
+    EXPECT_FALSE(fBotoesEPC(0, true).bExcluir);
+}
+
+TEST(LotaRiscosRegras, ANewRowFromThePickerStartsQuantitativeWithNothingIdentified)
+{
+    const QList<QPair<QString, QVariant>> padroes = fPadroesRiscoOcupacao();
+    QStringList texto;
+    for (const auto& [campo, v] : padroes)
+        texto << campo + u'=' + v.toString();
+    EXPECT_EQ(texto.join(u' '), QStringLiteral("Orig_Registro=3 Insalubre=0 InsalubrePct=1 Periculoso=0 PericulosoPct=1"
+                                               " tpAval=1 indAposentEsp=0 utilizEPI=0 utilizEPC=0 eficEpc=0"));
+}
+
+TEST(LotaRiscosRegras, TheExposureLiesWithinTheOccupation)
+{
+    const QString antes = QStringLiteral("- A data início da exposião não pode ser menor que a data de início da lotação");
+    const QString invertida = QStringLiteral("- A data final da exposião não pode ser menor que a data de início");
+    const QString depois = QStringLiteral("- A data final da exposião não pode ser maior que a data de final da lotação");
+    const QDate inicioOcup = d(2025, 3, 1), finalOcup = d(2025, 12, 31);
+    const struct {
+        const char* caso;
+        QDate inicio, final, finalOcupacao;
+        QStringList linhas;
+    } casos[] = {
+        {"inside", d(2025, 3, 1), d(2025, 12, 31), finalOcup, {}},
+        {"no end in a finished occupation", d(2025, 4, 1), QDate(), finalOcup, {}},
+        {"starts before the occupation", d(2025, 2, 28), QDate(), finalOcup, {antes}},
+        {"ends before it starts", d(2025, 5, 1), d(2025, 4, 30), finalOcup, {invertida}},
+        {"ends after the occupation", d(2025, 5, 1), d(2026, 1, 1), finalOcup, {depois}},
+        {"an open occupation has no end to pass", d(2025, 5, 1), d(2030, 1, 1), QDate(), {}},
+        {"every rule broken, in order", d(2025, 2, 1), d(2025, 1, 1), d(2024, 12, 31), {antes, invertida, depois}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(fLinhasDatasExposicao(c.inicio, c.final, inicioOcup, c.finalOcupacao), c.linhas) << c.caso;
+}
+
+// --- Stability periods ----------------------------------------------------------------------------------------
+
+TEST(LotaRiscosRegras, StabilityRequirementsAndRefusals)
+{
+    // The end date: the CIPA type or a period being finished.
+    EXPECT_TRUE(fFinalEstabilidadeObrigatorio(2, false));
+    EXPECT_TRUE(fFinalEstabilidadeObrigatorio(1, true));
+    EXPECT_FALSE(fFinalEstabilidadeObrigatorio(1, false));
+    // The membership: the CIPA type of an open period.
+    EXPECT_TRUE(fMembroCIPAHabilitado(2, true));
+    EXPECT_FALSE(fMembroCIPAHabilitado(2, false));
+    EXPECT_FALSE(fMembroCIPAHabilitado(1, true));
+
+    const QString antes = QStringLiteral("A data final não pode ser menor que a data de início.");
+    const QString membro = QStringLiteral("É obrigatório o preenchimento do membro da CIPA.");
+    const struct {
+        QDate inicio, final;
+        int tipo, membroCIPA;
+        QString mensagem;
+        CampoEstabilidade campo;
+    } casos[] = {
+        {d(2025, 1, 1), d(2026, 1, 1), 2, 2, QString(), CampoEstabilidade::Nenhum},
+        {d(2025, 1, 1), QDate(), 1, 0, QString(), CampoEstabilidade::Nenhum},
+        {d(2025, 1, 1), d(2024, 12, 31), 1, 0, antes, CampoEstabilidade::DataFinal},
+        {d(2025, 1, 1), d(2026, 1, 1), 2, 0, membro, CampoEstabilidade::MembroCIPA},
+        {d(2025, 1, 1), d(2024, 1, 1), 2, 0, antes, CampoEstabilidade::DataFinal},
+    };
+    for (const auto& c : casos) {
+        const RecusaEstabilidade r = fRecusaEstabilidade(c.inicio, c.final, c.tipo, c.membroCIPA);
+        EXPECT_EQ(r.mensagem, c.mensagem);
+        EXPECT_EQ(r.campo, c.campo);
+    }
+    // Leaving the CIPA type resets the membership; staying or arriving keeps it.
+    EXPECT_EQ(fMembroCIPAGravado(2, 1, 3), 0);
+    EXPECT_EQ(fMembroCIPAGravado(2, 2, 3), 3);
+    EXPECT_EQ(fMembroCIPAGravado(0, 2, 1), 1);
+    EXPECT_EQ(fLegendaAutorizacao(1), QStringLiteral("Autorizar Demissional"));
+    EXPECT_EQ(fLegendaAutorizacao(0), QStringLiteral("Cancelar Autorização"));
 }
 
 } // namespace

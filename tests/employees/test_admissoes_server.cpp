@@ -8,11 +8,20 @@
 
 #include "../config/CadastrosTestSupport.h"
 
+#include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
+#include "core/UServerClasses.h"
 #include "platform/data/Direitos.h"
 #include "server/funcionarios/ComandosAdmissao.h"
+#include "server/usuarios/Senhas.h"
 
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -230,9 +239,10 @@ protected:
         const QString clientes = QStringLiteral("(%1, %2)").arg(kCliente).arg(kOutroCliente);
         sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente IN ") + clientes);
         sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = NULL WHERE ID_Cliente IN ") + clientes);
-        sql(QStringLiteral("DELETE FROM Func_Lotacoes WHERE ID_Admissao IN (SELECT ID_Admissao FROM Func_Admissoes"
-                           " WHERE ID_Cliente IN %1)")
-                .arg(clientes));
+        for (const char* tabela : {"Func_Lotacoes", "Func_Estabilidade"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Admissao IN (SELECT ID_Admissao FROM Func_Admissoes"
+                               " WHERE ID_Cliente IN %2)")
+                    .arg(QString::fromLatin1(tabela), clientes));
         sql(QStringLiteral("DELETE FROM Func_Admissoes WHERE ID_Cliente IN ") + clientes);
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente IN ") + clientes);
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco IN (%1, %2)").arg(kMapa).arg(kOutroMapa));
@@ -829,6 +839,238 @@ TEST_F(Admissoes, AnOccupationNeedsTheEditRightOfTheEmployeesModule)
     reconecta();
     abreAdmissao(kAdmissao);
     ASSERT_EQ(novaOcupacao(Inclusao{}.texto()), QString());
+}
+
+
+// --- Stability periods ---------------------------------------------------------------------------------------
+
+constexpr int kLiberador = 948020; // another user, who releases the authorisation
+const QString kLoginLiberador = QStringLiteral("liberador948");
+const QString kSenhaLiberador = QStringLiteral("L1bera#948");
+// The server's refusals as they reach the client (between its markers).
+const QString kMsgCIPAAberta = QStringLiteral("INIJá consta uma Estabilidade \"Membro da CIPA\" em aberto, ID %1FIM");
+
+class Estabilidades : public Admissoes {
+protected:
+    void SetUp() override
+    {
+        Admissoes::SetUp();
+        removeLiberador();
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Liberador', 2, 0)")
+                .arg(kLiberador));
+        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Deve_AltSenha) VALUES (%1, '%2', 1)")
+                .arg(kLiberador)
+                .arg(kLoginLiberador));
+        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kLiberador));
+        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
+                .arg(kLiberador)
+                .arg(server::fHashSenha(kSenhaLiberador)));
+        ASSERT_EQ(admite(), QString());
+        abrePeriodos();
+    }
+
+    void TearDown() override
+    {
+        periodos.Close();
+        Admissoes::TearDown();
+        removeLiberador();
+    }
+
+    static void removeLiberador()
+    {
+        for (const char* t : {"Usu_Senhas", "Usu_Ad", "Usu_Cfg"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QString::fromLatin1(t)).arg(kLiberador));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kLiberador));
+    }
+
+    void abrePeriodos()
+    {
+        periodos.Close();
+        abreProvedor(periodos, dm.DMFuncionarios, QStringLiteral("DspFunc_Estabilidade"), {kAdmissao});
+    }
+
+    // A new period of the admission, applied; the server's refusal.
+    QString novo(int id, int tipo, const QVariantMap& extra = {})
+    {
+        periodos.Append();
+        poe(periodos, {{"ID_Admissao", kAdmissao},
+                       {"ID_Estabilidade", id},
+                       {"ID_TipoEstabilidade", tipo},
+                       {"Dsc_TipoEstabilidade", tipo == 2 ? QStringLiteral("Membro da CIPA") : QStringLiteral("Outra")},
+                       {"Dta_Inicio", kInicio},
+                       {"Status", 0},
+                       {"AutDemissional", 1},
+                       {"MembroCIPA", 0},
+                       {"ID_Usu_Cad", usuario()}});
+        poe(periodos, extra);
+        periodos.Post();
+        const QString erro = aplicaComComando({&periodos}, QString());
+        abrePeriodos();
+        return erro;
+    }
+
+    // The period changed and applied; the server's refusal.
+    QString altera(int id, const QVariantMap& valores)
+    {
+        abrePeriodos();
+        EXPECT_TRUE(periodos.Locate(QStringLiteral("ID_Estabilidade"), id));
+        periodos.Edit();
+        poe(periodos, valores);
+        periodos.Post();
+        const QString erro = aplicaComComando({&periodos}, QString());
+        abrePeriodos();
+        return erro;
+    }
+
+    // The release dialog's confirmation on this session: whether it matched.
+    bool confirma(const QString& login, const QString& senha)
+    {
+        TDMUsuariosClient proxy(dm.SQLConn);
+        return !proxy.fConfir_Usuario(login, senha).decode().rows.empty();
+    }
+
+    static QString vinculo()
+    {
+        return valorSql(QStringLiteral("SELECT concat_ws('|', Estabilidade, COALESCE(ID_EstabCIPA::text, '-'),"
+                                       " COALESCE(Dta_EstabCIPA::text, '-'), MembroCIPA) FROM Cli_Funcionarios"
+                                       " WHERE ID_Cliente = %1 AND ID_Funcionario = %2")
+                            .arg(kCliente)
+                            .arg(kFuncionario))
+            .toString();
+    }
+
+    static int abertos(int tipo)
+    {
+        return valorSql(QStringLiteral("SELECT count(*) FROM Func_Estabilidade WHERE ID_Admissao = %1"
+                                       " AND ID_TipoEstabilidade = %2 AND Status = 0")
+                            .arg(kAdmissao)
+                            .arg(tipo))
+            .toInt();
+    }
+
+    ClientDataSet periodos;
+};
+
+TEST_F(Estabilidades, AnAdmissionHasOneOpenPeriodOfEachType)
+{
+    const QDate fim = kInicio.addYears(1);
+    ASSERT_EQ(novo(9481, 2, {{"Dta_Final", fim}, {"MembroCIPA", 2}}), QString());
+    EXPECT_EQ(novo(9482, 2, {{"Dta_Final", fim}, {"MembroCIPA", 3}}), kMsgCIPAAberta.arg(9481));
+    EXPECT_EQ(abertos(2), 1) << "nothing written";
+    EXPECT_EQ(novo(9483, 1), QString()) << "another type";
+    // Changing the open period of type 1 into a CIPA one meets the same rule.
+    EXPECT_EQ(altera(9483, {{"ID_TipoEstabilidade", 2}, {"MembroCIPA", 1}, {"Dta_Final", fim}}),
+              kMsgCIPAAberta.arg(9481));
+    // Once the first is finished, a new CIPA period opens.
+    EXPECT_EQ(altera(9481, {{"Status", 1}}), QString());
+    EXPECT_EQ(novo(9484, 2, {{"Dta_Final", fim}, {"MembroCIPA", 1}}), QString());
+    EXPECT_EQ(abertos(2), 1);
+}
+
+TEST_F(Estabilidades, OfTwoWorkstationsOpeningAPeriodOfOneTypeAtOnceTheSecondIsRefused)
+{
+    // The first workstation's save under way: it holds the admission's lock
+    // and has written its open CIPA period, not committed yet.
+    const QSqlDatabase principal = vemo::testing::TestServer::shared().database();
+    std::atomic<bool> gravando{false};
+    std::thread primeira([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(principal, QStringLiteral("estacaoEstabilidade"));
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Func_Estabilidade'), %1)")
+                                   .arg(kAdmissao)));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Func_Estabilidade (ID_Admissao, ID_Estabilidade,"
+                                              " ID_TipoEstabilidade, Dta_Inicio, Dta_Final, MembroCIPA)"
+                                              " VALUES (%1, 9491, 2, '%2', '%3', 2)")
+                                   .arg(kAdmissao)
+                                   .arg(kInicio.toString(Qt::ISODate))
+                                   .arg(kInicio.addYears(1).toString(Qt::ISODate))))
+                << q.lastError().text().toStdString();
+            gravando = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("estacaoEstabilidade"));
+    });
+    while (!gravando)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The second waits for the first to commit, then is told which period is open.
+    const QString erro = novo(9492, 2, {{"Dta_Final", kInicio.addYears(1)}, {"MembroCIPA", 3}});
+    primeira.join();
+    EXPECT_EQ(erro, kMsgCIPAAberta.arg(9491));
+    EXPECT_EQ(abertos(2), 1);
+}
+
+TEST_F(Estabilidades, AnAuthorisationIsKeptOnlyWithAnotherUsersReleaseConfirmedHere)
+{
+    ASSERT_EQ(novo(9481, 1), QString());
+    const QString kSemLiberacao = QStringLiteral("INIA autorização para demitir dentro da estabilidade deve ser liberada por"
+                                                 " outro usuário, com o login e a senha dele, nesta estação. Clique em"
+                                                 " \"Autorizar Demissional\" e peça a liberação novamente.FIM");
+    using vemo::testing::TestServer;
+    const struct {
+        const char* caso;
+        QStringList confirmacoes; // login, password, ...
+        int autorizou;
+        bool aceito;
+    } casos[] = {
+        {"no release", {}, kLiberador, false},
+        {"released by the logged user himself", {TestServer::testLogin(), TestServer::testPassword()}, usuario(), false},
+        {"another id than the release's", {kLoginLiberador, kSenhaLiberador}, usuario(), false},
+        {"the release forgotten by a failed one",
+         {kLoginLiberador, kSenhaLiberador, kLoginLiberador, QStringLiteral("errada")},
+         kLiberador,
+         false},
+        {"the other user's release", {kLoginLiberador, kSenhaLiberador}, kLiberador, true},
+        // The release was used up by the authorisation above.
+        {"the same release a second time", {}, kLiberador, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("UPDATE Func_Estabilidade SET AutDemissional = 1, Dta_AutDem = NULL WHERE ID_Estabilidade = 9481"));
+        for (qsizetype i = 0; i + 1 < c.confirmacoes.size(); i += 2)
+            confirma(c.confirmacoes[i], c.confirmacoes[i + 1]);
+        const QString erro = altera(9481, {{"AutDemissional", 0},
+                                           {"ID_Usu_Aut", c.autorizou},
+                                           {"Dta_AutDem", QDateTime(kInicio, QTime(10, 30))}});
+        EXPECT_EQ(erro, c.aceito ? QString() : kSemLiberacao);
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT AutDemissional FROM Func_Estabilidade WHERE ID_Estabilidade = 9481"))
+                      .toInt(),
+                  c.aceito ? 0 : 1);
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Usu_Aut FROM Func_Estabilidade WHERE ID_Estabilidade = 9481")).toInt(),
+              kLiberador);
+    // Cancelling keeps the user who authorised and needs no release; no
+    // client writes another user's id without one.
+    EXPECT_EQ(altera(9481, {{"AutDemissional", 1}, {"Dta_AutDem", QVariant()}}), QString());
+    EXPECT_NE(altera(9481, {{"ID_Usu_Aut", usuario()}}), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Usu_Aut FROM Func_Estabilidade WHERE ID_Estabilidade = 9481")).toInt(),
+              kLiberador);
+}
+
+TEST_F(Estabilidades, TheLinkRowCopiesFollowTheSavedPeriods)
+{
+    const QDate fim = kInicio.addYears(2);
+    EXPECT_EQ(vinculo(), QStringLiteral("1|-|-|0")) << "no period";
+    ASSERT_EQ(novo(9481, 1), QString());
+    EXPECT_EQ(vinculo(), QStringLiteral("0|9481|-|0"));
+    // A CIPA period comes first, with its end and membership.
+    ASSERT_EQ(novo(9482, 2, {{"Dta_Final", fim}, {"MembroCIPA", 2}}), QString());
+    EXPECT_EQ(vinculo(), QStringLiteral("0|9482|%1|2").arg(fim.toString(Qt::ISODate)));
+    // Its dismissal authorised: the other period is the one that holds it.
+    ASSERT_TRUE(confirma(kLoginLiberador, kSenhaLiberador));
+    ASSERT_EQ(altera(9482, {{"AutDemissional", 0}, {"ID_Usu_Aut", kLiberador}}), QString());
+    EXPECT_EQ(vinculo(), QStringLiteral("0|9481|-|2"));
+    // Both finished: no stability left.
+    ASSERT_EQ(altera(9481, {{"Status", 1}, {"Dta_Final", kInicio.addMonths(1)}}), QString());
+    ASSERT_EQ(altera(9482, {{"Status", 1}}), QString());
+    EXPECT_EQ(vinculo(), QStringLiteral("1|-|-|0"));
+    // The employee's status as the dismissal exam reads it.
+    ClientDataSet status;
+    pExecFuncionario(&status, kCliente, kFuncionario, 2);
+    EXPECT_EQ(fInteiroCampo(&status, "ID_Estabilidade"), 0);
 }
 
 } // namespace

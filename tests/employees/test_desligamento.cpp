@@ -149,6 +149,7 @@ protected:
     {
         for (const char* t : {"Usu_PerfModulos", "Usu_PerfMenus", "Usu_Empresas", "Usu_Senhas", "Usu_Ad", "Usu_Cfg"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario ").arg(QLatin1String(t)) + QLatin1String(kFaixa));
+        sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente ") + QLatin1String(kFaixa));
         sql(QStringLiteral("DELETE FROM Func_LotaRiscos WHERE ID_Ocupacao ") + QLatin1String(kFaixa));
         sql(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = NULL, ID_Ocupacao = NULL WHERE ID_Cliente ")
             + QLatin1String(kFaixa));
@@ -185,8 +186,14 @@ protected:
     }
 };
 
-TEST_F(Desligamento, TheCandidatesHaveAnOpenAdmissionAndAreNotOnLeave)
+TEST_F(Desligamento, TheCandidatesHaveAnOpenAdmissionAreNotOnLeaveAndNotInAnOpenAttendance)
 {
+    // Carla is being attended at the client; Bruno's attendance is concluded.
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame, Status) VALUES"
+                       " (951060, %1, %2, 3, 0), (951061, %1, %3, 3, 1)")
+            .arg(kCliente)
+            .arg(kCarla)
+            .arg(kBruno));
     const DataPacket p = TDMFuncionariosClient(dm.SQLConn).fCandidatos_Desligamento(kCliente).decode();
     const int nome = p.fieldIndex(QStringLiteral("Nome_Funcionario"));
     const int ambiente = p.fieldIndex(QStringLiteral("Dsc_Amb"));
@@ -195,9 +202,14 @@ TEST_F(Desligamento, TheCandidatesHaveAnOpenAdmissionAndAreNotOnLeave)
     QStringList linhas;
     for (const Row& r : p.rows)
         linhas << QStringList{r[nome].toString(), r[ambiente].toString(), r[cargo].toString()}.join(u'|');
-    // Davi is on leave, Eva dismissed, Fábio another client's; Bruno has no occupation.
+    // Davi is on leave, Eva dismissed, Fábio another client's, Carla in an open
+    // attendance; Bruno has no occupation.
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("Ana Desligada|Expedição|Conferente"),
-                                   QStringLiteral("Bruno Desligado||"), QStringLiteral("Carla Desligada||")}));
+                                   QStringLiteral("Bruno Desligado||")}));
+    // Sent all the same, Carla's open attendance refuses the batch.
+    const QString erro = desliga({{kAna, QDate()}, {kCarla, QDate()}}, QDate::currentDate());
+    EXPECT_TRUE(erro.contains(QStringLiteral("Carla Desligada (ID 951013) tem um atendimento em aberto"))) << erro.toStdString();
+    EXPECT_EQ(admissao(kAna), QStringLiteral("0"));
 }
 
 TEST_F(Desligamento, ABatchDismissesEachAdmissionAsTheDismissalOfOneDoes)
@@ -263,7 +275,8 @@ TEST_F(Desligamento, ADismissalNeedsTheEditRightOfTheEmployeesModule)
                                             " Alterar, Incluir, Excluir) VALUES (%1, 1, 160, 0, 0, 1, 1, 1)")
                                  .arg(kNormal));
                      });
-    EXPECT_EQ(TDMFuncionariosClient(dm.SQLConn).fCandidatos_Desligamento(kCliente).decode().rows.size(), 3u);
+    EXPECT_EQ(TDMFuncionariosClient(dm.SQLConn).fCandidatos_Desligamento(kCliente).decode().rows.size(), 3u)
+        << "the view right lists them";
     const QString erro = desliga({{kAna, QDate()}}, QDate::currentDate());
     EXPECT_TRUE(erro.contains(QStringLiteral("permissão"))) << erro.toStdString();
     EXPECT_EQ(admissao(kAna), QStringLiteral("0"));

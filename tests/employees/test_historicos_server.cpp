@@ -376,6 +376,13 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "func_admissoesad>func_admissoes", "func_lotacoesad>func_lotacoes", "func_lotaativpi>func_lotacoes",
         "func_lotaresp>func_lotacoes",   "func_lotariscos>func_lotacoes", "func_lotariscosepi>func_lotariscos",
         "func_lotariscosepc>func_lotariscos",
+        // An attendance's details (its exams, risks, diseases, medicines,
+        // physical examination, memos and evolution note); a medical record's
+        // answers, notes and evolution notes.
+        "atend_ad>atendimentos",         "atend_exames>atendimentos",    "atend_riscos>atendimentos",
+        "atend_doencasdiag>atendimentos", "atend_medicamentos>atendimentos", "atend_exfisico>atendimentos",
+        "atend_exfisanam>atendimentos",  "atend_exfisobs>atendimentos",  "pront_evolucao>atendimentos",
+        "pront_anamnese>prontuarios",    "pront_anamobs>prontuarios",    "pront_evolucao>prontuarios",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"
@@ -392,8 +399,10 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
                                       " AND 'id_funcionario' = ANY (SELECT attname FROM pg_attribute"
                                       " WHERE attrelid = conrelid AND attnum = ANY (conkey))))")));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 4) << "admissions, absences, notices, and the employee's key";
-    EXPECT_EQ(q.value(1).toInt(), 4);
+    EXPECT_EQ(q.value(0).toInt(), 8)
+        << "admissions, absences, notices, the pages of the digitised record, attendances, medical records, "
+           "referral slips, and the employee's key";
+    EXPECT_EQ(q.value(1).toInt(), 8);
 }
 
 } // namespace

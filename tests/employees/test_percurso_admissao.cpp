@@ -8,7 +8,7 @@
 // user's release (the logged user's own refused); the dismissal, and then
 // the reactivation.
 
-#include "../config/PercursoTestSupport.h"
+#include "PercursoAdmissaoSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -160,30 +160,7 @@ protected:
         QTest::keyClick(e, Qt::Key_Return);
     }
 
-    static void calendario(DBDataPicker* p, const QDate& data)
-    {
-        p->setFocus();
-        QFocusEvent entra(QEvent::FocusIn);
-        QCoreApplication::sendEvent(p, &entra);
-        p->calendarWidget()->setSelectedDate(data);
-        Q_EMIT p->calendarWidget()->clicked(data);
-    }
-
     static void clicaLink(QLabel* l) { Q_EMIT l->linkActivated(QStringLiteral("#")); }
-
-    // The release dialog answered with a login and password.
-    static std::function<int(QDialog*)> libera(const QString& login, const QString& senha)
-    {
-        return [login, senha](QDialog* d) {
-            auto* c = qobject_cast<TFrmConfir_Usuario*>(d);
-            if (!c)
-                return int(mrCancel);
-            c->EdUsuario->setText(login);
-            c->EdSenha->setText(senha);
-            c->BtnOk->click();
-            return c->result();
-        };
-    }
 
     QString valor(const QString& texto) { return valorSql(texto).toString(); }
 };
@@ -204,46 +181,9 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
     // What the admission record does: the functions below run inside it.
     std::function<void(TFrmCadFunc_Admissoes&)> naAdmissao;
     const auto abreAdmissao = [&](bool bIncluir) {
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            auto* c = dynamic_cast<TFrmCadClientes*>(d);
-            if (!c)
-                return int(mrCancel);
-            auto* l = c->findChild<clients::TListasCliente*>();
-            EXPECT_NE(l, nullptr);
-            if (!l)
-                return int(mrCancel);
-            clients::ListaCliente& lista = l->Funcionarios;
-            l->PgcListas->setCurrentWidget(lista.Pagina);
-            lista.EdTexto->setText(QStringLiteral("Jonas"));
-            Guard([&] { l->pPesquisa(lista); });
-            {
-                ModalScope ficha([&](QDialog* f) {
-                    auto* func = dynamic_cast<TFrmCadFuncionarios*>(f);
-                    if (!func)
-                        return int(mrCancel);
-                    func->PgcFuncionario->setCurrentWidget(func->TabShtAdmissoes);
-                    {
-                        ModalScope adm([&](QDialog* a) {
-                            auto* fa = dynamic_cast<TFrmCadFunc_Admissoes*>(a);
-                            if (!fa)
-                                return int(mrCancel);
-                            visto = true;
-                            naAdmissao(*fa);
-                            return fa->result();
-                        });
-                        (bIncluir ? func->BtnInFunc_Admissoes : func->BtnEdFunc_Admissoes)->click();
-                    }
-                    captura(func, pasta, bIncluir ? "02-funcionario-admissoes" : "20-funcionario-admissoes");
-                    func->BtnCancelar->click();
-                    return func->result();
-                });
-                lista.BtnEditar->click();
-            }
-            c->BtnCancelar->click();
-            return c->result();
+        const bool visto = fPercorreAdmissao(*frm, QStringLiteral("Jonas"), bIncluir, naAdmissao, [&](TFrmCadFuncionarios& f) {
+            captura(&f, pasta, bIncluir ? "02-funcionario-admissoes" : "20-funcionario-admissoes");
         });
-        Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
     };
 

@@ -6,6 +6,7 @@
 // the client record opened on that client, and its risk-map list.
 
 #include "../config/CadastrosTestSupport.h"
+#include "../config/PercursoTestSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -260,15 +261,6 @@ protected:
     }
 
     // A date chosen in a picker's calendar, as the user picks it.
-    static void calendario(DBDataPicker* p, const QDate& data)
-    {
-        p->setFocus();
-        QFocusEvent entra(QEvent::FocusIn);
-        QCoreApplication::sendEvent(p, &entra);
-        p->calendarWidget()->setSelectedDate(data);
-        Q_EMIT p->calendarWidget()->clicked(data);
-    }
-
     // The map form opened by a list button (include or edit), fn while it
     // shows; a form left open is cancelled.
     void comMapa(QPushButton* botao, const std::function<void(TFrmCadCli_MapRiscos&)>& fn)

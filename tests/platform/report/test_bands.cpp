@@ -353,3 +353,36 @@ TEST(ReportPaging, ABandWithoutHeightForcingANewPageBreaksBeforeTheNextBandOnly)
     EXPECT_EQ(PageTexts(r.Pages(), 0), QStringList{"Ana"});
     EXPECT_EQ(PageTexts(r.Pages(), 1), QStringList{"Bia"});
 }
+
+TEST(ReportPaging, ColumnsFillDownThenAcrossUnderTheHeadersAndThenANewPage)
+{
+    auto ds = Strings({"Nome"}, {});
+    for (int i = 1; i <= 8; ++i)
+        ds->AppendRecord({QStringLiteral("L%1").arg(i)});
+    Report r;
+    r.SetMargins(10, 10, 10, 10);
+    r.Page().pageSize = QPageSize(QSizeF(100, 100), QPageSize::Millimeter); // 377.95 report pixels square
+    r.Page().columns = 2;
+    r.Page().columnSpace = 17.95;
+    r.SetDataSet(ds.get());
+    label(r.AddBand(BandType::PageHeader, "Cabecalho", 30), "LbCab", "Cab");
+    label(r.AddBand(BandType::ColumnHeader, "Colunas", 20), "LbCol", "Col");
+    label(r.AddBand(BandType::PageFooter, "Rodape", 20), "LbRod", "Rod");
+    field(r.AddBand(BandType::Detail, "Detalhe", 100), "DbNome", ds.get(), "Nome");
+
+    // 377.95 - 20 (margins) - 30 - 20 (headers) - 20 (footer) leaves 287.95:
+    // two rows of 100 a column, four a page; columns of (357.95 - 17.95) / 2.
+    EXPECT_NEAR(r.Page().ColumnWidth(), 170, 0.01);
+    ASSERT_EQ(r.Prepare(), 2);
+    const QList<Placed> rows = ItemsOf(r.Pages(), "DbNome");
+    ASSERT_EQ(rows.size(), 8);
+    const double x[] = {10, 10, 197.95, 197.95};
+    const double y[] = {60, 160, 60, 160};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(rows[i].page, i < 4 ? 1 : 2) << i;
+        EXPECT_NEAR(rows[i].item->rect.left(), x[i % 4], 0.01) << i;
+        EXPECT_NEAR(rows[i].item->rect.top(), y[i % 4], 0.01) << i;
+    }
+    for (const char* fixo : {"LbCab", "LbCol", "LbRod"})
+        EXPECT_DOUBLE_EQ(r.Pages()[0].FindItem(fixo)->rect.left(), 10) << fixo << ": the page's width";
+}

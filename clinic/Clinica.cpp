@@ -1,0 +1,21 @@
+#include "Clinica.h"
+
+#include "UAtendimentos.h"
+#include "UNovoAtend.h"
+
+#include "core/UCadastro.h"
+
+#include <utility>
+
+namespace vemo::clinic {
+
+void registraForms()
+{
+    static bool registrados = false;
+    if (std::exchange(registrados, true))
+        return;
+    RegistraForm<TFrmNovoAtend>();
+    RegistraForm<TFrmAtendimentos>();
+}
+
+} // namespace vemo::clinic

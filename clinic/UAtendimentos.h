@@ -1,0 +1,198 @@
+#pragma once
+// TFrmAtendimentos: the attendance record, one medical attendance of one
+// employee. The opener binds DsAtendimentos to its attendance dataset, on the
+// row to work, writes the context (the Tag of DsAtendimentos: 1 from the
+// clinic desk; the Tag of LbFuncionario: what the header must read of the
+// employee, 0 nothing, 1 admission date and blood type, 2 also birth date and
+// sex; the header edits it already knows) and shows it modally.
+//
+// The header, the twelve tabs by the user's rights, the lookups of unit,
+// doctors, technical responsible and opinion (loaded on their first
+// drop-down), the save of the row with its memos and records in one server
+// transaction, the closing of a complementary attendance and its reopening.
+// The forms of the tabs' own items (exams, risks, diagnoses, medicines,
+// referral slips, attachments, the ASO release, the eSocial events) come
+// with later versions: their buttons say so.
+
+#include "platform/ui/FormBase.h"
+
+#include <QList>
+#include <QVariant>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace vemo {
+
+class ClientDataSet;
+class DataSource;
+class DBDataPicker;
+class DBEdit;
+class DBGrid;
+class DBLookupComboBox;
+class DBMemo;
+
+class TFrmAtendimentos : public FormBase {
+    Q_OBJECT
+public:
+    explicit TFrmAtendimentos(QWidget* parent = nullptr);
+
+    DataSource* DsAtendimentos; // Tag: 1 opened from the clinic desk
+    ClientDataSet* Atendimento() const;
+
+    // Header.
+    QLineEdit* EdID_Empresa;
+    QLineEdit* EdNome_Empresa;
+    QLabel* LbFuncionario; // Tag: what the header reads of the employee
+    QLineEdit* EdID_Funcionario;
+    QLineEdit* EdNome_Funcionario;
+    QLabel* ImageFoto;
+    QLineEdit* EdDta_Nascimento;
+    QLineEdit* EdIdade;
+    QLabel* LbSexo; // Tag: the sex (1 female)
+    QLineEdit* EdSexo;
+    QLineEdit* EdDta_Admissao;
+    QLineEdit* EdTempo_Servico;
+    QLineEdit* EdTipo_Sanguineo;
+    QLineEdit* EdNome_Local;
+    QLineEdit* EdCod_Local;
+    QLineEdit* EdDsc_Lotacao;
+    QLineEdit* EdCod_Lotacao;
+    QLineEdit* EdDsc_Cargo;
+    QLineEdit* EdCod_Cargo;
+    QComboBox* CmbTipo_Exame;
+    QLineEdit* EdInicio;
+    QLineEdit* EdTermino;
+    QLabel* LbID_Atendimento;
+    QLabel* LbModulo;
+    QLabel* LbTipo_Exame; // Tag 1: the exams are read again after the save
+    DBEdit* DBEdCod_Senha;
+    QComboBox* CmbTipo_UnidAtend;
+    DBLookupComboBox* DBLkpCmbUnidAtend;
+    DBLookupComboBox* DBLkpCmbMedico;
+    QLineEdit* EdNome_Prestadora;
+
+    QTabWidget* PgcAtendimento;
+    QWidget* TabShtProntuario;
+    QWidget* TabShtExFisico;
+    QWidget* TabShtRiscos;
+    QWidget* TabShtProcedimentos;
+    QWidget* TabShtGuia_EncAtend;
+    QWidget* TabShtDoencasDiag;
+    QWidget* TabShtAnota_Medica;
+    QWidget* TabShtASO;
+    QWidget* TabShtReceituario;
+    QWidget* TabShtComplementos;
+    QWidget* TabShtPont_Anexo;
+    QWidget* TabShteSocial;
+    QList<QWidget*> Abas() const;
+
+    DBMemo* DBMemoAnota_ExFisico;
+    DBMemo* DBMemoDoencasDiag;
+    DBMemo* DBMemoAnota_Medica;
+    DBMemo* DBMemoParecer_Medico;
+    DBGrid* GridRiscos;
+    DBGrid* GridExames;
+    DBGrid* GridGuias;
+    DBGrid* GridDoencas;
+    DBGrid* GridMedicamentos;
+    DBGrid* GridAnexos;
+    QPushButton* BtnInExames;
+    QPushButton* BtnEdExames;
+    QPushButton* BtnExExames;
+    QPushButton* BtnInDoencas;
+    QPushButton* BtnExDoencas;
+    QPushButton* BtnInMedicamentos;
+    QPushButton* BtnExMedicamentos;
+    // ASO tab.
+    QLineEdit* EdDta_Atestado;
+    DBLookupComboBox* DBLkpCmbParecer;
+    QLineEdit* EdDscParecer;
+    QLabel* LbDta_Inicio;
+    QLineEdit* EdDta_Inicio;
+    QLabel* LbDta_Demissao;
+    QLineEdit* EdDta_Demissao;
+    QPushButton* BtnLiberarASO; // Tag 1: no release right
+    QPushButton* BtnDesligarFunc;
+    // Complementos tab.
+    QLabel* LbRespTecnico;
+    DBLookupComboBox* DBLkpCmbRespTecnico;
+    QLabel* LbMedCoord;
+    DBLookupComboBox* DBLkpCmbMedCoord;
+    QLabel* LbDta_Conclusao; // "Data de Fechamento"; Tag: the employee's newest attendance
+    DBDataPicker* DtpDta_Conclusao;
+    QPushButton* BtnReabrirAtendimento; // Tag 1: no release right
+    QLineEdit* EdOrig_Registro;
+    QLineEdit* EdDta_IniAtend;
+    QLineEdit* EdDta_FinAtend;
+    QLineEdit* EdUsu_Cad;
+    QLineEdit* EdDta_Cad;
+    QWidget* PanelBotoes;
+    QPushButton* BtnOk;
+    QPushButton* BtnCancelar;
+
+    ClientDataSet* CdsDetalhes;
+    ClientDataSet* CdsAtend_Ad;
+    ClientDataSet* CdsProntuarios;
+    ClientDataSet* CdsPront_Anamnese;
+    ClientDataSet* CdsPront_AnamObs;
+    ClientDataSet* CdsPront_Evolucao;
+    ClientDataSet* CdsAtend_ExFisico;
+    ClientDataSet* CdsAtend_ExFisAnam;
+    ClientDataSet* CdsAtend_ExFisObs;
+    ClientDataSet* CdsAtend_Riscos;
+    ClientDataSet* CdsAtend_Exames;
+    ClientDataSet* CdsAtend_DoencasDiag;
+    ClientDataSet* CdsAtend_Medicamentos;
+    ClientDataSet* CdsGuia_EncAtend;
+    ClientDataSet* CdsPront_Anexo;
+    ClientDataSet* CdsUnidAtend;
+    ClientDataSet* CdsMedicos;
+    ClientDataSet* CdsMedCoord;
+    ClientDataSet* CdsRespTecnico;
+    ClientDataSet* CdsAtend_Parecer;
+
+    // The save; BtnOk closes a complementary attendance with a closing date,
+    // any other caller (nullptr) withdraws that date instead.
+    void pGravarAtendimento(QPushButton* Botao);
+    void pAbrirDetalhe(ClientDataSet* Cds);
+    QString fUltimoAtendimento();
+    void pHabilitaCampos(bool bAberto);
+    void pAtualizaAbaASO();
+    void BtnReabrirAtendimentoClick();
+    void PgcAtendimentoChange();
+    int StatusMostrado() const;
+
+protected:
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+private:
+    void pMonta();
+    void pCabecalho();
+    void pDadosFuncionario();
+    void pAbas();
+    void pAbaComplementos();
+    bool fDireitoLiberacao() const;
+    bool fUltimo() const;
+    void pCarregaUnidades();
+    void pCarregaMedicos();
+    void pCarregaLista(DBLookupComboBox* Combo, ClientDataSet* Lista, const QString& sSQL);
+    void pTipoUnidadeEscolhido();
+    void pUnidadeEscolhida();
+    void pMedicoEscolhido();
+    void pCarregaParecer();
+    void pEditaLinha();
+
+    QVariant m_unidade; // the values shown when their lists dropped down
+    QVariant m_medico;
+    int m_tipoUnidade = 0;
+    bool m_liberacaoLida = false;
+};
+
+} // namespace vemo

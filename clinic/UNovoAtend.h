@@ -1,0 +1,93 @@
+#pragma once
+// TFrmNovoAtend: the new-attendance dialog of the employee record. The
+// opener writes the client (Tag of LbCliente the id, its Hint the name) and
+// the attendance kind label (Tag of LbAtendimento 0); the employee is the
+// current row of DM1->CdsFuncionarios. The dialog offers the place of work
+// (the employee's current occupation, or the site, workplace and position
+// lookups) and the exam kind; Confirmar runs the admission checks and appends,
+// posts and applies the new row of DM1->CdsAtendimentos with the opening
+// command as owner data. Modal result 1: the row is applied and current;
+// 2: cancelled, or an open attendance was found.
+
+#include "platform/ui/FormBase.h"
+
+#include <QList>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vemo {
+
+class ClientDataSet;
+class DBLookupComboBox;
+
+class TFrmNovoAtend : public FormBase {
+    Q_OBJECT
+public:
+    explicit TFrmNovoAtend(QWidget* parent = nullptr);
+
+    QLabel* LbAtendimento; // heading; Tag: the attendance kind (0 from here)
+    QLabel* LbCliente;     // Tag: the client id; Hint: its name
+    QGroupBox* GbxOcupacao;
+    QLabel* LbLocais;
+    QLabel* LbLotacoes;
+    QLabel* LbCargos;
+    DBLookupComboBox* DBLkpCmbLocais;
+    DBLookupComboBox* DBLkpCmbLotacoes;
+    DBLookupComboBox* DBLkpCmbCargos;
+    QLineEdit* EdDsc_Lotacao;
+    QLineEdit* EdDsc_Cargo;
+    QList<QLabel*> LbObrigatorios; // the red "*" of the three places
+    QGroupBox* GbxTipo_Atendimento; // Tag: the exam kind (2-8)
+    QRadioButton* RBtnAdmissional;
+    QRadioButton* RBtnPeriodico;
+    QRadioButton* RBtnRetorno;
+    QRadioButton* RBtnMudanca;
+    QRadioButton* RBtnDemissional;
+    QRadioButton* RBtnConsulta;
+    QRadioButton* RBtnComplementares;
+    QCheckBox* CkbExMedico; // "Sem Exame Médico"
+    QPushButton* BtnOk;
+    QPushButton* BtnCancelar;
+
+    ClientDataSet* CdsFunc_Status;
+    ClientDataSet* CdsFunc_Lotacoes; // Tag: 0, 1 occupation loaded, 2 admission without workplace
+    ClientDataSet* CdsLocais;
+    ClientDataSet* CdsLotacoes;
+    ClientDataSet* CdsCargos;
+    ClientDataSet* CdsCli_Sublocacao;
+
+    void BtnOkClick();
+    // The exam kind follows the checked button; bUsuario: the user clicked it.
+    void RBtnConsultaClick(bool bUsuario);
+    // Shows the employee's occupation (true) or offers the lookups.
+    void pExibeOcupacao(bool bOcupacao);
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    void pMonta();
+    int fCliente() const;
+    int fFuncionario() const;
+    bool fFonteOcupacao() const;
+    void pEsvaziaLotacoes();
+    void pEsvaziaCargos();
+    void pCarregaLotacoes();
+    void pCarregaCargos();
+    void pLocalEscolhido();
+    void pLotacaoEscolhida();
+    void pPreencheOcupacao();
+    int fMapaLocal() const;
+    QList<QRadioButton*> fBotoes() const;
+
+    QVariant m_local; // the site shown when its list dropped down
+    QVariant m_lotacao;
+};
+
+} // namespace vemo

@@ -1,0 +1,199 @@
+#include "Atendimentos.h"
+
+#include "ComandosAtendimento.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/Direitos.h"
+
+namespace vemo::server {
+
+namespace {
+
+const QString kClasse = QStringLiteral("TDMAtendimentos");
+constexpr int kMenuAtendimentos = 4;
+constexpr int kModuloAtendimentos = 320;
+constexpr int kModuloGuias = 321;
+
+const QStringList kCadastro = {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
+
+int operacaoDaLinha(const DeltaRow& row)
+{
+    switch (row.state) {
+    case RowState::Inserted:
+        return opIncluir;
+    case RowState::Deleted:
+        return opExcluir;
+    default:
+        return opAlterar;
+    }
+}
+
+// A detail of the attendance record: changed under the attendances' edit
+// right whatever the change (the record's guard).
+ProviderDef detalhe(const char* nome, const char* tabela, const QString& statement, QStringList chaves)
+{
+    ProviderDef p = detailProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), statement, std::move(chaves),
+                                   kModuloAtendimentos);
+    p.applyOperation = opAlterar;
+    return p;
+}
+
+// A list of a tab with its own resource: besides the edit right of the
+// module, each change needs its own right on the resource.
+ProviderDef listaComRecurso(const char* nome, const char* tabela, const QString& statement, QStringList chaves,
+                            int iRecurso)
+{
+    ProviderDef p = detalhe(nome, tabela, statement, std::move(chaves));
+    p.beforeUpdateRow = [iRecurso](Session& s, const QVariant&, const Delta&, DeltaRow& row) {
+        if (s.registry().userLoginRequired())
+            checkResourceRights(s, kMenuAtendimentos, kModuloAtendimentos, iRecurso, operacaoDaLinha(row));
+    };
+    return p;
+}
+
+// A slip names, when it names one, an attendance of its own client's employee.
+void regraGuia(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    if (row.state == RowState::Deleted)
+        return;
+    const LinhaDelta l(delta, row);
+    const QVariant atendimento = l.valor("ID_Atendimento");
+    if (atendimento.isNull() || !atendimento.isValid() || atendimento.toInt() <= 0)
+        return;
+    const PgResult r = pgExec(s.database(),
+                              QStringLiteral("SELECT 1 FROM Atendimentos WHERE ID_Atendimento = $1 AND ID_Cliente = $2"
+                                             " AND ID_Funcionario = $3"),
+                              {atendimento.toInt(), l.valor("ID_Cliente"), l.valor("ID_Funcionario")});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("O atendimento nº %1 não é deste funcionário nesta empresa. Informe um"
+                                        " atendimento do funcionário.")
+                             .arg(atendimento.toInt()));
+}
+
+ProviderDef guias(const char* nome, const QString& condicao)
+{
+    ProviderDef p = detailProvider(QString::fromLatin1(nome), QStringLiteral("Guia_Enc"),
+                                   QStringLiteral("SELECT * FROM Guia_Enc WHERE ID_Cliente = :ID_Cliente"
+                                                  " AND ID_Funcionario = :ID_Funcionario%1 ORDER BY ID_GuiaEnc")
+                                       .arg(condicao),
+                                   {QStringLiteral("ID_GuiaEnc")}, kModuloGuias);
+    p.readOnlyFields = {QStringLiteral("Hora_Cad")};
+    p.beforeUpdateRow = regraGuia;
+    return p;
+}
+
+// The questionnaire rows of a record or a physical examination, in its
+// order, with the group's and the question's texts (read only).
+QString questionario(const char* tabela, const char* chave)
+{
+    return QStringLiteral("SELECT Q.*, PG.Descricao AS DscPergGrupo, PA.Descricao AS DscPerAnamnese FROM %1 Q"
+                          " LEFT JOIN Perg_Grupos PG ON PG.ID_PergGrupo = Q.ID_PergGrupo"
+                          " LEFT JOIN Perg_Anamnese PA ON PA.ID_Pergunta = Q.ID_Pergunta"
+                          " WHERE Q.%2 = :%2 ORDER BY Q.Pos_Grup NULLS LAST, Q.ID_PergGrupo, Q.Pos_Perg NULLS LAST,"
+                          " Q.ID_Pergunta")
+        .arg(QString::fromLatin1(tabela), QString::fromLatin1(chave));
+}
+
+const QStringList kTextosQuestionario = {QStringLiteral("DscPergGrupo"), QStringLiteral("DscPerAnamnese")};
+
+} // namespace
+
+void registerAtendimentos(Registry& registry)
+{
+    ProviderDef atendimentos;
+    atendimentos.name = QStringLiteral("DspAtendimentos");
+    atendimentos.modules = {kModuloAtendimentos};
+    atendimentos.statement = QStringLiteral("SELECT * FROM Atendimentos WHERE ID_Cliente = :ID_Cliente"
+                                            " AND ID_Funcionario = :ID_Funcionario ORDER BY ID_Atendimento DESC");
+    atendimentos.updateTable = QStringLiteral("Atendimentos");
+    atendimentos.keyFields = {QStringLiteral("ID_Atendimento")};
+    atendimentos.readOnlyFields = kCadastro;
+    atendimentos.allowCommandText = false;
+    atendimentos.beforeUpdateRow = pRegraAtendimento;
+    atendimentos.afterApply = pExecComandoAbertura;
+    registry.addProvider(kClasse, atendimentos);
+
+    const QStringList atendimento = {QStringLiteral("ID_Atendimento")};
+    registry.addProvider(kClasse, detalhe("DspAtend_Ad", "Atend_Ad",
+                                          QStringLiteral("SELECT * FROM Atend_Ad WHERE ID_Atendimento = :ID_Atendimento"),
+                                          atendimento));
+    registry.addProvider(kClasse,
+                         detalhe("DspAtend_ExFisico", "Atend_ExFisico",
+                                 QStringLiteral("SELECT * FROM Atend_ExFisico WHERE ID_Atendimento = :ID_Atendimento"),
+                                 atendimento));
+    const QStringList pergunta = {QStringLiteral("ID_PergGrupo"), QStringLiteral("ID_Pergunta")};
+    ProviderDef exFisAnam = detalhe("DspAtend_ExFisAnam", "Atend_ExFisAnam",
+                                    questionario("Atend_ExFisAnam", "ID_Atendimento"), atendimento + pergunta);
+    exFisAnam.readOnlyFields = kTextosQuestionario;
+    registry.addProvider(kClasse, exFisAnam);
+    registry.addProvider(kClasse, detalhe("DspAtend_ExFisObs", "Atend_ExFisObs",
+                                          QStringLiteral("SELECT * FROM Atend_ExFisObs"
+                                                         " WHERE ID_Atendimento = :ID_Atendimento"
+                                                         " ORDER BY ID_PergGrupo, ID_Pergunta"),
+                                          atendimento + pergunta));
+
+    ProviderDef riscos = listaComRecurso("DspAtend_Riscos", "Atend_Riscos",
+                                         QStringLiteral("SELECT AR.*, RG.Descricao AS Dsc_Risco, AG.Descricao AS Dsc_Agente,"
+                                                        " RG.Tipo_Risco, RG.Cor AS CorRisco FROM Atend_Riscos AR"
+                                                        " LEFT JOIN Riscos RG ON RG.ID_Risco = AR.ID_Risco"
+                                                        " LEFT JOIN Agentes AG ON AG.ID_Agente = AR.ID_Agente"
+                                                        " WHERE AR.ID_Atendimento = :ID_Atendimento"
+                                                        " ORDER BY AR.ID_Risco, AG.Descricao, AR.ID_Agente"),
+                                         atendimento + QStringList{QStringLiteral("ID_Agente")}, 3);
+    riscos.readOnlyFields = {QStringLiteral("Dsc_Risco"), QStringLiteral("Dsc_Agente"), QStringLiteral("Tipo_Risco"),
+                             QStringLiteral("CorRisco")};
+    registry.addProvider(kClasse, riscos);
+    ProviderDef exames = listaComRecurso("DspAtend_Exames", "Atend_Exames",
+                                         QStringLiteral("SELECT * FROM Atend_Exames WHERE ID_Atendimento = :ID_Atendimento"
+                                                        " ORDER BY ID_Exame"),
+                                         atendimento + QStringList{QStringLiteral("ID_Exame")}, 4);
+    exames.readOnlyFields = kCadastro;
+    registry.addProvider(kClasse, exames);
+    registry.addProvider(kClasse, listaComRecurso("DspAtend_DoencasDiag", "Atend_DoencasDiag",
+                                                  QStringLiteral("SELECT * FROM Atend_DoencasDiag"
+                                                                 " WHERE ID_Atendimento = :ID_Atendimento"
+                                                                 " ORDER BY Cod_CID10"),
+                                                  atendimento + QStringList{QStringLiteral("Cod_CID10")}, 9));
+    registry.addProvider(kClasse, listaComRecurso("DspAtend_Medicamentos", "Atend_Medicamentos",
+                                                  QStringLiteral("SELECT * FROM Atend_Medicamentos"
+                                                                 " WHERE ID_Atendimento = :ID_Atendimento"
+                                                                 " ORDER BY DscMedicamento, ID_Medicamento"),
+                                                  atendimento + QStringList{QStringLiteral("ID_Medicamento")}, 12));
+
+    const QStringList prontuario = {QStringLiteral("ID_Prontuario")};
+    ProviderDef prontuarios = detalhe("DspProntuarios", "Prontuarios",
+                                      QStringLiteral("SELECT * FROM Prontuarios WHERE ID_Cliente = :ID_Cliente"
+                                                     " AND ID_Funcionario = :ID_Funcionario"),
+                                      prontuario);
+    prontuarios.readOnlyFields = kCadastro;
+    registry.addProvider(kClasse, prontuarios);
+    ProviderDef anamnese = detalhe("DspPront_Anamnese", "Pront_Anamnese", questionario("Pront_Anamnese", "ID_Prontuario"),
+                                   prontuario + pergunta);
+    anamnese.readOnlyFields = kTextosQuestionario;
+    registry.addProvider(kClasse, anamnese);
+    registry.addProvider(kClasse, detalhe("DspPront_AnamObs", "Pront_AnamObs",
+                                          QStringLiteral("SELECT * FROM Pront_AnamObs WHERE ID_Prontuario = :ID_Prontuario"
+                                                         " ORDER BY ID_PergGrupo, ID_Pergunta"),
+                                          prontuario + pergunta));
+    ProviderDef evolucao = detalhe("DspPront_Evolucao", "Pront_Evolucao",
+                                   QStringLiteral("SELECT * FROM Pront_Evolucao WHERE ID_Prontuario = :ID_Prontuario"
+                                                  " AND ID_Atendimento = :ID_Atendimento"),
+                                   prontuario + atendimento);
+    evolucao.readOnlyFields = kCadastro;
+    registry.addProvider(kClasse, evolucao);
+
+    ProviderDef guiasFuncionario = guias("DspGuia_Enc", QString());
+    guiasFuncionario.rightsModules.clear();
+    guiasFuncionario.modules = {kModuloGuias};
+    registry.addProvider(kClasse, guiasFuncionario);
+    registry.addProvider(kClasse, guias("DspGuia_EncAtend", QStringLiteral(" AND ID_Atendimento = :ID_Atendimento")));
+}
+
+} // namespace vemo::server

@@ -1,0 +1,31 @@
+#pragma once
+// The attendances (TDMAtendimentos; docs/server-methods.md, "Attendances"):
+//
+//   DspAtendimentos (ID_Cliente, ID_Funcionario)  the employee's attendances
+//                           at the client, newest first; the opening command
+//                           "I" and the delete command "E"
+//                           (ComandosAtendimento.h)
+//   DspAtend_Ad, DspAtend_ExFisico, DspAtend_ExFisAnam, DspAtend_ExFisObs,
+//   DspAtend_Riscos, DspAtend_Exames, DspAtend_DoencasDiag,
+//   DspAtend_Medicamentos (ID_Atendimento)  the attendance's details
+//   DspProntuarios (ID_Cliente, ID_Funcionario)  the employee's medical record
+//   DspPront_Anamnese, DspPront_AnamObs (ID_Prontuario)  its answers and notes
+//   DspPront_Evolucao (ID_Prontuario, ID_Atendimento)  an attendance's
+//                           evolution note
+//   DspGuia_Enc (ID_Cliente, ID_Funcionario)  the employee's referral slips
+//   DspGuia_EncAtend (ID_Cliente, ID_Funcionario, ID_Atendimento)  an
+//                           attendance's slips
+//
+// The attendances and their details answer to module 320 (menu group 4): the
+// memo row, the physical examination and the medical record to its edit
+// right whatever the change; the risks, exams, diagnoses and medicines also
+// to the change's own right on their resource (3, 4, 9, 12); the status and
+// the certificate's dates to resource 11. The slips answer to module 321.
+
+namespace vemo::server {
+
+class Registry;
+
+void registerAtendimentos(Registry& registry);
+
+} // namespace vemo::server

@@ -1,0 +1,488 @@
+#include "ComandosAtendimento.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+#include "server/funcionarios/ComandoEvento.h"
+#include "server/funcionarios/ComandosAdmissao.h"
+#include "server/methods/ServerMethods.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/Direitos.h"
+
+#include <QRegularExpression>
+
+namespace vemo::server {
+
+namespace {
+
+constexpr int kMenuAtendimentos = 4;
+constexpr int kModuloAtendimentos = 320;
+constexpr int kRecursoLiberacaoASO = 11; // ASO release, reopening, status and ASO dates
+
+[[noreturn]] void recusaAbertura(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Comando de abertura do atendimento recusado: %1").arg(motivo));
+}
+
+[[noreturn]] void recusaExclusao(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Exclusão do atendimento recusada: %1").arg(motivo));
+}
+
+bool vazio(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// The questionnaire items of a kind of exam: the column of Cfg_AnamGrupos
+// and Cfg_AnamItens that marks them (0: asked in that kind).
+QString colunaTipoExame(int iTipoExame)
+{
+    switch (iTipoExame) {
+    case 2:
+        return QStringLiteral("Admissional");
+    case 3:
+        return QStringLiteral("Periodico");
+    case 4:
+        return QStringLiteral("RetTrabalho");
+    case 5:
+        return QStringLiteral("MudFuncao");
+    case 6:
+        return QStringLiteral("Demissional");
+    default:
+        return QStringLiteral("Consulta");
+    }
+}
+
+// The attendance as stored, locked for the rest of the apply.
+struct AtendimentoGravado {
+    bool existe = false;
+    QVariant empresa, tipoExame, unidAtend, funcionario, frmProntuario, cliente, local, mapRisco, admissao, ocupacao,
+        lotacao, cargo, atendimento, eSocial, ordExame, origem, app, usuario, status, tipoUnidAtend;
+};
+
+AtendimentoGravado atendimentoGravado(QSqlDatabase& db, int iAtendimento)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT ID_Empresa, Tipo_Exame, ID_UnidAtend, ID_Funcionario, ID_FrmProntuario,"
+                                             " ID_Cliente, ID_Local, ID_MapRisco, ID_Admissao, ID_Ocupacao, ID_Lotacao,"
+                                             " ID_Cargo, Atendimento, eSocial, ordExame, Orig_Registro, App, ID_Usu_Cad,"
+                                             " Status, Tipo_UnidAtend FROM Atendimentos WHERE ID_Atendimento = $1"
+                                             " FOR UPDATE"),
+                              {iAtendimento});
+    AtendimentoGravado g;
+    if (r.rowCount() == 0)
+        return g;
+    g.existe = true;
+    QVariant* campos[] = {&g.empresa,  &g.tipoExame, &g.unidAtend, &g.funcionario, &g.frmProntuario,
+                          &g.cliente,  &g.local,     &g.mapRisco,  &g.admissao,    &g.ocupacao,
+                          &g.lotacao,  &g.cargo,     &g.atendimento, &g.eSocial,   &g.ordExame,
+                          &g.origem,   &g.app,       &g.usuario,   &g.status,      &g.tipoUnidAtend};
+    for (int i = 0; i < int(std::size(campos)); ++i)
+        *campos[i] = r.isNull(0, i) ? QVariant() : r.value(0, i);
+    return g;
+}
+
+bool existe(QSqlDatabase& db, const QString& sql, const QList<QVariant>& valores)
+{
+    return pgExec(db, sql, valores).rowCount() > 0;
+}
+
+// A value of the command against the column as stored: -1 (an empty value)
+// stands for NULL; with bZeroVazio a 0 does too (a map of none).
+void confere(const QString& sNome, int iComando, const QVariant& gravado, bool bZeroVazio = false)
+{
+    const bool comandoVazio = iComando < 0 || (bZeroVazio && iComando == 0);
+    const bool gravadoVazio = vazio(gravado) || (bZeroVazio && gravado.toInt() == 0);
+    if (comandoVazio && gravadoVazio)
+        return;
+    if (comandoVazio != gravadoVazio || gravado.toInt() != iComando)
+        recusaAbertura(QStringLiteral("%1 do comando (%2) não é o do atendimento gravado (%3).")
+                           .arg(sNome, comandoVazio ? QStringLiteral("vazio") : QString::number(iComando),
+                                gravadoVazio ? QStringLiteral("vazio") : gravado.toString()));
+}
+
+// The command's values are the attendance's as the apply stored it, the
+// user the logged one, and the places, map, contract, questionnaires and
+// occupation it names belong to the client.
+void confereAbertura(Session& s, const ComandoAbertura& c, const AtendimentoGravado& g)
+{
+    if (!g.existe)
+        recusaAbertura(QStringLiteral("o atendimento %1 não existe.").arg(c.iAtendimento));
+    confere(QStringLiteral("o cliente"), c.iCliente, g.cliente);
+    confere(QStringLiteral("o funcionário"), c.iFuncionario, g.funcionario);
+    confere(QStringLiteral("a empresa"), c.iEmpresa, g.empresa);
+    confere(QStringLiteral("o tipo de exame"), c.iTipoExame, g.tipoExame);
+    confere(QStringLiteral("a unidade de atendimento"), c.iUnidAtend, g.unidAtend);
+    confere(QStringLiteral("o formulário do prontuário"), c.iFrmProntuario, g.frmProntuario);
+    confere(QStringLiteral("o estabelecimento"), c.iLocal, g.local);
+    confere(QStringLiteral("o mapeamento de riscos"), c.iMapRisco, g.mapRisco, true);
+    confere(QStringLiteral("o ambiente de trabalho"), c.iLotacao, g.lotacao);
+    confere(QStringLiteral("o cargo"), c.iCargo, g.cargo);
+    confere(QStringLiteral("o tipo de atendimento"), c.iAtendimentoTipo, g.atendimento);
+    confere(QStringLiteral("o eSocial"), c.ieSocial, g.eSocial);
+    confere(QStringLiteral("a ordem do exame"), c.iOrdExame, g.ordExame);
+    confere(QStringLiteral("a origem"), c.iOrigem, g.origem);
+    confere(QStringLiteral("a aplicação"), c.iApp, g.app);
+    if (c.iAdmissao != 0 || c.iOcupacao != 0) {
+        confere(QStringLiteral("a admissão"), c.iAdmissao, g.admissao);
+        confere(QStringLiteral("a ocupação"), c.iOcupacao, g.ocupacao);
+    }
+    if (c.iUsuario != s.user().id)
+        recusaAbertura(QStringLiteral("o usuário %1 não é o usuário conectado.").arg(c.iUsuario));
+    if (g.status.toInt() != 0)
+        recusaAbertura(QStringLiteral("o atendimento %1 não foi gravado em aberto.").arg(c.iAtendimento));
+
+    QSqlDatabase& db = s.database();
+    if (const QString alheio = fLugarAlheio(db, c.iCliente, c.iLocal, c.iLotacao, c.iCargo, c.iMapRisco);
+        !alheio.isEmpty())
+        recusaAbertura(alheio);
+    if (c.iContrato > 0
+        && !existe(db, QStringLiteral("SELECT 1 FROM Cli_Contratos WHERE ID_Contrato = $1 AND ID_Cliente = $2"),
+                   {c.iContrato, c.iCliente}))
+        recusaAbertura(QStringLiteral("o contrato %1 não é do cliente.").arg(c.iContrato));
+    const struct {
+        int id;
+        int tipo;
+        const char* nome;
+    } questionarios[] = {{c.iAnamProntuario, 0, "do prontuário clínico"}, {c.iAnamExFisico, 1, "do exame físico"}};
+    for (const auto& q : questionarios) {
+        if (q.id > 0
+            && !existe(db, QStringLiteral("SELECT 1 FROM Cfg_Anamnese WHERE ID_AnamCFG = $1 AND Tipo_AnamCFG = $2"),
+                       {q.id, q.tipo}))
+            recusaAbertura(QStringLiteral("o questionário %1 não é um questionário %2.")
+                               .arg(q.id)
+                               .arg(QString::fromUtf8(q.nome)));
+    }
+    if ((c.iAdmissao != 0 || c.iOcupacao != 0)
+        && !existe(db,
+                   QStringLiteral("SELECT 1 FROM Func_Lotacoes FL INNER JOIN Func_Admissoes FA"
+                                  " ON FA.ID_Admissao = FL.ID_Admissao WHERE FL.ID_Ocupacao = $1 AND FA.ID_Admissao = $2"
+                                  " AND FA.ID_Cliente = $3 AND FA.ID_Funcionario = $4"),
+                   {c.iOcupacao, c.iAdmissao, c.iCliente, c.iFuncionario}))
+        recusaAbertura(QStringLiteral("a ocupação %1 não é da admissão %2 deste funcionário do cliente.")
+                           .arg(c.iOcupacao)
+                           .arg(c.iAdmissao));
+}
+
+// A contract attendance of kinds 2 to 6 is refused while the employee has
+// another open attendance at the client. The employee's link row is locked
+// first, so that two workstations opening at once are served one after the
+// other, and the second sees the first one's attendance.
+void pRecusaOutroAberto(QSqlDatabase& db, const ComandoAbertura& c)
+{
+    if (c.iAtendimentoTipo != 0 || c.iTipoExame >= 7)
+        return;
+    pgExec(db,
+           QStringLiteral("SELECT 1 FROM Cli_Funcionarios WHERE ID_Cliente = $1 AND ID_Funcionario = $2"
+                          " FOR NO KEY UPDATE"),
+           {c.iCliente, c.iFuncionario});
+    const PgResult aberto = pgExec(db,
+                                   QStringLiteral("SELECT ID_Atendimento FROM Atendimentos WHERE ID_Cliente = $1"
+                                                  " AND ID_Funcionario = $2 AND Status = 0 AND ID_Atendimento <> $3"
+                                                  " ORDER BY ID_Atendimento LIMIT 1"),
+                                   {c.iCliente, c.iFuncionario, c.iAtendimento});
+    if (aberto.rowCount() > 0)
+        raiseUserMessage(QStringLiteral("Existe atendimento em aberto. Atendimento nº: %1").arg(aberto.text(0, 0)));
+}
+
+// The exam rows the attendance starts with take the values the attendance
+// record gives an exam it adds: $1 the attendance, $2 the payment, $3 the
+// PPP and annual report flags, $4 the unit's kind, $5 the unit, $6 eSocial,
+// $7 the user; the source's own values follow from $8. The map's exams take
+// its certificate, PPP, annual report and requirement flags.
+const QString kInsereExames = QStringLiteral(
+    "INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, DscExame, procRealizado, Resultado, Status, Pgto,"
+    " Cobrado, Estavel, Ocupacional, ASO, PPP, Rel_Anual, DeveLaudo, Exigencia, Realizacao, indRecusa, eSocial,"
+    " Tipo_UnidAtend, ID_UnidAtend, Orig_Registro, ID_Usu_Cad)"
+    " SELECT $1, P.ID_Produto, P.Descricao, P.procRealizado, 0, 0, $2, 1, 0, 0, %1, %2, %3, 1, %4, 0, 1, $6, $4, $5,"
+    " 0, $7 %5");
+
+QList<QVariant> valoresExame(const ComandoAbertura& c, const AtendimentoGravado& g, int iUsuario)
+{
+    const int pgto = c.iOrigem == 1 ? 2 : (c.iAtendimentoTipo >= 2 ? 2 : 1);
+    const int ppp = c.iTipoExame == 7 ? 1 : 0;
+    return {c.iAtendimento, pgto, ppp, g.tipoUnidAtend, g.unidAtend, c.ieSocial, iUsuario};
+}
+
+// The medical exam of the kind (product 2 to 7), unless the attendance is
+// one without it.
+void pExameMedico(QSqlDatabase& db, const ComandoAbertura& c, const QList<QVariant>& valores)
+{
+    if (c.bSemExameMedico)
+        return;
+    const PgResult r = pgExec(db,
+                              kInsereExames.arg(QStringLiteral("0"), QStringLiteral("$3"), QStringLiteral("$3"),
+                                                QStringLiteral("0"),
+                                                QStringLiteral("FROM Produtos P WHERE P.ID_Produto = $8")),
+                              valores + QList<QVariant>{c.iTipoExame});
+    if (r.affectedRows() == 0)
+        recusaAbertura(QStringLiteral("o exame médico (produto %1) não está cadastrado. Consulte o Suporte Técnico.")
+                           .arg(c.iTipoExame));
+}
+
+// The exams the risk map asks of the position in that environment for the
+// kind (not finished, not deactivated by an addendum; a product of the
+// employee's sex or of both), other than the system's own.
+void pExamesMapa(QSqlDatabase& db, const ComandoAbertura& c, const QList<QVariant>& valores, int iSexo)
+{
+    if (c.iMapRisco <= 0 || c.iLotacao <= 0 || c.iCargo <= 0 || c.iTipoExame > 6)
+        return;
+    pgExec(db,
+           kInsereExames.arg(QStringLiteral("COALESCE(ME.ASO, 0)"), QStringLiteral("COALESCE(ME.PPP, $3)"),
+                             QStringLiteral("COALESCE(ME.Rel_Anual, $3)"), QStringLiteral("COALESCE(ME.Exigencia, 0)"),
+                             QStringLiteral("FROM Cli_MRExames ME INNER JOIN Produtos P ON P.ID_Produto = ME.ID_Exame"
+                                            " WHERE ME.ID_MapRisco = $8 AND ME.ID_Lotacao = $9 AND ME.ID_Cargo = $10"
+                                            " AND ME.%1 = 0 AND ME.Status <> 1 AND ME.Opc_Adendo = 0"
+                                            " AND ME.ID_Exame > 7 AND P.Sexo IN (2, $11)"
+                                            " AND NOT EXISTS (SELECT 1 FROM Atend_Exames AE"
+                                            " WHERE AE.ID_Atendimento = $1 AND AE.ID_Exame = ME.ID_Exame)")
+                                 .arg(colunaTipoExame(c.iTipoExame))),
+           valores + QList<QVariant>{c.iMapRisco, c.iLotacao, c.iCargo, iSexo});
+}
+
+// The risk factors of the map at the environment and position: each agent's
+// row of its latest survey that is not finished, unless that row
+// deactivates it; with the map's certificate flag.
+void pRiscosMapa(QSqlDatabase& db, const ComandoAbertura& c)
+{
+    if (c.iMapRisco <= 0 || c.iLotacao <= 0 || c.iCargo <= 0)
+        return;
+    pgExec(db,
+           QStringLiteral("INSERT INTO Atend_Riscos (ID_Atendimento, ID_Agente, ID_Risco, codFatRisR, codFatRisA, ASO)"
+                          " SELECT $1, R.ID_Agente, R.ID_Risco, RG.codFatRis, AG.codFatRis, COALESCE(R.ASO, 0)"
+                          " FROM (SELECT DISTINCT ON (ID_Agente) ID_Agente, ID_Risco, ASO, Opc_Adendo"
+                          " FROM Cli_MRRiscos WHERE ID_MapRisco = $2 AND ID_Lotacao = $3 AND ID_Cargo = $4"
+                          " AND Status <> 1 ORDER BY ID_Agente, ID_Levantamento DESC) R"
+                          " LEFT JOIN Riscos RG ON RG.ID_Risco = R.ID_Risco"
+                          " LEFT JOIN Agentes AG ON AG.ID_Agente = R.ID_Agente"
+                          " WHERE R.Opc_Adendo = 0"),
+           {c.iAtendimento, c.iMapRisco, c.iLotacao, c.iCargo});
+}
+
+// Answers "no" to the questionnaire's active items, in its order, as rows
+// of the table (Pront_Anamnese, Atend_ExFisAnam) under the key; with a kind
+// (above 0) only the items asked in that kind and of the sex or of both.
+void pRespondeQuestionario(QSqlDatabase& db, const QString& sTabela, const QString& sChave, int iChave,
+                           int iQuestionario, int iTipoExame, int iSexo)
+{
+    QString filtro;
+    QList<QVariant> valores = {iChave, iQuestionario};
+    if (iTipoExame > 0) {
+        filtro = QStringLiteral(" AND G.%1 = 0 AND I.%1 = 0 AND PG.Sexo IN (2, $3) AND PA.Sexo IN (2, $3)")
+                     .arg(colunaTipoExame(iTipoExame));
+        valores << iSexo;
+    }
+    pgExec(db,
+           QStringLiteral("INSERT INTO %1 (%2, ID_PergGrupo, ID_Pergunta, Resposta, Pos_Grup, Pos_Perg)"
+                          " SELECT $1, I.ID_PergGrupo, I.ID_Pergunta, 1, G.Posicao, I.Posicao FROM Cfg_AnamItens I"
+                          " INNER JOIN Cfg_AnamGrupos G ON G.ID_AnamCFG = I.ID_AnamCFG"
+                          " AND G.ID_PergGrupo = I.ID_PergGrupo"
+                          " INNER JOIN Perg_Grupos PG ON PG.ID_PergGrupo = I.ID_PergGrupo"
+                          " INNER JOIN Perg_Anamnese PA ON PA.ID_Pergunta = I.ID_Pergunta"
+                          " WHERE I.ID_AnamCFG = $2 AND I.Status = 0 AND G.Status = 0 AND PG.Status = 0"
+                          " AND PA.Status = 0%3")
+               .arg(sTabela, sChave, filtro),
+           valores);
+}
+
+// The employee's medical record with the client, when he has none yet: made
+// by this attendance, with a "no" answer to every item of the record's
+// questionnaire.
+void pProntuario(QSqlDatabase& db, const ComandoAbertura& c, int iUsuario)
+{
+    if (existe(db, QStringLiteral("SELECT 1 FROM Prontuarios WHERE ID_Cliente = $1 AND ID_Funcionario = $2"),
+               {c.iCliente, c.iFuncionario}))
+        return;
+    const int id = fNovoID(db, 0, QStringLiteral("ID_Prontuario"));
+    const QVariant questionario = c.iAnamProntuario > 0 ? QVariant(c.iAnamProntuario) : QVariant();
+    // Another workstation's attendance may have made it meanwhile: that one stays.
+    const PgResult novo = pgExec(db,
+                                 QStringLiteral("INSERT INTO Prontuarios (ID_Prontuario, ID_Cliente, ID_Funcionario,"
+                                                " ID_Atendimento, ID_AnamCFG, ID_Usu_Cad) VALUES ($1, $2, $3, $4, $5, $6)"
+                                                " ON CONFLICT (ID_Cliente, ID_Funcionario) DO NOTHING"),
+                                 {id, c.iCliente, c.iFuncionario, c.iAtendimento, questionario, iUsuario});
+    if (novo.affectedRows() > 0 && c.iAnamProntuario > 0)
+        pRespondeQuestionario(db, QStringLiteral("Pront_Anamnese"), QStringLiteral("ID_Prontuario"), id,
+                              c.iAnamProntuario, 0, 2);
+}
+
+// The physical examination's questionnaire of the kind and the employee's
+// sex, every item answered "no".
+void pAnamneseExFisico(QSqlDatabase& db, const ComandoAbertura& c, int iSexo)
+{
+    if (c.iAnamExFisico > 0)
+        pRespondeQuestionario(db, QStringLiteral("Atend_ExFisAnam"), QStringLiteral("ID_Atendimento"), c.iAtendimento,
+                              c.iAnamExFisico, c.iTipoExame, iSexo);
+}
+
+// Whether the delta changes a column (an inserted row: sets it).
+bool alteraColuna(const LinhaDelta& l, const char* campo)
+{
+    if (!l.tem(campo))
+        return false;
+    if (l.estado() == RowState::Inserted)
+        return !vazio(l.novo(campo));
+    return l.alterado(campo);
+}
+
+void pExclusao(Session& s, const QVariant& ownerData, const LinhaDelta& l)
+{
+    const int id = l.chave("ID_Atendimento").toInt();
+    const std::optional<int> comando = fLeComandoExclusao(ownerData.isNull() ? QString() : ownerData.toString());
+    if (!comando || *comando != id)
+        recusaExclusao(QStringLiteral("um atendimento só é excluído com o comando que o nomeia (E%1;).").arg(id));
+    QSqlDatabase& db = s.database();
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT Status, ID_Cliente, ID_Funcionario FROM Atendimentos"
+                                             " WHERE ID_Atendimento = $1 FOR UPDATE"),
+                              {id});
+    if (r.rowCount() == 0)
+        recusaExclusao(QStringLiteral("o atendimento %1 não existe.").arg(id));
+    if (r.value(0, 0).toInt() != 0)
+        raiseUserMessage(QStringLiteral("Não é possível realizar esta operação. Este atendimento já foi concluído."));
+    if (existe(db, QStringLiteral("SELECT 1 FROM Guia_Enc WHERE ID_Atendimento = $1"), {id}))
+        raiseUserMessage(QStringLiteral("Exclusão não permitida: este atendimento possui guias de encaminhamento."
+                                        " Exclua-as antes de excluir o atendimento."));
+    pExcluiEventosRegistro(s, QStringLiteral("Atendimentos"), id);
+    // The medical record this attendance made goes with it while no other
+    // attendance of the employee at the client uses it.
+    pgExec(db,
+           QStringLiteral("DELETE FROM Prontuarios P WHERE P.ID_Atendimento = $1 AND NOT EXISTS (SELECT 1"
+                          " FROM Atendimentos A WHERE A.ID_Cliente = P.ID_Cliente AND A.ID_Funcionario = P.ID_Funcionario"
+                          " AND A.ID_Atendimento <> $1)"),
+           {id});
+}
+
+} // namespace
+
+std::optional<ComandoAbertura> fLeComandoAbertura(const QString& sOwnerData)
+{
+    if (!sOwnerData.startsWith(u'I'))
+        return std::nullopt;
+    // The 26 values, each closed by ";".
+    static const char* const kValores[] = {
+        "[0-9]{1,9}", "[2-7]",      "[01]",       "[0-9]{1,9}", "[0-9]{1,9}", "[0-9]{0,4}", "[0-9]{1,9}",
+        "[0-9]{0,5}", "[0-9]{0,5}", "[0-9]{0,5}", "[0-9]{1,9}", "[0-9]{0,9}", "[0-9]{0,9}", "[0-9]{0,9}",
+        "[0-9]{1,9}", "[0-9]{1,9}", "[0-9]{0,9}", "[0-9]{0,9}", "[0-2]",      "[01]",       "[12]",
+        "[01]",       "[1-4]",      "(?:-?[0-9]{1,5})?", "(?:-?[0-9]{1,5})?", "[0-9]{1,9}"};
+    static const QRegularExpression forma([] {
+        QString padrao = QStringLiteral("^I");
+        for (const char* v : kValores)
+            padrao += QStringLiteral("(%1);").arg(QString::fromLatin1(v));
+        return padrao + u'$';
+    }());
+    const QRegularExpressionMatch m = forma.match(sOwnerData);
+    if (!m.hasMatch())
+        recusaAbertura(QStringLiteral("formato inválido (esperados 26 valores, cada um seguido de \";\")."));
+    const auto valor = [&m](int i) {
+        const QString t = m.captured(i);
+        return t.isEmpty() ? -1 : t.toInt();
+    };
+    ComandoAbertura c;
+    c.iEmpresa = valor(1);
+    c.iTipoExame = valor(2);
+    c.bSemExameMedico = valor(3) == 1;
+    c.iUnidAtend = valor(4);
+    c.iFuncionario = valor(5);
+    c.iStatusAdmissao = valor(6);
+    c.iAtendimento = valor(7);
+    c.iAnamProntuario = valor(8);
+    c.iFrmProntuario = valor(9);
+    c.iAnamExFisico = valor(10);
+    c.iCliente = valor(11);
+    c.iLocal = valor(12);
+    c.iContrato = valor(13);
+    c.iMapRisco = valor(14);
+    c.iAdmissao = valor(15);
+    c.iOcupacao = valor(16);
+    c.iLotacao = valor(17);
+    c.iCargo = valor(18);
+    c.iAtendimentoTipo = valor(19);
+    c.ieSocial = valor(20);
+    c.iOrdExame = valor(21);
+    c.iOrigem = valor(22);
+    c.iApp = valor(23);
+    c.iValExCompl = valor(24);
+    c.iValDemReint = valor(25);
+    c.iUsuario = valor(26);
+    if (c.bSemExameMedico && c.iTipoExame != 3)
+        recusaAbertura(QStringLiteral("somente o exame periódico pode ser aberto sem exame médico."));
+    return c;
+}
+
+std::optional<int> fLeComandoExclusao(const QString& sOwnerData)
+{
+    if (!sOwnerData.startsWith(u'E'))
+        return std::nullopt;
+    static const QRegularExpression forma(QStringLiteral("^E([0-9]{1,9});$"));
+    const QRegularExpressionMatch m = forma.match(sOwnerData);
+    if (!m.hasMatch())
+        recusaExclusao(QStringLiteral("formato inválido (esperado E<atendimento>;)."));
+    return m.captured(1).toInt();
+}
+
+void pRegraAtendimento(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    if (row.state == RowState::Deleted) {
+        pExclusao(s, ownerData, l);
+        return;
+    }
+    const QString texto = ownerData.isNull() ? QString() : ownerData.toString();
+    if (row.state == RowState::Inserted) {
+        const int tipo = l.inteiro("Tipo_Exame");
+        if (tipo >= 2 && tipo <= 7) {
+            if (!fLeComandoAbertura(texto))
+                recusaAbertura(
+                    QStringLiteral("um atendimento do tipo %1 só é incluído com o comando de abertura.").arg(tipo));
+        } else if (!texto.isEmpty()) {
+            recusaAbertura(QStringLiteral("um atendimento do tipo %1 é incluído sem comando.").arg(tipo));
+        }
+        if (l.inteiro("Status") != 0)
+            recusaAbertura(QStringLiteral("um atendimento é incluído em aberto."));
+    }
+    // The status and the certificate's dates move with the release, the
+    // reopening and the closing of an attendance.
+    for (const char* campo : {"Status", "Dta_Atestado", "Dta_Inicio", "Dta_Demissao"}) {
+        if (alteraColuna(l, campo) && s.registry().userLoginRequired()) {
+            checkResourceRights(s, kMenuAtendimentos, kModuloAtendimentos, kRecursoLiberacaoASO, opAcesso);
+            break;
+        }
+    }
+}
+
+void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    const std::optional<ComandoAbertura> comando =
+        fLeComandoAbertura(ownerData.isNull() ? QString() : ownerData.toString());
+    if (!comando)
+        return;
+    const ComandoAbertura& c = *comando;
+    int gravadas = 0;
+    for (const DeltaRow& row : delta.rows)
+        gravadas += row.state != RowState::Unmodified ? 1 : 0;
+    if (gravadas != 1 || !fGravadoNoDelta(delta, QStringLiteral("ID_Atendimento"), c.iAtendimento, true))
+        recusaAbertura(QStringLiteral("o comando acompanha somente a inclusão do atendimento %1.").arg(c.iAtendimento));
+    QSqlDatabase& db = s.database();
+    const AtendimentoGravado g = atendimentoGravado(db, c.iAtendimento);
+    confereAbertura(s, c, g);
+    pRecusaOutroAberto(db, c);
+
+    const PgResult pessoa = pgExec(db, QStringLiteral("SELECT Sexo FROM Pess_Fisica WHERE ID_Pessoa = $1"),
+                                   {c.iFuncionario});
+    const int sexo = pessoa.rowCount() > 0 && !pessoa.isNull(0, 0) ? pessoa.value(0, 0).toInt() : 2;
+    const int usuario = s.user().id;
+    const QList<QVariant> valores = valoresExame(c, g, usuario);
+    pExameMedico(db, c, valores);
+    pExamesMapa(db, c, valores, sexo);
+    pRiscosMapa(db, c);
+    pProntuario(db, c, usuario);
+    pAnamneseExFisico(db, c, sexo);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,84 @@
+#pragma once
+// The commands the attendances' list (DspAtendimentos) carries as owner data
+// (docs/server-methods.md, "Attendances"). Each value is closed by ";"; they
+// are read by a fixed pattern, never as SQL:
+//
+//   I<26 values>   the opening of an occupational attendance (kinds 2 to 7),
+//                  with the one row the apply inserts
+//   E<attendance>; the delete of that open attendance
+//
+// "I" runs after the row was written, in the apply's transaction: the
+// values must be the row's as stored and the user the logged one; then,
+// under a lock of the employee, a second open attendance is refused, and the
+// rows the attendance starts with are written (the medical exam, the
+// employee's medical record with its questionnaire when he has none yet,
+// the physical examination's questionnaire, the exams and risk factors of
+// the risk map at the environment and position). Any refusal leaves nothing
+// of the apply.
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace vemo {
+struct Delta;
+struct DeltaRow;
+}
+
+namespace vemo::server {
+
+class Session;
+
+// The opening command's values, in their order (the numbers are the
+// positions in the text). An empty value reads as -1 where it may be empty.
+struct ComandoAbertura {
+    int iEmpresa = 0;          // 1
+    int iTipoExame = 0;        // 2: 2 to 7
+    bool bSemExameMedico = false; // 3: "1"
+    int iUnidAtend = 0;        // 4
+    int iFuncionario = 0;      // 5
+    int iStatusAdmissao = -1;  // 6: empty for an employee without admission
+    int iAtendimento = 0;      // 7
+    int iAnamProntuario = -1;  // 8: the medical record's questionnaire
+    int iFrmProntuario = -1;   // 9
+    int iAnamExFisico = -1;    // 10: the physical examination's questionnaire
+    int iCliente = 0;          // 11
+    int iLocal = -1;           // 12
+    int iContrato = -1;        // 13
+    int iMapRisco = -1;        // 14
+    int iAdmissao = 0;         // 15 } the occupation registered before the
+    int iOcupacao = 0;         // 16 } risk map (0 and 0: none)
+    int iLotacao = -1;         // 17
+    int iCargo = -1;           // 18
+    int iAtendimentoTipo = 0;  // 19: Atendimento, 0 contract, 1 walk-in, 2 partner
+    int ieSocial = 0;          // 20
+    int iOrdExame = 0;         // 21
+    int iOrigem = 0;           // 22: 0 reception, 1 employee record
+    int iApp = 0;              // 23
+    int iValExCompl = -1;      // 24
+    int iValDemReint = -1;     // 25
+    int iUsuario = 0;          // 26
+
+    bool operator==(const ComandoAbertura&) const = default;
+};
+
+// nullopt when the owner data does not start with "I"; raises the user's
+// message when it does but is not the 26 values of the form above.
+std::optional<ComandoAbertura> fLeComandoAbertura(const QString& sOwnerData);
+// The attendance an "E" command names; nullopt when the owner data does not
+// start with "E"; raises the user's message when it does but is not
+// "E<id>;".
+std::optional<int> fLeComandoExclusao(const QString& sOwnerData);
+
+// DspAtendimentos, before each row: an inserted row of kind 2 to 7 needs the
+// opening command (kind 8 and above: none); a changed status or ASO date
+// needs resource 11 of the attendances; a deleted row needs the "E" command
+// naming it, must be open as stored and takes with it its details, the
+// medical record it made when no other attendance of the employee uses it
+// and its eSocial rows while each is still available.
+void pRegraAtendimento(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row);
+// DspAtendimentos, after the rows: the opening command (above).
+void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& delta);
+
+} // namespace vemo::server
