@@ -367,8 +367,7 @@ void TListasCliente::pCriaBotoesExtras()
     BtnImpressoes = MakeButton(Funcionarios.Pagina, "BtnImpressoes", QStringLiteral("Impressões"));
     Funcionarios.Botoes->insertWidget(2, BtnDesligamento);
     Funcionarios.Botoes->insertWidget(3, BtnImpressoes);
-    ConnectGuarded(BtnDesligamento, &QPushButton::clicked, this,
-                   [] { pExigeTela("TFrmCadFunc_Desligamento", QStringLiteral("Desligamento de Funcionários em Lote")); });
+    ConnectGuarded(BtnDesligamento, &QPushButton::clicked, this, [this] { pDesligamento(); });
     ConnectGuarded(BtnImpressoes, &QPushButton::clicked, this, [this] {
         m_form->pSalvaAntes();
         pExigeTela("TFrmSelec_Funcionarios", QStringLiteral("Seleção de Funcionários"));
@@ -376,6 +375,18 @@ void TListasCliente::pCriaBotoesExtras()
         selecao->setParent(m_form, selecao->windowFlags());
         ShowModal(selecao.get());
     });
+}
+
+void TListasCliente::pDesligamento()
+{
+    pExigeTela("TFrmCadFunc_Desligamento", QStringLiteral("Desligamento de Funcionários em Lote"));
+    std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmCadFunc_Desligamento"));
+    form->setParent(m_form, form->windowFlags());
+    if (ShowModal(form.get()) != mrOk)
+        return;
+    // The dismissed employees show in the list as the server left them.
+    if (const ClientDataSet* ds = Funcionarios.Ds->DataSet(); ds && ds->Active())
+        pPesquisa(Funcionarios);
 }
 
 bool TListasCliente::fIncluiContrato() const

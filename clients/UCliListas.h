@@ -179,6 +179,10 @@ private:
     void pCriaBotoesExtras();
     // "Incluir" of the contracts: "Com Contrato" and the right to see them.
     bool fIncluiContrato() const;
+    // "Desligamento": the batch dismissal of the client's employees (its own
+    // subsystem's form, by class name); the employees' list is searched again
+    // once it dismissed them.
+    void pDesligamento();
 
     TFrmCadClientes* m_form;
     QVariant m_localLembrado;

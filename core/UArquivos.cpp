@@ -77,7 +77,11 @@ void pAbreArquivoBlob(const QString& sArquivo, Field* Campo)
 {
     if (Campo->IsNull())
         return;
-    const QByteArray bytes = Campo->AsBytes();
+    pAbreArquivoBytes(sArquivo, Campo->AsBytes());
+}
+
+void pAbreArquivoBytes(const QString& sArquivo, const QByteArray& bytes)
+{
     QSaveFile file(sArquivo);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw PlatformError(QStringLiteral("EFCreateError"),

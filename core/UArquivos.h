@@ -15,6 +15,7 @@
 // Rich edits are QTextEdits; memo fields hold their text in the rich-text
 // format (RTF) that platform/report/RichTextCodec.h reads and writes.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -29,6 +30,9 @@ class ReportBase;
 // Saves a blob field that is not null to the path (replacing the file) and
 // opens the file with its program (pAbreArquivo). A null field does nothing.
 void pAbreArquivoBlob(const QString& sArquivo, Field* Campo);
+// Saves the bytes to the path (replacing the file) and opens the file with
+// its program.
+void pAbreArquivoBytes(const QString& sArquivo, const QByteArray& Bytes);
 
 // Loads the whole file into the blob field (the field's dataset must be in
 // edit or insert). sNomeCampo is not used.

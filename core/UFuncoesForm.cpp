@@ -263,7 +263,9 @@ void pValidaDataCampo(Field* Campo, const QString& sData)
         return;
     }
     try {
-        Campo->SetText(sData);
+        // The text converted as the field's type reads it (not SetText: a
+        // field's own text handler calls this function).
+        Campo->SetAsString(sData);
     } catch (const AbortException&) {
         throw;
     } catch (const std::exception&) {

@@ -103,7 +103,8 @@ QList<Bookmark> fLinhasExcluidas(const ClientDataSet* Cds, const DBGrid* Grid);
 void pDataCampoPicker(Field* Campo, QDateEdit* Picker, QLabel* LbData, QLabel* LbPadrao);
 // Assigns a typed date to the field: the empty mask "/  /" clears it; a text
 // that is not a date shows "Operação abortada. Data inválida. Verifique !"
-// and leaves the field as it was (the caller goes on).
+// and leaves the field as it was (the caller goes on). A field's OnSetText
+// may call it.
 void pValidaDataCampo(Field* Campo, const QString& sData);
 
 // --- Read-only looks -------------------------------------------------------------------------

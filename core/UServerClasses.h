@@ -277,12 +277,6 @@ public:
     {
         return call<qint32>("fCopiarMR", iID_Empresa, iID_Cliente, iID_Local, iID_MapRiscoO, iID_Usu_Cad, iOpc);
     }
-    bool fFunc_Desligamento(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_Usu_Cad,
-                            const QString& sDta_Desligamento, qint16 iOpc, const WirePacket& dFuncionarios)
-    {
-        return call<bool>("fFunc_Desligamento", iID_Empresa, iID_Cliente, iID_Usu_Cad, sDta_Desligamento, iOpc,
-                          dFuncionarios);
-    }
     WirePacket fPesq_MRFuncao(qint32 iID_ClienteO, qint32 iID_MapRisco, qint32 iID_Setor, qint16 iOpc,
                               const QString& sTextoPesquisa)
     {
@@ -437,6 +431,37 @@ public:
     {
         return call<WirePacket>("fLotacoes_Funcionario", iID_Cliente, iID_Funcionario, iID_Admissao);
     }
+    // Dismisses the client's employees of the batch (ID_Funcionario,
+    // Dta_Desligamento: empty takes the common date, dd/mm/yyyy) in one
+    // transaction; a refusal names the employee and dismisses nobody.
+    bool fFunc_Desligamento(qint32 iID_Empresa, qint32 iID_Cliente, qint32 iID_Usu_Cad,
+                            const QString& sDta_Desligamento, qint16 iOpc, const WirePacket& dFuncionarios)
+    {
+        return call<bool>("fFunc_Desligamento", iID_Empresa, iID_Cliente, iID_Usu_Cad, sDta_Desligamento, iOpc,
+                          dFuncionarios);
+    }
+    // The client's employees that can be dismissed (server/funcionarios/Desligamento.h).
+    WirePacket fCandidatos_Desligamento(qint32 iID_Cliente)
+    {
+        return call<WirePacket>("fCandidatos_Desligamento", iID_Cliente);
+    }
+    // The eSocial panel's rows for the typed filters (server/funcionarios/PainelESocial.h).
+    WirePacket fPesq_eSocialPainel(qint32 iID_Cliente, qint32 iCodEvento, qint16 iProcesso, qint16 iStatus,
+                                   qint32 iID_RespEvento, qint32 iID_RespLote, qint16 iTipoData,
+                                   const QDateTime& dDta_Inicial, const QDateTime& dDta_Final, qint16 iTpAmb,
+                                   qint16 iAppGeracao)
+    {
+        return call<WirePacket>("fPesq_eSocialPainel", iID_Cliente, iCodEvento, iProcesso, iStatus, iID_RespEvento,
+                                iID_RespLote, iTipoData, dDta_Inicial, dDta_Final, iTpAmb, iAppGeracao);
+    }
+    // One document of the event's batch (1 Evento_XML, 2 Protocolo_XML, 3
+    // Retorno_XML); empty when the batch holds none.
+    QByteArray fXML_eSocialPainel(qint32 iID_EveSocial, qint16 iDocumento)
+    {
+        return call<QByteArray>("fXML_eSocialPainel", iID_EveSocial, iDocumento);
+    }
+    // "Todos" (0), then the logged user's client companies.
+    WirePacket fEmpregadores_eSocialPainel() { return call<WirePacket>("fEmpregadores_eSocialPainel"); }
 };
 
 class TDMComercialClient : public ServerProxy {

@@ -1,11 +1,13 @@
 #include "Funcionarios.h"
 
 #include "UCAT.h"
+#include "UCadFunc_Desligamento.h"
 #include "UCadFuncionarios.h"
 #include "UCadFuncionarios_Basico.h"
 #include "UPesquisaFuncionario.h"
 #include "USelec_Funcionarios.h"
 #include "UeSocial_Eventos.h"
+#include "UeSocial_Painel.h"
 
 #include "core/UCadastro.h"
 
@@ -24,6 +26,8 @@ void registraForms()
     RegistraForm<TFrmCAT>();
     RegistraForm<TFrmPesquisaFuncionario>();
     RegistraForm<TFrmSelec_Funcionarios>();
+    RegistraForm<TFrmCadFunc_Desligamento>();
+    RegistraForm<TFrmeSocial_Painel>();
 }
 
 } // namespace vemo::employees

@@ -17,6 +17,8 @@
 #include "server/funcionarios/Funcionarios.h"
 #include "server/funcionarios/Admissoes.h"
 #include "server/funcionarios/Afastamentos.h"
+#include "server/funcionarios/Desligamento.h"
+#include "server/funcionarios/PainelESocial.h"
 #include "server/methods/DataModules.h"
 #include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
@@ -64,6 +66,8 @@ void registerAll(Registry& registry)
     registerPesquisaModulos(registry);
     registerFuncionarios(registry);
     registerAdmissoes(registry);
+    registerDesligamento(registry);
+    registerPainelESocial(registry);
     registerCAT(registry);
     registerAfastamentos(registry);
     registerAtendimentos(registry);

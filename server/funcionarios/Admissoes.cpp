@@ -237,35 +237,56 @@ QString fJuncoesOcupacao(const QString& sCliente)
 
 void pAtualizaVinculo(QSqlDatabase& db, int iCliente, int iFuncionario)
 {
+    pAtualizaVinculos(db, iCliente, {iFuncionario});
+}
+
+void pAtualizaVinculos(QSqlDatabase& db, int iCliente, const QList<int>& funcionarios)
+{
+    if (funcionarios.isEmpty())
+        return;
     pgExec(db,
            QStringLiteral("UPDATE Cli_Funcionarios CF SET ID_Admissao = A.ID_Admissao, ID_Ocupacao = A.ID_Ocupacao"
-                          " FROM (SELECT 1) UM LEFT JOIN LATERAL (SELECT FA.ID_Admissao,"
+                          " FROM Cli_Funcionarios C0 LEFT JOIN LATERAL (SELECT FA.ID_Admissao,"
                           " (SELECT FL.ID_Ocupacao FROM Func_Lotacoes FL WHERE FL.ID_Admissao = FA.ID_Admissao"
                           " AND FL.Status = 0 ORDER BY COALESCE(FL.ID_Ocupacao = FA.ID_Ocupacao, false) DESC,"
                           " FL.Dta_Inicio DESC, FL.ID_Ocupacao DESC LIMIT 1) AS ID_Ocupacao"
-                          " FROM Func_Admissoes FA WHERE FA.ID_Cliente = $1 AND FA.ID_Funcionario = $2"
+                          " FROM Func_Admissoes FA WHERE FA.ID_Cliente = C0.ID_Cliente"
+                          " AND FA.ID_Funcionario = C0.ID_Funcionario"
                           " ORDER BY FA.Status, FA.Dta_Admissao DESC, FA.ID_Admissao DESC LIMIT 1) A ON true"
-                          " WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2"
+                          " WHERE C0.ID_Cliente = $1 AND C0.ID_Funcionario = ANY ($2::integer[])"
+                          " AND CF.ID_Cliente = C0.ID_Cliente AND CF.ID_Funcionario = C0.ID_Funcionario"
                           " AND (CF.ID_Admissao IS DISTINCT FROM A.ID_Admissao"
                           " OR CF.ID_Ocupacao IS DISTINCT FROM A.ID_Ocupacao)"),
-           {iCliente, iFuncionario});
+           {iCliente, fTextoArray(funcionarios)});
     // The stability copies of the current admission's periods: any open one
     // (Estabilidade 0); the open one whose dismissal is not authorised, the
     // CIPA member's first (ID_EstabCIPA, Dta_EstabCIPA: what the dismissal
     // exam is refused by); the membership of the open CIPA period.
     pgExec(db,
-           QStringLiteral("WITH FE AS (SELECT E.* FROM Func_Estabilidade E INNER JOIN Cli_Funcionarios V"
-                          " ON V.ID_Admissao = E.ID_Admissao WHERE V.ID_Cliente = $1 AND V.ID_Funcionario = $2"
-                          " AND E.Status = 0),"
-                          " B AS (SELECT ID_Estabilidade, Dta_Final FROM FE WHERE AutDemissional <> 0"
-                          " ORDER BY (ID_TipoEstabilidade = 2) DESC, Dta_Inicio, ID_Estabilidade LIMIT 1)"
-                          " UPDATE Cli_Funcionarios CF SET"
-                          " Estabilidade = CASE WHEN EXISTS (SELECT 1 FROM FE) THEN 0 ELSE 1 END,"
-                          " ID_EstabCIPA = (SELECT ID_Estabilidade FROM B), Dta_EstabCIPA = (SELECT Dta_Final FROM B),"
-                          " MembroCIPA = COALESCE((SELECT MembroCIPA FROM FE WHERE ID_TipoEstabilidade = 2"
-                          " ORDER BY ID_Estabilidade LIMIT 1), 0)"
-                          " WHERE CF.ID_Cliente = $1 AND CF.ID_Funcionario = $2"),
-           {iCliente, iFuncionario});
+           QStringLiteral("UPDATE Cli_Funcionarios CF SET"
+                          " Estabilidade = CASE WHEN EXISTS (SELECT 1 FROM Func_Estabilidade E"
+                          " WHERE E.ID_Admissao = CF.ID_Admissao AND E.Status = 0) THEN 0 ELSE 1 END,"
+                          " ID_EstabCIPA = B.ID_Estabilidade, Dta_EstabCIPA = B.Dta_Final,"
+                          " MembroCIPA = COALESCE((SELECT E.MembroCIPA FROM Func_Estabilidade E"
+                          " WHERE E.ID_Admissao = CF.ID_Admissao AND E.Status = 0 AND E.ID_TipoEstabilidade = 2"
+                          " ORDER BY E.ID_Estabilidade LIMIT 1), 0)"
+                          " FROM Cli_Funcionarios C0 LEFT JOIN LATERAL (SELECT E.ID_Estabilidade, E.Dta_Final"
+                          " FROM Func_Estabilidade E WHERE E.ID_Admissao = C0.ID_Admissao AND E.Status = 0"
+                          " AND E.AutDemissional <> 0"
+                          " ORDER BY (E.ID_TipoEstabilidade = 2) DESC, E.Dta_Inicio, E.ID_Estabilidade LIMIT 1) B"
+                          " ON true"
+                          " WHERE C0.ID_Cliente = $1 AND C0.ID_Funcionario = ANY ($2::integer[])"
+                          " AND CF.ID_Cliente = C0.ID_Cliente AND CF.ID_Funcionario = C0.ID_Funcionario"),
+           {iCliente, fTextoArray(funcionarios)});
+}
+
+QString fTextoArray(const QList<int>& valores)
+{
+    QStringList t;
+    t.reserve(valores.size());
+    for (int v : valores)
+        t << QString::number(v);
+    return u'{' + t.join(u',') + u'}';
 }
 
 void registerAdmissoes(Registry& registry)

@@ -31,6 +31,7 @@
 // (open first, then the latest) and its current occupation (its main one
 // while active, else its latest active one).
 
+#include <QList>
 #include <QString>
 
 class QSqlDatabase;
@@ -46,8 +47,14 @@ QString fColunasOcupacao();
 QString fJuncoesOcupacao(const QString& sCliente);
 
 // The link row of the client's employee shows his current admission and
-// occupation (see above).
+// occupation (see above); pAtualizaVinculos: those of many employees in one
+// statement.
 void pAtualizaVinculo(QSqlDatabase& db, int iCliente, int iFuncionario);
+void pAtualizaVinculos(QSqlDatabase& db, int iCliente, const QList<int>& funcionarios);
+
+// Integers as a PostgreSQL array literal ("{1,2,3}"), bound as text and cast
+// in the statement ($1::integer[]).
+QString fTextoArray(const QList<int>& valores);
 
 void registerAdmissoes(Registry& registry);
 

@@ -1,5 +1,6 @@
 #include "ComandosAdmissao.h"
 
+#include "Admissoes.h"
 #include "ComandoEvento.h"
 
 #include "server/core/DbErrors.h"
@@ -12,6 +13,7 @@
 #include "platform/data/DataPacket.h"
 #include "platform/data/Direitos.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace vemo::server {
@@ -29,6 +31,13 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 [[noreturn]] void recusaOcupacao(const QString& motivo)
 {
     raiseUserMessage(QStringLiteral("Comando da ocupação recusado: %1").arg(motivo));
+}
+
+// A refusal of one dismissal of a list: the caller's words, which raise.
+[[noreturn]] void recusaDesligamento(const RecusaDesligamento& recusa, const Desligamento& d, const QString& motivo)
+{
+    recusa(d, motivo);
+    raiseUserMessage(motivo);
 }
 
 // A date of a command: dd/MM/yyyy only; invalid when it is not one.
@@ -306,45 +315,96 @@ void pExecComandoDemissao(Session& s, const QVariant& ownerData, const Delta& de
     checkModuleRights(s, {kModuloFuncionarios}, {opAlterar});
     if (!fGravadoNoDelta(delta, QStringLiteral("ID_Admissao"), c.iAdmissao))
         recusaDemissao(QStringLiteral("a admissão %1 não foi gravada com o comando.").arg(c.iAdmissao));
-    QSqlDatabase& db = s.database();
-    const PgResult r = pgExec(db,
-                              QStringLiteral("SELECT ID_Cliente, Status, Dta_Admissao, Dta_Demissao, CURRENT_DATE"
+    const PgResult r = pgExec(s.database(),
+                              QStringLiteral("SELECT ID_Cliente, Status, Dta_Demissao, ID_Funcionario"
                                              " FROM Func_Admissoes WHERE ID_Admissao = $1 FOR UPDATE"),
                               {c.iAdmissao});
     if (r.rowCount() == 0)
         recusaDemissao(QStringLiteral("a admissão %1 não existe.").arg(c.iAdmissao));
     if (r.value(0, 0).toInt() != c.iCliente)
         recusaDemissao(QStringLiteral("a admissão %1 não é do cliente %2.").arg(c.iAdmissao).arg(c.iCliente));
-    if (r.value(0, 1).toInt() != 1 || r.isNull(0, 3) || r.value(0, 3).toDate() != c.dDemissao)
+    if (r.value(0, 1).toInt() != 1 || r.isNull(0, 2) || r.value(0, 2).toDate() != c.dDemissao)
         recusaDemissao(QStringLiteral("a admissão %1 não foi gravada como demitida em %2.")
                            .arg(c.iAdmissao)
                            .arg(textoData(c.dDemissao)));
-    if (c.dDemissao < r.value(0, 2).toDate())
-        recusaDemissao(QStringLiteral("a data de demissão não pode ser menor que a data de admissão (%1).")
-                           .arg(textoData(r.value(0, 2).toDate())));
-    const QDate hoje = r.value(0, 4).toDate();
-    if (c.dDemissao > hoje)
-        recusaDemissao(QStringLiteral("a data de demissão (%1) não pode ser posterior à data de hoje no servidor (%2)."
-                                      " Corrija a data de demissão.")
-                           .arg(textoData(c.dDemissao), textoData(hoje)));
+    pDesligaAdmissoes(s, c.iCliente, {Desligamento{r.value(0, 3).toInt(), c.iAdmissao, c.dDemissao}},
+                      [](const Desligamento&, const QString& motivo) { recusaDemissao(motivo); });
+}
+
+void pDesligaAdmissoes(Session& s, int iCliente, const QList<Desligamento>& lista, const RecusaDesligamento& recusa)
+{
+    if (lista.isEmpty())
+        return;
+    QList<int> admissoes;
+    QList<int> funcionarios;
+    QStringList datas;
+    QHash<int, const Desligamento*> porAdmissao;
+    for (const Desligamento& d : lista) {
+        admissoes << d.iAdmissao;
+        funcionarios << d.iFuncionario;
+        datas << d.dData.toString(Qt::ISODate);
+        porAdmissao.insert(d.iAdmissao, &d);
+    }
+    const QString textoAdmissoes = fTextoArray(admissoes);
+    const QString textoDatas = u'{' + datas.join(u',') + u'}';
+    QSqlDatabase& db = s.database();
+    const PgResult gravadas = pgExec(db,
+                                     QStringLiteral("SELECT ID_Admissao, Dta_Admissao, CURRENT_DATE FROM Func_Admissoes"
+                                                    " WHERE ID_Admissao = ANY ($1::integer[])"
+                                                    " ORDER BY ID_Admissao FOR UPDATE"),
+                                     {textoAdmissoes});
+    QHash<int, QDate> admitidas;
+    QDate hoje;
+    for (int i = 0; i < gravadas.rowCount(); ++i) {
+        admitidas.insert(gravadas.value(i, 0).toInt(), gravadas.value(i, 1).toDate());
+        hoje = gravadas.value(i, 2).toDate();
+    }
+    for (const Desligamento& d : lista) {
+        const auto admitida = admitidas.constFind(d.iAdmissao);
+        if (admitida == admitidas.constEnd())
+            recusaDesligamento(recusa, d, QStringLiteral("a admissão %1 não existe.").arg(d.iAdmissao));
+        if (d.dData < *admitida)
+            recusaDesligamento(recusa, d,
+                               QStringLiteral("a data de demissão não pode ser menor que a data de admissão (%1).")
+                                   .arg(textoData(*admitida)));
+        if (d.dData > hoje)
+            recusaDesligamento(recusa, d,
+                               QStringLiteral("a data de demissão (%1) não pode ser posterior à data de hoje no"
+                                              " servidor (%2). Corrija a data de demissão.")
+                                   .arg(textoData(d.dData), textoData(hoje)));
+    }
     const PgResult posteriores = pgExec(db,
-                                        QStringLiteral("SELECT ID_Ocupacao FROM Func_Lotacoes WHERE ID_Admissao = $1"
-                                                       " AND Status = 0 AND Dta_Inicio > $2 ORDER BY ID_Ocupacao LIMIT 1"),
-                                        {c.iAdmissao, c.dDemissao});
+                                        // Each admission's own occupations, through its key.
+                                        QStringLiteral("SELECT L.Adm, F.ID_Ocupacao FROM unnest($1::integer[],"
+                                                       " $2::date[]) WITH ORDINALITY AS L (Adm, Dta, Ordem)"
+                                                       " CROSS JOIN LATERAL (SELECT FL.ID_Ocupacao FROM Func_Lotacoes FL"
+                                                       " WHERE FL.ID_Admissao = L.Adm AND FL.Status = 0"
+                                                       " AND FL.Dta_Inicio > L.Dta ORDER BY FL.ID_Ocupacao LIMIT 1) F"
+                                                       " ORDER BY L.Ordem LIMIT 1"),
+                                        {textoAdmissoes, textoDatas});
     if (posteriores.rowCount() > 0)
-        recusaDemissao(QStringLiteral("a ocupação %1, em aberto, começa depois da data de demissão. Corrija a data de"
-                                      " início da ocupação ou a data de demissão.")
-                           .arg(posteriores.value(0, 0).toInt()));
+        recusaDesligamento(recusa, *porAdmissao.value(posteriores.value(0, 0).toInt()),
+                           QStringLiteral("a ocupação %1, em aberto, começa depois da data de demissão. Corrija a data"
+                                          " de início da ocupação ou a data de demissão.")
+                               .arg(posteriores.value(0, 1).toInt()));
+    pgExec(db,
+           QStringLiteral("UPDATE Func_Admissoes FA SET Status = 1, Dta_Demissao = L.Dta"
+                          " FROM unnest($1::integer[], $2::date[]) AS L (Adm, Dta)"
+                          " WHERE FA.ID_Admissao = L.Adm"
+                          " AND (FA.Status IS DISTINCT FROM 1 OR FA.Dta_Demissao IS DISTINCT FROM L.Dta)"),
+           {textoAdmissoes, textoDatas});
     // The open occupations end on the dismissal date (or earlier, when one
     // already has an earlier final date), with their open risk factors.
-    const PgResult finalizadas = pgExec(db,
-                                        QStringLiteral("UPDATE Func_Lotacoes SET Status = 1,"
-                                                       " Dta_Final = LEAST(COALESCE(Dta_Final, $2), $2)"
-                                                       " WHERE ID_Admissao = $1 AND Status = 0"
-                                                       " RETURNING ID_Ocupacao, Dta_Final"),
-                                        {c.iAdmissao, c.dDemissao});
-    for (int i = 0; i < finalizadas.rowCount(); ++i)
-        pEncerraRiscosOcupacao(s, finalizadas.value(i, 0).toInt(), finalizadas.value(i, 1).toDate());
+    pgExec(db,
+           QStringLiteral("WITH Finalizadas AS (UPDATE Func_Lotacoes FL SET Status = 1,"
+                          " Dta_Final = LEAST(COALESCE(FL.Dta_Final, L.Dta), L.Dta)"
+                          " FROM unnest($1::integer[], $2::date[]) AS L (Adm, Dta)"
+                          " WHERE FL.ID_Admissao = L.Adm AND FL.Status = 0"
+                          " RETURNING FL.ID_Ocupacao, FL.Dta_Final)"
+                          " UPDATE Func_LotaRiscos FR SET Dta_Final = F.Dta_Final FROM Finalizadas F"
+                          " WHERE FR.ID_Ocupacao = F.ID_Ocupacao AND FR.Dta_Final IS NULL"),
+           {textoAdmissoes, textoDatas});
+    pAtualizaVinculos(db, iCliente, funcionarios);
 }
 
 void pExecComandoOcupacao(Session& s, const QVariant& ownerData, const Delta& delta)

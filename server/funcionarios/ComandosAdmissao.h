@@ -17,9 +17,11 @@
 // user as stored; else it is refused and nothing of the apply is written.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QSqlDatabase;
@@ -86,5 +88,27 @@ QString fLugarAlheio(QSqlDatabase& db, int iCliente, int iLocal, int iLotacao = 
 
 // Ends the open risk factors (no final date) of the occupation on the date.
 void pEncerraRiscosOcupacao(Session& s, int iOcupacao, const QDate& dFinal);
+
+// One admission of a client's employee to be dismissed on a date.
+struct Desligamento {
+    int iFuncionario = 0;
+    int iAdmissao = 0;
+    QDate dData;
+};
+
+// Refuses one dismissal of the list with the reason (it raises: nothing of
+// the call is kept).
+using RecusaDesligamento = std::function<void(const Desligamento&, const QString& sMotivo)>;
+
+// What a dismissal checks and does, for one admission ("D") or many (the
+// batch dismissal, fFunc_Desligamento), in the caller's transaction: the
+// admissions are locked; each date must be neither before its admission nor
+// after the server's day, and no open occupation of the admission may start
+// after it. Then each admission is stored dismissed (Status 1) on its date,
+// its open occupations are finalised on that date (an earlier final date
+// stays) with their open risk factors, and the employees' link rows show
+// their current admission and occupation. A few statements whatever the
+// number of admissions.
+void pDesligaAdmissoes(Session& s, int iCliente, const QList<Desligamento>& lista, const RecusaDesligamento& recusa);
 
 } // namespace vemo::server

@@ -70,7 +70,10 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
           {"TransmissorPrestador", "P.Empresa = 1 AND P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC)"}}},
         {24, "P.Cliente = 1", "P.", "ID_Pessoa", {},
          {// the provider's clients and its partners' clients (the employee search's companies)
-          {"ClientesEParceiros", "(P.Cliente = 1 OR P.Cli_Parceiro = 1)"}}},
+          {"ClientesEParceiros", "(P.Cliente = 1 OR P.Cli_Parceiro = 1)"},
+          // the employers of the eSocial panel: clients with eSocial switched on
+          {"EmpregadoreSocial", "P.Cliente = 1 AND P.ID_Pessoa IN (SELECT CAd.ID_Cliente FROM Cli_AD CAd"
+                                " WHERE CAd.ID_Cliente = P.ID_Pessoa AND CAd.eSocial = 0)"}}},
         // a provider partner's client companies (%1 the partner)
         {155, "P.Cli_Parceiro = 1", "P.", "ID_Pessoa", {},
          {{"Parceiro", "P.ID_Pessoa IN (SELECT CP.ID_Cliente FROM Cli_Parceiros CP WHERE CP.ID_Parceiro = %1)"}}},
@@ -208,10 +211,7 @@ QString condicaoDoUsuario(Session& s, int modulo, const QString& filtro, const Q
     for (const RestricaoCredenciado& r : kRestricoesCredenciado) {
         if (r.modulo != modulo || (r.filtro && filtro.compare(QLatin1String(r.filtro), Qt::CaseInsensitive) != 0))
             continue;
-        const QString empresas = QStringLiteral("EXISTS (SELECT 1 FROM Usu_Empresas UE WHERE UE.ID_Usuario = %1"
-                                                " AND UE.ID_Empresa = %2 AND UE.Status = 0)")
-                                     .arg(s.user().id)
-                                     .arg(QLatin1String(r.empresa));
+        const QString empresas = fCondicaoEmpresasUsuario(s.user().id, QLatin1String(r.empresa));
         return condicao.isEmpty() ? empresas : u'(' + condicao + QStringLiteral(") AND ") + empresas;
     }
     return condicao;
@@ -435,6 +435,14 @@ QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QStrin
 {
     const PesquisaPessoa* p = pesquisaPessoa(iModulo);
     return p ? sqlPessoas(sSelectFrom, *p, sCampo, iTipoPesquisa, QLatin1String(p->condicao)) : QString();
+}
+
+QString fCondicaoEmpresasUsuario(int iUsuario, const QString& sColunaEmpresa)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM Usu_Empresas UE WHERE UE.ID_Usuario = %1"
+                          " AND UE.ID_Empresa = %2 AND UE.Status = 0)")
+        .arg(iUsuario)
+        .arg(sColunaEmpresa);
 }
 
 void registerPesquisaModulos(Registry& registry)

@@ -53,6 +53,12 @@ QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QStrin
 // The same with the module's own condition.
 QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QString& sCampo, int iTipoPesquisa);
 
+// The condition that keeps a statement to the companies the user's
+// Usu_Empresas rows give him while active (Status 0); sColunaEmpresa: the
+// company's id in the statement. The accredited users' searches and the
+// eSocial panel of a client company's users use it.
+QString fCondicaoEmpresasUsuario(int iUsuario, const QString& sColunaEmpresa);
+
 void registerPesquisaModulos(Registry& registry);
 
 } // namespace vemo::server

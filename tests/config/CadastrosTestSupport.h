@@ -139,6 +139,36 @@ protected:
         dm.SQLConn->Open();
     }
 
+    // Creates a user of the kind with his login and password (company 1 his
+    // logon company) and logs him in: the connections to come are his until
+    // the next test logs the suite's user in. linhas writes his rights and
+    // companies once he exists, before the login.
+    void entraComoUsuario(int id, const QString& nome, int tipo, const QString& login, const QString& senha,
+                          const std::function<void()>& linhas)
+    {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, '%2', %3, 0)")
+                .arg(id)
+                .arg(nome)
+                .arg(tipo));
+        sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Lemb_Contratos, Deve_AltSenha)"
+                           " VALUES (%1, '%2', 1, 1, 1)")
+                .arg(id)
+                .arg(login));
+        sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
+                .arg(id)
+                .arg(server::fHashSenha(senha)));
+        sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(id));
+        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, 1, 0, 0)")
+                .arg(id));
+        if (linhas)
+            linhas();
+        QString sessao;
+        TDMUsuariosClient(dm.SQLConn).fLogin_Usuario(login, senha, sessao);
+        ASSERT_FALSE(sessao.isEmpty()) << login.toStdString();
+        dm.SQLConn->SetSessionToken(sessao);
+        logado(id, tipo);
+    }
+
     void logado(int id, int tipo)
     {
         DataPacket u;
