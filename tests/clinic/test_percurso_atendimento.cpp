@@ -8,6 +8,7 @@
 // refused by the server and leaves no row in the list.
 
 #include "../config/PercursoTestSupport.h"
+#include "../employees/PercursoAdmissaoSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -127,7 +128,7 @@ protected:
     }
 
     // The employee record of the client's employee, from the main window;
-    // naFicha runs inside it.
+    // naFicha runs inside it, on its attendances tab.
     void naFichaDe(TFrmPrincipal& frm, const QString& cliente, const QString& funcionario,
                    const std::function<void(TFrmCadFuncionarios&)>& naFicha)
     {
@@ -135,35 +136,10 @@ protected:
         frm.EdTextoPesquisa->setText(cliente);
         Guard([&] { frm.BtnPesquisaClick(); });
         ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            auto* c = dynamic_cast<TFrmCadClientes*>(d);
-            if (!c)
-                return int(mrCancel);
-            auto* l = c->findChild<clients::TListasCliente*>();
-            if (!l)
-                return int(mrCancel);
-            clients::ListaCliente& lista = l->Funcionarios;
-            l->PgcListas->setCurrentWidget(lista.Pagina);
-            lista.EdTexto->setText(funcionario);
-            Guard([&] { l->pPesquisa(lista); });
-            {
-                ModalScope ficha([&](QDialog* f) {
-                    auto* func = dynamic_cast<TFrmCadFuncionarios*>(f);
-                    if (!func)
-                        return int(mrCancel);
-                    visto = true;
-                    func->PgcFuncionario->setCurrentWidget(func->TabShtAtendimentos);
-                    naFicha(*func);
-                    func->BtnCancelar->click();
-                    return func->result();
-                });
-                lista.BtnEditar->click();
-            }
-            c->BtnCancelar->click();
-            return c->result();
+        const bool visto = fNaFichaDoFuncionario(frm, funcionario, [&](TFrmCadFuncionarios& func) {
+            func.PgcFuncionario->setCurrentWidget(func.TabShtAtendimentos);
+            naFicha(func);
         });
-        Guard([&] { frm.BtnIncluirClick(frm.BtnEditar); });
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
     }
 

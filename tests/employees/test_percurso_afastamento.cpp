@@ -7,6 +7,7 @@
 // attendance; and the S-2230 and S-2210 rows seen in the event editor.
 
 #include "../config/PercursoTestSupport.h"
+#include "PercursoAdmissaoSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -206,39 +207,13 @@ TEST_F(PercursoAfastamento, AnAbsenceIsCertifiedRectifiedAndEndedAndANoticeNames
     // What the employee record does: the functions below run inside it.
     std::function<void(TFrmCadFuncionarios&)> naFicha;
     const auto abreFicha = [&] {
-        bool visto = false;
-        ModalScope modal([&](QDialog* d) {
-            auto* c = dynamic_cast<TFrmCadClientes*>(d);
-            if (!c)
-                return int(mrCancel);
-            auto* l = c->findChild<clients::TListasCliente*>();
-            EXPECT_NE(l, nullptr);
-            if (!l)
-                return int(mrCancel);
-            clients::ListaCliente& lista = l->Funcionarios;
-            l->PgcListas->setCurrentWidget(lista.Pagina);
-            lista.EdTexto->setText(QStringLiteral("Rita"));
-            Guard([&] { l->pPesquisa(lista); });
-            EXPECT_EQ(DM1->CdsCli_Funcionarios->RecordCount(), 1);
-            captura(c, pasta, "02-cliente-funcionarios");
-            {
-                ModalScope ficha([&](QDialog* f) {
-                    auto* func = dynamic_cast<TFrmCadFuncionarios*>(f);
-                    if (!func)
-                        return int(mrCancel);
-                    visto = true;
-                    naFicha(*func);
-                    log.answer(mbYes);
-                    func->BtnCancelar->click();
-                    return func->result();
-                });
-                lista.BtnEditar->click();
-            }
-            log.answer(mbYes);
-            c->BtnCancelar->click();
-            return c->result();
-        });
-        Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
+        const bool visto = fNaFichaDoFuncionario(
+            *frm, QStringLiteral("Rita"), [&](TFrmCadFuncionarios& f) { naFicha(f); },
+            [&](TFrmCadClientes& c) {
+                EXPECT_EQ(DM1->CdsCli_Funcionarios->RecordCount(), 1);
+                captura(&c, pasta, "02-cliente-funcionarios");
+            },
+            [&] { log.answer(mbYes); });
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
     };
 
