@@ -94,6 +94,26 @@ QString fNomeUnidadeSQL(const QString& sAlias)
         .arg(a);
 }
 
+RegrasASOInstalacao fRegrasASOInstalacao(int iInstalacao, const QString& sStatus, const QString& sNroAcessoCli,
+                                         const QString& sMedico)
+{
+    RegrasASOInstalacao r;
+    if (iInstalacao != 2)
+        return r;
+    r.aplica = true;
+    r.imprimir = sStatus == QStringLiteral("1") || (sStatus == QStringLiteral("0") && sNroAcessoCli == QStringLiteral("0"));
+    r.imprimirSemResultado = false;
+    r.semLiberacao = sMedico != QStringLiteral("0");
+    return r;
+}
+
+int fPosicaoRoda(int iPosicao, int iPasso, int iFaixa, bool bDescer)
+{
+    if (bDescer)
+        return iPosicao <= iFaixa - iPasso ? iPosicao + iPasso : iFaixa - iPasso;
+    return iPosicao < iPasso ? 0 : iPosicao - iPasso;
+}
+
 ConsultaCabecalho fConsultaCabecalho(qint64 iID_Atendimento, bool bPedeLocal, bool bTemLocal, int iTagFuncionario)
 {
     ConsultaCabecalho c;

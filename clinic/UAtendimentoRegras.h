@@ -70,6 +70,25 @@ struct BotaoReabrir {
 };
 BotaoReabrir fBotaoReabrir(bool bDireito, int iTipoExame, int iStatusMostrado, bool bUltimo);
 
+// The client's own installation (installation kind 2), at the first display
+// of the ASO tab: "Imprimir" by the status (concluded; open only when the
+// setting Nro_AcessoCli is "0"), "Imprimir Sem Resultado" never, and a
+// logged doctor (Medico not "0") loses the release. Any other installation
+// changes nothing (aplica false).
+struct RegrasASOInstalacao {
+    bool aplica = false;
+    bool imprimir = false;
+    bool imprimirSemResultado = false;
+    bool semLiberacao = false;
+};
+RegrasASOInstalacao fRegrasASOInstalacao(int iInstalacao, const QString& sStatus, const QString& sNroAcessoCli,
+                                         const QString& sMedico);
+
+// The wheel over a scrolled page: the bar's new position one step down
+// (never past iFaixa - step, iFaixa the whole scrolled height) or up (never
+// below 0).
+int fPosicaoRoda(int iPosicao, int iPasso, int iFaixa, bool bDescer);
+
 // A unit's name in the lists: "Nome (Fantasia)", or the name alone when it
 // has no trade name. sAlias is the table's alias ("" for none).
 QString fNomeUnidadeSQL(const QString& sAlias);

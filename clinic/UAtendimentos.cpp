@@ -37,8 +37,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace vemo {
 
@@ -206,6 +209,7 @@ void TFrmAtendimentos::pMonta()
     CmbTipo_Exame = MakeNamed<QComboBox>(cab, "CmbTipo_Exame");
     CmbTipo_Exame->addItems(fItensTipoExame());
     CmbTipo_Exame->setEnabled(false);
+    pIgnoraDigitacao(CmbTipo_Exame);
     g->addWidget(CmbTipo_Exame, 7, 1);
     EdInicio = campo("LbInicio", QStringLiteral("Início do Atendimento"), "EdInicio", 3, 2);
     EdTermino = campo("LbTermino", QStringLiteral("Término"), "EdTermino", 3, 3);
@@ -218,6 +222,7 @@ void TFrmAtendimentos::pMonta()
     g->addWidget(MakeLabel(cab, "LbTipo_UnidAtend", QStringLiteral("Tipo Unidade")), 8, 1);
     CmbTipo_UnidAtend = MakeNamed<QComboBox>(cab, "CmbTipo_UnidAtend");
     CmbTipo_UnidAtend->addItems({QStringLiteral("Própria"), QStringLiteral("Credenciada")});
+    pIgnoraDigitacao(CmbTipo_UnidAtend);
     g->addWidget(CmbTipo_UnidAtend, 9, 1);
     g->addWidget(MakeLabel(cab, "LbUnidAtend", QStringLiteral("Unidade de Atendimento")), 8, 2, 1, 3);
     DBLkpCmbUnidAtend = MakeNamed<DBLookupComboBox>(cab, "DBLkpCmbUnidAtend");
@@ -287,12 +292,28 @@ void TFrmAtendimentos::pMonta()
         static_cast<QVBoxLayout*>(a->layout())->addLayout(h);
         return out;
     };
+    // The record and physical examination pages scroll as a whole: the
+    // pages' contents live in scroll areas, the wheel steps them.
+    const auto rolagem = [this](QWidget* a, const char* nome) {
+        auto* scb = MakeNamed<QScrollArea>(a, nome);
+        scb->setWidgetResizable(true);
+        scb->setFrameShape(QFrame::NoFrame);
+        auto* conteudo = new QWidget(scb);
+        new QVBoxLayout(conteudo);
+        scb->setWidget(conteudo);
+        scb->viewport()->installEventFilter(this);
+        a->layout()->addWidget(scb);
+        return scb;
+    };
     TabShtProntuario = aba("TabShtProntuario", QStringLiteral("Prontuário Clínico"));
-    TabShtProntuario->layout()->addWidget(
-        MakeLabel(TabShtProntuario, "LbProntuario", fMsgTelaIndisponivel(QStringLiteral("Prontuário Clínico"))));
-    static_cast<QVBoxLayout*>(TabShtProntuario->layout())->addStretch(1);
+    ScbProntuario = rolagem(TabShtProntuario, "ScbProntuario");
+    ScbProntuario->widget()->layout()->addWidget(MakeLabel(ScbProntuario->widget(), "LbProntuario",
+                                                           fMsgTelaIndisponivel(QStringLiteral("Prontuário Clínico"))));
+    static_cast<QVBoxLayout*>(ScbProntuario->widget()->layout())->addStretch(1);
     TabShtExFisico = aba("TabShtExFisico", QStringLiteral("Exame Físico"));
-    DBMemoAnota_ExFisico = memo(TabShtExFisico, "DBMemoAnota_ExFisico", "Anota_ExFisico", QStringLiteral("Anotações"));
+    ScbExMedico = rolagem(TabShtExFisico, "ScbExMedico");
+    DBMemoAnota_ExFisico =
+        memo(ScbExMedico->widget(), "DBMemoAnota_ExFisico", "Anota_ExFisico", QStringLiteral("Anotações"));
     TabShtRiscos = aba("TabShtRiscos", QStringLiteral("Fatores Risco"));
     GridRiscos = lista(TabShtRiscos, "GridRiscos", CdsAtend_Riscos);
     botoes(TabShtRiscos, {{"BtnInRiscos", "&Incluir"}, {"BtnExRiscos", "&Excluir"}},
@@ -326,8 +347,11 @@ void TFrmAtendimentos::pMonta()
         auto* ga = new QGridLayout(w);
         ga->setContentsMargins(0, 0, 0, 0);
         ga->addWidget(MakeLabel(w, "LbDta_Atestado", QStringLiteral("Data do Atestado")), 0, 0);
-        EdDta_Atestado = somenteLeitura(w, "EdDta_Atestado");
-        ga->addWidget(EdDta_Atestado, 1, 0);
+        DtpDta_Atestado = MakeNamed<DBDataPicker>(w, "DtpDta_Atestado");
+        DtpDta_Atestado->setDataSource(DsAtendimentos);
+        DtpDta_Atestado->setDataField(QStringLiteral("Dta_Atestado"));
+        SetReadOnlyLook(DtpDta_Atestado, true);
+        ga->addWidget(DtpDta_Atestado, 1, 0);
         LbDta_Inicio = MakeLabel(w, "LbDta_Inicio", QStringLiteral("Data Admissão"));
         ga->addWidget(LbDta_Inicio, 0, 1);
         EdDta_Inicio = somenteLeitura(w, "EdDta_Inicio");
@@ -357,12 +381,12 @@ void TFrmAtendimentos::pMonta()
         indisponivel(BtnLiberarASO, QStringLiteral("Liberação do ASO"));
         BtnDesligarFunc = MakeButton(TabShtASO, "BtnDesligarFunc", QStringLiteral("Desligar Funcionário"));
         indisponivel(BtnDesligarFunc, QStringLiteral("Liberação do ASO"));
-        QPushButton* imprimir = MakeButton(TabShtASO, "BtnImprimirASO", QStringLiteral("Imprimir"));
-        indisponivel(imprimir, QStringLiteral("Impressões do Atendimento"));
-        QPushButton* semResultado =
+        BtnImprimirASO = MakeButton(TabShtASO, "BtnImprimirASO", QStringLiteral("Imprimir"));
+        indisponivel(BtnImprimirASO, QStringLiteral("Impressões do Atendimento"));
+        BtnImprimirSemResultado =
             MakeButton(TabShtASO, "BtnImprimirSemResultado", QStringLiteral("Imprimir Sem Resultado"));
-        indisponivel(semResultado, QStringLiteral("Impressões do Atendimento"));
-        for (QPushButton* b : {BtnLiberarASO, BtnDesligarFunc, imprimir, semResultado})
+        indisponivel(BtnImprimirSemResultado, QStringLiteral("Impressões do Atendimento"));
+        for (QPushButton* b : {BtnLiberarASO, BtnDesligarFunc, BtnImprimirASO, BtnImprimirSemResultado})
             h->addWidget(b);
         h->addStretch(1);
         static_cast<QVBoxLayout*>(TabShtASO->layout())->addLayout(h);
@@ -682,8 +706,15 @@ void TFrmAtendimentos::PgcAtendimentoChange()
             const bool direito = fPermissao(kMenu, kModulo, 11, nivRecurso, opAcesso, false, false);
             SetTag(BtnLiberarASO, direito ? 0 : 1);
             SetTag(BtnReabrirAtendimento, direito ? 0 : 1);
-            if (DM1->SQLConnQRTN->Tag() == 2 && texto(DM1->CdsUsuConn, "Medico") != QStringLiteral("0"))
-                SetTag(BtnLiberarASO, 1);
+            const RegrasASOInstalacao inst =
+                fRegrasASOInstalacao(DM1->SQLConnQRTN->Tag(), texto(Atendimento(), "Status"),
+                                     texto(DM1->CdsCfgConn, "Nro_AcessoCli"), texto(DM1->CdsUsuConn, "Medico"));
+            if (inst.aplica) {
+                BtnImprimirASO->setEnabled(inst.imprimir);
+                BtnImprimirSemResultado->setEnabled(inst.imprimirSemResultado);
+                if (inst.semLiberacao)
+                    SetTag(BtnLiberarASO, 1);
+            }
             SetTag(TabShtASO, fUltimoAtendimento().toInt());
         }
         pAtualizaAbaASO();
@@ -756,12 +787,39 @@ void TFrmAtendimentos::pAbaComplementos()
         EdDta_Cad->setText(dataTexto(cad) + u' ' + fValorCampo(a, "Hora_Cad").toTime().toString(QStringLiteral("hh:mm:ss")));
 }
 
+bool TFrmAtendimentos::pRodaPagina(int iDelta)
+{
+    const int pagina = PgcAtendimento->currentIndex();
+    QScrollArea* scb = pagina == abProntuario ? ScbProntuario : pagina == abExFisico ? ScbExMedico : nullptr;
+    if (!scb || iDelta == 0)
+        return false;
+    QScrollBar* barra = scb->verticalScrollBar();
+    barra->setValue(fPosicaoRoda(barra->value(), barra->singleStep(), barra->maximum() + barra->pageStep(), iDelta < 0));
+    return true;
+}
+
+void TFrmAtendimentos::wheelEvent(QWheelEvent* event)
+{
+    if (pRodaPagina(event->angleDelta().y()))
+        event->accept();
+    else
+        FormBase::wheelEvent(event);
+}
+
+bool TFrmAtendimentos::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && (watched == ScbProntuario->viewport() || watched == ScbExMedico->viewport())
+        && pRodaPagina(static_cast<QWheelEvent*>(event)->angleDelta().y()))
+        return true;
+    return FormBase::eventFilter(watched, event);
+}
+
+// Step 1, the certificate date, is the bound picker's own: the field's date
+// or "Selecione »".
 void TFrmAtendimentos::pAtualizaAbaASO()
 {
     ClientDataSet* a = Atendimento();
     const int tipo = fInteiroCampo(a, "Tipo_Exame", 0);
-    EdDta_Atestado->setText(fValorCampo(a, "Dta_Atestado").isNull() ? fTextoSelecione()
-                                                                   : dataTexto(fValorCampo(a, "Dta_Atestado")));
     const bool aberto = texto(a, "Status") == QStringLiteral("0");
     DBLkpCmbParecer->setVisible(aberto);
     pHabDBMemo(DBMemoParecer_Medico, aberto);

@@ -23,7 +23,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
+class QWheelEvent;
 class QWidget;
 
 namespace vemo {
@@ -91,6 +93,8 @@ public:
     QWidget* TabShteSocial;
     QList<QWidget*> Abas() const;
 
+    QScrollArea* ScbProntuario; // the record page's contents
+    QScrollArea* ScbExMedico;   // the physical examination page's; Tag: its questionnaire built
     DBMemo* DBMemoAnota_ExFisico;
     DBMemo* DBMemoDoencasDiag;
     DBMemo* DBMemoAnota_Medica;
@@ -109,7 +113,7 @@ public:
     QPushButton* BtnInMedicamentos;
     QPushButton* BtnExMedicamentos;
     // ASO tab.
-    QLineEdit* EdDta_Atestado;
+    DBDataPicker* DtpDta_Atestado; // read-only: the certificate date or "Selecione »"
     DBLookupComboBox* DBLkpCmbParecer;
     QLineEdit* EdDscParecer;
     QLabel* LbDta_Inicio;
@@ -118,6 +122,8 @@ public:
     QLineEdit* EdDta_Demissao;
     QPushButton* BtnLiberarASO; // Tag 1: no release right
     QPushButton* BtnDesligarFunc;
+    QPushButton* BtnImprimirASO;
+    QPushButton* BtnImprimirSemResultado;
     // Complementos tab.
     QLabel* LbRespTecnico;
     DBLookupComboBox* DBLkpCmbRespTecnico;
@@ -169,6 +175,10 @@ public:
 
 protected:
     void FormShow() override;
+    // The wheel anywhere on the form scrolls the record or the physical
+    // examination page by one step of its bar; other pages ignore it.
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool FormCloseQuery() override;
     void FormClose() override;
 
@@ -188,6 +198,7 @@ private:
     void pMedicoEscolhido();
     void pCarregaParecer();
     void pEditaLinha();
+    bool pRodaPagina(int iDelta);
 
     QVariant m_unidade; // the values shown when their lists dropped down
     QVariant m_medico;

@@ -227,7 +227,7 @@ void DBDataPicker::refresh()
         if (f && !m_padrao.isValid())
             m_padrao = fDtaDBServer().date();
         setDate(m_padrao.isValid() ? m_padrao : QDate::currentDate());
-        mostraVazio(!hasFocus());
+        mostraVazio(!hasFocus() || isReadOnly());
         return;
     }
     mostraVazio(false);
@@ -301,6 +301,11 @@ void DBDataPicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        // A read-only picker only shows its field.
+        if (isReadOnly()) {
+            event->accept();
+            return;
+        }
         m_diaDigitado = 0;
         m_link->write([](Field& f) { f.Clear(); });
         refresh();
@@ -318,7 +323,7 @@ void DBDataPicker::focusInEvent(QFocusEvent* event)
     const Field* f = field();
     m_entrada = f ? f->Value() : QVariant();
     m_diaDigitado = 0;
-    if (m_vazio)
+    if (m_vazio && !isReadOnly())
         mostraVazio(false);
     QDateEdit::focusInEvent(event);
 }

@@ -760,10 +760,17 @@ void TFrmCadFuncionarios::pAbreAtendimentos()
     a->params()[0].value = pessoa ? IDCliente() : -1;
     a->params()[1].value = pessoa ? IDPessoa() : -1;
     a->Open();
-    GridAtendimentos->SetColumns({QStringLiteral("ID_Atendimento"), QStringLiteral("Tipo_ExameCalc"),
-                                  QStringLiteral("Dta_IniAtend"), QStringLiteral("Dta_Atestado")},
-                                 {QStringLiteral("Atendimento"), QStringLiteral("Tipo"), QStringLiteral("Início"),
-                                  QStringLiteral("Data Atestado")});
+    // The kind's text by the kind itself: the list's rows come as the table
+    // has them, with no calculated column, and a row just opened shows its
+    // kind at once.
+    QStringList tipos;
+    for (int tipo = 2; tipo <= 8; ++tipo)
+        tipos << fTipoExameCalcAtendimento(tipo);
+    GridAtendimentos->SetColumns({QStringLiteral("ID_Atendimento"), QStringLiteral("Tipo_Exame"),
+                                  QStringLiteral("Dta_Atestado"), QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")},
+                                 {QStringLiteral("Número"), QStringLiteral("Tipo"), QStringLiteral("Data Atestado"),
+                                  QStringLiteral("Cadastro"), QStringLiteral("Hora")});
+    GridAtendimentos->SetColumnPickList(QStringLiteral("Tipo_Exame"), tipos, 2);
     pHabAtendimentos();
 }
 
@@ -787,7 +794,11 @@ void TFrmCadFuncionarios::BtnInAtendimentosClick()
             return;
         }
     }
+    const QVariant id = fValorCampo(DM1->CdsAtendimentos, "ID_Atendimento");
     pMostraAtendimento();
+    // The server registered the new row (date, time): the list reads it back.
+    pAbreAtendimentos();
+    DM1->CdsAtendimentos->Locate(QStringLiteral("ID_Atendimento"), id);
 }
 
 // The attendance record on the list's current row, with the header the
@@ -805,6 +816,9 @@ void TFrmCadFuncionarios::pMostraAtendimento()
     atend.EdSexo->setText(CmbSexo->currentText());
     atend.EdTipo_Sanguineo->setText(CmbTipo_Sanguineo->currentText());
     atend.EdDta_Admissao->setText(dataTexto(dataDe(CdsCli_Funcionario, "Dta_Admissao")));
+    // The photo only when the employee has one (not the placeholder).
+    if (LbExFoto->isEnabled())
+        atend.ImageFoto->setPixmap(ImageFoto->pixmap());
     ShowModal(&atend);
 }
 

@@ -465,6 +465,60 @@ TEST(AtendimentoRegras, AsoButtonsAndReopening)
     EXPECT_FALSE(fBotaoReabrir(true, 3, 1, true).visivel);
 }
 
+TEST(AtendimentoRegras, AsoTabOfTheClientsOwnInstallation)
+{
+    struct Caso {
+        int instalacao;
+        const char* status;
+        const char* nroAcessoCli;
+        const char* medico;
+        bool aplica, imprimir, semLiberacao;
+    };
+    const Caso casos[] = {
+        {2, "1", "1", "0", true, true, false},   // concluded: printable whatever the setting
+        {2, "0", "0", "0", true, true, false},   // open, the setting allows it
+        {2, "0", "1", "0", true, false, false},  // open, the setting forbids it
+        {2, "2", "0", "0", true, false, false},  // any other status
+        {2, "", "0", "0", true, false, false},   // no status
+        {2, "1", "0", "1", true, true, true},    // a logged doctor loses the release
+        {2, "1", "0", "", true, true, true},     // no Medico value is not "0"
+        {1, "0", "1", "1", false, false, false}, // the provider's installation: untouched
+        {3, "1", "0", "1", false, false, false},
+    };
+    for (const Caso& c : casos) {
+        const RegrasASOInstalacao r = fRegrasASOInstalacao(c.instalacao, QString::fromUtf8(c.status),
+                                                           QString::fromUtf8(c.nroAcessoCli), QString::fromUtf8(c.medico));
+        SCOPED_TRACE(testing::Message() << c.instalacao << " status " << c.status << " setting " << c.nroAcessoCli
+                                        << " doctor " << c.medico);
+        EXPECT_EQ(r.aplica, c.aplica);
+        EXPECT_EQ(r.imprimir, c.imprimir);
+        EXPECT_FALSE(r.imprimirSemResultado);
+        EXPECT_EQ(r.semLiberacao, c.semLiberacao);
+    }
+}
+
+TEST(AtendimentoRegras, WheelStepsTheScrolledPageWithinItsRange)
+{
+    struct Caso {
+        int posicao, passo, faixa;
+        bool descer;
+        int esperada;
+    };
+    const Caso casos[] = {
+        {0, 8, 100, true, 8},   // one step down
+        {92, 8, 100, true, 100}, // exactly range - step: one more step
+        {93, 8, 100, true, 92}, // past it: back to range - step
+        {100, 8, 100, true, 92},
+        {50, 8, 100, false, 42}, // one step up
+        {8, 8, 100, false, 0},
+        {7, 8, 100, false, 0},   // below one step: the top
+        {0, 8, 100, false, 0},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(fPosicaoRoda(c.posicao, c.passo, c.faixa, c.descer), c.esperada)
+            << c.posicao << (c.descer ? " down" : " up");
+}
+
 TEST(AtendimentoRegras, HeaderTexts)
 {
     EXPECT_EQ(fNumeroAtendimento(5001), QStringLiteral("nº 0000005001"));

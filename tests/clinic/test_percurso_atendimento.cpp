@@ -27,6 +27,10 @@
 #include <QFocusEvent>
 
 #include <utility>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -234,6 +238,7 @@ TEST_F(PercursoAtendimento, OpensAnAdmissionalAttendanceAndRefusesClosingWithout
                 EXPECT_FALSE(a.PgcAtendimento->isTabVisible(a.PgcAtendimento->indexOf(a.TabShtPont_Anexo)));
                 EXPECT_EQ(a.LbModulo->text(), QStringLiteral("Admissional"));
                 EXPECT_EQ(a.EdNome_Funcionario->text(), QStringLiteral("Rita Moldadora"));
+                EXPECT_TRUE(a.ImageFoto->pixmap().isNull()) << "no photo: not the placeholder";
                 EXPECT_EQ(a.EdDsc_Lotacao->text(), QStringLiteral("Moldagem"));
                 id = fInteiroCampo(a.Atendimento(), "ID_Atendimento", 0);
                 EXPECT_EQ(a.LbID_Atendimento->text(), QStringLiteral("nº %1").arg(id, 10, 10, QLatin1Char('0')));
@@ -253,9 +258,34 @@ TEST_F(PercursoAtendimento, OpensAnAdmissionalAttendanceAndRefusesClosingWithout
                       .toString(),
                   QStringLiteral("2|1|0|1|%1|%2|%3|1|%4").arg(kMedico).arg(kAmbiente).arg(kCargo).arg(kChefe));
         EXPECT_EQ(DM1->CdsAtendimentos->RecordCount(), 1);
+        {
+            // The tab's list: number, kind, certificate date and when it was registered.
+            const QStringList titulos{QStringLiteral("Número"), QStringLiteral("Tipo"), QStringLiteral("Data Atestado"),
+                                      QStringLiteral("Cadastro"), QStringLiteral("Hora")};
+            const QStringList campos{QStringLiteral("ID_Atendimento"), QStringLiteral("Tipo_Exame"),
+                                     QStringLiteral("Dta_Atestado"), QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
+            QAbstractItemModel* m = func.GridAtendimentos->model();
+            QStringList vistos;
+            for (int c = 0; c < m->columnCount(); ++c)
+                vistos << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            ASSERT_EQ(vistos, titulos);
+            for (int c = 0; c < titulos.size(); ++c) {
+                EXPECT_EQ(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), titulos[c]);
+                ASSERT_NE(func.GridAtendimentos->ColumnField(c), nullptr) << campos[c].toStdString();
+                EXPECT_EQ(func.GridAtendimentos->ColumnField(c)->FieldName().compare(campos[c], Qt::CaseInsensitive), 0);
+            }
+            EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("Admissional"));
+            EXPECT_EQ(m->data(m->index(0, 3)).toString(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+            EXPECT_FALSE(m->data(m->index(0, 4)).toString().isEmpty()) << "the registration time";
+        }
         captura(&func, pasta, "05-funcionario-com-atendimento");
 
-        // Reopened from the tab: an existing attendance, the chosen names shown.
+        // Reopened from the tab: an existing attendance, the chosen names shown
+        // and the photo the employee record shows.
+        QPixmap foto(40, 50);
+        foto.fill(Qt::darkCyan);
+        func.ImageFoto->setPixmap(foto);
+        func.LbExFoto->setEnabled(true);
         {
             ModalScope registro([&](QDialog* d) {
                 auto* a = dynamic_cast<TFrmAtendimentos*>(d);
@@ -265,7 +295,55 @@ TEST_F(PercursoAtendimento, OpensAnAdmissionalAttendanceAndRefusesClosingWithout
                 EXPECT_TRUE(a->PgcAtendimento->isTabVisible(a->PgcAtendimento->indexOf(a->TabShteSocial)));
                 EXPECT_EQ(a->DBLkpCmbMedico->currentText(), QStringLiteral("Dra. Helena Martins"));
                 EXPECT_EQ(a->DBLkpCmbUnidAtend->currentText(), unidade);
+                EXPECT_EQ(a->ImageFoto->pixmap().toImage(), foto.toImage());
                 confereCabeNaTela(a, a->PgcAtendimento);
+                // The wheel steps the physical examination page by its bar's
+                // step, over the page or anywhere on the form; elsewhere it does not.
+                a->PgcAtendimento->setCurrentWidget(a->TabShtExFisico);
+                a->ScbExMedico->widget()->setMinimumHeight(3000);
+                QCoreApplication::processEvents();
+                QScrollBar* barra = a->ScbExMedico->verticalScrollBar();
+                EXPECT_GT(barra->maximum(), 2 * barra->singleStep());
+                const auto roda = [](QWidget* w, int delta) {
+                    const QPointF p(w->width() / 2.0, w->height() / 2.0);
+                    QWheelEvent e(p, w->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                    QCoreApplication::sendEvent(w, &e);
+                };
+                roda(a->ScbExMedico->viewport(), -120);
+                EXPECT_EQ(barra->value(), barra->singleStep());
+                roda(a, -120);
+                EXPECT_EQ(barra->value(), 2 * barra->singleStep());
+                roda(a, 120);
+                roda(a, 120);
+                EXPECT_EQ(barra->value(), 0);
+                barra->setValue(barra->maximum());
+                roda(a, -120);
+                EXPECT_EQ(barra->value(), barra->maximum()) << "the bottom stays the bottom";
+                barra->setValue(0);
+                a->PgcAtendimento->setCurrentWidget(a->TabShtASO);
+                roda(a, -120);
+                EXPECT_EQ(barra->value(), 0) << "another page ignores the wheel";
+
+                // The ASO tab's certificate date only shows the row's date.
+                a->PgcAtendimento->setCurrentWidget(a->TabShtASO);
+                Field* atestado = a->Atendimento()->FieldByName(QStringLiteral("Dta_Atestado"));
+                DBDataPicker* dtp = a->DtpDta_Atestado;
+                EXPECT_TRUE(dtp->isReadOnly());
+                EXPECT_EQ(dtp->text(), QStringLiteral("Selecione »"));
+                dtp->setFocus();
+                QFocusEvent entra(QEvent::FocusIn);
+                QCoreApplication::sendEvent(dtp, &entra);
+                EXPECT_EQ(dtp->text(), QStringLiteral("Selecione »")) << "entering a read-only picker changes nothing";
+                a->Atendimento()->Edit();
+                atestado->SetValue(QDate(2026, 3, 9));
+                EXPECT_EQ(dtp->text(), QStringLiteral("09/03/2026"));
+                QTest::keyClick(dtp, Qt::Key_Delete);
+                EXPECT_EQ(atestado->AsDate(), QDate(2026, 3, 9)) << "Delete clears nothing here";
+                QTest::keyClicks(dtp, QStringLiteral("12"));
+                EXPECT_EQ(atestado->AsDate(), QDate(2026, 3, 9));
+                a->Atendimento()->Cancel();
+                EXPECT_EQ(dtp->text(), QStringLiteral("Selecione »"));
                 a->PgcAtendimento->setCurrentWidget(a->TabShtComplementos);
                 captura(a, pasta, "05b-registro-complementos");
                 EXPECT_EQ(a->EdOrig_Registro->text(), QStringLiteral("Cadastro"));
