@@ -44,7 +44,7 @@ namespace {
 
 class FiltroDigitacao : public QObject {
 public:
-    using QObject::QObject;
+    FiltroDigitacao(QComboBox* Combo, bool bLimpa) : QObject(Combo), m_combo(Combo), m_limpa(bLimpa) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -52,16 +52,30 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete) {
+            if (m_limpa)
+                m_combo->setCurrentIndex(-1);
+            return true;
+        }
         const QString text = key->text();
-        return key->key() == Qt::Key_Delete || (!text.isEmpty() && text.at(0).isPrint());
+        return !text.isEmpty() && text.at(0).isPrint();
     }
+
+private:
+    QComboBox* m_combo;
+    bool m_limpa;
 };
 
 } // namespace
 
 void pIgnoraDigitacao(QComboBox* Combo)
 {
-    Combo->installEventFilter(new FiltroDigitacao(Combo));
+    Combo->installEventFilter(new FiltroDigitacao(Combo, false));
+}
+
+void pEscolhaLimpavel(QComboBox* Combo)
+{
+    Combo->installEventFilter(new FiltroDigitacao(Combo, true));
 }
 
 void pCopiaGridClipboard(DBGrid* Grid, bool bTitulos)

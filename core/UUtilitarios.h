@@ -28,6 +28,9 @@ public:
 // Makes a list box pick-only: typed characters and the Delete key are
 // discarded (arrows, Page keys and the mouse still choose).
 void pIgnoraDigitacao(QComboBox* Combo);
+// The same, except that the Delete key clears the choice (no item shown). The
+// open list still takes typed characters to find an item.
+void pEscolhaLimpavel(QComboBox* Combo);
 
 // Puts every row of the grid on the clipboard as tab-separated plain texts,
 // each line ending in CR LF, after a line of column titles when asked. The

@@ -138,8 +138,11 @@ TFrmeSocial_Painel::TFrmeSocial_Painel(QWidget* parent) : FormBase(parent)
     auto* topo = MakeNamed<QWidget>(this, "PanelFiltros");
     CmbEvento = caixa(topo, "CmbEvento", fItensEventoPainel());
     CmbProcesso = caixa(topo, "CmbProcesso", fItensProcessoPainel());
-    CmbRespostaLote = caixa(topo, "CmbRespostaLote", {});
-    CmbRespostaEvento = caixa(topo, "CmbRespostaEvento", {});
+    // The answer boxes: chosen from their list, cleared by Delete.
+    CmbRespostaLote = MakeNamed<QComboBox>(topo, "CmbRespostaLote");
+    CmbRespostaEvento = MakeNamed<QComboBox>(topo, "CmbRespostaEvento");
+    for (QComboBox* c : {CmbRespostaLote, CmbRespostaEvento})
+        pEscolhaLimpavel(c);
     LbEmpregador = MakeLabel(topo, "LbEmpregador", QStringLiteral("Empregador"));
     EdID_Cliente = MakeNamed<QLineEdit>(topo, "EdID_Cliente");
     EdID_Cliente->setValidator(new QIntValidator(0, 999999999, EdID_Cliente));

@@ -199,6 +199,19 @@ TEST(IgnoraDigitacao, TypingAndDeleteDoNotChangeTheChoice)
     EXPECT_EQ(combo.currentIndex(), 2);
 }
 
+TEST(IgnoraDigitacao, AClearableBoxIgnoresTypingAndIsClearedByDelete)
+{
+    QComboBox combo;
+    combo.addItems({QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Gama")});
+    combo.setCurrentIndex(1);
+    pEscolhaLimpavel(&combo);
+    QTest::keyClicks(&combo, QStringLiteral("g"));
+    EXPECT_EQ(combo.currentIndex(), 1);
+    QTest::keyClick(&combo, Qt::Key_Delete);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_TRUE(combo.currentText().isEmpty());
+}
+
 // --- pSetCli_Cfg ----------------------------------------------------------------------
 
 const QList<FieldDef> kCliCfg = {FieldDef{"ID_Cliente", FieldType::Integer}, FieldDef{"ID_Empresa", FieldType::Integer},

@@ -19,6 +19,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QTabWidget>
 
 using namespace vemo;
@@ -210,6 +211,12 @@ TEST_F(PercursoDesligamento, ThreeEmployeesDismissedInABatchThenThePanelResendsA
         p->EdID_Cliente->setText(QString::number(kCliente));
         Q_EMIT p->EdID_Cliente->editingFinished();
         EXPECT_EQ(p->EdNome_Cliente->text(), QStringLiteral("Transportes Serra Azul Ltda - 11444777000161"));
+        // An event answer chosen, then cleared with Delete: the search below is not narrowed by it.
+        EXPECT_GT(p->CmbRespostaEvento->count(), 0);
+        p->CmbRespostaEvento->setCurrentIndex(0);
+        QKeyEvent apaga(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(p->CmbRespostaEvento, &apaga);
+        EXPECT_EQ(p->CmbRespostaEvento->currentIndex(), -1);
         p->BtnPesquisar->click();
         EXPECT_EQ(p->BtnPesquisar->text(), QStringLiteral("Nova Pesquisa"));
         EXPECT_FALSE(p->CmbEvento->isEnabled());
