@@ -736,6 +736,15 @@ const QList<TableModules>& tableModules()
         // opinions are the list the attendance record chooses from.
         {QStringLiteral("Atendimentos"), {320}, R},
         {QStringLiteral("Atend_Parecer"), {}, C},
+        // What the attendance record's header reads of the employee and his
+        // places: the attendances' module reads it too (the writes stay with
+        // the providers of the employees and of the client's places).
+        {QStringLiteral("Cli_Funcionarios"), {320}},
+        {QStringLiteral("Func_Ad"), {320}},
+        {QStringLiteral("Func_Admissoes"), {320}},
+        {QStringLiteral("Pess_Fisica"), {320}},
+        {QStringLiteral("Cli_Lotacoes"), {320}},
+        {QStringLiteral("Cli_Cargos"), {320}},
         // The users' own appointments: the agenda and the reminders of every
         // user read them.
         {QStringLiteral("Compromissos"), {}, C},

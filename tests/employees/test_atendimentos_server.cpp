@@ -8,6 +8,8 @@
 
 #include "../config/CadastrosTestSupport.h"
 
+#include "clinic/UAtendimentoRegras.h"
+#include "core/UFuncoes.h"
 #include "platform/data/Direitos.h"
 #include "server/atendimentos/ComandosAtendimento.h"
 
@@ -937,6 +939,12 @@ TEST_F(Atendimentos, TheAttendancesAnswerToTheirModuleAndTheReleaseResource)
     lista.Post();
     EXPECT_EQ(aplicaComComando({&lista}, QString()), QString());
     EXPECT_EQ(deAtendimento("Atendimentos", kPrimeiro, QStringLiteral(" AND Status = 1")), 1);
+
+    // The record's header (admission, blood type, birth date and sex, site,
+    // environment and position) is read with the attendances' module alone.
+    ClientDataSet cabecalho;
+    EXPECT_NO_THROW(pRetornaDataSetServer(&cabecalho, clinic::fConsultaCabecalho(kPrimeiro, true, true, 2).sql));
+    EXPECT_EQ(cabecalho.RecordCount(), 1);
 }
 
 } // namespace
