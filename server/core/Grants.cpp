@@ -745,6 +745,15 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Pess_Fisica"), {320}},
         {QStringLiteral("Cli_Lotacoes"), {320}},
         {QStringLiteral("Cli_Cargos"), {320}},
+        // And what the new-attendance dialog lists: the client's sites with
+        // their maps, the map's environments and positions, the partner
+        // units' and the professionals' settings.
+        {QStringLiteral("Cli_LotaSub"), {320}},
+        {QStringLiteral("Cli_MapRiscos"), {320}},
+        {QStringLiteral("Cli_MRLotacoes"), {320}},
+        {QStringLiteral("Cli_MRCargos"), {320}},
+        {QStringLiteral("Parc_Cfg"), {320}},
+        {QStringLiteral("Prof_Cfg"), {320}},
         // The users' own appointments: the agenda and the reminders of every
         // user read them.
         {QStringLiteral("Compromissos"), {}, C},

@@ -945,6 +945,27 @@ TEST_F(Atendimentos, TheAttendancesAnswerToTheirModuleAndTheReleaseResource)
     ClientDataSet cabecalho;
     EXPECT_NO_THROW(pRetornaDataSetServer(&cabecalho, clinic::fConsultaCabecalho(kPrimeiro, true, true, 2).sql));
     EXPECT_EQ(cabecalho.RecordCount(), 1);
+    // So are the new-attendance dialog's lists: the client's sites with their
+    // maps, the map's environments and positions, the units' and the
+    // professionals' settings.
+    for (const char* tabela : {"Cli_LotaSub", "Cli_MapRiscos", "Cli_MRLotacoes", "Cli_MRCargos", "Cli_AD", "Parc_Cfg",
+                               "Prof_Cfg", "Usu_Cfg", "Pessoas"}) {
+        SCOPED_TRACE(tabela);
+        ClientDataSet ds;
+        EXPECT_NO_THROW(
+            pRetornaDataSetServer(&ds, QStringLiteral("SELECT 1 AS Um FROM %1 LIMIT 1").arg(QLatin1String(tabela))));
+    }
+    // Reading is all: the places, maps and settings are still written by
+    // their own modules only.
+    for (const char* tabela : {"Cli_Lotacoes", "Cli_MRCargos", "Parc_Cfg", "Prof_Cfg"}) {
+        SCOPED_TRACE(tabela);
+        try {
+            fExecSQLServer(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(QLatin1String(tabela)));
+            ADD_FAILURE() << "written with the attendances' module";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("permissão"))) << e.message().toStdString();
+        }
+    }
 }
 
 } // namespace
