@@ -205,7 +205,6 @@ public:
             auto* ed = MakeNamed<QLineEdit>(m_pai, ("Ed" + chave).toLatin1().constData());
             ed->setGeometry(370, pos.perguntas[i], 300, 21);
             ed->setMaxLength(30);
-            ed->setFrame(false);
             ed->setText(m_obs->Lookup(pront::kChave, {l.grupo, l.pergunta}, QStringLiteral("Obs")).toString());
             ed->setProperty("ID_PergGrupo", l.grupo);
             ed->setProperty("ID_Pergunta", l.pergunta);
