@@ -18,6 +18,7 @@
 #include "employees/UCadFuncionarios.h"
 #include "riskmaps/MapasRiscos.h"
 
+#include "platform/data/Errors.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBIndexComboBox.h"
@@ -347,6 +348,14 @@ TEST_F(PercursoProntuario, RecordsTheClinicalRecordAndThePhysicalExaminationAndK
             EXPECT_EQ(a->LbIMCTexto->text(),
                       QStringLiteral("Risco Moderado de diabetes tipo II, hipertensão, colesterol, cardiopatia."));
             foco(a->DBEdAltura, QEvent::FocusOut);
+            // A height of 0 clears the index and its class; the explanation stays.
+            preenche(a->DBEdAltura, QStringLiteral("0"));
+            EXPECT_TRUE(a->CdsAtend_ExFisico->FieldByName(QStringLiteral("IMC"))->IsNull());
+            EXPECT_EQ(a->CmbClass_IMC->currentIndex(), 0);
+            EXPECT_TRUE(a->CmbClass_IMC->styleSheet().isEmpty()) << "the window text's colour";
+            EXPECT_FALSE(a->LbIMCTexto->text().isEmpty());
+            preenche(a->DBEdAltura, QStringLiteral("1,73"));
+            EXPECT_EQ(a->CmbClass_IMC->currentIndex(), 4);
 
             // Habits: a new row has every box cleared; ticking opens what depends on it, clearing keeps the value.
             EXPECT_FALSE(a->DBCkbFumante->isChecked());
@@ -423,6 +432,15 @@ TEST_F(PercursoProntuario, RecordsTheClinicalRecordAndThePhysicalExaminationAndK
             EXPECT_EQ(nota(a, "Anam", kFamilia, kDiabetes)->text(), QStringLiteral("Mãe, tipo II"));
             EXPECT_TRUE(editavel(nota(a, "Anam", kFamilia, kDiabetes)));
             EXPECT_EQ(nota(a, "Anam", kHabitos, kSono)->text(), QStringLiteral("Insônia"));
+            // An answer the dataset refuses (a rights guard aborting) leaves the box as it was.
+            const auto guarda = a.CdsPront_Anamnese->BeforeEdit;
+            a.CdsPront_Anamnese->BeforeEdit = [](ClientDataSet&) { Abort(); };
+            QCheckBox* hipertensao = pergunta(a, "Anam", kFamilia, kHipertensao);
+            hipertensao->click();
+            EXPECT_FALSE(hipertensao->isChecked());
+            EXPECT_FALSE(editavel(nota(a, "Anam", kFamilia, kHipertensao)));
+            EXPECT_EQ(a.CdsPront_Anamnese->ChangeCount(), 0);
+            a.CdsPront_Anamnese->BeforeEdit = guarda;
             EXPECT_EQ(a.DBEdEmpregos[0]->text(), QStringLiteral("Metalúrgica Sul"));
             EXPECT_TRUE(a.DBCkbUsoEPI[0]->isChecked());
             EXPECT_EQ(a.DBMemoPront_Evolucao->toPlainText(), QStringLiteral("Admissão sem intercorrências."));
