@@ -390,6 +390,13 @@ void TFrmAtendimentos::pMontaAbaExFisico()
         gl->addWidget(MakeLabel(w->parentWidget(), nomeRotulo, rotulo), 2 * linha, coluna, 1, colunas);
         gl->addWidget(w, 2 * linha + 1, coluna, 1, colunas);
     };
+    // A measure: its edit on the row, its label above it.
+    const auto medida = [&](QGroupBox* gb, QGridLayout* gl, const char* campo, const QString& rotulo, int linha,
+                            int coluna) {
+        DBEdit* e = edit(gb, campo, 90);
+        poe(gl, e, (QByteArray("Lb") + campo).constData(), rotulo, linha, coluna);
+        return e;
+    };
     const auto grupo = [](QWidget* pai, const char* nome, const QString& titulo) {
         auto* gb = MakeNamed<QGroupBox>(pai, nome);
         gb->setTitle(titulo);
@@ -427,19 +434,15 @@ void TFrmAtendimentos::pMontaAbaExFisico()
     poe(gv, CmbClass_PA, "LbClass_PA", QStringLiteral("Classificação da Pressão"), 0, 3, 2);
     DBEdFreq_Cardiaca = edit(gbVitais, "Freq_Cardiaca", 90);
     poe(gv, DBEdFreq_Cardiaca, "LbFreq_Cardiaca", QStringLiteral("Frequência Cardíaca (bpm)"), 1, 0, 3);
-    DBEdFreq_Resp = edit(gbVitais, "Freq_Resp", 90);
-    poe(gv, DBEdFreq_Resp, "LbFreq_Resp", QStringLiteral("Frequência Respiratória (m/m)"), 1, 3);
-    DBEdTemperatura = edit(gbVitais, "Temperatura", 90);
-    poe(gv, DBEdTemperatura, "LbTemperatura", QStringLiteral("Temperatura (°C)"), 1, 4);
+    DBEdFreq_Resp = medida(gbVitais, gv, "Freq_Resp", QStringLiteral("Frequência Respiratória (m/m)"), 1, 3);
+    DBEdTemperatura = medida(gbVitais, gv, "Temperatura", QStringLiteral("Temperatura (°C)"), 1, 4);
     gv->setColumnStretch(5, 1);
     raiz->addWidget(gbVitais, 0, 0);
 
     // Weight, height and the body-mass index.
     auto [gbMedidas, gm] = grupo(PnlExFisico, "GbMedidas", QStringLiteral("Peso e Altura"));
-    DBEdPeso = edit(gbMedidas, "Peso", 90);
-    poe(gm, DBEdPeso, "LbPeso", QStringLiteral("Peso (kg)"), 0, 0);
-    DBEdAltura = edit(gbMedidas, "Altura", 90);
-    poe(gm, DBEdAltura, "LbAltura", QStringLiteral("Altura (mt)"), 0, 1);
+    DBEdPeso = medida(gbMedidas, gm, "Peso", QStringLiteral("Peso (kg)"), 0, 0);
+    DBEdAltura = medida(gbMedidas, gm, "Altura", QStringLiteral("Altura (mt)"), 0, 1);
     DBEdIMC = edit(gbMedidas, "IMC", 90);
     pHabDBEdit(DBEdIMC, false);
     DBEdIMC->setFocusPolicy(Qt::NoFocus);
@@ -456,14 +459,10 @@ void TFrmAtendimentos::pMontaAbaExFisico()
 
     // Measures and the cardiovascular risk.
     auto [gbCirc, gc] = grupo(PnlExFisico, "GbCircunferencias", QStringLiteral("Circunferências e Risco"));
-    DBEdCirc_Abdomen = edit(gbCirc, "Circ_Abdomen", 90);
-    poe(gc, DBEdCirc_Abdomen, "LbCirc_Abdomen", QStringLiteral("Abdômen (cm)"), 0, 0);
-    DBEdCirc_Cintura = edit(gbCirc, "Circ_Cintura", 90);
-    poe(gc, DBEdCirc_Cintura, "LbCirc_Cintura", QStringLiteral("Cintura (cm)"), 0, 1);
-    DBEdCirc_Quadril = edit(gbCirc, "Circ_Quadril", 90);
-    poe(gc, DBEdCirc_Quadril, "LbCirc_Quadril", QStringLiteral("Quadril (cm)"), 0, 2);
-    DBEdRel_CintQuadril = edit(gbCirc, "Rel_CintQuadril", 90);
-    poe(gc, DBEdRel_CintQuadril, "LbRel_CintQuadril", QStringLiteral("Relação Cintura/Quadril"), 0, 3);
+    DBEdCirc_Abdomen = medida(gbCirc, gc, "Circ_Abdomen", QStringLiteral("Abdômen (cm)"), 0, 0);
+    DBEdCirc_Cintura = medida(gbCirc, gc, "Circ_Cintura", QStringLiteral("Cintura (cm)"), 0, 1);
+    DBEdCirc_Quadril = medida(gbCirc, gc, "Circ_Quadril", QStringLiteral("Quadril (cm)"), 0, 2);
+    DBEdRel_CintQuadril = medida(gbCirc, gc, "Rel_CintQuadril", QStringLiteral("Relação Cintura/Quadril"), 0, 3);
     CmbClass_DCV = lista(gbCirc, "CmbClass_DCV", "Class_DCV", fItensClasseDCV());
     poe(gc, CmbClass_DCV, "LbClass_DCV", QStringLiteral("Risco Cardiovascular"), 0, 4);
     gc->setColumnStretch(5, 1);

@@ -3,6 +3,7 @@
 #include "core/rules/UValores.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vemo::clinic {
 
@@ -14,34 +15,11 @@ QColor bgr(unsigned int iValor)
     return QColor(int(iValor & 0xFF), int((iValor >> 8) & 0xFF), int((iValor >> 16) & 0xFF));
 }
 
-int faixaSistolica(int s)
+// The band of one value alone (2 optimal ... 7 stage 3): the first band
+// whose upper limit the value stays below.
+int faixa(int iValor, const std::array<int, 5>& limites)
 {
-    if (s < 120)
-        return 2;
-    if (s < 130)
-        return 3;
-    if (s <= 139)
-        return 4;
-    if (s <= 159)
-        return 5;
-    if (s <= 179)
-        return 6;
-    return 7;
-}
-
-int faixaDiastolica(int d)
-{
-    if (d < 80)
-        return 2;
-    if (d < 85)
-        return 3;
-    if (d <= 89)
-        return 4;
-    if (d <= 99)
-        return 5;
-    if (d <= 109)
-        return 6;
-    return 7;
+    return 2 + int(std::count_if(limites.begin(), limites.end(), [iValor](int l) { return iValor >= l; }));
 }
 
 } // namespace
@@ -65,7 +43,7 @@ int fClassePA(int s, int d)
     if (s >= 140 && d < 90)
         return 8;
     // The two values in different bands: the higher band is the class.
-    return std::max(faixaSistolica(s), faixaDiastolica(d));
+    return std::max(faixa(s, {120, 130, 140, 160, 180}), faixa(d, {80, 85, 90, 100, 110}));
 }
 
 QStringList fItensClassePA()

@@ -8,15 +8,12 @@
 // "Evolução Médica".
 
 #include "../config/PercursoTestSupport.h"
+#include "PercursoClinicaSupport.h"
 #include "../employees/PercursoAdmissaoSupport.h"
 
-#include "clients/Clientes.h"
-#include "clinic/Clinica.h"
 #include "clinic/UAtendimentos.h"
 #include "clinic/UNovoAtend.h"
-#include "employees/Funcionarios.h"
 #include "employees/UCadFuncionarios.h"
-#include "riskmaps/MapasRiscos.h"
 
 #include "platform/data/Errors.h"
 #include "platform/ui/DBCheckBox.h"
@@ -54,29 +51,16 @@ constexpr int kFamilia = 9681, kHabitos = 9682, kGeral = 9683;
 constexpr int kDiabetes = 9681, kHipertensao = 9682, kEsporte = 9683, kSono = 9684, kPele = 9685, kAusculta = 9686;
 const QString kSenha = QStringLiteral("Pr0nt");
 
-class PercursoProntuario : public CadastrosServidor {
+class PercursoProntuario : public PercursoClinica {
 protected:
-    static void SetUpTestSuite()
-    {
-        CadastrosServidor::SetUpTestSuite();
-        clients::registraForms();
-        clinic::registraForms();
-        employees::registraForms();
-        riskmaps::registraForms();
-    }
-
     void SetUp() override
     {
-        CadastrosServidor::SetUp();
+        PercursoClinica::SetUp();
         static bool feito = false;
         if (std::exchange(feito, true))
             return;
         fCriaSupervisor(kChefe, QStringLiteral("Paulo Clínico"), QStringLiteral("paulo"), kSenha);
-        sql(QStringLiteral("UPDATE Pessoas SET Empresa = 1 WHERE ID_Pessoa = 1"));
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Status) VALUES"
-                           " (%1, 'Dr. Caio Nunes', 2, 1, 0)")
-                .arg(kMedico));
-        sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, 0)").arg(kMedico));
+        fUnidadeComMedico(kMedico, QStringLiteral("Dr. Caio Nunes"));
         sql(QStringLiteral("UPDATE Vemo_Cfg SET ProntAnexo = 0 WHERE ID_Empresa = 1"));
 
         // The questionnaires.
