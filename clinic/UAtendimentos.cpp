@@ -298,22 +298,18 @@ void TFrmAtendimentos::pMonta()
         auto* scb = MakeNamed<QScrollArea>(a, nome);
         scb->setWidgetResizable(true);
         scb->setFrameShape(QFrame::NoFrame);
-        auto* conteudo = new QWidget(scb);
-        new QVBoxLayout(conteudo);
-        scb->setWidget(conteudo);
+        // The pages' controls sit at their own positions.
+        scb->setWidget(new QWidget(scb));
         scb->viewport()->installEventFilter(this);
         a->layout()->addWidget(scb);
         return scb;
     };
     TabShtProntuario = aba("TabShtProntuario", QStringLiteral("Prontuário Clínico"));
     ScbProntuario = rolagem(TabShtProntuario, "ScbProntuario");
-    ScbProntuario->widget()->layout()->addWidget(MakeLabel(ScbProntuario->widget(), "LbProntuario",
-                                                           fMsgTelaIndisponivel(QStringLiteral("Prontuário Clínico"))));
-    static_cast<QVBoxLayout*>(ScbProntuario->widget()->layout())->addStretch(1);
+    pMontaAbaProntuario();
     TabShtExFisico = aba("TabShtExFisico", QStringLiteral("Exame Físico"));
     ScbExMedico = rolagem(TabShtExFisico, "ScbExMedico");
-    DBMemoAnota_ExFisico =
-        memo(ScbExMedico->widget(), "DBMemoAnota_ExFisico", "Anota_ExFisico", QStringLiteral("Anotações"));
+    pMontaAbaExFisico();
     TabShtRiscos = aba("TabShtRiscos", QStringLiteral("Fatores Risco"));
     GridRiscos = lista(TabShtRiscos, "GridRiscos", CdsAtend_Riscos);
     botoes(TabShtRiscos, {{"BtnInRiscos", "&Incluir"}, {"BtnExRiscos", "&Excluir"}},
@@ -561,6 +557,7 @@ void TFrmAtendimentos::FormShow()
         SetTag(TabShtProntuario, 1);
     SetTag(TabShtDoencasDiag, -1);
 
+    pMontaAnamnese();
     pAbrirDetalhe(CdsAtend_Ad);
     pHabilitaCampos(StatusMostrado() == 0);
     if (!visiveis[abProntuario])
@@ -628,6 +625,7 @@ void TFrmAtendimentos::pHabilitaCampos(bool bAberto)
     DBLkpCmbUnidAtend->setEnabled(unidade);
     DBLkpCmbMedico->setEnabled(tipo < 8 && bAberto);
     pHabDBMemo(DBMemoAnota_ExFisico, bAberto);
+    pHabilitaProntuario(bAberto);
 }
 
 void TFrmAtendimentos::pAbrirDetalhe(ClientDataSet* Cds)
@@ -675,7 +673,9 @@ void TFrmAtendimentos::PgcAtendimentoChange()
         incluir->setEnabled(aberto);
         excluir->setEnabled(incluir->isEnabled() && ds->Active() && !ds->IsEmpty());
     };
-    if (p == TabShtRiscos) {
+    if (p == TabShtExFisico) {
+        pAbaExFisico();
+    } else if (p == TabShtRiscos) {
         pAbrirDetalhe(CdsAtend_Riscos);
     } else if (p == TabShtProcedimentos) {
         pAbrirDetalhe(CdsAtend_Exames);

@@ -19,7 +19,9 @@
 #include <QList>
 #include <QVariant>
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,11 +34,14 @@ namespace vemo {
 
 class ClientDataSet;
 class DataSource;
+class DBCheckBox;
 class DBDataPicker;
 class DBEdit;
 class DBGrid;
+class DBIndexComboBox;
 class DBLookupComboBox;
 class DBMemo;
+class Questionario;
 
 class TFrmAtendimentos : public FormBase {
     Q_OBJECT
@@ -96,6 +101,53 @@ public:
     QScrollArea* ScbProntuario; // the record page's contents
     QScrollArea* ScbExMedico;   // the physical examination page's; Tag: its questionnaire built
     DBMemo* DBMemoAnota_ExFisico;
+    // Record tab (clinic/UAtendProntuario.cpp): the questionnaire built at
+    // run time, the last three jobs and this attendance's evolution note.
+    DataSource* DsProntuarios;
+    DataSource* DsPront_Evolucao;
+    QGroupBox* GbEmpregos;
+    QList<DBEdit*> DBEdEmpregos;    // Empresa1, Cargo1, Tempo1, Empresa2, ... Tempo3
+    QList<DBCheckBox*> DBCkbUsoEPI; // UsoEPI1..3
+    QLabel* LbObsPront_Evolucao;
+    DBMemo* DBMemoPront_Evolucao;
+    QLabel* LbUsu_Cad_Pront_Evolucao;
+    QLineEdit* EdUsu_Cad_Pront_Evolucao;
+    // Physical examination tab.
+    DataSource* DsAtend_ExFisico;
+    QWidget* PnlExFisico; // the fixed controls, above the questionnaire
+    QLabel* LbExameFisico; // Tag: the combos loaded
+    DBEdit* DBEdPAD; // systolic
+    DBEdit* DBEdPAS; // diastolic
+    QComboBox* CmbClass_PA; // display only
+    DBEdit* DBEdFreq_Cardiaca;
+    DBEdit* DBEdFreq_Resp;
+    DBEdit* DBEdTemperatura;
+    DBEdit* DBEdPeso;
+    DBEdit* DBEdAltura;
+    DBEdit* DBEdIMC;
+    QComboBox* CmbClass_IMC; // display only
+    QLabel* LbIMCTexto;
+    DBIndexComboBox* CmbBiotipo;
+    DBEdit* DBEdCirc_Abdomen;
+    DBEdit* DBEdCirc_Cintura;
+    DBEdit* DBEdCirc_Quadril;
+    DBEdit* DBEdRel_CintQuadril;
+    DBIndexComboBox* CmbClass_DCV;
+    DBCheckBox* DBCkbAtiv_Fisica;
+    DBEdit* DBEdTipo_AtivFisica;
+    DBEdit* DBEdFreq_AtivFisica;
+    DBCheckBox* DBCkbBeb_Alcoolica;
+    DBEdit* DBEdTemp_BebAlcoolica;
+    DBIndexComboBox* CmbFreq_BebAlcoolica;
+    DBCheckBox* DBCkbFumante;
+    DBEdit* DBEdTemp_Fumante;
+    DBEdit* DBEdFreq_Fumante;
+    DBCheckBox* DBCkbUsou_Droga;
+    DBEdit* DBEdTipo_Droga;
+    DBDataPicker* DtpDta_IniDroga;
+    DBDataPicker* DtpDta_FinDroga;
+    DBDataPicker* DtpDta_DUM;
+    QGroupBox* GbAnota_ExFisico;
     DBMemo* DBMemoDoencasDiag;
     DBMemo* DBMemoAnota_Medica;
     DBMemo* DBMemoParecer_Medico;
@@ -172,6 +224,18 @@ public:
     void BtnReabrirAtendimentoClick();
     void PgcAtendimentoChange();
     int StatusMostrado() const;
+    // The record tab: opens the record, its answers, notes and this
+    // attendance's evolution note, builds the questionnaire and sets the
+    // evolution note's labels.
+    void pMontaAnamnese();
+    // The physical examination tab, each time it is shown: the read-only
+    // flag and the questionnaire the first time, the row, the combos.
+    void pAbaExFisico();
+    void pMontaAnamneseExFisico();
+    // Leaving a pressure edit, the weight or the height with a changed text:
+    // the pressure class, the body-mass index and its class.
+    void pSaiPressao();
+    void pSaiIMC();
 
 protected:
     void FormShow() override;
@@ -184,6 +248,12 @@ protected:
 
 private:
     void pMonta();
+    void pMontaAbaProntuario();
+    void pMontaAbaExFisico();
+    void pHabilitaProntuario(bool bAberto);
+    void pHabitos();
+    void pMostraClassePA(int iClasse);
+    void pMostraClasseIMC(int iClasse);
     void pCabecalho();
     void pDadosFuncionario();
     void pAbas();
@@ -204,6 +274,8 @@ private:
     QVariant m_medico;
     int m_tipoUnidade = 0;
     bool m_liberacaoLida = false;
+    Questionario* m_questProntuario = nullptr;
+    Questionario* m_questExFisico = nullptr;
 };
 
 } // namespace vemo

@@ -8,6 +8,7 @@
 // refused by the server and leaves no row in the list.
 
 #include "../config/PercursoTestSupport.h"
+#include "PercursoClinicaSupport.h"
 #include "../employees/PercursoAdmissaoSupport.h"
 
 #include "clients/Clientes.h"
@@ -53,31 +54,18 @@ constexpr int kFuncionario = 951121;
 constexpr int kFuncCorrida = 951122;
 const QString kSenha = QStringLiteral("Ch3fe");
 
-class PercursoAtendimento : public CadastrosServidor {
+class PercursoAtendimento : public PercursoClinica {
 protected:
-    static void SetUpTestSuite()
-    {
-        CadastrosServidor::SetUpTestSuite();
-        clients::registraForms();
-        clinic::registraForms();
-        employees::registraForms();
-        riskmaps::registraForms();
-    }
-
     void SetUp() override
     {
-        CadastrosServidor::SetUp();
+        PercursoClinica::SetUp();
         // The fixture's rows, once for the suite's database.
         static bool feito = false;
         if (std::exchange(feito, true))
             return;
         fCriaSupervisor(kChefe, QStringLiteral("Sônia Chefe"), QStringLiteral("sonia"), kSenha);
         // The provider company is the own attendance unit; a doctor of its own.
-        sql(QStringLiteral("UPDATE Pessoas SET Empresa = 1 WHERE ID_Pessoa = 1"));
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Status) VALUES"
-                           " (%1, 'Dra. Helena Martins', 2, 1, 0)")
-                .arg(kMedico));
-        sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, 0)").arg(kMedico));
+        fUnidadeComMedico(kMedico, QStringLiteral("Dra. Helena Martins"));
         // The scanned record tab off; defaulting clients blocked: the receivables are read (the finance
         // tables are not kept yet: no instalment, nothing refused).
         sql(QStringLiteral("UPDATE Vemo_Cfg SET ProntAnexo = 0, BloqCli_Inadimpl = 0, Dias_BloqCli = 5"
