@@ -451,29 +451,14 @@ TEST_F(ItensAtendimento, TheNtepLookupReadsTheIntervalOfTheAttendancesMap)
 TEST_F(ItensAtendimento, EachTabsListAnswersToItsResource)
 {
     const int u = usuario();
-    const auto semDireitos = [u] {
-        for (const char* t : {"Usu_PerfRecursos", "Usu_PerfModulos", "Usu_PerfMenus"})
-            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QLatin1String(t)).arg(u));
-    };
     const auto limpaDireitos = qScopeGuard([&] {
-        semDireitos();
+        semDireitos(u);
         reconecta();
     });
-    // The module's rights all granted (0); the resource's insert and delete
-    // as given; consulting the module as given.
+    // The module's rights all granted but consulting as given; the
+    // resource's insert and delete as given.
     const auto direitos = [&](int recurso, int incluir, int excluir, int consultar = 0) {
-        semDireitos();
-        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 4, 0)").arg(u));
-        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
-                           " Incluir, Excluir) VALUES (%1, 4, 320, 0, %2, 0, 0, 0)")
-                .arg(u)
-                .arg(consultar));
-        sql(QStringLiteral("INSERT INTO Usu_PerfRecursos (ID_Usuario, ID_Menu, ID_Modulo, ID_Recurso, CA, Consultar,"
-                           " Alterar, Incluir, Excluir) VALUES (%1, 4, 320, %2, 0, 0, 0, %3, %4)")
-                .arg(u)
-                .arg(recurso)
-                .arg(incluir)
-                .arg(excluir));
+        direitosModulo(u, 4, 320, {consultar, 0, 0, 0}, recurso, {0, 0, incluir, excluir});
         reconecta();
     };
 
