@@ -123,18 +123,18 @@ bool existe(QSqlDatabase& db, const QString& sql, const QList<QVariant>& valores
 
 // A value of the command against the column as stored: -1 (an empty value)
 // stands for NULL; with bZeroVazio a 0 does too (a map of none). A mismatch
-// is refused by recusa.
+// is refused by recusa, naming where the value was found (sOnde).
 void confere(const QString& sNome, int iComando, const QVariant& gravado, bool bZeroVazio = false,
-             Recusa recusa = recusaAbertura)
+             Recusa recusa = recusaAbertura, const char* sOnde = "do atendimento gravado")
 {
     const bool comandoVazio = iComando < 0 || (bZeroVazio && iComando == 0);
     const bool gravadoVazio = vazio(gravado) || (bZeroVazio && gravado.toInt() == 0);
     if (comandoVazio && gravadoVazio)
         return;
     if (comandoVazio != gravadoVazio || gravado.toInt() != iComando)
-        recusa(QStringLiteral("%1 do comando (%2) não é o do atendimento gravado (%3).")
-                           .arg(sNome, comandoVazio ? QStringLiteral("vazio") : QString::number(iComando),
-                                gravadoVazio ? QStringLiteral("vazio") : gravado.toString()));
+        recusa(QStringLiteral("%1 do comando (%2) não é o %3 (%4).")
+                   .arg(sNome, comandoVazio ? QStringLiteral("vazio") : QString::number(iComando),
+                        QString::fromUtf8(sOnde), gravadoVazio ? QStringLiteral("vazio") : gravado.toString()));
 }
 
 // The command's values are the attendance's as the apply stored it, the
@@ -403,7 +403,7 @@ void pInclusaoExame(Session& s, const QVariant& ownerData, const LinhaDelta& l)
         recusaExame(QStringLiteral("um procedimento só é incluído com o comando que o descreve (I e 13 valores)."));
     const ComandoExame& c = *comando;
     const auto confereLinha = [&l](const QString& sNome, int iComando, const char* campo) {
-        confere(sNome, iComando, l.valor(campo), false, recusaExame);
+        confere(sNome, iComando, l.valor(campo), false, recusaExame, "do procedimento incluído");
     };
     confereLinha(QStringLiteral("o atendimento"), c.iAtendimento, "ID_Atendimento");
     confereLinha(QStringLiteral("o exame"), c.iExame, "ID_Exame");
