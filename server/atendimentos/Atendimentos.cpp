@@ -2,6 +2,7 @@
 
 #include "ComandosAtendimento.h"
 
+#include "server/catalogos/RegrasCatalogos.h"
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
@@ -46,16 +47,46 @@ ProviderDef detalhe(const char* nome, const char* tabela, const QString& stateme
 }
 
 // A list of a tab with its own resource: besides the edit right of the
-// module, each change needs its own right on the resource.
+// module, each change needs its own right on the resource; then the list's
+// own rule, when it has one.
 ProviderDef listaComRecurso(const char* nome, const char* tabela, const QString& statement, QStringList chaves,
-                            int iRecurso)
+                            int iRecurso, BeforeUpdateRow regra = {})
 {
     ProviderDef p = detalhe(nome, tabela, statement, std::move(chaves));
-    p.beforeUpdateRow = [iRecurso](Session& s, const QVariant&, const Delta&, DeltaRow& row) {
+    p.beforeUpdateRow = [iRecurso, regra](Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row) {
         if (s.registry().userLoginRequired())
             checkResourceRights(s, kMenuAtendimentos, kModuloAtendimentos, iRecurso, operacaoDaLinha(row));
+        if (regra)
+            regra(s, ownerData, delta, row);
     };
     return p;
+}
+
+// TDMAtendimentos.fCID_NTEPAtendimento(iID_Atendimento, sCod_CID10): see the
+// header. One read: the attendance, its map's CNAE and the interval.
+QList<remote::Value> fCID_NTEPAtendimento(Session& s, const QList<remote::Value>& args)
+{
+    checkModuleRights(s, {kModuloAtendimentos}, {opConsultar});
+    const int atendimento = int(argInt(args, 0));
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT NTEP.CAT1, NTEP.CAT2, NTEP.Cod_CNAE FROM Atendimentos A"
+                                             " LEFT JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = A.ID_MapRisco"
+                                             " AND A.ID_MapRisco > 0"
+                                             " LEFT JOIN LATERAL (%1) NTEP ON CMR.ID_CNAE IS NOT NULL"
+                                             " WHERE A.ID_Atendimento = $2")
+                                  .arg(sqlIntervaloNtep(QStringLiteral("CMR.ID_CNAE"), QStringLiteral("$1"))),
+                              {argText(args, 1).trimmed().toUpper(), atendimento});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("O atendimento nº %1 não foi encontrado. Feche o atendimento e abra-o"
+                                        " novamente.")
+                             .arg(atendimento));
+    DataPacket p;
+    p.fields = {FieldDef{QStringLiteral("CAT1"), FieldType::String, 3},
+                FieldDef{QStringLiteral("CAT2"), FieldType::String, 3},
+                FieldDef{QStringLiteral("Cod_CNAE"), FieldType::String, 7}};
+    if (!r.isNull(0, 0))
+        p.rows.push_back({r.text(0, 0), r.text(0, 1), r.text(0, 2)});
+    return {remote::Value::packet(p)};
 }
 
 // A slip names, when it names one, an attendance of its own client's employee.
@@ -153,7 +184,7 @@ void registerAtendimentos(Registry& registry)
     ProviderDef exames = listaComRecurso("DspAtend_Exames", "Atend_Exames",
                                          QStringLiteral("SELECT * FROM Atend_Exames WHERE ID_Atendimento = :ID_Atendimento"
                                                         " ORDER BY ID_Exame"),
-                                         atendimento + QStringList{QStringLiteral("ID_Exame")}, 4);
+                                         atendimento + QStringList{QStringLiteral("ID_Exame")}, 4, pRegraExame);
     exames.readOnlyFields = kCadastro;
     registry.addProvider(kClasse, exames);
     registry.addProvider(kClasse, listaComRecurso("DspAtend_DoencasDiag", "Atend_DoencasDiag",
@@ -194,6 +225,7 @@ void registerAtendimentos(Registry& registry)
     guiasFuncionario.modules = {kModuloGuias};
     registry.addProvider(kClasse, guiasFuncionario);
     registry.addProvider(kClasse, guias("DspGuia_EncAtend", QStringLiteral(" AND ID_Atendimento = :ID_Atendimento")));
+    registry.addMethod(kClasse, QStringLiteral("fCID_NTEPAtendimento"), fCID_NTEPAtendimento);
 }
 
 } // namespace vemo::server

@@ -15,12 +15,21 @@
 //   DspGuia_Enc (ID_Cliente, ID_Funcionario)  the employee's referral slips
 //   DspGuia_EncAtend (ID_Cliente, ID_Funcionario, ID_Atendimento)  an
 //                           attendance's slips
+//   fCID_NTEPAtendimento(iID_Atendimento, sCod_CID10)
+//                           -> the NTEP interval (CAT1, CAT2) of the CNAE of
+//                           the attendance's risk map that holds the code's
+//                           category, with that CNAE's Cod_CNAE: one row, or
+//                           none when the attendance has no map, the map no
+//                           CNAE or no interval holds it; the view right of
+//                           module 320; an unknown attendance is refused
 //
 // The attendances and their details answer to module 320 (menu group 4): the
 // memo row, the physical examination and the medical record to its edit
 // right whatever the change; the risks, exams, diagnoses and medicines also
 // to the change's own right on their resource (3, 4, 9, 12); the status and
 // the certificate's dates to resource 11. The slips answer to module 321.
+// The exams' list takes the exam command (ComandosAtendimento.h) and keeps
+// its charged, reported and medical exams.
 
 namespace vemo::server {
 

@@ -33,6 +33,32 @@ constexpr int kRecursoLiberacaoASO = 11; // ASO release, reopening, status and A
     raiseUserMessage(QStringLiteral("Exclusão do atendimento recusada: %1").arg(motivo));
 }
 
+[[noreturn]] void recusaExame(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Inclusão do procedimento recusada: %1").arg(motivo));
+}
+
+using Recusa = void (*)(const QString&);
+
+const QString kMsgConcluido = QStringLiteral("Não é possível realizar esta operação. Este atendimento já foi concluído.");
+
+// The pattern of a command: the letter, then each value's pattern closed by
+// ";", and nothing else.
+QRegularExpression formaComando(QChar letra, std::initializer_list<const char*> valores)
+{
+    QString padrao = QStringLiteral("^") + letra;
+    for (const char* v : valores)
+        padrao += QStringLiteral("(%1);").arg(QString::fromLatin1(v));
+    return QRegularExpression(padrao + u'$');
+}
+
+// Value i (from 1) of a matched command; an empty one reads as -1.
+int valorComando(const QRegularExpressionMatch& m, int i)
+{
+    const QString t = m.captured(i);
+    return t.isEmpty() ? -1 : t.toInt();
+}
+
 bool vazio(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
@@ -62,7 +88,8 @@ QString colunaTipoExame(int iTipoExame)
 struct AtendimentoGravado {
     bool existe = false;
     QVariant empresa, tipoExame, unidAtend, funcionario, frmProntuario, cliente, local, mapRisco, admissao, ocupacao,
-        lotacao, cargo, atendimento, eSocial, ordExame, origem, app, usuario, status, tipoUnidAtend;
+        lotacao, cargo, atendimento, eSocial, ordExame, origem, app, usuario, status, tipoUnidAtend, prestadora,
+        evS2221;
 };
 
 AtendimentoGravado atendimentoGravado(QSqlDatabase& db, int iAtendimento)
@@ -71,7 +98,8 @@ AtendimentoGravado atendimentoGravado(QSqlDatabase& db, int iAtendimento)
                               QStringLiteral("SELECT ID_Empresa, Tipo_Exame, ID_UnidAtend, ID_Funcionario, ID_FrmProntuario,"
                                              " ID_Cliente, ID_Local, ID_MapRisco, ID_Admissao, ID_Ocupacao, ID_Lotacao,"
                                              " ID_Cargo, Atendimento, eSocial, ordExame, Orig_Registro, App, ID_Usu_Cad,"
-                                             " Status, Tipo_UnidAtend FROM Atendimentos WHERE ID_Atendimento = $1"
+                                             " Status, Tipo_UnidAtend, ID_Prestadora, ID_EvS2221 FROM Atendimentos"
+                                             " WHERE ID_Atendimento = $1"
                                              " FOR UPDATE"),
                               {iAtendimento});
     AtendimentoGravado g;
@@ -81,7 +109,8 @@ AtendimentoGravado atendimentoGravado(QSqlDatabase& db, int iAtendimento)
     QVariant* campos[] = {&g.empresa,  &g.tipoExame, &g.unidAtend, &g.funcionario, &g.frmProntuario,
                           &g.cliente,  &g.local,     &g.mapRisco,  &g.admissao,    &g.ocupacao,
                           &g.lotacao,  &g.cargo,     &g.atendimento, &g.eSocial,   &g.ordExame,
-                          &g.origem,   &g.app,       &g.usuario,   &g.status,      &g.tipoUnidAtend};
+                          &g.origem,   &g.app,       &g.usuario,   &g.status,      &g.tipoUnidAtend,
+                          &g.prestadora, &g.evS2221};
     for (int i = 0; i < int(std::size(campos)); ++i)
         *campos[i] = r.isNull(0, i) ? QVariant() : r.value(0, i);
     return g;
@@ -93,17 +122,19 @@ bool existe(QSqlDatabase& db, const QString& sql, const QList<QVariant>& valores
 }
 
 // A value of the command against the column as stored: -1 (an empty value)
-// stands for NULL; with bZeroVazio a 0 does too (a map of none).
-void confere(const QString& sNome, int iComando, const QVariant& gravado, bool bZeroVazio = false)
+// stands for NULL; with bZeroVazio a 0 does too (a map of none). A mismatch
+// is refused by recusa, naming where the value was found (sOnde).
+void confere(const QString& sNome, int iComando, const QVariant& gravado, bool bZeroVazio = false,
+             Recusa recusa = recusaAbertura, const char* sOnde = "do atendimento gravado")
 {
     const bool comandoVazio = iComando < 0 || (bZeroVazio && iComando == 0);
     const bool gravadoVazio = vazio(gravado) || (bZeroVazio && gravado.toInt() == 0);
     if (comandoVazio && gravadoVazio)
         return;
     if (comandoVazio != gravadoVazio || gravado.toInt() != iComando)
-        recusaAbertura(QStringLiteral("%1 do comando (%2) não é o do atendimento gravado (%3).")
-                           .arg(sNome, comandoVazio ? QStringLiteral("vazio") : QString::number(iComando),
-                                gravadoVazio ? QStringLiteral("vazio") : gravado.toString()));
+        recusa(QStringLiteral("%1 do comando (%2) não é o %3 (%4).")
+                   .arg(sNome, comandoVazio ? QStringLiteral("vazio") : QString::number(iComando),
+                        QString::fromUtf8(sOnde), gravadoVazio ? QStringLiteral("vazio") : gravado.toString()));
 }
 
 // The command's values are the attendance's as the apply stored it, the
@@ -344,7 +375,7 @@ void pExclusao(Session& s, const QVariant& ownerData, const LinhaDelta& l)
     if (r.rowCount() == 0)
         recusaExclusao(QStringLiteral("o atendimento %1 não existe.").arg(id));
     if (r.value(0, 0).toInt() != 0)
-        raiseUserMessage(QStringLiteral("Não é possível realizar esta operação. Este atendimento já foi concluído."));
+        raiseUserMessage(kMsgConcluido);
     if (existe(db, QStringLiteral("SELECT 1 FROM Guia_Enc WHERE ID_Atendimento = $1"), {id}))
         raiseUserMessage(QStringLiteral("Exclusão não permitida: este atendimento possui guias de encaminhamento."
                                         " Exclua-as antes de excluir o atendimento."));
@@ -358,6 +389,67 @@ void pExclusao(Session& s, const QVariant& ownerData, const LinhaDelta& l)
            {id});
 }
 
+// A new exam: the command's values are the row's and the stored
+// attendance's, which is open.
+void pInclusaoExame(Session& s, const QVariant& ownerData, const LinhaDelta& l)
+{
+    const int exame = l.inteiro("ID_Exame");
+    if (exame <= 7)
+        raiseUserMessage(QStringLiteral("Os exames médicos são lançados pelo sistema na abertura do atendimento e não"
+                                        " podem ser incluídos. Inclua somente os demais procedimentos."));
+    const std::optional<ComandoExame> comando =
+        fLeComandoExame(ownerData.isNull() ? QString() : ownerData.toString());
+    if (!comando)
+        recusaExame(QStringLiteral("um procedimento só é incluído com o comando que o descreve (I e 13 valores)."));
+    const ComandoExame& c = *comando;
+    const auto confereLinha = [&l](const QString& sNome, int iComando, const char* campo) {
+        confere(sNome, iComando, l.valor(campo), false, recusaExame, "do procedimento incluído");
+    };
+    confereLinha(QStringLiteral("o atendimento"), c.iAtendimento, "ID_Atendimento");
+    confereLinha(QStringLiteral("o exame"), c.iExame, "ID_Exame");
+    confereLinha(QStringLiteral("o tipo de unidade"), c.iTipoUnidAtend, "Tipo_UnidAtend");
+    confereLinha(QStringLiteral("a unidade de atendimento"), c.iUnidAtend, "ID_UnidAtend");
+
+    const AtendimentoGravado g = atendimentoGravado(s.database(), c.iAtendimento);
+    if (!g.existe)
+        recusaExame(QStringLiteral("o atendimento %1 não existe.").arg(c.iAtendimento));
+    const struct {
+        const char* nome;
+        int comando;
+        const QVariant& gravado;
+    } valores[] = {
+        {"a aplicação", c.iApp, g.app},
+        {"a empresa", c.iEmpresa, g.empresa},
+        {"a prestadora", c.iPrestadora, g.prestadora},
+        {"o cliente", c.iCliente, g.cliente},
+        {"o estabelecimento", c.iLocal, g.local},
+        {"o funcionário", c.iFuncionario, g.funcionario},
+        {"o tipo de exame", c.iTipoExame, g.tipoExame},
+        {"a origem", c.iOrigem, g.origem},
+        {"o tipo de atendimento", c.iAtendimentoTipo, g.atendimento},
+    };
+    for (const auto& v : valores)
+        confere(QString::fromUtf8(v.nome), v.comando, v.gravado, false, recusaExame);
+    if (g.status.toInt() != 0)
+        raiseUserMessage(kMsgConcluido);
+}
+
+// A deleted exam is judged as stored, with its attendance's S-2221 event.
+void pExclusaoExame(Session& s, const LinhaDelta& l)
+{
+    const PgResult r = pgExec(s.database(),
+                              QStringLiteral("SELECT AE.Cobrado, AE.ID_Exame, A.ID_EvS2221 FROM Atend_Exames AE"
+                                             " INNER JOIN Atendimentos A ON A.ID_Atendimento = AE.ID_Atendimento"
+                                             " WHERE AE.ID_Atendimento = $1 AND AE.ID_Exame = $2 FOR UPDATE OF AE"),
+                              {l.chave("ID_Atendimento"), l.chave("ID_Exame")});
+    if (r.rowCount() == 0)
+        return; // the delete finds no row and says so
+    const QString recusa = fRecusaExclusaoExame(r.value(0, 0).toInt(), r.value(0, 1).toInt(),
+                                                r.isNull(0, 2) ? 0 : r.value(0, 2).toInt());
+    if (!recusa.isEmpty())
+        raiseUserMessage(recusa);
+}
+
 } // namespace
 
 std::optional<ComandoAbertura> fLeComandoAbertura(const QString& sOwnerData)
@@ -365,24 +457,15 @@ std::optional<ComandoAbertura> fLeComandoAbertura(const QString& sOwnerData)
     if (!sOwnerData.startsWith(u'I'))
         return std::nullopt;
     // The 26 values, each closed by ";".
-    static const char* const kValores[] = {
-        "[0-9]{1,9}", "[2-7]",      "[01]",       "[0-9]{1,9}", "[0-9]{1,9}", "[0-9]{0,4}", "[0-9]{1,9}",
-        "[0-9]{0,5}", "[0-9]{0,5}", "[0-9]{0,5}", "[0-9]{1,9}", "[0-9]{0,9}", "[0-9]{0,9}", "[0-9]{0,9}",
-        "[0-9]{1,9}", "[0-9]{1,9}", "[0-9]{0,9}", "[0-9]{0,9}", "[0-2]",      "[01]",       "[12]",
-        "[01]",       "[1-4]",      "(?:-?[0-9]{1,5})?", "(?:-?[0-9]{1,5})?", "[0-9]{1,9}"};
-    static const QRegularExpression forma([] {
-        QString padrao = QStringLiteral("^I");
-        for (const char* v : kValores)
-            padrao += QStringLiteral("(%1);").arg(QString::fromLatin1(v));
-        return padrao + u'$';
-    }());
+    static const QRegularExpression forma = formaComando(
+        u'I', {"[0-9]{1,9}", "[2-7]",      "[01]",       "[0-9]{1,9}", "[0-9]{1,9}", "[0-9]{0,4}", "[0-9]{1,9}",
+               "[0-9]{0,5}", "[0-9]{0,5}", "[0-9]{0,5}", "[0-9]{1,9}", "[0-9]{0,9}", "[0-9]{0,9}", "[0-9]{0,9}",
+               "[0-9]{1,9}", "[0-9]{1,9}", "[0-9]{0,9}", "[0-9]{0,9}", "[0-2]",      "[01]",       "[12]",
+               "[01]",       "[1-4]",      "(?:-?[0-9]{1,5})?", "(?:-?[0-9]{1,5})?", "[0-9]{1,9}"});
     const QRegularExpressionMatch m = forma.match(sOwnerData);
     if (!m.hasMatch())
         recusaAbertura(QStringLiteral("formato inválido (esperados 26 valores, cada um seguido de \";\")."));
-    const auto valor = [&m](int i) {
-        const QString t = m.captured(i);
-        return t.isEmpty() ? -1 : t.toInt();
-    };
+    const auto valor = [&m](int i) { return valorComando(m, i); };
     ComandoAbertura c;
     c.iEmpresa = valor(1);
     c.iTipoExame = valor(2);
@@ -483,6 +566,47 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
     pRiscosMapa(db, c);
     pProntuario(db, c, usuario);
     pAnamneseExFisico(db, c, sexo);
+}
+
+
+std::optional<ComandoExame> fLeComandoExame(const QString& sOwnerData)
+{
+    if (!sOwnerData.startsWith(u'I'))
+        return std::nullopt;
+    static const QRegularExpression forma =
+        formaComando(u'I', {"[0-9]{0,5}", "[0-9]{0,9}", "[0-9]{0,5}", "[0-9]{0,9}", "[0-9]{0,9}", "[0-9]{1,9}",
+                            "[0-9]{0,9}", "[0-9]{1,9}", "[0-9]{1,9}", "[0-9]{1,5}", "[0-9]{0,5}", "[0-9]{1,5}",
+                            "[0-9]{1,9}"});
+    const QRegularExpressionMatch m = forma.match(sOwnerData);
+    if (!m.hasMatch())
+        recusaExame(QStringLiteral("formato inválido (esperados 13 valores, cada um seguido de \";\")."));
+    ComandoExame c;
+    int* valores[] = {&c.iApp,        &c.iEmpresa,     &c.iTipoUnidAtend, &c.iUnidAtend, &c.iPrestadora,
+                      &c.iCliente,    &c.iLocal,       &c.iAtendimento,   &c.iFuncionario, &c.iTipoExame,
+                      &c.iOrigem,     &c.iAtendimentoTipo, &c.iExame};
+    for (int i = 0; i < int(std::size(valores)); ++i)
+        *valores[i] = valorComando(m, i + 1);
+    return c;
+}
+
+QString fRecusaExclusaoExame(int iCobrado, int iExame, int iEvS2221)
+{
+    if (iCobrado == 0)
+        return QStringLiteral("Não é possível excluir este procedimento, pois consta no sistema como já cobrado.");
+    if (iExame == 17 && iEvS2221 > 0)
+        return QStringLiteral("Não é possível excluir este procedimento, pois consta como enviado ao eSocial (S-2221).");
+    if (iExame == 2 || (iExame >= 4 && iExame <= 7))
+        return QStringLiteral("Não é possível excluir o exame médico.");
+    return {};
+}
+
+void pRegraExame(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    if (row.state == RowState::Inserted)
+        pInclusaoExame(s, ownerData, l);
+    else if (row.state == RowState::Deleted)
+        pExclusaoExame(s, l);
 }
 
 } // namespace vemo::server

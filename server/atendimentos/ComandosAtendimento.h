@@ -7,6 +7,10 @@
 //                  with the one row the apply inserts
 //   E<attendance>; the delete of that open attendance
 //
+// and the attendance's exams (DspAtend_Exames) the command of an added exam:
+//
+//   I<13 values>   the insert of one exam of an open attendance
+//
 // "I" runs after the row was written, in the apply's transaction: the
 // values must be the row's as stored and the user the logged one; then,
 // under a lock of the employee, a second open attendance is refused, and the
@@ -63,6 +67,27 @@ struct ComandoAbertura {
     bool operator==(const ComandoAbertura&) const = default;
 };
 
+// The command that goes with the insert of one exam (procedure) of an
+// attendance (DspAtend_Exames), in its order: the attendance's values but
+// for the row's unit kind, unit and exam. An empty value reads as -1.
+struct ComandoExame {
+    int iApp = -1;            // 1
+    int iEmpresa = -1;        // 2
+    int iTipoUnidAtend = -1;  // 3: the row's
+    int iUnidAtend = -1;      // 4: the row's
+    int iPrestadora = -1;     // 5
+    int iCliente = 0;         // 6
+    int iLocal = -1;          // 7
+    int iAtendimento = 0;     // 8
+    int iFuncionario = 0;     // 9
+    int iTipoExame = 0;       // 10
+    int iOrigem = -1;         // 11: Orig_Registro
+    int iAtendimentoTipo = 0; // 12: Atendimento
+    int iExame = 0;           // 13: the row's
+
+    bool operator==(const ComandoExame&) const = default;
+};
+
 // nullopt when the owner data does not start with "I"; raises the user's
 // message when it does but is not the 26 values of the form above.
 std::optional<ComandoAbertura> fLeComandoAbertura(const QString& sOwnerData);
@@ -70,6 +95,16 @@ std::optional<ComandoAbertura> fLeComandoAbertura(const QString& sOwnerData);
 // start with "E"; raises the user's message when it does but is not
 // "E<id>;".
 std::optional<int> fLeComandoExclusao(const QString& sOwnerData);
+
+// The exam's command: nullopt when the owner data does not start with "I";
+// raises the user's message when it does but is not exactly the 13 values
+// of the form above, each closed by ";".
+std::optional<ComandoExame> fLeComandoExame(const QString& sOwnerData);
+
+// Why the stored exam may not be deleted (the user's message), empty when
+// it may: charged (Cobrado 0); the toxicological exam (17) once the
+// attendance has its S-2221 event; a medical exam of kinds 2, 4, 5, 6, 7.
+QString fRecusaExclusaoExame(int iCobrado, int iExame, int iEvS2221);
 
 // DspAtendimentos, before each row: an inserted row of kind 2 to 7 needs the
 // opening command (kind 8 and above: none); a changed status or ASO date
@@ -80,5 +115,11 @@ std::optional<int> fLeComandoExclusao(const QString& sOwnerData);
 void pRegraAtendimento(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row);
 // DspAtendimentos, after the rows: the opening command (above).
 void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& delta);
+
+// DspAtend_Exames, before each row: a new exam of the system's own (1 to 7)
+// is refused; any other new exam needs the exam's command, whose values
+// must be the row's and the stored attendance's, and an open attendance; a
+// deleted exam is judged as stored (fRecusaExclusaoExame).
+void pRegraExame(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row);
 
 } // namespace vemo::server

@@ -40,6 +40,15 @@ QString sqlNtepCnae()
         " ORDER BY CP.NUMERO, CC.CAT1, CC.CAT2");
 }
 
+QString sqlIntervaloNtep(const QString& sIdCnae, const QString& sCid)
+{
+    return QStringLiteral("SELECT CC.CAT1, CC.CAT2, CNAE.Cod_CNAE FROM CNAE"
+                          " INNER JOIN CID10_CNAE CC ON CC.Cod_CNAE = LEFT(CNAE.Cod_CNAE, 4)"
+                          " WHERE CNAE.ID_CNAE = (%1) AND CC.CAT1 <= LEFT(%2, 3) AND CC.CAT2 >= LEFT(%2, 3)"
+                          " ORDER BY CC.CAT1, CC.CAT2 LIMIT 1")
+        .arg(sIdCnae, sCid);
+}
+
 QString fClasseNtep(const QString& sCod_CNAE)
 {
     return digitos(sCod_CNAE).left(4);

@@ -33,6 +33,15 @@ QString fCodFamiliaCBO(const QString& sCod_CBO);
 // ("CAT1 - CAT2"), CAP and the chapter's DESCRICAO, by chapter and interval.
 QString sqlNtepCnae();
 
+// The NTEP interval of an activity that holds a disease: the first interval
+// (by CAT1, CAT2) of CID10_CNAE for the CNAE class (the first four digits)
+// of the CNAE row whose ID_CNAE the expression sIdCnae gives, whose CAT1 is
+// not above and CAT2 not below the three-character category of the CID-10
+// code sCid (a bound parameter, "$1"), compared as text; at most one row:
+// CAT1, CAT2 and that CNAE's Cod_CNAE. Both arguments are the caller's own
+// SQL text (a column, a subquery, a parameter), never a value.
+QString sqlIntervaloNtep(const QString& sIdCnae, const QString& sCid);
+
 // The four digits of a CNAE code that the NTEP table keys on.
 QString fClasseNtep(const QString& sCod_CNAE);
 

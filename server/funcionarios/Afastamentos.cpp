@@ -2,6 +2,7 @@
 
 #include "ComandoEvento.h"
 
+#include "server/catalogos/RegrasCatalogos.h"
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
@@ -144,11 +145,8 @@ Args fCID_NTEP(Session& s, const Args& args)
         QStringLiteral("SELECT CID.DESCR, NTEP.CAT1, NTEP.CAT2, NTEP.Cod_CNAE"
                        " FROM (SELECT 1) UM"
                        " LEFT JOIN CID10 CID ON CID.Cod_CID10 = $1"
-                       " LEFT JOIN LATERAL (SELECT CC.CAT1, CC.CAT2, CNAE.Cod_CNAE FROM CNAE"
-                       " INNER JOIN CID10_CNAE CC ON CC.Cod_CNAE = LEFT(CNAE.Cod_CNAE, 4)"
-                       " WHERE CNAE.ID_CNAE = (%1) AND CC.CAT1 <= LEFT($1, 3) AND CC.CAT2 >= LEFT($1, 3)"
-                       " ORDER BY CC.CAT1, CC.CAT2 LIMIT 1) NTEP ON CID.DESCR IS NOT NULL")
-            .arg(cnae),
+                       " LEFT JOIN LATERAL (%1) NTEP ON CID.DESCR IS NOT NULL")
+            .arg(sqlIntervaloNtep(cnae, QStringLiteral("$1"))),
         valores);
     return {Value::packet(pgPacket(r))};
 }

@@ -66,6 +66,50 @@ inline int linhas(const QString& tabela, const QString& condicao = QStringLitera
     return valorSql(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(tabela, condicao)).toInt();
 }
 
+// A row of rights for the tests: each right 0 granted, 1 refused.
+struct DireitosLinhaTeste {
+    int consultar = 0, alterar = 0, incluir = 0, excluir = 0, acesso = 0;
+};
+
+// Removes the user's own rights rows (menu groups, modules, resources).
+inline void semDireitos(int iUsuario)
+{
+    for (const char* t : {"Usu_PerfRecursos", "Usu_PerfModulos", "Usu_PerfMenus"})
+        sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QLatin1String(t)).arg(iUsuario));
+}
+
+// The user's own rights replaced by the menu group's access, the module's
+// row and, with iRecurso above 0, the resource's row. The server reads them
+// for the next session (reconnect).
+inline void direitosModulo(int iUsuario, int iMenu, int iModulo, DireitosLinhaTeste modulo, int iRecurso = 0,
+                           DireitosLinhaTeste recurso = {})
+{
+    semDireitos(iUsuario);
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, %2, 0)").arg(iUsuario).arg(iMenu));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+            .arg(iUsuario)
+            .arg(iMenu)
+            .arg(iModulo)
+            .arg(modulo.acesso)
+            .arg(modulo.consultar)
+            .arg(modulo.alterar)
+            .arg(modulo.incluir)
+            .arg(modulo.excluir));
+    if (iRecurso > 0)
+        sql(QStringLiteral("INSERT INTO Usu_PerfRecursos (ID_Usuario, ID_Menu, ID_Modulo, ID_Recurso, CA, Consultar,"
+                           " Alterar, Incluir, Excluir) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+                .arg(iUsuario)
+                .arg(iMenu)
+                .arg(iModulo)
+                .arg(iRecurso)
+                .arg(recurso.acesso)
+                .arg(recurso.consultar)
+                .arg(recurso.alterar)
+                .arg(recurso.incluir)
+                .arg(recurso.excluir));
+}
+
 inline void conecta(remote::RemoteConnection& conexao)
 {
     vemo::testing::TestServer& server = vemo::testing::TestServer::shared();

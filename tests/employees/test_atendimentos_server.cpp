@@ -866,27 +866,13 @@ TEST_F(Atendimentos, TheAttendancesAnswerToTheirModuleAndTheReleaseResource)
 {
     ASSERT_EQ(abre(Abertura{}), QString());
     const int u = usuario();
-    const auto semDireitos = [u] {
-        for (const char* t : {"Usu_PerfRecursos", "Usu_PerfModulos", "Usu_PerfMenus"})
-            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QLatin1String(t)).arg(u));
-    };
     const auto limpaDireitos = qScopeGuard([&] {
-        semDireitos();
+        semDireitos(u);
         reconecta();
     });
     // (consult, insert of module 320, access to resource 11)
     const auto direitos = [&](int consultar, int incluir, int liberar) {
-        semDireitos();
-        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 4, 0)").arg(u));
-        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
-                           " Incluir, Excluir) VALUES (%1, 4, 320, 0, %2, 0, %3, 0)")
-                .arg(u)
-                .arg(consultar)
-                .arg(incluir));
-        sql(QStringLiteral("INSERT INTO Usu_PerfRecursos (ID_Usuario, ID_Menu, ID_Modulo, ID_Recurso, CA, Consultar,"
-                           " Alterar, Incluir, Excluir) VALUES (%1, 4, 320, 11, %2, 0, 0, 0, 0)")
-                .arg(u)
-                .arg(liberar));
+        direitosModulo(u, 4, 320, {consultar, 0, incluir, 0}, 11, {0, 0, 0, 0, liberar});
         reconecta();
     };
 
