@@ -105,9 +105,15 @@ public:
     DBGrid* GridDoencas;
     DBGrid* GridMedicamentos;
     DBGrid* GridAnexos;
+    QPushButton* BtnInRiscos;
+    QPushButton* BtnEdRiscos;
+    QPushButton* BtnExRiscos;
     QPushButton* BtnInExames;
     QPushButton* BtnEdExames;
     QPushButton* BtnExExames;
+    QPushButton* BtnInGuias;
+    QPushButton* BtnEdGuias;
+    QPushButton* BtnExGuias;
     QPushButton* BtnInDoencas;
     QPushButton* BtnExDoencas;
     QPushButton* BtnInMedicamentos;
@@ -173,6 +179,17 @@ public:
     void PgcAtendimentoChange();
     int StatusMostrado() const;
 
+    // The item lists' actions (UAtendItens.cpp): each is stored at once.
+    void pSalvaAntesItem();
+    void BtnInExamesClick();
+    void BtnExExamesClick();
+    void BtnInRiscosClick();
+    void BtnEdRiscosClick();
+    void BtnInDoencasClick();
+    void BtnInMedicamentosClick();
+    void pExcluiItens(ClientDataSet* Cds, DBGrid* Grid);
+    void pHabBotoesItens();
+
 protected:
     void FormShow() override;
     // The wheel anywhere on the form scrolls the record or the physical
@@ -184,6 +201,7 @@ protected:
 
 private:
     void pMonta();
+    void pMontaItens();
     void pCabecalho();
     void pDadosFuncionario();
     void pAbas();
