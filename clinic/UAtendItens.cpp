@@ -134,6 +134,10 @@ void TFrmAtendimentos::pMontaItens()
         ownerData = QVariant(mainWindowState().CpgModulos.Hint);
     };
 
+    // Rows are deleted by selection.
+    for (DBGrid* g : {GridRiscos, GridExames, GridGuias, GridDoencas, GridMedicamentos})
+        g->SetMultiSelect(true);
+
     // The lists' columns; coded columns read as their texts.
     const auto colunas = [](DBGrid* Grade, std::initializer_list<std::pair<const char*, const char*>> cs,
                             std::initializer_list<std::pair<const char*, QStringList>> textos) {

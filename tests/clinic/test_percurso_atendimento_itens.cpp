@@ -2,8 +2,10 @@
 // admissional attendance of a client whose risk map is of CNAE 8610: two
 // exams (one chosen twice), the medical exam's delete refused, an exam the
 // server refuses dropped from the list, two risk factors (one taken off the
-// ASO), J45.9 while the attendance has no risk map (no question), J45.0
-// on the map with the NTEP question (No, then Yes) and a medicine; Confirmar, and the attendance reopened keeps them all.
+// ASO), J45.9 while the attendance has no risk map (no question), J45.0 on
+// the map with the NTEP question (No, then Yes) and a medicine; Confirmar,
+// and the attendance reopened keeps them all; there a charged exam and a
+// free one deleted together: the free one goes, the charged one stays.
 
 #include "../config/PercursoTestSupport.h"
 #include "../employees/PercursoAdmissaoSupport.h"
@@ -417,6 +419,10 @@ TEST_F(PercursoAtendimentoItens, ExamsRisksDiseasesAndMedicinesOfAnAdmissionalAr
         });
         func.BtnEdAtendimentos->click();
 
+        // The audiometry was charged meanwhile.
+        sql(QStringLiteral("UPDATE Atend_Exames SET Cobrado = 0 WHERE ID_Atendimento = %1 AND ID_Exame = %2")
+                .arg(id)
+                .arg(kAudiometria));
         // Reopened: everything kept.
         ModalScope reaberto([&](QDialog* d) {
             auto* a = dynamic_cast<TFrmAtendimentos*>(d);
@@ -424,6 +430,33 @@ TEST_F(PercursoAtendimentoItens, ExamsRisksDiseasesAndMedicinesOfAnAdmissionalAr
                 return int(mrCancel);
             a->PgcAtendimento->setCurrentWidget(a->TabShtProcedimentos);
             EXPECT_EQ(a->CdsAtend_Exames->RecordCount(), 3);
+            EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM Atend_Exames WHERE ID_Atendimento = %1").arg(id)),
+                      QStringLiteral("3"));
+            // The charged audiometry and the free spirometry selected: the
+            // spirometry goes, the audiometry stays with its reason.
+            a->CdsAtend_Exames->Locate(QStringLiteral("ID_Exame"), kEspirometria);
+            QCoreApplication::processEvents();
+            QAbstractItemModel* m = a->GridExames->model();
+            for (int i = 0; i < m->rowCount(); ++i) {
+                const int exame = m->data(m->index(i, 0)).toInt();
+                if (exame == kAudiometria || exame == kEspirometria)
+                    a->GridExames->selectionModel()->select(m->index(i, 0),
+                                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+            EXPECT_EQ(a->GridExames->SelectedCount(), 2);
+            log.clear();
+            log.answer(mbYes);
+            a->BtnExExames->click();
+            EXPECT_EQ(log.texts(),
+                      (QStringList{QStringLiteral("Deseja realmente excluir ( Deletar ) os 2 registros selecionados ?"),
+                                   QStringLiteral("Não é possível excluir este procedimento, pois consta no sistema como"
+                                                  " já cobrado.")}));
+            EXPECT_EQ(linhas(QStringLiteral("SELECT string_agg(CAST(ID_Exame AS text), ',' ORDER BY ID_Exame)"
+                                            " FROM Atend_Exames WHERE ID_Atendimento = %1")
+                                 .arg(id)),
+                      QStringLiteral("2,%1").arg(kAudiometria));
+            EXPECT_EQ(a->CdsAtend_Exames->RecordCount(), 2);
+            EXPECT_EQ(a->GridExames->SelectedCount(), 0) << "the selection cleared";
             a->PgcAtendimento->setCurrentWidget(a->TabShtRiscos);
             EXPECT_EQ(a->CdsAtend_Riscos->RecordCount(), 2);
             captura(a, pasta, "06-reaberto-riscos");
@@ -441,7 +474,7 @@ TEST_F(PercursoAtendimentoItens, ExamsRisksDiseasesAndMedicinesOfAnAdmissionalAr
                                     " (SELECT COUNT(*) FROM Atend_DoencasDiag WHERE ID_Atendimento = %1),"
                                     " (SELECT COUNT(*) FROM Atend_Medicamentos WHERE ID_Atendimento = %1))")
                          .arg(id)),
-              QStringLiteral("3|2|2|1"));
+              QStringLiteral("2|2|2|1"));
 }
 
 } // namespace
