@@ -28,21 +28,12 @@ TFrmAtend_Riscos::TFrmAtend_Riscos(QWidget* parent)
     QGridLayout* g = GradeDados;
     const auto leitura = [&](const char* rotulo, const QString& texto, const char* nome, const char* campo, int linha,
                              int coluna, int colunas, int largura) {
-        auto* e = fCampoGrade<DBEdit>(p, g, rotulo, texto, nome, DsLinha, campo, linha, coluna, colunas);
-        e->setReadOnly(true);
-        SetReadOnlyLook(e, true);
-        e->setFocusPolicy(Qt::NoFocus);
-        if (largura > 0)
-            e->setMaximumWidth(largura);
-        return e;
+        return fCampoLeitura(p, g, rotulo, texto, nome, DsLinha, campo, linha, coluna, colunas, largura);
     };
     DBEdID_Risco = leitura("LbID_Risco", QStringLiteral("ID"), "DBEdID_Risco", "ID_Risco", 0, 0, 1, 70);
     DBEdcodFatRisR = leitura("LbcodFatRisR", QStringLiteral("Código"), "DBEdcodFatRisR", "codFatRisR", 0, 1, 1, 90);
     DBEdDsc_Risco = leitura("LbDsc_Risco", QStringLiteral("Grupo de Risco"), "DBEdDsc_Risco", "Dsc_Risco", 0, 2, 2, 0);
-    ShpCorRisco = MakeNamed<QFrame>(p, "ShpCorRisco");
-    ShpCorRisco->setFrameShape(QFrame::Box);
-    ShpCorRisco->setFixedSize(22, 22);
-    ShpCorRisco->setAutoFillBackground(true);
+    ShpCorRisco = fMarcaCorRisco(p);
     g->addWidget(ShpCorRisco, 1, 4);
     DBEdID_Agente = leitura("LbID_Agente", QStringLiteral("ID"), "DBEdID_Agente", "ID_Agente", 1, 0, 1, 70);
     DBEdcodFatRisA = leitura("LbcodFatRisA", QStringLiteral("Código"), "DBEdcodFatRisA", "codFatRisA", 1, 1, 1, 90);
@@ -67,13 +58,7 @@ void TFrmAtend_Riscos::FormShow()
         SetTag(this, 1);
         Painel.BtnOk->setFocus();
     }
-    const std::optional<TColor> cor = fCorGrupoRisco(fValorCampo(l, "CorRisco").toString(), 0);
-    ShpCorRisco->setVisible(cor.has_value());
-    if (cor) {
-        QPalette pc = ShpCorRisco->palette();
-        pc.setColor(QPalette::Window, TColorToQColor(*cor));
-        ShpCorRisco->setPalette(pc);
-    }
+    pPintaCorRisco(ShpCorRisco, fValorCampo(l, "CorRisco").toString());
     const QVariant status = CdsAtendimento ? fValorCampo(CdsAtendimento, "Status") : QVariant();
     DBCkbASO->setEnabled(!status.isNull() && status.toString() == QLatin1String("0"));
 }
