@@ -9,6 +9,7 @@
 
 #include "../config/PercursoTestSupport.h"
 #include "../employees/PercursoAdmissaoSupport.h"
+#include "../riskmaps/SeletorRiscosSupport.h"
 
 #include "clients/Clientes.h"
 #include "clinic/Clinica.h"
@@ -181,21 +182,7 @@ protected:
     static int escolheAgentes(TFrmCadIncluirRiscos* picker, const QStringList& agentes, const QString& numero)
     {
         EXPECT_EQ(Hint(picker->LbRiscos), QStringLiteral("no Atendimento ") + numero);
-        auto* grupos = picker->findChild<DBLookupComboBox*>(QStringLiteral("DBLkpCmbRiscos"));
-        auto* pesquisa = picker->findChild<QLineEdit*>(QStringLiteral("EdTextoPesquisa"));
-        auto* adiciona = picker->findChild<QLabel*>(QStringLiteral("LbSel_Registro"));
-        for (const QString& agente : agentes) {
-            const int i = grupos->findText(QStringLiteral("Físico Itens52"));
-            EXPECT_GE(i, 0);
-            grupos->showPopup();
-            grupos->setCurrentIndex(i);
-            Q_EMIT grupos->activated(i);
-            grupos->hidePopup();
-            pesquisa->setFocus();
-            pesquisa->setText(agente);
-            Q_EMIT adiciona->linkActivated(QStringLiteral("#"));
-        }
-        EXPECT_EQ(picker->CdsRis_Selecionados->RecordCount(), agentes.size());
+        pEscolheAgentes(picker, QStringLiteral("Físico Itens52"), agentes);
         static_cast<QDialog*>(picker)->done(mrOk);
         return picker->result();
     }
