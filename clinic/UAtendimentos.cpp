@@ -284,7 +284,8 @@ void TFrmAtendimentos::pMonta()
         QList<QPushButton*> out;
         for (const auto& [nome, titulo] : bs) {
             QPushButton* b = MakeButton(a, nome, QString::fromUtf8(titulo));
-            indisponivel(b, tela);
+            if (!tela.isEmpty())
+                indisponivel(b, tela);
             h->addWidget(b);
             out << b;
         }
@@ -312,24 +313,31 @@ void TFrmAtendimentos::pMonta()
     pMontaAbaExFisico();
     TabShtRiscos = aba("TabShtRiscos", QStringLiteral("Fatores Risco"));
     GridRiscos = lista(TabShtRiscos, "GridRiscos", CdsAtend_Riscos);
-    botoes(TabShtRiscos, {{"BtnInRiscos", "&Incluir"}, {"BtnExRiscos", "&Excluir"}},
-           QStringLiteral("Fatores de Risco do Atendimento"));
+    const QList<QPushButton*> rs = botoes(
+        TabShtRiscos, {{"BtnInRiscos", "&Incluir"}, {"BtnEdRiscos", "&Editar"}, {"BtnExRiscos", "&Excluir"}}, QString());
+    BtnInRiscos = rs[0];
+    BtnEdRiscos = rs[1];
+    BtnExRiscos = rs[2];
     TabShtProcedimentos = aba("TabShtProcedimentos", QStringLiteral("Procedimentos"));
     GridExames = lista(TabShtProcedimentos, "GridExames", CdsAtend_Exames);
     const QList<QPushButton*> ex = botoes(
         TabShtProcedimentos, {{"BtnInExames", "&Incluir"}, {"BtnEdExames", "&Editar"}, {"BtnExExames", "&Excluir"}},
-        QStringLiteral("Procedimento de Exame"));
+        QString());
     BtnInExames = ex[0];
     BtnEdExames = ex[1];
     BtnExExames = ex[2];
     TabShtGuia_EncAtend = aba("TabShtGuia_EncAtend", QStringLiteral("Guia Encaminhamento"));
     GridGuias = lista(TabShtGuia_EncAtend, "GridGuias", CdsGuia_EncAtend);
-    botoes(TabShtGuia_EncAtend, {{"BtnInGuias", "&Incluir"}, {"BtnEdGuias", "&Editar"}, {"BtnExGuias", "&Excluir"}},
-           QStringLiteral("Guia de Encaminhamento"));
+    const QList<QPushButton*> gs = botoes(
+        TabShtGuia_EncAtend, {{"BtnInGuias", "&Incluir"}, {"BtnEdGuias", "&Editar"}, {"BtnExGuias", "&Excluir"}},
+        QString());
+    BtnInGuias = gs[0];
+    BtnEdGuias = gs[1];
+    BtnExGuias = gs[2];
     TabShtDoencasDiag = aba("TabShtDoencasDiag", QStringLiteral("Doenças Diagnosticadas"));
     GridDoencas = lista(TabShtDoencasDiag, "GridDoencas", CdsAtend_DoencasDiag);
-    const QList<QPushButton*> dd = botoes(TabShtDoencasDiag, {{"BtnInDoencas", "&Incluir"}, {"BtnExDoencas", "&Excluir"}},
-                                          QStringLiteral("Doenças Diagnosticadas"));
+    const QList<QPushButton*> dd =
+        botoes(TabShtDoencasDiag, {{"BtnInDoencas", "&Incluir"}, {"BtnExDoencas", "&Excluir"}}, QString());
     BtnInDoencas = dd[0];
     BtnExDoencas = dd[1];
     DBMemoDoencasDiag = memo(TabShtDoencasDiag, "DBMemoDoencasDiag", "DoencasDiag", QStringLiteral("Observações"));
@@ -391,8 +399,7 @@ void TFrmAtendimentos::pMonta()
     TabShtReceituario = aba("TabShtReceituario", QStringLiteral("Receituário"));
     GridMedicamentos = lista(TabShtReceituario, "GridMedicamentos", CdsAtend_Medicamentos);
     const QList<QPushButton*> rc = botoes(
-        TabShtReceituario, {{"BtnInMedicamentos", "&Incluir"}, {"BtnExMedicamentos", "&Excluir"}},
-        QStringLiteral("Receituário"));
+        TabShtReceituario, {{"BtnInMedicamentos", "&Incluir"}, {"BtnExMedicamentos", "&Excluir"}}, QString());
     BtnInMedicamentos = rc[0];
     BtnExMedicamentos = rc[1];
 
@@ -500,6 +507,7 @@ void TFrmAtendimentos::pMonta()
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     ConnectGuarded(BtnReabrirAtendimento, &QPushButton::clicked, this, [this] { BtnReabrirAtendimentoClick(); });
     connect(PgcAtendimento, &QTabWidget::currentChanged, this, [this] { Guard([this] { PgcAtendimentoChange(); }); });
+    pMontaItens();
 }
 
 int TFrmAtendimentos::StatusMostrado() const
@@ -677,11 +685,10 @@ void TFrmAtendimentos::PgcAtendimentoChange()
         pAbaExFisico();
     } else if (p == TabShtRiscos) {
         pAbrirDetalhe(CdsAtend_Riscos);
+        pHabBotoesItens();
     } else if (p == TabShtProcedimentos) {
         pAbrirDetalhe(CdsAtend_Exames);
-        BtnInExames->setEnabled(aberto);
-        BtnEdExames->setEnabled(!CdsAtend_Exames->IsEmpty());
-        BtnExExames->setEnabled(aberto && !CdsAtend_Exames->IsEmpty());
+        pHabBotoesItens();
     } else if (p == TabShtGuia_EncAtend) {
         if (!CdsGuia_EncAtend->Active()) {
             ClientDataSet* a = Atendimento();
@@ -692,6 +699,7 @@ void TFrmAtendimentos::PgcAtendimentoChange()
             CdsGuia_EncAtend->params()[2].value = fInteiroCampo(a, "ID_Atendimento", 0);
             CdsGuia_EncAtend->Open();
         }
+        pHabBotoesItens();
     } else if (p == TabShtDoencasDiag) {
         if (Tag(TabShtDoencasDiag) == -1)
             SetTag(TabShtDoencasDiag, fPermissao(kMenu, kModulo, 9, nivRecurso, opAlterar, false, false) ? 0 : 1);

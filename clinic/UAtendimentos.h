@@ -157,9 +157,15 @@ public:
     DBGrid* GridDoencas;
     DBGrid* GridMedicamentos;
     DBGrid* GridAnexos;
+    QPushButton* BtnInRiscos;
+    QPushButton* BtnEdRiscos;
+    QPushButton* BtnExRiscos;
     QPushButton* BtnInExames;
     QPushButton* BtnEdExames;
     QPushButton* BtnExExames;
+    QPushButton* BtnInGuias;
+    QPushButton* BtnEdGuias;
+    QPushButton* BtnExGuias;
     QPushButton* BtnInDoencas;
     QPushButton* BtnExDoencas;
     QPushButton* BtnInMedicamentos;
@@ -237,6 +243,17 @@ public:
     void pSaiPressao();
     void pSaiIMC();
 
+    // The item lists' actions (UAtendItens.cpp): each is stored at once.
+    void pSalvaAntesItem();
+    void BtnInExamesClick();
+    void BtnExExamesClick();
+    void BtnInRiscosClick();
+    void BtnEdRiscosClick();
+    void BtnInDoencasClick();
+    void BtnInMedicamentosClick();
+    void pExcluiItens(ClientDataSet* Cds, DBGrid* Grid);
+    void pHabBotoesItens();
+
 protected:
     void FormShow() override;
     // The wheel anywhere on the form scrolls the record or the physical
@@ -254,6 +271,7 @@ private:
     void pHabitos();
     void pMostraClassePA(int iClasse);
     void pMostraClasseIMC(int iClasse);
+    void pMontaItens();
     void pCabecalho();
     void pDadosFuncionario();
     void pAbas();

@@ -15,6 +15,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FieldLink.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ReadOnlyLook.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -464,6 +465,18 @@ void pLigaEnterProximo(QLineEdit* Edit)
 void pCtrlASelecionaTodos(DBGrid* Grid)
 {
     Grid->installEventFilter(new CtrlA(Grid));
+}
+
+DBEdit* fCampoLeitura(QWidget* Pai, QGridLayout* Grade, const char* sRotulo, const QString& sTexto, const char* sNome,
+                      DataSource* Ds, const char* sCampo, int iLinha, int iColuna, int iColunas, int iLargura)
+{
+    auto* e = fCampoGrade<DBEdit>(Pai, Grade, sRotulo, sTexto, sNome, Ds, sCampo, iLinha, iColuna, iColunas);
+    e->setReadOnly(true);
+    SetReadOnlyLook(e, true);
+    e->setFocusPolicy(Qt::NoFocus);
+    if (iLargura > 0)
+        e->setMaximumWidth(iLargura);
+    return e;
 }
 
 } // namespace vemo

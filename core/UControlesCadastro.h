@@ -188,5 +188,9 @@ W* fCampoGrade(QWidget* Pai, QGridLayout* Grade, const char* sRotulo, const QStr
     }
     return c;
 }
+// A read-only data-aware edit on such a grid: the read-only look, no focus;
+// iLargura > 0 caps its width.
+DBEdit* fCampoLeitura(QWidget* Pai, QGridLayout* Grade, const char* sRotulo, const QString& sTexto, const char* sNome,
+                      DataSource* Ds, const char* sCampo, int iLinha, int iColuna, int iColunas, int iLargura);
 
 } // namespace vemo

@@ -1,5 +1,10 @@
 #include "UCoresRisco.h"
 
+#include "platform/ui/Widgets.h"
+
+#include <QFrame>
+#include <QPalette>
+
 #include <array>
 
 namespace vemo {
@@ -60,6 +65,23 @@ std::optional<TColor> fCorGrupoRisco(const QString& sCorRisco, int iTipo_Risco)
     if (iTipo_Risco == 4)
         return kCorRiscoTipo4;
     return fTextoParaCor(sCorRisco);
+}
+
+QFrame* fMarcaCorRisco(QWidget* Pai)
+{
+    auto* marca = MakeNamed<QFrame>(Pai, "ShpCorRisco");
+    marca->setFrameShape(QFrame::Box);
+    marca->setFixedSize(22, 22);
+    marca->setAutoFillBackground(true);
+    return marca;
+}
+
+void pPintaCorRisco(QFrame* Marca, const QString& sCorRisco)
+{
+    const std::optional<TColor> cor = fCorGrupoRisco(sCorRisco, 0);
+    QPalette pc = Marca->palette();
+    pc.setColor(QPalette::Window, cor ? TColorToQColor(*cor) : QColor(Qt::white));
+    Marca->setPalette(pc);
 }
 
 } // namespace vemo

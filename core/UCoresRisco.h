@@ -6,6 +6,9 @@
 
 #include <QString>
 
+class QFrame;
+class QWidget;
+
 #include <optional>
 
 namespace vemo {
@@ -25,5 +28,10 @@ constexpr TColor kCorRiscoTipo4 = 909810;
 // 4, whatever its group's colour; else the colour the text names (none when
 // it names none).
 std::optional<TColor> fCorGrupoRisco(const QString& sCorRisco, int iTipo_Risco);
+
+// The small framed mark a risk's form shows its group's colour on, and its
+// painting: the colour the text names, white without one.
+QFrame* fMarcaCorRisco(QWidget* Pai);
+void pPintaCorRisco(QFrame* Marca, const QString& sCorRisco);
 
 } // namespace vemo

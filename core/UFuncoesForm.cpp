@@ -186,16 +186,20 @@ QList<Bookmark> fLinhasExcluidas(const ClientDataSet* Cds, const DBGrid* Grid)
     return {Cds->GetBookmark()};
 }
 
+QString fPerguntaExclusao(int iSelecionados)
+{
+    return iSelecionados <= 1
+               ? QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?")
+               : QStringLiteral("Deseja realmente excluir ( Deletar ) os %1 registros selecionados ?").arg(iSelecionados);
+}
+
 void pExcluiSelecionados(ClientDataSet* Cds, DBGrid* Grid, bool bAplica)
 {
     if (!Grid->hasFocus())
         Grid->setFocus();
     const QList<Bookmark> selecionados = Grid->SelectedBookmarks();
     const int quantos = int(selecionados.size());
-    const QString pergunta =
-        quantos <= 1 ? QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?")
-                     : QStringLiteral("Deseja realmente excluir ( Deletar ) os %1 registros selecionados ?").arg(quantos);
-    if (!Confirma(pergunta))
+    if (!Confirma(fPerguntaExclusao(quantos)))
         Abort();
 
     auto exclui = [Cds, bAplica] {

@@ -89,6 +89,9 @@ void pSelecionaTodos(DBGrid* Grid);
 // cancels all the dataset's pending updates, so its row comes back, and the
 // other rows still go; the first refusal is raised once every row was tried.
 void pExcluiSelecionados(ClientDataSet* Cds, DBGrid* Grid, bool bAplica);
+// The question of deleting iSelecionados selected rows (at most one: the
+// current row).
+QString fPerguntaExclusao(int iSelecionados);
 // The rows pExcluiSelecionados deletes, in its order: the selected rows, or
 // the current row alone (an empty list when the dataset has none).
 QList<Bookmark> fLinhasExcluidas(const ClientDataSet* Cds, const DBGrid* Grid);

@@ -116,20 +116,11 @@ void TFrmCadFunc_LotaRiscos::pMonta()
     DataSource* ds = DsLinha;
     const auto leitura = [&](const char* rotulo, const QString& texto, const char* nome, const char* campo, int linha,
                              int coluna, int colunas, int largura) {
-        auto* e = fCampoGrade<DBEdit>(p, g, rotulo, texto, nome, ds, campo, linha, coluna, colunas);
-        e->setReadOnly(true);
-        SetReadOnlyLook(e, true);
-        e->setFocusPolicy(Qt::NoFocus);
-        if (largura > 0)
-            e->setMaximumWidth(largura);
-        return e;
+        return fCampoLeitura(p, g, rotulo, texto, nome, ds, campo, linha, coluna, colunas, largura);
     };
     DBEdcodFatRisR = leitura("LbcodFatRisR", QStringLiteral("Código"), "DBEdcodFatRisR", "codFatRisR", 0, 0, 1, 90);
     DBEdDsc_Risco = leitura("LbDsc_Risco", QStringLiteral("Risco"), "DBEdDsc_Risco", "Dsc_Risco", 0, 1, 2, 0);
-    ShpCorRisco = MakeNamed<QFrame>(p, "ShpCorRisco");
-    ShpCorRisco->setFrameShape(QFrame::Box);
-    ShpCorRisco->setFixedSize(22, 22);
-    ShpCorRisco->setAutoFillBackground(true);
+    ShpCorRisco = fMarcaCorRisco(p);
     g->addWidget(ShpCorRisco, 1, 3);
     DBEdcodFatRisA = leitura("LbcodFatRisA", QStringLiteral("Código"), "DBEdcodFatRisA", "codFatRisA", 0, 4, 1, 90);
     DBEdDsc_Agente = leitura("LbDsc_Agente", QStringLiteral("Agente"), "DBEdDsc_Agente", "Dsc_Agente", 0, 5, 3, 0);
@@ -310,10 +301,7 @@ void TFrmCadFunc_LotaRiscos::FormShow()
         Painel.BtnOk->setFocus();
     }
     // The group's colour on its mark.
-    const std::optional<TColor> cor = fCorGrupoRisco(fValorCampo(l, "CorRisco").toString(), 0);
-    QPalette pc = ShpCorRisco->palette();
-    pc.setColor(QPalette::Window, cor ? TColorToQColor(*cor) : QColor(Qt::white));
-    ShpCorRisco->setPalette(pc);
+    pPintaCorRisco(ShpCorRisco, fValorCampo(l, "CorRisco").toString());
     for (const auto& r : kRotulos)
         l->FieldByName(QString::fromLatin1(r.sCampo))->SetDisplayLabel(QString::fromUtf8(r.sRotulo));
     l->FieldByName(QStringLiteral("Dta_Inicio"))->SetRequired(true);

@@ -9,6 +9,7 @@
 // the authorisation cancelled.
 
 #include "PercursoAdmissaoSupport.h"
+#include "../riskmaps/SeletorRiscosSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -182,21 +183,7 @@ protected:
     static int escolheAgentes(TFrmCadIncluirRiscos* picker, const QStringList& agentes, const char* pasta)
     {
         EXPECT_TRUE(Hint(picker->LbRiscos).contains(QStringLiteral("na Ocupação")));
-        auto* grupos = picker->findChild<DBLookupComboBox*>(QStringLiteral("DBLkpCmbRiscos"));
-        auto* pesquisa = picker->findChild<QLineEdit*>(QStringLiteral("EdTextoPesquisa"));
-        auto* adiciona = picker->findChild<QLabel*>(QStringLiteral("LbSel_Registro"));
-        for (const QString& agente : agentes) {
-            const int i = grupos->findText(QStringLiteral("Físico de percurso"));
-            EXPECT_GE(i, 0);
-            grupos->showPopup();
-            grupos->setCurrentIndex(i);
-            Q_EMIT grupos->activated(i);
-            grupos->hidePopup();
-            pesquisa->setFocus();
-            pesquisa->setText(agente);
-            Q_EMIT adiciona->linkActivated(QStringLiteral("#"));
-        }
-        EXPECT_EQ(picker->CdsRis_Selecionados->RecordCount(), agentes.size());
+        pEscolheAgentes(picker, QStringLiteral("Físico de percurso"), agentes);
         captura(picker, pasta, "02-seletor-riscos");
         static_cast<QDialog*>(picker)->done(mrOk);
         return picker->result();
