@@ -103,22 +103,14 @@ TQRFrm_ExFisico::TQRFrm_ExFisico()
 {
     setObjectName(QStringLiteral("QRFrm_ExFisico"));
     SetCaption(QStringLiteral("Vemo® q5 - Exame Físico"));
-    const auto novoCds = [this](const char* nome) {
-        auto* c = new ClientDataSet(this);
-        c->setObjectName(QLatin1String(nome));
-        return c;
-    };
+    const auto novoCds = [this](const char* nome) { return fNovoCdsFicha(this, nome); };
     CdsExFisico = novoCds("CdsExFisico");
     CdsMapRisco = novoCds("CdsMapRisco");
     CdsExFisicoConv = novoCds("CdsExFisicoConv");
     CdsExFisicoConvAnamnese = novoCds("CdsExFisicoConvAnamnese");
     CdsExFisicoEmail = novoCds("CdsExFisicoEmail");
     // The convocation's rows, filled by the host.
-    const struct {
-        const char* nome;
-        FieldType tipo;
-        int tamanho;
-    } conv[] = {
+    pCriaCamposFicha(CdsExFisicoConv, {
         {"Nome_Funcionario", FieldType::String, 100}, {"ID_Funcionario", FieldType::Integer, 0},
         {"CPF", FieldType::String, 15},               {"Dta_Nascimento", FieldType::Date, 0},
         {"RG", FieldType::String, 15},                {"SEXO", FieldType::String, 9},
@@ -127,20 +119,9 @@ TQRFrm_ExFisico::TQRFrm_ExFisico()
         {"ID_Pergunta", FieldType::Integer, 0},       {"PERGUNTA", FieldType::String, 60},
         {"Pos_Perg", FieldType::Integer, 0},          {"ID_PergGrupo", FieldType::Integer, 0},
         {"GRUPO", FieldType::String, 50},             {"Pos_Grup", FieldType::Integer, 0},
-    };
-    for (const auto& c : conv)
-        CdsExFisicoConv->AddField(QLatin1String(c.nome), c.tipo, c.tamanho);
-    CdsExFisicoConv->CreateDataSet();
-    CdsExFisicoConv->SetIndexFieldNames(
-        QStringLiteral("Nome_Funcionario;ID_Funcionario;ID_PergGrupo;Pos_Grup;Pos_Perg"));
+    }, QStringLiteral("Nome_Funcionario;ID_Funcionario;ID_PergGrupo;Pos_Grup;Pos_Perg"));
 
-    QuickRep1 = new Report(this);
-    QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
-    QuickRep1->SetReportTitle(QStringLiteral("Vemo® q5 - Exame Físico"));
-    QuickRep1->SetDataSet(CdsExFisico);
-    QuickRep1->SetFirstPageHeader(true);
-    QuickRep1->SetLastPageFooter(true);
-    QuickRep1->SetPrintIfEmpty(true);
+    QuickRep1 = fNovoRelatorioFicha(this, QStringLiteral("Vemo® q5 - Exame Físico"), CdsExFisico);
 
     const QFont normal = ReportFont(QStringLiteral("Arial"), 8);
     const QFont negrito = ReportFont(QStringLiteral("Arial"), 8, fsBold);
@@ -256,11 +237,7 @@ TQRFrm_ExFisico::TQRFrm_ExFisico()
 
     Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 46);
     QRRichRespTecnico = rodape->Add<ReportRichText>(QStringLiteral("QRRichRespTecnico"), 0, 2, kLargura, 26);
-    QRSysDataNro_Pagina = rodape->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), 568, 30, 150, 14);
-    QRSysDataNro_Pagina->SetData(SysDataKind::PageNumber);
-    QRSysDataNro_Pagina->SetAlignment(Qt::AlignRight);
-    QRSysDataNro_Pagina->SetFont(normal);
-    QRSysDataNro_Pagina->OnPrint = [this](TextControl& c, QString& t) { QRSysDataNro_PaginaPrintPag(c, t); };
+    QRSysDataNro_Pagina = pCriaNroPaginaFicha(rodape, 568, 30, 150);
 
     QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
     QuickRep1->OnApplyPrinterSettings = [this](ReportBase& r, QPrinter&, bool& cancela) {

@@ -116,11 +116,7 @@ TQRFrm_Prontuario::TQRFrm_Prontuario()
 {
     setObjectName(QStringLiteral("QRFrm_Prontuario"));
     SetCaption(QStringLiteral("Vemo® q5 - Prontuário Clínico"));
-    const auto novoCds = [this](const char* nome) {
-        auto* c = new ClientDataSet(this);
-        c->setObjectName(QLatin1String(nome));
-        return c;
-    };
+    const auto novoCds = [this](const char* nome) { return fNovoCdsFicha(this, nome); };
     CdsProntuario = novoCds("CdsProntuario");
     CdsProntAnamnese = novoCds("CdsProntAnamnese");
     CdsEvolucao = novoCds("CdsEvolucao");
@@ -129,11 +125,7 @@ TQRFrm_Prontuario::TQRFrm_Prontuario()
     CdsConvocProntAnamnese = novoCds("CdsConvocProntAnamnese");
     CdsProntEmail = novoCds("CdsProntEmail");
     // The convocation's rows, filled by the host.
-    const struct {
-        const char* nome;
-        FieldType tipo;
-        int tamanho;
-    } conv[] = {
+    pCriaCamposFicha(CdsConvocacao, {
         {"Nome_Cliente", FieldType::String, 100},     {"ID_Cliente", FieldType::Integer, 0},
         {"Nome_Estab", FieldType::String, 100},       {"nrInsc", FieldType::String, 15},
         {"Nome_Funcionario", FieldType::String, 100}, {"CPF", FieldType::String, 15},
@@ -150,19 +142,9 @@ TQRFrm_Prontuario::TQRFrm_Prontuario()
         {"ID_Exame", FieldType::Integer, 0},          {"Foto", FieldType::SmallInt, 0},
         {"Status", FieldType::Integer, 0},            {"RG", FieldType::String, 15},
         {"indOcupacao", FieldType::SmallInt, 0},
-    };
-    for (const auto& c : conv)
-        CdsConvocacao->AddField(QLatin1String(c.nome), c.tipo, c.tamanho);
-    CdsConvocacao->CreateDataSet();
-    CdsConvocacao->SetIndexFieldNames(QStringLiteral("ID_Cliente;ID_Local;ID_Funcionario"));
+    }, QStringLiteral("ID_Cliente;ID_Local;ID_Funcionario"));
 
-    QuickRep1 = new Report(this);
-    QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
-    QuickRep1->SetReportTitle(QStringLiteral("Vemo® q5 - Prontuário Clínico"));
-    QuickRep1->SetDataSet(CdsProntuario);
-    QuickRep1->SetFirstPageHeader(true);
-    QuickRep1->SetLastPageFooter(true);
-    QuickRep1->SetPrintIfEmpty(true);
+    QuickRep1 = fNovoRelatorioFicha(this, QStringLiteral("Vemo® q5 - Prontuário Clínico"), CdsProntuario);
     RotulosFicha& R = m_rotulos;
     const QFont normal = ReportFont(QStringLiteral("Arial"), 8);
     const QFont negrito = ReportFont(QStringLiteral("Arial"), 8, fsBold);
@@ -255,11 +237,7 @@ TQRFrm_Prontuario::TQRFrm_Prontuario()
                                              "do serviço contratado, na ficha do funcionário."),
                               false);
     arquivo->SetFont(ReportFont(QStringLiteral("Arial"), 7));
-    QRSysDataNro_Pagina = rodape->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), 568, 30, 150, 14);
-    QRSysDataNro_Pagina->SetData(SysDataKind::PageNumber);
-    QRSysDataNro_Pagina->SetAlignment(Qt::AlignRight);
-    QRSysDataNro_Pagina->SetFont(normal);
-    QRSysDataNro_Pagina->OnPrint = [this](TextControl& c, QString& t) { QRSysDataNro_PaginaPrintPag(c, t); };
+    QRSysDataNro_Pagina = pCriaNroPaginaFicha(rodape, 568, 30, 150);
 
     QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
     // The record number stands in the page header, which prints before the

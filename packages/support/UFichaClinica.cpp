@@ -306,6 +306,35 @@ QString fRotuloInscricaoFicha(ClientDataSet* Cds, const QString& sCampo, const Q
     }
 }
 
+// --- The forms' components ------------------------------------------------------------------
+
+ClientDataSet* fNovoCdsFicha(QObject* Dono, const char* sNome)
+{
+    auto* c = new ClientDataSet(Dono);
+    c->setObjectName(QLatin1String(sNome));
+    return c;
+}
+
+void pCriaCamposFicha(ClientDataSet* Cds, std::initializer_list<CampoFicha> Campos, const QString& sIndice)
+{
+    for (const CampoFicha& c : Campos)
+        Cds->AddField(QLatin1String(c.nome), c.tipo, c.tamanho);
+    Cds->CreateDataSet();
+    Cds->SetIndexFieldNames(sIndice);
+}
+
+Report* fNovoRelatorioFicha(QObject* Dono, const QString& sTitulo, ClientDataSet* Cds)
+{
+    auto* r = new Report(Dono);
+    r->setObjectName(QStringLiteral("QuickRep1"));
+    r->SetReportTitle(sTitulo);
+    r->SetDataSet(Cds);
+    r->SetFirstPageHeader(true);
+    r->SetLastPageFooter(true);
+    r->SetPrintIfEmpty(true);
+    return r;
+}
+
 // --- The forms' labels ----------------------------------------------------------------------
 
 namespace {

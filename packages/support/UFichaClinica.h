@@ -11,6 +11,7 @@
 // coordinator, _RT technical responsible, _ME examining physician; Nome_,
 // NroCRM_, UFCRM_, MedNroRegistro_ (RQE), UFNroRegistro_.
 
+#include "platform/data/DataPacket.h"
 #include "platform/report/RichText.h"
 
 #include <QHash>
@@ -135,6 +136,21 @@ QString fRotuloInscricaoFicha(ClientDataSet* Cds, const QString& sCampo, const Q
 inline const QString kMascaraCNPJ = QStringLiteral("99.999.999/9999-99;0; ");
 inline const QString kMascaraCPF = QStringLiteral("999.999.999-99;0; ");
 inline const QString kMascaraCEP = QStringLiteral("99999-999;0; ");
+
+// --- The forms' components ------------------------------------------------------------------
+// A dataset of the form, named.
+ClientDataSet* fNovoCdsFicha(QObject* Dono, const char* sNome);
+// A column of a dataset the host fills (the convocation's rows).
+struct CampoFicha {
+    const char* nome;
+    FieldType tipo;
+    int tamanho;
+};
+// Defines the columns and creates the (empty) dataset, ordered by sIndice.
+void pCriaCamposFicha(ClientDataSet* Cds, std::initializer_list<CampoFicha> Campos, const QString& sIndice);
+// The form's report QuickRep1: the title, A4 with its first-page header and
+// last-page footer, printed also when empty, over the dataset.
+Report* fNovoRelatorioFicha(QObject* Dono, const QString& sTitulo, ClientDataSet* Cds);
 
 // --- The forms' labels ----------------------------------------------------------------------
 // Builds a form's captions (bold, "QRLbCap" + a number) and its data labels

@@ -4,7 +4,9 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportFont.h"
 #include "platform/report/ReportImage.h"
+#include "platform/report/ReportSysData.h"
 #include "platform/report/TextControl.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
@@ -73,6 +75,16 @@ void TQRFrm_Documento::QRSysDataNro_PaginaPrint(TextControl&, QString& texto)
 void TQRFrm_Documento::QRSysDataNro_PaginaPrintPag(TextControl&, QString& texto)
 {
     texto = QStringLiteral("Pág. ") + texto;
+}
+
+ReportSysData* TQRFrm_Documento::pCriaNroPaginaFicha(Band* Banda, double x, double y, double w)
+{
+    auto* s = Banda->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), x, y, w, 14);
+    s->SetData(SysDataKind::PageNumber);
+    s->SetAlignment(Qt::AlignRight);
+    s->SetFont(ReportFont(QStringLiteral("Arial"), 8));
+    s->OnPrint = [this](TextControl& c, QString& t) { QRSysDataNro_PaginaPrintPag(c, t); };
+    return s;
 }
 
 void TQRFrm_Documento::QuickRep1ApplyPrinterSettings(ReportBase& report, bool&)

@@ -27,7 +27,9 @@ namespace vemo {
 class ClientDataSet;
 class Report;
 class ReportBase;
+class Band;
 class ReportImage;
+class ReportSysData;
 class TextControl;
 } // namespace vemo
 
@@ -88,6 +90,10 @@ public:
     void QRSysDataNro_PaginaPrint(TextControl& controle, QString& texto);
     // The clinical forms' page number: "Pág. " + page.
     void QRSysDataNro_PaginaPrintPag(TextControl& controle, QString& texto);
+
+    // The clinical forms' page-number control in the band, right-aligned at
+    // (x, y) w wide, printing "Pág. " + n.
+    ReportSysData* pCriaNroPaginaFicha(Band* Banda, double x, double y, double w);
 
     // Printer settings of the physical examination form: the report's Tag
     // (the page total of the launcher) goes back to 0; the print goes on.
