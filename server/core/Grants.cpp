@@ -464,6 +464,8 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Pront_Evolucao"), A::Write},
         {QStringLiteral("Guia_Enc"), A::Write},
         {QStringLiteral("Atend_Parecer"), A::Read},
+        // The clinic's appointment book.
+        {QStringLiteral("Agendamento"), A::Write},
         // Finance catalogues: banks with their wallets and occurrence codes,
         // accounts with their collection settings and balances (the balances
         // written by the server from the accounts' commands), payment
@@ -736,6 +738,8 @@ const QList<TableModules>& tableModules()
         // opinions are the list the attendance record chooses from.
         {QStringLiteral("Atendimentos"), {320}, R},
         {QStringLiteral("Atend_Parecer"), {}, C},
+        // The appointment book answers to its module (Agendamento de Consulta).
+        {QStringLiteral("Agendamento"), {324}},
         // What the attendance record's header reads of the employee and his
         // places: the attendances' module reads it too (the writes stay with
         // the providers of the employees and of the client's places).
