@@ -1,6 +1,7 @@
 #include "UAtendimentos.h"
 
 #include "UAbrirAtendimentoRegras.h"
+#include "UAtendImpressoes.h"
 #include "UAtendimentoRegras.h"
 
 #include "core/UCadastro.h"
@@ -504,6 +505,7 @@ void TFrmAtendimentos::pMonta()
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     ConnectGuarded(BtnReabrirAtendimento, &QPushButton::clicked, this, [this] { BtnReabrirAtendimentoClick(); });
     connect(PgcAtendimento, &QTabWidget::currentChanged, this, [this] { Guard([this] { PgcAtendimentoChange(); }); });
+    pMontaImpressoesAtendimento(*this);
 }
 
 int TFrmAtendimentos::StatusMostrado() const

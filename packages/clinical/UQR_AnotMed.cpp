@@ -1,0 +1,163 @@
+#include "UQR_AnotMed.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/packages/ClassRegistry.h"
+#include "platform/report/Band.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportImage.h"
+#include "platform/report/ReportLabel.h"
+#include "platform/report/ReportMemo.h"
+#include "platform/report/ReportShape.h"
+#include "platform/ui/TagHint.h"
+
+namespace vemo::packs {
+
+namespace {
+
+// The attendance's clinical exam rows (ids 2 to 7) with everything the form
+// prints; a client without municipality still prints.
+QString fSQLAnotMed(int iID_Atendimento)
+{
+    return QStringLiteral(
+               "SELECT A.ID_Empresa, A.ID_Cliente AS ID_CLIENTE, C.Nome AS Nome_Cliente, C.Cli_Parceiro AS CLi_Parceiro,"
+               " C.Fantasia, C.Nro_Docto AS CNPJ, C.Tipo_End, C.Endereco, C.End_Nro, C.Complemento, C.Bairro,"
+               " C.Cod_Municipio, M.Nome AS MUNICIPIO, C.UF, C.Cep AS CEP,"
+               " A.ID_Funcionario, F.Nome AS Nome_Funcionario, F.IE_RG, F.Nro_Docto AS CPF,"
+               " PF.Dta_Nascimento AS DTA_NASCIMENTO, PF.Sexo AS SEXO,"
+               " A.ID_Atendimento, A.ID_Lotacao, CL.Descricao AS Dsc_Lotacao, CL.Cod_Setor, A.ID_Cargo,"
+               " CG.Descricao AS Dsc_Cargo, CG.Cod_Cargo, COALESCE(A.ID_Local, 0) AS ID_LOCAL, CLS.Descricao AS Nome_Local,"
+               " CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco, CLSA.End_Nro AS SEnd_Nro,"
+               " CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro, CLSA.Cod_Municipio AS SCod_Municipio,"
+               " MS.Nome AS SMunicipio, CLSA.UF AS SUF, CLSA.Cep AS SCep,"
+               " ME.Nome AS Nome_ME, CFGME.Nro_CRM AS NroCRM_ME, CFGME.UF_CRM AS UFCRM_ME,"
+               " CFGME.Assinatura AS Assinatura_ME, CFGME.Img_Assinatura AS ImgAssinatura_ME, CLIAD.Ass_MedExam,"
+               " AE.Dta_Exame AS DTA_EXAME, CLIAD.ID_MapRisco, CLSA.ID_MapRisco AS ID_MapRiscoLotaSub,"
+               " RT.Nome AS Nome_RT, CFGRT.Nro_CRM AS NroCRM_RT, CFGRT.UF_CRM AS UFCRM_RT,"
+               " CFGRT.Med_NroRegistro AS MedNroRegistro_RT, CFGRT.UF_NroRegistro AS UFNroRegistro_RT, %2,"
+               " AAD.Anota_Medica, A.ID_Medico, A.ID_RespTecnico"
+               " FROM Atendimentos A"
+               " INNER JOIN Atend_Exames AE ON AE.ID_Atendimento = A.ID_Atendimento AND AE.ID_EXAME IN (2,3,4,5,6,7)"
+               " INNER JOIN Pessoas C ON C.ID_Pessoa = A.ID_Cliente"
+               " LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio"
+               " INNER JOIN Pessoas F ON F.ID_Pessoa = A.ID_Funcionario"
+               " INNER JOIN Pess_Fisica PF ON PF.ID_Pessoa = A.ID_Funcionario"
+               " INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = A.ID_Lotacao"
+               " INNER JOIN Cli_Cargos CG ON CG.ID_Cargo = A.ID_Cargo"
+               " INNER JOIN Cli_AD CLIAD ON CLIAD.ID_Cliente = A.ID_Cliente"
+               " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Lotacao = A.ID_Local"
+               " LEFT JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = A.ID_Local"
+               " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLSA.Cod_Municipio"
+               " LEFT JOIN Atend_Ad AAD ON AAD.ID_Atendimento = A.ID_Atendimento"
+               " LEFT JOIN Pessoas ME ON ME.ID_Pessoa = A.ID_Medico"
+               " LEFT JOIN Prof_Cfg CFGME ON CFGME.ID_Profissional = A.ID_Medico"
+               " LEFT JOIN Pessoas RT ON RT.ID_Pessoa = A.ID_RespTecnico"
+               " LEFT JOIN Prof_Cfg CFGRT ON CFGRT.ID_Profissional = A.ID_RespTecnico"
+               " WHERE A.ID_Atendimento = %1 ORDER BY AE.ID_Exame")
+        .arg(iID_Atendimento)
+        .arg(fSQLDscTipoExame());
+}
+
+constexpr double kTopoIdentificacao = 30;
+
+} // namespace
+
+TQRFrm_AnotMed::TQRFrm_AnotMed()
+{
+    setObjectName(QStringLiteral("QRFrm_AnotMed"));
+    SetCaption(QStringLiteral("Vemo® q5 - Anotações Médicas"));
+    CdsAnotMed = new ClientDataSet(this);
+    CdsAnotMed->setObjectName(QStringLiteral("CdsAnotMed"));
+    QuickRep1 = fNovoRelatorioClinico(this, QStringLiteral("Vemo® q5 - Anotações Médicas"), CdsAnotMed);
+
+    QRGroup1 = QuickRep1->AddGroup(QStringLiteral("QRGroup1"), QStringLiteral("CdsAnotMed.ID_Atendimento"),
+                                   fFimIdentificacao(kTopoIdentificacao));
+    QRLbFicha = QRGroup1->Add<ReportLabel>(QStringLiteral("QRLbFicha"), 0, 4, 718, 20);
+    QRLbFicha->SetFont(ReportFont(QStringLiteral("Arial"), 12, fsBold));
+    QRLbFicha->SetAlignment(Qt::AlignHCenter);
+    QRLbNro_Atendimento = QRGroup1->Add<ReportLabel>(QStringLiteral("QRLbNro_Atendimento"), 578, 8, 140, 16);
+    QRLbNro_Atendimento->SetFont(ReportFont(QStringLiteral("Arial"), 9, fsBold));
+    QRLbNro_Atendimento->SetAlignment(Qt::AlignRight);
+    Identificacao = pMontaIdentificacao(QRGroup1, kTopoIdentificacao);
+
+    ChildBand1 = QRGroup1->AddChild(QStringLiteral("ChildBand1"), 40);
+    auto* rotulo = ChildBand1->Add<ReportLabel>(QStringLiteral("QRLbAnotacoes"), 0, 2, 718, 16);
+    rotulo->SetFont(ReportFont(QStringLiteral("Arial"), 9, fsBold));
+    rotulo->SetCaption(QStringLiteral("Anotações Médicas"));
+    QRMemoAnota_Medica = ChildBand1->Add<ReportMemo>(QStringLiteral("QRMemoAnota_Medica"), 3, 20, 712, 16);
+    QRMemoAnota_Medica->SetFont(ReportFont(QStringLiteral("Arial"), 10));
+    QRMemoAnota_Medica->SetAutoStretch(true);
+
+    ChildBand2 = ChildBand1->AddChild(QStringLiteral("ChildBand2"), 170);
+    auto* data = ChildBand2->Add<ReportLabel>(QString(), 0, 8, 90, 16);
+    data->SetFont(ReportFont(QStringLiteral("Arial"), 9, fsBold));
+    data->SetCaption(QStringLiteral("Data do Exame:"));
+    QRLbDta_Exame = ChildBand2->Add<ReportLabel>(QStringLiteral("QRLbDta_Exame"), 92, 8, 120, 16);
+    QRLbDta_Exame->SetFont(ReportFont(QStringLiteral("Arial"), 9));
+    ImgAssinatura_MedExaminador =
+        ChildBand2->Add<ReportImage>(QStringLiteral("ImgAssinatura_MedExaminador"), 430, 4, 200, 60);
+    ImgAssinatura_MedExaminador->SetStretch(true);
+    ImgAssinatura_MedExaminador->SetKeepAspect(true);
+    ImgAssinatura_MedExaminador->SetCenter(true);
+    auto* linha = ChildBand2->Add<ReportShape>(QString(), 380, 66, 300, 1);
+    linha->SetShape(ShapeType::HorLine);
+    QRLbNome_Medico = ChildBand2->Add<ReportLabel>(QStringLiteral("QRLbNome_Medico"), 380, 68, 300, 15);
+    QRLbCRM_Medico = ChildBand2->Add<ReportLabel>(QStringLiteral("QRLbCRM_Medico"), 380, 83, 300, 15);
+    for (ReportLabel* l : {QRLbNome_Medico, QRLbCRM_Medico}) {
+        l->SetFont(ReportFont(QStringLiteral("Arial"), 9));
+        l->SetAlignment(Qt::AlignHCenter);
+    }
+    QRLbRespTecnico = ChildBand2->Add<ReportLabel>(QStringLiteral("QRLbRespTecnico"), 0, 120, 718, 30);
+    QRLbRespTecnico->SetFont(ReportFont(QStringLiteral("Times New Roman"), 9));
+    QRLbRespTecnico->SetAlignment(Qt::AlignHCenter);
+    QRLbRespTecnico->SetWordWrap(true);
+
+    QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
+    QRGroup1->BeforePrint = [this](Band&, bool&) { QRGroup1BeforePrint(); };
+}
+
+void TQRFrm_AnotMed::QuickRep1BeforePrint(Report& r)
+{
+    pCarregaDados(r, CdsAnotMed, [this] {
+        const QList<int> p = fParametrosInteiros(Hint(this), 2);
+        DM1->pRetornaDataSetServer(CdsAnotMed, fSQLAnotMed(p[1]));
+        pMascarasIdentificacao(CdsAnotMed);
+        pCabecalhoClinico(*this, *QuickRep1, 1, fEmpresaCarregada(CdsAnotMed, p[0]));
+    });
+}
+
+void TQRFrm_AnotMed::QRGroup1BeforePrint()
+{
+    ClientDataSet* c = CdsAnotMed;
+    const auto texto = [c](const char* campo) { return c->FieldByName(QLatin1String(campo))->AsString(); };
+
+    // Notes, or ten empty lines to write on.
+    if (!texto("Anota_Medica").trimmed().isEmpty())
+        QRMemoAnota_Medica->SetText(texto("Anota_Medica"));
+    else
+        QRMemoAnota_Medica->SetLines(QStringList(10, QString()));
+
+    QRLbFicha->SetCaption(QStringLiteral("ANOTAÇÕES MÉDICAS - ") + texto("Dsc_TipoExame").toUpper());
+    QRLbNro_Atendimento->SetCaption(fNroAtendimento(c));
+    QRLbDta_Exame->SetCaption(QStringLiteral("___/___/_____"));
+    QRLbNome_Medico->SetCaption(QString());
+    QRLbCRM_Medico->SetCaption(QString());
+
+    const Field* exame = c->FieldByName(QStringLiteral("DTA_EXAME"));
+    pPreencheIdentificacao(Identificacao, c, exame->IsNull() ? QDate::currentDate() : exame->AsDate(), true);
+    if (!exame->IsNull())
+        QRLbDta_Exame->SetCaption(exame->AsDate().toString(QStringLiteral("dd/MM/yyyy")));
+
+    if (!texto("Nome_ME").isEmpty()) {
+        QRLbNome_Medico->SetCaption(QStringLiteral("Dr(a). ") + texto("Nome_ME"));
+        QRLbCRM_Medico->SetCaption(QStringLiteral("CRM: ") + texto("NroCRM_ME") + QLatin1Char('/') + texto("UFCRM_ME"));
+    }
+    pAssinaturaExaminador(c, ImgAssinatura_MedExaminador);
+    QRLbRespTecnico->SetCaption(fTextoRespTecnico(c));
+}
+
+VEMO_REGISTER_CLASS(TQRFrm_AnotMed);
+
+} // namespace vemo::packs
+
+#include "moc_UQR_AnotMed.cpp"

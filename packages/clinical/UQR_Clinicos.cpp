@@ -1,0 +1,266 @@
+#include "UQR_Clinicos.h"
+
+#include "packages/support/UFuncoes_Packs.h"
+#include "packages/support/UQR_Documento.h"
+
+#include "core/rules/UDocumentos.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+#include "platform/report/Band.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportImage.h"
+#include "platform/report/ReportSysData.h"
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportLabel.h"
+#include "platform/report/ReportShape.h"
+#include "platform/ui/TagHint.h"
+
+#include <QImage>
+
+namespace vemo::packs {
+
+namespace {
+
+QString texto(ClientDataSet* Cds, const QString& sCampo)
+{
+    const Field* f = Cds->FindField(sCampo);
+    return f ? f->AsString() : QString();
+}
+
+QString exibido(ClientDataSet* Cds, const QString& sCampo)
+{
+    const Field* f = Cds->FindField(sCampo);
+    return f && !f->IsNull() ? f->DisplayText() : QString();
+}
+
+bool temMapa(ClientDataSet* Cds, const char* campo)
+{
+    const Field* f = Cds->FindField(QLatin1String(campo));
+    return f && !f->IsNull() && f->AsInteger() != 0;
+}
+
+constexpr double kLinha = 15;
+
+} // namespace
+
+QList<int> fParametrosInteiros(const QString& sParametros, int iCampos)
+{
+    QList<int> valores;
+    int posicao = 1;
+    for (int i = 1; i <= iCampos; ++i) {
+        QString valor;
+        pLerSQL_Where(posicao, valor, sParametros);
+        bool ok = false;
+        const int n = valor.trimmed().toInt(&ok);
+        if (!ok)
+            throw Exception(QStringLiteral("O parâmetro %1 da impressão não é um número: \"%2\".").arg(i).arg(valor));
+        valores << n;
+    }
+    return valores;
+}
+
+QString fNomeEmpresaAtendimento(ClientDataSet* Cds)
+{
+    const bool posto = Cds->FindField(QStringLiteral("ID_LOCAL")) && Cds->FieldByName(QStringLiteral("ID_LOCAL"))->AsInteger() != 0;
+    QString nome = texto(Cds, posto ? QStringLiteral("Nome_Local") : QStringLiteral("Nome_Cliente"));
+    if (temMapa(Cds, "ID_MapRisco") || temMapa(Cds, "ID_MapRiscoLotaSub"))
+        nome += posto ? QStringLiteral(" (Sublocação)") : QStringLiteral(" (Sede)");
+    return nome;
+}
+
+QString fDscSexo(const QVariant& vSexo)
+{
+    if (vSexo.isNull() || !vSexo.isValid())
+        return QString();
+    switch (vSexo.toInt()) {
+    case 0:
+        return QStringLiteral("Masculino");
+    case 1:
+        return QStringLiteral("Feminino");
+    default:
+        return QString();
+    }
+}
+
+void BlocoIdentificacao::Limpa() const
+{
+    for (ReportLabel* l : {Nome, CNPJ, Fantasia, Endereco, Nro, Complemento, Bairro, Municipio, UF, Cep, Funcionario,
+                           Sexo, Idade, RG, CPF, Setor, Cargo})
+        l->SetCaption(QString());
+}
+
+BlocoIdentificacao pMontaIdentificacao(Band* Banda, double dTopo)
+{
+    const QFont rotulo = ReportFont(QStringLiteral("Arial"), 7, fsBold);
+    const QFont valor = ReportFont(QStringLiteral("Arial"), 9);
+    const auto caixa = [&](double y, double altura) {
+        auto* s = Banda->Add<ReportShape>(QString(), 0, y, 718, altura);
+        s->SetShape(ShapeType::Rectangle);
+    };
+    // A caption over its value.
+    const auto campo = [&](const char* nome, const QString& legenda, double x, double y, double largura) {
+        auto* l = Banda->Add<ReportLabel>(QString(), x + 3, y + 1, largura - 6, 11);
+        l->SetFont(rotulo);
+        l->SetCaption(legenda);
+        auto* v = Banda->Add<ReportLabel>(QLatin1String(nome), x + 3, y + 12, largura - 6, kLinha);
+        v->SetFont(valor);
+        return v;
+    };
+    BlocoIdentificacao b;
+    const auto tituloBloco = [&](const char* nome, const QString& t, double y) {
+        auto* l = Banda->Add<ReportLabel>(QLatin1String(nome), 0, y, 718, 16);
+        l->SetFont(ReportFont(QStringLiteral("Arial"), 9, fsBold));
+        l->SetCaption(t);
+        return l;
+    };
+
+    double y = dTopo;
+    b.Titulo = tituloBloco("QRLbTituloEmpresa", QStringLiteral("Empresa"), y);
+    y += 17;
+    caixa(y, 84);
+    b.Nome = campo("QRLbNome_Empresa_Atend", QStringLiteral("Razão Social"), 0, y, 478);
+    b.CNPJ = campo("QRLbCNPJ", QStringLiteral("CNPJ"), 478, y, 240);
+    b.Fantasia = campo("QRLbFantasia", QStringLiteral("Nome Fantasia"), 0, y + 28, 240);
+    b.Endereco = campo("QRLbEndereco", QStringLiteral("Endereço"), 240, y + 28, 338);
+    b.Nro = campo("QRLbEnd_Nro", QStringLiteral("Nº"), 578, y + 28, 50);
+    b.Complemento = campo("QRLbComplemento", QStringLiteral("Complemento"), 628, y + 28, 90);
+    b.Bairro = campo("QRLbBairro", QStringLiteral("Bairro"), 0, y + 56, 240);
+    b.Municipio = campo("QRLbMunicipio", QStringLiteral("Município"), 240, y + 56, 338);
+    b.UF = campo("QRLbUF", QStringLiteral("UF"), 578, y + 56, 50);
+    b.Cep = campo("QRLbCep", QStringLiteral("CEP"), 628, y + 56, 90);
+    y += 90;
+    tituloBloco("QRLbTituloFuncionario", QStringLiteral("Funcionário"), y);
+    y += 17;
+    caixa(y, 56);
+    b.Funcionario = campo("QRLbNome_Funcionario", QStringLiteral("Nome"), 0, y, 478);
+    b.Sexo = campo("QRLbSexo", QStringLiteral("Sexo"), 478, y, 120);
+    b.Idade = campo("QRLbIdade", QStringLiteral("Idade"), 598, y, 120);
+    b.RG = campo("QRLbRG", QStringLiteral("RG"), 0, y + 28, 120);
+    b.CPF = campo("QRLbCPF", QStringLiteral("CPF"), 120, y + 28, 120);
+    b.Setor = campo("QRLbSetor", QStringLiteral("Setor"), 240, y + 28, 239);
+    b.Cargo = campo("QRLbCargo", QStringLiteral("Cargo"), 479, y + 28, 239);
+    return b;
+}
+
+double fFimIdentificacao(double dTopo)
+{
+    return dTopo + 17 + 90 + 56 + 6;
+}
+
+void pPreencheIdentificacao(const BlocoIdentificacao& Bloco, ClientDataSet* Cds, const QDate& dIdade, bool bPosto)
+{
+    Bloco.Limpa();
+    const bool posto = Cds->FieldByName(QStringLiteral("ID_LOCAL"))->AsInteger() != 0;
+    const QString s = posto ? QStringLiteral("S") : QString();
+    const auto col = [&](const char* campo) { return s + QLatin1String(campo); };
+    Bloco.Titulo->SetCaption(bPosto && posto ? QStringLiteral("Posto de Trabalho") : QStringLiteral("Empresa"));
+    Bloco.Nome->SetCaption(fNomeEmpresaAtendimento(Cds));
+    Bloco.CNPJ->SetCaption(exibido(Cds, col("CNPJ")));
+    Bloco.Fantasia->SetCaption(texto(Cds, QStringLiteral("Fantasia")));
+    const QString tipo = texto(Cds, col("Tipo_End")).trimmed();
+    const QString rua = texto(Cds, col("Endereco"));
+    Bloco.Endereco->SetCaption(tipo.isEmpty() ? rua : tipo + QLatin1Char(' ') + rua);
+    Bloco.Nro->SetCaption(texto(Cds, col("End_Nro")));
+    if (!texto(Cds, col("Complemento")).isEmpty())
+        Bloco.Complemento->SetCaption(texto(Cds, col("Complemento")));
+    Bloco.Bairro->SetCaption(texto(Cds, col("Bairro")));
+    Bloco.Municipio->SetCaption(texto(Cds, col("Municipio")));
+    Bloco.UF->SetCaption(texto(Cds, col("UF")));
+    Bloco.Cep->SetCaption(exibido(Cds, col("Cep")));
+
+    Bloco.Funcionario->SetCaption(texto(Cds, QStringLiteral("Nome_Funcionario")));
+    Bloco.Sexo->SetCaption(fDscSexo(Cds->FieldByName(QStringLiteral("SEXO"))->Value()));
+    const Field* nascimento = Cds->FieldByName(QStringLiteral("DTA_NASCIMENTO"));
+    if (!nascimento->IsNull())
+        Bloco.Idade->SetCaption(fIdade(nascimento->AsDate(), dIdade));
+    Bloco.RG->SetCaption(texto(Cds, QStringLiteral("IE_RG")));
+    Bloco.CPF->SetCaption(exibido(Cds, QStringLiteral("CPF")));
+    Bloco.Setor->SetCaption(texto(Cds, QStringLiteral("Dsc_Lotacao")));
+    Bloco.Cargo->SetCaption(texto(Cds, QStringLiteral("Dsc_Cargo")));
+}
+
+void pMascarasIdentificacao(ClientDataSet* Cds)
+{
+    for (const char* campo : {"CNPJ", "SCNPJ"})
+        if (Field* f = Cds->FindField(QLatin1String(campo)))
+            f->SetEditMask(fMascaraCNPJ());
+    if (Field* f = Cds->FindField(QStringLiteral("CPF")))
+        f->SetEditMask(fMascaraDocumento(0));
+    for (const char* campo : {"Cep", "SCep"})
+        if (Field* f = Cds->FindField(QLatin1String(campo)))
+            f->SetEditMask(QStringLiteral("99999-999;0; "));
+}
+
+Report* fNovoRelatorioClinico(TQRFrm_Documento* Form, const QString& sTitulo, ClientDataSet* Cds)
+{
+    auto* r = new Report(Form);
+    r->setObjectName(QStringLiteral("QuickRep1"));
+    r->SetReportTitle(sTitulo);
+    r->SetDataSet(Cds);
+    r->SetFirstPageHeader(true);
+    r->SetLastPageFooter(true);
+    r->SetPrintIfEmpty(true);
+    r->PreviewOptions().maximized = true;
+    r->PreviewOptions().zoom = 100;
+    // Printing from the preview numbers the pages of one.
+    r->OnApplyPrinterSettings = [](ReportBase& rep, QPrinter&, bool&) { SetTag(&rep, 1); };
+    return r;
+}
+
+void pCabecalhoClinico(TQRFrm_Documento& Form, Report& Relatorio, int iID_Impressao, int iID_Empresa)
+{
+    pCabecalhoRodapePacote(Relatorio, iID_Impressao, iID_Empresa, QString());
+    if (auto* pagina = Relatorio.findChild<ReportSysData*>(QStringLiteral("QRSysDataNro_Pagina"))) {
+        pagina->SetText(QString());
+        pagina->OnPrint = [&Form](TextControl& c, QString& t) { Form.QRSysDataNro_PaginaPrint(c, t); };
+    }
+}
+
+int fEmpresaCarregada(ClientDataSet* Cds, int iPadrao)
+{
+    if (!Cds->Active() || Cds->IsEmpty())
+        return iPadrao;
+    const Field* f = Cds->FieldByName(QStringLiteral("ID_Empresa"));
+    return f->IsNull() ? iPadrao : f->AsInteger();
+}
+
+QString fNroAtendimento(ClientDataSet* Cds)
+{
+    return QStringLiteral("%1").arg(Cds->FieldByName(QStringLiteral("ID_Atendimento"))->AsInteger(), 7, 10,
+                                    QLatin1Char('0'));
+}
+
+QString fSQLDscTipoExame()
+{
+    return QStringLiteral("CASE A.Tipo_Exame WHEN 2 THEN 'Admissional' WHEN 3 THEN 'Periódico'"
+                          " WHEN 4 THEN 'Retorno ao Trabalho' WHEN 5 THEN 'Mudança de Função'"
+                          " WHEN 6 THEN 'Demissional' WHEN 7 THEN 'Consulta Médica' END AS Dsc_TipoExame");
+}
+
+void pAssinaturaExaminador(ClientDataSet* Cds, ReportImage* Imagem)
+{
+    Imagem->Clear();
+    const QByteArray bytes = Cds->FieldByName(QStringLiteral("ImgAssinatura_ME"))->AsBytes();
+    if (texto(Cds, QStringLiteral("Ass_MedExam")) != QLatin1String("0")
+        || texto(Cds, QStringLiteral("Assinatura_ME")) != QLatin1String("0") || bytes.isEmpty())
+        return;
+    QImage imagem;
+    if (imagem.loadFromData(bytes))
+        Imagem->SetPicture(imagem);
+}
+
+QString fTextoRespTecnico(ClientDataSet* Cds)
+{
+    const QString nome = texto(Cds, QStringLiteral("Nome_RT"));
+    if (nome.isEmpty())
+        return QString();
+    QString s = QStringLiteral("Responsável Técnico - Médico(a) do Trabalho: Dr(a). ") + nome + QStringLiteral(" - CRM: ")
+                + texto(Cds, QStringLiteral("NroCRM_RT")) + QLatin1Char('/') + texto(Cds, QStringLiteral("UFCRM_RT"));
+    if (!texto(Cds, QStringLiteral("MedNroRegistro_RT")).isEmpty())
+        s += QStringLiteral(" - RQE: ") + texto(Cds, QStringLiteral("MedNroRegistro_RT")) + QLatin1Char('/')
+             + texto(Cds, QStringLiteral("UFNroRegistro_RT"));
+    return s;
+}
+
+} // namespace vemo::packs

@@ -1,0 +1,106 @@
+#pragma once
+// What the clinical forms of one attendance print the same way: the block
+// of the company or work site the employee was attended for and the block
+// of the employee, laid out in the form's group band and filled from the
+// attendance's row (the column names of the forms' queries: the client's
+// columns, the site's with the prefix S, the employee's).
+//
+// The parameter string of these forms is read here too: every field a
+// number, so a field that is missing or is no number stops the print before
+// anything is asked of the server.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace vemo {
+class Band;
+class ClientDataSet;
+class Report;
+class ReportImage;
+class ReportLabel;
+} // namespace vemo
+
+namespace vemo::packs {
+
+// The first iCampos fields of the parameter string as integers; raises
+// Exception naming the field when one is missing or not a whole number.
+QList<int> fParametrosInteiros(const QString& sParametros, int iCampos);
+
+// The company's name as printed: the site's (ID_LOCAL not 0, Nome_Local)
+// followed by " (Sublocação)", or the client's (Nome_Cliente) followed by
+// " (Sede)", the suffix only when the client's ID_MapRisco or the site's
+// ID_MapRiscoLotaSub names a risk map.
+QString fNomeEmpresaAtendimento(ClientDataSet* Cds);
+// "Masculino" for 0, "Feminino" for 1, else empty.
+QString fDscSexo(const QVariant& vSexo);
+
+// The value labels of the two blocks.
+struct BlocoIdentificacao {
+    ReportLabel* Titulo = nullptr; // "Empresa" or "Posto de Trabalho"
+    ReportLabel* Nome = nullptr;
+    ReportLabel* CNPJ = nullptr;
+    ReportLabel* Fantasia = nullptr;
+    ReportLabel* Endereco = nullptr;
+    ReportLabel* Nro = nullptr;
+    ReportLabel* Complemento = nullptr;
+    ReportLabel* Bairro = nullptr;
+    ReportLabel* Municipio = nullptr;
+    ReportLabel* UF = nullptr;
+    ReportLabel* Cep = nullptr;
+    ReportLabel* Funcionario = nullptr;
+    ReportLabel* Sexo = nullptr;
+    ReportLabel* Idade = nullptr;
+    ReportLabel* RG = nullptr;
+    ReportLabel* CPF = nullptr;
+    ReportLabel* Setor = nullptr;
+    ReportLabel* Cargo = nullptr;
+
+    // Empties every value label.
+    void Limpa() const;
+};
+
+// Lays both blocks out in the band from dTopo down (718 wide); returns the
+// blocks' value labels. The band's height is left to the caller: the blocks
+// end at fFimIdentificacao(dTopo).
+BlocoIdentificacao pMontaIdentificacao(Band* Banda, double dTopo);
+double fFimIdentificacao(double dTopo);
+
+// Fills the blocks from the current row; the age is counted to dIdade.
+// With bPosto the company block's title reads "Posto de Trabalho" for a
+// site (the title stays "Empresa" otherwise).
+void pPreencheIdentificacao(const BlocoIdentificacao& Bloco, ClientDataSet* Cds, const QDate& dIdade, bool bPosto);
+
+// Gives the CPF, CNPJ and postal-code columns of the loaded rows their
+// display masks.
+void pMascarasIdentificacao(ClientDataSet* Cds);
+
+// --- The forms' frame ------------------------------------------------------------------------
+class TQRFrm_Documento;
+
+// The form's report QuickRep1 over the dataset: A4 portrait, header on the
+// first page, footer on the last, printed when empty, previewed maximised
+// at 100 %; applying the printer settings sets its Tag (the page total) to 1.
+Report* fNovoRelatorioClinico(TQRFrm_Documento* Form, const QString& sTitulo, ClientDataSet* Cds);
+// The letterhead of print layout iID_Impressao for company iID_Empresa, its
+// page number printed "Página n de m" by the form.
+void pCabecalhoClinico(TQRFrm_Documento& Form, Report& Relatorio, int iID_Impressao, int iID_Empresa);
+// The company of the loaded row (ID_Empresa), or iPadrao without a row or
+// without a company.
+int fEmpresaCarregada(ClientDataSet* Cds, int iPadrao);
+// ID_Atendimento as "0000000".
+QString fNroAtendimento(ClientDataSet* Cds);
+// The attendance kind's name as the column Dsc_TipoExame of the forms'
+// queries (alias A: Atendimentos).
+QString fSQLDscTipoExame();
+// The examining physician's scanned signature (columns ImgAssinatura_ME,
+// Assinatura_ME and the client's Ass_MedExam, 0 meaning yes); the image is
+// left empty otherwise.
+void pAssinaturaExaminador(ClientDataSet* Cds, ReportImage* Imagem);
+// The technical responsible's line: "Responsável Técnico - Médico(a) do
+// Trabalho: Dr(a). " + name + " - CRM: " + number + "/" + state, and
+// " - RQE: " + number + "/" + state when there is one; empty without a name.
+QString fTextoRespTecnico(ClientDataSet* Cds);
+
+} // namespace vemo::packs
