@@ -183,6 +183,75 @@ void rodape(Band* banda, const LayoutImpressao& layout, const EmpresaCabecalho& 
     linhaInfo(banda, layout, 1, W, H);
 }
 
+// The clinical forms' letterhead (EstiloCabecalho::Ficha).
+constexpr double kLogoFichaLargura = 127;
+constexpr double kLogoFichaAltura = 83;
+constexpr double kNomeFichaLargura = 571;
+const char* const kCorFicha = "6F6F6F";
+
+void cabecalhoFicha(Band* banda, const LayoutImpressao& layout, const EmpresaCabecalho& empresa)
+{
+    const double W = larguraUtil(banda, 0);
+    const double x0 = kLogoFichaLargura + kEspaco;
+    const double coluna = std::max(1.0, std::min(kNomeFichaLargura, W - x0));
+    const QColor cinza = TColorToQColor(HexToTColor(QLatin1String(kCorFicha)));
+
+    QList<ReportControl*> novos;
+    double fim = 0;
+    if (!empresa.Logo.isNull()) {
+        auto* imagem = banda->Add<ReportImage>(QStringLiteral("imgLogo"), 0, 0, kLogoFichaLargura, kLogoFichaAltura);
+        imagem->SetPicture(empresa.Logo);
+        imagem->SetStretch(true);
+        imagem->SetKeepAspect(true);
+        imagem->SetCenter(true);
+        novos << imagem;
+        fim = kLogoFichaAltura;
+    }
+    double y = 0;
+    if (!empresa.Nome.isEmpty()) {
+        // Only the name takes the layout's font; it is measured on one line.
+        const QFont fonte = fonteItem(layout.Empresa);
+        const bool duas = TextMetrics::Width(fonte, empresa.Nome) > coluna;
+        const QRectF caixa = duas ? QRectF(x0, 0, coluna, 49) : QRectF(x0, 15, coluna, 27);
+        novos << rotulo(banda, "QRLbNome_Empresa", layout.Empresa, caixa, empresa.Nome, true);
+        y = caixa.bottom();
+    }
+    const QString endereco = fEnderecoLayout(layout, empresa);
+    if (!endereco.isEmpty()) {
+        const QFont fonte = ReportFont(QStringLiteral("Times New Roman"), 10);
+        const double altura = linhas(endereco, fonte, coluna) * TextMetrics::LineHeight(fonte);
+        auto* r = banda->Add<ReportLabel>(QStringLiteral("QRLbEndereco_Empresa"), x0, y, coluna, altura);
+        r->SetFont(fonte);
+        r->SetFontColor(cinza);
+        r->SetWordWrap(true);
+        r->SetCaption(endereco);
+        novos << r;
+        y += altura;
+    }
+    const double altura = std::max(fim, y) + kEntreLinhas * 2;
+    for (ReportControl* c : banda->Controls())
+        if (!novos.contains(c))
+            c->SetTop(c->Top() + altura);
+    banda->SetHeight(banda->Height() + altura);
+}
+
+void rodapeFicha(Band* banda, const LayoutImpressao& layout, const EmpresaCabecalho& empresa)
+{
+    const QString contato = fContatoLayout(layout, empresa);
+    if (contato.isEmpty())
+        return;
+    const double W = larguraUtil(banda, 0);
+    const QFont fonte = ReportFont(QStringLiteral("Times New Roman"), 8);
+    const double altura = linhas(contato, fonte, W) * TextMetrics::LineHeight(fonte);
+    abreEspaco(banda, altura + kEntreLinhas);
+    auto* r = banda->Add<ReportLabel>(QStringLiteral("QRLbContato_Empresa"), 0, 0, W, altura);
+    r->SetFont(fonte);
+    r->SetFontColor(TColorToQColor(HexToTColor(QLatin1String(kCorFicha))));
+    r->SetAlignment(Qt::AlignHCenter);
+    r->SetWordWrap(true);
+    r->SetCaption(contato);
+}
+
 QString texto(ClientDataSet* cds, const char* campo)
 {
     const Field* f = cds->FindField(QLatin1String(campo));
@@ -347,10 +416,17 @@ QString fContatoLayout(const LayoutImpressao& Layout, const EmpresaCabecalho& Em
 }
 
 bool pDesenhaCabecalhoRodape(Band* Cabecalho, Band* Rodape, const LayoutImpressao& Layout,
-                             const EmpresaCabecalho& Empresa, const QString& sTitulo)
+                             const EmpresaCabecalho& Empresa, const QString& sTitulo, EstiloCabecalho Estilo)
 {
     if (!Layout.Existe)
         return false;
+    if (Estilo == EstiloCabecalho::Ficha) {
+        if (Cabecalho)
+            cabecalhoFicha(Cabecalho, Layout, Empresa);
+        if (Rodape)
+            rodapeFicha(Rodape, Layout, Empresa);
+        return true;
+    }
     if (Cabecalho && Layout.Exibe_Cabecalho == 0 && Layout.Altura_Cabecalho > 0)
         cabecalho(Cabecalho, Layout, Empresa, sTitulo);
     if (Rodape && Layout.Exibe_Rodape == 0 && Layout.Altura_Rodape > 0)
@@ -359,7 +435,7 @@ bool pDesenhaCabecalhoRodape(Band* Cabecalho, Band* Rodape, const LayoutImpressa
 }
 
 bool pDesenhaCabecalhoRodape(Report& Relatorio, const LayoutImpressao& Layout, const EmpresaCabecalho& Empresa,
-                             const QString& sTitulo)
+                             const QString& sTitulo, EstiloCabecalho Estilo)
 {
     if (!Layout.Existe)
         return false;
@@ -369,7 +445,7 @@ bool pDesenhaCabecalhoRodape(Report& Relatorio, const LayoutImpressao& Layout, c
     Band* rodape = Relatorio.PageFooterBand();
     if (!rodape && Layout.Exibe_Rodape == 0)
         rodape = Relatorio.AddBand(BandType::PageFooter, QStringLiteral("QRBandRodape"), 0);
-    return pDesenhaCabecalhoRodape(cabecalho, rodape, Layout, Empresa, sTitulo);
+    return pDesenhaCabecalhoRodape(cabecalho, rodape, Layout, Empresa, sTitulo, Estilo);
 }
 
 FonteCabecalho fFonteCabecalhoPrograma()

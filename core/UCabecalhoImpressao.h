@@ -151,17 +151,32 @@ EmpresaCabecalho fLeEmpresaCabecalho(ClientDataSet* Cds);
 QString fEnderecoLayout(const LayoutImpressao& Layout, const EmpresaCabecalho& Empresa);
 QString fContatoLayout(const LayoutImpressao& Layout, const EmpresaCabecalho& Empresa);
 
+// How the letterhead is drawn.
+enum class EstiloCabecalho {
+    // Every item where the layout places it, in the layout's fonts.
+    Layout,
+    // The clinical forms' letterhead: the logo 127 x 83 at the left, the
+    // company name beside it in a column 571 wide in the layout's font (49
+    // high on two lines when it does not hold on one, else 27 high at top
+    // 15), the address under it and the contact line at the top of the
+    // footer in Times New Roman 10 and 8, grey ($6F6F6F); no title, date or
+    // page number (the forms print their own).
+    Ficha,
+};
+
 // Adds the layout's header items to the top of the header band and its
 // footer items to the top of the footer band (either may be null), the
 // band's own controls moving down to make room; the bands grow by the
-// layout's heights. Returns false, adding nothing, when the layout does not
-// exist. Run once per report, while it is built.
+// layout's heights (Ficha: by what the letterhead takes). Returns false,
+// adding nothing, when the layout does not exist. Run once per report,
+// before its pages are laid out (a package may run it in its first pass).
 bool pDesenhaCabecalhoRodape(Band* Cabecalho, Band* Rodape, const LayoutImpressao& Layout,
-                             const EmpresaCabecalho& Empresa, const QString& sTitulo);
+                             const EmpresaCabecalho& Empresa, const QString& sTitulo,
+                             EstiloCabecalho Estilo = EstiloCabecalho::Layout);
 // The same on the report's page header and page footer, created when the
 // report has none.
 bool pDesenhaCabecalhoRodape(Report& Relatorio, const LayoutImpressao& Layout, const EmpresaCabecalho& Empresa,
-                             const QString& sTitulo);
+                             const QString& sTitulo, EstiloCabecalho Estilo = EstiloCabecalho::Layout);
 
 // Where a report reads the tables and the logo from.
 struct FonteCabecalho {

@@ -41,9 +41,65 @@ void TQRFrm_Documento::pCarregaDados(ReportBase& report, ClientDataSet* principa
     }
 }
 
+void TQRFrm_Documento::pCarregaSemGuarda(ReportBase& report, ClientDataSet* principal,
+                                         const std::function<void()>& carrega)
+{
+    ExibeSalvarQuickReport(false);
+    if (Tag(&report) > 0)
+        m_totalPaginas = Tag(&report);
+    if (principal && principal->Active())
+        return;
+    carrega();
+}
+
+void TQRFrm_Documento::pPreencheCabecalhoRodape(Report& report, int iID_Impressao, int iID_Empresa)
+{
+    if (m_cabecalho)
+        return;
+    m_cabecalho = true;
+    pCabecalhoRodapePacote(report, iID_Impressao, iID_Empresa, {}, EstiloCabecalho::Ficha);
+}
+
+int TQRFrm_Documento::Variante() const
+{
+    return Tag(this);
+}
+
 void TQRFrm_Documento::QRSysDataNro_PaginaPrint(TextControl&, QString& texto)
 {
     texto = QStringLiteral("Página ") + texto + QStringLiteral(" de ") + QString::number(m_totalPaginas);
+}
+
+void TQRFrm_Documento::QRSysDataNro_PaginaPrintPag(TextControl&, QString& texto)
+{
+    texto = QStringLiteral("Pág. ") + texto;
+}
+
+void TQRFrm_Documento::QuickRep1ApplyPrinterSettings(ReportBase& report, bool&)
+{
+    SetTag(&report, 0);
+}
+
+std::optional<QList<qint64>> fParametrosInteiros(const QString& sHint, int iCampos)
+{
+    QList<qint64> valores;
+    int posicao = 1;
+    for (int i = 0; i < iCampos; ++i) {
+        QString valor;
+        const int antes = posicao;
+        pLerSQL_Where(posicao, valor, sHint);
+        bool ok = false;
+        const qint64 n = valor.trimmed().toLongLong(&ok);
+        if (posicao == antes || !ok)
+            return std::nullopt;
+        valores << n;
+    }
+    return valores;
+}
+
+bool fSemResultado(const QObject* QRLbFicha)
+{
+    return Tag(QRLbFicha) != 0;
 }
 
 QString fEnderecoCabecalho(ClientDataSet* Cds)
@@ -121,12 +177,13 @@ FonteCabecalho fFonteCabecalhoPacote()
     return f;
 }
 
-bool pCabecalhoRodapePacote(Report& Relatorio, int iID_Impressao, int iID_Empresa, const QString& sTitulo)
+bool pCabecalhoRodapePacote(Report& Relatorio, int iID_Impressao, int iID_Empresa, const QString& sTitulo,
+                            EstiloCabecalho Estilo)
 {
     LayoutImpressao layout;
     EmpresaCabecalho empresa;
     pCarregaCabecalho(fFonteCabecalhoPacote(), iID_Impressao, iID_Empresa, layout, empresa);
-    return pDesenhaCabecalhoRodape(Relatorio, layout, empresa, sTitulo);
+    return pDesenhaCabecalhoRodape(Relatorio, layout, empresa, sTitulo, Estilo);
 }
 
 } // namespace vemo::packs

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace vemo {
 class ClientDataSet;
@@ -33,6 +34,20 @@ class TextControl;
 namespace vemo::packs {
 
 inline const QString kErroRelatorio = QStringLiteral("Ocorreu um erro ao gerar o relatório.");
+// The physical examination form's own wording.
+inline const QString kErroRelatorioUm = QStringLiteral("Ocorreu um erro ao gerar um relatório.");
+
+// What the host writes into a document form's Tag before the report runs.
+enum VarianteDocumento {
+    vdRegistro = 0,    // one record named by the parameter string (Hint)
+    vdConvocacao = 1,  // the convocation's rows, injected by the host into the form's dataset
+    vdAgendamento = 2, // one appointment (ID_Empresa;ID_Agendamento;)
+};
+
+// The first iCampos fields of a parameter string ("1;25;3;0;") read as whole
+// numbers; nothing when a field is missing, empty or not a number, so that a
+// short or malformed string reaches no query.
+std::optional<QList<qint64>> fParametrosInteiros(const QString& sHint, int iCampos);
 
 class TQRFrm_Documento : public PackageForm {
     Q_OBJECT
@@ -55,12 +70,32 @@ public:
     void pCarregaDados(ReportBase& report, ClientDataSet* principal, const std::function<void()>& carrega,
                        const QString& sErro = kErroRelatorio, bool bComDetalhe = false);
 
+    // The same for the variants that load on every pass (the convocation's
+    // reference data) or once while their dataset is closed (the
+    // appointment), without the guard: a failure reaches the caller.
+    void pCarregaSemGuarda(ReportBase& report, ClientDataSet* principal, const std::function<void()>& carrega);
+
+    // The clinical forms' letterhead (EstiloCabecalho::Ficha) of print layout
+    // iID_Impressao with company iID_Empresa, drawn the first time only: the
+    // later passes find it in place.
+    void pPreencheCabecalhoRodape(Report& report, int iID_Impressao, int iID_Empresa);
+
+    // The variant the host wrote into the form's Tag.
+    int Variante() const;
+
     // Print event of the page-number control (a system-data control printing
     // the page number): "Página " + page + " de " + total.
     void QRSysDataNro_PaginaPrint(TextControl& controle, QString& texto);
+    // The clinical forms' page number: "Pág. " + page.
+    void QRSysDataNro_PaginaPrintPag(TextControl& controle, QString& texto);
+
+    // Printer settings of the physical examination form: the report's Tag
+    // (the page total of the launcher) goes back to 0; the print goes on.
+    void QuickRep1ApplyPrinterSettings(ReportBase& report, bool& cancel);
 
 private:
     int m_totalPaginas = 0;
+    bool m_cabecalho = false;
 };
 
 // --- Header and footer of the programme documents ------------------------------------------
@@ -94,6 +129,11 @@ FonteCabecalho fFonteCabecalhoPacote();
 // iID_Empresa (the provider, or a partner clinic) into the report's page
 // header and footer; false when the layout does not exist. Call once, while
 // the report is built.
-bool pCabecalhoRodapePacote(Report& Relatorio, int iID_Impressao, int iID_Empresa, const QString& sTitulo);
+bool pCabecalhoRodapePacote(Report& Relatorio, int iID_Impressao, int iID_Empresa, const QString& sTitulo,
+                            EstiloCabecalho Estilo = EstiloCabecalho::Layout);
+
+// The without-results flag of the clinical forms, kept in the Tag of their
+// title label QRLbFicha: anything but 0 prints without results.
+bool fSemResultado(const QObject* QRLbFicha);
 
 } // namespace vemo::packs

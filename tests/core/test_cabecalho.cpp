@@ -333,3 +333,59 @@ TEST(Cabecalho, WithoutTheLayoutNothingIsAdded)
     ClientDataSet vazio;
     EXPECT_FALSE(fLeLayoutImpressao(&vazio).Existe);
 }
+
+// The clinical forms' letterhead: only the company name takes the layout's
+// font; it takes one line 27 high at top 15 or two lines 49 high; address
+// and contact keep the forms' grey Times; no title, date or page number.
+TEST(Cabecalho, ClinicalFormLetterheadTakesOnlyTheNamesFontAndItsTwoHeights)
+{
+    struct Caso {
+        const char* nome;
+        QString empresa;
+        double top;
+        double altura;
+    } casos[] = {
+        {"short name: one line", QStringLiteral("Clínica São José Ltda"), 15, 27},
+        {"long name: two lines",
+         QStringLiteral("Clínica de Medicina e Segurança do Trabalho São José dos Campos e Região Ltda"), 0, 49},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        LayoutImpressao l = layout();
+        l.Empresa.Fonte_Italico = 0; // bold and italic in the layout
+        EmpresaCabecalho e = empresa();
+        e.Nome = c.empresa;
+        Report r;
+        Band* header = r.AddBand(BandType::PageHeader, QStringLiteral("PageHeaderBand1"), 20);
+        header->Add<ReportLabel>(QStringLiteral("QRLbFicha"), 0, 0, 300, 18)->SetCaption(QStringLiteral("FICHA"));
+        r.AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 20);
+        ASSERT_TRUE(pDesenhaCabecalhoRodape(r, l, e, QStringLiteral("Título"), EstiloCabecalho::Ficha));
+        ASSERT_EQ(r.Prepare(), 1);
+        const ReportPage page = r.Pages().value(0);
+
+        const PageItem* logo = page.FindItem(QStringLiteral("imgLogo"));
+        ASSERT_NE(logo, nullptr);
+        EXPECT_NEAR(logo->rect.left(), kMargem, 0.5);
+        EXPECT_NEAR(logo->rect.top(), kMargem, 0.5);
+        const QList<const PageItem*> nome = page.ItemsOf(QStringLiteral("QRLbNome_Empresa"));
+        ASSERT_FALSE(nome.isEmpty());
+        EXPECT_EQ(nome.size(), c.altura == 49 ? 2 : 1);
+        EXPECT_NEAR(nome.first()->rect.top(), kMargem + c.top, 0.5);
+        EXPECT_EQ(FontDescription(nome.first()->font), QStringLiteral("Liberation Serif 16pt bold italic"));
+        const PageItem* endereco = page.FindItem(QStringLiteral("QRLbEndereco_Empresa"));
+        ASSERT_NE(endereco, nullptr);
+        EXPECT_EQ(endereco->text, kEndereco);
+        EXPECT_NEAR(endereco->rect.top(), kMargem + c.top + c.altura, 0.5);
+        EXPECT_EQ(FontDescription(endereco->font), QStringLiteral("Liberation Serif 10pt"));
+        EXPECT_EQ(endereco->color, QColor(0x6F, 0x6F, 0x6F));
+        const PageItem* contato = page.FindItem(QStringLiteral("QRLbContato_Empresa"));
+        ASSERT_NE(contato, nullptr);
+        EXPECT_EQ(contato->text, kContato);
+        EXPECT_EQ(FontDescription(contato->font), QStringLiteral("Liberation Serif 8pt"));
+        for (const char* ausente : {"QRLbTitulo", "QRSysData1", "QRSysDataNro_Pagina"})
+            EXPECT_EQ(page.FindItem(QLatin1String(ausente)), nullptr) << ausente;
+        const PageItem* ficha = page.FindItem(QStringLiteral("QRLbFicha"));
+        ASSERT_NE(ficha, nullptr);
+        EXPECT_GE(ficha->rect.top(), kMargem + 83) << "the form's own header goes below the letterhead";
+    }
+}

@@ -1,0 +1,191 @@
+#pragma once
+// What the clinical forms print alike: the signature area of the physicians
+// responsible for the form (the text blocks naming the PCMSO coordinator and
+// the technical responsible with their council registrations, the role words
+// in bold, and the examining physician's scanned signature, printed only
+// when the client company and the professional both allow it), and the
+// anamnesis questionnaire laid out two questions a line under the group
+// titles, with the answer marked or empty boxes.
+//
+// Physician columns of the forms' queries, one set per role by suffix: _MC
+// coordinator, _RT technical responsible, _ME examining physician; Nome_,
+// NroCRM_, UFCRM_, MedNroRegistro_ (RQE), UFNroRegistro_.
+
+#include "platform/report/RichText.h"
+
+#include <QHash>
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+
+namespace vemo {
+class Band;
+class ClientDataSet;
+class Report;
+class ReportImage;
+class ReportLabel;
+class ReportRichText;
+class ReportShape;
+class SubDetailBand;
+} // namespace vemo
+
+namespace vemo::packs {
+
+inline const QString kPapelCoordenador = QStringLiteral("Coordenador do PCMSO - Médico(a) do Trabalho");
+inline const QString kPapelRespTecnico = QStringLiteral("Responsável Técnico");
+
+// The text of a physician's block: sPrefixo + sNome + " - CRM: " + number +
+// "/" + state, then " - RQE: " + number + "/" + state only with an RQE
+// number; empty without a name.
+QString fTextoMedico(const QString& sPrefixo, const QString& sNome, const QString& sCRM, const QString& sUFCRM,
+                     const QString& sRQE, const QString& sUFRQE);
+// The coordinator's block ("\r" breaks the line before "Dr(a). ") and the
+// technical responsible's, from the columns of the dataset's current row
+// (columns of a role the dataset lacks read as empty).
+QString fTextoCoordenador(ClientDataSet* Cds);
+QString fTextoRespTecnico(ClientDataSet* Cds);
+// The text as centred paragraphs (one per "\r") in Times New Roman, every
+// occurrence of sNegrito in bold.
+RichDocument fDocumentoNegrito(const QString& sTexto, const QString& sNegrito, double dTamanho = 8);
+// Fills the signature text blocks from the dataset's current row: the
+// coordinator's (when QRRichMedCoord is given) and the technical
+// responsible's; a block without its name stays empty.
+void pAssinaturaMedicos(ClientDataSet* Cds, ReportRichText* QRRichMedCoord, ReportRichText* QRRichRespTecnico);
+
+// Whose scanned signature a form prints, and on which conditions (flags
+// "0" mean yes).
+enum class RegraAssinatura {
+    // the client's Ass_MedExam and the professional's Assinatura, and the
+    // form not printed without results
+    ExameFisico,
+    // the client's Ass_MedExam and the professional's Assinatura_ME, and an
+    // image stored
+    Prontuario,
+};
+bool fAssinaturaPermitida(RegraAssinatura Regra, const QString& sFlagCliente, const QString& sFlagProfissional,
+                          bool bTemImagem, bool bSemResultado);
+// Loads the image bytes into the control when the rule allows it; else (or
+// when the bytes are not a picture) the control is left empty.
+bool pImagemAssinatura(RegraAssinatura Regra, const QString& sFlagCliente, const QString& sFlagProfissional,
+                       const QByteArray& Imagem, bool bSemResultado, ReportImage* Controle);
+
+// --- Anamnesis questionnaire ------------------------------------------------------------------
+// One column of an anamnesis line: the question, "(" mark ")" and the text
+// of the yes and of the no answer, "Considerações:" with its rule and the
+// doctor's considerations.
+struct ColunaAnamnese {
+    ReportLabel* Pergunta = nullptr;
+    ReportLabel* AbreS = nullptr;
+    ReportLabel* MarcaS = nullptr; // QRLbRespostaES / QRLbRespostaDS
+    ReportLabel* FechaS = nullptr;
+    ReportLabel* TextoS = nullptr; // ...SDescri
+    ReportLabel* AbreN = nullptr;
+    ReportLabel* MarcaN = nullptr;
+    ReportLabel* FechaN = nullptr;
+    ReportLabel* TextoN = nullptr; // ...NDescri
+    ReportLabel* Consideracoes = nullptr;
+    ReportShape* Linha = nullptr;
+    ReportLabel* Obs = nullptr; // QRLbObsTextoE / QRLbObsTextoD
+};
+
+// The anamnesis bands: the sub-detail QRSubDetailAnamneseGroup with the
+// group title QRLbGrupoPerg (its Tag: the group of the last title printed)
+// and its child QRSubDetailAnamnese with the left (E) and right (D) column.
+struct BandasAnamnese {
+    SubDetailBand* Grupo = nullptr;
+    ReportLabel* QRLbGrupoPerg = nullptr;
+    Band* Linha = nullptr;
+    ColunaAnamnese E;
+    ColunaAnamnese D;
+};
+
+// Creates the anamnesis bands in the report over the dataset, dLargura wide.
+BandasAnamnese pCriaBandasAnamnese(Report* Relatorio, ClientDataSet* Cds, double dLargura);
+
+// Fills one anamnesis line from the dataset's current row and, when the next
+// row belongs to the same group, the right column from it; a next row of
+// another group is stepped back to, so that the engine's own advance lands
+// on it and it opens the next line with its title. Columns read:
+// ID_PergGrupo, GRUPO, PERGUNTA, RespostaSim, RespostaNao, and, when the
+// answers print, Resposta (0 yes, 1 no) and Obs.
+//  - bSemResultado: the form prints without results (empty boxes);
+//  - bRespostas: the answers print (variant 0); else empty boxes too;
+//  - bConsideracoes: the "Considerações:" label and rule show.
+void pPreencheAnamnese(ClientDataSet* Cds, BandasAnamnese& Bandas, bool bSemResultado, bool bRespostas,
+                       bool bConsideracoes);
+
+// --- Reading the forms' rows ---------------------------------------------------------------
+// Values of the current row; a column the dataset lacks, or a closed
+// dataset, reads as NULL.
+bool fNuloFicha(ClientDataSet* Cds, const QString& sCampo);
+// The text, trimmed; empty for NULL.
+QString fValorFicha(ClientDataSet* Cds, const QString& sCampo);
+// A date as dd/MM/yyyy; empty for NULL.
+QString fDataFicha(ClientDataSet* Cds, const QString& sCampo);
+// A measure with a decimal comma and no trailing zeros ("70,5"); empty for
+// NULL.
+QString fNumeroFicha(ClientDataSet* Cds, const QString& sCampo);
+// The text through the edit mask; empty stays empty.
+QString fMascaraFicha(const QString& sTexto, const QString& sMascara);
+// The registration label of a person kind: 0 "CPF", 1 "CNPJ", 2 "CAEPF";
+// NULL and other values keep sAnterior.
+QString fRotuloInscricaoFicha(ClientDataSet* Cds, const QString& sCampo, const QString& sAnterior);
+
+inline const QString kMascaraCNPJ = QStringLiteral("99.999.999/9999-99;0; ");
+inline const QString kMascaraCPF = QStringLiteral("999.999.999-99;0; ");
+inline const QString kMascaraCEP = QStringLiteral("99999-999;0; ");
+
+// --- The forms' labels ----------------------------------------------------------------------
+// Builds a form's captions (bold, "QRLbCap" + a number) and its data labels
+// (named, Arial 8), and finds them by name.
+class RotulosFicha {
+public:
+    ReportLabel* Legenda(Band* Banda, double x, double y, double w, const QString& sTexto, bool bNegrito = true);
+    // A caption that the form changes (its registration kind).
+    ReportLabel* Legenda(Band* Banda, const char* sNome, double x, double y, double w, const QString& sTexto);
+    ReportLabel* Valor(Band* Banda, const char* sNome, double x, double y, double w);
+    // "Título:" and the data label right of it, w wide together.
+    ReportLabel* Par(Band* Banda, const QString& sTitulo, const char* sNome, double x, double y, double w);
+    ReportLabel* operator[](const char* sNome) const { return m_rotulos.value(QLatin1String(sNome)); }
+    void Texto(const char* sNome, const QString& sTexto) const;
+    // Empties the data labels named.
+    void Limpa(std::initializer_list<const char*> Nomes) const;
+
+private:
+    QHash<QString, ReportLabel*> m_rotulos;
+    int m_legendas = 0;
+};
+
+// The client company's lines (QRLbNome_Cliente, QRLbCnpjLB, QRLbCNPJ,
+// QRLbFantasia, two lines from y) and the work-site band's (QRLbNome_Local,
+// QRLbCnpjLocalLB, QRLbSCNPJ).
+void pCriaEmpresaFicha(RotulosFicha& R, Band* Banda, double y);
+void pCriaLocalFicha(RotulosFicha& R, Band* ChildBandLocal);
+// The address lines, two from y: QRLbEndereco, QRLbEnd_Nro,
+// QRLbComplemento, QRLbBairro, QRLbMunicipio, QRLbUF, QRLbCep.
+void pCriaEnderecoFicha(RotulosFicha& R, Band* Banda, double y);
+// Fills the client and work-site lines and the address from the current
+// row: with a work site (ID_Local not 0) the site's band is dAlturaLocal
+// high and the address is the site's (columns prefixed "S"), else the band
+// is 0 high and the address is the client's. sTipoCliente and sTipoLocal
+// name the columns of the person kinds.
+void pPreencheEmpresaFicha(const RotulosFicha& R, ClientDataSet* Cds, Band* ChildBandLocal, double dAlturaLocal,
+                           const QString& sTipoCliente, const QString& sTipoLocal);
+
+// --- The forms' shared statements -------------------------------------------------------------
+// A risk map's client, work site, PCMSO coordinator, the provider's technical
+// responsible (Emp_Cfg.ID_RespTecnico) and the examining physician iID_Medico
+// (0: none).
+QString fSQLMapRiscoFicha(qint64 iID_MapRisco, qint64 iID_Medico);
+// The provider company's questionnaire named by the Emp_Cfg column
+// (ID_AnamExFisico, ID_AnamProntuario): ID_PergGrupo, ID_Pergunta, Grupo,
+// Pergunta, RespostaSim, RespostaNao, Posicao (9999 without one). With a sex
+// (0 male, 1 female) only the periodic groups and questions of that sex and
+// of both.
+QString fSQLQuestionarioFicha(const QString& sColuna, qint64 iID_Empresa, std::optional<int> iSexo = std::nullopt);
+// An appointment with its employee, client, site, coordinator and technical
+// responsible; with sColuna, one row per question of that questionnaire.
+QString fSQLAgendamentoFicha(qint64 iID_Agendamento, const QString& sColuna = {});
+
+} // namespace vemo::packs
