@@ -1,5 +1,7 @@
 #include "UQR_AnotMed.h"
 
+#include "packages/support/UFichaClinica.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/packages/ClassRegistry.h"
 #include "platform/report/Band.h"
@@ -8,6 +10,7 @@
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportMemo.h"
+#include "platform/report/ReportRichText.h"
 #include "platform/report/ReportShape.h"
 #include "platform/ui/TagHint.h"
 
@@ -17,7 +20,7 @@ namespace {
 
 // The attendance's clinical exam rows (ids 2 to 7) with everything the form
 // prints; a client without municipality still prints.
-QString fSQLAnotMed(int iID_Atendimento)
+QString fSQLAnotMed(qint64 iID_Atendimento)
 {
     return QStringLiteral(
                "SELECT A.ID_Empresa, A.ID_Cliente AS ID_CLIENTE, C.Nome AS Nome_Cliente, C.Cli_Parceiro AS CLi_Parceiro,"
@@ -107,10 +110,7 @@ TQRFrm_AnotMed::TQRFrm_AnotMed()
         l->SetFont(ReportFont(QStringLiteral("Arial"), 9));
         l->SetAlignment(Qt::AlignHCenter);
     }
-    QRLbRespTecnico = ChildBand2->Add<ReportLabel>(QStringLiteral("QRLbRespTecnico"), 0, 120, 718, 30);
-    QRLbRespTecnico->SetFont(ReportFont(QStringLiteral("Times New Roman"), 9));
-    QRLbRespTecnico->SetAlignment(Qt::AlignHCenter);
-    QRLbRespTecnico->SetWordWrap(true);
+    QRRichRespTecnico = ChildBand2->Add<ReportRichText>(QStringLiteral("QRRichRespTecnico"), 0, 120, 718, 30);
 
     QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
     QRGroup1->BeforePrint = [this](Band&, bool&) { QRGroup1BeforePrint(); };
@@ -119,10 +119,9 @@ TQRFrm_AnotMed::TQRFrm_AnotMed()
 void TQRFrm_AnotMed::QuickRep1BeforePrint(Report& r)
 {
     pCarregaDados(r, CdsAnotMed, [this] {
-        const QList<int> p = fParametrosInteiros(Hint(this), 2);
+        const QList<qint64> p = fParametrosForm(Hint(this), 2);
         DM1->pRetornaDataSetServer(CdsAnotMed, fSQLAnotMed(p[1]));
-        pMascarasIdentificacao(CdsAnotMed);
-        pCabecalhoClinico(*this, *QuickRep1, 1, fEmpresaCarregada(CdsAnotMed, p[0]));
+        pPreencheCabecalhoRodape(*QuickRep1, 1, fEmpresaCarregada(CdsAnotMed, int(p[0])));
     });
 }
 
@@ -152,8 +151,9 @@ void TQRFrm_AnotMed::QRGroup1BeforePrint()
         QRLbNome_Medico->SetCaption(QStringLiteral("Dr(a). ") + texto("Nome_ME"));
         QRLbCRM_Medico->SetCaption(QStringLiteral("CRM: ") + texto("NroCRM_ME") + QLatin1Char('/') + texto("UFCRM_ME"));
     }
-    pAssinaturaExaminador(c, ImgAssinatura_MedExaminador);
-    QRLbRespTecnico->SetCaption(fTextoRespTecnico(c));
+    pImagemAssinatura(RegraAssinatura::Prontuario, texto("Ass_MedExam"), texto("Assinatura_ME"),
+                      c->FieldByName(QStringLiteral("ImgAssinatura_ME"))->AsBytes(), false, ImgAssinatura_MedExaminador);
+    pAssinaturaMedicos(c, nullptr, QRRichRespTecnico);
 }
 
 VEMO_REGISTER_CLASS(TQRFrm_AnotMed);

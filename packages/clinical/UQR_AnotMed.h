@@ -17,6 +17,7 @@ class Report;
 class ReportImage;
 class ReportLabel;
 class ReportMemo;
+class ReportRichText;
 } // namespace vemo
 
 namespace vemo::packs {
@@ -39,7 +40,7 @@ public:
     ReportImage* ImgAssinatura_MedExaminador;
     ReportLabel* QRLbNome_Medico;
     ReportLabel* QRLbCRM_Medico;
-    ReportLabel* QRLbRespTecnico;
+    ReportRichText* QRRichRespTecnico; // the technical responsible, the role in bold
 
 private:
     void QuickRep1BeforePrint(Report& r);

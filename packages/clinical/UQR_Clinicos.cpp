@@ -1,37 +1,30 @@
 #include "UQR_Clinicos.h"
 
 #include "packages/support/UFuncoes_Packs.h"
+#include "packages/support/UFichaClinica.h"
 #include "packages/support/UQR_Documento.h"
-
-#include "core/rules/UDocumentos.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
 #include "platform/report/Band.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportImage.h"
 #include "platform/report/ReportSysData.h"
 #include "platform/report/ReportFont.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportShape.h"
 #include "platform/ui/TagHint.h"
 
-#include <QImage>
+#include <optional>
 
 namespace vemo::packs {
 
 namespace {
 
+// A column's text as the forms read it (trimmed; empty for NULL or a column
+// the row lacks).
 QString texto(ClientDataSet* Cds, const QString& sCampo)
 {
-    const Field* f = Cds->FindField(sCampo);
-    return f ? f->AsString() : QString();
-}
-
-QString exibido(ClientDataSet* Cds, const QString& sCampo)
-{
-    const Field* f = Cds->FindField(sCampo);
-    return f && !f->IsNull() ? f->DisplayText() : QString();
+    return fValorFicha(Cds, sCampo);
 }
 
 bool temMapa(ClientDataSet* Cds, const char* campo)
@@ -44,20 +37,12 @@ constexpr double kLinha = 15;
 
 } // namespace
 
-QList<int> fParametrosInteiros(const QString& sParametros, int iCampos)
+QList<qint64> fParametrosForm(const QString& sParametros, int iCampos)
 {
-    QList<int> valores;
-    int posicao = 1;
-    for (int i = 1; i <= iCampos; ++i) {
-        QString valor;
-        pLerSQL_Where(posicao, valor, sParametros);
-        bool ok = false;
-        const int n = valor.trimmed().toInt(&ok);
-        if (!ok)
-            throw Exception(QStringLiteral("O parâmetro %1 da impressão não é um número: \"%2\".").arg(i).arg(valor));
-        valores << n;
-    }
-    return valores;
+    const std::optional<QList<qint64>> valores = fParametrosInteiros(sParametros, iCampos);
+    if (!valores)
+        throw Exception(QStringLiteral("Parâmetros de impressão inválidos: \"%1\".").arg(sParametros));
+    return *valores;
 }
 
 QString fNomeEmpresaAtendimento(ClientDataSet* Cds)
@@ -145,7 +130,7 @@ BlocoIdentificacao pMontaIdentificacao(Band* Banda, double dTopo)
 
 double fFimIdentificacao(double dTopo)
 {
-    return dTopo + 17 + 90 + 56 + 6;
+    return dTopo + 17 + 90 + 17 + 56 + 8;
 }
 
 void pPreencheIdentificacao(const BlocoIdentificacao& Bloco, ClientDataSet* Cds, const QDate& dIdade, bool bPosto)
@@ -156,7 +141,7 @@ void pPreencheIdentificacao(const BlocoIdentificacao& Bloco, ClientDataSet* Cds,
     const auto col = [&](const char* campo) { return s + QLatin1String(campo); };
     Bloco.Titulo->SetCaption(bPosto && posto ? QStringLiteral("Posto de Trabalho") : QStringLiteral("Empresa"));
     Bloco.Nome->SetCaption(fNomeEmpresaAtendimento(Cds));
-    Bloco.CNPJ->SetCaption(exibido(Cds, col("CNPJ")));
+    Bloco.CNPJ->SetCaption(fMascaraFicha(texto(Cds, col("CNPJ")), kMascaraCNPJ));
     Bloco.Fantasia->SetCaption(texto(Cds, QStringLiteral("Fantasia")));
     const QString tipo = texto(Cds, col("Tipo_End")).trimmed();
     const QString rua = texto(Cds, col("Endereco"));
@@ -167,7 +152,7 @@ void pPreencheIdentificacao(const BlocoIdentificacao& Bloco, ClientDataSet* Cds,
     Bloco.Bairro->SetCaption(texto(Cds, col("Bairro")));
     Bloco.Municipio->SetCaption(texto(Cds, col("Municipio")));
     Bloco.UF->SetCaption(texto(Cds, col("UF")));
-    Bloco.Cep->SetCaption(exibido(Cds, col("Cep")));
+    Bloco.Cep->SetCaption(fMascaraFicha(texto(Cds, col("Cep")), kMascaraCEP));
 
     Bloco.Funcionario->SetCaption(texto(Cds, QStringLiteral("Nome_Funcionario")));
     Bloco.Sexo->SetCaption(fDscSexo(Cds->FieldByName(QStringLiteral("SEXO"))->Value()));
@@ -175,21 +160,9 @@ void pPreencheIdentificacao(const BlocoIdentificacao& Bloco, ClientDataSet* Cds,
     if (!nascimento->IsNull())
         Bloco.Idade->SetCaption(fIdade(nascimento->AsDate(), dIdade));
     Bloco.RG->SetCaption(texto(Cds, QStringLiteral("IE_RG")));
-    Bloco.CPF->SetCaption(exibido(Cds, QStringLiteral("CPF")));
+    Bloco.CPF->SetCaption(fMascaraFicha(texto(Cds, QStringLiteral("CPF")), kMascaraCPF));
     Bloco.Setor->SetCaption(texto(Cds, QStringLiteral("Dsc_Lotacao")));
     Bloco.Cargo->SetCaption(texto(Cds, QStringLiteral("Dsc_Cargo")));
-}
-
-void pMascarasIdentificacao(ClientDataSet* Cds)
-{
-    for (const char* campo : {"CNPJ", "SCNPJ"})
-        if (Field* f = Cds->FindField(QLatin1String(campo)))
-            f->SetEditMask(fMascaraCNPJ());
-    if (Field* f = Cds->FindField(QStringLiteral("CPF")))
-        f->SetEditMask(fMascaraDocumento(0));
-    for (const char* campo : {"Cep", "SCep"})
-        if (Field* f = Cds->FindField(QLatin1String(campo)))
-            f->SetEditMask(QStringLiteral("99999-999;0; "));
 }
 
 Report* fNovoRelatorioClinico(TQRFrm_Documento* Form, const QString& sTitulo, ClientDataSet* Cds)
@@ -205,16 +178,13 @@ Report* fNovoRelatorioClinico(TQRFrm_Documento* Form, const QString& sTitulo, Cl
     r->PreviewOptions().zoom = 100;
     // Printing from the preview numbers the pages of one.
     r->OnApplyPrinterSettings = [](ReportBase& rep, QPrinter&, bool&) { SetTag(&rep, 1); };
+    Band* rodape = r->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 20);
+    auto* pagina = rodape->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), 518, 2, 200, 16);
+    pagina->SetFont(ReportFont(QStringLiteral("Times New Roman"), 8));
+    pagina->SetAlignment(Qt::AlignRight);
+    pagina->SetData(SysDataKind::PageNumber);
+    pagina->OnPrint = [Form](TextControl& c, QString& t) { Form->QRSysDataNro_PaginaPrint(c, t); };
     return r;
-}
-
-void pCabecalhoClinico(TQRFrm_Documento& Form, Report& Relatorio, int iID_Impressao, int iID_Empresa)
-{
-    pCabecalhoRodapePacote(Relatorio, iID_Impressao, iID_Empresa, QString());
-    if (auto* pagina = Relatorio.findChild<ReportSysData*>(QStringLiteral("QRSysDataNro_Pagina"))) {
-        pagina->SetText(QString());
-        pagina->OnPrint = [&Form](TextControl& c, QString& t) { Form.QRSysDataNro_PaginaPrint(c, t); };
-    }
 }
 
 int fEmpresaCarregada(ClientDataSet* Cds, int iPadrao)
@@ -236,31 +206,6 @@ QString fSQLDscTipoExame()
     return QStringLiteral("CASE A.Tipo_Exame WHEN 2 THEN 'Admissional' WHEN 3 THEN 'Periódico'"
                           " WHEN 4 THEN 'Retorno ao Trabalho' WHEN 5 THEN 'Mudança de Função'"
                           " WHEN 6 THEN 'Demissional' WHEN 7 THEN 'Consulta Médica' END AS Dsc_TipoExame");
-}
-
-void pAssinaturaExaminador(ClientDataSet* Cds, ReportImage* Imagem)
-{
-    Imagem->Clear();
-    const QByteArray bytes = Cds->FieldByName(QStringLiteral("ImgAssinatura_ME"))->AsBytes();
-    if (texto(Cds, QStringLiteral("Ass_MedExam")) != QLatin1String("0")
-        || texto(Cds, QStringLiteral("Assinatura_ME")) != QLatin1String("0") || bytes.isEmpty())
-        return;
-    QImage imagem;
-    if (imagem.loadFromData(bytes))
-        Imagem->SetPicture(imagem);
-}
-
-QString fTextoRespTecnico(ClientDataSet* Cds)
-{
-    const QString nome = texto(Cds, QStringLiteral("Nome_RT"));
-    if (nome.isEmpty())
-        return QString();
-    QString s = QStringLiteral("Responsável Técnico - Médico(a) do Trabalho: Dr(a). ") + nome + QStringLiteral(" - CRM: ")
-                + texto(Cds, QStringLiteral("NroCRM_RT")) + QLatin1Char('/') + texto(Cds, QStringLiteral("UFCRM_RT"));
-    if (!texto(Cds, QStringLiteral("MedNroRegistro_RT")).isEmpty())
-        s += QStringLiteral(" - RQE: ") + texto(Cds, QStringLiteral("MedNroRegistro_RT")) + QLatin1Char('/')
-             + texto(Cds, QStringLiteral("UFNroRegistro_RT"));
-    return s;
 }
 
 } // namespace vemo::packs

@@ -1,13 +1,10 @@
 #pragma once
-// What the clinical forms of one attendance print the same way: the block
-// of the company or work site the employee was attended for and the block
-// of the employee, laid out in the form's group band and filled from the
-// attendance's row (the column names of the forms' queries: the client's
-// columns, the site's with the prefix S, the employee's).
-//
-// The parameter string of these forms is read here too: every field a
-// number, so a field that is missing or is no number stops the print before
-// anything is asked of the server.
+// What the medical notes and the prescription of one attendance print the
+// same way: the block of the company or work site the employee was attended
+// for and the block of the employee, laid out in the form's group band and
+// filled from the attendance's row (the column names of the forms' queries:
+// the client's columns, the site's with the prefix S, the employee's), and
+// the frame of their report.
 
 #include <QDate>
 #include <QList>
@@ -24,9 +21,10 @@ class ReportLabel;
 
 namespace vemo::packs {
 
-// The first iCampos fields of the parameter string as integers; raises
-// Exception naming the field when one is missing or not a whole number.
-QList<int> fParametrosInteiros(const QString& sParametros, int iCampos);
+// The first iCampos fields of the form's parameter string as whole numbers
+// (fParametrosInteiros); raises Exception when one is missing or is no
+// number, before anything is asked of the server.
+QList<qint64> fParametrosForm(const QString& sParametros, int iCampos);
 
 // The company's name as printed: the site's (ID_LOCAL not 0, Nome_Local)
 // followed by " (Sublocação)", or the client's (Nome_Cliente) followed by
@@ -72,20 +70,15 @@ double fFimIdentificacao(double dTopo);
 // site (the title stays "Empresa" otherwise).
 void pPreencheIdentificacao(const BlocoIdentificacao& Bloco, ClientDataSet* Cds, const QDate& dIdade, bool bPosto);
 
-// Gives the CPF, CNPJ and postal-code columns of the loaded rows their
-// display masks.
-void pMascarasIdentificacao(ClientDataSet* Cds);
-
 // --- The forms' frame ------------------------------------------------------------------------
 class TQRFrm_Documento;
 
 // The form's report QuickRep1 over the dataset: A4 portrait, header on the
 // first page, footer on the last, printed when empty, previewed maximised
-// at 100 %; applying the printer settings sets its Tag (the page total) to 1.
+// at 100 %; applying the printer settings sets its Tag (the page total) to
+// 1; the page footer's QRSysDataNro_Pagina prints "Página n de m" through
+// the form.
 Report* fNovoRelatorioClinico(TQRFrm_Documento* Form, const QString& sTitulo, ClientDataSet* Cds);
-// The letterhead of print layout iID_Impressao for company iID_Empresa, its
-// page number printed "Página n de m" by the form.
-void pCabecalhoClinico(TQRFrm_Documento& Form, Report& Relatorio, int iID_Impressao, int iID_Empresa);
 // The company of the loaded row (ID_Empresa), or iPadrao without a row or
 // without a company.
 int fEmpresaCarregada(ClientDataSet* Cds, int iPadrao);
@@ -94,13 +87,4 @@ QString fNroAtendimento(ClientDataSet* Cds);
 // The attendance kind's name as the column Dsc_TipoExame of the forms'
 // queries (alias A: Atendimentos).
 QString fSQLDscTipoExame();
-// The examining physician's scanned signature (columns ImgAssinatura_ME,
-// Assinatura_ME and the client's Ass_MedExam, 0 meaning yes); the image is
-// left empty otherwise.
-void pAssinaturaExaminador(ClientDataSet* Cds, ReportImage* Imagem);
-// The technical responsible's line: "Responsável Técnico - Médico(a) do
-// Trabalho: Dr(a). " + name + " - CRM: " + number + "/" + state, and
-// " - RQE: " + number + "/" + state when there is one; empty without a name.
-QString fTextoRespTecnico(ClientDataSet* Cds);
-
 } // namespace vemo::packs

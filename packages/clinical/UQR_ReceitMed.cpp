@@ -15,7 +15,7 @@ namespace {
 
 // The attendance with one row per medicine (one row without medicine when
 // none was prescribed).
-QString fSQLReceitMed(int iID_Atendimento)
+QString fSQLReceitMed(qint64 iID_Atendimento)
 {
     return QStringLiteral(
                "SELECT A.ID_Empresa, A.ID_Cliente AS ID_CLIENTE, C.Nome AS Nome_Cliente, C.Fantasia, C.Nro_Docto AS CNPJ,"
@@ -96,10 +96,9 @@ TQRFrm_ReceitMed::TQRFrm_ReceitMed()
 void TQRFrm_ReceitMed::QuickRep1BeforePrint(Report& r)
 {
     pCarregaDados(r, CdsReceitMed, [this] {
-        const QList<int> p = fParametrosInteiros(Hint(this), 2);
+        const QList<qint64> p = fParametrosForm(Hint(this), 2);
         DM1->pRetornaDataSetServer(CdsReceitMed, fSQLReceitMed(p[1]));
-        pMascarasIdentificacao(CdsReceitMed);
-        pCabecalhoClinico(*this, *QuickRep1, 3, fEmpresaCarregada(CdsReceitMed, p[0]));
+        pPreencheCabecalhoRodape(*QuickRep1, 3, fEmpresaCarregada(CdsReceitMed, int(p[0])));
     });
 }
 

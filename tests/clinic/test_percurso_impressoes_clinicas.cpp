@@ -20,6 +20,7 @@
 #include "core/UControlesCadastro.h"
 #include "packages/support/VOSystem.h"
 #include "platform/packages/Package.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/Printers.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DBMemo.h"
@@ -245,8 +246,15 @@ protected:
                     r.textos << p.Texts();
                 EXPECT_FALSE(v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->isVisibleTo(v))
                     << "the packages' previews save nothing";
+                v->show();
                 v->resize(1366, 738);
                 captura(v, kPasta, sCaptura);
+                v->hide();
+                // The whole first page, as printed.
+                const QString pasta = qEnvironmentVariable("VEMO_CAPTURAS");
+                if (!pasta.isEmpty() && !v->Pages().isEmpty())
+                    RenderPageImage(v->Pages().first(), 96)
+                        .save(pasta + QStringLiteral("/%1/%2-pagina.png").arg(QLatin1String(kPasta), QLatin1String(sCaptura)));
                 v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();
                 return int(mrCancel);
             });

@@ -8,6 +8,8 @@
 
 #include "PackageConnectionSupport.h"
 
+#include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
+
 #include "packages/support/UFuncoes_Packs.h"
 #include "packages/support/UQR_Documento.h"
 #include "packages/support/VOSystem.h"
@@ -203,7 +205,7 @@ TEST_F(PacotesClinicos, NotesOfAnAttendanceAtTheHeadOffice)
     const PageItem* assinatura = p.FindItem(QStringLiteral("ImgAssinatura_MedExaminador"));
     ASSERT_NE(assinatura, nullptr) << "client and doctor allow the scanned signature";
     EXPECT_EQ(assinatura->image.size(), QSize(120, 40));
-    EXPECT_EQ(textos(p, "QRLbRespTecnico").join(u' '),
+    EXPECT_EQ(textos(p, "QRRichRespTecnico").join(u' '),
               QStringLiteral("Responsável Técnico - Médico(a) do Trabalho: Dr(a). Paulo Tavares - CRM: 54321/RJ - "
                              "RQE: 999/RJ"));
     EXPECT_NE(p.FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr) << "the letterhead of layout 1";
@@ -256,7 +258,7 @@ TEST_F(PacotesClinicos, NotesAtAWorkSiteAndWithoutRiskMapOrNotes)
         EXPECT_EQ(texto(p, "QRLbMunicipio"), QStringLiteral("Rio de Janeiro"));
         EXPECT_EQ(texto(p, "QRLbUF"), QStringLiteral("RJ"));
         EXPECT_EQ(texto(p, "QRLbNome_Medico"), QStringLiteral("<nada>")) << "no examining doctor";
-        EXPECT_EQ(p.FindItem(QStringLiteral("QRLbRespTecnico")), nullptr);
+        EXPECT_EQ(p.FindItem(QStringLiteral("QRRichRespTecnico")), nullptr);
     }
 }
 
@@ -317,7 +319,8 @@ TEST_F(PacotesClinicos, PrescriptionDosageOwnOrTheCataloguesOrNone)
         EXPECT_EQ(texto(p, "QRLbNome_Empresa_Atend"), QStringLiteral("Filial Norte (Sublocação)"));
         EXPECT_EQ(texto(p, "QRLbCNPJ"), QStringLiteral("98.765.432/0001-10"));
         EXPECT_TRUE(textos(p, "QRLbDsc_Med").isEmpty());
-        EXPECT_EQ(textos(p, "QRLbPosologia"), QStringList{QStringLiteral("Posologia: ")})
+        // The line's trailing blank is not drawn.
+        EXPECT_EQ(textos(p, "QRLbPosologia"), QStringList{QStringLiteral("Posologia:")})
             << "no medicine: one empty line";
     }
 }
