@@ -23,34 +23,16 @@ namespace {
 QString fSQLAnotMed(qint64 iID_Atendimento)
 {
     return QStringLiteral(
-               "SELECT A.ID_Empresa, A.ID_Cliente AS ID_CLIENTE, C.Nome AS Nome_Cliente, C.Cli_Parceiro AS CLi_Parceiro,"
-               " C.Fantasia, C.Nro_Docto AS CNPJ, C.Tipo_End, C.Endereco, C.End_Nro, C.Complemento, C.Bairro,"
-               " C.Cod_Municipio, M.Nome AS MUNICIPIO, C.UF, C.Cep AS CEP,"
-               " A.ID_Funcionario, F.Nome AS Nome_Funcionario, F.IE_RG, F.Nro_Docto AS CPF,"
-               " PF.Dta_Nascimento AS DTA_NASCIMENTO, PF.Sexo AS SEXO,"
-               " A.ID_Atendimento, A.ID_Lotacao, CL.Descricao AS Dsc_Lotacao, CL.Cod_Setor, A.ID_Cargo,"
-               " CG.Descricao AS Dsc_Cargo, CG.Cod_Cargo, COALESCE(A.ID_Local, 0) AS ID_LOCAL, CLS.Descricao AS Nome_Local,"
-               " CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco, CLSA.End_Nro AS SEnd_Nro,"
-               " CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro, CLSA.Cod_Municipio AS SCod_Municipio,"
-               " MS.Nome AS SMunicipio, CLSA.UF AS SUF, CLSA.Cep AS SCep,"
+               "SELECT A.ID_Empresa, %2, C.Cli_Parceiro AS CLi_Parceiro,"
                " ME.Nome AS Nome_ME, CFGME.Nro_CRM AS NroCRM_ME, CFGME.UF_CRM AS UFCRM_ME,"
-               " CFGME.Assinatura AS Assinatura_ME, CFGME.Img_Assinatura AS ImgAssinatura_ME, CLIAD.Ass_MedExam,"
-               " AE.Dta_Exame AS DTA_EXAME, CLIAD.ID_MapRisco, CLSA.ID_MapRisco AS ID_MapRiscoLotaSub,"
+               " CFGME.Assinatura AS Assinatura_ME, CFGME.Img_Assinatura AS ImgAssinatura_ME, CA.Ass_MedExam,"
+               " AE.Dta_Exame AS DTA_EXAME,"
                " RT.Nome AS Nome_RT, CFGRT.Nro_CRM AS NroCRM_RT, CFGRT.UF_CRM AS UFCRM_RT,"
-               " CFGRT.Med_NroRegistro AS MedNroRegistro_RT, CFGRT.UF_NroRegistro AS UFNroRegistro_RT, %2,"
+               " CFGRT.Med_NroRegistro AS MedNroRegistro_RT, CFGRT.UF_NroRegistro AS UFNroRegistro_RT,"
                " AAD.Anota_Medica, A.ID_Medico, A.ID_RespTecnico"
                " FROM Atendimentos A"
                " INNER JOIN Atend_Exames AE ON AE.ID_Atendimento = A.ID_Atendimento AND AE.ID_EXAME IN (2,3,4,5,6,7)"
-               " INNER JOIN Pessoas C ON C.ID_Pessoa = A.ID_Cliente"
-               " LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio"
-               " INNER JOIN Pessoas F ON F.ID_Pessoa = A.ID_Funcionario"
-               " INNER JOIN Pess_Fisica PF ON PF.ID_Pessoa = A.ID_Funcionario"
-               " INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = A.ID_Lotacao"
-               " INNER JOIN Cli_Cargos CG ON CG.ID_Cargo = A.ID_Cargo"
-               " INNER JOIN Cli_AD CLIAD ON CLIAD.ID_Cliente = A.ID_Cliente"
-               " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Lotacao = A.ID_Local"
-               " LEFT JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = A.ID_Local"
-               " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLSA.Cod_Municipio"
+               " %3"
                " LEFT JOIN Atend_Ad AAD ON AAD.ID_Atendimento = A.ID_Atendimento"
                " LEFT JOIN Pessoas ME ON ME.ID_Pessoa = A.ID_Medico"
                " LEFT JOIN Prof_Cfg CFGME ON CFGME.ID_Profissional = A.ID_Medico"
@@ -58,7 +40,7 @@ QString fSQLAnotMed(qint64 iID_Atendimento)
                " LEFT JOIN Prof_Cfg CFGRT ON CFGRT.ID_Profissional = A.ID_RespTecnico"
                " WHERE A.ID_Atendimento = %1 ORDER BY AE.ID_Exame")
         .arg(iID_Atendimento)
-        .arg(fSQLDscTipoExame());
+        .arg(fSQLColunasIdentificacao(), fSQLJuncoesIdentificacao());
 }
 
 constexpr double kTopoIdentificacao = 30;

@@ -201,11 +201,35 @@ QString fNroAtendimento(ClientDataSet* Cds)
                                     QLatin1Char('0'));
 }
 
-QString fSQLDscTipoExame()
+QString fSQLColunasIdentificacao()
 {
-    return QStringLiteral("CASE A.Tipo_Exame WHEN 2 THEN 'Admissional' WHEN 3 THEN 'Periódico'"
-                          " WHEN 4 THEN 'Retorno ao Trabalho' WHEN 5 THEN 'Mudança de Função'"
-                          " WHEN 6 THEN 'Demissional' WHEN 7 THEN 'Consulta Médica' END AS Dsc_TipoExame");
+    return QStringLiteral(
+        "A.ID_Cliente AS ID_CLIENTE, C.Nome AS Nome_Cliente, C.Fantasia, C.Nro_Docto AS CNPJ, C.Tipo_End, C.Endereco,"
+        " C.End_Nro, C.Complemento, C.Bairro, C.Cod_Municipio, C.Cep, M.Nome AS MUNICIPIO, C.UF,"
+        " A.ID_Funcionario, F.Nome AS Nome_Funcionario, F.IE_RG, F.Nro_Docto AS CPF,"
+        " PF.Dta_Nascimento AS DTA_NASCIMENTO, PF.Sexo AS SEXO,"
+        " A.ID_Atendimento, A.ID_Lotacao, CL.Descricao AS Dsc_Lotacao, CL.Cod_Setor, A.ID_Cargo,"
+        " CG.Descricao AS Dsc_Cargo, CG.Cod_Cargo, COALESCE(A.ID_Local, 0) AS ID_LOCAL, CLS.Descricao AS Nome_Local,"
+        " CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco, CLSA.End_Nro AS SEnd_Nro,"
+        " CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro, CLSA.Cod_Municipio AS SCod_Municipio,"
+        " CLSA.Cep AS SCep, MS.Nome AS SMunicipio, CLSA.UF AS SUF,"
+        " CASE A.Tipo_Exame WHEN 2 THEN 'Admissional' WHEN 3 THEN 'Periódico' WHEN 4 THEN 'Retorno ao Trabalho'"
+        " WHEN 5 THEN 'Mudança de Função' WHEN 6 THEN 'Demissional' WHEN 7 THEN 'Consulta Médica' END"
+        " AS Dsc_TipoExame, CA.ID_MapRisco, CLSA.ID_MapRisco AS ID_MapRiscoLotaSub");
+}
+
+QString fSQLJuncoesIdentificacao()
+{
+    return QStringLiteral("INNER JOIN Pessoas C ON C.ID_Pessoa = A.ID_Cliente"
+                          " INNER JOIN Pessoas F ON F.ID_Pessoa = A.ID_Funcionario"
+                          " INNER JOIN Pess_Fisica PF ON PF.ID_Pessoa = A.ID_Funcionario"
+                          " INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = A.ID_Lotacao"
+                          " INNER JOIN Cli_Cargos CG ON CG.ID_Cargo = A.ID_Cargo"
+                          " INNER JOIN Cli_AD CA ON CA.ID_Cliente = A.ID_Cliente"
+                          " LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio"
+                          " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Lotacao = A.ID_Local"
+                          " LEFT JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = A.ID_Local"
+                          " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLSA.Cod_Municipio");
 }
 
 } // namespace vemo::packs

@@ -84,7 +84,13 @@ Report* fNovoRelatorioClinico(TQRFrm_Documento* Form, const QString& sTitulo, Cl
 int fEmpresaCarregada(ClientDataSet* Cds, int iPadrao);
 // ID_Atendimento as "0000000".
 QString fNroAtendimento(ClientDataSet* Cds);
-// The attendance kind's name as the column Dsc_TipoExame of the forms'
-// queries (alias A: Atendimentos).
-QString fSQLDscTipoExame();
+// The columns both forms read of the attendance (alias A), its client (C,
+// its municipality M, its settings CA: ID_MapRisco), employee (F, PF),
+// workplace (CL), position (CG) and work site (CLS, CLSA, MS: the site's
+// columns prefixed S, its ID_MapRisco as ID_MapRiscoLotaSub; ID_LOCAL 0 for
+// the head office), the kind's name as Dsc_TipoExame; and their joins
+// after "FROM Atendimentos A": a vanished workplace or position leaves no
+// row, a client without municipality still has one.
+QString fSQLColunasIdentificacao();
+QString fSQLJuncoesIdentificacao();
 } // namespace vemo::packs

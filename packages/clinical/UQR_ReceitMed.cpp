@@ -17,35 +17,14 @@ namespace {
 // none was prescribed).
 QString fSQLReceitMed(qint64 iID_Atendimento)
 {
-    return QStringLiteral(
-               "SELECT A.ID_Empresa, A.ID_Cliente AS ID_CLIENTE, C.Nome AS Nome_Cliente, C.Fantasia, C.Nro_Docto AS CNPJ,"
-               " C.Tipo_End, C.Endereco, C.End_Nro, C.Complemento, C.Bairro, C.Cod_Municipio, C.Cep,"
-               " M.Nome AS MUNICIPIO, C.UF,"
-               " A.ID_Funcionario, F.Nome AS Nome_Funcionario, F.IE_RG, F.Nro_Docto AS CPF,"
-               " PF.Dta_Nascimento AS DTA_NASCIMENTO, PF.Sexo AS SEXO,"
-               " A.ID_Atendimento, A.ID_Lotacao, CL.Descricao AS Dsc_Lotacao, CL.Cod_Setor, A.ID_Cargo,"
-               " CG.Descricao AS Dsc_Cargo, CG.Cod_Cargo, COALESCE(A.ID_Local, 0) AS ID_LOCAL, CLS.Descricao AS Nome_Local,"
-               " CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco, CLSA.End_Nro AS SEnd_Nro,"
-               " CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro, CLSA.Cod_Municipio AS SCod_Municipio,"
-               " CLSA.Cep AS SCep, MS.Nome AS SMunicipio, CLSA.UF AS SUF, %2,"
-               " AM.ID_Medicamento, AM.Posologia AS Posologia_AM, MED.Descricao AS Dsc_Med,"
-               " MED.Posologia AS Posologia_Med, CA.ID_MapRisco, CLSA.ID_MapRisco AS ID_MapRiscoLotaSub"
-               " FROM Atendimentos A"
-               " INNER JOIN Pessoas C ON C.ID_Pessoa = A.ID_Cliente"
-               " INNER JOIN Pessoas F ON F.ID_Pessoa = A.ID_Funcionario"
-               " INNER JOIN Pess_Fisica PF ON PF.ID_Pessoa = A.ID_Funcionario"
-               " INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = A.ID_Lotacao"
-               " INNER JOIN Cli_Cargos CG ON CG.ID_Cargo = A.ID_Cargo"
-               " INNER JOIN Cli_AD CA ON CA.ID_Cliente = A.ID_Cliente"
-               " LEFT JOIN Atend_Medicamentos AM ON AM.ID_Atendimento = A.ID_Atendimento"
-               " LEFT JOIN Medicamentos MED ON MED.ID_Medicamento = AM.ID_Medicamento"
-               " LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio"
-               " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Lotacao = A.ID_Local"
-               " LEFT JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = A.ID_Local"
-               " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLSA.Cod_Municipio"
-               " WHERE A.ID_ATENDIMENTO = %1")
+    return QStringLiteral("SELECT A.ID_Empresa, %2, AM.ID_Medicamento, AM.Posologia AS Posologia_AM,"
+                          " MED.Descricao AS Dsc_Med, MED.Posologia AS Posologia_Med"
+                          " FROM Atendimentos A %3"
+                          " LEFT JOIN Atend_Medicamentos AM ON AM.ID_Atendimento = A.ID_Atendimento"
+                          " LEFT JOIN Medicamentos MED ON MED.ID_Medicamento = AM.ID_Medicamento"
+                          " WHERE A.ID_ATENDIMENTO = %1")
         .arg(iID_Atendimento)
-        .arg(fSQLDscTipoExame());
+        .arg(fSQLColunasIdentificacao(), fSQLJuncoesIdentificacao());
 }
 
 constexpr double kTopoIdentificacao = 30;
