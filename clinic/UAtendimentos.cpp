@@ -1,6 +1,7 @@
 #include "UAtendimentos.h"
 
 #include "UAbrirAtendimentoRegras.h"
+#include "UAtendImpressoes.h"
 #include "UAtendimentoRegras.h"
 
 #include "core/UCadastro.h"
@@ -508,6 +509,7 @@ void TFrmAtendimentos::pMonta()
     ConnectGuarded(BtnReabrirAtendimento, &QPushButton::clicked, this, [this] { BtnReabrirAtendimentoClick(); });
     connect(PgcAtendimento, &QTabWidget::currentChanged, this, [this] { Guard([this] { PgcAtendimentoChange(); }); });
     pMontaItens();
+    pMontaImpressoesAtendimento(*this);
 }
 
 int TFrmAtendimentos::StatusMostrado() const

@@ -78,12 +78,20 @@ void runReport(PackageForm& form, ReportBase& report, qint16 iModo)
 
 } // namespace
 
+bool fNomePacoteValido(const QString& sPacote)
+{
+    return !sPacote.contains(QLatin1Char('/')) && !sPacote.contains(QLatin1Char('\\'))
+           && !sPacote.contains(QLatin1StringView("..")) && !sPacote.contains(QLatin1Char(':'));
+}
+
 void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QString& sComponente,
                     const QString& sParametros, qint16 iModo, qint16 iTag)
 {
     const QString path = mainWindowState().FrmPrincipal.Hint + QStringLiteral("Packages") + QDir::separator()
                          + PackageFileName(sPacote);
-    if (!QFileInfo::exists(path))
+    // A package is named by its file name alone: a name that reaches into
+    // another folder is no package of the Packages folder.
+    if (!fNomePacoteValido(sPacote) || !QFileInfo::exists(path))
         MsgBoxAbort(QStringLiteral("Pacote não encontrado: ") + path);
 
     // Declared in this order so that the form, whose code lives in the

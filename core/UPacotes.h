@@ -32,11 +32,17 @@ enum ModoPacote : qint16 {
 // iModo (ModoPacote; any other value does nothing). The form is freed and the
 // package unloaded in every case, before an error reaches the caller.
 //
-// A missing file: "Pacote não encontrado: " and the path, then the silent
-// abort. A class the package does not register: nothing happens. A component
-// of the other report kind raises EInvalidCast; a missing one EComponentError.
+// A missing file, or a name that is not a plain file name
+// (fNomePacoteValido): "Pacote não encontrado: " and the path, then the
+// silent abort; nothing is loaded. A class the package does not register:
+// nothing happens. A component of the other report kind raises
+// EInvalidCast; a missing one EComponentError.
 void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QString& sComponente,
                     const QString& sParametros, qint16 iModo, qint16 iTag);
+
+// Whether sPacote names a file of the Packages folder itself: no folder
+// separator ("/" or "\\"), no drive (":") and no "..".
+bool fNomePacoteValido(const QString& sPacote);
 
 // The bank slip, with the launcher's calling contract: the file and class
 // names are accepted and not used. Creates the program's bank-slip form (the

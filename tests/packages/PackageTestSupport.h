@@ -3,6 +3,8 @@
 // holds the test package, the log the test package writes, and a modal
 // responder that records what was shown.
 
+#include "PackageConnectionSupport.h"
+
 #include "core/MainWindowState.h"
 #include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
 #include "platform/ui/Dialogs.h"

@@ -96,6 +96,26 @@ TEST_F(Launcher, MissingFileAbortsWithThePath)
     EXPECT_TRUE(modal.shown().isEmpty());
 }
 
+TEST_F(Launcher, NameReachingOutOfThePackagesFolderLoadsNothing)
+{
+    // "../Packages/test_package.bpl" names a file that exists: only the rule keeps it from loading.
+    for (const QString& nome : {QStringLiteral("../Packages/test_package.bpl"), QStringLiteral("..\\test_package.bpl"),
+                                QStringLiteral("sub/test_package.bpl")}) {
+        SCOPED_TRACE(nome.toStdString());
+        vemo::testing::MessageLog messages;
+        ModalLog modal;
+        clearPackageLog();
+        EXPECT_THROW(pExecutaPacote(nome, "TQRFrm_Teste", "QuickRep1", params(3), mpPreview, 0), AbortException);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("Pacote não encontrado: ") + programDir()));
+        EXPECT_TRUE(packageLog().isEmpty()) << "no form was created";
+        EXPECT_FALSE(PackageLoaded(testPackagePath()));
+        EXPECT_TRUE(modal.shown().isEmpty());
+    }
+    EXPECT_TRUE(fNomePacoteValido("rpt_medical_record.bpl"));
+    EXPECT_FALSE(fNomePacoteValido("C:rpt.bpl"));
+}
+
 TEST_F(Launcher, PackageThatCannotLoadRaisesTheLoadError)
 {
     QTemporaryDir program;

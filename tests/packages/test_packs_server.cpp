@@ -49,20 +49,6 @@ void exec(const QString& sql)
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
-// Writes a connection file with the given fields (name, value).
-void writeConnectionFile(const QString& folder, const QList<QPair<QString, QString>>& fields)
-{
-    ClientDataSet file;
-    for (const auto& f : fields)
-        file.AddField(f.first, FieldType::String, 60);
-    file.CreateDataSet();
-    QVariantList row;
-    for (const auto& f : fields)
-        row << f.second;
-    file.AppendRecord(row);
-    file.SaveToFile(folder + QStringLiteral("Client.Connection"));
-}
-
 class PackageServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

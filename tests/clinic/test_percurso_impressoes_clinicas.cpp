@@ -1,0 +1,369 @@
+// Printing an attendance's clinical forms, as a user goes from the main
+// window: the client, the employee record's "Atendimentos" tab, a filled
+// admissional attendance. Each print button saves the attendance first (a
+// note typed just before prints), then runs its package: a preview (its
+// picture in VEMO_CAPTURAS), printed from the preview on a PDF printer and
+// the PDF read back. The medical record's package comes from Pack_Cfg for
+// the attendance's form number, read once per record window; a configured
+// name that reaches out of the Packages folder loads nothing.
+
+#include "../config/PercursoTestSupport.h"
+#include "../employees/PercursoAdmissaoSupport.h"
+
+#include "clients/Clientes.h"
+#include "clinic/Clinica.h"
+#include "clinic/UAtendimentos.h"
+#include "employees/Funcionarios.h"
+#include "employees/UCadFuncionarios.h"
+#include "riskmaps/MapasRiscos.h"
+
+#include "core/UControlesCadastro.h"
+#include "packages/support/VOSystem.h"
+#include "platform/packages/Package.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/Printers.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/TagHint.h"
+
+#include "../packages/PackageConnectionSupport.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <utility>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kChefe = 954001;
+constexpr int kMedico = 954002;
+constexpr int kCliente = 954110;
+constexpr int kContrato = 954111;
+constexpr int kAmbiente = 954112;
+constexpr int kCargo = 954113;
+constexpr int kFuncionaria = 954121;
+constexpr int kAtendimento = 954501;     // admissional of the employee, form number 1
+constexpr int kAtendModeloB = 954502;    // form number 3 of the medical record
+constexpr int kAtendModeloFora = 954503; // form number 4: a name with ".."
+const QString kSenha = QStringLiteral("Ch3fe");
+
+QString pacote(const char* nome)
+{
+    return QStringLiteral(VEMO_PROGRAMA_DIR "Packages/") + PackageFileName(QString::fromLatin1(nome));
+}
+
+// The text of a PDF (poppler's pdftotext).
+QString textoPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// What one print button showed.
+struct Impressao {
+    QStringList mensagens;
+    QStringList titulos; // the previews' window titles
+    QStringList textos;  // the texts of the preview's pages
+    QString pdf;         // the text of the PDF printed from the preview
+};
+
+class PercursoImpressoesClinicas : public CadastrosServidor {
+protected:
+    static void SetUpTestSuite()
+    {
+        CadastrosServidor::SetUpTestSuite();
+        clients::registraForms();
+        clinic::registraForms();
+        employees::registraForms();
+        riskmaps::registraForms();
+    }
+
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        // The packages' own connection, to the suite's server.
+        m_appPath = packs::gsAppPath;
+        packs::gsAppPath = m_pasta.path() + u'/';
+        const auto& server = vemo::testing::TestServer::shared();
+        packagetest::writeConnectionFile(packs::gsAppPath,
+                                         {{QStringLiteral("HostPack"), server.host()},
+                                          {QStringLiteral("PortPack"), QString::number(server.port())}});
+        // The printer: a PDF file.
+        const QString pasta = m_pasta.path();
+        SetPrinterSource(PrinterSource{[] { return QStringList{QStringLiteral("PDF")}; },
+                                       [] { return QStringLiteral("PDF"); },
+                                       [pasta](QPrinter& printer, const QString&) {
+                                           printer.setOutputFormat(QPrinter::PdfFormat);
+                                           printer.setOutputFileName(pasta + QStringLiteral("/impresso.pdf"));
+                                       }});
+
+        static bool feito = false;
+        if (std::exchange(feito, true))
+            return;
+        fCriaSupervisor(kChefe, QStringLiteral("Sônia Chefe"), QStringLiteral("sonia"), kSenha);
+        sql(QStringLiteral("UPDATE Pessoas SET Empresa = 1 WHERE ID_Pessoa = 1"));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Status) VALUES"
+                           " (%1, 'Helena Martins', 2, 1, 0)")
+                .arg(kMedico));
+        sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Nro_CRM, UF_CRM) VALUES (%1, 0, '12345', 'SP')")
+                .arg(kMedico));
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET ProntAnexo = 0 WHERE ID_Empresa = 1"));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Endereco, End_Nro,"
+                           " Cod_Municipio, UF, Cep, Cliente, Status) VALUES (%1, 'Fundição Atlas Ltda', 'Atlas', 1,"
+                           " '12345678000195', 'Rua das Forjas', '100', 3550308, 'SP', '01310100', 1, 0)")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente, ID_Empresa, Status) VALUES (%1, %2, 1, 0)")
+                .arg(kContrato)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Contrato, ID_MapRisco, eSocial, Atendimento) VALUES"
+                           " (%1, %2, 1, 1, 0)")
+                .arg(kCliente)
+                .arg(kContrato));
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb,"
+                           " ID_Estabelecimento, Status) VALUES (%1, %2, 2, 1, 'Moldagem', 'AMB-07', 0, 0)")
+                .arg(kAmbiente)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
+                           " (%1, %2, 'Moldador', 'CG-07', 0)")
+                .arg(kCargo)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Funcionario, Status)"
+                           " VALUES (%1, 'Rita Moldadora', 0, '12345678909', 1, 0)")
+                .arg(kFuncionaria));
+        sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo) VALUES (%1, '1990-03-04', 1)")
+                .arg(kFuncionaria));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario,"
+                           " Nome_Funcionario, Cliente, Status, Vinculo) VALUES (%1, %2, 21, 'Rita Moldadora', 1, 0, 0)")
+                .arg(kCliente)
+                .arg(kFuncionaria));
+        // Three admissionals of hers (one open at a time is the reception's rule, not the table's), on
+        // the provider's own unit, each with its medical exam; their medical record forms 1, 3 and 4.
+        for (const auto& [id, formulario] :
+             {std::pair{kAtendimento, 1}, std::pair{kAtendModeloB, 3}, std::pair{kAtendModeloFora, 4}}) {
+            sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario,"
+                               " Tipo_Exame, Tipo_UnidAtend, ID_UnidAtend, ID_Medico, ID_Local, ID_Lotacao, ID_Cargo,"
+                               " ID_FrmProntuario, ID_FrmExFisico, ID_FrmASO, Orig_Registro, Dta_Cad, Hora_Cad,"
+                               " Dta_IniAtend, ID_Usu_Cad) VALUES (%1, 1, %2, %3, 2, 0, 1, %4, 0, %5, %6, %7, 1, 1,"
+                               " 0, CURRENT_DATE, LOCALTIME(0), LOCALTIMESTAMP(0), %8)")
+                    .arg(id)
+                    .arg(kCliente)
+                    .arg(kFuncionaria)
+                    .arg(kMedico)
+                    .arg(kAmbiente)
+                    .arg(kCargo)
+                    .arg(formulario)
+                    .arg(kChefe));
+            sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, DscExame, Dta_Exame)"
+                               " VALUES (%1, 2, 'Exame Médico Admissional', CURRENT_DATE)")
+                    .arg(id));
+        }
+        sql(QStringLiteral("INSERT INTO Medicamentos (ID_Medicamento, Descricao, Posologia, Status) VALUES"
+                           " (541, 'Dipirona 500 mg', '1 comprimido de 6 em 6 horas', 0),"
+                           " (542, 'Omeprazol 20 mg', '1 cápsula em jejum', 0) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Atend_Medicamentos (ID_Atendimento, ID_Medicamento, DscMedicamento, Posologia)"
+                           " VALUES (%1, 541, 'Dipirona 500 mg', '2 comprimidos ao dia'), (%1, 542, 'Omeprazol 20 mg',"
+                           " NULL)")
+                .arg(kAtendimento));
+        sql(QStringLiteral("INSERT INTO Pack_Cfg (ID_Pack, ID_Form, Descricao, Nome_Pack) VALUES"
+                           " (31, 3, 'Prontuário Clínico - Modelo B', 'rpt_prontuario_b'),"
+                           " (31, 4, 'Prontuário Clínico - Fora', '../Packages/rpt_medical_notes')"
+                           " ON CONFLICT (ID_Pack, ID_Form) DO UPDATE SET Nome_Pack = EXCLUDED.Nome_Pack"));
+    }
+
+    void TearDown() override
+    {
+        SetPrinterSource({}, {});
+        packs::gsAppPath = m_appPath;
+        CadastrosServidor::TearDown();
+    }
+
+    // The program started as Sônia, its packages those of this build.
+    std::unique_ptr<TFrmPrincipal> inicia()
+    {
+        RespostaLogin chefe{QStringLiteral("sonia"), kSenha};
+        auto frm = fIniciaPrograma(chefe);
+        dm.SQLConnQRTN->SetTag(1);
+        mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
+        return frm;
+    }
+
+    // The attendance's record from the employee record's tab; noRegistro runs in it.
+    void noAtendimento(TFrmPrincipal& frm, int id, const std::function<void(TFrmAtendimentos&)>& noRegistro)
+    {
+        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
+        frm.EdTextoPesquisa->setText(QStringLiteral("Fundição Atlas"));
+        Guard([&] { frm.BtnPesquisaClick(); });
+        bool visto = false;
+        const bool ficha = fNaFichaDoFuncionario(frm, QStringLiteral("Rita"), [&](TFrmCadFuncionarios& func) {
+            func.PgcFuncionario->setCurrentWidget(func.TabShtAtendimentos);
+            ASSERT_TRUE(DM1->CdsAtendimentos->Locate(QStringLiteral("ID_Atendimento"), id));
+            ModalScope registro([&](QDialog* d) {
+                auto* a = dynamic_cast<TFrmAtendimentos*>(d);
+                if (!a)
+                    return int(mrCancel);
+                visto = true;
+                noRegistro(*a);
+                a->BtnCancelar->click(); // the prints saved everything
+                return a->result();
+            });
+            func.BtnEdAtendimentos->click();
+        });
+        ASSERT_TRUE(ficha) << log.texts().join(u'|').toStdString();
+        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    }
+
+    // Clicks the print button on its tab; a preview is pictured as sCaptura
+    // and printed (the PDF read back).
+    Impressao imprime(TFrmAtendimentos& a, QWidget* aba, const char* botao, const char* sCaptura)
+    {
+        Impressao r;
+        a.PgcAtendimento->setCurrentWidget(aba);
+        auto* b = a.findChild<QPushButton*>(QString::fromLatin1(botao));
+        EXPECT_NE(b, nullptr) << botao;
+        if (!b)
+            return r;
+        EXPECT_TRUE(b->isVisibleTo(&a)) << botao;
+        captura(&a, kPasta, (std::string(sCaptura) + "-aba").c_str());
+        const QString pdf = m_pasta.path() + QStringLiteral("/impresso.pdf");
+        QFile::remove(pdf);
+        log.clear();
+        {
+            ModalScope previa([&](QDialog* d) {
+                auto* v = qobject_cast<ReportPreview*>(d);
+                if (!v)
+                    return int(mrCancel);
+                r.titulos << v->windowTitle();
+                for (const ReportPage& p : v->Pages())
+                    r.textos << p.Texts();
+                EXPECT_FALSE(v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->isVisibleTo(v))
+                    << "the packages' previews save nothing";
+                v->show();
+                v->resize(1366, 738);
+                captura(v, kPasta, sCaptura);
+                v->hide();
+                // The whole first page, as printed.
+                const QString pasta = qEnvironmentVariable("VEMO_CAPTURAS");
+                if (!pasta.isEmpty() && !v->Pages().isEmpty())
+                    RenderPageImage(v->Pages().first(), 96)
+                        .save(pasta + QStringLiteral("/%1/%2-pagina.png").arg(QLatin1String(kPasta), QLatin1String(sCaptura)));
+                v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();
+                return int(mrCancel);
+            });
+            b->click();
+        }
+        r.mensagens = log.texts();
+        if (QFile::exists(pdf))
+            r.pdf = textoPdf(pdf);
+        return r;
+    }
+
+    static constexpr const char* kPasta = "53";
+    QTemporaryDir m_pasta;
+    QString m_appPath;
+};
+
+} // namespace
+
+TEST_F(PercursoImpressoesClinicas, PrintsOfAFilledAdmissionalAttendance)
+{
+    auto frm = inicia();
+    noAtendimento(*frm, kAtendimento, [&](TFrmAtendimentos& a) {
+        // A note typed just before printing is saved by the print.
+        a.PgcAtendimento->setCurrentWidget(a.TabShtAnota_Medica);
+        a.DBMemoAnota_Medica->setFocus();
+        a.DBMemoAnota_Medica->setPlainText(QStringLiteral("Paciente refere dor lombar ao levantar peso."));
+        const Impressao notas = imprime(a, a.TabShtAnota_Medica, "BtnImpr_AnotaMedica", "01-anotacoes");
+        EXPECT_TRUE(notas.mensagens.isEmpty()) << notas.mensagens.join(u'|').toStdString();
+        EXPECT_EQ(notas.titulos, QStringList{QStringLiteral("Vemo® q5 - Anotações Médicas")});
+        EXPECT_TRUE(notas.textos.contains(QStringLiteral("ANOTAÇÕES MÉDICAS - ADMISSIONAL")));
+        EXPECT_TRUE(notas.textos.contains(QStringLiteral("%1").arg(kAtendimento, 7, 10, QLatin1Char('0'))));
+        EXPECT_TRUE(notas.textos.contains(QStringLiteral("Paciente refere dor lombar ao levantar peso.")))
+            << notas.textos.join(u'|').toStdString();
+        EXPECT_TRUE(notas.textos.contains(QStringLiteral("Fundição Atlas Ltda (Sede)")));
+        EXPECT_TRUE(notas.textos.contains(QStringLiteral("Dr(a). Helena Martins")));
+        EXPECT_TRUE(notas.textos.contains(QStringLiteral("Página 1 de 1")));
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Anota_Medica FROM Atend_Ad WHERE ID_Atendimento = %1").arg(kAtendimento))
+                      .toString(),
+                  QStringLiteral("Paciente refere dor lombar ao levantar peso."))
+            << "saved before the print";
+        EXPECT_TRUE(notas.pdf.contains(QStringLiteral("ANOTAÇÕES MÉDICAS - ADMISSIONAL"))) << notas.pdf.toStdString();
+        EXPECT_TRUE(notas.pdf.contains(QStringLiteral("Paciente refere dor lombar ao levantar peso.")));
+
+        const Impressao receita = imprime(a, a.TabShtReceituario, "BtnImpr_Receituario", "02-receituario");
+        EXPECT_TRUE(receita.mensagens.isEmpty()) << receita.mensagens.join(u'|').toStdString();
+        EXPECT_EQ(receita.titulos, QStringList{QStringLiteral("Vemo® q5 - Receituário Médico")});
+        EXPECT_TRUE(receita.textos.contains(QStringLiteral("RECEITUÁRIO MÉDICO")));
+        EXPECT_TRUE(receita.textos.contains(QStringLiteral("Posologia: 2 comprimidos ao dia")));
+        EXPECT_TRUE(receita.textos.contains(QStringLiteral("Posologia: 1 cápsula em jejum")))
+            << "the catalogue's dosage";
+        EXPECT_TRUE(receita.pdf.contains(QStringLiteral("Assinatura/Carimbo do Médico"))) << receita.pdf.toStdString();
+        EXPECT_TRUE(receita.pdf.contains(QStringLiteral("Dipirona 500 mg")));
+
+        // The record and the physical examination, with and without results:
+        // their packages (the record's as Pack_Cfg names it for form 1).
+        struct Ficha {
+            QWidget* aba;
+            const char* botao;
+            const char* captura;
+            const char* pacote;
+        } fichas[] = {
+            {a.TabShtProntuario, "BtnImpr_Prontuario", "03-prontuario", "rpt_medical_record.bpl"},
+            {a.TabShtProntuario, "BtnImpr_ProntuarioSR", "04-prontuario-sem-resultado", "rpt_medical_record.bpl"},
+            {a.TabShtExFisico, "BtnImpr_ExFisico", "05-exame-fisico", "rpt_physical_exam.bpl"},
+            {a.TabShtExFisico, "BtnImpr_ExFisicoSR", "06-exame-fisico-sem-resultado", "rpt_physical_exam.bpl"},
+        };
+        for (const Ficha& f : fichas) {
+            SCOPED_TRACE(f.botao);
+            const Impressao i = imprime(a, f.aba, f.botao, f.captura);
+            if (QFile::exists(pacote(f.pacote))) {
+                EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(u'|').toStdString();
+                EXPECT_EQ(i.titulos.size(), 1);
+                EXPECT_FALSE(i.pdf.isEmpty());
+            } else {
+                EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Pacote não encontrado: ") + pacote(f.pacote)});
+                EXPECT_TRUE(i.titulos.isEmpty());
+            }
+        }
+        EXPECT_EQ(Hint(a.findChild<QPushButton*>(QStringLiteral("BtnImpr_Prontuario"))),
+                  QStringLiteral("rpt_medical_record.bpl"));
+    });
+}
+
+TEST_F(PercursoImpressoesClinicas, RecordPackageIsReadOncePerWindowAndOnlyFromThePackagesFolder)
+{
+    auto frm = inicia();
+    const auto naoEncontrado = [](const char* nome) {
+        return QStringList{QStringLiteral("Pacote não encontrado: ") + pacote(nome)};
+    };
+    noAtendimento(*frm, kAtendModeloB, [&](TFrmAtendimentos& a) {
+        EXPECT_EQ(imprime(a, a.TabShtProntuario, "BtnImpr_Prontuario", "07-modelo-b").mensagens,
+                  naoEncontrado("rpt_prontuario_b.bpl"));
+        // Configured anew meanwhile: this window keeps the name it read.
+        sql(QStringLiteral("UPDATE Pack_Cfg SET Nome_Pack = 'rpt_prontuario_c' WHERE ID_Pack = 31 AND ID_Form = 3"));
+        EXPECT_EQ(imprime(a, a.TabShtProntuario, "BtnImpr_ProntuarioSR", "08-modelo-b-sem-resultado").mensagens,
+                  naoEncontrado("rpt_prontuario_b.bpl"));
+    });
+    noAtendimento(*frm, kAtendModeloB, [&](TFrmAtendimentos& a) {
+        EXPECT_EQ(imprime(a, a.TabShtProntuario, "BtnImpr_Prontuario", "09-modelo-c").mensagens,
+                  naoEncontrado("rpt_prontuario_c.bpl"))
+            << "a new window reads it again";
+    });
+    sql(QStringLiteral("UPDATE Pack_Cfg SET Nome_Pack = 'rpt_prontuario_b' WHERE ID_Pack = 31 AND ID_Form = 3"));
+    // "../Packages/rpt_medical_notes" names a file that exists: refused, nothing loaded.
+    noAtendimento(*frm, kAtendModeloFora, [&](TFrmAtendimentos& a) {
+        const Impressao i = imprime(a, a.TabShtProntuario, "BtnImpr_Prontuario", "10-fora-da-pasta");
+        ASSERT_EQ(i.mensagens.size(), 1);
+        EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Pacote não encontrado: "))) << i.mensagens[0].toStdString();
+        EXPECT_TRUE(i.titulos.isEmpty());
+        EXPECT_FALSE(PackageLoaded(pacote("rpt_medical_notes.bpl")));
+    });
+}

@@ -1,0 +1,370 @@
+// The clinical form packages of an attendance on the real application
+// server, each loaded as the launcher loads it: the medical notes and the
+// prescription, read on their page dumps for a small fixture (head office
+// and work site, with and without risk maps, notes and none, two clinical
+// exams, medicines with their own dosage, the catalogue's and none), a
+// second pass that asks nothing of the server, and parameter strings that
+// are no numbers.
+
+#include "PackageConnectionSupport.h"
+
+#include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
+
+#include "packages/support/UFuncoes_Packs.h"
+#include "packages/support/UQR_Documento.h"
+#include "packages/support/VOSystem.h"
+#include "platform/packages/ClassRegistry.h"
+#include "platform/packages/Package.h"
+#include "platform/packages/PackageForm.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportFont.h"
+#include "platform/report/TextMeasure.h"
+#include "platform/ui/TagHint.h"
+#include "platform/ui/testing/MessageLog.h"
+#include "support/ImageTestSupport.h"
+#include "support/TestServer.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace vemo;
+using namespace packagetest;
+
+namespace {
+
+constexpr int kCliente = 953100;        // risk map 77
+constexpr int kClienteSemMapa = 953200; // no risk map
+constexpr int kPosto = 953120;          // a site of kCliente with its own map
+constexpr int kAtendSede = 953501;      // admissional at the head office: notes, two exams, two medicines
+constexpr int kAtendPosto = 953502;     // periodic at the site: nothing written
+constexpr int kAtendSemMapa = 953503;   // consultation of kClienteSemMapa
+constexpr int kAtendSemExame = 953504;  // no clinical exam
+constexpr int kAtendSemCargo = 953505;  // its position no longer exists
+
+void exec(const QString& sql)
+{
+    QSqlQuery q(vemo::testing::TestServer::shared().database());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+// A package's report form, loaded and created as the launcher does.
+class Formulario {
+public:
+    Formulario(const char* pacote, const char* classe, const QString& parametros)
+      : m_pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QString::fromLatin1(pacote))),
+        m_form(CreateClass(QString::fromLatin1(classe)))
+    {
+        if (m_form)
+            SetHint(m_form.get(), parametros);
+    }
+    ~Formulario() { m_form.reset(); }
+
+    bool criado() const { return m_form != nullptr; }
+    Report* relatorio() const { return m_form->findChild<Report*>(QStringLiteral("QuickRep1")); }
+    ClientDataSet* dados(const char* nome) const
+    {
+        return m_form->findChild<ClientDataSet*>(QString::fromLatin1(nome));
+    }
+    // The launcher's mode 2: a prepare whose page count goes into the
+    // report's Tag, then the pass the preview shows.
+    QList<ReportPage> imprime() const
+    {
+        Report* r = relatorio();
+        SetTag(r, r->Prepare());
+        r->Prepare();
+        return r->Pages();
+    }
+
+private:
+    LoadedPackage m_pacote;
+    std::unique_ptr<FormBase> m_form;
+};
+
+QString texto(const ReportPage& p, const char* nome)
+{
+    const PageItem* i = p.FindItem(QString::fromLatin1(nome));
+    return i ? i->text : QStringLiteral("<nada>");
+}
+
+QStringList textos(const ReportPage& p, const char* nome)
+{
+    QStringList t;
+    for (const PageItem* i : p.ItemsOf(QString::fromLatin1(nome)))
+        t << i->text;
+    return t;
+}
+
+class PacotesClinicos : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        vemo::testing::TestServer::shared().logIn();
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Tipo_End, Endereco, End_Nro,"
+             " Bairro, Cod_Municipio, UF, Cep, Cliente, Status) VALUES"
+             " (953100, 'Fundição Atlas Ltda', 'Atlas', 1, '12345678000195', 'Rua', 'das Forjas', '100', 'Centro',"
+             " 3550308, 'SP', '01310100', 1, 0),"
+             " (953200, 'Padaria Sem Mapa Ltda', 'Pão Bom', 1, '11222333000181', '', 'Praça da Sé', '1', 'Sé',"
+             " NULL, 'SP', '01001000', 1, 0)");
+        exec("INSERT INTO Cli_AD (ID_Cliente, ID_MapRisco, Ass_MedExam) VALUES (953100, 77, 0), (953200, NULL, 1)");
+        exec("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status) VALUES"
+             " (953110, 953100, 2, 1, 'Moldagem', 0), (953210, 953200, 2, 1, 'Forno', 0),"
+             " (953120, 953100, 1, 1, 'Filial Norte', 0)");
+        exec("INSERT INTO Cli_LotaSub (ID_Lotacao, Nro_Docto, Tipo_End, Endereco, End_Nro, Complemento, Bairro,"
+             " Cod_Municipio, Cep, UF, ID_MapRisco) VALUES (953120, '98765432000110', 'Av.', 'Norte', '5', 'Galpão 2',"
+             " 'Industrial', 3304557, '20000000', 'RJ', 88)");
+        exec("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Status) VALUES (953111, 953100, 'Moldador', 0),"
+             " (953211, 953200, 'Padeiro', 0)");
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, IE_RG, Funcionario, Status) VALUES"
+             " (953300, 'Rita Moldadora', 0, '12345678909', '123456789', 1, 0),"
+             " (953301, 'Caio Padeiro', 0, '98765432100', '', 1, 0)");
+        exec("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo) VALUES (953300, '1990-03-04', 1),"
+             " (953301, '1980-06-15', 0)");
+        exec("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Cliente, Status, Vinculo)"
+             " VALUES (953100, 953300, 'Rita Moldadora', 1, 0, 0), (953200, 953301, 'Caio Padeiro', 1, 0, 0)");
+        // The examining doctor with a scanned signature; the technical responsible with an RQE.
+        const QByteArray assinatura = vemo::test::JpegBytes(120, 40);
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Status) VALUES"
+             " (953400, 'Helena Martins', 2, 1, 0), (953401, 'Paulo Tavares', 2, 1, 0)");
+        exec(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Nro_CRM, UF_CRM, Assinatura, Img_Assinatura)"
+                            " VALUES (953400, 0, '12345', 'SP', 0, decode('%1', 'hex'))")
+                 .arg(QString::fromLatin1(assinatura.toHex())));
+        exec("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Nro_CRM, UF_CRM, Med_NroRegistro, UF_NroRegistro)"
+             " VALUES (953401, 0, '54321', 'RJ', '999', 'RJ')");
+        exec("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, Tipo_Exame, ID_Local,"
+             " ID_Lotacao, ID_Cargo, ID_Medico, ID_RespTecnico) VALUES"
+             " (953501, 1, 953100, 953300, 2, 0, 953110, 953111, 953400, 953401),"
+             " (953502, 1, 953100, 953300, 3, 953120, 953110, 953111, NULL, NULL),"
+             " (953503, 1, 953200, 953301, 7, 0, 953210, 953211, 953400, NULL),"
+             " (953504, 1, 953100, 953300, 8, 0, 953110, 953111, NULL, NULL),"
+             " (953505, 1, 953100, 953300, 2, 0, 953110, 953999, NULL, NULL)");
+        exec("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame) VALUES (953501, 2, '2020-01-01'),"
+             " (953501, 3, '2020-01-01'), (953502, 3, NULL), (953503, 7, '2024-05-10'), (953505, 2, NULL)");
+        exec("INSERT INTO Atend_Ad (ID_Atendimento, Anota_Medica) VALUES"
+             " (953501, E'Paciente refere dor lombar.\\nRetorno em 30 dias.'), (953503, '   ')");
+        exec("INSERT INTO Medicamentos (ID_Medicamento, Descricao, Posologia, Status) VALUES"
+             " (531, 'Dipirona 500 mg', '1 comprimido de 6 em 6 horas', 0),"
+             " (532, 'Omeprazol 20 mg', '1 cápsula em jejum', 0)");
+        exec("INSERT INTO Atend_Medicamentos (ID_Atendimento, ID_Medicamento, DscMedicamento, Posologia) VALUES"
+             " (953501, 531, 'Dipirona 500 mg', '2 comprimidos ao dia'), (953501, 532, 'Omeprazol 20 mg', NULL)");
+    }
+
+    void SetUp() override
+    {
+        m_appPath = packs::gsAppPath;
+        packs::gsAppPath = m_pasta.path() + u'/';
+        const auto& server = vemo::testing::TestServer::shared();
+        writeConnectionFile(packs::gsAppPath, {{QStringLiteral("HostPack"), server.host()},
+                                               {QStringLiteral("PortPack"), QString::number(server.port())}});
+    }
+    void TearDown() override { packs::gsAppPath = m_appPath; }
+
+    QTemporaryDir m_pasta;
+    QString m_appPath;
+    vemo::testing::MessageLog messages;
+};
+
+} // namespace
+
+TEST_F(PacotesClinicos, NotesOfAnAttendanceAtTheHeadOffice)
+{
+    Formulario f("rpt_medical_notes.bpl", "TQRFrm_AnotMed", QStringLiteral("1;%1;").arg(kAtendSede));
+    ASSERT_TRUE(f.criado());
+    EXPECT_EQ(f.relatorio()->ReportTitle(), QStringLiteral("Vemo® q5 - Anotações Médicas"));
+    const QList<ReportPage> paginas = f.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 1);
+    const ReportPage& p = paginas[0];
+    EXPECT_EQ(f.dados("CdsAnotMed")->RecordCount(), 2) << "one row per clinical exam";
+    EXPECT_EQ(textos(p, "QRLbFicha"), QStringList{QStringLiteral("ANOTAÇÕES MÉDICAS - ADMISSIONAL")})
+        << "two exams, one attendance: printed once";
+    EXPECT_EQ(texto(p, "QRLbNro_Atendimento"), QStringLiteral("0953501"));
+    EXPECT_EQ(texto(p, "QRLbTituloEmpresa"), QStringLiteral("Empresa"));
+    EXPECT_EQ(texto(p, "QRLbNome_Empresa_Atend"), QStringLiteral("Fundição Atlas Ltda (Sede)"));
+    EXPECT_EQ(texto(p, "QRLbCNPJ"), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(texto(p, "QRLbEndereco"), QStringLiteral("Rua das Forjas"));
+    EXPECT_EQ(texto(p, "QRLbMunicipio"), QStringLiteral("São Paulo"));
+    EXPECT_EQ(texto(p, "QRLbCep"), QStringLiteral("01310-100"));
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRLbComplemento")), nullptr) << "no complement";
+    EXPECT_EQ(texto(p, "QRLbNome_Funcionario"), QStringLiteral("Rita Moldadora"));
+    EXPECT_EQ(texto(p, "QRLbSexo"), QStringLiteral("Feminino"));
+    EXPECT_EQ(texto(p, "QRLbIdade"), packs::fIdade(QDate(1990, 3, 4), QDate(2020, 1, 1))) << "age on the exam day";
+    EXPECT_EQ(texto(p, "QRLbCPF"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(texto(p, "QRLbSetor"), QStringLiteral("Moldagem"));
+    EXPECT_EQ(texto(p, "QRLbCargo"), QStringLiteral("Moldador"));
+    EXPECT_EQ(textos(p, "QRMemoAnota_Medica"),
+              (QStringList{QStringLiteral("Paciente refere dor lombar."), QStringLiteral("Retorno em 30 dias.")}));
+    EXPECT_EQ(texto(p, "QRLbDta_Exame"), QStringLiteral("01/01/2020"));
+    EXPECT_EQ(texto(p, "QRLbNome_Medico"), QStringLiteral("Dr(a). Helena Martins"));
+    EXPECT_EQ(texto(p, "QRLbCRM_Medico"), QStringLiteral("CRM: 12345/SP"));
+    const PageItem* assinatura = p.FindItem(QStringLiteral("ImgAssinatura_MedExaminador"));
+    ASSERT_NE(assinatura, nullptr) << "client and doctor allow the scanned signature";
+    EXPECT_EQ(assinatura->image.size(), QSize(120, 40));
+    EXPECT_EQ(textos(p, "QRRichRespTecnico").join(u' '),
+              QStringLiteral("Responsável Técnico - Médico(a) do Trabalho: Dr(a). Paulo Tavares - CRM: 54321/RJ - "
+                             "RQE: 999/RJ"));
+    EXPECT_NE(p.FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr) << "the letterhead of layout 1";
+    EXPECT_EQ(texto(p, "QRSysDataNro_Pagina"), QStringLiteral("Página 1 de 1"));
+}
+
+TEST_F(PacotesClinicos, NotesAtAWorkSiteAndWithoutRiskMapOrNotes)
+{
+    struct Caso {
+        int atendimento;
+        const char* titulo;
+        const char* bloco;
+        const char* nome;
+        const char* cnpj;
+        const char* data;
+        bool assinatura;
+    } casos[] = {
+        {kAtendPosto, "ANOTAÇÕES MÉDICAS - PERIÓDICO", "Posto de Trabalho", "Filial Norte (Sublocação)",
+         "98.765.432/0001-10", "___/___/_____", false},
+        {kAtendSemMapa, "ANOTAÇÕES MÉDICAS - CONSULTA MÉDICA", "Empresa", "Padaria Sem Mapa Ltda", "11.222.333/0001-81",
+         "10/05/2024", false},
+    };
+    const double linha = TextMetrics::LineHeight(ReportFont(QStringLiteral("Arial"), 10));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.atendimento);
+        Formulario f("rpt_medical_notes.bpl", "TQRFrm_AnotMed", QStringLiteral("1;%1;").arg(c.atendimento));
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        const ReportPage& p = paginas[0];
+        EXPECT_EQ(texto(p, "QRLbFicha"), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(texto(p, "QRLbTituloEmpresa"), QString::fromUtf8(c.bloco));
+        EXPECT_EQ(texto(p, "QRLbNome_Empresa_Atend"), QString::fromUtf8(c.nome));
+        EXPECT_EQ(texto(p, "QRLbCNPJ"), QString::fromUtf8(c.cnpj));
+        EXPECT_EQ(texto(p, "QRLbDta_Exame"), QString::fromUtf8(c.data));
+        EXPECT_EQ(p.FindItem(QStringLiteral("ImgAssinatura_MedExaminador")) != nullptr, c.assinatura);
+        // Nothing written (or blanks only): ten empty lines to write on.
+        EXPECT_TRUE(textos(p, "QRMemoAnota_Medica").isEmpty());
+        const double espaco =
+            p.FindItem(QStringLiteral("QRLbDta_Exame"))->rect.top() - p.FindItem(QStringLiteral("QRLbAnotacoes"))->rect.top();
+        EXPECT_GE(espaco, 10 * linha);
+        EXPECT_LT(espaco, 12 * linha + 40);
+    }
+    {
+        // The site's address, with its complement.
+        Formulario f("rpt_medical_notes.bpl", "TQRFrm_AnotMed", QStringLiteral("1;%1;").arg(kAtendPosto));
+        const ReportPage p = f.imprime().value(0);
+        EXPECT_EQ(texto(p, "QRLbEndereco"), QStringLiteral("Av. Norte"));
+        EXPECT_EQ(texto(p, "QRLbComplemento"), QStringLiteral("Galpão 2"));
+        EXPECT_EQ(texto(p, "QRLbMunicipio"), QStringLiteral("Rio de Janeiro"));
+        EXPECT_EQ(texto(p, "QRLbUF"), QStringLiteral("RJ"));
+        EXPECT_EQ(texto(p, "QRLbNome_Medico"), QStringLiteral("<nada>")) << "no examining doctor";
+        EXPECT_EQ(p.FindItem(QStringLiteral("QRRichRespTecnico")), nullptr);
+    }
+}
+
+TEST_F(PacotesClinicos, AttendanceWithoutRowsPrintsThePageFrameOnly)
+{
+    for (const char* pacote : {"rpt_medical_notes.bpl", "rpt_prescription.bpl"}) {
+        for (int atendimento : {kAtendSemExame, kAtendSemCargo}) {
+            if (QByteArray(pacote) == "rpt_prescription.bpl" && atendimento == kAtendSemExame)
+                continue; // the prescription needs no exam
+            SCOPED_TRACE(std::string(pacote) + " " + std::to_string(atendimento));
+            Formulario f(pacote, QByteArray(pacote) == "rpt_prescription.bpl" ? "TQRFrm_ReceitMed" : "TQRFrm_AnotMed",
+                         QStringLiteral("1;%1;").arg(atendimento));
+            const QList<ReportPage> paginas = f.imprime();
+            EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+            ASSERT_EQ(paginas.size(), 1);
+            EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbFicha")), nullptr);
+            EXPECT_NE(paginas[0].FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr)
+                << "the letterhead of the parameter's company";
+        }
+    }
+}
+
+TEST_F(PacotesClinicos, PrescriptionDosageOwnOrTheCataloguesOrNone)
+{
+    {
+        Formulario f("rpt_prescription.bpl", "TQRFrm_ReceitMed", QStringLiteral("1;%1;").arg(kAtendSede));
+        ASSERT_TRUE(f.criado());
+        EXPECT_EQ(f.relatorio()->ReportTitle(), QStringLiteral("Vemo® q5 - Receituário Médico"));
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        const ReportPage& p = paginas[0];
+        EXPECT_EQ(textos(p, "QRLbFicha"), QStringList{QStringLiteral("RECEITUÁRIO MÉDICO")});
+        EXPECT_EQ(texto(p, "QRLbTituloEmpresa"), QStringLiteral("Empresa"));
+        EXPECT_EQ(texto(p, "QRLbNome_Empresa_Atend"), QStringLiteral("Fundição Atlas Ltda (Sede)"));
+        EXPECT_EQ(texto(p, "QRLbIdade"), packs::fIdade(QDate(1990, 3, 4), QDate::currentDate()))
+            << "age on the day of printing";
+        QStringList linhas;
+        const QStringList meds = textos(p, "QRLbDsc_Med");
+        const QStringList posologias = textos(p, "QRLbPosologia");
+        ASSERT_EQ(meds.size(), 2);
+        ASSERT_EQ(posologias.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            linhas << meds[i] + QStringLiteral(" | ") + posologias[i];
+        linhas.sort();
+        EXPECT_EQ(linhas, (QStringList{QStringLiteral("Dipirona 500 mg | Posologia: 2 comprimidos ao dia"),
+                                       QStringLiteral("Omeprazol 20 mg | Posologia: 1 cápsula em jejum")}))
+            << "its own dosage, else the catalogue's";
+        EXPECT_EQ(texto(p, "QRLbAssinatura"), QStringLiteral("Assinatura/Carimbo do Médico"));
+        EXPECT_EQ(texto(p, "QRSysDataNro_Pagina"), QStringLiteral("Página 1 de 1"));
+    }
+    {
+        Formulario f("rpt_prescription.bpl", "TQRFrm_ReceitMed", QStringLiteral("1;%1;").arg(kAtendPosto));
+        const QList<ReportPage> paginas = f.imprime();
+        ASSERT_EQ(paginas.size(), 1);
+        const ReportPage& p = paginas[0];
+        EXPECT_EQ(texto(p, "QRLbTituloEmpresa"), QStringLiteral("Empresa")) << "the caption stays";
+        EXPECT_EQ(texto(p, "QRLbNome_Empresa_Atend"), QStringLiteral("Filial Norte (Sublocação)"));
+        EXPECT_EQ(texto(p, "QRLbCNPJ"), QStringLiteral("98.765.432/0001-10"));
+        EXPECT_TRUE(textos(p, "QRLbDsc_Med").isEmpty());
+        // The line's trailing blank is not drawn.
+        EXPECT_EQ(textos(p, "QRLbPosologia"), QStringList{QStringLiteral("Posologia:")})
+            << "no medicine: one empty line";
+    }
+}
+
+TEST_F(PacotesClinicos, SecondPassAsksTheServerNothing)
+{
+    for (const auto& [pacote, classe, dados] :
+         {std::tuple{"rpt_medical_notes.bpl", "TQRFrm_AnotMed", "CdsAnotMed"},
+          std::tuple{"rpt_prescription.bpl", "TQRFrm_ReceitMed", "CdsReceitMed"}}) {
+        SCOPED_TRACE(pacote);
+        Formulario f(pacote, classe, QStringLiteral("1;%1;").arg(kAtendSemMapa));
+        f.relatorio()->Prepare();
+        ClientDataSet* cds = f.dados(dados);
+        ASSERT_TRUE(cds->Active());
+        // A row changed on the server after the first pass.
+        exec("UPDATE Pessoas SET Nome = 'Caio Renomeado' WHERE ID_Pessoa = 953301");
+        SetTag(f.relatorio(), 3);
+        f.relatorio()->Prepare();
+        exec("UPDATE Pessoas SET Nome = 'Caio Padeiro' WHERE ID_Pessoa = 953301");
+        const ReportPage& p = f.relatorio()->Pages()[0];
+        EXPECT_EQ(texto(p, "QRLbNome_Funcionario"), QStringLiteral("Caio Padeiro")) << "the rows of the first pass";
+        EXPECT_EQ(texto(p, "QRSysDataNro_Pagina"), QStringLiteral("Página 1 de 3")) << "the total of the report's Tag";
+        EXPECT_EQ(p.ItemsOf(QStringLiteral("QRLbNome_Empresa")).size(), 1) << "one letterhead";
+    }
+}
+
+TEST_F(PacotesClinicos, ParameterStringThatIsNoNumberShowsTheErrorWithoutAQuery)
+{
+    for (const auto& [pacote, classe, dados] :
+         {std::tuple{"rpt_medical_notes.bpl", "TQRFrm_AnotMed", "CdsAnotMed"},
+          std::tuple{"rpt_prescription.bpl", "TQRFrm_ReceitMed", "CdsReceitMed"}}) {
+        for (const QString& parametros :
+             {QStringLiteral("1;953501 OR 1=1;"), QStringLiteral("1;"), QStringLiteral(""), QStringLiteral("x;953501;")}) {
+            SCOPED_TRACE(std::string(pacote) + " [" + parametros.toStdString() + "]");
+            messages.clear();
+            Formulario f(pacote, classe, parametros);
+            const QList<ReportPage> paginas = f.imprime();
+            EXPECT_EQ(messages.texts(), (QStringList{packs::kErroRelatorio, packs::kErroRelatorio}))
+                << "each pass tries and fails";
+            EXPECT_TRUE(messages.last().plainDialog);
+            EXPECT_FALSE(f.dados(dados)->Active()) << "nothing was read";
+            ASSERT_EQ(paginas.size(), 1);
+            EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr) << "no letterhead read either";
+            EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbFicha")), nullptr);
+        }
+    }
+}
