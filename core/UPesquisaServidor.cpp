@@ -1,6 +1,7 @@
 #include "UPesquisaServidor.h"
 
 #include "UDM1.h"
+#include "UModulos.h"
 #include "UServerClasses.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -38,6 +39,13 @@ bool fSetPesquisaConexao(remote::RemoteConnection* Conexao, qint16 iModulo, cons
 
 bool fSetPesquisaModulo(qint16 iModulo, const QString& sCampo, int iTipoPesquisa, const FiltroPesquisa& Filtro)
 {
+    // The products' rows carry the sale value of the price table in the Tag
+    // of CdsEmpConn and the logged company's cost: the server learns both
+    // from the module's SetSQL call, whose statement the search then replaces.
+    const Modulo* m = fModulo(iModulo);
+    const DataModuleServidor* d = m && m->dm ? fDataModuleServidor(m->dm) : nullptr;
+    if (DM1 && d && d->forma == FormaSetSQL::Produtos && DM1->CdsEmpConn->Active())
+        DM1->pSetSQL(m->dm, m->numero, QString());
     return fSetPesquisaConexao(DM1 ? DM1->SQLConn : nullptr, iModulo, sCampo, iTipoPesquisa, Filtro);
 }
 

@@ -114,6 +114,24 @@ QString bakeParameter(const QString& statement, const QString& name, qint64 valu
     return out;
 }
 
+const QString kEmpresa = QStringLiteral("ID_Empresa");
+const QString kTabPreco = QStringLiteral("ID_TabPreco");
+
+// Where the session keeps a company or price table a SetSQL call named.
+QString chaveContexto(const QString& className, const QString& nome)
+{
+    return className.toLower() + u'.' + nome.toLower();
+}
+
+const ModuleSpec* moduleSpec(const QString& className)
+{
+    for (const ModuleSpec& m : modules()) {
+        if (m.className.compare(className, Qt::CaseInsensitive) == 0)
+            return &m;
+    }
+    return nullptr;
+}
+
 // The provider a SetSQL call points: the one serving the dataset number, or,
 // for a method without a number, the class's provider that serves a module
 // (else its only provider).
@@ -164,11 +182,12 @@ MethodHandler setSqlHandler(const ModuleSpec& m)
         if (!def || def->selectFrom.trimmed().isEmpty())
             throw DatabaseError(fMsgProvedorNaoExportado(provider));
 
-        QString statement = def->selectFrom;
         if (module.shape == SetSqlShape::Produtos) {
-            statement = bakeParameter(statement, QStringLiteral("ID_Empresa"), empresa);
-            statement = bakeParameter(statement, QStringLiteral("ID_TabPreco"), tabPreco);
+            // Kept for the searches the server builds over the module later.
+            s.values().insert(chaveContexto(module.className, kEmpresa), empresa);
+            s.values().insert(chaveContexto(module.className, kTabPreco), tabPreco);
         }
+        QString statement = fSelectFromSessao(s, module.className, *def);
         if (!join.trimmed().isEmpty())
             statement += u' ' + join.trimmed();
         if (!where.trimmed().isEmpty())
@@ -186,6 +205,18 @@ MethodHandler pendingHandler(const QString& className, const QString& method)
 }
 
 } // namespace
+
+QString fSelectFromSessao(Session& s, const QString& className, const ProviderDef& def)
+{
+    const ModuleSpec* module = moduleSpec(className);
+    if (!module || module->shape != SetSqlShape::Produtos)
+        return def.selectFrom;
+    const qint64 empresa = s.values().value(chaveContexto(className, kEmpresa)).toLongLong();
+    const qint64 tabPreco = s.values().value(chaveContexto(className, kTabPreco)).toLongLong();
+    // No price table, or one that is not a table's number: the first table.
+    const QString comEmpresa = bakeParameter(def.selectFrom, kEmpresa, empresa);
+    return bakeParameter(comEmpresa, kTabPreco, tabPreco > 0 ? tabPreco : 1);
+}
 
 QString sqlDataSetProvider(const Registry& registry, const QString& className, int dataSet)
 {

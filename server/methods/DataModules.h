@@ -15,6 +15,8 @@
 namespace vemo::server {
 
 class Registry;
+class Session;
+struct ProviderDef;
 
 void registerDataModules(Registry& registry);
 
@@ -23,5 +25,12 @@ void registerDataModules(Registry& registry);
 // none does. A number below 0 (methods that take none): the class's provider
 // that serves a module, else its only provider.
 QString sqlDataSetProvider(const Registry& registry, const QString& className, int dataSet);
+
+// The provider's "SELECT ... FROM ..." as this session reads it: for the
+// products' data module, whose SetSQL method names the logged company and the
+// price table, with the company and price table the session last named put in
+// as numbers (none named yet: company 0, price table 1); as registered for
+// any other.
+QString fSelectFromSessao(Session& s, const QString& className, const ProviderDef& def);
 
 } // namespace vemo::server

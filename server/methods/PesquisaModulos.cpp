@@ -1,5 +1,7 @@
 #include "PesquisaModulos.h"
 
+#include "DataModules.h"
+
 #include "server/core/Database.h"
 #include "server/core/DbErrors.h"
 #include "server/core/ProviderSecrets.h"
@@ -344,15 +346,16 @@ QString sqlPessoas(const QString& sSelectFrom, const PesquisaPessoa& p, const QS
     return selectFrom + QStringLiteral(" WHERE ") + chave + QStringLiteral(" IN (") + chaves + u')' + ordem;
 }
 
-// Any other module: its provider's rows under the condition, searched by one
-// of the columns the provider returns (the client reads them all already). A
+// Any other module: its provider's rows (sSelectFrom, its statement as the
+// session reads it) under the condition, searched by one of the columns the
+// provider returns (the client reads them all already). A
 // column that keeps a secret is not offered, and its rows carry it only as
 // the marker of a stored one, as the provider's own statement gives it.
-QString sqlModulo(Session& s, const ProviderDef& provider, const QString& sCampo, int iTipoPesquisa,
-                  const QString& sCondicao, bool bAtivos)
+QString sqlModulo(Session& s, const ProviderDef& provider, const QString& sSelectFrom, const QString& sCampo,
+                  int iTipoPesquisa, const QString& sCondicao, bool bAtivos)
 {
     const QString compara = comparacao(iTipoPesquisa, codigoSemPontos(provider, sCampo) ? kValorSemPontos : kValor);
-    QString interno = provider.selectFrom.trimmed();
+    QString interno = sSelectFrom.trimmed();
     if (!sCondicao.isEmpty())
         interno += QStringLiteral(" WHERE ") + sCondicao;
     const QString fonte = QStringLiteral(" FROM (") + interno + QStringLiteral(") AS Pesq");
@@ -414,7 +417,7 @@ Args fSetPesquisa(Session& s, const Args& args)
         sql = sqlPessoas(provider->selectFrom, *p, campo, tipo,
                          condicaoDoUsuario(s, modulo, filtro, condicaoFiltro(p->condicao, p->filtros, filtro, valor)));
     } else {
-        sql = sqlModulo(s, *provider, campo, tipo,
+        sql = sqlModulo(s, *provider, fSelectFromSessao(s, className, *provider), campo, tipo,
                         condicaoDoUsuario(s, modulo, filtro, condicaoFiltro(m.condicao, m.filtros, filtro, valor)),
                         filtro.compare(kAtivos, Qt::CaseInsensitive) == 0);
     }

@@ -196,8 +196,19 @@ void registerRiscos(Registry& registry)
     const QString produtos = QStringLiteral("TDMProdutos");
     ProviderDef produto = tableProvider(QStringLiteral("DspProdutos"), QStringLiteral("Produtos"),
                                         QStringLiteral("ID_Produto"), {4, 5, 17});
-    produto.selectFrom = QStringLiteral("SELECT Prd.* FROM Produtos Prd");
-    produto.statement = produto.selectFrom + QStringLiteral(" WHERE Prd.ID_Produto = :ID_Produto");
+    // The lists and searches also read the product's sale value in the price
+    // table and its cost in the company the session named (SetSQLProdutos);
+    // no row: NULL. Neither is ever written: the record writes Produtos.
+    // Read by their keys in the column list, so that Produtos stays the only
+    // table of the FROM and the callers' conditions name its columns as before.
+    produto.selectFrom = QStringLiteral("SELECT Prd.*,"
+                                        " (SELECT TPP.Vlr_Venda FROM Tab_PrecosProd TPP WHERE TPP.ID_Empresa = :ID_Empresa"
+                                        " AND TPP.ID_TabPreco = :ID_TabPreco AND TPP.ID_Produto = Prd.ID_Produto) AS Vlr_Venda,"
+                                        " (SELECT PE.Vlr_Custo FROM Prod_Emp PE WHERE PE.ID_Empresa = :ID_Empresa"
+                                        " AND PE.ID_Produto = Prd.ID_Produto) AS Vlr_Custo"
+                                        " FROM Produtos Prd");
+    produto.statement = QStringLiteral("SELECT Prd.* FROM Produtos Prd WHERE Prd.ID_Produto = :ID_Produto");
+    produto.readOnlyFields = {QStringLiteral("Vlr_Venda"), QStringLiteral("Vlr_Custo")};
     produto.uniqueFields = {QStringLiteral("Descricao"), QStringLiteral("Cod_AMB")};
     produto.beforeUpdateRow = regrasProduto;
     registry.addProvider(produtos, produto);

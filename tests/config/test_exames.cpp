@@ -8,6 +8,7 @@
 #include "core/UCadastro.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UPesquisaServidor.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -174,6 +175,71 @@ TEST_F(Exames, PricePageShowsTheCompanysPricesToWhoMaySeeThemAndEditsOnlyTheirVa
         EXPECT_FALSE(f.DBCkbObrig_Dem->isEnabled());
         EXPECT_FALSE(f.CdsTab_PrecosProd->Active());
     }, log);
+}
+
+// The exam search reads, for each exam, the sale value of the price table in
+// the Tag of CdsEmpConn (none or not positive: table 1) and the logged
+// company's cost; another company's rows and an exam without a row give NULL.
+TEST_F(Exames, SearchCarriesTheSaleValueOfThePriceTableAndTheCompanysCost)
+{
+    sql(QStringLiteral("INSERT INTO Tab_Precos (ID_TabPreco, Descricao) VALUES (1, 'Tabela Padrão'),"
+                       " (2, 'Tabela Especial') ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Obrig_Dem, Sexo) VALUES"
+                       " (9811, 'Preçário teste glicemia', 0, 1, 2), (9812, 'Preçário teste ureia', 0, 1, 2),"
+                       " (9813, 'Preçário teste creatinina', 0, 1, 2) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES"
+                       " (1, 1, 9811, 30.00), (1, 2, 9812, 41.50), (2, 1, 9812, 99.00), (2, 2, 9811, 98.00)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, Vlr_Custo) VALUES (1, 9811, 12.50),"
+                       " (2, 9812, 77.00) ON CONFLICT DO NOTHING"));
+
+    ClientDataSet* ds = dm.CdsProdutos;
+    const auto pesquisa = [&](int tabela) {
+        dm.CdsEmpConn->SetTag(tabela);
+        ds->SetTag(4);
+        ds->Close();
+        EXPECT_TRUE(fSetPesquisaModulo(4, QStringLiteral("Descricao"), tpQualquerParte));
+        ds->FetchParams();
+        ds->params().FindParam(QStringLiteral("Pesq_Valor"))->value = QStringLiteral("preçário teste");
+        fAbrePaginas(ds, 50);
+        // Each exam's values, by id: "venda/custo", "-" for NULL.
+        QMap<int, QString> valores;
+        const auto valor = [&](const char* campo) {
+            Field* f = ds->FieldByName(QString::fromLatin1(campo));
+            return f->IsNull() ? QStringLiteral("-") : QString::number(f->AsFloat(), 'f', 2);
+        };
+        for (ds->First(); !ds->Eof(); ds->Next())
+            valores[ds->FieldByName(QStringLiteral("ID_Produto"))->AsInteger()] = valor("Vlr_Venda") + u'/' + valor("Vlr_Custo");
+        return valores;
+    };
+    const struct {
+        int tabela;
+        QMap<int, QString> esperado;
+    } casos[] = {
+        {1, {{9811, "30.00/12.50"}, {9812, "-/-"}, {9813, "-/-"}}},
+        {2, {{9811, "-/12.50"}, {9812, "41.50/-"}, {9813, "-/-"}}},
+        {0, {{9811, "30.00/12.50"}, {9812, "-/-"}, {9813, "-/-"}}},
+        {-3, {{9811, "30.00/12.50"}, {9812, "-/-"}, {9813, "-/-"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        EXPECT_EQ(pesquisa(c.tabela), c.esperado);
+    }
+
+    // The record still reads and writes Produtos alone: the values never
+    // reach the price or company tables.
+    abreExame(9811);
+    Guard([&] {
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Preçário teste glicemia em jejum"));
+        ds->Post();
+        pAplicaJuntos({ds});
+    });
+    EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Produtos"), QStringLiteral("ID_Produto = 9811 AND Descricao = 'Preçário teste glicemia em jejum'")),
+              1);
+    EXPECT_EQ(linhas(QStringLiteral("Tab_PrecosProd"), QStringLiteral("ID_Produto = 9811 AND Vlr_Venda IN (30.00, 98.00)")), 2);
+    EXPECT_EQ(linhas(QStringLiteral("Prod_Emp"), QStringLiteral("ID_Produto = 9811 AND ID_Empresa = 1 AND Vlr_Custo = 12.50")), 1);
 }
 
 TEST_F(Exames, SuppliersPageListsWhoPerformsTheExamAndTheDefaultIsChosenAmongLaboratories)

@@ -4,6 +4,8 @@
 // colours and the reminders timer.
 
 #include "CoreTestSupport.h"
+
+#include <algorithm>
 #include "ModulosTestSupport.h"
 
 #include "core/MainWindowState.h"
@@ -446,7 +448,19 @@ TEST_F(Principal, ProductEntriesShareTheDatasetWithTheirModuleAndCondition)
     EXPECT_EQ(busca[0].params[1].toText(), QStringLiteral("Descricao"));
     EXPECT_EQ(busca[0].params[2].toInt(), 1) << "anywhere in the text, the default kind";
     EXPECT_EQ(busca[0].params[3].toText(), QString());
-    EXPECT_TRUE(chamadas(QStringLiteral("SetSQLProdutos")).isEmpty());
+    // Before the search the server learns the company and the price table
+    // the products' values come from (no condition: the search brings its own).
+    const QList<Request> contexto = chamadas(QStringLiteral("SetSQLProdutos"));
+    ASSERT_EQ(contexto.size(), 1);
+    EXPECT_EQ(contexto[0].params.size(), 4);
+    EXPECT_EQ(contexto[0].params[0].toInt(), 1) << "the logged company";
+    EXPECT_EQ(contexto[0].params[1].toInt(), 1) << "the price table the window sets";
+    EXPECT_EQ(contexto[0].params[3].toText(), QString());
+    const QList<Request> todas = server.calls();
+    const auto posicao = [&](const QString& metodo) {
+        return std::find_if(todas.begin(), todas.end(), [&](const Request& c) { return c.method == metodo; }) - todas.begin();
+    };
+    EXPECT_LT(posicao(QStringLiteral("SetSQLProdutos")), posicao(QStringLiteral("fSetPesquisa")));
 
     ASSERT_TRUE(escolhe("LvCadastro", "Serviços e Produtos"));
     EXPECT_EQ(dm.CdsProdutos->Tag(), 17);

@@ -692,7 +692,7 @@ TEST_F(ProviderTest, SetSqlProdutosPutsTheCompanyAndPriceTableInTheStatement)
         id.add(QStringLiteral("ID_Item"), FieldType::Integer, 2);
         const DataPacket p = getData(*session, QStringLiteral("TDMProdutos"), QStringLiteral("DspProdutos"), {}, id);
         ASSERT_EQ(p.rows.size(), size_t(1));
-        EXPECT_EQ(p.rows[0], (Row{2, 7, older ? 0 : 3, QStringLiteral(":ID_Empresa")}));
+        EXPECT_EQ(p.rows[0], (Row{2, 7, older ? 1 : 3, QStringLiteral(":ID_Empresa")}));
     }
 }
 
