@@ -4,10 +4,13 @@
 // own attendance unit with a doctor of its own.
 
 #include "../config/CadastrosTestSupport.h"
+#include "../config/PercursoTestSupport.h"
+#include "../employees/PercursoAdmissaoSupport.h"
 
 #include "clients/Clientes.h"
 #include "clinic/Clinica.h"
 #include "employees/Funcionarios.h"
+#include "employees/UCadFuncionarios.h"
 #include "riskmaps/MapasRiscos.h"
 
 namespace vemo::test {
@@ -33,6 +36,22 @@ protected:
                 .arg(iMedico)
                 .arg(sNome));
         sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, 0)").arg(iMedico));
+    }
+
+    // The employee record of sCliente's sFuncionario from the main window, on
+    // its attendances tab; fn runs there.
+    void naAbaAtendimentos(TFrmPrincipal& frm, const QString& sCliente, const QString& sFuncionario,
+                           const std::function<void(TFrmCadFuncionarios&)>& fn)
+    {
+        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
+        frm.EdTextoPesquisa->setText(sCliente);
+        Guard([&] { frm.BtnPesquisaClick(); });
+        ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+        const bool visto = fNaFichaDoFuncionario(frm, sFuncionario, [&](TFrmCadFuncionarios& func) {
+            func.PgcFuncionario->setCurrentWidget(func.TabShtAtendimentos);
+            fn(func);
+        });
+        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "../config/PercursoTestSupport.h"
 #include "../employees/PercursoAdmissaoSupport.h"
 #include "../riskmaps/SeletorRiscosSupport.h"
+#include "PercursoClinicaSupport.h"
 
 #include "clients/Clientes.h"
 #include "clinic/Clinica.h"
@@ -59,29 +60,16 @@ constexpr int kCalor = 9523;
 constexpr int kMedicamento = 9524;
 const QString kSenha = QStringLiteral("Ch3fe");
 
-class PercursoAtendimentoItens : public CadastrosServidor {
+class PercursoAtendimentoItens : public PercursoClinica {
 protected:
-    static void SetUpTestSuite()
-    {
-        CadastrosServidor::SetUpTestSuite();
-        clients::registraForms();
-        clinic::registraForms();
-        employees::registraForms();
-        riskmaps::registraForms();
-    }
-
     void SetUp() override
     {
-        CadastrosServidor::SetUp();
+        PercursoClinica::SetUp();
         static bool feito = false;
         if (std::exchange(feito, true))
             return;
         fCriaSupervisor(kChefe, QStringLiteral("Tânia Chefe"), QStringLiteral("tania"), kSenha);
-        sql(QStringLiteral("UPDATE Pessoas SET Empresa = 1 WHERE ID_Pessoa = 1"));
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Status) VALUES"
-                           " (%1, 'Dr. Caetano Lima', 2, 1, 0)")
-                .arg(kMedico));
-        sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, 0)").arg(kMedico));
+        fUnidadeComMedico(kMedico, QStringLiteral("Dr. Caetano Lima"));
         sql(QStringLiteral("UPDATE Vemo_Cfg SET ProntAnexo = 0 WHERE ID_Empresa = 1"));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Cliente, Status)"
                            " VALUES (%1, 'Hospital Boa Vista Ltda', '', 1, 1, 0)")
@@ -143,18 +131,9 @@ protected:
                 .arg(kCliente));
     }
 
-    // The employee record, from the main window; naFicha runs on its attendances tab.
     void naFicha(TFrmPrincipal& frm, const std::function<void(TFrmCadFuncionarios&)>& fn)
     {
-        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
-        frm.EdTextoPesquisa->setText(QStringLiteral("Hospital Boa Vista"));
-        Guard([&] { frm.BtnPesquisaClick(); });
-        ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
-        const bool visto = fNaFichaDoFuncionario(frm, QStringLiteral("Lúcia"), [&](TFrmCadFuncionarios& func) {
-            func.PgcFuncionario->setCurrentWidget(func.TabShtAtendimentos);
-            fn(func);
-        });
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        naAbaAtendimentos(frm, QStringLiteral("Hospital Boa Vista"), QStringLiteral("Lúcia"), fn);
     }
 
     // The search dialog: the text searched in the default field, every row

@@ -136,18 +136,9 @@ protected:
                 .arg(kFuncionario));
     }
 
-    // The employee record from the main window, on its attendances tab.
     void naFicha(TFrmPrincipal& frm, const std::function<void(TFrmCadFuncionarios&)>& f)
     {
-        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
-        frm.EdTextoPesquisa->setText(QStringLiteral("Estaleiro Boa Vista"));
-        Guard([&] { frm.BtnPesquisaClick(); });
-        ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
-        const bool visto = fNaFichaDoFuncionario(frm, QStringLiteral("Lia"), [&](TFrmCadFuncionarios& func) {
-            func.PgcFuncionario->setCurrentWidget(func.TabShtAtendimentos);
-            f(func);
-        });
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+        naAbaAtendimentos(frm, QStringLiteral("Estaleiro Boa Vista"), QStringLiteral("Lia"), f);
     }
 
     // The attendance record on the list's current row ("&Editar").
