@@ -931,11 +931,15 @@ TEST_F(Atendimentos, TheAttendancesAnswerToTheirModuleAndTheReleaseResource)
     ClientDataSet cabecalho;
     EXPECT_NO_THROW(pRetornaDataSetServer(&cabecalho, clinic::fConsultaCabecalho(kPrimeiro, true, true, 2).sql));
     EXPECT_EQ(cabecalho.RecordCount(), 1);
-    // So are the new-attendance dialog's lists: the client's sites with their
+    // So are the new-attendance dialog's lists (the client's sites with their
     // maps, the map's environments and positions, the units' and the
-    // professionals' settings.
+    // professionals' settings) and what the clinical forms' packages print.
     for (const char* tabela : {"Cli_LotaSub", "Cli_MapRiscos", "Cli_MRLotacoes", "Cli_MRCargos", "Cli_AD", "Parc_Cfg",
-                               "Prof_Cfg", "Usu_Cfg", "Pessoas"}) {
+                               "Prof_Cfg", "Usu_Cfg", "Pessoas", "Emp_Cfg", "Vemo_Impressao", "Vemo_Formatacao",
+                               "Vemo_Fontes", "Municipios", "Cfg_AnamItens", "Cfg_AnamGrupos", "Perg_Grupos",
+                               "Perg_Anamnese", "Medicamentos", "Atend_Exames", "Atend_ExFisico", "Atend_ExFisAnam",
+                               "Atend_ExFisObs", "Atend_Medicamentos", "Atend_Ad", "Prontuarios", "Pront_Anamnese",
+                               "Pront_AnamObs", "Pront_Evolucao"}) {
         SCOPED_TRACE(tabela);
         ClientDataSet ds;
         EXPECT_NO_THROW(
