@@ -379,6 +379,9 @@ void pExclusao(Session& s, const QVariant& ownerData, const LinhaDelta& l)
     if (existe(db, QStringLiteral("SELECT 1 FROM Guia_Enc WHERE ID_Atendimento = $1"), {id}))
         raiseUserMessage(QStringLiteral("Exclusão não permitida: este atendimento possui guias de encaminhamento."
                                         " Exclua-as antes de excluir o atendimento."));
+    // A charged exam is part of the client's bill: it keeps its attendance.
+    if (existe(db, QStringLiteral("SELECT 1 FROM Atend_Exames WHERE ID_Atendimento = $1 AND Cobrado = 0"), {id}))
+        raiseUserMessage(QStringLiteral("Exclusão não permitida: este atendimento possui procedimento já cobrado."));
     pExcluiEventosRegistro(s, QStringLiteral("Atendimentos"), id);
     // The medical record this attendance made goes with it while no other
     // attendance of the employee at the client uses it.

@@ -824,6 +824,11 @@ TEST_F(Atendimentos, TheDeleteCommandTakesOnlyAnOpenAttendanceWithItsRows)
             .arg(kPrimeiro));
     EXPECT_TRUE(exclui(kPrimeiro, QStringLiteral("E%1;").arg(kPrimeiro)).contains(QStringLiteral("guias de encaminhamento")));
     sql(QStringLiteral("DELETE FROM Guia_Enc WHERE ID_GuiaEnc = 957001"));
+    // So does a charged exam.
+    sql(QStringLiteral("UPDATE Atend_Exames SET Cobrado = 0 WHERE ID_Atendimento = %1").arg(kPrimeiro));
+    EXPECT_TRUE(exclui(kPrimeiro, QStringLiteral("E%1;").arg(kPrimeiro)).contains(QStringLiteral("já cobrado")));
+    EXPECT_EQ(deAtendimento("Atendimentos"), 1);
+    sql(QStringLiteral("UPDATE Atend_Exames SET Cobrado = 1 WHERE ID_Atendimento = %1").arg(kPrimeiro));
 
     // Another open attendance of the employee uses the record: it stays.
     Abertura consulta;
