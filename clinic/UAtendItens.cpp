@@ -271,19 +271,22 @@ void TFrmAtendimentos::BtnInExamesClick()
     fPermissao(kMenu, kModulo, 4, nivRecurso, opIncluir, true, true);
     ClientDataSet* a = Atendimento();
     ClientDataSet* produtos = DM1->CdsProdutos;
-    // The search shows the procedure code, not the product code; the
-    // client's price table (1 without one) goes with it.
+    // The search shows the procedure code, not the product code nor the
+    // values; the client's price table (1 without one) goes with it.
     pCamposModulo(produtos);
-    Field* codigo = produtos->FindField(QStringLiteral("Cod_Produto"));
-    const bool codigoVisivel = codigo && codigo->Visible();
-    if (codigo)
-        codigo->SetVisible(false);
+    QList<std::pair<Field*, bool>> ocultos;
+    for (const char* nome : {"Cod_Produto", "Vlr_Venda", "Vlr_Custo"}) {
+        if (Field* f = produtos->FindField(QString::fromLatin1(nome))) {
+            ocultos.append({f, f->Visible()});
+            f->SetVisible(false);
+        }
+    }
     const int tabela = fInteiroCampo(DM1->CdsCli_Cfg, "ID_TabPreco", 0);
     const int tabelaAntes = DM1->CdsEmpConn->Tag();
     DM1->CdsEmpConn->SetTag(tabela > 0 ? tabela : 1);
-    const auto restaura = qScopeGuard([codigo, codigoVisivel, tabelaAntes, produtos] {
-        if (codigo)
-            codigo->SetVisible(codigoVisivel);
+    const auto restaura = qScopeGuard([ocultos, tabelaAntes, produtos] {
+        for (const auto& [f, visivel] : ocultos)
+            f->SetVisible(visivel);
         DM1->CdsEmpConn->SetTag(tabelaAntes);
         produtos->Close();
         DM1->CdsTmp->Close();

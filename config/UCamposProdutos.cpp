@@ -35,6 +35,9 @@ void pRegistraCamposProdutos()
                                 {"Uni_Imunizacao", FieldType::SmallInt, 0, "Unidade Imunização"},
                                 {"Exigencia", FieldType::SmallInt, 0, "Exigência"},
                                 {"Nro_DoseReforco", FieldType::SmallInt, 0, "Número de Doses de Reforço"},
+                                // of the session's price table and company (read only)
+                                {"Vlr_Venda", FieldType::Currency, 0, "Valor Venda", true},
+                                {"Vlr_Custo", FieldType::Currency, 0, "Valor Custo", true},
                             });
         pCamposAuditoria(ds);
         ds.FieldByName(QStringLiteral("Cod_AMB"))->SetEditMask(QStringLiteral("99.99.999-9;0; "));

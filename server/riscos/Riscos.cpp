@@ -207,7 +207,10 @@ void registerRiscos(Registry& registry)
                                         " (SELECT PE.Vlr_Custo FROM Prod_Emp PE WHERE PE.ID_Empresa = :ID_Empresa"
                                         " AND PE.ID_Produto = Prd.ID_Produto) AS Vlr_Custo"
                                         " FROM Produtos Prd");
-    produto.statement = QStringLiteral("SELECT Prd.* FROM Produtos Prd WHERE Prd.ID_Produto = :ID_Produto");
+    // The record reads the product alone: its prices are its price page's.
+    produto.statement = QStringLiteral("SELECT Prd.*, CAST(NULL AS numeric(13,2)) AS Vlr_Venda,"
+                                       " CAST(NULL AS numeric(13,2)) AS Vlr_Custo FROM Produtos Prd"
+                                       " WHERE Prd.ID_Produto = :ID_Produto");
     produto.readOnlyFields = {QStringLiteral("Vlr_Venda"), QStringLiteral("Vlr_Custo")};
     produto.uniqueFields = {QStringLiteral("Descricao"), QStringLiteral("Cod_AMB")};
     produto.beforeUpdateRow = regrasProduto;

@@ -104,6 +104,16 @@ protected:
                 .arg(kAudiometria)
                 .arg(kEspirometria)
                 .arg(kRecusado));
+        // The client's price table 52 sells the audiometry for 45.00 (the
+        // standard table 1 for 30.00); the provider's cost is 12.50.
+        sql(QStringLiteral("INSERT INTO Tab_Precos (ID_TabPreco, Descricao) VALUES (1, 'Padrão'), (52, 'Hospitais')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES"
+                           " (1, 1, %1, 30.00), (1, 52, %1, 45.00)")
+                .arg(kAudiometria));
+        sql(QStringLiteral("INSERT INTO Prod_Emp (ID_Empresa, ID_Produto, Vlr_Custo) VALUES (1, %1, 12.50)")
+                .arg(kAudiometria));
+        sql(QStringLiteral("UPDATE Cli_AD SET ID_TabPreco = 52 WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("INSERT INTO Riscos (ID_Risco, Descricao, codFatRis, Tipo_Risco, Cor) VALUES (%1,"
                            " 'Físico Itens52', 'F52', 1, 'clGreen')")
                 .arg(kRisco));
@@ -263,6 +273,12 @@ TEST_F(PercursoAtendimentoItens, ExamsRisksDiseasesAndMedicinesOfAnAdmissionalAr
                           .arg(kAudiometria)
                           .arg(kEspirometria)
                           .arg(kChefe));
+            EXPECT_EQ(linhas(QStringLiteral("SELECT string_agg(concat_ws('|', ID_Exame, Vlr_Exame, Vlr_Custo), ','"
+                                            " ORDER BY ID_Exame) FROM Atend_Exames WHERE ID_Atendimento = %1"
+                                            " AND ID_Exame > 7")
+                                 .arg(id)),
+                      QStringLiteral("%1|45.00|12.50,%2").arg(kAudiometria).arg(kEspirometria))
+                << "the sale value of the client's price table and the cost";
 
             // An exam the server refuses (gone from the catalogue meanwhile)
             // leaves the list, and is not sent again with the next one.
