@@ -3,8 +3,8 @@
 // prescription, read on their page dumps for a small fixture (head office
 // and work site, with and without risk maps, notes and none, two clinical
 // exams, medicines with their own dosage, the catalogue's and none), a
-// second pass that asks nothing of the server, and parameter strings that
-// are no numbers.
+// second pass that asks nothing of the server, parameter strings that are
+// no numbers, and a print from the preview that keeps the page total.
 
 #include "PackageConnectionSupport.h"
 
