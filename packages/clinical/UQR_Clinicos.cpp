@@ -176,8 +176,10 @@ Report* fNovoRelatorioClinico(TQRFrm_Documento* Form, const QString& sTitulo, Cl
     r->SetPrintIfEmpty(true);
     r->PreviewOptions().maximized = true;
     r->PreviewOptions().zoom = 100;
-    // Printing from the preview numbers the pages of one.
-    r->OnApplyPrinterSettings = [](ReportBase& rep, QPrinter&, bool&) { SetTag(&rep, 1); };
+    // Printing from the preview keeps the page total the prepare found.
+    r->OnApplyPrinterSettings = [Form](ReportBase& rep, QPrinter&, bool& cancela) {
+        Form->QuickRep1ApplyPrinterSettings(rep, cancela);
+    };
     Band* rodape = r->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 20);
     auto* pagina = rodape->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), 518, 2, 200, 16);
     pagina->SetFont(ReportFont(QStringLiteral("Times New Roman"), 8));

@@ -95,7 +95,7 @@ public:
     // (x, y) w wide, printing "Pág. " + n.
     ReportSysData* pCriaNroPaginaFicha(Band* Banda, double x, double y, double w);
 
-    // Printer settings of the physical examination form: the report's Tag
+    // Printer settings of the clinical forms: the report's Tag
     // (the page total of the launcher) goes back to 0; the print goes on.
     void QuickRep1ApplyPrinterSettings(ReportBase& report, bool& cancel);
 

@@ -3,7 +3,8 @@
 // admissional attendance. Each print button saves the attendance first (a
 // note typed just before prints), then runs its package: a preview (its
 // picture in VEMO_CAPTURAS), printed from the preview on a PDF printer and
-// the PDF read back. The medical record's package comes from Pack_Cfg for
+// the PDF read back. A woman's physical exam has the D.U.M. line, a man's
+// not; an attendance at the head office prints no work-site band. The medical record's package comes from Pack_Cfg for
 // the attendance's form number, read once per record window; a configured
 // name that reaches out of the Packages folder loads nothing.
 
@@ -28,6 +29,7 @@
 
 #include "../packages/PackageConnectionSupport.h"
 
+#include <QDate>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -35,6 +37,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 using namespace vemo;
@@ -49,9 +53,11 @@ constexpr int kContrato = 954111;
 constexpr int kAmbiente = 954112;
 constexpr int kCargo = 954113;
 constexpr int kFuncionaria = 954121;
+constexpr int kFuncionario = 954122;     // a man
 constexpr int kAtendimento = 954501;     // admissional of the employee, form number 1
 constexpr int kAtendModeloB = 954502;    // form number 3 of the medical record
 constexpr int kAtendModeloFora = 954503; // form number 4: a name with ".."
+constexpr int kAtendHomem = 954504;      // admissional of the man, at the head office
 const QString kSenha = QStringLiteral("Ch3fe");
 
 QString pacote(const char* nome)
@@ -145,10 +151,33 @@ protected:
                            " Nome_Funcionario, Cliente, Status, Vinculo) VALUES (%1, %2, 21, 'Rita Moldadora', 1, 0, 0)")
                 .arg(kCliente)
                 .arg(kFuncionaria));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Funcionario, Status)"
+                           " VALUES (%1, 'Caio Forneiro', 0, '98765432100', 1, 0)")
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo) VALUES (%1, '1985-07-12', 0)")
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario,"
+                           " Nome_Funcionario, Cliente, Status, Vinculo) VALUES (%1, %2, 22, 'Caio Forneiro', 1, 0, 0)")
+                .arg(kCliente)
+                .arg(kFuncionario));
+        // Their medical records with the client (hers with an earlier job).
+        sql(QStringLiteral("INSERT INTO Func_Ad (ID_Funcionario, Tipo_Sanguineo) VALUES (%1, 5), (%2, 1)")
+                .arg(kFuncionaria)
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Prontuarios (ID_Prontuario, ID_Cliente, ID_Funcionario, ID_Atendimento,"
+                           " Empresa1, Cargo1, Tempo1, UsoEPI1) VALUES (954601, %1, %2, %3, 'Metalúrgica Beta',"
+                           " 'Soldadora', '2 anos', 0), (954602, %1, %4, %5, NULL, NULL, NULL, 1)")
+                .arg(kCliente)
+                .arg(kFuncionaria)
+                .arg(kAtendimento)
+                .arg(kFuncionario)
+                .arg(kAtendHomem));
         // Three admissionals of hers (one open at a time is the reception's rule, not the table's), on
         // the provider's own unit, each with its medical exam; their medical record forms 1, 3 and 4.
-        for (const auto& [id, formulario] :
-             {std::pair{kAtendimento, 1}, std::pair{kAtendModeloB, 3}, std::pair{kAtendModeloFora, 4}}) {
+        // And the man's, at the head office too.
+        for (const auto& [id, formulario, funcionario] :
+             {std::tuple{kAtendimento, 1, kFuncionaria}, std::tuple{kAtendModeloB, 3, kFuncionaria},
+              std::tuple{kAtendModeloFora, 4, kFuncionaria}, std::tuple{kAtendHomem, 1, kFuncionario}}) {
             sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario,"
                                " Tipo_Exame, Tipo_UnidAtend, ID_UnidAtend, ID_Medico, ID_Local, ID_Lotacao, ID_Cargo,"
                                " ID_FrmProntuario, ID_FrmExFisico, ID_FrmASO, Orig_Registro, Dta_Cad, Hora_Cad,"
@@ -156,7 +185,7 @@ protected:
                                " 0, CURRENT_DATE, LOCALTIME(0), LOCALTIMESTAMP(0), %8)")
                     .arg(id)
                     .arg(kCliente)
-                    .arg(kFuncionaria)
+                    .arg(funcionario)
                     .arg(kMedico)
                     .arg(kAmbiente)
                     .arg(kCargo)
@@ -166,6 +195,14 @@ protected:
                                " VALUES (%1, 2, 'Exame Médico Admissional', CURRENT_DATE)")
                     .arg(id));
         }
+        // Both physical exams filled in; hers with the date of the last period.
+        sql(QStringLiteral("INSERT INTO Atend_ExFisico (ID_Atendimento, PAS, PAD, Class_PA, Freq_Cardiaca, Freq_Resp,"
+                           " Temperatura, Peso, Altura, IMC, Class_IMC, Biotipo, Class_DCV, Fumante, Temp_Fumante,"
+                           " Freq_Fumante, Dta_DUM) VALUES (%1, 120, 80, 3, 72, 16, 36.5, 70.5, 1.68, 24.98, 2, 2, 1,"
+                           " 0, '5 anos', '10/dia', '2024-04-20'), (%2, 130, 85, 4, 80, 18, 36.8, 82, 1.80, 25.31, 3,"
+                           " 1, 2, 1, NULL, NULL, NULL)")
+                .arg(kAtendimento)
+                .arg(kAtendHomem));
         sql(QStringLiteral("INSERT INTO Medicamentos (ID_Medicamento, Descricao, Posologia, Status) VALUES"
                            " (541, 'Dipirona 500 mg', '1 comprimido de 6 em 6 horas', 0),"
                            " (542, 'Omeprazol 20 mg', '1 cápsula em jejum', 0) ON CONFLICT DO NOTHING"));
@@ -197,13 +234,14 @@ protected:
     }
 
     // The attendance's record from the employee record's tab; noRegistro runs in it.
-    void noAtendimento(TFrmPrincipal& frm, int id, const std::function<void(TFrmAtendimentos&)>& noRegistro)
+    void noAtendimento(TFrmPrincipal& frm, int id, const std::function<void(TFrmAtendimentos&)>& noRegistro,
+                       const QString& sFuncionario = QStringLiteral("Rita"))
     {
         fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
         frm.EdTextoPesquisa->setText(QStringLiteral("Fundição Atlas"));
         Guard([&] { frm.BtnPesquisaClick(); });
         bool visto = false;
-        const bool ficha = fNaFichaDoFuncionario(frm, QStringLiteral("Rita"), [&](TFrmCadFuncionarios& func) {
+        const bool ficha = fNaFichaDoFuncionario(frm, sFuncionario, [&](TFrmCadFuncionarios& func) {
             func.PgcFuncionario->setCurrentWidget(func.TabShtAtendimentos);
             ASSERT_TRUE(DM1->CdsAtendimentos->Locate(QStringLiteral("ID_Atendimento"), id));
             ModalScope registro([&](QDialog* d) {
@@ -266,6 +304,45 @@ protected:
         return r;
     }
 
+    // The record's and the physical exam's print buttons, with and without results.
+    struct Ficha {
+        QWidget* aba;
+        const char* botao;
+        std::string captura;
+        bool exameFisico;
+        bool semResultado;
+    };
+    static QList<Ficha> fichasClinicas(TFrmAtendimentos& a, const char* prefixo = "")
+    {
+        const auto nome = [prefixo](const char* s) { return std::string(prefixo) + s; };
+        return {
+            {a.TabShtProntuario, "BtnImpr_Prontuario", nome("03-prontuario"), false, false},
+            {a.TabShtProntuario, "BtnImpr_ProntuarioSR", nome("04-prontuario-sem-resultado"), false, true},
+            {a.TabShtExFisico, "BtnImpr_ExFisico", nome("05-exame-fisico"), true, false},
+            {a.TabShtExFisico, "BtnImpr_ExFisicoSR", nome("06-exame-fisico-sem-resultado"), true, true},
+        };
+    }
+
+    // One preview of the form's title, no message, a PDF printed; an
+    // attendance at the head office has no work-site band.
+    static void confereFicha(const Impressao& i, const Ficha& f)
+    {
+        EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(u'|').toStdString();
+        EXPECT_EQ(i.titulos, QStringList{f.exameFisico ? QStringLiteral("Vemo® q5 - Exame Físico")
+                                                      : QStringLiteral("Vemo® q5 - Prontuário Clínico")});
+        EXPECT_TRUE(i.textos.contains(QStringLiteral("Fundição Atlas Ltda")));
+        EXPECT_FALSE(contem(i.textos, QStringLiteral("Local de Trabalho"))) << i.textos.join(u'|').toStdString();
+        EXPECT_FALSE(i.pdf.isEmpty());
+        EXPECT_FALSE(i.pdf.contains(QStringLiteral("Local de Trabalho")));
+    }
+
+    static bool contem(const QStringList& textos, const QString& trecho)
+    {
+        return std::any_of(textos.begin(), textos.end(), [&](const QString& t) { return t.contains(trecho); });
+    }
+
+    static QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
     static constexpr const char* kPasta = "53";
     QTemporaryDir m_pasta;
     QString m_appPath;
@@ -308,29 +385,39 @@ TEST_F(PercursoImpressoesClinicas, PrintsOfAFilledAdmissionalAttendance)
         EXPECT_TRUE(receita.pdf.contains(QStringLiteral("Assinatura/Carimbo do Médico"))) << receita.pdf.toStdString();
         EXPECT_TRUE(receita.pdf.contains(QStringLiteral("Dipirona 500 mg")));
 
-        // The record and the physical examination, with and without results:
-        // their packages (the record's as Pack_Cfg names it for form 1).
-        struct Ficha {
-            QWidget* aba;
-            const char* botao;
-            const char* captura;
-            const char* pacote;
-        } fichas[] = {
-            {a.TabShtProntuario, "BtnImpr_Prontuario", "03-prontuario", "rpt_medical_record.bpl"},
-            {a.TabShtProntuario, "BtnImpr_ProntuarioSR", "04-prontuario-sem-resultado", "rpt_medical_record.bpl"},
-            {a.TabShtExFisico, "BtnImpr_ExFisico", "05-exame-fisico", "rpt_physical_exam.bpl"},
-            {a.TabShtExFisico, "BtnImpr_ExFisicoSR", "06-exame-fisico-sem-resultado", "rpt_physical_exam.bpl"},
-        };
-        for (const Ficha& f : fichas) {
+        // The record and the physical examination, with and without results
+        // (the record's package as Pack_Cfg names it for form 1).
+        for (const Ficha& f : fichasClinicas(a)) {
             SCOPED_TRACE(f.botao);
-            const Impressao i = imprime(a, f.aba, f.botao, f.captura);
-            if (QFile::exists(pacote(f.pacote))) {
-                EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(u'|').toStdString();
-                EXPECT_EQ(i.titulos.size(), 1);
-                EXPECT_FALSE(i.pdf.isEmpty());
-            } else {
-                EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Pacote não encontrado: ") + pacote(f.pacote)});
-                EXPECT_TRUE(i.titulos.isEmpty());
+            const Impressao i = imprime(a, f.aba, f.botao, f.captura.c_str());
+            confereFicha(i, f);
+            const QString titulo = f.exameFisico ? QStringLiteral("EXAME FÍSICO - ADMISSIONAL")
+                                                 : QStringLiteral("PRONTUÁRIO CLÍNICO - ADMISSIONAL");
+            EXPECT_TRUE(i.textos.contains(titulo));
+            EXPECT_TRUE(i.textos.contains(QStringLiteral("Rita Moldadora")));
+            EXPECT_TRUE(i.textos.contains(QStringLiteral("Feminino")));
+            EXPECT_TRUE(i.pdf.contains(titulo)) << i.pdf.toStdString();
+            EXPECT_TRUE(i.pdf.contains(QStringLiteral("Rita Moldadora")));
+            // The results and the examining doctor, or blanks to fill in by hand.
+            const QStringList resultados =
+                f.exameFisico ? QStringList{QStringLiteral("Pressão Normal"), QStringLiteral("Mesomorfo"),
+                                            QStringLiteral("Dr(a). Helena Martins")}
+                              : QStringList{QStringLiteral("Metalúrgica Beta"), QStringLiteral("Soldadora"),
+                                            QStringLiteral("Dr(a). Helena Martins")};
+            for (const QString& r : resultados) {
+                EXPECT_EQ(i.textos.contains(r), !f.semResultado) << r.toStdString();
+                EXPECT_EQ(i.pdf.contains(r), !f.semResultado) << r.toStdString();
+            }
+            // The exam's date (the page dump only: the issue date on the PDF has it too).
+            EXPECT_EQ(i.textos.contains(f.exameFisico ? hoje() : QStringLiteral("Data: ") + hoje()), !f.semResultado);
+            if (f.semResultado)
+                EXPECT_TRUE(i.textos.contains(f.exameFisico ? QStringLiteral("___/___/_____")
+                                                            : QStringLiteral("Data: ___/___/_____")));
+            if (f.exameFisico) {
+                // Hers: the date of the last period, with or without results.
+                EXPECT_TRUE(i.textos.contains(QStringLiteral("D.U.M.:")));
+                EXPECT_TRUE(i.textos.contains(QStringLiteral("20/04/2024")));
+                EXPECT_TRUE(i.pdf.contains(QStringLiteral("20/04/2024")));
             }
         }
         EXPECT_EQ(Hint(a.findChild<QPushButton*>(QStringLiteral("BtnImpr_Prontuario"))),
@@ -366,4 +453,24 @@ TEST_F(PercursoImpressoesClinicas, RecordPackageIsReadOncePerWindowAndOnlyFromTh
         EXPECT_TRUE(i.titulos.isEmpty());
         EXPECT_FALSE(PackageLoaded(pacote("rpt_medical_notes.bpl")));
     });
+}
+
+TEST_F(PercursoImpressoesClinicas, AMansFormsAtTheHeadOfficeHaveNoLastPeriodNorWorkSite)
+{
+    auto frm = inicia();
+    noAtendimento(
+        *frm, kAtendHomem,
+        [&](TFrmAtendimentos& a) {
+            for (const Ficha& f : fichasClinicas(a, "homem-")) {
+                SCOPED_TRACE(f.botao);
+                const Impressao i = imprime(a, f.aba, f.botao, f.captura.c_str());
+                confereFicha(i, f);
+                EXPECT_TRUE(i.textos.contains(QStringLiteral("Caio Forneiro")));
+                EXPECT_TRUE(i.textos.contains(QStringLiteral("Masculino")));
+                EXPECT_TRUE(i.pdf.contains(QStringLiteral("Caio Forneiro"))) << i.pdf.toStdString();
+                EXPECT_FALSE(contem(i.textos, QStringLiteral("D.U.M."))) << i.textos.join(u'|').toStdString();
+                EXPECT_FALSE(i.pdf.contains(QStringLiteral("D.U.M.")));
+            }
+        },
+        QStringLiteral("Caio"));
 }

@@ -3,8 +3,8 @@
 // prescription, read on their page dumps for a small fixture (head office
 // and work site, with and without risk maps, notes and none, two clinical
 // exams, medicines with their own dosage, the catalogue's and none), a
-// second pass that asks nothing of the server, and parameter strings that
-// are no numbers.
+// second pass that asks nothing of the server, parameter strings that are
+// no numbers, and a print from the preview that keeps the page total.
 
 #include "PackageConnectionSupport.h"
 
@@ -24,6 +24,8 @@
 #include "support/ImageTestSupport.h"
 #include "support/TestServer.h"
 
+#include <QFileInfo>
+#include <QPrinter>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -46,6 +48,7 @@ constexpr int kAtendPosto = 953502;     // periodic at the site: nothing written
 constexpr int kAtendSemMapa = 953503;   // consultation of kClienteSemMapa
 constexpr int kAtendSemExame = 953504;  // no clinical exam
 constexpr int kAtendSemCargo = 953505;  // its position no longer exists
+constexpr int kAtendLonga = 953506;     // a prescription of forty medicines: more than a page
 
 void exec(const QString& sql)
 {
@@ -142,9 +145,11 @@ protected:
              " (953502, 1, 953100, 953300, 3, 953120, 953110, 953111, NULL, NULL),"
              " (953503, 1, 953200, 953301, 7, 0, 953210, 953211, 953400, NULL),"
              " (953504, 1, 953100, 953300, 8, 0, 953110, 953111, NULL, NULL),"
-             " (953505, 1, 953100, 953300, 2, 0, 953110, 953999, NULL, NULL)");
+             " (953505, 1, 953100, 953300, 2, 0, 953110, 953999, NULL, NULL),"
+             " (953506, 1, 953100, 953300, 7, 0, 953110, 953111, 953400, NULL)");
         exec("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame) VALUES (953501, 2, '2020-01-01'),"
-             " (953501, 3, '2020-01-01'), (953502, 3, NULL), (953503, 7, '2024-05-10'), (953505, 2, NULL)");
+             " (953501, 3, '2020-01-01'), (953502, 3, NULL), (953503, 7, '2024-05-10'), (953505, 2, NULL),"
+             " (953506, 7, '2024-05-10')");
         exec("INSERT INTO Atend_Ad (ID_Atendimento, Anota_Medica) VALUES"
              " (953501, E'Paciente refere dor lombar.\\nRetorno em 30 dias.'), (953503, '   ')");
         exec("INSERT INTO Medicamentos (ID_Medicamento, Descricao, Posologia, Status) VALUES"
@@ -152,6 +157,10 @@ protected:
              " (532, 'Omeprazol 20 mg', '1 cápsula em jejum', 0)");
         exec("INSERT INTO Atend_Medicamentos (ID_Atendimento, ID_Medicamento, DscMedicamento, Posologia) VALUES"
              " (953501, 531, 'Dipirona 500 mg', '2 comprimidos ao dia'), (953501, 532, 'Omeprazol 20 mg', NULL)");
+        exec("INSERT INTO Medicamentos (ID_Medicamento, Descricao, Posologia, Status)"
+             " SELECT 5600 + n, 'Medicamento ' || n, '1 comprimido ao dia', 0 FROM generate_series(1, 40) AS n");
+        exec("INSERT INTO Atend_Medicamentos (ID_Atendimento, ID_Medicamento, DscMedicamento)"
+             " SELECT 953506, 5600 + n, 'Medicamento ' || n FROM generate_series(1, 40) AS n");
     }
 
     void SetUp() override
@@ -366,5 +375,37 @@ TEST_F(PacotesClinicos, ParameterStringThatIsNoNumberShowsTheErrorWithoutAQuery)
             EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr) << "no letterhead read either";
             EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbFicha")), nullptr);
         }
+    }
+}
+
+TEST_F(PacotesClinicos, PrintingFromThePreviewKeepsThePageTotal)
+{
+    for (const auto& [pacote, classe] : {std::pair{"rpt_prescription.bpl", "TQRFrm_ReceitMed"},
+                                         std::pair{"rpt_medical_notes.bpl", "TQRFrm_AnotMed"}}) {
+        SCOPED_TRACE(pacote);
+        Formulario f(pacote, classe, QStringLiteral("1;%1;").arg(kAtendLonga));
+        ASSERT_TRUE(f.criado());
+        const bool receita = QByteArray(pacote) == "rpt_prescription.bpl";
+        const QList<ReportPage> previa = f.imprime();
+        if (receita)
+            ASSERT_GE(previa.size(), 2);
+        else
+            ASSERT_EQ(previa.size(), 1);
+        const QString total = QStringLiteral(" de %1").arg(previa.size());
+        EXPECT_EQ(texto(previa.last(), "QRSysDataNro_Pagina"), QStringLiteral("Página %1").arg(previa.size()) + total);
+        // Printed from the preview: the printer settings, then one more pass.
+        QTemporaryDir pasta;
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(pasta.filePath(QStringLiteral("receita.pdf")));
+        f.relatorio()->Print(impressora);
+        EXPECT_EQ(Tag(f.relatorio()), 0);
+        const QList<ReportPage> impressas = f.relatorio()->Pages();
+        ASSERT_EQ(impressas.size(), previa.size());
+        for (int i = 0; i < impressas.size(); ++i)
+            EXPECT_EQ(texto(impressas[i], "QRSysDataNro_Pagina"),
+                      QStringLiteral("Página %1 de %2").arg(i + 1).arg(impressas.size()));
+        EXPECT_TRUE(QFileInfo(impressora.outputFileName()).size() > 0);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     }
 }
