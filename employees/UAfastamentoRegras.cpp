@@ -1,5 +1,7 @@
 #include "UAfastamentoRegras.h"
 
+#include "clinic/UAtendItensRegras.h"
+
 #include <QVariant>
 
 namespace vemo::employees {
@@ -110,7 +112,7 @@ ObrigatoriosAtestado fObrigatoriosAtestado(int iASO_Externo)
 QString fPerguntaNTEP(const QString& sCodigo, const QString& sDescricao, const QString& sCnae, const QString& sCat1,
                       const QString& sCat2)
 {
-    const QString cnae = sCnae.left(4) + u'-' + sCnae.mid(4, 1) + u'/' + sCnae.mid(5, 2);
+    const QString cnae = clinic::fCNAEFormatado(sCnae);
     return QStringLiteral("Essa Doença \"") + sCodigo + QStringLiteral(" - ") + sDescricao
            + QStringLiteral("\" tem Nexo Causal com o CNAE do Estabelecimento (") + cnae
            + QStringLiteral("), conforme o intervalo da CID-10 (") + sCat1 + QStringLiteral(" - ") + sCat2

@@ -167,13 +167,7 @@ void pPreencheIdentificacao(const BlocoIdentificacao& Bloco, ClientDataSet* Cds,
 
 Report* fNovoRelatorioClinico(TQRFrm_Documento* Form, const QString& sTitulo, ClientDataSet* Cds)
 {
-    auto* r = new Report(Form);
-    r->setObjectName(QStringLiteral("QuickRep1"));
-    r->SetReportTitle(sTitulo);
-    r->SetDataSet(Cds);
-    r->SetFirstPageHeader(true);
-    r->SetLastPageFooter(true);
-    r->SetPrintIfEmpty(true);
+    Report* r = fNovoRelatorioFicha(Form, sTitulo, Cds);
     r->PreviewOptions().maximized = true;
     r->PreviewOptions().zoom = 100;
     // Printing from the preview keeps the page total the prepare found.
