@@ -87,6 +87,21 @@ void pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL)
     });
 }
 
+void pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL, const QVariantMap& Valores)
+{
+    loadDataSet<TServerMethodsClient>(CdsTabela, [&](TServerMethodsClient& p) {
+        return p.fRetornaDataSetParams(sSQL, fParametrosSQL(Valores));
+    });
+}
+
+Params fParametrosSQL(const QVariantMap& Valores)
+{
+    Params p;
+    for (auto it = Valores.cbegin(); it != Valores.cend(); ++it)
+        p.add(it.key(), FieldType::Unknown, it.value());
+    return p;
+}
+
 bool fExecSQLServer(const QString& sSQL)
 {
     return withServerMethods([&](TServerMethodsClient& p) { return p.fExecSQL(sSQL); });

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 #include <exception>
 
@@ -45,6 +46,12 @@ QString ErrorClassName(const std::exception& e);
 // Closes the dataset and fills it with the rows of sSQL, or of its own
 // CommandText when sSQL is empty (CommandText is left as it was); opens it.
 void pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL);
+// The same with the statement's :name parameters bound to the values of the
+// map, by name (a QDate binds a date; an invalid QVariant NULL): no value
+// is ever pasted into the text.
+void pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL, const QVariantMap& Valores);
+// The values of a statement's :name parameters, as the server binds them.
+Params fParametrosSQL(const QVariantMap& Valores);
 bool fExecSQLServer(const QString& sSQL);
 // Column sCampo of the query's row; empty when there is none.
 QString fRetornaCampo(const QString& sSQL, const QString& sCampo);

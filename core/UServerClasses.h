@@ -28,6 +28,11 @@ public:
         return call<qint32>("fRetornaID", sID_Empresa, sCampo);
     }
     WirePacket fRetornaDataSet(const QString& sSQL) { return call<WirePacket>("fRetornaDataSet", sSQL); }
+    // The statement's :name parameters bound to the values.
+    WirePacket fRetornaDataSetParams(const QString& sSQL, const Params& Valores)
+    {
+        return call<WirePacket>("fRetornaDataSetParams", sSQL, Valores);
+    }
     WirePacket fRetornaCEP(const QString& sSQL) { return call<WirePacket>("fRetornaCEP", sSQL); }
     QString fRetornaCampo(const QString& sSQL, const QString& sCampo)
     {

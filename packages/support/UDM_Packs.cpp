@@ -4,6 +4,7 @@
 #include "VOSystem.h"
 
 #include "core/UConnectionFile.h"
+#include "core/UFuncoes.h"
 #include "core/rules/UDocumentos.h"
 
 #include "platform/remote/RemoteSettings.h"
@@ -154,6 +155,13 @@ void TDM1::pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL)
     CdsTabela->Close();
     TServerMethodsClient proxy(SQLConn);
     CdsTabela->SetData(proxy.fRetornaDataSet(sSQL.isEmpty() ? CdsTabela->CommandText() : sSQL).decode());
+}
+
+void TDM1::pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL, const QVariantMap& Valores)
+{
+    CdsTabela->Close();
+    TServerMethodsClient proxy(SQLConn);
+    CdsTabela->SetData(proxy.fRetornaDataSetParams(sSQL, fParametrosSQL(Valores)).decode());
 }
 
 } // namespace vemo::packs

@@ -52,6 +52,9 @@ public:
     // connection, or of its own CommandText when sSQL is empty. Errors reach
     // the caller.
     void pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL);
+    // The same with the statement's :name parameters bound to the values of
+    // the map, by name (fParametrosSQL): no value is pasted into the text.
+    void pRetornaDataSetServer(ClientDataSet* CdsTabela, const QString& sSQL, const QVariantMap& Valores);
 
 private:
     ClientDataSet* dataSet(const char* name);

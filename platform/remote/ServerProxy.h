@@ -84,6 +84,8 @@ Value toValue(const T& v)
         return Value::packet(v.bytes);
     else if constexpr (std::is_same_v<T, QByteArray>)
         return Value::bytes(v);
+    else if constexpr (std::is_same_v<T, Params>)
+        return Value::params(v);
     else
         static_assert(kUnsupported<T>, "no wire kind for this argument type");
 }

@@ -116,15 +116,20 @@ QString textParam(const QList<remote::Value>& params, int i)
 // A client's statement for a provider: one statement that only reads, which
 // the logged user's rights let him run (StatementRights.h); :name parameters
 // converted.
-sql::ParsedStatement checkedClientStatement(Session& s, const ProviderDef& def, const QString& statement)
+sql::ParsedStatement checkedClientStatement(Session& s, const QString& sRecusa, const QString& statement)
 {
     sql::ParsedStatement parsed = sql::parseParameters(statement);
     const auto checked = checkClientSql(s, parsed.text, StatementAccess::Read);
     if (checked->statements.size() != 1)
-        raiseUserMessage(QStringLiteral("Comando SQL recusado para o provedor %1: %2")
-                             .arg(def.name, checked->statements.isEmpty() ? QStringLiteral("nenhum comando")
-                                                                          : QStringLiteral("mais de um comando")));
+        raiseUserMessage(sRecusa.arg(checked->statements.isEmpty() ? QStringLiteral("nenhum comando")
+                                                                   : QStringLiteral("mais de um comando")));
     return parsed;
+}
+
+sql::ParsedStatement checkedClientStatement(Session& s, const ProviderDef& def, const QString& statement)
+{
+    return checkedClientStatement(s, QStringLiteral("Comando SQL recusado para o provedor %1: %2").arg(def.name, QStringLiteral("%1")),
+                                  statement);
 }
 
 // The provider's statement with its parameters converted: the client's
@@ -605,6 +610,13 @@ QList<remote::Value> serveProvider(Session& s, const QString& className, const Q
     if (op.compare(QLatin1String("ApplyUpdatesTogether"), Qt::CaseInsensitive) == 0)
         return applyTogether(s, className, params);
     throw DatabaseError(QStringLiteral("Operação desconhecida do provedor %1: %2").arg(provider, op));
+}
+
+QByteArray clientReadPacket(Session& s, const QString& statement, const Params& params)
+{
+    const sql::ParsedStatement parsed =
+        checkedClientStatement(s, QStringLiteral("Comando SQL recusado: %1"), statement);
+    return pgAnswerPacket(s, s.connection(DbRole::Reader), parsed.text, bindValues(parsed.names, params));
 }
 
 } // namespace vemo::server

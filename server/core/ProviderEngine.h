@@ -55,4 +55,10 @@ enum class StatementOrigin {
 void setProviderStatement(Session& s, const QString& className, const QString& provider, const QString& statement,
                           StatementOrigin origin);
 
+// A client's statement that reads, with :name parameters (bound by name,
+// else by position, as a provider's are): checked as the logged user's read
+// (checkClientSql, StatementRights.h), one statement only, run as the role
+// that only reads; its rows as a data packet.
+QByteArray clientReadPacket(Session& s, const QString& statement, const Params& params);
+
 } // namespace vemo::server

@@ -73,6 +73,13 @@ Args fRetornaDataSet(Session& s, const Args& args)
     return {Value::packet(pgBatchAnswerPacket(s, *checked, DbRole::Reader))};
 }
 
+// The same with the statement's :name parameters bound to the values sent.
+Args fRetornaDataSetParams(Session& s, const Args& args)
+{
+    const Params params = args.size() > 1 && !args[1].isNull() ? args[1].toParams() : Params();
+    return {Value::packet(clientReadPacket(s, argText(args, 0), params))};
+}
+
 // The address of a postal code; the code is read as its digits, and anything
 // but eight digits finds nothing.
 Args fRetornaCEP(Session& s, const Args& args)
@@ -245,6 +252,7 @@ void registerServerMethods(Registry& registry)
         {QStringLiteral("fDtaDB"), fDtaDB},
         {QStringLiteral("fRetornaID"), fRetornaID},
         {QStringLiteral("fRetornaDataSet"), fRetornaDataSet},
+        {QStringLiteral("fRetornaDataSetParams"), fRetornaDataSetParams},
         {QStringLiteral("fRetornaCEP"), fRetornaCEP},
         {QStringLiteral("fRetornaCampo"), fRetornaCampo},
         {QStringLiteral("fSetSQLDataSet"), fSetSQLDataSet},

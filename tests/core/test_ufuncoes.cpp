@@ -39,6 +39,24 @@ TEST_F(Funcoes, RetornaDataSetServerReadsTheGivenQueryOrTheBaseQuery)
     EXPECT_EQ(cds.CommandText(), base);
 }
 
+// With values, the statement goes as it stands and the values beside it,
+// by name and typed by what they hold.
+TEST_F(Funcoes, RetornaDataSetServerWithValuesSendsThemAsParameters)
+{
+    answer("TServerMethods.fRetornaDataSetParams", {Value::packet(kPessoas)});
+    ClientDataSet cds;
+    const QString sql = QStringLiteral("SELECT ID_Pessoa, Nome FROM Pessoas WHERE Nome = :Nome AND Dta_Cad > :Dia");
+    pRetornaDataSetServer(&cds, sql, {{QStringLiteral("Nome"), QStringLiteral("O'Hara")},
+                                      {QStringLiteral("Dia"), QDate(2026, 1, 31)}});
+    ASSERT_EQ(server.lastCall().params.size(), 2);
+    EXPECT_EQ(server.lastCall().params[0], Value::text(sql));
+    const Params p = server.lastCall().params[1].toParams();
+    ASSERT_EQ(p.count(), 2);
+    EXPECT_EQ(p.FindParam(QStringLiteral("Nome"))->value, QVariant(QStringLiteral("O'Hara")));
+    EXPECT_EQ(p.FindParam(QStringLiteral("Dia"))->value.toDate(), QDate(2026, 1, 31));
+    EXPECT_EQ(cds.RecordCount(), 2);
+}
+
 TEST_F(Funcoes, RetornaDataSetServerLeavesTheDatasetClosedWhenTheServerFails)
 {
     ClientDataSet cds;

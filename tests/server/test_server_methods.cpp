@@ -291,6 +291,40 @@ TEST_F(ServerMethodsTest, RetornaDataSetRunsABatchAndAnswersItsLastStatement)
     EXPECT_TRUE(message.contains(QStringLiteral("division by zero"))) << message.toStdString();
 }
 
+// The statement's :name parameters take the values sent, by name: a text
+// that looks like SQL is only a value, a date compares as a date, a name
+// written twice is one parameter; a text of two statements or a write is
+// refused as fRetornaDataSet's are.
+TEST_F(ServerMethodsTest, RetornaDataSetParamsBindsTheValuesByName)
+{
+    TestServer::shared().exec(QStringLiteral("INSERT INTO Regioes (ID_Regiao, Descricao) VALUES"
+                                             " (9311, 'x''); DELETE FROM Regioes; --'), (9312, 'outra')"));
+    Params p;
+    p.add(QStringLiteral("Descricao"), FieldType::Unknown, QStringLiteral("x'); DELETE FROM Regioes; --"));
+    p.add(QStringLiteral("Dia"), FieldType::Unknown, QDate(2026, 2, 28));
+    const auto call = [&](const QString& sql) {
+        return client->results(QStringLiteral("fRetornaDataSetParams"), {Value::text(sql), Value::params(p)});
+    };
+    const QList<Value> r = call(QStringLiteral(
+        "SELECT ID_Regiao, CAST(:Dia AS date) + 1 AS Seguinte FROM Regioes"
+        " WHERE Descricao = :descricao OR (Descricao = 'outra' AND :Descricao IS NULL) ORDER BY ID_Regiao"));
+    ASSERT_EQ(r.size(), 1);
+    const DataPacket rows = r[0].toPacket();
+    ASSERT_EQ(rows.rows.size(), size_t(1));
+    EXPECT_EQ(rows.rows[0][0].toInt(), 9311);
+    EXPECT_EQ(rows.rows[0][1].toDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(countRows(QStringLiteral("SELECT count(*) FROM Regioes WHERE ID_Regiao IN (9311, 9312)")), 2);
+
+    const QString batch = client->error(QStringLiteral("fRetornaDataSetParams"),
+                                        {Value::text(QStringLiteral("SELECT 1; SELECT 2")), Value::params(p)});
+    EXPECT_TRUE(batch.contains(QStringLiteral("mais de um comando"))) << batch.toStdString();
+    const QString write = client->error(
+        QStringLiteral("fRetornaDataSetParams"),
+        {Value::text(QStringLiteral("DELETE FROM Regioes WHERE Descricao = :Descricao")), Value::params(p)});
+    EXPECT_FALSE(write.isEmpty());
+    EXPECT_EQ(countRows(QStringLiteral("SELECT count(*) FROM Regioes WHERE ID_Regiao IN (9311, 9312)")), 2);
+}
+
 // A result far larger than a packet part, a value of each kind and NULLs: the
 // server sends the rows in parts while it still reads them, and the caller
 // gets one packet, the same through the client's connection.
