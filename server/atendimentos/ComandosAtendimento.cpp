@@ -42,14 +42,25 @@ using Recusa = void (*)(const QString&);
 
 const QString kMsgConcluido = QStringLiteral("Não é possível realizar esta operação. Este atendimento já foi concluído.");
 
+[[noreturn]] void recusaLiberacao(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Comando de liberação do atestado recusado: %1").arg(motivo));
+}
+
+// Each value's pattern, captured and closed by ";".
+QString padraoValores(std::initializer_list<const char*> valores)
+{
+    QString padrao;
+    for (const char* v : valores)
+        padrao += QStringLiteral("(%1);").arg(QString::fromLatin1(v));
+    return padrao;
+}
+
 // The pattern of a command: the letter, then each value's pattern closed by
 // ";", and nothing else.
 QRegularExpression formaComando(QChar letra, std::initializer_list<const char*> valores)
 {
-    QString padrao = QStringLiteral("^") + letra;
-    for (const char* v : valores)
-        padrao += QStringLiteral("(%1);").arg(QString::fromLatin1(v));
-    return QRegularExpression(padrao + u'$');
+    return QRegularExpression(QStringLiteral("^") + letra + padraoValores(valores) + u'$');
 }
 
 // Value i (from 1) of a matched command; an empty one reads as -1.
@@ -89,7 +100,7 @@ struct AtendimentoGravado {
     bool existe = false;
     QVariant empresa, tipoExame, unidAtend, funcionario, frmProntuario, cliente, local, mapRisco, admissao, ocupacao,
         lotacao, cargo, atendimento, eSocial, ordExame, origem, app, usuario, status, tipoUnidAtend, prestadora,
-        evS2221;
+        evS2221, demissao, lotaNova, medCoord;
 };
 
 AtendimentoGravado atendimentoGravado(QSqlDatabase& db, int iAtendimento)
@@ -98,7 +109,8 @@ AtendimentoGravado atendimentoGravado(QSqlDatabase& db, int iAtendimento)
                               QStringLiteral("SELECT ID_Empresa, Tipo_Exame, ID_UnidAtend, ID_Funcionario, ID_FrmProntuario,"
                                              " ID_Cliente, ID_Local, ID_MapRisco, ID_Admissao, ID_Ocupacao, ID_Lotacao,"
                                              " ID_Cargo, Atendimento, eSocial, ordExame, Orig_Registro, App, ID_Usu_Cad,"
-                                             " Status, Tipo_UnidAtend, ID_Prestadora, ID_EvS2221 FROM Atendimentos"
+                                             " Status, Tipo_UnidAtend, ID_Prestadora, ID_EvS2221, Dta_Demissao,"
+                                             " Lota_Nova, ID_MedCoord FROM Atendimentos"
                                              " WHERE ID_Atendimento = $1"
                                              " FOR UPDATE"),
                               {iAtendimento});
@@ -110,7 +122,7 @@ AtendimentoGravado atendimentoGravado(QSqlDatabase& db, int iAtendimento)
                           &g.cliente,  &g.local,     &g.mapRisco,  &g.admissao,    &g.ocupacao,
                           &g.lotacao,  &g.cargo,     &g.atendimento, &g.eSocial,   &g.ordExame,
                           &g.origem,   &g.app,       &g.usuario,   &g.status,      &g.tipoUnidAtend,
-                          &g.prestadora, &g.evS2221};
+                          &g.prestadora, &g.evS2221, &g.demissao, &g.lotaNova, &g.medCoord};
     for (int i = 0; i < int(std::size(campos)); ++i)
         *campos[i] = r.isNull(0, i) ? QVariant() : r.value(0, i);
     return g;
@@ -453,6 +465,129 @@ void pExclusaoExame(Session& s, const LinhaDelta& l)
         raiseUserMessage(recusa);
 }
 
+QDate dataDe(const QVariant& v)
+{
+    return vazio(v) ? QDate() : v.toDate();
+}
+
+QString textoData(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vazia");
+}
+
+// A changed status must start from the one stored: a client that read the
+// row before another workstation concluded or reopened it is told so, and
+// nothing is written.
+void pConfereStatusGravado(Session& s, const LinhaDelta& l)
+{
+    const PgResult r = pgExec(s.database(),
+                              QStringLiteral("SELECT Status FROM Atendimentos WHERE ID_Atendimento = $1 FOR UPDATE"),
+                              {l.chave("ID_Atendimento")});
+    if (r.rowCount() == 0)
+        return; // the update finds no row and says so
+    if (r.value(0, 0).toInt() != l.chave("Status").toInt())
+        raiseUserMessage(fMsgRegistroAlterado());
+}
+
+// The row as this apply leaves it must be what the operation says: a
+// release concludes an attendance found "Apto" with the dates of the
+// command; a withdrawal reopens it without certificate date (a dismissal
+// exam without dismissal date); a dismissal writes the command's date, its
+// withdrawal clears it.
+void pConfereLinhaLiberacao(const ComandoLiberacao& c, const LinhaDelta& l)
+{
+    const auto data = [&l](const char* campo) { return dataDe(l.valor(campo)); };
+    const auto confereData = [&data](const char* campo, const QDate& esperada, const char* nome) {
+        if (data(campo) != esperada)
+            recusaLiberacao(QStringLiteral("a %1 do comando (%2) não é a do atendimento gravado (%3).")
+                                .arg(QString::fromUtf8(nome), textoData(esperada), textoData(data(campo))));
+    };
+    switch (c.iOperacao) {
+    case 0:
+        if (l.inteiro("Status") != 1)
+            recusaLiberacao(QStringLiteral("o atendimento liberado com o comando é gravado concluído."));
+        if (l.inteiro("Resultado") != 0)
+            recusaLiberacao(QStringLiteral("somente o atestado \"Apto\" é liberado com o comando."));
+        if (c.iTipoExame == 6)
+            confereData("Dta_Demissao", c.dDemissao, "data de demissão");
+        else
+            confereData("Dta_Inicio", c.dInicio, "data de início");
+        break;
+    case 1:
+        if (l.inteiro("Status") != 0 || data("Dta_Atestado").isValid())
+            recusaLiberacao(QStringLiteral("o atendimento é gravado em aberto e sem a data do atestado."));
+        if (c.iTipoExame == 6)
+            confereData("Dta_Demissao", QDate(), "data de demissão");
+        break;
+    case 2:
+        confereData("Dta_Demissao", c.dDemissao, "data de demissão");
+        break;
+    default:
+        confereData("Dta_Demissao", QDate(), "data de demissão");
+        break;
+    }
+}
+
+// The release command with the attendance's changed row: the release right,
+// the stored row (locked) in the status the operation starts from and with
+// the command's ids, the row written as the operation says; then the
+// admission dismissed or reactivated when the operation does so.
+void pLiberacao(Session& s, const ComandoLiberacao& c, const LinhaDelta& l)
+{
+    const int id = l.chave("ID_Atendimento").toInt();
+    if (c.iAtendimento != id)
+        recusaLiberacao(QStringLiteral("o comando é do atendimento %1, não do atendimento %2 gravado.")
+                            .arg(c.iAtendimento)
+                            .arg(id));
+    if (s.registry().userLoginRequired())
+        checkResourceRights(s, kMenuAtendimentos, kModuloAtendimentos, kRecursoLiberacaoASO, opAcesso);
+    QSqlDatabase& db = s.database();
+    const AtendimentoGravado g = atendimentoGravado(db, id);
+    if (!g.existe || !fOperacaoCabeNoStatus(c.iOperacao, g.status.toInt()))
+        raiseUserMessage(fMsgRegistroAlterado());
+    if (g.atendimento.toInt() != 0)
+        recusaLiberacao(QStringLiteral("o atendimento avulso ou de parceiro é gravado sem comando."));
+    // What the command names is the stored row's, and this apply keeps it.
+    for (const char* campo : {"ID_Empresa", "ID_Cliente", "ID_Local", "ID_Funcionario", "ID_Admissao", "ID_Ocupacao",
+                              "Tipo_Exame", "Lota_Nova", "Atendimento", "ID_MapRisco", "ID_Lotacao", "ID_Cargo",
+                              "ID_MedCoord"}) {
+        if (l.tem(campo) && l.alterado(campo))
+            recusaLiberacao(QStringLiteral("o campo %1 não muda junto com o comando.").arg(QString::fromLatin1(campo)));
+    }
+    const auto confereGravado = [](const char* nome, int iComando, const QVariant& gravado, bool bZeroVazio = false) {
+        confere(QString::fromUtf8(nome), iComando, gravado, bZeroVazio, recusaLiberacao);
+    };
+    confereGravado("o tipo de exame", c.iTipoExame, g.tipoExame);
+    confereGravado("a empresa", c.iEmpresa, g.empresa);
+    confereGravado("o cliente", c.iCliente, g.cliente);
+    confereGravado("o estabelecimento", c.iLocal, g.local);
+    confereGravado("o funcionário", c.iFuncionario, g.funcionario);
+    confereGravado("a admissão", c.iAdmissao, g.admissao);
+    confereGravado("a ocupação", c.iOcupacao, g.ocupacao);
+    confereGravado("a lotação nova", c.iLotaNova, g.lotaNova);
+    if (c.iOperacao == 0 && c.iTipoExame != 6) {
+        confereGravado("o mapeamento de riscos", c.iMapRisco, g.mapRisco, true);
+        confereGravado("o ambiente de trabalho", c.iLotacao, g.lotacao);
+        confereGravado("o cargo", c.iCargo, g.cargo);
+        confereGravado("o médico coordenador", c.iMedCoord, g.medCoord);
+        confereGravado("o tipo de atendimento", c.iAtendimentoTipo, g.atendimento);
+    }
+    pConfereLinhaLiberacao(c, l);
+
+    if (fDesligaAdmissao(c)) {
+        if (c.iAdmissao <= 0) {
+            if (c.iOperacao == 2)
+                recusaLiberacao(QStringLiteral("o atendimento não tem admissão a desligar."));
+            return; // a dismissal exam of an employee without admission dismisses nothing
+        }
+        pDesligaAdmissoes(s, c.iCliente, {Desligamento{c.iFuncionario, c.iAdmissao, c.dDemissao}},
+                          [](const Desligamento&, const QString& motivo) { recusaLiberacao(motivo); });
+    } else if (fReativaAdmissao(c) && c.iAdmissao > 0 && !vazio(g.demissao)) {
+        // Only the dismissal this attendance recorded, on its date, is undone.
+        pReativaAdmissao(s, c.iCliente, c.iFuncionario, c.iAdmissao, g.demissao.toDate());
+    }
+}
+
 } // namespace
 
 std::optional<ComandoAbertura> fLeComandoAbertura(const QString& sOwnerData)
@@ -512,6 +647,81 @@ std::optional<int> fLeComandoExclusao(const QString& sOwnerData)
     return m.captured(1).toInt();
 }
 
+std::optional<ComandoLiberacao> fLeComandoLiberacao(const QString& sOwnerData)
+{
+    if (sOwnerData.isEmpty() || !sOwnerData.front().isDigit())
+        return std::nullopt;
+    static const QString kData = QStringLiteral("[0-9]{2}/[0-9]{2}/[0-9]{4}");
+    static const QRegularExpression inicio(QStringLiteral("^([2-8])([0-3])"));
+    const QRegularExpressionMatch m0 = inicio.match(sOwnerData);
+    if (!m0.hasMatch())
+        recusaLiberacao(QStringLiteral("formato inválido (esperados o tipo de exame, de 2 a 8, e a operação, de 0 a"
+                                       " 3)."));
+    ComandoLiberacao c;
+    c.iTipoExame = m0.captured(1).toInt();
+    c.iOperacao = m0.captured(2).toInt();
+    // The ten values every form starts with, up to Lota_Nova.
+    static const QString comum = padraoValores(
+        {"[0-9]{0,9}", "[0-9]{1,9}", "[0-9]{0,9}", "[0-9]{1,9}", "[0-9]{1,9}",
+         "[012]|(?:0|S2220)(?:S2221)?(?:AS2240)?(?:MS2240)?", "[0-9]{1,9}", "[0-9]{0,9}", "[0-9]{0,9}", "[01]?"});
+    static const QRegularExpression semMais(QStringLiteral("^[2-8][0-3]") + comum + u'$');
+    static const QRegularExpression comDemissao(QStringLiteral("^[2-8][0-3]") + comum + u'(' + kData + QStringLiteral(");$"));
+    static const QRegularExpression liberacao(QStringLiteral("^[2-8][0-3]") + comum + QStringLiteral("((?:") + kData
+                                              + QStringLiteral(")?);")
+                                              + padraoValores({"[0-9]{0,9}", "[0-9]{0,9}", "[0-9]{0,9}", "[0-9]{0,9}",
+                                                               "[0-2]"})
+                                              + u'$');
+    const bool demissao = c.iOperacao == 2 || (c.iOperacao == 0 && c.iTipoExame == 6);
+    const QRegularExpression& forma = demissao ? comDemissao : c.iOperacao == 0 ? liberacao : semMais;
+    const QRegularExpressionMatch m = forma.match(sOwnerData);
+    if (!m.hasMatch())
+        recusaLiberacao(demissao ? QStringLiteral("formato inválido (esperados 11 valores, cada um seguido de \";\","
+                                                  " o último a data de demissão dd/mm/aaaa).")
+                        : c.iOperacao == 0
+                            ? QStringLiteral("formato inválido (esperados 16 valores, cada um seguido de \";\").")
+                            : QStringLiteral("formato inválido (esperados 10 valores, cada um seguido de \";\")."));
+    c.iEmpresa = valorComando(m, 1);
+    c.iCliente = valorComando(m, 2);
+    c.iLocal = valorComando(m, 3);
+    c.iAtendimento = valorComando(m, 4);
+    c.iUsuario = valorComando(m, 5);
+    c.sResultadoEvento = m.captured(6);
+    c.iFuncionario = valorComando(m, 7);
+    c.iAdmissao = valorComando(m, 8);
+    c.iOcupacao = valorComando(m, 9);
+    c.iLotaNova = valorComando(m, 10);
+    if (demissao || c.iOperacao == 0) {
+        const QString texto = m.captured(11);
+        const QDate data = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+        if (!texto.isEmpty() && !data.isValid())
+            recusaLiberacao(QStringLiteral("data %1 inválida (esperado dd/mm/aaaa).").arg(texto));
+        (demissao ? c.dDemissao : c.dInicio) = data;
+    }
+    if (c.iOperacao == 0 && !demissao) {
+        c.iMapRisco = valorComando(m, 12);
+        c.iLotacao = valorComando(m, 13);
+        c.iCargo = valorComando(m, 14);
+        c.iMedCoord = valorComando(m, 15);
+        c.iAtendimentoTipo = valorComando(m, 16);
+    }
+    return c;
+}
+
+bool fOperacaoCabeNoStatus(int iOperacao, int iStatus)
+{
+    return iStatus == (iOperacao == 0 ? 0 : 1);
+}
+
+bool fDesligaAdmissao(const ComandoLiberacao& c)
+{
+    return c.iOperacao == 2 || (c.iOperacao == 0 && c.iTipoExame == 6);
+}
+
+bool fReativaAdmissao(const ComandoLiberacao& c)
+{
+    return c.iOperacao == 3 || (c.iOperacao == 1 && c.iTipoExame == 6);
+}
+
 void pRegraAtendimento(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     const LinhaDelta l(delta, row);
@@ -520,6 +730,12 @@ void pRegraAtendimento(Session& s, const QVariant& ownerData, const Delta& delta
         return;
     }
     const QString texto = ownerData.isNull() ? QString() : ownerData.toString();
+    if (row.state == RowState::Modified) {
+        if (const std::optional<ComandoLiberacao> liberacao = fLeComandoLiberacao(texto))
+            pLiberacao(s, *liberacao, l);
+        else if (alteraColuna(l, "Status"))
+            pConfereStatusGravado(s, l);
+    }
     if (row.state == RowState::Inserted) {
         const int tipo = l.inteiro("Tipo_Exame");
         if (tipo >= 2 && tipo <= 7) {
@@ -544,8 +760,15 @@ void pRegraAtendimento(Session& s, const QVariant& ownerData, const Delta& delta
 
 void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& delta)
 {
-    const std::optional<ComandoAbertura> comando =
-        fLeComandoAbertura(ownerData.isNull() ? QString() : ownerData.toString());
+    const QString texto = ownerData.isNull() ? QString() : ownerData.toString();
+    // The release command ran with its row; it goes only with that row.
+    if (const std::optional<ComandoLiberacao> liberacao = fLeComandoLiberacao(texto)) {
+        if (!fGravadoNoDelta(delta, QStringLiteral("ID_Atendimento"), liberacao->iAtendimento))
+            recusaLiberacao(QStringLiteral("o comando acompanha somente a gravação do atendimento %1.")
+                                .arg(liberacao->iAtendimento));
+        return;
+    }
+    const std::optional<ComandoAbertura> comando = fLeComandoAbertura(texto);
     if (!comando)
         return;
     const ComandoAbertura& c = *comando;
@@ -610,6 +833,50 @@ void pRegraExame(Session& s, const QVariant& ownerData, const Delta& delta, Delt
         pInclusaoExame(s, ownerData, l);
     else if (row.state == RowState::Deleted)
         pExclusaoExame(s, l);
+}
+
+void pRegraEventoAtendimento(Session& s, const Delta& delta, const DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    const int codigo = l.inteiro("codEvento");
+    if (row.state != RowState::Inserted || (codigo != 2220 && codigo != 2221))
+        return;
+    const int atendimento = l.inteiro("ID_Registro");
+    QSqlDatabase& db = s.database();
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT Status, ID_Cliente, ID_Funcionario FROM Atendimentos"
+                                             " WHERE ID_Atendimento = $1 FOR UPDATE"),
+                              {atendimento});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("O atendimento nº %1 do evento S-%2 não foi encontrado. Feche o atendimento e"
+                                        " abra-o novamente.")
+                             .arg(atendimento)
+                             .arg(codigo));
+    if (r.value(0, 0).toInt() != 1)
+        raiseUserMessage(QStringLiteral("O evento S-%1 só é gerado para um atendimento concluído. Libere o atestado"
+                                        " do atendimento nº %2 antes de incluir o evento.")
+                             .arg(codigo)
+                             .arg(atendimento));
+    if (r.value(0, 1).toInt() != l.inteiro("ID_Cliente") || r.value(0, 2).toInt() != l.inteiro("ID_Funcionario"))
+        raiseUserMessage(QStringLiteral("O atendimento nº %1 não é deste funcionário nesta empresa. Inclua o evento"
+                                        " pelo atendimento do funcionário.")
+                             .arg(atendimento));
+    // The attendance is locked: two workstations including at once are
+    // served one after the other, and the second finds the first one's row.
+    const PgResult ativo = pgExec(db,
+                                  QStringLiteral("SELECT ID_EveSocial FROM eSocial_Eventos WHERE codEvento = $1"
+                                                 " AND ID_Registro = $2 AND Situacao = 1 ORDER BY ID_EveSocial LIMIT 1"),
+                                  {codigo, atendimento});
+    if (ativo.rowCount() > 0)
+        raiseUserMessage(QStringLiteral("Já existe um evento S-%1 ativo para o atendimento nº %2 (ID interno %3)."
+                                        " Edite o evento existente.")
+                             .arg(codigo)
+                             .arg(atendimento)
+                             .arg(ativo.value(0, 0).toInt()));
+    pgExec(db,
+           QStringLiteral("UPDATE Atendimentos SET %1 = $1 WHERE ID_Atendimento = $2")
+               .arg(codigo == 2220 ? QStringLiteral("ID_EvS2220") : QStringLiteral("ID_EvS2221")),
+           {l.valor("ID_EveSocial"), atendimento});
 }
 
 } // namespace vemo::server

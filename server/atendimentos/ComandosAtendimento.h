@@ -11,6 +11,13 @@
 //
 //   I<13 values>   the insert of one exam of an open attendance
 //
+// and the attendance's changed row the release command of the certificate
+// (ASO) dialog, two digits and then values each closed by ";":
+//
+//   <kind><operation><values>   kind Tipo_Exame (2 to 8); operation 0 the
+//                  release, 1 the certificate date removed, 2 the
+//                  employee's dismissal, 3 the dismissal date removed
+//
 // "I" runs after the row was written, in the apply's transaction: the
 // values must be the row's as stored and the user the logged one; then,
 // under a lock of the employee, a second open attendance is refused, and the
@@ -20,6 +27,7 @@
 // the risk map at the environment and position). Any refusal leaves nothing
 // of the apply.
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -88,6 +96,48 @@ struct ComandoExame {
     bool operator==(const ComandoExame&) const = default;
 };
 
+// The release command's values (docs/server-methods.md, "Attendances"). All
+// forms start with the ten values up to Lota_Nova; the release of a
+// dismissal exam (kind 6) and the dismissal add the dismissal date, the
+// release of any other kind the start date, map, environment, position,
+// coordinating doctor and attendance kind. An empty value reads as -1, an
+// empty date as a null one; dates are dd/MM/yyyy only.
+struct ComandoLiberacao {
+    int iTipoExame = 0;        // first digit
+    int iOperacao = 0;         // second digit: 0, 1, 2 or 3
+    int iEmpresa = -1;         // 1
+    int iCliente = 0;          // 2
+    int iLocal = -1;           // 3
+    int iAtendimento = 0;      // 4
+    int iUsuario = 0;          // 5: read, never trusted (the session's user acts)
+    QString sResultadoEvento;  // 6: "0", "1", "2" or the open events' codes
+    int iFuncionario = 0;      // 7
+    int iAdmissao = -1;        // 8
+    int iOcupacao = -1;        // 9
+    int iLotaNova = -1;        // 10: 0 a new occupation, 1 none
+    QDate dDemissao;           // 11: release of kind 6, dismissal
+    QDate dInicio;             // 11: release of the other kinds (may be empty)
+    int iMapRisco = -1;        // 12 }
+    int iLotacao = -1;         // 13 }
+    int iCargo = -1;           // 14 } release of the other kinds
+    int iMedCoord = -1;        // 15 }
+    int iAtendimentoTipo = -1; // 16 }
+
+    bool operator==(const ComandoLiberacao&) const = default;
+};
+
+// nullopt when the owner data does not start with a digit; raises the
+// user's message when it does but is not one of the forms above.
+std::optional<ComandoLiberacao> fLeComandoLiberacao(const QString& sOwnerData);
+// Whether an operation fits the attendance's stored status: a release an
+// open attendance (0), the others a concluded one (1).
+bool fOperacaoCabeNoStatus(int iOperacao, int iStatus);
+// Whether the command dismisses the attendance's admission (the dismissal,
+// a dismissal exam released) or undoes that dismissal (the dismissal date
+// removed, a dismissal exam's certificate date removed).
+bool fDesligaAdmissao(const ComandoLiberacao& c);
+bool fReativaAdmissao(const ComandoLiberacao& c);
+
 // nullopt when the owner data does not start with "I"; raises the user's
 // message when it does but is not the 26 values of the form above.
 std::optional<ComandoAbertura> fLeComandoAbertura(const QString& sOwnerData);
@@ -108,7 +158,9 @@ QString fRecusaExclusaoExame(int iCobrado, int iExame, int iEvS2221);
 
 // DspAtendimentos, before each row: an inserted row of kind 2 to 7 needs the
 // opening command (kind 8 and above: none); a changed status or ASO date
-// needs resource 11 of the attendances; a deleted row needs the "E" command
+// needs resource 11 of the attendances, and a changed status the stored one
+// the client read; a changed row with the release command is checked
+// against the stored row (locked) and runs it; a deleted row needs the "E" command
 // naming it, must be open as stored and takes with it its details, the
 // medical record it made when no other attendance of the employee uses it
 // and its eSocial rows while each is still available.
@@ -121,5 +173,12 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
 // must be the row's and the stored attendance's, and an open attendance; a
 // deleted exam is judged as stored (fRecusaExclusaoExame).
 void pRegraExame(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row);
+
+// DspeSocial_Eventos, before an inserted row of an attendance's S-2220 or
+// S-2221 event: the attendance (locked) must be concluded, of the row's
+// client and employee, with no active row of the code; then its ID_EvS2220
+// or ID_EvS2221 names the new row, in the same transaction. Other codes
+// pass.
+void pRegraEventoAtendimento(Session& s, const Delta& delta, const DeltaRow& row);
 
 } // namespace vemo::server

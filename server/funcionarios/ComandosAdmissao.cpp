@@ -407,6 +407,20 @@ void pDesligaAdmissoes(Session& s, int iCliente, const QList<Desligamento>& list
     pAtualizaVinculos(db, iCliente, funcionarios);
 }
 
+bool pReativaAdmissao(Session& s, int iCliente, int iFuncionario, int iAdmissao, const QDate& dDemissao)
+{
+    QSqlDatabase& db = s.database();
+    const PgResult r = pgExec(db,
+                              QStringLiteral("UPDATE Func_Admissoes SET Status = 0, Dta_Demissao = NULL"
+                                             " WHERE ID_Admissao = $1 AND ID_Cliente = $2 AND ID_Funcionario = $3"
+                                             " AND Status = 1 AND Dta_Demissao = $4"),
+                              {iAdmissao, iCliente, iFuncionario, dDemissao});
+    if (r.affectedRows() == 0)
+        return false;
+    pAtualizaVinculo(db, iCliente, iFuncionario);
+    return true;
+}
+
 void pExecComandoOcupacao(Session& s, const QVariant& ownerData, const Delta& delta)
 {
     const std::optional<ComandoOcupacao> comando =

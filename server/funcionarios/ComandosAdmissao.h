@@ -111,4 +111,11 @@ using RecusaDesligamento = std::function<void(const Desligamento&, const QString
 // number of admissions.
 void pDesligaAdmissoes(Session& s, int iCliente, const QList<Desligamento>& lista, const RecusaDesligamento& recusa);
 
+// Undoes a dismissal as the admission record's reactivation does: the
+// client's employee's admission, dismissed (Status 1) on that date, is open
+// again (Status 0, no dismissal date); its occupations stay as they are, and
+// the employee's link row shows his current admission and occupation. An
+// admission not dismissed on that date is left alone (false).
+bool pReativaAdmissao(Session& s, int iCliente, int iFuncionario, int iAdmissao, const QDate& dDemissao);
+
 } // namespace vemo::server

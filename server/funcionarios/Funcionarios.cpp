@@ -3,6 +3,7 @@
 #include "Admissoes.h"
 #include "ComandoEvento.h"
 
+#include "server/atendimentos/ComandosAtendimento.h"
 #include "server/config/Cadastros.h"
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
@@ -239,6 +240,8 @@ void guardaEvento(Session& s, const QVariant&, const Delta& delta, DeltaRow& row
         if (!fNovoEventoPermitido(inteiroDelta(delta, row.newValues, "Status"),
                                   inteiroDelta(delta, row.newValues, "Situacao")))
             raiseUserMessage(fMsgOperacaoNaoPermitida());
+        // An attendance's S-2220 and S-2221 rows: checked and linked to it.
+        pRegraEventoAtendimento(s, delta, row);
         return;
     }
     if (row.state != RowState::Modified)

@@ -1,0 +1,652 @@
+// The certificate's (ASO) release command against a real server: its text
+// read strictly; per operation and kind what it leaves (the attendance
+// concluded or reopened, the employee's admission dismissed on the
+// dismissal exam's or the dismissal's date and reactivated when that date
+// is removed); plain applies of walk-in and "Inapto" attendances; every
+// refusal with nothing written; two workstations releasing one attendance;
+// and the attendance's S-2220 and S-2221 rows, accepted only for a
+// concluded attendance of their employee and linked in the same apply.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "platform/data/Direitos.h"
+#include "server/atendimentos/ComandosAtendimento.h"
+#include "server/core/DbErrors.h"
+
+#include <QScopeGuard>
+
+using namespace vemo;
+using namespace vemo::test;
+using namespace vemo::server;
+
+namespace {
+
+constexpr int kCliente = 959001;
+constexpr int kFuncionario = 959002;
+constexpr int kOutroFuncionario = 959003;
+constexpr int kAdmissao = 959010;
+constexpr int kOcupacao = 959011;
+constexpr int kAmbiente = 959012;
+constexpr int kCargo = 959013;
+constexpr int kAtendimento = 959101;
+constexpr int kEvento = 959501; // event row ids
+const QDate kAdmitido(2024, 1, 10);
+const QDate kDemitido(2025, 6, 30);
+
+int usuario()
+{
+    return vemo::testing::TestServer::testUserId();
+}
+
+// --- The command's text, without a server -------------------------------------------------------------------
+
+TEST(ComandoLiberacao, TheReleaseCommandIsReadStrictly)
+{
+    // A release of an admission exam: the 16 values.
+    ComandoLiberacao admissao;
+    admissao.iTipoExame = 2;
+    admissao.iOperacao = 0;
+    admissao.iEmpresa = 1;
+    admissao.iCliente = 20;
+    admissao.iLocal = 0;
+    admissao.iAtendimento = 70;
+    admissao.iUsuario = 7;
+    admissao.sResultadoEvento = QStringLiteral("2");
+    admissao.iFuncionario = 30;
+    admissao.iAdmissao = 40;
+    admissao.iOcupacao = 41;
+    admissao.iLotaNova = 0;
+    admissao.dInicio = QDate(2026, 3, 2);
+    admissao.iMapRisco = 50;
+    admissao.iLotacao = 51;
+    admissao.iCargo = 52;
+    admissao.iMedCoord = 53;
+    admissao.iAtendimentoTipo = 0;
+    EXPECT_EQ(fLeComandoLiberacao(QStringLiteral("201;20;0;70;7;2;30;40;41;0;02/03/2026;50;51;52;53;0;")), admissao);
+
+    // A dismissal exam's release and a dismissal end with the date; the
+    // withdrawals stop at Lota_Nova. Empty ids read as -1.
+    const struct {
+        const char* texto;
+        int tipo, operacao, empresa, admissaoId;
+        QDate demissao;
+        const char* resultado;
+    } lidos[] = {
+        {"60;20;0;70;7;0;30;40;41;1;30/06/2025;", 6, 0, -1, 40, QDate(2025, 6, 30), "0"},
+        {"321;20;;70;7;S2220AS2240;30;40;41;1;01/07/2025;", 3, 2, 1, 40, QDate(2025, 7, 1), "S2220AS2240"},
+        {"611;20;0;70;7;1;30;;;;", 6, 1, 1, -1, QDate(), "1"},
+        {"331;20;0;70;7;0AS2240MS2240;30;40;41;1;", 3, 3, 1, 40, QDate(), "0AS2240MS2240"},
+    };
+    for (const auto& l : lidos) {
+        SCOPED_TRACE(l.texto);
+        const std::optional<ComandoLiberacao> c = fLeComandoLiberacao(QString::fromLatin1(l.texto));
+        ASSERT_TRUE(c.has_value());
+        EXPECT_EQ(c->iTipoExame, l.tipo);
+        EXPECT_EQ(c->iOperacao, l.operacao);
+        EXPECT_EQ(c->iEmpresa, l.empresa);
+        EXPECT_EQ(c->iAdmissao, l.admissaoId);
+        EXPECT_EQ(c->dDemissao, l.demissao);
+        EXPECT_EQ(c->sResultadoEvento, QString::fromLatin1(l.resultado));
+    }
+    // A release of another kind may come without start date.
+    EXPECT_FALSE(fLeComandoLiberacao(QStringLiteral("301;20;0;70;7;0;30;40;41;1;;;;;;0;"))->dInicio.isValid());
+    // Other owner data is not this command.
+    for (const char* outro : {"", "I1;2;", "E70;", "D20;40;30/06/2025;"})
+        EXPECT_EQ(fLeComandoLiberacao(QString::fromLatin1(outro)), std::nullopt) << outro;
+
+    const struct {
+        const char* caso;
+        const char* texto;
+    } recusados[] = {
+        {"kind 1", "101;20;0;70;7;0;30;40;41;1;;;;;;0;"},
+        {"kind 9", "901;20;0;70;7;0;30;40;41;1;;;;;;0;"},
+        {"operation 4", "241;20;0;70;7;0;30;40;41;1;"},
+        {"one digit", "2"},
+        {"a release with 10 values", "201;20;0;70;7;0;30;40;41;1;"},
+        {"a withdrawal with 11 values", "211;20;0;70;7;0;30;40;41;1;02/03/2026;"},
+        {"a dismissal without date", "321;20;0;70;7;0;30;40;41;1;;"},
+        {"an ISO date", "321;20;0;70;7;0;30;40;41;1;2025-07-01;"},
+        {"a date of the workstation's other locale", "321;20;0;70;7;0;30;40;41;1;07/31/2025;"},
+        {"a day that does not exist", "321;20;0;70;7;0;30;40;41;1;31/02/2025;"},
+        {"a short date", "321;20;0;70;7;0;30;40;41;1;1/7/2025;"},
+        {"no client", "311;;0;70;7;0;30;40;41;1;"},
+        {"no employee", "311;20;0;70;7;0;;40;41;1;"},
+        {"an unknown result code", "311;20;0;70;7;X;30;40;41;1;"},
+        {"a code after \"0\" that is not a list", "311;20;0;70;7;0S2220;30;40;41;1;"},
+        {"SQL in a value", "311;20;0 OR 1=1;70;7;0;30;40;41;1;"},
+        {"the last ';' missing", "311;20;0;70;7;0;30;40;41;1"},
+        {"a walk-in kind 3", "201;20;0;70;7;0;30;40;41;1;;;;;;3;"},
+    };
+    for (const auto& r : recusados) {
+        SCOPED_TRACE(r.caso);
+        try {
+            fLeComandoLiberacao(QString::fromLatin1(r.texto));
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Comando de liberação do atestado recusado: ")))
+                << e.message().toStdString();
+        }
+    }
+
+    // (operation, kind) -> fits status 0 / 1, dismisses, reactivates
+    const struct {
+        int operacao, tipo;
+        bool aberto, concluido, desliga, reativa;
+    } efeitos[] = {
+        {0, 2, true, false, false, false}, {0, 6, true, false, true, false}, {1, 2, false, true, false, false},
+        {1, 6, false, true, false, true},  {2, 3, false, true, true, false},  {3, 3, false, true, false, true},
+    };
+    for (const auto& e : efeitos) {
+        SCOPED_TRACE(QStringLiteral("operation %1, kind %2").arg(e.operacao).arg(e.tipo).toStdString());
+        ComandoLiberacao c;
+        c.iOperacao = e.operacao;
+        c.iTipoExame = e.tipo;
+        EXPECT_EQ(fOperacaoCabeNoStatus(e.operacao, 0), e.aberto);
+        EXPECT_EQ(fOperacaoCabeNoStatus(e.operacao, 1), e.concluido);
+        EXPECT_EQ(fDesligaAdmissao(c), e.desliga);
+        EXPECT_EQ(fReativaAdmissao(c), e.reativa);
+    }
+}
+
+// --- Against a server ----------------------------------------------------------------------------------------
+
+// The command of the fixture's attendance, as the release dialog writes it.
+struct Liberacao {
+    int tipo = 6;
+    int operacao = 0;
+    int atendimento = kAtendimento;
+    QString empresa = QStringLiteral("1");
+    QString cliente = QString::number(kCliente);
+    QString local = QStringLiteral("0");
+    QString funcionario = QString::number(kFuncionario);
+    QString admissao = QString::number(kAdmissao);
+    QString ocupacao = QString::number(kOcupacao);
+    QString lotaNova = QStringLiteral("1");
+    QDate data; // the dismissal date, or a release's start date
+
+    QString texto() const
+    {
+        QStringList v = {empresa, cliente,  local,    QString::number(atendimento), QString::number(usuario()), "0",
+                         funcionario, admissao, ocupacao, lotaNova};
+        const QString d = data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        if (operacao == 2 || (operacao == 0 && tipo == 6))
+            v << d;
+        else if (operacao == 0)
+            v << d << QString() << QString::number(kAmbiente) << QString::number(kCargo) << QString() << "0";
+        return QString::number(tipo) + QString::number(operacao) + v.join(u';') + u';';
+    }
+};
+
+class LiberacaoASO : public CadastrosServidor {
+protected:
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        limpa();
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) VALUES (%1, 'Cliente Liberação', 1, 0)")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Funcionario, Status) VALUES (%1, 'Funcionário Liberado',"
+                           " 1, 0), (%2, 'Outro Funcionário Liberado', 1, 0)")
+                .arg(kFuncionario)
+                .arg(kOutroFuncionario));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario) VALUES (%1, %2), (%1, %3)")
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(kOutroFuncionario));
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao, codAmb) VALUES"
+                           " (%1, %2, 2, 'Almoxarifado', 'ALM')")
+                .arg(kAmbiente)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo) VALUES (%1, %2,"
+                           " 'Almoxarife', 'ALX')")
+                .arg(kCargo)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Status,"
+                           " Matricula) VALUES (%1, %2, %3, DATE '%4', 0, 'M-LIB')")
+                .arg(kAdmissao)
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(kAdmitido.toString(Qt::ISODate)));
+        sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo, Dta_Inicio,"
+                           " Status) VALUES (%1, %2, 0, %3, %4, DATE '%5', 0)")
+                .arg(kAdmissao)
+                .arg(kOcupacao)
+                .arg(kAmbiente)
+                .arg(kCargo)
+                .arg(kAdmitido.toString(Qt::ISODate)));
+        sql(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = %1, ID_Ocupacao = %2 WHERE ID_Cliente = %3"
+                           " AND ID_Funcionario = %4")
+                .arg(kAdmissao)
+                .arg(kOcupacao)
+                .arg(kCliente)
+                .arg(kFuncionario));
+    }
+
+    void TearDown() override
+    {
+        limpa();
+        CadastrosServidor::TearDown();
+    }
+
+    static void limpa()
+    {
+        const QString cliente = QString::number(kCliente);
+        sql(QStringLiteral("DELETE FROM eSocial_EventosAd WHERE ID_EveSocial IN (SELECT ID_EveSocial FROM eSocial_Eventos"
+                           " WHERE ID_Cliente = %1)")
+                .arg(cliente));
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = ") + cliente);
+        sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente = ") + cliente);
+        sql(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = NULL, ID_Ocupacao = NULL WHERE ID_Cliente = ")
+            + cliente);
+        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = NULL WHERE ID_Cliente = ") + cliente);
+        sql(QStringLiteral("DELETE FROM Func_Lotacoes WHERE ID_Ocupacao = %1").arg(kOcupacao));
+        sql(QStringLiteral("DELETE FROM Func_Admissoes WHERE ID_Cliente = ") + cliente);
+        sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente = ") + cliente);
+        sql(QStringLiteral("DELETE FROM Cli_Cargos WHERE ID_Cliente = ") + cliente);
+        sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Cliente = ") + cliente);
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2, %3)")
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(kOutroFuncionario));
+    }
+
+    // The employee's attendance of the kind as the opening left it, at the
+    // head office, with his admission and occupation.
+    static void atendimento(int tipo, int status = 0, int atendimentoTipo = 0, int id = kAtendimento)
+    {
+        sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, Tipo_Exame,"
+                           " Atendimento, ID_Local, ID_Lotacao, ID_Cargo, ID_Admissao, ID_Ocupacao, Lota_Nova, Status,"
+                           " Resultado, eSocial, ID_Usu_Cad) VALUES (%1, 1, %2, %3, %4, %5, 0, %6, %7, %8, %9, 1, %10, 0,"
+                           " 0, 1)")
+                .arg(id)
+                .arg(kCliente)
+                .arg(kFuncionario)
+                .arg(tipo)
+                .arg(atendimentoTipo)
+                .arg(kAmbiente)
+                .arg(kCargo)
+                .arg(kAdmissao)
+                .arg(kOcupacao)
+                .arg(status));
+    }
+
+    // The attendance's row in a list of the employee's attendances (opened
+    // on the connection given, the suite's by default), changed.
+    void edita(ClientDataSet& ds, const QVariantMap& mudancas, RemoteProviderConnection* conexao = nullptr,
+               int id = kAtendimento)
+    {
+        if (!ds.Active())
+            abreProvedor(ds, conexao ? conexao : dm.DMAtendimentos, QStringLiteral("DspAtendimentos"),
+                         {kCliente, kFuncionario});
+        ASSERT_TRUE(ds.Locate(QStringLiteral("ID_Atendimento"), id));
+        ds.Edit();
+        for (auto it = mudancas.begin(); it != mudancas.end(); ++it)
+            ds.FieldByName(it.key())->SetValue(it.value());
+        ds.Post();
+    }
+
+    // The changes applied with the command; the server's refusal (empty: kept).
+    QString grava(const QVariantMap& mudancas, const QString& comando, int id = kAtendimento)
+    {
+        ClientDataSet ds;
+        edita(ds, mudancas, nullptr, id);
+        return aplicaComComando({&ds}, comando);
+    }
+
+    // What the release dialog writes into the row for each operation.
+    static QVariantMap liberada(const QDate& demissao = QDate())
+    {
+        QVariantMap m = {{"Status", 1},
+                         {"Resultado", 0},
+                         {"Dta_Atestado", QDate::currentDate()},
+                         {"Dta_FinAtend", QDateTime::currentDateTime()}};
+        if (demissao.isValid())
+            m.insert(QStringLiteral("Dta_Demissao"), demissao);
+        return m;
+    }
+    static QVariantMap reaberta()
+    {
+        return {{"Status", 0}, {"Resultado", 0}, {"Dta_Atestado", QVariant()}, {"Dta_Inicio", QVariant()},
+                {"Dta_Demissao", QVariant()}};
+    }
+
+    static QString atendimentoGravado()
+    {
+        return valorSql(QStringLiteral("SELECT Status || ' ' || COALESCE(to_char(Dta_Atestado, 'DD/MM/YYYY'), '-') || ' '"
+                                       " || COALESCE(to_char(Dta_Demissao, 'DD/MM/YYYY'), '-') FROM Atendimentos"
+                                       " WHERE ID_Atendimento = %1")
+                            .arg(kAtendimento))
+            .toString();
+    }
+    // The admission's status and dismissal date, its occupation's status and
+    // final date, and the occupation the employee's link row shows.
+    static QString admissaoGravada()
+    {
+        return valorSql(QStringLiteral("SELECT FA.Status || ' ' || COALESCE(to_char(FA.Dta_Demissao, 'DD/MM/YYYY'), '-')"
+                                       " || ' ' || FL.Status || ' ' || COALESCE(to_char(FL.Dta_Final, 'DD/MM/YYYY'), '-')"
+                                       " || ' ' || COALESCE(CF.ID_Ocupacao::text, '-')"
+                                       " FROM Func_Admissoes FA JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao"
+                                       " JOIN Cli_Funcionarios CF ON CF.ID_Cliente = FA.ID_Cliente"
+                                       " AND CF.ID_Funcionario = FA.ID_Funcionario WHERE FA.ID_Admissao = %1")
+                            .arg(kAdmissao))
+            .toString();
+    }
+    static QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+    static QString emAtividade() { return QStringLiteral("0 - 0 - %1").arg(kOcupacao); }
+    static QString demitida(const QDate& d)
+    {
+        const QString t = d.toString(QStringLiteral("dd/MM/yyyy"));
+        return QStringLiteral("1 %1 1 %1 -").arg(t);
+    }
+};
+
+// A dismissal exam released dismisses the admission on its date as the
+// admission record's dismissal does (occupation finalised, link row without
+// it); removing the certificate date reopens the attendance and reactivates
+// the admission as the admission record's reactivation does (the
+// occupation stays finalised).
+TEST_F(LiberacaoASO, ADismissalExamReleasedDismissesTheEmployeeAndItsWithdrawalUndoesIt)
+{
+    atendimento(6);
+    Liberacao c;
+    c.data = kDemitido;
+    ASSERT_EQ(grava(liberada(kDemitido), c.texto()), QString());
+    EXPECT_EQ(atendimentoGravado(), QStringLiteral("1 %1 30/06/2025").arg(hoje()));
+    EXPECT_EQ(admissaoGravada(), demitida(kDemitido));
+
+    c.operacao = 1;
+    c.data = QDate();
+    ASSERT_EQ(grava(reaberta(), c.texto()), QString());
+    EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
+    EXPECT_EQ(admissaoGravada(), QStringLiteral("0 - 1 30/06/2025 -"));
+}
+
+// The dismissal of a concluded attendance, and the removal of its date.
+// A dismissal the admission got elsewhere, on another date, is not undone
+// by the attendance.
+TEST_F(LiberacaoASO, TheDismissalAndItsRemovalFollowTheAttendancesDate)
+{
+    atendimento(3, 1);
+    Liberacao c;
+    c.tipo = 3;
+    c.operacao = 2;
+    c.data = kDemitido;
+    ASSERT_EQ(grava({{"Dta_Demissao", kDemitido}}, c.texto()), QString());
+    EXPECT_EQ(admissaoGravada(), demitida(kDemitido));
+
+    c.operacao = 3;
+    c.data = QDate();
+    ASSERT_EQ(grava({{"Dta_Demissao", QVariant()}}, c.texto()), QString());
+    EXPECT_EQ(atendimentoGravado(), QStringLiteral("1 - -"));
+    EXPECT_EQ(admissaoGravada(), QStringLiteral("0 - 1 30/06/2025 -"));
+
+    // Dismissed again on the attendance's date, then by the admission record
+    // on another one: the removal leaves the admission alone.
+    c.operacao = 2;
+    c.data = kDemitido;
+    ASSERT_EQ(grava({{"Dta_Demissao", kDemitido}}, c.texto()), QString());
+    sql(QStringLiteral("UPDATE Func_Admissoes SET Dta_Demissao = DATE '2025-07-15' WHERE ID_Admissao = %1").arg(kAdmissao));
+    c.operacao = 3;
+    c.data = QDate();
+    ASSERT_EQ(grava({{"Dta_Demissao", QVariant()}}, c.texto()), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || Dta_Demissao FROM Func_Admissoes WHERE ID_Admissao = %1")
+                           .arg(kAdmissao))
+                  .toString(),
+              QStringLiteral("1 2025-07-15"));
+}
+
+// A release of another kind concludes and dismisses nobody; an "Inapto"
+// release and every change of a walk-in or partner attendance go without
+// command and touch no admission.
+TEST_F(LiberacaoASO, OtherReleasesConcludeWithoutDismissing)
+{
+    const struct {
+        const char* caso;
+        int tipo;
+        int atendimentoTipo;
+        int resultado;
+        bool comando;
+    } casos[] = {
+        {"an admission exam released", 2, 0, 0, true},
+        {"a periodic exam released", 3, 0, 0, true},
+        {"a dismissal exam found Inapto", 6, 0, 1, false},
+        {"a walk-in dismissal exam", 6, 1, 0, false},
+        {"a partner's dismissal exam", 6, 2, 0, false},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente = %1").arg(kCliente));
+        atendimento(k.tipo, 0, k.atendimentoTipo);
+        Liberacao c;
+        c.tipo = k.tipo;
+        c.data = k.tipo == 2 ? kAdmitido : (k.tipo == 6 ? kDemitido : QDate());
+        QVariantMap linha = liberada(k.tipo == 6 ? kDemitido : QDate());
+        linha.insert(QStringLiteral("Resultado"), k.resultado);
+        if (k.tipo == 2)
+            linha.insert(QStringLiteral("Dta_Inicio"), kAdmitido);
+        ASSERT_EQ(grava(linha, k.comando ? c.texto() : QString()), QString());
+        EXPECT_TRUE(atendimentoGravado().startsWith(QStringLiteral("1 ") + hoje()));
+        EXPECT_EQ(admissaoGravada(), emAtividade());
+        // Reopened the same way.
+        c.operacao = 1;
+        ASSERT_EQ(grava(reaberta(), k.comando ? c.texto() : QString()), QString());
+        EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
+        EXPECT_EQ(admissaoGravada(), emAtividade());
+    }
+}
+
+// Each refusal of the command says why and leaves the attendance open and
+// the admission active.
+TEST_F(LiberacaoASO, ARefusedCommandLeavesNothing)
+{
+    atendimento(6);
+    atendimento(6, 0, 1, kAtendimento + 1); // a walk-in one
+    const auto com = [](auto muda) {
+        Liberacao c;
+        c.data = kDemitido;
+        muda(c);
+        return c.texto();
+    };
+    const QString recusa = QStringLiteral("Comando de liberação do atestado recusado: ");
+    const struct {
+        const char* caso;
+        QString comando;
+        QVariantMap linha;
+        QString motivo;
+        int id = kAtendimento;
+    } recusas[] = {
+        {"malformed", com([](Liberacao&) {}).replace(QStringLiteral("30/06/2025"), QStringLiteral("2025-06-30")),
+         liberada(kDemitido), recusa + QStringLiteral("formato inválido")},
+        {"another attendance", com([](Liberacao& c) { c.atendimento = kAtendimento + 5; }), liberada(kDemitido),
+         recusa + QStringLiteral("o comando é do atendimento")},
+        {"another client", com([](Liberacao& c) { c.cliente = QStringLiteral("959999"); }), liberada(kDemitido),
+         recusa + QStringLiteral("o cliente do comando")},
+        {"another employee", com([](Liberacao& c) { c.funcionario = QString::number(kOutroFuncionario); }),
+         liberada(kDemitido), recusa + QStringLiteral("o funcionário do comando")},
+        {"another admission", com([](Liberacao& c) { c.admissao = QStringLiteral("959999"); }), liberada(kDemitido),
+         recusa + QStringLiteral("a admissão do comando")},
+        {"another occupation", com([](Liberacao& c) { c.ocupacao = QString(); }), liberada(kDemitido),
+         recusa + QStringLiteral("a ocupação do comando")},
+        {"another company", com([](Liberacao& c) { c.empresa = QStringLiteral("2"); }), liberada(kDemitido),
+         recusa + QStringLiteral("a empresa do comando")},
+        {"another site", com([](Liberacao& c) { c.local = QStringLiteral("959012"); }), liberada(kDemitido),
+         recusa + QStringLiteral("o estabelecimento do comando")},
+        {"another kind", com([](Liberacao& c) { c.tipo = 2; }), liberada(kDemitido),
+         recusa + QStringLiteral("o tipo de exame do comando")},
+        {"a withdrawal of an open attendance", com([](Liberacao& c) { c.operacao = 1; }),
+         {{"Cod_Senha", QStringLiteral("X1")}},
+         fMsgRegistroAlterado()},
+        {"a release found Inapto", com([](Liberacao&) {}),
+         [] {
+             QVariantMap m = liberada(kDemitido);
+             m.insert(QStringLiteral("Resultado"), 1);
+             return m;
+         }(),
+         recusa + QStringLiteral("somente o atestado \"Apto\"")},
+        {"the row left open", com([](Liberacao&) {}), {{"Dta_Demissao", kDemitido}},
+         recusa + QStringLiteral("o atendimento liberado com o comando é gravado concluído")},
+        {"the row with another dismissal date", com([](Liberacao&) {}), liberada(QDate(2025, 6, 29)),
+         recusa + QStringLiteral("a data de demissão do comando (30/06/2025)")},
+        {"the command changing the employee", com([](Liberacao&) {}),
+         [] {
+             QVariantMap m = liberada(kDemitido);
+             m.insert(QStringLiteral("ID_Funcionario"), kOutroFuncionario);
+             return m;
+         }(),
+         recusa + QStringLiteral("o campo ID_Funcionario não muda")},
+        {"a dismissal before the admission", com([](Liberacao& c) { c.data = QDate(2023, 12, 31); }),
+         liberada(QDate(2023, 12, 31)), recusa + QStringLiteral("a data de demissão não pode ser menor")},
+        {"a dismissal after today", com([](Liberacao& c) { c.data = QDate::currentDate().addDays(3); }),
+         liberada(QDate::currentDate().addDays(3)), recusa + QStringLiteral("a data de demissão (%1) não pode ser posterior à data de hoje")
+                                                        .arg(QDate::currentDate().addDays(3).toString(
+                                                            QStringLiteral("dd/MM/yyyy")))},
+        {"a walk-in attendance with the command",
+         com([](Liberacao& c) { c.atendimento = kAtendimento + 1; }), liberada(kDemitido),
+         recusa + QStringLiteral("o atendimento avulso ou de parceiro"), kAtendimento + 1},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.caso);
+        const QString erro = grava(r.linha, r.comando, r.id);
+        EXPECT_TRUE(erro.contains(r.motivo)) << erro.toStdString();
+        EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
+        EXPECT_EQ(admissaoGravada(), emAtividade());
+    }
+    EXPECT_EQ(linhas(QStringLiteral("Atendimentos"), QStringLiteral("ID_Atendimento = %1 AND Status = 0")
+                                                         .arg(kAtendimento + 1)),
+              1);
+
+    // The command goes only with its attendance's row: sent with another
+    // attendance's change it is refused.
+    ClientDataSet lista;
+    edita(lista, {{"Cod_Senha", QStringLiteral("B7")}}, nullptr, kAtendimento + 1);
+    const QString soOutra = aplicaComComando({&lista}, com([](Liberacao&) {}));
+    EXPECT_TRUE(soOutra.contains(recusa)) << soOutra.toStdString();
+    EXPECT_EQ(admissaoGravada(), emAtividade());
+
+    // Without the release resource (access to resource 11) nothing runs.
+    const int u = usuario();
+    const auto limpaDireitos = qScopeGuard([&] {
+        semDireitos(u);
+        reconecta();
+    });
+    direitosModulo(u, 4, 320, {0, 0, 0, 0}, 11, {0, 0, 0, 0, 1});
+    reconecta();
+    EXPECT_TRUE(grava(liberada(kDemitido), com([](Liberacao&) {})).contains(fMsgSemPermissao()));
+    EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
+    EXPECT_EQ(admissaoGravada(), emAtividade());
+}
+
+// Two workstations read the open attendance and both release it: the first
+// concludes it and dismisses the employee on its date; the second is told
+// the record changed and writes nothing (its date is not the one kept). A
+// plain change of the status from a stale copy is refused the same way.
+TEST_F(LiberacaoASO, TwoWorkstationsReleasingOneAttendanceTheSecondIsRefused)
+{
+    atendimento(6);
+    remote::RemoteConnection conexao;
+    conecta(conexao);
+    remote::RemoteProviderConnection provedores(&conexao, QStringLiteral("TDMAtendimentos"));
+    ClientDataSet estacao1, estacao2;
+    abreProvedor(estacao1, dm.DMAtendimentos, QStringLiteral("DspAtendimentos"), {kCliente, kFuncionario});
+    abreProvedor(estacao2, &provedores, QStringLiteral("DspAtendimentos"), {kCliente, kFuncionario});
+
+    const QDate outraData(2025, 6, 1);
+    Liberacao primeira, segunda;
+    primeira.data = kDemitido;
+    segunda.data = outraData;
+    edita(estacao1, liberada(kDemitido));
+    edita(estacao2, liberada(outraData));
+    ASSERT_EQ(aplicaComComando({&estacao1}, primeira.texto()), QString());
+    EXPECT_TRUE(aplicaComComando({&estacao2}, segunda.texto()).contains(fMsgRegistroAlterado()));
+    EXPECT_EQ(atendimentoGravado(), QStringLiteral("1 %1 30/06/2025").arg(hoje()));
+    EXPECT_EQ(admissaoGravada(), demitida(kDemitido));
+
+    // The second workstation's stale copy, now found Inapto without command.
+    estacao2.CancelUpdates();
+    edita(estacao2, {{"Status", 1}, {"Resultado", 1}});
+    EXPECT_TRUE(aplicaComComando({&estacao2}, QString()).contains(fMsgRegistroAlterado()));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Resultado FROM Atendimentos WHERE ID_Atendimento = %1").arg(kAtendimento))
+                  .toInt(),
+              0);
+}
+
+// The attendance's S-2220 and S-2221 rows as the event editor inserts them:
+// refused for an open attendance, another employee's, or while the code
+// has an active row; accepted ones are linked in the same apply, and an
+// apply that fails after the insert keeps neither.
+TEST_F(LiberacaoASO, AnAttendancesEventRowsAreCheckedAndLinkedInTheirApply)
+{
+    atendimento(2);
+    struct Evento {
+        int id;
+        int codigo;
+        int funcionario = kFuncionario;
+    };
+    const auto insere = [&](const Evento& e, const QList<QVariantMap>& adicionais = {}) {
+        ClientDataSet eventos, ad;
+        eventos.SetRemoteServer(dm.DMCadastros);
+        eventos.SetProviderName(QStringLiteral("DspeSocial_Eventos"));
+        eventos.FetchParams();
+        eventos.ParamByName(QStringLiteral("ID_EveSocial")).value = 0;
+        eventos.ParamByName(QStringLiteral("ID_RegFilho")).value = e.codigo == 2220 ? 2 : 17;
+        eventos.ParamByName(QStringLiteral("codEvento")).value = e.codigo;
+        eventos.ParamByName(QStringLiteral("ID_Registro")).value = kAtendimento;
+        eventos.Open();
+        eventos.Append();
+        const QVariantMap linha = {{"ID_EveSocial", e.id},     {"codEvento", e.codigo},
+                                   {"ID_Empresa", 1},          {"ID_Cliente", kCliente},
+                                   {"ID_Local", 0},            {"ID_Funcionario", e.funcionario},
+                                   {"ID_Registro", kAtendimento}, {"ID_RegFilho", e.codigo == 2220 ? 2 : 17},
+                                   {"tpOperacao", 1},          {"Status", 1},
+                                   {"Situacao", 1}};
+        for (auto it = linha.begin(); it != linha.end(); ++it)
+            eventos.FieldByName(it.key())->SetValue(it.value());
+        eventos.Post();
+        QList<ClientDataSet*> conjuntos = {&eventos};
+        if (!adicionais.isEmpty()) {
+            abreProvedor(ad, dm.DMCadastros, QStringLiteral("DspeSocial_EventosAd"), {-1});
+            for (const QVariantMap& a : adicionais) {
+                ad.Append();
+                for (auto it = a.begin(); it != a.end(); ++it)
+                    ad.FieldByName(it.key())->SetValue(it.value());
+                ad.Post();
+            }
+            conjuntos << &ad;
+        }
+        return aplicaComComando(conjuntos, QString());
+    };
+    const auto vinculos = [] {
+        return valorSql(QStringLiteral("SELECT COALESCE(ID_EvS2220::text, '-') || ' ' || COALESCE(ID_EvS2221::text, '-')"
+                                       " FROM Atendimentos WHERE ID_Atendimento = %1")
+                            .arg(kAtendimento))
+            .toString();
+    };
+    const auto eventos = [] {
+        return linhas(QStringLiteral("eSocial_Eventos"), QStringLiteral("ID_Registro = %1").arg(kAtendimento));
+    };
+
+    EXPECT_TRUE(insere({kEvento, 2220}).contains(QStringLiteral("só é gerado para um atendimento concluído")));
+    sql(QStringLiteral("UPDATE Atendimentos SET Status = 1 WHERE ID_Atendimento = %1").arg(kAtendimento));
+    EXPECT_TRUE(insere({kEvento, 2220, kOutroFuncionario}).contains(QStringLiteral("não é deste funcionário")));
+    EXPECT_EQ(eventos(), 0);
+    EXPECT_EQ(vinculos(), QStringLiteral("- -"));
+
+    ASSERT_EQ(insere({kEvento, 2220}), QString());
+    EXPECT_EQ(vinculos(), QStringLiteral("%1 -").arg(kEvento));
+    EXPECT_TRUE(insere({kEvento + 1, 2220}).contains(QStringLiteral("Já existe um evento S-2220 ativo")));
+    ASSERT_EQ(insere({kEvento + 2, 2221}), QString());
+    EXPECT_EQ(vinculos(), QStringLiteral("%1 %2").arg(kEvento).arg(kEvento + 2));
+    EXPECT_EQ(eventos(), 2);
+
+    // Once cancelled, a new S-2220 may be made; an apply that fails after
+    // its insert (its additional row names no event) keeps neither row nor
+    // link.
+    sql(QStringLiteral("UPDATE eSocial_Eventos SET Situacao = 2 WHERE ID_EveSocial = %1").arg(kEvento));
+    EXPECT_FALSE(insere({kEvento + 3, 2220}, {{{"ID_EveSocial", kEvento + 9}}}).isEmpty());
+    EXPECT_EQ(vinculos(), QStringLiteral("%1 %2").arg(kEvento).arg(kEvento + 2));
+    EXPECT_EQ(eventos(), 2);
+    ASSERT_EQ(insere({kEvento + 3, 2220}), QString());
+    EXPECT_EQ(vinculos(), QStringLiteral("%1 %2").arg(kEvento + 3).arg(kEvento + 2));
+}
+
+} // namespace
