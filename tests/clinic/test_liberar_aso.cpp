@@ -11,6 +11,7 @@
 #include "clinic/UAtend_LiberarASO.h"
 #include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
+#include "core/UFuncoesForm.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DataSource.h"
@@ -171,8 +172,9 @@ TEST_F(LiberarASO, ShowingPreparesEachMode)
         EXPECT_EQ(f->windowTitle(), c.titulo);
         EXPECT_EQ(f->DtpDta_Inicio->isVisibleTo(f.get()), c.inicio);
         EXPECT_EQ(f->DtpDta_Demissao->isVisibleTo(f.get()), c.demissao);
-        if (c.demissao)
+        if (c.demissao) {
             EXPECT_EQ(f->DtpDta_Demissao->isEnabled(), c.demissaoHabilitada);
+        }
         EXPECT_EQ(f->DBRgpResultado->isEnabled(), c.resultadoHabilitado);
         EXPECT_EQ(f->DBLkpCmbParecer->isEnabled(), c.resultadoHabilitado);
         EXPECT_EQ(a->FieldByName(QStringLiteral("Dta_Inicio"))->AsDate(), c.dtaInicio);

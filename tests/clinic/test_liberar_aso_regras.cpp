@@ -154,8 +154,9 @@ TEST(VerificaLiberacao, DatesShownPerModeKindAndStatus)
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << c.modo << "/" << c.tipo << "/" << c.status);
         EXPECT_EQ(fMostraDemissao(c.modo, c.tipo, c.status), c.mostra);
-        if (c.mostra)
+        if (c.mostra) {
             EXPECT_EQ(fHabilitaDemissao(c.modo, c.status), c.habilita);
+        }
     }
     EXPECT_TRUE(fMostraInicio(teAdmissional));
     EXPECT_TRUE(fMostraInicio(teMudancaFuncao));
