@@ -17,6 +17,7 @@
 
 #include "BenchServer.h"
 
+#include "clinic/UAbrirAtendimentoRegras.h"
 #include "clinic/UAtendLiberarASORegras.h"
 #include "core/UFuncoes.h"
 

@@ -31,6 +31,10 @@ constexpr int kFuncionario = 955002;
 constexpr int kAdmissao = 955003;
 constexpr int kAtendimento = 955101;
 constexpr int kEvento = 955201;
+constexpr int kOcupacao = 955301;
+constexpr int kAmbiente = 955302;
+constexpr int kCargo = 955303;
+constexpr int kMedica = 955401; // a doctor with the attendances' rights only
 const QDate kAdmitido(2026, 3, 2);
 
 struct Fixture {
@@ -41,6 +45,7 @@ struct Fixture {
     int eSocial = 1;     // 0: the client transmits
     QString dtaAtestado = QStringLiteral("NULL");
     QString evS2220 = QStringLiteral("NULL");
+    QString ocupacao = QStringLiteral("NULL");
 };
 
 class LiberarASO : public CadastrosServidor {
@@ -80,8 +85,16 @@ protected:
 
     static void limpa()
     {
-        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kCliente));
+        for (const char* t : {"Usu_PerfRecursos", "Usu_PerfModulos", "Usu_PerfMenus", "Usu_Empresas", "Usu_Senhas",
+                              "Usu_Ad", "Usu_Cfg"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Usuario = %2").arg(QLatin1String(t)).arg(kMedica));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kMedica));
         sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Func_LotacoesAd WHERE ID_Ocupacao = %1").arg(kOcupacao));
+        sql(QStringLiteral("DELETE FROM Func_Lotacoes WHERE ID_Ocupacao = %1").arg(kOcupacao));
+        sql(QStringLiteral("DELETE FROM Cli_Cargos WHERE ID_Cargo = %1").arg(kCargo));
+        sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Lotacao = %1").arg(kAmbiente));
         sql(QStringLiteral("DELETE FROM Func_Admissoes WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2)").arg(kCliente).arg(kFuncionario));
@@ -92,8 +105,8 @@ protected:
     {
         sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, ID_Admissao,"
                            " Tipo_Exame, Atendimento, Tipo_UnidAtend, ID_UnidAtend, ID_Local, Status, Resultado, Lota_Nova,"
-                           " eSocial, Dta_Atestado, ID_EvS2220, Orig_Registro, App) VALUES (%1, 1, %2, %3, %4, %5, %6, 0, 1,"
-                           " 0, %7, 0, %8, %9, %10, %11, 1, 1)")
+                           " eSocial, Dta_Atestado, ID_EvS2220, ID_Ocupacao, Orig_Registro, App) VALUES (%1, 1, %2, %3, %4,"
+                           " %5, %6, 0, 1, 0, %7, 0, %8, %9, %10, %11, %12, 1, 1)")
                 .arg(kAtendimento)
                 .arg(kCliente)
                 .arg(kFuncionario)
@@ -103,7 +116,7 @@ protected:
                 .arg(f.status)
                 .arg(f.lotaNova)
                 .arg(f.eSocial)
-                .arg(f.dtaAtestado, f.evS2220));
+                .arg(f.dtaAtestado, f.evS2220, f.ocupacao));
         ClientDataSet* a = dm.CdsAtendimentos;
         a->Close();
         if (a->params().isEmpty())
@@ -328,6 +341,56 @@ TEST_F(LiberarASO, CertificateDateRemovedAndDismissal)
     EXPECT_TRUE(enviados.first().endsWith(u';' + hoje() + u';')) << enviados.first().toStdString();
     EXPECT_EQ(coluna("Dta_Demissao").toDate(), QDate::currentDate());
     EXPECT_EQ(coluna("Status").toInt(), 1);
+}
+
+// A doctor with the attendances' module and the release right only reads the
+// employee's events and occupation: an occupation to be sent as S-2240
+// without its environmental responsible and activity lists them alone.
+TEST_F(LiberarASO, ADoctorReadsTheEventsAndTheOccupationsFields)
+{
+    sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao, Status) VALUES"
+                       " (%1, %2, 2, 'Ambiente Liberação', 0)")
+            .arg(kAmbiente)
+            .arg(kCliente));
+    sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao) VALUES (%1, %2, 'Cargo Liberação')")
+            .arg(kCargo)
+            .arg(kCliente));
+    sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo, Dta_Inicio,"
+                       " Status, S2240) VALUES (%1, %2, 0, %3, %4, DATE '2026-03-02', 0, 3)")
+            .arg(kAdmissao)
+            .arg(kOcupacao)
+            .arg(kAmbiente)
+            .arg(kCargo));
+    sql(QStringLiteral("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, Situacao, Status, ID_Cliente,"
+                       " ID_Funcionario) VALUES (%1, 2220, 1, 1, %2, %3)")
+            .arg(kEvento)
+            .arg(kCliente)
+            .arg(kFuncionario));
+    entraComoUsuario(kMedica, QStringLiteral("Médica Liberação"), 2, QStringLiteral("medica955"),
+                     QStringLiteral("m3dica"), [] {
+                         direitosModulo(kMedica, 4, 320, {}, 11, {});
+                     });
+    atendimento({.eSocial = 0, .evS2220 = QString::number(kEvento), .ocupacao = QString::number(kOcupacao)});
+    auto f = dialogo(0);
+    log.clear();
+    log.answer(mbYes);
+    f->BtnOk->click();
+    EXPECT_EQ(log.last().text, QStringLiteral("Preencha os campos obrigatórios na Ocupação:\n"
+                                              "- Responsável pelos Registros Ambientais\n- Descrição da Atividade"))
+        << log.texts().join(u'|').toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(coluna("Status").toInt(), 0);
+    captura(f.get(), "liberar_aso", "ocupacao_incompleta");
+
+    // Filled in, the release goes.
+    sql(QStringLiteral("UPDATE Func_Lotacoes SET ID_RespAmbPPP = 1 WHERE ID_Ocupacao = %1").arg(kOcupacao));
+    sql(QStringLiteral("INSERT INTO Func_LotacoesAd (ID_Ocupacao, Ativ_Lev) VALUES (%1, 'Opera a prensa')").arg(kOcupacao));
+    log.answer(mbYes);
+    f->BtnOk->click();
+    ASSERT_EQ(f->result(), mrOk) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(coluna("Status").toInt(), 1);
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_EQ(enviados.first().split(u';').value(5), QStringLiteral("2"));
 }
 
 } // namespace
