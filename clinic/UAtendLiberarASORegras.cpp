@@ -190,10 +190,12 @@ ComandoSQL fSQLEventos(const DadosEventos& d)
     if (s2221)
         s += QStringLiteral(" LEFT JOIN eSocial_Eventos EV21 ON EV21.ID_EveSocial = :ID_EvS2221");
     s += QStringLiteral(" LEFT JOIN eSocial_Eventos EV40 ON EV40.ID_EveSocial = FL.ID_EvS2240");
-    // The previous occupation: the one whose S-2240 this attendance ended.
+    // The previous occupation: the one whose S-2240 this attendance ended,
+    // among the employee's events (the index on client and employee).
     if (mudanca)
         s += QStringLiteral(" LEFT JOIN Func_Lotacoes FLM ON FLM.ID_Admissao = :ID_Admissao AND FLM.ID_Ocupacao ="
-                            " (SELECT MAX(EM.ID_Registro) FROM eSocial_Eventos EM WHERE EM.codEvento = 2240"
+                            " (SELECT MAX(EM.ID_Registro) FROM eSocial_Eventos EM WHERE EM.ID_Cliente = :ID_Cliente"
+                            " AND EM.ID_Funcionario = :ID_Funcionario AND EM.codEvento = 2240"
                             " AND EM.ID_Registro <> :ID_Ocupacao AND EM.ID_RegFilho = :ID_Atendimento"
                             " AND EM.tpOperacao = 3)"
                             " LEFT JOIN eSocial_Eventos EV40M ON EV40M.ID_EveSocial = FLM.ID_EvS2240");
@@ -206,8 +208,11 @@ ComandoSQL fSQLEventos(const DadosEventos& d)
                  {QStringLiteral("ID_EvS2220"), id(d.idEvS2220)}};
     if (s2221)
         c.valores.insert(QStringLiteral("ID_EvS2221"), d.idEvS2221);
-    if (mudanca)
+    if (mudanca) {
         c.valores.insert(QStringLiteral("ID_Atendimento"), id(d.idAtendimento));
+        c.valores.insert(QStringLiteral("ID_Cliente"), id(d.idCliente));
+        c.valores.insert(QStringLiteral("ID_Funcionario"), id(d.idFuncionario));
+    }
     return c;
 }
 
