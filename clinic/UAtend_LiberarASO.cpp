@@ -12,6 +12,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/data/Format.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
@@ -28,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -196,8 +196,8 @@ void TFrmAtend_LiberarASO::FormShow()
     ClientDataSet* a = Atendimento();
     const QDateTime servidor = fDtaDBServer();
     m_hoje = servidor.date();
-    LbDta_Hoje->setText(QLocale().toString(m_hoje, QLocale::ShortFormat));
-    LbDta_HojeExt->setText(QLocale().toString(m_hoje, QLocale::LongFormat));
+    LbDta_Hoje->setText(formatDateTime(QStringLiteral("ddddd"), m_hoje));
+    LbDta_HojeExt->setText(formatDateTime(QStringLiteral("dddddd"), m_hoje));
     const int modo = Modo();
     const int tipo = fInteiroCampo(a, "Tipo_Exame", 0);
     const QDate hoje = QDate::currentDate();

@@ -37,6 +37,11 @@ constexpr int kCargo = 955303;
 constexpr int kMedica = 955401; // a doctor with the attendances' rights only
 const QDate kAdmitido(2026, 3, 2);
 
+QString hoje()
+{
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 struct Fixture {
     int tipo = 2;
     int status = 0;
@@ -149,11 +154,6 @@ protected:
     QLineEdit dscParecer;
 };
 
-QString hoje()
-{
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 TEST_F(LiberarASO, ShowingPreparesEachMode)
 {
     const struct {
@@ -197,7 +197,7 @@ TEST_F(LiberarASO, ShowingPreparesEachMode)
             EXPECT_EQ(a->FieldByName(QStringLiteral("Dta_Atestado"))->AsDate(), QDate::currentDate());
             EXPECT_EQ(f->DBLkpCmbParecer->currentText(), QStringLiteral("Apto para a função"));
         }
-        EXPECT_FALSE(f->LbDta_Hoje->text().isEmpty());
+        EXPECT_EQ(f->LbDta_Hoje->text(), hoje());
         captura(f.get(), "liberar_aso", (QByteArray("modo_") + QByteArray::number(c.modo) + "_tipo_"
                                          + QByteArray::number(c.f.tipo)).constData());
         f->BtnCancelar->click();
