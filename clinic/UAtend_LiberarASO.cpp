@@ -57,6 +57,27 @@ QDate dataLiberacao(const ClientDataSet* ds, const char* campo)
 
 } // namespace
 
+DBLookupComboBox* fComboParecer(QWidget* Pai, DataSource* Ds, ClientDataSet* Lista)
+{
+    auto* combo = MakeNamed<DBLookupComboBox>(Pai, "DBLkpCmbParecer");
+    combo->setDataSource(Ds);
+    combo->setDataField(QStringLiteral("ID_Parecer"));
+    fLigaLista(combo, Lista, "ID_Parecer", "Descricao");
+    pListaEscolha(combo, [Lista] {
+        pRetornaDataSetServer(Lista, QStringLiteral("SELECT CAST(ID_Parecer AS SMALLINT) AS ID_Parecer, Descricao"
+                                                    " FROM Atend_Parecer ORDER BY Descricao"));
+    });
+    return combo;
+}
+
+void pCarregaParecerAtual(ClientDataSet* Lista, const QVariant& Parecer)
+{
+    pRetornaDataSetServer(Lista,
+                          QStringLiteral("SELECT CAST(ID_Parecer AS SMALLINT) AS ID_Parecer, Descricao FROM Atend_Parecer"
+                                         " WHERE ID_Parecer = :ID_Parecer"),
+                          {{QStringLiteral("ID_Parecer"), !Parecer.isNull() && Parecer.toInt() > 0 ? Parecer.toInt() : -1}});
+}
+
 TFrmAtend_LiberarASO::TFrmAtend_LiberarASO(QWidget* parent) : FormBase(parent)
 {
     setObjectName(QStringLiteral("FrmAtend_LiberarASO"));
@@ -86,14 +107,7 @@ void TFrmAtend_LiberarASO::pMonta()
 
     LbParecer = MakeLabel(this, "LbParecer", QStringLiteral("Para: Parecer do Resultado"));
     raiz->addWidget(LbParecer);
-    DBLkpCmbParecer = MakeNamed<DBLookupComboBox>(this, "DBLkpCmbParecer");
-    DBLkpCmbParecer->setDataSource(DsAtendimentos);
-    DBLkpCmbParecer->setDataField(QStringLiteral("ID_Parecer"));
-    fLigaLista(DBLkpCmbParecer, CdsAtend_Parecer, "ID_Parecer", "Descricao");
-    pListaEscolha(DBLkpCmbParecer, [this] {
-        pRetornaDataSetServer(CdsAtend_Parecer, QStringLiteral("SELECT CAST(ID_Parecer AS SMALLINT) AS ID_Parecer,"
-                                                               " Descricao FROM Atend_Parecer ORDER BY Descricao"));
-    });
+    DBLkpCmbParecer = fComboParecer(this, DsAtendimentos, CdsAtend_Parecer);
     raiz->addWidget(DBLkpCmbParecer);
 
     LbParecer_Medico = MakeLabel(this, "LbParecer_Medico", QStringLiteral("Parecer Médico"));
@@ -254,11 +268,7 @@ void TFrmAtend_LiberarASO::FormShow()
                        static_cast<QWidget*>(DBLkpCmbParecer)})
         w->setEnabled(aberto);
 
-    const QVariant parecer = fValorCampo(a, "ID_Parecer");
-    pRetornaDataSetServer(CdsAtend_Parecer,
-                          QStringLiteral("SELECT CAST(ID_Parecer AS SMALLINT) AS ID_Parecer, Descricao FROM Atend_Parecer"
-                                         " WHERE ID_Parecer = :ID_Parecer"),
-                          {{QStringLiteral("ID_Parecer"), !parecer.isNull() && parecer.toInt() > 0 ? parecer.toInt() : -1}});
+    pCarregaParecerAtual(CdsAtend_Parecer, fValorCampo(a, "ID_Parecer"));
 }
 
 QString TFrmAtend_LiberarASO::VerificaEvS2220(int iStatus)

@@ -16,6 +16,8 @@
 
 #include "platform/ui/FormBase.h"
 
+#include <QVariant>
+
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -29,6 +31,13 @@ class DBDataPicker;
 class DBLookupComboBox;
 class DBMemo;
 class DBRadioGroup;
+
+// The opinion lookup of the attendance's ID_Parecer, shared with the
+// attendance record: a new combo on the data source, listing Lista (all
+// opinions by name once dropped down).
+DBLookupComboBox* fComboParecer(QWidget* Pai, DataSource* Ds, ClientDataSet* Lista);
+// The list holding only the opinion given (none when it is not above 0).
+void pCarregaParecerAtual(ClientDataSet* Lista, const QVariant& Parecer);
 
 class TFrmAtend_LiberarASO : public FormBase {
     Q_OBJECT
