@@ -13,10 +13,12 @@
 #include "core/UControlesCadastro.h"
 #include "core/UFuncoesForm.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/TagHint.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -391,6 +393,26 @@ TEST_F(LiberarASO, ADoctorReadsTheEventsAndTheOccupationsFields)
     EXPECT_EQ(coluna("Status").toInt(), 1);
     ASSERT_EQ(enviados.size(), 1);
     EXPECT_EQ(enviados.first().split(u';').value(5), QStringLiteral("2"));
+}
+
+TEST_F(LiberarASO, EnterConfirmsAndEscapeCancelsFromAnyControl)
+{
+    atendimento({});
+    auto f = dialogo(0);
+    const auto tecla = [](QWidget* w, int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    // Enter in the opinion memo asks the release's question (No: the dialog stays).
+    tecla(f->DBMemoParecer_Medico, Qt::Key_Return);
+    EXPECT_EQ(log.last().text, QStringLiteral("Deseja realmente liberar o atestado?"));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(enviados.isEmpty());
+    tecla(f->DtpDta_Atestado, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->result(), mrCancel);
+    EXPECT_EQ(dm.CdsAtendimentos->ChangeCount(), 0);
+    EXPECT_EQ(coluna("Status").toInt(), 0);
 }
 
 } // namespace
