@@ -211,6 +211,11 @@ TEST_F(LiberarASO, ShowingPreparesEachMode)
 TEST_F(LiberarASO, ReleaseAsAptoSendsTheCommandWithTheApply)
 {
     atendimento({});
+    // An open employee record is told to reload the occupation.
+    QWidget ficha;
+    ficha.setObjectName(QStringLiteral("FrmCadFuncionarios"));
+    QWidget lotacao(&ficha);
+    lotacao.setObjectName(QStringLiteral("TabShtLotacaoAtual"));
     auto f = dialogo(0);
     log.answer(mbYes);
     f->BtnOk->click();
@@ -235,6 +240,7 @@ TEST_F(LiberarASO, ReleaseAsAptoSendsTheCommandWithTheApply)
     EXPECT_EQ(a->FieldByName(QStringLiteral("Status"))->Tag(), 1);
     EXPECT_EQ(a->ChangeCount(), 0);
     EXPECT_EQ(dscParecer.text(), QStringLiteral("Apto para a função"));
+    EXPECT_EQ(Tag(&lotacao), 1);
 }
 
 TEST_F(LiberarASO, InaptoAndWalkInConcludeWithoutCommand)
