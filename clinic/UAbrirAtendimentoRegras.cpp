@@ -16,17 +16,6 @@ ResultadoConfirmacao recusa(const QString& sMensagem, const ResultadoConfirmacao
     return out;
 }
 
-QString texto(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return QString();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-    return v.toString();
-}
-
 } // namespace
 
 bool fBloqueioInadimplencia(std::optional<int> diasAtraso, int iDiasBloqCli)
@@ -172,12 +161,23 @@ QString fComandoAbertura(const ComandoAbertura& c)
     for (const QVariant* p : {&c.idEmpresa, &c.tipoExame, &c.semExameMedico, &c.idUnidAtend, &c.idFuncionario,
                               &c.statusAdmissao, &c.idAtendimento, &c.idAnamProntuario, &c.idFrmProntuario,
                               &c.idAnamExFisico, &c.idCliente, &c.idLocal, &c.idContrato, &c.idMapRisco})
-        v << texto(*p);
+        v << fTextoComando(*p);
     v << c.parOcupacao; // two values
     for (const QVariant* p : {&c.idLotacao, &c.idCargo, &c.atendimento, &c.eSocial, &c.ordExame, &c.origem, &c.app,
                               &c.valExCompl, &c.valDemReint, &c.idUsuario})
-        v << texto(*p);
+        v << fTextoComando(*p);
     return QStringLiteral("I") + v.join(u';') + u';';
+}
+
+QString fTextoComando(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.toString();
 }
 
 } // namespace vemo::clinic

@@ -147,6 +147,10 @@ FormulariosEscolhidos fEscolheFormularios(const FormulariosFonte& Fonte, const F
 
 // --- The opening command ------------------------------------------------------------------------------------
 
+// A value of a clinic command as it is written: empty when null, a date
+// dd/MM/yyyy whatever the locale, else its text.
+QString fTextoComando(const QVariant& v);
+
 // The 26 values, in their order; a null value is written empty.
 struct ComandoAbertura {
     QVariant idEmpresa, tipoExame, semExameMedico, idUnidAtend, idFuncionario, statusAdmissao, idAtendimento;

@@ -2,6 +2,7 @@
 
 #include "UAbrirAtendimentoRegras.h"
 #include "UAtendImpressoes.h"
+#include "UAtend_LiberarASO.h"
 #include "UAtendimentoRegras.h"
 
 #include "core/UCadastro.h"
@@ -366,14 +367,7 @@ void TFrmAtendimentos::pMonta()
         EdDta_Demissao = somenteLeitura(w, "EdDta_Demissao");
         ga->addWidget(EdDta_Demissao, 1, 2);
         ga->addWidget(MakeLabel(w, "LbParecer", QStringLiteral("Parecer")), 2, 0, 1, 3);
-        DBLkpCmbParecer = MakeNamed<DBLookupComboBox>(w, "DBLkpCmbParecer");
-        DBLkpCmbParecer->setDataSource(DsAtendimentos);
-        DBLkpCmbParecer->setDataField(QStringLiteral("ID_Parecer"));
-        fLigaLista(DBLkpCmbParecer, CdsAtend_Parecer, "ID_Parecer", "Descricao");
-        pListaEscolha(DBLkpCmbParecer, [this] {
-            pRetornaDataSetServer(CdsAtend_Parecer, QStringLiteral("SELECT CAST(ID_Parecer AS SMALLINT) AS ID_Parecer,"
-                                                                   " Descricao FROM Atend_Parecer ORDER BY Descricao"));
-        });
+        DBLkpCmbParecer = fComboParecer(w, DsAtendimentos, CdsAtend_Parecer);
         ga->addWidget(DBLkpCmbParecer, 3, 0, 1, 3);
         EdDscParecer = somenteLeitura(w, "EdDscParecer");
         ga->addWidget(EdDscParecer, 3, 0, 1, 3);
@@ -864,11 +858,7 @@ void TFrmAtendimentos::pCarregaParecer()
 {
     if (CdsAtend_Parecer->Active())
         return;
-    const QVariant p = fValorCampo(Atendimento(), "ID_Parecer");
-    pRetornaDataSetServer(CdsAtend_Parecer,
-                          QStringLiteral("SELECT CAST(ID_Parecer AS SMALLINT) AS ID_Parecer, Descricao FROM Atend_Parecer"
-                                         " WHERE ID_Parecer = ")
-                              + (p.isNull() ? QStringLiteral("-1") : QString::number(p.toInt())));
+    pCarregaParecerAtual(CdsAtend_Parecer, fValorCampo(Atendimento(), "ID_Parecer"));
 }
 
 // --- Lookups -------------------------------------------------------------------------------------------------

@@ -227,4 +227,14 @@ int fLiberacaoOutroUsuario()
     return usuario;
 }
 
+void pMarcaLotacaoFuncionario()
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != QLatin1String("FrmCadFuncionarios"))
+            continue;
+        if (auto* aba = w->findChild<QWidget*>(QStringLiteral("TabShtLotacaoAtual")))
+            SetTag(aba, 1);
+    }
+}
+
 } // namespace vemo

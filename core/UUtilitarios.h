@@ -25,6 +25,11 @@ public:
     CursorEspera& operator=(const CursorEspera&) = delete;
 };
 
+// A child form changed the employee's occupation: the employee record, when
+// it is open, reloads its current occupation (the Tag of its
+// TabShtLotacaoAtual set to 1).
+void pMarcaLotacaoFuncionario();
+
 // Makes a list box pick-only: typed characters and the Delete key are
 // discarded (arrows, Page keys and the mouse still choose).
 void pIgnoraDigitacao(QComboBox* Combo);

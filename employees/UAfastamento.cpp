@@ -8,6 +8,7 @@
 #include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
+#include "core/UUtilitarios.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UPermissao.h"
@@ -108,17 +109,6 @@ int inteiroOpcional(const ClientDataSet* ds, const char* campo, int iPadrao)
 bool pendente(const ClientDataSet* ds)
 {
     return ds->Active() && (ds->IsEditing() || ds->ChangeCount() > 0);
-}
-
-// The employee record, when it is open: its refresh flag.
-void marcaFichaFuncionario()
-{
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() != QLatin1String("FrmCadFuncionarios"))
-            continue;
-        if (auto* aba = w->findChild<QWidget*>(QStringLiteral("TabShtLotacaoAtual")))
-            SetTag(aba, 1);
-    }
 }
 
 } // namespace
@@ -848,7 +838,7 @@ void TFrmAfastamento::BtnOkClick()
             throw;
         }
         SetTag(this, 1);
-        marcaFichaFuncionario();
+        pMarcaLotacaoFuncionario();
     }
     // The end of the absence, with what else changed, in one transaction.
     if (registraFim) {
@@ -856,7 +846,7 @@ void TFrmAfastamento::BtnOkClick()
             af->Edit();
         af->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
         pAplica(conjuntos, eSocial ? fComando(3) : QString());
-        marcaFichaFuncionario();
+        pMarcaLotacaoFuncionario();
         SetTag(LbdtTermAfast, 1);
     }
     pAplica(conjuntos, QString());

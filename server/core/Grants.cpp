@@ -758,6 +758,11 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_MRCargos"), {320}},
         {QStringLiteral("Parc_Cfg"), {320}},
         {QStringLiteral("Prof_Cfg"), {320}},
+        // The release of an attendance's certificate reads the employee's
+        // eSocial events and his occupation's fields they need.
+        {QStringLiteral("eSocial_Eventos"), {320}, R},
+        {QStringLiteral("Func_Lotacoes"), {320}},
+        {QStringLiteral("Func_LotacoesAd"), {320}},
         // The users' own appointments: the agenda and the reminders of every
         // user read them.
         {QStringLiteral("Compromissos"), {}, C},
