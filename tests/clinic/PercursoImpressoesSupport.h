@@ -5,15 +5,9 @@
 // print button clicked: its messages, its preview's pages (pictured in
 // VEMO_CAPTURAS) and the PDF printed from the preview, read back.
 
-#include "../config/PercursoTestSupport.h"
-#include "../employees/PercursoAdmissaoSupport.h"
+#include "PercursoClinicaSupport.h"
 
-#include "clients/Clientes.h"
-#include "clinic/Clinica.h"
 #include "clinic/UAtendimentos.h"
-#include "employees/Funcionarios.h"
-#include "employees/UCadFuncionarios.h"
-#include "riskmaps/MapasRiscos.h"
 
 #include "core/UControlesCadastro.h"
 #include "packages/support/VOSystem.h"
@@ -63,7 +57,7 @@ struct ImpressaoVista {
     QString pdf;         // the text of the PDF printed from the preview
 };
 
-class PercursoImpressoes : public CadastrosServidor {
+class PercursoImpressoes : public PercursoClinica {
 protected:
     // sPasta: the pictures' folder under VEMO_CAPTURAS; the user who starts
     // the program; the client whose employees' records are searched.
@@ -73,18 +67,9 @@ protected:
     {
     }
 
-    static void SetUpTestSuite()
-    {
-        CadastrosServidor::SetUpTestSuite();
-        clients::registraForms();
-        clinic::registraForms();
-        employees::registraForms();
-        riskmaps::registraForms();
-    }
-
     void SetUp() override
     {
-        CadastrosServidor::SetUp();
+        PercursoClinica::SetUp();
         // The packages' own connection, to the suite's server.
         m_appPath = packs::gsAppPath;
         packs::gsAppPath = m_pasta.path() + u'/';
@@ -106,7 +91,7 @@ protected:
     {
         SetPrinterSource({}, {});
         packs::gsAppPath = m_appPath;
-        CadastrosServidor::TearDown();
+        PercursoClinica::TearDown();
     }
 
     // The program started by the fixture's user, its packages those of this build.

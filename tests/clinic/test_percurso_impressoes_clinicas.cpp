@@ -51,12 +51,7 @@ protected:
         if (std::exchange(feito, true))
             return;
         fCriaSupervisor(kChefe, QStringLiteral("Sônia Chefe"), QStringLiteral("sonia"), kSenha);
-        sql(QStringLiteral("UPDATE Pessoas SET Empresa = 1 WHERE ID_Pessoa = 1"));
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Status) VALUES"
-                           " (%1, 'Helena Martins', 2, 1, 0)")
-                .arg(kMedico));
-        sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Nro_CRM, UF_CRM) VALUES (%1, 0, '12345', 'SP')")
-                .arg(kMedico));
+        fUnidadeComMedico(kMedico, QStringLiteral("Helena Martins"), QStringLiteral("12345"), QStringLiteral("SP"));
         sql(QStringLiteral("UPDATE Vemo_Cfg SET ProntAnexo = 0 WHERE ID_Empresa = 1"));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Endereco, End_Nro,"
                            " Cod_Municipio, UF, Cep, Cliente, Status) VALUES (%1, 'Fundição Atlas Ltda', 'Atlas', 1,"
