@@ -13,17 +13,24 @@ QString valor(const QVariant& v)
 
 const QList<ImpressaoAtendimento>& fImpressoesAtendimento()
 {
+    using P = ParametrosImpressao;
     static const QList<ImpressaoAtendimento> lista = {
-        {QStringLiteral("BtnImpr_Prontuario"), QString(), QStringLiteral("TQRFrm_Prontuario"), true, false},
-        {QStringLiteral("BtnImpr_ProntuarioSR"), QString(), QStringLiteral("TQRFrm_Prontuario"), true, true},
+        {QStringLiteral("BtnImpr_Prontuario"), QString(), QStringLiteral("TQRFrm_Prontuario"), P::TipoResultado, false,
+         31, "ID_FrmProntuario"},
+        {QStringLiteral("BtnImpr_ProntuarioSR"), QString(), QStringLiteral("TQRFrm_Prontuario"), P::TipoResultado, true,
+         31, "ID_FrmProntuario"},
         {QStringLiteral("BtnImpr_ExFisico"), QStringLiteral("rpt_physical_exam.bpl"), QStringLiteral("TQRFrm_ExFisico"),
-         true, false},
+         P::TipoResultado, false},
         {QStringLiteral("BtnImpr_ExFisicoSR"), QStringLiteral("rpt_physical_exam.bpl"),
-         QStringLiteral("TQRFrm_ExFisico"), true, true},
+         QStringLiteral("TQRFrm_ExFisico"), P::TipoResultado, true},
         {QStringLiteral("BtnImpr_AnotaMedica"), QStringLiteral("rpt_medical_notes.bpl"), QStringLiteral("TQRFrm_AnotMed"),
-         false, false},
+         P::Atendimento, false},
+        {QStringLiteral("BtnImpr_ASO"), QString(), QStringLiteral("TQRFrm_ASO"), P::Resultado, false, 37, "ID_FrmASO",
+         true},
+        {QStringLiteral("BtnImpr_ASOSR"), QString(), QStringLiteral("TQRFrm_ASO"), P::Resultado, true, 37, "ID_FrmASO",
+         true},
         {QStringLiteral("BtnImpr_Receituario"), QStringLiteral("rpt_prescription.bpl"),
-         QStringLiteral("TQRFrm_ReceitMed"), false, false},
+         QStringLiteral("TQRFrm_ReceitMed"), P::Atendimento, false},
     };
     return lista;
 }
@@ -32,14 +39,34 @@ QString fParametrosImpressao(const ImpressaoAtendimento& Impressao, const QVaria
                              const QVariant& vID_Atendimento, const QVariant& vTipo_Exame)
 {
     QString s = valor(vID_Empresa) + u';' + valor(vID_Atendimento) + u';';
-    if (Impressao.Ficha)
-        s += valor(vTipo_Exame) + (Impressao.SemResultado ? QStringLiteral(";1;") : QStringLiteral(";0;"));
+    if (Impressao.Parametros == ParametrosImpressao::TipoResultado)
+        s += valor(vTipo_Exame) + u';';
+    if (Impressao.Parametros != ParametrosImpressao::Atendimento)
+        s += Impressao.SemResultado ? QStringLiteral("1;") : QStringLiteral("0;");
     return s;
 }
 
-QString fSQLPacoteProntuario(int iID_Form)
+QString fBotaoPacote(const ImpressaoAtendimento& Impressao)
 {
-    return QStringLiteral("SELECT Nome_Pack FROM Pack_Cfg WHERE ID_Pack = 31 AND ID_Form = %1").arg(iID_Form);
+    for (const ImpressaoAtendimento& i : fImpressoesAtendimento())
+        if (i.Slot == Impressao.Slot)
+            return i.Botao;
+    return Impressao.Botao;
+}
+
+QString fSQLPacoteConfigurado()
+{
+    return QStringLiteral("SELECT Nome_Pack FROM Pack_Cfg WHERE ID_Pack = :ID_Pack AND ID_Form = :ID_Form");
+}
+
+QString fPacoteConfigurado(QString& sHint, const std::function<QString()>& fLeNome)
+{
+    if (!sHint.isEmpty())
+        return sHint;
+    const QString nome = fLeNome();
+    if (!nome.trimmed().isEmpty())
+        sHint = fArquivoPacote(nome);
+    return fArquivoPacote(nome);
 }
 
 QString fArquivoPacote(const QString& sNome_Pack)

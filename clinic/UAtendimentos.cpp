@@ -380,12 +380,10 @@ void TFrmAtendimentos::pMonta()
         indisponivel(BtnLiberarASO, QStringLiteral("Liberação do ASO"));
         BtnDesligarFunc = MakeButton(TabShtASO, "BtnDesligarFunc", QStringLiteral("Desligar Funcionário"));
         indisponivel(BtnDesligarFunc, QStringLiteral("Liberação do ASO"));
-        BtnImprimirASO = MakeButton(TabShtASO, "BtnImprimirASO", QStringLiteral("Imprimir"));
-        indisponivel(BtnImprimirASO, QStringLiteral("Impressões do Atendimento"));
-        BtnImprimirSemResultado =
-            MakeButton(TabShtASO, "BtnImprimirSemResultado", QStringLiteral("Imprimir Sem Resultado"));
-        indisponivel(BtnImprimirSemResultado, QStringLiteral("Impressões do Atendimento"));
-        for (QPushButton* b : {BtnLiberarASO, BtnDesligarFunc, BtnImprimirASO, BtnImprimirSemResultado})
+        // The prints are connected with the other tabs' (UAtendImpressoes).
+        BtnImpr_ASO = MakeButton(TabShtASO, "BtnImpr_ASO", QStringLiteral("Imprimir"));
+        BtnImpr_ASOSR = MakeButton(TabShtASO, "BtnImpr_ASOSR", QStringLiteral("Imprimir Sem Resultado"));
+        for (QPushButton* b : {BtnLiberarASO, BtnDesligarFunc, BtnImpr_ASO, BtnImpr_ASOSR})
             h->addWidget(b);
         h->addStretch(1);
         static_cast<QVBoxLayout*>(TabShtASO->layout())->addLayout(h);
@@ -714,8 +712,8 @@ void TFrmAtendimentos::PgcAtendimentoChange()
                 fRegrasASOInstalacao(DM1->SQLConnQRTN->Tag(), texto(Atendimento(), "Status"),
                                      texto(DM1->CdsCfgConn, "Nro_AcessoCli"), texto(DM1->CdsUsuConn, "Medico"));
             if (inst.aplica) {
-                BtnImprimirASO->setEnabled(inst.imprimir);
-                BtnImprimirSemResultado->setEnabled(inst.imprimirSemResultado);
+                BtnImpr_ASO->setEnabled(inst.imprimir);
+                BtnImpr_ASOSR->setEnabled(inst.imprimirSemResultado);
                 if (inst.semLiberacao)
                     SetTag(BtnLiberarASO, 1);
             }

@@ -12,7 +12,7 @@
 // transaction, the closing of a complementary attendance and its reopening.
 // The forms of the tabs' own items (exams, risks, diagnoses, medicines,
 // referral slips, attachments, the ASO release, the eSocial events) come
-// with later versions: their buttons say so.
+// with later versions: their buttons say so. The prints: UAtendImpressoes.
 
 #include "platform/ui/FormBase.h"
 
@@ -180,8 +180,8 @@ public:
     QLineEdit* EdDta_Demissao;
     QPushButton* BtnLiberarASO; // Tag 1: no release right
     QPushButton* BtnDesligarFunc;
-    QPushButton* BtnImprimirASO;
-    QPushButton* BtnImprimirSemResultado;
+    QPushButton* BtnImpr_ASO; // hint: the ASO's package file, once read
+    QPushButton* BtnImpr_ASOSR;
     // Complementos tab.
     QLabel* LbRespTecnico;
     DBLookupComboBox* DBLkpCmbRespTecnico;
@@ -227,6 +227,10 @@ public:
     QString fUltimoAtendimento();
     void pHabilitaCampos(bool bAberto);
     void pAtualizaAbaASO();
+    // The company's rules for the ASO of this attendance (clinic::fRecusaASO)
+    // over its exams, opened first: for its print, or with bLiberar for its
+    // release. A refusal shows its message and aborts silently.
+    void pVerificaLiberacaoASO(bool bLiberar);
     void BtnReabrirAtendimentoClick();
     void PgcAtendimentoChange();
     int StatusMostrado() const;

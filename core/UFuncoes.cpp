@@ -112,6 +112,16 @@ QString fRetornaCampo(const QString& sSQL, const QString& sCampo)
     return withServerMethods([&](TServerMethodsClient& p) { return p.fRetornaCampo(sSQL, sCampo); });
 }
 
+QString fRetornaCampo(const QString& sSQL, const QString& sCampo, const QVariantMap& Valores)
+{
+    ClientDataSet cds;
+    pRetornaDataSetServer(&cds, sSQL, Valores);
+    if (cds.IsEmpty())
+        return QString();
+    const QVariant v = cds.FieldByName(sCampo)->Value();
+    return v.isNull() ? QString() : v.toString();
+}
+
 QString fExisteServer(const QString& sSQL, const QString& sCampo, const QString& sMensagem)
 {
     const QString result = fRetornaCampo(sSQL, sCampo);

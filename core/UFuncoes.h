@@ -55,6 +55,9 @@ Params fParametrosSQL(const QVariantMap& Valores);
 bool fExecSQLServer(const QString& sSQL);
 // Column sCampo of the query's row; empty when there is none.
 QString fRetornaCampo(const QString& sSQL, const QString& sCampo);
+// The same with the statement's :name parameters bound to the values of the
+// map (pRetornaDataSetServer); a NULL reads as empty.
+QString fRetornaCampo(const QString& sSQL, const QString& sCampo, const QVariantMap& Valores);
 // Duplicate check: the value found; with a message and a value found, shows
 // the message, a blank and the value, then aborts silently.
 QString fExisteServer(const QString& sSQL, const QString& sCampo, const QString& sMensagem);

@@ -744,6 +744,8 @@ const QList<TableModules>& tableModules()
         // places: the attendances' module reads it too (the writes stay with
         // the providers of the employees and of the client's places).
         {QStringLiteral("Cli_Funcionarios"), {320}},
+        // The ASO's release rules look for the employee's open referral slip.
+        {QStringLiteral("Guia_Enc"), {320}},
         {QStringLiteral("Func_Ad"), {320}},
         {QStringLiteral("Func_Admissoes"), {320}},
         {QStringLiteral("Pess_Fisica"), {320}},

@@ -27,15 +27,19 @@ protected:
     }
 
     // The provider company (person 1) is the own attendance unit; iMedico a
-    // doctor of its own.
-    static void fUnidadeComMedico(int iMedico, const QString& sNome)
+    // doctor of its own (with his CRM number and state when given).
+    static void fUnidadeComMedico(int iMedico, const QString& sNome, const QString& sCRM = QString(),
+                                  const QString& sUF_CRM = QString())
     {
         sql(QStringLiteral("UPDATE Pessoas SET Empresa = 1 WHERE ID_Pessoa = 1"));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Status) VALUES"
                            " (%1, '%2', 2, 1, 0)")
                 .arg(iMedico)
                 .arg(sNome));
-        sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, 0)").arg(iMedico));
+        sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Nro_CRM, UF_CRM) VALUES (%1, 0, %2, %3)")
+                .arg(iMedico)
+                .arg(sCRM.isEmpty() ? QStringLiteral("NULL") : u'\'' + sCRM + u'\'')
+                .arg(sUF_CRM.isEmpty() ? QStringLiteral("NULL") : u'\'' + sUF_CRM + u'\''));
     }
 
     // The employee record of sCliente's sFuncionario from the main window, on

@@ -7,7 +7,9 @@
 
 #include "../config/CadastrosTestSupport.h"
 
+#include "clinic/UAtendASORegras.h"
 #include "core/UCadastro.h"
+#include "core/UFuncoes.h"
 #include "platform/data/Direitos.h"
 #include "platform/remote/ServerProxy.h"
 #include "server/atendimentos/ComandosAtendimento.h"
@@ -183,6 +185,7 @@ protected:
 
     static void limpa()
     {
+        sql(QStringLiteral("DELETE FROM Guia_Enc WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM CID10_CNAE WHERE Cod_CNAE = '8610'"));
         sql(QStringLiteral("DELETE FROM Prontuarios WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente = %1").arg(kCliente));
@@ -509,6 +512,38 @@ TEST_F(ItensAtendimento, EachTabsListAnswersToItsResource)
     EXPECT_THROW(ntep(kAtendimento, QStringLiteral("J450")), Exception);
     direitos(4, 0, 0, 0);
     EXPECT_EQ(ntep(kAtendimento, QStringLiteral("J450")), QStringLiteral("J40|J47|8610101"));
+}
+
+// The ASO's release rules read the employee's open referral slip with the
+// client and the employee bound: a user with the attendances' view right
+// alone (not the slips' module) reads it; without that right, not.
+TEST_F(ItensAtendimento, TheAttendancesUserReadsTheEmployeesOpenReferralSlip)
+{
+    sql(QStringLiteral("INSERT INTO Guia_Enc (ID_GuiaEnc, ID_Cliente, ID_Funcionario, Status) VALUES"
+                       " (958301, %1, %2, 1), (958302, %1, %2, 0)")
+            .arg(kCliente)
+            .arg(kFuncionario));
+    const int u = usuario();
+    const auto limpaDireitos = qScopeGuard([&] {
+        semDireitos(u);
+        reconecta();
+    });
+    const QVariantMap valores{{QStringLiteral("ID_Cliente"), kCliente}, {QStringLiteral("ID_Funcionario"), kFuncionario}};
+    const auto guiaAberta = [&] { return fRetornaCampo(clinic::fSQLGuiaAberta(), QStringLiteral("ID_GuiaEnc"), valores); };
+    direitosModulo(u, 4, 320, {});
+    reconecta();
+    EXPECT_EQ(guiaAberta(), QStringLiteral("958302"));
+    sql(QStringLiteral("UPDATE Guia_Enc SET Status = 1 WHERE ID_GuiaEnc = 958302"));
+    EXPECT_EQ(guiaAberta(), QString()) << "a concluded slip is not open";
+    direitosModulo(u, 4, 320, {1});
+    reconecta();
+    try {
+        guiaAberta();
+        ADD_FAILURE() << "read without the attendances' view right";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Você não tem permissão para consultar Guia_Enc")))
+            << e.message().toStdString();
+    }
 }
 
 // The clinical record's and the physical examination's lists take what the

@@ -8,37 +8,14 @@
 // the attendance's form number, read once per record window; a configured
 // name that reaches out of the Packages folder loads nothing.
 
-#include "../config/PercursoTestSupport.h"
-#include "../employees/PercursoAdmissaoSupport.h"
+#include "PercursoImpressoesSupport.h"
 
-#include "clients/Clientes.h"
-#include "clinic/Clinica.h"
-#include "clinic/UAtendimentos.h"
-#include "employees/Funcionarios.h"
-#include "employees/UCadFuncionarios.h"
-#include "riskmaps/MapasRiscos.h"
-
-#include "core/UControlesCadastro.h"
-#include "packages/support/VOSystem.h"
-#include "platform/packages/Package.h"
-#include "platform/report/PageRenderer.h"
-#include "platform/report/Printers.h"
-#include "platform/report/ReportPreview.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/TagHint.h"
 
-#include "../packages/PackageConnectionSupport.h"
-
 #include <QDate>
-#include <QPrinter>
-#include <QProcess>
-#include <QPushButton>
 #include <QScopeGuard>
-#include <QTabWidget>
-#include <QTemporaryDir>
 
-#include <algorithm>
-#include <string>
 #include <utility>
 
 using namespace vemo;
@@ -60,68 +37,21 @@ constexpr int kAtendModeloFora = 954503; // form number 4: a name with ".."
 constexpr int kAtendHomem = 954504;      // admissional of the man, at the head office
 const QString kSenha = QStringLiteral("Ch3fe");
 
-QString pacote(const char* nome)
-{
-    return QStringLiteral(VEMO_PROGRAMA_DIR "Packages/") + PackageFileName(QString::fromLatin1(nome));
-}
-
-// The text of a PDF (poppler's pdftotext).
-QString textoPdf(const QString& arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// What one print button showed.
-struct Impressao {
-    QStringList mensagens;
-    QStringList titulos; // the previews' window titles
-    QStringList textos;  // the texts of the preview's pages
-    QString pdf;         // the text of the PDF printed from the preview
-};
-
-class PercursoImpressoesClinicas : public CadastrosServidor {
+class PercursoImpressoesClinicas : public PercursoImpressoes {
 protected:
-    static void SetUpTestSuite()
+    PercursoImpressoesClinicas()
+        : PercursoImpressoes("53", QStringLiteral("sonia"), kSenha, QStringLiteral("Fundição Atlas"))
     {
-        CadastrosServidor::SetUpTestSuite();
-        clients::registraForms();
-        clinic::registraForms();
-        employees::registraForms();
-        riskmaps::registraForms();
     }
 
     void SetUp() override
     {
-        CadastrosServidor::SetUp();
-        // The packages' own connection, to the suite's server.
-        m_appPath = packs::gsAppPath;
-        packs::gsAppPath = m_pasta.path() + u'/';
-        const auto& server = vemo::testing::TestServer::shared();
-        packagetest::writeConnectionFile(packs::gsAppPath,
-                                         {{QStringLiteral("HostPack"), server.host()},
-                                          {QStringLiteral("PortPack"), QString::number(server.port())}});
-        // The printer: a PDF file.
-        const QString pasta = m_pasta.path();
-        SetPrinterSource(PrinterSource{[] { return QStringList{QStringLiteral("PDF")}; },
-                                       [] { return QStringLiteral("PDF"); },
-                                       [pasta](QPrinter& printer, const QString&) {
-                                           printer.setOutputFormat(QPrinter::PdfFormat);
-                                           printer.setOutputFileName(pasta + QStringLiteral("/impresso.pdf"));
-                                       }});
-
+        PercursoImpressoes::SetUp();
         static bool feito = false;
         if (std::exchange(feito, true))
             return;
         fCriaSupervisor(kChefe, QStringLiteral("Sônia Chefe"), QStringLiteral("sonia"), kSenha);
-        sql(QStringLiteral("UPDATE Pessoas SET Empresa = 1 WHERE ID_Pessoa = 1"));
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Status) VALUES"
-                           " (%1, 'Helena Martins', 2, 1, 0)")
-                .arg(kMedico));
-        sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Nro_CRM, UF_CRM) VALUES (%1, 0, '12345', 'SP')")
-                .arg(kMedico));
+        fUnidadeComMedico(kMedico, QStringLiteral("Helena Martins"), QStringLiteral("12345"), QStringLiteral("SP"));
         sql(QStringLiteral("UPDATE Vemo_Cfg SET ProntAnexo = 0 WHERE ID_Empresa = 1"));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Endereco, End_Nro,"
                            " Cod_Municipio, UF, Cep, Cliente, Status) VALUES (%1, 'Fundição Atlas Ltda', 'Atlas', 1,"
@@ -216,92 +146,11 @@ protected:
                            " ON CONFLICT (ID_Pack, ID_Form) DO UPDATE SET Nome_Pack = EXCLUDED.Nome_Pack"));
     }
 
-    void TearDown() override
-    {
-        SetPrinterSource({}, {});
-        packs::gsAppPath = m_appPath;
-        CadastrosServidor::TearDown();
-    }
-
-    // The program started as Sônia, its packages those of this build.
-    std::unique_ptr<TFrmPrincipal> inicia()
-    {
-        RespostaLogin chefe{QStringLiteral("sonia"), kSenha};
-        auto frm = fIniciaPrograma(chefe);
-        dm.SQLConnQRTN->SetTag(1);
-        mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
-        return frm;
-    }
-
-    // The attendance's record from the employee record's tab; noRegistro runs in it.
+    // Hers, unless another employee is named.
     void noAtendimento(TFrmPrincipal& frm, int id, const std::function<void(TFrmAtendimentos&)>& noRegistro,
                        const QString& sFuncionario = QStringLiteral("Rita"))
     {
-        fEscolheEntrada(frm, frm.LvCadastro, QStringLiteral("Clientes - Empresas"));
-        frm.EdTextoPesquisa->setText(QStringLiteral("Fundição Atlas"));
-        Guard([&] { frm.BtnPesquisaClick(); });
-        bool visto = false;
-        const bool ficha = fNaFichaDoFuncionario(frm, sFuncionario, [&](TFrmCadFuncionarios& func) {
-            func.PgcFuncionario->setCurrentWidget(func.TabShtAtendimentos);
-            ASSERT_TRUE(DM1->CdsAtendimentos->Locate(QStringLiteral("ID_Atendimento"), id));
-            ModalScope registro([&](QDialog* d) {
-                auto* a = dynamic_cast<TFrmAtendimentos*>(d);
-                if (!a)
-                    return int(mrCancel);
-                visto = true;
-                noRegistro(*a);
-                a->BtnCancelar->click(); // the prints saved everything
-                return a->result();
-            });
-            func.BtnEdAtendimentos->click();
-        });
-        ASSERT_TRUE(ficha) << log.texts().join(u'|').toStdString();
-        ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
-    }
-
-    // Clicks the print button on its tab; a preview is pictured as sCaptura
-    // and printed (the PDF read back).
-    Impressao imprime(TFrmAtendimentos& a, QWidget* aba, const char* botao, const char* sCaptura)
-    {
-        Impressao r;
-        a.PgcAtendimento->setCurrentWidget(aba);
-        auto* b = a.findChild<QPushButton*>(QString::fromLatin1(botao));
-        EXPECT_NE(b, nullptr) << botao;
-        if (!b)
-            return r;
-        EXPECT_TRUE(b->isVisibleTo(&a)) << botao;
-        captura(&a, kPasta, (std::string(sCaptura) + "-aba").c_str());
-        const QString pdf = m_pasta.path() + QStringLiteral("/impresso.pdf");
-        QFile::remove(pdf);
-        log.clear();
-        {
-            ModalScope previa([&](QDialog* d) {
-                auto* v = qobject_cast<ReportPreview*>(d);
-                if (!v)
-                    return int(mrCancel);
-                r.titulos << v->windowTitle();
-                for (const ReportPage& p : v->Pages())
-                    r.textos << p.Texts();
-                EXPECT_FALSE(v->findChild<QPushButton*>(QStringLiteral("BtnSalvar"))->isVisibleTo(v))
-                    << "the packages' previews save nothing";
-                v->show();
-                v->resize(1366, 738);
-                captura(v, kPasta, sCaptura);
-                v->hide();
-                // The whole first page, as printed.
-                const QString pasta = qEnvironmentVariable("VEMO_CAPTURAS");
-                if (!pasta.isEmpty() && !v->Pages().isEmpty())
-                    RenderPageImage(v->Pages().first(), 96)
-                        .save(pasta + QStringLiteral("/%1/%2-pagina.png").arg(QLatin1String(kPasta), QLatin1String(sCaptura)));
-                v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();
-                return int(mrCancel);
-            });
-            b->click();
-        }
-        r.mensagens = log.texts();
-        if (QFile::exists(pdf))
-            r.pdf = textoPdf(pdf);
-        return r;
+        PercursoImpressoes::noAtendimento(frm, id, noRegistro, sFuncionario);
     }
 
     // The record's and the physical exam's print buttons, with and without results.
@@ -325,27 +174,18 @@ protected:
 
     // One preview of the form's title, no message, a PDF printed; an
     // attendance at the head office has no work-site band.
-    static void confereFicha(const Impressao& i, const Ficha& f)
+    static void confereFicha(const ImpressaoVista& i, const Ficha& f)
     {
         EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(u'|').toStdString();
         EXPECT_EQ(i.titulos, QStringList{f.exameFisico ? QStringLiteral("Vemo® q5 - Exame Físico")
                                                       : QStringLiteral("Vemo® q5 - Prontuário Clínico")});
         EXPECT_TRUE(i.textos.contains(QStringLiteral("Fundição Atlas Ltda")));
-        EXPECT_FALSE(contem(i.textos, QStringLiteral("Local de Trabalho"))) << i.textos.join(u'|').toStdString();
+        EXPECT_FALSE(fContem(i.textos, QStringLiteral("Local de Trabalho"))) << i.textos.join(u'|').toStdString();
         EXPECT_FALSE(i.pdf.isEmpty());
         EXPECT_FALSE(i.pdf.contains(QStringLiteral("Local de Trabalho")));
     }
 
-    static bool contem(const QStringList& textos, const QString& trecho)
-    {
-        return std::any_of(textos.begin(), textos.end(), [&](const QString& t) { return t.contains(trecho); });
-    }
-
     static QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-
-    static constexpr const char* kPasta = "53";
-    QTemporaryDir m_pasta;
-    QString m_appPath;
 };
 
 } // namespace
@@ -358,7 +198,7 @@ TEST_F(PercursoImpressoesClinicas, PrintsOfAFilledAdmissionalAttendance)
         a.PgcAtendimento->setCurrentWidget(a.TabShtAnota_Medica);
         a.DBMemoAnota_Medica->setFocus();
         a.DBMemoAnota_Medica->setPlainText(QStringLiteral("Paciente refere dor lombar ao levantar peso."));
-        const Impressao notas = imprime(a, a.TabShtAnota_Medica, "BtnImpr_AnotaMedica", "01-anotacoes");
+        const ImpressaoVista notas = imprime(a, a.TabShtAnota_Medica, "BtnImpr_AnotaMedica", "01-anotacoes");
         EXPECT_TRUE(notas.mensagens.isEmpty()) << notas.mensagens.join(u'|').toStdString();
         EXPECT_EQ(notas.titulos, QStringList{QStringLiteral("Vemo® q5 - Anotações Médicas")});
         EXPECT_TRUE(notas.textos.contains(QStringLiteral("ANOTAÇÕES MÉDICAS - ADMISSIONAL")));
@@ -375,7 +215,7 @@ TEST_F(PercursoImpressoesClinicas, PrintsOfAFilledAdmissionalAttendance)
         EXPECT_TRUE(notas.pdf.contains(QStringLiteral("ANOTAÇÕES MÉDICAS - ADMISSIONAL"))) << notas.pdf.toStdString();
         EXPECT_TRUE(notas.pdf.contains(QStringLiteral("Paciente refere dor lombar ao levantar peso.")));
 
-        const Impressao receita = imprime(a, a.TabShtReceituario, "BtnImpr_Receituario", "02-receituario");
+        const ImpressaoVista receita = imprime(a, a.TabShtReceituario, "BtnImpr_Receituario", "02-receituario");
         EXPECT_TRUE(receita.mensagens.isEmpty()) << receita.mensagens.join(u'|').toStdString();
         EXPECT_EQ(receita.titulos, QStringList{QStringLiteral("Vemo® q5 - Receituário Médico")});
         EXPECT_TRUE(receita.textos.contains(QStringLiteral("RECEITUÁRIO MÉDICO")));
@@ -389,7 +229,7 @@ TEST_F(PercursoImpressoesClinicas, PrintsOfAFilledAdmissionalAttendance)
         // (the record's package as Pack_Cfg names it for form 1).
         for (const Ficha& f : fichasClinicas(a)) {
             SCOPED_TRACE(f.botao);
-            const Impressao i = imprime(a, f.aba, f.botao, f.captura.c_str());
+            const ImpressaoVista i = imprime(a, f.aba, f.botao, f.captura.c_str());
             confereFicha(i, f);
             const QString titulo = f.exameFisico ? QStringLiteral("EXAME FÍSICO - ADMISSIONAL")
                                                  : QStringLiteral("PRONTUÁRIO CLÍNICO - ADMISSIONAL");
@@ -429,7 +269,7 @@ TEST_F(PercursoImpressoesClinicas, RecordPackageIsReadOncePerWindowAndOnlyFromTh
 {
     auto frm = inicia();
     const auto naoEncontrado = [](const char* nome) {
-        return QStringList{QStringLiteral("Pacote não encontrado: ") + pacote(nome)};
+        return QStringList{QStringLiteral("Pacote não encontrado: ") + fArquivoPacoteTeste(nome)};
     };
     noAtendimento(*frm, kAtendModeloB, [&](TFrmAtendimentos& a) {
         EXPECT_EQ(imprime(a, a.TabShtProntuario, "BtnImpr_Prontuario", "07-modelo-b").mensagens,
@@ -447,11 +287,11 @@ TEST_F(PercursoImpressoesClinicas, RecordPackageIsReadOncePerWindowAndOnlyFromTh
     sql(QStringLiteral("UPDATE Pack_Cfg SET Nome_Pack = 'rpt_prontuario_b' WHERE ID_Pack = 31 AND ID_Form = 3"));
     // "../Packages/rpt_medical_notes" names a file that exists: refused, nothing loaded.
     noAtendimento(*frm, kAtendModeloFora, [&](TFrmAtendimentos& a) {
-        const Impressao i = imprime(a, a.TabShtProntuario, "BtnImpr_Prontuario", "10-fora-da-pasta");
+        const ImpressaoVista i = imprime(a, a.TabShtProntuario, "BtnImpr_Prontuario", "10-fora-da-pasta");
         ASSERT_EQ(i.mensagens.size(), 1);
         EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Pacote não encontrado: "))) << i.mensagens[0].toStdString();
         EXPECT_TRUE(i.titulos.isEmpty());
-        EXPECT_FALSE(PackageLoaded(pacote("rpt_medical_notes.bpl")));
+        EXPECT_FALSE(PackageLoaded(fArquivoPacoteTeste("rpt_medical_notes.bpl")));
     });
 }
 
@@ -463,12 +303,12 @@ TEST_F(PercursoImpressoesClinicas, AMansFormsAtTheHeadOfficeHaveNoLastPeriodNorW
         [&](TFrmAtendimentos& a) {
             for (const Ficha& f : fichasClinicas(a, "homem-")) {
                 SCOPED_TRACE(f.botao);
-                const Impressao i = imprime(a, f.aba, f.botao, f.captura.c_str());
+                const ImpressaoVista i = imprime(a, f.aba, f.botao, f.captura.c_str());
                 confereFicha(i, f);
                 EXPECT_TRUE(i.textos.contains(QStringLiteral("Caio Forneiro")));
                 EXPECT_TRUE(i.textos.contains(QStringLiteral("Masculino")));
                 EXPECT_TRUE(i.pdf.contains(QStringLiteral("Caio Forneiro"))) << i.pdf.toStdString();
-                EXPECT_FALSE(contem(i.textos, QStringLiteral("D.U.M."))) << i.textos.join(u'|').toStdString();
+                EXPECT_FALSE(fContem(i.textos, QStringLiteral("D.U.M."))) << i.textos.join(u'|').toStdString();
                 EXPECT_FALSE(i.pdf.contains(QStringLiteral("D.U.M.")));
             }
         },

@@ -57,6 +57,28 @@ TEST_F(Funcoes, RetornaDataSetServerWithValuesSendsThemAsParameters)
     EXPECT_EQ(cds.RecordCount(), 2);
 }
 
+// The single value of a statement with bound values: the first row's
+// column, empty without rows or for a NULL.
+TEST_F(Funcoes, RetornaCampoWithValuesBindsThemAndReadsTheFirstRow)
+{
+    const QString sql = QStringLiteral("SELECT ID_Pessoa, Nome FROM Pessoas WHERE Nome = :Nome");
+    answer("TServerMethods.fRetornaDataSetParams", {Value::packet(kPessoas)});
+    EXPECT_EQ(fRetornaCampo(sql, QStringLiteral("Nome"), {{QStringLiteral("Nome"), QStringLiteral("x' OR '1'='1")}}),
+              QStringLiteral("Ana"));
+    EXPECT_EQ(server.lastCall().params[0], Value::text(sql)) << "the value is not pasted";
+    EXPECT_EQ(server.lastCall().params[1].toParams().FindParam(QStringLiteral("Nome"))->value,
+              QVariant(QStringLiteral("x' OR '1'='1")));
+
+    const DataPacket vazio = packet({FieldDef{"ID_Pessoa", FieldType::Integer}}, {});
+    answer("TServerMethods.fRetornaDataSetParams", {Value::packet(vazio)});
+    EXPECT_EQ(fRetornaCampo(sql, QStringLiteral("ID_Pessoa"), {{QStringLiteral("Nome"), QStringLiteral("Zé")}}),
+              QString());
+    const DataPacket nulo = packet({FieldDef{"ID_Pessoa", FieldType::Integer}}, {{QVariant()}});
+    answer("TServerMethods.fRetornaDataSetParams", {Value::packet(nulo)});
+    EXPECT_EQ(fRetornaCampo(sql, QStringLiteral("ID_Pessoa"), {{QStringLiteral("Nome"), QStringLiteral("Zé")}}),
+              QString());
+}
+
 TEST_F(Funcoes, RetornaDataSetServerLeavesTheDatasetClosedWhenTheServerFails)
 {
     ClientDataSet cds;
