@@ -32,7 +32,7 @@ constexpr int kLinhasTabela = 52;
 constexpr int kLinhasColuna = 26;
 constexpr double kLinha = 13;
 constexpr double kTopoLinhas = 34;
-constexpr double kColuna = 362;
+constexpr double kColuna = 360;
 const QString kSemData = QStringLiteral("Data: ___/___/_____");
 const QString kTituloExames = QStringLiteral("Sendo submetido(a) aos seguintes procedimentos diagnósticos:");
 
@@ -412,13 +412,15 @@ TQRFrm_ASO::Tabela TQRFrm_ASO::criaTabela(Band* Banda, int iPrimeira)
     const QByteArray titulo = principal ? QByteArray("QRLbExame")
                                         : "QRLbExameCont" + QByteArray::number((iPrimeira - 1) / kLinhasTabela);
     m_rotulos.Legenda(Banda, titulo.constData(), 0, 4, kLargura, kTituloExames);
+    // A name of 46 characters holds on one row.
+    const QFont cabecalho = fonte(6.5, true);
     for (int c = 0; c < 2; ++c) {
         const double x = c * kColuna;
-        m_rotulos.Legenda(Banda, x, 20, 230, QStringLiteral("Procedimentos Realizados"));
-        m_rotulos.Legenda(Banda, x + 232, 20, 70, QStringLiteral("Data Realizada"));
-        m_rotulos.Legenda(Banda, x + 304, 20, 54, QStringLiteral("Validade"));
+        m_rotulos.Legenda(Banda, x, 20, 240, QStringLiteral("Procedimentos Realizados"))->SetFont(cabecalho);
+        m_rotulos.Legenda(Banda, x + 242, 20, 62, QStringLiteral("Data Realizada"))->SetFont(cabecalho);
+        m_rotulos.Legenda(Banda, x + 306, 20, 52, QStringLiteral("Validade"))->SetFont(cabecalho);
     }
-    const QFont f = fonte(7);
+    const QFont f = fonte(6.5);
     for (int i = 0; i < kLinhasTabela; ++i) {
         const int n = iPrimeira + i;
         const double x = (i / kLinhasColuna) * kColuna;
@@ -428,7 +430,7 @@ TQRFrm_ASO::Tabela TQRFrm_ASO::criaTabela(Band* Banda, int iPrimeira)
             l->SetFont(f);
             return l;
         };
-        LinhaTabela linha{rotulo("QRLbDscExam", 0, 230), rotulo("QRLbDtaExam", 232, 70), rotulo("QRLbValidExam", 304, 54)};
+        LinhaTabela linha{rotulo("QRLbDscExam", 0, 240), rotulo("QRLbDtaExam", 242, 62), rotulo("QRLbValidExam", 306, 52)};
         linha.Procedimento->SetWordWrap(true);
         t.Linhas << linha;
     }
