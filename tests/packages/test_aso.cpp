@@ -3,8 +3,8 @@
 // exam rows (dates, validities, a dismissal, a long name), the titles by
 // kind, a table longer than its 52 rows going on over a further page, the
 // photo's room given to the columns once and given back, a certificate
-// without a coordinator, a malformed parameter string and the launcher's
-// preview.
+// without a coordinator, a malformed parameter string, the launcher's
+// preview and the convocation's loading of the host's rows.
 
 #include "FichasClinicasSupport.h"
 
@@ -13,6 +13,7 @@
 #include "packages/support/UFuncoes_Packs.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRichText.h"
+#include "platform/report/ReportSysData.h"
 
 #include <QDate>
 
@@ -391,4 +392,29 @@ TEST_F(ASO, LaunchedInPrepareAndPreviewMode)
     EXPECT_EQ(texto(paginas[0], "QRLbNome_Funcionario"), "Rita Moldadora");
     EXPECT_EQ(texto(paginas[0], "QRSysDataNro_Pagina"), QString::fromUtf8("Pág. 1"));
     EXPECT_FALSE(PackageLoaded(pacote("rpt_aso")));
+}
+
+TEST_F(ASO, ConvocationLoadsTheMapOnceAndPreparesTheHostsRows)
+{
+    Ficha f("rpt_aso", "TQRFrm_ASO", 1, QStringLiteral("%1;%2;;").arg(kMapRisco).arg(kMedico));
+    ClientDataSet* conv = f.dataset("CdsConvocacao");
+    ASSERT_NE(conv, nullptr) << "the host finds the rows' dataset by name";
+    ASSERT_NE(f.relatorio, nullptr);
+    conv->SetFilter(QStringLiteral("Selecao = 0 AND indOcupacao = 0 AND Status = 0"));
+    conv->SetFiltered(true);
+    f.relatorio->SetDataSet(conv);
+    EXPECT_TRUE(f.imprime().isEmpty()) << "no employee selected: nothing prints";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(conv->IndexName(), "IX_Convocacao_01");
+    EXPECT_EQ(f.form->findChild<GroupBand*>(QStringLiteral("QRGroupFunc"))->Expression(),
+              "CdsConvocacao.Nome_Funcionario + CdsConvocacao.ID_Funcionario");
+    ClientDataSet* mapa = f.dataset("CdsMapRisco");
+    EXPECT_EQ(Tag(mapa), kMapRisco);
+    EXPECT_EQ(mapa->FieldByName(QStringLiteral("Nome_ME"))->AsString(), "Helena Martins") << "the chosen doctor, bound";
+    EXPECT_EQ(mapa->FieldByName(QStringLiteral("CNPJ"))->DisplayText(), "11.222.333/0001-81");
+    EXPECT_EQ(Hint(f.form->findChild<QObject*>(QStringLiteral("QRLbDtaExame"))), "") << "no exam date given";
+    EXPECT_FALSE(f.form->findChild<ReportSysData*>(QStringLiteral("QRSysData1"))->Enabled()) << "no print date";
+    mapa->Close();
+    f.imprime();
+    EXPECT_FALSE(mapa->Active()) << "loaded once for the run";
 }
