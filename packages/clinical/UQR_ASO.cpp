@@ -125,33 +125,6 @@ const char* const kSQLRiscosMapa =
     "AND CMR.PCMSO = 0 AND CMR.ASO = 0 AND CMR.Status = 0 "
     "ORDER BY R.ID_Risco, AG.ID_Agente";
 
-// The appointment with its employee, environment, position, client
-// settings, map, client and site, the map's coordinator, the appointment's
-// examining doctor and the technical responsible.
-QString sqlAgendamento()
-{
-    return QStringLiteral("SELECT A.ID_Agendamento, A.ID_MapRisco, A.Dta_Agendamento, A.ID_Cliente, "
-                          "A.ID_Funcionario, A.Tipo_Exame, A.ID_Lotacao, A.ID_Cargo, CMR.ID_Empresa, ")
-           + fSQLColunasEmpresaLocal("A.ID_Local", "STipoPessoa") + QStringLiteral(", ")
-           + fSQLColunasMedico("MC", "CFGMC", "MC")
-           + QStringLiteral(", CA.Ass_MedCoord, CA.Ass_MedExam, CA.Aproveit_Exame, CFGMC.Assinatura AS Assinatura_MC, "
-                            "CFGMC.Img_Assinatura AS ImgAssinatura_MC, ")
-           + fSQLColunasMedico("RT", "CFGRT", "RT")
-           + QStringLiteral(", A.ID_Medico, F.Nome AS Nome_Funcionario, F.IE_RG AS RG, F.Nro_Docto AS CPF, "
-                            "PF.Dta_Nascimento, PF.Sexo, PF.Est_Civil, PF.Foto, FAD.Tipo_Sanguineo, "
-                            "CL.Descricao AS Dsc_Amb, CG.Descricao AS Dsc_Cargo "
-                            "FROM Agendamento A "
-                            "INNER JOIN Pessoas F ON F.ID_Pessoa = A.ID_Funcionario "
-                            "LEFT JOIN Pess_Fisica PF ON PF.ID_Pessoa = A.ID_Funcionario "
-                            "LEFT JOIN Func_Ad FAD ON FAD.ID_Funcionario = A.ID_Funcionario "
-                            "LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = A.ID_Lotacao "
-                            "LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = A.ID_Cargo "
-                            "LEFT JOIN Cli_Ad CA ON CA.ID_Cliente = A.ID_Cliente "
-                            "INNER JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = A.ID_MapRisco ")
-           + fSQLJuncoesEmpresaLocal("A.ID_Cliente", "A.ID_Local") + kSQLJuncoesCoordenadorRT
-           + QStringLiteral("WHERE A.ID_Agendamento = :ID_Agendamento");
-}
-
 QFont fonte(double tamanho, bool negrito = false)
 {
     return ReportFont(QStringLiteral("Arial"), tamanho, negrito ? fsBold : 0);
@@ -568,7 +541,7 @@ void TQRFrm_ASO::carregaAgendamento()
         throw Exception(kErroRelatorio);
     m_exames->Limpa();
     m_riscos.clear();
-    DM1->pRetornaDataSetServer(CdsASOEmail, sqlAgendamento(), {{QStringLiteral("ID_Agendamento"), (*p)[1]}});
+    DM1->pRetornaDataSetServer(CdsASOEmail, fSQLAgendamentoFichaParams(), {{QStringLiteral("ID_Agendamento"), (*p)[1]}});
     SetTag(CdsMapRisco, inteiro(CdsASOEmail, "ID_MapRisco"));
     QuickRep1->SetDataSet(CdsASOEmail);
     QRGroupFunc->SetExpression(QStringLiteral("CdsASOEmail.ID_Funcionario"));
@@ -674,8 +647,11 @@ void TQRFrm_ASO::empresa(ClientDataSet* e)
         texto("QRLbCNPJ", inscreve("Tipo_Pessoa", "CNPJ", lb("QRLbCnpjLB")));
         texto("QRLbLocalLB", Variante() == vdRegistro ? QStringLiteral("Local de Trabalho") : QStringLiteral("Local"));
         texto("QRLbNome_Local", v("Nome_Local"));
+        // The site's person kind: STipoPessoa of the attendance and the map,
+        // STipo_Pessoa of the appointment.
+        const char* tipoLocal = e->FindField(QStringLiteral("STipoPessoa")) ? "STipoPessoa" : "STipo_Pessoa";
         if (inscricao(v("SCNPJ")))
-            texto("QRLbSCNPJ", inscreve("STipoPessoa", "SCNPJ", lb("QRLbSCnpjLB")));
+            texto("QRLbSCNPJ", inscreve(tipoLocal, "SCNPJ", lb("QRLbSCnpjLB")));
         else
             lb("QRLbSCnpjLB")->SetEnabled(false);
         texto("QRLbEndereco", fEnderecoCompleto(e, QStringLiteral("S")));

@@ -374,19 +374,8 @@ TEST_F(ASO, MalformedParametersShowTheErrorAndQueryNothing)
 
 TEST_F(ASO, LaunchedInPrepareAndPreviewMode)
 {
-    const QString saved = mainWindowState().FrmPrincipal.Hint;
-    mainWindowState().FrmPrincipal.Hint = binDir();
-    QList<ReportPage> paginas;
-    packagetest::ModalLog modal([&](QDialog* d) {
-        if (auto* p = qobject_cast<ReportPreview*>(d)) {
-            paginas = p->Pages();
-            captura(p, "aso_preview");
-        }
-        return mrOk;
-    });
-    pExecutaPacote("rpt_aso.bpl", "TQRFrm_ASO", "QuickRep1", QStringLiteral("1;%1;0;").arg(kAtendASO),
-                   mpPreparaPreview, 0);
-    mainWindowState().FrmPrincipal.Hint = saved;
+    const QList<ReportPage> paginas =
+        previewPacote("rpt_aso", "TQRFrm_ASO", QStringLiteral("1;%1;0;").arg(kAtendASO), "aso_preview");
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(texto(paginas[0], "QRLbNome_Funcionario"), "Rita Moldadora");
