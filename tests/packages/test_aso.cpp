@@ -65,6 +65,8 @@ protected:
         };
         atendimento(kAtendASO, kMulher, 3, kLocal, "'2024-05-10'", "5302");
         atendimento(kAtendDemissao, kHomem, 6, 0, "'2024-05-10'", "5302");
+        exec(QStringLiteral("UPDATE Atendimentos SET Resultado = 1, ID_Parecer = 2 WHERE ID_Atendimento = %1")
+                 .arg(kAtendDemissao));
         atendimento(kAtendSemData, kHomem, 3, 0, "NULL", "NULL");
         atendimento(kAtendLongo, kHomem, 3, 0, "'2024-05-10'", "5302");
         exec(QStringLiteral("INSERT INTO Atend_Ad (ID_Atendimento, Parecer_Medico) VALUES (%1, 'Sem restrições')")
@@ -303,6 +305,9 @@ TEST_F(ASO, WithoutACoordinatorTheBlocksMoveLeft)
 {
     const ReportPage com = atestado(kAtendDemissao, 0).value(0);
     const ReportPage sem = atestado(kAtendSemData, 0).value(0);
+    EXPECT_EQ(texto(com, "QRLbInaptoX"), "X") << "an unfit verdict marks its own box";
+    EXPECT_EQ(texto(com, "QRLbAptoX"), "");
+    EXPECT_EQ(texto(com, "QRLbParecerInapto"), QString::fromUtf8("Inapto para a função"));
     EXPECT_EQ(texto(sem, "QRLbCoordLB"), "");
     EXPECT_EQ(texto(sem, "QRLbNomeMedCoord"), "");
     EXPECT_EQ(sem.FindItem(QStringLiteral("QRShapeLinhaMC")), nullptr);
@@ -327,7 +332,7 @@ TEST_F(ASO, WithoutAPhotoTheColumnsTakeItsRoomOnceAndGiveItBack)
     packs::pCriaCamposFicha(atend, {{"ID_Atendimento", FieldType::Integer, 0}, {"Tipo_Exame", FieldType::SmallInt, 0},
                              {"ID_Funcionario", FieldType::Integer, 0}, {"Nome_Funcionario", FieldType::String, 100},
                              {"CPF", FieldType::String, 15}, {"Foto", FieldType::SmallInt, 0},
-                             {"Sexo", FieldType::String, 9},
+                             {"Sexo", FieldType::String, 9}, {"Dsc_Lotacao", FieldType::String, 100},
                              {"ID_Local", FieldType::Integer, 0}, {"Nome_Cliente", FieldType::String, 100},
                              {"Tipo_Pessoa", FieldType::SmallInt, 0}, {"CNPJ", FieldType::String, 15},
                              {"Tipo_End", FieldType::String, 10}, {"Endereco", FieldType::String, 60},
@@ -335,9 +340,14 @@ TEST_F(ASO, WithoutAPhotoTheColumnsTakeItsRoomOnceAndGiveItBack)
                              {"Bairro", FieldType::String, 30}, {"Municipio", FieldType::String, 30},
                              {"UF", FieldType::String, 2}, {"Cep", FieldType::String, 8}},
                      QStringLiteral("ID_Atendimento"));
+    // The first one's environment is long (39 characters): its line takes two
+    // rows there only.
+    const QString longo = QStringLiteral("Moldagem e vazamento de metais fundidos");
+    ASSERT_EQ(longo.size(), 39);
     for (const auto& [id, nome, foto] : {std::tuple{1, "Sem Foto Um", 1}, std::tuple{2, "Sem Foto Dois", 1},
                                          std::tuple{3, "Com Foto", 0}})
-        atend->AppendRecord({id, 3, kHomem, QString::fromUtf8(nome), "98765432100", foto, "Masculino", 0,
+        atend->AppendRecord({id, 3, kHomem, QString::fromUtf8(nome), "98765432100", foto, "Masculino",
+                             id == 1 ? longo : QStringLiteral("Moldagem"), 0,
                              QString::fromUtf8("Fundição Atlas Ltda"), 1, "11222333000181", "Rua", "das Forjas", "100",
                              "", "Centro", "", "SP", "01001000"});
     for (const char* nome : {"CdsExames", "CdsAgRisco"})
@@ -356,6 +366,12 @@ TEST_F(ASO, WithoutAPhotoTheColumnsTakeItsRoomOnceAndGiveItBack)
     }
     EXPECT_NE(paginas[2].FindItem(QStringLiteral("QRShapeFoto")), nullptr);
     EXPECT_EQ(texto(paginas[2], "QRLbNome_Funcionario"), "Com Foto");
+    const auto moldura = [](const ReportPage& p) {
+        const PageItem* i = p.FindItem(QStringLiteral("QRShapeAmbiente"));
+        return i ? i->rect.height() : -1;
+    };
+    EXPECT_NEAR(moldura(paginas[0]) - moldura(paginas[1]), 14, 0.5);
+    EXPECT_NEAR(moldura(paginas[2]), moldura(paginas[1]), 0.5) << "back to one row";
 }
 
 TEST_F(ASO, MalformedParametersShowTheErrorAndQueryNothing)
