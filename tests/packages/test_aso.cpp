@@ -423,3 +423,14 @@ TEST_F(ASO, ConvocationLoadsTheMapOnceAndPreparesTheHostsRows)
     f.imprime();
     EXPECT_FALSE(mapa->Active()) << "loaded once for the run";
 }
+
+TEST_F(ASO, AtASiteTheClientBlockPrintsOnlyWithAnInscription)
+{
+    exec(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '00000000000000' WHERE ID_Pessoa = %1").arg(kCliente));
+    const ReportPage p = atestado(kAtendASO, 0).value(0);
+    exec(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '11222333000181' WHERE ID_Pessoa = %1").arg(kCliente));
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRLbNome_Cliente")), nullptr);
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRLbCNPJ")), nullptr);
+    EXPECT_EQ(texto(p, "QRLbNome_Local"), "Filial Guarulhos") << "the site still prints";
+    EXPECT_EQ(texto(p, "QRLbSCNPJ"), "11.222.333/0002-62");
+}
