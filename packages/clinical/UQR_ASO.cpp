@@ -32,7 +32,7 @@ constexpr int kLinhasTabela = 52;
 constexpr int kLinhasColuna = 26;
 constexpr double kLinha = 13;
 constexpr double kTopoLinhas = 34;
-constexpr double kColuna = 362;
+constexpr double kColuna = 360;
 const QString kSemData = QStringLiteral("Data: ___/___/_____");
 const QString kTituloExames = QStringLiteral("Sendo submetido(a) aos seguintes procedimentos diagnósticos:");
 
@@ -124,33 +124,6 @@ const char* const kSQLRiscosMapa =
     "WHERE CMR.ID_MapRisco = :ID_MapRisco AND CMR.ID_Lotacao = :ID_Lotacao AND CMR.ID_Cargo = :ID_Cargo "
     "AND CMR.PCMSO = 0 AND CMR.ASO = 0 AND CMR.Status = 0 "
     "ORDER BY R.ID_Risco, AG.ID_Agente";
-
-// The appointment with its employee, environment, position, client
-// settings, map, client and site, the map's coordinator, the appointment's
-// examining doctor and the technical responsible.
-QString sqlAgendamento()
-{
-    return QStringLiteral("SELECT A.ID_Agendamento, A.ID_MapRisco, A.Dta_Agendamento, A.ID_Cliente, "
-                          "A.ID_Funcionario, A.Tipo_Exame, A.ID_Lotacao, A.ID_Cargo, CMR.ID_Empresa, ")
-           + fSQLColunasEmpresaLocal("A.ID_Local", "STipoPessoa") + QStringLiteral(", ")
-           + fSQLColunasMedico("MC", "CFGMC", "MC")
-           + QStringLiteral(", CA.Ass_MedCoord, CA.Ass_MedExam, CA.Aproveit_Exame, CFGMC.Assinatura AS Assinatura_MC, "
-                            "CFGMC.Img_Assinatura AS ImgAssinatura_MC, ")
-           + fSQLColunasMedico("RT", "CFGRT", "RT")
-           + QStringLiteral(", A.ID_Medico, F.Nome AS Nome_Funcionario, F.IE_RG AS RG, F.Nro_Docto AS CPF, "
-                            "PF.Dta_Nascimento, PF.Sexo, PF.Est_Civil, PF.Foto, FAD.Tipo_Sanguineo, "
-                            "CL.Descricao AS Dsc_Amb, CG.Descricao AS Dsc_Cargo "
-                            "FROM Agendamento A "
-                            "INNER JOIN Pessoas F ON F.ID_Pessoa = A.ID_Funcionario "
-                            "LEFT JOIN Pess_Fisica PF ON PF.ID_Pessoa = A.ID_Funcionario "
-                            "LEFT JOIN Func_Ad FAD ON FAD.ID_Funcionario = A.ID_Funcionario "
-                            "LEFT JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = A.ID_Lotacao "
-                            "LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = A.ID_Cargo "
-                            "LEFT JOIN Cli_Ad CA ON CA.ID_Cliente = A.ID_Cliente "
-                            "INNER JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = A.ID_MapRisco ")
-           + fSQLJuncoesEmpresaLocal("A.ID_Cliente", "A.ID_Local") + kSQLJuncoesCoordenadorRT
-           + QStringLiteral("WHERE A.ID_Agendamento = :ID_Agendamento");
-}
 
 QFont fonte(double tamanho, bool negrito = false)
 {
@@ -412,13 +385,15 @@ TQRFrm_ASO::Tabela TQRFrm_ASO::criaTabela(Band* Banda, int iPrimeira)
     const QByteArray titulo = principal ? QByteArray("QRLbExame")
                                         : "QRLbExameCont" + QByteArray::number((iPrimeira - 1) / kLinhasTabela);
     m_rotulos.Legenda(Banda, titulo.constData(), 0, 4, kLargura, kTituloExames);
+    // A name of 46 characters holds on one row.
+    const QFont cabecalho = fonte(6.5, true);
     for (int c = 0; c < 2; ++c) {
         const double x = c * kColuna;
-        m_rotulos.Legenda(Banda, x, 20, 230, QStringLiteral("Procedimentos Realizados"));
-        m_rotulos.Legenda(Banda, x + 232, 20, 70, QStringLiteral("Data Realizada"));
-        m_rotulos.Legenda(Banda, x + 304, 20, 54, QStringLiteral("Validade"));
+        m_rotulos.Legenda(Banda, x, 20, 240, QStringLiteral("Procedimentos Realizados"))->SetFont(cabecalho);
+        m_rotulos.Legenda(Banda, x + 242, 20, 62, QStringLiteral("Data Realizada"))->SetFont(cabecalho);
+        m_rotulos.Legenda(Banda, x + 306, 20, 52, QStringLiteral("Validade"))->SetFont(cabecalho);
     }
-    const QFont f = fonte(7);
+    const QFont f = fonte(6.5);
     for (int i = 0; i < kLinhasTabela; ++i) {
         const int n = iPrimeira + i;
         const double x = (i / kLinhasColuna) * kColuna;
@@ -428,7 +403,7 @@ TQRFrm_ASO::Tabela TQRFrm_ASO::criaTabela(Band* Banda, int iPrimeira)
             l->SetFont(f);
             return l;
         };
-        LinhaTabela linha{rotulo("QRLbDscExam", 0, 230), rotulo("QRLbDtaExam", 232, 70), rotulo("QRLbValidExam", 304, 54)};
+        LinhaTabela linha{rotulo("QRLbDscExam", 0, 240), rotulo("QRLbDtaExam", 242, 62), rotulo("QRLbValidExam", 306, 52)};
         linha.Procedimento->SetWordWrap(true);
         t.Linhas << linha;
     }
@@ -566,7 +541,7 @@ void TQRFrm_ASO::carregaAgendamento()
         throw Exception(kErroRelatorio);
     m_exames->Limpa();
     m_riscos.clear();
-    DM1->pRetornaDataSetServer(CdsASOEmail, sqlAgendamento(), {{QStringLiteral("ID_Agendamento"), (*p)[1]}});
+    DM1->pRetornaDataSetServer(CdsASOEmail, fSQLAgendamentoFichaParams(), {{QStringLiteral("ID_Agendamento"), (*p)[1]}});
     SetTag(CdsMapRisco, inteiro(CdsASOEmail, "ID_MapRisco"));
     QuickRep1->SetDataSet(CdsASOEmail);
     QRGroupFunc->SetExpression(QStringLiteral("CdsASOEmail.ID_Funcionario"));
@@ -672,8 +647,11 @@ void TQRFrm_ASO::empresa(ClientDataSet* e)
         texto("QRLbCNPJ", inscreve("Tipo_Pessoa", "CNPJ", lb("QRLbCnpjLB")));
         texto("QRLbLocalLB", Variante() == vdRegistro ? QStringLiteral("Local de Trabalho") : QStringLiteral("Local"));
         texto("QRLbNome_Local", v("Nome_Local"));
+        // The site's person kind: STipoPessoa of the attendance and the map,
+        // STipo_Pessoa of the appointment.
+        const char* tipoLocal = e->FindField(QStringLiteral("STipoPessoa")) ? "STipoPessoa" : "STipo_Pessoa";
         if (inscricao(v("SCNPJ")))
-            texto("QRLbSCNPJ", inscreve("STipoPessoa", "SCNPJ", lb("QRLbSCnpjLB")));
+            texto("QRLbSCNPJ", inscreve(tipoLocal, "SCNPJ", lb("QRLbSCnpjLB")));
         else
             lb("QRLbSCnpjLB")->SetEnabled(false);
         texto("QRLbEndereco", fEnderecoCompleto(e, QStringLiteral("S")));

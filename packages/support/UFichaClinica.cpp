@@ -601,16 +601,20 @@ QString fSQLQuestionarioFicha(const QString& sColuna, qint64 iID_Empresa, std::o
     return s + QStringLiteral(" ORDER BY ID_PergGrupo, Posicao");
 }
 
-QString fSQLAgendamentoFicha(qint64 iID_Agendamento, const QString& sColuna)
+namespace {
+
+QString agendamento(const QString& sAgendamento, const QString& sColuna)
 {
     const bool questionario = !sColuna.isEmpty();
     QString s = QStringLiteral("SELECT A.ID_Agendamento, A.ID_MapRisco, A.Dta_Agendamento, A.ID_Cliente, "
-                               "A.ID_Funcionario, A.Tipo_Exame, CMR.ID_Empresa, ")
+                               "A.ID_Funcionario, A.Tipo_Exame, A.ID_Lotacao, A.ID_Cargo, A.ID_Medico, CMR.ID_Empresa, ")
                 + fSQLColunasEmpresaLocal("A.ID_Local", "STipo_Pessoa") + QStringLiteral(", ")
                 + fSQLColunasMedico("MC", "CFGMC", "MC") + QStringLiteral(", ") + fSQLColunasMedico("RT", "CFGRT", "RT")
                 + QStringLiteral(", F.Nome AS Nome_Funcionario, F.IE_RG AS RG, F.Nro_Docto AS CPF, PF.Dta_Nascimento, "
-                                 "PF.Sexo, FAD.Tipo_Sanguineo, CL.Descricao AS Dsc_Amb, CL.codAmb, "
-                                 "CG.Descricao AS Dsc_Cargo, CG.Cod_Cargo");
+                                 "PF.Sexo, PF.Est_Civil, PF.Foto, FAD.Tipo_Sanguineo, CL.Descricao AS Dsc_Amb, CL.codAmb, "
+                                 "CG.Descricao AS Dsc_Cargo, CG.Cod_Cargo, CA.Ass_MedCoord, CA.Ass_MedExam, "
+                                 "CA.Aproveit_Exame, CFGMC.Assinatura AS Assinatura_MC, "
+                                 "CFGMC.Img_Assinatura AS ImgAssinatura_MC");
     if (questionario)
         s += QStringLiteral(", PG.ID_PergGrupo, PA.ID_Pergunta, PG.Descricao AS Grupo, PA.Descricao AS Pergunta, "
                             "PA.RespostaSim, PA.RespostaNao, COALESCE(I.Posicao, 9999) AS Posicao");
@@ -629,10 +633,22 @@ QString fSQLAgendamentoFicha(qint64 iID_Agendamento, const QString& sColuna)
                             "LEFT JOIN Perg_Grupos PG ON PG.ID_PergGrupo = I.ID_PergGrupo "
                             "LEFT JOIN Perg_Anamnese PA ON PA.ID_Pergunta = I.ID_Pergunta ")
                  .arg(colunaQuestionario(sColuna));
-    s += QStringLiteral("WHERE A.ID_Agendamento = %1").arg(iID_Agendamento);
+    s += QStringLiteral("WHERE A.ID_Agendamento = %1").arg(sAgendamento);
     if (questionario)
         s += QStringLiteral(" ORDER BY PG.ID_PergGrupo, Posicao");
     return s;
+}
+
+} // namespace
+
+QString fSQLAgendamentoFicha(qint64 iID_Agendamento, const QString& sColuna)
+{
+    return agendamento(QString::number(iID_Agendamento), sColuna);
+}
+
+QString fSQLAgendamentoFichaParams()
+{
+    return agendamento(QStringLiteral(":ID_Agendamento"), {});
 }
 
 } // namespace vemo::packs

@@ -230,5 +230,8 @@ QString fSQLQuestionarioFicha(const QString& sColuna, qint64 iID_Empresa, std::o
 // An appointment with its employee, client, site, coordinator and technical
 // responsible; with sColuna, one row per question of that questionnaire.
 QString fSQLAgendamentoFicha(qint64 iID_Agendamento, const QString& sColuna = {});
+// The appointment alone, named by the parameter :ID_Agendamento, bound by
+// the caller.
+QString fSQLAgendamentoFichaParams();
 
 } // namespace vemo::packs

@@ -9,6 +9,7 @@
 #include "PackageTestSupport.h"
 
 #include "core/UConversoes.h"
+#include "core/UPacotes.h"
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/VOSystem.h"
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +19,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportPage.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/ImageTestSupport.h"
@@ -93,6 +95,28 @@ inline void capturaPdf(vemo::Report& relatorio, const char* nome)
         return;
     QDir().mkpath(QString::fromLocal8Bit(pasta));
     vemo::ExportPDF(relatorio, QString::fromLocal8Bit(pasta) + QLatin1Char('/') + QLatin1String(nome) + ".pdf");
+}
+
+// The package launched as the attendance launches it (prepare, then
+// preview, from the build's folder): the pages the preview shows, its
+// picture as <nome>.png with VEMO_CAPTURAS.
+inline QList<vemo::ReportPage> previewPacote(const char* arquivo, const char* classe, const QString& parametros,
+                                             const char* nome)
+{
+    const QString saved = vemo::mainWindowState().FrmPrincipal.Hint;
+    vemo::mainWindowState().FrmPrincipal.Hint = binDir();
+    QList<vemo::ReportPage> paginas;
+    packagetest::ModalLog modal([&](QDialog* d) {
+        if (auto* p = qobject_cast<vemo::ReportPreview*>(d)) {
+            paginas = p->Pages();
+            captura(p, nome);
+        }
+        return vemo::mrOk;
+    });
+    vemo::pExecutaPacote(QLatin1String(arquivo) + QStringLiteral(".bpl"), QLatin1String(classe),
+                         QStringLiteral("QuickRep1"), parametros, vemo::mpPreparaPreview, 0);
+    vemo::mainWindowState().FrmPrincipal.Hint = saved;
+    return paginas;
 }
 
 // The texts a page prints for a control, lines joined by " / ".

@@ -3,8 +3,8 @@
 // exam rows (dates, validities, a dismissal, a long name), the titles by
 // kind, a table longer than its 52 rows going on over a further page, the
 // photo's room given to the columns once and given back, a certificate
-// without a coordinator, a malformed parameter string and the launcher's
-// preview.
+// without a coordinator, a malformed parameter string, the launcher's
+// preview and the convocation's loading of the host's rows.
 
 #include "FichasClinicasSupport.h"
 
@@ -13,6 +13,7 @@
 #include "packages/support/UFuncoes_Packs.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRichText.h"
+#include "platform/report/ReportSysData.h"
 
 #include <QDate>
 
@@ -25,7 +26,6 @@ constexpr int kAtendASO = 5450;      // the woman at the work site, periodic, wi
 constexpr int kAtendDemissao = 5451; // the man at the head office, dismissal
 constexpr int kAtendSemData = 5452;  // no certificate date, no coordinator
 constexpr int kAtendLongo = 5453;    // sixty exams
-constexpr int kExameLongo = 5503;
 const char* const kNomeLongo = "Avaliação psicológica com questionário validado"; // 47 characters
 
 class ASO : public FichasServidor {
@@ -40,7 +40,8 @@ protected:
         exec("UPDATE Pess_Fisica SET Foto = 1, Est_Civil = 0 WHERE ID_Pessoa = 5341");
         exec("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, procRealizado, Status) VALUES "
              "(5501, 'Audiometria tonal', 0, '0211', 0), (5502, 'Hemograma completo', 0, NULL, 0), "
-             "(5503, 'Avaliação psicológica com questionário validado', 0, NULL, 0)");
+             "(5503, 'Avaliação psicológica com questionário validado', 0, NULL, 0), "
+             "(5504, 'Ultrassonografia de abdome inferior c/ Doppler', 0, '0407', 0)");
         exec("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) "
              "SELECT 5600 + n, 'Exame ' || lpad(n::text, 2, '0') || ' da bateria', 0, 0 FROM generate_series(1, 60) n");
         exec("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao, Status) VALUES (9501, 1, 'Ruído de prensas', 0), "
@@ -64,6 +65,8 @@ protected:
         };
         atendimento(kAtendASO, kMulher, 3, kLocal, "'2024-05-10'", "5302");
         atendimento(kAtendDemissao, kHomem, 6, 0, "'2024-05-10'", "5302");
+        exec(QStringLiteral("UPDATE Atendimentos SET Resultado = 1, ID_Parecer = 2 WHERE ID_Atendimento = %1")
+                 .arg(kAtendDemissao));
         atendimento(kAtendSemData, kHomem, 3, 0, "NULL", "NULL");
         atendimento(kAtendLongo, kHomem, 3, 0, "'2024-05-10'", "5302");
         exec(QStringLiteral("INSERT INTO Atend_Ad (ID_Atendimento, Parecer_Medico) VALUES (%1, 'Sem restrições')")
@@ -73,7 +76,7 @@ protected:
                             "(%1, 5502, NULL, 0, 1, 0), (%1, 5503, '2024-05-09', 2, 24, 0), "
                             "(%1, 4, '2024-05-10', 2, 12, 1), "
                             "(%2, 6, '2024-05-10', 2, 90, 0), (%2, 5501, '2024-05-08', 2, 12, 0), "
-                            "(%3, 5502, NULL, 0, NULL, 0)")
+                            "(%3, 5502, NULL, 0, NULL, 0), (%3, 5504, NULL, 0, NULL, 0)")
                  .arg(kAtendASO)
                  .arg(kAtendDemissao)
                  .arg(kAtendSemData));
@@ -199,18 +202,20 @@ TEST_F(ASO, ExamRowsByResultDateAndValidity)
         {kAtendASO, 0,
          {QString::fromUtf8("(0295)    Exame Médico | 10/05/2024 | 12 meses"),
           QString::fromUtf8("(0211)    Audiometria tonal | Solicitado | "),
-          QString::fromUtf8("               Avaliação psicológica com questionário / validado | 09/05/2024 | 24 meses"),
+          QString::fromUtf8("               Avaliação psicológica com questionário validado | 09/05/2024 | 24 meses"),
           " |  | ",
           QString::fromUtf8("               Hemograma completo | Não Realizado | 1 mês")}},
         {kAtendASO, 1,
          {QString::fromUtf8("(0295)    Exame Médico | 10/05/2024 | 12 meses"),
           QString::fromUtf8("(0211)    Audiometria tonal | Solicitado | "),
-          QString::fromUtf8("               Avaliação psicológica com questionário / validado | 09/05/2024 | 24 meses"),
+          QString::fromUtf8("               Avaliação psicológica com questionário validado | 09/05/2024 | 24 meses"),
           " |  | ", QString::fromUtf8("               Hemograma completo |  | 1 mês")}},
         {kAtendDemissao, 0,
          {QString::fromUtf8("(0295)    Exame Médico Demissional | 10/05/2024 | 90 dias"),
           QString::fromUtf8("(0211)    Audiometria tonal | 08/05/2024 | -")}},
-        {kAtendSemData, 0, {QString::fromUtf8("               Hemograma completo | ___/___/____ | ")}},
+        {kAtendSemData, 0,
+         {QString::fromUtf8("               Hemograma completo | ___/___/____ | "),
+          QString::fromUtf8("(0407)    Ultrassonografia de abdome inferior c/ Doppler | ___/___/____ | ")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.atendimento * 10 + c.semResultado);
@@ -219,13 +224,10 @@ TEST_F(ASO, ExamRowsByResultDateAndValidity)
         EXPECT_EQ(linhas(paginas[0], 1, int(c.esperado.size())), c.esperado);
         EXPECT_EQ(linhas(paginas[0], int(c.esperado.size()) + 1, int(c.esperado.size()) + 1), QStringList{" |  | "});
     }
-    // The long name's label is two rows high.
-    const ReportPage p = atestado(kAtendASO, 0).value(0);
-    const PageItem* longo = p.FindItem(QStringLiteral("QRLbDscExam3"));
-    const PageItem* curto = p.FindItem(QStringLiteral("QRLbDscExam1"));
-    ASSERT_TRUE(longo && curto);
+    // The name of 47 characters took rows 3 and 4 (above); one of 46 holds
+    // whole on its one row.
     EXPECT_EQ(QString::fromUtf8(kNomeLongo).size(), 47);
-    EXPECT_EQ(p.ItemsOf(QStringLiteral("QRLbDscExam3")).size(), 2) << "the name wraps on its second row";
+    EXPECT_EQ(atestado(kAtendSemData, 0).value(0).ItemsOf(QStringLiteral("QRLbDscExam2")).size(), 1);
 }
 
 TEST_F(ASO, WithoutResultsNoMarkNoDateNoExaminingDoctor)
@@ -303,6 +305,9 @@ TEST_F(ASO, WithoutACoordinatorTheBlocksMoveLeft)
 {
     const ReportPage com = atestado(kAtendDemissao, 0).value(0);
     const ReportPage sem = atestado(kAtendSemData, 0).value(0);
+    EXPECT_EQ(texto(com, "QRLbInaptoX"), "X") << "an unfit verdict marks its own box";
+    EXPECT_EQ(texto(com, "QRLbAptoX"), "");
+    EXPECT_EQ(texto(com, "QRLbParecerInapto"), QString::fromUtf8("Inapto para a função"));
     EXPECT_EQ(texto(sem, "QRLbCoordLB"), "");
     EXPECT_EQ(texto(sem, "QRLbNomeMedCoord"), "");
     EXPECT_EQ(sem.FindItem(QStringLiteral("QRShapeLinhaMC")), nullptr);
@@ -327,7 +332,7 @@ TEST_F(ASO, WithoutAPhotoTheColumnsTakeItsRoomOnceAndGiveItBack)
     packs::pCriaCamposFicha(atend, {{"ID_Atendimento", FieldType::Integer, 0}, {"Tipo_Exame", FieldType::SmallInt, 0},
                              {"ID_Funcionario", FieldType::Integer, 0}, {"Nome_Funcionario", FieldType::String, 100},
                              {"CPF", FieldType::String, 15}, {"Foto", FieldType::SmallInt, 0},
-                             {"Sexo", FieldType::String, 9},
+                             {"Sexo", FieldType::String, 9}, {"Dsc_Lotacao", FieldType::String, 100},
                              {"ID_Local", FieldType::Integer, 0}, {"Nome_Cliente", FieldType::String, 100},
                              {"Tipo_Pessoa", FieldType::SmallInt, 0}, {"CNPJ", FieldType::String, 15},
                              {"Tipo_End", FieldType::String, 10}, {"Endereco", FieldType::String, 60},
@@ -335,9 +340,14 @@ TEST_F(ASO, WithoutAPhotoTheColumnsTakeItsRoomOnceAndGiveItBack)
                              {"Bairro", FieldType::String, 30}, {"Municipio", FieldType::String, 30},
                              {"UF", FieldType::String, 2}, {"Cep", FieldType::String, 8}},
                      QStringLiteral("ID_Atendimento"));
+    // The first one's environment is long (39 characters): its line takes two
+    // rows there only.
+    const QString longo = QStringLiteral("Moldagem e vazamento de metais fundidos");
+    ASSERT_EQ(longo.size(), 39);
     for (const auto& [id, nome, foto] : {std::tuple{1, "Sem Foto Um", 1}, std::tuple{2, "Sem Foto Dois", 1},
                                          std::tuple{3, "Com Foto", 0}})
-        atend->AppendRecord({id, 3, kHomem, QString::fromUtf8(nome), "98765432100", foto, "Masculino", 0,
+        atend->AppendRecord({id, 3, kHomem, QString::fromUtf8(nome), "98765432100", foto, "Masculino",
+                             id == 1 ? longo : QStringLiteral("Moldagem"), 0,
                              QString::fromUtf8("Fundição Atlas Ltda"), 1, "11222333000181", "Rua", "das Forjas", "100",
                              "", "Centro", "", "SP", "01001000"});
     for (const char* nome : {"CdsExames", "CdsAgRisco"})
@@ -356,6 +366,12 @@ TEST_F(ASO, WithoutAPhotoTheColumnsTakeItsRoomOnceAndGiveItBack)
     }
     EXPECT_NE(paginas[2].FindItem(QStringLiteral("QRShapeFoto")), nullptr);
     EXPECT_EQ(texto(paginas[2], "QRLbNome_Funcionario"), "Com Foto");
+    const auto moldura = [](const ReportPage& p) {
+        const PageItem* i = p.FindItem(QStringLiteral("QRShapeAmbiente"));
+        return i ? i->rect.height() : -1;
+    };
+    EXPECT_NEAR(moldura(paginas[0]) - moldura(paginas[1]), 14, 0.5);
+    EXPECT_NEAR(moldura(paginas[2]), moldura(paginas[1]), 0.5) << "back to one row";
 }
 
 TEST_F(ASO, MalformedParametersShowTheErrorAndQueryNothing)
@@ -374,22 +390,47 @@ TEST_F(ASO, MalformedParametersShowTheErrorAndQueryNothing)
 
 TEST_F(ASO, LaunchedInPrepareAndPreviewMode)
 {
-    const QString saved = mainWindowState().FrmPrincipal.Hint;
-    mainWindowState().FrmPrincipal.Hint = binDir();
-    QList<ReportPage> paginas;
-    packagetest::ModalLog modal([&](QDialog* d) {
-        if (auto* p = qobject_cast<ReportPreview*>(d)) {
-            paginas = p->Pages();
-            captura(p, "aso_preview");
-        }
-        return mrOk;
-    });
-    pExecutaPacote("rpt_aso.bpl", "TQRFrm_ASO", "QuickRep1", QStringLiteral("1;%1;0;").arg(kAtendASO),
-                   mpPreparaPreview, 0);
-    mainWindowState().FrmPrincipal.Hint = saved;
+    const QList<ReportPage> paginas =
+        previewPacote("rpt_aso", "TQRFrm_ASO", QStringLiteral("1;%1;0;").arg(kAtendASO), "aso_preview");
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(texto(paginas[0], "QRLbNome_Funcionario"), "Rita Moldadora");
     EXPECT_EQ(texto(paginas[0], "QRSysDataNro_Pagina"), QString::fromUtf8("Pág. 1"));
     EXPECT_FALSE(PackageLoaded(pacote("rpt_aso")));
+}
+
+TEST_F(ASO, ConvocationLoadsTheMapOnceAndPreparesTheHostsRows)
+{
+    Ficha f("rpt_aso", "TQRFrm_ASO", 1, QStringLiteral("%1;%2;;").arg(kMapRisco).arg(kMedico));
+    ClientDataSet* conv = f.dataset("CdsConvocacao");
+    ASSERT_NE(conv, nullptr) << "the host finds the rows' dataset by name";
+    ASSERT_NE(f.relatorio, nullptr);
+    conv->SetFilter(QStringLiteral("Selecao = 0 AND indOcupacao = 0 AND Status = 0"));
+    conv->SetFiltered(true);
+    f.relatorio->SetDataSet(conv);
+    EXPECT_TRUE(f.imprime().isEmpty()) << "no employee selected: nothing prints";
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(conv->IndexName(), "IX_Convocacao_01");
+    EXPECT_EQ(f.form->findChild<GroupBand*>(QStringLiteral("QRGroupFunc"))->Expression(),
+              "CdsConvocacao.Nome_Funcionario + CdsConvocacao.ID_Funcionario");
+    ClientDataSet* mapa = f.dataset("CdsMapRisco");
+    EXPECT_EQ(Tag(mapa), kMapRisco);
+    EXPECT_EQ(mapa->FieldByName(QStringLiteral("Nome_ME"))->AsString(), "Helena Martins") << "the chosen doctor, bound";
+    EXPECT_EQ(mapa->FieldByName(QStringLiteral("CNPJ"))->DisplayText(), "11.222.333/0001-81");
+    EXPECT_EQ(Hint(f.form->findChild<QObject*>(QStringLiteral("QRLbDtaExame"))), "") << "no exam date given";
+    EXPECT_FALSE(f.form->findChild<ReportSysData*>(QStringLiteral("QRSysData1"))->Enabled()) << "no print date";
+    mapa->Close();
+    f.imprime();
+    EXPECT_FALSE(mapa->Active()) << "loaded once for the run";
+}
+
+TEST_F(ASO, AtASiteTheClientBlockPrintsOnlyWithAnInscription)
+{
+    exec(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '00000000000000' WHERE ID_Pessoa = %1").arg(kCliente));
+    const ReportPage p = atestado(kAtendASO, 0).value(0);
+    exec(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '11222333000181' WHERE ID_Pessoa = %1").arg(kCliente));
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRLbNome_Cliente")), nullptr);
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRLbCNPJ")), nullptr);
+    EXPECT_EQ(texto(p, "QRLbNome_Local"), "Filial Guarulhos") << "the site still prints";
+    EXPECT_EQ(texto(p, "QRLbSCNPJ"), "11.222.333/0002-62");
 }

@@ -161,19 +161,8 @@ TEST_F(ExameFisico, ASecondPassReadsNothingAgainAndPrintingResetsThePageTotal)
 
 TEST_F(ExameFisico, LaunchedInPrepareAndPreviewMode)
 {
-    const QString saved = mainWindowState().FrmPrincipal.Hint;
-    mainWindowState().FrmPrincipal.Hint = binDir();
-    QList<ReportPage> paginas;
-    packagetest::ModalLog modal([&](QDialog* d) {
-        if (auto* p = qobject_cast<ReportPreview*>(d)) {
-            paginas = p->Pages();
-            captura(p, "exame_fisico_preview");
-        }
-        return mrOk;
-    });
-    pExecutaPacote("rpt_physical_exam.bpl", "TQRFrm_ExFisico", "QuickRep1",
-                   QStringLiteral("1;%1;3;0;").arg(kAtendMulher), mpPreparaPreview, 0);
-    mainWindowState().FrmPrincipal.Hint = saved;
+    const QList<ReportPage> paginas = previewPacote("rpt_physical_exam", "TQRFrm_ExFisico",
+                                                    QStringLiteral("1;%1;3;0;").arg(kAtendMulher), "exame_fisico_preview");
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_EQ(texto(paginas[0], "QRSysDataNro_Pagina"), QString::fromUtf8("Pág. 1"));
