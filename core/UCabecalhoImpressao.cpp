@@ -189,12 +189,32 @@ constexpr double kLogoFichaAltura = 83;
 constexpr double kNomeFichaLargura = 571;
 const char* const kCorFicha = "6F6F6F";
 
-void cabecalhoFicha(Band* banda, const LayoutImpressao& layout, const EmpresaCabecalho& empresa)
+// The address and contact lines of the clinical forms: Times New Roman in
+// grey, or, styled, the item's own look.
+ReportLabel* linhaFicha(Band* banda, const char* nome, const ItemImpressao& item, bool estilizado, double tamanho,
+                        Qt::Alignment padrao, const QRectF& caixa, const QString& texto)
+{
+    if (estilizado)
+        return rotulo(banda, nome, item, caixa, texto, true);
+    auto* r = banda->Add<ReportLabel>(QLatin1String(nome), caixa.left(), caixa.top(), caixa.width(), caixa.height());
+    r->SetFont(ReportFont(QStringLiteral("Times New Roman"), tamanho));
+    r->SetFontColor(TColorToQColor(HexToTColor(QLatin1String(kCorFicha))));
+    r->SetAlignment(padrao);
+    r->SetWordWrap(true);
+    r->SetCaption(texto);
+    return r;
+}
+
+QFont fonteLinhaFicha(const ItemImpressao& item, bool estilizado, double tamanho)
+{
+    return estilizado ? fonteItem(item) : ReportFont(QStringLiteral("Times New Roman"), tamanho);
+}
+
+void cabecalhoFicha(Band* banda, const LayoutImpressao& layout, const EmpresaCabecalho& empresa, bool estilizado)
 {
     const double W = larguraUtil(banda, 0);
     const double x0 = kLogoFichaLargura + kEspaco;
     const double coluna = std::max(1.0, std::min(kNomeFichaLargura, W - x0));
-    const QColor cinza = TColorToQColor(HexToTColor(QLatin1String(kCorFicha)));
 
     QList<ReportControl*> novos;
     double fim = 0;
@@ -218,14 +238,10 @@ void cabecalhoFicha(Band* banda, const LayoutImpressao& layout, const EmpresaCab
     }
     const QString endereco = fEnderecoLayout(layout, empresa);
     if (!endereco.isEmpty()) {
-        const QFont fonte = ReportFont(QStringLiteral("Times New Roman"), 10);
+        const QFont fonte = fonteLinhaFicha(layout.Endereco, estilizado, 10);
         const double altura = linhas(endereco, fonte, coluna) * TextMetrics::LineHeight(fonte);
-        auto* r = banda->Add<ReportLabel>(QStringLiteral("QRLbEndereco_Empresa"), x0, y, coluna, altura);
-        r->SetFont(fonte);
-        r->SetFontColor(cinza);
-        r->SetWordWrap(true);
-        r->SetCaption(endereco);
-        novos << r;
+        novos << linhaFicha(banda, "QRLbEndereco_Empresa", layout.Endereco, estilizado, 10, Qt::AlignLeft,
+                            QRectF(x0, y, coluna, altura), endereco);
         y += altura;
     }
     const double altura = std::max(fim, y) + kEntreLinhas * 2;
@@ -235,21 +251,17 @@ void cabecalhoFicha(Band* banda, const LayoutImpressao& layout, const EmpresaCab
     banda->SetHeight(banda->Height() + altura);
 }
 
-void rodapeFicha(Band* banda, const LayoutImpressao& layout, const EmpresaCabecalho& empresa)
+void rodapeFicha(Band* banda, const LayoutImpressao& layout, const EmpresaCabecalho& empresa, bool estilizado)
 {
     const QString contato = fContatoLayout(layout, empresa);
     if (contato.isEmpty())
         return;
     const double W = larguraUtil(banda, 0);
-    const QFont fonte = ReportFont(QStringLiteral("Times New Roman"), 8);
+    const QFont fonte = fonteLinhaFicha(layout.Contato, estilizado, 8);
     const double altura = linhas(contato, fonte, W) * TextMetrics::LineHeight(fonte);
     abreEspaco(banda, altura + kEntreLinhas);
-    auto* r = banda->Add<ReportLabel>(QStringLiteral("QRLbContato_Empresa"), 0, 0, W, altura);
-    r->SetFont(fonte);
-    r->SetFontColor(TColorToQColor(HexToTColor(QLatin1String(kCorFicha))));
-    r->SetAlignment(Qt::AlignHCenter);
-    r->SetWordWrap(true);
-    r->SetCaption(contato);
+    linhaFicha(banda, "QRLbContato_Empresa", layout.Contato, estilizado, 8, Qt::AlignHCenter, QRectF(0, 0, W, altura),
+               contato);
 }
 
 QString texto(ClientDataSet* cds, const char* campo)
@@ -420,11 +432,12 @@ bool pDesenhaCabecalhoRodape(Band* Cabecalho, Band* Rodape, const LayoutImpressa
 {
     if (!Layout.Existe)
         return false;
-    if (Estilo == EstiloCabecalho::Ficha) {
+    if (Estilo == EstiloCabecalho::Ficha || Estilo == EstiloCabecalho::FichaEstilizada) {
+        const bool estilizado = Estilo == EstiloCabecalho::FichaEstilizada;
         if (Cabecalho)
-            cabecalhoFicha(Cabecalho, Layout, Empresa);
+            cabecalhoFicha(Cabecalho, Layout, Empresa, estilizado);
         if (Rodape)
-            rodapeFicha(Rodape, Layout, Empresa);
+            rodapeFicha(Rodape, Layout, Empresa, estilizado);
         return true;
     }
     if (Cabecalho && Layout.Exibe_Cabecalho == 0 && Layout.Altura_Cabecalho > 0)

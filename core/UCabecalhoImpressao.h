@@ -162,6 +162,11 @@ enum class EstiloCabecalho {
     // footer in Times New Roman 10 and 8, grey ($6F6F6F); no title, date or
     // page number (the forms print their own).
     Ficha,
+    // The clinical forms' letterhead with the layout's style on the name,
+    // the address and the contact line alike (the certificate's): each
+    // takes its item's font, size, colour, bold / italic / underline and
+    // alignment.
+    FichaEstilizada,
 };
 
 // Adds the layout's header items to the top of the header band and its

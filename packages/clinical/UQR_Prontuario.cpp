@@ -104,12 +104,6 @@ const char* const kBlocoDados[] = {
     "QRLbCargo3",        "QRLbTempo3",           "QRLbUsoEPI3",  "QRLbNomeMedExam", "QRLbCRMMedExam",
 };
 
-QString tipoSanguineo(int tipo)
-{
-    static const char* const tipos[] = {"", "A+", "A-", "B+", "B-", "O+", "O-", "AB+", "AB-"};
-    return tipo >= 0 && tipo <= 8 ? QLatin1String(tipos[tipo]) : QString();
-}
-
 } // namespace
 
 TQRFrm_Prontuario::TQRFrm_Prontuario()
@@ -125,24 +119,7 @@ TQRFrm_Prontuario::TQRFrm_Prontuario()
     CdsConvocProntAnamnese = novoCds("CdsConvocProntAnamnese");
     CdsProntEmail = novoCds("CdsProntEmail");
     // The convocation's rows, filled by the host.
-    pCriaCamposFicha(CdsConvocacao, {
-        {"Nome_Cliente", FieldType::String, 100},     {"ID_Cliente", FieldType::Integer, 0},
-        {"Nome_Estab", FieldType::String, 100},       {"nrInsc", FieldType::String, 15},
-        {"Nome_Funcionario", FieldType::String, 100}, {"CPF", FieldType::String, 15},
-        {"Dta_Nascimento", FieldType::Date, 0},       {"Sexo", FieldType::SmallInt, 0},
-        {"Dsc_Sexo", FieldType::String, 9},           {"Est_Civil", FieldType::SmallInt, 0},
-        {"Dsc_EstCivil", FieldType::String, 13},      {"Tipo_Sanguineo", FieldType::SmallInt, 0},
-        {"Dsc_TipoSanguineo", FieldType::String, 13}, {"Dsc_Amb", FieldType::String, 100},
-        {"codAmb", FieldType::String, 15},            {"Dsc_Cargo", FieldType::String, 80},
-        {"Cod_Cargo", FieldType::String, 15},         {"Dsc_Exame", FieldType::String, 100},
-        {"Dta_UltExame", FieldType::Date, 0},         {"Dta_ProxExame", FieldType::Date, 0},
-        {"Vlr_Exame", FieldType::Float, 0},           {"Selecao", FieldType::SmallInt, 0},
-        {"ID_Local", FieldType::Integer, 0},          {"ID_Funcionario", FieldType::Integer, 0},
-        {"ID_Lotacao", FieldType::Integer, 0},        {"ID_Cargo", FieldType::Integer, 0},
-        {"ID_Exame", FieldType::Integer, 0},          {"Foto", FieldType::SmallInt, 0},
-        {"Status", FieldType::Integer, 0},            {"RG", FieldType::String, 15},
-        {"indOcupacao", FieldType::SmallInt, 0},
-    }, QStringLiteral("ID_Cliente;ID_Local;ID_Funcionario"));
+    pCriaCamposConvocacao(CdsConvocacao);
 
     QuickRep1 = fNovoRelatorioFicha(this, QStringLiteral("Vemo® q5 - Prontuário Clínico"), CdsProntuario);
     RotulosFicha& R = m_rotulos;
@@ -371,7 +348,7 @@ void TQRFrm_Prontuario::QRGroupFuncBeforePrint()
     const int sangue = fNuloFicha(d, QStringLiteral("Tipo_Sanguineo"))
                            ? 0
                            : d->FieldByName(QStringLiteral("Tipo_Sanguineo"))->AsInteger();
-    R.Texto("QRLbTipoSanguineo", tipoSanguineo(sangue));
+    R.Texto("QRLbTipoSanguineo", fTipoSanguineoFicha(sangue));
     if (sangue == 0) {
         m_tipoSanguineoLB->SetCaption({});
         m_tipoSanguineoMoldura->SetEnabled(false);

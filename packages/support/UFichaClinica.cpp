@@ -56,29 +56,45 @@ QString fTextoRespTecnico(ClientDataSet* Cds)
 
 RichDocument fDocumentoNegrito(const QString& sTexto, const QString& sNegrito, double dTamanho)
 {
+    return fDocumentoNegrito(sTexto, sNegrito.isEmpty() ? QStringList() : QStringList{sNegrito}, RichAlign::Center,
+                             QStringLiteral("Times New Roman"), dTamanho);
+}
+
+RichDocument fDocumentoNegrito(const QString& sTexto, const QStringList& Negritos, RichAlign Alinhamento,
+                               const QString& sFonte, double dTamanho)
+{
     RichDocument doc;
     if (sTexto.isEmpty())
         return doc;
     RichCharFormat normal;
-    normal.family = QStringLiteral("Times New Roman");
+    normal.family = sFonte;
     normal.pointSize = dTamanho;
     RichCharFormat negrito = normal;
     negrito.bold = true;
     for (const QString& linha : sTexto.split(QLatin1Char('\r'))) {
         RichParagraph p;
-        p.alignment = RichAlign::Center;
+        p.alignment = Alinhamento;
         p.markFormat = normal;
         int inicio = 0;
         while (inicio < linha.size()) {
-            const int achado = sNegrito.isEmpty() ? -1 : int(linha.indexOf(sNegrito, inicio));
+            // The nearest of the words from here.
+            int achado = -1;
+            QString palavra;
+            for (const QString& n : Negritos) {
+                const int i = n.isEmpty() ? -1 : int(linha.indexOf(n, inicio));
+                if (i >= 0 && (achado < 0 || i < achado)) {
+                    achado = i;
+                    palavra = n;
+                }
+            }
             if (achado < 0) {
                 p.runs << RichRun{linha.mid(inicio), normal};
                 break;
             }
             if (achado > inicio)
                 p.runs << RichRun{linha.mid(inicio, achado - inicio), normal};
-            p.runs << RichRun{sNegrito, negrito};
-            inicio = achado + int(sNegrito.size());
+            p.runs << RichRun{palavra, negrito};
+            inicio = achado + int(palavra.size());
         }
         doc.paragraphs << p;
     }
@@ -290,6 +306,19 @@ QString fMascaraFicha(const QString& sTexto, const QString& sMascara)
     return sTexto.isEmpty() ? sTexto : EditMask::formatMaskText(sMascara, sTexto);
 }
 
+QString fTipoSanguineoFicha(int iTipo)
+{
+    static const char* const tipos[] = {"", "A+", "A-", "B+", "B-", "O+", "O-", "AB+", "AB-"};
+    return iTipo >= 0 && iTipo <= 8 ? QLatin1String(tipos[iTipo]) : QString();
+}
+
+QString fEstadoCivilFicha(int iEstado)
+{
+    static const char* const estados[] = {"", "Solteiro(a)", "Casado(a)", "Viúvo(a)", "Separado(a)", "Divorciado(a)",
+                                          "Outro"};
+    return iEstado >= 0 && iEstado <= 6 ? QString::fromUtf8(estados[iEstado]) : QString();
+}
+
 QString fRotuloInscricaoFicha(ClientDataSet* Cds, const QString& sCampo, const QString& sAnterior)
 {
     if (fNuloFicha(Cds, sCampo))
@@ -321,6 +350,28 @@ void pCriaCamposFicha(ClientDataSet* Cds, std::initializer_list<CampoFicha> Camp
         Cds->AddField(QLatin1String(c.nome), c.tipo, c.tamanho);
     Cds->CreateDataSet();
     Cds->SetIndexFieldNames(sIndice);
+}
+
+void pCriaCamposConvocacao(ClientDataSet* Cds)
+{
+    pCriaCamposFicha(Cds, {
+        {"Nome_Cliente", FieldType::String, 100},     {"ID_Cliente", FieldType::Integer, 0},
+        {"Nome_Estab", FieldType::String, 100},       {"nrInsc", FieldType::String, 15},
+        {"Nome_Funcionario", FieldType::String, 100}, {"CPF", FieldType::String, 15},
+        {"Dta_Nascimento", FieldType::Date, 0},       {"Sexo", FieldType::SmallInt, 0},
+        {"Dsc_Sexo", FieldType::String, 9},           {"Est_Civil", FieldType::SmallInt, 0},
+        {"Dsc_EstCivil", FieldType::String, 13},      {"Tipo_Sanguineo", FieldType::SmallInt, 0},
+        {"Dsc_TipoSanguineo", FieldType::String, 13}, {"Dsc_Amb", FieldType::String, 100},
+        {"codAmb", FieldType::String, 15},            {"Dsc_Cargo", FieldType::String, 80},
+        {"Cod_Cargo", FieldType::String, 15},         {"Dsc_Exame", FieldType::String, 100},
+        {"Dta_UltExame", FieldType::Date, 0},         {"Dta_ProxExame", FieldType::Date, 0},
+        {"Vlr_Exame", FieldType::Float, 0},           {"Selecao", FieldType::SmallInt, 0},
+        {"ID_Local", FieldType::Integer, 0},          {"ID_Funcionario", FieldType::Integer, 0},
+        {"ID_Lotacao", FieldType::Integer, 0},        {"ID_Cargo", FieldType::Integer, 0},
+        {"ID_Exame", FieldType::Integer, 0},          {"Foto", FieldType::SmallInt, 0},
+        {"Status", FieldType::Integer, 0},            {"RG", FieldType::String, 15},
+        {"indOcupacao", FieldType::SmallInt, 0},
+    }, QStringLiteral("ID_Cliente;ID_Local;ID_Funcionario"));
 }
 
 Report* fNovoRelatorioFicha(QObject* Dono, const QString& sTitulo, ClientDataSet* Cds)
@@ -452,9 +503,17 @@ void pPreencheEmpresaFicha(const RotulosFicha& R, ClientDataSet* Cds, Band* Chil
 
 namespace {
 
-// The client's and the work site's columns, from C, M, A.ID_Local (or
-// CMR.ID_Local), CLS, CLSA and MS.
-QString colunasEmpresaLocal(const char* local, const char* tipoLocal)
+QString colunaQuestionario(const QString& sColuna)
+{
+    // Only the two questionnaire columns of Emp_Cfg are ever named.
+    return sColuna.compare(QLatin1String("ID_AnamProntuario"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("ID_AnamProntuario")
+               : QStringLiteral("ID_AnamExFisico");
+}
+
+} // namespace
+
+QString fSQLColunasEmpresaLocal(const char* local, const char* tipoLocal)
 {
     return QStringLiteral(
                "C.Nome AS Nome_Cliente, C.Tipo_Pessoa, C.Fantasia, C.Nro_Docto AS CNPJ, C.Tipo_End, C.Endereco, "
@@ -466,7 +525,7 @@ QString colunasEmpresaLocal(const char* local, const char* tipoLocal)
         .arg(QLatin1String(local), QLatin1String(tipoLocal));
 }
 
-QString juncoesEmpresaLocal(const char* cliente, const char* local)
+QString fSQLJuncoesEmpresaLocal(const char* cliente, const char* local)
 {
     return QStringLiteral("INNER JOIN Pessoas C ON C.ID_Pessoa = %1 "
                           "LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio "
@@ -476,50 +535,51 @@ QString juncoesEmpresaLocal(const char* cliente, const char* local)
         .arg(QLatin1String(cliente), QLatin1String(local));
 }
 
-// The physician columns of a role (Nome_MC, NroCRM_MC, ...) from person and
-// settings aliases.
-QString colunasMedico(const char* pessoa, const char* cfg, const char* sufixo)
+QString fSQLColunasMedico(const char* pessoa, const char* cfg, const char* sufixo)
 {
     return QStringLiteral("%1.Nome AS Nome_%3, %2.Nro_CRM AS NroCRM_%3, %2.UF_CRM AS UFCRM_%3, "
                           "%2.Med_NroRegistro AS MedNroRegistro_%3, %2.UF_NroRegistro AS UFNroRegistro_%3")
         .arg(QLatin1String(pessoa), QLatin1String(cfg), QLatin1String(sufixo));
 }
 
-const QString kJuncoesCoordenadorRT = QStringLiteral(
+const QString kSQLJuncoesCoordenadorRT = QStringLiteral(
     "LEFT JOIN Pessoas MC ON MC.ID_Pessoa = CMR.ID_MedCoord "
     "LEFT JOIN Prof_Cfg CFGMC ON CFGMC.ID_Profissional = CMR.ID_MedCoord "
     "LEFT JOIN Emp_Cfg ECfg ON ECfg.ID_Empresa = CMR.ID_Empresa "
     "LEFT JOIN Pessoas RT ON RT.ID_Pessoa = ECfg.ID_RespTecnico "
     "LEFT JOIN Prof_Cfg CFGRT ON CFGRT.ID_Profissional = ECfg.ID_RespTecnico ");
 
-QString colunaQuestionario(const QString& sColuna)
+namespace {
+
+QString mapaRisco(const QString& sMapa, const QString& sMedico)
 {
-    // Only the two questionnaire columns of Emp_Cfg are ever named.
-    return sColuna.compare(QLatin1String("ID_AnamProntuario"), Qt::CaseInsensitive) == 0
-               ? QStringLiteral("ID_AnamProntuario")
-               : QStringLiteral("ID_AnamExFisico");
+    return QStringLiteral("SELECT CMR.ID_MapRisco, CMR.ID_Empresa, CMR.ID_Cliente, ") + fSQLColunasEmpresaLocal("CMR.ID_Local", "STipoPessoa")
+           + QStringLiteral(", CMR.ID_MedCoord, ") + fSQLColunasMedico("MC", "CFGMC", "MC")
+           + QStringLiteral(", CA.Ass_MedCoord, CFGMC.Assinatura AS Assinatura_MC, CFGMC.Img_Assinatura AS ImgAssinatura_MC, "
+                            "CFGMC.ID_Especialidade AS ID_EspecialidadeMC, ")
+           + fSQLColunasMedico("RT", "CFGRT", "RT")
+           + QStringLiteral(", CFGRT.ID_Especialidade AS ID_EspecialidadeRT, ME.ID_Pessoa AS ID_Medico, "
+                            "ME.Nome AS Nome_ME, CFGME.Nro_CRM AS NroCRM_ME, CFGME.UF_CRM AS UFCRM_ME, CA.Ass_MedExam, "
+                            "CFGME.Assinatura AS Assinatura_ME, CFGME.Img_Assinatura AS ImgAssinatura_ME "
+                            "FROM Cli_MapRiscos CMR ")
+           + fSQLJuncoesEmpresaLocal("CMR.ID_Cliente", "CMR.ID_Local")
+           + QStringLiteral("LEFT JOIN Cli_Ad CA ON CA.ID_Cliente = CMR.ID_Cliente ") + kSQLJuncoesCoordenadorRT
+           + QStringLiteral("LEFT JOIN Pessoas ME ON ME.ID_Pessoa = %2 "
+                            "LEFT JOIN Prof_Cfg CFGME ON CFGME.ID_Profissional = ME.ID_Pessoa "
+                            "WHERE CMR.ID_MapRisco = %1")
+                 .arg(sMapa, sMedico);
 }
 
 } // namespace
 
 QString fSQLMapRiscoFicha(qint64 iID_MapRisco, qint64 iID_Medico)
 {
-    return QStringLiteral("SELECT CMR.ID_MapRisco, CMR.ID_Empresa, CMR.ID_Cliente, ") + colunasEmpresaLocal("CMR.ID_Local", "STipoPessoa")
-           + QStringLiteral(", CMR.ID_MedCoord, ") + colunasMedico("MC", "CFGMC", "MC")
-           + QStringLiteral(", CA.Ass_MedCoord, CFGMC.Assinatura AS Assinatura_MC, CFGMC.Img_Assinatura AS ImgAssinatura_MC, "
-                            "CFGMC.ID_Especialidade AS ID_EspecialidadeMC, ")
-           + colunasMedico("RT", "CFGRT", "RT")
-           + QStringLiteral(", CFGRT.ID_Especialidade AS ID_EspecialidadeRT, ME.ID_Pessoa AS ID_Medico, "
-                            "ME.Nome AS Nome_ME, CFGME.Nro_CRM AS NroCRM_ME, CFGME.UF_CRM AS UFCRM_ME, CA.Ass_MedExam, "
-                            "CFGME.Assinatura AS Assinatura_ME, CFGME.Img_Assinatura AS ImgAssinatura_ME "
-                            "FROM Cli_MapRiscos CMR ")
-           + juncoesEmpresaLocal("CMR.ID_Cliente", "CMR.ID_Local")
-           + QStringLiteral("LEFT JOIN Cli_Ad CA ON CA.ID_Cliente = CMR.ID_Cliente ") + kJuncoesCoordenadorRT
-           + QStringLiteral("LEFT JOIN Pessoas ME ON ME.ID_Pessoa = %2 "
-                            "LEFT JOIN Prof_Cfg CFGME ON CFGME.ID_Profissional = ME.ID_Pessoa "
-                            "WHERE CMR.ID_MapRisco = %1")
-                 .arg(iID_MapRisco)
-                 .arg(iID_Medico);
+    return mapaRisco(QString::number(iID_MapRisco), QString::number(iID_Medico));
+}
+
+QString fSQLMapRiscoFichaParams()
+{
+    return mapaRisco(QStringLiteral(":ID_MapRisco"), QStringLiteral(":ID_Medico"));
 }
 
 QString fSQLQuestionarioFicha(const QString& sColuna, qint64 iID_Empresa, std::optional<int> iSexo)
@@ -546,8 +606,8 @@ QString fSQLAgendamentoFicha(qint64 iID_Agendamento, const QString& sColuna)
     const bool questionario = !sColuna.isEmpty();
     QString s = QStringLiteral("SELECT A.ID_Agendamento, A.ID_MapRisco, A.Dta_Agendamento, A.ID_Cliente, "
                                "A.ID_Funcionario, A.Tipo_Exame, CMR.ID_Empresa, ")
-                + colunasEmpresaLocal("A.ID_Local", "STipo_Pessoa") + QStringLiteral(", ")
-                + colunasMedico("MC", "CFGMC", "MC") + QStringLiteral(", ") + colunasMedico("RT", "CFGRT", "RT")
+                + fSQLColunasEmpresaLocal("A.ID_Local", "STipo_Pessoa") + QStringLiteral(", ")
+                + fSQLColunasMedico("MC", "CFGMC", "MC") + QStringLiteral(", ") + fSQLColunasMedico("RT", "CFGRT", "RT")
                 + QStringLiteral(", F.Nome AS Nome_Funcionario, F.IE_RG AS RG, F.Nro_Docto AS CPF, PF.Dta_Nascimento, "
                                  "PF.Sexo, FAD.Tipo_Sanguineo, CL.Descricao AS Dsc_Amb, CL.codAmb, "
                                  "CG.Descricao AS Dsc_Cargo, CG.Cod_Cargo");
@@ -562,7 +622,7 @@ QString fSQLAgendamentoFicha(qint64 iID_Agendamento, const QString& sColuna)
                         "LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = A.ID_Cargo "
                         "LEFT JOIN Cli_Ad CA ON CA.ID_Cliente = A.ID_Cliente "
                         "INNER JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = A.ID_MapRisco ")
-         + juncoesEmpresaLocal("A.ID_Cliente", "A.ID_Local") + kJuncoesCoordenadorRT;
+         + fSQLJuncoesEmpresaLocal("A.ID_Cliente", "A.ID_Local") + kSQLJuncoesCoordenadorRT;
     if (questionario)
         s += QStringLiteral("LEFT JOIN Cfg_AnamItens I ON I.ID_AnamCFG = ECfg.%1 "
                             "LEFT JOIN Cfg_AnamGrupos G ON G.ID_AnamCFG = I.ID_AnamCFG AND G.ID_PergGrupo = I.ID_PergGrupo "

@@ -49,6 +49,10 @@ QString fTextoRespTecnico(ClientDataSet* Cds);
 // The text as centred paragraphs (one per "\r") in Times New Roman, every
 // occurrence of sNegrito in bold.
 RichDocument fDocumentoNegrito(const QString& sTexto, const QString& sNegrito, double dTamanho = 8);
+// The same with every occurrence of each of the words in bold, in the font
+// and alignment given.
+RichDocument fDocumentoNegrito(const QString& sTexto, const QStringList& Negritos, RichAlign Alinhamento,
+                               const QString& sFonte, double dTamanho);
 // Fills the signature text blocks from the dataset's current row: the
 // coordinator's (when QRRichMedCoord is given) and the technical
 // responsible's; a block without its name stays empty.
@@ -133,6 +137,12 @@ QString fMascaraFicha(const QString& sTexto, const QString& sMascara);
 // NULL and other values keep sAnterior.
 QString fRotuloInscricaoFicha(ClientDataSet* Cds, const QString& sCampo, const QString& sAnterior);
 
+// The texts of a person's blood type (1 "A+" ... 8 "AB-") and marital
+// status (1 "Solteiro(a)" ... 6 "Outro"); 0 and unknown codes give empty
+// text.
+QString fTipoSanguineoFicha(int iTipo);
+QString fEstadoCivilFicha(int iEstado);
+
 inline const QString kMascaraCNPJ = QStringLiteral("99.999.999/9999-99;0; ");
 inline const QString kMascaraCPF = QStringLiteral("999.999.999-99;0; ");
 inline const QString kMascaraCEP = QStringLiteral("99999-999;0; ");
@@ -148,6 +158,9 @@ struct CampoFicha {
 };
 // Defines the columns and creates the (empty) dataset, ordered by sIndice.
 void pCriaCamposFicha(ClientDataSet* Cds, std::initializer_list<CampoFicha> Campos, const QString& sIndice);
+// The convocation's rows as the convocation screen hands them over (one row
+// per employee and exam due), ordered by client, site and employee.
+void pCriaCamposConvocacao(ClientDataSet* Cds);
 // The form's report QuickRep1: the title, A4 with its first-page header and
 // last-page footer, printed also when empty, over the dataset.
 Report* fNovoRelatorioFicha(QObject* Dono, const QString& sTitulo, ClientDataSet* Cds);
@@ -194,6 +207,20 @@ void pPreencheEmpresaFicha(const RotulosFicha& R, ClientDataSet* Cds, Band* Chil
 // responsible (Emp_Cfg.ID_RespTecnico) and the examining physician iID_Medico
 // (0: none).
 QString fSQLMapRiscoFicha(qint64 iID_MapRisco, qint64 iID_Medico);
+// The same with the map and the physician as the parameters :ID_MapRisco and
+// :ID_Medico, bound by the caller.
+QString fSQLMapRiscoFichaParams();
+// Pieces of the statements: the client's and the work site's columns
+// (client from C and M, site sLocal from CLS, CLSA and MS, its person kind
+// as sTipoLocal), their joins (client sCliente, site sLocal), and a
+// physician's columns of a role (Nome_<s>, NroCRM_<s>, UFCRM_<s>,
+// MedNroRegistro_<s>, UFNroRegistro_<s>) from person and settings aliases.
+QString fSQLColunasEmpresaLocal(const char* sLocal, const char* sTipoLocal);
+QString fSQLJuncoesEmpresaLocal(const char* sCliente, const char* sLocal);
+QString fSQLColunasMedico(const char* sPessoa, const char* sCfg, const char* sSufixo);
+// The joins of the map CMR's coordinator (MC, CFGMC) and of its company's
+// technical responsible (ECfg, RT, CFGRT).
+extern const QString kSQLJuncoesCoordenadorRT;
 // The provider company's questionnaire named by the Emp_Cfg column
 // (ID_AnamExFisico, ID_AnamProntuario): ID_PergGrupo, ID_Pergunta, Grupo,
 // Pergunta, RespostaSim, RespostaNao, Posicao (9999 without one). With a sex

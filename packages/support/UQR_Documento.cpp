@@ -54,12 +54,13 @@ void TQRFrm_Documento::pCarregaSemGuarda(ReportBase& report, ClientDataSet* prin
     carrega();
 }
 
-void TQRFrm_Documento::pPreencheCabecalhoRodape(Report& report, int iID_Impressao, int iID_Empresa)
+void TQRFrm_Documento::pPreencheCabecalhoRodape(Report& report, int iID_Impressao, int iID_Empresa,
+                                                EstiloCabecalho Estilo)
 {
     if (m_cabecalho)
         return;
     m_cabecalho = true;
-    pCabecalhoRodapePacote(report, iID_Impressao, iID_Empresa, {}, EstiloCabecalho::Ficha);
+    pCabecalhoRodapePacote(report, iID_Impressao, iID_Empresa, {}, Estilo);
 }
 
 int TQRFrm_Documento::Variante() const

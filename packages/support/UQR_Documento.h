@@ -77,10 +77,11 @@ public:
     // appointment), without the guard: a failure reaches the caller.
     void pCarregaSemGuarda(ReportBase& report, ClientDataSet* principal, const std::function<void()>& carrega);
 
-    // The clinical forms' letterhead (EstiloCabecalho::Ficha) of print layout
-    // iID_Impressao with company iID_Empresa, drawn the first time only: the
-    // later passes find it in place.
-    void pPreencheCabecalhoRodape(Report& report, int iID_Impressao, int iID_Empresa);
+    // The clinical forms' letterhead (EstiloCabecalho::Ficha, or the styled
+    // one) of print layout iID_Impressao with company iID_Empresa, drawn the
+    // first time only: the later passes find it in place.
+    void pPreencheCabecalhoRodape(Report& report, int iID_Impressao, int iID_Empresa,
+                                  EstiloCabecalho Estilo = EstiloCabecalho::Ficha);
 
     // The variant the host wrote into the form's Tag.
     int Variante() const;

@@ -389,3 +389,36 @@ TEST(Cabecalho, ClinicalFormLetterheadTakesOnlyTheNamesFontAndItsTwoHeights)
         EXPECT_GE(ficha->rect.top(), kMargem + 83) << "the form's own header goes below the letterhead";
     }
 }
+
+TEST(Cabecalho, StyledClinicalLetterheadGivesTheAddressAndContactTheirItemsStyle)
+{
+    LayoutImpressao l = layout();
+    l.Endereco = item(4, 2, "Arial", 9, "0000FF", true); // right, blue, bold
+    l.Endereco.Fonte_Italico = 0;
+    l.Contato = item(5, 0, "Courier New", 7, "FF0000", false); // left, red
+    l.Contato.Fonte_Sublinhado = 0;
+    Report r;
+    r.AddBand(BandType::PageHeader, QStringLiteral("PageHeaderBand1"), 20);
+    r.AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 20);
+    ASSERT_TRUE(pDesenhaCabecalhoRodape(r, l, empresa(), {}, EstiloCabecalho::FichaEstilizada));
+    ASSERT_EQ(r.Prepare(), 1);
+    const ReportPage page = r.Pages().value(0);
+    const PageItem* nome = page.FindItem(QStringLiteral("QRLbNome_Empresa"));
+    const PageItem* endereco = page.FindItem(QStringLiteral("QRLbEndereco_Empresa"));
+    const PageItem* contato = page.FindItem(QStringLiteral("QRLbContato_Empresa"));
+    ASSERT_TRUE(nome && endereco && contato);
+    EXPECT_NEAR(nome->rect.top(), kMargem + 15, 0.5) << "the name's heights as the clinical forms'";
+    EXPECT_EQ(endereco->text, kEndereco);
+    EXPECT_EQ(FontDescription(endereco->font), QStringLiteral("Liberation Sans 9pt bold italic"));
+    EXPECT_EQ(endereco->color, QColor(0, 0, 0xFF));
+    const auto* banda = r.PageHeaderBand()->findChild<ReportLabel*>(QStringLiteral("QRLbEndereco_Empresa"));
+    ASSERT_NE(banda, nullptr);
+    EXPECT_EQ(banda->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(contato->text, kContato);
+    EXPECT_TRUE(FontDescription(contato->font).endsWith(QStringLiteral("7pt underline")))
+        << FontDescription(contato->font).toStdString();
+    EXPECT_EQ(contato->color, QColor(0xFF, 0, 0));
+    const auto* rodape = r.PageFooterBand()->findChild<ReportLabel*>(QStringLiteral("QRLbContato_Empresa"));
+    ASSERT_NE(rodape, nullptr);
+    EXPECT_EQ(rodape->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
