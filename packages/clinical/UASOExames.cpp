@@ -1,4 +1,5 @@
 #include "UASOExames.h"
+#include "UASORegras.h"
 
 #include "packages/support/UDM_Packs.h"
 
@@ -37,9 +38,21 @@ const char* const kSQLExamesAnteriores =
     "AND A.Tipo_Exame < 6 AND AE.Resultado > 1 AND AE.Dta_Exame < :Dta_Agendamento "
     "ORDER BY AE.Dta_Exame DESC, AE.ID_Atendimento DESC";
 
-const QString kSemData = QStringLiteral("___/___/____");
+const QString kDataEmBranco = QStringLiteral("___/___/____");
 
-int inteiro(ClientDataSet* cds, const char* campo, int padrao = 0)
+QString procedimento(const QString& sCodigo, const QString& sNome)
+{
+    return fProcedimentoExameASO(sCodigo, sNome, 16);
+}
+
+// " mês" / " meses" whatever the kind of exam: the convocation's and the
+// appointment's rows count in months.
+QString validadeMeses(int iMeses, int iID_Exame)
+{
+    return fValidadeExameASO(iMeses, 0, 0, iID_Exame);
+}
+
+int campoInteiro(ClientDataSet* cds, const char* campo, int padrao = 0)
 {
     Field* f = cds->FindField(QLatin1String(campo));
     return !f || f->IsNull() ? padrao : f->AsInteger();
@@ -105,21 +118,6 @@ int fValidadeFaixaIdade(const FaixasConvocacao& f, int iIdade, int iID_Exame, in
     }
 }
 
-QString fTextoValidadeMeses(int iMeses)
-{
-    if (iMeses <= 0)
-        return {};
-    return QString::number(iMeses) + (iMeses < 2 ? QStringLiteral(" mês") : QStringLiteral(" meses"));
-}
-
-QString fProcedimentoASO(const QString& sCodigo, const QString& sNome)
-{
-    const QString codigo = sCodigo.trimmed();
-    if (codigo.isEmpty())
-        return QString(16, QLatin1Char(' ')) + sNome;
-    return QLatin1Char('(') + codigo + QStringLiteral(")    ") + sNome;
-}
-
 ExamesVariantesASO::ExamesVariantesASO(ClientDataSet* CdsExamesConvoc)
     : m_cds(CdsExamesConvoc)
 {
@@ -147,30 +145,30 @@ const QList<ExamesVariantesASO::ExameMapa>& ExamesVariantesASO::fExamesMapa(int 
     QList<ExameMapa> exames;
     for (m_cds->First(); !m_cds->Eof(); m_cds->Next()) {
         ExameMapa e;
-        e.ID_Exame = inteiro(m_cds, "ID_Exame");
+        e.ID_Exame = campoInteiro(m_cds, "ID_Exame");
         e.Nome = m_cds->FieldByName(QStringLiteral("EXAME"))->AsString();
         e.Codigo = m_cds->FieldByName(QStringLiteral("procRealizado"))->AsString();
-        e.Sexo = inteiro(m_cds, "Sexo", 2);
-        e.Status = inteiro(m_cds, "Status");
-        e.Obrig_Dem = inteiro(m_cds, "Obrig_Dem", 1);
+        e.Sexo = campoInteiro(m_cds, "Sexo", 2);
+        e.Status = campoInteiro(m_cds, "Status");
+        e.Obrig_Dem = campoInteiro(m_cds, "Obrig_Dem", 1);
         const char* const flags[] = {"Admissional", "Periodico", "RetTrabalho", "MudFuncao", "Demissional"};
         for (int i = 0; i < 5; ++i)
-            e.Flags[i] = inteiro(m_cds, flags[i], 1);
+            e.Flags[i] = campoInteiro(m_cds, flags[i], 1);
         FaixasConvocacao& f = e.Faixas;
-        f.Tipo_Convocacao = inteiro(m_cds, "Tipo_Convocacao");
-        f.LimIdade1 = inteiro(m_cds, "LimIdade1");
-        f.Tipo_LimIdade1 = inteiro(m_cds, "Tipo_LimIdade1");
-        f.RepIdade1 = inteiro(m_cds, "RepIdade1");
-        f.LimIdade2 = inteiro(m_cds, "LimIdade2");
-        f.RepLimInfIdade2 = inteiro(m_cds, "RepLimInfIdade2");
-        f.RepLimSupIdade2 = inteiro(m_cds, "RepLimSupIdade2");
-        f.LimInfIdade3 = inteiro(m_cds, "LimInfIdade3");
-        f.RepLimInfIdade3 = inteiro(m_cds, "RepLimInfIdade3");
-        f.RepLimInterIdade3 = inteiro(m_cds, "RepLimInterIdade3");
-        f.LimSupIdade3 = inteiro(m_cds, "LimSupIdade3");
-        f.RepLimSupIdade3 = inteiro(m_cds, "RepLimSupIdade3");
-        e.RetTrabConvoca = inteiro(m_cds, "RetTrabConvoca");
-        e.Val_ExCompl = inteiro(m_cds, "Val_ExCompl");
+        f.Tipo_Convocacao = campoInteiro(m_cds, "Tipo_Convocacao");
+        f.LimIdade1 = campoInteiro(m_cds, "LimIdade1");
+        f.Tipo_LimIdade1 = campoInteiro(m_cds, "Tipo_LimIdade1");
+        f.RepIdade1 = campoInteiro(m_cds, "RepIdade1");
+        f.LimIdade2 = campoInteiro(m_cds, "LimIdade2");
+        f.RepLimInfIdade2 = campoInteiro(m_cds, "RepLimInfIdade2");
+        f.RepLimSupIdade2 = campoInteiro(m_cds, "RepLimSupIdade2");
+        f.LimInfIdade3 = campoInteiro(m_cds, "LimInfIdade3");
+        f.RepLimInfIdade3 = campoInteiro(m_cds, "RepLimInfIdade3");
+        f.RepLimInterIdade3 = campoInteiro(m_cds, "RepLimInterIdade3");
+        f.LimSupIdade3 = campoInteiro(m_cds, "LimSupIdade3");
+        f.RepLimSupIdade3 = campoInteiro(m_cds, "RepLimSupIdade3");
+        e.RetTrabConvoca = campoInteiro(m_cds, "RetTrabConvoca");
+        e.Val_ExCompl = campoInteiro(m_cds, "Val_ExCompl");
         exames << e;
     }
     return *m_mapa.insert(chave, exames);
@@ -189,20 +187,20 @@ QList<LinhaExameASO> ExamesVariantesASO::fConvocacao(int iID_MapRisco, int iID_L
                           [](const ExameMapa* e) { return exameMedico(e->ID_Exame); });
 
     const int idade = fIdadeAnosASO(dNascimento, dHoje);
-    const QString data = sDataExame.trimmed().isEmpty() ? kSemData : sDataExame.trimmed();
+    const QString data = sDataExame.trimmed().isEmpty() ? kDataEmBranco : sDataExame.trimmed();
     QList<LinhaExameASO> linhas;
     for (const ExameMapa* e : periodicos)
-        linhas << LinhaExameASO{fProcedimentoASO(e->Codigo, e->Nome), data,
-                                fTextoValidadeMeses(fValidadeFaixaIdade(e->Faixas, idade, e->ID_Exame, e->RetTrabConvoca)),
+        linhas << LinhaExameASO{procedimento(e->Codigo, e->Nome), data,
+                                validadeMeses(fValidadeFaixaIdade(e->Faixas, idade, e->ID_Exame, e->RetTrabConvoca), e->ID_Exame),
                                 e->Nome};
     return linhas;
 }
 
 QList<LinhaExameASO> ExamesVariantesASO::fAgendamento(ClientDataSet* CdsASOEmail, const QString& sDataExame)
 {
-    const int tipo = inteiro(CdsASOEmail, "Tipo_Exame");
-    const int sexo = inteiro(CdsASOEmail, "Sexo");
-    const bool aproveita = inteiro(CdsASOEmail, "Aproveit_Exame") == 1;
+    const int tipo = campoInteiro(CdsASOEmail, "Tipo_Exame");
+    const int sexo = campoInteiro(CdsASOEmail, "Sexo");
+    const bool aproveita = campoInteiro(CdsASOEmail, "Aproveit_Exame") == 1;
     const QDate nascimento = CdsASOEmail->FieldByName(QStringLiteral("Dta_Nascimento"))->AsDate();
     const QDate agendamento = CdsASOEmail->FieldByName(QStringLiteral("Dta_Agendamento"))->AsDate();
     const int idade = fIdadeCompletaASO(nascimento, agendamento);
@@ -212,8 +210,8 @@ QList<LinhaExameASO> ExamesVariantesASO::fAgendamento(ClientDataSet* CdsASOEmail
     // employee's sex; for a dismissal without reuse also the exams
     // obligatory at dismissal that the kind does not ask.
     QList<const ExameMapa*> exames;
-    for (const ExameMapa& e : fExamesMapa(inteiro(CdsASOEmail, "ID_MapRisco"), inteiro(CdsASOEmail, "ID_Lotacao"),
-                                          inteiro(CdsASOEmail, "ID_Cargo"))) {
+    for (const ExameMapa& e : fExamesMapa(campoInteiro(CdsASOEmail, "ID_MapRisco"), campoInteiro(CdsASOEmail, "ID_Lotacao"),
+                                          campoInteiro(CdsASOEmail, "ID_Cargo"))) {
         if (e.Status == 1 || (e.Sexo != 2 && e.Sexo != sexo))
             continue;
         const bool pedido = tipo >= 2 && tipo <= 6 && e.Flags[tipo - 2] == 0;
@@ -232,14 +230,14 @@ QList<LinhaExameASO> ExamesVariantesASO::fAgendamento(ClientDataSet* CdsASOEmail
             throw Exception(QStringLiteral("Sem conexão com o servidor para ler os exames anteriores do funcionário."));
         ClientDataSet cds;
         DM1->pRetornaDataSetServer(&cds, QLatin1String(kSQLExamesAnteriores),
-                                   {{QStringLiteral("ID_Cliente"), inteiro(CdsASOEmail, "ID_Cliente")},
-                                    {QStringLiteral("ID_Funcionario"), inteiro(CdsASOEmail, "ID_Funcionario")},
-                                    {QStringLiteral("ID_Local"), inteiro(CdsASOEmail, "ID_Local")},
+                                   {{QStringLiteral("ID_Cliente"), campoInteiro(CdsASOEmail, "ID_Cliente")},
+                                    {QStringLiteral("ID_Funcionario"), campoInteiro(CdsASOEmail, "ID_Funcionario")},
+                                    {QStringLiteral("ID_Local"), campoInteiro(CdsASOEmail, "ID_Local")},
                                     {QStringLiteral("Dta_Agendamento"), agendamento}});
         for (cds.First(); !cds.Eof(); cds.Next()) {
-            const int chave = chaveAnterior(inteiro(&cds, "ID_Exame"));
+            const int chave = chaveAnterior(campoInteiro(&cds, "ID_Exame"));
             if (!anteriores.contains(chave)) // newest first
-                anteriores.insert(chave, {cds.FieldByName(QStringLiteral("Dta_Exame"))->AsDate(), inteiro(&cds, "Validade")});
+                anteriores.insert(chave, {cds.FieldByName(QStringLiteral("Dta_Exame"))->AsDate(), campoInteiro(&cds, "Validade")});
         }
     }
 
@@ -247,7 +245,7 @@ QList<LinhaExameASO> ExamesVariantesASO::fAgendamento(ClientDataSet* CdsASOEmail
     QList<LinhaExameASO> linhas;
     for (const ExameMapa* e : exames) {
         int validade = fValidadeFaixaIdade(e->Faixas, idade, e->ID_Exame, e->RetTrabConvoca);
-        QString data = kSemData;
+        QString data = kDataEmBranco;
         const auto anterior = anteriores.constFind(chaveAnterior(e->ID_Exame));
         if (anterior != anteriores.constEnd()) {
             if (anterior->validade > 0)
@@ -260,9 +258,9 @@ QList<LinhaExameASO> ExamesVariantesASO::fAgendamento(ClientDataSet* CdsASOEmail
             if (e->ID_Exame != 1 && vencimento > agendamento && e->ID_Exame > 7)
                 data = anterior->data.toString(QStringLiteral("dd/MM/yyyy"));
         }
-        if (data == kSemData && !dataDada.isEmpty())
+        if (data == kDataEmBranco && !dataDada.isEmpty())
             data = dataDada;
-        linhas << LinhaExameASO{fProcedimentoASO(e->Codigo, e->Nome), data, fTextoValidadeMeses(validade), e->Nome};
+        linhas << LinhaExameASO{procedimento(e->Codigo, e->Nome), data, validadeMeses(validade, e->ID_Exame), e->Nome};
     }
     return linhas;
 }

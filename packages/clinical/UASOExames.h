@@ -43,10 +43,6 @@ int fIdadeCompletaASO(const QDate& dNascimento, const QDate& dReferencia);
 // The exam's validity in months for an employee of iIdade years; exam 4
 // (the return-to-work exam) has none when the setting RetTrabConvoca is 1.
 int fValidadeFaixaIdade(const FaixasConvocacao& f, int iIdade, int iID_Exame, int iRetTrabConvoca);
-// "1 mês", "12 meses"; empty without a validity (0 or less).
-QString fTextoValidadeMeses(int iMeses);
-// "(" + code + ")    " + name, or 16 blanks + name without a code.
-QString fProcedimentoASO(const QString& sCodigo, const QString& sNome);
 
 // The exam rows of the convocation (variant 1) and of the appointment
 // (variant 2). The map's exam rows of an environment and position are read

@@ -70,7 +70,7 @@ TEST(ASOExames, ValidityByAgeBand)
         EXPECT_EQ(fValidadeFaixaIdade(c.faixas, c.idade, c.exame, c.retTrab), c.meses) << c.caso;
 }
 
-TEST(ASOExames, AgesAndRowTexts)
+TEST(ASOExames, AgesAndRowHeights)
 {
     // Days / 365.25: a birthday after eleven leap days is not yet a full year.
     EXPECT_EQ(fIdadeAnosASO(d("2000-03-01"), d("2045-02-28")), 44);
@@ -82,12 +82,6 @@ TEST(ASOExames, AgesAndRowTexts)
     EXPECT_EQ(fIdadeCompletaASO(d("2000-02-29"), d("2045-02-28")), 44);
     EXPECT_EQ(fIdadeCompletaASO(d("2000-02-29"), d("2045-03-01")), 45);
 
-    EXPECT_EQ(fTextoValidadeMeses(0), QString());
-    EXPECT_EQ(fTextoValidadeMeses(1), QString::fromUtf8("1 mês"));
-    EXPECT_EQ(fTextoValidadeMeses(2), QStringLiteral("2 meses"));
-    EXPECT_EQ(fProcedimentoASO(QStringLiteral("0281"), QStringLiteral("Audiometria")), QStringLiteral("(0281)    Audiometria"));
-    EXPECT_EQ(fProcedimentoASO(QStringLiteral(" "), QStringLiteral("Hemograma")),
-              QString(16, QLatin1Char(' ')) + QStringLiteral("Hemograma"));
     EXPECT_EQ(fLinhasExameASO(QString(46, QLatin1Char('x'))), 1);
     EXPECT_EQ(fLinhasExameASO(QString(47, QLatin1Char('x'))), 2);
 }
@@ -347,4 +341,155 @@ TEST_F(ExamesASO, AppointmentWithReuseShowsTheStillValidEarlierExams)
     agendamento(ag2, kHomem, 6, 0, 1);
     confere(exames.fAgendamento(&ag2, QString()),
             {{QStringLiteral("(0295)    ") + QString::fromUtf8("Exame Médico"), kSem, "12 meses"}}, "dismissal with reuse");
+}
+
+// --- The certificates the package prints --------------------------------------------------
+
+namespace {
+
+// The exam rows a page prints, "procedure | date | validity", up to the
+// first empty row.
+QStringList linhasImpressas(const ReportPage& p)
+{
+    QStringList l;
+    for (int n = 1; n <= 52; ++n) {
+        const QByteArray s = QByteArray::number(n);
+        const QString dsc = texto(p, ("QRLbDscExam" + s).constData());
+        if (dsc.isEmpty())
+            break;
+        l << dsc + " | " + texto(p, ("QRLbDtaExam" + s).constData()) + " | " + texto(p, ("QRLbValidExam" + s).constData());
+    }
+    return l;
+}
+
+class CertificadosASO : public ExamesASO {
+protected:
+    void TearDown() override
+    {
+        // The package's form brings its own data module.
+        DM1 = nullptr;
+        ExamesASO::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(CertificadosASO, ConvocationPrintsOneCertificatePerSelectedEmployee)
+{
+    DM1 = nullptr;
+    // As the convocation screen does: the form by its class name, variant 1,
+    // "map;doctor;date;" without a doctor and a date, its rows copied into
+    // CdsConvocacao and filtered, that dataset the report's.
+    Ficha f("rpt_aso", "TQRFrm_ASO", 1, QStringLiteral("%1;0;;").arg(kMapRisco));
+    ASSERT_NE(f.relatorio, nullptr);
+    ClientDataSet* conv = f.dataset("CdsConvocacao");
+    ASSERT_NE(conv, nullptr);
+    const struct {
+        const char* nome;
+        int id;
+        const char* nascimento;
+        int sexo, selecao, ocupacao, status;
+    } funcionarios[] = {
+        {"Otto Fundidor", kHomem, "1960-01-01", 0, 0, 0, 0},
+        {"Rita Moldadora", kMulher, "1992-03-04", 1, 0, 0, 0},
+        {"Caio Desmarcado", 5342, "1990-01-01", 0, 1, 0, 0},  // not selected
+        {"Lia Afastada", 5343, "1990-01-01", 1, 0, 1, 0},     // another occupation
+        {"Nei Inativo", 5344, "1990-01-01", 0, 0, 0, 1},      // status
+    };
+    for (const auto& e : funcionarios)
+        for (const int exame : {1, kAudiometria}) {
+            conv->Append();
+            const std::pair<const char*, QVariant> valores[] = {
+                {"Nome_Cliente", QString::fromUtf8("Fundição Atlas Ltda")},
+                {"ID_Cliente", kCliente},
+                {"Nome_Funcionario", QString::fromUtf8(e.nome)},
+                {"ID_Funcionario", e.id},
+                {"CPF", "12345678909"},
+                {"Dta_Nascimento", d(e.nascimento)},
+                {"Sexo", e.sexo},
+                {"Est_Civil", 1},
+                {"Tipo_Sanguineo", 5},
+                {"Dsc_Amb", "Moldagem"},
+                {"Dsc_Cargo", "Moldador"},
+                {"ID_Local", 0},
+                {"ID_Lotacao", kAmbiente},
+                {"ID_Cargo", kCargo},
+                {"ID_Exame", exame},
+                {"Foto", 1},
+                {"Selecao", e.selecao},
+                {"indOcupacao", e.ocupacao},
+                {"Status", e.status},
+            };
+            for (const auto& [campo, valor] : valores)
+                conv->FieldByName(QLatin1String(campo))->SetValue(valor);
+            conv->Post();
+        }
+    conv->SetFilter(QStringLiteral("Selecao = 0 AND indOcupacao = 0 AND Status = 0"));
+    conv->SetFiltered(true);
+    f.relatorio->SetDataSet(conv);
+    const QList<ReportPage> paginas = f.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 2) << "one certificate per selected employee";
+
+    // Ages today: the older one above every upper limit, the younger one
+    // within the middle band of the medical exam and below 40 for audiometry.
+    const int idadeOtto = fIdadeAnosASO(d("1960-01-01"), QDate::currentDate());
+    const int idadeRita = fIdadeAnosASO(d("1992-03-04"), QDate::currentDate());
+    ASSERT_GT(idadeOtto, 45);
+    ASSERT_TRUE(idadeRita >= 18 && idadeRita <= 40) << "the fixture's bands assume it";
+    const QString medico = QStringLiteral("(0295)    ") + QString::fromUtf8("Exame Médico");
+    const struct {
+        QString nome;
+        QStringList linhas;
+    } esperados[] = {
+        {"Otto Fundidor",
+         {medico + " | " + kSem + " | 12 meses", "(0292)    Acuidade Visual | " + kSem + " | ",
+          "(0281)    Audiometria | " + kSem + " | 6 meses", kBrancos + "Hemograma | " + kSem + " | "}},
+        {"Rita Moldadora",
+         {medico + " | " + kSem + " | 24 meses", "(0292)    Acuidade Visual | " + kSem + " | 12 meses",
+          "(0281)    Audiometria | " + kSem + " | 24 meses", kBrancos + "Hemograma | " + kSem + " | "}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const ReportPage& p = paginas[i];
+        EXPECT_EQ(texto(p, "QRLbNome_Funcionario"), esperados[i].nome);
+        EXPECT_EQ(texto(p, "QRLbFicha2"), QString::fromUtf8("ATESTADO DE SAÚDE OCUPACIONAL (ASO) - PERIÓDICO"));
+        EXPECT_EQ(linhasImpressas(p), esperados[i].linhas) << esperados[i].nome.toStdString();
+        EXPECT_EQ(texto(p, "QRLbDtaExame"), "Data: ___/___/_____");
+        EXPECT_EQ(texto(p, "QRLbNomeMedExam"), "") << "no examining doctor chosen";
+        EXPECT_EQ(texto(p, "QRLbCRMMedExam"), "");
+    }
+}
+
+TEST_F(CertificadosASO, AppointmentPrintsItsExamsWithAndWithoutReuse)
+{
+    DM1 = nullptr;
+    // The man's periodic appointment at the head office, of the same day as
+    // the fixture's dates above.
+    exec("INSERT INTO Agendamento (ID_Agendamento, ID_UnidAtend, ID_Cliente, ID_Funcionario, ID_MapRisco, ID_Local, "
+         "ID_Lotacao, ID_Cargo, ID_Medico, Dta_Agendamento, Tipo_Exame) VALUES (5397, 1, 5310, 5341, 5370, 0, 5321, "
+         "5330, 5301, '2024-06-03', 3) ON CONFLICT DO NOTHING");
+    const QString medico = QStringLiteral("(0295)    ") + QString::fromUtf8("Exame Médico");
+    const struct {
+        int aproveita;
+        QStringList linhas;
+    } casos[] = {
+        {0,
+         {"(0292)    Acuidade Visual | " + kSem + " | 12 meses", "(0281)    Audiometria | " + kSem + " | 24 meses",
+          medico + " | " + kSem + " | 24 meses", kBrancos + "Hemograma | " + kSem + " | "}},
+        {1,
+         {"(0292)    Acuidade Visual | " + kSem + " | 12 meses", "(0281)    Audiometria | 10/01/2024 | 24 meses",
+          medico + " | " + kSem + " | 12 meses", kBrancos + "Hemograma | " + kSem + " | 6 meses"}},
+    };
+    for (const auto& c : casos) {
+        exec(QStringLiteral("UPDATE Cli_AD SET Aproveit_Exame = %1 WHERE ID_Cliente = %2").arg(c.aproveita).arg(kCliente));
+        Ficha f("rpt_aso", "TQRFrm_ASO", 2, QStringLiteral("1;5397;"));
+        ASSERT_NE(f.relatorio, nullptr);
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        EXPECT_EQ(texto(paginas[0], "QRLbNome_Funcionario"), "Otto Fundidor");
+        EXPECT_EQ(texto(paginas[0], "QRLbFicha2"), QString::fromUtf8("ATESTADO DE SAÚDE OCUPACIONAL (ASO)  - PERIÓDICO"));
+        EXPECT_EQ(linhasImpressas(paginas[0]), c.linhas) << "reuse " << c.aproveita;
+    }
+    exec(QStringLiteral("UPDATE Cli_AD SET Aproveit_Exame = NULL WHERE ID_Cliente = %1").arg(kCliente));
 }
