@@ -54,8 +54,9 @@ QString validadeMeses(int iMeses, int iID_Exame)
 
 int campoInteiro(ClientDataSet* cds, const char* campo, int padrao = 0)
 {
-    Field* f = cds->FindField(QLatin1String(campo));
-    return !f || f->IsNull() ? padrao : f->AsInteger();
+    // A missing column is an error of the caller's statement, never a 0.
+    Field* f = cds->FieldByName(QLatin1String(campo));
+    return f->IsNull() ? padrao : f->AsInteger();
 }
 
 // The clinical exams 1 to 5 are one exam when an earlier result is looked up.
