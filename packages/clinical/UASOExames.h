@@ -27,6 +27,23 @@ struct LinhaExameASO {
 // characters, else 1.
 int fLinhasExameASO(const QString& sNome);
 
+// The age-band rule of a map's exam row (ages in years, repetitions in
+// months; a missing value counts as 0).
+struct FaixasConvocacao {
+    int Tipo_Convocacao = 0;
+    int LimIdade1 = 0, Tipo_LimIdade1 = 0, RepIdade1 = 0;
+    int LimIdade2 = 0, RepLimInfIdade2 = 0, RepLimSupIdade2 = 0;
+    int LimInfIdade3 = 0, RepLimInfIdade3 = 0, RepLimInterIdade3 = 0, LimSupIdade3 = 0, RepLimSupIdade3 = 0;
+};
+
+// Whole years between the birth date and dReferencia (days / 365.25).
+int fIdadeAnosASO(const QDate& dNascimento, const QDate& dReferencia);
+// Completed years of life on dReferencia (the birthday counts).
+int fIdadeCompletaASO(const QDate& dNascimento, const QDate& dReferencia);
+// The exam's validity in months for an employee of iIdade years; exam 4
+// (the return-to-work exam) has none when the setting RetTrabConvoca is 1.
+int fValidadeFaixaIdade(const FaixasConvocacao& f, int iIdade, int iID_Exame, int iRetTrabConvoca);
+
 // The exam rows of the convocation (variant 1) and of the appointment
 // (variant 2). The map's exam rows of an environment and position are read
 // once per print run through the package data module (DM1) into
@@ -44,17 +61,33 @@ public:
                                      const QDate& dHoje, const QString& sDataExame);
     // Variant 2: the exams the appointment on the current row of CdsASOEmail
     // requires (its columns ID_Agendamento, ID_Cliente, ID_Local,
-    // ID_MapRisco, ID_Lotacao, ID_Cargo, Tipo_Exame, Sexo, Dta_Nascimento,
-    // Dta_Agendamento, Aproveit_Exame), with exam reuse when the client
-    // reuses exams.
+    // ID_Funcionario, ID_MapRisco, ID_Lotacao, ID_Cargo, Tipo_Exame, Sexo,
+    // Dta_Nascimento, Dta_Agendamento, Aproveit_Exame), with exam reuse when
+    // the client reuses exams.
     QList<LinhaExameASO> fAgendamento(ClientDataSet* CdsASOEmail, const QString& sDataExame);
 
     // Forgets what was kept (a new print run).
     void Limpa();
 
 private:
+    // One exam row of the map (environment and position), as read.
+    struct ExameMapa {
+        int ID_Exame = 0;
+        QString Nome;
+        QString Codigo;           // procRealizado
+        int Sexo = 2;             // the product's: 0, 1, or 2 both
+        int Status = 0;
+        int Obrig_Dem = 1;        // 0 obligatory at dismissal
+        int Flags[5] = {1, 1, 1, 1, 1}; // Admissional .. Demissional (0 asked)
+        FaixasConvocacao Faixas;
+        int RetTrabConvoca = 0;   // settings of company 1
+        int Val_ExCompl = 0;
+    };
+    const QList<ExameMapa>& fExamesMapa(int iID_MapRisco, int iID_Lotacao, int iID_Cargo);
+
     ClientDataSet* m_cds;
-    // implementation's own members
+    // The map's exam rows by "map;environment;position", for the run.
+    QHash<QString, QList<ExameMapa>> m_mapa;
 };
 
 } // namespace vemo::packs
