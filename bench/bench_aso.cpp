@@ -264,10 +264,13 @@ void BM_LoteCarregado(benchmark::State& state)
 
 void BM_LoteSoLayout(benchmark::State& state)
 {
+    // VemoServer's CPU time over the passes: a preloaded pass asks it nothing.
+    const qint64 servidor = g->server->serverCpuMicros();
     for (auto _ : state) {
         packs::DM1 = g->carregado->dm;
         benchmark::DoNotOptimize(g->carregado->relatorio->RunPass().size());
     }
+    state.counters["server_cpu_ms"] = double(g->server->serverCpuMicros() - servidor) / 1000.0 / double(state.iterations());
     state.counters["certificates/s"] =
         benchmark::Counter(double(kFuncionarios) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
