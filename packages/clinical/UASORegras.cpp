@@ -58,10 +58,16 @@ QString fTextoRiscosASO(const QList<RiscoAgenteASO>& Riscos)
     return linhas.join(QLatin1Char('\r'));
 }
 
-QStringList fRiscosNegritoASO()
+QStringList fRiscosNegritoASO(const QString& sTexto)
 {
-    return {QStringLiteral("Físico:"),     QStringLiteral("Químico:"),   QStringLiteral("Biológico:"),
-            QStringLiteral("Ergonômico:"), QStringLiteral("Acidentes:"), QStringLiteral("Sem Riscos:")};
+    QStringList negritos{QStringLiteral("Físico:"),     QStringLiteral("Químico:"),   QStringLiteral("Biológico:"),
+                         QStringLiteral("Ergonômico:"), QStringLiteral("Acidentes:"), QStringLiteral("Sem Riscos:")};
+    for (const QString& linha : sTexto.split(QLatin1Char('\r'))) {
+        const qsizetype fim = linha.indexOf(QStringLiteral(": "));
+        if (fim > 0 && !negritos.contains(linha.left(fim + 1)))
+            negritos.append(linha.left(fim + 1));
+    }
+    return negritos;
 }
 
 QString fCRMMedicoASO(const QString& sCRM, const QString& sUFCRM, const QString& sRQE, const QString& sUFRQE,

@@ -44,8 +44,11 @@ struct RiscoAgenteASO {
 // "Risco: agente, agente" one risk a line ("\r" between lines), the agents
 // of consecutive rows of the same risk together.
 QString fTextoRiscosASO(const QList<RiscoAgenteASO>& Riscos);
-// The risk names the text sets in bold.
-QStringList fRiscosNegritoASO();
+// The risk names the text sets in bold: the usual group names ("Físico:",
+// "Químico:", "Biológico:", "Ergonômico:", "Acidentes:", "Sem Riscos:") and
+// the name that opens each line of sTexto, whatever the risk table calls
+// the group ("Ergonômico/Psicossocial:", "Outros:").
+QStringList fRiscosNegritoASO(const QString& sTexto);
 
 // "CRM: " + number + "/" + state, with bRQE followed by " - RQE: " +
 // registry + "/" + its state when there is a registry number.

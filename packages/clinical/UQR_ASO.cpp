@@ -755,7 +755,7 @@ void TQRFrm_ASO::pRiscos(ClientDataSet* d)
         sTexto = *achado;
     }
     QRRichRiscos->SetDocument(
-        fDocumentoNegrito(sTexto, fRiscosNegritoASO(), RichAlign::Left, QStringLiteral("Arial"), 8));
+        fDocumentoNegrito(sTexto, fRiscosNegritoASO(sTexto), RichAlign::Left, QStringLiteral("Arial"), 8));
 }
 
 void TQRFrm_ASO::pExames(ClientDataSet* d)

@@ -66,6 +66,14 @@ TEST(ASORegras, ProcedureTitleRisksAndCouncilLine)
     EXPECT_EQ(fTextoRiscosASO({{"Físico", "Ruído"}, {"Físico", "Calor"}, {"Químico", "Sílica"}, {"Físico", "Frio"}}),
               QString::fromUtf8("Físico: Ruído, Calor\rQuímico: Sílica\rFísico: Frio"));
     EXPECT_EQ(fTextoRiscosASO({}), "");
+    // Every group name that opens a line is bold, also the names the risk
+    // table ships ("Ergonômico/Psicossocial", "Mecânico/Acidente", "Outros").
+    const QString riscos = fTextoRiscosASO(
+        {{"Ergonômico/Psicossocial", "Postura"}, {"Mecânico/Acidente", "Queda"}, {"Outros", "Ausência de agente"}});
+    const QStringList negritos = fRiscosNegritoASO(riscos);
+    for (const char* nome : {"Físico:", "Ergonômico/Psicossocial:", "Mecânico/Acidente:", "Outros:"})
+        EXPECT_TRUE(negritos.contains(QString::fromUtf8(nome))) << nome;
+    EXPECT_FALSE(negritos.contains(QString::fromUtf8("Postura")));
 
     EXPECT_EQ(fCRMMedicoASO("123", "SP", "77", "RJ", true), "CRM: 123/SP - RQE: 77/RJ");
     EXPECT_EQ(fCRMMedicoASO("123", "SP", "77", "RJ", false), "CRM: 123/SP");
