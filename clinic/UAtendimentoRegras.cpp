@@ -78,6 +78,26 @@ bool fDesligarHabilitado(bool bDireito, int iTipoExame, bool bUltimo, int iStatu
     return bDireito && (iTipoExame == 2 || iTipoExame == 3 || iTipoExame == 5) && bUltimo && iStatusMostrado == 1;
 }
 
+int fModoLiberacao(const QString& sCaption)
+{
+    if (sCaption == QStringLiteral("Liberar Atestado"))
+        return 0;
+    if (sCaption == QStringLiteral("Excluir Data Atestado"))
+        return 1;
+    if (sCaption == QStringLiteral("Desligar Funcionário"))
+        return 2;
+    return 3;
+}
+
+BotoesEvento fBotoesEvento(const QString& sGerEveSocial, const QString& sESocialCliente, int iStatus, bool bAberto,
+                           bool bTemLinhas)
+{
+    BotoesEvento b;
+    b.incluir = sGerEveSocial == QStringLiteral("0") && sESocialCliente == QStringLiteral("0") && iStatus == 1 && bAberto;
+    b.editar = b.incluir && bTemLinhas;
+    return b;
+}
+
 BotaoReabrir fBotaoReabrir(bool bDireito, int iTipoExame, int iStatusMostrado, bool bUltimo)
 {
     BotaoReabrir b;

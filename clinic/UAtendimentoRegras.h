@@ -62,6 +62,19 @@ QString fSexoTexto(int iTag);
 bool fLiberarHabilitado(bool bDireito, int iTipoExame, bool bUltimo, bool bTemDemissao);
 // "Desligar Funcionário": the right, kinds 2, 3, 5, the newest, concluded when shown.
 bool fDesligarHabilitado(bool bDireito, int iTipoExame, bool bUltimo, int iStatusMostrado);
+// The release dialog's mode for the ASO tab's button pressed, by its
+// caption: the release button 0 "Liberar Atestado", 1 "Excluir Data
+// Atestado"; the dismissal button 2 "Desligar Funcionário"; any other 3.
+int fModoLiberacao(const QString& sCaption);
+// The eSocial tab's buttons of one event grid: include with the provider's
+// gerEveSocial "0", the client's eSocial "0", the attendance's Status 1 and
+// the grid's dataset open; edit also needs rows.
+struct BotoesEvento {
+    bool incluir = false;
+    bool editar = false;
+};
+BotoesEvento fBotoesEvento(const QString& sGerEveSocial, const QString& sESocialCliente, int iStatus, bool bAberto,
+                           bool bTemLinhas);
 // "Reabrir Atendimento" of a complementary attendance: visible with the
 // right on one concluded when shown; enabled only on the newest.
 struct BotaoReabrir {

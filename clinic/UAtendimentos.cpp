@@ -130,6 +130,7 @@ TFrmAtendimentos::TFrmAtendimentos(QWidget* parent) : FormBase(parent)
     CdsMedCoord = lista("CdsMedCoord");
     CdsRespTecnico = lista("CdsRespTecnico");
     CdsAtend_Parecer = lista("CdsAtend_Parecer");
+    CdseSocial_Eventos2 = detalhe("CdseSocial_Eventos2", "DspeSocial_Eventos", DM1->DMCadastros);
     // The memo row belongs to the attendance; once the attendance existed
     // when shown, changing it needs the module's edit right.
     CdsAtend_Ad->AfterInsert = [this](ClientDataSet& d) {
@@ -376,10 +377,9 @@ void TFrmAtendimentos::pMonta()
         DBMemoParecer_Medico = memo(TabShtASO, "DBMemoParecer_Medico", "Parecer_Medico",
                                     QStringLiteral("Parecer Médico"));
         auto* h = new QHBoxLayout;
+        // Connected in UAtendLiberacao.
         BtnLiberarASO = MakeButton(TabShtASO, "BtnLiberarASO", QStringLiteral("Liberar Atestado"));
-        indisponivel(BtnLiberarASO, QStringLiteral("Liberação do ASO"));
         BtnDesligarFunc = MakeButton(TabShtASO, "BtnDesligarFunc", QStringLiteral("Desligar Funcionário"));
-        indisponivel(BtnDesligarFunc, QStringLiteral("Liberação do ASO"));
         // The prints are connected with the other tabs' (UAtendImpressoes).
         BtnImpr_ASO = MakeButton(TabShtASO, "BtnImpr_ASO", QStringLiteral("Imprimir"));
         BtnImpr_ASOSR = MakeButton(TabShtASO, "BtnImpr_ASOSR", QStringLiteral("Imprimir Sem Resultado"));
@@ -440,9 +440,20 @@ void TFrmAtendimentos::pMonta()
     botoes(TabShtPont_Anexo, {{"BtnInAnexos", "&Incluir"}, {"BtnEdAnexos", "&Editar"}, {"BtnExAnexos", "&Excluir"}},
            QStringLiteral("Prontuário Digitalizado"));
     TabShteSocial = aba("TabShteSocial", QStringLiteral("eSocial"));
-    lista(TabShteSocial, "GridS2220", DM1->CdseSocial_Eventos);
-    botoes(TabShteSocial, {{"BtnInS2220", "&Incluir"}, {"BtnEdS2220", "&Editar"}},
-           QStringLiteral("Eventos do eSocial do Atendimento"));
+    TabShteSocial->layout()->addWidget(
+        MakeLabel(TabShteSocial, "LbS2220", QStringLiteral("S-2220 - Monitoramento da Saúde do Trabalhador")));
+    DBGridS2220 = lista(TabShteSocial, "DBGridS2220", DM1->CdseSocial_Eventos);
+    const QList<QPushButton*> s2220 =
+        botoes(TabShteSocial, {{"BtnInS2220", "&Incluir"}, {"BtnEdS2220", "&Editar"}}, QString());
+    BtnInS2220 = s2220[0];
+    BtnEdS2220 = s2220[1];
+    TabShteSocial->layout()->addWidget(
+        MakeLabel(TabShteSocial, "LbS2221", QStringLiteral("S-2221 - Exame Toxicológico do Motorista Profissional")));
+    DBGridS2221 = lista(TabShteSocial, "DBGridS2221", CdseSocial_Eventos2);
+    const QList<QPushButton*> s2221 =
+        botoes(TabShteSocial, {{"BtnInS2221", "&Incluir"}, {"BtnEdS2221", "&Editar"}}, QString());
+    BtnInS2221 = s2221[0];
+    BtnEdS2221 = s2221[1];
     raiz->addWidget(PgcAtendimento, 1);
 
     const PainelCadastro painel = fPainelCadastro(this);
@@ -501,6 +512,7 @@ void TFrmAtendimentos::pMonta()
     ConnectGuarded(BtnReabrirAtendimento, &QPushButton::clicked, this, [this] { BtnReabrirAtendimentoClick(); });
     connect(PgcAtendimento, &QTabWidget::currentChanged, this, [this] { Guard([this] { PgcAtendimentoChange(); }); });
     pMontaItens();
+    pMontaLiberacao();
     pMontaImpressoesAtendimento(*this);
 }
 
@@ -565,6 +577,7 @@ void TFrmAtendimentos::FormShow()
     if (!visiveis[abProntuario])
         PgcAtendimentoChange();
     DM1->CdseSocial_Eventos->Close();
+    CdseSocial_Eventos2->Close();
 }
 
 void TFrmAtendimentos::pCabecalho()
@@ -739,15 +752,7 @@ void TFrmAtendimentos::PgcAtendimentoChange()
             CdsPront_Anexo->Open();
         }
     } else if (p == TabShteSocial) {
-        ClientDataSet* e = DM1->CdseSocial_Eventos;
-        if (!e->Active()) {
-            if (e->params().isEmpty())
-                e->FetchParams();
-            const QList<QVariant> valores{0, 0, 2220, fInteiroCampo(Atendimento(), "ID_Atendimento", 0)};
-            for (int i = 0; i < valores.size() && i < e->params().count(); ++i)
-                e->params()[i].value = valores[i];
-            e->Open();
-        }
+        pAbaeSocial();
     }
 }
 
@@ -1056,6 +1061,7 @@ void TFrmAtendimentos::FormClose()
     e->Close();
     e->SetFilter(QString());
     e->SetFiltered(false);
+    CdseSocial_Eventos2->Close();
 }
 
 } // namespace vemo

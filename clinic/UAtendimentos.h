@@ -10,9 +10,9 @@
 // doctors, technical responsible and opinion (loaded on their first
 // drop-down), the save of the row with its memos and records in one server
 // transaction, the closing of a complementary attendance and its reopening.
-// The forms of the tabs' own items (exams, risks, diagnoses, medicines,
-// referral slips, attachments, the ASO release, the eSocial events) come
-// with later versions: their buttons say so. The prints: UAtendImpressoes.
+// The tabs' own items: UAtendItens; the prints: UAtendImpressoes; the ASO
+// release and dismissal buttons and the eSocial events: UAtendLiberacao.
+// The attachments come with a later version: their buttons say so.
 
 #include "platform/ui/FormBase.h"
 
@@ -182,6 +182,15 @@ public:
     QPushButton* BtnDesligarFunc;
     QPushButton* BtnImpr_ASO; // hint: the ASO's package file, once read
     QPushButton* BtnImpr_ASOSR;
+    // eSocial tab: the attendance's S-2220 rows (DM1's event dataset) and
+    // its S-2221 rows (CdseSocial_Eventos2); the Tag of each dataset marks
+    // an include in progress.
+    DBGrid* DBGridS2220;
+    DBGrid* DBGridS2221;
+    QPushButton* BtnInS2220;
+    QPushButton* BtnEdS2220;
+    QPushButton* BtnInS2221;
+    QPushButton* BtnEdS2221;
     // Complementos tab.
     QLabel* LbRespTecnico;
     DBLookupComboBox* DBLkpCmbRespTecnico;
@@ -219,6 +228,7 @@ public:
     ClientDataSet* CdsMedCoord;
     ClientDataSet* CdsRespTecnico;
     ClientDataSet* CdsAtend_Parecer;
+    ClientDataSet* CdseSocial_Eventos2;
 
     // The save; BtnOk closes a complementary attendance with a closing date,
     // any other caller (nullptr) withdraws that date instead.
@@ -232,6 +242,15 @@ public:
     // release. A refusal shows its message and aborts silently.
     void pVerificaLiberacaoASO(bool bLiberar);
     void BtnReabrirAtendimentoClick();
+    // The ASO tab's release or dismissal button: saves, checks the doctor
+    // and the release rules, runs the release dialog in the button's mode.
+    void pLiberarASO(QPushButton* Botao);
+    // The eSocial tab: opens both grids' rows, sets their buttons.
+    void pAbaeSocial();
+    void pHabBotoeseSocial();
+    // Include (a new row of the code, then linked to the attendance) or edit
+    // the current row of the S-2220 (2220) or S-2221 (2221) grid.
+    void pEventoeSocial(int iCodEvento, bool bIncluir);
     void PgcAtendimentoChange();
     int StatusMostrado() const;
     // The record tab: opens the record, its answers, notes and this
@@ -276,6 +295,7 @@ private:
     void pMostraClassePA(int iClasse);
     void pMostraClasseIMC(int iClasse);
     void pMontaItens();
+    void pMontaLiberacao();
     void pCabecalho();
     void pDadosFuncionario();
     void pAbas();

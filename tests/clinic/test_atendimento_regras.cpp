@@ -465,6 +465,42 @@ TEST(AtendimentoRegras, AsoButtonsAndReopening)
     EXPECT_FALSE(fBotaoReabrir(true, 3, 1, true).visivel);
 }
 
+TEST(AtendimentoRegras, ReleaseDialogModeByTheButtonsCaption)
+{
+    EXPECT_EQ(fModoLiberacao(QStringLiteral("Liberar Atestado")), 0);
+    EXPECT_EQ(fModoLiberacao(QStringLiteral("Excluir Data Atestado")), 1);
+    EXPECT_EQ(fModoLiberacao(QStringLiteral("Desligar Funcionário")), 2);
+    EXPECT_EQ(fModoLiberacao(QStringLiteral("Excluir Data Desligamento")), 3);
+}
+
+TEST(AtendimentoRegras, EventButtonsNeedESocialAConcludedAttendanceAndAnOpenList)
+{
+    struct Caso {
+        const char* caso;
+        const char* gera;
+        const char* cliente;
+        int status;
+        bool aberto, linhas;
+        bool incluir, editar;
+    };
+    const Caso casos[] = {
+        {"all set, rows", "0", "0", 1, true, true, true, true},
+        {"all set, no rows", "0", "0", 1, true, false, true, false},
+        {"provider without eSocial", "1", "0", 1, true, true, false, false},
+        {"provider setting empty", "", "0", 1, true, true, false, false},
+        {"client without eSocial", "0", "1", 1, true, true, false, false},
+        {"attendance open", "0", "0", 0, true, true, false, false},
+        {"list not open", "0", "0", 1, false, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const BotoesEvento b = fBotoesEvento(QString::fromLatin1(c.gera), QString::fromLatin1(c.cliente), c.status,
+                                             c.aberto, c.linhas);
+        EXPECT_EQ(b.incluir, c.incluir);
+        EXPECT_EQ(b.editar, c.editar);
+    }
+}
+
 TEST(AtendimentoRegras, AsoTabOfTheClientsOwnInstallation)
 {
     struct Caso {
