@@ -16,6 +16,7 @@
 
 #include "platform/ui/FormBase.h"
 
+#include <QDate>
 #include <QVariant>
 
 class QGridLayout;
