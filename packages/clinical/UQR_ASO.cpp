@@ -361,14 +361,7 @@ void TQRFrm_ASO::texto(const char* nome, const QString& valor) const
 
 ClientDataSet* TQRFrm_ASO::dados() const
 {
-    switch (Variante()) {
-    case vdConvocacao:
-        return CdsConvocacao;
-    case vdAgendamento:
-        return CdsASOEmail;
-    default:
-        return CdsAtend;
-    }
+    return DadosVariante(CdsAtend, CdsConvocacao, CdsASOEmail);
 }
 
 ClientDataSet* TQRFrm_ASO::empresaMedicos() const

@@ -261,14 +261,7 @@ void TQRFrm_ExFisico::texto(const char* nome, const QString& valor) const
 
 ClientDataSet* TQRFrm_ExFisico::dados() const
 {
-    switch (Variante()) {
-    case vdConvocacao:
-        return CdsExFisicoConv;
-    case vdAgendamento:
-        return CdsExFisicoEmail;
-    default:
-        return CdsExFisico;
-    }
+    return DadosVariante(CdsExFisico, CdsExFisicoConv, CdsExFisicoEmail);
 }
 
 void TQRFrm_ExFisico::QuickRep1BeforePrint(Report& r)

@@ -234,14 +234,7 @@ TQRFrm_Prontuario::TQRFrm_Prontuario()
 
 ClientDataSet* TQRFrm_Prontuario::dados() const
 {
-    switch (Variante()) {
-    case vdConvocacao:
-        return CdsConvocacao;
-    case vdAgendamento:
-        return CdsProntEmail;
-    default:
-        return CdsProntuario;
-    }
+    return DadosVariante(CdsProntuario, CdsConvocacao, CdsProntEmail);
 }
 
 ClientDataSet* TQRFrm_Prontuario::empresa() const

@@ -68,6 +68,19 @@ int TQRFrm_Documento::Variante() const
     return Tag(this);
 }
 
+ClientDataSet* TQRFrm_Documento::DadosVariante(ClientDataSet* Registro, ClientDataSet* Convocacao,
+                                               ClientDataSet* Agendamento) const
+{
+    switch (Variante()) {
+    case vdConvocacao:
+        return Convocacao;
+    case vdAgendamento:
+        return Agendamento;
+    default:
+        return Registro;
+    }
+}
+
 void TQRFrm_Documento::QRSysDataNro_PaginaPrint(TextControl&, QString& texto)
 {
     texto = QStringLiteral("Página ") + texto + QStringLiteral(" de ") + QString::number(m_totalPaginas);

@@ -85,6 +85,9 @@ public:
 
     // The variant the host wrote into the form's Tag.
     int Variante() const;
+    // Of the variant's datasets, the one the variant prints from: the
+    // record's, the convocation's rows or the appointment's.
+    ClientDataSet* DadosVariante(ClientDataSet* Registro, ClientDataSet* Convocacao, ClientDataSet* Agendamento) const;
 
     // Print event of the page-number control (a system-data control printing
     // the page number): "Página " + page + " de " + total.
