@@ -255,7 +255,7 @@ TEST_F(CadastrosServidor, UnitWithoutCodeIsRefusedAndItsComboStoresOnlyTheUsersC
         f.BtnOk->click();
         EXPECT_EQ(f.result(), mrOk);
     }, log);
-    const int id = valorSql(QStringLiteral("SELECT ID_UniMedida FROM Uni_Medida WHERE unMed = 7")).toInt();
+    const int id = valorSql(QStringLiteral("SELECT ID_UniMedida FROM Uni_Medida WHERE Descricao = 'Decibel'")).toInt();
     ASSERT_GT(id, 0);
 
     // Opening the saved unit sets the combo without putting the row in edit.

@@ -255,6 +255,8 @@ TEST(CargaCatalogos, CadaLinhaDoArquivoEstaNaTabelaComOTextoPublicado)
          "SELECT codAgNoc, codFatRis || '|' || Grupo_FatRis || '|' || Descricao FROM Agentes_Nocivos"},
         {"esocial_t27_procedimentos_diagnosticos.csv", {"codigo"}, {"descricao"},
          "SELECT procRealizado, Descricao FROM Proc_Diagnosticos"},
+        {"esocial_s2240_unmed.csv", {"codigo"}, {"descricao", "abreviatura"},
+         "SELECT unMed::text, Descricao || '|' || COALESCE(Descricao_Abrev, '') FROM Uni_Medida WHERE ID_UniMedida <= 30"},
     };
     auto junta = [](const QMap<QString, QString>& r, const QStringList& nomes) {
         QStringList partes;
@@ -311,6 +313,7 @@ TEST(CargaCatalogos, ValoresDerivadosDosArquivos)
         {"ID_MotAfast", "SELECT max(ID_MotAfast) FROM MotAfast"},
         {"ID_CIPAGrupo", "SELECT max(ID_CIPAGrupo) FROM CIPA_Grupos"},
         {"ID_Especialidade", "SELECT max(ID_Especialidade) FROM Especialidades"},
+        {"ID_UniMedida", "SELECT max(ID_UniMedida) FROM Uni_Medida"},
     };
     for (const auto& c : contadores) {
         SCOPED_TRACE(c.campo);
