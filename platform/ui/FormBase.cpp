@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "EventGuard.h"
 
+#include <QScreen>
 #include <QShowEvent>
 
 namespace vemo {
@@ -55,6 +56,28 @@ void FormBase::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     Guard([this] { FormShow(); });
+    // FormShow may have grown the form after it was placed: keep it, title
+    // bar included, on its screen.
+    KeepOnScreen();
+}
+
+void FormBase::KeepOnScreen()
+{
+    const QScreen* tela = screen();
+    if (!tela || isMaximized() || isFullScreen())
+        return;
+    const QRect area = tela->availableGeometry();
+    const QRect moldura = frameGeometry();
+    QPoint desvio;
+    if (moldura.right() > area.right())
+        desvio.rx() = area.right() - moldura.right();
+    if (moldura.bottom() > area.bottom())
+        desvio.ry() = area.bottom() - moldura.bottom();
+    // A form larger than the screen shows its title bar and its left side.
+    desvio.rx() = qMax(desvio.x(), area.left() - moldura.left());
+    desvio.ry() = qMax(desvio.y(), area.top() - moldura.top());
+    if (!desvio.isNull())
+        move(pos() + desvio);
 }
 
 } // namespace vemo

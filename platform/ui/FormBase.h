@@ -25,6 +25,9 @@ public:
     void SetCaption(const QString& text);
 
     int ModalResult() const { return result(); }
+    // Moves the form, its title bar included, within its screen's free
+    // area (done once FormShow has run at the first show).
+    void KeepOnScreen();
 
     void done(int result) override;
     void accept() override;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,16 @@ protected:
             Abort();
         return mayClose;
     }
+};
+
+// Grows on its first show, as forms that hide what the user lacks do.
+class GrowingForm : public FormBase {
+public:
+    using FormBase::FormBase;
+    QSize grownTo;
+
+protected:
+    void FormShow() override { resize(grownTo); }
 };
 
 } // namespace
@@ -98,6 +109,36 @@ TEST(FormBase, EveryWayOfClosingAsksTheCloseQuery)
 
     form.show();
     EXPECT_EQ(form.shows, 1) << "the show hook runs once";
+}
+
+TEST(FormBase, AFormThatGrowsAtItsFirstShowStaysOnItsScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct {
+        const char* name;
+        QPoint at;     // where it stood before the show
+        QSize grownTo; // its size after FormShow
+    } cases[] = {
+        {"low on the screen", {area.left() + 10, area.top() + area.height() / 2}, {area.width() / 2, area.height() - 40}},
+        {"off to the right", {area.right() - 50, area.top() + 5}, {area.width() / 2, 100}},
+        {"larger than the screen", {area.left() + 30, area.top() + 30}, {area.width() + 200, area.height() + 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrowingForm form;
+        form.grownTo = c.grownTo;
+        form.resize(100, 100);
+        form.move(c.at);
+        form.show();
+        const QRect frame = form.frameGeometry();
+        EXPECT_GE(frame.top(), area.top());
+        EXPECT_GE(frame.left(), area.left());
+        if (c.grownTo.height() < area.height() && c.grownTo.width() < area.width()) {
+            EXPECT_LE(frame.bottom(), area.bottom());
+            EXPECT_LE(frame.right(), area.right());
+        }
+        form.hide();
+    }
 }
 
 TEST(ShowModal, AResponderAnswersTheShowAndMayClickButtons)
