@@ -1,5 +1,6 @@
 #include "PageRenderer.h"
 
+#include "Printers.h"
 #include "TextMeasure.h"
 #include "Units.h"
 
@@ -173,7 +174,7 @@ void PrintPages(const QList<ReportPage>& pages, QPrinter& printer, const QString
     printer.setPageLayout(layoutOf(pages.first()));
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Exception(QStringLiteral("Printer selected is not valid."));
+        throw Exception(PrinterUnavailableMessage(printer.printerName()));
     paintPages(printer, painter, pages, printer.resolution() / kReportDpi);
 }
 

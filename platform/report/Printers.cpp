@@ -64,6 +64,17 @@ void SelectPrinter(QPrinter& printer, const QString& name)
         printer.setPrinterName(chosen);
 }
 
+QString PrinterUnavailableMessage(const QString& printerName)
+{
+    if (PrinterNames().isEmpty())
+        return QStringLiteral("Nenhuma impressora está instalada neste computador. Instale uma impressora no sistema "
+                              "e tente imprimir de novo, ou visualize o documento e salve-o em PDF.");
+    const QString which = printerName.isEmpty() ? QStringLiteral("A impressora escolhida")
+                                                : QStringLiteral("A impressora \"%1\"").arg(printerName);
+    return which + QStringLiteral(" não está disponível. Verifique se ela está ligada e instalada, ou escolha outra "
+                                  "impressora, e tente imprimir de novo.");
+}
+
 void SetPrinterSource(PrinterSource source)
 {
     impressoras().source = std::move(source);

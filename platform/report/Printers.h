@@ -27,6 +27,9 @@ QString CurrentPrinterName();
 // Points the printer at the named printer, or at the application's current
 // printer when the name is empty (the system's default when there is none).
 void SelectPrinter(QPrinter& printer, const QString& name = QString());
+// What the user is told when a print cannot start on printerName (empty:
+// not known): no printer installed, or that one unavailable, and what to do.
+QString PrinterUnavailableMessage(const QString& printerName);
 
 // Replaces the source of the installed printers' names, of the default one
 // and of the way a printer is pointed at one of them (for machines without a

@@ -7,6 +7,7 @@
 
 #include "platform/report/CompositeReport.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/Printers.h"
 #include "platform/report/ReportDBText.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportLabel.h"
@@ -214,6 +215,35 @@ TEST(ReportPrint, PrintsOnTheChosenPrinterUnlessThePrinterSettingsEventCancels)
     sample.report.Print(printer);
     EXPECT_EQ(settings, 2);
     EXPECT_EQ(pdfPageObjects(path), 3);
+}
+
+TEST(ReportPrint, APrinterThatCannotPrintIsNamedInPortugueseWithWhatToDo)
+{
+    Sample sample(1);
+    const struct {
+        const char* name;
+        QStringList installed;
+        QString chosen;
+        const char* says;
+    } cases[] = {
+        {"no printer installed", {}, QString(), "Nenhuma impressora está instalada neste computador."},
+        {"the chosen one missing", {"Recepcao"}, QStringLiteral("Sala 3"), "A impressora escolhida não está disponível."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList installed = c.installed;
+        SetPrinterSource([installed] { return installed; }, [] { return QString(); });
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(c.chosen);
+        try {
+            sample.report.Print(printer);
+            ADD_FAILURE() << "printed";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.says))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("tente imprimir de novo"))) << e.message().toStdString();
+        }
+    }
+    SetPrinterSource({}, {});
 }
 
 TEST(ReportRender, PageImagesAtAnyResolution)
