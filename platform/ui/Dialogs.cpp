@@ -143,6 +143,9 @@ bool InstallTranslations()
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return false;
+    // Month and day names (calendars), and the other texts a locale gives,
+    // in Brazilian Portuguese whatever the machine's language.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     if (app->findChild<QTranslator*>(QStringLiteral("vemoQtTranslations"), Qt::FindDirectChildrenOnly))
         return true;
     auto* translator = new QTranslator(app);

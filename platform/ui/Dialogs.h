@@ -74,7 +74,8 @@ QWidget* MessageOwner();
 // message boxes and dialogs read "Sim", "Não", "OK", "Cancelar". Every
 // program with windows calls it right after creating its application object;
 // a second call does nothing. False when the translations are not installed
-// (the texts stay in English).
+// (the texts stay in English). The default locale becomes Brazilian
+// Portuguese, so that calendars name months and days in Portuguese.
 bool InstallTranslations();
 
 } // namespace vemo

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QCalendarWidget>
 #include <QTimer>
 #include <QTranslator>
 
@@ -291,4 +292,9 @@ TEST(MessageBoxes, StandardButtonsReadPortugueseWithTheProgramsTranslations)
     };
     EXPECT_EQ(captions(mbYes | mbNo, mbNo), (QStringList{"Não", "Sim", "default: Não"}));
     EXPECT_EQ(captions(mbOK | mbCancel, mbOK), (QStringList{"Cancelar", "OK", "default: OK"}));
+
+    // A calendar made afterwards names its months and days in Portuguese.
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().monthName(12), QStringLiteral("dezembro"));
+    EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("seg."));
 }
