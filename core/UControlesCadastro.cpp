@@ -178,6 +178,37 @@ DBDataPicker::DBDataPicker(QWidget* parent) : QDateEdit(parent), m_link(new Fiel
     refresh();
 }
 
+bool DBDataPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // The calendar closed without a pick: an empty field shows its prompt.
+    if (event->type() == QEvent::Hide && watched == calendarWidget()->window()) {
+        const Field* f = field();
+        if (f && f->IsNull() && !m_vazio)
+            mostraVazio(true);
+    }
+    return QDateEdit::eventFilter(watched, event);
+}
+
+bool DBDataPicker::saiDoVazio()
+{
+    if (!m_vazio || isReadOnly())
+        return false;
+    mostraVazio(false);
+    // The calendar exists once it was first shown: its closing is watched
+    // from then on.
+    if (QWidget* popup = calendarWidget()->window(); popup != window())
+        popup->installEventFilter(this);
+    setSelectedSection(DaySection);
+    return true;
+}
+
+void DBDataPicker::guardaMostrada()
+{
+    const Field* f = field();
+    if (f && f->IsNull() && !m_vazio && !isReadOnly())
+        alterada(date());
+}
+
 DataSource* DBDataPicker::dataSource() const
 {
     return m_link->dataSource();
@@ -207,14 +238,17 @@ void DBDataPicker::mostraVazio(bool vazio)
 {
     m_vazio = vazio;
     const bool antes = std::exchange(m_carregando, true);
-    // The prompt shows while the picker holds its lowest date; any date can
-    // be picked once it is gone.
+    // The prompt shows while the picker holds its lowest date; the date it
+    // starts from when edited is the server's.
     if (vazio) {
-        setMinimumDate(date());
+        clearMinimumDate();
         setSpecialValueText(fTextoSelecione());
+        setDate(minimumDate());
     } else {
         setSpecialValueText(QString());
         clearMinimumDate();
+        if (date() == minimumDate())
+            setDate(m_padrao.isValid() ? m_padrao : QDate::currentDate());
     }
     m_carregando = antes;
 }
@@ -227,8 +261,7 @@ void DBDataPicker::refresh()
     if (!f || f->IsNull()) {
         if (f && !m_padrao.isValid())
             m_padrao = fDtaDBServer().date();
-        setDate(m_padrao.isValid() ? m_padrao : QDate::currentDate());
-        mostraVazio(!hasFocus() || isReadOnly());
+        mostraVazio(true);
         return;
     }
     mostraVazio(false);
@@ -297,9 +330,12 @@ void DBDataPicker::stepBy(int steps)
 
 void DBDataPicker::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && recusaDataInexistente()) {
-        event->accept();
-        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (recusaDataInexistente()) {
+            event->accept();
+            return;
+        }
+        guardaMostrada();
     }
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         // A read-only picker only shows its field.
@@ -314,9 +350,37 @@ void DBDataPicker::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (currentSection() == DaySection && event->text().size() == 1 && event->text().at(0).isDigit())
+    const bool digito = event->text().size() == 1 && event->text().at(0).isDigit();
+    const bool edita = digito || event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
+        || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (edita)
+        saiDoVazio();
+    if (currentSection() == DaySection && digito)
         anotaDia(event->text());
     QDateEdit::keyPressEvent(event);
+}
+
+void DBDataPicker::mousePressEvent(QMouseEvent* event)
+{
+    // The calendar of an empty picker opens on the server's month with every
+    // day to choose from.
+    saiDoVazio();
+    QDateEdit::mousePressEvent(event);
+    if (QWidget* popup = calendarWidget()->window(); popup != window())
+        popup->installEventFilter(this);
+    const Field* f = field();
+    if (f && f->IsNull() && !calendarWidget()->isVisible())
+        mostraVazio(true);
+}
+
+void DBDataPicker::wheelEvent(QWheelEvent* event)
+{
+    // Turning the wheel over an empty picker changes nothing.
+    if (m_vazio) {
+        event->ignore();
+        return;
+    }
+    QDateEdit::wheelEvent(event);
 }
 
 void DBDataPicker::focusInEvent(QFocusEvent* event)
@@ -324,14 +388,20 @@ void DBDataPicker::focusInEvent(QFocusEvent* event)
     const Field* f = field();
     m_entrada = f ? f->Value() : QVariant();
     m_diaDigitado = 0;
-    if (m_vazio && !isReadOnly())
-        mostraVazio(false);
     QDateEdit::focusInEvent(event);
 }
 
 void DBDataPicker::focusOutEvent(QFocusEvent* event)
 {
-    recusaDataInexistente();
+    // The calendar taking the focus ends no edit: its closing does.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QDateEdit::focusOutEvent(event);
+        return;
+    }
+    // The date typed is the one shown: stored even when it is the date the
+    // picker started from (typing it changed nothing in the picker).
+    if (!recusaDataInexistente())
+        guardaMostrada();
     QDateEdit::focusOutEvent(event);
     const Field* f = field();
     if (!f || f->IsNull())

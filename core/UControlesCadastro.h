@@ -52,15 +52,17 @@ int fInteiroCampo(const ClientDataSet* Cds, const char* sCampo, int iPadrao = 0)
 // The value of a row's field; a null QVariant in the same cases.
 QVariant fValorCampo(const ClientDataSet* Cds, const char* sCampo);
 
-// A date picker over a date field. An empty date shows "Selecione »" (the
-// picker holds the server's date meanwhile); a filled one shows the date.
-// A date the user picks or types puts the row in edit and is stored at once
-// (also the date "Selecione »" stood over, picked in the calendar);
-// the Delete key shows "Selecione »" again, puts the row in edit and clears
-// the field. Entering the picker shows the date it holds; leaving it
-// without a change stores nothing. A date that does not exist (31/02/1980),
-// left or confirmed with Enter, is refused with kMsgDataInexistente and the
-// field keeps the date it had when the picker was entered.
+// A date picker over a date field. An empty date shows "Selecione »", also
+// while the picker has the focus: a date it shows is a date it has stored.
+// The first key that edits an empty picker (a digit, the arrows, Page Up and
+// Down) starts from the server's date; the date it makes is stored, also
+// when typing ends (Enter, leaving the picker) on that very date; the calendar of an empty picker opens on the server's month, any day
+// can be picked and is stored, and closing it without a pick leaves the field
+// empty. A date the user picks or types puts the row in edit and is stored at
+// once; the Delete key shows "Selecione »" again, puts the row in edit and
+// clears the field. A date that does not exist (31/02/1980), left or
+// confirmed with Enter, is refused with kMsgDataInexistente and the field
+// keeps the date it had when the picker was entered.
 class DBDataPicker : public QDateEdit {
     Q_OBJECT
 public:
@@ -76,6 +78,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // The arrows and the wheel step a section: the day is no longer the one typed.
@@ -85,6 +90,12 @@ private:
     void refresh();
     void mostraVazio(bool vazio);
     void alterada(const QDate& data);
+    // An empty, editable picker about to be edited shows the server's date
+    // (nothing stored yet); true when it was empty.
+    bool saiDoVazio();
+    // Stores the date shown when the field is still empty and the picker
+    // was edited.
+    void guardaMostrada();
     // The whole date typed, checked when the edit ends (Enter, leaving the
     // picker): a day its month and year do not have is refused, the field
     // gets its date of the entry back and the refusal is shown. A day the

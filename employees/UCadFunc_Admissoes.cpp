@@ -370,6 +370,9 @@ void TFrmCadFunc_Admissoes::FormShow()
     const bool obrigatoria = NITObrigatorio && !NITObrigatorio->isHidden();
     a->FieldByName(QStringLiteral("Matricula"))->SetRequired(obrigatoria);
     a->FieldByName(QStringLiteral("Dta_Admissao"))->SetRequired(true);
+    // The required-field check names them by their captions.
+    a->FieldByName(QStringLiteral("Matricula"))->SetDisplayLabel(QStringLiteral("Número de Matrícula"));
+    a->FieldByName(QStringLiteral("Dta_Admissao"))->SetDisplayLabel(QStringLiteral("Data Admissão"));
     LbMatricula_Obrig->setVisible(obrigatoria);
     m_matriculaMostrada = fValorCampo(a, "Matricula").toString();
     PgcAdmissao->setCurrentWidget(TabShtOcupacoes);

@@ -31,6 +31,8 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QCalendarWidget>
+#include <QWheelEvent>
 #include <QTest>
 
 using namespace vemo;
@@ -447,12 +449,46 @@ TEST_F(Equipamentos, DatePickerShowsSelecioneUntilADateIsChosenAndDeleteClearsIt
         picker->setFocus();
         QFocusEvent entra(QEvent::FocusIn);
         QCoreApplication::sendEvent(picker, &entra);
-        EXPECT_NE(picker->text(), QStringLiteral("Selecione »")) << "entering shows the date it holds";
-        picker->setSelectedSection(QDateTimeEdit::DaySection);
+        EXPECT_EQ(picker->text(), QStringLiteral("Selecione »")) << "entering shows no date it has not stored";
         QTest::keyClicks(picker, QStringLiteral("10"));
         EXPECT_EQ(campo->AsDate().day(), 10) << picker->text().toStdString();
         EXPECT_EQ(picker->text().left(2), QStringLiteral("10"));
         QTest::keyClick(picker, Qt::Key_Delete);
+        EXPECT_TRUE(campo->IsNull());
+        EXPECT_EQ(picker->text(), QStringLiteral("Selecione »"));
+
+        // The server's own day typed, or an arrow from it: the date shown is stored.
+        const QDate hoje = fDtaDBServer().date();
+        QTest::keyClicks(picker, hoje.toString(QStringLiteral("dd")));
+        QTest::keyClick(picker, Qt::Key_Return);
+        EXPECT_EQ(campo->AsDate(), hoje) << picker->text().toStdString();
+        QTest::keyClick(picker, Qt::Key_Delete);
+        QTest::keyClick(picker, Qt::Key_Up);
+        EXPECT_EQ(campo->AsDate(), hoje.addDays(1)) << picker->text().toStdString();
+        EXPECT_EQ(picker->text(), hoje.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::keyClick(picker, Qt::Key_Delete);
+
+        // The calendar of an empty picker: the server's month, days before
+        // today to choose from; closed without a pick, nothing is stored.
+        QTest::mousePress(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));
+        QCalendarWidget* calendario = picker->calendarWidget();
+        ASSERT_TRUE(calendario->isVisible());
+        EXPECT_EQ(calendario->monthShown(), hoje.month());
+        EXPECT_LT(calendario->minimumDate(), hoje.addYears(-100));
+        EXPECT_TRUE(campo->IsNull());
+        QTest::keyClick(calendario->window(), Qt::Key_Escape);
+        ASSERT_FALSE(calendario->isVisible());
+        EXPECT_TRUE(campo->IsNull());
+        EXPECT_EQ(picker->text(), QStringLiteral("Selecione »"));
+        // A day forty days back, clicked in that calendar, is stored.
+        Q_EMIT calendario->clicked(hoje.addDays(-40));
+        EXPECT_EQ(campo->AsDate(), hoje.addDays(-40));
+
+        // The wheel over an empty picker changes nothing.
+        QTest::keyClick(picker, Qt::Key_Delete);
+        QWheelEvent roda(QPointF(5, 5), picker->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(picker, &roda);
         EXPECT_TRUE(campo->IsNull());
         EXPECT_EQ(picker->text(), QStringLiteral("Selecione »"));
     }, log);

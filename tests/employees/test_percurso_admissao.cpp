@@ -200,6 +200,11 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
     naAdmissao = [&](TFrmCadFunc_Admissoes& a) {
         EXPECT_TRUE(a.Caption().endsWith(QStringLiteral(" - Incluindo novo registro")));
         EXPECT_EQ(a.LbDemissao->text(), QStringLiteral("<a href=\"#\">Demitir Funcionário</a>"));
+        // Without its date the admission is refused, the field named by its caption.
+        log.clear();
+        a.BtnOk->click();
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("- Data Admissão"))) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(a.isVisible());
         calendario(a.DtpDta_Admissao, admissao);
         escreve(a.DBEdMatricula, QStringLiteral("M-204"));
         EXPECT_EQ(a.EdPeriodo->text(), QStringLiteral("1/02"));
