@@ -1,6 +1,7 @@
 #include "bkCNAB.h"
 
 #include "platform/data/Errors.h"
+#include "platform/data/Format.h"
 
 namespace vemo::cobranca {
 
@@ -29,6 +30,11 @@ TbkRegistro::TbkRegistro(int tamanho) : m_tamanho(tamanho)
     m_linha.reserve(tamanho);
 }
 
+TbkRegistro::TbkRegistro(const TbkTitulo& titulo, int tamanho) : TbkRegistro(tamanho)
+{
+    m_titulo = &titulo;
+}
+
 void TbkRegistro::confere(int inicio, int tamanho)
 {
     if (inicio != m_linha.size() + 1 || tamanho < 0)
@@ -38,19 +44,44 @@ void TbkRegistro::confere(int inicio, int tamanho)
                             .arg(m_linha.size() + 1));
 }
 
+void TbkRegistro::naoCabe(int inicio, int tamanho, const QString& valor, bool negativo) const
+{
+    const QString titulo = m_titulo ? QStringLiteral(" do título ") + fIdentificacaoTitulo(*m_titulo) : QString();
+    const QString motivo = negativo
+        ? QStringLiteral("é negativo e não pode ser escrito no campo da posição %1").arg(inicio)
+        : QStringLiteral("não cabe nos %1 dígitos do campo da posição %2").arg(tamanho).arg(inicio);
+    throw Exception(QStringLiteral("O valor %1%2 %3 do arquivo remessa. O arquivo não foi gerado; corrija %4 e gere "
+                                   "a remessa de novo.")
+                        .arg(valor, titulo, motivo, m_titulo ? QStringLiteral("o título") : QStringLiteral("o valor")));
+}
+
 TbkRegistro& TbkRegistro::N(int inicio, int tamanho, const QString& valor)
 {
     confere(inicio, tamanho);
+    const QString texto = valor.trimmed();
+    qsizetype zeros = 0;
+    while (zeros < texto.size() && texto.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    if (texto.size() - zeros > tamanho)
+        naoCabe(inicio, tamanho, texto, false);
     AjustarCampoEm(m_linha, valor, tamanho, false, QLatin1Char('0'));
     return *this;
 }
 
+namespace {
+
+bool cabe(qint64 valor, int tamanho)
+{
+    int digitos = 1;
+    for (qint64 v = valor / 10; v > 0; v /= 10)
+        ++digitos;
+    return valor >= 0 && digitos <= tamanho;
+}
+
+} // namespace
+
 void TbkRegistro::numero(qint64 valor, int tamanho)
 {
-    if (valor < 0) {
-        AjustarCampoEm(m_linha, QString::number(valor), tamanho, false, QLatin1Char('0'));
-        return;
-    }
     QChar digitos[20];
     int n = 0;
     do {
@@ -66,6 +97,8 @@ void TbkRegistro::numero(qint64 valor, int tamanho)
 TbkRegistro& TbkRegistro::N(int inicio, int tamanho, qint64 valor)
 {
     confere(inicio, tamanho);
+    if (!cabe(valor, tamanho))
+        naoCabe(inicio, tamanho, QString::number(valor), valor < 0);
     numero(valor, tamanho);
     return *this;
 }
@@ -138,7 +171,10 @@ TbkRegistro& TbkRegistro::D6(int inicio, const QDate& data)
 TbkRegistro& TbkRegistro::V(int inicio, int tamanho, Currency valor)
 {
     confere(inicio, tamanho);
-    numero(valor.rounded(2).raw() / 100, tamanho);
+    const qint64 centavos = valor.rounded(2).raw() / 100;
+    if (!cabe(centavos, tamanho))
+        naoCabe(inicio, tamanho, formatFloat(QStringLiteral("#,##0.00"), valor.rounded(2)), centavos < 0);
+    numero(centavos, tamanho);
     return *this;
 }
 

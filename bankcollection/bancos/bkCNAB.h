@@ -15,11 +15,18 @@ namespace vemo::cobranca {
 // One fixed-width record. Each field names its first position (1-based);
 // it must start right after the previous one, else the layout itself is
 // wrong and the writing stops. Fim checks the record's width.
+//
+// A number or an amount is never cut to its field: one with more digits
+// than the field holds (leading zeros aside), or a negative one, stops the
+// writing with a message that gives the value, the field's position and
+// width and, for a title's record, names the title.
 class TbkRegistro {
 public:
     explicit TbkRegistro(int tamanho = 400);
+    // A record of the title (its messages name it).
+    explicit TbkRegistro(const TbkTitulo& titulo, int tamanho = 400);
 
-    // AjustarCampo right-aligned, fill "0" (a longer value keeps its last digits).
+    // AjustarCampo right-aligned, fill "0".
     TbkRegistro& N(int inicio, int tamanho, const QString& valor);
     TbkRegistro& N(int inicio, int tamanho, qint64 valor);
     // AjustarCampo left-aligned, blank fill (a longer value is cut on the right).
@@ -44,10 +51,13 @@ public:
 
 private:
     void confere(int inicio, int tamanho);
-    // A whole number, right-aligned and zero-filled (its last digits when longer).
+    // Raises the message of a value that does not fit the field at inicio.
+    [[noreturn]] void naoCabe(int inicio, int tamanho, const QString& valor, bool negativo) const;
+    // A whole number of 0 or more that fits, right-aligned and zero-filled.
     void numero(qint64 valor, int tamanho);
     QString m_linha;
     int m_tamanho;
+    const TbkTitulo* m_titulo = nullptr;
 };
 
 // The record number of positions 395-400.

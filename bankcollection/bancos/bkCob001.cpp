@@ -38,21 +38,26 @@ QString codigoEspecie(TEspecieDocumento especie)
     return QString::fromLatin1(codigos.value(int(especie), "00"));
 }
 
-// The nosso-número field of a detail: 12 characters (six-digit agreement)
-// or 17 (seven-digit). Reissues are numbered by the bank, as its own issue.
-QString nossoNumeroDetalhe(const TbkTitulo& t, bool sete)
+// The nosso-número field of a detail at inicio: 12 characters (six-digit
+// agreement) or 17 (seven-digit). Reissues are numbered by the bank, as its
+// own issue.
+void nossoNumeroDetalhe(TbkRegistro& r, int inicio, const TbkTitulo& t, bool sete)
 {
     const bool clienteEmite = t.EmissaoBoleto == ebClienteEmite;
     if (sete) {
         if (!clienteEmite)
-            return QString(17, QLatin1Char('0'));
-        return AjustarCampo(t.NumeroConvenio, 7, true, QLatin1Char('0')) + n(t.NossoNumero, 10);
+            r.Zeros(inicio, 17);
+        else
+            r.A0(inicio, 7, t.NumeroConvenio).N(inicio + 7, 10, t.NossoNumero);
+        return;
     }
     const QString carteira = AjustarCampo(t.Carteira, 2);
     if (!clienteEmite || carteira == QLatin1String("11") || carteira == QLatin1String("31")
         || carteira == QLatin1String("51"))
-        return QString(12, QLatin1Char('0'));
-    return n(t.NumeroConvenio, 6) + n(t.NossoNumero, 5) + n(TbkBanco001::CalcularDigitoNossoNumero(t), 1);
+        r.Zeros(inicio, 12);
+    else
+        r.N(inicio, 6, t.NumeroConvenio).N(inicio + 6, 5, t.NossoNumero)
+            .L(inicio + 11, TbkBanco001::CalcularDigitoNossoNumero(t));
 }
 
 QString registroHeader(const TbkCobranca& c, const TbkTitulo& t, bool sete)
@@ -80,7 +85,7 @@ QString registroDetalhe(const TbkTitulo& t, bool sete, int sequencia)
 {
     const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
     const int d = sete ? 1 : 0; // the seven-digit variant's fields sit one position later up to 95
-    TbkRegistro r;
+    TbkRegistro r(t);
     r.L(1, sete ? "7" : "1").L(2, fTipoInscricao2(t.Cedente.TipoInscricao));
     r.N(4, 14, SomenteDigitos(t.Cedente.NumeroCPFCGC)).N(18, 4, conta.CodigoAgencia);
     if (sete)
@@ -88,7 +93,7 @@ QString registroDetalhe(const TbkTitulo& t, bool sete, int sequencia)
     else
         r.R(22, 1, conta.DigitoAgencia).N(23, 8, t.Cedente.CodigoCedente).R(31, 1, t.Cedente.DigitoCodigoCedente);
     r.N(32, sete ? 7 : 6, t.NumeroConvenio).Brancos(38 + d, 25);
-    r.L(63 + d, nossoNumeroDetalhe(t, sete));
+    nossoNumeroDetalhe(r, 63 + d, t, sete);
     const int p = sete ? 81 : 75;
     r.L(p, "00").L(p + 2, "00").Brancos(p + 4, 3).Brancos(p + 7, 1);
     if (sete)
@@ -240,6 +245,7 @@ bool TbkBanco001::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
         const TbkTitulo& t = cobranca.Titulos[i];
         if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != kCodigo)
             throw Exception(fMsgTituloDeOutroBanco(kCodigo, GetNomeBanco()));
+        pConfereVencimento(t);
         remessa << registroDetalhe(t, sete, i + 2);
     }
     remessa << QStringLiteral("9") + QString(393, QLatin1Char(' ')) + fSequencia6(cobranca.Titulos.Count() + 2);

@@ -84,9 +84,10 @@ bool clienteEmite(const TbkTitulo& t)
     return t.EmissaoBoleto == ebClienteEmite;
 }
 
-QString nossoNumeroComDigito(const TbkTitulo& t)
+// The nosso número (11 digits) and its check digit, at inicio.
+void nossoNumeroComDigito(TbkRegistro& r, int inicio, const TbkTitulo& t)
 {
-    return n(t.NossoNumero, 11) + n(TbkBanco237::CalcularDigitoNossoNumero(t), 1);
+    r.N(inicio, 11, t.NossoNumero).L(inicio + 11, TbkBanco237::CalcularDigitoNossoNumero(t));
 }
 
 QString registroHeader(const TbkCobranca& c, const TbkTitulo& t)
@@ -103,16 +104,17 @@ QString registroHeader(const TbkCobranca& c, const TbkTitulo& t)
 QString registroDetalhe(const TbkTitulo& t, int sequencia)
 {
     const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    TbkRegistro r;
+    TbkRegistro r(t);
     r.L(1, "1").Zeros(2, 19).L(21, "0").N(22, 3, t.Carteira).N(25, 5, conta.CodigoAgencia);
     r.N(30, 7, conta.NumeroConta).A(37, 1, conta.DigitoConta).A(38, 25, t.SeuNumero).L(63, "000");
     if (t.ValorMulta > Currency())
         r.L(66, "2").V(67, 4, t.ValorMulta);
     else
         r.L(66, "00000");
-    if (clienteEmite(t))
-        r.L(71, nossoNumeroComDigito(t)).Zeros(83, 10).L(93, "2S");
-    else
+    if (clienteEmite(t)) {
+        nossoNumeroComDigito(r, 71, t);
+        r.Zeros(83, 10).L(93, "2S");
+    } else
         r.Zeros(71, 22).L(93, "1S");
     r.Brancos(95, 11).L(106, "0").Brancos(107, 2).L(109, "01").A(111, 10, t.NumeroDocumento);
     r.D6(121, t.DataVencimento).V(127, 13, t.ValorDocumento).Zeros(140, 8).L(148, especie(t.EspecieDocumento));
@@ -140,7 +142,7 @@ bool temInstrucoes(const TbkTitulo& t)
 QString registroMensagem(const TbkTitulo& t, int sequencia)
 {
     const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    TbkRegistro r;
+    TbkRegistro r(t);
     r.L(1, "2");
     const int linhas = qMin(int(t.Instrucoes.size()), kLinhasMensagem);
     for (int i = 0; i < linhas; ++i)
@@ -148,7 +150,7 @@ QString registroMensagem(const TbkTitulo& t, int sequencia)
     r.Brancos(2 + 80 * linhas, 365 - 80 * linhas);
     r.N(367, 3, t.Carteira).N(370, 5, conta.CodigoAgencia).N(375, 7, conta.NumeroConta).A(382, 1, conta.DigitoConta);
     if (clienteEmite(t))
-        r.L(383, nossoNumeroComDigito(t));
+        nossoNumeroComDigito(r, 383, t);
     else
         r.Zeros(383, 12);
     r.L(395, fSequencia6(sequencia));
@@ -220,6 +222,7 @@ bool TbkBanco237::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
         // register the title instead of doing what was asked.
         if (t.TipoOcorrencia != toRemessaRegistrar)
             throw Exception(fMsgOcorrenciaInvalida(t));
+        pConfereVencimento(t);
         remessa << registroDetalhe(t, int(remessa.size()) + 1);
         if (temInstrucoes(t))
             remessa << registroMensagem(t, int(remessa.size()) + 1);

@@ -107,7 +107,7 @@ QString instrucaoOuPadrao(const QString& instrucao, const char* padrao)
 QString registroDetalhe(const TbkTitulo& t, int sequencia)
 {
     const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-    TbkRegistro r;
+    TbkRegistro r(t);
     r.L(1, "1").L(2, fTipoInscricao2(t.Cedente.TipoInscricao)).N(4, 14, SomenteDigitos(t.Cedente.NumeroCPFCGC));
     r.N(18, 4, conta.CodigoAgencia).L(22, "00").N(24, 5, conta.NumeroConta).A(29, 1, conta.DigitoConta);
     r.Brancos(30, 4).L(34, "0000").A(38, 25, t.SeuNumero).N(63, 8, t.NossoNumero).Zeros(71, 13);
@@ -131,13 +131,14 @@ QString registroDetalhe(const TbkTitulo& t, int sequencia)
     return r.Fim();
 }
 
-// The fine from the day after the due date.
+// The fine from the day after the due date, in cents as the bank reads it
+// (two implied decimals).
 QString registroMulta(const TbkTitulo& t, int sequencia)
 {
     const QDate dia = t.DataVencimento.isValid() ? t.DataVencimento.addDays(1) : QDate();
-    TbkRegistro r;
+    TbkRegistro r(t);
     r.L(1, "22").L(3, dia.isValid() ? dia.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"));
-    r.N(11, 13, t.ValorMulta.rounded(0).raw() / Currency::Scale).Brancos(24, 371).L(395, fSequencia6(sequencia));
+    r.V(11, 13, t.ValorMulta).Brancos(24, 371).L(395, fSequencia6(sequencia));
     return r.Fim();
 }
 
@@ -208,6 +209,7 @@ bool TbkBanco341::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
         const TbkTitulo& t = cobranca.Titulos[i];
         if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != kCodigo)
             throw Exception(fMsgTituloDeOutroBanco(kCodigo, GetNomeBanco()));
+        pConfereVencimento(t);
         remessa << registroDetalhe(t, int(remessa.size()) + 1);
         if (t.ValorMulta > Currency())
             remessa << registroMulta(t, int(remessa.size()) + 1);

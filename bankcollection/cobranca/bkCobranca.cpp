@@ -278,13 +278,41 @@ int TbkTituloList::IndexOf(const TbkTitulo* titulo) const
     return -1;
 }
 
+QString fIdentificacaoTitulo(const TbkTitulo& t)
+{
+    QStringList partes;
+    const auto parte = [&partes](const char* rotulo, const QString& numero) {
+        if (!numero.trimmed().isEmpty())
+            partes << QString::fromUtf8(rotulo) + numero.trimmed();
+    };
+    parte("Seu número: ", t.SeuNumero);
+    parte("Nosso número: ", t.NossoNumero);
+    parte("Documento: ", t.NumeroDocumento);
+    return partes.isEmpty() ? QStringLiteral("(sem número)")
+                            : QLatin1Char('(') + partes.join(QStringLiteral(" / ")) + QLatin1Char(')');
+}
+
 // --- Barcode -----------------------------------------------------------------------------------
+
+namespace {
+
+const QDate kBaseFatorVencimento(1997, 10, 7);
+
+} // namespace
+
+void pConfereVencimento(const TbkTitulo& t)
+{
+    if (t.DataVencimento.isValid() && t.DataVencimento < kBaseFatorVencimento)
+        throw Exception(QStringLiteral("O vencimento %1 do título %2 é anterior a 07/10/1997, a data mais antiga que "
+                                       "a cobrança bancária aceita. Corrija o vencimento do título.")
+                            .arg(dateToStr(t.DataVencimento), fIdentificacaoTitulo(t)));
+}
 
 QString FatorVencimento(const QDate& data)
 {
     if (!data.isValid())
         return QStringLiteral("0");
-    qint64 dias = QDate(1997, 10, 7).daysTo(data);
+    qint64 dias = kBaseFatorVencimento.daysTo(data);
     // From 22/02/2025 the factor starts again at 1000 every 9000 days.
     if (dias >= 10000)
         dias = (dias - 1000) % 9000 + 1000;
@@ -301,6 +329,10 @@ TbkCobCodBar TbkTitulo::CodigoBarra() const
     const QString banco = fCodigoBanco3(Cedente.ContaBancaria.Banco.Codigo());
     const TbkClasseBanco& classe = fBancoComOperacao(banco, QStringLiteral("GetCampoLivreCodigoBarra"));
     const Currency valor = ValorDocumento.rounded(2);
+    pConfereVencimento(*this);
+    if (valor < Currency())
+        throw Exception(QStringLiteral("O valor do título %1 é negativo (R$ %2). Corrija o valor do título.")
+                            .arg(fIdentificacaoTitulo(*this), formatFloat(QStringLiteral("#,##0.00"), valor)));
     if (valor > fValorMaximoCodigoBarras())
         throw Exception(QStringLiteral("O valor do título (R$ %1) passa do maior valor que um boleto pode cobrar "
                                        "(R$ 99.999.999,99). Divida o valor em títulos menores.")

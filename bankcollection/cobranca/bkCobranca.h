@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace vemo {
@@ -153,6 +154,7 @@ class TbkCobCodBar;
 class TbkTitulo {
 public:
     TbkTitulo();
+    virtual ~TbkTitulo() = default; // a list may hold titles of a derived class
     TbkTitulo(const TbkTitulo&) = delete;
     TbkTitulo& operator=(const TbkTitulo&) = delete;
 
@@ -214,10 +216,31 @@ public:
     TbkTitulo* GetItem(int index) const { return m_itens.at(size_t(index)).get(); }
     TbkTitulo& operator[](int index) const { return *m_itens.at(size_t(index)); }
     void Clear() { m_itens.clear(); }
+    // The index of the first title from inicio on (0 when below) whose class
+    // is Classe (exato) or derives from it (not exato); -1 when none is.
+    template <class Classe>
+    int FindInstanceOf(bool exato = true, int inicio = 0) const
+    {
+        for (int i = qMax(0, inicio); i < Count(); ++i) {
+            const TbkTitulo& t = *m_itens[size_t(i)];
+            if (exato ? typeid(t) == typeid(Classe) : dynamic_cast<const Classe*>(&t) != nullptr)
+                return i;
+        }
+        return -1;
+    }
 
 private:
     std::vector<std::unique_ptr<TbkTitulo>> m_itens;
 };
+
+// How a message names a title: "(Seu número: 123 / Nosso número: 2 /
+// Documento: 1234/1)", with the numbers the title has; "(sem número)" when
+// it has none.
+QString fIdentificacaoTitulo(const TbkTitulo& titulo);
+
+// Raises, naming the title, when its due date comes before 07/10/1997 (the
+// first day of the due factor); no date passes.
+void pConfereVencimento(const TbkTitulo& titulo);
 
 // The due factor: whole days from 07/10/1997; from the 10000th day on the
 // count starts again at 1000 (1000 to 9999 in a cycle of 9000 days). No

@@ -174,6 +174,51 @@ TEST(Titulo, DefaultsAssignAndTheListsCopies)
     EXPECT_EQ(lista.Count(), 2);
 }
 
+// Titles of derived classes, as a caller may keep in the list.
+struct TituloFilho : TbkTitulo {
+    bool* destruido = nullptr;
+    ~TituloFilho() override
+    {
+        if (destruido)
+            *destruido = true;
+    }
+};
+struct TituloNeto : TituloFilho {};
+
+TEST(Titulo, FindInstanceOfByExactClassOrByInheritance)
+{
+    TbkTituloList lista;
+    lista.Add(TbkTitulo());            // 0
+    lista.Insert(1, new TituloNeto);   // 1
+    lista.Insert(2, new TituloFilho);  // 2
+    lista.Add(TbkTitulo());            // 3
+    struct Caso {
+        const char* nome;
+        std::function<int()> procura;
+        int esperado;
+    } casos[] = {
+        {"the base, by default exact from the start", [&] { return lista.FindInstanceOf<TbkTitulo>(); }, 0},
+        {"the base, exact, from 1", [&] { return lista.FindInstanceOf<TbkTitulo>(true, 1); }, 3},
+        {"the base, inherited, from 1", [&] { return lista.FindInstanceOf<TbkTitulo>(false, 1); }, 1},
+        {"the child, exact, skips the grandchild", [&] { return lista.FindInstanceOf<TituloFilho>(true); }, 2},
+        {"the child, inherited, takes the grandchild", [&] { return lista.FindInstanceOf<TituloFilho>(false); }, 1},
+        {"the grandchild, from past it", [&] { return lista.FindInstanceOf<TituloNeto>(false, 2); }, -1},
+        {"from past the end", [&] { return lista.FindInstanceOf<TbkTitulo>(false, 4); }, -1},
+        {"from below 0 is from the start", [&] { return lista.FindInstanceOf<TituloNeto>(true, -3); }, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(c.procura(), c.esperado);
+    }
+
+    // The list frees a derived title as what it is.
+    bool destruido = false;
+    static_cast<TituloFilho*>(lista.GetItem(2))->destruido = &destruido;
+    EXPECT_EQ(lista.Remove(lista.GetItem(2)), 2);
+    EXPECT_TRUE(destruido);
+    EXPECT_EQ(lista.FindInstanceOf<TituloFilho>(true), -1);
+}
+
 TEST(Titulo, GetDataSetDataReadsTheRowByTheColumnNames)
 {
     TbkTitulo t;
@@ -271,6 +316,45 @@ TEST_F(Cobranca, GeneralDigitIsNeverZeroAndTheValueHasALimit)
                  "(R$ 99.999.999,99). Divida o valor em títulos menores."));
     t.ValorDocumento = Currency::fromRaw(Q_INT64_C(999999999900));
     EXPECT_EQ(t.CodigoBarra().Codigo.mid(9, 10), QStringLiteral("9999999999"));
+}
+
+TEST_F(Cobranca, BarcodeRefusesAnEarlyDueDateOrANegativeValueNamingTheTitle)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TbkTitulo&)> muda;
+        const char* mensagem; // empty: the barcode is made
+    } casos[] = {
+        {"due the day before the factor's first day", [](TbkTitulo& t) { t.DataVencimento = QDate(1997, 10, 6); },
+         "O vencimento 06/10/1997 do título (Nosso número: 6060680935 / Documento: 1234/1) é anterior a "
+         "07/10/1997, a data mais antiga que a cobrança bancária aceita. Corrija o vencimento do título."},
+        {"due years before, every number named",
+         [](TbkTitulo& t) {
+             t.SeuNumero = QStringLiteral("77/2");
+             t.DataVencimento = QDate(1990, 1, 1);
+         },
+         "O vencimento 01/01/1990 do título (Seu número: 77/2 / Nosso número: 6060680935 / Documento: 1234/1) é "
+         "anterior a 07/10/1997, a data mais antiga que a cobrança bancária aceita. Corrija o vencimento do título."},
+        {"due on the factor's first day", [](TbkTitulo& t) { t.DataVencimento = QDate(1997, 10, 7); }, ""},
+        {"a negative value, a title without numbers",
+         [](TbkTitulo& t) {
+             t.NossoNumero.clear();
+             t.NumeroDocumento.clear();
+             t.ValorDocumento = Currency::fromRaw(-100);
+         },
+         "O valor do título (sem número) é negativo (R$ -0,01). Corrija o valor do título."},
+        {"a value of nothing", [](TbkTitulo& t) { t.ValorDocumento = Currency(); }, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TbkTitulo t;
+        test::pTituloExemplo(t);
+        c.muda(t);
+        QString codigo;
+        EXPECT_EQ(erroDe([&] { codigo = t.CodigoBarra().Codigo; }), u8(c.mensagem));
+        if (!*c.mensagem)
+            EXPECT_EQ(codigo.size(), 44);
+    }
 }
 
 TEST(CodigoBarras, BarPattern)
