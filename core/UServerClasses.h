@@ -552,13 +552,13 @@ public:
         return call<bool>("fCNAB_ProcRetorno", iID_Empresa, iID_CtaBancaria, iID_Usu_Cad, dTitulos);
     }
     // Mails a bank slip (its PDF's bytes) with the installation's SMTP
-    // settings; the user's text of a failure, empty when sent.
-    QString fEnviaEmailBoleto(const QString& sRemetente, const QString& sNomeRemetente, const QString& sPara,
-                              const QString& sAssunto, const QString& sCorpo, const QString& sNomeAnexo,
-                              const QByteArray& Anexo)
+    // settings, from their account, to the payer of that tax number (sPara:
+    // the payer's registered addresses, and may be the account as a copy);
+    // the user's text of a failure, empty when sent.
+    QString fEnviaEmailBoleto(const QString& sDoctoSacado, const QString& sPara, const QString& sAssunto,
+                              const QString& sCorpo, const QString& sNomeAnexo, const QByteArray& Anexo)
     {
-        return call<QString>("fEnviaEmailBoleto", sRemetente, sNomeRemetente, sPara, sAssunto, sCorpo, sNomeAnexo,
-                             Anexo);
+        return call<QString>("fEnviaEmailBoleto", sDoctoSacado, sPara, sAssunto, sCorpo, sNomeAnexo, Anexo);
     }
 };
 

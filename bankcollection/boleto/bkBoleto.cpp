@@ -222,16 +222,17 @@ void pDefineEnvioEmailBoleto(TEnvioEmailBoleto envio)
 
 TEnvioEmailBoleto fEnvioEmailPeloServidor()
 {
-    return [](const mail::Message& m) -> QString {
+    return [](const mail::Message& m, const QString& documentoSacado) -> QString {
         if (!DM1 || !DM1->SQLConn)
             return QStringLiteral("O Vemo® q5 não está conectado ao servidor. Entre no sistema e tente de novo.");
         const mail::Attachment& anexo = m.attachments.first();
         QStringList para;
         for (const mail::Address& a : m.to)
             para << a.address;
+        // The server sends from its settings' account: the message's sender is not sent.
         return TDMFinanceiroClient(DM1->SQLConn)
-            .fEnviaEmailBoleto(m.from.address, m.from.name, para.join(QLatin1Char(';')), m.subject, m.body,
-                               anexo.fileName, anexo.content);
+            .fEnviaEmailBoleto(documentoSacado, para.join(QLatin1Char(';')), m.subject, m.body, anexo.fileName,
+                               anexo.content);
     };
 }
 
@@ -288,7 +289,7 @@ bool EnviarPorEMail(TbkTitulo& titulo, const QString& Assunto, const QStringList
     m.attachments << anexo;
 
     const TEnvioEmailBoleto envio = envioEmail() ? envioEmail() : fEnvioEmailPeloServidor();
-    const QString falha = envio(m);
+    const QString falha = envio(m, titulo.Sacado.NumeroCPFCGC);
     if (!falha.isEmpty())
         throw Exception(falha);
     return true;

@@ -49,10 +49,12 @@ QImage ImagemCodigoBarras(const TbkCobCodBar& codigo);
 // picture with the code written at its top-left corner.
 QImage fLogoBanco(const QString& codigoBanco);
 
-// The road an e-mailed slip takes: hands the message over and returns the
-// user's text of a failure, empty when it was sent. The program's road
-// sends through the application server (TDMFinanceiro.fEnviaEmailBoleto).
-using TEnvioEmailBoleto = std::function<QString(const mail::Message&)>;
+// The road an e-mailed slip takes: hands the message over, with the payer's
+// tax number, and returns the user's text of a failure, empty when it was
+// sent. The program's road sends through the application server
+// (TDMFinanceiro.fEnviaEmailBoleto), which sends from its settings' account
+// to the payer's registered addresses only.
+using TEnvioEmailBoleto = std::function<QString(const mail::Message&, const QString& documentoSacado)>;
 void pDefineEnvioEmailBoleto(TEnvioEmailBoleto envio);
 // The road through the server of the program's connection (TDM1::SQLConn).
 TEnvioEmailBoleto fEnvioEmailPeloServidor();
@@ -61,8 +63,9 @@ TEnvioEmailBoleto fEnvioEmailPeloServidor();
 // payer's tax number + "_" + month and year of the due date + ".pdf".
 QString fNomeAnexoBoleto(const TbkTitulo& titulo);
 
-// Mails the slip to the payer as a PDF attachment, from the beneficiary's
-// address. The PDF is written in a private temporary folder and removed
+// Mails the slip to the payer as a PDF attachment (the message from the
+// beneficiary's address; the server's road sends it from its settings'
+// account, to the payer's registered addresses only). The PDF is written in a private temporary folder and removed
 // whatever happens. Refusals, in order: "O assunto da mensagem não foi
 // informado.", "O e-mail do cedente não foi informado.", "O e-mail do sacado
 // não foi informado.", then the server's (host, connection, login, ...).

@@ -1,6 +1,7 @@
 #include "bkArquivo.h"
 
-#include <QStringDecoder>
+#include <QBuffer>
+#include <QIODevice>
 
 namespace vemo::cobranca {
 
@@ -51,30 +52,87 @@ QString fDeWindows1252(const QByteArray& bytes)
 
 QStringList fLinhasArquivo(const QByteArray& bytes)
 {
-    QString texto;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        texto = QString::fromUtf8(bytes.mid(3));
-    else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        texto = dec.decode(bytes.mid(2));
-    } else
-        texto = fDeWindows1252(bytes);
-
+    QByteArray copia = bytes;
+    QBuffer buffer(&copia);
+    buffer.open(QIODevice::ReadOnly);
+    TLeitorLinhas leitor(buffer);
     QStringList linhas;
-    qsizetype inicio = 0;
-    const qsizetype n = texto.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texto.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            linhas << texto.mid(inicio, i - inicio);
-            if (c == QLatin1Char('\r') && i + 1 < n && texto.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            inicio = i + 1;
+    QString linha;
+    while (leitor.Proxima(linha) == TLeitorLinhas::Leitura::Linha)
+        linhas << linha;
+    return linhas;
+}
+
+bool TLeitorLinhas::lerParte()
+{
+    // Parts of 64 KB: a line of any size costs no more than its limit.
+    constexpr qint64 kParte = 64 * 1024;
+    QByteArray bytes = m_arquivo.read(kParte);
+    if (!m_iniciado) {
+        m_iniciado = true;
+        // The byte-order mark may come split over short reads.
+        while (bytes.size() < 3 && !m_arquivo.atEnd()) {
+            const QByteArray mais = m_arquivo.read(kParte);
+            if (mais.isEmpty())
+                break;
+            bytes += mais;
+        }
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            m_decodificador.emplace(QStringDecoder::Utf8);
+            bytes.remove(0, 3);
+        } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+            m_decodificador.emplace(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+            bytes.remove(0, 2);
         }
     }
-    if (inicio < n)
-        linhas << texto.mid(inicio);
-    return linhas;
+    if (bytes.isEmpty())
+        return false;
+    m_texto.remove(0, m_pos);
+    m_pos = 0;
+    m_texto += m_decodificador ? m_decodificador->decode(bytes) : fDeWindows1252(bytes);
+    return true;
+}
+
+TLeitorLinhas::Leitura TLeitorLinhas::Proxima(QString& linha, qsizetype maxCaracteres)
+{
+    if (m_fim)
+        return Leitura::Fim;
+    qsizetype procurado = m_pos; // up to here no line end
+    for (;;) {
+        if (m_aposCR && m_pos < m_texto.size()) {
+            if (m_texto.at(m_pos) == QLatin1Char('\n'))
+                ++m_pos;
+            m_aposCR = false;
+            procurado = m_pos;
+        }
+        qsizetype i = procurado;
+        while (i < m_texto.size() && m_texto.at(i) != QLatin1Char('\r') && m_texto.at(i) != QLatin1Char('\n'))
+            ++i;
+        const qsizetype tamanho = i - m_pos;
+        if (maxCaracteres >= 0 && tamanho > maxCaracteres) {
+            ++m_numero;
+            m_fim = true;
+            return Leitura::Longa;
+        }
+        if (i < m_texto.size()) {
+            linha = m_texto.mid(m_pos, tamanho);
+            m_aposCR = m_texto.at(i) == QLatin1Char('\r');
+            m_pos = i + 1;
+            ++m_numero;
+            return Leitura::Linha;
+        }
+        procurado = i - m_pos;
+        if (!lerParte()) {
+            m_fim = true;
+            if (m_pos >= m_texto.size())
+                return Leitura::Fim;
+            linha = m_texto.mid(m_pos);
+            m_pos = m_texto.size();
+            ++m_numero;
+            return Leitura::Linha;
+        }
+        procurado += m_pos; // lerParte moved the text to the start
+    }
 }
 
 QByteArray fBytesArquivo(const QStringList& linhas)

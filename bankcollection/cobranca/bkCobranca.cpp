@@ -412,6 +412,41 @@ void gravaRemessa(const QString& caminho, const QStringList& linhas, TLayoutArqu
                             .arg(caminho, arquivo.errorString()));
 }
 
+const QString kNaoRetorno = QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400");
+
+// The lines of a return file, each read no further than its layout allows:
+// the first no longer than the longest layout (CNAB400), the others no longer
+// than the first, when that is one of a layout. A longer line stops the
+// reading at once, whatever the file's size.
+QStringList linhasRetorno(QFile& arquivo, const QString& nome, TLayoutArquivo& layout)
+{
+    TLeitorLinhas leitor(arquivo);
+    QStringList linhas;
+    QString linha;
+    qsizetype maximo = 400;
+    for (;;) {
+        const TLeitorLinhas::Leitura lida = leitor.Proxima(linha, maximo);
+        if (lida == TLeitorLinhas::Leitura::Fim)
+            return linhas;
+        if (lida == TLeitorLinhas::Leitura::Longa) {
+            if (linhas.isEmpty()) {
+                layout = laOutro;
+                throw Exception(nome + kNaoRetorno);
+            }
+            throw Exception(QStringLiteral("A linha %1 do arquivo retorno %2 tem mais de %3 caracteres, o tamanho das "
+                                           "linhas do layout %4. O arquivo não foi lido; confira se é o arquivo "
+                                           "retorno do banco.")
+                                .arg(leitor.NumeroLinha())
+                                .arg(nome)
+                                .arg(maximo)
+                                .arg(maximo == 240 ? QStringLiteral("CNAB240") : QStringLiteral("CNAB400")));
+        }
+        if (linhas.isEmpty() && linha.size() == 240)
+            maximo = 240;
+        linhas << linha;
+    }
+}
+
 } // namespace
 
 bool TbkCobranca::GerarRemessa()
@@ -437,7 +472,7 @@ bool TbkCobranca::LerRetorno()
         throw Exception(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
     if (!arquivo.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(NomeArquivo, arquivo.errorString()));
-    const QStringList linhas = fLinhasArquivo(arquivo.readAll());
+    const QStringList linhas = linhasRetorno(arquivo, NomeArquivo, LayoutArquivo);
     if (linhas.size() < 3)
         return false;
 
@@ -457,8 +492,7 @@ bool TbkCobranca::LerRetorno()
             banco = QStringLiteral("291");
     } else {
         LayoutArquivo = laOutro;
-        throw Exception(NomeArquivo
-                        + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"));
+        throw Exception(NomeArquivo + kNaoRetorno);
     }
     TipoMovimento = tmRetorno;
     const TbkClasseBanco& classe = fBancoComOperacao(banco, QStringLiteral("LerRetorno"));

@@ -195,12 +195,17 @@ DispatchResult dispatch(ServerSession& session, const Request& request)
     }
     out.answer.results.clear();
     const QString who = session.user().id != 0 ? QStringLiteral(" (user %1)").arg(session.user().id) : QString();
-    qWarning().noquote() << QStringLiteral("session %1%2: %3: %4")
-                                .arg(session.id())
-                                .arg(who,
-                                     request.kind == RequestKind::Hello ? QStringLiteral("hello refused")
-                                                                        : logText(describe(request)),
-                                     logText(out.answer.message, 1000));
+    const QString line = QStringLiteral("session %1%2: %3: %4")
+                             .arg(session.id())
+                             .arg(who,
+                                  request.kind == RequestKind::Hello ? QStringLiteral("hello refused")
+                                                                     : logText(describe(request)),
+                                  logText(out.answer.message, 1000));
+    // Before a login anyone may ask: those refusals are summarised per address.
+    if (session.user().id == 0)
+        RefusalLog::shared().note(session.peerAddress(), line);
+    else
+        qWarning().noquote() << line;
     return out;
 }
 

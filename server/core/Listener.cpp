@@ -1,5 +1,6 @@
 #include "Listener.h"
 
+#include "Log.h"
 #include "SessionWorker.h"
 
 #include "platform/data/Errors.h"
@@ -10,6 +11,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -96,6 +98,10 @@ void Listener::start()
                  .arg(address == QHostAddress::Any ? QStringLiteral("every interface") : address.toString())
                  .arg(s.port)
                  .arg(errorString()));
+    // The counts of refusals that stopped coming are written too.
+    auto* refusals = new QTimer(this);
+    connect(refusals, &QTimer::timeout, this, [] { RefusalLog::shared().flush(); });
+    refusals->start(1000);
 }
 
 QString Listener::description() const

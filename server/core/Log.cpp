@@ -3,6 +3,7 @@
 #include "platform/data/Errors.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 
@@ -146,6 +147,112 @@ QString logText(const QString& text, qsizetype maxLength)
     if (i < text.size())
         out += cutNote(text.size() - i);
     return out;
+}
+
+RefusalLog::RefusalLog(Clock clock, Writer writer)
+    : m_clock(std::move(clock))
+    , m_writer(std::move(writer))
+{
+    if (!m_clock) {
+        m_clock = [] {
+            static const QElapsedTimer started = [] {
+                QElapsedTimer t;
+                t.start();
+                return t;
+            }();
+            return started.elapsed();
+        };
+    }
+    if (!m_writer)
+        m_writer = [](const QString& line) { qWarning().noquote() << line; };
+    m_flushedAt = m_clock();
+}
+
+RefusalLog& RefusalLog::shared()
+{
+    static RefusalLog log;
+    return log;
+}
+
+void RefusalLog::note(const QString& address, const QString& line)
+{
+    QStringList out;
+    {
+        QMutexLocker lock(&m_mutex);
+        const qint64 now = m_clock();
+        // Refusals that keep coming write their counts even between the
+        // listener's flushes.
+        if (now - m_flushedAt >= 1000)
+            flushLocked(now, out);
+        const auto it = m_addresses.find(address);
+        if (it != m_addresses.end()) {
+            ++it->count;
+            it->last = line;
+        } else {
+            if (m_addresses.size() >= kMaxAddresses && now > m_flushedAt)
+                flushLocked(now, out); // forgets the quiet addresses
+            if (m_addresses.size() < kMaxAddresses) {
+                m_addresses.insert(address, Entry{now, 0, QString()});
+                out << line;
+            } else {
+                if (m_others.count++ == 0)
+                    m_others.since = now;
+                m_others.last = line;
+            }
+        }
+    }
+    write(out);
+}
+
+void RefusalLog::flush()
+{
+    QStringList out;
+    {
+        QMutexLocker lock(&m_mutex);
+        flushLocked(m_clock(), out);
+    }
+    write(out);
+}
+
+qsizetype RefusalLog::remembered()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_addresses.size();
+}
+
+void RefusalLog::flushEntry(const QString& from, Entry& entry, qint64 now, QStringList& out)
+{
+    out << QStringLiteral("%1 more refusal(s) from %2 in the last %3 s; the last: %4")
+               .arg(entry.count)
+               .arg(from)
+               .arg((now - entry.since + 500) / 1000)
+               .arg(entry.last);
+    entry.since = now;
+    entry.count = 0;
+    entry.last.clear();
+}
+
+void RefusalLog::flushLocked(qint64 now, QStringList& out)
+{
+    m_flushedAt = now;
+    for (auto it = m_addresses.begin(); it != m_addresses.end();) {
+        if (now - it->since < kIntervalMs) {
+            ++it;
+        } else if (it->count == 0) {
+            it = m_addresses.erase(it);
+        } else {
+            flushEntry(it.key(), *it, now, out);
+            ++it;
+        }
+    }
+    if (m_others.count > 0 && now - m_others.since >= kIntervalMs)
+        flushEntry(QStringLiteral("other addresses"), m_others, now, out);
+}
+
+void RefusalLog::write(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        m_writer(line);
 }
 
 } // namespace vemo::server

@@ -60,9 +60,10 @@ void SessionWorker::start()
     }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_peer = QStringLiteral("%1:%2").arg(m_socket->peerAddress().toString()).arg(m_socket->peerPort());
+    m_address = ConnectionLimiter::key(m_socket->peerAddress());
     if (m_refusal.isEmpty()) {
         m_session = std::make_unique<ServerSession>(m_id, m_services);
-        m_session->setPeerAddress(ConnectionLimiter::key(m_socket->peerAddress()));
+        m_session->setPeerAddress(m_address);
         // A packet part leaves at once: the client reads it while the call goes on.
         m_session->setPacketPartWriter([this](QByteArrayView bytes) { sendPacketPart(bytes); });
         if (m_services.clientWatch)
@@ -304,7 +305,7 @@ void SessionWorker::finish()
         if (m_session && m_session->isOpen())
             qInfo().noquote() << line;
         else
-            qWarning().noquote() << line;
+            RefusalLog::shared().note(m_address, line); // a connection that never opened its session
     }
     m_session.reset(); // its database connection belongs to this thread
     emit finished();

@@ -79,6 +79,7 @@ private:
     QByteArray m_buffer;
     std::unique_ptr<ServerSession> m_session;
     QString m_peer;
+    QString m_address; // the peer as one client (ConnectionLimiter::key)
     QString m_closeReason;
     QElapsedTimer m_clock;
     qint64 m_idleSince = 0;  // on m_clock: the last answer

@@ -232,28 +232,71 @@ void comandoPlano(Session& s, const QVariant& ownerData, const Delta& delta)
     }
 }
 
+// The addresses a slip may go to: the payer's, as the register keeps them
+// for the tax number (the company data's e-mail, the person's, the finance
+// e-mail of the client's observations), lower-cased.
+QSet<QString> emailsDoSacado(Session& s, const QString& sDocumento)
+{
+    const PgResult r = pgExec(s.connection(DbRole::Reader),
+                              QStringLiteral("SELECT PJ.Email, P.Email, CO.Email_Financeiro FROM Pessoas P"
+                                             " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = P.ID_Pessoa"
+                                             " LEFT JOIN Cli_Obs CO ON CO.ID_Cliente = P.ID_Pessoa"
+                                             " WHERE P.Nro_Docto = $1"),
+                              {sDocumento});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("O sacado de CPF/CNPJ %1 não foi encontrado no cadastro. Confira o documento "
+                                        "do sacado e gere o boleto de novo.")
+                             .arg(sDocumento));
+    QSet<QString> emails;
+    for (int row = 0; row < r.rowCount(); ++row) {
+        for (int col = 0; col < 3; ++col) {
+            for (const mail::Address& a : mail::ParseAddressList(r.text(row, col)))
+                emails.insert(a.address.toLower());
+        }
+    }
+    return emails;
+}
+
 // A bank slip by e-mail: the workstation sends the message and the slip's
 // PDF; the server sends it with the installation's SMTP settings, whose
-// password never leaves it. The slip screens' right (Boletos em Lote:
-// menu 5, module 342, access) is needed; the attachment must be a PDF
-// under a plain file name.
+// password never leaves it, from the settings' account. It goes to the
+// payer's addresses the register keeps (the workstation names which) and
+// may carry a copy to that account; any other recipient is refused. The slip
+// screens' right (Boletos em Lote: menu 5, module 342, access) is needed;
+// the attachment must be a PDF under a plain file name.
 QList<remote::Value> fEnviaEmailBoleto(Session& s, const QList<remote::Value>& args)
 {
     if (!fPermissaoServidor(s, 5, 342, opAcesso))
         raiseUserMessage(fMsgSemPermissao());
-    const QString nomeAnexo = argText(args, 5).trimmed();
-    const QByteArray pdf = args.size() > 6 && !args[6].isNull() ? args[6].toBytes() : QByteArray();
+    const QString nomeAnexo = argText(args, 4).trimmed();
+    const QByteArray pdf = args.size() > 5 && !args[5].isNull() ? args[5].toBytes() : QByteArray();
     if (!pdf.startsWith("%PDF-") || nomeAnexo.isEmpty() || nomeAnexo.contains(QLatin1Char('/'))
         || nomeAnexo.contains(QLatin1Char('\\')) || !nomeAnexo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         raiseUserMessage(QStringLiteral("O anexo do e-mail não é o PDF de um boleto. Gere o boleto de novo e "
                                         "tente outra vez."));
     const mail::SmtpSettings smtp = fSmtpInstalacao(s);
+    if (!mail::IsValidAddress(smtp.user))
+        raiseUserMessage(QStringLiteral("O login de e-mail das Configurações Gerais não é um endereço de e-mail, e os "
+                                        "boletos são enviados por ele. Informe nas Configurações Gerais o e-mail que "
+                                        "envia os boletos."));
+    const QString documento = argText(args, 0).trimmed();
+    QSet<QString> permitidos = emailsDoSacado(s, documento);
+    permitidos.insert(smtp.user.toLower());
     mail::Message m;
-    m.from = mail::Address(argText(args, 0).trimmed(), argText(args, 1));
-    m.replyTo = mail::Address(m.from.address);
-    m.to = mail::ParseAddressList(argText(args, 2));
-    m.subject = argText(args, 3);
-    m.body = argText(args, 4);
+    m.from = mail::Address(smtp.user);
+    m.replyTo = m.from;
+    m.to = mail::ParseAddressList(argText(args, 1));
+    if (m.to.isEmpty())
+        raiseUserMessage(QStringLiteral("O e-mail do sacado não foi informado."));
+    for (const mail::Address& para : m.to) {
+        if (!permitidos.contains(para.address.toLower()))
+            raiseUserMessage(QStringLiteral("O endereço %1 não é um e-mail do sacado de CPF/CNPJ %2 no cadastro, nem o "
+                                            "e-mail de envio das Configurações Gerais: o boleto não foi enviado. "
+                                            "Confira os e-mails no cadastro do sacado.")
+                                 .arg(para.address, documento));
+    }
+    m.subject = argText(args, 2);
+    m.body = argText(args, 3);
     m.attachments << mail::Attachment{nomeAnexo, QStringLiteral("application/pdf"), pdf};
     const mail::SendResult enviado = mail::Send(smtp, m);
     return {remote::Value::text(enviado.Ok() ? QString() : enviado.message)};

@@ -1,5 +1,6 @@
 #include "Sessoes.h"
 
+#include "server/core/Log.h"
 #include "server/core/PgQuery.h"
 
 #include <QCryptographicHash>
@@ -55,7 +56,8 @@ SessionUser fRetomaSessao(QSqlDatabase& db, const Session& s, const QString& tok
         " WHERE S.Token_Hash = $1 AND S.Dta_Uso >= LOCALTIMESTAMP - make_interval(hours => $2)"),
         {hash, horas(s)});
     if (r.rowCount() == 0) {
-        qWarning().noquote() << QStringLiteral("session %1: unknown or expired login session presented").arg(s.id());
+        RefusalLog::shared().note(s.peerAddress(),
+                                  QStringLiteral("session %1: unknown or expired login session presented").arg(s.id()));
         return {};
     }
     if (!r.value(0, 3).toBool()) {

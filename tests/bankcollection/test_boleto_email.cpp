@@ -23,6 +23,45 @@ using namespace vemo::test;
 namespace {
 
 
+// The settings' mail server (the suite's), its account and the password as
+// the settings window stores it: sealed by the server.
+void pConfiguraEnvio(ClientDataSet& cfg, ProviderConnection* dmVemoCfg, const SmtpTestServer& smtp)
+{
+    sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = '127.0.0.1', Porta_SMTP = %1, Autent_SMTP = 0,"
+                       " Login_SMTP = 'clinica@exemplo.com.br', Nro_AcessoCred = 1")
+            .arg(smtp.Port()));
+    cfg.SetRemoteServer(dmVemoCfg);
+    cfg.SetProviderName(QStringLiteral("DspVemo_Cfg"));
+    cfg.Open();
+    cfg.Edit();
+    cfg.FieldByName(QStringLiteral("Senha_SMTP"))->SetAsString(QStringLiteral("c0rreio!"));
+    cfg.Post();
+    ASSERT_EQ(cfg.ApplyUpdates(0), 0);
+}
+
+SmtpServerOptions fContaClinica()
+{
+    SmtpServerOptions opcoes;
+    opcoes.user = QStringLiteral("clinica@exemplo.com.br");
+    opcoes.password = QStringLiteral("c0rreio!");
+    opcoes.requireAuth = true;
+    opcoes.offerStartTls = false;
+    return opcoes;
+}
+
+// The worked title's payer as the register keeps it: its company e-mail
+// and the finance e-mail of the client's observations.
+void pCadastraSacado()
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Email, Cliente) VALUES (9101,"
+                       " 'Indústria Modelo S.A.', '44555666000199', 'geral@modelo.exemplo.com.br', 1)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, Email) VALUES (9101, 'financeiro@modelo.exemplo.com.br')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cli_Obs (ID_Cliente, Email_Financeiro) VALUES (9101,"
+                       " 'nfe@modelo.exemplo.com.br; contas@modelo.exemplo.com.br') ON CONFLICT DO NOTHING"));
+}
+
 class BoletoEmail : public CadastrosServidor {
 protected:
     static void SetUpTestSuite()
@@ -49,6 +88,14 @@ protected:
         qputenv("TMPDIR", tmpAntes);
         CadastrosServidor::TearDown();
     }
+    // The suite's mail server started, the settings sending through it, the
+    // worked title's payer in the register.
+    void preparaEnvio(SmtpTestServer& smtp, ClientDataSet& cfg)
+    {
+        ASSERT_TRUE(smtp.Start());
+        ASSERT_NO_FATAL_FAILURE(pConfiguraEnvio(cfg, dm.DMVemo_CFG, smtp));
+        pCadastraSacado();
+    }
     QStringList sobras() const
     {
         return QDir(temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
@@ -57,39 +104,28 @@ protected:
 
 TEST_F(BoletoEmail, SlipGoesOutThroughTheServerWithThePdfAttached)
 {
-    SmtpServerOptions opcoes;
-    opcoes.user = QStringLiteral("clinica@exemplo.com.br");
-    opcoes.password = QStringLiteral("c0rreio!");
-    opcoes.requireAuth = true;
-    opcoes.offerStartTls = false;
-    SmtpTestServer smtp(opcoes);
-    ASSERT_TRUE(smtp.Start());
-    sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = '127.0.0.1', Porta_SMTP = %1, Autent_SMTP = 0,"
-                       " Login_SMTP = 'clinica@exemplo.com.br', Nro_AcessoCred = 1")
-            .arg(smtp.Port()));
-    // The password as the settings window stores it: sealed by the server.
+    SmtpTestServer smtp(fContaClinica());
     ClientDataSet cfg;
-    cfg.SetRemoteServer(dm.DMVemo_CFG);
-    cfg.SetProviderName(QStringLiteral("DspVemo_Cfg"));
-    cfg.Open();
-    cfg.Edit();
-    cfg.FieldByName(QStringLiteral("Senha_SMTP"))->SetAsString(QStringLiteral("c0rreio!"));
-    cfg.Post();
-    ASSERT_EQ(cfg.ApplyUpdates(0), 0);
+    ASSERT_NO_FATAL_FAILURE(preparaEnvio(smtp, cfg));
 
-    t.Sacado.Endereco.EMail = QStringLiteral("financeiro@modelo.exemplo.com.br; copia@clinica.exemplo.com.br");
+    // The payer's addresses, and the settings' account as the copy.
+    t.Sacado.Endereco.EMail = QStringLiteral("financeiro@modelo.exemplo.com.br; Contas@Modelo.exemplo.com.br;"
+                                             " clinica@exemplo.com.br");
     EXPECT_TRUE(EnviarPorEMail(t, u8("Boleto Bancário"), {u8("Prezado cliente,"), u8("segue o boleto.")}));
     EXPECT_TRUE(sobras().isEmpty()) << sobras().join(u' ').toStdString();
 
     const QList<ReceivedMail> mails = smtp.Mails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0].authUser, QStringLiteral("clinica@exemplo.com.br"));
-    EXPECT_EQ(mails[0].mailFrom, QStringLiteral("cobranca@clinica.exemplo.com.br"));
+    // From the settings' account, not from the beneficiary's address the title names.
+    EXPECT_EQ(mails[0].mailFrom, QStringLiteral("clinica@exemplo.com.br"));
     EXPECT_EQ(mails[0].recipients, (QStringList{QStringLiteral("financeiro@modelo.exemplo.com.br"),
-                                                QStringLiteral("copia@clinica.exemplo.com.br")}));
+                                                QStringLiteral("Contas@Modelo.exemplo.com.br"),
+                                                QStringLiteral("clinica@exemplo.com.br")}));
     const MimePart m = ParseMime(mails[0].data);
     EXPECT_EQ(DecodeWords(m.Header("subject")), u8("Boleto Bancário"));
-    EXPECT_TRUE(m.Header("reply-to").contains("cobranca@clinica.exemplo.com.br"));
+    EXPECT_TRUE(m.Header("from").contains("clinica@exemplo.com.br"));
+    EXPECT_TRUE(m.Header("reply-to").contains("clinica@exemplo.com.br"));
     ASSERT_EQ(m.parts.size(), 2);
     EXPECT_TRUE(QString::fromUtf8(m.parts[0].Decoded()).contains(u8("segue o boleto.")));
     EXPECT_EQ(m.parts[1].Param("content-disposition", "filename"), QByteArray("boleto_44555666000199_112007.pdf"));
@@ -137,13 +173,71 @@ TEST_F(BoletoEmail, RefusalsInOrderLeaveNoFile)
     }
 }
 
+// A caller of the server's method, not the program, names the recipients:
+// only the payer's registered addresses and the settings' account are taken,
+// and nothing goes out when another is named.
+TEST_F(BoletoEmail, TheServerSendsOnlyToThePayersRegisteredAddresses)
+{
+    SmtpTestServer smtp(fContaClinica());
+    ClientDataSet cfg;
+    ASSERT_NO_FATAL_FAILURE(preparaEnvio(smtp, cfg));
+    const auto envia = [this](const QString& documento, const QString& para) {
+        log.clear();
+        QString falha;
+        Guard([&] {
+            falha = TDMFinanceiroClient(dm.SQLConn)
+                        .fEnviaEmailBoleto(documento, para, QStringLiteral("Boleto"), QString(),
+                                           QStringLiteral("boleto.pdf"), QByteArray("%PDF-1.4 boleto"));
+        });
+        return log.texts().isEmpty() ? falha : log.last().text;
+    };
+    const struct {
+        const char* nome;
+        const char* documento;
+        const char* para;
+        QString erro;
+    } casos[] = {
+        {"another recipient beside the payer", "44555666000199",
+         "financeiro@modelo.exemplo.com.br;vitima@outro.exemplo.com",
+         u8("O endereço vitima@outro.exemplo.com não é um e-mail do sacado de CPF/CNPJ 44555666000199 no cadastro, nem "
+            "o e-mail de envio das Configurações Gerais: o boleto não foi enviado. Confira os e-mails no cadastro do "
+            "sacado.")},
+        {"another payer's address", "44555666000199", "alguem@cliente.exemplo.com.br",
+         u8("O endereço alguem@cliente.exemplo.com.br não é um e-mail do sacado de CPF/CNPJ 44555666000199 no "
+            "cadastro, nem o e-mail de envio das Configurações Gerais: o boleto não foi enviado. Confira os e-mails "
+            "no cadastro do sacado.")},
+        {"a payer the register lacks", "99888777000166", "financeiro@modelo.exemplo.com.br",
+         u8("O sacado de CPF/CNPJ 99888777000166 não foi encontrado no cadastro. Confira o documento do sacado e gere "
+            "o boleto de novo.")},
+        {"no recipient", "44555666000199", " ; ", u8("O e-mail do sacado não foi informado.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(envia(QString::fromLatin1(c.documento), QString::fromLatin1(c.para)), c.erro);
+    }
+    EXPECT_TRUE(smtp.Mails().isEmpty());
+
+    // The settings' account that is no address cannot send a slip.
+    sql(QStringLiteral("UPDATE Vemo_Cfg SET Login_SMTP = 'clinica'"));
+    EXPECT_EQ(envia(QStringLiteral("44555666000199"), QStringLiteral("financeiro@modelo.exemplo.com.br")),
+              u8("O login de e-mail das Configurações Gerais não é um endereço de e-mail, e os boletos são enviados "
+                 "por ele. Informe nas Configurações Gerais o e-mail que envia os boletos."));
+    EXPECT_TRUE(smtp.Mails().isEmpty());
+    // The payer's own address goes.
+    sql(QStringLiteral("UPDATE Vemo_Cfg SET Login_SMTP = 'clinica@exemplo.com.br'"));
+    EXPECT_EQ(envia(QStringLiteral("44555666000199"), QStringLiteral("geral@modelo.exemplo.com.br")), QString());
+    ASSERT_EQ(smtp.Mails().size(), 1);
+    EXPECT_EQ(smtp.Mails()[0].mailFrom, QStringLiteral("clinica@exemplo.com.br"));
+    EXPECT_EQ(smtp.Mails()[0].recipients, QStringList{QStringLiteral("geral@modelo.exemplo.com.br")});
+}
+
 TEST_F(BoletoEmail, TheServerTakesOnlyAPdfUnderAPlainName)
 {
     // As the user reads it: the server's text through the program's handler.
     const auto envia = [this](const QByteArray& anexo, const QString& nome) {
         Guard([&] {
             TDMFinanceiroClient(dm.SQLConn)
-                .fEnviaEmailBoleto(QStringLiteral("a@b.com.br"), QString(), QStringLiteral("c@d.com.br"),
+                .fEnviaEmailBoleto(QStringLiteral("44555666000199"), QStringLiteral("c@d.com.br"),
                                    QStringLiteral("x"), QString(), nome, anexo);
         });
         return log.texts().isEmpty() ? QString() : log.last().text;

@@ -11,6 +11,7 @@
 #include "platform/data/DataPacket.h"
 #include "platform/data/Errors.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -481,6 +482,8 @@ TEST(BytesArquivo, Windows1252AndLineEnds)
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
     EXPECT_EQ(fLinhasArquivo(QByteArray("\xEF\xBB\xBF" "\xC3\xA7\r\n")), QStringList{u8("ç")});
     EXPECT_EQ(fLinhasArquivo(QByteArray("\xE7")), QStringList{u8("ç")});
+    // A CR LF split where the reading of the file breaks is one line end.
+    EXPECT_EQ(fLinhasArquivo(QByteArray(65535, 'a') + "\r\nb"), (QStringList{QString(65535, u'a'), QStringLiteral("b")}));
 }
 
 class Arquivos : public Cobranca {
@@ -646,6 +649,74 @@ TEST_F(Arquivos, ReturnFileIsRecognisedAndHandedToItsBank)
     EXPECT_EQ(cob.LayoutArquivo, laCNAB400);
     cob.NomeArquivo = arquivo("NAO.TXT");
     EXPECT_EQ(erroDe([&] { cob.LerRetorno(); }), u8("O arquivo %1 não foi localizado").arg(cob.NomeArquivo));
+}
+
+// A return file with a line longer than its layout is refused as soon as
+// that line passes the layout's length, however long the line goes on.
+TEST_F(Arquivos, AnOverlongLineOfAReturnFileIsRefusedWithoutReadingItWhole)
+{
+    int titulosLidos = -1;
+    TbkClasseBanco b = test::fBancoTeste("906", "Banco Retorno");
+    b.LerRetorno = [&](TbkCobranca&, const QStringList& retorno) {
+        titulosLidos = int(retorno.size()) - 2;
+        return true;
+    };
+    RegistraClasseBanco(b);
+    const QString header400 = (QStringLiteral("02RETORNO01COBRANCA").leftJustified(76, u' ') + QStringLiteral("906"))
+                                  .leftJustified(400, u' ');
+    const QString header240 = (QStringLiteral("906") + QString(139, u'0') + u'2').leftJustified(240, u' ');
+    const QByteArray megabyte(1024 * 1024, '7');
+
+    struct Caso {
+        const char* nome;
+        QStringList antes;  // the lines before the long one
+        int megabytes;      // the long line: this many MB, else
+        int caracteres;     // this many characters
+        QString erro;       // %1: the file
+    } casos[] = {
+        {"64 MB as the second line of a CNAB400 file", {header400}, 64, 0,
+         u8("A linha 2 do arquivo retorno %1 tem mais de 400 caracteres, o tamanho das linhas do layout CNAB400. O "
+            "arquivo não foi lido; confira se é o arquivo retorno do banco.")},
+        {"one character too many in a CNAB240 file", {header240, QString(240, u'1')}, 0, 241,
+         u8("A linha 3 do arquivo retorno %1 tem mais de 240 caracteres, o tamanho das linhas do layout CNAB240. O "
+            "arquivo não foi lido; confira se é o arquivo retorno do banco.")},
+        {"64 MB as the first line", {}, 64, 0,
+         u8("%1 não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = arquivo("LONGO.TXT");
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(fBytesArquivo(c.antes));
+            for (int i = 0; i < c.megabytes; ++i)
+                f.write(megabyte);
+            f.write(QByteArray(c.caracteres, '7') + "\r\n" + fBytesArquivo({QString(400, u'9')}));
+        }
+        TbkCobranca cob;
+        cob.NomeArquivo = caminho;
+        titulosLidos = -1;
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_EQ(erroDe([&] { cob.LerRetorno(); }), c.erro.arg(caminho));
+        EXPECT_LT(relogio.elapsed(), 500);
+        EXPECT_EQ(titulosLidos, -1) << "the bank read the file";
+    }
+
+    // A good file in UTF-8 (its accented lines longer in bytes than in
+    // characters) and longer than one part of the reading is read whole.
+    const QString detalhe = u8("DÉBITO ÇÃO").leftJustified(400, u' ');
+    QStringList linhas = {(u8("02RETORNO01COBRANÇA").leftJustified(76, u' ') + QStringLiteral("906")).leftJustified(400, u' ')};
+    for (int i = 0; i < 300; ++i)
+        linhas << detalhe;
+    linhas << QString(400, u'9');
+    grava(arquivo("BOM.TXT"), "\xEF\xBB\xBF" + linhas.join(QStringLiteral("\r\n")).toUtf8());
+    TbkCobranca cob;
+    cob.NomeArquivo = arquivo("BOM.TXT");
+    EXPECT_EQ(erroDe([&] { EXPECT_TRUE(cob.LerRetorno()); }), QString());
+    EXPECT_EQ(titulosLidos, 300);
+    EXPECT_EQ(cob.LayoutArquivo, laCNAB400);
 }
 
 TEST_F(Cobranca, TextReport)

@@ -664,6 +664,101 @@ TEST(ServerLimitsTest, TheLogFileIsRotatedBySize)
     }
 }
 
+// Thousands of refusals before a login, from one address, take a few lines
+// of the log that say how many came; the session still logs in afterwards.
+TEST(ServerLimitsTest, RefusalsBeforeALoginAreSummarisedPerAddress)
+{
+    TestServer server;
+    ASSERT_NO_THROW(server.start({QStringLiteral("--login-timeout"), QStringLiteral("120")}));
+    ASSERT_NO_THROW(server.logIn()); // the suite's user, who logs in at the end
+    const qsizetype antes = server.output().size();
+    RawClient c;
+    ASSERT_TRUE(c.connectPlain(server.host(), server.port()));
+    ASSERT_TRUE(c.call(helloRequest(server.user(), server.password())));
+    constexpr int kChamadas = 3000, kIntrusos = 20;
+    for (int i = 0; i < kChamadas; ++i)
+        ASSERT_TRUE(c.call(method(QStringLiteral("EchoString"), {Value::text(QStringLiteral("x"))})));
+    // Wrong transport credentials, each on a connection of its own: the
+    // refused hello and the connection's end.
+    for (int i = 0; i < kIntrusos; ++i) {
+        RawClient intruso;
+        ASSERT_TRUE(intruso.connectPlain(server.host(), server.port()));
+        EXPECT_TRUE(intruso.call(helloRequest(server.user(), QStringLiteral("errada"))));
+        EXPECT_TRUE(intruso.closedByServer());
+    }
+    const QRegularExpression resumo(QStringLiteral("(\\d+) more refusal\\(s\\) from 127\\.0\\.0\\.1 in the last \\d+ s"));
+    const auto contados = [&] {
+        int n = 0;
+        for (auto m = resumo.globalMatch(server.output()); m.hasNext();)
+            n += m.next().captured(1).toInt();
+        return n;
+    };
+    // The first refusal is written as it was; the others are counted.
+    EXPECT_TRUE(waitFor([&] { return contados() >= kChamadas - 1 + 2 * kIntrusos; }, 25000))
+        << contados() << "\n" << server.output().right(2000).toStdString();
+    const QString log = server.output().mid(antes);
+    EXPECT_TRUE(log.contains(QStringLiteral("TServerMethods.EchoString: Acesso negado: nenhum usuário conectado nesta sessão")));
+    EXPECT_LT(log.count(u'\n'), 10) << log.toStdString();
+
+    const auto login = c.call(callRequest(RequestKind::Method, QStringLiteral("TDMUsuarios"), QStringLiteral("fLogin_Usuario"),
+                                          {Value::text(TestServer::testLogin()), Value::text(TestServer::testPassword())}));
+    ASSERT_TRUE(login && login->ok) << (login ? login->message.toStdString() : "no answer");
+    EXPECT_FALSE(login->results.value(0).toText().isEmpty());
+    const auto a = c.call(method(QStringLiteral("fDtaDB")));
+    EXPECT_TRUE(a && a->ok);
+}
+
+TEST(RefusalLogTest, CountsPerAddressWithinTheIntervalAndForgetsQuietOnes)
+{
+    qint64 now = 0;
+    QStringList lines;
+    server::RefusalLog log([&] { return now; }, [&](const QString& line) { lines << line; });
+    const qint64 interval = server::RefusalLog::kIntervalMs;
+    for (int i = 0; i < 500; ++i) {
+        log.note(QStringLiteral("10.0.0.1"), QStringLiteral("A%1").arg(i));
+        log.note(QStringLiteral("10.0.0.2"), QStringLiteral("B%1").arg(i));
+        now += 10;
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("A0"), QStringLiteral("B0")}));
+    now = interval;
+    log.flush();
+    EXPECT_EQ(lines.mid(2), (QStringList{QStringLiteral("499 more refusal(s) from 10.0.0.1 in the last 10 s; the last: A499"),
+                                         QStringLiteral("499 more refusal(s) from 10.0.0.2 in the last 10 s; the last: B499")}))
+        << lines.join(u'\n').toStdString();
+    // Quiet for an interval: forgotten, and the next refusal is written at once.
+    lines.clear();
+    log.note(QStringLiteral("10.0.0.1"), QStringLiteral("A500"));
+    now += interval;
+    log.flush();
+    EXPECT_EQ(lines, QStringList{QStringLiteral("1 more refusal(s) from 10.0.0.1 in the last 10 s; the last: A500")});
+    now += interval;
+    log.flush();
+    EXPECT_EQ(log.remembered(), 0);
+    log.note(QStringLiteral("10.0.0.1"), QStringLiteral("A501"));
+    EXPECT_EQ(lines.last(), QStringLiteral("A501"));
+}
+
+TEST(RefusalLogTest, ManyAddressesTakeABoundedTableAndAreCountedTogether)
+{
+    qint64 now = 0;
+    QStringList lines;
+    server::RefusalLog log([&] { return now; }, [&](const QString& line) { lines << line; });
+    const qsizetype most = server::RefusalLog::kMaxAddresses;
+    for (int i = 0; i < 3 * most; ++i)
+        log.note(QStringLiteral("10.1.%1.%2").arg(i / 256).arg(i % 256), QStringLiteral("R%1").arg(i));
+    EXPECT_EQ(log.remembered(), most);
+    EXPECT_EQ(lines.size(), most);
+    now = server::RefusalLog::kIntervalMs;
+    log.flush();
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("%1 more refusal(s) from other addresses in the last 10 s; the last: R%2").arg(2 * most).arg(3 * most - 1));
+    // Once the first are quiet, new addresses find room again.
+    now += server::RefusalLog::kIntervalMs;
+    log.note(QStringLiteral("10.9.9.9"), QStringLiteral("novo"));
+    EXPECT_EQ(lines.last(), QStringLiteral("novo"));
+    EXPECT_EQ(log.remembered(), 1);
+}
+
 struct EscapeCase {
     const char* name;
     QString text;
