@@ -420,12 +420,17 @@ void checkDeltaFields(const ProviderDef& def, const Delta& delta)
 // The rights an apply needs, checked before anything is written: for each
 // operation the delta holds, the logged user's right to it on one of the
 // provider's modules, as the program's rights check judges it (level 2);
-// inserts of a supervisor-only provider by a supervisor. A refusal ends the
-// apply with the program's refusal text.
-void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
+// inserts of a supervisor-only provider by a supervisor. The owner data
+// runs after the rows under the same right: with no row, the edit right (or
+// the provider's applyOperation); on a provider that checks its rows as it
+// writes them (a refused row does not stop the apply), that right always.
+// A refusal ends the apply with the program's refusal text.
+void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta, const QVariant& ownerData)
 {
     const QList<int>& daRegra = def.modules.isEmpty() ? def.rightsModules : def.modules;
-    if (!s.registry().userLoginRequired() || ((daRegra.isEmpty() || !def.checkRights) && !def.insertBySupervisorOnly))
+    const bool comDadosDoDono = !ownerData.isNull() && !ownerData.toString().isEmpty();
+    if (!s.registry().userLoginRequired()
+        || ((daRegra.isEmpty() || (!def.checkRights && !comDadosDoDono)) && !def.insertBySupervisorOnly))
         return;
     QSet<int> operacoes;
     for (const DeltaRow& row : delta.rows) {
@@ -436,13 +441,17 @@ void checkApplyRights(Session& s, const ProviderDef& def, const Delta& delta)
         else if (row.state == RowState::Deleted)
             operacoes.insert(opExcluir);
     }
-    if (operacoes.isEmpty() || userRights(s).supervisor())
+    if ((operacoes.isEmpty() && !comDadosDoDono) || userRights(s).supervisor())
         return;
-    if (def.applyOperation != 0)
+    if (def.applyOperation != 0 && !operacoes.isEmpty())
         operacoes = {def.applyOperation};
     if (def.insertBySupervisorOnly && operacoes.contains(opIncluir))
         raiseUserMessage(fMsgSemPermissao());
-    if (daRegra.isEmpty() || !def.checkRights)
+    if (comDadosDoDono && (operacoes.isEmpty() || !def.checkRights))
+        operacoes = {def.applyOperation != 0 ? def.applyOperation : opAlterar};
+    else if (!def.checkRights)
+        return;
+    if (daRegra.isEmpty())
         return;
     checkModuleRights(s, daRegra, operacoes);
 }
@@ -461,7 +470,7 @@ void savepoint(QSqlDatabase& db, const char* command)
 ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int maxErrors, const QVariant& ownerData)
 {
     checkDeltaFields(def, delta);
-    checkApplyRights(s, def, delta);
+    checkApplyRights(s, def, delta, ownerData);
     QSqlDatabase& db = s.database(def.applyRole);
     Resolver resolver(s, def, delta);
     ApplyResult result;
@@ -530,7 +539,7 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
             throw DatabaseError(QStringLiteral("O provedor %1 não grava junto com %2").arg(def.name, params[1].toText()));
         const Delta delta = params[i + 1].toDelta();
         checkDeltaFields(def, delta);
-        checkApplyRights(s, def, delta);
+        checkApplyRights(s, def, delta, ownerData);
     }
     QSqlDatabase& db = s.database(role);
     QList<ApplyResult> results;

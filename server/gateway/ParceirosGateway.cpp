@@ -62,7 +62,7 @@ Args fPublicaParceiro(Session& session, const Args& args)
     // Two providers publishing the same company at once make one person.
     pgExec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Parceiros'), hashtext($1))"), {docto});
     const PgResult lido = pgExec(db, QStringLiteral(
-        "SELECT P.ID_Pessoa, P.Cliente, PC.ID_Prestador FROM PESSOAS P"
+        "SELECT P.ID_Pessoa, P.Cliente, PC.ID_Prestador, P.ID_Usu_Cad FROM PESSOAS P"
         " LEFT JOIN Parc_Contratos PC ON PC.ID_Parceiro = P.ID_Pessoa AND PC.ID_Prestador = $2"
         " WHERE P.Nro_Docto = $1 AND P.Usu_VemoNET = 0 ORDER BY P.ID_Pessoa LIMIT 1"), {docto, prestador});
     const bool existe = lido.rowCount() > 0;
@@ -80,23 +80,27 @@ Args fPublicaParceiro(Session& session, const Args& args)
     int parceiro = 0;
     if (existe) {
         parceiro = lido.value(0, 0).toInt();
-        QStringList sets;
-        QList<QVariant> valores{parceiro};
-        // A provider's own record keeps its data.
-        if (lido.value(0, 1).toInt() != 1) {
+        // Only the contract that published the partner first writes its
+        // record; another contract, or any contract on a provider's own
+        // record, only links to it.
+        const bool publicadoPorEste = lido.value(0, 1).toInt() != 1 && !lido.isNull(0, 3)
+                                      && lido.value(0, 3).toInt() == prestador;
+        if (publicadoPorEste) {
+            QStringList sets;
+            QList<QVariant> valores{parceiro};
             for (const CampoParceiro& c : kCamposAtualizados) {
                 if (argText(args, c.argumento).trimmed().isEmpty())
                     continue;
                 valores << valorGateway(args, c.argumento);
                 sets << QStringLiteral("%1 = $%2").arg(QString::fromLatin1(c.coluna)).arg(valores.size());
             }
+            // The flags are set, never cleared.
+            if (credenciado)
+                sets << QStringLiteral("Credenciado = 1");
+            if (contabilidade)
+                sets << QStringLiteral("Contabilidade = 1");
+            pgExec(db, QStringLiteral("UPDATE PESSOAS SET %1 WHERE ID_Pessoa = $1").arg(sets.join(u',')), valores);
         }
-        // The flags are set, never cleared.
-        if (credenciado)
-            sets << QStringLiteral("Credenciado = 1");
-        if (contabilidade)
-            sets << QStringLiteral("Contabilidade = 1");
-        pgExec(db, QStringLiteral("UPDATE PESSOAS SET %1 WHERE ID_Pessoa = $1").arg(sets.join(u',')), valores);
     } else {
         if (argText(args, 4).trimmed().isEmpty())
             throw DatabaseError(QStringLiteral("O parceiro não tem nome: preencha-o antes de gravar."));
@@ -137,7 +141,8 @@ Args fParceiroGateway(Session& session, const Args& args)
     const PgResult r = pgExec(s.connection(), QStringLiteral(
         "SELECT P.Nome, P.Fantasia, P.IE_RG, P.CCM_NIT, P.Tipo_End, P.Endereco, P.End_Nro, P.Complemento, P.Bairro,"
         " P.Cod_Municipio, P.CEP AS Cep, P.UF, P.Fone1 AS Fone, P.Fax, P.Email, P.Site FROM PESSOAS P"
-        " WHERE P.Nro_Docto = $1 AND P.Usu_VemoNET = 0 AND $1 <> '' ORDER BY P.ID_Pessoa LIMIT 1"),
+        " WHERE P.Nro_Docto = $1 AND P.Usu_VemoNET = 0 AND COALESCE(P.Cliente, 0) <> 1 AND $1 <> ''"
+        " ORDER BY P.ID_Pessoa LIMIT 1"),
         {soDigitos(argText(args, 2))});
     return {Value::packet(pgPacket(r))};
 }

@@ -16,18 +16,19 @@
 //       whether it is the accounting office (0 yes, 1 no). Neither role
 //       ticked: an existing link gets both flags 1; no link, nothing is
 //       written. A role ticked: the person is created (flags 1 for the ticked
-//       roles, ID_Usu_Cad the provider) or updated with the non-empty values
-//       only (a value "0" is written NULL; an empty one never clears the
-//       gateway's), its flags set to 1 for the ticked roles and never back to
-//       0; then the link is created or set. All of it in one transaction. A
-//       provider's own record (Cliente = 1) keeps its data: only its flags
-//       and link are written.
+//       roles, ID_Usu_Cad the provider) or, when this provider published it
+//       first (ID_Usu_Cad), updated with the non-empty values only (a value
+//       "0" is written NULL; an empty one never clears the gateway's), its
+//       flags set to 1 for the ticked roles and never back to 0; then the link
+//       is created or set. All of it in one transaction. A partner another
+//       provider published, and a provider's own record (Cliente = 1), keep
+//       their data and flags: only this provider's link is written.
 //
-//   fParceiroGateway(sContrato, sChave, sNro_Docto) -> the company kept at
+//   fParceiroGateway(sContrato, sChave, sNro_Docto) -> the partner kept at
 //       the gateway under that document (Nome, Fantasia, IE_RG, CCM_NIT,
 //       Tipo_End, Endereco, End_Nro, Complemento, Bairro, Cod_Municipio,
 //       Cep, UF, Fone, Fax, Email, Site), no row when there is none; portal
-//       persons are never read here.
+//       persons and providers' own records are never read here.
 //
 //   fAcessoWebService(sContrato, sChave, sDoctoPrestador, iCliente)
 //       -> out sUsuario, sSenha (in clear), iStatus; result the provider's

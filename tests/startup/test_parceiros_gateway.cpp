@@ -44,6 +44,9 @@ protected:
         executa(QStringLiteral("DELETE FROM gateway.Parc_Contratos WHERE ID_Parceiro IN"
                                " (SELECT ID_Pessoa FROM gateway.PESSOAS WHERE Nro_Docto = '%1')").arg(kCNPJParceiro));
         executa(QStringLiteral("DELETE FROM gateway.PESSOAS WHERE Nro_Docto = '%1'").arg(kCNPJParceiro));
+        executa(QStringLiteral("DELETE FROM gateway.Parc_Contratos WHERE ID_Parceiro IN"
+                               " (SELECT ID_Pessoa FROM gateway.PESSOAS WHERE Cliente = 1 AND Nro_Docto IN ('%1', '%2'))")
+                    .arg(kPrestadorA, kPrestadorB));
         executa(QStringLiteral("DELETE FROM gateway.Cli_WebService WHERE ID_ClienteFinal IN (71, 72)"));
     }
 
@@ -155,7 +158,7 @@ TEST_F(ParceirosGateway, PublicationWritesThePersonAndTheContractsLinkByWhatIsAt
         {"accounting only on a new company", false, false, false, true, 1, 1, 1, 0, 1, 1, 0},
         {"accredited on a new company", false, false, true, false, 1, 1, 1, 1, 0, 0, 1},
         {"known through another provider: a new link only", true, false, true, false, 1, 1, 2, 1, 0, 0, 1},
-        {"linked, accounting now: the accredited flag of the person stays 1", true, true, false, true, 1, 1, 2, 1, 1, 1, 0},
+        {"linked, accounting now: only the link changes", true, true, false, true, 1, 1, 2, 1, 0, 1, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -180,10 +183,10 @@ TEST_F(ParceirosGateway, PublicationWritesThePersonAndTheContractsLinkByWhatIsAt
         EXPECT_EQ(e.linkCont, c.linkCont);
         if (c.pessoas > 0 && !c.pessoa)
             EXPECT_EQ(e.usuCad, prestador(kPrestadorA)) << "a new person records the provider that made it";
-        if (c.pessoa && (c.cred || c.cont))
-            EXPECT_EQ(e.nome, QStringLiteral("Clínica Parceira Ltda")) << "the local non-empty values are written";
-        if (c.pessoa && !c.cred && !c.cont)
-            EXPECT_EQ(e.nome, QStringLiteral("Nome Antigo")) << "unticking both leaves the person as it was";
+        if (c.pessoa)
+            EXPECT_EQ(e.nome, QStringLiteral("Nome Antigo")) << "the person another provider published keeps its data";
+        else if (c.pessoas > 0)
+            EXPECT_EQ(e.nome, QStringLiteral("Clínica Parceira Ltda"));
     }
 }
 
@@ -293,6 +296,68 @@ TEST_F(ParceirosGateway, AClientsWebServiceAccessIsTheContractsOwnWithItsPasswor
         EXPECT_TRUE(e.message().contains(QStringLiteral("não é o do contrato"))) << e.message().toStdString();
     }
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM gateway.Cli_WebService WHERE ID_ClienteFinal = 72")), 0);
+}
+
+TEST_F(ParceirosGateway, OnlyTheContractThatPublishedAPartnerFirstWritesItsRecord)
+{
+    ASSERT_EQ(publica(true, false), 1);
+    // B publishes the same CNPJ under another name and e-mail, as its
+    // accounting office: it is linked, and A's record stays as A wrote it.
+    QStringList deB = dados(QStringLiteral("Nome Dado Por B"));
+    deB[16] = QStringLiteral("b@outro.com.br");
+    EXPECT_EQ(publica(false, true, deB, kPrestadorB), 1);
+    const auto pessoa = [] {
+        QSqlQuery q = executa(QStringLiteral("SELECT Nome, Email, Credenciado, Contabilidade FROM gateway.PESSOAS"
+                                             " WHERE Nro_Docto = ?"),
+                              {kCNPJParceiro});
+        return q.next() ? QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                      q.value(3).toString()}
+                        : QStringList{};
+    };
+    EXPECT_EQ(pessoa(), (QStringList{QStringLiteral("Clínica Parceira Ltda"), QStringLiteral("contato@parceira.com.br"),
+                                     QStringLiteral("1"), QStringLiteral("0")}));
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM gateway.Parc_Contratos PC JOIN gateway.PESSOAS P"
+                                   " ON P.ID_Pessoa = PC.ID_Parceiro WHERE P.Nro_Docto = '%1' AND PC.ID_Prestador = %2"
+                                   " AND PC.Credenciado = 1 AND PC.Contabilidade = 0")
+                        .arg(kCNPJParceiro)
+                        .arg(prestador(kPrestadorB))),
+              1);
+    // A's later publication still writes it.
+    QStringList deA = dados(QStringLiteral("Clínica Parceira Renomeada"));
+    deA[16] = QStringLiteral("novo@parceira.com.br");
+    EXPECT_EQ(publica(true, true, deA), 1);
+    EXPECT_EQ(pessoa(), (QStringList{QStringLiteral("Clínica Parceira Renomeada"), QStringLiteral("novo@parceira.com.br"),
+                                     QStringLiteral("1"), QStringLiteral("1")}));
+    EXPECT_EQ(estado().pessoas, 1);
+}
+
+TEST_F(ParceirosGateway, AProvidersOwnRecordIsNeitherRewrittenNorGivenAsAPartner)
+{
+    const auto registro = [](const QString& contrato) {
+        QSqlQuery q = executa(QStringLiteral("SELECT row_to_json(P)::text FROM gateway.PESSOAS P WHERE ID_Pessoa = ?"),
+                              {prestador(contrato)});
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const QString antes = registro(kPrestadorB);
+    ASSERT_FALSE(antes.isEmpty());
+    QStringList comoParceiro = dados(QStringLiteral("Nome Dado Por A"));
+    comoParceiro[3] = kPrestadorB;
+    comoParceiro[16] = QStringLiteral("a@outro.com.br");
+    EXPECT_EQ(publica(true, true, comoParceiro), 1);
+    EXPECT_EQ(registro(kPrestadorB), antes) << "B's record: its fields and its flags as they were";
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM gateway.Parc_Contratos WHERE ID_Parceiro = %1"
+                                   " AND ID_Prestador = %2 AND Credenciado = 0 AND Contabilidade = 0")
+                        .arg(prestador(kPrestadorB))
+                        .arg(prestador(kPrestadorA))),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM gateway.PESSOAS WHERE Nro_Docto = '%1'").arg(kPrestadorB)), 1);
+
+    // The pre-fill gives no contract's record, another's or its own.
+    TServerMethodsClientQRTN proxy(&gateway);
+    for (const QString& cnpj : {kPrestadorB, kPrestadorA}) {
+        SCOPED_TRACE(cnpj.toStdString());
+        EXPECT_EQ(proxy.fParceiroGateway(kPrestadorA, GatewayServer::chave(kPrestadorA), cnpj).decode().rows.size(), 0u);
+    }
 }
 
 } // namespace
