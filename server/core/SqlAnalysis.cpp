@@ -76,6 +76,80 @@ const QSet<QString>& ownFunctions()
     return names;
 }
 
+// Operators a client's statement may use, written without a schema or as
+// OPERATOR(pg_catalog.op): comparison, arithmetic (and the signs), text
+// concatenation, the LIKE and ILIKE families (~~, ~~*), SIMILAR TO and the
+// regular expressions (~, ~*, !~, !~*). IN, ANY, ALL, IS DISTINCT FROM and
+// NULLIF are read with the comparison they name; BETWEEN with <= and >=.
+const QSet<QString>& allowedOperators()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("="),   QStringLiteral("<>"),   QStringLiteral("!="),  QStringLiteral("<"),
+        QStringLiteral(">"),   QStringLiteral("<="),   QStringLiteral(">="),  QStringLiteral("+"),
+        QStringLiteral("-"),   QStringLiteral("*"),    QStringLiteral("/"),   QStringLiteral("%"),
+        QStringLiteral("^"),   QStringLiteral("||"),   QStringLiteral("~~"),  QStringLiteral("!~~"),
+        QStringLiteral("~~*"), QStringLiteral("!~~*"), QStringLiteral("~"),   QStringLiteral("~*"),
+        QStringLiteral("!~"),  QStringLiteral("!~*"),
+    };
+    return names;
+}
+
+// Types a value may be cast to (a literal's type included: DATE '...'), by
+// the name PostgreSQL's parser gives them (INTEGER is pg_catalog.int4,
+// DOUBLE PRECISION pg_catalog.float8, CHAR(n) pg_catalog.bpchar), and arrays
+// of them. Plain values only: no reg* type (its input looks names up in the
+// catalogues), no xml, text search, large object or system type.
+const QSet<QString>& allowedTypes()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("int2"),      QStringLiteral("int4"),        QStringLiteral("int8"),
+        QStringLiteral("numeric"),   QStringLiteral("float4"),      QStringLiteral("float8"),
+        QStringLiteral("text"),      QStringLiteral("varchar"),     QStringLiteral("bpchar"),
+        QStringLiteral("date"),      QStringLiteral("time"),        QStringLiteral("timetz"),
+        QStringLiteral("timestamp"), QStringLiteral("timestamptz"), QStringLiteral("interval"),
+        QStringLiteral("bool"),      QStringLiteral("bytea"),       QStringLiteral("money"),
+    };
+    return names;
+}
+
+// The kinds of node a client's statement may hold: the four statements and
+// the parts of a query (tables, joins, sub-queries, WITH queries, functions
+// in FROM), the expressions of plain SQL, and the pieces they are made of
+// (names, literals, lists). Any other kind is refused: XMLTABLE and the XML
+// expressions, TABLESAMPLE, WHERE CURRENT OF, a column definition list, and
+// every kind only other statements hold. Functions, operators, types, field
+// selections and names qualified by a function in FROM are checked further
+// where the walk meets them.
+bool acceptedNode(const ProtobufCMessageDescriptor* d)
+{
+    static const QSet<const ProtobufCMessageDescriptor*> kinds = {
+        // Statements and the parts of a query.
+        &pg_query__select_stmt__descriptor, &pg_query__insert_stmt__descriptor, &pg_query__update_stmt__descriptor,
+        &pg_query__delete_stmt__descriptor, &pg_query__range_var__descriptor, &pg_query__range_subselect__descriptor,
+        &pg_query__range_function__descriptor, &pg_query__join_expr__descriptor, &pg_query__alias__descriptor,
+        &pg_query__res_target__descriptor, &pg_query__sort_by__descriptor, &pg_query__window_def__descriptor,
+        &pg_query__grouping_set__descriptor, &pg_query__with_clause__descriptor,
+        &pg_query__common_table_expr__descriptor, &pg_query__ctesearch_clause__descriptor,
+        &pg_query__ctecycle_clause__descriptor, &pg_query__on_conflict_clause__descriptor,
+        &pg_query__infer_clause__descriptor, &pg_query__index_elem__descriptor,
+        &pg_query__multi_assign_ref__descriptor, &pg_query__set_to_default__descriptor,
+        // Expressions.
+        &pg_query__column_ref__descriptor, &pg_query__a__star__descriptor, &pg_query__a__const__descriptor,
+        &pg_query__param_ref__descriptor, &pg_query__a__expr__descriptor, &pg_query__bool_expr__descriptor,
+        &pg_query__func_call__descriptor, &pg_query__named_arg_expr__descriptor,
+        &pg_query__grouping_func__descriptor, &pg_query__type_cast__descriptor, &pg_query__type_name__descriptor,
+        &pg_query__collate_clause__descriptor, &pg_query__sub_link__descriptor, &pg_query__case_expr__descriptor,
+        &pg_query__case_when__descriptor, &pg_query__coalesce_expr__descriptor, &pg_query__min_max_expr__descriptor,
+        &pg_query__null_test__descriptor, &pg_query__boolean_test__descriptor, &pg_query__sqlvalue_function__descriptor,
+        &pg_query__row_expr__descriptor, &pg_query__a__array_expr__descriptor, &pg_query__a__indices__descriptor,
+        &pg_query__a__indirection__descriptor,
+        // Names, literals and lists.
+        &pg_query__string__descriptor, &pg_query__integer__descriptor, &pg_query__float__descriptor,
+        &pg_query__boolean__descriptor, &pg_query__bit_string__descriptor, &pg_query__list__descriptor,
+    };
+    return kinds.contains(d);
+}
+
 // --- The walk -------------------------------------------------------------------------------
 
 // Raised inside the walk to stop at the first refusal.
@@ -178,7 +252,10 @@ public:
             refuse(commandRefusal(QStringLiteral("MERGE")));
         else
             refuse(commandRefusal(leadingKeyword(statementText)));
+        m_functionRanges.clear();
+        m_qualifiedNames.clear();
         walk(m, 0);
+        rowNotations();
     }
 
 private:
@@ -193,7 +270,11 @@ private:
         const ProtobufCMessageDescriptor* d = m->descriptor;
         if (d == &pg_query__node__descriptor) {
             walk(nodeMessage(reinterpret_cast<const PgQuery__Node*>(m)), depth + 1);
-        } else if (d == &pg_query__range_var__descriptor) {
+            return;
+        }
+        if (!acceptedNode(d))
+            refuse(QStringLiteral("Construção SQL não permitida: %1").arg(QLatin1String(d->short_name)));
+        if (d == &pg_query__range_var__descriptor) {
             relation(reinterpret_cast<const PgQuery__RangeVar*>(m), UseRead, true);
         } else if (d == &pg_query__func_call__descriptor) {
             function(reinterpret_cast<const PgQuery__FuncCall*>(m));
@@ -211,9 +292,38 @@ private:
         } else if (d == &pg_query__delete_stmt__descriptor) {
             const auto* s = reinterpret_cast<const PgQuery__DeleteStmt*>(m);
             modify(m, s->with_clause, s->relation, UseDelete, depth);
-        } else if (d == &pg_query__with_clause__descriptor) {
-            // Only where a statement that is not one of the four carries it.
-            with(reinterpret_cast<const PgQuery__WithClause*>(m), depth);
+        } else if (d == &pg_query__a__expr__descriptor) {
+            const auto* e = reinterpret_cast<const PgQuery__AExpr*>(m);
+            // BETWEEN's name is the keyword; it compares with <= and >=.
+            if (e->kind != PG_QUERY__A__EXPR__KIND__AEXPR_BETWEEN
+                && e->kind != PG_QUERY__A__EXPR__KIND__AEXPR_NOT_BETWEEN
+                && e->kind != PG_QUERY__A__EXPR__KIND__AEXPR_BETWEEN_SYM
+                && e->kind != PG_QUERY__A__EXPR__KIND__AEXPR_NOT_BETWEEN_SYM)
+                operation(e->name, e->n_name);
+            fields(m, depth, {});
+        } else if (d == &pg_query__sub_link__descriptor) {
+            const auto* l = reinterpret_cast<const PgQuery__SubLink*>(m);
+            operation(l->oper_name, l->n_oper_name); // x = ANY (SELECT ...)
+            fields(m, depth, {});
+        } else if (d == &pg_query__sort_by__descriptor) {
+            const auto* b = reinterpret_cast<const PgQuery__SortBy*>(m);
+            operation(b->use_op, b->n_use_op); // ORDER BY x USING <
+            fields(m, depth, {});
+        } else if (d == &pg_query__type_name__descriptor) {
+            type(reinterpret_cast<const PgQuery__TypeName*>(m));
+            fields(m, depth, {});
+        } else if (d == &pg_query__a__indirection__descriptor) {
+            fieldSelection(reinterpret_cast<const PgQuery__AIndirection*>(m));
+            fields(m, depth, {});
+        } else if (d == &pg_query__column_ref__descriptor) {
+            const auto* c = reinterpret_cast<const PgQuery__ColumnRef*>(m);
+            const QStringList names = strings(c->fields, c->n_fields);
+            if (c->n_fields >= 2 && names.size() == int(c->n_fields))
+                m_qualifiedNames.append({names[names.size() - 2], names.last()});
+            fields(m, depth, {});
+        } else if (d == &pg_query__range_function__descriptor) {
+            functionRange(reinterpret_cast<const PgQuery__RangeFunction*>(m));
+            fields(m, depth, {});
         } else {
             fields(m, depth, {});
         }
@@ -334,25 +444,144 @@ private:
         m_out.tables.append(TableReference{schema, name, use});
     }
 
+    // The String members of a list of nodes (names), the others left out.
+    static QStringList strings(PgQuery__Node* const* nodes, size_t count)
+    {
+        QStringList out;
+        for (size_t i = 0; i < count; ++i) {
+            const ProtobufCMessage* m = nodeMessage(nodes[i]);
+            if (is(m, pg_query__string__descriptor))
+                out << text(reinterpret_cast<const PgQuery__String*>(m)->sval);
+        }
+        return out;
+    }
+
     void function(const PgQuery__FuncCall* f)
     {
-        QStringList parts;
-        for (size_t i = 0; i < f->n_funcname; ++i) {
-            const ProtobufCMessage* m = nodeMessage(f->funcname[i]);
-            if (is(m, pg_query__string__descriptor))
-                parts << text(reinterpret_cast<const PgQuery__String*>(m)->sval);
-        }
+        QStringList parts = strings(f->funcname, f->n_funcname);
         const QString name = parts.isEmpty() ? QString() : parts.takeLast();
         const QString schema = parts.join(u'.');
-        const QString called = schema.isEmpty() ? name : schema + u'.' + name;
-        if (!m_out.functions.contains(called))
-            m_out.functions << called;
+        const QString written = schema.isEmpty() ? name : schema + u'.' + name;
+        called(written);
         if (!functionAllowed(schema, name))
-            refuse(QStringLiteral("Função não permitida: %1").arg(called));
+            refuse(QStringLiteral("Função não permitida: %1").arg(written));
+    }
+
+    void called(const QString& function)
+    {
+        if (!m_out.functions.contains(function))
+            m_out.functions << function;
+    }
+
+    // An operator's name, as A_Expr, SubLink and SortBy hold it: one of the
+    // list, written alone or in pg_catalog (none: nothing to check).
+    void operation(PgQuery__Node* const* name, size_t count)
+    {
+        if (count == 0)
+            return;
+        const QStringList parts = strings(name, count);
+        if (!builtinName(parts, count, allowedOperators()))
+            refuse(QStringLiteral("Operador não permitido: %1").arg(parts.join(u'.')));
+    }
+
+    void type(const PgQuery__TypeName* t)
+    {
+        const QStringList parts = strings(t->names, t->n_names);
+        if (t->setof || t->pct_type || !builtinName(parts, t->n_names, allowedTypes()))
+            refuse(QStringLiteral("Tipo não permitido: %1").arg(parts.join(u'.')));
+    }
+
+    // A name of the list, written alone or in pg_catalog, all of its parts
+    // names (count: the parts as the tree holds them).
+    static bool builtinName(const QStringList& parts, size_t count, const QSet<QString>& list)
+    {
+        if (parts.isEmpty() || parts.size() != int(count) || parts.size() > 2)
+            return false;
+        if (parts.size() == 2 && parts.first().compare(QLatin1String("pg_catalog"), Qt::CaseInsensitive) != 0)
+            return false;
+        return list.contains(parts.last());
+    }
+
+    // (value).name selects a field of a composite value, and calls the
+    // function name(value) on any other value (as name(value) would): a name
+    // is taken only when it is a function of the list. Subscripts ([i],
+    // [i:j]) and (value).* call nothing.
+    void fieldSelection(const PgQuery__AIndirection* a)
+    {
+        for (size_t i = 0; i < a->n_indirection; ++i) {
+            const ProtobufCMessage* m = nodeMessage(a->indirection[i]);
+            if (!is(m, pg_query__string__descriptor))
+                continue;
+            const QString name = text(reinterpret_cast<const PgQuery__String*>(m)->sval);
+            called(name);
+            if (!functionAllowed(QString(), name))
+                refuse(QStringLiteral("Função não permitida: (...).%1").arg(name));
+        }
+    }
+
+    // A function in FROM: the name its row goes by (its alias, else the
+    // function's name) and the names of its columns (the alias's column
+    // names; a function of one value names its column after the alias, else
+    // after itself; WITH ORDINALITY adds "ordinality"). A name used by two of
+    // them keeps only the columns both have.
+    void functionRange(const PgQuery__RangeFunction* r)
+    {
+        QSet<QString> columns{QStringLiteral("ordinality")};
+        QStringList functionNames;
+        for (size_t i = 0; i < r->n_functions; ++i) {
+            // ROWS FROM (f(), g()) and f() alike: a list of the call and its column definitions.
+            const ProtobufCMessage* item = nodeMessage(r->functions[i]);
+            if (!is(item, pg_query__list__descriptor))
+                continue;
+            const auto* list = reinterpret_cast<const PgQuery__List*>(item);
+            const ProtobufCMessage* call = list->n_items > 0 ? nodeMessage(list->items[0]) : nullptr;
+            if (!is(call, pg_query__func_call__descriptor))
+                continue;
+            const auto* f = reinterpret_cast<const PgQuery__FuncCall*>(call);
+            const QStringList parts = strings(f->funcname, f->n_funcname);
+            if (!parts.isEmpty())
+                functionNames << parts.last();
+        }
+        QString rowName = functionNames.value(0);
+        if (r->alias) {
+            rowName = text(r->alias->aliasname);
+            columns.insert(rowName);
+            for (const QString& c : strings(r->alias->colnames, r->alias->n_colnames))
+                columns.insert(c);
+        }
+        for (const QString& f : functionNames)
+            columns.insert(f);
+        const auto it = m_functionRanges.find(rowName);
+        if (it == m_functionRanges.end())
+            m_functionRanges.insert(rowName, columns);
+        else
+            it->intersect(columns);
+    }
+
+    // t.name reads t's column name or, when t has none, calls name on t's
+    // whole row; the row of a table, a sub-query, a VALUES list, a join or a
+    // WITH query is a composite value, which only functions that take any
+    // value take (to_json, row_to_json, pg_column_size, ...: none reads a
+    // table, a setting or a file), but the row of a function in FROM that
+    // returns one value is that value: generate_series(1, 1) AS g, then
+    // g.pg_sleep. So a name after the name of a function in FROM is one of
+    // its columns, or a function of the list.
+    void rowNotations()
+    {
+        for (const auto& [row, name] : std::as_const(m_qualifiedNames)) {
+            const auto it = m_functionRanges.constFind(row);
+            if (it == m_functionRanges.constEnd() || it->contains(name))
+                continue;
+            called(name);
+            if (!functionAllowed(QString(), name))
+                refuse(QStringLiteral("Função não permitida: %1.%2").arg(row, name));
+        }
     }
 
     Analysis& m_out;
     std::vector<QSet<QString>> m_scopes; // the WITH queries visible, innermost last
+    QHash<QString, QSet<QString>> m_functionRanges; // a function in FROM's row name -> its columns
+    QList<std::pair<QString, QString>> m_qualifiedNames; // of the statement's column references: t.name
 };
 
 // The statement starting at a byte offset of the text (len 0: to the end).

@@ -4,14 +4,18 @@
 // each, every table it reads or writes (joins, sub-queries, CTE bodies,
 // UNION branches) and every function it calls; or why it is refused.
 //
-// Accepted: plain SELECT, INSERT, UPDATE and DELETE, calling only the
-// functions of a short list (aggregates, text, number and date functions, the
-// system's own vemo_* functions and unaccent). Refused, with a Portuguese
-// message naming what was refused: any other statement (COPY, DO, SET, CALL,
-// EXPLAIN, MERGE, CREATE, GRANT, transaction control, ...), SELECT INTO, a
-// locking clause (FOR UPDATE, FOR SHARE), a WITH query that writes (inside a
-// read and inside a write alike: a statement writes only its own target), a
-// function outside the list, a text PostgreSQL cannot parse.
+// Accepted: plain SELECT, INSERT, UPDATE and DELETE made only of the kinds of
+// node the check knows, calling only the functions of a short list
+// (aggregates, text, number and date functions, the system's own vemo_*
+// functions and unaccent) in any notation, using only the operators of a list
+// and casting only to plain types. Refused, with a Portuguese message naming
+// what was refused: any other statement (COPY, DO, SET, CALL, EXPLAIN, MERGE,
+// CREATE, GRANT, transaction control, ...), SELECT INTO, a locking clause (FOR
+// UPDATE, FOR SHARE), a WITH query that writes (inside a read and inside a
+// write alike: a statement writes only its own target), a kind of node, a
+// function, an operator or a type outside its list (a function reached
+// through field notation, (value).name, included), a text PostgreSQL cannot
+// parse.
 //
 // The tables: a name without a schema that names a WITH query visible at that
 // point is that query, not a table (the body of a WITH query sees the queries

@@ -302,6 +302,71 @@ TEST_F(Seguranca, NothingTheRefusedStatementsTriedHappened)
     EXPECT_EQ(cfg.rows.size(), size_t(1));
 }
 
+// (value).name calls name(value) when the value is not a row, and a function
+// that runs query text runs what the check never read: a user who may only
+// view the clients reaches neither, whichever method carries the statement,
+// the query text in the statement or in a bound value. Nothing ran: no lock
+// is held and the session's statement_timeout is what it was.
+TEST_F(Seguranca, FieldNotationAndQueryTextRunNoFunctionOutsideTheList)
+{
+    auto c = logado(*server, QStringLiteral("comum"));
+    const char* const consulta = "select array_to_tsvector(array[a::text]) from afast_infoatestado a";
+    const QString atestados = QStringLiteral("select (x).word from (select ('%1'::text).ts_stat as x) s")
+                                  .arg(QString::fromLatin1(consulta));
+    // A statement_timeout of 1 ms, had it run, would end the read below.
+    const QString tempo =
+        QStringLiteral("select ('select to_tsvector(set_config(''statement_timeout'', ''1'', false))'::text).ts_stat");
+    const struct {
+        const char* method;
+        QString sql;
+        const char* bound; // :q of fRetornaDataSetParams
+        const char* message;
+    } ataques[] = {
+        {"fRetornaDataSet", QStringLiteral("select ('search_path'::text).current_setting"), nullptr,
+         "Função não permitida: (...).current_setting"},
+        {"fRetornaCampo", QStringLiteral("select (1::float8).pg_sleep as x"), nullptr, "Função não permitida: (...).pg_sleep"},
+        {"fExecSQL", QStringLiteral("select (24283046342379847::bigint).pg_try_advisory_lock"), nullptr,
+         "Função não permitida: (...).pg_try_advisory_lock"},
+        {"fRetornaDataSet", QStringLiteral("select ('x'::text).to_regclass"), nullptr,
+         "Função não permitida: (...).to_regclass"},
+        {"fRetornaDataSet", atestados, nullptr, "Função não permitida: (...).word"},
+        {"fRetornaCampo", atestados, nullptr, "Função não permitida: (...).word"},
+        {"fExecSQL", atestados, nullptr, "Função não permitida: (...).word"},
+        {"fRetornaDataSetParams", QStringLiteral("select (x).word from (select (:q::text).ts_stat as x) s"), consulta,
+         "Função não permitida: (...).word"},
+        {"fRetornaDataSetParams", QStringLiteral("select (:q::text).ts_stat"), consulta,
+         "Função não permitida: (...).ts_stat"},
+        {"fRetornaDataSet", tempo, nullptr, "Função não permitida: (...).ts_stat"},
+        {"fExecSQL", tempo, nullptr, "Função não permitida: (...).ts_stat"},
+        {"fRetornaDataSet", QStringLiteral("select x.current_setting from unnest(array['search_path']) x"), nullptr,
+         "Função não permitida: x.current_setting"},
+    };
+    for (const auto& a : ataques) {
+        SCOPED_TRACE(std::string(a.method) + ": " + a.sql.toStdString());
+        QList<Value> args{Value::text(a.sql)};
+        if (QLatin1String(a.method) == QLatin1String("fRetornaCampo"))
+            args << Value::text(QStringLiteral("x"));
+        if (a.bound) {
+            Params p;
+            p.add(QStringLiteral("q"), FieldType::Unknown, QString::fromLatin1(a.bound));
+            args << Value::params(p);
+        }
+        const QString message = erro([&] { metodo(*c, QString::fromLatin1(a.method), args); });
+        EXPECT_TRUE(message.contains(QString::fromUtf8(a.message))) << message.toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'")), QStringLiteral("0"));
+    const DataPacket longa = metodo(*c, QStringLiteral("fRetornaDataSet"),
+                                    {Value::text(QStringLiteral("SELECT count(*) AS n FROM generate_series(1, 2000000)"))})
+                                 .value(0)
+                                 .toPacket();
+    ASSERT_EQ(longa.rows.size(), size_t(1));
+    EXPECT_EQ(longa.rows[0][0].toLongLong(), 2000000);
+    EXPECT_TRUE(metodo(*c, QStringLiteral("fExecSQL"),
+                       {Value::text(QStringLiteral("SELECT count(*) FROM generate_series(1, 2000000)"))})
+                    .value(0)
+                    .toBool());
+}
+
 TEST_F(Seguranca, ProviderCommandTextReadsNoHashes)
 {
     auto leHashes = [](RemoteConnection& c) {

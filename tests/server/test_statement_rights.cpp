@@ -147,6 +147,94 @@ TEST(SqlAnalysis, TablesAndTheirUsesThroughJoinsSubqueriesWithQueriesAndUnions)
     }
 }
 
+// Only what the check knows runs: the kinds of node of plain SQL, the
+// functions of the list however they are written, the operators of the list
+// and casts to plain types. Field notation calls a function on anything but a
+// composite value, and the row of a function in FROM that returns one value
+// is that value.
+TEST(SqlAnalysis, OnlyKnownNodesFunctionsOperatorsAndTypesPass)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* refusal; // empty: accepted
+    } casos[] = {
+        // Accepted.
+        {"operators of the list",
+         "SELECT 1 FROM Pessoas WHERE Nome ~* 'a' AND Nome !~ 'b' AND Nome NOT ILIKE 'c%' AND Nome SIMILAR TO 'd%'"
+         " AND ID_Pessoa % 2 = 0 AND -ID_Pessoa <> 1 AND Nome || 'x' != 'y' AND ID_Pessoa BETWEEN 1 AND 9"
+         " AND ID_Pessoa NOT IN (1, 2) AND ID_Pessoa = ANY (ARRAY[1]) AND ID_Pessoa < ALL (SELECT 3)"
+         " AND Nome IS DISTINCT FROM NULL AND ID_Pessoa OPERATOR(pg_catalog.>=) 2 ^ 0 ORDER BY Nome USING <",
+         ""},
+        {"casts to plain types",
+         "SELECT CAST(1 AS smallint), 1::integer, 1::bigint, 1.5::numeric(10, 2), 1::real, 1::double precision,"
+         " 'a'::text, 'a'::varchar(3), 'a'::char(2), DATE '2024-01-01', TIME '08:00', TIMESTAMP '2024-01-01 08:00',"
+         " now()::timestamp with time zone, INTERVAL '1 day', 't'::boolean, 'x'::bytea, ARRAY['a']::text[],"
+         " 1::pg_catalog.int4",
+         ""},
+        {"expressions",
+         "SELECT CASE WHEN Nome IS NULL THEN 0 ELSE 1 END, COALESCE(Nome, ''), GREATEST(1, 2), NULLIF(Nome, ''),"
+         " Ativo IS TRUE, EXISTS (SELECT 1), ROW(1, 2), CURRENT_DATE, Nome COLLATE \"C\","
+         " (string_to_array(Nome, ' '))[1], row_number() OVER (PARTITION BY Ativo ORDER BY Nome), $1"
+         " FROM Pessoas GROUP BY GROUPING SETS ((Nome), ())",
+         ""},
+        {"writes",
+         "INSERT INTO Regioes (ID_Regiao, Descricao) VALUES (1, DEFAULT) ON CONFLICT (ID_Regiao) DO UPDATE"
+         " SET (Descricao, ID_Regiao) = (SELECT 'x', 2)",
+         ""},
+        {"field notation of a function of the list", "SELECT ('ABC'::text).lower", ""},
+        {"the columns of functions in FROM",
+         "SELECT g, g.g, n.v, n.ordinality, generate_series.generate_series FROM generate_series(1, 2) g,"
+         " unnest(ARRAY['a']) WITH ORDINALITY AS n(v), generate_series(3, 4)",
+         ""},
+        // Functions through field notation.
+        {"a setting", "SELECT ('search_path'::text).current_setting", "Função não permitida: (...).current_setting"},
+        {"a sleep", "SELECT (1::float8).pg_sleep", "Função não permitida: (...).pg_sleep"},
+        {"a lock", "SELECT (24283046342379847::bigint).pg_try_advisory_lock",
+         "Função não permitida: (...).pg_try_advisory_lock"},
+        {"a catalogue name", "SELECT ('x'::text).to_regclass", "Função não permitida: (...).to_regclass"},
+        {"query text", "SELECT ('SELECT to_tsvector(Nome) FROM Pessoas'::text).ts_stat",
+         "Função não permitida: (...).ts_stat"},
+        {"a field of a row the list does not name",
+         "SELECT (x).word FROM (SELECT ('SELECT to_tsvector(Nome) FROM Pessoas'::text).ts_stat AS x) s",
+         "Função não permitida: (...).word"},
+        {"the row of a function in FROM", "SELECT x.current_setting FROM unnest(ARRAY['search_path']) x",
+         "Função não permitida: x.current_setting"},
+        {"a name one function in FROM has as a column and another not",
+         "SELECT x.pg_sleep FROM generate_series(1, 1) x"
+         " WHERE EXISTS (SELECT 1 FROM generate_series(1, 1) AS x(pg_sleep))",
+         "Função não permitida: x.pg_sleep"},
+        // Kinds of node.
+        {"XML", "SELECT xmlparse(document '<a/>')", "Construção SQL não permitida: XmlExpr"},
+        {"XMLTABLE", "SELECT * FROM XMLTABLE('/a' PASSING '<a/>' COLUMNS x int)",
+         "Construção SQL não permitida: RangeTableFunc"},
+        {"TABLESAMPLE", "SELECT * FROM Pessoas TABLESAMPLE SYSTEM (10)", "Construção SQL não permitida: RangeTableSample"},
+        {"CURRENT OF", "DELETE FROM Regioes WHERE CURRENT OF c", "Construção SQL não permitida: CurrentOfExpr"},
+        {"a column definition list", "SELECT * FROM unnest(ARRAY[1]) AS t(a int)",
+         "Construção SQL não permitida: ColumnDef"},
+        // Operators.
+        {"text search", "SELECT 1 FROM Pessoas WHERE to_char(1, '9') @@ 'a'", "Operador não permitido: @@"},
+        {"an operator of another schema", "SELECT 1 OPERATOR(public.=) 1", "Operador não permitido: public.="},
+        {"an array operator under ANY", "SELECT 1 WHERE ARRAY[1] && ANY (SELECT ARRAY[2])", "Operador não permitido: &&"},
+        {"an ordering operator", "SELECT Nome FROM Pessoas ORDER BY Nome USING ~<~", "Operador não permitido: ~<~"},
+        // Types.
+        {"a catalogue name type", "SELECT 'pg_authid'::regclass", "Tipo não permitido: regclass"},
+        {"a type's literal", "SELECT regproc 'now'", "Tipo não permitido: regproc"},
+        {"xml", "SELECT CAST('<a/>' AS xml)", "Tipo não permitido: xml"},
+        {"an array of a refused type", "SELECT '{}'::oid[]", "Tipo não permitido: oid"},
+        {"a plain type of another schema", "SELECT 'a'::public.text", "Tipo não permitido: public.text"},
+        {"the one-byte char", "SELECT 'a'::\"char\"", "Tipo não permitido: char"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.name);
+        const server::sql::Analysis a = server::sql::analyse(QString::fromUtf8(c.sql));
+        if (*c.refusal)
+            EXPECT_EQ(a.refusal, QString::fromUtf8(c.refusal));
+        else
+            EXPECT_EQ(a.refusal, QString());
+    }
+}
+
 // The parser splits a text where PostgreSQL would: a ';' inside a comment,
 // a quote or a dollar-quoted body hides no second statement, and one outside
 // them always ends one.
