@@ -245,14 +245,18 @@ TEST_F(LiberarASO, ReleaseAsAptoSendsTheCommandWithTheApply)
 
 TEST_F(LiberarASO, InaptoAndWalkInConcludeWithoutCommand)
 {
+    // An "Inapto" left with the default opinion takes "Inapto para a função",
+    // the certificate never printing "Apto para a função" beside "Inapto".
     const struct {
         const char* caso;
         Fixture f;
         int item;
+        int parecer;
+        const char* dscParecer;
     } casos[] = {
-        {"Inapto", {}, 1},
-        {"walk-in", {.atendimento = 1}, 0},
-        {"partner", {.atendimento = 2}, 0},
+        {"Inapto", {}, 1, 2, "Inapto para a função"},
+        {"walk-in", {.atendimento = 1}, 0, 1, "Apto para a função"},
+        {"partner", {.atendimento = 2}, 0, 1, "Apto para a função"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -268,6 +272,8 @@ TEST_F(LiberarASO, InaptoAndWalkInConcludeWithoutCommand)
         EXPECT_EQ(enviados, QStringList{QString()});
         EXPECT_EQ(coluna("Status").toInt(), 1);
         EXPECT_EQ(coluna("Resultado").toInt(), c.item);
+        EXPECT_EQ(coluna("ID_Parecer").toInt(), c.parecer);
+        EXPECT_EQ(dscParecer.text(), QString::fromUtf8(c.dscParecer));
     }
 }
 
