@@ -243,6 +243,28 @@ TEST_F(LiberarASO, ReleaseAsAptoSendsTheCommandWithTheApply)
     EXPECT_EQ(Tag(&lotacao), 1);
 }
 
+// The medical opinion typed in the dialog is stored with the release: once
+// released, the server keeps the attendance's memo row as it is.
+TEST_F(LiberarASO, TheMedicalOpinionTypedInTheDialogIsStoredWithTheRelease)
+{
+    atendimento({});
+    ClientDataSet memos;
+    abreProvedor(memos, dm.DMAtendimentos, QStringLiteral("DspAtend_Ad"), {kAtendimento});
+    auto f = dialogo(0);
+    f->DsAtend_Ad->SetDataSet(&memos);
+    memos.Append();
+    memos.FieldByName(QStringLiteral("ID_Atendimento"))->SetAsInteger(kAtendimento);
+    memos.FieldByName(QStringLiteral("Parecer_Medico"))->SetValue(QStringLiteral("Apto sem restrições"));
+    log.answer(mbYes);
+    f->BtnOk->click();
+    ASSERT_EQ(f->result(), mrOk) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(coluna("Status").toInt(), 1);
+    EXPECT_EQ(memos.ChangeCount(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Parecer_Medico FROM Atend_Ad WHERE ID_Atendimento = %1").arg(kAtendimento))
+                  .toString(),
+              QStringLiteral("Apto sem restrições"));
+}
+
 TEST_F(LiberarASO, InaptoAndWalkInConcludeWithoutCommand)
 {
     // An "Inapto" left with the default opinion takes "Inapto para a função",
