@@ -59,6 +59,13 @@ QString fComandoLiberacao(const ComandoLiberacao& c)
 
 // --- The release's checks ---------------------------------------------------------------------------------------
 
+QVariant fParecerLiberacao(int iResultado, const QVariant& parecer)
+{
+    if (iResultado == 1 && !parecer.isNull() && parecer.toInt() == 1)
+        return 2;
+    return parecer;
+}
+
 RecusaLiberacao fVerificaLiberacao(const DadosLiberacao& d)
 {
     if (d.parecer.trimmed().isEmpty())

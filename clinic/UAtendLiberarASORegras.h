@@ -64,6 +64,10 @@ struct RecusaLiberacao {
 // The checks of a release in their order; the first refusal, with the
 // control that takes the focus.
 RecusaLiberacao fVerificaLiberacao(const DadosLiberacao& d);
+// The opinion a release writes: a result "Inapto" left with the default
+// opinion 1 ("Apto para a função") takes 2 ("Inapto para a função"); any
+// other pair stays as chosen.
+QVariant fParecerLiberacao(int iResultado, const QVariant& parecer);
 // The dismissal's one check (mode 2).
 RecusaLiberacao fVerificaDesligamento(const QDate& dtaDemissao);
 // The question each mode asks before it goes on.

@@ -411,7 +411,20 @@ void TFrmAtend_LiberarASO::BtnOkClick()
         ocupacaoAlterada = fMostraInicio(tipo);
         pergunta();
         const QString codigo = fCodigoEventos(fStatusEventos(modo));
+        // The medical opinion goes before the release: a released attendance
+        // keeps its details as they are.
+        if (ClientDataSet* ad = DsAtend_Ad->DataSet(); ad && ad->Active()) {
+            if (ad->IsEditing())
+                ad->Post();
+            if (ad->ChangeCount() > 0 && ad->ApplyUpdates(0) > 0)
+                Abort();
+        }
         pEditaLinha();
+        Field* parecer = a->FieldByName(QStringLiteral("ID_Parecer"));
+        if (const QVariant p = fParecerLiberacao(resultado, parecer->Value()); p != parecer->Value()) {
+            parecer->SetValue(p);
+            pCarregaParecerAtual(CdsAtend_Parecer, p);
+        }
         a->FieldByName(QStringLiteral("Dta_FinAtend"))->SetValue(QDateTime::currentDateTime());
         a->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
         if (resultado == 0) {

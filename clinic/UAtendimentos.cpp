@@ -45,6 +45,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace vemo {
 
 using namespace clinic;
@@ -669,6 +671,17 @@ QString TFrmAtendimentos::fUltimoAtendimento()
                          QStringLiteral("ID_Atendimento"), QString());
 }
 
+// The release right, read once for both tabs that need it; the ASO tab's
+// first display may still take the release away afterwards.
+void TFrmAtendimentos::pLeDireitoLiberacao()
+{
+    if (std::exchange(m_direitoLiberacaoLido, true))
+        return;
+    const bool direito = fPermissao(kMenu, kModulo, 11, nivRecurso, opAcesso, false, false);
+    SetTag(BtnLiberarASO, direito ? 0 : 1);
+    SetTag(BtnReabrirAtendimento, direito ? 0 : 1);
+}
+
 bool TFrmAtendimentos::fDireitoLiberacao() const
 {
     return Tag(BtnLiberarASO) != 1;
@@ -716,11 +729,9 @@ void TFrmAtendimentos::PgcAtendimentoChange()
     } else if (p == TabShtAnota_Medica) {
         pHabDBMemo(DBMemoAnota_Medica, aberto);
     } else if (p == TabShtASO) {
-        if (!m_liberacaoLida) {
-            m_liberacaoLida = true;
-            const bool direito = fPermissao(kMenu, kModulo, 11, nivRecurso, opAcesso, false, false);
-            SetTag(BtnLiberarASO, direito ? 0 : 1);
-            SetTag(BtnReabrirAtendimento, direito ? 0 : 1);
+        if (!m_abaASOMostrada) {
+            m_abaASOMostrada = true;
+            pLeDireitoLiberacao();
             const RegrasASOInstalacao inst =
                 fRegrasASOInstalacao(DM1->SQLConnQRTN->Tag(), texto(Atendimento(), "Status"),
                                      texto(DM1->CdsCfgConn, "Nro_AcessoCli"), texto(DM1->CdsUsuConn, "Medico"));
@@ -766,12 +777,7 @@ void TFrmAtendimentos::pAbaComplementos()
     const bool fechamento = tipo == 8;
     LbDta_Conclusao->setVisible(fechamento);
     DtpDta_Conclusao->setVisible(fechamento);
-    if (!m_liberacaoLida) {
-        m_liberacaoLida = true;
-        const bool direito = fPermissao(kMenu, kModulo, 11, nivRecurso, opAcesso, false, false);
-        SetTag(BtnLiberarASO, direito ? 0 : 1);
-        SetTag(BtnReabrirAtendimento, direito ? 0 : 1);
-    }
+    pLeDireitoLiberacao();
     const bool direito = Tag(BtnReabrirAtendimento) != 1;
     if (fechamento) {
         DtpDta_Conclusao->setDataSource(DsAtendimentos);

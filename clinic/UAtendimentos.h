@@ -300,6 +300,7 @@ private:
     void pDadosFuncionario();
     void pAbas();
     void pAbaComplementos();
+    void pLeDireitoLiberacao();
     bool fDireitoLiberacao() const;
     bool fUltimo() const;
     void pCarregaUnidades();
@@ -315,7 +316,8 @@ private:
     QVariant m_unidade; // the values shown when their lists dropped down
     QVariant m_medico;
     int m_tipoUnidade = 0;
-    bool m_liberacaoLida = false;
+    bool m_direitoLiberacaoLido = false;
+    bool m_abaASOMostrada = false;
     Questionario* m_questProntuario = nullptr;
     Questionario* m_questExFisico = nullptr;
 };

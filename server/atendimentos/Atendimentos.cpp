@@ -36,13 +36,34 @@ int operacaoDaLinha(const DeltaRow& row)
     }
 }
 
+// What a detail row answers to once its attendance was released: the
+// attendance it names, or the attendance that made the medical record it
+// names.
+using Trava = void (*)(Session&, const QVariant&);
+
+// The row's own value of the column, before and after the change, through
+// the lock.
+void pTrava(Session& s, const LinhaDelta& l, const char* sCampo, Trava trava)
+{
+    if (!l.tem(sCampo))
+        return;
+    trava(s, l.chave(sCampo));
+    if (l.estado() == RowState::Modified && l.alterado(sCampo))
+        trava(s, l.valor(sCampo));
+}
+
 // A detail of the attendance record: changed under the attendances' edit
-// right whatever the change (the record's guard).
-ProviderDef detalhe(const char* nome, const char* tabela, const QString& statement, QStringList chaves)
+// right whatever the change (the record's guard), and not once the
+// attendance named by sCampo (through trava) was released.
+ProviderDef detalhe(const char* nome, const char* tabela, const QString& statement, QStringList chaves,
+                    const char* sCampo = "ID_Atendimento", Trava trava = pRecusaAtendimentoLiberado)
 {
     ProviderDef p = detailProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), statement, std::move(chaves),
                                    kModuloAtendimentos);
     p.applyOperation = opAlterar;
+    p.beforeUpdateRow = [sCampo, trava](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
+        pTrava(s, LinhaDelta(delta, row), sCampo, trava);
+    };
     return p;
 }
 
@@ -53,11 +74,13 @@ ProviderDef listaComRecurso(const char* nome, const char* tabela, const QString&
                             int iRecurso, BeforeUpdateRow regra = {})
 {
     ProviderDef p = detalhe(nome, tabela, statement, std::move(chaves));
-    p.beforeUpdateRow = [iRecurso, regra](Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row) {
+    p.beforeUpdateRow = [iRecurso, regra, trava = p.beforeUpdateRow](Session& s, const QVariant& ownerData,
+                                                                     const Delta& delta, DeltaRow& row) {
         if (s.registry().userLoginRequired())
             checkResourceRights(s, kMenuAtendimentos, kModuloAtendimentos, iRecurso, operacaoDaLinha(row));
         if (regra)
             regra(s, ownerData, delta, row);
+        trava(s, ownerData, delta, row);
     };
     return p;
 }
@@ -186,6 +209,7 @@ void registerAtendimentos(Registry& registry)
                                                         " ORDER BY ID_Exame"),
                                          atendimento + QStringList{QStringLiteral("ID_Exame")}, 4, pRegraExame);
     exames.readOnlyFields = kCadastro;
+    exames.afterApply = pProcedimentoDoProduto;
     registry.addProvider(kClasse, exames);
     registry.addProvider(kClasse, listaComRecurso("DspAtend_DoencasDiag", "Atend_DoencasDiag",
                                                   QStringLiteral("SELECT * FROM Atend_DoencasDiag"
@@ -202,17 +226,17 @@ void registerAtendimentos(Registry& registry)
     ProviderDef prontuarios = detalhe("DspProntuarios", "Prontuarios",
                                       QStringLiteral("SELECT * FROM Prontuarios WHERE ID_Cliente = :ID_Cliente"
                                                      " AND ID_Funcionario = :ID_Funcionario"),
-                                      prontuario);
+                                      prontuario, "ID_Prontuario", pRecusaProntuarioLiberado);
     prontuarios.readOnlyFields = kCadastro;
     registry.addProvider(kClasse, prontuarios);
     ProviderDef anamnese = detalhe("DspPront_Anamnese", "Pront_Anamnese", questionario("Pront_Anamnese", "ID_Prontuario"),
-                                   prontuario + pergunta);
+                                   prontuario + pergunta, "ID_Prontuario", pRecusaProntuarioLiberado);
     anamnese.readOnlyFields = kTextosQuestionario;
     registry.addProvider(kClasse, anamnese);
     registry.addProvider(kClasse, detalhe("DspPront_AnamObs", "Pront_AnamObs",
                                           QStringLiteral("SELECT * FROM Pront_AnamObs WHERE ID_Prontuario = :ID_Prontuario"
                                                          " ORDER BY ID_PergGrupo, ID_Pergunta"),
-                                          prontuario + pergunta));
+                                          prontuario + pergunta, "ID_Prontuario", pRecusaProntuarioLiberado));
     ProviderDef evolucao = detalhe("DspPront_Evolucao", "Pront_Evolucao",
                                    QStringLiteral("SELECT * FROM Pront_Evolucao WHERE ID_Prontuario = :ID_Prontuario"
                                                   " AND ID_Atendimento = :ID_Atendimento"),

@@ -42,6 +42,18 @@ using Recusa = void (*)(const QString&);
 
 const QString kMsgConcluido = QStringLiteral("Não é possível realizar esta operação. Este atendimento já foi concluído.");
 
+const QString kMsgLiberado = QStringLiteral(
+    "Não é possível alterar o atendimento nº %1: ele já foi concluído e o seu atestado (ASO) está liberado. Para"
+    " alterá-lo, exclua a data do atestado (\"Excluir Data Atestado\", na aba \"Liberação ASO\"), faça as"
+    " alterações e libere o atestado novamente.");
+
+// An occupational attendance (kinds 2 to 7) is concluded by its
+// certificate's release.
+bool liberado(const QVariant& status, const QVariant& tipoExame)
+{
+    return status.toInt() == 1 && tipoExame.toInt() >= 2 && tipoExame.toInt() <= 7;
+}
+
 [[noreturn]] void recusaLiberacao(const QString& motivo)
 {
     raiseUserMessage(QStringLiteral("Comando de liberação do atestado recusado: %1").arg(motivo));
@@ -489,6 +501,34 @@ void pConfereStatusGravado(Session& s, const LinhaDelta& l)
         raiseUserMessage(fMsgRegistroAlterado());
 }
 
+// A released attendance's row (stored, locked) changes only by what the
+// release dialog does to it: withdrawing the release (the status back to
+// open), recording or removing the dismissal date; the eSocial events'
+// columns take only what their own apply already linked.
+void pConfereLiberado(Session& s, const LinhaDelta& l)
+{
+    const int id = l.chave("ID_Atendimento").toInt();
+    const PgResult r = pgExec(s.database(),
+                              QStringLiteral("SELECT Status, Tipo_Exame, ID_EvS2220, ID_EvS2221 FROM Atendimentos"
+                                             " WHERE ID_Atendimento = $1 FOR UPDATE"),
+                              {id});
+    if (r.rowCount() == 0 || !liberado(r.value(0, 0), r.value(0, 1)))
+        return;
+    if (alteraColuna(l, "Status") && l.inteiro("Status", -1) == 0)
+        return;
+    for (const QString& campo : l.alterados()) {
+        if (campo.compare(QStringLiteral("Dta_Demissao"), Qt::CaseInsensitive) == 0)
+            continue;
+        const int evento = campo.compare(QStringLiteral("ID_EvS2220"), Qt::CaseInsensitive) == 0   ? 2
+                           : campo.compare(QStringLiteral("ID_EvS2221"), Qt::CaseInsensitive) == 0 ? 3
+                                                                                                   : -1;
+        const QVariant novo = l.valor(campo.toLatin1().constData());
+        if (evento > 0 && !vazio(novo) && !r.isNull(0, evento) && r.value(0, evento).toInt() == novo.toInt())
+            continue;
+        raiseUserMessage(kMsgLiberado.arg(id));
+    }
+}
+
 // The row as this apply leaves it must be what the operation says: a
 // release concludes an attendance found "Apto" with the dates of the
 // command; a withdrawal reopens it without certificate date (a dismissal
@@ -735,6 +775,7 @@ void pRegraAtendimento(Session& s, const QVariant& ownerData, const Delta& delta
             pLiberacao(s, *liberacao, l);
         else if (alteraColuna(l, "Status"))
             pConfereStatusGravado(s, l);
+        pConfereLiberado(s, l);
     }
     if (row.state == RowState::Inserted) {
         const int tipo = l.inteiro("Tipo_Exame");
@@ -824,6 +865,45 @@ QString fRecusaExclusaoExame(int iCobrado, int iExame, int iEvS2221)
     if (iExame == 2 || (iExame >= 4 && iExame <= 7))
         return QStringLiteral("Não é possível excluir o exame médico.");
     return {};
+}
+
+void pRecusaAtendimentoLiberado(Session& s, const QVariant& atendimento)
+{
+    if (vazio(atendimento))
+        return;
+    const PgResult r = pgExec(s.database(),
+                              QStringLiteral("SELECT Status, Tipo_Exame FROM Atendimentos WHERE ID_Atendimento = $1"
+                                             " FOR SHARE"),
+                              {atendimento.toInt()});
+    if (r.rowCount() > 0 && liberado(r.value(0, 0), r.value(0, 1)))
+        raiseUserMessage(kMsgLiberado.arg(atendimento.toInt()));
+}
+
+void pRecusaProntuarioLiberado(Session& s, const QVariant& prontuario)
+{
+    if (vazio(prontuario))
+        return;
+    const PgResult r = pgExec(s.database(),
+                              QStringLiteral("SELECT P.ID_Atendimento FROM Prontuarios P WHERE P.ID_Prontuario = $1"),
+                              {prontuario.toInt()});
+    if (r.rowCount() > 0 && !r.isNull(0, 0))
+        pRecusaAtendimentoLiberado(s, r.value(0, 0));
+}
+
+void pProcedimentoDoProduto(Session& s, const QVariant&, const Delta& delta)
+{
+    const int atendimento = delta.fieldIndex(QStringLiteral("ID_Atendimento"));
+    const int exame = delta.fieldIndex(QStringLiteral("ID_Exame"));
+    if (atendimento < 0 || exame < 0)
+        return;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state != RowState::Inserted)
+            continue;
+        pgExec(s.database(),
+               QStringLiteral("UPDATE Atend_Exames AE SET procRealizado = P.procRealizado FROM Produtos P"
+                              " WHERE P.ID_Produto = AE.ID_Exame AND AE.ID_Atendimento = $1 AND AE.ID_Exame = $2"),
+               {row.newValues.value(atendimento), row.newValues.value(exame)});
+    }
 }
 
 void pRegraExame(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)

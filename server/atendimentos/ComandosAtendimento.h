@@ -157,7 +157,8 @@ std::optional<ComandoExame> fLeComandoExame(const QString& sOwnerData);
 QString fRecusaExclusaoExame(int iCobrado, int iExame, int iEvS2221);
 
 // DspAtendimentos, before each row: an inserted row of kind 2 to 7 needs the
-// opening command (kind 8 and above: none); a changed status or ASO date
+// opening command (kind 8 and above: none); a released attendance changes
+// only by withdrawing the release or by its dismissal date; a changed status or ASO date
 // needs resource 11 of the attendances, and a changed status the stored one
 // the client read; a changed row with the release command is checked
 // against the stored row (locked) and runs it; a deleted row needs the "E" command
@@ -173,6 +174,17 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
 // must be the row's and the stored attendance's, and an open attendance; a
 // deleted exam is judged as stored (fRecusaExclusaoExame).
 void pRegraExame(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row);
+
+// The details of a released attendance (an occupational one concluded by
+// its certificate) and the medical record rows of the attendance that made
+// the record are not changed: each refuses with the user's message that
+// says how (withdraw the release). The attendance's row: pRegraAtendimento.
+void pRecusaAtendimentoLiberado(Session& s, const QVariant& atendimento);
+void pRecusaProntuarioLiberado(Session& s, const QVariant& prontuario);
+
+// DspAtend_Exames, after the rows: each new exam takes its procedure code
+// (procRealizado) from its product, whatever the row carried.
+void pProcedimentoDoProduto(Session& s, const QVariant& ownerData, const Delta& delta);
 
 // DspeSocial_Eventos, before an inserted row of an attendance's S-2220 or
 // S-2221 event: the attendance (locked) must be concluded, of the row's

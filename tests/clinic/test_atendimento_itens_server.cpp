@@ -147,9 +147,9 @@ protected:
                 .arg(kMapa)
                 .arg(kMapaSemCnae)
                 .arg(kCliente));
-        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
-                           " (%1, 'Audiometria Itens', 0, 0), (%2, 'Espirometria Itens', 0, 0),"
-                           " (%3, 'Exame Toxicológico', 0, 0) ON CONFLICT DO NOTHING")
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, procRealizado, Status) VALUES"
+                           " (%1, 'Audiometria Itens', 0, '0281', 0), (%2, 'Espirometria Itens', 0, NULL, 0),"
+                           " (%3, 'Exame Toxicológico', 0, NULL, 0) ON CONFLICT DO NOTHING")
                 .arg(kExame)
                 .arg(kOutroExame)
                 .arg(kToxicologico));
@@ -329,11 +329,14 @@ TEST_F(ItensAtendimento, AnExamIsAddedOnlyWithACommandThatMatchesItsRowAndAttend
                     .contains(QStringLiteral("o exame")));
     EXPECT_EQ(exames(kAtendimento), 0);
 
-    // Its own command: kept, with the logged user and the server's date
-    // whatever the row said.
-    ASSERT_EQ(insereExame(kAtendimento, kExame, valoresExame(kAtendimento, kExame)), QString());
+    // Its own command: kept, with the logged user, the server's date and the
+    // product's procedure code whatever the row said.
+    QVariantMap linha = linhaExame(kAtendimento, kExame);
+    linha.insert(QStringLiteral("procRealizado"), QStringLiteral("9999"));
+    ASSERT_EQ(insere("DspAtend_Exames", kAtendimento, {linha}, textoExame(valoresExame(kAtendimento, kExame))),
+              QString());
     EXPECT_EQ(exames(kAtendimento, QStringLiteral(" AND ID_Exame = %1 AND ID_Usu_Cad = %2 AND Dta_Cad = CURRENT_DATE"
-                                                  " AND Hora_Cad IS NOT NULL")
+                                                  " AND Hora_Cad IS NOT NULL AND procRealizado = '0281'")
                                        .arg(kExame)
                                        .arg(usuario())),
               1);

@@ -15,6 +15,8 @@
 
 #include <QScopeGuard>
 
+#include <functional>
+
 using namespace vemo;
 using namespace vemo::test;
 using namespace vemo::server;
@@ -534,6 +536,162 @@ TEST_F(LiberacaoASO, ARefusedCommandLeavesNothing)
     EXPECT_TRUE(grava(liberada(kDemitido), com([](Liberacao&) {})).contains(fMsgSemPermissao()));
     EXPECT_EQ(atendimentoGravado(), QStringLiteral("0 - -"));
     EXPECT_EQ(admissaoGravada(), emAtividade());
+}
+
+// A released attendance keeps its verdict, doctor and opinion, and its
+// details and the medical record it made stay as released: a plain apply is
+// refused with the way out (withdraw the release), and so is the dismissal
+// command carrying another change. Its dismissal date and the eSocial link
+// its event's apply wrote still go; withdrawn, every change goes again.
+TEST_F(LiberacaoASO, AReleasedAttendanceChangesOnlyThroughItsRelease)
+{
+    constexpr int kAgente = 9591;
+    constexpr int kMedicamento = 9591;
+    constexpr int kProntuario = 959301;
+    constexpr int kMedico = 959401; // another examining doctor
+    sql(QStringLiteral("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao) VALUES (%1, 1, 'Poeira Liberada')"
+                       " ON CONFLICT DO NOTHING")
+            .arg(kAgente));
+    sql(QStringLiteral("INSERT INTO Medicamentos (ID_Medicamento, Descricao) VALUES (%1, 'Dipirona Liberada')"
+                       " ON CONFLICT DO NOTHING")
+            .arg(kMedicamento));
+    const auto remove = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Prontuarios WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Agentes WHERE ID_Agente = %1").arg(kAgente));
+        sql(QStringLiteral("DELETE FROM Medicamentos WHERE ID_Medicamento = %1").arg(kMedicamento));
+    });
+    // A periodic attendance released "Apto", with its details and the record it made.
+    atendimento(3, 1);
+    sql(QStringLiteral("UPDATE Atendimentos SET ID_Parecer = 1, ID_Medico = 1, Dta_Atestado = CURRENT_DATE,"
+                       " ID_EvS2220 = %2 WHERE ID_Atendimento = %1")
+            .arg(kAtendimento)
+            .arg(kEvento));
+    const QString cid = valorSql(QStringLiteral("SELECT MIN(Cod_CID10) FROM CID10")).toString();
+    const QString a = QString::number(kAtendimento);
+    sql(QStringLiteral("INSERT INTO Atend_Ad (ID_Atendimento, Parecer_Medico) VALUES (%1, 'Apto')").arg(a));
+    sql(QStringLiteral("INSERT INTO Atend_ExFisico (ID_Atendimento, PAD, PAS) VALUES (%1, 120, 80)").arg(a));
+    sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Cobrado) VALUES (%1, 3, 1)").arg(a));
+    sql(QStringLiteral("INSERT INTO Atend_Medicamentos (ID_Atendimento, ID_Medicamento) VALUES (%1, %2)")
+            .arg(a)
+            .arg(kMedicamento));
+    sql(QStringLiteral("INSERT INTO Prontuarios (ID_Prontuario, ID_Cliente, ID_Funcionario, ID_Atendimento) VALUES"
+                       " (%1, %2, %3, %4)")
+            .arg(kProntuario)
+            .arg(kCliente)
+            .arg(kFuncionario)
+            .arg(a));
+    sql(QStringLiteral("INSERT INTO Pront_Evolucao (ID_Prontuario, ID_Atendimento, Obs) VALUES (%1, %2, 'Estável')")
+            .arg(kProntuario)
+            .arg(a));
+
+    // (provider, its parameters, the change)
+    using Mudanca = std::function<void(ClientDataSet&)>;
+    const auto edita = [](const char* campo, QVariant valor) -> Mudanca {
+        return [campo, valor](ClientDataSet& ds) {
+            ds.Edit();
+            ds.FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+            ds.Post();
+        };
+    };
+    const auto inclui = [](QVariantMap linha) -> Mudanca {
+        return [linha](ClientDataSet& ds) {
+            ds.Append();
+            for (auto it = linha.begin(); it != linha.end(); ++it)
+                ds.FieldByName(it.key())->SetValue(it.value());
+            ds.Post();
+        };
+    };
+    const Mudanca exclui = [](ClientDataSet& ds) { ds.Delete(); };
+    const struct {
+        const char* caso;
+        const char* provedor;
+        QVariantList parametros;
+        Mudanca mudanca;
+    } detalhes[] = {
+        {"the medical opinion", "DspAtend_Ad", {kAtendimento}, edita("Parecer_Medico", QStringLiteral("Inapto"))},
+        {"the physical examination", "DspAtend_ExFisico", {kAtendimento}, edita("PAD", 160)},
+        {"an exam's result", "DspAtend_Exames", {kAtendimento}, edita("Resultado", 3)},
+        {"an exam deleted", "DspAtend_Exames", {kAtendimento}, exclui},
+        {"a risk added", "DspAtend_Riscos", {kAtendimento},
+         inclui({{"ID_Atendimento", kAtendimento}, {"ID_Agente", kAgente}, {"ID_Risco", 1}, {"ASO", 0}})},
+        {"a diagnosis added", "DspAtend_DoencasDiag", {kAtendimento},
+         inclui({{"ID_Atendimento", kAtendimento}, {"Cod_CID10", cid}, {"Nexo", 1}})},
+        {"a medicine deleted", "DspAtend_Medicamentos", {kAtendimento}, exclui},
+        {"the record's job history", "DspProntuarios", {kCliente, kFuncionario},
+         edita("Empresa1", QStringLiteral("Metalúrgica"))},
+        {"the evolution note", "DspPront_Evolucao", {kProntuario, kAtendimento},
+         edita("Obs", QStringLiteral("Piorou"))},
+    };
+    const auto aplica = [&](const auto& d) {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMAtendimentos, QString::fromLatin1(d.provedor), d.parametros);
+        d.mudanca(ds);
+        return aplicaComComando({&ds}, QString());
+    };
+    const QString liberado = QStringLiteral("Não é possível alterar o atendimento nº %1: ele já foi concluído e o seu"
+                                            " atestado (ASO) está liberado. Para alterá-lo, exclua a data do atestado")
+                                 .arg(kAtendimento);
+    const auto gravado = [] {
+        return valorSql(QStringLiteral("SELECT Resultado || ' ' || ID_Medico || ' ' || ID_Parecer FROM Atendimentos"
+                                       " WHERE ID_Atendimento = %1")
+                            .arg(kAtendimento))
+            .toString();
+    };
+
+    Liberacao desligamento;
+    desligamento.tipo = 3;
+    desligamento.operacao = 2;
+    desligamento.data = kDemitido;
+    const struct {
+        const char* caso;
+        QVariantMap linha;
+        QString comando;
+    } linhas[] = {
+        {"the verdict", {{"Resultado", 1}}, {}},
+        {"the doctor", {{"ID_Medico", kMedico}}, {}},
+        {"the opinion", {{"ID_Parecer", 2}}, {}},
+        {"the certificate date", {{"Dta_Atestado", QDate::currentDate().addDays(-1)}}, {}},
+        {"the verdict with the dismissal date", {{"Resultado", 1}, {"Dta_Demissao", kDemitido}}, {}},
+        {"the verdict with the dismissal command", {{"Resultado", 1}, {"Dta_Demissao", kDemitido}},
+         desligamento.texto()},
+        {"the S-2220 link to another event", {{"ID_EvS2220", kEvento + 1}}, {}},
+    };
+    for (const auto& l : linhas) {
+        SCOPED_TRACE(l.caso);
+        const QString erro = grava(l.linha, l.comando);
+        EXPECT_TRUE(erro.contains(liberado)) << erro.toStdString();
+        EXPECT_EQ(gravado(), QStringLiteral("0 1 1"));
+        EXPECT_EQ(atendimentoGravado(), QStringLiteral("1 %1 -").arg(hoje()));
+    }
+    for (const auto& d : detalhes) {
+        SCOPED_TRACE(d.caso);
+        const QString erro = aplica(d);
+        EXPECT_TRUE(erro.contains(liberado)) << erro.toStdString();
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Parecer_Medico || ' ' || (SELECT PAD FROM Atend_ExFisico WHERE"
+                                      " ID_Atendimento = %1) || ' ' || (SELECT COUNT(*) FROM Atend_Exames WHERE"
+                                      " ID_Atendimento = %1 AND Resultado = 0) || ' ' || (SELECT COUNT(*) FROM"
+                                      " Atend_Riscos WHERE ID_Atendimento = %1) || ' ' || (SELECT COUNT(*) FROM"
+                                      " Atend_Medicamentos WHERE ID_Atendimento = %1) FROM Atend_Ad WHERE"
+                                      " ID_Atendimento = %1")
+                           .arg(kAtendimento))
+                  .toString(),
+              QStringLiteral("Apto 120 1 0 1"));
+
+    // What the release dialog and the event's apply still do.
+    ASSERT_EQ(grava({{"ID_EvS2220", kEvento}}, QString()), QString());
+    ASSERT_EQ(grava({{"Dta_Demissao", kDemitido}}, QString()), QString()) << "a dismissal without command";
+    ASSERT_EQ(grava({{"Dta_Demissao", QVariant()}}, QString()), QString());
+
+    // Withdrawn, the attendance and its details change again.
+    ASSERT_EQ(grava(reaberta(), QString()), QString());
+    ASSERT_EQ(grava({{"Resultado", 1}, {"ID_Medico", kMedico}, {"ID_Parecer", 2}}, QString()), QString());
+    EXPECT_EQ(gravado(), QStringLiteral("1 %1 2").arg(kMedico));
+    for (const auto& d : detalhes) {
+        SCOPED_TRACE(d.caso);
+        EXPECT_EQ(aplica(d), QString());
+    }
 }
 
 // Two workstations read the open attendance and both release it: the first

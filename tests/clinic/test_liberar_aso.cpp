@@ -243,16 +243,42 @@ TEST_F(LiberarASO, ReleaseAsAptoSendsTheCommandWithTheApply)
     EXPECT_EQ(Tag(&lotacao), 1);
 }
 
+// The medical opinion typed in the dialog is stored with the release: once
+// released, the server keeps the attendance's memo row as it is.
+TEST_F(LiberarASO, TheMedicalOpinionTypedInTheDialogIsStoredWithTheRelease)
+{
+    atendimento({});
+    ClientDataSet memos;
+    abreProvedor(memos, dm.DMAtendimentos, QStringLiteral("DspAtend_Ad"), {kAtendimento});
+    auto f = dialogo(0);
+    f->DsAtend_Ad->SetDataSet(&memos);
+    memos.Append();
+    memos.FieldByName(QStringLiteral("ID_Atendimento"))->SetAsInteger(kAtendimento);
+    memos.FieldByName(QStringLiteral("Parecer_Medico"))->SetValue(QStringLiteral("Apto sem restrições"));
+    log.answer(mbYes);
+    f->BtnOk->click();
+    ASSERT_EQ(f->result(), mrOk) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(coluna("Status").toInt(), 1);
+    EXPECT_EQ(memos.ChangeCount(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Parecer_Medico FROM Atend_Ad WHERE ID_Atendimento = %1").arg(kAtendimento))
+                  .toString(),
+              QStringLiteral("Apto sem restrições"));
+}
+
 TEST_F(LiberarASO, InaptoAndWalkInConcludeWithoutCommand)
 {
+    // An "Inapto" left with the default opinion takes "Inapto para a função",
+    // the certificate never printing "Apto para a função" beside "Inapto".
     const struct {
         const char* caso;
         Fixture f;
         int item;
+        int parecer;
+        const char* dscParecer;
     } casos[] = {
-        {"Inapto", {}, 1},
-        {"walk-in", {.atendimento = 1}, 0},
-        {"partner", {.atendimento = 2}, 0},
+        {"Inapto", {}, 1, 2, "Inapto para a função"},
+        {"walk-in", {.atendimento = 1}, 0, 1, "Apto para a função"},
+        {"partner", {.atendimento = 2}, 0, 1, "Apto para a função"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -268,6 +294,8 @@ TEST_F(LiberarASO, InaptoAndWalkInConcludeWithoutCommand)
         EXPECT_EQ(enviados, QStringList{QString()});
         EXPECT_EQ(coluna("Status").toInt(), 1);
         EXPECT_EQ(coluna("Resultado").toInt(), c.item);
+        EXPECT_EQ(coluna("ID_Parecer").toInt(), c.parecer);
+        EXPECT_EQ(dscParecer.text(), QString::fromUtf8(c.dscParecer));
     }
 }
 

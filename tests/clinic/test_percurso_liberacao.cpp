@@ -17,6 +17,7 @@
 #include "platform/ui/TagHint.h"
 
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -270,6 +271,46 @@ TEST_F(PercursoLiberacao, ReleaseThenTheAttendancesESocialRows)
         EXPECT_EQ(coluna(kPeriodico, "Status").toInt(), 0) << log.texts().join(u'|').toStdString();
         EXPECT_EQ(a.BtnLiberarASO->text(), QStringLiteral("Liberar Atestado"));
     });
+}
+
+// "Complementos" and "Liberação ASO" each run their first display once,
+// whichever is shown first: the release stays offered for the employee's
+// newest attendance, and on the client's own installation the ASO tab's
+// rules take "Imprimir Sem Resultado" away.
+TEST_F(PercursoLiberacao, EachOfTheTwoTabsRunsItsFirstDisplayWhicheverComesFirst)
+{
+    auto frm = inicia();
+    const auto restaura = qScopeGuard([this] { dm.SQLConnQRTN->SetTag(1); });
+    const struct {
+        const char* caso;
+        int instalacao;
+        bool complementosPrimeiro;
+    } casos[] = {
+        {"provider, Complementos first", 1, true},
+        {"provider, ASO first", 1, false},
+        {"client's installation, Complementos first", 2, true},
+        {"client's installation, ASO first", 2, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        dm.SQLConnQRTN->SetTag(c.instalacao);
+        noAtendimento(*frm, kSemMedico, "Elisa", [&](TFrmAtendimentos& a) {
+            QWidget* ordem[] = {a.TabShtComplementos, a.TabShtASO};
+            if (!c.complementosPrimeiro)
+                std::swap(ordem[0], ordem[1]);
+            for (QWidget* aba : ordem)
+                a.PgcAtendimento->setCurrentWidget(aba);
+            EXPECT_TRUE(a.EdDta_Cad->text().startsWith(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+                << a.EdDta_Cad->text().toStdString();
+            a.PgcAtendimento->setCurrentWidget(a.TabShtASO);
+            if (c.instalacao == 1) {
+                EXPECT_TRUE(a.BtnLiberarASO->isEnabled());
+                EXPECT_TRUE(a.BtnImpr_ASOSR->isEnabled());
+            } else {
+                EXPECT_FALSE(a.BtnImpr_ASOSR->isEnabled());
+            }
+        });
+    }
 }
 
 TEST_F(PercursoLiberacao, AReleasedDismissalExamDismissesTheEmployee)

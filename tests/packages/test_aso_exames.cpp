@@ -108,6 +108,17 @@ protected:
              "(5403, 'Hemograma', NULL, 2, 1), (5404, 'Preventivo Ginecológico', NULL, 1, 1), "
              "(5405, 'Raio X de Tórax', NULL, 2, 1), (5406, 'Espirometria', NULL, 2, 0)");
         exec(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, %2)").arg(kMapRisco).arg(kAmbiente));
+        // The risks of the moulder's place, and another position's in the
+        // same environment.
+        exec("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao, Status) VALUES (9511, 1, 'Ruído da moldagem', 0), "
+             "(9512, 2, 'Poeira de sílica', 0), (9513, 1, 'Vibração do retorno', 0) ON CONFLICT DO NOTHING");
+        exec(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, "
+                            "ID_Risco, PCMSO, ASO, Status) VALUES (%1, %2, %3, 9511, 1, 1, 0, 0, 0), "
+                            "(%1, %2, %3, 9512, 1, 2, 0, 0, 0), (%1, %2, %4, 9513, 1, 1, 0, 0, 0)")
+                 .arg(kMapRisco)
+                 .arg(kAmbiente)
+                 .arg(kCargo)
+                 .arg(kCargoRetorno));
         // Columns: exam, kinds (adm, per, ret, mud, dem), status, bands.
         const QString colunas = QStringLiteral(
             "INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Admissional, Periodico, RetTrabalho, "
@@ -216,6 +227,9 @@ void confere(const QList<LinhaExameASO>& obtidas, const QList<Linha>& esperadas,
 }
 
 const QString kSem = QStringLiteral("___/___/____");
+// What the certificate prints of the moulder's place (environment kAmbiente,
+// position kCargo) in the map.
+const QString kRiscosMoldador = QString::fromUtf8("Físico: Ruído da moldagem / Químico: Poeira de sílica");
 const QString kBrancos(16, QLatin1Char(' '));
 
 } // namespace
@@ -455,6 +469,7 @@ TEST_F(CertificadosASO, ConvocationPrintsOneCertificatePerSelectedEmployee)
         EXPECT_EQ(texto(p, "QRLbFicha2"), QString::fromUtf8("ATESTADO DE SAÚDE OCUPACIONAL (ASO) - PERIÓDICO"));
         EXPECT_EQ(linhasImpressas(p), esperados[i].linhas) << esperados[i].nome.toStdString();
         EXPECT_EQ(texto(p, "QRLbDtaExame"), "Data: ___/___/_____");
+        EXPECT_EQ(texto(p, "QRRichRiscos"), kRiscosMoldador) << "the risks of the employee's own place";
         EXPECT_EQ(texto(p, "QRLbNomeMedExam"), "") << "no examining doctor chosen";
         EXPECT_EQ(texto(p, "QRLbCRMMedExam"), "");
     }
@@ -490,6 +505,7 @@ TEST_F(CertificadosASO, AppointmentPrintsItsExamsWithAndWithoutReuse)
         EXPECT_EQ(texto(paginas[0], "QRLbNome_Funcionario"), "Otto Fundidor");
         EXPECT_EQ(texto(paginas[0], "QRLbFicha2"), QString::fromUtf8("ATESTADO DE SAÚDE OCUPACIONAL (ASO)  - PERIÓDICO"));
         EXPECT_EQ(linhasImpressas(paginas[0]), c.linhas) << "reuse " << c.aproveita;
+        EXPECT_EQ(texto(paginas[0], "QRRichRiscos"), kRiscosMoldador) << "the risks of the booking's place";
     }
     exec(QStringLiteral("UPDATE Cli_AD SET Aproveit_Exame = NULL WHERE ID_Cliente = %1").arg(kCliente));
 }
