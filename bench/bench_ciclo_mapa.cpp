@@ -301,15 +301,19 @@ BENCHMARK(BM_Grupo_Servidor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 void BM_Grupo_Direto(benchmark::State& state)
 {
     Ambiente& a = ambiente();
-    // The copy with its values in place of the parameters.
-    std::string copia = a.sqlGrupo;
-    for (const auto& [p, v] : {std::pair<std::string, std::string>{"$1", kGrupoTxt}, {"$2", "1"}})
-        for (std::size_t i = copia.find(p); i != std::string::npos; i = copia.find(p, i))
-            copia.replace(i, p.size(), v);
+    // The earlier copies' removal and the copy with their values in place of
+    // the parameters.
+    const auto comValores = [](std::string sql) {
+        for (const auto& [p, v] : {std::pair<std::string, std::string>{"$1", kGrupoTxt}, {"$2", "1"}})
+            for (std::size_t i = sql.find(p); i != std::string::npos; i = sql.find(p, i))
+                sql.replace(i, p.size(), v);
+        return sql;
+    };
     const std::vector<std::string> statements = {
         "SELECT ID_Cliente, ID_Local, Status, Status_PPRA, Status_LTCAT, Status_PCMSO FROM Cli_MapRiscos"
         " WHERE ID_MapRisco = " + kGrupoTxt + " FOR UPDATE",
-        copia, "UPDATE Cli_MapRiscos SET Status_PPRA = 2 WHERE ID_MapRisco = " + kGrupoTxt};
+        comValores(server::fSqlRemoveCopiasGrupo().toStdString()), comValores(a.sqlGrupo),
+        "UPDATE Cli_MapRiscos SET Status_PPRA = 2 WHERE ID_MapRisco = " + kGrupoTxt};
     limpaTabelas(*a.server);
     for (auto _ : state) {
         direto(*a.server, statements);

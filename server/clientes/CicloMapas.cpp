@@ -126,12 +126,16 @@ const char* const kTabelasRiscoGrupo[] = {"Cli_MRRiscos",        "Cli_MRRiscosAd
                                           "Cli_MRViaPenetracao", "Cli_MRPosDanSaude",   "Cli_MREPI",
                                           "Cli_MREPC",           "Cli_MRMedControle"};
 
-// Copies each environment's group risks of the initial survey, with their
-// lists, to the environment's positions that do not have the agent yet. The
-// columns of the tables come from one read of the catalogue.
+// Replaces the positions' copies of the group risks: the copies an earlier
+// finish made go (a group risk changed or deleted since then leaves no stale
+// copy), then each environment's group risks of the initial survey are
+// copied, with their lists, to the environment's positions that have no row
+// of their own of the agent. The columns of the tables come from one read of
+// the catalogue.
 void pCopiaRiscosGrupo(Session& s, qint64 mapa)
 {
     QSqlDatabase& db = s.database(DbRole::Client);
+    pgExec(db, fSqlRemoveCopiasGrupo(), {mapa});
     QStringList tabelas;
     for (const char* t : kTabelasRiscoGrupo)
         tabelas << QString::fromLatin1(t).toLower();
@@ -170,16 +174,29 @@ void pComandoGrupo(Session& s, const QString& comando, qint64 mapaLinha)
 
 } // namespace
 
+QString fSqlRemoveCopiasGrupo()
+{
+    // The lists hanging on a copy go by the tables' cascades; its control
+    // measures (kept by the map) here.
+    return QStringLiteral("WITH medidas AS (DELETE FROM Cli_MRMedControle M USING Cli_MRRiscos R"
+                          " WHERE R.ID_MapRisco = $1 AND R.Orig_GHE = 1 AND M.ID_MapRisco = R.ID_MapRisco"
+                          " AND M.ID_Lotacao = R.ID_Lotacao AND M.ID_Cargo = R.ID_Cargo AND M.ID_Agente = R.ID_Agente"
+                          " AND M.ID_Levantamento = R.ID_Levantamento AND M.MR_Nivel = 4)"
+                          " DELETE FROM Cli_MRRiscos WHERE ID_MapRisco = $1 AND Orig_GHE = 1");
+}
+
 QString fSqlRiscosGrupo(const std::function<QStringList(const QString& tabela)>& colunasDaTabela)
 {
-    // The columns a copy takes as they are: every column but the position
-    // and the audit (the copy's own); the database's ids are not listed.
+    // The columns a copy takes as they are: every column but the position,
+    // the origin and the audit (the copy's own); the database's ids are not
+    // listed.
     const auto colunas = [&](const QString& tabela) {
         QStringList c;
         for (const QString& n : colunasDaTabela(tabela)) {
             const QString l = n.toLower();
             if (l != QStringLiteral("id_cargo") && l != QStringLiteral("dta_cad") && l != QStringLiteral("hora_cad")
-                && l != QStringLiteral("id_usu_cad") && l != QStringLiteral("tplevfatriscos"))
+                && l != QStringLiteral("id_usu_cad") && l != QStringLiteral("tplevfatriscos")
+                && l != QStringLiteral("orig_ghe"))
                 c << l;
         }
         return c;
@@ -195,8 +212,8 @@ QString fSqlRiscosGrupo(const std::function<QStringList(const QString& tabela)>&
     };
     // One statement: the copied risks first, then each list of a copied risk.
     const QStringList risco = colunas(QStringLiteral("Cli_MRRiscos"));
-    QString sql = QStringLiteral("WITH novos AS (INSERT INTO Cli_MRRiscos (%1, ID_Cargo, tpLevFatRiscos, ID_Usu_Cad)"
-                                 " SELECT %2, C.ID_Cargo, 0, $2 FROM Cli_MRRiscos R"
+    QString sql = QStringLiteral("WITH novos AS (INSERT INTO Cli_MRRiscos (%1, ID_Cargo, tpLevFatRiscos, Orig_GHE,"
+                                 " ID_Usu_Cad) SELECT %2, C.ID_Cargo, 0, 1, $2 FROM Cli_MRRiscos R"
                                  " INNER JOIN Cli_MRCargos C ON C.ID_MapRisco = R.ID_MapRisco AND C.ID_Lotacao = R.ID_Lotacao"
                                  " AND C.ID_Cargo <> 0"
                                  " WHERE R.ID_MapRisco = $1 AND R.ID_Cargo = 0 AND R.ID_Levantamento = 0"

@@ -17,11 +17,13 @@
 //
 // "G" + ID_MapRisco + ";0;" + user + ";" (the owner data of the apply that
 // finishes a PPRA by groups): the map must be the applied row's, the user the
-// logged one. Each environment's group risks (ID_Cargo 0 of the initial
-// survey) are copied with their lists (additional data, evaluation and
-// illumination points, sources, paths, routes, effects, PPE, collective
+// logged one. The copies an earlier finish made (Orig_GHE 1) are removed
+// with their lists, then each environment's group risks (ID_Cargo 0 of the
+// initial survey) are copied with their lists (additional data, evaluation
+// and illumination points, sources, paths, routes, effects, PPE, collective
 // protection, the risk's control measures) to each position of the
-// environment that does not have the agent yet, as position rows.
+// environment that has no row of its own of the agent, as position rows
+// with Orig_GHE 1; the position's own rows stay as they are.
 //
 // Methods (values bound; false is never answered: a refusal raises):
 //   fVigenciaPCMSONov(iID_Empresa, iID_Cliente, iID_MapRiscoNovo, iID_Local,
@@ -109,6 +111,10 @@ VigenciaGravada fVigenciaTrancada(QSqlDatabase& db, qint64 cliente, qint64 local
 void regrasCicloMapa(Session& s, const QString& comando, const Delta& delta, DeltaRow& row);
 
 void registerCicloMapas(Registry& registry);
+
+// The statement that removes the "G" command's earlier copies of a map ($1),
+// run before the copy.
+QString fSqlRemoveCopiasGrupo();
 
 // The statement of the "G" command's copy ($1 the map, $2 the user):
 // colunasDaTabela gives a table's columns (any case) that a copy may write,

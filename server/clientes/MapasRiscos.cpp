@@ -1,6 +1,9 @@
 #include "MapasRiscos.h"
 
+#include "CicloMapas.h"
+
 #include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
@@ -14,37 +17,38 @@ namespace {
 const QString kClientesMapas = QStringLiteral("TDMClientes");
 constexpr int kModuloMapas = 301;
 
-// The map of a responsible row, as the row names it (an inserted row's new
-// value, else the value it was read with).
-qint64 mapaDaLinha(const Delta& delta, const DeltaRow& row)
+// The maps a responsible row names: an inserted row's, a deleted row's, and
+// for a changed row the one it was read with and, when the change moves it,
+// the new one too.
+QList<qint64> mapasDaLinha(const Delta& delta, const DeltaRow& row)
 {
-    const int i = delta.fieldIndex(QStringLiteral("ID_MapRisco"));
-    const QVariant v = i < 0 ? QVariant()
-        : row.state == RowState::Inserted ? row.newValues.value(i)
-                                           : row.oldValues.value(i);
-    return v.isNull() ? -1 : v.toLongLong();
+    const LinhaDelta l(delta, row);
+    const auto mapa = [](const QVariant& v) { return !v.isValid() || v.isNull() ? qint64(-1) : v.toLongLong(); };
+    QList<qint64> mapas{mapa(l.chave("ID_MapRisco"))};
+    if (row.state == RowState::Modified && l.alterado("ID_MapRisco") && mapa(l.novo("ID_MapRisco")) != mapas.first())
+        mapas << mapa(l.novo("ID_MapRisco"));
+    return mapas;
 }
 
-// The guard of a responsible list: no change while the programme (coluna:
-// its status column) is finished as stored.
-BeforeUpdateRow guardaResponsaveis(const char* coluna)
+// The guard of a responsible list: no change while the programme (estado:
+// its state on the map) is finished as stored, read under the map row's
+// lock, so that a programme finished at the same time is seen.
+BeforeUpdateRow guardaResponsaveis(int MapaGravado::*estado)
 {
-    const QString status = QString::fromLatin1(coluna);
-    return [status](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
-        const qint64 mapa = mapaDaLinha(delta, row);
-        const PgResult r = pgExec(s.database(DbRole::Client),
-                                  QStringLiteral("SELECT %1 FROM Cli_MapRiscos WHERE ID_MapRisco = $1").arg(status),
-                                  {mapa});
-        if (r.rowCount() == 0)
-            raiseUserMessage(QStringLiteral("O mapeamento de riscos %1 não foi encontrado. Grave o mapeamento antes "
-                                            "de informar os responsáveis.")
-                                 .arg(mapa));
-        if (!r.isNull(0, 0) && r.value(0, 0).toInt() == 2)
-            raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Somente consulta."));
+    return [estado](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
+        for (const qint64 mapa : mapasDaLinha(delta, row)) {
+            const MapaGravado m = fMapaTrancado(s.database(DbRole::Client), mapa);
+            if (!m.existe)
+                raiseUserMessage(QStringLiteral("O mapeamento de riscos %1 não foi encontrado. Grave o mapeamento "
+                                                "antes de informar os responsáveis.")
+                                     .arg(mapa));
+            if (m.*estado == 2)
+                raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Somente consulta."));
+        }
     };
 }
 
-ProviderDef responsaveis(const char* nome, const char* tabela, const char* status)
+ProviderDef responsaveis(const char* nome, const char* tabela, int MapaGravado::*status)
 {
     ProviderDef p = detailProvider(
         QString::fromLatin1(nome), QString::fromLatin1(tabela),
@@ -66,8 +70,8 @@ void registerMapasRiscos(Registry& registry)
 {
     registry.addProvider(kClientesMapas, satelliteProvider(QStringLiteral("DspCli_MRAd"), QStringLiteral("Cli_MRAd"),
                                                       QStringLiteral("ID_MapRisco"), kModuloMapas));
-    registry.addProvider(kClientesMapas, responsaveis("DspCli_RespPPRA", "Cli_RespPPRA", "Status_PPRA"));
-    registry.addProvider(kClientesMapas, responsaveis("DspCli_RespPCMSO", "Cli_RespPCMSO", "Status_PCMSO"));
+    registry.addProvider(kClientesMapas, responsaveis("DspCli_RespPPRA", "Cli_RespPPRA", &MapaGravado::ppra));
+    registry.addProvider(kClientesMapas, responsaveis("DspCli_RespPCMSO", "Cli_RespPCMSO", &MapaGravado::pcmso));
 }
 
 } // namespace vemo::server

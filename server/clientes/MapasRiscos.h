@@ -12,7 +12,8 @@
 // right of module 301 (menu group 2), as the map form asks for it, and is
 // refused with "Não é possível efetuar esta operação. Somente consulta."
 // while the list's programme is finished as the database holds the map
-// (Status_PPRA or Status_PCMSO 2).
+// (Status_PPRA or Status_PCMSO 2), read with the map's row locked; a change
+// that moves a row to another map is judged on both maps.
 
 namespace vemo::server {
 

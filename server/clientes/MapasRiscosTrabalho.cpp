@@ -177,6 +177,46 @@ qint64 inteiroDaLinha(const Delta& delta, const DeltaRow& row, const char* campo
     return v.isValid() && !v.isNull() ? v.toLongLong() : -1;
 }
 
+// A finished programme's structure stays: an environment, a position or a
+// risk is included or deleted only while the programme of the row's survey
+// is not finished as stored (the map's row locked by the caller, the
+// addendum's here): an addendum's row its addendum's PPRA, the LTCAT's own
+// risk (Orig_Registro 2) the map's LTCAT, any other row the map's PPRA.
+// Editing a row is left to the editors' rules.
+void exigeEstruturaAberta(Session& s, const MapaGravado& m, const Delta& delta, const DeltaRow& row, bool risco)
+{
+    if (row.state != RowState::Inserted && row.state != RowState::Deleted)
+        return;
+    const qint64 mapa = inteiroDaLinha(delta, row, "ID_MapRisco");
+    const int levantamento = inteiroDe(novoOuVelho(delta, row, "ID_Levantamento"), 0);
+    QString programa;
+    int estado = 0;
+    if (levantamento > 0) {
+        const PgResult a = pgExec(s.database(DbRole::Client),
+                                  QStringLiteral("SELECT Status_PPRA FROM Cli_MRAdendos WHERE ID_MapRisco = $1"
+                                                 " AND ID_Adendo = $2 FOR SHARE"),
+                                  {mapa, levantamento});
+        if (a.rowCount() == 0)
+            raiseUserMessage(QStringLiteral("O adendo %1 do mapeamento de riscos ID (%2) não existe. Feche o mapeamento "
+                                            "e abra-o novamente.")
+                                 .arg(levantamento)
+                                 .arg(mapa));
+        estado = inteiroDe(a.value(0, 0), 0);
+        programa = QStringLiteral("o PPRA do adendo %1").arg(levantamento);
+    } else if (risco && inteiroDe(novoOuVelho(delta, row, "Orig_Registro"), 0) == 2) {
+        estado = m.ltcat;
+        programa = QStringLiteral("o LTCAT");
+    } else {
+        estado = m.ppra;
+        programa = QStringLiteral("o PPRA");
+    }
+    if (estado == 2)
+        raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Somente consulta: %1 do mapeamento de "
+                                        "riscos ID (%2) está finalizado. Feche o mapeamento e abra-o novamente.")
+                             .arg(programa)
+                             .arg(mapa));
+}
+
 // The folder of a map's photos in the file store.
 QString pastaFotos(qint64 cliente, qint64 mapa)
 {
@@ -245,6 +285,7 @@ void regrasAmbientes(Session& s, const QVariant& ownerData, const Delta& delta, 
 {
     const QString comando = ownerData.toString().trimmed();
     const MapaGravado m = mapaDaLinhaTrancado(s, delta, row);
+    exigeEstruturaAberta(s, m, delta, row, false);
     QSqlDatabase& db = s.database(DbRole::Client);
     const qint64 mapa = inteiroDaLinha(delta, row, "ID_MapRisco");
     const qint64 lotacao = inteiroDaLinha(delta, row, "ID_Lotacao");
@@ -298,6 +339,7 @@ void regrasCargos(Session& s, const QVariant& ownerData, const Delta& delta, Del
 {
     const QString comando = ownerData.toString().trimmed();
     const MapaGravado m = mapaDaLinhaTrancado(s, delta, row);
+    exigeEstruturaAberta(s, m, delta, row, false);
     QSqlDatabase& db = s.database(DbRole::Client);
     const qint64 mapa = inteiroDaLinha(delta, row, "ID_MapRisco");
     const qint64 lotacao = inteiroDaLinha(delta, row, "ID_Lotacao");
@@ -338,6 +380,7 @@ void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, Del
 {
     const QString comando = ownerData.toString().trimmed();
     const MapaGravado m = mapaDaLinhaTrancado(s, delta, row);
+    exigeEstruturaAberta(s, m, delta, row, true);
     QSqlDatabase& db = s.database(DbRole::Client);
     if (row.state == RowState::Deleted) {
         semComando(comando, QStringLiteral("a exclusão de um risco não leva comando."));
@@ -583,9 +626,10 @@ void registerMapasRiscosTrabalho(Registry& registry)
                                 " A.Tipo_Limite AS Tipo_LimiteAge, A.Pontos_Avaliacao AS Pontos_AvaliacaoAge"),
                  QStringLiteral("LEFT JOIN Riscos R ON R.ID_Risco = T.ID_Risco"
                                 " LEFT JOIN Agentes A ON A.ID_Agente = T.ID_Agente"),
+                 // Orig_GHE is the server's, written only by the group copy.
                  {QStringLiteral("Dsc_Risco"), QStringLiteral("CorRisco"), QStringLiteral("Tipo_Risco"),
                   QStringLiteral("Dsc_Agente"), QStringLiteral("Limite_ToleranciaAge"), QStringLiteral("Nivel_AcaoAge"),
-                  QStringLiteral("Tipo_LimiteAge"), QStringLiteral("Pontos_AvaliacaoAge")},
+                  QStringLiteral("Tipo_LimiteAge"), QStringLiteral("Pontos_AvaliacaoAge"), QStringLiteral("Orig_GHE")},
                  QStringLiteral("T.ID_Levantamento, R.Tipo_Risco, A.Descricao, T.ID_Agente"));
     riscos.beforeUpdateRow = regrasRiscos;
     registry.addProvider(kClientesTrabalho, riscos);

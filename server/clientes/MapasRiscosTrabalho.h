@@ -25,6 +25,14 @@
 //       risk; 0 for the levels a measure does not have)
 //   DspCli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo)   Dsc_Exame
 //
+// A finished programme's structure stays: an environment, a position or a
+// risk is included or deleted only while the programme of its survey is not
+// finished as stored, read with the map's row locked (an addendum's row: the
+// addendum's Status_PPRA; the LTCAT's own risk, Orig_Registro 2: the map's
+// Status_LTCAT; any other row: the map's Status_PPRA); else "Não é possível
+// efetuar esta operação. Somente consulta: ...". A risk's Orig_GHE (the
+// group copy's mark) is never written by the provider.
+//
 // An evaluation point's Corrigido is written as its level less the PPE's
 // attenuation on every insert and change, whatever the client sends.
 //

@@ -205,9 +205,11 @@ TEST(CicloMapa, TheButtonsFollowTheStoredStates)
     EstadoCiclo e;
     e.bGravado = true;
     e.Status_PPRA = 1;
+    e.Status_PCMSO = 1; // as a reopened map leaves it
     b = fBotoesCiclo(e);
     EXPECT_TRUE(b.bFinalizarPPRA);
     EXPECT_FALSE(b.bElaborarLTCAT);
+    EXPECT_FALSE(b.bVigenciaPCMSO) << "the PCMSO goes in force only after the PPRA is finished";
 
     e.Status_PPRA = 2;
     e.Status_LTCAT = 1;

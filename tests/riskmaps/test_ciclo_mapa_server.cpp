@@ -2,9 +2,11 @@
 // renewed) with its survey rows and S-1060 events, and nothing of it when it
 // fails midway; the server's refusals (no right, a stale map in force, a
 // wrong state, a malformed "G"); the states the map provider lets through; the
-// group risks the "G" command hands to the positions; the reopens; the
-// addenda's include rules; and two workstations putting two maps of one site
-// in force, or including an addendum, at the same time.
+// group risks the "G" command hands to the positions, replaced by the next
+// finish after a reopen; the reopens; the addenda's include rules; and two
+// workstations putting two maps of one site in force, or including an
+// addendum, at the same time, or including a responsible while the PCMSO is
+// put in force.
 
 #include "MapaRiscosTestSupport.h"
 
@@ -34,6 +36,7 @@ constexpr int kAgente1 = 9611;
 constexpr int kAgente2 = 9612;
 constexpr int kFonte = 9611;
 constexpr int kMedida = 9611;
+constexpr int kItemLista = 9611; // the propagation path, contact route, effect, PPE and collective protection
 constexpr int kMapaA = 963171;
 constexpr int kMapaB = 963172;
 // The user the suite's session is logged in as on the server.
@@ -56,6 +59,10 @@ protected:
                 .arg(kFonte));
         sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao) VALUES (%1, 'Enclausurar de teste')")
                 .arg(kMedida));
+        for (const char* catalogo : {"Mei_Propagacao (ID_MeiPropagacao, Descricao", "Via_Penetracao (ID_ViaPenetracao, Descricao",
+                                     "Pos_DanSaude (ID_PosDanSaude, Descricao", "EPI (ID_EPI, Descricao_Abrev",
+                                     "EPC (ID_EPC, Descricao_Abrev"})
+            sql(QStringLiteral("INSERT INTO %1) VALUES (%2, 'Item de teste')").arg(QString::fromLatin1(catalogo)).arg(kItemLista));
         sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao,"
                            " ID_Estabelecimento, Status) VALUES (%1, %3, 2, 1, 'Fundição', %4, 0),"
                            " (%2, %3, 2, 1, 'Expedição', %4, 0)")
@@ -85,6 +92,86 @@ protected:
         sql(QStringLiteral("DELETE FROM Riscos WHERE ID_Risco = %1").arg(kRisco));
         sql(QStringLiteral("DELETE FROM Fon_Geradoras WHERE ID_FonGeradora = %1").arg(kFonte));
         sql(QStringLiteral("DELETE FROM Med_Controle WHERE ID_MedControle = %1").arg(kMedida));
+        for (const char* catalogo : {"Mei_Propagacao WHERE ID_MeiPropagacao", "Via_Penetracao WHERE ID_ViaPenetracao",
+                                     "Pos_DanSaude WHERE ID_PosDanSaude", "EPI WHERE ID_EPI", "EPC WHERE ID_EPC"})
+            sql(QStringLiteral("DELETE FROM %1 = %2").arg(QString::fromLatin1(catalogo)).arg(kItemLista));
+    }
+
+    // A map by groups whose PPRA is in elaboration: the first environment
+    // with both positions.
+    static void mapaPorGrupo(int id)
+    {
+        mapa(id, kLocal, 1, 0);
+        sql(QStringLiteral("UPDATE Cli_MapRiscos SET tpLevFatRiscos = 1 WHERE ID_MapRisco = %1").arg(id));
+        sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, %2)").arg(id).arg(kAmbiente1));
+        sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo) VALUES (%1, %2, %3), (%1, %2, %4)")
+                .arg(id)
+                .arg(kAmbiente1)
+                .arg(kCargo1)
+                .arg(kCargo2));
+    }
+
+    // The lists that hang on a risk, each with the columns of one row.
+    struct ListaRisco {
+        const char* tabela;
+        const char* colunas;
+        QString valores;
+    };
+    static QList<ListaRisco> listasRisco(int agente)
+    {
+        const QString item = QString::number(kItemLista);
+        return {
+            {"Cli_MRRiscosAd", "Conc_PPRA", QStringLiteral("'parecer %1'").arg(agente)},
+            {"Cli_MRPontosAvaliacao", "Descricao, Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria",
+             QStringLiteral("'Forno', 92, 2, 90, 800")},
+            {"Cli_MRIluminamento", "Descricao, Nivel_Obtido, Min_Exigido", QStringLiteral("'Bancada', 300, 500")},
+            {"Cli_MRFonGeradoras", "ID_FonGeradora", QString::number(kFonte)},
+            {"Cli_MRMeiPropagacao", "ID_MeiPropagacao", item},
+            {"Cli_MRViaPenetracao", "ID_ViaPenetracao", item},
+            {"Cli_MRPosDanSaude", "ID_PosDanSaude", item},
+            {"Cli_MREPI", "ID_EPI, Eficaz", item + QStringLiteral(", 0")},
+            {"Cli_MREPC", "ID_EPC, Eficaz", item + QStringLiteral(", 0")},
+            {"Cli_MRMedControle", "ID_MedControle, MR_Nivel", QString::number(kMedida) + QStringLiteral(", 4")},
+        };
+    }
+
+    // A group risk of the first environment (Nivel_Obtido1 nivel) with one
+    // row in each of its lists.
+    static void riscoDoGrupo(int mapa, int agente, int nivel)
+    {
+        const QString k = QStringLiteral("%1, %2, 0, %3, 0").arg(mapa).arg(kAmbiente1).arg(agente);
+        sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " ID_Risco, tpLevFatRiscos, Orig_Registro, Nivel_Obtido1) VALUES (%1, %2, 1, 1, %3)")
+                .arg(k)
+                .arg(kRisco)
+                .arg(nivel));
+        for (const ListaRisco& l : listasRisco(agente))
+            sql(QStringLiteral("INSERT INTO %1 (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, %2)"
+                               " VALUES (%3, %4)")
+                    .arg(QString::fromLatin1(l.tabela), QString::fromLatin1(l.colunas), k, l.valores));
+    }
+
+    // The position's own row of the agent (Nivel_Obtido1 nivel).
+    static void riscoDoCargo(int mapa, int cargo, int agente, int nivel)
+    {
+        sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " ID_Risco, Nivel_Obtido1) VALUES (%1, %2, %3, %4, 0, %5, %6)")
+                .arg(mapa)
+                .arg(kAmbiente1)
+                .arg(cargo)
+                .arg(agente)
+                .arg(kRisco)
+                .arg(nivel));
+    }
+
+    // The risks of a position: agent:level, by agent.
+    static QString riscosDoCargo(int mapa, int cargo)
+    {
+        return valorSql(QStringLiteral("SELECT string_agg(ID_Agente || ':' || Nivel_Obtido1, ',' ORDER BY ID_Agente)"
+                                       " FROM Cli_MRRiscos WHERE ID_MapRisco = %1 AND ID_Cargo = %2")
+                            .arg(mapa)
+                            .arg(cargo))
+            .toString();
     }
 
     // A map whose PPRA is finished and whose PCMSO is in elaboration, with its
@@ -242,6 +329,16 @@ TEST_F(CicloMapa, TheServerRefusesAValidityWithoutTheRightOnAStaleMapInForceOrIn
         const char* trecho;
     } casos[] = {
         {"PCMSO not in elaboration", [&] { return nov(kMapaB); }, "não está em elaboração"},
+        {"the PPRA in elaboration again",
+         [&] {
+             sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PPRA = 1, Status_PCMSO = 1 WHERE ID_MapRisco = %1")
+                     .arg(kMapaB));
+             const QString r = nov(kMapaB);
+             sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PPRA = 2, Status_PCMSO = 0 WHERE ID_MapRisco = %1")
+                     .arg(kMapaB));
+             return r;
+         },
+         "PPRA \"Em Andamento\""},
         {"the mode of a company map for a site map", [&] { return nov(kMapaA, kLocal, 0); }, "modo de vigência"},
         {"another site", [&] { return nov(kMapaA, 0, 0); }, "não é do cliente e do estabelecimento"},
         {"the map's eSocial as it was not", [&] { return nov(kMapaA, kLocal, 1, 0); }, "alterado depois de aberto"},
@@ -309,6 +406,7 @@ TEST_F(CicloMapa, TheReopensReturnTheStatesAndTheSurveyAndWithholdTheEvents)
     mapaPronto(kMapaB);
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status = 1, Status_PCMSO = 2 WHERE ID_MapRisco = %1").arg(kMapaB));
     EXPECT_TRUE(reabre(kMapaB, 0).contains(QStringLiteral("Não é possível reabrir o mapeamento")));
+    EXPECT_TRUE(reabre(kMapaB, 1).contains(QStringLiteral("somente o PCMSO finalizado do mapeamento em vigência")));
     EXPECT_EQ(estados(kMapaB), QStringLiteral("1/2/0/2"));
 }
 
@@ -362,54 +460,18 @@ TEST_F(CicloMapa, TheMapProviderChangesTheStatesOnlyByTheirSteps)
 
 TEST_F(CicloMapa, TheGroupCommandIsReadStrictlyAndHandsTheGroupRisksToThePositions)
 {
-    mapa(kMapaA, kLocal, 1, 0);
-    sql(QStringLiteral("UPDATE Cli_MapRiscos SET tpLevFatRiscos = 1 WHERE ID_MapRisco = %1").arg(kMapaA));
-    sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, %2)").arg(kMapaA).arg(kAmbiente1));
-    sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo) VALUES (%1, %2, %3), (%1, %2, %4)")
-            .arg(kMapaA)
-            .arg(kAmbiente1)
-            .arg(kCargo1)
-            .arg(kCargo2));
-    // The group's two risks with their lists; the second position has the
+    mapaPorGrupo(kMapaA);
+    // The group's two risks with every list; the second position has the
     // first agent already.
-    const QString chave = QStringLiteral("%1, %2, 0, %3, 0").arg(kMapaA).arg(kAmbiente1);
-    for (int agente : {kAgente1, kAgente2}) {
-        const QString k = chave.arg(agente);
-        sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
-                           " ID_Risco, tpLevFatRiscos, Nivel_Obtido1) VALUES (%1, %2, 1, %3)")
-                .arg(k)
-                .arg(kRisco)
-                .arg(agente == kAgente1 ? 90 : 28));
-        sql(QStringLiteral("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
-                           " Conc_PPRA) VALUES (%1, 'parecer %2')")
-                .arg(k)
-                .arg(agente));
-        sql(QStringLiteral("INSERT INTO Cli_MRPontosAvaliacao (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
-                           " ID_Levantamento, Descricao, Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria)"
-                           " VALUES (%1, 'Forno', 92, 2, 90, 800)")
-                .arg(k));
-        sql(QStringLiteral("INSERT INTO Cli_MRFonGeradoras (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
-                           " ID_Levantamento, ID_FonGeradora) VALUES (%1, %2)")
-                .arg(k)
-                .arg(kFonte));
-        sql(QStringLiteral("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
-                           " ID_Levantamento, ID_MedControle, MR_Nivel) VALUES (%1, %2, 4)")
-                .arg(k)
-                .arg(kMedida));
-    }
+    riscoDoGrupo(kMapaA, kAgente1, 90);
+    riscoDoGrupo(kMapaA, kAgente2, 28);
     // The environment's own measure stays with it.
     sql(QStringLiteral("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
                        " ID_MedControle, MR_Nivel) VALUES (%1, %2, 0, 0, 0, %3, 2)")
             .arg(kMapaA)
             .arg(kAmbiente1)
             .arg(kMedida));
-    sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
-                       " ID_Risco, Nivel_Obtido1) VALUES (%1, %2, %3, %4, 0, %5, 85)")
-            .arg(kMapaA)
-            .arg(kAmbiente1)
-            .arg(kCargo2)
-            .arg(kAgente1)
-            .arg(kRisco));
+    riscoDoCargo(kMapaA, kCargo2, kAgente1, 85);
 
     const QVariantMap finaliza{{"Status_PPRA", 2}};
     const QString g = QStringLiteral("G%1;0;%2;").arg(kMapaA).arg(kUsuario);
@@ -452,10 +514,11 @@ TEST_F(CicloMapa, TheGroupCommandIsReadStrictlyAndHandsTheGroupRisksToThePositio
                          .arg(kUsuario)),
               3)
         << "the three copies";
-    for (const char* lista : {"Cli_MRRiscosAd", "Cli_MRPontosAvaliacao", "Cli_MRFonGeradoras", "Cli_MRMedControle"}) {
-        SCOPED_TRACE(lista);
-        EXPECT_EQ(deCargo(kCargo1, lista), 2);
-        EXPECT_EQ(deCargo(kCargo2, lista), 1);
+    // Every list of a group risk goes with its copies.
+    for (const ListaRisco& l : listasRisco(kAgente1)) {
+        SCOPED_TRACE(l.tabela);
+        EXPECT_EQ(deCargo(kCargo1, l.tabela), 2);
+        EXPECT_EQ(deCargo(kCargo2, l.tabela), 1);
     }
     EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscosAd"), QStringLiteral("ID_Cargo = %1 AND ID_Agente = %2 AND Conc_PPRA = 'parecer %2'")
                                                            .arg(kCargo1)
@@ -470,6 +533,53 @@ TEST_F(CicloMapa, TheGroupCommandIsReadStrictlyAndHandsTheGroupRisksToThePositio
     EXPECT_TRUE(aplicaMapa(kMapaB, finaliza, QStringLiteral("G%1;0;%2;").arg(kMapaB).arg(kUsuario))
                     .contains(QStringLiteral("grupo homogêneo")));
     EXPECT_EQ(aplicaMapa(kMapaB, finaliza), QString());
+}
+
+// After "Reabrir Mapeamento" the group's risks change; the next finish hands
+// the positions what the group holds now, and the position's own row stays.
+TEST_F(CicloMapa, AFinishAfterAReopenReplacesTheGroupCopiesAndKeepsThePositionsOwnRisks)
+{
+    mapaPorGrupo(kMapaA);
+    riscoDoGrupo(kMapaA, kAgente1, 90);
+    riscoDoGrupo(kMapaA, kAgente2, 28);
+    riscoDoCargo(kMapaA, kCargo2, kAgente1, 85);
+    const QVariantMap finaliza{{"Status_PPRA", 2}};
+    const QString g = QStringLiteral("G%1;0;%2;").arg(kMapaA).arg(kUsuario);
+    ASSERT_EQ(aplicaMapa(kMapaA, finaliza, g), QString());
+    EXPECT_EQ(riscosDoCargo(kMapaA, kCargo1), QStringLiteral("%1:90,%2:28").arg(kAgente1).arg(kAgente2));
+    EXPECT_EQ(riscosDoCargo(kMapaA, kCargo2), QStringLiteral("%1:85,%2:28").arg(kAgente1).arg(kAgente2));
+
+    ASSERT_EQ(reabre(kMapaA, 0), QString());
+    // The first group risk evaluated again, the second one dropped.
+    sql(QStringLiteral("UPDATE Cli_MRRiscos SET Nivel_Obtido1 = 95 WHERE ID_MapRisco = %1 AND ID_Cargo = 0 AND ID_Agente = %2")
+            .arg(kMapaA)
+            .arg(kAgente1));
+    sql(QStringLiteral("UPDATE Cli_MREPC SET Eficaz = 1 WHERE ID_MapRisco = %1 AND ID_Cargo = 0 AND ID_Agente = %2")
+            .arg(kMapaA)
+            .arg(kAgente1));
+    sql(QStringLiteral("DELETE FROM Cli_MRMedControle WHERE ID_MapRisco = %1 AND ID_Cargo = 0 AND ID_Agente = %2")
+            .arg(kMapaA)
+            .arg(kAgente2));
+    sql(QStringLiteral("DELETE FROM Cli_MRRiscos WHERE ID_MapRisco = %1 AND ID_Cargo = 0 AND ID_Agente = %2")
+            .arg(kMapaA)
+            .arg(kAgente2));
+    ASSERT_EQ(aplicaMapa(kMapaA, finaliza, g), QString());
+
+    EXPECT_EQ(riscosDoCargo(kMapaA, kCargo1), QStringLiteral("%1:95").arg(kAgente1)) << "the copy is the group's now";
+    EXPECT_EQ(riscosDoCargo(kMapaA, kCargo2), QStringLiteral("%1:85").arg(kAgente1)) << "its own row stays";
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MREPC"),
+                     QStringLiteral("ID_MapRisco = %1 AND ID_Cargo = %2 AND Eficaz = 1").arg(kMapaA).arg(kCargo1)),
+              1);
+    // Nothing of the dropped risk's copies is left on the positions.
+    for (const ListaRisco& l : listasRisco(kAgente2)) {
+        SCOPED_TRACE(l.tabela);
+        EXPECT_EQ(linhas(QString::fromLatin1(l.tabela),
+                         QStringLiteral("ID_MapRisco = %1 AND ID_Agente = %2").arg(kMapaA).arg(kAgente2)),
+                  0);
+        EXPECT_EQ(linhas(QString::fromLatin1(l.tabela),
+                         QStringLiteral("ID_MapRisco = %1 AND ID_Cargo = %2").arg(kMapaA).arg(kCargo1)),
+                  1);
+    }
 }
 
 TEST_F(CicloMapa, AnAddendumIsIncludedOnlyOnTheMapInForceAfterTheLastOneAndNeverDeleted)
@@ -536,28 +646,38 @@ QString chamaNaEstacao(const Estacao& e, remote::RequestKind tipo, const QString
     return QString();
 }
 
-// Runs both calls at once while the row the statement names is held locked,
-// so that both reach the lock before either goes on.
-QStringList aoMesmoTempo(const QString& tranca, const std::function<QString()>& a, const std::function<QString()>& b)
+// Runs the calls at once while another transaction holds what its statements
+// lock (and changed), committing it once the calls had time to reach the
+// lock; their refusals, in order.
+QStringList enquantoTrancado(const QStringList& transacao, const QList<std::function<QString()>>& chamadas)
 {
     QSqlDatabase db = QSqlDatabase::cloneDatabase(vemo::testing::TestServer::shared().database(), QStringLiteral("tranca"));
-    QStringList r(2);
+    QStringList r(chamadas.size());
     {
         EXPECT_TRUE(db.open());
         QSqlQuery q(db);
         EXPECT_TRUE(q.exec(QStringLiteral("BEGIN")));
-        EXPECT_TRUE(q.exec(tranca)) << q.lastError().text().toStdString();
-        std::thread ta([&] { r[0] = a(); });
-        std::thread tb([&] { r[1] = b(); });
+        for (const QString& st : transacao)
+            EXPECT_TRUE(q.exec(st)) << q.lastError().text().toStdString();
+        std::vector<std::thread> linhas;
+        for (qsizetype i = 0; i < chamadas.size(); ++i)
+            linhas.emplace_back([&r, &chamadas, i] { r[i] = chamadas[i](); });
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         EXPECT_TRUE(q.exec(QStringLiteral("COMMIT")));
-        ta.join();
-        tb.join();
+        for (std::thread& t : linhas)
+            t.join();
         db.close();
     }
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("tranca"));
     return r;
+}
+
+// Runs both calls at once while the row the statement names is held locked,
+// so that both reach the lock before either goes on.
+QStringList aoMesmoTempo(const QString& tranca, const std::function<QString()>& a, const std::function<QString()>& b)
+{
+    return enquantoTrancado({tranca}, {a, b});
 }
 
 TEST_F(CicloMapa, TwoWorkstationsPuttingTwoMapsOfOneSiteInForceAtOnce)
@@ -609,6 +729,31 @@ TEST_F(CicloMapa, TwoWorkstationsIncludingAnAddendumOfOneMapAtOnce)
     ASSERT_EQ(r.count(QString()), 1) << r.join(u'|').toStdString();
     EXPECT_TRUE(r.join(u'|').contains(QStringLiteral("Existe um adendo em aberto."))) << r.join(u'|').toStdString();
     EXPECT_EQ(linhas(QStringLiteral("Cli_MRAdendos"), QStringLiteral("ID_MapRisco = %1").arg(kMapaA)), 1);
+}
+
+// A responsible included while another workstation puts the PCMSO in force:
+// the guard waits for the map's row and sees the PCMSO finished.
+TEST_F(CicloMapa, AResponsibleIncludedWhileThePCMSOIsFinishedElsewhereIsRefused)
+{
+    mapaPronto(kMapaA);
+    const Estacao e = fEstacao();
+    Delta delta;
+    delta.fields = {FieldDef{"ID_MapRisco", FieldType::Integer}, FieldDef{"ID_Profissional", FieldType::Integer}};
+    delta.fields[0].providerFlags |= pfInKey;
+    delta.fields[1].providerFlags |= pfInKey;
+    DeltaRow linha;
+    linha.state = RowState::Inserted;
+    linha.newValues = {kMapaA, kMedico};
+    delta.rows = {linha};
+    const QStringList r = enquantoTrancado(
+        {QStringLiteral("SELECT 1 FROM Cli_MapRiscos WHERE ID_MapRisco = %1 FOR UPDATE").arg(kMapaA),
+         QStringLiteral("UPDATE Cli_MapRiscos SET Status = 1, Status_PCMSO = 2 WHERE ID_MapRisco = %1").arg(kMapaA)},
+        {[e, delta] {
+            return chamaNaEstacao(e, remote::RequestKind::Provider, QStringLiteral("DspCli_RespPCMSO.ApplyUpdates"),
+                                  {Value::delta(delta), Value::int32(0), Value::null()});
+        }});
+    EXPECT_TRUE(r[0].contains(QStringLiteral("Somente consulta"))) << r[0].toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Cli_RespPCMSO"), QStringLiteral("ID_MapRisco = %1").arg(kMapaA)), 0);
 }
 
 } // namespace

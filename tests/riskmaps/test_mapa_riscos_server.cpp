@@ -1,9 +1,10 @@
 // The risk-map record against a real server: a new map's defaults and the
 // contract and map in force of its site or of the client; the first save,
 // which writes the header and its additional data together or nothing; the
-// responsible lists' refusals on the server (a finished programme, a user
-// without the edit right of the risk maps) and the professionals' searches
-// behind them; a deleted responsible leaving the header.
+// responsible lists' refusals on the server (a finished programme, a row
+// moved into one, a user without the edit right of the risk maps) and the
+// professionals' searches behind them; a deleted responsible leaving the
+// header.
 
 #include "MapaRiscosTestSupport.h"
 
@@ -249,6 +250,16 @@ TEST_F(MapaRiscos, TheServerRefusesResponsibleChangesOfAFinishedProgrammeAndWith
                                                           .arg(kEngenheiro)),
               1);
     EXPECT_EQ(lista("Cli_RespPCMSO", kAberto), 1);
+    // A row moved from the open programme into the finished one is judged on
+    // the map it moves to.
+    EXPECT_TRUE(aplica("DspCli_RespPCMSO", kAberto, [](ClientDataSet& ds) {
+                    ASSERT_TRUE(ds.Locate(QStringLiteral("ID_Profissional"), kEngenheiro));
+                    ds.Edit();
+                    ds.FieldByName(QStringLiteral("ID_MapRisco"))->SetAsInteger(kFinalizado);
+                    ds.Post();
+                }).contains(consulta));
+    EXPECT_EQ(lista("Cli_RespPCMSO", kAberto), 1);
+    EXPECT_EQ(lista("Cli_RespPCMSO", kFinalizado), 1);
 }
 
 TEST_F(MapaRiscos, TheProfessionalsSearchHasTheResponsiblesConditionsAsNamedFilters)

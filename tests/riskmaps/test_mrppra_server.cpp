@@ -4,7 +4,8 @@
 // the environment, position, risk and exam applies read strictly (malformed,
 // another client's map, a row that is not the one deleted or added); an
 // exam's include priced by the server; the clinical exam never deleted and a
-// finished PCMSO's exams unchanged; the S-1060 refusal; the searches of a
+// finished PCMSO's exams unchanged; a finished programme's structure not
+// included into nor deleted from; the S-1060 refusal; the searches of a
 // map's environments and positions, of the exams and of the map's actions.
 
 #include "MapaRiscosTestSupport.h"
@@ -200,7 +201,9 @@ protected:
         return aplicaComComando({&ds}, comando);
     }
 
-    QString incluiRisco(int agente, const QString& comando)
+    // A new risk of the first position in the survey (levantamento), entered
+    // by the PPRA (Orig_Registro 1) or the LTCAT (2).
+    QString incluiRisco(int agente, const QString& comando, int levantamento = 0, int origem = 1)
     {
         ClientDataSet ds;
         abre(ds, "Cli_MRRiscos", {kMapa, kAmbiente1, kCargo1});
@@ -209,10 +212,37 @@ protected:
         ds.FieldByName(QStringLiteral("ID_Lotacao"))->SetAsInteger(kAmbiente1);
         ds.FieldByName(QStringLiteral("ID_Cargo"))->SetAsInteger(kCargo1);
         ds.FieldByName(QStringLiteral("ID_Agente"))->SetAsInteger(agente);
-        ds.FieldByName(QStringLiteral("ID_Levantamento"))->SetAsInteger(0);
+        ds.FieldByName(QStringLiteral("ID_Levantamento"))->SetAsInteger(levantamento);
         ds.FieldByName(QStringLiteral("ID_Risco"))->SetAsInteger(kRisco);
+        ds.FieldByName(QStringLiteral("Orig_Registro"))->SetAsInteger(origem);
         ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
         return aplicaComComando({&ds}, comando);
+    }
+
+    // The first position's row of the table found by the keys changed (fn on
+    // it) or deleted, applied with the command.
+    QString mudaLinha(const char* tabela, const QString& chaves, const QVariantList& valores,
+                      const std::function<void(ClientDataSet&)>& fn, const QString& comando)
+    {
+        ClientDataSet ds;
+        abre(ds, tabela, {kMapa, kAmbiente1, kCargo1});
+        if (!ds.Locate(chaves, valores))
+            return QStringLiteral("linha não encontrada");
+        if (fn) {
+            ds.Edit();
+            fn(ds);
+            ds.Post();
+        } else {
+            ds.Delete();
+        }
+        return aplicaComComando({&ds}, comando);
+    }
+
+    // The first position's risk of the agent in the initial survey changed
+    // (fn on its row) or deleted.
+    QString mudaRisco(int agente, const std::function<void(ClientDataSet&)>& fn)
+    {
+        return mudaLinha("Cli_MRRiscos", QStringLiteral("ID_Agente;ID_Levantamento"), {agente, 0}, fn, QString());
     }
 
     // A new exam of the first position, ObrigDem_Exame as the client says.
@@ -233,18 +263,7 @@ protected:
     // The exam of the first position changed (fn on its row) or deleted.
     QString mudaExame(int exame, const std::function<void(ClientDataSet&)>& fn, const QString& comando = {})
     {
-        ClientDataSet ds;
-        abre(ds, "Cli_MRExames", {kMapa, kAmbiente1, kCargo1});
-        if (!ds.Locate(QStringLiteral("ID_Exame"), exame))
-            return QStringLiteral("exame não encontrado");
-        if (fn) {
-            ds.Edit();
-            fn(ds);
-            ds.Post();
-        } else {
-            ds.Delete();
-        }
-        return aplicaComComando({&ds}, comando);
+        return mudaLinha("Cli_MRExames", QStringLiteral("ID_Exame"), {exame}, fn, comando);
     }
 
     // The rows of the environment in the map's tables, in a fixed order.
@@ -381,6 +400,77 @@ TEST_F(EstruturaMapa, TheCommandsAreReadStrictly)
     // The risk as the editor sends it.
     EXPECT_EQ(incluiRisco(kAgente2, riskmaps::fComandoRiscoIncluido(1, kContratoLocal, kAgente2, kUsuario)), QString());
     EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"), QStringLiteral("ID_Agente = %1").arg(kAgente2)), 1);
+}
+
+// An editor left open on another workstation writes nothing into a finished
+// programme: an include or delete of the structure is judged on the
+// programme of the row's survey as stored; an edit is left to the editors.
+TEST_F(EstruturaMapa, AFinishedProgrammesStructureStaysWhateverAnEditorSends)
+{
+    sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Status, Status_PPRA) VALUES"
+                       " (%1, 1, 1, 2), (%1, 2, 0, 1)")
+            .arg(kMapa));
+    const auto risco = [&](int levantamento, int origem) {
+        return [this, levantamento, origem] {
+            return incluiRisco(kAgente2, riskmaps::fComandoRiscoIncluido(1, kContratoLocal, kAgente2, kUsuario),
+                               levantamento, origem);
+        };
+    };
+    const struct {
+        const char* caso;
+        int ppra, ltcat; // the map's programmes as stored
+        std::function<QString()> aplica;
+        bool aceita;
+    } casos[] = {
+        {"an environment included", 2, 0,
+         [&] {
+             ClientDataSet ds;
+             abre(ds, "Cli_MRLotacoes", {kMapa});
+             ds.Append();
+             ds.FieldByName(QStringLiteral("ID_MapRisco"))->SetAsInteger(kMapa);
+             ds.FieldByName(QStringLiteral("ID_Lotacao"))->SetAsInteger(kAmbienteOutroLocal);
+             return aplicaComComando({&ds}, QString());
+         },
+         false},
+        {"an environment deleted", 2, 0,
+         [&] { return excluiAmbiente(kAmbiente2, riskmaps::fComandoExcluiAmbiente(kMapa, kAmbiente2, kCliente)); }, false},
+        {"a position deleted", 2, 0,
+         [&] { return excluiCargo(kAmbiente2, kCargo2, riskmaps::fComandoExcluiCargo(kMapa, kAmbiente2, kCargo2, kCliente)); },
+         false},
+        {"a PPRA risk included", 2, 1, risco(0, 1), false},
+        {"a PPRA risk deleted", 2, 1, [&] { return mudaRisco(kAgente, {}); }, false},
+        {"a risk's classification changed by the LTCAT", 2, 1,
+         [&] { return mudaRisco(kAgente, [](ClientDataSet& ds) { ds.FieldByName(QStringLiteral("Insalubre"))->SetAsInteger(1); }); },
+         true},
+        {"the LTCAT's own risk included", 2, 1, risco(0, 2), true},
+        {"the LTCAT's own risk deleted, the LTCAT finished", 2, 2, [&] { return mudaRisco(kAgente2, {}); }, false},
+        {"a risk of a finished addendum", 2, 2, risco(1, 1), false},
+        {"a risk of the addendum in elaboration", 2, 2, risco(2, 1), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PPRA = %2, Status_LTCAT = %3 WHERE ID_MapRisco = %1")
+                .arg(kMapa)
+                .arg(c.ppra)
+                .arg(c.ltcat));
+        const QString r = c.aplica();
+        if (c.aceita)
+            EXPECT_EQ(r, QString());
+        else
+            EXPECT_TRUE(r.contains(QStringLiteral("Somente consulta"))) << r.toStdString();
+    }
+    EXPECT_EQ(linhasAmbiente(kAmbiente2), QStringLiteral("1,1,1,1,1,1,2"));
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRLotacoes"), QStringLiteral("ID_Lotacao = %1").arg(kAmbienteOutroLocal)), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Cli_MRRiscos"), QStringLiteral("ID_MapRisco = %1 AND ID_Agente = %2 AND Insalubre = 1")
+                                                         .arg(kMapa)
+                                                         .arg(kAgente)),
+              1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Levantamento || ':' || Orig_Registro, ',' ORDER BY"
+                                      " ID_Levantamento) FROM Cli_MRRiscos WHERE ID_MapRisco = %1 AND ID_Agente = %2")
+                           .arg(kMapa)
+                           .arg(kAgente2))
+                  .toString(),
+              QStringLiteral("0:2,2:1"));
 }
 
 // A risk included brings its agent's active exams into the map's contract,
