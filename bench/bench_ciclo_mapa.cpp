@@ -176,7 +176,9 @@ std::vector<std::string> vigenciaDireta()
             "SELECT CLS.ID_Contrato, CLS.ID_MapRisco FROM Cli_LotaSub CLS INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao ="
             " CLS.ID_Lotacao WHERE CLS.ID_Lotacao = 70001 AND CL.ID_Cliente = 70000 FOR UPDATE OF CLS",
             "UPDATE Cli_MapRiscos SET Status = 1, Status_PCMSO = 2, ID_Usu_FinPCMSO = 1 WHERE ID_MapRisco = " + m,
+            "INSERT INTO Vemo_TransacoesVigencia (Txid) VALUES (txid_current())",
             "UPDATE Cli_LotaSub SET ID_MapRisco = " + m + " WHERE ID_Lotacao = 70001",
+            "DELETE FROM Vemo_TransacoesVigencia WHERE Txid = txid_current()",
             "UPDATE Cli_MRLotacoes SET Status = 0 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 3",
             "UPDATE Cli_MRCargos SET Status = 0 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 3",
             "UPDATE Cli_MRRiscos SET Status = 0 WHERE ID_MapRisco = " + m + " AND ID_Levantamento = 0 AND Status = 2",

@@ -7,9 +7,12 @@
 #include "server/core/UserRights.h"
 
 #include "platform/data/Direitos.h"
+#include "platform/data/Errors.h"
 
+#include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace vemo::server {
 
@@ -433,12 +436,30 @@ void pColocaEmVigencia(Session& s, const PedidoVigencia& p)
                           " WHERE ID_MapRisco = $1")
                .arg(p.renovacao ? QStringLiteral(", ID_MRAnt = COALESCE(ID_MRAnt, $3)") : QString()),
            p.renovacao ? QList<QVariant>{p.novo, s.user().id, p.atual} : QList<QVariant>{p.novo, s.user().id});
-    // The map in force changes only here (a trigger refuses it elsewhere).
-    pgExec(db, QStringLiteral("SELECT set_config('vemo.vigencia_pcmso', 'on', true)"));
-    if (g.local > 0)
-        pgExec(db, QStringLiteral("UPDATE Cli_LotaSub SET ID_MapRisco = $2 WHERE ID_Lotacao = $1"), {g.local, p.novo});
-    else
-        pgExec(db, QStringLiteral("UPDATE Cli_AD SET ID_MapRisco = $2 WHERE ID_Cliente = $1"), {g.cliente, p.novo});
+    // The map in force changes only here: a trigger refuses it in a
+    // transaction the server's role has not marked, from a connection no
+    // client statement reaches.
+    {
+        const QVariant transacao = pgExec(db, QStringLiteral("SELECT txid_current()")).value(0, 0);
+        s.runAsServer([&](QSqlDatabase& servidor) {
+            pgExec(servidor, QStringLiteral("INSERT INTO Vemo_TransacoesVigencia (Txid) VALUES ($1)"), {transacao});
+        });
+        const auto desmarca = qScopeGuard([&] {
+            try {
+                s.runAsServer([&](QSqlDatabase& servidor) {
+                    pgExec(servidor, QStringLiteral("DELETE FROM Vemo_TransacoesVigencia WHERE Txid = $1"), {transacao});
+                });
+            } catch (const Exception& e) {
+                // The transaction's id never comes back: the row marks nothing.
+                qWarning().noquote() << "the mark of the transaction" << transacao.toString()
+                                     << "that put a PCMSO in force stays:" << e.message();
+            }
+        });
+        if (g.local > 0)
+            pgExec(db, QStringLiteral("UPDATE Cli_LotaSub SET ID_MapRisco = $2 WHERE ID_Lotacao = $1"), {g.local, p.novo});
+        else
+            pgExec(db, QStringLiteral("UPDATE Cli_AD SET ID_MapRisco = $2 WHERE ID_Cliente = $1"), {g.cliente, p.novo});
+    }
     pEstadoLevantamento(db, p.novo, true);
     pEventosS1060(db, p.novo, true);
 }

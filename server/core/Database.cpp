@@ -64,9 +64,10 @@ QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& conne
     }
     try {
         // Names resolve in the schema public and never through pg_temp, which
-        // PostgreSQL searches first unless it is named (last).
-        execSql(db, QStringLiteral("SELECT set_config('DateStyle', 'ISO, DMY', false),"
-                                   " set_config('search_path', 'public, pg_temp', false)"));
+        // PostgreSQL searches first unless it is named (last). SET, not
+        // set_config: the runtime roles may not run that (Grants.cpp).
+        execSql(db, QStringLiteral("SET DateStyle = 'ISO, DMY'"));
+        execSql(db, QStringLiteral("SET search_path = public, pg_temp"));
     } catch (...) {
         closeDatabase(db);
         throw;

@@ -31,13 +31,74 @@ const QStringList kActivityFunctions = {QStringLiteral("pg_stat_get_activity"),
 const QStringList kLargeObjectFunctions = {QStringLiteral("lo_creat"), QStringLiteral("lo_create"),
                                            QStringLiteral("lo_from_bytea")};
 
+// System functions PUBLIC may run by default that let a statement do more
+// than read and write the rows its role reaches; a line names a function
+// with all its forms, or one form with its arguments. In the application's
+// database PUBLIC loses them (prepareRoles), the owner takes back what its
+// own work needs (kOwnerFunctions) and the start refuses a runtime role that
+// may still run one (checkRole).
+struct SessionPowers {
+    QStringList functions;
+    const char* reason; // what checkRole says a role that may run one may do
+};
+
+const QList<SessionPowers>& sessionPowers()
+{
+    static const QList<SessionPowers> list = {
+        // They run the statement or read the table, cursor, schema or
+        // database they are given, past every check of a statement's text.
+        {{QStringLiteral("query_to_xml"), QStringLiteral("query_to_xmlschema"), QStringLiteral("query_to_xml_and_xmlschema"),
+          QStringLiteral("cursor_to_xml"), QStringLiteral("cursor_to_xmlschema"), QStringLiteral("table_to_xml"),
+          QStringLiteral("table_to_xmlschema"), QStringLiteral("table_to_xml_and_xmlschema"), QStringLiteral("schema_to_xml"),
+          QStringLiteral("schema_to_xmlschema"), QStringLiteral("schema_to_xml_and_xmlschema"),
+          QStringLiteral("database_to_xml"), QStringLiteral("database_to_xmlschema"),
+          QStringLiteral("database_to_xml_and_xmlschema"), QStringLiteral("ts_stat"), QStringLiteral("ts_rewrite(tsquery,text)")},
+         "may run statements given as text (query_to_xml, ts_stat, ...)"},
+        // A session's settings: its statement time limit, and what its
+        // transaction would claim to be.
+        {{QStringLiteral("set_config"), QStringLiteral("current_setting")},
+         "may change or read the session's settings (set_config, current_setting)"},
+        // A lock held for the session's life (the migrations' own lock
+        // among them: a migration would wait for ever); the transaction's
+        // locks end with the call.
+        {{QStringLiteral("pg_advisory_lock"), QStringLiteral("pg_advisory_lock_shared"), QStringLiteral("pg_try_advisory_lock"),
+          QStringLiteral("pg_try_advisory_lock_shared"), QStringLiteral("pg_advisory_unlock"),
+          QStringLiteral("pg_advisory_unlock_shared"), QStringLiteral("pg_advisory_unlock_all")},
+         "may take locks that outlive the transaction (pg_advisory_lock, pg_try_advisory_lock, ...)"},
+        {{QStringLiteral("pg_sleep"), QStringLiteral("pg_sleep_for"), QStringLiteral("pg_sleep_until")},
+         "may keep its connection waiting (pg_sleep)"},
+        // A superuser's by default, but for pg_read_file_old, which checks
+        // that itself.
+        {{QStringLiteral("pg_read_file"), QStringLiteral("pg_read_file_old"), QStringLiteral("pg_read_binary_file"),
+          QStringLiteral("pg_stat_file"), QStringLiteral("pg_ls_dir"), QStringLiteral("pg_ls_logdir"),
+          QStringLiteral("pg_ls_waldir"), QStringLiteral("pg_ls_tmpdir"), QStringLiteral("pg_ls_archive_statusdir"),
+          QStringLiteral("pg_ls_logicalsnapdir"), QStringLiteral("pg_ls_logicalmapdir"), QStringLiteral("pg_ls_replslotdir")},
+         "may read the server's files (pg_read_file, pg_ls_dir, ...)"},
+    };
+    return list;
+}
+
+// What the owner runs of them: the migrations' lock, and the database's
+// limit of connections (DatabasePlaces).
+const QStringList kOwnerFunctions = {QStringLiteral("pg_advisory_lock(bigint)"), QStringLiteral("pg_advisory_unlock(bigint)"),
+                                     QStringLiteral("current_setting(text)"), QStringLiteral("current_setting(text,boolean)")};
+
+// The pg_catalog functions a list names, by name or by name and arguments:
+// a condition on p (pg_proc).
+QString namedIn(const QStringList& functions)
+{
+    const QString list = functions.join(QStringLiteral("', '"));
+    return QStringLiteral("p.pronamespace = 'pg_catalog'::regnamespace"
+                          " AND (p.proname IN ('%1') OR p.oid::regprocedure::text IN ('%1'))")
+        .arg(list);
+}
+
 // A condition of checkRole: one of the pg_catalog functions of the list may
 // be run by the connection's role.
 QString mayRunOneOf(const QStringList& functions)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace"
-                          " AND p.proname IN ('%1') AND has_function_privilege(p.oid, 'EXECUTE'))")
-        .arg(functions.join(QStringLiteral("', '")));
+    return QStringLiteral("EXISTS (SELECT 1 FROM pg_proc p WHERE %1 AND has_function_privilege(p.oid, 'EXECUTE'))")
+        .arg(namedIn(functions));
 }
 
 bool roleExists(QSqlDatabase& db, const QString& role)
@@ -334,8 +395,10 @@ const QList<TableGrant>& tableGrants()
         // equipment and risk maps.
         {QStringLiteral("Cli_Lotacoes"), A::Write},
         // A site's (and the client's, Cli_AD) map in force changes only with a
-        // PCMSO put in force (a trigger, migration 5100).
+        // PCMSO put in force (a trigger, migrations 5100 and 5102): only in a
+        // transaction the server marks in Vemo_TransacoesVigencia.
         {QStringLiteral("Cli_LotaSub"), A::Write},
+        {QStringLiteral("Vemo_TransacoesVigencia"), A::ServerOnly},
         {QStringLiteral("Cli_LotaObs"), A::Write},
         {QStringLiteral("Cli_Cargos"), A::Write},
         {QStringLiteral("Cli_InfoEP"), A::Write},
@@ -901,11 +964,13 @@ void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser)
         "   AND pg_has_role(r.oid, p.oid, 'USAGE')),"
         " has_database_privilege(current_database(), 'TEMPORARY'),"
         " %2,"
-        " has_table_privilege('pg_catalog.pg_stat_activity', 'SELECT') OR %3"
-        " FROM pg_roles r WHERE r.rolname = current_user")
-                            .arg(mayRunOneOf(kSignalFunctions), mayRunOneOf(kLargeObjectFunctions),
-                                 mayRunOneOf(kActivityFunctions));
-    const PgResult r = pgExec(db, sql);
+        " has_table_privilege('pg_catalog.pg_stat_activity', 'SELECT') OR %3%4"
+        " FROM pg_roles r WHERE r.rolname = current_user");
+    QString powers;
+    for (const SessionPowers& p : sessionPowers())
+        powers += QStringLiteral(", ") + mayRunOneOf(p.functions);
+    const PgResult r = pgExec(db, sql.arg(mayRunOneOf(kSignalFunctions), mayRunOneOf(kLargeObjectFunctions),
+                                          mayRunOneOf(kActivityFunctions), powers));
     if (r.rowCount() == 0)
         throw Exception(QStringLiteral("cannot read the database role of the connection"));
     const QString role = r.text(0, 0);
@@ -933,6 +998,10 @@ void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser)
         reasons << QStringLiteral("may create large objects (lo_creat, lo_create, lo_from_bytea)");
     if (r.value(0, 9).toBool())
         reasons << QStringLiteral("may read the statements of other sessions (pg_stat_activity)");
+    for (int i = 0; i < sessionPowers().size(); ++i) {
+        if (r.value(0, 10 + i).toBool())
+            reasons << QLatin1String(sessionPowers()[i].reason);
+    }
     if (!reasons.isEmpty())
         throw Exception(QStringLiteral("the database role %1 has more rights than VemoServer gives the roles that "
                                        "run statements: it %2 (docs/server.md)")
@@ -976,13 +1045,21 @@ void prepareRoles(QSqlDatabase& superuser, const DatabaseSettings& s)
     // What every role may do by default and one user's session would do to
     // the others' through the role they share (kSignalFunctions, ...): in
     // this database only a superuser may.
-    const PgResult shared = pgExec(superuser, QStringLiteral(
-        "SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.pronamespace = 'pg_catalog'::regnamespace"
-        " AND p.proname = ANY (CAST($1 AS text[]))"),
-        {QStringLiteral("{%1}").arg((kSignalFunctions + kActivityFunctions + kLargeObjectFunctions).join(u','))});
-    for (int i = 0; i < shared.rowCount(); ++i)
-        exec(superuser, QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(shared.text(i, 0)));
+    QStringList revoked = kSignalFunctions + kActivityFunctions + kLargeObjectFunctions;
+    for (const SessionPowers& p : sessionPowers())
+        revoked += p.functions;
+    const auto forms = [&](const QStringList& functions) {
+        const PgResult r = pgExec(superuser, QStringLiteral("SELECT p.oid::regprocedure::text FROM pg_proc p WHERE %1")
+                                                 .arg(namedIn(functions)));
+        QStringList out;
+        for (int i = 0; i < r.rowCount(); ++i)
+            out << r.text(i, 0);
+        return out.join(QStringLiteral(", "));
+    };
+    exec(superuser, QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(forms(revoked)));
     exec(superuser, QStringLiteral("REVOKE SELECT ON pg_catalog.pg_stat_activity FROM PUBLIC"));
+    if (s.user != bootstrap)
+        exec(superuser, QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(forms(kOwnerFunctions), owner));
 }
 
 } // namespace vemo::server

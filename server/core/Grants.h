@@ -106,8 +106,11 @@ QStringList applyGrants(QSqlDatabase& owner, const DatabaseSettings& roles);
 // roles, databases or objects in the public schema, bypass row security,
 // read or write the server's files, run programs or read or write every
 // table, owns a table, may end or cancel another backend's statement, may
-// create temporary tables or large objects, or may read what the other
-// backends run (pg_stat_activity). With allowSuperuser
+// create temporary tables or large objects, may read what the other
+// backends run (pg_stat_activity), or may run a system function of
+// sessionPowers() in Grants.cpp (statements given as text, the session's
+// settings, locks held for the session, sleeps, the server's files). With
+// allowSuperuser
 // (Database/AllowSuperuser) it checks nothing.
 void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser);
 
@@ -118,7 +121,9 @@ void checkRole(QSqlDatabase& db, bool owner, bool allowSuperuser);
 // and views every role of one name would otherwise share with the others'
 // sessions (kSystemRevokes in Grants.cpp: ending or cancelling another
 // backend's statement, creating large objects, reading the other backends'
-// statements). The superuser does nothing else.
+// statements) and those that let a statement do more than read and write
+// rows (sessionPowers()), giving back to the owner the few its own work runs
+// (kOwnerFunctions). The superuser does nothing else.
 void prepareRoles(QSqlDatabase& superuser, const DatabaseSettings& roles);
 
 } // namespace vemo::server

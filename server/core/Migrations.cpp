@@ -21,10 +21,6 @@ namespace vemo::server {
 
 namespace {
 
-// Any number, the same for every server: the key of the advisory lock that
-// serialises migration runs on one database.
-constexpr qint64 kMigrationLock = 0x56454d4f4d4947; // "VEMOMIG"
-
 class AdvisoryLock {
 public:
     explicit AdvisoryLock(QSqlDatabase& db) : m_db(db)

@@ -19,6 +19,10 @@
 
 namespace vemo::server {
 
+// Any number, the same for every server: the key of the session-level
+// advisory lock that serialises migration runs on one database.
+constexpr qint64 kMigrationLock = 0x56454d4f4d4947; // "VEMOMIG"
+
 struct Migration {
     int version = 0;
     QString name;   // the file name, "0001_base.sql"

@@ -57,6 +57,12 @@ public:
     // call that runs one single statement (which is its own transaction).
     // Inside a call that has already begun its transaction, it is that one.
     virtual QSqlDatabase& connection(DbRole role = DbRole::Client) = 0;
+    // Runs work as the server's role in a transaction of its own, committed
+    // when work returns and rolled back when it raises, outside this call's
+    // transactions: what it writes is there for the call's next statements
+    // on the other roles' connections, whatever becomes of the call. A call
+    // that uses it writes nothing else through the server's role.
+    virtual void runAsServer(const std::function<void(QSqlDatabase&)>& work) = 0;
     // The user logged in (set by the login, a resumed login session or the
     // log-out), and the address the connection comes from.
     virtual const SessionUser& user() const = 0;

@@ -5,6 +5,8 @@
 #include "DatabasePlaces.h"
 #include "DbErrors.h"
 #include "PgQuery.h"
+#include "SharedConnection.h"
+#include "Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -145,6 +147,20 @@ QSqlDatabase& ServerSession::database(DbRole role)
         c.transactionBegun = true;
     }
     return db;
+}
+
+void ServerSession::runAsServer(const std::function<void(QSqlDatabase&)>& work)
+{
+    // The connection every session shares, already open; without one (the
+    // gateway) this session's own.
+    if (m_services.serverConnection) {
+        m_services.serverConnection->run(work);
+        return;
+    }
+    QSqlDatabase& db = connection(DbRole::Server);
+    Transaction t(db);
+    work(db);
+    t.commit();
 }
 
 void ServerSession::beginCall()

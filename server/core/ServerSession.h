@@ -62,6 +62,7 @@ public:
     const SessionProperties& properties() const override { return m_properties; }
     QSqlDatabase& database(DbRole role = DbRole::Client) override;
     QSqlDatabase& connection(DbRole role = DbRole::Client) override;
+    void runAsServer(const std::function<void(QSqlDatabase&)>& work) override;
     const SessionUser& user() const override { return m_user; }
     // A login, a log-out or a login session taken up: the rights are read
     // again at the next check.

@@ -2,6 +2,7 @@
 #include "ContasPortal.h"
 #include "ParceirosGateway.h"
 
+#include "server/core/Database.h"
 #include "server/core/FileStore.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
@@ -14,8 +15,7 @@ namespace vemo::server {
 
 Session& naGateway(Session& s)
 {
-    pgExec(s.connection(), QStringLiteral("SELECT set_config('search_path', $1, false)"),
-           {gatewaySchema() + QStringLiteral(", pg_temp")});
+    pgExec(s.connection(), QStringLiteral("SET search_path = %1, pg_temp").arg(quoteIdentifier(gatewaySchema())));
     return s;
 }
 

@@ -493,9 +493,9 @@ CREATE INDEX IF NOT EXISTS IX_Cli_MRExames_Exame ON Cli_MRExames (ID_Exame);
 
 
 -- The map in force of a site (Cli_LotaSub) and of the client company (Cli_AD)
--- changes only while the server puts a PCMSO in force, which sets
--- vemo.vigencia_pcmso for its transaction (no client statement can: it calls
--- no set_config); any other change of the column is refused.
+-- changes only while the server puts a PCMSO in force; any other change of
+-- the column is refused. Migration 5102 marks the server's transactions in a
+-- table of its own instead of the setting below.
 CREATE OR REPLACE FUNCTION vemo_mapa_vigente_protegido() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
     IF NEW.ID_MapRisco IS DISTINCT FROM OLD.ID_MapRisco

@@ -122,12 +122,21 @@ protected:
         MapaRiscosServidor::TearDown();
     }
 
+    // A change of the map in force, in a transaction marked as the server's
+    // validity marks its own.
+    static void comoVigencia(const QString& update)
+    {
+        sql(QStringLiteral("BEGIN"));
+        sql(QStringLiteral("INSERT INTO Vemo_TransacoesVigencia (Txid) VALUES (txid_current())"));
+        sql(update);
+        sql(QStringLiteral("DELETE FROM Vemo_TransacoesVigencia WHERE Txid = txid_current()"));
+        sql(QStringLiteral("COMMIT"));
+    }
+
     static void limpaCatalogos()
     {
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kMapa));
-        sql(QStringLiteral("SELECT set_config('vemo.vigencia_pcmso', 'on', false)"));
-        sql(QStringLiteral("UPDATE Cli_LotaSub SET ID_MapRisco = NULL WHERE ID_MapRisco = %1").arg(kMapa));
-        sql(QStringLiteral("SELECT set_config('vemo.vigencia_pcmso', '', false)"));
+        comoVigencia(QStringLiteral("UPDATE Cli_LotaSub SET ID_MapRisco = NULL WHERE ID_MapRisco = %1").arg(kMapa));
         sql(QStringLiteral("DELETE FROM Coberturas WHERE ID_Cobertura = %1").arg(kTelha));
         sql(QStringLiteral("DELETE FROM Pisos WHERE ID_Piso IN (%1, %2)").arg(kConcreto).arg(kCeramico));
         sql(QStringLiteral("DELETE FROM Med_Controle WHERE ID_MedControle IN (%1, %2, %3)")
@@ -451,9 +460,7 @@ TEST_F(PercursoAmbienteCargo, AnEnvironmentAndAPositionDescribedThenTheRecommend
 
     // --- The map in force: the environment's S-1060 event ---
     sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status = 1, Status_PCMSO = 2 WHERE ID_MapRisco = %1").arg(kMapa));
-    sql(QStringLiteral("SELECT set_config('vemo.vigencia_pcmso', 'on', false)"));
-    sql(QStringLiteral("UPDATE Cli_LotaSub SET ID_MapRisco = %1 WHERE ID_Lotacao = %2").arg(kMapa).arg(kLocal));
-    sql(QStringLiteral("SELECT set_config('vemo.vigencia_pcmso', '', false)"));
+    comoVigencia(QStringLiteral("UPDATE Cli_LotaSub SET ID_MapRisco = %1 WHERE ID_Lotacao = %2").arg(kMapa).arg(kLocal));
     noEditor = [&](TFrmCadCli_MRPPRA& f) {
         ASSERT_TRUE(f.CdsCli_MRLotacoes->Locate(QStringLiteral("ID_Lotacao"), kFundicao));
         noDialogo(f.BtnEdAmbiente, [&](QDialog* d) {

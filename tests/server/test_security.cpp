@@ -4,9 +4,11 @@
 // the read-only methods) and, for what passes them, by the database roles
 // (users' kinds, status and rights, keys, profiles, temporary tables, large
 // objects, the other sessions' statements, tables the client does not
-// write); the providers' rights check, keys and deltas; the file store's
-// rights; login sessions taken up by a new connection and ended; the
-// slow-down of wrong passwords; no superuser; a private data folder.
+// write, the session's settings and locks, statements given as text, the map
+// in force, the migrations' lock); the providers' rights check, keys and
+// deltas; the file store's rights; login sessions taken up by a new
+// connection and ended; the slow-down of wrong passwords; no superuser; a
+// private data folder.
 
 #include "core/LoginTestSupport.h"
 #include "InProcessServer.h"
@@ -14,6 +16,7 @@
 
 #include "server/core/Grants.h"
 #include "server/core/LoginThrottle.h"
+#include "server/core/Migrations.h"
 #include "server/Modules.h"
 #include "server/core/Registry.h"
 
@@ -24,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -763,6 +767,26 @@ TEST_F(Seguranca, ATemporaryTableCannotStandForTheRightsTables)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Pessoas WHERE ID_Pessoa = 8012")), QStringLiteral("0"));
 }
 
+// Runs the statement on the connection as the role (empty: the connection's
+// own) and expects the database's refusal containing erro, or (empty) that it
+// runs.
+void comoPapel(QSqlDatabase& db, const char* papel, const QString& sql, const QString& erro)
+{
+    SCOPED_TRACE(std::string(papel) + ": " + sql.toStdString());
+    QSqlQuery q(db);
+    if (*papel)
+        ASSERT_TRUE(q.exec(QStringLiteral("SET ROLE %1").arg(QLatin1String(papel)))) << q.lastError().text().toStdString();
+    const bool ok = q.exec(sql);
+    const QString message = q.lastError().databaseText();
+    QSqlQuery(db).exec(QStringLiteral("RESET ROLE"));
+    if (erro.isEmpty()) {
+        EXPECT_TRUE(ok) << message.toStdString();
+    } else {
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(message.contains(erro)) << message.toStdString();
+    }
+}
+
 // Below every check of the server: what each runtime role itself may not do
 // in the database, whatever statement reaches it.
 TEST_F(Seguranca, TheRuntimeRolesCannotReachPastTheirOwnRows)
@@ -802,23 +826,118 @@ TEST_F(Seguranca, TheRuntimeRolesCannotReachPastTheirOwnRows)
          QStringLiteral("permission denied for function pg_stat_get_activity")},
         {"vemo_server", "SELECT pg_stat_get_backend_activity(1)",
          QStringLiteral("permission denied for function pg_stat_get_backend_activity")},
+        // Locks that outlive the call's transaction; the transaction's own
+        // end with it (the server's code takes them as the client).
+        {"vemo_client", "SELECT pg_try_advisory_lock(1)", QStringLiteral("permission denied for function pg_try_advisory_lock")},
+        {"vemo_reader", "SELECT pg_advisory_lock_shared(1)",
+         QStringLiteral("permission denied for function pg_advisory_lock_shared")},
+        {"vemo_server", "SELECT pg_advisory_lock(1)", QStringLiteral("permission denied for function pg_advisory_lock")},
+        {"vemo_client", "SELECT pg_advisory_xact_lock(1)", QString()},
+        // The session's settings, also through the view that sets them.
+        {"vemo_reader", "SELECT set_config('statement_timeout', '0', false)",
+         QStringLiteral("permission denied for function set_config")},
+        {"vemo_client", "UPDATE pg_settings SET setting = '0' WHERE name = 'statement_timeout'",
+         QStringLiteral("permission denied for function set_config")},
+        {"vemo_gateway", "SELECT set_config('search_path', 'public', false)",
+         QStringLiteral("permission denied for function set_config")},
+        {"vemo_client", "SELECT current_setting('statement_timeout')",
+         QStringLiteral("permission denied for function current_setting")},
+        {"vemo_reader", "SELECT pg_sleep(0)", QStringLiteral("permission denied for function pg_sleep")},
+        // Statements given as text, which no check of the statement reads.
+        {"vemo_client", "SELECT * FROM ts_stat('SELECT to_tsvector(Senha_Hash) FROM Usu_Senhas')",
+         QStringLiteral("permission denied for function ts_stat")},
+        {"vemo_reader", "SELECT query_to_xml('SELECT * FROM Usu_Sessoes', true, false, '')",
+         QStringLiteral("permission denied for function query_to_xml")},
+        {"vemo_client", "SELECT ts_rewrite('a'::tsquery, 'SELECT ''a''::tsquery, ''b''::tsquery')",
+         QStringLiteral("permission denied for function ts_rewrite")},
+        {"vemo_reader", "SELECT ts_rewrite('a'::tsquery, 'a'::tsquery, 'b'::tsquery)", QString()},
+        // A table's name looked up: the server's own code does it.
+        {"vemo_reader", "SELECT to_regclass('pessoas')", QString()},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.papel) + ": " + c.sql);
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("SET ROLE %1").arg(QLatin1String(c.papel)))) << q.lastError().text().toStdString();
-        const bool ok = q.exec(QString::fromLatin1(c.sql));
-        const QString message = q.lastError().databaseText();
-        QSqlQuery(db).exec(QStringLiteral("RESET ROLE"));
-        if (c.erro.isEmpty()) {
-            EXPECT_TRUE(ok) << message.toStdString();
-        } else {
-            EXPECT_FALSE(ok);
-            EXPECT_TRUE(message.contains(c.erro)) << message.toStdString();
-        }
-    }
+    QSqlQuery(db).exec(QStringLiteral("SET statement_timeout = '123s'"));
+    for (const auto& c : casos)
+        comoPapel(db, c.papel, QString::fromLatin1(c.sql), c.erro);
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Pessoas WHERE ID_Pessoa = 60 AND Status = 0")), QStringLiteral("1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Vemo_Perfis WHERE ID_Perfil = 77")), QStringLiteral("1"));
+    // The refused calls changed nothing of the connection's session.
+    QSqlQuery sessao(db);
+    ASSERT_TRUE(sessao.exec(QStringLiteral("SELECT current_setting('statement_timeout'),"
+                                           " (SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"
+                                           " AND pid = pg_backend_pid())")));
+    ASSERT_TRUE(sessao.next());
+    EXPECT_EQ(sessao.value(0).toString(), QStringLiteral("123s"));
+    EXPECT_EQ(sessao.value(1).toInt(), 0);
+}
+
+// The map in force of a client (Cli_AD) and of a site changes only in a
+// transaction the server's role marked, which no statement of a runtime role
+// can mark; a setting of the session, a mark of another transaction and the
+// owner's own statements do not open it.
+TEST_F(Seguranca, TheMapInForceChangesOnlyInATransactionTheServerMarked)
+{
+    QSqlDatabase db = TestCluster::connect(server->databaseName(), QStringLiteral("vemo-mapa-vigente"));
+    const QString recusa = QStringLiteral("O mapeamento de riscos em vigência muda somente ao colocar um PCMSO em vigência.");
+    test::execSql(server->database(), QStringLiteral("INSERT INTO Cli_AD (ID_Cliente) VALUES (8090)"));
+    const auto muda = QStringLiteral("UPDATE Cli_AD SET ID_MapRisco = %1 WHERE ID_Cliente = 8090");
+    const struct {
+        const char* papel; // empty: the test's connection
+        QString sql;
+        QString erro; // empty: changed
+    } casos[] = {
+        {"", QStringLiteral("SELECT set_config('vemo.vigencia_pcmso', 'on', false)"), QString()},
+        {"", muda.arg(5), recusa},
+        {"vemo_owner", muda.arg(5), recusa},
+        {"vemo_client", QStringLiteral("INSERT INTO Vemo_TransacoesVigencia (Txid) VALUES (txid_current()); ") + muda.arg(5),
+         QStringLiteral("permission denied for table vemo_transacoesvigencia")},
+        {"vemo_client", QStringLiteral("SELECT set_config('vemo.vigencia_pcmso', 'on', true); ") + muda.arg(5),
+         QStringLiteral("permission denied for function set_config")},
+        // The mark of a transaction that ended.
+        {"", QStringLiteral("INSERT INTO Vemo_TransacoesVigencia (Txid) VALUES (txid_current())"), QString()},
+        {"", muda.arg(5), recusa},
+        // What the server's validity does, in one transaction.
+        {"", QStringLiteral("INSERT INTO Vemo_TransacoesVigencia (Txid) VALUES (txid_current()); %1;"
+                            " DELETE FROM Vemo_TransacoesVigencia WHERE Txid = txid_current()")
+                 .arg(muda.arg(6)),
+         QString()},
+    };
+    for (const auto& c : casos)
+        comoPapel(db, c.papel, c.sql, c.erro);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_MapRisco FROM Cli_AD WHERE ID_Cliente = 8090")), QStringLiteral("6"));
+}
+
+// A user's session that tried to take the migrations' lock for itself does
+// not keep a migration waiting.
+TEST_F(Seguranca, AMigrationRunsWhileAUserTriedToHoldItsLock)
+{
+    auto comum = logado(*server, QStringLiteral("comum"));
+    const QString tentativa = QStringLiteral("SELECT pg_try_advisory_lock(%1) AS x").arg(server::kMigrationLock);
+    for (const char* m : {"fRetornaDataSet", "fExecSQL"})
+        EXPECT_NE(erro([&] { metodo(*comum, QString::fromLatin1(m), {Value::text(tentativa)}); }), QStringLiteral("(no error)"))
+            << m;
+    // Below the server's checks: the client's role on a connection of its own.
+    QSqlDatabase db = TestCluster::connect(server->databaseName(), QStringLiteral("vemo-trava-migracoes"));
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SET ROLE vemo_client")));
+    EXPECT_FALSE(q.exec(tentativa));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"
+                                   " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")),
+              QStringLiteral("0"));
+
+    QTemporaryDir dados;
+    QFile configuracao(dados.filePath(QStringLiteral("VemoServer.ini")));
+    ASSERT_TRUE(configuracao.open(QIODevice::WriteOnly));
+    configuracao.close();
+    QProcess migra;
+    migra.setProcessChannelMode(QProcess::MergedChannels);
+    migra.start(QStringLiteral(VEMO_SERVER_BINARY),
+                {QStringLiteral("migrate"), QStringLiteral("--config"), dados.filePath(QStringLiteral("VemoServer.ini")),
+                 QStringLiteral("--data"), dados.path(), QStringLiteral("--db-socket"), TestCluster::socketDir(),
+                 QStringLiteral("--db-name"), server->databaseName(), QStringLiteral("--db-user"), TestCluster::owner()});
+    const bool terminou = migra.waitForFinished(60000);
+    if (!terminou)
+        migra.kill();
+    ASSERT_TRUE(terminou) << "the migration waits";
+    EXPECT_EQ(migra.exitCode(), 0) << migra.readAll().toStdString();
 }
 
 // A user with the edit right of a module but not its delete right edits its
@@ -1439,6 +1558,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "may create large objects"},
         DireitoDemais{"ReadOtherSessions", "GRANT SELECT ON pg_stat_activity TO vemo_reader", nullptr,
                       "may read the statements of other sessions"},
+        DireitoDemais{"RunStatementsGivenAsText",
+                      "GRANT EXECUTE ON FUNCTION query_to_xml(text, boolean, boolean, text) TO PUBLIC", nullptr,
+                      "may run statements given as text"},
+        DireitoDemais{"ChangeSettings", "GRANT EXECUTE ON FUNCTION set_config(text, text, boolean) TO vemo_client", nullptr,
+                      "may change or read the session's settings"},
+        DireitoDemais{"HoldSessionLocks", "GRANT EXECUTE ON FUNCTION pg_try_advisory_lock(bigint) TO vemo_reader", nullptr,
+                      "may take locks that outlive the transaction"},
         // The start takes the right from the runtime roles and PUBLIC, not
         // from a role a runtime role belongs to.
         DireitoDemais{"CreateTemporaryTablesThroughARole",
