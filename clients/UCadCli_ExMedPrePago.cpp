@@ -102,6 +102,7 @@ QList<ClientDataSet*> TFrmCadCli_ExMedPrePago::fSalvosJuntos() const
 
 void TFrmCadCli_ExMedPrePago::FormShow()
 {
+    m_contratoAutoEdit = DsCli_Contrato->AutoEdit();
     DBEdQtde_ExMedPrePago->setDataSource(DsCli_Contrato);
     DBEdQtde_ExMedPrePago->setDataField(QStringLiteral("Qtde_ExMedPrePago"));
     ClientDataSet* ds = CdsCli_ExMedPrePago;
@@ -127,6 +128,18 @@ void TFrmCadCli_ExMedPrePago::FormShow()
     SetTag(this, 1);
     pMostraAuditoria(ds, Painel.EdUsu_Cad, Painel.EdDta_Cad);
     pMostraRestantes();
+}
+
+void TFrmCadCli_ExMedPrePago::FormClose()
+{
+    // The contract's data source and field belong to the contract form: leave
+    // them as they were found.
+    if (m_contratoAutoEdit) {
+        DsCli_Contrato->SetAutoEdit(*m_contratoAutoEdit);
+        if (Field* q = Contrato()->FindField(QStringLiteral("Qtde_ExMedPrePago")))
+            q->OnChange = nullptr;
+    }
+    TFrmLinhaCadastro::FormClose();
 }
 
 void TFrmCadCli_ExMedPrePago::pNovoPacote()

@@ -9,6 +9,8 @@
 
 #include "core/UCadastro.h"
 
+#include <optional>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +52,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose() override;
     void pValidaLinha() override;
     QList<ClientDataSet*> fSalvosJuntos() const override;
 
@@ -57,6 +60,8 @@ private:
     void pNovoPacote();
     void pTrava(bool bTravado);
     void pMostraRestantes();
+
+    std::optional<bool> m_contratoAutoEdit; // set when shown
 };
 
 } // namespace vemo

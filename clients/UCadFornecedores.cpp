@@ -116,6 +116,7 @@ void TFrmCadFornecedores::pCriaGeral()
     DBEdcodCNES = p.campo<DBEdit>("LbcodCNES", QStringLiteral("Código CNES"), "DBEdcodCNES", DsPess_Juridica, "codCNES",
                                   6, 3);
     DBEdcodCNES->setToolTip(QStringLiteral("Cadastro Nacional de Estabelecimento de Saúde"));
+    Controles->pLigaFones({DBEdcodCNES});
     auto* tipo = MakeNamed<QGroupBox>(TbsGeral, "GbxTipoFornecedor");
     tipo->setTitle(QStringLiteral("Tipo de Fornecedor"));
     auto* t = new QHBoxLayout(tipo);

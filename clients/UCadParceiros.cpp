@@ -187,6 +187,13 @@ TFrmCadParceiros::TFrmCadParceiros(QWidget* parent)
     pCriaPrestFinanceiro();
     pCriaPrestClientes();
     pCriaESocial();
+    // The partner's own captions over those of the shared company form.
+    for (const auto& [rotulo, texto] :
+         {std::pair{"LbNome", QStringLiteral("Nome")}, std::pair{"LbEndereco", QStringLiteral("Logradouro")},
+          std::pair{"LbEnd_Nro", QStringLiteral("Número")}, std::pair{"LbFone2", QStringLiteral("Telefone 2")}})
+        findChild<QLabel*>(QString::fromLatin1(rotulo))->setText(texto);
+    PgcGeral->setTabText(PgcGeral->indexOf(TbsObservacao), QStringLiteral("Observação"));
+    DBEdCCM_NIT->setToolTip(QStringLiteral("Cadastro de Contribuinte Mobiliários "));
     // Whichever row of the save goes first carries the last charge.
     for (ClientDataSet* d : Detalhes())
         d->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) { ownerData = fComandoGravacao(); };

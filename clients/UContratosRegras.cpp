@@ -1,5 +1,7 @@
 #include "UContratosRegras.h"
 
+#include "core/rules/UDatas.h"
+
 #include <QFileInfo>
 
 namespace vemo::clients {
@@ -105,7 +107,7 @@ QString fRecusaUltCobranca(bool bHabilitado, bool bVazio, const QDate& dData, co
 {
     if (bVazio)
         return QStringLiteral("É obrigatório o preenchimento do Mês e Ano da última cobrança.");
-    if (bHabilitado && dData.isValid() && dData > dHoje)
+    if (bHabilitado && fUltCobrancaFutura(dData, dHoje))
         return QStringLiteral("A data da última cobrança não pode ser maior que a data do sistema.");
     return {};
 }

@@ -104,7 +104,8 @@ Recusa fRecusaFaturamento(const FaturamentoEstado& e);
 
 // The last-charge checks of a group: a picker showing "Selecione »" (or, for
 // a new contract, not showing the month) refuses; an enabled picker whose
-// date is later than today refuses.
+// month is after the current month refuses (fUltCobrancaFutura, the server's
+// rule too).
 QString fRecusaUltCobranca(bool bHabilitado, bool bVazio, const QDate& dData, const QDate& dHoje);
 
 // --- Service items -----------------------------------------------------------------------

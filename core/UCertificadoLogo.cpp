@@ -14,7 +14,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Widgets.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -22,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QSslCertificate>
+#include <QSslKey>
 
 namespace vemo {
 
@@ -109,17 +113,60 @@ void CertificadoPessoa::pHabilita(bool bPermitido) const
     pHabDBEdit(DBEdSenha, a1);
 }
 
+LeituraCertificado fLeCertificadoA1(const QByteArray& Pfx, const QString& sSenha, const QDateTime& dAgora)
+{
+    LeituraCertificado l;
+    if (sSenha.isEmpty()) {
+        l.sRecusa = QStringLiteral("Digite a Senha do Certificado antes de selecionar o arquivo *.pfx.");
+        return l;
+    }
+    QBuffer dados;
+    dados.setData(Pfx);
+    dados.open(QIODevice::ReadOnly);
+    QSslKey chave;
+    QSslCertificate certificado;
+    if (!QSslCertificate::importPkcs12(&dados, &chave, &certificado, nullptr, sSenha.toUtf8())
+        || certificado.isNull()) {
+        l.sRecusa = QStringLiteral("Não foi possível abrir o certificado: a senha não confere ou o arquivo não é um "
+                                   "certificado A1 (*.pfx). Confira a Senha do Certificado e selecione o arquivo "
+                                   "novamente.");
+        return l;
+    }
+    const auto nome = [](const QStringList& partes, const QString& sResto) {
+        return partes.isEmpty() ? sResto : partes.first();
+    };
+    l.sEmitidoPara = nome(certificado.subjectInfo(QSslCertificate::CommonName), certificado.subjectDisplayName());
+    l.sEmitidoPor = nome(certificado.issuerInfo(QSslCertificate::CommonName), certificado.issuerDisplayName());
+    l.dValidoDe = certificado.effectiveDate().toLocalTime();
+    l.dValidoAte = certificado.expiryDate().toLocalTime();
+    if (l.dValidoAte < dAgora)
+        l.sRecusa = QStringLiteral("O certificado selecionado venceu em %1. Selecione um certificado A1 dentro da "
+                                   "validade.")
+                        .arg(l.dValidoAte.toString(QStringLiteral("dd/MM/yyyy")));
+    return l;
+}
+
 void CertificadoPessoa::pSelecionaArquivo(QWidget* Pai) const
 {
     const QString arquivo = fEscolheArquivo(Pai, QStringLiteral("Certificado A1"), QStringLiteral("Todos (*.pfx *.PFX)"));
     if (arquivo.isEmpty())
         return;
+    QFile pfx(arquivo);
+    if (!pfx.open(QIODevice::ReadOnly))
+        MsgBoxAbort(QStringLiteral("Arquivo com formato inválido!"));
+    const LeituraCertificado l = fLeCertificadoA1(pfx.readAll(), DBEdSenha->text(), QDateTime::currentDateTime());
+    if (!l.sRecusa.isEmpty())
+        MsgBoxAbort(l.sRecusa);
     try {
         ClientDataSet* ds = Linha();
         if (!ds->IsEditing())
             ds->Edit();
         ds->FieldByName(QStringLiteral("Nome_Arquivo"))->SetAsString(QFileInfo(arquivo).fileName());
         fCarregaArquivoBlob(arquivo, QStringLiteral("Arquivo"), ds->FieldByName(QStringLiteral("Arquivo")));
+        ds->FieldByName(QStringLiteral("EmitidoPara"))->SetAsString(l.sEmitidoPara.left(100));
+        ds->FieldByName(QStringLiteral("EmitidoPor"))->SetAsString(l.sEmitidoPor.left(100));
+        ds->FieldByName(QStringLiteral("Dta_Validode"))->SetValue(l.dValidoDe);
+        ds->FieldByName(QStringLiteral("Dta_Validoate"))->SetValue(l.dValidoAte);
         ds->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
     } catch (const AbortException&) {
         throw;
@@ -145,7 +192,7 @@ CertificadoPessoa fCertificadoPessoa(QWidget* Pai, QGridLayout* Grade, int iLinh
 {
     CertificadoPessoa c;
     c.Cds = Cds;
-    c.CmbTipo_Certificado = fCampoGrade<QComboBox>(Pai, Grade, "LbTipo_Certificado", QStringLiteral("Tipo do Certificado"),
+    c.CmbTipo_Certificado = fCampoGrade<QComboBox>(Pai, Grade, "LbTipo_Certificado", QStringLiteral("Tipo de Certificado"),
                                               "CmbTipo_Certificado", nullptr, "", iLinha, 0);
     c.CmbTipo_Certificado->addItems({QStringLiteral("Não Aplicável"), QStringLiteral("A1"), QStringLiteral("A3")});
     pComboIndice(c.CmbTipo_Certificado, [c] { return c.Linha(); }, "Tipo_Certificado");
@@ -161,7 +208,7 @@ CertificadoPessoa fCertificadoPessoa(QWidget* Pai, QGridLayout* Grade, int iLinh
     c.DBEdSenha->setEchoMode(QLineEdit::Password);
     // What the certificate says of itself: shown, never written here.
     const char* dados[][2] = {{"EmitidoPara", "Emitido para"}, {"EmitidoPor", "Emitido por"},
-                              {"Dta_Validode", "Válido de"}, {"Dta_Validoate", "Válido até"}};
+                              {"Dta_Validode", "Validade de"}, {"Dta_Validoate", "Até"}};
     for (int k = 0; k < 4; ++k) {
         auto* w = fCampoGrade<DBEdit>(Pai, Grade, ("Lb" + QByteArray(dados[k][0])).constData(), QString::fromUtf8(dados[k][1]),
                                  ("DBEd" + QByteArray(dados[k][0])).constData(), Ds, dados[k][0], iLinha + 4 + k / 2,

@@ -8,6 +8,7 @@
 
 #include "core/UEscolheArquivo.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,19 @@ void pSoEscolha(QComboBox* Combo);
 // (the row pLinha gives, put in edit): typing and the Delete key are dropped.
 void pComboIndice(QComboBox* Combo, std::function<ClientDataSet*()> pLinha, const char* sCampo);
 
+// What an A1 certificate (.pfx) says of itself, read with its password.
+struct LeituraCertificado {
+    QString sRecusa; // empty: read and in force
+    QString sEmitidoPara;
+    QString sEmitidoPor;
+    QDateTime dValidoDe;
+    QDateTime dValidoAte;
+};
+// Opens the .pfx bytes with the password: an empty password, a wrong one or
+// bytes that are no certificate, and a certificate already expired at
+// dAgora, each give its refusal in sRecusa.
+LeituraCertificado fLeCertificadoA1(const QByteArray& Pfx, const QString& sSenha, const QDateTime& dAgora);
+
 // The certificate of a company.
 struct CertificadoPessoa {
     ClientDataSet* Cds = nullptr;
@@ -48,8 +62,10 @@ struct CertificadoPessoa {
     // "A1": the password editable and marked required, "Selecionar" enabled.
     // bPermitido false: everything locked.
     void pHabilita(bool bPermitido = true) const;
-    // "Selecionar": the chosen file's name and bytes, the logged user; an
-    // unreadable file: "Arquivo com formato inválido!".
+    // "Selecionar": the chosen file read with the typed password (refused
+    // when it does not open or has expired); then its name and bytes, what it
+    // says of itself and the logged user. An unreadable file: "Arquivo com
+    // formato inválido!".
     void pSelecionaArquivo(QWidget* Pai) const;
     // An "A1" row's missing password and file, one "- ...\r" line each.
     QString fFaltas() const;

@@ -7,6 +7,7 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "core/rules/UDatas.h"
 #include "platform/data/Direitos.h"
 
 #include <QDate>
@@ -85,8 +86,8 @@ void pGravaUltCobranca(Session& s, const QString& sComando)
                                  .arg(partes[i]));
         if (!data.isValid())
             raiseUserMessage(QStringLiteral("A data da última cobrança (%1) não é válida.").arg(partes[i + 1]));
-        const PgResult hoje = pgExec(db, QStringLiteral("SELECT CAST($1 AS date) > CURRENT_DATE"), {data});
-        if (hoje.rowCount() > 0 && hoje.value(0, 0).toBool())
+        const PgResult hoje = pgExec(db, QStringLiteral("SELECT CURRENT_DATE"));
+        if (fUltCobrancaFutura(data, hoje.value(0, 0).toDate()))
             raiseUserMessage(QStringLiteral("A data da última cobrança não pode ser maior que a data do sistema."));
         pgExec(db,
                QStringLiteral("INSERT INTO Cli_Controle (ID_Cliente, ID_Local, ID_Empresa, Dta_UltCobranca)"

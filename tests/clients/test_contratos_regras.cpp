@@ -4,6 +4,7 @@
 // names.
 
 #include "clients/UContratosRegras.h"
+#include "core/rules/UDatas.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,15 @@ TEST(ContratosRegras, TheFiveBillingChecksInTheirOrder)
     EXPECT_EQ(fRecusaUltCobranca(true, false, QDate(2024, 7, 1), hoje),
               QStringLiteral("A data da última cobrança não pode ser maior que a data do sistema."));
     EXPECT_TRUE(fRecusaUltCobranca(true, false, QDate(2024, 6, 1), hoje).isEmpty());
+    // The month counts, not the day: the current month with closing day 31
+    // passes on the 15th, as the server takes it.
+    for (const auto& [data, recusada] : {std::pair{fDataUltCobranca(2024, 6, 31), false},
+                                         std::pair{QDate(2024, 6, 30), false}, std::pair{QDate(2024, 5, 31), false},
+                                         std::pair{QDate(2023, 12, 31), false}, std::pair{QDate(2024, 7, 1), true},
+                                         std::pair{QDate(2025, 1, 1), true}}) {
+        EXPECT_EQ(!fRecusaUltCobranca(true, false, data, hoje).isEmpty(), recusada) << data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(vemo::fUltCobrancaFutura(data, hoje), recusada) << data.toString(Qt::ISODate).toStdString();
+    }
     // a picker only shown (not changed by "Alterar") is not compared with today
     EXPECT_TRUE(fRecusaUltCobranca(false, false, QDate(2024, 7, 1), hoje).isEmpty());
 }

@@ -225,6 +225,10 @@ TEST_F(Contratos, TheLastChargeIsWrittenWithTheContractOrNothingIs)
         {QStringLiteral("U%1;1;2024-02-29").arg(kContrato), QStringLiteral("O comando da última cobrança não foi reconhecido.")},
         {QStringLiteral("U%1;%2;").arg(kContrato).arg(fDataUltCobranca(2024, 2, 31).toString(Qt::ISODate)),
          QStringLiteral("O comando da última cobrança não foi reconhecido.")},
+        // The current month with closing day 31: the month counts, not the day.
+        {fComandoUltCobranca(kContrato, {{1, fDataUltCobranca(QDate::currentDate().year(),
+                                                              QDate::currentDate().month(), 31)}}),
+         QString()},
         {fComandoUltCobranca(kContrato, {{1, fDataUltCobranca(2024, 2, 31)}}), QString()},
     };
     double valor = 30;

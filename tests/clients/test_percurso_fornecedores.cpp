@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -168,6 +169,23 @@ TEST_F(PercursoFornecedores, ALaboratoryAndAnEngineeringFirmPriceAContractsExams
         EXPECT_FALSE(f->PgcFornecedor->isTabVisible(f->PgcFornecedor->indexOf(f->TbsExames)));
         EXPECT_FALSE(f->PgcFornecedor->isTabVisible(f->PgcFornecedor->indexOf(f->TbsServicos)));
         confereCabeNaTela(f, f->PgcFornecedor);
+        // The supplier keeps its own captions.
+        for (const auto& [rotulo, texto] : {std::pair{"LbNome", QStringLiteral("Razão Social")},
+                                            std::pair{"LbEndereco", QStringLiteral("Endereço")},
+                                            std::pair{"LbFone2", QStringLiteral("Celular")}})
+            EXPECT_EQ(f->findChild<QLabel*>(QString::fromLatin1(rotulo))->text(), texto) << rotulo;
+        // The CNES code takes digits only and leaves with the phone mask.
+        f->DBEdcodCNES->setFocus();
+        QFocusEvent entra(QEvent::FocusIn);
+        QCoreApplication::sendEvent(f->DBEdcodCNES, &entra);
+        for (const QChar ch : QStringLiteral("12a34-567"))
+            QTest::sendKeyEvent(QTest::Click, f->DBEdcodCNES, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QFocusEvent sai(QEvent::FocusOut);
+        QCoreApplication::sendEvent(f->DBEdcodCNES, &sai);
+        Q_EMIT f->DBEdcodCNES->editingFinished();
+        EXPECT_EQ(f->CdsPess_Juridica->FieldByName(QStringLiteral("codCNES"))->AsString(), QStringLiteral("1234567"));
+        EXPECT_EQ(f->CdsPess_Juridica->FieldByName(QStringLiteral("codCNES"))->EditMask(),
+                  QStringLiteral("(99)9999-9999;0; "));
         preencheEmpresa(f, QStringLiteral("Laboratório Percurso Análises Ltda"));
         f->DBCkbLaboratorio->click();
         EXPECT_EQ(f->CdsFor_Cfg->FieldByName(QStringLiteral("Laboratorio"))->AsInteger(), 0);
@@ -348,6 +366,21 @@ TEST_F(PercursoFornecedores, ALaboratoryAndAnEngineeringFirmPriceAContractsExams
                 return p->result();
             };
             k->BtnExMedPrePago->click();
+            // Looking at the stored package, locked, and leaving it: the
+            // contract form still takes what is typed into it.
+            resposta = [&](QDialog* x) {
+                auto* p = dynamic_cast<TFrmCadCli_ExMedPrePago*>(x);
+                if (!p)
+                    return int(mrCancel);
+                EXPECT_TRUE(p->BtnNovoPacote->isEnabled());
+                p->Painel.BtnCancelar->click();
+                return p->result();
+            };
+            k->BtnExMedPrePago->click();
+            EXPECT_FALSE(k->Contrato()->FieldByName(QStringLiteral("Qtde_ExMedPrePago"))->OnChange);
+            escreve(k->DBEdVlr_Consulta, QStringLiteral("55"));
+            EXPECT_TRUE(k->Contrato()->IsEditing());
+            EXPECT_EQ(k->Contrato()->FieldByName(QStringLiteral("Vlr_Consulta"))->AsFloat(), 55.0);
             resposta = {};
             k->Painel.BtnCancelar->click();
             return k->result();

@@ -16,6 +16,7 @@
 #include "clients/UCadCli_WebService.h"
 #include "clients/UCadClientes.h"
 #include "clients/UCadParceiros.h"
+#include "../core/PfxTestSupport.h"
 #include "clients/UCliListas.h"
 #include "core/UPesquisa.h"
 #include "platform/remote/RemoteConnection.h"
@@ -240,6 +241,15 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
         EXPECT_FALSE(f->DBCkbContabilidade->isEnabled()) << "an accredited partner is no accounting office";
         EXPECT_FALSE(f->PgcParceiro->isTabVisible(f->PgcParceiro->indexOf(f->TbsCredenciamento)));
         confereCabeNaTela(f, f->PgcParceiro);
+        // The partner's captions, not those of the supplier's shared form.
+        for (const auto& [rotulo, texto] :
+             {std::pair{"LbNome", QStringLiteral("Nome")}, std::pair{"LbEndereco", QStringLiteral("Logradouro")},
+              std::pair{"LbEnd_Nro", QStringLiteral("Número")}, std::pair{"LbFone2", QStringLiteral("Telefone 2")},
+              std::pair{"LbTipo_Certificado", QStringLiteral("Tipo de Certificado")},
+              std::pair{"LbDta_Validode", QStringLiteral("Validade de")}, std::pair{"LbDta_Validoate", QStringLiteral("Até")}})
+            EXPECT_EQ(f->findChild<QLabel*>(QString::fromLatin1(rotulo))->text(), texto) << rotulo;
+        EXPECT_EQ(f->PgcGeral->tabText(f->PgcGeral->indexOf(f->TbsObservacao)), QStringLiteral("Observação"));
+        EXPECT_EQ(f->DBEdCCM_NIT->toolTip(), QStringLiteral("Cadastro de Contribuinte Mobiliários "));
         preencheEmpresa(f, QStringLiteral("Clínica Percurso Credenciada Ltda"));
         // Only accredited: "Prestador" unticked; "Credenciado" toggled shows its page.
         f->DBCkbPrestadora->click();
@@ -419,8 +429,12 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
                                      " WHERE P.Nro_Docto = '%1'")
                           .arg(kCNPJContabil)),
               QStringLiteral("0|1|1|0"));
+    QString erroPfx;
+    const QString gerado = teste::fGeraPfx(pasta.path(), QStringLiteral("Contabilidade Percurso Ltda"),
+                                           QStringLiteral("senha-do-a1"), 365, &erroPfx);
+    ASSERT_FALSE(gerado.isEmpty()) << erroPfx.toStdString();
     const QString pfx = pasta.filePath(QStringLiteral("contabilidade.pfx"));
-    gravaArquivo(pfx, QByteArray("certificado de teste"));
+    ASSERT_TRUE(QFile::copy(gerado, pfx));
     bool certificadoVisto = false;
     resposta = [&](QDialog* d) {
         auto* f = dynamic_cast<TFrmCadParceiros*>(d);
@@ -437,13 +451,27 @@ TEST_F(PercursoParceiros, ThreePartnersPublishedPricedAndBilledAndAClientsWebSer
         f->BtnOk->click();
         EXPECT_TRUE(log.texts().value(0).startsWith(QStringLiteral("Preencha os campos obrigatórios ou inválidos:")))
             << log.texts().join(u'|').toStdString();
-        {
+        // The file is read with the password typed: a wrong one is refused,
+        // the right one fills what the certificate says of itself.
+        const auto seleciona = [&] {
             ModalScope escolha(escolheArquivo(pfx));
             QMouseEvent clique(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                                Qt::NoModifier);
             QCoreApplication::sendEvent(f->Certificado.LbSelecionar, &clique);
-        }
+        };
+        escreve(f->Certificado.DBEdSenha, QStringLiteral("outra-senha"));
+        log.clear();
+        seleciona();
+        EXPECT_TRUE(log.texts().value(0).startsWith(QStringLiteral("Não foi possível abrir o certificado")))
+            << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(f->CdsPess_Certs->FieldByName(QStringLiteral("Nome_Arquivo"))->AsString().isEmpty());
         escreve(f->Certificado.DBEdSenha, QStringLiteral("senha-do-a1"));
+        seleciona();
+        EXPECT_EQ(f->CdsPess_Certs->FieldByName(QStringLiteral("EmitidoPara"))->AsString(),
+                  QStringLiteral("Contabilidade Percurso Ltda"));
+        EXPECT_EQ(f->CdsPess_Certs->FieldByName(QStringLiteral("EmitidoPor"))->AsString(), QStringLiteral("AC Teste Vemo"));
+        EXPECT_EQ(f->CdsPess_Certs->FieldByName(QStringLiteral("Dta_Validoate"))->AsDateTime().date(),
+                  QDate::currentDate().addDays(365));
         captura(f, kPasta, "07-contabilidade-esocial");
         confirma(f, f->BtnOk);
         return f->result();
