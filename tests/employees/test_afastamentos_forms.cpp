@@ -796,7 +796,7 @@ TEST_F(FormsAfastamento, AnAbsenceEndsOnTheDateTheEmptyPickerShowsWhenItIsPicked
     mostra<TFrmAfastamento>([&](TFrmAfastamento& f) {
         DBDataPicker* fim = f.DtpdtTermAfast;
         ASSERT_TRUE(fim->Vazio());
-        const QDate mostrada = fim->date(); // the server's date, under "Selecione »"
+        const QDate mostrada = fDtaDBServer().date(); // the day the calendar of an empty picker opens on
         fim->calendarWidget()->setSelectedDate(mostrada);
         Q_EMIT fim->calendarWidget()->clicked(mostrada);
         EXPECT_FALSE(fim->Vazio());
