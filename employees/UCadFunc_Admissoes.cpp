@@ -434,9 +434,14 @@ void TFrmCadFunc_Admissoes::pSalva()
     if (a->IsEditing())
         pValidaCamposObrigatorios(a);
     const bool nova = Tag(this) == 0;
-    // Open attendances are not checked: the clinic's attendances are not
-    // kept by this version.
     const int status = fInteiroCampo(a, "Status", 0);
+    // An employee being attended at the client is not dismissed.
+    if (m_statusMostrado == 0 && status == 1)
+        fExisteServer(QStringLiteral("SELECT ID_Atendimento FROM Atendimentos WHERE ID_Cliente = %1"
+                                     " AND ID_Funcionario = %2 AND Status = 0")
+                          .arg(fInteiroCampo(a, "ID_Cliente", 0))
+                          .arg(fInteiroCampo(a, "ID_Funcionario", 0)),
+                      QStringLiteral("ID_Atendimento"), QStringLiteral("Existe atendimento em aberto. Atendimento nº:"));
     const SalvaAdmissao s =
         fSalvaAdmissao(m_statusMostrado, status, fDataCampo(a, "Dta_Admissao"), fDataCampo(a, "Dta_Demissao"));
     if (!s.erro.isEmpty()) {

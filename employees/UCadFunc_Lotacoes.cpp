@@ -53,6 +53,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vemo {
 
 using namespace employees;
@@ -124,6 +126,14 @@ int TFrmCadFunc_Lotacoes::fIDOcupacao() const
 int TFrmCadFunc_Lotacoes::fMapa() const
 {
     return fInteiroCampo(Ocupacao(), "ID_MapRisco", 0);
+}
+
+// The map the environment and position lists (and the position's copies)
+// follow: the occupation's; for a client without contract, whose occupation
+// keeps no map, the chosen site's.
+int TFrmCadFunc_Lotacoes::fMapaListas() const
+{
+    return fMapa() > 0 ? fMapa() : std::max(m_mapaLocal, 0);
 }
 
 QList<ClientDataSet*> TFrmCadFunc_Lotacoes::fSubListas() const
@@ -578,7 +588,7 @@ void TFrmCadFunc_Lotacoes::pCarregaAmbientes()
     ClientDataSet* o = Ocupacao();
     if (fValorCampo(o, "ID_Local").isNull())
         return;
-    const int mapa = fMapa();
+    const int mapa = fMapaListas();
     if (mapa > 0) {
         pRetornaDataSetServer(
             CdsAmbientes,
@@ -603,7 +613,7 @@ void TFrmCadFunc_Lotacoes::pCarregaCargos()
     ClientDataSet* o = Ocupacao();
     if (fValorCampo(o, "ID_Lotacao").isNull())
         return;
-    const int mapa = fMapa();
+    const int mapa = fMapaListas();
     if (mapa > 0) {
         pRetornaDataSetServer(
             CdsCargos,
@@ -635,15 +645,17 @@ void TFrmCadFunc_Lotacoes::pLocalEscolhido()
     m_ambiente = m_cargo = QVariant();
     for (const char* c : {"ID_MapRisco", "ID_Lotacao", "ID_Cargo"})
         o->FieldByName(QString::fromLatin1(c))->Clear();
-    // A client with contract follows the site's risk map and its physician.
-    if (fInteiroCampo(DM1->CdsCli_Cfg, "Atendimento", 0) == 0
-        && CdsLocais->Locate(QStringLiteral("ID_Local"), local)) {
-        const int mapa = fInteiroCampo(CdsLocais, "ID_MapRisco", 0);
-        const int medico = fInteiroCampo(CdsLocais, "ID_MedCoord", 0);
-        if (mapa > 0)
-            o->FieldByName(QStringLiteral("ID_MapRisco"))->SetAsInteger(mapa);
-        if (medico > 0)
-            o->FieldByName(QStringLiteral("ID_MedCoord"))->SetAsInteger(medico);
+    m_mapaLocal = 0;
+    if (CdsLocais->Locate(QStringLiteral("ID_Local"), local)) {
+        m_mapaLocal = fInteiroCampo(CdsLocais, "ID_MapRisco", 0);
+        // A client with contract follows the site's risk map and its physician.
+        if (fInteiroCampo(DM1->CdsCli_Cfg, "Atendimento", 0) == 0) {
+            const int medico = fInteiroCampo(CdsLocais, "ID_MedCoord", 0);
+            if (m_mapaLocal > 0)
+                o->FieldByName(QStringLiteral("ID_MapRisco"))->SetAsInteger(m_mapaLocal);
+            if (medico > 0)
+                o->FieldByName(QStringLiteral("ID_MedCoord"))->SetAsInteger(medico);
+        }
     }
     pEsvaziaAmbientes();
     pEsvaziaCargos();
@@ -683,7 +695,7 @@ void TFrmCadFunc_Lotacoes::pCargoEscolhido()
     CmbGFIP->setCurrentIndex(riskmaps::fItemGFIP(fInteiroCampo(o, "GFIP", 99)));
     // The texts of the position in the map, or none.
     QString ativ, met, obs;
-    const int mapa = fMapa();
+    const int mapa = fMapaListas();
     if (!cargo.isNull() && mapa > 0) {
         ClientDataSet* tmp = DM1->CdsTmp;
         const auto fecha = qScopeGuard([tmp] { pFechaCDSTmp(tmp); });
@@ -1045,8 +1057,15 @@ void TFrmCadFunc_Lotacoes::pSalva()
                               .arg(fIDOcupacao()),
                           QStringLiteral("ID_Ocupacao"), QString())
                 .toInt();
-        // The clinic's attendances are not kept by this version: none is open.
-        const QString recusa = fRecusaNovaOcupacao(afastado, 0, aberta);
+        const int atendimento =
+            fExisteServer(QStringLiteral("SELECT ID_Atendimento FROM Atendimentos WHERE ID_Cliente = %1"
+                                         " AND ID_Funcionario = %2 AND ID_Local = %3 AND Status = 0")
+                              .arg(cliente)
+                              .arg(funcionario)
+                              .arg(v.local),
+                          QStringLiteral("ID_Atendimento"), QString())
+                .toInt();
+        const QString recusa = fRecusaNovaOcupacao(afastado, atendimento, aberta);
         if (!recusa.isEmpty())
             MsgBoxAbort(recusa);
         pEditaOcupacao();

@@ -169,6 +169,7 @@ private:
     void pEditaOcupacao();
     int fIDOcupacao() const;
     int fMapa() const;
+    int fMapaListas() const;
     QList<ClientDataSet*> fSubListas() const;
 
     clients::ControleCBO* m_cbo = nullptr;
@@ -178,6 +179,7 @@ private:
     bool m_s2240Aberto = false;
     bool m_responsaveisVistos = false;
     QVariant m_local, m_ambiente, m_cargo; // the keys chosen last
+    int m_mapaLocal = 0; // the risk map of the site chosen last (its row in CdsLocais), 0 without one
     QString m_comando; // the pending occupation command ("I..." or "F..."), cleared after every save
 };
 

@@ -962,7 +962,10 @@ void TFrmCadFuncionarios::LbExFotoClick()
     fPermissao(1, 160, 0, nivModulo, opAlterar, true, true);
     if (!Confirma(QStringLiteral("Deseja realmente excluir ( Deletar ) a foto?")))
         return;
-    fExcDelFileServer(fPastaFotoFuncionario(IDPessoa()), kArquivoFoto);
+    // Not deleted: the photo stays shown and flagged as stored.
+    if (!fExcDelFileServer(fPastaFotoFuncionario(IDPessoa()), kArquivoFoto))
+        MsgBoxAbort(QStringLiteral("Não foi possível excluir a foto do funcionário no servidor. A foto continua"
+                                   " gravada; tente excluí-la novamente."));
     pFlagFoto(1);
     LoadJPGImage(QStringLiteral("JPGWEBCAM"), ImageFoto);
     LbExFoto->setEnabled(false);

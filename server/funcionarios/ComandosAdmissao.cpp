@@ -188,6 +188,9 @@ void pInclusao(Session& s, const ComandoOcupacao& c, const Delta& delta)
     if (g.dInicio != c.dData)
         recusaOcupacao(
             QStringLiteral("a ocupação %1 não começa em %2.").arg(c.iOcupacao).arg(textoData(c.dData)));
+    if (const auto aberto = fAtendimentoAberto(db, c.iCliente, {g.iFuncionario}, c.iLocal))
+        raiseUserMessage(QStringLiteral("Existe atendimento em aberto neste estabelecimento. Atendimento nº: %1")
+                             .arg(aberto->iAtendimento));
     // The occupation as stored has an environment and a position (its keys).
     if (const QString alheio = fLugarAlheio(db, c.iCliente, c.iLocal, c.iLotacao, c.iCargo, c.iMapRisco);
         !alheio.isEmpty())
@@ -298,6 +301,21 @@ QString fLugarAlheio(QSqlDatabase& db, int iCliente, int iLocal, int iLotacao, i
     return QString();
 }
 
+std::optional<AtendimentoAberto> fAtendimentoAberto(QSqlDatabase& db, int iCliente, const QList<int>& funcionarios,
+                                                    int iLocal)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT L.Func, A.ID_Atendimento FROM unnest($2::integer[]) WITH ORDINALITY"
+                                             " AS L (Func, Ordem) CROSS JOIN LATERAL (SELECT AT.ID_Atendimento"
+                                             " FROM Atendimentos AT WHERE AT.ID_Cliente = $1 AND AT.ID_Funcionario = L.Func"
+                                             " AND AT.Status = 0 AND ($3 < 0 OR AT.ID_Local = $3)"
+                                             " ORDER BY AT.ID_Atendimento LIMIT 1) A ORDER BY L.Ordem LIMIT 1"),
+                              {iCliente, fTextoArray(funcionarios), iLocal});
+    if (r.rowCount() == 0)
+        return std::nullopt;
+    return AtendimentoAberto{r.value(0, 0).toInt(), r.value(0, 1).toInt()};
+}
+
 void pEncerraRiscosOcupacao(Session& s, int iOcupacao, const QDate& dFinal)
 {
     pgExec(s.database(),
@@ -327,6 +345,8 @@ void pExecComandoDemissao(Session& s, const QVariant& ownerData, const Delta& de
         recusaDemissao(QStringLiteral("a admissão %1 não foi gravada como demitida em %2.")
                            .arg(c.iAdmissao)
                            .arg(textoData(c.dDemissao)));
+    if (const auto aberto = fAtendimentoAberto(s.database(), c.iCliente, {r.value(0, 3).toInt()}))
+        raiseUserMessage(QStringLiteral("Existe atendimento em aberto. Atendimento nº: %1").arg(aberto->iAtendimento));
     pDesligaAdmissoes(s, c.iCliente, {Desligamento{r.value(0, 3).toInt(), c.iAdmissao, c.dDemissao}},
                       [](const Desligamento&, const QString& motivo) { recusaDemissao(motivo); });
 }

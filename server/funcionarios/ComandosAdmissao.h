@@ -86,6 +86,16 @@ void pExecComandoOcupacao(Session& s, const QVariant& ownerData, const Delta& de
 // value below 1 (the site: below 0) is not checked.
 QString fLugarAlheio(QSqlDatabase& db, int iCliente, int iLocal, int iLotacao = 0, int iCargo = 0, int iMapRisco = 0);
 
+// The first open attendance (Status 0) at the client of one of the
+// employees, in their order; only at that site when iLocal is 0 (the head
+// office) or more. nullopt when none of them is being attended.
+struct AtendimentoAberto {
+    int iFuncionario = 0;
+    int iAtendimento = 0;
+};
+std::optional<AtendimentoAberto> fAtendimentoAberto(QSqlDatabase& db, int iCliente, const QList<int>& funcionarios,
+                                                    int iLocal = -1);
+
 // Ends the open risk factors (no final date) of the occupation on the date.
 void pEncerraRiscosOcupacao(Session& s, int iOcupacao, const QDate& dFinal);
 

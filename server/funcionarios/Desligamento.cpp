@@ -94,12 +94,14 @@ Args fFunc_Desligamento(Session& s, const Args& args)
         datas << p.dData.toString(Qt::ISODate);
     }
     QSqlDatabase& db = s.database();
-    // Each employee: his link with the client and his open admission there.
+    // Each employee: his link with the client, his open admission there and
+    // whether he is on leave.
     const PgResult r = pgExec(db,
                               QStringLiteral("SELECT L.Func, CF.ID_Funcionario IS NOT NULL, CF.Nome_Funcionario,"
                                              " (SELECT FA.ID_Admissao FROM Func_Admissoes FA WHERE FA.ID_Cliente = $1"
                                              " AND FA.ID_Funcionario = L.Func AND FA.Status = 0"
-                                             " ORDER BY FA.Dta_Admissao DESC, FA.ID_Admissao DESC LIMIT 1)"
+                                             " ORDER BY FA.Dta_Admissao DESC, FA.ID_Admissao DESC LIMIT 1),"
+                                             " CF.Afastado"
                                              " FROM unnest($2::integer[]) WITH ORDINALITY AS L (Func, Ordem)"
                                              " LEFT JOIN Cli_Funcionarios CF ON CF.ID_Cliente = $1"
                                              " AND CF.ID_Funcionario = L.Func"
@@ -114,16 +116,15 @@ Args fFunc_Desligamento(Session& s, const Args& args)
         nomes.insert(id, r.value(i, 2).toString());
         if (r.isNull(i, 3))
             recusa(QStringLiteral("%1 não tem admissão em aberto neste cliente.").arg(nomeFuncionario(nomes[id], id)));
+        // On leave (Afastado 0), perhaps since the list was loaded.
+        if (r.value(i, 4).toInt() == 0)
+            recusa(QStringLiteral("%1 encontra-se afastado. Retire-o do lote ou feche o seu registro de afastamento e"
+                                  " tente novamente.")
+                       .arg(nomeFuncionario(nomes[id], id)));
         lista << Desligamento{id, r.value(i, 3).toInt(), pedidos[i].dData};
     }
-    const PgResult atendido = pgExec(db,
-                                     QStringLiteral("SELECT L.Func FROM unnest($2::integer[]) WITH ORDINALITY AS L (Func,"
-                                                    " Ordem) WHERE EXISTS (SELECT 1 FROM Atendimentos A"
-                                                    " WHERE A.ID_Cliente = $1 AND A.ID_Funcionario = L.Func"
-                                                    " AND A.Status = 0) ORDER BY L.Ordem LIMIT 1"),
-                                     {iCliente, fTextoArray(ids)});
-    if (atendido.rowCount() > 0) {
-        const int id = atendido.value(0, 0).toInt();
+    if (const auto aberto = fAtendimentoAberto(db, iCliente, ids)) {
+        const int id = aberto->iFuncionario;
         recusa(QStringLiteral("%1 tem um atendimento em aberto neste cliente. Conclua o atendimento antes do"
                               " desligamento.")
                    .arg(nomeFuncionario(nomes.value(id), id)));

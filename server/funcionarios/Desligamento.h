@@ -8,8 +8,9 @@
 // (empty: the common date sDta_Desligamento, dd/mm/yyyy). One transaction:
 // each employee's open admission at the client is dismissed as the
 // admission's "D" command dismisses it (ComandosAdmissao.h,
-// pDesligaAdmissoes), with its checks, and no employee may have an open
-// attendance at the client. A refusal names the employee and dismisses
+// pDesligaAdmissoes), with its checks; no employee may be on leave (he may
+// have gone on leave since the list was loaded) nor have an open attendance
+// at the client. A refusal names the employee and dismisses
 // nobody. Needs the edit right of the employees' module (160).
 //
 //   fCandidatos_Desligamento(iID_Cliente) -> the client's employees that can

@@ -238,6 +238,7 @@ protected:
     {
         const QString clientes = QStringLiteral("(%1, %2)").arg(kCliente).arg(kOutroCliente);
         sql(QStringLiteral("DELETE FROM eSocial_Eventos WHERE ID_Cliente IN ") + clientes);
+        sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente IN ") + clientes);
         sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = NULL WHERE ID_Cliente IN ") + clientes);
         for (const char* tabela : {"Func_Lotacoes", "Func_Estabilidade"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_Admissao IN (SELECT ID_Admissao FROM Func_Admissoes"
@@ -538,6 +539,29 @@ TEST_F(Admissoes, ANewOccupationTakesTheMapsRisksAndItsFinalisationEndsThem)
     EXPECT_EQ(atuais.RecordCount(), 0);
 }
 
+// An employee being attended at the site gets no new occupation there; an
+// attendance at another site or of another client does not stop it.
+TEST_F(Admissoes, ANewOccupationIsRefusedWhileTheEmployeeIsAttendedAtItsSite)
+{
+    ASSERT_EQ(admite(), QString());
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame, ID_Local, Status)"
+                       " VALUES (948101, %1, %3, 3, %4, 0), (948102, %1, %3, 3, 0, 0), (948103, %2, %3, 3, %4, 0)")
+            .arg(kCliente)
+            .arg(kOutroCliente)
+            .arg(kFuncionario)
+            .arg(kLocal));
+    const QString erro = novaOcupacao(Inclusao{}.texto());
+    EXPECT_TRUE(erro.contains(QStringLiteral("Existe atendimento em aberto neste estabelecimento. Atendimento nº: 948101")))
+        << erro.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("Func_Lotacoes"), QStringLiteral("ID_Admissao = %1").arg(kAdmissao)), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Func_LotaRiscos"), QStringLiteral("ID_Ocupacao = %1").arg(kOcupacao)), 0);
+
+    sql(QStringLiteral("UPDATE Atendimentos SET Status = 1 WHERE ID_Atendimento = 948101"));
+    abreAdmissao(kAdmissao);
+    ASSERT_EQ(novaOcupacao(Inclusao{}.texto()), QString());
+    EXPECT_EQ(ocupacao("Status").toInt(), 0);
+}
+
 TEST_F(Admissoes, AnOccupationWithoutMapTakesNoRisks)
 {
     ASSERT_EQ(admite(), QString());
@@ -682,6 +706,21 @@ TEST_F(Admissoes, ADismissalEndsTheOpenOccupationsAndUpdatesTheLink)
                   0);
         EXPECT_EQ(ocupacao("Status").toInt(), 0);
     }
+
+    // Being attended at the client (at any of its sites) stops the
+    // dismissal; another client's attendance does not.
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame, ID_Local, Status)"
+                       " VALUES (948104, %1, %3, 3, 0, 0), (948105, %2, %3, 3, 0, 0)")
+            .arg(kCliente)
+            .arg(kOutroCliente)
+            .arg(kFuncionario));
+    abreAdmissao(kAdmissao);
+    const QString atendido = demite(demissao, comandoD(demissao));
+    EXPECT_TRUE(atendido.contains(QStringLiteral("Existe atendimento em aberto. Atendimento nº: 948104")))
+        << atendido.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Func_Admissoes WHERE ID_Admissao = %1").arg(kAdmissao)).toInt(), 0);
+    EXPECT_EQ(ocupacao("Status").toInt(), 0);
+    sql(QStringLiteral("UPDATE Atendimentos SET Status = 1 WHERE ID_Atendimento = 948104"));
 
     abreAdmissao(kAdmissao);
     ASSERT_EQ(demite(demissao, comandoD(demissao)), QString());

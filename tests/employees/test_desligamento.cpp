@@ -247,6 +247,8 @@ TEST_F(Desligamento, ABatchWithOneRefusedEmployeeDismissesNobody)
          "Ana Desligada (ID 951011): a ocupação 951040, em aberto, começa depois"},
         {"another client's employee", {{kAna, QDate()}, {kFabio, QDate()}}, hoje,
          "o funcionário ID 951016 não é funcionário do cliente 951001"},
+        {"an employee on leave", {{kAna, QDate()}, {kDavi, QDate()}}, hoje,
+         "Davi Afastado (ID 951014) encontra-se afastado"},
         {"no open admission", {{kAna, QDate()}, {kEva, QDate()}}, hoje,
          "Eva Demitida (ID 951015) não tem admissão em aberto"},
         {"no date at all", {{kAna, QDate()}}, QDate(), "não tem data de desligamento"},

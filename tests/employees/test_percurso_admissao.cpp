@@ -5,8 +5,9 @@
 // map's GFIP, CBO and texts copied, the map's risk factors filled by the
 // server); an activity of table 28 and a responsible; its S-2240 event; its
 // finalisation; a second occupation at the same site made main with another
-// user's release (the logged user's own refused); the dismissal, and then
-// the reactivation.
+// user's release (the logged user's own refused), not while the employee is
+// being attended there; the dismissal, refused too while he is attended, and
+// then the reactivation.
 
 #include "PercursoAdmissaoSupport.h"
 
@@ -54,6 +55,7 @@ constexpr int kCBO = 963113;
 constexpr int kRisco = 9631;
 constexpr int kAgente = 9632;
 constexpr int kAtividade = 9633;
+constexpr int kAtendimento = 963120;
 const QString kSenha = QStringLiteral("Ch3fe");
 const QString kSenhaLiberador = QStringLiteral("L1bera");
 
@@ -284,6 +286,18 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
                     return int(mrCancel);
                 escolheLocalAmbienteCargo(*o);
                 o->RdgS2240->findChildren<QRadioButton*>().at(0)->click(); // "Não Transmitir"
+                // Being attended at the site is the first refusal.
+                sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Cliente, ID_Funcionario, Tipo_Exame,"
+                                   " ID_Local, Status) VALUES (%1, %2, %3, 3, 0, 0)")
+                        .arg(kAtendimento)
+                        .arg(kCliente)
+                        .arg(kFuncionario));
+                log.clear();
+                o->BtnOk->click();
+                EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Existe atendimento em aberto neste estabelecimento."
+                                                                  " Atendimento nº: %1")
+                                                       .arg(kAtendimento)});
+                sql(QStringLiteral("UPDATE Atendimentos SET Status = 1 WHERE ID_Atendimento = %1").arg(kAtendimento));
                 log.clear();
                 o->BtnOk->click();
                 EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Já existe uma ocupação em aberto neste estabelecimento. ")
@@ -430,6 +444,14 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
         EXPECT_EQ(a.DtpDta_Demissao->date(), QDate::currentDate()) << "today proposed";
         EXPECT_FALSE(a.LbDemissao->isEnabled()) << "once per show";
         captura(&a, pasta, "14-admissao-demissao");
+        // Not while the employee is being attended at the client.
+        sql(QStringLiteral("UPDATE Atendimentos SET Status = 0 WHERE ID_Atendimento = %1").arg(kAtendimento));
+        log.clear();
+        a.BtnOk->click();
+        EXPECT_EQ(log.texts(),
+                  QStringList{QStringLiteral("Existe atendimento em aberto. Atendimento nº: %1").arg(kAtendimento)});
+        EXPECT_TRUE(a.isVisible());
+        sql(QStringLiteral("UPDATE Atendimentos SET Status = 1 WHERE ID_Atendimento = %1").arg(kAtendimento));
         {
             bool aberta = false;
             ModalScope ocupacao([&](QDialog* d) {
@@ -468,6 +490,46 @@ TEST_F(PercursoAdmissao, AnAdmissionTakesOccupationsFromTheMapIsDismissedAndReac
                                    " WHERE ID_Admissao = %1")
                         .arg(idAdmissao)),
               QStringLiteral("0"));
+
+    // --- A client without contract: the occupation keeps no map, yet its
+    // environment and position lists, and what the position copies, follow
+    // the chosen site's map ---
+    sql(QStringLiteral("UPDATE Cli_AD SET Atendimento = 1 WHERE ID_Cliente = %1").arg(kCliente));
+    // The client's settings read again.
+    dm.CdsCli_Cfg->Close();
+    dm.CdsCli_Cfg->SetTag(0);
+    // An environment of the head office that the map leaves out.
+    sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb,"
+                       " ID_Estabelecimento, Status) VALUES (%1, %2, 2, 1, 'Almoxarifado', 'AMB-02', 0, 0)")
+            .arg(kAmbiente + 10)
+            .arg(kCliente));
+    bool semContrato = false;
+    naAdmissao = [&](TFrmCadFunc_Admissoes& a) {
+        ModalScope ocupacao([&](QDialog* d) {
+            auto* o = dynamic_cast<TFrmCadFunc_Lotacoes*>(d);
+            if (!o)
+                return int(mrCancel);
+            semContrato = true;
+            escolhe(o->DBLkpCmbLocal, QStringLiteral("Metalúrgica Ribeira Ltda"));
+            EXPECT_TRUE(fValorCampo(o->Ocupacao(), "ID_MapRisco").isNull()) << "no map kept without contract";
+            o->DBLkpCmbAmbiente->showPopup();
+            o->DBLkpCmbAmbiente->hidePopup();
+            EXPECT_EQ(o->DBLkpCmbAmbiente->findText(QStringLiteral("Almoxarifado (AMB-02)")), -1) << "not in the map";
+            escolhe(o->DBLkpCmbAmbiente, QStringLiteral("Fundição (AMB-01)"));
+            escolhe(o->DBLkpCmbCargo, QStringLiteral("Forneiro (CG-01)"));
+            // The map's GFIP 5, CBO and texts.
+            EXPECT_EQ(o->CmbGFIP->currentIndex(), 7);
+            EXPECT_EQ(o->MaskEdCod_CBO->text(), QStringLiteral("9999-01"));
+            EXPECT_EQ(o->DBMemoAtiv_Lev->toPlainText(), QStringLiteral("Carrega e opera o forno."));
+            log.answer(mbYes); // leave without saving
+            o->BtnCancelar->click();
+            return o->result();
+        });
+        a.BtnInOcupacao->click();
+        a.BtnCancelar->click();
+    };
+    abreAdmissao(false);
+    EXPECT_TRUE(semContrato) << log.texts().join(u'|').toStdString();
 }
 
 } // namespace

@@ -359,17 +359,30 @@ TEST_F(Prontuario, ACapturedFrameIsStoredFittedShownAgainAndDeleted)
     });
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Foto FROM Pess_Fisica WHERE ID_Pessoa = %1").arg(kFuncionario)).toInt(), 0);
     qint64 tamanho = 0;
-    const QImage foto = QImage::fromData(TServerMethodsClient(dm.SQLConn).fDownLoadFileServer(pasta, kArquivoFoto, tamanho),
-                                         "JPG");
+    const QByteArray jpeg = TServerMethodsClient(dm.SQLConn).fDownLoadFileServer(pasta, kArquivoFoto, tamanho);
+    const QImage foto = QImage::fromData(jpeg, "JPG");
     ASSERT_EQ(foto.size(), kTamanhoFoto);
     EXPECT_LT(foto.pixelColor(68, 40).red(), 60) << "the frame, fitted from the top";
     EXPECT_GT(foto.pixelColor(68, 40).blue(), 200);
     EXPECT_GT(foto.pixelColor(68, 150).red(), 230) << "white below a 4:3 frame";
 
-    // Shown again from the store, then deleted.
+    // Shown again from the store, then deleted: a delete the store does not
+    // make (the file gone meanwhile) leaves the photo shown and flagged.
     edita([&](TFrmCadFuncionarios& f) {
         EXPECT_TRUE(f.LbExFoto->isEnabled());
         EXPECT_EQ(f.ImageFoto->pixmap().size(), kTamanhoFoto);
+        ASSERT_TRUE(TServerMethodsClient(dm.SQLConn).fDelFileServer(pasta, kArquivoFoto));
+        log.clear();
+        log.answer(mbYes);
+        Q_EMIT f.LbExFoto->linkActivated(QStringLiteral("#"));
+        EXPECT_EQ(log.texts().size(), 2) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Não foi possível excluir a foto")));
+        EXPECT_TRUE(f.LbExFoto->isEnabled());
+        EXPECT_EQ(f.ImageFoto->pixmap().size(), kTamanhoFoto);
+        EXPECT_EQ(fInteiroCampo(f.CdsPess_Fisica, "Foto"), 0);
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Foto FROM Pess_Fisica WHERE ID_Pessoa = %1").arg(kFuncionario)).toInt(),
+                  0);
+        TServerMethodsClient(dm.SQLConn).fUpLoadFileServer(pasta, kArquivoFoto, jpeg);
         log.clear();
         log.answer(mbYes);
         Q_EMIT f.LbExFoto->linkActivated(QStringLiteral("#"));
