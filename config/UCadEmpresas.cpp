@@ -256,7 +256,6 @@ TFrmCadEmpresas::TFrmCadEmpresas(QWidget* parent) : TFrmCadastro(200, parent)
     DBEdFantasia = g.campo<DBEdit>("LbFantasia", QStringLiteral("Nome Fantasia"), "DBEdFantasia", DsPadrao, "Fantasia", 0, 3, 2);
     DBEdNro_Docto = g.campo<DBEdit>("LbNro_Docto", QStringLiteral("Nº CNPJ"), "DBEdNro_Docto", DsPadrao, "Nro_Docto", 1, 0);
     LbNro_Docto = findChild<QLabel*>(QStringLiteral("LbNro_Docto"));
-    DBEdNro_Docto->setReadOnly(true);
     DBEdIE_RG = g.campo<DBEdit>("LbIE_RG", QStringLiteral("Número Insc. Estadual"), "DBEdIE_RG", DsPadrao, "IE_RG", 1, 1);
     LbIE_RG = findChild<QLabel*>(QStringLiteral("LbIE_RG"));
     DBEdCCM_NIT = g.campo<DBEdit>("LbCCM_NIT", QStringLiteral("Número CCM"), "DBEdCCM_NIT", DsPadrao, "CCM_NIT", 1, 2);

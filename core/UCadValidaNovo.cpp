@@ -198,6 +198,10 @@ void TFrmCadValidaNovo::GboxTipoPessoaClick()
     }
     MaskEdNro_Docto->setMaxLength(18);
     MaskEdNro_Docto->SetText(QString());
+    // Typing starts at the first digit, wherever the focus came from (an
+    // emptied mask leaves the cursor after its last position, where nothing
+    // typed is taken).
+    MaskEdNro_Docto->setCursorPosition(0);
 }
 
 void TFrmCadValidaNovo::BtnOkClick(QPushButton* Sender)

@@ -130,6 +130,10 @@ QString ApplicationTitle()
 
 QWidget* MessageOwner()
 {
+    // A modal form in use (a record being edited) keeps its box above it,
+    // whichever window the window system left active underneath.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
     if (QWidget* active = QApplication::activeWindow())
         return active;
     for (QWidget* top : QApplication::topLevelWidgets())

@@ -65,8 +65,8 @@ MessageResponder SetMessageResponder(MessageResponder responder);
 void SetApplicationTitle(const QString& title);
 QString ApplicationTitle();
 
-// The owner of message boxes: the active window, else the first top-level
-// main window, else none.
+// The owner of message boxes: the modal window on top, else the active
+// window, else the first top-level main window, else none.
 QWidget* MessageOwner();
 
 // Loads Qt's Brazilian Portuguese translations (qtbase_pt_BR from Qt's

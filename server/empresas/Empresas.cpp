@@ -90,6 +90,8 @@ void registerEmpresas(Registry& registry)
     ProviderDef empresas = tableProvider(QStringLiteral("DspEmpresas"), QStringLiteral("Pessoas"),
                                          QStringLiteral("ID_Pessoa"), {200});
     empresas.afterApply = afterApplyEmpresa;
+    // The form checks a CNPJ typed there against the other people's.
+    empresas.uniqueFields = {QStringLiteral("Nro_Docto")};
     registry.addProvider(kEmpresas, empresas);
 
     registry.addProvider(kEmpresas, detalheEmpresa("DspPess_Juridica", "Pess_Juridica", "ID_Pessoa"));

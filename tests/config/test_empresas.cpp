@@ -22,7 +22,9 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
@@ -742,6 +744,53 @@ TEST_F(CadastrosServidor, CompanyFormFillsTheAddressShowsItsFormatsAndServiceCod
     EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_TabCodServico FROM Emp_Cfg WHERE ID_Empresa = %1").arg(id)).toInt(), 985);
     // Closing leaves no phone mask on the shared company dataset.
     EXPECT_TRUE(dm.CdsEmpresas->FieldByName(QStringLiteral("Fone1"))->EditMask().isEmpty());
+}
+
+// The provider's own company comes from the installation without a CNPJ:
+// the form takes it typed or pasted, with or without its punctuation.
+TEST_F(CadastrosServidor, TheCompanyCnpjIsTypedOrPastedThroughItsMaskAndSaved)
+{
+    const struct {
+        const char* como;
+        const char* texto;
+        bool cola;
+    } casos[] = {
+        {"typed", "11222333000181", false},
+        {"pasted with punctuation", "11.222.333/0001-81", true},
+        {"pasted digits", "11222333000181", true},
+    };
+    int id = 9190;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.como);
+        ++id;
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE Nro_Docto = '11222333000181'"));
+        novaEmpresa(id, "");
+        sql(QStringLiteral("UPDATE Pessoas SET Cep = '01001000', Fone1 = '1133334444', IE_RG = 'ISENTO',"
+                           " Email = 'contato@empresa.com.br', Endereco = 'Rua A', End_Nro = '10', Bairro = 'Centro',"
+                           " Cod_Municipio = 3550308, UF = 'SP' WHERE ID_Pessoa = %1")
+                .arg(id));
+        mostraEmpresa(dm, id, false, [&](TFrmCadEmpresas& f) {
+            DBEdit* cnpj = f.DBEdNro_Docto;
+            EXPECT_FALSE(cnpj->isReadOnly());
+            cnpj->setFocus();
+            cnpj->home(false);
+            if (caso.cola) {
+                QGuiApplication::clipboard()->setText(QString::fromLatin1(caso.texto));
+                QKeyEvent k(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::sendEvent(cnpj, &k);
+            } else {
+                for (const QChar c : QString::fromLatin1(caso.texto)) {
+                    QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QCoreApplication::sendEvent(cnpj, &k);
+                }
+            }
+            EXPECT_EQ(cnpj->displayText(), QStringLiteral("11.222.333/0001-81"));
+            f.BtnOk->click();
+            EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
+        });
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Nro_Docto FROM Pessoas WHERE ID_Pessoa = %1").arg(id)).toString(),
+                  QStringLiteral("11222333000181"));
+    }
 }
 
 } // namespace

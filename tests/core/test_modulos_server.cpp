@@ -19,6 +19,7 @@
 #include "platform/ui/testing/MessageLog.h"
 #include "support/TestServer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -263,6 +264,39 @@ protected:
     }
     FormsModulo forms;
 };
+
+// The CPF typed as a user types it, into the edit the dialog gives the
+// focus, reaches the new record of every kind that asks a CPF only.
+TEST_F(IncluiPessoa, TheCpfTypedInThePreCheckReachesTheNewRecord)
+{
+    const struct {
+        qint16 modulo;
+        ClientDataSet* TDM1::*ds;
+    } casos[] = {{116, &TDM1::CdsContatos}, {201, &TDM1::CdsUsuarios}};
+    QString mostrado;
+    forms.preCheck = [&](TFrmCadValidaNovo& f) {
+        f.activateWindow();
+        if (!QTest::qWaitForWindowActive(&f, 2000))
+            QApplication::setActiveWindow(&f);
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_EQ(foco, f.MaskEdNro_Docto);
+        QTest::keyClicks(foco ? foco : f.MaskEdNro_Docto, QStringLiteral("39053344705"));
+        mostrado = f.MaskEdNro_Docto->EditText();
+        f.BtnOk->click();
+        return f.result();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modulo);
+        ClientDataSet* ds = dm.*c.ds;
+        forms.observa = [ds] { return ds->FieldByName(QStringLiteral("Nro_Docto"))->AsString(); };
+        forms.mostras.clear();
+        pManutencaoModulo(c.modulo, acIncluir);
+        EXPECT_EQ(mostrado, QStringLiteral("390.533.447-05"));
+        ASSERT_EQ(forms.mostras.size(), 1);
+        EXPECT_EQ(forms.mostras[0].observado, QStringLiteral("39053344705"));
+        ds->Cancel();
+    }
+}
 
 TEST_F(IncluiPessoa, SupplierTakesTheClientRoleWithoutTheEditRight)
 {

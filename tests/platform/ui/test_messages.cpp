@@ -16,10 +16,14 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QCalendarWidget>
+#include <QDialog>
+#include <QMainWindow>
 #include <QTimer>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vemo;
 using vemo::testing::MessageLog;
@@ -36,6 +40,23 @@ void fillPeople(ClientDataSet& ds)
     ds.CreateDataSet();
     ds.AppendRecord({1, "Ana"});
     ds.MergeChangeLog();
+}
+
+// Shows the real box of the request (no responder), hands it to `sees` and
+// clicks its last button.
+void showAndAnswer(const MessageRequest& request, const std::function<void(QMessageBox&)>& sees)
+{
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        sees(*box);
+        box->buttons().last()->click();
+    });
+    poll.start(10);
+    ShowMessage(request);
 }
 
 } // namespace
@@ -268,25 +289,17 @@ TEST(MessageBoxes, StandardButtonsReadPortugueseWithTheProgramsTranslations)
     // captions, then the last button clicked.
     const auto captions = [](int buttons, int defaultButton) {
         QStringList texts;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
-            for (QAbstractButton* b : box->buttons())
-                texts << b->text().remove(u'&');
-            texts << QStringLiteral("default: ") + box->defaultButton()->text().remove(u'&');
-            box->buttons().last()->click();
-        });
-        poll.start(10);
         MessageRequest request;
         request.title = QStringLiteral("Atenção !");
         request.text = QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?");
         request.icon = MsgIcon::Question;
         request.buttons = buttons;
         request.defaultButton = defaultButton;
-        ShowMessage(request);
+        showAndAnswer(request, [&](QMessageBox& box) {
+            for (QAbstractButton* b : box.buttons())
+                texts << b->text().remove(u'&');
+            texts << QStringLiteral("default: ") + box.defaultButton()->text().remove(u'&');
+        });
         texts.sort();
         return texts;
     };
@@ -297,4 +310,27 @@ TEST(MessageBoxes, StandardButtonsReadPortugueseWithTheProgramsTranslations)
     QCalendarWidget calendar;
     EXPECT_EQ(calendar.locale().monthName(12), QStringLiteral("dezembro"));
     EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("seg."));
+}
+
+TEST(MessageBoxes, ABoxShownFromARecordFormBelongsToThatFormWhateverWindowIsActive)
+{
+    QMainWindow main;
+    main.show();
+    QDialog form(&main);
+    form.setModal(true);
+    form.show();
+    // The window system may leave no window active over the form.
+    QApplication::setActiveWindow(nullptr);
+
+    QWidget* owner = nullptr;
+    MessageRequest request;
+    request.title = QStringLiteral("Atenção !");
+    request.text = QStringLiteral("Preencha os campos obrigatórios.");
+    showAndAnswer(request, [&](QMessageBox& box) { owner = box.parentWidget(); });
+    EXPECT_EQ(owner, &form);
+
+    // Without a modal form the box belongs to the window in use.
+    form.hide();
+    QApplication::setActiveWindow(&main);
+    EXPECT_EQ(MessageOwner(), &main);
 }
