@@ -722,8 +722,10 @@ TEST(RefusalLogTest, CountsPerAddressWithinTheIntervalAndForgetsQuietOnes)
     EXPECT_EQ(lines, (QStringList{QStringLiteral("A0"), QStringLiteral("B0")}));
     now = interval;
     log.flush();
-    EXPECT_EQ(lines.mid(2), (QStringList{QStringLiteral("499 more refusal(s) from 10.0.0.1 in the last 10 s; the last: A499"),
-                                         QStringLiteral("499 more refusal(s) from 10.0.0.2 in the last 10 s; the last: B499")}))
+    QStringList contagens = lines.mid(2); // the addresses in no particular order
+    contagens.sort();
+    EXPECT_EQ(contagens, (QStringList{QStringLiteral("499 more refusal(s) from 10.0.0.1 in the last 10 s; the last: A499"),
+                                      QStringLiteral("499 more refusal(s) from 10.0.0.2 in the last 10 s; the last: B499")}))
         << lines.join(u'\n').toStdString();
     // Quiet for an interval: forgotten, and the next refusal is written at once.
     lines.clear();
