@@ -104,6 +104,33 @@ void aposGravar(Session& s, const QVariant& ownerData, const Delta&)
     pGravaUltCobranca(s, ownerData.toString());
 }
 
+// A contract put into force becomes its place's contract: the work site's
+// (Cli_LotaSub) for a site of the client, else the client's (Cli_AD). The
+// risk maps, the attendances and the convocations read it there.
+void vinculaContrato(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    QSqlDatabase& db = s.database(DbRole::Client);
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state != RowState::Inserted)
+            continue;
+        const LinhaDelta l(delta, row);
+        const int contrato = l.inteiro("ID_Contrato");
+        if (contrato < 1 || l.inteiro("ID_ContratoSub") != contrato)
+            continue;
+        const int local = l.inteiro("ID_Local");
+        if (local > 0)
+            pgExec(db,
+                   QStringLiteral("UPDATE Cli_LotaSub SET ID_Contrato = $1 WHERE ID_Lotacao = $2 AND EXISTS"
+                                  " (SELECT 1 FROM Cli_Lotacoes CL WHERE CL.ID_Lotacao = $2 AND CL.ID_Cliente = $3"
+                                  " AND CL.Tipo_Lotacao = 1)"),
+                   {contrato, local, l.valor("ID_Cliente")});
+        else
+            pgExec(db, QStringLiteral("UPDATE Cli_AD SET ID_Contrato = $1 WHERE ID_Cliente = $2"),
+                   {contrato, l.valor("ID_Cliente")});
+    }
+    aposGravar(s, ownerData, delta);
+}
+
 // A contract row: the contracts' right for the row's operation.
 void regrasContrato(Session& s, const QVariant&, const Delta&, DeltaRow& row)
 {
@@ -293,7 +320,7 @@ void registerClientesContratos(Registry& registry)
     contratos.checkRights = false;
     contratos.beforeUpdateRow = regrasContrato;
     contratos.beforeRead = leituraContrato;
-    contratos.afterApply = aposGravar;
+    contratos.afterApply = vinculaContrato;
     registry.addProvider(kClientes, contratos);
 
     ProviderDef obs = detalheContrato("DspCli_ContrObs", "Cli_ContrObs",

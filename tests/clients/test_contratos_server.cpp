@@ -66,6 +66,7 @@ protected:
         sql(QStringLiteral("DELETE FROM Doctos_Anexo WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Controle WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Contratos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_Lotacoes WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_AD WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kCliente));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Cliente, Status)"
@@ -207,6 +208,63 @@ TEST_F(Contratos, ADocumentOfAContractMustNameTheClientsOwnContract)
 // The contract's save carries the last charges: a refused one leaves the
 // contract unsaved; an accepted one is written for the client's place with
 // the day given (the form caps the closing day at the month's end).
+// A contract put into force (inserted with its number) becomes its place's
+// contract, which the risk maps and the attendances read: the site's for a
+// work site, else the client's. Saving an older contract moves nothing.
+TEST_F(Contratos, AContractPutIntoForceBecomesItsPlacesContract)
+{
+    constexpr int kPosto = 990321;
+    constexpr int kOutroPosto = 990322;
+    sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status)"
+                       " VALUES (%1, %3, 1, 1, 'Posto Contagem', 0), (%2, %3, 1, 1, 'Posto Betim', 0)")
+            .arg(kPosto)
+            .arg(kOutroPosto)
+            .arg(kCliente));
+    sql(QStringLiteral("INSERT INTO Cli_LotaSub (ID_Lotacao) VALUES (%1), (%2)").arg(kPosto).arg(kOutroPosto));
+    const auto vinculos = [&] {
+        return valorSql(QStringLiteral("SELECT concat_ws('/', COALESCE(CA.ID_Contrato, 0),"
+                                       " (SELECT string_agg(COALESCE(ID_Contrato, 0)::text, ',' ORDER BY ID_Lotacao)"
+                                       " FROM Cli_LotaSub WHERE ID_Lotacao IN (%2, %3)))"
+                                       " FROM Cli_AD CA WHERE CA.ID_Cliente = %1")
+                            .arg(kCliente)
+                            .arg(kPosto)
+                            .arg(kOutroPosto))
+            .toString();
+    };
+    const struct {
+        const char* nome;
+        int local;
+        int numero; // 0: an edit of the stored contract
+        const char* depois; // client / site, other site
+    } casos[] = {
+        {"a site's contract", kPosto, 990312, "0/990312,0"},
+        {"the client's contract", 0, 990313, "990313/990312,0"},
+        {"the stored contract edited", 0, 0, "990313/990312,0"},
+        {"a new contract of the site", kPosto, 990314, "990313/990314,0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ClientDataSet contratos;
+        abreProvedor(contratos, dm.DMClientes, QStringLiteral("DsplCli_Contratos"), {kCliente});
+        if (c.numero > 0) {
+            contratos.Append();
+            contratos.FieldByName(QStringLiteral("ID_Cliente"))->SetAsInteger(kCliente);
+            contratos.FieldByName(QStringLiteral("ID_Contrato"))->SetAsInteger(c.numero);
+            contratos.FieldByName(QStringLiteral("ID_ContratoSub"))->SetAsInteger(c.numero);
+            contratos.FieldByName(QStringLiteral("ID_Local"))->SetAsInteger(c.local);
+            contratos.FieldByName(QStringLiteral("ID_Empresa"))->SetAsInteger(1);
+            contratos.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+        } else {
+            ASSERT_TRUE(contratos.Locate(QStringLiteral("ID_Contrato"), kContrato));
+            contratos.Edit();
+            contratos.FieldByName(QStringLiteral("Vlr_ServMed"))->SetAsFloat(45);
+        }
+        contratos.Post();
+        EXPECT_EQ(aplicaComComando({&contratos}, QString()), QString());
+        EXPECT_EQ(vinculos(), QString::fromLatin1(c.depois));
+    }
+}
+
 TEST_F(Contratos, TheLastChargeIsWrittenWithTheContractOrNothingIs)
 {
     struct Caso {

@@ -237,6 +237,30 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
             contrato = listas->CdsCli_Contratos->FieldByName(QStringLiteral("ID_Contrato"))->AsInteger();
             EXPECT_GT(contrato, 0);
             EXPECT_EQ(listas->CdsCli_Contratos->RecordCount(), 1);
+            // What the user did not touch was stored with a new contract's
+            // defaults: a flag 0 is yes, 1 is no.
+            {
+                const struct {
+                    const char* coluna;
+                    int padrao;
+                } padroes[] = {
+                    {"ID_Empresa", 1},      {"ID_Local", 0},         {"Status", 0},          {"Tipo_Contrato", 0},
+                    {"Orig_Registro", 1},   {"ID_Usu_Cad", kChefe},  {"Cobr_Periodo", 0},    {"Cobr_FuncDem", 0},
+                    {"ServMed", 0},         {"Cobr_ServMed", 0},     {"Pgto", 1},            {"Cobr_ExMedAdm", 1},
+                    {"Cobr_ExMedPer", 1},   {"Cobr_ExMedRet", 1},    {"Cobr_ExMedMud", 1},   {"Cobr_ExMedDem", 1},
+                    {"Cob_ExComplAdm", 1},  {"Cob_ExComplPer", 1},   {"Cob_ExComplRet", 1},  {"Cob_ExComplMud", 1},
+                    {"Cob_ExComplDem", 1},  {"Cobr_ExSemRes", 1},    {"ServMed_Periodo", 1}, {"Cobr_ExMedMes", 1},
+                    {"Cobr_ExComplMes", 1}, {"Tipo_TabDesc", 0},     {"AdExced_TabDesc", 1}, {"Reajuste", 1},
+                    {"ID_ContratoSub", contrato},
+                };
+                for (const auto& p : padroes)
+                    EXPECT_EQ(campo(QStringLiteral("SELECT COALESCE(%1::text, 'vazio') FROM Cli_Contratos"
+                                                   " WHERE ID_Contrato = %2")
+                                        .arg(QString::fromLatin1(p.coluna))
+                                        .arg(contrato)),
+                              QString::number(p.padrao))
+                        << p.coluna;
+            }
             captura(f, kPasta, "06-cliente-contrato-em-vigencia");
 
             // --- Reopened: services, the scanned copy, the cancellation ---

@@ -262,6 +262,78 @@ TEST_F(FinanceiroServidor, AConditionsInstalmentsAddUpTo100PercentOnTheServerToo
     }
 }
 
+// A stored condition's instalments changed or deleted: the server holds the
+// total at 100 % as it does when they are added, and a refused apply leaves
+// the instalments as they were.
+TEST_F(FinanceiroServidor, EditingOrDeletingInstalmentsKeepsTheTotalAt100Percent)
+{
+    constexpr int id = 79;
+    {
+        ClientDataSet condicao;
+        abreProvedor(condicao, dm.DMCond_Pgto, QStringLiteral("DspCond_Pgto"), {-1});
+        condicao.Append();
+        condicao.FieldByName(QStringLiteral("ID_CondPgto"))->SetAsInteger(id);
+        condicao.FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("30/60 alterada"));
+        condicao.Post();
+        ClientDataSet parcelas;
+        abreProvedor(parcelas, dm.DMCond_Pgto, QStringLiteral("DspCond_PgtoParc"), {-1});
+        for (const int dias : {30, 60}) {
+            parcelas.Append();
+            parcelas.FieldByName(QStringLiteral("ID_CondPgto"))->SetAsInteger(id);
+            parcelas.FieldByName(QStringLiteral("Qtde_Dias"))->SetAsInteger(dias);
+            parcelas.FieldByName(QStringLiteral("Percentual"))->SetAsCurrency(Currency::fromInt(50));
+            parcelas.Post();
+        }
+        ASSERT_EQ(aplicaComComando({&condicao, &parcelas}, QString()), QString());
+    }
+    const auto guardadas = [&] {
+        QSqlQuery q(vemo::testing::TestServer::shared().database());
+        q.exec(QStringLiteral("SELECT string_agg(Qtde_Dias || ':' || Percentual::numeric(7, 2), ' ' ORDER BY Qtde_Dias)"
+                              " FROM Cond_PgtoParc WHERE ID_CondPgto = %1")
+                   .arg(id));
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    const auto percentual = [](ClientDataSet& ds, int dias, int valor) {
+        ASSERT_TRUE(ds.Locate(QStringLiteral("Qtde_Dias"), dias));
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Percentual"))->SetAsCurrency(Currency::fromInt(valor));
+        ds.Post();
+    };
+    const auto exclui = [](ClientDataSet& ds, int dias) {
+        ASSERT_TRUE(ds.Locate(QStringLiteral("Qtde_Dias"), dias));
+        ds.Delete();
+    };
+    const struct {
+        const char* nome;
+        std::function<void(ClientDataSet&)> muda;
+        bool aceita;
+        const char* depois;
+    } casos[] = {
+        {"one lowered to 40", [&](ClientDataSet& ds) { percentual(ds, 60, 40); }, false, "30:50.00 60:50.00"},
+        {"one raised to 60", [&](ClientDataSet& ds) { percentual(ds, 30, 60); }, false, "30:50.00 60:50.00"},
+        {"one deleted", [&](ClientDataSet& ds) { exclui(ds, 30); }, false, "30:50.00 60:50.00"},
+        {"both deleted", [&](ClientDataSet& ds) { exclui(ds, 30); exclui(ds, 60); }, false, "30:50.00 60:50.00"},
+        {"both edited to 70 and 30", [&](ClientDataSet& ds) { percentual(ds, 30, 70); percentual(ds, 60, 30); }, true,
+         "30:70.00 60:30.00"},
+        {"one deleted, the other raised to 100", [&](ClientDataSet& ds) { exclui(ds, 60); percentual(ds, 30, 100); },
+         true, "30:100.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ClientDataSet parcelas;
+        abreProvedor(parcelas, dm.DMCond_Pgto, QStringLiteral("DspCond_PgtoParc"), {id});
+        c.muda(parcelas);
+        const QString recusa = aplicaComComando({&parcelas}, QString());
+        if (c.aceita)
+            EXPECT_EQ(recusa, QString());
+        else
+            EXPECT_TRUE(recusa.contains(
+                QStringLiteral("O percentual total das parcelas da condição de pagamento %1 deve ser 100%.").arg(id)))
+                << recusa.toStdString();
+        EXPECT_EQ(guardadas(), QString::fromLatin1(c.depois));
+    }
+}
+
 // --- Banks and the unique indexes -------------------------------------------------------------
 
 TEST_F(FinanceiroServidor, BanksComeWithTheCentralBanksListAndTheirNamesAndCodesAreUnique)

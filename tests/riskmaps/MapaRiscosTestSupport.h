@@ -232,15 +232,21 @@ protected:
         }, log);
     }
 
-    // The risk-map list of the establishment (0: the client company).
-    static void entraMapas(clients::TListasCliente& l, int local)
+    // A page of the client record shown, every tab that holds it entered.
+    static void entraPagina(QWidget* pagina)
     {
-        for (QWidget* w = l.Mapas.Pagina; w; w = w->parentWidget()) {
+        for (QWidget* w = pagina; w; w = w->parentWidget()) {
             QWidget* pilha = w->parentWidget();
             auto* t = pilha ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
             if (t && t->indexOf(w) >= 0)
                 t->setCurrentWidget(w);
         }
+    }
+
+    // The risk-map list of the establishment (0: the client company).
+    static void entraMapas(clients::TListasCliente& l, int local)
+    {
+        entraPagina(l.Mapas.Pagina);
         l.PgcListas->setCurrentWidget(l.Mapas.Pagina);
         const int i = l.DBLkpCmbLocalLev->findData(local);
         ASSERT_GE(i, 0);

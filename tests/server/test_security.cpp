@@ -991,6 +991,14 @@ TEST_F(Seguranca, TheFileStoreAnswersToTheRightsOfTheFoldersModule)
 {
     auto livre = logado(*server, TestServer::testLogin(), TestServer::testPassword());
     auto comum = logado(*server, QStringLiteral("comum")); // views the clients (24), nothing else
+    // Views and edits the clients, neither includes nor deletes.
+    QSqlDatabase db = server->database();
+    test::criaUsuario(db, {67, QStringLiteral("revisor"), kSenha});
+    test::execSql(db, QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (67, 1, 0)"));
+    test::execSql(db, QStringLiteral(
+        "INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir, Excluir)"
+        " VALUES (67, 1, 24, 0, 0, 0, 1, 1)"));
+    auto revisor = logado(*server, QStringLiteral("revisor"));
     const QString logo = QStringLiteral("Documentos\\ID_CLI8401");
     const QString anexos = QStringLiteral("Documentos\\ID_CLI8401\\Doctos_Anexo");
     const QString prontuario = QStringLiteral("Funcionarios\\ID_Func8402\\Prontuario_Anexo");
@@ -1016,6 +1024,9 @@ TEST_F(Seguranca, TheFileStoreAnswersToTheRightsOfTheFoldersModule)
         {comum.get(), Baixa, prontuario, semPermissao},
         {comum.get(), Exclui, prontuario, semPermissao},
         {comum.get(), Envia, prontuario, semPermissao},
+        {revisor.get(), Exclui, anexos, semPermissao},
+        {revisor.get(), Envia, anexos, QString()},
+        {revisor.get(), Exclui, logo, semPermissao},
         {livre.get(), Baixa, prontuario, QString()},
         {livre.get(), Baixa, QStringLiteral("Prontuarios"), QStringLiteral("Pasta não permitida no repositório de arquivos: Prontuarios")},
         {livre.get(), Envia, QStringLiteral("Documentos\\ID_CLIx"),
@@ -1025,7 +1036,9 @@ TEST_F(Seguranca, TheFileStoreAnswersToTheRightsOfTheFoldersModule)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE((QString::number(c.op) + u' ' + c.pasta
-                      + (c.quem == comum.get() ? QLatin1String(" comum") : QLatin1String(" livre")))
+                      + (c.quem == comum.get()     ? QLatin1String(" comum")
+                         : c.quem == revisor.get() ? QLatin1String(" revisor")
+                                                   : QLatin1String(" livre")))
                          .toStdString());
         const QList<Value> onde{Value::text(c.pasta), Value::text(QStringLiteral("a.pdf"))};
         const QString message = erro([&] {
@@ -1038,11 +1051,11 @@ TEST_F(Seguranca, TheFileStoreAnswersToTheRightsOfTheFoldersModule)
         });
         EXPECT_EQ(message, c.recusa.isEmpty() ? QStringLiteral("(no error)") : c.recusa);
     }
-    // Nothing refused was written or deleted.
+    // Nothing refused was written or deleted; the edit allowed was written.
     for (const QString& pasta : {logo, anexos, prontuario, empresas}) {
         const QList<Value> r = metodo(*livre, QStringLiteral("fDownLoadFileServer"),
                                       {Value::text(pasta), Value::text(QStringLiteral("a.pdf"))});
-        EXPECT_EQ(r.value(1).toBytes(), QByteArray("conteudo")) << pasta.toStdString();
+        EXPECT_EQ(r.value(1).toBytes(), QByteArray(pasta == anexos ? "trocado" : "conteudo")) << pasta.toStdString();
     }
 }
 

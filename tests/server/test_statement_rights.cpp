@@ -444,6 +444,20 @@ TEST_F(DireitosDosComandos, EachUsersStatementsPassOrAreRefusedByHisRights)
         {"contatos", "fRetornaCampo", "SELECT count(*) AS x FROM Afast_InfoAtestado",
          "Você não tem permissão para consultar Afast_InfoAtestado."},
         {"contatos", "fRetornaUltCod", "SELECT max(ID_CAT) AS x FROM CAT", "Você não tem permissão para consultar CAT."},
+        // Tables that only their checked providers write are read by the
+        // right of the modules that keep them (the users' register, the
+        // companies' counters), not by being logged.
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Usu_PgtoMed", "Você não tem permissão para consultar Usu_PgtoMed."},
+        {"ausencias", "fRetornaDataSet", "SELECT * FROM Usu_PgtoTSeg",
+         "Você não tem permissão para consultar Usu_PgtoTSeg."},
+        {"ausencias", "fRetornaCampo", "SELECT count(*) AS x FROM Usu_MedHorario",
+         "Você não tem permissão para consultar Usu_MedHorario."},
+        {"contatos", "fRetornaDataSet", "SELECT * FROM Usu_VdrComProd", "Você não tem permissão para consultar Usu_VdrComProd."},
+        {"contatos", "fRetornaDataSet", "SELECT P.Nome FROM Pessoas P JOIN Usu_VdrMetas M ON M.ID_Usuario = P.ID_Pessoa",
+         "Você não tem permissão para consultar Usu_VdrMetas."},
+        {"ausencias", "fRetornaUltCod", "SELECT max(ID_Campo) AS x FROM Nro_Seq", "Você não tem permissão para consultar Nro_Seq."},
+        {"supervisor", "fRetornaDataSet", "SELECT * FROM Usu_PgtoMed UNION ALL SELECT * FROM Usu_PgtoMed", "ok"},
+        {"livre", "fRetornaDataSet", "SELECT Campo, ID_Campo FROM Nro_Seq", "ok"},
         // Joins, sub-queries, WITH queries, UNION.
         {"contatos", "fRetornaDataSet",
          "SELECT P.Nome FROM Pessoas P JOIN Afastamento A ON A.ID_Funcionario = P.ID_Pessoa",
