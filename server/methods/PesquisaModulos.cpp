@@ -402,9 +402,11 @@ Args fSetPesquisa(Session& s, const Args& args)
     const QString filtro = argText(args, 3).trimmed();
     const qint64 valor = argInt(args, 4);
     // The value names a company in the bank accounts' own condition (the
-    // logged company's accounts) and in the company filter.
+    // logged company's accounts). The service codes' company filter is the
+    // company register's, which sets a company up before anyone is linked to
+    // it (as its own providers): that one is not checked.
     const bool propria = filtro.isEmpty() || filtro.compare(kAtivos, Qt::CaseInsensitive) == 0;
-    if ((modulo == 20 && propria) || filtro.compare(QLatin1String("Empresa"), Qt::CaseInsensitive) == 0)
+    if (modulo == 20 && propria)
         checkCompanyAccess(s, {valor});
     const auto [className, proprio] = s.registry().findModule(modulo);
     const PesquisaPessoa* p = pesquisaPessoa(modulo);
