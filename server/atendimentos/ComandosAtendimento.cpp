@@ -168,6 +168,7 @@ void confereAbertura(Session& s, const ComandoAbertura& c, const AtendimentoGrav
 {
     if (!g.existe)
         recusaAbertura(QStringLiteral("o atendimento %1 não existe.").arg(c.iAtendimento));
+    checkCompanyAccess(s, {c.iEmpresa, g.empresa.toLongLong()});
     confere(QStringLiteral("o cliente"), c.iCliente, g.cliente);
     confere(QStringLiteral("o funcionário"), c.iFuncionario, g.funcionario);
     confere(QStringLiteral("a empresa"), c.iEmpresa, g.empresa);
@@ -393,11 +394,12 @@ void pExclusao(Session& s, const QVariant& ownerData, const LinhaDelta& l)
         recusaExclusao(QStringLiteral("um atendimento só é excluído com o comando que o nomeia (E%1;).").arg(id));
     QSqlDatabase& db = s.database();
     const PgResult r = pgExec(db,
-                              QStringLiteral("SELECT Status, ID_Cliente, ID_Funcionario FROM Atendimentos"
+                              QStringLiteral("SELECT Status, ID_Cliente, ID_Funcionario, ID_Empresa FROM Atendimentos"
                                              " WHERE ID_Atendimento = $1 FOR UPDATE"),
                               {id});
     if (r.rowCount() == 0)
         recusaExclusao(QStringLiteral("o atendimento %1 não existe.").arg(id));
+    checkCompanyAccess(s, {r.isNull(0, 3) ? 0 : r.value(0, 3).toLongLong()});
     if (r.value(0, 0).toInt() != 0)
         raiseUserMessage(kMsgConcluido);
     if (existe(db, QStringLiteral("SELECT 1 FROM Guia_Enc WHERE ID_Atendimento = $1"), {id}))
@@ -440,6 +442,7 @@ void pInclusaoExame(Session& s, const QVariant& ownerData, const LinhaDelta& l)
     const AtendimentoGravado g = atendimentoGravado(s.database(), c.iAtendimento);
     if (!g.existe)
         recusaExame(QStringLiteral("o atendimento %1 não existe.").arg(c.iAtendimento));
+    checkCompanyAccess(s, {c.iEmpresa, g.empresa.toLongLong()});
     const struct {
         const char* nome;
         int comando;
@@ -465,12 +468,13 @@ void pInclusaoExame(Session& s, const QVariant& ownerData, const LinhaDelta& l)
 void pExclusaoExame(Session& s, const LinhaDelta& l)
 {
     const PgResult r = pgExec(s.database(),
-                              QStringLiteral("SELECT AE.Cobrado, AE.ID_Exame, A.ID_EvS2221 FROM Atend_Exames AE"
+                              QStringLiteral("SELECT AE.Cobrado, AE.ID_Exame, A.ID_EvS2221, A.ID_Empresa FROM Atend_Exames AE"
                                              " INNER JOIN Atendimentos A ON A.ID_Atendimento = AE.ID_Atendimento"
                                              " WHERE AE.ID_Atendimento = $1 AND AE.ID_Exame = $2 FOR UPDATE OF AE"),
                               {l.chave("ID_Atendimento"), l.chave("ID_Exame")});
     if (r.rowCount() == 0)
         return; // the delete finds no row and says so
+    checkCompanyAccess(s, {r.isNull(0, 3) ? 0 : r.value(0, 3).toLongLong()});
     const QString recusa = fRecusaExclusaoExame(r.value(0, 0).toInt(), r.value(0, 1).toInt(),
                                                 r.isNull(0, 2) ? 0 : r.value(0, 2).toInt());
     if (!recusa.isEmpty())
@@ -585,6 +589,7 @@ void pLiberacao(Session& s, const ComandoLiberacao& c, const LinhaDelta& l)
     const AtendimentoGravado g = atendimentoGravado(db, id);
     if (!g.existe || !fOperacaoCabeNoStatus(c.iOperacao, g.status.toInt()))
         raiseUserMessage(fMsgRegistroAlterado());
+    checkCompanyAccess(s, {c.iEmpresa, g.empresa.toLongLong()});
     if (g.atendimento.toInt() != 0)
         recusaLiberacao(QStringLiteral("o atendimento avulso ou de parceiro é gravado sem comando."));
     // What the command names is the stored row's, and this apply keeps it.

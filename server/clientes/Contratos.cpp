@@ -84,6 +84,7 @@ void pGravaUltCobranca(Session& s, const QString& sComando)
             raiseUserMessage(QStringLiteral("A empresa %1 não fatura este contrato. Escolha a empresa de faturamento "
                                             "antes de informar a última cobrança.")
                                  .arg(partes[i]));
+        checkCompanyAccess(s, {empresa});
         if (!data.isValid())
             raiseUserMessage(QStringLiteral("A data da última cobrança (%1) não é válida.").arg(partes[i + 1]));
         const PgResult hoje = pgExec(db, QStringLiteral("SELECT CURRENT_DATE"));

@@ -401,6 +401,7 @@ void regrasRiscos(Session& s, const QVariant& ownerData, const Delta& delta, Del
         comando, forma,
         QStringLiteral("a inclusão de um risco deve informar a empresa, o contrato, o agente e o "
                        "usuário."));
+    checkCompanyAccess(s, {m.empresa});
     const VigenciaGravada v = fVigenciaTrancada(db, m.cliente, m.local, false);
     if (c.captured(1).toLongLong() != m.empresa || c.captured(2).toLongLong() != v.contrato)
         raiseUserMessage(QStringLiteral("A empresa ou o contrato informados não são os do mapeamento de riscos %1.")
@@ -495,6 +496,7 @@ void regrasExames(Session& s, const QVariant& ownerData, const Delta& delta, Del
         comando, forma,
         QStringLiteral("a inclusão de um exame deve informar o contrato, o exame, o valor e o "
                        "usuário."));
+    checkCompanyAccess(s, {m.empresa});
     const VigenciaGravada v = fVigenciaTrancada(db, m.cliente, m.local, false);
     if (c.captured(1).toLongLong() != v.contrato)
         raiseUserMessage(QStringLiteral("O contrato informado não é o do mapeamento de riscos %1.").arg(mapa));

@@ -209,6 +209,9 @@ void registerVemoCfg(Registry& registry)
 {
     ProviderDef cfg = provedor("DspVemo_Cfg", "Vemo_Cfg", {QStringLiteral("ID_Empresa")}, sqlVemoCfg(), regrasVemoCfg);
     cfg.afterApply = depoisVemoCfg;
+    // The installation's settings (the one row 1), and its print layouts
+    // below: no one company's.
+    cfg.companyFields = {};
     registry.addProvider(kClasse, cfg);
 
     registry.addProvider(kClasse, provedor("DspGR_Cfg", "GR_Cfg", {QStringLiteral("Grau_Risco")},
@@ -229,11 +232,13 @@ void registerVemoCfg(Registry& registry)
 
     // The print layouts and their seven items: one provider per item, as
     // the layout window opens them; saved together.
-    registry.addProvider(kClasse, provedor("DspVemo_Impressao", "Vemo_Impressao",
-                                           {QStringLiteral("ID_Empresa"), QStringLiteral("ID_Impressao")},
-                                           QStringLiteral("SELECT * FROM Vemo_Impressao WHERE ID_Empresa = 1"
-                                                          " ORDER BY ID_Impressao"),
-                                           somenteManutencao));
+    ProviderDef impressao = provedor("DspVemo_Impressao", "Vemo_Impressao",
+                                     {QStringLiteral("ID_Empresa"), QStringLiteral("ID_Impressao")},
+                                     QStringLiteral("SELECT * FROM Vemo_Impressao WHERE ID_Empresa = 1"
+                                                    " ORDER BY ID_Impressao"),
+                                     somenteManutencao);
+    impressao.companyFields = {};
+    registry.addProvider(kClasse, impressao);
     for (const char* item : {"DspVemo_ForLogo", "DspVemo_ForTitulo", "DspVemo_ForEmpresa", "DspVemo_ForEndereco",
                              "DspVemo_ForContato", "DspVemo_ForData", "DspVemo_ForNroPag"}) {
         registry.addProvider(kClasse, provedor(item, "Vemo_Formatacao",

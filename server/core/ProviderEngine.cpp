@@ -7,6 +7,7 @@
 #include "ServerContext.h"
 #include "SqlText.h"
 #include "StatementRights.h"
+#include "UserRights.h"
 
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
@@ -185,6 +186,97 @@ QList<QVariant> bindValues(const QStringList& names, const Params& params)
     return values;
 }
 
+// --- Companies -----------------------------------------------------------------
+
+qint64 companyValue(const QVariant& v)
+{
+    return isNull(v) ? 0 : v.toLongLong();
+}
+
+// The companies bound to the statement's parameters that name one.
+void checkParamCompanies(Session& s, const ProviderDef& def, const QStringList& names, const QList<QVariant>& values)
+{
+    QList<qint64> companies;
+    for (qsizetype i = 0; i < names.size() && i < values.size(); ++i) {
+        if (def.companyFields.contains(names[i], Qt::CaseInsensitive))
+            companies.append(companyValue(values[i]));
+    }
+    checkCompanyAccess(s, companies);
+}
+
+// The companies an apply's rows name, before anything is written: the new
+// value of an inserted or changed company column, the old one the client
+// read, and for a changed or deleted row the one stored (a row of another
+// company is neither changed nor deleted, whatever the delta says of it);
+// a company column that is a key is matched by its old value, which is
+// then the stored one.
+void checkDeltaCompanies(Session& s, const ProviderDef& def, const Delta& delta)
+{
+    if (def.companyFields.isEmpty() || def.updateTable.isEmpty() || !s.registry().userLoginRequired())
+        return;
+    QSqlDatabase& db = s.database(def.applyRole);
+    const std::shared_ptr<const ProviderTable> table = loadTable(s, db, def);
+    const QStringList keys = keyNames(def, *table);
+    QStringList stored; // company columns read from the stored row
+    QList<int> fields;  // the delta's field of each company column, -1: none
+    for (const QString& name : def.companyFields) {
+        const TableColumn* c = table->column(name);
+        if (!c)
+            continue;
+        fields.append(delta.fieldIndex(c->name));
+        if (!keys.contains(c->name, Qt::CaseInsensitive))
+            stored.append(quoteIdentifier(c->name));
+    }
+    if (fields.isEmpty())
+        return;
+    // The key's fields, to find the stored row (none when the delta lacks
+    // one: the write then finds no row to change either).
+    QList<QPair<int, const TableColumn*>> keyFields;
+    for (const QString& key : keys) {
+        const int f = delta.fieldIndex(key);
+        const TableColumn* c = table->column(key);
+        if (f < 0 || !c) {
+            keyFields.clear();
+            break;
+        }
+        keyFields.append({f, c});
+    }
+    QList<qint64> companies;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state == RowState::Unmodified)
+            continue;
+        for (const int f : fields) {
+            if (f < 0)
+                continue;
+            if (row.state == RowState::Inserted || row.changed(f))
+                companies.append(companyValue(row.newValues.value(f)));
+            if (row.state != RowState::Inserted)
+                companies.append(companyValue(row.oldValues.value(f)));
+        }
+        if (row.state == RowState::Inserted || stored.isEmpty() || keyFields.isEmpty())
+            continue;
+        QStringList where;
+        QList<QVariant> bound;
+        for (const auto& [f, c] : keyFields) {
+            const QVariant old = row.oldValues.value(f);
+            if (isNull(old)) {
+                where.append(quoteIdentifier(c->name) + QStringLiteral(" IS NULL"));
+            } else {
+                bound.append(old);
+                where.append(quoteIdentifier(c->name) + QStringLiteral(" = $") + QString::number(bound.size()));
+            }
+        }
+        const PgResult r = pgExec(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                          .arg(stored.join(u','), table->sqlName, where.join(QStringLiteral(" AND "))),
+                                  bound);
+        for (int i = 0; i < r.rowCount(); ++i) {
+            for (int c = 0; c < stored.size(); ++c)
+                companies.append(r.isNull(i, c) ? 0 : r.value(i, c).toLongLong());
+        }
+    }
+    checkCompanyAccess(s, companies);
+}
+
 // --- GetData / FetchParams ---------------------------------------------------
 
 QByteArray getData(Session& s, const QString& className, const ProviderDef& def, const QString& commandText,
@@ -195,6 +287,7 @@ QByteArray getData(Session& s, const QString& className, const ProviderDef& def,
     // The client's statements read only, and need no transaction.
     QSqlDatabase& db = s.connection(DbRole::Reader);
     const QList<QVariant> values = bindValues(statement.names, params);
+    checkParamCompanies(s, def, statement.names, values);
     if (def.beforeRead)
         def.beforeRead(s, statement.names, values);
     if (def.updateTable.isEmpty()) {
@@ -471,6 +564,7 @@ ApplyResult applyUpdates(Session& s, const ProviderDef& def, Delta delta, int ma
 {
     checkDeltaFields(def, delta);
     checkApplyRights(s, def, delta, ownerData);
+    checkDeltaCompanies(s, def, delta);
     QSqlDatabase& db = s.database(def.applyRole);
     Resolver resolver(s, def, delta);
     ApplyResult result;
@@ -540,6 +634,7 @@ QList<remote::Value> applyTogether(Session& s, const QString& className, const Q
         const Delta delta = params[i + 1].toDelta();
         checkDeltaFields(def, delta);
         checkApplyRights(s, def, delta, ownerData);
+        checkDeltaCompanies(s, def, delta);
     }
     QSqlDatabase& db = s.database(role);
     QList<ApplyResult> results;

@@ -100,6 +100,16 @@ struct ProviderDef {
     // may log in to), written only through this provider's own checks
     // (beforeUpdateRow). Parts applied together must share the role.
     DbRole applyRole = DbRole::Client;
+    // The columns of the update table and the statement's parameters that
+    // name a provider company: every company an apply's row names (its new
+    // and old values, and the stored row's for a changed or deleted row) and
+    // every one bound to such a parameter must be one the logged user may
+    // log in to (checkCompanyAccess, UserRights.h), else nothing is written
+    // or read. Empty: the provider's rows belong to no one company of the
+    // user's (the company register, which writes a company's rows before
+    // anyone is linked to it; the users' links to companies; the
+    // installation's own settings).
+    QStringList companyFields = {QStringLiteral("ID_Empresa")};
     BeforeUpdateRow beforeUpdateRow;
     AfterApply afterApply;
     BeforeRead beforeRead;

@@ -2,6 +2,7 @@
 
 #include "DbErrors.h"
 #include "PgQuery.h"
+#include "Registry.h"
 #include "ServerContext.h"
 
 #include "platform/data/Direitos.h"
@@ -185,6 +186,38 @@ bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation)
             return true;
     }
     return false;
+}
+
+void checkCompanyAccess(Session& s, const QList<qint64>& companies)
+{
+    if (!s.registry().userLoginRequired())
+        return;
+    QList<qint64> named;
+    for (const qint64 c : companies) {
+        if (c > 0 && !named.contains(c))
+            named.append(c);
+    }
+    if (named.isEmpty())
+        return;
+    QList<qint64> reached;
+    if (s.user().id != 0) {
+        QStringList ids;
+        for (const qint64 c : named)
+            ids.append(QString::number(c));
+        const PgResult r = pgExec(s.connection(DbRole::Reader),
+                                  QStringLiteral("SELECT ID_Empresa FROM Usu_Empresas WHERE ID_Usuario = $1"
+                                                 " AND ID_Empresa = ANY (CAST($2 AS integer[])) AND Status <> 1"),
+                                  {s.user().id, u'{' + ids.join(u',') + u'}'});
+        for (int row = 0; row < r.rowCount(); ++row)
+            reached.append(r.value(row, 0).toLongLong());
+    }
+    for (const qint64 c : named) {
+        if (!reached.contains(c))
+            raiseUserMessage(QStringLiteral("Você não está habilitado(a) na empresa %1 e não pode acessar os seus dados."
+                                            " Peça ao supervisor que libere a empresa no seu cadastro de usuário"
+                                            " (Empresas logon).")
+                                 .arg(c));
+    }
 }
 
 void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& operations)

@@ -104,4 +104,12 @@ void checkModuleRights(Session& s, const QList<int>& modules, const QSet<int>& o
 // as checkModuleRights judges it.
 bool fPermissaoModulos(Session& s, const QList<int>& modules, int operation);
 
+// The provider companies a user reaches are those he may log in to: a row of
+// Usu_Empresas for the company that is not blocked (Status 1), as the login
+// window judges the company chosen; a supervisor is no exception. Raises the
+// refusal naming the first of the companies the session's logged user does
+// not reach; an id of 0 or less names no company and passes. A server whose
+// classes need no logged user (the release gateway) does not check.
+void checkCompanyAccess(Session& s, const QList<qint64>& companies);
+
 } // namespace vemo::server

@@ -30,6 +30,9 @@ ProviderDef detalheEmpresa(const char* nome, const char* tabela, const char* cha
     ProviderDef p = tableProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(chave));
     p.rightsModules = {200};
     p.allowCommandText = false;
+    // The register of the companies themselves writes a new company's rows
+    // before any user is linked to it.
+    p.companyFields = {};
     return p;
 }
 
@@ -114,6 +117,7 @@ void registerEmpresas(Registry& registry)
     nroNF.rightsModules = {200};
     nroNF.allowCommandText = false;
     nroNF.beforeUpdateRow = regrasNro_NF;
+    nroNF.companyFields = {};
     registry.addProvider(kEmpresas, nroNF);
 
     // The companies' service codes (module 204): searched and picked from the

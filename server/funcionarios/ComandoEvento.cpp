@@ -5,6 +5,7 @@
 #include "server/core/PgQuery.h"
 #include "server/core/ProviderEngine.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
 #include "server/methods/ServerMethods.h"
 
 #include "platform/data/DataPacket.h"
@@ -190,6 +191,7 @@ void pExecComandoEvento(Session& s, const QString& sTabela, const QVariant& owne
         recusa(QStringLiteral("o usuário de cadastro não é o do registro."));
     if (fEmpresaCliente(s, c.iCliente) != c.iEmpresa)
         recusa(QStringLiteral("a empresa %1 não é a do cliente.").arg(c.iEmpresa));
+    checkCompanyAccess(s, {c.iEmpresa});
     if (c.iLocal > 0
         && pgExec(db,
                   QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2"

@@ -117,6 +117,7 @@ void confereContexto(Session& s, const ComandoOcupacao& c, const OcupacaoGravada
         recusaOcupacao(QStringLiteral("o usuário %1 não é o usuário conectado.").arg(c.iUsuario));
     if (fEmpresaCliente(s, c.iCliente) != c.iEmpresa)
         recusaOcupacao(QStringLiteral("a empresa %1 não é a do contrato do cliente.").arg(c.iEmpresa));
+    checkCompanyAccess(s, {c.iEmpresa});
     if (const QString alheio = fLugarAlheio(s.database(), c.iCliente, c.iLocal); !alheio.isEmpty())
         recusaOcupacao(alheio);
 }

@@ -5,6 +5,7 @@
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 #include "server/core/SqlText.h"
+#include "server/core/UserRights.h"
 
 #include "platform/data/Errors.h"
 
@@ -183,6 +184,7 @@ MethodHandler setSqlHandler(const ModuleSpec& m)
             throw DatabaseError(fMsgProvedorNaoExportado(provider));
 
         if (module.shape == SetSqlShape::Produtos) {
+            checkCompanyAccess(s, {empresa});
             // Kept for the searches the server builds over the module later.
             s.values().insert(chaveContexto(module.className, kEmpresa), empresa);
             s.values().insert(chaveContexto(module.className, kTabPreco), tabPreco);

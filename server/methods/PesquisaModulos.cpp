@@ -2,14 +2,15 @@
 
 #include "DataModules.h"
 
+#include "platform/data/Errors.h"
 #include "server/core/Database.h"
 #include "server/core/DbErrors.h"
-#include "server/core/ProviderSecrets.h"
 #include "server/core/PgQuery.h"
-#include "platform/data/Errors.h"
 #include "server/core/ProviderEngine.h"
+#include "server/core/ProviderSecrets.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
 
 #include <QList>
 #include <QPair>
@@ -400,6 +401,13 @@ Args fSetPesquisa(Session& s, const Args& args)
     const int tipo = int(argInt(args, 2));
     const QString filtro = argText(args, 3).trimmed();
     const qint64 valor = argInt(args, 4);
+    // The value names a company in the bank accounts' own condition (the
+    // logged company's accounts). The service codes' company filter is the
+    // company register's, which sets a company up before anyone is linked to
+    // it (as its own providers): that one is not checked.
+    const bool propria = filtro.isEmpty() || filtro.compare(kAtivos, Qt::CaseInsensitive) == 0;
+    if (modulo == 20 && propria)
+        checkCompanyAccess(s, {valor});
     const auto [className, proprio] = s.registry().findModule(modulo);
     const PesquisaPessoa* p = pesquisaPessoa(modulo);
     const auto c = std::find_if(condicoesModulos().begin(), condicoesModulos().end(),

@@ -11,6 +11,7 @@
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 #include "server/core/StatementRights.h"
+#include "server/core/UserRights.h"
 
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
@@ -62,6 +63,8 @@ Args fRetornaID(Session& s, const Args& args)
         throw DatabaseError(QStringLiteral("Empresa inválida para o identificador: %1").arg(empresaText));
     if (campo.isEmpty())
         throw DatabaseError(QStringLiteral("Nome do identificador não informado"));
+    // Company 0: the counters shared by every company.
+    checkCompanyAccess(s, {empresa});
     return {Value::int32(fNovoID(s.database(), empresa, campo))};
 }
 

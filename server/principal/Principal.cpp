@@ -3,6 +3,7 @@
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
 
 namespace vemo::server {
 
@@ -15,6 +16,7 @@ using Args = QList<Value>;
 // asked to be reminded of, each from the day that is its notice before it on.
 Args fLembretes(Session& s, const Args& args)
 {
+    checkCompanyAccess(s, {argInt(args, 0)});
     const PgResult r = pgExec(s.connection(DbRole::Reader), sqlLembretes(),
                               {argInt(args, 0), argInt(args, 1), argInt(args, 2)});
     return {Value::packet(pgPacket(r))};

@@ -332,6 +332,9 @@ void registerCadUsuarios(Registry& registry)
         QStringLiteral("UE.ID_Usuario = :ID_Usuario ORDER BY P.Nome"));
     empresas.readOnlyFields = {QStringLiteral("Nome_Empresa"), QStringLiteral("Nro_Docto")};
     empresas.beforeUpdateRow = regrasUsu_Empresas;
+    // The links themselves, and the doctor's hours at each linked company:
+    // the users register gives a company to a user who has none of it yet.
+    empresas.companyFields = {};
     registry.addProvider(kClasse, empresas);
 
     ProviderDef horario = satelite("DspUsu_MedHorario", "Usu_MedHorario", "ID_Usuario,ID_Empresa,Dia_Semana",
@@ -339,6 +342,7 @@ void registerCadUsuarios(Registry& registry)
                                    QStringLiteral("ID_Empresa = :ID_Empresa AND ID_Usuario = :ID_Usuario"
                                                   " ORDER BY Dia_Semana"));
     horario.beforeUpdateRow = regrasUsu_MedHorario;
+    horario.companyFields = {};
     registry.addProvider(kClasse, horario);
 
     // The pay tables, with the description of each product.

@@ -274,6 +274,8 @@ protected:
 // stored attendance's; the creator and the date are the server's.
 TEST_F(ItensAtendimento, AnExamIsAddedOnlyWithACommandThatMatchesItsRowAndAttendance)
 {
+    // A company the user reaches, so that the command's own match refuses it.
+    vemo::testing::TestServer::shared().enableCompany(2);
     const struct {
         const char* caso;
         int valor; // position in the command (0-based)

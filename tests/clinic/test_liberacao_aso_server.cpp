@@ -441,6 +441,8 @@ TEST_F(LiberacaoASO, OtherReleasesConcludeWithoutDismissing)
 // the admission active.
 TEST_F(LiberacaoASO, ARefusedCommandLeavesNothing)
 {
+    // A company the user reaches, so that the command's own match refuses it.
+    vemo::testing::TestServer::shared().enableCompany(2);
     atendimento(6);
     atendimento(6, 0, 1, kAtendimento + 1); // a walk-in one
     const auto com = [](auto muda) {

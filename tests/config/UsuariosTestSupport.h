@@ -24,6 +24,9 @@ protected:
                     .arg(kSupervisor));
             sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (%1, 'supusu')").arg(kSupervisor));
             sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kSupervisor));
+            sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status)"
+                               " VALUES (%1, 1, 0, 0)")
+                    .arg(kSupervisor));
             sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
                     .arg(kSupervisor)
                     .arg(server::fHashSenha(kSenha)));

@@ -616,6 +616,8 @@ TEST(ControlesPessoa, PhonesAndDigitEditsTakeDigitsOnlyAndAPhoneIsMaskedWhenLeft
 
 TEST_F(CadastrosServidor, CompanyFormFillsTheAddressShowsItsFormatsAndServiceCodesAndOpensItsLinks)
 {
+    // A company the user is not linked to: the register sets a company up
+    // before anyone logs in to it.
     const int id = 9181;
     novaEmpresa(id, "11222333000929");
     sql(QStringLiteral("UPDATE Pessoas SET Email = 'contato@empresa.com.br', Cep = '01001000', IE_RG = 'ISENTO',"

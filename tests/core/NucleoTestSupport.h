@@ -35,6 +35,7 @@ inline void cria()
     execSql(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Empresa) VALUES (50, 'Filial Norte',"
                                " 'Norte', 1)"));
     execSql(db, QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (50)"));
+    server.enableCompany(50);
     auto u = [](int id, const char* login, int tipo = 2, int status = 0, const char* obs = "", int senhaExpira = 1,
                 const char* expiracao = "", int vinculo = 0, int lembContratos = 1) {
         return UsuarioTeste{id, QString::fromUtf8(login), QString::fromLatin1(kSenha), tipo, status,

@@ -149,6 +149,7 @@ TEST_F(ServerMethodsTest, RetornaIdCountsPerKeyAndPerCompany)
         EXPECT_EQ(r.value(0).kind(), remote::ValueKind::Int32);
         return r.isEmpty() ? -1 : int(r[0].toInt());
     };
+    TestServer::shared().enableCompany(5);
     EXPECT_EQ(next("0", "ID_Contagem"), 1);
     EXPECT_EQ(next("0", "ID_Contagem"), 2);
     EXPECT_EQ(next("5", "ID_Contagem"), 1);

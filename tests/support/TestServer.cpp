@@ -275,7 +275,8 @@ void TestServer::logIn()
             QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario) VALUES (%1, '%2')"),
             QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%3')"),
             QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)"),
-            QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0)"),
+            QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Status) VALUES (%1, 1, 0)"
+                           " ON CONFLICT DO NOTHING"),
         };
         for (const QString& sql : statements) {
             QSqlQuery insert(database());
@@ -304,6 +305,14 @@ void TestServer::logIn()
     } catch (const Exception& e) {
         fail(QStringLiteral("logging the test user in: %1").arg(e.message()));
     }
+}
+
+void TestServer::enableCompany(int company)
+{
+    exec(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, %2, 0, 0)"
+                        " ON CONFLICT (ID_Usuario, ID_Empresa) DO UPDATE SET Status = 0")
+             .arg(testUserId())
+             .arg(company));
 }
 
 void TestServer::exec(const QString& sql)

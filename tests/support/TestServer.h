@@ -71,6 +71,10 @@ public:
     // token it left is still the one kept for this server (a log-out or
     // another login replaces it).
     void logIn();
+    // Enables the suite's user in another provider company too (a row of
+    // Usu_Empresas, as the users' register leaves it): the server refuses the
+    // data of a company the logged user may not log in to.
+    void enableCompany(int company);
     // The token logIn left for this server (empty before it).
     QString sessionToken() const;
     // Stops the process (the database stays until the object goes away).
