@@ -358,7 +358,10 @@ TEST_F(Seguranca, FieldNotationAndQueryTextRunNoFunctionOutsideTheList)
         const QString message = erro([&] { metodo(*c, QString::fromLatin1(a.method), args); });
         EXPECT_TRUE(message.contains(QString::fromUtf8(a.message))) << message.toStdString();
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'")), QStringLiteral("0"));
+    // In this suite's database (the other suites' databases take locks of their own meanwhile).
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"
+                                   " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")),
+              QStringLiteral("0"));
     const DataPacket longa = metodo(*c, QStringLiteral("fRetornaDataSet"),
                                     {Value::text(QStringLiteral("SELECT count(*) AS n FROM generate_series(1, 2000000)"))})
                                  .value(0)
