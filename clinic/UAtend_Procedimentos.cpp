@@ -10,6 +10,12 @@ TFrmAtend_Procedimentos::TFrmAtend_Procedimentos(QWidget* parent)
     setObjectName(QStringLiteral("FrmAtend_Procedimentos"));
 }
 
+std::function<void(int)>& TFrmAtend_Procedimentos::pAtualizaFila()
+{
+    static std::function<void(int)> atualiza;
+    return atualiza;
+}
+
 } // namespace vemo
 
 #include "moc_UAtend_Procedimentos.cpp"

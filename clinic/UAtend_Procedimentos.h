@@ -11,6 +11,8 @@
 
 #include "platform/ui/FormBase.h"
 
+#include <functional>
+
 namespace vemo {
 
 class DataSource;
@@ -22,6 +24,11 @@ public:
 
     DataSource* DsAtend_Exames;
     DataSource* DsAtendimentos;
+
+    // The consulting room, while it is open, answers here: its current queue
+    // row takes the medical exam's new result (RExMedico) and is applied.
+    // Empty while no consulting room is open.
+    static std::function<void(int iResultado)>& pAtualizaFila();
 };
 
 } // namespace vemo
