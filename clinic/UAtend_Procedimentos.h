@@ -15,6 +15,7 @@
 
 namespace vemo {
 
+class ClientDataSet;
 class DataSource;
 
 class TFrmAtend_Procedimentos : public FormBase {
@@ -24,6 +25,9 @@ public:
 
     DataSource* DsAtend_Exames;
     DataSource* DsAtendimentos;
+    // Origin 2: the exam results' list, whose current row takes the exam's
+    // new result after a save (set by the results form before showing).
+    ClientDataSet* CdsExamesLista = nullptr;
 
     // The consulting room, while it is open, answers here: its current queue
     // row takes the medical exam's new result (RExMedico) and is applied.
