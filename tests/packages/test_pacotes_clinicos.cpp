@@ -1,22 +1,29 @@
 // The clinical form packages of an attendance on the real application
-// server, each loaded as the launcher loads it: the medical notes and the
+// server, each loaded as the launcher loads it. The medical notes and the
 // prescription, read on their page dumps for a small fixture (head office
 // and work site, with and without risk maps, notes and none, two clinical
 // exams, medicines with their own dosage, the catalogue's and none), a
 // second pass that asks nothing of the server, parameter strings that are
-// no numbers, and a print from the preview that keeps the page total.
+// no numbers, and a print from the preview that keeps the page total. The
+// specialist referral: its signature's council cases, the identification and
+// request texts, one pass of queries, the stop without a row, and the reads
+// of a user who holds the attendances' module only.
 
 #include "PackageConnectionSupport.h"
 
 #include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
 
+#include "packages/clinical/UQR_EncEspecialista.h"
+#include "packages/support/UDM_Packs.h"
 #include "packages/support/UFuncoes_Packs.h"
 #include "packages/support/UQR_Documento.h"
 #include "packages/support/VOSystem.h"
+#include "platform/data/Errors.h"
 #include "platform/packages/ClassRegistry.h"
 #include "platform/packages/Package.h"
 #include "platform/packages/PackageForm.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportExport.h"
 #include "platform/report/ReportFont.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/ui/TagHint.h"
@@ -24,8 +31,10 @@
 #include "support/ImageTestSupport.h"
 #include "support/TestServer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -69,6 +78,7 @@ public:
     ~Formulario() { m_form.reset(); }
 
     bool criado() const { return m_form != nullptr; }
+    FormBase* form() const { return m_form.get(); }
     Report* relatorio() const { return m_form->findChild<Report*>(QStringLiteral("QuickRep1")); }
     ClientDataSet* dados(const char* nome) const
     {
@@ -408,4 +418,205 @@ TEST_F(PacotesClinicos, PrintingFromThePreviewKeepsThePageTotal)
         EXPECT_TRUE(QFileInfo(impressora.outputFileName()).size() > 0);
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     }
+}
+
+// --- The specialist referral (rpt_specialist_referral) -------------------------------------------
+
+namespace {
+
+constexpr int kAtendComMedico = 954501;    // with the attendance's doctor and a certificate date
+constexpr int kAtendSemMedico = 954502;    // without doctor nor certificate date, employee without Func_Ad
+constexpr int kAtendSemEspecialidade = 954503;
+
+// An attendance's exam row with a specialty, on the attendance's doctor and
+// the exam row's own professional.
+class EncEspecialista : public PacotesClinicos {
+protected:
+    static void SetUpTestSuite()
+    {
+        vemo::testing::TestServer::shared().logIn();
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Status) VALUES"
+             " (954100, 'Metalúrgica Encaminha Ltda', 1, '33444555000166', 1, 0)");
+        exec("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status) VALUES"
+             " (954110, 954100, 2, 1, 'Usinagem', 0)");
+        exec("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Status) VALUES (954111, 954100, 'Torneiro', 0)");
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, IE_RG, Funcionario, Status) VALUES"
+             " (954300, 'Ana Encaminhada', 0, '11122233344', '445566', 1, 0),"
+             " (954301, 'Bruno Sem Adicionais', 0, '55566677788', NULL, 1, 0)");
+        exec("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo, Est_Civil) VALUES"
+             " (954300, '1985-07-20', 1, 4), (954301, '1970-01-10', 0, 2)");
+        exec("INSERT INTO Func_Ad (ID_Funcionario, Raca, Tipo_Sanguineo) VALUES (954300, 3, 0)");
+        exec("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Cliente, Status, Vinculo)"
+             " VALUES (954100, 954300, 'Ana Encaminhada', 1, 0, 0), (954100, 954301, 'Bruno Sem Adicionais', 1, 0, 0)");
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Status) VALUES"
+             " (954400, 'Marta Doutora', 2, 1, 0), (954401, 'Pedro Clínico', 2, 1, 0),"
+             " (954402, 'Joana Enfermeira', 2, 1, 0), (954403, 'Lucas Fisioterapeuta', 2, 1, 0)");
+        exec("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Nro_CRM, UF_CRM, Nro_COREN, UF_COREN, Nro_CREFITO) VALUES"
+             " (954400, 0, '11111', 'MG', NULL, NULL, NULL), (954401, 0, '22222', 'RJ', NULL, NULL, NULL),"
+             " (954402, 1, NULL, NULL, '33333', 'BA', NULL), (954403, 1, NULL, NULL, NULL, NULL, '44444-F')");
+        exec("INSERT INTO Especialidades (ID_Especialidade, Descricao, Status) VALUES (30001, 'Cardiologia Ocupacional', 0)");
+        exec("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, Tipo_Exame, ID_Local,"
+             " ID_Lotacao, ID_Cargo, ID_Medico, Dta_Atestado) VALUES"
+             " (954501, 1, 954100, 954300, 3, 0, 954110, 954111, 954400, '2020-06-30'),"
+             " (954502, 1, 954100, 954301, 7, 0, 954110, 954111, NULL, NULL),"
+             " (954503, 1, 954100, 954300, 3, 0, 954110, 954111, 954400, NULL)");
+        exec("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, ID_Especialista, DeveLaudo, ID_Profissional,"
+             " Resultado) VALUES"
+             " (954501, 2, 30001, 0, 954401, 3), (954501, 3, 30001, 1, NULL, 3),"
+             " (954502, 2, 30001, 1, 954402, 3), (954502, 3, 30001, NULL, 954403, 3), (954502, 4, 30001, 0, NULL, 3),"
+             " (954503, 2, NULL, 0, NULL, 3)");
+    }
+
+    static QString parametros(int atendimento, int exame) { return QStringLiteral("1;%1;%2;").arg(atendimento).arg(exame); }
+};
+
+const QString kSolicitacaoCurta = QStringLiteral("para fins do seu parecer, orientação e conduta em relatório sucinto.");
+const QString kSolicitacaoLaudo = kSolicitacaoCurta + QStringLiteral(" Devendo retornar o laudo e seus resultados em anexo.");
+
+} // namespace
+
+TEST_F(EncEspecialista, SignatureTakesNameAndNumberOfTheExamProfessionalAndTheStateOfTheDoctor)
+{
+    struct Caso {
+        int atendimento;
+        int exame;
+        const char* nome;
+        const char* conselho;
+    } casos[] = {
+        // the exam's professional on an attendance with a doctor: his number, the doctor's state
+        {kAtendComMedico, 2, "Pedro Clínico", "CRM Nº22222/MG"},
+        // the attendance's doctor alone: the bare CRM number
+        {kAtendComMedico, 3, "Marta Doutora", "11111/MG"},
+        // a professional with a COREN number only, no doctor
+        {kAtendSemMedico, 2, "Joana Enfermeira", "COREN Nº33333/BA"},
+        // a CREFITO number has no state
+        {kAtendSemMedico, 3, "Lucas Fisioterapeuta", "CREFITO Nº44444-F/"},
+        // nobody: the defaults
+        {kAtendSemMedico, 4, "Profissional Responsável", "Assinatura e Carimbo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.atendimento) + "/" + std::to_string(c.exame));
+        Formulario f("rpt_specialist_referral.bpl", "TQRFrm_EncEspecialista", parametros(c.atendimento, c.exame));
+        ASSERT_TRUE(f.criado());
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        const ReportPage& p = paginas[0];
+        EXPECT_EQ(texto(p, "QRLbMedico"), QString::fromUtf8(c.nome));
+        EXPECT_EQ(texto(p, "QRLbNro_Docto"), QString::fromUtf8(c.conselho));
+        EXPECT_EQ(texto(p, "QRLbEspecialista"), QStringLiteral("Cardiologia Ocupacional,"));
+    }
+}
+
+TEST_F(EncEspecialista, IdentificationRequestAndAge)
+{
+    struct Caso {
+        int atendimento;
+        int exame;
+        QString solicitacao;
+        QString funcionario, cpf, rg, sexo, estadoCivil, raca, idade;
+    } casos[] = {
+        {kAtendComMedico, 2, kSolicitacaoLaudo, QStringLiteral("Ana Encaminhada"), QStringLiteral("11122233344"),
+         QStringLiteral("445566"), QStringLiteral("Feminino"), QStringLiteral("Seperado(a)"), QStringLiteral("Parda"),
+         packs::fIdade(QDate(1985, 7, 20), QDate(2020, 6, 30))},
+        {kAtendComMedico, 3, kSolicitacaoCurta, QStringLiteral("Ana Encaminhada"), QStringLiteral("11122233344"),
+         QStringLiteral("445566"), QStringLiteral("Feminino"), QStringLiteral("Seperado(a)"), QStringLiteral("Parda"),
+         packs::fIdade(QDate(1985, 7, 20), QDate(2020, 6, 30))},
+        // DeveLaudo NULL reads as 0; no certificate date: the age today; no Func_Ad: no race
+        {kAtendSemMedico, 3, kSolicitacaoLaudo, QStringLiteral("Bruno Sem Adicionais"), QStringLiteral("55566677788"),
+         QStringLiteral("<nada>"), QStringLiteral("Masculino"), QStringLiteral("Casado(a)"), QStringLiteral("<nada>"),
+         packs::fIdade(QDate(1970, 1, 10), QDate::currentDate())},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.atendimento) + "/" + std::to_string(c.exame));
+        Formulario f("rpt_specialist_referral.bpl", "TQRFrm_EncEspecialista", parametros(c.atendimento, c.exame));
+        EXPECT_EQ(f.relatorio()->ReportTitle(), QStringLiteral("Vemo® q5 - Encaminhamento ao Especialista"));
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        const ReportPage& p = paginas[0];
+        EXPECT_EQ(texto(p, "QRLbTitulo"), QStringLiteral("ENCAMINHAMENTO AO ESPECIALISTA"));
+        EXPECT_EQ(texto(p, "QRLbNome_Cliente"), QStringLiteral("Metalúrgica Encaminha Ltda"));
+        EXPECT_EQ(texto(p, "QRLbCNPJ"), QStringLiteral("33444555000166")) << "as stored";
+        EXPECT_EQ(texto(p, "QRLbNome_Funcionario"), c.funcionario);
+        EXPECT_EQ(texto(p, "QRLbCPF"), c.cpf);
+        EXPECT_EQ(texto(p, "QRLbRG"), c.rg);
+        EXPECT_EQ(texto(p, "QRLbSexo"), c.sexo);
+        EXPECT_EQ(texto(p, "QRLbEst_Civil"), c.estadoCivil);
+        EXPECT_EQ(texto(p, "QRLbRaca"), c.raca);
+        EXPECT_EQ(texto(p, "QRLbTipo_Sanguineo"), QStringLiteral("<nada>")) << "blood type 0, or none";
+        EXPECT_EQ(texto(p, "QRLbIdade"), c.idade);
+        EXPECT_EQ(texto(p, "QRLbDsc_Lotacao"), QStringLiteral("Usinagem"));
+        EXPECT_EQ(texto(p, "QRLbDsc_Cargo"), QStringLiteral("Torneiro"));
+        EXPECT_EQ(textos(p, "QRLbSolicitacao").join(u' '), c.solicitacao);
+        EXPECT_EQ(texto(p, "QRLbPagina"), QStringLiteral("Página 1 de 1"));
+        EXPECT_EQ(texto(p, "QRLbEmissao"), QStringLiteral("Emissão:"));
+        EXPECT_NE(p.FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr) << "the provider's letterhead";
+    }
+}
+
+TEST_F(EncEspecialista, ASecondPassAsksTheServerNothing)
+{
+    Formulario f("rpt_specialist_referral.bpl", "TQRFrm_EncEspecialista", parametros(kAtendSemMedico, 2));
+    f.relatorio()->Prepare();
+    ASSERT_TRUE(f.dados("CdsEncEspecialista")->Active());
+    exec("UPDATE Pessoas SET Nome = 'Bruno Renomeado' WHERE ID_Pessoa = 954301");
+    f.relatorio()->Prepare();
+    exec("UPDATE Pessoas SET Nome = 'Bruno Sem Adicionais' WHERE ID_Pessoa = 954301");
+    const ReportPage& p = f.relatorio()->Pages()[0];
+    EXPECT_EQ(texto(p, "QRLbNome_Funcionario"), QStringLiteral("Bruno Sem Adicionais")) << "the row of the first pass";
+    EXPECT_EQ(p.ItemsOf(QStringLiteral("QRLbNome_Empresa")).size(), 1) << "one letterhead";
+
+    // Closing the form frees its data module and its connection.
+    ASSERT_NE(packs::DM1, nullptr);
+    f.form()->reject();
+    EXPECT_EQ(packs::DM1, nullptr);
+    EXPECT_EQ(f.form()->findChild<packs::TDM1*>(), nullptr);
+}
+
+TEST_F(EncEspecialista, AReferralWithoutItsRowStopsWithTheMessage)
+{
+    // An exam row without specialty, an exam the attendance does not have.
+    for (const QString& p : {parametros(kAtendSemEspecialidade, 2), parametros(kAtendComMedico, 7)}) {
+        SCOPED_TRACE(p.toStdString());
+        messages.clear();
+        Formulario f("rpt_specialist_referral.bpl", "TQRFrm_EncEspecialista", p);
+        EXPECT_THROW(f.relatorio()->Prepare(), AbortException);
+        EXPECT_EQ(messages.texts(), QStringList{packs::kEncaminhamentoSemDados});
+    }
+    // A parameter string that is no numbers reaches no query; the error goes to the host.
+    Formulario f("rpt_specialist_referral.bpl", "TQRFrm_EncEspecialista", QStringLiteral("1;954501 OR 1=1;2;"));
+    EXPECT_THROW(f.relatorio()->Prepare(), std::exception);
+    EXPECT_FALSE(f.dados("CdsEncEspecialista")->Active());
+}
+
+// The attendances' module alone (its view right) reads every table the
+// referral joins and its letterhead. The page goes to PDF (into
+// VEMO_CAPTURAS when set).
+TEST_F(EncEspecialista, PrintsForAUserWithTheAttendancesModuleOnly)
+{
+    const int usuario = vemo::testing::TestServer::testUserId();
+    exec(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 4, 0)").arg(usuario));
+    exec(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                        " Excluir) VALUES (%1, 4, 320, 0, 0, 1, 1, 1)")
+             .arg(usuario));
+    const auto devolve = qScopeGuard([usuario] {
+        exec(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+        exec(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
+    });
+    Formulario f("rpt_specialist_referral.bpl", "TQRFrm_EncEspecialista", parametros(kAtendComMedico, 2));
+    const QList<ReportPage> paginas = f.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(texto(paginas[0], "QRLbMedico"), QStringLiteral("Pedro Clínico"));
+    EXPECT_NE(paginas[0].FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr);
+
+    QTemporaryDir temporaria;
+    const QByteArray capturas = qgetenv("VEMO_CAPTURAS");
+    const QString pasta = capturas.isEmpty() ? temporaria.path() : QString::fromLocal8Bit(capturas);
+    QDir().mkpath(pasta);
+    const QString pdf = pasta + QStringLiteral("/encaminhamento_especialista.pdf");
+    ExportPDF(*f.relatorio(), pdf);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(f.relatorio()->Pages().size(), 1);
 }
