@@ -166,6 +166,8 @@ TFrmCadCli_Lotacoes::TFrmCadCli_Lotacoes(QWidget* parent) : TFrmCadastro(15, par
                                              "DBEdCod_Municipio", "Cod_Municipio", 2, 2);
     LbNome_Municipio = MakeLabel(TsPosto, "LbNome_Municipio", QString());
     g->addWidget(LbNome_Municipio, 6, 2);
+    LbPesqMunicipio = MakeLabel(TsPosto, "LbPesqMunicipio", QString());
+    g->addWidget(LbPesqMunicipio, 4, 2, Qt::AlignRight);
     DBEdUF = campoDetalhe<DBEdit>(g, TsPosto, DsCli_LotaSub, "LbUF", QStringLiteral("UF"), "DBEdUF", "UF", 2, 3);
     DBEdFone1 = campoDetalhe<DBEdit>(g, TsPosto, DsCli_LotaSub, "LbFone1", QStringLiteral("Telefone"), "DBEdFone1",
                                      "Fone1", 4, 0);
@@ -191,10 +193,9 @@ TFrmCadCli_Lotacoes::TFrmCadCli_Lotacoes(QWidget* parent) : TFrmCadastro(15, par
             pMascaraInscricao();
         });
     });
-    m_municipio.Edit = DBEdCod_Municipio;
-    m_municipio.Nome = LbNome_Municipio;
-    m_municipio.sSQL = QStringLiteral("SELECT Nome FROM Municipios WHERE Cod_Municipio = ");
-    m_municipio.sCampoNome = QStringLiteral("Nome");
+    // The municipality by its code or, through "Pesquisar" or a name typed
+    // in the code, by its name; the one chosen brings its state.
+    m_municipio = fCodigoMunicipio(DBEdCod_Municipio, LbNome_Municipio, LbPesqMunicipio, DBEdUF);
     pLigaCodigo(m_municipio);
 
     auto* o = new QGridLayout(TsOperacional);

@@ -55,6 +55,7 @@ public:
     DBEdit* DBEdBairro;
     DBEdit* DBEdCod_Municipio;
     QLabel* LbNome_Municipio;
+    QLabel* LbPesqMunicipio; // "Pesquisar"
     DBEdit* DBEdUF;
     DBEdit* DBEdFone1;
     DBEdit* DBEdFone2;

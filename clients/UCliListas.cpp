@@ -658,6 +658,19 @@ void TListasCliente::pPesquisa(ListaCliente& Lista)
     pHabBotoes(Lista);
 }
 
+void TListasCliente::pMostraSalvo(ListaCliente& Lista, const char* sChave, const char* sDescricao)
+{
+    ClientDataSet* ds = Lista.Ds->DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty() || ds->IsEditing() || ds->ChangeCount() > 0)
+        return;
+    const QVariant id = ds->FieldByName(QString::fromLatin1(sChave))->Value();
+    if (id.isNull())
+        return;
+    Lista.EdTexto->setText(ds->FieldByName(QString::fromLatin1(sDescricao))->AsString());
+    pPesquisa(Lista);
+    ds->Locate(QString::fromLatin1(sChave), id);
+}
+
 void TListasCliente::pHabBotoes(ListaCliente& Lista)
 {
     const ClientDataSet* ds = Lista.Ds->DataSet();
@@ -691,6 +704,7 @@ void TListasCliente::pIncluir(ListaCliente& Lista)
         pCadastroNovaLotacao();
     } else if (&Lista == &Cargos) {
         pManutencaoModulo(16, acIncluir);
+        pMostraSalvo(Cargos, "ID_Cargo", "Descricao");
     } else if (&Lista == &Funcionarios) {
         pAbreFuncionario(acIncluir);
     } else if (&Lista == &CNAE) {
@@ -797,6 +811,12 @@ void TListasCliente::pAbreContrato(bool bIncluir)
     dlg.sNome_Cliente = m_form->Cadastro()->FieldByName(QStringLiteral("Nome"))->AsString();
     const int contrato = fInteiroCampo(contratos, "ID_Contrato");
     ShowModal(&dlg);
+    // A contract of the client itself put in force is written by the server
+    // into the client's settings too: the record reads them again, unless
+    // the user has changes of his own in them still to be saved.
+    ClientDataSet* ad = m_form->CdsCli_Ad;
+    if (ad->Active() && !ad->IsEditing() && ad->ChangeCount() == 0 && !ad->IsEmpty())
+        ad->Refresh();
     // The list shows what was saved, on the contract just edited.
     const int salvo = fInteiroCampo(contratos, "ID_Contrato", contrato);
     pAbre(contratos, {fCliente()});

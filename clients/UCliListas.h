@@ -127,6 +127,9 @@ public:
     void pEntraPagina(QWidget* Pagina);
     // Enter in a searchable list's text.
     void pPesquisa(ListaCliente& Lista);
+    // A row just saved from the list's form shows in the list: the list
+    // searched again for its description, standing on it.
+    void pMostraSalvo(ListaCliente& Lista, const char* sChave, const char* sDescricao);
     // The buttons and the row count of a list.
     void pHabBotoes(ListaCliente& Lista);
     // The buttons of the lists; the list decides.

@@ -22,18 +22,19 @@ QString valor(const DBEdit* Edit)
 
 } // namespace
 
-void ControlesPessoa::pLigaFones(const QList<DBEdit*>& Fones)
+void ControlesPessoa::pLigaFones(const QList<DBEdit*>& Fones, MascaraFone fMascara)
 {
+    m_mascara = fMascara;
     for (DBEdit* fone : Fones) {
         m_fones << fone;
-        pLigaFone(fone);
+        pLigaFone(fone, fMascara);
     }
 }
 
 void ControlesPessoa::pMascaraFones()
 {
     for (DBEdit* fone : m_fones)
-        pMascaraFone(fone);
+        pMascaraFone(fone, m_mascara);
 }
 
 void ControlesPessoa::pLimpaMascaraFones()

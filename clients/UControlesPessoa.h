@@ -5,6 +5,8 @@
 // inválido."), and the "Enviar" and "Abrir" links beside the e-mail and the
 // site, enabled while their field is not empty.
 
+#include "core/UControlesPessoa.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -35,7 +37,8 @@ public:
 
     // Phones: entering one removes its mask, only digits and backspace reach
     // it, leaving it sets the mask its digits call for.
-    void pLigaFones(const QList<DBEdit*>& Fones);
+    // fMascara: the rule of the masks (the person record's unless given).
+    void pLigaFones(const QList<DBEdit*>& Fones, MascaraFone fMascara = fMaskTelefone);
     // The masks of the phones for the digits the row holds (on show).
     void pMascaraFones();
     // Leaves the phones' fields without masks (on close).
@@ -59,6 +62,7 @@ public:
 
 private:
     QList<DBEdit*> m_fones;
+    MascaraFone m_mascara = fMaskTelefone;
     ControlesEndereco m_endereco;
     QString m_cep;
 };

@@ -369,6 +369,41 @@ void TListaDoctos_Anexo::pVisualizar()
         pAbreArquivo(pasta + nome);
 }
 
+QStringList fItensTipoProntuario()
+{
+    return {QStringLiteral("Ficha Clínica"), QStringLiteral("Exame Físico"),  QStringLiteral("Procedimento Diagnóstico"),
+            QStringLiteral("Guia Encaminhamento"), QStringLiteral("Anotações"), QStringLiteral("Receituário"),
+            QStringLiteral("ASO"), QStringLiteral("Laudo"), QStringLiteral("Atestado / Afastamento"),
+            QStringLiteral("Outros")};
+}
+
+QString fTextoTipoProntuario(int iTipo_Docto)
+{
+    switch (iTipo_Docto) {
+    case 3: return QStringLiteral("Proced. Diagnóstico");
+    case 6: return QStringLiteral("Receituário Pontual");
+    default: break;
+    }
+    const QStringList itens = fItensTipoProntuario();
+    return iTipo_Docto >= 1 && iTipo_Docto <= itens.size() ? itens[iTipo_Docto - 1] : QString();
+}
+
+QList<QPair<const char*, const char*>> fColunasProntuario()
+{
+    return {{"Descricao", "Descrição"}, {"Dta_Docto", "Data"},   {"Tipo_Docto", "Tipo"},
+            {"Extensao", "Arquivo"},    {"Dta_Cad", "Cadastro"}, {"Hora_Cad", "Hora"}};
+}
+
+void pTiposProntuario(DBGrid* Grid)
+{
+    // "Tipo" shows the kind's text; the dialog changes it.
+    QStringList tipos;
+    for (int t = 1; t <= 10; ++t)
+        tipos << fTextoTipoProntuario(t);
+    Grid->SetColumnPickList(QStringLiteral("Tipo_Docto"), tipos, 1);
+    Grid->SetColumnReadOnly(QStringLiteral("Tipo_Docto"), true);
+}
+
 } // namespace vemo
 
 #include "moc_UDoctos_Anexo.cpp"

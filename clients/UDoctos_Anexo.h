@@ -125,4 +125,13 @@ private:
     Dono m_dono;
 };
 
+// An employee's digitised medical record, listed on the employee record and
+// on the attendance: the kinds of document, values 1 to 10 (the dialog's
+// items and the list's texts, "Proced. Diagnóstico" and "Receituário
+// Pontual" there), the list's columns (field, title) and its grid's "Tipo".
+QStringList fItensTipoProntuario();
+QString fTextoTipoProntuario(int iTipo_Docto); // empty for 0 or less
+QList<QPair<const char*, const char*>> fColunasProntuario();
+void pTiposProntuario(DBGrid* Grid);
+
 } // namespace vemo

@@ -19,6 +19,8 @@
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 #include "platform/ui/DBEdit.h"
+#include "clients/UCliListas.h"
+#include "clients/UDoctos_Anexo.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
@@ -439,6 +441,7 @@ void TFrmAtendimentos::pMonta()
     }
     TabShtPont_Anexo = aba("TabShtPont_Anexo", QStringLiteral("Pront. Digitalizado"));
     GridAnexos = lista(TabShtPont_Anexo, "GridAnexos", CdsPront_Anexo);
+    pTiposProntuario(GridAnexos);
     botoes(TabShtPont_Anexo, {{"BtnInAnexos", "&Incluir"}, {"BtnEdAnexos", "&Editar"}, {"BtnExAnexos", "&Excluir"}},
            QStringLiteral("Prontuário Digitalizado"));
     TabShteSocial = aba("TabShteSocial", QStringLiteral("eSocial"));
@@ -761,6 +764,7 @@ void TFrmAtendimentos::PgcAtendimentoChange()
             for (int i = 0; i < valores.size() && i < CdsPront_Anexo->params().count(); ++i)
                 CdsPront_Anexo->params()[i].value = valores[i];
             CdsPront_Anexo->Open();
+            clients::pColunas(CdsPront_Anexo, GridAnexos, fColunasProntuario());
         }
     } else if (p == TabShteSocial) {
         pAbaeSocial();

@@ -57,16 +57,16 @@ private:
 
 } // namespace
 
-void pMascaraFone(DBEdit* Fone)
+void pMascaraFone(DBEdit* Fone, MascaraFone fMascara)
 {
     if (Field* f = Fone->field())
-        f->SetEditMask(fMaskTelefone(f->AsString()));
+        f->SetEditMask(fMascara(f->AsString()));
 }
 
-void pLigaFone(DBEdit* Fone)
+void pLigaFone(DBEdit* Fone, MascaraFone fMascara)
 {
     Fone->installEventFilter(new FiltroDigitos(Fone, true));
-    QObject::connect(Fone, &QLineEdit::editingFinished, Fone, [Fone] { pMascaraFone(Fone); });
+    QObject::connect(Fone, &QLineEdit::editingFinished, Fone, [Fone, fMascara] { pMascaraFone(Fone, fMascara); });
 }
 
 void pLigaFones(std::initializer_list<DBEdit*> Fones)

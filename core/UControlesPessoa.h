@@ -17,6 +17,8 @@
 // - the state and the street type (pListaUF, pListaTipoLogradouro): chosen
 //   from their lists, never typed.
 
+#include "core/rules/UTextos.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -34,10 +36,14 @@ class DBEdit;
 class DBLookupComboBox;
 struct CodigoPesquisa;
 
-void pLigaFone(DBEdit* Fone);
+// The mask a phone's digits call for (fMaskTelefone unless the form has
+// its own rule).
+using MascaraFone = QString (*)(const QString& sFone);
+
+void pLigaFone(DBEdit* Fone, MascaraFone fMascara = fMaskTelefone);
 void pLigaFones(std::initializer_list<DBEdit*> Fones);
 // The mask of the phone's field for the digits it holds ("" clears it).
-void pMascaraFone(DBEdit* Fone);
+void pMascaraFone(DBEdit* Fone, MascaraFone fMascara = fMaskTelefone);
 void pSoDigitos(QLineEdit* Edit);
 
 // Fills the address controls from the postal code (see UCEP.h); returns

@@ -239,6 +239,8 @@ void TFrmPesquisa::BtnPesquisaClick()
     if (Param* valor = ds->params().FindParam(QStringLiteral("Pesq_Valor")))
         valor->value = EdTextoPesquisa->text();
     ds->Open();
+    if (ds->IsEmpty() && !Filtro.semResultado.isEmpty())
+        MsgBox(Filtro.semResultado);
 }
 
 void TFrmPesquisa::CmbDisplayLabelChange()

@@ -22,6 +22,9 @@ class RemoteConnection;
 struct FiltroPesquisa {
     QString nome;
     qint64 valor = 0;
+    // Said when a search under the filter finds nothing (why, and what to
+    // do); empty: nothing is said.
+    QString semResultado = {};
 };
 
 // The rows of a page of the searches the server builds.

@@ -30,25 +30,6 @@ QString fPastaProntuario(int iID_Funcionario)
     return fPastaFotoFuncionario(iID_Funcionario) + QStringLiteral("\\Prontuario_Anexo");
 }
 
-QStringList fItensTipoProntuario()
-{
-    return {QStringLiteral("Ficha Clínica"), QStringLiteral("Exame Físico"),  QStringLiteral("Procedimento Diagnóstico"),
-            QStringLiteral("Guia Encaminhamento"), QStringLiteral("Anotações"), QStringLiteral("Receituário"),
-            QStringLiteral("ASO"), QStringLiteral("Laudo"), QStringLiteral("Atestado / Afastamento"),
-            QStringLiteral("Outros")};
-}
-
-QString fTextoTipoProntuario(int iTipo_Docto)
-{
-    switch (iTipo_Docto) {
-    case 3: return QStringLiteral("Proced. Diagnóstico");
-    case 6: return QStringLiteral("Receituário Pontual");
-    default: break;
-    }
-    const QStringList itens = fItensTipoProntuario();
-    return iTipo_Docto >= 1 && iTipo_Docto <= itens.size() ? itens[iTipo_Docto - 1] : QString();
-}
-
 namespace {
 
 QLabel* rotuloObrigatorio(PaginaCadastro& p, const char* sNome, const QString& sTexto, int iLinha, int iColuna,
@@ -150,15 +131,9 @@ TListaDoctos_Anexo* fListaProntuario(QWidget* Pagina, std::function<int()> fClie
         dlg.DsPront_Anexo->SetDataSet(ds);
         return ShowModal(&dlg);
     };
-    dono.Colunas = {{"Descricao", "Descrição"}, {"Dta_Docto", "Data"},   {"Tipo_Docto", "Tipo"},
-                    {"Extensao", "Arquivo"},    {"Dta_Cad", "Cadastro"}, {"Hora_Cad", "Hora"}};
+    dono.Colunas = fColunasProntuario();
     auto* lista = new TListaDoctos_Anexo(Pagina, std::move(dono));
-    // "Tipo" shows the kind's text; the dialog changes it.
-    QStringList tipos;
-    for (int t = 1; t <= 10; ++t)
-        tipos << fTextoTipoProntuario(t);
-    lista->Grid->SetColumnPickList(QStringLiteral("Tipo_Docto"), tipos, 1);
-    lista->Grid->SetColumnReadOnly(QStringLiteral("Tipo_Docto"), true);
+    pTiposProntuario(lista->Grid);
     lista->CdsDoctos_Anexo->setObjectName(QStringLiteral("CdsPront_Anexo"));
     lista->Grid->setObjectName(QStringLiteral("DBGridPront_Anexo"));
     return lista;

@@ -9,6 +9,7 @@
 // adds rows, uploads and shows their files, and marks them deleted
 // (Status 2: the row and its file stay).
 
+#include "clients/UDoctos_Anexo.h"
 #include "core/UCadastro.h"
 
 #include <QStringList>
@@ -30,10 +31,6 @@ inline constexpr int kLimiteProntuarioMB = 1;
 // The folder of an employee's digitised record:
 // "Funcionarios\ID_Func" + id + "\Prontuario_Anexo".
 QString fPastaProntuario(int iID_Funcionario);
-// The kinds of document, values 1 to 10: the dialog's items and the list's
-// texts ("Proced. Diagnóstico", "Receituário Pontual" there).
-QStringList fItensTipoProntuario();
-QString fTextoTipoProntuario(int iTipo_Docto); // empty for 0 or less
 
 class TFrmPront_Anexo : public TFrmLinhaCadastro {
     Q_OBJECT

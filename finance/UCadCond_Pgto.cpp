@@ -36,10 +36,6 @@ using namespace finance;
 
 namespace {
 
-const QString kSQLContas = QStringLiteral(
-    "SELECT B.Cod_Banco, COALESCE(B.Nome || '  ' || CB.Cta_Numero || ' - ' || CB.Cta_Digito, CB.Ag_Codigo) AS DscConta,"
-    " CB.ID_CtaBancaria FROM Cta_Bancarias CB LEFT JOIN Bancos B ON B.Cod_Banco = CB.Cod_Banco");
-
 // Changing an instalment or the company's settings of a saved condition is
 // changing the condition: the edit right of module 21.
 ClientDataSet::Handler direitoCondicao(const TFrmCadastro* frm)
@@ -207,14 +203,14 @@ void TFrmCadCond_Pgto::pCarregaContas(ClientDataSet* Lista, const char* sCampo, 
     if (bTodas) {
         const ClientDataSet* empresa = DM1->CdsEmpConn;
         const Field* documento = empresa->FindField(QStringLiteral("Nro_Docto"));
-        pRetornaDataSetServer(Lista, kSQLContas + QStringLiteral(" WHERE ")
+        pRetornaDataSetServer(Lista, fSQLContasCondicao() + QStringLiteral(" WHERE ")
                                          + fFiltroCta_Bancarias(QString::number(fInteiroCampo(empresa, "ID_Empresa")),
                                                                 documento ? documento->AsString() : QString())
                                          + QStringLiteral(" ORDER BY DscConta"));
         return;
     }
     const int conta = fInteiroCampo(CdsCond_PgtoEmp, sCampo, -1);
-    pRetornaDataSetServer(Lista, kSQLContas + QStringLiteral(" WHERE CB.ID_CtaBancaria = ")
+    pRetornaDataSetServer(Lista, fSQLContasCondicao() + QStringLiteral(" WHERE CB.ID_CtaBancaria = ")
                                      + QString::number(conta < 1 ? -1 : conta));
 }
 

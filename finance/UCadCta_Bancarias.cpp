@@ -13,6 +13,7 @@
 #include "core/UPaginaCadastro.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
+#include "core/rules/UTextos.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Format.h"
@@ -210,7 +211,8 @@ TFrmCadCta_Bancarias::TFrmCadCta_Bancarias(QWidget* parent) : TFrmCadastro(20, p
     e.grade()->setColumnStretch(2, 1);
     e.grade()->setRowStretch(10, 1);
     m_controles = new clients::ControlesPessoa(this);
-    m_controles->pLigaFones({DBEdFone, DBEdFax, DBEdCelular});
+    // An agency's phones are masked by their number of digits alone.
+    m_controles->pLigaFones({DBEdFone, DBEdFax, DBEdCelular}, fMaskTelefoneDigitos);
     m_controles->pLigaCep({DBEdCEP, DBEdTipo_End, DBEdEndereco, DBEdBairro, DBEdCod_Municipio, DBEdUF, LbNome_Municipio});
     m_controles->pLigaEmail(DBEdEmail, LbEnviar);
     m_municipio = fCodigoMunicipio(DBEdCod_Municipio, LbNome_Municipio, LbPesquisarMunicipio, DBEdUF);

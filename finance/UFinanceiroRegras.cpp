@@ -2,6 +2,12 @@
 
 namespace vemo::finance {
 
+QString fSQLContasCondicao()
+{
+    return QStringLiteral("SELECT B.Cod_Banco, B.Nome || '  ' || CB.Cta_Numero || ' - ' || CB.Cta_Digito AS DscConta,"
+                          " CB.ID_CtaBancaria FROM Bancos B INNER JOIN Cta_Bancarias CB ON B.Cod_Banco = CB.Cod_Banco");
+}
+
 QStringList fItensUnidade()
 {
     return {QStringLiteral("%"), QStringLiteral("R$")};

@@ -16,6 +16,11 @@ namespace vemo::finance {
 // --- Banks --------------------------------------------------------------------------------
 
 // The unit lists of the collection parameters: "%" (0), "R$" (1).
+// The bank accounts a payment condition collects in and receives on ("Conta
+// Bancária", "Conta Recibo"): accounts of a bank (a cash account has none),
+// shown as the bank's name, the account and its digit (DscConta); the caller
+// adds its condition.
+QString fSQLContasCondicao();
 QStringList fItensUnidade();
 // "Sim" (0), "Não" (1).
 QStringList fItensSimNao();

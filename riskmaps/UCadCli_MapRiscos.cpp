@@ -886,7 +886,9 @@ void TFrmCadCli_MapRiscos::BtnInResponsavelClick(ListaResponsaveis& Lista)
         DM1->CdsProfissionais->Close();
         pDepoisLista(Lista);
     });
-    const FiltroPesquisa filtro{fFiltroResponsaveis(Lista.bPCMSO, inteiro(Cabecalho(), "PPRA_Terceirizado", 1)), 0};
+    const int terceirizado = inteiro(Cabecalho(), "PPRA_Terceirizado", 1);
+    const FiltroPesquisa filtro{fFiltroResponsaveis(Lista.bPCMSO, terceirizado), 0,
+                                fMsgResponsaveisNaoEncontrados(Lista.bPCMSO, terceirizado)};
     if (fPesquisar(117, DM1->CdsProfissionais, filtro, QStringLiteral("Nome"), QStringLiteral("Profissionais"), 0, 1, 0)
         != mrOk)
         Abort();

@@ -119,6 +119,19 @@ QString fFiltroResponsaveis(bool bPCMSO, int iPPRA_Terceirizado)
     return iPPRA_Terceirizado == 0 ? QStringLiteral("PPRATerceirizado") : QStringLiteral("PPRAProprio");
 }
 
+QString fMsgResponsaveisNaoEncontrados(bool bPCMSO, int iPPRA_Terceirizado)
+{
+    if (bPCMSO)
+        return QStringLiteral("Nenhum profissional encontrado. Os responsáveis pelo PCMSO são médicos que também são"
+                              " usuários do sistema: cadastre o médico como usuário (Configurações - Usuários) e"
+                              " pesquise novamente.");
+    if (iPPRA_Terceirizado == 0)
+        return QString();
+    return QStringLiteral("Nenhum profissional encontrado. Os responsáveis por um PPRA elaborado pela própria empresa"
+                          " são profissionais que também são usuários do sistema: cadastre o profissional como"
+                          " usuário (Configurações - Usuários) ou marque \"Terceirizado\", e pesquise novamente.");
+}
+
 int fAlternaMarca(const QVariant& vMarca)
 {
     return !vMarca.isNull() && vMarca.toInt() == 0 ? 1 : 0;

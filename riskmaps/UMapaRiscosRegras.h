@@ -76,6 +76,9 @@ bool fUploadPCMSOFaltando(int itpDocumentacao, int iStatus_PCMSO, int iUpLoad_PC
 // server): the PCMSO's physicians, or the PPRA's professionals, outsourced
 // ("Terceirizado" ticked, PPRA_Terceirizado 0) or in house.
 QString fFiltroResponsaveis(bool bPCMSO, int iPPRA_Terceirizado);
+// What a search of that filter that finds nobody says: the PCMSO's and the
+// in-house PPRA's responsibles are professionals who are also users.
+QString fMsgResponsaveisNaoEncontrados(bool bPCMSO, int iPPRA_Terceirizado);
 // A mark of the grid (stored 0 = ticked) clicked: 0 becomes 1, anything
 // else 0.
 int fAlternaMarca(const QVariant& vMarca);

@@ -46,6 +46,7 @@ namespace {
 const char* const kMascaraFonePrefixo = "9999 999 9999;0; ";
 const char* const kMascaraFoneFixo = "(99)9999-9999;0; ";
 const char* const kMascaraFoneCelular = "(99)99999-9999;0; ";
+const char* const kMascaraFoneCurto = "(99)999-9999;0; ";
 } // namespace
 
 QString fMaskTelefone(const QString& sFone)
@@ -55,6 +56,15 @@ QString fMaskTelefone(const QString& sFone)
     if (sFone.at(0) == u'0')
         return QString::fromLatin1(kMascaraFonePrefixo);
     return QString::fromLatin1(sFone.size() < 11 ? kMascaraFoneFixo : kMascaraFoneCelular);
+}
+
+QString fMaskTelefoneDigitos(const QString& sFone)
+{
+    if (sFone.isEmpty())
+        return {};
+    if (sFone.size() >= 11)
+        return QString::fromLatin1(kMascaraFoneCelular);
+    return QString::fromLatin1(sFone.size() == 10 ? kMascaraFoneFixo : kMascaraFoneCurto);
 }
 
 QStringList fMascarasTelefone()

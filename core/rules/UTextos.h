@@ -22,6 +22,10 @@ bool fCaracteresValidos(const QString& sTexto);
 // "9999 999 9999;0; " when it begins with 0, else "(99)9999-9999;0; " under
 // 11 digits and "(99)99999-9999;0; " from 11 on.
 QString fMaskTelefone(const QString& sFone);
+// Edit mask of a phone by its number of digits alone (the bank agencies'
+// phones): "" for an empty text, "(99)99999-9999;0; " from 11 digits on,
+// "(99)9999-9999;0; " for 10 and "(99)999-9999;0; " for 9 or fewer.
+QString fMaskTelefoneDigitos(const QString& sFone);
 // Every mask fMaskTelefone gives.
 QStringList fMascarasTelefone();
 

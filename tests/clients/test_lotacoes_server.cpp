@@ -318,6 +318,13 @@ TEST_F(Lotacoes, ANewSiteNeedsItsRegistrationNumberAndIsSavedWithItsDetailAndMem
         EXPECT_FALSE(f.CdsCli_LotaSub->FieldByName(QStringLiteral("Nro_Docto"))->Required());
         f.Cadastro()->Edit();
         f.Cadastro()->FieldByName(QStringLiteral("codAmb"))->SetAsString(QStringLiteral("CPS"));
+        // The municipality is found by its name and brings its state.
+        {
+            ModalScope pesquisa([](QDialog* d) { return fEscolhePesquisa(d, QStringLiteral("Botucatu")); });
+            Q_EMIT f.LbPesqMunicipio->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_EQ(f.LbNome_Municipio->text(), QStringLiteral("Botucatu"));
+        EXPECT_EQ(f.CdsCli_LotaSub->FieldByName(QStringLiteral("UF"))->AsString(), QStringLiteral("SP"));
         f.CdsCli_LotaObs->Edit();
         f.CdsCli_LotaObs->FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Portaria 24 horas"));
         log.clear();
@@ -325,6 +332,10 @@ TEST_F(Lotacoes, ANewSiteNeedsItsRegistrationNumberAndIsSavedWithItsDetailAndMem
         EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
     }, log);
     EXPECT_EQ(valorSql(QStringLiteral("SELECT codAmb FROM Cli_Lotacoes") + w).toString(), QStringLiteral("CPS"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT M.Nome || '/' || S.UF FROM Cli_LotaSub S JOIN Municipios M"
+                                      " ON M.Cod_Municipio = S.Cod_Municipio WHERE S.ID_Lotacao = %1").arg(id))
+                  .toString(),
+              QStringLiteral("Botucatu/SP"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Obs FROM Cli_LotaObs") + w).toString(), QStringLiteral("Portaria 24 horas"));
     // Opened and closed without a change: nothing is asked.
     comForm<TFrmCadCli_Lotacoes>(15, acEditar, [&](TFrmCadCli_Lotacoes& f) {
@@ -674,6 +685,40 @@ TEST_F(Lotacoes, SitesEnvironmentsAndPositionsIncludedFromTheClientRecordShowInI
         EXPECT_FALSE(l.Cargos.Grid->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
         EXPECT_EQ(l.Cargos.Grid->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), clMedGray());
     });
+}
+
+TEST_F(Lotacoes, APositionIncludedFromTheClientRecordIsListedAndTheRowEditedAfterwards)
+{
+    comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        entraPagina(l.Cargos.Pagina);
+        const auto salva = [&](QPushButton* botao, const QString& descricao) {
+            int resultado = mrNone;
+            ModalScope modal([&](QDialog* d) {
+                auto* f = dynamic_cast<TFrmCadCli_Cargos*>(d);
+                if (!f)
+                    return int(mrCancel);
+                f->Cadastro()->Edit();
+                f->Cadastro()->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao);
+                log.clear();
+                f->BtnOk->click();
+                resultado = f->result();
+                return resultado;
+            });
+            botao->click();
+            EXPECT_EQ(resultado, int(mrOk)) << log.texts().join(u'|').toStdString();
+        };
+        salva(l.Cargos.BtnIncluir, QStringLiteral("Soldador"));
+        EXPECT_EQ(l.Cargos.LbQtde->text(), QStringLiteral("1 Registro(s)"));
+        EXPECT_EQ(texto(dm.CdsCli_Cargos, "Descricao"), QStringLiteral("Soldador"));
+        ASSERT_TRUE(l.Cargos.BtnEditar->isEnabled());
+        salva(l.Cargos.BtnEditar, QStringLiteral("Soldador Líder"));
+        EXPECT_EQ(l.Cargos.LbQtde->text(), QStringLiteral("1 Registro(s)"));
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Descricao, '|') FROM Cli_Cargos WHERE ID_Cliente = %1"
+                                      " AND Descricao LIKE 'Soldador%'")
+                           .arg(kClienteA))
+                  .toString(),
+              QStringLiteral("Soldador Líder"));
 }
 
 TEST_F(Lotacoes, TheEnvironmentsListFitsTheClientRecordWithoutScrollingSideways)

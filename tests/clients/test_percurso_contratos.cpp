@@ -237,6 +237,9 @@ TEST_F(PercursoContratos, ASupervisorPutsAContractIntoForceAndKeepsItsServicesCo
             contrato = listas->CdsCli_Contratos->FieldByName(QStringLiteral("ID_Contrato"))->AsInteger();
             EXPECT_GT(contrato, 0);
             EXPECT_EQ(listas->CdsCli_Contratos->RecordCount(), 1);
+            // Put into force, it is the client's contract in the record's
+            // settings at once (the head office's risk map reads it there).
+            EXPECT_EQ(f->CdsCli_Ad->FieldByName(QStringLiteral("ID_Contrato"))->AsInteger(), contrato);
             // What the user did not touch was stored with a new contract's
             // defaults: a flag 0 is yes, 1 is no.
             {

@@ -336,6 +336,13 @@ TEST_F(PercursoAtendimento, OpensAnAdmissionalAttendanceAndRefusesClosingWithout
                 captura(a, pasta, "05b-registro-complementos");
                 EXPECT_EQ(a->EdOrig_Registro->text(), QStringLiteral("Cadastro"));
                 EXPECT_EQ(a->EdUsu_Cad->text(), QStringLiteral("sonia"));
+                // The digitised record lists its documents under their titles.
+                a->PgcAtendimento->setTabVisible(a->PgcAtendimento->indexOf(a->TabShtPont_Anexo), true);
+                a->PgcAtendimento->setCurrentWidget(a->TabShtPont_Anexo);
+                QStringList titulos;
+                for (int i = 0; i < a->GridAnexos->model()->columnCount(); ++i)
+                    titulos << a->GridAnexos->model()->headerData(i, Qt::Horizontal).toString();
+                EXPECT_EQ(titulos, (QStringList{"Descrição", "Data", "Tipo", "Arquivo", "Cadastro", "Hora"}));
                 a->BtnCancelar->click();
                 return a->result();
             });

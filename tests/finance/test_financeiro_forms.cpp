@@ -7,6 +7,7 @@
 
 #include "FinanceiroTestSupport.h"
 
+#include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "finance/UCadBanc_Carteiras.h"
 #include "finance/UCadBanc_Ocorrencias.h"
@@ -14,6 +15,8 @@
 #include "finance/UCadCond_Pgto.h"
 #include "finance/UCadCta_Bancarias.h"
 #include "finance/UCadPla_Contas.h"
+#include "finance/UFinanceiroRegras.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Direitos.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -121,6 +124,13 @@ TEST_F(FormsFinanceiro, ACashAccountNeedsOnlyItsNameAndABankAccountIsUnique)
         f.BtnOk->click();
         EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Obrigatório o preenchimento do nome da conta.")});
         valores(ds, {{"Ag_Codigo", "Caixa"}});
+        // The agency's phones take the mask of their number of digits.
+        for (const auto& [fone, mascara] : {std::pair{"34567890", "(99)999-9999;0; "},
+                                            std::pair{"1134567890", "(99)9999-9999;0; "}}) {
+            valores(ds, {{"Fone", fone}});
+            Q_EMIT f.DBEdFone->editingFinished();
+            EXPECT_EQ(ds->FieldByName(QStringLiteral("Fone"))->EditMask(), QString::fromLatin1(mascara));
+        }
         log.clear();
         f.BtnOk->click();
         EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
@@ -351,6 +361,24 @@ TEST_F(FormsFinanceiro, AConditionIsSavedOnlyWhenItsInstalmentsShow100Percent)
                            .arg(id))
                   .toString(),
               QStringLiteral("30:33.3333 45:33.3333 60:33.3333"));
+}
+
+// The accounts a condition collects in and receives on are bank accounts: a
+// cash account is not offered.
+TEST_F(FormsFinanceiro, TheConditionsAccountListsOfferBankAccountsOnly)
+{
+    sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Ag_Codigo, ID_Correntista, Status,"
+                       " Vlr_Limite) VALUES (9701, 0, 'Caixa2', 1, 0, 0)"));
+    sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Ag_Digito,"
+                       " Cta_Numero, Cta_Digito, ID_Correntista, Status) VALUES (9702, 1, '237', '1234', '5', '98765',"
+                       " '4', 1, 0)"));
+    const auto volta = qScopeGuard([&] { sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria IN (9701, 9702)")); });
+    ClientDataSet contas;
+    pRetornaDataSetServer(&contas, finance::fSQLContasCondicao()
+                                       + QStringLiteral(" WHERE CB.ID_CtaBancaria IN (9701, 9702) ORDER BY DscConta"));
+    ASSERT_EQ(contas.RecordCount(), 1);
+    EXPECT_EQ(contas.FieldByName(QStringLiteral("ID_CtaBancaria"))->AsInteger(), 9702);
+    EXPECT_TRUE(contas.FieldByName(QStringLiteral("DscConta"))->AsString().endsWith(QStringLiteral("  98765 - 4")));
 }
 
 // --- Chart of accounts ------------------------------------------------------------------------

@@ -378,8 +378,8 @@ TEST_F(FinanceiroServidor, TheFormsStatementsPassOnlyForWhoHoldsTheirModule)
         }
     };
     const QString contas = QStringLiteral(
-        "SELECT B.Cod_Banco, COALESCE(B.Nome || '  ' || CB.Cta_Numero || ' - ' || CB.Cta_Digito, CB.Ag_Codigo) AS DscConta,"
-        " CB.ID_CtaBancaria FROM Cta_Bancarias CB LEFT JOIN Bancos B ON B.Cod_Banco = CB.Cod_Banco");
+        "SELECT B.Cod_Banco, B.Nome || '  ' || CB.Cta_Numero || ' - ' || CB.Cta_Digito AS DscConta,"
+        " CB.ID_CtaBancaria FROM Bancos B INNER JOIN Cta_Bancarias CB ON B.Cod_Banco = CB.Cod_Banco");
     const QString saldo =
         QStringLiteral("SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE ID_CtaBancaria = 1 ORDER BY Dta_Saldo DESC LIMIT 1");
     const QString sem = QStringLiteral("INIVocê não tem permissão para %1.FIM");

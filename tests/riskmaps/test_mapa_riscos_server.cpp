@@ -8,6 +8,7 @@
 
 #include "MapaRiscosTestSupport.h"
 
+#include "core/UPesquisa.h"
 #include "core/UPesquisaServidor.h"
 #include "core/UFuncoesForm.h"
 #include "platform/data/Direitos.h"
@@ -19,6 +20,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <functional>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -292,6 +294,59 @@ TEST_F(MapaRiscos, TheProfessionalsSearchHasTheResponsiblesConditionsAsNamedFilt
         EXPECT_EQ(ids, c.esperados);
     }
     ds->Close();
+}
+
+TEST_F(MapaRiscos, AResponsibleWhoIsNoUserIsFoundOnlyForAnOutsourcedPPRAAndTheEmptySearchSaysWhy)
+{
+    // An in-house PPRA in elaboration, a finished one (its PCMSO's
+    // responsibles may be chosen) and an outsourced one.
+    constexpr int kProprio = 963171;
+    constexpr int kFinalizado = 963172;
+    constexpr int kTerceirizado = 963173;
+    mapa(kProprio, kLocal, 1, 0);
+    mapa(kFinalizado, kLocal, 2, 0);
+    mapa(kTerceirizado, kLocal, 1, 0);
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET PPRA_Terceirizado = 0 WHERE ID_MapRisco = %1").arg(kTerceirizado));
+    // The consultant is an environmental engineer but no user.
+    const auto procura = [&](QPushButton* incluir) {
+        int achados = -1;
+        log.clear();
+        ModalScope pesquisa([&](QDialog* d) {
+            auto* p = dynamic_cast<TFrmPesquisa*>(d);
+            if (!p)
+                return int(mrCancel);
+            p->EdTextoPesquisa->setText(QStringLiteral("Otávio"));
+            p->BtnPesquisa->click();
+            achados = p->DsPesquisa->DataSet()->RecordCount();
+            return int(mrCancel);
+        });
+        EXPECT_TRUE(incluir->isEnabled());
+        incluir->click();
+        return achados;
+    };
+    const auto noMapa = [&](int iMapa, const std::function<void(TFrmCadCli_MapRiscos&)>& f) {
+        comCliente([&](TFrmCadClientes&, clients::TListasCliente& l) {
+            entraMapas(l, kLocal);
+            ASSERT_TRUE(l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), iMapa));
+            comMapa(l.Mapas.BtnEditar, f);
+        });
+    };
+    noMapa(kProprio, [&](TFrmCadCli_MapRiscos& f) {
+        EXPECT_EQ(procura(f.RespPPRA.BtnIncluir), 0);
+        ASSERT_EQ(log.texts().size(), 1);
+        EXPECT_TRUE(log.texts()[0].startsWith(QStringLiteral("Nenhum profissional encontrado.")));
+        EXPECT_TRUE(log.texts()[0].contains(QStringLiteral("usuários do sistema")));
+    });
+    noMapa(kFinalizado, [&](TFrmCadCli_MapRiscos& f) {
+        EXPECT_EQ(procura(f.RespPCMSO.BtnIncluir), 0);
+        ASSERT_EQ(log.texts().size(), 1);
+        EXPECT_TRUE(log.texts()[0].contains(QStringLiteral("médicos que também são usuários do sistema")));
+    });
+    // Outsourced, the PPRA's responsibles need not be users.
+    noMapa(kTerceirizado, [&](TFrmCadCli_MapRiscos& f) {
+        EXPECT_EQ(procura(f.RespPPRA.BtnIncluir), 1);
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    });
 }
 
 TEST_F(MapaRiscos, DeletingTheMainResponsibleEmptiesTheHeaderOnTheServerAtOnce)

@@ -79,6 +79,27 @@ TEST(PhoneMask, ByDigits)
     }
 }
 
+// A bank agency's phones: by their number of digits alone, down to nine.
+TEST(PhoneMask, AgencyPhonesByNumberOfDigits)
+{
+    struct Row {
+        const char* phone;
+        const char* mask;
+    } rows[] = {
+        {"", ""},
+        {"11987654321", "(99)99999-9999;0; "},
+        {"119876543210", "(99)99999-9999;0; "},
+        {"1134567890", "(99)9999-9999;0; "},
+        {"113456789", "(99)999-9999;0; "},
+        {"34567890", "(99)999-9999;0; "},
+        {"08001234567", "(99)99999-9999;0; "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.phone);
+        EXPECT_EQ(fMaskTelefoneDigitos(u8(r.phone)), u8(r.mask));
+    }
+}
+
 TEST(DecimalKeyFilter, Keys)
 {
     struct Row {
