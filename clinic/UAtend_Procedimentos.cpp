@@ -800,7 +800,9 @@ void TFrmAtend_Procedimentos::BtnAvaliacaoClick()
 
 QString TFrmAtend_Procedimentos::fPasta() const
 {
-    return fPastaResultadoExame(fInteiroCampo(Exame(), "ID_Cliente", fInteiroCampo(Atendimento(), "ID_Cliente", 0)));
+    // The attendance record's exam rows carry no client; the other openers' rows are the attendance's too.
+    ClientDataSet* a = Atendimento() && Atendimento()->FindField(QStringLiteral("ID_Cliente")) ? Atendimento() : Exame();
+    return fPastaResultadoExame(fInteiroCampo(a, "ID_Cliente", 0));
 }
 
 QString TFrmAtend_Procedimentos::fArquivo(int iPagina, const QString& sExtensao) const
