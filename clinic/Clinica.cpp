@@ -1,5 +1,6 @@
 #include "Clinica.h"
 
+#include "UAtend_Procedimentos.h"
 #include "UAtendimentos.h"
 #include "UNovoAtend.h"
 
@@ -16,6 +17,7 @@ void registraForms()
         return;
     RegistraForm<TFrmNovoAtend>();
     RegistraForm<TFrmAtendimentos>();
+    RegistraForm<TFrmAtend_Procedimentos>();
 }
 
 } // namespace vemo::clinic

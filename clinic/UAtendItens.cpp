@@ -4,6 +4,7 @@
 // for the exams; they are not part of the record's save.
 
 #include "UAtendItensRegras.h"
+#include "UAtend_Procedimentos.h"
 #include "UAtend_Riscos.h"
 #include "UAtendimentos.h"
 
@@ -194,7 +195,14 @@ void TFrmAtendimentos::pMontaItens()
     };
     acao(BtnInExames, &TFrmAtendimentos::BtnInExamesClick);
     acao(BtnExExames, &TFrmAtendimentos::BtnExExamesClick);
-    pIndisponivel(BtnEdExames, GridExames, QStringLiteral("Procedimento de Exame"));
+    acao(BtnEdExames, &TFrmAtendimentos::BtnEdExamesClick);
+    connect(GridExames, &DBGrid::dblClicked, this, [this] {
+        Guard([this] {
+            const auto fim = qScopeGuard([this] { pHabBotoesItens(); });
+            if (BtnEdExames->isEnabled())
+                BtnEdExamesClick();
+        });
+    });
     acao(BtnInRiscos, &TFrmAtendimentos::BtnInRiscosClick);
     acao(BtnEdRiscos, &TFrmAtendimentos::BtnEdRiscosClick);
     connect(GridRiscos, &DBGrid::dblClicked, this, [this] {
@@ -397,6 +405,30 @@ void TFrmAtendimentos::BtnExExamesClick()
     }
     if (erro)
         std::rethrow_exception(erro);
+}
+
+// The exam's procedure form on the list's row (origin 0); the list shows
+// what it stored.
+void TFrmAtendimentos::BtnEdExamesClick()
+{
+    pSalvaAntesItem();
+    ClientDataSet* exames = CdsAtend_Exames;
+    if (!exames->Active() || exames->IsEmpty())
+        return;
+    const QVariant exame = fValorCampo(exames, "ID_Exame");
+    {
+        TFrmAtend_Procedimentos procedimento(this);
+        SetTag(procedimento.DsAtend_Exames, 0);
+        SetTag(procedimento.DsAtendimentos, Tag(DsAtendimentos));
+        procedimento.DsAtend_Exames->SetDataSet(exames);
+        procedimento.DsAtendimentos->SetDataSet(Atendimento());
+        if (ShowModal(&procedimento) != mrOk)
+            return;
+    }
+    // The server completes a stored exam (its procedure code): the list is
+    // read again on the same exam.
+    pReabreDataSet(exames);
+    exames->Locate(QStringLiteral("ID_Exame"), exame);
 }
 
 // --- Risks ---------------------------------------------------------------------------------------------------

@@ -272,6 +272,7 @@ public:
     void BtnExExamesClick();
     void BtnInRiscosClick();
     void BtnEdRiscosClick();
+    void BtnEdExamesClick();
     void BtnInDoencasClick();
     void BtnInMedicamentosClick();
     void pExcluiItens(ClientDataSet* Cds, DBGrid* Grid);

@@ -1,6 +1,8 @@
 #include "Atendimentos.h"
 
 #include "ComandosAtendimento.h"
+#include "DetalhesAtendimento.h"
+#include "Procedimentos.h"
 
 #include "server/catalogos/RegrasCatalogos.h"
 #include "server/core/DbErrors.h"
@@ -18,72 +20,10 @@ namespace vemo::server {
 namespace {
 
 const QString kClasse = QStringLiteral("TDMAtendimentos");
-constexpr int kMenuAtendimentos = 4;
 constexpr int kModuloAtendimentos = 320;
 constexpr int kModuloGuias = 321;
 
 const QStringList kCadastro = {QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")};
-
-int operacaoDaLinha(const DeltaRow& row)
-{
-    switch (row.state) {
-    case RowState::Inserted:
-        return opIncluir;
-    case RowState::Deleted:
-        return opExcluir;
-    default:
-        return opAlterar;
-    }
-}
-
-// What a detail row answers to once its attendance was released: the
-// attendance it names, or the attendance that made the medical record it
-// names.
-using Trava = void (*)(Session&, const QVariant&);
-
-// The row's own value of the column, before and after the change, through
-// the lock.
-void pTrava(Session& s, const LinhaDelta& l, const char* sCampo, Trava trava)
-{
-    if (!l.tem(sCampo))
-        return;
-    trava(s, l.chave(sCampo));
-    if (l.estado() == RowState::Modified && l.alterado(sCampo))
-        trava(s, l.valor(sCampo));
-}
-
-// A detail of the attendance record: changed under the attendances' edit
-// right whatever the change (the record's guard), and not once the
-// attendance named by sCampo (through trava) was released.
-ProviderDef detalhe(const char* nome, const char* tabela, const QString& statement, QStringList chaves,
-                    const char* sCampo = "ID_Atendimento", Trava trava = pRecusaAtendimentoLiberado)
-{
-    ProviderDef p = detailProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), statement, std::move(chaves),
-                                   kModuloAtendimentos);
-    p.applyOperation = opAlterar;
-    p.beforeUpdateRow = [sCampo, trava](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
-        pTrava(s, LinhaDelta(delta, row), sCampo, trava);
-    };
-    return p;
-}
-
-// A list of a tab with its own resource: besides the edit right of the
-// module, each change needs its own right on the resource; then the list's
-// own rule, when it has one.
-ProviderDef listaComRecurso(const char* nome, const char* tabela, const QString& statement, QStringList chaves,
-                            int iRecurso, BeforeUpdateRow regra = {})
-{
-    ProviderDef p = detalhe(nome, tabela, statement, std::move(chaves));
-    p.beforeUpdateRow = [iRecurso, regra, trava = p.beforeUpdateRow](Session& s, const QVariant& ownerData,
-                                                                     const Delta& delta, DeltaRow& row) {
-        if (s.registry().userLoginRequired())
-            checkResourceRights(s, kMenuAtendimentos, kModuloAtendimentos, iRecurso, operacaoDaLinha(row));
-        if (regra)
-            regra(s, ownerData, delta, row);
-        trava(s, ownerData, delta, row);
-    };
-    return p;
-}
 
 // TDMAtendimentos.fCID_NTEPAtendimento(iID_Atendimento, sCod_CID10): see the
 // header. One read: the attendance, its map's CNAE and the interval.
@@ -175,19 +115,19 @@ void registerAtendimentos(Registry& registry)
     registry.addProvider(kClasse, atendimentos);
 
     const QStringList atendimento = {QStringLiteral("ID_Atendimento")};
-    registry.addProvider(kClasse, detalhe("DspAtend_Ad", "Atend_Ad",
+    registry.addProvider(kClasse, detalheAtendimento("DspAtend_Ad", "Atend_Ad",
                                           QStringLiteral("SELECT * FROM Atend_Ad WHERE ID_Atendimento = :ID_Atendimento"),
                                           atendimento));
     registry.addProvider(kClasse,
-                         detalhe("DspAtend_ExFisico", "Atend_ExFisico",
+                         detalheAtendimento("DspAtend_ExFisico", "Atend_ExFisico",
                                  QStringLiteral("SELECT * FROM Atend_ExFisico WHERE ID_Atendimento = :ID_Atendimento"),
                                  atendimento));
     const QStringList pergunta = {QStringLiteral("ID_PergGrupo"), QStringLiteral("ID_Pergunta")};
-    ProviderDef exFisAnam = detalhe("DspAtend_ExFisAnam", "Atend_ExFisAnam",
+    ProviderDef exFisAnam = detalheAtendimento("DspAtend_ExFisAnam", "Atend_ExFisAnam",
                                     questionario("Atend_ExFisAnam", "ID_Atendimento"), atendimento + pergunta);
     exFisAnam.readOnlyFields = kTextosQuestionario;
     registry.addProvider(kClasse, exFisAnam);
-    registry.addProvider(kClasse, detalhe("DspAtend_ExFisObs", "Atend_ExFisObs",
+    registry.addProvider(kClasse, detalheAtendimento("DspAtend_ExFisObs", "Atend_ExFisObs",
                                           QStringLiteral("SELECT * FROM Atend_ExFisObs"
                                                          " WHERE ID_Atendimento = :ID_Atendimento"
                                                          " ORDER BY ID_PergGrupo, ID_Pergunta"),
@@ -223,21 +163,21 @@ void registerAtendimentos(Registry& registry)
                                                   atendimento + QStringList{QStringLiteral("ID_Medicamento")}, 12));
 
     const QStringList prontuario = {QStringLiteral("ID_Prontuario")};
-    ProviderDef prontuarios = detalhe("DspProntuarios", "Prontuarios",
+    ProviderDef prontuarios = detalheAtendimento("DspProntuarios", "Prontuarios",
                                       QStringLiteral("SELECT * FROM Prontuarios WHERE ID_Cliente = :ID_Cliente"
                                                      " AND ID_Funcionario = :ID_Funcionario"),
                                       prontuario, "ID_Prontuario", pRecusaProntuarioLiberado);
     prontuarios.readOnlyFields = kCadastro;
     registry.addProvider(kClasse, prontuarios);
-    ProviderDef anamnese = detalhe("DspPront_Anamnese", "Pront_Anamnese", questionario("Pront_Anamnese", "ID_Prontuario"),
+    ProviderDef anamnese = detalheAtendimento("DspPront_Anamnese", "Pront_Anamnese", questionario("Pront_Anamnese", "ID_Prontuario"),
                                    prontuario + pergunta, "ID_Prontuario", pRecusaProntuarioLiberado);
     anamnese.readOnlyFields = kTextosQuestionario;
     registry.addProvider(kClasse, anamnese);
-    registry.addProvider(kClasse, detalhe("DspPront_AnamObs", "Pront_AnamObs",
+    registry.addProvider(kClasse, detalheAtendimento("DspPront_AnamObs", "Pront_AnamObs",
                                           QStringLiteral("SELECT * FROM Pront_AnamObs WHERE ID_Prontuario = :ID_Prontuario"
                                                          " ORDER BY ID_PergGrupo, ID_Pergunta"),
                                           prontuario + pergunta, "ID_Prontuario", pRecusaProntuarioLiberado));
-    ProviderDef evolucao = detalhe("DspPront_Evolucao", "Pront_Evolucao",
+    ProviderDef evolucao = detalheAtendimento("DspPront_Evolucao", "Pront_Evolucao",
                                    QStringLiteral("SELECT * FROM Pront_Evolucao WHERE ID_Prontuario = :ID_Prontuario"
                                                   " AND ID_Atendimento = :ID_Atendimento"),
                                    prontuario + atendimento);
@@ -250,6 +190,7 @@ void registerAtendimentos(Registry& registry)
     registry.addProvider(kClasse, guiasFuncionario);
     registry.addProvider(kClasse, guias("DspGuia_EncAtend", QStringLiteral(" AND ID_Atendimento = :ID_Atendimento")));
     registry.addMethod(kClasse, QStringLiteral("fCID_NTEPAtendimento"), fCID_NTEPAtendimento);
+    registerProcedimentos(registry);
 }
 
 } // namespace vemo::server

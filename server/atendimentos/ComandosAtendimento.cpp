@@ -38,6 +38,11 @@ constexpr int kRecursoLiberacaoASO = 11; // ASO release, reopening, status and A
     raiseUserMessage(QStringLiteral("Inclusão do procedimento recusada: %1").arg(motivo));
 }
 
+[[noreturn]] void recusaUnidade(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Alteração da unidade de atendimento do procedimento recusada: %1").arg(motivo));
+}
+
 using Recusa = void (*)(const QString&);
 
 const QString kMsgConcluido = QStringLiteral("Não é possível realizar esta operação. Este atendimento já foi concluído.");
@@ -418,21 +423,15 @@ void pExclusao(Session& s, const QVariant& ownerData, const LinhaDelta& l)
            {id});
 }
 
-// A new exam: the command's values are the row's and the stored
-// attendance's, which is open.
-void pInclusaoExame(Session& s, const QVariant& ownerData, const LinhaDelta& l)
+// An exam's command (the insert's "I", the unit's "V"): its values are the
+// row's and the stored attendance's, which is open. With bAppVazio an empty
+// App is not compared (the rows of the consulting room and of the exam
+// results carry none).
+void confereComandoExame(Session& s, const ComandoExame& c, const LinhaDelta& l, Recusa recusa, const char* sOnde,
+                         bool bAppVazio)
 {
-    const int exame = l.inteiro("ID_Exame");
-    if (exame <= 7)
-        raiseUserMessage(QStringLiteral("Os exames médicos são lançados pelo sistema na abertura do atendimento e não"
-                                        " podem ser incluídos. Inclua somente os demais procedimentos."));
-    const std::optional<ComandoExame> comando =
-        fLeComandoExame(ownerData.isNull() ? QString() : ownerData.toString());
-    if (!comando)
-        recusaExame(QStringLiteral("um procedimento só é incluído com o comando que o descreve (I e 13 valores)."));
-    const ComandoExame& c = *comando;
-    const auto confereLinha = [&l](const QString& sNome, int iComando, const char* campo) {
-        confere(sNome, iComando, l.valor(campo), false, recusaExame, "do procedimento incluído");
+    const auto confereLinha = [&](const QString& sNome, int iComando, const char* campo) {
+        confere(sNome, iComando, l.valor(campo), false, recusa, sOnde);
     };
     confereLinha(QStringLiteral("o atendimento"), c.iAtendimento, "ID_Atendimento");
     confereLinha(QStringLiteral("o exame"), c.iExame, "ID_Exame");
@@ -441,7 +440,7 @@ void pInclusaoExame(Session& s, const QVariant& ownerData, const LinhaDelta& l)
 
     const AtendimentoGravado g = atendimentoGravado(s.database(), c.iAtendimento);
     if (!g.existe)
-        recusaExame(QStringLiteral("o atendimento %1 não existe.").arg(c.iAtendimento));
+        recusa(QStringLiteral("o atendimento %1 não existe.").arg(c.iAtendimento));
     checkCompanyAccess(s, {c.iEmpresa, g.empresa.toLongLong()});
     const struct {
         const char* nome;
@@ -458,10 +457,34 @@ void pInclusaoExame(Session& s, const QVariant& ownerData, const LinhaDelta& l)
         {"a origem", c.iOrigem, g.origem},
         {"o tipo de atendimento", c.iAtendimentoTipo, g.atendimento},
     };
-    for (const auto& v : valores)
-        confere(QString::fromUtf8(v.nome), v.comando, v.gravado, false, recusaExame);
+    for (const auto& v : valores) {
+        if (bAppVazio && &v == &valores[0] && v.comando < 0)
+            continue;
+        confere(QString::fromUtf8(v.nome), v.comando, v.gravado, false, recusa);
+    }
     if (g.status.toInt() != 0)
         raiseUserMessage(kMsgConcluido);
+}
+
+// A new exam: the insert's command describes it.
+void pInclusaoExame(Session& s, const QVariant& ownerData, const LinhaDelta& l)
+{
+    const int exame = l.inteiro("ID_Exame");
+    if (exame <= 7)
+        raiseUserMessage(QStringLiteral("Os exames médicos são lançados pelo sistema na abertura do atendimento e não"
+                                        " podem ser incluídos. Inclua somente os demais procedimentos."));
+    const std::optional<ComandoExame> comando =
+        fLeComandoExame(ownerData.isNull() ? QString() : ownerData.toString());
+    if (!comando)
+        recusaExame(QStringLiteral("um procedimento só é incluído com o comando que o descreve (I e 13 valores)."));
+    confereComandoExame(s, *comando, l, recusaExame, "do procedimento incluído", false);
+}
+
+// A changed exam with the unit's command: the command describes the row as
+// changed.
+void pAlteracaoUnidade(Session& s, const ComandoExame& c, const LinhaDelta& l)
+{
+    confereComandoExame(s, c, l, recusaUnidade, "do procedimento alterado", true);
 }
 
 // A deleted exam is judged as stored, with its attendance's S-2221 event.
@@ -841,17 +864,18 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
 }
 
 
-std::optional<ComandoExame> fLeComandoExame(const QString& sOwnerData)
+namespace {
+
+// The 13 values of an exam's command after its letter.
+ComandoExame leComandoExame(QChar letra, const QString& sOwnerData, Recusa recusa)
 {
-    if (!sOwnerData.startsWith(u'I'))
-        return std::nullopt;
-    static const QRegularExpression forma =
-        formaComando(u'I', {"[0-9]{0,5}", "[0-9]{0,9}", "[0-9]{0,5}", "[0-9]{0,9}", "[0-9]{0,9}", "[0-9]{1,9}",
-                            "[0-9]{0,9}", "[0-9]{1,9}", "[0-9]{1,9}", "[0-9]{1,5}", "[0-9]{0,5}", "[0-9]{1,5}",
-                            "[0-9]{1,9}"});
-    const QRegularExpressionMatch m = forma.match(sOwnerData);
+    const QRegularExpressionMatch m =
+        formaComando(letra, {"[0-9]{0,5}", "[0-9]{0,9}", "[0-9]{0,5}", "[0-9]{0,9}", "[0-9]{0,9}", "[0-9]{1,9}",
+                             "[0-9]{0,9}", "[0-9]{1,9}", "[0-9]{1,9}", "[0-9]{1,5}", "[0-9]{0,5}", "[0-9]{1,5}",
+                             "[0-9]{1,9}"})
+            .match(sOwnerData);
     if (!m.hasMatch())
-        recusaExame(QStringLiteral("formato inválido (esperados 13 valores, cada um seguido de \";\")."));
+        recusa(QStringLiteral("formato inválido (esperados 13 valores, cada um seguido de \";\")."));
     ComandoExame c;
     int* valores[] = {&c.iApp,        &c.iEmpresa,     &c.iTipoUnidAtend, &c.iUnidAtend, &c.iPrestadora,
                       &c.iCliente,    &c.iLocal,       &c.iAtendimento,   &c.iFuncionario, &c.iTipoExame,
@@ -859,6 +883,22 @@ std::optional<ComandoExame> fLeComandoExame(const QString& sOwnerData)
     for (int i = 0; i < int(std::size(valores)); ++i)
         *valores[i] = valorComando(m, i + 1);
     return c;
+}
+
+} // namespace
+
+std::optional<ComandoExame> fLeComandoExame(const QString& sOwnerData)
+{
+    if (!sOwnerData.startsWith(u'I'))
+        return std::nullopt;
+    return leComandoExame(u'I', sOwnerData, recusaExame);
+}
+
+std::optional<ComandoExame> fLeComandoUnidade(const QString& sOwnerData)
+{
+    if (!sOwnerData.startsWith(u'V'))
+        return std::nullopt;
+    return leComandoExame(u'V', sOwnerData, recusaUnidade);
 }
 
 QString fRecusaExclusaoExame(int iCobrado, int iExame, int iEvS2221)
@@ -914,10 +954,14 @@ void pProcedimentoDoProduto(Session& s, const QVariant&, const Delta& delta)
 void pRegraExame(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     const LinhaDelta l(delta, row);
-    if (row.state == RowState::Inserted)
+    if (row.state == RowState::Inserted) {
         pInclusaoExame(s, ownerData, l);
-    else if (row.state == RowState::Deleted)
+    } else if (row.state == RowState::Deleted) {
         pExclusaoExame(s, l);
+    } else if (const std::optional<ComandoExame> unidade =
+                   fLeComandoUnidade(ownerData.isNull() ? QString() : ownerData.toString())) {
+        pAlteracaoUnidade(s, *unidade, l);
+    }
 }
 
 void pRegraEventoAtendimento(Session& s, const Delta& delta, const DeltaRow& row)

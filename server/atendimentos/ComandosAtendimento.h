@@ -7,9 +7,16 @@
 //                  with the one row the apply inserts
 //   E<attendance>; the delete of that open attendance
 //
-// and the attendance's exams (DspAtend_Exames) the command of an added exam:
+// and the attendance's exams (DspAtend_Exames) the commands of one exam:
 //
 //   I<13 values>   the insert of one exam of an open attendance
+//   V<13 values>   the change of an exam's unit kind or unit (the procedure
+//                  form sends it when either changed; an update without it
+//                  stays allowed): the same values as "I", read as strictly
+//                  and checked the same way against the changed row and the
+//                  stored, open attendance; only an empty App (the
+//                  consulting room's and the exam results' rows have none)
+//                  is not compared
 //
 // and the attendance's changed row the release command of the certificate
 // (ASO) dialog, two digits and then values each closed by ";":
@@ -76,8 +83,9 @@ struct ComandoAbertura {
 };
 
 // The command that goes with the insert of one exam (procedure) of an
-// attendance (DspAtend_Exames), in its order: the attendance's values but
-// for the row's unit kind, unit and exam. An empty value reads as -1.
+// attendance (DspAtend_Exames), or with the change of its unit, in its
+// order: the attendance's values but for the row's unit kind, unit and exam.
+// An empty value reads as -1.
 struct ComandoExame {
     int iApp = -1;            // 1
     int iEmpresa = -1;        // 2
@@ -150,6 +158,8 @@ std::optional<int> fLeComandoExclusao(const QString& sOwnerData);
 // raises the user's message when it does but is not exactly the 13 values
 // of the form above, each closed by ";".
 std::optional<ComandoExame> fLeComandoExame(const QString& sOwnerData);
+// The unit's command: the same for "V".
+std::optional<ComandoExame> fLeComandoUnidade(const QString& sOwnerData);
 
 // Why the stored exam may not be deleted (the user's message), empty when
 // it may: charged (Cobrado 0); the toxicological exam (17) once the
@@ -172,7 +182,9 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
 // DspAtend_Exames, before each row: a new exam of the system's own (1 to 7)
 // is refused; any other new exam needs the exam's command, whose values
 // must be the row's and the stored attendance's, and an open attendance; a
-// deleted exam is judged as stored (fRecusaExclusaoExame).
+// changed exam that comes with the unit's command "V" is checked the same
+// way against the changed row; a deleted exam is judged as stored
+// (fRecusaExclusaoExame).
 void pRegraExame(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row);
 
 // The details of a released attendance (an occupational one concluded by

@@ -515,6 +515,8 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Atendimentos"), A::Write},
         {QStringLiteral("Atend_Ad"), A::Write},
         {QStringLiteral("Atend_Exames"), A::Write},
+        {QStringLiteral("Atend_ExamesAd"), A::Write},
+        {QStringLiteral("Atend_ExamesDig"), A::Write},
         {QStringLiteral("Atend_Riscos"), A::Write},
         {QStringLiteral("Atend_DoencasDiag"), A::Write},
         {QStringLiteral("Atend_Medicamentos"), A::Write},
@@ -738,8 +740,9 @@ const QList<TableModules>& tableModules()
         // Prices: the price tables' and the products' modules.
         {QStringLiteral("Tab_PrecosProd"), {42, 4, 5, 17}},
         // Suppliers' and partners' settings; the exams' form reads the
-        // laboratories' price lists, and so does a contract's laboratories.
-        {QStringLiteral("For_Cfg"), {18, 4, 24}},
+        // laboratories' price lists, and so does a contract's laboratories;
+        // an attendance's exam lists the laboratories as its units.
+        {QStringLiteral("For_Cfg"), {18, 4, 24, 320}},
         {QStringLiteral("For_Produtos"), {18, 19, 4, 24}},
         {QStringLiteral("For_Obs"), {18}},
         {QStringLiteral("For_Profissionais"), {18}},
@@ -801,6 +804,11 @@ const QList<TableModules>& tableModules()
         // opinions are the list the attendance record chooses from.
         {QStringLiteral("Atendimentos"), {320}, R},
         {QStringLiteral("Atend_Parecer"), {}, C},
+        // An exam's note and digitised result pages change only through their
+        // providers (the procedure's resource); the attendances' module reads
+        // them.
+        {QStringLiteral("Atend_ExamesAd"), {320}, R},
+        {QStringLiteral("Atend_ExamesDig"), {320}, R},
         // The appointment book answers to its module (Agendamento de Consulta).
         {QStringLiteral("Agendamento"), {324}},
         // What the attendance record's header reads of the employee and his

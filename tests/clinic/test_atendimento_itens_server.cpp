@@ -633,3 +633,160 @@ TEST_F(ItensAtendimento, TheRecordAndThePhysicalExamTakeTheRecordsSave)
 }
 
 } // namespace
+
+// --- An exam's unit command, note and pages ------------------------------------------------------------------
+
+class ProcedimentoAtendimento : public ItensAtendimento {
+protected:
+    // The exam row changed (unit kind 2, the unit as given) with the
+    // command; the server's refusal (empty: kept).
+    QString alteraUnidade(int atendimento, int tipo, int unidade, const QString& comando)
+    {
+        ClientDataSet ds;
+        abre(ds, "DspAtend_Exames", atendimento);
+        EXPECT_TRUE(ds.Locate(QStringLiteral("ID_Exame"), kExame));
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Tipo_UnidAtend"))->SetAsInteger(tipo);
+        ds.FieldByName(QStringLiteral("ID_UnidAtend"))->SetAsInteger(unidade);
+        ds.Post();
+        return aplicaComComando({&ds}, comando);
+    }
+    static QString unidadeGravada(int atendimento)
+    {
+        return fRetornaCampo(QStringLiteral("SELECT Tipo_UnidAtend || '/' || ID_UnidAtend AS U FROM Atend_Exames"
+                                            " WHERE ID_Atendimento = %1 AND ID_Exame = %2")
+                                 .arg(atendimento)
+                                 .arg(kExame),
+                             QStringLiteral("U"));
+    }
+    static QString comandoUnidade(const QStringList& valores)
+    {
+        return u'V' + textoExame(valores).mid(1);
+    }
+    // New rows of an exam's note or pages; the server's refusal.
+    QString insereDoExame(const char* provedor, int atendimento, const QList<QVariantMap>& novas)
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMAtendimentos, QString::fromLatin1(provedor), {atendimento, kExame});
+        for (const QVariantMap& linha : novas) {
+            ds.Append();
+            ds.FieldByName(QStringLiteral("ID_Atendimento"))->SetValue(atendimento);
+            ds.FieldByName(QStringLiteral("ID_Exame"))->SetValue(kExame);
+            for (auto it = linha.begin(); it != linha.end(); ++it)
+                ds.FieldByName(it.key())->SetValue(it.value());
+            ds.Post();
+        }
+        return aplicaComComando({&ds}, QString());
+    }
+    static void exameGravado(int atendimento)
+    {
+        sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Tipo_UnidAtend, ID_UnidAtend, Status)"
+                           " VALUES (%1, %2, 0, 1, 0)")
+                .arg(atendimento)
+                .arg(kExame));
+    }
+};
+
+// The unit command describes the changed row and the stored, open
+// attendance; a change without it stays allowed.
+TEST_F(ProcedimentoAtendimento, AnExamsUnitChangesWithAMatchingUnitCommandOrWithoutOne)
+{
+    vemo::testing::TestServer::shared().enableCompany(2);
+    exameGravado(kAtendimento);
+    QStringList valores = valoresExame(kAtendimento, kExame);
+    valores[2] = QStringLiteral("2");
+    valores[3] = QStringLiteral("5");
+    const auto com = [&valores](int i, const char* v) {
+        QStringList l = valores;
+        l[i] = QString::fromLatin1(v);
+        return comandoUnidade(l);
+    };
+    const struct {
+        const char* caso;
+        QString comando;
+        const char* motivo;
+    } recusados[] = {
+        {"another unit than the row's", com(3, "1"), "a unidade de atendimento"},
+        {"another unit kind than the row's", com(2, "0"), "o tipo de unidade"},
+        {"another exam", com(12, "958012"), "o exame"},
+        {"another attendance", com(7, "958102"), "o atendimento"},
+        {"another client", com(5, "958002"), "o cliente"},
+        {"another application", com(0, "2"), "a aplicação"},
+        {"another company", com(1, "2"), "a empresa"},
+        {"12 values", comandoUnidade(valores.mid(1)), "formato inválido"},
+        {"a letter in a value", com(8, "3O"), "formato inválido"},
+    };
+    for (const auto& r : recusados) {
+        SCOPED_TRACE(r.caso);
+        const QString erro = alteraUnidade(kAtendimento, 2, 5, r.comando);
+        EXPECT_TRUE(erro.contains(QStringLiteral("Alteração da unidade de atendimento do procedimento recusada: ")
+                                  + QString::fromUtf8(r.motivo)))
+            << erro.toStdString();
+        EXPECT_EQ(unidadeGravada(kAtendimento), QStringLiteral("0/1"));
+    }
+
+    EXPECT_EQ(alteraUnidade(kAtendimento, 2, 5, comandoUnidade(valores)), QString());
+    EXPECT_EQ(unidadeGravada(kAtendimento), QStringLiteral("2/5"));
+    // The consulting room's and the results' rows have no App: an empty one
+    // is not compared.
+    valores[2] = QStringLiteral("1");
+    EXPECT_EQ(alteraUnidade(kAtendimento, 1, 5, com(0, "")), QString());
+    EXPECT_EQ(unidadeGravada(kAtendimento), QStringLiteral("1/5"));
+    EXPECT_EQ(alteraUnidade(kAtendimento, 3, 1, QString()), QString());
+    EXPECT_EQ(unidadeGravada(kAtendimento), QStringLiteral("3/1"));
+
+    // A concluded attendance's exam takes no unit command.
+    exameGravado(kConcluido);
+    QStringList concluido = valoresExame(kConcluido, kExame);
+    concluido[3] = QStringLiteral("5");
+    const QString erro = alteraUnidade(kConcluido, 0, 5, comandoUnidade(concluido));
+    EXPECT_TRUE(erro.contains(QStringLiteral("concluído"))) << erro.toStdString();
+    EXPECT_EQ(unidadeGravada(kConcluido), QStringLiteral("0/1"));
+}
+
+// The note and the pages of an exam: under the procedures' edit right,
+// pages 1 to 10 in pdf or jpg, never of a released attendance, and gone with
+// their exam.
+TEST_F(ProcedimentoAtendimento, AnExamsNoteAndPagesAnswerToTheProceduresAndGoWithTheExam)
+{
+    exameGravado(kAtendimento);
+    exameGravado(kConcluido);
+    const int u = usuario();
+    const auto limpaDireitos = qScopeGuard([&] {
+        semDireitos(u);
+        reconecta();
+    });
+    const auto dig = [](int pagina, const char* extensao) {
+        return QVariantMap{{"Digitalizacao", pagina}, {"Extensao", QString::fromLatin1(extensao)}};
+    };
+    const auto paginas = [] {
+        return linhas(QStringLiteral("Atend_ExamesDig"), QStringLiteral("ID_Atendimento = %1").arg(kAtendimento));
+    };
+
+    // Every change needs the procedures' edit right (resource 4), an insert too.
+    direitosModulo(u, 4, 320, {}, 4, {0, 1, 0, 0});
+    reconecta();
+    EXPECT_TRUE(insereDoExame("DspAtend_ExamesDig", kAtendimento, {dig(1, "pdf")}).contains(fMsgSemPermissao()));
+    EXPECT_TRUE(insereDoExame("DspAtend_ExamesAd", kAtendimento, {{{"Obs", QStringLiteral("Nota")}}})
+                    .contains(fMsgSemPermissao()));
+    EXPECT_EQ(paginas(), 0);
+    direitosModulo(u, 4, 320, {}, 4, {0, 0, 1, 1});
+    reconecta();
+    ASSERT_EQ(insereDoExame("DspAtend_ExamesDig", kAtendimento, {dig(1, "pdf"), dig(10, "jpg")}), QString());
+    ASSERT_EQ(insereDoExame("DspAtend_ExamesAd", kAtendimento, {{{"Obs", QStringLiteral("Nota")}}}), QString());
+    EXPECT_EQ(paginas(), 2);
+
+    for (const auto& [pagina, extensao] : {std::pair{11, "pdf"}, std::pair{0, "pdf"}, std::pair{2, "jpeg"},
+                                           std::pair{2, "PDF"}}) {
+        SCOPED_TRACE(::testing::Message() << pagina << extensao);
+        EXPECT_FALSE(insereDoExame("DspAtend_ExamesDig", kAtendimento, {dig(pagina, extensao)}).isEmpty());
+    }
+    EXPECT_EQ(paginas(), 2);
+
+    const QString liberado = insereDoExame("DspAtend_ExamesDig", kConcluido, {dig(1, "pdf")});
+    EXPECT_TRUE(liberado.contains(QStringLiteral("atestado (ASO) está liberado"))) << liberado.toStdString();
+
+    sql(QStringLiteral("DELETE FROM Atend_Exames WHERE ID_Atendimento = %1").arg(kAtendimento));
+    EXPECT_EQ(paginas(), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Atend_ExamesAd"), QStringLiteral("ID_Atendimento = %1").arg(kAtendimento)), 0);
+}

@@ -14,6 +14,7 @@
 
 #include "clients/Clientes.h"
 #include "clinic/Clinica.h"
+#include "clinic/UAtend_Procedimentos.h"
 #include "clinic/UAtend_Riscos.h"
 #include "clinic/UAtendimentos.h"
 #include "clinic/UNovoAtend.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/TagHint.h"
 
@@ -304,10 +306,39 @@ TEST_F(PercursoAtendimentoItens, ExamsRisksDiseasesAndMedicinesOfAnAdmissionalAr
                                                 QStringLiteral("Não é possível excluir o exame médico.")}));
             EXPECT_EQ(linhas(QStringLiteral("SELECT COUNT(*) FROM Atend_Exames WHERE ID_Atendimento = %1").arg(id)),
                       QStringLiteral("3"));
+            // "Editar": the procedure form on the list's row (origin 0);
+            // Confirmar stores the result and the list shows it.
+            EXPECT_TRUE(exames->Locate(QStringLiteral("ID_Exame"), kAudiometria));
             log.clear();
-            a->BtnEdExames->click();
-            EXPECT_EQ(log.count(), 1);
-            EXPECT_TRUE(log.texts().value(0).contains(QStringLiteral("ainda não está disponível nesta versão")));
+            bool procedimentoVisto = false;
+            {
+                ModalScope procedimento([&](QDialog* d) -> int {
+                    auto* p = dynamic_cast<TFrmAtend_Procedimentos*>(d);
+                    if (!p)
+                        return int(mrCancel);
+                    procedimentoVisto = true;
+                    EXPECT_EQ(Tag(p->DsAtend_Exames), 0);
+                    EXPECT_EQ(p->DsAtend_Exames->DataSet(), exames);
+                    EXPECT_EQ(p->DsAtendimentos->DataSet(), a->Atendimento());
+                    EXPECT_EQ(p->DBEdID->text(), QString::number(kAudiometria));
+                    EXPECT_TRUE(p->DBRgpResultado->isEnabled());
+                    p->Exame()->Edit();
+                    p->Exame()->FieldByName(QStringLiteral("Resultado"))->SetAsInteger(1);
+                    captura(p, pasta, "01b-procedimento");
+                    p->BtnOk->click();
+                    return p->result();
+                });
+                a->BtnEdExames->click();
+            }
+            EXPECT_TRUE(procedimentoVisto);
+            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+            EXPECT_EQ(linhas(QStringLiteral("SELECT Resultado FROM Atend_Exames WHERE ID_Atendimento = %1"
+                                            " AND ID_Exame = %2")
+                                 .arg(id)
+                                 .arg(kAudiometria)),
+                      QStringLiteral("1"));
+            EXPECT_EQ(exames->FieldByName(QStringLiteral("ID_Exame"))->AsInteger(), kAudiometria);
+            EXPECT_EQ(exames->FieldByName(QStringLiteral("Resultado"))->AsInteger(), 1);
 
             // --- Fatores Risco ---
             a->PgcAtendimento->setCurrentWidget(a->TabShtRiscos);

@@ -1,0 +1,73 @@
+#include "DetalhesAtendimento.h"
+
+#include "ComandosAtendimento.h"
+
+#include "server/core/LinhaDelta.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/Direitos.h"
+
+namespace vemo::server {
+
+namespace {
+
+constexpr int kMenuAtendimentos = 4;
+constexpr int kModuloAtendimentos = 320;
+
+int operacaoDaLinha(const DeltaRow& row)
+{
+    switch (row.state) {
+    case RowState::Inserted:
+        return opIncluir;
+    case RowState::Deleted:
+        return opExcluir;
+    default:
+        return opAlterar;
+    }
+}
+
+// The row's own value of the column, before and after the change, through
+// the lock.
+void pTrava(Session& s, const LinhaDelta& l, const char* sCampo, Trava trava)
+{
+    if (!l.tem(sCampo))
+        return;
+    trava(s, l.chave(sCampo));
+    if (l.estado() == RowState::Modified && l.alterado(sCampo))
+        trava(s, l.valor(sCampo));
+}
+
+} // namespace
+
+ProviderDef detalheAtendimento(const char* nome, const char* tabela, const QString& statement, QStringList chaves,
+                               const char* sCampo, Trava trava)
+{
+    if (!trava)
+        trava = pRecusaAtendimentoLiberado;
+    ProviderDef p = detailProvider(QString::fromLatin1(nome), QString::fromLatin1(tabela), statement, std::move(chaves),
+                                   kModuloAtendimentos);
+    p.applyOperation = opAlterar;
+    p.beforeUpdateRow = [sCampo, trava](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
+        pTrava(s, LinhaDelta(delta, row), sCampo, trava);
+    };
+    return p;
+}
+
+ProviderDef listaComRecurso(const char* nome, const char* tabela, const QString& statement, QStringList chaves,
+                            int iRecurso, BeforeUpdateRow regra, int iOperacao)
+{
+    ProviderDef p = detalheAtendimento(nome, tabela, statement, std::move(chaves));
+    p.beforeUpdateRow = [iRecurso, regra, iOperacao, trava = p.beforeUpdateRow](
+                            Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row) {
+        if (s.registry().userLoginRequired())
+            checkResourceRights(s, kMenuAtendimentos, kModuloAtendimentos, iRecurso,
+                                iOperacao >= 0 ? iOperacao : operacaoDaLinha(row));
+        if (regra)
+            regra(s, ownerData, delta, row);
+        trava(s, ownerData, delta, row);
+    };
+    return p;
+}
+
+} // namespace vemo::server
