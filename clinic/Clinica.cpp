@@ -1,6 +1,7 @@
 #include "Clinica.h"
 
 #include "UAtendimentos.h"
+#include "UConsultorio.h"
 #include "UNovoAtend.h"
 
 #include "core/UCadastro.h"
@@ -16,6 +17,7 @@ void registraForms()
         return;
     RegistraForm<TFrmNovoAtend>();
     RegistraForm<TFrmAtendimentos>();
+    RegistraForm<TFrmConsultorio>();
 }
 
 } // namespace vemo::clinic
