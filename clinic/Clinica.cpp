@@ -2,6 +2,7 @@
 
 #include "UAtend_Procedimentos.h"
 #include "UAtendimentos.h"
+#include "UConsultorio.h"
 #include "UNovoAtend.h"
 
 #include "core/UCadastro.h"
@@ -18,6 +19,7 @@ void registraForms()
     RegistraForm<TFrmNovoAtend>();
     RegistraForm<TFrmAtendimentos>();
     RegistraForm<TFrmAtend_Procedimentos>();
+    RegistraForm<TFrmConsultorio>();
 }
 
 } // namespace vemo::clinic

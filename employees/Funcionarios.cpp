@@ -5,6 +5,7 @@
 #include "UCadFuncionarios.h"
 #include "UCadFuncionarios_Basico.h"
 #include "UPesquisaFuncionario.h"
+#include "UPront_Anexo.h"
 #include "USelec_Funcionarios.h"
 #include "UeSocial_Eventos.h"
 #include "UeSocial_Painel.h"
@@ -28,6 +29,7 @@ void registraForms()
     RegistraForm<TFrmSelec_Funcionarios>();
     RegistraForm<TFrmCadFunc_Desligamento>();
     RegistraForm<TFrmeSocial_Painel>();
+    RegistraForm<TFrmPront_Anexo>();
 }
 
 } // namespace vemo::employees

@@ -3,6 +3,7 @@
 #include "ComandosAtendimento.h"
 #include "DetalhesAtendimento.h"
 #include "Procedimentos.h"
+#include "Consultorio.h"
 
 #include "server/catalogos/RegrasCatalogos.h"
 #include "server/core/DbErrors.h"
@@ -99,20 +100,38 @@ const QStringList kTextosQuestionario = {QStringLiteral("DscPergGrupo"), QString
 
 } // namespace
 
-void registerAtendimentos(Registry& registry)
+ProviderDef fProvedorAtendimentos(const QString& nome, const QString& statement)
 {
     ProviderDef atendimentos;
-    atendimentos.name = QStringLiteral("DspAtendimentos");
+    atendimentos.name = nome;
     atendimentos.modules = {kModuloAtendimentos};
-    atendimentos.statement = QStringLiteral("SELECT * FROM Atendimentos WHERE ID_Cliente = :ID_Cliente"
-                                            " AND ID_Funcionario = :ID_Funcionario ORDER BY ID_Atendimento DESC");
+    atendimentos.statement = statement;
     atendimentos.updateTable = QStringLiteral("Atendimentos");
     atendimentos.keyFields = {QStringLiteral("ID_Atendimento")};
     atendimentos.readOnlyFields = kCadastro;
     atendimentos.allowCommandText = false;
     atendimentos.beforeUpdateRow = pRegraAtendimento;
     atendimentos.afterApply = pExecComandoAbertura;
-    registry.addProvider(kClasse, atendimentos);
+    return atendimentos;
+}
+
+ProviderDef fProvedorExames(const QString& nome, const QString& statement)
+{
+    ProviderDef exames = listaComRecurso("", "Atend_Exames", statement,
+                                         {QStringLiteral("ID_Atendimento"), QStringLiteral("ID_Exame")}, 4, pRegraExame);
+    exames.name = nome;
+    exames.readOnlyFields = kCadastro;
+    exames.afterApply = pProcedimentoDoProduto;
+    return exames;
+}
+
+void registerAtendimentos(Registry& registry)
+{
+    registry.addProvider(kClasse,
+                         fProvedorAtendimentos(QStringLiteral("DspAtendimentos"),
+                                               QStringLiteral("SELECT * FROM Atendimentos WHERE ID_Cliente = :ID_Cliente"
+                                                              " AND ID_Funcionario = :ID_Funcionario"
+                                                              " ORDER BY ID_Atendimento DESC")));
 
     const QStringList atendimento = {QStringLiteral("ID_Atendimento")};
     registry.addProvider(kClasse, detalheAtendimento("DspAtend_Ad", "Atend_Ad",
@@ -144,13 +163,9 @@ void registerAtendimentos(Registry& registry)
     riscos.readOnlyFields = {QStringLiteral("Dsc_Risco"), QStringLiteral("Dsc_Agente"), QStringLiteral("Tipo_Risco"),
                              QStringLiteral("CorRisco")};
     registry.addProvider(kClasse, riscos);
-    ProviderDef exames = listaComRecurso("DspAtend_Exames", "Atend_Exames",
-                                         QStringLiteral("SELECT * FROM Atend_Exames WHERE ID_Atendimento = :ID_Atendimento"
-                                                        " ORDER BY ID_Exame"),
-                                         atendimento + QStringList{QStringLiteral("ID_Exame")}, 4, pRegraExame);
-    exames.readOnlyFields = kCadastro;
-    exames.afterApply = pProcedimentoDoProduto;
-    registry.addProvider(kClasse, exames);
+    registry.addProvider(kClasse, fProvedorExames(QStringLiteral("DspAtend_Exames"),
+                                                  QStringLiteral("SELECT * FROM Atend_Exames"
+                                                                 " WHERE ID_Atendimento = :ID_Atendimento ORDER BY ID_Exame")));
     registry.addProvider(kClasse, listaComRecurso("DspAtend_DoencasDiag", "Atend_DoencasDiag",
                                                   QStringLiteral("SELECT * FROM Atend_DoencasDiag"
                                                                  " WHERE ID_Atendimento = :ID_Atendimento"
@@ -191,6 +206,7 @@ void registerAtendimentos(Registry& registry)
     registry.addProvider(kClasse, guias("DspGuia_EncAtend", QStringLiteral(" AND ID_Atendimento = :ID_Atendimento")));
     registry.addMethod(kClasse, QStringLiteral("fCID_NTEPAtendimento"), fCID_NTEPAtendimento);
     registerProcedimentos(registry);
+    registerConsultorio(registry);
 }
 
 } // namespace vemo::server

@@ -31,10 +31,24 @@
 // The exams' list takes the exam command (ComandosAtendimento.h) and keeps
 // its charged, reported and medical exams.
 
+#include <QString>
+
 namespace vemo::server {
 
 class Registry;
+struct ProviderDef;
 
 void registerAtendimentos(Registry& registry);
+
+// A list of attendance rows under the rules of DspAtendimentos: the row's
+// rule (pRegraAtendimento), the opening command after the apply, the
+// registration date and time read-only, no client statement. The statement
+// may join other tables: their columns are never written.
+ProviderDef fProvedorAtendimentos(const QString& nome, const QString& statement);
+// A list of exam rows under the rules of DspAtend_Exames: the edit right of
+// module 320 and each change's right on resource 4, the exam rule
+// (pRegraExame), the released attendance's lock and the product's procedure
+// code after the apply.
+ProviderDef fProvedorExames(const QString& nome, const QString& statement);
 
 } // namespace vemo::server
