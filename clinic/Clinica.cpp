@@ -2,6 +2,7 @@
 
 #include "UAtendimentos.h"
 #include "UNovoAtend.h"
+#include "UResultadoExames.h"
 
 #include "core/UCadastro.h"
 
@@ -16,6 +17,7 @@ void registraForms()
         return;
     RegistraForm<TFrmNovoAtend>();
     RegistraForm<TFrmAtendimentos>();
+    RegistraForm<TFrmResultadoExames>();
 }
 
 } // namespace vemo::clinic

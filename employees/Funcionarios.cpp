@@ -5,10 +5,12 @@
 #include "UCadFuncionarios.h"
 #include "UCadFuncionarios_Basico.h"
 #include "UPesquisaFuncionario.h"
+#include "UPront_Anexo.h"
 #include "USelec_Funcionarios.h"
 #include "UeSocial_Eventos.h"
 #include "UeSocial_Painel.h"
 
+#include "clinic/UAtendimentos.h"
 #include "core/UCadastro.h"
 
 #include <utility>
@@ -28,6 +30,8 @@ void registraForms()
     RegistraForm<TFrmSelec_Funcionarios>();
     RegistraForm<TFrmCadFunc_Desligamento>();
     RegistraForm<TFrmeSocial_Painel>();
+    // The attendance record's "Pront. Digitalizado" tab.
+    TFrmAtendimentos::ListaProntuario() = fListaProntuario;
 }
 
 } // namespace vemo::employees

@@ -1,6 +1,7 @@
 #include "Atendimentos.h"
 
 #include "ComandosAtendimento.h"
+#include "ResultadoExames.h"
 
 #include "server/catalogos/RegrasCatalogos.h"
 #include "server/core/DbErrors.h"
@@ -211,6 +212,7 @@ void registerAtendimentos(Registry& registry)
     exames.readOnlyFields = kCadastro;
     exames.afterApply = pProcedimentoDoProduto;
     registry.addProvider(kClasse, exames);
+    registerResultadoExames(registry);
     registry.addProvider(kClasse, listaComRecurso("DspAtend_DoencasDiag", "Atend_DoencasDiag",
                                                   QStringLiteral("SELECT * FROM Atend_DoencasDiag"
                                                                  " WHERE ID_Atendimento = :ID_Atendimento"
