@@ -4,6 +4,7 @@
 #include "UAtendimentos.h"
 #include "UConsultorio.h"
 #include "UNovoAtend.h"
+#include "UResultadoExames.h"
 
 #include "core/UCadastro.h"
 
@@ -20,6 +21,7 @@ void registraForms()
     RegistraForm<TFrmAtendimentos>();
     RegistraForm<TFrmAtend_Procedimentos>();
     RegistraForm<TFrmConsultorio>();
+    RegistraForm<TFrmResultadoExames>();
 }
 
 } // namespace vemo::clinic

@@ -5,6 +5,7 @@
 #include "UAtend_LiberarASO.h"
 #include "UAtendimentoRegras.h"
 
+#include "clients/UDoctos_Anexo.h"
 #include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
 #include "core/UConversoes.h"
@@ -19,8 +20,6 @@
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 #include "platform/ui/DBEdit.h"
-#include "clients/UCliListas.h"
-#include "clients/UDoctos_Anexo.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
@@ -121,6 +120,7 @@ TFrmAtendimentos::TFrmAtendimentos(QWidget* parent) : FormBase(parent)
     CdsAtend_Medicamentos = detalhe("CdsAtend_Medicamentos", "DspAtend_Medicamentos", dm);
     CdsGuia_EncAtend = detalhe("CdsGuia_EncAtend", "DspGuia_EncAtend", dm);
     CdsGuia_EncAtend->SetTag(kModuloGuias);
+    // The digitised record's list takes its own (below) when it is given.
     CdsPront_Anexo = detalhe("CdsPront_Anexo", "DspPront_Anexo", DM1->DMFuncionarios);
     CdsPront_Anexo->OnReconcileError = nullptr;
     const auto lista = [this](const char* nome) {
@@ -146,6 +146,12 @@ TFrmAtendimentos::TFrmAtendimentos(QWidget* parent) : FormBase(parent)
             fPermissao(kMenu, kModulo, 0, nivModulo, opAlterar, true, true);
     };
     pMonta();
+}
+
+TFrmAtendimentos::FabricaListaProntuario& TFrmAtendimentos::ListaProntuario()
+{
+    static FabricaListaProntuario fabrica;
+    return fabrica;
 }
 
 ClientDataSet* TFrmAtendimentos::Atendimento() const
@@ -440,10 +446,20 @@ void TFrmAtendimentos::pMonta()
         static_cast<QVBoxLayout*>(TabShtComplementos->layout())->addStretch(1);
     }
     TabShtPont_Anexo = aba("TabShtPont_Anexo", QStringLiteral("Pront. Digitalizado"));
-    GridAnexos = lista(TabShtPont_Anexo, "GridAnexos", CdsPront_Anexo);
-    pTiposProntuario(GridAnexos);
-    botoes(TabShtPont_Anexo, {{"BtnInAnexos", "&Incluir"}, {"BtnEdAnexos", "&Editar"}, {"BtnExAnexos", "&Excluir"}},
-           QStringLiteral("Prontuário Digitalizado"));
+    GridAnexos = nullptr;
+    if (ListaProntuario()) {
+        // The employee's documents at the client; a new one names this attendance.
+        auto* pagina = new QWidget(TabShtPont_Anexo);
+        TabShtPont_Anexo->layout()->addWidget(pagina);
+        ListaPront_Anexo = ListaProntuario()(
+            pagina, [this] { return fInteiroCampo(Atendimento(), "ID_Cliente", 0); },
+            [this] { return fInteiroCampo(Atendimento(), "ID_Funcionario", 0); }, [this] { pSalvaAntesItem(); });
+        CdsPront_Anexo = ListaPront_Anexo->CdsDoctos_Anexo;
+        CdsPront_Anexo->AfterInsert = [this](ClientDataSet& d) {
+            d.FieldByName(QStringLiteral("ID_Atendimento"))->SetValue(fValorCampo(Atendimento(), "ID_Atendimento"));
+        };
+        GridAnexos = ListaPront_Anexo->Grid;
+    }
     TabShteSocial = aba("TabShteSocial", QStringLiteral("eSocial"));
     TabShteSocial->layout()->addWidget(
         MakeLabel(TabShteSocial, "LbS2220", QStringLiteral("S-2220 - Monitoramento da Saúde do Trabalhador")));
@@ -756,16 +772,8 @@ void TFrmAtendimentos::PgcAtendimentoChange()
         if (EdUsu_Cad->text().isEmpty())
             pAbaComplementos();
     } else if (p == TabShtPont_Anexo) {
-        if (!CdsPront_Anexo->Active()) {
-            ClientDataSet* a = Atendimento();
-            if (CdsPront_Anexo->params().isEmpty())
-                CdsPront_Anexo->FetchParams();
-            const QList<QVariant> valores{0, fInteiroCampo(a, "ID_Cliente", 0), fInteiroCampo(a, "ID_Funcionario", 0)};
-            for (int i = 0; i < valores.size() && i < CdsPront_Anexo->params().count(); ++i)
-                CdsPront_Anexo->params()[i].value = valores[i];
-            CdsPront_Anexo->Open();
-            clients::pColunas(CdsPront_Anexo, GridAnexos, fColunasProntuario());
-        }
+        if (ListaPront_Anexo && !CdsPront_Anexo->Active())
+            ListaPront_Anexo->pAbre();
     } else if (p == TabShteSocial) {
         pAbaeSocial();
     }

@@ -12,11 +12,13 @@
 // transaction, the closing of a complementary attendance and its reopening.
 // The tabs' own items: UAtendItens; the prints: UAtendImpressoes; the ASO
 // release and dismissal buttons and the eSocial events: UAtendLiberacao.
-// The attachments come with a later version: their buttons say so.
+// The "Pront. Digitalizado" tab is the employee's digitised record list.
 
 #include "platform/ui/FormBase.h"
 
 #include <QList>
+
+#include <functional>
 #include <QVariant>
 
 class QCheckBox;
@@ -42,6 +44,7 @@ class DBIndexComboBox;
 class DBLookupComboBox;
 class DBMemo;
 class Questionario;
+class TListaDoctos_Anexo;
 
 class TFrmAtendimentos : public FormBase {
     Q_OBJECT
@@ -50,6 +53,15 @@ public:
 
     DataSource* DsAtendimentos; // Tag: 1 opened from the clinic desk
     ClientDataSet* Atendimento() const;
+
+    // The list of an employee's digitised record on a page (client,
+    // employee, what runs before each action): the employee library, linked
+    // above this one, gives its fListaProntuario when it registers its forms.
+    using FabricaListaProntuario = std::function<TListaDoctos_Anexo*(
+        QWidget* Pagina, std::function<int()> fCliente, std::function<int()> fFuncionario, std::function<void()> pAntes)>;
+    static FabricaListaProntuario& ListaProntuario();
+    // The "Pront. Digitalizado" tab's list (null without the employee library).
+    TListaDoctos_Anexo* ListaPront_Anexo = nullptr;
 
     // Header.
     QLineEdit* EdID_Empresa;

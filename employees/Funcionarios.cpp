@@ -10,6 +10,7 @@
 #include "UeSocial_Eventos.h"
 #include "UeSocial_Painel.h"
 
+#include "clinic/UAtendimentos.h"
 #include "core/UCadastro.h"
 
 #include <utility>
@@ -30,6 +31,8 @@ void registraForms()
     RegistraForm<TFrmCadFunc_Desligamento>();
     RegistraForm<TFrmeSocial_Painel>();
     RegistraForm<TFrmPront_Anexo>();
+    // The attendance record's "Pront. Digitalizado" tab.
+    TFrmAtendimentos::ListaProntuario() = fListaProntuario;
 }
 
 } // namespace vemo::employees

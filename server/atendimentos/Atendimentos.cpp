@@ -4,6 +4,7 @@
 #include "DetalhesAtendimento.h"
 #include "Procedimentos.h"
 #include "Consultorio.h"
+#include "ResultadoExames.h"
 
 #include "server/catalogos/RegrasCatalogos.h"
 #include "server/core/DbErrors.h"
@@ -166,6 +167,7 @@ void registerAtendimentos(Registry& registry)
     registry.addProvider(kClasse, fProvedorExames(QStringLiteral("DspAtend_Exames"),
                                                   QStringLiteral("SELECT * FROM Atend_Exames"
                                                                  " WHERE ID_Atendimento = :ID_Atendimento ORDER BY ID_Exame")));
+    registerResultadoExames(registry);
     registry.addProvider(kClasse, listaComRecurso("DspAtend_DoencasDiag", "Atend_DoencasDiag",
                                                   QStringLiteral("SELECT * FROM Atend_DoencasDiag"
                                                                  " WHERE ID_Atendimento = :ID_Atendimento"

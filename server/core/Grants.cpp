@@ -831,6 +831,14 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_MRCargos"), {320}},
         {QStringLiteral("Parc_Cfg"), {320}},
         {QStringLiteral("Prof_Cfg"), {320}},
+        // The exam results' search (module 55) reads the exams with their
+        // attendances, places and positions, and looks an employee's code up.
+        {QStringLiteral("Atend_Exames"), {55}},
+        {QStringLiteral("Atendimentos"), {55}, R},
+        {QStringLiteral("Cli_Lotacoes"), {55}},
+        {QStringLiteral("Cli_Cargos"), {55}},
+        {QStringLiteral("Cli_Funcionarios"), {55}},
+        {QStringLiteral("Pess_Fisica"), {55}},
         // The release of an attendance's certificate reads the employee's
         // eSocial events and his occupation's fields they need.
         {QStringLiteral("eSocial_Eventos"), {320}, R},
@@ -859,7 +867,10 @@ const QList<FolderRights>& folderRights()
          {301}},
         {{QStringLiteral("Documentos"), QStringLiteral("ID_CLI#"), QStringLiteral("Atendimentos"),
           QStringLiteral("Resultado_De_Exame")},
-         {320}},
+         {320},
+         false,
+         0,
+         FolderRights::Owner::ExamResult},
         // An employee's photo and medical-record attachments: the employee
         // record (160) and the attendances (320).
         {{QStringLiteral("Funcionarios"), QStringLiteral("ID_Func#")}, {160, 320}},
@@ -867,7 +878,8 @@ const QList<FolderRights>& folderRights()
         {{QStringLiteral("Funcionarios"), QStringLiteral("ID_Func#"), QStringLiteral("Prontuario_Anexo")},
          {160, 320},
          false,
-         1024 * 1024},
+         1024 * 1024,
+         FolderRights::Owner::ProntAnexo},
     };
     return list;
 }

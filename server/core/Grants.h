@@ -84,6 +84,23 @@ struct FolderRights {
     bool readByEveryUser = false;
     // Bytes of one file written into the folder (0: the store's own limit).
     qint64 maxBytes = 0;
+    // The record each file of the folder belongs to, named by the file's
+    // name: reading, writing and deleting the file need that record to be
+    // one the user reaches, and a file written must be a PDF or a JPEG
+    // whose bytes match the name's extension (".pdf", ".jpg").
+    enum class Owner {
+        None,
+        // The digitised record's pages of employee n ("Funcionarios\ID_Func<n>
+        // \Prontuario_Anexo"), named <ID_ProntAnexo>.<ext>: a row of
+        // Pront_Anexo of that employee that was not withdrawn.
+        ProntAnexo,
+        // The exam results' pages of client n ("Documentos\ID_CLI<n>
+        // \Atendimentos\Resultado_De_Exame"), named
+        // <ID_Atendimento>_<ID_Exame>_Pag<1..10>.<ext>: an exam of an
+        // attendance of that client.
+        ExamResult,
+    };
+    Owner owner = Owner::None;
 };
 
 const QList<FolderRights>& folderRights();

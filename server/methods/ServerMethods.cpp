@@ -16,6 +16,8 @@
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 
+#include <QRegularExpression>
+
 namespace vemo::server {
 
 namespace {
@@ -185,6 +187,84 @@ Args fRetornaUltCod(Session& s, const Args& args)
 // refused.
 enum class FileAccess { Read, Write, Delete };
 
+// The number of the folder's level that carries one ("ID_Func12" -> 12).
+qint64 folderNumber(const QString& folder, int level)
+{
+    QString f = folder;
+    f.replace(u'/', u'\\');
+    const QString part = f.split(u'\\', Qt::SkipEmptyParts).value(level);
+    qsizetype i = part.size();
+    while (i > 0 && part[i - 1].isDigit())
+        --i;
+    return part.mid(i).toLongLong();
+}
+
+QString fMsgArquivoSemRegistro(const QString& folder, const QString& fileName, const QString& registro)
+{
+    return QStringLiteral("O arquivo %1\\%2 não corresponde a %3. Atualize a lista, confira o registro e tente"
+                          " novamente.")
+        .arg(folder, fileName, registro);
+}
+
+// A file of a folder whose files belong to records (FolderRights::owner):
+// its name must name such a record, one the user reaches; when an attendance
+// is involved, its provider company must be one the user logs in to.
+void checkFileOwner(Session& s, const FolderRights& line, const QString& folder, const QString& fileName)
+{
+    if (line.owner == FolderRights::Owner::None)
+        return;
+    const qint64 dono = folderNumber(folder, 1);
+    PgResult r;
+    if (line.owner == FolderRights::Owner::ProntAnexo) {
+        static const QRegularExpression nome(QStringLiteral("^([0-9]{1,9})\\.(pdf|jpg)$"));
+        const QRegularExpressionMatch m = nome.match(fileName);
+        const QString registro = QStringLiteral("um documento não excluído do prontuário digitalizado deste"
+                                                " funcionário (nome esperado: <nº do documento>.pdf ou .jpg)");
+        if (!m.hasMatch())
+            raiseUserMessage(fMsgArquivoSemRegistro(folder, fileName, registro));
+        r = pgExec(s.database(),
+                   QStringLiteral("SELECT A.ID_Empresa FROM Pront_Anexo P"
+                                  " LEFT JOIN Atendimentos A ON A.ID_Atendimento = P.ID_Atendimento"
+                                  " WHERE P.ID_ProntAnexo = $1 AND P.ID_Funcionario = $2 AND P.Status < 2"),
+                   {m.captured(1).toLongLong(), dono});
+        if (r.rowCount() == 0)
+            raiseUserMessage(fMsgArquivoSemRegistro(folder, fileName, registro));
+    } else {
+        static const QRegularExpression nome(
+            QStringLiteral("^([0-9]{1,9})_([0-9]{1,9})_Pag([1-9]|10)\\.(pdf|jpg)$"));
+        const QRegularExpressionMatch m = nome.match(fileName);
+        const QString registro = QStringLiteral("um exame de um atendimento desta empresa (nome esperado: <nº do"
+                                                " atendimento>_<nº do exame>_Pag<1 a 10>.pdf ou .jpg)");
+        if (!m.hasMatch())
+            raiseUserMessage(fMsgArquivoSemRegistro(folder, fileName, registro));
+        r = pgExec(s.database(),
+                   QStringLiteral("SELECT A.ID_Empresa FROM Atend_Exames AE"
+                                  " JOIN Atendimentos A ON A.ID_Atendimento = AE.ID_Atendimento"
+                                  " WHERE AE.ID_Atendimento = $1 AND AE.ID_Exame = $2 AND A.ID_Cliente = $3"),
+                   {m.captured(1).toLongLong(), m.captured(2).toLongLong(), dono});
+        if (r.rowCount() == 0)
+            raiseUserMessage(fMsgArquivoSemRegistro(folder, fileName, registro));
+    }
+    if (!r.isNull(0, 0))
+        checkCompanyAccess(s, {r.value(0, 0).toLongLong()});
+}
+
+// The bytes of a page written into a folder of records' files: a PDF or a
+// JPEG, as the name's extension says.
+void checkFileContent(const FolderRights& line, const QString& folder, const QString& fileName,
+                      const QByteArray& bytes)
+{
+    if (line.owner == FolderRights::Owner::None)
+        return;
+    const bool pdf = fileName.endsWith(QLatin1String(".pdf"));
+    const bool ok = pdf ? bytes.startsWith("%PDF-") : bytes.startsWith("\xFF\xD8\xFF");
+    if (!ok)
+        raiseUserMessage(QStringLiteral("O arquivo %1\\%2 não foi gravado: seu conteúdo não é de um arquivo %3."
+                                        " Envie um documento PDF (.pdf) ou uma imagem JPEG (.jpg) com a extensão"
+                                        " correta.")
+                             .arg(folder, fileName, pdf ? QStringLiteral("PDF") : QStringLiteral("JPEG")));
+}
+
 const FolderRights& checkFileRights(Session& s, const QString& folder, const QString& fileName, FileAccess access)
 {
     s.fileStore().resolve(folder, fileName);
@@ -205,6 +285,7 @@ const FolderRights& checkFileRights(Session& s, const QString& folder, const QSt
     }
     if (!allowed)
         raiseUserMessage(fMsgSemPermissao());
+    checkFileOwner(s, *line, folder, fileName);
     return *line;
 }
 
@@ -218,6 +299,7 @@ Args fUpLoadFileServer(Session& s, const Args& args)
                                         "Reduza o arquivo (digitalize com resolução menor) e envie novamente.")
                              .arg(argText(args, 0), argText(args, 1))
                              .arg(line.maxBytes / (1024 * 1024)));
+    checkFileContent(line, argText(args, 0), argText(args, 1), bytes);
     return {Value::int64(s.fileStore().upload(argText(args, 0), argText(args, 1), bytes))};
 }
 

@@ -94,13 +94,15 @@ protected:
         CadastrosServidor::TearDown();
     }
 
-    // A local file of that many bytes.
-    QString arquivo(const QString& nome, qint64 bytes)
+    // A PDF of that many bytes.
+    static QByteArray pdf(qint64 bytes) { return QByteArray("%PDF-") + QByteArray(bytes - 5, 'x'); }
+    // A local file of that many bytes (a PDF).
+    QString arquivo(const QString& nome, qint64 bytes, const QByteArray& inicio = "%PDF-")
     {
         const QString caminho = m_dir.filePath(nome);
         QFile f(caminho);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(bytes, 'x'));
+        f.write(inicio + QByteArray(bytes - inicio.size(), 'x'));
         return caminho;
     }
 
@@ -147,15 +149,18 @@ TEST_F(Prontuario, APageOfOneMegabyteIsStoredAndOneByteMoreIsRefusedByTheClientA
     const QString pasta = fPastaProntuario(kFuncionario);
     TServerMethodsClient metodos(dm.SQLConn);
     // The server, whatever the client checked.
-    EXPECT_EQ(metodos.fUpLoadFileServer(pasta, QStringLiteral("limite.pdf"), QByteArray(kMega, 'x')), kMega);
+    const QString limite = QString::number(pagina("Limite")) + QStringLiteral(".pdf");
+    const QString acima = QString::number(pagina("Acima")) + QStringLiteral(".pdf");
+    EXPECT_EQ(metodos.fUpLoadFileServer(pasta, limite, pdf(kMega)), kMega);
     try {
-        metodos.fUpLoadFileServer(pasta, QStringLiteral("acima.pdf"), QByteArray(kMega + 1, 'x'));
+        metodos.fUpLoadFileServer(pasta, acima, pdf(kMega + 1));
         ADD_FAILURE() << "one byte over 1 MB was stored";
     } catch (const Exception& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("excede o tamanho máximo permitido nesta pasta (1 MB)")))
             << e.message().toStdString();
     }
-    EXPECT_EQ(guardado(pasta, QStringLiteral("acima.pdf")), -1);
+    EXPECT_EQ(guardado(pasta, acima), -1);
+    sql(QStringLiteral("UPDATE Pront_Anexo SET Status = 2 WHERE ID_Funcionario = %1").arg(kFuncionario));
     // The photo's folder keeps the store's own limit.
     EXPECT_EQ(metodos.fUpLoadFileServer(fPastaFotoFuncionario(kFuncionario), QStringLiteral("maior.jpg"),
                                         QByteArray(kMega + 1, 'x')),
@@ -188,6 +193,41 @@ TEST_F(Prontuario, APageOfOneMegabyteIsStoredAndOneByteMoreIsRefusedByTheClientA
                   .toString()
                   .trimmed(),
               QStringLiteral("pdf"));
+}
+
+// A file the server refuses (a PDF named .jpg) leaves the row's extension as
+// it was; a withdrawn page keeps its file in the store.
+TEST_F(Prontuario, ARefusedUploadKeepsTheExtensionAndAWithdrawalKeepsTheFile)
+{
+    const int id = pagina("Ficha clínica");
+    QWidget aba;
+    TListaDoctos_Anexo* lista = fListaProntuario(&aba, [] { return kCliente; }, [] { return kFuncionario; }, {});
+    lista->pAbre();
+    ClientDataSet* ds = lista->CdsDoctos_Anexo;
+    ASSERT_TRUE(ds->Locate(QStringLiteral("ID_ProntAnexo"), id));
+    Guard([&] { lista->pEnviaArquivo(arquivo(QStringLiteral("ficha.pdf"), 200)); });
+    const auto extensao = [&] {
+        return valorSql(QStringLiteral("SELECT Extensao FROM Pront_Anexo WHERE ID_ProntAnexo = %1").arg(id))
+            .toString()
+            .trimmed();
+    };
+    ASSERT_EQ(extensao(), QStringLiteral("pdf"));
+    log.clear();
+    Guard([&] { lista->pEnviaArquivo(arquivo(QStringLiteral("falsa.jpg"), 200)); });
+    ASSERT_EQ(log.texts().size(), 1);
+    EXPECT_TRUE(log.texts()[0].contains(QStringLiteral("seu conteúdo não é de um arquivo JPEG"))) << log.texts()[0].toStdString();
+    EXPECT_EQ(extensao(), QStringLiteral("pdf"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("Extensao"))->AsString().trimmed(), QStringLiteral("pdf"));
+    const QString pasta = vemo::testing::TestServer::shared().dataDir()
+                          + QStringLiteral("/files/Funcionarios/ID_Func%1/Prontuario_Anexo/").arg(kFuncionario);
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("%1.jpg").arg(id)));
+
+    log.clear();
+    log.answer(mbYes);
+    Guard([&] { lista->pExcluir(); });
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?")});
+    EXPECT_EQ(ds->RecordCount(), 0);
+    EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("%1.pdf").arg(id)));
 }
 
 TEST_F(Prontuario, PagesAreNeverDeletedTheirDeletionIsStampedByTheServerAndHidden)

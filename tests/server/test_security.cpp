@@ -1006,9 +1006,18 @@ TEST_F(Seguranca, TheFileStoreAnswersToTheRightsOfTheFoldersModule)
     const QString anexos = QStringLiteral("Documentos\\ID_CLI8401\\Doctos_Anexo");
     const QString prontuario = QStringLiteral("Funcionarios\\ID_Func8402\\Prontuario_Anexo");
     const QString empresas = QStringLiteral("Documentos\\IMG");
+    // The digitised record's file is named by its document, a row of the employee.
+    test::execSql(db, QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) VALUES (8401, 'Cliente',"
+                                     " 1, 0), (8402, 'Funcionário', 0, 0)"));
+    test::execSql(db, QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario) VALUES (8401, 8402)"));
+    test::execSql(db, QStringLiteral("INSERT INTO Pront_Anexo (ID_ProntAnexo, ID_Cliente, ID_Funcionario, Descricao,"
+                                     " Dta_Docto, Tipo_Docto) VALUES (8403, 8401, 8402, 'Ficha', CURRENT_DATE, 1)"));
+    const auto nome = [&](const QString& pasta) {
+        return QStringLiteral("%1.pdf").arg(pasta == prontuario ? QStringLiteral("8403") : QStringLiteral("a"));
+    };
     for (const QString& pasta : {logo, anexos, prontuario, empresas})
-        metodo(*livre, QStringLiteral("fUpLoadFileServer"), {Value::text(pasta), Value::text(QStringLiteral("a.pdf")),
-                                                             Value::bytes("conteudo")});
+        metodo(*livre, QStringLiteral("fUpLoadFileServer"), {Value::text(pasta), Value::text(nome(pasta)),
+                                                             Value::bytes("%PDF-conteudo")});
 
     enum Op { Baixa, Envia, Exclui };
     const QString semPermissao = QStringLiteral("INI") + fMsgSemPermissao() + QStringLiteral("FIM");
@@ -1043,12 +1052,12 @@ TEST_F(Seguranca, TheFileStoreAnswersToTheRightsOfTheFoldersModule)
                          : c.quem == revisor.get() ? QLatin1String(" revisor")
                                                    : QLatin1String(" livre")))
                          .toStdString());
-        const QList<Value> onde{Value::text(c.pasta), Value::text(QStringLiteral("a.pdf"))};
+        const QList<Value> onde{Value::text(c.pasta), Value::text(nome(c.pasta))};
         const QString message = erro([&] {
             if (c.op == Baixa)
                 metodo(*c.quem, QStringLiteral("fDownLoadFileServer"), onde);
             else if (c.op == Envia)
-                metodo(*c.quem, QStringLiteral("fUpLoadFileServer"), onde + QList<Value>{Value::bytes("trocado")});
+                metodo(*c.quem, QStringLiteral("fUpLoadFileServer"), onde + QList<Value>{Value::bytes("%PDF-trocado")});
             else
                 metodo(*c.quem, QStringLiteral("fDelFileServer"), onde);
         });
@@ -1057,8 +1066,9 @@ TEST_F(Seguranca, TheFileStoreAnswersToTheRightsOfTheFoldersModule)
     // Nothing refused was written or deleted; the edit allowed was written.
     for (const QString& pasta : {logo, anexos, prontuario, empresas}) {
         const QList<Value> r = metodo(*livre, QStringLiteral("fDownLoadFileServer"),
-                                      {Value::text(pasta), Value::text(QStringLiteral("a.pdf"))});
-        EXPECT_EQ(r.value(1).toBytes(), QByteArray(pasta == anexos ? "trocado" : "conteudo")) << pasta.toStdString();
+                                      {Value::text(pasta), Value::text(nome(pasta))});
+        EXPECT_EQ(r.value(1).toBytes(), QByteArray(pasta == anexos ? "%PDF-trocado" : "%PDF-conteudo"))
+            << pasta.toStdString();
     }
 }
 
@@ -1619,7 +1629,7 @@ TEST(PastaDeDados, IsPrivateToTheServersUser)
     server.logIn();
     auto c = test::logado(server, TestServer::testLogin(), TestServer::testPassword());
     c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fUpLoadFileServer"),
-            {Value::text(QStringLiteral("Funcionarios\\ID_Func5\\Prontuario_Anexo")), Value::text(QStringLiteral("1.pdf")),
+            {Value::text(QStringLiteral("Documentos\\ID_CLI5\\Doctos_Anexo")), Value::text(QStringLiteral("1.pdf")),
              Value::bytes("exame")});
 
     const auto modo = [&](const QString& relativo) {
@@ -1638,8 +1648,8 @@ TEST(PastaDeDados, IsPrivateToTheServersUser)
         {"/files", 0700},
         {"/files/Documentos/IMG", 0700},
         {"/files/Documentos/IMG/LogoTipo1.jpg", 0600},
-        {"/files/Funcionarios/ID_Func5/Prontuario_Anexo", 0700},
-        {"/files/Funcionarios/ID_Func5/Prontuario_Anexo/1.pdf", 0600},
+        {"/files/Documentos/ID_CLI5/Doctos_Anexo", 0700},
+        {"/files/Documentos/ID_CLI5/Doctos_Anexo/1.pdf", 0600},
     };
     for (const auto& e : esperados)
         EXPECT_EQ(modo(QLatin1String(e.caminho)), e.modo) << e.caminho;

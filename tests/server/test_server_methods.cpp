@@ -520,12 +520,12 @@ TEST_F(ServerMethodsTest, FileStoreRoundTripsAroundTheTransferBlockSize)
         const QByteArray bytes = randomBytes(size);
         const QString name = QStringLiteral("arquivo_%1.bin").arg(size);
         const QList<Value> up = client->results(QStringLiteral("fUpLoadFileServer"),
-                                                {Value::text(QStringLiteral("Funcionarios\\ID_Func12\\Prontuario_Anexo")),
+                                                {Value::text(QStringLiteral("Documentos\\ID_CLI12\\Doctos_Anexo")),
                                                  Value::text(name), Value::bytes(bytes)});
         ASSERT_EQ(up.size(), 1);
         EXPECT_EQ(up[0], Value::int64(size));
         const QList<Value> down = client->results(QStringLiteral("fDownLoadFileServer"),
-                                                  {Value::text(QStringLiteral("Funcionarios\\ID_Func12\\Prontuario_Anexo")),
+                                                  {Value::text(QStringLiteral("Documentos\\ID_CLI12\\Doctos_Anexo")),
                                                    Value::text(name)});
         ASSERT_EQ(down.size(), 2);
         EXPECT_EQ(down[0], Value::int64(size));
