@@ -9,6 +9,7 @@
 // their files kept in the store.
 
 #include "../config/PercursoTestSupport.h"
+#include "FuncionarioClinicaSupport.h"
 #include "PercursoClinicaSupport.h"
 
 #include "clients/UDoctos_Anexo.h"
@@ -74,26 +75,10 @@ protected:
                 .arg(kParceiro));
         for (const auto& [id, cliente, nome] : {std::tuple{kFuncionario, kCliente, "Rita Fichas"},
                                                 std::tuple{kFuncionario2, kCliente, "Otto Fichas"},
-                                                std::tuple{kFuncParceiro, kParceiro, "Caio Fichas"}}) {
-            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Tipo_Pessoa, Funcionario, Status)"
-                               " VALUES (%1, '%2', '12345678909', 0, 1, 0)")
-                    .arg(id)
-                    .arg(QString::fromUtf8(nome)));
-            sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo, Foto) VALUES"
-                               " (%1, '1990-03-04', 1, 1)")
-                    .arg(id));
-            sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario,"
-                               " Nome_Funcionario, Cliente, Status, Vinculo) VALUES (%1, %2, %3, '%4', 1, 0, 0)")
-                    .arg(cliente)
-                    .arg(id)
-                    .arg(id % 1000)
-                    .arg(QString::fromUtf8(nome)));
-        }
+                                                std::tuple{kFuncParceiro, kParceiro, "Caio Fichas"}})
+            fFuncionarioClinica(id, cliente, QString::fromUtf8(nome), id % 1000);
         // The first employee at the partner too, for a page of another company.
-        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Nome_Funcionario,"
-                           " Cliente, Status, Vinculo) VALUES (%1, %2, 77, 'Rita Fichas', 1, 0, 0)")
-                .arg(kParceiro)
-                .arg(kFuncionario));
+        fFuncionarioClinica(kFuncionario, kParceiro, QStringLiteral("Rita Fichas"), 77);
         const struct {
             int id, cliente, funcionario, atendimento;
             const char* senha;

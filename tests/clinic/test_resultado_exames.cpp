@@ -7,6 +7,7 @@
 // saved there shows in the list's row; module 55 from the main window.
 
 #include "../config/PercursoTestSupport.h"
+#include "FuncionarioClinicaSupport.h"
 #include "PercursoClinicaSupport.h"
 
 #include "clinic/UAtend_Procedimentos.h"
@@ -66,21 +67,8 @@ protected:
                 .arg(kParceiro)
                 .arg(kFornecedor));
         for (const auto& [id, cliente, nome] : {std::tuple{kFuncionario, kCliente, "Rita Resultado"},
-                                                std::tuple{kFuncParceiro, kParceiro, "Otto Resultado"}}) {
-            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Tipo_Pessoa, Funcionario, Status)"
-                               " VALUES (%1, '%2', '12345678909', 0, 1, 0)")
-                    .arg(id)
-                    .arg(QString::fromUtf8(nome)));
-            sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo, Foto) VALUES"
-                               " (%1, '1990-03-04', 1, 1)")
-                    .arg(id));
-            sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario,"
-                               " Nome_Funcionario, Cliente, Status, Vinculo) VALUES (%1, %2, %3, '%4', 1, 0, 0)")
-                    .arg(cliente)
-                    .arg(id)
-                    .arg(id % 1000)
-                    .arg(QString::fromUtf8(nome)));
-        }
+                                                std::tuple{kFuncParceiro, kParceiro, "Otto Resultado"}})
+            fFuncionarioClinica(id, cliente, QString::fromUtf8(nome), id % 1000);
         sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
                            " (2, 'Exame Clínico', 0, 0) ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
@@ -222,6 +210,13 @@ TEST_F(ResultadoExames, TheCompanyCodeTakesAClientOrAPartnerOnly)
     // The partner's search lists its attendance's exams only.
     semDatas(*f);
     EXPECT_EQ(pesquisa(*f), (std::set<Chave>{{kA3, kRaioX}}));
+    novaPesquisa(*f);
+    // The code emptied: no company, every company's exams.
+    codigo(f->EdID_Cliente, QString());
+    EXPECT_TRUE(f->EdNome_Empresa->text().isEmpty());
+    EXPECT_EQ(Tag(f->LbID_Cliente), 0);
+    EXPECT_TRUE(f->EdCod_Funcionario->isReadOnly());
+    EXPECT_EQ(pesquisa(*f), (std::set<Chave>{{kA1, kHemograma}, {kA2, kHemograma}, {kA3, kRaioX}}));
 }
 
 TEST_F(ResultadoExames, TheSearchListsTheChosenResultAndLocksItsFiltersUntilANewSearch)
