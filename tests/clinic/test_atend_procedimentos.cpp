@@ -4,7 +4,10 @@
 // other than "Alterado", the unit command sent once for a changed unit, an
 // "Aproveitamento" read-only without its pages, and the digitised pages:
 // upload (a JPG in capitals stored as jpg; .jpeg and more than 2 MB refused
-// before the upload), view, a re-upload in the other kind, delete.
+// before the upload), view, a re-upload in the other kind, delete, a page's
+// description stored by the next save. The toxicological exam's refusal box,
+// the unsaved-changes question on closing, the unit and professional lists
+// by unit kind, and the "Financeiro" tab by application kind and right.
 
 #include "../config/CadastrosTestSupport.h"
 #include "../core/UtilTestSupport.h"
@@ -14,11 +17,14 @@
 #include "core/MainWindowState.h"
 #include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/TagHint.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +32,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -37,6 +44,12 @@ constexpr int kFuncionario = 956002;
 constexpr int kLaboratorio = 956003;
 constexpr int kExame = 956011;
 constexpr int kAtendimento = 956101;
+constexpr int kToxicologico = 17;
+constexpr int kUnidade = 956004;  // an own unit
+constexpr int kParceiro = 956005; // an accredited partner
+constexpr int kMedico = 956006;
+constexpr int kUsuario = 956007;  // a user who is no supervisor
+constexpr int kUnidade2 = 956008; // another own unit
 
 class Procedimento : public CadastrosServidor {
 protected:
@@ -80,21 +93,30 @@ protected:
         sql(QStringLiteral("DELETE FROM Atendimentos WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente = %1").arg(kCliente));
         sql(QStringLiteral("DELETE FROM Produtos WHERE ID_Produto = %1").arg(kExame));
-        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2, %3)")
+        sql(QStringLiteral("DELETE FROM Parc_Cfg WHERE ID_Parceiro = %1").arg(kParceiro));
+        sql(QStringLiteral("DELETE FROM For_Cfg WHERE ID_Fornecedor = %1").arg(kLaboratorio));
+        sql(QStringLiteral("DELETE FROM Prof_Cfg WHERE ID_Profissional = %1").arg(kMedico));
+        semDireitos(kUsuario);
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa IN (%1, %2, %3, %4, %5, %6, %7)")
                 .arg(kCliente)
                 .arg(kFuncionario)
-                .arg(kLaboratorio));
+                .arg(kLaboratorio)
+                .arg(kUnidade)
+                .arg(kParceiro)
+                .arg(kMedico)
+                .arg(kUsuario));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kUnidade2));
     }
 
     // The exam row (Status as given) and the two datasets the record binds,
     // the attendance shown open.
-    void exame(int status = 0)
+    void exame(int status = 0, int id = kExame)
     {
         sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, DscExame, Tipo_UnidAtend, ID_UnidAtend,"
                            " Resultado, Status, Cobrado, Estavel, Ocupacional, ordExame, indRecusa, ID_Usu_Cad) VALUES"
                            " (%1, %2, 'Hemograma', 0, 1, 0, %3, 1, 1, 0, 2, 1, 1)")
                 .arg(kAtendimento)
-                .arg(kExame)
+                .arg(id)
                 .arg(status));
         ClientDataSet* a = dm.CdsAtendimentos;
         a->Close();
@@ -106,7 +128,7 @@ protected:
         ASSERT_TRUE(a->Locate(QStringLiteral("ID_Atendimento"), kAtendimento));
         a->FieldByName(QStringLiteral("Status"))->SetTag(0);
         abreProvedor(exames, dm.DMAtendimentos, QStringLiteral("DspAtend_Exames"), {kAtendimento});
-        ASSERT_TRUE(exames.Locate(QStringLiteral("ID_Exame"), kExame));
+        ASSERT_TRUE(exames.Locate(QStringLiteral("ID_Exame"), id));
         // As the record's list: the owner data slot goes with each apply.
         exames.BeforeApplyUpdates = [this](ClientDataSet&, QVariant& od) {
             od = QVariant(mainWindowState().CpgModulos.Hint);
@@ -312,5 +334,171 @@ TEST_F(Procedimento, PagesAreStoredViewedReplacedAndDeleted)
     EXPECT_FALSE(f->LbExDig[9]->isVisibleTo(f.get()));
 }
 
-} // namespace
+TEST_F(Procedimento, ATickedRefusalLocksTheCodeHidesTheMarksAndDisablesItself)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES (%1, 'Exame"
+                       " Toxicológico', 0, 0) ON CONFLICT DO NOTHING")
+            .arg(kToxicologico));
+    exame(0, kToxicologico);
+    auto f = formulario();
+    const auto estado = [&f] {
+        return std::tuple{f->DBEdcodSeqExame->isReadOnly(), f->LbcodSeqExame_Obrig->isVisibleTo(f.get()),
+                          f->LbID_Profissional_Obrig->isVisibleTo(f.get()), f->DBCkbindRecusa->isEnabled()};
+    };
+    EXPECT_EQ(estado(), std::tuple(false, true, true, true)) << "not refused: the code and the professional asked";
+    f->DBCkbindRecusa->click();
+    EXPECT_EQ(exames.FieldByName(QStringLiteral("indRecusa"))->AsInteger(), 0) << "ticked";
+    EXPECT_EQ(estado(), std::tuple(true, false, false, false));
 
+    // Refused: neither the code nor the professional is asked at the save.
+    atribui("Resultado", 2);
+    atribui("Dta_Exame", QDate(2026, 4, 1));
+    f->BtnOk->click();
+    ASSERT_EQ(f->result(), mrOk) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT indRecusa FROM Atend_Exames WHERE ID_Atendimento = %1 AND ID_Exame = %2")
+                           .arg(kAtendimento)
+                           .arg(kToxicologico))
+                  .toInt(),
+              0);
+}
+
+TEST_F(Procedimento, ClosingWithAPendingChangeAsksAndNoKeepsTheFormOpen)
+{
+    exame();
+    auto f = formulario();
+    atribui("Validade", 6);
+    log.answer(mbNo);
+    f->close();
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Exitem informações sendo inseridas ou alteradas. Portanto, se você"
+                                                      " sair da tela sem pressionar \"Confirmar\", os dados digitados"
+                                                      " nesta tela serão perdidos. Deseja realmente sair?")});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(exames.IsEditing()) << "the change kept";
+    log.answer(mbYes);
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(exames.IsEditing());
+    EXPECT_TRUE(coluna("Validade").isNull()) << "nothing stored";
+}
+
+TEST_F(Procedimento, APagesDescriptionTypedAndLeftIsStoredWithTheNextSave)
+{
+    exame();
+    auto f = formulario();
+    f->PgcProcedimento->setCurrentWidget(f->TabShtDigitalizado);
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("laudo.pdf"));
+    {
+        QFile file(caminho);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("%PDF-1.4\n") + QByteArray(64, 'p'));
+    }
+    Guard([&] { f->pEnviaPagina(3, caminho); });
+    QLineEdit* descricao = f->EdDsc_Dig[2];
+    ASSERT_FALSE(descricao->isReadOnly()) << log.texts().join(u'|').toStdString();
+    f->activateWindow();
+    QApplication::setActiveWindow(f.get());
+    descricao->setFocus();
+    QTest::keyClicks(descricao, QStringLiteral("Hemograma de controle"));
+    f->PanelDig[2]->setFocus(); // left
+    const auto guardada = [] {
+        return valorSql(QStringLiteral("SELECT Descricao FROM Atend_ExamesDig WHERE ID_Atendimento = %1 AND"
+                                       " Digitalizacao = 3")
+                            .arg(kAtendimento));
+    };
+    EXPECT_EQ(f->CdsAtend_ExamesDig->ChangeCount(), 1) << "posted on leaving";
+    EXPECT_TRUE(guardada().isNull()) << "applied by the save only";
+    f->BtnOk->click();
+    ASSERT_EQ(f->result(), mrOk) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(guardada().toString(), QStringLiteral("Hemograma de controle"));
+}
+
+TEST_F(Procedimento, TheUnitAndProfessionalListsLoadOnDropDownByUnitKind)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Empresa, Status) VALUES (%1, 'Unidade Própria"
+                       " Procedimento', 1, 0), (%2, 'Unidade Norte Procedimento', 1, 0)")
+            .arg(kUnidade)
+            .arg(kUnidade2));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Parceiro, Status) VALUES (%1, 'Credenciada"
+                       " Procedimento', 1, 0)")
+            .arg(kParceiro));
+    sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Credenciada) VALUES (%1, 0)").arg(kParceiro));
+    sql(QStringLiteral("INSERT INTO For_Cfg (ID_Fornecedor, Laboratorio) VALUES (%1, 0)").arg(kLaboratorio));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Profissional, Status) VALUES (%1, 'Dra. Procedimento',"
+                       " 1, 0)")
+            .arg(kMedico));
+    sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, 0)").arg(kMedico));
+    exame();
+    auto f = formulario();
+    const auto ids = [](ClientDataSet* ds, const char* campo) {
+        QList<int> r;
+        if (ds->Active())
+            for (ds->First(); !ds->Eof(); ds->Next())
+                r << ds->FieldByName(QString::fromLatin1(campo))->AsInteger();
+        return r;
+    };
+    const auto abre = [](QComboBox* c) {
+        c->showPopup();
+        c->hidePopup();
+    };
+    const auto escolhe = [&abre](QComboBox* c, const QString& texto) {
+        abre(c);
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        c->setCurrentIndex(i);
+        Q_EMIT c->activated(i);
+    };
+    EXPECT_FALSE(f->CdsUnidAtend->Active()) << "nothing loaded before the drop-down";
+    // (unit kind, the unit its list offers, those it does not)
+    for (const auto& [tipo, oferece, nao] : {std::tuple{0, kUnidade, QList<int>{kParceiro, kLaboratorio}},
+                                             std::tuple{1, kParceiro, QList<int>{kUnidade, kLaboratorio}},
+                                             std::tuple{2, kLaboratorio, QList<int>{kUnidade, kParceiro}}}) {
+        SCOPED_TRACE(tipo);
+        if (f->CmbTipo_UnidAtend->currentIndex() != tipo) {
+            f->CmbTipo_UnidAtend->setCurrentIndex(tipo);
+            Q_EMIT f->CmbTipo_UnidAtend->activated(tipo);
+        }
+        abre(f->DBLkpCmbUnidAtend);
+        const QList<int> lista = ids(f->CdsUnidAtend, "ID_UnidAtend");
+        EXPECT_TRUE(lista.contains(oferece));
+        for (int outro : nao)
+            EXPECT_FALSE(lista.contains(outro)) << outro;
+    }
+
+    // A unit and its professional; a new kind, and then another unit, clear the professional.
+    escolhe(f->DBLkpCmbUnidAtend, QStringLiteral("Laboratório Procedimento"));
+    escolhe(f->DBLkpCmbProfissional, QStringLiteral("Dra. Procedimento"));
+    EXPECT_EQ(exames.FieldByName(QStringLiteral("ID_Profissional"))->AsInteger(), kMedico);
+    f->CmbTipo_UnidAtend->setCurrentIndex(0);
+    Q_EMIT f->CmbTipo_UnidAtend->activated(0);
+    EXPECT_TRUE(exames.FieldByName(QStringLiteral("ID_Profissional"))->IsNull()) << "a new kind empties it";
+    escolhe(f->DBLkpCmbUnidAtend, QStringLiteral("Unidade Própria Procedimento"));
+    escolhe(f->DBLkpCmbProfissional, QStringLiteral("Dra. Procedimento"));
+    ASSERT_EQ(exames.FieldByName(QStringLiteral("ID_Profissional"))->AsInteger(), kMedico);
+    escolhe(f->DBLkpCmbUnidAtend, QStringLiteral("Unidade Norte Procedimento"));
+    EXPECT_EQ(exames.FieldByName(QStringLiteral("ID_UnidAtend"))->AsInteger(), kUnidade2);
+    EXPECT_TRUE(exames.FieldByName(QStringLiteral("ID_Profissional"))->IsNull());
+    EXPECT_TRUE(ids(f->CdsProfissionais, "ID_Profissional").isEmpty()) << "its list emptied";
+}
+
+TEST_F(Procedimento, TheFinanceTabShowsInTheProvidersApplicationWithItsRight)
+{
+    exame();
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Usuária Procedimento', 2,"
+                       " 0)")
+            .arg(kUsuario));
+    // (application kind, resource 5 granted, the tab shown)
+    for (const auto& [app, direito, visivel] :
+         {std::tuple{1, true, true}, std::tuple{1, false, false}, std::tuple{2, true, false}, std::tuple{3, true, false}}) {
+        SCOPED_TRACE(::testing::Message() << app << ' ' << direito);
+        DireitosLinhaTeste recurso;
+        recurso.acesso = direito ? 0 : 1;
+        direitosModulo(kUsuario, 4, 320, {}, 5, recurso);
+        logado(kUsuario, 2);
+        dm.SQLConnQRTN->SetTag(app);
+        auto f = formulario();
+        EXPECT_EQ(f->PgcProcedimento->isTabVisible(f->PgcProcedimento->indexOf(f->TabShtFinanceiro)), visivel);
+    }
+}
+
+} // namespace
