@@ -474,11 +474,16 @@ void TFrmConsultorio::pColunasGrade()
     DBGridGrade->SetColumnPickList(QStringLiteral("Tipo_Exame"), tipos, 2);
     // The columns in their places and widths (a moved column comes back).
     QHeaderView* cabecalho = DBGridGrade->horizontalHeader();
-    const int larguras[] = {40, 50, 330, 110, 40};
+    // The patient's name takes what the others leave, so the queue fits its
+    // panel without a sideways scroll.
+    const int larguras[] = {50, 50, 0, 110, 50};
     for (int c = 0; c < 5 && c < cabecalho->count(); ++c) {
         cabecalho->moveSection(cabecalho->visualIndex(c), c);
-        DBGridGrade->setColumnWidth(c, larguras[c]);
+        if (larguras[c] > 0)
+            DBGridGrade->setColumnWidth(c, larguras[c]);
     }
+    if (cabecalho->count() > 2)
+        cabecalho->setSectionResizeMode(2, QHeaderView::Stretch);
     if (Hint(LbOrdem) == QLatin1String("Senha"))
         cabecalho->moveSection(cabecalho->visualIndex(1), 0);
     QStringList colunasHist;

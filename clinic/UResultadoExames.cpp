@@ -498,8 +498,8 @@ void TFrmResultadoExames::BtnPesquisaClick()
     DBGridExames->SetColumns({QStringLiteral("Dsc_Exame"), QStringLiteral("ID_Exame"), QStringLiteral("Dta_Exame"),
                               QStringLiteral("Nome_Funcionario"), QStringLiteral("Nome_Cliente"), QStringLiteral("Dta_Cad"),
                               QStringLiteral("ID_Atendimento"), QStringLiteral("ResultadoCalc")});
-    for (const auto& [coluna, largura] : {std::pair{0, 200}, std::pair{1, 40}, std::pair{3, 240}, std::pair{4, 240},
-                                          std::pair{7, 40}})
+    for (const auto& [coluna, largura] : {std::pair{0, 200}, std::pair{1, 60}, std::pair{3, 240}, std::pair{4, 240},
+                                          std::pair{7, 50}})
         DBGridExames->setColumnWidth(coluna, largura);
     LbQtde->setText(QStringLiteral("Quantidade: %1").arg(CdsExames->RecordCount()));
     BtnPesquisa->setText(QStringLiteral("Nova Pesquisa"));

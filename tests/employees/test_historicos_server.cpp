@@ -377,9 +377,11 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "func_lotaresp>func_lotacoes",   "func_lotariscos>func_lotacoes", "func_lotariscosepi>func_lotariscos",
         "func_lotariscosepc>func_lotariscos",
         // An attendance's details (its exams, risks, diseases, medicines,
-        // physical examination, memos and evolution note); a medical record's
-        // answers, notes and evolution notes.
+        // physical examination, memos and evolution note), an exam's note and
+        // digitised pages; a medical record's answers, notes and evolution
+        // notes.
         "atend_ad>atendimentos",         "atend_exames>atendimentos",    "atend_riscos>atendimentos",
+        "atend_examesad>atend_exames",   "atend_examesdig>atend_exames",
         "atend_doencasdiag>atendimentos", "atend_medicamentos>atendimentos", "atend_exfisico>atendimentos",
         "atend_exfisanam>atendimentos",  "atend_exfisobs>atendimentos",  "pront_evolucao>atendimentos",
         "pront_anamnese>prontuarios",    "pront_anamobs>prontuarios",    "pront_evolucao>prontuarios",
