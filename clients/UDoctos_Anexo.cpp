@@ -253,8 +253,9 @@ void TListaDoctos_Anexo::pIncluir()
     ds->FieldByName(m_dono.sChave)->SetAsInteger(id);
     if (Field* f = ds->FindField(QStringLiteral("Tipo_Registro")))
         f->SetAsInteger(0);
-    if (m_dono.iTipo_Docto > 0)
-        ds->FieldByName(QStringLiteral("Tipo_Docto"))->SetAsInteger(m_dono.iTipo_Docto);
+    const int tipo = m_dono.iTipoNovo > 0 ? m_dono.iTipoNovo : m_dono.iTipo_Docto;
+    if (tipo > 0)
+        ds->FieldByName(QStringLiteral("Tipo_Docto"))->SetAsInteger(tipo);
     ds->FieldByName(QStringLiteral("Orig_Registro"))->SetAsInteger(0);
     if (pEditor() == mrOk) {
         pAbre();
@@ -317,6 +318,8 @@ void TListaDoctos_Anexo::pUpLoad()
 {
     if (m_dono.pAntes)
         m_dono.pAntes();
+    if (m_dono.pAntesUpLoad)
+        m_dono.pAntesUpLoad();
     const QString arquivo = fEscolheArquivo(Grid->window(), QStringLiteral("Capturar Resultado"),
                                             QStringLiteral("PDF (*.pdf);;All (*.jpg *.JPG)"));
     if (arquivo.isEmpty())

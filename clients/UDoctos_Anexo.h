@@ -78,6 +78,8 @@ public:
         std::function<QString(int)> fPrefixo;     // the file name's prefix of a document id
         std::function<void()> pAntes;             // before any action (save first); may abort
         std::function<void(ClientDataSet&)> pDireito; // before a row is inserted, edited (rights); may abort
+        std::function<void()> pAntesUpLoad;       // before the current row's upload (consult only); may abort
+        int iTipoNovo = 0;                        // Tipo_Docto of a new row (0: iTipo_Docto)
 
         // Another table of documents (an employee's digitised record) names
         // these; left empty, the client documents' own (DspDoctos_Anexo on

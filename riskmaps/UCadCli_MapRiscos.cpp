@@ -124,6 +124,12 @@ TFrmCadCli_MapRiscos::TFrmCadCli_MapRiscos(QWidget* parent) : FormBase(parent)
     CdsCli_MRAd->SetRemoteServer(DM1->DMClientes);
     DsCli_MRAd = new DataSource(this);
     DsCli_MRAd->SetDataSet(CdsCli_MRAd);
+    CdsDoctos_Anexo = new ClientDataSet(this);
+    CdsDoctos_Anexo->setObjectName(QStringLiteral("CdsDoctos_Anexo"));
+    CdsDoctos_Anexo->SetProviderName(QStringLiteral("DspDoctos_Anexo"));
+    CdsDoctos_Anexo->SetRemoteServer(DM1->DMCadastros);
+    CdsDoctos_Anexo->SetFilter(QStringLiteral("Status < 2"));
+    CdsDoctos_Anexo->SetFiltered(true);
 
     // The map's id, its site, the provider company and the kind of survey.
     auto* topo = MakeNamed<QWidget>(this, "PanelTopo");
@@ -164,6 +170,7 @@ TFrmCadCli_MapRiscos::TFrmCadCli_MapRiscos(QWidget* parent) : FormBase(parent)
     PgcMap_Riscos->addTab(fPaginaLTCAT(), QStringLiteral("Elaboração do LTCAT"));
     PgcMap_Riscos->addTab(fPaginaPCMSO(), QStringLiteral("Elaboração do PCMSO"));
     PgcMap_Riscos->addTab(fPaginaAdendos(), QStringLiteral("Adendos"));
+    PgcMap_Riscos->addTab(fPaginaDoctosAnexos(), QStringLiteral("Documentos Anexados"));
     PgcMap_Riscos->addTab(fPaginaComplementos(), QStringLiteral("Complementos"));
     ConnectGuarded(PgcMap_Riscos, &QTabWidget::currentChanged, this, [this] { pEntraPagina(); });
 
@@ -309,8 +316,9 @@ QWidget* TFrmCadCli_MapRiscos::fPaginaPPRA()
     g->addWidget(PgcPPRA, 9, 0, 1, 6);
     g->setRowStretch(9, 1);
     g->addWidget(fBotoesPrograma(TbsPPRA, BtnElaborarPPRA, "BtnElaborarPPRA", BtnFinalizarPPRA, "BtnFinalizarPPRA",
-                                 QStringLiteral("Finalizar PPRA"), BtnDocumentosPPRA, "BtnDocumentosPPRA", 0),
+                                 QStringLiteral("Finalizar PPRA"), 0),
                  10, 0, 1, 6);
+    g->addWidget(fGrupoDocumentos(TbsPPRA, 0), 11, 0, 1, 6);
     for (int c = 0; c < 6; ++c)
         g->setColumnStretch(c, 1);
 
@@ -354,8 +362,9 @@ QWidget* TFrmCadCli_MapRiscos::fPaginaLTCAT()
     g->setColumnStretch(1, 1);
     g->setRowStretch(6, 1);
     g->addWidget(fBotoesPrograma(TbsLTCAT, BtnElaborarLTCAT, "BtnElaborarLTCAT", BtnFinalizarLTCAT, "BtnFinalizarLTCAT",
-                                 QStringLiteral("Finalizar LTCAT"), BtnDocumentosLTCAT, "BtnDocumentosLTCAT", 1),
+                                 QStringLiteral("Finalizar LTCAT"), 1),
                  7, 0, 1, 2);
+    g->addWidget(fGrupoDocumentos(TbsLTCAT, 1), 8, 0, 1, 2);
     return TbsLTCAT;
 }
 
@@ -398,9 +407,9 @@ QWidget* TFrmCadCli_MapRiscos::fPaginaPCMSO()
     g->addWidget(PgcPCMSO, 3, 0, 1, 4);
     g->setRowStretch(3, 1);
     g->addWidget(fBotoesPrograma(TbsPCMSO, BtnElaborarPCMSO, "BtnElaborarPCMSO", BtnVigenciaPCMSO, "BtnVigenciaPCMSO",
-                                 QStringLiteral("Colocar PCMSO em Vigência"), BtnDocumentosPCMSO, "BtnDocumentosPCMSO",
-                                 2),
+                                 QStringLiteral("Colocar PCMSO em Vigência"), 2),
                  4, 0, 1, 4);
+    g->addWidget(fGrupoDocumentos(TbsPCMSO, 2), 5, 0, 1, 4);
     for (int c = 0; c < 4; ++c)
         g->setColumnStretch(c, 1);
     pLigaInicio("Dta_IniPCMSO", "Dta_FinPCMSO");
@@ -557,7 +566,10 @@ void TFrmCadCli_MapRiscos::FormShow()
     CursorEspera espera;
     ClientDataSet* h = Cabecalho();
     EdLocalLevantamento->setText(m_listas->DBLkpCmbLocalLev->currentText());
-    const auto sempre = qScopeGuard([this] { pMostraEstado(); });
+    const auto sempre = qScopeGuard([this] {
+        Guard([this] { pMostraCaixas(0); });
+        pMostraEstado();
+    });
     if (!h->IsEditing())
         m_gravado = true;
     else if (h->State() == DataSetState::Insert)
@@ -701,15 +713,19 @@ void TFrmCadCli_MapRiscos::pEntraPagina()
     QWidget* pagina = PgcMap_Riscos->currentWidget();
     if (pagina == TbsLTCAT && !m_ltcatVisitada) {
         m_ltcatVisitada = true;
+        pMostraCaixas(1);
         for (DBLookupComboBox* c : {DBLkpCmbPrestLTCAT, DBLkpCmbAcompLTCAT, DBLkpCmbRespProfLTCAT})
             pCarregaLinha(c, Hint(c));
     } else if (pagina == TbsPCMSO && !m_pcmsoVisitada) {
         m_pcmsoVisitada = true;
+        pMostraCaixas(2);
         for (DBLookupComboBox* c : {DBLkpCmbPrestPCMSO, DBLkpCmbMed_Coord})
             pCarregaLinha(c, Hint(c));
         pAbreLista(RespPCMSO);
     } else if (pagina == TbsAdendos) {
         pAbreAdendos();
+    } else if (pagina == TbsDoctosAnexos) {
+        pAbreDoctosAnexos();
     } else if (pagina == TbsComplementos) {
         const int cnae = inteiro(Cabecalho(), "ID_CNAE");
         if (!m_complementosCarregados) {
@@ -1030,7 +1046,7 @@ void TFrmCadCli_MapRiscos::FormClose()
 {
     // The header is left posted and applied, or as it was.
     pDescartaLinha(Cabecalho());
-    for (ClientDataSet* d : {CdsCli_MRAd, RespPPRA.Cds, RespPCMSO.Cds, CdsCli_MRAdendos}) {
+    for (ClientDataSet* d : {CdsCli_MRAd, RespPPRA.Cds, RespPCMSO.Cds, CdsCli_MRAdendos, CdsDoctos_Anexo}) {
         pDescartaLinha(d);
         d->Close();
     }
@@ -1040,21 +1056,17 @@ void TFrmCadCli_MapRiscos::FormClose()
 
 QWidget* TFrmCadCli_MapRiscos::fBotoesPrograma(QWidget* Pai, QPushButton*& Elaborar, const char* sElaborar,
                                                QPushButton*& Finalizar, const char* sFinalizar,
-                                               const QString& sTextoFinalizar, QPushButton*& Documentos,
-                                               const char* sDocumentos, int iPrograma)
+                                               const QString& sTextoFinalizar, int iPrograma)
 {
     auto* barra = MakeNamed<QWidget>(Pai, (QByteArray("PanelCiclo") + QByteArray::number(iPrograma)).constData());
     auto* h = new QHBoxLayout(barra);
     h->setContentsMargins(0, 4, 0, 0);
     Elaborar = MakeButton(barra, sElaborar, QString());
     Finalizar = MakeButton(barra, sFinalizar, sTextoFinalizar);
-    Documentos = MakeButton(barra, sDocumentos, QStringLiteral("Documentos"));
     h->addWidget(Elaborar);
     h->addWidget(Finalizar);
-    h->addWidget(Documentos);
     h->addStretch(1);
     ConnectGuarded(Elaborar, &QPushButton::clicked, this, [this, iPrograma] { BtnElaborarClick(iPrograma); });
-    ConnectGuarded(Documentos, &QPushButton::clicked, this, [this, iPrograma] { BtnDocumentosClick(iPrograma); });
     switch (iPrograma) {
     case 0:
         ConnectGuarded(Finalizar, &QPushButton::clicked, this, [this] { BtnFinalizarPPRAClick(); });
@@ -1090,10 +1102,9 @@ void TFrmCadCli_MapRiscos::pHabCiclo()
     BtnFinalizarLTCAT->setEnabled(b.bFinalizarLTCAT);
     BtnElaborarPCMSO->setEnabled(b.bElaborarPCMSO);
     BtnVigenciaPCMSO->setEnabled(b.bVigenciaPCMSO);
-    // The programme's documents once it started.
-    BtnDocumentosPPRA->setEnabled(m_gravado && e.Status_PPRA > 0);
-    BtnDocumentosLTCAT->setEnabled(m_gravado && e.Status_LTCAT > 0);
-    BtnDocumentosPCMSO->setEnabled(m_gravado && e.Status_PCMSO > 0);
+    for (int programa = 0; programa < 3; ++programa)
+        pHabDocumentos(programa);
+    PgcMap_Riscos->setTabVisible(PgcMap_Riscos->indexOf(TbsDoctosAnexos), m_gravado);
     BtnReabrirMR->setVisible(b.bReabrirVisivel);
     BtnReabrirPCMSO->setVisible(b.bReabrirVisivel);
     BtnReabrirMR->setEnabled(b.bReabrirMR);
@@ -1206,9 +1217,8 @@ void TFrmCadCli_MapRiscos::BtnElaborarClick(int iPrograma)
     ShowModal(&editor);
 }
 
-void TFrmCadCli_MapRiscos::BtnFinalizarPPRAClick()
+DadosFinalizarPPRA TFrmCadCli_MapRiscos::fDadosFinalizarPPRA()
 {
-    fPermissao(2, 301, recFinalizarPPRA, nivRecurso, opAcesso, true, true);
     ClientDataSet* h = Cabecalho();
     if (!RespPPRA.Cds->Active())
         pAbreLista(RespPPRA);
@@ -1230,7 +1240,14 @@ void TFrmCadCli_MapRiscos::BtnFinalizarPPRAClick()
     d.Slots = fSlots({QStringLiteral("PPRABase"), QStringLiteral("PPRAAnexoI"), QStringLiteral("PPRAAnexoII"),
                       QStringLiteral("PPRAAnexoIII")},
                      2);
-    QStringList faltas = fFaltasFinalizarPPRA(d);
+    return d;
+}
+
+void TFrmCadCli_MapRiscos::BtnFinalizarPPRAClick()
+{
+    fPermissao(2, 301, recFinalizarPPRA, nivRecurso, opAcesso, true, true);
+    ClientDataSet* h = Cabecalho();
+    QStringList faltas = fFaltasFinalizarPPRA(fDadosFinalizarPPRA());
     pMsgCamposObrigatorios(faltas);
     CursorEspera espera;
     m_listas->Form()->CdsCli_Ad->SetTag(0);
@@ -1246,9 +1263,8 @@ void TFrmCadCli_MapRiscos::BtnFinalizarPPRAClick()
     pAplicaEstado({{QStringLiteral("Status_PPRA"), 2}}, comando);
 }
 
-void TFrmCadCli_MapRiscos::BtnFinalizarLTCATClick()
+DadosFinalizarLTCAT TFrmCadCli_MapRiscos::fDadosFinalizarLTCAT()
 {
-    fPermissao(2, 301, recFinalizarLTCAT, nivRecurso, opAcesso, true, true);
     ClientDataSet* h = Cabecalho();
     DadosFinalizarLTCAT d;
     d.dLevLTCAT = valor(h, "Dta_LevLTCAT").toDate();
@@ -1257,7 +1273,13 @@ void TFrmCadCli_MapRiscos::BtnFinalizarLTCATClick()
     d.bRepresentante = inteiro(h, "ID_AcompLTCAT") > 0;
     d.tpDocumentacao = inteiro(h, "tpDocumentacao");
     d.Slots = fSlots({QStringLiteral("LTCATBase"), QStringLiteral("LTCATAnexoI")}, 3);
-    QStringList faltas = fFaltasFinalizarLTCAT(d);
+    return d;
+}
+
+void TFrmCadCli_MapRiscos::BtnFinalizarLTCATClick()
+{
+    fPermissao(2, 301, recFinalizarLTCAT, nivRecurso, opAcesso, true, true);
+    QStringList faltas = fFaltasFinalizarLTCAT(fDadosFinalizarLTCAT());
     pMsgCamposObrigatorios(faltas);
     if (!Confirma(QStringLiteral("Informamos que essa operação irá finalizar a elaboração do LTCAT. Após essa operação, "
                                  "não será possível realizar mais nenhuma alteração. Deseja realmente finalizar?")))
@@ -1278,6 +1300,14 @@ void TFrmCadCli_MapRiscos::BtnVigenciaPCMSOClick()
         pGrava();
     }
     fPermissao(2, 301, recVigenciaPCMSO, nivRecurso, opAcesso, true, true);
+    QStringList faltas = fFaltasVigenciaPCMSO(fDadosVigenciaPCMSO());
+    pMsgCamposObrigatorios(faltas);
+    BtnVigenciaPCMSOConfirma();
+}
+
+DadosVigenciaPCMSO TFrmCadCli_MapRiscos::fDadosVigenciaPCMSO()
+{
+    ClientDataSet* h = Cabecalho();
     if (!RespPCMSO.Cds->Active())
         pAbreLista(RespPCMSO);
     DadosVigenciaPCMSO d;
@@ -1291,8 +1321,12 @@ void TFrmCadCli_MapRiscos::BtnVigenciaPCMSOClick()
     d.Slots = fSlots({QStringLiteral("PCMSOBase"), QStringLiteral("PCMSOAnexoI"), QStringLiteral("PCMSOAnexoII"),
                       QStringLiteral("PCMSOAnexoIII")},
                      2);
-    QStringList faltas = fFaltasVigenciaPCMSO(d);
-    pMsgCamposObrigatorios(faltas);
+    return d;
+}
+
+void TFrmCadCli_MapRiscos::BtnVigenciaPCMSOConfirma()
+{
+    ClientDataSet* h = Cabecalho();
     if (!Confirma(QStringLiteral("Essa operação colocará o PCMSO em vigência, liberando o quadro de exames para "
                                  "atendimento.  Também irá atualizar as informações dos ambientes de trabalho e dos "
                                  "funcionários realocados para transmissão ao eSocial.  Deseja realmente prosseguir?")))
@@ -1419,18 +1453,6 @@ void TFrmCadCli_MapRiscos::BtnReabrirPCMSOClick()
     BtnReabrirPCMSO->setEnabled(false);
     if (fRelerMapa())
         done(mrOk);
-}
-
-void TFrmCadCli_MapRiscos::BtnDocumentosClick(int iPrograma)
-{
-    static const int recursos[] = {recDocumentosPPRA, recDocumentosLTCAT, recDocumentosPCMSO};
-    static const char* const programas[] = {"PPRA", "LTCAT", "PCMSO"};
-    fPermissao(2, 301, qint16(recursos[iPrograma]), nivRecurso, opAcesso, true, true);
-    const QString programa = QString::fromLatin1(programas[iPrograma]);
-    TFrmEtapaPosterior::Mostra(QStringLiteral("Documentos do ") + programa,
-                               QStringLiteral("Os documentos do %1 deste mapeamento de riscos: a impressão, o upload "
-                                              "das cópias assinadas e a opção \"Não Gerar\" de cada documento.")
-                                   .arg(programa));
 }
 
 // --- "Adendos" ------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 // EdLocalLevantamento.
 
 #include "UCicloMapaRegras.h"
+#include "UMapaRiscosRegras.h"
 
 #include "clients/UCliListas.h"
 #include "core/UCadastro.h"
@@ -29,6 +30,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -50,9 +52,33 @@ class DBMemo;
 class DBRadioGroup;
 class MaskEdit;
 
+class TListaDoctos_Anexo;
+
 namespace clients {
 class CodigoCatalogo;
 }
+
+// A document slot's controls: its button (print, or open the signed copy),
+// its "Não Gerar" box and its upload icon.
+struct ControlesDocto {
+    riskmaps::SlotDocto Slot;
+    QPushButton* Btn = nullptr;
+    QCheckBox* CkbUpLoad = nullptr;
+    QPushButton* BtnUpLoad = nullptr;
+};
+// A programme's documents: the standard group with its slots, or (same
+// place) the customised group with its button, box, upload icon and options.
+struct DocumentosPrograma {
+    int iPrograma = 0;
+    QGroupBox* GbxPadrao = nullptr;
+    QGroupBox* GbxPersonalizado = nullptr;
+    QList<ControlesDocto> Slots;
+    QPushButton* BtnPersonalizado = nullptr;
+    QCheckBox* CkbUpLoadPersonalizado = nullptr;
+    QPushButton* BtnUpLoadPersonalizado = nullptr;
+    QList<QCheckBox*> Opcoes; // in the order of fOpcoesPersonalizado
+    QCheckBox* Opcao(const QString& sTexto) const;
+};
 
 // The list of one programme's responsible professionals (PPRA or PCMSO).
 struct ListaResponsaveis {
@@ -139,13 +165,10 @@ public:
     // --- The programmes' life cycle ---
     QPushButton* BtnElaborarPPRA;    // "Elaborar PPRA" / "Consultar PPRA"
     QPushButton* BtnFinalizarPPRA;
-    QPushButton* BtnDocumentosPPRA;
     QPushButton* BtnElaborarLTCAT;
     QPushButton* BtnFinalizarLTCAT;
-    QPushButton* BtnDocumentosLTCAT;
     QPushButton* BtnElaborarPCMSO;
     QPushButton* BtnVigenciaPCMSO;   // "Colocar PCMSO em Vigência"
-    QPushButton* BtnDocumentosPCMSO;
     QPushButton* BtnReabrirMR;       // "Complementos"
     QPushButton* BtnReabrirPCMSO;
 
@@ -157,6 +180,15 @@ public:
     QPushButton* BtnInAdendo;
     QPushButton* BtnEdAdendo;
     QPushButton* BtnExAdendo;
+
+    // --- The programmes' documents (0 PPRA, 1 LTCAT, 2 PCMSO) ---
+    DocumentosPrograma Documentos[3];
+    // The map's documents of one type (2 PPRA and PCMSO copies, 3 LTCAT's)
+    // for the slots' uploads and openings.
+    ClientDataSet* CdsDoctos_Anexo;
+    // "Documentos Anexados" (stored maps only): every document of the map.
+    QWidget* TbsDoctosAnexos;
+    TListaDoctos_Anexo* ListaDoctos = nullptr;
 
     QPushButton* BtnOk;       // "&Confirmar"
     QPushButton* BtnCancelar; // "C&ancelar"
@@ -186,7 +218,15 @@ public:
     void BtnVigenciaPCMSOClick();
     void BtnReabrirMRClick();
     void BtnReabrirPCMSOClick();
-    void BtnDocumentosClick(int iPrograma);
+    // The documents (Documentos: UCadCli_MapRiscosDoctos.cpp).
+    void pAbriTab_DoctoAnexo(int iTipo_Docto);
+    void BtnSlotClick(const ControlesDocto& c);
+    void BtnUpLoadSlotClick(int iPrograma, const QString& sSlot, const QString& sDescricao);
+    void CkbUpLoadClick(int iPrograma, QCheckBox* Caixa, const QString& sSlot);
+    void BtnPersonalizadoClick(int iPrograma);
+    // The signed copy of the current row of CdsDoctos_Anexo downloaded and
+    // opened; "Documento não encontrado na tabela Docto_Anexo." without it.
+    void pAbreCopia(int iTipo_Docto, int iID_DoctoAnexo);
     void BtnInAdendoClick();
     void BtnEdAdendoClick();
     void BtnExAdendoClick();
@@ -226,8 +266,7 @@ private:
     void pEscreveInicio(const char* sInicio, const char* sFim);
     int fMapa() const;
     QWidget* fBotoesPrograma(QWidget* Pai, QPushButton*& Elaborar, const char* sElaborar, QPushButton*& Finalizar,
-                             const char* sFinalizar, const QString& sTextoFinalizar, QPushButton*& Documentos,
-                             const char* sDocumentos, int iPrograma);
+                             const char* sFinalizar, const QString& sTextoFinalizar, int iPrograma);
     QWidget* fPaginaAdendos();
     // The buttons of the life cycle and of the addenda by the stored states.
     void pHabCiclo();
@@ -243,6 +282,20 @@ private:
     // After a validity or reopen: the map's row read again from the server.
     bool fRelerMapa();
     void pGuardaAdendo();
+    QWidget* fGrupoDocumentos(QWidget* Pai, int iPrograma);
+    QWidget* fPaginaDoctosAnexos();
+    // The boxes from the additional data (show, first visit of a tab).
+    void pMostraCaixas(int iPrograma);
+    // The groups, boxes, icons, buttons and options by the states.
+    void pHabDocumentos(int iPrograma);
+    bool fCopiaPCMSOFaltando();
+    riskmaps::DadosFinalizarPPRA fDadosFinalizarPPRA();
+    riskmaps::DadosFinalizarLTCAT fDadosFinalizarLTCAT();
+    riskmaps::DadosVigenciaPCMSO fDadosVigenciaPCMSO();
+    // The validity after its checks: the question and the server's step.
+    void BtnVigenciaPCMSOConfirma();
+    void pAbreDoctosAnexos();
+    QString m_comandoCopia; // owner data of the list's next apply (a slot copy withdrawn)
 
     clients::TListasCliente* m_listas = nullptr;
     std::unique_ptr<clients::CodigoCatalogo> m_cnae;

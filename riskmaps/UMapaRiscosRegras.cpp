@@ -1,6 +1,7 @@
 #include "UMapaRiscosRegras.h"
 
 #include "clients/UCliListasRegras.h"
+#include "core/rules/UCopiasMapa.h"
 
 namespace vemo::riskmaps {
 
@@ -30,10 +31,10 @@ QStringList fSlotsPCMSO()
 
 QStringList fSlotsDocumentos()
 {
-    return {QStringLiteral("PPRABase"),    QStringLiteral("PPRAAnexoI"),  QStringLiteral("PPRAAnexoII"),
-            QStringLiteral("PPRAAnexoIII"), QStringLiteral("LTCATBase"),  QStringLiteral("LTCATAnexoI"),
-            QStringLiteral("PCMSOBase"),   QStringLiteral("PCMSOAnexoI"), QStringLiteral("PCMSOAnexoII"),
-            QStringLiteral("PCMSOAnexoIII")};
+    QStringList l;
+    for (const SlotDocto& d : fTabelaSlots())
+        l << d.sSlot;
+    return l;
 }
 
 int feSocialNovoMapa(const QVariant& vgerEveSocial, const QVariant& veSocialCliente)
@@ -156,6 +157,193 @@ QString fTextoCIPAGrupo(const QString& sCodigo)
 {
     const QString c = sCodigo.trimmed();
     return c.size() > 1 ? c.left(1) + u'-' + c.mid(1) : c;
+}
+
+// --- The programme documents ----------------------------------------------------------------
+
+const QList<SlotDocto>& fTabelaSlots()
+{
+    const QString qrc = QStringLiteral("QRCompositeReport1");
+    const QString qr = QStringLiteral("QuickRep1");
+    const QStringList base{QStringLiteral("ID_Empresa"), QStringLiteral("ID_Cliente"), QStringLiteral("ID_MapRisco")};
+    const QStringList cliente{QStringLiteral("ID_Cliente"), QStringLiteral("ID_MapRisco")};
+    const QStringList mapa{QStringLiteral("ID_MapRisco")};
+    // The base document and table I of the PPRA are this version's packages.
+    static const QList<SlotDocto> tabela = {
+        {QStringLiteral("PPRABase"), 0, QStringLiteral("Documento Base"), QStringLiteral("rpt_ppra_base.bpl"),
+         QStringLiteral("TQRFrm_PPRABase"), qrc, base, QStringLiteral("PPRA - Documento Base"), true},
+        {QStringLiteral("PPRAAnexoI"), 0, QStringLiteral("Tabela I (Avaliação)"), QStringLiteral("rpt_ppra_annex1.bpl"),
+         QStringLiteral("TQRFrm_PPRAAnexoI"), qrc, cliente,
+         QStringLiteral("PPRA - Tabela I (Antecipação, Reconhecimento e Avaliação de Riscos)"), true},
+        {QStringLiteral("PPRAAnexoII"), 0, QStringLiteral("Tabela II (Cronograma)"),
+         QStringLiteral("rpt_ppra_annex2.bpl"), QStringLiteral("TQRFrm_PPRAAnexoII"), qr, mapa,
+         QStringLiteral("PPRA - Tabela II (Cronograma Anual de Ações e Metas)"), false},
+        {QStringLiteral("PPRAAnexoIII"), 0, QStringLiteral("Pontos de Avaliação"), QStringLiteral("rpt_ppra_annex3.bpl"),
+         QStringLiteral("TQRFrm_PPRAAnexoIII"), qr, mapa, QStringLiteral("PPRA - Pontos de Avaliação"), false},
+        {QStringLiteral("LTCATBase"), 1, QStringLiteral("Documento Base"), QStringLiteral("rpt_ltcat_base.bpl"),
+         QStringLiteral("TQRFrm_LTCATBase"), qrc, base, QStringLiteral("LTCAT - Documento Base"), false},
+        {QStringLiteral("LTCATAnexoI"), 1, QStringLiteral("Tabela (Avaliação)"), QStringLiteral("rpt_ltcat_annex.bpl"),
+         QStringLiteral("TQRFrm_LTCATAnexo"), qrc, cliente, QStringLiteral("LTCAT - Tabela (Avaliação)"), false},
+        {QStringLiteral("PCMSOBase"), 2, QStringLiteral("Documento Base"), QStringLiteral("rpt_pcmso_base.bpl"),
+         QStringLiteral("TQRFrm_PCMSOBase"), qrc, base, QStringLiteral("PCMSO - Documento Base"), false},
+        {QStringLiteral("PCMSOAnexoI"), 2, QStringLiteral("Tabela I Quad. de Exames"),
+         QStringLiteral("rpt_pcmso_annex1.bpl"), QStringLiteral("TQRFrm_PCMSOAnexoI"), qr, cliente,
+         QStringLiteral("PCMSO - Tabela I (Quadro de Exames)"), false},
+        {QStringLiteral("PCMSOAnexoII"), 2, QStringLiteral("Tabela II (NR32)"), QStringLiteral("rpt_pcmso_annex2.bpl"),
+         QStringLiteral("TQRFrm_PCMSOAnexoII"), qr, cliente, QStringLiteral("PCMSO - Tabela II (NR32)"), false},
+        {QStringLiteral("PCMSOAnexoIII"), 2, QStringLiteral("Ações de Saúde"), QStringLiteral("rpt_pcmso_annex3.bpl"),
+         QStringLiteral("TQRFrm_PCMSOAnexoIII"), qr, mapa, QStringLiteral("PCMSO - Ações de Saúde"), false},
+    };
+    return tabela;
+}
+
+QList<SlotDocto> fSlotsDoPrograma(int iPrograma)
+{
+    QList<SlotDocto> l;
+    for (const SlotDocto& d : fTabelaSlots()) {
+        if (d.iPrograma == iPrograma)
+            l << d;
+    }
+    return l;
+}
+
+QString fParametrosSlot(const SlotDocto& Slot, const std::function<QVariant(const QString& sCampo)>& fCampo)
+{
+    QString s;
+    for (const QString& campo : Slot.Parametros) {
+        const QVariant v = fCampo(campo);
+        s += (v.isNull() ? QString() : v.toString()) + u';';
+    }
+    return s;
+}
+
+QString fMsgDocumentoIndisponivel(const QString& sDocumento)
+{
+    return QStringLiteral("O documento \"%1\" ainda não está disponível nesta versão.").arg(sDocumento);
+}
+
+QString fDescricaoPersonalizado(int iPrograma)
+{
+    switch (iPrograma) {
+    case 1:
+        return QStringLiteral("LTCAT - Laudo Técnico das Condições Ambientais do Trabalho");
+    case 2:
+        return QStringLiteral("PCMSO - Programa de Controle Médico de Saúde Ocupacional");
+    default:
+        return QStringLiteral("PPRA - Programa de Prevenção de Riscos Ambientais");
+    }
+}
+
+QString fNomePersonalizado(int iPrograma)
+{
+    static const char* const nomes[] = {"PPRA Personalizado", "LTCAT Personalizado", "PCMSO Personalizado"};
+    return QString::fromLatin1(nomes[qBound(0, iPrograma, 2)]);
+}
+
+int fTipoDoctoPrograma(int iPrograma)
+{
+    return iPrograma == 1 ? 3 : 2;
+}
+
+int fTipoRegistroPrograma(int iPrograma)
+{
+    return qBound(0, iPrograma, 2) + 1;
+}
+
+int fRecursoDocumentos(int iPrograma)
+{
+    return 3 * (qBound(0, iPrograma, 2) + 1);
+}
+
+QString fFaltaDataUpload(int iPrograma, const QDate& dLevLTCAT, const QDate& dIni, const QDate& dFin)
+{
+    if (iPrograma == 1)
+        return dLevLTCAT.isValid() ? QString()
+                                   : QStringLiteral("É obrigatório o preenchimento da data de realização do LTCAT.");
+    if (dIni.isValid() && dFin.isValid())
+        return {};
+    return iPrograma == 2 ? QStringLiteral("É obrigatório o preenchimento da vigência do PCMSO.")
+                          : QStringLiteral("É obrigatório o preenchimento da vigência do PPRA.");
+}
+
+QPair<QDate, QDate> fDatasCopia(int iPrograma, const QDate& dLevLTCAT, const QDate& dIni, const QDate& dFin)
+{
+    if (iPrograma == 1)
+        return {dLevLTCAT, QDate()};
+    return {dIni, dFin};
+}
+
+QString fTituloDocumentos(int iStatus)
+{
+    return iStatus == 2 ? QStringLiteral("Visualizar") : QStringLiteral("Geração e Upload da Documentação");
+}
+
+bool fOpcoesDocumentos(int iStatus, bool bCopiaPCMSOFaltando)
+{
+    return (iStatus > 0 && iStatus < 2) || bCopiaPCMSOFaltando;
+}
+
+ControlesSlotDocto fControlesSlot(int iStatus, bool bOpcoes, int iUpLoad)
+{
+    ControlesSlotDocto c;
+    c.bCaixa = bOpcoes;
+    c.bUpload = bOpcoes && iUpLoad == 0;
+    c.bBotao = iStatus > 0 && iUpLoad == 0;
+    return c;
+}
+
+bool fCargoHabilitado(bool bOpcoes, int itpLevFatRiscos)
+{
+    return bOpcoes && itpLevFatRiscos == 0;
+}
+
+OpcaoEquipamentos fOpcaoEquipamentos(bool bPontos, bool bEquipamentos, bool bOpcoes)
+{
+    if (bPontos)
+        return {true, false};
+    return {bEquipamentos, bOpcoes};
+}
+
+QStringList fOpcoesPersonalizado(int iPrograma)
+{
+    switch (iPrograma) {
+    case 1:
+        return {QStringLiteral("Termo de Recebimento"), QStringLiteral("Identificação da Empresa"),
+                QStringLiteral("Responsável pela Elaboração"), QStringLiteral("Ambiente de Trabalho"),
+                QStringLiteral("Cargo"), QStringLiteral("Conclusão Geral do LTCAT")};
+    case 2:
+        return {QStringLiteral("NR-32 Item 32.2.3.1 (c)"), QStringLiteral("Ações de Saúde"),
+                QStringLiteral("Termo de Recebimento"), QStringLiteral("Identificação da Empresa"),
+                QStringLiteral("Responsável pela Elaboração"), QStringLiteral("Conclusão Geral do PCMSO")};
+    default:
+        return {QStringLiteral("Cronograma Anual de Ações e Metas"), QStringLiteral("Pontos de Avaliação"),
+                QStringLiteral("Ficha de Entrega de EPI"), QStringLiteral("Ficha de Controle de Extintores"),
+                QStringLiteral("Termo de Recebimento"), QStringLiteral("Identificação da Empresa"),
+                QStringLiteral("Responsável pela Elaboração"), QStringLiteral("Ambiente de Trabalho"),
+                QStringLiteral("Cargo"), QStringLiteral("Parecer Técnico Geral do PPRA"),
+                QStringLiteral("Equipamentos Utilizados nas Avaliações")};
+    }
+}
+
+bool fAnexoSomenteConsulta(const LinhaAnexo& l, const EstadoMapaAnexos& m)
+{
+    if (l.ID_RegFilho > 0)
+        return l.StatusAd == 1 || (l.Tipo_Registro == 1 && l.Status_PPRAAd == 2)
+            || (l.Tipo_Registro == 3 && l.Status_PCMSOAd == 2);
+    if (l.Orig_Registro == 0)
+        return false;
+    return m.Status == 1 || (l.Tipo_Registro == 1 && m.Status_PPRA == 2) || (l.Tipo_Registro == 2 && m.Status_LTCAT == 2)
+        || (l.Tipo_Registro == 3 && m.Status_PCMSO == 2);
+}
+
+QString fColunaDaCopia(int iTipo_Docto, int iID_DoctoAnexo, const std::function<QVariant(const QString&)>& fLink)
+{
+    for (const QString& coluna : fColunasCopiaMapa(iTipo_Docto)) {
+        const QVariant v = fLink(coluna);
+        if (!v.isNull() && v.toInt() == iID_DoctoAnexo)
+            return coluna;
+    }
+    return {};
 }
 
 } // namespace vemo::riskmaps

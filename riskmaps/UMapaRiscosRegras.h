@@ -92,4 +92,93 @@ QString fMsgSomenteConsulta(); // "Não é possível efetuar esta operação. So
 // The CIPA group code as the record shows it ("G01" -> "G-01").
 QString fTextoCIPAGrupo(const QString& sCodigo);
 
+// --- The programme documents ----------------------------------------------------------------
+
+// A document slot of a programme (0 PPRA, 1 LTCAT, 2 PCMSO): the button's
+// caption, the package that prints it (file, form class, report component),
+// the header columns of its parameter string, the description of its signed
+// copy's row and whether this version has its package.
+struct SlotDocto {
+    QString sSlot; // "PPRABase": the suffix of UpLoad_, ID_Dig and the controls' names
+    int iPrograma = 0;
+    QString sBotao;
+    QString sPacote;
+    QString sClasse;
+    QString sComponente;
+    QStringList Parametros;
+    QString sDescricao;
+    bool bPacote = false;
+};
+// The ten slots, in the order of fSlotsDocumentos().
+const QList<SlotDocto>& fTabelaSlots();
+QList<SlotDocto> fSlotsDoPrograma(int iPrograma);
+// The parameter string: each named column's value followed by ";" (an empty
+// value gives an empty place).
+QString fParametrosSlot(const SlotDocto& Slot, const std::function<QVariant(const QString& sCampo)>& fCampo);
+// A slot whose package this version lacks says so and prints nothing.
+QString fMsgDocumentoIndisponivel(const QString& sDocumento);
+// The customised document of a programme: the description of its copy's row
+// and the name the unavailable-form message gives it.
+QString fDescricaoPersonalizado(int iPrograma);
+QString fNomePersonalizado(int iPrograma); // "PPRA Personalizado", ...
+// The document type of a programme's copies (2 PPRA and PCMSO, 3 LTCAT) and
+// the row's Tipo_Registro (1, 2, 3).
+int fTipoDoctoPrograma(int iPrograma);
+int fTipoRegistroPrograma(int iPrograma);
+// The rights resource of a programme's documents (3, 6, 9).
+int fRecursoDocumentos(int iPrograma);
+
+// The required dates of an upload, in the order they are checked: the
+// message of the first that is missing, empty when none.
+QString fFaltaDataUpload(int iPrograma, const QDate& dLevLTCAT, const QDate& dIni, const QDate& dFin);
+// The dates a new copy's row takes: PPRA and PCMSO the validity, LTCAT the
+// completion date alone.
+QPair<QDate, QDate> fDatasCopia(int iPrograma, const QDate& dLevLTCAT, const QDate& dIni, const QDate& dFin);
+// The document controls of a programme (after show, tab entry and every
+// life-cycle action). iStatus the programme's state; bCopiaPCMSOFaltando the
+// customised PCMSO, finished, still lacks its copy (fUploadPCMSOFaltando).
+QString fTituloDocumentos(int iStatus); // "Visualizar" (2), else "Geração e Upload da Documentação"
+bool fOpcoesDocumentos(int iStatus, bool bCopiaPCMSOFaltando); // the boxes and customised options
+struct ControlesSlotDocto {
+    bool bCaixa = false;  // "Não Gerar"
+    bool bUpload = false; // the upload icon (active picture)
+    bool bBotao = false;  // print or open
+};
+ControlesSlotDocto fControlesSlot(int iStatus, bool bOpcoes, int iUpLoad);
+// The PPRA's option "Cargo": with the options and a survey by environments
+// and positions (tpLevFatRiscos 0).
+bool fCargoHabilitado(bool bOpcoes, int itpLevFatRiscos);
+// "Pontos de Avaliação" checked checks "Equipamentos Utilizados nas
+// Avaliações" and disables it; unchecked enables it again (its mark kept).
+struct OpcaoEquipamentos {
+    bool bMarcado = false;
+    bool bHabilitado = true;
+};
+OpcaoEquipamentos fOpcaoEquipamentos(bool bPontos, bool bEquipamentos, bool bOpcoes);
+// The customised options of a programme, in order.
+QStringList fOpcoesPersonalizado(int iPrograma);
+
+// "Documentos Anexados": a row is consult only (its upload refused with
+// fMsgSomenteConsulta()) when it is a programme copy of the map whose map is
+// in force or whose programme is finished, or a copy of an addendum that is
+// closed or whose programme is finished. Manual attachments never are.
+struct LinhaAnexo {
+    int Orig_Registro = 0;
+    int ID_RegFilho = 0;
+    int Tipo_Registro = 0;
+    int StatusAd = 0;
+    int Status_PPRAAd = 0;
+    int Status_PCMSOAd = 0;
+};
+struct EstadoMapaAnexos {
+    int Status = 0;
+    int Status_PPRA = 0;
+    int Status_LTCAT = 0;
+    int Status_PCMSO = 0;
+};
+bool fAnexoSomenteConsulta(const LinhaAnexo& l, const EstadoMapaAnexos& m);
+// The slot link that names a withdrawn copy: the first column of its type
+// (fColunasCopiaMapa) whose value is the document; empty when none does.
+QString fColunaDaCopia(int iTipo_Docto, int iID_DoctoAnexo, const std::function<QVariant(const QString&)>& fLink);
+
 } // namespace vemo::riskmaps

@@ -1,11 +1,13 @@
 #include "CicloMapas.h"
 
 #include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "core/rules/UCopiasMapa.h"
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 
@@ -340,6 +342,47 @@ void regrasCicloMapa(Session& s, const QString& comando, const Delta& delta, Del
         pComandoGrupo(s, comando, mapa);
         pCopiaRiscosGrupo(s, mapa);
     }
+}
+
+void pRemoveCopiaMapa(Session& s, const QString& comando, const Delta& delta, const DeltaRow& row)
+{
+    const QString recusa = QStringLiteral("Remoção da cópia assinada recusada: ");
+    const ComandoRemoveCopia c = fLeComandoRemoveCopia(comando);
+    if (!c.bValido)
+        raiseUserMessage(recusa + QStringLiteral("o comando \"%1\" não tem a forma L<mapeamento>;<adendo>;<coluna>; "
+                                                 "com uma das colunas ID_Dig do mapeamento.")
+                                      .arg(comando.left(60)));
+    if (c.iAdendo != 0)
+        raiseUserMessage(recusa + QStringLiteral("as cópias dos adendos ainda não são guardadas nesta versão."));
+    const LinhaDelta l(delta, row);
+    const bool retirada = row.state == RowState::Modified && l.alterado("Status") && l.inteiro("Status") == 2
+        && row.oldValues.value(l.indice("Status")).toInt() < 2;
+    if (!retirada)
+        raiseUserMessage(recusa + QStringLiteral("o comando acompanha somente a exclusão de uma cópia."));
+    const int tipo = l.inteiro("Tipo_Docto");
+    if (l.inteiro("Orig_Registro") < 1 || l.inteiro("ID_Registro") != c.iMapa || (tipo != 2 && tipo != 3)
+        || !fColunasCopiaMapa(tipo).contains(c.sColuna))
+        raiseUserMessage(recusa + QStringLiteral("o documento %1 não é uma cópia do mapeamento %2 para a coluna %3.")
+                                      .arg(l.chave("ID_DoctoAnexo").toString())
+                                      .arg(c.iMapa)
+                                      .arg(c.sColuna));
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const MapaGravado g = fMapaTrancado(db, c.iMapa);
+    if (!g.existe || g.cliente != l.inteiro("ID_Cliente"))
+        raiseUserMessage(recusa + QStringLiteral("o mapeamento %1 não é do cliente do documento.").arg(c.iMapa));
+    checkCompanyAccess(s, {g.empresa});
+    // The column comes from the fixed list; the values are bound.
+    const PgResult r = pgExec(db,
+                              QStringLiteral("UPDATE Cli_MRAd SET %1 = NULL WHERE ID_MapRisco = $1 AND %1 = $2"
+                                             " RETURNING ID_MapRisco")
+                                  .arg(c.sColuna),
+                              {c.iMapa, l.chave("ID_DoctoAnexo")});
+    if (r.rowCount() != 1)
+        raiseUserMessage(recusa + QStringLiteral("a coluna %1 do mapeamento %2 não aponta para o documento %3. Feche o "
+                                                 "mapeamento e abra-o novamente.")
+                                      .arg(c.sColuna)
+                                      .arg(c.iMapa)
+                                      .arg(l.chave("ID_DoctoAnexo").toString()));
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "Contratos.h"
+#include "CicloMapas.h"
 
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
@@ -158,7 +159,7 @@ ProviderDef detalheContrato(const char* nome, const char* tabela, const QString&
 
 // A document row: the contracts' or the risk maps' right; never removed; its
 // place (client, record, type) fixed; its deletion stamped by the server.
-void regrasDocumento(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+void regrasDocumento(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     const LinhaDelta l(delta, row);
     if (row.state == RowState::Deleted)
@@ -198,6 +199,10 @@ void regrasDocumento(Session& s, const QVariant&, const Delta& delta, DeltaRow& 
     } else if (s.registry().userLoginRequired()) {
         checkModuleRights(s, {kModuloMapas}, {operacao(row.state)});
     }
+    // The withdrawal of a map's signed copy empties its slot's link.
+    const QString comando = ownerData.toString().trimmed();
+    if (!comando.isEmpty())
+        pRemoveCopiaMapa(s, comando, delta, row);
 }
 
 // Reading documents: a contract's need the contracts' view right, the
@@ -404,9 +409,13 @@ void registerClientesContratos(Registry& registry)
 
     ProviderDef doctos = detailProvider(
         QStringLiteral("DspDoctos_Anexo"), QStringLiteral("Doctos_Anexo"),
-        QStringLiteral("SELECT DA.*, CAST(U.Usuario AS varchar(30)) AS Usuario FROM Doctos_Anexo DA"
+        // Type 6: every document of a risk map (types 2 to 5), its manual
+        // attachments and its programmes' signed copies alike.
+        QStringLiteral("SELECT DA.*, CAST(U.Usuario AS varchar(30)) AS Usuario"
+                       " FROM (SELECT CAST(:Tipo_Docto AS integer) AS Tipo) P"
+                       " JOIN Doctos_Anexo DA ON DA.Tipo_Docto = P.Tipo OR (P.Tipo = 6 AND DA.Tipo_Docto BETWEEN 2 AND 5)"
                        " LEFT JOIN Usu_Cfg U ON U.ID_Usuario = DA.ID_Usu_Cad"
-                       " WHERE DA.Tipo_Docto = :Tipo_Docto AND DA.ID_Cliente = :ID_Cliente"
+                       " WHERE DA.ID_Cliente = :ID_Cliente"
                        " AND DA.ID_Registro = :ID_Registro ORDER BY DA.Dta_Docto, DA.ID_DoctoAnexo"),
         {QStringLiteral("ID_DoctoAnexo")}, kModuloClientes);
     doctos.rightsModules = {kModuloClientes, kModuloMapas};

@@ -29,7 +29,9 @@
 //   TDMCadastros.DspDoctos_Anexo (Tipo_Docto, ID_Cliente, ID_Registro)
 //       the attached documents of a client's record: type 1 a contract's
 //       (ID_Registro is the client's contract; the contracts' right), the
-//       other types a risk map's (module 301). Rows are never removed: a
+//       other types a risk map's (module 301); type 6 reads all of a map's
+//       (types 2 to 5). A withdrawn map copy may carry the "L" command
+//       (CicloMapas.h, pRemoveCopiaMapa). Rows are never removed: a
 //       delete is refused; the deletion is Status 2, whose user and moment the
 //       server writes. The client, record and type of a row do not change.
 //

@@ -862,7 +862,11 @@ const QList<FolderRights>& folderRights()
         // documents (24, 301); its risk maps' photos (301); its employees'
         // exam results (320).
         {{QStringLiteral("Documentos"), QStringLiteral("ID_CLI#")}, {24}, true},
-        {{QStringLiteral("Documentos"), QStringLiteral("ID_CLI#"), QStringLiteral("Doctos_Anexo")}, {24, 301}},
+        {{QStringLiteral("Documentos"), QStringLiteral("ID_CLI#"), QStringLiteral("Doctos_Anexo")},
+         {24, 301},
+         false,
+         0,
+         FolderRights::Owner::DoctosAnexo},
         {{QStringLiteral("Documentos"), QStringLiteral("ID_CLI#"), QStringLiteral("PPRA"), QStringLiteral("ID_MR#")},
          {301}},
         {{QStringLiteral("Documentos"), QStringLiteral("ID_CLI#"), QStringLiteral("Atendimentos"),

@@ -99,6 +99,12 @@ struct FolderRights {
         // <ID_Atendimento>_<ID_Exame>_Pag<1..10>.<ext>: an exam of an
         // attendance of that client.
         ExamResult,
+        // The attached documents of client n ("Documentos\ID_CLI<n>
+        // \Doctos_Anexo"): a name "MR_<ID_MapRisco>_<ID_DoctoAnexo>.<ext>"
+        // is a risk map's copy, a row of Doctos_Anexo of that client and map
+        // (types 2 to 5) that was not withdrawn, of a map of that client;
+        // the other names (the contracts' "Contrato_...") are not checked.
+        DoctosAnexo,
     };
     Owner owner = Owner::None;
 };

@@ -13,6 +13,7 @@
 #include "server/core/StatementRights.h"
 #include "server/core/UserRights.h"
 
+#include "core/rules/UCopiasMapa.h"
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 
@@ -215,7 +216,24 @@ void checkFileOwner(Session& s, const FolderRights& line, const QString& folder,
         return;
     const qint64 dono = folderNumber(folder, 1);
     PgResult r;
-    if (line.owner == FolderRights::Owner::ProntAnexo) {
+    if (line.owner == FolderRights::Owner::DoctosAnexo) {
+        if (!fNomeDeCopiaMapa(fileName))
+            return;
+        const NomeCopiaMapa n = fLeNomeCopiaMapa(fileName);
+        const QString registro = QStringLiteral("uma cópia não excluída de um documento de um mapeamento de riscos"
+                                                " deste cliente (nome esperado: MR_<nº do mapeamento>_<nº do"
+                                                " documento>.pdf ou .jpg)");
+        if (!n.bValido)
+            raiseUserMessage(fMsgArquivoSemRegistro(folder, fileName, registro));
+        r = pgExec(s.database(),
+                   QStringLiteral("SELECT M.ID_Empresa FROM Doctos_Anexo D"
+                                  " JOIN Cli_MapRiscos M ON M.ID_MapRisco = D.ID_Registro AND M.ID_Cliente = D.ID_Cliente"
+                                  " WHERE D.ID_DoctoAnexo = $1 AND D.ID_Registro = $2 AND D.ID_Cliente = $3"
+                                  " AND D.Tipo_Docto BETWEEN 2 AND 5 AND D.Status < 2"),
+                   {n.iDocto, n.iMapa, dono});
+        if (r.rowCount() == 0)
+            raiseUserMessage(fMsgArquivoSemRegistro(folder, fileName, registro));
+    } else if (line.owner == FolderRights::Owner::ProntAnexo) {
         static const QRegularExpression nome(QStringLiteral("^([0-9]{1,9})\\.(pdf|jpg)$"));
         const QRegularExpressionMatch m = nome.match(fileName);
         const QString registro = QStringLiteral("um documento não excluído do prontuário digitalizado deste"
@@ -254,7 +272,8 @@ void checkFileOwner(Session& s, const FolderRights& line, const QString& folder,
 void checkFileContent(const FolderRights& line, const QString& folder, const QString& fileName,
                       const QByteArray& bytes)
 {
-    if (line.owner == FolderRights::Owner::None)
+    if (line.owner == FolderRights::Owner::None
+        || (line.owner == FolderRights::Owner::DoctosAnexo && !fNomeDeCopiaMapa(fileName)))
         return;
     const bool pdf = fileName.endsWith(QLatin1String(".pdf"));
     const bool ok = pdf ? bytes.startsWith("%PDF-") : bytes.startsWith("\xFF\xD8\xFF");

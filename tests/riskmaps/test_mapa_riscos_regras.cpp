@@ -218,3 +218,102 @@ TEST(MapaRiscosRegras, ResponsiblesAreSearchedByTheProgrammeAndTheMarksSwitchAnd
 }
 
 } // namespace
+
+namespace {
+
+TEST(MapaRiscosRegras, DocumentSlotsCarryTheirPackageParametersAndTheirCopysColumns)
+{
+    ASSERT_EQ(fTabelaSlots().size(), 10);
+    EXPECT_EQ(fSlotsDocumentos().first(), QStringLiteral("PPRABase"));
+    const auto campo = [](const QString& c) -> QVariant {
+        if (c == QStringLiteral("ID_Empresa"))
+            return 1;
+        if (c == QStringLiteral("ID_Cliente"))
+            return 90;
+        return 512;
+    };
+    EXPECT_EQ(fParametrosSlot(fTabelaSlots()[0], campo), QStringLiteral("1;90;512;"));
+    EXPECT_EQ(fParametrosSlot(fTabelaSlots()[1], campo), QStringLiteral("90;512;"));
+    EXPECT_EQ(fParametrosSlot(fTabelaSlots()[2], campo), QStringLiteral("512;"));
+    int pacotes = 0;
+    for (const SlotDocto& s : fTabelaSlots())
+        pacotes += s.bPacote ? 1 : 0;
+    EXPECT_EQ(pacotes, 2) << "the PPRA's base document and table I";
+    EXPECT_EQ(fSlotsDoPrograma(1).size(), 2);
+    EXPECT_EQ(fSlotsDoPrograma(2).size(), 4);
+}
+
+TEST(MapaRiscosRegras, DocumentControlsFollowTheProgrammesStateAndTheSlotsUse)
+{
+    const struct {
+        const char* caso;
+        int status;
+        bool pcmsoFaltando;
+        int upload;
+        bool caixa, icone, botao;
+    } casos[] = {
+        {"not started", 0, false, 0, false, false, false},
+        {"in elaboration, used", 1, false, 0, true, true, true},
+        {"in elaboration, Não Gerar", 1, false, 1, true, false, false},
+        {"finished: view only", 2, false, 0, false, false, true},
+        {"finished, Não Gerar", 2, false, 1, false, false, false},
+        {"customised PCMSO finished without its copy", 2, true, 0, true, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const bool opcoes = fOpcoesDocumentos(c.status, c.pcmsoFaltando);
+        const ControlesSlotDocto s = fControlesSlot(c.status, opcoes, c.upload);
+        EXPECT_EQ(s.bCaixa, c.caixa);
+        EXPECT_EQ(s.bUpload, c.icone);
+        EXPECT_EQ(s.bBotao, c.botao);
+    }
+    EXPECT_EQ(fTituloDocumentos(2), QStringLiteral("Visualizar"));
+    EXPECT_EQ(fTituloDocumentos(1), QStringLiteral("Geração e Upload da Documentação"));
+    EXPECT_TRUE(fCargoHabilitado(true, 0));
+    EXPECT_FALSE(fCargoHabilitado(true, 1)) << "a survey by groups";
+    EXPECT_FALSE(fCargoHabilitado(false, 0));
+    const OpcaoEquipamentos pontos = fOpcaoEquipamentos(true, false, true);
+    EXPECT_TRUE(pontos.bMarcado);
+    EXPECT_FALSE(pontos.bHabilitado);
+    const OpcaoEquipamentos semPontos = fOpcaoEquipamentos(false, true, true);
+    EXPECT_TRUE(semPontos.bMarcado);
+    EXPECT_TRUE(semPontos.bHabilitado);
+}
+
+TEST(MapaRiscosRegras, UploadDatesAndTheConsultOnlyAttachments)
+{
+    const QDate d(2024, 3, 15);
+    EXPECT_EQ(fFaltaDataUpload(1, {}, d, d), QStringLiteral("É obrigatório o preenchimento da data de realização do LTCAT."));
+    EXPECT_EQ(fFaltaDataUpload(2, d, d, {}), QStringLiteral("É obrigatório o preenchimento da vigência do PCMSO."));
+    EXPECT_EQ(fFaltaDataUpload(0, d, {}, d), QStringLiteral("É obrigatório o preenchimento da vigência do PPRA."));
+    EXPECT_EQ(fFaltaDataUpload(0, {}, d, d), QString());
+    EXPECT_EQ(fDatasCopia(1, d, d.addDays(1), d.addDays(2)), qMakePair(d, QDate()));
+
+    const struct {
+        const char* caso;
+        LinhaAnexo linha;
+        EstadoMapaAnexos mapa;
+        bool somenteConsulta;
+    } casos[] = {
+        {"manual attachment of a map in force", {0, 0, 0, 0, 0, 0}, {1, 2, 2, 2}, false},
+        {"PPRA copy, PPRA in elaboration", {1, 0, 1, 0, 0, 0}, {0, 1, 0, 0}, false},
+        {"PPRA copy, PPRA finished", {1, 0, 1, 0, 0, 0}, {0, 2, 0, 0}, true},
+        {"LTCAT copy, LTCAT finished", {1, 0, 2, 0, 0, 0}, {0, 2, 2, 0}, true},
+        {"PCMSO copy, map in force", {1, 0, 3, 0, 0, 0}, {1, 2, 0, 1}, true},
+        {"addendum copy, addendum open", {1, 4, 1, 0, 1, 0}, {1, 2, 2, 2}, false},
+        {"addendum copy, addendum closed", {1, 4, 1, 1, 1, 0}, {0, 0, 0, 0}, true},
+        {"addendum PCMSO copy finished", {1, 4, 3, 0, 0, 2}, {0, 0, 0, 0}, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(fAnexoSomenteConsulta(c.linha, c.mapa), c.somenteConsulta);
+    }
+
+    const QHash<QString, QVariant> links{{QStringLiteral("ID_DigPPRAAnexoII"), 77}, {QStringLiteral("ID_DigLTCATBase"), 77}};
+    const auto link = [&](const QString& c) { return links.value(c); };
+    EXPECT_EQ(fColunaDaCopia(2, 77, link), QStringLiteral("ID_DigPPRAAnexoII"));
+    EXPECT_EQ(fColunaDaCopia(3, 77, link), QStringLiteral("ID_DigLTCATBase"));
+    EXPECT_EQ(fColunaDaCopia(2, 78, link), QString());
+}
+
+} // namespace
