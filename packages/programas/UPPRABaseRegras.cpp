@@ -1,0 +1,307 @@
+#include "UPPRABaseRegras.h"
+
+#include "packages/support/UFuncoes_Packs.h"
+
+#include "platform/data/EditMask.h"
+
+namespace vemo::packs {
+
+namespace {
+
+constexpr int kPaginasPPRA = 29;
+
+} // namespace
+
+QString fRotuloPaginaPPRA(int iPagina)
+{
+    if (iPagina < 4 || iPagina > kPaginasPPRA)
+        return {};
+    return QStringLiteral("Página %1 de %2").arg(iPagina).arg(kPaginasPPRA);
+}
+
+bool fComLocal(const QVariant& ID_Lotacao)
+{
+    return !ID_Lotacao.isNull() && ID_Lotacao.toLongLong() > 0;
+}
+
+QString fLocalData(const QString& sMunicipio, const QDate& dData)
+{
+    return sMunicipio + QStringLiteral(", ") + (dData.isValid() ? CDow(dData, 0) : kDataEmBranco);
+}
+
+TextosCapa fTextosCapa(const DadosCapa& d)
+{
+    TextosCapa t;
+    t.BaixaFachada = fSim(d.FotoFachada);
+    if (t.BaixaFachada) {
+        t.TopoVigencia = 160;
+        t.TopoAnos = 187;
+        t.TopoCliente = 217;
+        t.TopoLocal = 277;
+    } else {
+        t.TopoVigencia = 216;
+        t.TopoAnos = 243;
+        t.TopoCliente = 383;
+        t.TopoLocal = 445;
+    }
+    if (fComLocal(d.ID_Lotacao)) {
+        t.Cliente = QStringLiteral("Empresa / Sede: ") + d.SedeNome;
+        t.Local = QStringLiteral("Local Avaliado - Sublocação: ") + d.LocalNome;
+        t.TopoFoto = 354;
+    } else {
+        t.Cliente = d.SedeNome;
+        t.TopoFoto = 314;
+    }
+    t.Elaboracao = d.NomeEmpresa;
+    t.LocalData = fLocalData(d.MunicipioEmpresa, d.DtaIni);
+    t.Vigencia = d.DtaIni.isValid() && d.DtaFin.isValid()
+                     ? QString::number(d.DtaIni.year()) + QStringLiteral(" / ") + QString::number(d.DtaFin.year())
+                     : kVigenciaEmBranco;
+    return t;
+}
+
+QString fPaginaResponsaveis(int iCNAESecundarios)
+{
+    return iCNAESecundarios > 7 ? QStringLiteral("Pág. 5") : QStringLiteral("Pág. 4");
+}
+
+bool fMostraPontosAvaliacao(const QVariant& Status)
+{
+    return !Status.isNull() && Status.toInt() > 0;
+}
+
+QString fRotuloDocumento(const QVariant& TipoPessoa)
+{
+    if (TipoPessoa.isNull())
+        return QStringLiteral("CNPJ");
+    switch (TipoPessoa.toInt()) {
+    case 0:
+        return QStringLiteral("CPF");
+    case 2:
+        return QStringLiteral("CAEPF");
+    case 3:
+        return QStringLiteral("CNO");
+    default:
+        return QStringLiteral("CNPJ");
+    }
+}
+
+QString fSQLDocumentoFormatado(const QString& sTipo, const QString& sNumero)
+{
+    const QString n = sNumero;
+    return QStringLiteral("CASE %1 WHEN 0 THEN substr(%2, 1, 3) || '.' || substr(%2, 4, 3) || '.' || substr(%2, 7, 3)"
+                          " || '-' || substr(%2, 10, 2)"
+                          " WHEN 1 THEN substr(%2, 1, 2) || '.' || substr(%2, 3, 3) || '.' || substr(%2, 6, 3)"
+                          " || '/' || substr(%2, 9, 4) || '-' || substr(%2, 13, 2) ELSE %2 END")
+        .arg(sTipo, n);
+}
+
+QString fSQLCepFormatado(const QString& sCep)
+{
+    return QStringLiteral("CASE WHEN %1 IS NOT NULL THEN substr(%1, 1, 5) || '-' || substr(%1, 6, 3) END").arg(sCep);
+}
+
+QString fSQLFoneFormatado(const QString& sFone)
+{
+    return QStringLiteral(
+               "CASE WHEN length(%1) = 11 AND %1 LIKE '0800%' THEN '0800 ' || substr(%1, 5, 3) || ' ' || substr(%1, 8, 4)"
+               " WHEN length(%1) = 10 AND %1 LIKE '0800%' THEN '0800 ' || substr(%1, 5, 6)"
+               " WHEN length(%1) = 10 THEN '(' || substr(%1, 1, 2) || ') ' || substr(%1, 3, 4) || '-' || substr(%1, 7, 4)"
+               " WHEN length(%1) = 11 THEN '(' || substr(%1, 1, 2) || ') ' || substr(%1, 3, 1) || '.'"
+               " || substr(%1, 4, 4) || '-' || substr(%1, 8, 4) END")
+        .arg(sFone);
+}
+
+LayoutLocal fLayoutLocal(bool bComLocal, const QString& sLocalNome)
+{
+    if (!bComLocal)
+        return {0, 18, 22};
+    if (sLocalNome.size() > kTamanhoNomeLocal)
+        return {61, 44, 43};
+    return {43, 18, 22};
+}
+
+QString fCNAEFormatado(const QVariant& Cod_CNAE)
+{
+    if (Cod_CNAE.isNull())
+        return {};
+    return EditMask::formatMaskText(QStringLiteral("9999-9-99;0;_"), Cod_CNAE.toString());
+}
+
+QStringList fFaixasCIPA()
+{
+    return {QStringLiteral("0 a 19"),      QStringLiteral("20 a 29"),     QStringLiteral("30 a 50"),
+            QStringLiteral("51 a 80"),     QStringLiteral("81 a 100"),    QStringLiteral("101 a 120"),
+            QStringLiteral("121 a 140"),   QStringLiteral("141 a 300"),   QStringLiteral("301 a 500"),
+            QStringLiteral("501 a 1000"),  QStringLiteral("1001 a 2500"), QStringLiteral("2501 a 5000"),
+            QStringLiteral("5001 a 10000")};
+}
+
+TabelaCIPA fTabelaCIPA(const QList<LinhaCIPA>& Linhas)
+{
+    TabelaCIPA t;
+    for (int i = 0; i <= kFaixasCIPA; ++i) {
+        t.Efetivos << QStringLiteral("0");
+        t.Suplentes << QStringLiteral("0");
+    }
+    const auto texto = [](const QVariant& v) { return v.isNull() ? QStringLiteral("0") : v.toString(); };
+    for (const LinhaCIPA& l : Linhas) {
+        if (l.ID_CIPADimen.isNull())
+            continue;
+        const int faixa = l.ID_CIPADimen.toInt();
+        if (faixa < 1 || faixa > kFaixasCIPA)
+            continue;
+        t.Efetivos[faixa - 1] = texto(l.Qtde_Efetivos);
+        t.Suplentes[faixa - 1] = texto(l.Qtde_Suplentes);
+        if (faixa == kFaixasCIPA) {
+            t.Efetivos[kFaixasCIPA] = texto(l.Efetivos_Acima);
+            t.Suplentes[kFaixasCIPA] = texto(l.Suplentes_Acima);
+        }
+    }
+    return t;
+}
+
+bool fMostraCNAESecundarios(int iLinhas, const QVariant& ID_Local, const QVariant& Cod_CNAE,
+                            const QVariant& COD_CNAEPrincipal)
+{
+    return iLinhas > 0 && !ID_Local.isNull() && ID_Local.toLongLong() == 0
+           && Cod_CNAE.toString() == COD_CNAEPrincipal.toString();
+}
+
+QString fCaixaEmpresaFluxo(const QVariant& ID_Lotacao, const QString& sSedeNome, const QString& sLocalNome)
+{
+    if (!fComLocal(ID_Lotacao))
+        return sSedeNome;
+    return QStringLiteral("Sede: ") + sSedeNome + QStringLiteral(", Local Avaliado: ") + sLocalNome;
+}
+
+namespace {
+
+QString fRegistroEngenheiro(const ProfissionalPPRA& p)
+{
+    const bool crea = !p.IdeOCSeg.isNull() && p.IdeOCSeg.toInt() == 1;
+    return (crea ? QStringLiteral("CREA: ") : QStringLiteral("CAU: ")) + p.NroCreaSeg + u'/' + p.UfCreaSeg;
+}
+
+// "CRM: n/UF", with " - RQE: n/UF" when the specialist register is there
+// (bVazioConta: an empty register counts as absent, not only a null one).
+QString fRegistroMedico(const ProfissionalPPRA& p, bool bVazioConta)
+{
+    QString s = QStringLiteral("CRM: ") + p.NroCRM + u'/' + p.UfCRM;
+    const bool rqe = bVazioConta ? !p.MedNroRegistro.toString().isEmpty() : !p.MedNroRegistro.isNull();
+    if (rqe)
+        s += QStringLiteral(" - RQE: ") + p.MedNroRegistro.toString() + u'/' + p.UfNroRegistro;
+    return s;
+}
+
+} // namespace
+
+CargoRegistro fCargoRegistroLista(const ProfissionalPPRA& p)
+{
+    if (fSim(p.EngSeguranca))
+        return {QStringLiteral("Engenheiro de Seg. do Trab."), fRegistroEngenheiro(p)};
+    if (fSim(p.MedCoordenador))
+        return {QStringLiteral("Médico Coordenador"), fRegistroMedico(p, false)};
+    if (!p.ID_Especialidade.isNull() && p.ID_Especialidade.toInt() == 1)
+        return {QStringLiteral("Médico do Trabalho"), fRegistroMedico(p, false)};
+    if (fSim(p.TecSeguranca))
+        return {QStringLiteral("Técnico de Seg. do Trabalho"),
+                QStringLiteral("SST-MTB: ") + p.NroSSST + u'/' + p.UfSSST};
+    if (fSim(p.TecnologoSeg))
+        return {QStringLiteral("Tecnólogo em Seg. do Trabalho"), QStringLiteral("CRQ: ") + p.NroCRQ};
+    return {};
+}
+
+QString fResponsabilidadeLista(const QVariant& Elaboracao)
+{
+    return fSim(Elaboracao) ? QStringLiteral("Elaboração do PPRA") : QString();
+}
+
+QString fParagrafoVisita(const QDate& dLevantamento, const QString& sNome, const QString& sDocumento)
+{
+    return QStringLiteral("A visita técnica na qual foi executado o levantamento de riscos ambientais foi realizada na "
+                          "data ")
+           + (dLevantamento.isValid() ? dLevantamento.toString(QStringLiteral("dd/MM/yyyy")) : QString())
+           + QStringLiteral(" e teve como acompanhante o(a) Senhor(a) ") + sNome + QStringLiteral(" CPF Nº. ")
+           + sDocumento
+           + QStringLiteral(", representante e/ou designado(a) pelo empregador, sendo este(a) responsável pelo "
+                            "fornecimento das informações inerentes aos locais de trabalho, atividades "
+                            "desenvolvidas, processos e produtos utilizados.");
+}
+
+QString fParagrafoEncerramento(const QString& sElaborador)
+{
+    return QStringLiteral("O presente PPRA - Programa de Prevenção de Riscos Ambientais foi elaborado por ") + sElaborador
+           + QStringLiteral(", objetivando atender ao disposto da NR-09 da Portaria 3.214 de 08 de Junho de 1978, "
+                            "onde a empresa se torna ciente das não conformidades e que podem interferir no bom "
+                            "andamento de suas atividades. O PPRA foi assinado na última página do documento base, "
+                            "sendo válido para os devidos fins legais por 1 (um) ano a partir da data de início do "
+                            "PPRA desde que não haja modificações fundamentais na empresa.");
+}
+
+ColunaAssinatura fColunaAssinatura(const ProfissionalPPRA& p, bool bDireita)
+{
+    ColunaAssinatura c;
+    c.Responsabilidade = QStringLiteral("Responsável pela ")
+                         + (fSim(p.Elaboracao) ? QStringLiteral("Elaboração") : QString()) + QStringLiteral(" do PPRA");
+    const FlagsAssinatura& f = p.Flags;
+    if (fSim(p.MedCoordenador)) {
+        c.Nome = p.Nome;
+        c.Registro = fRegistroMedico(p, true);
+        c.Cargo = QStringLiteral("Médico do Trabalho");
+        c.Assinatura = fSim(f.AssMedCoord) && fSim(f.Assinatura);
+    } else if (fSim(p.Medico) && fNao(p.MedCoordenador)) {
+        c.Nome = p.Nome;
+        c.Registro = fRegistroMedico(p, true);
+        c.Cargo = QStringLiteral("Médico do Trabalho");
+        c.Assinatura = fSim(f.AssMedExam) && fSim(f.Assinatura);
+    } else if (fSim(p.EngSeguranca)) {
+        c.Nome = p.Nome;
+        c.Cargo = QStringLiteral("Engenheiro de Segurança do Trabalho");
+        c.Registro = fRegistroEngenheiro(p);
+        c.Assinatura = fSim(f.AssProfTec) && fSim(f.Assinatura);
+    } else if (fSim(p.TecSeguranca)) {
+        c.Nome = p.Nome;
+        c.Registro = QStringLiteral("SSST-MTb: ") + p.NroSSST + u'/' + p.UfSSST;
+        c.Cargo = QStringLiteral("Técnico de Segurança do Trabalho");
+        c.Assinatura = fSim(f.AssProfTec) && fSim(f.Assinatura);
+    }
+    c.Assinatura = c.Assinatura && f.Imagem;
+    if (bDireita)
+        c.Nome = p.Nome;
+    c.Linha = !c.Nome.isEmpty();
+    return c;
+}
+
+QList<QPair<int, int>> fParesAssinatura(int n)
+{
+    QList<QPair<int, int>> pares;
+    for (int i = 0; i < n; i += 2)
+        pares << qMakePair(i, i + 1 < n ? i + 1 : -1);
+    return pares;
+}
+
+LinhaSublocacao fLinhaSublocacao(bool bComLocal, const QString& sLocalNome, double dAltura, double dLargura)
+{
+    if (!bComLocal)
+        return {false, dAltura, dLargura};
+    if (sLocalNome.size() > kTamanhoNomeLocal)
+        return {true, 44, 585};
+    return {true, dAltura, dLargura};
+}
+
+bool ContadorRodapeAssinatura::AntesImprimir()
+{
+    const bool habilita = m_n == 0 || m_n == 4;
+    ++m_n;
+    return habilita;
+}
+
+bool ContadorRodapeAssinatura::DepoisImprimir()
+{
+    const bool desabilita = m_n == 1 || m_n == 5;
+    ++m_n;
+    return desabilita;
+}
+
+} // namespace vemo::packs

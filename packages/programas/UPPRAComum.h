@@ -1,0 +1,95 @@
+#pragma once
+// What the programme documents of a risk map (the PPRA's base document and
+// its annexes) print the same way: the page header with the document's two
+// title lines, the provider's logo at the left and the client's at the
+// right; the page footer with the responsible professional's scanned
+// signature over the provider's address and contact lines; the statements
+// of the provider company, the client and the map's environmental
+// responsible (ids bound as :ID_MapRisco and :ID_Cliente); and the rule that
+// chooses the footer's signature.
+//
+// Yes/no flags of the tables read here hold 0 for yes and 1 for no.
+
+#include <QImage>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace vemo {
+class Band;
+class ClientDataSet;
+class Report;
+class ReportImage;
+class ReportLabel;
+} // namespace vemo
+
+namespace vemo::packs {
+
+// A yes/no flag of the tables: yes is 0 (a null is no answer, so no).
+bool fSim(const QVariant& Flag);
+// The flag holds 1 (explicitly no).
+bool fNao(const QVariant& Flag);
+
+// --- Page header and footer ------------------------------------------------------------------
+struct CabecalhoPrograma {
+    Band* Banda = nullptr;
+    ReportImage* LogoPrestador = nullptr;
+    ReportImage* LogoCliente = nullptr;
+};
+struct RodapePrograma {
+    Band* Banda = nullptr;
+    ReportImage* Assinatura = nullptr;
+    ReportLabel* Endereco = nullptr;
+    ReportLabel* Contato = nullptr;
+};
+// The page header of a report: the two title lines centred between the
+// logos, a rule under them. Control names end with sSufixo (the report's
+// number) so that each report's controls are found by name.
+CabecalhoPrograma pCriaCabecalhoPrograma(Report* Relatorio, const QString& sSufixo, const QString& sTitulo,
+                                         const QString& sSubtitulo);
+// The page footer: the signature image centred over a rule, the address and
+// the contact lines centred under it.
+RodapePrograma pCriaRodapePrograma(Report* Relatorio, const QString& sSufixo);
+
+// --- Statements --------------------------------------------------------------------------------
+// The provider that prepares the map's PPRA (Cli_MapRiscos.ID_PrestPPRA):
+// ID_PESSOA, NOME_EMPRESA, FANTASIA, NRO_DOCTO, IE_RG, CCM_NIT, TIPO_END,
+// ENDERECO, END_NRO, COMPLEMENTO, BAIRRO, COD_MUNICIPIO, MUNICIPIO, CEP, UF,
+// FONE1, FONE2, EMAIL, SITE, Logotipop. Bound :ID_MapRisco.
+extern const QString kSQLEmpresaPPRA;
+// The client with its Logotipop (bound :ID_Cliente).
+extern const QString kSQLClientePrograma;
+// The map's environmental responsible for the PPP (ProfResp, Nro_CRM,
+// UF_CRM, Med_NroRegistro, Assinatura, Img_Assinatura) with the client's
+// Ass_ProfTec; no row when any of them is missing. Bound :ID_MapRisco.
+extern const QString kSQLProfRespPrograma;
+// The display masks of the provider's postal code and first two phones.
+void pMascarasEmpresaPrograma(ClientDataSet* CdsEmpresa);
+
+// --- Footer signature --------------------------------------------------------------------------
+// What the signature rule reads of a professional's row.
+struct FlagsAssinatura {
+    QVariant MedCoordenador, Medico, EngSeguranca, TecSeguranca;
+    QVariant Assinatura;
+    QVariant AssMedCoord, AssMedExam, AssProfTec; // the client's
+    bool Imagem = false;                          // a signature image is stored
+};
+// The flags of the current row of a dataset (columns missing read as null).
+FlagsAssinatura fFlagsAssinatura(ClientDataSet* Cds);
+
+enum class OrigemAssinatura { Nenhuma, RespAmbiental, PrimeiroResponsavel };
+// The footer's signature: the environmental responsible's when there is one
+// (only when the client allows the technical signature, the professional
+// allows his and the image exists: else none); without him the first
+// programme responsible's, when he allows it, the image exists and the
+// client allows the signature of his role (coordinating doctor
+// Ass_MedCoord, examining doctor Ass_MedExam, safety engineer or technician
+// Ass_ProfTec).
+OrigemAssinatura fOrigemAssinaturaRodape(const std::optional<FlagsAssinatura>& RespAmbiental,
+                                         const std::optional<FlagsAssinatura>& PrimeiroResponsavel);
+// The picture of the blob column of the current row; a null image when the
+// column is empty or holds no picture.
+QImage fImagemAssinatura(ClientDataSet* Cds, const QString& sCampo);
+
+} // namespace vemo::packs
