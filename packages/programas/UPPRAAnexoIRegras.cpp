@@ -2,6 +2,8 @@
 
 #include "platform/data/ClientDataSet.h"
 
+#include <QLocale>
+
 namespace vemo::packs {
 
 namespace {
@@ -22,10 +24,10 @@ bool fCodigoZero(const QVariant& codigo)
     return !codigo.isNull() && codigo.toInt(&ok) == 0 && ok;
 }
 
-// A stored number as it stands (12, 3.5).
+// A stored number as it stands, with the decimal comma (12, 3,5).
 QString fNumero(const QVariant& valor)
 {
-    return QString::number(valor.toDouble(), 'g', 15);
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor.toDouble(), 'g', 15);
 }
 
 } // namespace

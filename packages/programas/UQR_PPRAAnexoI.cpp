@@ -135,7 +135,7 @@ const char* const kSQLEquipUtilizados =
     "WITH Afericoes AS ("
     " SELECT ID_Equipamento, Dta_Afericao, Dta_Validade FROM Equipamentos WHERE Dta_Afericao IS NOT NULL"
     " UNION"
-    " SELECT ID_Equipamento, Dta_Afericao, (Dta_Afericao + make_interval(months => 12) - 1)::date"
+    " SELECT ID_Equipamento, Dta_Afericao, (Dta_Afericao + make_interval(months => 12))::date - 1"
     " FROM Equip_Afericoes),"
     " Usados AS ("
     " SELECT R.ID_MapRisco, R.ID_Equipamento, MR.Dta_IniPPRA, MAX(A.Dta_Afericao) AS Dta_Afericao,"

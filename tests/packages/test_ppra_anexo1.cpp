@@ -90,7 +90,7 @@ TEST(PPRAAnexoIRegras, CodesTimesAndLabels)
         EXPECT_EQ(fJornadaCargo(j.tipo, j.diaria, j.unidade, j.x, j.y), QString::fromUtf8(j.texto));
 
     EXPECT_EQ(fCodigoCBO(QStringLiteral("724315")), QStringLiteral("7243-15"));
-    EXPECT_EQ(fValorUnidade(92.5, QStringLiteral("dB(A)")), QStringLiteral("92.5 dB(A)"));
+    EXPECT_EQ(fValorUnidade(92.5, QStringLiteral("dB(A)")), QStringLiteral("92,5 dB(A)"));
     EXPECT_EQ(fValorUnidade(QVariant(), QStringLiteral("dB(A)")), QStringLiteral("N/A"));
     EXPECT_EQ(fTituloLimite(0), QStringLiteral("Limite de Tolerância"));
     EXPECT_EQ(fTituloLimite(1), QStringLiteral("Mínimo Exigido"));
@@ -164,7 +164,8 @@ QStringList textos(const QList<ReportPage>& paginas, const char* nome)
     QStringList t;
     for (const ReportPage& p : paginas)
         for (const PageItem* i : p.ItemsOf(QString::fromLatin1(nome)))
-            t << i->text;
+            if (!i->text.isEmpty()) // a cell's frame is an item of its own
+                t << i->text;
     return t;
 }
 
@@ -285,6 +286,8 @@ protected:
         // The counted head count of the second map: three active allocations and an ended one.
         exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Funcionario, Status) SELECT 971500 + n,"
              " 'Funcionário ' || n, 0, 1, 0 FROM generate_series(1, 4) AS n");
+        exec("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Cliente, Status, Vinculo)"
+             " SELECT 971100, 971500 + n, 'Funcionário ' || n, 1, 0, 0 FROM generate_series(1, 4) AS n");
         exec("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao) SELECT 971500 + n,"
              " 971100, 971500 + n, '2020-01-01' FROM generate_series(1, 4) AS n");
         exec("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo, ID_MapRisco,"
@@ -375,7 +378,7 @@ TEST_F(PPRAAnexoI, PrintsTheEnvironmentPositionAgentTable)
                            QStringLiteral("Iluminância T (0299001)"), QStringLiteral("Bactérias T (0301001)"),
                            QStringLiteral(" ()"), QStringLiteral(" ()")}));
     EXPECT_EQ(textos(paginas, "QRLbGHE"), QStringList{QStringLiteral("GHE Fusão")});
-    EXPECT_EQ(textos(paginas, "QRLbArea"), QStringList{QStringLiteral("120.5")});
+    EXPECT_EQ(textos(paginas, "QRLbArea"), QStringList{QStringLiteral("120,5")});
     EXPECT_EQ(textos(paginas, "QRLbCobertura"), QStringList{QStringLiteral("Telha metálica")});
     EXPECT_EQ(textos(paginas, "QRLbLegendaFotoLotacao2"), QStringList{QStringLiteral("Forno 2")})
         << "flags 1, 0, 1, 1: photo 2 alone";
@@ -402,7 +405,7 @@ TEST_F(PPRAAnexoI, PrintsTheEnvironmentPositionAgentTable)
               (QStringList{QStringLiteral("Físico T"), QStringLiteral("Químico T"), QStringLiteral("Físico T"),
                            QStringLiteral("Biológico T")}));
     const QStringList niveis = textos(paginas, "QRLbNivelObtido");
-    EXPECT_EQ(niveis.mid(0, 3), (QStringList{QStringLiteral("92.5 dB(A) T"), QStringLiteral("N/A"),
+    EXPECT_EQ(niveis.mid(0, 3), (QStringList{QStringLiteral("92,5 dB(A) T"), QStringLiteral("N/A"),
                                              QStringLiteral("150 dB(A) T")}));
     EXPECT_EQ(textos(paginas, "QRLbExposicao").mid(0, 2), (QStringList{QStringLiteral("08:00"), QStringLiteral("N/A")}));
     EXPECT_EQ(textos(paginas, "QRLbTituloLimite").mid(0, 3),
