@@ -714,7 +714,12 @@ const QList<TableModules>& tableModules()
         // the kinds of job stability an admission's period is of
         {QStringLiteral("Tipo_Estabilidade"), {}, C},
         {QStringLiteral("Equipamentos"), {}, C},
-        {QStringLiteral("Equip_Afericoes"), {11}},
+        // The calibrations: the equipment's register, and the risk maps'
+        // evaluation table, which lists the equipment its risks used.
+        {QStringLiteral("Equip_Afericoes"), {11, 301}},
+        // The programme documents of a risk map print the responsible
+        // professional's scanned signature.
+        {QStringLiteral("Prof_Cfg"), {301}},
         {QStringLiteral("EPI"), {}, C},
         {QStringLiteral("EPI_Tipos"), {}, C},
         {QStringLiteral("EPI_Fabricantes"), {}, C},

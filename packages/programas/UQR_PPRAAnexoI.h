@@ -1,0 +1,149 @@
+#pragma once
+// rpt_ppra_annex1: the PPRA's annex I, the evaluation table of a risk map
+// ("PPRA - TABELA I"): for every work environment of the map, every position
+// in it and every risk agent of the position, what was surveyed and
+// evaluated, then the measuring equipment used in the evaluations. A
+// composite of three reports: the table (QuickRep1), the equipment
+// (QuickRepEquipUtilizados, only when the map used any) and the outsourced
+// employees (QuickRepFuncionariosTerceirizados, whose rows nothing selects
+// yet: it prints nothing). Parameter string: ID_Cliente;ID_MapRisco;
+//
+// The whole map is read with eighteen queries, the map id bound; the detail
+// rows of each table row are found through an index of each detail dataset
+// by its key columns. A load that fails shows "Ocorreu um erro ao gerar o
+// relatório!" and prints nothing.
+
+#include "packages/support/UQR_Documento.h"
+
+#include "UPPRAAnexoIRegras.h"
+
+#include <QString>
+
+namespace vemo {
+class Band;
+class ClientDataSet;
+class CompositeReport;
+class GroupBand;
+class Report;
+class ReportImage;
+class ReportLabel;
+class ReportMemo;
+} // namespace vemo
+
+namespace vemo::packs {
+
+inline const QString kErroPPRAAnexoI = QStringLiteral("Ocorreu um erro ao gerar o relatório!");
+
+// What every page of the programme documents carries: the provider's logo
+// (left) and the client's (right) with the client label in the page header;
+// the responsible professional's signature, the provider's address and
+// contact in the page footer.
+struct CabecalhoPrograma {
+    ReportImage* logoPrestador = nullptr;
+    ReportImage* logoCliente = nullptr;
+    ReportLabel* cliente = nullptr;
+    ReportImage* assinatura = nullptr;
+    ReportLabel* endereco = nullptr;
+    ReportLabel* contato = nullptr;
+};
+
+class TQRFrm_PPRAAnexoI : public TQRFrm_Documento {
+    Q_OBJECT
+public:
+    TQRFrm_PPRAAnexoI();
+
+    CompositeReport* QRCompositeReport1;
+    Report* QuickRep1;
+    Report* QuickRepEquipUtilizados;
+    Report* QuickRepFuncionariosTerceirizados;
+
+    ClientDataSet* CdsPPRA;
+    ClientDataSet* CdsAnexoPPRA;
+    ClientDataSet* CdsLotacoesAD;
+    ClientDataSet* CdsLotacoes_MedControle;
+    ClientDataSet* CdsCargosAD;
+    ClientDataSet* CdsCargos_MedControle;
+    ClientDataSet* CdsRiscosAD;
+    ClientDataSet* CdsFonGeradoras;
+    ClientDataSet* CdsMeiPropagacao;
+    ClientDataSet* CdsViaPenetracao;
+    ClientDataSet* CdsPosDanSaude;
+    ClientDataSet* CdsEPI;
+    ClientDataSet* CdsEPC;
+    ClientDataSet* CdsRisco_MedControle;
+    ClientDataSet* CdsEquipUtilizados;
+    ClientDataSet* CdsProfResp;
+    ClientDataSet* CdsEmpresa;
+    ClientDataSet* CdsCliente;
+    ClientDataSet* CdsTmp;
+    ClientDataSet* CdsFuncionariosTerceirizados;
+
+protected:
+    void FormClose() override;
+
+private:
+    void CriaTabela();
+    void CriaEquipamentos();
+    void CriaTerceirizados();
+
+    void QRCompositeReport1AddReports(CompositeReport& c);
+    void pCarregaAnexo();
+    void pCabecalhoRodape();
+    void QRGroupLotacaoBeforePrint();
+    void ChildBandLotacao_ComplTextoBeforePrint(Band& b);
+    void QRGroupCargoBeforePrint();
+    void QRGroupRiscoBeforePrint();
+    void DetailBandEquip_UtilizadosBeforePrint();
+
+    // The row of a detail dataset that matches the current table row's keys
+    // (moved to it); false without one.
+    bool fPosicionaDetalhe(ClientDataSet* Cds, const IndiceLinhas& Indice, const char* const* Chaves);
+    // The values of a list dataset for the current table row (its risk).
+    QList<int> fLinhasRisco(const IndiceLinhas& Indice) const;
+
+    CabecalhoPrograma m_cabecalhos[3];
+
+    IndiceLinhas m_ixLotacoesAD, m_ixLotacoesMed, m_ixCargosAD, m_ixCargosMed, m_ixRiscosAD, m_ixFon, m_ixMei,
+        m_ixVia, m_ixPos, m_ixEPI, m_ixEPC, m_ixRiscoMed;
+
+    // Bands whose handlers size them.
+    GroupBand* QRGroupLotacao;
+    Band* ChildBandLotacao_Titulo;
+    Band* ChildBandGHE;
+    Band* ChildBandAreaAproximada;
+    Band* ChildBandDescricaoAmbiente;
+    Band* ChildBandLotacao_Compl;
+    Band* ChildBandLotacao_ComplTexto;
+    Band* ChildBandLotacao_Fotos;
+    Band* ChildBandLotacao_Fotos2;
+    Band* ChildBandLotacao_MedControle;
+    Band* ChildBandLotacao_MedContoleItem;
+    GroupBand* QRGroupCargo;
+    Band* ChildBandCargo_Titulo;
+    Band* ChildBandGHECargo;
+    Band* ChildBandCargo_Fotos;
+    Band* ChildBandCargo_Fotos2;
+    Band* ChildBandCargo_MedControle;
+    Band* ChildBandCargo_MedContoleItem;
+    GroupBand* QRGroupRisco;
+    Band* ChildBandRisco_Titulo;
+    Band* QRBandRisco_Footer;
+    Band* QRBand5;
+    Band* ChildBandConc_PPRA;
+    Band* ChildBand1;
+    Band* QRBand8;
+    Band* DetailBandEquip_Utilizados;
+    Band* ChildBandEquipUtilizado_Especificacoes;
+    Band* ChildBandEquipUtilizado_EspecificacoesItem;
+
+    // A list: its title band, its item band and the memos the rows go to
+    // (one per column: number, description, ...).
+    struct Lista {
+        Band* titulo = nullptr;
+        Band* itens = nullptr;
+        QList<ReportMemo*> memos;
+    };
+    Lista m_medLotacao, m_medCargo, m_fontes, m_meios, m_vias, m_danos, m_epi, m_epc, m_medRisco;
+};
+
+} // namespace vemo::packs
