@@ -17,6 +17,7 @@
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportMemo.h"
 #include "platform/report/ReportShape.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TagHint.h"
 
@@ -200,20 +201,19 @@ void pTabela(Band*& ultima, const QList<QStringList>& linhas, int iVazias = 0)
         todas << QStringList(colunas, QString());
     for (int l = 0; l < todas.size(); ++l) {
         const QStringList& celulas = todas[l];
-        int maiorTexto = 0;
-        double largMin = kLargura;
-        for (int c = 0; c < colunas && c < celulas.size(); ++c) {
-            maiorTexto = std::max(maiorTexto, int(celulas[c].size() / std::max(1.0, larguras[c] / 6.2)));
-            largMin = std::min(largMin, larguras[c]);
-        }
-        const double h = 16 + 12 * maiorTexto;
+        // The row is as high as its tallest cell's lines.
+        const QFont fonte = fFonte(8, l == 0 ? fsBold : 0);
+        qsizetype linhasTexto = 1;
+        for (int c = 0; c < colunas && c < celulas.size(); ++c)
+            linhasTexto = std::max(linhasTexto, BreakText(celulas[c], fonte, larguras[c] - 6, true).size());
+        const double h = 6 + linhasTexto * TextMetrics::LineHeight(fonte);
         Band* b = fProxima(ultima, h);
         double x = 0;
         for (int c = 0; c < colunas; ++c) {
             auto* r = fRetangulo(b, x, 0, larguras[c] + 1, h + 1);
             if (l == 0)
                 r->SetBrushColor(QColor(225, 225, 225));
-            auto* t = fRotulo(b, QString(), x + 3, 2, larguras[c] - 6, h - 3, fFonte(8, l == 0 ? fsBold : 0),
+            auto* t = fRotulo(b, QString(), x + 3, 3, larguras[c] - 6, h - 4, fonte,
                               c < celulas.size() ? celulas[c] : QString(), c == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
             t->SetWordWrap(true);
             x += larguras[c];
@@ -386,18 +386,20 @@ void TQRFrm_PPRABase::pCriaRelatorios()
 
 void TQRFrm_PPRABase::pCriaCapa(Report* r)
 {
-    Band* b = r->AddBand(BandType::Detail, QStringLiteral("DetailBand1"), 1000);
-    QRImgLogoCapa = b->Add<ReportImage>(QStringLiteral("QRImgLogoCapa"), 259, 0, 200, 90);
+    // The titles in the title band; the detail band's texts and picture move
+    // by the facade photo under them.
+    Band* t = r->AddBand(BandType::Title, QStringLiteral("TitleBand1"), 200);
+    Band* b = r->AddBand(BandType::Detail, QStringLiteral("DetailBand1"), 740);
+    QRImgLogoCapa = t->Add<ReportImage>(QStringLiteral("QRImgLogoCapa"), 259, 0, 200, 90);
     QRImgLogoCapa->SetStretch(true);
     QRImgLogoCapa->SetKeepAspect(true);
     QRImgLogoCapa->SetCenter(true);
-    fRotulo(b, QStringLiteral("QRLbPPRA"), 0, 96, kLargura, 40, fFonte(28, fsBold), QStringLiteral("PPRA"),
+    fRotulo(t, QStringLiteral("QRLbPPRA"), 0, 100, kLargura, 40, fFonte(28, fsBold), QStringLiteral("PPRA"),
             Qt::AlignHCenter);
-    fRotulo(b, QStringLiteral("QRLbTituloCapa"), 0, 138, kLargura, 20, fFonte(14, fsBold), kSubtituloPPRA,
+    fRotulo(t, QStringLiteral("QRLbTituloCapa"), 0, 146, kLargura, 22, fFonte(14, fsBold), kSubtituloPPRA,
             Qt::AlignHCenter);
-    fRotulo(b, QStringLiteral("QRLbDocumentoBase"), 0, 0, kLargura, 18, fFonte(12, fsBold),
-            QStringLiteral("DOCUMENTO BASE"), Qt::AlignHCenter)
-        ->SetTop(162 + 0);
+    fRotulo(t, QStringLiteral("QRLbDocumentoBase"), 0, 174, kLargura, 20, fFonte(12, fsBold),
+            QStringLiteral("DOCUMENTO BASE"), Qt::AlignHCenter);
     QRLbVigenciaCapa = fRotulo(b, QStringLiteral("QRLbVigenciaCapa"), 0, 216, kLargura, 18, fFonte(11, fsBold),
                                QStringLiteral("VIGÊNCIA"), Qt::AlignHCenter);
     QRLbAnosVigencia = fRotulo(b, QStringLiteral("QRLbAnosVigencia"), 0, 243, kLargura, 18, fFonte(11), QString(),
@@ -412,11 +414,11 @@ void TQRFrm_PPRABase::pCriaCapa(Report* r)
     QRLbLocal = fRotulo(b, QStringLiteral("QRLbLocal"), 0, 445, kLargura, 40, fFonte(11, fsBold), QString(),
                         Qt::AlignHCenter);
     QRLbLocal->SetWordWrap(true);
-    fRotulo(b, QStringLiteral("QRLbElaboracao"), 0, 800, kLargura, 18, fFonte(11, fsBold),
+    fRotulo(b, QStringLiteral("QRLbElaboracao"), 0, 660, kLargura, 18, fFonte(11, fsBold),
             QStringLiteral("ELABORAÇÃO"), Qt::AlignHCenter);
-    QRLbEmpresa = fRotulo(b, QStringLiteral("QRLbEmpresa"), 0, 824, kLargura, 18, fFonte(11), QString(),
+    QRLbEmpresa = fRotulo(b, QStringLiteral("QRLbEmpresa"), 0, 684, kLargura, 18, fFonte(11), QString(),
                           Qt::AlignHCenter);
-    QRLbLocalData = fRotulo(b, QStringLiteral("QRLbLocalData"), 0, 848, kLargura, 18, fFonte(10), QString(),
+    QRLbLocalData = fRotulo(b, QStringLiteral("QRLbLocalData"), 0, 708, kLargura, 18, fFonte(10), QString(),
                             Qt::AlignHCenter);
     b->BeforePrint = [this](Band&, bool&) { DetailBand1BeforePrint(); };
 }
@@ -548,15 +550,18 @@ void TQRFrm_PPRABase::pCriaIdentificacao(Report* r)
     legenda(ChildBandCIPA, 0, 6, 200, QStringLiteral("Grupo de Cipa"));
     valor(ChildBandCIPA, "QRLbCod_CIPAGrupo", 100, 6, 100);
     const QStringList faixas = fFaixasCIPA();
-    const double larg = kLargura / 14.0;
+    // Thirteen brackets of equal width; the last column takes the rest for
+    // its long caption.
+    const double largFaixa = 46;
     fRotulo(ChildBandCIPA, QString(), 0, 24, kLargura, 12, fFonte(7, fsBold),
             QStringLiteral("Nº de empregados no estabelecimento"), Qt::AlignHCenter);
     for (int i = 0; i <= kFaixasCIPA; ++i) {
-        const double x = i * larg;
+        const double x = i * largFaixa;
+        const double larg = i < kFaixasCIPA ? largFaixa : kLargura - kFaixasCIPA * largFaixa;
         fRetangulo(ChildBandCIPA, x, 38, larg + 1, 34);
         const QString cab = i < kFaixasCIPA ? faixas[i]
                                             : QStringLiteral("Acima de 10.000 para cada grupo de 2.500 acrescentar");
-        auto* t = fRotulo(ChildBandCIPA, QString(), x + 1, 39, larg - 2, 32, fFonte(i < kFaixasCIPA ? 7 : 5, fsBold), cab,
+        auto* t = fRotulo(ChildBandCIPA, QString(), x + 1, 39, larg - 2, 32, fFonte(i < kFaixasCIPA ? 7 : 6, fsBold), cab,
                           Qt::AlignHCenter);
         t->SetWordWrap(true);
         fRetangulo(ChildBandCIPA, x, 72, larg + 1, 20);
@@ -630,17 +635,17 @@ void TQRFrm_PPRABase::pCriaResponsaveis(Report* r)
     auto* titulo = fRotulo(b, QStringLiteral("QRLbTitulo15"), 0, 74, kLargura, 14, fFonte(10, fsBold),
                            QStringLiteral("1.5 - RESPONSÁVEIS"));
     m_rotulos.insert(QStringLiteral("QRLbTitulo15"), titulo);
-    legenda(b, 0, 94, 230, QStringLiteral("Profissional"));
-    legenda(b, 230, 94, 170, QStringLiteral("Reg.Classe"));
-    legenda(b, 400, 94, 180, QStringLiteral("Cargo"));
-    legenda(b, 580, 94, 138, QStringLiteral("Responsabilidade"));
+    legenda(b, 0, 94, 190, QStringLiteral("Profissional"));
+    legenda(b, 190, 94, 200, QStringLiteral("Reg.Classe"));
+    legenda(b, 390, 94, 175, QStringLiteral("Cargo"));
+    legenda(b, 565, 94, 153, QStringLiteral("Responsabilidade"));
 
     QRSubDetail2 = r->AddSubDetail(QStringLiteral("QRSubDetail2"), CdsRespPPRA, 18);
     QRSubDetail2->SetPrintIfEmpty(true);
-    valor(QRSubDetail2, "QRLbRespNome", 0, 2, 228);
-    valor(QRSubDetail2, "QRLbRespRegistro", 230, 2, 168);
-    valor(QRSubDetail2, "QRLbRespCargo", 400, 2, 178);
-    valor(QRSubDetail2, "QRLbRespResponsabilidade", 580, 2, 138);
+    valor(QRSubDetail2, "QRLbRespNome", 0, 2, 188);
+    valor(QRSubDetail2, "QRLbRespRegistro", 190, 2, 198);
+    valor(QRSubDetail2, "QRLbRespCargo", 390, 2, 173);
+    valor(QRSubDetail2, "QRLbRespResponsabilidade", 565, 2, 153);
     QRSubDetail2->BeforePrint = [this](Band&, bool&) { QRSubDetail2BeforePrint(); };
 
     Band* fluxo = r->AddBand(BandType::Summary, QStringLiteral("SummaryBand5"), 280);

@@ -836,6 +836,11 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_MRCargos"), {320}},
         {QStringLiteral("Parc_Cfg"), {320}},
         {QStringLiteral("Prof_Cfg"), {320}},
+        // The programme documents a risk map prints (module 301) read the
+        // site's address and the client's CNAEs.
+        {QStringLiteral("Cli_LotaSub"), {301}},
+        {QStringLiteral("Pess_Juridica"), {301}},
+        {QStringLiteral("Pess_CNAE"), {301}},
         // The exam results' search (module 55) reads the exams with their
         // attendances, places and positions, and looks an employee's code up.
         {QStringLiteral("Atend_Exames"), {55}},

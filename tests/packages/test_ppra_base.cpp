@@ -1,0 +1,561 @@
+// The PPRA base document (rpt_ppra_base) on the real application server,
+// loaded as the launcher loads it and prepared as mode 2 does: a client with
+// its CNAE, CIPA group and secondary activities, a map of its industrial site
+// (facade photo, evaluation points) and one of its head office, the provider
+// with its logo, three programme responsibles of three councils and the
+// map's environmental responsible. The document holds its 29 pages with
+// their labels, the data pages' texts, the composed paragraphs; a user who
+// holds the risk maps' module alone prints it; a map that does not exist
+// prints nothing. The PDFs go to VEMO_CAPTURAS when set.
+
+#include "PackageConnectionSupport.h"
+
+#include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
+
+#include "packages/support/UDM_Packs.h"
+#include "packages/support/UQR_Documento.h"
+#include "packages/support/VOSystem.h"
+#include "platform/data/Errors.h"
+#include "platform/packages/ClassRegistry.h"
+#include "platform/packages/Package.h"
+#include "platform/report/CompositeReport.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportPage.h"
+#include "platform/ui/FormBase.h"
+#include "platform/ui/TagHint.h"
+#include "platform/ui/testing/MessageLog.h"
+#include "support/TestServer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vemo;
+using namespace packagetest;
+
+namespace {
+
+constexpr int kPrestador = 971001;
+constexpr int kCliente = 971010;
+constexpr int kLocal = 971020;    // the industrial site
+constexpr int kAmbiente = 971021; // an environment of the site
+constexpr int kEngenheiro = 971030;
+constexpr int kMedico = 971031;
+constexpr int kTecnico = 971032;
+constexpr int kRespAmbiental = 971033;
+constexpr int kAcompanhante = 971040;
+constexpr int kGrupoCIPA = 97;
+constexpr int kMapaLocal = 971050; // the site's map: facade photo, evaluation points
+constexpr int kMapaSede = 971051;  // the head office's map
+constexpr int kMapaInexistente = 971099;
+
+const char* const kNomeCliente = "Metalúrgica Horizonte Indústria e Comércio Ltda";
+const char* const kNomeLocal = "Unidade Industrial de Contagem";
+
+void exec(const QString& sql)
+{
+    QSqlQuery q(vemo::testing::TestServer::shared().database());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+// A JPEG with a caption, as a scanned logo, photo or signature would be.
+QByteArray imagem(int w, int h, const QColor& fundo, const QString& texto)
+{
+    QImage i(w, h, QImage::Format_RGB32);
+    i.fill(fundo);
+    QPainter p(&i);
+    p.setPen(Qt::black);
+    p.drawText(i.rect(), Qt::AlignCenter, texto);
+    p.end();
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    i.save(&b, "JPG");
+    return bytes;
+}
+
+// A file of the server's file store, written where the store keeps it.
+void arquivoServidor(const QString& pasta, const QString& nome, const QByteArray& bytes)
+{
+    const QString dir = vemo::testing::TestServer::shared().dataDir() + QStringLiteral("/files/") + pasta;
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QFile f(dir + u'/' + nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString parametros(int iMapa)
+{
+    return QStringLiteral("1;%1;%2;").arg(kCliente).arg(iMapa);
+}
+
+// The document's form, loaded and created as the launcher does.
+class Documento {
+public:
+    explicit Documento(int iMapa)
+      : m_pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QStringLiteral("rpt_ppra_base.bpl"))),
+        m_form(CreateClass(QStringLiteral("TQRFrm_PPRABase")))
+    {
+        if (m_form)
+            SetHint(m_form.get(), parametros(iMapa));
+    }
+    ~Documento() { m_form.reset(); }
+
+    bool criado() const { return m_form != nullptr; }
+    CompositeReport* composto() const { return m_form->findChild<CompositeReport*>(QStringLiteral("QRCompositeReport1")); }
+    ClientDataSet* dados(const char* nome) const { return m_form->findChild<ClientDataSet*>(QLatin1String(nome)); }
+    // Mode 2: a prepare whose page count goes into the report's Tag, then
+    // the pass the preview shows.
+    QList<ReportPage> imprime() const
+    {
+        CompositeReport* c = composto();
+        SetTag(c, c->Prepare());
+        c->Prepare();
+        return c->Pages();
+    }
+    // The document as PDF (into VEMO_CAPTURAS when set) and its text, page
+    // by page, blanks folded into one space.
+    QStringList textoPdf(const char* nome) const
+    {
+        QTemporaryDir temporaria;
+        const QByteArray capturas = qgetenv("VEMO_CAPTURAS");
+        const QString pasta = capturas.isEmpty() ? temporaria.path() : QString::fromLocal8Bit(capturas);
+        QDir().mkpath(pasta);
+        const QString pdf = pasta + u'/' + QLatin1String(nome) + QStringLiteral(".pdf");
+        ExportPDF(*composto(), pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+        if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
+            paginas.removeLast();
+        for (QString& t : paginas)
+            t = t.simplified();
+        return paginas;
+    }
+
+private:
+    LoadedPackage m_pacote;
+    std::unique_ptr<FormBase> m_form;
+};
+
+QString texto(const ReportPage& p, const char* nome)
+{
+    QStringList t;
+    for (const PageItem* i : p.ItemsOf(QLatin1String(nome)))
+        t << i->text;
+    return t.join(QStringLiteral(" / "));
+}
+
+// Every text of a page, in the page's order.
+QStringList textos(const ReportPage& p)
+{
+    QStringList t;
+    for (const PageItem& i : p.items)
+        if (!i.text.isEmpty())
+            t << i.text;
+    return t;
+}
+
+class PPRABase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        vemo::testing::TestServer::shared().logIn();
+        static bool feito = false;
+        if (std::exchange(feito, true))
+            return;
+        // The provider that prepares the programme, with its logo.
+        exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Tipo_End, Endereco,"
+                            " End_Nro, Complemento, Bairro, Cod_Municipio, UF, Cep, Fone1, Email, Site, Empresa, Status)"
+                            " VALUES (%1, 'Ambiental Consultoria em Segurança do Trabalho Ltda', 'Ambiental', 1,"
+                            " '98765432000110', 'Rua', 'dos Engenheiros', '250', 'Sala 12', 'Vila Mariana', 3550308,"
+                            " 'SP', '04101000', '1133334444', 'contato@ambiental.com.br', 'www.ambiental.com.br', 1, 0)")
+                 .arg(kPrestador));
+        exec(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa, Logotipop) VALUES (%1, 0)").arg(kPrestador));
+        arquivoServidor(QStringLiteral("Documentos/IMG"), QStringLiteral("LogoTipo%1.jpg").arg(kPrestador),
+                        imagem(240, 90, QColor(180, 220, 200), QStringLiteral("AMBIENTAL")));
+
+        // The client: principal CNAE, eight secondary activities, its logo.
+        exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Tipo_End, Endereco,"
+                            " End_Nro, Bairro, Cod_Municipio, UF, Cep, Fone1, Email, Cliente, Status) VALUES (%1, '%2',"
+                            " 'Horizonte', 1, '12345678000195', 'Av.', 'das Indústrias', '1500', 'Distrito Industrial',"
+                            " 3550308, 'SP', '01310100', '1140041234', 'sesmt@horizonte.com.br', 1, 0)")
+                 .arg(kCliente)
+                 .arg(QString::fromUtf8(kNomeCliente)));
+        exec(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, ID_CNAE) SELECT %1, ID_CNAE FROM CNAE"
+                            " WHERE Cod_CNAE = '2451200'")
+                 .arg(kCliente));
+        exec("UPDATE CNAE SET Pct_RAT = 3 WHERE Cod_CNAE = '2451200'");
+        exec(QStringLiteral("INSERT INTO Pess_CNAE (ID_Pessoa, ID_CNAE, Cod_CNAE) SELECT %1, ID_CNAE, Cod_CNAE FROM CNAE"
+                            " WHERE Cod_CNAE IN ('2539001', '2539002', '3314701', '3314702', '3314703', '2452100',"
+                            " '2599399', '4530703')")
+                 .arg(kCliente));
+        exec(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Logotipop, Ass_MedCoord, Ass_MedExam, Ass_ProfTec)"
+                            " VALUES (%1, 0, 0, 0, 0)")
+                 .arg(kCliente));
+        arquivoServidor(QStringLiteral("Documentos/ID_CLI%1").arg(kCliente), QStringLiteral("LogoTipoP.jpg"),
+                        imagem(200, 90, QColor(200, 210, 240), QStringLiteral("HORIZONTE")));
+
+        // The site with its own address, and an environment of it.
+        exec(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status)"
+                            " VALUES (%1, %3, 1, 1, '%4', 0), (%2, %3, 2, 1, 'Fundição', 0)")
+                 .arg(kLocal)
+                 .arg(kAmbiente)
+                 .arg(kCliente)
+                 .arg(QString::fromUtf8(kNomeLocal)));
+        exec(QStringLiteral("INSERT INTO Cli_LotaSub (ID_Lotacao, Tipo_Pessoa, Nro_Docto, Tipo_End, Endereco, End_Nro,"
+                            " Complemento, Bairro, Cod_Municipio, Cep, UF, Fone1) VALUES (%1, 1, '12345678000276', 'Rod.',"
+                            " 'Fernão Dias', '3000', 'Km 492', 'Cinco', 3118601, '32371000', 'MG', '3133221100')")
+                 .arg(kLocal));
+
+        // Three responsibles of three councils, the environmental responsible
+        // (all four with scanned signatures) and the survey's companion.
+        exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Profissional, Status) VALUES"
+                            " (%1, 'Carlos Eduardo Prado', 0, NULL, 1, 0), (%2, 'Helena Martins Rocha', 0, NULL, 1, 0),"
+                            " (%3, 'Marcos Vinícius Lima', 0, NULL, 1, 0), (%4, 'Renata Souza Campos', 0, NULL, 1, 0),"
+                            " (%5, 'José Almeida Pereira', 0, '12345678909', 0, 0)")
+                 .arg(kEngenheiro)
+                 .arg(kMedico)
+                 .arg(kTecnico)
+                 .arg(kRespAmbiental)
+                 .arg(kAcompanhante));
+        const auto assinatura = [](const char* nome) {
+            return QString::fromLatin1(imagem(180, 50, Qt::white, QString::fromUtf8(nome)).toHex());
+        };
+        exec(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Eng_Seguranca, ideOCSeg, Nro_CREASeg, UF_CREASeg,"
+                            " Assinatura, Img_Assinatura) VALUES (%1, 0, 1, '5061234567', 'SP', 0, decode('%2', 'hex'))")
+                 .arg(kEngenheiro)
+                 .arg(assinatura("C. E. Prado")));
+        exec(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Med_Coordenador, ID_Especialidade, Nro_CRM,"
+                            " UF_CRM, Med_NroRegistro, UF_NroRegistro, Assinatura, Img_Assinatura) VALUES (%1, 0, 0, 1,"
+                            " '123456', 'SP', '4321', 'SP', 0, decode('%2', 'hex'))")
+                 .arg(kMedico)
+                 .arg(assinatura("H. M. Rocha")));
+        exec(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Tec_Seguranca, Nro_SSST, UF_SSST, Assinatura,"
+                            " Img_Assinatura) VALUES (%1, 0, '0012345', 'MG', 0, decode('%2', 'hex'))")
+                 .arg(kTecnico)
+                 .arg(assinatura("M. V. Lima")));
+        exec(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Eng_Seguranca, ideOCSeg, Nro_CREASeg, UF_CREASeg,"
+                            " Assinatura, Img_Assinatura) VALUES (%1, 0, 1, '5069876543', 'SP', 0, decode('%2', 'hex'))")
+                 .arg(kRespAmbiental)
+                 .arg(assinatura("R. S. Campos")));
+
+        // The CIPA group with its thirteen brackets.
+        exec(QStringLiteral("INSERT INTO CIPA_Grupos (ID_CIPAGrupo, Cod_CIPAGrupo, Descricao) VALUES (%1, 'C18',"
+                            " 'Metalurgia básica')")
+                 .arg(kGrupoCIPA));
+        exec(QStringLiteral("INSERT INTO CIPA_Dimen (ID_CIPAGrupo, Qtde_De, Qtde_Ate, Qtde_Efetivos, Qtde_Suplentes,"
+                            " Qtde_Acima, Efetivos_Acima, Suplentes_Acima) VALUES (%1, 0, 19, 0, 0, NULL, NULL, NULL),"
+                            " (%1, 20, 29, 1, 1, NULL, NULL, NULL), (%1, 30, 50, 2, 1, NULL, NULL, NULL),"
+                            " (%1, 51, 80, 3, 2, NULL, NULL, NULL), (%1, 81, 100, 3, 3, NULL, NULL, NULL),"
+                            " (%1, 101, 120, 4, 3, NULL, NULL, NULL), (%1, 121, 140, 4, 4, NULL, NULL, NULL),"
+                            " (%1, 141, 300, 5, 4, NULL, NULL, NULL), (%1, 301, 500, 6, 5, NULL, NULL, NULL),"
+                            " (%1, 501, 1000, 8, 6, NULL, NULL, NULL), (%1, 1001, 2500, 10, 8, NULL, NULL, NULL),"
+                            " (%1, 2501, 5000, 12, 9, NULL, NULL, NULL), (%1, 5001, 10000, 15, 12, 2500, 2, 2)")
+                 .arg(kGrupoCIPA));
+
+        // The two maps.
+        for (const auto& [mapa, local] : {std::pair{kMapaLocal, kLocal}, std::pair{kMapaSede, 0}}) {
+            exec(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, ID_Empresa, ID_CNAE,"
+                                " ID_CIPAGrupo, Dta_LevPPRA, Dta_IniPPRA, Dta_FinPPRA, ID_AcompPPRA, ID_PrestPPRA,"
+                                " ID_RespAmbPPP, Qtde_FuncLev, Qtde_FuncLevM, Qtde_FuncLevF) SELECT %1, %2, %3, 1, ID_CNAE,"
+                                " %4, '2024-03-05', '2024-03-15', '2025-03-14', %5, %6, %7, 148, 120, 28 FROM CNAE"
+                                " WHERE Cod_CNAE = '2451200'")
+                     .arg(mapa)
+                     .arg(kCliente)
+                     .arg(local)
+                     .arg(kGrupoCIPA)
+                     .arg(kAcompanhante)
+                     .arg(kPrestador)
+                     .arg(kRespAmbiental));
+            exec(QStringLiteral("INSERT INTO Cli_RespPPRA (ID_MapRisco, ID_Profissional, Elaboracao) VALUES (%1, %2, 0),"
+                                " (%1, %3, 0), (%1, %4, 0)")
+                     .arg(mapa)
+                     .arg(kEngenheiro)
+                     .arg(kMedico)
+                     .arg(kTecnico));
+        }
+        exec(QStringLiteral("INSERT INTO Cli_MRAd (ID_MapRisco, Foto_Fachada) VALUES (%1, 0), (%2, 1)")
+                 .arg(kMapaLocal)
+                 .arg(kMapaSede));
+        arquivoServidor(QStringLiteral("Documentos/ID_CLI%1/PPRA/ID_MR%2").arg(kCliente).arg(kMapaLocal),
+                        QStringLiteral("Fachada.jpg"), imagem(400, 280, QColor(210, 200, 180), QStringLiteral("Fachada")));
+        // An evaluation point of the site's map.
+        exec("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao, Status) VALUES (9711, 1, 'Ruído contínuo', 0)");
+        exec(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, %2)")
+                 .arg(kMapaLocal)
+                 .arg(kAmbiente));
+        exec(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                            " ID_Risco) VALUES (%1, %2, 0, 9711, 0, 1)")
+                 .arg(kMapaLocal)
+                 .arg(kAmbiente));
+        exec(QStringLiteral("INSERT INTO Cli_MRPontosAvaliacao (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
+                            " ID_Levantamento, Descricao, Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria) VALUES"
+                            " (%1, %2, 0, 9711, 0, 'Forno de indução', 92.5, 0, 92.5, 480)")
+                 .arg(kMapaLocal)
+                 .arg(kAmbiente));
+    }
+
+    void SetUp() override
+    {
+        m_appPath = packs::gsAppPath;
+        packs::gsAppPath = m_pasta.path() + u'/';
+        const auto& server = vemo::testing::TestServer::shared();
+        writeConnectionFile(packs::gsAppPath, {{QStringLiteral("HostPack"), server.host()},
+                                               {QStringLiteral("PortPack"), QString::number(server.port())}});
+    }
+    void TearDown() override { packs::gsAppPath = m_appPath; }
+
+    QTemporaryDir m_pasta;
+    QString m_appPath;
+    vemo::testing::MessageLog messages;
+};
+
+} // namespace
+
+TEST_F(PPRABase, TheSitesMapPrintsTheWholeDocument)
+{
+    Documento d(kMapaLocal);
+    ASSERT_TRUE(d.criado());
+    EXPECT_EQ(d.composto()->ReportTitle(), QStringLiteral("Vemo® q5 - Programa de Prevenção de Riscos Ambientais"));
+    const QList<ReportPage> paginas = d.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 29);
+    for (int n = 1; n <= 29; ++n) {
+        SCOPED_TRACE(n);
+        const QString esperado = n >= 4 ? QStringLiteral("Página %1 de 29").arg(n) : QString();
+        int rotulos = 0;
+        for (const QString& t : textos(paginas[n - 1]))
+            if (t.startsWith(QStringLiteral("Página "))) {
+                EXPECT_EQ(t, esperado);
+                ++rotulos;
+            }
+        EXPECT_EQ(rotulos, n >= 4 ? 1 : 0) << "one label on each page from the fourth";
+    }
+
+    // The cover, the summary and the data pages.
+    const ReportPage& capa = paginas[0];
+    EXPECT_EQ(texto(capa, "QRLbCliente"), QStringLiteral("Empresa / Sede: ") + QString::fromUtf8(kNomeCliente));
+    EXPECT_EQ(texto(capa, "QRLbLocal"), QStringLiteral("Local Avaliado - Sublocação: ") + QString::fromUtf8(kNomeLocal));
+    EXPECT_EQ(texto(capa, "QRLbEmpresa"), QStringLiteral("Ambiental Consultoria em Segurança do Trabalho Ltda"));
+    EXPECT_EQ(texto(capa, "QRLbLocalData"), QStringLiteral("São Paulo, 15 de Março de 2024"));
+    EXPECT_EQ(texto(capa, "QRLbAnosVigencia"), QStringLiteral("2024 / 2025"));
+    EXPECT_NE(capa.FindItem(QStringLiteral("QRImgFachada")), nullptr) << "the facade photo";
+    EXPECT_NE(capa.FindItem(QStringLiteral("QRImgLogoCapa")), nullptr) << "the provider's logo";
+    EXPECT_EQ(texto(paginas[1], "QRLbPagResponsaveis"), QStringLiteral("Pág. 5")) << "eight secondary activities";
+    EXPECT_EQ(texto(paginas[2], "QRLbItem20"), QStringLiteral("Tabela III")) << "the map has a point";
+
+    const ReportPage& p4 = paginas[3];
+    const struct {
+        const char* nome;
+        QString esperado;
+    } casos[] = {
+        {"QRLbCapEmpresa", QStringLiteral("Empresa / Sede")},
+        {"QRLbSedeNome", QString::fromUtf8(kNomeCliente)},
+        {"QRLbSedeFantasia", QStringLiteral("Horizonte")},
+        {"QRLbSedeNro_Docto", QStringLiteral("12.345.678/0001-95")},
+        {"QRLbLocalNome", QString::fromUtf8(kNomeLocal)},
+        {"QRLbLocalNro_Docto", QStringLiteral("12.345.678/0002-76")},
+        {"QRLbCod_CNAE", QStringLiteral("2451-2-00")},
+        {"QRLbDsc_CNAE", QStringLiteral("Fundição de ferro e aço")},
+        {"QRLbGrau_Risco", QStringLiteral("4")},
+        {"QRLbPct_RAT", QStringLiteral("3%")},
+        {"QRLbCod_CIPAGrupo", QStringLiteral("C18")},
+        {"QRLbEndereco", QStringLiteral("Rod. Fernão Dias, 3000, Km 492")},
+        {"QRLbBairro", QStringLiteral("Cinco")},
+        {"QRLbCep", QStringLiteral("32371-000")},
+        {"QRLbMunicipio", QStringLiteral("Contagem")},
+        {"QRLbUF", QStringLiteral("MG")},
+        {"QRLbFone1", QStringLiteral("(31) 3322-1100")},
+        {"QRLbQtde_FuncLev", QStringLiteral("148")},
+        {"QRLbDta_LevPPRA", QStringLiteral("05/03/2024")},
+        {"QRLbDta_IniPPRA", QStringLiteral("15/03/2024")},
+        {"QRLbDta_FinPPRA", QStringLiteral("14/03/2025")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(texto(p4, c.nome), c.esperado) << c.nome;
+    QStringList efetivos, suplentes;
+    for (int i = 1; i <= 14; ++i) {
+        efetivos << texto(p4, QStringLiteral("QRLbCIPAEfetivos%1").arg(i).toLatin1().constData());
+        suplentes << texto(p4, QStringLiteral("QRLbCIPASuplentes%1").arg(i).toLatin1().constData());
+    }
+    EXPECT_EQ(efetivos.join(u' '), QStringLiteral("0 1 2 3 3 4 4 5 6 8 10 12 15 2"));
+    EXPECT_EQ(suplentes.join(u' '), QStringLiteral("0 1 1 2 3 3 4 4 5 6 8 9 12 2"));
+    EXPECT_EQ(texto(p4, "QRMemoCNAESec"), QString()) << "a site's map lists no secondary activity";
+
+    const ReportPage& p5 = paginas[4];
+    EXPECT_EQ(texto(p5, "QRLbCaixaEmpresa").replace(QStringLiteral(" / "), QStringLiteral(" ")),
+              QStringLiteral("Sede: ") + QString::fromUtf8(kNomeCliente) + QStringLiteral(", Local Avaliado: ")
+                  + QString::fromUtf8(kNomeLocal));
+    EXPECT_EQ(texto(p5, "QRLbTitulo15"), QStringLiteral("1.5 - RESPONSÁVEIS PELA ELABORAÇÃO DO PPRA"));
+    EXPECT_EQ(texto(p5, "QRLbPrestadorEndereco"),
+              QStringLiteral("Rua dos Engenheiros, Nº 250 - Sala 12 - Vila Mariana - São Paulo/SP - CEP: 04101-000"));
+    QStringList responsaveis;
+    for (const PageItem* i : p5.ItemsOf(QStringLiteral("QRLbRespNome")))
+        responsaveis << i->text;
+    responsaveis.sort();
+    EXPECT_EQ(responsaveis, (QStringList{"Carlos Eduardo Prado", "Helena Martins Rocha", "Marcos Vinícius Lima"}));
+    QStringList registros;
+    for (const PageItem* i : p5.ItemsOf(QStringLiteral("QRLbRespRegistro")))
+        registros << i->text;
+    registros.sort();
+    EXPECT_EQ(registros, (QStringList{"CREA: 5061234567/SP", "CRM: 123456/SP - RQE: 4321/SP", "SST-MTB: 0012345/MG"}));
+
+    // The signature page: three responsibles in two rows, the site's line.
+    const ReportPage& p29 = paginas[28];
+    EXPECT_EQ(p29.ItemsOf(QStringLiteral("QRLbNomeE")).size(), 2);
+    EXPECT_EQ(texto(p29, "QRLbSublocacao"), QStringLiteral("Sublocação: ") + QString::fromUtf8(kNomeLocal));
+    EXPECT_EQ(texto(p29, "QRLbEmpresaDecl"), QStringLiteral("Empresa: ") + QString::fromUtf8(kNomeCliente));
+    EXPECT_EQ(texto(p29, "QRLbDataAssinatura"), QStringLiteral("São Paulo, 15 de Março de 2024"));
+    // What the printed PDF reads.
+    const QStringList pdf = d.textoPdf("ppra_base_local");
+    ASSERT_EQ(pdf.size(), 29);
+    for (int n = 4; n <= 29; ++n)
+        EXPECT_TRUE(pdf[n - 1].contains(QStringLiteral("Página %1 de 29").arg(n))) << n;
+    const auto contem = [&](int n, const QString& t) {
+        EXPECT_TRUE(pdf[n - 1].contains(t)) << "page " << n << ": " << t.toStdString() << "\n" << pdf[n - 1].toStdString();
+    };
+    contem(1, QStringLiteral("PPRA"));
+    contem(1, QStringLiteral("DOCUMENTO BASE"));
+    contem(1, QStringLiteral("Empresa / Sede: ") + QString::fromUtf8(kNomeCliente));
+    contem(1, QStringLiteral("Local Avaliado - Sublocação: ") + QString::fromUtf8(kNomeLocal));
+    contem(1, QStringLiteral("2024 / 2025"));
+    contem(2, QStringLiteral("SUMÁRIO"));
+    contem(3, QStringLiteral("Pontos de Avaliação"));
+    for (const char* t : {"DOCUMENTO BASE DO PPRA", "PROGRAMA DE PREVENÇÃO DE RISCOS AMBIENTAIS", "1. DADOS DA EMPRESA",
+                          "Metalúrgica Horizonte Indústria e Comércio Ltda", "12.345.678/0001-95",
+                          "Unidade Industrial de Contagem", "12.345.678/0002-76", "2451-2-00",
+                          "Fundição de ferro e aço", "C18", "Acima de 10.000 para cada grupo de 2.500 acrescentar",
+                          "Rod. Fernão Dias, 3000, Km 492", "32371-000", "Contagem", "148", "15/03/2024",
+                          "14/03/2025",
+                          // The provider's footer.
+                          "Rua dos Engenheiros, 250, Sala 12 - Vila Mariana - São Paulo - SP - CEP: 04101-000",
+                          "Tel: (11)3333-4444 - Email: contato@ambiental.com.br - Site: www.ambiental.com.br"})
+        contem(4, QString::fromUtf8(t));
+    for (const char* t : {"1.5 - RESPONSÁVEIS PELA ELABORAÇÃO DO PPRA", "Carlos Eduardo Prado", "CREA: 5061234567/SP",
+                          "Engenheiro de Seg. do Trab.", "Helena Martins Rocha", "CRM: 123456/SP - RQE: 4321/SP",
+                          "Médico Coordenador", "Marcos Vinícius Lima", "SST-MTB: 0012345/MG",
+                          "Técnico de Seg. do Trabalho", "Elaboração do PPRA",
+                          "2. FLUXOGRAMA DE GERENCIAMENTO DAS AÇÕES DOS PROGRAMAS"})
+        contem(5, QString::fromUtf8(t));
+    contem(28, QStringLiteral("15. Das Responsabilidades"));
+    contem(28, QStringLiteral("A visita técnica na qual foi executado o levantamento de riscos ambientais foi realizada "
+                              "na data 05/03/2024 e teve como acompanhante o(a) Senhor(a) José Almeida Pereira CPF Nº. "
+                              "12345678909, representante e/ou designado(a) pelo empregador, sendo este(a) responsável "
+                              "pelo fornecimento das informações inerentes aos locais de trabalho, atividades "
+                              "desenvolvidas, processos e produtos utilizados."));
+    contem(28, QStringLiteral("16. Encerramento"));
+    contem(28, QStringLiteral("O presente PPRA - Programa de Prevenção de Riscos Ambientais foi elaborado por "));
+    contem(28, QStringLiteral(", objetivando atender ao disposto da NR-09 da Portaria 3.214 de 08 de Junho de 1978, onde "
+                              "a empresa se torna ciente das não conformidades e que podem interferir no bom andamento "
+                              "de suas atividades. O PPRA foi assinado na última página do documento base, sendo válido "
+                              "para os devidos fins legais por 1 (um) ano a partir da data de início do PPRA desde que "
+                              "não haja modificações fundamentais na empresa."));
+    for (const char* t : {"17. Assinatura dos Responsáveis", "Responsável pela Elaboração do PPRA",
+                          "Engenheiro de Segurança do Trabalho", "CREA: 5061234567/SP", "Médico do Trabalho",
+                          "CRM: 123456/SP - RQE: 4321/SP", "Técnico de Segurança do Trabalho", "SSST-MTb: 0012345/MG",
+                          "DECLARAÇÃO", "Empresa: Metalúrgica Horizonte Indústria e Comércio Ltda",
+                          "Sublocação: Unidade Industrial de Contagem",
+                          "Assinatura do Responsável - Controle de Riscos Ocupacionais"})
+        contem(29, QString::fromUtf8(t));
+}
+
+// The logos in every page header from the second, the environmental
+// responsible's signature in every footer from the third (the signatures'
+// page prints it on its first page).
+TEST_F(PPRABase, LogosAndTheFooterSignature)
+{
+    Documento d(kMapaLocal);
+    const QList<ReportPage> paginas = d.imprime();
+    ASSERT_EQ(paginas.size(), 29);
+    for (int n = 2; n <= 29; ++n) {
+        SCOPED_TRACE(n);
+        const int relatorio = n >= 16 ? n + 1 : n;
+        EXPECT_NE(paginas[n - 1].FindItem(QStringLiteral("QRImgLogoPrestador%1").arg(relatorio)), nullptr);
+        EXPECT_NE(paginas[n - 1].FindItem(QStringLiteral("QRImgLogoCliente%1").arg(relatorio)), nullptr);
+        if (n >= 3)
+            EXPECT_NE(paginas[n - 1].FindItem(QStringLiteral("QRImgAssinatura%1").arg(relatorio)), nullptr);
+    }
+}
+
+// At the head office: no site texts, the secondary activities under the
+// principal CNAE, no facade photo, no evaluation points.
+TEST_F(PPRABase, TheHeadOfficesMapListsTheSecondaryActivities)
+{
+    Documento d(kMapaSede);
+    const QList<ReportPage> paginas = d.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 29);
+    EXPECT_EQ(texto(paginas[0], "QRLbCliente"), QString::fromUtf8(kNomeCliente));
+    EXPECT_EQ(texto(paginas[0], "QRLbLocal"), QString());
+    EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRImgFachada")), nullptr);
+    EXPECT_EQ(paginas[2].FindItem(QStringLiteral("QRLbItem20")), nullptr);
+    const ReportPage& p4 = paginas[3];
+    EXPECT_EQ(texto(p4, "QRLbCapEmpresa"), QStringLiteral("Empresa"));
+    EXPECT_EQ(p4.FindItem(QStringLiteral("QRLbLocalNome")), nullptr);
+    EXPECT_EQ(texto(p4, "QRLbEndereco"), QStringLiteral("Av. das Indústrias, 1500"));
+    EXPECT_EQ(texto(p4, "QRLbFone1"), QStringLiteral("(11) 4004-1234"));
+    EXPECT_EQ(texto(paginas[4], "QRLbCaixaEmpresa"), QString::fromUtf8(kNomeCliente));
+    EXPECT_EQ(paginas[28].FindItem(QStringLiteral("QRLbSublocacao")), nullptr);
+
+    const QStringList pdf = d.textoPdf("ppra_base_sede");
+    ASSERT_EQ(pdf.size(), 29);
+    for (const char* t : {"CNAE's Secundários", "2539001 - Serviços de usinagem, torneiria e solda",
+                          "3314703 - Manutenção e reparação de válvulas industriais",
+                          "4530703 - Comércio a varejo de peças e acessórios novos para veículos automotores"})
+        EXPECT_TRUE(pdf[3].contains(QString::fromUtf8(t))) << t << "\n" << pdf[3].toStdString();
+    for (const char* t : {"Sede:", "Local Avaliado", "Sublocação"})
+        for (int n : {1, 4, 5, 29})
+            EXPECT_FALSE(pdf[n - 1].contains(QString::fromUtf8(t))) << n << ": " << t;
+}
+
+// The risk maps' module alone (its view right) reads every table the
+// document reads.
+TEST_F(PPRABase, PrintsForAUserWithTheRiskMapsModuleOnly)
+{
+    const int usuario = vemo::testing::TestServer::testUserId();
+    exec(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 2, 0)").arg(usuario));
+    exec(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                        " Excluir) VALUES (%1, 2, 301, 0, 0, 1, 1, 1)")
+             .arg(usuario));
+    const auto devolve = qScopeGuard([usuario] {
+        exec(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
+        exec(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
+    });
+    for (const int mapa : {kMapaLocal, kMapaSede}) {
+        SCOPED_TRACE(mapa);
+        messages.clear();
+        Documento d(mapa);
+        const QList<ReportPage> paginas = d.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 29);
+        EXPECT_EQ(texto(paginas[3], "QRLbCod_CIPAGrupo"), QStringLiteral("C18"));
+        EXPECT_EQ(paginas[4].ItemsOf(QStringLiteral("QRLbRespNome")).size(), 3);
+        EXPECT_EQ(paginas[2].FindItem(QStringLiteral("QRLbItem20")) != nullptr, mapa == kMapaLocal);
+        EXPECT_EQ(texto(paginas[1], "QRLbPagResponsaveis"), QStringLiteral("Pág. 5"));
+        EXPECT_NE(paginas[0].FindItem(QStringLiteral("QRImgLogoCapa")), nullptr);
+    }
+}
+
+// A map that does not exist: the message, no page.
+TEST_F(PPRABase, AMapThatDoesNotExistPrintsNothing)
+{
+    Documento d(kMapaInexistente);
+    EXPECT_THROW(d.imprime(), AbortException);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ocorreu um erro ao gerar o relatório.")});
+    EXPECT_TRUE(d.composto()->Pages().isEmpty());
+    EXPECT_FALSE(d.dados("CdsPPRA")->Active());
+}
