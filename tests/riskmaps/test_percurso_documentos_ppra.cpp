@@ -148,7 +148,7 @@ protected:
         sql(QStringLiteral("UPDATE Cli_MapRiscos SET ID_CNAE = (SELECT ID_CNAE FROM CNAE WHERE Cod_CNAE = '2451200'),"
                            " ID_CIPAGrupo = (SELECT ID_CIPAGrupo FROM CIPA_Grupos WHERE Cod_CIPAGrupo = 'G04'),"
                            " Dta_LevPPRA = '%2', Dta_IniPPRA = '%3', Dta_FinPPRA = '%4', ID_PrestPPRA = 1,"
-                           " ID_RespAmbPPP = %5, Qtde_FuncLev = 148 WHERE ID_MapRisco = %1")
+                           " ID_RespAmbPPP = %5, Qtde_FuncLev = 148, Tipo_QtdeFunc = 0 WHERE ID_MapRisco = %1")
                 .arg(kMapa)
                 .arg(hoje.addDays(-40).toString(Qt::ISODate), hoje.addDays(-30).toString(Qt::ISODate),
                      hoje.addDays(334).toString(Qt::ISODate))
@@ -273,6 +273,15 @@ protected:
         return frm;
     }
 
+    // No message but the question to save before printing.
+    bool soPerguntaSalvar() const
+    {
+        for (const QString& t : log.texts())
+            if (t != QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"))
+                return false;
+        return true;
+    }
+
     // A slot's button clicked (the save asked before answered Yes): its
     // preview pictured as sCaptura, its pages kept in VEMO_CAPTURAS, printed
     // to sCaptura.pdf and the PDF read back.
@@ -326,9 +335,9 @@ TEST_F(PercursoDocumentosPPRA, TheBaseDocumentAndTableIPrintFromTheMapsPPRATab)
         f.PgcMap_Riscos->setCurrentWidget(f.TbsPPRA);
         captura(&f, kPasta, "01-ppra");
         base = imprime(f, QStringLiteral("Documento Base"), "02-documento-base");
-        EXPECT_TRUE(log.texts().size() <= 1) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
         tabela = imprime(f, QStringLiteral("Tabela I (Avaliação)"), "03-tabela-i");
-        EXPECT_TRUE(log.texts().size() <= 1) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
     });
 
     // The base document: its 29 pages, the client, the CNAE and the CIPA's
