@@ -9,6 +9,7 @@
 #include "clients/UContratosRegras.h"
 #include "clients/UDoctos_Anexo.h"
 #include "core/UCadastro.h"
+#include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UEscolheArquivo.h"
 #include "core/UFuncoes.h"
