@@ -158,19 +158,7 @@ TFrmConsultorio::TFrmConsultorio(QWidget* parent) : FormBase(parent)
     CkbFiltrarTodos = MakeNamed<QCheckBox>(this, "CkbFiltrarTodos");
     CkbFiltrarTodos->setText(QStringLiteral("Filtrar Todos os Atendimento do Dia"));
     esquerda->addWidget(CkbFiltrarTodos);
-    auto* legenda = MakeNamed<QGroupBox>(this, "GbLegenda");
-    legenda->setTitle(QStringLiteral("Legenda"));
-    auto* gl = new QGridLayout(legenda);
-    const auto marca = [&](const char* nome, MarcaStatus m, const QString& rotulo, int linha) {
-        QLabel* img = MakeLabel(legenda, nome, QString());
-        img->setPixmap(fImagemMarca(m));
-        gl->addWidget(img, linha, 0);
-        gl->addWidget(new QLabel(rotulo, legenda), linha, 1);
-        return img;
-    };
-    LbLegendaEmAberto = marca("LbLegendaEmAberto", MarcaStatus::EmAberto, QStringLiteral("Em Aberto"), 0);
-    LbLegendaLiberado = marca("LbLegendaLiberado", MarcaStatus::Liberado, QStringLiteral("Liberado"), 1);
-    gl->setColumnStretch(1, 1);
+    QWidget* legenda = fLegendaStatus(this, LbLegendaEmAberto, LbLegendaLiberado);
     esquerda->addWidget(legenda);
     esquerda->addStretch(1);
 
@@ -430,13 +418,7 @@ void TFrmConsultorio::CmbOrdemChange(bool bUsuario)
     Lista()->SetIndexFieldNames(clinic::fIndiceOrdem(ordem));
     if (!bUsuario)
         return;
-    QHeaderView* cabecalho = DBGridGrade->horizontalHeader();
-    for (int logico = 0; logico < cabecalho->count(); ++logico) {
-        if (DBGridGrade->model()->headerData(logico, Qt::Horizontal).toString() == Hint(LbOrdem)) {
-            cabecalho->moveSection(cabecalho->visualIndex(logico), 0);
-            break;
-        }
-    }
+    pColunaPrimeiro(DBGridGrade, Hint(LbOrdem));
 }
 
 void TFrmConsultorio::MonthCalendar1Click(const QDate& dDia)

@@ -14,12 +14,16 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -102,6 +106,35 @@ QPixmap fImagemMarca(clinic::MarcaStatus eMarca)
     }
     g.drawEllipse(QRectF(1.5, 1.5, 11, 11));
     return p;
+}
+
+void pColunaPrimeiro(DBGrid* Grade, const QString& sTitulo)
+{
+    QHeaderView* cabecalho = Grade->horizontalHeader();
+    for (int logico = 0; logico < cabecalho->count(); ++logico) {
+        if (Grade->model()->headerData(logico, Qt::Horizontal).toString() == sTitulo) {
+            cabecalho->moveSection(cabecalho->visualIndex(logico), 0);
+            break;
+        }
+    }
+}
+
+QWidget* fLegendaStatus(QWidget* pai, QLabel*& LbEmAberto, QLabel*& LbLiberado)
+{
+    auto* legenda = MakeNamed<QGroupBox>(pai, "GbLegenda");
+    legenda->setTitle(QStringLiteral("Legenda"));
+    auto* gl = new QGridLayout(legenda);
+    const auto marca = [&](const char* nome, clinic::MarcaStatus m, const QString& rotulo, int linha) {
+        QLabel* img = MakeLabel(legenda, nome, QString());
+        img->setPixmap(fImagemMarca(m));
+        gl->addWidget(img, linha, 0);
+        gl->addWidget(new QLabel(rotulo, legenda), linha, 1);
+        return img;
+    };
+    LbEmAberto = marca("LbLegendaEmAberto", clinic::MarcaStatus::EmAberto, QStringLiteral("Em Aberto"), 0);
+    LbLiberado = marca("LbLegendaLiberado", clinic::MarcaStatus::Liberado, QStringLiteral("Liberado"), 1);
+    gl->setColumnStretch(1, 1);
+    return legenda;
 }
 
 ImagemCelula::ImagemCelula(QObject* parent, std::function<QPixmap(const QVariant&)> imagem)

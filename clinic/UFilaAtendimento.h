@@ -11,6 +11,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -22,6 +23,7 @@ constexpr int kMenuAtendimentos = 4;
 constexpr int kModuloAtendimentos = 320;
 
 class ClientDataSet;
+class DBGrid;
 class TFrmAtendimentos;
 
 namespace clinic {
@@ -46,6 +48,13 @@ ClientDataSet* fListaAtendimentos(QObject* pai, const char* nome, const char* pr
 // The status mark's picture: an open attendance a red ring, a released one a
 // green disc, nothing for none.
 QPixmap fImagemMarca(clinic::MarcaStatus eMarca);
+
+// Moves the grid's column titled sTitulo to the first place.
+void pColunaPrimeiro(DBGrid* Grade, const QString& sTitulo);
+
+// The legend of the two marks, "Em Aberto" and "Liberado" (their pictures
+// in the labels given back).
+QWidget* fLegendaStatus(QWidget* pai, QLabel*& LbEmAberto, QLabel*& LbLiberado);
 
 // A picture centred in the cell in place of its text, by the cell's value.
 class ImagemCelula : public QStyledItemDelegate {

@@ -167,19 +167,7 @@ TFrmRecepcao::TFrmRecepcao(QWidget* parent) : FormBase(parent)
     dados->addWidget(LbEdFuncionario, linha++, 1, Qt::AlignRight);
     LbCliente = MakeLabel(this, "LbCliente", QString());
     LbCliente->hide();
-    auto* legenda = MakeNamed<QGroupBox>(this, "GbLegenda");
-    legenda->setTitle(QStringLiteral("Legenda"));
-    auto* gl = new QGridLayout(legenda);
-    const auto marca = [&](const char* nome, MarcaStatus m, const QString& rotulo, int l) {
-        QLabel* img = MakeLabel(legenda, nome, QString());
-        img->setPixmap(fImagemMarca(m));
-        gl->addWidget(img, l, 0);
-        gl->addWidget(new QLabel(rotulo, legenda), l, 1);
-        return img;
-    };
-    LbLegendaEmAberto = marca("LbLegendaEmAberto", MarcaStatus::EmAberto, QStringLiteral("Em Aberto"), 0);
-    LbLegendaLiberado = marca("LbLegendaLiberado", MarcaStatus::Liberado, QStringLiteral("Liberado"), 1);
-    gl->setColumnStretch(1, 1);
+    QWidget* legenda = fLegendaStatus(this, LbLegendaEmAberto, LbLegendaLiberado);
     direita->addWidget(legenda);
     direita->addStretch(1);
 
@@ -381,13 +369,7 @@ void TFrmRecepcao::CmbOrdemChange(bool bUsuario)
     Lista()->SetIndexFieldNames(clinic::fIndiceOrdem(ordem));
     if (!bUsuario)
         return;
-    QHeaderView* cabecalho = DBGridGrade->horizontalHeader();
-    for (int logico = 0; logico < cabecalho->count(); ++logico) {
-        if (DBGridGrade->model()->headerData(logico, Qt::Horizontal).toString() == Hint(LbOrdem)) {
-            cabecalho->moveSection(cabecalho->visualIndex(logico), 0);
-            break;
-        }
-    }
+    pColunaPrimeiro(DBGridGrade, Hint(LbOrdem));
 }
 
 void TFrmRecepcao::pLimpaDetalhes()
