@@ -55,7 +55,7 @@ std::string sqlAtendimentos()
            + " LEFT OUTER JOIN Pessoas ME ON ME.ID_Pessoa = A.ID_Medico"
              " LEFT OUTER JOIN Atend_Exames EM ON EM.ID_Atendimento = A.ID_Atendimento"
              " AND EM.ID_Exame = A.Tipo_Exame AND A.Tipo_Exame BETWEEN 2 AND 7"
-             " WHERE CAST($1 AS integer) = 1 AND A.ID_UnidAtend = $2 AND A.ID_Medico = $3 AND A.Dta_Cad = $4"
+             " WHERE CAST($1 AS integer) IN (0, 1) AND A.ID_UnidAtend = $2 AND A.ID_Medico = $3 AND A.Dta_Cad = $4"
              " ORDER BY A.Dta_IniAtend, A.ID_Atendimento";
 }
 

@@ -4,6 +4,7 @@
 #include "UAtendimentos.h"
 #include "UConsultorio.h"
 #include "UNovoAtend.h"
+#include "URecepcao.h"
 #include "UResultadoExames.h"
 
 #include "core/UCadastro.h"
@@ -21,6 +22,7 @@ void registraForms()
     RegistraForm<TFrmAtendimentos>();
     RegistraForm<TFrmAtend_Procedimentos>();
     RegistraForm<TFrmConsultorio>();
+    RegistraForm<TFrmRecepcao>();
     RegistraForm<TFrmResultadoExames>();
 }
 

@@ -3,6 +3,7 @@
 #include "UAtend_Procedimentos.h"
 #include "UAtendimentos.h"
 #include "UConsultorioRegras.h"
+#include "UFilaAtendimento.h"
 
 #include "core/MainWindowState.h"
 #include "core/UCadastro.h"
@@ -53,67 +54,17 @@ namespace {
 using clinic::AtendimentoFila;
 using clinic::MarcaStatus;
 
-constexpr int kMenu = 4;
-constexpr int kModulo = 320;
 constexpr int kAudiometria = 8; // the audiometry's product
 
 QVariant valor(const ClientDataSet* ds, const char* campo)
 {
-    if (!ds || !ds->Active() || ds->IsEmpty())
-        return {};
-    const Field* f = ds->FindField(QString::fromLatin1(campo));
-    return f && !f->IsNull() ? f->Value() : QVariant();
+    return fValorLista(ds, campo);
 }
 
 QString texto(const ClientDataSet* ds, const char* campo)
 {
-    const QVariant v = valor(ds, campo);
-    return v.isNull() ? QString() : v.toString();
+    return fTextoLista(ds, campo);
 }
-
-// The status mark's picture: an open exam a red ring, a released one a green
-// disc.
-QPixmap fImagemMarca(MarcaStatus eMarca)
-{
-    QPixmap p(14, 14);
-    p.fill(Qt::transparent);
-    if (eMarca == MarcaStatus::Nenhuma)
-        return p;
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    if (eMarca == MarcaStatus::EmAberto) {
-        g.setPen(QPen(QColor(0xC6, 0x28, 0x28), 2));
-        g.setBrush(QColor(0xFF, 0xEB, 0xEE));
-    } else {
-        g.setPen(QPen(QColor(0x2E, 0x7D, 0x32), 1));
-        g.setBrush(QColor(0x43, 0xA0, 0x47));
-    }
-    g.drawEllipse(QRectF(1.5, 1.5, 11, 11));
-    return p;
-}
-
-// A picture centred in the cell in place of its text: the status mark by
-// the value, or the "view" picture of a record page that has its file.
-class ImagemCelula : public QStyledItemDelegate {
-public:
-    ImagemCelula(QObject* parent, std::function<QPixmap(const QVariant&)> imagem)
-        : QStyledItemDelegate(parent), m_imagem(std::move(imagem))
-    {
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem fundo = option;
-        initStyleOption(&fundo, index);
-        fundo.text.clear();
-        fundo.widget->style()->drawControl(QStyle::CE_ItemViewItem, &fundo, painter, fundo.widget);
-        const QPixmap p = m_imagem(index.data(Qt::EditRole));
-        if (!p.isNull())
-            painter->drawPixmap(option.rect.center() - QPoint(p.width() / 2, p.height() / 2), p);
-    }
-
-private:
-    std::function<QPixmap(const QVariant&)> m_imagem;
-};
 
 QPixmap fImagemVisualizar()
 {
@@ -128,23 +79,7 @@ QPixmap fImagemVisualizar()
     return p;
 }
 
-QComboBox* combo(QWidget* pai, const char* nome, const QStringList& itens)
-{
-    auto* c = MakeNamed<QComboBox>(pai, nome);
-    c->addItems(itens);
-    // Pick only: typing and Delete change nothing.
-    pIgnoraDigitacao(c);
-    return c;
-}
 
-QLineEdit* detalhe(QWidget* pai, const char* nome)
-{
-    auto* e = MakeNamed<QLineEdit>(pai, nome);
-    e->setReadOnly(true);
-    SetReadOnlyLook(e, true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 
 void parametro(ClientDataSet* ds, const char* nome, const QVariant& v)
 {
@@ -209,10 +144,10 @@ TFrmConsultorio::TFrmConsultorio(QWidget* parent) : FormBase(parent)
     esquerda->addWidget(MonthCalendar1);
     auto* escolhas = new QGridLayout;
     esquerda->addLayout(escolhas);
-    CmbAtendimento = combo(this, "CmbAtendimento", {QStringLiteral("Exame Médico"), QStringLiteral("Audiometria")});
-    CmbEStatus = combo(this, "CmbEStatus",
+    CmbAtendimento = fComboEscolha(this, "CmbAtendimento", {QStringLiteral("Exame Médico"), QStringLiteral("Audiometria")});
+    CmbEStatus = fComboEscolha(this, "CmbEStatus",
                        {QStringLiteral("Todos"), QStringLiteral("Em Aberto"), QStringLiteral("Liberado")});
-    CmbOrdem = combo(this, "CmbOrdem", {QStringLiteral("Horário Chegada"), QStringLiteral("Senha")});
+    CmbOrdem = fComboEscolha(this, "CmbOrdem", {QStringLiteral("Horário Chegada"), QStringLiteral("Senha")});
     LbOrdem = MakeLabel(this, "LbOrdem", QStringLiteral("Ordem"));
     escolhas->addWidget(MakeLabel(this, "LbAtendimento", QStringLiteral("Atendimento")), 0, 0);
     escolhas->addWidget(CmbAtendimento, 0, 1);
@@ -223,19 +158,7 @@ TFrmConsultorio::TFrmConsultorio(QWidget* parent) : FormBase(parent)
     CkbFiltrarTodos = MakeNamed<QCheckBox>(this, "CkbFiltrarTodos");
     CkbFiltrarTodos->setText(QStringLiteral("Filtrar Todos os Atendimento do Dia"));
     esquerda->addWidget(CkbFiltrarTodos);
-    auto* legenda = MakeNamed<QGroupBox>(this, "GbLegenda");
-    legenda->setTitle(QStringLiteral("Legenda"));
-    auto* gl = new QGridLayout(legenda);
-    const auto marca = [&](const char* nome, MarcaStatus m, const QString& rotulo, int linha) {
-        QLabel* img = MakeLabel(legenda, nome, QString());
-        img->setPixmap(fImagemMarca(m));
-        gl->addWidget(img, linha, 0);
-        gl->addWidget(new QLabel(rotulo, legenda), linha, 1);
-        return img;
-    };
-    LbLegendaEmAberto = marca("LbLegendaEmAberto", MarcaStatus::EmAberto, QStringLiteral("Em Aberto"), 0);
-    LbLegendaLiberado = marca("LbLegendaLiberado", MarcaStatus::Liberado, QStringLiteral("Liberado"), 1);
-    gl->setColumnStretch(1, 1);
+    QWidget* legenda = fLegendaStatus(this, LbLegendaEmAberto, LbLegendaLiberado);
     esquerda->addWidget(legenda);
     esquerda->addStretch(1);
 
@@ -257,7 +180,7 @@ TFrmConsultorio::TFrmConsultorio(QWidget* parent) : FormBase(parent)
     int linha = 0;
     const auto campo = [&](const char* rotulo, const QString& texto, const char* nome) {
         dados->addWidget(MakeLabel(this, rotulo, texto), linha, 0);
-        QLineEdit* e = detalhe(this, nome);
+        QLineEdit* e = fDetalheLista(this, nome);
         dados->addWidget(e, linha++, 1);
         return e;
     };
@@ -325,29 +248,7 @@ TFrmConsultorio::~TFrmConsultorio()
 
 ClientDataSet* TFrmConsultorio::lista(const char* nome, const char* provedor)
 {
-    auto* ds = new ClientDataSet(this);
-    ds->setObjectName(QString::fromLatin1(nome));
-    ds->SetTag(kModulo);
-    ds->SetRemoteServer(DM1->DMAtendimentos);
-    ds->SetProviderName(QString::fromLatin1(provedor));
-    // The attendances' rights at module level, as the attendance dataset of
-    // the data module checks them.
-    const auto direito = [](ClientDataSet& d, qint16 operacao) {
-        fPermissao(kMenu, qint16(d.Tag()), 0, nivModulo, operacao, true, true);
-    };
-    ds->BeforeInsert = [direito](ClientDataSet& d) { direito(d, opIncluir); };
-    ds->BeforeEdit = [direito](ClientDataSet& d) {
-        if (d.Tag() > 0)
-            direito(d, opAlterar);
-    };
-    ds->BeforeDelete = [direito](ClientDataSet& d) { direito(d, opExcluir); };
-    ds->BeforeApplyUpdates = [](ClientDataSet&, QVariant& ownerData) {
-        ownerData = QVariant(mainWindowState().CpgModulos.Hint);
-    };
-    ds->OnReconcileError = [](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
-        RaiseDatabaseError(e.message);
-    };
-    return ds;
+    return fListaAtendimentos(this, nome, provedor);
 }
 
 bool TFrmConsultorio::Audiometria() const
@@ -517,13 +418,7 @@ void TFrmConsultorio::CmbOrdemChange(bool bUsuario)
     Lista()->SetIndexFieldNames(clinic::fIndiceOrdem(ordem));
     if (!bUsuario)
         return;
-    QHeaderView* cabecalho = DBGridGrade->horizontalHeader();
-    for (int logico = 0; logico < cabecalho->count(); ++logico) {
-        if (DBGridGrade->model()->headerData(logico, Qt::Horizontal).toString() == Hint(LbOrdem)) {
-            cabecalho->moveSection(cabecalho->visualIndex(logico), 0);
-            break;
-        }
-    }
+    pColunaPrimeiro(DBGridGrade, Hint(LbOrdem));
 }
 
 void TFrmConsultorio::MonthCalendar1Click(const QDate& dDia)
@@ -674,55 +569,19 @@ void TFrmConsultorio::pMostraAtendimento(ClientDataSet* Atend, bool bFila)
     TFrmAtendimentos atend(this);
     atend.DsAtendimentos->SetDataSet(Atend);
     if (bFila) {
-        SetTag(atend.DsAtendimentos, 1);
-        SetTag(atend.LbFuncionario, 1);
-        atend.EdNome_Empresa->setText(texto(fila, "Nome_Cliente"));
-        atend.EdNome_Funcionario->setText(texto(fila, "Nome_Funcionario"));
-        const bool cliente = fInteiroCampo(fila, "ID_Local") == 0;
-        atend.EdNome_Local->setText(cliente ? texto(fila, "Nome_Cliente") : texto(fila, "Nome_Estab"));
-        atend.EdCod_Local->setText(cliente ? QStringLiteral("0") : texto(fila, "Cod_Estab"));
-        atend.EdDsc_Lotacao->setText(texto(fila, "Dsc_Amb"));
-        atend.EdCod_Lotacao->setText(texto(fila, "codAmb"));
-        atend.EdDsc_Cargo->setText(texto(fila, "Dsc_Cargo"));
-        atend.EdCod_Cargo->setText(texto(fila, "Cod_Cargo"));
+        pCabecalhoFila(atend, fila);
     } else {
         SetTag(atend.LbFuncionario, 2);
         atend.EdNome_Empresa->setText(EdEmpresa->text());
         atend.EdNome_Funcionario->setText(EdPaciente->text());
+        pCabecalhoLinha(atend, fila);
     }
-    atend.EdID_Empresa->setText(texto(fila, "Cod_Cliente"));
-    atend.EdID_Funcionario->setText(texto(fila, "ID_Funcionario"));
-    const QVariant nascimento = valor(fila, "Dta_Nascimento");
-    atend.EdDta_Nascimento->setText(nascimento.isNull() ? QString()
-                                                        : nascimento.toDate().toString(QStringLiteral("dd/MM/yyyy")));
-    SetTag(atend.LbSexo, fInteiroCampo(fila, "Sexo"));
-    if (fInteiroCampo(fila, "Foto", 1) == 0)
-        fExcDownLoadJpgServer(clinic::fPastaFuncionario(fInteiroCampo(fila, "ID_Funcionario")),
-                              QStringLiteral("Foto.jpg"), atend.ImageFoto);
     ShowModal(&atend);
 }
 
 void TFrmConsultorio::LbEdFuncionarioClick()
 {
-    ClientDataSet* l = Lista();
-    if (!l->Active() || l->IsEmpty())
-        return;
-    // The employee record works on the row's client, in the context of the
-    // attendance's regime.
-    MainWindowState::TagHintHolder& atual = mainWindowState().LbPesquisarPor;
-    const MainWindowState::TagHintHolder antes = atual;
-    atual.Tag = fInteiroCampo(l, "ID_Cliente");
-    atual.Hint = texto(l, "Nome_Cliente");
-    pCamposModulo(DM1->CdsClientes);
-    Field* contexto = DM1->CdsClientes->FindField(QStringLiteral("Funcionario"));
-    if (contexto)
-        contexto->SetTag(clinic::fContextoFuncionario(valor(l, "Atendimento")));
-    const auto fim = qScopeGuard([&] {
-        if (contexto)
-            contexto->SetTag(0);
-        atual = antes;
-    });
-    pAbreCadastro(DM1->CdsFuncionarios, 300, valor(l, "ID_Funcionario"), QStringLiteral("ID_Pessoa"), true);
+    pEditaFuncionarioLista(Lista());
 }
 
 void TFrmConsultorio::pAtualizaFila(int iResultado)

@@ -69,10 +69,10 @@ void registerConsultorio(Registry& registry)
         registry.addProvider(kClasse, fProvedorExames(QString::fromLatin1(nome), statement));
     };
     atendimento("DspAtendimentosDia",
-                atendimentos(QStringLiteral("CAST(:Filtro AS integer) = 1 AND A.ID_UnidAtend = :ID_UnidAtend AND A.Dta_Cad = :Dta_Cad"),
+                atendimentos(QStringLiteral("CAST(:Filtro AS integer) IN (0, 1) AND A.ID_UnidAtend = :ID_UnidAtend AND A.Dta_Cad = :Dta_Cad"),
                              kChegada));
     atendimento("DspAtendimentosMed",
-                atendimentos(QStringLiteral("CAST(:Filtro AS integer) = 1 AND A.ID_UnidAtend = :ID_UnidAtend AND A.ID_Medico = :ID_Medico"
+                atendimentos(QStringLiteral("CAST(:Filtro AS integer) IN (0, 1) AND A.ID_UnidAtend = :ID_UnidAtend AND A.ID_Medico = :ID_Medico"
                                             " AND A.Dta_Cad = :Dta_Cad"),
                              kChegada));
     atendimento("DspAtendimentosHist",

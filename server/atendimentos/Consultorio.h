@@ -17,7 +17,8 @@
 //                           audiometries (product 8) registered before the
 //                           day, newest first
 //
-// Filtro 1 is the only selection there is. The attendance lists carry the
+// Filtro 1 (the consulting room) and 0 (the reception desk) select the same
+// rows; any other value none. The attendance lists carry the
 // attendance row with the patient and his place (Nome_Cliente, Cod_Cliente,
 // Nome_Funcionario, Sexo, Dta_Nascimento, Foto 0 when he has a photo, CPF,
 // Nome_Estab/Cod_Estab of the site, Dsc_Amb/codAmb, Dsc_Cargo/Cod_Cargo,
