@@ -35,12 +35,12 @@
 #include "platform/ui/TagHint.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/ImageTestSupport.h"
+#include "support/PdfTexts.h"
 #include "support/TestServer.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -646,15 +646,7 @@ QStringList textoPdf(Report& r, const char* nome)
     QDir().mkpath(pasta);
     const QString pdf = pasta + u'/' + QLatin1String(nome) + QStringLiteral(".pdf");
     ExportPDF(r, pdf);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
-        paginas.removeLast();
-    for (QString& t : paginas)
-        t = t.simplified();
-    return paginas;
+    return PaginasPdf(pdf);
 }
 
 // A client with a workplace, two positions and a work site; employees with
