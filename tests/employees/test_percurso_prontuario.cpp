@@ -2,11 +2,13 @@
 // a user goes: the client record, its employees' list, the employee record:
 // a click on the photo opens the capture form, which on a machine without a
 // camera says it could not start one; the "Prontuário Digitalizado" tab: a
-// page added, its PDF uploaded and viewed. Back in the client record,
-// "Impressões": every one of the twelve employees ticked, the label sheet
-// previewed and saved as a PDF of two pages.
+// page added, its PDF uploaded and viewed; the "Impressões" tab: the
+// registration sheet and the record envelope previewed from their packages.
+// Back in the client record, "Impressões": every one of the twelve employees
+// ticked, the label sheet previewed and saved as a PDF of two pages.
 
 #include "../config/PercursoTestSupport.h"
+#include "../packages/PackageConnectionSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -19,6 +21,7 @@
 #include "employees/UWebCam.h"
 
 #include "core/UControlesCadastro.h"
+#include "packages/support/VOSystem.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
@@ -32,6 +35,7 @@
 #include <QPdfWriter>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,8 +135,19 @@ TEST_F(PercursoProntuario, ACaptureWithoutCameraARecordPageUploadedAndViewedAndT
         etiquetasPdf = qEnvironmentVariable("VEMO_CAPTURAS") + QStringLiteral("/50a/etiquetas.pdf");
         QFile::remove(etiquetasPdf);
     }
+    sql(QStringLiteral("INSERT INTO Func_Ad (ID_Funcionario) VALUES (%1)").arg(kPrimeiro));
+    // The packages load from the build's Packages folder and connect to the test server.
+    QTemporaryDir pastaPacotes;
+    const QString appPath = packs::gsAppPath;
+    packs::gsAppPath = pastaPacotes.path() + u'/';
+    const auto devolve = qScopeGuard([appPath] { packs::gsAppPath = appPath; });
+    packagetest::writeConnectionFile(packs::gsAppPath,
+                                     {{QStringLiteral("HostPack"), vemo::testing::TestServer::shared().host()},
+                                      {QStringLiteral("PortPack"),
+                                       QString::number(vemo::testing::TestServer::shared().port())}});
     RespostaLogin chefe{QStringLiteral("sonia"), kSenha};
     auto frm = fIniciaPrograma(chefe);
+    mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
     ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kChefe);
     fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
     frm->EdTextoPesquisa->setText(QStringLiteral("Tecelagem Aurora"));
@@ -144,6 +159,7 @@ TEST_F(PercursoProntuario, ACaptureWithoutCameraARecordPageUploadedAndViewedAndT
     int paginasEtiquetas = 0;
     bool fichaVista = false;
     bool selecaoVista = false;
+    QStringList previas;
     ModalScope modal([&](QDialog* d) {
         auto* c = dynamic_cast<TFrmCadClientes*>(d);
         if (!c)
@@ -226,6 +242,23 @@ TEST_F(PercursoProntuario, ACaptureWithoutCameraARecordPageUploadedAndViewedAndT
                           QStringLiteral("Ficha Clínica"));
                 captura(func, pasta, "04-prontuario-digitalizado");
                 pront->BtnVisualizar->click();
+
+                // --- The registration sheet and the record envelope of the "Impressões" tab ---
+                func->PgcFuncionario->setCurrentWidget(func->TabShtImpressoes);
+                {
+                    ModalScope previa([&](QDialog* p) {
+                        if (auto* v = qobject_cast<ReportPreview*>(p)) {
+                            const PageItem* nome =
+                                v->Pages().isEmpty() ? nullptr : v->Pages()[0].FindItem(QStringLiteral("QRLbNome_Funcionario"));
+                            previas << v->windowTitle() + u'|' + (nome ? nome->text : QString());
+                        }
+                        return int(mrCancel);
+                    });
+                    log.clear();
+                    func->findChild<QPushButton*>(QStringLiteral("BtnFicha_Cadastral"))->click();
+                    func->findChild<QPushButton*>(QStringLiteral("BtnEnv_Prontuario"))->click();
+                    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+                }
                 func->BtnCancelar->click();
                 return func->result();
             });
@@ -276,6 +309,9 @@ TEST_F(PercursoProntuario, ACaptureWithoutCameraARecordPageUploadedAndViewedAndT
     Guard([&] { frm->BtnIncluirClick(frm->BtnEditar); });
     ASSERT_TRUE(fichaVista) << log.texts().join(u'|').toStdString();
     EXPECT_TRUE(selecaoVista) << log.texts().join(u'|').toStdString();
+    // The sheet reads the employee's personal rows; the envelope finds no current admission.
+    EXPECT_EQ(previas, (QStringList{QStringLiteral("Vemo® q5 - Ficha Cadastral|Rita Digital"),
+                                    QStringLiteral("Vemo® q5 - Envelope de Prontuário|")}));
 
     // The page and its file.
     ASSERT_GT(idPagina, 0);

@@ -7,9 +7,15 @@
 // no numbers, and a print from the preview that keeps the page total. The
 // specialist referral: its signature's council cases, the identification and
 // request texts, one pass of queries, the stop without a row, and the reads
-// of a user who holds the attendances' module only.
+// of a user who holds the attendances' module only. An employee's
+// registration sheet (personal data once, every occupation of every
+// admission, the head office without one, the code tables, the telephone
+// masks, the photo of the file store) and the record envelope (the current
+// occupation only, nothing at another client), each also through a PDF.
 
 #include "PackageConnectionSupport.h"
+
+#include "core/UServerClasses.h"
 
 #include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
 
@@ -29,6 +35,7 @@
 #include "platform/ui/TagHint.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/ImageTestSupport.h"
+#include "support/PdfTexts.h"
 #include "support/TestServer.h"
 
 #include <QDir>
@@ -619,4 +626,282 @@ TEST_F(EncEspecialista, PrintsForAUserWithTheAttendancesModuleOnly)
     ExportPDF(*f.relatorio(), pdf);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     EXPECT_EQ(f.relatorio()->Pages().size(), 1);
+}
+
+namespace {
+
+constexpr int kCliCadastro = 955100;
+constexpr int kCliOutro = 955200;
+constexpr int kFuncDuasAdmissoes = 955300; // two admissions of two occupations each, a photo
+constexpr int kFuncSemAdmissao = 955301;   // abroad, no admission, an odd category
+constexpr int kFuncFixo = 955302;          // a landline of ten digits
+
+// The text of a report exported to PDF (poppler's pdftotext), page by page,
+// blanks folded; the file goes into VEMO_CAPTURAS when set.
+QStringList textoPdf(Report& r, const char* nome)
+{
+    QTemporaryDir temporaria;
+    const QByteArray capturas = qgetenv("VEMO_CAPTURAS");
+    const QString pasta = capturas.isEmpty() ? temporaria.path() : QString::fromLocal8Bit(capturas);
+    QDir().mkpath(pasta);
+    const QString pdf = pasta + u'/' + QLatin1String(nome) + QStringLiteral(".pdf");
+    ExportPDF(r, pdf);
+    return PaginasPdf(pdf);
+}
+
+// A client with a workplace, two positions and a work site; employees with
+// their personal rows, admissions and occupations.
+class FichaCadastral : public PacotesClinicos {
+protected:
+    static void SetUpTestSuite()
+    {
+        vemo::testing::TestServer::shared().logIn();
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Cliente, Status) VALUES"
+             " (955100, 'Tecelagem Cadastro Ltda', 'Tecidos Cadastro', 1, '12345678000195', 1, 0),"
+             " (955200, 'Outra Cliente Ltda', 'Outra', 1, '11222333000181', 1, 0)");
+        exec("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Cod_Setor, Status)"
+             " VALUES (955110, 955100, 2, 1, 'Tecelagem', 'S01', 0), (955120, 955100, 1, 1, 'Filial Sul', NULL, 0)");
+        exec("INSERT INTO Cli_LotaSub (ID_Lotacao, Nro_Docto) VALUES (955120, '98765432000110')");
+        exec("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
+             " (955111, 955100, 'Tecelão', 'C1', 0), (955112, 955100, 'Supervisor', 'C2', 0)");
+        exec("INSERT INTO CBO_Ocupacoes (ID_CBO, Cod_CBO, Nom_Ocup) VALUES (95501, '998801', 'Tecelão de teste')");
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, IE_RG, CCM_NIT, Fone1, Email,"
+             " Tipo_End, Endereco, End_Nro, Complemento, Bairro, Cod_Municipio, UF, Cep, Funcionario, Status) VALUES"
+             " (955300, 'Marcos Cadastrado', 'Marquinhos', 0, '12345678909', '112223334', '12345678901',"
+             " '11987654321', 'marcos@exemplo.com.br', 'Rua', 'das Flores', '12', 'Apto 3', 'Jardim', 3550308, 'SP',"
+             " '01310100', 1, 0),"
+             " (955301, 'Jean Estrangeiro', NULL, 0, NULL, NULL, NULL, '0800123456', NULL, NULL, NULL, NULL, NULL,"
+             " NULL, NULL, NULL, NULL, 1, 0),"
+             " (955302, 'Lia Fixo', NULL, 0, '98765432100', NULL, NULL, '1133445566', NULL, NULL, NULL, NULL, NULL,"
+             " NULL, NULL, NULL, NULL, 1, 0)");
+        exec("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo, Est_Civil, Foto, Orgao_EmissorRG, UF_RG,"
+             " Nro_CTPS, Serie_CTPS, UF_CTPS, Cod_Pais) VALUES"
+             " (955300, '1990-03-04', 0, 2, 0, 'SSP', 'SP', '1234567', '0012', 'RJ', 105),"
+             " (955301, NULL, 1, 9, 1, NULL, NULL, NULL, NULL, NULL, 999),"
+             " (955302, '1975-12-01', 1, 0, 1, NULL, NULL, NULL, NULL, NULL, 105)");
+        exec("INSERT INTO Func_Ad (ID_Funcionario, Cod_Municipio, Raca, Tipo_Sanguineo, Enq_Deficiencia, Deficiencia)"
+             " VALUES (955300, 3304557, 1, 5, 2, 4), (955301, NULL, 0, 0, 0, 0), (955302, NULL, 4, 8, 1, 2)");
+        exec("INSERT INTO Func_Obs (ID_Funcionario, Obs) VALUES (955300, 'Canhoto')");
+        exec("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Cliente, Status, Vinculo,"
+             " codCateg) VALUES (955100, 955300, 'Marcos Cadastrado', 1, 0, 1, 901),"
+             " (955100, 955301, 'Jean Estrangeiro', 1, 0, 1, 910), (955100, 955302, 'Lia Fixo', 1, 0, 0, NULL),"
+             " (955200, 955300, 'Marcos Cadastrado', 1, 0, 0, NULL)");
+        exec("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Matricula) VALUES"
+             " (955401, 955100, 955300, '2010-01-04', 'M1'), (955402, 955100, 955300, '2015-02-02', 'M2'),"
+             " (955403, 955100, 955302, '2020-01-02', 'M3')");
+        exec("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo, ID_CBO, Dta_Inicio,"
+             " Dta_Final) VALUES"
+             " (955401, 955501, 0, 955110, 955111, 95501, '2010-01-04', '2012-12-31'),"
+             " (955401, 955502, 955120, 955110, 955112, NULL, '2013-01-01', '2014-12-31'),"
+             " (955402, 955503, 0, 955110, 955111, 95501, '2015-02-02', '2018-06-30'),"
+             " (955402, 955504, 955120, 955110, 955112, 95501, '2018-07-01', NULL),"
+             " (955403, 955505, 0, 955110, 955111, NULL, '2020-01-02', NULL)");
+        exec("UPDATE Func_Admissoes SET ID_Ocupacao = CASE ID_Admissao WHEN 955401 THEN 955502 WHEN 955402 THEN 955504"
+             " ELSE 955505 END WHERE ID_Admissao BETWEEN 955401 AND 955403");
+        exec("UPDATE Cli_Funcionarios SET ID_Admissao = 955402, ID_Ocupacao = 955504"
+             " WHERE ID_Cliente = 955100 AND ID_Funcionario = 955300");
+        exec("UPDATE Cli_Funcionarios SET ID_Admissao = 955403, ID_Ocupacao = 955505"
+             " WHERE ID_Cliente = 955100 AND ID_Funcionario = 955302");
+    }
+
+    static QString parametros(int funcionario, int cliente = kCliCadastro)
+    {
+        return QStringLiteral("1;%1;%2;").arg(cliente).arg(funcionario);
+    }
+    static QString envelope(int funcionario, int cliente = kCliCadastro)
+    {
+        return QStringLiteral("%1;%2;").arg(cliente).arg(funcionario);
+    }
+};
+
+} // namespace
+
+TEST_F(FichaCadastral, PersonalDataOnceAndEveryOccupationOfEveryAdmission)
+{
+    Formulario f("rpt_registration_sheet.bpl", "TQRFrm_FCadastral", parametros(kFuncDuasAdmissoes));
+    ASSERT_TRUE(f.criado());
+    EXPECT_EQ(f.relatorio()->ReportTitle(), QStringLiteral("Vemo® q5 - Ficha Cadastral"));
+    // The photo of the employee's folder of the file store.
+    TServerMethodsClient(packs::DM1->SQLConn)
+        .fUpLoadFileServer(QStringLiteral("Funcionarios\\ID_Func955300"), QStringLiteral("Foto.jpg"),
+                           vemo::test::JpegBytes(60, 80));
+    const QList<ReportPage> paginas = f.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 1);
+    const ReportPage& p = paginas[0];
+
+    const std::pair<const char*, QString> pessoais[] = {
+        {"QRLbTitulo", QStringLiteral("FICHA CADASTRAL")},
+        {"QRLbNro_Funcionario", QStringLiteral("0955300")},
+        {"QRLbNome_Funcionario", QStringLiteral("Marcos Cadastrado")},
+        {"QRLbApelido", QStringLiteral("Marquinhos")},
+        {"QRLbDta_Nascimento", QStringLiteral("04/03/1990")},
+        {"QRLbIdade", packs::fIdade(QDate(1990, 3, 4), QDate::currentDate())},
+        {"QRLbSexo", QStringLiteral("Masculino")},
+        {"QRLbEst_Civil", QStringLiteral("Casado(a)")},
+        {"QRLbRaca", QStringLiteral("Branca")},
+        {"QRLbTipo_Sanguineo", QStringLiteral("O+")},
+        {"QRLbNacionalidade", QStringLiteral("Brasileiro(a)")},
+        {"QRLbNaturalDe", QStringLiteral("Rio de Janeiro")},
+        {"QRLbIE_RG", QStringLiteral("112223334")},
+        {"QRLbOrgao_EmissorRG", QStringLiteral("SSP")},
+        {"QRLbUF_RG", QStringLiteral("SP")},
+        {"QRLbCPF", QStringLiteral("123.456.789-09")},
+        {"QRLbNro_CTPS", QStringLiteral("1234567")},
+        {"QRLbSerie_CTPS", QStringLiteral("0012")},
+        {"QRLbUF_CTPS", QStringLiteral("RJ")},
+        {"QRLbCCM_NIT", QStringLiteral("123.45678.90-1")},
+        {"QRLbEnq_Deficiencia", QStringLiteral("Portador de Deficiência Habilitado")},
+        {"QRLbTipo_Deficiencia", QStringLiteral("Múltipla")},
+        {"QRLbTipo_Funcionario", QStringLiteral("Estagiário")},
+        {"QRLbEndereco", QStringLiteral("das Flores")},
+        {"QRLbEnd_Nro", QStringLiteral("12")},
+        {"QRLbComplemento", QStringLiteral("Apto 3")},
+        {"QRLbBairro", QStringLiteral("Jardim")},
+        {"QRLbMunicipio", QStringLiteral("São Paulo")},
+        {"QRLbUF", QStringLiteral("SP")},
+        {"QRLbCep", QStringLiteral("01310-100")},
+        {"QRLbFone1", QStringLiteral("(11)98765-4321")},
+        {"QRLbEmail", QStringLiteral("marcos@exemplo.com.br")},
+        // cleared and left empty
+        {"QRLbGrau_Instrucao", QString()},
+        {"QRLbAfastado", QString()},
+    };
+    for (const auto& [nome, valor] : pessoais)
+        EXPECT_EQ(textos(p, nome), valor.isEmpty() ? QStringList{} : QStringList{valor}) << nome;
+
+    const QList<const PageItem*> fotos = p.ItemsOf(QStringLiteral("QRImgFoto"));
+    ASSERT_EQ(fotos.size(), 1);
+    EXPECT_EQ(fotos[0]->image.size(), QSize(60, 80));
+
+    // Four occupations, ended ones included, as the server gives them.
+    QStringList linhas;
+    const QStringList empresas = textos(p, "QRLbEmpresa_Lotacao");
+    const QStringList legendas = textos(p, "QRLbCapEmpresa");
+    const QStringList cnpjs = textos(p, "QRLbCNPJ");
+    const QStringList cargos = textos(p, "QRLbDsc_Cargo");
+    const QStringList cbos = textos(p, "QRLbCBO");
+    const QStringList inicios = textos(p, "QRLbDta_Inicio");
+    ASSERT_EQ(empresas.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        linhas << QStringList{legendas[i], empresas[i], cnpjs[i], cargos[i], cbos[i], inicios[i]}.join(u'|');
+    linhas.sort();
+    EXPECT_EQ(linhas, (QStringList{
+                          QStringLiteral("Empresa|Tecelagem Cadastro Ltda (Sede)|12.345.678/0001-95|Tecelão|"
+                                         "9988-01 - Tecelão de teste|02/02/2015"),
+                          QStringLiteral("Empresa|Tecelagem Cadastro Ltda (Sede)|12.345.678/0001-95|Tecelão|"
+                                         "9988-01 - Tecelão de teste|04/01/2010"),
+                          QStringLiteral("Local Lotação|Filial Sul|98.765.432/0001-10|Supervisor| - |01/01/2013"),
+                          QStringLiteral("Local Lotação|Filial Sul|98.765.432/0001-10|Supervisor|"
+                                         "9988-01 - Tecelão de teste|01/07/2018"),
+                      }));
+    EXPECT_EQ(textos(p, "QRLbFantasia"), QStringList(4, QStringLiteral("Tecidos Cadastro")));
+    EXPECT_EQ(textos(p, "QRLbDsc_Lotacao"), QStringList(4, QStringLiteral("Tecelagem")));
+    EXPECT_EQ(texto(p, "QRSysDataNro_Pagina"), QStringLiteral("Página 1 de 1"));
+
+    // The PDF carries the same sheet.
+    const QStringList pdf = textoPdf(*f.relatorio(), "ficha_cadastral");
+    ASSERT_EQ(pdf.size(), 1);
+    for (const char* t : {"FICHA CADASTRAL", "Marcos Cadastrado", "Lotações em Atividade do Funcionário",
+                          "Portador de Deficiência Habilitado", "Filial Sul", "Tecelagem Cadastro Ltda (Sede)",
+                          "Página 1 de 1"})
+        EXPECT_TRUE(pdf[0].contains(QString::fromUtf8(t))) << t << "\n" << pdf[0].toStdString();
+}
+
+// The code tables and the telephone masks, one employee a case; without an
+// admission the occupation line names the client's head office.
+TEST_F(FichaCadastral, CodeTablesTelephonesAndTheHeadOfficeWithoutAdmission)
+{
+    struct Caso {
+        int funcionario;
+        const char *fone, *estadoCivil, *raca, *sangue, *enquadramento, *deficiencia, *nacionalidade, *categoria;
+        int linhas;
+    } casos[] = {
+        // a number starting with 0 (eleven places: the blank of the missing digit stays);
+        // marital status 9 and category 910 have no text; no photo
+        {kFuncSemAdmissao, "0800 123 456 ", "<nada>", "Não Informado", "Não Informado", "Não Aplicável", "Física",
+         "Estrangeiro(a)", "<nada>", 1},
+        // ten digits; no category: an employee
+        {kFuncFixo, "(11)3344-5566", "Não Informado", "Amarela", "AB-", "Beneficiário Reabilitado", "Visual",
+         "Brasileiro(a)", "Funcionário", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.funcionario);
+        Formulario f("rpt_registration_sheet.bpl", "TQRFrm_FCadastral", parametros(c.funcionario));
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        const ReportPage& p = paginas[0];
+        EXPECT_EQ(texto(p, "QRLbFone1"), QString::fromUtf8(c.fone));
+        EXPECT_EQ(texto(p, "QRLbEst_Civil"), QString::fromUtf8(c.estadoCivil));
+        EXPECT_EQ(texto(p, "QRLbRaca"), QString::fromUtf8(c.raca));
+        EXPECT_EQ(texto(p, "QRLbTipo_Sanguineo"), QString::fromUtf8(c.sangue));
+        EXPECT_EQ(texto(p, "QRLbEnq_Deficiencia"), QString::fromUtf8(c.enquadramento));
+        EXPECT_EQ(texto(p, "QRLbTipo_Deficiencia"), QString::fromUtf8(c.deficiencia));
+        EXPECT_EQ(texto(p, "QRLbNacionalidade"), QString::fromUtf8(c.nacionalidade));
+        EXPECT_EQ(texto(p, "QRLbTipo_Funcionario"), QString::fromUtf8(c.categoria));
+        EXPECT_EQ(p.ItemsOf(QStringLiteral("QRLbEmpresa_Lotacao")).size(), c.linhas);
+        EXPECT_TRUE(p.ItemsOf(QStringLiteral("QRImgFoto")).isEmpty()) << "no photo flag, no picture";
+    }
+    Formulario f("rpt_registration_sheet.bpl", "TQRFrm_FCadastral", parametros(kFuncSemAdmissao));
+    const ReportPage p = f.imprime()[0];
+    EXPECT_EQ(texto(p, "QRLbCapEmpresa"), QStringLiteral("Empresa"));
+    EXPECT_EQ(texto(p, "QRLbEmpresa_Lotacao"), QStringLiteral("Tecelagem Cadastro Ltda (Sede)"));
+    EXPECT_EQ(texto(p, "QRLbCNPJ"), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(texto(p, "QRLbDsc_Cargo"), QStringLiteral("<nada>"));
+}
+
+TEST_F(FichaCadastral, ParameterStringThatIsNoNumberReachesNoQuery)
+{
+    Formulario f("rpt_registration_sheet.bpl", "TQRFrm_FCadastral",
+                 QStringLiteral("1;955100;955300 OR 1=1;"));
+    f.imprime();
+    EXPECT_EQ(messages.texts().value(0), packs::kErroRelatorio);
+    EXPECT_FALSE(f.dados("CdsFCadastral")->Active());
+}
+
+TEST_F(FichaCadastral, EnvelopeShowsTheCurrentOccupationOnly)
+{
+    Formulario f("rpt_record_envelope.bpl", "TQRFrm_EnvProntuario", envelope(kFuncDuasAdmissoes));
+    ASSERT_TRUE(f.criado());
+    EXPECT_EQ(f.relatorio()->ReportTitle(), QStringLiteral("Vemo® q5 - Envelope de Prontuário"));
+    const QList<ReportPage> paginas = f.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 1);
+    const ReportPage& p = paginas[0];
+    EXPECT_EQ(textos(p, "QRLbNome_Funcionario"), QStringList{QStringLiteral("Marcos Cadastrado")});
+    EXPECT_EQ(texto(p, "QRLbDsc_Lotacao"), QStringLiteral("Tecelagem"));
+    EXPECT_EQ(texto(p, "QRLbDsc_Cargo"), QStringLiteral("Supervisor"));
+    EXPECT_EQ(texto(p, "QRLbIE_RG"), QStringLiteral("112223334"));
+    EXPECT_EQ(texto(p, "QRLbCPF"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(texto(p, "QRLbNome_Cliente"), QStringLiteral("Tecelagem Cadastro Ltda"));
+    EXPECT_EQ(texto(p, "QRLbCNPJ"), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRLbNome_Empresa")), nullptr) << "no letterhead";
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRSysDataNro_Pagina")), nullptr) << "no page number";
+    EXPECT_GT(p.size.width(), p.size.height()) << "landscape";
+
+    const QStringList pdf = textoPdf(*f.relatorio(), "envelope_prontuario");
+    ASSERT_EQ(pdf.size(), 1);
+    for (const char* t : {"PRONTUÁRIO MÉDICO", "Marcos Cadastrado", "DIGITADO", "EMISSÃO ASO", "REALIZAÇÃO EX. COMPL.",
+                          "SOLICITAÇÃO EX. COMPL.", "EXAME", "DATA", "MÉDICO", "Empresa:", "CNPJ:"})
+        EXPECT_TRUE(pdf[0].contains(QString::fromUtf8(t))) << t << "\n" << pdf[0].toStdString();
+    EXPECT_EQ(pdf[0].count(QStringLiteral("ADM")), 10);
+    EXPECT_EQ(pdf[0].count(QStringLiteral("DEM")), 10);
+    EXPECT_EQ(pdf[0].count(QStringLiteral("DR.")), 10);
+}
+
+// No current admission, or another client's identifier: no row, an empty
+// page.
+TEST_F(FichaCadastral, EnvelopeWithoutItsRowPrintsAnEmptyPage)
+{
+    for (const QString& p : {envelope(kFuncSemAdmissao), envelope(kFuncDuasAdmissoes, kCliOutro)}) {
+        SCOPED_TRACE(p.toStdString());
+        Formulario f("rpt_record_envelope.bpl", "TQRFrm_EnvProntuario", p);
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        EXPECT_TRUE(f.dados("CdsEnvProntuario")->Active());
+        EXPECT_TRUE(f.dados("CdsEnvProntuario")->IsEmpty());
+        ASSERT_EQ(paginas.size(), 1);
+        EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbTitulo")), nullptr);
+    }
 }

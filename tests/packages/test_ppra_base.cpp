@@ -24,6 +24,7 @@
 #include "platform/ui/FormBase.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/testing/MessageLog.h"
+#include "support/PdfTexts.h"
 #include "support/TestServer.h"
 
 #include <QBuffer>
@@ -31,7 +32,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -135,15 +135,7 @@ public:
         QDir().mkpath(pasta);
         const QString pdf = pasta + u'/' + QLatin1String(nome) + QStringLiteral(".pdf");
         ExportPDF(*composto(), pdf);
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-        p.waitForFinished(60000);
-        QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-        if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
-            paginas.removeLast();
-        for (QString& t : paginas)
-            t = t.simplified();
-        return paginas;
+        return PaginasPdf(pdf);
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "packages/support/VOSystem.h"
 #include "platform/report/Printers.h"
 #include "platform/report/ReportPreview.h"
+#include "support/PdfTexts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -71,20 +71,6 @@ QByteArray foto(const QString& texto)
     b.open(QIODevice::WriteOnly);
     i.save(&b, "JPG");
     return bytes;
-}
-
-// The text of a PDF (poppler's pdftotext), page by page, blanks folded.
-QStringList paginasPdf(const QString& arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
-        paginas.removeLast();
-    for (QString& t : paginas)
-        t = t.simplified();
-    return paginas;
 }
 
 // What a slot's button showed.
@@ -319,7 +305,7 @@ protected:
             botao->click();
         }
         if (QFile::exists(impresso))
-            r.pdf = paginasPdf(impresso);
+            r.pdf = PaginasPdf(impresso);
         return r;
     }
 };
