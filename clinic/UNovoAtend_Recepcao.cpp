@@ -352,9 +352,7 @@ void TFrmNovoAtend_Recepcao::pHabilitaOcupacao()
 void TFrmNovoAtend_Recepcao::LbPesqFuncionarioClick()
 {
     BtnOk->setFocus();
-    std::unique_ptr<FormBase> dlg = CreateClass(QStringLiteral("TFrmPesquisaFuncionario"));
-    if (!dlg)
-        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Pesquisa Geral de Funcionários")));
+    std::unique_ptr<FormBase> dlg = fCriaPesquisaFuncionario(EdNome_Empresa->text().isEmpty() ? 0 : fCliente(), EdID_Cliente->text(), EdNome_Empresa->text());
     const auto fim = qScopeGuard([this, &dlg] {
         dlg.reset();
         SetTag(LbPesqEmpresa, 0);
@@ -364,14 +362,6 @@ void TFrmNovoAtend_Recepcao::LbPesqFuncionarioClick()
         pHabilitaFuncionario();
         pHabilitaOcupacao();
     });
-    if (fCliente() > 0 && !EdNome_Empresa->text().isEmpty()) {
-        if (auto* lb = dlg->findChild<QLabel*>(QStringLiteral("LbID_Cliente")))
-            SetTag(lb, fCliente());
-        if (auto* e = dlg->findChild<QLineEdit*>(QStringLiteral("EdID_Cliente")))
-            e->setText(EdID_Cliente->text());
-        if (auto* e = dlg->findChild<QLineEdit*>(QStringLiteral("EdNome_Empresa")))
-            e->setText(EdNome_Empresa->text());
-    }
     if (ShowModal(dlg.get()) != mrOk)
         return;
     const ClientDataSet* f = DM1->CdsCli_Funcionarios;
