@@ -4,6 +4,7 @@
 #include "UAtendimentos.h"
 #include "UConsultorio.h"
 #include "UNovoAtend.h"
+#include "UNovoAtend_Recepcao.h"
 #include "URecepcao.h"
 #include "UResultadoExames.h"
 
@@ -19,6 +20,7 @@ void registraForms()
     if (std::exchange(registrados, true))
         return;
     RegistraForm<TFrmNovoAtend>();
+    RegistraForm<TFrmNovoAtend_Recepcao>();
     RegistraForm<TFrmAtendimentos>();
     RegistraForm<TFrmAtend_Procedimentos>();
     RegistraForm<TFrmConsultorio>();

@@ -268,26 +268,39 @@ QList<QRadioButton*> TFrmNovoAtend::fBotoes() const
             RBtnComplementares};
 }
 
-void TFrmNovoAtend::FormShow()
+bool TFrmNovoAtend::fCarregaStatus(int iCliente, int iFuncionario)
 {
-    const int cliente = fCliente();
-    pSetCli_Cfg(cliente);
-    pExecFuncionario(CdsFunc_Status, cliente, fFuncionario(), 2);
+    pExecFuncionario(CdsFunc_Status, iCliente, iFuncionario, 2);
     SetTag(CdsFunc_Lotacoes, 0);
     const bool ativa = !CdsFunc_Status->IsEmpty() && textoCampo(CdsFunc_Status, "Status") == QStringLiteral("0");
     if (ativa) {
         if (fInteiroCampo(CdsFunc_Status, "ID_Lotacao", 0) < 1) {
             SetTag(CdsFunc_Lotacoes, 2);
-            BtnOk->setEnabled(false);
-            LbAtendimento->setText(QStringLiteral("ATENÇÂO : Funcionário sem lotação dentro do registro de admissão."));
-            LbAtendimento->setStyleSheet(QStringLiteral("color: red;"));
         } else {
-            pExecLotacoes_Funcionario(CdsFunc_Lotacoes, cliente, fFuncionario(),
+            pExecLotacoes_Funcionario(CdsFunc_Lotacoes, iCliente, iFuncionario,
                                       fInteiroCampo(CdsFunc_Status, "ID_Admissao", 0));
             SetTag(CdsFunc_Lotacoes, 1);
         }
     }
-    // The sites: the company itself (its name read with it) and its active sites.
+    return ativa;
+}
+
+void TFrmNovoAtend::pCarregaLocais(int iCliente, bool bParceiro)
+{
+    // The company's name is read with it.
+    if (bParceiro) {
+        pRetornaDataSetServer(
+            CdsLocais,
+            QStringLiteral("SELECT 0 AS ID_Local, P.Nome AS Nome_Estab, 0 AS ID_MapRisco, 0 AS ID_Contrato,"
+                           " 0 AS ID_MedCoord, '0' AS Cod_Estab FROM Pessoas P WHERE P.ID_Pessoa = %1"
+                           " UNION SELECT CL.ID_Lotacao AS ID_Local, CL.Descricao AS Nome_Estab, 0 AS ID_MapRisco,"
+                           " 0 AS ID_Contrato, 0 AS ID_MedCoord, CL.codAmb AS Cod_Estab FROM Cli_Lotacoes CL"
+                           " INNER JOIN Cli_LotaSub CLS ON CL.ID_Lotacao = CLS.ID_Lotacao"
+                           " WHERE CL.ID_Cliente = %1 AND CL.Status = 0 AND CL.Tipo_Lotacao = 1"
+                           " ORDER BY Nome_Estab")
+                .arg(iCliente));
+        return;
+    }
     pRetornaDataSetServer(
         CdsLocais,
         QStringLiteral("SELECT 0 AS ID_Local, P.Nome AS Nome_Estab, CA.ID_MapRisco, CA.ID_Contrato, CMR.ID_MedCoord,"
@@ -299,7 +312,20 @@ void TFrmNovoAtend::FormShow()
                        " INNER JOIN Cli_LotaSub CLS ON CL.ID_Lotacao = CLS.ID_Lotacao"
                        " LEFT OUTER JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = CLS.ID_MapRisco"
                        " WHERE CL.ID_Cliente = %1 AND CL.Status = 0 AND CL.Tipo_Lotacao = 1 ORDER BY Nome_Estab")
-            .arg(cliente));
+            .arg(iCliente));
+}
+
+void TFrmNovoAtend::FormShow()
+{
+    const int cliente = fCliente();
+    pSetCli_Cfg(cliente);
+    const bool ativa = fCarregaStatus(cliente, fFuncionario());
+    if (Tag(CdsFunc_Lotacoes) == 2) {
+        BtnOk->setEnabled(false);
+        LbAtendimento->setText(QStringLiteral("ATENÇÂO : Funcionário sem lotação dentro do registro de admissão."));
+        LbAtendimento->setStyleSheet(QStringLiteral("color: red;"));
+    }
+    pCarregaLocais(cliente, false);
     const bool contrato = textoCampo(DM1->CdsCli_Cfg, "Atendimento") == QStringLiteral("0");
     pExibeOcupacao(contrato && Tag(CdsFunc_Lotacoes) == 1);
     if (contrato) {

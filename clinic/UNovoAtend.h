@@ -71,11 +71,20 @@ protected:
     void FormShow() override;
     void FormClose() override;
 
+    // The client and the employee the attendance is for.
+    virtual int fCliente() const;
+    virtual int fFuncionario() const;
+    bool fFonteOcupacao() const;
+    // Reads the employee's status and, with an active admission, his
+    // occupation (Tag of CdsFunc_Lotacoes 0, 1 or 2); true: the admission is active.
+    bool fCarregaStatus(int iCliente, int iFuncionario);
+    // The site list: the company itself (id 0) and its active sites; a
+    // partner's client's without contracts and maps.
+    void pCarregaLocais(int iCliente, bool bParceiro);
+    QList<QRadioButton*> fBotoes() const;
+
 private:
     void pMonta();
-    int fCliente() const;
-    int fFuncionario() const;
-    bool fFonteOcupacao() const;
     void pEsvaziaLotacoes();
     void pEsvaziaCargos();
     void pCarregaLotacoes();
@@ -84,7 +93,6 @@ private:
     void pLotacaoEscolhida();
     void pPreencheOcupacao();
     int fMapaLocal() const;
-    QList<QRadioButton*> fBotoes() const;
 
     QVariant m_local; // the site shown when its list dropped down
     QVariant m_lotacao;

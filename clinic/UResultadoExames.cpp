@@ -424,9 +424,7 @@ void TFrmResultadoExames::EdCod_FuncionarioExit()
 
 void TFrmResultadoExames::LbPesqFuncionarioClick()
 {
-    std::unique_ptr<FormBase> dlg = CreateClass(QStringLiteral("TFrmPesquisaFuncionario"));
-    if (!dlg)
-        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Pesquisa Geral de Funcionários")));
+    std::unique_ptr<FormBase> dlg = fCriaPesquisaFuncionario(fEmpresa(), EdID_Cliente->text(), EdNome_Empresa->text());
     const auto fim = qScopeGuard([this, &dlg] {
         dlg.reset();
         SetTag(LbPesqEmpresa, 0);
@@ -435,14 +433,6 @@ void TFrmResultadoExames::LbPesqFuncionarioClick()
         DM1->CdsCli_Funcionarios->Close();
         pHabilitaFiltros();
     });
-    if (fEmpresa() > 0) {
-        if (auto* lb = dlg->findChild<QLabel*>(QStringLiteral("LbID_Cliente")))
-            SetTag(lb, fEmpresa());
-        if (auto* e = dlg->findChild<QLineEdit*>(QStringLiteral("EdID_Cliente")))
-            e->setText(EdID_Cliente->text());
-        if (auto* e = dlg->findChild<QLineEdit*>(QStringLiteral("EdNome_Empresa")))
-            e->setText(EdNome_Empresa->text());
-    }
     if (ShowModal(dlg.get()) != mrOk)
         return;
     const ClientDataSet* f = DM1->CdsCli_Funcionarios;

@@ -9,6 +9,8 @@
 #include "UUtilitarios.h"
 
 #include "platform/data/Format.h"
+#include "platform/packages/ClassRegistry.h"
+#include "platform/ui/FormBase.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
@@ -408,6 +410,22 @@ void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBo
     if (CmbDisplayLabel->currentIndex() < 0)
         return;
     pMontaPesquisa(Cds, iModulo, CmbCampos, CmbDisplayLabel, CmbTipoPesquisa, Filtro);
+}
+
+std::unique_ptr<FormBase> fCriaPesquisaFuncionario(int iCliente, const QString& sCodigo, const QString& sNome)
+{
+    std::unique_ptr<FormBase> dlg = CreateClass(QStringLiteral("TFrmPesquisaFuncionario"));
+    if (!dlg)
+        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Pesquisa Geral de Funcionários")));
+    if (iCliente > 0) {
+        if (auto* lb = dlg->findChild<QLabel*>(QStringLiteral("LbID_Cliente")))
+            SetTag(lb, iCliente);
+        if (auto* e = dlg->findChild<QLineEdit*>(QStringLiteral("EdID_Cliente")))
+            e->setText(sCodigo);
+        if (auto* e = dlg->findChild<QLineEdit*>(QStringLiteral("EdNome_Empresa")))
+            e->setText(sNome);
+    }
+    return dlg;
 }
 
 } // namespace vemo

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -25,6 +27,8 @@ class QLineEdit;
 class QWidget;
 
 namespace vemo {
+
+class FormBase;
 
 class DBEdit;
 class DBGrid;
@@ -153,5 +157,11 @@ void pMontaPesquisa(ClientDataSet* Cds, qint16 iModulo, QComboBox* CmbCampos, QC
 void pPreparaPesquisa(ClientDataSet* Cds, qint16 iModulo, DBGrid* Grid, QComboBox* CmbCampos,
                       QComboBox* CmbDisplayLabel, QComboBox* CmbTipoPesquisa, const FiltroPesquisa& Filtro,
                       const QString& sCampoPadrao);
+
+// The employee search dialog, made by its class name (refused when this
+// version has none); with iCliente above 0 the company the opener shows (its
+// id, code and name) is handed to it. The opener shows it, reads the chosen
+// row of DM1->CdsCli_Funcionarios and releases it.
+std::unique_ptr<FormBase> fCriaPesquisaFuncionario(int iCliente, const QString& sCodigo, const QString& sNome);
 
 } // namespace vemo

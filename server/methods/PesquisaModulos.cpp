@@ -74,6 +74,9 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
         {24, "P.Cliente = 1", "P.", "ID_Pessoa", {},
          {// the provider's clients and its partners' clients (the employee search's companies)
           {"ClientesEParceiros", "(P.Cliente = 1 OR P.Cli_Parceiro = 1)"},
+          // the reception's companies: the provider's clients, or its partners' clients
+          {"ClientesProprios", "P.Cliente = 1"},
+          {"ClientesDeParceiros", "P.Cli_Parceiro = 1"},
           // the employers of the eSocial panel: clients with eSocial switched on
           {"EmpregadoreSocial", "P.Cliente = 1 AND P.ID_Pessoa IN (SELECT CAd.ID_Cliente FROM Cli_AD CAd"
                                 " WHERE CAd.ID_Cliente = P.ID_Pessoa AND CAd.eSocial = 0)"}}},
@@ -202,6 +205,8 @@ struct RestricaoCredenciado {
 constexpr RestricaoCredenciado kRestricoesCredenciado[] = {
     {160, nullptr, "CF.ID_Cliente"},
     {24, "ClientesEParceiros", "P.ID_Pessoa"},
+    {24, "ClientesProprios", "P.ID_Pessoa"},
+    {24, "ClientesDeParceiros", "P.ID_Pessoa"},
 };
 
 // The search's condition with the accredited user's restriction, when one

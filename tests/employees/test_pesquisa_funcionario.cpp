@@ -30,6 +30,7 @@ constexpr int kAna = 961111;
 constexpr int kBeto = 961112;
 constexpr int kCaio = 961113;
 constexpr int kCredenciado = 961121; // an accredited partner's user
+constexpr int kOutroProprio = 961103; // another client of the provider, not the accredited user's
 const char* const kFaixa = "BETWEEN 961100 AND 961199";
 
 class PesquisaFuncionario : public CadastrosServidor {
@@ -54,6 +55,10 @@ protected:
                 .arg(kAna)
                 .arg(kBeto)
                 .arg(kCaio));
+        // An own client without employees, not among the accredited user's companies.
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Cli_Parceiro, Funcionario, Status) VALUES"
+                           " (%1, 'Fundição Alheia Ltda', 1, 0, 0, 0)")
+                .arg(kOutroProprio));
         sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Nome_Funcionario,"
                            " CPF, Status, Cliente) VALUES (%1, %3, 1, 'Ana Pesquisada Lima', '11144477735', 0, 1),"
                            " (%1, %4, 2, 'Beto Pesquisado Lima', '22255588846', 0, 1),"
@@ -142,6 +147,22 @@ protected:
         f.EdID_Cliente->setText(QString::number(id));
         f.EdID_Cliente->setReadOnly(true);
         f.EdNome_Empresa->setText(nome);
+    }
+
+    // The companies (module 24) the named filter finds with "Ltda" in the name, in order.
+    QStringList empresas(const QString& filtro)
+    {
+        ClientDataSet* clientes = dm.CdsClientes;
+        clientes->Close();
+        EXPECT_TRUE(fSetPesquisaModulo(24, QStringLiteral("Nome"), tpQualquerParte, FiltroPesquisa{filtro, 0}));
+        clientes->FetchParams();
+        clientes->params().FindParam(QStringLiteral("Pesq_Valor"))->value = QStringLiteral("Ltda");
+        fAbrePaginas(clientes, 10);
+        QStringList nomes;
+        for (clientes->First(); !clientes->Eof(); clientes->Next())
+            nomes << clientes->FieldByName(QStringLiteral("Nome"))->AsString();
+        clientes->Close();
+        return nomes;
     }
 
     // Searches the text by the kind; the names found, in order.
@@ -320,6 +341,21 @@ TEST_F(PesquisaFuncionario, AnAccreditedUserFindsOnlyTheEmployeesAndCompaniesAct
     lista->params().FindParam(QStringLiteral("Pesq_Valor"))->value = QStringLiteral("Caio");
     fAbrePaginas(lista, 10);
     EXPECT_TRUE(lista->IsEmpty());
+
+    // The reception's company searches, own clients and partners' clients,
+    // find only his active companies: another own client is not found, nor
+    // the blocked partner's client.
+    EXPECT_EQ(empresas(QStringLiteral("ClientesProprios")), QStringList{QStringLiteral("Fundição Própria Ltda")});
+    EXPECT_EQ(empresas(QStringLiteral("ClientesDeParceiros")), QStringList{});
+}
+
+TEST_F(PesquisaFuncionario, TheReceptionsCompanySearchesKeepOwnAndPartnersClientsApart)
+{
+    for (const auto& [filtro, esperado] :
+         {std::pair{"ClientesProprios", QStringList{QStringLiteral("Fundição Alheia Ltda"),
+                                                    QStringLiteral("Fundição Própria Ltda")}},
+          std::pair{"ClientesDeParceiros", QStringList{QStringLiteral("Serralheria do Parceiro Ltda")}}})
+        EXPECT_EQ(empresas(QString::fromLatin1(filtro)), esperado) << filtro;
 }
 
 } // namespace
