@@ -5,6 +5,7 @@
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
 #include "server/methods/PesquisaModulos.h"
 
 #include "platform/data/DataPacket.h"
@@ -23,9 +24,11 @@ constexpr int kUsuarioCliente = 3; // a client company's user
 
 const QString kMsgOcupado = QStringLiteral("Horário já ocupado. Escolha outro horário na grade.");
 
+// The user's kind as the database holds it (a user made a client
+// company's user meanwhile is one from then on).
 bool usuarioCliente(Session& s)
 {
-    return s.user().kind == kUsuarioCliente;
+    return userRights(s).kind() == kUsuarioCliente;
 }
 
 // The condition that a booking (its client column) is one of the client
