@@ -11,9 +11,9 @@
 //   Agendamento/GradeDia/Direct     the three statements on the cluster's own
 //                                   connection, and the same grid
 //   Agendamento/Mes/Provider        the free slots of every day of a month of
-//                                   that doctor: the doctor's week read once,
-//                                   then each day's bookings and management
-//                                   row and its grid
+//                                   that doctor: his week, the month's
+//                                   bookings and the month's management rows
+//                                   (three reads), then each day's grid
 //   Agendamento/Mes/Direct          the same straight on PostgreSQL
 //
 // The rows are made with generate_series, before the runs (untimed).
@@ -198,16 +198,65 @@ void BM_GradeDia_Provider(benchmark::State& state)
     state.counters["free"] = livres;
 }
 
+// The month of the doctor at the unit in two reads: its bookings and its
+// management rows (the free slots a month view would show).
+const char* kSqlMes = "SELECT Dta_Agendamento, ID_Agendamento, ID_Cliente, Tipo_Exame, Encaixe, Status, Tipo_Agendamento,"
+                      " Hora_IniAgendamento, Hora_FinAgendamento FROM Agendamento WHERE ID_UnidAtend = %1"
+                      " AND ID_Medico = %2 AND Dta_Agendamento BETWEEN %3 AND %4"
+                      " ORDER BY Dta_Agendamento, Hora_IniAgendamento, ID_Agendamento";
+const char* kSqlCfgMes = "SELECT Dta_Agendamento, Bloqueo_Horario, Bloqueo_DiaInteiro, Hora_IniBloqueo, Hora_FinBloqueo"
+                         " FROM Agendamento_Cfg WHERE ID_UnidAtend = %1 AND Dta_Agendamento BETWEEN %2 AND %3";
+
+QDate fimDoMes()
+{
+    return QDate(kDia.year(), kDia.month(), kDia.daysInMonth());
+}
+
+// The free slots of each day from the month's bookings and management rows
+// (both in date order) and the week.
+int livresMes(const QList<QPair<QDate, AgendamentoDia>>& agendamentos, const QHash<QDate, BloqueioDia>& bloqueios,
+              const QHash<int, HorarioMedico>& semana)
+{
+    int n = 0;
+    qsizetype i = 0;
+    for (QDate d = kDia; d <= fimDoMes(); d = d.addDays(1)) {
+        QList<AgendamentoDia> dia;
+        while (i < agendamentos.size() && agendamentos[i].first == d)
+            dia << agendamentos[i++].second;
+        for (const LinhaGrade& l : pMontaGrade(semana.value(d.dayOfWeek() % 7 + 1), dia, bloqueios.value(d)))
+            n += l.iStatus == kGradeLivre ? 1 : 0;
+    }
+    return n;
+}
+
 void BM_Mes_Provider(benchmark::State& state)
 {
     Agenda a;
+    const auto le = [&](const QString& sql) {
+        return a.c->Call(QStringLiteral("TServerMethods"), QStringLiteral("fRetornaDataSet"), {remote::Value::text(sql)})
+            .last()
+            .toPacket();
+    };
+    const QString ini = QStringLiteral("'%1'").arg(kDia.toString(Qt::ISODate));
+    const QString fim = QStringLiteral("'%1'").arg(fimDoMes().toString(Qt::ISODate));
     int livres = 0;
     for (auto _ : state) {
         ClientDataSet h;
         a.leSemana(h);
-        livres = 0;
-        for (QDate d = kDia; d.month() == kDia.month(); d = d.addDays(1))
-            livres += a.livres(d, a.semana(d.dayOfWeek() % 7 + 1, h));
+        QHash<int, HorarioMedico> semana;
+        for (int d = 1; d <= 7; ++d)
+            semana.insert(d, a.semana(d, h));
+        ClientDataSet ag;
+        ag.SetData(le(QString::fromLatin1(kSqlMes).arg(kUnidade).arg(kMedico).arg(ini, fim)));
+        QList<QPair<QDate, AgendamentoDia>> agendamentos;
+        for (ag.First(); !ag.Eof(); ag.Next())
+            agendamentos.append({ag.FieldByName(QStringLiteral("Dta_Agendamento"))->AsDate(), agendamentoDe(ag)});
+        ClientDataSet cfg;
+        cfg.SetData(le(QString::fromLatin1(kSqlCfgMes).arg(kUnidade).arg(ini, fim)));
+        QHash<QDate, BloqueioDia> bloqueios;
+        for (cfg.First(); !cfg.Eof(); cfg.Next())
+            bloqueios.insert(cfg.FieldByName(QStringLiteral("Dta_Agendamento"))->AsDate(), bloqueioDe(cfg));
+        livres = livresMes(agendamentos, bloqueios, semana);
         benchmark::DoNotOptimize(livres);
     }
     state.counters["free"] = livres;
@@ -305,12 +354,36 @@ void BM_GradeDia_Direct(benchmark::State& state)
 
 void BM_Mes_Direct(benchmark::State& state)
 {
+    const QString ini = QStringLiteral("'%1'").arg(kDia.toString(Qt::ISODate));
+    const QString fim = QStringLiteral("'%1'").arg(fimDoMes().toString(Qt::ISODate));
+    const std::string mes = QString::fromLatin1(kSqlMes).arg(kUnidade).arg(kMedico).arg(ini, fim).toStdString();
+    const std::string cfgMes = QString::fromLatin1(kSqlCfgMes).arg(kUnidade).arg(ini, fim).toStdString();
     int livres = 0;
     for (auto _ : state) {
         const QHash<int, HorarioMedico> semana = semanaDireta();
-        livres = 0;
-        for (QDate d = kDia; d.month() == kDia.month(); d = d.addDays(1))
-            livres += livresDireto(d, semana.value(d.dayOfWeek() % 7 + 1));
+        PGresult* r = PQexec(env->direct, mes.c_str());
+        QList<QPair<QDate, AgendamentoDia>> agendamentos;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            AgendamentoDia a;
+            a.iID = atoi(PQgetvalue(r, i, 1));
+            a.iCliente = atoi(PQgetvalue(r, i, 2));
+            a.iTipoExame = atoi(PQgetvalue(r, i, 3));
+            a.iEncaixe = atoi(PQgetvalue(r, i, 4));
+            a.iStatus = atoi(PQgetvalue(r, i, 5));
+            a.iTipoAgendamento = atoi(PQgetvalue(r, i, 6));
+            a.tIni = QTime::fromString(QString::fromLatin1(PQgetvalue(r, i, 7)), QStringLiteral("HH:mm:ss"));
+            a.tFin = QTime::fromString(QString::fromLatin1(PQgetvalue(r, i, 8)), QStringLiteral("HH:mm:ss"));
+            agendamentos.append({QDate::fromString(QString::fromLatin1(PQgetvalue(r, i, 0)), Qt::ISODate), a});
+        }
+        PQclear(r);
+        PGresult* c = PQexec(env->direct, cfgMes.c_str());
+        QHash<QDate, BloqueioDia> bloqueios;
+        for (int i = 0; i < PQntuples(c); ++i)
+            bloqueios.insert(QDate::fromString(QString::fromLatin1(PQgetvalue(c, i, 0)), Qt::ISODate),
+                             fBloqueioDia(true, atoi(PQgetvalue(c, i, 1)), atoi(PQgetvalue(c, i, 2)),
+                                          atoi(PQgetvalue(c, i, 3)), atoi(PQgetvalue(c, i, 4))));
+        PQclear(c);
+        livres = livresMes(agendamentos, bloqueios, semana);
         benchmark::DoNotOptimize(livres);
     }
     state.counters["free"] = livres;

@@ -1,5 +1,6 @@
 #include "Clinica.h"
 
+#include "UAgendamento.h"
 #include "UAtend_Procedimentos.h"
 #include "UAtendimentos.h"
 #include "UConsultorio.h"
@@ -26,6 +27,7 @@ void registraForms()
     RegistraForm<TFrmConsultorio>();
     RegistraForm<TFrmRecepcao>();
     RegistraForm<TFrmResultadoExames>();
+    RegistraForm<TFrmAgendamento>();
 }
 
 } // namespace vemo::clinic
