@@ -1,6 +1,7 @@
 #include "Clinica.h"
 
 #include "UAgendamento.h"
+#include "UAgendamento_Rem.h"
 #include "UAtend_Procedimentos.h"
 #include "UAtendimentos.h"
 #include "UConsultorio.h"
@@ -28,6 +29,7 @@ void registraForms()
     RegistraForm<TFrmRecepcao>();
     RegistraForm<TFrmResultadoExames>();
     RegistraForm<TFrmAgendamento>();
+    RegistraForm<TFrmAgendamento_Rem>();
 }
 
 } // namespace vemo::clinic

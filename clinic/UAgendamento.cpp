@@ -1,6 +1,8 @@
 #include "UAgendamento.h"
 
+#include "UAbrirAtendimentoRegras.h"
 #include "UConsultorioRegras.h"
+#include "UNovoAtend.h"
 #include "UFilaAtendimento.h"
 
 #include "core/UControlesCadastro.h"
@@ -79,27 +81,6 @@ ClientDataSet* provedor(QObject* pai, const char* nome, const char* dsp)
     return ds;
 }
 
-// The legend picture of a grid state: a disc of the state's colour.
-QPixmap imagemEstado(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    static const QColor cores[] = {QColor(0xA0, 0xA0, 0xA0), QColor(0xFF, 0xFF, 0xFF), QColor(0x1E, 0x64, 0xC8),
-                                   QColor(0xF0, 0xA0, 0x00), QColor(0x20, 0xA0, 0x40), QColor(0x80, 0x40, 0xB0),
-                                   QColor(0xC0, 0x20, 0x20), QColor(0x40, 0x40, 0x40)};
-    const int estado = v.toInt();
-    if (estado < -1 || estado > 6)
-        return {};
-    QPixmap p(14, 14);
-    p.fill(Qt::transparent);
-    QPainter pt(&p);
-    pt.setRenderHint(QPainter::Antialiasing);
-    pt.setPen(QPen(estado == 0 ? QColor(0x20, 0xA0, 0x40) : cores[estado + 1].darker(130), 1.5));
-    pt.setBrush(cores[estado + 1]);
-    pt.drawEllipse(QRectF(1.5, 1.5, 11, 11));
-    return p;
-}
-
 // A fit-in row in italic underlined type.
 class FonteEncaixe : public QStyledItemDelegate {
 public:
@@ -121,6 +102,40 @@ private:
 };
 
 } // namespace
+
+// The legend picture of a grid state: a disc of the state's colour.
+QPixmap fImagemEstadoGrade(const QVariant& v, bool bRemarcacao)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    static const QColor cores[] = {QColor(0xA0, 0xA0, 0xA0), QColor(0xFF, 0xFF, 0xFF), QColor(0x1E, 0x64, 0xC8),
+                                   QColor(0xF0, 0xA0, 0x00), QColor(0x20, 0xA0, 0x40), QColor(0x80, 0x40, 0xB0),
+                                   QColor(0xC0, 0x20, 0x20), QColor(0x40, 0x40, 0x40)};
+    // The rescheduling grid's 1 is "Ocupado".
+    const int estado = bRemarcacao && v.toInt() == 1 ? 5 : v.toInt();
+    if (estado < -1 || estado > 6)
+        return {};
+    QPixmap p(14, 14);
+    p.fill(Qt::transparent);
+    QPainter pt(&p);
+    pt.setRenderHint(QPainter::Antialiasing);
+    pt.setPen(QPen(estado == 0 ? QColor(0x20, 0xA0, 0x40) : cores[estado + 1].darker(130), 1.5));
+    pt.setBrush(cores[estado + 1]);
+    pt.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+    return p;
+}
+
+void pVerificaEmpresaAgenda(int iCliente)
+{
+    pSetCli_Cfg(iCliente);
+    if (fTextoLista(DM1->CdsCli_Cfg, "Bloqueado") == QLatin1String("0"))
+        MsgBoxAbort(QStringLiteral("Empresa bloqueada. Para mais informações, consulte o departamento administrativo"
+                                   " financeiro."));
+    if (fTextoLista(DM1->CdsCfgConn, "BloqCli_Inadimpl") == QLatin1String("0")
+        && clinic::fBloqueioInadimplencia(fDiasAtrasoCliente(iCliente), fInteiroCampo(DM1->CdsCfgConn, "Dias_BloqCli")))
+        MsgBoxAbort(QStringLiteral("Bloqueio automático da Empresa. Para mais informações, consulte o departamento"
+                                   " administrativo financeiro."));
+}
 
 void pAbreNota(ClientDataSet* CdsAgendamento_Ad, int iID_Agendamento)
 {
@@ -144,16 +159,7 @@ TFrmAgendamento::TFrmAgendamento(QWidget* parent) : FormBase(parent)
     CdsAtend_Horario->setObjectName(QStringLiteral("CdsAtend_Horario"));
     CdsMedicos = new ClientDataSet(this);
     CdsMedicos->setObjectName(QStringLiteral("CdsMedicos"));
-    CdsGrade = new ClientDataSet(this);
-    CdsGrade->setObjectName(QStringLiteral("CdsGrade"));
-    CdsGrade->AddField(QStringLiteral("Hora_Agendamento"), FieldType::Time);
-    CdsGrade->AddField(QStringLiteral("Nome_Funcionario"), FieldType::String, 60);
-    CdsGrade->AddField(QStringLiteral("Tipo_Exame"), FieldType::SmallInt);
-    CdsGrade->AddField(QStringLiteral("ID_Agendamento"), FieldType::Integer);
-    CdsGrade->AddField(QStringLiteral("Encaixe"), FieldType::SmallInt);
-    CdsGrade->AddField(QStringLiteral("Status"), FieldType::SmallInt);
-    CdsGrade->AddField(QStringLiteral("Tipo_ExameCalc"), FieldType::String, 19);
-    CdsGrade->AddField(QStringLiteral("StatusCalc"), FieldType::SmallInt);
+    CdsGrade = fCriaGrade(this);
     DsGrade = new DataSource(CdsGrade, this);
     DsGrade->setObjectName(QStringLiteral("DsGrade"));
     DsAgendamento = new DataSource(CdsAgendamento, this);
@@ -340,12 +346,12 @@ bool TFrmAgendamento::fDispHorario(ClientDataSet* CdsTabela, const QTime& tHora)
     return clinic::fDispHorario(b, tHora);
 }
 
-HorarioMedico TFrmAgendamento::Horario() const
+HorarioMedico fHorarioDe(const ClientDataSet* CdsAtend_Horario)
 {
     HorarioMedico h;
     if (!CdsAtend_Horario->Active() || CdsAtend_Horario->IsEmpty())
         return h;
-    auto i = [this](const char* c) { return fInteiroCampo(CdsAtend_Horario, c); };
+    auto i = [CdsAtend_Horario](const char* c) { return fInteiroCampo(CdsAtend_Horario, c); };
     h.bExiste = true;
     h.iHoraIni = i("Atend_Hora_Ini");
     h.iInterIni = i("Atend_Inter_Ini");
@@ -358,10 +364,14 @@ HorarioMedico TFrmAgendamento::Horario() const
     return h;
 }
 
-QList<AgendamentoDia> TFrmAgendamento::AgendamentosDia() const
+HorarioMedico TFrmAgendamento::Horario() const
+{
+    return fHorarioDe(CdsAtend_Horario);
+}
+
+QList<AgendamentoDia> fAgendamentosDe(ClientDataSet* ds)
 {
     QList<AgendamentoDia> l;
-    ClientDataSet* ds = CdsAgendamento;
     if (!ds->Active())
         return l;
     const Bookmark b = ds->GetBookmark();
@@ -381,6 +391,67 @@ QList<AgendamentoDia> TFrmAgendamento::AgendamentosDia() const
     }
     ds->GotoBookmark(b);
     return l;
+}
+
+QList<AgendamentoDia> TFrmAgendamento::AgendamentosDia() const
+{
+    return fAgendamentosDe(CdsAgendamento);
+}
+
+BloqueioDia fBloqueioDe(const ClientDataSet* CdsAgendamento_Cfg)
+{
+    const bool temLinha = CdsAgendamento_Cfg->Active() && !CdsAgendamento_Cfg->IsEmpty();
+    return fBloqueioDia(temLinha, fInteiroCampo(CdsAgendamento_Cfg, "Bloqueo_Horario", 1),
+                        fInteiroCampo(CdsAgendamento_Cfg, "Bloqueo_DiaInteiro", 1),
+                        fInteiroCampo(CdsAgendamento_Cfg, "Hora_IniBloqueo"),
+                        fInteiroCampo(CdsAgendamento_Cfg, "Hora_FinBloqueo"));
+}
+
+ClientDataSet* fCriaGrade(QObject* pai)
+{
+    auto* g = new ClientDataSet(pai);
+    g->setObjectName(QStringLiteral("CdsGrade"));
+    g->AddField(QStringLiteral("Hora_Agendamento"), FieldType::Time);
+    g->AddField(QStringLiteral("Nome_Funcionario"), FieldType::String, 60);
+    g->AddField(QStringLiteral("Tipo_Exame"), FieldType::SmallInt);
+    g->AddField(QStringLiteral("ID_Agendamento"), FieldType::Integer);
+    g->AddField(QStringLiteral("Encaixe"), FieldType::SmallInt);
+    g->AddField(QStringLiteral("Status"), FieldType::SmallInt);
+    g->AddField(QStringLiteral("Tipo_ExameCalc"), FieldType::String, 19);
+    g->AddField(QStringLiteral("StatusCalc"), FieldType::SmallInt);
+    return g;
+}
+
+void pPreencheGrade(ClientDataSet* CdsGrade, DBGrid* Grade, const QList<LinhaGrade>& linhas, bool bRemarcacao)
+{
+    CdsGrade->Close();
+    CdsGrade->CreateDataSet();
+    for (const LinhaGrade& l : linhas) {
+        CdsGrade->Append();
+        CdsGrade->FieldByName(QStringLiteral("Hora_Agendamento"))->SetValue(l.tHora);
+        CdsGrade->FieldByName(QStringLiteral("Nome_Funcionario"))->SetValue(l.sNome);
+        if (l.iTipoExame > 0)
+            CdsGrade->FieldByName(QStringLiteral("Tipo_Exame"))->SetValue(l.iTipoExame);
+        if (l.iID > 0)
+            CdsGrade->FieldByName(QStringLiteral("ID_Agendamento"))->SetValue(l.iID);
+        CdsGrade->FieldByName(QStringLiteral("Encaixe"))->SetValue(l.iEncaixe);
+        CdsGrade->FieldByName(QStringLiteral("Status"))->SetValue(l.iStatus);
+        CdsGrade->FieldByName(QStringLiteral("Tipo_ExameCalc"))->SetValue(fTipoExameGrade(l.iTipoExame, bRemarcacao));
+        CdsGrade->FieldByName(QStringLiteral("StatusCalc"))->SetValue(l.iStatus);
+        CdsGrade->Post();
+    }
+    CdsGrade->FieldByName(QStringLiteral("Hora_Agendamento"))->SetDisplayFormat(QStringLiteral("hh:nn"));
+    Grade->dataSource()->SetDataSet(CdsGrade);
+    Grade->SetColumns({QStringLiteral("Hora_Agendamento"), QStringLiteral("Nome_Funcionario"),
+                       QStringLiteral("Tipo_ExameCalc"), QStringLiteral("StatusCalc")},
+                      {QStringLiteral("Hora"), QStringLiteral("Funcionário"), QStringLiteral("Tipo Exame"),
+                       QStringLiteral("Status")});
+    Grade->setItemDelegateForColumn(3, new ImagemCelula(Grade, [bRemarcacao](const QVariant& v) {
+        return fImagemEstadoGrade(v, bRemarcacao);
+    }));
+    const int larguras[] = {60, 420, 150, 60};
+    for (int c = 0; c < 4; ++c)
+        Grade->setColumnWidth(c, larguras[c]);
 }
 
 LinhaGrade TFrmAgendamento::fLinhaAtual() const
@@ -515,11 +586,7 @@ void TFrmAgendamento::pMontaGrade()
     CdsAgendamento->Open();
     if (Field* hora = CdsAgendamento->FindField(QStringLiteral("Hora_IniAgendamento")))
         hora->SetDisplayFormat(QStringLiteral("hh:nn"));
-    const bool temLinha = CdsAgendamento_Cfg->Active() && !CdsAgendamento_Cfg->IsEmpty();
-    const BloqueioDia bloqueio =
-        fBloqueioDia(temLinha, fInteiroCampo(CdsAgendamento_Cfg, "Bloqueo_Horario", 1),
-                     fInteiroCampo(CdsAgendamento_Cfg, "Bloqueo_DiaInteiro", 1),
-                     fInteiroCampo(CdsAgendamento_Cfg, "Hora_IniBloqueo"), fInteiroCampo(CdsAgendamento_Cfg, "Hora_FinBloqueo"));
+    const BloqueioDia bloqueio = fBloqueioDe(CdsAgendamento_Cfg);
     CdsAgendamento_Cfg->SetTag(bloqueio.iModo);
     pRetornaDataSetServer(CdsAtend_Horario,
                           QStringLiteral("SELECT UM.Atend_Hora_Ini,UM.Atend_Inter_Ini,UM.Atend_Inter_Fin,UM.Atend_Hora_Fin,"
@@ -534,32 +601,7 @@ void TFrmAgendamento::pMontaGrade()
     opcoes.bMascara = fUsuarioCliente();
     opcoes.iClienteUsuario = fClienteUsuario();
     m_grade = clinic::pMontaGrade(Horario(), AgendamentosDia(), bloqueio, opcoes);
-    CdsGrade->Close();
-    CdsGrade->CreateDataSet();
-    for (const LinhaGrade& l : m_grade) {
-        CdsGrade->Append();
-        CdsGrade->FieldByName(QStringLiteral("Hora_Agendamento"))->SetValue(l.tHora);
-        CdsGrade->FieldByName(QStringLiteral("Nome_Funcionario"))->SetValue(l.sNome);
-        if (l.iTipoExame > 0)
-            CdsGrade->FieldByName(QStringLiteral("Tipo_Exame"))->SetValue(l.iTipoExame);
-        if (l.iID > 0)
-            CdsGrade->FieldByName(QStringLiteral("ID_Agendamento"))->SetValue(l.iID);
-        CdsGrade->FieldByName(QStringLiteral("Encaixe"))->SetValue(l.iEncaixe);
-        CdsGrade->FieldByName(QStringLiteral("Status"))->SetValue(l.iStatus);
-        CdsGrade->FieldByName(QStringLiteral("Tipo_ExameCalc"))->SetValue(fTipoExameGrade(l.iTipoExame));
-        CdsGrade->FieldByName(QStringLiteral("StatusCalc"))->SetValue(l.iStatus);
-        CdsGrade->Post();
-    }
-    CdsGrade->FieldByName(QStringLiteral("Hora_Agendamento"))->SetDisplayFormat(QStringLiteral("hh:nn"));
-    DsGrade->SetDataSet(CdsGrade);
-    DBGridGrade->SetColumns({QStringLiteral("Hora_Agendamento"), QStringLiteral("Nome_Funcionario"),
-                             QStringLiteral("Tipo_ExameCalc"), QStringLiteral("StatusCalc")},
-                            {QStringLiteral("Hora"), QStringLiteral("Funcionário"), QStringLiteral("Tipo Exame"),
-                             QStringLiteral("Status")});
-    DBGridGrade->setItemDelegateForColumn(3, new ImagemCelula(DBGridGrade, imagemEstado));
-    const int larguras[] = {60, 420, 150, 60};
-    for (int c = 0; c < 4; ++c)
-        DBGridGrade->setColumnWidth(c, larguras[c]);
+    pPreencheGrade(CdsGrade, DBGridGrade, m_grade, false);
 }
 
 void TFrmAgendamento::pMontaGradeGeral()
@@ -584,7 +626,7 @@ void TFrmAgendamento::pMontaGradeGeral()
                              QStringLiteral("Tipo Exame"), QStringLiteral("Status")});
     DBGridGrade->SetColumnPickList(QStringLiteral("Tipo_Exame"), tipos, 2);
     DBGridGrade->setItemDelegateForColumn(4, new ImagemCelula(DBGridGrade, [](const QVariant& v) {
-        return imagemEstado(v.isNull() ? QVariant() : QVariant(v.toInt() + 1));
+        return fImagemEstadoGrade(v.isNull() ? QVariant() : QVariant(v.toInt() + 1));
     }));
     BtnInAgendamento->setEnabled(false);
     BtnEncaixe->setEnabled(false);

@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPixmap>
 
 class QCalendarWidget;
 class QCheckBox;
@@ -30,8 +31,24 @@ class DataSource;
 class DBGrid;
 class DBLookupComboBox;
 
+// The company of a booking may book: its client settings loaded, refused
+// when it is blocked, or when the setting blocks defaulting clients and its
+// oldest open instalment is overdue past the grace days.
+void pVerificaEmpresaAgenda(int iCliente);
 // Opens the note dataset on the booking (-1: none).
 void pAbreNota(ClientDataSet* CdsAgendamento_Ad, int iID_Agendamento);
+// What the appointment book's and the rescheduling dialog's grids share:
+// the timetable row, the bookings and the day's block read from their
+// datasets; the in-memory grid dataset, filled from the grid's rows and
+// shown in the grid (hour, name, exam type, the state's legend picture).
+clinic::HorarioMedico fHorarioDe(const ClientDataSet* CdsAtend_Horario);
+QList<clinic::AgendamentoDia> fAgendamentosDe(ClientDataSet* CdsAgendamento);
+clinic::BloqueioDia fBloqueioDe(const ClientDataSet* CdsAgendamento_Cfg);
+ClientDataSet* fCriaGrade(QObject* pai);
+void pPreencheGrade(ClientDataSet* CdsGrade, DBGrid* Grade, const QList<clinic::LinhaGrade>& linhas, bool bRemarcacao);
+// The legend picture of a grid state (in the rescheduling grid 1 is
+// "Ocupado").
+QPixmap fImagemEstadoGrade(const QVariant& vEstado, bool bRemarcacao = false);
 
 class TFrmAgendamento : public FormBase {
     Q_OBJECT

@@ -104,10 +104,9 @@ FormulariosFonte formulariosDe(const ClientDataSet* ds)
     return f;
 }
 
-// Days overdue of the client's oldest open receivable instalment (negative
-// when not yet due); none without one. The finance tables come with the
-// finance subsystem's receivables: until the server knows them, no
-// instalment exists and nothing is refused; any other error stays an error.
+
+} // namespace
+
 std::optional<int> fDiasAtrasoCliente(int iCliente)
 {
     QString dias;
@@ -131,8 +130,6 @@ std::optional<int> fDiasAtrasoCliente(int iCliente)
         return std::nullopt;
     return dias.toInt();
 }
-
-} // namespace
 
 TFrmNovoAtend::TFrmNovoAtend(QWidget* parent) : FormBase(parent)
 {

@@ -13,6 +13,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -21,6 +23,12 @@ class QPushButton;
 class QRadioButton;
 
 namespace vemo {
+
+// Days overdue of the client's oldest open receivable instalment (negative
+// when not yet due); none without one. The finance tables come with the
+// finance subsystem's receivables: until the server knows them, no
+// instalment exists and nothing is refused; any other error stays an error.
+std::optional<int> fDiasAtrasoCliente(int iCliente);
 
 class ClientDataSet;
 class DBLookupComboBox;
