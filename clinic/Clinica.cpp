@@ -1,6 +1,7 @@
 #include "Clinica.h"
 
 #include "UAgendamento.h"
+#include "UAgendamento_Det.h"
 #include "UAgendamento_Rem.h"
 #include "UAtend_Procedimentos.h"
 #include "UAtendimentos.h"
@@ -30,6 +31,7 @@ void registraForms()
     RegistraForm<TFrmResultadoExames>();
     RegistraForm<TFrmAgendamento>();
     RegistraForm<TFrmAgendamento_Rem>();
+    RegistraForm<TFrmAgendamento_Det>();
 }
 
 } // namespace vemo::clinic

@@ -372,7 +372,7 @@ HorarioMedico TFrmAgendamento::Horario() const
 QList<AgendamentoDia> fAgendamentosDe(ClientDataSet* ds)
 {
     QList<AgendamentoDia> l;
-    if (!ds->Active())
+    if (!ds->Active() || ds->IsEmpty())
         return l;
     const Bookmark b = ds->GetBookmark();
     for (ds->First(); !ds->Eof(); ds->Next()) {

@@ -1,0 +1,226 @@
+// The appointment book's forms on a real server, as a user would: a unit's
+// doctor with hours 08:00-17:00, a break 12:00-13:00 and 15-minute slots;
+// two employees booked on tomorrow's grid through the booking dialog, a
+// second booking of the same employee that day refused, one booking
+// rescheduled to the next day with a note (the old row "Remarcou", the new
+// one with the note), and the windows' fit on a 1366x768 screen
+// (VEMO_CAPTURAS: a folder for the pictures).
+
+#include "../config/PercursoTestSupport.h"
+#include "PercursoClinicaSupport.h"
+
+#include "clinic/UAgendamento.h"
+#include "clinic/UAgendamento_Det.h"
+#include "clinic/UAgendamento_Rem.h"
+
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/TagHint.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kMedico = 973001;
+constexpr int kCliente = 973002;
+constexpr int kFuncionario = 973003;
+constexpr int kFuncionario2 = 973004;
+constexpr int kAmbiente = 973005;
+constexpr int kCargo = 973006;
+
+class AgendamentoForms : public PercursoClinica {
+protected:
+    void SetUp() override
+    {
+        PercursoClinica::SetUp();
+        dm.SQLConnQRTN->SetTag(1);
+        DataPacket empresa;
+        empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 60},
+                          FieldDef{"Cons_Agen_Prz", FieldType::SmallInt}};
+        for (const char* c : {"Tipo_End", "Endereco", "End_Nro", "Complemento", "Municipio", "UF", "Fone1"})
+            empresa.fields.append(FieldDef{QString::fromLatin1(c), FieldType::String, 60});
+        empresa.rows = {{1, QStringLiteral("Clínica Vemo Centro"), 5, QStringLiteral("Rua"), QStringLiteral("das Flores"),
+                         QStringLiteral("120"), QString(), QStringLiteral("São Paulo"), QStringLiteral("SP"),
+                         QStringLiteral("1133334444")}};
+        dm.CdsEmpConn->SetData(empresa);
+        static bool feito = false;
+        if (std::exchange(feito, true))
+            return;
+        fUnidadeComMedico(kMedico, QStringLiteral("Dra. Helena Prado"));
+        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, 1, 0, 0)")
+                .arg(kMedico));
+        sql(QStringLiteral("INSERT INTO Usu_MedHorario (ID_Usuario, ID_Empresa, Dia_Semana, Atende, Atend_Hora_Ini,"
+                           " Atend_Inter_Ini, Atend_Inter_Fin, Atend_Hora_Fin, Atend_Intervalo, Atend_Max_Manha,"
+                           " Atend_Max_Tarde, Encaixes) SELECT %1, 1, d, 0, 800, 1200, 1300, 1700, 15, 10, 10, 2"
+                           " FROM generate_series(1, 7) d")
+                .arg(kMedico));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Cliente, Status) VALUES"
+                           " (%1, 'Metalúrgica Agenda', 1, 1, 0)")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Atend_Max_Dia) VALUES (%1, 20)").arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb,"
+                           " ID_Estabelecimento, Status) VALUES (%1, %2, 2, 1, 'Usinagem', 'AMB-1', 0, 0)")
+                .arg(kAmbiente)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
+                           " (%1, %2, 'Torneiro', 'CG-1', 0)")
+                .arg(kCargo)
+                .arg(kCliente));
+        for (const auto& [id, nome] : {std::pair{kFuncionario, "Lia Torneira"}, std::pair{kFuncionario2, "Ivo Fresador"}}) {
+            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Funcionario, Status) VALUES"
+                               " (%1, '%2', 0, 1, 0)")
+                    .arg(id)
+                    .arg(QString::fromUtf8(nome)));
+            sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Cliente,"
+                               " Status) VALUES (%1, %2, %3, 1, 0)")
+                    .arg(kCliente)
+                    .arg(id)
+                    .arg(id - 973000));
+        }
+    }
+
+    // Books the employee (by his code) on the grid's current row.
+    std::function<int(QDialog*)> agenda(int iCodFuncionario, bool* visto = nullptr)
+    {
+        return [this, iCodFuncionario, visto](QDialog* d) {
+            auto* det = dynamic_cast<TFrmAgendamento_Det*>(d);
+            if (!det)
+                return int(mrCancel);
+            if (visto)
+                *visto = true;
+            det->EdCod_Cliente->setText(QString::number(kCliente));
+            Guard([det] { det->EdCod_ClienteExit(); });
+            det->EdCod_Funcionario->setText(QString::number(iCodFuncionario));
+            Guard([det] { det->EdCod_FuncionarioExit(); });
+            // No admission: the company itself as the site, its workplace
+            // and position.
+            EXPECT_TRUE(det->DBLkpCmbLocais->isEnabled());
+            det->DBLkpCmbLocais->setCurrentIndex(det->DBLkpCmbLocais->findData(0));
+            Guard([det] { det->DBLkpCmbLocaisChange(); });
+            det->DBLkpCmbLotacoes->setCurrentIndex(det->DBLkpCmbLotacoes->findData(kAmbiente));
+            Guard([det] { det->DBLkpCmbLotacoesChange(); });
+            det->DBLkpCmbCargos->setCurrentIndex(det->DBLkpCmbCargos->findData(kCargo));
+            Guard([det] { det->DBLkpCmbCargosChange(); });
+            confereTela(det);
+            captura(det, "agendamento", "detalhe");
+            det->BtnConfirmar->click();
+            return det->result();
+        };
+    }
+
+    static void confereTela(QWidget* w)
+    {
+        EXPECT_LE(w->width(), 1366);
+        EXPECT_LE(w->height(), 738);
+    }
+
+    static int linhaDe(const TFrmAgendamento& f, const QTime& hora)
+    {
+        const QList<clinic::LinhaGrade>& g = f.Grade();
+        for (int i = 0; i < g.size(); ++i)
+            if (g[i].tHora == hora && g[i].iStatus != clinic::kGradeIndisponivel)
+                return i;
+        return -1;
+    }
+
+    static void vaiPara(TFrmAgendamento& f, const QTime& hora)
+    {
+        const int i = linhaDe(f, hora);
+        ASSERT_GE(i, 0) << hora.toString().toStdString();
+        f.CdsGrade->SetRecNo(i + 1);
+    }
+};
+
+} // namespace
+
+TEST_F(AgendamentoForms, BookTwoRefuseADuplicateAndRescheduleWithANote)
+{
+    TFrmAgendamento f;
+    f.resize(1366, 738);
+    f.show();
+    const QDate amanha = f.dDta_Hoje.addDays(1);
+    Guard([&] { f.MonthCalendar1Click(amanha); });
+    EXPECT_EQ(f.DBLkpCmbMedico->KeyValue().toInt(), kMedico);
+    ASSERT_EQ(f.Grade().size(), 34) << "16 morning slots, the two break rows, 16 afternoon slots";
+    EXPECT_EQ(f.Grade()[16].sNome, QStringLiteral("Início de Intervalo"));
+    EXPECT_EQ(f.Grade()[17].tHora, QTime(12, 59));
+    EXPECT_TRUE(f.BtnInAgendamento->isEnabled());
+
+    // Two employees at 08:00 and 08:15.
+    for (const auto& [hora, codigo] : {std::pair{QTime(8, 0), 3}, std::pair{QTime(8, 15), 4}}) {
+        vaiPara(f, hora);
+        bool visto = false;
+        ModalScope modal(agenda(codigo, &visto));
+        Guard([&] { f.BtnInAgendamentoClick(); });
+        EXPECT_TRUE(visto);
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("Agendamento"),
+                     QStringLiteral("ID_Medico = %1 AND Dta_Agendamento = '%2' AND Status = 0")
+                         .arg(kMedico)
+                         .arg(amanha.toString(Qt::ISODate))),
+              2);
+    const clinic::LinhaGrade oito = f.Grade()[linhaDe(f, QTime(8, 0))];
+    EXPECT_EQ(oito.sNome, QStringLiteral("Lia Torneira"));
+    EXPECT_EQ(oito.iStatus, 1);
+    EXPECT_EQ(oito.iTipoExame, 2) << "no admission: Admissional";
+    vaiPara(f, QTime(8, 0));
+    EXPECT_EQ(f.EdNome_Funcionario->text(), QStringLiteral("Lia Torneira"));
+    EXPECT_TRUE(f.BtnRemarcar->isEnabled());
+    EXPECT_TRUE(f.BtnExAgendamento->isEnabled());
+    captura(&f, "agendamento", "grade");
+
+    // The same employee again that day.
+    vaiPara(f, QTime(9, 0));
+    {
+        ModalScope modal(agenda(3));
+        Guard([&] { f.BtnInAgendamentoClick(); });
+    }
+    ASSERT_FALSE(log.texts().isEmpty());
+    EXPECT_TRUE(log.texts().last().startsWith(
+        QStringLiteral("Já existe um agendamento para este funcionário nesta mesma data e empresa. Agendamento nº:")))
+        << log.texts().last().toStdString();
+    EXPECT_EQ(f.Grade()[linhaDe(f, QTime(9, 0))].iStatus, 0) << "nothing kept";
+
+    // Lia's booking to the next day at 09:00, with a note.
+    vaiPara(f, QTime(8, 0));
+    const int antigo = f.Grade()[linhaDe(f, QTime(8, 0))].iID;
+    bool remarcou = false;
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* rem = dynamic_cast<TFrmAgendamento_Rem*>(d);
+            if (!rem)
+                return int(mrCancel);
+            remarcou = true;
+            EXPECT_EQ(rem->EdFuncionario->text(), QStringLiteral("Lia Torneira"));
+            Guard([&] { rem->MonthCalendar1Click(amanha.addDays(1)); });
+            rem->CdsGrade->SetRecNo(5); // 09:00
+            EXPECT_TRUE(rem->LbNovaConsulta->text().endsWith(QStringLiteral(" as 09:00")))
+                << rem->LbNovaConsulta->text().toStdString();
+            rem->MemoObs->setPlainText(QStringLiteral("Pediu outro dia"));
+            confereTela(rem);
+            captura(rem, "agendamento", "remarcar");
+            rem->BtnConfirmar->click();
+            return rem->result();
+        });
+        Guard([&] { f.BtnRemarcarClick(); });
+    }
+    EXPECT_TRUE(remarcou);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Agendamento WHERE ID_Agendamento = %1").arg(antigo)).toInt(), 3);
+    const int novo = valorSql(QStringLiteral("SELECT ID_Agendamento FROM Agendamento WHERE ID_Funcionario = %1"
+                                             " AND Dta_Agendamento = '%2' AND Hora_IniAgendamento = '09:00'")
+                                  .arg(kFuncionario)
+                                  .arg(amanha.addDays(1).toString(Qt::ISODate)))
+                          .toInt();
+    EXPECT_GT(novo, 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Obs FROM Agendamento_Ad WHERE ID_Agendamento = %1").arg(novo)).toString(),
+              QStringLiteral("Pediu outro dia"));
+    EXPECT_EQ(f.Grade()[linhaDe(f, QTime(8, 0))].iStatus, 4) << "the old row shows \"Remarcou\"";
+    confereTela(&f);
+}
