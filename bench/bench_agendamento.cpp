@@ -31,6 +31,8 @@
 #include <QCoreApplication>
 #include <QDate>
 
+#include <array>
+
 using namespace vemo;
 using namespace vemo::clinic;
 
@@ -86,8 +88,11 @@ AgendamentoDia agendamentoDe(ClientDataSet& ds)
     AgendamentoDia a;
     a.iID = ds.FieldByName(QStringLiteral("ID_Agendamento"))->AsInteger();
     a.iCliente = ds.FieldByName(QStringLiteral("ID_Cliente"))->AsInteger();
-    a.sNomeCliente = ds.FieldByName(QStringLiteral("Nome_Cliente"))->AsString();
-    a.sNomeFuncionario = ds.FieldByName(QStringLiteral("Nome_Funcionario"))->AsString();
+    // The month's read carries no names (the free slots need none).
+    if (Field* f = ds.FindField(QStringLiteral("Nome_Cliente")))
+        a.sNomeCliente = f->AsString();
+    if (Field* f = ds.FindField(QStringLiteral("Nome_Funcionario")))
+        a.sNomeFuncionario = f->AsString();
     a.iTipoExame = ds.FieldByName(QStringLiteral("Tipo_Exame"))->AsInteger();
     a.iEncaixe = ds.FieldByName(QStringLiteral("Encaixe"))->AsInteger();
     a.iStatus = ds.FieldByName(QStringLiteral("Status"))->AsInteger();
@@ -285,6 +290,22 @@ const char* kSqlDia =
 const char* kSqlCfg = "SELECT Bloqueo_Horario, Bloqueo_DiaInteiro, Hora_IniBloqueo, Hora_FinBloqueo FROM Agendamento_Cfg"
                       " WHERE ID_UnidAtend = $1 AND Dta_Agendamento = $2";
 
+// A booking of row i of a direct result, by the columns of its id, client,
+// exam type, fit-in, status, kind, start and end.
+AgendamentoDia agendamentoDireto(const PGresult* r, int i, const std::array<int, 8>& c)
+{
+    AgendamentoDia a;
+    a.iID = atoi(PQgetvalue(r, i, c[0]));
+    a.iCliente = atoi(PQgetvalue(r, i, c[1]));
+    a.iTipoExame = atoi(PQgetvalue(r, i, c[2]));
+    a.iEncaixe = atoi(PQgetvalue(r, i, c[3]));
+    a.iStatus = atoi(PQgetvalue(r, i, c[4]));
+    a.iTipoAgendamento = atoi(PQgetvalue(r, i, c[5]));
+    a.tIni = QTime::fromString(QString::fromLatin1(PQgetvalue(r, i, c[6])), QStringLiteral("HH:mm:ss"));
+    a.tFin = QTime::fromString(QString::fromLatin1(PQgetvalue(r, i, c[7])), QStringLiteral("HH:mm:ss"));
+    return a;
+}
+
 int livresDireto(const QDate& d, const HorarioMedico& h)
 {
     const QByteArray data = d.toString(Qt::ISODate).toLatin1();
@@ -293,16 +314,8 @@ int livresDireto(const QDate& d, const HorarioMedico& h)
     PGresult* r = PQexecParams(env->direct, kSqlDia, 3, nullptr, p, nullptr, nullptr, 0);
     QList<AgendamentoDia> dia;
     for (int i = 0; i < PQntuples(r); ++i) {
-        AgendamentoDia a;
-        a.iID = atoi(PQgetvalue(r, i, 0));
-        a.iCliente = atoi(PQgetvalue(r, i, 2));
+        AgendamentoDia a = agendamentoDireto(r, i, {0, 2, 10, 11, 13, 21, 22, 23});
         a.sNomeFuncionario = QString::fromUtf8(PQgetvalue(r, i, 19));
-        a.iTipoExame = atoi(PQgetvalue(r, i, 10));
-        a.iEncaixe = atoi(PQgetvalue(r, i, 11));
-        a.iStatus = atoi(PQgetvalue(r, i, 13));
-        a.iTipoAgendamento = atoi(PQgetvalue(r, i, 21));
-        a.tIni = QTime::fromString(QString::fromLatin1(PQgetvalue(r, i, 22)), QStringLiteral("HH:mm:ss"));
-        a.tFin = QTime::fromString(QString::fromLatin1(PQgetvalue(r, i, 23)), QStringLiteral("HH:mm:ss"));
         dia << a;
     }
     PQclear(r);
@@ -364,15 +377,7 @@ void BM_Mes_Direct(benchmark::State& state)
         PGresult* r = PQexec(env->direct, mes.c_str());
         QList<QPair<QDate, AgendamentoDia>> agendamentos;
         for (int i = 0; i < PQntuples(r); ++i) {
-            AgendamentoDia a;
-            a.iID = atoi(PQgetvalue(r, i, 1));
-            a.iCliente = atoi(PQgetvalue(r, i, 2));
-            a.iTipoExame = atoi(PQgetvalue(r, i, 3));
-            a.iEncaixe = atoi(PQgetvalue(r, i, 4));
-            a.iStatus = atoi(PQgetvalue(r, i, 5));
-            a.iTipoAgendamento = atoi(PQgetvalue(r, i, 6));
-            a.tIni = QTime::fromString(QString::fromLatin1(PQgetvalue(r, i, 7)), QStringLiteral("HH:mm:ss"));
-            a.tFin = QTime::fromString(QString::fromLatin1(PQgetvalue(r, i, 8)), QStringLiteral("HH:mm:ss"));
+            const AgendamentoDia a = agendamentoDireto(r, i, {1, 2, 3, 4, 5, 6, 7, 8});
             agendamentos.append({QDate::fromString(QString::fromLatin1(PQgetvalue(r, i, 0)), Qt::ISODate), a});
         }
         PQclear(r);

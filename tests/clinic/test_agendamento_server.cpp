@@ -118,6 +118,47 @@ protected:
         return aplicaComComando({&ds}, comando);
     }
 
+    // Another workstation's booking of the employee under way: it holds the
+    // doctor's day and has written its row; while it waits before its commit
+    // the second workstation's apply runs. The second's refusal.
+    static QString comPrimeiraEstacao(int id, const char* hora, int funcionario, const std::function<QString()>& segunda)
+    {
+        const QSqlDatabase principal = vemo::testing::TestServer::shared().database();
+        std::atomic<bool> gravando{false};
+        std::thread primeira([&] {
+            {
+                QSqlDatabase db = QSqlDatabase::cloneDatabase(principal, QStringLiteral("estacaoAgendamento"));
+                ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+                QSqlQuery q(db);
+                ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+                ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Agendamento;%1;%2'), %3)")
+                                       .arg(kUnidade)
+                                       .arg(kDia.toString(Qt::ISODate))
+                                       .arg(kMedico)));
+                ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Agendamento (ID_Agendamento, ID_UnidAtend, ID_Medico,"
+                                                  " ID_Cliente, ID_Funcionario, Dta_Agendamento, Hora_IniAgendamento,"
+                                                  " Encaixe, Status) VALUES (%1, %2, %3, %4, %5, '%6', '%7', 1, 0)")
+                                       .arg(id)
+                                       .arg(kUnidade)
+                                       .arg(kMedico)
+                                       .arg(kCliente)
+                                       .arg(funcionario)
+                                       .arg(kDia.toString(Qt::ISODate))
+                                       .arg(QLatin1String(hora))))
+                    << q.lastError().text().toStdString();
+                gravando = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("estacaoAgendamento"));
+        });
+        while (!gravando)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const QString erro = segunda();
+        primeira.join();
+        return erro;
+    }
+
     int vivos() { return linhas(QStringLiteral("Agendamento"), QStringLiteral("ID_Medico = %1 AND Status < 3").arg(kMedico)); }
 };
 
@@ -164,38 +205,10 @@ TEST_F(AgendamentoServidor, OfTwoWorkstationsBookingTheLastPlaceOfThePeriodTheSe
     EXPECT_EQ(agenda(97211, QTime(8, 0)), QString());
     // The first workstation's booking of the last morning place under way:
     // it holds the doctor's day and has written its row, not committed yet.
-    const QSqlDatabase principal = vemo::testing::TestServer::shared().database();
-    std::atomic<bool> gravando{false};
-    std::thread primeira([&] {
-        {
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(principal, QStringLiteral("estacaoAgendamento"));
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-            ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Agendamento;%1;%2'), %3)")
-                                   .arg(kUnidade)
-                                   .arg(kDia.toString(Qt::ISODate))
-                                   .arg(kMedico)));
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Agendamento (ID_Agendamento, ID_UnidAtend, ID_Medico,"
-                                              " ID_Cliente, ID_Funcionario, Dta_Agendamento, Hora_IniAgendamento,"
-                                              " Encaixe, Status) VALUES (97212, %1, %2, %3, %4, '%5', '09:00', 1, 0)")
-                                   .arg(kUnidade)
-                                   .arg(kMedico)
-                                   .arg(kCliente)
-                                   .arg(kFuncionario2)
-                                   .arg(kDia.toString(Qt::ISODate))))
-                << q.lastError().text().toStdString();
-            gravando = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("estacaoAgendamento"));
-    });
-    while (!gravando)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // The second waits for the first to commit, then finds the period full.
-    const QString erro = agenda(97213, QTime(10, 0), kOutroCliente, kFuncionarioOutro);
-    primeira.join();
+    const QString erro = comPrimeiraEstacao(97212, "09:00", kFuncionario2, [&] {
+        return agenda(97213, QTime(10, 0), kOutroCliente, kFuncionarioOutro);
+    });
     EXPECT_EQ(erro, manha(2));
     EXPECT_EQ(vivos(), 2);
 }
@@ -203,36 +216,9 @@ TEST_F(AgendamentoServidor, OfTwoWorkstationsBookingTheLastPlaceOfThePeriodTheSe
 TEST_F(AgendamentoServidor, OfTwoWorkstationsBookingOneSlotTheSecondIsRefused)
 {
     horario(0, 0, 0);
-    const QSqlDatabase principal = vemo::testing::TestServer::shared().database();
-    std::atomic<bool> gravando{false};
-    std::thread primeira([&] {
-        {
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(principal, QStringLiteral("estacaoHorario"));
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-            ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Agendamento;%1;%2'), %3)")
-                                   .arg(kUnidade)
-                                   .arg(kDia.toString(Qt::ISODate))
-                                   .arg(kMedico)));
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Agendamento (ID_Agendamento, ID_UnidAtend, ID_Medico,"
-                                              " ID_Cliente, ID_Funcionario, Dta_Agendamento, Hora_IniAgendamento,"
-                                              " Encaixe, Status) VALUES (97221, %1, %2, %3, %4, '%5', '14:30', 1, 0)")
-                                   .arg(kUnidade)
-                                   .arg(kMedico)
-                                   .arg(kCliente)
-                                   .arg(kFuncionario)
-                                   .arg(kDia.toString(Qt::ISODate))));
-            gravando = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("estacaoHorario"));
+    const QString erro = comPrimeiraEstacao(97221, "14:30", kFuncionario, [&] {
+        return agenda(97222, QTime(14, 30), kOutroCliente, kFuncionarioOutro);
     });
-    while (!gravando)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const QString erro = agenda(97222, QTime(14, 30), kOutroCliente, kFuncionarioOutro);
-    primeira.join();
     EXPECT_EQ(erro, kOcupado);
     EXPECT_EQ(vivos(), 1);
 }
