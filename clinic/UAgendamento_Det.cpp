@@ -374,7 +374,7 @@ void TFrmAgendamento_Det::pCarregaLocais()
         QStringLiteral("SELECT 0 AS ID_Local, CAST('0' AS varchar(30)) AS Cod_Estab, CAST(:Nome AS varchar(100))"
                        " AS Nome_Estab, CA.ID_MapRisco FROM Cli_Ad CA WHERE CA.ID_Cliente = :ID_Cliente UNION"
                        " SELECT CL.ID_Lotacao AS ID_Local, CL.codAmb AS Cod_Estab, CL.Descricao AS Nome_Estab,"
-                       " CLS.ID_MapRisco FROM Cli_Lotacoes CL LEFT JOIN Cli_LotaSub CLS ON CL.ID_Lotacao = CLS.ID_Lotacao"
+                       " CLS.ID_MapRisco FROM Cli_Lotacoes CL INNER JOIN Cli_LotaSub CLS ON CL.ID_Lotacao = CLS.ID_Lotacao"
                        " WHERE CL.ID_Cliente = :ID_Cliente AND CL.Tipo_Lotacao = 1 ORDER BY Nome_Estab"),
         {{QStringLiteral("ID_Cliente"), cliente}, {QStringLiteral("Nome"), EdNome_Empresa->text()}});
     pListaCombo(DBLkpCmbLocais, CdsLocais, "ID_Local", "Nome_Estab", "Cod_Estab", campo(Ag(), "ID_Local"));
