@@ -7,6 +7,7 @@
 #include "UNovoAtend_Recepcao.h"
 #include "URecepcao.h"
 #include "UResultadoExames.h"
+#include "USelec_UnidAtend.h"
 
 #include "core/UCadastro.h"
 
@@ -26,6 +27,7 @@ void registraForms()
     RegistraForm<TFrmConsultorio>();
     RegistraForm<TFrmRecepcao>();
     RegistraForm<TFrmResultadoExames>();
+    RegistraForm<TFrmSelec_UnidAtend>();
 }
 
 } // namespace vemo::clinic
