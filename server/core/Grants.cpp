@@ -529,8 +529,11 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Pront_Evolucao"), A::Write},
         {QStringLiteral("Guia_Enc"), A::Write},
         {QStringLiteral("Atend_Parecer"), A::Read},
-        // The clinic's appointment book.
+        // The clinic's appointment book, the bookings' notes and the units'
+        // management rows of a day.
         {QStringLiteral("Agendamento"), A::Write},
+        {QStringLiteral("Agendamento_Ad"), A::Write},
+        {QStringLiteral("Agendamento_Cfg"), A::Write},
         // Finance catalogues: banks with their wallets and occurrence codes,
         // accounts with their collection settings and balances (the balances
         // written by the server from the accounts' commands), payment
@@ -814,8 +817,13 @@ const QList<TableModules>& tableModules()
         // them.
         {QStringLiteral("Atend_ExamesAd"), {320}, R},
         {QStringLiteral("Atend_ExamesDig"), {320}, R},
-        // The appointment book answers to its module (Agendamento de Consulta).
-        {QStringLiteral("Agendamento"), {324}},
+        // The appointment book answers to its module (Agendamento de Consulta);
+        // its bookings and notes change only through its providers, which
+        // hold the slots and the caps and mask other companies' bookings for
+        // a client company's user (server/agendamento/Agendamento.h).
+        {QStringLiteral("Agendamento"), {324}, R},
+        {QStringLiteral("Agendamento_Ad"), {324}, R},
+        {QStringLiteral("Agendamento_Cfg"), {324}},
         // Its choice of attendance unit lists the accredited partners' booking
         // settings and, for a client's contract, the partners that supply the
         // contract's clinical exam.

@@ -147,6 +147,8 @@ sql::ParsedStatement statementFor(Session& s, const QString& className, const Pr
     const QString set = s.providerStatements().value(providerStatementKey(className, def.name));
     if (!set.isEmpty())
         return sql::parseParameters(set);
+    if (def.sessionStatement)
+        return sql::parseParameters(def.sessionStatement(s));
     if (def.statement.trimmed().isEmpty())
         throw DatabaseError(QStringLiteral("O provedor %1 não tem comando SQL").arg(def.name));
     return sql::parseParameters(def.statement);

@@ -72,6 +72,11 @@ struct ProviderDef {
     // as the module's own provider's do.
     QList<int> rightsModules;
     QString statement;       // the default statement, with :named parameters
+    // Not null: the provider's own statement for the session's user, in place
+    // of statement (which still names what the provider reads): rows or
+    // columns that depend on who asks, such as other companies' bookings
+    // without their names for a client company's user.
+    std::function<QString(Session&)> sessionStatement;
     // "SELECT ... FROM ..." to which the SetSQL methods add the join text and
     // " WHERE " + the condition for one session; empty: no SetSQL.
     QString selectFrom;

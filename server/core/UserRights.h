@@ -35,6 +35,8 @@ public:
     static UserRights read(Session& s);
 
     int userId() const { return m_userId; }
+    // The user's kind (Pessoas.Usuario) as the database held it when read.
+    int kind() const { return m_kind; }
     // A supervisor (user kind 1 as the database holds it now) may do everything.
     bool supervisor() const { return m_kind == 1; }
     // Whether the user may do the operation (OperacaoPermissao) on the module,

@@ -1,0 +1,349 @@
+// The appointment book against a real server: the slot and the caps held
+// by the server (also for two workstations at once), the rescheduling
+// command in the booking's own transaction, and a client company's user who
+// reads other companies' bookings masked and books only his own employees.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "server/agendamento/Agendamento.h"
+#include "server/core/UserRights.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kUnidade = 1;         // the logged company's own clinic
+constexpr int kMedico = 972001;
+constexpr int kCliente = 972002;
+constexpr int kOutroCliente = 972003;
+constexpr int kFuncionario = 972004;
+constexpr int kFuncionario2 = 972005;
+constexpr int kFuncionarioOutro = 972006;
+constexpr int kUsuarioCliente = 972007;
+const QDate kDia(2027, 3, 1); // a Monday (Dia_Semana 2)
+
+const QString kOcupado = QStringLiteral("INIHorário já ocupado. Escolha outro horário na grade.FIM");
+
+QString manha(int n)
+{
+    return QStringLiteral("INIO número máximo de atendimentos (%1) no período da manhã foi excedido.FIM").arg(n);
+}
+
+class AgendamentoServidor : public CadastrosServidor {
+protected:
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        static bool feito = false;
+        if (!std::exchange(feito, true)) {
+            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Status) VALUES (%1, 'Dra. Helena Prado', 0)")
+                    .arg(kMedico));
+            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente) VALUES (%1, 'Metalúrgica Alfa', 1),"
+                               " (%2, 'Química Beta', 1)")
+                    .arg(kCliente)
+                    .arg(kOutroCliente));
+            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Funcionario) VALUES (%1, 'Ana Souza', 1),"
+                               " (%2, 'Bruno Lima', 1), (%3, 'Carlos Beta', 1)")
+                    .arg(kFuncionario)
+                    .arg(kFuncionario2)
+                    .arg(kFuncionarioOutro));
+            sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario) VALUES"
+                               " (%1, %2, 11), (%1, %3, 12), (%4, %5, 21)")
+                    .arg(kCliente)
+                    .arg(kFuncionario)
+                    .arg(kFuncionario2)
+                    .arg(kOutroCliente)
+                    .arg(kFuncionarioOutro));
+            sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente) VALUES (%1), (%2)").arg(kCliente).arg(kOutroCliente));
+        }
+        horario(2, 2, 0);
+        sql(QStringLiteral("UPDATE Cli_AD SET Atend_Max_Dia = NULL"));
+        sql(QStringLiteral("DELETE FROM Agendamento WHERE ID_Medico = %1").arg(kMedico));
+        sql(QStringLiteral("DELETE FROM Agendamento_Ad WHERE ID_Agendamento BETWEEN 97200 AND 97299"));
+    }
+
+    // The doctor's Monday: 08:00-17:00, break 12:00-13:00, 15-minute slots.
+    void horario(int iMaxManha, int iMaxTarde, int iEncaixes)
+    {
+        sql(QStringLiteral("DELETE FROM Usu_MedHorario WHERE ID_Usuario = %1").arg(kMedico));
+        sql(QStringLiteral("INSERT INTO Usu_MedHorario (ID_Usuario, ID_Empresa, Dia_Semana, Atende, Atend_Hora_Ini,"
+                           " Atend_Inter_Ini, Atend_Inter_Fin, Atend_Hora_Fin, Atend_Intervalo, Atend_Max_Manha,"
+                           " Atend_Max_Tarde, Encaixes) VALUES (%1, %2, 2, 0, 800, 1200, 1300, 1700, 15, %3, %4, %5)")
+                .arg(kMedico)
+                .arg(kUnidade)
+                .arg(iMaxManha)
+                .arg(iMaxTarde)
+                .arg(iEncaixes));
+    }
+
+    void abre(ClientDataSet& ds, const QString& provedor = QStringLiteral("DspAgendamento"))
+    {
+        if (provedor == QLatin1String("DspAgendamentoG"))
+            abreProvedor(ds, dm.DMAgendamento, provedor, {kUnidade, kDia});
+        else
+            abreProvedor(ds, dm.DMAgendamento, provedor, {kUnidade, kMedico, kDia});
+    }
+
+    // Books through the provider; the server's refusal, empty when kept.
+    QString agenda(int id, const QTime& hora, int cliente = kCliente, int funcionario = kFuncionario, int encaixe = 1,
+                   const QString& comando = QString(), int status = 0)
+    {
+        ClientDataSet ds;
+        abre(ds);
+        ds.Append();
+        const QVariantMap valores = {{"ID_Agendamento", id},
+                                     {"ID_UnidAtend", kUnidade},
+                                     {"ID_Medico", kMedico},
+                                     {"ID_Cliente", cliente},
+                                     {"ID_Funcionario", funcionario},
+                                     {"Dta_Agendamento", kDia},
+                                     {"Hora_IniAgendamento", hora},
+                                     {"Hora_FinAgendamento", hora.addSecs(15 * 60)},
+                                     {"Tipo_Exame", 3},
+                                     {"Encaixe", encaixe},
+                                     {"Tipo_UnidAtend", 0},
+                                     {"Tipo_Agendamento", 0},
+                                     {"Status", status}};
+        for (auto it = valores.begin(); it != valores.end(); ++it)
+            ds.FieldByName(it.key())->SetValue(it.value());
+        ds.Post();
+        return aplicaComComando({&ds}, comando);
+    }
+
+    int vivos() { return linhas(QStringLiteral("Agendamento"), QStringLiteral("ID_Medico = %1 AND Status < 3").arg(kMedico)); }
+};
+
+} // namespace
+
+TEST(ComandoRemarcacao, TheCommandIsReadStrictly)
+{
+    EXPECT_FALSE(server::fLeComandoRemarcacao(QString()));
+    EXPECT_EQ(*server::fLeComandoRemarcacao(QStringLiteral("R41;57;Pediu a tarde;\ncom acompanhante")),
+              (server::ComandoRemarcacao{41, 57, QStringLiteral("Pediu a tarde;\ncom acompanhante")}));
+    EXPECT_EQ(*server::fLeComandoRemarcacao(QStringLiteral("R41;0;")), (server::ComandoRemarcacao{41, 0, QString()}));
+    for (const char* errado : {"R;0;", "X41;0;", "R41;0", "R41;abc;", "I41;0;"}) {
+        SCOPED_TRACE(errado);
+        EXPECT_THROW(server::fLeComandoRemarcacao(QString::fromLatin1(errado)), Exception);
+    }
+}
+
+TEST_F(AgendamentoServidor, TheServerHoldsTheSlotAndTheCaps)
+{
+    EXPECT_EQ(agenda(97201, QTime(8, 0)), QString());
+    EXPECT_EQ(agenda(97202, QTime(8, 0), kCliente, kFuncionario2), kOcupado) << "the same slot";
+    EXPECT_EQ(agenda(97203, QTime(8, 0), kCliente, kFuncionario2, 0), QString()) << "a fit-in shares the slot";
+    EXPECT_EQ(agenda(97204, QTime(8, 15), kCliente, kFuncionario2), manha(2)) << "the morning takes two";
+    EXPECT_EQ(agenda(97205, QTime(13, 0), kCliente, kFuncionario2), QString()) << "the afternoon counts apart";
+    // A cancelled booking frees its place and its slot.
+    sql(QStringLiteral("UPDATE Agendamento SET Status = 5 WHERE ID_Agendamento = 97201"));
+    EXPECT_EQ(agenda(97206, QTime(8, 0), kCliente, kFuncionario2), QString());
+    EXPECT_EQ(vivos(), 3);
+
+    // The fit-ins of the day, of any status.
+    horario(0, 0, 1);
+    EXPECT_EQ(agenda(97207, QTime(9, 0), kCliente, kFuncionario, 0),
+              QStringLiteral("INIO número máximo (1) de encaixes no dia foi excedido.FIM"));
+
+    // The client's bookings of the day, at any doctor.
+    sql(QStringLiteral("UPDATE Cli_AD SET Atend_Max_Dia = 3 WHERE ID_Cliente = %1").arg(kCliente));
+    EXPECT_EQ(agenda(97208, QTime(10, 0)), QStringLiteral("INIO número máximo (3) de agendamentos no dia foi excedido.FIM"));
+    EXPECT_EQ(agenda(97208, QTime(10, 0), kOutroCliente, kFuncionarioOutro), QString());
+    EXPECT_EQ(linhas(QStringLiteral("Agendamento"), QStringLiteral("ID_Agendamento IN (97202, 97204, 97207)")), 0);
+}
+
+TEST_F(AgendamentoServidor, OfTwoWorkstationsBookingTheLastPlaceOfThePeriodTheSecondIsRefused)
+{
+    EXPECT_EQ(agenda(97211, QTime(8, 0)), QString());
+    // The first workstation's booking of the last morning place under way:
+    // it holds the doctor's day and has written its row, not committed yet.
+    const QSqlDatabase principal = vemo::testing::TestServer::shared().database();
+    std::atomic<bool> gravando{false};
+    std::thread primeira([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(principal, QStringLiteral("estacaoAgendamento"));
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Agendamento;%1;%2'), %3)")
+                                   .arg(kUnidade)
+                                   .arg(kDia.toString(Qt::ISODate))
+                                   .arg(kMedico)));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Agendamento (ID_Agendamento, ID_UnidAtend, ID_Medico,"
+                                              " ID_Cliente, ID_Funcionario, Dta_Agendamento, Hora_IniAgendamento,"
+                                              " Encaixe, Status) VALUES (97212, %1, %2, %3, %4, '%5', '09:00', 1, 0)")
+                                   .arg(kUnidade)
+                                   .arg(kMedico)
+                                   .arg(kCliente)
+                                   .arg(kFuncionario2)
+                                   .arg(kDia.toString(Qt::ISODate))))
+                << q.lastError().text().toStdString();
+            gravando = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("estacaoAgendamento"));
+    });
+    while (!gravando)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The second waits for the first to commit, then finds the period full.
+    const QString erro = agenda(97213, QTime(10, 0), kOutroCliente, kFuncionarioOutro);
+    primeira.join();
+    EXPECT_EQ(erro, manha(2));
+    EXPECT_EQ(vivos(), 2);
+}
+
+TEST_F(AgendamentoServidor, OfTwoWorkstationsBookingOneSlotTheSecondIsRefused)
+{
+    horario(0, 0, 0);
+    const QSqlDatabase principal = vemo::testing::TestServer::shared().database();
+    std::atomic<bool> gravando{false};
+    std::thread primeira([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(principal, QStringLiteral("estacaoHorario"));
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('Agendamento;%1;%2'), %3)")
+                                   .arg(kUnidade)
+                                   .arg(kDia.toString(Qt::ISODate))
+                                   .arg(kMedico)));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Agendamento (ID_Agendamento, ID_UnidAtend, ID_Medico,"
+                                              " ID_Cliente, ID_Funcionario, Dta_Agendamento, Hora_IniAgendamento,"
+                                              " Encaixe, Status) VALUES (97221, %1, %2, %3, %4, '%5', '14:30', 1, 0)")
+                                   .arg(kUnidade)
+                                   .arg(kMedico)
+                                   .arg(kCliente)
+                                   .arg(kFuncionario)
+                                   .arg(kDia.toString(Qt::ISODate))));
+            gravando = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("estacaoHorario"));
+    });
+    while (!gravando)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const QString erro = agenda(97222, QTime(14, 30), kOutroCliente, kFuncionarioOutro);
+    primeira.join();
+    EXPECT_EQ(erro, kOcupado);
+    EXPECT_EQ(vivos(), 1);
+}
+
+TEST_F(AgendamentoServidor, ReschedulingIsOneTransaction)
+{
+    EXPECT_EQ(agenda(97231, QTime(8, 0)), QString());
+    // To the afternoon with a note: the new booking, the old one "Remarcou",
+    // the note on the new one.
+    EXPECT_EQ(agenda(97232, QTime(13, 0), kCliente, kFuncionario, 1,
+                     QStringLiteral("R97231;97232;Pediu a tarde")),
+              QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Agendamento WHERE ID_Agendamento = 97231")).toInt(), 3);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Obs FROM Agendamento_Ad WHERE ID_Agendamento = 97232")).toString(),
+              QStringLiteral("Pediu a tarde"));
+
+    // Without a note the command names no new id: the booking the apply
+    // writes is the new one. The old booking's place is its own: a full
+    // afternoon still takes it.
+    horario(2, 1, 0);
+    EXPECT_EQ(agenda(97233, QTime(14, 0), kCliente, kFuncionario, 1, QStringLiteral("R97232;0;")), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Agendamento WHERE ID_Agendamento = 97232")).toInt(), 3);
+    EXPECT_EQ(vivos(), 1);
+    horario(0, 0, 0);
+
+    // A booking already rescheduled is not moved twice, and nothing is kept
+    // of the refused apply.
+    EXPECT_EQ(agenda(97234, QTime(15, 0), kCliente, kFuncionario, 1, QStringLiteral("R97232;97234;")),
+              QStringLiteral("INIComando de remarcação recusado: o agendamento nº 97232 não está mais agendado nem"
+                             " aguardando. Feche a agenda e abra-a novamente.FIM"));
+    // Another employee's booking is not this one's rescheduling.
+    EXPECT_EQ(agenda(97235, QTime(15, 0), kCliente, kFuncionario2, 1, QStringLiteral("R97233;97235;")),
+              QStringLiteral("INIComando de remarcação recusado: o novo agendamento deve ser do mesmo funcionário,"
+                             " empresa e unidade de atendimento.FIM"));
+    EXPECT_EQ(linhas(QStringLiteral("Agendamento"), QStringLiteral("ID_Agendamento IN (97234, 97235)")), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Agendamento WHERE ID_Agendamento = 97233")).toInt(), 0);
+}
+
+TEST_F(AgendamentoServidor, ADeleteKeepsWhatHappened)
+{
+    EXPECT_EQ(agenda(97241, QTime(8, 0)), QString());
+    EXPECT_EQ(agenda(97242, QTime(13, 0), kCliente, kFuncionario2, 1, QString(), 2), QString());
+    ClientDataSet ds;
+    abre(ds);
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID_Agendamento"), 97242));
+    ds.Delete();
+    EXPECT_EQ(aplicaComComando({&ds}, QString()),
+              QStringLiteral("ININão é possível excluir o agendamento nº 97242: ele não está mais \"Agendado\". Altere o"
+                             " status para \"Cancelado\".FIM"));
+    ClientDataSet ds2;
+    abre(ds2);
+    ASSERT_TRUE(ds2.Locate(QStringLiteral("ID_Agendamento"), 97241));
+    ds2.Delete();
+    EXPECT_EQ(aplicaComComando({&ds2}, QString()), QString());
+    EXPECT_EQ(linhas(QStringLiteral("Agendamento"), QStringLiteral("ID_Medico = %1").arg(kMedico)), 1);
+}
+
+TEST_F(AgendamentoServidor, AClientCompanysUserReadsOtherCompaniesMaskedAndBooksOnlyHisOwn)
+{
+    EXPECT_EQ(agenda(97251, QTime(8, 0)), QString());
+    EXPECT_EQ(agenda(97252, QTime(8, 15), kOutroCliente, kFuncionarioOutro), QString());
+    sql(QStringLiteral("INSERT INTO Agendamento_Ad (ID_Agendamento, Obs) VALUES (97251, 'Nota Alfa'),"
+                       " (97252, 'Nota Beta')"));
+    // A client company's user logs in through the client companies'
+    // application, not here: the user logs in as a normal one and becomes a
+    // client company's user; the server reads him as such once his rights
+    // are read again.
+    entraComoUsuario(kUsuarioCliente, QStringLiteral("RH da Metalúrgica"), 2, QStringLiteral("rhalfa97"),
+                     QStringLiteral("Rh#alfa97"), [] {
+                         direitosModulo(kUsuarioCliente, 4, 324, {});
+                         sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status)"
+                                            " VALUES (%1, %2, 1, 0)")
+                                 .arg(kUsuarioCliente)
+                                 .arg(kCliente));
+                     });
+    sql(QStringLiteral("UPDATE Pessoas SET Usuario = 3 WHERE ID_Pessoa = %1").arg(kUsuarioCliente));
+    std::this_thread::sleep_for(std::chrono::milliseconds(server::kRightsMaxAgeSeconds * 1000 + 200));
+    for (const char* provedor : {"DspAgendamento", "DspAgendamentoG"}) {
+        SCOPED_TRACE(provedor);
+        ClientDataSet ds;
+        abre(ds, QString::fromLatin1(provedor));
+        ASSERT_EQ(ds.RecordCount(), 2);
+        ASSERT_TRUE(ds.Locate(QStringLiteral("ID_Agendamento"), 97251));
+        EXPECT_EQ(texto(&ds, "Nome_Funcionario"), QStringLiteral("Ana Souza"));
+        EXPECT_EQ(texto(&ds, "Nome_Cliente"), QStringLiteral("Metalúrgica Alfa"));
+        ASSERT_TRUE(ds.Locate(QStringLiteral("ID_Agendamento"), 97252));
+        for (const char* campo : {"ID_Cliente", "ID_Funcionario", "Nome_Cliente", "Nome_Funcionario", "Cod_Funcionario",
+                                  "Tipo_Exame", "Nome_Estab", "Cod_Estab"}) {
+            SCOPED_TRACE(campo);
+            EXPECT_TRUE(ds.FieldByName(QString::fromLatin1(campo))->IsNull());
+        }
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("Status"))->AsInteger(), 0) << "the slot still shows as taken";
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("Hora_IniAgendamento"))->AsTime(), QTime(8, 15));
+    }
+    ClientDataSet nota;
+    abreProvedor(nota, dm.DMAgendamento, QStringLiteral("DspAgendamento_Ad"), {97252});
+    EXPECT_EQ(nota.RecordCount(), 0) << "another company's note";
+    ClientDataSet propria;
+    abreProvedor(propria, dm.DMAgendamento, QStringLiteral("DspAgendamento_Ad"), {97251});
+    EXPECT_EQ(propria.RecordCount(), 1);
+
+    EXPECT_EQ(agenda(97253, QTime(13, 0), kOutroCliente, kFuncionarioOutro),
+              QStringLiteral("INISó é possível agendar funcionários das empresas do seu usuário.FIM"));
+    EXPECT_EQ(agenda(97254, QTime(13, 0), kCliente, kFuncionario2), QString());
+    // Another company's booking cannot be changed through its masked row.
+    ClientDataSet ds;
+    abre(ds);
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID_Agendamento"), 97252));
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Status"))->SetValue(5);
+    ds.Post();
+    EXPECT_EQ(aplicaComComando({&ds}, QString()), kOcupado);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Agendamento WHERE ID_Agendamento = 97252")).toInt(), 0);
+}
