@@ -1,5 +1,6 @@
 #include "Clinica.h"
 
+#include "UAgendamento_Cfg.h"
 #include "UAtend_Procedimentos.h"
 #include "UAtendimentos.h"
 #include "UConsultorio.h"
@@ -28,6 +29,7 @@ void registraForms()
     RegistraForm<TFrmRecepcao>();
     RegistraForm<TFrmResultadoExames>();
     RegistraForm<TFrmSelec_UnidAtend>();
+    RegistraForm<TFrmAgendamento_Cfg>();
 }
 
 } // namespace vemo::clinic
