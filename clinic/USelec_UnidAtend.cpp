@@ -262,16 +262,17 @@ void TFrmSelec_UnidAtend::pPesquisa()
     // the server's order (by city).
     CdsUnidAtend->SetIndexFieldNames(QString());
     pRetornaDataSetServer(CdsUnidAtend, c.sSQL, c.Valores);
+    // Each unit's phone through the mask its digits call for.
+    if (Field* fone = CdsUnidAtend->FindField(QStringLiteral("Fone1")))
+        fone->SetRowMasks(fMascarasTelefone(), [](const Field& f, int linha) {
+            return fMaskTelefone(f.DataSet()->valueAt(linha, f.Index()).toString());
+        });
     DBGridUnidAtend->SetColumns({QStringLiteral("Nome_UnidAtend"), QStringLiteral("Fone1"), QStringLiteral("Endereco"),
                                  QStringLiteral("End_Nro"), QStringLiteral("Bairro"), QStringLiteral("Municipio"),
                                  QStringLiteral("UF"), QStringLiteral("Nome_RespAgendamento")},
                                 {QStringLiteral("Nome"), QStringLiteral("Telefone"), QStringLiteral("Logradouro"),
                                  QStringLiteral("Número"), QStringLiteral("Bairro"), QStringLiteral("Cidade"),
                                  QStringLiteral("UF"), QStringLiteral("Contato")});
-    if (Field* fone = CdsUnidAtend->FindField(QStringLiteral("Fone1")))
-        fone->OnGetText = [](Field& f, QString& t, bool) {
-            t = f.IsNull() ? QString() : EditMask::formatMaskText(fMaskTelefone(f.AsString()), f.AsString());
-        };
     if (p.iTipoPesquisa == 0) {
         CdsUnidAtend->SetIndexFieldNames(QStringLiteral("Nome_UnidAtend"));
         // The logged company's own row, when listed.

@@ -6,6 +6,7 @@
 // put back when the block is switched off, an alert alone changing no block.
 
 #include "../config/CadastrosTestSupport.h"
+#include "../config/PercursoTestSupport.h"
 
 #include "clinic/Clinica.h"
 #include "clinic/UAgendamento_Cfg.h"
@@ -195,6 +196,7 @@ TEST_F(Agendamento_Cfg, NewDayOpensUnblockedAndRefusesBlocksOutsideTheHours)
         digita(f.DBEdHora_IniBloqueo, QStringLiteral("1500"));
         digita(f.DBEdHora_FinBloqueo, QStringLiteral("1600"));
         f.DBMemoObs_Bloqueo->setPlainText(QStringLiteral("Reunião clínica"));
+        captura(&f, "gerenciamento", "01-bloqueio");
         f.BtnConfirmar->click();
         EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
     });

@@ -6,6 +6,7 @@
 // a user who holds the scheduling module alone reads the partners' settings.
 
 #include "../config/CadastrosTestSupport.h"
+#include "../config/PercursoTestSupport.h"
 
 #include "clinic/Clinica.h"
 #include "clinic/USelec_UnidAtend.h"
@@ -166,6 +167,8 @@ TEST_F(SelecUnidAtend, OpensOnTheOwnUnitsWithTheLoggedCompanySelected)
     u->Locate(QStringLiteral("ID_UnidAtend"), kFilial);
     EXPECT_EQ(f->LbEncaixes->text(), QStringLiteral("Não"));
 
+    captura(f.get(), "unidades", "01-unidades-proprias");
+
     // A double click confirms the unit; the opener reads the kind.
     f->DBGridUnidAtendDblClick();
     EXPECT_EQ(f->result(), mrOk);
@@ -227,6 +230,7 @@ TEST_F(SelecUnidAtend, RegionSearchNeedsAStateAndOrdersByCity)
     });
     EXPECT_EQ(ids(f->CdsUnidAtend), QList<int>{kAlfa});
     EXPECT_EQ(f->LbCentralAtend->text(), QStringLiteral("0193 232 5555"));
+    captura(f.get(), "unidades", "02-rede-credenciada-regiao");
 
     // Another state empties the city.
     escolheUF(*f, "RJ");
