@@ -3,6 +3,7 @@
 #include "UAgendamento.h"
 #include "UAgendamento_Det.h"
 #include "UAgendamento_Rem.h"
+#include "UAgendamento_Cfg.h"
 #include "UAtend_Procedimentos.h"
 #include "UAtendimentos.h"
 #include "UConsultorio.h"
@@ -10,6 +11,7 @@
 #include "UNovoAtend_Recepcao.h"
 #include "URecepcao.h"
 #include "UResultadoExames.h"
+#include "USelec_UnidAtend.h"
 
 #include "core/UCadastro.h"
 
@@ -32,6 +34,8 @@ void registraForms()
     RegistraForm<TFrmAgendamento>();
     RegistraForm<TFrmAgendamento_Rem>();
     RegistraForm<TFrmAgendamento_Det>();
+    RegistraForm<TFrmSelec_UnidAtend>();
+    RegistraForm<TFrmAgendamento_Cfg>();
 }
 
 } // namespace vemo::clinic

@@ -59,12 +59,6 @@ int campoInteiro(ClientDataSet* cds, const char* campo, int padrao = 0)
     return f->IsNull() ? padrao : f->AsInteger();
 }
 
-// The clinical exams 1 to 5 are one exam when an earlier result is looked up.
-int chaveAnterior(int iID_Exame)
-{
-    return iID_Exame >= 1 && iID_Exame <= 5 ? 1 : iID_Exame;
-}
-
 bool exameMedico(int iID_Exame)
 {
     return iID_Exame >= 1 && iID_Exame <= 7;
@@ -117,6 +111,31 @@ int fValidadeFaixaIdade(const FaixasConvocacao& f, int iIdade, int iID_Exame, in
     default:
         return 0;
     }
+}
+
+int ExamesVariantesASO::fChaveAnterior(int iID_Exame)
+{
+    return iID_Exame >= 1 && iID_Exame <= 5 ? 1 : iID_Exame;
+}
+
+QHash<int, ExamesVariantesASO::ResultadoAnterior>
+ExamesVariantesASO::fResultadosAnteriores(int iID_Cliente, int iID_Funcionario, int iID_Local, const QDate& dData)
+{
+    if (!DM1)
+        throw Exception(QStringLiteral("Sem conexão com o servidor para ler os exames anteriores do funcionário."));
+    ClientDataSet cds;
+    DM1->pRetornaDataSetServer(&cds, QLatin1String(kSQLExamesAnteriores),
+                               {{QStringLiteral("ID_Cliente"), iID_Cliente},
+                                {QStringLiteral("ID_Funcionario"), iID_Funcionario},
+                                {QStringLiteral("ID_Local"), iID_Local},
+                                {QStringLiteral("Dta_Agendamento"), dData}});
+    QHash<int, ResultadoAnterior> anteriores;
+    for (cds.First(); !cds.Eof(); cds.Next()) {
+        const int chave = fChaveAnterior(campoInteiro(&cds, "ID_Exame"));
+        if (!anteriores.contains(chave)) // newest first
+            anteriores.insert(chave, {cds.FieldByName(QStringLiteral("Dta_Exame"))->AsDate(), campoInteiro(&cds, "Validade")});
+    }
+    return anteriores;
 }
 
 ExamesVariantesASO::ExamesVariantesASO(ClientDataSet* CdsExamesConvoc)
@@ -221,33 +240,18 @@ QList<LinhaExameASO> ExamesVariantesASO::fAgendamento(ClientDataSet* CdsASOEmail
     }
 
     // With reuse: the latest earlier result of each exam (exams 1 to 5 as one).
-    struct Anterior {
-        QDate data;
-        int validade = 0;
-    };
-    QHash<int, Anterior> anteriores;
-    if (aproveita && !exames.isEmpty()) {
-        if (!DM1)
-            throw Exception(QStringLiteral("Sem conexão com o servidor para ler os exames anteriores do funcionário."));
-        ClientDataSet cds;
-        DM1->pRetornaDataSetServer(&cds, QLatin1String(kSQLExamesAnteriores),
-                                   {{QStringLiteral("ID_Cliente"), campoInteiro(CdsASOEmail, "ID_Cliente")},
-                                    {QStringLiteral("ID_Funcionario"), campoInteiro(CdsASOEmail, "ID_Funcionario")},
-                                    {QStringLiteral("ID_Local"), campoInteiro(CdsASOEmail, "ID_Local")},
-                                    {QStringLiteral("Dta_Agendamento"), agendamento}});
-        for (cds.First(); !cds.Eof(); cds.Next()) {
-            const int chave = chaveAnterior(campoInteiro(&cds, "ID_Exame"));
-            if (!anteriores.contains(chave)) // newest first
-                anteriores.insert(chave, {cds.FieldByName(QStringLiteral("Dta_Exame"))->AsDate(), campoInteiro(&cds, "Validade")});
-        }
-    }
+    QHash<int, ResultadoAnterior> anteriores;
+    if (aproveita && !exames.isEmpty())
+        anteriores = fResultadosAnteriores(campoInteiro(CdsASOEmail, "ID_Cliente"),
+                                           campoInteiro(CdsASOEmail, "ID_Funcionario"),
+                                           campoInteiro(CdsASOEmail, "ID_Local"), agendamento);
 
     const QString dataDada = sDataExame.trimmed();
     QList<LinhaExameASO> linhas;
     for (const ExameMapa* e : exames) {
         int validade = fValidadeFaixaIdade(e->Faixas, idade, e->ID_Exame, e->RetTrabConvoca);
         QString data = kDataEmBranco;
-        const auto anterior = anteriores.constFind(chaveAnterior(e->ID_Exame));
+        const auto anterior = anteriores.constFind(fChaveAnterior(e->ID_Exame));
         if (anterior != anteriores.constEnd()) {
             if (anterior->validade > 0)
                 validade = anterior->validade;

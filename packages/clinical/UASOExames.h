@@ -69,7 +69,6 @@ public:
     // Forgets what was kept (a new print run).
     void Limpa();
 
-private:
     // One exam row of the map (environment and position), as read.
     struct ExameMapa {
         int ID_Exame = 0;
@@ -83,8 +82,24 @@ private:
         int RetTrabConvoca = 0;   // settings of company 1
         int Val_ExCompl = 0;
     };
+    // The map's exam rows of the environment and position, in name order,
+    // read once per run.
     const QList<ExameMapa>& fExamesMapa(int iID_MapRisco, int iID_Lotacao, int iID_Cargo);
 
+    // The employee's latest earlier result of each exam at the client and
+    // site (occupational attendances before the dismissal kind, results
+    // normal or altered, done before dData), by fChaveAnterior of the exam.
+    struct ResultadoAnterior {
+        QDate data;
+        int validade = 0; // months; 0 none
+    };
+    QHash<int, ResultadoAnterior> fResultadosAnteriores(int iID_Cliente, int iID_Funcionario, int iID_Local,
+                                                        const QDate& dData);
+    // The clinical exams 1 to 5 are one exam when an earlier result is
+    // looked up.
+    static int fChaveAnterior(int iID_Exame);
+
+private:
     ClientDataSet* m_cds;
     // The map's exam rows by "map;environment;position", for the run.
     QHash<QString, QList<ExameMapa>> m_mapa;

@@ -824,6 +824,11 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Agendamento"), {324}, R},
         {QStringLiteral("Agendamento_Ad"), {324}, R},
         {QStringLiteral("Agendamento_Cfg"), {324}},
+        // Its choice of attendance unit lists the accredited partners' booking
+        // settings and, for a client's contract, the partners that supply the
+        // contract's clinical exam.
+        {QStringLiteral("Parc_Cfg"), {324}},
+        {QStringLiteral("Cli_ExMedFor"), {324}, R},
         // What the attendance record's header reads of the employee and his
         // places: the attendances' module reads it too (the writes stay with
         // the providers of the employees and of the client's places).
