@@ -108,6 +108,10 @@ public:
     void LbPesquisarParecerClick();
     // Builds the questionnaire (the first show of its page).
     void pMontaAnamnese();
+    // Leaving a threshold edit (or Enter in it): a value outside -10 to 130
+    // keeps the focus there and is refused; anything else redraws the
+    // ear's audiogram.
+    void pSaiLimiar(DBEdit* Edit);
 
 protected:
     void FormShow() override;
@@ -121,7 +125,6 @@ private:
     void pCriaLinha();
     void pMostraAudiometro();
     void pHabilita(bool bEditavel);
-    void pSaiLimiar(DBEdit* Edit);
     void pMeatoscopia(QComboBox* Combo);
     void pEditaAd();
     void pAbre(ClientDataSet* Cds);
