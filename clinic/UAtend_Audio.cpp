@@ -133,7 +133,7 @@ TFrmAtend_Audio::TFrmAtend_Audio(QWidget* parent) : FormBase(parent), DsAtendime
 
 void TFrmAtend_Audio::pMonta()
 {
-    resize(1320, 720);
+    resize(1352, 720);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(6, 6, 6, 6);
 
@@ -207,28 +207,29 @@ void TFrmAtend_Audio::pMonta()
     la->setContentsMargins(0, 0, 0, 0);
     ScbAvaliacao = MakeNamed<QScrollArea>(TabShtAvaliacao, "ScbAvaliacao");
     ScbAvaliacao->setWidgetResizable(true);
+    ScbAvaliacao->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     la->addWidget(ScbAvaliacao);
     auto* av = new QWidget;
     av->setObjectName(QStringLiteral("PnlAvaliacao"));
     ScbAvaliacao->setWidget(av);
-    auto* lav = new QVBoxLayout(av);
-    auto* orelhas = new QHBoxLayout;
-    orelhas->addWidget(fMontaOrelha(av, Orelha::Direita));
-    orelhas->addWidget(fMontaOrelha(av, Orelha::Esquerda));
-    orelhas->addStretch(1);
-    lav->addLayout(orelhas);
+    // The two ears side by side; the opinion and the classification beside them.
+    auto* lav = new QHBoxLayout(av);
+    lav->setContentsMargins(4, 4, 4, 4);
+    lav->addWidget(fMontaOrelha(av, Orelha::Direita), 0, Qt::AlignTop);
+    lav->addWidget(fMontaOrelha(av, Orelha::Esquerda), 0, Qt::AlignTop);
+    auto* lado = new QVBoxLayout;
     auto* parecer = new QHBoxLayout;
     parecer->addWidget(MakeLabel(av, "LbParecer", QStringLiteral("Parecer Audiológico")));
     LbPesquisarParecer = MakeLabel(av, "LbPesquisarParecer", QStringLiteral("<a href=\"#\">Pesquisar</a>"));
     LbPesquisarParecer->setCursor(Qt::PointingHandCursor);
-    parecer->addWidget(LbPesquisarParecer);
     parecer->addStretch(1);
-    lav->addLayout(parecer);
+    parecer->addWidget(LbPesquisarParecer);
+    lado->addLayout(parecer);
     DBMemoParecer = MakeNamed<DBMemo>(av, "DBMemoParecer");
     DBMemoParecer->setDataSource(DsAtend_AudioAd);
     DBMemoParecer->setDataField(QStringLiteral("Parecer"));
-    DBMemoParecer->setFixedHeight(70);
-    lav->addWidget(DBMemoParecer);
+    DBMemoParecer->setMinimumHeight(240);
+    lado->addWidget(DBMemoParecer);
     auto* classificacao = MakeNamed<QGroupBox>(av, "GrpClassificacao");
     classificacao->setTitle(QStringLiteral("Classificação"));
     auto* lc = new QVBoxLayout(classificacao);
@@ -241,8 +242,9 @@ void TFrmAtend_Audio::pMonta()
         c->setDataField(QString::fromLatin1(campo));
         lc->addWidget(c);
     }
-    lav->addWidget(classificacao);
-    lav->addStretch(1);
+    lado->addWidget(classificacao);
+    lado->addStretch(1);
+    lav->addLayout(lado, 1);
 
     // The anamnesis: its questionnaire is built when the page is first shown.
     TabShtAnamnese = MakeNamed<QWidget>(PgcAudio, "TabShtAnamnese");
@@ -319,6 +321,7 @@ QGroupBox* TFrmAtend_Audio::fMontaOrelha(QWidget* pai, Orelha eOrelha)
 
     auto* grade = new QGridLayout;
     grade->setHorizontalSpacing(3);
+    grade->setColumnMinimumWidth(0, 92);
     grade->setVerticalSpacing(2);
     grade->addWidget(MakeLabel(g, ("LbFrequencia" + o).toLatin1().constData(), QStringLiteral("Frequência(Hz)")), 0, 0);
     static const char* const legendas[] = {"250", "500", "1k", "2k", "3k", "4k", "6k", "8k"};
@@ -347,7 +350,7 @@ QGroupBox* TFrmAtend_Audio::fMontaOrelha(QWidget* pai, Orelha eOrelha)
             auto* e = MakeNamed<DBEdit>(g, ("DBEd" + limiar).toLatin1().constData());
             e->setDataSource(DsAtend_Audio);
             e->setDataField(limiar);
-            e->setFixedWidth(42);
+            e->setFixedWidth(36);
             e->setAlignment(Qt::AlignCenter);
             e->installEventFilter(this);
             grade->addWidget(e, c.linha, coluna);
@@ -378,7 +381,7 @@ QGroupBox* TFrmAtend_Audio::fMontaOrelha(QWidget* pai, Orelha eOrelha)
     // The threshold edits keep the focus on Enter, which runs their exit check.
     for (DBEdit* e : m_limiares)
         pLigaEnterSaiEVolta({e});
-    g->setFixedWidth(470);
+    g->setFixedWidth(432);
     return g;
 }
 

@@ -31,6 +31,9 @@ constexpr double kLarguraOrelha = 354;
 // The audiograms as printed (the grid's picture is 356 x 250).
 constexpr double kLarguraGrafico = 340;
 constexpr double kAlturaGrafico = 239;
+// The thresholds' table: the rows' captions, then one column per frequency.
+constexpr double kColunaTabela = 100;
+constexpr double kLarguraColuna = 31;
 // What the observations add below the ears' frames when they print.
 constexpr double kAlturaObservacoes = 70;
 
@@ -133,25 +136,25 @@ TQRFrm_FAudio::TQRFrm_FAudio()
     R.Par(d, QStringLiteral("Nº:"), "QRLbNro", 600, 4, 118);
 
     // Identification.
-    R.Par(d, QStringLiteral("Empresa:"), "QRLbNome_Cliente", 0, 30, 480);
-    R.Par(d, QStringLiteral("CNPJ:"), "QRLbCNPJ", 490, 30, 228);
-    R.Par(d, QStringLiteral("Ambiente de Trabalho:"), "QRLbDsc_Lotacao", 0, 48, 360);
-    R.Par(d, QStringLiteral("Cargo:"), "QRLbDsc_Cargo", 370, 48, 348);
-    R.Par(d, QStringLiteral("Funcionário:"), "QRLbNome_Funcionario", 0, 66, 400);
-    R.Par(d, QStringLiteral("RG:"), "QRLbRG", 410, 66, 170);
-    R.Par(d, QStringLiteral("CPF:"), "QRLbCPF", 590, 66, 128);
-    R.Par(d, QStringLiteral("Idade:"), "QRLbIdade", 0, 84, 120);
-    R.Par(d, QStringLiteral("Sexo:"), "QRLbSexo", 130, 84, 110);
-    R.Par(d, QStringLiteral("Estado Civil:"), "QRLbEstCivil", 250, 84, 160);
-    R.Par(d, QStringLiteral("Raça "), "QRLbRaca", 420, 84, 120);
-    R.Par(d, QStringLiteral("Tipo Sanguíneo"), "QRLbTipoSanguineo", 550, 84, 168);
-    R.Legenda(d, "QRLbExameMedicoLB", 0, 106, 80, QStringLiteral("Exame Médico"));
-    auto* moldura = d->Add<ReportShape>(QStringLiteral("QRShpExameMedico"), 80, 103, 150, 19);
+    R.Par(d, QStringLiteral("Empresa:"), "QRLbNome_Cliente", 0, 32, 480);
+    R.Par(d, QStringLiteral("CNPJ:"), "QRLbCNPJ", 490, 32, 228);
+    R.Par(d, QStringLiteral("Ambiente de Trabalho:"), "QRLbDsc_Lotacao", 0, 56, 360);
+    R.Par(d, QStringLiteral("Cargo:"), "QRLbDsc_Cargo", 370, 56, 348);
+    R.Par(d, QStringLiteral("Funcionário:"), "QRLbNome_Funcionario", 0, 80, 400);
+    R.Par(d, QStringLiteral("RG:"), "QRLbRG", 410, 80, 170);
+    R.Par(d, QStringLiteral("CPF:"), "QRLbCPF", 590, 80, 128);
+    R.Par(d, QStringLiteral("Idade:"), "QRLbIdade", 0, 104, 120);
+    R.Par(d, QStringLiteral("Sexo:"), "QRLbSexo", 130, 104, 110);
+    R.Par(d, QStringLiteral("Estado Civil:"), "QRLbEstCivil", 250, 104, 160);
+    R.Par(d, QStringLiteral("Raça "), "QRLbRaca", 420, 104, 120);
+    R.Par(d, QStringLiteral("Tipo Sanguíneo"), "QRLbTipoSanguineo", 550, 104, 168);
+    R.Legenda(d, "QRLbExameMedicoLB", 0, 131, 80, QStringLiteral("Exame Médico"));
+    auto* moldura = d->Add<ReportShape>(QStringLiteral("QRShpExameMedico"), 80, 128, 150, 19);
     moldura->setObjectName(QStringLiteral("QRShpExameMedico"));
-    R.Valor(d, "QRLbExameMedico", 84, 106, 142);
-    R.Par(d, QStringLiteral("Data da Audiometria:"), "QRLbDtaAudio", 250, 106, 200);
-    R.Par(d, QStringLiteral("Tipo Audiometria:"), "QRLbTipoAudio", 470, 106, 248);
-    R.Par(d, QStringLiteral("Audiômetro:"), "QRLbAudiometro", 0, 128, kLargura);
+    R.Valor(d, "QRLbExameMedico", 84, 131, 142);
+    R.Par(d, QStringLiteral("Data da Audiometria:"), "QRLbDtaAudio", 250, 131, 200);
+    R.Par(d, QStringLiteral("Tipo Audiometria:"), "QRLbTipoAudio", 470, 131, 248);
+    R.Par(d, QStringLiteral("Audiômetro:"), "QRLbAudiometro", 0, 158, kLargura);
 
     // The two ears side by side.
     const struct {
@@ -176,24 +179,26 @@ TQRFrm_FAudio::TQRFrm_FAudio()
         const double gx = o.x + (kLarguraOrelha - kLarguraGrafico) / 2;
         static const char* const legendas[] = {"250", "500", "1K", "2K", "3K", "4K", "6K", "8K"};
         for (int i = 0; i < 8; ++i) {
+            // The frequency captions over the audiogram, at their positions.
             const double px =
                 gx + kLarguraGrafico * fPosicaoFrequencia(fFrequenciasVA()[i], Orelha::Direita, Conducao::Aerea) / 7000.0;
             auto* l = R.Legenda(d, px - 15, kTopoOrelhas + 40, 30, QString::fromLatin1(legendas[i]));
             l->SetAlignment(Qt::AlignHCenter);
-            // The table below: one value per frequency, the bone row under
-            // 500 Hz to 4 kHz.
+            // The table below: one column per frequency after the rows'
+            // captions, the bone row under 500 Hz to 4 kHz.
+            const double cx = o.x + kColunaTabela + i * kLarguraColuna;
+            auto* c = R.Legenda(d, cx, kTopoOrelhas + 300, kLarguraColuna, QString::fromLatin1(legendas[i]), false);
+            c->SetAlignment(Qt::AlignHCenter);
             const QByteArray va = QByteArray("QRLb") + o.prefixo + "VA" + fFrequenciasVA()[i].toLatin1();
-            auto* v = d->Add<ReportLabel>(QString::fromLatin1(va), px - 15, kTopoOrelhas + 316, 30, 14);
+            auto* v = d->Add<ReportLabel>(QString::fromLatin1(va), cx, kTopoOrelhas + 316, kLarguraColuna, 14);
             v->SetFont(normal);
             v->SetAlignment(Qt::AlignHCenter);
             if (fFrequenciasVO().contains(fFrequenciasVA()[i])) {
                 const QByteArray vo = QByteArray("QRLb") + o.prefixo + "VO" + fFrequenciasVA()[i].toLatin1();
-                auto* b = d->Add<ReportLabel>(QString::fromLatin1(vo), px - 15, kTopoOrelhas + 332, 30, 14);
+                auto* b = d->Add<ReportLabel>(QString::fromLatin1(vo), cx, kTopoOrelhas + 332, kLarguraColuna, 14);
                 b->SetFont(normal);
                 b->SetAlignment(Qt::AlignHCenter);
             }
-            auto* c = R.Legenda(d, px - 15, kTopoOrelhas + 300, 30, QString::fromLatin1(legendas[i]), false);
-            c->SetAlignment(Qt::AlignHCenter);
         }
         auto* imagem = d->Add<ReportImage>(QString::fromLatin1(o.prefixo[1] == 'D' ? "QRImage1" : "QRImage2"), gx,
                                            kTopoOrelhas + 56, kLarguraGrafico, kAlturaGrafico);
