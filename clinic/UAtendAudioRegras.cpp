@@ -13,15 +13,6 @@ int inteiro(const QVariant& v)
 
 } // namespace
 
-const QStringList& fItensMeatoscopia()
-{
-    static const QStringList itens = {QStringLiteral("Adequada para a realização do exame."),
-                                      QStringLiteral("Visualização parcial da membrana timpânica."),
-                                      QStringLiteral("Membrana timpânica não visualizada."),
-                                      QStringLiteral("Alterado na presente data.")};
-    return itens;
-}
-
 bool fLimiarForaDosLimites(const QString& sTexto)
 {
     bool ok = false;

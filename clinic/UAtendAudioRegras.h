@@ -16,9 +16,6 @@ constexpr int kLimiarMinimo = -10;
 constexpr int kLimiarMaximo = 130;
 inline const QString kMsgLimiarForaDosLimites = QStringLiteral("O Valor informado está fora dos limites permitidos.");
 
-// The meatoscopy list of both ears (the stored value is the item's index).
-const QStringList& fItensMeatoscopia();
-
 // A typed threshold: whether it lies outside -10 to 130 (an empty text or
 // one that is no whole number is not refused here).
 bool fLimiarForaDosLimites(const QString& sTexto);

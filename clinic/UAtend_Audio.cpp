@@ -101,7 +101,7 @@ TFrmAtend_Audio::TFrmAtend_Audio(QWidget* parent) : FormBase(parent), DsAtendime
         // the edit right of the audiometry (the first store of a missing
         // row is the form's own).
         ds->BeforeInsert = ds->BeforeEdit = [this](ClientDataSet& d) {
-            if (!(Tag(LbAnamnese) == -1 && &d == CdsAtend_Audio)) {
+            if (!(m_criando && &d == CdsAtend_Audio)) {
                 fPermissao(kMenu, kModulo, 0, nivModulo, opAlterar, true, true);
                 fPermissao(kMenu, kModulo, kRecursoAudiometria, nivRecurso, opAlterar, true, true);
             }
@@ -462,12 +462,13 @@ void TFrmAtend_Audio::pCriaLinha()
                                             {QStringLiteral("ID_Funcionario"), fInteiroCampo(a, "ID_Funcionario", 0)}})
                                  .isEmpty();
 
-    // The form's own store: no right of the user's asked (Tag -1 while it runs).
-    SetTag(LbAnamnese, -1);
+    // The form's own store: no right of the user's asked while it runs.
+    SetTag(LbAnamnese, escolha.anam);
+    m_criando = true;
     ClientDataSet* d = CdsAtend_Audio;
-    const auto limpa = qScopeGuard([this, escolha] {
+    const auto limpa = qScopeGuard([this] {
         mainWindowState().CpgModulos.Hint.clear();
-        SetTag(LbAnamnese, escolha.anam);
+        m_criando = false;
     });
     d->Append();
     const auto atribui = [d](const QString& c, const QVariant& v) { d->FieldByName(c)->SetValue(v); };

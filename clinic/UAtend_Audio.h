@@ -134,6 +134,7 @@ private:
 
     QList<DBEdit*> m_limiares;
     bool m_verificando = false;
+    bool m_criando = false; // the form stores a missing row on opening
     Questionario* m_questionario = nullptr;
 };
 

@@ -16,6 +16,15 @@ int marca(const QVariant& v)
 
 } // namespace
 
+const QStringList& fItensMeatoscopia()
+{
+    static const QStringList itens = {QStringLiteral("Adequada para a realização do exame."),
+                                      QStringLiteral("Visualização parcial da membrana timpânica."),
+                                      QStringLiteral("Membrana timpânica não visualizada."),
+                                      QStringLiteral("Alterado na presente data.")};
+    return itens;
+}
+
 const QStringList& fFrequenciasVA()
 {
     static const QStringList f = {QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("1k"),

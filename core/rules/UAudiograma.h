@@ -23,6 +23,9 @@ namespace vemo {
 enum class Orelha { Direita = 0, Esquerda = 1 };
 enum class Conducao { Aerea = 0, Ossea = 1 };
 
+// The meatoscopy list of both ears (the stored value is the item's index).
+const QStringList& fItensMeatoscopia();
+
 // The air frequencies in the curve's order, and the bone ones.
 const QStringList& fFrequenciasVA();
 const QStringList& fFrequenciasVO();

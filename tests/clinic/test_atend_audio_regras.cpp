@@ -81,13 +81,4 @@ TEST(AudioRegras, QuestionControlNamesKeepGroupAndQuestionApart)
     EXPECT_FALSE(fPerguntaDoControle(QStringLiteral("ckb_A_112")).has_value());
 }
 
-TEST(AudioRegras, MeatoscopyList)
-{
-    EXPECT_EQ(fItensMeatoscopia(),
-              (QStringList{QStringLiteral("Adequada para a realização do exame."),
-                           QStringLiteral("Visualização parcial da membrana timpânica."),
-                           QStringLiteral("Membrana timpânica não visualizada."),
-                           QStringLiteral("Alterado na presente data.")}));
-}
-
 } // namespace

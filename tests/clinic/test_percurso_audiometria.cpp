@@ -136,43 +136,6 @@ protected:
         Guard([&] { a.pSaiLimiar(e); });
     }
 
-    // A print button of the form clicked: its preview's pages and the PDF
-    // printed from the preview, read back.
-    ImpressaoVista imprime(QPushButton* b, const char* sCaptura, bool bPergunta)
-    {
-        ImpressaoVista r;
-        const QString pdf = m_pasta.path() + QStringLiteral("/impresso.pdf");
-        QFile::remove(pdf);
-        log.clear();
-        if (bPergunta)
-            log.answer(mbYes); // saved first
-        {
-            ModalScope previa([&](QDialog* d) {
-                auto* v = qobject_cast<ReportPreview*>(d);
-                if (!v)
-                    return int(mrCancel);
-                r.titulos << v->windowTitle();
-                for (const ReportPage& p : v->Pages())
-                    r.textos << p.Texts();
-                v->show();
-                v->resize(1366, 738);
-                captura(v, kPasta, sCaptura);
-                v->hide();
-                const QString pasta = qEnvironmentVariable("VEMO_CAPTURAS");
-                if (!pasta.isEmpty() && !v->Pages().isEmpty())
-                    RenderPageImage(v->Pages().first(), 96)
-                        .save(pasta + QStringLiteral("/%1/%2-pagina.png").arg(QLatin1String(kPasta), QLatin1String(sCaptura)));
-                v->findChild<QPushButton*>(QStringLiteral("BtnImprimir"))->click();
-                return int(mrCancel);
-            });
-            b->click();
-        }
-        r.mensagens = log.texts();
-        if (QFile::exists(pdf))
-            r.pdf = fTextoPdf(pdf);
-        return r;
-    }
-
     // The audiogram's series as text ("s<n>: x/dB/code ...").
     static QString serie(packs::TChartAudiograma* c)
     {
@@ -305,9 +268,9 @@ TEST_F(PercursoAudiometria, FromTheQueueBothEarsAreRecordedDrawnAnsweredAndPrint
 
                     // The prints: each asks to save first.
                     a->PgcAudio->setCurrentWidget(a->TabShtAvaliacao);
-                    ficha = imprime(a->BtnImprimirAvaliacao, "03-ficha", true);
+                    ficha = imprimeBotao(a->BtnImprimirAvaliacao, "03-ficha", true);
                     a->PgcAudio->setCurrentWidget(a->TabShtAnamnese);
-                    anamnese = imprime(a->BtnImprimirAnamnese, "04-anamnese", false);
+                    anamnese = imprimeBotao(a->BtnImprimirAnamnese, "04-anamnese");
                     log.clear();
                     a->BtnOk->click();
                     EXPECT_EQ(a->result(), mrOk) << log.texts().join(u'|').toStdString();

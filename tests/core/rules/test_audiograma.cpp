@@ -153,4 +153,13 @@ TEST(Audiogram, FrequencyPositions)
               QStringLiteral("OEVOMC1k"));
 }
 
+TEST(Audiogram, MeatoscopyList)
+{
+    EXPECT_EQ(fItensMeatoscopia(),
+              (QStringList{QStringLiteral("Adequada para a realização do exame."),
+                           QStringLiteral("Visualização parcial da membrana timpânica."),
+                           QStringLiteral("Membrana timpânica não visualizada."),
+                           QStringLiteral("Alterado na presente data.")}));
+}
+
 } // namespace
