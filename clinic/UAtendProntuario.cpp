@@ -7,6 +7,7 @@
 
 #include "UExFisicoRegras.h"
 #include "UProntuarioRegras.h"
+#include "UQuestionario.h"
 
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
@@ -51,7 +52,6 @@ namespace pront {
 
 constexpr qint16 kMenu = 4;
 constexpr qint16 kModulo = 320;
-const QString kChave = QStringLiteral("ID_PergGrupo;ID_Pergunta");
 
 // Opens a detail with its parameters in order (-1 for an id not above 0).
 void abre(ClientDataSet* Cds, const QList<int>& valores)
@@ -62,11 +62,6 @@ void abre(ClientDataSet* Cds, const QList<int>& valores)
     for (int i = 0; i < valores.size() && i < Cds->params().count(); ++i)
         Cds->params()[i].value = valores[i] > 0 ? valores[i] : -1;
     Cds->Open();
-}
-
-bool naChave(const ClientDataSet* Cds, int iGrupo, int iPergunta)
-{
-    return fInteiroCampo(Cds, "ID_PergGrupo", -1) == iGrupo && fInteiroCampo(Cds, "ID_Pergunta", -1) == iPergunta;
 }
 
 // The display-only class combos: neither the mouse, the wheel nor the keys
@@ -140,153 +135,6 @@ private:
 
 } // namespace pront
 } // namespace
-
-// A questionnaire built from its answer rows (ID_PergGrupo, DscPergGrupo,
-// ID_Pergunta, DscPerAnamnese, Resposta 0 yes / 1 no) and its notes
-// (ID_PergGrupo, ID_Pergunta, Obs): a heading per group, a check box and a
-// note edit per question, both named from the question's key. Answers and
-// notes are posted into the datasets; the record's save applies them.
-class Questionario : public QObject {
-public:
-    Questionario(QWidget* pai, const char* prefixo, ClientDataSet* respostas, ClientDataSet* obs,
-                 std::function<void(ClientDataSet&)> chaveObs)
-        : QObject(pai), m_pai(pai), m_prefixo(QString::fromLatin1(prefixo)), m_respostas(respostas), m_obs(obs),
-          m_chaveObs(std::move(chaveObs))
-    {
-    }
-
-    // Builds the controls; the top of the next free row.
-    int monta(int iTopoTitulo, int iTopoPergunta, bool bAlteravel)
-    {
-        struct Linha {
-            int grupo, pergunta, resposta;
-            QString dscGrupo, dscPergunta;
-        };
-        QList<Linha> linhas;
-        QList<int> grupos;
-        m_respostas->DisableControls();
-        {
-            const auto volta = qScopeGuard([this] { m_respostas->EnableControls(); });
-            for (m_respostas->First(); !m_respostas->Eof(); m_respostas->Next()) {
-                Linha l;
-                l.grupo = fInteiroCampo(m_respostas, "ID_PergGrupo", 0);
-                l.pergunta = fInteiroCampo(m_respostas, "ID_Pergunta", 0);
-                l.resposta = fInteiroCampo(m_respostas, "Resposta", 1);
-                l.dscGrupo = fValorCampo(m_respostas, "DscPergGrupo").toString();
-                l.dscPergunta = fValorCampo(m_respostas, "DscPerAnamnese").toString();
-                linhas << l;
-                grupos << l.grupo;
-            }
-            m_respostas->First();
-        }
-        const PosicoesQuestionario pos = fPosicoesQuestionario(grupos, iTopoTitulo, iTopoPergunta);
-        QFont fonteTitulo(QStringLiteral("Tahoma"), 10);
-        int titulo = 0;
-        int anterior = 0;
-        for (int i = 0; i < linhas.size(); ++i) {
-            const Linha& l = linhas[i];
-            if (l.grupo != anterior) {
-                anterior = l.grupo;
-                const QByteArray nome = QStringLiteral("LbGrupo%1_%2").arg(m_prefixo).arg(l.grupo).toLatin1();
-                QLabel* lb = MakeLabel(m_pai, nome.constData(), QStringLiteral("• ") + l.dscGrupo);
-                lb->setFont(fonteTitulo);
-                lb->setStyleSheet(QStringLiteral("color: #0080FF;"));
-                lb->setGeometry(16, pos.titulos.value(titulo++), 340, 18);
-                lb->show();
-            }
-            const QString chave = QStringLiteral("%1_%2_%3").arg(m_prefixo).arg(l.grupo).arg(l.pergunta);
-            auto* ck = MakeNamed<QCheckBox>(m_pai, ("Ckb" + chave).toLatin1().constData());
-            ck->setText(l.dscPergunta);
-            ck->setGeometry(25, pos.perguntas[i], 330, 21);
-            ck->setChecked(l.resposta == 0);
-            ck->setEnabled(bAlteravel);
-            ck->setProperty("ID_PergGrupo", l.grupo);
-            ck->setProperty("ID_Pergunta", l.pergunta);
-            auto* ed = MakeNamed<QLineEdit>(m_pai, ("Ed" + chave).toLatin1().constData());
-            ed->setGeometry(370, pos.perguntas[i], 300, 21);
-            ed->setMaxLength(30);
-            ed->setText(m_obs->Lookup(pront::kChave, {l.grupo, l.pergunta}, QStringLiteral("Obs")).toString());
-            ed->setProperty("ID_PergGrupo", l.grupo);
-            ed->setProperty("ID_Pergunta", l.pergunta);
-            pHabEdit(ed, fObsHabilitada(bAlteravel, l.resposta));
-            ed->installEventFilter(this);
-            connect(ck, &QCheckBox::clicked, this, [this, ck, ed](bool marcado) {
-                Guard([&] { responde(ck, ed, marcado); });
-            });
-            ck->show();
-            ed->show();
-        }
-        m_respostas->SetIndexFieldNames(pront::kChave);
-        return pos.proximaLivre;
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* ed = qobject_cast<QLineEdit*>(o);
-        if (ed && e->type() == QEvent::FocusIn)
-            m_entrada = ed->text();
-        else if (ed && e->type() == QEvent::FocusOut && ed->text() != m_entrada)
-            Guard([&] { gravaObs(ed); });
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    // The answer row of the box's question: yes (0) when ticked, no (1)
-    // when cleared; the note edit follows, its text stays.
-    void responde(QCheckBox* ck, QLineEdit* ed, bool bMarcado)
-    {
-        const int g = ck->property("ID_PergGrupo").toInt();
-        const int p = ck->property("ID_Pergunta").toInt();
-        try {
-            if (!pront::naChave(m_respostas, g, p) && !m_respostas->Locate(pront::kChave, {g, p}))
-                return;
-            m_respostas->Edit();
-            m_respostas->FieldByName(QStringLiteral("Resposta"))->SetAsInteger(bMarcado ? 0 : 1);
-            m_respostas->Post();
-        } catch (...) {
-            const QSignalBlocker b(ck);
-            ck->setChecked(!bMarcado);
-            if (m_respostas->IsEditing())
-                m_respostas->Cancel();
-            throw;
-        }
-        pHabEdit(ed, bMarcado);
-    }
-
-    // A changed note: its row edited, or made when the question has none.
-    void gravaObs(QLineEdit* ed)
-    {
-        const int g = ed->property("ID_PergGrupo").toInt();
-        const int p = ed->property("ID_Pergunta").toInt();
-        const QString texto = ed->text();
-        try {
-            if (pront::naChave(m_obs, g, p) || m_obs->Locate(pront::kChave, {g, p})) {
-                m_obs->Edit();
-            } else {
-                m_obs->Append();
-                m_chaveObs(*m_obs);
-                m_obs->FieldByName(QStringLiteral("ID_PergGrupo"))->SetAsInteger(g);
-                m_obs->FieldByName(QStringLiteral("ID_Pergunta"))->SetAsInteger(p);
-            }
-            m_obs->FieldByName(QStringLiteral("Obs"))->SetAsString(texto);
-            m_obs->Post();
-            m_entrada = texto;
-        } catch (...) {
-            if (m_obs->IsEditing())
-                m_obs->Cancel();
-            ed->setText(m_entrada);
-            throw;
-        }
-    }
-
-    QWidget* m_pai;
-    QString m_prefixo;
-    ClientDataSet* m_respostas;
-    ClientDataSet* m_obs;
-    std::function<void(ClientDataSet&)> m_chaveObs;
-    QString m_entrada;
-};
 
 // --- Building the tabs' fixed controls (from the constructor) -------------------------------------------
 
@@ -572,7 +420,7 @@ void TFrmAtendimentos::pMontaAnamnese()
     const int prontuario = fInteiroCampo(CdsProntuarios, "ID_Prontuario", 0);
     pront::abre(CdsPront_Anamnese, {prontuario});
     pront::abre(CdsPront_AnamObs, {prontuario});
-    CdsPront_AnamObs->SetIndexFieldNames(pront::kChave);
+    CdsPront_AnamObs->SetIndexFieldNames(kChaveQuestionario);
     pront::abre(CdsPront_Evolucao, {prontuario, atendimento});
 
     const int criador = fInteiroCampo(CdsProntuarios, "ID_Atendimento", 0);
@@ -655,7 +503,7 @@ void TFrmAtendimentos::pMontaAnamneseExFisico()
 {
     pAbrirDetalhe(CdsAtend_ExFisAnam);
     pAbrirDetalhe(CdsAtend_ExFisObs);
-    CdsAtend_ExFisObs->SetIndexFieldNames(pront::kChave);
+    CdsAtend_ExFisObs->SetIndexFieldNames(kChaveQuestionario);
     // Its answers follow the open state and the tab's right only.
     const bool alteravel = Tag(TabShtExFisico) != 1 && StatusMostrado() == 0;
     const int livre = m_questExFisico->monta(kTopoTituloExFisico, kTopoPerguntaExFisico, alteravel);

@@ -1,6 +1,7 @@
 #include "UAtend_Procedimentos.h"
 
 #include "UAtendProcedimentosRegras.h"
+#include "UAtend_Audio.h"
 
 #include "clients/UContratosRegras.h"
 #include "core/MainWindowState.h"
@@ -541,6 +542,7 @@ void TFrmAtend_Procedimentos::FormShow()
         editavel = fProcedimentoEditavel(fValorCampo(a, "StatusAtend"), statusExame);
         break;
     }
+    m_editavel = editavel;
     pHabilitaProcedimento(editavel);
     m_mostrado = true;
     pHabilitaResultado();
@@ -792,8 +794,36 @@ void TFrmAtend_Procedimentos::BtnEnc_EspecialistaClick()
 void TFrmAtend_Procedimentos::BtnAvaliacaoClick()
 {
     pSalvaAntes();
-    // The audiometry and visual acuity forms come with a later version.
+    if (fInteiroCampo(Exame(), "ID_Exame", 0) == kExameAudiometria) {
+        pAvaliacaoAudiologica();
+        return;
+    }
+    // The visual acuity form comes with a later version.
     MsgBox(fMsgTelaIndisponivel(BtnAvaliacao->text()));
+}
+
+void TFrmAtend_Procedimentos::pAvaliacaoAudiologica()
+{
+    ClientDataSet* a = Atendimento();
+    TFrmAtend_Audio audio(this);
+    audio.DsAtendimentos->SetDataSet(a);
+    SetTag(audio.DsAtendimentos, m_editavel ? 0 : 1);
+    ClientDataSet* linha = audio.CdsAtend_Audio;
+    linha->FetchParams();
+    linha->ParamByName(QStringLiteral("ID_Atendimento")).value = fValorCampo(Exame(), "ID_Atendimento");
+    linha->ParamByName(QStringLiteral("ID_Exame")).value = fValorCampo(Exame(), "ID_Exame");
+    linha->Open();
+    const auto nome = [a](const char* sCampoNome, const char* sCampoID) {
+        if (a->FindField(QString::fromLatin1(sCampoNome)))
+            return textoProc(a, sCampoNome);
+        return fRetornaCampo(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = :ID_Pessoa"),
+                             QStringLiteral("Nome"), {{QStringLiteral("ID_Pessoa"), fValorCampo(a, sCampoID)}});
+    };
+    audio.EdID_Empresa->setText(textoProc(a, "ID_Cliente"));
+    audio.EdEmpresa->setText(nome("Nome_Cliente", "ID_Cliente"));
+    audio.EdID_Funcionario->setText(textoProc(a, "ID_Funcionario"));
+    audio.EdFuncionario->setText(nome("Nome_Funcionario", "ID_Funcionario"));
+    ShowModal(&audio);
 }
 
 // --- Digitised pages ------------------------------------------------------------------------------------------

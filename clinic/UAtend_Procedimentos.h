@@ -141,6 +141,9 @@ public:
     void LbExDigClick(int iPagina);
     void BtnEnc_EspecialistaClick();
     void BtnAvaliacaoClick();
+    // The audiological evaluation of the audiometry exam (8), editable while
+    // this form is.
+    void pAvaliacaoAudiologica();
 
 protected:
     void FormShow() override;
@@ -167,6 +170,7 @@ private:
     void pAbreParametros(ClientDataSet* Cds);
 
     bool m_mostrado = false;
+    bool m_editavel = false;
     bool m_unidadeHabilitada = false;
     bool m_recusaHabilitada = false;
     int m_tipoUnidade = 0;        // the unit kind the lists hold

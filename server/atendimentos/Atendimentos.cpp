@@ -2,6 +2,7 @@
 
 #include "ComandosAtendimento.h"
 #include "DetalhesAtendimento.h"
+#include "Audiometria.h"
 #include "Procedimentos.h"
 #include "Consultorio.h"
 #include "ResultadoExames.h"
@@ -84,20 +85,6 @@ ProviderDef guias(const char* nome, const QString& condicao)
     p.beforeUpdateRow = regraGuia;
     return p;
 }
-
-// The questionnaire rows of a record or a physical examination, in its
-// order, with the group's and the question's texts (read only).
-QString questionario(const char* tabela, const char* chave)
-{
-    return QStringLiteral("SELECT Q.*, PG.Descricao AS DscPergGrupo, PA.Descricao AS DscPerAnamnese FROM %1 Q"
-                          " LEFT JOIN Perg_Grupos PG ON PG.ID_PergGrupo = Q.ID_PergGrupo"
-                          " LEFT JOIN Perg_Anamnese PA ON PA.ID_Pergunta = Q.ID_Pergunta"
-                          " WHERE Q.%2 = :%2 ORDER BY Q.Pos_Grup NULLS LAST, Q.ID_PergGrupo, Q.Pos_Perg NULLS LAST,"
-                          " Q.ID_Pergunta")
-        .arg(QString::fromLatin1(tabela), QString::fromLatin1(chave));
-}
-
-const QStringList kTextosQuestionario = {QStringLiteral("DscPergGrupo"), QStringLiteral("DscPerAnamnese")};
 
 } // namespace
 
@@ -208,6 +195,7 @@ void registerAtendimentos(Registry& registry)
     registry.addProvider(kClasse, guias("DspGuia_EncAtend", QStringLiteral(" AND ID_Atendimento = :ID_Atendimento")));
     registry.addMethod(kClasse, QStringLiteral("fCID_NTEPAtendimento"), fCID_NTEPAtendimento);
     registerProcedimentos(registry);
+    registerAudiometria(registry);
     registerConsultorio(registry);
 }
 

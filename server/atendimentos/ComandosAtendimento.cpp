@@ -326,28 +326,36 @@ void pRiscosMapa(QSqlDatabase& db, const ComandoAbertura& c)
 }
 
 // Answers "no" to the questionnaire's active items, in its order, as rows
-// of the table (Pront_Anamnese, Atend_ExFisAnam) under the key; with a kind
-// (above 0) only the items asked in that kind and of the sex or of both.
-void pRespondeQuestionario(QSqlDatabase& db, const QString& sTabela, const QString& sChave, int iChave,
-                           int iQuestionario, int iTipoExame, int iSexo)
+// of the table (Pront_Anamnese, Atend_ExFisAnam, Atend_AudioAnam) under the
+// key columns and their values; with a kind (above 0) only the items asked
+// in that kind and of the sex or of both.
+void pRespondeQuestionario(QSqlDatabase& db, const QString& sTabela, const QStringList& Chaves,
+                           const QList<QVariant>& ValoresChave, int iQuestionario, int iTipoExame, int iSexo)
 {
+    QList<QVariant> valores = ValoresChave;
+    QStringList marcas;
+    for (int i = 1; i <= ValoresChave.size(); ++i)
+        marcas << QStringLiteral("$%1").arg(i);
+    valores << iQuestionario;
+    const QString questionario = QStringLiteral("$%1").arg(valores.size());
     QString filtro;
-    QList<QVariant> valores = {iChave, iQuestionario};
     if (iTipoExame > 0) {
-        filtro = QStringLiteral(" AND G.%1 = 0 AND I.%1 = 0 AND PG.Sexo IN (2, $3) AND PA.Sexo IN (2, $3)")
-                     .arg(colunaTipoExame(iTipoExame));
         valores << iSexo;
+        filtro = QStringLiteral(" AND G.%1 = 0 AND I.%1 = 0 AND PG.Sexo IN (2, $%2) AND PA.Sexo IN (2, $%2)")
+                     .arg(colunaTipoExame(iTipoExame))
+                     .arg(valores.size());
     }
     pgExec(db,
            QStringLiteral("INSERT INTO %1 (%2, ID_PergGrupo, ID_Pergunta, Resposta, Pos_Grup, Pos_Perg)"
-                          " SELECT $1, I.ID_PergGrupo, I.ID_Pergunta, 1, G.Posicao, I.Posicao FROM Cfg_AnamItens I"
+                          " SELECT %3, I.ID_PergGrupo, I.ID_Pergunta, 1, G.Posicao, I.Posicao FROM Cfg_AnamItens I"
                           " INNER JOIN Cfg_AnamGrupos G ON G.ID_AnamCFG = I.ID_AnamCFG"
                           " AND G.ID_PergGrupo = I.ID_PergGrupo"
                           " INNER JOIN Perg_Grupos PG ON PG.ID_PergGrupo = I.ID_PergGrupo"
                           " INNER JOIN Perg_Anamnese PA ON PA.ID_Pergunta = I.ID_Pergunta"
-                          " WHERE I.ID_AnamCFG = $2 AND I.Status = 0 AND G.Status = 0 AND PG.Status = 0"
-                          " AND PA.Status = 0%3")
-               .arg(sTabela, sChave, filtro),
+                          " WHERE I.ID_AnamCFG = %4 AND I.Status = 0 AND G.Status = 0 AND PG.Status = 0"
+                          " AND PA.Status = 0%5")
+               .arg(sTabela, Chaves.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")), questionario,
+                    filtro),
            valores);
 }
 
@@ -368,7 +376,7 @@ void pProntuario(QSqlDatabase& db, const ComandoAbertura& c, int iUsuario)
                                                 " ON CONFLICT (ID_Cliente, ID_Funcionario) DO NOTHING"),
                                  {id, c.iCliente, c.iFuncionario, c.iAtendimento, questionario, iUsuario});
     if (novo.affectedRows() > 0 && c.iAnamProntuario > 0)
-        pRespondeQuestionario(db, QStringLiteral("Pront_Anamnese"), QStringLiteral("ID_Prontuario"), id,
+        pRespondeQuestionario(db, QStringLiteral("Pront_Anamnese"), {QStringLiteral("ID_Prontuario")}, {id},
                               c.iAnamProntuario, 0, 2);
 }
 
@@ -377,7 +385,7 @@ void pProntuario(QSqlDatabase& db, const ComandoAbertura& c, int iUsuario)
 void pAnamneseExFisico(QSqlDatabase& db, const ComandoAbertura& c, int iSexo)
 {
     if (c.iAnamExFisico > 0)
-        pRespondeQuestionario(db, QStringLiteral("Atend_ExFisAnam"), QStringLiteral("ID_Atendimento"), c.iAtendimento,
+        pRespondeQuestionario(db, QStringLiteral("Atend_ExFisAnam"), {QStringLiteral("ID_Atendimento")}, {c.iAtendimento},
                               c.iAnamExFisico, c.iTipoExame, iSexo);
 }
 
@@ -962,6 +970,67 @@ void pRegraExame(Session& s, const QVariant& ownerData, const Delta& delta, Delt
                    fLeComandoUnidade(ownerData.isNull() ? QString() : ownerData.toString())) {
         pAlteracaoUnidade(s, *unidade, l);
     }
+}
+
+namespace {
+
+[[noreturn]] void recusaAudiometria(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Comando da avaliação audiológica recusado: %1").arg(motivo));
+}
+
+} // namespace
+
+std::optional<ComandoAudiometria> fLeComandoAudiometria(const QString& sOwnerData)
+{
+    if (!sOwnerData.startsWith(u'I'))
+        return std::nullopt;
+    static const QRegularExpression forma = formaComando(u'I', {"[0-9]{1,9}", "[0-9]{1,5}"});
+    const QRegularExpressionMatch m = forma.match(sOwnerData);
+    if (!m.hasMatch())
+        recusaAudiometria(QStringLiteral("formato inválido (esperados 2 valores, cada um seguido de \";\")."));
+    return ComandoAudiometria{valorComando(m, 1), valorComando(m, 2)};
+}
+
+void pExecComandoAudiometria(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    const std::optional<ComandoAudiometria> comando =
+        fLeComandoAudiometria(ownerData.isNull() ? QString() : ownerData.toString());
+    if (!comando)
+        return;
+    const ComandoAudiometria& c = *comando;
+    const DeltaRow* inserida = nullptr;
+    int gravadas = 0;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state == RowState::Unmodified)
+            continue;
+        ++gravadas;
+        if (row.state == RowState::Inserted)
+            inserida = &row;
+    }
+    if (gravadas != 1 || !inserida || !fGravadoNoDelta(delta, QStringLiteral("ID_Atendimento"), c.iAtendimento, true))
+        recusaAudiometria(
+            QStringLiteral("o comando acompanha somente a inclusão da avaliação do atendimento %1.").arg(c.iAtendimento));
+    const int iExame = delta.fieldIndex(QStringLiteral("ID_Exame"));
+    const QVariant exame = iExame >= 0 && iExame < inserida->newValues.size() ? inserida->newValues.at(iExame) : QVariant();
+    QSqlDatabase& db = s.database();
+    if (c.iAnamAudio <= 0)
+        return;
+    if (!existe(db, QStringLiteral("SELECT 1 FROM Cfg_Anamnese WHERE ID_AnamCFG = $1 AND Tipo_AnamCFG = 2"),
+                {c.iAnamAudio}))
+        recusaAudiometria(QStringLiteral("o questionário %1 não é um questionário de audiometria.").arg(c.iAnamAudio));
+    const PgResult a = pgExec(db,
+                              QStringLiteral("SELECT A.Tipo_Exame, PF.Sexo FROM Atendimentos A"
+                                             " LEFT JOIN Pess_Fisica PF ON PF.ID_Pessoa = A.ID_Funcionario"
+                                             " WHERE A.ID_Atendimento = $1"),
+                              {c.iAtendimento});
+    if (a.rowCount() == 0)
+        recusaAudiometria(QStringLiteral("o atendimento %1 não existe.").arg(c.iAtendimento));
+    const int tipo = a.isNull(0, 0) ? 0 : a.value(0, 0).toInt();
+    const int sexo = a.isNull(0, 1) ? 2 : a.value(0, 1).toInt();
+    pRespondeQuestionario(db, QStringLiteral("Atend_AudioAnam"),
+                          {QStringLiteral("ID_Atendimento"), QStringLiteral("ID_Exame")}, {c.iAtendimento, exame},
+                          c.iAnamAudio, tipo, sexo);
 }
 
 void pRegraEventoAtendimento(Session& s, const Delta& delta, const DeltaRow& row)

@@ -198,6 +198,28 @@ void pRecusaProntuarioLiberado(Session& s, const QVariant& prontuario);
 // (procRealizado) from its product, whatever the row carried.
 void pProcedimentoDoProduto(Session& s, const QVariant& ownerData, const Delta& delta);
 
+// The command that goes with the first store of an audiometry row
+// (TDMEX_Avaliacao's DspAtend_Audio), its values each closed by ";":
+//
+//   I<attendance>;<questionnaire>;   the audiometry questionnaire
+//                  (Cfg_Anamnese of kind 2; 0 none) that applied to the
+//                  attendance when the row was made
+struct ComandoAudiometria {
+    int iAtendimento = 0;
+    int iAnamAudio = 0;
+
+    bool operator==(const ComandoAudiometria&) const = default;
+};
+
+// nullopt when the owner data does not start with "I"; raises the user's
+// message when it does but is not the two values above.
+std::optional<ComandoAudiometria> fLeComandoAudiometria(const QString& sOwnerData);
+// DspAtend_Audio, after the rows: the command goes only with the insert of
+// one audiometry row of its attendance; the questionnaire must be one of
+// audiometry; its items asked in the attendance's kind, of the employee's
+// sex or of both, are written as the audiometry's answers, every one "no".
+void pExecComandoAudiometria(Session& s, const QVariant& ownerData, const Delta& delta);
+
 // DspeSocial_Eventos, before an inserted row of an attendance's S-2220 or
 // S-2221 event: the attendance (locked) must be concluded, of the row's
 // client and employee, with no active row of the code; then its ID_EvS2220

@@ -40,6 +40,21 @@ void pTrava(Session& s, const LinhaDelta& l, const char* sCampo, Trava trava)
 
 } // namespace
 
+const QStringList kTextosQuestionario = {QStringLiteral("DscPergGrupo"), QStringLiteral("DscPerAnamnese")};
+
+QString questionario(const char* tabela, const char* chave, const char* chave2)
+{
+    QString condicao = QStringLiteral("Q.%1 = :%1").arg(QString::fromLatin1(chave));
+    if (chave2)
+        condicao += QStringLiteral(" AND Q.%1 = :%1").arg(QString::fromLatin1(chave2));
+    return QStringLiteral("SELECT Q.*, PG.Descricao AS DscPergGrupo, PA.Descricao AS DscPerAnamnese FROM %1 Q"
+                          " LEFT JOIN Perg_Grupos PG ON PG.ID_PergGrupo = Q.ID_PergGrupo"
+                          " LEFT JOIN Perg_Anamnese PA ON PA.ID_Pergunta = Q.ID_Pergunta"
+                          " WHERE %2 ORDER BY Q.Pos_Grup NULLS LAST, Q.ID_PergGrupo, Q.Pos_Perg NULLS LAST,"
+                          " Q.ID_Pergunta")
+        .arg(QString::fromLatin1(tabela), condicao);
+}
+
 ProviderDef detalheAtendimento(const char* nome, const char* tabela, const QString& statement, QStringList chaves,
                                const char* sCampo, Trava trava)
 {

@@ -29,4 +29,11 @@ ProviderDef detalheAtendimento(const char* nome, const char* tabela, const QStri
 ProviderDef listaComRecurso(const char* nome, const char* tabela, const QString& statement, QStringList chaves,
                             int iRecurso, BeforeUpdateRow regra = {}, int iOperacao = -1);
 
+// The questionnaire rows of a record, a physical examination or an
+// audiometry (Q), by the key column sChave (and sChave2), in the
+// questionnaire's order, with the group's and the question's texts
+// (DscPergGrupo, DscPerAnamnese: kTextosQuestionario, read only).
+QString questionario(const char* tabela, const char* chave, const char* chave2 = nullptr);
+extern const QStringList kTextosQuestionario;
+
 } // namespace vemo::server

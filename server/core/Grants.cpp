@@ -523,6 +523,11 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Atend_ExFisico"), A::Write},
         {QStringLiteral("Atend_ExFisAnam"), A::Write},
         {QStringLiteral("Atend_ExFisObs"), A::Write},
+        // An audiometry exam's evaluation, its notes and its anamnesis.
+        {QStringLiteral("Atend_Audio"), A::Write},
+        {QStringLiteral("Atend_AudioAd"), A::Write},
+        {QStringLiteral("Atend_AudioAnam"), A::Write},
+        {QStringLiteral("Atend_AudioObs"), A::Write},
         {QStringLiteral("Prontuarios"), A::Write},
         {QStringLiteral("Pront_Anamnese"), A::Write},
         {QStringLiteral("Pront_AnamObs"), A::Write},
@@ -829,6 +834,15 @@ const QList<TableModules>& tableModules()
         // contract's clinical exam.
         {QStringLiteral("Parc_Cfg"), {324}},
         {QStringLiteral("Cli_ExMedFor"), {324}, R},
+        // The audiometry's rows change only through their providers (resource
+        // 6); the attendances' module reads them (the audiometry's prints,
+        // an employee's earlier audiometry of the exam).
+        {QStringLiteral("Atend_Audio"), {320}, R},
+        {QStringLiteral("Atend_AudioAd"), {320}, R},
+        {QStringLiteral("Atend_AudioAnam"), {320}, R},
+        {QStringLiteral("Atend_AudioObs"), {320}, R},
+        // A partner attendance's audiometry takes the partner's questionnaire.
+        {QStringLiteral("Cli_Parceiros"), {320}, R},
         // What the attendance record's header reads of the employee and his
         // places: the attendances' module reads it too (the writes stay with
         // the providers of the employees and of the client's places).

@@ -144,9 +144,20 @@ protected:
             return r;
         EXPECT_TRUE(b->isVisibleTo(&a)) << botao;
         captura(&a, m_pastaCapturas, (std::string(sCaptura) + "-aba").c_str());
+        return imprimeBotao(b, sCaptura);
+    }
+
+    // Clicks a print button (with bSalvaAntes answering Yes to the question
+    // to save first); its preview is pictured as sCaptura and printed (the
+    // PDF read back).
+    ImpressaoVista imprimeBotao(QPushButton* b, const char* sCaptura, bool bSalvaAntes = false)
+    {
+        ImpressaoVista r;
         const QString pdf = m_pasta.path() + QStringLiteral("/impresso.pdf");
         QFile::remove(pdf);
         log.clear();
+        if (bSalvaAntes)
+            log.answer(mbYes);
         {
             ModalScope previa([&](QDialog* d) {
                 auto* v = qobject_cast<ReportPreview*>(d);

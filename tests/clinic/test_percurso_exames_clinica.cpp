@@ -5,7 +5,7 @@
 // "Alterado", date, unit, professional, a specialty and two scanned pages (a
 // PDF and a JPEG, viewed back), and the specialist referral prints from its
 // preview to a PDF; the medical exam's result turns the queue row's mark to
-// released; the audiometry's evaluation says it comes later; a page of the
+// released; the audiometry's evaluation opens its form; a page of the
 // employee's digitised record is added and withdrawn (its file stays).
 // Module 55 then finds the blood test by client and period with its result
 // (VEMO_CAPTURAS: a folder for the pictures).
@@ -14,6 +14,7 @@
 #include "../core/UtilTestSupport.h"
 
 #include "clients/UDoctos_Anexo.h"
+#include "clinic/UAtend_Audio.h"
 #include "clinic/UAtend_Procedimentos.h"
 #include "clinic/UAtendProcedimentosRegras.h"
 #include "clinic/UConsultorio.h"
@@ -319,17 +320,19 @@ TEST_F(PercursoExames, TheBloodTestIsAttendedFromTheQueueReferredAndFound)
                 });
                 marcas << marca();
 
-                // The audiometry's evaluation comes with a later version.
+                // The audiometry's evaluation opens its form.
                 noProcedimento(*a, 8, [&](TFrmAtend_Procedimentos& p) -> int {
                     EXPECT_TRUE(p.BtnAvaliacao->isVisibleTo(&p));
                     EXPECT_EQ(p.BtnAvaliacao->text(), QStringLiteral("Avaliação Audiológica"));
+                    bool audio = false;
+                    ModalScope avaliacao([&](QDialog* d4) {
+                        audio = dynamic_cast<TFrmAtend_Audio*>(d4) != nullptr;
+                        return int(mrCancel);
+                    });
                     log.clear();
                     p.BtnAvaliacao->click();
-                    EXPECT_EQ(log.count(), 1);
-                    EXPECT_TRUE(log.last().text.contains(QStringLiteral("Avaliação Audiológica")))
-                        << log.last().text.toStdString();
-                    EXPECT_TRUE(log.last().text.contains(QStringLiteral("ainda não está disponível nesta versão")))
-                        << log.last().text.toStdString();
+                    EXPECT_TRUE(audio);
+                    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
                     captura(&p, kPasta, "07-audiometria");
                     p.BtnCancelar->click();
                     return p.result();

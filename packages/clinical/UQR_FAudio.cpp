@@ -1,0 +1,316 @@
+#include "UQR_FAudio.h"
+
+#include "UAudiogramaGrafico.h"
+#include "UFichaAudio.h"
+
+#include "packages/support/UFuncoes_Packs.h"
+
+#include "core/rules/UAudiograma.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+#include "platform/packages/ClassRegistry.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportImage.h"
+#include "platform/report/ReportLabel.h"
+#include "platform/report/ReportMemo.h"
+#include "platform/report/ReportShape.h"
+#include "platform/report/ReportSysData.h"
+#include "platform/ui/TagHint.h"
+
+
+namespace vemo::packs {
+
+namespace {
+
+constexpr double kLargura = kLarguraFichaAudio;
+constexpr int kLayoutAudio = 1;
+constexpr double kTopoOrelhas = 206;
+constexpr double kLarguraOrelha = 354;
+// The audiograms as printed (the grid's picture is 356 x 250).
+constexpr double kLarguraGrafico = 340;
+constexpr double kAlturaGrafico = 239;
+// The thresholds' table: the rows' captions, then one column per frequency.
+constexpr double kColunaTabela = 100;
+constexpr double kLarguraColuna = 31;
+// What the observations add below the ears' frames when they print.
+constexpr double kAlturaObservacoes = 70;
+
+// The exam with its employee, client, places, professional, audiometer and
+// notes. Whether the attendance has a clinical examination (an exam 1 to 6)
+// is asked by EXISTS, so that two such exams still give one row: the form
+// prints once.
+QString fSQLAudio(qint64 iAtendimento, qint64 iExame)
+{
+    return QStringLiteral("SELECT ") + QString::fromUtf8(kSQLColunasAudio)
+           + QStringLiteral(", AA.*, E.Dta_Validade, AAAD.ObsOD AS OBSOD, AAAD.ObsOE AS OBSOE, AAAD.Parecer AS PARECER, "
+                            "(CASE AE.Resultado WHEN 0 THEN '' WHEN 1 THEN 'Solicitado' WHEN 2 THEN 'Normal' "
+                            "WHEN 3 THEN 'Alterado' END) AS Resultado, "
+                            "(CASE WHEN EXISTS (SELECT 1 FROM Atend_Exames AEX WHERE AEX.ID_Atendimento = "
+                            "AA.ID_Atendimento AND AEX.ID_Exame >= 1 AND AEX.ID_Exame <= 6) THEN 0 ELSE 1 END) "
+                            "AS EXCLINICO ")
+           + QString::fromUtf8(kSQLJuncoesAudio)
+           + QStringLiteral("LEFT OUTER JOIN Atend_AudioAd AAAD ON AAAD.ID_Atendimento = AA.ID_Atendimento "
+                            "AND AAAD.ID_Exame = AA.ID_Exame WHERE AA.ID_Atendimento = %1 AND AA.ID_Exame = %2")
+                 .arg(iAtendimento)
+                 .arg(iExame);
+}
+
+QString fMeatoscopia(ClientDataSet* d, const char* campo)
+{
+    if (fNuloFicha(d, QLatin1String(campo)))
+        return {};
+    const int i = fValorFicha(d, QLatin1String(campo)).toInt();
+    return i >= 0 && i < fItensMeatoscopia().size() ? fItensMeatoscopia()[i] : QString();
+}
+
+
+} // namespace
+
+TQRFrm_FAudio::TQRFrm_FAudio()
+{
+    setObjectName(QStringLiteral("QRFrm_FAudio"));
+    SetCaption(QStringLiteral("Vemo® q5 - Ficha de Avaliação Audiológica"));
+    CdsAudio = fNovoCdsFicha(this, "CdsAudio");
+    QuickRep1 = fNovoRelatorioFicha(this, QStringLiteral("Vemo® q5 - Ficha de Avaliação Audiológica"), CdsAudio);
+    RotulosFicha& R = m_rotulos;
+    const QFont normal = ReportFont(QStringLiteral("Arial"), 8);
+
+    DetailBand1 = QuickRep1->AddBand(BandType::Detail, QStringLiteral("DetailBand1"), 900);
+    Band* d = DetailBand1;
+    QRLbFicha = pCriaIdentificacaoAudio(R, d, QStringLiteral("FICHA DE AVALIAÇÃO AUDIOLÓGICA"));
+    R.Legenda(d, "QRLbExameMedicoLB", 0, 131, 80, QStringLiteral("Exame Médico"));
+    d->Add<ReportShape>(QStringLiteral("QRShpExameMedico"), 80, 128, 150, 19);
+    R.Valor(d, "QRLbExameMedico", 84, 131, 142);
+
+    // The two ears side by side.
+    const struct {
+        double x;
+        const char* titulo;
+        QColor cor;
+        const char* meato;
+        const char* prefixo;
+    } orelhas[] = {{0, "Medição Orelha Direita", Qt::red, "QRLbMeatoOD", "OD"},
+                   {kLargura - kLarguraOrelha, "Medição Orelha Esquerda", Qt::blue, "QRLbMeatoOE", "OE"}};
+    for (const auto& o : orelhas) {
+        auto* frame = d->Add<ReportShape>(QString::fromLatin1(o.prefixo[1] == 'D' ? "QRShape11" : "QRShape16"), o.x,
+                                          kTopoOrelhas, kLarguraOrelha, 382 + kAlturaObservacoes);
+        if (o.prefixo[1] == 'D')
+            QRShape11 = frame;
+        else
+            QRShape16 = frame;
+        auto* t = R.Legenda(d, o.x + 4, kTopoOrelhas + 4, kLarguraOrelha - 8, QString::fromUtf8(o.titulo));
+        t->SetAlignment(Qt::AlignHCenter);
+        t->SetFontColor(o.cor);
+        R.Par(d, QStringLiteral("Meatoscopia:"), o.meato, o.x + 6, kTopoOrelhas + 22, kLarguraOrelha - 12);
+        const double gx = o.x + (kLarguraOrelha - kLarguraGrafico) / 2;
+        static const char* const legendas[] = {"250", "500", "1K", "2K", "3K", "4K", "6K", "8K"};
+        for (int i = 0; i < 8; ++i) {
+            // The frequency captions over the audiogram, at their positions.
+            const double px =
+                gx + kLarguraGrafico * fPosicaoFrequencia(fFrequenciasVA()[i], Orelha::Direita, Conducao::Aerea) / 7000.0;
+            auto* l = R.Legenda(d, px - 15, kTopoOrelhas + 40, 30, QString::fromLatin1(legendas[i]));
+            l->SetAlignment(Qt::AlignHCenter);
+            // The table below: one column per frequency after the rows'
+            // captions, the bone row under 500 Hz to 4 kHz.
+            const double cx = o.x + kColunaTabela + i * kLarguraColuna;
+            auto* c = R.Legenda(d, cx, kTopoOrelhas + 300, kLarguraColuna, QString::fromLatin1(legendas[i]), false);
+            c->SetAlignment(Qt::AlignHCenter);
+            const QByteArray va = QByteArray("QRLb") + o.prefixo + "VA" + fFrequenciasVA()[i].toLatin1();
+            auto* v = d->Add<ReportLabel>(QString::fromLatin1(va), cx, kTopoOrelhas + 316, kLarguraColuna, 14);
+            v->SetFont(normal);
+            v->SetAlignment(Qt::AlignHCenter);
+            if (fFrequenciasVO().contains(fFrequenciasVA()[i])) {
+                const QByteArray vo = QByteArray("QRLb") + o.prefixo + "VO" + fFrequenciasVA()[i].toLatin1();
+                auto* b = d->Add<ReportLabel>(QString::fromLatin1(vo), cx, kTopoOrelhas + 332, kLarguraColuna, 14);
+                b->SetFont(normal);
+                b->SetAlignment(Qt::AlignHCenter);
+            }
+        }
+        auto* imagem = d->Add<ReportImage>(QString::fromLatin1(o.prefixo[1] == 'D' ? "QRImage1" : "QRImage2"), gx,
+                                           kTopoOrelhas + 56, kLarguraGrafico, kAlturaGrafico);
+        imagem->SetStretch(true);
+        if (o.prefixo[1] == 'D')
+            QRImage1 = imagem;
+        else
+            QRImage2 = imagem;
+        R.Legenda(d, o.x + 6, kTopoOrelhas + 300, 90, QStringLiteral("Frequência (Hz)"));
+        R.Legenda(d, o.x + 6, kTopoOrelhas + 316, 60, QStringLiteral("Via Aérea"));
+        R.Legenda(d, o.x + 6, kTopoOrelhas + 332, 60, QStringLiteral("Via Óssea"));
+        d->Add<ReportShape>(QString::fromLatin1(o.prefixo) + QStringLiteral("Tabela"), o.x + 4, kTopoOrelhas + 296,
+                            kLarguraOrelha - 8, 54);
+        // The ear's observation.
+        auto* obsLB = R.Legenda(d, o.x + 6, kTopoOrelhas + 384, kLarguraOrelha - 12,
+                                QString::fromUtf8(o.prefixo[1] == 'D' ? "Observação Orelha Direita:"
+                                                                      : "Observação Orelha Esquerda:"));
+        auto* memo = d->Add<ReportMemo>(QString::fromLatin1(o.prefixo[1] == 'D' ? "QRMemoObsOD" : "QRMemoObsOE"),
+                                        o.x + 6, kTopoOrelhas + 400, kLarguraOrelha - 12, 48);
+        memo->SetFont(normal);
+        memo->SetWordWrap(true);
+        auto* obsMoldura = d->Add<ReportShape>(QString::fromLatin1(o.prefixo) + QStringLiteral("ObsMoldura"), o.x + 4,
+                                               kTopoOrelhas + 382, kLarguraOrelha - 8, 68);
+        if (o.prefixo[1] == 'D')
+            QRMemoObsOD = memo;
+        else
+            QRMemoObsOE = memo;
+        m_observacoes << obsLB << memo << obsMoldura;
+    }
+
+    R.Legenda(d, "QRLbParecerLB", 0, 0, 200, QStringLiteral("Parecer Audiológico"));
+    d->Add<ReportShape>(QStringLiteral("QRShpParecer"), 0, 0, kLargura, 84);
+    QRMemoParecer = d->Add<ReportMemo>(QStringLiteral("QRMemoParecer"), 4, 0, kLargura - 8, 80);
+    QRMemoParecer->SetFont(normal);
+    QRMemoParecer->SetWordWrap(true);
+    R.Legenda(d, "QRLbClasSS", 0, 0, kLargura,
+              QStringLiteral("Classificação da Perda Auditiva de acordo com o tipo (Silman e Silverman, 1997)."));
+    R.Legenda(d, "QRLbClasLK", 0, 0, kLargura,
+              QStringLiteral("Classificação da Perda Auditiva de acordo com o grau (Lloyd e Kaplan, 1978)."));
+    R.Legenda(d, "QRLbResultadoLB", 0, 0, 70, QStringLiteral("Resultado:"));
+    R.Valor(d, "QRLbResultado", 70, 0, 200);
+
+    // The signatures.
+    ImgAssinatura = d->Add<ReportImage>(QStringLiteral("ImgAssinatura"), 40, 0, 220, 50);
+    ImgAssinatura->SetStretch(true);
+    ImgAssinatura->SetKeepAspect(true);
+    ImgAssinatura->SetCenter(true);
+    d->Add<ReportShape>(QStringLiteral("QRShpAssinatura"), 0, 0, 300, 1)->SetShape(ShapeType::HorLine);
+    pCriaProfissionalAudio(R, d, 0);
+    d->Add<ReportShape>(QStringLiteral("QRShpAssFuncionario"), 418, 0, 300, 1)->SetShape(ShapeType::HorLine);
+    R.Legenda(d, "QRLbAssFuncionario", 418, 0, 300, QStringLiteral("Funcionário(a)"))->SetAlignment(Qt::AlignHCenter);
+
+    Band* rodape = QuickRep1->AddBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), 20);
+    QRSysDataNro_Pagina = rodape->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), 518, 2, 200, 14);
+    QRSysDataNro_Pagina->SetData(SysDataKind::PageNumber);
+    QRSysDataNro_Pagina->SetAlignment(Qt::AlignRight);
+    QRSysDataNro_Pagina->SetFont(normal);
+    QRSysDataNro_Pagina->OnPrint = [this](TextControl& c, QString& t) { QRSysDataNro_PaginaPrint(c, t); };
+
+    pPosicoes(true);
+    QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
+    DetailBand1->BeforePrint = [this](Band&, bool&) { DetailBand1BeforePrint(); };
+}
+
+// The lower part of the form: below the observations when they print, moved
+// up when they do not.
+void TQRFrm_FAudio::pPosicoes(bool bObservacoes)
+{
+    const double desloca = bObservacoes ? kAlturaObservacoes : 0;
+    for (ReportShape* s : {QRShape11, QRShape16})
+        s->SetHeight(382 + desloca);
+    for (ReportControl* c : m_observacoes)
+        c->SetEnabled(bObservacoes);
+    RotulosFicha& R = m_rotulos;
+    R["QRLbParecerLB"]->SetTop(593 + desloca);
+    DetailBand1->findChild<ReportShape*>(QStringLiteral("QRShpParecer"))->SetTop(609 + desloca);
+    QRMemoParecer->SetTop(611 + desloca);
+    R["QRLbClasSS"]->SetTop(698 + desloca);
+    R["QRLbClasLK"]->SetTop(717 + desloca);
+    R["QRLbResultadoLB"]->SetTop(738 + desloca);
+    R["QRLbResultado"]->SetTop(738 + desloca);
+    const double a = 760 + desloca;
+    ImgAssinatura->SetTop(a);
+    DetailBand1->findChild<ReportShape*>(QStringLiteral("QRShpAssinatura"))->SetTop(a + 52);
+    R["QRLbTipoProfissional"]->SetTop(a + 54);
+    R["QRLbNomeProfissional"]->SetTop(a + 68);
+    R["QRLbRegistro"]->SetTop(a + 82);
+    DetailBand1->findChild<ReportShape*>(QStringLiteral("QRShpAssFuncionario"))->SetTop(a + 52);
+    R["QRLbAssFuncionario"]->SetTop(a + 54);
+    DetailBand1->SetHeight(a + 100);
+}
+
+void TQRFrm_FAudio::QuickRep1BeforePrint(Report& r)
+{
+    if (Variante() != vdRegistro)
+        return;
+    pCarregaDados(r, CdsAudio, [this] {
+        const auto p = fParametrosInteiros(Hint(this), 3);
+        if (!p)
+            throw Exception(kErroRelatorio);
+        DM1->pRetornaDataSetServer(CdsAudio, fSQLAudio((*p)[1], (*p)[2]));
+        CdsAudio->FieldByName(QStringLiteral("CNPJ_Cliente"))->SetEditMask(kMascaraCNPJ);
+        CdsAudio->FieldByName(QStringLiteral("CPF"))->SetEditMask(kMascaraCPF);
+        pPreencheCabecalhoRodape(*QuickRep1, kLayoutAudio,
+                                 fInteiroFicha(CdsAudio, "ID_Empresa", int((*p)[0])));
+    });
+}
+
+void TQRFrm_FAudio::DetailBand1BeforePrint()
+{
+    RotulosFicha& R = m_rotulos;
+    ClientDataSet* d = CdsAudio;
+    pLimpaIdentificacaoAudio(R);
+    for (const char* n : {"QRLbExameMedico", "QRLbMeatoOD", "QRLbMeatoOE", "QRLbResultado"})
+        R.Texto(n, {});
+    for (const QString& f : fFrequenciasVA())
+        for (const char* o : {"OD", "OE"}) {
+            for (const char* c : {"VA", "VO"})
+                if (auto* l = DetailBand1->findChild<ReportLabel*>(QStringLiteral("QRLb%1%2%3")
+                                                                       .arg(QLatin1String(o), QLatin1String(c), f)))
+                    l->SetCaption({});
+        }
+    QRMemoObsOD->SetText({});
+    QRMemoObsOE->SetText({});
+    QRMemoParecer->SetText({});
+    R["QRLbClasSS"]->SetEnabled(false);
+    R["QRLbClasLK"]->SetEnabled(false);
+    ImgAssinatura->Clear();
+    for (const char* n : {"QRLbExameMedicoLB", "QRLbExameMedico"})
+        R[n]->SetEnabled(true);
+    DetailBand1->findChild<ReportShape*>(QStringLiteral("QRShpExameMedico"))->SetEnabled(true);
+    pPosicoes(true);
+
+    const bool comLinha = Variante() == vdRegistro && d->Active() && !d->IsEmpty();
+    const LeitorAudio leitor = [d, comLinha](const QString& c) {
+        return comLinha && !fNuloFicha(d, c) ? QVariant(fValorFicha(d, c).toInt()) : QVariant();
+    };
+    QRImage1->SetPicture(fImagemAudiograma(fMontaAudiograma(Orelha::Direita, leitor), 356, 250, kDpiAudiograma));
+    QRImage2->SetPicture(fImagemAudiograma(fMontaAudiograma(Orelha::Esquerda, leitor), 356, 250, kDpiAudiograma));
+    if (!comLinha)
+        return;
+
+    const auto v = [d](const char* c) { return fValorFicha(d, QLatin1String(c)); };
+    pPreencheIdentificacaoAudio(R, d);
+    if (fInteiroFicha(d, "EXCLINICO", 1) != 0) {
+        for (const char* n : {"QRLbExameMedicoLB", "QRLbExameMedico"})
+            R[n]->SetEnabled(false);
+        DetailBand1->findChild<ReportShape*>(QStringLiteral("QRShpExameMedico"))->SetEnabled(false);
+    } else {
+        R.Texto("QRLbExameMedico", v("Dsc_TipoExame"));
+    }
+    QString audiometro = v("Equipamento");
+    if (!fNuloFicha(d, QStringLiteral("DTA_AFERICAO")))
+        audiometro += QStringLiteral(" - (Últ. Aferição: ") + fDataFicha(d, QStringLiteral("DTA_AFERICAO")) + u')';
+    if (!fNuloFicha(d, QStringLiteral("Dta_Validade")))
+        audiometro += QStringLiteral(" (Validade: ") + fDataFicha(d, QStringLiteral("Dta_Validade")) + u')';
+    R.Texto("QRLbAudiometro", audiometro);
+    R.Texto("QRLbMeatoOD", fMeatoscopia(d, "MeatoscopiaOD"));
+    R.Texto("QRLbMeatoOE", fMeatoscopia(d, "MeatoscopiaOE"));
+    for (const char* o : {"OD", "OE"})
+        for (const char* c : {"VA", "VO"})
+            for (const QString& f : fFrequenciasVA()) {
+                const QString coluna = QLatin1String(o) + QLatin1String(c) + f;
+                if (auto* l = DetailBand1->findChild<ReportLabel*>(QStringLiteral("QRLb") + coluna))
+                    l->SetCaption(v(coluna.toLatin1().constData()));
+            }
+
+    const bool observacoes = !v("OBSOD").isEmpty() || !v("OBSOE").isEmpty();
+    pPosicoes(observacoes);
+    if (observacoes) {
+        QRMemoObsOD->SetText(v("OBSOD"));
+        QRMemoObsOE->SetText(v("OBSOE"));
+    }
+    QRMemoParecer->SetText(v("PARECER"));
+    R["QRLbClasSS"]->SetEnabled(fInteiroFicha(d, "Clas_SS", 1) == 0);
+    R["QRLbClasLK"]->SetEnabled(fInteiroFicha(d, "Clas_LK", 1) == 0);
+    if (!v("Resultado").isEmpty())
+        R.Texto("QRLbResultado", v("Resultado"));
+
+    pPreencheProfissionalAudio(R, d, ImgAssinatura);
+}
+
+VEMO_REGISTER_CLASS(TQRFrm_FAudio);
+
+} // namespace vemo::packs
+
+#include "moc_UQR_FAudio.cpp"
