@@ -99,8 +99,9 @@ void preenche()
 }
 
 // What the server builds for module 160's name search "anywhere" (sqlModulo
-// over DspCli_Funcionarios' list statement), with positional parameters: $1
-// the text, $2 the rows.
+// over DspCli_Funcionarios' list statement: the name compared and ordered as
+// the link row keeps it compared, migration 9145), with positional
+// parameters: $1 the text, $2 the rows.
 std::string sqlPesquisa(bool empresa)
 {
     const std::string lista =
@@ -115,9 +116,9 @@ std::string sqlPesquisa(bool empresa)
         " LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = FLC.ID_Cargo";
     const std::string condicao = empresa ? " WHERE CF.ID_Cliente = " + std::to_string(kEmpresa) : std::string();
     return "SELECT * FROM (" + lista + condicao
-           + ") AS Pesq WHERE vemo_unaccent(lower(CAST(Pesq.\"nome_funcionario\" AS text))) LIKE '%' ||"
+           + ") AS Pesq WHERE Pesq.\"nome_funcionario_pesquisa\" LIKE '%' ||"
              " replace(replace(replace(vemo_unaccent(lower($1)), '!', '!!'), '%', '!%'), '_', '!_') || '%'"
-             " ESCAPE '!' ORDER BY Pesq.\"nome_funcionario\", Pesq.\"id_cliente\" LIMIT $2";
+             " ESCAPE '!' ORDER BY Pesq.\"nome_funcionario_pesquisa\", Pesq.\"id_cliente\" LIMIT $2";
 }
 
 void BM_Provider(benchmark::State& state, const Busca& b)

@@ -276,8 +276,10 @@ void TFrmRecepcao::pAbreGradeMedico()
 
 void TFrmRecepcao::pColunasGrade()
 {
+    // The time and the status title whole; the employee's name takes what
+    // the others leave.
     pColunasFila(DBGridGrade, Lista(), QStringLiteral("Status"), QStringLiteral("Funcionário"), QStringLiteral("Tipo"),
-                 {40, 50, 330, 110, 40}, Hint(LbOrdem) == QLatin1String("Senha"));
+                 {50, 50, 0, 110, 50}, Hint(LbOrdem) == QLatin1String("Senha"));
 }
 
 void TFrmRecepcao::CkbFiltrarMedicoClick()

@@ -144,6 +144,14 @@ protected:
             return r;
         EXPECT_TRUE(b->isVisibleTo(&a)) << botao;
         captura(&a, m_pastaCapturas, (std::string(sCaptura) + "-aba").c_str());
+        return imprimeBotao(b, sCaptura);
+    }
+
+    // Clicks a print button: its messages, its preview (pictured as
+    // sCaptura) printed, the PDF read back.
+    ImpressaoVista imprimeBotao(QPushButton* b, const char* sCaptura)
+    {
+        ImpressaoVista r;
         const QString pdf = m_pasta.path() + QStringLiteral("/impresso.pdf");
         QFile::remove(pdf);
         log.clear();

@@ -9,6 +9,7 @@
 
 #include "../config/CadastrosTestSupport.h"
 #include "../config/PercursoTestSupport.h"
+#include "RecepcaoTestSupport.h"
 
 #include "clients/Clientes.h"
 #include "clinic/Clinica.h"
@@ -79,39 +80,7 @@ protected:
         employees::registraForms();
     }
 
-    static void funcionario(int id, int cliente, const char* nome, int codigo, int proprio)
-    {
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Tipo_Pessoa, Funcionario, Status)"
-                           " VALUES (%1, '%2', '12345678909', 0, 1, 0)")
-                .arg(id)
-                .arg(QString::fromUtf8(nome)));
-        sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo) VALUES (%1, '1990-03-04', 1)")
-                .arg(id));
-        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario,"
-                           " Nome_Funcionario, Cliente, Status, Vinculo) VALUES (%1, %2, %3, '%4', %5, 0, 0)")
-                .arg(cliente)
-                .arg(id)
-                .arg(codigo)
-                .arg(QString::fromUtf8(nome))
-                .arg(proprio));
-    }
 
-    static void lugar(int cliente, int ambiente, const char* amb, const char* codAmb, int cargo, const char* nomeCargo,
-                      const char* codCargo, int estabelecimento = 0)
-    {
-        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao,"
-                           " codAmb, ID_Estabelecimento, Status) VALUES (%1, %2, 2, 1, '%3', '%4', %5, 0)")
-                .arg(ambiente)
-                .arg(cliente)
-                .arg(QString::fromUtf8(amb), QString::fromUtf8(codAmb))
-                .arg(estabelecimento));
-        if (cargo > 0)
-            sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
-                               " (%1, %2, '%3', '%4', 0)")
-                    .arg(cargo)
-                    .arg(cliente)
-                    .arg(QString::fromUtf8(nomeCargo), QString::fromUtf8(codCargo)));
-    }
 
     static void outrasEmpresas()
     {
@@ -129,8 +98,8 @@ protected:
                 .arg(kClienteParceiro)
                 .arg(kParceiro)
                 .arg(kCoordParceiro));
-        lugar(kClienteParceiro, kAmbParceiro, "Queima", "AMB-P", kCargoParceiro, "Forneiro Cerâmico", "CG-P");
-        funcionario(kFuncParceiro, kClienteParceiro, "Caio Ceramista", 4, 0);
+        fLugarRecepcao(kClienteParceiro, kAmbParceiro, "Queima", "AMB-P", kCargoParceiro, "Forneiro Cerâmico", "CG-P");
+        fFuncionarioRecepcao(kFuncParceiro, kClienteParceiro, "Caio Ceramista", 4, 0);
 
         // The walk-in client and the periodic exam's price in the table 1
         // and cost of the provider company.
@@ -138,8 +107,8 @@ protected:
                            " (%1, 'Padaria Avulsa', 1, 1, 0)")
                 .arg(kAvulso));
         sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, eSocial, Atendimento) VALUES (%1, 1, 1)").arg(kAvulso));
-        lugar(kAvulso, kAmbAvulso, "Forno", "AMB-A", kCargoAvulso, "Padeiro", "CG-A");
-        funcionario(kFuncAvulso, kAvulso, "Bia Padeira", 5, 1);
+        fLugarRecepcao(kAvulso, kAmbAvulso, "Forno", "AMB-A", kCargoAvulso, "Padeiro", "CG-A");
+        fFuncionarioRecepcao(kFuncAvulso, kAvulso, "Bia Padeira", 5, 1);
         sql(QStringLiteral("INSERT INTO Tab_Precos (ID_TabPreco, Descricao, Status) VALUES (1, 'Padrão', 0)"
                            " ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES"
@@ -161,8 +130,8 @@ protected:
                 .arg(kLocal)
                 .arg(kMapa)
                 .arg(kContrato));
-        lugar(kCliente, kAmbMapa, "Laminação", "AMB-L", kCargoMapa, "Laminador", "CG-L", kLocal);
-        lugar(kCliente, kAmbFora, "Expedição", "AMB-E", 0, "", "", kLocal);
+        fLugarRecepcao(kCliente, kAmbMapa, "Laminação", "AMB-L", kCargoMapa, "Laminador", "CG-L", kLocal);
+        fLugarRecepcao(kCliente, kAmbFora, "Expedição", "AMB-E", 0, "", "", kLocal);
         sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Status) VALUES (%1, %2, 0)")
                 .arg(kMapa)
                 .arg(kAmbMapa));
@@ -170,7 +139,7 @@ protected:
                 .arg(kMapa)
                 .arg(kAmbMapa)
                 .arg(kCargoMapa));
-        funcionario(kFuncMapa, kCliente, "Ugo Laminador", 9, 1);
+        fFuncionarioRecepcao(kFuncMapa, kCliente, "Ugo Laminador", 9, 1);
     }
 
     // The employee record's attendance list, where a dialog opened alone puts its row.
@@ -224,29 +193,9 @@ protected:
         sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Contrato, eSocial, Atendimento) VALUES (%1, %2, 1, 0)")
                 .arg(kCliente)
                 .arg(kContrato));
-        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao,"
-                           " codAmb, ID_Estabelecimento, Status) VALUES (%1, %2, 2, 1, 'Fusão', 'AMB-3', 0, 0)")
-                .arg(kAmbiente)
-                .arg(kCliente));
-        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
-                           " (%1, %2, 'Forneiro', 'CG-3', 0)")
-                .arg(kCargo)
-                .arg(kCliente));
-        for (const auto& [id, nome, codigo] :
-             {std::tuple{kFuncionario, "Rosa Forneira", 7}, std::tuple{kSemAdmissao, "Davi Novato", 8}}) {
-            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Tipo_Pessoa, Funcionario, Status)"
-                               " VALUES (%1, '%2', '12345678909', 0, 1, 0)")
-                    .arg(id)
-                    .arg(QString::fromUtf8(nome)));
-            sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo) VALUES (%1, '1990-03-04', 1)")
-                    .arg(id));
-            sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario,"
-                               " Nome_Funcionario, Cliente, Status, Vinculo) VALUES (%1, %2, %3, '%4', 1, 0, 0)")
-                    .arg(kCliente)
-                    .arg(id)
-                    .arg(codigo)
-                    .arg(QString::fromUtf8(nome)));
-        }
+        fLugarRecepcao(kCliente, kAmbiente, "Fusão", "AMB-3", kCargo, "Forneiro", "CG-3");
+        fFuncionarioRecepcao(kFuncionario, kCliente, "Rosa Forneira", 7, 1);
+        fFuncionarioRecepcao(kSemAdmissao, kCliente, "Davi Novato", 8, 1);
         // Rosa is admitted, in the workplace and position above.
         sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Status)"
                            " VALUES (%1, %2, %3, '2020-02-03', 0)")
@@ -350,6 +299,7 @@ TEST_F(NovoAtendRecepcao, EnterInTheCodesLooksThemUpAndKeepsTheDialogOpen)
     TFrmNovoAtend_Recepcao f;
     f.show();
     QApplication::setActiveWindow(&f);
+    log.clear();
     const auto enter = [&f](QLineEdit* e, const QString& texto) {
         e->setFocus();
         e->setText(texto);
@@ -364,6 +314,7 @@ TEST_F(NovoAtendRecepcao, EnterInTheCodesLooksThemUpAndKeepsTheDialogOpen)
     EXPECT_TRUE(f.EdCod_Funcionario->hasFocus());
     EXPECT_TRUE(f.isVisible()) << "Enter confirms nothing";
     EXPECT_EQ(f.result(), 0);
+    EXPECT_TRUE(log.texts().isEmpty()) << "no confirm ran: " << log.texts().join(u'|').toStdString();
     // Enter on an unknown code refuses it and leaves the focus there.
     log.clear();
     enter(f.EdCod_Funcionario, QStringLiteral("77"));
@@ -508,26 +459,14 @@ TEST_F(NovoAtendRecepcao, ASiteWithARiskMapOffersItsEnvironmentsAndPositions)
 
 TEST_F(NovoAtendRecepcao, AnAccreditedUserFindsByCodeOnlyHisCompanies)
 {
-    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Status) VALUES (%1, 'Clínica Credenciada"
-                       " Recepção', 4, 0)")
-            .arg(kCredenciado));
-    sql(QStringLiteral("INSERT INTO Usu_Cfg (ID_Usuario, Usuario, Senha_Expira, Lemb_Contratos, Deve_AltSenha)"
-                       " VALUES (%1, 'credrecep71', 1, 1, 1)")
-            .arg(kCredenciado));
-    sql(QStringLiteral("INSERT INTO Usu_Senhas (ID_Usuario, Senha_Hash) VALUES (%1, '%2')")
-            .arg(kCredenciado)
-            .arg(server::fHashSenha(QStringLiteral("cr3d71"))));
-    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1)").arg(kCredenciado));
-    sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES"
-                       " (%1, 1, 0, 0), (%1, %2, 1, 0), (%1, %3, 1, 1)")
-            .arg(kCredenciado)
-            .arg(kAvulso)
-            .arg(kCliente));
-    QString sessao;
-    TDMUsuariosClient(dm.SQLConn).fLogin_Usuario(QStringLiteral("credrecep71"), QStringLiteral("cr3d71"), sessao);
-    ASSERT_FALSE(sessao.isEmpty());
-    dm.SQLConn->SetSessionToken(sessao);
-    logado(kCredenciado, 4);
+    entraComoUsuario(kCredenciado, QStringLiteral("Clínica Credenciada Recepção"), 4, QStringLiteral("credrecep71"),
+                     QStringLiteral("cr3d71"), [] {
+                         sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status)"
+                                            " VALUES (%1, %2, 1, 0), (%1, %3, 1, 1)")
+                                 .arg(kCredenciado)
+                                 .arg(kAvulso)
+                                 .arg(kCliente));
+                     });
     dm.SQLConnQRTN->SetTag(3);
 
     TFrmNovoAtend_Recepcao f;
