@@ -59,8 +59,8 @@ ResultadoConfirmacao fVerificaConfirmacao(const DadosConfirmacao& d, const Leitu
         }
     }
 
-    // Blocked company.
-    if (d.bloqueado == kZero)
+    // Blocked company, or the partner of a partner attendance.
+    if (d.bloqueado == kZero || (d.atendimento == raParceiro && d.bloqueadoParceiro == kZero))
         return recusa(QStringLiteral("Empresa bloqueada. Para mais informações, consulte o departamento "
                                      "administrativo financeiro."),
                       r);

@@ -72,6 +72,7 @@ struct DadosConfirmacao {
     OcupacaoAtual ocupacao;
     QVariant mapaCliente;         // the client's ID_MapRisco
     QString bloqueado;            // the client's Bloqueado, "0" blocked
+    QString bloqueadoParceiro;    // a partner attendance: the partner's Bloqueado, "0" blocked
     QString bloqCliInadimpl;      // setting, "0" blocks defaulting clients
     int diasBloqCli = 0;          // grace days
     int idLocal = 0;              // the site shown (0 the head office)

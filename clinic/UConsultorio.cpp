@@ -179,10 +179,7 @@ TFrmConsultorio::TFrmConsultorio(QWidget* parent) : FormBase(parent)
     direita->addLayout(dados);
     int linha = 0;
     const auto campo = [&](const char* rotulo, const QString& texto, const char* nome) {
-        dados->addWidget(MakeLabel(this, rotulo, texto), linha, 0);
-        QLineEdit* e = fDetalheLista(this, nome);
-        dados->addWidget(e, linha++, 1);
-        return e;
+        return fCampoDetalhe(this, dados, linha, rotulo, texto, nome);
     };
     EdEmpresa = campo("LbEmpresa", QStringLiteral("Empresa"), "EdEmpresa");
     EdPaciente = campo("LbPaciente", QStringLiteral("Paciente"), "EdPaciente");
@@ -191,10 +188,8 @@ TFrmConsultorio::TFrmConsultorio(QWidget* parent) : FormBase(parent)
     EdAmbiente = campo("LbAmbiente", QStringLiteral("Ambiente de Trabalho"), "EdAmbiente");
     EdCargo = campo("LbCargo", QStringLiteral("Cargo"), "EdCargo");
     EdMedico = campo("LbMedico", QStringLiteral("Médico"), "EdMedico");
-    LbEdFuncionario = MakeLabel(this, "LbEdFuncionario", QStringLiteral("<a href=\"#\">Editar Funcionário</a>"));
-    LbEdFuncionario->setEnabled(false);
+    LbEdFuncionario = fLinkEditarFuncionario(this, dados, linha);
     connect(LbEdFuncionario, &QLabel::linkActivated, this, [this] { Guard([this] { LbEdFuncionarioClick(); }); });
-    dados->addWidget(LbEdFuncionario, linha++, 1, Qt::AlignRight);
     PgcHistorico = MakeNamed<QTabWidget>(this, "PgcHistorico");
     TabShtHistorico = MakeNamed<QWidget>(PgcHistorico, "TabShtHistorico");
     TabShtProntuario = MakeNamed<QWidget>(PgcHistorico, "TabShtProntuario");
@@ -361,32 +356,14 @@ void TFrmConsultorio::pCarregaLista()
 
 void TFrmConsultorio::pColunasGrade()
 {
-    ClientDataSet* l = Lista();
-    if (Field* hora = l->FindField(QStringLiteral("Dta_IniAtend")))
-        hora->SetDisplayFormat(QStringLiteral("hh:nn"));
+    // The patient's name takes what the others leave, so the queue fits its
+    // panel without a sideways scroll.
+    pColunasFila(DBGridGrade, Lista(), Audiometria() ? QStringLiteral("Resultado") : QStringLiteral("RExMedico"),
+                 QStringLiteral("Paciente"), QStringLiteral("Tipo de Exame"), {50, 50, 0, 110, 50},
+                 Hint(LbOrdem) == QLatin1String("Senha"));
     QStringList tipos;
     for (int tipo = 2; tipo <= 8; ++tipo)
         tipos << fTipoExameCalcAtendimento(tipo);
-    const QString status = Audiometria() ? QStringLiteral("Resultado") : QStringLiteral("RExMedico");
-    DBGridGrade->SetColumns({QStringLiteral("Dta_IniAtend"), QStringLiteral("Cod_Senha"), QStringLiteral("Nome_Funcionario"),
-                             QStringLiteral("Tipo_Exame"), status},
-                            {QStringLiteral("Hora"), QStringLiteral("Senha"), QStringLiteral("Paciente"),
-                             QStringLiteral("Tipo de Exame"), QStringLiteral("Status")});
-    DBGridGrade->SetColumnPickList(QStringLiteral("Tipo_Exame"), tipos, 2);
-    // The columns in their places and widths (a moved column comes back).
-    QHeaderView* cabecalho = DBGridGrade->horizontalHeader();
-    // The patient's name takes what the others leave, so the queue fits its
-    // panel without a sideways scroll.
-    const int larguras[] = {50, 50, 0, 110, 50};
-    for (int c = 0; c < 5 && c < cabecalho->count(); ++c) {
-        cabecalho->moveSection(cabecalho->visualIndex(c), c);
-        if (larguras[c] > 0)
-            DBGridGrade->setColumnWidth(c, larguras[c]);
-    }
-    if (cabecalho->count() > 2)
-        cabecalho->setSectionResizeMode(2, QHeaderView::Stretch);
-    if (Hint(LbOrdem) == QLatin1String("Senha"))
-        cabecalho->moveSection(cabecalho->visualIndex(1), 0);
     QStringList colunasHist;
     if (Audiometria())
         DBGridHistorico->SetColumns({QStringLiteral("Dta_Exame"), QStringLiteral("ID_Atendimento"),

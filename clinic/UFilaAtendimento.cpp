@@ -14,6 +14,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
+#include "platform/data/Field.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/TagHint.h"
@@ -60,6 +61,47 @@ QLineEdit* fDetalheLista(QWidget* pai, const char* nome)
     SetReadOnlyLook(e, true);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
+}
+
+QLineEdit* fCampoDetalhe(QWidget* pai, QGridLayout* Grade, int& iLinha, const char* sRotulo, const QString& sTexto,
+                         const char* sNome)
+{
+    Grade->addWidget(MakeLabel(pai, sRotulo, sTexto), iLinha, 0);
+    QLineEdit* e = fDetalheLista(pai, sNome);
+    Grade->addWidget(e, iLinha++, 1);
+    return e;
+}
+
+QLabel* fLinkEditarFuncionario(QWidget* pai, QGridLayout* Grade, int& iLinha)
+{
+    QLabel* l = MakeLabel(pai, "LbEdFuncionario", QStringLiteral("<a href=\"#\">Editar Funcionário</a>"));
+    l->setEnabled(false);
+    Grade->addWidget(l, iLinha++, 1, Qt::AlignRight);
+    return l;
+}
+
+void pColunasFila(DBGrid* Grade, ClientDataSet* Lista, const QString& sCampoStatus, const QString& sTituloNome,
+                  const QString& sTituloTipo, const std::array<int, 5>& Larguras, bool bSenhaPrimeiro)
+{
+    if (Field* hora = Lista->FindField(QStringLiteral("Dta_IniAtend")))
+        hora->SetDisplayFormat(QStringLiteral("hh:nn"));
+    QStringList tipos;
+    for (int tipo = 2; tipo <= 8; ++tipo)
+        tipos << fTipoExameCalcAtendimento(tipo);
+    Grade->SetColumns({QStringLiteral("Dta_IniAtend"), QStringLiteral("Cod_Senha"), QStringLiteral("Nome_Funcionario"),
+                       QStringLiteral("Tipo_Exame"), sCampoStatus},
+                      {QStringLiteral("Hora"), QStringLiteral("Senha"), sTituloNome, sTituloTipo, QStringLiteral("Status")});
+    Grade->SetColumnPickList(QStringLiteral("Tipo_Exame"), tipos, 2);
+    QHeaderView* cabecalho = Grade->horizontalHeader();
+    for (int c = 0; c < 5 && c < cabecalho->count(); ++c) {
+        cabecalho->moveSection(cabecalho->visualIndex(c), c);
+        if (Larguras[size_t(c)] > 0)
+            Grade->setColumnWidth(c, Larguras[size_t(c)]);
+        else
+            cabecalho->setSectionResizeMode(c, QHeaderView::Stretch);
+    }
+    if (bSenhaPrimeiro)
+        cabecalho->moveSection(cabecalho->visualIndex(1), 0);
 }
 
 ClientDataSet* fListaAtendimentos(QObject* pai, const char* nome, const char* provedor)

@@ -8,9 +8,11 @@
 #include <QStyledItemDelegate>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QObject;
@@ -34,6 +36,21 @@ enum class MarcaStatus;
 // empty or has no such field.
 QVariant fValorLista(const ClientDataSet* ds, const char* campo);
 QString fTextoLista(const ClientDataSet* ds, const char* campo);
+
+// A row's detail in the grid layout, one line each from iLinha on (which
+// moves on): the caption and its read-only text.
+QLineEdit* fCampoDetalhe(QWidget* pai, QGridLayout* Grade, int& iLinha, const char* sRotulo, const QString& sTexto,
+                         const char* sNome);
+// The link "Editar Funcionário" (disabled) at the right of the layout's next line.
+QLabel* fLinkEditarFuncionario(QWidget* pai, QGridLayout* Grade, int& iLinha);
+
+// The day list's grid columns: "Hora" (hh:nn), "Senha", the employee under
+// sTituloNome, the exam kind's text under sTituloTipo and the status mark
+// of sCampoStatus, in their places (a moved column comes back) and widths
+// (0: the column takes what the others leave); the "Senha" column first
+// when the list is ordered by it.
+void pColunasFila(DBGrid* Grade, ClientDataSet* Lista, const QString& sCampoStatus, const QString& sTituloNome,
+                  const QString& sTituloTipo, const std::array<int, 5>& Larguras, bool bSenhaPrimeiro);
 
 // A pick-only combo of the items (typing and Delete change nothing).
 QComboBox* fComboEscolha(QWidget* pai, const char* nome, const QStringList& itens);

@@ -482,9 +482,30 @@ void TFrmNovoAtend::pLotacaoEscolhida()
         pEsvaziaCargos();
 }
 
+int TFrmNovoAtend::fAtendimentoConfirmacao() const
+{
+    return fInteiroCampo(DM1->CdsCli_Cfg, "Atendimento", 0);
+}
+
+ClientDataSet* TFrmNovoAtend::fListaDestino() const
+{
+    return DM1->CdsAtendimentos;
+}
+
+int TFrmNovoAtend::fUnidadeAtendimento() const
+{
+    return fInteiroCampo(DM1->CdsEmpConn, "ID_Empresa", 0);
+}
+
+void TFrmNovoAtend::pRecarregaAtendimentos()
+{
+    pReabreDataSet(DM1->CdsAtendimentos);
+}
+
 void TFrmNovoAtend::BtnOkClick()
 {
     RBtnConsultaClick(false);
+    pConfereEmpresaFuncionario();
     const int tipo = Tag(GbxTipo_Atendimento);
     const int cliente = fCliente();
     const int funcionario = fFuncionario();
@@ -525,7 +546,9 @@ void TFrmNovoAtend::BtnOkClick()
 
     DadosConfirmacao d;
     d.tipoExame = tipo;
-    d.atendimento = fInteiroCampo(DM1->CdsCli_Cfg, "Atendimento", 0);
+    d.atendimento = fAtendimentoConfirmacao();
+    const ParceiroAtendimento parceiro = d.atendimento == raParceiro ? fParceiroAtendimento() : ParceiroAtendimento{};
+    d.bloqueadoParceiro = parceiro.bloqueado;
     d.fonteOcupacao = ocupacao;
     StatusFuncionario& s = d.status;
     s.existe = CdsFunc_Status->Active() && !CdsFunc_Status->IsEmpty();
@@ -609,18 +632,24 @@ void TFrmNovoAtend::BtnOkClick()
         break;
     case ResultadoConfirmacao::AtendimentoAberto:
         MsgBox(r.mensagem);
-        pReabreDataSet(DM1->CdsAtendimentos);
+        pRecarregaAtendimentos();
         done(2);
         return;
     case ResultadoConfirmacao::Segue:
         break;
     }
-    if (d.atendimento == raAvulso && local > 0)
+    // A partner attendance at a site takes its forms as the walk-in does.
+    if (d.atendimento != raContrato && local > 0)
         carregaSublocacao(CdsCli_Sublocacao, local, false);
     const auto fecha = qScopeGuard([this] { pFechaCDSTmp(CdsCli_Sublocacao); });
 
     // The new row.
-    ClientDataSet* a = DM1->CdsAtendimentos;
+    ClientDataSet* a = fListaDestino();
+    const int origem = fOrigem();
+    // The reception takes the place's contract, map and occupation for every
+    // kind; the employee record for the kinds below 7 only.
+    const bool todosTipos = origem == 0;
+    const int unidade = fUnidadeAtendimento();
     const auto campo = [a](const char* nome, const QVariant& valor) {
         if (!valor.isNull())
             a->FieldByName(QString::fromLatin1(nome))->SetValue(valor);
@@ -634,7 +663,7 @@ void TFrmNovoAtend::BtnOkClick()
         const int id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Atendimento"));
         campo("ID_Atendimento", id);
         campo("ID_Empresa", r.empresaContrato > 0 ? r.empresaContrato : empresaLogada);
-        campo("ID_UnidAtend", empresaLogada);
+        campo("ID_UnidAtend", unidade);
         campo("Tipo_Exame", tipo);
         campo("ordExame", fOrdExame(tipo));
         campo("Lota_Nova", 1);
@@ -649,7 +678,7 @@ void TFrmNovoAtend::BtnOkClick()
         // The contract and the map of the place (kinds below 7 from here).
         QVariant contrato = 0;
         QVariant mapa = 0;
-        if (tipo < teMonitoracao) {
+        if (tipo < teMonitoracao || todosTipos) {
             if (ocupacao)
                 campo("ID_Ocupacao", positivo(fValorCampo(CdsFunc_Lotacoes, "ID_Ocupacao")));
             const ClientDataSet* origem = !ocupacao || local > 0 ? fonteLocal : DM1->CdsCli_Cfg;
@@ -668,11 +697,17 @@ void TFrmNovoAtend::BtnOkClick()
             campo("ID_FrmASO", forms.idFrmASO);
         }
         campo("ID_MapRisco", positivo(mapa));
-        campo("ID_RespTecnico", positivo(valorSeHouver(DM1->CdsEmpConn, "ID_RespTecnico")));
-        if (localMostrado)
-            campo("ID_MedCoord", positivo(fValorCampo(fonteLocal, "ID_MedCoord")));
+        if (d.atendimento == raParceiro) {
+            campo("ID_Prestadora", positivo(parceiro.id));
+            campo("ID_RespTecnico", positivo(parceiro.respTecnico));
+            campo("ID_MedCoord", positivo(parceiro.medCoord));
+        } else {
+            campo("ID_RespTecnico", positivo(valorSeHouver(DM1->CdsEmpConn, "ID_RespTecnico")));
+            if (localMostrado)
+                campo("ID_MedCoord", positivo(fValorCampo(fonteLocal, "ID_MedCoord")));
+        }
         campo("Tipo_UnidAtend", app == 3 ? 1 : 0);
-        campo("Orig_Registro", 1);
+        campo("Orig_Registro", origem);
         campo("App", app);
         campo("Atendimento", d.atendimento);
         campo("Dta_IniAtend", QDateTime::currentDateTime());
@@ -688,7 +723,7 @@ void TFrmNovoAtend::BtnOkClick()
             c.idEmpresa = a->FieldByName(QStringLiteral("ID_Empresa"))->Value();
             c.tipoExame = tipo;
             c.semExameMedico = CkbExMedico->isEnabled() && CkbExMedico->isChecked() ? 1 : 0;
-            c.idUnidAtend = empresaLogada;
+            c.idUnidAtend = unidade;
             c.idFuncionario = funcionario;
             c.statusAdmissao = s.existe ? QVariant(s.status) : QVariant();
             c.idAtendimento = id;
@@ -705,13 +740,14 @@ void TFrmNovoAtend::BtnOkClick()
             c.atendimento = d.atendimento;
             c.eSocial = eSocial;
             c.ordExame = fOrdExame(tipo);
-            c.origem = 1;
+            c.origem = origem;
             c.app = app;
             c.valExCompl = valorSeHouver(DM1->CdsCfgConn, "Val_ExCompl");
             c.valDemReint = valorSeHouver(DM1->CdsCfgConn, "Val_DemReint");
             c.idUsuario = fIDUsuarioLogado();
             comando = fComandoAbertura(c);
         }
+        pCamposExibicao(a, local, ocupacao);
         a->Post();
         mainWindowState().CpgModulos.Hint = comando;
         const auto limpa = qScopeGuard([] { mainWindowState().CpgModulos.Hint.clear(); });
@@ -726,6 +762,7 @@ void TFrmNovoAtend::BtnOkClick()
         throw;
     }
     a->FieldByName(QStringLiteral("Dta_Cad"))->SetTag(0);
+    pAposConfirmar();
     done(1);
 }
 

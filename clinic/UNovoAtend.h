@@ -91,6 +91,31 @@ protected:
     void pCarregaLocais(int iCliente, bool bParceiro);
     QList<QRadioButton*> fBotoes() const;
 
+    // Where the reception's confirm differs from the employee record's.
+    // The attendance kind: the client's own (0 contract, 1 walk-in).
+    virtual int fAtendimentoConfirmacao() const;
+    // The list that gets the new row: the employee record's attendances.
+    virtual ClientDataSet* fListaDestino() const;
+    // ID_UnidAtend of the row: the logged company.
+    virtual int fUnidadeAtendimento() const;
+    // Orig_Registro and the command's origin: 1 the employee record, 0 the reception.
+    virtual int fOrigem() const { return 1; }
+    // The confirm's first checks (the reception: company and employee).
+    virtual void pConfereEmpresaFuncionario() { }
+    // The partner of a partner attendance (Bloqueado "0" blocked; its
+    // technical manager and coordinator written when above 0).
+    struct ParceiroAtendimento {
+        QVariant id, respTecnico, medCoord;
+        QString bloqueado;
+    };
+    virtual ParceiroAtendimento fParceiroAtendimento() const { return {}; }
+    // An open attendance was found: the opener's list is reloaded.
+    virtual void pRecarregaAtendimentos();
+    // The display fields of the new row (the reception's list shows it at once).
+    virtual void pCamposExibicao(ClientDataSet* /*Lista*/, int /*iLocal*/, bool /*bOcupacao*/) { }
+    // After the apply (the reception remembers the company code).
+    virtual void pAposConfirmar() { }
+
 private:
     void pMonta();
     void pEsvaziaLotacoes();

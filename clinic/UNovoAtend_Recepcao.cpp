@@ -2,6 +2,7 @@
 
 #include "UAbrirAtendimentoRegras.h"
 #include "UNovoAtendRecepcaoRegras.h"
+#include "URecepcao.h"
 
 #include "core/UCadastro.h"
 #include "core/UControlesCadastro.h"
@@ -10,6 +11,7 @@
 #include "core/UFuncoesForm.h"
 #include "core/UManutencao.h"
 #include "core/UPesquisa.h"
+#include "core/UPesquisaServidor.h"
 #include "core/UUtilitarios.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -130,6 +133,8 @@ TFrmNovoAtend_Recepcao::TFrmNovoAtend_Recepcao(QWidget* parent) : TFrmNovoAtend(
             [this] { Guard([this] { LbPesqFuncionarioClick(); }); });
     for (QRadioButton* b : {RBtnProprio, RBtnParceiro})
         connect(b, &QRadioButton::clicked, this, [this] { Guard([this] { RgpAtendimentoClick(); }); });
+    // Enter looks the code up and leaves the focus in the edit.
+    pLigaEnterSaiEVolta({EdID_Cliente, EdCod_Funcionario});
 }
 
 int TFrmNovoAtend_Recepcao::fCliente() const
@@ -147,12 +152,97 @@ bool TFrmNovoAtend_Recepcao::fParceiro() const
     return RBtnParceiro->isChecked();
 }
 
-QString TFrmNovoAtend_Recepcao::fJuncaoUsuario() const
+QString TFrmNovoAtend_Recepcao::fFiltroEmpresas() const
 {
-    if (DM1->SQLConnQRTN->Tag() != 3)
-        return QString();
-    return QStringLiteral(" AND EXISTS (SELECT 1 FROM Usu_Empresas UE WHERE UE.ID_Usuario = :Usuario"
-                          " AND UE.ID_Empresa = P.ID_Pessoa AND UE.Status = 0)");
+    return fParceiro() ? QStringLiteral("ClientesDeParceiros") : QStringLiteral("ClientesProprios");
+}
+
+TFrmRecepcao* TFrmNovoAtend_Recepcao::fRecepcao() const
+{
+    return qobject_cast<TFrmRecepcao*>(parentWidget());
+}
+
+ClientDataSet* TFrmNovoAtend_Recepcao::fListaDestino() const
+{
+    TFrmRecepcao* r = fRecepcao();
+    if (!r)
+        return TFrmNovoAtend::fListaDestino();
+    // The doctor's list of a desk with no doctor chosen is opened empty.
+    if (!r->Lista()->Active())
+        r->pAbreGradeMedico();
+    return r->Lista();
+}
+
+int TFrmNovoAtend_Recepcao::fUnidadeAtendimento() const
+{
+    TFrmRecepcao* r = fRecepcao();
+    return r ? Tag(r->LbUnid_Atendimento) : TFrmNovoAtend::fUnidadeAtendimento();
+}
+
+void TFrmNovoAtend_Recepcao::pConfereEmpresaFuncionario()
+{
+    if (EdID_Cliente->text().trimmed().isEmpty() || EdNome_Empresa->text().isEmpty()) {
+        EdID_Cliente->setFocus();
+        MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento da empresa."));
+    }
+    if (EdCod_Funcionario->text().trimmed().isEmpty() || EdNome_Funcionario->text().isEmpty()) {
+        EdCod_Funcionario->setFocus();
+        MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento do funcionário."));
+    }
+}
+
+TFrmNovoAtend::ParceiroAtendimento TFrmNovoAtend_Recepcao::fParceiroAtendimento() const
+{
+    ParceiroAtendimento p;
+    if (!CdsParceiro->Active() || CdsParceiro->IsEmpty())
+        return p;
+    p.id = fValorCampo(CdsParceiro, "ID_Parceiro");
+    p.respTecnico = fValorCampo(CdsParceiro, "ID_RespTecnico");
+    p.medCoord = fValorCampo(CdsParceiro, "ID_MedCoord");
+    p.bloqueado = textoCampo(CdsParceiro, "Bloqueado");
+    return p;
+}
+
+void TFrmNovoAtend_Recepcao::pCamposExibicao(ClientDataSet* Lista, int /*iLocal*/, bool bOcupacao)
+{
+    const auto campo = [Lista](const char* nome, const QVariant& valor) {
+        if (Field* f = Lista->FindField(QString::fromLatin1(nome)))
+            f->SetValue(valor);
+    };
+    campo("Nome_Cliente", EdNome_Empresa->text());
+    campo("Cod_Cliente", EdID_Cliente->text().trimmed());
+    campo("Nome_Funcionario", EdNome_Funcionario->text());
+    campo("CPF", Hint(LbPesqFuncionario));
+    if (!DBLkpCmbLocais->currentText().isEmpty()) {
+        ClientDataSet* locais = DBLkpCmbLocais->ListDataSet();
+        campo("Nome_Estab", fValorCampo(locais, "Nome_Estab"));
+        campo("Cod_Estab", fValorCampo(locais, "Cod_Estab"));
+    }
+    TFrmRecepcao* r = fRecepcao();
+    if (r && r->CkbFiltrarMedico->isChecked() && !r->DBLkpCmbMedico->currentText().isEmpty())
+        campo("ID_Medico", r->DBLkpCmbMedico->KeyValue());
+    for (const char* nome : {"Dta_Nascimento", "Sexo", "Foto"})
+        campo(nome, fValorCampo(CdsFuncionario, nome));
+    if (bOcupacao) {
+        for (const char* nome : {"codAmb", "Dsc_Amb", "Cod_Cargo", "Dsc_Cargo"})
+            campo(nome, fValorCampo(CdsFunc_Lotacoes, nome));
+        return;
+    }
+    if (!DBLkpCmbLotacoes->currentText().isEmpty()) {
+        campo("Dsc_Amb", fValorCampo(CdsLotacoes, "Descricao"));
+        campo("codAmb", fValorCampo(CdsLotacoes, "codAmb"));
+    }
+    if (!DBLkpCmbCargos->currentText().isEmpty()) {
+        campo("Dsc_Cargo", fValorCampo(CdsCargos, "Descricao"));
+        campo("Cod_Cargo", fValorCampo(CdsCargos, "Cod_Cargo"));
+    }
+}
+
+void TFrmNovoAtend_Recepcao::pAposConfirmar()
+{
+    // The desk's next new attendance starts on the same company.
+    if (TFrmRecepcao* r = fRecepcao())
+        SetHint(r->LbCliente, EdID_Cliente->text().trimmed());
 }
 
 void TFrmNovoAtend_Recepcao::FormShow()
@@ -162,6 +252,8 @@ void TFrmNovoAtend_Recepcao::FormShow()
     SetTag(GbxTipo_Atendimento, 1);
     pHabilitaFuncionario();
     pHabilitaOcupacao();
+    if (TFrmRecepcao* r = fRecepcao())
+        EdID_Cliente->setText(Hint(r->LbCliente));
     if (!EdID_Cliente->text().trimmed().isEmpty())
         EdID_ClienteExit();
     EdID_Cliente->setFocus();
@@ -192,30 +284,26 @@ void TFrmNovoAtend_Recepcao::EdID_ClienteExit()
     const QString codigo = EdID_Cliente->text().trimmed();
     if (codigo == Hint(LbID_Cliente))
         return;
-    const auto fim = qScopeGuard([this] {
+    ClientDataSet* empresas = DM1->CdsClientes;
+    const auto fim = qScopeGuard([this, empresas] {
         pHabilitaFuncionario();
         pHabilitaOcupacao();
-        pFechaCDSTmp(DM1->CdsTmp);
+        empresas->Close();
     });
     if (Tag(LbPesqEmpresa) == 1) {
         SetHint(LbID_Cliente, codigo);
     } else if (!codigo.isEmpty()) {
-        QVariantMap valores{{QStringLiteral("ID_Pessoa"), codigo.toLongLong()}};
-        if (DM1->SQLConnQRTN->Tag() == 3)
-            valores.insert(QStringLiteral("Usuario"), fIDUsuarioLogado());
-        pRetornaDataSetServer(DM1->CdsTmp,
-                              QStringLiteral("SELECT P.ID_Pessoa, P.Nome, P.Cliente FROM Pessoas P WHERE ")
-                                  + (fParceiro() ? QStringLiteral("P.Cli_Parceiro = 1") : QStringLiteral("P.Cliente = 1"))
-                                  + QStringLiteral(" AND P.ID_Pessoa = :ID_Pessoa") + fJuncaoUsuario(),
-                              valores);
-        if (DM1->CdsTmp->IsEmpty()) {
+        // Among the own or the partners' clients of the company search: the
+        // server keeps an accredited user to the companies that are his.
+        if (!fAbreCodigoPesquisa(empresas, 24, QStringLiteral("ID_Pessoa"), FiltroPesquisa{fFiltroEmpresas(), 0},
+                                 codigo)) {
             EdNome_Empresa->clear();
             SetHint(LbID_Cliente, QString());
             EdID_Cliente->setFocus();
             MsgBoxAbort(kCodigoNaoEncontrado);
         }
-        SetTag(LbID_Cliente, fInteiroCampo(DM1->CdsTmp, "ID_Pessoa"));
-        EdNome_Empresa->setText(textoCampo(DM1->CdsTmp, "Nome"));
+        SetTag(LbID_Cliente, fInteiroCampo(empresas, "ID_Pessoa"));
+        EdNome_Empresa->setText(textoCampo(empresas, "Nome"));
         SetHint(LbID_Cliente, codigo);
         pSetCli_Cfg(fCliente());
         pDefineAtendimento();
@@ -240,8 +328,7 @@ void TFrmNovoAtend_Recepcao::LbPesqEmpresaClick()
         clientes->Close();
         SetTag(LbPesqEmpresa, 0);
     });
-    const QString filtro = fParceiro() ? QStringLiteral("ClientesDeParceiros") : QStringLiteral("ClientesProprios");
-    if (fPesquisar(24, clientes, FiltroPesquisa{filtro, 0}, QStringLiteral("Nome"), QStringLiteral("Empresas"), 0, 1,
+    if (fPesquisar(24, clientes, FiltroPesquisa{fFiltroEmpresas(), 0}, QStringLiteral("Nome"), QStringLiteral("Empresas"), 0, 1,
                    1)
         != mrOk)
         return;

@@ -3,14 +3,19 @@
 // receptionist names the company (an own client or a partner's client, by
 // its code or the company search) and the employee (by his code within the
 // company or the employee search); the place of work, the exam kind and the
-// confirm are those of the employee record's dialog. The opener may put a
-// remembered company code into EdID_Cliente before showing: it is processed
-// as typed. Modal result 1: the attendance is opened and the current row of
-// DM1->CdsAtendimentos; 2 otherwise.
+// confirm are those of the employee record's dialog. Opened by the reception
+// desk (its parent), the dialog starts on the company code the desk
+// remembers (processed as typed), the new row goes into the desk's shown
+// list at the desk's unit, and the company code is remembered again after
+// the confirm; opened alone, into DM1->CdsAtendimentos at the
+// logged company. Modal result 1: the attendance is opened and the current
+// row of that list; 2 otherwise.
 
 #include "UNovoAtend.h"
 
 namespace vemo {
+
+class TFrmRecepcao;
 
 class TFrmNovoAtend_Recepcao : public TFrmNovoAtend {
     Q_OBJECT
@@ -52,15 +57,27 @@ protected:
     void FormClose() override;
     int fCliente() const override;
     int fFuncionario() const override;
+    int fAtendimentoConfirmacao() const override { return m_atendimento; }
+    ClientDataSet* fListaDestino() const override;
+    int fUnidadeAtendimento() const override;
+    int fOrigem() const override { return 0; }
+    void pConfereEmpresaFuncionario() override;
+    ParceiroAtendimento fParceiroAtendimento() const override;
+    void pRecarregaAtendimentos() override { }
+    void pCamposExibicao(ClientDataSet* Lista, int iLocal, bool bOcupacao) override;
+    void pAposConfirmar() override;
 
 private:
+    // The reception desk that opened the dialog (its parent), if any.
+    TFrmRecepcao* fRecepcao() const;
     bool fParceiro() const;
+    // The company search's filter of the kind chosen.
+    QString fFiltroEmpresas() const;
     // The company's kind after it is positioned: partner's client or own.
     void pDefineAtendimento();
     void pLimpaFuncionario();
     void pHabilitaFuncionario();
     void pCarregaFuncionario();
-    QString fJuncaoUsuario() const;
 
     int m_atendimento = 0;
     int m_tipoCliente = 1;

@@ -150,10 +150,7 @@ TFrmRecepcao::TFrmRecepcao(QWidget* parent) : FormBase(parent)
     direita->addLayout(dados);
     int linha = 0;
     const auto campo = [&](const char* rotulo, const QString& texto, const char* nome) {
-        dados->addWidget(MakeLabel(this, rotulo, texto), linha, 0);
-        QLineEdit* e = fDetalheLista(this, nome);
-        dados->addWidget(e, linha++, 1);
-        return e;
+        return fCampoDetalhe(this, dados, linha, rotulo, texto, nome);
     };
     EdEmpresa = campo("LbEmpresa", QStringLiteral("Empresa"), "EdEmpresa");
     EdFuncionario = campo("LbFuncionario", QStringLiteral("Funcionário"), "EdFuncionario");
@@ -162,9 +159,7 @@ TFrmRecepcao::TFrmRecepcao(QWidget* parent) : FormBase(parent)
     EdEstabelecimento = campo("LbEstabelecimento", QStringLiteral("Estabelecimento"), "EdEstabelecimento");
     EdAmbiente = campo("LbAmbiente", QStringLiteral("Ambiente de Trabalho"), "EdAmbiente");
     EdCargo = campo("LbCargo", QStringLiteral("Cargo"), "EdCargo");
-    LbEdFuncionario = MakeLabel(this, "LbEdFuncionario", QStringLiteral("<a href=\"#\">Editar Funcionário</a>"));
-    LbEdFuncionario->setEnabled(false);
-    dados->addWidget(LbEdFuncionario, linha++, 1, Qt::AlignRight);
+    LbEdFuncionario = fLinkEditarFuncionario(this, dados, linha);
     LbCliente = MakeLabel(this, "LbCliente", QString());
     LbCliente->hide();
     QWidget* legenda = fLegendaStatus(this, LbLegendaEmAberto, LbLegendaLiberado);
@@ -281,25 +276,10 @@ void TFrmRecepcao::pAbreGradeMedico()
 
 void TFrmRecepcao::pColunasGrade()
 {
-    ClientDataSet* l = Lista();
-    if (Field* hora = l->FindField(QStringLiteral("Dta_IniAtend")))
-        hora->SetDisplayFormat(QStringLiteral("hh:nn"));
-    QStringList tipos;
-    for (int tipo = 2; tipo <= 8; ++tipo)
-        tipos << fTipoExameCalcAtendimento(tipo);
-    DBGridGrade->SetColumns({QStringLiteral("Dta_IniAtend"), QStringLiteral("Cod_Senha"), QStringLiteral("Nome_Funcionario"),
-                             QStringLiteral("Tipo_Exame"), QStringLiteral("Status")},
-                            {QStringLiteral("Hora"), QStringLiteral("Senha"), QStringLiteral("Funcionário"),
-                             QStringLiteral("Tipo"), QStringLiteral("Status")});
-    DBGridGrade->SetColumnPickList(QStringLiteral("Tipo_Exame"), tipos, 2);
-    QHeaderView* cabecalho = DBGridGrade->horizontalHeader();
-    const int larguras[] = {40, 50, 330, 110, 40};
-    for (int c = 0; c < 5 && c < cabecalho->count(); ++c) {
-        cabecalho->moveSection(cabecalho->visualIndex(c), c);
-        DBGridGrade->setColumnWidth(c, larguras[c]);
-    }
-    if (Hint(LbOrdem) == QLatin1String("Senha"))
-        cabecalho->moveSection(cabecalho->visualIndex(1), 0);
+    // The time and the status title whole; the employee's name takes what
+    // the others leave.
+    pColunasFila(DBGridGrade, Lista(), QStringLiteral("Status"), QStringLiteral("Funcionário"), QStringLiteral("Tipo"),
+                 {50, 50, 0, 110, 50}, Hint(LbOrdem) == QLatin1String("Senha"));
 }
 
 void TFrmRecepcao::CkbFiltrarMedicoClick()

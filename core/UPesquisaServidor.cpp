@@ -23,6 +23,7 @@ public:
 };
 
 const QString kPesqValor = QStringLiteral("Pesq_Valor");
+constexpr int kPesquisaExata = 2; // "Exata"
 const QString kPesqLinhas = QStringLiteral("Pesq_Linhas");
 // What the dataset read: the rows asked for and whether more exist.
 const char* const kLinhasLidas = "vemoLinhasPesquisa";
@@ -47,6 +48,22 @@ bool fSetPesquisaModulo(qint16 iModulo, const QString& sCampo, int iTipoPesquisa
     if (DM1 && d && d->forma == FormaSetSQL::Produtos && DM1->CdsEmpConn->Active())
         DM1->pSetSQL(m->dm, m->numero, QString());
     return fSetPesquisaConexao(DM1 ? DM1->SQLConn : nullptr, iModulo, sCampo, iTipoPesquisa, Filtro);
+}
+
+bool fAbreCodigoPesquisa(ClientDataSet* Cds, qint16 iModulo, const QString& sCampo, const FiltroPesquisa& Filtro,
+                         const QString& sCodigo)
+{
+    Cds->Close();
+    bool numero = false;
+    sCodigo.toLongLong(&numero);
+    if (!numero)
+        return false;
+    fSetPesquisaModulo(iModulo, sCampo, kPesquisaExata, Filtro);
+    Cds->FetchParams();
+    if (Param* valor = Cds->params().FindParam(kPesqValor))
+        valor->value = sCodigo;
+    fAbrePaginas(Cds, 1);
+    return Cds->Active() && !Cds->IsEmpty();
 }
 
 bool fPesquisaServidor(const ClientDataSet* Cds)

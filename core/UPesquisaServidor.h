@@ -38,6 +38,12 @@ bool fSetPesquisaModulo(qint16 iModulo, const QString& sCampo, int iTipoPesquisa
 // The same over another connection to the application server (a package's).
 bool fSetPesquisaConexao(remote::RemoteConnection* Conexao, qint16 iModulo, const QString& sCampo, int iTipoPesquisa,
                          const FiltroPesquisa& Filtro);
+// A code typed in an edit looked up among the module's search under the
+// filter (the field's exact value; the server keeps an accredited user to
+// his own companies): whether a row was found. A text that is no number
+// finds nothing and asks nothing.
+bool fAbreCodigoPesquisa(ClientDataSet* Cds, qint16 iModulo, const QString& sCampo, const FiltroPesquisa& Filtro,
+                         const QString& sCodigo);
 // Whether the dataset's statement is a search the server built: it takes the
 // typed text as Pesq_Valor and the number of rows as Pesq_Linhas.
 bool fPesquisaServidor(const ClientDataSet* Cds);

@@ -236,22 +236,12 @@ void TFrmPesquisaFuncionario::EdID_ClienteExit()
     if (codigo.isEmpty()) {
         SetHint(LbID_Cliente, QString());
     } else {
-        bool numero = false;
-        codigo.toLongLong(&numero);
         // The company among the search's (the server keeps an accredited
         // user to his own).
         ClientDataSet* tmp = DM1->CdsClientes;
         const auto fecha = qScopeGuard([tmp] { tmp->Close(); });
-        if (numero) {
-            tmp->Close();
-            fSetPesquisaModulo(24, QStringLiteral("ID_Pessoa"), tpExata,
-                               FiltroPesquisa{QStringLiteral("ClientesEParceiros"), 0});
-            tmp->FetchParams();
-            if (Param* valor = tmp->params().FindParam(QStringLiteral("Pesq_Valor")))
-                valor->value = codigo;
-            fAbrePaginas(tmp, 1);
-        }
-        if (!numero || !tmp->Active() || tmp->IsEmpty()) {
+        if (!fAbreCodigoPesquisa(tmp, 24, QStringLiteral("ID_Pessoa"),
+                                 FiltroPesquisa{QStringLiteral("ClientesEParceiros"), 0}, codigo)) {
             SetHint(LbID_Cliente, QString());
             pEmpresa(0, QString(), 0);
             EdID_Cliente->setFocus();

@@ -230,6 +230,47 @@ void confereAbertura(Session& s, const ComandoAbertura& c, const AtendimentoGrav
                            .arg(c.iAdmissao));
 }
 
+// The attendance's regime is the client's, not the command's word: a
+// partner attendance only for a partners' client, else the regime of the
+// client's settings (0 contract, 1 walk-in; none: contract). A walk-in
+// client's exams are paid at the cash desk: the attendance cannot be opened
+// as a contract's or a partner's to pass them by.
+void pConfereRegime(QSqlDatabase& db, const ComandoAbertura& c)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT COALESCE(P.Cli_Parceiro, 0), COALESCE(CA.Atendimento, 0) FROM Pessoas P"
+                                             " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = P.ID_Pessoa WHERE P.ID_Pessoa = $1"),
+                              {c.iCliente});
+    if (r.rowCount() == 0)
+        recusaAbertura(QStringLiteral("o cliente %1 não existe.").arg(c.iCliente));
+    if (c.iAtendimentoTipo == 2) {
+        if (r.value(0, 0).toInt() != 1)
+            recusaAbertura(QStringLiteral("o cliente %1 não é cliente de um parceiro.").arg(c.iCliente));
+        return;
+    }
+    const int regime = r.value(0, 1).toInt();
+    if (c.iAtendimentoTipo != regime)
+        recusaAbertura(QStringLiteral("o tipo de atendimento do comando (%1) não é o do cliente (%2).")
+                           .arg(c.iAtendimentoTipo)
+                           .arg(regime));
+}
+
+// The exams left to the cash desk (Pgto 1) carry what the desk charges: the
+// sale value of the client's price table (1 without one) and the cost, both
+// of the attendance's company.
+void pValoresCaixa(QSqlDatabase& db, int iAtendimento)
+{
+    pgExec(db,
+           QStringLiteral("UPDATE Atend_Exames AE SET"
+                          " Vlr_Exame = (SELECT TPP.Vlr_Venda FROM Tab_PrecosProd TPP WHERE TPP.ID_Empresa = A.ID_Empresa"
+                          " AND TPP.ID_TabPreco = COALESCE(NULLIF(CA.ID_TabPreco, 0), 1) AND TPP.ID_Produto = AE.ID_Exame),"
+                          " Vlr_Custo = (SELECT PE.Vlr_Custo FROM Prod_Emp PE WHERE PE.ID_Empresa = A.ID_Empresa"
+                          " AND PE.ID_Produto = AE.ID_Exame)"
+                          " FROM Atendimentos A LEFT JOIN Cli_AD CA ON CA.ID_Cliente = A.ID_Cliente"
+                          " WHERE A.ID_Atendimento = AE.ID_Atendimento AND AE.ID_Atendimento = $1 AND AE.Pgto = 1"),
+           {iAtendimento});
+}
+
 // A contract attendance of kinds 2 to 6 is refused while the employee has
 // another open attendance at the client. The employee's link row is locked
 // first, so that two workstations opening at once are served one after the
@@ -857,6 +898,7 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
     QSqlDatabase& db = s.database();
     const AtendimentoGravado g = atendimentoGravado(db, c.iAtendimento);
     confereAbertura(s, c, g);
+    pConfereRegime(db, c);
     pRecusaOutroAberto(db, c);
 
     const PgResult pessoa = pgExec(db, QStringLiteral("SELECT Sexo FROM Pess_Fisica WHERE ID_Pessoa = $1"),
@@ -866,6 +908,7 @@ void pExecComandoAbertura(Session& s, const QVariant& ownerData, const Delta& de
     const QList<QVariant> valores = valoresExame(c, g, usuario);
     pExameMedico(db, c, valores);
     pExamesMapa(db, c, valores, sexo);
+    pValoresCaixa(db, c.iAtendimento);
     pRiscosMapa(db, c);
     pProntuario(db, c, usuario);
     pAnamneseExFisico(db, c, sexo);

@@ -392,9 +392,14 @@ QString sqlModulo(Session& s, const ProviderDef& provider, const QString& sSelec
             recusaFiltro(kAtivos);
         sql += status + QStringLiteral(" = 0 AND ");
     }
-    sql += textoComparado(col) + compara + QStringLiteral(" ORDER BY ") + col;
+    // A text the database keeps as compared (lower case, without accents) in
+    // a column of its own, <field>_Pesquisa, is compared and ordered as
+    // stored: its indexes serve the search.
+    const QString guardado = colunaDe(sCampo + QStringLiteral("_Pesquisa"));
+    const QString ordem = guardado.isEmpty() ? col : guardado;
+    sql += (guardado.isEmpty() ? textoComparado(col) : guardado) + compara + QStringLiteral(" ORDER BY ") + ordem;
     const QString chave = provider.keyFields.isEmpty() ? QString() : colunaDe(provider.keyFields.first());
-    if (!chave.isEmpty() && chave != col)
+    if (!chave.isEmpty() && chave != ordem)
         sql += QStringLiteral(", ") + chave;
     return sql + QStringLiteral(" LIMIT :Pesq_Linhas");
 }

@@ -224,6 +224,23 @@ TEST(AbrirAtendimentoRegras, ChecksAsADecisionTable)
              d.bloqueado = QStringLiteral("0");
          },
          ResultadoConfirmacao::Recusa, kBloqueada},
+        {"a blocked partner refuses its partner attendance",
+         [](DadosConfirmacao& d, Servidor&) {
+             d.atendimento = raParceiro;
+             d.bloqueadoParceiro = QStringLiteral("0");
+         },
+         ResultadoConfirmacao::Recusa, kBloqueada},
+        {"a partner in order skips the contract's checks",
+         [](DadosConfirmacao& d, Servidor& s) {
+             d.atendimento = raParceiro;
+             d.bloqueadoParceiro = QStringLiteral("1");
+             d.contratoCliente = 0;
+             s.aberto = QStringLiteral("5");
+         },
+         ResultadoConfirmacao::Segue, QString()},
+        {"the partner's block is not read for an own client",
+         [](DadosConfirmacao& d, Servidor&) { d.bloqueadoParceiro = QStringLiteral("0"); },
+         ResultadoConfirmacao::Segue, QString()},
     };
     for (const Caso& c : casos) {
         DadosConfirmacao d = emOrdem(teAdmissional);

@@ -3,12 +3,14 @@
 // the detail texts, the doctor filter, the calendar, and the road from the
 // main window: module 52 opens, yesterday offers no "Novo Atendimento", a row
 // opens the attendance record, "Novo Atendimento" asks for the registered
-// new-attendance dialog.
+// new-attendance dialog; a new attendance joins the desk's list and the desk
+// remembers its company; the desk of the accredited application.
 
 #include "../config/PercursoTestSupport.h"
 #include "PercursoClinicaSupport.h"
 
 #include "clinic/UAtendimentos.h"
+#include "clinic/UNovoAtend_Recepcao.h"
 #include "clinic/URecepcao.h"
 #include "clinic/URecepcaoRegras.h"
 
@@ -334,6 +336,104 @@ TEST_F(Recepcao, FromTheMainWindowYesterdaysRowOpensTheRecordAndTodayAsksForTheN
     EXPECT_TRUE(pedido);
     EXPECT_TRUE(novo);
     EXPECT_TRUE(ficha) << log.texts().join(u'|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Recepcao, ANewAttendanceJoinsTheDesksListAndTheDeskRemembersItsCompanyForTheNext)
+{
+    auto r = recepcao();
+    ASSERT_EQ(r->Lista()->RecordCount(), 3);
+    bool aberto = false, registro = false;
+    {
+        ModalScope responde([&](QDialog* d) {
+            if (auto* a = dynamic_cast<TFrmAtendimentos*>(d)) {
+                registro = true;
+                EXPECT_EQ(a->DsAtendimentos->DataSet(), r->CdsAtendimentosDia);
+                EXPECT_EQ(fInteiroCampo(a->Atendimento(), "ID_Funcionario"), kFuncionario2);
+                return int(mrCancel);
+            }
+            auto* n = dynamic_cast<TFrmNovoAtend_Recepcao*>(d);
+            if (!n)
+                return int(mrCancel);
+            aberto = true;
+            EXPECT_TRUE(n->EdID_Cliente->text().isEmpty()) << "nothing remembered yet";
+            n->EdID_Cliente->setText(QString::number(kCliente));
+            Q_EMIT n->EdID_Cliente->editingFinished();
+            n->EdCod_Funcionario->setText(QString::number(kFuncionario2));
+            Q_EMIT n->EdCod_Funcionario->editingFinished();
+            n->RBtnComplementares->click();
+            n->BtnOk->click();
+            return n->result();
+        });
+        r->BtnNovoAtendimento->click();
+    }
+    ASSERT_TRUE(aberto);
+    EXPECT_TRUE(registro) << log.texts().join(u'|').toStdString();
+    // The row is the desk's list's current one, shown without a reload, and
+    // the company code is remembered.
+    ClientDataSet* l = r->Lista();
+    EXPECT_EQ(l->RecordCount(), 4);
+    EXPECT_EQ(fInteiroCampo(l, "ID_Funcionario"), kFuncionario2);
+    EXPECT_EQ(texto(l, "Nome_Funcionario"), QStringLiteral("Ivo Soldador"));
+    EXPECT_EQ(r->EdFuncionario->text(), QStringLiteral("Ivo Soldador"));
+    EXPECT_EQ(r->EdTipoExame->text(), QStringLiteral("Complementares"));
+    EXPECT_EQ(Hint(r->LbCliente), QString::number(kCliente));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Tipo_Exame, ID_UnidAtend, Orig_Registro) FROM Atendimentos"
+                                      " WHERE ID_Funcionario = %1 AND Dta_Cad = CURRENT_DATE AND Tipo_Exame = 8")
+                           .arg(kFuncionario2))
+                  .toString(),
+              QStringLiteral("8|1|0"));
+
+    // The next new attendance starts on that company.
+    bool proximo = false;
+    {
+        ModalScope responde([&](QDialog* d) {
+            auto* n = dynamic_cast<TFrmNovoAtend_Recepcao*>(d);
+            if (!n)
+                return int(mrCancel);
+            proximo = true;
+            EXPECT_EQ(n->EdID_Cliente->text(), QString::number(kCliente));
+            EXPECT_EQ(n->EdNome_Empresa->text(), QStringLiteral("Metalúrgica Balcão"));
+            EXPECT_FALSE(n->EdCod_Funcionario->isReadOnly());
+            return int(mrCancel);
+        });
+        r->BtnNovoAtendimento->click();
+    }
+    EXPECT_TRUE(proximo);
+}
+
+TEST_F(Recepcao, InTheAccreditedApplicationTheDeskIsThePartnersUnitWithItsOwnDoctors)
+{
+    constexpr int kMedicoCredenciado = 972030;
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Usuario, Profissional, Status) VALUES"
+                       " (%1, 'Dr. Caio Credenciado', 4, 1, 0)")
+            .arg(kMedicoCredenciado));
+    sql(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico) VALUES (%1, 0)").arg(kMedicoCredenciado));
+    sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, %2, 0, 0)")
+            .arg(kMedicoCredenciado)
+            .arg(kOutraUnidade));
+    dm.SQLConnQRTN->SetTag(3);
+    DataPacket u;
+    u.fields = {FieldDef{"ID_Usuario", FieldType::Integer}, FieldDef{"Tipo_Usuario", FieldType::SmallInt},
+                FieldDef{"ID_Credenciado", FieldType::Integer}};
+    u.rows = {{vemo::testing::TestServer::testUserId(), 4, kOutraUnidade}};
+    dm.CdsUsuConn->SetData(u);
+
+    auto r = recepcao();
+    // The unit is the user's accredited partner; the label names no unit.
+    EXPECT_EQ(Tag(r->LbUnid_Atendimento), kOutraUnidade);
+    EXPECT_TRUE(r->LbUnid_Atendimento->text().isEmpty());
+    EXPECT_EQ(ids(r->Lista()), QList<int>{kA4});
+    EXPECT_TRUE(r->BtnNovoAtendimento->isEnabled());
+    // Its doctors are the partner's doctor users of the unit.
+    r->CkbFiltrarMedico->click();
+    ASSERT_EQ(r->Lista(), r->CdsAtendimentosMed);
+    EXPECT_EQ(ids(r->CdsMedicos, "ID_Medico"), QList<int>{kMedicoCredenciado});
+    EXPECT_EQ(r->DBLkpCmbMedico->KeyValue().toInt(), kMedicoCredenciado);
+    EXPECT_TRUE(r->Lista()->IsEmpty());
 }
 
 } // namespace

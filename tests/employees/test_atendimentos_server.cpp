@@ -578,6 +578,11 @@ TEST_F(Atendimentos, ThePhysicalExamsItemsFollowTheKindAndTheSex)
         {"periodic, woman", 3, kFuncionaria, {kPerguntaPer, kPerguntaFeminina}},
         {"return to work: no item marks it", 4, kFuncionario, {}},
     };
+    // The client attends walk-in: open attendances do not stop the next one
+    // (and the server takes the regime only as the client's).
+    sql(QStringLiteral("UPDATE Cli_AD SET Atendimento = 1 WHERE ID_Cliente = %1").arg(kCliente));
+    const auto contrato = qScopeGuard(
+        [] { sql(QStringLiteral("UPDATE Cli_AD SET Atendimento = NULL WHERE ID_Cliente = %1").arg(kCliente)); });
     int id = kPrimeiro;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -585,7 +590,7 @@ TEST_F(Atendimentos, ThePhysicalExamsItemsFollowTheKindAndTheSex)
         a.atendimento = ++id;
         a.tipo = c.tipo;
         a.funcionario = c.funcionario;
-        a.atendimentoTipo = 1; // walk-in: open attendances do not stop it
+        a.atendimentoTipo = 1;
         ASSERT_EQ(abre(a), QString());
         QList<int> perguntas;
         QSqlQuery q(vemo::testing::TestServer::shared().database());
@@ -637,6 +642,9 @@ TEST_F(Atendimentos, ACommandThatDoesNotMatchItsRowIsRefusedWithNothingWritten)
          "não é um questionário do prontuário"},
         {"another client's map in both", -1, {}, "ID_MapRisco", kMapaOutro, "o mapeamento de riscos"},
         {"a concluded row", -1, {}, "Status", 1, "em aberto"},
+        // Row and command agree, but the regime is not the client's.
+        {"walk-in for a contract client", -1, {}, "Atendimento", 1, "não é o do cliente (0)"},
+        {"a partner's for an own client", -1, {}, "Atendimento", 2, "não é cliente de um parceiro"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -649,6 +657,8 @@ TEST_F(Atendimentos, ACommandThatDoesNotMatchItsRowIsRefusedWithNothingWritten)
             linha[QString::fromLatin1(c.linha)] = c.novo;
             if (QByteArray(c.linha) == "ID_MapRisco")
                 valores[13] = c.novo.toString();
+            if (QByteArray(c.linha) == "Atendimento")
+                valores[18] = c.novo.toString();
         }
         const QString erro = abre(linha, textoAbertura(valores));
         EXPECT_TRUE(erro.contains(QString::fromUtf8(c.motivo))) << erro.toStdString();

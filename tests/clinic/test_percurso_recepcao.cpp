@@ -1,0 +1,300 @@
+// The reception desk as a receptionist goes, from the main window at
+// 1366x768: at "Recepção" a periodic exam opened for an own client's employee
+// (his occupation shown) and an admission exam for a partner's client's
+// employee (the place chosen), both on today's list; the status filter; a row
+// opened in the attendance record; yesterday's list offers no "Novo
+// Atendimento"; from "Editar Funcionário" the employee's registration sheet
+// and record envelope previewed and printed to PDF, the PDF read back.
+// VEMO_CAPTURAS: a folder for the pictures (subfolder 71).
+
+#include "PercursoImpressoesSupport.h"
+#include "RecepcaoTestSupport.h"
+
+#include "clinic/UNovoAtend_Recepcao.h"
+#include "clinic/URecepcao.h"
+#include "employees/UCadFuncionarios.h"
+
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/TagHint.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kRecepcionista = 973501;
+constexpr int kMedico = 973502;
+constexpr int kCliente = 973510;
+constexpr int kContrato = 973511;
+constexpr int kAmbiente = 973512;
+constexpr int kCargo = 973513;
+constexpr int kFuncionario = 973520;
+constexpr int kAdmissao = 973530;
+constexpr int kOcupacao = 973531;
+constexpr int kParceiro = 973540;
+constexpr int kClienteParceiro = 973541;
+constexpr int kAmbParceiro = 973542;
+constexpr int kCargoParceiro = 973543;
+constexpr int kFuncParceiro = 973544;
+const QString kSenha = QStringLiteral("B4lc4o");
+
+class PercursoRecepcao : public PercursoImpressoes {
+protected:
+    PercursoRecepcao()
+        : PercursoImpressoes("71", QStringLiteral("rita71"), kSenha, QStringLiteral("Tecelagem Serra Azul"))
+    {
+    }
+
+    void SetUp() override
+    {
+        PercursoImpressoes::SetUp();
+        static bool feito = false;
+        if (std::exchange(feito, true))
+            return;
+        fCriaSupervisor(kRecepcionista, QStringLiteral("Rita Recepcionista"), QStringLiteral("rita71"), kSenha);
+        fUnidadeComMedico(kMedico, QStringLiteral("Dra. Lúcia Balcão"));
+        // The own contract client, its place and its admitted employee.
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Nro_Docto, Tipo_Pessoa, Cliente, Status)"
+                           " VALUES (%1, 'Tecelagem Serra Azul', 'Serra Azul', '11222333000181', 1, 1, 0)")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente, ID_Empresa, Status) VALUES (%1, %2, 1, 0)")
+                .arg(kContrato)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, ID_Contrato, eSocial, Atendimento) VALUES (%1, %2, 1, 0)")
+                .arg(kCliente)
+                .arg(kContrato));
+        fLugarRecepcao(kCliente, kAmbiente, "Tecelagem", "AMB-T", kCargo, "Tecelão", "CG-T");
+        fFuncionarioRecepcao(kFuncionario, kCliente, "Marta Tecelã", 11, 1);
+        sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao, Status)"
+                           " VALUES (%1, %2, %3, '2021-05-03', 0)")
+                .arg(kAdmissao)
+                .arg(kCliente)
+                .arg(kFuncionario));
+        sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                           " Dta_Inicio, Status) VALUES (%1, %2, 0, %3, %4, '2021-05-03', 0)")
+                .arg(kAdmissao)
+                .arg(kOcupacao)
+                .arg(kAmbiente)
+                .arg(kCargo));
+        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = %1 WHERE ID_Admissao = %2").arg(kOcupacao).arg(kAdmissao));
+        sql(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = %1, ID_Ocupacao = %2 WHERE ID_Funcionario = %3")
+                .arg(kAdmissao)
+                .arg(kOcupacao)
+                .arg(kFuncionario));
+        // The partner and its client with an employee without admission.
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Parceiro, Status) VALUES"
+                           " (%1, 'Clínica Parceira Sul', 1, 1, 0)")
+                .arg(kParceiro));
+        sql(QStringLiteral("INSERT INTO Parc_Cfg (ID_Parceiro, Credenciada) VALUES (%1, 1)").arg(kParceiro));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Cliente, Cli_Parceiro, Status) VALUES"
+                           " (%1, 'Olaria do Parceiro', 1, 0, 1, 0)")
+                .arg(kClienteParceiro));
+        sql(QStringLiteral("INSERT INTO Cli_Parceiros (ID_Cliente, ID_Parceiro, Bloqueado) VALUES (%1, %2, 1)")
+                .arg(kClienteParceiro)
+                .arg(kParceiro));
+        fLugarRecepcao(kClienteParceiro, kAmbParceiro, "Olaria", "AMB-O", kCargoParceiro, "Oleiro", "CG-O");
+        fFuncionarioRecepcao(kFuncParceiro, kClienteParceiro, "Nei Oleiro", 12, 0);
+    }
+
+
+
+    static void digita(QLineEdit* e, const QString& texto)
+    {
+        e->setText(texto);
+        Q_EMIT e->editingFinished();
+    }
+
+    static QList<int> funcionarios(ClientDataSet* ds)
+    {
+        QList<int> r;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            r << ds->FieldByName(QStringLiteral("ID_Funcionario"))->AsInteger();
+        ds->First();
+        return r;
+    }
+
+};
+
+TEST_F(PercursoRecepcao, TwoAttendancesOpenedAtTheDeskFilteredOpenedAndTheEmployeesPrints)
+{
+    auto frm = inicia();
+    frm->resize(1366, 768);
+    frm->show();
+    captura(frm.get(), "71", "00-principal");
+    bool visto = false;
+    int abertos = 0, registros = 0;
+    QString fichaPdf, envelopePdf;
+    QStringList titulos;
+    ModalScope modal([&](QDialog* d) {
+        auto* r = dynamic_cast<TFrmRecepcao*>(d);
+        if (!r)
+            return int(mrCancel);
+        visto = true;
+        r->show();
+        EXPECT_LE(r->width(), 1366);
+        EXPECT_LE(r->height(), 768);
+        EXPECT_TRUE(r->Lista()->IsEmpty()) << "nobody yet today";
+
+        // The attendance record the desk opens after each new attendance.
+        const auto registro = [&](QDialog* d2, const char* nome) {
+            auto* a = dynamic_cast<TFrmAtendimentos*>(d2);
+            if (!a)
+                return false;
+            ++registros;
+            a->show();
+            captura(a, "71", nome);
+            return true;
+        };
+
+        // A periodic exam for the own client's admitted employee: his
+        // occupation is shown and the periodic checked.
+        {
+            ModalScope novo([&](QDialog* d2) {
+                if (registro(d2, "03-registro-periodico"))
+                    return int(mrCancel);
+                auto* n = dynamic_cast<TFrmNovoAtend_Recepcao*>(d2);
+                if (!n)
+                    return int(mrCancel);
+                n->show();
+                digita(n->EdID_Cliente, QString::number(kCliente));
+                digita(n->EdCod_Funcionario, QStringLiteral("11"));
+                EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Contrato"));
+                EXPECT_TRUE(n->RBtnPeriodico->isChecked());
+                EXPECT_EQ(n->EdDsc_Lotacao->text(), QStringLiteral("Tecelagem (AMB-T)"));
+                captura(n, "71", "02-novo-periodico");
+                n->BtnOk->click();
+                abertos += n->result() == 1;
+                return n->result();
+            });
+            r->BtnNovoAtendimento->click();
+        }
+        // An admission exam for the partner's client's employee: the place chosen.
+        {
+            ModalScope novo([&](QDialog* d2) {
+                if (registro(d2, "05-registro-admissional"))
+                    return int(mrCancel);
+                auto* n = dynamic_cast<TFrmNovoAtend_Recepcao*>(d2);
+                if (!n)
+                    return int(mrCancel);
+                n->show();
+                EXPECT_EQ(n->EdNome_Empresa->text(), QStringLiteral("Tecelagem Serra Azul")) << "the company remembered";
+                n->RBtnParceiro->click();
+                EXPECT_TRUE(n->EdNome_Empresa->text().isEmpty());
+                digita(n->EdID_Cliente, QString::number(kClienteParceiro));
+                digita(n->EdCod_Funcionario, QStringLiteral("12"));
+                EXPECT_EQ(n->LbTipo_Atendimento->text(), QStringLiteral("Atendimento Parceiro: Clínica Parceira Sul"));
+                n->RBtnAdmissional->click();
+                escolhe(n->DBLkpCmbLotacoes, QStringLiteral("Olaria (AMB-O)"));
+                escolhe(n->DBLkpCmbCargos, QStringLiteral("Oleiro (CG-O)"));
+                captura(n, "71", "04-novo-admissional");
+                n->BtnOk->click();
+                abertos += n->result() == 1;
+                return n->result();
+            });
+            r->BtnNovoAtendimento->click();
+        }
+        EXPECT_EQ(abertos, 2) << log.texts().join(u'|').toStdString();
+        ClientDataSet* l = r->Lista();
+        EXPECT_EQ(funcionarios(l), (QList<int>{kFuncionario, kFuncParceiro}));
+        captura(r, "71", "06-lista-do-dia");
+
+        // The status filter: both open, none released.
+        const struct {
+            int status;
+            QList<int> esperados;
+        } filtros[] = {{1, {kFuncionario, kFuncParceiro}}, {2, {}}, {0, {kFuncionario, kFuncParceiro}}};
+        for (const auto& f : filtros) {
+            r->CmbEStatus->setCurrentIndex(f.status);
+            r->CmbEStatusChange();
+            EXPECT_EQ(funcionarios(l), f.esperados) << f.status;
+        }
+
+        // A row opened: the partner's admission exam, its detail.
+        EXPECT_TRUE(l->Locate(QStringLiteral("ID_Funcionario"), kFuncParceiro));
+        EXPECT_EQ(r->EdTipoExame->text(), QStringLiteral("Admissional"));
+        EXPECT_EQ(r->EdEmpresa->text(), QStringLiteral("Olaria do Parceiro"));
+        EXPECT_EQ(r->EdAmbiente->text(), QStringLiteral("Olaria (AMB-O)"));
+        bool aberto = false;
+        {
+            ModalScope abre([&](QDialog* d2) {
+                auto* a = dynamic_cast<TFrmAtendimentos*>(d2);
+                if (!a)
+                    return int(mrCancel);
+                aberto = true;
+                EXPECT_EQ(fInteiroCampo(a->Atendimento(), "ID_Funcionario"), kFuncParceiro);
+                EXPECT_EQ(a->EdNome_Empresa->text(), QStringLiteral("Olaria do Parceiro"));
+                return int(mrCancel);
+            });
+            Q_EMIT r->DBGridGrade->dblClicked();
+        }
+        EXPECT_TRUE(aberto);
+
+        // Yesterday: no new attendance.
+        r->MonthCalendar1Click(r->Hoje().addDays(-1));
+        EXPECT_FALSE(r->BtnNovoAtendimento->isEnabled());
+        captura(r, "71", "07-ontem");
+        r->MonthCalendar1Click(r->Hoje());
+        EXPECT_TRUE(r->BtnNovoAtendimento->isEnabled());
+
+        // The own client's employee's record: the registration sheet and the
+        // record envelope printed.
+        EXPECT_TRUE(l->Locate(QStringLiteral("ID_Funcionario"), kFuncionario));
+        bool ficha = false;
+        {
+            ModalScope cadastro([&](QDialog* d2) {
+                auto* func = dynamic_cast<TFrmCadFuncionarios*>(d2);
+                if (!func)
+                    return int(mrCancel);
+                ficha = true;
+                func->PgcFuncionario->setCurrentWidget(func->TabShtImpressoes);
+                log.clear();
+                for (const auto& [botao, nome, pdf] :
+                     {std::tuple{"BtnFicha_Cadastral", "08-ficha-cadastral", &fichaPdf},
+                      std::tuple{"BtnEnv_Prontuario", "09-envelope", &envelopePdf}}) {
+                    const ImpressaoVista v =
+                        imprimeBotao(func->findChild<QPushButton*>(QString::fromLatin1(botao)), nome);
+                    EXPECT_TRUE(v.mensagens.isEmpty()) << v.mensagens.join(u'|').toStdString();
+                    titulos << v.titulos;
+                    *pdf = v.pdf;
+                }
+                func->BtnCancelar->click();
+                return func->result();
+            });
+            Q_EMIT r->LbEdFuncionario->linkActivated(QStringLiteral("#"));
+        }
+        EXPECT_TRUE(ficha) << log.texts().join(u'|').toStdString();
+        r->close();
+        return r->result();
+    });
+    fEscolheEntrada(*frm, frm->LvAtendimento, QStringLiteral("Recepção"));
+    ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(registros, 2);
+
+    // As stored: the own client's contract periodic exam and the partner's
+    // admission, both from the desk at the logged company.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(concat_ws(':', ID_Funcionario, Tipo_Exame, Atendimento,"
+                                      " ID_Prestadora, Orig_Registro, ID_UnidAtend), ',' ORDER BY ID_Funcionario)"
+                                      " FROM Atendimentos WHERE ID_Funcionario IN (%1, %2)")
+                           .arg(kFuncionario)
+                           .arg(kFuncParceiro))
+                  .toString(),
+              QStringLiteral("%1:3:0:0:1,%2:2:2:%3:0:1").arg(kFuncionario).arg(kFuncParceiro).arg(kParceiro));
+
+    // The prints, read back from their PDFs.
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Vemo® q5 - Ficha Cadastral"),
+                                    QStringLiteral("Vemo® q5 - Envelope de Prontuário")}));
+    for (const char* t : {"FICHA CADASTRAL", "Marta Tecelã", "Tecelagem", "Tecelão", "529.982.247-25"})
+        EXPECT_TRUE(fichaPdf.contains(QString::fromUtf8(t))) << t << "\n" << fichaPdf.toStdString();
+    for (const char* t : {"PRONTUÁRIO MÉDICO", "Marta Tecelã", "Tecelagem", "Tecelão", "Tecelagem Serra Azul",
+                          "11.222.333/0001-81"})
+        EXPECT_TRUE(envelopePdf.contains(QString::fromUtf8(t))) << t << "\n" << envelopePdf.toStdString();
+}
+
+} // namespace
