@@ -150,8 +150,10 @@ TQRFrm_GuiaEnc::TQRFrm_GuiaEnc() : m_rotulos(new RotulosFicha)
     ChildBand2->Add<ReportShape>(QString(), 388, 115, 330, 1)->SetShape(ShapeType::HorLine);
     R.Legenda(ChildBand2, 388, 118, 330, QStringLiteral("Autorização"));
 
-    // The stub: cut off and kept by the unit.
-    QRBand1 = QRGroup1->AddFooter(QStringLiteral("QRBand1"), 160);
+    // The stub: cut off and kept by the unit. As designed it holds all 30
+    // slots; each slip sizes it to its own exams (QRBand1BeforePrint).
+    const double quadro = *fAlturaQuadroCanhoto(kSlotsCanhoto);
+    QRBand1 = QRGroup1->AddFooter(QStringLiteral("QRBand1"), kTopoQuadro + quadro + 65);
     auto* corte = QRBand1->Add<ReportShape>(QStringLiteral("QRShapeCorte"), 0, 4, kLargura, 1);
     corte->SetShape(ShapeType::HorLine);
     corte->SetPenStyle(Qt::DashLine);
@@ -159,15 +161,15 @@ TQRFrm_GuiaEnc::TQRFrm_GuiaEnc() : m_rotulos(new RotulosFicha)
     R.Par(QRBand1, QStringLiteral("Unidade de Atendimento:"), "QRLbCanhotoUnidade", 200, 12, 518);
     R.Par(QRBand1, QStringLiteral("Data:"), "QRLbCanhotoData", 0, 30, 200);
     R.Par(QRBand1, QStringLiteral("Exame:"), "QRLbCanhotoTipo", 200, 30, 518);
-    QRShapeEsquerda = QRBand1->Add<ReportShape>(QStringLiteral("QRShapeEsquerda"), 0, kTopoQuadro - 8, 70, 15 + 17);
+    QRShapeEsquerda = QRBand1->Add<ReportShape>(QStringLiteral("QRShapeEsquerda"), 0, kTopoQuadro - 8, 70, quadro + 17);
     QRShapeEsquerda->SetShape(ShapeType::Rectangle);
     auto* exames = QRBand1->Add<ReportLabel>(QStringLiteral("QRLbCanhotoExames"), 4, kTopoQuadro - 4, 62, 12);
     exames->SetFont(fonteCanhoto(true));
     exames->SetCaption(QStringLiteral("Exames"));
-    QRShapeExames = QRBand1->Add<ReportShape>(QStringLiteral("QRShapeExames"), 74, kTopoQuadro, 3 * kColunaCanhoto, 15);
+    QRShapeExames = QRBand1->Add<ReportShape>(QStringLiteral("QRShapeExames"), 74, kTopoQuadro, 3 * kColunaCanhoto, quadro);
     QRShapeExames->SetShape(ShapeType::Rectangle);
     QRShapeDireita = QRBand1->Add<ReportShape>(QStringLiteral("QRShapeDireita"), 78 + 3 * kColunaCanhoto,
-                                               kTopoQuadro - 8, kLargura - 78 - 3 * kColunaCanhoto, 15 + 17);
+                                               kTopoQuadro - 8, kLargura - 78 - 3 * kColunaCanhoto, quadro + 17);
     QRShapeDireita->SetShape(ShapeType::Rectangle);
     for (int i = 0; i < kSlotsCanhoto; ++i) {
         const double x = 76 + (i % kColunasCanhoto) * kColunaCanhoto;
@@ -179,9 +181,9 @@ TQRFrm_GuiaEnc::TQRFrm_GuiaEnc() : m_rotulos(new RotulosFicha)
         QRLbExames << exame;
         QRLbMarcas << marca;
     }
-    QRShapeAssinatura = QRBand1->Add<ReportShape>(QStringLiteral("QRShapeAssinatura"), 200, 15 + 119, 318, 1);
+    QRShapeAssinatura = QRBand1->Add<ReportShape>(QStringLiteral("QRShapeAssinatura"), 200, kTopoQuadro + quadro + 39, 318, 1);
     QRShapeAssinatura->SetShape(ShapeType::HorLine);
-    QRLbAssinatura = QRBand1->Add<ReportLabel>(QStringLiteral("QRLbAssinatura"), 200, 15 + 123, 318, 12);
+    QRLbAssinatura = QRBand1->Add<ReportLabel>(QStringLiteral("QRLbAssinatura"), 200, kTopoQuadro + quadro + 43, 318, 12);
     QRLbAssinatura->SetFont(fonteCanhoto(true));
     QRLbAssinatura->SetAlignment(Qt::AlignHCenter);
     QRLbAssinatura->SetCaption(QStringLiteral("Assinatura do Responsável Laboratório"));
