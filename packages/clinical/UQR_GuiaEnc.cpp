@@ -90,7 +90,7 @@ TQRFrm_GuiaEnc::TQRFrm_GuiaEnc() : m_rotulos(new RotulosFicha)
     RotulosFicha& R = *m_rotulos;
 
     // The slip's header.
-    QRGroup1 = QuickRep1->AddGroup(QStringLiteral("QRGroup1"), QStringLiteral("CdsGuiaEnc.ID_GuiaEnc"), 169);
+    QRGroup1 = QuickRep1->AddGroup(QStringLiteral("QRGroup1"), QStringLiteral("CdsGuiaEnc.ID_GuiaEnc"), 140);
     auto* titulo = QRGroup1->Add<ReportLabel>(QStringLiteral("QRLbTitulo"), 0, 4, kLargura, 20);
     titulo->SetFont(ReportFont(QStringLiteral("Arial"), 12, fsBold));
     titulo->SetAlignment(Qt::AlignHCenter);
@@ -111,11 +111,12 @@ TQRFrm_GuiaEnc::TQRFrm_GuiaEnc() : m_rotulos(new RotulosFicha)
     R.Par(QRGroup1, QStringLiteral("Cidade:"), "QRLbUAMunicipio", 260, 90 + 2 * kLinhaGuia, 230);
     R.Par(QRGroup1, QStringLiteral("UF:"), "QRLbUAUF", 500, 90 + 2 * kLinhaGuia, 60);
     R.Par(QRGroup1, QStringLiteral("CEP:"), "QRLbUACep", 570, 90 + 2 * kLinhaGuia, 148);
+    QRGroup1->Add<ReportShape>(QStringLiteral("QRShapeUnidade"), 0, 138, kLargura, 1)->SetShape(ShapeType::HorLine);
 
-    ChildBandLocal = QRGroup1->AddChild(QStringLiteral("ChildBandLocal"), 33);
+    ChildBandLocal = QRGroup1->AddChild(QStringLiteral("ChildBandLocal"), 22);
     pCriaLocalFicha(R, ChildBandLocal);
-    ChildBandEnderecoEmpresa = ChildBandLocal->AddChild(QStringLiteral("ChildBandEnderecoEmpresa"), 66);
-    pCriaEnderecoFicha(R, ChildBandEnderecoEmpresa, 4);
+    ChildBandEnderecoEmpresa = ChildBandLocal->AddChild(QStringLiteral("ChildBandEnderecoEmpresa"), 44);
+    pCriaEnderecoFicha(R, ChildBandEnderecoEmpresa, 2);
 
     ChildBand3 = ChildBandEnderecoEmpresa->AddChild(QStringLiteral("ChildBand3"), 82);
     ChildBand3->Add<ReportShape>(QString(), 0, 1, kLargura, 1)->SetShape(ShapeType::HorLine);
@@ -250,14 +251,13 @@ void TQRFrm_GuiaEnc::QRGroup1BeforePrint()
 
     // The company, the establishment and the address: a slip made from an
     // attendance prints neither of the last two.
-    pPreencheEmpresaFicha(R, c, ChildBandLocal, 33, QStringLiteral("Tipo_Pessoa"), QStringLiteral("STipo_Pessoa"));
+    pPreencheEmpresaFicha(R, c, ChildBandLocal, 22, QStringLiteral("Tipo_Pessoa"), QStringLiteral("STipo_Pessoa"));
+    QRGroup1->findChild<ReportShape*>(QStringLiteral("QRShapeUnidade"))->SetEnabled(!doAtendimento);
     if (doAtendimento) {
         ChildBandEnderecoEmpresa->SetHeight(0);
-        QRGroup1->SetHeight(133);
         ChildBandLocal->SetHeight(0);
     } else {
-        ChildBandEnderecoEmpresa->SetHeight(66);
-        QRGroup1->SetHeight(169);
+        ChildBandEnderecoEmpresa->SetHeight(44);
     }
 
     // The employee.
