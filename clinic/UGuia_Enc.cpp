@@ -442,7 +442,7 @@ bool TFrmGuia_Enc::FormCloseQuery()
 {
     if (ModalResult() == mrOk)
         return true;
-    if (fPendente(Guia()) && !fVerificaAlteracoes(Guia(), false))
+    if (!fPodeFecharLinha(Guia()))
         return false;
     if (CdsGuiaEnc_Exames->Active() && CdsGuiaEnc_Exames->ChangeCount() > 0)
         return Confirma(QStringLiteral("Exitem informações sendo inseridas ou alteradas. Portanto, se você sair da tela"
@@ -453,17 +453,8 @@ bool TFrmGuia_Enc::FormCloseQuery()
 
 void TFrmGuia_Enc::FormClose()
 {
-    ClientDataSet* g = Guia();
-    if (g && g->Active()) {
-        if (g->IsEditing())
-            g->Cancel();
-        g->CancelUpdates();
-    }
-    if (CdsGuiaEnc_Exames->Active()) {
-        if (CdsGuiaEnc_Exames->IsEditing())
-            CdsGuiaEnc_Exames->Cancel();
-        CdsGuiaEnc_Exames->CancelUpdates();
-    }
+    pDescartaLinha(Guia());
+    pDescartaLinha(CdsGuiaEnc_Exames);
     for (ClientDataSet* ds : {CdsGuiaEnc_Exames, CdsDetalhes, CdsUnidAtend})
         ds->Close();
 }

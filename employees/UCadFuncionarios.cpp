@@ -707,20 +707,30 @@ void TFrmCadFuncionarios::BtnExFunc_AdmissoesClick()
 
 // --- Attendances ------------------------------------------------------------------------------------------------
 
-void TFrmCadFuncionarios::pMontaAtendimentos()
+// A tab's read-only list of a dataset with its "&Incluir", "&Editar" and
+// "&Excluir" below ("Grid" + sNome, "BtnIn" + sNome, ...).
+void TFrmCadFuncionarios::pMontaListaAba(QWidget* Aba, ClientDataSet* Cds, const char* sNome, DBGrid*& Grid,
+                                         QPushButton*& BtnIn, QPushButton*& BtnEd, QPushButton*& BtnEx)
 {
-    GridAtendimentos = MakeNamed<DBGrid>(TabShtAtendimentos, "GridAtendimentos");
-    GridAtendimentos->setDataSource(new DataSource(DM1->CdsAtendimentos, this));
-    GridAtendimentos->SetReadOnly(true);
-    TabShtAtendimentos->layout()->addWidget(GridAtendimentos);
+    const QByteArray nome(sNome);
+    Grid = MakeNamed<DBGrid>(Aba, ("Grid" + nome).constData());
+    Grid->setDataSource(new DataSource(Cds, this));
+    Grid->SetReadOnly(true);
+    Aba->layout()->addWidget(Grid);
     auto* botoes = new QHBoxLayout;
-    BtnInAtendimentos = MakeButton(TabShtAtendimentos, "BtnInAtendimentos", QStringLiteral("&Incluir"));
-    BtnEdAtendimentos = MakeButton(TabShtAtendimentos, "BtnEdAtendimentos", QStringLiteral("&Editar"));
-    BtnExAtendimentos = MakeButton(TabShtAtendimentos, "BtnExAtendimentos", QStringLiteral("&Excluir"));
-    for (QPushButton* b : {BtnInAtendimentos, BtnEdAtendimentos, BtnExAtendimentos})
+    BtnIn = MakeButton(Aba, ("BtnIn" + nome).constData(), QStringLiteral("&Incluir"));
+    BtnEd = MakeButton(Aba, ("BtnEd" + nome).constData(), QStringLiteral("&Editar"));
+    BtnEx = MakeButton(Aba, ("BtnEx" + nome).constData(), QStringLiteral("&Excluir"));
+    for (QPushButton* b : {BtnIn, BtnEd, BtnEx})
         botoes->addWidget(b);
     botoes->addStretch();
-    static_cast<QVBoxLayout*>(TabShtAtendimentos->layout())->addLayout(botoes);
+    static_cast<QVBoxLayout*>(Aba->layout())->addLayout(botoes);
+}
+
+void TFrmCadFuncionarios::pMontaAtendimentos()
+{
+    pMontaListaAba(TabShtAtendimentos, DM1->CdsAtendimentos, "Atendimentos", GridAtendimentos, BtnInAtendimentos,
+                   BtnEdAtendimentos, BtnExAtendimentos);
     ConnectGuarded(BtnInAtendimentos, &QPushButton::clicked, this, [this] { BtnInAtendimentosClick(); });
     ConnectGuarded(BtnEdAtendimentos, &QPushButton::clicked, this, [this] { pMostraAtendimento(); });
     ConnectGuarded(BtnExAtendimentos, &QPushButton::clicked, this, [this] { BtnExAtendimentosClick(); });
@@ -831,20 +841,10 @@ void TFrmCadFuncionarios::BtnExAtendimentosClick()
 
 void TFrmCadFuncionarios::pMontaGuias()
 {
-    GridGuia_Enc = MakeNamed<DBGrid>(TabShtGuia_Enc, "GridGuia_Enc");
-    GridGuia_Enc->setDataSource(new DataSource(DM1->CdsGuia_Enc, this));
-    GridGuia_Enc->SetReadOnly(true);
+    pMontaListaAba(TabShtGuia_Enc, DM1->CdsGuia_Enc, "Guia_Enc", GridGuia_Enc, BtnInGuia_Enc, BtnEdGuia_Enc,
+                   BtnExGuia_Enc);
     GridGuia_Enc->SetMultiSelect(true);
     pCtrlASelecionaTodos(GridGuia_Enc);
-    TabShtGuia_Enc->layout()->addWidget(GridGuia_Enc);
-    auto* botoes = new QHBoxLayout;
-    BtnInGuia_Enc = MakeButton(TabShtGuia_Enc, "BtnInGuia_Enc", QStringLiteral("&Incluir"));
-    BtnEdGuia_Enc = MakeButton(TabShtGuia_Enc, "BtnEdGuia_Enc", QStringLiteral("&Editar"));
-    BtnExGuia_Enc = MakeButton(TabShtGuia_Enc, "BtnExGuia_Enc", QStringLiteral("&Excluir"));
-    for (QPushButton* b : {BtnInGuia_Enc, BtnEdGuia_Enc, BtnExGuia_Enc})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    static_cast<QVBoxLayout*>(TabShtGuia_Enc->layout())->addLayout(botoes);
     const auto depois = [this](auto f) {
         return [this, f] {
             const auto fim = qScopeGuard([this] { Guard([this] { pHabGuias(); }); });

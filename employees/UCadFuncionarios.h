@@ -176,6 +176,8 @@ private:
     void pMarcaVinculo(const char* sCampo, const QCheckBox* Caixa);
     void pProtecao();
     void pAbreAdmissoes();
+    void pMontaListaAba(QWidget* Aba, ClientDataSet* Cds, const char* sNome, DBGrid*& Grid, QPushButton*& BtnIn,
+                        QPushButton*& BtnEd, QPushButton*& BtnEx);
     void pMontaAtendimentos();
     void pAbreAtendimentos();
     void pHabAtendimentos();
