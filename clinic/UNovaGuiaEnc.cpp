@@ -10,6 +10,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
