@@ -4,6 +4,7 @@
 // for the exams; they are not part of the record's save.
 
 #include "UAtendItensRegras.h"
+#include "UGuia_Enc.h"
 #include "UAtend_Procedimentos.h"
 #include "UAtend_Riscos.h"
 #include "UAtendimentos.h"
@@ -15,6 +16,7 @@
 #include "core/UConversoes.h"
 #include "core/UCoresRisco.h"
 #include "core/UDM1.h"
+#include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UManutencao.h"
 #include "core/UPermissao.h"
@@ -34,6 +36,7 @@
 #include "platform/ui/TagHint.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -85,13 +88,6 @@ QString textoDe(const ClientDataSet* Cds, const char* sCampo)
 void pAtribui(ClientDataSet* Cds, const QString& sCampo, const QVariant& Valor)
 {
     Cds->FieldByName(sCampo)->SetValue(Valor);
-}
-
-void pIndisponivel(QPushButton* b, DBGrid* Grade, const QString& sTela)
-{
-    const auto msg = [sTela] { Guard([sTela] { MsgBox(fMsgTelaIndisponivel(sTela)); }); };
-    QObject::connect(b, &QPushButton::clicked, b, msg);
-    QObject::connect(Grade, &DBGrid::dblClicked, b, msg);
 }
 
 } // namespace
@@ -213,11 +209,16 @@ void TFrmAtendimentos::pMontaItens()
     });
     acao(BtnInDoencas, &TFrmAtendimentos::BtnInDoencasClick);
     acao(BtnInMedicamentos, &TFrmAtendimentos::BtnInMedicamentosClick);
-    // The referral slips' editor comes with a later version; their delete
-    // asks nothing about the record.
-    pIndisponivel(BtnInGuias, GridGuias, QStringLiteral("Guia de Encaminhamento"));
-    connect(BtnEdGuias, &QPushButton::clicked, this,
-            [] { Guard([] { MsgBox(fMsgTelaIndisponivel(QStringLiteral("Guia de Encaminhamento"))); }); });
+    // The referral slips ask nothing about the record.
+    acao(BtnInGuias, &TFrmAtendimentos::BtnInGuiasClick);
+    acao(BtnEdGuias, &TFrmAtendimentos::BtnEdGuiasClick);
+    connect(GridGuias, &DBGrid::dblClicked, this, [this] {
+        Guard([this] {
+            const auto fim = qScopeGuard([this] { pHabBotoesItens(); });
+            if (BtnEdGuias->isEnabled())
+                BtnEdGuiasClick();
+        });
+    });
     ConnectGuarded(BtnExGuias, &QPushButton::clicked, this, [this] {
         const auto fim = qScopeGuard([this] { pHabBotoesItens(); });
         if (!CdsGuia_EncAtend->Active() || CdsGuia_EncAtend->IsEmpty())
@@ -429,6 +430,56 @@ void TFrmAtendimentos::BtnEdExamesClick()
     // read again on the same exam.
     pReabreDataSet(exames);
     exames->Locate(QStringLiteral("ID_Exame"), exame);
+}
+
+// --- Referral slips ------------------------------------------------------------------------------------------
+
+void TFrmAtendimentos::BtnInGuiasClick()
+{
+    ClientDataSet* a = Atendimento();
+    ClientDataSet* guias = CdsGuia_EncAtend;
+    pAbrirDetalhe(guias);
+    const auto positivo = [a](const char* sCampo) {
+        const QVariant v = fValorCampo(a, sCampo);
+        return !v.isNull() && v.toInt() > 0 ? v : QVariant();
+    };
+    guias->Append();
+    try {
+        for (const char* c : {"ID_Cliente", "ID_Funcionario", "ID_Atendimento"})
+            pAtribui(guias, QString::fromLatin1(c), fValorCampo(a, c));
+        pAtribui(guias, QStringLiteral("ID_GuiaEnc"), fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_GuiaEnc")));
+        pAtribui(guias, QStringLiteral("ID_MapRisco"), positivo("ID_MapRisco"));
+        if (!positivo("ID_Admissao").isNull()) {
+            pAtribui(guias, QStringLiteral("ID_Admissao"), fValorCampo(a, "ID_Admissao"));
+            pAtribui(guias, QStringLiteral("ID_Ocupacao"), fValorCampo(a, "ID_Ocupacao"));
+        }
+        for (const char* c : {"ID_Local", "ID_Lotacao", "ID_Cargo", "Tipo_Exame"})
+            pAtribui(guias, QString::fromLatin1(c), fValorCampo(a, c));
+        pAtribui(guias, QStringLiteral("Orig_Registro"), 1);
+        pAtribui(guias, QStringLiteral("Status"), 0);
+        pAtribui(guias, QStringLiteral("Dta_Cad"), fDtaDBServer().date());
+        pAtribui(guias, QStringLiteral("ID_Usu_Cad"), fIDUsuarioLogado());
+        guias->Post();
+    } catch (...) {
+        guias->Cancel();
+        throw;
+    }
+    pAplicaItens(guias);
+    BtnEdGuiasClick();
+}
+
+void TFrmAtendimentos::BtnEdGuiasClick()
+{
+    if (!CdsGuia_EncAtend->Active() || CdsGuia_EncAtend->IsEmpty())
+        return;
+    TFrmGuia_Enc guia(this);
+    guia.DsGuia_Enc->SetDataSet(CdsGuia_EncAtend);
+    guia.EdNome_Empresa->setText(EdNome_Empresa->text());
+    guia.EdNome_Funcionario->setText(EdNome_Funcionario->text());
+    guia.EdNome_Local->setText(EdNome_Local->text());
+    guia.EdDsc_Lotacao->setText(EdDsc_Lotacao->text());
+    guia.EdDsc_Cargo->setText(EdDsc_Cargo->text());
+    ShowModal(&guia);
 }
 
 // --- Risks ---------------------------------------------------------------------------------------------------

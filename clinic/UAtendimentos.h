@@ -286,6 +286,10 @@ public:
     void BtnEdRiscosClick();
     void BtnEdExamesClick();
     void BtnInDoencasClick();
+    // Referral slips: a new one is stored first (from this attendance), then
+    // edited; the editor works on the list's row.
+    void BtnInGuiasClick();
+    void BtnEdGuiasClick();
     void BtnInMedicamentosClick();
     void pExcluiItens(ClientDataSet* Cds, DBGrid* Grid);
     void pHabBotoesItens();

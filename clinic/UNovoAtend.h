@@ -69,7 +69,8 @@ public:
     ClientDataSet* CdsCargos;
     ClientDataSet* CdsCli_Sublocacao;
 
-    void BtnOkClick();
+    // Confirmar (the new-slip dialog derived from this one confirms its own way).
+    virtual void BtnOkClick();
     // The exam kind follows the checked button; bUsuario: the user clicked it.
     void RBtnConsultaClick(bool bUsuario);
     // Shows the employee's occupation (true) or offers the lookups.
@@ -90,6 +91,8 @@ protected:
     // partner's client's without contracts and maps.
     void pCarregaLocais(int iCliente, bool bParceiro);
     QList<QRadioButton*> fBotoes() const;
+    // The risk map of the site the lookup shows (0 for none).
+    int fMapaLocal() const;
 
     // Where the reception's confirm differs from the employee record's.
     // The attendance kind: the client's own (0 contract, 1 walk-in).
@@ -125,7 +128,6 @@ private:
     void pLocalEscolhido();
     void pLotacaoEscolhida();
     void pPreencheOcupacao();
-    int fMapaLocal() const;
 
     QVariant m_local; // the site shown when its list dropped down
     QVariant m_lotacao;

@@ -6,7 +6,11 @@
 #include "UPront_Anexo.h"
 #include "UWebCam.h"
 
+#include "clinic/UAtendItensRegras.h"
 #include "clinic/UAtendimentos.h"
+#include "clinic/UGuiaEncRegras.h"
+#include "clinic/UGuia_Enc.h"
+#include "clinic/UNovaGuiaEnc.h"
 #include "clinic/UNovoAtend.h"
 
 #include "UFuncionarioRegras.h"
@@ -308,7 +312,7 @@ TFrmCadFuncionarios::TFrmCadFuncionarios(QWidget* parent) : TFrmCadFuncionarioBa
     TabShtAtendimentos = fAba("TabShtAtendimentos", QStringLiteral("Atendimentos"));
     pMontaAtendimentos();
     TabShtGuia_Enc = fAba("TabShtGuia_Enc", QStringLiteral("Guia de Encaminhamento"));
-    pAbaIndisponivel(TabShtGuia_Enc, 321);
+    pMontaGuias();
     TabShtCAT = fAba("TabShtCAT", QStringLiteral("CAT"));
     pAbaCAT(this, TabShtCAT);
     TabShtAfastamento = fAba("TabShtAfastamento", QStringLiteral("Afastamento"));
@@ -372,31 +376,6 @@ QWidget* TFrmCadFuncionarios::fAba(const char* sNome, const QString& sTitulo)
 
 // A tab whose child forms come with their own module: its buttons answer as
 // the dispatcher does for a module whose form is not in this version.
-void TFrmCadFuncionarios::pAbaIndisponivel(QWidget* Aba, qint16 iModulo)
-{
-    auto* botoes = new QHBoxLayout;
-    const QString base = Aba->objectName().mid(6);
-    const struct {
-        const char* prefixo;
-        const char* titulo;
-    } acoes[] = {{"BtnIn", "&Incluir"}, {"BtnEd", "&Editar"}, {"BtnEx", "&Excluir"}};
-    for (const auto& a : acoes) {
-        auto* b = new QPushButton(QString::fromUtf8(a.titulo), Aba);
-        b->setObjectName(QString::fromLatin1(a.prefixo) + base);
-        b->setAutoDefault(false);
-        botoes->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, iModulo] {
-            Guard([this, iModulo] {
-                pSalvaAntes();
-                MsgBox(fMsgModuloIndisponivel(iModulo));
-            });
-        });
-    }
-    botoes->addStretch();
-    static_cast<QVBoxLayout*>(Aba->layout())->addLayout(botoes);
-    static_cast<QVBoxLayout*>(Aba->layout())->addStretch();
-}
-
 void TFrmCadFuncionarios::pPadroesPess_Fisica(ClientDataSet* Cds)
 {
     fCampoDe(Cds, "Cod_Pais")->SetAsInteger(105);
@@ -488,6 +467,7 @@ void TFrmCadFuncionarios::pRegistroMostrado()
     BtnInAtendimentos->setEnabled(Marcador() == 0);
     pAbreAdmissoes();
     pAbreAtendimentos();
+    pAbreGuias();
     pResumo();
     pMostraFoto();
 }
@@ -727,20 +707,30 @@ void TFrmCadFuncionarios::BtnExFunc_AdmissoesClick()
 
 // --- Attendances ------------------------------------------------------------------------------------------------
 
-void TFrmCadFuncionarios::pMontaAtendimentos()
+// A tab's read-only list of a dataset with its "&Incluir", "&Editar" and
+// "&Excluir" below ("Grid" + sNome, "BtnIn" + sNome, ...).
+void TFrmCadFuncionarios::pMontaListaAba(QWidget* Aba, ClientDataSet* Cds, const char* sNome, DBGrid*& Grid,
+                                         QPushButton*& BtnIn, QPushButton*& BtnEd, QPushButton*& BtnEx)
 {
-    GridAtendimentos = MakeNamed<DBGrid>(TabShtAtendimentos, "GridAtendimentos");
-    GridAtendimentos->setDataSource(new DataSource(DM1->CdsAtendimentos, this));
-    GridAtendimentos->SetReadOnly(true);
-    TabShtAtendimentos->layout()->addWidget(GridAtendimentos);
+    const QByteArray nome(sNome);
+    Grid = MakeNamed<DBGrid>(Aba, ("Grid" + nome).constData());
+    Grid->setDataSource(new DataSource(Cds, this));
+    Grid->SetReadOnly(true);
+    Aba->layout()->addWidget(Grid);
     auto* botoes = new QHBoxLayout;
-    BtnInAtendimentos = MakeButton(TabShtAtendimentos, "BtnInAtendimentos", QStringLiteral("&Incluir"));
-    BtnEdAtendimentos = MakeButton(TabShtAtendimentos, "BtnEdAtendimentos", QStringLiteral("&Editar"));
-    BtnExAtendimentos = MakeButton(TabShtAtendimentos, "BtnExAtendimentos", QStringLiteral("&Excluir"));
-    for (QPushButton* b : {BtnInAtendimentos, BtnEdAtendimentos, BtnExAtendimentos})
+    BtnIn = MakeButton(Aba, ("BtnIn" + nome).constData(), QStringLiteral("&Incluir"));
+    BtnEd = MakeButton(Aba, ("BtnEd" + nome).constData(), QStringLiteral("&Editar"));
+    BtnEx = MakeButton(Aba, ("BtnEx" + nome).constData(), QStringLiteral("&Excluir"));
+    for (QPushButton* b : {BtnIn, BtnEd, BtnEx})
         botoes->addWidget(b);
     botoes->addStretch();
-    static_cast<QVBoxLayout*>(TabShtAtendimentos->layout())->addLayout(botoes);
+    static_cast<QVBoxLayout*>(Aba->layout())->addLayout(botoes);
+}
+
+void TFrmCadFuncionarios::pMontaAtendimentos()
+{
+    pMontaListaAba(TabShtAtendimentos, DM1->CdsAtendimentos, "Atendimentos", GridAtendimentos, BtnInAtendimentos,
+                   BtnEdAtendimentos, BtnExAtendimentos);
     ConnectGuarded(BtnInAtendimentos, &QPushButton::clicked, this, [this] { BtnInAtendimentosClick(); });
     ConnectGuarded(BtnEdAtendimentos, &QPushButton::clicked, this, [this] { pMostraAtendimento(); });
     ConnectGuarded(BtnExAtendimentos, &QPushButton::clicked, this, [this] { BtnExAtendimentosClick(); });
@@ -845,6 +835,89 @@ void TFrmCadFuncionarios::BtnExAtendimentosClick()
         throw;
     }
     pHabAtendimentos();
+}
+
+// --- Referral slips ---------------------------------------------------------------------------------------------
+
+void TFrmCadFuncionarios::pMontaGuias()
+{
+    pMontaListaAba(TabShtGuia_Enc, DM1->CdsGuia_Enc, "Guia_Enc", GridGuia_Enc, BtnInGuia_Enc, BtnEdGuia_Enc,
+                   BtnExGuia_Enc);
+    GridGuia_Enc->SetMultiSelect(true);
+    pCtrlASelecionaTodos(GridGuia_Enc);
+    const auto depois = [this](auto f) {
+        return [this, f] {
+            const auto fim = qScopeGuard([this] { Guard([this] { pHabGuias(); }); });
+            (this->*f)();
+        };
+    };
+    ConnectGuarded(BtnInGuia_Enc, &QPushButton::clicked, this, depois(&TFrmCadFuncionarios::BtnInGuia_EncClick));
+    ConnectGuarded(BtnEdGuia_Enc, &QPushButton::clicked, this, depois(&TFrmCadFuncionarios::pMostraGuia));
+    ConnectGuarded(BtnExGuia_Enc, &QPushButton::clicked, this, depois(&TFrmCadFuncionarios::BtnExGuia_EncClick));
+    connect(GridGuia_Enc, &DBGrid::dblClicked, this, [this] {
+        if (BtnEdGuia_Enc->isEnabled())
+            Guard([this] { pMostraGuia(); });
+    });
+}
+
+void TFrmCadFuncionarios::pAbreGuias()
+{
+    ClientDataSet* g = DM1->CdsGuia_Enc;
+    g->Close();
+    if (g->params().isEmpty())
+        g->FetchParams();
+    const bool pessoa = IDPessoa() > 0;
+    g->params()[0].value = pessoa ? IDCliente() : -1;
+    g->params()[1].value = pessoa ? IDPessoa() : -1;
+    g->Open();
+    QStringList tipos = clinic::fItensTipoExameGuia();
+    GridGuia_Enc->SetColumns({QStringLiteral("ID_GuiaEnc"), QStringLiteral("Tipo_Exame"), QStringLiteral("Dta_Cad"),
+                              QStringLiteral("Status"), QStringLiteral("Dta_Conclusao"), QStringLiteral("ID_Atendimento")},
+                             {QStringLiteral("Número"), QStringLiteral("Solicitado para"), QStringLiteral("Cadastro"),
+                              QStringLiteral("Situação"), QStringLiteral("Conclusão"), QStringLiteral("Atendimento")});
+    GridGuia_Enc->SetColumnPickList(QStringLiteral("Tipo_Exame"), tipos, 2);
+    GridGuia_Enc->SetColumnPickList(QStringLiteral("Status"), clinic::fItensStatusGuia());
+    pHabGuias();
+}
+
+void TFrmCadFuncionarios::pHabGuias()
+{
+    const bool linhas = DM1->CdsGuia_Enc->Active() && !DM1->CdsGuia_Enc->IsEmpty();
+    BtnEdGuia_Enc->setEnabled(linhas);
+    BtnExGuia_Enc->setEnabled(linhas);
+}
+
+void TFrmCadFuncionarios::BtnInGuia_EncClick()
+{
+    pSalvaAntes();
+    {
+        TFrmNovaGuiaEnc nova(this);
+        SetTag(nova.LbCliente, IDCliente());
+        SetHint(nova.LbCliente, NomeCliente());
+        SetTag(nova.LbFuncionario, IDPessoa());
+        if (ShowModal(&nova) != mrOk)
+            return;
+    }
+    pMostraGuia();
+}
+
+// The slip editor on the list's current row, with the names the employee
+// record knows (the editor looks the places up itself).
+void TFrmCadFuncionarios::pMostraGuia()
+{
+    if (!DM1->CdsGuia_Enc->Active() || DM1->CdsGuia_Enc->IsEmpty())
+        return;
+    TFrmGuia_Enc guia(this);
+    guia.EdNome_Empresa->setText(NomeCliente());
+    guia.EdNome_Funcionario->setText(fCampoDe(Cadastro(), "Nome")->AsString());
+    ShowModal(&guia);
+}
+
+void TFrmCadFuncionarios::BtnExGuia_EncClick()
+{
+    if (!DM1->CdsGuia_Enc->Active() || DM1->CdsGuia_Enc->IsEmpty())
+        return;
+    pExcluiSelecionados(DM1->CdsGuia_Enc, GridGuia_Enc, true);
 }
 
 QString TFrmCadFuncionarios::fResumoOcupacao(const ClientDataSet* Vinculo) const

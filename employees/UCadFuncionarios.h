@@ -122,6 +122,10 @@ public:
     QPushButton* BtnInAtendimentos;
     QPushButton* BtnEdAtendimentos;
     QPushButton* BtnExAtendimentos;
+    DBGrid* GridGuia_Enc; // DM1->CdsGuia_Enc: the employee's referral slips at this client
+    QPushButton* BtnInGuia_Enc;
+    QPushButton* BtnEdGuia_Enc;
+    QPushButton* BtnExGuia_Enc;
 
     bool Liberado() const { return m_liberado; }
     void LbLiberaClick();
@@ -140,6 +144,12 @@ public:
     void BtnInAtendimentosClick();
     void pMostraAtendimento();
     void BtnExAtendimentosClick();
+    // The referral slips tab: a new slip (the new-slip dialog stores it, then
+    // the slip editor on it), the editor on the current slip, the delete of
+    // the selected ones.
+    void BtnInGuia_EncClick();
+    void pMostraGuia();
+    void BtnExGuia_EncClick();
     // The occupation summary's text from a link row (the form's own when
     // none is given).
     QString fResumoOcupacao(const ClientDataSet* Vinculo = nullptr) const;
@@ -162,14 +172,18 @@ protected:
 
 private:
     QWidget* fAba(const char* sNome, const QString& sTitulo);
-    void pAbaIndisponivel(QWidget* Aba, qint16 iModulo);
     void pRegrasObrigatorios();
     void pMarcaVinculo(const char* sCampo, const QCheckBox* Caixa);
     void pProtecao();
     void pAbreAdmissoes();
+    void pMontaListaAba(QWidget* Aba, ClientDataSet* Cds, const char* sNome, DBGrid*& Grid, QPushButton*& BtnIn,
+                        QPushButton*& BtnEd, QPushButton*& BtnEx);
     void pMontaAtendimentos();
     void pAbreAtendimentos();
     void pHabAtendimentos();
+    void pMontaGuias();
+    void pAbreGuias();
+    void pHabGuias();
     void pHabAdmissoes();
     void pMostraAdmissao();
     void pResumo();

@@ -18,6 +18,8 @@
 #include "platform/data/DataPacket.h"
 #include "platform/data/Direitos.h"
 
+#include <optional>
+
 namespace vemo::server {
 
 namespace {
@@ -55,12 +57,49 @@ QList<remote::Value> fCID_NTEPAtendimento(Session& s, const QList<remote::Value>
     return {remote::Value::packet(p)};
 }
 
-// A slip names, when it names one, an attendance of its own client's employee.
+// The refusal of any change to a concluded slip.
+[[noreturn]] void recusaGuiaConcluida(int iGuia)
+{
+    raiseUserMessage(QStringLiteral("A guia de encaminhamento nº %1 já foi concluída: ela e os seus exames não podem"
+                                    " mais ser alterados nem excluídos.")
+                         .arg(iGuia));
+}
+
+// The stored slip, locked for the rest of the apply: its status, or none
+// when there is no such slip.
+std::optional<int> statusGuia(Session& s, int iGuia)
+{
+    const PgResult r =
+        pgExec(s.database(), QStringLiteral("SELECT Status FROM Guia_Enc WHERE ID_GuiaEnc = $1 FOR UPDATE"), {iGuia});
+    if (r.rowCount() == 0)
+        return std::nullopt;
+    return r.isNull(0, 0) ? 0 : r.text(0, 0).toInt();
+}
+
+// A slip's number is one the server's counter "ID_GuiaEnc" (company 0) has
+// handed out; a concluded slip changes no more and is not deleted. A slip
+// names, when it names one, an attendance of its own client's employee.
 void regraGuia(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
-    if (row.state == RowState::Deleted)
-        return;
     const LinhaDelta l(delta, row);
+    const int guia = l.chave("ID_GuiaEnc").toInt();
+    if (row.state == RowState::Inserted) {
+        const PgResult n = pgExec(s.database(),
+                                  QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_GuiaEnc'"));
+        const qint64 emitido = n.rowCount() == 0 || n.isNull(0, 0) ? 0 : n.text(0, 0).toLongLong();
+        if (guia <= 0 || guia > emitido)
+            raiseUserMessage(QStringLiteral("O número %1 da guia de encaminhamento não foi gerado pelo servidor. Feche a"
+                                            " tela e inclua a guia novamente.")
+                                 .arg(guia));
+    } else {
+        const std::optional<int> status = statusGuia(s, guia);
+        if (status && *status == 1)
+            recusaGuiaConcluida(guia);
+        if (row.state == RowState::Deleted)
+            return;
+        if (l.alterado("ID_GuiaEnc"))
+            raiseUserMessage(QStringLiteral("O número da guia de encaminhamento nº %1 não pode ser alterado.").arg(guia));
+    }
     const QVariant atendimento = l.valor("ID_Atendimento");
     if (atendimento.isNull() || !atendimento.isValid() || atendimento.toInt() <= 0)
         return;
@@ -72,6 +111,26 @@ void regraGuia(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
         raiseUserMessage(QStringLiteral("O atendimento nº %1 não é deste funcionário nesta empresa. Informe um"
                                         " atendimento do funcionário.")
                              .arg(atendimento.toInt()));
+}
+
+// A slip's exams change only while their slip is open (the slip before
+// this apply's own change of it: the editor applies the exams ahead of the
+// slip that concludes them).
+void regraExameGuia(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    QList<int> guias{l.chave("ID_GuiaEnc").toInt()};
+    if (row.state == RowState::Modified && l.alterado("ID_GuiaEnc"))
+        guias.append(l.novo("ID_GuiaEnc").toInt());
+    for (int guia : guias) {
+        const std::optional<int> status = statusGuia(s, guia);
+        if (!status)
+            raiseUserMessage(QStringLiteral("A guia de encaminhamento nº %1 não foi encontrada. Feche a tela e abra a"
+                                            " guia novamente.")
+                                 .arg(guia));
+        if (*status == 1)
+            recusaGuiaConcluida(guia);
+    }
 }
 
 ProviderDef guias(const char* nome, const QString& condicao)
@@ -193,6 +252,13 @@ void registerAtendimentos(Registry& registry)
     guiasFuncionario.modules = {kModuloGuias};
     registry.addProvider(kClasse, guiasFuncionario);
     registry.addProvider(kClasse, guias("DspGuia_EncAtend", QStringLiteral(" AND ID_Atendimento = :ID_Atendimento")));
+    ProviderDef exames = detailProvider(QStringLiteral("DspGuiaEnc_Exames"), QStringLiteral("GuiaEnc_Exames"),
+                                        QStringLiteral("SELECT * FROM GuiaEnc_Exames WHERE ID_GuiaEnc = :ID_GuiaEnc"
+                                                       " ORDER BY DscExame, ID_Exame"),
+                                        {QStringLiteral("ID_GuiaEnc"), QStringLiteral("ID_Exame")}, kModuloGuias);
+    exames.applyOperation = opAlterar;
+    exames.beforeUpdateRow = regraExameGuia;
+    registry.addProvider(kClasse, exames);
     registry.addMethod(kClasse, QStringLiteral("fCID_NTEPAtendimento"), fCID_NTEPAtendimento);
     registerProcedimentos(registry);
     registerAudiometria(registry);

@@ -15,6 +15,8 @@
 //   DspGuia_Enc (ID_Cliente, ID_Funcionario)  the employee's referral slips
 //   DspGuia_EncAtend (ID_Cliente, ID_Funcionario, ID_Atendimento)  an
 //                           attendance's slips
+//   DspGuiaEnc_Exames (ID_GuiaEnc)  a slip's exams, under the edit right of
+//                           module 321 whatever the change
 //   fCID_NTEPAtendimento(iID_Atendimento, sCod_CID10)
 //                           -> the NTEP interval (CAT1, CAT2) of the CNAE of
 //                           the attendance's risk map that holds the code's
@@ -27,7 +29,10 @@
 // memo row, the physical examination and the medical record to its edit
 // right whatever the change; the risks, exams, diagnoses and medicines also
 // to the change's own right on their resource (3, 4, 9, 12); the status and
-// the certificate's dates to resource 11. The slips answer to module 321.
+// the certificate's dates to resource 11. The slips answer to module 321: a
+// new slip's number must be one the counter "ID_GuiaEnc" handed out, and a
+// concluded slip (Status 1 as stored) refuses every change and delete of
+// itself and of its exams.
 // The exams' list takes the exam command (ComandosAtendimento.h) and keeps
 // its charged, reported and medical exams.
 

@@ -533,6 +533,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Pront_AnamObs"), A::Write},
         {QStringLiteral("Pront_Evolucao"), A::Write},
         {QStringLiteral("Guia_Enc"), A::Write},
+        {QStringLiteral("GuiaEnc_Exames"), A::Write},
         {QStringLiteral("Atend_Parecer"), A::Read},
         // The clinic's appointment book, the bookings' notes and the units'
         // management rows of a day.
@@ -849,6 +850,25 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_Funcionarios"), {320}},
         // The ASO's release rules look for the employee's open referral slip.
         {QStringLiteral("Guia_Enc"), {320}},
+        // The referral slips (module 321) read the employee's places and
+        // positions (the client's and the risk map's), the units a slip is
+        // sent to, the attendance a slip is concluded with, and print the
+        // client's, the site's and the employee's data.
+        {QStringLiteral("Atendimentos"), {321}, R},
+        // A slip and its exams change only through their providers, which
+        // hold a concluded slip's lock and the number's origin.
+        {QStringLiteral("Guia_Enc"), {321}, R},
+        {QStringLiteral("GuiaEnc_Exames"), {321}, R},
+        {QStringLiteral("Cli_Funcionarios"), {321}},
+        {QStringLiteral("Pess_Fisica"), {321}},
+        {QStringLiteral("Cli_Lotacoes"), {321}},
+        {QStringLiteral("Cli_Cargos"), {321}},
+        {QStringLiteral("Cli_LotaSub"), {321}},
+        {QStringLiteral("Cli_MapRiscos"), {321}},
+        {QStringLiteral("Cli_MRLotacoes"), {321}},
+        {QStringLiteral("Cli_MRCargos"), {321}},
+        {QStringLiteral("Parc_Cfg"), {321}},
+        {QStringLiteral("For_Cfg"), {321}},
         {QStringLiteral("Func_Ad"), {320}},
         {QStringLiteral("Func_Admissoes"), {320}},
         {QStringLiteral("Pess_Fisica"), {320}},

@@ -16,6 +16,7 @@
 #include "clinic/Clinica.h"
 #include "clinic/UAtend_Procedimentos.h"
 #include "clinic/UAtend_Riscos.h"
+#include "clinic/UGuia_Enc.h"
 #include "clinic/UAtendimentos.h"
 #include "clinic/UNovoAtend.h"
 #include "core/MainWindowState.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DataSource.h"
@@ -383,14 +385,42 @@ TEST_F(PercursoAtendimentoItens, ExamsRisksDiseasesAndMedicinesOfAnAdmissionalAr
                 << log.texts().join(u'|').toStdString();
             captura(a, pasta, "03-riscos");
 
-            // --- Guia Encaminhamento: its editor comes later, no row ---
+            // --- Guia Encaminhamento: the slip stored first, then its editor with the header's texts ---
             a->PgcAtendimento->setCurrentWidget(a->TabShtGuia_EncAtend);
             EXPECT_TRUE(a->BtnInGuias->isEnabled());
             EXPECT_FALSE(a->BtnExGuias->isEnabled());
-            log.clear();
-            a->BtnInGuias->click();
-            EXPECT_TRUE(log.texts().value(0).contains(QStringLiteral("ainda não está disponível nesta versão")));
-            EXPECT_EQ(a->CdsGuia_EncAtend->RecordCount(), 0);
+            {
+                bool editor = false;
+                ModalScope guia([&](QDialog* d) {
+                    auto* f = dynamic_cast<TFrmGuia_Enc*>(d);
+                    if (!f)
+                        return int(mrCancel);
+                    editor = true;
+                    EXPECT_EQ(linhas(QStringLiteral("SELECT concat_ws('|', Orig_Registro, Status, ID_Cliente,"
+                                                    " ID_Funcionario) FROM Guia_Enc WHERE ID_Atendimento = %1")
+                                         .arg(id)),
+                              QStringLiteral("1|0|%1|%2").arg(fInteiroCampo(a->Atendimento(), "ID_Cliente", 0))
+                                  .arg(fInteiroCampo(a->Atendimento(), "ID_Funcionario", 0)))
+                        << "stored before the editor opens";
+                    for (const auto& [de, para] : {std::pair{a->EdNome_Empresa, f->EdNome_Empresa},
+                                                   std::pair{a->EdNome_Funcionario, f->EdNome_Funcionario},
+                                                   std::pair{a->EdNome_Local, f->EdNome_Local},
+                                                   std::pair{a->EdDsc_Lotacao, f->EdDsc_Lotacao},
+                                                   std::pair{a->EdDsc_Cargo, f->EdDsc_Cargo}})
+                        EXPECT_EQ(para->text(), de->text()) << para->objectName().toStdString();
+                    EXPECT_TRUE(f->CmbStatus->isEnabled());
+                    EXPECT_TRUE(f->DBEdID_Atendimento->isReadOnly()) << "an attendance's slip names it already";
+                    captura(f, pasta, "03b-guia");
+                    f->BtnCancelar->click();
+                    return f->result();
+                });
+                log.clear();
+                a->BtnInGuias->click();
+                EXPECT_TRUE(editor) << log.texts().join(u'|').toStdString();
+            }
+            EXPECT_EQ(a->CdsGuia_EncAtend->RecordCount(), 1);
+            EXPECT_TRUE(a->BtnEdGuias->isEnabled());
+            EXPECT_TRUE(a->BtnExGuias->isEnabled());
 
             // --- Doenças Diagnosticadas: the NTEP question, No then Yes ---
             a->PgcAtendimento->setCurrentWidget(a->TabShtDoencasDiag);

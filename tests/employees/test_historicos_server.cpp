@@ -385,6 +385,9 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "atend_doencasdiag>atendimentos", "atend_medicamentos>atendimentos", "atend_exfisico>atendimentos",
         "atend_exfisanam>atendimentos",  "atend_exfisobs>atendimentos",  "pront_evolucao>atendimentos",
         "pront_anamnese>prontuarios",    "pront_anamobs>prontuarios",    "pront_evolucao>prontuarios",
+        // A referral slip's exams (an open slip only: the server refuses the
+        // delete of a concluded one).
+        "guiaenc_exames>guia_enc",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"

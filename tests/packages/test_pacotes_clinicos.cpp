@@ -19,6 +19,7 @@
 
 #include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
 
+#include "packages/clinical/UQRGuiaEncRegras.h"
 #include "packages/clinical/UQR_EncEspecialista.h"
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/UFuncoes_Packs.h"
@@ -903,5 +904,198 @@ TEST_F(FichaCadastral, EnvelopeWithoutItsRowPrintsAnEmptyPage)
         EXPECT_TRUE(f.dados("CdsEnvProntuario")->IsEmpty());
         ASSERT_EQ(paginas.size(), 1);
         EXPECT_EQ(paginas[0].FindItem(QStringLiteral("QRLbTitulo")), nullptr);
+    }
+}
+
+// --- Referral slip (rpt_referral_slip) -------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kGuiaRegistro = 956601;    // from the employee record, at a site: four exams, one performed
+constexpr int kGuiaAtendimento = 956602; // from an attendance, at the head office: one exam, complementary
+constexpr int kGuiaLonga = 956603;       // 31 exams
+constexpr int kGuiaSemExame = 956604;
+
+// A client with a site, a workplace and a position, an employee, a
+// laboratory with its address and telephone, exams (one with its
+// preparation) and the slips above.
+class GuiaEncaminhamento : public PacotesClinicos {
+protected:
+    static void SetUpTestSuite()
+    {
+        vemo::testing::TestServer::shared().logIn();
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Tipo_End, Endereco, End_Nro,"
+             " Bairro, Cod_Municipio, UF, Cep, Fone1, Cliente, Parceiro, Status) VALUES"
+             " (956100, 'Caldeiraria Guia Ltda', 'Caldeiraria', 1, '12345678000195', 'Rua', 'do Aço', '10', 'Centro',"
+             " 3550308, 'SP', '01310100', NULL, 1, 0, 0),"
+             " (956400, 'Laboratório Vida', NULL, 1, '11222333000181', 'Av.', 'Brasil', '500', 'Jardins', 3550308,"
+             " 'SP', '01430001', '1133334444', 0, 1, 0)");
+        exec("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status) VALUES"
+             " (956110, 956100, 2, 1, 'Solda', 0), (956120, 956100, 1, 1, 'Unidade Leste', 0)");
+        exec("INSERT INTO Cli_LotaSub (ID_Lotacao, Tipo_Pessoa, Nro_Docto, Tipo_End, Endereco, End_Nro, Complemento,"
+             " Bairro, Cod_Municipio, Cep, UF) VALUES (956120, 1, '98765432000110', 'Rod.', 'Leste', 'km 3', 'Galpão B',"
+             " 'Distrito', 3304557, '20000000', 'RJ')");
+        exec("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Status) VALUES (956111, 956100, 'Soldador', 0)");
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, IE_RG, Funcionario, Status) VALUES"
+             " (956300, 'Bruno Soldador', 0, '12345678909', '223334445', 1, 0)");
+        exec("INSERT INTO Pess_Fisica (ID_Pessoa, Dta_Nascimento, Sexo) VALUES (956300, '1985-07-20', 0)");
+        exec("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Cliente, Status, Vinculo)"
+             " VALUES (956100, 956300, 'Bruno Soldador', 1, 0, 0)");
+        exec("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status)"
+             " SELECT 956700 + n, 'Exame Guia ' || lpad(n::text, 2, '0'), 0, 0 FROM generate_series(1, 31) AS n");
+        exec("INSERT INTO Prod_Ad (ID_Produto, Preparo) VALUES (956701, 'Jejum de 8 horas')");
+        exec("INSERT INTO Guia_Enc (ID_GuiaEnc, ID_Cliente, ID_Funcionario, ID_UnidAtend, ID_Local, ID_Lotacao,"
+             " ID_Cargo, Tipo_Exame, Orig_Registro, Status, Dta_Cad) VALUES"
+             " (956601, 956100, 956300, 956400, 956120, 956110, 956111, 3, 0, 0, '2026-12-10'),"
+             " (956602, 956100, 956300, 956400, 0, 956110, 956111, 8, 1, 0, '2026-12-11'),"
+             " (956603, 956100, 956300, 956400, 0, 956110, 956111, 2, 0, 0, '2026-12-12'),"
+             " (956604, 956100, 956300, 956400, 0, 956110, 956111, 2, 0, 0, '2026-12-12')");
+        exec("INSERT INTO GuiaEnc_Exames (ID_GuiaEnc, ID_Exame, DscExame, Status)"
+             " SELECT 956601, 956700 + n, 'x', CASE WHEN n = 2 THEN 0 ELSE 1 END FROM generate_series(1, 4) AS n");
+        exec("INSERT INTO GuiaEnc_Exames (ID_GuiaEnc, ID_Exame, DscExame, Status) VALUES (956602, 956703, 'x', 1)");
+        exec("INSERT INTO GuiaEnc_Exames (ID_GuiaEnc, ID_Exame, DscExame, Status)"
+             " SELECT 956603, 956700 + n, 'x', 1 FROM generate_series(1, 31) AS n");
+    }
+
+    static QString parametros(int guia) { return QStringLiteral("1;%1;").arg(guia); }
+
+    // The stub's exam frame's height as designed (its outline is drawn
+    // inside it).
+    static double quadro(const ReportPage& p)
+    {
+        const PageItem* q = p.FindItem(QStringLiteral("QRShapeExames"));
+        return q ? q->rect.height() + q->penWidth : -1;
+    }
+};
+
+} // namespace
+
+TEST(GuiaEncRegrasPacote, MarksPreparationKindAndStubSizes)
+{
+    EXPECT_EQ(packs::fMarcaRealizado(0), QStringLiteral("(  X  )"));
+    EXPECT_EQ(packs::fMarcaRealizado(1), QStringLiteral("(      )"));
+    EXPECT_EQ(packs::fMarcaRealizado(QVariant()), QStringLiteral("(      )"));
+    EXPECT_EQ(packs::fTextoPreparo(QStringLiteral("Jejum")), QString(53, u' ') + QStringLiteral("Jejum"));
+    EXPECT_EQ(packs::fTextoPreparo(QStringLiteral("  ")), QString());
+    EXPECT_EQ(packs::fDscTipoExameGuia(7), QStringLiteral("Consulta Médica"));
+    EXPECT_EQ(packs::fDscTipoExameGuia(8), QStringLiteral("Complementares"));
+    EXPECT_EQ(packs::fDscTipoExameGuia(9), QString());
+    const struct {
+        int exames;
+        std::optional<double> altura;
+    } casos[] = {{0, std::nullopt}, {1, 15}, {3, 15}, {4, 27}, {6, 27}, {7, 39}, {30, 123}, {31, std::nullopt}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.exames);
+        EXPECT_EQ(packs::fAlturaQuadroCanhoto(c.exames), c.altura);
+    }
+}
+
+// From the employee record at a site: no client number, the site with its
+// address; four exams fill the stub's first row left to right and start its
+// second; the performed one is marked on the page and in the stub; the
+// preparation prints under its exam only; the signatures after the last one.
+TEST_F(GuiaEncaminhamento, ASlipOfTheEmployeeRecordWithItsStub)
+{
+    Formulario f("rpt_referral_slip.bpl", "TQRFrm_GuiaEnc", parametros(kGuiaRegistro));
+    ASSERT_TRUE(f.criado());
+    const QList<ReportPage> paginas = f.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 1);
+    const ReportPage& p = paginas[0];
+    EXPECT_EQ(texto(p, "QRLbTitulo"), QStringLiteral("GUIA DE ENCAMINHAMENTO"));
+    EXPECT_EQ(texto(p, "QRLbID_GuiaEnc"), QStringLiteral("956601"));
+    EXPECT_EQ(texto(p, "QRLbDta_Cad"), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(texto(p, "QRLbDsc_TipoExame"), QStringLiteral("Periódico"));
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRLbID_Cliente")), nullptr) << "the client's number is for attendances' slips";
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRLbCapCliente")), nullptr);
+    EXPECT_EQ(texto(p, "QRLbNome_Cliente"), QStringLiteral("Caldeiraria Guia Ltda"));
+    EXPECT_EQ(texto(p, "QRLbCNPJ"), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(texto(p, "QRLbNome_Local"), QStringLiteral("Unidade Leste"));
+    EXPECT_EQ(texto(p, "QRLbSCNPJ"), QStringLiteral("98.765.432/0001-10"));
+    EXPECT_EQ(texto(p, "QRLbEndereco"), QStringLiteral("Rod. Leste")) << "the site's address";
+    EXPECT_EQ(texto(p, "QRLbComplemento"), QStringLiteral("Galpão B"));
+    EXPECT_EQ(texto(p, "QRLbNome_UA"), QStringLiteral("Laboratório Vida"));
+    EXPECT_EQ(texto(p, "QRLbUAEndereco"), QStringLiteral("Av. Brasil"));
+    EXPECT_EQ(texto(p, "QRLbUAFone"), QStringLiteral("(11)3333-4444"));
+    EXPECT_EQ(texto(p, "QRLbNome_Funcionario"), QStringLiteral("Bruno Soldador"));
+    EXPECT_EQ(texto(p, "QRLbCPF"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(texto(p, "QRLbDsc_Lotacao"), QStringLiteral("Solda"));
+    EXPECT_EQ(texto(p, "QRLbDsc_Cargo"), QStringLiteral("Soldador"));
+    EXPECT_EQ(textos(p, "QRLbDsc_Exame"), (QStringList{"Exame Guia 01", "Exame Guia 02", "Exame Guia 03", "Exame Guia 04"}));
+    EXPECT_EQ(textos(p, "QRLbRealizado"), (QStringList{"(      )", "(  X  )", "(      )", "(      )"}));
+    EXPECT_EQ(textos(p, "QRLbPreparo"), QStringList{QString(53, u' ') + QStringLiteral("Jejum de 8 horas")});
+    EXPECT_NE(p.FindItem(QStringLiteral("QRLbData_Realizacao")), nullptr);
+
+    EXPECT_EQ(texto(p, "QRLbCanhotoNumero"), QStringLiteral("Guia Nº 956601"));
+    EXPECT_EQ(texto(p, "QRLbCanhotoUnidade"), QStringLiteral("Laboratório Vida"));
+    EXPECT_EQ(texto(p, "QRLbCanhotoTipo"), QStringLiteral("Periódico"));
+    const PageItem* e1 = p.FindItem(QStringLiteral("QRLbExame1"));
+    const PageItem* e3 = p.FindItem(QStringLiteral("QRLbExame3"));
+    const PageItem* e4 = p.FindItem(QStringLiteral("QRLbExame4"));
+    ASSERT_TRUE(e1 && e3 && e4);
+    EXPECT_EQ(e1->text, QStringLiteral("Exame Guia 01"));
+    EXPECT_EQ(e4->text, QStringLiteral("Exame Guia 04"));
+    EXPECT_LT(e1->rect.left(), e3->rect.left()) << "the first row left to right";
+    EXPECT_DOUBLE_EQ(e1->rect.top(), e3->rect.top());
+    EXPECT_GT(e4->rect.top(), e1->rect.top()) << "the fourth exam starts the second row";
+    EXPECT_EQ(texto(p, "QRLbMarca2"), QStringLiteral("(  X  )"));
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRLbExame5")), nullptr);
+    EXPECT_DOUBLE_EQ(quadro(p), 27) << "two rows";
+    EXPECT_EQ(texto(p, "QRLbAssinatura"), QStringLiteral("Assinatura do Responsável Laboratório"));
+
+    const QStringList pdf = textoPdf(*f.relatorio(), "guia_encaminhamento");
+    ASSERT_EQ(pdf.size(), 1);
+    for (const char* t : {"GUIA DE ENCAMINHAMENTO", "956601", "Caldeiraria Guia Ltda", "Unidade Leste",
+                          "Laboratório Vida", "Bruno Soldador", "Exame Guia 01", "(  X  )", "Preparo Antes da Realização:",
+                          "Jejum de 8 horas", "Carimbo/Assinatura", "Assinatura do Funcionário", "Guia Nº 956601",
+                          "Assinatura do Responsável Laboratório", "Página 1 de 1"}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(pdf[0].contains(QString(QString::fromUtf8(t)).simplified())) << pdf[0].toStdString();
+    }
+}
+
+// From an attendance at the head office: the client's number, neither the
+// site nor the address; a complementary slip names its kind; one exam makes
+// a stub of one row. A slip of 31 exams prints all on the page and 30 in the
+// stub, whose frame keeps its last size; a slip without exams prints none.
+TEST_F(GuiaEncaminhamento, AttendanceSlipLongSlipAndEmptySlip)
+{
+    {
+        Formulario f("rpt_referral_slip.bpl", "TQRFrm_GuiaEnc", parametros(kGuiaAtendimento));
+        const QList<ReportPage> paginas = f.imprime();
+        ASSERT_EQ(paginas.size(), 1);
+        const ReportPage& p = paginas[0];
+        EXPECT_EQ(texto(p, "QRLbID_Cliente"), QStringLiteral("956100"));
+        EXPECT_EQ(p.FindItem(QStringLiteral("QRLbNome_Local")), nullptr);
+        EXPECT_EQ(p.FindItem(QStringLiteral("QRLbEndereco")), nullptr);
+        EXPECT_EQ(texto(p, "QRLbDsc_TipoExame"), QStringLiteral("Complementares"));
+        EXPECT_EQ(textos(p, "QRLbDsc_Exame"), QStringList{QStringLiteral("Exame Guia 03")});
+        EXPECT_EQ(textos(p, "QRLbPreparo"), QStringList());
+        EXPECT_DOUBLE_EQ(quadro(p), 15);
+    }
+    {
+        Formulario f("rpt_referral_slip.bpl", "TQRFrm_GuiaEnc", parametros(kGuiaLonga));
+        const QList<ReportPage> paginas = f.imprime();
+        ASSERT_GE(paginas.size(), 1);
+        QStringList exames, canhoto;
+        double altura = -1;
+        for (const ReportPage& p : paginas) {
+            exames += textos(p, "QRLbDsc_Exame");
+            for (int i = 1; i <= 31; ++i)
+                canhoto += textos(p, QStringLiteral("QRLbExame%1").arg(i).toLatin1().constData());
+            if (quadro(p) > 0)
+                altura = quadro(p);
+        }
+        EXPECT_EQ(exames.size(), 31);
+        EXPECT_EQ(canhoto.size(), 30);
+        EXPECT_FALSE(canhoto.contains(QStringLiteral("Exame Guia 31")));
+        EXPECT_DOUBLE_EQ(altura, 123) << "no sizing over 30: the frame keeps its design, ten rows";
+    }
+    {
+        Formulario f("rpt_referral_slip.bpl", "TQRFrm_GuiaEnc", parametros(kGuiaSemExame));
+        const QList<ReportPage> paginas = f.imprime();
+        EXPECT_EQ(f.dados("CdsGuiaEnc")->RecordCount(), 0);
+        for (const ReportPage& p : paginas)
+            EXPECT_EQ(p.FindItem(QStringLiteral("QRLbTitulo")), nullptr);
     }
 }
