@@ -1,5 +1,6 @@
 #include "Clinica.h"
 
+#include "UAtend_AcVisual.h"
 #include "UAtend_Procedimentos.h"
 #include "UAtendimentos.h"
 #include "UConsultorio.h"
@@ -23,6 +24,7 @@ void registraForms()
     RegistraForm<TFrmNovoAtend_Recepcao>();
     RegistraForm<TFrmAtendimentos>();
     RegistraForm<TFrmAtend_Procedimentos>();
+    RegistraForm<TFrmAtend_AcVisual>();
     RegistraForm<TFrmConsultorio>();
     RegistraForm<TFrmRecepcao>();
     RegistraForm<TFrmResultadoExames>();

@@ -1,6 +1,7 @@
 #include "server/Modules.h"
 
 #include "server/agenda/Agenda.h"
+#include "server/atendimentos/AcuidadeVisual.h"
 #include "server/atendimentos/Atendimentos.h"
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
@@ -71,6 +72,7 @@ void registerAll(Registry& registry)
     registerCAT(registry);
     registerAfastamentos(registry);
     registerAtendimentos(registry);
+    registerAcuidadeVisual(registry);
     registerFinanceiro(registry);
     // After the modules: it applies to the people providers every module
     // registered.

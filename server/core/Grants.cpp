@@ -523,6 +523,8 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Atend_ExFisico"), A::Write},
         {QStringLiteral("Atend_ExFisAnam"), A::Write},
         {QStringLiteral("Atend_ExFisObs"), A::Write},
+        {QStringLiteral("Atend_AcVisual"), A::Write},
+        {QStringLiteral("Atend_ACVisualAD"), A::Write},
         {QStringLiteral("Prontuarios"), A::Write},
         {QStringLiteral("Pront_Anamnese"), A::Write},
         {QStringLiteral("Pront_AnamObs"), A::Write},
@@ -814,6 +816,10 @@ const QList<TableModules>& tableModules()
         // them.
         {QStringLiteral("Atend_ExamesAd"), {320}, R},
         {QStringLiteral("Atend_ExamesDig"), {320}, R},
+        // The visual acuity exam changes only through its providers (the
+        // exam's resource); the attendances' module reads it.
+        {QStringLiteral("Atend_AcVisual"), {320}, R},
+        {QStringLiteral("Atend_ACVisualAD"), {320}, R},
         // The appointment book answers to its module (Agendamento de Consulta).
         {QStringLiteral("Agendamento"), {324}},
         // What the attendance record's header reads of the employee and his
