@@ -177,6 +177,12 @@ TQRFrm_FAcuidade::TQRFrm_FAcuidade()
     QRLbFicha->SetAlignment(Qt::AlignHCenter);
     QRLbFicha->SetCaption(QStringLiteral("FICHA DE ACUIDADE VISUAL"));
 
+    // The attendance's number, read from the row the page starts with.
+    ph->BeforePrint = [this](Band&, bool&) {
+        const QString id = Variante() == vdRegistro ? fValorFicha(CdsAcuidade, QStringLiteral("ID_Atendimento")) : QString();
+        QRLbIDAtend->SetCaption(id.isEmpty() ? id : id.rightJustified(7, u'0'));
+    };
+
     QRGroup1 = QuickRep1->AddGroup(QStringLiteral("QRGroup1"), QStringLiteral("CdsAcuidade.ID_Funcionario"), 0);
     QRGroup1->SetForceNewPage(true);
 
@@ -380,7 +386,7 @@ void TQRFrm_FAcuidade::QuickRep1BeforePrint(Report& r)
 void TQRFrm_FAcuidade::pLimpa()
 {
     const RotulosFicha& R = m_rotulos;
-    R.Limpa({"QRLbIDAtend", "QRLbNome_Cliente", "QRLbCNPJ", "QRLbNome_Funcionario", "QRLbCPF", "QRLbRG", "QRLbSexo",
+    R.Limpa({"QRLbNome_Cliente", "QRLbCNPJ", "QRLbNome_Funcionario", "QRLbCPF", "QRLbRG", "QRLbSexo",
              "QRLbIdade", "QRLbEst_Civil", "QRLbRaca", "QRLbTipo_Sanguineo", "QRLbDsc_Lotacao", "QRLbDsc_Cargo",
              "QRLbDsc_TipoExame", "QRLbEx_Referencial", "QRLbOculosS", "QRLbOculosN", "QRLbLenteS", "QRLbLenteN",
              "QRLbCorrecaoS", "QRLbCorrecaoN", "QRLbVerde", "QRLbAmarelo", "QRLbVermelho", "QRLbAzul",
@@ -512,7 +518,6 @@ void TQRFrm_FAcuidade::DetailBand1BeforePrint()
         return;
     }
     const auto v = [a](const char* campo) { return fValorFicha(a, QLatin1String(campo)); };
-    R.Texto("QRLbIDAtend", v("ID_Atendimento").rightJustified(7, u'0'));
     pIdentificacao(a, a);
     R.Texto("QRLbSexo", v("SEXO"));
     if (!fNuloFicha(a, QStringLiteral("DTA_NASCIMENTO"))) {
