@@ -128,6 +128,13 @@ TFrmAtend_AcVisual::TFrmAtend_AcVisual(QWidget* parent) : FormBase(parent), DsAt
     };
 }
 
+TFrmAtend_AcVisual::~TFrmAtend_AcVisual()
+{
+    // The form's own datasets go with it: the labels no longer follow them.
+    for (FieldLink* l : findChildren<FieldLink*>(Qt::FindDirectChildrenOnly))
+        l->disconnect(this);
+}
+
 void TFrmAtend_AcVisual::pMonta()
 {
     resize(1000, 700);

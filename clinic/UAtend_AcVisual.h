@@ -35,6 +35,7 @@ class TFrmAtend_AcVisual : public FormBase {
     Q_OBJECT
 public:
     explicit TFrmAtend_AcVisual(QWidget* parent = nullptr);
+    ~TFrmAtend_AcVisual() override;
 
     DataSource* DsAtendimentos;
     ClientDataSet* CdsAtend_AcVisual;
