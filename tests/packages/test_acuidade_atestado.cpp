@@ -149,6 +149,15 @@ TEST_F(AcuidadeAtestado, AnAttendanceWithTwoClinicalExamsPrintsItsAcuityOnce)
     EXPECT_EQ(pagina(p, "QRLbRegistroExaminador"), QStringLiteral("CRM: 12345"));
     EXPECT_NE(p.FindItem(QStringLiteral("ImgAssinatura")), nullptr) << "client and doctor allow the signature";
     EXPECT_TRUE(pagina(p, "QRRichRespTecnico").contains(QStringLiteral("Dr(a). Rui Costa - CRM: 54321/SP - RQE: 777/SP")));
+
+    // A professional who does not allow his scanned signature: his name, no picture.
+    exec(QStringLiteral("UPDATE Prof_Cfg SET Assinatura = 1 WHERE ID_Profissional = %1").arg(kMedico));
+    Ficha semAssinatura("rpt_visual_acuity", "TQRFrm_FAcuidade", 0, QStringLiteral("1;%1;0;").arg(kAtendMulher));
+    const QList<ReportPage> outra = semAssinatura.imprime();
+    exec(QStringLiteral("UPDATE Prof_Cfg SET Assinatura = 0 WHERE ID_Profissional = %1").arg(kMedico));
+    ASSERT_EQ(outra.size(), 1);
+    EXPECT_EQ(pagina(outra[0], "QRLbNomeExaminador"), QStringLiteral("Dr(a). Helena Martins"));
+    EXPECT_EQ(outra[0].FindItem(QStringLiteral("ImgAssinatura")), nullptr);
 }
 
 TEST_F(AcuidadeAtestado, WithoutResultsOnlyTheIdentificationPrints)
@@ -193,6 +202,50 @@ TEST_F(AcuidadeAtestado, WithoutNearTestTheFarTableMovesAndWithoutColourTestItsB
     EXPECT_FALSE(p.Texts().contains(QStringLiteral("TESTE PARA PERCEPÇÃO DE CORES")));
     EXPECT_EQ(p.FindItem(QStringLiteral("QRLbDsc_TipoExame")), nullptr) << "no clinical exam: no kind";
     EXPECT_EQ(pagina(p, "QRLbEx_Referencial"), QStringLiteral("Sequencial"));
+}
+
+TEST_F(AcuidadeAtestado, TheConvocationPrintsOneBlankFormPerEmployeeDueForTheVisualAcuity)
+{
+    Ficha f("rpt_visual_acuity", "TQRFrm_FAcuidade", 1, QStringLiteral("%1;").arg(kMapRisco));
+    ClientDataSet* conv = f.dataset("CdsConvocacao");
+    ASSERT_NE(conv, nullptr);
+    // (name, employee, exam, selection, status): only exam 10, selected and due, prints.
+    for (const auto& [nome, id, exame, selecao, status] :
+         {std::tuple{"Rita Moldadora", kMulher, 10, 0, 0}, std::tuple{"Rita Moldadora", kMulher, 8, 0, 0},
+          std::tuple{"Otto Fundidor", kHomem, 10, 0, 0}, std::tuple{"Ana Fora", 5399, 10, 1, 0},
+          std::tuple{"Bia Feita", 5398, 10, 0, 1}}) {
+        conv->Append();
+        conv->FieldByName("Nome_Funcionario")->SetAsString(QString::fromUtf8(nome));
+        conv->FieldByName("ID_Funcionario")->SetAsInteger(id);
+        conv->FieldByName("ID_Cliente")->SetAsInteger(kCliente);
+        conv->FieldByName("Sexo")->SetAsInteger(id == kHomem ? 0 : 1);
+        conv->FieldByName("Est_Civil")->SetAsInteger(2);
+        conv->FieldByName("Tipo_Sanguineo")->SetAsInteger(5);
+        conv->FieldByName("Dsc_Amb")->SetAsString("Moldagem");
+        conv->FieldByName("Dsc_Cargo")->SetAsString("Moldador");
+        conv->FieldByName("ID_Exame")->SetAsInteger(exame);
+        conv->FieldByName("Selecao")->SetAsInteger(selecao);
+        conv->FieldByName("Status")->SetAsInteger(status);
+        conv->Post();
+    }
+    const QList<ReportPage> paginas = f.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 2);
+    EXPECT_EQ(pagina(paginas[0], "QRLbNome_Funcionario"), QStringLiteral("Otto Fundidor")) << "by name";
+    EXPECT_EQ(pagina(paginas[0], "QRLbSexo"), QStringLiteral("Masculino"));
+    const ReportPage& p = paginas[1];
+    EXPECT_EQ(pagina(p, "QRLbNome_Funcionario"), QStringLiteral("Rita Moldadora"));
+    EXPECT_EQ(pagina(p, "QRLbNome_Cliente"), QStringLiteral("Fundição Atlas Ltda"));
+    EXPECT_EQ(pagina(p, "QRLbEst_Civil"), QStringLiteral("Casado(a)"));
+    EXPECT_EQ(pagina(p, "QRLbTipo_Sanguineo"), QStringLiteral("O+"));
+    EXPECT_EQ(pagina(p, "QRLbRaca"), QStringLiteral("Não Informado")) << "from her reference row";
+    EXPECT_EQ(pagina(p, "QRLbDsc_TipoExame"), QStringLiteral("Periódico"));
+    EXPECT_EQ(pagina(p, "QRLbEx_Referencial"), QStringLiteral("Ref. (  )  Seq. (  )"));
+    EXPECT_EQ(pagina(p, "QRLbDtaExame"), QStringLiteral("____/____/________"));
+    EXPECT_EQ(pagina(p, "QRLbResultadoPertoOD"), QStringLiteral("Resultado Olho Direito: "));
+    EXPECT_EQ(pagina(p, "QRSysDataNro_Pagina"), QStringLiteral("Página 1 de 1"));
+    EXPECT_EQ(p.FindItem(QStringLiteral("QRSysData1")), nullptr) << "no issue date";
+    EXPECT_TRUE(pagina(p, "QRRichRespTecnico").contains(QStringLiteral("Rui Costa")));
 }
 
 // --- Sick-leave certificate ------------------------------------------------------------------------------------
