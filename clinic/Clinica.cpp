@@ -4,6 +4,7 @@
 #include "UAgendamento_Det.h"
 #include "UAgendamento_Rem.h"
 #include "UAgendamento_Cfg.h"
+#include "UAtend_AcVisual.h"
 #include "UAtend_Procedimentos.h"
 #include "UAtendimentos.h"
 #include "UConsultorio.h"
@@ -28,6 +29,7 @@ void registraForms()
     RegistraForm<TFrmNovoAtend_Recepcao>();
     RegistraForm<TFrmAtendimentos>();
     RegistraForm<TFrmAtend_Procedimentos>();
+    RegistraForm<TFrmAtend_AcVisual>();
     RegistraForm<TFrmConsultorio>();
     RegistraForm<TFrmRecepcao>();
     RegistraForm<TFrmResultadoExames>();

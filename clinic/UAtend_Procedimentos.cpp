@@ -1,7 +1,10 @@
 #include "UAtend_Procedimentos.h"
 
 #include "UAtendProcedimentosRegras.h"
+#include "UAtend_AcVisual.h"
 #include "UAtend_Audio.h"
+#include "UAtendimentos.h"
+#include "UConsultorio.h"
 
 #include "clients/UContratosRegras.h"
 #include "core/MainWindowState.h"
@@ -794,12 +797,11 @@ void TFrmAtend_Procedimentos::BtnEnc_EspecialistaClick()
 void TFrmAtend_Procedimentos::BtnAvaliacaoClick()
 {
     pSalvaAntes();
-    if (fInteiroCampo(Exame(), "ID_Exame", 0) == kExameAudiometria) {
+    // The button shows only for the audiometry (8) and the visual acuity (10).
+    if (fInteiroCampo(Exame(), "ID_Exame", 0) == kExameAudiometria)
         pAvaliacaoAudiologica();
-        return;
-    }
-    // The visual acuity form comes with a later version.
-    MsgBox(fMsgTelaIndisponivel(BtnAvaliacao->text()));
+    else if (fInteiroCampo(Exame(), "ID_Exame", 0) == kExameAcuidadeVisual)
+        pAvaliacaoAcuidade();
 }
 
 void TFrmAtend_Procedimentos::pAvaliacaoAudiologica()
@@ -824,6 +826,68 @@ void TFrmAtend_Procedimentos::pAvaliacaoAudiologica()
     audio.EdID_Funcionario->setText(textoProc(a, "ID_Funcionario"));
     audio.EdFuncionario->setText(nome("Nome_Funcionario", "ID_Funcionario"));
     ShowModal(&audio);
+}
+
+QVariant TFrmAtend_Procedimentos::fStatusAvaliacao() const
+{
+    switch (Origem()) {
+    case 0:
+        return fValorCampo(Atendimento(), "Status");
+    case 1:
+        return fValorCampo(Atendimento(), "StatusAtend");
+    default:
+        return fValorCampo(Exame(), "Resultado");
+    }
+}
+
+void TFrmAtend_Procedimentos::pCabecalhoAvaliacao(QLineEdit* EdNome_Empresa, QLineEdit* EdID_Empresa,
+                                                   QLineEdit* EdNome_Funcionario, QLineEdit* EdID_Funcionario) const
+{
+    switch (Origem()) {
+    case 0:
+        if (auto* registro = qobject_cast<TFrmAtendimentos*>(parentWidget())) {
+            EdNome_Empresa->setText(registro->EdNome_Empresa->text());
+            EdID_Empresa->setText(registro->EdID_Empresa->text());
+            EdNome_Funcionario->setText(registro->EdNome_Funcionario->text());
+            EdID_Funcionario->setText(registro->EdID_Funcionario->text());
+        }
+        break;
+    case 1:
+        if (auto* consultorio = qobject_cast<TFrmConsultorio*>(parentWidget())) {
+            EdNome_Empresa->setText(consultorio->EdEmpresa->text());
+            EdNome_Funcionario->setText(textoProc(consultorio->Lista(), "Nome_Funcionario"));
+        }
+        EdID_Empresa->setText(textoProc(Exame(), "ID_Cliente"));
+        EdID_Funcionario->setText(textoProc(Exame(), "ID_Funcionario"));
+        break;
+    default: {
+        const ClientDataSet* linha = CdsExamesLista ? CdsExamesLista : Exame();
+        EdNome_Empresa->setText(textoProc(linha, "Nome_Cliente"));
+        EdID_Empresa->setText(textoProc(linha, "ID_Cliente"));
+        EdNome_Funcionario->setText(textoProc(linha, "Nome_Funcionario"));
+        EdID_Funcionario->setText(textoProc(linha, "ID_Funcionario"));
+        break;
+    }
+    }
+}
+
+void TFrmAtend_Procedimentos::pAvaliacaoAcuidade()
+{
+    // The button also shows for the audiometry's right: the visual acuity
+    // asks its own.
+    fPermissao(kMenuProc, kModuloProc, kRecursoAcuidade, nivRecurso, opAcesso, true, true);
+    TFrmAtend_AcVisual acuidade(this);
+    acuidade.DsAtendimentos->SetDataSet(Atendimento());
+    const QVariant status = fStatusAvaliacao();
+    SetTag(acuidade.DsAtendimentos, status.isNull() ? 0 : status.toInt());
+    ClientDataSet* e = acuidade.CdsAtend_AcVisual;
+    e->FetchParams();
+    e->ParamByName(QStringLiteral("ID_Atendimento")).value = fValorCampo(Exame(), "ID_Atendimento");
+    e->ParamByName(QStringLiteral("ID_Exame")).value = fValorCampo(Exame(), "ID_Exame");
+    e->Open();
+    pCabecalhoAvaliacao(acuidade.EdNome_Empresa, acuidade.EdID_Empresa, acuidade.EdNome_Funcionario,
+                        acuidade.EdID_Funcionario);
+    ShowModal(&acuidade);
 }
 
 // --- Digitised pages ------------------------------------------------------------------------------------------

@@ -144,6 +144,14 @@ public:
     // The audiological evaluation of the audiometry exam (8), editable while
     // this form is.
     void pAvaliacaoAudiologica();
+    // The status the exam's evaluation forms take as their Tag (0 editable):
+    // the attendance's (origins 0 and 1) or the exam's result (origin 2).
+    QVariant fStatusAvaliacao() const;
+    // The header of the evaluation forms by the origin: the attendance
+    // record's edits, the consulting room's company and queue row, or the
+    // exam results' row.
+    void pCabecalhoAvaliacao(QLineEdit* EdNome_Empresa, QLineEdit* EdID_Empresa, QLineEdit* EdNome_Funcionario,
+                             QLineEdit* EdID_Funcionario) const;
 
 protected:
     void FormShow() override;
@@ -168,6 +176,7 @@ private:
     QString fPasta() const;
     QString fArquivo(int iPagina, const QString& sExtensao) const;
     void pAbreParametros(ClientDataSet* Cds);
+    void pAvaliacaoAcuidade();
 
     bool m_mostrado = false;
     bool m_editavel = false;

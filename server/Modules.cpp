@@ -2,6 +2,7 @@
 
 #include "server/agenda/Agenda.h"
 #include "server/agendamento/Agendamento.h"
+#include "server/atendimentos/AcuidadeVisual.h"
 #include "server/atendimentos/Atendimentos.h"
 #include "server/config/Cadastros.h"
 #include "server/config/Vemo_Cfg.h"
@@ -73,6 +74,7 @@ void registerAll(Registry& registry)
     registerAfastamentos(registry);
     registerAtendimentos(registry);
     registerAgendamento(registry);
+    registerAcuidadeVisual(registry);
     registerFinanceiro(registry);
     // After the modules: it applies to the people providers every module
     // registered.

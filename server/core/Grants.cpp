@@ -528,6 +528,8 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Atend_AudioAd"), A::Write},
         {QStringLiteral("Atend_AudioAnam"), A::Write},
         {QStringLiteral("Atend_AudioObs"), A::Write},
+        {QStringLiteral("Atend_AcVisual"), A::Write},
+        {QStringLiteral("Atend_ACVisualAD"), A::Write},
         {QStringLiteral("Prontuarios"), A::Write},
         {QStringLiteral("Pront_Anamnese"), A::Write},
         {QStringLiteral("Pront_AnamObs"), A::Write},
@@ -844,6 +846,10 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Atend_AudioObs"), {320}, R},
         // A partner attendance's audiometry takes the partner's questionnaire.
         {QStringLiteral("Cli_Parceiros"), {320}, R},
+        // The visual acuity exam changes only through its providers (the
+        // exam's resource); the attendances' module reads it.
+        {QStringLiteral("Atend_AcVisual"), {320}, R},
+        {QStringLiteral("Atend_ACVisualAD"), {320}, R},
         // What the attendance record's header reads of the employee and his
         // places: the attendances' module reads it too (the writes stay with
         // the providers of the employees and of the client's places).
