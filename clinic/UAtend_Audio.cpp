@@ -51,6 +51,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <tuple>
+
 namespace vemo {
 
 using namespace clinic;
@@ -200,15 +202,21 @@ void TFrmAtend_Audio::pMonta()
     PgcAudio = MakeNamed<QTabWidget>(this, "PgcAudio");
     raiz->addWidget(PgcAudio, 1);
 
+    // Both pages sit in scroll boxes.
+    const auto pagina = [this](const char* nome, const QString& titulo, const char* rolagem) {
+        auto* p = MakeNamed<QWidget>(PgcAudio, nome);
+        PgcAudio->addTab(p, titulo);
+        auto* l = new QVBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* s = MakeNamed<QScrollArea>(p, rolagem);
+        l->addWidget(s);
+        return std::pair{p, s};
+    };
+
     // The evaluation.
-    TabShtAvaliacao = MakeNamed<QWidget>(PgcAudio, "TabShtAvaliacao");
-    PgcAudio->addTab(TabShtAvaliacao, QStringLiteral("Avaliação"));
-    auto* la = new QVBoxLayout(TabShtAvaliacao);
-    la->setContentsMargins(0, 0, 0, 0);
-    ScbAvaliacao = MakeNamed<QScrollArea>(TabShtAvaliacao, "ScbAvaliacao");
+    std::tie(TabShtAvaliacao, ScbAvaliacao) = pagina("TabShtAvaliacao", QStringLiteral("Avaliação"), "ScbAvaliacao");
     ScbAvaliacao->setWidgetResizable(true);
     ScbAvaliacao->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    la->addWidget(ScbAvaliacao);
     auto* av = new QWidget;
     av->setObjectName(QStringLiteral("PnlAvaliacao"));
     ScbAvaliacao->setWidget(av);
@@ -247,13 +255,7 @@ void TFrmAtend_Audio::pMonta()
     lav->addLayout(lado, 1);
 
     // The anamnesis: its questionnaire is built when the page is first shown.
-    TabShtAnamnese = MakeNamed<QWidget>(PgcAudio, "TabShtAnamnese");
-    PgcAudio->addTab(TabShtAnamnese, QStringLiteral("Anamnese"));
-    auto* ln = new QVBoxLayout(TabShtAnamnese);
-    ln->setContentsMargins(0, 0, 0, 0);
-    ScbAnamnese = MakeNamed<QScrollArea>(TabShtAnamnese, "ScbAnamnese");
-    ScbAnamnese->setWidgetResizable(false);
-    ln->addWidget(ScbAnamnese);
+    std::tie(TabShtAnamnese, ScbAnamnese) = pagina("TabShtAnamnese", QStringLiteral("Anamnese"), "ScbAnamnese");
     PnlAnamnese = new QWidget;
     PnlAnamnese->setObjectName(QStringLiteral("PnlAnamnese"));
     PnlAnamnese->resize(1000, 60);

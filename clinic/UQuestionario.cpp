@@ -2,6 +2,7 @@
 
 #include "UProntuarioRegras.h"
 
+#include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 
