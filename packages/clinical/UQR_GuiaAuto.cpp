@@ -77,10 +77,23 @@ const std::initializer_list<const char*> kValoresGuia = {
     "QRLbUAEnd_Nro", "QRLbUAComplemento", "QRLbUABairro", "QRLbUAMunicipio", "QRLbUAUF", "QRLbUACep",
     "QRLbAgendado", "QRLbNome_Contato", "QRLbAssEmpresa", "QRLbAssFuncionario"};
 
-// "Tipo, Endereço" (the street alone without a type).
-QString endereco(const QString& sTipo, const QString& sRua)
+// The address lines of pCriaEnderecoFicha with the prefix, from the columns
+// of the same prefix (the client's without one, the unit's "UA"): "Tipo,
+// Endereço" (the street alone without a type), the postal code masked.
+void pPreencheEndereco(const RotulosFicha& R, ClientDataSet* c, const char* sPrefixo)
 {
-    return sTipo.isEmpty() ? sRua : sTipo + QStringLiteral(", ") + sRua;
+    const auto v = [c, sPrefixo](const char* campo) { return fValorFicha(c, QLatin1String(sPrefixo) + QLatin1String(campo)); };
+    const auto texto = [&R, sPrefixo](const char* rotulo, const QString& t) {
+        R.Texto((QByteArrayLiteral("QRLb") + sPrefixo + rotulo).constData(), t);
+    };
+    const QString tipo = v("Tipo_End");
+    texto("Endereco", tipo.isEmpty() ? v("Endereco") : tipo + QStringLiteral(", ") + v("Endereco"));
+    texto("End_Nro", v("End_Nro"));
+    texto("Complemento", v("Complemento"));
+    texto("Bairro", v("Bairro"));
+    texto("Municipio", v("Municipio"));
+    texto("UF", v("UF"));
+    texto("Cep", fMascaraFicha(v("Cep"), kMascaraCEP));
 }
 
 ReportLabel* titulo(Band* b, const char* nome, double y, const QString& texto, double tamanho = 9)
@@ -127,13 +140,7 @@ TQRFrm_GuiaAuto::TQRFrm_GuiaAuto()
     R.Par(QRGroup1, QStringLiteral("Empresa:"), "QRLbNome_Cliente", 0, 44, 500);
     R.Par(QRGroup1, QStringLiteral("CNPJ:"), "QRLbCNPJ", 500, 44, 218);
     R.Par(QRGroup1, QStringLiteral("Fantasia:"), "QRLbFantasia", 0, 44 + kLinhaGuia, 718);
-    R.Par(QRGroup1, QStringLiteral("Endereço:"), "QRLbEndereco", 0, 44 + 2 * kLinhaGuia, 420);
-    R.Par(QRGroup1, QStringLiteral("Número:"), "QRLbEnd_Nro", 420, 44 + 2 * kLinhaGuia, 100);
-    R.Par(QRGroup1, QStringLiteral("Complemento:"), "QRLbComplemento", 520, 44 + 2 * kLinhaGuia, 198);
-    R.Par(QRGroup1, QStringLiteral("Bairro:"), "QRLbBairro", 0, 44 + 3 * kLinhaGuia, 250);
-    R.Par(QRGroup1, QStringLiteral("Cidade:"), "QRLbMunicipio", 250, 44 + 3 * kLinhaGuia, 250);
-    R.Par(QRGroup1, QStringLiteral("UF:"), "QRLbUF", 500, 44 + 3 * kLinhaGuia, 80);
-    R.Par(QRGroup1, QStringLiteral("CEP:"), "QRLbCep", 580, 44 + 3 * kLinhaGuia, 138);
+    pCriaEnderecoFicha(R, QRGroup1, 44 + 2 * kLinhaGuia);
     regua(QRGroup1, 112);
 
     // The employee.
@@ -151,13 +158,7 @@ TQRFrm_GuiaAuto::TQRFrm_GuiaAuto()
     R.Par(QRGroup1, QStringLiteral("Unidade de Atendimento:"), "QRLbNome_UnidAtend", 0, 194, 500);
     R.Par(QRGroup1, QStringLiteral("Telefone:"), "QRLbUAFone", 500, 194, 218);
     R.Par(QRGroup1, QStringLiteral("Fantasia:"), "QRLbUAFantasia", 0, 194 + kLinhaGuia, 718);
-    R.Par(QRGroup1, QStringLiteral("Endereço:"), "QRLbUAEndereco", 0, 194 + 2 * kLinhaGuia, 420);
-    R.Par(QRGroup1, QStringLiteral("Número:"), "QRLbUAEnd_Nro", 420, 194 + 2 * kLinhaGuia, 100);
-    R.Par(QRGroup1, QStringLiteral("Complemento:"), "QRLbUAComplemento", 520, 194 + 2 * kLinhaGuia, 198);
-    R.Par(QRGroup1, QStringLiteral("Bairro:"), "QRLbUABairro", 0, 194 + 3 * kLinhaGuia, 250);
-    R.Par(QRGroup1, QStringLiteral("Cidade:"), "QRLbUAMunicipio", 250, 194 + 3 * kLinhaGuia, 250);
-    R.Par(QRGroup1, QStringLiteral("UF:"), "QRLbUAUF", 500, 194 + 3 * kLinhaGuia, 80);
-    R.Par(QRGroup1, QStringLiteral("CEP:"), "QRLbUACep", 580, 194 + 3 * kLinhaGuia, 138);
+    pCriaEnderecoFicha(R, QRGroup1, 194 + 2 * kLinhaGuia, "UA");
     R.Par(QRGroup1, QStringLiteral("Contato:"), "QRLbNome_Contato", 0, 194 + 4 * kLinhaGuia, 400);
     R.Par(QRGroup1, QStringLiteral("Agendado para:"), "QRLbAgendado", 400, 194 + 4 * kLinhaGuia, 318);
     regua(QRGroup1, 276);
@@ -226,13 +227,7 @@ void TQRFrm_GuiaAuto::QRGroup1BeforePrint()
     R.Texto("QRLbNome_Cliente", v("Nome_Cliente"));
     R.Texto("QRLbFantasia", v("Fantasia"));
     R.Texto("QRLbCNPJ", fMascaraFicha(v("CNPJ"), kMascaraCNPJ));
-    R.Texto("QRLbEndereco", endereco(v("Tipo_End"), v("Endereco")));
-    R.Texto("QRLbEnd_Nro", v("End_Nro"));
-    R.Texto("QRLbComplemento", v("Complemento"));
-    R.Texto("QRLbBairro", v("Bairro"));
-    R.Texto("QRLbMunicipio", v("MUNICIPIO"));
-    R.Texto("QRLbUF", v("UF"));
-    R.Texto("QRLbCep", fMascaraFicha(v("Cep"), kMascaraCEP));
+    pPreencheEndereco(R, c, "");
 
     R.Texto("QRLbNome_Funcionario", v("Nome_Funcionario"));
     R.Texto("QRLbSexo", v("SEXO"));
@@ -248,13 +243,7 @@ void TQRFrm_GuiaAuto::QRGroup1BeforePrint()
     R.Texto("QRLbUAFantasia", v("UAFantasia"));
     const QString fone = v("UAFone");
     R.Texto("QRLbUAFone", fMascaraFicha(fone, fMaskTelefone(fone)));
-    R.Texto("QRLbUAEndereco", endereco(v("UATIPO_END"), v("UAENDERECO")));
-    R.Texto("QRLbUAEnd_Nro", v("UAEND_NRO"));
-    R.Texto("QRLbUAComplemento", v("UACOMPLEMENTO"));
-    R.Texto("QRLbUABairro", v("UABAIRRO"));
-    R.Texto("QRLbUAMunicipio", v("UAMUNICIPIO"));
-    R.Texto("QRLbUAUF", v("UAUF"));
-    R.Texto("QRLbUACep", fMascaraFicha(v("UACEP"), kMascaraCEP));
+    pPreencheEndereco(R, c, "UA");
     const Field* hora = c->FindField(QStringLiteral("Hora_IniAgendamento"));
     const QString inicio = hora && !hora->IsNull() ? hora->AsTime().toString(QStringLiteral("hh:mm")) : QString();
     R.Texto("QRLbAgendado", fDataFicha(c, QStringLiteral("Dta_Agendamento")) + QStringLiteral(" às ") + inicio);

@@ -458,15 +458,18 @@ void pCriaLocalFicha(RotulosFicha& R, Band* ChildBandLocal)
     R.Valor(ChildBandLocal, "QRLbSCNPJ", 525, 2, 193);
 }
 
-void pCriaEnderecoFicha(RotulosFicha& R, Band* Banda, double y)
+void pCriaEnderecoFicha(RotulosFicha& R, Band* Banda, double y, const char* sPrefixo)
 {
-    R.Par(Banda, QStringLiteral("Endereço:"), "QRLbEndereco", 0, y, 410);
-    R.Par(Banda, QStringLiteral("Número:"), "QRLbEnd_Nro", 420, y, 100);
-    R.Par(Banda, QStringLiteral("Complemento:"), "QRLbComplemento", 530, y, 188);
-    R.Par(Banda, QStringLiteral("Bairro:"), "QRLbBairro", 0, y + 16, 250);
-    R.Par(Banda, QStringLiteral("Cidade:"), "QRLbMunicipio", 260, y + 16, 230);
-    R.Par(Banda, QStringLiteral("UF:"), "QRLbUF", 500, y + 16, 60);
-    R.Par(Banda, QStringLiteral("CEP:"), "QRLbCep", 570, y + 16, 148);
+    const auto nome = [sPrefixo](const char* campo) {
+        return (QByteArrayLiteral("QRLb") + sPrefixo + campo);
+    };
+    R.Par(Banda, QStringLiteral("Endereço:"), nome("Endereco").constData(), 0, y, 410);
+    R.Par(Banda, QStringLiteral("Número:"), nome("End_Nro").constData(), 420, y, 100);
+    R.Par(Banda, QStringLiteral("Complemento:"), nome("Complemento").constData(), 530, y, 188);
+    R.Par(Banda, QStringLiteral("Bairro:"), nome("Bairro").constData(), 0, y + 16, 250);
+    R.Par(Banda, QStringLiteral("Cidade:"), nome("Municipio").constData(), 260, y + 16, 230);
+    R.Par(Banda, QStringLiteral("UF:"), nome("UF").constData(), 500, y + 16, 60);
+    R.Par(Banda, QStringLiteral("CEP:"), nome("Cep").constData(), 570, y + 16, 148);
 }
 
 void pPreencheEmpresaFicha(const RotulosFicha& R, ClientDataSet* Cds, Band* ChildBandLocal, double dAlturaLocal,

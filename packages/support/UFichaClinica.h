@@ -192,8 +192,9 @@ private:
 void pCriaEmpresaFicha(RotulosFicha& R, Band* Banda, double y);
 void pCriaLocalFicha(RotulosFicha& R, Band* ChildBandLocal);
 // The address lines, two from y: QRLbEndereco, QRLbEnd_Nro,
-// QRLbComplemento, QRLbBairro, QRLbMunicipio, QRLbUF, QRLbCep.
-void pCriaEnderecoFicha(RotulosFicha& R, Band* Banda, double y);
+// QRLbComplemento, QRLbBairro, QRLbMunicipio, QRLbUF, QRLbCep (with
+// sPrefixo after "QRLb" in each name: a second address of the form).
+void pCriaEnderecoFicha(RotulosFicha& R, Band* Banda, double y, const char* sPrefixo = "");
 // Fills the client and work-site lines and the address from the current
 // row: with a work site (ID_Local not 0) the site's band is dAlturaLocal
 // high and the address is the site's (columns prefixed "S"), else the band

@@ -7,6 +7,7 @@
 // PDF text.
 
 #include "PackageConnectionSupport.h"
+#include "PacoteFormSupport.h"
 
 #include "packages/clinical/UGuiaAutoRegras.h"
 #include "packages/support/UDM_Packs.h"
@@ -206,38 +207,6 @@ void exec(const QString& sql)
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
-// The package's form, loaded and created as the launcher does.
-class Guia {
-public:
-    explicit Guia(int agendamento)
-      : m_pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QStringLiteral("rpt_authorization_slip.bpl"))),
-        m_form(CreateClass(QStringLiteral("TQRFrm_GuiaAuto")))
-    {
-        if (m_form)
-            SetHint(m_form.get(), QStringLiteral("1;%1;").arg(agendamento));
-    }
-
-    bool criado() const { return m_form != nullptr; }
-    Report* relatorio() const { return m_form->findChild<Report*>(QStringLiteral("QuickRep1")); }
-    QList<ReportPage> imprime() const
-    {
-        Report* r = relatorio();
-        SetTag(r, r->Prepare());
-        r->Prepare();
-        return r->Pages();
-    }
-
-private:
-    LoadedPackage m_pacote;
-    std::unique_ptr<FormBase> m_form;
-};
-
-QString texto(const ReportPage& p, const char* nome)
-{
-    const PageItem* i = p.FindItem(QString::fromLatin1(nome));
-    return i ? i->text : QStringLiteral("<nada>");
-}
-
 // The exam lines printed, in order.
 QStringList linhasExames(const ReportPage& p)
 {
@@ -250,18 +219,7 @@ QStringList linhasExames(const ReportPage& p)
     return t;
 }
 
-QStringList textoPdf(Report& r, const char* nome)
-{
-    QTemporaryDir temporaria;
-    const QByteArray capturas = qgetenv("VEMO_CAPTURAS");
-    const QString pasta = capturas.isEmpty() ? temporaria.path() : QString::fromLocal8Bit(capturas);
-    QDir().mkpath(pasta);
-    const QString pdf = pasta + u'/' + QLatin1String(nome) + QStringLiteral(".pdf");
-    ExportPDF(r, pdf);
-    return PaginasPdf(pdf);
-}
-
-class GuiaAutorizacao : public ::testing::Test {
+class GuiaAutorizacao : public PacoteServidor {
 protected:
     static void SetUpTestSuite()
     {
@@ -317,26 +275,13 @@ protected:
              " '2026-12-03')");
     }
 
-    void SetUp() override
-    {
-        m_appPath = packs::gsAppPath;
-        packs::gsAppPath = m_pasta.path() + u'/';
-        const auto& server = vemo::testing::TestServer::shared();
-        writeConnectionFile(packs::gsAppPath, {{QStringLiteral("HostPack"), server.host()},
-                                               {QStringLiteral("PortPack"), QString::number(server.port())}});
-    }
-    void TearDown() override { packs::gsAppPath = m_appPath; }
-
-    QTemporaryDir m_pasta;
-    QString m_appPath;
-    vemo::testing::MessageLog messages;
 };
 
 } // namespace
 
 TEST_F(GuiaAutorizacao, PeriodicAtAPartnerUnitListsTheExamsDue)
 {
-    Guia g(kAgPeriodico);
+    Formulario g("rpt_authorization_slip.bpl", "TQRFrm_GuiaAuto", QStringLiteral("1;%1;").arg(kAgPeriodico));
     ASSERT_TRUE(g.criado());
     EXPECT_EQ(g.relatorio()->ReportTitle(), QStringLiteral("Vemo® q5 - Guia de Autorização de Exames"));
     const QList<ReportPage> paginas = g.imprime();
@@ -401,7 +346,7 @@ TEST_F(GuiaAutorizacao, ConsultAndBookingWithoutMapPrintTheKindLineOnly)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.agendamento);
-        Guia g(c.agendamento);
+        Formulario g("rpt_authorization_slip.bpl", "TQRFrm_GuiaAuto", QStringLiteral("1;%1;").arg(c.agendamento));
         const QList<ReportPage> paginas = g.imprime();
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
         ASSERT_EQ(paginas.size(), 1);
@@ -415,8 +360,7 @@ TEST_F(GuiaAutorizacao, ConsultAndBookingWithoutMapPrintTheKindLineOnly)
 
 TEST_F(GuiaAutorizacao, ParameterStringThatIsNoNumberReachesNoQuery)
 {
-    Guia g(0);
-    SetHint(g.relatorio()->parent(), QStringLiteral("1;957501 OR 1=1;"));
+    Formulario g("rpt_authorization_slip.bpl", "TQRFrm_GuiaAuto", QStringLiteral("1;957501 OR 1=1;"));
     g.imprime();
     EXPECT_EQ(messages.texts().value(0), packs::kErroRelatorio);
 }

@@ -14,6 +14,7 @@
 // occupation only, nothing at another client), each also through a PDF.
 
 #include "PackageConnectionSupport.h"
+#include "PacoteFormSupport.h"
 
 #include "core/UServerClasses.h"
 
@@ -73,55 +74,7 @@ void exec(const QString& sql)
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
-// A package's report form, loaded and created as the launcher does.
-class Formulario {
-public:
-    Formulario(const char* pacote, const char* classe, const QString& parametros)
-      : m_pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QString::fromLatin1(pacote))),
-        m_form(CreateClass(QString::fromLatin1(classe)))
-    {
-        if (m_form)
-            SetHint(m_form.get(), parametros);
-    }
-    ~Formulario() { m_form.reset(); }
-
-    bool criado() const { return m_form != nullptr; }
-    FormBase* form() const { return m_form.get(); }
-    Report* relatorio() const { return m_form->findChild<Report*>(QStringLiteral("QuickRep1")); }
-    ClientDataSet* dados(const char* nome) const
-    {
-        return m_form->findChild<ClientDataSet*>(QString::fromLatin1(nome));
-    }
-    // The launcher's mode 2: a prepare whose page count goes into the
-    // report's Tag, then the pass the preview shows.
-    QList<ReportPage> imprime() const
-    {
-        Report* r = relatorio();
-        SetTag(r, r->Prepare());
-        r->Prepare();
-        return r->Pages();
-    }
-
-private:
-    LoadedPackage m_pacote;
-    std::unique_ptr<FormBase> m_form;
-};
-
-QString texto(const ReportPage& p, const char* nome)
-{
-    const PageItem* i = p.FindItem(QString::fromLatin1(nome));
-    return i ? i->text : QStringLiteral("<nada>");
-}
-
-QStringList textos(const ReportPage& p, const char* nome)
-{
-    QStringList t;
-    for (const PageItem* i : p.ItemsOf(QString::fromLatin1(nome)))
-        t << i->text;
-    return t;
-}
-
-class PacotesClinicos : public ::testing::Test {
+class PacotesClinicos : public PacoteServidor {
 protected:
     static void SetUpTestSuite()
     {
@@ -181,19 +134,6 @@ protected:
              " SELECT 953506, 5600 + n, 'Medicamento ' || n FROM generate_series(1, 40) AS n");
     }
 
-    void SetUp() override
-    {
-        m_appPath = packs::gsAppPath;
-        packs::gsAppPath = m_pasta.path() + u'/';
-        const auto& server = vemo::testing::TestServer::shared();
-        writeConnectionFile(packs::gsAppPath, {{QStringLiteral("HostPack"), server.host()},
-                                               {QStringLiteral("PortPack"), QString::number(server.port())}});
-    }
-    void TearDown() override { packs::gsAppPath = m_appPath; }
-
-    QTemporaryDir m_pasta;
-    QString m_appPath;
-    vemo::testing::MessageLog messages;
 };
 
 } // namespace
@@ -637,18 +577,6 @@ constexpr int kFuncDuasAdmissoes = 955300; // two admissions of two occupations 
 constexpr int kFuncSemAdmissao = 955301;   // abroad, no admission, an odd category
 constexpr int kFuncFixo = 955302;          // a landline of ten digits
 
-// The text of a report exported to PDF (poppler's pdftotext), page by page,
-// blanks folded; the file goes into VEMO_CAPTURAS when set.
-QStringList textoPdf(Report& r, const char* nome)
-{
-    QTemporaryDir temporaria;
-    const QByteArray capturas = qgetenv("VEMO_CAPTURAS");
-    const QString pasta = capturas.isEmpty() ? temporaria.path() : QString::fromLocal8Bit(capturas);
-    QDir().mkpath(pasta);
-    const QString pdf = pasta + u'/' + QLatin1String(nome) + QStringLiteral(".pdf");
-    ExportPDF(r, pdf);
-    return PaginasPdf(pdf);
-}
 
 // A client with a workplace, two positions and a work site; employees with
 // their personal rows, admissions and occupations.
