@@ -1,8 +1,10 @@
 #include "UAgendamento.h"
 
 #include "UAbrirAtendimentoRegras.h"
+#include "UAgendamento_Cfg.h"
 #include "UConsultorioRegras.h"
 #include "UNovoAtend.h"
+#include "USelec_UnidAtend.h"
 #include "UFilaAtendimento.h"
 
 #include "core/UControlesCadastro.h"
@@ -922,9 +924,6 @@ void TFrmAgendamento::LbGerenciamentoClick()
     if (!CdsAgendamento_Cfg->Active())
         MsgBoxAbort(QStringLiteral("O sistema não conseguiu acessar a tabela Agendamento_Cfg. Para mais informação,"
                                    " consulte o Suporte Técnico."));
-    std::unique_ptr<FormBase> dlg = CreateClass(QStringLiteral("TFrmAgendamento_Cfg"));
-    if (!dlg)
-        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Gerenciamento da Agenda")));
     if (CdsAgendamento_Cfg->IsEmpty()) {
         if (dDta_Grade < dDta_Hoje)
             MsgBoxAbort(QStringLiteral("Não é possível incluir um gerenciamento com data retroativa."));
@@ -938,7 +937,8 @@ void TFrmAgendamento::LbGerenciamentoClick()
         if (CdsAgendamento_Cfg->Tag() == 0)
             CdsAgendamento_Cfg->SetTag(modo);
     });
-    dlg->setParent(this, dlg->windowFlags());
+    // The dialog edits this form's management row.
+    auto dlg = std::make_unique<TFrmAgendamento_Cfg>(CdsAgendamento_Cfg, this);
     const int r = ShowModal(dlg.get());
     dlg.reset();
     if (r != mrOk)
@@ -957,18 +957,14 @@ void TFrmAgendamento::LbGerenciamentoClick()
 
 void TFrmAgendamento::LbUnidadesClick()
 {
-    std::unique_ptr<FormBase> dlg = CreateClass(QStringLiteral("TFrmSelec_UnidAtend"));
-    if (!dlg)
-        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Unidades de Atendimento")));
-    dlg->setParent(this, dlg->windowFlags());
+    auto dlg = std::make_unique<TFrmSelec_UnidAtend>(this);
     if (ShowModal(dlg.get()) != mrOk)
         return;
-    auto* unidades = dlg->findChild<ClientDataSet*>(QStringLiteral("CdsUnidAtend"));
-    auto* tipo = dlg->findChild<QWidget*>(QStringLiteral("RgpTipoUnidAtend"));
-    if (!unidades || unidades->IsEmpty())
+    ClientDataSet* unidades = dlg->CdsUnidAtend;
+    if (!unidades->Active() || unidades->IsEmpty())
         return;
     dDta_Hoje = fDtaDBServer().date();
-    SetHint(LbUnid_Atendimento, QString::number(tipo ? tipo->property("ItemIndex").toInt() : 0));
+    SetHint(LbUnid_Atendimento, QString::number(dlg->TipoUnidade()));
     if (fUsuarioCliente()) {
         dDta_Hoje = dDta_Hoje.addDays(fInteiroCampo(unidades, "Cons_Agen_Prz"));
         CkbTodosMedicos->hide();

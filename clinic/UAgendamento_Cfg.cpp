@@ -242,7 +242,7 @@ void TFrmAgendamento_Cfg::BtnConfirmarClick()
             grava("Hora_FinBloqueo", r.iHoraFin);
         }
         if (r.bAlterado)
-            SetTag(c, 1);
+            c->SetTag(1);
         c->Post();
     }
     // A refusal the opener's reconcile handler did not raise still stops here:

@@ -117,7 +117,7 @@ protected:
             ds.FieldByName(QStringLiteral("ID_UnidAtend"))->SetAsInteger(kUnidade);
             ds.FieldByName(QStringLiteral("Dta_Agendamento"))->SetValue(dia);
         }
-        SetTag(&ds, 0);
+        ds.SetTag(0);
     }
 
     // The dialog shown on the dataset; fn works it and answers.
@@ -201,7 +201,7 @@ TEST_F(Agendamento_Cfg, NewDayOpensUnblockedAndRefusesBlocksOutsideTheHours)
         EXPECT_EQ(log.count(), 0) << log.texts().join(u'|').toStdString();
     });
     EXPECT_EQ(r, mrOk);
-    EXPECT_EQ(Tag(&ds), 1) << "the block changed";
+    EXPECT_EQ(ds.Tag(), 1) << "the block changed";
     EXPECT_EQ(linha(dia, "Bloqueo_Horario").toInt(), 0);
     EXPECT_EQ(linha(dia, "Hora_IniBloqueo").toInt(), 1500);
     EXPECT_EQ(linha(dia, "Hora_FinBloqueo").toInt(), 1600);
@@ -234,7 +234,7 @@ TEST_F(Agendamento_Cfg, SwitchingTheBlockOffKeepsTheTimesAndAnAlertAloneChangesN
                           f.BtnConfirmar->click();
                       }),
               mrOk);
-    EXPECT_EQ(Tag(&ds), 0) << "an alert alone keeps the grid";
+    EXPECT_EQ(ds.Tag(), 0) << "an alert alone keeps the grid";
     EXPECT_EQ(linha(dia, "Alerta").toString(), QStringLiteral("Médico em congresso à tarde."));
     EXPECT_EQ(linha(dia, "App_SESMT").toInt(), 0);
 
@@ -249,7 +249,7 @@ TEST_F(Agendamento_Cfg, SwitchingTheBlockOffKeepsTheTimesAndAnAlertAloneChangesN
                           f.BtnConfirmar->click();
                       }),
               mrOk);
-    EXPECT_EQ(Tag(&ds2), 1) << "the block was switched off";
+    EXPECT_EQ(ds2.Tag(), 1) << "the block was switched off";
     EXPECT_EQ(linha(dia, "Bloqueo_Horario").toInt(), 1);
     EXPECT_EQ(linha(dia, "Hora_IniBloqueo").toInt(), 900);
     EXPECT_EQ(linha(dia, "Hora_FinBloqueo").toInt(), 1000);

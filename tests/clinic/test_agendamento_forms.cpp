@@ -3,18 +3,23 @@
 // two employees booked on tomorrow's grid through the booking dialog, a
 // second booking of the same employee that day refused, one booking
 // rescheduled to the next day with a note (the old row "Remarcou", the new
-// one with the note), and the windows' fit on a 1366x768 screen
+// one with the note); the hour 15:00-16:00 blocked from "Gerenciamento"
+// beside a booking; and the windows' fit on a 1366x768 screen
 // (VEMO_CAPTURAS: a folder for the pictures).
 
 #include "../config/PercursoTestSupport.h"
 #include "PercursoClinicaSupport.h"
 
 #include "clinic/UAgendamento.h"
+#include "clinic/UAgendamento_Cfg.h"
 #include "clinic/UAgendamento_Det.h"
 #include "clinic/UAgendamento_Rem.h"
 
+#include "platform/ui/DBCheckBox.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
 #include "platform/ui/TagHint.h"
 
 #include <QCalendarWidget>
@@ -223,4 +228,63 @@ TEST_F(AgendamentoForms, BookTwoRefuseADuplicateAndRescheduleWithANote)
               QStringLiteral("Pediu outro dia"));
     EXPECT_EQ(f.Grade()[linhaDe(f, QTime(8, 0))].iStatus, 4) << "the old row shows \"Remarcou\"";
     confereTela(&f);
+}
+
+TEST_F(AgendamentoForms, TheManagementBlocksAnHourBesideABooking)
+{
+    TFrmAgendamento f;
+    f.resize(1366, 738);
+    f.show();
+    const QDate dia = f.dDta_Hoje.addDays(3);
+    Guard([&] { f.MonthCalendar1Click(dia); });
+    ASSERT_EQ(f.DBLkpCmbMedico->KeyValue().toInt(), kMedico);
+
+    // A booking of the morning keeps its row when the afternoon hour is blocked.
+    vaiPara(f, QTime(10, 0));
+    {
+        ModalScope modal(agenda(3));
+        Guard([&] { f.BtnInAgendamentoClick(); });
+    }
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+
+    // The hour 15:00-16:00 blocked for the day.
+    bool bloqueou = false;
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* cfg = dynamic_cast<TFrmAgendamento_Cfg*>(d);
+            if (!cfg)
+                return int(mrCancel);
+            bloqueou = true;
+            cfg->DBCkbBloqueo_Horario->click();
+            for (const auto& [e, texto] : {std::pair{cfg->DBEdHora_IniBloqueo, "1500"},
+                                           std::pair{cfg->DBEdHora_FinBloqueo, "1600"}}) {
+                e->setFocus();
+                e->selectAll();
+                e->insert(QString::fromLatin1(texto));
+                e->clearFocus();
+            }
+            cfg->DBMemoObs_Bloqueo->setPlainText(QStringLiteral("Reunião clínica"));
+            confereTela(cfg);
+            captura(cfg, "agendamento", "gerenciamento");
+            cfg->BtnConfirmar->click();
+            return cfg->result();
+        });
+        Guard([&] { f.LbGerenciamentoClick(); });
+    }
+    EXPECT_TRUE(bloqueou);
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Hora_IniBloqueo * 10000 + Hora_FinBloqueo FROM Agendamento_Cfg"
+                                      " WHERE ID_UnidAtend = 1 AND Dta_Agendamento = '%1' AND Bloqueo_Horario = 0")
+                           .arg(dia.toString(Qt::ISODate)))
+                  .toInt(),
+              15001600);
+    for (const clinic::LinhaGrade& l : f.Grade()) {
+        if (l.tHora == QTime(10, 0))
+            EXPECT_EQ(l.sNome, QStringLiteral("Lia Torneira")) << "the booking stays on its row";
+        else if (l.tHora >= QTime(15, 0) && l.tHora <= QTime(16, 0)) // both ends inside the block
+            EXPECT_EQ(l.iStatus, clinic::kGradeIndisponivel) << l.tHora.toString().toStdString();
+        else if (l.tHora == QTime(16, 15) || l.tHora == QTime(14, 45))
+            EXPECT_EQ(l.iStatus, 0) << l.tHora.toString().toStdString();
+    }
+    captura(&f, "agendamento", "bloqueio");
 }
