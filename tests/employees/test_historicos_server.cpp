@@ -385,6 +385,9 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "atend_doencasdiag>atendimentos", "atend_medicamentos>atendimentos", "atend_exfisico>atendimentos",
         "atend_exfisanam>atendimentos",  "atend_exfisobs>atendimentos",  "pront_evolucao>atendimentos",
         "pront_anamnese>prontuarios",    "pront_anamobs>prontuarios",    "pront_evolucao>prontuarios",
+        // An exam's audiometry and visual acuity with their notes and answers.
+        "atend_audio>atend_exames",      "atend_audioad>atend_audio",    "atend_audioanam>atend_audio",
+        "atend_audioobs>atend_audio",    "atend_acvisual>atend_exames",  "atend_acvisualad>atend_acvisual",
         // A referral slip's exams (an open slip only: the server refuses the
         // delete of a concluded one).
         "guiaenc_exames>guia_enc",
