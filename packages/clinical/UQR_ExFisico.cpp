@@ -1,5 +1,6 @@
 #include "UQR_ExFisico.h"
 
+#include "core/UConvocacaoCampos.h"
 #include "packages/support/UFuncoes_Packs.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -110,16 +111,9 @@ TQRFrm_ExFisico::TQRFrm_ExFisico()
     CdsExFisicoConvAnamnese = novoCds("CdsExFisicoConvAnamnese");
     CdsExFisicoEmail = novoCds("CdsExFisicoEmail");
     // The convocation's rows, filled by the host.
-    pCriaCamposFicha(CdsExFisicoConv, {
-        {"Nome_Funcionario", FieldType::String, 100}, {"ID_Funcionario", FieldType::Integer, 0},
-        {"CPF", FieldType::String, 15},               {"Dta_Nascimento", FieldType::Date, 0},
-        {"RG", FieldType::String, 15},                {"SEXO", FieldType::String, 9},
-        {"Dsc_Cargo", FieldType::String, 80},         {"Cod_Cargo", FieldType::String, 15},
-        {"Dsc_Amb", FieldType::String, 100},          {"codAmb", FieldType::String, 15},
-        {"ID_Pergunta", FieldType::Integer, 0},       {"PERGUNTA", FieldType::String, 60},
-        {"Pos_Perg", FieldType::Integer, 0},          {"ID_PergGrupo", FieldType::Integer, 0},
-        {"GRUPO", FieldType::String, 50},             {"Pos_Grup", FieldType::Integer, 0},
-    }, QStringLiteral("Nome_Funcionario;ID_Funcionario;ID_PergGrupo;Pos_Grup;Pos_Perg"));
+    pDefineCamposExFisicoConv(*CdsExFisicoConv);
+    CdsExFisicoConv->CreateDataSet();
+    CdsExFisicoConv->SetIndexFieldNames(QStringLiteral("Nome_Funcionario;ID_Funcionario;ID_PergGrupo;Pos_Grup;Pos_Perg"));
 
     QuickRep1 = fNovoRelatorioFicha(this, QStringLiteral("Vemo® q5 - Exame Físico"), CdsExFisico);
 

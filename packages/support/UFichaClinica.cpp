@@ -1,5 +1,7 @@
 #include "UFichaClinica.h"
 
+#include "core/UConvocacaoCampos.h"
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/EditMask.h"
 #include "platform/report/Report.h"
@@ -354,24 +356,8 @@ void pCriaCamposFicha(ClientDataSet* Cds, std::initializer_list<CampoFicha> Camp
 
 void pCriaCamposConvocacao(ClientDataSet* Cds)
 {
-    pCriaCamposFicha(Cds, {
-        {"Nome_Cliente", FieldType::String, 100},     {"ID_Cliente", FieldType::Integer, 0},
-        {"Nome_Estab", FieldType::String, 100},       {"nrInsc", FieldType::String, 15},
-        {"Nome_Funcionario", FieldType::String, 100}, {"CPF", FieldType::String, 15},
-        {"Dta_Nascimento", FieldType::Date, 0},       {"Sexo", FieldType::SmallInt, 0},
-        {"Dsc_Sexo", FieldType::String, 9},           {"Est_Civil", FieldType::SmallInt, 0},
-        {"Dsc_EstCivil", FieldType::String, 13},      {"Tipo_Sanguineo", FieldType::SmallInt, 0},
-        {"Dsc_TipoSanguineo", FieldType::String, 13}, {"Dsc_Amb", FieldType::String, 100},
-        {"codAmb", FieldType::String, 15},            {"Dsc_Cargo", FieldType::String, 80},
-        {"Cod_Cargo", FieldType::String, 15},         {"Dsc_Exame", FieldType::String, 100},
-        {"Dta_UltExame", FieldType::Date, 0},         {"Dta_ProxExame", FieldType::Date, 0},
-        {"Vlr_Exame", FieldType::Float, 0},           {"Selecao", FieldType::SmallInt, 0},
-        {"ID_Local", FieldType::Integer, 0},          {"ID_Funcionario", FieldType::Integer, 0},
-        {"ID_Lotacao", FieldType::Integer, 0},        {"ID_Cargo", FieldType::Integer, 0},
-        {"ID_Exame", FieldType::Integer, 0},          {"Foto", FieldType::SmallInt, 0},
-        {"Status", FieldType::Integer, 0},            {"RG", FieldType::String, 15},
-        {"indOcupacao", FieldType::SmallInt, 0},
-    }, QStringLiteral("ID_Cliente;ID_Local;ID_Funcionario"));
+    pDefineCamposConvocacao(*Cds);
+    Cds->CreateDataSet();
 }
 
 Report* fNovoRelatorioFicha(QObject* Dono, const QString& sTitulo, ClientDataSet* Cds)

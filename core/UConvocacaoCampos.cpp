@@ -1,4 +1,4 @@
-#include "UConvocacaoCampos.h"
+#include "core/UConvocacaoCampos.h"
 
 #include "platform/data/ClientDataSet.h"
 
