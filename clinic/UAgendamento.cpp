@@ -182,11 +182,7 @@ TFrmAgendamento::TFrmAgendamento(QWidget* parent) : FormBase(parent)
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
     raiz->addLayout(topo);
-    LbModulo = MakeLabel(this, "LbModulo", QStringLiteral("Agendamento de Consulta"));
-    QFont grande = LbModulo->font();
-    grande.setPointSizeF(grande.pointSizeF() * 1.4);
-    grande.setBold(true);
-    LbModulo->setFont(grande);
+    LbModulo = fTituloJanela(this, "LbModulo", QStringLiteral("Agendamento de Consulta"));
     topo->addWidget(LbModulo, 1);
     auto* unidade = new QVBoxLayout;
     topo->addLayout(unidade);
@@ -200,18 +196,12 @@ TFrmAgendamento::TFrmAgendamento(QWidget* parent) : FormBase(parent)
 
     auto* barra = new QHBoxLayout;
     raiz->addLayout(barra);
-    LbMedico = MakeLabel(this, "LbMedico", QStringLiteral("Médico(a)"));
-    barra->addWidget(LbMedico);
-    DBLkpCmbMedico = MakeNamed<DBLookupComboBox>(this, "DBLkpCmbMedico");
-    DBLkpCmbMedico->SetKeyField(QStringLiteral("ID_Medico"));
-    DBLkpCmbMedico->SetListField(QStringLiteral("Nome_Medico"));
-    DBLkpCmbMedico->SetListDataSet(CdsMedicos);
-    DBLkpCmbMedico->setMinimumWidth(300);
-    barra->addWidget(DBLkpCmbMedico);
-    EdNome_Medico = fDetalheLista(this, "EdNome_Medico");
-    EdNome_Medico->setMinimumWidth(300);
+    const BarraMedico medico = fBarraMedico(this, barra, QStringLiteral("Médico(a)"), CdsMedicos,
+                                            QStringLiteral("Nome_Medico"), 300);
+    LbMedico = medico.LbMedico;
+    DBLkpCmbMedico = medico.DBLkpCmbMedico;
+    EdNome_Medico = medico.EdNome_Medico;
     EdNome_Medico->hide();
-    barra->addWidget(EdNome_Medico);
     CkbTodosMedicos = MakeNamed<QCheckBox>(this, "CkbTodosMedicos");
     CkbTodosMedicos->setText(QStringLiteral("Mostrar Grade de Todos os Médicos"));
     barra->addWidget(CkbTodosMedicos);

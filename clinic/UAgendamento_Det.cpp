@@ -9,6 +9,7 @@
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UPesquisa.h"
 #include "core/UUtilitarios.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PendingQuestion.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
 
@@ -31,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -94,7 +97,9 @@ TFrmAgendamento_Det::TFrmAgendamento_Det(QWidget* parent) : FormBase(parent)
     EdNome_Empresa = fDetalheLista(this, "EdNome_Empresa");
     g->addWidget(LbCod_Cliente, l, 0);
     g->addWidget(EdCod_Cliente, l, 1);
-    g->addWidget(EdNome_Empresa, l++, 2, 1, 3);
+    g->addWidget(EdNome_Empresa, l, 2, 1, 3);
+    LbPesqEmpresa = fLinkPesquisar(this, "LbPesqEmpresa");
+    g->addWidget(LbPesqEmpresa, l++, 5);
     LbCod_Funcionario = MakeLabel(this, "LbCod_Funcionario", QStringLiteral("Funcionário *"));
     EdCod_Funcionario = MakeNamed<QLineEdit>(this, "EdCod_Funcionario");
     EdCod_Funcionario->setValidator(new QIntValidator(0, 999999999, EdCod_Funcionario));
@@ -102,7 +107,9 @@ TFrmAgendamento_Det::TFrmAgendamento_Det(QWidget* parent) : FormBase(parent)
     EdNome_Funcionario = fDetalheLista(this, "EdNome_Funcionario");
     g->addWidget(LbCod_Funcionario, l, 0);
     g->addWidget(EdCod_Funcionario, l, 1);
-    g->addWidget(EdNome_Funcionario, l++, 2, 1, 3);
+    g->addWidget(EdNome_Funcionario, l, 2, 1, 3);
+    LbPesqFuncionario = fLinkPesquisar(this, "LbPesqFuncionario");
+    g->addWidget(LbPesqFuncionario, l++, 5);
     EdData = fDetalheLista(this, "EdData");
     EdHora_Ini = fDetalheLista(this, "EdHora_Ini");
     DtpHora_FinAgendamento = MakeNamed<QTimeEdit>(this, "DtpHora_FinAgendamento");
@@ -191,6 +198,8 @@ TFrmAgendamento_Det::TFrmAgendamento_Det(QWidget* parent) : FormBase(parent)
 
     ConnectGuarded(EdCod_Cliente, &QLineEdit::editingFinished, this, [this] { EdCod_ClienteExit(); });
     ConnectGuarded(EdCod_Funcionario, &QLineEdit::editingFinished, this, [this] { EdCod_FuncionarioExit(); });
+    connect(LbPesqEmpresa, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqEmpresaClick(); }); });
+    connect(LbPesqFuncionario, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqFuncionarioClick(); }); });
     connect(CmbTipo_Agendamento, &QComboBox::activated, this, [this] { Guard([this] { CmbTipo_AgendamentoChange(); }); });
     connect(CmbEStatus, &QComboBox::activated, this, [this] {
         Guard([this] {
@@ -317,6 +326,21 @@ void TFrmAgendamento_Det::FormShow()
     (app() == kAppProvedor && fNovo() ? EdCod_Cliente : EdCod_Funcionario)->setFocus();
 }
 
+bool TFrmAgendamento_Det::FormCloseQuery()
+{
+    ClientDataSet* a = Ag();
+    if (a && a->Active() && (a->IsEditing() || a->ChangeCount() > 0))
+        return fVerificaAlteracoes(a, false);
+    // The note is written from its memo on confirming: a memo that differs
+    // from the stored note is work pending as well.
+    TFrmAgendamento* agenda = Agenda();
+    if (!agenda)
+        return true;
+    if (m_editavel && DBMemoObs->toPlainText() != fTextoLista(agenda->CdsAgendamento_Ad, "Obs"))
+        return fConfirmaSairSemGravar();
+    return fVerificaAlteracoes(agenda->CdsAgendamento_Ad, false);
+}
+
 void TFrmAgendamento_Det::FormClose()
 {
     ClientDataSet* a = Ag();
@@ -343,7 +367,9 @@ void TFrmAgendamento_Det::pTipoAgendamento()
     DtpHora_FinAgendamento->setEnabled(m_editavel && !consulta);
     const bool empresa = m_editavel && tipoUsuario() < 3 && consulta;
     EdCod_Cliente->setEnabled(empresa && (fNovo() || app() == kAppProvedor));
+    LbPesqEmpresa->setEnabled(EdCod_Cliente->isEnabled());
     EdCod_Funcionario->setEnabled(m_editavel && consulta && !EdNome_Empresa->text().isEmpty());
+    LbPesqFuncionario->setEnabled(EdCod_Funcionario->isEnabled());
     GbxTipo_Atendimento->setEnabled(m_editavel && consulta);
     pHabOcupacao();
 }
@@ -535,6 +561,39 @@ void TFrmAgendamento_Det::EdCod_ClienteExit()
         pLimpaFuncionario(3);
     SetTag(LbCod_Cliente, cliente);
     pTipoAgendamento();
+}
+
+void TFrmAgendamento_Det::LbPesqEmpresaClick()
+{
+    ClientDataSet* clientes = DM1->CdsClientes;
+    const auto fim = qScopeGuard([clientes] { clientes->Close(); });
+    if (fPesquisar(24, clientes, FiltroPesquisa{QStringLiteral("ClientesEParceiros"), 0}, QStringLiteral("Nome"),
+                   QStringLiteral("Empresas"), 0, 1, 1)
+        != mrOk)
+        return;
+    // The chosen company goes through the code box's own step, as if typed.
+    EdCod_Cliente->setText(QString::number(fInteiroCampo(clientes, "ID_Pessoa")));
+    EdCod_ClienteExit();
+    if (EdCod_Funcionario->isEnabled())
+        EdCod_Funcionario->setFocus();
+}
+
+void TFrmAgendamento_Det::LbPesqFuncionarioClick()
+{
+    const int cliente = fInteiroCampo(Ag(), "ID_Cliente");
+    std::unique_ptr<FormBase> dlg = fCriaPesquisaFuncionario(cliente, EdCod_Cliente->text(), EdNome_Empresa->text());
+    const auto fim = qScopeGuard([&dlg] {
+        dlg.reset();
+        DM1->CdsFuncionarios->Close();
+        DM1->CdsCli_Funcionarios->Close();
+    });
+    if (ShowModal(dlg.get()) != mrOk)
+        return;
+    const ClientDataSet* f = DM1->CdsCli_Funcionarios;
+    if (fInteiroCampo(f, "ID_Cliente") != cliente)
+        MsgBoxAbort(QStringLiteral("O funcionário escolhido não é da empresa do agendamento."));
+    EdCod_Funcionario->setText(fTextoLista(f, "Cod_Funcionario"));
+    EdCod_FuncionarioExit();
 }
 
 void TFrmAgendamento_Det::EdCod_FuncionarioExit()

@@ -35,6 +35,8 @@ public:
     QLabel* LbCod_Cliente;      // Hint: the accepted code; Tag: the company preset or kept
     QLineEdit* EdCod_Cliente;
     QLineEdit* EdNome_Empresa;
+    QLabel* LbPesqEmpresa;
+    QLabel* LbPesqFuncionario;
     QLabel* LbCod_Funcionario;  // Hint: the accepted code; Tag: the employee whose placement was read
     QLineEdit* EdCod_Funcionario;
     QLineEdit* EdNome_Funcionario;
@@ -72,9 +74,12 @@ public:
     void DBLkpCmbLotacoesChange();
     void DBLkpCmbCargosChange();
     void BtnConfirmarClick();
+    void LbPesqEmpresaClick();
+    void LbPesqFuncionarioClick();
 
 protected:
     void FormShow() override;
+    bool FormCloseQuery() override;
     void FormClose() override;
 
 private:

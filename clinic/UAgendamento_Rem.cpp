@@ -81,11 +81,7 @@ TFrmAgendamento_Rem::TFrmAgendamento_Rem(QWidget* parent) : FormBase(parent)
     };
 
     auto* raiz = new QVBoxLayout(this);
-    auto* titulo = MakeLabel(this, "LbTitulo", QStringLiteral("Remarcar Consulta"));
-    QFont grande = titulo->font();
-    grande.setPointSizeF(grande.pointSizeF() * 1.3);
-    grande.setBold(true);
-    titulo->setFont(grande);
+    QLabel* titulo = fTituloJanela(this, "LbTitulo", QStringLiteral("Remarcar Consulta"), 1.3);
     raiz->addWidget(titulo);
     auto* atual = new QGridLayout;
     raiz->addLayout(atual);

@@ -16,11 +16,13 @@
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,6 +63,42 @@ QLineEdit* fDetalheLista(QWidget* pai, const char* nome)
     SetReadOnlyLook(e, true);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
+}
+
+QLabel* fLinkPesquisar(QWidget* pai, const char* nome)
+{
+    QLabel* l = MakeNamed<QLabel>(pai, nome);
+    l->setText(QStringLiteral("<a href=\"#\">Pesquisar</a>"));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    return l;
+}
+
+QLabel* fTituloJanela(QWidget* pai, const char* nome, const QString& sTexto, double dEscala)
+{
+    QLabel* l = MakeLabel(pai, nome, sTexto);
+    QFont grande = l->font();
+    grande.setPointSizeF(grande.pointSizeF() * dEscala);
+    grande.setBold(true);
+    l->setFont(grande);
+    return l;
+}
+
+BarraMedico fBarraMedico(QWidget* pai, QBoxLayout* Barra, const QString& sRotulo, ClientDataSet* Lista,
+                         const QString& sCampoNome, int iLargura)
+{
+    BarraMedico b;
+    b.LbMedico = MakeLabel(pai, "LbMedico", sRotulo);
+    Barra->addWidget(b.LbMedico);
+    b.DBLkpCmbMedico = MakeNamed<DBLookupComboBox>(pai, "DBLkpCmbMedico");
+    b.DBLkpCmbMedico->SetKeyField(QStringLiteral("ID_Medico"));
+    b.DBLkpCmbMedico->SetListField(sCampoNome);
+    b.DBLkpCmbMedico->SetListDataSet(Lista);
+    b.DBLkpCmbMedico->setMinimumWidth(iLargura);
+    Barra->addWidget(b.DBLkpCmbMedico);
+    b.EdNome_Medico = fDetalheLista(pai, "EdNome_Medico");
+    b.EdNome_Medico->setMinimumWidth(iLargura);
+    Barra->addWidget(b.EdNome_Medico);
+    return b;
 }
 
 QLineEdit* fCampoDetalhe(QWidget* pai, QGridLayout* Grade, int& iLinha, const char* sRotulo, const QString& sTexto,

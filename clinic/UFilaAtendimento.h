@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -26,6 +27,7 @@ constexpr int kModuloAtendimentos = 320;
 
 class ClientDataSet;
 class DBGrid;
+class DBLookupComboBox;
 class TFrmAtendimentos;
 
 namespace clinic {
@@ -56,6 +58,22 @@ void pColunasFila(DBGrid* Grade, ClientDataSet* Lista, const QString& sCampoStat
 QComboBox* fComboEscolha(QWidget* pai, const char* nome, const QStringList& itens);
 // A read-only detail text that takes no focus.
 QLineEdit* fDetalheLista(QWidget* pai, const char* nome);
+// The "Pesquisar" link beside a code box (its linkActivated opens the search).
+QLabel* fLinkPesquisar(QWidget* pai, const char* nome);
+// A window's heading: its font dScala times larger, bold.
+QLabel* fTituloJanela(QWidget* pai, const char* nome, const QString& sTexto, double dEscala = 1.4);
+
+// The doctor's part of a day window's bar, added to Barra: the caption
+// "LbMedico", the list "DBLkpCmbMedico" over Lista (key ID_Medico, shown
+// sCampoNome) and the doctor's name "EdNome_Medico" for those who see only
+// their own day, each iLargura wide at least.
+struct BarraMedico {
+    QLabel* LbMedico;
+    DBLookupComboBox* DBLkpCmbMedico;
+    QLineEdit* EdNome_Medico;
+};
+BarraMedico fBarraMedico(QWidget* pai, QBoxLayout* Barra, const QString& sRotulo, ClientDataSet* Lista,
+                         const QString& sCampoNome, int iLargura);
 
 // A day list of TDMAtendimentos on the provider: Tag 320, module 320's
 // rights at module level before insert, edit (Tag above 0) and delete, the

@@ -1,6 +1,7 @@
 #include "UNovoAtend_Recepcao.h"
 
 #include "UAbrirAtendimentoRegras.h"
+#include "UFilaAtendimento.h"
 #include "UNovoAtendRecepcaoRegras.h"
 #include "URecepcao.h"
 
@@ -52,14 +53,6 @@ QString textoCampo(const ClientDataSet* ds, const char* campo)
     return f && !f->IsNull() ? f->AsString() : QString();
 }
 
-QLabel* link(QWidget* pai, const char* nome)
-{
-    QLabel* l = MakeNamed<QLabel>(pai, nome);
-    l->setText(QStringLiteral("<a href=\"#\">Pesquisar</a>"));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    return l;
-}
-
 QLineEdit* codigo(QWidget* pai, const char* nome)
 {
     auto* e = MakeNamed<QLineEdit>(pai, nome);
@@ -103,7 +96,7 @@ TFrmNovoAtend_Recepcao::TFrmNovoAtend_Recepcao(QWidget* parent) : TFrmNovoAtend(
     LbID_Cliente = MakeLabel(topo, "LbID_Cliente", QStringLiteral("Empresa"));
     EdID_Cliente = codigo(topo, "EdID_Cliente");
     EdNome_Empresa = somenteLeitura(topo, "EdNome_Empresa");
-    LbPesqEmpresa = link(topo, "LbPesqEmpresa");
+    LbPesqEmpresa = fLinkPesquisar(topo, "LbPesqEmpresa");
     g->addWidget(LbID_Cliente, 0, 1);
     g->addWidget(EdID_Cliente, 0, 2);
     g->addWidget(EdNome_Empresa, 0, 3);
@@ -111,7 +104,7 @@ TFrmNovoAtend_Recepcao::TFrmNovoAtend_Recepcao(QWidget* parent) : TFrmNovoAtend(
     LbFuncionario = MakeLabel(topo, "LbFuncionario", QStringLiteral("Funcionário"));
     EdCod_Funcionario = codigo(topo, "EdCod_Funcionario");
     EdNome_Funcionario = somenteLeitura(topo, "EdNome_Funcionario");
-    LbPesqFuncionario = link(topo, "LbPesqFuncionario");
+    LbPesqFuncionario = fLinkPesquisar(topo, "LbPesqFuncionario");
     g->addWidget(LbFuncionario, 1, 1);
     g->addWidget(EdCod_Funcionario, 1, 2);
     g->addWidget(EdNome_Funcionario, 1, 3);

@@ -74,11 +74,7 @@ TFrmRecepcao::TFrmRecepcao(QWidget* parent) : FormBase(parent)
     DsGrade->setObjectName(QStringLiteral("DsGrade"));
 
     auto* raiz = new QVBoxLayout(this);
-    LbRecepcao = MakeLabel(this, "LbRecepcao", QStringLiteral("Recepção"));
-    QFont grande = LbRecepcao->font();
-    grande.setPointSizeF(grande.pointSizeF() * 1.4);
-    grande.setBold(true);
-    LbRecepcao->setFont(grande);
+    LbRecepcao = fTituloJanela(this, "LbRecepcao", QStringLiteral("Recepção"));
     LbUnid_Atendimento = MakeLabel(this, "LbUnid_Atendimento", QString());
     LbUnid_Atendimento->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LbUnid_Atendimento->setStyleSheet(QStringLiteral("color: grey"));
@@ -90,17 +86,10 @@ TFrmRecepcao::TFrmRecepcao(QWidget* parent) : FormBase(parent)
     // The bar: doctor, status and order.
     auto* barra = new QHBoxLayout;
     raiz->addLayout(barra);
-    LbMedico = MakeLabel(this, "LbMedico", QStringLiteral("Médico"));
-    barra->addWidget(LbMedico);
-    DBLkpCmbMedico = MakeNamed<DBLookupComboBox>(this, "DBLkpCmbMedico");
-    DBLkpCmbMedico->SetKeyField(QStringLiteral("ID_Medico"));
-    DBLkpCmbMedico->SetListField(QStringLiteral("Nome"));
-    DBLkpCmbMedico->SetListDataSet(CdsMedicos);
-    DBLkpCmbMedico->setMinimumWidth(260);
-    barra->addWidget(DBLkpCmbMedico);
-    EdNome_Medico = fDetalheLista(this, "EdNome_Medico");
-    EdNome_Medico->setMinimumWidth(260);
-    barra->addWidget(EdNome_Medico);
+    const BarraMedico medico = fBarraMedico(this, barra, QStringLiteral("Médico"), CdsMedicos, QStringLiteral("Nome"), 260);
+    LbMedico = medico.LbMedico;
+    DBLkpCmbMedico = medico.DBLkpCmbMedico;
+    EdNome_Medico = medico.EdNome_Medico;
     CkbFiltrarMedico = MakeNamed<QCheckBox>(this, "CkbFiltrarMedico");
     CkbFiltrarMedico->setText(QStringLiteral("Filtrar por Médico"));
     barra->addWidget(CkbFiltrarMedico);

@@ -2,6 +2,7 @@
 
 #include "UAtend_Procedimentos.h"
 #include "UResultadoExamesRegras.h"
+#include "UFilaAtendimento.h"
 
 #include "core/MainWindowState.h"
 #include "core/UCadastro.h"
@@ -128,14 +129,6 @@ QLabel* legenda(QWidget* pai, const char* nome, const QColor& cor, const QString
     return l;
 }
 
-QLabel* link(QWidget* pai, const char* nome)
-{
-    QLabel* l = MakeNamed<QLabel>(pai, nome);
-    l->setText(QStringLiteral("<a href=\"#\">Pesquisar</a>"));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    return l;
-}
-
 QLineEdit* somenteLeitura(QWidget* pai, const char* nome)
 {
     auto* e = MakeNamed<QLineEdit>(pai, nome);
@@ -198,13 +191,13 @@ TFrmResultadoExames::TFrmResultadoExames(QWidget* parent) : FormBase(parent)
     EdID_Cliente->setValidator(new QIntValidator(0, 999999999, EdID_Cliente));
     EdID_Cliente->setMaximumWidth(90);
     EdNome_Empresa = somenteLeitura(topo, "EdNome_Empresa");
-    LbPesqEmpresa = link(topo, "LbPesqEmpresa");
+    LbPesqEmpresa = fLinkPesquisar(topo, "LbPesqEmpresa");
     LbFuncionario = MakeLabel(topo, "LbFuncionario", QStringLiteral("Funcionário"));
     EdCod_Funcionario = MakeNamed<QLineEdit>(topo, "EdCod_Funcionario");
     EdCod_Funcionario->setValidator(new QIntValidator(0, 999999999, EdCod_Funcionario));
     EdCod_Funcionario->setMaximumWidth(90);
     EdNome_Funcionario = somenteLeitura(topo, "EdNome_Funcionario");
-    LbPesqFuncionario = link(topo, "LbPesqFuncionario");
+    LbPesqFuncionario = fLinkPesquisar(topo, "LbPesqFuncionario");
     DtpDta_Inicial = MakeNamed<DBDataPicker>(topo, "DtpDta_Inicial");
     DtpDta_Inicial->setDataSource(DsFiltro);
     DtpDta_Inicial->setDataField(QStringLiteral("Dta_Inicial"));

@@ -1,4 +1,5 @@
 #include "Messages.h"
+#include "PendingQuestion.h"
 #include "CamposObrigatorios.h"
 
 #include "Dialogs.h"
@@ -71,10 +72,15 @@ bool Confirma(const QString& text)
     return ShowMessage(request) == mbYes;
 }
 
+bool fConfirmaSairSemGravar()
+{
+    return Confirma(kPendingQuestion);
+}
+
 bool fVerificaAlteracoes(ClientDataSet* dataSet, bool abortFlag)
 {
     if (dataSet && hasPendingWork(*dataSet)) {
-        if (Confirma(kPendingQuestion))
+        if (fConfirmaSairSemGravar())
             return true;
         if (abortFlag)
             Abort();

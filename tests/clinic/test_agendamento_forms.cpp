@@ -8,12 +8,15 @@
 // (VEMO_CAPTURAS: a folder for the pictures).
 
 #include "../config/PercursoTestSupport.h"
+#include "FuncionarioClinicaSupport.h"
 #include "PercursoClinicaSupport.h"
 
 #include "clinic/UAgendamento.h"
 #include "clinic/UAgendamento_Cfg.h"
 #include "clinic/UAgendamento_Det.h"
 #include "clinic/UAgendamento_Rem.h"
+#include "core/UPesquisa.h"
+#include "employees/UPesquisaFuncionario.h"
 
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
@@ -77,17 +80,8 @@ protected:
                            " (%1, %2, 'Torneiro', 'CG-1', 0)")
                 .arg(kCargo)
                 .arg(kCliente));
-        for (const auto& [id, nome] : {std::pair{kFuncionario, "Lia Torneira"}, std::pair{kFuncionario2, "Ivo Fresador"}}) {
-            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Funcionario, Status) VALUES"
-                               " (%1, '%2', 0, 1, 0)")
-                    .arg(id)
-                    .arg(QString::fromUtf8(nome)));
-            sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Cliente,"
-                               " Status) VALUES (%1, %2, %3, 1, 0)")
-                    .arg(kCliente)
-                    .arg(id)
-                    .arg(id - 973000));
-        }
+        for (const auto& [id, nome] : {std::pair{kFuncionario, "Lia Torneira"}, std::pair{kFuncionario2, "Ivo Fresador"}})
+            fFuncionarioClinica(id, kCliente, QString::fromUtf8(nome), id - 973000);
     }
 
     // Books the employee (by his code) on the grid's current row.
@@ -287,4 +281,87 @@ TEST_F(AgendamentoForms, TheManagementBlocksAnHourBesideABooking)
             EXPECT_EQ(l.iStatus, 0) << l.tHora.toString().toStdString();
     }
     captura(&f, "agendamento", "bloqueio");
+}
+
+// The booking dialog's two "Pesquisar" links fill company and employee as if
+// typed; leaving with a typed note asks first, and No keeps the dialog open.
+TEST_F(AgendamentoForms, TheSearchLinksFillTheBookingAndClosingAsksBeforeLosingIt)
+{
+    // The search dialog offers only modules the user's rights name: the
+    // companies (24) and the employees (160).
+    sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (1, 1, 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                       " Excluir) VALUES (1, 1, 24, 0, 0, 0, 0, 0), (1, 1, 160, 0, 0, 0, 0, 0) ON CONFLICT DO NOTHING"));
+    reconecta();
+    logado(1, 1);
+    TFrmAgendamento f;
+    f.resize(1366, 738);
+    f.show();
+    const QDate amanha = f.dDta_Hoje.addDays(4);
+    Guard([&] { f.MonthCalendar1Click(amanha); });
+    vaiPara(f, QTime(10, 0));
+    bool visto = false;
+    {
+        ModalScope modal([&](QDialog* d) {
+            auto* det = dynamic_cast<TFrmAgendamento_Det*>(d);
+            if (!det)
+                return int(mrCancel);
+            visto = true;
+            EXPECT_TRUE(det->LbPesqEmpresa->isEnabled());
+            EXPECT_FALSE(det->LbPesqFuncionario->isEnabled()) << "no company yet";
+            {
+                ModalScope pesquisa([&](QDialog* p) {
+                    auto* s = dynamic_cast<TFrmPesquisa*>(p);
+                    if (!s)
+                        return int(mrCancel);
+                    EXPECT_TRUE(s->windowTitle().contains(QStringLiteral("Empresas")));
+                    s->EdTextoPesquisa->setText(QStringLiteral("Metalúrgica Agenda"));
+                    s->BtnPesquisa->click();
+                    s->BtnOk->click();
+                    return s->result();
+                });
+                Q_EMIT det->LbPesqEmpresa->linkActivated(QStringLiteral("#"));
+            }
+            EXPECT_EQ(det->EdCod_Cliente->text(), QString::number(kCliente));
+            EXPECT_EQ(det->EdNome_Empresa->text(), QStringLiteral("Metalúrgica Agenda"));
+            EXPECT_TRUE(det->LbPesqFuncionario->isEnabled());
+            {
+                ModalScope pesquisa([&](QDialog* p) {
+                    auto* s = dynamic_cast<TFrmPesquisaFuncionario*>(p);
+                    if (!s)
+                        return int(mrCancel);
+                    s->EdTextoPesquisa->setText(QStringLiteral("Ivo"));
+                    Q_EMIT s->EdTextoPesquisa->returnPressed();
+                    EXPECT_EQ(s->Lista()->RecordCount(), 1);
+                    s->BtnOk->click();
+                    return s->result();
+                });
+                Q_EMIT det->LbPesqFuncionario->linkActivated(QStringLiteral("#"));
+            }
+            EXPECT_EQ(det->EdCod_Funcionario->text(), QStringLiteral("4"));
+            EXPECT_EQ(det->EdNome_Funcionario->text(), QStringLiteral("Ivo Fresador"));
+            EXPECT_EQ(det->DsAgendamento->DataSet()->FieldByName(QStringLiteral("ID_Funcionario"))->AsInteger(), kFuncionario2);
+            EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+
+            // Leaving: No keeps the dialog and what was typed; Yes lets it go.
+            det->DBMemoObs->setPlainText(QStringLiteral("Trazer exames anteriores"));
+            log.answer(mbNo);
+            det->BtnCancelar->click();
+            EXPECT_EQ(log.count(), 1);
+            EXPECT_TRUE(log.last().text.startsWith(QStringLiteral("Exitem informações sendo inseridas ou alteradas.")));
+            EXPECT_TRUE(det->isVisible());
+            EXPECT_EQ(det->EdNome_Funcionario->text(), QStringLiteral("Ivo Fresador"));
+            log.answer(mbYes);
+            det->BtnCancelar->click();
+            EXPECT_EQ(log.count(), 2);
+            EXPECT_FALSE(det->isVisible());
+            return det->result();
+        });
+        Guard([&] { f.BtnInAgendamentoClick(); });
+    }
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(linhas(QStringLiteral("Agendamento"), QStringLiteral("Dta_Agendamento = '%1'").arg(amanha.toString(Qt::ISODate))),
+              0)
+        << "nothing written";
+    EXPECT_EQ(f.Grade()[linhaDe(f, QTime(10, 0))].iStatus, 0);
 }
