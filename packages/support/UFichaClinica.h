@@ -211,6 +211,11 @@ QString fSQLMapRiscoFicha(qint64 iID_MapRisco, qint64 iID_Medico);
 // The same with the map and the physician as the parameters :ID_MapRisco and
 // :ID_Medico, bound by the caller.
 QString fSQLMapRiscoFichaParams();
+// The convocation's reference rows, one per employee of a risk map's client
+// (parameter :ID_MapRisco): ID_Empresa, ID_Cliente, Nome_Cliente,
+// CNPJ_Cliente, ID_Funcionario, Nome_Funcionario, Raca, UF_RG and the
+// company's technical responsible (Nome_RT ... UFNroRegistro_RT).
+QString fSQLConvocacaoFicha();
 // Pieces of the statements: the client's and the work site's columns
 // (client from C and M, site sLocal from CLS, CLSA and MS, its person kind
 // as sTipoLocal), their joins (client sCliente, site sLocal), and a
