@@ -40,23 +40,6 @@ QString fSQLQuestionarioExFisico()
         " ORDER BY G.Posicao, I.Posicao");
 }
 
-// Copies the rows into the form's dataset of that name, filters them there
-// and puts them under the report.
-void pInjetaLinhas(PackageForm& Form, ReportBase& Relatorio, const QString& sDados, const DataPacket& Linhas,
-                   const QString& sFiltro)
-{
-    auto* destino = Form.findChild<ClientDataSet*>(sDados);
-    auto* relatorio = qobject_cast<Report*>(&Relatorio);
-    if (!destino || !relatorio)
-        throw PlatformError(QStringLiteral("EInvalidCast"), QStringLiteral("Invalid class typecast"));
-    destino->SetData(Linhas);
-    if (!sFiltro.isEmpty()) {
-        destino->SetFilter(sFiltro);
-        destino->SetFiltered(true);
-    }
-    relatorio->SetDataSet(destino);
-}
-
 // The audiometry form, linked into the program: one blank form per
 // employee due for the audiometry.
 void pImprimeAudiometria(const QString& sParametros, ClientDataSet& CdsConvocacao)
@@ -64,10 +47,7 @@ void pImprimeAudiometria(const QString& sParametros, ClientDataSet& CdsConvocaca
     packs::TQRFrm_FAudio ficha;
     SetTag(&ficha, 1);
     SetHint(&ficha, sParametros);
-    ficha.CdsConvocacao->SetData(CdsConvocacao.Data());
-    ficha.CdsConvocacao->SetFilter(fFiltroConvocacao(icAudio));
-    ficha.CdsConvocacao->SetFiltered(true);
-    ficha.QuickRep1->SetDataSet(ficha.CdsConvocacao);
+    pInjetaConvocacao(ficha, *ficha.QuickRep1, icAudio, CdsConvocacao.Data());
     SetTag(ficha.QuickRep1, ficha.QuickRep1->Prepare());
     ficha.QuickRep1->Preview();
 }
@@ -114,8 +94,7 @@ void pImprimeConvocacao(const ImpressaoConvocacao& Opcoes, ClientDataSet& CdsCon
     const auto executa = [&] {
         pExecutaPacote(pacote, fClasseConvocacao(item), QStringLiteral("QuickRep1"), parametros, mpPreview, 1,
                        [&](PackageForm& Form, ReportBase& Relatorio) {
-                           pInjetaLinhas(Form, Relatorio, fDadosConvocacao(item), linhas.Data(),
-                                         fFiltroConvocacao(item));
+                           pInjetaConvocacao(Form, Relatorio, item, linhas.Data());
                        });
     };
     if (item == icExFisico) {

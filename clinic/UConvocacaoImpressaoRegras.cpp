@@ -4,7 +4,10 @@
 
 #include "core/UConvocacaoCampos.h"
 
+#include "core/UFuncoes.h"
+
 #include "platform/data/ClientDataSet.h"
+#include "platform/report/Report.h"
 
 #include <QScopeGuard>
 
@@ -83,6 +86,21 @@ QString fFiltroConvocacao(int iItem)
     default:
         return {};
     }
+}
+
+void pInjetaConvocacao(QObject& Form, ReportBase& Relatorio, int iItem, const DataPacket& Linhas)
+{
+    auto* destino = Form.findChild<ClientDataSet*>(fDadosConvocacao(iItem));
+    auto* relatorio = qobject_cast<Report*>(&Relatorio);
+    if (!destino || !relatorio)
+        throw PlatformError(QStringLiteral("EInvalidCast"), QStringLiteral("Invalid class typecast"));
+    destino->SetData(Linhas);
+    const QString filtro = fFiltroConvocacao(iItem);
+    if (!filtro.isEmpty()) {
+        destino->SetFilter(filtro);
+        destino->SetFiltered(true);
+    }
+    relatorio->SetDataSet(destino);
 }
 
 int fSlotPacoteConvocacao(int iItem)

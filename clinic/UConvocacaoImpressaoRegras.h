@@ -9,8 +9,12 @@
 
 #include <functional>
 
+class QObject;
+
 namespace vemo {
 class ClientDataSet;
+struct DataPacket;
+class ReportBase;
 struct ImpressaoConvocacao;
 } // namespace vemo
 
@@ -42,6 +46,13 @@ QString fParametrosConvocacao(const ImpressaoConvocacao& Opcoes, int iEmpresa);
 QString fClasseConvocacao(int iItem);
 QString fDadosConvocacao(int iItem);
 QString fFiltroConvocacao(int iItem);
+
+// What the batch print does with a blank form before its report runs: the
+// whole packet of the rows into the form's dataset of the item (found by
+// name), the item's filter on it there, and that dataset under the report.
+// A form without that dataset, or a report that is no single report,
+// raises EInvalidCast.
+void pInjetaConvocacao(QObject& Form, ReportBase& Relatorio, int iItem, const DataPacket& Linhas);
 
 // The Pack_Cfg slot of the company's own form of items 1 (ASO, 37) and 2
 // (record, 31); 0 for the other items.
