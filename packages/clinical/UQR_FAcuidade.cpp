@@ -337,10 +337,7 @@ void TQRFrm_FAcuidade::QuickRep1BeforePrint(Report& r)
             if (!p)
                 throw Exception(kErroRelatorio);
             SetTag(CdsConvocAcuidade, int((*p)[0]));
-            CdsConvocacao->AddIndex(QStringLiteral("IX_Convocacao_01"), QStringLiteral("Nome_Funcionario;ID_Funcionario"));
-            CdsConvocacao->SetIndexName(QStringLiteral("IX_Convocacao_01"));
-            CdsConvocacao->SetFilter(QStringLiteral("Selecao = 0 AND Status = 0 AND ID_Exame = 10"));
-            CdsConvocacao->SetFiltered(true);
+            pFiltraConvocacaoFicha(CdsConvocacao, QStringLiteral("Nome_Funcionario;ID_Funcionario"), 10);
             DM1->pRetornaDataSetServer(CdsConvocAcuidade, fSQLConvocAcuidade(),
                                        {{QStringLiteral("ID_MapRisco"), (*p)[0]}});
             QuickRep1->SetDataSet(CdsConvocacao);

@@ -243,11 +243,7 @@ void TQRFrm_FAudio::QuickRep1BeforePrint(Report& r)
             const auto p = fParametrosInteiros(Hint(this), 1);
             if (!p)
                 throw Exception(kErroRelatorio);
-            CdsConvocacao->AddIndex(QStringLiteral("IX_Convocacao_01"), QStringLiteral("Nome_Funcionario;ID_Funcionario"));
-            CdsConvocacao->SetIndexName(QStringLiteral("IX_Convocacao_01"));
-            // The selected, active rows of the audiometry.
-            CdsConvocacao->SetFilter(QStringLiteral("Selecao = 0 AND Status = 0 AND ID_Exame = 8"));
-            CdsConvocacao->SetFiltered(true);
+            pFiltraConvocacaoFicha(CdsConvocacao, QStringLiteral("Nome_Funcionario;ID_Funcionario"), 8);
             CdsConvocacao->First();
             QuickRep1->SetDataSet(CdsConvocacao);
             if (!CdsConvocacao->IsEmpty())

@@ -129,11 +129,7 @@ void TQRFrm_FAudioAnamnese::QuickRep1BeforePrint(Report& r)
             const auto p = fParametrosInteiros(Hint(this), 1);
             if (!p)
                 throw Exception(kErroRelatorio);
-            CdsConvocacao->AddIndex(QStringLiteral("IX_Convocacao_01"), QStringLiteral("ID_Funcionario;Nome_Funcionario"));
-            CdsConvocacao->SetIndexName(QStringLiteral("IX_Convocacao_01"));
-            // The selected, active rows of the audiometry.
-            CdsConvocacao->SetFilter(QStringLiteral("Selecao = 0 AND Status = 0 AND ID_Exame = 8"));
-            CdsConvocacao->SetFiltered(true);
+            pFiltraConvocacaoFicha(CdsConvocacao, QStringLiteral("ID_Funcionario;Nome_Funcionario"), 8);
             const QVariantMap mapa{{QStringLiteral("ID_MapRisco"), (*p)[0]}};
             DM1->pRetornaDataSetServer(CdsConvocAudioAnamnese, fSQLConvocacaoFicha(), mapa);
             DM1->pRetornaDataSetServer(CdsConvocAudioProntAnamnese, fSQLConvocQuestionario(), mapa);

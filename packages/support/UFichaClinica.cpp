@@ -360,6 +360,14 @@ void pCriaCamposConvocacao(ClientDataSet* Cds)
     Cds->CreateDataSet();
 }
 
+void pFiltraConvocacaoFicha(ClientDataSet* Cds, const QString& sIndice, int iExame)
+{
+    Cds->AddIndex(QStringLiteral("IX_Convocacao_01"), sIndice);
+    Cds->SetIndexName(QStringLiteral("IX_Convocacao_01"));
+    Cds->SetFilter(QStringLiteral("Selecao = 0 AND Status = 0 AND ID_Exame = %1").arg(iExame));
+    Cds->SetFiltered(true);
+}
+
 Report* fNovoRelatorioFicha(QObject* Dono, const QString& sTitulo, ClientDataSet* Cds)
 {
     auto* r = new Report(Dono);

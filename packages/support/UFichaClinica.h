@@ -161,6 +161,11 @@ void pCriaCamposFicha(ClientDataSet* Cds, std::initializer_list<CampoFicha> Camp
 // The convocation's rows as the convocation screen hands them over (one row
 // per employee and exam due), ordered by client, site and employee.
 void pCriaCamposConvocacao(ClientDataSet* Cds);
+// The convocation rows a blank form of exam iExame prints: the index
+// "IX_Convocacao_01" on sIndice made current, and the filter "Selecao = 0
+// AND Status = 0 AND ID_Exame = " iExame (selected, active rows of that exam)
+// in place of the host's.
+void pFiltraConvocacaoFicha(ClientDataSet* Cds, const QString& sIndice, int iExame);
 // The form's report QuickRep1: the title, A4 with its first-page header and
 // last-page footer, printed also when empty, over the dataset.
 Report* fNovoRelatorioFicha(QObject* Dono, const QString& sTitulo, ClientDataSet* Cds);
