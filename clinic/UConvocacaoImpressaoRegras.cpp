@@ -152,9 +152,10 @@ void pMontaExFisicoConv(ClientDataSet& CdsConvocacao, ClientDataSet& Questionari
             q.EmptyDataSet();
         q.Close();
     });
-    c.First();
+    // The rows of one employee at one site side by side.
     if (c.IndexFieldNames() != QLatin1String(kIndiceConvocacao))
         c.SetIndexFieldNames(QString::fromLatin1(kIndiceConvocacao));
+    c.First();
 
     const auto valor = [](ClientDataSet& d, const char* sCampo) { return d.FieldByName(QLatin1String(sCampo))->Value(); };
     const auto funcionario = [&] {
