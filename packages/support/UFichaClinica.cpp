@@ -13,6 +13,8 @@
 #include "platform/report/TextMeasure.h"
 #include "platform/ui/TagHint.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QImage>
 
@@ -362,8 +364,12 @@ void pCriaCamposConvocacao(ClientDataSet* Cds)
 
 void pFiltraConvocacaoFicha(ClientDataSet* Cds, const QString& sIndice, int iExame)
 {
-    Cds->AddIndex(QStringLiteral("IX_Convocacao_01"), sIndice);
-    Cds->SetIndexName(QStringLiteral("IX_Convocacao_01"));
+    // Once: a later pass finds it in place.
+    const QString indice = QStringLiteral("IX_Convocacao_01");
+    if (std::none_of(Cds->IndexDefs().begin(), Cds->IndexDefs().end(),
+                     [&](const IndexDef& d) { return d.name == indice; }))
+        Cds->AddIndex(indice, sIndice);
+    Cds->SetIndexName(indice);
     Cds->SetFilter(QStringLiteral("Selecao = 0 AND Status = 0 AND ID_Exame = %1").arg(iExame));
     Cds->SetFiltered(true);
 }
