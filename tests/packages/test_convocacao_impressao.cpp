@@ -135,6 +135,26 @@ TEST_F(ConvocacaoImpressao, TheAudiometryFormPrintsOneBlankFormPerEmployeeDueFor
     EXPECT_FALSE(textos.join(u' ').contains(QStringLiteral("Ana Desmarcada")));
 }
 
+TEST_F(ConvocacaoImpressao, AnAudiometryBatchWithNobodyLeftPrintsAnEmptyFormWithoutAnError)
+{
+    // Nobody selected: no employee to read, and no failure to show.
+    packs::TQRFrm_FAudio ficha;
+    SetTag(&ficha, 1);
+    SetHint(&ficha, QStringLiteral("1;"));
+    preenche(ficha.CdsConvocacao);
+    for (ficha.CdsConvocacao->First(); !ficha.CdsConvocacao->Eof(); ficha.CdsConvocacao->Next()) {
+        ficha.CdsConvocacao->Edit();
+        ficha.CdsConvocacao->FieldByName("Selecao")->SetAsInteger(1);
+        ficha.CdsConvocacao->Post();
+    }
+    ficha.QuickRep1->SetDataSet(ficha.CdsConvocacao);
+    SetTag(ficha.QuickRep1, ficha.QuickRep1->Prepare());
+    const QStringList textos = pdf(*ficha.QuickRep1, "audiometria-convocacao-vazia"); // a second pass
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_LE(ficha.QuickRep1->Pages().size(), 1);
+    EXPECT_FALSE(textos.join(u' ').contains(QStringLiteral("Moldadora")));
+}
+
 TEST_F(ConvocacaoImpressao, TheAnamnesisPrintsTheClientsQuestionnaireBlankForEveryEmployeeDue)
 {
     Ficha f("rpt_audiometry_anamnesis", "TQRFrm_FAudioAnamnese", 1, QStringLiteral("%1;").arg(kMapRisco));
