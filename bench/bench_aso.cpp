@@ -4,11 +4,12 @@
 // periodic exams (the medical exam with its age bands and four others) and
 // three risks in the map.
 //
-//   LoteNovo        the batch as the convocation screen prints it from
-//                   nothing: the employees' rows read from the server
-//                   (2,000 employees × 5 exams), a new form of the package
-//                   by its class name with its own connection, the rows
-//                   copied into CdsConvocacao behind the host's filter, then
+//   LoteNovo        the batch as the convocation's batch print prints it
+//                   from nothing: the employees' rows read from the server
+//                   (2,000 employees × 5 exams) into the convocation's
+//                   dataset, a new form of the package by its class name
+//                   with its own connection, the rows injected whole into
+//                   its CdsConvocacao behind the batch print's filter, then
 //                   the pass that reads the map, the risks and the exam rows
 //                   of each position and writes the 2,000 pages to PDF
 //   LoteCarregado   the same batch again on a form that already holds its
@@ -27,6 +28,8 @@
 
 #include "BenchServer.h"
 
+#include "clinic/UConvocacaoImpressaoRegras.h"
+#include "core/UConvocacaoCampos.h"
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/VOSystem.h"
 #include "platform/data/ClientDataSet.h"
@@ -159,9 +162,10 @@ const char* const kSQLConvocacao =
     " INNER JOIN Produtos P ON P.ID_Produto = E.ID_Exame"
     " WHERE CF.ID_Cliente = :ID_Cliente AND FL.ID_MapRisco = :ID_MapRisco";
 
-// A certificate form of the package as the convocation screen makes it:
-// by class name, variant 1, "map;doctor;date;", its rows copied from the
-// host's dataset behind the host's filter.
+// A certificate form of the package as the convocation's batch print makes
+// it: by class name, variant 1, "map;doctor;date;", the host's rows (in the
+// convocation's own dataset) injected by the batch print's own step, whole,
+// behind its filter.
 struct Lote {
     std::unique_ptr<FormBase> form;
     Report* relatorio = nullptr;
@@ -177,10 +181,11 @@ struct Lote {
         relatorio = form->findChild<Report*>(QStringLiteral("QuickRep1"));
         SetTag(form.get(), 1);
         SetHint(form.get(), QStringLiteral("%1;%2;;").arg(kMapa).arg(kMedico));
-        ClientDataSet* conv = form->findChild<ClientDataSet*>(QStringLiteral("CdsConvocacao"));
-        if (!relatorio || !conv)
-            throw std::runtime_error("QuickRep1 or CdsConvocacao not found by name");
-        // The columns both datasets have, matched once.
+        if (!relatorio)
+            throw std::runtime_error("QuickRep1 not found by name");
+        // The rows as the convocation screen holds them: its own fields,
+        // matched once by name.
+        std::unique_ptr<ClientDataSet> conv(fCriaCdsConvocacao(nullptr));
         QList<std::pair<Field*, Field*>> campos;
         for (const auto& destino : conv->Fields())
             if (Field* origem = linhas.FindField(destino->FieldName()))
@@ -191,9 +196,7 @@ struct Lote {
                 destino->SetValue(origem->Value());
             conv->Post();
         }
-        conv->SetFilter(QStringLiteral("Selecao = 0 AND indOcupacao = 0 AND Status = 0"));
-        conv->SetFiltered(true);
-        relatorio->SetDataSet(conv);
+        clinic::pInjetaConvocacao(*form, *relatorio, clinic::icASO, conv->Data());
     }
     ~Lote()
     {

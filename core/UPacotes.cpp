@@ -87,6 +87,12 @@ bool fNomePacoteValido(const QString& sPacote)
 void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QString& sComponente,
                     const QString& sParametros, qint16 iModo, qint16 iTag)
 {
+    pExecutaPacote(sPacote, sClasse, sComponente, sParametros, iModo, iTag, {});
+}
+
+void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QString& sComponente,
+                    const QString& sParametros, qint16 iModo, qint16 iTag, const PreparaPacote& pPrepara)
+{
     const QString path = mainWindowState().FrmPrincipal.Hint + QStringLiteral("Packages") + QDir::separator()
                          + PackageFileName(sPacote);
     // A package is named by its file name alone: a name that reaches into
@@ -107,7 +113,10 @@ void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QStrin
         ShowModal(form.get());
         return;
     }
-    runReport(*form, *reportComponent(*form, sComponente), iModo);
+    ReportBase& report = *reportComponent(*form, sComponente);
+    if (pPrepara)
+        pPrepara(*form, report);
+    runReport(*form, report, iModo);
 }
 
 void pExecutaPacoteBoleto(const QString&, const QString&, const QString& sParametros, qint16 iTag)

@@ -13,7 +13,12 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vemo {
+
+class PackageForm;
+class ReportBase;
 
 // Launch modes of pExecutaPacote.
 enum ModoPacote : qint16 {
@@ -39,6 +44,14 @@ enum ModoPacote : qint16 {
 // EInvalidCast; a missing one EComponentError.
 void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QString& sComponente,
                     const QString& sParametros, qint16 iModo, qint16 iTag);
+
+// What a host does with the package's form and its report component after
+// the form's Tag and Hint are set and before the report runs (the
+// convocation's batch print copies its rows into the form's dataset here).
+using PreparaPacote = std::function<void(PackageForm& Form, ReportBase& Relatorio)>;
+// The same launch with that step (sComponente must name a report).
+void pExecutaPacote(const QString& sPacote, const QString& sClasse, const QString& sComponente,
+                    const QString& sParametros, qint16 iModo, qint16 iTag, const PreparaPacote& pPrepara);
 
 // Whether sPacote names a file of the Packages folder itself: no folder
 // separator ("/" or "\\"), no drive (":") and no "..".

@@ -51,6 +51,18 @@ const char* const kRotulosBloco[] = {
     "QRLbRegistro",
 };
 
+// Marital status and blood type of the row Pessoa, race of the row Raca.
+void pTabelasAudio(const RotulosFicha& R, ClientDataSet* Pessoa, ClientDataSet* Raca)
+{
+    const int civil = fInteiroFicha(Pessoa, "Est_Civil", -1);
+    R.Texto("QRLbEstCivil", civil == 0 ? QStringLiteral("Não Informado") : fEstadoCivilFicha(civil));
+    static const char* const racas[] = {"Não Informado", "Branca", "Negra", "Parda", "Amarela"};
+    const int raca = fInteiroFicha(Raca, "Raca", -1);
+    R.Texto("QRLbRaca", raca >= 0 && raca < 5 ? QString::fromUtf8(racas[raca]) : QString());
+    const int sangue = fInteiroFicha(Pessoa, "Tipo_Sanguineo", -1);
+    R.Texto("QRLbTipoSanguineo", sangue == 0 ? QStringLiteral("Não Informado") : fTipoSanguineoFicha(sangue));
+}
+
 } // namespace
 
 int fInteiroFicha(ClientDataSet* d, const char* sCampo, int iPadrao)
@@ -110,13 +122,7 @@ void pPreencheIdentificacaoAudio(const RotulosFicha& R, ClientDataSet* d)
     R.Texto("QRLbCNPJ", fMascaraFicha(v("CNPJ_Cliente"), kMascaraCNPJ));
     R.Texto("QRLbNome_Funcionario", v("Nome_Funcionario"));
     R.Texto("QRLbRG", v("Orgao_EmissorRG").isEmpty() ? v("RG") : v("RG") + QStringLiteral(" / ") + v("Orgao_EmissorRG"));
-    const int civil = fInteiroFicha(d, "Est_Civil", -1);
-    R.Texto("QRLbEstCivil", civil == 0 ? QStringLiteral("Não Informado") : fEstadoCivilFicha(civil));
-    static const char* const racas[] = {"Não Informado", "Branca", "Negra", "Parda", "Amarela"};
-    const int raca = fInteiroFicha(d, "Raca", -1);
-    R.Texto("QRLbRaca", raca >= 0 && raca < 5 ? QString::fromUtf8(racas[raca]) : QString());
-    const int sangue = fInteiroFicha(d, "Tipo_Sanguineo", -1);
-    R.Texto("QRLbTipoSanguineo", sangue == 0 ? QStringLiteral("Não Informado") : fTipoSanguineoFicha(sangue));
+    pTabelasAudio(R, d, d);
     R.Texto("QRLbSexo", v("SEXO"));
     if (!fNuloFicha(d, QStringLiteral("DTA_NASCIMENTO"))) {
         const QDate referencia = fNuloFicha(d, QStringLiteral("DTA_EXAME"))
@@ -130,6 +136,39 @@ void pPreencheIdentificacaoAudio(const RotulosFicha& R, ClientDataSet* d)
     if (!fNuloFicha(d, QStringLiteral("DTA_EXAME")))
         R.Texto("QRLbDtaAudio", fDataFicha(d, QStringLiteral("DTA_EXAME")));
     R.Texto("QRLbTipoAudio", v("EX_REFERENCIAL"));
+}
+
+ClientDataSet* fReferenciaConvocacao(ClientDataSet* Linha, ClientDataSet* Referencia)
+{
+    if (!Referencia || !Referencia->Active() || !Linha->Active() || Linha->IsEmpty())
+        return nullptr;
+    const bool achou = Referencia->Locate(QStringLiteral("ID_Cliente;ID_Funcionario"),
+                                          QVariantList{Linha->FieldByName(QStringLiteral("ID_Cliente"))->Value(),
+                                                       Linha->FieldByName(QStringLiteral("ID_Funcionario"))->Value()});
+    return achou ? Referencia : nullptr;
+}
+
+void pPreencheConvocacaoAudio(const RotulosFicha& R, ClientDataSet* Linha, ClientDataSet* Referencia)
+{
+    R.Texto("QRLbExameMedico", QStringLiteral("Periódico"));
+    R.Texto("QRLbTipoAudio", QStringLiteral("Ref. (  )  Seq. (  )"));
+    if (!Linha->Active() || Linha->IsEmpty())
+        return;
+    const auto v = [](ClientDataSet* d, const char* c) { return fValorFicha(d, QLatin1String(c)); };
+    R.Texto("QRLbNome_Cliente", v(Referencia, "Nome_Cliente"));
+    R.Texto("QRLbCNPJ", fMascaraFicha(v(Referencia, "CNPJ_Cliente"), kMascaraCNPJ));
+    R.Texto("QRLbNome_Funcionario", v(Linha, "Nome_Funcionario"));
+    const QString uf = v(Referencia, "UF_RG");
+    R.Texto("QRLbRG", uf.isEmpty() ? v(Linha, "RG") : v(Linha, "RG") + QStringLiteral(" / ") + uf);
+    pTabelasAudio(R, Linha, Referencia);
+    R.Texto("QRLbSexo", v(Linha, "Sexo") == QLatin1String("0") ? QStringLiteral("Masculino")
+                                                                : QStringLiteral("Feminino"));
+    if (!fNuloFicha(Linha, QStringLiteral("Dta_Nascimento")))
+        R.Texto("QRLbIdade",
+                fIdade(Linha->FieldByName(QStringLiteral("Dta_Nascimento"))->AsDate(), QDate::currentDate()));
+    R.Texto("QRLbCPF", fMascaraFicha(v(Linha, "CPF"), kMascaraCPF));
+    R.Texto("QRLbDsc_Lotacao", v(Linha, "Dsc_Amb"));
+    R.Texto("QRLbDsc_Cargo", v(Linha, "Dsc_Cargo"));
 }
 
 void pPreencheProfissionalAudio(const RotulosFicha& R, ClientDataSet* d, ReportImage* Assinatura)

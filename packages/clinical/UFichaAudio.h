@@ -41,6 +41,16 @@ void pCriaProfissionalAudio(RotulosFicha& R, Band* Banda, double y);
 void pLimpaIdentificacaoAudio(const RotulosFicha& R);
 // Fills the block from the exam's row (the audiometer is the form's).
 void pPreencheIdentificacaoAudio(const RotulosFicha& R, ClientDataSet* d);
+// A blank form of a convocation: the identification from the convocation
+// row Linha (employee, RG, marital status, blood type, sex, age today,
+// CPF, workplace, job) and from the employee's reference row (client and its
+// CNPJ, race, the RG's state; null when the employee has none); also
+// without rows, "Periódico" as the medical exam and the audiometry type's
+// tick boxes.
+void pPreencheConvocacaoAudio(const RotulosFicha& R, ClientDataSet* Linha, ClientDataSet* Referencia);
+// The reference row (columns ID_Cliente, ID_Funcionario) of the current
+// convocation row, or null when there is none.
+ClientDataSet* fReferenciaConvocacao(ClientDataSet* Linha, ClientDataSet* Referencia);
 // The examining professional: a doctor ("Médico(a) Examinador(a)", CRM), else
 // a speech therapist ("Fonoaudiólogo (a)", CRFa); the scanned signature when
 // the client's Ass_ProfTec and the professional's Assinatura are both "0".

@@ -124,22 +124,7 @@ QString fSQLFichaAcuidade()
 
 QString fSQLConvocAcuidade()
 {
-    return QStringLiteral(
-        "SELECT CMR.ID_Empresa, CMR.ID_Cliente, C.Nome AS Nome_Cliente, C.Nro_Docto AS CNPJ_Cliente,"
-        " CF.ID_Funcionario, FAD.Raca, PF.UF_RG, RT.Nome AS Nome_RT, CFGRT.Nro_CRM AS NroCRM_RT,"
-        " CFGRT.UF_CRM AS UFCRM_RT, CFGRT.Med_NroRegistro AS MedNroRegistro_RT,"
-        " CFGRT.UF_NroRegistro AS UFNroRegistro_RT"
-        " FROM Cli_MapRiscos CMR"
-        " INNER JOIN Cli_Funcionarios CF ON CF.ID_Cliente = CMR.ID_Cliente"
-        " INNER JOIN Pessoas C ON C.ID_Pessoa = CMR.ID_Cliente"
-        " INNER JOIN Pessoas F ON F.ID_Pessoa = CF.ID_Funcionario"
-        " LEFT JOIN Pess_Fisica PF ON PF.ID_Pessoa = CF.ID_Funcionario"
-        " LEFT JOIN Func_Ad FAD ON FAD.ID_Funcionario = CF.ID_Funcionario"
-        " LEFT JOIN Emp_Cfg ECfg ON ECfg.ID_Empresa = CMR.ID_Empresa"
-        " LEFT JOIN Pessoas RT ON RT.ID_Pessoa = ECfg.ID_RespTecnico"
-        " LEFT JOIN Prof_Cfg CFGRT ON CFGRT.ID_Profissional = ECfg.ID_RespTecnico"
-        " WHERE CMR.ID_MapRisco = :ID_MapRisco"
-        " ORDER BY CF.ID_Funcionario");
+    return fSQLConvocacaoFicha();
 }
 
 TQRFrm_FAcuidade::TQRFrm_FAcuidade()
@@ -352,10 +337,7 @@ void TQRFrm_FAcuidade::QuickRep1BeforePrint(Report& r)
             if (!p)
                 throw Exception(kErroRelatorio);
             SetTag(CdsConvocAcuidade, int((*p)[0]));
-            CdsConvocacao->AddIndex(QStringLiteral("IX_Convocacao_01"), QStringLiteral("Nome_Funcionario;ID_Funcionario"));
-            CdsConvocacao->SetIndexName(QStringLiteral("IX_Convocacao_01"));
-            CdsConvocacao->SetFilter(QStringLiteral("Selecao = 0 AND Status = 0 AND ID_Exame = 10"));
-            CdsConvocacao->SetFiltered(true);
+            pFiltraConvocacaoFicha(CdsConvocacao, QStringLiteral("Nome_Funcionario;ID_Funcionario"), 10);
             DM1->pRetornaDataSetServer(CdsConvocAcuidade, fSQLConvocAcuidade(),
                                        {{QStringLiteral("ID_MapRisco"), (*p)[0]}});
             QuickRep1->SetDataSet(CdsConvocacao);

@@ -57,6 +57,20 @@ QString fSQLAudio(qint64 iAtendimento, qint64 iExame)
                  .arg(iExame);
 }
 
+// The convoked employees' client, race and RG state, for every employee of
+// the client (the form finds each one's row by client and employee).
+QString fSQLConvocAudio()
+{
+    return QStringLiteral(
+        "SELECT CF.ID_Cliente, C.Nome AS Nome_Cliente, C.Nro_Docto AS CNPJ_Cliente, CF.ID_Funcionario, FAD.Raca,"
+        " PF.UF_RG FROM Cli_Funcionarios CF"
+        " INNER JOIN Pessoas C ON C.ID_Pessoa = CF.ID_Cliente"
+        " INNER JOIN Pessoas F ON F.ID_Pessoa = CF.ID_Funcionario"
+        " INNER JOIN Pess_Fisica PF ON PF.ID_Pessoa = CF.ID_Funcionario"
+        " INNER JOIN Func_Ad FAD ON FAD.ID_Funcionario = CF.ID_Funcionario"
+        " WHERE CF.ID_Cliente = :ID_Cliente ORDER BY CF.ID_Cliente, CF.ID_Funcionario");
+}
+
 QString fMeatoscopia(ClientDataSet* d, const char* campo)
 {
     if (fNuloFicha(d, QLatin1String(campo)))
@@ -73,6 +87,9 @@ TQRFrm_FAudio::TQRFrm_FAudio()
     setObjectName(QStringLiteral("QRFrm_FAudio"));
     SetCaption(QStringLiteral("Vemo® q5 - Ficha de Avaliação Audiológica"));
     CdsAudio = fNovoCdsFicha(this, "CdsAudio");
+    CdsConvocacao = fNovoCdsFicha(this, "CdsConvocacao");
+    CdsConvocAudio = fNovoCdsFicha(this, "CdsConvocAudio");
+    pCriaCamposConvocacao(CdsConvocacao);
     QuickRep1 = fNovoRelatorioFicha(this, QStringLiteral("Vemo® q5 - Ficha de Avaliação Audiológica"), CdsAudio);
     RotulosFicha& R = m_rotulos;
     const QFont normal = ReportFont(QStringLiteral("Arial"), 8);
@@ -221,6 +238,26 @@ void TQRFrm_FAudio::pPosicoes(bool bObservacoes)
 
 void TQRFrm_FAudio::QuickRep1BeforePrint(Report& r)
 {
+    if (Variante() == vdConvocacao) {
+        pCarregaDados(r, CdsConvocAudio, [this] {
+            const auto p = fParametrosInteiros(Hint(this), 1);
+            if (!p)
+                throw Exception(kErroRelatorio);
+            pFiltraConvocacaoFicha(CdsConvocacao, QStringLiteral("Nome_Funcionario;ID_Funcionario"), 8);
+            CdsConvocacao->First();
+            QuickRep1->SetDataSet(CdsConvocacao);
+            if (!CdsConvocacao->IsEmpty())
+                DM1->pRetornaDataSetServer(
+                    CdsConvocAudio, fSQLConvocAudio(),
+                    {{QStringLiteral("ID_Cliente"), CdsConvocacao->FieldByName(QStringLiteral("ID_Cliente"))->Value()}});
+            pPreencheCabecalhoRodape(*QuickRep1, kLayoutAudio, int((*p)[0]));
+            // One page per employee.
+            QRSysDataNro_Pagina->OnPrint = [](TextControl&, QString& t) { t = QStringLiteral("Página 1 de 1"); };
+        });
+        if (CdsConvocacao->Active())
+            CdsConvocacao->First();
+        return;
+    }
     if (Variante() != vdRegistro)
         return;
     pCarregaDados(r, CdsAudio, [this] {
@@ -260,6 +297,15 @@ void TQRFrm_FAudio::DetailBand1BeforePrint()
     DetailBand1->findChild<ReportShape*>(QStringLiteral("QRShpExameMedico"))->SetEnabled(true);
     pPosicoes(true);
 
+    if (Variante() == vdConvocacao) {
+        // A blank form: empty audiograms, tick boxes for the result.
+        const LeitorAudio vazio = [](const QString&) { return QVariant(); };
+        QRImage1->SetPicture(fImagemAudiograma(fMontaAudiograma(Orelha::Direita, vazio), 356, 250, kDpiAudiograma));
+        QRImage2->SetPicture(fImagemAudiograma(fMontaAudiograma(Orelha::Esquerda, vazio), 356, 250, kDpiAudiograma));
+        pPreencheConvocacaoAudio(R, CdsConvocacao, fReferenciaConvocacao(CdsConvocacao, CdsConvocAudio));
+        R.Texto("QRLbResultado", QStringLiteral("Normal (   )  Alterado (   )"));
+        return;
+    }
     const bool comLinha = Variante() == vdRegistro && d->Active() && !d->IsEmpty();
     const LeitorAudio leitor = [d, comLinha](const QString& c) {
         return comLinha && !fNuloFicha(d, c) ? QVariant(fValorFicha(d, c).toInt()) : QVariant();

@@ -4,7 +4,9 @@
 // ID_Exame;): the identification of the employee and of the exam, both
 // audiograms drawn off-screen at print resolution, the thresholds of both
 // ears, the meatoscopy, the observations, the opinion, the classification,
-// the result and the examining professional with signature.
+// the result and the examining professional with signature. In a
+// convocation (Tag 1, parameter ID_Empresa;, the rows injected into
+// CdsConvocacao) one blank form per employee due for the audiometry.
 //
 // Unlike the other clinical forms the main program links this package and
 // creates the form directly (the audiometry exam form).
@@ -30,6 +32,8 @@ public:
     TQRFrm_FAudio();
 
     ClientDataSet* CdsAudio;
+    ClientDataSet* CdsConvocacao;
+    ClientDataSet* CdsConvocAudio; // the convoked employees' client, race and RG state
     Report* QuickRep1;
     Band* DetailBand1;
     ReportLabel* QRLbFicha;

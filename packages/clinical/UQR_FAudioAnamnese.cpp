@@ -54,6 +54,20 @@ QString fSQLAudioAnamnese(qint64 iAtendimento, qint64 iExame)
 }
 
 
+// The questions of the audiometry anamnesis configuration of the risk map's
+// client (Cli_Ad.ID_AnamAudio); none without one.
+QString fSQLConvocQuestionario()
+{
+    return QStringLiteral(
+        "SELECT PG.ID_PergGrupo, PEA.ID_Pergunta, PG.Descricao AS Grupo, PEA.Descricao AS Pergunta,"
+        " PEA.RespostaSim, PEA.RespostaNao, CFGAI.Posicao FROM Cli_MapRiscos CMR"
+        " INNER JOIN Cli_Ad CA ON CMR.ID_Cliente = CA.ID_Cliente"
+        " LEFT OUTER JOIN Cfg_AnamItens CFGAI ON CA.ID_AnamAudio = CFGAI.ID_AnamCFG"
+        " INNER JOIN Perg_Grupos PG ON CFGAI.ID_PergGrupo = PG.ID_PergGrupo"
+        " INNER JOIN Perg_Anamnese PEA ON CFGAI.ID_Pergunta = PEA.ID_Pergunta"
+        " WHERE CMR.ID_MapRisco = :ID_MapRisco ORDER BY PG.ID_PergGrupo, CFGAI.Posicao");
+}
+
 } // namespace
 
 TQRFrm_FAudioAnamnese::TQRFrm_FAudioAnamnese()
@@ -62,6 +76,10 @@ TQRFrm_FAudioAnamnese::TQRFrm_FAudioAnamnese()
     SetCaption(QStringLiteral("Vemo® q5 - Anamnese da Avaliação Audiológica"));
     CdsAudioAnamnese = fNovoCdsFicha(this, "CdsAudioAnamnese");
     CdsAnamnese = fNovoCdsFicha(this, "CdsAnamnese");
+    CdsConvocacao = fNovoCdsFicha(this, "CdsConvocacao");
+    CdsConvocAudioAnamnese = fNovoCdsFicha(this, "CdsConvocAudioAnamnese");
+    CdsConvocAudioProntAnamnese = fNovoCdsFicha(this, "CdsConvocAudioProntAnamnese");
+    pCriaCamposConvocacao(CdsConvocacao);
     QuickRep1 =
         fNovoRelatorioFicha(this, QStringLiteral("Vemo® q5 - Anamnese da Avaliação Audiológica"), CdsAudioAnamnese);
     RotulosFicha& R = m_rotulos;
@@ -104,6 +122,27 @@ TQRFrm_FAudioAnamnese::TQRFrm_FAudioAnamnese()
 void TQRFrm_FAudioAnamnese::QuickRep1BeforePrint(Report& r)
 {
     SetTag(Anamnese.QRLbGrupoPerg, 0);
+    if (Variante() == vdConvocacao) {
+        SetTag(QRLbFicha, 1);
+        // A failure reaches the batch print, which reports it.
+        pCarregaSemGuarda(r, CdsConvocAudioAnamnese, [this] {
+            const auto p = fParametrosInteiros(Hint(this), 1);
+            if (!p)
+                throw Exception(kErroRelatorio);
+            pFiltraConvocacaoFicha(CdsConvocacao, QStringLiteral("ID_Funcionario;Nome_Funcionario"), 8);
+            const QVariantMap mapa{{QStringLiteral("ID_MapRisco"), (*p)[0]}};
+            DM1->pRetornaDataSetServer(CdsConvocAudioAnamnese, fSQLConvocacaoFicha(), mapa);
+            DM1->pRetornaDataSetServer(CdsConvocAudioProntAnamnese, fSQLConvocQuestionario(), mapa);
+            QuickRep1->SetDataSet(CdsConvocacao);
+            QRGroup1->SetExpression(QStringLiteral("CdsConvocacao.ID_Funcionario"));
+            Anamnese.Grupo->SetDataSet(CdsConvocAudioProntAnamnese);
+            pPreencheCabecalhoRodape(*QuickRep1, kLayoutAnamnese, fInteiroFicha(CdsConvocAudioAnamnese, "ID_Empresa", 1));
+            QRSysDataNro_Pagina->SetEnabled(false);
+        });
+        if (CdsConvocacao->Active())
+            CdsConvocacao->First();
+        return;
+    }
     if (Variante() != vdRegistro)
         return;
     SetTag(QRLbFicha, 0);
@@ -138,6 +177,14 @@ void TQRFrm_FAudioAnamnese::QRGroup1BeforePrint()
     ClientDataSet* d = CdsAudioAnamnese;
     pLimpaIdentificacaoAudio(R);
     R.Texto("QRLbExameMedico", {});
+    if (Variante() == vdConvocacao) {
+        // Every employee's questionnaire opens with its first group's title.
+        SetTag(Anamnese.QRLbGrupoPerg, 0);
+        ClientDataSet* referencia = fReferenciaConvocacao(CdsConvocacao, CdsConvocAudioAnamnese);
+        pPreencheConvocacaoAudio(R, CdsConvocacao, referencia);
+        pAssinaturaMedicos(referencia, nullptr, QRRichRespTecnico);
+        return;
+    }
     if (Variante() != vdRegistro || !d->Active() || d->IsEmpty())
         return;
     const auto v = [d](const char* c) { return fValorFicha(d, QLatin1String(c)); };
@@ -155,9 +202,10 @@ void TQRFrm_FAudioAnamnese::QRGroup1BeforePrint()
 
 void TQRFrm_FAudioAnamnese::QRSubDetailAnamneseGroupBeforePrint()
 {
-    if (Variante() != vdRegistro)
-        return;
-    pPreencheAnamnese(CdsAnamnese, Anamnese, fSemResultado(QRLbFicha), true, true);
+    if (Variante() == vdConvocacao)
+        pPreencheAnamnese(CdsConvocAudioProntAnamnese, Anamnese, true, false, true);
+    else if (Variante() == vdRegistro)
+        pPreencheAnamnese(CdsAnamnese, Anamnese, fSemResultado(QRLbFicha), true, true);
 }
 
 VEMO_REGISTER_CLASS(TQRFrm_FAudioAnamnese);

@@ -5,6 +5,9 @@
 // questions grouped by question group with their answers and
 // observations, and in the page footer the technical responsible, the
 // examining professional with signature and the employee's signature line.
+// In a convocation (Tag 1, parameter ID_MapRisco;, the rows injected into
+// CdsConvocacao) one blank questionnaire of the client's audiometry
+// anamnesis per employee due for the audiometry.
 
 #include "packages/support/UFichaClinica.h"
 #include "packages/support/UQR_Documento.h"
@@ -26,6 +29,9 @@ public:
 
     ClientDataSet* CdsAudioAnamnese;
     ClientDataSet* CdsAnamnese; // the answers, over which the anamnesis lines run
+    ClientDataSet* CdsConvocacao;
+    ClientDataSet* CdsConvocAudioAnamnese;      // the risk map's employees: client, race, RG state, RT
+    ClientDataSet* CdsConvocAudioProntAnamnese; // the client's audiometry questionnaire
     Report* QuickRep1;
     GroupBand* QRGroup1;
     ReportLabel* QRLbFicha;

@@ -13,6 +13,8 @@
 #include "platform/report/TextMeasure.h"
 #include "platform/ui/TagHint.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QImage>
 
@@ -360,6 +362,18 @@ void pCriaCamposConvocacao(ClientDataSet* Cds)
     Cds->CreateDataSet();
 }
 
+void pFiltraConvocacaoFicha(ClientDataSet* Cds, const QString& sIndice, int iExame)
+{
+    // Once: a later pass finds it in place.
+    const QString indice = QStringLiteral("IX_Convocacao_01");
+    if (std::none_of(Cds->IndexDefs().begin(), Cds->IndexDefs().end(),
+                     [&](const IndexDef& d) { return d.name == indice; }))
+        Cds->AddIndex(indice, sIndice);
+    Cds->SetIndexName(indice);
+    Cds->SetFilter(QStringLiteral("Selecao = 0 AND Status = 0 AND ID_Exame = %1").arg(iExame));
+    Cds->SetFiltered(true);
+}
+
 Report* fNovoRelatorioFicha(QObject* Dono, const QString& sTitulo, ClientDataSet* Cds)
 {
     auto* r = new Report(Dono);
@@ -564,6 +578,26 @@ QString mapaRisco(const QString& sMapa, const QString& sMedico)
 QString fSQLMapRiscoFicha(qint64 iID_MapRisco, qint64 iID_Medico)
 {
     return mapaRisco(QString::number(iID_MapRisco), QString::number(iID_Medico));
+}
+
+QString fSQLConvocacaoFicha()
+{
+    return QStringLiteral(
+        "SELECT CMR.ID_Empresa, CMR.ID_Cliente, C.Nome AS Nome_Cliente, C.Nro_Docto AS CNPJ_Cliente,"
+        " CF.ID_Funcionario, F.Nome AS Nome_Funcionario, FAD.Raca, PF.UF_RG, RT.Nome AS Nome_RT, CFGRT.Nro_CRM AS NroCRM_RT,"
+        " CFGRT.UF_CRM AS UFCRM_RT, CFGRT.Med_NroRegistro AS MedNroRegistro_RT,"
+        " CFGRT.UF_NroRegistro AS UFNroRegistro_RT"
+        " FROM Cli_MapRiscos CMR"
+        " INNER JOIN Cli_Funcionarios CF ON CF.ID_Cliente = CMR.ID_Cliente"
+        " INNER JOIN Pessoas C ON C.ID_Pessoa = CMR.ID_Cliente"
+        " INNER JOIN Pessoas F ON F.ID_Pessoa = CF.ID_Funcionario"
+        " LEFT JOIN Pess_Fisica PF ON PF.ID_Pessoa = CF.ID_Funcionario"
+        " LEFT JOIN Func_Ad FAD ON FAD.ID_Funcionario = CF.ID_Funcionario"
+        " LEFT JOIN Emp_Cfg ECfg ON ECfg.ID_Empresa = CMR.ID_Empresa"
+        " LEFT JOIN Pessoas RT ON RT.ID_Pessoa = ECfg.ID_RespTecnico"
+        " LEFT JOIN Prof_Cfg CFGRT ON CFGRT.ID_Profissional = ECfg.ID_RespTecnico"
+        " WHERE CMR.ID_MapRisco = :ID_MapRisco"
+        " ORDER BY CF.ID_Funcionario");
 }
 
 QString fSQLMapRiscoFichaParams()

@@ -161,6 +161,11 @@ void pCriaCamposFicha(ClientDataSet* Cds, std::initializer_list<CampoFicha> Camp
 // The convocation's rows as the convocation screen hands them over (one row
 // per employee and exam due), ordered by client, site and employee.
 void pCriaCamposConvocacao(ClientDataSet* Cds);
+// The convocation rows a blank form of exam iExame prints: the index
+// "IX_Convocacao_01" on sIndice made current, and the filter "Selecao = 0
+// AND Status = 0 AND ID_Exame = " iExame (selected, active rows of that exam)
+// in place of the host's.
+void pFiltraConvocacaoFicha(ClientDataSet* Cds, const QString& sIndice, int iExame);
 // The form's report QuickRep1: the title, A4 with its first-page header and
 // last-page footer, printed also when empty, over the dataset.
 Report* fNovoRelatorioFicha(QObject* Dono, const QString& sTitulo, ClientDataSet* Cds);
@@ -211,6 +216,11 @@ QString fSQLMapRiscoFicha(qint64 iID_MapRisco, qint64 iID_Medico);
 // The same with the map and the physician as the parameters :ID_MapRisco and
 // :ID_Medico, bound by the caller.
 QString fSQLMapRiscoFichaParams();
+// The convocation's reference rows, one per employee of a risk map's client
+// (parameter :ID_MapRisco): ID_Empresa, ID_Cliente, Nome_Cliente,
+// CNPJ_Cliente, ID_Funcionario, Nome_Funcionario, Raca, UF_RG and the
+// company's technical responsible (Nome_RT ... UFNroRegistro_RT).
+QString fSQLConvocacaoFicha();
 // Pieces of the statements: the client's and the work site's columns
 // (client from C and M, site sLocal from CLS, CLSA and MS, its person kind
 // as sTipoLocal), their joins (client sCliente, site sLocal), and a
