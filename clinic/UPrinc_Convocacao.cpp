@@ -245,6 +245,9 @@ TFrmPrinc_Convocacao::TFrmPrinc_Convocacao(QWidget* parent) : FormBase(parent)
     DBGridConvocacao->setDataSource(DsConvocacao);
     DBGridConvocacao->SetReadOnly(true);
     DBGridConvocacao->setWordWrap(false);
+    DBGridConvocacao->SetColumns({QStringLiteral("Nome_Funcionario"), QStringLiteral("Nome_Estab"),
+                                  QStringLiteral("Dsc_Cargo"), QStringLiteral("Dsc_Exame"), QStringLiteral("Dta_UltExame"),
+                                  QStringLiteral("Dta_ProxExame"), QStringLiteral("Nome_Cliente")});
 
     auto* lateral = new QVBoxLayout;
     lateral->addWidget(totais);

@@ -15,16 +15,23 @@
 #include "core/UControlesCadastro.h"
 #include "core/UFuncoes.h"
 #include "core/UManutencao.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFileDialog>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QSqlRecord>
 
 #include <map>
@@ -558,6 +565,147 @@ TEST_F(ConvocacaoServidor, TheFormConvokesCountsSelectsAndStartsOver)
     });
     Guard([&] { pManutencaoModulo(80, 0); });
     EXPECT_TRUE(visto) << "module 80 opened no convocation form";
+}
+
+// The text of a PDF (poppler's pdftotext).
+QString fTextoPdfConv(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A picture of a window at 1366x768 in VEMO_CAPTURAS/75 (when set).
+void fCaptura(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("VEMO_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(pasta + QStringLiteral("/75"));
+    w->show();
+    w->resize(1366, 738);
+    QApplication::processEvents();
+    w->grab().save(pasta + QStringLiteral("/75/%1.png").arg(QLatin1String(nome)));
+}
+
+// As a user: the company with its PCMSO in force, its own site, next
+// quarter; one employee left out; the detailed lists previewed and printed
+// to PDF (the left-out employee absent, the statuses in words); then every
+// company's list; the spreadsheet saved and opened again.
+TEST_F(ConvocacaoServidor, ListsPrintedAndSpreadsheetSavedAsAUserWould)
+{
+    QTemporaryDir pasta;
+    bool visto = false;
+    QStringList detalhado, geral;
+    QString pdf;
+    ModalScope modulo([&](QDialog* d) {
+        auto* f = dynamic_cast<TFrmPrinc_Convocacao*>(d);
+        if (!f || std::exchange(visto, true))
+            return int(mrCancel);
+        TFrmPrinc_Convocacao& frm = *f;
+        frm.EdID_Cliente->setText(QString::number(kCliente));
+        Guard([&] { frm.EdID_ClienteExit(); });
+        Guard([&] { frm.DBLkpCmbEstabDropDown(); });
+        frm.DBLkpCmbEstab->SetKeyValue(0);
+        frm.CdsDatas->Edit();
+        frm.CdsDatas->FieldByName(QStringLiteral("Dta_Ate"))->SetValue(fAte());
+        frm.CdsDatas->Post();
+        frm.CkbSemLotacao->setChecked(true);
+        Guard([&] { frm.BtnConvocarClick(); });
+        if (!frm.fConvocado()) {
+            ADD_FAILURE() << log.texts().join(u'|').toStdString();
+            return int(mrCancel);
+        }
+        fCaptura(&frm, "convocacao");
+        {
+            ModalScope selecao([&](QDialog* s) {
+                auto* sel = dynamic_cast<TFrmSelec_Convocacao*>(s);
+                if (!sel)
+                    return int(mrCancel);
+                sel->EdPesquisa->setText(QStringLiteral("Fabiana"));
+                sel->pAlterna();
+                fCaptura(sel, "selecao");
+                return int(mrOk);
+            });
+            Guard([&] { frm.BtnManutListaClick(); });
+        }
+        frm.CmbImprimir->setCurrentIndex(0);
+        const auto previa = [&](QStringList& textos, const char* captura, bool imprime) {
+            ModalScope p([&](QDialog* d) {
+                auto* v = qobject_cast<ReportPreview*>(d);
+                if (!v)
+                    return int(mrCancel);
+                for (const ReportPage& pg : v->Pages())
+                    textos << pg.Texts();
+                fCaptura(v, captura);
+                if (imprime) {
+                    pdf = pasta.filePath(QStringLiteral("listas.pdf"));
+                    WritePdf(v->Pages(), pdf, v->windowTitle());
+                }
+                return int(mrCancel);
+            });
+            Guard([&] { frm.BtnImprimirClick(); });
+        };
+        previa(detalhado, "listas", true);
+
+        // The spreadsheet of the whole list.
+        const QString planilha = pasta.filePath(QStringLiteral("convocacao.xlsx"));
+        {
+            ModalScope salvar([&](QDialog* s) {
+                auto* dlg = qobject_cast<QFileDialog*>(s);
+                if (!dlg)
+                    return int(mrCancel);
+                EXPECT_EQ(dlg->nameFilters(), QStringList{QStringLiteral("Arquivos Excel (*.xlsx)")});
+                dlg->selectFile(planilha);
+                return int(mrOk);
+            });
+            Guard([&] { frm.BtnExcelClick(); });
+        }
+        EXPECT_TRUE(QFile::exists(planilha));
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), planilha, QStringLiteral("xl/sharedStrings.xml")});
+        unzip.waitForFinished();
+        const QString celulas = QString::fromUtf8(unzip.readAllStandardOutput());
+        EXPECT_TRUE(celulas.contains(QStringLiteral("Listagem de Convocação")));
+        EXPECT_TRUE(celulas.contains(QStringLiteral("Fabiana Quarenta e Seis"))) << "the spreadsheet keeps the left-out";
+        EXPECT_TRUE(celulas.contains(QStringLiteral("Total: %1").arg(frm.CdsConvocacao->RecordCount())));
+
+        // Every company: the list of companies and sites.
+        log.answer(mbYes);
+        Guard([&] { frm.BtnConvocarClick(); }); // "Nova Convocação"
+        frm.EdID_Cliente->clear();
+        Guard([&] { frm.EdID_ClienteExit(); });
+        EXPECT_EQ(frm.BtnImprimir->text(), QStringLiteral("Lista de Empresas Convocadas"));
+        log.answer(mbYes);
+        Guard([&] { frm.BtnConvocarClick(); });
+        EXPECT_TRUE(frm.fConvocado());
+        previa(geral, "empresas", false);
+        return int(mrCancel);
+    });
+    Guard([&] { pManutencaoModulo(80, 0); });
+    ASSERT_TRUE(visto);
+
+    const QString d = detalhado.join(u'\n');
+    EXPECT_TRUE(d.contains(QStringLiteral("CONVOCAÇÃO DE FUNCIONÁRIOS - ATÉ ") + fAte().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_TRUE(d.contains(QStringLiteral("Fundição Aurora Ltda")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Adalberto Quarenta")));
+    EXPECT_FALSE(d.contains(QStringLiteral("Fabiana Quarenta e Seis"))) << "left out by the selection";
+    EXPECT_FALSE(d.contains(QStringLiteral("Gustavo Duas Lotações") + QStringLiteral("Filial Sul")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Não Realizado")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Atrasado")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Funcionários Afastados")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Funcionários sem Ambiente e Cargo")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Joana Sem Lotação")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Resumo Geral da Convocação")));
+    EXPECT_FALSE(d.contains(QStringLiteral("Total Geral:"))) << "values hidden";
+    const QString t = fTextoPdfConv(pdf);
+    EXPECT_TRUE(t.contains(QStringLiteral("Adalberto Quarenta"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Quantidade Total:")));
+    const QString g = geral.join(u'\n');
+    EXPECT_TRUE(g.contains(QStringLiteral("LISTAGEM DE EMPRESAS E ESTABELECIMENTOS CONVOCADOS")));
+    EXPECT_TRUE(g.contains(QStringLiteral("Filial Sul")));
+    EXPECT_TRUE(g.contains(QStringLiteral("Total de Empresas:")));
 }
 
 } // namespace
