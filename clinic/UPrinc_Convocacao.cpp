@@ -21,6 +21,8 @@
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
 #include "platform/remote/RemoteConnection.h"
+#include "platform/report/CompositeReport.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DataSource.h"

@@ -48,6 +48,9 @@ TFrmSelec_Convocacao::TFrmSelec_Convocacao(ClientDataSet* Funcionarios, ClientDa
     DBGridFuncionarios = MakeNamed<DBGrid>(this, "DBGridFuncionarios");
     DBGridFuncionarios->setDataSource(DsFuncionarios);
     DBGridFuncionarios->SetReadOnly(true);
+    DBGridFuncionarios->SetColumns({QStringLiteral("SelecaoCalc"), QStringLiteral("Nome_Funcionario"),
+                                    QStringLiteral("CPF"), QStringLiteral("Dta_Nascimento"), QStringLiteral("Dsc_Cargo"),
+                                    QStringLiteral("Nome_Cliente"), QStringLiteral("nrInsc")});
     DBGridFuncionarios->SetColumnCheck(QStringLiteral("SelecaoCalc"), 0);
     const int iSelecao = Funcionarios->FieldByName(QStringLiteral("Selecao"))->Index();
     DBGridFuncionarios->SetRowColorCallback([this, iSelecao](int row, int role) -> QVariant {
