@@ -138,6 +138,11 @@ BENCHMARK(BM_Direto)->Name("Convocacao/Direto")->Unit(benchmark::kMillisecond)->
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // --sql: the statement timed, to read its plan.
+    if (argc > 1 && std::string(argv[1]) == "--sql") {
+        std::printf("%s\n", qPrintable(fSQLConvocacao(filtros())));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     try {
         bench::BenchServer server(QStringLiteral("bench_convocacao"));

@@ -96,8 +96,11 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
         " INNER JOIN Func_Admissoes FA ON FA.ID_Cliente = CF.ID_Cliente AND FA.ID_Funcionario = CF.ID_Funcionario"
         " AND FA.ID_Admissao = CF.ID_Admissao AND FA.Status = 0"
         " INNER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao%5 AND FL.Status = 0"
-        " INNER JOIN Cli_MRExames CMRE ON CMRE.ID_MapRisco = FL.ID_MapRisco AND CMRE.ID_Lotacao = FL.ID_Lotacao"
-        " AND CMRE.ID_Cargo = FL.ID_Cargo AND CMRE.Periodico = 0"
+        // The map's exams of the occupation by one key of the three columns:
+        // compared one by one the planner takes them as independent, expects
+        // a handful of rows and loops over every table that follows.
+        " INNER JOIN Cli_MRExames CMRE ON CONCAT_WS('.', CMRE.ID_MapRisco, CMRE.ID_Lotacao, CMRE.ID_Cargo)"
+        " = CONCAT_WS('.', FL.ID_MapRisco, FL.ID_Lotacao, FL.ID_Cargo) AND CMRE.Periodico = 0"
         " INNER JOIN Func_Ad FAd ON FAd.ID_Funcionario = CF.ID_Funcionario AND FAd.Obito = 1"
         " INNER JOIN Pess_Fisica PF ON PF.ID_Pessoa = CF.ID_Funcionario"
         " INNER JOIN Cli_Ad CAd ON CAd.ID_Cliente = CF.ID_Cliente"
