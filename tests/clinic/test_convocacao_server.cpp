@@ -511,14 +511,16 @@ TEST_F(ConvocacaoServidor, TheFormConvokesCountsSelectsAndStartsOver)
             for (int item : {1, 3, 5, 0}) {
                 frm.CmbImprimir->setCurrentIndex(item);
                 const bool audio = frm.CdsConvocacao->Locate(QStringLiteral("ID_Exame"), 8);
-                if (item == 3)
+                if (item == 3) {
                     EXPECT_EQ(frm.BtnImprimir->isEnabled(), audio);
+                }
                 if (item == 1) {
                     EXPECT_TRUE(frm.DBLkpCmbMedico->isEnabled());
                     EXPECT_FALSE(frm.BtnExcel->isEnabled());
                 }
-                if (item == 0)
+                if (item == 0) {
                     EXPECT_FALSE(frm.DBLkpCmbMedico->isEnabled());
+                }
             }
             // The selection: one employee cleared, reopened with its tick.
             const int total = frm.LbTotalFunc->text().toInt();
