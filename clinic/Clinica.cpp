@@ -9,6 +9,7 @@
 #include "UAtendimentos.h"
 #include "UConsultorio.h"
 #include "UNovoAtend.h"
+#include "UPrinc_Convocacao.h"
 #include "UNovoAtend_Recepcao.h"
 #include "URecepcao.h"
 #include "UResultadoExames.h"
@@ -38,6 +39,7 @@ void registraForms()
     RegistraForm<TFrmAgendamento_Det>();
     RegistraForm<TFrmSelec_UnidAtend>();
     RegistraForm<TFrmAgendamento_Cfg>();
+    RegistraForm<TFrmPrinc_Convocacao>();
 }
 
 } // namespace vemo::clinic

@@ -1,0 +1,112 @@
+#pragma once
+// The convocation for periodic exams without a screen: the statement that
+// lists the exams falling due (the due rules live in it, on the server), the
+// same rules as plain functions (held against the statement by a server
+// test), the counters, and the employee list of the manual selection with
+// its ticks copied to the employee's rows.
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace vemo {
+class ClientDataSet;
+
+// What the user chose before "Convocar Funcionários".
+struct FiltrosConvocacao {
+    int iCliente = 0;             // 0: every company
+    int iLocal = -1;              // the chosen site (0 the company's own); -1 none chosen
+    QDate dtAte;                  // "Convocar Até"
+    bool bUltimoNoLocal = true;   // "Estabelecimento Selecionado" (only with a site chosen)
+    bool bSoClinicos = false;     // "Só os Exames Clínicos"
+    bool bSemRetorno = false;     // setting RetTrabConvoca = 1: return to work is no last exam
+    int iUsuarioEmpresas = 0;     // > 0: only the companies of this user's Usu_Empresas (client-company installation)
+};
+
+// The statement of the exams due and its bound values (:Dta_Ate, :ID_Cliente,
+// :ID_Local, :ID_Usuario as the filters need them). "Today" is the database's.
+QString fSQLConvocacao(const FiltrosConvocacao& F);
+QVariantMap fValoresConvocacao(const FiltrosConvocacao& F);
+// The employees of the chosen companies without any occupation record.
+QString fSQLConvocacaoSemLotacao(const FiltrosConvocacao& F);
+
+// A map exam's convocation settings (Cli_MRExames); NULL columns stay empty.
+struct RegraConvocacao {
+    int iTipo = 0; // Tipo_Convocacao: 1 one limit, 2 two bands, 3 three bands
+    std::optional<int> LimIdade1, Tipo_LimIdade1, RepIdade1;
+    std::optional<int> LimIdade2, RepLimInfIdade2, RepLimSupIdade2;
+    std::optional<int> LimInfIdade3, RepLimInfIdade3, RepLimInterIdade3, LimSupIdade3, RepLimSupIdade3;
+};
+
+// Whole years from the birth date to the end date: floor(days / 365.25).
+std::optional<int> fIdadeConvocacao(const QDate& dtNascimento, const QDate& dtAte);
+// Kind 1 keeps the exam only below its limit ("Até", mode 0) or from it on
+// ("a Partir", mode 1); the other kinds always.
+bool fConvocaPelaIdade(const RegraConvocacao& R, std::optional<int> iIdade);
+// The months between exams: the age band's repetition, or the last exam's
+// validity when it is above 0 and below that repetition.
+std::optional<int> fPeriodicidadeExame(const RegraConvocacao& R, std::optional<int> iIdade,
+                                       std::optional<int> iValidadeAT);
+// Never done: today. Else the last exam plus its validity when above 0,
+// else plus the periodicity (invalid when there is none).
+QDate fProximoExame(const QDate& dtUltimo, std::optional<int> iValidadeAT, std::optional<int> iPeriodicidade,
+                    const QDate& dtHoje);
+// Exams 1 to 5 are the clinical exam (1); the others themselves.
+int fFamiliaExame(int iExame);
+// Whether an attendance's exam counts as the last one done: a result
+// (above "Solicitado"), an attendance kind below dismissal, return to work
+// left out on request.
+bool fContaComoUltimoExame(int iTipoExame, int iResultado, bool bSemRetorno);
+
+// What the price of a convocation row is chosen from (NULL columns empty).
+struct PrecoConvocacao {
+    int iExame = 0;
+    std::optional<int> Cobr_ServMed, Cobr_ExMedPer, Cob_ExComplPer, CCEC_Cob_ExComplPer;
+    std::optional<double> Vlr_ExMedPer, Vlr_ServMed, Vlr_ExComplPer, Vlr_TabCliente, Vlr_Tab1;
+};
+std::optional<double> fValorExameConvocacao(const PrecoConvocacao& P);
+
+// The form's six counters and two sums.
+struct ContagemConvocacao {
+    int iMasculinos = 0, iFemininos = 0, iFuncionarios = 0;
+    int iClinicos = 0, iComplementares = 0, iExames = 0;
+    double vlrClinicos = 0, vlrComplementares = 0;
+    bool bAudiometria = false, bAcuidade = false;
+};
+// Over the convocation rows (the employees without occupation included):
+// an employee counts once per company and site; a row without occupation
+// counts as a clinical exam without value.
+ContagemConvocacao fContaConvocacao(ClientDataSet& CdsConvocacao);
+
+// Appends the employees without occupation (rows of the second statement)
+// to the convocation rows: their site 0, the company as site, Status 2.
+void pIncluiSemLotacao(ClientDataSet& CdsSemLotacao, ClientDataSet& CdsConvocacao);
+
+// The selection's employee list: its fields, and one row per employee,
+// company and site of the convocation; answers the number of rows.
+void pDefineCamposFuncionariosConv(ClientDataSet& CdsFuncionarios);
+int fMontaFuncionariosConv(ClientDataSet& CdsConvocacao, ClientDataSet& CdsFuncionarios);
+// Copies a tick (Selecao 0 ticked, 1 cleared) of the list's current employee
+// into its convocation rows and its row without occupation (when open).
+void pCopiaSelecao(ClientDataSet& CdsFuncionarios, ClientDataSet& CdsConvocacao, ClientDataSet* CdsSemLotacao);
+// Toggles the current employee; answers the new selected count.
+int fAlternaSelecao(ClientDataSet& CdsFuncionarios, ClientDataSet& CdsConvocacao, ClientDataSet* CdsSemLotacao,
+                    int iSelecionados);
+// Ticks (iSelecao 0) or clears (1) every employee; answers the selected count.
+int fMarcaTodos(int iSelecao, ClientDataSet& CdsFuncionarios, ClientDataSet& CdsConvocacao,
+                ClientDataSet* CdsSemLotacao);
+// "Total de Funcionários: 0000012".
+QString fTextoTotalSelecao(int iSelecionados);
+
+// The due status of a row of the lists and its colour name: "Não Realizado"
+// (red) with an empty last or next date, "Atrasado" (red) after the next
+// date, "A Vencer" (green) before it, "Vencendo" (blue) on it.
+struct StatusConvocacao {
+    QString sTexto;
+    const char* cor = nullptr; // "red", "green", "blue"
+};
+StatusConvocacao fStatusConvocacao(const QDate& dtUltimo, const QDate& dtProximo, const QDate& dtHoje);
+
+} // namespace vemo

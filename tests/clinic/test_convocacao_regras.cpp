@@ -1,0 +1,414 @@
+// The convocation without a server: the due rules as a table (the age bands
+// of kinds 1 to 3 at their bounds, never done, overdue, the last exam's
+// validity, return to work and dismissal), the price choice, the counters,
+// the manual selection copied into the employee's rows, and the
+// spreadsheet's cells read back from the .xlsx.
+
+#include "clinic/UConvocacaoPlanilha.h"
+#include "clinic/UConvocacaoRegras.h"
+#include "core/UConvocacaoCampos.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace vemo;
+
+namespace {
+
+QDate d(const char* s) { return QDate::fromString(QString::fromLatin1(s), Qt::ISODate); }
+
+TEST(ConvocacaoRegras, AgeIsWholeYearsOfDaysOver365_25)
+{
+    EXPECT_EQ(fIdadeConvocacao(d("1985-01-01"), d("2025-01-01")), 40); // 14610 days: exactly 40.0
+    EXPECT_EQ(fIdadeConvocacao(d("1985-01-02"), d("2025-01-01")), 39);
+    // 10 leap days over 40 years: the birthday is not the bound.
+    EXPECT_EQ(fIdadeConvocacao(d("1984-06-15"), d("2024-06-15")), 40);
+    EXPECT_EQ(fIdadeConvocacao(d("1984-06-16"), d("2024-06-15")), 39);
+    EXPECT_EQ(fIdadeConvocacao(QDate(), d("2024-06-15")), std::nullopt);
+}
+
+TEST(ConvocacaoRegras, AgeBandsOfTheThreeKindsAtTheirBounds)
+{
+    RegraConvocacao ate40;
+    ate40.iTipo = 1;
+    ate40.LimIdade1 = 40;
+    ate40.Tipo_LimIdade1 = 0;
+    ate40.RepIdade1 = 12;
+    RegraConvocacao aPartir40 = ate40;
+    aPartir40.Tipo_LimIdade1 = 1;
+    RegraConvocacao duas;
+    duas.iTipo = 2;
+    duas.LimIdade2 = 45;
+    duas.RepLimInfIdade2 = 24;
+    duas.RepLimSupIdade2 = 12;
+    RegraConvocacao tres;
+    tres.iTipo = 3;
+    tres.LimInfIdade3 = 20;
+    tres.RepLimInfIdade3 = 12;
+    tres.RepLimInterIdade3 = 24;
+    tres.LimSupIdade3 = 45;
+    tres.RepLimSupIdade3 = 6;
+    const struct {
+        const char* caso;
+        const RegraConvocacao& regra;
+        std::optional<int> idade;
+        bool convoca;
+        std::optional<int> meses;
+    } casos[] = {
+        {"kind 1 'Até' 40 at 39", ate40, 39, true, 12},
+        {"kind 1 'Até' 40 at exactly 40: not convoked", ate40, 40, false, 12},
+        {"kind 1 'a Partir' 40 at 39", aPartir40, 39, false, 12},
+        {"kind 1 'a Partir' 40 at exactly 40", aPartir40, 40, true, 12},
+        {"kind 1 without a birth date", ate40, std::nullopt, false, 12},
+        {"kind 2 up to 45 inclusive", duas, 45, true, 24},
+        {"kind 2 above 45", duas, 46, true, 12},
+        {"kind 2 without a birth date: the upper band", duas, std::nullopt, true, 12},
+        {"kind 3 at 19: lower", tres, 19, true, 12},
+        {"kind 3 at 20: middle", tres, 20, true, 24},
+        {"kind 3 at 45: middle", tres, 45, true, 24},
+        {"kind 3 at 46: upper", tres, 46, true, 6},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(fConvocaPelaIdade(c.regra, c.idade), c.convoca);
+        EXPECT_EQ(fPeriodicidadeExame(c.regra, c.idade, std::nullopt), c.meses);
+    }
+}
+
+TEST(ConvocacaoRegras, NextDateFromTheLastExamItsValidityOrToday)
+{
+    RegraConvocacao anual;
+    anual.iTipo = 1;
+    anual.LimIdade1 = 99;
+    anual.Tipo_LimIdade1 = 0;
+    anual.RepIdade1 = 12;
+    const QDate hoje = d("2026-12-16");
+    const struct {
+        const char* caso;
+        QDate ultimo;
+        std::optional<int> validade;
+        QDate proximo;
+    } casos[] = {
+        {"never done: today", QDate(), std::nullopt, hoje},
+        {"never done, a validity means nothing", QDate(), 6, hoje},
+        {"overdue: last plus the band's months", d("2024-03-10"), std::nullopt, d("2025-03-10")},
+        {"a shorter validity wins over the band", d("2026-03-10"), 6, d("2026-09-10")},
+        {"a longer validity still sets the date", d("2026-03-10"), 24, d("2028-03-10")},
+        {"a validity of 0 is none", d("2026-03-10"), 0, d("2027-03-10")},
+        {"the month's end is kept in a shorter month", d("2025-02-28"), std::nullopt, d("2026-02-28")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto meses = fPeriodicidadeExame(anual, 30, c.validade);
+        EXPECT_EQ(fProximoExame(c.ultimo, c.validade, meses, hoje), c.proximo);
+    }
+    // A band without repetition and no validity: no date, so never due.
+    RegraConvocacao semRepeticao = anual;
+    semRepeticao.RepIdade1.reset();
+    EXPECT_FALSE(fProximoExame(d("2026-03-10"), std::nullopt, fPeriodicidadeExame(semRepeticao, 30, std::nullopt), hoje)
+                     .isValid());
+}
+
+TEST(ConvocacaoRegras, WhichAttendancesGiveTheLastExam)
+{
+    const struct {
+        const char* caso;
+        int tipo, resultado;
+        bool semRetorno, conta;
+    } casos[] = {
+        {"admission with a normal result", 2, 2, false, true},
+        {"periodic with an altered result", 3, 3, false, true},
+        {"periodic only requested", 3, 1, false, false},
+        {"periodic not done", 3, 0, false, false},
+        {"return to work counts", 4, 2, false, true},
+        {"return to work left out by the setting", 4, 2, true, false},
+        {"change of function", 5, 2, true, true},
+        {"dismissal never", 6, 2, false, false},
+        {"point monitoring never", 7, 2, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(fContaComoUltimoExame(c.tipo, c.resultado, c.semRetorno), c.conta);
+    }
+    EXPECT_EQ(fFamiliaExame(1), 1);
+    EXPECT_EQ(fFamiliaExame(5), 1);
+    EXPECT_EQ(fFamiliaExame(6), 6);
+    EXPECT_EQ(fFamiliaExame(8), 8);
+}
+
+TEST(ConvocacaoRegras, PriceOfTheClinicalAndOfAComplementaryExam)
+{
+    const struct {
+        const char* caso;
+        PrecoConvocacao p;
+        std::optional<double> valor;
+    } casos[] = {
+        {"clinical per attendance: the contract's value", {1, 1, 1, {}, {}, 55.0, 40.0, {}, 30.0, 20.0}, 55.0},
+        {"clinical per attendance without one: the client's table", {1, 1, 1, {}, {}, 0.0, 40.0, {}, 30.0, 20.0}, 30.0},
+        {"clinical per attendance: table 1 last", {1, 1, 1, {}, {}, {}, 40.0, {}, 0.0, 20.0}, 20.0},
+        {"clinical charged per exam: the service value second", {1, 0, 0, {}, {}, {}, 40.0, {}, 30.0, 20.0}, 40.0},
+        {"clinical not charged", {1, 0, 1, {}, {}, 55.0, 40.0, {}, 30.0, 20.0}, 0.0},
+        {"complementary charged by the contract", {8, {}, {}, 1, 0, {}, {}, 18.0, 30.0, 20.0}, 18.0},
+        {"complementary charged by the exam's row", {8, {}, {}, 0, 1, {}, {}, {}, 30.0, 20.0}, 30.0},
+        {"complementary not charged", {8, {}, {}, 0, 0, {}, {}, 18.0, 30.0, 20.0}, 0.0},
+        {"complementary without any price", {8, {}, {}, 1, {}, {}, {}, {}, {}, {}}, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(fValorExameConvocacao(c.p), c.valor);
+    }
+}
+
+TEST(ConvocacaoRegras, DueStatusTextAndColour)
+{
+    const QDate hoje = d("2026-12-16");
+    const struct {
+        QDate ultimo, proximo;
+        const char* texto;
+        const char* cor;
+    } casos[] = {
+        {QDate(), hoje, "Não Realizado", "red"},
+        {d("2025-01-01"), d("2026-01-01"), "Atrasado", "red"},
+        {d("2026-01-01"), d("2027-01-01"), "A Vencer", "green"},
+        {d("2025-12-16"), hoje, "Vencendo", "blue"},
+    };
+    for (const auto& c : casos) {
+        const StatusConvocacao s = fStatusConvocacao(c.ultimo, c.proximo, hoje);
+        EXPECT_EQ(s.sTexto, QString::fromUtf8(c.texto));
+        EXPECT_STREQ(s.cor, c.cor);
+    }
+}
+
+// Convocation rows: client, site, employee, sex, exam, price, and a row
+// without occupation.
+struct Linha {
+    int cliente, local, funcionario, sexo, exame;
+    double valor;
+    const char* nome;
+};
+
+std::unique_ptr<ClientDataSet> fConvocacao(std::initializer_list<Linha> linhas)
+{
+    auto cds = std::make_unique<ClientDataSet>();
+    pDefineCamposConvocacao(*cds);
+    cds->CreateDataSet();
+    for (const Linha& l : linhas) {
+        cds->Append();
+        cds->FieldByName(QStringLiteral("ID_Cliente"))->SetValue(l.cliente);
+        cds->FieldByName(QStringLiteral("Nome_Cliente"))->SetValue(QStringLiteral("Fundição Aurora Ltda"));
+        cds->FieldByName(QStringLiteral("nrInsc"))->SetValue(QStringLiteral("12345678000195"));
+        cds->FieldByName(QStringLiteral("Nome_Estab"))->SetValue(l.local ? QStringLiteral("Filial") : QStringLiteral("Matriz"));
+        cds->FieldByName(QStringLiteral("ID_Local"))->SetValue(l.local);
+        cds->FieldByName(QStringLiteral("ID_Funcionario"))->SetValue(l.funcionario);
+        cds->FieldByName(QStringLiteral("Nome_Funcionario"))->SetValue(QString::fromUtf8(l.nome));
+        cds->FieldByName(QStringLiteral("CPF"))->SetValue(QStringLiteral("12345678909"));
+        cds->FieldByName(QStringLiteral("Dta_Nascimento"))->SetValue(d("1980-05-07"));
+        cds->FieldByName(QStringLiteral("Sexo"))->SetValue(l.sexo);
+        cds->FieldByName(QStringLiteral("Dsc_Sexo"))->SetValue(l.sexo ? QStringLiteral("Feminino") : QStringLiteral("Masculino"));
+        if (l.exame > 0) {
+            cds->FieldByName(QStringLiteral("ID_Exame"))->SetValue(l.exame);
+            cds->FieldByName(QStringLiteral("Dsc_Exame"))->SetValue(l.exame == 1 ? QStringLiteral("Exame Clínico")
+                                                                                   : QStringLiteral("Audiometria"));
+            cds->FieldByName(QStringLiteral("Vlr_Exame"))->SetValue(l.valor);
+            cds->FieldByName(QStringLiteral("Dta_ProxExame"))->SetValue(d("2027-01-20"));
+            cds->FieldByName(QStringLiteral("indOcupacao"))->SetValue(0);
+            cds->FieldByName(QStringLiteral("Status"))->SetValue(0);
+        } else {
+            cds->FieldByName(QStringLiteral("indOcupacao"))->SetValue(1);
+            cds->FieldByName(QStringLiteral("Status"))->SetValue(2);
+        }
+        cds->Post();
+    }
+    return cds;
+}
+
+TEST(ConvocacaoRegras, CountsEachEmployeeOncePerSiteAndEachExamByFamily)
+{
+    // Ana at two sites (two occupations at the matrix too), Bruno once, Carla
+    // without occupation.
+    auto cds = fConvocacao({{10, 0, 1, 1, 1, 50, "Ana"},
+                            {10, 0, 1, 1, 8, 30, "Ana"},
+                            {10, 0, 1, 1, 8, 30, "Ana"},
+                            {10, 5, 1, 1, 1, 50, "Ana"},
+                            {10, 0, 2, 0, 1, 50, "Bruno"},
+                            {10, 0, 3, 1, 0, 0, "Carla"}});
+    cds->SetIndexFieldNames(QStringLiteral("Nome_Funcionario")); // the rows of one employee apart
+    const ContagemConvocacao c = fContaConvocacao(*cds);
+    EXPECT_EQ(c.iFuncionarios, 4);
+    EXPECT_EQ(c.iFemininos, 3);
+    EXPECT_EQ(c.iMasculinos, 1);
+    EXPECT_EQ(c.iClinicos, 4); // three clinical rows and Carla
+    EXPECT_EQ(c.iComplementares, 2);
+    EXPECT_EQ(c.iExames, 6);
+    EXPECT_DOUBLE_EQ(c.vlrClinicos, 150);
+    EXPECT_DOUBLE_EQ(c.vlrComplementares, 60);
+    EXPECT_TRUE(c.bAudiometria);
+    EXPECT_FALSE(c.bAcuidade);
+    EXPECT_EQ(cds->IndexFieldNames(), QStringLiteral("Nome_Funcionario"));
+}
+
+int fSelecaoDe(ClientDataSet& cds, int funcionario, int local)
+{
+    int sel = -1;
+    for (cds.First(); !cds.Eof(); cds.Next())
+        if (cds.FieldByName(QStringLiteral("ID_Funcionario"))->AsInteger() == funcionario
+            && cds.FieldByName(QStringLiteral("ID_Local"))->AsInteger() == local) {
+            const int s = cds.FieldByName(QStringLiteral("Selecao"))->AsInteger();
+            EXPECT_TRUE(sel == -1 || sel == s) << "rows of one employee disagree " << funcionario << " " << local;
+            sel = s;
+        }
+    return sel;
+}
+
+TEST(ConvocacaoRegras, SelectionReachesTheEmployeesRowsOfOneSiteAndTheNoOccupationList)
+{
+    auto cds = fConvocacao({{10, 0, 1, 1, 1, 50, "Ana"},
+                            {10, 0, 1, 1, 8, 30, "Ana"},
+                            {10, 5, 1, 1, 1, 50, "Ana"},
+                            {10, 0, 2, 0, 1, 50, "Bruno"},
+                            {10, 0, 3, 1, 0, 0, "Carla"}});
+    ClientDataSet semLotacao;
+    semLotacao.AddField(QStringLiteral("ID_Cliente"), FieldType::Integer);
+    semLotacao.AddField(QStringLiteral("ID_Funcionario"), FieldType::Integer);
+    semLotacao.AddField(QStringLiteral("Selecao"), FieldType::SmallInt);
+    semLotacao.CreateDataSet();
+    semLotacao.AppendRecord({10, 3, 0});
+    ClientDataSet lista;
+    pDefineCamposFuncionariosConv(lista);
+    lista.CreateDataSet();
+    int selecionados = fMontaFuncionariosConv(*cds, lista);
+    ASSERT_EQ(selecionados, 4); // Ana twice (two sites), Bruno, Carla
+    EXPECT_EQ(fTextoTotalSelecao(selecionados), QStringLiteral("Total de Funcionários: 0000004"));
+
+    // Ana at the branch cleared: only that site's rows.
+    ASSERT_TRUE(lista.Locate(QStringLiteral("ID_Funcionario;ID_Local"), QVariantList{1, 5}));
+    selecionados = fAlternaSelecao(lista, *cds, &semLotacao, selecionados);
+    EXPECT_EQ(selecionados, 3);
+    EXPECT_EQ(fSelecaoDe(*cds, 1, 5), 1);
+    EXPECT_EQ(fSelecaoDe(*cds, 1, 0), 0);
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("SelecaoCalc"))->AsInteger(), 1);
+    // Carla without occupation: her row and the no-occupation list.
+    ASSERT_TRUE(lista.Locate(QStringLiteral("ID_Funcionario"), 3));
+    selecionados = fAlternaSelecao(lista, *cds, &semLotacao, selecionados);
+    EXPECT_EQ(fSelecaoDe(*cds, 3, 0), 1);
+    semLotacao.First();
+    EXPECT_EQ(semLotacao.FieldByName(QStringLiteral("Selecao"))->AsInteger(), 1);
+    // Toggled back.
+    selecionados = fAlternaSelecao(lista, *cds, &semLotacao, selecionados);
+    EXPECT_EQ(fSelecaoDe(*cds, 3, 0), 0);
+    EXPECT_EQ(selecionados, 3);
+
+    EXPECT_EQ(fMarcaTodos(1, lista, *cds, &semLotacao), 0);
+    for (int f : {1, 2, 3})
+        EXPECT_EQ(fSelecaoDe(*cds, f, 0), 1);
+    EXPECT_EQ(fMarcaTodos(0, lista, *cds, &semLotacao), 4);
+    EXPECT_EQ(fSelecaoDe(*cds, 1, 5), 0);
+    semLotacao.First();
+    EXPECT_EQ(semLotacao.FieldByName(QStringLiteral("Selecao"))->AsInteger(), 0);
+
+    // An empty list toggles nothing.
+    ClientDataSet vazia;
+    pDefineCamposFuncionariosConv(vazia);
+    vazia.CreateDataSet();
+    EXPECT_EQ(fAlternaSelecao(vazia, *cds, nullptr, 7), 7);
+}
+
+// The cells of the first sheet of an .xlsx: "A1" -> text.
+std::map<QString, QString> fCelulas(const QString& arquivo)
+{
+    const auto le = [&](const char* parte) {
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, QString::fromLatin1(parte)});
+        p.waitForFinished();
+        return p.readAllStandardOutput();
+    };
+    QStringList compartilhadas;
+    QXmlStreamReader s(le("xl/sharedStrings.xml"));
+    QString atual;
+    while (!s.atEnd()) {
+        s.readNext();
+        if (s.isStartElement() && s.name() == QLatin1String("si"))
+            atual.clear();
+        else if (s.isStartElement() && s.name() == QLatin1String("t"))
+            atual += s.readElementText();
+        else if (s.isEndElement() && s.name() == QLatin1String("si"))
+            compartilhadas << atual;
+    }
+    std::map<QString, QString> celulas;
+    QXmlStreamReader f(le("xl/worksheets/sheet1.xml"));
+    QString ref, tipo;
+    while (!f.atEnd()) {
+        f.readNext();
+        if (f.isStartElement() && f.name() == QLatin1String("c")) {
+            ref = f.attributes().value(QLatin1String("r")).toString();
+            tipo = f.attributes().value(QLatin1String("t")).toString();
+        } else if (f.isStartElement() && f.name() == QLatin1String("v")) {
+            const QString v = f.readElementText();
+            celulas[ref] = tipo == QLatin1String("s") ? compartilhadas.value(v.toInt()) : v;
+        }
+    }
+    return celulas;
+}
+
+TEST(ConvocacaoPlanilha, TitleLabelsRowsAndTotalInTheirCells)
+{
+    auto cds = fConvocacao({{10, 0, 1, 1, 1, 1234.5, "Ana Lúcia"}, {10, 0, 3, 1, 0, 0, "Carla"}});
+    cds->First();
+    cds->Edit();
+    cds->FieldByName(QStringLiteral("Dta_UltExame"))->SetValue(d("2026-01-20"));
+    cds->Post();
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("convocacao.xlsx"));
+    ASSERT_TRUE(fGravaPlanilhaConvocacao(QStringLiteral("Listagem de Convocação"), *cds, arquivo));
+    const auto c = fCelulas(arquivo);
+    const auto cel = [&](const char* r) {
+        const auto it = c.find(QString::fromLatin1(r));
+        return it == c.end() ? QString() : it->second;
+    };
+    EXPECT_EQ(cel("A1"), QStringLiteral("Vemo® q5 - vizidedaziz®"));
+    EXPECT_EQ(cel("B1"), QStringLiteral("Listagem de Convocação"));
+    const struct {
+        const char* ref;
+        const char* texto;
+    } rotulos[] = {{"A2", "Empresa"}, {"B2", "ID Empresa"}, {"C2", "Estabelecimento"}, {"D2", "CNPJ Estabelecimento"},
+                   {"E2", "Funcionário"}, {"F2", "CPF"}, {"G2", "Nascimento"}, {"H2", ""}, {"I2", "Sexo"}, {"J2", ""},
+                   {"K2", "Estado Civil"}, {"L2", ""}, {"M2", "Tipo Sanguíneo"}, {"N2", "Ambiente de Trabalho"},
+                   {"O2", "Cód. Ambiente"}, {"P2", "Cargo"}, {"Q2", "Cód. Cargo"}, {"R2", "Procedimento"},
+                   {"S2", "Último Procedimento"}, {"T2", "Próximo Procedimento"}, {"U2", "Valor Procedimento"},
+                   {"V2", ""}, {"W2", ""}};
+    for (const auto& r : rotulos)
+        EXPECT_EQ(cel(r.ref), QString::fromUtf8(r.texto)) << r.ref;
+    // The first row: display texts (masks, currency), dates mm/dd/yyyy, hidden fields empty.
+    EXPECT_EQ(cel("A3"), QStringLiteral("Fundição Aurora Ltda"));
+    EXPECT_EQ(cel("B3"), QStringLiteral("10"));
+    EXPECT_EQ(cel("D3"), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(cel("E3"), QStringLiteral("Ana Lúcia"));
+    EXPECT_EQ(cel("F3"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(cel("G3"), QStringLiteral("05/07/1980"));
+    EXPECT_EQ(cel("H3"), QString());
+    EXPECT_EQ(cel("I3"), QStringLiteral("Feminino"));
+    EXPECT_EQ(cel("S3"), QStringLiteral("01/20/2026"));
+    EXPECT_EQ(cel("T3"), QStringLiteral("01/20/2027"));
+    EXPECT_EQ(cel("U3"), cds->FieldByName(QStringLiteral("Vlr_Exame"))->DisplayText());
+    EXPECT_TRUE(cel("U3").contains(QStringLiteral("1.234,50"))) << cel("U3").toStdString();
+    // The employee without occupation: no dates, no exam.
+    EXPECT_EQ(cel("E4"), QStringLiteral("Carla"));
+    EXPECT_EQ(cel("S4"), QString());
+    EXPECT_EQ(cel("A5"), QString());
+    EXPECT_EQ(cel("A6"), QStringLiteral("Total: 2"));
+    EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".parcial")));
+
+    // No file name, or a folder that does not exist: false, nothing left behind.
+    EXPECT_FALSE(fGravaPlanilhaConvocacao(QStringLiteral("x"), *cds, QString()));
+    EXPECT_FALSE(fGravaPlanilhaConvocacao(QStringLiteral("x"), *cds, dir.filePath(QStringLiteral("nao/existe.xlsx"))));
+}
+
+} // namespace
