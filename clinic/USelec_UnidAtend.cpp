@@ -1,5 +1,7 @@
 #include "USelec_UnidAtend.h"
 
+#include "UFilaAtendimento.h"
+
 #include "USelec_UnidAtendRegras.h"
 
 #include "clients/UFornecedoresRegras.h"
@@ -38,23 +40,16 @@ using namespace clinic;
 
 namespace {
 
-// A value of the current row as text (empty for NULL or a missing column).
-QString texto(const ClientDataSet* ds, const char* campo)
+// A value of the current row as text, trimmed (empty for NULL or a missing column).
+QString textoUnidade(const ClientDataSet* ds, const char* campo)
 {
-    const Field* f = ds->Active() ? ds->FindField(QLatin1String(campo)) : nullptr;
-    return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
-
-QVariant valor(const ClientDataSet* ds, const char* campo)
-{
-    const Field* f = ds->Active() ? ds->FindField(QLatin1String(campo)) : nullptr;
-    return f && !f->IsNull() ? f->Value() : QVariant();
+    return fTextoLista(ds, campo).trimmed();
 }
 
 // An hhmm column shown "08:00" (empty without a value).
 QString hora(const ClientDataSet* ds, const char* campo)
 {
-    const QVariant v = valor(ds, campo);
+    const QVariant v = fValorLista(ds, campo);
     return v.isNull() ? QString() : clients::fHoraHHMM(v.toInt());
 }
 
@@ -358,15 +353,15 @@ void TFrmSelec_UnidAtend::CdsUnidAtendAfterScroll()
     const ClientDataSet* c = CdsUnidAtend;
     LbHorario->setText(hora(c, "Atend_Hora_Ini") + QStringLiteral(" às ") + hora(c, "Atend_Hora_Fin"));
     LbIntervaloAtend->setText(hora(c, "Atend_Inter_Ini") + QStringLiteral(" às ") + hora(c, "Atend_Inter_Fin"));
-    LbIntervalo->setText(texto(c, "Atend_Intervalo"));
-    LbMaxManha->setText(texto(c, "Atend_Max_Manha"));
-    LbMaxTarde->setText(texto(c, "Atend_Max_Tarde"));
-    LbPrazoAgenda->setText(texto(c, "Cons_Agen_Prz"));
-    LbPrazoCancela->setText(texto(c, "Cons_Canc_Prz"));
-    LbRecepcao->setText(fAtendRecepcao(valor(c, "Atend_Recepcao")));
-    LbResponsavel->setText(texto(c, "Nome_RespAgendamento"));
-    LbEncaixes->setText(fPermiteEncaixes(valor(c, "Encaixes")));
-    const QString fone = texto(c, "Fone1");
+    LbIntervalo->setText(textoUnidade(c, "Atend_Intervalo"));
+    LbMaxManha->setText(textoUnidade(c, "Atend_Max_Manha"));
+    LbMaxTarde->setText(textoUnidade(c, "Atend_Max_Tarde"));
+    LbPrazoAgenda->setText(textoUnidade(c, "Cons_Agen_Prz"));
+    LbPrazoCancela->setText(textoUnidade(c, "Cons_Canc_Prz"));
+    LbRecepcao->setText(fAtendRecepcao(fValorLista(c, "Atend_Recepcao")));
+    LbResponsavel->setText(textoUnidade(c, "Nome_RespAgendamento"));
+    LbEncaixes->setText(fPermiteEncaixes(fValorLista(c, "Encaixes")));
+    const QString fone = textoUnidade(c, "Fone1");
     LbCentralAtend->setText(fone.isEmpty() ? QString() : EditMask::formatMaskText(fMaskTelefone(fone), fone));
 }
 
