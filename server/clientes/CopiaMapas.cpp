@@ -66,7 +66,7 @@ QList<TabelaCopia> tabelasTrabalho()
         // Of the map (level 1), of an environment (2), a position (3) or a risk (4).
         {"Cli_MRMedControle",
          QStringLiteral("(S.MR_Nivel = 1 OR (") + kAmbienteCopiado + QStringLiteral(" AND (S.MR_Nivel = 2 OR (")
-             + kCargoCopiado + QStringLiteral(" AND (S.MR_Nivel = 3 OR ") + kRiscoCopiado + QStringLiteral("))))))"),
+             + kCargoCopiado + QStringLiteral(" AND (S.MR_Nivel = 3 OR ") + kRiscoCopiado + QStringLiteral(")))))"),
          -1, false},
         {"Cli_MRExames", lc + QStringLiteral(" AND S.Status = 0"), 2, false},
     };

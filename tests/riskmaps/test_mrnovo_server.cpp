@@ -113,9 +113,12 @@ protected:
         risco(kOrigem, kCargo1, kAgente2, 1, 0);
         risco(kOrigem, 0, kAgente1, 0, 0);
         risco(kOrigem, kCargo2, kAgente1, 0, 0); // under the deactivated position
+        // A point of each: the heat's old one (deactivated) and its new one.
         sql(QStringLiteral("INSERT INTO Cli_MRPontosAvaliacao (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
-                           " ID_Levantamento, Descricao, Nivel_Obtido) VALUES (%1, %2, %3, %4, 0, 'Forno', 92),"
-                           " (%1, %2, %3, %5, 0, 'Forno antigo', 40)")
+                           " ID_Levantamento, Descricao, Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria)"
+                           " VALUES (%1, %2, %3, %4, 0, 'Forno', 92, 2, 90, 800),"
+                           " (%1, %2, %3, %5, 0, 'Forno antigo', 40, 0, 40, 800),"
+                           " (%1, %2, %3, %5, 1, 'Forno novo', 85, 0, 85, 800)")
                 .arg(kOrigem)
                 .arg(kAmbiente1)
                 .arg(kCargo1)
@@ -215,13 +218,13 @@ TEST_F(NovoMapa, EachKindMakesAnOpenMapOfTheSiteWithItsPeriodAndTheActiveRowsAsI
         EXPECT_EQ(conta("Cli_MRMedControle", novo, QStringLiteral("ID_Lotacao = %1").arg(kAmbiente1)), c.medidas);
         EXPECT_EQ(conta("Cli_MRLotacoesAd", novo, QStringLiteral("Area = 120 AND Foto_01 = 1")), c.ambientes);
     }
-    // The heat the addendum took up is the one copied (its point at 40).
+    // The heat the addendum took up is the one copied (its point at 85).
     EXPECT_EQ(linha(QStringLiteral("SELECT string_agg(CAST(Nivel_Obtido AS text), ',' ORDER BY ID_Agente)"
                                    " FROM Cli_MRPontosAvaliacao WHERE ID_MapRisco = (SELECT max(ID_MapRisco)"
                                    " FROM Cli_MapRiscos WHERE ID_MROrigem = %1 AND Tipo_LevPPRA = 2 AND"
                                    " EXISTS (SELECT 1 FROM Cli_MRRiscos R WHERE R.ID_MapRisco = Cli_MapRiscos.ID_MapRisco))")
                         .arg(kOrigem)),
-              QStringLiteral("92,40"));
+              QStringLiteral("92,85"));
     // The source is as it was.
     EXPECT_EQ(conta("Cli_MRRiscos", kOrigem), 5);
     EXPECT_EQ(linha(QStringLiteral("SELECT Status FROM Cli_MapRiscos WHERE ID_MapRisco = %1").arg(kOrigem)),
@@ -239,7 +242,8 @@ TEST_F(NovoMapa, ACopyFailingMidwayLeavesNoPartOfTheNewMap)
     const QVariant contador = valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 0"
                                                       " AND Campo = 'ID_MapRisco'"));
     int novo = 0;
-    EXPECT_FALSE(copia(kOrigem, 0, &novo).isEmpty());
+    EXPECT_TRUE(copia(kOrigem, 0, &novo).contains(QStringLiteral("Violação de chave primária")))
+        << log.texts().join(u'|').toStdString();
     EXPECT_EQ(novo, 0);
     EXPECT_EQ(mapasDoCliente(), mapas);
     EXPECT_EQ(linhas(QStringLiteral("Cli_MRAd"), QStringLiteral("ID_MapRisco NOT IN (SELECT ID_MapRisco FROM Cli_MapRiscos)")), 0);
