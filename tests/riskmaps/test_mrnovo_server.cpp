@@ -8,6 +8,7 @@
 
 #include "core/UServerClasses.h"
 #include "platform/data/Direitos.h"
+#include "platform/ui/TagHint.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -320,6 +321,17 @@ TEST_F(NovoMapa, FromTheSiteListTheUserCopiesLastYearsMapForTheNextPeriod)
                 EXPECT_EQ(n->CdsPPRA->RecordCount(), 1) << "the site change empties the periods";
                 escolhe(n->DBLkpCmbPPRA, QStringLiteral("01/03/2025 à 28/02/2026 ID 963470 - Troca do forno"));
                 captura(n, "mapa-novo", "01-copiar-ppra-anterior");
+                // The source reopened meanwhile on another workstation: the
+                // server's refusal shows and the dialog stays open.
+                sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status = 0 WHERE ID_MapRisco = %1").arg(kOrigem));
+                log.clear();
+                log.answer(mbYes);
+                n->BtnOk->click();
+                EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("não é um mapeamento em vigência")))
+                    << log.texts().join(u'|').toStdString();
+                EXPECT_TRUE(n->isVisible());
+                EXPECT_EQ(Tag(n), 0);
+                sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status = 1 WHERE ID_MapRisco = %1").arg(kOrigem));
                 log.clear();
                 log.answer(mbYes);
                 n->BtnOk->click();
