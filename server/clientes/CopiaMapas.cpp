@@ -10,6 +10,7 @@
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 
+#include <QDebug>
 #include <QHash>
 
 namespace vemo::server {
@@ -250,7 +251,18 @@ qint64 fCopiaMapa(Session& s, qint64 empresa, qint64 cliente, qint64 local, qint
     const qint64 novo = fNovoID(s.database(), 0, QStringLiteral("ID_MapRisco"));
     const QHash<QString, QStringList> colunas = fColunasCopiaveis(db, fTabelasCopiaMapa());
     const QList<QVariant> valores{origem, novo, s.user().id, local, empresa};
-    pgExec(db, fSqlCopiaMapa(iOpc, [&](const QString& t) { return colunas.value(t.toLower()); }), valores);
+    try {
+        pgExec(db, fSqlCopiaMapa(iOpc, [&](const QString& t) { return colunas.value(t.toLower()); }), valores);
+    } catch (const DatabaseError& e) {
+        // The call's transaction goes back whole: nothing of the new map stays.
+        qWarning().noquote() << "fCopiarMR" << origem << e.message();
+        raiseUserMessage(QStringLiteral("Não foi possível copiar o mapeamento de riscos ID (%1): um dos seus registros não "
+                                        "pôde ser levado ao novo mapeamento (por exemplo, o mesmo agente ativo em dois "
+                                        "levantamentos do mesmo cargo). Nada foi gravado. Corrija o mapeamento de origem "
+                                        "(desative o registro repetido) e tente novamente; se o problema continuar, "
+                                        "informe ao suporte técnico a data e a hora em que ocorreu.")
+                             .arg(origem));
+    }
     return novo;
 }
 

@@ -243,7 +243,10 @@ TEST_F(NovoMapa, ACopyFailingMidwayLeavesNoPartOfTheNewMap)
     const QVariant contador = valorSql(QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 0"
                                                       " AND Campo = 'ID_MapRisco'"));
     int novo = 0;
-    EXPECT_TRUE(copia(kOrigem, 0, &novo).contains(QStringLiteral("Violação de chave primária")))
+    EXPECT_TRUE(copia(kOrigem, 0, &novo)
+                    .startsWith(QStringLiteral("Não foi possível copiar o mapeamento de riscos ID (%1): um dos seus "
+                                               "registros não pôde ser levado ao novo mapeamento")
+                                    .arg(kOrigem)))
         << log.texts().join(u'|').toStdString();
     EXPECT_EQ(novo, 0);
     EXPECT_EQ(mapasDoCliente(), mapas);
