@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <string>
+#include <vector>
 
 namespace vemo::bench {
 
@@ -49,6 +50,15 @@ inline void semeiaListasRiscos(BenchServer& s, const std::string& riscos)
     s.exec(("INSERT INTO Cli_MRMedControle (" + chave + ", ID_MedControle, MR_Nivel) SELECT k.*, 7301, 4 FROM (" + riscos
             + ") k")
                .c_str());
+}
+
+// The statements in one transaction on PostgreSQL directly.
+inline void direto(BenchServer& s, const std::vector<std::string>& statements)
+{
+    s.exec("BEGIN");
+    for (const std::string& st : statements)
+        s.exec(st.c_str());
+    s.exec("COMMIT");
 }
 
 // The columns a copy may write (the database's identity and generated

@@ -123,14 +123,7 @@ void reabrePCMSO()
     call("fReabreMapa", {remote::Value::int32(kMapa), remote::Value::int16(1)});
 }
 
-// The same statements in one transaction on PostgreSQL directly.
-void direto(bench::BenchServer& s, const std::vector<std::string>& statements)
-{
-    s.exec("BEGIN");
-    for (const std::string& st : statements)
-        s.exec(st.c_str());
-    s.exec("COMMIT");
-}
+using bench::direto;
 
 const std::string kMapaTxt = std::to_string(kMapa);
 

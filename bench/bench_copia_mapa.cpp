@@ -144,10 +144,7 @@ void BM_Copia_Direto(benchmark::State& state)
         a.sqlCopia};
     desfaz(*a.server);
     for (auto _ : state) {
-        a.server->exec("BEGIN");
-        for (const std::string& st : statements)
-            a.server->exec(st.c_str());
-        a.server->exec("COMMIT");
+        bench::direto(*a.server, statements);
         state.PauseTiming();
         desfaz(*a.server);
         state.ResumeTiming();
