@@ -18,7 +18,7 @@
 //
 // Run: build/bin/bench_ciclo_mapa
 
-#include "BenchServer.h"
+#include "BenchMapaRiscos.h"
 
 #include "platform/remote/RemoteProviderConnection.h"
 #include "server/clientes/CicloMapas.h"
@@ -72,18 +72,7 @@ void semeiaMapa(bench::BenchServer& s, int mapa, int tpLev)
     s.exec(("INSERT INTO Cli_MRRiscos (" + chave + ", ID_Risco, Status, tpLevFatRiscos) SELECT k.*, 730, 2, "
             + std::to_string(tpLev) + " FROM (" + riscos + ") k")
                .c_str());
-    s.exec(("INSERT INTO Cli_MRRiscosAd (" + chave + ", Conc_PPRA) SELECT k.*, 'Parecer técnico do agente' FROM (" + riscos
-            + ") k")
-               .c_str());
-    s.exec(("INSERT INTO Cli_MRPontosAvaliacao (" + chave
-            + ", Descricao, Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria) SELECT k.*, 'Posto', 90, 10, 80, 800"
-              " FROM (" + riscos + ") k")
-               .c_str());
-    s.exec(("INSERT INTO Cli_MRFonGeradoras (" + chave + ", ID_FonGeradora) SELECT k.*, 7301 FROM (" + riscos + ") k")
-               .c_str());
-    s.exec(("INSERT INTO Cli_MRMedControle (" + chave + ", ID_MedControle, MR_Nivel) SELECT k.*, 7301, 4 FROM (" + riscos
-            + ") k")
-               .c_str());
+    bench::semeiaListasRiscos(s, riscos);
     s.exec(("INSERT INTO eSocial_Eventos (ID_EveSocial, codEvento, Situacao, Status, ID_Cliente, ID_Local, ID_Registro)"
             " SELECT " + m + " * 1000 + a, 1060, 1, 0, " + std::to_string(kCliente) + ", " + std::to_string(kLocal) + ", "
             + m + " FROM generate_series(1, " + std::to_string(kAmbientes) + ") a")
@@ -102,37 +91,14 @@ void criaAmbiente(Ambiente& e)
     {
         e.server = std::make_unique<bench::BenchServer>(QStringLiteral("bench_ciclo_mapa"));
         bench::BenchServer& s = *e.server;
-        s.exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Cliente, Status) VALUES (70000, 'Cliente', 1, 1, 0)");
-        s.exec("INSERT INTO Cli_AD (ID_Cliente) VALUES (70000)");
-        s.exec("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, Status)"
-               " VALUES (70001, 70000, 1, 1, 'Unidade', 0)");
-        s.exec("INSERT INTO Cli_LotaSub (ID_Lotacao) VALUES (70001)");
-        s.exec("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, ID_Estabelecimento,"
-               " Status) SELECT 71000 + a, 70000, 2, 1, 'Ambiente ' || a, 70001, 0 FROM generate_series(1, 300) a");
-        s.exec("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao) SELECT 72000 + c, 70000, 'Cargo ' || c"
-               " FROM generate_series(1, 6) c");
-        s.exec("INSERT INTO Riscos (ID_Risco, Descricao, Tipo_Risco) VALUES (730, 'Físico', 1)");
-        s.exec("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao) SELECT 7300 + r, 730, 'Agente ' || r"
-               " FROM generate_series(1, 8) r");
-        s.exec("INSERT INTO Fon_Geradoras (ID_FonGeradora, Descricao) VALUES (7301, 'Fonte')");
-        s.exec("INSERT INTO Med_Controle (ID_MedControle, Descricao) VALUES (7301, 'Medida')");
+        bench::semeiaClienteMapa(s);
         semeiaMapa(s, kMapa, 0);
         semeiaMapa(s, kMapaGrupo, 1);
         s.exec("ANALYZE");
         e.conexao = s.connect();
         e.provedores = std::make_unique<remote::RemoteProviderConnection>(e.conexao.get(), QStringLiteral("TDMClientes"));
         // The copy's statement as the server builds it, over the same catalogue.
-        const QString sql = server::fSqlRiscosGrupo([&s](const QString& tabela) {
-            const std::string q = "SELECT attname FROM pg_attribute WHERE attrelid = to_regclass('"
-                + tabela.toLower().toStdString() + "') AND attnum > 0 AND NOT attisdropped AND attidentity = ''"
-                  " ORDER BY attnum";
-            PGresult* r = PQexec(s.direct, q.c_str());
-            QStringList c;
-            for (int i = 0; i < PQntuples(r); ++i)
-                c << QString::fromUtf8(PQgetvalue(r, i, 0));
-            PQclear(r);
-            return c;
-        });
+        const QString sql = server::fSqlRiscosGrupo([&s](const QString& tabela) { return bench::colunasCopiaveis(s, tabela); });
         e.sqlGrupo = sql.toStdString();
     }
 }
@@ -157,14 +123,7 @@ void reabrePCMSO()
     call("fReabreMapa", {remote::Value::int32(kMapa), remote::Value::int16(1)});
 }
 
-// The same statements in one transaction on PostgreSQL directly.
-void direto(bench::BenchServer& s, const std::vector<std::string>& statements)
-{
-    s.exec("BEGIN");
-    for (const std::string& st : statements)
-        s.exec(st.c_str());
-    s.exec("COMMIT");
-}
+using bench::direto;
 
 const std::string kMapaTxt = std::to_string(kMapa);
 

@@ -1016,6 +1016,28 @@ void TListasCliente::pIncluiMapa()
         // The kinds of survey of the new map follow the last map's
         // programmes; the new-map dialog decides how it starts.
         pExigeForm("TFrmCadCli_MRNovo", QStringLiteral("Mapeamento de Riscos"));
+        int tipo = -1;
+        int novo = 0;
+        {
+            std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmCadCli_MRNovo"));
+            auto* dialogo = dynamic_cast<FormNovoMapa*>(form.get());
+            if (!dialogo)
+                MsgBoxAbort(QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão."));
+            dialogo->pAbreSobre(this);
+            if (ShowModal(form.get()) != mrOk)
+                return;
+            tipo = dialogo->ItemIndex();
+            novo = Tag(form.get());
+        }
+        if (tipo != 1) {
+            // The server made the map: the list reads it and the form opens on it.
+            m_localLembrado = QVariant();
+            pEscolheLocal();
+            if (novo <= 0 || !mapas->Locate(QStringLiteral("ID_MapRisco"), novo))
+                return;
+            pAbreMapa(false);
+            return;
+        }
         mapas->Last();
         pAbreMapa(true, valor(mapas, "Dta_IniPPRA").isNull() ? 0 : 1, valor(mapas, "Dta_IniPCMSO").isNull() ? 0 : 1);
         return;

@@ -97,6 +97,16 @@ public:
     virtual void pAbreSobre(TListasCliente* Listas) = 0;
 };
 
+// The new-map dialog (its own subsystem's form, created by class name): the
+// start kind chosen (ItemIndex, -1 none) and, for the kinds the server
+// creates, the new map's id in its Tag.
+class FormNovoMapa {
+public:
+    virtual ~FormNovoMapa() = default;
+    virtual void pAbreSobre(TListasCliente* Listas) = 0;
+    virtual int ItemIndex() const = 0;
+};
+
 class TListasCliente : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "MapasRiscos.h"
 
 #include "UCadCli_MRCargos.h"
+#include "UCadCli_MRNovo.h"
 #include "UCadIncluirRiscos.h"
 #include "platform/packages/ClassRegistry.h"
 
@@ -19,6 +20,7 @@ void registraForms()
         return;
     RegistraForm<TFrmCadCli_MapRiscos>();
     RegistraForm<TFrmCadCli_MRCargos>();
+    RegistraForm<TFrmCadCli_MRNovo>();
     // The risk picker, for the openers outside this subsystem (a partner's
     // client's PCMSO structure).
     RegisterClass(QStringLiteral("TFrmCadIncluirRiscos"), [] { return new TFrmCadIncluirRiscos(); });

@@ -9,6 +9,7 @@
 #include "server/catalogos/Catalogos.h"
 #include "server/clientes/CicloMapas.h"
 #include "server/clientes/Contratos.h"
+#include "server/clientes/CopiaMapas.h"
 #include "server/clientes/Lotacoes.h"
 #include "server/clientes/MapasRiscos.h"
 #include "server/clientes/MapasRiscosTrabalho.h"
@@ -63,6 +64,7 @@ void registerAll(Registry& registry)
     registerMapasRiscos(registry);
     registerMapasRiscosTrabalho(registry);
     registerCicloMapas(registry);
+    registerCopiaMapas(registry);
     registerClientesContratos(registry);
     registerTreinamentos(registry);
     registerPesquisaModulos(registry);

@@ -2,6 +2,7 @@
 
 #include "platform/data/ClientDataSet.h"
 
+#include <QDate>
 #include <QLocale>
 
 namespace vemo::packs {
@@ -212,6 +213,106 @@ QString IndiceLinhas::chave(const QVariantList& valores)
     for (const QVariant& v : valores)
         s += (v.isNull() ? QStringLiteral("\x01") : QString::number(v.toLongLong())) + QLatin1Char('|');
     return s;
+}
+
+} // namespace vemo::packs
+
+namespace vemo::packs {
+
+namespace {
+
+bool fZero(const QVariant& v)
+{
+    return !v.isNull() && v.isValid() && v.toInt() == 0;
+}
+
+bool fInicial(const QVariant& ID_Levantamento, const QVariant& ID_Adendo, const QVariant& Opc_Adendo)
+{
+    return fZero(ID_Levantamento) && fZero(ID_Adendo) && fZero(Opc_Adendo);
+}
+
+const QString kInicial = QStringLiteral("Levantamento Inicial");
+const QString kAdendo = QStringLiteral("Adendo ");
+
+} // namespace
+
+QString fOrigemBloco(const QVariant& ID_Levantamento, const QVariant& ID_Adendo, const QVariant& ID_AdendoSeq,
+                     const QVariant& Opc_Adendo)
+{
+    if (fInicial(ID_Levantamento, ID_Adendo, Opc_Adendo))
+        return kInicial;
+    return kAdendo + (ID_Adendo.toInt() > 0 ? ID_Adendo.toString() : ID_AdendoSeq.toString());
+}
+
+QString fOrigemRisco(const QVariant& ID_Levantamento, const QVariant& ID_Adendo, const QVariant& ID_AdendoSeq,
+                     const QVariant& Opc_Adendo)
+{
+    if (fInicial(ID_Levantamento, ID_Adendo, Opc_Adendo))
+        return kInicial;
+    return kAdendo + (ID_AdendoSeq.isNull() || !ID_AdendoSeq.isValid() ? ID_Levantamento : ID_AdendoSeq).toString();
+}
+
+QString fStatusBloco(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeq)
+{
+    if (Opc_Adendo.toInt() != 0)
+        return QStringLiteral("Excluído");
+    return ID_Levantamento.toInt() < ID_AdendoSeq.toInt() ? QStringLiteral("Mantido") : QStringLiteral("Incluído");
+}
+
+QString fStatusCargo(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeq,
+                     const QVariant& ID_AdendoSeqRisco)
+{
+    if (ID_AdendoSeq.isNull() || !ID_AdendoSeq.isValid())
+        return ID_AdendoSeqRisco.toString();
+    return fStatusBloco(Opc_Adendo, ID_Levantamento, ID_AdendoSeq);
+}
+
+QString fStatusRisco(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeqCargo)
+{
+    if (Opc_Adendo.toInt() != 0)
+        return QStringLiteral("Excluído");
+    return ID_Levantamento.toInt() != ID_AdendoSeqCargo.toInt() ? QStringLiteral("Mantido") : QStringLiteral("Incluído");
+}
+
+bool fNaoAplicavelAdendo(const QVariant& ID_TecUtilizada, const QString& sUnidade, const QVariant& ID_UniMedida,
+                         const QVariant& ID_Risco)
+{
+    const int tecnica = ID_TecUtilizada.toInt();
+    if (tecnica == 12 && sUnidade.trimmed().toUpper() != QStringLiteral("QUALITATIVA"))
+        return true;
+    if (fZero(ID_TecUtilizada) && fZero(ID_UniMedida))
+        return true;
+    return ID_Risco.toInt() == 6;
+}
+
+QString fNivelObtidoAdendo(const QVariant& Nivel1, const QVariant& Nivel2, const QString& sUnidade)
+{
+    const auto presente = [](const QVariant& v) { return v.isValid() && !v.isNull(); };
+    if (presente(Nivel1) && presente(Nivel2))
+        return fNumero(Nivel1) + QStringLiteral(" à ") + fNumero(Nivel2) + QLatin1Char(' ') + sUnidade;
+    return fValorUnidade(Nivel1, sUnidade);
+}
+
+int fAlturaAgenteAdendo(const QString& sRotulo)
+{
+    if (sRotulo.size() > 122)
+        return 66;
+    if (sRotulo.size() > 61)
+        return 44;
+    return 22;
+}
+
+QString fRotuloAdendoAnexo(const QVariant& ID_Adendo, const QVariant& Dta_LevAdendo)
+{
+    if (Dta_LevAdendo.isNull() || !Dta_LevAdendo.isValid() || ID_Adendo.toString() == QStringLiteral("0"))
+        return {};
+    return QStringLiteral("NºADENDO: ") + ID_Adendo.toString() + QStringLiteral(" – DATA ADENDO: ")
+           + Dta_LevAdendo.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+int fAlturaComplementoAdendo(int iLinhas, int iAlturaTexto)
+{
+    return iLinhas < 2 ? 28 : iAlturaTexto - 5;
 }
 
 } // namespace vemo::packs

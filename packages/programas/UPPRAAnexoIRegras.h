@@ -95,3 +95,45 @@ private:
 };
 
 } // namespace vemo::packs
+
+// --- The addendum's evaluation table ---------------------------------------------------------
+namespace vemo::packs {
+
+// Where an environment's or position's row comes from: "Levantamento
+// Inicial" when its survey, creation and addendum option are all 0, else
+// "Adendo " + its ID_Adendo when above 0, else + its ID_AdendoSeq.
+QString fOrigemBloco(const QVariant& ID_Levantamento, const QVariant& ID_Adendo, const QVariant& ID_AdendoSeq,
+                     const QVariant& Opc_Adendo);
+// A risk's: "Levantamento Inicial" as above, else "Adendo " + its
+// ID_AdendoSeq, or its ID_Levantamento when that is null.
+QString fOrigemRisco(const QVariant& ID_Levantamento, const QVariant& ID_Adendo, const QVariant& ID_AdendoSeq,
+                     const QVariant& Opc_Adendo);
+// An environment's (and a position's) status in the addendum: option 0
+// "Mantido" when its survey is below the one that took it up, else
+// "Incluído"; any other option "Excluído".
+QString fStatusBloco(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeq);
+// A position's: the risk's ID_AdendoSeq as text when the position's is
+// null, else the environment's rule on the position's columns.
+QString fStatusCargo(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeq,
+                     const QVariant& ID_AdendoSeqRisco);
+// A risk's: option 0 "Mantido" when its survey differs from the one that
+// took the position up, else "Incluído"; any other option "Excluído".
+QString fStatusRisco(const QVariant& Opc_Adendo, const QVariant& ID_Levantamento, const QVariant& ID_AdendoSeqCargo);
+
+// Frequency, exposure type and degree print "N/A" whatever their codes for
+// technique 12 with a unit other than "QUALITATIVA" (any case), for
+// technique and unit both 0, and for the risk group 6.
+bool fNaoAplicavelAdendo(const QVariant& ID_TecUtilizada, const QString& sUnidade, const QVariant& ID_UniMedida,
+                         const QVariant& ID_Risco);
+// The level obtained: both levels "n1 à n2 unit"; else as the base table.
+QString fNivelObtidoAdendo(const QVariant& Nivel1, const QVariant& Nivel2, const QString& sUnidade);
+// The agent's frame: 22, 44 above 61 characters, 66 above 122.
+int fAlturaAgenteAdendo(const QString& sRotulo);
+// The page header's addendum label: "NºADENDO: " + number + " – DATA ADENDO: "
+// + date; empty without a survey date or with addendum 0.
+QString fRotuloAdendoAnexo(const QVariant& ID_Adendo, const QVariant& Dta_LevAdendo);
+// The complement band: 28 for fewer than two lines, else the text's height
+// less 5.
+int fAlturaComplementoAdendo(int iLinhas, int iAlturaTexto);
+
+} // namespace vemo::packs

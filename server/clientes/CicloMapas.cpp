@@ -1,4 +1,5 @@
 #include "CicloMapas.h"
+#include "CopiaMapas.h"
 
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
@@ -143,16 +144,8 @@ void pCopiaRiscosGrupo(Session& s, qint64 mapa)
     pgExec(db, fSqlRemoveCopiasGrupo(), {mapa});
     QStringList tabelas;
     for (const char* t : kTabelasRiscoGrupo)
-        tabelas << QString::fromLatin1(t).toLower();
-    const PgResult r = pgExec(db,
-                              QStringLiteral("SELECT t.nome, a.attname FROM unnest(CAST($1 AS text[])) WITH ORDINALITY"
-                                             " AS t (nome, n) JOIN pg_attribute a ON a.attrelid = to_regclass(t.nome)"
-                                             " AND a.attnum > 0 AND NOT a.attisdropped AND a.attidentity = ''"
-                                             " ORDER BY t.n, a.attnum"),
-                              {QVariant(QStringLiteral("{") + tabelas.join(u',') + QStringLiteral("}"))});
-    QHash<QString, QStringList> colunas;
-    for (int i = 0; i < r.rowCount(); ++i)
-        colunas[r.text(i, 0)] << r.text(i, 1);
+        tabelas << QString::fromLatin1(t);
+    const QHash<QString, QStringList> colunas = fColunasCopiaveis(db, tabelas);
     pgExec(db, fSqlRiscosGrupo([&](const QString& tabela) { return colunas.value(tabela.toLower()); }),
            {mapa, s.user().id});
 }

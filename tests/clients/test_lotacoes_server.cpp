@@ -37,6 +37,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include "riskmaps/MapasRiscos.h"
+
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QWidget>
@@ -49,13 +51,29 @@ namespace {
 constexpr int kClienteA = 990101;
 constexpr int kClienteB = 990102;
 constexpr int kContato = 990103;
+// The include went on to the new-map dialog (its title).
+const QString kDialogoNovoMapa = QStringLiteral("[Vemo® q5 -  Incluindo Mapeamento de Riscos]");
 
 class Lotacoes : public CadastrosServidor {
 protected:
+    // "Incluir" of the map list: the messages shown, then the titles of the
+    // windows opened (each cancelled), between brackets.
+    QStringList fIncluiMapa(clients::TListasCliente& l)
+    {
+        QStringList janelas;
+        ModalScope modal([&](QDialog* d) {
+            janelas << u'[' + d->windowTitle() + u']';
+            return int(mrCancel);
+        });
+        l.Mapas.BtnIncluir->click();
+        return log.texts() + janelas;
+    }
+
     static void SetUpTestSuite()
     {
         CadastrosServidor::SetUpTestSuite();
         clients::registraForms();
+        riskmaps::registraForms();
         // The search dialog reaches only the modules the user's rights list:
         // the CNAE, EPI and EPC catalogues.
         sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (1, 1, 0) ON CONFLICT DO NOTHING"));
@@ -1115,8 +1133,8 @@ TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotB
         {0, 0, 0, inicio + QStringLiteral("Existe um mapeamento em aberto.")},
         {2, 1, 0, inicio + QStringLiteral("Existe um LTCAT em andamento.")},
         // The PPRA finished and nothing in elaboration: the include goes on
-        // to the forms, which come with the risk maps.
-        {2, 2, 0, QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão.")},
+        // to the new-map dialog (cancelled here).
+        {2, 2, 0, kDialogoNovoMapa},
     };
     for (const auto& c : casos) {
         sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_Cliente = %1").arg(kClienteA));
@@ -1135,8 +1153,7 @@ TEST_F(Lotacoes, TheRiskMapListRefusesANewMapWhileOneIsOpenAndAMapInForceCannotB
             l.CdsCli_MapRiscos->Last();
             EXPECT_EQ(texto(l.CdsCli_MapRiscos, "Tipo_LevPPRACalc"), QStringLiteral("Renovação"));
             log.clear();
-            l.Mapas.BtnIncluir->click();
-            EXPECT_EQ(log.texts(), QStringList{c.mensagem});
+            EXPECT_EQ(fIncluiMapa(l), QStringList{c.mensagem});
         });
     }
     comListas([&](TFrmCadClientes&, clients::TListasCliente& l) {
@@ -1159,7 +1176,7 @@ TEST_F(Lotacoes, ANewMapAfterOneWithCustomisedDocumentsNeedsItsPCMSOInForceUploa
 {
     const QString recusa =
         QStringLiteral("É obrigatório efetuar o Upload do PCMSO em vigência antes de incluir um novo mapeamento de riscos.");
-    const QString segue = QStringLiteral("O cadastro \"Mapeamento de Riscos\" ainda não está disponível nesta versão.");
+    const QString segue = kDialogoNovoMapa;
     const auto limpa = [] {
         sql(QStringLiteral("DELETE FROM Cli_MRAd WHERE ID_MapRisco = 990221"));
         sql(QStringLiteral("DELETE FROM Doctos_Anexo WHERE ID_DoctoAnexo = 990231"));
@@ -1198,8 +1215,7 @@ TEST_F(Lotacoes, ANewMapAfterOneWithCustomisedDocumentsNeedsItsPCMSOInForceUploa
             entraPagina(l.Mapas.Pagina);
             ASSERT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
             log.clear();
-            l.Mapas.BtnIncluir->click();
-            EXPECT_EQ(log.texts(), QStringList{c.mensagem});
+            EXPECT_EQ(fIncluiMapa(l), QStringList{c.mensagem});
             EXPECT_EQ(l.CdsCli_MapRiscos->RecordCount(), 2);
         });
     }

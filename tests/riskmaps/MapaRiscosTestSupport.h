@@ -12,6 +12,7 @@
 #include "clients/UCadClientes.h"
 #include "clients/UCliListas.h"
 #include "riskmaps/MapasRiscos.h"
+#include "riskmaps/UCadCli_MRNovo.h"
 #include "riskmaps/UCadCli_MRPPRA.h"
 #include "riskmaps/UCadCli_MapRiscos.h"
 
@@ -23,6 +24,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -273,6 +276,12 @@ protected:
     {
         bool visto = false;
         ModalScope modal([&](QDialog* d) {
+            // A site with maps asks how the new one starts: empty.
+            if (auto* n = dynamic_cast<TFrmCadCli_MRNovo*>(d)) {
+                n->GrpTipoCadastro->button(1)->click();
+                n->BtnOk->click();
+                return n->result();
+            }
             auto* f = dynamic_cast<TFrmCadCli_MapRiscos*>(d);
             if (!f)
                 return int(mrCancel);

@@ -1,0 +1,84 @@
+#include "UAdendoRegras.h"
+
+namespace vemo::packs {
+
+namespace {
+
+int fInteiro(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() ? v.toInt() : 0;
+}
+
+} // namespace
+
+QString fTituloAdendo(const QVariant& ID_Adendo, const QDate& dData)
+{
+    return QStringLiteral("Nº ADENDO: ") + ID_Adendo.toString() + QStringLiteral(" – DATA ADENDO: ")
+           + (dData.isValid() ? dData.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+NumeracaoAdendo fAlterarTexto(bool bSemQuadro)
+{
+    return bSemQuadro ? NumeracaoAdendo{QStringLiteral("1.3 - "), QStringLiteral("1.4 - ")}
+                      : NumeracaoAdendo{QStringLiteral("1.4 - "), QStringLiteral("1.5 - ")};
+}
+
+QuadroFuncionarios fQuadroFuncionarios(const QVariant& Qtde_FuncLev, const QVariant& Qtde_FuncLevM,
+                                       const QVariant& Qtde_FuncLevF, const QVariant& Qtde_FuncLevT,
+                                       bool bOcultaSemQuantidade)
+{
+    QuadroFuncionarios q;
+    if (bOcultaSemQuantidade && fInteiro(Qtde_FuncLev) == 0) {
+        q.Bloco = false;
+        q.AlturaBanda = 135;
+        q.MostraSexo = false;
+        q.MostraTerceirizados = false;
+        return q;
+    }
+    q.AlturaBanda = bOcultaSemQuantidade ? 220 : 0;
+    const int m = fInteiro(Qtde_FuncLevM);
+    const int f = fInteiro(Qtde_FuncLevF);
+    const int t = fInteiro(Qtde_FuncLevT);
+    q.Masculinos = QStringLiteral("Masculinos: ") + QString::number(m);
+    q.Femininos = QStringLiteral("Femininos: ") + QString::number(f);
+    q.Terceirizados = QStringLiteral("Terceirizados: ") + QString::number(t);
+    q.Total = QStringLiteral("Total Próprio: ") + QString::number(m == 0 && f == 0 ? fInteiro(Qtde_FuncLev) : m + f);
+    if (m == 0 && f == 0) {
+        q.MostraSexo = false;
+        if (t == 0) {
+            q.MostraTerceirizados = false;
+            q.TotalMovido = true;
+        }
+    }
+    return q;
+}
+
+QString fObjetivoAdendo(const QString& sPrograma, const QVariant& ID_Lotacao, const QString& sSedeNome,
+                        const QString& sLocalNome)
+{
+    const QString empresa = fInteiro(ID_Lotacao) <= 0
+        ? sSedeNome
+        : QStringLiteral("Sede: ") + sSedeNome + QStringLiteral(", Local Avaliado: ") + sLocalNome;
+    return QStringLiteral("O objetivo deste ADENDO é de informar as modificações sofridas na estrutura organizacional "
+                          "da empresa ")
+           + empresa + QStringLiteral(", atualizando assim o seu ") + sPrograma + QStringLiteral(" em vigência.");
+}
+
+QString fResponsabilidadeAdendo(const QVariant& Elaboracao)
+{
+    return fSim(Elaboracao) ? QStringLiteral("Elaboração do Adendo") : QStringLiteral("Implantação do Adendo");
+}
+
+CargoRegistro fCargoRegistroAdendo(const ProfissionalAdendo& p)
+{
+    if (fSim(p.Base.EngSeguranca))
+        return {QStringLiteral("Engenheiro de Seg. do Trab."),
+                QStringLiteral("CREA: ") + p.Base.NroCreaSeg + u'/' + p.Base.UfCreaSeg};
+    if (fSim(p.EngAmbiental))
+        return {QStringLiteral("Engenheiro Ambiental."), QStringLiteral("CREA: ") + p.NroCreaAmb + u'/' + p.UfCreaAmb};
+    // The doctors, the technician and the technologist as in the base
+    // document's list.
+    return fCargoRegistroLista(p.Base);
+}
+
+} // namespace vemo::packs
