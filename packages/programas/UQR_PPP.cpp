@@ -343,7 +343,7 @@ void TQRFrm_PPP::CriaDadosAdministrativos()
 {
     DetailBdFunciona = QuickRep1->AddBand(BandType::Detail, QStringLiteral("DetailBdFunciona"), 158);
     Band* b = DetailBdFunciona;
-    titulo(b, 0, QStringLiteral("SEÇÃO I - SEÇÃO DE DADOS ADMINISTRATIVOS"));
+    titulo(b, 0, QStringLiteral("DADOS ADMINISTRATIVOS"));
     campo(b, "QRLbCNPJ", 0, 16, 170, QStringLiteral("1 - CNPJ do Domicílio Tributário/CEI"));
     campo(b, "QRLbNome_Cliente", 170, 16, 448, QStringLiteral("2 - Nome Empresa"));
     campo(b, "QRLbCNAE", 618, 16, 100, QStringLiteral("3 - CNAE"));
@@ -493,7 +493,7 @@ void TQRFrm_PPP::CriaSubDetalhes()
     celulas(QRSubDetCliMedRe, 18,
             {{"QRLbPeriodoMedRe", 130}, {"QRLbNITMedRe", 110}, {"QRLbRegMedRe", 150}, {"QRLbNomeMedRe", 328}});
     Band* declaracao = QRSubDetCliMedRe->AddFooter(QStringLiteral("QRBandDeclaracao"), 88);
-    titulo(declaracao, 8, QStringLiteral("SEÇÃO IV - RESPONSÁVEIS PELAS INFORMAÇÕES"));
+    titulo(declaracao, 8, QStringLiteral("RESPONSÁVEIS PELAS INFORMAÇÕES"));
     ReportLabel* d = rotulo(declaracao, QStringLiteral("QRLbDeclaracao"), 2, 24, kLargura - 4, 62,
                             QString::fromUtf8(kDeclaracao), fonte(7));
     d->SetAlignment(Qt::AlignJustify);
