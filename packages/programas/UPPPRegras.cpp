@@ -1,6 +1,7 @@
 #include "UPPPRegras.h"
 
 #include "core/UFuncoesForm.h"
+#include "packages/support/UQR_Documento.h"
 
 #include <cmath>
 
@@ -35,28 +36,20 @@ QString fNivel(const QVariant& v)
 
 std::optional<ParametrosPPP> fParametrosPPP(const QString& sHint)
 {
-    QList<qint64> ids;
-    int posicao = 1;
-    for (int i = 0; i < 4; ++i) {
-        QString valor;
-        const int antes = posicao;
-        pLerSQL_Where(posicao, valor, sHint);
-        bool ok = false;
-        const qint64 n = valor.trimmed().toLongLong(&ok);
-        if (posicao == antes || !ok)
-            return std::nullopt;
-        ids << n;
-    }
-    if (ids[3] != 0 && ids[3] != 1)
+    const std::optional<QList<qint64>> ids = fParametrosInteiros(sHint, 4);
+    if (!ids || ((*ids)[3] != 0 && (*ids)[3] != 1))
         return std::nullopt;
     ParametrosPPP p;
-    p.cliente = ids[0];
-    p.funcionario = ids[1];
-    p.admissao = ids[2];
-    p.fonteAtividade = int(ids[3]);
-    QString final;
-    pLerSQL_Where(posicao, final, sHint);
-    p.finalExposicao = QDate::fromString(final.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    p.cliente = (*ids)[0];
+    p.funcionario = (*ids)[1];
+    p.admissao = (*ids)[2];
+    p.fonteAtividade = int((*ids)[3]);
+    // The fifth value, after the four ids.
+    int posicao = 1;
+    QString valor;
+    for (int i = 0; i < 5; ++i)
+        pLerSQL_Where(posicao, valor, sHint);
+    p.finalExposicao = QDate::fromString(valor.trimmed(), QStringLiteral("dd/MM/yyyy"));
     return p;
 }
 

@@ -83,7 +83,7 @@ QStringList fMarcasExamePPP(const QString& sExResultados, const QVariant& result
                             const QVariant& ocupacional);
 
 // The observation frame: 350 pixels for a text longer than 957 characters,
-// else iAltura.
+// else dAltura.
 double fAlturaObservacaoPPP(const QString& sObs, double dAltura);
 
 // The receipt's text (two paragraphs) and the words set in bold.

@@ -7,7 +7,7 @@
 // the pictures and the PDFs).
 
 #include "../packages/PPPFixtureSupport.h"
-#include "../packages/PackageConnectionSupport.h"
+#include "../packages/PastaPacotesSupport.h"
 #include "PercursoAdmissaoSupport.h"
 
 #include "clients/Clientes.h"
@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -62,14 +61,7 @@ TEST_F(PercursoPPP, AnEmployeeWithTwoOccupationsPrintsHisPPPAndItsReceipt)
     QDir().mkpath(saida);
 
     // The packages load from the build's Packages folder and connect to the test server.
-    QTemporaryDir pastaPacotes;
-    const QString appPath = packs::gsAppPath;
-    packs::gsAppPath = pastaPacotes.path() + u'/';
-    const auto devolve = qScopeGuard([appPath] { packs::gsAppPath = appPath; });
-    packagetest::writeConnectionFile(packs::gsAppPath,
-                                     {{QStringLiteral("HostPack"), vemo::testing::TestServer::shared().host()},
-                                      {QStringLiteral("PortPack"),
-                                       QString::number(vemo::testing::TestServer::shared().port())}});
+    const packagetest::PastaPacotesServidor pastaPacotes;
     RespostaLogin chefe{QStringLiteral("paula"), kSenha};
     auto frm = fIniciaPrograma(chefe);
     mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
