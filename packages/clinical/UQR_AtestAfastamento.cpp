@@ -27,15 +27,6 @@ namespace {
 
 constexpr double kLargura = 718;
 
-// The provider company of the header and footer.
-const char* const kSQLEmpresa =
-    "SELECT P.Nome AS NOME_EMPRESA, P.FANTASIA, P.NRO_DOCTO, P.IE_RG, P.CCM_NIT, P.TIPO_END, P.ENDERECO, P.END_NRO,"
-    " P.COMPLEMENTO, P.BAIRRO, P.COD_MUNICIPIO, M.Nome AS MUNICIPIO, P.CEP, P.UF, P.FONE1, P.FONE2, P.EMAIL, P.SITE,"
-    " ECfg.Logotipop"
-    " FROM Pessoas P INNER JOIN Emp_Cfg ECfg ON ECfg.ID_Empresa = P.ID_Pessoa"
-    " LEFT JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio"
-    " WHERE P.ID_Pessoa = :ID_Empresa";
-
 // The provider company's technical responsible.
 const char* const kSQLResponsavelTecnico =
     "SELECT EC.ID_RespTecnico AS ID_RT, RT.Nome AS Nome_RT, PC.Nro_CRM AS NroCRM_RT, PC.UF_CRM AS UFCRM_RT,"
@@ -233,7 +224,7 @@ void TQRFrm_AtestAfastamento::QuickRep1BeforePrint(Report& r)
         CdsAtesAfastamento->FieldByName(QStringLiteral("Cep"))->SetEditMask(kMascaraCEP);
         DM1->pRetornaDataSetServer(CdsResponsavelTecnico, QString::fromUtf8(kSQLResponsavelTecnico),
                                    {{QStringLiteral("ID_Empresa"), empresa}});
-        DM1->pRetornaDataSetServer(CdsEmpresa, QString::fromUtf8(kSQLEmpresa), {{QStringLiteral("ID_Empresa"), empresa}});
+        DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaFicha, {{QStringLiteral("ID_Empresa"), empresa}});
         CdsEmpresa->FieldByName(QStringLiteral("Cep"))->SetEditMask(kMascaraCEP);
         if (!CdsEmpresa->IsEmpty()) {
             QRLbNome_Empresa->SetCaption(fValorFicha(CdsEmpresa, QStringLiteral("NOME_EMPRESA")));

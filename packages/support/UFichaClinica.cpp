@@ -600,6 +600,14 @@ QString fSQLConvocacaoFicha()
         " ORDER BY CF.ID_Funcionario");
 }
 
+const QString kSQLEmpresaFicha = QStringLiteral(
+    "SELECT P.Nome AS NOME_EMPRESA, P.FANTASIA, P.NRO_DOCTO, P.IE_RG, P.CCM_NIT, P.TIPO_END, P.ENDERECO, P.END_NRO,"
+    " P.COMPLEMENTO, P.BAIRRO, P.COD_MUNICIPIO, M.Nome AS MUNICIPIO, P.CEP, P.UF, P.FONE1, P.FONE2, P.EMAIL, P.SITE,"
+    " ECfg.Logotipop"
+    " FROM Pessoas P INNER JOIN Emp_Cfg ECfg ON ECfg.ID_Empresa = P.ID_Pessoa"
+    " LEFT JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio"
+    " WHERE P.ID_Pessoa = :ID_Empresa");
+
 QString fSQLMapRiscoFichaParams()
 {
     return mapaRisco(QStringLiteral(":ID_MapRisco"), QStringLiteral(":ID_Medico"));

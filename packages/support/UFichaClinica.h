@@ -221,6 +221,11 @@ QString fSQLMapRiscoFichaParams();
 // CNPJ_Cliente, ID_Funcionario, Nome_Funcionario, Raca, UF_RG and the
 // company's technical responsible (Nome_RT ... UFNroRegistro_RT).
 QString fSQLConvocacaoFicha();
+// The provider company of a form's letterhead, bound as :ID_Empresa:
+// NOME_EMPRESA, FANTASIA, NRO_DOCTO, IE_RG, CCM_NIT, TIPO_END, ENDERECO,
+// END_NRO, COMPLEMENTO, BAIRRO, COD_MUNICIPIO, MUNICIPIO, CEP, UF, FONE1,
+// FONE2, EMAIL, SITE and its Logotipop; no row without its settings.
+extern const QString kSQLEmpresaFicha;
 // Pieces of the statements: the client's and the work site's columns
 // (client from C and M, site sLocal from CLS, CLSA and MS, its person kind
 // as sTipoLocal), their joins (client sCliente, site sLocal), and a

@@ -93,11 +93,18 @@ void TQRFrm_Documento::QRSysDataNro_PaginaPrintPag(TextControl&, QString& texto)
 
 ReportSysData* TQRFrm_Documento::pCriaNroPaginaFicha(Band* Banda, double x, double y, double w)
 {
+    ReportSysData* s = pCriaNroPagina(Banda, x, y, w);
+    s->OnPrint = [this](TextControl& c, QString& t) { QRSysDataNro_PaginaPrintPag(c, t); };
+    return s;
+}
+
+ReportSysData* TQRFrm_Documento::pCriaNroPagina(Band* Banda, double x, double y, double w, double dPontos)
+{
     auto* s = Banda->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), x, y, w, 14);
     s->SetData(SysDataKind::PageNumber);
     s->SetAlignment(Qt::AlignRight);
-    s->SetFont(ReportFont(QStringLiteral("Arial"), 8));
-    s->OnPrint = [this](TextControl& c, QString& t) { QRSysDataNro_PaginaPrintPag(c, t); };
+    s->SetFont(ReportFont(QStringLiteral("Arial"), dPontos));
+    s->OnPrint = [this](TextControl& c, QString& t) { QRSysDataNro_PaginaPrint(c, t); };
     return s;
 }
 

@@ -98,6 +98,9 @@ public:
     // The clinical forms' page-number control in the band, right-aligned at
     // (x, y) w wide, printing "Pág. " + n.
     ReportSysData* pCriaNroPaginaFicha(Band* Banda, double x, double y, double w);
+    // The programme documents' page-number control, the same way, printing
+    // "Página n de m" (QRSysDataNro_PaginaPrint) in Arial of dPontos.
+    ReportSysData* pCriaNroPagina(Band* Banda, double x, double y, double w, double dPontos = 8);
 
     // Printer settings of the clinical forms: the report's Tag
     // (the page total of the launcher) goes back to 0; the print goes on.

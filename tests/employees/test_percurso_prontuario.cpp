@@ -8,7 +8,7 @@
 // ticked, the label sheet previewed and saved as a PDF of two pages.
 
 #include "../config/PercursoTestSupport.h"
-#include "../packages/PackageConnectionSupport.h"
+#include "../packages/PastaPacotesSupport.h"
 
 #include "clients/Clientes.h"
 #include "clients/UCadClientes.h"
@@ -137,14 +137,7 @@ TEST_F(PercursoProntuario, ACaptureWithoutCameraARecordPageUploadedAndViewedAndT
     }
     sql(QStringLiteral("INSERT INTO Func_Ad (ID_Funcionario) VALUES (%1)").arg(kPrimeiro));
     // The packages load from the build's Packages folder and connect to the test server.
-    QTemporaryDir pastaPacotes;
-    const QString appPath = packs::gsAppPath;
-    packs::gsAppPath = pastaPacotes.path() + u'/';
-    const auto devolve = qScopeGuard([appPath] { packs::gsAppPath = appPath; });
-    packagetest::writeConnectionFile(packs::gsAppPath,
-                                     {{QStringLiteral("HostPack"), vemo::testing::TestServer::shared().host()},
-                                      {QStringLiteral("PortPack"),
-                                       QString::number(vemo::testing::TestServer::shared().port())}});
+    const packagetest::PastaPacotesServidor pastaPacotes;
     RespostaLogin chefe{QStringLiteral("sonia"), kSenha};
     auto frm = fIniciaPrograma(chefe);
     mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);

@@ -3,7 +3,7 @@
 // dump read by control name, its text as a PDF, and the suites' fixture that
 // points the packages' connection file at the suite's server.
 
-#include "PackageConnectionSupport.h"
+#include "PastaPacotesSupport.h"
 
 #include "packages/support/VOSystem.h"
 #include "platform/packages/ClassRegistry.h"
@@ -92,18 +92,7 @@ inline QStringList textoPdf(Report& r, const char* nome)
 // folder of the test's own, the program folder pointed at it meanwhile.
 class PacoteServidor : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_appPath = packs::gsAppPath;
-        packs::gsAppPath = m_pasta.path() + u'/';
-        const auto& server = vemo::testing::TestServer::shared();
-        writeConnectionFile(packs::gsAppPath, {{QStringLiteral("HostPack"), server.host()},
-                                               {QStringLiteral("PortPack"), QString::number(server.port())}});
-    }
-    void TearDown() override { packs::gsAppPath = m_appPath; }
-
-    QTemporaryDir m_pasta;
-    QString m_appPath;
+    PastaPacotesServidor m_pasta;
     vemo::testing::MessageLog messages;
 };
 
