@@ -24,13 +24,14 @@ bool fCodigoZero(const QVariant& codigo)
     return !codigo.isNull() && codigo.toInt(&ok) == 0 && ok;
 }
 
-// A stored number as it stands, with the decimal comma (12, 3,5).
+} // namespace
+
 QString fNumero(const QVariant& valor)
 {
+    if (valor.isNull() || !valor.isValid())
+        return {};
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor.toDouble(), 'g', 15);
 }
-
-} // namespace
 
 QString fHoraMinuto(const QVariant& hhmm)
 {

@@ -18,6 +18,9 @@ namespace vemo::packs {
 // A time stored as hours and minutes in one number (hhmm, 730 = 07:30) as
 // "hh:mm"; empty for a null value.
 QString fHoraMinuto(const QVariant& hhmm);
+// A stored number as it stands, with the decimal comma (12, 3,5); empty for
+// a null.
+QString fNumero(const QVariant& valor);
 
 // Exposure frequency: 0 "N/A", 1 "Eventual", 2 "Intermitente", 3 "Permanente".
 QString fFrequenciaExposicao(const QVariant& codigo);
