@@ -2,6 +2,8 @@
 
 #include "UPPRAAnexoIRegras.h"
 
+#include "platform/data/ClientDataSet.h"
+
 #include <QDate>
 
 #include <cmath>
@@ -151,6 +153,33 @@ ColunasFuncionarios fColunasFuncionarios(const QStringList& nomes)
     for (int i = 0; i < nomes.size(); ++i)
         (h > 0 && i + 1 > h ? c.segunda : c.primeira) << nomes[i];
     return c;
+}
+
+bool pNumeraCargosPorLotacao(ClientDataSet* Cds)
+{
+    if (Cds->RecordCount() <= 1)
+        return false;
+    const int n = Cds->RecordCount();
+    for (int i = 1; i < n; ++i) {
+        Cds->SetRecNo(i);
+        if (Cds->FieldByName(QStringLiteral("POSICAO_Cargo"))->AsInteger() != 1) {
+            Cds->First();
+            return false;
+        }
+    }
+    int numero = 1;
+    QVariant lotacao;
+    for (Cds->First(); !Cds->Eof(); Cds->Next()) {
+        const QVariant atual = Cds->FieldByName(QStringLiteral("ID_Lotacao"))->Value();
+        if (Cds->RecNo() > 1 && atual != lotacao)
+            ++numero;
+        lotacao = atual;
+        Cds->Edit();
+        Cds->FieldByName(QStringLiteral("POSICAO_Cargo"))->SetAsInteger(numero);
+        Cds->Post();
+    }
+    Cds->First();
+    return true;
 }
 
 } // namespace vemo::packs

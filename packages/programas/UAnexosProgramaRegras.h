@@ -14,6 +14,10 @@
 
 #include <optional>
 
+namespace vemo {
+class ClientDataSet;
+} // namespace vemo
+
 namespace vemo::packs {
 
 // A verdict: its text and the colour it prints in.
@@ -66,5 +70,11 @@ struct ColunasFuncionarios {
     QStringList primeira, segunda;
 };
 ColunasFuncionarios fColunasFuncionarios(const QStringList& nomes);
+
+// The rows of the addendum's table are numbered by environment when the
+// position order was not kept (every row but the last with POSICAO_Cargo
+// 1): the first environment's rows 1, the number growing by one at each
+// change of ID_Lotacao. False when the rows keep their numbers.
+bool pNumeraCargosPorLotacao(ClientDataSet* Cds);
 
 } // namespace vemo::packs

@@ -211,7 +211,10 @@ QString IndiceLinhas::chave(const QVariantList& valores)
 {
     QString s;
     for (const QVariant& v : valores)
-        s += (v.isNull() ? QStringLiteral("\x01") : QString::number(v.toLongLong())) + QLatin1Char('|');
+        s += (v.isNull()                             ? QStringLiteral("\x01")
+              : v.typeId() == QMetaType::QString ? QStringLiteral("\x02") + v.toString()
+                                                   : QString::number(v.toLongLong()))
+             + QLatin1Char('|');
     return s;
 }
 

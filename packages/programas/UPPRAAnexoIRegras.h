@@ -81,7 +81,8 @@ QString fArquivoFoto(qint64 iID_Lotacao, qint64 iID_Cargo, int iFoto);
 // The folder of a map's photos: "Documentos\ID_CLI<client>\PPRA\ID_MR<map>".
 QString fPastaFotos(qint64 iID_Cliente, qint64 iID_MapRisco);
 
-// The rows of a loaded dataset grouped by the values of its key fields, so
+// The rows of a loaded dataset grouped by the values of its key fields
+// (whole numbers, or texts), so
 // that each row of the table finds its detail rows without going through
 // the whole dataset: the view positions (1-based RecNo) of each key.
 class IndiceLinhas {

@@ -136,8 +136,8 @@ const struct {
     const char* nome;
     double largura;
 } kColunas[] = {
-    {"Exame Ocupacional / Complementar", "QRLbExame", 330},
-    {"Periodicidade", "QRLbPeriodicidade", 380},
+    {"Exame Ocupacional / Complementar", "QRLbExame", 280},
+    {"Periodicidade", "QRLbPeriodicidade", 430},
     {"ADM", "QRLbADM", 45},
     {"PER", "QRLbPER", 45},
     {"DEM", "QRLbDEM", 45},
@@ -192,33 +192,6 @@ void pOrigemStatus(Band* b, const QString& sSufixo, double x, double y)
 }
 
 } // namespace
-
-bool pNumeraCargosPorLotacao(ClientDataSet* Cds)
-{
-    if (Cds->RecordCount() <= 1)
-        return false;
-    const int n = Cds->RecordCount();
-    for (int i = 1; i < n; ++i) {
-        Cds->SetRecNo(i);
-        if (Cds->FieldByName(QStringLiteral("POSICAO_Cargo"))->AsInteger() != 1) {
-            Cds->First();
-            return false;
-        }
-    }
-    int numero = 1;
-    QVariant lotacao;
-    for (Cds->First(); !Cds->Eof(); Cds->Next()) {
-        const QVariant atual = Cds->FieldByName(QStringLiteral("ID_Lotacao"))->Value();
-        if (Cds->RecNo() > 1 && atual != lotacao)
-            ++numero;
-        lotacao = atual;
-        Cds->Edit();
-        Cds->FieldByName(QStringLiteral("POSICAO_Cargo"))->SetAsInteger(numero);
-        Cds->Post();
-    }
-    Cds->First();
-    return true;
-}
 
 TQRFrm_PCMSOAnexoI::TQRFrm_PCMSOAnexoI(bool bAdendo)
   : TQRFrm_AnexoPrograma(

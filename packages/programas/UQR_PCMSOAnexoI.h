@@ -25,12 +25,6 @@ class ReportRichText;
 
 namespace vemo::packs {
 
-// The rows of the addendum's table are numbered by environment when the
-// position order was not kept (every row but the last with POSICAO_Cargo
-// 1): the first environment's rows 1, the number growing by one at each
-// change of ID_Lotacao. False when the rows keep their numbers.
-bool pNumeraCargosPorLotacao(ClientDataSet* Cds);
-
 class TQRFrm_PCMSOAnexoI : public TQRFrm_AnexoPrograma {
     Q_OBJECT
 public:
