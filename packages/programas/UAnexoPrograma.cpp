@@ -56,6 +56,21 @@ constexpr double kLarguraLogo = 150;
 
 } // namespace
 
+QString texto(ClientDataSet* Cds, const char* sCampo)
+{
+    return Cds->FieldByName(QLatin1String(sCampo))->AsString();
+}
+
+QVariant valor(ClientDataSet* Cds, const char* sCampo)
+{
+    return Cds->FieldByName(QLatin1String(sCampo))->Value();
+}
+
+ReportLabel* rotulo(Band* Banda, const char* sNome)
+{
+    return Banda->findChild<ReportLabel*>(QLatin1String(sNome));
+}
+
 ReportLabel* fRotuloAnexo(Band* Banda, const QString& sNome, double x, double y, double w, double h,
                           const QString& sTexto, int iTamanho, bool bNegrito, bool bMoldura, Qt::Alignment Alinhamento)
 {

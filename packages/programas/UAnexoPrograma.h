@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 namespace vemo {
@@ -91,6 +92,11 @@ protected:
     void pCarregaAssinatura(const QString& sProfissional, const char* sFlagCliente, const QVariantMap& Parametros,
                             bool bAdendo);
 };
+
+// A field of the current row as text and as value; a named label of a band.
+QString texto(ClientDataSet* Cds, const char* sCampo);
+QVariant valor(ClientDataSet* Cds, const char* sCampo);
+ReportLabel* rotulo(Band* Banda, const char* sNome);
 
 // Adds a label to a band: font Arial iTamanho (bold with bNegrito), framed
 // with bMoldura.

@@ -149,21 +149,6 @@ const struct {
 
 const QColor kCinza(0xE6, 0xE6, 0xE6);
 
-QString texto(ClientDataSet* c, const char* campo)
-{
-    return c->FieldByName(QLatin1String(campo))->AsString();
-}
-
-QVariant valor(ClientDataSet* c, const char* campo)
-{
-    return c->FieldByName(QLatin1String(campo))->Value();
-}
-
-ReportLabel* rotulo(Band* b, const char* nome)
-{
-    return b->findChild<ReportLabel*>(QLatin1String(nome));
-}
-
 // A rich text (RTF or plain) with every paragraph justified.
 RichDocument fJustificado(const QString& sTexto, const QFont& Fonte)
 {

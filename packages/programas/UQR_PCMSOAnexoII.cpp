@@ -92,11 +92,6 @@ ReportMemo* fMemo(Band* b, const QString& nome, double x, double w)
     return m;
 }
 
-QString texto(ClientDataSet* c, const char* campo)
-{
-    return c->FieldByName(QLatin1String(campo))->AsString();
-}
-
 } // namespace
 
 TQRFrm_PCMSOAnexoII::TQRFrm_PCMSOAnexoII(bool bAdendo)

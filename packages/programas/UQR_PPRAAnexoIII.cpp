@@ -82,21 +82,6 @@ const struct {
     {"Consideração\nMonitoramento", "QRLbConsideracao", 186},
 };
 
-QString texto(ClientDataSet* c, const char* campo)
-{
-    return c->FieldByName(QLatin1String(campo))->AsString();
-}
-
-QVariant valor(ClientDataSet* c, const char* campo)
-{
-    return c->FieldByName(QLatin1String(campo))->Value();
-}
-
-ReportLabel* rotulo(Band* b, const char* nome)
-{
-    return b->findChild<ReportLabel*>(QLatin1String(nome));
-}
-
 } // namespace
 
 TQRFrm_PPRAAnexoIII::TQRFrm_PPRAAnexoIII(bool bAdendo)

@@ -45,16 +45,6 @@ const struct {
     {"Consideração\nMonitoramento", "QRLbConsideracao", 220},
 };
 
-ReportLabel* rotulo(Band* b, const char* nome)
-{
-    return b->findChild<ReportLabel*>(QLatin1String(nome));
-}
-
-QVariant valor(ClientDataSet* c, const char* campo)
-{
-    return c->FieldByName(QLatin1String(campo))->Value();
-}
-
 } // namespace
 
 TQRFrm_PPRAAnexoIV::TQRFrm_PPRAAnexoIV()

@@ -11,7 +11,7 @@
 // addendum 1); three agents with evaluation points, illumination readings,
 // exams of every periodicity kind and active and ended workers.
 
-#include "PackageConnectionSupport.h"
+#include "PacoteFormSupport.h"
 
 #include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
 
@@ -19,23 +19,11 @@
 #include "packages/programas/UAnexoPrograma.h"
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/UFuncoes_Packs.h"
-#include "packages/support/VOSystem.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/packages/ClassRegistry.h"
-#include "platform/packages/Package.h"
-#include "platform/packages/PackageForm.h"
-#include "platform/report/Report.h"
-#include "platform/report/ReportExport.h"
-#include "platform/ui/TagHint.h"
-#include "platform/ui/testing/MessageLog.h"
 #include "support/ImageTestSupport.h"
-#include "support/PdfTexts.h"
-#include "support/TestServer.h"
 
-#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -259,39 +247,6 @@ void exec(const QString& sql)
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
 }
 
-// A package loaded and its form created as the launcher does, with its
-// parameter string; imprime() runs the launcher's mode 2.
-class Anexo {
-public:
-    Anexo(const char* sPacote, const char* sClasse, const QString& sParametros)
-      : m_pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QString::fromLatin1(sPacote) + QStringLiteral(".bpl"))),
-        m_form(CreateClass(QString::fromLatin1(sClasse)))
-    {
-        if (m_form)
-            SetHint(m_form.get(), sParametros);
-    }
-    ~Anexo() { m_form.reset(); }
-
-    FormBase* form() const { return m_form.get(); }
-    Report* relatorio() const { return m_form->findChild<Report*>(QStringLiteral("QuickRep1")); }
-    template <class T = Band>
-    T* controle(const char* nome) const
-    {
-        return m_form->findChild<T*>(QLatin1String(nome));
-    }
-    QList<ReportPage> imprime() const
-    {
-        Report* r = relatorio();
-        SetTag(r, r->Prepare());
-        r->Prepare();
-        return r->Pages();
-    }
-
-private:
-    LoadedPackage m_pacote;
-    std::unique_ptr<FormBase> m_form;
-};
-
 QList<const PageItem*> itens(const QList<ReportPage>& paginas, const char* nome)
 {
     QList<const PageItem*> l;
@@ -310,7 +265,7 @@ QStringList textos(const QList<ReportPage>& paginas, const char* nome)
     return t;
 }
 
-class AnexosPrograma : public ::testing::Test {
+class AnexosPrograma : public PacoteServidor {
 protected:
     static void SetUpTestSuite()
     {
@@ -442,20 +397,6 @@ protected:
                      .arg(f.status));
         }
     }
-
-    void SetUp() override
-    {
-        m_appPath = packs::gsAppPath;
-        packs::gsAppPath = m_pasta.path() + u'/';
-        const auto& server = vemo::testing::TestServer::shared();
-        writeConnectionFile(packs::gsAppPath, {{QStringLiteral("HostPack"), server.host()},
-                                               {QStringLiteral("PortPack"), QString::number(server.port())}});
-    }
-    void TearDown() override { packs::gsAppPath = m_appPath; }
-
-    QTemporaryDir m_pasta;
-    QString m_appPath;
-    vemo::testing::MessageLog messages;
 };
 
 QString mapa()
@@ -477,7 +418,7 @@ QString mapaAdendo()
 // one, the point cells and the verdicts in their colours.
 TEST_F(AnexosPrograma, EvaluationPointsByAgentAndTechnique)
 {
-    Anexo a("rpt_ppra_annex3", "TQRFrm_PPRAAnexoIII", mapa());
+    Formulario a("rpt_ppra_annex3.bpl", "TQRFrm_PPRAAnexoIII", mapa());
     ASSERT_NE(a.form(), nullptr);
     EXPECT_EQ(a.relatorio()->ReportTitle(), QStringLiteral("Vemo® q5 - ANEXO III PPRA"));
     const QList<ReportPage> paginas = a.imprime();
@@ -547,7 +488,7 @@ TEST_F(AnexosPrograma, EvaluationPointsByAgentAndTechnique)
 // the gap of 3 and the signature of the last PPRA responsible.
 TEST_F(AnexosPrograma, EvaluationPointsOfAnAddendum)
 {
-    Anexo a("rpt_ppra_addendum_annex3", "TQRFrm_PPRAAdendoAnexoIII", mapaAdendo());
+    Formulario a("rpt_ppra_addendum_annex3.bpl", "TQRFrm_PPRAAdendoAnexoIII", mapaAdendo());
     ASSERT_NE(a.form(), nullptr);
     const QList<ReportPage> paginas = a.imprime();
     ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
@@ -563,7 +504,7 @@ TEST_F(AnexosPrograma, EvaluationPointsOfAnAddendum)
 // conclusion of the group's last place.
 TEST_F(AnexosPrograma, IlluminationTable)
 {
-    Anexo a("rpt_ppra_annex4", "TQRFrm_PPRAAnexoIV", mapa());
+    Formulario a("rpt_ppra_annex4.bpl", "TQRFrm_PPRAAnexoIV", mapa());
     ASSERT_NE(a.form(), nullptr);
     const QList<ReportPage> paginas = a.imprime();
     ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
@@ -594,13 +535,13 @@ TEST_F(AnexosPrograma, AMapWithoutRowsPrintsItsFrame)
         const char *pacote, *classe;
         QString parametros;
     } anexos[] = {
-        {"rpt_ppra_annex4", "TQRFrm_PPRAAnexoIV", QStringLiteral("%1;").arg(kMapaVazio)},
-        {"rpt_pcmso_annex2", "TQRFrm_PCMSOAnexoII", QStringLiteral("%1;%2;").arg(kCliente).arg(kMapaVazio)},
-        {"rpt_pcmso_annex1", "TQRFrm_PCMSOAnexoI", QStringLiteral("%1;%2;").arg(kCliente).arg(kMapaVazio)},
+        {"rpt_ppra_annex4.bpl", "TQRFrm_PPRAAnexoIV", QStringLiteral("%1;").arg(kMapaVazio)},
+        {"rpt_pcmso_annex2.bpl", "TQRFrm_PCMSOAnexoII", QStringLiteral("%1;%2;").arg(kCliente).arg(kMapaVazio)},
+        {"rpt_pcmso_annex1.bpl", "TQRFrm_PCMSOAnexoI", QStringLiteral("%1;%2;").arg(kCliente).arg(kMapaVazio)},
     };
     for (const auto& x : anexos) {
         SCOPED_TRACE(x.pacote);
-        Anexo a(x.pacote, x.classe, x.parametros);
+        Formulario a(x.pacote, x.classe, x.parametros);
         ASSERT_NE(a.form(), nullptr);
         const QList<ReportPage> paginas = a.imprime();
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
@@ -615,7 +556,7 @@ TEST_F(AnexosPrograma, AMapWithoutRowsPrintsItsFrame)
 // A parameter string that is not numbers reaches no statement: the message, then the frame.
 TEST_F(AnexosPrograma, AMalformedParameterStringReachesNoStatement)
 {
-    Anexo a("rpt_ppra_annex3", "TQRFrm_PPRAAnexoIII", QStringLiteral("97701 OR 1=1;"));
+    Formulario a("rpt_ppra_annex3.bpl", "TQRFrm_PPRAAnexoIII", QStringLiteral("97701 OR 1=1;"));
     ASSERT_NE(a.form(), nullptr);
     const QList<ReportPage> paginas = a.imprime();
     EXPECT_EQ(messages.texts().first(), kErroAnexoPrograma);
@@ -628,7 +569,7 @@ TEST_F(AnexosPrograma, AMalformedParameterStringReachesNoStatement)
 // and the conclusion.
 TEST_F(AnexosPrograma, ExamTable)
 {
-    Anexo a("rpt_pcmso_annex1", "TQRFrm_PCMSOAnexoI", clienteMapa());
+    Formulario a("rpt_pcmso_annex1.bpl", "TQRFrm_PCMSOAnexoI", clienteMapa());
     ASSERT_NE(a.form(), nullptr);
     const QList<ReportPage> paginas = a.imprime();
     ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
@@ -672,7 +613,7 @@ TEST_F(AnexosPrograma, ExamTable)
 // only under risks of its own status.
 TEST_F(AnexosPrograma, ExamTableOfAnAddendum)
 {
-    Anexo a("rpt_pcmso_addendum_annex1", "TQRFrm_PCMSOAdendoAnexoI", mapaAdendo());
+    Formulario a("rpt_pcmso_addendum_annex1.bpl", "TQRFrm_PCMSOAdendoAnexoI", mapaAdendo());
     ASSERT_NE(a.form(), nullptr);
     const QList<ReportPage> paginas = a.imprime();
     ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
@@ -701,7 +642,7 @@ TEST_F(AnexosPrograma, ExamTableOfAnAddendum)
         << "an agent surveyed twice is listed once";
     EXPECT_TRUE(paginas.last().Texts().join(u'\n').contains(QStringLiteral("SRE: Sem Riscos Específicos")));
     // Numbered by environment: no position order was kept.
-    ClientDataSet* d = a.controle<ClientDataSet>("CdsPCMSO_AnexoI");
+    ClientDataSet* d = a.dados("CdsPCMSO_AnexoI");
     QList<int> posicoes;
     for (d->First(); !d->Eof(); d->Next())
         posicoes << d->FieldByName(QStringLiteral("POSICAO_Cargo"))->AsInteger();
@@ -712,7 +653,7 @@ TEST_F(AnexosPrograma, ExamTableOfAnAddendum)
 // Table II of the PCMSO: the positions with active workers, their risk factors and the names in two columns.
 TEST_F(AnexosPrograma, WorkerList)
 {
-    Anexo a("rpt_pcmso_annex2", "TQRFrm_PCMSOAnexoII", clienteMapa());
+    Formulario a("rpt_pcmso_annex2.bpl", "TQRFrm_PCMSOAnexoII", clienteMapa());
     ASSERT_NE(a.form(), nullptr);
     const QList<ReportPage> paginas = a.imprime();
     ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
@@ -737,7 +678,7 @@ TEST_F(AnexosPrograma, WorkerList)
 
 TEST_F(AnexosPrograma, WorkerListOfAnAddendum)
 {
-    Anexo a("rpt_pcmso_addendum_annex2", "TQRFrm_PCMSOAdendoAnexoII", mapaAdendo());
+    Formulario a("rpt_pcmso_addendum_annex2.bpl", "TQRFrm_PCMSOAdendoAnexoII", mapaAdendo());
     ASSERT_NE(a.form(), nullptr);
     const QList<ReportPage> paginas = a.imprime();
     ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
