@@ -85,7 +85,7 @@ ReportLabel* fRotuloAnexo(Band* Banda, const QString& sNome, double x, double y,
 }
 
 TQRFrm_AnexoPrograma::TQRFrm_AnexoPrograma(const char* sNomeForm, const QString& sTituloRelatorio,
-                                           ClientDataSet* Principal, const QString& sPrograma, const QString& sTabela,
+                                           const QString& sPrograma, const QString& sTabela,
                                            const QString& sRotulo, bool bLinhaAdendo, const QStringList& sLegenda)
 {
     setObjectName(QLatin1String(sNomeForm));
@@ -97,7 +97,6 @@ TQRFrm_AnexoPrograma::TQRFrm_AnexoPrograma(const char* sNomeForm, const QString&
     QuickRep1 = new Report(this);
     QuickRep1->setObjectName(QStringLiteral("QuickRep1"));
     QuickRep1->SetReportTitle(sTituloRelatorio);
-    QuickRep1->SetDataSet(Principal);
     QuickRep1->SetOrientation(QPageLayout::Landscape);
     QuickRep1->SetMargins(FromMm(10), FromMm(10), FromMm(10), FromMm(10));
     QuickRep1->SetPrintIfEmpty(true);
@@ -155,6 +154,16 @@ TQRFrm_AnexoPrograma::TQRFrm_AnexoPrograma(const char* sNomeForm, const QString&
                                        false, Qt::AlignHCenter);
     QRLbEmpresaTelefone = fRotuloAnexo(r, QStringLiteral("QRLbEmpresaTelefone"), 0, legenda + 55, w, 12, {}, 7, false,
                                        false, Qt::AlignHCenter);
+}
+
+ClientDataSet* TQRFrm_AnexoPrograma::fCriaPrincipal(const char* sNome, std::function<void()> Carrega)
+{
+    ClientDataSet* principal = fNovoCdsFicha(this, sNome);
+    QuickRep1->SetDataSet(principal);
+    QuickRep1->BeforePrint = [this, principal, Carrega = std::move(Carrega)](Report&, bool&) {
+        pCarregaDados(*QuickRep1, principal, Carrega, kErroAnexoPrograma);
+    };
+    return principal;
 }
 
 QList<qint64> TQRFrm_AnexoPrograma::fParametros(int iCampos) const

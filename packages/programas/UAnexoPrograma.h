@@ -20,6 +20,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace vemo {
 class Band;
 class ClientDataSet;
@@ -61,12 +63,14 @@ protected:
     // ("Vemo® q5 - ANEXO III PPRA"), the header's lines sPrograma and
     // sTabela above the table's label sRotulo; with bLinhaAdendo the
     // addendum line, in the label's place when there is no label, else at
-    // the left under it; the footer's legend lines. The report runs over
-    // Principal.
-    TQRFrm_AnexoPrograma(const char* sNomeForm, const QString& sTituloRelatorio, ClientDataSet* Principal,
-                         const QString& sPrograma, const QString& sTabela, const QString& sRotulo,
+    // the left under it; the footer's legend lines.
+    TQRFrm_AnexoPrograma(const char* sNomeForm, const QString& sTituloRelatorio, const QString& sPrograma, const QString& sTabela, const QString& sRotulo,
                          bool bLinhaAdendo, const QStringList& sLegenda = {});
 
+    // The report's dataset, named sNome, loaded by Carrega in the report's
+    // first pass (pCarregaDados: the error message, then the report goes on
+    // with what was loaded).
+    ClientDataSet* fCriaPrincipal(const char* sNome, std::function<void()> Carrega);
     // The first iCampos values of the parameter string; an exception when
     // they are not there.
     QList<qint64> fParametros(int iCampos) const;

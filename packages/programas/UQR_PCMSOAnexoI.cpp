@@ -180,7 +180,7 @@ void pOrigemStatus(Band* b, const QString& sSufixo, double x, double y)
 
 TQRFrm_PCMSOAnexoI::TQRFrm_PCMSOAnexoI(bool bAdendo)
   : TQRFrm_AnexoPrograma(
-        bAdendo ? "QRFrm_PCMSOAdendoAnexoI" : "QRFrm_PCMSOAnexoI", QStringLiteral("Vemo® q5 - ANEXO I PCMSO"), nullptr,
+        bAdendo ? "QRFrm_PCMSOAdendoAnexoI" : "QRFrm_PCMSOAnexoI", QStringLiteral("Vemo® q5 - ANEXO I PCMSO"),
         QStringLiteral("PROGRAMA DE CONTROLE MÉDICO DE SAÚDE OCUPACIONAL"),
         QStringLiteral("PARÂMETROS PARA MONITORAÇÃO DAS EXPOSIÇÕES À RISCOS OCUPACIONAIS"),
         QStringLiteral("PCMSO - TABELA I"), bAdendo,
@@ -194,13 +194,9 @@ TQRFrm_PCMSOAnexoI::TQRFrm_PCMSOAnexoI(bool bAdendo)
                         "Mudança de Função    |    Sexo  M: Masculino    F: Feminino    A: Ambos")}),
     m_adendo(bAdendo)
 {
-    CdsPCMSO_AnexoI = fNovoCdsFicha(this, "CdsPCMSO_AnexoI");
+    CdsPCMSO_AnexoI = fCriaPrincipal("CdsPCMSO_AnexoI", [this] { pCarrega(); });
     CdsRiscos = fNovoCdsFicha(this, "CdsRiscos");
     CdsLotacoesAd = fNovoCdsFicha(this, "CdsLotacoesAd");
-    QuickRep1->SetDataSet(CdsPCMSO_AnexoI);
-    QuickRep1->BeforePrint = [this](Report&, bool&) {
-        pCarregaDados(*QuickRep1, CdsPCMSO_AnexoI, [this] { pCarrega(); }, kErroAnexoPrograma);
-    };
     const double w = kLarguraPaisagem;
     const double meia = w / 2;
     QRGroupLotacao = nullptr;

@@ -97,7 +97,7 @@ ReportMemo* fMemo(Band* b, const QString& nome, double x, double w)
 TQRFrm_PCMSOAnexoII::TQRFrm_PCMSOAnexoII(bool bAdendo)
   : TQRFrm_AnexoPrograma(
         bAdendo ? "QRFrm_PCMSOAdendoAnexoII" : "QRFrm_PCMSOAnexoII", QStringLiteral("Vemo® q5 - ANEXO II PCMSO"),
-        nullptr, QStringLiteral("PROGRAMA DE CONTROLE MÉDICO DE SAÚDE OCUPACIONAL"),
+        QStringLiteral("PROGRAMA DE CONTROLE MÉDICO DE SAÚDE OCUPACIONAL"),
         QStringLiteral("NR-32 - Item 32.2.3.1 (c) - Relação nominal dos trabalhadores, sua função, o local em que "
                        "desempenham suas atividades e o risco a que estão expostos."),
         QStringLiteral("PCMSO - TABELA II"), bAdendo,
@@ -106,13 +106,9 @@ TQRFrm_PCMSOAnexoII::TQRFrm_PCMSOAnexoII(bool bAdendo)
                         "Grupo Homogênio de Exposição ")}),
     m_adendo(bAdendo)
 {
-    CdsPCMSO_AnexoII = fNovoCdsFicha(this, "CdsPCMSO_AnexoII");
+    CdsPCMSO_AnexoII = fCriaPrincipal("CdsPCMSO_AnexoII", [this] { pCarrega(); });
     CdsRiscos = fNovoCdsFicha(this, "CdsRiscos");
     CdsFuncionarios = fNovoCdsFicha(this, "CdsFuncionarios");
-    QuickRep1->SetDataSet(CdsPCMSO_AnexoII);
-    QuickRep1->BeforePrint = [this](Report&, bool&) {
-        pCarregaDados(*QuickRep1, CdsPCMSO_AnexoII, [this] { pCarrega(); }, kErroAnexoPrograma);
-    };
     const double w = kLarguraPaisagem;
     const double meia = w / 2;
 

@@ -86,16 +86,20 @@ const struct {
 
 TQRFrm_PPRAAnexoIII::TQRFrm_PPRAAnexoIII(bool bAdendo)
   : TQRFrm_AnexoPrograma(bAdendo ? "QRFrm_PPRAAdendoAnexoIII" : "QRFrm_PPRAAnexoIII",
-                         QStringLiteral("Vemo® q5 - ANEXO III PPRA"), nullptr,
+                         QStringLiteral("Vemo® q5 - ANEXO III PPRA"),
                          bAdendo ? QStringLiteral("PPRA - PROGRAMA DE PREVENÇÃO DE RISCOS AMBIENTAIS")
                                  : QStringLiteral("PROGRAMA DE PREVENÇÃO DE RISCOS AMBIENTAIS"),
                          bAdendo ? QStringLiteral("TABELA III - PONTOS DE AVALIAÇÃO") : QStringLiteral("PONTOS DE AVALIAÇÃO"),
                          bAdendo ? QString() : QStringLiteral("PPRA - TABELA III"), bAdendo),
     m_adendo(bAdendo)
 {
-    CdsAnexoIII = fNovoCdsFicha(this, "CdsAnexoIII");
-    QuickRep1->SetDataSet(CdsAnexoIII);
-    QuickRep1->BeforePrint = [this](Report&, bool&) { QuickRep1BeforePrint(); };
+    CdsAnexoIII = fCriaPrincipal("CdsAnexoIII", [this] { pCarrega(); });
+    // Every pass starts the techniques' gaps afresh.
+    const auto carrega = QuickRep1->BeforePrint;
+    QuickRep1->BeforePrint = [this, carrega](Report& r, bool& imprime) {
+        m_agenteTecnica = -1;
+        carrega(r, imprime);
+    };
     const double w = kLarguraPaisagem;
 
     // Agent: a page each.
@@ -145,12 +149,6 @@ void TQRFrm_PPRAAnexoIII::FormClose()
     CursorEspera espera;
     CdsAnexoIII->Close();
     delete findChild<TDM1*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-void TQRFrm_PPRAAnexoIII::QuickRep1BeforePrint()
-{
-    m_agenteTecnica = -1;
-    pCarregaDados(*QuickRep1, CdsAnexoIII, [this] { pCarrega(); }, kErroAnexoPrograma);
 }
 
 void TQRFrm_PPRAAnexoIII::pCarrega()

@@ -38,7 +38,6 @@ protected:
     void FormClose() override;
 
 private:
-    void QuickRep1BeforePrint();
     void pCarrega();
     void QRGroupAgRiscoBeforePrint();
     void QRGroupTecnicaUtilizadaBeforePrint();

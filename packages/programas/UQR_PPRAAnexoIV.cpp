@@ -48,16 +48,12 @@ const struct {
 } // namespace
 
 TQRFrm_PPRAAnexoIV::TQRFrm_PPRAAnexoIV()
-  : TQRFrm_AnexoPrograma("QRFrm_PPRAAnexoIV", QStringLiteral("Vemo® q5 - ANEXO IV PPRA"), nullptr,
+  : TQRFrm_AnexoPrograma("QRFrm_PPRAAnexoIV", QStringLiteral("Vemo® q5 - ANEXO IV PPRA"),
                          QStringLiteral("PROGRAMA DE PREVENÇÃO DE RISCOS AMBIENTAIS"),
                          QStringLiteral("TABELA DE NÍVEIS OBTIDOS DE ILUMINAMENTO"), QStringLiteral("PPRA - TABELA IV"),
                          false)
 {
-    CdsAnexoIV = fNovoCdsFicha(this, "CdsAnexoIV");
-    QuickRep1->SetDataSet(CdsAnexoIV);
-    QuickRep1->BeforePrint = [this](Report&, bool&) {
-        pCarregaDados(*QuickRep1, CdsAnexoIV, [this] { pCarrega(); }, kErroAnexoPrograma);
-    };
+    CdsAnexoIV = fCriaPrincipal("CdsAnexoIV", [this] { pCarrega(); });
     const double w = kLarguraPaisagem;
 
     QRGroupSetor = QuickRep1->AddGroup(QStringLiteral("QRGroupSetor"),
