@@ -168,7 +168,7 @@ const QList<SlotDocto>& fTabelaSlots()
     const QStringList base{QStringLiteral("ID_Empresa"), QStringLiteral("ID_Cliente"), QStringLiteral("ID_MapRisco")};
     const QStringList cliente{QStringLiteral("ID_Cliente"), QStringLiteral("ID_MapRisco")};
     const QStringList mapa{QStringLiteral("ID_MapRisco")};
-    // The base document and table I of the PPRA are this version's packages.
+    // bPacote: the slots whose package this version builds.
     static const QList<SlotDocto> tabela = {
         {QStringLiteral("PPRABase"), 0, QStringLiteral("Documento Base"), QStringLiteral("rpt_ppra_base.bpl"),
          QStringLiteral("TQRFrm_PPRABase"), qrc, base, QStringLiteral("PPRA - Documento Base"), true},
