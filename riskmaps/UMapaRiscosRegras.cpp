@@ -168,7 +168,7 @@ const QList<SlotDocto>& fTabelaSlots()
     const QStringList base{QStringLiteral("ID_Empresa"), QStringLiteral("ID_Cliente"), QStringLiteral("ID_MapRisco")};
     const QStringList cliente{QStringLiteral("ID_Cliente"), QStringLiteral("ID_MapRisco")};
     const QStringList mapa{QStringLiteral("ID_MapRisco")};
-    // The base document and table I of the PPRA are this version's packages.
+    // bPacote: the slots whose package this version builds.
     static const QList<SlotDocto> tabela = {
         {QStringLiteral("PPRABase"), 0, QStringLiteral("Documento Base"), QStringLiteral("rpt_ppra_base.bpl"),
          QStringLiteral("TQRFrm_PPRABase"), qrc, base, QStringLiteral("PPRA - Documento Base"), true},
@@ -179,7 +179,7 @@ const QList<SlotDocto>& fTabelaSlots()
          QStringLiteral("rpt_ppra_annex2.bpl"), QStringLiteral("TQRFrm_PPRAAnexoII"), qr, mapa,
          QStringLiteral("PPRA - Tabela II (Cronograma Anual de Ações e Metas)"), false},
         {QStringLiteral("PPRAAnexoIII"), 0, QStringLiteral("Pontos de Avaliação"), QStringLiteral("rpt_ppra_annex3.bpl"),
-         QStringLiteral("TQRFrm_PPRAAnexoIII"), qr, mapa, QStringLiteral("PPRA - Pontos de Avaliação"), false},
+         QStringLiteral("TQRFrm_PPRAAnexoIII"), qr, mapa, QStringLiteral("PPRA - Pontos de Avaliação"), true},
         {QStringLiteral("LTCATBase"), 1, QStringLiteral("Documento Base"), QStringLiteral("rpt_ltcat_base.bpl"),
          QStringLiteral("TQRFrm_LTCATBase"), qrc, base, QStringLiteral("LTCAT - Documento Base"), false},
         {QStringLiteral("LTCATAnexoI"), 1, QStringLiteral("Tabela (Avaliação)"), QStringLiteral("rpt_ltcat_annex.bpl"),
@@ -188,9 +188,9 @@ const QList<SlotDocto>& fTabelaSlots()
          QStringLiteral("TQRFrm_PCMSOBase"), qrc, base, QStringLiteral("PCMSO - Documento Base"), false},
         {QStringLiteral("PCMSOAnexoI"), 2, QStringLiteral("Tabela I Quad. de Exames"),
          QStringLiteral("rpt_pcmso_annex1.bpl"), QStringLiteral("TQRFrm_PCMSOAnexoI"), qr, cliente,
-         QStringLiteral("PCMSO - Tabela I (Quadro de Exames)"), false},
+         QStringLiteral("PCMSO - Tabela I (Quadro de Exames)"), true},
         {QStringLiteral("PCMSOAnexoII"), 2, QStringLiteral("Tabela II (NR32)"), QStringLiteral("rpt_pcmso_annex2.bpl"),
-         QStringLiteral("TQRFrm_PCMSOAnexoII"), qr, cliente, QStringLiteral("PCMSO - Tabela II (NR32)"), false},
+         QStringLiteral("TQRFrm_PCMSOAnexoII"), qr, cliente, QStringLiteral("PCMSO - Tabela II (NR32)"), true},
         {QStringLiteral("PCMSOAnexoIII"), 2, QStringLiteral("Ações de Saúde"), QStringLiteral("rpt_pcmso_annex3.bpl"),
          QStringLiteral("TQRFrm_PCMSOAnexoIII"), qr, mapa, QStringLiteral("PCMSO - Ações de Saúde"), false},
     };

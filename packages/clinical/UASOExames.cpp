@@ -174,19 +174,7 @@ const QList<ExamesVariantesASO::ExameMapa>& ExamesVariantesASO::fExamesMapa(int 
         const char* const flags[] = {"Admissional", "Periodico", "RetTrabalho", "MudFuncao", "Demissional"};
         for (int i = 0; i < 5; ++i)
             e.Flags[i] = campoInteiro(m_cds, flags[i], 1);
-        FaixasConvocacao& f = e.Faixas;
-        f.Tipo_Convocacao = campoInteiro(m_cds, "Tipo_Convocacao");
-        f.LimIdade1 = campoInteiro(m_cds, "LimIdade1");
-        f.Tipo_LimIdade1 = campoInteiro(m_cds, "Tipo_LimIdade1");
-        f.RepIdade1 = campoInteiro(m_cds, "RepIdade1");
-        f.LimIdade2 = campoInteiro(m_cds, "LimIdade2");
-        f.RepLimInfIdade2 = campoInteiro(m_cds, "RepLimInfIdade2");
-        f.RepLimSupIdade2 = campoInteiro(m_cds, "RepLimSupIdade2");
-        f.LimInfIdade3 = campoInteiro(m_cds, "LimInfIdade3");
-        f.RepLimInfIdade3 = campoInteiro(m_cds, "RepLimInfIdade3");
-        f.RepLimInterIdade3 = campoInteiro(m_cds, "RepLimInterIdade3");
-        f.LimSupIdade3 = campoInteiro(m_cds, "LimSupIdade3");
-        f.RepLimSupIdade3 = campoInteiro(m_cds, "RepLimSupIdade3");
+        e.Faixas = fFaixasConvocacao(m_cds);
         e.RetTrabConvoca = campoInteiro(m_cds, "RetTrabConvoca");
         e.Val_ExCompl = campoInteiro(m_cds, "Val_ExCompl");
         exames << e;

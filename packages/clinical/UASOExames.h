@@ -4,6 +4,8 @@
 // map asks of the employee's environment and position, and the texts of
 // their rows (procedure, date, validity).
 
+#include "packages/support/UFuncoes_Packs.h" // FaixasConvocacao
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -26,15 +28,6 @@ struct LinhaExameASO {
 // Table lines a procedure takes: 2 when the exam's name is longer than 46
 // characters, else 1.
 int fLinhasExameASO(const QString& sNome);
-
-// The age-band rule of a map's exam row (ages in years, repetitions in
-// months; a missing value counts as 0).
-struct FaixasConvocacao {
-    int Tipo_Convocacao = 0;
-    int LimIdade1 = 0, Tipo_LimIdade1 = 0, RepIdade1 = 0;
-    int LimIdade2 = 0, RepLimInfIdade2 = 0, RepLimSupIdade2 = 0;
-    int LimInfIdade3 = 0, RepLimInfIdade3 = 0, RepLimInterIdade3 = 0, LimSupIdade3 = 0, RepLimSupIdade3 = 0;
-};
 
 // Whole years between the birth date and dReferencia (days / 365.25).
 int fIdadeAnosASO(const QDate& dNascimento, const QDate& dReferencia);

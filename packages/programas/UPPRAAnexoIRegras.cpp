@@ -25,13 +25,14 @@ bool fCodigoZero(const QVariant& codigo)
     return !codigo.isNull() && codigo.toInt(&ok) == 0 && ok;
 }
 
-// A stored number as it stands, with the decimal comma (12, 3,5).
+} // namespace
+
 QString fNumero(const QVariant& valor)
 {
+    if (valor.isNull() || !valor.isValid())
+        return {};
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor.toDouble(), 'g', 15);
 }
-
-} // namespace
 
 QString fHoraMinuto(const QVariant& hhmm)
 {
@@ -211,7 +212,10 @@ QString IndiceLinhas::chave(const QVariantList& valores)
 {
     QString s;
     for (const QVariant& v : valores)
-        s += (v.isNull() ? QStringLiteral("\x01") : QString::number(v.toLongLong())) + QLatin1Char('|');
+        s += (v.isNull()                             ? QStringLiteral("\x01")
+              : v.typeId() == QMetaType::QString ? QStringLiteral("\x02") + v.toString()
+                                                   : QString::number(v.toLongLong()))
+             + QLatin1Char('|');
     return s;
 }
 

@@ -18,6 +18,9 @@ namespace vemo::packs {
 // A time stored as hours and minutes in one number (hhmm, 730 = 07:30) as
 // "hh:mm"; empty for a null value.
 QString fHoraMinuto(const QVariant& hhmm);
+// A stored number as it stands, with the decimal comma (12, 3,5); empty for
+// a null.
+QString fNumero(const QVariant& valor);
 
 // Exposure frequency: 0 "N/A", 1 "Eventual", 2 "Intermitente", 3 "Permanente".
 QString fFrequenciaExposicao(const QVariant& codigo);
@@ -78,7 +81,8 @@ QString fArquivoFoto(qint64 iID_Lotacao, qint64 iID_Cargo, int iFoto);
 // The folder of a map's photos: "Documentos\ID_CLI<client>\PPRA\ID_MR<map>".
 QString fPastaFotos(qint64 iID_Cliente, qint64 iID_MapRisco);
 
-// The rows of a loaded dataset grouped by the values of its key fields, so
+// The rows of a loaded dataset grouped by the values of its key fields
+// (whole numbers, or texts), so
 // that each row of the table finds its detail rows without going through
 // the whole dataset: the view positions (1-based RecNo) of each key.
 class IndiceLinhas {

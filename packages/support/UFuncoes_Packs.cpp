@@ -231,6 +231,65 @@ QString fDsc_Periodicidade(qint16 iMeses)
     }
 }
 
+FaixasConvocacao fFaixasConvocacao(ClientDataSet* Cds)
+{
+    const auto v = [Cds](const char* campo) {
+        const Field* f = Cds->FieldByName(QLatin1String(campo));
+        return f->IsNull() ? 0 : f->AsInteger();
+    };
+    FaixasConvocacao f;
+    f.Tipo_Convocacao = v("Tipo_Convocacao");
+    f.LimIdade1 = v("LimIdade1");
+    f.Tipo_LimIdade1 = v("Tipo_LimIdade1");
+    f.RepIdade1 = v("RepIdade1");
+    f.LimIdade2 = v("LimIdade2");
+    f.RepLimInfIdade2 = v("RepLimInfIdade2");
+    f.RepLimSupIdade2 = v("RepLimSupIdade2");
+    f.LimInfIdade3 = v("LimInfIdade3");
+    f.RepLimInfIdade3 = v("RepLimInfIdade3");
+    f.RepLimInterIdade3 = v("RepLimInterIdade3");
+    f.LimSupIdade3 = v("LimSupIdade3");
+    f.RepLimSupIdade3 = v("RepLimSupIdade3");
+    if (Cds->FindField(QStringLiteral("RepAposAdmissao")))
+        f.RepAposAdmissao = v("RepAposAdmissao");
+    return f;
+}
+
+QString fTextoPeriodicidade(const FaixasConvocacao& f, AposAdmissao Onde)
+{
+    const auto w = [](int meses) { return fDsc_Periodicidade(qint16(meses)); };
+    const auto n = [](int i) { return QString::number(i); };
+    switch (f.Tipo_Convocacao) {
+    case 0:
+        return QStringLiteral("Único");
+    case 1:
+        if (f.Tipo_LimIdade1 == 0)
+            return QStringLiteral("Até ") + n(f.LimIdade1) + QStringLiteral(" anos ") + w(f.RepIdade1);
+        if (f.Tipo_LimIdade1 == 1)
+            return QStringLiteral("A Partir de ") + n(f.LimIdade1) + QStringLiteral(" anos ") + w(f.RepIdade1);
+        return {};
+    case 2:
+        return QStringLiteral("Até ") + n(f.LimIdade2) + QStringLiteral(" anos ") + w(f.RepLimInfIdade2)
+               + QStringLiteral(" e acima ") + w(f.RepLimSupIdade2);
+    case 3: {
+        const QString faixas =
+            f.RepLimInfIdade3 == f.RepLimInterIdade3 && f.RepLimInterIdade3 == f.RepLimSupIdade3
+                ? w(f.RepLimInfIdade3)
+                : QStringLiteral("Menos de ") + n(f.LimInfIdade3) + QStringLiteral(" anos ") + w(f.RepLimInfIdade3)
+                      + QStringLiteral(", de ") + n(f.LimInfIdade3) + QStringLiteral(" à ") + n(f.LimSupIdade3)
+                      + u' ' + w(f.RepLimInterIdade3) + QStringLiteral(", maiores de ") + n(f.LimSupIdade3) + u' '
+                      + w(f.RepLimSupIdade3);
+        if (f.RepAposAdmissao <= 0)
+            return faixas;
+        if (Onde == AposAdmissao::Antes)
+            return n(f.RepAposAdmissao) + QStringLiteral(" meses após ADM e ") + faixas;
+        return faixas + QStringLiteral(", após ADM ") + w(f.RepAposAdmissao);
+    }
+    default:
+        return {};
+    }
+}
+
 // --- Fixed-width and cleaned text --------------------------------------------------------
 
 QString fFormatar(const QString& sTexto, int iTamanho, bool bEsquerda, QChar cPreenche)

@@ -103,6 +103,29 @@ QString CDow(const QDate& dData, int iTipo);
 // "bimestral" (2) ... "decenal" (120); other numbers give empty text.
 QString fDsc_Periodicidade(qint16 iMeses);
 
+// The age-band rule of a map's exam row (Cli_MRExames; ages in years,
+// repetitions in months; a missing value counts as 0).
+struct FaixasConvocacao {
+    int Tipo_Convocacao = 0;
+    int LimIdade1 = 0, Tipo_LimIdade1 = 0, RepIdade1 = 0;
+    int LimIdade2 = 0, RepLimInfIdade2 = 0, RepLimSupIdade2 = 0;
+    int LimInfIdade3 = 0, RepLimInfIdade3 = 0, RepLimInterIdade3 = 0, LimSupIdade3 = 0, RepLimSupIdade3 = 0;
+    int RepAposAdmissao = 0;
+};
+// The rule of the current row of a dataset with those columns (a column the
+// dataset lacks is an error of its statement).
+FaixasConvocacao fFaixasConvocacao(ClientDataSet* Cds);
+// Where the repetition after admission goes in the periodicity text.
+enum class AposAdmissao { Antes, Depois };
+// The periodicity of an exam in words, by Tipo_Convocacao: 0 "Único";
+// 1 "Até 45 anos anual" (Tipo_LimIdade1 0) or "A Partir de 45 anos anual"
+// (1); 2 "Até 45 anos anual e acima bienal"; 3 the three age spans ("Menos
+// de 18 anos anual, de 18 à 45 bienal, maiores de 45 anual", or one word when
+// the three repetitions are equal) with the repetition after admission
+// before them ("6 meses após ADM e ...") or after them (", após ADM
+// semestral"), when there is one. Anything else gives empty text.
+QString fTextoPeriodicidade(const FaixasConvocacao& f, AposAdmissao Onde = AposAdmissao::Antes);
+
 // --- Fixed-width and cleaned text --------------------------------------------------------
 // Exactly iTamanho upper-case characters for fixed-width records: accents
 // removed, characters outside the allowed set blanked, padded with the fill

@@ -9,6 +9,7 @@
 #include "MapaRiscosTestSupport.h"
 #include "../packages/PackageConnectionSupport.h"
 
+#include "core/UPacotes.h"
 #include "packages/support/VOSystem.h"
 #include "platform/report/Printers.h"
 #include "platform/report/ReportPreview.h"
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <utility>
 
 using namespace vemo;
@@ -121,8 +123,9 @@ protected:
 
     static void limpaMapa()
     {
-        for (const char* t : {"Cli_MREPI", "Cli_MRFonGeradoras", "Cli_MRRiscosAd", "Cli_MRRiscos", "Cli_MRCargosAd",
-                              "Cli_MRCargos", "Cli_MRLotacoesAd", "Cli_MRLotacoes"})
+        for (const char* t : {"Cli_MRPontosAvaliacao", "Cli_MRIluminamento", "Cli_MRExames", "Func_Lotacoes", "Cli_MREPI",
+                              "Cli_MRFonGeradoras", "Cli_MRRiscosAd", "Cli_MRRiscos", "Cli_MRCargosAd", "Cli_MRCargos",
+                              "Cli_MRLotacoesAd", "Cli_MRLotacoes"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco = %2").arg(QLatin1String(t)).arg(kMapa));
     }
 
@@ -245,6 +248,69 @@ protected:
         }
     }
 
+    // The map's PCMSO in elaboration and what the annexes print: evaluation
+    // points and an illumination reading of the first risk, the exams of the
+    // first two positions and three workers of the first.
+    void anexosDoMapa()
+    {
+        sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_PCMSO = 1, ID_PrestPCMSO = 1, ID_MedCoord = %2"
+                           " WHERE ID_MapRisco = %1")
+                .arg(kMapa)
+                .arg(kMedico));
+        sql(QStringLiteral("UPDATE Cli_MRRiscos SET PCMSO = 0 WHERE ID_MapRisco = %1").arg(kMapa));
+        const auto& l0 = kLinhas[0];
+        const QString risco = QStringLiteral("%1, %2, %3, %4, 1").arg(kMapa).arg(l0.ambiente).arg(l0.cargo).arg(l0.agente);
+        sql(QStringLiteral("INSERT INTO Cli_MRPontosAvaliacao (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " Descricao, Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria, Limite_Tolerancia, Dose,"
+                           " Consideracao) VALUES (%1, 'Posto do forneiro', 92.5, 10, 82.5, 830, 800, 150, 2),"
+                           " (%1, 'Vazamento da panela', 84, 0, 84, 200, 800, NULL, 0)")
+                .arg(risco));
+        sql(QStringLiteral("UPDATE Cli_MRRiscosAd SET Conc_PPRA = 'Reforçar a iluminação do painel.' WHERE ID_MapRisco = %1"
+                           " AND ID_Agente = %2")
+                .arg(kMapa)
+                .arg(l0.agente));
+        sql(QStringLiteral("INSERT INTO Cli_MRIluminamento (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " Descricao, Nivel_Obtido, Exposicao_Diaria, Min_Exigido, Consideracao) VALUES"
+                           " (%1, 'Painel do forno', 250, 800, 300, 2)")
+                .arg(risco));
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Sexo) VALUES (963901, 'Audiometria tonal', 2),"
+                           " (963902, 'Espirometria', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Tipo_Convocacao,"
+                           " LimInfIdade3, LimSupIdade3, RepLimInfIdade3, RepLimInterIdade3, RepLimSupIdade3, RepAposAdmissao,"
+                           " Admissional, Periodico, Demissional, Exigencia, PCMSO) VALUES"
+                           " (%1, %2, %3, 963901, 3, 18, 45, 12, 24, 12, 6, 0, 0, 0, 0, 0),"
+                           " (%1, %4, %5, 963902, 0, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, 0, 0)")
+                .arg(kMapa)
+                .arg(l0.ambiente)
+                .arg(l0.cargo)
+                .arg(kLinhas[1].ambiente)
+                .arg(kLinhas[1].cargo));
+        const char* const nomes[] = {"Caio Forneiro", "Lia Forneira", "Rui Forneiro"};
+        for (int i = 0; i < 3; ++i) {
+            const int id = 963601 + i;
+            sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Funcionario, Status) VALUES"
+                               " (%1, '%2', 0, 1, 0) ON CONFLICT DO NOTHING")
+                    .arg(id)
+                    .arg(QString::fromUtf8(nomes[i])));
+            sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Cliente, Status,"
+                               " Vinculo) VALUES (%1, %2, '%3', 1, 0, 0) ON CONFLICT DO NOTHING")
+                    .arg(kCliente)
+                    .arg(id)
+                    .arg(QString::fromUtf8(nomes[i])));
+            sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao) VALUES"
+                               " (%1, %2, %1, '2020-01-01') ON CONFLICT DO NOTHING")
+                    .arg(id)
+                    .arg(kCliente));
+            sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                               " ID_MapRisco, Dta_Inicio, Status) VALUES (%1, %1, %2, %3, %4, %5, '2020-01-01', 0)")
+                    .arg(id)
+                    .arg(kLocal)
+                    .arg(l0.ambiente)
+                    .arg(l0.cargo)
+                    .arg(kMapa));
+        }
+    }
+
     std::unique_ptr<TFrmPrincipal> inicia()
     {
         RespostaLogin chefe;
@@ -271,16 +337,24 @@ protected:
     // A slot's button clicked (the save asked before answered Yes): its
     // preview pictured as sCaptura, its pages kept in VEMO_CAPTURAS, printed
     // to sCaptura.pdf and the PDF read back.
-    Impressao imprime(TFrmCadCli_MapRiscos& f, const QString& legenda, const char* sCaptura)
+    Impressao imprime(TFrmCadCli_MapRiscos& f, const QString& legenda, const char* sCaptura, int iPrograma = 0)
     {
         Impressao r;
         QPushButton* botao = nullptr;
-        for (const ControlesDocto& c : f.Documentos[0].Slots)
+        for (const ControlesDocto& c : f.Documentos[iPrograma].Slots)
             if (c.Btn->text() == legenda)
                 botao = c.Btn;
         EXPECT_NE(botao, nullptr) << legenda.toStdString();
         if (!botao)
             return r;
+        previa(r, sCaptura, [botao] { botao->click(); });
+        return r;
+    }
+
+    // What the action shows in its preview: pictured as sCaptura, its pages
+    // kept in VEMO_CAPTURAS, printed to sCaptura.pdf and the PDF read back.
+    void previa(Impressao& r, const char* sCaptura, const std::function<void()>& acao)
+    {
         const QString capturas = qEnvironmentVariable("VEMO_CAPTURAS");
         const QString dir = capturas.isEmpty() ? pasta.path() : capturas + u'/' + QLatin1String(kPasta);
         QDir().mkpath(dir);
@@ -302,11 +376,10 @@ protected:
             });
             log.clear();
             log.answer(mbYes);
-            botao->click();
+            acao();
         }
         if (QFile::exists(impresso))
             r.pdf = PaginasPdf(impresso);
-        return r;
     }
 };
 
@@ -355,6 +428,67 @@ TEST_F(PercursoDocumentosPPRA, TheBaseDocumentAndTableIPrintFromTheMapsPPRATab)
     // The groups and the first environment's photo legends.
     for (const char* grupo : {"Físico", "Químico", "Ergonômico/Psicossocial", "Vazamento", "Moldagem"})
         EXPECT_TRUE(anexo.contains(QString::fromUtf8(grupo))) << grupo;
+}
+
+// The evaluation points from the PPRA tab, the exam table and the NR-32
+// list from the PCMSO tab; table IV, which no button offers, through the
+// launcher by its class.
+TEST_F(PercursoDocumentosPPRA, TheAnnexesOfTheMapPrintFromTheirTabs)
+{
+    mapaDoLocal();
+    anexosDoMapa();
+    auto frm = inicia();
+    ASSERT_TRUE(frm);
+
+    Impressao pontos, exames, nr32, iluminamento;
+    noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& f) {
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsPPRA);
+        pontos = imprime(f, QStringLiteral("Pontos de Avaliação"), "04-pontos-de-avaliacao");
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsPCMSO);
+        captura(&f, kPasta, "05-pcmso");
+        exames = imprime(f, QStringLiteral("Tabela I Quad. de Exames"), "06-tabela-i-exames", 2);
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+        nr32 = imprime(f, QStringLiteral("Tabela II (NR32)"), "07-tabela-ii-nr32", 2);
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+    });
+    previa(iluminamento, "08-tabela-iv-iluminamento", [] {
+        pExecutaPacote(QStringLiteral("rpt_ppra_annex4.bpl"), QStringLiteral("TQRFrm_PPRAAnexoIV"),
+                       QStringLiteral("QuickRep1"), QStringLiteral("%1;").arg(kMapa), mpPreparaPreview, 0);
+    });
+
+    EXPECT_EQ(pontos.titulos, QStringList{QStringLiteral("Vemo® q5 - ANEXO III PPRA")});
+    ASSERT_EQ(pontos.pdf.size(), 1);
+    EXPECT_EQ(pontos.paginasPrevia, 1);
+    for (const char* esperado : {"PONTOS DE AVALIAÇÃO", "PPRA - TABELA III", "FUNDIÇÃO GAMA LTDA", "UNIDADE CONTAGEM",
+                                 "Ruído contínuo ou intermitente", "Posto do forneiro", "92,5 dB(A)", "08:30", "150 %",
+                                 "Acima do Limite de Tolerância", "Vazamento da panela", "Abaixo do Limite de Tolerância",
+                                 "Página 1 de 1"})
+        EXPECT_TRUE(pontos.pdf[0].contains(QString::fromUtf8(esperado))) << esperado << "\n" << pontos.pdf[0].toStdString();
+
+    EXPECT_EQ(exames.titulos, QStringList{QStringLiteral("Vemo® q5 - ANEXO I PCMSO")});
+    ASSERT_FALSE(exames.pdf.isEmpty());
+    const QString tabelaI = exames.pdf.join(u' ');
+    for (const char* esperado : {"PCMSO - TABELA I", "Forneiro", "Torneiro Mecânico", "(F) Ruído contínuo ou intermitente",
+                                 "(Q) Névoas de óleo mineral", "Audiometria tonal",
+                                 "6 meses após ADM e Menos de 18 anos anual, de 18 à 45 bienal, maiores de 45 anual",
+                                 "Espirometria", "Único", "AFR: Ausência de Fatores de Risco"})
+        EXPECT_TRUE(tabelaI.contains(QString::fromUtf8(esperado))) << esperado << "\n" << tabelaI.toStdString();
+
+    EXPECT_EQ(nr32.titulos, QStringList{QStringLiteral("Vemo® q5 - ANEXO II PCMSO")});
+    ASSERT_FALSE(nr32.pdf.isEmpty());
+    const QString tabelaII = nr32.pdf.join(u' ');
+    for (const char* esperado : {"PCMSO - TABELA II", "NR-32 - Item 32.2.3.1 (c)", "Forneiro", "Caio Forneiro",
+                                 "Lia Forneira", "Rui Forneiro", "(F) Ruído contínuo ou intermitente"})
+        EXPECT_TRUE(tabelaII.contains(QString::fromUtf8(esperado))) << esperado << "\n" << tabelaII.toStdString();
+    EXPECT_FALSE(tabelaII.contains(QStringLiteral("Torneiro Mecânico"))) << "a position without workers";
+
+    EXPECT_EQ(iluminamento.titulos, QStringList{QStringLiteral("Vemo® q5 - ANEXO IV PPRA")});
+    ASSERT_EQ(iluminamento.pdf.size(), 1);
+    for (const char* esperado : {"TABELA DE NÍVEIS OBTIDOS DE ILUMINAMENTO", "PPRA - TABELA IV", "Painel do forno",
+                                 "Abaixo do Mínimo Exigido", "Reforçar a iluminação do painel.", "Fundição Gama Ltda"})
+        EXPECT_TRUE(iluminamento.pdf[0].contains(QString::fromUtf8(esperado)))
+            << esperado << "\n" << iluminamento.pdf[0].toStdString();
 }
 
 } // namespace
