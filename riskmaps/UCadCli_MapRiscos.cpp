@@ -1200,14 +1200,7 @@ void TFrmCadCli_MapRiscos::BtnElaborarClick(int iPrograma)
     ctx.CdsMapa = h;
     ctx.sLocal = EdLocalLevantamento->text();
     const ClientDataSet* locais = m_listas->CdsLocais;
-    const QString docto = locais->Active()
-        ? locais->Lookup(QStringLiteral("ID_Local"), QVariantList{inteiro(h, "ID_Local")}, QStringLiteral("Nro_Docto"))
-              .toString()
-              .trimmed()
-        : QString();
-    ctx.sNroDocto = docto.size() == 14 ? EditMask::formatMaskText(fMascaraDocumento(1), docto)
-        : docto.size() == 11          ? EditMask::formatMaskText(fMascaraDocumento(0), docto)
-                                      : docto;
+    ctx.sNroDocto = fNroDoctoLocal();
     ctx.iLocalAmb = locais->Active()
         ? locais->Lookup(QStringLiteral("ID_Local"), QVariantList{inteiro(h, "ID_Local")}, QStringLiteral("localAmb")).toInt()
         : 0;
@@ -1215,6 +1208,46 @@ void TFrmCadCli_MapRiscos::BtnElaborarClick(int iPrograma)
     ctx.iTabPreco = inteiro(m_listas->Form()->CdsCli_Ad, "ID_TabPreco");
     editor.pAbreSobre(ctx);
     ShowModal(&editor);
+}
+
+QString TFrmCadCli_MapRiscos::fNroDoctoLocal() const
+{
+    const ClientDataSet* locais = m_listas->CdsLocais;
+    const QString docto = locais->Active()
+        ? locais->Lookup(QStringLiteral("ID_Local"), QVariantList{inteiro(Cabecalho(), "ID_Local")},
+                         QStringLiteral("Nro_Docto"))
+              .toString()
+              .trimmed()
+        : QString();
+    return fDocumentoFormatado(docto);
+}
+
+QString TFrmCadCli_MapRiscos::fDocumentoFormatado(const QString& sDocto)
+{
+    return sDocto.size() == 14 ? EditMask::formatMaskText(fMascaraDocumento(1), sDocto)
+        : sDocto.size() == 11  ? EditMask::formatMaskText(fMascaraDocumento(0), sDocto)
+                               : sDocto;
+}
+
+ContextoRealocacao TFrmCadCli_MapRiscos::fContextoRealocacao(ModoRealocacao Modo)
+{
+    const ClientDataSet* h = Cabecalho();
+    ContextoRealocacao c;
+    c.Modo = Modo;
+    c.iID_Empresa = inteiro(h, "ID_Empresa");
+    c.iID_Cliente = inteiro(h, "ID_Cliente");
+    c.iID_MapRisco = fMapa();
+    c.iID_MapRiscoAtual = fMapa();
+    c.iID_Local = inteiro(h, "ID_Local");
+    c.iID_RespAmbPPP = inteiro(h, "ID_RespAmbPPP");
+    c.iID_MedCoord = inteiro(h, "ID_MedCoord");
+    c.ieSocial = inteiro(h, "eSocial");
+    c.itpLevFatRiscos = inteiro(h, "tpLevFatRiscos");
+    c.sNome_Cliente = valor(DM1->CdsClientes, "Nome").toString();
+    c.sCNPJ_Cliente = fDocumentoFormatado(valor(DM1->CdsClientes, "Nro_Docto").toString().trimmed());
+    c.sNome_Local = EdLocalLevantamento->text();
+    c.sCNPJ_Local = fNroDoctoLocal();
+    return c;
 }
 
 DadosFinalizarPPRA TFrmCadCli_MapRiscos::fDadosFinalizarPPRA()
@@ -1359,19 +1392,24 @@ void TFrmCadCli_MapRiscos::BtnVigenciaPCMSOConfirma()
     adicional->SetTag(modo.iModo);
     bool ok = false;
     if (modo.Renovacao()) {
-        if (fExecFunc_LotaDivergente(inteiro(h, "ID_Cliente"), modo.iMapaAnterior, mapa, 0)) {
-            MsgBox(QStringLiteral("Existem funcionários com ocupação divergente. Para prosseguir é obrigatória a "
-                                  "realocação dos mesmos."));
-            if (TFrmEtapaPosterior::Mostra(QStringLiteral("Realocação de Funcionários"),
-                                           QStringLiteral("A realocação dos funcionários com ocupação divergente, que "
-                                                          "coloca o PCMSO em vigência com as novas lotações."))
-                == mrOk)
-                fRelerMapa();
-            return;
-        }
         const PeriodoRenovacao periodo =
             fPeriodoRenovacao(inteiro(h, "Tipo_LevPPRA"), valor(h, "Dta_Revisao").toDate(),
                               valor(h, "Dta_IniPPRA").toDate(), valor(tmp, "Dta_FinPPRA").toDate());
+        if (fExecFunc_LotaDivergente(inteiro(h, "ID_Cliente"), modo.iMapaAnterior, mapa, 0)) {
+            MsgBox(QStringLiteral("Existem funcionários com ocupação divergente. Para prosseguir é obrigatória a "
+                                  "realocação dos mesmos."));
+            ContextoRealocacao c = fContextoRealocacao(ModoRealocacao::Renovacao);
+            c.iID_MapRiscoAtual = modo.iMapaAnterior;
+            c.iOpc = modo.iModo;
+            c.dInicio = periodo.dInicio;
+            c.dFinal = periodo.dFinal;
+            TFrmCadCli_MRRealocaFunc realocacao(c, this);
+            if (ShowModal(&realocacao) == mrOk) {
+                m_vigenteServidor = mapa;
+                fRelerMapa();
+            }
+            return;
+        }
         ok = fExecVigenciaPCMSORen(inteiro(h, "ID_Empresa"), inteiro(h, "ID_Cliente"), modo.iMapaAnterior, mapa, local,
                                    inteiro(h, "ID_RespAmbPPP"), inteiro(h, "ID_MedCoord"), inteiro(h, "eSocial"),
                                    inteiro(h, "tpLevFatRiscos"), fIDUsuarioLogado(), periodo.dInicio.startOfDay(),

@@ -23,6 +23,8 @@
 #include "clients/UCliListas.h"
 #include "core/UCadastro.h"
 
+#include "UCadCli_MRRealocaFunc.h"
+
 #include "platform/ui/FormBase.h"
 
 #include <QHash>
@@ -295,6 +297,15 @@ private:
     // The validity after its checks: the question and the server's step.
     void BtnVigenciaPCMSOConfirma();
     void pAbreDoctosAnexos();
+    // The site's registration number as shown (a CNPJ or CPF masked).
+    QString fNroDoctoLocal() const;
+    static QString fDocumentoFormatado(const QString& sDocto);
+
+public:
+    // What the reallocation window needs of this map.
+    ContextoRealocacao fContextoRealocacao(riskmaps::ModoRealocacao Modo);
+
+private:
     QString m_comandoCopia; // owner data of the list's next apply (a slot copy withdrawn)
 
     clients::TListasCliente* m_listas = nullptr;

@@ -618,13 +618,19 @@ void pRealocaFuncionarios(Session& s, qint64 cliente, qint64 origem, qint64 dest
                               " ID_MapRisco, ID_CBO, Dta_Inicio, Status, Tipo_Jornada, Jornada_Diaria, Tipo_Reveza,"
                               " RegRevezaX, RegRevezaY, GFIP, Cargo_Chefia, ChkList1EPI, ChkList2EPI, ChkList3EPI,"
                               " ChkList4EPI, ChkList5EPI, ID_MedCoord, ID_ReprLegal, ID_RespAmbPPP, S2240, ID_Usu_Cad)"
-                              " SELECT FL.ID_Admissao, $2, FL.ID_Local, $3, $4, $5, $6, $7, 0,"
-                              " COALESCE($8::smallint, FL.Tipo_Jornada), FL.Jornada_Diaria, FL.Tipo_Reveza, $9, $10,"
-                              " FL.GFIP, FL.Cargo_Chefia, COALESCE($11::smallint, 0), COALESCE($12::smallint, 0),"
-                              " COALESCE($13::smallint, 0), COALESCE($14::smallint, 0), COALESCE($15::smallint, 0),"
+                              // What the packet leaves empty comes from the new position on the map,
+                              // else from the occupation left.
+                              " SELECT FL.ID_Admissao, $2, FL.ID_Local, $3, $4, $5, COALESCE($6::integer, D.ID_CBO,"
+                              " FL.ID_CBO), $7, 0, COALESCE($8::smallint, D.Tipo_Jornada, FL.Tipo_Jornada),"
+                              " COALESCE(D.Jornada_Diaria, FL.Jornada_Diaria), COALESCE(D.Tipo_Reveza, FL.Tipo_Reveza),"
+                              " COALESCE($9::smallint, D.RegRevezaX), COALESCE($10::smallint, D.RegRevezaY),"
+                              " COALESCE(D.GFIP, FL.GFIP), FL.Cargo_Chefia, COALESCE($11::smallint, D.ChkList1EPI, 0),"
+                              " COALESCE($12::smallint, D.ChkList2EPI, 0), COALESCE($13::smallint, D.ChkList3EPI, 0),"
+                              " COALESCE($14::smallint, D.ChkList4EPI, 0), COALESCE($15::smallint, D.ChkList5EPI, 0),"
                               " FL.ID_MedCoord, FL.ID_ReprLegal, FL.ID_RespAmbPPP, $16, $17"
-                              " FROM Func_Lotacoes FL WHERE FL.ID_Ocupacao = $1"),
-               {r.ocupacao, nova, r.lotacao, r.cargo, destino, r.cbo.isNull() ? QVariant() : r.cbo, dInicio,
+                              " FROM Func_Lotacoes FL LEFT JOIN Cli_MRCargos D ON D.ID_MapRisco = $5"
+                              " AND D.ID_Lotacao = $3 AND D.ID_Cargo = $4 WHERE FL.ID_Ocupacao = $1"),
+               {r.ocupacao, nova, r.lotacao, r.cargo, destino, r.cbo, dInicio,
                 r.jornada, r.revezaX, r.revezaY, r.chk[0], r.chk[1], r.chk[2], r.chk[3], r.chk[4], r.s2240,
                 s.user().id});
         ComandoOcupacao c;
