@@ -1,7 +1,6 @@
 #include "UCadCli_MapRiscos.h"
 #include "UCadCli_MRPPRA.h"
 
-#include "UEtapaPosterior.h"
 #include "UMapaRiscosRegras.h"
 #include "UMapaServidor.h"
 
@@ -208,7 +207,7 @@ int TFrmCadCli_MapRiscos::fMapa() const
 
 DBLookupComboBox* TFrmCadCli_MapRiscos::fLookup(QWidget* Pai, const char* sNome, const char* sCampo, const char* sChave,
                                                 const std::function<QString()>& fSQLLista, const QString& sSQLLinha,
-                                                bool bApaga)
+                                                bool bApaga, DataSource* Fonte)
 {
     auto* lista = new ClientDataSet(this);
     lista->setObjectName(QStringLiteral("Cds") + QString::fromLatin1(sNome).mid(8));
@@ -216,7 +215,7 @@ DBLookupComboBox* TFrmCadCli_MapRiscos::fLookup(QWidget* Pai, const char* sNome,
     c->SetListDataSet(lista);
     c->SetKeyField(QString::fromLatin1(sChave));
     c->SetListField(QStringLiteral("Nome"));
-    c->setDataSource(DsCli_MapRiscos);
+    c->setDataSource(Fonte ? Fonte : DsCli_MapRiscos);
     c->setDataField(QString::fromLatin1(sCampo));
     SetHint(c, sSQLLinha);
     pListaEscolha(c, [lista, fSQLLista] { pRetornaDataSetServer(lista, fSQLLista()); });
@@ -1193,11 +1192,20 @@ void TFrmCadCli_MapRiscos::BtnElaborarClick(int iPrograma)
         pAplicaEstado(campos);
         pMostraEstado();
     }
-    // The programme's elaboration editor on this map row.
+    pAbreEditor(iPrograma);
+}
+
+void TFrmCadCli_MapRiscos::pAbreEditor(int iModo)
+{
+    ClientDataSet* h = Cabecalho();
+    // The programme's elaboration editor on this map row (modes 4 and 5: on
+    // the current addendum).
     TFrmCadCli_MRPPRA editor(this);
-    SetTag(&editor, iPrograma);
+    SetTag(&editor, iModo);
     ContextoElaboracao ctx;
     ctx.CdsMapa = h;
+    if (iModo == 4 || iModo == 5)
+        ctx.CdsAdendo = CdsCli_MRAdendos;
     ctx.sLocal = EdLocalLevantamento->text();
     const ClientDataSet* locais = m_listas->CdsLocais;
     ctx.sNroDocto = fNroDoctoLocal();
@@ -1547,7 +1555,9 @@ void TFrmCadCli_MapRiscos::pGuardaAdendo()
 {
     if (inteiro(CdsCli_MRAdendos, "Status") == 2)
         MsgBoxAbort(fMsgSomenteConsulta());
-    fPermissao(2, 301, recAdendos, nivRecurso, opAcesso, true, true);
+    // The addenda window past its first page: the PCMSO part's right.
+    const bool pcmso = m_formAdendos && m_formAdendos->PgcAdendos->currentIndex() > 0;
+    fPermissao(2, 301, pcmso ? recAdendosPaginas : recAdendos, nivRecurso, opAcesso, true, true);
 }
 
 void TFrmCadCli_MapRiscos::pAbreAdendos()
@@ -1634,10 +1644,15 @@ void TFrmCadCli_MapRiscos::BtnInAdendoClick()
     // The list reads the new addendum again, with its texts and audit.
     pAbreAdendos();
     ds->Locate(QStringLiteral("ID_Adendo"), proximo);
-    TFrmEtapaPosterior::Mostra(QStringLiteral("Adendos do Mapeamento de Riscos"),
-                               QStringLiteral("A elaboração do adendo %1 (revisão do PPRA e do PCMSO), sua "
-                                              "finalização e sua vigência.")
-                                   .arg(proximo));
+    pMostraAdendo();
+}
+
+void TFrmCadCli_MapRiscos::pMostraAdendo()
+{
+    TFrmCadCli_MRAdendos adendos(this, this);
+    m_formAdendos = &adendos;
+    const auto fim = qScopeGuard([this] { m_formAdendos = nullptr; });
+    ShowModal(&adendos);
 }
 
 void TFrmCadCli_MapRiscos::BtnEdAdendoClick()
@@ -1645,11 +1660,7 @@ void TFrmCadCli_MapRiscos::BtnEdAdendoClick()
     pSalvaAntes();
     if (!CdsCli_MRAdendos->Active() || CdsCli_MRAdendos->IsEmpty())
         return;
-    pGuardaAdendo();
-    TFrmEtapaPosterior::Mostra(QStringLiteral("Adendos do Mapeamento de Riscos"),
-                               QStringLiteral("A elaboração do adendo %1 (revisão do PPRA e do PCMSO), sua "
-                                              "finalização e sua vigência.")
-                                   .arg(inteiro(CdsCli_MRAdendos, "ID_Adendo")));
+    pMostraAdendo();
 }
 
 void TFrmCadCli_MapRiscos::BtnExAdendoClick()
