@@ -426,9 +426,11 @@ void TFrmCadCli_MRAdendos::pHabDocumentos(int iParte, bool bFlag)
 void TFrmCadCli_MRAdendos::CkbNaoGerarClick(const ControlesDocAdendo& c)
 {
     ClientDataSet* ad = CdsCli_MRAdendosAd;
-    if (ad->IsEmpty())
+    if (ad->IsEditing())
+        ;
+    else if (ad->IsEmpty())
         ad->Append();
-    else if (!ad->IsEditing())
+    else
         ad->Edit();
     ad->FieldByName(QStringLiteral("UpLoad_") + QString::fromLatin1(c.Doc.sSlot))
         ->SetAsString(c.NaoGerar->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -649,11 +651,12 @@ void TFrmCadCli_MRAdendos::BtnUpLoadClick(const ControlesDocAdendo& c)
     if (!data.isValid())
         MsgBoxAbort(c.Doc.iParte == 0 ? QStringLiteral("É obrigatório o preenchimento da Data Elaboração.")
                                       : QStringLiteral("É obrigatório o preenchimento da elaboração do Adendo PCMSO."));
-    if (CdsCli_MRAdendosAd->IsEmpty()) {
+    if (CdsCli_MRAdendosAd->IsEmpty() && !CdsCli_MRAdendosAd->IsEditing())
         CdsCli_MRAdendosAd->Append();
+    if (CdsCli_MRAdendosAd->IsEditing())
         CdsCli_MRAdendosAd->Post();
+    if (CdsCli_MRAdendosAd->ChangeCount() > 0)
         pAplicaJuntos({CdsCli_MRAdendosAd});
-    }
     TFrmCadCli_MapRiscos::EnvioCopia e;
     e.iPrograma = c.Doc.iParte == 0 ? 0 : 2;
     e.sDescricao = fDescricaoCopiaAdendo(c.Doc, fAdendo());

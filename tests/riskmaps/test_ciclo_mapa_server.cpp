@@ -15,7 +15,13 @@
 #include "core/UFuncoes.h"
 #include "platform/data/Direitos.h"
 #include "riskmaps/UMapaServidor.h"
+#include "riskmaps/UCadCli_MRAdendos.h"
+#include "riskmaps/UCadCli_MRRealocaFunc.h"
 #include "riskmaps/URealocaFuncRegras.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -992,4 +998,171 @@ TEST_F(CicloMapa, AnAddendumGoesThroughItsStatesAndItsPCMSOInForceReallocates)
     EXPECT_EQ(adendo(), QStringLiteral("1/2/2"));
     EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@0 S0,1:0@0 S1,1:1@0 S0,2:1@0 S0"));
     EXPECT_TRUE(vigencia({}).contains(QStringLiteral("adendo concluído"))) << "once only";
+}
+
+// As a user goes: the renewal's reallocation window reallocates the two
+// employees whose position left the new map; on the renewed map in force an
+// addendum is opened from the map's "Adendos" tab, its PPRA started (the
+// editor), the survey changed (the addendum deactivates the "Moldador"),
+// finished, its PCMSO started and put in force, the employee of the
+// deactivated position sent to the change-of-function exam after its list.
+// Screens at 1366x768 (VEMO_CAPTURAS keeps them).
+TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
+{
+    const auto fim = qScopeGuard([] { limpaFuncionarios(); });
+    mapaPronto(kMapaA);
+    EXPECT_EQ(nov(kMapaA), QString());
+    funcionarios(kMapaA);
+    mapaSemForneiro();
+
+    ContextoRealocacao c;
+    c.Modo = riskmaps::ModoRealocacao::Renovacao;
+    c.iID_Empresa = 1;
+    c.iID_Cliente = kCliente;
+    c.iID_MapRisco = kMapaB;
+    c.iID_MapRiscoAtual = kMapaA;
+    c.iID_Local = kLocal;
+    c.ieSocial = 1;
+    c.iOpc = 3;
+    c.dInicio = QDate(2024, 3, 1);
+    c.dFinal = QDate(2025, 2, 28);
+    {
+        TFrmCadCli_MRRealocaFunc f(c);
+        f.resize(1366, 768);
+        f.show();
+        ASSERT_EQ(f.CdsFuncionarios->RecordCount(), 2);
+        EXPECT_TRUE(f.LbFuncionarios->text().endsWith(QStringLiteral("FUNCIONÁRIO 0")));
+        // Both to the "Moldador" of the same environment.
+        f.DBGridFuncionarios->SelectAll();
+        f.RbRequerMFNao->setChecked(true);
+        EXPECT_EQ(f.BtnConfirmarRealocacao->text(), QStringLiteral("Confirmar Não Requer Mudança de Função"));
+        log.clear();
+        f.BtnConfirmarRealocacao->click();
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("É obrigatório o preenchimento do ambiente de trabalho da nova ocupação."));
+        f.CmbAmbiente->setCurrentIndex(f.CmbAmbiente->findText(QStringLiteral("Fundição")));
+        f.CmbCargo->setCurrentIndex(f.CmbCargo->findText(QStringLiteral("Moldador")));
+        log.answer(mbYes);
+        f.BtnConfirmarRealocacao->click();
+        EXPECT_TRUE(log.texts().contains(QStringLiteral("Confirma que não requer mudança de funcção e a realocação dos 2 "
+                                                        "funcionários ?")));
+        captura(&f, "realocacao", "01_decisoes");
+        log.answer(mbYes);
+        f.BtnVigencia->click();
+        EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S0"));
+
+    // The addendum of the renewed map; its documents are not produced here.
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '2024-03-01', Dta_FinPPRA = '2025-02-28',"
+                       " Dta_IniPCMSO = '2024-03-01', Dta_FinPCMSO = '2025-02-28', eSocial = 1 WHERE ID_MapRisco = %1")
+            .arg(kMapaB));
+    EXPECT_EQ(incluiAdendo(kMapaB, 1), QString());
+    bool adendoVisto = false, realocacaoVista = false, listaVista = false;
+    int editores = 0;
+    comCliente([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        entraMapas(l, kLocal);
+        ASSERT_TRUE(l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), kMapaB));
+        comMapa(l.Mapas.BtnEditar, [&](TFrmCadCli_MapRiscos& m) {
+            m.PgcMap_Riscos->setCurrentWidget(m.TbsAdendos);
+            ASSERT_TRUE(m.CdsCli_MRAdendos->Active());
+            ModalScope modal([&](QDialog* d) {
+                if (dynamic_cast<TFrmCadCli_MRPPRA*>(d)) {
+                    ++editores;
+                    // The addendum's survey: the "Moldador" deactivated.
+                    if (editores == 1)
+                        sql(QStringLiteral("UPDATE Cli_MRCargos SET Opc_Adendo = 1, ID_AdendoSeq = 1 WHERE ID_MapRisco = %1"
+                                           " AND ID_Cargo = %2")
+                                .arg(kMapaB)
+                                .arg(kCargo2));
+                    return int(mrOk);
+                }
+                if (auto* p = dynamic_cast<ReportPreview*>(d)) {
+                    listaVista = p->windowTitle().contains(QStringLiteral("Convocação de Funcionários"));
+                    return int(mrOk);
+                }
+                if (auto* r = dynamic_cast<TFrmCadCli_MRRealocaFunc*>(d)) {
+                    realocacaoVista = log.texts().contains(QStringLiteral("Existem funcionários com lotação divergente. "
+                                                                          "Nesse caso, é obrigatório a realocação dos "
+                                                                          "mesmos."));
+                    r->resize(1366, 768);
+                    EXPECT_EQ(r->CdsFuncionarios->RecordCount(), 2);
+                    r->DBGridFuncionarios->SelectAll();
+                    r->RbRequerMFSim->setChecked(true);
+                    log.answer(mbYes);
+                    r->BtnConfirmarRealocacao->click();
+                    log.clear();
+                    r->BtnVigencia->click();
+                    EXPECT_TRUE(log.texts().value(0).startsWith(QStringLiteral("Existe(m) funcionário(s) que requer")));
+                    r->BtnListagemMF->click();
+                    EXPECT_TRUE(r->ListaImpressa());
+                    captura(r, "realocacao", "03_adendo_mudanca_funcao");
+                    log.answer(mbYes);
+                    r->BtnVigencia->click();
+                    return r->result();
+                }
+                auto* a = dynamic_cast<TFrmCadCli_MRAdendos*>(d);
+                if (!a)
+                    return int(mrCancel);
+                adendoVisto = true;
+                a->resize(1366, 768);
+                EXPECT_EQ(a->EdAdendo->text(), QStringLiteral("Adendo 01"));
+                EXPECT_FALSE(a->BtnFinalizarPPRA->isEnabled());
+                log.answer(mbYes);
+                a->BtnElaborarPPRA->click();
+                EXPECT_EQ(editores, 1) << log.texts().join(u'|').toStdString();
+                EXPECT_TRUE(a->BtnFinalizarPPRA->isEnabled());
+                for (auto& doc : a->Documentos) {
+                    if (doc.Doc.iParte == 0)
+                        doc.NaoGerar->click();
+                }
+                ClientDataSet* ds = a->CdsCli_MRAdendos;
+                ds->Edit();
+                ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Nova linha de moldagem"));
+                ds->FieldByName(QStringLiteral("Dta_LevPPRA"))->SetValue(QDate(2024, 5, 20));
+                ds->FieldByName(QStringLiteral("Dta_ElabPPRA"))->SetValue(QDate(2024, 6, 1));
+                ds->FieldByName(QStringLiteral("Qtde_FuncLevM"))->SetAsInteger(3);
+                ds->FieldByName(QStringLiteral("ID_AcompPPRA"))->SetAsInteger(kTerceiro);
+                ds->FieldByName(QStringLiteral("ID_ProfPPRA"))->SetAsInteger(kEngenheiro);
+                captura(a, "realocacao", "02_adendo_ppra");
+                log.clear();
+                log.answer(mbYes);
+                a->BtnFinalizarPPRA->click();
+                EXPECT_EQ(a->BtnElaborarPPRA->text(), QStringLiteral("Consultar Adendo")) << log.texts().join(u'|').toStdString();
+                a->PgcAdendos->setCurrentWidget(a->TbsPCMSO);
+                log.answer(mbYes);
+                a->BtnElaborarPCMSO->click();
+                EXPECT_EQ(editores, 2);
+                for (auto& doc : a->Documentos) {
+                    if (doc.Doc.iParte == 1 && doc.Doc.bVisivel)
+                        doc.NaoGerar->click();
+                }
+                ds->Edit();
+                ds->FieldByName(QStringLiteral("Dta_ElabPCMSO"))->SetValue(QDate(2024, 6, 10));
+                ds->FieldByName(QStringLiteral("ID_ProfPCMSO"))->SetAsInteger(kMedico);
+                EXPECT_TRUE(a->BtnVigenciaPCMSO->isEnabled());
+                log.clear();
+                log.answer(mbYes);
+                a->BtnVigenciaPCMSO->click();
+                EXPECT_FALSE(a->BtnVigenciaPCMSO->isEnabled());
+                a->BtnOk->click();
+                return a->result();
+            });
+            m.BtnEdAdendo->click();
+        });
+    });
+    EXPECT_TRUE(adendoVisto);
+    EXPECT_TRUE(realocacaoVista);
+    EXPECT_TRUE(listaVista);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || '/' || Status_PPRA || '/' || Status_PCMSO || '/' || Descricao"
+                                      " FROM Cli_MRAdendos WHERE ID_MapRisco = %1 AND ID_Adendo = 1")
+                           .arg(kMapaB))
+                  .toString(),
+              QStringLiteral("1/2/2/Nova linha de moldagem"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT UpLoad_PPRABase || UpLoad_PCMSOAnexoIII FROM Cli_MRAdendosAd"
+                                      " WHERE ID_MapRisco = %1").arg(kMapaB))
+                  .toString(),
+              QStringLiteral("11"));
+    // The change of function keeps their occupations.
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S0"));
 }
