@@ -128,6 +128,18 @@ TFrmCadCli_MRAdendos::TFrmCadCli_MRAdendos(TFrmCadCli_MapRiscos* Mapa, QWidget* 
     raiz->addLayout(rodape);
     resize(1000, 660);
 
+    // The total of the employees found follows its three counts.
+    connect(CdsCli_MRAdendos, &ClientDataSet::fieldChanged, this, [this](Field* f) {
+        const QString n = f->FieldName();
+        if (n != QStringLiteral("Qtde_FuncLevM") && n != QStringLiteral("Qtde_FuncLevF")
+            && n != QStringLiteral("Qtde_FuncLevT"))
+            return;
+        int total = 0;
+        for (const char* c : {"Qtde_FuncLevM", "Qtde_FuncLevF", "Qtde_FuncLevT"})
+            total += inteiroAdendo(CdsCli_MRAdendos, c);
+        if (Field* t = CdsCli_MRAdendos->FindField(QStringLiteral("Qtde_FuncLev")); t && t->AsInteger() != total)
+            t->SetAsInteger(total);
+    });
     ConnectGuarded(BtnElaborarPPRA, &QPushButton::clicked, this, [this] { BtnElaborarPPRAClick(); });
     ConnectGuarded(BtnFinalizarPPRA, &QPushButton::clicked, this, [this] { BtnFinalizarPPRAClick(); });
     ConnectGuarded(BtnElaborarPCMSO, &QPushButton::clicked, this, [this] { BtnElaborarPCMSOClick(); });
