@@ -1,4 +1,5 @@
 #include "UCadCli_MapRiscos.h"
+#include "UCadCli_MRAdendos.h"
 #include "UCadCli_MRPPRA.h"
 
 #include "UMapaRiscosRegras.h"
