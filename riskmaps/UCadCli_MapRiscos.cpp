@@ -1,7 +1,7 @@
 #include "UCadCli_MapRiscos.h"
+#include "UCadCli_MRAdendos.h"
 #include "UCadCli_MRPPRA.h"
 
-#include "UEtapaPosterior.h"
 #include "UMapaRiscosRegras.h"
 #include "UMapaServidor.h"
 
@@ -208,7 +208,7 @@ int TFrmCadCli_MapRiscos::fMapa() const
 
 DBLookupComboBox* TFrmCadCli_MapRiscos::fLookup(QWidget* Pai, const char* sNome, const char* sCampo, const char* sChave,
                                                 const std::function<QString()>& fSQLLista, const QString& sSQLLinha,
-                                                bool bApaga)
+                                                bool bApaga, DataSource* Fonte)
 {
     auto* lista = new ClientDataSet(this);
     lista->setObjectName(QStringLiteral("Cds") + QString::fromLatin1(sNome).mid(8));
@@ -216,7 +216,7 @@ DBLookupComboBox* TFrmCadCli_MapRiscos::fLookup(QWidget* Pai, const char* sNome,
     c->SetListDataSet(lista);
     c->SetKeyField(QString::fromLatin1(sChave));
     c->SetListField(QStringLiteral("Nome"));
-    c->setDataSource(DsCli_MapRiscos);
+    c->setDataSource(Fonte ? Fonte : DsCli_MapRiscos);
     c->setDataField(QString::fromLatin1(sCampo));
     SetHint(c, sSQLLinha);
     pListaEscolha(c, [lista, fSQLLista] { pRetornaDataSetServer(lista, fSQLLista()); });
@@ -1193,21 +1193,23 @@ void TFrmCadCli_MapRiscos::BtnElaborarClick(int iPrograma)
         pAplicaEstado(campos);
         pMostraEstado();
     }
-    // The programme's elaboration editor on this map row.
+    pAbreEditor(iPrograma);
+}
+
+void TFrmCadCli_MapRiscos::pAbreEditor(int iModo)
+{
+    ClientDataSet* h = Cabecalho();
+    // The programme's elaboration editor on this map row (modes 4 and 5: on
+    // the current addendum).
     TFrmCadCli_MRPPRA editor(this);
-    SetTag(&editor, iPrograma);
+    SetTag(&editor, iModo);
     ContextoElaboracao ctx;
     ctx.CdsMapa = h;
+    if (iModo == 4 || iModo == 5)
+        ctx.CdsAdendo = CdsCli_MRAdendos;
     ctx.sLocal = EdLocalLevantamento->text();
     const ClientDataSet* locais = m_listas->CdsLocais;
-    const QString docto = locais->Active()
-        ? locais->Lookup(QStringLiteral("ID_Local"), QVariantList{inteiro(h, "ID_Local")}, QStringLiteral("Nro_Docto"))
-              .toString()
-              .trimmed()
-        : QString();
-    ctx.sNroDocto = docto.size() == 14 ? EditMask::formatMaskText(fMascaraDocumento(1), docto)
-        : docto.size() == 11          ? EditMask::formatMaskText(fMascaraDocumento(0), docto)
-                                      : docto;
+    ctx.sNroDocto = fNroDoctoLocal();
     ctx.iLocalAmb = locais->Active()
         ? locais->Lookup(QStringLiteral("ID_Local"), QVariantList{inteiro(h, "ID_Local")}, QStringLiteral("localAmb")).toInt()
         : 0;
@@ -1215,6 +1217,46 @@ void TFrmCadCli_MapRiscos::BtnElaborarClick(int iPrograma)
     ctx.iTabPreco = inteiro(m_listas->Form()->CdsCli_Ad, "ID_TabPreco");
     editor.pAbreSobre(ctx);
     ShowModal(&editor);
+}
+
+QString TFrmCadCli_MapRiscos::fNroDoctoLocal() const
+{
+    const ClientDataSet* locais = m_listas->CdsLocais;
+    const QString docto = locais->Active()
+        ? locais->Lookup(QStringLiteral("ID_Local"), QVariantList{inteiro(Cabecalho(), "ID_Local")},
+                         QStringLiteral("Nro_Docto"))
+              .toString()
+              .trimmed()
+        : QString();
+    return fDocumentoFormatado(docto);
+}
+
+QString TFrmCadCli_MapRiscos::fDocumentoFormatado(const QString& sDocto)
+{
+    return sDocto.size() == 14 ? EditMask::formatMaskText(fMascaraDocumento(1), sDocto)
+        : sDocto.size() == 11  ? EditMask::formatMaskText(fMascaraDocumento(0), sDocto)
+                               : sDocto;
+}
+
+ContextoRealocacao TFrmCadCli_MapRiscos::fContextoRealocacao(ModoRealocacao Modo)
+{
+    const ClientDataSet* h = Cabecalho();
+    ContextoRealocacao c;
+    c.Modo = Modo;
+    c.iID_Empresa = inteiro(h, "ID_Empresa");
+    c.iID_Cliente = inteiro(h, "ID_Cliente");
+    c.iID_MapRisco = fMapa();
+    c.iID_MapRiscoAtual = fMapa();
+    c.iID_Local = inteiro(h, "ID_Local");
+    c.iID_RespAmbPPP = inteiro(h, "ID_RespAmbPPP");
+    c.iID_MedCoord = inteiro(h, "ID_MedCoord");
+    c.ieSocial = inteiro(h, "eSocial");
+    c.itpLevFatRiscos = inteiro(h, "tpLevFatRiscos");
+    c.sNome_Cliente = valor(DM1->CdsClientes, "Nome").toString();
+    c.sCNPJ_Cliente = fDocumentoFormatado(valor(DM1->CdsClientes, "Nro_Docto").toString().trimmed());
+    c.sNome_Local = EdLocalLevantamento->text();
+    c.sCNPJ_Local = fNroDoctoLocal();
+    return c;
 }
 
 DadosFinalizarPPRA TFrmCadCli_MapRiscos::fDadosFinalizarPPRA()
@@ -1359,19 +1401,24 @@ void TFrmCadCli_MapRiscos::BtnVigenciaPCMSOConfirma()
     adicional->SetTag(modo.iModo);
     bool ok = false;
     if (modo.Renovacao()) {
-        if (fExecFunc_LotaDivergente(inteiro(h, "ID_Cliente"), modo.iMapaAnterior, mapa, 0)) {
-            MsgBox(QStringLiteral("Existem funcionários com ocupação divergente. Para prosseguir é obrigatória a "
-                                  "realocação dos mesmos."));
-            if (TFrmEtapaPosterior::Mostra(QStringLiteral("Realocação de Funcionários"),
-                                           QStringLiteral("A realocação dos funcionários com ocupação divergente, que "
-                                                          "coloca o PCMSO em vigência com as novas lotações."))
-                == mrOk)
-                fRelerMapa();
-            return;
-        }
         const PeriodoRenovacao periodo =
             fPeriodoRenovacao(inteiro(h, "Tipo_LevPPRA"), valor(h, "Dta_Revisao").toDate(),
                               valor(h, "Dta_IniPPRA").toDate(), valor(tmp, "Dta_FinPPRA").toDate());
+        if (fExecFunc_LotaDivergente(inteiro(h, "ID_Cliente"), modo.iMapaAnterior, mapa, 0)) {
+            MsgBox(QStringLiteral("Existem funcionários com ocupação divergente. Para prosseguir é obrigatória a "
+                                  "realocação dos mesmos."));
+            ContextoRealocacao c = fContextoRealocacao(ModoRealocacao::Renovacao);
+            c.iID_MapRiscoAtual = modo.iMapaAnterior;
+            c.iOpc = modo.iModo;
+            c.dInicio = periodo.dInicio;
+            c.dFinal = periodo.dFinal;
+            TFrmCadCli_MRRealocaFunc realocacao(c, this);
+            if (ShowModal(&realocacao) == mrOk) {
+                m_vigenteServidor = mapa;
+                fRelerMapa();
+            }
+            return;
+        }
         ok = fExecVigenciaPCMSORen(inteiro(h, "ID_Empresa"), inteiro(h, "ID_Cliente"), modo.iMapaAnterior, mapa, local,
                                    inteiro(h, "ID_RespAmbPPP"), inteiro(h, "ID_MedCoord"), inteiro(h, "eSocial"),
                                    inteiro(h, "tpLevFatRiscos"), fIDUsuarioLogado(), periodo.dInicio.startOfDay(),
@@ -1509,7 +1556,9 @@ void TFrmCadCli_MapRiscos::pGuardaAdendo()
 {
     if (inteiro(CdsCli_MRAdendos, "Status") == 2)
         MsgBoxAbort(fMsgSomenteConsulta());
-    fPermissao(2, 301, recAdendos, nivRecurso, opAcesso, true, true);
+    // The addenda window past its first page: the PCMSO part's right.
+    const bool pcmso = m_formAdendos && m_formAdendos->PgcAdendos->currentIndex() > 0;
+    fPermissao(2, 301, pcmso ? recAdendosPaginas : recAdendos, nivRecurso, opAcesso, true, true);
 }
 
 void TFrmCadCli_MapRiscos::pAbreAdendos()
@@ -1596,10 +1645,15 @@ void TFrmCadCli_MapRiscos::BtnInAdendoClick()
     // The list reads the new addendum again, with its texts and audit.
     pAbreAdendos();
     ds->Locate(QStringLiteral("ID_Adendo"), proximo);
-    TFrmEtapaPosterior::Mostra(QStringLiteral("Adendos do Mapeamento de Riscos"),
-                               QStringLiteral("A elaboração do adendo %1 (revisão do PPRA e do PCMSO), sua "
-                                              "finalização e sua vigência.")
-                                   .arg(proximo));
+    pMostraAdendo();
+}
+
+void TFrmCadCli_MapRiscos::pMostraAdendo()
+{
+    TFrmCadCli_MRAdendos adendos(this, this);
+    m_formAdendos = &adendos;
+    const auto fim = qScopeGuard([this] { m_formAdendos = nullptr; });
+    ShowModal(&adendos);
 }
 
 void TFrmCadCli_MapRiscos::BtnEdAdendoClick()
@@ -1607,11 +1661,7 @@ void TFrmCadCli_MapRiscos::BtnEdAdendoClick()
     pSalvaAntes();
     if (!CdsCli_MRAdendos->Active() || CdsCli_MRAdendos->IsEmpty())
         return;
-    pGuardaAdendo();
-    TFrmEtapaPosterior::Mostra(QStringLiteral("Adendos do Mapeamento de Riscos"),
-                               QStringLiteral("A elaboração do adendo %1 (revisão do PPRA e do PCMSO), sua "
-                                              "finalização e sua vigência.")
-                                   .arg(inteiro(CdsCli_MRAdendos, "ID_Adendo")));
+    pMostraAdendo();
 }
 
 void TFrmCadCli_MapRiscos::BtnExAdendoClick()

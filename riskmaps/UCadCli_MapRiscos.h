@@ -23,8 +23,11 @@
 #include "clients/UCliListas.h"
 #include "core/UCadastro.h"
 
+#include "UCadCli_MRRealocaFunc.h"
+
 #include "platform/ui/FormBase.h"
 
+#include <QDate>
 #include <QHash>
 #include <QVariant>
 
@@ -53,6 +56,7 @@ class DBRadioGroup;
 class MaskEdit;
 
 class TListaDoctos_Anexo;
+class TFrmCadCli_MRAdendos;
 
 namespace clients {
 class CodigoCatalogo;
@@ -213,6 +217,9 @@ public:
 
     // The life cycle (iPrograma 0 PPRA, 1 LTCAT, 2 PCMSO).
     void BtnElaborarClick(int iPrograma);
+    // The elaboration editor in its mode (0 PPRA, 1 LTCAT, 2 PCMSO, 4 and 5
+    // the current addendum's PPRA and PCMSO), modally.
+    void pAbreEditor(int iModo);
     void BtnFinalizarPPRAClick();
     void BtnFinalizarLTCATClick();
     void BtnVigenciaPCMSOClick();
@@ -222,6 +229,20 @@ public:
     void pAbriTab_DoctoAnexo(int iTipo_Docto);
     void BtnSlotClick(const ControlesDocto& c);
     void BtnUpLoadSlotClick(int iPrograma, const QString& sSlot, const QString& sDescricao);
+    // The upload of a signed copy: the file chosen, checked, stored under the
+    // map's name and linked from the row's column (a new copy's row is
+    // appended to the map's attached documents first; the addenda's with
+    // their number in ID_RegFilho).
+    struct EnvioCopia {
+        int iPrograma = 0; // 0 PPRA, 1 LTCAT, 2 PCMSO
+        QString sDescricao;
+        QDate dDocto, dVigencia;
+        ClientDataSet* Vinculo = nullptr; // the row with the link column
+        QString sColuna;
+        int iRegFilho = 0;
+        bool bExtensaoExata = false; // ".pdf" or ".jpg" as written, not in capitals
+    };
+    void pEnviaCopia(const EnvioCopia& e);
     void CkbUpLoadClick(int iPrograma, QCheckBox* Caixa, const QString& sSlot);
     void BtnPersonalizadoClick(int iPrograma);
     // The signed copy of the current row of CdsDoctos_Anexo downloaded and
@@ -243,8 +264,15 @@ private:
     QWidget* fPaginaPCMSO();
     QWidget* fPaginaComplementos();
     ListaResponsaveis fListaResponsaveis(QTabWidget* Pai, const char* sNome, const QString& sTitulo, bool bPCMSO);
+
+public:
+    // A person lookup of a row (Fonte; the map's by default) that loads its
+    // list (fSQLLista) when dropped down; sSQLLinha + an id reads one person.
     DBLookupComboBox* fLookup(QWidget* Pai, const char* sNome, const char* sCampo, const char* sChave,
-                              const std::function<QString()>& fSQLLista, const QString& sSQLLinha, bool bApaga);
+                              const std::function<QString()>& fSQLLista, const QString& sSQLLinha, bool bApaga,
+                              DataSource* Fonte = nullptr);
+
+private:
     // A lookup list holding only the row of the field's current value.
     void pCarregaLinha(DBLookupComboBox* Lista, const QString& sSQLLinha);
     void pNovoMapa();
@@ -282,6 +310,8 @@ private:
     // After a validity or reopen: the map's row read again from the server.
     bool fRelerMapa();
     void pGuardaAdendo();
+    // The addenda window on the list's current addendum.
+    void pMostraAdendo();
     QWidget* fGrupoDocumentos(QWidget* Pai, int iPrograma);
     QWidget* fPaginaDoctosAnexos();
     // The boxes from the additional data (show, first visit of a tab).
@@ -295,6 +325,15 @@ private:
     // The validity after its checks: the question and the server's step.
     void BtnVigenciaPCMSOConfirma();
     void pAbreDoctosAnexos();
+    // The site's registration number as shown (a CNPJ or CPF masked).
+    QString fNroDoctoLocal() const;
+    static QString fDocumentoFormatado(const QString& sDocto);
+
+public:
+    // What the reallocation window needs of this map.
+    ContextoRealocacao fContextoRealocacao(riskmaps::ModoRealocacao Modo);
+
+private:
     QString m_comandoCopia; // owner data of the list's next apply (a slot copy withdrawn)
 
     clients::TListasCliente* m_listas = nullptr;
@@ -306,6 +345,7 @@ private:
     bool m_complementosCarregados = false;
     bool m_ltcatVisitada = false;
     bool m_pcmsoVisitada = false;
+    TFrmCadCli_MRAdendos* m_formAdendos = nullptr; // while it is open
     QVariant m_vigenteServidor; // the map in force the last validity left on the server
 };
 

@@ -4,6 +4,7 @@
 
 #include "UCadCli_MapRiscos.h"
 
+#include "UMRAdendosRegras.h"
 #include "UMapaRiscosRegras.h"
 
 #include "clients/UContratosRegras.h"
@@ -318,12 +319,28 @@ void TFrmCadCli_MapRiscos::BtnUpLoadSlotClick(int iPrograma, const QString& sSlo
             DtpDta_LevLTCAT->setFocus();
         MsgBoxAbort(falta);
     }
+    const QPair<QDate, QDate> datas = fDatasCopia(iPrograma, lev, ini, fim);
+    EnvioCopia e;
+    e.iPrograma = iPrograma;
+    e.sDescricao = sDescricao;
+    e.dDocto = datas.first;
+    e.dVigencia = datas.second;
+    e.Vinculo = CdsCli_MRAd;
+    e.sColuna = QStringLiteral("ID_Dig") + sSlot;
+    pEnviaCopia(e);
+}
+
+void TFrmCadCli_MapRiscos::pEnviaCopia(const EnvioCopia& e)
+{
+    ClientDataSet* h = Cabecalho();
+    const int iPrograma = e.iPrograma;
+    ClientDataSet* vinculo = e.Vinculo;
     const int tipo = fTipoDoctoPrograma(iPrograma);
     ClientDataSet* ds = CdsDoctos_Anexo;
     pAbriTab_DoctoAnexo(tipo);
     // Whatever is left pending goes back on every exit.
-    const auto fim_ = qScopeGuard([this, ds] {
-        for (ClientDataSet* d : {ds, CdsCli_MRAd}) {
+    const auto fim_ = qScopeGuard([this, ds, vinculo] {
+        for (ClientDataSet* d : {ds, vinculo}) {
             if (d->IsEditing())
                 d->Cancel();
             if (d->ChangeCount() > 0)
@@ -334,15 +351,15 @@ void TFrmCadCli_MapRiscos::BtnUpLoadSlotClick(int iPrograma, const QString& sSlo
                 pHabDocumentos(p);
         });
     });
-    const QString coluna = QStringLiteral("ID_Dig") + sSlot;
-    const int link = inteiroDocto(CdsCli_MRAd, coluna);
+    const QString coluna = e.sColuna;
+    const int link = inteiroDocto(vinculo, coluna);
     const bool reusa = link > 0 && ds->Locate(QStringLiteral("ID_DoctoAnexo"), link);
     const QString arquivo = fEscolheArquivo(this, QStringLiteral("Capturar Resultado"),
                                             QStringLiteral("PDF (*.pdf);;All (*.jpg *.JPG)"));
     if (arquivo.isEmpty())
         return;
     pValidaTamanhoUpload(arquivo, QStringLiteral("MB"), clients::kLimiteDocumentoMB);
-    const QString extensao = clients::fExtensaoDocumento(arquivo);
+    const QString extensao = e.bExtensaoExata ? fExtensaoExataCopia(arquivo) : clients::fExtensaoDocumento(arquivo);
     if (extensao.isEmpty())
         MsgBoxAbort(QStringLiteral("Arquivo com formato inválido!"));
     const auto falhaGravacao = [] { MsgBoxAbort(QStringLiteral("Arquivo com formato inválido!")); };
@@ -351,16 +368,16 @@ void TFrmCadCli_MapRiscos::BtnUpLoadSlotClick(int iPrograma, const QString& sSlo
         // The new row is stored first: the file store takes a copy's file
         // only for a row of the map that exists.
         id = fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_DoctoAnexo"));
-        const QPair<QDate, QDate> datas = fDatasCopia(iPrograma, lev, ini, fim);
         try {
             ds->Append();
             const QList<QPair<const char*, QVariant>> valores = {
                 {"ID_DoctoAnexo", id},
                 {"ID_Cliente", inteiroDocto(h, QStringLiteral("ID_Cliente"))},
                 {"ID_Registro", fMapa()},
-                {"Descricao", sDescricao},
-                {"Dta_Docto", datas.first},
-                {"Dta_Vigencia", datas.second},
+                {"ID_RegFilho", e.iRegFilho > 0 ? QVariant(e.iRegFilho) : QVariant()},
+                {"Descricao", e.sDescricao},
+                {"Dta_Docto", e.dDocto},
+                {"Dta_Vigencia", e.dVigencia},
                 {"Tipo_Registro", fTipoRegistroPrograma(iPrograma)},
                 {"Tipo_Docto", tipo},
                 {"Orig_Registro", 1},
@@ -405,11 +422,11 @@ void TFrmCadCli_MapRiscos::BtnUpLoadSlotClick(int iPrograma, const QString& sSlo
         ds->Post();
         pAplicaJuntos({ds});
         if (!reusa) {
-            if (!CdsCli_MRAd->IsEditing())
-                CdsCli_MRAd->Edit();
-            CdsCli_MRAd->FieldByName(coluna)->SetAsInteger(id);
-            CdsCli_MRAd->Post();
-            pAplicaJuntos({CdsCli_MRAd});
+            if (!vinculo->IsEditing())
+                vinculo->Edit();
+            vinculo->FieldByName(coluna)->SetAsInteger(id);
+            vinculo->Post();
+            pAplicaJuntos({vinculo});
         }
     } catch (const AbortException&) {
         throw;

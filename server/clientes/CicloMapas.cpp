@@ -1,6 +1,9 @@
 #include "CicloMapas.h"
 #include "CopiaMapas.h"
 
+#include "server/funcionarios/Admissoes.h"
+#include "server/funcionarios/ComandosAdmissao.h"
+#include "server/methods/ServerMethods.h"
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
@@ -8,7 +11,9 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "core/rules/UAdendosMapa.h"
 #include "core/rules/UCopiasMapa.h"
+#include "platform/data/DataPacket.h"
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 
@@ -36,25 +41,12 @@ enum RecursoMapa {
     recFinalizarLTCAT = 5,
     recElaborarPCMSO = 7,
     recVigenciaPCMSO = 8,
+    recVigenciaAdendo = 13,
 };
 
 void exigeRecurso(Session& s, int recurso)
 {
     checkResourceRights(s, kMenuMapas, kModuloMapasCiclo, recurso, opAcesso);
-}
-
-QString textoEstado(int estado)
-{
-    switch (estado) {
-    case 0:
-        return QStringLiteral("Não Iniciado");
-    case 1:
-        return QStringLiteral("Em Andamento");
-    case 2:
-        return QStringLiteral("Finalizado");
-    default:
-        return QString::number(estado);
-    }
 }
 
 int inteiroOu(const QVariant& v, int padrao)
@@ -286,7 +278,7 @@ void regrasCicloMapa(Session& s, const QString& comando, const Delta& delta, Del
                                         "esta operação. Feche o mapeamento e abra-o novamente.")
                              .arg(QString::fromLatin1(programa))
                              .arg(mapa)
-                             .arg(textoEstado(de), textoEstado(para)));
+                             .arg(fTextoEstadoPrograma(de), fTextoEstadoPrograma(para)));
     };
     bool finalizaPPRA = false;
     if (mudou[1] && novo[1] != g.ppra) {
@@ -382,9 +374,9 @@ namespace {
 
 // --- The PCMSO's validity --------------------------------------------------------------------
 
-// The map's initial survey: rows in progress become active (bAtiva), or
-// active rows go back in progress.
-void pEstadoLevantamento(QSqlDatabase& db, qint64 mapa, bool bAtiva)
+// A survey of the map (0 the initial one, else the addendum's): rows in
+// progress become active (bAtiva), or active rows go back in progress.
+void pEstadoLevantamento(QSqlDatabase& db, qint64 mapa, bool bAtiva, int levantamento = 0)
 {
     const struct {
         const char* tabela;
@@ -392,9 +384,9 @@ void pEstadoLevantamento(QSqlDatabase& db, qint64 mapa, bool bAtiva)
     } tabelas[] = {{"Cli_MRLotacoes", 3}, {"Cli_MRCargos", 3}, {"Cli_MRRiscos", 2}, {"Cli_MRExames", 2}};
     for (const auto& t : tabelas)
         pgExec(db,
-               QStringLiteral("UPDATE %1 SET Status = $2 WHERE ID_MapRisco = $1 AND ID_Levantamento = 0 AND Status = $3")
+               QStringLiteral("UPDATE %1 SET Status = $2 WHERE ID_MapRisco = $1 AND ID_Levantamento = $4 AND Status = $3")
                    .arg(QString::fromLatin1(t.tabela)),
-               {mapa, bAtiva ? 0 : t.emAndamento, bAtiva ? t.emAndamento : 0});
+               {mapa, bAtiva ? 0 : t.emAndamento, bAtiva ? t.emAndamento : 0, levantamento});
 }
 
 // The map's S-1060 events of situation 1: withheld (Status 0) while the map
@@ -435,7 +427,7 @@ void pColocaEmVigencia(Session& s, const PedidoVigencia& p)
         raiseUserMessage(recusa + QStringLiteral("o PCMSO não está em elaboração com o PPRA finalizado (situação \"%1\", "
                                                  "PPRA \"%2\", PCMSO \"%3\"). Feche o mapeamento e abra-o novamente.")
                                       .arg(g.status == 1 ? QStringLiteral("Em Vigência") : QStringLiteral("Em Aberto"),
-                                           textoEstado(g.ppra), textoEstado(g.pcmso)));
+                                           fTextoEstadoPrograma(g.ppra), fTextoEstadoPrograma(g.pcmso)));
     const auto igual = [](const QVariant& a, qint64 b) { return inteiroOu(a, 0) == b; };
     if (g.eSocial != p.eSocial || g.tpLev != p.tpLev
         || (p.renovacao && (!igual(g.respAmb, inteiroOu(p.respAmb, 0)) || !igual(g.medCoord, inteiroOu(p.medCoord, 0)))))
@@ -500,10 +492,158 @@ void pColocaEmVigencia(Session& s, const PedidoVigencia& p)
     pEventosS1060(db, p.novo, true);
 }
 
-bool semRealocacao(const Args& args, int i)
+// One row of the reallocation packet (dLotaNova): the employee's active
+// occupation and the environment and position he goes to, with the
+// position's data the client read from the map.
+struct Realocacao {
+    int funcionario = 0;
+    int lotacao = 0;
+    int cargo = 0;
+    int ocupacao = 0;
+    int admissao = 0;
+    QVariant cbo, jornada, revezaX, revezaY, s2240;
+    QVariant chk[5];
+};
+
+QList<Realocacao> leRealocacoes(const Args& args, int i)
 {
-    return i >= args.size() || args[i].isNull() || args[i].toPacketBytes().isEmpty()
-        || args[i].toPacket().rows.empty();
+    QList<Realocacao> lista;
+    if (i >= args.size() || args[i].isNull() || args[i].toPacketBytes().isEmpty())
+        return lista;
+    const DataPacket pacote = args[i].toPacket();
+    const auto indice = [&](const char* campo, bool exigido) {
+        const int n = pacote.fieldIndex(QString::fromLatin1(campo));
+        if (n < 0 && exigido)
+            raiseUserMessage(QStringLiteral("A realocação de funcionários não traz a coluna %1. Atualize o programa e "
+                                            "tente novamente: nada foi gravado.")
+                                 .arg(QString::fromLatin1(campo)));
+        return n;
+    };
+    const int iFunc = indice("ID_Funcionario", true), iLot = indice("ID_LotacaoNovo", true),
+              iCargo = indice("ID_CargoNovo", true), iOcup = indice("ID_Ocupacao", true),
+              iAdm = indice("ID_Admissao", true), iCbo = indice("ID_CBO", false), iJor = indice("Tipo_Jornada", false),
+              iX = indice("RegRevezaX", false), iY = indice("RegRevezaY", false), iS2240 = indice("S2240", false);
+    const char* const chk[5] = {"ChkList1EPI", "ChkList2EPI", "ChkList3EPI", "ChkList4EPI", "ChkList5EPI"};
+    int iChk[5];
+    for (int k = 0; k < 5; ++k)
+        iChk[k] = indice(chk[k], false);
+    const auto em = [](const Row& linha, int n) { return n < 0 ? QVariant() : linha.value(n); };
+    QSet<int> vistos;
+    for (const Row& linha : pacote.rows) {
+        Realocacao r;
+        r.funcionario = em(linha, iFunc).toInt();
+        r.lotacao = em(linha, iLot).toInt();
+        r.cargo = em(linha, iCargo).toInt();
+        r.ocupacao = em(linha, iOcup).toInt();
+        r.admissao = em(linha, iAdm).toInt();
+        r.cbo = em(linha, iCbo);
+        r.jornada = em(linha, iJor);
+        r.revezaX = em(linha, iX);
+        r.revezaY = em(linha, iY);
+        r.s2240 = em(linha, iS2240);
+        for (int k = 0; k < 5; ++k)
+            r.chk[k] = em(linha, iChk[k]);
+        if (r.lotacao < 1 || r.cargo < 1)
+            raiseUserMessage(QStringLiteral("A realocação do funcionário %1 não traz o novo ambiente de trabalho e o "
+                                            "novo cargo: nada foi gravado.")
+                                 .arg(r.funcionario));
+        if (vistos.contains(r.ocupacao))
+            raiseUserMessage(QStringLiteral("A ocupação %1 aparece mais de uma vez na realocação: nada foi gravado.")
+                                 .arg(r.ocupacao));
+        vistos.insert(r.ocupacao);
+        lista << r;
+    }
+    return lista;
+}
+
+// The reallocations, checked on the stored rows and written in the caller's
+// transaction: each employee's active occupation on the origin map ends the
+// day before the start date (not before it began), and a new occupation on
+// the destination map's environment and position (which must be active there
+// once the validity is done: condicaoAtiva over CMRL and CMRC) starts on that
+// date with the map's risk factors; the admission and the employee's link
+// row point at the new occupation.
+void pRealocaFuncionarios(Session& s, qint64 cliente, qint64 origem, qint64 destino, const QString& condicaoAtiva,
+                          const QDate& inicio, const QList<Realocacao>& lista)
+{
+    QSqlDatabase& db = s.database(DbRole::Client);
+    QList<int> funcionarios;
+    for (const Realocacao& r : lista) {
+        const QString recusa = QStringLiteral("Não foi possível realocar o funcionário %1 (ocupação %2): ")
+                                   .arg(r.funcionario)
+                                   .arg(r.ocupacao);
+        const PgResult o = pgExec(db,
+                                  QStringLiteral("SELECT FL.Status, COALESCE(FL.ID_MapRisco, 0), FL.ID_Local,"
+                                                 " FL.Dta_Inicio, FAD.ID_Cliente, FAD.ID_Funcionario"
+                                                 " FROM Func_Lotacoes FL"
+                                                 " INNER JOIN Func_Admissoes FAD ON FAD.ID_Admissao = FL.ID_Admissao"
+                                                 " WHERE FL.ID_Ocupacao = $1 AND FL.ID_Admissao = $2 FOR UPDATE OF FL"),
+                                  {r.ocupacao, r.admissao});
+        if (o.rowCount() == 0 || o.value(0, 4).toLongLong() != cliente || o.value(0, 5).toInt() != r.funcionario)
+            raiseUserMessage(recusa + QStringLiteral("a ocupação não é deste funcionário do cliente. Nada foi gravado."));
+        if (o.value(0, 0).toInt() != 0 || o.value(0, 1).toLongLong() != origem)
+            raiseUserMessage(recusa + QStringLiteral("a ocupação não está mais ativa no mapeamento de riscos ID (%1). "
+                                                     "Feche a realocação, abra-a novamente e repita a operação.")
+                                          .arg(origem));
+        const PgResult ativa = pgExec(db,
+                                      QStringLiteral("SELECT 1 FROM Cli_MRCargos CMRC INNER JOIN Cli_MRLotacoes CMRL"
+                                                     " ON CMRL.ID_MapRisco = CMRC.ID_MapRisco"
+                                                     " AND CMRL.ID_Lotacao = CMRC.ID_Lotacao"
+                                                     " WHERE CMRC.ID_MapRisco = $1 AND CMRC.ID_Lotacao = $2"
+                                                     " AND CMRC.ID_Cargo = $3 AND ")
+                                          + condicaoAtiva,
+                                      {destino, r.lotacao, r.cargo});
+        if (ativa.rowCount() == 0)
+            raiseUserMessage(recusa + QStringLiteral("o ambiente de trabalho %1 com o cargo %2 não é uma ocupação ativa "
+                                                     "do mapeamento de riscos ID (%3). Nada foi gravado.")
+                                          .arg(r.lotacao)
+                                          .arg(r.cargo)
+                                          .arg(destino));
+        const QDate comeco = o.value(0, 3).toDate();
+        const QDate dInicio = qMax(inicio, comeco);
+        const QDate dFinal = qMax(comeco, dInicio.addDays(-1));
+        pgExec(db, QStringLiteral("UPDATE Func_Lotacoes SET Status = 1, Dta_Final = $2 WHERE ID_Ocupacao = $1"),
+               {r.ocupacao, dFinal});
+        pEncerraRiscosOcupacao(s, r.ocupacao, dFinal);
+        const int nova = fNovoID(db, 0, QStringLiteral("ID_Ocupacao"));
+        pgExec(db,
+               QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                              " ID_MapRisco, ID_CBO, Dta_Inicio, Status, Tipo_Jornada, Jornada_Diaria, Tipo_Reveza,"
+                              " RegRevezaX, RegRevezaY, GFIP, Cargo_Chefia, ChkList1EPI, ChkList2EPI, ChkList3EPI,"
+                              " ChkList4EPI, ChkList5EPI, ID_MedCoord, ID_ReprLegal, ID_RespAmbPPP, S2240, ID_Usu_Cad)"
+                              // What the packet leaves empty comes from the new position on the map,
+                              // else from the occupation left.
+                              " SELECT FL.ID_Admissao, $2, FL.ID_Local, $3, $4, $5, COALESCE($6::integer, D.ID_CBO,"
+                              " FL.ID_CBO), $7, 0, COALESCE($8::smallint, D.Tipo_Jornada, FL.Tipo_Jornada),"
+                              " COALESCE(D.Jornada_Diaria, FL.Jornada_Diaria), COALESCE(D.Tipo_Reveza, FL.Tipo_Reveza),"
+                              " COALESCE($9::smallint, D.RegRevezaX), COALESCE($10::smallint, D.RegRevezaY),"
+                              " COALESCE(D.GFIP, FL.GFIP), FL.Cargo_Chefia, COALESCE($11::smallint, D.ChkList1EPI, 0),"
+                              " COALESCE($12::smallint, D.ChkList2EPI, 0), COALESCE($13::smallint, D.ChkList3EPI, 0),"
+                              " COALESCE($14::smallint, D.ChkList4EPI, 0), COALESCE($15::smallint, D.ChkList5EPI, 0),"
+                              " FL.ID_MedCoord, FL.ID_ReprLegal, FL.ID_RespAmbPPP, $16, $17"
+                              " FROM Func_Lotacoes FL LEFT JOIN Cli_MRCargos D ON D.ID_MapRisco = $5"
+                              " AND D.ID_Lotacao = $3 AND D.ID_Cargo = $4 WHERE FL.ID_Ocupacao = $1"),
+               {r.ocupacao, nova, r.lotacao, r.cargo, destino, r.cbo, dInicio,
+                r.jornada, r.revezaX, r.revezaY, r.chk[0], r.chk[1], r.chk[2], r.chk[3], r.chk[4], r.s2240,
+                s.user().id});
+        ComandoOcupacao c;
+        c.iMapRisco = int(destino);
+        c.iOcupacao = nova;
+        c.iLotacao = r.lotacao;
+        c.iCargo = r.cargo;
+        c.dData = dInicio;
+        pCopiaRiscosMapa(db, c);
+        pgExec(db, QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = $3 WHERE ID_Admissao = $1 AND ID_Ocupacao = $2"),
+               {r.admissao, r.ocupacao, nova});
+        funcionarios << r.funcionario;
+    }
+    if (!funcionarios.isEmpty())
+        pAtualizaVinculos(db, int(cliente), funcionarios);
+}
+
+QDate dataDoArgumento(const Args& args, int i)
+{
+    return i < args.size() && !args[i].isNull() ? args[i].toDateTime().date() : QDate();
 }
 
 Args fVigenciaPCMSONov(Session& s, const Args& args)
@@ -519,6 +659,9 @@ Args fVigenciaPCMSONov(Session& s, const Args& args)
     return {Value::boolean(true)};
 }
 
+// The renewal: the new map in force in place of the previous one, and the
+// employees of the packet reallocated to it from the period's start, in the
+// call's one transaction (a refusal keeps nothing of either).
 Args fVigenciaPCMSORen(Session& s, const Args& args)
 {
     PedidoVigencia p;
@@ -531,16 +674,78 @@ Args fVigenciaPCMSORen(Session& s, const Args& args)
     p.medCoord = argInt(args, 6);
     p.eSocial = int(argInt(args, 7));
     p.tpLev = int(argInt(args, 8));
-    const bool inicio = args.size() > 10 && !args[10].isNull() && args[10].toDateTime().isValid();
-    const bool fim = args.size() > 11 && !args[11].isNull() && args[11].toDateTime().isValid();
+    const QDate inicio = dataDoArgumento(args, 10);
+    const QDate fim = dataDoArgumento(args, 11);
     p.modo = int(argInt(args, 12));
-    if (!inicio || !fim)
+    if (!inicio.isValid() || !fim.isValid())
         raiseUserMessage(QStringLiteral("A renovação do PCMSO precisa das datas de início e de fim do período. "
                                         "Preencha a data do PPRA (ou a da revisão) e tente novamente."));
-    if (!semRealocacao(args, 13))
-        raiseUserMessage(QStringLiteral("A realocação de funcionários ainda não está disponível neste servidor: "
-                                        "nenhuma realocação foi gravada."));
+    if (fim < inicio)
+        raiseUserMessage(QStringLiteral("A renovação do PCMSO recebeu um período que termina (%1) antes de começar "
+                                        "(%2). Corrija as datas do PPRA e tente novamente.")
+                             .arg(fim.toString(QStringLiteral("dd/MM/yyyy")), inicio.toString(QStringLiteral("dd/MM/yyyy"))));
+    const QList<Realocacao> realocacoes = leRealocacoes(args, 13);
     pColocaEmVigencia(s, p);
+    pRealocaFuncionarios(s, p.cliente, p.atual, p.novo, QStringLiteral("CMRL.Status <> 2 AND CMRC.Status <> 2"), inicio,
+                         realocacoes);
+    return {Value::boolean(true)};
+}
+
+// An addendum's PCMSO in force: the addendum open with its PPRA finished and
+// its PCMSO in elaboration, on the map in force of its site (or client); the
+// addendum's survey rows in progress become active, the employees of the
+// packet are reallocated on the map from the addendum's start, and the
+// addendum is concluded with its PCMSO in force (Status 1, Status_PCMSO 2),
+// in one transaction.
+Args fVigenciaPCMSOAdendo(Session& s, const Args& args)
+{
+    exigeRecurso(s, recVigenciaAdendo);
+    const qint64 cliente = argInt(args, 1);
+    const qint64 mapa = argInt(args, 2);
+    const qint64 local = argInt(args, 3);
+    const int adendo = int(argInt(args, 4));
+    const QDate inicio = dataDoArgumento(args, 10);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const MapaGravado g = fMapaTrancado(db, mapa);
+    const QString recusa = QStringLiteral("Não foi possível colocar em vigência o adendo %1 do mapeamento de riscos ID "
+                                          "(%2): ")
+                               .arg(adendo)
+                               .arg(mapa);
+    if (!g.existe)
+        raiseUserMessage(recusa + QStringLiteral("o mapeamento não existe mais."));
+    if (g.cliente != cliente || g.local != local)
+        raiseUserMessage(recusa + QStringLiteral("ele não é do cliente e do estabelecimento informados."));
+    checkCompanyAccess(s, {g.empresa});
+    if (g.status != 1 || fVigenciaTrancada(db, g.cliente, g.local, true).mapa != mapa)
+        raiseUserMessage(recusa + QStringLiteral("o mapeamento não é o mapeamento em vigência %1. Feche o mapeamento e "
+                                                 "abra-o novamente.")
+                                      .arg(g.local > 0 ? QStringLiteral("do estabelecimento")
+                                                       : QStringLiteral("do cliente")));
+    if (!inicio.isValid())
+        raiseUserMessage(recusa + QStringLiteral("falta a data de elaboração do adendo do PPRA."));
+    const PgResult a = pgExec(db,
+                              QStringLiteral("SELECT Status, Status_PPRA, Status_PCMSO FROM Cli_MRAdendos"
+                                             " WHERE ID_MapRisco = $1 AND ID_Adendo = $2 FOR UPDATE"),
+                              {mapa, adendo});
+    if (a.rowCount() == 0)
+        raiseUserMessage(recusa + QStringLiteral("o adendo não existe."));
+    const QString estado = fRecusaVigenciaAdendo(
+        adendo, {inteiroOu(a.value(0, 0), 0), inteiroOu(a.value(0, 1), 0), inteiroOu(a.value(0, 2), 0)});
+    if (!estado.isEmpty())
+        raiseUserMessage(estado);
+    const QList<Realocacao> realocacoes = leRealocacoes(args, 12);
+    // Active once the addendum is in force: kept and not deactivated, or
+    // deactivated and taken up again by an addendum.
+    pRealocaFuncionarios(s, cliente, mapa, mapa,
+                         QStringLiteral("((CMRL.Status <> 2 AND CMRL.Opc_Adendo = 0) OR (CMRL.Status = 2 AND"
+                                        " CMRL.Opc_Adendo = 1)) AND ((CMRC.Status <> 2 AND CMRC.Opc_Adendo = 0) OR"
+                                        " (CMRC.Status = 2 AND CMRC.Opc_Adendo = 1))"),
+                         inicio, realocacoes);
+    pEstadoLevantamento(db, mapa, true, adendo);
+    pgExec(db,
+           QStringLiteral("UPDATE Cli_MRAdendos SET Status = 1, Status_PCMSO = 2, ID_Usu_FinPCMSO = $3, ID_Usu_Fin = $3"
+                          " WHERE ID_MapRisco = $1 AND ID_Adendo = $2"),
+           {mapa, adendo, s.user().id});
     return {Value::boolean(true)};
 }
 
@@ -660,6 +865,7 @@ void registerCicloMapas(Registry& registry)
 {
     registry.addMethod(kClientesCiclo, QStringLiteral("fVigenciaPCMSONov"), fVigenciaPCMSONov);
     registry.addMethod(kClientesCiclo, QStringLiteral("fVigenciaPCMSORen"), fVigenciaPCMSORen);
+    registry.addMethod(kClientesCiclo, QStringLiteral("fVigenciaPCMSOAdendo"), fVigenciaPCMSOAdendo);
     registry.addMethod(kClientesCiclo, QStringLiteral("fFunc_LotaDivergente"), fFunc_LotaDivergente);
     registry.addMethod(kClientesCiclo, QStringLiteral("fReabreMapa"), fReabreMapa);
     registry.addMethod(kClientesCiclo, QStringLiteral("fFuncionariosMapa"), fFuncionariosMapa);

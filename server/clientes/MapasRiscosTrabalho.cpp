@@ -2,6 +2,7 @@
 
 #include "CicloMapas.h"
 
+#include "core/rules/UAdendosMapa.h"
 #include "core/rules/UEventosESocial.h"
 #include "server/core/DbErrors.h"
 #include "server/core/FileStore.h"
@@ -104,11 +105,27 @@ void regrasAdendos(Session& s, const QVariant&, const Delta& delta, DeltaRow& ro
                                         "Supervisor Vemo® ou o Suporte Técnico."));
     if (row.state == RowState::Modified) {
         const PgResult r = pgExec(db,
-                                  QStringLiteral("SELECT Status FROM Cli_MRAdendos WHERE ID_MapRisco = $1"
-                                                 " AND ID_Adendo = $2 FOR UPDATE"),
+                                  QStringLiteral("SELECT Status, Status_PPRA, Status_PCMSO FROM Cli_MRAdendos"
+                                                 " WHERE ID_MapRisco = $1 AND ID_Adendo = $2 FOR UPDATE"),
                                   {mapa, novoOuVelho(delta, row, "ID_Adendo")});
-        if (r.rowCount() > 0 && inteiroDe(r.value(0, 0), 0) == 2)
+        if (r.rowCount() == 0)
+            return; // the resolver reports the row that is gone
+        if (inteiroDe(r.value(0, 0), 0) == 2)
             raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Somente consulta."));
+        const LinhaDelta l(delta, row);
+        EstadosAdendo gravado{inteiroDe(r.value(0, 0), 0), inteiroDe(r.value(0, 1), 0), inteiroDe(r.value(0, 2), 0)};
+        EstadosAdendo novo = gravado;
+        if (l.alterado("Status"))
+            novo.iStatus = l.inteiro("Status");
+        if (l.alterado("Status_PPRA"))
+            novo.iPPRA = l.inteiro("Status_PPRA");
+        if (l.alterado("Status_PCMSO"))
+            novo.iPCMSO = l.inteiro("Status_PCMSO");
+        const PassoAdendo passo = fPassoAdendo(gravado, novo);
+        if (!passo.sRecusa.isEmpty())
+            raiseUserMessage(passo.sRecusa);
+        if (passo.iRecurso > 0)
+            checkResourceRights(s, 2, kModuloMapasTrabalho, passo.iRecurso, opAcesso);
         return;
     }
     if (row.state != RowState::Inserted)
@@ -589,6 +606,8 @@ void registerMapasRiscosTrabalho(Registry& registry)
                                    {QStringLiteral("Status_PPRACalc"), QStringLiteral("Status_PCMSOCalc")});
     adendos.beforeUpdateRow = regrasAdendos;
     registry.addProvider(kClientesTrabalho, adendos);
+    registry.addProvider(kClientesTrabalho, trabalho(QStringLiteral("Cli_MRAdendosAd"), mais(mapa, "ID_Adendo"),
+                                                     mais(mapa, "ID_Adendo")));
 
     ProviderDef ambientes =
         trabalho(QStringLiteral("Cli_MRLotacoes"), ambiente, mapa,

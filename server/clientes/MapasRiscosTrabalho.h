@@ -6,6 +6,7 @@
 // (read only, never written):
 //
 //   DspCli_MRAdendos (ID_MapRisco)                  by ID_Adendo
+//   DspCli_MRAdendosAd (ID_MapRisco, ID_Adendo)
 //   DspCli_MRLotacoes (ID_MapRisco)                 Dsc_Amb, codAmb, codGHE, S1060,
 //                                                   ID_EvS1060 and the S-1060 event's
 //                                                   tpOperacaoS1060, StatusS1060,

@@ -414,6 +414,7 @@ const QList<TableGrant>& tableGrants()
         // with their lists, control measures and exams; the eSocial table of
         // hazardous and unhealthy activities the positions choose from.
         {QStringLiteral("Cli_MRAdendos"), A::Write},
+        {QStringLiteral("Cli_MRAdendosAd"), A::Write},
         {QStringLiteral("Cli_MRLotacoes"), A::Write},
         {QStringLiteral("Cli_MRLotacoesAd"), A::Write},
         {QStringLiteral("Cli_MRCargos"), A::Write},
@@ -774,6 +775,8 @@ const QList<TableModules>& tableModules()
         // client's statement.
         {QStringLiteral("Cli_MapRiscos"), {301}, R},
         {QStringLiteral("Cli_MRAdendos"), {301}, R},
+        // An addendum's details and the links to its documents' signed copies.
+        {QStringLiteral("Cli_MRAdendosAd"), {301}},
         {QStringLiteral("AtivPericInsal"), {}, C},
         {QStringLiteral("Doctos_Anexo"), {24, 301}, R},
         {QStringLiteral("Cli_ContrObs"), {24}, R},

@@ -122,6 +122,8 @@ void confereContexto(Session& s, const ComandoOcupacao& c, const OcupacaoGravada
         recusaOcupacao(alheio);
 }
 
+} // namespace
+
 // The risk factors of the map at the environment and position, in its
 // initial survey and not finished, that the occupation does not list yet:
 // each becomes a risk factor of the occupation from the start date (its id
@@ -173,6 +175,8 @@ void pCopiaRiscosMapa(QSqlDatabase& db, const ComandoOcupacao& c)
                chave);
     }
 }
+
+namespace {
 
 void pInclusao(Session& s, const ComandoOcupacao& c, const Delta& delta)
 {

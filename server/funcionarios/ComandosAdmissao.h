@@ -96,6 +96,12 @@ struct AtendimentoAberto {
 std::optional<AtendimentoAberto> fAtendimentoAberto(QSqlDatabase& db, int iCliente, const QList<int>& funcionarios,
                                                     int iLocal = -1);
 
+// The risk factors of the map (c.iMapRisco) at the environment and position
+// (c.iLotacao, c.iCargo), in its initial survey and not finished, that the
+// occupation (c.iOcupacao) does not list yet: each becomes a risk factor of
+// the occupation from c.dData, with its PPE and collective protection.
+void pCopiaRiscosMapa(QSqlDatabase& db, const ComandoOcupacao& c);
+
 // Ends the open risk factors (no final date) of the occupation on the date.
 void pEncerraRiscosOcupacao(Session& s, int iOcupacao, const QDate& dFinal);
 

@@ -15,6 +15,13 @@
 #include "core/UFuncoes.h"
 #include "platform/data/Direitos.h"
 #include "riskmaps/UMapaServidor.h"
+#include "riskmaps/UCadCli_MRAdendos.h"
+#include "riskmaps/UCadCli_MRRealocaFunc.h"
+#include "riskmaps/URealocaFuncRegras.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -272,6 +279,111 @@ protected:
             ds.FieldByName(it.key())->SetValue(it.value());
         ds.Post();
         return aplicaComComando({&ds}, comando);
+    }
+
+    // Three employees of the client on the first environment of a map: the
+    // first two as "Forneiro", the third as "Moldador" (occupation = admission
+    // = employee id).
+    static constexpr int kFunc1 = 963401;
+    static void funcionarios(int mapa)
+    {
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Funcionario, Status) SELECT"
+                           " %1 + n, 'Funcionário ' || n, 0, '1234567890' || n, 1, 0 FROM generate_series(0, 2) n")
+                .arg(kFunc1));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Cliente, Status,"
+                           " Vinculo) SELECT %2, %1 + n, 'Funcionário ' || n, 1, 0, 0 FROM generate_series(0, 2) n")
+                .arg(kFunc1)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao) SELECT"
+                           " %1 + n, %2, %1 + n, '2020-01-01' FROM generate_series(0, 2) n")
+                .arg(kFunc1)
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                           " ID_MapRisco, Dta_Inicio, Status) SELECT %1 + n, %1 + n, %2, %3, CASE WHEN n = 2 THEN %5"
+                           " ELSE %4 END, %6, '2020-01-01', 0 FROM generate_series(0, 2) n")
+                .arg(kFunc1)
+                .arg(kLocal)
+                .arg(kAmbiente1)
+                .arg(kCargo1)
+                .arg(kCargo2)
+                .arg(mapa));
+        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = ID_Admissao WHERE ID_Cliente = %1").arg(kCliente));
+    }
+    static void limpaFuncionarios()
+    {
+        const QString adm = QStringLiteral("(SELECT ID_Admissao FROM Func_Admissoes WHERE ID_Cliente = %1)").arg(kCliente);
+        sql(QStringLiteral("UPDATE Func_Admissoes SET ID_Ocupacao = NULL WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Func_LotaRiscos WHERE ID_Ocupacao IN (SELECT ID_Ocupacao FROM Func_Lotacoes"
+                           " WHERE ID_Admissao IN %1)").arg(adm));
+        sql(QStringLiteral("DELETE FROM Func_Lotacoes WHERE ID_Admissao IN %1").arg(adm));
+        sql(QStringLiteral("DELETE FROM Func_Admissoes WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Cli_Funcionarios WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa BETWEEN %1 AND %2").arg(kFunc1).arg(kFunc1 + 2));
+    }
+    // The employees' occupations: "employee:environment/position@map S status",
+    // by occupation.
+    static QString ocupacoes()
+    {
+        return valorSql(QStringLiteral("SELECT string_agg(FA.ID_Funcionario - %1 || ':' || (FL.ID_Cargo - %2) || '@'"
+                                       " || (FL.ID_MapRisco - %3) || ' S' || FL.Status, ',' ORDER BY FA.ID_Funcionario,"
+                                       " FL.Dta_Inicio, FL.Status DESC) FROM Func_Lotacoes FL INNER JOIN Func_Admissoes FA"
+                                       " ON FA.ID_Admissao = FL.ID_Admissao WHERE FA.ID_Cliente = %4")
+                            .arg(kFunc1)
+                            .arg(kCargo1)
+                            .arg(kMapaA)
+                            .arg(kCliente))
+            .toString();
+    }
+    // A reallocation packet: (occupation, environment, position) per employee.
+    static remote::WirePacket pacote(const QList<std::tuple<int, int, int>>& linhas)
+    {
+        QList<riskmaps::FuncionarioRealocacao> lista;
+        for (const auto& [ocupacao, ambiente, cargo] : linhas) {
+            riskmaps::FuncionarioRealocacao f;
+            f.ID_Funcionario = ocupacao;
+            f.ID_Admissao = ocupacao;
+            f.ID_Ocupacao = ocupacao;
+            f.ID_LotacaoNovo = ambiente;
+            f.ID_CargoNovo = cargo;
+            f.Status = riskmaps::decRealocado;
+            lista << f;
+        }
+        return remote::WirePacket::of(riskmaps::fPacoteRealocacao(lista));
+    }
+    QString renova(const remote::WirePacket& p)
+    {
+        return chama([&] {
+            EXPECT_TRUE(fExecVigenciaPCMSORen(1, kCliente, kMapaA, kMapaB, kLocal, 0, 0, 1, 0, 1,
+                                              QDate(2024, 3, 1).startOfDay(), QDate(2025, 2, 28).startOfDay(), 3, p));
+        });
+    }
+    // The renewal's new map: the first environment keeps only the
+    // "Moldador", with a risk of its own.
+    static void mapaSemForneiro()
+    {
+        mapaPronto(kMapaB);
+        sql(QStringLiteral("DELETE FROM Cli_MRRiscos WHERE ID_MapRisco = %1").arg(kMapaB));
+        sql(QStringLiteral("DELETE FROM Cli_MRCargos WHERE ID_MapRisco = %1 AND ID_Cargo = %2").arg(kMapaB).arg(kCargo1));
+        sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " ID_Risco, Status) VALUES (%1, %2, %3, %4, 0, %5, 2)")
+                .arg(kMapaB)
+                .arg(kAmbiente1)
+                .arg(kCargo2)
+                .arg(kAgente2)
+                .arg(kRisco));
+    }
+    // The employees the reallocation window lists, by name.
+    static QString divergentes(riskmaps::ModoRealocacao modo, int atual, int novo)
+    {
+        ClientDataSet ds;
+        pRetornaDataSetServer(&ds, riskmaps::fSqlFuncionariosDivergentes(modo),
+                              {{QStringLiteral("ID_Cliente"), kCliente},
+                               {QStringLiteral("ID_MapRiscoAtual"), atual},
+                               {QStringLiteral("ID_MapRiscoNovo"), novo}});
+        QStringList nomes;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            nomes << ds.FieldByName(QStringLiteral("Nome_Funcionario"))->AsString();
+        return nomes.join(u',');
     }
 
     // A new addendum row applied through its provider.
@@ -757,3 +869,300 @@ TEST_F(CicloMapa, AResponsibleIncludedWhileThePCMSOIsFinishedElsewhereIsRefused)
 }
 
 } // namespace
+
+// --- The renewal's and the addendum's reallocation of employees ------------------------------
+
+TEST_F(CicloMapa, TheRenewalReallocatesTheDivergentEmployeesFromThePeriodsStart)
+{
+    const auto fim = qScopeGuard([] { limpaFuncionarios(); });
+    mapaPronto(kMapaA);
+    EXPECT_EQ(nov(kMapaA), QString());
+    funcionarios(kMapaA);
+    mapaSemForneiro();
+    EXPECT_TRUE(fExecFunc_LotaDivergente(kCliente, kMapaA, kMapaB, 0));
+    // The two "Forneiro" diverge; the "Moldador" keeps a position of the new map.
+    EXPECT_EQ(divergentes(riskmaps::ModoRealocacao::Renovacao, kMapaA, kMapaB),
+              QStringLiteral("Funcionário 0,Funcionário 1"));
+
+    // The first goes to "Moldador", the second keeps his occupation (change of function).
+    EXPECT_EQ(renova(pacote({{kFunc1, kAmbiente1, kCargo2}})), QString());
+    EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S0,2:1@0 S0"));
+    const int nova = valorSql(QStringLiteral("SELECT ID_Ocupacao FROM Func_Lotacoes WHERE ID_Admissao = %1 AND Status = 0")
+                                  .arg(kFunc1))
+                         .toInt();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_Final FROM Func_Lotacoes WHERE ID_Ocupacao = %1").arg(kFunc1)).toDate(),
+              QDate(2024, 2, 29));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Dta_Inicio FROM Func_Lotacoes WHERE ID_Ocupacao = %1").arg(nova)).toDate(),
+              QDate(2024, 3, 1));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Ocupacao FROM Func_Admissoes WHERE ID_Admissao = %1").arg(kFunc1)).toInt(),
+              nova);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Agente::text, ',') FROM Func_LotaRiscos WHERE ID_Ocupacao = %1")
+                           .arg(nova))
+                  .toInt(),
+              kAgente2)
+        << "the new position's risk factors from the new map";
+}
+
+TEST_F(CicloMapa, ARenewalFailingInTheReallocationLeavesTheOccupationsAndTheValidity)
+{
+    const auto fim = qScopeGuard([] { limpaFuncionarios(); });
+    mapaPronto(kMapaA);
+    EXPECT_EQ(nov(kMapaA), QString());
+    funcionarios(kMapaA);
+    mapaSemForneiro();
+    const QString antes = ocupacoes();
+    const QString estadoB = estados(kMapaB);
+    const struct {
+        const char* caso;
+        remote::WirePacket p;
+        const char* trecho;
+    } casos[] = {
+        {"a position the new map does not have", pacote({{kFunc1, kAmbiente1, kCargo1}}), "não é uma ocupação ativa"},
+        {"an occupation twice", pacote({{kFunc1, kAmbiente1, kCargo2}, {kFunc1, kAmbiente1, kCargo2}}),
+         "mais de uma vez"},
+        {"another client's occupation", pacote({{kFunc1 + 50, kAmbiente1, kCargo2}}), "não é deste funcionário"},
+        {"the second row refused after the first was written",
+         pacote({{kFunc1, kAmbiente1, kCargo2}, {kFunc1 + 1, kAmbiente2, kCargo2}}), "não é uma ocupação ativa"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_TRUE(renova(c.p).contains(QString::fromUtf8(c.trecho))) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(ocupacoes(), antes);
+        EXPECT_EQ(vigenteDoLocal().toInt(), kMapaA);
+        EXPECT_EQ(estados(kMapaB), estadoB);
+    }
+    // A failure of the database itself midway, after the validity's steps.
+    sql(QStringLiteral("CREATE OR REPLACE FUNCTION teste_recusa_ocupacao() RETURNS trigger LANGUAGE plpgsql AS"
+                       " $$ BEGIN RAISE EXCEPTION 'ocupação recusada pelo teste'; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER teste_recusa_ocupacao BEFORE INSERT ON Func_Lotacoes FOR EACH ROW"
+                       " EXECUTE FUNCTION teste_recusa_ocupacao()"));
+    {
+        const auto gatilho = qScopeGuard([] { sql(QStringLiteral("DROP TRIGGER IF EXISTS teste_recusa_ocupacao ON Func_Lotacoes")); });
+        EXPECT_TRUE(renova(pacote({{kFunc1, kAmbiente1, kCargo2}})).contains(QStringLiteral("ocupação recusada pelo teste")));
+    }
+    EXPECT_EQ(ocupacoes(), antes);
+    EXPECT_EQ(vigenteDoLocal().toInt(), kMapaA);
+    EXPECT_EQ(estados(kMapaB), estadoB);
+    EXPECT_EQ(levantamento(kMapaB).left(1), QStringLiteral("3")) << "the new map's survey still in progress";
+}
+
+TEST_F(CicloMapa, AnAddendumGoesThroughItsStatesAndItsPCMSOInForceReallocates)
+{
+    const auto fim = qScopeGuard([] { limpaFuncionarios(); });
+    mapaPronto(kMapaA);
+    EXPECT_EQ(nov(kMapaA), QString());
+    funcionarios(kMapaA);
+    EXPECT_EQ(incluiAdendo(kMapaA, 1), QString());
+    const auto vigencia = [&](const remote::WirePacket& p) {
+        return chama([&] {
+            EXPECT_TRUE(fExecVigenciaPCMSOAdendo(1, kCliente, kMapaA, kLocal, 1, 0, 0, 1, 0, 1,
+                                                 QDate(2024, 6, 1).startOfDay(), QDate(2025, 2, 28).startOfDay(), p));
+        });
+    };
+    // The states through the addenda's provider, step by step.
+    const auto passo = [&](const char* campo, int valor) {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMClientes, QStringLiteral("DspCli_MRAdendos"), {kMapaA});
+        ds.Edit();
+        ds.FieldByName(QString::fromLatin1(campo))->SetAsInteger(valor);
+        ds.Post();
+        return aplicaComComando({&ds}, QString());
+    };
+    const auto adendo = [] {
+        return valorSql(QStringLiteral("SELECT Status || '/' || Status_PPRA || '/' || Status_PCMSO FROM Cli_MRAdendos"
+                                       " WHERE ID_MapRisco = %1 AND ID_Adendo = 1")
+                            .arg(kMapaA))
+            .toString();
+    };
+    EXPECT_TRUE(passo("Status_PCMSO", 1).contains(QStringLiteral("somente depois de finalizado")));
+    EXPECT_TRUE(passo("Status_PPRA", 2).contains(QStringLiteral("não pode passar")));
+    EXPECT_TRUE(vigencia({}).contains(QStringLiteral("não está em elaboração")));
+    EXPECT_EQ(passo("Status_PPRA", 1), QString());
+    EXPECT_EQ(passo("Status_PPRA", 2), QString());
+    EXPECT_EQ(passo("Status_PCMSO", 1), QString());
+    EXPECT_TRUE(passo("Status_PCMSO", 2).contains(QStringLiteral("ao ser colocado em vigência")));
+    EXPECT_TRUE(passo("Status", 1).contains(QStringLiteral("situação do adendo")));
+    EXPECT_EQ(adendo(), QStringLiteral("0/2/1"));
+
+    // The addendum deactivates the "Forneiro": its two employees diverge.
+    sql(QStringLiteral("UPDATE Cli_MRCargos SET Opc_Adendo = 1, ID_AdendoSeq = 1 WHERE ID_MapRisco = %1 AND ID_Cargo = %2")
+            .arg(kMapaA)
+            .arg(kCargo1));
+    EXPECT_TRUE(fExecFunc_LotaDivergente(kCliente, kMapaA, kMapaA, 1));
+    EXPECT_EQ(divergentes(riskmaps::ModoRealocacao::Adendo, kMapaA, kMapaA), QStringLiteral("Funcionário 0,Funcionário 1"));
+    // The deactivated position is no place to go.
+    EXPECT_TRUE(vigencia(pacote({{kFunc1, kAmbiente1, kCargo1}})).contains(QStringLiteral("não é uma ocupação ativa")));
+    EXPECT_EQ(adendo(), QStringLiteral("0/2/1"));
+    EXPECT_EQ(vigencia(pacote({{kFunc1, kAmbiente1, kCargo2}, {kFunc1 + 1, kAmbiente1, kCargo2}})), QString());
+    EXPECT_EQ(adendo(), QStringLiteral("1/2/2"));
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@0 S0,1:0@0 S1,1:1@0 S0,2:1@0 S0"));
+    EXPECT_TRUE(vigencia({}).contains(QStringLiteral("adendo concluído"))) << "once only";
+}
+
+// As a user goes: the renewal's reallocation window reallocates the two
+// employees whose position left the new map; on the renewed map in force an
+// addendum is opened from the map's "Adendos" tab, its PPRA started (the
+// editor), the survey changed (the addendum deactivates the "Moldador"),
+// finished, its PCMSO started and put in force, the employee of the
+// deactivated position sent to the change-of-function exam after its list.
+// Screens at 1366x768 (VEMO_CAPTURAS keeps them).
+TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
+{
+    const auto fim = qScopeGuard([] { limpaFuncionarios(); });
+    mapaPronto(kMapaA);
+    EXPECT_EQ(nov(kMapaA), QString());
+    funcionarios(kMapaA);
+    mapaSemForneiro();
+
+    ContextoRealocacao c;
+    c.Modo = riskmaps::ModoRealocacao::Renovacao;
+    c.iID_Empresa = 1;
+    c.iID_Cliente = kCliente;
+    c.iID_MapRisco = kMapaB;
+    c.iID_MapRiscoAtual = kMapaA;
+    c.iID_Local = kLocal;
+    c.ieSocial = 1;
+    c.iOpc = 3;
+    c.dInicio = QDate(2024, 3, 1);
+    c.dFinal = QDate(2025, 2, 28);
+    {
+        TFrmCadCli_MRRealocaFunc f(c);
+        f.resize(1366, 768);
+        f.show();
+        ASSERT_EQ(f.CdsFuncionarios->RecordCount(), 2);
+        EXPECT_TRUE(f.LbFuncionarios->text().endsWith(QStringLiteral("FUNCIONÁRIO 0")));
+        // Both to the "Moldador" of the same environment.
+        f.DBGridFuncionarios->SelectAll();
+        f.RbRequerMFNao->setChecked(true);
+        EXPECT_EQ(f.BtnConfirmarRealocacao->text(), QStringLiteral("Confirmar Não Requer Mudança de Função"));
+        log.clear();
+        f.BtnConfirmarRealocacao->click();
+        EXPECT_EQ(log.texts().value(0), QStringLiteral("É obrigatório o preenchimento do ambiente de trabalho da nova ocupação."));
+        f.CmbAmbiente->setCurrentIndex(f.CmbAmbiente->findText(QStringLiteral("Fundição")));
+        f.CmbCargo->setCurrentIndex(f.CmbCargo->findText(QStringLiteral("Moldador")));
+        log.answer(mbYes);
+        f.BtnConfirmarRealocacao->click();
+        EXPECT_TRUE(log.texts().contains(QStringLiteral("Confirma que não requer mudança de funcção e a realocação dos 2 "
+                                                        "funcionários ?")));
+        captura(&f, "realocacao", "01_decisoes");
+        log.answer(mbYes);
+        f.BtnVigencia->click();
+        EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S0"));
+
+    // The addendum of the renewed map; its documents are not produced here.
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '2024-03-01', Dta_FinPPRA = '2025-02-28',"
+                       " Dta_IniPCMSO = '2024-03-01', Dta_FinPCMSO = '2025-02-28', eSocial = 1 WHERE ID_MapRisco = %1")
+            .arg(kMapaB));
+    EXPECT_EQ(incluiAdendo(kMapaB, 1), QString());
+    bool adendoVisto = false, realocacaoVista = false, listaVista = false;
+    int editores = 0;
+    comCliente([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        entraMapas(l, kLocal);
+        ASSERT_TRUE(l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), kMapaB));
+        comMapa(l.Mapas.BtnEditar, [&](TFrmCadCli_MapRiscos& m) {
+            m.PgcMap_Riscos->setCurrentWidget(m.TbsAdendos);
+            ASSERT_TRUE(m.CdsCli_MRAdendos->Active());
+            ModalScope modal([&](QDialog* d) {
+                if (dynamic_cast<TFrmCadCli_MRPPRA*>(d)) {
+                    ++editores;
+                    // The addendum's survey: the "Moldador" deactivated.
+                    if (editores == 1)
+                        sql(QStringLiteral("UPDATE Cli_MRCargos SET Opc_Adendo = 1, ID_AdendoSeq = 1 WHERE ID_MapRisco = %1"
+                                           " AND ID_Cargo = %2")
+                                .arg(kMapaB)
+                                .arg(kCargo2));
+                    return int(mrOk);
+                }
+                if (auto* p = dynamic_cast<ReportPreview*>(d)) {
+                    listaVista = p->windowTitle().contains(QStringLiteral("Convocação de Funcionários"));
+                    return int(mrOk);
+                }
+                if (auto* r = dynamic_cast<TFrmCadCli_MRRealocaFunc*>(d)) {
+                    realocacaoVista = log.texts().contains(QStringLiteral("Existem funcionários com lotação divergente. "
+                                                                          "Nesse caso, é obrigatório a realocação dos "
+                                                                          "mesmos."));
+                    r->resize(1366, 768);
+                    EXPECT_EQ(r->CdsFuncionarios->RecordCount(), 2);
+                    r->DBGridFuncionarios->SelectAll();
+                    r->RbRequerMFSim->setChecked(true);
+                    log.answer(mbYes);
+                    r->BtnConfirmarRealocacao->click();
+                    log.clear();
+                    r->BtnVigencia->click();
+                    EXPECT_TRUE(log.texts().value(0).startsWith(QStringLiteral("Existe(m) funcionário(s) que requer")));
+                    r->BtnListagemMF->click();
+                    EXPECT_TRUE(r->ListaImpressa());
+                    captura(r, "realocacao", "03_adendo_mudanca_funcao");
+                    log.answer(mbYes);
+                    r->BtnVigencia->click();
+                    return r->result();
+                }
+                auto* a = dynamic_cast<TFrmCadCli_MRAdendos*>(d);
+                if (!a)
+                    return int(mrCancel);
+                adendoVisto = true;
+                a->resize(1366, 768);
+                EXPECT_EQ(a->EdAdendo->text(), QStringLiteral("Adendo 01"));
+                EXPECT_FALSE(a->BtnFinalizarPPRA->isEnabled());
+                log.answer(mbYes);
+                a->BtnElaborarPPRA->click();
+                EXPECT_EQ(editores, 1) << log.texts().join(u'|').toStdString();
+                EXPECT_TRUE(a->BtnFinalizarPPRA->isEnabled());
+                for (auto& doc : a->Documentos) {
+                    if (doc.Doc.iParte == 0)
+                        doc.NaoGerar->click();
+                }
+                ClientDataSet* ds = a->CdsCli_MRAdendos;
+                ds->Edit();
+                ds->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Nova linha de moldagem"));
+                ds->FieldByName(QStringLiteral("Dta_LevPPRA"))->SetValue(QDate(2024, 5, 20));
+                ds->FieldByName(QStringLiteral("Dta_ElabPPRA"))->SetValue(QDate(2024, 6, 1));
+                ds->FieldByName(QStringLiteral("Qtde_FuncLevM"))->SetAsInteger(3);
+                ds->FieldByName(QStringLiteral("ID_AcompPPRA"))->SetAsInteger(kTerceiro);
+                ds->FieldByName(QStringLiteral("ID_ProfPPRA"))->SetAsInteger(kEngenheiro);
+                captura(a, "realocacao", "02_adendo_ppra");
+                log.clear();
+                log.answer(mbYes);
+                a->BtnFinalizarPPRA->click();
+                EXPECT_EQ(a->BtnElaborarPPRA->text(), QStringLiteral("Consultar Adendo")) << log.texts().join(u'|').toStdString();
+                a->PgcAdendos->setCurrentWidget(a->TbsPCMSO);
+                log.answer(mbYes);
+                a->BtnElaborarPCMSO->click();
+                EXPECT_EQ(editores, 2);
+                for (auto& doc : a->Documentos) {
+                    if (doc.Doc.iParte == 1 && doc.Doc.bVisivel)
+                        doc.NaoGerar->click();
+                }
+                ds->Edit();
+                ds->FieldByName(QStringLiteral("Dta_ElabPCMSO"))->SetValue(QDate(2024, 6, 10));
+                ds->FieldByName(QStringLiteral("ID_ProfPCMSO"))->SetAsInteger(kMedico);
+                EXPECT_TRUE(a->BtnVigenciaPCMSO->isEnabled());
+                log.clear();
+                log.answer(mbYes);
+                a->BtnVigenciaPCMSO->click();
+                EXPECT_FALSE(a->BtnVigenciaPCMSO->isEnabled());
+                a->BtnOk->click();
+                return a->result();
+            });
+            m.BtnEdAdendo->click();
+        });
+    });
+    EXPECT_TRUE(adendoVisto);
+    EXPECT_TRUE(realocacaoVista);
+    EXPECT_TRUE(listaVista);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || '/' || Status_PPRA || '/' || Status_PCMSO || '/' || Descricao"
+                                      " FROM Cli_MRAdendos WHERE ID_MapRisco = %1 AND ID_Adendo = 1")
+                           .arg(kMapaB))
+                  .toString(),
+              QStringLiteral("1/2/2/Nova linha de moldagem"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT UpLoad_PPRABase || UpLoad_PCMSOAnexoIII FROM Cli_MRAdendosAd"
+                                      " WHERE ID_MapRisco = %1").arg(kMapaB))
+                  .toString(),
+              QStringLiteral("11"));
+    // The change of function keeps their occupations.
+    EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S0"));
+}

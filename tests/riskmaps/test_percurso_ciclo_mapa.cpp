@@ -12,6 +12,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "riskmaps/UCadCli_MRAdendos.h"
 #include "riskmaps/UCadCli_MRPPRA.h"
 #include "riskmaps/UEtapaPosterior.h"
 #include "riskmaps/UMapaRiscosRegras.h"
@@ -93,6 +94,12 @@ protected:
                     captura(editor, kPasta, figura);
                 editor->done(mrOk);
                 return editor->result();
+            }
+            if (auto* adendos = dynamic_cast<TFrmCadCli_MRAdendos*>(d)) {
+                etapas << adendos->windowTitle();
+                if (figura)
+                    captura(adendos, kPasta, figura);
+                return int(mrCancel);
             }
             auto* e = dynamic_cast<TFrmEtapaPosterior*>(d);
             if (!e)
@@ -213,7 +220,7 @@ TEST_F(PercursoCicloMapa, AMapsProgrammesFromElaborationToValidityAnAddendumAndT
         ASSERT_TRUE(f.BtnInAdendo->isEnabled());
         EXPECT_FALSE(f.BtnEdAdendo->isEnabled());
         EXPECT_EQ(clica(f.BtnInAdendo, 1, "07-adendo-etapa"),
-                  QStringList{QStringLiteral("Vemo® q5 - Adendos do Mapeamento de Riscos")});
+                  QStringList{QStringLiteral("Vemo® q5 - Mapeamento de Riscos - Adendos (Revisões)")});
         EXPECT_EQ(log.texts().value(0), QStringLiteral("Deseja realmente iniciar o processo de elaboração do adendo?"));
         EXPECT_EQ(f.CdsCli_MRAdendos->RecordCount(), 1);
         EXPECT_TRUE(f.BtnExAdendo->isEnabled());
