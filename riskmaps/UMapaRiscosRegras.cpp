@@ -177,7 +177,7 @@ const QList<SlotDocto>& fTabelaSlots()
          QStringLiteral("PPRA - Tabela I (Antecipação, Reconhecimento e Avaliação de Riscos)"), true},
         {QStringLiteral("PPRAAnexoII"), 0, QStringLiteral("Tabela II (Cronograma)"),
          QStringLiteral("rpt_ppra_annex2.bpl"), QStringLiteral("TQRFrm_PPRAAnexoII"), qr, mapa,
-         QStringLiteral("PPRA - Tabela II (Cronograma Anual de Ações e Metas)"), false},
+         QStringLiteral("PPRA - Tabela II (Cronograma Anual de Ações e Metas)"), true},
         {QStringLiteral("PPRAAnexoIII"), 0, QStringLiteral("Pontos de Avaliação"), QStringLiteral("rpt_ppra_annex3.bpl"),
          QStringLiteral("TQRFrm_PPRAAnexoIII"), qr, mapa, QStringLiteral("PPRA - Pontos de Avaliação"), false},
         {QStringLiteral("LTCATBase"), 1, QStringLiteral("Documento Base"), QStringLiteral("rpt_ltcat_base.bpl"),
@@ -192,7 +192,7 @@ const QList<SlotDocto>& fTabelaSlots()
         {QStringLiteral("PCMSOAnexoII"), 2, QStringLiteral("Tabela II (NR32)"), QStringLiteral("rpt_pcmso_annex2.bpl"),
          QStringLiteral("TQRFrm_PCMSOAnexoII"), qr, cliente, QStringLiteral("PCMSO - Tabela II (NR32)"), false},
         {QStringLiteral("PCMSOAnexoIII"), 2, QStringLiteral("Ações de Saúde"), QStringLiteral("rpt_pcmso_annex3.bpl"),
-         QStringLiteral("TQRFrm_PCMSOAnexoIII"), qr, mapa, QStringLiteral("PCMSO - Ações de Saúde"), false},
+         QStringLiteral("TQRFrm_PCMSOAnexoIII"), qr, mapa, QStringLiteral("PCMSO - Ações de Saúde"), true},
     };
     return tabela;
 }

@@ -84,16 +84,22 @@ RodapePrograma pCriaRodapePrograma(Report* Relatorio, const QString& sSufixo)
     return r;
 }
 
-const QString kSQLEmpresaPPRA = QStringLiteral(
-    "SELECT P.ID_Pessoa AS ID_PESSOA, P.Nome AS NOME_EMPRESA, P.Fantasia AS FANTASIA, P.Nro_Docto AS NRO_DOCTO,"
-    " P.IE_RG, P.CCM_NIT, P.Tipo_End AS TIPO_END, P.Endereco AS ENDERECO, P.End_Nro AS END_NRO,"
-    " P.Complemento AS COMPLEMENTO, P.Bairro AS BAIRRO, P.Cod_Municipio AS COD_MUNICIPIO, M.Nome AS MUNICIPIO,"
-    " P.Cep AS CEP, P.UF, P.Fone1 AS FONE1, P.Fone2 AS FONE2, P.Email AS EMAIL, P.Site AS SITE, EC.Logotipop"
-    " FROM Cli_MapRiscos CMR"
-    " INNER JOIN Pessoas P ON P.ID_Pessoa = CMR.ID_PrestPPRA"
-    " LEFT JOIN Emp_Cfg EC ON EC.ID_Empresa = P.ID_Pessoa"
-    " LEFT JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio"
-    " WHERE CMR.ID_MapRisco = :ID_MapRisco");
+QString fSQLEmpresaPrograma(const QString& sColunaPrestador)
+{
+    return QStringLiteral(
+               "SELECT P.ID_Pessoa AS ID_PESSOA, P.Nome AS NOME_EMPRESA, P.Fantasia AS FANTASIA, P.Nro_Docto AS NRO_DOCTO,"
+               " P.IE_RG, P.CCM_NIT, P.Tipo_End AS TIPO_END, P.Endereco AS ENDERECO, P.End_Nro AS END_NRO,"
+               " P.Complemento AS COMPLEMENTO, P.Bairro AS BAIRRO, P.Cod_Municipio AS COD_MUNICIPIO, M.Nome AS MUNICIPIO,"
+               " P.Cep AS CEP, P.UF, P.Fone1 AS FONE1, P.Fone2 AS FONE2, P.Email AS EMAIL, P.Site AS SITE, EC.Logotipop"
+               " FROM Cli_MapRiscos CMR"
+               " INNER JOIN Pessoas P ON P.ID_Pessoa = CMR.%1"
+               " LEFT JOIN Emp_Cfg EC ON EC.ID_Empresa = P.ID_Pessoa"
+               " LEFT JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio"
+               " WHERE CMR.ID_MapRisco = :ID_MapRisco")
+        .arg(sColunaPrestador);
+}
+
+const QString kSQLEmpresaPPRA = fSQLEmpresaPrograma(QStringLiteral("ID_PrestPPRA"));
 
 const QString kSQLClientePrograma = QStringLiteral(
     "SELECT CLI.ID_Pessoa, CLI.Nome, CA.Logotipop FROM Pessoas CLI"

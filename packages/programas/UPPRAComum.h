@@ -58,6 +58,9 @@ RodapePrograma pCriaRodapePrograma(Report* Relatorio, const QString& sSufixo);
 // ENDERECO, END_NRO, COMPLEMENTO, BAIRRO, COD_MUNICIPIO, MUNICIPIO, CEP, UF,
 // FONE1, FONE2, EMAIL, SITE, Logotipop. Bound :ID_MapRisco.
 extern const QString kSQLEmpresaPPRA;
+// The same for the provider the map names in another column
+// (ID_PrestPCMSO, ID_PrestLTCAT).
+QString fSQLEmpresaPrograma(const QString& sColunaPrestador);
 // The client with its Logotipop (bound :ID_Cliente).
 extern const QString kSQLClientePrograma;
 // The map's environmental responsible for the PPP (ProfResp, Nro_CRM,

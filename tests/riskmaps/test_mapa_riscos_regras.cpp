@@ -235,10 +235,14 @@ TEST(MapaRiscosRegras, DocumentSlotsCarryTheirPackageParametersAndTheirCopysColu
     EXPECT_EQ(fParametrosSlot(fTabelaSlots()[0], campo), QStringLiteral("1;90;512;"));
     EXPECT_EQ(fParametrosSlot(fTabelaSlots()[1], campo), QStringLiteral("90;512;"));
     EXPECT_EQ(fParametrosSlot(fTabelaSlots()[2], campo), QStringLiteral("512;"));
-    int pacotes = 0;
+    QStringList pacotes;
     for (const SlotDocto& s : fTabelaSlots())
-        pacotes += s.bPacote ? 1 : 0;
-    EXPECT_EQ(pacotes, 2) << "the PPRA's base document and table I";
+        if (s.bPacote)
+            pacotes << s.sSlot;
+    // The PPRA's base document, tables I and II, the PCMSO's health actions.
+    for (const char* s : {"PPRABase", "PPRAAnexoI", "PPRAAnexoII", "PCMSOAnexoIII"})
+        EXPECT_TRUE(pacotes.contains(QLatin1String(s))) << s;
+    EXPECT_FALSE(pacotes.contains(QStringLiteral("PPRAAnexoIII"))) << "the evaluation points are not built";
     EXPECT_EQ(fSlotsDoPrograma(1).size(), 2);
     EXPECT_EQ(fSlotsDoPrograma(2).size(), 4);
 }
