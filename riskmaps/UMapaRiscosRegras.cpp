@@ -185,7 +185,7 @@ const QList<SlotDocto>& fTabelaSlots()
         {QStringLiteral("LTCATAnexoI"), 1, QStringLiteral("Tabela (Avaliação)"), QStringLiteral("rpt_ltcat_annex.bpl"),
          QStringLiteral("TQRFrm_LTCATAnexo"), qrc, cliente, QStringLiteral("LTCAT - Tabela (Avaliação)"), false},
         {QStringLiteral("PCMSOBase"), 2, QStringLiteral("Documento Base"), QStringLiteral("rpt_pcmso_base.bpl"),
-         QStringLiteral("TQRFrm_PCMSOBase"), qrc, base, QStringLiteral("PCMSO - Documento Base"), false},
+         QStringLiteral("TQRFrm_PCMSOBase"), qrc, base, QStringLiteral("PCMSO - Documento Base"), true},
         {QStringLiteral("PCMSOAnexoI"), 2, QStringLiteral("Tabela I Quad. de Exames"),
          QStringLiteral("rpt_pcmso_annex1.bpl"), QStringLiteral("TQRFrm_PCMSOAnexoI"), qr, cliente,
          QStringLiteral("PCMSO - Tabela I (Quadro de Exames)"), false},

@@ -9,6 +9,9 @@
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportShape.h"
+#include "platform/report/TextMeasure.h"
+
+#include "packages/controls/DLV_Justifica.h"
 
 namespace vemo::packs {
 
@@ -100,6 +103,121 @@ QString fSQLEmpresaPrograma(const QString& sColunaPrestador)
 }
 
 const QString kSQLEmpresaPPRA = fSQLEmpresaPrograma(QStringLiteral("ID_PrestPPRA"));
+
+QFont fFonte(double pt, int estilo)
+{
+    return ReportFont(QStringLiteral("Arial"), pt, estilo);
+}
+
+ReportLabel* fRotulo(Band* b, const QString& nome, double x, double y, double w, double h, const QFont& fonte,
+                     const QString& texto, Qt::Alignment alin)
+{
+    auto* l = b->Add<ReportLabel>(nome, x, y, w, h);
+    l->SetFont(fonte);
+    l->SetCaption(texto);
+    l->SetAlignment(alin);
+    return l;
+}
+
+ReportShape* fRetangulo(Band* b, double x, double y, double w, double h)
+{
+    auto* s = b->Add<ReportShape>(QString(), x, y, w, h);
+    s->SetShape(ShapeType::Rectangle);
+    return s;
+}
+
+// Appends a band to the chain that starts at the report's title band.
+Band* fProxima(Band*& ultima, double altura)
+{
+    ultima = ultima->AddChild(QString(), altura);
+    return ultima;
+}
+
+// A ruled table: equal columns unless the first gets dPrimeira of the width.
+static void pTabela(Band*& ultima, const QList<QStringList>& linhas, int iVazias = 0)
+{
+    if (linhas.isEmpty())
+        return;
+    const int colunas = int(linhas.first().size());
+    QList<double> larguras;
+    if (colunas == 2) {
+        larguras = {kLarguraPrograma * 0.45, kLarguraPrograma * 0.55};
+    } else {
+        const double primeira = colunas >= 4 ? kLarguraPrograma * 0.30 : kLarguraPrograma * 0.40;
+        const double demais = (kLarguraPrograma - primeira) / (colunas - 1);
+        larguras << primeira;
+        for (int i = 1; i < colunas; ++i)
+            larguras << demais;
+    }
+    QList<QStringList> todas = linhas;
+    for (int i = 0; i < iVazias; ++i)
+        todas << QStringList(colunas, QString());
+    for (int l = 0; l < todas.size(); ++l) {
+        const QStringList& celulas = todas[l];
+        // The row is as high as its tallest cell's lines.
+        const QFont fonte = fFonte(8, l == 0 ? fsBold : 0);
+        qsizetype linhasTexto = 1;
+        for (int c = 0; c < colunas && c < celulas.size(); ++c)
+            linhasTexto = std::max(linhasTexto, BreakText(celulas[c], fonte, larguras[c] - 6, true).size());
+        const double h = 6 + linhasTexto * TextMetrics::LineHeight(fonte);
+        Band* b = fProxima(ultima, h);
+        double x = 0;
+        for (int c = 0; c < colunas; ++c) {
+            auto* r = fRetangulo(b, x, 0, larguras[c] + 1, h + 1);
+            if (l == 0)
+                r->SetBrushColor(QColor(225, 225, 225));
+            auto* t = fRotulo(b, QString(), x + 3, 3, larguras[c] - 6, h - 4, fonte,
+                              c < celulas.size() ? celulas[c] : QString(), c == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
+            t->SetWordWrap(true);
+            x += larguras[c];
+        }
+    }
+    fProxima(ultima, 8);
+}
+
+static QList<QStringList> fLinhasTabela(const QString& s, int* iVazias = nullptr)
+{
+    QList<QStringList> linhas;
+    for (const QString& linha : s.split(u'\n')) {
+        if (linha.startsWith(u'#')) {
+            if (iVazias)
+                *iVazias = linha.mid(1).toInt();
+            continue;
+        }
+        linhas << linha.split(u'|');
+    }
+    return linhas;
+}
+
+void pItensTexto(Band*& ultima, const QList<ItemTexto>& itens)
+{
+    for (const ItemTexto& i : itens) {
+        switch (i.tipo) {
+        case ItemTexto::Titulo:
+            fRotulo(fProxima(ultima, 24), QString(), 0, 6, kLarguraPrograma, 16, fFonte(11, fsBold), i.texto);
+            break;
+        case ItemTexto::Subtitulo:
+            fRotulo(fProxima(ultima, 20), QString(), 0, 4, kLarguraPrograma, 14, fFonte(9, fsBold), i.texto);
+            break;
+        case ItemTexto::Paragrafo: {
+            auto* m = fProxima(ultima, 20)->Add<dlv::TQRDLV_Memo>(QString(), 0, 2, kLarguraPrograma, 14);
+            m->SetFont(fFonte(9));
+            m->SetLines({i.texto});
+            fProxima(ultima, 4);
+            break;
+        }
+        case ItemTexto::Tabela:
+            pTabela(ultima, fLinhasTabela(i.texto));
+            break;
+        case ItemTexto::Ficha: {
+            int vazias = 0;
+            const QList<QStringList> linhas = fLinhasTabela(i.texto, &vazias);
+            pTabela(ultima, linhas, vazias);
+            break;
+        }
+        }
+    }
+}
 
 const QString kSQLClientePrograma = QStringLiteral(
     "SELECT CLI.ID_Pessoa, CLI.Nome, CA.Logotipop FROM Pessoas CLI"

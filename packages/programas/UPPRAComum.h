@@ -10,7 +10,9 @@
 //
 // Yes/no flags of the tables read here hold 0 for yes and 1 for no.
 
+#include <QFont>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -22,6 +24,7 @@ class ClientDataSet;
 class Report;
 class ReportImage;
 class ReportLabel;
+class ReportShape;
 } // namespace vemo
 
 namespace vemo::packs {
@@ -51,6 +54,30 @@ CabecalhoPrograma pCriaCabecalhoPrograma(Report* Relatorio, const QString& sSufi
 // The page footer: the signature image centred over a rule, the address and
 // the contact lines centred under it.
 RodapePrograma pCriaRodapePrograma(Report* Relatorio, const QString& sSufixo);
+
+// --- Layout of the documents' pages ----------------------------------------------------------
+// The printable width of an A4 page in portrait.
+inline constexpr double kLarguraPrograma = 718;
+QFont fFonte(double pt, int estilo = 0);
+ReportLabel* fRotulo(Band* b, const QString& nome, double x, double y, double w, double h, const QFont& fonte,
+                     const QString& texto = {}, Qt::Alignment alin = Qt::AlignLeft);
+ReportShape* fRetangulo(Band* b, double x, double y, double w, double h);
+// Appends a band to the chain that ends at ultima (ultima becomes the new one).
+Band* fProxima(Band*& ultima, double altura);
+
+// A piece of the fixed texts of a document.
+struct ItemTexto {
+    enum Tipo { Titulo, Subtitulo, Paragrafo, Tabela, Ficha };
+    Tipo tipo;
+    // A table: rows separated by "\n", cells by "|"; the first row is the
+    // heading. A model sheet: the same, with the rows after the heading
+    // printed empty as many times as the number after "#" in the last line.
+    QString texto;
+};
+
+// The pieces, each in a band of its own appended to the chain: headings,
+// justified paragraphs, ruled tables and model sheets.
+void pItensTexto(Band*& ultima, const QList<ItemTexto>& itens);
 
 // --- Statements --------------------------------------------------------------------------------
 // The provider that prepares the map's PPRA (Cli_MapRiscos.ID_PrestPPRA):

@@ -27,49 +27,6 @@ namespace {
 
 constexpr double kLargura = 718;
 
-QString fSQLPPRA()
-{
-    return QStringLiteral(
-               "SELECT CMR.ID_Empresa, CMR.ID_Cliente, CL.ID_Lotacao, CMR.ID_MapRisco, CMR.ID_Local,"
-               " CLI.Nome AS SedeNome, CLI.Fantasia AS SedeFantasia, CLI.Tipo_Pessoa AS SedeTipo_Pessoa,"
-               " %1 AS SedeNro_Docto, CL.Descricao AS LocalNome, CLS.Tipo_Pessoa AS LocalTipo_Pessoa,"
-               " %2 AS LocalNro_Docto,"
-               " CASE WHEN CMR.ID_Local > 0 THEN '' ELSE CLI.IE_RG END AS IE,"
-               " CASE WHEN CMR.ID_Local > 0 THEN '' ELSE CLI.CCM_NIT END AS CCM_NIT,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Tipo_End ELSE CLS.Tipo_End END AS Tipo_End,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Endereco ELSE CLS.Endereco END AS Endereco,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.End_Nro ELSE CLS.End_Nro END AS End_Nro,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Complemento ELSE CLS.Complemento END AS Complemento,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Bairro ELSE CLS.Bairro END AS Bairro,"
-               " CASE WHEN CMR.ID_Local = 0 THEN M.Nome ELSE MS.Nome END AS Municipio,"
-               " %3 AS Cep,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.UF ELSE CLS.UF END AS UF,"
-               " %4 AS Fone1, %5 AS Fone2, CLI.Email,"
-               " CMR.Dta_LevPPRA, CMR.Dta_IniPPRA, CMR.Dta_FinPPRA, CMR.ID_MedCoord, CMR.ID_AcompPPRA,"
-               " CMR.Qtde_FuncLevM, CMR.Qtde_FuncLevF, CMR.Qtde_FuncLevT, CMR.Qtde_FuncLev, CMR.Tipo_QtdeFunc,"
-               " CMRA.Foto_Fachada, CNP.Cod_CNAE AS COD_CNAEPrincipal, C.Cod_CNAE, C.Descricao AS Dsc_CNAE,"
-               " C.Grau_Risco, C.Pct_RAT, CG.ID_CIPAGrupo, CG.Cod_CIPAGrupo"
-               " FROM Cli_MapRiscos CMR"
-               " INNER JOIN Pessoas CLI ON CLI.ID_Pessoa = CMR.ID_Cliente AND CLI.Cliente = 1"
-               " LEFT JOIN Municipios M ON M.Cod_Municipio = CLI.Cod_Municipio"
-               " LEFT JOIN Cli_Lotacoes CL ON CL.ID_Cliente = CMR.ID_Cliente AND CL.ID_Lotacao = CMR.ID_Local"
-               " AND CMR.ID_Local > 0"
-               " LEFT JOIN Cli_LotaSub CLS ON CLS.ID_Lotacao = CL.ID_Lotacao"
-               " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLS.Cod_Municipio"
-               " LEFT JOIN Cli_MRAd CMRA ON CMRA.ID_MapRisco = CMR.ID_MapRisco"
-               " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = CLI.ID_Pessoa"
-               " LEFT JOIN CNAE CNP ON CNP.ID_CNAE = PJ.ID_CNAE"
-               " LEFT JOIN CNAE C ON C.ID_CNAE = CMR.ID_CNAE"
-               " LEFT JOIN CNAE_Classes CC ON CC.Cod_CNAEClasse = substr(C.Cod_CNAE, 1, 5)"
-               " LEFT JOIN CIPA_Grupos CG ON CG.ID_CIPAGrupo = COALESCE(CMR.ID_CIPAGrupo, CC.ID_CIPAGrupo)"
-               " WHERE CMR.ID_MapRisco = :ID_MapRisco")
-        .arg(fSQLDocumentoFormatado(QStringLiteral("CLI.Tipo_Pessoa"), QStringLiteral("CLI.Nro_Docto")),
-             fSQLDocumentoFormatado(QStringLiteral("CLS.Tipo_Pessoa"), QStringLiteral("CLS.Nro_Docto")),
-             fSQLCepFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Cep ELSE CLS.Cep END)")),
-             fSQLFoneFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Fone1 ELSE CLS.Fone1 END)")),
-             fSQLFoneFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Fone2 ELSE CLS.Fone2 END)")));
-}
-
 const char* const kSQLRespPPRA =
     "SELECT CR.ID_Profissional AS ID_PROFISSIONAL, CR.Elaboracao AS ELABORACAO, P.Nome AS NOME,"
     " PC.Eng_Seguranca AS ENG_SEGURANCA, PC.Nro_CREASeg AS NRO_CREASEG, PC.UF_CREASeg AS UF_CREASEG,"
@@ -149,121 +106,6 @@ ProfissionalPPRA fProfissional(ClientDataSet* c)
     p.Elaboracao = fValor(c, "ELABORACAO");
     p.Flags = fFlagsAssinatura(c);
     return p;
-}
-
-ReportLabel* fRotulo(Band* b, const QString& nome, double x, double y, double w, double h, const QFont& fonte,
-                     const QString& texto = {}, Qt::Alignment alin = Qt::AlignLeft)
-{
-    auto* l = b->Add<ReportLabel>(nome, x, y, w, h);
-    l->SetFont(fonte);
-    l->SetCaption(texto);
-    l->SetAlignment(alin);
-    return l;
-}
-
-QFont fFonte(double pt, int estilo = 0)
-{
-    return ReportFont(QStringLiteral("Arial"), pt, estilo);
-}
-
-ReportShape* fRetangulo(Band* b, double x, double y, double w, double h)
-{
-    auto* s = b->Add<ReportShape>(QString(), x, y, w, h);
-    s->SetShape(ShapeType::Rectangle);
-    return s;
-}
-
-// Appends a band to the chain that starts at the report's title band.
-Band* fProxima(Band*& ultima, double altura)
-{
-    ultima = ultima->AddChild(QString(), altura);
-    return ultima;
-}
-
-// A ruled table: equal columns unless the first gets dPrimeira of the width.
-void pTabela(Band*& ultima, const QList<QStringList>& linhas, int iVazias = 0)
-{
-    if (linhas.isEmpty())
-        return;
-    const int colunas = int(linhas.first().size());
-    QList<double> larguras;
-    if (colunas == 2) {
-        larguras = {kLargura * 0.45, kLargura * 0.55};
-    } else {
-        const double primeira = colunas >= 4 ? kLargura * 0.30 : kLargura * 0.40;
-        const double demais = (kLargura - primeira) / (colunas - 1);
-        larguras << primeira;
-        for (int i = 1; i < colunas; ++i)
-            larguras << demais;
-    }
-    QList<QStringList> todas = linhas;
-    for (int i = 0; i < iVazias; ++i)
-        todas << QStringList(colunas, QString());
-    for (int l = 0; l < todas.size(); ++l) {
-        const QStringList& celulas = todas[l];
-        // The row is as high as its tallest cell's lines.
-        const QFont fonte = fFonte(8, l == 0 ? fsBold : 0);
-        qsizetype linhasTexto = 1;
-        for (int c = 0; c < colunas && c < celulas.size(); ++c)
-            linhasTexto = std::max(linhasTexto, BreakText(celulas[c], fonte, larguras[c] - 6, true).size());
-        const double h = 6 + linhasTexto * TextMetrics::LineHeight(fonte);
-        Band* b = fProxima(ultima, h);
-        double x = 0;
-        for (int c = 0; c < colunas; ++c) {
-            auto* r = fRetangulo(b, x, 0, larguras[c] + 1, h + 1);
-            if (l == 0)
-                r->SetBrushColor(QColor(225, 225, 225));
-            auto* t = fRotulo(b, QString(), x + 3, 3, larguras[c] - 6, h - 4, fonte,
-                              c < celulas.size() ? celulas[c] : QString(), c == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
-            t->SetWordWrap(true);
-            x += larguras[c];
-        }
-    }
-    fProxima(ultima, 8);
-}
-
-QList<QStringList> fLinhasTabela(const QString& s, int* iVazias = nullptr)
-{
-    QList<QStringList> linhas;
-    for (const QString& linha : s.split(u'\n')) {
-        if (linha.startsWith(u'#')) {
-            if (iVazias)
-                *iVazias = linha.mid(1).toInt();
-            continue;
-        }
-        linhas << linha.split(u'|');
-    }
-    return linhas;
-}
-
-void pItensTexto(Band*& ultima, const QList<ItemTexto>& itens)
-{
-    for (const ItemTexto& i : itens) {
-        switch (i.tipo) {
-        case ItemTexto::Titulo:
-            fRotulo(fProxima(ultima, 24), QString(), 0, 6, kLargura, 16, fFonte(11, fsBold), i.texto);
-            break;
-        case ItemTexto::Subtitulo:
-            fRotulo(fProxima(ultima, 20), QString(), 0, 4, kLargura, 14, fFonte(9, fsBold), i.texto);
-            break;
-        case ItemTexto::Paragrafo: {
-            auto* m = fProxima(ultima, 20)->Add<dlv::TQRDLV_Memo>(QString(), 0, 2, kLargura, 14);
-            m->SetFont(fFonte(9));
-            m->SetLines({i.texto});
-            fProxima(ultima, 4);
-            break;
-        }
-        case ItemTexto::Tabela:
-            pTabela(ultima, fLinhasTabela(i.texto));
-            break;
-        case ItemTexto::Ficha: {
-            int vazias = 0;
-            const QList<QStringList> linhas = fLinhasTabela(i.texto, &vazias);
-            pTabela(ultima, linhas, vazias);
-            break;
-        }
-        }
-    }
 }
 
 // The flow chart of the programmes' actions: boxes joined by arrows.
@@ -774,7 +616,10 @@ void TQRFrm_PPRABase::pCarrega()
     const qint64 cliente = (*p)[1];
     const qint64 mapa = (*p)[2];
     const auto mapaParam = [mapa] { return QVariantMap{{QStringLiteral("ID_MapRisco"), mapa}}; };
-    DM1->pRetornaDataSetServer(CdsPPRA, fSQLPPRA(), mapaParam());
+    DM1->pRetornaDataSetServer(CdsPPRA,
+                               fSQLMapaPrograma(QStringLiteral("CMR.Dta_LevPPRA, CMR.Dta_IniPPRA, CMR.Dta_FinPPRA,"
+                                                               " CMR.ID_MedCoord, CMR.ID_AcompPPRA")),
+                               mapaParam());
     if (CdsPPRA->IsEmpty())
         throw std::runtime_error("mapa sem dados");
     DM1->pRetornaDataSetServer(CdsRespPPRA, QString::fromUtf8(kSQLRespPPRA), mapaParam());

@@ -161,21 +161,6 @@ bool fAssinaturaPlano(const MembroPlanoAcao& m, ClientDataSet* Cds)
     return false;
 }
 
-QFont fFonte(double pt, int estilo = 0)
-{
-    return ReportFont(QStringLiteral("Arial"), pt, estilo);
-}
-
-ReportLabel* fRotulo(Band* b, const QString& nome, double x, double y, double w, double h, const QFont& f,
-                     const QString& texto = {}, Qt::Alignment a = Qt::AlignLeft)
-{
-    auto* l = b->Add<ReportLabel>(nome, x, y, w, h);
-    l->SetFont(f);
-    l->SetCaption(texto);
-    l->SetAlignment(a);
-    return l;
-}
-
 dlv::TQRDLV_Memo* fMemo(Band* b, const QString& nome, double y, double h, bool bEstica)
 {
     auto* m = b->Add<dlv::TQRDLV_Memo>(nome, 120, y, 583, h);
