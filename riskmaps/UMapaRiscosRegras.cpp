@@ -181,7 +181,7 @@ const QList<SlotDocto>& fTabelaSlots()
         {QStringLiteral("PPRAAnexoIII"), 0, QStringLiteral("Pontos de Avaliação"), QStringLiteral("rpt_ppra_annex3.bpl"),
          QStringLiteral("TQRFrm_PPRAAnexoIII"), qr, mapa, QStringLiteral("PPRA - Pontos de Avaliação"), false},
         {QStringLiteral("LTCATBase"), 1, QStringLiteral("Documento Base"), QStringLiteral("rpt_ltcat_base.bpl"),
-         QStringLiteral("TQRFrm_LTCATBase"), qrc, base, QStringLiteral("LTCAT - Documento Base"), false},
+         QStringLiteral("TQRFrm_LTCATBase"), qrc, base, QStringLiteral("LTCAT - Documento Base"), true},
         {QStringLiteral("LTCATAnexoI"), 1, QStringLiteral("Tabela (Avaliação)"), QStringLiteral("rpt_ltcat_annex.bpl"),
          QStringLiteral("TQRFrm_LTCATAnexo"), qrc, cliente, QStringLiteral("LTCAT - Tabela (Avaliação)"), false},
         {QStringLiteral("PCMSOBase"), 2, QStringLiteral("Documento Base"), QStringLiteral("rpt_pcmso_base.bpl"),

@@ -162,3 +162,72 @@ QString fIntroducaoLTCAT(const QString& sNome)
 }
 
 } // namespace vemo::packs
+
+namespace vemo::packs {
+
+namespace {
+ItemTexto fItem(ItemTexto::Tipo t, const char* s)
+{
+    return {t, QString::fromUtf8(s)};
+}
+} // namespace
+
+const QList<QList<ItemTexto>>& fTextosLTCATBase()
+{
+    using T = ItemTexto;
+    static const QList<QList<ItemTexto>> paginas = {
+        // Page 5, after the introduction.
+        {fItem(T::Paragrafo, "Consideram-se agentes agressivos os agentes físicos, químicos e biológicos existentes nos "
+                             "ambientes de trabalho que, em função de sua natureza, concentração ou intensidade e tempo de "
+                             "exposição, são capazes de causar danos à saúde do trabalhador."),
+         fItem(T::Subtitulo, "4.1. AGENTES FÍSICOS"),
+         fItem(T::Paragrafo, "As diversas formas de energia a que possam estar expostos os trabalhadores, tais como ruído, "
+                             "vibrações, pressões anormais, temperaturas extremas, radiações ionizantes e não ionizantes."),
+         fItem(T::Subtitulo, "4.2. AGENTES QUÍMICOS"),
+         fItem(T::Paragrafo, "As substâncias, compostos ou produtos que possam penetrar no organismo pela via respiratória, "
+                             "nas formas de poeiras, fumos, névoas, neblinas, gases ou vapores, ou que possam ter contato "
+                             "ou ser absorvidos pelo organismo através da pele ou por ingestão."),
+         fItem(T::Subtitulo, "4.3. AGENTES BIOLÓGICOS"),
+         fItem(T::Paragrafo, "As bactérias, fungos, bacilos, parasitas, protozoários e vírus, entre outros."),
+         fItem(T::Paragrafo, "Os limites de tolerância adotados são os da NR 15 e, na sua falta, os limites de exposição "
+                             "ocupacional da ACGIH."),
+         fItem(T::Titulo, "5. TÉCNICAS E METODOLOGIAS DAS AVALIAÇÕES REALIZADAS"),
+         fItem(T::Paragrafo, "Ruído contínuo ou intermitente: avaliado em decibéis na curva de compensação A, dB(A), com "
+                             "o instrumento operando em resposta lenta.")},
+        // Page 6.
+        {fItem(T::Paragrafo, "Ruído de impacto: avaliado em decibéis na curva de compensação C, dB(C), com o instrumento "
+                             "operando em resposta rápida. Na dosimetria, o nível equivalente é obtido pela fórmula "
+                             "Dose Leq = Log (D) x 16,61 + 85."),
+         fItem(T::Paragrafo, "Os demais agentes foram avaliados qualitativamente, por inspeção visual dos locais e das "
+                             "atividades."),
+         fItem(T::Titulo, "6. FUNDAMENTOS LEGAIS"),
+         fItem(T::Subtitulo, "6.1. Trabalhista"),
+         fItem(T::Paragrafo, "A caracterização e a classificação da insalubridade e da periculosidade seguem a NR-15 e a "
+                             "NR-16 da Portaria 3.214/78. O trabalho em condições de periculosidade assegura ao "
+                             "trabalhador o adicional de 30% sobre o salário, sem os acréscimos resultantes de "
+                             "gratificações, prêmios ou participação nos lucros da empresa."),
+         fItem(T::Paragrafo, "São consideradas atividades ou operações perigosas as realizadas com explosivos, nas "
+                             "condições do Anexo 1 da NR-16.")},
+        // Page 7.
+        {fItem(T::Paragrafo, "São também perigosas as atividades com inflamáveis (Anexo 2), com radiações ionizantes ou "
+                             "substâncias radioativas e com energia elétrica, nas condições da NR-16."),
+         fItem(T::Subtitulo, "6.2. - Previdenciário"),
+         fItem(T::Paragrafo, "A aposentadoria especial é devida ao segurado que tiver trabalhado exposto a agentes "
+                             "nocivos à saúde, de modo permanente, não ocasional nem intermitente, durante 15, 20 ou 25 "
+                             "anos, conforme o Anexo IV do Regulamento da Previdência Social."),
+         fItem(T::Titulo, "7. ORIENTAÇÕES"),
+         fItem(T::Paragrafo, "As medidas de proteção coletiva devem ser priorizadas em relação aos equipamentos de "
+                             "proteção individual. A eliminação ou neutralização da condição insalubre, comprovada por "
+                             "nova avaliação, faz cessar o pagamento do adicional respectivo.")},
+    };
+    return paginas;
+}
+
+const QString kResultadosLTCAT = QStringLiteral(
+    "As avaliações dos agentes agressivos a que os funcionários desta Empresa estão expostos e as suas respectivas "
+    "conclusões estão descritas na (s) Tabela (s) anexada (s) a este Laudo.");
+const QString kEncerramentoLTCAT = QStringLiteral(
+    "O presente laudo expressa a verdade sobre as condições de trabalho das áreas e funções relacionadas, com base nas "
+    "informações prestadas pela empresa e nas avaliações realizadas.");
+
+} // namespace vemo::packs

@@ -53,3 +53,12 @@ QString fRegistroLTCAT(const QString& sTipo, const QString& sNumero, const QStri
 QString fIntroducaoLTCAT(const QString& sNome);
 
 } // namespace vemo::packs
+
+#include "UPPRAComum.h"
+
+namespace vemo::packs {
+// Pages 5 to 7 of the base document, after the introduction of page 5.
+const QList<QList<ItemTexto>>& fTextosLTCATBase();
+extern const QString kResultadosLTCAT;
+extern const QString kEncerramentoLTCAT;
+} // namespace vemo::packs

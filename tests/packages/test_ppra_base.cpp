@@ -291,6 +291,14 @@ protected:
                  .arg(kMedico)
                  .arg(kMapaSede));
         exec(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Sexo) VALUES (%1, 1)").arg(kMedico));
+        // The LTCAT: the safety engineer evaluated, the companion accompanied.
+        exec(QStringLiteral("UPDATE Cli_MapRiscos SET ID_PrestLTCAT = %1, Dta_LevLTCAT = '2024-02-20', ID_ProfLTCAT = %2,"
+                            " ID_AcompLTCAT = %3 WHERE ID_MapRisco IN (%4, %5)")
+                 .arg(kPrestador)
+                 .arg(kEngenheiro)
+                 .arg(kAcompanhante)
+                 .arg(kMapaLocal)
+                 .arg(kMapaSede));
         for (int mapa : {kMapaLocal, kMapaSede})
             exec(QStringLiteral("INSERT INTO Cli_RespPCMSO (ID_MapRisco, ID_Profissional, Elaboracao, Coordenacao) VALUES"
                                 " (%1, %2, 0, 0), (%1, %3, 0, 1)")
@@ -646,4 +654,43 @@ TEST_F(PCMSOBase, WithoutACoordinatorNoFooterSignature)
     EXPECT_EQ(texto(paginas[0], "QRLbCliente"), QString::fromUtf8(kNomeCliente));
     EXPECT_EQ(paginas[10].FindItem(QStringLiteral("QRLbSublocacao")), nullptr);
     EXPECT_NE(texto(paginas[2], "QRMemoCNAESec"), QString()) << "the head office lists its secondary activities";
+}
+
+// --- The LTCAT base document (rpt_ltcat_base) on the same maps ---------------------------------
+
+class LTCATBase : public PPRABase {};
+
+TEST_F(LTCATBase, TheSitesMapPrintsTheEvaluationsResponsible)
+{
+    Documento d(kMapaLocal, "rpt_ltcat_base", "TQRFrm_LTCATBase");
+    ASSERT_TRUE(d.criado());
+    EXPECT_EQ(d.composto()->ReportTitle(), QStringLiteral("Vemo® q5 - Laudo Técnico das Condições Ambientais do Trabalho"));
+    const QList<ReportPage> paginas = d.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 8);
+    for (int n = 3; n <= 8; ++n) {
+        EXPECT_TRUE(textos(paginas[n - 1]).contains(QStringLiteral("Página %1 de 8").arg(n))) << n;
+        EXPECT_NE(paginas[n - 1].FindItem(QStringLiteral("QRImgAssinatura%1").arg(n)), nullptr) << n;
+    }
+    EXPECT_EQ(texto(paginas[0], "QRLbDataRealizacao"), QStringLiteral("20/02/2024"));
+    EXPECT_EQ(texto(paginas[0], "QRLbLocal"), QStringLiteral("Local Avaliado - Sublocação: ") + QString::fromUtf8(kNomeLocal));
+    EXPECT_EQ(texto(paginas[2], "QRLbCapEmpresa"), QStringLiteral("Empresa / Sede"));
+    EXPECT_EQ(texto(paginas[2], "QRLbContato"), QStringLiteral("José Almeida Pereira"));
+    const ReportPage& p4 = paginas[3];
+    EXPECT_EQ(texto(p4, "QRLbProfResp"), QStringLiteral("Carlos Eduardo Prado"));
+    EXPECT_EQ(texto(p4, "QRLbProf"), QStringLiteral("Engenheiro de Segurança do Trabalho"));
+    EXPECT_EQ(texto(p4, "QRLbDocumento"), QStringLiteral("CREA: 5061234567 / SP"));
+    EXPECT_EQ(texto(p4, "QRLbAcompRespCPF"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(texto(p4, "QRLbPrestCep"), QStringLiteral("04101-000"));
+    EXPECT_TRUE(texto(paginas[4], "QRMemoIntroducao").contains(QStringLiteral("Em atenção à solicitação da Unidade")));
+    const ReportPage& p8 = paginas[7];
+    EXPECT_EQ(texto(p8, "QRLbRegistroResp"), QStringLiteral("CREA: 5061234567/SP"));
+    EXPECT_EQ(texto(p8, "QRLbProf2"), QString()) << "not an environmental engineer";
+    EXPECT_NE(p8.FindItem(QStringLiteral("QRImgAssinatura8")), nullptr);
+    EXPECT_EQ(texto(p8, "QRLbSublocacao"), QStringLiteral("Sublocação: ") + QString::fromUtf8(kNomeLocal));
+    EXPECT_EQ(texto(p8, "QRLbDataLocal"), QStringLiteral("Contagem, 20 de Fevereiro de 2024"));
+    const QStringList pdf = d.textoPdf("ltcat_base_local");
+    ASSERT_EQ(pdf.size(), 8);
+    EXPECT_TRUE(pdf[7].contains(QStringLiteral("9. ENCERRAMENTO")));
+    EXPECT_TRUE(pdf[3].contains(QStringLiteral("CREA: 5061234567 / SP")));
 }
