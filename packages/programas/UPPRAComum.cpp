@@ -224,6 +224,15 @@ const QString kSQLClientePrograma = QStringLiteral(
     " INNER JOIN Cli_AD CA ON CLI.ID_Pessoa = CA.ID_Cliente"
     " WHERE CLI.Cliente = 1 AND CLI.ID_Pessoa = :ID_Cliente");
 
+const QString kSQLClienteMapa = QStringLiteral(
+    "SELECT C.ID_Pessoa AS ID_Cliente, C.Nome AS Nome_Cliente, CA.Logotipop, L.ID_Lotacao,"
+    " L.Descricao AS Nome_Lotacao"
+    " FROM Cli_MapRiscos MR"
+    " INNER JOIN Pessoas C ON C.ID_Pessoa = MR.ID_Cliente"
+    " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = C.ID_Pessoa"
+    " LEFT JOIN Cli_Lotacoes L ON L.ID_Lotacao = MR.ID_Local AND MR.ID_Local <> 0"
+    " WHERE MR.ID_MapRisco = :ID_MapRisco");
+
 const QString kSQLProfRespPrograma = QStringLiteral(
     "SELECT P.Nome AS ProfResp, PC.Nro_CRM, PC.UF_CRM, PC.Med_NroRegistro, PC.Assinatura, PC.Img_Assinatura,"
     " CA.Ass_ProfTec"

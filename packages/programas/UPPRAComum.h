@@ -90,6 +90,10 @@ extern const QString kSQLEmpresaPPRA;
 QString fSQLEmpresaPrograma(const QString& sColunaPrestador);
 // The client with its Logotipop (bound :ID_Cliente).
 extern const QString kSQLClientePrograma;
+// The map's client (ID_Cliente, Nome_Cliente, Logotipop) with the site the
+// map evaluates (ID_Lotacao, Nome_Lotacao; null for the head office).
+// Bound :ID_MapRisco.
+extern const QString kSQLClienteMapa;
 // The map's environmental responsible for the PPP (ProfResp, Nro_CRM,
 // UF_CRM, Med_NroRegistro, Assinatura, Img_Assinatura) with the client's
 // Ass_ProfTec; no row when any of them is missing. Bound :ID_MapRisco.

@@ -93,16 +93,6 @@ QString fSQLAnexo(const MembroPlanoAcao& m)
         .arg(m.Sufixo, mapa, adendoColunas, catalogo, adendoJoin, adendoFiltro, ordem);
 }
 
-// The client and the site the map evaluates.
-const char* const kSQLCliente =
-    "SELECT C.ID_Pessoa AS ID_Cliente, C.Nome AS Nome_Cliente, CA.Logotipop, L.ID_Lotacao,"
-    " L.Descricao AS Nome_Lotacao"
-    " FROM Cli_MapRiscos MR"
-    " INNER JOIN Pessoas C ON C.ID_Pessoa = MR.ID_Cliente"
-    " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = C.ID_Pessoa"
-    " LEFT JOIN Cli_Lotacoes L ON L.ID_Lotacao = MR.ID_Local AND MR.ID_Local <> 0"
-    " WHERE MR.ID_MapRisco = :ID_MapRisco";
-
 // The professional who signs the plan, by member: %1 the professional's id.
 // The addendum versions fall back on the last elaborator of the map's PPRA.
 QString fSQLProfResp(const MembroPlanoAcao& m)
@@ -341,7 +331,7 @@ void TQRFrm_PlanoAcao::pCarrega()
     }
 
     // The client, with the site the map evaluates.
-    DM1->pRetornaDataSetServer(CdsCliente, QString::fromUtf8(kSQLCliente), mapa);
+    DM1->pRetornaDataSetServer(CdsCliente, kSQLClienteMapa, mapa);
     if (!CdsCliente->IsEmpty()) {
         const Field* local = CdsCliente->FieldByName(QStringLiteral("ID_Lotacao"));
         QRLbNome_Cliente->SetCaption(fRotuloCliente(CdsCliente->FieldByName(QStringLiteral("Nome_Cliente"))->AsString(),

@@ -239,9 +239,10 @@ TEST(MapaRiscosRegras, DocumentSlotsCarryTheirPackageParametersAndTheirCopysColu
     for (const SlotDocto& s : fTabelaSlots())
         if (s.bPacote)
             pacotes << s.sSlot;
-    // The PPRA's base document, tables I and II, the LTCAT's base document, the PCMSO's base document and
-    // health actions.
-    for (const char* s : {"PPRABase", "PPRAAnexoI", "PPRAAnexoII", "LTCATBase", "PCMSOBase", "PCMSOAnexoIII"})
+    // The PPRA's base document, tables I and II, the LTCAT's base document and table, the PCMSO's base
+    // document and health actions.
+    for (const char* s :
+         {"PPRABase", "PPRAAnexoI", "PPRAAnexoII", "LTCATBase", "LTCATAnexoI", "PCMSOBase", "PCMSOAnexoIII"})
         EXPECT_TRUE(pacotes.contains(QLatin1String(s))) << s;
     EXPECT_FALSE(pacotes.contains(QStringLiteral("PPRAAnexoIII"))) << "the evaluation points are not built";
     EXPECT_EQ(fSlotsDoPrograma(1).size(), 2);

@@ -399,6 +399,27 @@ TEST_F(PercursoDocumentosPPRA, TheLTCATAndPCMSODocumentsAndTheActionPlansPrint)
                        " (%1, %2, 0, 0)")
             .arg(kMapa)
             .arg(kMedico));
+    // The LTCAT's findings: the noise insalubrious (grade 5), the positions' GFIP codes, a legal framing.
+    sql(QStringLiteral("UPDATE Cli_MRRiscos SET LTCAT = 0 WHERE ID_MapRisco = %1").arg(kMapa));
+    sql(QStringLiteral("UPDATE Cli_MRRiscos SET Insalubre = 1, InsalubrePct = 5, Periculoso = 2, indAposentEsp = 1"
+                       " WHERE ID_MapRisco = %1 AND ID_Agente = %2")
+            .arg(kMapa)
+            .arg(kLinhas[0].agente));
+    const int gfip[] = {4, 0, 99};
+    for (int i = 0; i < 3; ++i)
+        sql(QStringLiteral("UPDATE Cli_MRCargos SET GFIP = %1 WHERE ID_MapRisco = %2 AND ID_Cargo = %3")
+                .arg(gfip[i])
+                .arg(kMapa)
+                .arg(kLinhas[i].cargo));
+    sql(QStringLiteral("INSERT INTO Orgaos (ID_Orgao, Siglas, Descricao) VALUES (9861, 'MTE', 'Ministério do Trabalho')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Enquadramentos (ID_Enquadramento, Descricao) VALUES (9861, 'NR-15 Anexo 1')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Enq_Legais (ID_EnqLegal, ID_Orgao, ID_Enquadramento, Detalhamento) VALUES"
+                       " (9861, 9861, 9861, 'Limites de tolerância para ruído contínuo ou intermitente.')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Age_EnqLegais (ID_Agente, ID_EnqLegal) VALUES (%1, 9861) ON CONFLICT DO NOTHING")
+            .arg(kLinhas[0].agente));
     for (const auto& m : kMedidas) {
         sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao, Aplicacao) VALUES (%1, '%2', %3)"
                            " ON CONFLICT DO NOTHING")
@@ -422,7 +443,7 @@ TEST_F(PercursoDocumentosPPRA, TheLTCATAndPCMSODocumentsAndTheActionPlansPrint)
     auto frm = inicia();
     ASSERT_TRUE(frm);
 
-    Impressao planoPPRA, ltcat, pcmso, planoPCMSO;
+    Impressao planoPPRA, ltcat, tabelaLTCAT, pcmso, planoPCMSO;
     noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& f) {
         f.PgcMap_Riscos->setCurrentWidget(f.TbsPPRA);
         planoPPRA = imprime(f, QStringLiteral("Tabela II (Cronograma)"), "04-tabela-ii");
@@ -430,6 +451,8 @@ TEST_F(PercursoDocumentosPPRA, TheLTCATAndPCMSODocumentsAndTheActionPlansPrint)
         f.PgcMap_Riscos->setCurrentWidget(f.TbsLTCAT);
         captura(&f, kPasta, "05-ltcat");
         ltcat = imprime(f, QStringLiteral("Documento Base"), "06-ltcat-base", 1);
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+        tabelaLTCAT = imprime(f, QStringLiteral("Tabela (Avaliação)"), "06-ltcat-tabela", 1);
         EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
         f.PgcMap_Riscos->setCurrentWidget(f.TbsPCMSO);
         captura(&f, kPasta, "07-pcmso");
@@ -454,6 +477,17 @@ TEST_F(PercursoDocumentosPPRA, TheLTCATAndPCMSODocumentsAndTheActionPlansPrint)
     ASSERT_EQ(ltcat.pdf.size(), 8);
     EXPECT_TRUE(ltcat.pdf[3].contains(QStringLiteral("Eduardo Engenheiro"))) << ltcat.pdf[3].toStdString();
     EXPECT_TRUE(ltcat.pdf[3].contains(QStringLiteral("CREA: 5061234567 / MG"))) << ltcat.pdf[3].toStdString();
+
+    // The LTCAT's table: the agents with their findings, the positions with their GFIP codes.
+    EXPECT_EQ(tabelaLTCAT.titulos, QStringList{QStringLiteral("Vemo® q5 - ANEXO LTCAT")});
+    ASSERT_FALSE(tabelaLTCAT.pdf.isEmpty());
+    const QString tabela = tabelaLTCAT.pdf.join(u' ');
+    for (const char* t : {"LTCAT - TABELA", "Ruído contínuo ou intermitente (0201001)", "Névoas de óleo mineral (0101900)",
+                          "4 - Exposição a agente nocivo (aposentadoria especial aos 25 anos de trabalho)",
+                          "Em branco – Sem exposição a agente nocivo. Trabalhador nunca esteve exposto.",
+                          "99 - Não Aplicável", "10% (grau médio)", "Enquadramento Legal do Fator de Risco",
+                          "Ministério do Trabalho (MTE)", "NR-15 Anexo 1", "Conclusão Geral do LTCAT"})
+        EXPECT_TRUE(tabela.contains(QString::fromUtf8(t))) << t << "\n" << tabela.toStdString();
 
     // The PCMSO's base document: the doctor and her CRM.
     EXPECT_EQ(pcmso.titulos, QStringList{QStringLiteral("Vemo® q5 - Programa de Controle Médico de Saúde Ocupacional")});
