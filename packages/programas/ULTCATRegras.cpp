@@ -4,23 +4,10 @@
 
 namespace vemo::packs {
 
-namespace {
-
-bool fCodigo(const QVariant& v, int& i)
-{
-    if (v.isNull() || !v.isValid())
-        return false;
-    bool ok = false;
-    i = v.toString().trimmed().toInt(&ok);
-    return ok;
-}
-
-} // namespace
-
 QString fAchadoLTCAT(const QVariant& Codigo)
 {
     int c = 0;
-    if (!fCodigo(Codigo, c))
+    if (!fCodigoInteiro(Codigo, c))
         return {};
     switch (c) {
     case 0:
@@ -37,12 +24,12 @@ QString fAchadoLTCAT(const QVariant& Codigo)
 QString fAdicionalInsalubre(const QVariant& Insalubre, const QVariant& InsalubrePct)
 {
     int i = 0;
-    if (!fCodigo(Insalubre, i))
+    if (!fCodigoInteiro(Insalubre, i))
         return {};
     if (i == 0 || i == 2)
         return QStringLiteral("N/A");
     int p = 0;
-    if (i != 1 || !fCodigo(InsalubrePct, p) || p < 1 || p > 10)
+    if (i != 1 || !fCodigoInteiro(InsalubrePct, p) || p < 1 || p > 10)
         return {};
     if (p == 10)
         return QStringLiteral("40% (grau máximo)");
@@ -54,7 +41,7 @@ QString fAdicionalInsalubre(const QVariant& Insalubre, const QVariant& Insalubre
 QString fAdicionalPericuloso(const QVariant& Periculoso)
 {
     int i = 0;
-    if (!fCodigo(Periculoso, i))
+    if (!fCodigoInteiro(Periculoso, i))
         return {};
     if (i == 1)
         return QStringLiteral("30%");
@@ -64,7 +51,7 @@ QString fAdicionalPericuloso(const QVariant& Periculoso)
 QString fGFIP(const QVariant& GFIP)
 {
     int g = 0;
-    if (!fCodigo(GFIP, g))
+    if (!fCodigoInteiro(GFIP, g))
         return {};
     const auto especial = [](int anos) {
         return QStringLiteral("Exposição a agente nocivo (aposentadoria especial aos %1 anos de trabalho)").arg(anos);

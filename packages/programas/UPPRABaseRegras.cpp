@@ -328,18 +328,4 @@ LinhaSublocacao fLinhaSublocacao(bool bComLocal, const QString& sLocalNome, doub
     return {true, dAltura, dLargura};
 }
 
-bool ContadorRodapeAssinatura::AntesImprimir()
-{
-    const bool habilita = m_n == 0 || m_n == 4;
-    ++m_n;
-    return habilita;
-}
-
-bool ContadorRodapeAssinatura::DepoisImprimir()
-{
-    const bool desabilita = m_n == 1 || m_n == 5;
-    ++m_n;
-    return desabilita;
-}
-
 } // namespace vemo::packs

@@ -146,20 +146,4 @@ struct LinhaSublocacao {
 // a name longer than 65, else as designed (dAltura x dLargura).
 LinhaSublocacao fLinhaSublocacao(bool bComLocal, const QString& sLocalNome, double dAltura, double dLargura);
 
-// The footer signature of the signature page prints on its first page only,
-// in both passes of the launcher's mode 2: a counter shared by the footer's
-// before- and after-print handlers.
-class ContadorRodapeAssinatura {
-public:
-    void Zera() { m_n = 0; }
-    int Valor() const { return m_n; }
-    // Before print: true when the signature is to be enabled (0 or 4).
-    bool AntesImprimir();
-    // After print: true when the signature is to be disabled (1 or 5).
-    bool DepoisImprimir();
-
-private:
-    int m_n = 0;
-};
-
 } // namespace vemo::packs

@@ -87,6 +87,51 @@ RodapePrograma pCriaRodapePrograma(Report* Relatorio, const QString& sSufixo)
     return r;
 }
 
+bool ContadorRodapeAssinatura::AntesImprimir()
+{
+    const bool habilita = m_n == 0 || m_n == 4;
+    ++m_n;
+    return habilita;
+}
+
+bool ContadorRodapeAssinatura::DepoisImprimir()
+{
+    const bool desabilita = m_n == 1 || m_n == 5;
+    ++m_n;
+    return desabilita;
+}
+
+PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString& sTitulo, const QString& sSubtitulo,
+                                   const QString& sRotuloPagina, const QString* pEndereco, const QString* pContato,
+                                   ContadorRodapeAssinatura* pContador)
+{
+    PaginaPrograma p;
+    const QString sufixo = Relatorio->objectName().mid(8);
+    if (iPagina >= 2) {
+        p.Cabecalho = pCriaCabecalhoPrograma(Relatorio, sufixo, sTitulo, sSubtitulo);
+        if (!sRotuloPagina.isEmpty())
+            fRotulo(p.Cabecalho.Banda, QStringLiteral("QRLbPagina") + sufixo, kLarguraPrograma - 240, 54, 115, 12,
+                    fFonte(7), sRotuloPagina, Qt::AlignRight);
+    }
+    if (iPagina < 3)
+        return p;
+    p.Rodape = pCriaRodapePrograma(Relatorio, sufixo);
+    p.Rodape.Endereco->OnPrint = [pEndereco](TextControl&, QString& t) { t = *pEndereco; };
+    p.Rodape.Contato->OnPrint = [pContato](TextControl&, QString& t) { t = *pContato; };
+    if (pContador) {
+        ReportImage* assinatura = p.Rodape.Assinatura;
+        p.Rodape.Banda->BeforePrint = [pContador, assinatura](Band&, bool&) {
+            if (pContador->AntesImprimir())
+                assinatura->SetEnabled(true);
+        };
+        p.Rodape.Banda->AfterPrint = [pContador, assinatura](Band&, bool) {
+            if (pContador->DepoisImprimir())
+                assinatura->SetEnabled(false);
+        };
+    }
+    return p;
+}
+
 QString fSQLEmpresaPrograma(const QString& sColunaPrestador)
 {
     return QStringLiteral(

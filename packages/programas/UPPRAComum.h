@@ -79,6 +79,34 @@ struct ItemTexto {
 // justified paragraphs, ruled tables and model sheets.
 void pItensTexto(Band*& ultima, const QList<ItemTexto>& itens);
 
+// The footer signature of the signature page prints on its first page only,
+// in both passes of the launcher's mode 2: a counter shared by the footer's
+// before- and after-print handlers.
+class ContadorRodapeAssinatura {
+public:
+    void Zera() { m_n = 0; }
+    int Valor() const { return m_n; }
+    // Before print: true when the signature is to be enabled (0 or 4).
+    bool AntesImprimir();
+    // After print: true when the signature is to be disabled (1 or 5).
+    bool DepoisImprimir();
+
+private:
+    int m_n = 0;
+};
+
+// A base document's report: the page header from the second page (with
+// the page label at its right, when given), the page footer from the third
+// (its address and contact lines print *pEndereco and *pContato). With
+// pContador the footer's signature prints on the report's first page only.
+struct PaginaPrograma {
+    CabecalhoPrograma Cabecalho;
+    RodapePrograma Rodape;
+};
+PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString& sTitulo, const QString& sSubtitulo,
+                                   const QString& sRotuloPagina, const QString* pEndereco, const QString* pContato,
+                                   ContadorRodapeAssinatura* pContador = nullptr);
+
 // --- Statements --------------------------------------------------------------------------------
 // The provider that prepares the map's PPRA (Cli_MapRiscos.ID_PrestPPRA):
 // ID_PESSOA, NOME_EMPRESA, FANTASIA, NRO_DOCTO, IE_RG, CCM_NIT, TIPO_END,

@@ -1,6 +1,7 @@
 #include "UPlanoAcaoRegras.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vemo::packs {
 
@@ -10,7 +11,9 @@ const QString kPrioridadesCompleta = QStringLiteral(
     "NA: Não Aplic.    I:  Imediata    2: Meses    3: Meses    4: Meses    5: Meses    6: Meses    7: Meses    8: "
     "Meses    9: Meses    10: Meses    11: Meses   |   12: Meses   ");
 
-bool fInteiro(const QVariant& v, int& i)
+} // namespace
+
+bool fCodigoInteiro(const QVariant& v, int& i)
 {
     if (v.isNull() || !v.isValid())
         return false;
@@ -18,8 +21,6 @@ bool fInteiro(const QVariant& v, int& i)
     i = v.toString().trimmed().toInt(&ok);
     return ok;
 }
-
-} // namespace
 
 const MembroPlanoAcao& fMembroPlanoAcao(PlanoAcao p)
 {
@@ -58,7 +59,7 @@ QString fLocalMedida(const QVariant& MR_Nivel, const QString& sLotacao, const QS
                      const QString& sAgente)
 {
     int n = 0;
-    if (!fInteiro(MR_Nivel, n))
+    if (!fCodigoInteiro(MR_Nivel, n))
         return {};
     switch (n) {
     case 1:
@@ -77,7 +78,7 @@ QString fLocalMedida(const QVariant& MR_Nivel, const QString& sLotacao, const QS
 QString fLetraSituacao(const QVariant& Situacao)
 {
     int s = 0;
-    if (!fInteiro(Situacao, s) || s < 0 || s > 2)
+    if (!fCodigoInteiro(Situacao, s) || s < 0 || s > 2)
         return {};
     return QStringLiteral("PXR").mid(s, 1);
 }
@@ -86,7 +87,7 @@ QString fCodigoPrioridade(const QVariant& Prioridade)
 {
     static const char* const frequencias[] = {"DI", "SN", "MS", "QI", "BM", "TM", "QA", "SE"};
     int p = 0;
-    if (!fInteiro(Prioridade, p) || p < 0 || p > 20)
+    if (!fCodigoInteiro(Prioridade, p) || p < 0 || p > 20)
         return {};
     if (p == 0)
         return QStringLiteral("NA");
@@ -100,7 +101,7 @@ QString fCodigoPrioridade(const QVariant& Prioridade)
 QList<int> fCelulasPrioridade(const QVariant& Prioridade)
 {
     int p = 0;
-    if (!fInteiro(Prioridade, p))
+    if (!fCodigoInteiro(Prioridade, p))
         return {1};
     if (p >= 2 && p <= 12)
         return {p};

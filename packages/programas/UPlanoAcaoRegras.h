@@ -14,6 +14,10 @@
 
 namespace vemo::packs {
 
+// A code of the tables read as a whole number; false for a null or a text
+// that is not one.
+bool fCodigoInteiro(const QVariant& v, int& i);
+
 enum class PlanoAcao { PPRA, PPRAAdendo, PCMSO, PCMSOAdendo };
 
 struct MembroPlanoAcao {

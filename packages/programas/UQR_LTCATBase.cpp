@@ -95,32 +95,16 @@ Report* TQRFrm_LTCATBase::fNovoRelatorio(int iNumero)
     r->setObjectName(QStringLiteral("QuickRep%1").arg(iNumero));
     r->SetReportTitle(kTituloRelatorioLTCAT);
     r->SetPrintIfEmpty(true);
-    const QString sufixo = QString::number(iNumero);
-    if (iNumero >= 2) {
-        const CabecalhoPrograma c = pCriaCabecalhoPrograma(r, sufixo, kTituloDocumentoLTCAT, kSubtituloLTCAT);
-        m_logosPrestador << c.LogoPrestador;
-        m_logosCliente << c.LogoCliente;
-        if (iNumero >= 3)
-            fRotulo(c.Banda, QStringLiteral("QRLbPagina") + sufixo, kLargura - 240, 54, 115, 12, fFonte(7),
-                    QStringLiteral("Página %1 de 8").arg(iNumero), Qt::AlignRight);
+    // The last report's footer signs its first page only.
+    const PaginaPrograma p = pCriaPaginaPrograma(r, iNumero, kTituloDocumentoLTCAT, kSubtituloLTCAT,
+                                                 iNumero >= 3 ? QStringLiteral("Página %1 de 8").arg(iNumero) : QString(),
+                                                 &m_endereco, &m_contato, iNumero == 8 ? &m_contador : nullptr);
+    if (p.Cabecalho.Banda) {
+        m_logosPrestador << p.Cabecalho.LogoPrestador;
+        m_logosCliente << p.Cabecalho.LogoCliente;
     }
-    if (iNumero >= 3) {
-        const RodapePrograma f = pCriaRodapePrograma(r, sufixo);
-        m_assinaturas << f.Assinatura;
-        f.Endereco->OnPrint = [this](TextControl&, QString& t) { t = m_endereco; };
-        f.Contato->OnPrint = [this](TextControl&, QString& t) { t = m_contato; };
-        if (iNumero == 8) {
-            QRImgAssinaturaRodape8 = f.Assinatura;
-            f.Banda->BeforePrint = [this](Band&, bool&) {
-                if (m_contador.AntesImprimir())
-                    QRImgAssinaturaRodape8->SetEnabled(true);
-            };
-            f.Banda->AfterPrint = [this](Band&, bool) {
-                if (m_contador.DepoisImprimir())
-                    QRImgAssinaturaRodape8->SetEnabled(false);
-            };
-        }
-    }
+    if (p.Rodape.Banda)
+        m_assinaturas << p.Rodape.Assinatura;
     return r;
 }
 

@@ -64,7 +64,6 @@ private:
     ReportImage* QRImgFachada = nullptr;
     ReportImage* QRImgLogoCapa = nullptr;
     ReportImage* QRImgAssinatura8 = nullptr;
-    ReportImage* QRImgAssinaturaRodape8 = nullptr;
     dlv::TQRDLV_Memo* QRMemoIntroducao = nullptr;
     QString m_endereco, m_contato;
     ContadorRodapeAssinatura m_contador;

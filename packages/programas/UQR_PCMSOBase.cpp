@@ -109,33 +109,16 @@ Report* TQRFrm_PCMSOBase::fNovoRelatorio(const char* sNome, int iPagina, ClientD
     r->SetReportTitle(kTituloRelatorioPCMSO);
     r->SetDataSet(Cds);
     r->SetPrintIfEmpty(true);
-    const QString sufixo = QString::number(iPagina);
-    if (iPagina >= 2) {
-        const CabecalhoPrograma c = pCriaCabecalhoPrograma(r, sufixo, kTituloDocumentoPCMSO, kSubtituloPCMSO);
-        m_logosPrestador << c.LogoPrestador;
-        m_logosCliente << c.LogoCliente;
-        if (!fRotuloPaginaPCMSO(iPagina).isEmpty())
-            fRotulo(c.Banda, QStringLiteral("QRLbPagina") + sufixo, kLargura - 240, 54, 115, 12, fFonte(7),
-                    fRotuloPaginaPCMSO(iPagina), Qt::AlignRight);
+    // The signature page's footer signs its first page only.
+    const PaginaPrograma p = pCriaPaginaPrograma(r, iPagina, kTituloDocumentoPCMSO, kSubtituloPCMSO,
+                                                 fRotuloPaginaPCMSO(iPagina), &m_endereco, &m_contato,
+                                                 iPagina == 11 ? &m_contador : nullptr);
+    if (p.Cabecalho.Banda) {
+        m_logosPrestador << p.Cabecalho.LogoPrestador;
+        m_logosCliente << p.Cabecalho.LogoCliente;
     }
-    if (iPagina >= 3) {
-        const RodapePrograma f = pCriaRodapePrograma(r, sufixo);
-        m_assinaturas << f.Assinatura;
-        f.Endereco->OnPrint = [this](TextControl&, QString& t) { t = m_endereco; };
-        f.Contato->OnPrint = [this](TextControl&, QString& t) { t = m_contato; };
-        if (iPagina == 11) {
-            // The signature page's footer signs its first page only.
-            QRImgAssinaturaRodape11 = f.Assinatura;
-            f.Banda->BeforePrint = [this](Band&, bool&) {
-                if (m_contador.AntesImprimir())
-                    QRImgAssinaturaRodape11->SetEnabled(true);
-            };
-            f.Banda->AfterPrint = [this](Band&, bool) {
-                if (m_contador.DepoisImprimir())
-                    QRImgAssinaturaRodape11->SetEnabled(false);
-            };
-        }
-    }
+    if (p.Rodape.Banda)
+        m_assinaturas << p.Rodape.Assinatura;
     return r;
 }
 
@@ -302,16 +285,16 @@ void TQRFrm_PCMSOBase::pCriaResponsaveis(Report* r)
     const auto legenda = [](Band* banda, double x, double y, double w, const QString& t) {
         return fRotulo(banda, QString(), x, y, w, 14, fFonte(9, fsBold), t);
     };
-    legenda(b, 0, 26, 200, QStringLiteral("Profissional"));
-    legenda(b, 200, 26, 150, QStringLiteral("Cargo"));
-    legenda(b, 350, 26, 200, QStringLiteral("Reg.Classe"));
-    legenda(b, 550, 26, 168, QStringLiteral("Responsabilidade"));
+    legenda(b, 0, 26, 190, QStringLiteral("Profissional"));
+    legenda(b, 190, 26, 120, QStringLiteral("Cargo"));
+    legenda(b, 310, 26, 200, QStringLiteral("Reg.Classe"));
+    legenda(b, 510, 26, 208, QStringLiteral("Responsabilidade"));
     auto* s = r->AddSubDetail(QStringLiteral("QRSubDetail4"), CdsRespPCMSO, 18);
     s->SetPrintIfEmpty(false);
-    fValor(s, "QRLbRespNome", 0, 2, 198);
-    fValor(s, "QRLbRespCargo", 200, 2, 148);
-    fValor(s, "QRLbRespRegistro", 350, 2, 198);
-    fValor(s, "QRLbRespResponsabilidade", 550, 2, 168);
+    fValor(s, "QRLbRespNome", 0, 2, 188);
+    fValor(s, "QRLbRespCargo", 190, 2, 118);
+    fValor(s, "QRLbRespRegistro", 310, 2, 198);
+    fValor(s, "QRLbRespResponsabilidade", 510, 2, 208);
     for (const char* n : {"QRLbRespNome", "QRLbRespCargo", "QRLbRespRegistro", "QRLbRespResponsabilidade"})
         m_rotulos.value(QLatin1String(n))->SetFont(fFonte(8));
     s->BeforePrint = [this](Band&, bool&) { QRSubDetail4BeforePrint(); };

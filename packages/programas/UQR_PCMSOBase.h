@@ -72,7 +72,6 @@ private:
     QHash<QString, ReportLabel*> m_rotulos;
     ReportImage* QRImgFachada = nullptr;
     ReportImage* QRImgLogoCapa = nullptr;
-    ReportImage* QRImgAssinaturaRodape11 = nullptr;
     ReportMemo* QRMemoCNAESec = nullptr;
     Band* ChildBandCNAESec = nullptr;
     dlv::TQRDLV_Memo* QRMemoObjetivo = nullptr;

@@ -178,33 +178,19 @@ Report* TQRFrm_PPRABase::fNovoRelatorio(int iNumero, ClientDataSet* Cds)
     r->SetReportTitle(kTituloRelatorioPPRA);
     r->SetDataSet(Cds);
     r->SetPrintIfEmpty(true);
-    const QString sufixo = QString::number(iNumero);
     const int pagina = iNumero > 16 ? iNumero - 1 : iNumero;
-    if (iNumero >= 2) {
-        const CabecalhoPrograma c = pCriaCabecalhoPrograma(r, sufixo, kTituloDocumentoPPRA, kSubtituloPPRA);
-        m_logosPrestador << c.LogoPrestador;
-        m_logosCliente << c.LogoCliente;
-        if (iNumero != 30 && !fRotuloPaginaPPRA(pagina).isEmpty())
-            fRotulo(c.Banda, QStringLiteral("QRLbPagina") + sufixo, kLargura - 240, 54, 115, 12, fFonte(7),
-                    fRotuloPaginaPPRA(pagina), Qt::AlignRight);
+    const PaginaPrograma p =
+        pCriaPaginaPrograma(r, iNumero, kTituloDocumentoPPRA, kSubtituloPPRA,
+                            iNumero != 30 ? fRotuloPaginaPPRA(pagina) : QString(), &m_endereco, &m_contato,
+                            iNumero == 30 ? &m_contador : nullptr);
+    if (p.Cabecalho.Banda) {
+        m_logosPrestador << p.Cabecalho.LogoPrestador;
+        m_logosCliente << p.Cabecalho.LogoCliente;
     }
-    if (iNumero >= 3) {
-        const RodapePrograma f = pCriaRodapePrograma(r, sufixo);
-        m_assinaturas << f.Assinatura;
-        f.Endereco->OnPrint = [this](TextControl&, QString& t) { t = m_endereco; };
-        f.Contato->OnPrint = [this](TextControl&, QString& t) { t = m_contato; };
-        if (iNumero == 30) {
-            QRImgAssinaturaRodape30 = f.Assinatura;
-            f.Banda->BeforePrint = [this](Band&, bool&) {
-                if (m_contador.AntesImprimir())
-                    QRImgAssinaturaRodape30->SetEnabled(true);
-            };
-            f.Banda->AfterPrint = [this](Band&, bool) {
-                if (m_contador.DepoisImprimir())
-                    QRImgAssinaturaRodape30->SetEnabled(false);
-            };
-        }
-    }
+    if (p.Rodape.Banda)
+        m_assinaturas << p.Rodape.Assinatura;
+    if (iNumero == 30)
+        QRImgAssinaturaRodape30 = p.Rodape.Assinatura;
     return r;
 }
 
