@@ -1,6 +1,7 @@
 #include "UPPRAComum.h"
 
 #include "packages/support/UFichaClinica.h"
+#include "packages/support/UFuncoes_Packs.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Band.h"
@@ -106,7 +107,7 @@ PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString
                                    ContadorRodapeAssinatura* pContador)
 {
     PaginaPrograma p;
-    const QString sufixo = Relatorio->objectName().mid(8);
+    const QString sufixo = QString::number(iPagina);
     if (iPagina >= 2) {
         p.Cabecalho = pCriaCabecalhoPrograma(Relatorio, sufixo, sTitulo, sSubtitulo);
         if (!sRotuloPagina.isEmpty())
@@ -130,6 +131,66 @@ PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString
         };
     }
     return p;
+}
+
+void pCriaLocalizacaoPrograma(Band* loc, QHash<QString, ReportLabel*>& Rotulos)
+{
+    const auto legenda = [loc](double x, double y, double w, const QString& t) {
+        fRotulo(loc, QString(), x, y, w, 14, fFonte(9, fsBold), t);
+    };
+    const auto valor = [loc, &Rotulos](const char* nome, double x, double y, double w) {
+        Rotulos.insert(QLatin1String(nome), fRotulo(loc, QLatin1String(nome), x, y, w, 14, fFonte(9)));
+    };
+    fRotulo(loc, QString(), 0, 6, kLarguraPrograma, 14, fFonte(10, fsBold), QStringLiteral("1.2 - LOCALIZAÇÃO"));
+    fRetangulo(loc, 0, 22, kLarguraPrograma, 40);
+    legenda(4, 25, 70, QStringLiteral("Endereço"));
+    valor("QRLbEndereco", 76, 25, 400);
+    legenda(480, 25, 50, QStringLiteral("Bairro"));
+    valor("QRLbBairro", 532, 25, 182);
+    legenda(4, 43, 40, QStringLiteral("CEP"));
+    valor("QRLbCep", 46, 43, 90);
+    legenda(140, 43, 50, QStringLiteral("Cidade"));
+    valor("QRLbMunicipio", 192, 43, 200);
+    legenda(396, 43, 50, QStringLiteral("Estado"));
+    valor("QRLbUF", 448, 43, 40);
+    legenda(500, 43, 60, QStringLiteral("Telefone"));
+    valor("QRLbFone1", 562, 43, 152);
+    fRotulo(loc, QString(), 0, 70, kLarguraPrograma, 14, fFonte(10, fsBold), QStringLiteral("1.3 - QUADRO DE FUNCIONÁRIOS"));
+    fRetangulo(loc, 0, 86, kLarguraPrograma, 22);
+    legenda(4, 90, 160, QStringLiteral("Número de Funcionários"));
+    valor("QRLbQtde_FuncLev", 168, 90, 100);
+}
+
+void pPreencheLocalizacaoPrograma(ClientDataSet* Cds, const QHash<QString, ReportLabel*>& Rotulos)
+{
+    Rotulos.value(QStringLiteral("QRLbEndereco"))
+        ->SetCaption(fPreechTipoEndereco(fTextoCds(Cds, "Tipo_End"), fTextoCds(Cds, "Endereco"),
+                                         fTextoCds(Cds, "End_Nro"), fTextoCds(Cds, "Complemento")));
+    for (const char* c : {"Bairro", "Cep", "Municipio", "UF", "Fone1", "Qtde_FuncLev"})
+        Rotulos.value(QStringLiteral("QRLb") + QLatin1String(c))->SetCaption(fTextoCds(Cds, c));
+}
+
+QVariant fCampoCds(ClientDataSet* Cds, const char* sCampo)
+{
+    const Field* f = Cds->Active() && !Cds->IsEmpty() ? Cds->FindField(QLatin1String(sCampo)) : nullptr;
+    return f ? f->Value() : QVariant();
+}
+
+QString fTextoCds(ClientDataSet* Cds, const char* sCampo)
+{
+    return fCampoCds(Cds, sCampo).toString();
+}
+
+QDate fDataCds(ClientDataSet* Cds, const char* sCampo)
+{
+    const QVariant v = fCampoCds(Cds, sCampo);
+    return v.isNull() ? QDate() : v.toDate();
+}
+
+QString fDataTextoCds(ClientDataSet* Cds, const char* sCampo)
+{
+    const QDate d = fDataCds(Cds, sCampo);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 QString fSQLEmpresaPrograma(const QString& sColunaPrestador)

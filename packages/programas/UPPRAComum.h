@@ -10,7 +10,9 @@
 //
 // Yes/no flags of the tables read here hold 0 for yes and 1 for no.
 
+#include <QDate>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -97,6 +99,7 @@ private:
 
 // A base document's report: the page header from the second page (with
 // the page label at its right, when given), the page footer from the third
+// (controls named with the number given)
 // (its address and contact lines print *pEndereco and *pContato). With
 // pContador the footer's signature prints on the report's first page only.
 struct PaginaPrograma {
@@ -106,6 +109,21 @@ struct PaginaPrograma {
 PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString& sTitulo, const QString& sSubtitulo,
                                    const QString& sRotuloPagina, const QString* pEndereco, const QString* pContato,
                                    ContadorRodapeAssinatura* pContador = nullptr);
+
+// Sections 1.2 (location) and 1.3 (head count) of a base document's
+// company page, drawn in the band from its top; their value labels
+// (QRLbEndereco, QRLbBairro, QRLbCep, QRLbMunicipio, QRLbUF, QRLbFone1,
+// QRLbQtde_FuncLev) go into Rotulos. The next section starts at 116.
+void pCriaLocalizacaoPrograma(Band* Banda, QHash<QString, ReportLabel*>& Rotulos);
+// Those labels filled from the map's row (fSQLMapaPrograma).
+void pPreencheLocalizacaoPrograma(ClientDataSet* Cds, const QHash<QString, ReportLabel*>& Rotulos);
+// A column of the current row: null when the dataset is closed, empty or
+// has no such column.
+QVariant fCampoCds(ClientDataSet* Cds, const char* sCampo);
+QString fTextoCds(ClientDataSet* Cds, const char* sCampo);
+QDate fDataCds(ClientDataSet* Cds, const char* sCampo);
+// The date as dd/MM/yyyy, empty for a null.
+QString fDataTextoCds(ClientDataSet* Cds, const char* sCampo);
 
 // --- Statements --------------------------------------------------------------------------------
 // The provider that prepares the map's PPRA (Cli_MapRiscos.ID_PrestPPRA):

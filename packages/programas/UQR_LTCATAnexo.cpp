@@ -80,16 +80,7 @@ const char* const kSQLProfResp =
     " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = MR.ID_Cliente"
     " WHERE MR.ID_MapRisco = :ID_MapRisco";
 
-QVariant fCampo(ClientDataSet* c, const char* nome)
-{
-    const Field* f = c->Active() && !c->IsEmpty() ? c->FindField(QLatin1String(nome)) : nullptr;
-    return f ? f->Value() : QVariant();
-}
 
-QString fTexto(ClientDataSet* c, const char* nome)
-{
-    return fCampo(c, nome).toString();
-}
 
 QString fNumero(const QVariant& v)
 {
@@ -204,7 +195,7 @@ void TQRFrm_LTCATAnexo::pCriaRelatorio()
     // The position.
     QRGroupCargo = QuickRep1->AddGroup(QStringLiteral("QRGroupCargo"), QStringLiteral("ID_Lotacao+ID_Cargo"), 44);
     QRGroupCargo->KeyFunction = [this] {
-        return QVariant(fTexto(CdsAnexoLTCAT, "ID_Lotacao") + u';' + fTexto(CdsAnexoLTCAT, "ID_Cargo"));
+        return QVariant(fTextoCds(CdsAnexoLTCAT, "ID_Lotacao") + u';' + fTextoCds(CdsAnexoLTCAT, "ID_Cargo"));
     };
     titulo(QRGroupCargo, 4, QStringLiteral("CARGO"), 140);
     fValor(QRGroupCargo, QStringLiteral("QRLbCargo"), 144, 6, kLargura - 144, 16)->SetFont(fFonte(9, fsBold));
@@ -225,8 +216,8 @@ void TQRFrm_LTCATAnexo::pCriaRelatorio()
     // The agent and its findings.
     QRGroupRisco = QuickRep1->AddGroup(QStringLiteral("QRGroupRisco"), QStringLiteral("ID_Agente"), 22);
     QRGroupRisco->KeyFunction = [this] {
-        return QVariant(fTexto(CdsAnexoLTCAT, "ID_Lotacao") + u';' + fTexto(CdsAnexoLTCAT, "ID_Cargo") + u';'
-                        + fTexto(CdsAnexoLTCAT, "ID_Agente") + u';' + fTexto(CdsAnexoLTCAT, "ID_Levantamento"));
+        return QVariant(fTextoCds(CdsAnexoLTCAT, "ID_Lotacao") + u';' + fTextoCds(CdsAnexoLTCAT, "ID_Cargo") + u';'
+                        + fTextoCds(CdsAnexoLTCAT, "ID_Agente") + u';' + fTextoCds(CdsAnexoLTCAT, "ID_Levantamento"));
     };
     titulo(QRGroupRisco, 2, QStringLiteral("Fator de Risco"), 140);
     fValor(QRGroupRisco, QStringLiteral("QRLbAgente"), 144, 2, kLargura - 144, 18)->SetFont(fFonte(9, fsBold));
@@ -293,24 +284,24 @@ void TQRFrm_LTCATAnexo::pCarrega()
     if (CdsLTCAT->IsEmpty())
         throw std::runtime_error("mapa sem dados");
     // Every later statement takes the map from the map's row.
-    const QVariantMap mapa{{QStringLiteral("ID_MapRisco"), fCampo(CdsLTCAT, "ID_MapRisco")}};
+    const QVariantMap mapa{{QStringLiteral("ID_MapRisco"), fCampoCds(CdsLTCAT, "ID_MapRisco")}};
     DM1->pRetornaDataSetServer(CdsAnexoLTCAT, QString::fromUtf8(kSQLAnexoLTCAT), mapa);
-    pTexto(QStringLiteral("QRMemoConc_LTCAT"), fTexto(CdsLTCAT, "Conc_LTCAT"));
+    pTexto(QStringLiteral("QRMemoConc_LTCAT"), fTextoCds(CdsLTCAT, "Conc_LTCAT"));
 
     DM1->pRetornaDataSetServer(CdsEmpresa, fSQLEmpresaPrograma(QStringLiteral("ID_PrestLTCAT")), mapa);
     if (!CdsEmpresa->IsEmpty()) {
         pMascarasEmpresaPrograma(CdsEmpresa);
         m_endereco = fEnderecoCabecalho(CdsEmpresa);
         m_contato = fContatoCabecalho(CdsEmpresa);
-        pLogoPrestador(fCampo(CdsLTCAT, "ID_PrestLTCAT").toInt(), fTexto(CdsEmpresa, "Logotipop"), m_logoPrestador);
+        pLogoPrestador(fCampoCds(CdsLTCAT, "ID_PrestLTCAT").toInt(), fTextoCds(CdsEmpresa, "Logotipop"), m_logoPrestador);
     }
     DM1->pRetornaDataSetServer(CdsCliente, kSQLClienteMapa, mapa);
     if (!CdsCliente->IsEmpty()) {
         pTexto(QStringLiteral("QRLbCliente"),
-               fRotuloCliente(fTexto(CdsCliente, "Nome_Cliente"),
-                              fCampo(CdsCliente, "ID_Lotacao").isNull() ? QString() : fTexto(CdsCliente, "Nome_Lotacao"),
+               fRotuloCliente(fTextoCds(CdsCliente, "Nome_Cliente"),
+                              fCampoCds(CdsCliente, "ID_Lotacao").isNull() ? QString() : fTextoCds(CdsCliente, "Nome_Lotacao"),
                               QStringLiteral("\n")));
-        pLogoCliente(fCampo(CdsCliente, "ID_Cliente").toInt(), fTexto(CdsCliente, "Logotipop"), m_logoCliente);
+        pLogoCliente(fCampoCds(CdsCliente, "ID_Cliente").toInt(), fTextoCds(CdsCliente, "Logotipop"), m_logoCliente);
     }
     DM1->pRetornaDataSetServer(CdsProfResp, QString::fromUtf8(kSQLProfResp), mapa);
     m_assinatura->SetPicture(QImage());
@@ -322,15 +313,15 @@ void TQRFrm_LTCATAnexo::pCarrega()
 
 void TQRFrm_LTCATAnexo::QRGroupLotacaoBeforePrint()
 {
-    pTexto(QStringLiteral("QRLbLotacao"), fTexto(CdsAnexoLTCAT, "Dsc_Lotacao") + QStringLiteral(" (")
-                                              + fTexto(CdsAnexoLTCAT, "codAmb") + u')');
-    const QString conclusao = fTexto(CdsAnexoLTCAT, "Conc_Lotacao");
+    pTexto(QStringLiteral("QRLbLotacao"), fTextoCds(CdsAnexoLTCAT, "Dsc_Lotacao") + QStringLiteral(" (")
+                                              + fTextoCds(CdsAnexoLTCAT, "codAmb") + u')');
+    const QString conclusao = fTextoCds(CdsAnexoLTCAT, "Conc_Lotacao");
     pTexto(QStringLiteral("QRMemoConc_Lotacao"), conclusao);
     ChildBandConc_AmbienteTrabalho->SetEnabled(!conclusao.trimmed().isEmpty());
     ChildBandConc_AmbienteTrabalhoTexto->SetEnabled(!conclusao.trimmed().isEmpty());
     AumentarTamanhoDaBanda(m_memos.value(QStringLiteral("QRMemoConc_Lotacao")), ChildBandConc_AmbienteTrabalhoTexto, 70,
                            80);
-    const QString complemento = fTexto(CdsAnexoLTCAT, "Compl_Ambiente");
+    const QString complemento = fTextoCds(CdsAnexoLTCAT, "Compl_Ambiente");
     pTexto(QStringLiteral("QRMemoCompl"), complemento);
     if (!complemento.trimmed().isEmpty())
         AumentarTamanhoDaBanda(m_memos.value(QStringLiteral("QRMemoCompl")), ChildBandLotacao_ComplTexto, 50, 60);
@@ -338,16 +329,16 @@ void TQRFrm_LTCATAnexo::QRGroupLotacaoBeforePrint()
 
 void TQRFrm_LTCATAnexo::QRGroupCargoBeforePrint()
 {
-    const bool cargo = !fCampo(CdsAnexoLTCAT, "ID_Cargo").isNull();
+    const bool cargo = !fCampoCds(CdsAnexoLTCAT, "ID_Cargo").isNull();
     QRGroupCargo->SetEnabled(cargo);
-    pTexto(QStringLiteral("QRLbCargo"), fTexto(CdsAnexoLTCAT, "Dsc_Cargo") + QStringLiteral(" (")
-                                            + fTexto(CdsAnexoLTCAT, "Cod_Cargo") + u')');
-    pTexto(QStringLiteral("QRLbGFIP"), fGFIP(fCampo(CdsAnexoLTCAT, "GFIP")));
-    const QString atividade = fTexto(CdsAnexoLTCAT, "Ativ_Lev");
+    pTexto(QStringLiteral("QRLbCargo"), fTextoCds(CdsAnexoLTCAT, "Dsc_Cargo") + QStringLiteral(" (")
+                                            + fTextoCds(CdsAnexoLTCAT, "Cod_Cargo") + u')');
+    pTexto(QStringLiteral("QRLbGFIP"), fGFIP(fCampoCds(CdsAnexoLTCAT, "GFIP")));
+    const QString atividade = fTextoCds(CdsAnexoLTCAT, "Ativ_Lev");
     pTexto(QStringLiteral("QRMemoAtividade"), atividade);
     if (!atividade.trimmed().isEmpty())
         AumentarTamanhoDaBanda(m_memos.value(QStringLiteral("QRMemoAtividade")), ChildBandCargo_AtividadeTexto, 50, 60);
-    const QString conclusao = fTexto(CdsAnexoLTCAT, "Conc_Cargo");
+    const QString conclusao = fTextoCds(CdsAnexoLTCAT, "Conc_Cargo");
     pTexto(QStringLiteral("QRMemoConc_Cargo"), conclusao);
     ChildBandCargo_DescricaoAtividade->SetEnabled(cargo && !conclusao.trimmed().isEmpty());
     ChildBandCargo_DescricaoAtividadeTexto->SetEnabled(cargo && !conclusao.trimmed().isEmpty());
@@ -357,35 +348,35 @@ void TQRFrm_LTCATAnexo::QRGroupCargoBeforePrint()
 
 void TQRFrm_LTCATAnexo::QRGroupRiscoBeforePrint()
 {
-    const bool agente = !fCampo(CdsAnexoLTCAT, "ID_Agente").isNull();
+    const bool agente = !fCampoCds(CdsAnexoLTCAT, "ID_Agente").isNull();
     QRGroupRisco->SetEnabled(agente);
-    const QString titulo = fTexto(CdsAnexoLTCAT, "Dsc_Agente") + QStringLiteral(" (") + fTexto(CdsAnexoLTCAT, "codFatRis")
-                           + QStringLiteral(") - ") + fTexto(CdsAnexoLTCAT, "Dsc_Risco");
+    const QString titulo = fTextoCds(CdsAnexoLTCAT, "Dsc_Agente") + QStringLiteral(" (") + fTextoCds(CdsAnexoLTCAT, "codFatRis")
+                           + QStringLiteral(") - ") + fTextoCds(CdsAnexoLTCAT, "Dsc_Risco");
     const FrameAgente f = fFrameAgenteLTCAT(titulo);
     QRGroupRisco->SetHeight(f.Altura);
     m_rotulos.value(QStringLiteral("QRLbAgente"))->SetHeight(f.Altura - 4);
     pTexto(QStringLiteral("QRLbAgente"), titulo);
-    const QVariant nivel = fCampo(CdsAnexoLTCAT, "Nivel_Obtido1");
+    const QVariant nivel = fCampoCds(CdsAnexoLTCAT, "Nivel_Obtido1");
     pTexto(QStringLiteral("QRLbLimite"),
-           nivel.isNull() ? QStringLiteral("N/A") : fNumero(nivel) + u' ' + fTexto(CdsAnexoLTCAT, "Dsc_Unidade"));
-    const QVariant insalubre = fCampo(CdsAnexoLTCAT, "Insalubre");
-    const QVariant periculoso = fCampo(CdsAnexoLTCAT, "Periculoso");
+           nivel.isNull() ? QStringLiteral("N/A") : fNumero(nivel) + u' ' + fTextoCds(CdsAnexoLTCAT, "Dsc_Unidade"));
+    const QVariant insalubre = fCampoCds(CdsAnexoLTCAT, "Insalubre");
+    const QVariant periculoso = fCampoCds(CdsAnexoLTCAT, "Periculoso");
     pTexto(QStringLiteral("QRLbInsalubre"), fAchadoLTCAT(insalubre));
-    pTexto(QStringLiteral("QRLbInsalubrePct"), fAdicionalInsalubre(insalubre, fCampo(CdsAnexoLTCAT, "InsalubrePct")));
+    pTexto(QStringLiteral("QRLbInsalubrePct"), fAdicionalInsalubre(insalubre, fCampoCds(CdsAnexoLTCAT, "InsalubrePct")));
     pTexto(QStringLiteral("QRLbPericuloso"), fAchadoLTCAT(periculoso));
     pTexto(QStringLiteral("QRLbPericulosoPct"), fAdicionalPericuloso(periculoso));
-    pTexto(QStringLiteral("QRLbAposentEsp"), fAchadoLTCAT(fCampo(CdsAnexoLTCAT, "indAposentEsp")));
+    pTexto(QStringLiteral("QRLbAposentEsp"), fAchadoLTCAT(fCampoCds(CdsAnexoLTCAT, "indAposentEsp")));
 }
 
 void TQRFrm_LTCATAnexo::DetailBand1BeforePrint()
 {
     // The current agent's framings; a row without an agent has none.
     CdsRiscosEnqLegal->Close();
-    const bool agente = !fCampo(CdsAnexoLTCAT, "ID_Agente").isNull();
+    const bool agente = !fCampoCds(CdsAnexoLTCAT, "ID_Agente").isNull();
     if (agente) {
         QVariantMap chave;
         for (const char* c : {"ID_MapRisco", "ID_Lotacao", "ID_Cargo", "ID_Agente", "ID_Levantamento"})
-            chave.insert(QLatin1String(c), fCampo(CdsAnexoLTCAT, c));
+            chave.insert(QLatin1String(c), fCampoCds(CdsAnexoLTCAT, c));
         DM1->pRetornaDataSetServer(CdsRiscosEnqLegal, QString::fromUtf8(kSQLRiscosEnqLegal), chave);
     } else {
         CdsRiscosEnqLegal->CreateDataSet();
@@ -394,7 +385,7 @@ void TQRFrm_LTCATAnexo::DetailBand1BeforePrint()
     QRChildBandRisco_EnqLegal->SetHeight(framings ? 24 : 0);
     QRChildBandRisco_EnqLegal->SetEnabled(framings);
     // The conclusion prints unless it is the empty text (a null prints it empty).
-    const QVariant conclusao = fCampo(CdsAnexoLTCAT, "Conc_Risco");
+    const QVariant conclusao = fCampoCds(CdsAnexoLTCAT, "Conc_Risco");
     QRBandRisco_Footer->SetEnabled(agente && !(!conclusao.isNull() && conclusao.toString().isEmpty()));
     pTexto(QStringLiteral("QRMemoConc_Risco"), conclusao.toString());
     if (!conclusao.toString().trimmed().isEmpty()) {
@@ -409,11 +400,11 @@ void TQRFrm_LTCATAnexo::DetailBand1BeforePrint()
 void TQRFrm_LTCATAnexo::SubDetailBandRisco_EnqLegalBeforePrint()
 {
     pTexto(QStringLiteral("QRLbOrgao"),
-           fTexto(CdsRiscosEnqLegal, "ORGAO") + QStringLiteral(" (") + fTexto(CdsRiscosEnqLegal, "SIGLA_ORGAO") + u')');
-    pTexto(QStringLiteral("QRLbEnquadramento"), fTexto(CdsRiscosEnqLegal, "ENQUADRAMENTO"));
-    pTexto(QStringLiteral("QRLbRegulamentacao"), fTexto(CdsRiscosEnqLegal, "REGULAMENTACAO"));
-    pTexto(QStringLiteral("QRLbReferencia"), fTexto(CdsRiscosEnqLegal, "REFERENCIA"));
-    const QString detalhe = QStringLiteral("Detalhamento: ") + fTexto(CdsRiscosEnqLegal, "DETALHAMENTO");
+           fTextoCds(CdsRiscosEnqLegal, "ORGAO") + QStringLiteral(" (") + fTextoCds(CdsRiscosEnqLegal, "SIGLA_ORGAO") + u')');
+    pTexto(QStringLiteral("QRLbEnquadramento"), fTextoCds(CdsRiscosEnqLegal, "ENQUADRAMENTO"));
+    pTexto(QStringLiteral("QRLbRegulamentacao"), fTextoCds(CdsRiscosEnqLegal, "REGULAMENTACAO"));
+    pTexto(QStringLiteral("QRLbReferencia"), fTextoCds(CdsRiscosEnqLegal, "REFERENCIA"));
+    const QString detalhe = QStringLiteral("Detalhamento: ") + fTextoCds(CdsRiscosEnqLegal, "DETALHAMENTO");
     pTexto(QStringLiteral("QRMemoDetalhamento"), detalhe);
     AumentarTamanhoDaBanda(m_memos.value(QStringLiteral("QRMemoDetalhamento")), ChildBandDetalhamento_EnqLegal, 50, 60);
 }

@@ -24,27 +24,13 @@ namespace {
 
 constexpr double kLargura = kLarguraPrograma;
 
-QVariant fCampo(ClientDataSet* c, const char* nome)
-{
-    const Field* f = c->Active() && !c->IsEmpty() ? c->FindField(QLatin1String(nome)) : nullptr;
-    return f ? f->Value() : QVariant();
-}
 
-QString fTexto(ClientDataSet* c, const char* nome)
-{
-    return fCampo(c, nome).toString();
-}
 
-QDate fData(ClientDataSet* c, const char* nome)
-{
-    const QVariant v = fCampo(c, nome);
-    return v.isNull() ? QDate() : v.toDate();
-}
 
 // The client, or the site the map evaluates.
 QString fNome(ClientDataSet* c)
 {
-    return fComLocal(fCampo(c, "ID_Lotacao")) ? fTexto(c, "LocalNome") : fTexto(c, "SedeNome");
+    return fComLocal(fCampoCds(c, "ID_Lotacao")) ? fTextoCds(c, "LocalNome") : fTextoCds(c, "SedeNome");
 }
 
 } // namespace
@@ -311,7 +297,7 @@ void TQRFrm_LTCATBase::pCarrega()
             pMascarasEmpresaPrograma(CdsEmpresa);
             m_endereco = fEnderecoCabecalho(CdsEmpresa);
             m_contato = fContatoCabecalho(CdsEmpresa);
-            if (pLogoPrestador(fCampo(CdsCliente, "ID_PrestLTCAT").toInt(), fTexto(CdsEmpresa, "Logotipop"),
+            if (pLogoPrestador(fCampoCds(CdsCliente, "ID_PrestLTCAT").toInt(), fTextoCds(CdsEmpresa, "Logotipop"),
                                QRImgLogoCapa))
                 for (ReportImage* i : m_logosPrestador)
                     i->SetPicture(QRImgLogoCapa->Picture());
@@ -321,26 +307,26 @@ void TQRFrm_LTCATBase::pCarrega()
     if (!CdsCliente->IsEmpty() && m_logosCliente.first()->Picture().isNull()) {
         ClientDataSet logo;
         DM1->pRetornaDataSetServer(&logo, kSQLClientePrograma, {{QStringLiteral("ID_Cliente"), cliente}});
-        if (!logo.IsEmpty() && pLogoCliente(int(cliente), fTexto(&logo, "Logotipop"), m_logosCliente.first()))
+        if (!logo.IsEmpty() && pLogoCliente(int(cliente), fTextoCds(&logo, "Logotipop"), m_logosCliente.first()))
             for (ReportImage* i : m_logosCliente)
                 i->SetPicture(m_logosCliente.first()->Picture());
     }
     if (!CdsProfRespAcomp->Active()) {
         DM1->pRetornaDataSetServer(CdsProfRespAcomp, kSQLProfRespAcomp, mapa);
-        pTexto(QStringLiteral("QRLbNomeResp"), fTexto(CdsProfRespAcomp, "ProfResp"));
-        pTexto(QStringLiteral("QRLbProfResp8"), fTexto(CdsProfRespAcomp, "Prof"));
+        pTexto(QStringLiteral("QRLbNomeResp"), fTextoCds(CdsProfRespAcomp, "ProfResp"));
+        pTexto(QStringLiteral("QRLbProfResp8"), fTextoCds(CdsProfRespAcomp, "Prof"));
         pTexto(QStringLiteral("QRLbRegistroResp"),
-               fRegistroLTCAT(fTexto(CdsProfRespAcomp, "Tipo_CRC"), fTexto(CdsProfRespAcomp, "Nro_CRC"),
-                              fTexto(CdsProfRespAcomp, "CRC_UF"), QStringLiteral("/")));
-        const QString prof2 = fTexto(CdsProfRespAcomp, "Prof2");
+               fRegistroLTCAT(fTextoCds(CdsProfRespAcomp, "Tipo_CRC"), fTextoCds(CdsProfRespAcomp, "Nro_CRC"),
+                              fTextoCds(CdsProfRespAcomp, "CRC_UF"), QStringLiteral("/")));
+        const QString prof2 = fTextoCds(CdsProfRespAcomp, "Prof2");
         pTexto(QStringLiteral("QRLbProf2"), prof2);
         pTexto(QStringLiteral("QRLbRegistro2"),
                prof2.isEmpty() ? QString()
-                               : fRegistroLTCAT(fTexto(CdsProfRespAcomp, "Tipo_CRC2"), fTexto(CdsProfRespAcomp, "Nro_CRC2"),
-                                                fTexto(CdsProfRespAcomp, "CRC_UF2"), QStringLiteral("/")));
+                               : fRegistroLTCAT(fTextoCds(CdsProfRespAcomp, "Tipo_CRC2"), fTextoCds(CdsProfRespAcomp, "Nro_CRC2"),
+                                                fTextoCds(CdsProfRespAcomp, "CRC_UF2"), QStringLiteral("/")));
         QImage assinatura;
-        if (fSim(fCampo(CdsProfRespAcomp, "Ass_ProfTec")) && fSim(fCampo(CdsProfRespAcomp, "Assinatura"))
-            && !fCampo(CdsProfRespAcomp, "Img_Assinatura").isNull())
+        if (fSim(fCampoCds(CdsProfRespAcomp, "Ass_ProfTec")) && fSim(fCampoCds(CdsProfRespAcomp, "Assinatura"))
+            && !fCampoCds(CdsProfRespAcomp, "Img_Assinatura").isNull())
             assinatura = fImagemAssinatura(CdsProfRespAcomp, QStringLiteral("Img_Assinatura"));
         QRImgAssinatura8->SetPicture(assinatura);
         for (ReportImage* i : m_assinaturas)
@@ -352,50 +338,50 @@ void TQRFrm_LTCATBase::pCarrega()
 
 void TQRFrm_LTCATBase::QuickRep1BeforePrint()
 {
-    const bool foto = fSim(fCampo(CdsCliente, "Foto_Fachada"));
+    const bool foto = fSim(fCampoCds(CdsCliente, "Foto_Fachada"));
     if (foto && QRImgFachada->Picture().isNull())
-        fExcDownLoadJpgServer(QStringLiteral("Documentos\\ID_CLI") + fTexto(CdsCliente, "ID_Cliente")
-                                  + QStringLiteral("\\PPRA\\ID_MR") + fTexto(CdsCliente, "ID_MapRisco"),
+        fExcDownLoadJpgServer(QStringLiteral("Documentos\\ID_CLI") + fTextoCds(CdsCliente, "ID_Cliente")
+                                  + QStringLiteral("\\PPRA\\ID_MR") + fTextoCds(CdsCliente, "ID_MapRisco"),
                               QStringLiteral("Fachada.jpg"), QRImgFachada);
     const double topos[4] = {foto ? 160. : 216., foto ? 187. : 243., foto ? 217. : 383., foto ? 277. : 445.};
     const char* const nomes[] = {"QRLbCapRealizacao", "QRLbDataRealizacao", "QRLbCliente", "QRLbLocal"};
     for (int i = 0; i < 4; ++i)
         m_rotulos.value(QLatin1String(nomes[i]))->SetTop(topos[i]);
-    const bool local = fComLocal(fCampo(CdsCliente, "ID_Lotacao"));
+    const bool local = fComLocal(fCampoCds(CdsCliente, "ID_Lotacao"));
     const QString nome = fNome(CdsCliente);
-    pTexto(QStringLiteral("QRLbCliente"), local ? QStringLiteral("Empresa / Sede: ") + fTexto(CdsCliente, "SedeNome") : nome);
+    pTexto(QStringLiteral("QRLbCliente"), local ? QStringLiteral("Empresa / Sede: ") + fTextoCds(CdsCliente, "SedeNome") : nome);
     pTexto(QStringLiteral("QRLbLocal"), local ? QStringLiteral("Local Avaliado - Sublocação: ") + nome : QString());
     m_rotulos.value(QStringLiteral("QRLbLocal"))->SetHeight(local && nome.size() > kTamanhoNomeLocal ? 73 : 40);
     QRImgFachada->SetTop(local ? 354 : 314);
-    const QDate levantamento = fData(CdsCliente, "Dta_LevLTCAT");
-    pTexto(QStringLiteral("QRLbEmpresa"), fTexto(CdsEmpresa, "NOME_EMPRESA"));
-    pTexto(QStringLiteral("QRLbLocalData"), fLocalData(fTexto(CdsEmpresa, "MUNICIPIO"), levantamento));
+    const QDate levantamento = fDataCds(CdsCliente, "Dta_LevLTCAT");
+    pTexto(QStringLiteral("QRLbEmpresa"), fTextoCds(CdsEmpresa, "NOME_EMPRESA"));
+    pTexto(QStringLiteral("QRLbLocalData"), fLocalData(fTextoCds(CdsEmpresa, "MUNICIPIO"), levantamento));
     pTexto(QStringLiteral("QRLbDataRealizacao"),
            levantamento.isValid() ? levantamento.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("____/____/______"));
 }
 
 void TQRFrm_LTCATBase::QuickRep3BeforePrint()
 {
-    const bool local = fComLocal(fCampo(CdsCliente, "ID_Lotacao"));
+    const bool local = fComLocal(fCampoCds(CdsCliente, "ID_Lotacao"));
     const QString nome = fNome(CdsCliente);
     Band* banda = Relatorios[2]->findChild<Band*>(QStringLiteral("ChildBandLocal"));
     banda->SetHeight(!local ? 0 : nome.size() > kTamanhoNomeLocal ? 60 : 42);
     banda->SetEnabled(local);
     pTexto(QStringLiteral("QRLbCapEmpresa"), local ? QStringLiteral("Empresa / Sede") : QStringLiteral("Razão Social"));
-    pTexto(QStringLiteral("QRLbSede"), fTexto(CdsCliente, "SedeNome"));
-    pTexto(QStringLiteral("QRLbSedeFantasia"), fTexto(CdsCliente, "SedeFantasia"));
-    pTexto(QStringLiteral("QRLbSedeNro_Docto"), fTexto(CdsCliente, "SedeNro_Docto"));
+    pTexto(QStringLiteral("QRLbSede"), fTextoCds(CdsCliente, "SedeNome"));
+    pTexto(QStringLiteral("QRLbSedeFantasia"), fTextoCds(CdsCliente, "SedeFantasia"));
+    pTexto(QStringLiteral("QRLbSedeNro_Docto"), fTextoCds(CdsCliente, "SedeNro_Docto"));
     pTexto(QStringLiteral("QRLbNome"), local ? nome : QString());
-    pTexto(QStringLiteral("QRLbNro_Docto"), local ? fTexto(CdsCliente, "LocalNro_Docto") : QString());
-    pTexto(QStringLiteral("QRLbIE"), fTexto(CdsCliente, "IE"));
-    pTexto(QStringLiteral("QRLbEndereco"), fPreechTipoEndereco(fTexto(CdsCliente, "Tipo_End"), fTexto(CdsCliente, "Endereco"),
-                                                             fTexto(CdsCliente, "End_Nro"), fTexto(CdsCliente, "Complemento")));
+    pTexto(QStringLiteral("QRLbNro_Docto"), local ? fTextoCds(CdsCliente, "LocalNro_Docto") : QString());
+    pTexto(QStringLiteral("QRLbIE"), fTextoCds(CdsCliente, "IE"));
+    pTexto(QStringLiteral("QRLbEndereco"), fPreechTipoEndereco(fTextoCds(CdsCliente, "Tipo_End"), fTextoCds(CdsCliente, "Endereco"),
+                                                             fTextoCds(CdsCliente, "End_Nro"), fTextoCds(CdsCliente, "Complemento")));
     for (const char* c : {"Bairro", "Municipio", "Cep", "UF", "Email", "Fone1", "Fone2", "Dsc_CNAE", "Grau_Risco",
                           "Qtde_FuncLev"})
-        pTexto(QStringLiteral("QRLb") + QLatin1String(c), fTexto(CdsCliente, c));
-    pTexto(QStringLiteral("QRLbContato"), fTexto(CdsProfRespAcomp, "AcompResp"));
-    pTexto(QStringLiteral("QRLbCod_CNAE"), fCNAEFormatado(fCampo(CdsCliente, "Cod_CNAE")));
-    const QDate levantamento = fData(CdsCliente, "Dta_LevLTCAT");
+        pTexto(QStringLiteral("QRLb") + QLatin1String(c), fTextoCds(CdsCliente, c));
+    pTexto(QStringLiteral("QRLbContato"), fTextoCds(CdsProfRespAcomp, "AcompResp"));
+    pTexto(QStringLiteral("QRLbCod_CNAE"), fCNAEFormatado(fCampoCds(CdsCliente, "Cod_CNAE")));
+    const QDate levantamento = fDataCds(CdsCliente, "Dta_LevLTCAT");
     pTexto(QStringLiteral("QRLbDta_LevLTCAT"), levantamento.isValid() ? CDow(levantamento, 0) : QString());
     QRMemoIntroducao->SetLines(CdsCliente->Active() && !CdsCliente->IsEmpty() ? QStringList{fIntroducaoLTCAT(nome)}
                                                                              : QStringList());
@@ -403,37 +389,37 @@ void TQRFrm_LTCATBase::QuickRep3BeforePrint()
 
 void TQRFrm_LTCATBase::QuickRep4BeforePrint()
 {
-    const QDate levantamento = fData(CdsCliente, "Dta_LevLTCAT");
+    const QDate levantamento = fDataCds(CdsCliente, "Dta_LevLTCAT");
     const bool resp = CdsProfRespAcomp->Active() && !CdsProfRespAcomp->IsEmpty();
-    pTexto(QStringLiteral("QRLbProfResp"), fTexto(CdsProfRespAcomp, "ProfResp"));
-    pTexto(QStringLiteral("QRLbProf"), fTexto(CdsProfRespAcomp, "Prof"));
+    pTexto(QStringLiteral("QRLbProfResp"), fTextoCds(CdsProfRespAcomp, "ProfResp"));
+    pTexto(QStringLiteral("QRLbProf"), fTextoCds(CdsProfRespAcomp, "Prof"));
     pTexto(QStringLiteral("QRLbDocumento"),
-           resp ? fRegistroLTCAT(fTexto(CdsProfRespAcomp, "Tipo_CRC"), fTexto(CdsProfRespAcomp, "Nro_CRC"),
-                                 fTexto(CdsProfRespAcomp, "CRC_UF"), QStringLiteral(" / "))
+           resp ? fRegistroLTCAT(fTextoCds(CdsProfRespAcomp, "Tipo_CRC"), fTextoCds(CdsProfRespAcomp, "Nro_CRC"),
+                                 fTextoCds(CdsProfRespAcomp, "CRC_UF"), QStringLiteral(" / "))
                 : QString());
-    pTexto(QStringLiteral("QRLbProfEmail"), fTexto(CdsProfRespAcomp, "Email"));
+    pTexto(QStringLiteral("QRLbProfEmail"), fTextoCds(CdsProfRespAcomp, "Email"));
     pTexto(QStringLiteral("QRLbDtaAvaliacao"),
            resp && levantamento.isValid() ? levantamento.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    pTexto(QStringLiteral("QRLbAcompResp"), fTexto(CdsProfRespAcomp, "AcompResp"));
+    pTexto(QStringLiteral("QRLbAcompResp"), fTextoCds(CdsProfRespAcomp, "AcompResp"));
     pTexto(QStringLiteral("QRLbAcompRespCPF"),
-           EditMask::formatMaskText(QStringLiteral("999.999.999-99;0"), fTexto(CdsProfRespAcomp, "AcompRespCPF")));
+           EditMask::formatMaskText(QStringLiteral("999.999.999-99;0"), fTextoCds(CdsProfRespAcomp, "AcompRespCPF")));
     pTexto(QStringLiteral("QRLbPrestEndereco"),
-           fPreechTipoEndereco(fTexto(CdsEmpresa, "TIPO_END"), fTexto(CdsEmpresa, "ENDERECO"), fTexto(CdsEmpresa, "END_NRO"),
-                               fTexto(CdsEmpresa, "COMPLEMENTO")));
-    pTexto(QStringLiteral("QRLbPrestBairro"), fTexto(CdsEmpresa, "BAIRRO"));
-    pTexto(QStringLiteral("QRLbPrestCidade"), fTexto(CdsEmpresa, "MUNICIPIO"));
-    pTexto(QStringLiteral("QRLbPrestCep"), EditMask::formatMaskText(QStringLiteral("99999-999;0"), fTexto(CdsEmpresa, "CEP")));
-    pTexto(QStringLiteral("QRLbPrestUF"), fTexto(CdsEmpresa, "UF"));
-    const QString fone = fTexto(CdsEmpresa, "FONE1");
+           fPreechTipoEndereco(fTextoCds(CdsEmpresa, "TIPO_END"), fTextoCds(CdsEmpresa, "ENDERECO"), fTextoCds(CdsEmpresa, "END_NRO"),
+                               fTextoCds(CdsEmpresa, "COMPLEMENTO")));
+    pTexto(QStringLiteral("QRLbPrestBairro"), fTextoCds(CdsEmpresa, "BAIRRO"));
+    pTexto(QStringLiteral("QRLbPrestCidade"), fTextoCds(CdsEmpresa, "MUNICIPIO"));
+    pTexto(QStringLiteral("QRLbPrestCep"), EditMask::formatMaskText(QStringLiteral("99999-999;0"), fTextoCds(CdsEmpresa, "CEP")));
+    pTexto(QStringLiteral("QRLbPrestUF"), fTextoCds(CdsEmpresa, "UF"));
+    const QString fone = fTextoCds(CdsEmpresa, "FONE1");
     pTexto(QStringLiteral("QRLbPrestFone"), EditMask::formatMaskText(fMaskTelefone(fone), fone));
 }
 
 void TQRFrm_LTCATBase::QuickRep8BeforePrint()
 {
-    pTexto(QStringLiteral("QRLbDataLocal"), fLocalData(fTexto(CdsCliente, "Municipio"), fData(CdsCliente, "Dta_LevLTCAT")));
-    pTexto(QStringLiteral("QRLbEmpresaResp"), QStringLiteral("Empresa: ") + fTexto(CdsCliente, "SedeNome"));
+    pTexto(QStringLiteral("QRLbDataLocal"), fLocalData(fTextoCds(CdsCliente, "Municipio"), fDataCds(CdsCliente, "Dta_LevLTCAT")));
+    pTexto(QStringLiteral("QRLbEmpresaResp"), QStringLiteral("Empresa: ") + fTextoCds(CdsCliente, "SedeNome"));
     const QString nome = fNome(CdsCliente);
-    const LinhaSublocacao l = fLinhaSublocacao(fComLocal(fCampo(CdsCliente, "ID_Lotacao")), nome, 14, 338);
+    const LinhaSublocacao l = fLinhaSublocacao(fComLocal(fCampoCds(CdsCliente, "ID_Lotacao")), nome, 14, 338);
     ReportLabel* sub = m_rotulos.value(QStringLiteral("QRLbSublocacao"));
     sub->SetEnabled(l.Visivel);
     sub->SetHeight(l.Altura);

@@ -26,28 +26,9 @@ const char* const kSQLCNAESecundario =
     "SELECT CN.Cod_CNAE, CN.Descricao FROM Pess_CNAE PCN"
     " INNER JOIN CNAE CN ON CN.ID_CNAE = PCN.ID_CNAE WHERE PCN.ID_Pessoa = :ID_Cliente ORDER BY CN.Cod_CNAE";
 
-QVariant fCampo(ClientDataSet* c, const char* nome)
-{
-    const Field* f = c->Active() && !c->IsEmpty() ? c->FindField(QLatin1String(nome)) : nullptr;
-    return f ? f->Value() : QVariant();
-}
 
-QString fTexto(ClientDataSet* c, const char* nome)
-{
-    return fCampo(c, nome).toString();
-}
 
-QDate fData(ClientDataSet* c, const char* nome)
-{
-    const QVariant v = fCampo(c, nome);
-    return v.isNull() ? QDate() : v.toDate();
-}
 
-QString fDataTexto(ClientDataSet* c, const char* nome)
-{
-    const QDate d = fData(c, nome);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
 dlv::TQRDLV_Memo* fParagrafo(Band*& ultima, const QString& sNome)
 {
@@ -251,24 +232,7 @@ void TQRFrm_PCMSOBase::pCriaEmpresa(Report* r)
     QRMemoCNAESec->SetAutoStretch(true);
 
     Band* loc = ChildBandCNAESec->AddChild(QStringLiteral("ChildBandLocalizacao"), 170);
-    fRotulo(loc, QString(), 0, 6, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.2 - LOCALIZAÇÃO"));
-    fRetangulo(loc, 0, 22, kLargura, 40);
-    legenda(loc, 4, 25, 70, QStringLiteral("Endereço"));
-    fValor(loc, "QRLbEndereco", 76, 25, 400);
-    legenda(loc, 480, 25, 50, QStringLiteral("Bairro"));
-    fValor(loc, "QRLbBairro", 532, 25, 182);
-    legenda(loc, 4, 43, 40, QStringLiteral("CEP"));
-    fValor(loc, "QRLbCep", 46, 43, 90);
-    legenda(loc, 140, 43, 50, QStringLiteral("Cidade"));
-    fValor(loc, "QRLbMunicipio", 192, 43, 200);
-    legenda(loc, 396, 43, 50, QStringLiteral("Estado"));
-    fValor(loc, "QRLbUF", 448, 43, 40);
-    legenda(loc, 500, 43, 60, QStringLiteral("Telefone"));
-    fValor(loc, "QRLbFone1", 562, 43, 152);
-    fRotulo(loc, QString(), 0, 70, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.3 - QUADRO DE FUNCIONÁRIOS"));
-    fRetangulo(loc, 0, 86, kLargura, 22);
-    legenda(loc, 4, 90, 160, QStringLiteral("Número de Funcionários"));
-    fValor(loc, "QRLbQtde_FuncLev", 168, 90, 100);
+    pCriaLocalizacaoPrograma(loc, m_rotulos);
     fRotulo(loc, QString(), 0, 116, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.4 - VIGÊNCIA"));
     fRetangulo(loc, 0, 132, kLargura, 22);
     legenda(loc, 4, 136, 150, QStringLiteral("Data Início do PCMSO"));
@@ -319,8 +283,8 @@ void TQRFrm_PCMSOBase::pCriaResponsaveis(Report* r)
     pItensTexto(ultima, kElaboracaoPCMSO);
     r->BeforePrint = [this](Report&, bool&) {
         CdsRespPCMSO->SetFiltered(false);
-        const QString empresa = fEmpresaPCMSO(fCampo(CdsPCMSO, "ID_Lotacao"), fTexto(CdsPCMSO, "SedeNome"),
-                                              fTexto(CdsPCMSO, "LocalNome"));
+        const QString empresa = fEmpresaPCMSO(fCampoCds(CdsPCMSO, "ID_Lotacao"), fTextoCds(CdsPCMSO, "SedeNome"),
+                                              fTextoCds(CdsPCMSO, "LocalNome"));
         QRMemoObjetivo->SetLines({fObjetivoPCMSO(empresa)});
         QRMemoDiretrizes->SetLines({fDiretrizesPCMSO(empresa)});
     };
@@ -348,7 +312,7 @@ void TQRFrm_PCMSOBase::pCriaTermo(Report* r)
         m_iRegistro = 0;
         QList<QPair<QVariant, QVariant>> papeis;
         for (CdsRespPCMSO->First(); !CdsRespPCMSO->Eof(); CdsRespPCMSO->Next())
-            papeis << qMakePair(fCampo(CdsRespPCMSO, "Elaboracao"), fCampo(CdsRespPCMSO, "Coordenacao"));
+            papeis << qMakePair(fCampoCds(CdsRespPCMSO, "Elaboracao"), fCampoCds(CdsRespPCMSO, "Coordenacao"));
         CdsRespPCMSO->First();
         pTexto("QRLbFraseTermo", fFraseTermo(papeis));
     };
@@ -437,11 +401,11 @@ void TQRFrm_PCMSOBase::pCarrega()
 
     // The footer's signature: the coordinating doctor's.
     QImage assinatura;
-    const QVariant coordenador = fCampo(CdsPCMSO, "ID_MedCoord");
+    const QVariant coordenador = fCampoCds(CdsPCMSO, "ID_MedCoord");
     if (!coordenador.isNull()
         && CdsRespPCMSO->Locate(QStringLiteral("ID_Profissional"), coordenador)
-        && fAssinaturaCoordenador(fCampo(CdsRespPCMSO, "Ass_MedCoordCliente"), fCampo(CdsRespPCMSO, "Ass_MedCoord"),
-                                  !fCampo(CdsRespPCMSO, "Img_Assinatura").isNull()))
+        && fAssinaturaCoordenador(fCampoCds(CdsRespPCMSO, "Ass_MedCoordCliente"), fCampoCds(CdsRespPCMSO, "Ass_MedCoord"),
+                                  !fCampoCds(CdsRespPCMSO, "Img_Assinatura").isNull()))
         assinatura = fImagemAssinatura(CdsRespPCMSO, QStringLiteral("Img_Assinatura"));
     CdsRespPCMSO->First();
     for (ReportImage* i : m_assinaturas)
@@ -454,12 +418,12 @@ void TQRFrm_PCMSOBase::pCarrega()
         pMascarasEmpresaPrograma(CdsEmpresa);
         m_endereco = fEnderecoCabecalho(CdsEmpresa);
         m_contato = fContatoCabecalho(CdsEmpresa);
-        if (pLogoPrestador(fCampo(CdsPCMSO, "ID_PrestPCMSO").toInt(), fTexto(CdsEmpresa, "Logotipop"), QRImgLogoCapa))
+        if (pLogoPrestador(fCampoCds(CdsPCMSO, "ID_PrestPCMSO").toInt(), fTextoCds(CdsEmpresa, "Logotipop"), QRImgLogoCapa))
             for (ReportImage* i : m_logosPrestador)
                 i->SetPicture(QRImgLogoCapa->Picture());
     }
     DM1->pRetornaDataSetServer(CdsCliente, kSQLClientePrograma, {{QStringLiteral("ID_Cliente"), cliente}});
-    if (!CdsCliente->IsEmpty() && pLogoCliente(int(cliente), fTexto(CdsCliente, "Logotipop"), m_logosCliente.first()))
+    if (!CdsCliente->IsEmpty() && pLogoCliente(int(cliente), fTextoCds(CdsCliente, "Logotipop"), m_logosCliente.first()))
         for (ReportImage* i : m_logosCliente)
             i->SetPicture(m_logosCliente.first()->Picture());
 }
@@ -469,18 +433,18 @@ void TQRFrm_PCMSOBase::pCarrega()
 void TQRFrm_PCMSOBase::DetailBand1BeforePrint()
 {
     DadosCapa d;
-    d.FotoFachada = fCampo(CdsPCMSO, "Foto_Fachada");
-    d.ID_Lotacao = fCampo(CdsPCMSO, "ID_Lotacao");
-    d.SedeNome = fTexto(CdsPCMSO, "SedeNome");
-    d.LocalNome = fTexto(CdsPCMSO, "LocalNome");
-    d.NomeEmpresa = fTexto(CdsEmpresa, "NOME_EMPRESA");
-    d.MunicipioEmpresa = fTexto(CdsEmpresa, "MUNICIPIO");
-    d.DtaIni = fData(CdsPCMSO, "Dta_IniPCMSO");
-    d.DtaFin = fData(CdsPCMSO, "Dta_FinPCMSO");
+    d.FotoFachada = fCampoCds(CdsPCMSO, "Foto_Fachada");
+    d.ID_Lotacao = fCampoCds(CdsPCMSO, "ID_Lotacao");
+    d.SedeNome = fTextoCds(CdsPCMSO, "SedeNome");
+    d.LocalNome = fTextoCds(CdsPCMSO, "LocalNome");
+    d.NomeEmpresa = fTextoCds(CdsEmpresa, "NOME_EMPRESA");
+    d.MunicipioEmpresa = fTextoCds(CdsEmpresa, "MUNICIPIO");
+    d.DtaIni = fDataCds(CdsPCMSO, "Dta_IniPCMSO");
+    d.DtaFin = fDataCds(CdsPCMSO, "Dta_FinPCMSO");
     const TextosCapa t = fTextosCapa(d, fPosicoesCapaPCMSO());
     if (t.BaixaFachada && QRImgFachada->Picture().isNull())
-        fExcDownLoadJpgServer(QStringLiteral("Documentos\\ID_CLI") + fTexto(CdsPCMSO, "ID_Cliente")
-                                  + QStringLiteral("\\PPRA\\ID_MR") + fTexto(CdsPCMSO, "ID_MapRisco"),
+        fExcDownLoadJpgServer(QStringLiteral("Documentos\\ID_CLI") + fTextoCds(CdsPCMSO, "ID_Cliente")
+                                  + QStringLiteral("\\PPRA\\ID_MR") + fTextoCds(CdsPCMSO, "ID_MapRisco"),
                               QStringLiteral("Fachada.jpg"), QRImgFachada);
     m_rotulos.value(QStringLiteral("QRLbAnosVigencia"))->SetTop(t.TopoAnos);
     Relatorios[0]->findChild<ReportLabel*>(QStringLiteral("QRLbVigenciaCapa"))->SetTop(t.TopoVigencia);
@@ -501,76 +465,69 @@ void TQRFrm_PCMSOBase::DetailBand5BeforePrint()
 {
     m_iRegistro = 0;
     m_iColunas = 0;
-    const bool comLocal = fComLocal(fCampo(CdsPCMSO, "ID_Lotacao"));
+    const bool comLocal = fComLocal(fCampoCds(CdsPCMSO, "ID_Lotacao"));
     pTexto("QRLbCapEmpresa", comLocal ? QStringLiteral("Empresa / Sede") : QStringLiteral("Empresa"));
-    pTexto("QRLbSedeNome", fTexto(CdsPCMSO, "SedeNome"));
-    pTexto("QRLbSedeFantasia", fTexto(CdsPCMSO, "SedeFantasia"));
-    pTexto("QRLbSedeNro_Docto", fTexto(CdsPCMSO, "SedeNro_Docto"));
-    pTexto("QRLbLocalNome", comLocal ? fTexto(CdsPCMSO, "LocalNome") : QString());
-    pTexto("QRLbCod_CNAE", fCNAEFormatado(fCampo(CdsPCMSO, "Cod_CNAE")));
-    pTexto("QRLbDsc_CNAE", fTexto(CdsPCMSO, "Dsc_CNAE"));
-    pTexto("QRLbGrau_Risco", fTexto(CdsPCMSO, "Grau_Risco"));
-    const QVariant grupo = fCampo(CdsPCMSO, "Cod_CIPAGrupo");
+    pTexto("QRLbSedeNome", fTextoCds(CdsPCMSO, "SedeNome"));
+    pTexto("QRLbSedeFantasia", fTextoCds(CdsPCMSO, "SedeFantasia"));
+    pTexto("QRLbSedeNro_Docto", fTextoCds(CdsPCMSO, "SedeNro_Docto"));
+    pTexto("QRLbLocalNome", comLocal ? fTextoCds(CdsPCMSO, "LocalNome") : QString());
+    pTexto("QRLbCod_CNAE", fCNAEFormatado(fCampoCds(CdsPCMSO, "Cod_CNAE")));
+    pTexto("QRLbDsc_CNAE", fTextoCds(CdsPCMSO, "Dsc_CNAE"));
+    pTexto("QRLbGrau_Risco", fTextoCds(CdsPCMSO, "Grau_Risco"));
+    const QVariant grupo = fCampoCds(CdsPCMSO, "Cod_CIPAGrupo");
     pTexto("QRLbCod_CIPAGrupo", grupo.isNull() ? QStringLiteral("Não Há") : grupo.toString());
 
     const int secundarios = CdsCNAESecundario->Active() ? CdsCNAESecundario->RecordCount() : 0;
     QStringList l;
-    if (fMostraCNAESecundarios(secundarios, fCampo(CdsPCMSO, "ID_Local"), fCampo(CdsPCMSO, "Cod_CNAE"),
-                               fCampo(CdsPCMSO, "COD_CNAEPrincipal")))
+    if (fMostraCNAESecundarios(secundarios, fCampoCds(CdsPCMSO, "ID_Local"), fCampoCds(CdsPCMSO, "Cod_CNAE"),
+                               fCampoCds(CdsPCMSO, "COD_CNAEPrincipal")))
         for (CdsCNAESecundario->First(); !CdsCNAESecundario->Eof(); CdsCNAESecundario->Next())
-            l << fTexto(CdsCNAESecundario, "Cod_CNAE") + QStringLiteral(" - ") + fTexto(CdsCNAESecundario, "Descricao");
+            l << fTextoCds(CdsCNAESecundario, "Cod_CNAE") + QStringLiteral(" - ") + fTextoCds(CdsCNAESecundario, "Descricao");
     ChildBandCNAESec->SetHeight(l.isEmpty() ? 0 : 30);
     ChildBandCNAESec->SetEnabled(!l.isEmpty());
     QRMemoCNAESec->SetLines(l);
 
-    pTexto("QRLbEndereco", fPreechTipoEndereco(fTexto(CdsPCMSO, "Tipo_End"), fTexto(CdsPCMSO, "Endereco"),
-                                              fTexto(CdsPCMSO, "End_Nro"), fTexto(CdsPCMSO, "Complemento")));
-    pTexto("QRLbBairro", fTexto(CdsPCMSO, "Bairro"));
-    pTexto("QRLbCep", fTexto(CdsPCMSO, "Cep"));
-    pTexto("QRLbMunicipio", fTexto(CdsPCMSO, "Municipio"));
-    pTexto("QRLbUF", fTexto(CdsPCMSO, "UF"));
-    pTexto("QRLbFone1", fTexto(CdsPCMSO, "Fone1"));
-    pTexto("QRLbQtde_FuncLev", fTexto(CdsPCMSO, "Qtde_FuncLev"));
-    pTexto("QRLbDta_IniPCMSO", fDataTexto(CdsPCMSO, "Dta_IniPCMSO"));
-    pTexto("QRLbDta_FinPCMSO", fDataTexto(CdsPCMSO, "Dta_FinPCMSO"));
-    pTexto("QRLbTitulo15", fTituloResponsaveisPCMSO(!fCampo(CdsPCMSO, "ID_MedCoord").isNull()));
+    pPreencheLocalizacaoPrograma(CdsPCMSO, m_rotulos);
+    pTexto("QRLbDta_IniPCMSO", fDataTextoCds(CdsPCMSO, "Dta_IniPCMSO"));
+    pTexto("QRLbDta_FinPCMSO", fDataTextoCds(CdsPCMSO, "Dta_FinPCMSO"));
+    pTexto("QRLbTitulo15", fTituloResponsaveisPCMSO(!fCampoCds(CdsPCMSO, "ID_MedCoord").isNull()));
 
     const bool prestador = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty();
-    pTexto("QRLbPrestador", prestador ? fTexto(CdsEmpresa, "NOME_EMPRESA") : QString());
+    pTexto("QRLbPrestador", prestador ? fTextoCds(CdsEmpresa, "NOME_EMPRESA") : QString());
     pTexto("QRLbPrestadorEndereco", prestador ? fEnderecoCompleto(CdsEmpresa, QString()) : QString());
     pTexto("QRLbPrestadorFone", prestador ? CdsEmpresa->FieldByName(QStringLiteral("FONE1"))->DisplayText() : QString());
-    pTexto("QRLbPrestadorEmail", fTexto(CdsEmpresa, "EMAIL"));
-    pTexto("QRLbPrestadorSite", fTexto(CdsEmpresa, "SITE"));
+    pTexto("QRLbPrestadorEmail", fTextoCds(CdsEmpresa, "EMAIL"));
+    pTexto("QRLbPrestadorSite", fTextoCds(CdsEmpresa, "SITE"));
 }
 
 void TQRFrm_PCMSOBase::QRSubDetail4BeforePrint()
 {
-    pTexto("QRLbRespNome", fTexto(CdsRespPCMSO, "Nome_Med"));
-    pTexto("QRLbRespCargo", fTexto(CdsRespPCMSO, "Dsc_Especialidade"));
-    pTexto("QRLbRespRegistro", fTexto(CdsRespPCMSO, "CRM"));
-    pTexto("QRLbRespResponsabilidade", fTexto(CdsRespPCMSO, "Dsc_Resp"));
+    pTexto("QRLbRespNome", fTextoCds(CdsRespPCMSO, "Nome_Med"));
+    pTexto("QRLbRespCargo", fTextoCds(CdsRespPCMSO, "Dsc_Especialidade"));
+    pTexto("QRLbRespRegistro", fTextoCds(CdsRespPCMSO, "CRM"));
+    pTexto("QRLbRespResponsabilidade", fTextoCds(CdsRespPCMSO, "Dsc_Resp"));
 }
 
 void TQRFrm_PCMSOBase::QRSubDetail2BeforePrint()
 {
     ++m_iRegistro;
-    pTexto("QRLbTermoNome", fTexto(CdsRespPCMSO, "Nome_Med"));
-    pTexto("QRLbTermoCRM", fTexto(CdsRespPCMSO, "CRM"));
+    pTexto("QRLbTermoNome", fTextoCds(CdsRespPCMSO, "Nome_Med"));
+    pTexto("QRLbTermoCRM", fTextoCds(CdsRespPCMSO, "CRM"));
 }
 
 void TQRFrm_PCMSOBase::QRSubDetail3BeforePrint()
 {
     const auto preenche = [this](const QString& lado, bool bMostra) {
-        m_rotulos.value(QStringLiteral("QRLbNome") + lado)->SetCaption(bMostra ? fTexto(CdsRespPCMSO, "Nome_Med") : QString());
-        m_rotulos.value(QStringLiteral("QRLbRegistro") + lado)->SetCaption(bMostra ? fTexto(CdsRespPCMSO, "CRM") : QString());
+        m_rotulos.value(QStringLiteral("QRLbNome") + lado)->SetCaption(bMostra ? fTextoCds(CdsRespPCMSO, "Nome_Med") : QString());
+        m_rotulos.value(QStringLiteral("QRLbRegistro") + lado)->SetCaption(bMostra ? fTextoCds(CdsRespPCMSO, "CRM") : QString());
         m_rotulos.value(QStringLiteral("QRLbEspecialidade") + lado)
-            ->SetCaption(bMostra ? fTexto(CdsRespPCMSO, "Dsc_Especialidade") : QString());
+            ->SetCaption(bMostra ? fTextoCds(CdsRespPCMSO, "Dsc_Especialidade") : QString());
         m_rotulos.value(QStringLiteral("QRLbResponsabilidade") + lado)
-            ->SetCaption(bMostra ? fTexto(CdsRespPCMSO, "Dsc_Resp") : QString());
+            ->SetCaption(bMostra ? fTextoCds(CdsRespPCMSO, "Dsc_Resp") : QString());
         const bool assina = bMostra
-                            && fAssinaturaCoordenador(fCampo(CdsRespPCMSO, "Ass_MedCoordCliente"),
-                                                      fCampo(CdsRespPCMSO, "Ass_MedCoord"),
-                                                      !fCampo(CdsRespPCMSO, "Img_Assinatura").isNull());
+                            && fAssinaturaCoordenador(fCampoCds(CdsRespPCMSO, "Ass_MedCoordCliente"),
+                                                      fCampoCds(CdsRespPCMSO, "Ass_MedCoord"),
+                                                      !fCampoCds(CdsRespPCMSO, "Img_Assinatura").isNull());
         QRSubDetail3->findChild<ReportImage*>(QStringLiteral("QRImgAssinatura") + lado)
             ->SetPicture(assina ? fImagemAssinatura(CdsRespPCMSO, QStringLiteral("Img_Assinatura")) : QImage());
         QRSubDetail3->findChild<ReportShape*>(QStringLiteral("QRShpAssinatura") + lado)->SetEnabled(bMostra);
@@ -578,19 +535,19 @@ void TQRFrm_PCMSOBase::QRSubDetail3BeforePrint()
             ++m_iColunas;
     };
     preenche(QStringLiteral("E"), true);
-    const QVariant esquerda = fCampo(CdsRespPCMSO, "ID_Profissional");
+    const QVariant esquerda = fCampoCds(CdsRespPCMSO, "ID_Profissional");
     CdsRespPCMSO->Next();
-    const bool direita = !CdsRespPCMSO->Eof() && fCampo(CdsRespPCMSO, "ID_Profissional") != esquerda;
+    const bool direita = !CdsRespPCMSO->Eof() && fCampoCds(CdsRespPCMSO, "ID_Profissional") != esquerda;
     preenche(QStringLiteral("C"), direita);
     QRSubDetail3->findChild<ReportShape*>(QStringLiteral("QRShpSeparador"))->SetEnabled(direita);
 }
 
 void TQRFrm_PCMSOBase::ChildBand2BeforePrint()
 {
-    pTexto("QRLbDataAssinatura", fLocalData(fTexto(CdsEmpresa, "MUNICIPIO"), fData(CdsPCMSO, "Dta_IniPCMSO")));
-    pTexto("QRLbEmpresaDecl", QStringLiteral("Empresa: ") + fTexto(CdsPCMSO, "SedeNome"));
-    const QString localNome = fTexto(CdsPCMSO, "LocalNome");
-    const LinhaSublocacao l = fLinhaSublocacao(fComLocal(fCampo(CdsPCMSO, "ID_Lotacao")), localNome, 14, 400);
+    pTexto("QRLbDataAssinatura", fLocalData(fTextoCds(CdsEmpresa, "MUNICIPIO"), fDataCds(CdsPCMSO, "Dta_IniPCMSO")));
+    pTexto("QRLbEmpresaDecl", QStringLiteral("Empresa: ") + fTextoCds(CdsPCMSO, "SedeNome"));
+    const QString localNome = fTextoCds(CdsPCMSO, "LocalNome");
+    const LinhaSublocacao l = fLinhaSublocacao(fComLocal(fCampoCds(CdsPCMSO, "ID_Lotacao")), localNome, 14, 400);
     ReportLabel* sub = m_rotulos.value(QStringLiteral("QRLbSublocacao"));
     sub->SetEnabled(l.Visivel);
     sub->SetHeight(l.Altura);

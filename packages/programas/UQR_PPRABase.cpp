@@ -66,27 +66,13 @@ QVariant fValor(ClientDataSet* c, const char* nome)
     return f ? f->Value() : QVariant();
 }
 
-QString fTexto(ClientDataSet* c, const char* nome)
-{
-    return fValor(c, nome).toString();
-}
 
-QDate fData(ClientDataSet* c, const char* nome)
-{
-    const QVariant v = fValor(c, nome);
-    return v.isNull() ? QDate() : v.toDate();
-}
 
-QString fDataTexto(ClientDataSet* c, const char* nome)
-{
-    const QDate d = fData(c, nome);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
 ProfissionalPPRA fProfissional(ClientDataSet* c)
 {
     ProfissionalPPRA p;
-    p.Nome = fTexto(c, "NOME");
+    p.Nome = fTextoCds(c, "NOME");
     p.EngSeguranca = fValor(c, "ENG_SEGURANCA");
     p.MedCoordenador = fValor(c, "MED_COORDENADOR");
     p.Medico = fValor(c, "MEDICO");
@@ -94,15 +80,15 @@ ProfissionalPPRA fProfissional(ClientDataSet* c)
     p.TecnologoSeg = fValor(c, "TECNOLOGO_SEG");
     p.ID_Especialidade = fValor(c, "ID_ESPECIALIDADE");
     p.IdeOCSeg = fValor(c, "ideOCSeg");
-    p.NroCreaSeg = fTexto(c, "NRO_CREASEG");
-    p.UfCreaSeg = fTexto(c, "UF_CREASEG");
-    p.NroSSST = fTexto(c, "NRO_SSST");
-    p.UfSSST = fTexto(c, "UF_SSST");
-    p.NroCRQ = fTexto(c, "NRO_CRQ");
-    p.NroCRM = fTexto(c, "NRO_CRM");
-    p.UfCRM = fTexto(c, "UF_CRM");
+    p.NroCreaSeg = fTextoCds(c, "NRO_CREASEG");
+    p.UfCreaSeg = fTextoCds(c, "UF_CREASEG");
+    p.NroSSST = fTextoCds(c, "NRO_SSST");
+    p.UfSSST = fTextoCds(c, "UF_SSST");
+    p.NroCRQ = fTextoCds(c, "NRO_CRQ");
+    p.NroCRM = fTextoCds(c, "NRO_CRM");
+    p.UfCRM = fTextoCds(c, "UF_CRM");
     p.MedNroRegistro = fValor(c, "MED_NROREGISTRO");
-    p.UfNroRegistro = fTexto(c, "UF_NROREGISTRO");
+    p.UfNroRegistro = fTextoCds(c, "UF_NROREGISTRO");
     p.Elaboracao = fValor(c, "ELABORACAO");
     p.Flags = fFlagsAssinatura(c);
     return p;
@@ -409,24 +395,7 @@ void TQRFrm_PPRABase::pCriaIdentificacao(Report* r)
 
     // Location, head count, validity.
     Band* loc = ChildBandCNAESec->AddChild(QStringLiteral("ChildBandLocalizacao"), 170);
-    fRotulo(loc, QString(), 0, 6, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.2 - LOCALIZAÇÃO"));
-    fRetangulo(loc, 0, 22, kLargura, 40);
-    legenda(loc, 4, 25, 70, QStringLiteral("Endereço"));
-    valor(loc, "QRLbEndereco", 76, 25, 400);
-    legenda(loc, 480, 25, 50, QStringLiteral("Bairro"));
-    valor(loc, "QRLbBairro", 532, 25, 182);
-    legenda(loc, 4, 43, 40, QStringLiteral("CEP"));
-    valor(loc, "QRLbCep", 46, 43, 90);
-    legenda(loc, 140, 43, 50, QStringLiteral("Cidade"));
-    valor(loc, "QRLbMunicipio", 192, 43, 200);
-    legenda(loc, 396, 43, 50, QStringLiteral("Estado"));
-    valor(loc, "QRLbUF", 448, 43, 40);
-    legenda(loc, 500, 43, 60, QStringLiteral("Telefone"));
-    valor(loc, "QRLbFone1", 562, 43, 152);
-    fRotulo(loc, QString(), 0, 70, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.3 - QUADRO DE FUNCIONÁRIOS"));
-    fRetangulo(loc, 0, 86, kLargura, 22);
-    legenda(loc, 4, 90, 160, QStringLiteral("Número de Funcionários"));
-    valor(loc, "QRLbQtde_FuncLev", 168, 90, 100);
+    pCriaLocalizacaoPrograma(loc, m_rotulos);
     fRotulo(loc, QString(), 0, 116, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.4 - VIGÊNCIA"));
     fRetangulo(loc, 0, 132, kLargura, 22);
     legenda(loc, 4, 136, 130, QStringLiteral("Data do Levantamento"));
@@ -644,12 +613,12 @@ void TQRFrm_PPRABase::pCarrega()
         m_endereco = fEnderecoCabecalho(CdsEmpresa);
         m_contato = fContatoCabecalho(CdsEmpresa);
         if (pLogoPrestador(CdsEmpresa->FieldByName(QStringLiteral("ID_PESSOA"))->AsInteger(),
-                           fTexto(CdsEmpresa, "Logotipop"), QRImgLogoCapa))
+                           fTextoCds(CdsEmpresa, "Logotipop"), QRImgLogoCapa))
             for (ReportImage* i : m_logosPrestador)
                 i->SetPicture(QRImgLogoCapa->Picture());
     }
     DM1->pRetornaDataSetServer(CdsCliente, kSQLClientePrograma, {{QStringLiteral("ID_Cliente"), cliente}});
-    if (!CdsCliente->IsEmpty() && pLogoCliente(int(cliente), fTexto(CdsCliente, "Logotipop"), m_logosCliente.first()))
+    if (!CdsCliente->IsEmpty() && pLogoCliente(int(cliente), fTextoCds(CdsCliente, "Logotipop"), m_logosCliente.first()))
         for (ReportImage* i : m_logosCliente)
             i->SetPicture(m_logosCliente.first()->Picture());
 }
@@ -661,16 +630,16 @@ void TQRFrm_PPRABase::DetailBand1BeforePrint()
     DadosCapa d;
     d.FotoFachada = fValor(CdsPPRA, "Foto_Fachada");
     d.ID_Lotacao = fValor(CdsPPRA, "ID_Lotacao");
-    d.SedeNome = fTexto(CdsPPRA, "SedeNome");
-    d.LocalNome = fTexto(CdsPPRA, "LocalNome");
-    d.NomeEmpresa = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTexto(CdsEmpresa, "NOME_EMPRESA") : QString();
-    d.MunicipioEmpresa = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTexto(CdsEmpresa, "MUNICIPIO") : QString();
-    d.DtaIni = fData(CdsPPRA, "Dta_IniPPRA");
-    d.DtaFin = fData(CdsPPRA, "Dta_FinPPRA");
+    d.SedeNome = fTextoCds(CdsPPRA, "SedeNome");
+    d.LocalNome = fTextoCds(CdsPPRA, "LocalNome");
+    d.NomeEmpresa = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTextoCds(CdsEmpresa, "NOME_EMPRESA") : QString();
+    d.MunicipioEmpresa = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTextoCds(CdsEmpresa, "MUNICIPIO") : QString();
+    d.DtaIni = fDataCds(CdsPPRA, "Dta_IniPPRA");
+    d.DtaFin = fDataCds(CdsPPRA, "Dta_FinPPRA");
     const TextosCapa t = fTextosCapa(d);
     if (t.BaixaFachada && QRImgFachada->Picture().isNull())
-        fExcDownLoadJpgServer(QStringLiteral("Documentos\\ID_CLI") + fTexto(CdsPPRA, "ID_Cliente")
-                                  + QStringLiteral("\\PPRA\\ID_MR") + fTexto(CdsPPRA, "ID_MapRisco"),
+        fExcDownLoadJpgServer(QStringLiteral("Documentos\\ID_CLI") + fTextoCds(CdsPPRA, "ID_Cliente")
+                                  + QStringLiteral("\\PPRA\\ID_MR") + fTextoCds(CdsPPRA, "ID_MapRisco"),
                               QStringLiteral("Fachada.jpg"), QRImgFachada);
     QRLbVigenciaCapa->SetTop(t.TopoVigencia);
     QRLbAnosVigencia->SetTop(t.TopoAnos);
@@ -709,12 +678,12 @@ void TQRFrm_PPRABase::DetailBand5BeforePrint()
     const QVariant lotacao = fValor(CdsPPRA, "ID_Lotacao");
     const bool comLocal = fComLocal(lotacao);
     QRLbCapEmpresa->SetCaption(comLocal ? QStringLiteral("Empresa / Sede") : QStringLiteral("Empresa"));
-    texto("QRLbSedeNome", fTexto(CdsPPRA, "SedeNome"));
-    texto("QRLbSedeFantasia", fTexto(CdsPPRA, "SedeFantasia"));
+    texto("QRLbSedeNome", fTextoCds(CdsPPRA, "SedeNome"));
+    texto("QRLbSedeFantasia", fTextoCds(CdsPPRA, "SedeFantasia"));
     texto("QRLbCapDoctoSede", fRotuloDocumento(fValor(CdsPPRA, "SedeTipo_Pessoa")));
-    texto("QRLbSedeNro_Docto", fTexto(CdsPPRA, "SedeNro_Docto"));
+    texto("QRLbSedeNro_Docto", fTextoCds(CdsPPRA, "SedeNro_Docto"));
 
-    const QString localNome = fTexto(CdsPPRA, "LocalNome");
+    const QString localNome = fTextoCds(CdsPPRA, "LocalNome");
     const LayoutLocal lay = fLayoutLocal(comLocal, localNome);
     ChildBandLocal->SetHeight(lay.Banda);
     for (ReportShape* s : QRShpMolduraLocal)
@@ -726,13 +695,13 @@ void TQRFrm_PPRABase::DetailBand5BeforePrint()
     if (comLocal) {
         QRLbNomeLocal->SetCaption(localNome);
         QRLbCapDoctoLocal->SetCaption(fRotuloDocumento(fValor(CdsPPRA, "LocalTipo_Pessoa")));
-        QRLbDoctoLocal->SetCaption(fTexto(CdsPPRA, "LocalNro_Docto"));
+        QRLbDoctoLocal->SetCaption(fTextoCds(CdsPPRA, "LocalNro_Docto"));
     }
 
     texto("QRLbCod_CNAE", fCNAEFormatado(fValor(CdsPPRA, "Cod_CNAE")));
-    texto("QRLbDsc_CNAE", fTexto(CdsPPRA, "Dsc_CNAE"));
-    texto("QRLbGrau_Risco", fTexto(CdsPPRA, "Grau_Risco"));
-    QString rat = fTexto(CdsPPRA, "Pct_RAT");
+    texto("QRLbDsc_CNAE", fTextoCds(CdsPPRA, "Dsc_CNAE"));
+    texto("QRLbGrau_Risco", fTextoCds(CdsPPRA, "Grau_Risco"));
+    QString rat = fTextoCds(CdsPPRA, "Pct_RAT");
     texto("QRLbPct_RAT", rat.replace(u'.', u',') + u'%');
 
     const QVariant grupo = fValor(CdsPPRA, "Cod_CIPAGrupo");
@@ -763,32 +732,25 @@ void TQRFrm_PPRABase::DetailBand5BeforePrint()
         ChildBandCNAESec->SetHeight(30);
         QStringList l;
         for (CdsCNAESecundario->First(); !CdsCNAESecundario->Eof(); CdsCNAESecundario->Next())
-            l << fTexto(CdsCNAESecundario, "Cod_CNAE") + QStringLiteral(" - ") + fTexto(CdsCNAESecundario, "Descricao");
+            l << fTextoCds(CdsCNAESecundario, "Cod_CNAE") + QStringLiteral(" - ") + fTextoCds(CdsCNAESecundario, "Descricao");
         QRMemoCNAESec->SetLines(l);
     } else {
         ChildBandCNAESec->SetHeight(0);
         QRMemoCNAESec->SetLines({});
     }
 
-    texto("QRLbEndereco", fPreechTipoEndereco(fTexto(CdsPPRA, "Tipo_End"), fTexto(CdsPPRA, "Endereco"),
-                                              fTexto(CdsPPRA, "End_Nro"), fTexto(CdsPPRA, "Complemento")));
-    texto("QRLbBairro", fTexto(CdsPPRA, "Bairro"));
-    texto("QRLbCep", fTexto(CdsPPRA, "Cep"));
-    texto("QRLbMunicipio", fTexto(CdsPPRA, "Municipio"));
-    texto("QRLbUF", fTexto(CdsPPRA, "UF"));
-    texto("QRLbFone1", fTexto(CdsPPRA, "Fone1"));
-    texto("QRLbQtde_FuncLev", fTexto(CdsPPRA, "Qtde_FuncLev"));
-    texto("QRLbDta_LevPPRA", fDataTexto(CdsPPRA, "Dta_LevPPRA"));
-    texto("QRLbDta_IniPPRA", fDataTexto(CdsPPRA, "Dta_IniPPRA"));
-    texto("QRLbDta_FinPPRA", fDataTexto(CdsPPRA, "Dta_FinPPRA"));
+    pPreencheLocalizacaoPrograma(CdsPPRA, m_rotulos);
+    texto("QRLbDta_LevPPRA", fDataTextoCds(CdsPPRA, "Dta_LevPPRA"));
+    texto("QRLbDta_IniPPRA", fDataTextoCds(CdsPPRA, "Dta_IniPPRA"));
+    texto("QRLbDta_FinPPRA", fDataTextoCds(CdsPPRA, "Dta_FinPPRA"));
 
     // The provider block of page 5.
     if (CdsEmpresa->Active() && !CdsEmpresa->IsEmpty()) {
-        texto("QRLbPrestador", fTexto(CdsEmpresa, "NOME_EMPRESA"));
+        texto("QRLbPrestador", fTextoCds(CdsEmpresa, "NOME_EMPRESA"));
         texto("QRLbPrestadorEndereco", fEnderecoCompleto(CdsEmpresa, QString()));
         texto("QRLbPrestadorFone", CdsEmpresa->FieldByName(QStringLiteral("FONE1"))->DisplayText());
-        texto("QRLbPrestadorEmail", fTexto(CdsEmpresa, "EMAIL"));
-        texto("QRLbPrestadorSite", fTexto(CdsEmpresa, "SITE"));
+        texto("QRLbPrestadorEmail", fTextoCds(CdsEmpresa, "EMAIL"));
+        texto("QRLbPrestadorSite", fTextoCds(CdsEmpresa, "SITE"));
     }
     texto("QRLbTitulo15", QStringLiteral("1.5 - RESPONSÁVEIS PELA ELABORAÇÃO DO PPRA"));
 }
@@ -796,7 +758,7 @@ void TQRFrm_PPRABase::DetailBand5BeforePrint()
 void TQRFrm_PPRABase::QuickRep5BeforePrint()
 {
     QRLbCaixaEmpresa->SetCaption(
-        fCaixaEmpresaFluxo(fValor(CdsPPRA, "ID_Lotacao"), fTexto(CdsPPRA, "SedeNome"), fTexto(CdsPPRA, "LocalNome")));
+        fCaixaEmpresaFluxo(fValor(CdsPPRA, "ID_Lotacao"), fTextoCds(CdsPPRA, "SedeNome"), fTextoCds(CdsPPRA, "LocalNome")));
 }
 
 void TQRFrm_PPRABase::QRSubDetail2BeforePrint()
@@ -814,22 +776,22 @@ void TQRFrm_PPRABase::QRBand74BeforePrint()
     DM1->pRetornaDataSetServer(CdsAux, QString::fromUtf8(kSQLAcompanhante),
                                {{QStringLiteral("ID_MapRisco"), fValor(CdsPPRA, "ID_MapRisco")}});
     QRMemoResponsabilidades->SetLines(
-        {fParagrafoVisita(fData(CdsPPRA, "Dta_LevPPRA"), fTexto(CdsAux, "Nome"), fTexto(CdsAux, "Nro_Docto"))});
+        {fParagrafoVisita(fDataCds(CdsPPRA, "Dta_LevPPRA"), fTextoCds(CdsAux, "Nome"), fTextoCds(CdsAux, "Nro_Docto"))});
     CdsAux->Close();
     QString elaborador;
     if (!CdsRespPPRA->IsEmpty()) {
         CdsRespPPRA->First();
-        elaborador = fTexto(CdsRespPPRA, "NOME");
+        elaborador = fTextoCds(CdsRespPPRA, "NOME");
     }
     QRMemoEncerramento->SetLines({fParagrafoEncerramento(elaborador)});
 }
 
 void TQRFrm_PPRABase::QuickRep30BeforePrint()
 {
-    const QString municipio = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTexto(CdsEmpresa, "MUNICIPIO") : QString();
-    m_rotulos.value(QStringLiteral("QRLbDataAssinatura"))->SetCaption(fLocalData(municipio, fData(CdsPPRA, "Dta_IniPPRA")));
-    m_rotulos.value(QStringLiteral("QRLbEmpresaDecl"))->SetCaption(QStringLiteral("Empresa: ") + fTexto(CdsPPRA, "SedeNome"));
-    const QString localNome = fTexto(CdsPPRA, "LocalNome");
+    const QString municipio = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTextoCds(CdsEmpresa, "MUNICIPIO") : QString();
+    m_rotulos.value(QStringLiteral("QRLbDataAssinatura"))->SetCaption(fLocalData(municipio, fDataCds(CdsPPRA, "Dta_IniPPRA")));
+    m_rotulos.value(QStringLiteral("QRLbEmpresaDecl"))->SetCaption(QStringLiteral("Empresa: ") + fTextoCds(CdsPPRA, "SedeNome"));
+    const QString localNome = fTextoCds(CdsPPRA, "LocalNome");
     const LinhaSublocacao l = fLinhaSublocacao(fComLocal(fValor(CdsPPRA, "ID_Lotacao")), localNome, 14, 400);
     QRLbSublocacao->SetEnabled(l.Visivel);
     QRLbSublocacao->SetHeight(l.Altura);
