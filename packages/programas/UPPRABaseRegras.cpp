@@ -29,33 +29,27 @@ QString fLocalData(const QString& sMunicipio, const QDate& dData)
     return sMunicipio + QStringLiteral(", ") + (dData.isValid() ? CDow(dData, 0) : kDataEmBranco);
 }
 
-TextosCapa fTextosCapa(const DadosCapa& d)
+TextosCapa fTextosCapa(const DadosCapa& d, const PosicoesCapa& p)
 {
     TextosCapa t;
     t.BaixaFachada = fSim(d.FotoFachada);
-    if (t.BaixaFachada) {
-        t.TopoVigencia = 160;
-        t.TopoAnos = 187;
-        t.TopoCliente = 217;
-        t.TopoLocal = 277;
-    } else {
-        t.TopoVigencia = 216;
-        t.TopoAnos = 243;
-        t.TopoCliente = 383;
-        t.TopoLocal = 445;
-    }
+    const double* topos = t.BaixaFachada ? p.ComFoto : p.SemFoto;
+    t.TopoVigencia = topos[0];
+    t.TopoAnos = topos[1];
+    t.TopoCliente = topos[2];
+    t.TopoLocal = topos[3];
     if (fComLocal(d.ID_Lotacao)) {
         t.Cliente = QStringLiteral("Empresa / Sede: ") + d.SedeNome;
         t.Local = QStringLiteral("Local Avaliado - Sublocação: ") + d.LocalNome;
-        t.TopoFoto = 354;
+        t.TopoFoto = p.FotoComLocal;
     } else {
         t.Cliente = d.SedeNome;
-        t.TopoFoto = 314;
+        t.TopoFoto = p.FotoSemLocal;
     }
     t.Elaboracao = d.NomeEmpresa;
     t.LocalData = fLocalData(d.MunicipioEmpresa, d.DtaIni);
     t.Vigencia = d.DtaIni.isValid() && d.DtaFin.isValid()
-                     ? QString::number(d.DtaIni.year()) + QStringLiteral(" / ") + QString::number(d.DtaFin.year())
+                     ? QString::number(d.DtaIni.year()) + p.SeparadorAnos + QString::number(d.DtaFin.year())
                      : kVigenciaEmBranco;
     return t;
 }
@@ -110,6 +104,50 @@ QString fSQLFoneFormatado(const QString& sFone)
                " WHEN length(%1) = 11 THEN '(' || substr(%1, 1, 2) || ') ' || substr(%1, 3, 1) || '.'"
                " || substr(%1, 4, 4) || '-' || substr(%1, 8, 4) END")
         .arg(sFone);
+}
+
+QString fSQLMapaPrograma(const QString& sColunasPrograma)
+{
+    return QStringLiteral(
+               "SELECT CMR.ID_Empresa, CMR.ID_Cliente, CL.ID_Lotacao, CMR.ID_MapRisco, CMR.ID_Local,"
+               " CLI.Nome AS SedeNome, CLI.Fantasia AS SedeFantasia, CLI.Tipo_Pessoa AS SedeTipo_Pessoa,"
+               " %1 AS SedeNro_Docto, CL.Descricao AS LocalNome, CLS.Tipo_Pessoa AS LocalTipo_Pessoa,"
+               " %2 AS LocalNro_Docto,"
+               " CASE WHEN CMR.ID_Local > 0 THEN '' ELSE CLI.IE_RG END AS IE,"
+               " CASE WHEN CMR.ID_Local > 0 THEN '' ELSE CLI.CCM_NIT END AS CCM_NIT,"
+               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Tipo_End ELSE CLS.Tipo_End END AS Tipo_End,"
+               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Endereco ELSE CLS.Endereco END AS Endereco,"
+               " CASE WHEN CMR.ID_Local = 0 THEN CLI.End_Nro ELSE CLS.End_Nro END AS End_Nro,"
+               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Complemento ELSE CLS.Complemento END AS Complemento,"
+               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Bairro ELSE CLS.Bairro END AS Bairro,"
+               " CASE WHEN CMR.ID_Local = 0 THEN M.Nome ELSE MS.Nome END AS Municipio,"
+               " %3 AS Cep,"
+               " CASE WHEN CMR.ID_Local = 0 THEN CLI.UF ELSE CLS.UF END AS UF,"
+               " %4 AS Fone1, %5 AS Fone2, CLI.Email,"
+               " %6,"
+               " CMR.Qtde_FuncLevM, CMR.Qtde_FuncLevF, CMR.Qtde_FuncLevT, CMR.Qtde_FuncLev, CMR.Tipo_QtdeFunc,"
+               " CMRA.Foto_Fachada, CNP.Cod_CNAE AS COD_CNAEPrincipal, C.Cod_CNAE, C.Descricao AS Dsc_CNAE,"
+               " C.Grau_Risco, C.Pct_RAT, CG.ID_CIPAGrupo, CG.Cod_CIPAGrupo"
+               " FROM Cli_MapRiscos CMR"
+               " INNER JOIN Pessoas CLI ON CLI.ID_Pessoa = CMR.ID_Cliente AND CLI.Cliente = 1"
+               " LEFT JOIN Municipios M ON M.Cod_Municipio = CLI.Cod_Municipio"
+               " LEFT JOIN Cli_Lotacoes CL ON CL.ID_Cliente = CMR.ID_Cliente AND CL.ID_Lotacao = CMR.ID_Local"
+               " AND CMR.ID_Local > 0"
+               " LEFT JOIN Cli_LotaSub CLS ON CLS.ID_Lotacao = CL.ID_Lotacao"
+               " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLS.Cod_Municipio"
+               " LEFT JOIN Cli_MRAd CMRA ON CMRA.ID_MapRisco = CMR.ID_MapRisco"
+               " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = CLI.ID_Pessoa"
+               " LEFT JOIN CNAE CNP ON CNP.ID_CNAE = PJ.ID_CNAE"
+               " LEFT JOIN CNAE C ON C.ID_CNAE = CMR.ID_CNAE"
+               " LEFT JOIN CNAE_Classes CC ON CC.Cod_CNAEClasse = substr(C.Cod_CNAE, 1, 5)"
+               " LEFT JOIN CIPA_Grupos CG ON CG.ID_CIPAGrupo = COALESCE(CMR.ID_CIPAGrupo, CC.ID_CIPAGrupo)"
+               " WHERE CMR.ID_MapRisco = :ID_MapRisco")
+        .arg(fSQLDocumentoFormatado(QStringLiteral("CLI.Tipo_Pessoa"), QStringLiteral("CLI.Nro_Docto")),
+             fSQLDocumentoFormatado(QStringLiteral("CLS.Tipo_Pessoa"), QStringLiteral("CLS.Nro_Docto")),
+             fSQLCepFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Cep ELSE CLS.Cep END)")),
+             fSQLFoneFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Fone1 ELSE CLS.Fone1 END)")),
+             fSQLFoneFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Fone2 ELSE CLS.Fone2 END)")))
+        .arg(sColunasPrograma);
 }
 
 LayoutLocal fLayoutLocal(bool bComLocal, const QString& sLocalNome)
@@ -288,20 +326,6 @@ LinhaSublocacao fLinhaSublocacao(bool bComLocal, const QString& sLocalNome, doub
     if (sLocalNome.size() > kTamanhoNomeLocal)
         return {true, 44, 585};
     return {true, dAltura, dLargura};
-}
-
-bool ContadorRodapeAssinatura::AntesImprimir()
-{
-    const bool habilita = m_n == 0 || m_n == 4;
-    ++m_n;
-    return habilita;
-}
-
-bool ContadorRodapeAssinatura::DepoisImprimir()
-{
-    const bool desabilita = m_n == 1 || m_n == 5;
-    ++m_n;
-    return desabilita;
 }
 
 } // namespace vemo::packs

@@ -41,7 +41,15 @@ struct TextosCapa {
     // and the site texts, and of the facade picture.
     double TopoVigencia = 0, TopoAnos = 0, TopoCliente = 0, TopoLocal = 0, TopoFoto = 0;
 };
-TextosCapa fTextosCapa(const DadosCapa& d);
+// Where the cover's texts and photo go, and how the validity's years are
+// joined: the PPRA's cover by default.
+struct PosicoesCapa {
+    double ComFoto[4] = {160, 187, 217, 277};  // caption, years, client, site with the facade photo
+    double SemFoto[4] = {216, 243, 383, 445};  // without it
+    double FotoSemLocal = 314, FotoComLocal = 354;
+    QString SeparadorAnos = QStringLiteral(" / ");
+};
+TextosCapa fTextosCapa(const DadosCapa& d, const PosicoesCapa& p = PosicoesCapa());
 // The provider's municipality + ", " + the date in words, or the blank line
 // to write it.
 QString fLocalData(const QString& sMunicipio, const QDate& dData);
@@ -69,6 +77,13 @@ struct LayoutLocal {
 };
 // Without a site the band is 0 high; with one 43, or 61 with a name label
 // 44 high and the document row at 43 when the name is longer than 65.
+// The map of a programme with its client (SedeNome, SedeFantasia,
+// SedeTipo_Pessoa, SedeNro_Docto, IE, CCM_NIT), its site (ID_Lotacao,
+// LocalNome, LocalTipo_Pessoa, LocalNro_Docto), the address, postal code
+// and phones of the client or of the site, the head counts, the facade
+// photo flag, the CNAE and the CIPA group, and the programme's columns
+// given (bound :ID_MapRisco).
+QString fSQLMapaPrograma(const QString& sColunasPrograma);
 LayoutLocal fLayoutLocal(bool bComLocal, const QString& sLocalNome);
 // The CNAE code with the mask "9999-9-99"; empty for a null code.
 QString fCNAEFormatado(const QVariant& Cod_CNAE);
@@ -130,21 +145,5 @@ struct LinhaSublocacao {
 // The "Sublocação:" line: hidden without a site; 44 high and 585 wide for
 // a name longer than 65, else as designed (dAltura x dLargura).
 LinhaSublocacao fLinhaSublocacao(bool bComLocal, const QString& sLocalNome, double dAltura, double dLargura);
-
-// The footer signature of the signature page prints on its first page only,
-// in both passes of the launcher's mode 2: a counter shared by the footer's
-// before- and after-print handlers.
-class ContadorRodapeAssinatura {
-public:
-    void Zera() { m_n = 0; }
-    int Valor() const { return m_n; }
-    // Before print: true when the signature is to be enabled (0 or 4).
-    bool AntesImprimir();
-    // After print: true when the signature is to be disabled (1 or 5).
-    bool DepoisImprimir();
-
-private:
-    int m_n = 0;
-};
 
 } // namespace vemo::packs

@@ -1,6 +1,7 @@
 #include "UPPRAComum.h"
 
 #include "packages/support/UFichaClinica.h"
+#include "packages/support/UFuncoes_Packs.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Band.h"
@@ -9,6 +10,9 @@
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportShape.h"
+#include "platform/report/TextMeasure.h"
+
+#include "packages/controls/DLV_Justifica.h"
 
 namespace vemo::packs {
 
@@ -84,21 +88,256 @@ RodapePrograma pCriaRodapePrograma(Report* Relatorio, const QString& sSufixo)
     return r;
 }
 
-const QString kSQLEmpresaPPRA = QStringLiteral(
-    "SELECT P.ID_Pessoa AS ID_PESSOA, P.Nome AS NOME_EMPRESA, P.Fantasia AS FANTASIA, P.Nro_Docto AS NRO_DOCTO,"
-    " P.IE_RG, P.CCM_NIT, P.Tipo_End AS TIPO_END, P.Endereco AS ENDERECO, P.End_Nro AS END_NRO,"
-    " P.Complemento AS COMPLEMENTO, P.Bairro AS BAIRRO, P.Cod_Municipio AS COD_MUNICIPIO, M.Nome AS MUNICIPIO,"
-    " P.Cep AS CEP, P.UF, P.Fone1 AS FONE1, P.Fone2 AS FONE2, P.Email AS EMAIL, P.Site AS SITE, EC.Logotipop"
-    " FROM Cli_MapRiscos CMR"
-    " INNER JOIN Pessoas P ON P.ID_Pessoa = CMR.ID_PrestPPRA"
-    " LEFT JOIN Emp_Cfg EC ON EC.ID_Empresa = P.ID_Pessoa"
-    " LEFT JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio"
-    " WHERE CMR.ID_MapRisco = :ID_MapRisco");
+bool ContadorRodapeAssinatura::AntesImprimir()
+{
+    const bool habilita = m_n == 0 || m_n == 4;
+    ++m_n;
+    return habilita;
+}
+
+bool ContadorRodapeAssinatura::DepoisImprimir()
+{
+    const bool desabilita = m_n == 1 || m_n == 5;
+    ++m_n;
+    return desabilita;
+}
+
+PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString& sTitulo, const QString& sSubtitulo,
+                                   const QString& sRotuloPagina, const QString* pEndereco, const QString* pContato,
+                                   ContadorRodapeAssinatura* pContador)
+{
+    PaginaPrograma p;
+    const QString sufixo = QString::number(iPagina);
+    if (iPagina >= 2) {
+        p.Cabecalho = pCriaCabecalhoPrograma(Relatorio, sufixo, sTitulo, sSubtitulo);
+        if (!sRotuloPagina.isEmpty())
+            fRotulo(p.Cabecalho.Banda, QStringLiteral("QRLbPagina") + sufixo, kLarguraPrograma - 240, 54, 115, 12,
+                    fFonte(7), sRotuloPagina, Qt::AlignRight);
+    }
+    if (iPagina < 3)
+        return p;
+    p.Rodape = pCriaRodapePrograma(Relatorio, sufixo);
+    p.Rodape.Endereco->OnPrint = [pEndereco](TextControl&, QString& t) { t = *pEndereco; };
+    p.Rodape.Contato->OnPrint = [pContato](TextControl&, QString& t) { t = *pContato; };
+    if (pContador) {
+        ReportImage* assinatura = p.Rodape.Assinatura;
+        p.Rodape.Banda->BeforePrint = [pContador, assinatura](Band&, bool&) {
+            if (pContador->AntesImprimir())
+                assinatura->SetEnabled(true);
+        };
+        p.Rodape.Banda->AfterPrint = [pContador, assinatura](Band&, bool) {
+            if (pContador->DepoisImprimir())
+                assinatura->SetEnabled(false);
+        };
+    }
+    return p;
+}
+
+void pCriaLocalizacaoPrograma(Band* loc, QHash<QString, ReportLabel*>& Rotulos)
+{
+    const auto legenda = [loc](double x, double y, double w, const QString& t) {
+        fRotulo(loc, QString(), x, y, w, 14, fFonte(9, fsBold), t);
+    };
+    const auto valor = [loc, &Rotulos](const char* nome, double x, double y, double w) {
+        Rotulos.insert(QLatin1String(nome), fRotulo(loc, QLatin1String(nome), x, y, w, 14, fFonte(9)));
+    };
+    fRotulo(loc, QString(), 0, 6, kLarguraPrograma, 14, fFonte(10, fsBold), QStringLiteral("1.2 - LOCALIZAÇÃO"));
+    fRetangulo(loc, 0, 22, kLarguraPrograma, 40);
+    legenda(4, 25, 70, QStringLiteral("Endereço"));
+    valor("QRLbEndereco", 76, 25, 400);
+    legenda(480, 25, 50, QStringLiteral("Bairro"));
+    valor("QRLbBairro", 532, 25, 182);
+    legenda(4, 43, 40, QStringLiteral("CEP"));
+    valor("QRLbCep", 46, 43, 90);
+    legenda(140, 43, 50, QStringLiteral("Cidade"));
+    valor("QRLbMunicipio", 192, 43, 200);
+    legenda(396, 43, 50, QStringLiteral("Estado"));
+    valor("QRLbUF", 448, 43, 40);
+    legenda(500, 43, 60, QStringLiteral("Telefone"));
+    valor("QRLbFone1", 562, 43, 152);
+    fRotulo(loc, QString(), 0, 70, kLarguraPrograma, 14, fFonte(10, fsBold), QStringLiteral("1.3 - QUADRO DE FUNCIONÁRIOS"));
+    fRetangulo(loc, 0, 86, kLarguraPrograma, 22);
+    legenda(4, 90, 160, QStringLiteral("Número de Funcionários"));
+    valor("QRLbQtde_FuncLev", 168, 90, 100);
+}
+
+void pPreencheLocalizacaoPrograma(ClientDataSet* Cds, const QHash<QString, ReportLabel*>& Rotulos)
+{
+    Rotulos.value(QStringLiteral("QRLbEndereco"))
+        ->SetCaption(fPreechTipoEndereco(fTextoCds(Cds, "Tipo_End"), fTextoCds(Cds, "Endereco"),
+                                         fTextoCds(Cds, "End_Nro"), fTextoCds(Cds, "Complemento")));
+    for (const char* c : {"Bairro", "Cep", "Municipio", "UF", "Fone1", "Qtde_FuncLev"})
+        Rotulos.value(QStringLiteral("QRLb") + QLatin1String(c))->SetCaption(fTextoCds(Cds, c));
+}
+
+QVariant fCampoCds(ClientDataSet* Cds, const char* sCampo)
+{
+    const Field* f = Cds->Active() && !Cds->IsEmpty() ? Cds->FindField(QLatin1String(sCampo)) : nullptr;
+    return f ? f->Value() : QVariant();
+}
+
+QString fTextoCds(ClientDataSet* Cds, const char* sCampo)
+{
+    return fCampoCds(Cds, sCampo).toString();
+}
+
+QDate fDataCds(ClientDataSet* Cds, const char* sCampo)
+{
+    const QVariant v = fCampoCds(Cds, sCampo);
+    return v.isNull() ? QDate() : v.toDate();
+}
+
+QString fDataTextoCds(ClientDataSet* Cds, const char* sCampo)
+{
+    const QDate d = fDataCds(Cds, sCampo);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString fSQLEmpresaPrograma(const QString& sColunaPrestador)
+{
+    return QStringLiteral(
+               "SELECT P.ID_Pessoa AS ID_PESSOA, P.Nome AS NOME_EMPRESA, P.Fantasia AS FANTASIA, P.Nro_Docto AS NRO_DOCTO,"
+               " P.IE_RG, P.CCM_NIT, P.Tipo_End AS TIPO_END, P.Endereco AS ENDERECO, P.End_Nro AS END_NRO,"
+               " P.Complemento AS COMPLEMENTO, P.Bairro AS BAIRRO, P.Cod_Municipio AS COD_MUNICIPIO, M.Nome AS MUNICIPIO,"
+               " P.Cep AS CEP, P.UF, P.Fone1 AS FONE1, P.Fone2 AS FONE2, P.Email AS EMAIL, P.Site AS SITE, EC.Logotipop"
+               " FROM Cli_MapRiscos CMR"
+               " INNER JOIN Pessoas P ON P.ID_Pessoa = CMR.%1"
+               " LEFT JOIN Emp_Cfg EC ON EC.ID_Empresa = P.ID_Pessoa"
+               " LEFT JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio"
+               " WHERE CMR.ID_MapRisco = :ID_MapRisco")
+        .arg(sColunaPrestador);
+}
+
+const QString kSQLEmpresaPPRA = fSQLEmpresaPrograma(QStringLiteral("ID_PrestPPRA"));
+
+QFont fFonte(double pt, int estilo)
+{
+    return ReportFont(QStringLiteral("Arial"), pt, estilo);
+}
+
+ReportLabel* fRotulo(Band* b, const QString& nome, double x, double y, double w, double h, const QFont& fonte,
+                     const QString& texto, Qt::Alignment alin)
+{
+    auto* l = b->Add<ReportLabel>(nome, x, y, w, h);
+    l->SetFont(fonte);
+    l->SetCaption(texto);
+    l->SetAlignment(alin);
+    return l;
+}
+
+ReportShape* fRetangulo(Band* b, double x, double y, double w, double h)
+{
+    auto* s = b->Add<ReportShape>(QString(), x, y, w, h);
+    s->SetShape(ShapeType::Rectangle);
+    return s;
+}
+
+// Appends a band to the chain that starts at the report's title band.
+Band* fProxima(Band*& ultima, double altura)
+{
+    ultima = ultima->AddChild(QString(), altura);
+    return ultima;
+}
+
+// A ruled table: equal columns unless the first gets dPrimeira of the width.
+static void pTabela(Band*& ultima, const QList<QStringList>& linhas, int iVazias = 0)
+{
+    if (linhas.isEmpty())
+        return;
+    const int colunas = int(linhas.first().size());
+    QList<double> larguras;
+    if (colunas == 2) {
+        larguras = {kLarguraPrograma * 0.45, kLarguraPrograma * 0.55};
+    } else {
+        const double primeira = colunas >= 4 ? kLarguraPrograma * 0.30 : kLarguraPrograma * 0.40;
+        const double demais = (kLarguraPrograma - primeira) / (colunas - 1);
+        larguras << primeira;
+        for (int i = 1; i < colunas; ++i)
+            larguras << demais;
+    }
+    QList<QStringList> todas = linhas;
+    for (int i = 0; i < iVazias; ++i)
+        todas << QStringList(colunas, QString());
+    for (int l = 0; l < todas.size(); ++l) {
+        const QStringList& celulas = todas[l];
+        // The row is as high as its tallest cell's lines.
+        const QFont fonte = fFonte(8, l == 0 ? fsBold : 0);
+        qsizetype linhasTexto = 1;
+        for (int c = 0; c < colunas && c < celulas.size(); ++c)
+            linhasTexto = std::max(linhasTexto, BreakText(celulas[c], fonte, larguras[c] - 6, true).size());
+        const double h = 6 + linhasTexto * TextMetrics::LineHeight(fonte);
+        Band* b = fProxima(ultima, h);
+        double x = 0;
+        for (int c = 0; c < colunas; ++c) {
+            auto* r = fRetangulo(b, x, 0, larguras[c] + 1, h + 1);
+            if (l == 0)
+                r->SetBrushColor(QColor(225, 225, 225));
+            auto* t = fRotulo(b, QString(), x + 3, 3, larguras[c] - 6, h - 4, fonte,
+                              c < celulas.size() ? celulas[c] : QString(), c == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
+            t->SetWordWrap(true);
+            x += larguras[c];
+        }
+    }
+    fProxima(ultima, 8);
+}
+
+static QList<QStringList> fLinhasTabela(const QString& s, int* iVazias = nullptr)
+{
+    QList<QStringList> linhas;
+    for (const QString& linha : s.split(u'\n')) {
+        if (linha.startsWith(u'#')) {
+            if (iVazias)
+                *iVazias = linha.mid(1).toInt();
+            continue;
+        }
+        linhas << linha.split(u'|');
+    }
+    return linhas;
+}
+
+void pItensTexto(Band*& ultima, const QList<ItemTexto>& itens)
+{
+    for (const ItemTexto& i : itens) {
+        switch (i.tipo) {
+        case ItemTexto::Titulo:
+            fRotulo(fProxima(ultima, 24), QString(), 0, 6, kLarguraPrograma, 16, fFonte(11, fsBold), i.texto);
+            break;
+        case ItemTexto::Subtitulo:
+            fRotulo(fProxima(ultima, 20), QString(), 0, 4, kLarguraPrograma, 14, fFonte(9, fsBold), i.texto);
+            break;
+        case ItemTexto::Paragrafo: {
+            auto* m = fProxima(ultima, 20)->Add<dlv::TQRDLV_Memo>(QString(), 0, 2, kLarguraPrograma, 14);
+            m->SetFont(fFonte(9));
+            m->SetLines({i.texto});
+            fProxima(ultima, 4);
+            break;
+        }
+        case ItemTexto::Tabela:
+            pTabela(ultima, fLinhasTabela(i.texto));
+            break;
+        case ItemTexto::Ficha: {
+            int vazias = 0;
+            const QList<QStringList> linhas = fLinhasTabela(i.texto, &vazias);
+            pTabela(ultima, linhas, vazias);
+            break;
+        }
+        }
+    }
+}
 
 const QString kSQLClientePrograma = QStringLiteral(
     "SELECT CLI.ID_Pessoa, CLI.Nome, CA.Logotipop FROM Pessoas CLI"
     " INNER JOIN Cli_AD CA ON CLI.ID_Pessoa = CA.ID_Cliente"
     " WHERE CLI.Cliente = 1 AND CLI.ID_Pessoa = :ID_Cliente");
+
+const QString kSQLClienteMapa = QStringLiteral(
+    "SELECT C.ID_Pessoa AS ID_Cliente, C.Nome AS Nome_Cliente, CA.Logotipop, L.ID_Lotacao,"
+    " L.Descricao AS Nome_Lotacao"
+    " FROM Cli_MapRiscos MR"
+    " INNER JOIN Pessoas C ON C.ID_Pessoa = MR.ID_Cliente"
+    " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = C.ID_Pessoa"
+    " LEFT JOIN Cli_Lotacoes L ON L.ID_Lotacao = MR.ID_Local AND MR.ID_Local <> 0"
+    " WHERE MR.ID_MapRisco = :ID_MapRisco");
 
 const QString kSQLProfRespPrograma = QStringLiteral(
     "SELECT P.Nome AS ProfResp, PC.Nro_CRM, PC.UF_CRM, PC.Med_NroRegistro, PC.Assinatura, PC.Img_Assinatura,"

@@ -10,7 +10,11 @@
 //
 // Yes/no flags of the tables read here hold 0 for yes and 1 for no.
 
+#include <QDate>
+#include <QFont>
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -22,6 +26,7 @@ class ClientDataSet;
 class Report;
 class ReportImage;
 class ReportLabel;
+class ReportShape;
 } // namespace vemo
 
 namespace vemo::packs {
@@ -52,14 +57,89 @@ CabecalhoPrograma pCriaCabecalhoPrograma(Report* Relatorio, const QString& sSufi
 // the contact lines centred under it.
 RodapePrograma pCriaRodapePrograma(Report* Relatorio, const QString& sSufixo);
 
+// --- Layout of the documents' pages ----------------------------------------------------------
+// The printable width of an A4 page in portrait.
+inline constexpr double kLarguraPrograma = 718;
+QFont fFonte(double pt, int estilo = 0);
+ReportLabel* fRotulo(Band* b, const QString& nome, double x, double y, double w, double h, const QFont& fonte,
+                     const QString& texto = {}, Qt::Alignment alin = Qt::AlignLeft);
+ReportShape* fRetangulo(Band* b, double x, double y, double w, double h);
+// Appends a band to the chain that ends at ultima (ultima becomes the new one).
+Band* fProxima(Band*& ultima, double altura);
+
+// A piece of the fixed texts of a document.
+struct ItemTexto {
+    enum Tipo { Titulo, Subtitulo, Paragrafo, Tabela, Ficha };
+    Tipo tipo;
+    // A table: rows separated by "\n", cells by "|"; the first row is the
+    // heading. A model sheet: the same, with the rows after the heading
+    // printed empty as many times as the number after "#" in the last line.
+    QString texto;
+};
+
+// The pieces, each in a band of its own appended to the chain: headings,
+// justified paragraphs, ruled tables and model sheets.
+void pItensTexto(Band*& ultima, const QList<ItemTexto>& itens);
+
+// The footer signature of the signature page prints on its first page only,
+// in both passes of the launcher's mode 2: a counter shared by the footer's
+// before- and after-print handlers.
+class ContadorRodapeAssinatura {
+public:
+    void Zera() { m_n = 0; }
+    int Valor() const { return m_n; }
+    // Before print: true when the signature is to be enabled (0 or 4).
+    bool AntesImprimir();
+    // After print: true when the signature is to be disabled (1 or 5).
+    bool DepoisImprimir();
+
+private:
+    int m_n = 0;
+};
+
+// A base document's report: the page header from the second page (with
+// the page label at its right, when given), the page footer from the third
+// (controls named with the number given)
+// (its address and contact lines print *pEndereco and *pContato). With
+// pContador the footer's signature prints on the report's first page only.
+struct PaginaPrograma {
+    CabecalhoPrograma Cabecalho;
+    RodapePrograma Rodape;
+};
+PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString& sTitulo, const QString& sSubtitulo,
+                                   const QString& sRotuloPagina, const QString* pEndereco, const QString* pContato,
+                                   ContadorRodapeAssinatura* pContador = nullptr);
+
+// Sections 1.2 (location) and 1.3 (head count) of a base document's
+// company page, drawn in the band from its top; their value labels
+// (QRLbEndereco, QRLbBairro, QRLbCep, QRLbMunicipio, QRLbUF, QRLbFone1,
+// QRLbQtde_FuncLev) go into Rotulos. The next section starts at 116.
+void pCriaLocalizacaoPrograma(Band* Banda, QHash<QString, ReportLabel*>& Rotulos);
+// Those labels filled from the map's row (fSQLMapaPrograma).
+void pPreencheLocalizacaoPrograma(ClientDataSet* Cds, const QHash<QString, ReportLabel*>& Rotulos);
+// A column of the current row: null when the dataset is closed, empty or
+// has no such column.
+QVariant fCampoCds(ClientDataSet* Cds, const char* sCampo);
+QString fTextoCds(ClientDataSet* Cds, const char* sCampo);
+QDate fDataCds(ClientDataSet* Cds, const char* sCampo);
+// The date as dd/MM/yyyy, empty for a null.
+QString fDataTextoCds(ClientDataSet* Cds, const char* sCampo);
+
 // --- Statements --------------------------------------------------------------------------------
 // The provider that prepares the map's PPRA (Cli_MapRiscos.ID_PrestPPRA):
 // ID_PESSOA, NOME_EMPRESA, FANTASIA, NRO_DOCTO, IE_RG, CCM_NIT, TIPO_END,
 // ENDERECO, END_NRO, COMPLEMENTO, BAIRRO, COD_MUNICIPIO, MUNICIPIO, CEP, UF,
 // FONE1, FONE2, EMAIL, SITE, Logotipop. Bound :ID_MapRisco.
 extern const QString kSQLEmpresaPPRA;
+// The same for the provider the map names in another column
+// (ID_PrestPCMSO, ID_PrestLTCAT).
+QString fSQLEmpresaPrograma(const QString& sColunaPrestador);
 // The client with its Logotipop (bound :ID_Cliente).
 extern const QString kSQLClientePrograma;
+// The map's client (ID_Cliente, Nome_Cliente, Logotipop) with the site the
+// map evaluates (ID_Lotacao, Nome_Lotacao; null for the head office).
+// Bound :ID_MapRisco.
+extern const QString kSQLClienteMapa;
 // The map's environmental responsible for the PPP (ProfResp, Nro_CRM,
 // UF_CRM, Med_NroRegistro, Assinatura, Img_Assinatura) with the client's
 // Ass_ProfTec; no row when any of them is missing. Bound :ID_MapRisco.

@@ -27,49 +27,6 @@ namespace {
 
 constexpr double kLargura = 718;
 
-QString fSQLPPRA()
-{
-    return QStringLiteral(
-               "SELECT CMR.ID_Empresa, CMR.ID_Cliente, CL.ID_Lotacao, CMR.ID_MapRisco, CMR.ID_Local,"
-               " CLI.Nome AS SedeNome, CLI.Fantasia AS SedeFantasia, CLI.Tipo_Pessoa AS SedeTipo_Pessoa,"
-               " %1 AS SedeNro_Docto, CL.Descricao AS LocalNome, CLS.Tipo_Pessoa AS LocalTipo_Pessoa,"
-               " %2 AS LocalNro_Docto,"
-               " CASE WHEN CMR.ID_Local > 0 THEN '' ELSE CLI.IE_RG END AS IE,"
-               " CASE WHEN CMR.ID_Local > 0 THEN '' ELSE CLI.CCM_NIT END AS CCM_NIT,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Tipo_End ELSE CLS.Tipo_End END AS Tipo_End,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Endereco ELSE CLS.Endereco END AS Endereco,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.End_Nro ELSE CLS.End_Nro END AS End_Nro,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Complemento ELSE CLS.Complemento END AS Complemento,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.Bairro ELSE CLS.Bairro END AS Bairro,"
-               " CASE WHEN CMR.ID_Local = 0 THEN M.Nome ELSE MS.Nome END AS Municipio,"
-               " %3 AS Cep,"
-               " CASE WHEN CMR.ID_Local = 0 THEN CLI.UF ELSE CLS.UF END AS UF,"
-               " %4 AS Fone1, %5 AS Fone2, CLI.Email,"
-               " CMR.Dta_LevPPRA, CMR.Dta_IniPPRA, CMR.Dta_FinPPRA, CMR.ID_MedCoord, CMR.ID_AcompPPRA,"
-               " CMR.Qtde_FuncLevM, CMR.Qtde_FuncLevF, CMR.Qtde_FuncLevT, CMR.Qtde_FuncLev, CMR.Tipo_QtdeFunc,"
-               " CMRA.Foto_Fachada, CNP.Cod_CNAE AS COD_CNAEPrincipal, C.Cod_CNAE, C.Descricao AS Dsc_CNAE,"
-               " C.Grau_Risco, C.Pct_RAT, CG.ID_CIPAGrupo, CG.Cod_CIPAGrupo"
-               " FROM Cli_MapRiscos CMR"
-               " INNER JOIN Pessoas CLI ON CLI.ID_Pessoa = CMR.ID_Cliente AND CLI.Cliente = 1"
-               " LEFT JOIN Municipios M ON M.Cod_Municipio = CLI.Cod_Municipio"
-               " LEFT JOIN Cli_Lotacoes CL ON CL.ID_Cliente = CMR.ID_Cliente AND CL.ID_Lotacao = CMR.ID_Local"
-               " AND CMR.ID_Local > 0"
-               " LEFT JOIN Cli_LotaSub CLS ON CLS.ID_Lotacao = CL.ID_Lotacao"
-               " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLS.Cod_Municipio"
-               " LEFT JOIN Cli_MRAd CMRA ON CMRA.ID_MapRisco = CMR.ID_MapRisco"
-               " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = CLI.ID_Pessoa"
-               " LEFT JOIN CNAE CNP ON CNP.ID_CNAE = PJ.ID_CNAE"
-               " LEFT JOIN CNAE C ON C.ID_CNAE = CMR.ID_CNAE"
-               " LEFT JOIN CNAE_Classes CC ON CC.Cod_CNAEClasse = substr(C.Cod_CNAE, 1, 5)"
-               " LEFT JOIN CIPA_Grupos CG ON CG.ID_CIPAGrupo = COALESCE(CMR.ID_CIPAGrupo, CC.ID_CIPAGrupo)"
-               " WHERE CMR.ID_MapRisco = :ID_MapRisco")
-        .arg(fSQLDocumentoFormatado(QStringLiteral("CLI.Tipo_Pessoa"), QStringLiteral("CLI.Nro_Docto")),
-             fSQLDocumentoFormatado(QStringLiteral("CLS.Tipo_Pessoa"), QStringLiteral("CLS.Nro_Docto")),
-             fSQLCepFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Cep ELSE CLS.Cep END)")),
-             fSQLFoneFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Fone1 ELSE CLS.Fone1 END)")),
-             fSQLFoneFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Fone2 ELSE CLS.Fone2 END)")));
-}
-
 const char* const kSQLRespPPRA =
     "SELECT CR.ID_Profissional AS ID_PROFISSIONAL, CR.Elaboracao AS ELABORACAO, P.Nome AS NOME,"
     " PC.Eng_Seguranca AS ENG_SEGURANCA, PC.Nro_CREASeg AS NRO_CREASEG, PC.UF_CREASeg AS UF_CREASEG,"
@@ -109,27 +66,13 @@ QVariant fValor(ClientDataSet* c, const char* nome)
     return f ? f->Value() : QVariant();
 }
 
-QString fTexto(ClientDataSet* c, const char* nome)
-{
-    return fValor(c, nome).toString();
-}
 
-QDate fData(ClientDataSet* c, const char* nome)
-{
-    const QVariant v = fValor(c, nome);
-    return v.isNull() ? QDate() : v.toDate();
-}
 
-QString fDataTexto(ClientDataSet* c, const char* nome)
-{
-    const QDate d = fData(c, nome);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
 ProfissionalPPRA fProfissional(ClientDataSet* c)
 {
     ProfissionalPPRA p;
-    p.Nome = fTexto(c, "NOME");
+    p.Nome = fTextoCds(c, "NOME");
     p.EngSeguranca = fValor(c, "ENG_SEGURANCA");
     p.MedCoordenador = fValor(c, "MED_COORDENADOR");
     p.Medico = fValor(c, "MEDICO");
@@ -137,133 +80,18 @@ ProfissionalPPRA fProfissional(ClientDataSet* c)
     p.TecnologoSeg = fValor(c, "TECNOLOGO_SEG");
     p.ID_Especialidade = fValor(c, "ID_ESPECIALIDADE");
     p.IdeOCSeg = fValor(c, "ideOCSeg");
-    p.NroCreaSeg = fTexto(c, "NRO_CREASEG");
-    p.UfCreaSeg = fTexto(c, "UF_CREASEG");
-    p.NroSSST = fTexto(c, "NRO_SSST");
-    p.UfSSST = fTexto(c, "UF_SSST");
-    p.NroCRQ = fTexto(c, "NRO_CRQ");
-    p.NroCRM = fTexto(c, "NRO_CRM");
-    p.UfCRM = fTexto(c, "UF_CRM");
+    p.NroCreaSeg = fTextoCds(c, "NRO_CREASEG");
+    p.UfCreaSeg = fTextoCds(c, "UF_CREASEG");
+    p.NroSSST = fTextoCds(c, "NRO_SSST");
+    p.UfSSST = fTextoCds(c, "UF_SSST");
+    p.NroCRQ = fTextoCds(c, "NRO_CRQ");
+    p.NroCRM = fTextoCds(c, "NRO_CRM");
+    p.UfCRM = fTextoCds(c, "UF_CRM");
     p.MedNroRegistro = fValor(c, "MED_NROREGISTRO");
-    p.UfNroRegistro = fTexto(c, "UF_NROREGISTRO");
+    p.UfNroRegistro = fTextoCds(c, "UF_NROREGISTRO");
     p.Elaboracao = fValor(c, "ELABORACAO");
     p.Flags = fFlagsAssinatura(c);
     return p;
-}
-
-ReportLabel* fRotulo(Band* b, const QString& nome, double x, double y, double w, double h, const QFont& fonte,
-                     const QString& texto = {}, Qt::Alignment alin = Qt::AlignLeft)
-{
-    auto* l = b->Add<ReportLabel>(nome, x, y, w, h);
-    l->SetFont(fonte);
-    l->SetCaption(texto);
-    l->SetAlignment(alin);
-    return l;
-}
-
-QFont fFonte(double pt, int estilo = 0)
-{
-    return ReportFont(QStringLiteral("Arial"), pt, estilo);
-}
-
-ReportShape* fRetangulo(Band* b, double x, double y, double w, double h)
-{
-    auto* s = b->Add<ReportShape>(QString(), x, y, w, h);
-    s->SetShape(ShapeType::Rectangle);
-    return s;
-}
-
-// Appends a band to the chain that starts at the report's title band.
-Band* fProxima(Band*& ultima, double altura)
-{
-    ultima = ultima->AddChild(QString(), altura);
-    return ultima;
-}
-
-// A ruled table: equal columns unless the first gets dPrimeira of the width.
-void pTabela(Band*& ultima, const QList<QStringList>& linhas, int iVazias = 0)
-{
-    if (linhas.isEmpty())
-        return;
-    const int colunas = int(linhas.first().size());
-    QList<double> larguras;
-    if (colunas == 2) {
-        larguras = {kLargura * 0.45, kLargura * 0.55};
-    } else {
-        const double primeira = colunas >= 4 ? kLargura * 0.30 : kLargura * 0.40;
-        const double demais = (kLargura - primeira) / (colunas - 1);
-        larguras << primeira;
-        for (int i = 1; i < colunas; ++i)
-            larguras << demais;
-    }
-    QList<QStringList> todas = linhas;
-    for (int i = 0; i < iVazias; ++i)
-        todas << QStringList(colunas, QString());
-    for (int l = 0; l < todas.size(); ++l) {
-        const QStringList& celulas = todas[l];
-        // The row is as high as its tallest cell's lines.
-        const QFont fonte = fFonte(8, l == 0 ? fsBold : 0);
-        qsizetype linhasTexto = 1;
-        for (int c = 0; c < colunas && c < celulas.size(); ++c)
-            linhasTexto = std::max(linhasTexto, BreakText(celulas[c], fonte, larguras[c] - 6, true).size());
-        const double h = 6 + linhasTexto * TextMetrics::LineHeight(fonte);
-        Band* b = fProxima(ultima, h);
-        double x = 0;
-        for (int c = 0; c < colunas; ++c) {
-            auto* r = fRetangulo(b, x, 0, larguras[c] + 1, h + 1);
-            if (l == 0)
-                r->SetBrushColor(QColor(225, 225, 225));
-            auto* t = fRotulo(b, QString(), x + 3, 3, larguras[c] - 6, h - 4, fonte,
-                              c < celulas.size() ? celulas[c] : QString(), c == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
-            t->SetWordWrap(true);
-            x += larguras[c];
-        }
-    }
-    fProxima(ultima, 8);
-}
-
-QList<QStringList> fLinhasTabela(const QString& s, int* iVazias = nullptr)
-{
-    QList<QStringList> linhas;
-    for (const QString& linha : s.split(u'\n')) {
-        if (linha.startsWith(u'#')) {
-            if (iVazias)
-                *iVazias = linha.mid(1).toInt();
-            continue;
-        }
-        linhas << linha.split(u'|');
-    }
-    return linhas;
-}
-
-void pItensTexto(Band*& ultima, const QList<ItemTexto>& itens)
-{
-    for (const ItemTexto& i : itens) {
-        switch (i.tipo) {
-        case ItemTexto::Titulo:
-            fRotulo(fProxima(ultima, 24), QString(), 0, 6, kLargura, 16, fFonte(11, fsBold), i.texto);
-            break;
-        case ItemTexto::Subtitulo:
-            fRotulo(fProxima(ultima, 20), QString(), 0, 4, kLargura, 14, fFonte(9, fsBold), i.texto);
-            break;
-        case ItemTexto::Paragrafo: {
-            auto* m = fProxima(ultima, 20)->Add<dlv::TQRDLV_Memo>(QString(), 0, 2, kLargura, 14);
-            m->SetFont(fFonte(9));
-            m->SetLines({i.texto});
-            fProxima(ultima, 4);
-            break;
-        }
-        case ItemTexto::Tabela:
-            pTabela(ultima, fLinhasTabela(i.texto));
-            break;
-        case ItemTexto::Ficha: {
-            int vazias = 0;
-            const QList<QStringList> linhas = fLinhasTabela(i.texto, &vazias);
-            pTabela(ultima, linhas, vazias);
-            break;
-        }
-        }
-    }
 }
 
 // The flow chart of the programmes' actions: boxes joined by arrows.
@@ -336,33 +164,19 @@ Report* TQRFrm_PPRABase::fNovoRelatorio(int iNumero, ClientDataSet* Cds)
     r->SetReportTitle(kTituloRelatorioPPRA);
     r->SetDataSet(Cds);
     r->SetPrintIfEmpty(true);
-    const QString sufixo = QString::number(iNumero);
     const int pagina = iNumero > 16 ? iNumero - 1 : iNumero;
-    if (iNumero >= 2) {
-        const CabecalhoPrograma c = pCriaCabecalhoPrograma(r, sufixo, kTituloDocumentoPPRA, kSubtituloPPRA);
-        m_logosPrestador << c.LogoPrestador;
-        m_logosCliente << c.LogoCliente;
-        if (iNumero != 30 && !fRotuloPaginaPPRA(pagina).isEmpty())
-            fRotulo(c.Banda, QStringLiteral("QRLbPagina") + sufixo, kLargura - 240, 54, 115, 12, fFonte(7),
-                    fRotuloPaginaPPRA(pagina), Qt::AlignRight);
+    const PaginaPrograma p =
+        pCriaPaginaPrograma(r, iNumero, kTituloDocumentoPPRA, kSubtituloPPRA,
+                            iNumero != 30 ? fRotuloPaginaPPRA(pagina) : QString(), &m_endereco, &m_contato,
+                            iNumero == 30 ? &m_contador : nullptr);
+    if (p.Cabecalho.Banda) {
+        m_logosPrestador << p.Cabecalho.LogoPrestador;
+        m_logosCliente << p.Cabecalho.LogoCliente;
     }
-    if (iNumero >= 3) {
-        const RodapePrograma f = pCriaRodapePrograma(r, sufixo);
-        m_assinaturas << f.Assinatura;
-        f.Endereco->OnPrint = [this](TextControl&, QString& t) { t = m_endereco; };
-        f.Contato->OnPrint = [this](TextControl&, QString& t) { t = m_contato; };
-        if (iNumero == 30) {
-            QRImgAssinaturaRodape30 = f.Assinatura;
-            f.Banda->BeforePrint = [this](Band&, bool&) {
-                if (m_contador.AntesImprimir())
-                    QRImgAssinaturaRodape30->SetEnabled(true);
-            };
-            f.Banda->AfterPrint = [this](Band&, bool) {
-                if (m_contador.DepoisImprimir())
-                    QRImgAssinaturaRodape30->SetEnabled(false);
-            };
-        }
-    }
+    if (p.Rodape.Banda)
+        m_assinaturas << p.Rodape.Assinatura;
+    if (iNumero == 30)
+        QRImgAssinaturaRodape30 = p.Rodape.Assinatura;
     return r;
 }
 
@@ -581,24 +395,7 @@ void TQRFrm_PPRABase::pCriaIdentificacao(Report* r)
 
     // Location, head count, validity.
     Band* loc = ChildBandCNAESec->AddChild(QStringLiteral("ChildBandLocalizacao"), 170);
-    fRotulo(loc, QString(), 0, 6, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.2 - LOCALIZAÇÃO"));
-    fRetangulo(loc, 0, 22, kLargura, 40);
-    legenda(loc, 4, 25, 70, QStringLiteral("Endereço"));
-    valor(loc, "QRLbEndereco", 76, 25, 400);
-    legenda(loc, 480, 25, 50, QStringLiteral("Bairro"));
-    valor(loc, "QRLbBairro", 532, 25, 182);
-    legenda(loc, 4, 43, 40, QStringLiteral("CEP"));
-    valor(loc, "QRLbCep", 46, 43, 90);
-    legenda(loc, 140, 43, 50, QStringLiteral("Cidade"));
-    valor(loc, "QRLbMunicipio", 192, 43, 200);
-    legenda(loc, 396, 43, 50, QStringLiteral("Estado"));
-    valor(loc, "QRLbUF", 448, 43, 40);
-    legenda(loc, 500, 43, 60, QStringLiteral("Telefone"));
-    valor(loc, "QRLbFone1", 562, 43, 152);
-    fRotulo(loc, QString(), 0, 70, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.3 - QUADRO DE FUNCIONÁRIOS"));
-    fRetangulo(loc, 0, 86, kLargura, 22);
-    legenda(loc, 4, 90, 160, QStringLiteral("Número de Funcionários"));
-    valor(loc, "QRLbQtde_FuncLev", 168, 90, 100);
+    pCriaLocalizacaoPrograma(loc, m_rotulos);
     fRotulo(loc, QString(), 0, 116, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.4 - VIGÊNCIA"));
     fRetangulo(loc, 0, 132, kLargura, 22);
     legenda(loc, 4, 136, 130, QStringLiteral("Data do Levantamento"));
@@ -774,7 +571,10 @@ void TQRFrm_PPRABase::pCarrega()
     const qint64 cliente = (*p)[1];
     const qint64 mapa = (*p)[2];
     const auto mapaParam = [mapa] { return QVariantMap{{QStringLiteral("ID_MapRisco"), mapa}}; };
-    DM1->pRetornaDataSetServer(CdsPPRA, fSQLPPRA(), mapaParam());
+    DM1->pRetornaDataSetServer(CdsPPRA,
+                               fSQLMapaPrograma(QStringLiteral("CMR.Dta_LevPPRA, CMR.Dta_IniPPRA, CMR.Dta_FinPPRA,"
+                                                               " CMR.ID_MedCoord, CMR.ID_AcompPPRA")),
+                               mapaParam());
     if (CdsPPRA->IsEmpty())
         throw std::runtime_error("mapa sem dados");
     DM1->pRetornaDataSetServer(CdsRespPPRA, QString::fromUtf8(kSQLRespPPRA), mapaParam());
@@ -813,12 +613,12 @@ void TQRFrm_PPRABase::pCarrega()
         m_endereco = fEnderecoCabecalho(CdsEmpresa);
         m_contato = fContatoCabecalho(CdsEmpresa);
         if (pLogoPrestador(CdsEmpresa->FieldByName(QStringLiteral("ID_PESSOA"))->AsInteger(),
-                           fTexto(CdsEmpresa, "Logotipop"), QRImgLogoCapa))
+                           fTextoCds(CdsEmpresa, "Logotipop"), QRImgLogoCapa))
             for (ReportImage* i : m_logosPrestador)
                 i->SetPicture(QRImgLogoCapa->Picture());
     }
     DM1->pRetornaDataSetServer(CdsCliente, kSQLClientePrograma, {{QStringLiteral("ID_Cliente"), cliente}});
-    if (!CdsCliente->IsEmpty() && pLogoCliente(int(cliente), fTexto(CdsCliente, "Logotipop"), m_logosCliente.first()))
+    if (!CdsCliente->IsEmpty() && pLogoCliente(int(cliente), fTextoCds(CdsCliente, "Logotipop"), m_logosCliente.first()))
         for (ReportImage* i : m_logosCliente)
             i->SetPicture(m_logosCliente.first()->Picture());
 }
@@ -830,16 +630,16 @@ void TQRFrm_PPRABase::DetailBand1BeforePrint()
     DadosCapa d;
     d.FotoFachada = fValor(CdsPPRA, "Foto_Fachada");
     d.ID_Lotacao = fValor(CdsPPRA, "ID_Lotacao");
-    d.SedeNome = fTexto(CdsPPRA, "SedeNome");
-    d.LocalNome = fTexto(CdsPPRA, "LocalNome");
-    d.NomeEmpresa = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTexto(CdsEmpresa, "NOME_EMPRESA") : QString();
-    d.MunicipioEmpresa = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTexto(CdsEmpresa, "MUNICIPIO") : QString();
-    d.DtaIni = fData(CdsPPRA, "Dta_IniPPRA");
-    d.DtaFin = fData(CdsPPRA, "Dta_FinPPRA");
+    d.SedeNome = fTextoCds(CdsPPRA, "SedeNome");
+    d.LocalNome = fTextoCds(CdsPPRA, "LocalNome");
+    d.NomeEmpresa = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTextoCds(CdsEmpresa, "NOME_EMPRESA") : QString();
+    d.MunicipioEmpresa = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTextoCds(CdsEmpresa, "MUNICIPIO") : QString();
+    d.DtaIni = fDataCds(CdsPPRA, "Dta_IniPPRA");
+    d.DtaFin = fDataCds(CdsPPRA, "Dta_FinPPRA");
     const TextosCapa t = fTextosCapa(d);
     if (t.BaixaFachada && QRImgFachada->Picture().isNull())
-        fExcDownLoadJpgServer(QStringLiteral("Documentos\\ID_CLI") + fTexto(CdsPPRA, "ID_Cliente")
-                                  + QStringLiteral("\\PPRA\\ID_MR") + fTexto(CdsPPRA, "ID_MapRisco"),
+        fExcDownLoadJpgServer(QStringLiteral("Documentos\\ID_CLI") + fTextoCds(CdsPPRA, "ID_Cliente")
+                                  + QStringLiteral("\\PPRA\\ID_MR") + fTextoCds(CdsPPRA, "ID_MapRisco"),
                               QStringLiteral("Fachada.jpg"), QRImgFachada);
     QRLbVigenciaCapa->SetTop(t.TopoVigencia);
     QRLbAnosVigencia->SetTop(t.TopoAnos);
@@ -878,12 +678,12 @@ void TQRFrm_PPRABase::DetailBand5BeforePrint()
     const QVariant lotacao = fValor(CdsPPRA, "ID_Lotacao");
     const bool comLocal = fComLocal(lotacao);
     QRLbCapEmpresa->SetCaption(comLocal ? QStringLiteral("Empresa / Sede") : QStringLiteral("Empresa"));
-    texto("QRLbSedeNome", fTexto(CdsPPRA, "SedeNome"));
-    texto("QRLbSedeFantasia", fTexto(CdsPPRA, "SedeFantasia"));
+    texto("QRLbSedeNome", fTextoCds(CdsPPRA, "SedeNome"));
+    texto("QRLbSedeFantasia", fTextoCds(CdsPPRA, "SedeFantasia"));
     texto("QRLbCapDoctoSede", fRotuloDocumento(fValor(CdsPPRA, "SedeTipo_Pessoa")));
-    texto("QRLbSedeNro_Docto", fTexto(CdsPPRA, "SedeNro_Docto"));
+    texto("QRLbSedeNro_Docto", fTextoCds(CdsPPRA, "SedeNro_Docto"));
 
-    const QString localNome = fTexto(CdsPPRA, "LocalNome");
+    const QString localNome = fTextoCds(CdsPPRA, "LocalNome");
     const LayoutLocal lay = fLayoutLocal(comLocal, localNome);
     ChildBandLocal->SetHeight(lay.Banda);
     for (ReportShape* s : QRShpMolduraLocal)
@@ -895,13 +695,13 @@ void TQRFrm_PPRABase::DetailBand5BeforePrint()
     if (comLocal) {
         QRLbNomeLocal->SetCaption(localNome);
         QRLbCapDoctoLocal->SetCaption(fRotuloDocumento(fValor(CdsPPRA, "LocalTipo_Pessoa")));
-        QRLbDoctoLocal->SetCaption(fTexto(CdsPPRA, "LocalNro_Docto"));
+        QRLbDoctoLocal->SetCaption(fTextoCds(CdsPPRA, "LocalNro_Docto"));
     }
 
     texto("QRLbCod_CNAE", fCNAEFormatado(fValor(CdsPPRA, "Cod_CNAE")));
-    texto("QRLbDsc_CNAE", fTexto(CdsPPRA, "Dsc_CNAE"));
-    texto("QRLbGrau_Risco", fTexto(CdsPPRA, "Grau_Risco"));
-    QString rat = fTexto(CdsPPRA, "Pct_RAT");
+    texto("QRLbDsc_CNAE", fTextoCds(CdsPPRA, "Dsc_CNAE"));
+    texto("QRLbGrau_Risco", fTextoCds(CdsPPRA, "Grau_Risco"));
+    QString rat = fTextoCds(CdsPPRA, "Pct_RAT");
     texto("QRLbPct_RAT", rat.replace(u'.', u',') + u'%');
 
     const QVariant grupo = fValor(CdsPPRA, "Cod_CIPAGrupo");
@@ -932,32 +732,25 @@ void TQRFrm_PPRABase::DetailBand5BeforePrint()
         ChildBandCNAESec->SetHeight(30);
         QStringList l;
         for (CdsCNAESecundario->First(); !CdsCNAESecundario->Eof(); CdsCNAESecundario->Next())
-            l << fTexto(CdsCNAESecundario, "Cod_CNAE") + QStringLiteral(" - ") + fTexto(CdsCNAESecundario, "Descricao");
+            l << fTextoCds(CdsCNAESecundario, "Cod_CNAE") + QStringLiteral(" - ") + fTextoCds(CdsCNAESecundario, "Descricao");
         QRMemoCNAESec->SetLines(l);
     } else {
         ChildBandCNAESec->SetHeight(0);
         QRMemoCNAESec->SetLines({});
     }
 
-    texto("QRLbEndereco", fPreechTipoEndereco(fTexto(CdsPPRA, "Tipo_End"), fTexto(CdsPPRA, "Endereco"),
-                                              fTexto(CdsPPRA, "End_Nro"), fTexto(CdsPPRA, "Complemento")));
-    texto("QRLbBairro", fTexto(CdsPPRA, "Bairro"));
-    texto("QRLbCep", fTexto(CdsPPRA, "Cep"));
-    texto("QRLbMunicipio", fTexto(CdsPPRA, "Municipio"));
-    texto("QRLbUF", fTexto(CdsPPRA, "UF"));
-    texto("QRLbFone1", fTexto(CdsPPRA, "Fone1"));
-    texto("QRLbQtde_FuncLev", fTexto(CdsPPRA, "Qtde_FuncLev"));
-    texto("QRLbDta_LevPPRA", fDataTexto(CdsPPRA, "Dta_LevPPRA"));
-    texto("QRLbDta_IniPPRA", fDataTexto(CdsPPRA, "Dta_IniPPRA"));
-    texto("QRLbDta_FinPPRA", fDataTexto(CdsPPRA, "Dta_FinPPRA"));
+    pPreencheLocalizacaoPrograma(CdsPPRA, m_rotulos);
+    texto("QRLbDta_LevPPRA", fDataTextoCds(CdsPPRA, "Dta_LevPPRA"));
+    texto("QRLbDta_IniPPRA", fDataTextoCds(CdsPPRA, "Dta_IniPPRA"));
+    texto("QRLbDta_FinPPRA", fDataTextoCds(CdsPPRA, "Dta_FinPPRA"));
 
     // The provider block of page 5.
     if (CdsEmpresa->Active() && !CdsEmpresa->IsEmpty()) {
-        texto("QRLbPrestador", fTexto(CdsEmpresa, "NOME_EMPRESA"));
+        texto("QRLbPrestador", fTextoCds(CdsEmpresa, "NOME_EMPRESA"));
         texto("QRLbPrestadorEndereco", fEnderecoCompleto(CdsEmpresa, QString()));
         texto("QRLbPrestadorFone", CdsEmpresa->FieldByName(QStringLiteral("FONE1"))->DisplayText());
-        texto("QRLbPrestadorEmail", fTexto(CdsEmpresa, "EMAIL"));
-        texto("QRLbPrestadorSite", fTexto(CdsEmpresa, "SITE"));
+        texto("QRLbPrestadorEmail", fTextoCds(CdsEmpresa, "EMAIL"));
+        texto("QRLbPrestadorSite", fTextoCds(CdsEmpresa, "SITE"));
     }
     texto("QRLbTitulo15", QStringLiteral("1.5 - RESPONSÁVEIS PELA ELABORAÇÃO DO PPRA"));
 }
@@ -965,7 +758,7 @@ void TQRFrm_PPRABase::DetailBand5BeforePrint()
 void TQRFrm_PPRABase::QuickRep5BeforePrint()
 {
     QRLbCaixaEmpresa->SetCaption(
-        fCaixaEmpresaFluxo(fValor(CdsPPRA, "ID_Lotacao"), fTexto(CdsPPRA, "SedeNome"), fTexto(CdsPPRA, "LocalNome")));
+        fCaixaEmpresaFluxo(fValor(CdsPPRA, "ID_Lotacao"), fTextoCds(CdsPPRA, "SedeNome"), fTextoCds(CdsPPRA, "LocalNome")));
 }
 
 void TQRFrm_PPRABase::QRSubDetail2BeforePrint()
@@ -983,22 +776,22 @@ void TQRFrm_PPRABase::QRBand74BeforePrint()
     DM1->pRetornaDataSetServer(CdsAux, QString::fromUtf8(kSQLAcompanhante),
                                {{QStringLiteral("ID_MapRisco"), fValor(CdsPPRA, "ID_MapRisco")}});
     QRMemoResponsabilidades->SetLines(
-        {fParagrafoVisita(fData(CdsPPRA, "Dta_LevPPRA"), fTexto(CdsAux, "Nome"), fTexto(CdsAux, "Nro_Docto"))});
+        {fParagrafoVisita(fDataCds(CdsPPRA, "Dta_LevPPRA"), fTextoCds(CdsAux, "Nome"), fTextoCds(CdsAux, "Nro_Docto"))});
     CdsAux->Close();
     QString elaborador;
     if (!CdsRespPPRA->IsEmpty()) {
         CdsRespPPRA->First();
-        elaborador = fTexto(CdsRespPPRA, "NOME");
+        elaborador = fTextoCds(CdsRespPPRA, "NOME");
     }
     QRMemoEncerramento->SetLines({fParagrafoEncerramento(elaborador)});
 }
 
 void TQRFrm_PPRABase::QuickRep30BeforePrint()
 {
-    const QString municipio = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTexto(CdsEmpresa, "MUNICIPIO") : QString();
-    m_rotulos.value(QStringLiteral("QRLbDataAssinatura"))->SetCaption(fLocalData(municipio, fData(CdsPPRA, "Dta_IniPPRA")));
-    m_rotulos.value(QStringLiteral("QRLbEmpresaDecl"))->SetCaption(QStringLiteral("Empresa: ") + fTexto(CdsPPRA, "SedeNome"));
-    const QString localNome = fTexto(CdsPPRA, "LocalNome");
+    const QString municipio = CdsEmpresa->Active() && !CdsEmpresa->IsEmpty() ? fTextoCds(CdsEmpresa, "MUNICIPIO") : QString();
+    m_rotulos.value(QStringLiteral("QRLbDataAssinatura"))->SetCaption(fLocalData(municipio, fDataCds(CdsPPRA, "Dta_IniPPRA")));
+    m_rotulos.value(QStringLiteral("QRLbEmpresaDecl"))->SetCaption(QStringLiteral("Empresa: ") + fTextoCds(CdsPPRA, "SedeNome"));
+    const QString localNome = fTextoCds(CdsPPRA, "LocalNome");
     const LinhaSublocacao l = fLinhaSublocacao(fComLocal(fValor(CdsPPRA, "ID_Lotacao")), localNome, 14, 400);
     QRLbSublocacao->SetEnabled(l.Visivel);
     QRLbSublocacao->SetHeight(l.Altura);

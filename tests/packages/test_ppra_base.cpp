@@ -6,7 +6,8 @@
 // map's environmental responsible. The document holds its 29 pages with
 // their labels, the data pages' texts, the composed paragraphs; a user who
 // holds the risk maps' module alone prints it; a map that does not exist
-// prints nothing. The PDFs go to VEMO_CAPTURAS when set.
+// prints nothing. The PCMSO base document (rpt_pcmso_base) on the same
+// maps, with their doctors. The PDFs go to VEMO_CAPTURAS when set.
 
 #include "PackageConnectionSupport.h"
 
@@ -104,9 +105,9 @@ QString parametros(int iMapa)
 // The document's form, loaded and created as the launcher does.
 class Documento {
 public:
-    explicit Documento(int iMapa)
-      : m_pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QStringLiteral("rpt_ppra_base.bpl"))),
-        m_form(CreateClass(QStringLiteral("TQRFrm_PPRABase")))
+    explicit Documento(int iMapa, const char* sPacote = "rpt_ppra_base", const char* sClasse = "TQRFrm_PPRABase")
+      : m_pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QLatin1String(sPacote) + QStringLiteral(".bpl"))),
+        m_form(CreateClass(QLatin1String(sClasse)))
     {
         if (m_form)
             SetHint(m_form.get(), parametros(iMapa));
@@ -280,6 +281,30 @@ protected:
                      .arg(kMedico)
                      .arg(kTecnico));
         }
+        // The PCMSO of both maps: a non-doctor who elaborates and a female
+        // doctor who elaborates and coordinates (the site's coordinator).
+        exec(QStringLiteral("UPDATE Cli_MapRiscos SET ID_PrestPCMSO = %1, Dta_IniPCMSO = '2024-04-01',"
+                            " Dta_FinPCMSO = '2025-03-31', ID_MedCoord = CASE WHEN ID_MapRisco = %2 THEN %3 END"
+                            " WHERE ID_MapRisco IN (%2, %4)")
+                 .arg(kPrestador)
+                 .arg(kMapaLocal)
+                 .arg(kMedico)
+                 .arg(kMapaSede));
+        exec(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Sexo) VALUES (%1, 1)").arg(kMedico));
+        // The LTCAT: the safety engineer evaluated, the companion accompanied.
+        exec(QStringLiteral("UPDATE Cli_MapRiscos SET ID_PrestLTCAT = %1, Dta_LevLTCAT = '2024-02-20', ID_ProfLTCAT = %2,"
+                            " ID_AcompLTCAT = %3 WHERE ID_MapRisco IN (%4, %5)")
+                 .arg(kPrestador)
+                 .arg(kEngenheiro)
+                 .arg(kAcompanhante)
+                 .arg(kMapaLocal)
+                 .arg(kMapaSede));
+        for (int mapa : {kMapaLocal, kMapaSede})
+            exec(QStringLiteral("INSERT INTO Cli_RespPCMSO (ID_MapRisco, ID_Profissional, Elaboracao, Coordenacao) VALUES"
+                                " (%1, %2, 0, 0), (%1, %3, 0, 1)")
+                     .arg(mapa)
+                     .arg(kMedico)
+                     .arg(kRespAmbiental));
         exec(QStringLiteral("INSERT INTO Cli_MRAd (ID_MapRisco, Foto_Fachada) VALUES (%1, 0), (%2, 1)")
                  .arg(kMapaLocal)
                  .arg(kMapaSede));
@@ -550,4 +575,122 @@ TEST_F(PPRABase, AMapThatDoesNotExistPrintsNothing)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ocorreu um erro ao gerar o relatório.")});
     EXPECT_TRUE(d.composto()->Pages().isEmpty());
     EXPECT_FALSE(d.dados("CdsPPRA")->Active());
+}
+
+// --- The PCMSO base document (rpt_pcmso_base) on the same maps ---------------------------------
+
+class PCMSOBase : public PPRABase {};
+
+// The site's map: eleven pages with their labels, the doctors with their
+// council registers and roles, the term and the signatures, the
+// coordinator's signature in the footers.
+TEST_F(PCMSOBase, TheSitesMapPrintsTheDoctorsAndTheirTerm)
+{
+    Documento d(kMapaLocal, "rpt_pcmso_base", "TQRFrm_PCMSOBase");
+    ASSERT_TRUE(d.criado());
+    EXPECT_EQ(d.composto()->ReportTitle(), QStringLiteral("Vemo® q5 - Programa de Controle Médico de Saúde Ocupacional"));
+    const QList<ReportPage> paginas = d.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 11);
+    for (int n = 1; n <= 11; ++n) {
+        SCOPED_TRACE(n);
+        QStringList rotulos;
+        for (const QString& t : textos(paginas[n - 1]))
+            if (t.startsWith(QStringLiteral("Página ")))
+                rotulos << t;
+        EXPECT_EQ(rotulos, n >= 3 ? QStringList{QStringLiteral("Página %1 de 11").arg(n)} : QStringList());
+        if (n >= 3)
+            EXPECT_NE(paginas[n - 1].FindItem(QStringLiteral("QRImgAssinatura%1").arg(n)), nullptr)
+                << "the coordinator's signature";
+    }
+    EXPECT_EQ(texto(paginas[0], "QRLbAnosVigencia"), QStringLiteral("2024/2025"));
+    EXPECT_EQ(texto(paginas[0], "QRLbCliente"), QStringLiteral("Empresa / Sede: ") + QString::fromUtf8(kNomeCliente));
+    EXPECT_EQ(texto(paginas[0], "QRLbLocalData"), QStringLiteral("São Paulo, 1 de Abril de 2024"));
+    EXPECT_EQ(texto(paginas[1], "QRLbPagResponsaveis"), QStringLiteral("Pág. 3")) << "eight secondary activities";
+    EXPECT_EQ(texto(paginas[2], "QRLbCod_CIPAGrupo"), QStringLiteral("C18"));
+    EXPECT_EQ(texto(paginas[2], "QRLbDta_IniPCMSO"), QStringLiteral("01/04/2024"));
+
+    // Page 4: elaborators first, a doctor's title by sex, her CRM and RQE.
+    const ReportPage& p4 = paginas[3];
+    EXPECT_EQ(texto(p4, "QRLbTitulo15"), QStringLiteral("1.5 - RESPONSÁVEIS PELA ELABORAÇÃO E COORDENAÇÃO DO PCMSO"));
+    EXPECT_EQ(texto(p4, "QRLbRespNome"), QStringLiteral("Renata Souza Campos / Dra.: Helena Martins Rocha"));
+    EXPECT_EQ(texto(p4, "QRLbRespRegistro"), QStringLiteral("CRM: 123456/SP - RQE: 4321/SP"));
+    EXPECT_EQ(texto(p4, "QRLbRespResponsabilidade"),
+              QStringLiteral("Elaboração do PCMSO / Elaboração e Coordenação do PCMSO"));
+    EXPECT_TRUE(texto(p4, "QRMemoObjetivo").contains(QString::fromUtf8(kNomeCliente) + QStringLiteral(", Local avaliado ")
+                                                     + QString::fromUtf8(kNomeLocal)));
+
+    // The term and the signatures: both doctors, the elaborators' sentence.
+    EXPECT_EQ(texto(paginas[9], "QRLbTermoNome"), QStringLiteral("Renata Souza Campos / Dra.: Helena Martins Rocha"));
+    EXPECT_TRUE(texto(paginas[9], "QRLbFraseTermo").startsWith(QStringLiteral("Médicos(as) do Trabalho, como Elaborador(es)")))
+        << "an elaborator alone makes it the elaborators' sentence";
+    const ReportPage& p11 = paginas[10];
+    EXPECT_EQ(texto(p11, "QRLbNomeE"), QStringLiteral("Renata Souza Campos"));
+    EXPECT_EQ(texto(p11, "QRLbNomeC"), QStringLiteral("Dra.: Helena Martins Rocha"));
+    EXPECT_NE(p11.FindItem(QStringLiteral("QRImgAssinaturaC")), nullptr);
+    EXPECT_EQ(texto(p11, "QRLbSublocacao"), QStringLiteral("Sublocação: ") + QString::fromUtf8(kNomeLocal));
+
+    const QStringList pdf = d.textoPdf("pcmso_base_local");
+    ASSERT_EQ(pdf.size(), 11);
+    for (const char* t : {"Dra.: Helena Martins Rocha", "CRM: 123456/SP - RQE: 4321/SP", "Elaboração e Coordenação do PCMSO",
+                          "Renata Souza Campos", "2. Objetivo", "DOCUMENTO BASE DO PCMSO"})
+        EXPECT_TRUE(pdf[3].contains(QString::fromUtf8(t))) << t << "\n" << pdf[3].toStdString();
+    for (const char* t : {"13. Termo de Responsabilidade", "Registro Profissional", "Elaborador(es) do Programa"})
+        EXPECT_TRUE(pdf[9].contains(QString::fromUtf8(t))) << t << "\n" << pdf[9].toStdString();
+    EXPECT_TRUE(pdf[5].contains(QStringLiteral("TABELA I - ANEXO IV")));
+}
+
+// Without a coordinating doctor: the heading without coordination, no
+// footer signature; at the head office no site line.
+TEST_F(PCMSOBase, WithoutACoordinatorNoFooterSignature)
+{
+    Documento d(kMapaSede, "rpt_pcmso_base", "TQRFrm_PCMSOBase");
+    const QList<ReportPage> paginas = d.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 11);
+    EXPECT_EQ(texto(paginas[3], "QRLbTitulo15"), QStringLiteral("1.5 - RESPONSÁVEIS PELA ELABORAÇÃO DO PCMSO"));
+    for (int n = 3; n <= 11; ++n)
+        EXPECT_EQ(paginas[n - 1].FindItem(QStringLiteral("QRImgAssinatura%1").arg(n)), nullptr) << n;
+    EXPECT_EQ(texto(paginas[0], "QRLbCliente"), QString::fromUtf8(kNomeCliente));
+    EXPECT_EQ(paginas[10].FindItem(QStringLiteral("QRLbSublocacao")), nullptr);
+    EXPECT_NE(texto(paginas[2], "QRMemoCNAESec"), QString()) << "the head office lists its secondary activities";
+}
+
+// --- The LTCAT base document (rpt_ltcat_base) on the same maps ---------------------------------
+
+class LTCATBase : public PPRABase {};
+
+TEST_F(LTCATBase, TheSitesMapPrintsTheEvaluationsResponsible)
+{
+    Documento d(kMapaLocal, "rpt_ltcat_base", "TQRFrm_LTCATBase");
+    ASSERT_TRUE(d.criado());
+    EXPECT_EQ(d.composto()->ReportTitle(), QStringLiteral("Vemo® q5 - Laudo Técnico das Condições Ambientais do Trabalho"));
+    const QList<ReportPage> paginas = d.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 8);
+    for (int n = 3; n <= 8; ++n) {
+        EXPECT_TRUE(textos(paginas[n - 1]).contains(QStringLiteral("Página %1 de 8").arg(n))) << n;
+        EXPECT_NE(paginas[n - 1].FindItem(QStringLiteral("QRImgAssinatura%1").arg(n)), nullptr) << n;
+    }
+    EXPECT_EQ(texto(paginas[0], "QRLbDataRealizacao"), QStringLiteral("20/02/2024"));
+    EXPECT_EQ(texto(paginas[0], "QRLbLocal"), QStringLiteral("Local Avaliado - Sublocação: ") + QString::fromUtf8(kNomeLocal));
+    EXPECT_EQ(texto(paginas[2], "QRLbCapEmpresa"), QStringLiteral("Empresa / Sede"));
+    EXPECT_EQ(texto(paginas[2], "QRLbContato"), QStringLiteral("José Almeida Pereira"));
+    const ReportPage& p4 = paginas[3];
+    EXPECT_EQ(texto(p4, "QRLbProfResp"), QStringLiteral("Carlos Eduardo Prado"));
+    EXPECT_EQ(texto(p4, "QRLbProf"), QStringLiteral("Engenheiro de Segurança do Trabalho"));
+    EXPECT_EQ(texto(p4, "QRLbDocumento"), QStringLiteral("CREA: 5061234567 / SP"));
+    EXPECT_EQ(texto(p4, "QRLbAcompRespCPF"), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(texto(p4, "QRLbPrestCep"), QStringLiteral("04101-000"));
+    EXPECT_TRUE(texto(paginas[4], "QRMemoIntroducao").contains(QStringLiteral("Em atenção à solicitação da Unidade")));
+    const ReportPage& p8 = paginas[7];
+    EXPECT_EQ(texto(p8, "QRLbRegistroResp"), QStringLiteral("CREA: 5061234567/SP"));
+    EXPECT_EQ(texto(p8, "QRLbProf2"), QString()) << "not an environmental engineer";
+    EXPECT_NE(p8.FindItem(QStringLiteral("QRImgAssinatura8")), nullptr);
+    EXPECT_EQ(texto(p8, "QRLbSublocacao"), QStringLiteral("Sublocação: ") + QString::fromUtf8(kNomeLocal));
+    EXPECT_EQ(texto(p8, "QRLbDataLocal"), QStringLiteral("Contagem, 20 de Fevereiro de 2024"));
+    const QStringList pdf = d.textoPdf("ltcat_base_local");
+    ASSERT_EQ(pdf.size(), 8);
+    EXPECT_TRUE(pdf[7].contains(QStringLiteral("9. ENCERRAMENTO")));
+    EXPECT_TRUE(pdf[3].contains(QStringLiteral("CREA: 5061234567 / SP")));
 }

@@ -1,6 +1,7 @@
 // The PPRA base document's texts and layout choices that depend on the data
 // alone (packages/programas UPPRABaseRegras, UPPRAComum).
 
+#include "packages/programas/UPCMSOBaseRegras.h"
 #include "packages/programas/UPPRABaseRegras.h"
 
 #include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
@@ -161,4 +162,75 @@ TEST(PPRABaseRegras, ClosingParagraphsAndFooterCounter)
     EXPECT_TRUE(c.AntesImprimir()) << "4: the second pass without a reset";
     EXPECT_EQ(fRotuloPaginaPPRA(3), QString());
     EXPECT_EQ(fRotuloPaginaPPRA(29), QStringLiteral("Página 29 de 29"));
+}
+
+// --- The PCMSO base document (UPCMSOBaseRegras) ----------------------------------------------
+
+TEST(PCMSOBaseRegras, CoverPositionsAndValidityWithoutBlanks)
+{
+    DadosCapa d;
+    d.SedeNome = QStringLiteral("Fundição Atlas Ltda");
+    d.LocalNome = QStringLiteral("Filial Norte");
+    d.DtaIni = QDate(2024, 4, 1);
+    d.DtaFin = QDate(2025, 3, 31);
+    const struct {
+        QVariant foto, lotacao;
+        QList<double> topos; // caption, years, client, site, photo
+    } casos[] = {
+        {0, 953120, {188, 218, 245, 291, 362}},
+        {0, QVariant(), {188, 218, 245, 291, 314}},
+        {1, 953120, {220, 250, 389, 446, 362}},
+        {QVariant(), 0, {220, 250, 389, 446, 314}},
+    };
+    for (const auto& c : casos) {
+        d.FotoFachada = c.foto;
+        d.ID_Lotacao = c.lotacao;
+        const TextosCapa t = fTextosCapa(d, fPosicoesCapaPCMSO());
+        EXPECT_EQ(QList<double>({t.TopoVigencia, t.TopoAnos, t.TopoCliente, t.TopoLocal, t.TopoFoto}), c.topos);
+        EXPECT_EQ(t.Vigencia, QStringLiteral("2024/2025"));
+    }
+    d.DtaFin = QDate();
+    EXPECT_EQ(fTextosCapa(d, fPosicoesCapaPCMSO()).Vigencia, QStringLiteral("____/____/______  /  ____/____/______"));
+}
+
+TEST(PCMSOBaseRegras, SummaryHeadingAndCompanyTexts)
+{
+    EXPECT_EQ(fPaginaResponsaveisPCMSO(13), QStringLiteral("Pág. 3"));
+    EXPECT_EQ(fPaginaResponsaveisPCMSO(14), QStringLiteral("Pág. 4"));
+    EXPECT_EQ(fTituloResponsaveisPCMSO(true), QStringLiteral("1.5 - RESPONSÁVEIS PELA ELABORAÇÃO E COORDENAÇÃO DO PCMSO"));
+    EXPECT_EQ(fTituloResponsaveisPCMSO(false), QStringLiteral("1.5 - RESPONSÁVEIS PELA ELABORAÇÃO DO PCMSO"));
+    EXPECT_EQ(fRotuloPaginaPCMSO(2), QString());
+    EXPECT_EQ(fRotuloPaginaPCMSO(3), QStringLiteral("Página 3 de 11"));
+    EXPECT_EQ(fRotuloPaginaPCMSO(11), QStringLiteral("Página 11 de 11"));
+    const QString sede = QStringLiteral("Fundição Atlas Ltda"), local = QStringLiteral("Filial Norte");
+    EXPECT_EQ(fEmpresaPCMSO(0, sede, local), sede);
+    EXPECT_EQ(fEmpresaPCMSO(QVariant(), sede, local), sede);
+    EXPECT_EQ(fEmpresaPCMSO(7, sede, local), QStringLiteral("Fundição Atlas Ltda, Local avaliado Filial Norte"));
+    EXPECT_TRUE(fObjetivoPCMSO(sede).startsWith(QStringLiteral("O PCMSO da empresa Fundição Atlas Ltda foi elaborado")));
+    EXPECT_TRUE(fDiretrizesPCMSO(sede).contains(QStringLiteral("iniciativas da empresa Fundição Atlas Ltda no campo")));
+}
+
+// The term's closing sentence after the doctors' roles (0: the role).
+TEST(PCMSOBaseRegras, TheTermsClosingSentenceFollowsTheRoles)
+{
+    using Papel = QPair<QVariant, QVariant>; // Elaboracao, Coordenacao
+    const struct {
+        QList<Papel> papeis;
+        QString frase;
+    } casos[] = {
+        {{}, kTermoCoordenadores},
+        {{{0, 0}}, kTermoCoordenadores},
+        {{{1, 0}}, kTermoCoordenadores},
+        {{{0, 1}}, kTermoElaboradores},
+        {{{0, 1}, {0, 0}}, kTermoElaboradores}, // a coordinator after leaves it
+        {{{1, 1}}, QString()},
+        {{{1, 1}, {0, 1}}, kTermoElaboradores},
+        {{{0, 1}, {1, 1}}, QString()},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(fFraseTermo(c.papeis), c.frase);
+    EXPECT_TRUE(fAssinaturaCoordenador(0, 0, true));
+    EXPECT_FALSE(fAssinaturaCoordenador(1, 0, true));
+    EXPECT_FALSE(fAssinaturaCoordenador(0, QVariant(), true));
+    EXPECT_FALSE(fAssinaturaCoordenador(0, 0, false));
 }

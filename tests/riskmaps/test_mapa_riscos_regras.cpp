@@ -239,8 +239,11 @@ TEST(MapaRiscosRegras, DocumentSlotsCarryTheirPackageParametersAndTheirCopysColu
     for (const SlotDocto& s : fTabelaSlots())
         if (s.bPacote)
             pacotes << s.sSlot;
-    for (const char* slot : {"PPRABase", "PPRAAnexoI", "PPRAAnexoIII", "PCMSOAnexoI", "PCMSOAnexoII"})
-        EXPECT_TRUE(pacotes.contains(QLatin1String(slot))) << slot << " is built";
+    // The PPRA's base document, tables I and II and its evaluation points, the LTCAT's base document and
+    // table, the PCMSO's base document, its exam table, NR-32 list and health actions.
+    for (const char* s : {"PPRABase", "PPRAAnexoI", "PPRAAnexoII", "PPRAAnexoIII", "LTCATBase", "LTCATAnexoI",
+                          "PCMSOBase", "PCMSOAnexoI", "PCMSOAnexoII", "PCMSOAnexoIII"})
+        EXPECT_TRUE(pacotes.contains(QLatin1String(s))) << s;
     EXPECT_EQ(fSlotsDoPrograma(1).size(), 2);
     EXPECT_EQ(fSlotsDoPrograma(2).size(), 4);
 }

@@ -4,6 +4,8 @@
 // store), a position in each and risks of three groups with their sources
 // and PPE. On the PPRA tab "Documento Base" and "Tabela I (Avaliação)" open
 // their previews; each preview is printed to a PDF whose text is read back.
+// With the LTCAT and the PCMSO under way, their base documents and the action
+// plans of the PPRA and of the PCMSO print from their tabs the same way.
 // With VEMO_CAPTURAS the windows, the previews' pages and the PDFs are kept.
 
 #include "MapaRiscosTestSupport.h"
@@ -35,6 +37,19 @@ constexpr int kChefe = 963411;
 constexpr int kMapa = 963189;
 const QString kSenha = QStringLiteral("Ppr4!s");
 const char* const kPasta = "71";
+
+// The map's control measures: the catalogue's row, its level, where it is
+// listed (ST safety, SO health), its priority and situation in each.
+const struct {
+    int medida;
+    const char* descricao;
+    int aplicacao; // 0 both programmes, 1 safety, 2 health
+    int nivel, ambiente, st, so, prioridadeST, situacaoST, prioridadeSO, situacaoSO;
+} kMedidas[] = {
+    {9861, "Treinamento de ordem de serviço", 0, 1, 0, 0, 0, 3, 1, 18, 0},
+    {9862, "Enclausuramento do forno", 1, 2, 963121, 0, 1, 17, 0, 0, 0},
+    {9863, "Audiometria semestral", 2, 2, 963121, 1, 0, 0, 0, 20, 2},
+};
 
 // The map's environments, each with its position and its risk.
 const struct {
@@ -123,9 +138,10 @@ protected:
 
     static void limpaMapa()
     {
-        for (const char* t : {"Cli_MRPontosAvaliacao", "Cli_MRIluminamento", "Cli_MRExames", "Func_Lotacoes", "Cli_MREPI",
-                              "Cli_MRFonGeradoras", "Cli_MRRiscosAd", "Cli_MRRiscos", "Cli_MRCargosAd", "Cli_MRCargos",
-                              "Cli_MRLotacoesAd", "Cli_MRLotacoes"})
+        sql(QStringLiteral("DELETE FROM Pess_Fisica WHERE ID_Pessoa = %1").arg(kMedico));
+        for (const char* t : {"Cli_MRPontosAvaliacao", "Cli_MRIluminamento", "Cli_MRExames", "Func_Lotacoes",
+                              "Cli_MRMedControle", "Cli_MREPI", "Cli_MRFonGeradoras", "Cli_MRRiscosAd", "Cli_MRRiscos",
+                              "Cli_MRCargosAd", "Cli_MRCargos", "Cli_MRLotacoesAd", "Cli_MRLotacoes"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco = %2").arg(QLatin1String(t)).arg(kMapa));
     }
 
@@ -492,3 +508,136 @@ TEST_F(PercursoDocumentosPPRA, TheAnnexesOfTheMapPrintFromTheirTabs)
 }
 
 } // namespace
+
+// The map's other programmes: its LTCAT in elaboration and its PCMSO
+// finished, with their base documents, and the action plans of the PPRA and
+// of the PCMSO, each previewed and printed from its tab.
+TEST_F(PercursoDocumentosPPRA, TheLTCATAndPCMSODocumentsAndTheActionPlansPrint)
+{
+    mapaDoLocal();
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_LTCAT = 1, Status_PCMSO = 2, ID_PrestLTCAT = 1,"
+                       " ID_PrestPCMSO = 1, Dta_LevLTCAT = '%2', ID_ProfLTCAT = %3, ID_AcompLTCAT = %4,"
+                       " Dta_IniPCMSO = '%5', Dta_FinPCMSO = '%6', ID_MedCoord = %7 WHERE ID_MapRisco = %1")
+            .arg(kMapa)
+            .arg(hoje.addDays(-40).toString(Qt::ISODate))
+            .arg(kEngenheiro)
+            .arg(kTecnico)
+            .arg(hoje.addDays(-20).toString(Qt::ISODate), hoje.addDays(344).toString(Qt::ISODate))
+            .arg(kMedico));
+    sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Ass_MedCoord, Ass_ProfTec) VALUES (%1, 1, 1)"
+                       " ON CONFLICT DO NOTHING")
+            .arg(kCliente));
+    sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Sexo) VALUES (%1, 1)").arg(kMedico));
+    sql(QStringLiteral("UPDATE Prof_Cfg SET Nro_CRM = '654321', UF_CRM = 'MG' WHERE ID_Profissional = %1").arg(kMedico));
+    sql(QStringLiteral("INSERT INTO Cli_RespPCMSO (ID_MapRisco, ID_Profissional, Elaboracao, Coordenacao) VALUES"
+                       " (%1, %2, 0, 0)")
+            .arg(kMapa)
+            .arg(kMedico));
+    // The LTCAT's findings: the noise insalubrious (grade 5), the positions' GFIP codes, a legal framing.
+    sql(QStringLiteral("UPDATE Cli_MRRiscos SET LTCAT = 0 WHERE ID_MapRisco = %1").arg(kMapa));
+    sql(QStringLiteral("UPDATE Cli_MRRiscos SET Insalubre = 1, InsalubrePct = 5, Periculoso = 2, indAposentEsp = 1"
+                       " WHERE ID_MapRisco = %1 AND ID_Agente = %2")
+            .arg(kMapa)
+            .arg(kLinhas[0].agente));
+    const int gfip[] = {4, 0, 99};
+    for (int i = 0; i < 3; ++i)
+        sql(QStringLiteral("UPDATE Cli_MRCargos SET GFIP = %1 WHERE ID_MapRisco = %2 AND ID_Cargo = %3")
+                .arg(gfip[i])
+                .arg(kMapa)
+                .arg(kLinhas[i].cargo));
+    sql(QStringLiteral("INSERT INTO Orgaos (ID_Orgao, Siglas, Descricao) VALUES (9861, 'MTE', 'Ministério do Trabalho')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Enquadramentos (ID_Enquadramento, Descricao) VALUES (9861, 'NR-15 Anexo 1')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Enq_Legais (ID_EnqLegal, ID_Orgao, ID_Enquadramento, Detalhamento) VALUES"
+                       " (9861, 9861, 9861, 'Limites de tolerância para ruído contínuo ou intermitente.')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Age_EnqLegais (ID_Agente, ID_EnqLegal) VALUES (%1, 9861) ON CONFLICT DO NOTHING")
+            .arg(kLinhas[0].agente));
+    for (const auto& m : kMedidas) {
+        sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao, Aplicacao) VALUES (%1, '%2', %3)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(m.medida)
+                .arg(QString::fromUtf8(m.descricao))
+                .arg(m.aplicacao));
+        sql(QStringLiteral("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " ID_MedControle, MR_Nivel, ST, SO, Prioridade_ST, Situacao_ST, Prioridade_SO, Situacao_SO)"
+                           " VALUES (%1, %2, 0, 0, 0, %3, %4, %5, %6, %7, %8, %9, %10)")
+                .arg(kMapa)
+                .arg(m.ambiente)
+                .arg(m.medida)
+                .arg(m.nivel)
+                .arg(m.st)
+                .arg(m.so)
+                .arg(m.prioridadeST)
+                .arg(m.situacaoST)
+                .arg(m.prioridadeSO)
+                .arg(m.situacaoSO));
+    }
+    auto frm = inicia();
+    ASSERT_TRUE(frm);
+
+    Impressao planoPPRA, ltcat, tabelaLTCAT, pcmso, planoPCMSO;
+    noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& f) {
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsPPRA);
+        planoPPRA = imprime(f, QStringLiteral("Tabela II (Cronograma)"), "04-tabela-ii");
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsLTCAT);
+        captura(&f, kPasta, "05-ltcat");
+        ltcat = imprime(f, QStringLiteral("Documento Base"), "06-ltcat-base", 1);
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+        tabelaLTCAT = imprime(f, QStringLiteral("Tabela (Avaliação)"), "06-ltcat-tabela", 1);
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsPCMSO);
+        captura(&f, kPasta, "07-pcmso");
+        pcmso = imprime(f, QStringLiteral("Documento Base"), "08-pcmso-base", 2);
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+        planoPCMSO = imprime(f, QStringLiteral("Ações de Saúde"), "09-acoes-de-saude", 2);
+        EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+    });
+
+    // The PPRA's plan: the safety measures and their months.
+    EXPECT_EQ(planoPPRA.titulos, QStringList{QStringLiteral("Vemo® q5 - ANEXO II PPRA")});
+    ASSERT_FALSE(planoPPRA.pdf.isEmpty());
+    const QString ppra = planoPPRA.pdf.join(u' ');
+    for (const char* t : {"CRONOGRAMA DO PPRA RELATIVO AO PERÍODO", "Treinamento de ordem de serviço",
+                          "Enclausuramento do forno", "Geral", "Fundição", "X-3", "P-BM"})
+        EXPECT_TRUE(ppra.contains(QString::fromUtf8(t))) << t << "\n" << ppra.toStdString();
+    EXPECT_FALSE(ppra.contains(QStringLiteral("Audiometria semestral"))) << "a health action";
+    EXPECT_EQ(ppra.count(QStringLiteral("P-BM")), 6) << "every second month";
+
+    // The LTCAT's base document: its eight pages and the engineer.
+    EXPECT_EQ(ltcat.titulos, QStringList{QStringLiteral("Vemo® q5 - Laudo Técnico das Condições Ambientais do Trabalho")});
+    ASSERT_EQ(ltcat.pdf.size(), 8);
+    EXPECT_TRUE(ltcat.pdf[3].contains(QStringLiteral("Eduardo Engenheiro"))) << ltcat.pdf[3].toStdString();
+    EXPECT_TRUE(ltcat.pdf[3].contains(QStringLiteral("CREA: 5061234567 / MG"))) << ltcat.pdf[3].toStdString();
+
+    // The LTCAT's table: the agents with their findings, the positions with their GFIP codes.
+    EXPECT_EQ(tabelaLTCAT.titulos, QStringList{QStringLiteral("Vemo® q5 - ANEXO LTCAT")});
+    ASSERT_FALSE(tabelaLTCAT.pdf.isEmpty());
+    const QString tabela = tabelaLTCAT.pdf.join(u' ');
+    for (const char* t : {"LTCAT - TABELA", "Ruído contínuo ou intermitente (0201001)", "Névoas de óleo mineral (0101900)",
+                          "4 - Exposição a agente nocivo (aposentadoria especial aos 25 anos de trabalho)",
+                          "Em branco – Sem exposição a agente nocivo. Trabalhador nunca esteve exposto.",
+                          "99 - Não Aplicável", "10% (grau médio)", "Enquadramento Legal do Fator de Risco",
+                          "Ministério do Trabalho (MTE)", "NR-15 Anexo 1", "Conclusão Geral do LTCAT"})
+        EXPECT_TRUE(tabela.contains(QString::fromUtf8(t))) << t << "\n" << tabela.toStdString();
+
+    // The PCMSO's base document: the doctor and her CRM.
+    EXPECT_EQ(pcmso.titulos, QStringList{QStringLiteral("Vemo® q5 - Programa de Controle Médico de Saúde Ocupacional")});
+    ASSERT_EQ(pcmso.pdf.size(), 11);
+    for (int p : {3, 9, 10}) // the responsibles, the term, the signatures
+        for (const char* t : {"Dra.: Márcia Médica", "CRM: 654321/MG"})
+            EXPECT_TRUE(pcmso.pdf[p].contains(QString::fromUtf8(t))) << p + 1 << ": " << t << "\n"
+                                                                     << pcmso.pdf[p].toStdString();
+
+    // The PCMSO's plan: the health actions, every sixth month rescheduled.
+    EXPECT_EQ(planoPCMSO.titulos, QStringList{QStringLiteral("Vemo® q5 - Ações de Saúde - PCMSO")});
+    ASSERT_FALSE(planoPCMSO.pdf.isEmpty());
+    const QString saude = planoPCMSO.pdf.join(u' ');
+    for (const char* t : {"CRONOGRAMA DO PCMSO RELATIVO AO PERÍODO", "Treinamento de ordem de serviço",
+                          "Audiometria semestral", "R-SE", "P-TM"})
+        EXPECT_TRUE(saude.contains(QString::fromUtf8(t))) << t << "\n" << saude.toStdString();
+    EXPECT_EQ(saude.count(QStringLiteral("R-SE")), 2);
+    EXPECT_FALSE(saude.contains(QStringLiteral("Enclausuramento do forno"))) << "a safety measure";
+}
