@@ -60,7 +60,8 @@ QList<int> fCelulasPrioridade(const QVariant& Prioridade);
 QStringList fMarcasMeses(const QVariant& Situacao, const QVariant& Prioridade);
 // The twelve month headers from the programme's start: the month's short
 // name, "/" and the year's last two digits; empty without a start date.
-QStringList fCabecalhoMeses(const QDate& dInicio, const QLocale& Local = QLocale());
+// The names are Portuguese whatever the machine's language.
+QStringList fCabecalhoMeses(const QDate& dInicio, const QLocale& Local = QLocale(QLocale::Portuguese, QLocale::Brazil));
 // The period label: the label, then " " start year " / " end year when
 // the start date is set.
 QString fRotuloPeriodo(const QString& sRotulo, const QDate& dInicio, const QDate& dFim);
