@@ -33,6 +33,15 @@ QString fFamilia(const QString& sColuna)
     return QStringLiteral("CASE WHEN %1 < 6 THEN 1 ELSE %1 END").arg(sColuna);
 }
 
+// A column that only confirms a row found by another key (the admission's
+// employee, the environment's client): as a plain equality the planner takes
+// it as one more independent condition, expects a handful of rows and loops
+// over the tables that follow; behind CASE it is weighed as a mere filter.
+QString fConfirma(const QString& a, const QString& b)
+{
+    return QStringLiteral("CASE WHEN %1 = %2 THEN TRUE ELSE FALSE END").arg(a, b);
+}
+
 template <class T> std::optional<T> fOpc(const Field* f)
 {
     if (!f || f->IsNull())
@@ -94,7 +103,7 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
         " %3 AS Vlr_Exame, AT.Dta_ExameAT, AE.Validade AS ValidadeAT"
         " FROM Cli_Funcionarios CF%4"
         " INNER JOIN Func_Admissoes FA ON FA.ID_Cliente = CF.ID_Cliente AND FA.ID_Funcionario = CF.ID_Funcionario"
-        " AND FA.ID_Admissao = CF.ID_Admissao AND FA.Status = 0"
+        " AND %10 AND FA.Status = 0"
         " INNER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao%5 AND FL.Status = 0"
         // The map's exams of the occupation by one key of the three columns:
         // compared one by one the planner takes them as independent, expects
@@ -112,8 +121,7 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
         " AND TPPC.ID_Produto = CMRE.ID_Exame"
         " LEFT JOIN Tab_PrecosProd TPPP ON TPPP.ID_Empresa = CC.ID_Empresa AND TPPP.ID_TabPreco = 1"
         " AND TPPP.ID_Produto = CMRE.ID_Exame"
-        " LEFT JOIN (%6) AT ON AT.ID_Cliente = CF.ID_Cliente AND AT.ID_Funcionario = CF.ID_Funcionario"
-        " AND AT.ID_ExameAT = CMRE.ID_Exame"
+        " LEFT JOIN (%6) AT ON AT.ID_Funcionario = CF.ID_Funcionario AND AT.ID_ExameAT = CMRE.ID_Exame AND %11"
         // One validity per attendance and family: two clinical exams of one
         // attendance must not double the employee's rows.
         " LEFT JOIN (SELECT ID_Atendimento, %7 AS ID_ExameAT, MAX(Validade) AS Validade FROM Atend_Exames"
@@ -123,7 +131,9 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
                            bLocal ? QStringLiteral(" AND FL.ID_Local = :ID_Local") : QString(), sUltimo,
                            fFamilia(QStringLiteral("ID_Exame")),
                            bCliente ? QStringLiteral("CF.ID_Cliente = :ID_Cliente AND ") : QString(),
-                           F.bSoClinicos ? QStringLiteral("CMRE.ID_Exame = 1 AND ") : QString());
+                           F.bSoClinicos ? QStringLiteral("CMRE.ID_Exame = 1 AND ") : QString())
+                      .arg(fConfirma(QStringLiteral("FA.ID_Admissao"), QStringLiteral("CF.ID_Admissao")),
+                           fConfirma(QStringLiteral("AT.ID_Cliente"), QStringLiteral("CF.ID_Cliente")));
 
     const QString t2 = QStringLiteral(
         "SELECT T1.*, CASE WHEN T1.ValidadeAT > 0 AND T1.ValidadeAT < T1.Rep_Exame THEN T1.ValidadeAT"
@@ -155,14 +165,16 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
                " FROM (%1) T3"
                " INNER JOIN Pessoas E ON E.ID_Pessoa = T3.ID_Cliente"
                " INNER JOIN Pessoas F ON F.ID_Pessoa = T3.ID_Funcionario"
-               " INNER JOIN Cli_Lotacoes CL ON CL.ID_Cliente = T3.ID_Cliente AND CL.ID_Lotacao = T3.ID_Lotacao"
-               " INNER JOIN Cli_Cargos CC ON CC.ID_Cliente = T3.ID_Cliente AND CC.ID_Cargo = T3.ID_Cargo"
+               " INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = T3.ID_Lotacao AND %2"
+               " INNER JOIN Cli_Cargos CC ON CC.ID_Cargo = T3.ID_Cargo AND %3"
                " INNER JOIN Produtos EX ON EX.ID_Produto = T3.ID_Exame"
-               " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Cliente = T3.ID_Cliente AND CLS.ID_Lotacao = T3.ID_Local"
+               " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Lotacao = T3.ID_Local AND %4"
                " LEFT JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = T3.ID_Local"
                " WHERE T3.Dta_ProxExame <= CAST(:Dta_Ate AS date)"
                " ORDER BY T3.ID_Local, F.Nome")
-        .arg(t3);
+        .arg(t3, fConfirma(QStringLiteral("CL.ID_Cliente"), QStringLiteral("T3.ID_Cliente")),
+             fConfirma(QStringLiteral("CC.ID_Cliente"), QStringLiteral("T3.ID_Cliente")),
+             fConfirma(QStringLiteral("CLS.ID_Cliente"), QStringLiteral("T3.ID_Cliente")));
 }
 
 QVariantMap fValoresConvocacao(const FiltrosConvocacao& F)

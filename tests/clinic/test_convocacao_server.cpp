@@ -43,7 +43,7 @@ using namespace vemo::test;
 
 namespace {
 
-constexpr int kCliente = 975001;
+constexpr int kCliente = 975001, kOutroCliente = 975005;
 constexpr int kContrato = 975002, kContratoFilial = 975003;
 constexpr int kFilial = 975010;
 constexpr int kMapa = 975020, kMapaFilial = 975021;
@@ -258,6 +258,24 @@ protected:
         atendimento(975507, 7, 3, kFilial, {{1, 2, hoje.addMonths(-13), 0}, {kAudio, 2, hoje, 0}});
         atendimento(975508, 7, 3, 0, {{1, 2, hoje.addDays(-380), 0}});
         atendimento(975509, 8, 3, 0, {{1, 2, hoje.addYears(-1).addDays(30), 0}});
+        // The first employee also works for another company: its attendance
+        // is no last exam of this one (nor a second row of his).
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Status) VALUES"
+                           " (%1, 'Metalúrgica Boreal Ltda', 1, '98765432000110', 1, 0)")
+                .arg(kOutroCliente));
+        sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, Status, Afastado)"
+                           " VALUES (%1, %2, 'Adalberto Quarenta', 0, 1)")
+                .arg(kOutroCliente)
+                .arg(kFunc0 + 1));
+        sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, Tipo_Exame,"
+                           " Atendimento, Tipo_UnidAtend, ID_UnidAtend, ID_Local, Status, Orig_Registro, App) VALUES"
+                           " (975510, 1, %1, %2, 3, 0, 0, 1, 0, 1, 1, 1)")
+                .arg(kOutroCliente)
+                .arg(kFunc0 + 1));
+        sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Resultado, Dta_Exame) VALUES"
+                           " (975510, 1, 2, '%1'), (975510, %2, 2, '%1')")
+                .arg(iso(hoje.addYears(-3)))
+                .arg(kAudio));
     }
 
     // The rows of a statement of the test database.
