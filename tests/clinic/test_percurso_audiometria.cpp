@@ -24,9 +24,12 @@
 #include "platform/ui/TagHint.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <utility>
 
@@ -245,6 +248,32 @@ TEST_F(PercursoAudiometria, FromTheQueueBothEarsAreRecordedDrawnAnsweredAndPrint
                     // The anamnesis: built when its page shows.
                     a->PgcAudio->setCurrentWidget(a->TabShtAnamnese);
                     EXPECT_EQ(Tag(a->PnlAnamnese), 1);
+                    // The wheel steps the questionnaire by its bar's step, down and
+                    // back up, never above the top.
+                    {
+                        const int altura = a->height();
+                        a->resize(a->width(), 360);
+                        QCoreApplication::processEvents();
+                        QScrollBar* barra = a->ScbAnamnese->verticalScrollBar();
+                        const int passo = barra->singleStep();
+                        EXPECT_GT(barra->maximum(), passo) << "a questionnaire longer than the page";
+                        barra->setValue(0);
+                        const auto roda = [&](int delta) {
+                            const QPointF p(5, 5);
+                            QWheelEvent ev(p, a->ScbAnamnese->viewport()->mapToGlobal(p), QPoint(), QPoint(0, delta),
+                                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                            QCoreApplication::sendEvent(a->ScbAnamnese->viewport(), &ev);
+                        };
+                        roda(-120);
+                        roda(-120);
+                        EXPECT_EQ(barra->value(), 2 * passo);
+                        roda(120);
+                        EXPECT_EQ(barra->value(), passo);
+                        roda(120);
+                        roda(120);
+                        EXPECT_EQ(barra->value(), 0);
+                        a->resize(a->width(), altura);
+                    }
                     auto* ck1 = a->findChild<QCheckBox*>(QStringLiteral("ckb_A_1_12"));
                     auto* ck11 = a->findChild<QCheckBox*>(QStringLiteral("ckb_A_11_2"));
                     auto* ed1 = a->findChild<QLineEdit*>(QStringLiteral("ed_A_1_12"));
