@@ -251,12 +251,14 @@ TEST_F(PercursoAudiometria, FromTheQueueBothEarsAreRecordedDrawnAnsweredAndPrint
                     // The wheel steps the questionnaire by its bar's step, down and
                     // back up, never above the top.
                     {
-                        const int altura = a->height();
-                        a->resize(a->width(), 360);
+                        // A questionnaire taller than the page, whatever this one's length.
+                        QWidget* conteudo = a->ScbAnamnese->widget();
+                        const int alturaMinima = conteudo->minimumHeight();
+                        conteudo->setMinimumHeight(3000);
                         QCoreApplication::processEvents();
                         QScrollBar* barra = a->ScbAnamnese->verticalScrollBar();
                         const int passo = barra->singleStep();
-                        EXPECT_GT(barra->maximum(), passo) << "a questionnaire longer than the page";
+                        EXPECT_GT(barra->maximum(), 2 * passo);
                         barra->setValue(0);
                         const auto roda = [&](int delta) {
                             const QPointF p(5, 5);
@@ -272,7 +274,7 @@ TEST_F(PercursoAudiometria, FromTheQueueBothEarsAreRecordedDrawnAnsweredAndPrint
                         roda(120);
                         roda(120);
                         EXPECT_EQ(barra->value(), 0);
-                        a->resize(a->width(), altura);
+                        conteudo->setMinimumHeight(alturaMinima);
                     }
                     auto* ck1 = a->findChild<QCheckBox*>(QStringLiteral("ckb_A_1_12"));
                     auto* ck11 = a->findChild<QCheckBox*>(QStringLiteral("ckb_A_11_2"));

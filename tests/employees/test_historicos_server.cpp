@@ -363,7 +363,7 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "cli_treicapprof>cli_treicap",
         // A risk map's working rows: its addenda, environments, positions,
         // risks with their lists, measures and exams.
-        "cli_mradendos>cli_mapriscos",   "cli_mrlotacoes>cli_mapriscos", "cli_mrmedcontrole>cli_mapriscos",
+        "cli_mradendos>cli_mapriscos",   "cli_mradendosad>cli_mradendos", "cli_mrlotacoes>cli_mapriscos", "cli_mrmedcontrole>cli_mapriscos",
         "cli_mrlotacoesad>cli_mrlotacoes", "cli_mrcargos>cli_mrlotacoes", "cli_mrriscos>cli_mrlotacoes",
         "cli_mrexames>cli_mrlotacoes",   "cli_mrcargosad>cli_mrcargos",  "cli_mrcargosativpi>cli_mrcargos",
         "cli_mrriscosad>cli_mrriscos",   "cli_mrpontosavaliacao>cli_mrriscos", "cli_mriluminamento>cli_mrriscos",

@@ -143,6 +143,9 @@ protected:
                               "Cli_MRMedControle", "Cli_MREPI", "Cli_MRFonGeradoras", "Cli_MRRiscosAd", "Cli_MRRiscos",
                               "Cli_MRCargosAd", "Cli_MRCargos", "Cli_MRLotacoesAd", "Cli_MRLotacoes"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco = %2").arg(QLatin1String(t)).arg(kMapa));
+        // The NR-32 list's workers hold on to the client.
+        for (const char* t : {"Func_Admissoes", "Cli_Funcionarios"})
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID_Funcionario BETWEEN 963601 AND 963603").arg(QLatin1String(t)));
     }
 
     // The site's map in elaboration, its content as the elaboration left it.
