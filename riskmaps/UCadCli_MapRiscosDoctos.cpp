@@ -296,8 +296,6 @@ void TFrmCadCli_MapRiscos::BtnSlotClick(const ControlesDocto& c)
         pAbreCopia(fTipoDoctoPrograma(programa), copia);
         return;
     }
-    if (!c.Slot.bPacote)
-        MsgBoxAbort(fMsgDocumentoIndisponivel(c.Slot.sDescricao));
     const ClientDataSet* h = Cabecalho();
     pExecutaPacote(c.Slot.sPacote, c.Slot.sClasse, c.Slot.sComponente,
                    fParametrosSlot(c.Slot, [h](const QString& campo) { return valorDocto(h, campo); }),

@@ -168,31 +168,30 @@ const QList<SlotDocto>& fTabelaSlots()
     const QStringList base{QStringLiteral("ID_Empresa"), QStringLiteral("ID_Cliente"), QStringLiteral("ID_MapRisco")};
     const QStringList cliente{QStringLiteral("ID_Cliente"), QStringLiteral("ID_MapRisco")};
     const QStringList mapa{QStringLiteral("ID_MapRisco")};
-    // bPacote: the slots whose package this version builds.
     static const QList<SlotDocto> tabela = {
         {QStringLiteral("PPRABase"), 0, QStringLiteral("Documento Base"), QStringLiteral("rpt_ppra_base.bpl"),
-         QStringLiteral("TQRFrm_PPRABase"), qrc, base, QStringLiteral("PPRA - Documento Base"), true},
+         QStringLiteral("TQRFrm_PPRABase"), qrc, base, QStringLiteral("PPRA - Documento Base")},
         {QStringLiteral("PPRAAnexoI"), 0, QStringLiteral("Tabela I (Avaliação)"), QStringLiteral("rpt_ppra_annex1.bpl"),
          QStringLiteral("TQRFrm_PPRAAnexoI"), qrc, cliente,
-         QStringLiteral("PPRA - Tabela I (Antecipação, Reconhecimento e Avaliação de Riscos)"), true},
+         QStringLiteral("PPRA - Tabela I (Antecipação, Reconhecimento e Avaliação de Riscos)")},
         {QStringLiteral("PPRAAnexoII"), 0, QStringLiteral("Tabela II (Cronograma)"),
          QStringLiteral("rpt_ppra_annex2.bpl"), QStringLiteral("TQRFrm_PPRAAnexoII"), qr, mapa,
-         QStringLiteral("PPRA - Tabela II (Cronograma Anual de Ações e Metas)"), true},
+         QStringLiteral("PPRA - Tabela II (Cronograma Anual de Ações e Metas)")},
         {QStringLiteral("PPRAAnexoIII"), 0, QStringLiteral("Pontos de Avaliação"), QStringLiteral("rpt_ppra_annex3.bpl"),
-         QStringLiteral("TQRFrm_PPRAAnexoIII"), qr, mapa, QStringLiteral("PPRA - Pontos de Avaliação"), true},
+         QStringLiteral("TQRFrm_PPRAAnexoIII"), qr, mapa, QStringLiteral("PPRA - Pontos de Avaliação")},
         {QStringLiteral("LTCATBase"), 1, QStringLiteral("Documento Base"), QStringLiteral("rpt_ltcat_base.bpl"),
-         QStringLiteral("TQRFrm_LTCATBase"), qrc, base, QStringLiteral("LTCAT - Documento Base"), true},
+         QStringLiteral("TQRFrm_LTCATBase"), qrc, base, QStringLiteral("LTCAT - Documento Base")},
         {QStringLiteral("LTCATAnexoI"), 1, QStringLiteral("Tabela (Avaliação)"), QStringLiteral("rpt_ltcat_annex.bpl"),
-         QStringLiteral("TQRFrm_LTCATAnexo"), qrc, cliente, QStringLiteral("LTCAT - Tabela (Avaliação)"), true},
+         QStringLiteral("TQRFrm_LTCATAnexo"), qrc, cliente, QStringLiteral("LTCAT - Tabela (Avaliação)")},
         {QStringLiteral("PCMSOBase"), 2, QStringLiteral("Documento Base"), QStringLiteral("rpt_pcmso_base.bpl"),
-         QStringLiteral("TQRFrm_PCMSOBase"), qrc, base, QStringLiteral("PCMSO - Documento Base"), true},
+         QStringLiteral("TQRFrm_PCMSOBase"), qrc, base, QStringLiteral("PCMSO - Documento Base")},
         {QStringLiteral("PCMSOAnexoI"), 2, QStringLiteral("Tabela I Quad. de Exames"),
          QStringLiteral("rpt_pcmso_annex1.bpl"), QStringLiteral("TQRFrm_PCMSOAnexoI"), qr, cliente,
-         QStringLiteral("PCMSO - Tabela I (Quadro de Exames)"), true},
+         QStringLiteral("PCMSO - Tabela I (Quadro de Exames)")},
         {QStringLiteral("PCMSOAnexoII"), 2, QStringLiteral("Tabela II (NR32)"), QStringLiteral("rpt_pcmso_annex2.bpl"),
-         QStringLiteral("TQRFrm_PCMSOAnexoII"), qr, cliente, QStringLiteral("PCMSO - Tabela II (NR32)"), true},
+         QStringLiteral("TQRFrm_PCMSOAnexoII"), qr, cliente, QStringLiteral("PCMSO - Tabela II (NR32)")},
         {QStringLiteral("PCMSOAnexoIII"), 2, QStringLiteral("Ações de Saúde"), QStringLiteral("rpt_pcmso_annex3.bpl"),
-         QStringLiteral("TQRFrm_PCMSOAnexoIII"), qr, mapa, QStringLiteral("PCMSO - Ações de Saúde"), true},
+         QStringLiteral("TQRFrm_PCMSOAnexoIII"), qr, mapa, QStringLiteral("PCMSO - Ações de Saúde")},
     };
     return tabela;
 }
@@ -215,11 +214,6 @@ QString fParametrosSlot(const SlotDocto& Slot, const std::function<QVariant(cons
         s += (v.isNull() ? QString() : v.toString()) + u';';
     }
     return s;
-}
-
-QString fMsgDocumentoIndisponivel(const QString& sDocumento)
-{
-    return QStringLiteral("O documento \"%1\" ainda não está disponível nesta versão.").arg(sDocumento);
 }
 
 QString fDescricaoPersonalizado(int iPrograma)

@@ -97,7 +97,7 @@ QString fTextoCIPAGrupo(const QString& sCodigo);
 // A document slot of a programme (0 PPRA, 1 LTCAT, 2 PCMSO): the button's
 // caption, the package that prints it (file, form class, report component),
 // the header columns of its parameter string, the description of its signed
-// copy's row and whether this version has its package.
+// copy's row.
 struct SlotDocto {
     QString sSlot; // "PPRABase": the suffix of UpLoad_, ID_Dig and the controls' names
     int iPrograma = 0;
@@ -107,7 +107,6 @@ struct SlotDocto {
     QString sComponente;
     QStringList Parametros;
     QString sDescricao;
-    bool bPacote = false;
 };
 // The ten slots, in the order of fSlotsDocumentos().
 const QList<SlotDocto>& fTabelaSlots();
@@ -115,8 +114,6 @@ QList<SlotDocto> fSlotsDoPrograma(int iPrograma);
 // The parameter string: each named column's value followed by ";" (an empty
 // value gives an empty place).
 QString fParametrosSlot(const SlotDocto& Slot, const std::function<QVariant(const QString& sCampo)>& fCampo);
-// A slot whose package this version lacks says so and prints nothing.
-QString fMsgDocumentoIndisponivel(const QString& sDocumento);
 // The customised document of a programme: the description of its copy's row
 // and the name the unavailable-form message gives it.
 QString fDescricaoPersonalizado(int iPrograma);

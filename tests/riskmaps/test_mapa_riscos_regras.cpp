@@ -235,15 +235,6 @@ TEST(MapaRiscosRegras, DocumentSlotsCarryTheirPackageParametersAndTheirCopysColu
     EXPECT_EQ(fParametrosSlot(fTabelaSlots()[0], campo), QStringLiteral("1;90;512;"));
     EXPECT_EQ(fParametrosSlot(fTabelaSlots()[1], campo), QStringLiteral("90;512;"));
     EXPECT_EQ(fParametrosSlot(fTabelaSlots()[2], campo), QStringLiteral("512;"));
-    QStringList pacotes;
-    for (const SlotDocto& s : fTabelaSlots())
-        if (s.bPacote)
-            pacotes << s.sSlot;
-    // The PPRA's base document, tables I and II and its evaluation points, the LTCAT's base document and
-    // table, the PCMSO's base document, its exam table, NR-32 list and health actions.
-    for (const char* s : {"PPRABase", "PPRAAnexoI", "PPRAAnexoII", "PPRAAnexoIII", "LTCATBase", "LTCATAnexoI",
-                          "PCMSOBase", "PCMSOAnexoI", "PCMSOAnexoII", "PCMSOAnexoIII"})
-        EXPECT_TRUE(pacotes.contains(QLatin1String(s))) << s;
     EXPECT_EQ(fSlotsDoPrograma(1).size(), 2);
     EXPECT_EQ(fSlotsDoPrograma(2).size(), 4);
 }
