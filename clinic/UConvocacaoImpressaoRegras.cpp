@@ -127,12 +127,6 @@ QString fPacoteConvocacao(int iItem, int iFormulario, const std::function<QStrin
     }
 }
 
-bool fConvocacaoTemExame(ClientDataSet& CdsConvocacao, int iExame)
-{
-    return CdsConvocacao.Active()
-           && CdsConvocacao.Lookup(QStringLiteral("ID_Exame"), {iExame}, QStringLiteral("ID_Exame")).isValid();
-}
-
 void pMontaExFisicoConv(ClientDataSet& CdsConvocacao, ClientDataSet& Questionario, ClientDataSet& CdsExFisicoConv)
 {
     ClientDataSet& c = CdsConvocacao;

@@ -31,10 +31,6 @@ enum ItemConvocacao {
     icExFisico = 6,      // "Exame Clínico em Branco"
 };
 
-// The exams whose rows items 3 and 4 (audiometry) and 5 (visual acuity) need.
-inline constexpr int kExameAudiometria = 8;
-inline constexpr int kExameAcuidade = 10;
-
 // The parameter string of a blank form, every value followed by ";":
 // 1 site; doctor or "0"; exam date (short format) or empty. 2, 4, 5 the
 // site. 3 the logged company iEmpresa. 6 site; doctor or "0". Other items:
@@ -64,9 +60,6 @@ int fSlotPacoteConvocacao(int iItem);
 // linked into the program).
 QString fPacoteConvocacao(int iItem, int iFormulario, const std::function<QString(int, int)>& fLeNome);
 
-// Whether the rows hold the exam (the audiometry and acuity items print
-// only then).
-bool fConvocacaoTemExame(ClientDataSet& CdsConvocacao, int iExame);
 
 // The physical-exam list: one row per employee of every run of rows of the
 // same client, site and employee among the selected rows with an occupation,

@@ -142,16 +142,6 @@ TEST(ConvocacaoImpressao, DeselectedAndUnplacedEmployeesGetNoFormAndThoseOnLeave
     EXPECT_EQ(fDadosConvocacao(icExFisico), QStringLiteral("CdsExFisicoConv"));
 }
 
-TEST(ConvocacaoImpressao, TheAudiometryItemsNeedExamEightAndTheAcuityExamTen)
-{
-    const auto semAudio = convocacao({{1, 1, 0, 0, 0, 0}, {1, 10, 0, 0, 0, 0}});
-    const auto comAudio = convocacao({{1, 1, 0, 0, 0, 0}, {2, 8, 1, 0, 0, 0}});
-    EXPECT_FALSE(fConvocacaoTemExame(*semAudio, kExameAudiometria));
-    EXPECT_TRUE(fConvocacaoTemExame(*semAudio, kExameAcuidade));
-    EXPECT_TRUE(fConvocacaoTemExame(*comAudio, kExameAudiometria)) << "a deselected row still counts";
-    EXPECT_FALSE(fConvocacaoTemExame(*comAudio, kExameAcuidade));
-}
-
 // A questionnaire as the company's configuration gives it: (group, group's
 // sex, question, question's sex).
 std::unique_ptr<ClientDataSet> questionario(std::initializer_list<std::array<int, 4>> perguntas)
