@@ -559,14 +559,29 @@ void TFrmAgendamento::pMontaGrade()
     CursorEspera espera;
     CdsGrade->DisableControls();
     CdsGrade->SetTag(1);
-    const auto fim = qScopeGuard([this] {
-        CdsGrade->First();
+    // The closing steps run also when the build fails half-way; they read
+    // the server too, so they run here and not from a destructor, where an
+    // error of theirs would end the program.
+    const auto fim = [this] {
+        if (CdsGrade->Active())
+            CdsGrade->First();
         CdsGrade->EnableControls();
         CdsGrade->SetTag(0);
         DBGridGrade->viewport()->update();
         pSelecionaLinha();
         BtnInAgendamento->setEnabled(app() != kAppCredenciado && !m_grade.isEmpty());
-    });
+    };
+    try {
+        pMontaGradeMedico();
+    } catch (...) {
+        fim();
+        throw;
+    }
+    fim();
+}
+
+void TFrmAgendamento::pMontaGradeMedico()
+{
     const int medico = DBLkpCmbMedico->KeyValue().toInt();
     const QDate dia = QDate::fromString(Hint(LbGradeHorario), QStringLiteral("dd/MM/yyyy"));
     CdsAgendamento->Close();

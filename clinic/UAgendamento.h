@@ -138,6 +138,7 @@ private:
     void pCarregaMedicos(bool bSomenteAtivos);
     void pSemMedicos();
     void pAbreDetalhe(int iEncaixe, bool bNovo);
+    void pMontaGradeMedico();
     void pSelecionaID(int iID);
     void pBotoesLinha();
     bool fUsuarioCliente() const;

@@ -237,8 +237,11 @@ void TFrmAgendamento_Rem::pMontaGrade()
     CdsAgendamento_Cfg->ParamByName(QStringLiteral("Dta_Agendamento")).value = dDta_Grade;
     CdsAgendamento_Cfg->Open();
     CdsGrade->DisableControls();
+    // Runs also when the build fails half-way, before the grid was ever
+    // filled: nothing here may throw.
     const auto fim = qScopeGuard([this] {
-        CdsGrade->First();
+        if (CdsGrade->Active())
+            CdsGrade->First();
         CdsGrade->EnableControls();
         pSelecionaLinha();
     });

@@ -840,6 +840,10 @@ const QList<TableModules>& tableModules()
         // contract's clinical exam.
         {QStringLiteral("Parc_Cfg"), {324}},
         {QStringLiteral("Cli_ExMedFor"), {324}, R},
+        // Its grid lists the unit's doctors with their councils and reads
+        // each doctor's hours; both stay written by the users' register.
+        {QStringLiteral("Prof_Cfg"), {324}},
+        {QStringLiteral("Usu_MedHorario"), {324}, R},
         // The audiometry's rows change only through their providers (resource
         // 6); the attendances' module reads them (the audiometry's prints,
         // an employee's earlier audiometry of the exam).

@@ -4,12 +4,15 @@
 // second booking of the same employee that day refused, one booking
 // rescheduled to the next day with a note (the old row "Remarcou", the new
 // one with the note); the hour 15:00-16:00 blocked from "Gerenciamento"
-// beside a booking; and the windows' fit on a 1366x768 screen
-// (VEMO_CAPTURAS: a folder for the pictures).
+// beside a booking; today, an employee fitted in beside a booking and the
+// booking's authorization slip printed from the grid (the PDF read back); a
+// client company's user seeing another company's bookings masked; and the
+// windows' fit on a 1366x768 screen (VEMO_CAPTURAS: a folder for the
+// pictures).
 
 #include "../config/PercursoTestSupport.h"
 #include "FuncionarioClinicaSupport.h"
-#include "PercursoClinicaSupport.h"
+#include "PercursoImpressoesSupport.h"
 
 #include "clinic/UAgendamento.h"
 #include "clinic/UAgendamento_Cfg.h"
@@ -24,11 +27,14 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/TagHint.h"
+#include "server/core/UserRights.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <thread>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -41,12 +47,19 @@ constexpr int kFuncionario = 973003;
 constexpr int kFuncionario2 = 973004;
 constexpr int kAmbiente = 973005;
 constexpr int kCargo = 973006;
+// A doctor who sees patients round the clock: today's grid has later hours
+// whenever the suite runs.
+constexpr int kMedicoDia = 973007;
+constexpr int kOutroCliente = 973008;
+constexpr int kUsuarioRH = 973009;
 
-class AgendamentoForms : public PercursoClinica {
+class AgendamentoForms : public PercursoImpressoes {
 protected:
+    AgendamentoForms() : PercursoImpressoes("agendamento", QString(), QString(), QStringLiteral("Metalúrgica Agenda")) {}
+
     void SetUp() override
     {
-        PercursoClinica::SetUp();
+        PercursoImpressoes::SetUp();
         dm.SQLConnQRTN->SetTag(1);
         DataPacket empresa;
         empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 60},
@@ -82,6 +95,17 @@ protected:
                 .arg(kCliente));
         for (const auto& [id, nome] : {std::pair{kFuncionario, "Lia Torneira"}, std::pair{kFuncionario2, "Ivo Fresador"}})
             fFuncionarioClinica(id, kCliente, QString::fromUtf8(nome), id - 973000);
+        fUnidadeComMedico(kMedicoDia, QStringLiteral("Dra. Vera Plantão"));
+        sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES (%1, 1, 0, 0)")
+                .arg(kMedicoDia));
+        sql(QStringLiteral("INSERT INTO Usu_MedHorario (ID_Usuario, ID_Empresa, Dia_Semana, Atende, Atend_Hora_Ini,"
+                           " Atend_Inter_Ini, Atend_Inter_Fin, Atend_Hora_Fin, Atend_Intervalo, Atend_Max_Manha,"
+                           " Atend_Max_Tarde, Encaixes) SELECT %1, 1, d, 0, 1, 1200, 1215, 2346, 15, 40, 40, 2"
+                           " FROM generate_series(1, 7) d")
+                .arg(kMedicoDia));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Cliente, Status) VALUES"
+                           " (%1, 'Tecelagem Vizinha', 1, 1, 0)")
+                .arg(kOutroCliente));
     }
 
     // Books the employee (by his code) on the grid's current row.
@@ -364,4 +388,119 @@ TEST_F(AgendamentoForms, TheSearchLinksFillTheBookingAndClosingAsksBeforeLosingI
               0)
         << "nothing written";
     EXPECT_EQ(f.Grade()[linhaDe(f, QTime(10, 0))].iStatus, 0);
+}
+
+// Today: Lia booked on a later hour, Ivo fitted in beside her, the slip of
+// Lia's booking printed from the grid; then a client company's user of
+// another company sees both rows taken but not whose they are.
+TEST_F(AgendamentoForms, TodayAFitInTheSlipFromTheGridAndTheClientCompanysMaskedView)
+{
+    TFrmAgendamento f;
+    f.resize(1366, 738);
+    f.show();
+    Guard([&] { f.MonthCalendar1Click(f.dDta_Hoje); });
+    f.DBLkpCmbMedico->SetKeyValue(kMedicoDia);
+    Guard([&] { f.DBLkpCmbMedicoCloseUp(); });
+    ASSERT_EQ(f.DBLkpCmbMedico->KeyValue().toInt(), kMedicoDia);
+    // The first free hour at least half an hour ahead (a fit-in takes no
+    // hour already gone).
+    const QTime agora = QTime::currentTime();
+    QTime hora;
+    for (const clinic::LinhaGrade& l : f.Grade())
+        if (l.iStatus == 0 && l.tHora > agora.addSecs(30 * 60) && l.tHora > agora) {
+            hora = l.tHora;
+            break;
+        }
+    if (!hora.isValid())
+        GTEST_SKIP() << "no hour of today is left to book";
+
+    vaiPara(f, hora);
+    {
+        ModalScope modal(agenda(3));
+        Guard([&] { f.BtnInAgendamentoClick(); });
+    }
+    ASSERT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    vaiPara(f, hora);
+    EXPECT_TRUE(f.BtnEncaixe->isEnabled());
+    bool encaixou = false;
+    {
+        ModalScope modal(agenda(4, &encaixou));
+        Guard([&] { f.BtnEncaixeClick(); });
+    }
+    EXPECT_TRUE(encaixou);
+    ASSERT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    const QString doDia = QStringLiteral("ID_Medico = %1 AND Dta_Agendamento = '%2' AND Hora_IniAgendamento = '%3'")
+                              .arg(kMedicoDia)
+                              .arg(f.dDta_Hoje.toString(Qt::ISODate), hora.toString(QStringLiteral("HH:mm")));
+    EXPECT_EQ(linhas(QStringLiteral("Agendamento"), doDia + QStringLiteral(" AND Encaixe = 1 AND ID_Funcionario = %1")
+                                                        .arg(kFuncionario)),
+              1);
+    EXPECT_EQ(linhas(QStringLiteral("Agendamento"), doDia + QStringLiteral(" AND Encaixe = 0 AND ID_Funcionario = %1")
+                                                        .arg(kFuncionario2)),
+              1)
+        << "Ivo fitted in on the same hour";
+    QStringList nomes;
+    for (const clinic::LinhaGrade& l : f.Grade())
+        if (l.tHora == hora)
+            nomes << l.sNome;
+    EXPECT_TRUE(nomes.contains(QStringLiteral("Lia Torneira")) && nomes.contains(QStringLiteral("Ivo Fresador")))
+        << nomes.join(u'|').toStdString();
+    captura(&f, "agendamento", "encaixe");
+
+    // Lia's slip, from the grid's print button (the packages of this build).
+    mainWindowState().FrmPrincipal.Hint = QStringLiteral(VEMO_PROGRAMA_DIR);
+    dm.SQLConnQRTN->SetTag(1);
+    vaiPara(f, hora);
+    ASSERT_EQ(f.EdNome_Funcionario->text(), QStringLiteral("Lia Torneira"));
+    ASSERT_TRUE(f.BtnGuiaAutorizacao->isEnabled());
+    const int idLia = valorSql(QStringLiteral("SELECT ID_Agendamento FROM Agendamento WHERE ") + doDia +
+                               QStringLiteral(" AND ID_Funcionario = %1").arg(kFuncionario))
+                          .toInt();
+    const ImpressaoVista guia = imprimeBotao(f.BtnGuiaAutorizacao, "guia");
+    EXPECT_TRUE(guia.mensagens.isEmpty()) << guia.mensagens.join(u'|').toStdString();
+    EXPECT_TRUE(guia.pdf.contains(QStringLiteral("Guia nº %1").arg(idLia, 7, 10, QLatin1Char('0'))))
+        << guia.pdf.toStdString();
+    for (const char* t : {"Lia Torneira", "Metalúrgica Agenda"})
+        EXPECT_TRUE(guia.pdf.contains(QString::fromUtf8(t)) || guia.pdf.contains(QString::fromUtf8(t).toUpper()))
+            << t;
+    EXPECT_TRUE(guia.pdf.contains(hora.toString(QStringLiteral("HH:mm")))) << "the booked hour";
+
+    // A client company's user of another company: both rows taken, nobody
+    // named.
+    entraComoUsuario(kUsuarioRH, QStringLiteral("RH da Tecelagem"), 2, QStringLiteral("rhtec973"),
+                     QStringLiteral("Rh#tec973"), [] {
+                         direitosModulo(kUsuarioRH, 4, 324, {});
+                         sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status)"
+                                            " VALUES (%1, %2, 1, 0)")
+                                 .arg(kUsuarioRH)
+                                 .arg(kOutroCliente));
+                     });
+    sql(QStringLiteral("UPDATE Pessoas SET Usuario = 3 WHERE ID_Pessoa = %1").arg(kUsuarioRH));
+    std::this_thread::sleep_for(std::chrono::milliseconds(server::kRightsMaxAgeSeconds * 1000 + 200));
+    logado(kUsuarioRH, 3);
+    DataPacket cfg;
+    cfg.fields = {FieldDef{"ID_Cliente", FieldType::Integer}};
+    cfg.rows = {{kOutroCliente}};
+    dm.CdsCli_Cfg->SetData(cfg);
+    log.clear();
+    TFrmAgendamento rh;
+    rh.resize(1366, 738);
+    rh.show();
+    Guard([&] { rh.MonthCalendar1Click(rh.dDta_Hoje); });
+    rh.DBLkpCmbMedico->SetKeyValue(kMedicoDia);
+    Guard([&] { rh.DBLkpCmbMedicoCloseUp(); });
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+    int vistas = 0;
+    for (const clinic::LinhaGrade& l : rh.Grade())
+        if (l.tHora == hora) {
+            ++vistas;
+            EXPECT_EQ(l.sNome, QStringLiteral("Agendado"));
+            EXPECT_EQ(l.iTipoExame, 0) << "no exam type either";
+            EXPECT_GT(l.iStatus, 0) << "the slot is taken";
+        }
+    EXPECT_EQ(vistas, 2);
+    vaiPara(rh, hora);
+    EXPECT_TRUE(rh.EdNome_Funcionario->text().isEmpty()) << rh.EdNome_Funcionario->text().toStdString();
+    captura(&rh, "agendamento", "empresa-cliente");
+    confereTela(&rh);
 }
