@@ -844,6 +844,18 @@ const QList<TableModules>& tableModules()
         // each doctor's hours; both stay written by the users' register.
         {QStringLiteral("Prof_Cfg"), {324}},
         {QStringLiteral("Usu_MedHorario"), {324}, R},
+        // A booking takes the client's sites, workplaces and positions; its
+        // authorization slip prints the employee's data and the risk map's
+        // exams due with the validity of his earlier results.
+        {QStringLiteral("Cli_LotaSub"), {324}},
+        {QStringLiteral("Cli_Lotacoes"), {324}},
+        {QStringLiteral("Cli_Cargos"), {324}},
+        {QStringLiteral("Pess_Fisica"), {324}},
+        {QStringLiteral("Cli_MRExames"), {324}},
+        {QStringLiteral("Atendimentos"), {324}, R},
+        {QStringLiteral("Atend_Exames"), {324}},
+        // A partner's client booked at the partner: its link is checked.
+        {QStringLiteral("Cli_Parceiros"), {324}, R},
         // The audiometry's rows change only through their providers (resource
         // 6); the attendances' module reads them (the audiometry's prints,
         // an employee's earlier audiometry of the exam).

@@ -8,7 +8,8 @@
 // booking's authorization slip printed from the grid (the PDF read back); a
 // client company's user seeing another company's bookings masked; and the
 // windows' fit on a 1366x768 screen (VEMO_CAPTURAS: a folder for the
-// pictures).
+// pictures); a user holding only the appointment book books and prints a
+// slip that lists the risk map's exams due.
 
 #include "../config/PercursoTestSupport.h"
 #include "FuncionarioClinicaSupport.h"
@@ -52,6 +53,7 @@ constexpr int kCargo = 973006;
 constexpr int kMedicoDia = 973007;
 constexpr int kOutroCliente = 973008;
 constexpr int kUsuarioRH = 973009;
+constexpr int kAgendador = 973010;
 
 class AgendamentoForms : public PercursoImpressoes {
 protected:
@@ -464,6 +466,54 @@ TEST_F(AgendamentoForms, TodayAFitInTheSlipFromTheGridAndTheClientCompanysMasked
         EXPECT_TRUE(guia.pdf.contains(QString::fromUtf8(t)) || guia.pdf.contains(QString::fromUtf8(t).toUpper()))
             << t;
     EXPECT_TRUE(guia.pdf.contains(hora.toString(QStringLiteral("HH:mm")))) << "the booked hour";
+
+    // A user who holds only the appointment book books and prints.
+    entraComoUsuario(kAgendador, QStringLiteral("Recepção da Agenda"), 2, QStringLiteral("agenda973"),
+                     QStringLiteral("Ag#enda973"), [] { direitosModulo(kAgendador, 4, 324, {}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(server::kRightsMaxAgeSeconds * 1000 + 200));
+    log.clear();
+    {
+        TFrmAgendamento a;
+        a.resize(1366, 738);
+        a.show();
+        Guard([&] { a.MonthCalendar1Click(a.dDta_Hoje.addDays(6)); });
+        ASSERT_EQ(a.DBLkpCmbMedico->KeyValue().toInt(), kMedico);
+        vaiPara(a, QTime(11, 0));
+        {
+            ModalScope modal(agenda(4));
+            Guard([&] { a.BtnInAgendamentoClick(); });
+        }
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        // The slip lists the exams the company's risk map asks of the
+        // position, past Ivo's results still valid.
+        sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, ID_Empresa) VALUES"
+                           " (973020, %1, 0, 1)")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (973020, %1)").arg(kAmbiente));
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Sexo, Obrig_Dem) VALUES"
+                           " (973021, 'Audiometria Agenda', 2, 1), (973022, 'Espirometria Agenda', 2, 1)"));
+        sql(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Admissional, Status,"
+                           " Tipo_Convocacao) VALUES (973020, %1, %2, 973021, 0, 0, 0), (973020, %1, %2, 973022, 0, 0, 0)")
+                .arg(kAmbiente)
+                .arg(kCargo));
+        sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Funcionario, Tipo_Exame,"
+                           " ID_Local, ID_Lotacao, ID_Cargo) VALUES (973023, 1, %1, %2, 3, 0, %3, %4)")
+                .arg(kCliente)
+                .arg(kFuncionario2)
+                .arg(kAmbiente)
+                .arg(kCargo));
+        sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame, Resultado, Validade) VALUES"
+                           " (973023, 973022, CURRENT_DATE - 30, 2, 24)"));
+        sql(QStringLiteral("UPDATE Agendamento SET ID_MapRisco = 973020 WHERE ID_Funcionario = %1 AND ID_Medico = %2")
+                .arg(kFuncionario2)
+                .arg(kMedico));
+        vaiPara(a, QTime(11, 0));
+        const ImpressaoVista guia2 = imprimeBotao(a.BtnGuiaAutorizacao, "guia-agenda");
+        EXPECT_TRUE(guia2.mensagens.isEmpty()) << guia2.mensagens.join(u'|').toStdString();
+        EXPECT_TRUE(guia2.pdf.contains(QStringLiteral("Ivo Fresador"))) << guia2.pdf.toStdString();
+        EXPECT_TRUE(guia2.pdf.contains(QStringLiteral("Audiometria Agenda"))) << guia2.pdf.toStdString();
+        EXPECT_FALSE(guia2.pdf.contains(QStringLiteral("Espirometria Agenda"))) << "valid for 24 months";
+    }
 
     // A client company's user of another company: both rows taken, nobody
     // named.
