@@ -104,7 +104,7 @@ bool ContadorRodapeAssinatura::DepoisImprimir()
 
 PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString& sTitulo, const QString& sSubtitulo,
                                    const QString& sRotuloPagina, const QString* pEndereco, const QString* pContato,
-                                   ContadorRodapeAssinatura* pContador)
+                                   ContadorRodapeAssinatura* pContador, int iPrimeiroRodape)
 {
     PaginaPrograma p;
     const QString sufixo = QString::number(iPagina);
@@ -114,7 +114,7 @@ PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString
             fRotulo(p.Cabecalho.Banda, QStringLiteral("QRLbPagina") + sufixo, kLarguraPrograma - 240, 54, 115, 12,
                     fFonte(7), sRotuloPagina, Qt::AlignRight);
     }
-    if (iPagina < 3)
+    if (iPagina < iPrimeiroRodape)
         return p;
     p.Rodape = pCriaRodapePrograma(Relatorio, sufixo);
     p.Rodape.Endereco->OnPrint = [pEndereco](TextControl&, QString& t) { t = *pEndereco; };
@@ -133,7 +133,7 @@ PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString
     return p;
 }
 
-void pCriaLocalizacaoPrograma(Band* loc, QHash<QString, ReportLabel*>& Rotulos)
+void pCriaLocalizacaoPrograma(Band* loc, QHash<QString, ReportLabel*>& Rotulos, bool bQuadro)
 {
     const auto legenda = [loc](double x, double y, double w, const QString& t) {
         fRotulo(loc, QString(), x, y, w, 14, fFonte(9, fsBold), t);
@@ -155,6 +155,8 @@ void pCriaLocalizacaoPrograma(Band* loc, QHash<QString, ReportLabel*>& Rotulos)
     valor("QRLbUF", 448, 43, 40);
     legenda(500, 43, 60, QStringLiteral("Telefone"));
     valor("QRLbFone1", 562, 43, 152);
+    if (!bQuadro)
+        return;
     fRotulo(loc, QString(), 0, 70, kLarguraPrograma, 14, fFonte(10, fsBold), QStringLiteral("1.3 - QUADRO DE FUNCIONÁRIOS"));
     fRetangulo(loc, 0, 86, kLarguraPrograma, 22);
     legenda(4, 90, 160, QStringLiteral("Número de Funcionários"));
@@ -167,7 +169,8 @@ void pPreencheLocalizacaoPrograma(ClientDataSet* Cds, const QHash<QString, Repor
         ->SetCaption(fPreechTipoEndereco(fTextoCds(Cds, "Tipo_End"), fTextoCds(Cds, "Endereco"),
                                          fTextoCds(Cds, "End_Nro"), fTextoCds(Cds, "Complemento")));
     for (const char* c : {"Bairro", "Cep", "Municipio", "UF", "Fone1", "Qtde_FuncLev"})
-        Rotulos.value(QStringLiteral("QRLb") + QLatin1String(c))->SetCaption(fTextoCds(Cds, c));
+        if (ReportLabel* l = Rotulos.value(QStringLiteral("QRLb") + QLatin1String(c)))
+            l->SetCaption(fTextoCds(Cds, c));
 }
 
 QVariant fCampoCds(ClientDataSet* Cds, const char* sCampo)

@@ -102,19 +102,22 @@ private:
 // (controls named with the number given)
 // (its address and contact lines print *pEndereco and *pContato). With
 // pContador the footer's signature prints on the report's first page only.
+// iPrimeiroRodape: the first page with the footer (an addendum's from its
+// second).
 struct PaginaPrograma {
     CabecalhoPrograma Cabecalho;
     RodapePrograma Rodape;
 };
 PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString& sTitulo, const QString& sSubtitulo,
                                    const QString& sRotuloPagina, const QString* pEndereco, const QString* pContato,
-                                   ContadorRodapeAssinatura* pContador = nullptr);
+                                   ContadorRodapeAssinatura* pContador = nullptr, int iPrimeiroRodape = 3);
 
 // Sections 1.2 (location) and 1.3 (head count) of a base document's
 // company page, drawn in the band from its top; their value labels
 // (QRLbEndereco, QRLbBairro, QRLbCep, QRLbMunicipio, QRLbUF, QRLbFone1,
 // QRLbQtde_FuncLev) go into Rotulos. The next section starts at 116.
-void pCriaLocalizacaoPrograma(Band* Banda, QHash<QString, ReportLabel*>& Rotulos);
+// Without bQuadro only section 1.2 (its labels up to QRLbFone1).
+void pCriaLocalizacaoPrograma(Band* Banda, QHash<QString, ReportLabel*>& Rotulos, bool bQuadro = true);
 // Those labels filled from the map's row (fSQLMapaPrograma).
 void pPreencheLocalizacaoPrograma(ClientDataSet* Cds, const QHash<QString, ReportLabel*>& Rotulos);
 // A column of the current row: null when the dataset is closed, empty or

@@ -69,31 +69,6 @@ QVariant fValor(ClientDataSet* c, const char* nome)
 
 
 
-ProfissionalPPRA fProfissional(ClientDataSet* c)
-{
-    ProfissionalPPRA p;
-    p.Nome = fTextoCds(c, "NOME");
-    p.EngSeguranca = fValor(c, "ENG_SEGURANCA");
-    p.MedCoordenador = fValor(c, "MED_COORDENADOR");
-    p.Medico = fValor(c, "MEDICO");
-    p.TecSeguranca = fValor(c, "TEC_SEGURANCA");
-    p.TecnologoSeg = fValor(c, "TECNOLOGO_SEG");
-    p.ID_Especialidade = fValor(c, "ID_ESPECIALIDADE");
-    p.IdeOCSeg = fValor(c, "ideOCSeg");
-    p.NroCreaSeg = fTextoCds(c, "NRO_CREASEG");
-    p.UfCreaSeg = fTextoCds(c, "UF_CREASEG");
-    p.NroSSST = fTextoCds(c, "NRO_SSST");
-    p.UfSSST = fTextoCds(c, "UF_SSST");
-    p.NroCRQ = fTextoCds(c, "NRO_CRQ");
-    p.NroCRM = fTextoCds(c, "NRO_CRM");
-    p.UfCRM = fTextoCds(c, "UF_CRM");
-    p.MedNroRegistro = fValor(c, "MED_NROREGISTRO");
-    p.UfNroRegistro = fTextoCds(c, "UF_NROREGISTRO");
-    p.Elaboracao = fValor(c, "ELABORACAO");
-    p.Flags = fFlagsAssinatura(c);
-    return p;
-}
-
 // The flow chart of the programmes' actions: boxes joined by arrows.
 void pFluxograma(Band* b, double y, ReportLabel** caixaEmpresa)
 {
@@ -763,7 +738,7 @@ void TQRFrm_PPRABase::QuickRep5BeforePrint()
 
 void TQRFrm_PPRABase::QRSubDetail2BeforePrint()
 {
-    const ProfissionalPPRA p = fProfissional(CdsRespPPRA);
+    const ProfissionalPPRA p = fProfissionalCds(CdsRespPPRA);
     const CargoRegistro c = fCargoRegistroLista(p);
     m_rotulos.value(QStringLiteral("QRLbRespNome"))->SetCaption(p.Nome);
     m_rotulos.value(QStringLiteral("QRLbRespRegistro"))->SetCaption(c.Registro);
@@ -811,13 +786,13 @@ void TQRFrm_PPRABase::SubDetailAssinaturaProfissionalBeforePrint()
         SubDetailAssinaturaProfissional->findChild<ReportShape*>(QStringLiteral("QRShpAssinatura") + lado)
             ->SetEnabled(c.Linha);
     };
-    preenche(QStringLiteral("E"), fColunaAssinatura(fProfissional(CdsRespPPRA), false),
+    preenche(QStringLiteral("E"), fColunaAssinatura(fProfissionalCds(CdsRespPPRA), false),
              fImagemAssinatura(CdsRespPPRA, QStringLiteral("IMG_ASSINATURA")));
     ColunaAssinatura direita;
     QImage imgDireita;
     CdsRespPPRA->Next();
     if (!CdsRespPPRA->Eof()) {
-        direita = fColunaAssinatura(fProfissional(CdsRespPPRA), true);
+        direita = fColunaAssinatura(fProfissionalCds(CdsRespPPRA), true);
         imgDireita = fImagemAssinatura(CdsRespPPRA, QStringLiteral("IMG_ASSINATURA"));
     }
     preenche(QStringLiteral("D"), direita, imgDireita);
