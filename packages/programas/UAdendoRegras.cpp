@@ -100,6 +100,12 @@ ColunaAssinatura fColunaAssinaturaAdendo(const ProfissionalAdendo& p)
     return c;
 }
 
+bool fMostraCNAESecundariosAdendo(int iLinhas, const QVariant& ID_Local, const QVariant& Cod_CNAE,
+                                  const QVariant& COD_CNAEPrincipal)
+{
+    return iLinhas > 0 && fInteiro(ID_Local) != 0 && Cod_CNAE.toString() == COD_CNAEPrincipal.toString();
+}
+
 CapaAdendo fCapaAdendo(bool bPCMSO, const QVariant& Foto_Fachada, const QVariant& ID_Lotacao, const QString& sSedeNome,
                        const QString& sLocalNome)
 {

@@ -64,6 +64,12 @@ CargoRegistro fCargoRegistroAdendo(const ProfissionalAdendo& p);
 // client allows the technical signature.
 ColunaAssinatura fColunaAssinaturaAdendo(const ProfissionalAdendo& p);
 
+// The PPRA addendum lists the secondary activities for a site's map
+// (ID_Local other than 0) whose CNAE is the client's principal one, when
+// there are any: unlike the base document, never for the head office.
+bool fMostraCNAESecundariosAdendo(int iLinhas, const QVariant& ID_Local, const QVariant& Cod_CNAE,
+                                  const QVariant& COD_CNAEPrincipal);
+
 // Where the cover of an addendum's base document puts its texts.
 struct CapaAdendo {
     bool BaixaFachada = false;

@@ -245,7 +245,9 @@ void TQRFrm_AdendoBase::pCriaEmpresa(Report* r)
     fRotulo(b, QString(), 0, 4, kLargura, 18, fFonte(12, fsBold), QStringLiteral("1. DADOS DA EMPRESA"));
     fRotulo(b, QString(), 0, 26, kLargura, 14, fFonte(10, fsBold), QStringLiteral("1.1 - IDENTIFICAÇÃO DA EMPRESA"));
     fRetangulo(b, 0, 42, kLargura, 42);
-    m_rotulos.insert(QStringLiteral("QRLbCapEmpresa"), legenda(b, 4, 46, 110, QStringLiteral("Empresa")));
+    ReportLabel* capEmpresa = legenda(b, 4, 46, 110, QStringLiteral("Empresa"));
+    capEmpresa->setObjectName(QStringLiteral("QRLbCapEmpresa"));
+    m_rotulos.insert(QStringLiteral("QRLbCapEmpresa"), capEmpresa);
     fValor(b, "QRLbSedeNome", 118, 46, 596);
     legenda(b, 4, 64, 60, QStringLiteral("Fantasia"));
     fValor(b, "QRLbSedeFantasia", 68, 64, 330);
@@ -554,8 +556,11 @@ void TQRFrm_AdendoBase::DetailBand5BeforePrint()
 
     const int secundarios = CdsCNAESecundario->Active() ? CdsCNAESecundario->RecordCount() : 0;
     QStringList l;
-    if (fMostraCNAESecundarios(secundarios, fCampoCds(CdsPrograma, "ID_Local"), fCampoCds(CdsPrograma, "Cod_CNAE"),
-                               fCampoCds(CdsPrograma, "COD_CNAEPrincipal")))
+    const QVariant idLocal = fCampoCds(CdsPrograma, "ID_Local");
+    const QVariant cnae = fCampoCds(CdsPrograma, "Cod_CNAE");
+    const QVariant principal = fCampoCds(CdsPrograma, "COD_CNAEPrincipal");
+    if (m_pcmso ? fMostraCNAESecundarios(secundarios, idLocal, cnae, principal)
+                : fMostraCNAESecundariosAdendo(secundarios, idLocal, cnae, principal))
         for (CdsCNAESecundario->First(); !CdsCNAESecundario->Eof(); CdsCNAESecundario->Next())
             l << fTextoCds(CdsCNAESecundario, "Cod_CNAE") + QStringLiteral(" - ") + fTextoCds(CdsCNAESecundario, "Descricao");
     ChildBandCNAESec->SetHeight(l.isEmpty() ? 0 : 30);
