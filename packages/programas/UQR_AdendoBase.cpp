@@ -163,6 +163,10 @@ Report* TQRFrm_AdendoBase::fNovoRelatorio(const char* sNome, int iPagina)
         m_pcmso ? QStringLiteral("PCMSO - ") + kSubtituloPCMSO : QStringLiteral("PPRA - ") + kSubtituloPPRA, QString(),
         QStringLiteral("Página %1 de 4").arg(iPagina), &m_endereco, &m_contato, iPagina == 4 ? &m_contador : nullptr,
         2);
+    // The programme's name with its acronym is longer than the base
+    // document's title: a smaller letter keeps it between the logos.
+    p.Cabecalho.Banda->findChild<ReportLabel*>(QStringLiteral("QRLbTitulo%1").arg(iPagina))
+        ->SetFont(ReportFont(QStringLiteral("Arial"), 10, fsBold));
     m_logosPrestador << p.Cabecalho.LogoPrestador;
     m_logosCliente << p.Cabecalho.LogoCliente;
     m_assinaturas << p.Rodape.Assinatura;
@@ -291,23 +295,27 @@ void TQRFrm_AdendoBase::pCriaEmpresa(Report* r)
     m_quadroTerceirizados << fRetangulo(loc, 2, 177, kLargura - 4, 22) << fValor(loc, "QRLbTerceirizados", 8, 181, 300);
 
     // History (PPRA) or validity (PCMSO).
-    Band* hist = ChildBandLocalizacao->AddChild(QStringLiteral("ChildBandHistorico"), 60);
+    Band* hist = ChildBandLocalizacao->AddChild(QStringLiteral("ChildBandHistorico"), 72);
     fValor(hist, "QRLbTituloHistorico", 0, 6, kLargura, 14)->SetFont(fFonte(10, fsBold));
-    fRetangulo(hist, 0, 22, kLargura, 22);
-    const struct {
+    // The PPRA's history: the addendum's number and date over the
+    // programme's dates; the PCMSO's validity: its dates alone.
+    const double topoDatas = m_pcmso ? 25 : 43;
+    fRetangulo(hist, 0, 22, kLargura, m_pcmso ? 22 : 40);
+    struct Campo {
         const char* legenda;
         const char* valor;
-        double x;
-    } campos[] = {{"Número Adendo", "QRLbHistNroAdendo", 4},
-                  {"Data do Adendo", "QRLbHistDtaAdendo", 180},
-                  {"Data Início do ", "QRLbHistDtaIni", 360},
-                  {"Data Final do ", "QRLbHistDtaFin", 540}};
-    for (const auto& c : campos) {
+        double x, y;
+    };
+    QList<Campo> campos = {{"Data Início do ", "QRLbHistDtaIni", 4, topoDatas},
+                           {"Data Final do ", "QRLbHistDtaFin", 360, topoDatas}};
+    if (!m_pcmso)
+        campos << Campo{"Número Adendo", "QRLbHistNroAdendo", 4, 25} << Campo{"Data do Adendo", "QRLbHistDtaAdendo", 360, 25};
+    for (const Campo& c : campos) {
         QString cap = QString::fromUtf8(c.legenda);
         if (cap.endsWith(u' '))
             cap += m_programa;
-        m_rotulos.insert(QLatin1String(c.valor) + QStringLiteral("Cap"), legenda(hist, c.x, 26, 120, cap));
-        fValor(hist, c.valor, c.x + 122, 26, 52);
+        m_rotulos.insert(QLatin1String(c.valor) + QStringLiteral("Cap"), legenda(hist, c.x, c.y, 150, cap));
+        fValor(hist, c.valor, c.x + 152, c.y, 190);
     }
     b->BeforePrint = [this](Band&, bool&) { DetailBand5BeforePrint(); };
 }
@@ -594,13 +602,10 @@ void TQRFrm_AdendoBase::DetailBand5BeforePrint()
         pTexto("QRLbTituloHistorico", n.Historico + QStringLiteral(" HISTÓRICO"));
         pTexto("QRLbTituloResp", n.Responsavel + QStringLiteral(" ASSINATURA DO RESPONSÁVEL PELA ELABORAÇÃO DO ADENDO"));
     }
-    // The PCMSO's validity has no addendum number nor date.
-    for (const char* c : {"QRLbHistNroAdendo", "QRLbHistDtaAdendo"}) {
-        m_rotulos.value(QLatin1String(c))->SetEnabled(!m_pcmso);
-        m_rotulos.value(QLatin1String(c) + QStringLiteral("Cap"))->SetEnabled(!m_pcmso);
+    if (!m_pcmso) {
+        pTexto("QRLbHistNroAdendo", fTextoCds(CdsPrograma, "ID_Adendo"));
+        pTexto("QRLbHistDtaAdendo", fDataTextoCds(CdsPrograma, "Dta_ElabAdendo"));
     }
-    pTexto("QRLbHistNroAdendo", fTextoCds(CdsPrograma, "ID_Adendo"));
-    pTexto("QRLbHistDtaAdendo", fDataTextoCds(CdsPrograma, "Dta_ElabAdendo"));
     pTexto("QRLbHistDtaIni", fDataTextoCds(CdsPrograma, "Dta_IniPrograma"));
     pTexto("QRLbHistDtaFin", fDataTextoCds(CdsPrograma, "Dta_FinPrograma"));
 
