@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -128,6 +129,13 @@ QDate fDataCds(ClientDataSet* Cds, const char* sCampo);
 // The date as dd/MM/yyyy, empty for a null.
 QString fDataTextoCds(ClientDataSet* Cds, const char* sCampo);
 
+// The signature block's row of a base document: for each side (its suffix:
+// "E", "D"...) the scanned signature over its line (QRImgAssinatura<side>,
+// QRShpAssinatura<side>) and the labels named sNomes + side, the first bold,
+// into Rotulos; the separator QRShpSeparador between the sides.
+void pCriaColunasAssinatura(Band* Banda, const QStringList& sLados, const QStringList& sNomes,
+                            QHash<QString, ReportLabel*>& Rotulos);
+
 // --- Statements --------------------------------------------------------------------------------
 // The provider that prepares the map's PPRA (Cli_MapRiscos.ID_PrestPPRA):
 // ID_PESSOA, NOME_EMPRESA, FANTASIA, NRO_DOCTO, IE_RG, CCM_NIT, TIPO_END,
@@ -149,6 +157,19 @@ extern const QString kSQLClienteMapa;
 extern const QString kSQLProfRespPrograma;
 // The display masks of the provider's postal code and first two phones.
 void pMascarasEmpresaPrograma(ClientDataSet* CdsEmpresa);
+
+// Loads the provider (sSQLEmpresa bound with Parametros) and the client
+// (kSQLClientePrograma): the provider's footer lines into *pEndereco and
+// *pContato, his logo into LogoCapa and the page headers' LogosPrestador,
+// the client's logo into LogosCliente.
+void pCarregaPrestadorCliente(ClientDataSet* CdsEmpresa, const QString& sSQLEmpresa, const QVariantMap& Parametros,
+                              ClientDataSet* CdsCliente, qint64 iID_Cliente, ReportImage* LogoCapa,
+                              const QList<ReportImage*>& LogosPrestador, const QList<ReportImage*>& LogosCliente,
+                              QString* pEndereco, QString* pContato);
+// A base document whose data failed to load: the datasets closed, the plain
+// message "Ocorreu um erro ao gerar o relatório." and the pass aborted, so
+// nothing half loaded is printed.
+[[noreturn]] void pAbortaCargaPrograma(const QList<ClientDataSet*>& Dados);
 
 // --- Footer signature --------------------------------------------------------------------------
 // What the signature rule reads of a professional's row.

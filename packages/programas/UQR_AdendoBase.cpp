@@ -382,23 +382,10 @@ void TQRFrm_AdendoBase::pCriaAssinaturas(Report* r)
     QRSubDetailAssinatura = r->AddSubDetail(QStringLiteral("QRSubDetailAssinatura"), CdsResp, 112);
     QRSubDetailAssinatura->SetPrintIfEmpty(false);
     Band* s = QRSubDetailAssinatura;
-    for (const char* lado : {"E", "D"}) {
-        const QString sl = QLatin1String(lado);
-        const double x = sl == QLatin1String("E") ? 20 : 379;
-        auto* img = s->Add<ReportImage>(QStringLiteral("QRImgAssinatura") + sl, x + 70, 6, 180, 44);
-        img->SetStretch(true);
-        img->SetKeepAspect(true);
-        img->SetCenter(true);
-        s->Add<ReportShape>(QStringLiteral("QRShpAssinatura") + sl, x, 52, 320, 1)->SetShape(ShapeType::HorLine);
-        int i = 0;
-        for (const char* nome : {"QRLbNome", "QRLbCargo", "QRLbRegistro", "QRLbResponsabilidade"}) {
-            auto* l = fValor(s, (QLatin1String(nome) + sl).toLatin1().constData(), x, 55 + 13 * i, 320, 13);
-            l->SetFont(fFonte(8, i == 0 ? fsBold : 0));
-            l->SetAlignment(Qt::AlignHCenter);
-            ++i;
-        }
-    }
-    s->Add<ReportShape>(QStringLiteral("QRShpSeparador"), 359, 6, 1, 100)->SetShape(ShapeType::VertLine);
+    pCriaColunasAssinatura(s, {QStringLiteral("E"), QStringLiteral("D")},
+                           {QStringLiteral("QRLbNome"), QStringLiteral("QRLbCargo"), QStringLiteral("QRLbRegistro"),
+                            QStringLiteral("QRLbResponsabilidade")},
+                           m_rotulos);
     s->BeforePrint = [this](Band&, bool&) { QRSubDetailAssinaturaBeforePrint(); };
 
     Band* d = r->AddBand(BandType::Summary, QStringLiteral("ChildBand2"), 330);
@@ -440,14 +427,7 @@ void TQRFrm_AdendoBase::QRCompositeReport1AddReports(CompositeReport& c)
     } catch (const AbortException&) {
         throw;
     } catch (const std::exception&) {
-        // Nothing half loaded goes to the preview.
-        for (ClientDataSet* d : {CdsPrograma, CdsResp, CdsEmpresa, CdsCliente, CdsCNAESecundario})
-            d->Close();
-        MessageRequest caixa;
-        caixa.plainDialog = true;
-        caixa.text = kErroRelatorio;
-        ShowMessage(caixa);
-        Abort();
+        pAbortaCargaPrograma({CdsPrograma, CdsResp, CdsEmpresa, CdsCliente, CdsCNAESecundario});
     }
 }
 
@@ -469,23 +449,9 @@ void TQRFrm_AdendoBase::pCarrega()
                                adendo);
     pAssinaturaRodape();
 
-    m_endereco.clear();
-    m_contato.clear();
-    const QVariantMap mapa{{QStringLiteral("ID_MapRisco"), (*p)[2]}};
-    DM1->pRetornaDataSetServer(CdsEmpresa, m_pcmso ? fSQLEmpresaPrograma(QStringLiteral("ID_PrestPCMSO")) : kSQLEmpresaPPRA,
-                               mapa);
-    if (!CdsEmpresa->IsEmpty()) {
-        pMascarasEmpresaPrograma(CdsEmpresa);
-        m_endereco = fEnderecoCabecalho(CdsEmpresa);
-        m_contato = fContatoCabecalho(CdsEmpresa);
-        if (pLogoPrestador(fCampoCds(CdsEmpresa, "ID_PESSOA").toInt(), fTextoCds(CdsEmpresa, "Logotipop"), QRImgLogoCapa))
-            for (ReportImage* i : m_logosPrestador)
-                i->SetPicture(QRImgLogoCapa->Picture());
-    }
-    DM1->pRetornaDataSetServer(CdsCliente, kSQLClientePrograma, {{QStringLiteral("ID_Cliente"), cliente}});
-    if (!CdsCliente->IsEmpty() && pLogoCliente(int(cliente), fTextoCds(CdsCliente, "Logotipop"), m_logosCliente.first()))
-        for (ReportImage* i : m_logosCliente)
-            i->SetPicture(m_logosCliente.first()->Picture());
+    pCarregaPrestadorCliente(CdsEmpresa, m_pcmso ? fSQLEmpresaPrograma(QStringLiteral("ID_PrestPCMSO")) : kSQLEmpresaPPRA,
+                             {{QStringLiteral("ID_MapRisco"), (*p)[2]}}, CdsCliente, cliente, QRImgLogoCapa,
+                             m_logosPrestador, m_logosCliente, &m_endereco, &m_contato);
 }
 
 void TQRFrm_AdendoBase::pAssinaturaRodape()
