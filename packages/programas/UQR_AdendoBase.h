@@ -49,7 +49,6 @@ public:
     // The addendum's responsibles: its professional (PPRA, CdsRespPPRA) or
     // the map's doctors (PCMSO, CdsRespPCMSO).
     ClientDataSet* CdsResp;
-    ClientDataSet* CdsProfResp; // PPRA: the addendum's professional for the footer
     ClientDataSet* CdsEmpresa;
     ClientDataSet* CdsCliente;
     ClientDataSet* CdsCNAESecundario;
