@@ -168,6 +168,34 @@ TbkRegistro& TbkRegistro::D6(int inicio, const QDate& data)
     return *this;
 }
 
+TbkRegistro& TbkRegistro::D8(int inicio, const QDate& data)
+{
+    confere(inicio, 8);
+    if (!data.isValid()) {
+        m_linha += QLatin1String("00000000");
+        return *this;
+    }
+    int d, m, a;
+    data.getDate(&a, &m, &d);
+    numero(d, 2);
+    numero(m, 2);
+    numero(a, 4);
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::H6(int inicio, const QTime& hora)
+{
+    confere(inicio, 6);
+    if (!hora.isValid()) {
+        m_linha += QLatin1String("000000");
+        return *this;
+    }
+    numero(hora.hour(), 2);
+    numero(hora.minute(), 2);
+    numero(hora.second(), 2);
+    return *this;
+}
+
 TbkRegistro& TbkRegistro::V(int inicio, int tamanho, Currency valor)
 {
     confere(inicio, tamanho);
@@ -234,6 +262,11 @@ int fLerInteiro(const QString& texto)
     return t.toInt();
 }
 
+int fLerInteiroOuZero(const QString& texto)
+{
+    return texto.trimmed().isEmpty() ? 0 : fLerInteiro(texto);
+}
+
 Currency fLerValor(const QString& texto)
 {
     const QString t = texto.trimmed();
@@ -258,6 +291,19 @@ QDate fLerDataDDMMAA(const QString& texto)
     return d;
 }
 
+QDate fLerDataDDMMAAAA(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t == QString(t.size(), QLatin1Char('0')))
+        return QDate();
+    if (t.size() != 8 || !soDigitos(t))
+        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+    const QDate d(t.mid(4, 4).toInt(), t.mid(2, 2).toInt(), t.left(2).toInt());
+    if (!d.isValid())
+        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+    return d;
+}
+
 QString fMsgTituloDeOutroBanco(const QString& codigo, const QString& nome)
 {
     return QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(codigo, nome);
@@ -267,6 +313,16 @@ QString fMsgOcorrenciaInvalida(const TbkTitulo& titulo)
 {
     return QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
         .arg(titulo.NossoNumero, titulo.SeuNumero);
+}
+
+QString fMsgSemTitulos()
+{
+    return QStringLiteral("Não há títulos para gerar remessa");
+}
+
+QString fMsgTituloNaoPertence(const TbkTitulo& titulo, const QString& codigo, const QString& nome)
+{
+    return QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(titulo.NossoNumero, codigo, nome);
 }
 
 QString fMsgRetornoVazio()
@@ -289,7 +345,7 @@ QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome)
     return QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome);
 }
 
-void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l)
+void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l, int inicioCredito)
 {
     const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
     t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
@@ -303,7 +359,7 @@ void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l)
     t.ValorLancamento = fLerValor(p(254, 266));
     t.ValorMoraJuros = fLerValor(p(267, 279));
     t.ValorOutrosCreditos = fLerValor(p(280, 292));
-    t.DataCredito = fLerDataDDMMAA(p(296, 301));
+    t.DataCredito = fLerDataDDMMAA(p(inicioCredito, inicioCredito + 5));
 }
 
 void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& msgCNAB240)
