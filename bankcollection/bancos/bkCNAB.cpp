@@ -262,6 +262,16 @@ int fLerInteiro(const QString& texto)
     return t.toInt();
 }
 
+QString fLerNumeroSemZeros(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QString();
+    if (!soDigitos(t) || t.size() > 18)
+        erroConversaoInteiro(texto);
+    return QString::number(t.toLongLong());
+}
+
 int fLerInteiroOuZero(const QString& texto)
 {
     return texto.trimmed().isEmpty() ? 0 : fLerInteiro(texto);

@@ -90,6 +90,10 @@ Currency fLerValor(const QString& texto);
 // raises the conversion error ("'310299' is not a valid date").
 QDate fLerDataDDMMAA(const QString& texto);
 
+// The digits of a return field without their leading zeros ("0" for zeros);
+// a blank field is empty; anything else than digits raises the conversion
+// error.
+QString fLerNumeroSemZeros(const QString& texto);
 // A whole number of a return field; a field of blanks is 0.
 int fLerInteiroOuZero(const QString& texto);
 

@@ -227,12 +227,6 @@ QString segmentoP240(const TbkTitulo& t, int sequencia)
     return r.Fim();
 }
 
-// A number of a return field without its leading zeros; blanks stay empty.
-QString semZeros(const QString& texto)
-{
-    return texto.trimmed().isEmpty() ? QString() : QString::number(fLerInteiro(texto));
-}
-
 const TbkRetorno240& retorno240()
 {
     static const TbkRetorno240 banco = [] {
@@ -250,7 +244,7 @@ const TbkRetorno240& retorno240()
                 : p(18, 18) == QLatin1String("2")                     ? tiPessoaJuridica
                                                                         : tiOutro;
             t.Cedente.NumeroCPFCGC = p(19, 32);
-            t.Cedente.CodigoCedente = semZeros(p(33, 41));
+            t.Cedente.CodigoCedente = fLerNumeroSemZeros(p(33, 41));
             t.Cedente.Nome = p(73, 102).trimmed();
             TbkContaBancaria& conta = t.Cedente.ContaBancaria;
             conta.Banco.SetCodigo(p(1, 3));
@@ -265,7 +259,7 @@ const TbkRetorno240& retorno240()
             // The agreement's length shows in the field: seven digits start
             // at 38, six at 39, four at 41 (zeros before).
             if (p(38, 38) != QLatin1String("0"))
-                t.NossoNumero = semZeros(p(45, 54));
+                t.NossoNumero = fLerNumeroSemZeros(p(45, 54));
             else if (p(39, 39) != QLatin1String("0"))
                 t.NossoNumero = p(44, 48);
             else
