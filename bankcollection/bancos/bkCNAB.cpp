@@ -23,6 +23,24 @@ bool soDigitos(const QString& texto)
     return true;
 }
 
+// A "ddmmyy" (6) or "ddmmyyyy" (8) date; two-digit years above 69 are
+// 19yy, the others 20yy. Zeros or blanks are no date.
+QDate lerData(const QString& texto, int tamanho)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t == QString(t.size(), QLatin1Char('0')))
+        return QDate();
+    if (t.size() != tamanho || !soDigitos(t))
+        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+    int ano = t.mid(4).toInt();
+    if (tamanho == 6)
+        ano += ano > 69 ? 1900 : 2000;
+    const QDate d(ano, t.mid(2, 2).toInt(), t.left(2).toInt());
+    if (!d.isValid())
+        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+    return d;
+}
+
 } // namespace
 
 TbkRegistro::TbkRegistro(int tamanho) : m_tamanho(tamanho)
@@ -289,29 +307,12 @@ Currency fLerValor(const QString& texto)
 
 QDate fLerDataDDMMAA(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    if (t.isEmpty() || t == QString(t.size(), QLatin1Char('0')))
-        return QDate();
-    if (t.size() != 6 || !soDigitos(t))
-        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
-    const int ano = t.mid(4, 2).toInt();
-    const QDate d(ano > 69 ? 1900 + ano : 2000 + ano, t.mid(2, 2).toInt(), t.left(2).toInt());
-    if (!d.isValid())
-        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
-    return d;
+    return lerData(texto, 6);
 }
 
 QDate fLerDataDDMMAAAA(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    if (t.isEmpty() || t == QString(t.size(), QLatin1Char('0')))
-        return QDate();
-    if (t.size() != 8 || !soDigitos(t))
-        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
-    const QDate d(t.mid(4, 4).toInt(), t.mid(2, 2).toInt(), t.left(2).toInt());
-    if (!d.isValid())
-        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
-    return d;
+    return lerData(texto, 8);
 }
 
 QString fMsgTituloDeOutroBanco(const QString& codigo, const QString& nome)

@@ -147,6 +147,21 @@ TTipoInscricao tipoInscricao1(const QString& codigo)
     return tiOutro;
 }
 
+// The beneficiary as the file header gives it, on every title.
+void cedente(TbkTitulo& t, const QString& h)
+{
+    const auto p = [&h](int de, int ate) { return fPosicoes(h, de, ate); };
+    t.Cedente.TipoInscricao = tipoInscricao1(p(18, 18));
+    t.Cedente.NumeroCPFCGC = p(19, 32);
+    t.Cedente.Nome = p(73, 102).trimmed();
+    TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    conta.Banco.SetCodigo(p(1, 3));
+    conta.CodigoAgencia = p(53, 57);
+    conta.DigitoAgencia = p(58, 58);
+    conta.NumeroConta = p(59, 70);
+    conta.DigitoConta = p(71, 71);
+}
+
 void segmentoT(TbkTitulo& t, const QString& l)
 {
     const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
@@ -179,6 +194,29 @@ QChar segmento(const QString& linha)
 
 } // namespace
 
+bool pGerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa, const TbkRemessa240& banco)
+{
+    remessa.clear();
+    if (cobranca.Titulos.Count() == 0)
+        throw Exception(fMsgSemTitulos());
+    const TbkTitulo& primeiro = cobranca.Titulos[0];
+    if (fCodigoBanco3(primeiro.Cedente.ContaBancaria.Banco.Codigo()) != banco.Codigo)
+        throw Exception(fMsgTituloNaoPertence(primeiro, banco.Codigo, banco.Nome));
+    QStringList linhas;
+    linhas << banco.HeaderArquivo(cobranca, primeiro) << banco.HeaderLote(cobranca, primeiro);
+    for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
+        const TbkTitulo& t = cobranca.Titulos[i];
+        if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != banco.Codigo)
+            throw Exception(banco.MsgTituloDeOutroBanco(t));
+        pConfereVencimento(t);
+        linhas << banco.SegmentoP(t, 2 * i + 1) << fSegmentoQ240(banco.Codigo, t, 2 * i + 2, banco.Q210);
+    }
+    linhas << fTrailerLote240(banco.Codigo, int(linhas.size()));
+    linhas << fTrailerArquivo240(banco.Codigo, int(linhas.size()) + 1);
+    remessa = linhas;
+    return true;
+}
+
 bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const TbkRetorno240& banco)
 {
     cobranca.Titulos.Clear();
@@ -204,7 +242,10 @@ bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const
         throw Exception(fMsgRetornoVazio());
     if (fPosicoes(retorno[1], 9, 11) != QLatin1String("T01"))
         throw Exception(QStringLiteral("Este não é um lote de retorno de cobrança"));
-    banco.Lote(cobranca, retorno[1]);
+    const QString& lote = retorno[1];
+    const QDate data = fLerDataDDMMAAAA(fPosicoes(lote, 192, 199));
+    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
+    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(lote, 184, banco.FimNumeroArquivo));
 
     int i = 2;
     while (i < linhas - 2) {
@@ -215,7 +256,8 @@ bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const
         // A fresh title for every pair: nothing of the previous one stays.
         auto novo = std::make_unique<TbkTitulo>();
         TbkTitulo& t = *novo;
-        banco.Cedente(t, header);
+        cedente(t, header);
+        banco.CodigoCedente(t, header);
         segmentoT(t, retorno[i]);
         banco.SegmentoT(t, retorno[i]);
         ++i;
@@ -227,6 +269,16 @@ bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const
         cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
     }
     return true;
+}
+
+bool pLerRetorno240Ou400(TbkCobranca& cobranca, const QStringList& retorno,
+                         bool (*lerCNAB240)(TbkCobranca&, const QStringList&),
+                         bool (*lerCNAB400)(TbkCobranca&, const QStringList&))
+{
+    if (!retorno.isEmpty() && retorno.first().size() == 240)
+        return lerCNAB240(cobranca, retorno);
+    pConfereRetorno400(cobranca, retorno, QString());
+    return lerCNAB400(cobranca, retorno);
 }
 
 } // namespace vemo::cobranca

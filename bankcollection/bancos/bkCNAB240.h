@@ -40,16 +40,38 @@ QString fTrailerArquivo240(const QString& banco, int linhas);
 // banks.
 TTipoOcorrencia fTipoOcorrenciaRetorno240(int codigo);
 
+// What a bank adds to the shared remittance writer: its code and name, the
+// two headers, segment P and the three characters of segment Q at 210-212.
+struct TbkRemessa240 {
+    QString Codigo; // "001"
+    QString Nome;   // "Banco do Brasil"
+    std::function<QString(const TbkCobranca&, const TbkTitulo&)> HeaderArquivo;
+    std::function<QString(const TbkCobranca&, const TbkTitulo&)> HeaderLote;
+    std::function<QString(const TbkTitulo&, int sequencia)> SegmentoP;
+    const char* Q210 = "000";
+    // The message of a later title of another bank (the first title's is
+    // "O título (Nosso Número: %s) não pertence ao banco %s (%s)").
+    std::function<QString(const TbkTitulo&)> MsgTituloDeOutroBanco;
+};
+
+// Writes a CNAB240 remittance of one batch: no title raises "Não há títulos
+// para gerar remessa"; the first title must be of the bank; then the file
+// header, the batch header, P and Q of each title (each checked for its bank
+// and due date), the batch trailer and the file trailer. Lines of the
+// remittance are replaced only when all are written.
+bool pGerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa, const TbkRemessa240& banco);
+
 // What a bank adds to the shared return reader.
 struct TbkRetorno240 {
     QString Codigo; // "001"
     QString Nome;   // "Banco do Brasil"
     // The fewest lines a return may have before the empty-return message.
     int MinimoLinhas = 1;
-    // The file number and date of the batch header (line 2).
-    std::function<void(TbkCobranca&, const QString& lote)> Lote;
-    // The beneficiary of each title from the file header.
-    std::function<void(TbkTitulo&, const QString& header)> Cedente;
+    // The last position of the file number that starts at 184 in the batch
+    // header.
+    int FimNumeroArquivo = 191;
+    // The beneficiary's code from the file header.
+    std::function<void(TbkTitulo&, const QString& header)> CodigoCedente;
     // The bank's own fields of segment T and U.
     std::function<void(TbkTitulo&, const QString& linha)> SegmentoT;
     std::function<void(TbkTitulo&, const QString& linha)> SegmentoU;
@@ -57,10 +79,18 @@ struct TbkRetorno240 {
 
 // Reads a CNAB240 return into cobranca.Titulos: clears them; checks the
 // lines' count, the header's width (240), kind (143 "2"), bank (1-3) and
-// record type (8 "0"), and the batch header's "T01" (9-11). From the third
-// line up to the batch trailer each T segment starts a fresh title, the U
-// segment right after it completes it, and the title is added; a line that
-// is neither T nor U is passed over. The last two lines are the trailers.
+// record type (8 "0"), and the batch header's "T01" (9-11), whose date
+// (192-199) and number (from 184) become the file's. From the third line up
+// to the batch trailer each T segment starts a fresh title, the U segment
+// right after it completes it, and the title is added; a line that is
+// neither T nor U is passed over. The last two lines are the trailers.
 bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const TbkRetorno240& banco);
+
+// LerRetorno of a bank that reads both layouts: a first line of 240
+// characters is read by lerCNAB240; any other goes through the CNAB400
+// checks (pConfereRetorno400) and lerCNAB400.
+bool pLerRetorno240Ou400(TbkCobranca& cobranca, const QStringList& retorno,
+                         bool (*lerCNAB240)(TbkCobranca&, const QStringList&),
+                         bool (*lerCNAB400)(TbkCobranca&, const QStringList&));
 
 } // namespace vemo::cobranca

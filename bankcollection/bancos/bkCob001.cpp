@@ -233,25 +233,9 @@ const TbkRetorno240& retorno240()
         TbkRetorno240 b;
         b.Codigo = kCodigo;
         b.Nome = TbkBanco001::GetNomeBanco();
-        b.Lote = [](TbkCobranca& c, const QString& l) {
-            const QDate data = fLerDataDDMMAAAA(fPosicoes(l, 192, 199));
-            c.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-            c.NumeroArquivo = fLerInteiroOuZero(fPosicoes(l, 184, 189));
-        };
-        b.Cedente = [](TbkTitulo& t, const QString& h) {
-            const auto p = [&h](int de, int ate) { return fPosicoes(h, de, ate); };
-            t.Cedente.TipoInscricao = p(18, 18) == QLatin1String("1") ? tiPessoaFisica
-                : p(18, 18) == QLatin1String("2")                     ? tiPessoaJuridica
-                                                                        : tiOutro;
-            t.Cedente.NumeroCPFCGC = p(19, 32);
-            t.Cedente.CodigoCedente = fLerNumeroSemZeros(p(33, 41));
-            t.Cedente.Nome = p(73, 102).trimmed();
-            TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-            conta.Banco.SetCodigo(p(1, 3));
-            conta.CodigoAgencia = p(53, 57);
-            conta.DigitoAgencia = p(58, 58);
-            conta.NumeroConta = p(59, 70);
-            conta.DigitoConta = p(71, 71);
+        b.FimNumeroArquivo = 189;
+        b.CodigoCedente = [](TbkTitulo& t, const QString& h) {
+            t.Cedente.CodigoCedente = fLerNumeroSemZeros(fPosicoes(h, 33, 41));
         };
         b.SegmentoT = [](TbkTitulo& t, const QString& l) {
             const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
@@ -397,35 +381,25 @@ bool TbkBanco001::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco001::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa)
 {
-    remessa.clear();
-    if (cobranca.Titulos.Count() == 0)
-        throw Exception(fMsgSemTitulos());
-    const TbkTitulo& primeiro = cobranca.Titulos[0];
-    if (fCodigoBanco3(primeiro.Cedente.ContaBancaria.Banco.Codigo()) != kCodigo)
-        throw Exception(fMsgTituloNaoPertence(primeiro, kCodigo, GetNomeBanco()));
     if (cobranca.LayoutArquivo != laCNAB240)
         throw Exception(QStringLiteral("CNAB240 é o único layout disponível para o banco 001 - Banco do Brasil"));
-    QStringList linhas;
-    linhas << headerArquivo240(cobranca, primeiro) << headerLote240(cobranca, primeiro);
-    for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
-        const TbkTitulo& t = cobranca.Titulos[i];
-        if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != kCodigo)
-            throw Exception(fMsgTituloDeOutroBanco(kCodigo, GetNomeBanco()));
-        pConfereVencimento(t);
-        linhas << segmentoP240(t, 2 * i + 1) << fSegmentoQ240(kCodigo, t, 2 * i + 2, "000");
-    }
-    linhas << fTrailerLote240(kCodigo, int(linhas.size()));
-    linhas << fTrailerArquivo240(kCodigo, int(linhas.size()) + 1);
-    remessa = linhas;
-    return true;
+    static const TbkRemessa240 banco = [] {
+        TbkRemessa240 b;
+        b.Codigo = kCodigo;
+        b.Nome = GetNomeBanco();
+        b.HeaderArquivo = headerArquivo240;
+        b.HeaderLote = headerLote240;
+        b.SegmentoP = segmentoP240;
+        b.Q210 = "000";
+        b.MsgTituloDeOutroBanco = [](const TbkTitulo&) { return fMsgTituloDeOutroBanco(kCodigo, GetNomeBanco()); };
+        return b;
+    }();
+    return pGerarRemessaCNAB240(cobranca, remessa, banco);
 }
 
 bool TbkBanco001::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
-    if (!retorno.isEmpty() && retorno.first().size() == 240)
-        return LerRetornoCNAB240(cobranca, retorno);
-    pConfereRetorno400(cobranca, retorno, QString());
-    return LerRetornoCNAB400(cobranca, retorno);
+    return pLerRetorno240Ou400(cobranca, retorno, &LerRetornoCNAB240, &LerRetornoCNAB400);
 }
 
 bool TbkBanco001::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno)

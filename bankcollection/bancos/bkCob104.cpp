@@ -229,26 +229,10 @@ const TbkRetorno240& retorno240()
         b.Codigo = kCodigo;
         b.Nome = TbkBanco104::GetNomeBanco();
         b.MinimoLinhas = 4;
-        b.Lote = [](TbkCobranca& c, const QString& l) {
-            const QDate data = fLerDataDDMMAAAA(fPosicoes(l, 192, 199));
-            c.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-            c.NumeroArquivo = fLerInteiroOuZero(fPosicoes(l, 184, 191));
-        };
-        b.Cedente = [](TbkTitulo& t, const QString& h) {
-            const auto p = [&h](int de, int ate) { return fPosicoes(h, de, ate); };
-            t.Cedente.TipoInscricao = p(18, 18) == QLatin1String("1") ? tiPessoaFisica
-                : p(18, 18) == QLatin1String("2")                     ? tiPessoaJuridica
-                                                                        : tiOutro;
-            t.Cedente.NumeroCPFCGC = p(19, 32);
-            t.Cedente.CodigoCedente = p(33, 47);
-            t.Cedente.DigitoCodigoCedente = p(48, 48);
-            t.Cedente.Nome = p(73, 102).trimmed();
-            TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-            conta.Banco.SetCodigo(p(1, 3));
-            conta.CodigoAgencia = p(53, 57);
-            conta.DigitoAgencia = p(58, 58);
-            conta.NumeroConta = p(59, 70);
-            conta.DigitoConta = p(71, 71);
+        b.FimNumeroArquivo = 191;
+        b.CodigoCedente = [](TbkTitulo& t, const QString& h) {
+            t.Cedente.CodigoCedente = fPosicoes(h, 33, 47);
+            t.Cedente.DigitoCodigoCedente = fPosicoes(h, 48, 48);
         };
         b.SegmentoT = [](TbkTitulo& t, const QString& l) {
             const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
@@ -372,41 +356,23 @@ bool TbkBanco104::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
 
 bool TbkBanco104::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa)
 {
-    remessa.clear();
-    if (cobranca.Titulos.Count() == 0)
-        throw Exception(fMsgSemTitulos());
-    const TbkTitulo& primeiro = cobranca.Titulos[0];
-    if (fCodigoBanco3(primeiro.Cedente.ContaBancaria.Banco.Codigo()) != kCodigo)
-        throw Exception(fMsgTituloNaoPertence(primeiro, kCodigo, GetNomeBanco()));
-    remessa << headerArquivo240(cobranca, primeiro) << headerLote240(cobranca, primeiro);
-    for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
-        const TbkTitulo& t = cobranca.Titulos[i];
-        if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != kCodigo)
-            throw Exception(fMsgTituloNaoPertence(t, kCodigo, GetNomeBanco()));
-        pConfereVencimento(t);
-        remessa << segmentoP240(t, 2 * i + 1) << fSegmentoQ240(kCodigo, t, 2 * i + 2, "   ");
-    }
-    remessa << fTrailerLote240(kCodigo, int(remessa.size()));
-    remessa << fTrailerArquivo240(kCodigo, int(remessa.size()) + 1);
-    return true;
+    static const TbkRemessa240 banco = [] {
+        TbkRemessa240 b;
+        b.Codigo = kCodigo;
+        b.Nome = GetNomeBanco();
+        b.HeaderArquivo = headerArquivo240;
+        b.HeaderLote = headerLote240;
+        b.SegmentoP = segmentoP240;
+        b.Q210 = "   ";
+        b.MsgTituloDeOutroBanco = [](const TbkTitulo& t) { return fMsgTituloNaoPertence(t, kCodigo, GetNomeBanco()); };
+        return b;
+    }();
+    return pGerarRemessaCNAB240(cobranca, remessa, banco);
 }
 
 bool TbkBanco104::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
-    cobranca.Titulos.Clear();
-    if (retorno.isEmpty())
-        throw Exception(fMsgRetornoVazio());
-    const int tamanho = int(retorno.first().size());
-    if (tamanho == 240) {
-        cobranca.LayoutArquivo = laCNAB240;
-        return LerRetornoCNAB240(cobranca, retorno);
-    }
-    if (tamanho == 400) {
-        cobranca.LayoutArquivo = laCNAB400;
-        return LerRetornoCNAB400(cobranca, retorno);
-    }
-    cobranca.LayoutArquivo = laOutro;
-    throw Exception(fMsgTamanhoRegistroInvalido(tamanho));
+    return pLerRetorno240Ou400(cobranca, retorno, &LerRetornoCNAB240, &LerRetornoCNAB400);
 }
 
 bool TbkBanco104::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno)
