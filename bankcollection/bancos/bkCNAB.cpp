@@ -390,6 +390,24 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
     cobranca.LayoutArquivo = laCNAB400;
 }
 
+void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
+                              const QString& nome, int minimoLinhas)
+{
+    cobranca.Titulos.Clear();
+    if (retorno.isEmpty() || retorno.size() < minimoLinhas)
+        throw Exception(fMsgRetornoVazio());
+    const QString& header = retorno.first();
+    if (header.size() != 400) {
+        cobranca.LayoutArquivo = laOutro;
+        throw Exception(fMsgTamanhoDiferente400(int(header.size())));
+    }
+    cobranca.LayoutArquivo = laCNAB400;
+    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
+        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+    if (fPosicoes(header, 77, 79) != codigo)
+        throw Exception(fMsgRetornoDeOutroBanco(codigo, nome));
+}
+
 QList<int> fLinhasDetalhe(const QStringList& retorno, QChar tipo)
 {
     QList<int> r;

@@ -128,6 +128,14 @@ void pLerDatasEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe, int 
 // inválido: %d"; else the layout becomes laCNAB400.
 void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& msgCNAB240);
 
+// The header checks of a CNAB400 return reader: clears the titles; fewer
+// lines than minimoLinhas raise the empty-return message; a header of
+// another width than 400 sets laOutro and raises "Tamanho de registro
+// diferente de 400 bytes..."; else laCNAB400; a header that does not start
+// "02RETORNO01COBRANCA" or of another bank (77-79) is refused.
+void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
+                              const QString& nome, int minimoLinhas);
+
 // Registers a bank class of static operations under "TbkBanco" + its code.
 template <class Banco>
 void pRegistraBanco(const char* codigo)

@@ -409,20 +409,9 @@ bool TbkBanco001::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& re
 
 bool TbkBanco001::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
-    cobranca.Titulos.Clear();
-    if (retorno.isEmpty())
-        throw Exception(fMsgRetornoVazio());
+    pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString& header = retorno.first();
-    if (header.size() != 400) {
-        cobranca.LayoutArquivo = laOutro;
-        throw Exception(fMsgTamanhoDiferente400(int(header.size())));
-    }
-    cobranca.LayoutArquivo = laCNAB400;
-    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
-        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-    const QString banco = fPosicoes(header, 77, 79);
-    if (banco != kCodigo)
-        throw Exception(fMsgRetornoDeOutroBanco(kCodigo, GetNomeBanco()));
+    const QString banco = kCodigo;
     const QString nomeCedente = fPosicoes(header, 47, 76).trimmed();
     if (fPosicoes(header, 95, 100) != QLatin1String("000000"))
         cobranca.DataArquivo = QDateTime(fLerDataDDMMAA(fPosicoes(header, 95, 100)), QTime());

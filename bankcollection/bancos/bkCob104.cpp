@@ -382,20 +382,9 @@ bool TbkBanco104::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& re
 
 bool TbkBanco104::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
-    cobranca.Titulos.Clear();
-    if (retorno.size() < 3)
-        throw Exception(fMsgRetornoVazio());
+    pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 3);
     const QString& header = retorno.first();
-    if (header.size() != 400) {
-        cobranca.LayoutArquivo = laOutro;
-        throw Exception(fMsgTamanhoDiferente400(int(header.size())));
-    }
-    cobranca.LayoutArquivo = laCNAB400;
-    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
-        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-    const QString banco = fPosicoes(header, 77, 79);
-    if (banco != kCodigo)
-        throw Exception(fMsgRetornoDeOutroBanco(kCodigo, GetNomeBanco()));
+    const QString banco = kCodigo;
     const QString nomeCedente = fPosicoes(header, 47, 76).trimmed();
     const QDate data = fLerDataDDMMAA(fPosicoes(header, 95, 100));
     cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();

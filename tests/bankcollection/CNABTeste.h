@@ -79,6 +79,36 @@ inline QString fLinhaRetorno(std::initializer_list<std::pair<int, const char*>> 
     return l.left(largura);
 }
 
+// A CNAB240 return's file header of the bank with the given fields: kind
+// (143) and record type (8) as given.
+inline QString fHeaderRetorno240(const char* banco, std::initializer_list<std::pair<int, const char*>> campos,
+                                 char tipo = '2', char registro = '0')
+{
+    QString h = fLinhaRetorno(campos, 240);
+    h.replace(0, 3, QString::fromLatin1(banco));
+    h[142] = QLatin1Char(tipo);
+    h[7] = QLatin1Char(registro);
+    return h;
+}
+
+// A CNAB240 return's batch header: "T01", the date (192-199) and the file
+// number (from 184).
+inline QString fLoteRetorno240(const char* banco, const char* data, const char* numero)
+{
+    QString l = fLinhaRetorno({{4, "00011"}, {9, "T01"}, {184, numero}, {192, data}}, 240);
+    l.replace(0, 3, QString::fromLatin1(banco));
+    return l;
+}
+
+// A CNAB240 trailer of the bank: record type 5 (batch) or 9 (file).
+inline QString fTrailerRetorno240(const char* banco, char tipo)
+{
+    QString l = fLinhaRetorno({}, 240);
+    l.replace(0, 3, QString::fromLatin1(banco));
+    l[7] = QLatin1Char(tipo);
+    return l;
+}
+
 // A trailer of a return: "9" and blanks.
 inline QString fTrailerRetorno()
 {

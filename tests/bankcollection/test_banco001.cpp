@@ -453,31 +453,24 @@ TEST_F(Banco001, Cnab240RemittanceRefusalsSaveNoFile)
 
 QString header240(const char* banco = "001", char tipo = '2', char registro = '0')
 {
-    QString h = fLinhaRetorno({{1, banco},
-                               {18, "2"},
-                               {19, "11222333000181"},
-                               {33, "000012345"},
-                               {53, "01234"},
-                               {58, "5"},
-                               {59, "000000001448"},
-                               {71, "1"},
-                               {73, "CLINICA EXEMPLO"}},
-                              240);
-    h[142] = QLatin1Char(tipo);
-    h[7] = QLatin1Char(registro);
-    return h;
+    return test::fHeaderRetorno240(banco, {{18, "2"},
+                                     {19, "11222333000181"},
+                                     {33, "000012345"},
+                                     {53, "01234"},
+                                     {58, "5"},
+                                     {59, "000000001448"},
+                                     {71, "1"},
+                                     {73, "CLINICA EXEMPLO"}}, tipo, registro);
 }
 
 QString lote240(const char* data = "14122026", const char* numero = "000007")
 {
-    return fLinhaRetorno({{1, "0010001"}, {8, "1"}, {9, "T01"}, {184, numero}, {192, data}}, 240);
+    return test::fLoteRetorno240("001", data, numero);
 }
 
 QString trailer240(char tipo)
 {
-    QString l = fLinhaRetorno({{1, "001"}}, 240);
-    l[7] = QLatin1Char(tipo);
-    return l;
+    return test::fTrailerRetorno240("001", tipo);
 }
 
 struct Par {

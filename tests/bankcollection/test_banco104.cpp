@@ -459,32 +459,25 @@ TEST_F(Banco104, Cnab240RemittanceRefusals)
 
 QString header240(const char* banco = "104", char tipo = '2', char registro = '0')
 {
-    QString h = fLinhaRetorno({{1, banco},
-                               {18, "2"},
-                               {19, "11222333000181"},
-                               {33, "000000000200456"},
-                               {48, "9"},
-                               {53, "01234"},
-                               {58, "5"},
-                               {59, "000000001448"},
-                               {71, "1"},
-                               {73, "CLINICA EXEMPLO"}},
-                              240);
-    h[142] = QLatin1Char(tipo);
-    h[7] = QLatin1Char(registro);
-    return h;
+    return test::fHeaderRetorno240(banco, {{18, "2"},
+                                     {19, "11222333000181"},
+                                     {33, "000000000200456"},
+                                     {48, "9"},
+                                     {53, "01234"},
+                                     {58, "5"},
+                                     {59, "000000001448"},
+                                     {71, "1"},
+                                     {73, "CLINICA EXEMPLO"}}, tipo, registro);
 }
 
-QString lote240(const char* data = "14122026")
+QString lote240(const char* data = "14122026", const char* numero = "00000007")
 {
-    return fLinhaRetorno({{1, "1040001"}, {8, "1"}, {9, "T01"}, {184, "00000007"}, {192, data}}, 240);
+    return test::fLoteRetorno240("104", data, numero);
 }
 
 QString trailer240(char tipo)
 {
-    QString l = fLinhaRetorno({{1, "104"}}, 240);
-    l[7] = QLatin1Char(tipo);
-    return l;
+    return test::fTrailerRetorno240("104", tipo);
 }
 
 struct Par {
