@@ -151,11 +151,6 @@ QString motivo(const QHash<int, const char*>& tabela, const QString& codigo)
     return texto ? QString::fromUtf8(texto) : codigo + QStringLiteral(" - Outros motivos");
 }
 
-QString agenciaConta(const TbkContaBancaria& conta)
-{
-    return n(conta.CodigoAgencia, 5);
-}
-
 // Agency, its digit, account, its digit and the agency/account digit, as
 // the headers and segment P carry them from the agency on.
 void contaCNAB240(TbkRegistro& r, int inicio, const TbkContaBancaria& conta)
@@ -275,7 +270,7 @@ QString TbkBanco104::DigitoCodigoCedente(const TbkTitulo& t)
 
 QString TbkBanco104::DigitoAgenciaConta(const TbkContaBancaria& conta)
 {
-    return DigitoModulo11(agenciaConta(conta) + n(conta.NumeroConta, 12), 9, false);
+    return DigitoModulo11(n(conta.CodigoAgencia, 5) + n(conta.NumeroConta, 12), 9, false);
 }
 
 QString TbkBanco104::CalcularDigitoNossoNumero(const TbkTitulo& t)
