@@ -23,6 +23,24 @@ bool soDigitos(const QString& texto)
     return true;
 }
 
+// A "ddmmyy" (6) or "ddmmyyyy" (8) date; two-digit years above 69 are
+// 19yy, the others 20yy. Zeros or blanks are no date.
+QDate lerData(const QString& texto, int tamanho)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t == QString(t.size(), QLatin1Char('0')))
+        return QDate();
+    if (t.size() != tamanho || !soDigitos(t))
+        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+    int ano = t.mid(4).toInt();
+    if (tamanho == 6)
+        ano += ano > 69 ? 1900 : 2000;
+    const QDate d(ano, t.mid(2, 2).toInt(), t.left(2).toInt());
+    if (!d.isValid())
+        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
+    return d;
+}
+
 } // namespace
 
 TbkRegistro::TbkRegistro(int tamanho) : m_tamanho(tamanho)
@@ -168,6 +186,34 @@ TbkRegistro& TbkRegistro::D6(int inicio, const QDate& data)
     return *this;
 }
 
+TbkRegistro& TbkRegistro::D8(int inicio, const QDate& data)
+{
+    confere(inicio, 8);
+    if (!data.isValid()) {
+        m_linha += QLatin1String("00000000");
+        return *this;
+    }
+    int d, m, a;
+    data.getDate(&a, &m, &d);
+    numero(d, 2);
+    numero(m, 2);
+    numero(a, 4);
+    return *this;
+}
+
+TbkRegistro& TbkRegistro::H6(int inicio, const QTime& hora)
+{
+    confere(inicio, 6);
+    if (!hora.isValid()) {
+        m_linha += QLatin1String("000000");
+        return *this;
+    }
+    numero(hora.hour(), 2);
+    numero(hora.minute(), 2);
+    numero(hora.second(), 2);
+    return *this;
+}
+
 TbkRegistro& TbkRegistro::V(int inicio, int tamanho, Currency valor)
 {
     confere(inicio, tamanho);
@@ -234,6 +280,21 @@ int fLerInteiro(const QString& texto)
     return t.toInt();
 }
 
+QString fLerNumeroSemZeros(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QString();
+    if (!soDigitos(t) || t.size() > 18)
+        erroConversaoInteiro(texto);
+    return QString::number(t.toLongLong());
+}
+
+int fLerInteiroOuZero(const QString& texto)
+{
+    return texto.trimmed().isEmpty() ? 0 : fLerInteiro(texto);
+}
+
 Currency fLerValor(const QString& texto)
 {
     const QString t = texto.trimmed();
@@ -246,16 +307,12 @@ Currency fLerValor(const QString& texto)
 
 QDate fLerDataDDMMAA(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    if (t.isEmpty() || t == QString(t.size(), QLatin1Char('0')))
-        return QDate();
-    if (t.size() != 6 || !soDigitos(t))
-        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
-    const int ano = t.mid(4, 2).toInt();
-    const QDate d(ano > 69 ? 1900 + ano : 2000 + ano, t.mid(2, 2).toInt(), t.left(2).toInt());
-    if (!d.isValid())
-        throw Exception(QStringLiteral("'%1' is not a valid date").arg(texto));
-    return d;
+    return lerData(texto, 6);
+}
+
+QDate fLerDataDDMMAAAA(const QString& texto)
+{
+    return lerData(texto, 8);
 }
 
 QString fMsgTituloDeOutroBanco(const QString& codigo, const QString& nome)
@@ -267,6 +324,16 @@ QString fMsgOcorrenciaInvalida(const TbkTitulo& titulo)
 {
     return QStringLiteral("Ocorrência inválida em remessa - Nosso número: %1 / Seu número: %2")
         .arg(titulo.NossoNumero, titulo.SeuNumero);
+}
+
+QString fMsgSemTitulos()
+{
+    return QStringLiteral("Não há títulos para gerar remessa");
+}
+
+QString fMsgTituloNaoPertence(const TbkTitulo& titulo, const QString& codigo, const QString& nome)
+{
+    return QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)").arg(titulo.NossoNumero, codigo, nome);
 }
 
 QString fMsgRetornoVazio()
@@ -289,7 +356,7 @@ QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome)
     return QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome);
 }
 
-void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l)
+void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l, int inicioCredito)
 {
     const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
     t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
@@ -303,7 +370,7 @@ void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l)
     t.ValorLancamento = fLerValor(p(254, 266));
     t.ValorMoraJuros = fLerValor(p(267, 279));
     t.ValorOutrosCreditos = fLerValor(p(280, 292));
-    t.DataCredito = fLerDataDDMMAA(p(296, 301));
+    t.DataCredito = fLerDataDDMMAA(p(inicioCredito, inicioCredito + 5));
 }
 
 void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& msgCNAB240)
@@ -321,6 +388,24 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
         throw Exception(fMsgTamanhoRegistroInvalido(tamanho));
     }
     cobranca.LayoutArquivo = laCNAB400;
+}
+
+void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
+                              const QString& nome, int minimoLinhas)
+{
+    cobranca.Titulos.Clear();
+    if (retorno.isEmpty() || retorno.size() < minimoLinhas)
+        throw Exception(fMsgRetornoVazio());
+    const QString& header = retorno.first();
+    if (header.size() != 400) {
+        cobranca.LayoutArquivo = laOutro;
+        throw Exception(fMsgTamanhoDiferente400(int(header.size())));
+    }
+    cobranca.LayoutArquivo = laCNAB400;
+    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
+        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+    if (fPosicoes(header, 77, 79) != codigo)
+        throw Exception(fMsgRetornoDeOutroBanco(codigo, nome));
 }
 
 QList<int> fLinhasDetalhe(const QStringList& retorno, QChar tipo)

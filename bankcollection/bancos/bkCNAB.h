@@ -43,6 +43,10 @@ public:
     TbkRegistro& Zeros(int inicio, int tamanho);
     // A date as "ddmmyy"; no date: "000000".
     TbkRegistro& D6(int inicio, const QDate& data);
+    // A date as "ddmmyyyy"; no date: "00000000".
+    TbkRegistro& D8(int inicio, const QDate& data);
+    // A time as "hhmmss"; no time: "000000".
+    TbkRegistro& H6(int inicio, const QTime& hora);
     // An amount in cents (times 100, half away from zero), zero-filled.
     TbkRegistro& V(int inicio, int tamanho, Currency valor);
 
@@ -86,9 +90,24 @@ Currency fLerValor(const QString& texto);
 // raises the conversion error ("'310299' is not a valid date").
 QDate fLerDataDDMMAA(const QString& texto);
 
+// The digits of a return field without their leading zeros ("0" for zeros);
+// a blank field is empty; anything else than digits raises the conversion
+// error.
+QString fLerNumeroSemZeros(const QString& texto);
+// A whole number of a return field; a field of blanks is 0.
+int fLerInteiroOuZero(const QString& texto);
+
+// A "ddmmyyyy" date of a return field; a field of zeros or blanks is no
+// date; a field that is not a date raises the conversion error.
+QDate fLerDataDDMMAAAA(const QString& texto);
+
 // The messages the bank classes share.
 QString fMsgTituloDeOutroBanco(const QString& codigo, const QString& nome);
 QString fMsgOcorrenciaInvalida(const TbkTitulo& titulo);
+// "Não há títulos para gerar remessa".
+QString fMsgSemTitulos();
+// "O título (Nosso Número: %s) não pertence ao banco %s (%s)".
+QString fMsgTituloNaoPertence(const TbkTitulo& titulo, const QString& codigo, const QString& nome);
 QString fMsgRetornoVazio();
 QString fMsgTamanhoRegistroInvalido(int tamanho);
 QString fMsgTamanhoDiferente400(int tamanho);
@@ -98,8 +117,9 @@ QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome);
 // the places most banks share: occurrence date 111-116, document number
 // 117-126, due date 147-152, value 153-165, collection fee 176-188, IOF
 // 215-227, rebate 228-240, discount 241-253, amount paid 254-266, interest
-// 267-279, other credits 280-292, credit date 296-301.
-void pLerDatasEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe);
+// 267-279, other credits 280-292, credit date 296-301 (or the six
+// characters from inicioCredito).
+void pLerDatasEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe, int inicioCredito = 296);
 
 // The first checks of every bank's LerRetorno: clears the titles; no lines
 // raise the empty-return message; a first line of 240 characters sets
@@ -107,6 +127,14 @@ void pLerDatasEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe);
 // other length than 400 sets laOutro and raises "Tamanho de registro
 // inválido: %d"; else the layout becomes laCNAB400.
 void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& msgCNAB240);
+
+// The header checks of a CNAB400 return reader: clears the titles; fewer
+// lines than minimoLinhas raise the empty-return message; a header of
+// another width than 400 sets laOutro and raises "Tamanho de registro
+// diferente de 400 bytes..."; else laCNAB400; a header that does not start
+// "02RETORNO01COBRANCA" or of another bank (77-79) is refused.
+void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
+                              const QString& nome, int minimoLinhas);
 
 // Registers a bank class of static operations under "TbkBanco" + its code.
 template <class Banco>

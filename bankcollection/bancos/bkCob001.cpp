@@ -1,6 +1,6 @@
 #include "bkCob001.h"
 
-#include "bkCNAB.h"
+#include "bkCNAB240.h"
 
 #include "platform/data/Errors.h"
 
@@ -144,6 +144,134 @@ TTipoOcorrencia tipoRetorno(int codigo)
     }
 }
 
+// The 20 characters of segment P's nosso número: blanks when the bank
+// numbers the title (a reissue by the bank too); else the agreement and the
+// sequence by the agreement's length, left-aligned. An agreement of another
+// length has no place in the field and stops the file.
+void nossoNumero240(TbkRegistro& r, const TbkTitulo& t)
+{
+    if (t.EmissaoBoleto != ebClienteEmite) {
+        r.Brancos(38, 20);
+        return;
+    }
+    const QString convenio = t.NumeroConvenio.trimmed();
+    switch (convenio.size()) {
+    case 4:
+        r.N(38, 4, convenio).N(42, 7, t.NossoNumero).N(49, 1, TbkBanco001::CalcularDigitoNossoNumero(t))
+            .Brancos(50, 8);
+        return;
+    case 6:
+        r.N(38, 6, convenio).N(44, 5, t.NossoNumero).N(49, 1, TbkBanco001::CalcularDigitoNossoNumero(t))
+            .Brancos(50, 8);
+        return;
+    case 7:
+        r.N(38, 7, convenio).N(45, 10, t.NossoNumero).Brancos(55, 3);
+        return;
+    default:
+        throw Exception(QStringLiteral("O convênio \"%1\" do título %2 não tem 4, 6 ou 7 dígitos, e o banco 001 - "
+                                       "Banco do Brasil só numera títulos desses convênios no layout CNAB240. O "
+                                       "arquivo não foi gerado; corrija o convênio da conta de cobrança e gere a "
+                                       "remessa de novo.")
+                            .arg(convenio, fIdentificacaoTitulo(t)));
+    }
+}
+
+QString headerArquivo240(const TbkCobranca& c, const TbkTitulo& t)
+{
+    const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    TbkRegistro r(240);
+    r.L(1, kCodigo).L(4, "0000").L(8, "0").Brancos(9, 9).L(18, fTipoInscricao1(t.Cedente.TipoInscricao, false));
+    r.N(19, 14, SomenteDigitos(t.Cedente.NumeroCPFCGC)).Brancos(33, 20);
+    r.N(53, 5, conta.CodigoAgencia).N(58, 1, conta.DigitoAgencia).N(59, 12, conta.NumeroConta);
+    r.N(71, 1, conta.DigitoConta).Brancos(72, 1).A(73, 30, t.Cedente.Nome);
+    r.A(103, 30, QStringLiteral("BANCO DO BRASIL S.A.")).Brancos(133, 10).L(143, "1");
+    r.D8(144, c.DataArquivo.date()).H6(152, c.DataArquivo.time()).N(158, 6, c.NumeroArquivo);
+    r.L(164, "084").L(167, "00000").Brancos(172, 20).Brancos(192, 20).Brancos(212, 29);
+    return r.Fim();
+}
+
+QString headerLote240(const TbkCobranca& c, const TbkTitulo& t)
+{
+    const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    TbkRegistro r(240);
+    r.L(1, kCodigo).L(4, "0001").L(8, "1").L(9, "R").L(10, "01").Brancos(12, 2).L(14, "084").Brancos(17, 1);
+    r.L(18, fTipoInscricao1(t.Cedente.TipoInscricao, false)).N(19, 15, SomenteDigitos(t.Cedente.NumeroCPFCGC));
+    r.N(34, 9, t.NumeroConvenio).L(43, "0014").A(47, 2, t.Carteira).A(49, 3, t.CarteiraVariacao).Brancos(52, 2);
+    r.N(54, 5, conta.CodigoAgencia).R(59, 1, conta.DigitoAgencia).N(60, 12, conta.NumeroConta);
+    r.N(72, 1, conta.DigitoConta).Brancos(73, 1).A(74, 30, t.Cedente.Nome).Brancos(104, 40).Brancos(144, 40);
+    r.N(184, 8, c.NumeroArquivo).D8(192, c.DataArquivo.date()).L(200, "0       ").Brancos(208, 33);
+    return r.Fim();
+}
+
+QString segmentoP240(const TbkTitulo& t, int sequencia)
+{
+    const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    TbkRegistro r(t, 240);
+    r.L(1, kCodigo).L(4, "0001").L(8, "3").N(9, 5, sequencia).L(14, "P").Brancos(15, 1);
+    r.L(16, fCodigoMovimento240(t)).N(18, 5, conta.CodigoAgencia).N(23, 1, conta.DigitoAgencia);
+    r.N(24, 12, conta.NumeroConta).N(36, 1, conta.DigitoConta).Brancos(37, 1);
+    nossoNumero240(r, t);
+    r.L(58, "1").L(59, AjustarCampo(t.Carteira, 2) == QLatin1String("17") ? "1" : "2").L(60, "1");
+    r.L(61, t.EmissaoBoleto == ebClienteEmite ? "22" : "11");
+    r.N(63, 15, t.SeuNumero).D8(78, t.DataVencimento).V(86, 15, t.ValorDocumento).L(101, "00000").Brancos(106, 1);
+    r.L(107, fCodigoEspecie240(t.EspecieDocumento, false)).L(109, t.AceiteDocumento == adSim ? "A" : "N");
+    r.D8(110, t.DataDocumento);
+    const bool juros = t.ValorMoraJuros > Currency();
+    r.L(118, juros ? "1" : "0").D8(119, juros ? t.DataVencimento : QDate()).V(127, 15, juros ? t.ValorMoraJuros : Currency());
+    const bool desconto = t.ValorDesconto > Currency();
+    r.L(142, desconto ? "1" : "0").D8(143, desconto ? t.DataDesconto : QDate());
+    r.V(151, 15, desconto ? t.ValorDesconto : Currency());
+    r.V(166, 15, t.ValorIOF).V(181, 15, t.ValorAbatimento).A(196, 25, t.SeuNumero);
+    pProtesto240(r, t);
+    r.L(224, "0").L(225, "000").L(228, "09").L(230, "0000000000").Brancos(240, 1);
+    return r.Fim();
+}
+
+const TbkRetorno240& retorno240()
+{
+    static const TbkRetorno240 banco = [] {
+        TbkRetorno240 b;
+        b.Codigo = kCodigo;
+        b.Nome = TbkBanco001::GetNomeBanco();
+        b.FimNumeroArquivo = 189;
+        b.CodigoCedente = [](TbkTitulo& t, const QString& h) {
+            t.Cedente.CodigoCedente = fLerNumeroSemZeros(fPosicoes(h, 33, 41));
+        };
+        b.SegmentoT = [](TbkTitulo& t, const QString& l) {
+            const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+            t.Comando = t.OcorrenciaOriginal;
+            // The agreement's length shows in the field: seven digits start
+            // at 38, six at 39, four at 41 (zeros before).
+            if (p(38, 38) != QLatin1String("0"))
+                t.NossoNumero = fLerNumeroSemZeros(p(45, 54));
+            else if (p(39, 39) != QLatin1String("0"))
+                t.NossoNumero = p(44, 48);
+            else
+                t.NossoNumero = p(42, 48);
+            t.SeuNumero = p(106, 130).trimmed();
+            t.NumeroDocumento = t.SeuNumero;
+            t.Sacado.NumeroCPFCGC = p(134, 148);
+            t.MotivoRejeicaoComando = p(214, 223);
+            t.Carteira = p(224, 225);
+            t.CarteiraVariacao = p(226, 228);
+        };
+        b.SegmentoU = [](TbkTitulo& t, const QString& l) {
+            const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+            t.ValorLancamento = fLerValor(p(93, 107));
+            // Only a settlement has a credit date; without one it is the
+            // occurrence's day.
+            if (t.TipoOcorrencia == toRetornoLiquidado) {
+                const QDate credito = fLerDataDDMMAAAA(p(146, 153));
+                t.DataCredito = credito.isValid() ? credito : t.DataOcorrencia;
+            } else {
+                t.DataCredito = QDate();
+            }
+        };
+        return b;
+    }();
+    return banco;
+}
+
 } // namespace
 
 QString TbkBanco001::GetNomeBanco()
@@ -226,8 +354,7 @@ bool TbkBanco001::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
     case laCNAB400:
         return GerarRemessaCNAB400(cobranca, remessa);
     case laCNAB240:
-        throw Exception(QStringLiteral("A geração de arquivo remessa no layout CNAB240 para o banco 001 - Banco do "
-                                       "Brasil ainda não está disponível. Gere a remessa no layout CNAB400."));
+        return GerarRemessaCNAB240(cobranca, remessa);
     default:
         return false;
     }
@@ -252,30 +379,39 @@ bool TbkBanco001::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remess
     return true;
 }
 
+bool TbkBanco001::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa)
+{
+    if (cobranca.LayoutArquivo != laCNAB240)
+        throw Exception(QStringLiteral("CNAB240 é o único layout disponível para o banco 001 - Banco do Brasil"));
+    static const TbkRemessa240 banco = [] {
+        TbkRemessa240 b;
+        b.Codigo = kCodigo;
+        b.Nome = GetNomeBanco();
+        b.HeaderArquivo = headerArquivo240;
+        b.HeaderLote = headerLote240;
+        b.SegmentoP = segmentoP240;
+        b.Q210 = "000";
+        b.MsgTituloDeOutroBanco = [](const TbkTitulo&) { return fMsgTituloDeOutroBanco(kCodigo, GetNomeBanco()); };
+        return b;
+    }();
+    return pGerarRemessaCNAB240(cobranca, remessa, banco);
+}
+
 bool TbkBanco001::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
-    pConfereRetorno400(cobranca, retorno,
-                       QStringLiteral("A leitura de arquivo retorno no layout CNAB240 do banco 001 - Banco do Brasil "
-                                       "ainda não está disponível. Peça ao banco o retorno no layout CNAB400."));
-    return LerRetornoCNAB400(cobranca, retorno);
+    return pLerRetorno240Ou400(cobranca, retorno, &LerRetornoCNAB240, &LerRetornoCNAB400);
+}
+
+bool TbkBanco001::LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno)
+{
+    return pLerRetornoCNAB240(cobranca, retorno, retorno240());
 }
 
 bool TbkBanco001::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
-    cobranca.Titulos.Clear();
-    if (retorno.isEmpty())
-        throw Exception(fMsgRetornoVazio());
+    pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString& header = retorno.first();
-    if (header.size() != 400) {
-        cobranca.LayoutArquivo = laOutro;
-        throw Exception(fMsgTamanhoDiferente400(int(header.size())));
-    }
-    cobranca.LayoutArquivo = laCNAB400;
-    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
-        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
-    const QString banco = fPosicoes(header, 77, 79);
-    if (banco != kCodigo)
-        throw Exception(fMsgRetornoDeOutroBanco(kCodigo, GetNomeBanco()));
+    const QString banco = kCodigo;
     const QString nomeCedente = fPosicoes(header, 47, 76).trimmed();
     if (fPosicoes(header, 95, 100) != QLatin1String("000000"))
         cobranca.DataArquivo = QDateTime(fLerDataDDMMAA(fPosicoes(header, 95, 100)), QTime());

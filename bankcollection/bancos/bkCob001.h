@@ -1,6 +1,6 @@
 #pragma once
 // Bank 001 (Banco do Brasil): the nosso-número check digit, the barcode's free field,
-// the slip's texts and the CNAB400 remittance and return files.
+// the slip's texts and the CNAB400 and CNAB240 remittance and return files.
 
 #include "bankcollection/cobranca/bkCobranca.h"
 
@@ -19,6 +19,8 @@ public:
 
     static bool GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa);
     static bool LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno);
+    static bool GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa);
+    static bool LerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno);
 
     // The weighted modulo-11 digit of a number text: its first eleven
     // characters times 7, 8, 9, 2, 3, ..., 9 (a missing one counts 0); the

@@ -1,6 +1,7 @@
 #include "bkRegistraBancos.h"
 
 #include "bkCob001.h"
+#include "bkCob104.h"
 #include "bkCob237.h"
 #include "bkCob341.h"
 
@@ -9,6 +10,7 @@ namespace vemo::cobranca {
 void registraBancos()
 {
     TbkBanco001::Registra();
+    TbkBanco104::Registra();
     TbkBanco237::Registra();
     TbkBanco341::Registra();
 }

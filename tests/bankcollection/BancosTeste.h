@@ -106,7 +106,8 @@ inline void pTituloExemplo(cobranca::TbkTitulo& t)
 }
 
 // The worked title moved to one of the banks' library (001 with a seven-digit
-// agreement, 237 wallet 9, 341 agency 0057 and wallet 109).
+// agreement, 104 wallet 01 and beneficiary code 200456, 237 wallet 9, 341
+// agency 0057 and wallet 109).
 inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
 {
     cobranca::TbkContaBancaria& conta = t.Cedente.ContaBancaria;
@@ -117,6 +118,11 @@ inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
         t.NumeroConvenio = QStringLiteral("1234567");
         t.NossoNumero = QStringLiteral("12");
         t.Carteira = QStringLiteral("18");
+    } else if (banco == QLatin1String("104")) {
+        conta.CodigoAgencia = QStringLiteral("1234");
+        t.Cedente.CodigoCedente = QStringLiteral("200456");
+        t.Carteira = QStringLiteral("01");
+        t.NossoNumero = QStringLiteral("123");
     } else if (banco == QLatin1String("237")) {
         conta.CodigoAgencia = QStringLiteral("1234");
         conta.NumeroConta = QStringLiteral("1448");

@@ -32,12 +32,12 @@ inline QStringList fLinhasRemessa(cobranca::TbkCobranca& c)
 }
 
 // Checks the remittances of each scenario against the fixture's slices and
-// every record against its width of 400.
-inline void pConfereFixture(const QString& arquivo, const std::map<QString, QStringList>& remessas)
+// every record against its width (400, or 240 for CNAB240).
+inline void pConfereFixture(const QString& arquivo, const std::map<QString, QStringList>& remessas, int largura = 400)
 {
     for (const auto& [cenario, linhas] : remessas) {
         for (int i = 0; i < linhas.size(); ++i)
-            EXPECT_EQ(linhas[i].size(), 400) << cenario.toStdString() << " record " << i + 1;
+            EXPECT_EQ(linhas[i].size(), largura) << cenario.toStdString() << " record " << i + 1;
     }
     QFile f(QStringLiteral(VEMO_TEST_DATA_DIR "/") + arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
@@ -67,16 +67,46 @@ inline void pConfereFixture(const QString& arquivo, const std::map<QString, QStr
     EXPECT_GT(fatias, 0);
 }
 
-// A return record of 400 blanks with the given fields laid at their
-// positions (1-based).
-inline QString fLinhaRetorno(std::initializer_list<std::pair<int, const char*>> campos)
+// A return record of 400 (or largura) blanks with the given fields laid at
+// their positions (1-based).
+inline QString fLinhaRetorno(std::initializer_list<std::pair<int, const char*>> campos, int largura = 400)
 {
-    QString l(400, QLatin1Char(' '));
+    QString l(largura, QLatin1Char(' '));
     for (const auto& [inicio, texto] : campos) {
         const QString t = QString::fromUtf8(texto);
         l.replace(inicio - 1, t.size(), t);
     }
-    return l.left(400);
+    return l.left(largura);
+}
+
+// A CNAB240 return's file header of the bank with the given fields: kind
+// (143) and record type (8) as given.
+inline QString fHeaderRetorno240(const char* banco, std::initializer_list<std::pair<int, const char*>> campos,
+                                 char tipo = '2', char registro = '0')
+{
+    QString h = fLinhaRetorno(campos, 240);
+    h.replace(0, 3, QString::fromLatin1(banco));
+    h[142] = QLatin1Char(tipo);
+    h[7] = QLatin1Char(registro);
+    return h;
+}
+
+// A CNAB240 return's batch header: "T01", the date (192-199) and the file
+// number (from 184).
+inline QString fLoteRetorno240(const char* banco, const char* data, const char* numero)
+{
+    QString l = fLinhaRetorno({{4, "00011"}, {9, "T01"}, {184, numero}, {192, data}}, 240);
+    l.replace(0, 3, QString::fromLatin1(banco));
+    return l;
+}
+
+// A CNAB240 trailer of the bank: record type 5 (batch) or 9 (file).
+inline QString fTrailerRetorno240(const char* banco, char tipo)
+{
+    QString l = fLinhaRetorno({}, 240);
+    l.replace(0, 3, QString::fromLatin1(banco));
+    l[7] = QLatin1Char(tipo);
+    return l;
 }
 
 // A trailer of a return: "9" and blanks.

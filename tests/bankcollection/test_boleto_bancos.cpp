@@ -1,7 +1,7 @@
 // The slips of the banks' library: each bank's texts on the page (its
-// FormatarBoleto), and its barcode read back from the PDF file by an
-// independent reader (zbar), equal to the 44 digits the bank's free field
-// makes.
+// FormatarBoleto), its preview, and its barcode read back from the PDF file
+// by an independent reader (zbar), equal to the 44 digits the bank's free
+// field makes.
 
 #include "BancosTeste.h"
 #include "LeituraCodigoBarras.h"
@@ -10,6 +10,8 @@
 #include "bankcollection/boleto/bkBoleto.h"
 #include "bankcollection/boleto/bkBoleto2k10.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QTemporaryDir>
 
@@ -42,6 +44,7 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
         const char* carteira;
     } casos[] = {
         {"001", "0000001234567000000001218", "0094-6/01448-1", "12345670000000012", "18"},
+        {"104", "2004569000100040000001231", "1234/200456-9", "14000000000000123-1", "RG"},
         {"237", "1234090000000000200014480", "1234-6/0001448-1", "009/00000000002-P", "009"},
         {"341", "1091234567800057123457000", "0057/12345-7", "109/12345678-0", "109"},
     };
@@ -65,6 +68,23 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
         EXPECT_EQ(textoDe(p, "txtNossoNumero3"), u8(c.nossoNumero));
         EXPECT_EQ(textoDe(p, "txtCarteira3"), u8(c.carteira));
         EXPECT_EQ(textoDe(p, "txtLinhaDigitavel3"), t.CodigoBarra().LinhaDigitavel());
+        // Bank 104 names the kind's box in full.
+        EXPECT_EQ(textoDe(p, "lblEspecieDocumento3"),
+                  QString::fromLatin1(c.banco) == QLatin1String("104") ? u8("Espécie doc") : QStringLiteral("PD"));
+
+        QString janela;
+        int paginas = 0;
+        SetModalResponder([&](QDialog* d) {
+            if (auto* v = qobject_cast<ReportPreview*>(d)) {
+                janela = v->windowTitle();
+                paginas = int(v->Pages().size());
+            }
+            return mrCancel;
+        });
+        Visualizar(t);
+        SetModalResponder({});
+        EXPECT_EQ(paginas, 1);
+        EXPECT_TRUE(janela.contains(t.Cedente.ContaBancaria.Banco.Nome())) << janela.toStdString();
 
         const QString pdf = pasta.filePath(QStringLiteral("boleto-%1.pdf").arg(QLatin1String(c.banco)));
         GerarPDF(t, pdf);

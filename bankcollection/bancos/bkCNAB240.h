@@ -1,0 +1,96 @@
+#pragma once
+// What banks 001 and 104 share in the CNAB240 layout: the codes of the
+// segments (inscription kinds, movement, document kind, protest), the
+// payer's segment Q, the two trailers, and the whole return reader with the
+// segment T and U fields both banks keep at the same places. A bank adds its
+// own fields through the reader's hooks.
+
+#include "bkCNAB.h"
+
+#include <functional>
+
+namespace vemo::cobranca {
+
+// Inscription kind in one digit: "1" person, "2" company; anything else "3"
+// for the beneficiary of the headers and "9" for the payer of segment Q.
+QString fTipoInscricao1(TTipoInscricao tipo, bool sacado);
+
+// The movement code of segments P and Q by TipoOcorrencia; an occurrence the
+// layout cannot say is refused ("Ocorrência inválida em remessa - ...").
+QString fCodigoMovimento240(const TbkTitulo& titulo);
+
+// The document kind code of segment P ("99" for a kind without a code);
+// bank 104 has one for insurance policies ("20"), bank 001 does not.
+QString fCodigoEspecie240(TEspecieDocumento especie, bool comApolice);
+
+// Positions 221-223 of segment P: "1" and the days from the due date to the
+// protest date when that date comes after the due date, else "3" and "00".
+void pProtesto240(TbkRegistro& r, const TbkTitulo& titulo);
+
+// Segment Q of the title: sequencia is its number in the batch; the 3
+// characters at 210-212 are "000" (bank 001) or blanks (bank 104).
+QString fSegmentoQ240(const QString& banco, const TbkTitulo& titulo, int sequencia, const char* pos210);
+
+// The batch trailer (record count of the batch) and the file trailer (one
+// batch; linhas counts every line of the file, this one too).
+QString fTrailerLote240(const QString& banco, int registros);
+QString fTrailerArquivo240(const QString& banco, int linhas);
+
+// The return occurrence of segment T's code (16-17), the same table for both
+// banks.
+TTipoOcorrencia fTipoOcorrenciaRetorno240(int codigo);
+
+// What a bank adds to the shared remittance writer: its code and name, the
+// two headers, segment P and the three characters of segment Q at 210-212.
+struct TbkRemessa240 {
+    QString Codigo; // "001"
+    QString Nome;   // "Banco do Brasil"
+    std::function<QString(const TbkCobranca&, const TbkTitulo&)> HeaderArquivo;
+    std::function<QString(const TbkCobranca&, const TbkTitulo&)> HeaderLote;
+    std::function<QString(const TbkTitulo&, int sequencia)> SegmentoP;
+    const char* Q210 = "000";
+    // The message of a later title of another bank (the first title's is
+    // "O título (Nosso Número: %s) não pertence ao banco %s (%s)").
+    std::function<QString(const TbkTitulo&)> MsgTituloDeOutroBanco;
+};
+
+// Writes a CNAB240 remittance of one batch: no title raises "Não há títulos
+// para gerar remessa"; the first title must be of the bank; then the file
+// header, the batch header, P and Q of each title (each checked for its bank
+// and due date), the batch trailer and the file trailer. Lines of the
+// remittance are replaced only when all are written.
+bool pGerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa, const TbkRemessa240& banco);
+
+// What a bank adds to the shared return reader.
+struct TbkRetorno240 {
+    QString Codigo; // "001"
+    QString Nome;   // "Banco do Brasil"
+    // The fewest lines a return may have before the empty-return message.
+    int MinimoLinhas = 1;
+    // The last position of the file number that starts at 184 in the batch
+    // header.
+    int FimNumeroArquivo = 191;
+    // The beneficiary's code from the file header.
+    std::function<void(TbkTitulo&, const QString& header)> CodigoCedente;
+    // The bank's own fields of segment T and U.
+    std::function<void(TbkTitulo&, const QString& linha)> SegmentoT;
+    std::function<void(TbkTitulo&, const QString& linha)> SegmentoU;
+};
+
+// Reads a CNAB240 return into cobranca.Titulos: clears them; checks the
+// lines' count, the header's width (240), kind (143 "2"), bank (1-3) and
+// record type (8 "0"), and the batch header's "T01" (9-11), whose date
+// (192-199) and number (from 184) become the file's. From the third line up
+// to the batch trailer each T segment starts a fresh title, the U segment
+// right after it completes it, and the title is added; a line that is
+// neither T nor U is passed over. The last two lines are the trailers.
+bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const TbkRetorno240& banco);
+
+// LerRetorno of a bank that reads both layouts: a first line of 240
+// characters is read by lerCNAB240; any other goes through the CNAB400
+// checks (pConfereRetorno400) and lerCNAB400.
+bool pLerRetorno240Ou400(TbkCobranca& cobranca, const QStringList& retorno,
+                         bool (*lerCNAB240)(TbkCobranca&, const QStringList&),
+                         bool (*lerCNAB400)(TbkCobranca&, const QStringList&));
+
+} // namespace vemo::cobranca
