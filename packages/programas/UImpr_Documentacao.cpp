@@ -346,12 +346,12 @@ TFrmImpr_Documentacao::TFrmImpr_Documentacao() : m_impressao(std::make_unique<Im
                              {&CdsMonExames, "CdsMonExames"},
                              {&CdsFuncionarios, "CdsFuncionarios"}})
         *cds = fNovoCdsFicha(this, nome);
-    frxRepDocumento = new CompositeReport(this);
-    frxRepDocumento->setObjectName(QStringLiteral("frxRepDocumento"));
-    frxRepDocumento->SetReportTitle(QStringLiteral("Vemo® q5 - Documentação"));
-    frxRepDocumento->SetTwoPass(true);
-    frxRepDocumento->PreviewOptions().maximized = true;
-    frxRepDocumento->OnAddReports = [this](CompositeReport& c) { frxRepDocumentoAddReports(c); };
+    QRCompositeReport1 = new CompositeReport(this);
+    QRCompositeReport1->setObjectName(QStringLiteral("QRCompositeReport1"));
+    QRCompositeReport1->SetReportTitle(QStringLiteral("Vemo® q5 - Documentação"));
+    QRCompositeReport1->SetTwoPass(true);
+    QRCompositeReport1->PreviewOptions().maximized = true;
+    QRCompositeReport1->OnAddReports = [this](CompositeReport& c) { QRCompositeReport1AddReports(c); };
 }
 
 TFrmImpr_Documentacao::~TFrmImpr_Documentacao() = default;
@@ -361,7 +361,7 @@ void TFrmImpr_Documentacao::FormClose()
     delete findChild<TDM1*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void TFrmImpr_Documentacao::frxRepDocumentoAddReports(CompositeReport& c)
+void TFrmImpr_Documentacao::QRCompositeReport1AddReports(CompositeReport& c)
 {
     pCarregaSemGuarda(c, CdsDoc, [this] {
         try {
@@ -1385,7 +1385,7 @@ Report* TFrmImpr_Documentacao::fRelatorio(const PaginaDocumento& p, int i)
     auto* r = new Report(this);
     m->relatorio = r;
     r->setObjectName(p.nome);
-    r->SetReportTitle(frxRepDocumento->ReportTitle());
+    r->SetReportTitle(QRCompositeReport1->ReportTitle());
     r->SetOrientation(p.orientacao);
     r->SetMargins(FromMm(10), FromMm(10), FromMm(10), FromMm(10));
     r->SetFont(ReportFont(QStringLiteral("Times New Roman"), 11));
@@ -1458,7 +1458,9 @@ Report* TFrmImpr_Documentacao::fRelatorio(const PaginaDocumento& p, int i)
         more = mp->proximo < mp->pagina->blocos.size();
         mp->atual = more ? &mp->pagina->blocos[mp->proximo++] : nullptr;
     };
-    d->BeforePrint = [mp, pagina, largura](Band& band, bool& print) {
+    // The area's font, or the documents' own.
+    const QString familia = m_fonte.isEmpty() ? QStringLiteral("Times New Roman") : m_fonte;
+    d->BeforePrint = [mp, pagina, largura, familia](Band& band, bool& print) {
         const BlocoDocumento* b = mp->atual;
         if (!b) {
             print = false;
@@ -1472,7 +1474,7 @@ Report* TFrmImpr_Documentacao::fRelatorio(const PaginaDocumento& p, int i)
             mp->titulo->SetEnabled(true);
             mp->titulo->SetCaption(b->texto);
             const int estilo = b->nivel == 3 ? fsBold | fsItalic : fsBold;
-            mp->titulo->SetFont(ReportFont(QStringLiteral("Times New Roman"), b->nivel == 1 ? 12 : 11, estilo));
+            mp->titulo->SetFont(ReportFont(familia, b->nivel == 1 ? 12 : 11, estilo));
             band.SetHeight(b->nivel == 1 ? 32 : 28);
             break;
         }
@@ -1483,13 +1485,13 @@ Report* TFrmImpr_Documentacao::fRelatorio(const PaginaDocumento& p, int i)
                 const double recuo = (b->nivel - 1) * 20;
                 mp->rotulo->SetLeft(recuo);
                 mp->rotulo->SetWidth(largura - 70 - recuo);
-                mp->rotulo->SetFont(ReportFont(QStringLiteral("Times New Roman"), 10, b->nivel == 1 ? fsBold : 0));
+                mp->rotulo->SetFont(ReportFont(familia, 10, b->nivel == 1 ? fsBold : 0));
                 mp->rotulo->SetCaption(b->texto);
                 pagina->SetEnabled(true);
             } else {
                 mp->rotulo->SetLeft(0);
                 mp->rotulo->SetWidth(kLarguraRotulo);
-                mp->rotulo->SetFont(ReportFont(QStringLiteral("Times New Roman"), 10, fsBold));
+                mp->rotulo->SetFont(ReportFont(familia, 10, fsBold));
                 mp->rotulo->SetCaption(b->texto);
                 mp->valor->SetEnabled(true);
                 mp->valor->SetText(b->valor);
@@ -1499,7 +1501,7 @@ Report* TFrmImpr_Documentacao::fRelatorio(const PaginaDocumento& p, int i)
         case BlocoDocumento::Paragrafo: {
             mp->texto->SetEnabled(true);
             const int pt = b->nivel > 1 ? b->nivel : 11;
-            mp->texto->SetFont(ReportFont(QStringLiteral("Times New Roman"), pt, b->negrito ? fsBold : 0));
+            mp->texto->SetFont(ReportFont(familia, pt, b->negrito ? fsBold : 0));
             mp->texto->SetAlignment(b->alinhamento);
             mp->texto->SetText(b->texto);
             mp->texto->SetHeight(TextMetrics::LineHeight(mp->texto->Font()));
@@ -1530,7 +1532,7 @@ Report* TFrmImpr_Documentacao::fRelatorio(const PaginaDocumento& p, int i)
             double altura = 17;
             for (int k = 0; k < b->celulas.size() && k < kMaxCelulas; ++k) {
                 ReportMemo* c = mp->celulas[k];
-                c->SetFont(ReportFont(QStringLiteral("Times New Roman"), 8, b->negrito ? fsBold : 0));
+                c->SetFont(ReportFont(familia, 8, b->negrito ? fsBold : 0));
                 c->SetLeft(x);
                 c->SetWidth(b->larguras.value(k, 60));
                 c->SetText(b->celulas[k]);

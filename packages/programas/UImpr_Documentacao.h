@@ -5,7 +5,7 @@
 // client's logos, the map's photos and the font of the area's topics.
 //
 // Package rpt_programme_custom, class TFrmImpr_Documentacao, composite
-// report frxRepDocumento; the launcher's Tag names the document (0 PPRA,
+// report QRCompositeReport1; the launcher's Tag names the document (0 PPRA,
 // 1 LTCAT, 2 PCMSO) and its Hint carries the parameters of
 // fParametrosDocumentacao (UDocumentacaoRegras). Every section of the
 // document is one member report (a "page" of the document) whose rows are
@@ -66,7 +66,7 @@ public:
     TFrmImpr_Documentacao();
     ~TFrmImpr_Documentacao() override;
 
-    CompositeReport* frxRepDocumento;
+    CompositeReport* QRCompositeReport1;
     ClientDataSet* CdsDoc;
     ClientDataSet* CdsEmpresa;
     ClientDataSet* CdsCNAESecundario;
@@ -89,7 +89,7 @@ protected:
     void FormClose() override;
 
 private:
-    void frxRepDocumentoAddReports(CompositeReport& c);
+    void QRCompositeReport1AddReports(CompositeReport& c);
     void pCarrega();
     void pMontaPPRA();
     void pMontaLTCAT();

@@ -22,6 +22,7 @@
 #include "platform/ui/testing/MessageLog.h"
 #include "support/ImageTestSupport.h"
 #include "support/PdfTexts.h"
+#include "support/SumarioPdf.h"
 #include "support/TestServer.h"
 
 #include <QDir>
@@ -259,7 +260,7 @@ public:
     ~Documento() { m_form.reset(); }
 
     FormBase* form() const { return m_form.get(); }
-    CompositeReport* relatorio() const { return m_form->findChild<CompositeReport*>(QStringLiteral("frxRepDocumento")); }
+    CompositeReport* relatorio() const { return m_form->findChild<CompositeReport*>(QStringLiteral("QRCompositeReport1")); }
     // The launcher's mode 2, then the PDF of the pages.
     QStringList pdf(const QString& arquivo) const
     {
@@ -278,40 +279,6 @@ private:
     LoadedPackage m_pacote;
     std::unique_ptr<FormBase> m_form;
 };
-
-// The lines of one page of a PDF as pdftotext lays them out (blanks folded).
-QStringList linhasPagina(const QString& arquivo, int pagina)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
-                                          QString::number(pagina), arquivo, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QStringList l;
-    for (const QString& s : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (!s.trimmed().isEmpty())
-            l << s.simplified();
-    return l;
-}
-
-// Each line of the contents (the second page, "SUMÁRIO") ends with the page
-// where its heading prints: the first page after the contents holding the
-// heading's text.
-void pConfereSumario(const QString& arquivo, const QStringList& paginas, const QStringList& linhas)
-{
-    ASSERT_GE(paginas.size(), 3);
-    const QStringList sumario = linhasPagina(arquivo, 2);
-    ASSERT_TRUE(sumario.contains(QStringLiteral("SUMÁRIO"))) << sumario.join(u'|').toStdString();
-    for (const QString& l : linhas) {
-        int onde = 0;
-        for (int p = 2; p < paginas.size() && onde == 0; ++p)
-            if (paginas[p].contains(l))
-                onde = p + 1;
-        EXPECT_GT(onde, 0) << "heading not printed: " << l.toStdString();
-        EXPECT_TRUE(sumario.contains(l + u' ' + QString::number(onde)))
-            << l.toStdString() << " on page " << onde << "; contents: " << sumario.join(u'|').toStdString();
-    }
-}
 
 QString fontesPdf(const QString& arquivo)
 {
@@ -448,7 +415,7 @@ QStringList linhasIndice(FormBase* form)
 {
     // The contents the form computed, read back through the PDF's text.
     QStringList l;
-    for (const ReportPage& p : form->findChild<CompositeReport*>(QStringLiteral("frxRepDocumento"))->Pages())
+    for (const ReportPage& p : form->findChild<CompositeReport*>(QStringLiteral("QRCompositeReport1"))->Pages())
         if (p.Texts().contains(QStringLiteral("SUMÁRIO")))
             for (const PageItem& i : p.items)
                 if (i.name.startsWith(QLatin1String("MemoRotulo")))
@@ -475,7 +442,7 @@ TEST_F(Documentacao, ThePPRAsContentsGiveThePagesOfItsHeadings)
                            "4. DEFINIÇÕES", "5. AMBIENTES, CARGOS E RECONHECIMENTO DE FATORES DE RISCOS", "5.1 Fundição",
                            "5.1.1 Forneiro", "5.1.2 Ajudante de Fundição", "5.2 Usinagem", "5.2.1 Torneiro Mecânico",
                            "6. PARECER TÉCNICO GERAL", "7. CONSIDERAÇÕES FINAIS", "8. ASSINATURA DO(S) RESPONSÁVEL(IS)"}));
-    pConfereSumario(arquivo, paginas, linhas);
+    ConfereSumarioPdf(arquivo, linhas);
     EXPECT_TRUE(paginas.join(u' ').contains(QStringLiteral("TERMO DE RECEBIMENTO DO PPRA")));
     EXPECT_TRUE(paginas.join(u' ').contains(QStringLiteral("NOV/21 DEZ/21 JAN/22")));
     EXPECT_FALSE(paginas.join(u' ').contains(QStringLiteral("TÓPICO DESATIVADO")));
@@ -493,7 +460,7 @@ TEST_F(Documentacao, TheLTCATAndThePCMSOContents)
         const QStringList linhas = linhasIndice(d.form());
         EXPECT_EQ(linhas.value(4), QStringLiteral("5. AMBIENTES, CARGOS, RECONHECIMENTO DE FATORES DE RISCOS E CONCLUSÕES"));
         EXPECT_TRUE(linhas.contains(QStringLiteral("6. CONCLUSÃO GERAL DO LTCAT")));
-        pConfereSumario(arquivo, paginas, linhas);
+        ConfereSumarioPdf(arquivo, linhas);
         EXPECT_TRUE(paginas.join(u' ').contains(QStringLiteral("Aposentadoria Especial: Não Identificado")));
     }
     {
@@ -506,7 +473,7 @@ TEST_F(Documentacao, TheLTCATAndThePCMSOContents)
                                "3. OBJETIVO", "4. DEFINIÇÕES",
                                "5. PARÂMETROS PARA MONITORAÇÃO DAS EXPOSIÇÕES À RISCOS AMBIENTAIS",
                                "6. CONCLUSÃO DO PCMSO", "7. CONSIDERAÇÕES FINAIS", "8. ASSINATURA DO(S) RESPONSÁVEL(IS)"}));
-        pConfereSumario(arquivo, paginas, linhas);
+        ConfereSumarioPdf(arquivo, linhas);
         const QString tudo = paginas.join(u' ');
         EXPECT_TRUE(tudo.contains(QStringLiteral("Audiometria Tonal S: 6 meses após a admissão e após: semestral (Obrigatório)")));
         EXPECT_TRUE(tudo.contains(QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES DE SAÚDE")));
