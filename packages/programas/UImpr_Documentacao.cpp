@@ -303,7 +303,7 @@ QList<BlocoDocumento> paragrafos(const QString& texto)
 }
 
 constexpr int kMaxCelulas = 16;
-constexpr double kLarguraRotulo = 190;
+constexpr double kLarguraRotulo = 215;
 
 } // namespace
 
@@ -1415,6 +1415,8 @@ Report* TFrmImpr_Documentacao::fRelatorio(const PaginaDocumento& p, int i)
     m->titulo->SetAutoStretch(true);
     m->rotulo = d->Add<ReportLabel>(QStringLiteral("MemoRotulo") + sufixo, 0, 0, kLarguraRotulo, 17);
     m->rotulo->SetFont(ReportFont(QStringLiteral("Times New Roman"), 10, fsBold));
+    m->rotulo->SetWordWrap(true);
+    m->rotulo->SetAutoStretch(true);
     m->valor = d->Add<ReportMemo>(QStringLiteral("MemoValor") + sufixo, kLarguraRotulo + 4, 0, largura - kLarguraRotulo - 4, 17);
     m->valor->SetFont(ReportFont(QStringLiteral("Times New Roman"), 10));
     m->valor->SetWordWrap(true);
