@@ -463,11 +463,7 @@ void TFrmImpr_Documentacao::pCarrega()
 
     m_paginas.clear();
     m_indice.Zera();
-    switch (prog) {
-    case ProgramaDocumento::PPRA: pMontaPPRA(); break;
-    case ProgramaDocumento::LTCAT: pMontaLTCAT(); break;
-    case ProgramaDocumento::PCMSO: pMontaPCMSO(); break;
-    }
+    pMonta();
     // The contents: every heading of the sections, in print order (the
     // contents page itself is the second section).
     for (const PaginaDocumento& p : m_paginas)
@@ -1261,97 +1257,60 @@ PaginaDocumento nr32(const QList<CargoMonitorado>& cargos, ClientDataSet* f)
 
 } // namespace
 
-void TFrmImpr_Documentacao::pMontaPPRA()
+void TFrmImpr_Documentacao::pMonta()
 {
-    const Montagem m{CdsDoc, CdsEmpresa, CdsResp, CdsTopicos, ProgramaDocumento::PPRA, &m_opcoes};
+    const ProgramaDocumento prog = m_opcoes.Programa;
+    const Montagem m{CdsDoc, CdsEmpresa, CdsResp, CdsTopicos, prog, &m_opcoes};
     const OpcoesDocumentacao& o = m_opcoes;
+    const auto continua = [&o](const char* opcao) { return quebra(o, opcao) == QLatin1String("1"); };
     m_paginas << capa(m) << sumario();
     PaginaDocumento ident = identificacao(m);
     cnaes(ident, CdsCNAESecundario);
-    m_paginas << ident << responsaveis(m, quebra(o, "Identificação da Empresa") == QLatin1String("1"));
+    m_paginas << ident << responsaveis(m, continua("Identificação da Empresa"));
     bool quebraTopico = false;
-    PaginaDocumento t1 = topicos(m, 0, quebra(o, "Responsável pela Elaboração") == QLatin1String("1"), quebraTopico);
-    const bool t1Vazia = t1.blocos.isEmpty();
-    if (!t1Vazia)
-        m_paginas << t1;
-    PaginaDocumento amb = ambientes(m, CdsAmbCargos, CdsRiscos, CdsListas,
-                                    quebra(o, "Ambiente de Trabalho") == QLatin1String("1") && !quebraTopico);
-    if (!amb.blocos.isEmpty())
-        m_paginas << amb;
-    if (!CdsEquipUtilizados->IsEmpty())
-        m_paginas << equipamentos(CdsEquipUtilizados, quebra(o, "Equipamentos Utilizados nas Avaliações") == QLatin1String("1"));
-    quebraTopico = false;
-    PaginaDocumento t2 = topicos(m, 1, false, quebraTopico);
-    if (!t2.blocos.isEmpty())
-        m_paginas << t2;
-    m_paginas << assinaturas(m);
-    if (o.Marcada(QStringLiteral("Cronograma Anual de Ações e Metas")) && !CdsAcoesMetas->IsEmpty())
-        m_paginas << acoes(m, CdsAcoesMetas);
-    if (o.Marcada(QStringLiteral("Ficha de Entrega de EPI")))
-        m_paginas << fichaEPI();
-    if (o.Marcada(QStringLiteral("Ficha de Controle de Extintores")))
-        m_paginas << fichaExtintor();
-    if (o.Marcada(QStringLiteral("Termo de Recebimento")))
-        m_paginas << termo(ProgramaDocumento::PPRA);
-    // The initials: the environmental responsible's, else the first
-    // responsible's, when the signature is allowed.
-    pRubrica(num(CdsDoc, "ID_RespAmbPPP"));
-}
-
-void TFrmImpr_Documentacao::pMontaLTCAT()
-{
-    const Montagem m{CdsDoc, CdsEmpresa, CdsResp, CdsTopicos, ProgramaDocumento::LTCAT, &m_opcoes};
-    const OpcoesDocumentacao& o = m_opcoes;
-    m_paginas << capa(m) << sumario();
-    PaginaDocumento ident = identificacao(m);
-    cnaes(ident, CdsCNAESecundario);
-    m_paginas << ident << responsaveis(m, quebra(o, "Identificação da Empresa") == QLatin1String("1"));
-    bool quebraTopico = false;
-    PaginaDocumento t1 = topicos(m, 0, quebra(o, "Responsável pela Elaboração") == QLatin1String("1"), quebraTopico);
+    PaginaDocumento t1 = topicos(m, 0, continua("Responsável pela Elaboração"), quebraTopico);
     if (!t1.blocos.isEmpty())
         m_paginas << t1;
-    PaginaDocumento amb = ambientes(m, CdsAmbCargos, CdsRiscos, CdsListas,
-                                    quebra(o, "Ambiente de Trabalho") == QLatin1String("1") && !quebraTopico);
-    if (!amb.blocos.isEmpty())
-        m_paginas << amb;
-    if (!CdsEquipUtilizados->IsEmpty())
-        m_paginas << equipamentos(CdsEquipUtilizados, false);
+    QList<CargoMonitorado> cargos;
+    if (prog == ProgramaDocumento::PCMSO) {
+        cargos = cargosMonitorados(CdsAmbCargos, CdsRiscos, CdsMonExames);
+        m_paginas << monitoracao(m, cargos, false);
+    } else {
+        PaginaDocumento amb =
+            ambientes(m, CdsAmbCargos, CdsRiscos, CdsListas, continua("Ambiente de Trabalho") && !quebraTopico);
+        if (!amb.blocos.isEmpty())
+            m_paginas << amb;
+        // The LTCAT's equipment always starts a page.
+        if (!CdsEquipUtilizados->IsEmpty())
+            m_paginas << equipamentos(CdsEquipUtilizados, prog == ProgramaDocumento::PPRA
+                                                              && continua("Equipamentos Utilizados nas Avaliações"));
+    }
     quebraTopico = false;
     PaginaDocumento t2 = topicos(m, 1, false, quebraTopico);
     if (!t2.blocos.isEmpty())
         m_paginas << t2;
     m_paginas << assinaturas(m);
+    if (prog == ProgramaDocumento::PPRA) {
+        if (o.Marcada(QStringLiteral("Cronograma Anual de Ações e Metas")) && !CdsAcoesMetas->IsEmpty())
+            m_paginas << acoes(m, CdsAcoesMetas);
+        if (o.Marcada(QStringLiteral("Ficha de Entrega de EPI")))
+            m_paginas << fichaEPI();
+        if (o.Marcada(QStringLiteral("Ficha de Controle de Extintores")))
+            m_paginas << fichaExtintor();
+    } else if (prog == ProgramaDocumento::PCMSO) {
+        if (o.Marcada(QStringLiteral("Ações de Saúde")) && !CdsAcoesMetas->IsEmpty())
+            m_paginas << acoes(m, CdsAcoesMetas);
+        if (o.Marcada(QStringLiteral("NR-32 Item 32.2.3.1 (c)")) && CdsFuncionarios->Active()
+            && !CdsFuncionarios->IsEmpty())
+            m_paginas << nr32(cargos, CdsFuncionarios);
+    }
     if (o.Marcada(QStringLiteral("Termo de Recebimento")))
-        m_paginas << termo(ProgramaDocumento::LTCAT);
-    pRubrica(num(CdsDoc, "ID_ProfLTCAT"));
-}
-
-void TFrmImpr_Documentacao::pMontaPCMSO()
-{
-    const Montagem m{CdsDoc, CdsEmpresa, CdsResp, CdsTopicos, ProgramaDocumento::PCMSO, &m_opcoes};
-    const OpcoesDocumentacao& o = m_opcoes;
-    m_paginas << capa(m) << sumario();
-    PaginaDocumento ident = identificacao(m);
-    cnaes(ident, CdsCNAESecundario);
-    m_paginas << ident << responsaveis(m, quebra(o, "Identificação da Empresa") == QLatin1String("1"));
-    bool quebraTopico = false;
-    PaginaDocumento t1 = topicos(m, 0, quebra(o, "Responsável pela Elaboração") == QLatin1String("1"), quebraTopico);
-    if (!t1.blocos.isEmpty())
-        m_paginas << t1;
-    const QList<CargoMonitorado> cargos = cargosMonitorados(CdsAmbCargos, CdsRiscos, CdsMonExames);
-    m_paginas << monitoracao(m, cargos, false);
-    quebraTopico = false;
-    PaginaDocumento t2 = topicos(m, 1, false, quebraTopico);
-    if (!t2.blocos.isEmpty())
-        m_paginas << t2;
-    m_paginas << assinaturas(m);
-    if (o.Marcada(QStringLiteral("Ações de Saúde")) && !CdsAcoesMetas->IsEmpty())
-        m_paginas << acoes(m, CdsAcoesMetas);
-    if (o.Marcada(QStringLiteral("NR-32 Item 32.2.3.1 (c)")) && CdsFuncionarios->Active() && !CdsFuncionarios->IsEmpty())
-        m_paginas << nr32(cargos, CdsFuncionarios);
-    if (o.Marcada(QStringLiteral("Termo de Recebimento")))
-        m_paginas << termo(ProgramaDocumento::PCMSO);
-    pRubrica(num(CdsDoc, "ID_MedCoord"));
+        m_paginas << termo(prog);
+    // The initials in the footer: the environmental responsible's (PPRA), the
+    // LTCAT's professional's or the coordinating doctor's (PCMSO).
+    pRubrica(num(CdsDoc, prog == ProgramaDocumento::PPRA    ? "ID_RespAmbPPP"
+                         : prog == ProgramaDocumento::LTCAT ? "ID_ProfLTCAT"
+                                                            : "ID_MedCoord"));
 }
 
 void TFrmImpr_Documentacao::pRubrica(int iID_Preferido)

@@ -91,9 +91,7 @@ protected:
 private:
     void QRCompositeReport1AddReports(CompositeReport& c);
     void pCarrega();
-    void pMontaPPRA();
-    void pMontaLTCAT();
-    void pMontaPCMSO();
+    void pMonta();
     void pRubrica(int iID_Preferido);
     Report* fRelatorio(const PaginaDocumento& p, int i);
 
