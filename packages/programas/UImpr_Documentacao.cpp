@@ -257,6 +257,14 @@ BlocoDocumento paragrafo(const QString& texto, bool negrito = false, Qt::Alignme
     return b;
 }
 
+// A centred line in pt points (the paragraph's level holds the size).
+BlocoDocumento centrado(const QString& texto, int pt, bool negrito = true)
+{
+    BlocoDocumento b = paragrafo(texto, negrito, Qt::AlignHCenter);
+    b.nivel = pt;
+    return b;
+}
+
 BlocoDocumento linha(const QStringList& celulas, const QList<double>& larguras, bool negrito = false)
 {
     BlocoDocumento b;
@@ -573,17 +581,10 @@ PaginaDocumento capa(const Montagem& m)
     p.moldura = false;
     ClientDataSet* d = m.doc;
     const char* siglas[] = {"PPRA", "LTCAT", "PCMSO"};
-    BlocoDocumento sigla = paragrafo(QString::fromLatin1(siglas[int(m.prog)]), true, Qt::AlignHCenter);
-    sigla.nivel = 40; // the size in points of a centred cover line
-    p.blocos << espaco() << espaco() << sigla;
-    BlocoDocumento t = paragrafo(tituloDocumento(m.prog), true, Qt::AlignHCenter);
-    t.nivel = 16;
+    p.blocos << espaco() << espaco() << centrado(QString::fromLatin1(siglas[int(m.prog)]), 40);
+    const BlocoDocumento t = centrado(tituloDocumento(m.prog), 16);
     p.blocos << t << espaco();
-    const auto centro = [](const QString& s, bool negrito = false, int pt = 12) {
-        BlocoDocumento b = paragrafo(s, negrito, Qt::AlignHCenter);
-        b.nivel = pt;
-        return b;
-    };
+    const auto centro = [](const QString& s, bool negrito = false, int pt = 12) { return centrado(s, pt, negrito); };
     QDate data;
     if (m.prog == ProgramaDocumento::LTCAT) {
         data = fDataCds(d, "Dta_LevLTCAT");
@@ -623,8 +624,7 @@ PaginaDocumento capa(const Montagem& m)
 PaginaDocumento sumario()
 {
     PaginaDocumento p = pagina(QStringLiteral("PageIndice"));
-    BlocoDocumento t = paragrafo(QStringLiteral("SUMÁRIO"), true, Qt::AlignHCenter);
-    t.nivel = 14;
+    const BlocoDocumento t = centrado(QStringLiteral("SUMÁRIO"), 14);
     p.blocos << t << espaco();
     return p;
 }
@@ -976,10 +976,9 @@ PaginaDocumento acoes(const Montagem& m, ClientDataSet* a)
     PaginaDocumento p = pagina(QStringLiteral("PageAcaoMeta"));
     p.orientacao = QPageLayout::Landscape;
     const bool pcmso = m.prog == ProgramaDocumento::PCMSO;
-    BlocoDocumento t = paragrafo(pcmso ? QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES DE SAÚDE")
-                                       : QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES E METAS"),
-                                 true, Qt::AlignHCenter);
-    t.nivel = 14;
+    const BlocoDocumento t = centrado(pcmso ? QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES DE SAÚDE")
+                                             : QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES E METAS"),
+                                       14);
     p.blocos << t
              << paragrafo(QStringLiteral("Legenda: (P) Programado   (X) Realizado   (R) Reprogramado   "), false, Qt::AlignLeft)
              << paragrafo(txt(m.doc, "SedeNome") + QStringLiteral(" - ") + txt(m.doc, "SedeNro_Docto"), true, Qt::AlignLeft);
@@ -1017,9 +1016,7 @@ PaginaDocumento acoes(const Montagem& m, ClientDataSet* a)
 PaginaDocumento fichaEPI()
 {
     PaginaDocumento p = pagina(QStringLiteral("PageFichaEntregaEPI"));
-    BlocoDocumento t = paragrafo(QStringLiteral("Ficha de Entrega de Equipamento de Proteção Individual - EPI"), true,
-                                 Qt::AlignHCenter);
-    t.nivel = 13;
+    const BlocoDocumento t = centrado(QStringLiteral("Ficha de Entrega de Equipamento de Proteção Individual - EPI"), 13);
     const QList<double> dois{359, 359};
     p.blocos << t << paragrafo(QStringLiteral("Identificação da Empresa e Funcionário"), true, Qt::AlignLeft)
              << linha({QStringLiteral("Razão Social:"), QStringLiteral("CNPJ:")}, dois)
@@ -1050,9 +1047,7 @@ PaginaDocumento fichaEPI()
 PaginaDocumento fichaExtintor()
 {
     PaginaDocumento p = pagina(QStringLiteral("PageFichaControleExtintor"));
-    BlocoDocumento t = paragrafo(QStringLiteral("Ficha de Controle e Monitoramento de Extintores de Incêndio"), true,
-                                 Qt::AlignHCenter);
-    t.nivel = 13;
+    const BlocoDocumento t = centrado(QStringLiteral("Ficha de Controle e Monitoramento de Extintores de Incêndio"), 13);
     const QList<double> dois{359, 359};
     p.blocos << t << paragrafo(QStringLiteral("Identificação da Empresa"), true, Qt::AlignLeft)
              << linha({QStringLiteral("Razão Social:"), QStringLiteral("CNPJ:")}, dois) << espaco()
@@ -1087,8 +1082,7 @@ PaginaDocumento termo(ProgramaDocumento prog)
     PaginaDocumento p = pagina(QStringLiteral("PageTermoRecebimento"));
     const QString sigla = prog == ProgramaDocumento::PPRA ? QStringLiteral("PPRA")
                         : prog == ProgramaDocumento::LTCAT ? QStringLiteral("LTCAT") : QStringLiteral("PCMSO");
-    BlocoDocumento t = paragrafo(QStringLiteral("TERMO DE RECEBIMENTO DO ") + sigla, true, Qt::AlignHCenter);
-    t.nivel = 14;
+    const BlocoDocumento t = centrado(QStringLiteral("TERMO DE RECEBIMENTO DO ") + sigla, 14);
     const QString cronogramas = prog == ProgramaDocumento::PCMSO
                                     ? QStringLiteral(", das medidas de controle, do cronograma de ações de saúde e do "
                                                      "cronograma de exames")
