@@ -345,10 +345,13 @@ protected:
              " LTCAT, PCMSO) VALUES"
              " (97901, 979110, 979111, 9791, 0, 9791, 1, 92.5, 800, 85, 3, 3, 3, 0, 0, 0),"
              " (97901, 979110, 979112, 9791, 0, 9791, 1, 88, 800, 85, 3, 2, 2, 0, 0, 0),"
-             " (97901, 979120, 979121, 9792, 0, 9792, 2, NULL, 800, NULL, 2, 1, 1, 0, 0, 0)");
+             " (97901, 979120, 979121, 9792, 0, 9792, 2, NULL, 800, NULL, 2, 1, 1, 0, 0, 0),"
+             // the environment's own risk, which a survey by homogeneous group prints
+             " (97901, 979120, 0, 9791, 0, 9791, 1, 81, 800, 85, 1, 1, 1, 0, 0, 1)");
         exec("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, Conc_PPRA) VALUES"
              " (97901, 979110, 979111, 9791, 0, 'Nível acima do limite: protetor obrigatório.'),"
-             " (97901, 979110, 979112, 9791, 0, NULL), (97901, 979120, 979121, 9792, 0, NULL)");
+             " (97901, 979110, 979112, 9791, 0, NULL), (97901, 979120, 979121, 9792, 0, NULL),"
+             " (97901, 979120, 0, 9791, 0, 'Ruído do grupo abaixo do limite.')");
         exec("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
              " ID_MedControle, MR_Nivel, ST, SO, Prioridade_ST, Situacao_ST, Metodologia_ST, Prioridade_SO, Situacao_SO,"
              " Metodologia_SO) VALUES (97901, 0, 0, 0, 0, 9791, 1, 0, 0, 15, 0, 'Aula expositiva.', 3, 1, 'Palestra.'),"
@@ -394,9 +397,10 @@ protected:
     }
     void TearDown() override { packs::gsAppPath = m_appPath; }
 
-    static QString parametros(ProgramaDocumento p, const QList<bool>& marcadas)
+    static QString parametros(ProgramaDocumento p, const QList<bool>& marcadas, int tpLevFatRiscos = 0)
     {
         OpcoesDocumentacao o;
+        o.tpLevFatRiscos = tpLevFatRiscos;
         o.Programa = p;
         o.ID_Empresa = 1;
         o.ID_MapRisco = kMapa;
@@ -479,6 +483,49 @@ TEST_F(Documentacao, TheLTCATAndThePCMSOContents)
         EXPECT_TRUE(tudo.contains(QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES DE SAÚDE")));
         EXPECT_TRUE(tudo.contains(QStringLiteral("(F) Ruído S")));
     }
+}
+
+// By homogeneous exposure group every position of an environment prints,
+// then the environment's own risks; "Cargo" breaks no page.
+TEST_F(Documentacao, ThePPRAByHomogeneousGroup)
+{
+    Documento d(0, parametros(ProgramaDocumento::PPRA, {false, false, false, false, false, true, true, true, true, false,
+                                                        true},
+                              1));
+    const QString arquivo = m_pasta.filePath(QStringLiteral("ppra-ghe.pdf"));
+    const QStringList paginas = d.pdf(arquivo);
+    const QStringList linhas = linhasIndice(d.form());
+    EXPECT_EQ(linhas.mid(4, 6),
+              (QStringList{"5. AMBIENTES, CARGOS E RECONHECIMENTO DE FATORES DE RISCOS", "5.1 Fundição", "5.1.1 Forneiro",
+                           "5.1.2 Ajudante de Fundição", "5.2 Usinagem", "5.2.1 Torneiro Mecânico"}));
+    ConfereSumarioPdf(arquivo, linhas);
+    const QString tudo = paginas.join(u' ');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Ruído do grupo abaixo do limite.")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("GRUPO HOMOGÊNEO:")));
+    // The positions' own risks belong to the other survey.
+    EXPECT_FALSE(tudo.contains(QStringLiteral("Nível acima do limite: protetor obrigatório.")));
+}
+
+// The initials in the footer: the environmental responsible's scanned
+// signature while he allows it; none when his own flag forbids it, even
+// though the client allows technicians' signatures.
+TEST_F(Documentacao, TheFootersInitialsNeedTheProfessionalsPermission)
+{
+    const auto rubricas = [this] {
+        Documento d(0, parametros(ProgramaDocumento::PPRA, QList<bool>(11, false)));
+        d.pdf(m_pasta.filePath(QStringLiteral("rubrica.pdf")));
+        int n = 0;
+        for (const ReportPage& p : d.relatorio()->Pages())
+            for (const PageItem& i : p.items)
+                if (i.name.startsWith(QLatin1String("QRImgAssinatura")) && i.kind == PageItemKind::Image)
+                    ++n;
+        return n;
+    };
+    EXPECT_GT(rubricas(), 0);
+    exec("UPDATE Prof_Cfg SET Assinatura = 1 WHERE ID_Profissional = 979400");
+    const int sem = rubricas();
+    exec("UPDATE Prof_Cfg SET Assinatura = 0 WHERE ID_Profissional = 979400");
+    EXPECT_EQ(sem, 0);
 }
 
 TEST_F(Documentacao, ABadParameterPrintsNothing)
