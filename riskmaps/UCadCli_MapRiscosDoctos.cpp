@@ -460,7 +460,22 @@ void TFrmCadCli_MapRiscos::BtnPersonalizadoClick(int iPrograma)
             faltas = fFaltasVigenciaPCMSO(d);
         }
         pMsgCamposObrigatorios(faltas);
-        MsgBoxAbort(fMsgTelaIndisponivel(fNomePersonalizado(iPrograma)));
+        // The programme's options travel as the document's parameters ("Cargo"
+        // counts only while enabled).
+        DocumentosPrograma& d = Documentos[iPrograma];
+        QList<bool> opcoes;
+        for (QCheckBox* c : d.Opcoes)
+            opcoes << (c->isChecked() && (c->text() != QLatin1String("Cargo") || c->isEnabled()));
+        const QString area = fRetornaCampo(QStringLiteral("SELECT ID_AreaAtuacao FROM Cli_AD WHERE ID_Cliente = :ID_Cliente"),
+                                           QStringLiteral("ID_AreaAtuacao"),
+                                           {{QStringLiteral("ID_Cliente"), inteiroDocto(h, QStringLiteral("ID_Cliente"))}});
+        pExecutaPacote(kPacotePersonalizado, kClassePersonalizado, kComponentePersonalizado,
+                       fParametrosPersonalizado(inteiroDocto(h, QStringLiteral("ID_Empresa")), fMapa(),
+                                                inteiroDocto(h, QStringLiteral("ID_Cliente")), area.toInt(),
+                                                inteiroDocto(h, QStringLiteral("Tipo_LevPPRA")) == 2,
+                                                inteiroDocto(h, QStringLiteral("tpLevFatRiscos")), opcoes),
+                       mpPreparaPreview, qint16(iPrograma));
+        return;
     }
     pAbreCopia(fTipoDoctoPrograma(iPrograma), copia);
 }

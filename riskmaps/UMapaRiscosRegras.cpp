@@ -319,6 +319,22 @@ QStringList fOpcoesPersonalizado(int iPrograma)
     }
 }
 
+QString fParametrosPersonalizado(int iID_Empresa, int iID_MapRisco, int iID_Cliente, int iID_AreaAtuacao, bool bRevisao,
+                                 int tpLevFatRiscos, const QList<bool>& Opcoes)
+{
+    QString opcoes;
+    for (bool marcada : Opcoes)
+        opcoes += marcada ? u'0' : u'1';
+    return QStringLiteral("%1;%2;%3;%4;%5;%6;%7;")
+        .arg(iID_Empresa)
+        .arg(iID_MapRisco)
+        .arg(iID_Cliente)
+        .arg(iID_AreaAtuacao)
+        .arg(bRevisao ? 1 : 0)
+        .arg(tpLevFatRiscos == 1 ? 1 : 0)
+        .arg(opcoes);
+}
+
 bool fAnexoSomenteConsulta(const LinhaAnexo& l, const EstadoMapaAnexos& m)
 {
     if (l.ID_RegFilho > 0)

@@ -155,6 +155,16 @@ OpcaoEquipamentos fOpcaoEquipamentos(bool bPontos, bool bEquipamentos, bool bOpc
 // The customised options of a programme, in order.
 QStringList fOpcoesPersonalizado(int iPrograma);
 
+// The customised documents' package: file, class and report component.
+inline const QString kPacotePersonalizado = QStringLiteral("rpt_programme_custom.bpl");
+inline const QString kClassePersonalizado = QStringLiteral("TFrmImpr_Documentacao");
+inline const QString kComponentePersonalizado = QStringLiteral("QRCompositeReport1");
+// Its parameters: "ID_Empresa;ID_MapRisco;ID_Cliente;ID_AreaAtuacao;revisão;
+// tpLevFatRiscos;opções;" (revisão 1 for a revision survey, the options one
+// digit each in fOpcoesPersonalizado's order, 0 checked, 1 not).
+QString fParametrosPersonalizado(int iID_Empresa, int iID_MapRisco, int iID_Cliente, int iID_AreaAtuacao, bool bRevisao,
+                                 int tpLevFatRiscos, const QList<bool>& Opcoes);
+
 // "Documentos Anexados": a row is consult only (its upload refused with
 // fMsgSomenteConsulta()) when it is a programme copy of the map whose map is
 // in force or whose programme is finished, or a copy of an addendum that is

@@ -1,6 +1,7 @@
 #pragma once
 // A composite report: an ordered list of reports printed as one document.
-// Every member starts on a new page; page numbers run on through the whole
+// Every member starts on a new page, unless it continues the previous one
+// (Report::SetContinuePrevious); page numbers run on through the whole
 // document and "n de m" controls print the document's total.
 //
 // OnAddReports builds the list on every pass (it is cleared first), so a

@@ -54,6 +54,13 @@ public:
     // The image drawn into rect, cut to clip when clip is not empty.
     void AddImage(const QRectF& rect, const QImage& image, const QRectF& clip = {});
 
+    // Anchors: a name registered on the page being filled (the first
+    // registration of a name wins). AnchorPage gives the page on which the
+    // name was registered in the previous pass of the same report (a report
+    // prepared in two passes, ReportBase::SetTwoPass), 0 when it was not.
+    void AddAnchor(const QString& name);
+    int AnchorPage(const QString& name) const;
+
 private:
     friend class ReportEngine;
     explicit PrintContext(ReportEngine& engine) : m_engine(engine) {}

@@ -5,6 +5,7 @@
 #include "ReportEngine.h"
 #include "ReportFont.h"
 #include "ReportPreview.h"
+#include "TextControl.h"
 
 #include "platform/data/Errors.h"
 #include "platform/ui/Dialogs.h"
@@ -27,7 +28,15 @@ QList<ReportPage> ReportBase::RunPass()
 {
     ReportEngine engine;
     engine.SetTitle(m_title);
+    if (m_twoPass) {
+        ReportEngine first;
+        first.SetTitle(m_title);
+        Generate(first);
+        first.Finish();
+        engine.SetPreviousAnchors(first.Anchors());
+    }
     Generate(engine);
+    m_anchors = engine.Anchors();
     return engine.Finish();
 }
 
@@ -100,6 +109,20 @@ void Report::SetMargins(double left, double top, double right, double bottom)
 void Report::SetFont(const QFont& font)
 {
     m_font = NormalizeReportFont(font);
+}
+
+void Report::SetFontFamily(const QString& family)
+{
+    QFont font = m_font;
+    font.setFamily(family);
+    SetFont(font);
+    for (TextControl* control : findChildren<TextControl*>()) {
+        if (control->ParentFont())
+            continue;
+        QFont own = control->Font();
+        own.setFamily(family);
+        control->SetFont(own);
+    }
 }
 
 Band* Report::AddBand(BandType type, const QString& name, double height)

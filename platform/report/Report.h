@@ -23,6 +23,7 @@
 #include "Units.h"
 
 #include <QFont>
+#include <QHash>
 #include <QMarginsF>
 #include <QObject>
 #include <QPageLayout>
@@ -81,6 +82,14 @@ public:
     // Runs a pass and returns its pages without keeping them.
     QList<ReportPage> RunPass();
 
+    // Two passes: every pass first runs a pass whose pages are dropped, so
+    // that controls read the anchors it registered (PrintContext::AnchorPage:
+    // a table of contents with the pages its headings print on).
+    bool TwoPass() const { return m_twoPass; }
+    void SetTwoPass(bool on) { m_twoPass = on; }
+    // The page of an anchor of the last pass; 0 when none was registered.
+    int AnchorPage(const QString& name) const { return m_anchors.value(name, 0); }
+
 protected:
     friend class ReportEngine;
     virtual void Generate(ReportEngine& engine) = 0;
@@ -90,6 +99,8 @@ private:
     QList<ReportPage> m_pages;
     PreviewSettings m_preview;
     QString m_printerName;
+    bool m_twoPass = false;
+    QHash<QString, int> m_anchors;
 };
 
 struct PageSetup {
@@ -129,6 +140,12 @@ public:
     void SetLastPageFooter(bool on) { m_lastPageFooter = on; }
     bool PrintIfEmpty() const { return m_printIfEmpty; }
     void SetPrintIfEmpty(bool on) { m_printIfEmpty = on; }
+    // In a composite report: goes on below the previous member's last band
+    // when that page has the same paper size and orientation (else it starts
+    // a page of its own, as every member does by default). The page keeps
+    // the header and footer it has.
+    bool ContinuePrevious() const { return m_continuePrevious; }
+    void SetContinuePrevious(bool on) { m_continuePrevious = on; }
 
     // The font of controls without one of their own (Arial 10 at first).
     QFont Font() const { return m_font; }
@@ -157,6 +174,11 @@ public:
     // During a pass: the number of the page being printed.
     int PageNumber() const { return m_pageNumber; }
 
+    // Every text control of the report (labels, fields, memos, system data;
+    // not rich text, whose fonts are its own) and the report's own font take
+    // the family; sizes and styles stay.
+    void SetFontFamily(const QString& family);
+
     std::function<void(Report&, bool& printReport)> BeforePrint;
     std::function<void(Report&)> AfterPrint;
     std::function<void(Report&, bool& moreData)> OnNeedData;
@@ -173,6 +195,7 @@ private:
     bool m_firstPageHeader = true;
     bool m_lastPageFooter = true;
     bool m_printIfEmpty = true;
+    bool m_continuePrevious = false;
     QFont m_font;
     ClientDataSet* m_dataSet = nullptr;
     Band* m_title = nullptr;

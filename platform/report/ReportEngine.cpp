@@ -113,6 +113,17 @@ void PrintContext::AddImage(const QRectF& rect, const QImage& image, const QRect
     AddItem(std::move(item));
 }
 
+void PrintContext::AddAnchor(const QString& name)
+{
+    if (!m_engine.m_anchors.contains(name))
+        m_engine.m_anchors.insert(name, PageNumber());
+}
+
+int PrintContext::AnchorPage(const QString& name) const
+{
+    return m_engine.m_previousAnchors.value(name, 0);
+}
+
 // --- Engine -------------------------------------------------------------------------
 
 namespace {
@@ -183,7 +194,10 @@ void ReportEngine::Run(Report& report)
     }
     if (rows || report.PrintIfEmpty()) {
         ControlsDisabled still(rows ? dataSet : nullptr);
-        startPage(true);
+        if (continuesPage(report))
+            continuePage();
+        else
+            startPage(true);
         if (needData) {
             while (pending) {
                 printRow(report.DetailBand(), report.SubDetails());
@@ -194,7 +208,12 @@ void ReportEngine::Run(Report& report)
             runRows(*dataSet, report.Groups(), report.DetailBand(), report.SubDetails());
         }
         printChain(report.SummaryBand());
+        // The footer is placed at the bottom; a report that continues this
+        // page goes on where the flow stopped.
+        const double flow = m_y;
         endPage(true);
+        m_y = flow;
+        m_pageOpen = true;
     }
     if (report.AfterPrint)
         report.AfterPrint(report);
@@ -247,11 +266,35 @@ void ReportEngine::startPage(bool first)
     m_columnTop = m_y;
 }
 
+bool ReportEngine::continuesPage(const Report& report) const
+{
+    return report.ContinuePrevious() && m_pageOpen && !m_pages.isEmpty()
+        && m_pages.last().size == report.Page().PaperSize();
+}
+
+void ReportEngine::continuePage()
+{
+    // The report goes on below the previous report's last band; that page
+    // already has its header and footer.
+    const PageSetup& setup = m_report->Page();
+    m_report->m_pageNumber = page().number;
+    m_breakPending = false;
+    m_column = 0;
+    Band* footer = m_report->PageFooterBand();
+    const double reserve = footer && footer->Enabled() ? footer->Height() : 0;
+    m_bottom = std::min(m_bottom, page().size.height() - setup.margins.bottom() - reserve);
+    printChain(m_report->TitleBand());
+    printChain(m_report->ColumnHeaderBand(), Place::PageTop);
+    m_columnTop = m_y;
+}
+
 void ReportEngine::endPage(bool last)
 {
     Band* footer = m_report->PageFooterBand();
-    if (footer && !(last && !m_report->LastPageFooter()))
+    const qsizetype index = m_pages.size() - 1;
+    if (footer && !(last && !m_report->LastPageFooter()) && m_footerPage != index)
         printBand(*footer, Place::PageFooter);
+    m_footerPage = index;
     if (m_report->OnEndPage)
         m_report->OnEndPage(*m_report);
 }

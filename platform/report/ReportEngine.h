@@ -6,6 +6,7 @@
 #include "ReportPage.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 
 #include <vector>
@@ -33,6 +34,11 @@ public:
     int PageCount() const { return int(m_pages.size()); }
     void SetTitle(const QString& title) { m_title = title; }
 
+    // Anchors of this pass (name -> page) and those of the previous pass,
+    // which AnchorPage answers from.
+    const QHash<QString, int>& Anchors() const { return m_anchors; }
+    void SetPreviousAnchors(QHash<QString, int> anchors) { m_previousAnchors = std::move(anchors); }
+
 private:
     friend class PrintContext;
     enum class Place : quint8 { Flow, PageTop, PageFooter };
@@ -41,6 +47,8 @@ private:
     void startPage(bool first);
     void endPage(bool last);
     void newPage();
+    bool continuesPage(const Report& report) const;
+    void continuePage();
     void printChain(Band* band, Place place = Place::Flow);
     bool printBand(Band& band, Place place);
     void printRow(Band* detail, const QList<SubDetailBand*>& subDetails);
@@ -57,6 +65,10 @@ private:
     double m_bottom = 0;
     bool m_body = false; // a flowing band with height is on the page
     bool m_breakPending = false;
+    bool m_pageOpen = false;  // the last page of the previous report may take more bands
+    qsizetype m_footerPage = -1; // the page whose footer is printed
+    QHash<QString, int> m_anchors;
+    QHash<QString, int> m_previousAnchors;
     int m_column = 0;         // the column the flowing bands fill
     double m_columnTop = 0;   // where every column of the page starts
 

@@ -21,6 +21,8 @@ double TextControl::PrintHeight(PrintContext& ctx)
     QString text = ControlText(ctx);
     if (OnPrint)
         OnPrint(*this, text);
+    if (OnPrintContext)
+        OnPrintContext(*this, ctx, text);
     m_printedText = text;
     TextSettled(text);
     m_lines = text.isEmpty() ? QList<TextLine>{} : LayoutText(text, Font(), Width());
@@ -33,6 +35,10 @@ void TextControl::Print(PrintContext& ctx, const QRectF& box)
 {
     const QFont font = Font();
     const double lineHeight = TextMetrics::LineHeight(font);
+    // Registered where the band is placed, not while it settles (it may
+    // still move to the next page).
+    if (m_anchor && !m_printedText.isEmpty())
+        ctx.AddAnchor(m_printedText);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const double top = box.top() + i * lineHeight;
         if (i > 0 && top >= box.bottom() - 0.01)

@@ -32,6 +32,14 @@ public:
 
     // The text about to print; the handler may replace it.
     std::function<void(TextControl&, QString& text)> OnPrint;
+    // The same, with what the pass knows (the page, the anchors of the
+    // previous pass); runs after OnPrint.
+    std::function<void(TextControl&, PrintContext& ctx, QString& text)> OnPrintContext;
+
+    // The text printed registers an anchor of the same name on the page it
+    // prints on (an empty text none): the headings a table of contents finds.
+    bool Anchor() const { return m_anchor; }
+    void SetAnchor(bool on) { m_anchor = on; }
 
     // The text and lines of the current print (set by PrintHeight).
     const QString& PrintedText() const { return m_printedText; }
@@ -55,6 +63,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_wordWrap = false;
     bool m_autoStretch = false;
+    bool m_anchor = false;
     QString m_printedText;
     QList<TextLine> m_lines;
 };

@@ -19,6 +19,7 @@
 #include "platform/report/Printers.h"
 #include "platform/report/ReportPreview.h"
 #include "support/PdfTexts.h"
+#include "support/SumarioPdf.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -398,6 +399,72 @@ protected:
         return r;
     }
 
+    // The map's other programmes: the LTCAT in elaboration, the PCMSO
+    // finished, their responsibles, the LTCAT's findings and the action
+    // plans' measures.
+    void programasDoMapa()
+    {
+        sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_LTCAT = 1, Status_PCMSO = 2, ID_PrestLTCAT = 1,"
+                           " ID_PrestPCMSO = 1, Dta_LevLTCAT = '%2', ID_ProfLTCAT = %3, ID_AcompLTCAT = %4,"
+                           " Dta_IniPCMSO = '%5', Dta_FinPCMSO = '%6', ID_MedCoord = %7 WHERE ID_MapRisco = %1")
+                .arg(kMapa)
+                .arg(hoje.addDays(-40).toString(Qt::ISODate))
+                .arg(kEngenheiro)
+                .arg(kTecnico)
+                .arg(hoje.addDays(-20).toString(Qt::ISODate), hoje.addDays(344).toString(Qt::ISODate))
+                .arg(kMedico));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Ass_MedCoord, Ass_ProfTec) VALUES (%1, 1, 1)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Sexo) VALUES (%1, 1)").arg(kMedico));
+        sql(QStringLiteral("UPDATE Prof_Cfg SET Nro_CRM = '654321', UF_CRM = 'MG' WHERE ID_Profissional = %1").arg(kMedico));
+        sql(QStringLiteral("INSERT INTO Cli_RespPCMSO (ID_MapRisco, ID_Profissional, Elaboracao, Coordenacao) VALUES"
+                           " (%1, %2, 0, 0)")
+                .arg(kMapa)
+                .arg(kMedico));
+        // The LTCAT's findings: the noise insalubrious (grade 5), the positions' GFIP codes, a legal framing.
+        sql(QStringLiteral("UPDATE Cli_MRRiscos SET LTCAT = 0 WHERE ID_MapRisco = %1").arg(kMapa));
+        sql(QStringLiteral("UPDATE Cli_MRRiscos SET Insalubre = 1, InsalubrePct = 5, Periculoso = 2, indAposentEsp = 1"
+                           " WHERE ID_MapRisco = %1 AND ID_Agente = %2")
+                .arg(kMapa)
+                .arg(kLinhas[0].agente));
+        const int gfip[] = {4, 0, 99};
+        for (int i = 0; i < 3; ++i)
+            sql(QStringLiteral("UPDATE Cli_MRCargos SET GFIP = %1 WHERE ID_MapRisco = %2 AND ID_Cargo = %3")
+                    .arg(gfip[i])
+                    .arg(kMapa)
+                    .arg(kLinhas[i].cargo));
+        sql(QStringLiteral("INSERT INTO Orgaos (ID_Orgao, Siglas, Descricao) VALUES (9861, 'MTE', 'Ministério do Trabalho')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Enquadramentos (ID_Enquadramento, Descricao) VALUES (9861, 'NR-15 Anexo 1')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Enq_Legais (ID_EnqLegal, ID_Orgao, ID_Enquadramento, Detalhamento) VALUES"
+                           " (9861, 9861, 9861, 'Limites de tolerância para ruído contínuo ou intermitente.')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Age_EnqLegais (ID_Agente, ID_EnqLegal) VALUES (%1, 9861) ON CONFLICT DO NOTHING")
+                .arg(kLinhas[0].agente));
+        for (const auto& m : kMedidas) {
+            sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao, Aplicacao) VALUES (%1, '%2', %3)"
+                               " ON CONFLICT DO NOTHING")
+                    .arg(m.medida)
+                    .arg(QString::fromUtf8(m.descricao))
+                    .arg(m.aplicacao));
+            sql(QStringLiteral("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                               " ID_MedControle, MR_Nivel, ST, SO, Prioridade_ST, Situacao_ST, Prioridade_SO, Situacao_SO)"
+                               " VALUES (%1, %2, 0, 0, 0, %3, %4, %5, %6, %7, %8, %9, %10)")
+                    .arg(kMapa)
+                    .arg(m.ambiente)
+                    .arg(m.medida)
+                    .arg(m.nivel)
+                    .arg(m.st)
+                    .arg(m.so)
+                    .arg(m.prioridadeST)
+                    .arg(m.situacaoST)
+                    .arg(m.prioridadeSO)
+                    .arg(m.situacaoSO));
+        }
+    }
+
     std::unique_ptr<TFrmPrincipal> inicia()
     {
         RespostaLogin chefe;
@@ -586,65 +653,7 @@ TEST_F(PercursoDocumentosPPRA, TheAnnexesOfTheMapPrintFromTheirTabs)
 TEST_F(PercursoDocumentosPPRA, TheLTCATAndPCMSODocumentsAndTheActionPlansPrint)
 {
     mapaDoLocal();
-    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status_LTCAT = 1, Status_PCMSO = 2, ID_PrestLTCAT = 1,"
-                       " ID_PrestPCMSO = 1, Dta_LevLTCAT = '%2', ID_ProfLTCAT = %3, ID_AcompLTCAT = %4,"
-                       " Dta_IniPCMSO = '%5', Dta_FinPCMSO = '%6', ID_MedCoord = %7 WHERE ID_MapRisco = %1")
-            .arg(kMapa)
-            .arg(hoje.addDays(-40).toString(Qt::ISODate))
-            .arg(kEngenheiro)
-            .arg(kTecnico)
-            .arg(hoje.addDays(-20).toString(Qt::ISODate), hoje.addDays(344).toString(Qt::ISODate))
-            .arg(kMedico));
-    sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Ass_MedCoord, Ass_ProfTec) VALUES (%1, 1, 1)"
-                       " ON CONFLICT DO NOTHING")
-            .arg(kCliente));
-    sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Sexo) VALUES (%1, 1)").arg(kMedico));
-    sql(QStringLiteral("UPDATE Prof_Cfg SET Nro_CRM = '654321', UF_CRM = 'MG' WHERE ID_Profissional = %1").arg(kMedico));
-    sql(QStringLiteral("INSERT INTO Cli_RespPCMSO (ID_MapRisco, ID_Profissional, Elaboracao, Coordenacao) VALUES"
-                       " (%1, %2, 0, 0)")
-            .arg(kMapa)
-            .arg(kMedico));
-    // The LTCAT's findings: the noise insalubrious (grade 5), the positions' GFIP codes, a legal framing.
-    sql(QStringLiteral("UPDATE Cli_MRRiscos SET LTCAT = 0 WHERE ID_MapRisco = %1").arg(kMapa));
-    sql(QStringLiteral("UPDATE Cli_MRRiscos SET Insalubre = 1, InsalubrePct = 5, Periculoso = 2, indAposentEsp = 1"
-                       " WHERE ID_MapRisco = %1 AND ID_Agente = %2")
-            .arg(kMapa)
-            .arg(kLinhas[0].agente));
-    const int gfip[] = {4, 0, 99};
-    for (int i = 0; i < 3; ++i)
-        sql(QStringLiteral("UPDATE Cli_MRCargos SET GFIP = %1 WHERE ID_MapRisco = %2 AND ID_Cargo = %3")
-                .arg(gfip[i])
-                .arg(kMapa)
-                .arg(kLinhas[i].cargo));
-    sql(QStringLiteral("INSERT INTO Orgaos (ID_Orgao, Siglas, Descricao) VALUES (9861, 'MTE', 'Ministério do Trabalho')"
-                       " ON CONFLICT DO NOTHING"));
-    sql(QStringLiteral("INSERT INTO Enquadramentos (ID_Enquadramento, Descricao) VALUES (9861, 'NR-15 Anexo 1')"
-                       " ON CONFLICT DO NOTHING"));
-    sql(QStringLiteral("INSERT INTO Enq_Legais (ID_EnqLegal, ID_Orgao, ID_Enquadramento, Detalhamento) VALUES"
-                       " (9861, 9861, 9861, 'Limites de tolerância para ruído contínuo ou intermitente.')"
-                       " ON CONFLICT DO NOTHING"));
-    sql(QStringLiteral("INSERT INTO Age_EnqLegais (ID_Agente, ID_EnqLegal) VALUES (%1, 9861) ON CONFLICT DO NOTHING")
-            .arg(kLinhas[0].agente));
-    for (const auto& m : kMedidas) {
-        sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao, Aplicacao) VALUES (%1, '%2', %3)"
-                           " ON CONFLICT DO NOTHING")
-                .arg(m.medida)
-                .arg(QString::fromUtf8(m.descricao))
-                .arg(m.aplicacao));
-        sql(QStringLiteral("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
-                           " ID_MedControle, MR_Nivel, ST, SO, Prioridade_ST, Situacao_ST, Prioridade_SO, Situacao_SO)"
-                           " VALUES (%1, %2, 0, 0, 0, %3, %4, %5, %6, %7, %8, %9, %10)")
-                .arg(kMapa)
-                .arg(m.ambiente)
-                .arg(m.medida)
-                .arg(m.nivel)
-                .arg(m.st)
-                .arg(m.so)
-                .arg(m.prioridadeST)
-                .arg(m.situacaoST)
-                .arg(m.prioridadeSO)
-                .arg(m.situacaoSO));
-    }
+    programasDoMapa();
     auto frm = inicia();
     ASSERT_TRUE(frm);
 
@@ -786,4 +795,81 @@ TEST_F(PercursoDocumentosPPRA, TheAddendumsDocumentsPrintFromTheAddendaWindow)
                           "atualizando assim o seu PCMSO em vigência."})
         EXPECT_TRUE(pcmso.pdf[2].contains(QString::fromUtf8(t))) << t << "\n" << pcmso.pdf[2].toStdString();
     EXPECT_TRUE(pcmso.pdf[3].contains(QStringLiteral("14. Assinatura dos Responsáveis")));
+}
+
+// The customised documents of a map documented that way: the area's topics
+// (one after the evaluation) in its own font, the environments and
+// positions, the action plans; the PPRA, LTCAT and PCMSO previewed from their
+// tabs and printed, their contents giving the pages of their headings.
+TEST_F(PercursoDocumentosPPRA, TheCustomisedDocumentsPrintWithTheirContents)
+{
+    mapaDoLocal();
+    programasDoMapa();
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET tpDocumentacao = 1, ID_AcompPPRA = %2 WHERE ID_MapRisco = %1")
+            .arg(kMapa)
+            .arg(kTecnico));
+    sql(QStringLiteral("UPDATE Cli_MRAd SET Conc_PPRA = 'Riscos controlados pelas medidas adotadas.' WHERE ID_MapRisco = %1")
+            .arg(kMapa));
+    sql(QStringLiteral("INSERT INTO Areas_Atuacao (ID_AreaAtuacao, Descricao) VALUES (92, 'Fundição P')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cfg_DocFonte (ID_Registro, tpDocumento, Fonte) VALUES (92, 1, 'Courier New')"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("UPDATE Cli_AD SET ID_AreaAtuacao = 92 WHERE ID_Cliente = %1").arg(kCliente));
+    int id = 963701;
+    for (int tipo : {1, 3, 5})
+        sql(QStringLiteral("INSERT INTO Cfg_TopicoDoc (ID_TopicoDoc, ID_AreaAtuacao, tpDocumento, Titulo, Texto, Posicao,"
+                           " Ordem, NovaPagina, Status) VALUES (%1, 92, %3, 'INTRODUÇÃO', 'Texto da introdução.', 0, 1, 1, 0),"
+                           " (%2, 92, %3, 'RECOMENDAÇÕES', 'Manter o programa atualizado.', 1, 1, 1, 0)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(id++)
+                .arg(id++)
+                .arg(tipo));
+    auto frm = inicia();
+    ASSERT_TRUE(frm);
+
+    Impressao docs[3];
+    const char* const capturas[] = {"10-ppra-personalizado", "11-ltcat-personalizado", "12-pcmso-personalizado"};
+    QWidget* abas[3] = {};
+    noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& f) {
+        abas[0] = f.TbsPPRA;
+        abas[1] = f.TbsLTCAT;
+        abas[2] = f.TbsPCMSO;
+        for (int i = 0; i < 3; ++i) {
+            f.PgcMap_Riscos->setCurrentWidget(abas[i]);
+            QPushButton* botao = f.Documentos[i].BtnPersonalizado;
+            ASSERT_TRUE(botao->isVisibleTo(&f)) << i;
+            ASSERT_TRUE(botao->isEnabled()) << i;
+            if (i == 0)
+                captura(&f, kPasta, "10-ppra-personalizado-aba");
+            previa(docs[i], capturas[i], [botao] { botao->click(); });
+            EXPECT_TRUE(soPerguntaSalvar()) << log.texts().join(u'|').toStdString();
+        }
+    });
+
+    const QStringList titulos[3] = {
+        {"1. IDENTIFICAÇÃO DA EMPRESA", "2. RESPONSÁVEL PELA ELABORAÇÃO DO PPRA", "3. INTRODUÇÃO",
+         "4. AMBIENTES, CARGOS E RECONHECIMENTO DE FATORES DE RISCOS", "4.1 Fundição", "4.1.1 Forneiro", "4.2 Usinagem",
+         "4.2.1 Torneiro Mecânico", "4.3 Expedição", "4.3.1 Auxiliar de Expedição", "5. PARECER TÉCNICO GERAL",
+         "6. RECOMENDAÇÕES", "7. ASSINATURA DO(S) RESPONSÁVEL(IS)"},
+        {"1. IDENTIFICAÇÃO DA EMPRESA", "2. RESPONSÁVEL PELA AVALIAÇÃO DO LTCAT", "3. INTRODUÇÃO",
+         "4. AMBIENTES, CARGOS, RECONHECIMENTO DE FATORES DE RISCOS E CONCLUSÕES", "4.1 Fundição", "4.1.1 Forneiro"},
+        {"1. IDENTIFICAÇÃO DA EMPRESA", "2. RESPONSÁVEIS PELA ELABORAÇÃO E COORDENAÇÃO DO PCMSO", "3. INTRODUÇÃO",
+         "4. PARÂMETROS PARA MONITORAÇÃO DAS EXPOSIÇÕES À RISCOS AMBIENTAIS", "5. RECOMENDAÇÕES",
+         "6. ASSINATURA DO(S) RESPONSÁVEL(IS)"},
+    };
+    const QString capturasDir = qEnvironmentVariable("VEMO_CAPTURAS");
+    const QString dir = capturasDir.isEmpty() ? pasta.path() : capturasDir + u'/' + QLatin1String(kPasta);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(capturas[i]);
+        EXPECT_EQ(docs[i].titulos, QStringList{QStringLiteral("Vemo® q5 - Documentação")});
+        ASSERT_FALSE(docs[i].pdf.isEmpty());
+        EXPECT_EQ(docs[i].paginasPrevia, docs[i].pdf.size());
+        ConfereSumarioPdf(dir + u'/' + QLatin1String(capturas[i]) + QStringLiteral(".pdf"), titulos[i]);
+        EXPECT_TRUE(docs[i].pdf[0].contains(QStringLiteral("Fundição Gama Ltda"))) << docs[i].pdf[0].toStdString();
+    }
+    const QString ppra = docs[0].pdf.join(u' ');
+    for (const auto& l : kLinhas)
+        EXPECT_TRUE(ppra.contains(QString::fromUtf8(l.nomeAgente))) << l.nomeAgente;
+    EXPECT_TRUE(ppra.contains(QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES E METAS")));
+    EXPECT_TRUE(docs[2].pdf.join(u' ').contains(QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES DE SAÚDE")));
 }

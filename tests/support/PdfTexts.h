@@ -18,3 +18,19 @@ inline QStringList PaginasPdf(const QString& arquivo)
         t = t.simplified();
     return paginas;
 }
+
+// The lines of one page (1-based) as pdftotext lays them out, blanks folded,
+// empty lines left out: a right-aligned number stays on its line.
+inline QStringList LinhasPaginaPdf(const QString& arquivo, int pagina)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                          QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+                                          QString::number(pagina), arquivo, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList linhas;
+    for (const QString& s : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (!s.trimmed().isEmpty())
+            linhas << s.simplified();
+    return linhas;
+}

@@ -1,0 +1,538 @@
+// The customised programme documents (rpt_programme_custom): their texts
+// that depend on the data alone as tables; then the PPRA, the LTCAT and the
+// PCMSO of a map on the real server, as the launcher prepares them (two
+// passes each), written to PDF and read back: each line of the contents
+// gives the page where its heading prints, and the area's font is the one
+// the PDF uses.
+
+#include "PackageConnectionSupport.h"
+
+#include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
+
+#include "packages/programas/UDocumentacaoRegras.h"
+#include "packages/support/VOSystem.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
+#include "platform/packages/ClassRegistry.h"
+#include "platform/packages/Package.h"
+#include "platform/packages/PackageForm.h"
+#include "platform/report/CompositeReport.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/ui/TagHint.h"
+#include "platform/ui/testing/MessageLog.h"
+#include "support/ImageTestSupport.h"
+#include "support/PdfTexts.h"
+#include "support/SumarioPdf.h"
+#include "support/TestServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vemo;
+using namespace vemo::packs;
+
+// --- Texts of the data alone -----------------------------------------------------------------
+
+TEST(DocumentacaoRegras, HeadingsAreNumberedByLevelAndCutTo150)
+{
+    IndiceDocumento i;
+    const struct {
+        const char* texto;
+        int nivel;
+        const char* esperado;
+    } casos[] = {
+        {"IDENTIFICAÇÃO DA EMPRESA", 1, "1. IDENTIFICAÇÃO DA EMPRESA"},
+        {"AMBIENTES", 1, "2. AMBIENTES"},
+        {"Fundição", 2, "2.1 Fundição"},
+        {"Forneiro", 3, "2.1.1 Forneiro"},
+        {"Ajudante", 3, "2.1.2 Ajudante"},
+        {"Usinagem", 2, "2.2 Usinagem"},       // a new environment restarts the positions
+        {"Torneiro", 3, "2.2.1 Torneiro"},
+        {"PARECER TÉCNICO GERAL", 1, "3. PARECER TÉCNICO GERAL"},
+        {"Outro", 2, "3.1 Outro"},            // a new section restarts the environments
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(i.pAddIndice(QString::fromUtf8(c.texto), c.nivel), QString::fromUtf8(c.esperado)) << c.texto;
+    ASSERT_EQ(i.Linhas().size(), 9);
+    EXPECT_EQ(i.Linhas()[3].Id, 4);
+    EXPECT_EQ(i.Linhas()[3].Nivel, 3);
+    const QString longo(200, u'X');
+    EXPECT_EQ(i.pAddIndice(longo, 1).size(), kTamanhoIndice);
+    i.Zera();
+    EXPECT_EQ(i.pAddIndice(QStringLiteral("A"), 1), QStringLiteral("1. A"));
+}
+
+TEST(DocumentacaoRegras, CoverMonthsAndMarks)
+{
+    EXPECT_EQ(fTituloVigencia(3, QDate(2021, 5, 10)), QStringLiteral("Revisão nº 03 - Em 10/05/2021 - VIGÊNCIA"));
+    EXPECT_EQ(fTituloVigencia(0, QDate(2021, 5, 10)), QStringLiteral("VIGÊNCIA"));
+    EXPECT_EQ(fPeriodoVigencia(QDate(2024, 3, 1), QDate(2025, 2, 28)), QStringLiteral("01/03/2024 à 28/02/2025"));
+    EXPECT_EQ(fPeriodoVigencia(QDate(2024, 3, 1), QDate()), QStringLiteral("____/____/______  /  ____/____/______"));
+    EXPECT_EQ(fMesesCronograma(QDate(2021, 11, 15)),
+              (QStringList{"NOV/21", "DEZ/21", "JAN/22", "FEV/22", "MAR/22", "ABR/22", "MAI/22", "JUN/22", "JUL/22",
+                           "AGO/22", "SET/22", "OUT/22"}));
+    EXPECT_EQ(fMesesCronograma(QDate()), QStringList(12, QString()));
+    const QList<int> todos{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const struct {
+        QVariant prioridade;
+        QList<int> meses;
+    } marcas[] = {{15, todos}, {13, todos}, {12, {12}}, {11, {11}}, {1, {1}}, {0, {}}, {-2, {}}, {QVariant(), {}}};
+    for (const auto& m : marcas)
+        EXPECT_EQ(fMesesMarcados(m.prioridade), m.meses) << m.prioridade.toString().toStdString();
+}
+
+TEST(DocumentacaoRegras, ExamRulesOfThePCMSO)
+{
+    const auto faixas = [](int tipo) {
+        FaixasConvocacao f;
+        f.Tipo_Convocacao = tipo;
+        return f;
+    };
+    FaixasConvocacao iguais = faixas(3);
+    iguais.RepAposAdmissao = 48;
+    iguais.RepLimInfIdade3 = iguais.RepLimInterIdade3 = iguais.RepLimSupIdade3 = 48;
+    FaixasConvocacao tres = faixas(3);
+    tres.RepAposAdmissao = 6;
+    tres.LimInfIdade3 = 18;
+    tres.LimSupIdade3 = 45;
+    tres.RepLimInfIdade3 = 12;
+    tres.RepLimInterIdade3 = 24;
+    tres.RepLimSupIdade3 = 12;
+    FaixasConvocacao semAdmissao = tres;
+    semAdmissao.RepAposAdmissao = 0;
+    FaixasConvocacao ate = faixas(1);
+    ate.LimIdade1 = 45;
+    ate.RepIdade1 = 12;
+    FaixasConvocacao aPartir = ate;
+    aPartir.Tipo_LimIdade1 = 1;
+    FaixasConvocacao dezoito = ate;
+    dezoito.RepIdade1 = 18; // no word for 18 months
+    FaixasConvocacao duas = faixas(2);
+    duas.LimIdade2 = 40;
+    duas.RepLimInfIdade2 = 24;
+    duas.RepLimSupIdade2 = 6;
+    const struct {
+        const char* nome;
+        FaixasConvocacao f;
+        const char* texto;
+    } casos[] = {
+        {"once", faixas(0), "Realizado uma Única Vez"},
+        {"up to", ate, "Até 45 anos anual"},
+        {"from", aPartir, "A partir de 45 anos anual"},
+        {"18 months", dezoito, "Até 45 anos "},
+        {"two bands", duas, "Até 40 anos bienal e acima semestral"},
+        {"three equal", iguais, "48 meses após a admissão e após: quadrienal"},
+        {"three bands", tres,
+         "6 meses após a admissão e após: Menores de 18 anual, de 18 à 45 bienal e acima de 45 anual"},
+        {"three without admission", semAdmissao, ""},
+        {"other", faixas(7), ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(fRegraExamePCMSO(c.f), QString::fromUtf8(c.texto)) << c.nome;
+
+    ExameMonitorado audiometria{QStringLiteral("Audiometria"), iguais, 0, 0, 1, 1, 0, 1};
+    ExameMonitorado clinico{QStringLiteral("Exame Clínico"), faixas(0), 1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(fPeriodicidadeExames({audiometria, clinico}).split(u'\n'),
+              (QStringList{"<b>Admissional</b>", "Audiometria: 48 meses após a admissão e após: quadrienal (Obrigatório)",
+                           "Exame Clínico: Realizado uma Única Vez (Sugerido)", "<b>Periódico</b>",
+                           "Exame Clínico: Realizado uma Única Vez (Sugerido)", "<b>Retorno ao Trabalho</b>",
+                           "Exame Clínico:  (Sugerido)", "<b>Mudança de Função</b>", "Audiometria:  (Obrigatório)",
+                           "Exame Clínico:  (Sugerido)", "<b>Demissional</b>", "Exame Clínico:  (Sugerido)"}));
+}
+
+TEST(DocumentacaoRegras, RiskKindsAndProfessionals)
+{
+    const QList<QPair<const char*, const char*>> tipos{{"01.01.000", "(F)"}, {"02.01.000", "(Q)"}, {"04.02.000", "(EME)"},
+                                                       {"04.05.000", "(EPC)"}, {"09.01.000", "(AR)"},
+                                                       {"09.02.000", "(O)"}, {"", "(O)"}};
+    for (const auto& [codigo, texto] : tipos)
+        EXPECT_EQ(fDsc_TipoRisco(QString::fromLatin1(codigo)), QString::fromLatin1(texto)) << codigo;
+
+    ProfissionalDocumento eng;
+    eng.EngSeguranca = 0;
+    eng.ideOCSeg = fConselhoSeguranca(1);
+    eng.NroCreaSeg = QStringLiteral("5061234");
+    eng.UfCreaSeg = QStringLiteral("SP");
+    ProfissionalDocumento coord;
+    coord.EngSeguranca = 1;
+    coord.MedCoordenador = 0;
+    coord.ideOC = fConselhoMedico(1);
+    coord.NroCRM = QStringLiteral("123");
+    coord.UfCRM = QStringLiteral("SP");
+    coord.MedNroRegistro = QStringLiteral("77");
+    coord.UfNroRegistro = QStringLiteral("SP");
+    ProfissionalDocumento medico = coord;
+    medico.MedCoordenador = 1;
+    medico.Medico = 0;
+    medico.MedNroRegistro.clear();
+    medico.Dsc_Especialidade = QStringLiteral("Otorrinolaringologia");
+    ProfissionalDocumento tec;
+    tec.TecSeguranca = 0;
+    tec.NroSSST = QStringLiteral("9988");
+    tec.UfSSST = QStringLiteral("MG");
+    const struct {
+        const char* nome;
+        ProfissionalDocumento p;
+        bool assinatura;
+        const char* formacao;
+        const char* registro;
+    } casos[] = {
+        {"engineer", eng, false, "Engenheiro(a) Segurança Do Trabalho", "CREA: 5061234/SP"},
+        {"engineer signing", eng, true, "Engenheiro(a) de Segurança do Trabalho", "CREA: 5061234/SP"},
+        {"coordinator", coord, false, "Médico(a) Coordenador(a)", "CRM: 123/SP - RQE: 77/SP"},
+        {"doctor", medico, false, "Otorrinolaringologia", "CRM: 123/SP"},
+        {"technician", tec, false, "Técnico(a) de Segurança do Trabalho", "MTE: 9988/MG"},
+        {"none", ProfissionalDocumento(), false, "", ""},
+    };
+    for (const auto& c : casos) {
+        const FormacaoRegistro f = fFormacaoRegistro(c.p, c.assinatura);
+        EXPECT_EQ(f.Formacao, QString::fromUtf8(c.formacao)) << c.nome;
+        EXPECT_EQ(f.Registro, QString::fromUtf8(c.registro)) << c.nome;
+    }
+}
+
+TEST(DocumentacaoRegras, ParametersGoAndComeBack)
+{
+    OpcoesDocumentacao o;
+    o.Programa = ProgramaDocumento::PCMSO;
+    o.ID_Empresa = 1;
+    o.ID_MapRisco = 97901;
+    o.ID_Cliente = 979100;
+    o.ID_AreaAtuacao = 91;
+    o.bRevisao = true;
+    o.tpLevFatRiscos = 1;
+    o.Marcadas = {true, false, true, true, false, false};
+    const QString s = fParametrosDocumentacao(o);
+    EXPECT_EQ(s, QStringLiteral("1;97901;979100;91;1;1;010011;"));
+    OpcoesDocumentacao lido;
+    ASSERT_TRUE(fLeParametrosDocumentacao(s, 2, lido));
+    EXPECT_EQ(fParametrosDocumentacao(lido), s);
+    EXPECT_TRUE(lido.Marcada(QStringLiteral("NR-32 Item 32.2.3.1 (c)")));
+    EXPECT_FALSE(lido.Marcada(QStringLiteral("Ações de Saúde")));
+    EXPECT_FALSE(lido.Marcada(QStringLiteral("Cronograma Anual de Ações e Metas"))); // not a PCMSO box
+    // A malformed string reaches no query.
+    for (const char* ruim : {"", "1;2;3;", "1;x;3;4;0;0;010011;", "1;2;3;4;0;0;0100;", "1;2;3;4;0;0;01002a;"})
+        EXPECT_FALSE(fLeParametrosDocumentacao(QString::fromLatin1(ruim), 2, lido)) << ruim;
+    EXPECT_FALSE(fLeParametrosDocumentacao(s, 3, lido));
+}
+
+// --- The documents on the real server ------------------------------------------------------
+
+namespace {
+
+constexpr int kMapa = 97901;
+constexpr int kCliente = 979100;
+constexpr int kArea = 91;
+
+void exec(const QString& sql)
+{
+    QSqlQuery q(vemo::testing::TestServer::shared().database());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+void exec(const char* sql)
+{
+    exec(QString::fromUtf8(sql));
+}
+
+class Documento {
+public:
+    Documento(int iPrograma, const QString& sParametros)
+      : m_pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QStringLiteral("rpt_programme_custom.bpl"))),
+        m_form(CreateClass(QStringLiteral("TFrmImpr_Documentacao")))
+    {
+        if (m_form) {
+            SetTag(m_form.get(), iPrograma);
+            SetHint(m_form.get(), sParametros);
+        }
+    }
+    ~Documento() { m_form.reset(); }
+
+    FormBase* form() const { return m_form.get(); }
+    CompositeReport* relatorio() const { return m_form->findChild<CompositeReport*>(QStringLiteral("QRCompositeReport1")); }
+    // The launcher's mode 2, then the PDF of the pages.
+    QStringList pdf(const QString& arquivo) const
+    {
+        CompositeReport* r = relatorio();
+        SetTag(r, r->Prepare());
+        r->Prepare();
+        WritePdf(r->Pages(), arquivo, r->ReportTitle());
+        // With VEMO_CAPTURAS the PDFs are kept there.
+        const QString capturas = qEnvironmentVariable("VEMO_CAPTURAS");
+        if (!capturas.isEmpty())
+            QFile::copy(arquivo, QDir(capturas).filePath(QFileInfo(arquivo).fileName()));
+        return PaginasPdf(arquivo);
+    }
+
+private:
+    LoadedPackage m_pacote;
+    std::unique_ptr<FormBase> m_form;
+};
+
+QString fontesPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdffonts"), {arquivo});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class Documentacao : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        vemo::testing::TestServer::shared().logIn();
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Cliente, Status, Endereco, Bairro)"
+             " VALUES (979100, 'Fundição Sumário Ltda', 'Fundição Sumário', 1, '12345678000195', 1, 0, 'Rua das Fornalhas',"
+             " 'Distrito Industrial')");
+        exec("INSERT INTO Cli_AD (ID_Cliente, Ass_ProfTec, Ass_MedCoord, Ass_MedExam, Logotipop) VALUES (979100, 0, 0, 0, 1)");
+        const QString assinatura = QString::fromLatin1(vemo::test::JpegBytes(150, 40).toHex());
+        exec("INSERT INTO Pessoas (ID_Pessoa, Nome, Profissional, Status) VALUES (979400, 'Sérgio Engenheiro', 1, 0),"
+             " (979401, 'Clara Coordenadora', 1, 0)");
+        exec(QStringLiteral("INSERT INTO Prof_Cfg (ID_Profissional, Medico, Med_Coordenador, Eng_Seguranca, Nro_CREASeg,"
+                            " UF_CREASeg, Nro_CRM, UF_CRM, Assinatura, Img_Assinatura) VALUES"
+                            " (979400, 1, 1, 0, '5061234', 'SP', NULL, NULL, 0, decode('%1', 'hex')),"
+                            " (979401, 0, 0, 1, NULL, NULL, '123456', 'SP', 0, decode('%1', 'hex'))")
+                 .arg(assinatura));
+        exec("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb, Status) VALUES"
+             " (979110, 979100, 2, 1, 'Fundição', 'A01', 0), (979120, 979100, 2, 1, 'Usinagem', 'A02', 0)");
+        exec("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
+             " (979111, 979100, 'Forneiro', 'C01', 0), (979112, 979100, 'Ajudante de Fundição', 'C02', 0),"
+             " (979121, 979100, 'Torneiro Mecânico', 'C03', 0)");
+        exec("INSERT INTO Riscos (ID_Risco, Descricao, Tipo_Risco, codFatRis) VALUES (9791, 'Físico S', 1, '01.01.000'),"
+             " (9792, 'Químico S', 2, '02.01.000')");
+        exec("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao, codFatRis) VALUES (9791, 9791, 'Ruído S', '0201001'),"
+             " (9792, 9792, 'Névoas de óleo S', '0101900')");
+        exec("INSERT INTO Med_Controle (ID_MedControle, Descricao, Aplicacao) VALUES (9791, 'Treinamento anual S', 0),"
+             " (9792, 'Audiometria S', 2)");
+        exec("INSERT INTO Produtos (ID_Produto, Descricao) VALUES (979501, 'Audiometria Tonal S'), (979502, 'Exame Clínico S')");
+        exec(QStringLiteral(
+                 "INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, ID_PrestPPRA, ID_PrestPCMSO, ID_PrestLTCAT,"
+                 " ID_RespAmbPPP, ID_MedCoord, ID_ProfLTCAT, Tipo_QtdeFunc, tpLevFatRiscos, Dta_LevPPRA, Dta_IniPPRA,"
+                 " Dta_FinPPRA, Dta_LevLTCAT, Dta_IniPCMSO, Dta_FinPCMSO) VALUES (%1, 979100, 0, 1, 1, 1, 979400, 979401,"
+                 " 979400, 0, 0, '2021-11-10', '2021-11-15', '2022-11-14', '2021-11-12', '2021-12-01', '2022-11-30')")
+                 .arg(kMapa));
+        exec("INSERT INTO Cli_MRAd (ID_MapRisco, Conc_PPRA, Conc_LTCAT, Conc_PCMSO) VALUES (97901,"
+             " 'Os riscos estão controlados com as medidas adotadas.', 'Não há exposição que enseje aposentadoria especial.',"
+             " 'Os exames indicados cobrem os riscos.')");
+        exec("INSERT INTO Cli_RespPPRA (ID_MapRisco, ID_Profissional, Elaboracao) VALUES (97901, 979400, 0)");
+        exec("INSERT INTO Cli_RespPCMSO (ID_MapRisco, ID_Profissional, Elaboracao, Coordenacao) VALUES (97901, 979401, 0, 0)");
+        exec("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Posicao, Status) VALUES (97901, 979110, 1, 0),"
+             " (97901, 979120, 2, 0)");
+        exec("INSERT INTO Cli_MRLotacoesAd (ID_MapRisco, ID_Lotacao, Area, PeDireito, Compl_Ambiente, Rec_PCMSO) VALUES"
+             " (97901, 979110, 320.5, 6, 'Galpão com dois fornos de indução.', 'Uso contínuo de protetor auricular.'),"
+             " (97901, 979120, 150, 4, NULL, NULL)");
+        exec("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Posicao, Status, Tipo_Jornada, Jornada_Diaria,"
+             " Qtde_FuncLev) VALUES (97901, 979110, 979111, 1, 0, 0, 800, 4), (97901, 979110, 979112, 2, 0, 0, 800, 2),"
+             " (97901, 979120, 979121, 1, 0, 0, 800, 3)");
+        exec("INSERT INTO Cli_MRCargosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, Ativ_Lev) VALUES"
+             " (97901, 979110, 979111, 'Opera os fornos de indução.'), (97901, 979110, 979112, 'Auxilia no vazamento.'),"
+             " (97901, 979120, 979121, 'Opera tornos convencionais.')");
+        exec("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco, tpAval,"
+             " Nivel_Obtido1, Exposicao_Diaria, Limite_Tolerancia, Exp_Frequencia, Exp_Intensidade, Grau_Risco, PPRA,"
+             " LTCAT, PCMSO) VALUES"
+             " (97901, 979110, 979111, 9791, 0, 9791, 1, 92.5, 800, 85, 3, 3, 3, 0, 0, 0),"
+             " (97901, 979110, 979112, 9791, 0, 9791, 1, 88, 800, 85, 3, 2, 2, 0, 0, 0),"
+             " (97901, 979120, 979121, 9792, 0, 9792, 2, NULL, 800, NULL, 2, 1, 1, 0, 0, 0),"
+             // the environment's own risk, which a survey by homogeneous group prints
+             " (97901, 979120, 0, 9791, 0, 9791, 1, 81, 800, 85, 1, 1, 1, 0, 0, 1)");
+        exec("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, Conc_PPRA) VALUES"
+             " (97901, 979110, 979111, 9791, 0, 'Nível acima do limite: protetor obrigatório.'),"
+             " (97901, 979110, 979112, 9791, 0, NULL), (97901, 979120, 979121, 9792, 0, NULL),"
+             " (97901, 979120, 0, 9791, 0, 'Ruído do grupo abaixo do limite.')");
+        exec("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+             " ID_MedControle, MR_Nivel, ST, SO, Prioridade_ST, Situacao_ST, Metodologia_ST, Prioridade_SO, Situacao_SO,"
+             " Metodologia_SO) VALUES (97901, 0, 0, 0, 0, 9791, 1, 0, 0, 15, 0, 'Aula expositiva.', 3, 1, 'Palestra.'),"
+             " (97901, 979110, 979111, 9791, 0, 9792, 4, 1, 0, NULL, NULL, NULL, 12, 0, 'Audiometria semestral.')");
+        exec("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Tipo_Convocacao, RepAposAdmissao,"
+             " RepLimInfIdade3, RepLimInterIdade3, RepLimSupIdade3, Admissional, Periodico, RetTrabalho, MudFuncao,"
+             " Demissional, Exigencia, PCMSO) VALUES"
+             " (97901, 979110, 979111, 979501, 3, 6, 6, 6, 6, 0, 0, 1, 1, 0, 0, 0),"
+             " (97901, 979110, 979111, 979502, 0, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0)");
+        // The area's topics, in the font the area's documents print in.
+        exec("INSERT INTO Areas_Atuacao (ID_AreaAtuacao, Descricao) VALUES (91, 'Metalurgia S')");
+        exec("INSERT INTO Cfg_DocFonte (ID_Registro, tpDocumento, Fonte) VALUES (91, 1, 'Courier New')");
+        QStringList topicos;
+        int id = 979001;
+        for (int tipo : {1, 3, 5}) {
+            topicos << QStringLiteral("(%1, 91, %2, 'OBJETIVO', 'Este documento tem por objetivo a preservação da saúde.',"
+                                      " 0, 1, 1, 0)")
+                           .arg(id++)
+                           .arg(tipo);
+            topicos << QStringLiteral("(%1, 91, %2, 'DEFINIÇÕES', '%3', 0, 2, 0, 0)")
+                           .arg(id++)
+                           .arg(tipo)
+                           .arg(QStringLiteral("Risco ambiental é o agente presente no ambiente de trabalho. ").repeated(60));
+            topicos << QStringLiteral("(%1, 91, %2, 'CONSIDERAÇÕES FINAIS', 'O programa deve ser revisto anualmente.',"
+                                      " 1, 1, 1, 0)")
+                           .arg(id++)
+                           .arg(tipo);
+            topicos << QStringLiteral("(%1, 91, %2, 'TÓPICO DESATIVADO', 'Não imprime.', 0, 3, 1, 1)").arg(id++).arg(tipo);
+        }
+        exec(QStringLiteral("INSERT INTO Cfg_TopicoDoc (ID_TopicoDoc, ID_AreaAtuacao, tpDocumento, Titulo, Texto, Posicao,"
+                            " Ordem, NovaPagina, Status) VALUES ")
+             + topicos.join(u','));
+    }
+
+    void SetUp() override
+    {
+        m_appPath = packs::gsAppPath;
+        packs::gsAppPath = m_pasta.path() + u'/';
+        const auto& server = vemo::testing::TestServer::shared();
+        packagetest::writeConnectionFile(packs::gsAppPath,
+                                         {{QStringLiteral("HostPack"), server.host()},
+                                          {QStringLiteral("PortPack"), QString::number(server.port())}});
+    }
+    void TearDown() override { packs::gsAppPath = m_appPath; }
+
+    static QString parametros(ProgramaDocumento p, const QList<bool>& marcadas, int tpLevFatRiscos = 0)
+    {
+        OpcoesDocumentacao o;
+        o.tpLevFatRiscos = tpLevFatRiscos;
+        o.Programa = p;
+        o.ID_Empresa = 1;
+        o.ID_MapRisco = kMapa;
+        o.ID_Cliente = kCliente;
+        o.ID_AreaAtuacao = kArea;
+        o.Marcadas = marcadas;
+        return fParametrosDocumentacao(o);
+    }
+
+    QTemporaryDir m_pasta;
+    QString m_appPath;
+    vemo::testing::MessageLog messages;
+};
+
+QStringList linhasIndice(FormBase* form)
+{
+    // The contents the form computed, read back through the PDF's text.
+    QStringList l;
+    for (const ReportPage& p : form->findChild<CompositeReport*>(QStringLiteral("QRCompositeReport1"))->Pages())
+        if (p.Texts().contains(QStringLiteral("SUMÁRIO")))
+            for (const PageItem& i : p.items)
+                if (i.name.startsWith(QLatin1String("MemoRotulo")))
+                    l << i.text;
+    return l;
+}
+
+} // namespace
+
+TEST_F(Documentacao, ThePPRAsContentsGiveThePagesOfItsHeadings)
+{
+    // Every option: plan, both forms, acknowledgement; page breaks after the
+    // identification and per environment.
+    Documento d(0, parametros(ProgramaDocumento::PPRA, {true, false, true, true, true, true, false, true, false, false, true}));
+    ASSERT_NE(d.form(), nullptr);
+    QElapsedTimer t;
+    t.start();
+    const QString arquivo = m_pasta.filePath(QStringLiteral("ppra.pdf"));
+    const QStringList paginas = d.pdf(arquivo);
+    EXPECT_LT(t.elapsed(), 10000);
+    const QStringList linhas = linhasIndice(d.form());
+    EXPECT_EQ(linhas,
+              (QStringList{"1. IDENTIFICAÇÃO DA EMPRESA", "2. RESPONSÁVEL PELA ELABORAÇÃO DO PPRA", "3. OBJETIVO",
+                           "4. DEFINIÇÕES", "5. AMBIENTES, CARGOS E RECONHECIMENTO DE FATORES DE RISCOS", "5.1 Fundição",
+                           "5.1.1 Forneiro", "5.1.2 Ajudante de Fundição", "5.2 Usinagem", "5.2.1 Torneiro Mecânico",
+                           "6. PARECER TÉCNICO GERAL", "7. CONSIDERAÇÕES FINAIS", "8. ASSINATURA DO(S) RESPONSÁVEL(IS)"}));
+    ConfereSumarioPdf(arquivo, linhas);
+    EXPECT_TRUE(paginas.join(u' ').contains(QStringLiteral("TERMO DE RECEBIMENTO DO PPRA")));
+    EXPECT_TRUE(paginas.join(u' ').contains(QStringLiteral("NOV/21 DEZ/21 JAN/22")));
+    EXPECT_FALSE(paginas.join(u' ').contains(QStringLiteral("TÓPICO DESATIVADO")));
+    // The area's font: Courier New prints as its metric twin.
+    EXPECT_TRUE(fontesPdf(arquivo).contains(QStringLiteral("LiberationMono"))) << fontesPdf(arquivo).toStdString();
+    EXPECT_TRUE(messages.count() == 0);
+}
+
+TEST_F(Documentacao, TheLTCATAndThePCMSOContents)
+{
+    {
+        Documento d(1, parametros(ProgramaDocumento::LTCAT, {false, true, true, false, false, false}));
+        const QString arquivo = m_pasta.filePath(QStringLiteral("ltcat.pdf"));
+        const QStringList paginas = d.pdf(arquivo);
+        const QStringList linhas = linhasIndice(d.form());
+        EXPECT_EQ(linhas.value(4), QStringLiteral("5. AMBIENTES, CARGOS, RECONHECIMENTO DE FATORES DE RISCOS E CONCLUSÕES"));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("6. CONCLUSÃO GERAL DO LTCAT")));
+        ConfereSumarioPdf(arquivo, linhas);
+        EXPECT_TRUE(paginas.join(u' ').contains(QStringLiteral("Aposentadoria Especial: Não Identificado")));
+    }
+    {
+        Documento d(2, parametros(ProgramaDocumento::PCMSO, {false, true, true, true, true, false}));
+        const QString arquivo = m_pasta.filePath(QStringLiteral("pcmso.pdf"));
+        const QStringList paginas = d.pdf(arquivo);
+        const QStringList linhas = linhasIndice(d.form());
+        EXPECT_EQ(linhas,
+                  (QStringList{"1. IDENTIFICAÇÃO DA EMPRESA", "2. RESPONSÁVEIS PELA ELABORAÇÃO E COORDENAÇÃO DO PCMSO",
+                               "3. OBJETIVO", "4. DEFINIÇÕES",
+                               "5. PARÂMETROS PARA MONITORAÇÃO DAS EXPOSIÇÕES À RISCOS AMBIENTAIS",
+                               "6. CONCLUSÃO DO PCMSO", "7. CONSIDERAÇÕES FINAIS", "8. ASSINATURA DO(S) RESPONSÁVEL(IS)"}));
+        ConfereSumarioPdf(arquivo, linhas);
+        const QString tudo = paginas.join(u' ');
+        EXPECT_TRUE(tudo.contains(QStringLiteral("Audiometria Tonal S: 6 meses após a admissão e após: semestral (Obrigatório)")));
+        EXPECT_TRUE(tudo.contains(QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES DE SAÚDE")));
+        EXPECT_TRUE(tudo.contains(QStringLiteral("(F) Ruído S")));
+    }
+}
+
+// By homogeneous exposure group every position of an environment prints,
+// then the environment's own risks; "Cargo" breaks no page.
+TEST_F(Documentacao, ThePPRAByHomogeneousGroup)
+{
+    Documento d(0, parametros(ProgramaDocumento::PPRA, {false, false, false, false, false, true, true, true, true, false,
+                                                        true},
+                              1));
+    const QString arquivo = m_pasta.filePath(QStringLiteral("ppra-ghe.pdf"));
+    const QStringList paginas = d.pdf(arquivo);
+    const QStringList linhas = linhasIndice(d.form());
+    EXPECT_EQ(linhas.mid(4, 6),
+              (QStringList{"5. AMBIENTES, CARGOS E RECONHECIMENTO DE FATORES DE RISCOS", "5.1 Fundição", "5.1.1 Forneiro",
+                           "5.1.2 Ajudante de Fundição", "5.2 Usinagem", "5.2.1 Torneiro Mecânico"}));
+    ConfereSumarioPdf(arquivo, linhas);
+    const QString tudo = paginas.join(u' ');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Ruído do grupo abaixo do limite.")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("GRUPO HOMOGÊNEO:")));
+    // The positions' own risks belong to the other survey.
+    EXPECT_FALSE(tudo.contains(QStringLiteral("Nível acima do limite: protetor obrigatório.")));
+}
+
+// The initials in the footer: the environmental responsible's scanned
+// signature while he allows it; none when his own flag forbids it, even
+// though the client allows technicians' signatures.
+TEST_F(Documentacao, TheFootersInitialsNeedTheProfessionalsPermission)
+{
+    const auto rubricas = [this] {
+        Documento d(0, parametros(ProgramaDocumento::PPRA, QList<bool>(11, false)));
+        d.pdf(m_pasta.filePath(QStringLiteral("rubrica.pdf")));
+        int n = 0;
+        for (const ReportPage& p : d.relatorio()->Pages())
+            for (const PageItem& i : p.items)
+                if (i.name.startsWith(QLatin1String("QRImgAssinatura")) && i.kind == PageItemKind::Image)
+                    ++n;
+        return n;
+    };
+    EXPECT_GT(rubricas(), 0);
+    exec("UPDATE Prof_Cfg SET Assinatura = 1 WHERE ID_Profissional = 979400");
+    const int sem = rubricas();
+    exec("UPDATE Prof_Cfg SET Assinatura = 0 WHERE ID_Profissional = 979400");
+    EXPECT_EQ(sem, 0);
+}
+
+TEST_F(Documentacao, ABadParameterPrintsNothing)
+{
+    Documento d(0, QStringLiteral("1;x;"));
+    // The pass stops (silent abort) after one message: no preview opens.
+    EXPECT_THROW(d.relatorio()->Prepare(), AbortException);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("Ocorreu um erro ao gerar o documento.")));
+}
