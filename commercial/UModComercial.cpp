@@ -2,6 +2,7 @@
 
 #include "UModComercialRegras.h"
 
+#include "core/UCamposModulos.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -17,6 +18,7 @@
 #include "platform/packages/ClassRegistry.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Messages.h"
@@ -401,6 +403,7 @@ void TFrmModComercial::pAplicaModo()
     LbNumero->setText(e.legendaNumero);
     if (modo == mcPessoas) {
         SetTag(RgPesquisar, kModuloClientes);
+        pCamposModulo(DM1->CdsClientes);
         DBGridPesquisa->setDataSource(new DataSource(DM1->CdsClientes, DBGridPesquisa));
         vemo::pPreparaPesquisa(DM1->CdsClientes, kModuloClientes, DBGridPesquisa, CmbCampos, CmbDisplayLabel,
                                CmbTipoPesquisa, FiltroPesquisa{QStringLiteral("Comercial")}, QStringLiteral("Nome"));
@@ -675,7 +678,7 @@ void TFrmModComercial::pAbreFormPedido(ClientDataSet* Cds)
     form->setParent(this, form->windowFlags());
     form->setObjectName(Cds == CdsPedidos ? QStringLiteral("FrmPedidos_Pedidos") : QStringLiteral("FrmPedidos"));
     SetTag(form.get(), Cds == CdsPedidos ? 1 : 0);
-    form->exec();
+    ShowModal(form.get());
 }
 
 } // namespace vemo
