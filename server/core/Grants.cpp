@@ -579,6 +579,15 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Usu_VdrComFaixas"), A::Read},
         {QStringLiteral("Usu_VdrMetas"), A::Read},
         {QStringLiteral("Usu_VdrRegioes"), A::Read},
+        // Quotes and orders with their items: written only by their providers
+        // as the server, after the order checks (status, seller, approval
+        // right, the running total); their observations by their providers.
+        {QStringLiteral("Pedidos"), A::Read},
+        {QStringLiteral("Ped_Itens"), A::Read},
+        {QStringLiteral("Ped_ItensObs"), A::Write},
+        {QStringLiteral("Ped_Obs"), A::Write},
+        {QStringLiteral("NF_Obs"), A::Write},
+        {QStringLiteral("Mot_CancPed"), A::Write},
     };
     return list;
 }
@@ -815,6 +824,15 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Banc_Ocorrencias"), {}, C},
         {QStringLiteral("Cond_Pgto"), {}, C},
         {QStringLiteral("Hist_Titulo"), {}, C},
+        // Quotes (307) and orders (308): the rows and items change only
+        // through their providers' checks; the observations answer to the
+        // same modules; the cancellation reasons are a plain list.
+        {QStringLiteral("Pedidos"), {307, 308}, R},
+        {QStringLiteral("Ped_Itens"), {307, 308}, R},
+        {QStringLiteral("Ped_ItensObs"), {307, 308}},
+        {QStringLiteral("Ped_Obs"), {307, 308}},
+        {QStringLiteral("NF_Obs"), {307, 308}},
+        {QStringLiteral("Mot_CancPed"), {}, C},
         {QStringLiteral("Cta_Bancarias"), {20, 21}},
         {QStringLiteral("Cta_BancSaldos"), {20}, R},
         // An attendance's status and certificate dates move only through its
