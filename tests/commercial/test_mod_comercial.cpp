@@ -211,6 +211,127 @@ TEST_F(ModComercial, PartySearchFindsClientsAndProspectsAndMakesTheChosenOneCurr
     });
 }
 
+// Quotes 9801 to 9803 and orders 9804 (approved) and 9805 (invoiced) of
+// company 1 in March and April 2026, and a quote of company 2.
+void orcamentos()
+{
+    sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Pedido BETWEEN 9800 AND 9899"));
+    sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Contato, Tipo_Contato, Nome_Contato,"
+                       " ID_TabPreco, Vlr_Total, Probabilidade, Status, Dta_Aprovacao, Dta_Cad) VALUES"
+                       " (1, 9801, %1, %3, 0, NULL, 66, 150.00, 50, 0, NULL, '2026-03-02'),"
+                       " (1, 9802, %2, NULL, 1, 'Sr. Padeiro', 1, 80.00, 10, 0, NULL, '2026-03-20'),"
+                       " (1, 9803, %1, NULL, 0, NULL, 66, 40.00, 0, 0, NULL, '2026-04-05'),"
+                       " (1, 9804, %1, NULL, 0, NULL, 66, 300.00, 100, 1, '2026-03-25', '2026-03-10'),"
+                       " (1, 9805, %1, NULL, 0, NULL, 66, 90.00, 100, 3, '2026-03-12', '2026-03-11'),"
+                       " (2, 9806, %1, NULL, 0, NULL, 66, 10.00, 0, 0, NULL, '2026-03-15')")
+            .arg(kCliente)
+            .arg(kProspect)
+            .arg(kContato));
+}
+
+QList<int> numeros(ClientDataSet& c)
+{
+    QList<int> l;
+    for (c.First(); !c.Eof(); c.Next())
+        l << c.FieldByName(QStringLiteral("ID_Pedido"))->AsInteger();
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+TEST_F(ModComercial, QuoteSearchNarrowsByCompanyPeriodNumberAndKind)
+{
+    orcamentos();
+    const QDate marco(2026, 3, 1), fimMarco(2026, 3, 31);
+    struct Caso {
+        const char* nome;
+        QDate inicio, fim;
+        const char* numero;
+        int modo;
+        QList<int> esperados;
+    };
+    const Caso casos[] = {
+        {"every quote of the company", {}, {}, "", mcOrcamentos, {9801, 9802, 9803}},
+        {"March's quotes", marco, fimMarco, "", mcOrcamentos, {9801, 9802}},
+        {"one day", QDate(2026, 3, 20), QDate(2026, 3, 20), "", mcOrcamentos, {9802}},
+        {"a number", {}, {}, "9803", mcOrcamentos, {9803}},
+        {"an order's number among the quotes", {}, {}, "9804", mcOrcamentos, {}},
+        {"the orders, invoiced too", {}, {}, "", mcPedidos, {9804, 9805}},
+    };
+    for (const Caso& c : casos) {
+        const FiltroOrcamentos f = fFiltroOrcamentos(1, c.inicio, c.fim, QString::fromLatin1(c.numero), c.modo);
+        ClientDataSet lista;
+        lista.SetData(TDMComercialClient(dm.SQLConn).fPesq_Pedidos(f.filtro, 0).decode());
+        QList<int> achados = numeros(lista);
+        achados.removeIf([](int n) { return n < 9800 || n > 9899; });
+        EXPECT_EQ(achados, c.esperados) << c.nome;
+    }
+
+    // The row as the desk shows it: the party, its contact, the kind of party.
+    ClientDataSet lista;
+    lista.SetData(TDMComercialClient(dm.SQLConn)
+                      .fPesq_Pedidos(fFiltroOrcamentos(1, {}, {}, QStringLiteral("9801"), mcOrcamentos).filtro, 0)
+                      .decode());
+    ASSERT_EQ(lista.RecordCount(), 1);
+    EXPECT_EQ(texto(&lista, "Nome_Cliente"), QStringLiteral("Aurora Metalúrgica Ltda"));
+    EXPECT_EQ(texto(&lista, "Nome_Contato"), QStringLiteral("Marta Compras"));
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("Cliente"))->AsInteger(), 1);
+    lista.SetData(TDMComercialClient(dm.SQLConn)
+                      .fPesq_Pedidos(fFiltroOrcamentos(1, {}, {}, QStringLiteral("9802"), mcOrcamentos).filtro, 0)
+                      .decode());
+    EXPECT_EQ(texto(&lista, "Nome_Contato"), QStringLiteral("Sr. Padeiro")) << "a contact typed on the quote";
+
+    // Another company's quotes stay out of reach.
+    log.clear();
+    Guard([&] { TDMComercialClient(dm.SQLConn).fPesq_Pedidos(fFiltroOrcamentos(2, {}, {}, QString(), mcOrcamentos).filtro, 0); });
+    ASSERT_EQ(log.texts().size(), 1);
+}
+
+TEST_F(ModComercial, ChoosingAQuoteMakesItsPartyCurrentBeforeTheQuoteFormOpens)
+{
+    orcamentos();
+    comMesa([&](TFrmModComercial& f) {
+        f.SetModo(mcOrcamentos);
+        EXPECT_TRUE(f.PnlOrcamentos->isVisible());
+        EXPECT_EQ(f.LbNumero->text(), QStringLiteral("Número do Orçamento"));
+        // Half a period is refused with the focus on the missing date.
+        f.CdsFiltro->FieldByName(QStringLiteral("Dta_Inicio"))->SetValue(QDate(2026, 3, 1));
+        log.clear();
+        f.BtnPesquisaOrc->click();
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("É obrigatório o preenchimento da data final do filtro")});
+        f.CdsFiltro->FieldByName(QStringLiteral("Dta_Final"))->SetValue(QDate(2026, 3, 31));
+        f.BtnPesquisaOrc->click();
+        ClientDataSet* lista = f.CdsPed_Pesquisa;
+        QList<int> achados = numeros(*lista);
+        achados.removeIf([](int n) { return n < 9800 || n > 9899; });
+        EXPECT_EQ(achados, (QList<int>{9801, 9802}));
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("ID_Pedido"))->DisplayLabel(), QStringLiteral("Nº Orçamento"));
+        EXPECT_FALSE(lista->FieldByName(QStringLiteral("Dta_Aprovacao"))->Visible());
+
+        // The quote of the prospect: the party and its detail come first; the
+        // quote form opens (or the version says it has none yet).
+        ASSERT_TRUE(lista->Locate(QStringLiteral("ID_Pedido"), 9802));
+        QStringList abertos;
+        ModalScope pedido([&](QDialog* d) {
+            abertos << QString::fromLatin1(d->metaObject()->className());
+            return int(mrCancel);
+        });
+        log.clear();
+        Guard([&] { f.DBGridPesquisaDblClick(); });
+        EXPECT_EQ(f.IdParte(), kProspect);
+        EXPECT_EQ(f.EdNome_Cliente->text(), QStringLiteral("Aurora Padaria ME"));
+        EXPECT_EQ(Tag(f.LbTab_Preco), 1);
+        // Then the quote form, or the message of what is missing for it.
+        EXPECT_FALSE(abertos.isEmpty() && log.texts().isEmpty());
+
+        // The orders' mode shows the approval date.
+        f.SetModo(mcPedidos);
+        EXPECT_EQ(f.LbNumero->text(), QStringLiteral("Número do Pedido"));
+        f.BtnPesquisaOrc->click();
+        EXPECT_TRUE(f.CdsPed_Pesquisa->FieldByName(QStringLiteral("Dta_Aprovacao"))->Visible());
+        EXPECT_EQ(f.CdsPed_Pesquisa->FieldByName(QStringLiteral("ID_Pedido"))->DisplayLabel(), QStringLiteral("Nº Pedido"));
+    });
+}
+
 // A seller whose rights on the desk's pages are the case's (0 granted, 1
 // refused), with access to the desk itself.
 void direitosMesa(int usuario, int followUp, int orcamentos, int pedidos)
