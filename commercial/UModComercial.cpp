@@ -107,7 +107,7 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     LbContato_Nro_Docto = MakeLabel(parte, "LbContato_Nro_Docto", QStringLiteral("Fone"));
     EdNome_Cliente = somenteLeitura(parte, "EdNome_Cliente");
     EdFone_Cliente = MakeNamed<MaskEdit>(parte, "EdFone_Cliente");
-    EdFone_Cliente->setReadOnly(true);
+    pHabMaskEdit(EdFone_Cliente, false);
     LbTab_Preco = MakeLabel(parte, "LbTab_Preco", QStringLiteral("Tabela de Preço"));
     EdDsc_TabPreco = somenteLeitura(parte, "EdDsc_TabPreco");
     auto* lbContato = MakeLabel(parte, "LbNome_Contato", QStringLiteral("Contato"));
@@ -132,10 +132,9 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     gp->addWidget(EdQtde_Func, 1, 5);
     gp->addWidget(lbRat, 0, 6);
     gp->addWidget(EdPct_RAT, 1, 6);
-    gp->setColumnStretch(0, 3);
-    gp->setColumnStretch(2, 2);
-    gp->setColumnStretch(3, 2);
-    gp->setColumnStretch(4, 1);
+    const int larguras[] = {5, 2, 3, 3, 2, 1, 1};
+    for (int c = 0; c < 7; ++c)
+        gp->setColumnStretch(c, larguras[c]);
     raiz->addWidget(parte);
 
     // Search modes and their panels.
@@ -171,6 +170,7 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     BtnPesquisa = MakeButton(PnlPesquisa, "BtnPesquisa", QStringLiteral("Pesquisa"));
     pp->addWidget(BtnPesquisa, 1, 3);
     pp->setColumnStretch(2, 1);
+    pp->setRowStretch(2, 1);
     busca->addWidget(PnlPesquisa, 1);
 
     PnlVencimentos = MakeNamed<QWidget>(this, "PnlVencimentos");
@@ -187,6 +187,7 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     selVenc->addItem(QStringLiteral("Selecione"));
     pv->addWidget(selVenc, 1, 2);
     pv->setColumnStretch(3, 1);
+    pv->setRowStretch(2, 1);
     busca->addWidget(PnlVencimentos, 1);
 
     CdsFiltro = new ClientDataSet(this);
@@ -216,6 +217,7 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     BtnPesquisaOrc = MakeButton(PnlOrcamentos, "BtnPesquisaOrc", QStringLiteral("Pesquisa"));
     po->addWidget(BtnPesquisaOrc, 1, 3);
     po->setColumnStretch(4, 1);
+    po->setRowStretch(2, 1);
     busca->addWidget(PnlOrcamentos, 1);
     raiz->addLayout(busca);
 

@@ -57,6 +57,7 @@ void pCamposPrecos(ClientDataSet& ds)
                          {"Status", FieldType::SmallInt, 0, "Status"},
                          {"ID_Usu_Cad", FieldType::Integer, 0, "Usuário"}});
     pFormatoPercentual(ds.FieldByName(QStringLiteral("Pct_Comissao")));
+    ds.FieldByName(QStringLiteral("Vlr_Venda"))->SetDisplayFormat(QStringLiteral("#,##0.00"));
     pCampoData(ds, "Dta_Cad");
 }
 
@@ -185,7 +186,7 @@ void TFrmTab_Precos::pAbreLista(int iLista)
                                      QStringLiteral("Dta_Cad"), QStringLiteral("Hora_Cad")});
     for (const char* col : {"Dsc_Produto", "ID_Produto", "Dta_Cad", "Hora_Cad"})
         Listas[iLista].Grid->SetColumnReadOnly(QString::fromLatin1(col), true);
-    Listas[iLista].Grid->setColumnWidth(0, 420);
+    Listas[iLista].Grid->setColumnWidth(0, 380);
 }
 
 void TFrmTab_Precos::pHabLinks()

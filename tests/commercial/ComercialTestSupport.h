@@ -24,6 +24,9 @@ protected:
                            " ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Tab_Precos (ID_TabPreco, Descricao) VALUES (1, 'Tabela Base'),"
                            " (2, 'Tabela Reservada') ON CONFLICT DO NOTHING"));
+        // The counter of new tables past the tables the suites write.
+        sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (0, 'ID_TabPreco', 70)"
+                           " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = GREATEST(Nro_Seq.ID_Campo, 70)"));
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Empresa, Status) VALUES (2, 'Filial Comercial', 1, 0)"
                            " ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES"
