@@ -255,43 +255,44 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
         c->BeforeDelete = [](ClientDataSet& ds) { fPermissao(3, qint16(ds.Tag()), 0, nivModulo, opExcluir, true, true); };
     }
 
+    // A page's read-only grid, and its "Incluir", "Editar" and "Excluir" on
+    // the row below it, right-aligned.
+    auto grade = [this](QWidget* pagina, const char* nome, ClientDataSet* cds) {
+        auto* g = MakeNamed<DBGrid>(pagina, nome);
+        g->SetReadOnly(true);
+        if (cds)
+            g->setDataSource(new DataSource(cds, this));
+        return g;
+    };
+    auto botoes = [](QWidget* pagina, QGridLayout* g, const char* sufixo, QPushButton*& incluir, QPushButton*& editar,
+                     QPushButton*& excluir) {
+        const QByteArray s(sufixo);
+        incluir = MakeButton(pagina, ("BtnIncluir" + s).constData(), QStringLiteral("&Incluir"));
+        editar = MakeButton(pagina, ("BtnEditar" + s).constData(), QStringLiteral("&Editar"));
+        excluir = MakeButton(pagina, ("BtnExcluir" + s).constData(), QStringLiteral("E&xcluir"));
+        g->addWidget(incluir, 1, 2);
+        g->addWidget(editar, 1, 3);
+        g->addWidget(excluir, 1, 4);
+        g->setColumnStretch(1, 1);
+    };
     auto* gPesq = new QGridLayout(TbsProspeccao);
-    DBGridPesquisa = MakeNamed<DBGrid>(TbsProspeccao, "DBGridPesquisa");
-    DBGridPesquisa->SetReadOnly(true);
+    DBGridPesquisa = grade(TbsProspeccao, "DBGridPesquisa", nullptr);
     gPesq->addWidget(DBGridPesquisa, 0, 0, 1, 5);
     LbQtdeRegistros = MakeLabel(TbsProspeccao, "LbQtdeRegistros", QStringLiteral("0 Registro(s)"));
     gPesq->addWidget(LbQtdeRegistros, 1, 0);
-    BtnIncluir = MakeButton(TbsProspeccao, "BtnIncluir", QStringLiteral("&Incluir"));
-    BtnEditar = MakeButton(TbsProspeccao, "BtnEditar", QStringLiteral("&Editar"));
-    BtnExcluir = MakeButton(TbsProspeccao, "BtnExcluir", QStringLiteral("E&xcluir"));
-    gPesq->addWidget(BtnIncluir, 1, 2);
-    gPesq->addWidget(BtnEditar, 1, 3);
-    gPesq->addWidget(BtnExcluir, 1, 4);
-    gPesq->setColumnStretch(1, 1);
+    botoes(TbsProspeccao, gPesq, "", BtnIncluir, BtnEditar, BtnExcluir);
 
     auto* gFu = new QVBoxLayout(TbsFollowUp);
-    DBGridFollowUp = MakeNamed<DBGrid>(TbsFollowUp, "DBGridFollowUp");
-    DBGridFollowUp->SetReadOnly(true);
-    DBGridFollowUp->setDataSource(new DataSource(CdsFollowup, this));
+    DBGridFollowUp = grade(TbsFollowUp, "DBGridFollowUp", CdsFollowup);
     gFu->addWidget(DBGridFollowUp);
 
     auto* gOrc = new QGridLayout(TbsOrcamentos);
-    DBGridOrcamentos = MakeNamed<DBGrid>(TbsOrcamentos, "DBGridOrcamentos");
-    DBGridOrcamentos->SetReadOnly(true);
-    DBGridOrcamentos->setDataSource(new DataSource(CdsOrcamentos, this));
-    gOrc->addWidget(DBGridOrcamentos, 0, 0, 1, 4);
-    BtnIncluirOrc = MakeButton(TbsOrcamentos, "BtnIncluirOrc", QStringLiteral("&Incluir"));
-    BtnEditarOrc = MakeButton(TbsOrcamentos, "BtnEditarOrc", QStringLiteral("&Editar"));
-    BtnExcluirOrc = MakeButton(TbsOrcamentos, "BtnExcluirOrc", QStringLiteral("E&xcluir"));
-    gOrc->addWidget(BtnIncluirOrc, 1, 1);
-    gOrc->addWidget(BtnEditarOrc, 1, 2);
-    gOrc->addWidget(BtnExcluirOrc, 1, 3);
-    gOrc->setColumnStretch(0, 1);
+    DBGridOrcamentos = grade(TbsOrcamentos, "DBGridOrcamentos", CdsOrcamentos);
+    gOrc->addWidget(DBGridOrcamentos, 0, 0, 1, 5);
+    botoes(TbsOrcamentos, gOrc, "Orc", BtnIncluirOrc, BtnEditarOrc, BtnExcluirOrc);
 
     auto* gPed = new QVBoxLayout(TbsPedidos);
-    DBGridPedidos = MakeNamed<DBGrid>(TbsPedidos, "DBGridPedidos");
-    DBGridPedidos->SetReadOnly(true);
-    DBGridPedidos->setDataSource(new DataSource(CdsPedidos, this));
+    DBGridPedidos = grade(TbsPedidos, "DBGridPedidos", CdsPedidos);
     gPed->addWidget(DBGridPedidos);
 
     connect(GrpPesquisar, &QButtonGroup::idClicked, this, [this](int) { Guard([this] { pAplicaModo(); }); });
@@ -457,10 +458,6 @@ void TFrmModComercial::pPesquisaOrcPed()
     CdsPed_Pesquisa->Close();
     CdsPed_Pesquisa->SetData(TDMComercialClient(DM1->SQLConn).fPesq_Pedidos(f.filtro, 0).decode());
     DBGridPesquisa->setDataSource(new DataSource(CdsPed_Pesquisa, DBGridPesquisa));
-    DBGridPesquisa->SetColumns({QStringLiteral("ID_Pedido"), QStringLiteral("Nome_Cliente"), QStringLiteral("Vlr_Total"),
-                                QStringLiteral("Probabilidade"), QStringLiteral("Dta_Aprovacao"),
-                                QStringLiteral("Nro_Docto"), QStringLiteral("Fone1"), QStringLiteral("Nome_Contato"),
-                                QStringLiteral("Nome_Vendedor"), QStringLiteral("Dta_Cad")});
     const QList<std::pair<const char*, QString>> titulos = {
         {"ID_Pedido", e.tituloNumero},           {"Nome_Cliente", QStringLiteral("Cliente")},
         {"Vlr_Total", QStringLiteral("Valor")},  {"Dta_Aprovacao", QStringLiteral("Data Aprovação")},

@@ -24,6 +24,15 @@ namespace {
 constexpr int kVendedor = 960830;
 const char* const kPasta = "80";
 
+// A window maximized on a 1366x768 screen (the test's screen is larger).
+void naTela(QWidget* janela)
+{
+    janela->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    janela->resize(1366, 738);
+    QCoreApplication::processEvents();
+}
+
 class PercursoComercial : public ComercialServidor {
 protected:
     void SetUp() override
@@ -75,11 +84,7 @@ TEST_F(PercursoComercial, PriceTableWithAllExamsAndAClientOnTheDesk)
             auto* f = dynamic_cast<TFrmTab_Precos*>(d);
             if (!f)
                 return int(mrCancel);
-            // Maximized on a 1366x768 screen.
-            f->setWindowState(Qt::WindowNoState);
-            QCoreApplication::processEvents();
-            f->resize(1366, 738);
-            QCoreApplication::processEvents();
+            naTela(f);
             confereCabeNaTela(f, f->PgcPrecos);
             log.answer(mbYes);
             Guard([&] { f->LbAdicionarTodosClick(0); });
@@ -121,11 +126,7 @@ TEST_F(PercursoComercial, PriceTableWithAllExamsAndAClientOnTheDesk)
             auto* f = dynamic_cast<TFrmModComercial*>(d);
             if (!f)
                 return int(mrCancel);
-            // Maximized on a 1366x768 screen.
-            f->setWindowState(Qt::WindowNoState);
-            QCoreApplication::processEvents();
-            f->resize(1366, 738);
-            QCoreApplication::processEvents();
+            naTela(f);
             confereCabeNaTela(f, f->PgcComercial);
             digita(f->EdTextoPesquisa, QStringLiteral("boreal"));
             f->BtnPesquisa->click();
