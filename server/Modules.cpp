@@ -16,6 +16,7 @@
 #include "server/clientes/Treinamentos.h"
 #include "server/comercial/ModComercial.h"
 #include "server/comercial/TabPrecos.h"
+#include "server/comercial/Pedidos.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
 #include "server/funcionarios/CAT.h"
@@ -82,6 +83,7 @@ void registerAll(Registry& registry)
     registerFinanceiro(registry);
     registerTabPrecos(registry);
     registerModComercial(registry);
+    registerPedidos(registry);
     // After the modules: it applies to the people providers every module
     // registered.
     registerPapeisPessoa(registry);

@@ -1,0 +1,77 @@
+#include "UPedidosRegras.h"
+
+#include "platform/data/Format.h"
+
+#include <QtMath>
+
+namespace vemo::orders {
+
+DescontoItem pCalcDescontoPed(double Vlr_Venda, double Vlr_Unitario, int Qtde)
+{
+    DescontoItem d;
+    if (Vlr_Venda <= 0 || Qtde <= 0)
+        return d;
+    if (Vlr_Venda > Vlr_Unitario) {
+        d.Vlr_DescontoCalc = (Vlr_Venda - Vlr_Unitario) * Qtde;
+        d.Pct_DescontoCalc = d.Vlr_DescontoCalc / (Qtde * Vlr_Venda) * 100;
+        d.Lucratividade = 1;
+    } else if (Vlr_Venda < Vlr_Unitario) {
+        d.Vlr_DescontoCalc = (Vlr_Unitario - Vlr_Venda) * Qtde;
+        d.Pct_DescontoCalc = d.Vlr_DescontoCalc / (Qtde * Vlr_Unitario) * 100;
+        d.Lucratividade = 2;
+    }
+    return d;
+}
+
+DecisaoDesconto fDecideDesconto(const DescontoItem& desconto, int Com_Vendedor, const LimitesDesconto& vendedor,
+                                const LimitesDesconto& produto)
+{
+    DecisaoDesconto r;
+    if (desconto.Lucratividade != 1 || desconto.Pct_DescontoCalc <= 0)
+        return r;
+    const LimitesDesconto* limite = nullptr;
+    if (Com_Vendedor == 2 && produto.Pct_MaxDesconto > 0)
+        limite = &produto;
+    else if (vendedor.Pct_MaxDesconto > 0)
+        limite = &vendedor;
+    if (!limite)
+        return r;
+    // Compared in hundredths of a percent, as shown: 10,00 % passes a 10 % limit.
+    if (qRound64(desconto.Pct_DescontoCalc * 100) > qRound64(limite->Pct_MaxDesconto * 100)) {
+        r.recusado = true;
+        return r;
+    }
+    if (limite->Pct_AbatComissao > 0)
+        r.aviso = QStringLiteral("Devido o desconto, sua comissão terá um abatimento de %1%.")
+                      .arg(formatFloat(QStringLiteral("#,##0.00"), limite->Pct_AbatComissao));
+    return r;
+}
+
+DescontoPacote pDescontoPacote(double T, double L)
+{
+    if (T >= L || L <= 0)
+        return {QStringLiteral("0,00%"), QStringLiteral("0")};
+    return {formatFloat(QStringLiteral("#,##0.00"), (L - T) / L * 100) + u'%',
+            QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), L - T)};
+}
+
+QString fDecimalComando(double d)
+{
+    return QString::number(qRound64(d * 100) / 100.0, 'f', 2).replace(u'.', u',');
+}
+
+QString fComandoAprovacao(int iID_Cliente, int iCliente)
+{
+    return QStringLiteral("A%1;%2;").arg(iID_Cliente).arg(iCliente == 1 ? 1 : 0);
+}
+
+QString fComandoPacote(int iID_Empresa, int iID_Pedido, int iID_Item, double dAntes, double dDepois)
+{
+    return QStringLiteral("A%1;%2;%3;%4;%5;")
+        .arg(iID_Empresa)
+        .arg(iID_Pedido)
+        .arg(iID_Item)
+        .arg(fDecimalComando(dAntes), fDecimalComando(dDepois));
+}
+
+} // namespace vemo::orders

@@ -1,0 +1,469 @@
+#include "Pedidos.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/LinhaDelta.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/Currency.h"
+#include "platform/data/Direitos.h"
+
+#include <QDate>
+#include <QSet>
+
+namespace vemo::server {
+
+namespace {
+
+const QString kComercial = QStringLiteral("TDMComercial");
+constexpr int kMenuComercial = 3;
+constexpr int kModuloOrcamentos = 307;
+constexpr int kModuloPedidos = 308;
+constexpr int kRecursoAprovarCancelar = 1;
+
+// A decimal column's value (the rows carry numeric columns as Currency).
+double decimal(const QVariant& v)
+{
+    return v.canConvert<Currency>() && v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble()
+                                                                                       : v.toDouble();
+}
+
+// The stored quote or order, read under its row's lock.
+struct Pedido {
+    bool existe = false;
+    int status = 0;
+    int situacao = 0;
+    int tipoFatura = 0;
+    int tipoPedido = 0;
+    int origRegistro = 0;
+    int cliente = 0;
+    QVariant vendedor;
+    double totalCalc = 0;
+};
+
+Pedido lePedido(QSqlDatabase& db, const QVariant& empresa, const QVariant& pedido)
+{
+    const PgResult r = pgExec(db,
+                              QStringLiteral("SELECT Status, Situacao, Tipo_Fatura, Tipo_Pedido, Orig_Registro, ID_Cliente,"
+                                             " ID_Vendedor, Vlr_TotalCalc FROM Pedidos"
+                                             " WHERE ID_Empresa = $1 AND ID_Pedido = $2 FOR UPDATE"),
+                              {empresa, pedido});
+    Pedido p;
+    if (r.rowCount() == 0)
+        return p;
+    p.existe = true;
+    p.status = r.value(0, 0).toInt();
+    p.situacao = r.value(0, 1).toInt();
+    p.tipoFatura = r.value(0, 2).toInt();
+    p.tipoPedido = r.value(0, 3).toInt();
+    p.origRegistro = r.value(0, 4).toInt();
+    p.cliente = r.value(0, 5).toInt();
+    p.vendedor = r.isNull(0, 6) ? QVariant() : r.value(0, 6);
+    p.totalCalc = decimal(r.value(0, 7));
+    return p;
+}
+
+int moduloDoPedido(int iStatus)
+{
+    return iStatus < 1 ? kModuloOrcamentos : kModuloPedidos;
+}
+
+// A quote or order of another seller is changed only by a supervisor or by
+// the company's commercial manager; a row without seller by anyone.
+void regraVendedor(Session& s, QSqlDatabase& db, const QVariant& empresa, const QVariant& vendedor)
+{
+    if (!s.registry().userLoginRequired() || vendedor.isNull() || !vendedor.isValid() || vendedor.toInt() < 1)
+        return;
+    const SessionUser& u = s.user();
+    if (vendedor.toInt() == u.id || u.kind == 1)
+        return;
+    const PgResult r = pgExec(db, QStringLiteral("SELECT 1 FROM Emp_Cfg WHERE ID_Empresa = $1 AND ID_GerenteCml = $2"),
+                              {empresa, u.id});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("Este orçamento pertence a outro vendedor. Somente o supervisor ou o gerente "
+                                        "comercial podem alterá-lo."));
+}
+
+// What no change of a client may do to the stored row.
+void regraSituacao(const Pedido& p)
+{
+    if (p.situacao == 1)
+        raiseUserMessage(QStringLiteral("Este pedido está cancelado e não pode ser alterado."));
+    if (p.status > 2 && p.tipoFatura > 0)
+        raiseUserMessage(QStringLiteral("Este pedido já foi faturado e não pode ser alterado."));
+}
+
+// The order checks of an order's save and of the approval.
+void validaPedido(QSqlDatabase& db, const LinhaDelta& l)
+{
+    if (l.inteiro("Tipo_Pedido") == 1 && l.inteiro("Orig_Registro") == 1)
+        return;
+    const QVariant local = l.valor("ID_Local");
+    if (local.isNull() || !local.isValid())
+        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento do local da prestação do serviço."));
+    if (local.toInt() > 0) {
+        const PgResult r = pgExec(db,
+                                  QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2"
+                                                 " AND Tipo_Lotacao = 1"),
+                                  {local, l.valor("ID_Cliente")});
+        if (r.rowCount() == 0)
+            raiseUserMessage(QStringLiteral("É obrigatório o preenchimento do local da prestação do serviço."));
+    }
+    if (l.inteiro("ID_CondPgto") < 1)
+        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da condição de pagamento."));
+    const QVariant aprovacao = l.valor("Dta_Aprovacao");
+    if (aprovacao.isNull() || !aprovacao.isValid())
+        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da data da aprovação."));
+    const PgResult hoje = pgExec(db, QStringLiteral("SELECT CURRENT_DATE"));
+    if (aprovacao.toDate() > hoje.value(0, 0).toDate())
+        raiseUserMessage(QStringLiteral("A data da aprovação não pode ser maior que a data do sistema."));
+}
+
+// The client's value of a column the server keeps goes back to the stored
+// one (a new row's to its default).
+void mantemDoServidor(const Delta& delta, DeltaRow& row, const QStringList& campos)
+{
+    for (const QString& campo : campos) {
+        const int i = delta.fieldIndex(campo);
+        if (i < 0)
+            continue;
+        if (row.state == RowState::Modified)
+            row.newValues[i] = row.oldValues.value(i);
+        else if (row.state == RowState::Inserted)
+            row.newValues[i] = QVariant();
+    }
+}
+
+void regrasPedido(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    QSqlDatabase& db = s.database(DbRole::Server);
+    const LinhaDelta l(delta, row);
+    const QVariant empresa = l.chave("ID_Empresa");
+    const QVariant numero = l.chave("ID_Pedido");
+    mantemDoServidor(delta, row,
+                     {QStringLiteral("Vlr_TotalCalc"), QStringLiteral("Vlr_Total"), QStringLiteral("ID_Fatura"),
+                      QStringLiteral("Dta_Fatura"), QStringLiteral("Parcelas"), QStringLiteral("Parc_Faturada"),
+                      QStringLiteral("Orig_Registro"), QStringLiteral("Dta_Canc"), QStringLiteral("ID_Usu_Canc")});
+    if (row.state == RowState::Inserted) {
+        if (l.inteiro("Status") != 0 || l.inteiro("Situacao") != 0)
+            raiseUserMessage(QStringLiteral("Um novo registro é sempre um orçamento; aprove-o depois de gravado."));
+        const PgResult n = pgExec(db,
+                                  QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = $1"
+                                                 " AND Campo = 'ID_Pedido'"),
+                                  {empresa});
+        if (numero.toInt() < 1 || n.rowCount() == 0 || numero.toInt() > n.value(0, 0).toInt())
+            raiseUserMessage(QStringLiteral("O número do orçamento deve ser obtido do servidor."));
+        regraVendedor(s, db, empresa, l.valor("ID_Vendedor"));
+        return;
+    }
+    const Pedido p = lePedido(db, empresa, numero);
+    if (!p.existe)
+        raiseUserMessage(QStringLiteral("O registro foi alterado ou excluído por outro usuário. Feche e abra o cadastro "
+                                        "novamente."));
+    regraSituacao(p);
+    regraVendedor(s, db, empresa, p.vendedor);
+    if (row.state == RowState::Deleted) {
+        if (p.status != 0)
+            raiseUserMessage(QStringLiteral("Somente orçamentos podem ser excluídos."));
+        return;
+    }
+    const int status = l.inteiro("Status");
+    const int situacao = l.inteiro("Situacao");
+    if (p.status > 1 && !(situacao == 1 && p.situacao == 0)) {
+        // In invoicing, or invoiced as a receipt: only the cancellation.
+        raiseUserMessage(QStringLiteral("Este pedido está em faturamento ou faturado: somente o cancelamento é "
+                                        "permitido."));
+    }
+    if (status != p.status && !(p.status == 0 && status == 1))
+        raiseUserMessage(QStringLiteral("A situação do pedido é definida pelo servidor."));
+    if (p.status == 0 && status == 1) {
+        if (!fPermissaoRecursoServidor(s, kMenuComercial, kModuloOrcamentos, kRecursoAprovarCancelar, opAcesso))
+            raiseUserMessage(fMsgSemPermissao());
+        validaPedido(db, l);
+        if (p.totalCalc <= 0)
+            raiseUserMessage(QStringLiteral("Orçamento sem itens ou com valores zerados."));
+        const PgResult pessoa = pgExec(db, QStringLiteral("SELECT Cliente, COALESCE(btrim(Nro_Docto), '') FROM Pessoas"
+                                                          " WHERE ID_Pessoa = $1"),
+                                       {l.valor("ID_Cliente")});
+        if (pessoa.rowCount() == 0 || (pessoa.value(0, 0).toInt() != 1 && pessoa.text(0, 1).isEmpty()))
+            raiseUserMessage(QStringLiteral("Obrigatório o preenchemento dos seguinte(s) dado(s):\n\n"
+                                            " - Número do CNPJ, CPF ou CAEPF do prospect\n"));
+    } else if (status > 0 && situacao == 0) {
+        validaPedido(db, l);
+    }
+    if (situacao != p.situacao) {
+        if (situacao != 1 || p.status < 1)
+            raiseUserMessage(QStringLiteral("Somente um pedido aprovado pode ser cancelado."));
+        if (!fPermissaoRecursoServidor(s, kMenuComercial, kModuloPedidos, kRecursoAprovarCancelar, opAcesso))
+            raiseUserMessage(fMsgSemPermissao());
+        const PgResult m = pgExec(db, QStringLiteral("SELECT 1 FROM Mot_CancPed WHERE ID_MotCancPed = $1 AND Status = 0"),
+                                  {l.valor("ID_MotCancPed")});
+        if (m.rowCount() == 0)
+            raiseUserMessage(QStringLiteral("É obrigatório o preenchimento o motivamento do cancelamento."));
+        const int iCanc = delta.fieldIndex(QStringLiteral("ID_Usu_Canc"));
+        const int iData = delta.fieldIndex(QStringLiteral("Dta_Canc"));
+        if (iCanc >= 0)
+            row.newValues[iCanc] = s.user().id;
+        if (iData >= 0)
+            row.newValues[iData] = pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0);
+    }
+}
+
+// "A" + party + ";" + client flag + ";" with the approval of a quote of that
+// party: a prospect becomes a client in the same transaction.
+void aprovacao(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    const QString comando = ownerData.toString().trimmed();
+    if (!comando.startsWith(u'A'))
+        return;
+    const QStringList partes = comando.mid(1).split(u';');
+    bool ok = false;
+    const int cliente = partes.value(0).toInt(&ok);
+    if (!ok || partes.size() != 3 || !partes.last().isEmpty() || (partes[1] != u"0" && partes[1] != u"1"))
+        raiseUserMessage(QStringLiteral("O comando da aprovação do orçamento não foi reconhecido."));
+    const int iStatus = delta.fieldIndex(QStringLiteral("Status"));
+    const int iCliente = delta.fieldIndex(QStringLiteral("ID_Cliente"));
+    bool aprovado = false;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state != RowState::Modified || iStatus < 0 || !row.changed(iStatus))
+            continue;
+        const LinhaDelta l(delta, row);
+        aprovado = aprovado || (row.newValues.value(iStatus).toInt() == 1 && iCliente >= 0 && l.inteiro("ID_Cliente") == cliente);
+    }
+    if (!aprovado)
+        raiseUserMessage(QStringLiteral("O comando da aprovação não corresponde a um orçamento aprovado deste cliente."));
+    if (partes[1] == u"0")
+        pgExec(s.database(DbRole::Server), QStringLiteral("UPDATE Pessoas SET Cliente = 1 WHERE ID_Pessoa = $1"), {cliente});
+}
+
+// --- Items ----------------------------------------------------------------------------------------
+
+// The decimal of a command: digits with a comma.
+double decimalComando(const QString& texto, bool* ok)
+{
+    if (texto.contains(u'.')) {
+        *ok = false;
+        return 0;
+    }
+    QString t = texto.trimmed();
+    t.replace(u',', u'.');
+    return t.toDouble(ok);
+}
+
+void regrasItem(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    QSqlDatabase& db = s.database(DbRole::Server);
+    const LinhaDelta l(delta, row);
+    const QVariant empresa = l.chave("ID_Empresa");
+    const QVariant numero = l.chave("ID_Pedido");
+    const Pedido p = lePedido(db, empresa, numero);
+    if (!p.existe)
+        raiseUserMessage(QStringLiteral("Grave o orçamento antes de incluir os seus itens."));
+    regraSituacao(p);
+    if (p.status > 1)
+        raiseUserMessage(QStringLiteral("Os itens de um pedido em faturamento ou faturado não podem ser alterados."));
+    regraVendedor(s, db, empresa, p.vendedor);
+    if (s.registry().userLoginRequired())
+        checkModuleRights(s, {moduloDoPedido(p.status)}, {opAlterar});
+    if (row.state == RowState::Deleted)
+        return;
+    const int tipo = l.inteiro("Tipo_Item", 1);
+    if (tipo == 0) {
+        const PgResult pacote = pgExec(db,
+                                       QStringLiteral("SELECT 1 FROM Ped_Itens WHERE ID_Empresa = $1 AND ID_Pedido = $2"
+                                                      " AND ID_ItemPacote = $3 AND Tipo_Item = 2"),
+                                       {empresa, numero, l.valor("ID_ItemPacote")});
+        if (pacote.rowCount() == 0)
+            raiseUserMessage(QStringLiteral("O item do pacote deve pertencer a um pacote deste orçamento."));
+    }
+    if (row.state == RowState::Inserted) {
+        const int iItem = delta.fieldIndex(QStringLiteral("ID_Item"));
+        if (iItem < 0)
+            raiseUserMessage(QStringLiteral("O item do orçamento não informa o campo ID_Item."));
+        // Under the order's lock: one numbering per order.
+        const PgResult n = pgExec(db, QStringLiteral("SELECT COALESCE(MAX(ID_Item), 0) + 1 FROM Ped_Itens"
+                                                     " WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
+                                  {empresa, numero});
+        row.newValues[iItem] = n.value(0, 0).toInt();
+    }
+    // The subtotal is the quantity times the unit price; a package's is
+    // written after the rows from its components.
+    const int iSub = delta.fieldIndex(QStringLiteral("Vlr_SubTotal"));
+    const QVariant qtde = l.valor("Qtde");
+    const QVariant unitario = l.valor("Vlr_Unitario");
+    if (iSub >= 0 && tipo != 2)
+        row.newValues[iSub] = QVariant::fromValue(Currency::fromDouble(qRound64(decimal(qtde) * decimal(unitario) * 100) / 100.0));
+}
+
+// After the rows: packages take their components' sum, a package deleted
+// takes its components along, and every order touched gets the sum of its
+// items as its running total.
+void totaisItens(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    QSqlDatabase& db = s.database(DbRole::Server);
+    QSet<QPair<int, int>> pedidos;
+    for (const DeltaRow& row : delta.rows) {
+        const LinhaDelta l(delta, row);
+        pedidos.insert({l.chave("ID_Empresa").toInt(), l.chave("ID_Pedido").toInt()});
+    }
+    const QString comando = ownerData.toString().trimmed();
+    if (comando.startsWith(u'A')) {
+        const QStringList partes = comando.mid(1).split(u';');
+        bool ok = false, okPedido = false, okItem = false, okAntes = false, okDepois = false;
+        const int empresa = partes.value(0).toInt(&ok);
+        const int pedido = partes.value(1).toInt(&okPedido);
+        const int item = partes.value(2).toInt(&okItem);
+        decimalComando(partes.value(3), &okAntes);
+        decimalComando(partes.value(4), &okDepois);
+        if (!ok || partes.size() != 6 || !partes.last().isEmpty() || !okPedido || !okItem || !okAntes || !okDepois)
+            raiseUserMessage(QStringLiteral("O comando dos itens do pacote não foi reconhecido."));
+        const PgResult r = pgExec(db,
+                                  QStringLiteral("SELECT 1 FROM Ped_Itens WHERE ID_Empresa = $1 AND ID_Pedido = $2"
+                                                 " AND ID_Item = $3 AND Tipo_Item = 2"),
+                                  {empresa, pedido, item});
+        if (r.rowCount() == 0 || (!pedidos.isEmpty() && !pedidos.contains({empresa, pedido})))
+            raiseUserMessage(QStringLiteral("O comando dos itens do pacote não corresponde a um pacote deste orçamento."));
+    }
+    for (const auto& [empresa, pedido] : pedidos) {
+        pgExec(db,
+               QStringLiteral("DELETE FROM Ped_Itens C WHERE C.ID_Empresa = $1 AND C.ID_Pedido = $2 AND C.Tipo_Item = 0"
+                              " AND NOT EXISTS (SELECT 1 FROM Ped_Itens P WHERE P.ID_Empresa = C.ID_Empresa"
+                              " AND P.ID_Pedido = C.ID_Pedido AND P.ID_ItemPacote = C.ID_ItemPacote AND P.Tipo_Item = 2)"),
+               {empresa, pedido});
+        pgExec(db,
+               QStringLiteral("UPDATE Ped_Itens P SET Vlr_SubTotal = C.Soma, Vlr_Unitario = C.Soma"
+                              " FROM (SELECT ID_ItemPacote, SUM(Vlr_SubTotal) AS Soma FROM Ped_Itens"
+                              " WHERE ID_Empresa = $1 AND ID_Pedido = $2 AND Tipo_Item = 0 GROUP BY ID_ItemPacote) C"
+                              " WHERE P.ID_Empresa = $1 AND P.ID_Pedido = $2 AND P.Tipo_Item = 2"
+                              " AND P.ID_ItemPacote = C.ID_ItemPacote"),
+               {empresa, pedido});
+        pgExec(db,
+               QStringLiteral("UPDATE Ped_Itens SET Vlr_SubTotal = round(Qtde * Vlr_Unitario, 2)"
+                              " WHERE ID_Empresa = $1 AND ID_Pedido = $2 AND Tipo_Item = 2 AND NOT EXISTS"
+                              " (SELECT 1 FROM Ped_Itens C WHERE C.ID_Empresa = Ped_Itens.ID_Empresa"
+                              " AND C.ID_Pedido = Ped_Itens.ID_Pedido AND C.ID_ItemPacote = Ped_Itens.ID_ItemPacote"
+                              " AND C.Tipo_Item = 0)"),
+               {empresa, pedido});
+        pgExec(db,
+               QStringLiteral("UPDATE Pedidos SET Vlr_TotalCalc = (SELECT COALESCE(SUM(Vlr_SubTotal), 0) FROM Ped_Itens"
+                              " WHERE ID_Empresa = $1 AND ID_Pedido = $2 AND Tipo_Item IN (1, 2))"
+                              " WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
+               {empresa, pedido});
+    }
+}
+
+// An observation of a quote or order follows the record's rules.
+void regrasObs(Session& s, const QVariant&, const Delta& delta, DeltaRow& row, bool bNota)
+{
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const LinhaDelta l(delta, row);
+    const QVariant empresa = l.chave("ID_Empresa");
+    const QVariant numero = l.chave("ID_Pedido");
+    const PgResult r = pgExec(db, QStringLiteral("SELECT Status, Situacao, Tipo_Fatura, ID_Vendedor FROM Pedidos"
+                                                 " WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
+                              {empresa, numero});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("Grave o orçamento antes de incluir as suas observações."));
+    Pedido p;
+    p.status = r.value(0, 0).toInt();
+    p.situacao = r.value(0, 1).toInt();
+    p.tipoFatura = r.value(0, 2).toInt();
+    regraSituacao(p);
+    regraVendedor(s, db, empresa, r.isNull(0, 3) ? QVariant() : r.value(0, 3));
+    if (bNota ? p.status != 1 : p.status > 1)
+        raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação. Para mais informações, consulte o "
+                                        "Supervisor Vemo® ou o Suporte Técnico."));
+    if (s.registry().userLoginRequired())
+        checkModuleRights(s, {moduloDoPedido(p.status)}, {opAlterar});
+}
+
+ProviderDef pedidos(const QString& nome, const QString& sql, QList<int> modulos)
+{
+    ProviderDef p;
+    p.name = nome;
+    p.modules = std::move(modulos);
+    p.statement = sql;
+    p.updateTable = QStringLiteral("Pedidos");
+    p.allowCommandText = false;
+    p.applyRole = DbRole::Server;
+    p.beforeUpdateRow = regrasPedido;
+    p.afterApply = aprovacao;
+    return p;
+}
+
+ProviderDef itens(const QString& nome, const QString& sql)
+{
+    ProviderDef p;
+    p.name = nome;
+    p.rightsModules = {kModuloOrcamentos, kModuloPedidos};
+    p.statement = sql;
+    p.updateTable = QStringLiteral("Ped_Itens");
+    p.keyFields = {QStringLiteral("ID_Empresa"), QStringLiteral("ID_Pedido"), QStringLiteral("ID_Item")};
+    p.readOnlyFields = {QStringLiteral("DscProduto")};
+    p.allowCommandText = false;
+    p.applyRole = DbRole::Server;
+    // The rights of the order's own module, row by row.
+    p.checkRights = false;
+    p.beforeUpdateRow = regrasItem;
+    p.afterApply = totaisItens;
+    return p;
+}
+
+ProviderDef observacao(const QString& nome, const QString& tabela, const QString& sql, bool bNota)
+{
+    ProviderDef p;
+    p.name = nome;
+    p.rightsModules = {kModuloOrcamentos, kModuloPedidos};
+    p.statement = sql;
+    p.updateTable = tabela;
+    p.allowCommandText = false;
+    p.checkRights = false;
+    p.beforeUpdateRow = [bNota](Session& s, const QVariant& owner, const Delta& delta, DeltaRow& row) {
+        regrasObs(s, owner, delta, row, bNota);
+    };
+    return p;
+}
+
+} // namespace
+
+void registerPedidos(Registry& registry)
+{
+    const QString itensSql = QStringLiteral(
+        "SELECT PI.ID_Empresa, PI.ID_Pedido, PI.ID_Item, PI.ID_Produto, P.Descricao AS DscProduto, PI.Vlr_Venda,"
+        " PI.Vlr_Unitario, PI.Qtde, PI.Vlr_SubTotal, PI.Vlr_Custo, PI.Tipo_Item, PI.ID_ItemPacote, PI.Tipo_Valor"
+        " FROM Ped_Itens PI JOIN Produtos P ON P.ID_Produto = PI.ID_Produto"
+        " WHERE PI.ID_Empresa = :ID_Empresa AND PI.ID_Pedido = :ID_Pedido AND %1 ORDER BY PI.ID_Item");
+    DataModuleDef def;
+    def.className = kComercial;
+    def.providers = {
+        pedidos(QStringLiteral("DspOrcamentos"),
+                QStringLiteral("SELECT * FROM Pedidos WHERE ID_Empresa = :ID_Empresa AND ID_Cliente = :ID_Cliente"
+                               " AND Status = :Status ORDER BY ID_Pedido"),
+                {kModuloOrcamentos}),
+        pedidos(QStringLiteral("DspPedidos"),
+                QStringLiteral("SELECT * FROM Pedidos WHERE ID_Empresa = :ID_Empresa AND ID_Cliente = :ID_Cliente"
+                               " AND Status > :Status ORDER BY ID_Pedido"),
+                {kModuloPedidos}),
+        pedidos(QStringLiteral("DspPedido"),
+                QStringLiteral("SELECT * FROM Pedidos WHERE ID_Empresa = :ID_Empresa AND ID_Pedido = :ID_Pedido"),
+                {kModuloPedidos}),
+        itens(QStringLiteral("DspPed_Itens"), itensSql.arg(QStringLiteral("PI.Tipo_Item IN (1, 2)"))),
+        itens(QStringLiteral("DspPed_ItensPacote"),
+              itensSql.arg(QStringLiteral("PI.Tipo_Item = 0 AND PI.ID_ItemPacote = :ID_ItemPacote"))),
+        observacao(QStringLiteral("DspPed_ItensObs"), QStringLiteral("Ped_ItensObs"),
+                   QStringLiteral("SELECT * FROM Ped_ItensObs WHERE ID_Empresa = :ID_Empresa AND ID_Pedido = :ID_Pedido"
+                                  " AND ID_Item = :ID_Item"),
+                   false),
+        observacao(QStringLiteral("DpsPed_Obs"), QStringLiteral("Ped_Obs"),
+                   QStringLiteral("SELECT * FROM Ped_Obs WHERE ID_Empresa = :ID_Empresa AND ID_Pedido = :ID_Pedido"),
+                   false),
+        observacao(QStringLiteral("DspNF_Obs"), QStringLiteral("NF_Obs"),
+                   QStringLiteral("SELECT * FROM NF_Obs WHERE ID_Empresa = :ID_Empresa AND ID_Pedido = :ID_Pedido"),
+                   true),
+    };
+    registry.addClass(def);
+}
+
+} // namespace vemo::server

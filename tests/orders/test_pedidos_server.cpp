@@ -1,0 +1,371 @@
+// Quotes and orders against a real server: the checks of a quote or order row
+// and of its items run on the server whatever the client sends, the running
+// total is the sum of the items after every apply, the approval makes the
+// prospect a client only when it is kept, and the company's quote numbers
+// stay distinct when two workstations ask at once.
+
+#include "../config/CadastrosTestSupport.h"
+
+#include "orders/UPedidosRegras.h"
+#include "platform/data/Direitos.h"
+#include "server/methods/ServerMethods.h"
+
+#include <QSet>
+
+#include <thread>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kCliente = 990801;
+constexpr int kExame1 = 990811;
+constexpr int kExame2 = 990812;
+constexpr int kPacote = 990813;
+constexpr int kCondPgto = 981;
+constexpr int kPedido = 990821;
+constexpr int kVendedor = 990831;
+
+class Pedidos : public CadastrosServidor {
+protected:
+    void SetUp() override
+    {
+        CadastrosServidor::SetUp();
+        semDireitos(vemo::testing::TestServer::testUserId());
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Cliente = %1").arg(kCliente));
+        sql(QStringLiteral("DELETE FROM Mot_CancPed"));
+        for (int id : {kCliente, kVendedor})
+            sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(id));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Cliente, Prospect, Status)"
+                           " VALUES (%1, 'Metalúrgica Prospect Ltda', '11222333000181', 0, 1, 0)")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Status) VALUES (%1, 'Outro Vendedor', 0)")
+                .arg(kVendedor));
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES"
+                           " (%1, 'Audiometria pedido', 0), (%2, 'Espirometria pedido', 0),"
+                           " (%3, 'Pacote admissional pedido', 4) ON CONFLICT DO NOTHING")
+                .arg(kExame1)
+                .arg(kExame2)
+                .arg(kPacote));
+        sql(QStringLiteral("INSERT INTO Tab_Precos (ID_TabPreco, Descricao) VALUES (1, 'Tabela base')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao) VALUES (%1, 'À vista pedido')"
+                           " ON CONFLICT DO NOTHING")
+                .arg(kCondPgto));
+        sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (1, 'ID_Pedido', %1)"
+                           " ON CONFLICT (ID_Empresa, Campo) DO UPDATE"
+                           " SET ID_Campo = GREATEST(Nro_Seq.ID_Campo, EXCLUDED.ID_Campo)")
+                .arg(kPedido + 10));
+        reconecta();
+    }
+
+    // A stored quote of the party (Status 0) with the given columns.
+    static void criaPedido(const QString& colunas = {}, const QString& valores = {})
+    {
+        sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, ID_TabPreco%1)"
+                           " VALUES (1, %2, %3, 0, 1%4)")
+                .arg(colunas.isEmpty() ? QString() : u',' + colunas)
+                .arg(kPedido)
+                .arg(kCliente)
+                .arg(valores.isEmpty() ? QString() : u',' + valores));
+    }
+
+    void abrePedido(ClientDataSet& ds) { abreProvedor(ds, dm.DMComercial, QStringLiteral("DspPedido"), {1, kPedido}); }
+    void abreItens(ClientDataSet& ds)
+    {
+        ds.Close();
+        abreProvedor(ds, dm.DMComercial, QStringLiteral("DspPed_Itens"), {1, kPedido});
+    }
+
+    static void item(ClientDataSet& ds, int produto, double venda, double unitario, int qtde, int tipo = 1,
+                     QVariant pacote = {})
+    {
+        ds.Append();
+        for (const auto& [campo, valor] :
+             {std::pair{"ID_Empresa", QVariant(1)}, std::pair{"ID_Pedido", QVariant(kPedido)},
+              std::pair{"ID_Produto", QVariant(produto)}, std::pair{"Vlr_Venda", QVariant(venda)},
+              std::pair{"Vlr_Unitario", QVariant(unitario)}, std::pair{"Vlr_SubTotal", QVariant(unitario * qtde)},
+              std::pair{"Qtde", QVariant(qtde)}, std::pair{"Tipo_Item", QVariant(tipo)},
+              std::pair{"ID_ItemPacote", pacote}, std::pair{"Tipo_Valor", QVariant(0)}})
+            ds.FieldByName(QString::fromLatin1(campo))->SetValue(valor);
+        ds.Post();
+    }
+
+    static double total()
+    {
+        return valorSql(QStringLiteral("SELECT Vlr_TotalCalc FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido = %1")
+                            .arg(kPedido))
+            .toDouble();
+    }
+    static double somaItens()
+    {
+        return valorSql(QStringLiteral("SELECT COALESCE(SUM(Vlr_SubTotal), 0) FROM Ped_Itens WHERE ID_Empresa = 1"
+                                       " AND ID_Pedido = %1 AND Tipo_Item IN (1, 2)")
+                            .arg(kPedido))
+            .toDouble();
+    }
+
+    // The quote edited as the approval does; the server's refusal (empty:
+    // kept).
+    QString aprova(const QDate& aprovacao, int condPgto, const QString& comando)
+    {
+        ClientDataSet ds;
+        abrePedido(ds);
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+        ds.FieldByName(QStringLiteral("Probabilidade"))->SetAsFloat(100);
+        ds.FieldByName(QStringLiteral("Dta_Aprovacao"))->SetValue(aprovacao);
+        if (condPgto > 0)
+            ds.FieldByName(QStringLiteral("ID_CondPgto"))->SetAsInteger(condPgto);
+        ds.Post();
+        return aplicaComComando({&ds}, comando);
+    }
+};
+
+// --- The running total --------------------------------------------------------------------------
+
+// Whatever total the client posts, the stored one is the sum of the items,
+// after adding, editing and deleting, and a package takes its components'
+// sum with them in one apply; a failed component apply changes nothing.
+TEST_F(Pedidos, TheRunningTotalIsTheSumOfTheItemsAfterEveryApply)
+{
+    criaPedido();
+    ClientDataSet itens;
+    abreItens(itens);
+    item(itens, kExame1, 100, 90, 2);
+    item(itens, kExame2, 50, 50, 1);
+    ASSERT_EQ(aplicaComComando({&itens}, {}), QString());
+    EXPECT_DOUBLE_EQ(total(), 230.0);
+    // The client's own total is ignored.
+    ClientDataSet pedido;
+    abrePedido(pedido);
+    pedido.Edit();
+    pedido.FieldByName(QStringLiteral("Vlr_TotalCalc"))->SetAsFloat(1);
+    pedido.Post();
+    ASSERT_EQ(aplicaComComando({&pedido}, {}), QString());
+    EXPECT_DOUBLE_EQ(total(), 230.0);
+    // Edit: the server multiplies, whatever subtotal is sent.
+    abreItens(itens);
+    ASSERT_TRUE(itens.Locate(QStringLiteral("ID_Produto"), kExame2));
+    itens.Edit();
+    itens.FieldByName(QStringLiteral("Qtde"))->SetAsInteger(3);
+    itens.FieldByName(QStringLiteral("Vlr_SubTotal"))->SetAsFloat(1);
+    itens.Post();
+    ASSERT_EQ(aplicaComComando({&itens}, {}), QString());
+    EXPECT_DOUBLE_EQ(total(), 330.0);
+    // A package and its components together.
+    abreItens(itens);
+    constexpr int idPacote = 990851;
+    item(itens, kPacote, 41, 41, 1, 2, idPacote);
+    ASSERT_EQ(aplicaComComando({&itens}, {}), QString());
+    EXPECT_DOUBLE_EQ(total(), 371.0);
+    abreItens(itens);
+    ASSERT_TRUE(itens.Locate(QStringLiteral("ID_Produto"), kPacote));
+    const int idItemPacote = itens.FieldByName(QStringLiteral("ID_Item"))->AsInteger();
+    ClientDataSet componentes;
+    abreProvedor(componentes, dm.DMComercial, QStringLiteral("DspPed_ItensPacote"), {1, kPedido, idPacote});
+    item(componentes, kExame1, 12, 10, 3, 0, idPacote);
+    item(componentes, kExame2, 5, 5, 1, 0, idPacote);
+    itens.Edit();
+    itens.FieldByName(QStringLiteral("Vlr_Unitario"))->SetAsFloat(35);
+    itens.FieldByName(QStringLiteral("Vlr_SubTotal"))->SetAsFloat(35);
+    itens.Post();
+    const QString comando = orders::fComandoPacote(1, kPedido, idItemPacote, 41, 35);
+    ASSERT_EQ(aplicaComComando({&componentes, &itens}, comando), QString());
+    EXPECT_DOUBLE_EQ(total(), 365.0);
+    EXPECT_DOUBLE_EQ(total(), somaItens());
+    // A component that cannot be written (no quantity) fails the whole apply.
+    componentes.Close();
+    abreProvedor(componentes, dm.DMComercial, QStringLiteral("DspPed_ItensPacote"), {1, kPedido, idPacote});
+    item(componentes, kExame1, 12, 12, 0, 0, idPacote);
+    EXPECT_NE(aplicaComComando({&componentes}, orders::fComandoPacote(1, kPedido, idItemPacote, 35, 35)), QString());
+    EXPECT_DOUBLE_EQ(total(), 365.0);
+    // A malformed command (a decimal point) is refused.
+    componentes.Close();
+    abreProvedor(componentes, dm.DMComercial, QStringLiteral("DspPed_ItensPacote"), {1, kPedido, idPacote});
+    item(componentes, kExame1, 12, 12, 1, 0, idPacote);
+    EXPECT_TRUE(aplicaComComando({&componentes}, QStringLiteral("A1;%1;%2;35.00;47.00;").arg(kPedido).arg(idItemPacote))
+                    .contains(QStringLiteral("não foi reconhecido")));
+    EXPECT_DOUBLE_EQ(total(), 365.0);
+    // Delete: the package takes its components along.
+    abreItens(itens);
+    ASSERT_TRUE(itens.Locate(QStringLiteral("ID_Produto"), kPacote));
+    itens.Delete();
+    ASSERT_TRUE(itens.Locate(QStringLiteral("ID_Produto"), kExame1));
+    itens.Delete();
+    ASSERT_EQ(aplicaComComando({&itens}, {}), QString());
+    EXPECT_DOUBLE_EQ(total(), 150.0);
+    EXPECT_EQ(linhas(QStringLiteral("Ped_Itens"), QStringLiteral("ID_Pedido = %1").arg(kPedido)), 1);
+}
+
+// --- The approval -------------------------------------------------------------------------------
+
+// An approval the order checks refuse leaves the quote and the prospect as
+// they were; the one kept makes the prospect a client in its transaction.
+TEST_F(Pedidos, AFailedApprovalLeavesTheProspect)
+{
+    criaPedido();
+    ClientDataSet itens;
+    abreItens(itens);
+    item(itens, kExame1, 100, 90, 1);
+    ASSERT_EQ(aplicaComComando({&itens}, {}), QString());
+    const QString comando = orders::fComandoAprovacao(kCliente, 0);
+    const QString cliente = QStringLiteral("SELECT Cliente FROM Pessoas WHERE ID_Pessoa = %1").arg(kCliente);
+    const QString status = QStringLiteral("SELECT Status FROM Pedidos WHERE ID_Pedido = %1").arg(kPedido);
+    EXPECT_TRUE(aprova(QDate::currentDate(), 0, comando)
+                    .contains(QStringLiteral("É obrigatório o preenchimento da condição de pagamento.")));
+    EXPECT_TRUE(aprova(QDate::currentDate().addDays(1), kCondPgto, comando)
+                    .contains(QStringLiteral("A data da aprovação não pode ser maior que a data do sistema.")));
+    EXPECT_EQ(valorSql(cliente).toInt(), 0);
+    EXPECT_EQ(valorSql(status).toInt(), 0);
+    EXPECT_EQ(aprova(QDate::currentDate(), kCondPgto, comando), QString());
+    EXPECT_EQ(valorSql(cliente).toInt(), 1);
+    EXPECT_EQ(valorSql(status).toInt(), 1);
+}
+
+// --- The server's refusals ----------------------------------------------------------------------
+
+// Each stored state and change the server refuses, whatever the client
+// checked before sending it.
+TEST_F(Pedidos, TheServerRefusesWhatTheOrderRulesForbid)
+{
+    struct Caso {
+        const char* nome;
+        QString colunas, valores;            // the stored row besides the quote's own
+        std::function<void(ClientDataSet&)> muda;
+        QString recusa;
+    };
+    const auto campo = [](const char* nome, QVariant v) {
+        return [nome, v](ClientDataSet& ds) {
+            ds.Edit();
+            ds.FieldByName(QString::fromLatin1(nome))->SetValue(v);
+            ds.Post();
+        };
+    };
+    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    const Caso casos[] = {
+        {"approving a quote without items", {}, {}, [&](ClientDataSet& ds) {
+             ds.Edit();
+             ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+             ds.FieldByName(QStringLiteral("ID_CondPgto"))->SetAsInteger(kCondPgto);
+             ds.FieldByName(QStringLiteral("Dta_Aprovacao"))->SetValue(QDate::currentDate());
+             ds.Post();
+         }, QStringLiteral("Orçamento sem itens ou com valores zerados.")},
+        {"changing a cancelled order", QStringLiteral("Status, Situacao"), QStringLiteral("1, 1"),
+         campo("Nro_PedCliente", QStringLiteral("X1")), QStringLiteral("está cancelado")},
+        {"changing an invoiced order", QStringLiteral("Status, Tipo_Fatura"), QStringLiteral("3, 1"),
+         campo("Nro_PedCliente", QStringLiteral("X1")), QStringLiteral("já foi faturado")},
+        {"an order saved without payment condition",
+         QStringLiteral("Status, Dta_Aprovacao"), QStringLiteral("1, '%1'").arg(hoje),
+         campo("Nro_PedCliente", QStringLiteral("X1")),
+         QStringLiteral("É obrigatório o preenchimento da condição de pagamento.")},
+        {"cancelling without a reason (none ships)",
+         QStringLiteral("Status, Dta_Aprovacao, ID_CondPgto"), QStringLiteral("1, '%1', %2").arg(hoje).arg(kCondPgto),
+         campo("Situacao", 1), QStringLiteral("É obrigatório o preenchimento o motivamento do cancelamento.")},
+        {"an order moved back to a quote", QStringLiteral("Status, Dta_Aprovacao, ID_CondPgto"),
+         QStringLiteral("1, '%1', %2").arg(hoje).arg(kCondPgto), campo("Status", 0),
+         QStringLiteral("definida pelo servidor")},
+        {"deleting an order", QStringLiteral("Status, Dta_Aprovacao, ID_CondPgto"),
+         QStringLiteral("1, '%1', %2").arg(hoje).arg(kCondPgto), [](ClientDataSet& ds) { ds.Delete(); },
+         QStringLiteral("Somente orçamentos podem ser excluídos.")},
+    };
+    for (const Caso& c : casos) {
+        sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Cliente = %1").arg(kCliente));
+        criaPedido(c.colunas, c.valores);
+        ClientDataSet ds;
+        abrePedido(ds);
+        ASSERT_EQ(ds.RecordCount(), 1) << c.nome;
+        c.muda(ds);
+        const QString recusa = aplicaComComando({&ds}, {});
+        EXPECT_TRUE(recusa.contains(c.recusa)) << c.nome << ": " << recusa.toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("Pedidos"), QStringLiteral("ID_Pedido = %1").arg(kPedido)), 1) << c.nome;
+    }
+    // Items of an order in invoicing are refused too.
+    sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Cliente = %1").arg(kCliente));
+    criaPedido(QStringLiteral("Status, Tipo_Fatura"), QStringLiteral("2, 0"));
+    ClientDataSet itens;
+    abreItens(itens);
+    item(itens, kExame1, 10, 10, 1);
+    EXPECT_TRUE(aplicaComComando({&itens}, {}).contains(QStringLiteral("em faturamento ou faturado")));
+    // A new quote whose number the counter did not hand out.
+    ClientDataSet novo;
+    abreProvedor(novo, dm.DMComercial, QStringLiteral("DspOrcamentos"), {1, kCliente, 0});
+    novo.Append();
+    for (const auto& [nome, v] : {std::pair{"ID_Empresa", QVariant(1)}, std::pair{"ID_Pedido", QVariant(kPedido + 500)},
+                                  std::pair{"ID_Cliente", QVariant(kCliente)}, std::pair{"Status", QVariant(0)}})
+        novo.FieldByName(QString::fromLatin1(nome))->SetValue(v);
+    novo.Post();
+    EXPECT_TRUE(aplicaComComando({&novo}, {}).contains(QStringLiteral("deve ser obtido do servidor")));
+}
+
+// Approval and cancellation need their resources; another seller's quote is
+// changed only by a supervisor or the commercial manager.
+TEST_F(Pedidos, RightsAndTheSellerRuleOnTheServer)
+{
+    constexpr int kUsuario = 990841;
+    sql(QStringLiteral("DELETE FROM Usu_Empresas WHERE ID_Usuario = %1").arg(kUsuario));
+    sql(QStringLiteral("DELETE FROM Usu_Senhas WHERE ID_Usuario = %1").arg(kUsuario));
+    sql(QStringLiteral("DELETE FROM Usu_Ad WHERE ID_Usuario = %1").arg(kUsuario));
+    sql(QStringLiteral("DELETE FROM Usu_Cfg WHERE ID_Usuario = %1").arg(kUsuario));
+    sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(kUsuario));
+    sql(QStringLiteral("UPDATE Emp_Cfg SET ID_GerenteCml = NULL WHERE ID_Empresa = 1"));
+    criaPedido(QStringLiteral("ID_Vendedor"), QString::number(kVendedor));
+    entraComoUsuario(kUsuario, QStringLiteral("Vendedora Pedido"), 2, QStringLiteral("vendedora.pedido"),
+                     QStringLiteral("v3nd4s!x"), [&] {
+                         DireitosLinhaTeste semAcesso;
+                         semAcesso.acesso = 1;
+                         direitosModulo(kUsuario, 3, 307, {}, 1, semAcesso);
+                         sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar,"
+                                            " Alterar, Incluir, Excluir) VALUES (%1, 3, 308, 0, 0, 0, 0, 0)")
+                                 .arg(kUsuario));
+                     });
+    // Another seller's quote.
+    ClientDataSet ds;
+    abrePedido(ds);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Nro_PedCliente"))->SetAsString(QStringLiteral("OC-1"));
+    ds.Post();
+    EXPECT_TRUE(aplicaComComando({&ds}, {}).contains(QStringLiteral("pertence a outro vendedor")));
+    // As the company's commercial manager it is kept.
+    sql(QStringLiteral("UPDATE Emp_Cfg SET ID_GerenteCml = %1 WHERE ID_Empresa = 1").arg(kUsuario));
+    EXPECT_EQ(aplicaComComando({&ds}, {}), QString());
+    // Approval without the resource's access.
+    sql(QStringLiteral("UPDATE Pedidos SET Vlr_TotalCalc = 10 WHERE ID_Pedido = %1").arg(kPedido));
+    EXPECT_TRUE(aprova(QDate::currentDate(), kCondPgto, {}).contains(fMsgSemPermissao()));
+    sql(QStringLiteral("UPDATE Emp_Cfg SET ID_GerenteCml = NULL WHERE ID_Empresa = 1"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Pedidos WHERE ID_Pedido = %1").arg(kPedido)).toInt(), 0);
+}
+
+// --- Numbering ----------------------------------------------------------------------------------
+
+// Two workstations asking for quote numbers of the same company at once get
+// distinct numbers, each in its own transaction.
+TEST_F(Pedidos, TwoWorkstationsNumberQuotesAtOnce)
+{
+    constexpr int kVezes = 25;
+    QList<int> numeros[2];
+    auto estacao = [&](int i) {
+        const QString nome = QStringLiteral("estacao%1").arg(i);
+        {
+            QSqlDatabase db = vemo::testing::TestCluster::connect(
+                vemo::testing::TestServer::shared().databaseName(), nome);
+            for (int n = 0; n < kVezes; ++n) {
+                db.transaction();
+                numeros[i].append(server::fNovoID(db, 1, QStringLiteral("ID_Pedido")));
+                db.commit();
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+    };
+    std::thread a(estacao, 0), b(estacao, 1);
+    a.join();
+    b.join();
+    QSet<int> todos;
+    for (const QList<int>& l : numeros)
+        for (int n : l)
+            todos.insert(n);
+    EXPECT_EQ(todos.size(), 2 * kVezes);
+}
+
+} // namespace
