@@ -140,6 +140,12 @@ TEST_F(PercursoComercial, PriceTableWithAllExamsAndAClientOnTheDesk)
             captura(f, kPasta, "05-mesa-cliente");
             f->PgcComercial->setCurrentWidget(f->TbsFollowUp);
             captura(f, kPasta, "06-mesa-follow-up");
+            // The client's quotes (none yet).
+            f->PgcComercial->setCurrentWidget(f->TbsOrcamentos);
+            EXPECT_TRUE(f->CdsOrcamentos->Active());
+            EXPECT_EQ(f->CdsOrcamentos->RecordCount(), 0);
+            EXPECT_FALSE(f->BtnEditarOrc->isEnabled());
+            captura(f, kPasta, "07-mesa-orcamentos");
             f->reject();
             return int(mrCancel);
         });
