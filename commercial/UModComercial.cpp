@@ -565,6 +565,27 @@ void TFrmModComercial::pAbrePartes(ClientDataSet* Cds, int iStatus)
     Cds->params().ParamByName(QStringLiteral("ID_Cliente")).value = IdParte();
     Cds->params().ParamByName(QStringLiteral("Status")).value = iStatus;
     Cds->Open();
+    // The columns the pages show, with their captions.
+    const bool pedidos = Cds == CdsPedidos;
+    const QList<std::pair<const char*, QString>> colunas = {
+        {"ID_Pedido", pedidos ? QStringLiteral("Nº Pedido") : QStringLiteral("Nº Orçamento")},
+        {"Dta_Cad", QStringLiteral("Cadastro")},
+        {"Dta_Aprovacao", QStringLiteral("Data Aprovação")},
+        {"Nome_Contato", QStringLiteral("Contato")},
+        {"Probabilidade", QStringLiteral("Probabilidade")},
+        {"Vlr_Total", QStringLiteral("Valor")}};
+    QStringList nomes;
+    for (const auto& [campo, titulo] : colunas) {
+        if (!pedidos && qstrcmp(campo, "Dta_Aprovacao") == 0)
+            continue;
+        if (Field* f = Cds->FindField(QString::fromLatin1(campo))) {
+            f->SetDisplayLabel(titulo);
+            nomes << f->FieldName();
+        }
+    }
+    if (Field* f = Cds->FindField(QStringLiteral("Probabilidade")))
+        f->SetDisplayFormat(QStringLiteral("##0.00%"));
+    (pedidos ? DBGridPedidos : DBGridOrcamentos)->SetColumns(nomes);
 }
 
 void TFrmModComercial::pAbreOrcamentos()
