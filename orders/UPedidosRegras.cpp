@@ -1,5 +1,6 @@
 #include "UPedidosRegras.h"
 
+#include "core/rules/UPedidos.h"
 #include "platform/data/Format.h"
 
 #include <QtMath>
@@ -53,6 +54,26 @@ DescontoPacote pDescontoPacote(double T, double L)
         return {QStringLiteral("0,00%"), QStringLiteral("0")};
     return {formatFloat(QStringLiteral("#,##0.00"), (L - T) / L * 100) + u'%',
             QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), L - T)};
+}
+
+bool fSomenteLeitura(int iSituacao, int iStatus, int iTipo_Fatura, bool bDireitoAlterar, int iID_Vendedor,
+                     int iID_Usuario, int iTipo_Usuario, int iID_GerenteCml)
+{
+    return fPedidoFechado(iSituacao, iStatus, iTipo_Fatura) || !bDireitoAlterar
+        || fOutroVendedor(iID_Vendedor, iID_Usuario, iTipo_Usuario, iID_GerenteCml);
+}
+
+QString fPerguntaCancelamento(int iTipo_Pedido, int iOrig_Registro, const QList<int>& outrosPedidos)
+{
+    if (iTipo_Pedido != 1 || iOrig_Registro != 1)
+        return QStringLiteral("Deseja realmente cancelar este pedido?");
+    const QString inicio = QStringLiteral("Pedido gerado pelo faturamento de contrato. Caso prossiga, será cancelada toda a cobrança.");
+    if (outrosPedidos.isEmpty())
+        return inicio + QStringLiteral("  Deseja realmente cancelar esta cobrança?");
+    QString t = inicio + QStringLiteral(" Segue a relação de pedidos que serão cancelados: \r");
+    for (int n : outrosPedidos)
+        t += QStringLiteral("nº %1\r").arg(n, 7, 10, QLatin1Char('0'));
+    return t + QStringLiteral("Deseja realmente cancelar esta cobrança?");
 }
 
 QString fDecimalComando(double d)

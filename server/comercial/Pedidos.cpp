@@ -7,6 +7,7 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "core/rules/UPedidos.h"
 #include "platform/data/Currency.h"
 #include "platform/data/Direitos.h"
 
@@ -74,14 +75,13 @@ int moduloDoPedido(int iStatus)
 // the company's commercial manager; a row without seller by anyone.
 void regraVendedor(Session& s, QSqlDatabase& db, const QVariant& empresa, const QVariant& vendedor)
 {
-    if (!s.registry().userLoginRequired() || vendedor.isNull() || !vendedor.isValid() || vendedor.toInt() < 1)
+    if (!s.registry().userLoginRequired() || vendedor.isNull() || !vendedor.isValid())
         return;
     const SessionUser& u = s.user();
-    if (vendedor.toInt() == u.id || u.kind == 1)
-        return;
-    const PgResult r = pgExec(db, QStringLiteral("SELECT 1 FROM Emp_Cfg WHERE ID_Empresa = $1 AND ID_GerenteCml = $2"),
-                              {empresa, u.id});
-    if (r.rowCount() == 0)
+    const PgResult r = pgExec(db, QStringLiteral("SELECT COALESCE(ID_GerenteCml, 0) FROM Emp_Cfg WHERE ID_Empresa = $1"),
+                              {empresa});
+    const int gerente = r.rowCount() > 0 ? r.value(0, 0).toInt() : 0;
+    if (fOutroVendedor(vendedor.toInt(), u.id, u.kind, gerente))
         raiseUserMessage(QStringLiteral("Este orçamento pertence a outro vendedor. Somente o supervisor ou o gerente "
                                         "comercial podem alterá-lo."));
 }
@@ -89,36 +89,35 @@ void regraVendedor(Session& s, QSqlDatabase& db, const QVariant& empresa, const 
 // What no change of a client may do to the stored row.
 void regraSituacao(const Pedido& p)
 {
+    if (!fPedidoFechado(p.situacao, p.status, p.tipoFatura))
+        return;
     if (p.situacao == 1)
         raiseUserMessage(QStringLiteral("Este pedido está cancelado e não pode ser alterado."));
-    if (p.status > 2 && p.tipoFatura > 0)
-        raiseUserMessage(QStringLiteral("Este pedido já foi faturado e não pode ser alterado."));
+    raiseUserMessage(QStringLiteral("Este pedido já foi faturado e não pode ser alterado."));
 }
 
-// The order checks of an order's save and of the approval.
+// The order checks of an order's save and of the approval; the site must be
+// the party itself (0) or one of its sites offered for quotes.
 void validaPedido(QSqlDatabase& db, const LinhaDelta& l)
 {
-    if (l.inteiro("Tipo_Pedido") == 1 && l.inteiro("Orig_Registro") == 1)
-        return;
+    DadosPedido d;
+    d.Tipo_Pedido = l.inteiro("Tipo_Pedido");
+    d.Orig_Registro = l.inteiro("Orig_Registro");
     const QVariant local = l.valor("ID_Local");
-    if (local.isNull() || !local.isValid())
-        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento do local da prestação do serviço."));
-    if (local.toInt() > 0) {
-        const PgResult r = pgExec(db,
-                                  QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2"
-                                                 " AND Tipo_Lotacao = 1"),
-                                  {local, l.valor("ID_Cliente")});
-        if (r.rowCount() == 0)
-            raiseUserMessage(QStringLiteral("É obrigatório o preenchimento do local da prestação do serviço."));
-    }
-    if (l.inteiro("ID_CondPgto") < 1)
-        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da condição de pagamento."));
+    d.temLocal = !local.isNull() && local.isValid()
+        && (local.toInt() == 0
+            || pgExec(db,
+                      QStringLiteral("SELECT 1 FROM Cli_Lotacoes WHERE ID_Lotacao = $1 AND ID_Cliente = $2"
+                                     " AND Tipo_Lotacao = 1"),
+                      {local, l.valor("ID_Cliente")})
+                       .rowCount()
+                   > 0);
+    d.ID_CondPgto = l.inteiro("ID_CondPgto");
     const QVariant aprovacao = l.valor("Dta_Aprovacao");
-    if (aprovacao.isNull() || !aprovacao.isValid())
-        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da data da aprovação."));
-    const PgResult hoje = pgExec(db, QStringLiteral("SELECT CURRENT_DATE"));
-    if (aprovacao.toDate() > hoje.value(0, 0).toDate())
-        raiseUserMessage(QStringLiteral("A data da aprovação não pode ser maior que a data do sistema."));
+    d.Dta_Aprovacao = aprovacao.isNull() ? QDate() : aprovacao.toDate();
+    const QString erro = fValidaPedido(d, pgExec(db, QStringLiteral("SELECT CURRENT_DATE")).value(0, 0).toDate());
+    if (!erro.isEmpty())
+        raiseUserMessage(erro);
 }
 
 // The client's value of a column the server keeps goes back to the stored

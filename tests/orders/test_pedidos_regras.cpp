@@ -1,6 +1,7 @@
 // The rules of quotes and orders without a screen: an item's discount, the
 // discount limit decision, a package's discount and the commands.
 
+#include "core/rules/UPedidos.h"
 #include "orders/UPedidosRegras.h"
 
 #include <gtest/gtest.h>
@@ -72,4 +73,66 @@ TEST(PedidosRegras, CommandsCarryDecimalsWithAComma)
 {
     EXPECT_EQ(fComandoAprovacao(812, 0), QStringLiteral("A812;0;"));
     EXPECT_EQ(fComandoPacote(1, 45, 3, 1234.5, 35), QStringLiteral("A1;45;3;1234,50;35,00;"));
+}
+
+TEST(PedidosRegras, OrderChecksInOrder)
+{
+    const QDate hoje(2026, 3, 10);
+    struct Caso {
+        const char* nome;
+        vemo::DadosPedido d;
+        QString erro;
+    };
+    const Caso casos[] = {
+        {"complete", {2, 0, true, 3, hoje}, {}},
+        {"no site", {2, 0, false, 3, hoje}, QStringLiteral("É obrigatório o preenchimento do local da prestação do serviço.")},
+        {"no payment condition", {2, 0, true, 0, hoje}, QStringLiteral("É obrigatório o preenchimento da condição de pagamento.")},
+        {"no approval date", {2, 0, true, 3, {}}, QStringLiteral("É obrigatório o preenchimento da data da aprovação.")},
+        {"approval tomorrow", {2, 0, true, 3, hoje.addDays(1)},
+         QStringLiteral("A data da aprovação não pode ser maior que a data do sistema.")},
+        {"contract billing's charge skips them", {1, 1, false, 0, {}}, {}},
+        {"a contract charge typed by hand does not", {1, 0, false, 3, hoje},
+         QStringLiteral("É obrigatório o preenchimento do local da prestação do serviço.")},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(vemo::fValidaPedido(c.d, hoje), c.erro) << c.nome;
+}
+
+TEST(PedidosRegras, ReadOnlyRule)
+{
+    struct Caso {
+        const char* nome;
+        int situacao, status, tipoFatura;
+        bool direito;
+        int vendedor, usuario, tipoUsuario, gerente;
+        bool somenteLeitura;
+    };
+    const Caso casos[] = {
+        {"own quote", 0, 0, 1, true, 7, 7, 2, 0, false},
+        {"cancelled", 1, 1, 1, true, 7, 7, 2, 0, true},
+        {"invoiced by service invoice", 0, 3, 1, true, 7, 7, 2, 0, true},
+        {"invoiced as a receipt may still be cancelled", 0, 3, 0, true, 7, 7, 2, 0, false},
+        {"no edit right", 0, 0, 1, false, 7, 7, 2, 0, true},
+        {"another seller's", 0, 0, 1, true, 8, 7, 2, 0, true},
+        {"another seller's, as supervisor", 0, 0, 1, true, 8, 7, 1, 0, false},
+        {"another seller's, as commercial manager", 0, 0, 1, true, 8, 7, 2, 7, false},
+        {"without seller", 0, 0, 1, true, 0, 7, 2, 0, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(fSomenteLeitura(c.situacao, c.status, c.tipoFatura, c.direito, c.vendedor, c.usuario, c.tipoUsuario,
+                                  c.gerente),
+                  c.somenteLeitura)
+            << c.nome;
+}
+
+TEST(PedidosRegras, CancellationQuestion)
+{
+    EXPECT_EQ(fPerguntaCancelamento(2, 0, {}), QStringLiteral("Deseja realmente cancelar este pedido?"));
+    EXPECT_EQ(fPerguntaCancelamento(1, 1, {}),
+              QStringLiteral("Pedido gerado pelo faturamento de contrato. Caso prossiga, será cancelada toda a cobrança."
+                             "  Deseja realmente cancelar esta cobrança?"));
+    EXPECT_EQ(fPerguntaCancelamento(1, 1, {45, 1203}),
+              QStringLiteral("Pedido gerado pelo faturamento de contrato. Caso prossiga, será cancelada toda a cobrança."
+                             " Segue a relação de pedidos que serão cancelados: \rnº 0000045\rnº 0001203\r"
+                             "Deseja realmente cancelar esta cobrança?"));
 }
