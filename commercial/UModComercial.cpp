@@ -424,6 +424,11 @@ void TFrmModComercial::pLimpaParte()
     EdNome_Cliente->clear();
     EdFone_Cliente->SetEditMask(QString());
     EdFone_Cliente->SetText(QString());
+    pLimpaDetalhe();
+}
+
+void TFrmModComercial::pLimpaDetalhe()
+{
     SetTag(LbTab_Preco, 1);
     EdDsc_TabPreco->clear();
     EdNome_Contato->clear();
@@ -520,15 +525,7 @@ void TFrmModComercial::DBGridPesquisaDblClick()
 
 void TFrmModComercial::pDetalhaCliente()
 {
-    SetTag(LbTab_Preco, 1);
-    EdDsc_TabPreco->clear();
-    EdNome_Contato->clear();
-    SetHint(LbCNAE_GR, QString());
-    SetTag(LbCNAE_GR, 0);
-    EdCNAE_GR->clear();
-    SetHint(EdCNAE_GR, QString());
-    EdQtde_Func->clear();
-    EdPct_RAT->clear();
+    pLimpaDetalhe();
     ClientDataSet detalhe;
     detalhe.SetData(TDMComercialClient(DM1->SQLConn).fDet_Cliente(IdParte()).decode());
     if (detalhe.IsEmpty())

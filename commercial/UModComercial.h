@@ -124,6 +124,9 @@ protected:
 private:
     void pAplicaModo();
     void pLimpaParte();
+    // The party's detail cleared: the base price table, no contact, activity
+    // or employees.
+    void pLimpaDetalhe();
     void pPagina(int iPagina);
     void pHabBotoes();
     void pAbreFollowUp();
