@@ -691,9 +691,9 @@ void TFrmModComercial::pAbreFormPedido(ClientDataSet* Cds)
             Cds->Cancel();
         MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Orçamentos e Pedidos")));
     }
-    // The quote form reads the party and its quotes or orders from the desk.
+    // The quote form reads the party and its quotes or orders from the desk
+    // (its parent); its Tag says which: 0 CdsOrcamentos, 1 CdsPedidos.
     form->setParent(this, form->windowFlags());
-    form->setObjectName(Cds == CdsPedidos ? QStringLiteral("FrmPedidos_Pedidos") : QStringLiteral("FrmPedidos"));
     SetTag(form.get(), Cds == CdsPedidos ? 1 : 0);
     ShowModal(form.get());
 }
