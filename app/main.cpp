@@ -13,6 +13,7 @@
 
 #include "clients/Clientes.h"
 #include "clinic/Clinica.h"
+#include "commercial/Comercial.h"
 #include "employees/Funcionarios.h"
 #include "finance/Financeiro.h"
 #include "riskmaps/MapasRiscos.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     pRegistraCompromissos();
     clients::registraForms();
     clinic::registraForms();
+    commercial::registraForms();
     employees::registraForms();
     finance::registraForms();
     riskmaps::registraForms();

@@ -112,6 +112,13 @@ public:
     {
         return call<bool>("SetSQLProdutos", iID_Empresa, iID_TabPreco, iSQLDataSet, sSQL);
     }
+    // Adds to the price table every active product of list iAba (0 exams, 1
+    // products and services, 2 vaccines) it lacks in the company, at its
+    // price in table 1; the number of products added.
+    qint32 fIncTodosTab_Precos(qint32 iID_Empresa, qint16 iID_TabPreco, qint16 iAba)
+    {
+        return call<qint32>("fIncTodosTab_Precos", iID_Empresa, iID_TabPreco, iAba);
+    }
 };
 
 class TDMEPIClient : public ServerProxy {
@@ -475,6 +482,9 @@ public:
 
     bool SetSQLPedidos(const QString& sSQL) { return call<bool>("SetSQLPedidos", sSQL); }
     WirePacket fPesq_Pedidos(const QString& sSQL, qint16 iOpc) { return call<WirePacket>("fPesq_Pedidos", sSQL, iOpc); }
+    // The same with the filter as named values (option 0: ID_Empresa,
+    // Dta_Inicio, Dta_Final, ID_Pedido, Tipo).
+    WirePacket fPesq_Pedidos(const Params& Filtro, qint16 iOpc) { return call<WirePacket>("fPesq_Pedidos", Filtro, iOpc); }
     WirePacket fPesq_LoteFatura(const QString& sSQL, qint16 iOpc)
     {
         return call<WirePacket>("fPesq_LoteFatura", sSQL, iOpc);

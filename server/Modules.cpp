@@ -14,6 +14,8 @@
 #include "server/clientes/MapasRiscos.h"
 #include "server/clientes/MapasRiscosTrabalho.h"
 #include "server/clientes/Treinamentos.h"
+#include "server/comercial/ModComercial.h"
+#include "server/comercial/TabPrecos.h"
 #include "server/comercial/Pedidos.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
@@ -79,6 +81,8 @@ void registerAll(Registry& registry)
     registerAgendamento(registry);
     registerAcuidadeVisual(registry);
     registerFinanceiro(registry);
+    registerTabPrecos(registry);
+    registerModComercial(registry);
     registerPedidos(registry);
     // After the modules: it applies to the people providers every module
     // registered.

@@ -359,7 +359,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Produtos"), A::Write},
         {QStringLiteral("Prod_Ad"), A::Write},
         {QStringLiteral("Prod_Emp"), A::Write},
-        {QStringLiteral("Tab_Precos"), A::Read},
+        {QStringLiteral("Tab_Precos"), A::Write},
         {QStringLiteral("Tab_PrecosProd"), A::Write},
         {QStringLiteral("Vac_Fabricantes"), A::Write},
         {QStringLiteral("Vac_Campanhas"), A::Write},

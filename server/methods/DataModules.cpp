@@ -75,7 +75,7 @@ const QList<ModuleSpec>& modules()
         {"TDMAgendamento", "SetSQLAgendamento", S::Condition, {}},
         {"TDMCaixaRecepcao", {}, S::Condition, {}},
         {"TDMComercial", "SetSQLPedidos", S::Condition,
-         {"fPesq_Pedidos", "fPesq_LoteFatura", "fPesq_CliCobrancas", "fDet_Cliente", "fPesq_ProdutosCNAE",
+         {"fPesq_LoteFatura", "fPesq_CliCobrancas", "fPesq_ProdutosCNAE",
           "fEnv_OSEmail", "fFaturarPedidos", "fFaturarNFParciais", "fFaturarContratos", "fAbri_CaixaRecepcao",
           "fPgto_Caixa", "fNFe_UpdateEnvio", "fNFe_Retorno"}},
         {"TDMFinanceiro", "SetSQLFinanceiro", S::Condition,

@@ -72,7 +72,9 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
                                   " ON PCfg.ID_Parceiro = PC.ID_Pessoa AND PCfg.Contabilidade = 0)"},
           {"TransmissorPrestador", "P.Empresa = 1 AND P.ID_Pessoa IN (SELECT PC.ID_Pessoa FROM Pess_Certs PC)"}}},
         {24, "P.Cliente = 1", "P.", "ID_Pessoa", {},
-         {// the provider's clients and its partners' clients (the employee search's companies)
+         {// the commercial desk's parties: clients, prospects and partners
+          {"Comercial", "(P.Cliente = 1 OR P.Prospect = 1 OR P.Parceiro = 1)"},
+          // the provider's clients and its partners' clients (the employee search's companies)
           {"ClientesEParceiros", "(P.Cliente = 1 OR P.Cli_Parceiro = 1)"},
           // the reception's companies: the provider's clients, or its partners' clients
           {"ClientesProprios", "P.Cliente = 1"},
@@ -134,7 +136,10 @@ const QList<CondicoesModulo>& condicoesModulos()
           // the active complementary exams a position of a PCMSO requests
           {"ExamesPCMSO", "Prd.Tipo_Produto = 0 AND Prd.ID_Produto > 7 AND Prd.Status = 0"},
           {"Servicos", "Prd.Tipo_Produto = 2"},
-          {"ServicosAtivos", "Prd.Status = 0 AND Prd.Tipo_Produto = 2"}}},
+          {"ServicosAtivos", "Prd.Status = 0 AND Prd.Tipo_Produto = 2"},
+          // what a price table's lists add: active exams, active vaccines
+          {"ExamesAtivos", "Prd.Tipo_Produto = 0 AND Prd.Status = 0 AND Prd.ID_Produto > 0"},
+          {"VacinasAtivas", "Prd.Tipo_Produto = 1 AND Prd.Status = 0"}}},
         {5, "Prd.Tipo_Produto = 1", {}},
         // the active preventive and corrective actions of a map's safety
         // goals (applied to safety) and of its health actions

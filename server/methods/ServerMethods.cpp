@@ -340,10 +340,27 @@ Args fDownLoadFileServer(Session& s, const Args& args)
 
 int fNovoID(QSqlDatabase& db, int iEmpresa, const QString& sCampo)
 {
+    // Numbers a counter skips: the price tables 2 and 3 are reserved (the
+    // first table is the base table 1, the next one 4).
+    struct Reservados {
+        const char* campo;
+        int primeiro;
+        int ultimo;
+    };
+    static const Reservados reservados[] = {{"ID_TabPreco", 2, 3}};
+    int primeiro = 0;
+    int ultimo = -1;
+    for (const Reservados& r : reservados) {
+        if (sCampo.compare(QLatin1String(r.campo), Qt::CaseInsensitive) == 0) {
+            primeiro = r.primeiro;
+            ultimo = r.ultimo;
+        }
+    }
     const PgResult r = pgExec(db, QStringLiteral(
         "INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES ($1, $2, 1)"
-        " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo = Nro_Seq.ID_Campo + 1"
-        " RETURNING ID_Campo"), {iEmpresa, sCampo});
+        " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo ="
+        " CASE WHEN Nro_Seq.ID_Campo + 1 BETWEEN $3 AND $4 THEN $4 + 1 ELSE Nro_Seq.ID_Campo + 1 END"
+        " RETURNING ID_Campo"), {iEmpresa, sCampo, primeiro, ultimo});
     return r.value(0, 0).toInt();
 }
 

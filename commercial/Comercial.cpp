@@ -1,0 +1,21 @@
+#include "Comercial.h"
+
+#include "UModComercial.h"
+#include "UTab_Precos.h"
+
+#include "core/UCadastro.h"
+
+#include <utility>
+
+namespace vemo::commercial {
+
+void registraForms()
+{
+    static bool registrados = false;
+    if (std::exchange(registrados, true))
+        return;
+    RegistraForm<TFrmTab_Precos>();
+    RegistraForm<TFrmModComercial>();
+}
+
+} // namespace vemo::commercial

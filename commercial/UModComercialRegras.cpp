@@ -1,0 +1,74 @@
+#include "UModComercialRegras.h"
+
+namespace vemo {
+
+EstadoModo fEstadoModo(int iModo)
+{
+    EstadoModo e;
+    e.painelPessoas = iModo == mcPessoas;
+    e.painelVencimentos = iModo == mcVencimentos;
+    e.painelOrcamentos = iModo == mcOrcamentos || iModo == mcPedidos;
+    e.botoesPessoa = iModo == mcPessoas || iModo == mcVencimentos;
+    e.listaOrcamentos = e.painelOrcamentos;
+    e.legendaNumero = iModo == mcOrcamentos ? QStringLiteral("Número do Orçamento") : QStringLiteral("Número do Pedido");
+    e.tituloNumero = iModo == mcOrcamentos ? QStringLiteral("Nº Orçamento") : QStringLiteral("Nº Pedido");
+    e.aprovacaoVisivel = iModo == mcPedidos;
+    return e;
+}
+
+PaginasComercial fPaginasComercial(bool bFollowUp, bool bOrcamentos, bool bPedidos)
+{
+    PaginasComercial p;
+    p.followUp = bFollowUp;
+    p.orcamentos = bOrcamentos;
+    p.pedidos = bPedidos;
+    p.modosOrcamento = bOrcamentos;
+    return p;
+}
+
+FiltroOrcamentos fFiltroOrcamentos(int iID_Empresa, const QDate& dInicio, const QDate& dFinal, const QString& sNumero,
+                                   int iModo)
+{
+    FiltroOrcamentos f;
+    if (dInicio.isValid() && !dFinal.isValid()) {
+        f.erro = QStringLiteral("É obrigatório o preenchimento da data final do filtro");
+        f.focoData = 2;
+        return f;
+    }
+    if (dFinal.isValid() && !dInicio.isValid()) {
+        f.erro = QStringLiteral("É obrigatório o preenchimento da data do início do filtro");
+        f.focoData = 1;
+        return f;
+    }
+    if (dInicio.isValid() && dFinal < dInicio) {
+        f.erro = QStringLiteral("A data início do filtro não pode ser maior que a data final.");
+        f.focoData = 1;
+        return f;
+    }
+    f.filtro.add(QStringLiteral("ID_Empresa"), FieldType::Integer, iID_Empresa);
+    f.filtro.add(QStringLiteral("Dta_Inicio"), FieldType::Date, dInicio.isValid() ? QVariant(dInicio) : QVariant());
+    f.filtro.add(QStringLiteral("Dta_Final"), FieldType::Date, dFinal.isValid() ? QVariant(dFinal) : QVariant());
+    bool ok = false;
+    const qlonglong numero = sNumero.trimmed().toLongLong(&ok);
+    f.filtro.add(QStringLiteral("ID_Pedido"), FieldType::Integer, ok ? QVariant(numero) : QVariant());
+    f.filtro.add(QStringLiteral("Tipo"), FieldType::SmallInt,
+                 iModo == mcOrcamentos ? QVariant(0) : iModo == mcPedidos ? QVariant(1) : QVariant());
+    return f;
+}
+
+int fTabelaPrecoParte(const QVariant& vID_TabPreco)
+{
+    const int id = vID_TabPreco.isNull() ? 0 : vID_TabPreco.toInt();
+    return id > 0 ? id : 1;
+}
+
+QString fTextoCNAE(const QString& sCod_CNAE, const QVariant& vGrau_Risco)
+{
+    const QString c = sCod_CNAE.trimmed();
+    if (c.isEmpty())
+        return QString();
+    return c.left(4) + u'-' + c.mid(4, 1) + u'-' + c.mid(5, 2) + QStringLiteral(" / ")
+           + (vGrau_Risco.isNull() ? QString() : QString::number(vGrau_Risco.toInt()));
+}
+
+} // namespace vemo

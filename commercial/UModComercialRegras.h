@@ -1,0 +1,63 @@
+#pragma once
+// The decisions of the commercial desk (UModComercial) that need no screen:
+// what each search mode shows, which pages the user's rights show, the quote
+// and order search's filter, and the party's detail as the desk shows it.
+
+#include "platform/data/DataPacket.h"
+
+#include <QDate>
+#include <QString>
+
+namespace vemo {
+
+// The search modes of the radio group "Pesquisar".
+enum ModoComercial : int {
+    mcPessoas = 0,      // "Prospects ou Clientes"
+    mcVencimentos = 1,  // "Por Vencimentos de"
+    mcOrcamentos = 2,   // "Orçamentos"
+    mcPedidos = 3,      // "Pedidos"
+};
+
+// What a search mode shows.
+struct EstadoModo {
+    bool painelPessoas = false;      // the party search panel
+    bool painelVencimentos = false;  // the due-date panel
+    bool painelOrcamentos = false;   // the quote and order search panel
+    bool botoesPessoa = false;       // "Editar", "Incluir", "Excluir" of the party list
+    bool listaOrcamentos = false;    // the grid shows the quote search list
+    QString legendaNumero;           // "Número do Orçamento" / "Número do Pedido"
+    QString tituloNumero;            // the number column: "Nº Orçamento" / "Nº Pedido"
+    bool aprovacaoVisivel = false;   // the approval date column
+};
+EstadoModo fEstadoModo(int iModo);
+
+// The desk's pages the rights show: consult of modules 306 (follow-up), 307
+// (quotes, and with them the search modes "Orçamentos" and "Pedidos") and
+// 308 (orders).
+struct PaginasComercial {
+    bool followUp = false;
+    bool orcamentos = false;
+    bool pedidos = false;
+    bool modosOrcamento = false;
+};
+PaginasComercial fPaginasComercial(bool bFollowUp, bool bOrcamentos, bool bPedidos);
+
+// The quote and order search's filter for the server (TDMComercial.
+// fPesq_Pedidos, option 0). A date left empty is an invalid QDate. Refused
+// (the text of the message, and which date takes the focus: 1 start, 2 end):
+// a start without an end, an end without a start, an end before the start.
+struct FiltroOrcamentos {
+    Params filtro;
+    QString erro;
+    int focoData = 0;
+};
+FiltroOrcamentos fFiltroOrcamentos(int iID_Empresa, const QDate& dInicio, const QDate& dFinal, const QString& sNumero,
+                                   int iModo);
+
+// The price table of a party: its own when above 0, else the base table 1.
+int fTabelaPrecoParte(const QVariant& vID_TabPreco);
+// The activity and degree text: "dddd-d-dd / g" of the activity's code and
+// the degree (empty without a code).
+QString fTextoCNAE(const QString& sCod_CNAE, const QVariant& vGrau_Risco);
+
+} // namespace vemo

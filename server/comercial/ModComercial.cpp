@@ -1,0 +1,131 @@
+#include "ModComercial.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/PgQuery.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/Direitos.h"
+
+#include <QDate>
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+constexpr int kMenuComercial = 3;
+constexpr int kModuloComercial = 305;
+constexpr int kModuloOrcamentos = 307;
+
+Args fDet_Cliente(Session& s, const Args& args)
+{
+    if (!fPermissaoServidor(s, kMenuComercial, kModuloComercial, opAcesso))
+        raiseUserMessage(fMsgSemPermissao());
+    return {Value::packet(pgAnswerPacket(
+        s, s.connection(DbRole::Reader),
+        QStringLiteral("SELECT CAST(CA.ID_TabPreco AS smallint) AS ID_TabPreco, TP.Descricao AS Dsc_TabPreco,"
+                       " COALESCE(PC.Nome_Contato, C.Nome) AS Nome_Contato, CN.Cod_CNAE, CN.Grau_Risco,"
+                       " CN.Descricao AS Dsc_CNAE, COALESCE(PJ.Pct_RAT, CN.Pct_RAT) AS Pct_RAT, CA.Qtde_Func"
+                       " FROM Pessoas P"
+                       " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = P.ID_Pessoa"
+                       " LEFT JOIN Tab_Precos TP ON TP.ID_TabPreco = CA.ID_TabPreco"
+                       " LEFT JOIN Pess_Contatos PC ON PC.ID_Pessoa = P.ID_Pessoa AND PC.ID_Contato = CA.ID_ContatoCml"
+                       " LEFT JOIN Pessoas C ON C.ID_Pessoa = CA.ID_ContatoCml"
+                       " LEFT JOIN Pess_Juridica PJ ON PJ.ID_Pessoa = P.ID_Pessoa"
+                       " LEFT JOIN CNAE CN ON CN.ID_CNAE = PJ.ID_CNAE"
+                       " WHERE P.ID_Pessoa = $1"),
+        {argInt(args, 0)}))};
+}
+
+// A value of the filter; NULL when it is missing or empty.
+QVariant valorFiltro(const Params& filtro, const char* nome)
+{
+    const Param* p = filtro.FindParam(QString::fromLatin1(nome));
+    if (!p || p->isNull() || (p->value.typeId() == QMetaType::QString && p->value.toString().trimmed().isEmpty()))
+        return {};
+    return p->value;
+}
+
+QDate dataFiltro(const Params& filtro, const char* nome)
+{
+    const QVariant v = valorFiltro(filtro, nome);
+    if (!v.isValid())
+        return {};
+    const QDate d = v.typeId() == QMetaType::QString ? QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"))
+                                                     : v.toDate();
+    if (!d.isValid())
+        raiseUserMessage(QStringLiteral("Data inválida no filtro: %1. Informe a data no formato dd/mm/aaaa.")
+                             .arg(v.toString()));
+    return d;
+}
+
+Args pesquisaOrcamentos(Session& s, const Params& filtro)
+{
+    if (!fPermissaoServidor(s, kMenuComercial, kModuloOrcamentos, opConsultar))
+        raiseUserMessage(fMsgSemPermissao());
+    const QVariant empresa = valorFiltro(filtro, "ID_Empresa");
+    if (!empresa.isValid())
+        raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
+    checkCompanyAccess(s, {empresa.toLongLong()});
+    const QDate inicio = dataFiltro(filtro, "Dta_Inicio");
+    const QDate fim = dataFiltro(filtro, "Dta_Final");
+    if (inicio.isValid() && !fim.isValid())
+        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da data final do filtro"));
+    if (fim.isValid() && !inicio.isValid())
+        raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da data do início do filtro"));
+    if (inicio.isValid() && fim < inicio)
+        raiseUserMessage(QStringLiteral("A data início do filtro não pode ser maior que a data final."));
+    const QVariant pedido = valorFiltro(filtro, "ID_Pedido");
+    const QVariant tipo = valorFiltro(filtro, "Tipo");
+    if (tipo.isValid() && tipo.toInt() != 0 && tipo.toInt() != 1)
+        raiseUserMessage(QStringLiteral("Tipo de pesquisa de orçamentos e pedidos desconhecido: %1.").arg(tipo.toInt()));
+    return {Value::packet(pgAnswerPacket(
+        s, s.connection(DbRole::Reader),
+        QStringLiteral(
+            "SELECT PE.ID_Pedido, PE.ID_Cliente, PE.Vlr_Total, PE.Probabilidade, PE.Dta_Aprovacao,"
+            " CAST(C.Nome AS varchar(100)) AS Nome_Cliente, C.Nro_Docto, C.Fone1,"
+            " CAST(CASE WHEN PE.Tipo_Contato = 1 THEN PE.Nome_Contato"
+            " ELSE COALESCE(PC.Nome_Contato, CT.Nome) END AS varchar(60)) AS Nome_Contato,"
+            " CAST(V.Nome AS varchar(100)) AS Nome_Vendedor, PE.Dta_Cad, PE.Status, C.Cliente, PE.Situacao"
+            " FROM Pedidos PE"
+            " INNER JOIN Pessoas C ON C.ID_Pessoa = PE.ID_Cliente"
+            " LEFT JOIN Pess_Contatos PC ON PC.ID_Pessoa = PE.ID_Cliente AND PC.ID_Contato = PE.ID_Contato"
+            " LEFT JOIN Pessoas CT ON CT.ID_Pessoa = PE.ID_Contato"
+            " LEFT JOIN Pessoas V ON V.ID_Pessoa = PE.ID_Vendedor"
+            " WHERE PE.ID_Empresa = $1"
+            " AND ($2::date IS NULL OR PE.Dta_Cad BETWEEN $2::date AND $3::date)"
+            " AND ($4::integer IS NULL OR PE.ID_Pedido = $4::integer)"
+            " AND ($5::smallint IS NULL OR ($5::smallint = 0 AND PE.Status = 0) OR ($5::smallint = 1 AND PE.Status > 0))"
+            " ORDER BY PE.ID_Pedido DESC"),
+        {empresa, inicio.isValid() ? QVariant(inicio) : QVariant(), fim.isValid() ? QVariant(fim) : QVariant(),
+         pedido.isValid() ? QVariant(pedido.toLongLong()) : QVariant(),
+         tipo.isValid() ? QVariant(tipo.toInt()) : QVariant()}))};
+}
+
+Args fPesq_Pedidos(Session& s, const Args& args)
+{
+    const qint64 opcao = argInt(args, 1);
+    if (opcao != 0)
+        raiseUserMessage(QStringLiteral("Método TDMComercial.fPesq_Pedidos, opção %1, ainda não disponível neste "
+                                        "servidor")
+                             .arg(opcao));
+    if (args.isEmpty() || args[0].kind() != remote::ValueKind::Params)
+        raiseUserMessage(QStringLiteral("A pesquisa de orçamentos e pedidos deste programa não é mais aceita pelo "
+                                        "servidor. Atualize o programa e tente novamente."));
+    return pesquisaOrcamentos(s, args[0].toParams());
+}
+
+} // namespace
+
+void registerModComercial(Registry& registry)
+{
+    const QString comercial = QStringLiteral("TDMComercial");
+    registry.addMethod(comercial, QStringLiteral("fDet_Cliente"), fDet_Cliente);
+    registry.addMethod(comercial, QStringLiteral("fPesq_Pedidos"), fPesq_Pedidos);
+}
+
+} // namespace vemo::server

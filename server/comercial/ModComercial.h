@@ -1,0 +1,27 @@
+#pragma once
+// The commercial desk's reads on the commercial server class.
+//
+//   TDMComercial.fDet_Cliente(iID_Cliente) -> the party's detail: ID_TabPreco,
+//        Dsc_TabPreco (of its client data, Cli_AD), Nome_Contato (its
+//        commercial contact), Cod_CNAE, Grau_Risco, Dsc_CNAE (its main
+//        activity), Pct_RAT (its own rate, else the activity's), Qtde_Func;
+//        one row for a party kept, none else. The access right of the desk
+//        (menu 3, module 305).
+//   TDMComercial.fPesq_Pedidos(filter, iOpc 0) -> the desk's quote and order
+//        search. The filter is a set of named values, never SQL text:
+//        ID_Empresa (required), Dta_Inicio and Dta_Final (both or neither, on
+//        Dta_Cad), ID_Pedido, Tipo (0 quotes, Status 0; 1 orders, Status
+//        above 0; none: both). Columns ID_Pedido, ID_Cliente, Vlr_Total,
+//        Probabilidade, Dta_Aprovacao, Nome_Cliente, Nro_Docto, Fone1,
+//        Nome_Contato, Nome_Vendedor, Dta_Cad, Status, Cliente, Situacao. The
+//        consult right of the desk's quotes (menu 3, module 307). The other
+//        options belong to the invoicing screens and are not on this server
+//        yet.
+
+#include "server/core/Registry.h"
+
+namespace vemo::server {
+
+void registerModComercial(Registry& registry);
+
+} // namespace vemo::server
