@@ -16,6 +16,7 @@
 #include "packages/support/UQR_Documento.h"
 
 #include "UPPRAAnexoIRegras.h"
+#include "UTabelaAvaliacao.h"
 
 #include <QString>
 
@@ -132,18 +133,9 @@ private:
     Band* ChildBandConc_PPRA;
     Band* ChildBand1;
     Band* QRBand8;
-    Band* DetailBandEquip_Utilizados;
-    Band* ChildBandEquipUtilizado_Especificacoes;
-    Band* ChildBandEquipUtilizado_EspecificacoesItem;
+    BandasEquipamento m_equipamento;
 
-    // A list: its title band, its item band and the memos the rows go to
-    // (one per column: number, description, ...).
-    struct Lista {
-        Band* titulo = nullptr;
-        Band* itens = nullptr;
-        QList<ReportMemo*> memos;
-    };
-    Lista m_medLotacao, m_medCargo, m_fontes, m_meios, m_vias, m_danos, m_epi, m_epc, m_medRisco;
+    ListaTabela m_medLotacao, m_medCargo, m_fontes, m_meios, m_vias, m_danos, m_epi, m_epc, m_medRisco;
 };
 
 } // namespace vemo::packs
