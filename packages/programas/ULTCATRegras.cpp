@@ -1,5 +1,7 @@
 #include "ULTCATRegras.h"
 
+#include "UPPRABaseRegras.h"
+
 #include <utility>
 
 namespace vemo::packs {
@@ -137,6 +139,15 @@ const QString kSQLProfRespAcomp = QStringLiteral(
 QString fRegistroLTCAT(const QString& sTipo, const QString& sNumero, const QString& sUF, const QString& sSeparador)
 {
     return sTipo + sNumero + sSeparador + sUF;
+}
+
+BandaLocalLTCAT fBandaLocalLTCAT(bool bComLocal, const QString& sNome)
+{
+    if (!bComLocal)
+        return {0, 22, 22};
+    if (sNome.size() > kTamanhoNomeLocal)
+        return {60, 44, 42};
+    return {42, 22, 22};
 }
 
 QString fIntroducaoLTCAT(const QString& sNome)

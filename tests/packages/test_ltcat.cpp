@@ -119,6 +119,25 @@ TEST(LTCATRegras, RegisterAndIntroduction)
                     .startsWith(QStringLiteral("Em atenção à solicitação da Filial Norte efetuamos o levantamento")));
 }
 
+// Page 3's site band by the site name's length.
+TEST(LTCATRegras, SiteBandOfTheIdentificationPage)
+{
+    const struct {
+        bool local;
+        int tamanho;
+        double banda, nome, documento;
+    } casos[] = {
+        {true, 65, 42, 22, 22}, {true, 66, 60, 44, 42}, {false, 66, 0, 22, 22}, {true, 0, 42, 22, 22},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tamanho);
+        const BandaLocalLTCAT b = fBandaLocalLTCAT(c.local, QString(c.tamanho, u'x'));
+        EXPECT_EQ(b.Banda, c.banda);
+        EXPECT_EQ(b.Nome, c.nome);
+        EXPECT_EQ(b.Documento, c.documento);
+    }
+}
+
 // --- The annex on the server -------------------------------------------------------------------
 // rpt_ltcat_annex loaded as the launcher loads it, over the evaluation
 // tables' fixture map made an LTCAT: findings and GFIP codes, two legal
