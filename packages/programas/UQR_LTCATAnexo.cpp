@@ -128,13 +128,6 @@ TQRFrm_LTCATAnexo::TQRFrm_LTCATAnexo()
                              {&CdsLotacoes_MedControle, "CdsLotacoes_MedControle"},
                              {&CdsCargosAD, "CdsCargosAD"},
                              {&CdsCargos_MedControle, "CdsCargos_MedControle"},
-                             {&CdsFonGeradoras, "CdsFonGeradoras"},
-                             {&CdsMeiPropagacao, "CdsMeiPropagacao"},
-                             {&CdsViaPenetracao, "CdsViaPenetracao"},
-                             {&CdsPosDanSaude, "CdsPosDanSaude"},
-                             {&CdsEPI, "CdsEPI"},
-                             {&CdsEPC, "CdsEPC"},
-                             {&CdsRisco_MedControle, "CdsRisco_MedControle"},
                              {&CdsEquipUtilizados, "CdsEquipUtilizados"},
                              {&CdsRiscosEnqLegal, "CdsRiscosEnqLegal"},
                              {&CdsProfResp, "CdsProfResp"},
@@ -142,6 +135,7 @@ TQRFrm_LTCATAnexo::TQRFrm_LTCATAnexo()
                              {&CdsCliente, "CdsCliente"},
                              {&CdsTmp, "CdsTmp"}})
         *cds = fNovoCdsFicha(this, nome);
+    m_listas.CriaDados(this);
     QRCompositeReport1 = new CompositeReport(this);
     QRCompositeReport1->setObjectName(QStringLiteral("QRCompositeReport1"));
     QRCompositeReport1->SetReportTitle(QStringLiteral("Vemo® q5 - ANEXO LTCAT"));
@@ -386,30 +380,8 @@ void TQRFrm_LTCATAnexo::pCriaRisco()
 
     // The sub-detail's footer is the sources' title: the lists print once per
     // agent, after its framings.
-    const ColunasLista numeroDescricao = fColunasNumeroDescricao(kLargura);
-    const ColunasLista duasColunas = fColunasDuplas(kLargura);
-    m_fontes = fListaTabela(SubDetailBandRisco_EnqLegal->AddFooter(QStringLiteral("ChildBandRisco_FonGeradora"), 36),
-                            QStringLiteral("ChildBandRisco_FonGaradoraItem"), QStringLiteral("Fontes Geradoras"),
-                            duasColunas);
-    m_meios = fNovaListaTabela(m_fontes.itens, QStringLiteral("ChildBandRisco_MeiPropagacao"),
-                               QStringLiteral("ChildBandRisco_MeiPropagacaoItem"), QStringLiteral("Meios de Propagação"),
-                               duasColunas);
-    m_vias = fNovaListaTabela(m_meios.itens, QStringLiteral("ChildBandRisco_ViaPenetracao"),
-                              QStringLiteral("ChildBandRisco_ViaPenetracaoItem"), QStringLiteral("Meios de Contato"),
-                              duasColunas);
-    m_danos = fNovaListaTabela(m_vias.itens, QStringLiteral("ChildBandRisco_PosDanSaude"),
-                               QStringLiteral("ChildBandRisco_PosDanSaudeItem"), QStringLiteral("Possíveis Danos a Saúde"),
-                               numeroDescricao);
-    m_epi = fNovaListaTabela(m_danos.itens, QStringLiteral("ChildBandRisco_EPI"), QStringLiteral("ChildBandRisco_EPIItem"),
-                             QStringLiteral("Equipamento de Proteção Individual Existente"),
-                             {{QStringLiteral("EPI"), kLargura - 200}, {QStringLiteral("CA"), 100},
-                              {QStringLiteral("Eficaz (S/N)"), 100}});
-    m_epc = fNovaListaTabela(m_epi.itens, QStringLiteral("ChildBandRisco_EPC"), QStringLiteral("ChildBandRisco_EPCItem"),
-                             QStringLiteral("Equipamento de Proteção Coletiva Existente"),
-                             {{QStringLiteral("EPC"), kLargura - 100}, {QStringLiteral("Eficaz (S/N)"), 100}});
-    m_medRisco = fNovaListaTabela(m_epc.itens, QStringLiteral("ChildBandRisco_MedControle"),
-                                  QStringLiteral("ChildBandRisco_MedControleItem"),
-                                  QStringLiteral("Medidas de Controle Propostas do Fator de Risco"), numeroDescricao);
+    m_listas.CriaBandas(SubDetailBandRisco_EnqLegal->AddFooter(QStringLiteral("ChildBandRisco_FonGeradora"), 36),
+                        kLargura, QStringLiteral("Medidas de Controle Propostas do Fator de Risco"));
 
     QRBandRisco_Footer = QRGroupRisco->AddFooter(QStringLiteral("QRBandRisco_Footer"), 85);
     fTitulo(QRBandRisco_Footer, 2, QStringLiteral("Conclusão do Fator de Risco"));
@@ -467,34 +439,15 @@ void TQRFrm_LTCATAnexo::pCarrega()
     DM1->pRetornaDataSetServer(CdsCargosAD, fSQLCargosAD(QStringLiteral(" AND MC.Opc_Adendo IN (0, 2)")), mapa);
     DM1->pRetornaDataSetServer(CdsCargos_MedControle, fSQLMedControle(false, QString::fromUtf8(kCondicaoMedCargo)),
                                nivel(3));
-    DM1->pRetornaDataSetServer(
-        CdsFonGeradoras, fSQLListaRisco("Cli_MRFonGeradoras", "Fon_Geradoras", "ID_FonGeradora", "Descricao"), mapa);
-    DM1->pRetornaDataSetServer(
-        CdsMeiPropagacao, fSQLListaRisco("Cli_MRMeiPropagacao", "Mei_Propagacao", "ID_MeiPropagacao", "Descricao"), mapa);
-    DM1->pRetornaDataSetServer(
-        CdsViaPenetracao, fSQLListaRisco("Cli_MRViaPenetracao", "Via_Penetracao", "ID_ViaPenetracao", "Descricao"), mapa);
-    DM1->pRetornaDataSetServer(
-        CdsPosDanSaude, fSQLListaRisco("Cli_MRPosDanSaude", "Pos_DanSaude", "ID_PosDanSaude", "Descricao"), mapa);
-    DM1->pRetornaDataSetServer(
-        CdsEPI, fSQLListaRisco("Cli_MREPI", "EPI", "ID_EPI", "Descricao_Abrev", ", C.Nro_CA, X.Eficaz"), mapa);
-    DM1->pRetornaDataSetServer(CdsEPC, fSQLListaRisco("Cli_MREPC", "EPC", "ID_EPC", "Descricao_Abrev", ", X.Eficaz"), mapa);
-    DM1->pRetornaDataSetServer(CdsRisco_MedControle, fSQLMedControle(true), nivel(4));
+    m_listas.Carrega(DM1, mapa);
     DM1->pRetornaDataSetServer(CdsEquipUtilizados, fSQLEquipUtilizados("Dta_IniLTCAT", "Dta_FinLTCAT"), mapa);
 
     const QString lotacao = QStringLiteral("ID_MapRisco;ID_Lotacao");
     const QString cargo = QStringLiteral("ID_MapRisco;ID_Lotacao;ID_Cargo");
-    const QString risco = QStringLiteral("ID_MapRisco;ID_Lotacao;ID_Cargo;ID_Agente;ID_Levantamento");
     m_ixLotacoesAD = IndiceLinhas(CdsLotacoesAD, lotacao);
     m_ixLotacoesMed = IndiceLinhas(CdsLotacoes_MedControle, lotacao);
     m_ixCargosAD = IndiceLinhas(CdsCargosAD, cargo);
     m_ixCargosMed = IndiceLinhas(CdsCargos_MedControle, cargo);
-    m_ixFon = IndiceLinhas(CdsFonGeradoras, risco);
-    m_ixMei = IndiceLinhas(CdsMeiPropagacao, risco);
-    m_ixVia = IndiceLinhas(CdsViaPenetracao, risco);
-    m_ixPos = IndiceLinhas(CdsPosDanSaude, risco);
-    m_ixEPI = IndiceLinhas(CdsEPI, risco);
-    m_ixEPC = IndiceLinhas(CdsEPC, risco);
-    m_ixRiscoMed = IndiceLinhas(CdsRisco_MedControle, risco);
     pTexto(QStringLiteral("QRMemoConc_LTCAT"), fTextoCds(CdsLTCAT, "Conc_LTCAT"));
 
     DM1->pRetornaDataSetServer(CdsEmpresa, fSQLEmpresaPrograma(QStringLiteral("ID_PrestLTCAT")), mapa);
@@ -715,14 +668,7 @@ void TQRFrm_LTCATAnexo::DetailBand1BeforePrint()
     ChildBandDetalhamento_EnqLegal->SetHeight(framings ? 80 : 0);
 
     // The agent's lists, printed after its framings.
-    const auto linhas = [&](const IndiceLinhas& ix) { return agente ? ix.Linhas(fChave(5)) : QList<int>(); };
-    pListaDuasColunas(CdsFonGeradoras, linhas(m_ixFon), m_fontes);
-    pListaDuasColunas(CdsMeiPropagacao, linhas(m_ixMei), m_meios);
-    pListaDuasColunas(CdsViaPenetracao, linhas(m_ixVia), m_vias);
-    pListaNumerada(CdsPosDanSaude, "DESCRICAO", linhas(m_ixPos), m_danos);
-    pListaProtecao(CdsEPI, linhas(m_ixEPI), m_epi, true);
-    pListaProtecao(CdsEPC, linhas(m_ixEPC), m_epc, false);
-    pListaNumerada(CdsRisco_MedControle, "DSC_MEDCONTROLE", linhas(m_ixRiscoMed), m_medRisco);
+    m_listas.Preenche(agente ? fChave(5) : QVariantList{});
 
     // The conclusion prints unless it is the empty text (a null prints it empty).
     const QVariant conclusao = fCampoCds(a, "Conc_Risco");

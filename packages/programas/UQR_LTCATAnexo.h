@@ -52,13 +52,6 @@ public:
     ClientDataSet* CdsLotacoes_MedControle;
     ClientDataSet* CdsCargosAD;
     ClientDataSet* CdsCargos_MedControle;
-    ClientDataSet* CdsFonGeradoras;
-    ClientDataSet* CdsMeiPropagacao;
-    ClientDataSet* CdsViaPenetracao;
-    ClientDataSet* CdsPosDanSaude;
-    ClientDataSet* CdsEPI;
-    ClientDataSet* CdsEPC;
-    ClientDataSet* CdsRisco_MedControle;
     ClientDataSet* CdsEquipUtilizados;
     ClientDataSet* CdsRiscosEnqLegal;
     ClientDataSet* CdsProfResp;
@@ -123,9 +116,9 @@ private:
     Band* ChildBandDetalhamento_EnqLegal = nullptr;
     Band* QRBandRisco_Footer = nullptr;
     BandasEquipamento m_equipamento;
-    ListaTabela m_medLotacao, m_medCargo, m_fontes, m_meios, m_vias, m_danos, m_epi, m_epc, m_medRisco;
-    IndiceLinhas m_ixLotacoesAD, m_ixLotacoesMed, m_ixCargosAD, m_ixCargosMed, m_ixFon, m_ixMei, m_ixVia, m_ixPos,
-        m_ixEPI, m_ixEPC, m_ixRiscoMed;
+    ListaTabela m_medLotacao, m_medCargo;
+    ListasRisco m_listas;
+    IndiceLinhas m_ixLotacoesAD, m_ixLotacoesMed, m_ixCargosAD, m_ixCargosMed;
     QString m_endereco, m_contato;
 };
 

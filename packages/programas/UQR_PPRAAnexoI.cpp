@@ -198,13 +198,6 @@ TQRFrm_PPRAAnexoI::TQRFrm_PPRAAnexoI()
                              {&CdsCargosAD, "CdsCargosAD"},
                              {&CdsCargos_MedControle, "CdsCargos_MedControle"},
                              {&CdsRiscosAD, "CdsRiscosAD"},
-                             {&CdsFonGeradoras, "CdsFonGeradoras"},
-                             {&CdsMeiPropagacao, "CdsMeiPropagacao"},
-                             {&CdsViaPenetracao, "CdsViaPenetracao"},
-                             {&CdsPosDanSaude, "CdsPosDanSaude"},
-                             {&CdsEPI, "CdsEPI"},
-                             {&CdsEPC, "CdsEPC"},
-                             {&CdsRisco_MedControle, "CdsRisco_MedControle"},
                              {&CdsEquipUtilizados, "CdsEquipUtilizados"},
                              {&CdsProfResp, "CdsProfResp"},
                              {&CdsEmpresa, "CdsEmpresa"},
@@ -212,6 +205,7 @@ TQRFrm_PPRAAnexoI::TQRFrm_PPRAAnexoI()
                              {&CdsTmp, "CdsTmp"},
                              {&CdsFuncionariosTerceirizados, "CdsFuncionariosTerceirizados"}})
         *cds = fNovoCdsFicha(this, nome);
+    m_listas.CriaDados(this);
 
     QRCompositeReport1 = new CompositeReport(this);
     QRCompositeReport1->setObjectName(QStringLiteral("QRCompositeReport1"));
@@ -244,7 +238,6 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
     };
     const ColunasLista numeroDescricao = fColunasNumeroDescricao(kLargura);
     const double meia = kLargura / 2;
-    const ColunasLista duasColunas = fColunasDuplas(kLargura);
     const auto fotos = [](Band* anterior, const char* nome, const char* prefixo, int primeira, double altura,
                           const QString& sTitulo = {}) {
         return fFotosTabela(anterior, nome, prefixo, primeira, altura, kLargura, sTitulo);
@@ -351,26 +344,8 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
             fCelulaTabela(niveis, QLatin1String(campos[i].second), x, y + 21, w, 21);
         }
     }
-    m_fontes = lista(niveis, QStringLiteral("ChildBandRisco_FonGeradora"), QStringLiteral("ChildBandRisco_FonGaradoraItem"),
-                     QStringLiteral("Fontes Geradoras"), duasColunas);
-    m_meios = lista(m_fontes.itens, QStringLiteral("ChildBandRisco_MeiPropagacao"),
-                    QStringLiteral("ChildBandRisco_MeiPropagacaoItem"), QStringLiteral("Meios de Propagação"),
-                    duasColunas);
-    m_vias = lista(m_meios.itens, QStringLiteral("ChildBandRisco_ViaPenetracao"),
-                   QStringLiteral("ChildBandRisco_ViaPenetracaoItem"), QStringLiteral("Meios de Contato"), duasColunas);
-    m_danos = lista(m_vias.itens, QStringLiteral("ChildBandRisco_PosDanSaude"),
-                    QStringLiteral("ChildBandRisco_PosDanSaudeItem"), QStringLiteral("Possíveis Danos a Saúde"),
-                    numeroDescricao);
-    m_epi = lista(m_danos.itens, QStringLiteral("ChildBandRisco_EPI"), QStringLiteral("ChildBandRisco_EPIItem"),
-                  QStringLiteral("Equipamento de Proteção Individual Existente"),
-                  {{QStringLiteral("EPI"), kLargura - 200}, {QStringLiteral("CA"), 100},
-                   {QStringLiteral("Eficaz (S/N)"), 100}});
-    m_epc = lista(m_epi.itens, QStringLiteral("ChildBandRisco_EPC"), QStringLiteral("ChildBandRisco_EPCItem"),
-                  QStringLiteral("Equipamento de Proteção Coletiva Existente"),
-                  {{QStringLiteral("EPC"), kLargura - 100}, {QStringLiteral("Eficaz (S/N)"), 100}});
-    m_medRisco = lista(m_epc.itens, QStringLiteral("ChildBandRisco_MedControle"),
-                       QStringLiteral("ChildBandRisco_MedControleItem"),
-                       QStringLiteral("Medidas de Controle Proposta do Fator de Risco"), numeroDescricao);
+    m_listas.CriaBandas(niveis->AddChild(QStringLiteral("ChildBandRisco_FonGeradora"), 36), kLargura,
+                        QStringLiteral("Medidas de Controle Proposta do Fator de Risco"));
     QRBandRisco_Footer = QRGroupRisco->AddFooter(QStringLiteral("QRBandRisco_Footer"), 40);
     fLegendaTabela(QRBandRisco_Footer, 0, 0, kLargura, 18, QStringLiteral("Parecer Técnico do Fator de Risco"));
     fMemoTabela(QRBandRisco_Footer, QStringLiteral("QRRichConc_PPRA"), 4, 21, kLargura - 8, 16);
@@ -479,22 +454,7 @@ void TQRFrm_PPRAAnexoI::pCarregaAnexo()
     DM1->pRetornaDataSetServer(CdsCargosAD, fSQLCargosAD(), mapa);
     DM1->pRetornaDataSetServer(CdsCargos_MedControle, medidas, nivel(3));
     DM1->pRetornaDataSetServer(CdsRiscosAD, QString::fromUtf8(kSQLRiscosAD), mapa);
-    DM1->pRetornaDataSetServer(
-        CdsFonGeradoras, fSQLListaRisco("Cli_MRFonGeradoras", "Fon_Geradoras", "ID_FonGeradora", "Descricao"), mapa);
-    DM1->pRetornaDataSetServer(
-        CdsMeiPropagacao, fSQLListaRisco("Cli_MRMeiPropagacao", "Mei_Propagacao", "ID_MeiPropagacao", "Descricao"),
-        mapa);
-    DM1->pRetornaDataSetServer(
-        CdsViaPenetracao, fSQLListaRisco("Cli_MRViaPenetracao", "Via_Penetracao", "ID_ViaPenetracao", "Descricao"),
-        mapa);
-    DM1->pRetornaDataSetServer(
-        CdsPosDanSaude, fSQLListaRisco("Cli_MRPosDanSaude", "Pos_DanSaude", "ID_PosDanSaude", "Descricao"), mapa);
-    DM1->pRetornaDataSetServer(CdsEPI,
-                               fSQLListaRisco("Cli_MREPI", "EPI", "ID_EPI", "Descricao_Abrev", ", C.Nro_CA, X.Eficaz"),
-                               mapa);
-    DM1->pRetornaDataSetServer(CdsEPC, fSQLListaRisco("Cli_MREPC", "EPC", "ID_EPC", "Descricao_Abrev", ", X.Eficaz"),
-                               mapa);
-    DM1->pRetornaDataSetServer(CdsRisco_MedControle, medidas, nivel(4));
+    m_listas.Carrega(DM1, mapa);
     DM1->pRetornaDataSetServer(CdsEquipUtilizados, fSQLEquipUtilizados("Dta_IniPPRA", "Dta_FinPPRA"), mapa);
     DM1->pRetornaDataSetServer(CdsProfResp, QString::fromUtf8(kSQLProfResp), mapa);
     DM1->pRetornaDataSetServer(CdsEmpresa, QString::fromUtf8(kSQLEmpresa), mapa);
@@ -508,13 +468,6 @@ void TQRFrm_PPRAAnexoI::pCarregaAnexo()
     m_ixCargosAD = IndiceLinhas(CdsCargosAD, cargo);
     m_ixCargosMed = IndiceLinhas(CdsCargos_MedControle, cargo);
     m_ixRiscosAD = IndiceLinhas(CdsRiscosAD, risco);
-    m_ixFon = IndiceLinhas(CdsFonGeradoras, risco);
-    m_ixMei = IndiceLinhas(CdsMeiPropagacao, risco);
-    m_ixVia = IndiceLinhas(CdsViaPenetracao, risco);
-    m_ixPos = IndiceLinhas(CdsPosDanSaude, risco);
-    m_ixEPI = IndiceLinhas(CdsEPI, risco);
-    m_ixEPC = IndiceLinhas(CdsEPC, risco);
-    m_ixRiscoMed = IndiceLinhas(CdsRisco_MedControle, risco);
 
     pCabecalhoRodape();
 
@@ -571,14 +524,6 @@ bool TQRFrm_PPRAAnexoI::fPosicionaDetalhe(ClientDataSet* Cds, const IndiceLinhas
         return false;
     Cds->SetRecNo(linhas.first());
     return true;
-}
-
-QList<int> TQRFrm_PPRAAnexoI::fLinhasRisco(const IndiceLinhas& Indice) const
-{
-    QVariantList valores;
-    for (const char* k : {"ID_MapRisco", "ID_Lotacao", "ID_Cargo", "ID_Agente", "ID_Levantamento"})
-        valores << valor(CdsAnexoPPRA, k);
-    return Indice.Linhas(valores);
 }
 
 namespace {
@@ -714,16 +659,10 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
     rotulo(niveis, "QRLbGrauRisco")->SetCaption(fGrauRisco(v("GRAU_RISCO")));
 
     // Sources, propagation and contact: numbered, read across two columns.
-    for (auto [cds, ix, l] : {std::tuple{CdsFonGeradoras, &m_ixFon, &m_fontes},
-                              {CdsMeiPropagacao, &m_ixMei, &m_meios},
-                              {CdsViaPenetracao, &m_ixVia, &m_vias}})
-        pListaDuasColunas(cds, fLinhasRisco(*ix), *l);
-    pListaNumerada(CdsPosDanSaude, "DESCRICAO", fLinhasRisco(m_ixPos), m_danos);
-    pListaNumerada(CdsRisco_MedControle, "DSC_MEDCONTROLE", fLinhasRisco(m_ixRiscoMed), m_medRisco);
-
-    // Protective equipment with its efficacy.
-    for (auto [cds, ix, l, comCA] : {std::tuple{CdsEPI, &m_ixEPI, &m_epi, true}, {CdsEPC, &m_ixEPC, &m_epc, false}})
-        pListaProtecao(cds, fLinhasRisco(*ix), *l, comCA);
+    QVariantList chave;
+    for (const char* const* k = kChavesRisco; *k; ++k)
+        chave << valor(a, *k);
+    m_listas.Preenche(chave);
 
     // The risk's technical opinion in the group's footer.
     const QString parecer = t("CONC_PPRA").trimmed();

@@ -65,13 +65,6 @@ public:
     ClientDataSet* CdsCargosAD;
     ClientDataSet* CdsCargos_MedControle;
     ClientDataSet* CdsRiscosAD;
-    ClientDataSet* CdsFonGeradoras;
-    ClientDataSet* CdsMeiPropagacao;
-    ClientDataSet* CdsViaPenetracao;
-    ClientDataSet* CdsPosDanSaude;
-    ClientDataSet* CdsEPI;
-    ClientDataSet* CdsEPC;
-    ClientDataSet* CdsRisco_MedControle;
     ClientDataSet* CdsEquipUtilizados;
     ClientDataSet* CdsProfResp;
     ClientDataSet* CdsEmpresa;
@@ -99,13 +92,10 @@ private:
     // The row of a detail dataset that matches the current table row's keys
     // (moved to it); false without one.
     bool fPosicionaDetalhe(ClientDataSet* Cds, const IndiceLinhas& Indice, const char* const* Chaves);
-    // The values of a list dataset for the current table row (its risk).
-    QList<int> fLinhasRisco(const IndiceLinhas& Indice) const;
 
     CabecalhoPrograma m_cabecalhos[3];
 
-    IndiceLinhas m_ixLotacoesAD, m_ixLotacoesMed, m_ixCargosAD, m_ixCargosMed, m_ixRiscosAD, m_ixFon, m_ixMei,
-        m_ixVia, m_ixPos, m_ixEPI, m_ixEPC, m_ixRiscoMed;
+    IndiceLinhas m_ixLotacoesAD, m_ixLotacoesMed, m_ixCargosAD, m_ixCargosMed, m_ixRiscosAD;
 
     // Bands whose handlers size them.
     GroupBand* QRGroupLotacao;
@@ -135,7 +125,8 @@ private:
     Band* QRBand8;
     BandasEquipamento m_equipamento;
 
-    ListaTabela m_medLotacao, m_medCargo, m_fontes, m_meios, m_vias, m_danos, m_epi, m_epc, m_medRisco;
+    ListaTabela m_medLotacao, m_medCargo;
+    ListasRisco m_listas;
 };
 
 } // namespace vemo::packs

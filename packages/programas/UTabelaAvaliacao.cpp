@@ -1,6 +1,7 @@
 #include "UTabelaAvaliacao.h"
 
 #include "packages/support/UDM_Packs.h"
+#include "packages/support/UFichaClinica.h"
 #include "packages/support/UFuncoes_Packs.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -321,6 +322,82 @@ QString fQtdeFuncTabela(TDM1* DM, ClientDataSet* Tmp, const QVariant& TipoQtde, 
     const QString qtde = Tmp->FieldByName(QStringLiteral("Qtde"))->AsString();
     Tmp->Close();
     return qtde;
+}
+
+void ListasRisco::CriaDados(QObject* Dono)
+{
+    for (auto [cds, nome] : {std::pair{&m_fontes, "CdsFonGeradoras"},
+                             {&m_meios, "CdsMeiPropagacao"},
+                             {&m_vias, "CdsViaPenetracao"},
+                             {&m_danos, "CdsPosDanSaude"},
+                             {&m_epi, "CdsEPI"},
+                             {&m_epc, "CdsEPC"},
+                             {&m_medidas, "CdsRisco_MedControle"}})
+        *cds = fNovoCdsFicha(Dono, nome);
+}
+
+void ListasRisco::CriaBandas(Band* TituloFontes, double dLargura, const QString& sTituloMedidas)
+{
+    const ColunasLista numeroDescricao = fColunasNumeroDescricao(dLargura);
+    const ColunasLista duasColunas = fColunasDuplas(dLargura);
+    m_lFontes = fListaTabela(TituloFontes, QStringLiteral("ChildBandRisco_FonGaradoraItem"),
+                             QStringLiteral("Fontes Geradoras"), duasColunas);
+    m_lMeios = fNovaListaTabela(m_lFontes.itens, QStringLiteral("ChildBandRisco_MeiPropagacao"),
+                                QStringLiteral("ChildBandRisco_MeiPropagacaoItem"), QStringLiteral("Meios de Propagação"),
+                                duasColunas);
+    m_lVias = fNovaListaTabela(m_lMeios.itens, QStringLiteral("ChildBandRisco_ViaPenetracao"),
+                               QStringLiteral("ChildBandRisco_ViaPenetracaoItem"), QStringLiteral("Meios de Contato"),
+                               duasColunas);
+    m_lDanos = fNovaListaTabela(m_lVias.itens, QStringLiteral("ChildBandRisco_PosDanSaude"),
+                                QStringLiteral("ChildBandRisco_PosDanSaudeItem"), QStringLiteral("Possíveis Danos a Saúde"),
+                                numeroDescricao);
+    m_lEPI = fNovaListaTabela(m_lDanos.itens, QStringLiteral("ChildBandRisco_EPI"), QStringLiteral("ChildBandRisco_EPIItem"),
+                              QStringLiteral("Equipamento de Proteção Individual Existente"),
+                              {{QStringLiteral("EPI"), dLargura - 200}, {QStringLiteral("CA"), 100},
+                               {QStringLiteral("Eficaz (S/N)"), 100}});
+    m_lEPC = fNovaListaTabela(m_lEPI.itens, QStringLiteral("ChildBandRisco_EPC"), QStringLiteral("ChildBandRisco_EPCItem"),
+                              QStringLiteral("Equipamento de Proteção Coletiva Existente"),
+                              {{QStringLiteral("EPC"), dLargura - 100}, {QStringLiteral("Eficaz (S/N)"), 100}});
+    m_lMedidas = fNovaListaTabela(m_lEPC.itens, QStringLiteral("ChildBandRisco_MedControle"),
+                                  QStringLiteral("ChildBandRisco_MedControleItem"), sTituloMedidas, numeroDescricao);
+}
+
+void ListasRisco::Carrega(TDM1* DM, const QVariantMap& Mapa)
+{
+    QVariantMap medidas = Mapa;
+    medidas.insert(QStringLiteral("MR_Nivel"), 4);
+    DM->pRetornaDataSetServer(
+        m_fontes, fSQLListaRisco("Cli_MRFonGeradoras", "Fon_Geradoras", "ID_FonGeradora", "Descricao"), Mapa);
+    DM->pRetornaDataSetServer(
+        m_meios, fSQLListaRisco("Cli_MRMeiPropagacao", "Mei_Propagacao", "ID_MeiPropagacao", "Descricao"), Mapa);
+    DM->pRetornaDataSetServer(
+        m_vias, fSQLListaRisco("Cli_MRViaPenetracao", "Via_Penetracao", "ID_ViaPenetracao", "Descricao"), Mapa);
+    DM->pRetornaDataSetServer(m_danos, fSQLListaRisco("Cli_MRPosDanSaude", "Pos_DanSaude", "ID_PosDanSaude", "Descricao"),
+                              Mapa);
+    DM->pRetornaDataSetServer(
+        m_epi, fSQLListaRisco("Cli_MREPI", "EPI", "ID_EPI", "Descricao_Abrev", ", C.Nro_CA, X.Eficaz"), Mapa);
+    DM->pRetornaDataSetServer(m_epc, fSQLListaRisco("Cli_MREPC", "EPC", "ID_EPC", "Descricao_Abrev", ", X.Eficaz"), Mapa);
+    DM->pRetornaDataSetServer(m_medidas, fSQLMedControle(true), medidas);
+    const QString risco = QStringLiteral("ID_MapRisco;ID_Lotacao;ID_Cargo;ID_Agente;ID_Levantamento");
+    for (auto [ix, cds] : {std::pair{&m_ixFontes, m_fontes},
+                           {&m_ixMeios, m_meios},
+                           {&m_ixVias, m_vias},
+                           {&m_ixDanos, m_danos},
+                           {&m_ixEPI, m_epi},
+                           {&m_ixEPC, m_epc},
+                           {&m_ixMedidas, m_medidas}})
+        *ix = IndiceLinhas(cds, risco);
+}
+
+void ListasRisco::Preenche(const QVariantList& Chave)
+{
+    pListaDuasColunas(m_fontes, m_ixFontes.Linhas(Chave), m_lFontes);
+    pListaDuasColunas(m_meios, m_ixMeios.Linhas(Chave), m_lMeios);
+    pListaDuasColunas(m_vias, m_ixVias.Linhas(Chave), m_lVias);
+    pListaNumerada(m_danos, "DESCRICAO", m_ixDanos.Linhas(Chave), m_lDanos);
+    pListaProtecao(m_epi, m_ixEPI.Linhas(Chave), m_lEPI, true);
+    pListaProtecao(m_epc, m_ixEPC.Linhas(Chave), m_lEPC, false);
+    pListaNumerada(m_medidas, "DSC_MEDCONTROLE", m_ixMedidas.Linhas(Chave), m_lMedidas);
 }
 
 BandasEquipamento fBandasEquipamento(Report* Relatorio, double dLargura)

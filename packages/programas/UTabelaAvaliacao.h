@@ -106,6 +106,33 @@ void pListaMedidas(ClientDataSet* Cds, const QList<int>& Linhas, const ListaTabe
 QString fQtdeFuncTabela(TDM1* DM, ClientDataSet* Tmp, const QVariant& TipoQtde, ClientDataSet* CargoAD, bool bTemAD,
                         const QVariant& ID_MapRisco, const QVariant& ID_Lotacao, const QVariant& ID_Cargo);
 
+// A risk's lists: sources, propagation and contact (numbered across two
+// columns), possible damages, EPI (with its CA) and EPC (with their
+// efficacy) and the risk's control measures: their datasets (CdsFonGeradoras,
+// CdsMeiPropagacao, CdsViaPenetracao, CdsPosDanSaude, CdsEPI, CdsEPC,
+// CdsRisco_MedControle), the index of their rows by the risk's key and their
+// bands.
+class ListasRisco {
+public:
+    // The datasets, children of the form.
+    void CriaDados(QObject* Dono);
+    // The bands: the sources' list in the title band given, each other list
+    // a child of the one before; the measures' title sTituloMedidas.
+    void CriaBandas(Band* TituloFontes, double dLargura, const QString& sTituloMedidas);
+    // Reads the map's lists (the risk's measures: level 4, ST 0) and indexes
+    // them by ID_MapRisco;ID_Lotacao;ID_Cargo;ID_Agente;ID_Levantamento.
+    void Carrega(TDM1* DM, const QVariantMap& Mapa);
+    // Fills the lists of the risk whose key values are given; no rows, no
+    // bands.
+    void Preenche(const QVariantList& Chave);
+
+private:
+    ClientDataSet *m_fontes = nullptr, *m_meios = nullptr, *m_vias = nullptr, *m_danos = nullptr, *m_epi = nullptr,
+                  *m_epc = nullptr, *m_medidas = nullptr;
+    IndiceLinhas m_ixFontes, m_ixMeios, m_ixVias, m_ixDanos, m_ixEPI, m_ixEPC, m_ixMedidas;
+    ListaTabela m_lFontes, m_lMeios, m_lVias, m_lDanos, m_lEPI, m_lEPC, m_lMedidas;
+};
+
 // The measuring equipment's detail band and its specifications.
 struct BandasEquipamento {
     Band* Detalhe = nullptr;
