@@ -238,20 +238,8 @@ void TQRFrm_LTCATAnexo::pCriaAmbiente()
     fTitulo(ChildBandAreaAproximada, 0, QStringLiteral("Descrição do Ambiente"), kLargura, 20);
     fTitulo(ChildBandAreaAproximada, 20, QStringLiteral("Área Aproximada (m²)"), 150, 20);
     fValor(ChildBandAreaAproximada, QStringLiteral("QRLbArea"), 150, 20, kLargura - 150, 20);
-    Band* construcao = ChildBandAreaAproximada->AddChild(QStringLiteral("ChildBandDescricaoAmbiente"), 84);
-    const double meia = kLargura / 2;
-    const char* const campos[][2] = {
-        {"Pé Direito (m)", "QRLbPeDireito"}, {"Cobertura", "QRLbCobertura"}, {"Estrutura", "QRLbEstrutura"},
-        {"Janela", "QRLbJanela"},             {"Piso", "QRLbPiso"},           {"Ventilação", "QRLbVentilacao"},
-        {"Iluminação", "QRLbIluminacao"},
-    };
-    for (int i = 0; i < 7; ++i) {
-        const double x = (i % 2) * meia;
-        const double y = (i / 2) * 21;
-        fTitulo(construcao, y, QString::fromUtf8(campos[i][0]), 100, 21)->SetLeft(x);
-        fValor(construcao, QLatin1String(campos[i][1]), x + 100, y, meia - 100, 21);
-    }
-    ChildBandConc_AmbienteTrabalho = construcao->AddChild(QStringLiteral("ChildBandConc_AmbienteTrabalho"), 20);
+    ChildBandDescricaoAmbiente = fConstrucaoTabela(ChildBandAreaAproximada, kLargura);
+    ChildBandConc_AmbienteTrabalho = ChildBandDescricaoAmbiente->AddChild(QStringLiteral("ChildBandConc_AmbienteTrabalho"), 20);
     fTitulo(ChildBandConc_AmbienteTrabalho, 2, QStringLiteral("Conclusão do Ambiente de Trabalho"));
     ChildBandConc_AmbienteTrabalhoTexto =
         ChildBandConc_AmbienteTrabalho->AddChild(QStringLiteral("ChildBandConc_AmbienteTrabalhoTexto"), 80);
@@ -519,16 +507,10 @@ void TQRFrm_LTCATAnexo::QRGroupLotacaoBeforePrint()
     ChildBandGHE->SetHeight(ghe.isEmpty() ? 0 : 38);
 
     const bool temAD = fPosicionaDetalhe(CdsLotacoesAD, m_ixLotacoesAD, 2);
-    const auto campo = [&](const char* nome) { return temAD ? fTextoCds(CdsLotacoesAD, nome) : QString(); };
-    pTexto(QStringLiteral("QRLbArea"), campo("AREA"));
-    ChildBandAreaAproximada->SetHeight(campo("AREA").isEmpty() ? 20 : 40);
-    const char* const construcao[][2] = {
-        {"QRLbPeDireito", "PEDIREITO"},   {"QRLbCobertura", "DSC_COBERTURA"},   {"QRLbEstrutura", "DSC_ESTRUTURA"},
-        {"QRLbJanela", "DSC_JANELA"},     {"QRLbPiso", "DSC_PISO"},             {"QRLbVentilacao", "DSC_VENTILACAO"},
-        {"QRLbIluminacao", "DSC_ILUMINACAO"},
-    };
-    for (const auto& c : construcao)
-        pTexto(QLatin1String(c[0]), campo(c[1]));
+    const QString area = temAD ? CdsLotacoesAD->FieldByName(QStringLiteral("AREA"))->AsString() : QString();
+    pTexto(QStringLiteral("QRLbArea"), area);
+    ChildBandAreaAproximada->SetHeight(area.isEmpty() ? 20 : 40);
+    pConstrucaoTabela(ChildBandDescricaoAmbiente, CdsLotacoesAD, temAD);
 
     const QString conclusao = fTextoCds(a, "Conc_Lotacao");
     pTexto(QStringLiteral("QRMemoConc_Lotacao"), conclusao);

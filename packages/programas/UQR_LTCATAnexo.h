@@ -95,6 +95,7 @@ private:
     GroupBand* QRGroupLotacao = nullptr;
     Band* ChildBandGHE = nullptr;
     Band* ChildBandAreaAproximada = nullptr;
+    Band* ChildBandDescricaoAmbiente = nullptr;
     Band* ChildBandConc_AmbienteTrabalho = nullptr;
     Band* ChildBandConc_AmbienteTrabalhoTexto = nullptr;
     Band* ChildBandLotacao_Compl = nullptr;

@@ -257,20 +257,7 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
     fLegendaTabela(ChildBandAreaAproximada, 0, 0, kLargura, 21, QStringLiteral("Descrição do Ambiente"));
     fLegendaTabela(ChildBandAreaAproximada, 0, 21, 150, 21, QStringLiteral("Área Aproximada (m²)"));
     fCelulaTabela(ChildBandAreaAproximada, QStringLiteral("QRLbArea"), 150, 21, kLargura - 150, 21);
-    ChildBandDescricaoAmbiente = ChildBandAreaAproximada->AddChild(QStringLiteral("ChildBandDescricaoAmbiente"), 84);
-    {
-        const std::pair<const char*, const char*> campos[] = {
-            {"Pé Direito (m)", "QRLbPeDireito"}, {"Cobertura", "QRLbCobertura"}, {"Estrutura", "QRLbEstrutura"},
-            {"Janela", "QRLbJanela"},             {"Piso", "QRLbPiso"},           {"Ventilação", "QRLbVentilacao"},
-            {"Iluminação", "QRLbIluminacao"},
-        };
-        for (int i = 0; i < 7; ++i) {
-            const double x = (i % 2) * meia;
-            const double y = (i / 2) * 21;
-            fLegendaTabela(ChildBandDescricaoAmbiente, x, y, 100, 21, QString::fromUtf8(campos[i].first));
-            fCelulaTabela(ChildBandDescricaoAmbiente, QLatin1String(campos[i].second), x + 100, y, meia - 100, 21);
-        }
-    }
+    ChildBandDescricaoAmbiente = fConstrucaoTabela(ChildBandAreaAproximada, kLargura);
     ChildBandLotacao_Compl = ChildBandDescricaoAmbiente->AddChild(QStringLiteral("ChildBandLotacao_Compl"), 21);
     fLegendaTabela(ChildBandLotacao_Compl, 0, 0, kLargura, 21, QStringLiteral("Complemento"));
     ChildBandLotacao_ComplTexto = ChildBandLotacao_Compl->AddChild(QStringLiteral("ChildBandLotacao_ComplTexto"), 40);
@@ -564,13 +551,7 @@ void TQRFrm_PPRAAnexoI::QRGroupLotacaoBeforePrint()
     const auto campo = [&](const char* nome) { return temAD ? texto(d, nome) : QString(); };
     rotulo(ChildBandAreaAproximada, "QRLbArea")->SetCaption(campo("AREA"));
     ChildBandAreaAproximada->SetHeight(campo("AREA").isEmpty() ? 21 : 42);
-    const std::pair<const char*, const char*> construcao[] = {
-        {"QRLbPeDireito", "PEDIREITO"},         {"QRLbCobertura", "DSC_COBERTURA"},   {"QRLbEstrutura", "DSC_ESTRUTURA"},
-        {"QRLbJanela", "DSC_JANELA"},           {"QRLbPiso", "DSC_PISO"},             {"QRLbVentilacao", "DSC_VENTILACAO"},
-        {"QRLbIluminacao", "DSC_ILUMINACAO"},
-    };
-    for (const auto& [nome, f] : construcao)
-        rotulo(ChildBandDescricaoAmbiente, nome)->SetCaption(campo(f));
+    pConstrucaoTabela(ChildBandDescricaoAmbiente, d, temAD);
 
     const QString complemento = campo("COMPL_AMBIENTE").trimmed();
     ChildBandLotacao_Compl->SetEnabled(!complemento.isEmpty());

@@ -222,7 +222,39 @@ Band* fFotosTabela(Band* Anterior, const char* sNome, const char* sPrefixo, int 
     return b;
 }
 
+namespace {
+
+// The construction's captions, labels and columns.
+const char* const kConstrucao[][3] = {
+    {"Pé Direito (m)", "QRLbPeDireito", "PEDIREITO"},   {"Cobertura", "QRLbCobertura", "DSC_COBERTURA"},
+    {"Estrutura", "QRLbEstrutura", "DSC_ESTRUTURA"},     {"Janela", "QRLbJanela", "DSC_JANELA"},
+    {"Piso", "QRLbPiso", "DSC_PISO"},                   {"Ventilação", "QRLbVentilacao", "DSC_VENTILACAO"},
+    {"Iluminação", "QRLbIluminacao", "DSC_ILUMINACAO"},
+};
+
+} // namespace
+
+Band* fConstrucaoTabela(Band* Anterior, double dLargura)
+{
+    Band* b = Anterior->AddChild(QStringLiteral("ChildBandDescricaoAmbiente"), 84);
+    const double meia = dLargura / 2;
+    for (int i = 0; i < 7; ++i) {
+        const double x = (i % 2) * meia;
+        const double y = (i / 2) * 21;
+        fLegendaTabela(b, x, y, 100, 21, QString::fromUtf8(kConstrucao[i][0]));
+        fCelulaTabela(b, QLatin1String(kConstrucao[i][1]), x + 100, y, meia - 100, 21);
+    }
+    return b;
+}
+
 // --- Filling ---------------------------------------------------------------------------------
+
+void pConstrucaoTabela(Band* Construcao, ClientDataSet* LotacaoAD, bool bTemAD)
+{
+    for (const auto& c : kConstrucao)
+        controle<ReportLabel>(Construcao, c[1])
+            ->SetCaption(bTemAD ? LotacaoAD->FieldByName(QLatin1String(c[2]))->AsString() : QString());
+}
 
 void pFotosTabela(ClientDataSet* Cds, bool bTemLinha, Band* Fotos, Band* Fotos2, double dAltura1, double dAltura2,
                   const char* sPrefixo, qint64 iID_Cliente, qint64 iID_MapRisco, qint64 iID_Lotacao, qint64 iID_Cargo)

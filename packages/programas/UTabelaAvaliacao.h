@@ -83,7 +83,13 @@ ColunasLista fColunasDuplas(double dLargura);
 Band* fFotosTabela(Band* Anterior, const char* sNome, const char* sPrefixo, int iPrimeira, double dAltura,
                    double dLargura, const QString& sTitulo = {});
 
+// An environment's construction: height, roof, structure, window, floor,
+// ventilation and lighting in two columns (ChildBandDescricaoAmbiente).
+Band* fConstrucaoTabela(Band* Anterior, double dLargura);
+
 // --- Filling ---------------------------------------------------------------------------------
+// The construction of the environment's additional row (empty without one).
+void pConstrucaoTabela(Band* Construcao, ClientDataSet* LotacaoAD, bool bTemAD);
 // The photos of an environment or position: the first band shows photos 1
 // and 2 when either is stored, the second photos 3 and 4; each stored photo
 // is fetched with its legend, the others are left out.

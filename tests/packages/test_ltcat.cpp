@@ -239,6 +239,7 @@ TEST_F(AnexoLTCAT, PrintsTheEnvironmentPositionAgentTableWithItsFramingsAndLists
                            QStringLiteral("Pátio (A04)")}));
     EXPECT_EQ(textos(paginas, "QRLbGHE"), QStringList{QStringLiteral("GHE Fusão")});
     EXPECT_EQ(textos(paginas, "QRLbCobertura"), QStringList{QStringLiteral("Telha metálica")});
+    EXPECT_EQ(textos(paginas, "QRLbArea"), QStringList{QStringLiteral("120,5")});
     EXPECT_EQ(textos(paginas, "QRLbLegendaFotoLotacao2"), QStringList{QStringLiteral("Forno 2")});
 
     // Positions: GFIP by code, CBO, working time and head count.
