@@ -228,6 +228,7 @@ void TQRFrm_LTCATAnexo::pCriaRelatorio()
 void TQRFrm_LTCATAnexo::pCriaAmbiente()
 {
     QRGroupLotacao = QuickRep1->AddGroup(QStringLiteral("QRGroupLotacao"), QStringLiteral("ID_Lotacao"), 44);
+    QRGroupLotacao->SetForceNewPage(true);
     fTitulo(QRGroupLotacao, 4, QStringLiteral("Ambiente de Trabalho"), 150, 22);
     fValor(QRGroupLotacao, QStringLiteral("QRLbLotacao"), 150, 4, kLargura - 150, 22)->SetFont(fFonte(9, fsBold));
     QRGroupLotacao->BeforePrint = [this](Band&, bool&) { QRGroupLotacaoBeforePrint(); };

@@ -186,6 +186,10 @@ protected:
              " (9772, 9772, 9772, NULL, 'Anexo IV, código 2.0.1.', 0),"
              " (9773, 9772, 9772, NULL, 'Enquadramento inativo.', 1)");
         exec("INSERT INTO Age_EnqLegais (ID_Agente, ID_EnqLegal) VALUES (9711, 9771), (9711, 9772), (9711, 9773)");
+        // A later survey of the noise on the same position, deactivated: not a row of the table, and
+        // its framings are the noise's, not a second copy of them.
+        exec("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco, LTCAT,"
+             " Opc_Adendo) VALUES (97101, 971110, 971111, 9711, 2, 9701, 0, 1)");
     }
 
     void SetUp() override
@@ -277,7 +281,7 @@ TEST_F(AnexoLTCAT, PrintsTheEnvironmentPositionAgentTableWithItsFramingsAndLists
     for (const auto& a : achados)
         EXPECT_EQ(textos(paginas, a.rotulo), a.valores) << a.rotulo;
 
-    // Two active framings of the noise, in order; none for the others.
+    // Two active framings of the noise, in order and once each; none for the others.
     EXPECT_EQ(textos(paginas, "QRLbOrgao"),
               (QStringList{QStringLiteral("Ministério do Trabalho T (MTE)"), QStringLiteral("Previdência Social T (INSS)")}));
     EXPECT_EQ(textos(paginas, "QRLbReferencia"), QStringList{QStringLiteral("Item 1 T")});
