@@ -186,6 +186,12 @@ protected:
              " (9772, 9772, 9772, NULL, 'Anexo IV, código 2.0.1.', 0),"
              " (9773, 9772, 9772, NULL, 'Enquadramento inativo.', 1)");
         exec("INSERT INTO Age_EnqLegais (ID_Agente, ID_EnqLegal) VALUES (9711, 9771), (9711, 9772), (9711, 9773)");
+        // An agent of the group "Outros" on the storekeeper: its frequency, exposure type and degree
+        // are not applicable whatever their codes.
+        exec("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao, codFatRis) VALUES (9716, 6, 'Associação de agentes T',"
+             " '0501001')");
+        exec("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco,"
+             " Exp_Frequencia, Exp_Intensidade, Grau_Risco, LTCAT) VALUES (97101, 971120, 971121, 9716, 1, 6, 3, 3, 3, 0)");
         // A later survey of the noise on the same position, deactivated: not a row of the table, and
         // its framings are the noise's, not a second copy of them.
         exec("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco, LTCAT,"
@@ -237,7 +243,8 @@ TEST_F(AnexoLTCAT, PrintsTheEnvironmentPositionAgentTableWithItsFramingsAndLists
     EXPECT_EQ(textos(paginas, "QRLbAgente"),
               (QStringList{QStringLiteral("Ruído contínuo T (0201001) - Físico T"),
                            QStringLiteral("Fumos fora do PPRA T (0101002) - Químico T"),
-                           QStringLiteral("Poeira mineral T (0101001) - Químico T")}));
+                           QStringLiteral("Poeira mineral T (0101001) - Químico T"),
+                           QStringLiteral("Associação de agentes T (0501001) - Outros")}));
     EXPECT_EQ(textos(paginas, "QRLbLotacao"),
               (QStringList{QStringLiteral("Fundição (A01)"), QStringLiteral("Almoxarifado (A02)"),
                            QStringLiteral("Pátio (A04)")}));
@@ -273,10 +280,11 @@ TEST_F(AnexoLTCAT, PrintsTheEnvironmentPositionAgentTableWithItsFramingsAndLists
         {"QRLbPericuloso", {QStringLiteral("Sim"), QStringLiteral("Não")}},
         {"QRLbPericulosoPct", {QStringLiteral("30%"), QStringLiteral("N/A")}},
         {"QRLbAposentEsp", {QStringLiteral("Sim"), QStringLiteral("Não")}},
-        {"QRLbNivelObtido", {QStringLiteral("92,5 dB(A) T"), QStringLiteral("N/A"), QStringLiteral("N/A")}},
-        {"QRLbLimite", {QStringLiteral("85 dB(A) T"), QStringLiteral("N/A"), QStringLiteral("N/A")}},
-        {"QRLbFrequencia", {QStringLiteral("Permanente")}},
-        {"QRLbGrauRisco", {QStringLiteral("Iminente")}},
+        {"QRLbNivelObtido", {QStringLiteral("92,5 dB(A) T"), QStringLiteral("N/A"), QStringLiteral("N/A"), QStringLiteral("N/A")}},
+        {"QRLbLimite", {QStringLiteral("85 dB(A) T"), QStringLiteral("N/A"), QStringLiteral("N/A"), QStringLiteral("N/A")}},
+        {"QRLbFrequencia", {QStringLiteral("Permanente"), QStringLiteral("N/A")}}, // the group "Outros": N/A
+        {"QRLbTipoExposicao", {QStringLiteral("Alta"), QStringLiteral("N/A")}},
+        {"QRLbGrauRisco", {QStringLiteral("Iminente"), QStringLiteral("N/A")}},
     };
     for (const auto& a : achados)
         EXPECT_EQ(textos(paginas, a.rotulo), a.valores) << a.rotulo;
