@@ -81,4 +81,56 @@ CargoRegistro fCargoRegistroAdendo(const ProfissionalAdendo& p)
     return fCargoRegistroLista(p.Base);
 }
 
+ColunaAssinatura fColunaAssinaturaAdendo(const ProfissionalAdendo& p)
+{
+    ColunaAssinatura c = fColunaAssinatura(p.Base, false);
+    c.Responsabilidade = QStringLiteral("Responsável pela ")
+                         + (fSim(p.Base.Elaboracao) ? QStringLiteral("Elaboração") : QString()) + QStringLiteral(" do Adendo");
+    const FlagsAssinatura& f = p.Base.Flags;
+    const bool medico = fSim(p.Base.MedCoordenador) || (fSim(p.Base.Medico) && fNao(p.Base.MedCoordenador));
+    if (!medico && fSim(p.Base.EngSeguranca)) {
+        c.Registro = QStringLiteral("CREA: ") + p.Base.NroCreaSeg + u'/' + p.Base.UfCreaSeg;
+    } else if (!medico && fSim(p.EngAmbiental)) {
+        c.Nome = p.Base.Nome;
+        c.Cargo = QStringLiteral("Engenheiro Ambiental");
+        c.Registro = QStringLiteral("CREA: ") + p.NroCreaAmb + u'/' + p.UfCreaAmb;
+        c.Assinatura = fSim(f.AssProfTec) && fSim(f.Assinatura) && f.Imagem;
+        c.Linha = true;
+    }
+    return c;
+}
+
+bool fMostraCNAESecundariosAdendo(int iLinhas, const QVariant& ID_Local, const QVariant& Cod_CNAE,
+                                  const QVariant& COD_CNAEPrincipal)
+{
+    return iLinhas > 0 && fInteiro(ID_Local) != 0 && Cod_CNAE.toString() == COD_CNAEPrincipal.toString();
+}
+
+CapaAdendo fCapaAdendo(bool bPCMSO, const QVariant& Foto_Fachada, const QVariant& ID_Lotacao, const QString& sSedeNome,
+                       const QString& sLocalNome)
+{
+    CapaAdendo c;
+    c.BaixaFachada = fSim(Foto_Fachada);
+    const bool local = fComLocal(ID_Lotacao);
+    if (bPCMSO) {
+        c.TopoQuadro = 200;
+        c.TopoLegendas = 203;
+        c.TopoValores = 231;
+        c.TopoCliente = local ? 309 : 315;
+        c.TopoLocal = 360;
+        c.TopoFoto = local ? 420 : 370;
+    } else {
+        // With the photo the number and dates stay where they are drawn.
+        c.TopoQuadro = c.BaixaFachada ? 198 : 238;
+        c.TopoLegendas = c.BaixaFachada ? 201 : 241;
+        c.TopoValores = c.BaixaFachada ? 229 : 269;
+        c.TopoCliente = local ? 296 : 330;
+        c.TopoLocal = 356;
+        c.TopoFoto = local ? 410 : 370;
+    }
+    c.Cliente = local ? QStringLiteral("Empresa / Sede: ") + sSedeNome : sSedeNome;
+    c.Local = local ? QStringLiteral("Local Avaliado - Sublocação: ") + sLocalNome : QString();
+    return c;
+}
+
 } // namespace vemo::packs

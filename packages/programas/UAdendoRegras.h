@@ -57,5 +57,31 @@ struct ProfissionalAdendo {
     QString NroCreaAmb, UfCreaAmb;
 };
 CargoRegistro fCargoRegistroAdendo(const ProfissionalAdendo& p);
+// His column of the signature page: as the base document's, with
+// "Responsável pela Elaboração do Adendo" (or "Responsável pela  do Adendo"
+// for another role), the safety engineer's register always "CREA: " and the
+// environmental engineer (after the safety engineer) signing when the
+// client allows the technical signature.
+ColunaAssinatura fColunaAssinaturaAdendo(const ProfissionalAdendo& p);
+
+// The PPRA addendum lists the secondary activities for a site's map
+// (ID_Local other than 0) whose CNAE is the client's principal one, when
+// there are any: unlike the base document, never for the head office.
+bool fMostraCNAESecundariosAdendo(int iLinhas, const QVariant& ID_Local, const QVariant& Cod_CNAE,
+                                  const QVariant& COD_CNAEPrincipal);
+
+// Where the cover of an addendum's base document puts its texts.
+struct CapaAdendo {
+    bool BaixaFachada = false;
+    double TopoQuadro = 0, TopoLegendas = 0, TopoValores = 0; // number and dates (PPRA)
+    double TopoCliente = 0, TopoLocal = 0, TopoFoto = 0;
+    QString Cliente, Local;
+};
+// The PPRA's cover moves the number and dates up without the facade photo
+// (Foto_Fachada other than "0"); the PCMSO's never moves them. The client
+// alone without a site; "Empresa / Sede: " and "Local Avaliado - Sublocação: "
+// with one.
+CapaAdendo fCapaAdendo(bool bPCMSO, const QVariant& Foto_Fachada, const QVariant& ID_Lotacao, const QString& sSedeNome,
+                       const QString& sLocalNome);
 
 } // namespace vemo::packs

@@ -21,7 +21,9 @@ ItemTexto paragrafo(const char* t)
 
 } // namespace
 
-const QString kSQLRespPCMSO = QStringLiteral(
+QString fSQLRespPCMSO(const QString& sJuncoes)
+{
+    return QStringLiteral(
     "SELECT CRP.ID_Profissional, CRP.Elaboracao, CRP.Coordenacao,"
     " CASE WHEN CRP.Elaboracao = 0 AND CRP.Coordenacao = 1 THEN 'Elaboração do PCMSO'"
     " WHEN CRP.Elaboracao = 1 AND CRP.Coordenacao = 0 THEN 'Coordenação do PCMSO'"
@@ -43,9 +45,13 @@ const QString kSQLRespPCMSO = QStringLiteral(
     " INNER JOIN Prof_Cfg PC ON PC.ID_Profissional = CRP.ID_Profissional"
     " INNER JOIN Cli_AD CA ON CA.ID_Cliente = CMR.ID_Cliente"
     " LEFT JOIN Pess_Fisica PF ON PF.ID_Pessoa = P.ID_Pessoa"
-    " LEFT JOIN Especialidades E ON E.ID_Especialidade = PC.ID_Especialidade"
+    " LEFT JOIN Especialidades E ON E.ID_Especialidade = PC.ID_Especialidade%1"
     " WHERE CRP.ID_MapRisco = :ID_MapRisco"
-    " ORDER BY Ordena, ResPCMSO, P.Nome");
+    " ORDER BY Ordena, ResPCMSO, P.Nome")
+        .arg(sJuncoes.isEmpty() ? QString() : u' ' + sJuncoes);
+}
+
+const QString kSQLRespPCMSO = fSQLRespPCMSO({});
 
 PosicoesCapa fPosicoesCapaPCMSO()
 {

@@ -32,6 +32,8 @@ inline const QString kTermoElaboradores = QStringLiteral(
 // Img_Assinatura; elaborators first, then coordinators, then those with
 // both roles (bound :ID_MapRisco).
 extern const QString kSQLRespPCMSO;
+// The same with more tables joined (an addendum's document joins it).
+QString fSQLRespPCMSO(const QString& sJuncoes);
 // The cover's positions of the PCMSO base document.
 PosicoesCapa fPosicoesCapaPCMSO();
 // "Página n de 11" for pages 3 to 11.

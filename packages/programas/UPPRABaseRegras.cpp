@@ -106,7 +106,7 @@ QString fSQLFoneFormatado(const QString& sFone)
         .arg(sFone);
 }
 
-QString fSQLMapaPrograma(const QString& sColunasPrograma)
+QString fSQLMapaPrograma(const QString& sColunasPrograma, const QString& sJuncoes)
 {
     return QStringLiteral(
                "SELECT CMR.ID_Empresa, CMR.ID_Cliente, CL.ID_Lotacao, CMR.ID_MapRisco, CMR.ID_Local,"
@@ -141,13 +141,13 @@ QString fSQLMapaPrograma(const QString& sColunasPrograma)
                " LEFT JOIN CNAE C ON C.ID_CNAE = CMR.ID_CNAE"
                " LEFT JOIN CNAE_Classes CC ON CC.Cod_CNAEClasse = substr(C.Cod_CNAE, 1, 5)"
                " LEFT JOIN CIPA_Grupos CG ON CG.ID_CIPAGrupo = COALESCE(CMR.ID_CIPAGrupo, CC.ID_CIPAGrupo)"
-               " WHERE CMR.ID_MapRisco = :ID_MapRisco")
+               "%7 WHERE CMR.ID_MapRisco = :ID_MapRisco")
         .arg(fSQLDocumentoFormatado(QStringLiteral("CLI.Tipo_Pessoa"), QStringLiteral("CLI.Nro_Docto")),
              fSQLDocumentoFormatado(QStringLiteral("CLS.Tipo_Pessoa"), QStringLiteral("CLS.Nro_Docto")),
              fSQLCepFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Cep ELSE CLS.Cep END)")),
              fSQLFoneFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Fone1 ELSE CLS.Fone1 END)")),
              fSQLFoneFormatado(QStringLiteral("(CASE WHEN CMR.ID_Local = 0 THEN CLI.Fone2 ELSE CLS.Fone2 END)")))
-        .arg(sColunasPrograma);
+        .arg(sColunasPrograma, sJuncoes.isEmpty() ? QString() : u' ' + sJuncoes);
 }
 
 LayoutLocal fLayoutLocal(bool bComLocal, const QString& sLocalNome)
@@ -233,6 +233,31 @@ QString fRegistroMedico(const ProfissionalPPRA& p, bool bVazioConta)
 }
 
 } // namespace
+
+ProfissionalPPRA fProfissionalCds(ClientDataSet* c)
+{
+    ProfissionalPPRA p;
+    p.Nome = fTextoCds(c, "NOME");
+    p.EngSeguranca = fCampoCds(c, "ENG_SEGURANCA");
+    p.MedCoordenador = fCampoCds(c, "MED_COORDENADOR");
+    p.Medico = fCampoCds(c, "MEDICO");
+    p.TecSeguranca = fCampoCds(c, "TEC_SEGURANCA");
+    p.TecnologoSeg = fCampoCds(c, "TECNOLOGO_SEG");
+    p.ID_Especialidade = fCampoCds(c, "ID_ESPECIALIDADE");
+    p.IdeOCSeg = fCampoCds(c, "ideOCSeg");
+    p.NroCreaSeg = fTextoCds(c, "NRO_CREASEG");
+    p.UfCreaSeg = fTextoCds(c, "UF_CREASEG");
+    p.NroSSST = fTextoCds(c, "NRO_SSST");
+    p.UfSSST = fTextoCds(c, "UF_SSST");
+    p.NroCRQ = fTextoCds(c, "NRO_CRQ");
+    p.NroCRM = fTextoCds(c, "NRO_CRM");
+    p.UfCRM = fTextoCds(c, "UF_CRM");
+    p.MedNroRegistro = fCampoCds(c, "MED_NROREGISTRO");
+    p.UfNroRegistro = fTextoCds(c, "UF_NROREGISTRO");
+    p.Elaboracao = fCampoCds(c, "ELABORACAO");
+    p.Flags = fFlagsAssinatura(c);
+    return p;
+}
 
 CargoRegistro fCargoRegistroLista(const ProfissionalPPRA& p)
 {

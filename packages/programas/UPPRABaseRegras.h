@@ -82,8 +82,8 @@ struct LayoutLocal {
 // LocalNome, LocalTipo_Pessoa, LocalNro_Docto), the address, postal code
 // and phones of the client or of the site, the head counts, the facade
 // photo flag, the CNAE and the CIPA group, and the programme's columns
-// given (bound :ID_MapRisco).
-QString fSQLMapaPrograma(const QString& sColunasPrograma);
+// given (bound :ID_MapRisco); sJuncoes joins more tables to CMR.
+QString fSQLMapaPrograma(const QString& sColunasPrograma, const QString& sJuncoes = {});
 LayoutLocal fLayoutLocal(bool bComLocal, const QString& sLocalNome);
 // The CNAE code with the mask "9999-9-99"; empty for a null code.
 QString fCNAEFormatado(const QVariant& Cod_CNAE);
@@ -117,6 +117,10 @@ struct ProfissionalPPRA {
 struct CargoRegistro {
     QString Cargo, Registro;
 };
+// The professional of the current row of a responsibles' dataset (the
+// columns NOME, ENG_SEGURANCA, MED_COORDENADOR, MEDICO, ... ELABORACAO and
+// the signature flags; those missing read as null).
+ProfissionalPPRA fProfissionalCds(ClientDataSet* Cds);
 // Page 5's "Cargo" and "Reg.Classe" by the first matching role.
 CargoRegistro fCargoRegistroLista(const ProfissionalPPRA& p);
 // "Elaboração do PPRA" when Elaboracao is 0, else empty.

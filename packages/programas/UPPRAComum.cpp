@@ -1,15 +1,19 @@
 #include "UPPRAComum.h"
 
 #include "packages/support/UFichaClinica.h"
+#include "packages/support/UDM_Packs.h"
 #include "packages/support/UFuncoes_Packs.h"
+#include "packages/support/UQR_Documento.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Errors.h"
 #include "platform/report/Band.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFont.h"
 #include "platform/report/ReportImage.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportShape.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/report/TextMeasure.h"
 
 #include "packages/controls/DLV_Justifica.h"
@@ -104,7 +108,7 @@ bool ContadorRodapeAssinatura::DepoisImprimir()
 
 PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString& sTitulo, const QString& sSubtitulo,
                                    const QString& sRotuloPagina, const QString* pEndereco, const QString* pContato,
-                                   ContadorRodapeAssinatura* pContador)
+                                   ContadorRodapeAssinatura* pContador, int iPrimeiroRodape)
 {
     PaginaPrograma p;
     const QString sufixo = QString::number(iPagina);
@@ -114,7 +118,7 @@ PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString
             fRotulo(p.Cabecalho.Banda, QStringLiteral("QRLbPagina") + sufixo, kLarguraPrograma - 240, 54, 115, 12,
                     fFonte(7), sRotuloPagina, Qt::AlignRight);
     }
-    if (iPagina < 3)
+    if (iPagina < iPrimeiroRodape)
         return p;
     p.Rodape = pCriaRodapePrograma(Relatorio, sufixo);
     p.Rodape.Endereco->OnPrint = [pEndereco](TextControl&, QString& t) { t = *pEndereco; };
@@ -133,7 +137,7 @@ PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString
     return p;
 }
 
-void pCriaLocalizacaoPrograma(Band* loc, QHash<QString, ReportLabel*>& Rotulos)
+void pCriaLocalizacaoPrograma(Band* loc, QHash<QString, ReportLabel*>& Rotulos, bool bQuadro)
 {
     const auto legenda = [loc](double x, double y, double w, const QString& t) {
         fRotulo(loc, QString(), x, y, w, 14, fFonte(9, fsBold), t);
@@ -155,6 +159,8 @@ void pCriaLocalizacaoPrograma(Band* loc, QHash<QString, ReportLabel*>& Rotulos)
     valor("QRLbUF", 448, 43, 40);
     legenda(500, 43, 60, QStringLiteral("Telefone"));
     valor("QRLbFone1", 562, 43, 152);
+    if (!bQuadro)
+        return;
     fRotulo(loc, QString(), 0, 70, kLarguraPrograma, 14, fFonte(10, fsBold), QStringLiteral("1.3 - QUADRO DE FUNCIONÁRIOS"));
     fRetangulo(loc, 0, 86, kLarguraPrograma, 22);
     legenda(4, 90, 160, QStringLiteral("Número de Funcionários"));
@@ -167,7 +173,8 @@ void pPreencheLocalizacaoPrograma(ClientDataSet* Cds, const QHash<QString, Repor
         ->SetCaption(fPreechTipoEndereco(fTextoCds(Cds, "Tipo_End"), fTextoCds(Cds, "Endereco"),
                                          fTextoCds(Cds, "End_Nro"), fTextoCds(Cds, "Complemento")));
     for (const char* c : {"Bairro", "Cep", "Municipio", "UF", "Fone1", "Qtde_FuncLev"})
-        Rotulos.value(QStringLiteral("QRLb") + QLatin1String(c))->SetCaption(fTextoCds(Cds, c));
+        if (ReportLabel* l = Rotulos.value(QStringLiteral("QRLb") + QLatin1String(c)))
+            l->SetCaption(fTextoCds(Cds, c));
 }
 
 QVariant fCampoCds(ClientDataSet* Cds, const char* sCampo)
@@ -401,6 +408,58 @@ QImage fImagemAssinatura(ClientDataSet* Cds, const QString& sCampo)
     if (f && !f->IsNull())
         imagem.loadFromData(f->AsBytes());
     return imagem;
+}
+
+void pCriaColunasAssinatura(Band* s, const QStringList& sLados, const QStringList& sNomes,
+                            QHash<QString, ReportLabel*>& Rotulos)
+{
+    for (int l = 0; l < sLados.size(); ++l) {
+        const QString& lado = sLados[l];
+        const double x = l == 0 ? 20 : 379;
+        auto* img = s->Add<ReportImage>(QStringLiteral("QRImgAssinatura") + lado, x + 70, 6, 180, 44);
+        img->SetStretch(true);
+        img->SetKeepAspect(true);
+        img->SetCenter(true);
+        s->Add<ReportShape>(QStringLiteral("QRShpAssinatura") + lado, x, 52, 320, 1)->SetShape(ShapeType::HorLine);
+        for (int i = 0; i < sNomes.size(); ++i)
+            Rotulos.insert(sNomes[i] + lado, fRotulo(s, sNomes[i] + lado, x, 55 + 13 * i, 320, 13,
+                                                     fFonte(8, i == 0 ? fsBold : 0), QString(), Qt::AlignHCenter));
+    }
+    s->Add<ReportShape>(QStringLiteral("QRShpSeparador"), 359, 6, 1, 100)->SetShape(ShapeType::VertLine);
+}
+
+void pCarregaPrestadorCliente(ClientDataSet* CdsEmpresa, const QString& sSQLEmpresa, const QVariantMap& Parametros,
+                              ClientDataSet* CdsCliente, qint64 iID_Cliente, ReportImage* LogoCapa,
+                              const QList<ReportImage*>& LogosPrestador, const QList<ReportImage*>& LogosCliente,
+                              QString* pEndereco, QString* pContato)
+{
+    pEndereco->clear();
+    pContato->clear();
+    DM1->pRetornaDataSetServer(CdsEmpresa, sSQLEmpresa, Parametros);
+    if (!CdsEmpresa->IsEmpty()) {
+        pMascarasEmpresaPrograma(CdsEmpresa);
+        *pEndereco = fEnderecoCabecalho(CdsEmpresa);
+        *pContato = fContatoCabecalho(CdsEmpresa);
+        if (pLogoPrestador(fCampoCds(CdsEmpresa, "ID_PESSOA").toInt(), fTextoCds(CdsEmpresa, "Logotipop"), LogoCapa))
+            for (ReportImage* i : LogosPrestador)
+                i->SetPicture(LogoCapa->Picture());
+    }
+    DM1->pRetornaDataSetServer(CdsCliente, kSQLClientePrograma, {{QStringLiteral("ID_Cliente"), iID_Cliente}});
+    if (!CdsCliente->IsEmpty() && !LogosCliente.isEmpty()
+        && pLogoCliente(int(iID_Cliente), fTextoCds(CdsCliente, "Logotipop"), LogosCliente.first()))
+        for (ReportImage* i : LogosCliente)
+            i->SetPicture(LogosCliente.first()->Picture());
+}
+
+void pAbortaCargaPrograma(const QList<ClientDataSet*>& Dados)
+{
+    for (ClientDataSet* d : Dados)
+        d->Close();
+    MessageRequest caixa;
+    caixa.plainDialog = true;
+    caixa.text = kErroRelatorio;
+    ShowMessage(caixa);
+    Abort();
 }
 
 } // namespace vemo::packs

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -102,19 +103,22 @@ private:
 // (controls named with the number given)
 // (its address and contact lines print *pEndereco and *pContato). With
 // pContador the footer's signature prints on the report's first page only.
+// iPrimeiroRodape: the first page with the footer (an addendum's from its
+// second).
 struct PaginaPrograma {
     CabecalhoPrograma Cabecalho;
     RodapePrograma Rodape;
 };
 PaginaPrograma pCriaPaginaPrograma(Report* Relatorio, int iPagina, const QString& sTitulo, const QString& sSubtitulo,
                                    const QString& sRotuloPagina, const QString* pEndereco, const QString* pContato,
-                                   ContadorRodapeAssinatura* pContador = nullptr);
+                                   ContadorRodapeAssinatura* pContador = nullptr, int iPrimeiroRodape = 3);
 
 // Sections 1.2 (location) and 1.3 (head count) of a base document's
 // company page, drawn in the band from its top; their value labels
 // (QRLbEndereco, QRLbBairro, QRLbCep, QRLbMunicipio, QRLbUF, QRLbFone1,
 // QRLbQtde_FuncLev) go into Rotulos. The next section starts at 116.
-void pCriaLocalizacaoPrograma(Band* Banda, QHash<QString, ReportLabel*>& Rotulos);
+// Without bQuadro only section 1.2 (its labels up to QRLbFone1).
+void pCriaLocalizacaoPrograma(Band* Banda, QHash<QString, ReportLabel*>& Rotulos, bool bQuadro = true);
 // Those labels filled from the map's row (fSQLMapaPrograma).
 void pPreencheLocalizacaoPrograma(ClientDataSet* Cds, const QHash<QString, ReportLabel*>& Rotulos);
 // A column of the current row: null when the dataset is closed, empty or
@@ -124,6 +128,13 @@ QString fTextoCds(ClientDataSet* Cds, const char* sCampo);
 QDate fDataCds(ClientDataSet* Cds, const char* sCampo);
 // The date as dd/MM/yyyy, empty for a null.
 QString fDataTextoCds(ClientDataSet* Cds, const char* sCampo);
+
+// The signature block's row of a base document: for each side (its suffix:
+// "E", "D"...) the scanned signature over its line (QRImgAssinatura<side>,
+// QRShpAssinatura<side>) and the labels named sNomes + side, the first bold,
+// into Rotulos; the separator QRShpSeparador between the sides.
+void pCriaColunasAssinatura(Band* Banda, const QStringList& sLados, const QStringList& sNomes,
+                            QHash<QString, ReportLabel*>& Rotulos);
 
 // --- Statements --------------------------------------------------------------------------------
 // The provider that prepares the map's PPRA (Cli_MapRiscos.ID_PrestPPRA):
@@ -146,6 +157,19 @@ extern const QString kSQLClienteMapa;
 extern const QString kSQLProfRespPrograma;
 // The display masks of the provider's postal code and first two phones.
 void pMascarasEmpresaPrograma(ClientDataSet* CdsEmpresa);
+
+// Loads the provider (sSQLEmpresa bound with Parametros) and the client
+// (kSQLClientePrograma): the provider's footer lines into *pEndereco and
+// *pContato, his logo into LogoCapa and the page headers' LogosPrestador,
+// the client's logo into LogosCliente.
+void pCarregaPrestadorCliente(ClientDataSet* CdsEmpresa, const QString& sSQLEmpresa, const QVariantMap& Parametros,
+                              ClientDataSet* CdsCliente, qint64 iID_Cliente, ReportImage* LogoCapa,
+                              const QList<ReportImage*>& LogosPrestador, const QList<ReportImage*>& LogosCliente,
+                              QString* pEndereco, QString* pContato);
+// A base document whose data failed to load: the datasets closed, the plain
+// message "Ocorreu um erro ao gerar o relatório." and the pass aborted, so
+// nothing half loaded is printed.
+[[noreturn]] void pAbortaCargaPrograma(const QList<ClientDataSet*>& Dados);
 
 // --- Footer signature --------------------------------------------------------------------------
 // What the signature rule reads of a professional's row.

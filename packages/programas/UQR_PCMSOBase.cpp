@@ -326,23 +326,10 @@ void TQRFrm_PCMSOBase::pCriaAssinaturas(Report* r)
     QRSubDetail3 = r->AddSubDetail(QStringLiteral("QRSubDetail3"), CdsRespPCMSO, 112);
     QRSubDetail3->SetPrintIfEmpty(false);
     Band* s = QRSubDetail3;
-    for (const char* lado : {"E", "C"}) {
-        const QString sl = QLatin1String(lado);
-        const double x = sl == QLatin1String("E") ? 20 : 379;
-        auto* img = s->Add<ReportImage>(QStringLiteral("QRImgAssinatura") + sl, x + 70, 6, 180, 44);
-        img->SetStretch(true);
-        img->SetKeepAspect(true);
-        img->SetCenter(true);
-        s->Add<ReportShape>(QStringLiteral("QRShpAssinatura") + sl, x, 52, 320, 1)->SetShape(ShapeType::HorLine);
-        int i = 0;
-        for (const char* nome : {"QRLbNome", "QRLbRegistro", "QRLbEspecialidade", "QRLbResponsabilidade"}) {
-            auto* l = fValor(s, (QLatin1String(nome) + sl).toLatin1().constData(), x, 55 + 13 * i, 320, 13);
-            l->SetFont(fFonte(8, i == 0 ? fsBold : 0));
-            l->SetAlignment(Qt::AlignHCenter);
-            ++i;
-        }
-    }
-    s->Add<ReportShape>(QStringLiteral("QRShpSeparador"), 359, 6, 1, 100)->SetShape(ShapeType::VertLine);
+    pCriaColunasAssinatura(s, {QStringLiteral("E"), QStringLiteral("C")},
+                           {QStringLiteral("QRLbNome"), QStringLiteral("QRLbRegistro"), QStringLiteral("QRLbEspecialidade"),
+                            QStringLiteral("QRLbResponsabilidade")},
+                           m_rotulos);
     s->BeforePrint = [this](Band&, bool&) { QRSubDetail3BeforePrint(); };
 
     ChildBand2 = r->AddBand(BandType::Summary, QStringLiteral("ChildBand2"), 330);
@@ -411,21 +398,8 @@ void TQRFrm_PCMSOBase::pCarrega()
     for (ReportImage* i : m_assinaturas)
         i->SetPicture(assinatura);
 
-    m_endereco.clear();
-    m_contato.clear();
-    DM1->pRetornaDataSetServer(CdsEmpresa, fSQLEmpresaPrograma(QStringLiteral("ID_PrestPCMSO")), mapa);
-    if (!CdsEmpresa->IsEmpty()) {
-        pMascarasEmpresaPrograma(CdsEmpresa);
-        m_endereco = fEnderecoCabecalho(CdsEmpresa);
-        m_contato = fContatoCabecalho(CdsEmpresa);
-        if (pLogoPrestador(fCampoCds(CdsPCMSO, "ID_PrestPCMSO").toInt(), fTextoCds(CdsEmpresa, "Logotipop"), QRImgLogoCapa))
-            for (ReportImage* i : m_logosPrestador)
-                i->SetPicture(QRImgLogoCapa->Picture());
-    }
-    DM1->pRetornaDataSetServer(CdsCliente, kSQLClientePrograma, {{QStringLiteral("ID_Cliente"), cliente}});
-    if (!CdsCliente->IsEmpty() && pLogoCliente(int(cliente), fTextoCds(CdsCliente, "Logotipop"), m_logosCliente.first()))
-        for (ReportImage* i : m_logosCliente)
-            i->SetPicture(m_logosCliente.first()->Picture());
+    pCarregaPrestadorCliente(CdsEmpresa, fSQLEmpresaPrograma(QStringLiteral("ID_PrestPCMSO")), mapa, CdsCliente, cliente,
+                             QRImgLogoCapa, m_logosPrestador, m_logosCliente, &m_endereco, &m_contato);
 }
 
 // --- Bands -------------------------------------------------------------------------------------

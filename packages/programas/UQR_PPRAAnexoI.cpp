@@ -61,6 +61,52 @@ const char* const kSQLAnexoPPRA =
     " ORDER BY POSICAO_Lotacao, Dsc_Lotacao, ML.ID_Lotacao, POSICAO_Cargo, Dsc_Cargo, MC.ID_Cargo, MRR.ID_Risco,"
     " DSC_AGENTE, MRR.ID_Agente";
 
+// The addendum's table (:ID_Adendo): the environments it took up, their
+// positions taken up with them and their risks, with each level's survey,
+// creation, last survey and option, for the origin and status texts; the
+// kept environments first, then the included, then the excluded.
+const char* const kSQLAnexoAdendo =
+    "SELECT ML.ID_MapRisco, ML.ID_Lotacao, MC.ID_Cargo, MRR.ID_Risco, MRR.ID_Agente, MRR.ID_Levantamento,"
+    " COALESCE(ML.Posicao, 9999) AS POSICAO_Lotacao, COALESCE(MC.Posicao, 9999) AS POSICAO_Cargo,"
+    " L.Descricao AS Dsc_Lotacao, L.codAmb, L.Cod_Setor, CG.Descricao AS Dsc_Cargo, CG.Cod_Cargo,"
+    " R.Descricao AS DSC_RISCO, A.codFatRis, A.Descricao AS DSC_AGENTE, A.Tipo_Limite,"
+    " ML.ID_GHE AS ID_GHELotacao, GL.Descricao AS DSC_GHELotacao, MC.ID_GHE AS ID_GHECargo,"
+    " GC.Descricao AS DSC_GHECargo, ML.ID_Adendo, CMRADO.Dta_LevPPRA AS Dta_LevAdendoPPRA,"
+    " ML.ID_Levantamento AS ID_LevantamentoLotacao, ML.ID_Adendo AS ID_AdendoLotacao,"
+    " ML.ID_AdendoSeq AS ID_AdendoSeqLotacao, ML.Opc_Adendo AS Opc_AdendoLotacao,"
+    " MC.ID_Levantamento AS ID_LevantamentoCargo, MC.ID_Adendo AS ID_AdendoCargo,"
+    " MC.ID_AdendoSeq AS ID_AdendoSeqCargo, MC.Opc_Adendo AS Opc_AdendoCargo,"
+    " MRR.ID_Levantamento AS ID_LevantamentoRisco, MRR.ID_Adendo AS ID_AdendoRisco,"
+    " MRR.ID_AdendoSeq AS ID_AdendoSeqRisco, MRR.Opc_Adendo AS Opc_AdendoRisco,"
+    " CASE WHEN ML.Opc_Adendo <> 0 THEN 0 WHEN ML.ID_Levantamento < ML.ID_AdendoSeq THEN 2 ELSE 1 END"
+    " AS Ordem_StatusLotacao"
+    " FROM Cli_MRLotacoes ML"
+    " LEFT JOIN Cli_MRAdendos CMRADO ON CMRADO.ID_MapRisco = ML.ID_MapRisco AND CMRADO.ID_Adendo = ML.ID_AdendoSeq"
+    " LEFT JOIN Cli_MRCargos MC ON MC.ID_MapRisco = ML.ID_MapRisco AND MC.ID_Lotacao = ML.ID_Lotacao"
+    " AND MC.ID_AdendoSeq = ML.ID_AdendoSeq"
+    " LEFT JOIN Cli_MRRiscos MRR ON MRR.ID_MapRisco = MC.ID_MapRisco AND MRR.ID_Lotacao = MC.ID_Lotacao"
+    " AND MRR.ID_Cargo = MC.ID_Cargo"
+    " LEFT JOIN Cli_Lotacoes L ON L.ID_Lotacao = ML.ID_Lotacao"
+    " LEFT JOIN Cli_Cargos CG ON CG.ID_Cargo = MC.ID_Cargo"
+    " LEFT JOIN Riscos R ON R.ID_Risco = MRR.ID_Risco"
+    " LEFT JOIN Agentes A ON A.ID_Risco = MRR.ID_Risco AND A.ID_Agente = MRR.ID_Agente"
+    " LEFT JOIN GHE GL ON GL.ID_GHE = ML.ID_GHE"
+    " LEFT JOIN GHE GC ON GC.ID_GHE = MC.ID_GHE"
+    " WHERE ML.ID_MapRisco = :ID_MapRisco AND ML.ID_AdendoSeq = :ID_Adendo AND (MRR.PPRA IS NULL OR MRR.PPRA = 0)"
+    " ORDER BY POSICAO_Lotacao, Ordem_StatusLotacao DESC, ML.ID_Lotacao, Dsc_Lotacao, POSICAO_Cargo, Dsc_Cargo,"
+    " MC.ID_Cargo, MRR.ID_Risco, DSC_AGENTE, MRR.ID_Agente";
+
+// An addendum's professional for the footer: the map's environmental
+// responsible when named, else the last elaborator of its PPRA.
+const char* const kSQLProfRespAdendo =
+    "SELECT P.ID_Pessoa, P.Nome, PC.Assinatura, PC.Img_Assinatura, CA.Ass_ProfTec"
+    " FROM Cli_MapRiscos MR"
+    " INNER JOIN Pessoas P ON P.ID_Pessoa = COALESCE(MR.ID_RespAmbPPP, (SELECT MAX(CR.ID_Profissional)"
+    " FROM Cli_RespPPRA CR WHERE CR.ID_MapRisco = MR.ID_MapRisco AND CR.Elaboracao = 0))"
+    " LEFT JOIN Prof_Cfg PC ON PC.ID_Profissional = P.ID_Pessoa"
+    " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = MR.ID_Cliente"
+    " WHERE MR.ID_MapRisco = :ID_MapRisco";
+
 // A risk's evaluation and its technical opinion (the risks of the PPRA).
 const char* const kSQLRiscosAD =
     "SELECT R.ID_MapRisco, R.ID_Lotacao, R.ID_Cargo, R.ID_Risco, R.ID_Agente, R.ID_Levantamento, R.Nivel_Obtido1,"
@@ -125,7 +171,8 @@ qint64 inteiro(ClientDataSet* c, const char* campo)
 }
 
 // The page header and footer of one of the composite's reports.
-CabecalhoPrograma fCriaCabecalhoPrograma(Report* r, const QString& sTitulo, TQRFrm_Documento* Form)
+CabecalhoPrograma fCriaCabecalhoPrograma(Report* r, const QString& sTitulo, TQRFrm_Documento* Form,
+                                         bool bAdendo = false)
 {
     CabecalhoPrograma c;
     Band* cab = r->AddBand(BandType::PageHeader, QStringLiteral("PageHeaderBand1"), 118);
@@ -143,11 +190,18 @@ CabecalhoPrograma fCriaCabecalhoPrograma(Report* r, const QString& sTitulo, TQRF
         l->SetAlignment(Qt::AlignHCenter);
         return l;
     };
-    centro("QRLbPrograma", 4, 18, QStringLiteral("PROGRAMA DE PREVENÇÃO DE RISCOS AMBIENTAIS"),
+    // The addendum's table names its programme and table and, in place of
+    // the title, the addendum (filled page by page).
+    centro("QRLbPrograma", 4, 18,
+           bAdendo ? QStringLiteral("PPRA - PROGRAMA DE PREVENÇÃO DE RISCOS AMBIENTAIS")
+                   : QStringLiteral("PROGRAMA DE PREVENÇÃO DE RISCOS AMBIENTAIS"),
            ReportFont(QStringLiteral("Arial"), 11, fsBold));
-    centro("QRLbAntecipacao", 22, 16, QStringLiteral("ANTECIPAÇÃO, RECONHECIMENTO E AVALIAÇÃO DE RISCOS"),
+    centro("QRLbAntecipacao", 22, 16,
+           bAdendo ? QStringLiteral("TABELA I - ANTECIPAÇÃO, RECONHECIMENTO E AVALIAÇÃO DE RISCOS")
+                   : QStringLiteral("ANTECIPAÇÃO, RECONHECIMENTO E AVALIAÇÃO DE RISCOS"),
            ReportFont(QStringLiteral("Arial"), 9, fsBold));
-    centro("QRLbTitulo", 40, 18, sTitulo, ReportFont(QStringLiteral("Arial"), 11, fsBold));
+    centro(bAdendo ? "QRLbAdendo" : "QRLbTitulo", 40, 18, bAdendo ? QString() : sTitulo,
+           ReportFont(QStringLiteral("Arial"), 11, fsBold));
     c.cliente = cab->Add<ReportLabel>(QStringLiteral("QRLbCliente"), 0, 66, kLargura - 130, 32);
     c.cliente->SetFont(ReportFont(QStringLiteral("Arial"), 8));
     c.cliente->SetWordWrap(true);
@@ -187,9 +241,9 @@ Report* fNovoRelatorio(QObject* Dono, const char* sNome, ClientDataSet* Cds)
 
 } // namespace
 
-TQRFrm_PPRAAnexoI::TQRFrm_PPRAAnexoI()
+TQRFrm_PPRAAnexoI::TQRFrm_PPRAAnexoI(bool bAdendo) : m_adendo(bAdendo)
 {
-    setObjectName(QStringLiteral("QRFrm_PPRAAnexoI"));
+    setObjectName(bAdendo ? QStringLiteral("QRFrm_PPRAAdendoAnexoI") : QStringLiteral("QRFrm_PPRAAnexoI"));
     SetCaption(QStringLiteral("Vemo® q5 - Tabela I PPRA"));
     for (auto [cds, nome] : {std::pair{&CdsPPRA, "CdsPPRA"},
                              {&CdsAnexoPPRA, "CdsAnexoPPRA"},
@@ -230,7 +284,24 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
 {
     QuickRep1 = fNovoRelatorio(this, "QuickRep1", CdsAnexoPPRA);
     QuickRep1->SetPrintIfEmpty(true);
-    m_cabecalhos[0] = fCriaCabecalhoPrograma(QuickRep1, QStringLiteral("PPRA - TABELA I"), this);
+    m_cabecalhos[0] = fCriaCabecalhoPrograma(QuickRep1, QStringLiteral("PPRA - TABELA I"), this, m_adendo);
+    if (m_adendo) {
+        // PageHeaderBand2BeforePrint: the addendum of the page's row.
+        auto* adendo = QuickRep1->findChild<ReportLabel*>(QStringLiteral("QRLbAdendo"));
+        QuickRep1->findChild<Band*>(QStringLiteral("PageHeaderBand1"))->BeforePrint = [this, adendo](Band&, bool&) {
+            adendo->SetCaption(CdsAnexoPPRA->Active() && !CdsAnexoPPRA->IsEmpty()
+                                   ? fRotuloAdendoAnexo(valor(CdsAnexoPPRA, "ID_Adendo"),
+                                                        valor(CdsAnexoPPRA, "Dta_LevAdendoPPRA"))
+                                   : QString());
+        };
+    }
+    // An origin and status row: "ORIGEM" and "STATUS" with their values.
+    const auto origemStatus = [](Band* b, double y, const char* sOrigem, const char* sStatus) {
+        fLegendaTabela(b, 0, y, 150, 21, QStringLiteral("ORIGEM"));
+        fCelulaTabela(b, QLatin1String(sOrigem), 150, y, kLargura / 2 - 150, 21);
+        fLegendaTabela(b, kLargura / 2, y, 150, 21, QStringLiteral("STATUS"));
+        fCelulaTabela(b, QLatin1String(sStatus), kLargura / 2 + 150, y, kLargura / 2 - 150, 21);
+    };
 
     const auto lista = [](Band* anterior, const QString& sNome, const QString& sItem, const QString& sTitulo,
                           const ColunasLista& colunas) {
@@ -245,7 +316,9 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
 
     // Environment.
     QRGroupLotacao = QuickRep1->AddGroup(QStringLiteral("QRGroupLotacao"),
-                                         QStringLiteral("ID_Lotacao+Dsc_Lotacao+POSICAO_Lotacao"), 40);
+                                         m_adendo ? QStringLiteral("ID_Lotacao+Dsc_Lotacao+POSICAO_Lotacao+Opc_AdendoLotacao")
+                                                  : QStringLiteral("ID_Lotacao+Dsc_Lotacao+POSICAO_Lotacao"),
+                                         40);
     QRGroupLotacao->SetForceNewPage(true);
     ChildBandLotacao_Titulo = QRGroupLotacao->AddChild(QStringLiteral("ChildBandLotacao_Titulo"), 22);
     fLegendaTabela(ChildBandLotacao_Titulo, 0, 0, 150, 22, QStringLiteral("Ambiente de Trabalho"));
@@ -253,7 +326,13 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
     ChildBandGHE = ChildBandLotacao_Titulo->AddChild(QStringLiteral("ChildBandGHE"), 38);
     fLegendaTabela(ChildBandGHE, 0, 8, 150, 22, QStringLiteral("GHE"));
     fCelulaTabela(ChildBandGHE, QStringLiteral("QRLbGHE"), 150, 8, kLargura - 150, 22);
-    ChildBandAreaAproximada = ChildBandGHE->AddChild(QStringLiteral("ChildBandAreaAproximada"), 42);
+    Band* antesArea = ChildBandGHE;
+    if (m_adendo) {
+        ChildBandOrigemAdendoLotacao = ChildBandGHE->AddChild(QStringLiteral("ChildBandOrigemAdendoLotacao"), 25);
+        origemStatus(ChildBandOrigemAdendoLotacao, 2, "QRLbOrigemLotacao", "QRLbStatusLotacao");
+        antesArea = ChildBandOrigemAdendoLotacao;
+    }
+    ChildBandAreaAproximada = antesArea->AddChild(QStringLiteral("ChildBandAreaAproximada"), 42);
     fLegendaTabela(ChildBandAreaAproximada, 0, 0, kLargura, 21, QStringLiteral("Descrição do Ambiente"));
     fLegendaTabela(ChildBandAreaAproximada, 0, 21, 150, 21, QStringLiteral("Área Aproximada (m²)"));
     fCelulaTabela(ChildBandAreaAproximada, QStringLiteral("QRLbArea"), 150, 21, kLargura - 150, 21);
@@ -264,11 +343,13 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
     fMemoTabela(ChildBandLotacao_ComplTexto, QStringLiteral("QRRichCompl_Ambiente"), 4, 4, kLargura - 8, 16, true);
     ChildBandLotacao_ComplTexto->BeforePrint = [this](Band& b, bool&) { ChildBandLotacao_ComplTextoBeforePrint(b); };
     ChildBandLotacao_Fotos = fotos(ChildBandLotacao_ComplTexto, "ChildBandLotacao_Fotos", "FotoLotacao", 1, 260,
-                                    QStringLiteral("Fotos do Ambiente"));
+                                    m_adendo ? QStringLiteral("Fotos da Lotação") : QStringLiteral("Fotos do Ambiente"));
     ChildBandLotacao_Fotos2 = fotos(ChildBandLotacao_Fotos, "ChildBandLotacao_Fotos2", "FotoLotacao", 3, 235);
     m_medLotacao = lista(ChildBandLotacao_Fotos2, QStringLiteral("ChildBandLotacao_MedControle"),
                          QStringLiteral("ChildBandLotacao_MedContoleItem"),
-                         QStringLiteral("Medidas de Controle Propostas ao Ambiente"), numeroDescricao);
+                         m_adendo ? QStringLiteral("Medidas de Controle Propostas ao Ambiente de Trabalho")
+                                  : QStringLiteral("Medidas de Controle Propostas ao Ambiente"),
+                         numeroDescricao);
     m_medLotacao.memos[0]->SetWidth(kLargura - 4);
     ChildBandLotacao_MedControle = m_medLotacao.titulo;
     ChildBandLotacao_MedContoleItem = m_medLotacao.itens;
@@ -276,14 +357,22 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
 
     // Position.
     QRGroupCargo = QuickRep1->AddGroup(QStringLiteral("QRGroupCargo"),
-                                       QStringLiteral("ID_Cargo+Dsc_Cargo+POSICAO_Cargo"), 8);
+                                       m_adendo ? QStringLiteral("ID_Cargo+Dsc_Cargo+POSICAO_Cargo+Opc_AdendoCargo")
+                                                : QStringLiteral("ID_Cargo+Dsc_Cargo+POSICAO_Cargo"),
+                                       8);
     ChildBandCargo_Titulo = QRGroupCargo->AddChild(QStringLiteral("ChildBandCargo_Titulo"), 22);
-    fLegendaTabela(ChildBandCargo_Titulo, 0, 0, 150, 22, QStringLiteral("Cargo"));
+    fLegendaTabela(ChildBandCargo_Titulo, 0, 0, 150, 22, m_adendo ? QStringLiteral("CARGO") : QStringLiteral("Cargo"));
     fCelulaTabela(ChildBandCargo_Titulo, QStringLiteral("QRLbCargo"), 150, 0, kLargura - 150, 22);
     ChildBandGHECargo = ChildBandCargo_Titulo->AddChild(QStringLiteral("ChildBandGHECargo"), 23);
     fLegendaTabela(ChildBandGHECargo, 0, 0, 150, 22, QStringLiteral("GHE"));
     fCelulaTabela(ChildBandGHECargo, QStringLiteral("QRLbGHECargo"), 150, 0, kLargura - 150, 22);
-    Band* atividade = ChildBandGHECargo->AddChild(QStringLiteral("ChildBandCargo_Atividade"), 21);
+    Band* antesAtividade = ChildBandGHECargo;
+    if (m_adendo) {
+        ChildBandOrigemAdendoCargo = ChildBandGHECargo->AddChild(QStringLiteral("ChildBandOrigemAdendoCargo"), 25);
+        origemStatus(ChildBandOrigemAdendoCargo, 2, "QRLbOrigemCargo", "QRLbStatusCargo");
+        antesAtividade = ChildBandOrigemAdendoCargo;
+    }
+    Band* atividade = antesAtividade->AddChild(QStringLiteral("ChildBandCargo_Atividade"), 21);
     fLegendaTabela(atividade, 0, 0, kLargura - 200, 21, QStringLiteral("Atividade"));
     fLegendaTabela(atividade, kLargura - 200, 0, 60, 21, QStringLiteral("CBO"));
     fCelulaTabela(atividade, QStringLiteral("QRLbCBO"), kLargura - 140, 0, 140, 21);
@@ -305,11 +394,16 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
     QRGroupCargo->BeforePrint = [this](Band&, bool&) { QRGroupCargoBeforePrint(); };
 
     // Risk.
-    QRGroupRisco = QuickRep1->AddGroup(QStringLiteral("QRGroupRisco"), QStringLiteral("ID_Risco+DSC_AGENTE+ID_Agente"),
-                                       50);
+    QRGroupRisco = QuickRep1->AddGroup(QStringLiteral("QRGroupRisco"),
+                                       m_adendo ? QStringLiteral("ID_Risco+DSC_AGENTE+ID_Agente+Opc_AdendoRisco")
+                                                : QStringLiteral("ID_Risco+DSC_AGENTE+ID_Agente"),
+                                       m_adendo ? 71 : 50);
     fLegendaTabela(QRGroupRisco, 0, 8, kLargura, 21, QStringLiteral("Identificação do Fator de Risco"));
-    fLegendaTabela(QRGroupRisco, 0, 29, 150, 21, QStringLiteral("Risco"));
-    fCelulaTabela(QRGroupRisco, QStringLiteral("QRLbRisco"), 150, 29, kLargura - 150, 21);
+    const double topoRisco = m_adendo ? 50 : 29;
+    if (m_adendo)
+        origemStatus(QRGroupRisco, 29, "QRLbOrigemRisco", "QRLbStatusRisco");
+    fLegendaTabela(QRGroupRisco, 0, topoRisco, 150, 21, QStringLiteral("Risco"));
+    fCelulaTabela(QRGroupRisco, QStringLiteral("QRLbRisco"), 150, topoRisco, kLargura - 150, 21);
     ChildBandRisco_Titulo = QRGroupRisco->AddChild(QStringLiteral("ChildBandRisco_Titulo"), 22);
     fLegendaTabela(ChildBandRisco_Titulo, 0, 0, 150, 22, QStringLiteral("Fator de Risco"));
     fCelulaTabela(ChildBandRisco_Titulo, QStringLiteral("QRLbAgente"), 150, 0, kLargura - 150, 22);
@@ -332,7 +426,8 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
         }
     }
     m_listas.CriaBandas(niveis->AddChild(QStringLiteral("ChildBandRisco_FonGeradora"), 36), kLargura,
-                        QStringLiteral("Medidas de Controle Proposta do Fator de Risco"));
+                        m_adendo ? QStringLiteral("Medidas de Controle Propostas do Fator de Risco")
+                                 : QStringLiteral("Medidas de Controle Proposta do Fator de Risco"));
     QRBandRisco_Footer = QRGroupRisco->AddFooter(QStringLiteral("QRBandRisco_Footer"), 40);
     fLegendaTabela(QRBandRisco_Footer, 0, 0, kLargura, 18, QStringLiteral("Parecer Técnico do Fator de Risco"));
     fMemoTabela(QRBandRisco_Footer, QStringLiteral("QRRichConc_PPRA"), 4, 21, kLargura - 8, 16);
@@ -353,7 +448,8 @@ void TQRFrm_PPRAAnexoI::CriaEquipamentos()
 {
     QuickRepEquipUtilizados = fNovoRelatorio(this, "QuickRepEquipUtilizados", CdsEquipUtilizados);
     QuickRepEquipUtilizados->SetPrintIfEmpty(false);
-    m_cabecalhos[1] = fCriaCabecalhoPrograma(QuickRepEquipUtilizados, QStringLiteral("PPRA - TABELA I - 2"), this);
+    m_cabecalhos[1] = fCriaCabecalhoPrograma(
+        QuickRepEquipUtilizados, m_adendo ? QStringLiteral("PPRA - TABELA I") : QStringLiteral("PPRA - TABELA I - 2"), this);
     m_equipamento = fBandasEquipamento(QuickRepEquipUtilizados, kLargura);
     m_equipamento.Detalhe->BeforePrint = [this](Band&, bool&) { DetailBandEquip_UtilizadosBeforePrint(); };
     QRBand8 = QuickRepEquipUtilizados->AddBand(BandType::Summary, QStringLiteral("QRBand8"), 0);
@@ -417,7 +513,8 @@ void TQRFrm_PPRAAnexoI::QRCompositeReport1AddReports(CompositeReport& c)
     c.Add(QuickRep1);
     if (!CdsEquipUtilizados->IsEmpty())
         c.Add(QuickRepEquipUtilizados);
-    c.Add(QuickRepFuncionariosTerceirizados);
+    if (!m_adendo)
+        c.Add(QuickRepFuncionariosTerceirizados);
 }
 
 void TQRFrm_PPRAAnexoI::pCarregaAnexo()
@@ -425,27 +522,40 @@ void TQRFrm_PPRAAnexoI::pCarregaAnexo()
     const std::optional<QList<qint64>> p = fParametrosInteiros(Hint(this), 2);
     if (!p)
         throw Exception(QStringLiteral("Parâmetros do relatório inválidos."));
-    DM1->pRetornaDataSetServer(CdsPPRA, QString::fromUtf8(kSQLPPRA), {{QStringLiteral("ID_MapRisco"), (*p)[1]}});
+    // The map's table: ID_Cliente;ID_MapRisco; the addendum's: ID_MapRisco;ID_Adendo.
+    DM1->pRetornaDataSetServer(CdsPPRA, QString::fromUtf8(kSQLPPRA),
+                               {{QStringLiteral("ID_MapRisco"), m_adendo ? (*p)[0] : (*p)[1]}});
     if (CdsPPRA->IsEmpty())
         throw Exception(QStringLiteral("O mapa de riscos não foi encontrado."));
-    const QVariantMap mapa{{QStringLiteral("ID_MapRisco"), inteiro(CdsPPRA, "ID_MAPRISCO")}};
+    QVariantMap mapa{{QStringLiteral("ID_MapRisco"), inteiro(CdsPPRA, "ID_MAPRISCO")}};
+    if (m_adendo)
+        mapa.insert(QStringLiteral("ID_Adendo"), (*p)[1]);
     const auto nivel = [&mapa](int i) {
         QVariantMap v = mapa;
         v.insert(QStringLiteral("MR_Nivel"), i);
         return v;
     };
-    const QString medidas = fSQLMedControle(true);
-    DM1->pRetornaDataSetServer(CdsAnexoPPRA, QString::fromUtf8(kSQLAnexoPPRA), mapa);
-    DM1->pRetornaDataSetServer(CdsLotacoesAD, fSQLLotacoesAD(), mapa);
+    // The addendum reads its own rows of each table.
+    const auto condicao = [this](const char* sCondicao) {
+        return m_adendo ? QLatin1String(sCondicao) : QString();
+    };
+    const QString medidas = fSQLMedControle(true, condicao(" AND MC.ID_Levantamento = :ID_Adendo"));
+    DM1->pRetornaDataSetServer(CdsAnexoPPRA, QString::fromUtf8(m_adendo ? kSQLAnexoAdendo : kSQLAnexoPPRA), mapa);
+    DM1->pRetornaDataSetServer(CdsLotacoesAD, fSQLLotacoesAD(condicao(" AND ML.ID_AdendoSeq = :ID_Adendo")), mapa);
     DM1->pRetornaDataSetServer(CdsLotacoes_MedControle, medidas, nivel(2));
-    DM1->pRetornaDataSetServer(CdsCargosAD, fSQLCargosAD(), mapa);
+    DM1->pRetornaDataSetServer(CdsCargosAD, fSQLCargosAD(condicao(" AND MC.ID_AdendoSeq = :ID_Adendo")), mapa);
     DM1->pRetornaDataSetServer(CdsCargos_MedControle, medidas, nivel(3));
-    DM1->pRetornaDataSetServer(CdsRiscosAD, QString::fromUtf8(kSQLRiscosAD), mapa);
-    m_listas.Carrega(DM1, mapa);
-    DM1->pRetornaDataSetServer(CdsEquipUtilizados, fSQLEquipUtilizados("Dta_IniPPRA", "Dta_FinPPRA"), mapa);
-    DM1->pRetornaDataSetServer(CdsProfResp, QString::fromUtf8(kSQLProfResp), mapa);
-    DM1->pRetornaDataSetServer(CdsEmpresa, QString::fromUtf8(kSQLEmpresa), mapa);
-    DM1->pRetornaDataSetServer(CdsCliente, QString::fromUtf8(kSQLCliente), mapa);
+    DM1->pRetornaDataSetServer(CdsRiscosAD,
+                               QString::fromUtf8(kSQLRiscosAD) + condicao(" AND R.ID_Adendo = :ID_Adendo"), mapa);
+    m_listas.Carrega(DM1, mapa, condicao(" AND X.ID_Levantamento = :ID_Adendo"),
+                     condicao(" AND MC.ID_Levantamento = :ID_Adendo"));
+    DM1->pRetornaDataSetServer(
+        CdsEquipUtilizados,
+        fSQLEquipUtilizados("Dta_IniPPRA", "Dta_FinPPRA", condicao(" AND R.ID_Levantamento = :ID_Adendo")), mapa);
+    const QVariantMap soMapa{{QStringLiteral("ID_MapRisco"), mapa.value(QStringLiteral("ID_MapRisco"))}};
+    DM1->pRetornaDataSetServer(CdsProfResp, QString::fromUtf8(m_adendo ? kSQLProfRespAdendo : kSQLProfResp), soMapa);
+    DM1->pRetornaDataSetServer(CdsEmpresa, QString::fromUtf8(kSQLEmpresa), soMapa);
+    DM1->pRetornaDataSetServer(CdsCliente, QString::fromUtf8(kSQLCliente), soMapa);
 
     const QString lotacao = QStringLiteral("ID_MapRisco;ID_Lotacao");
     const QString cargo = QStringLiteral("ID_MapRisco;ID_Lotacao;ID_Cargo");
@@ -544,7 +654,15 @@ void TQRFrm_PPRAAnexoI::QRGroupLotacaoBeforePrint()
     const QString ghe = texto(a, "DSC_GHELotacao");
     rotulo(ChildBandGHE, "QRLbGHE")->SetCaption(ghe);
     QRGroupLotacao->SetHeight(ghe.isEmpty() ? 40 : 36);
-    ChildBandGHE->SetHeight(ghe.isEmpty() ? 0 : 38);
+    ChildBandGHE->SetHeight(ghe.isEmpty() ? 0 : m_adendo ? 19 : 38);
+    if (m_adendo) {
+        rotulo(ChildBandOrigemAdendoLotacao, "QRLbOrigemLotacao")
+            ->SetCaption(fOrigemBloco(valor(a, "ID_LevantamentoLotacao"), valor(a, "ID_AdendoLotacao"),
+                                      valor(a, "ID_AdendoSeqLotacao"), valor(a, "Opc_AdendoLotacao")));
+        rotulo(ChildBandOrigemAdendoLotacao, "QRLbStatusLotacao")
+            ->SetCaption(fStatusBloco(valor(a, "Opc_AdendoLotacao"), valor(a, "ID_LevantamentoLotacao"),
+                                      valor(a, "ID_AdendoSeqLotacao")));
+    }
 
     const bool temAD = fPosicionaDetalhe(CdsLotacoesAD, m_ixLotacoesAD, kChavesLotacao);
     ClientDataSet* d = CdsLotacoesAD;
@@ -568,8 +686,9 @@ void TQRFrm_PPRAAnexoI::QRGroupLotacaoBeforePrint()
 void TQRFrm_PPRAAnexoI::ChildBandLotacao_ComplTextoBeforePrint(Band& b)
 {
     auto* m = controle<ReportMemo>(&b, "QRRichCompl_Ambiente");
+    // A longer text stretches the band with its memo.
     if (m && m->Lines().size() < 2)
-        b.SetHeight(40);
+        b.SetHeight(m_adendo ? fAlturaComplementoAdendo(int(m->Lines().size()), 0) : 40);
 }
 
 void TQRFrm_PPRAAnexoI::QRGroupCargoBeforePrint()
@@ -583,10 +702,19 @@ void TQRFrm_PPRAAnexoI::QRGroupCargoBeforePrint()
     const QString ghe = texto(a, "DSC_GHECargo");
     rotulo(ChildBandGHECargo, "QRLbGHECargo")->SetCaption(ghe);
     ChildBandGHECargo->SetHeight(ghe.isEmpty() ? 0 : 23);
+    if (m_adendo) {
+        QRGroupCargo->SetHeight(ghe.isEmpty() ? 44 : 36);
+        rotulo(ChildBandOrigemAdendoCargo, "QRLbOrigemCargo")
+            ->SetCaption(fOrigemBloco(valor(a, "ID_LevantamentoCargo"), valor(a, "ID_AdendoCargo"),
+                                      valor(a, "ID_AdendoSeqCargo"), valor(a, "Opc_AdendoCargo")));
+        rotulo(ChildBandOrigemAdendoCargo, "QRLbStatusCargo")
+            ->SetCaption(fStatusCargo(valor(a, "Opc_AdendoCargo"), valor(a, "ID_LevantamentoCargo"),
+                                      valor(a, "ID_AdendoSeqCargo"), valor(a, "ID_AdendoSeqRisco")));
+    }
 
     const bool temAD = fPosicionaDetalhe(CdsCargosAD, m_ixCargosAD, kChavesCargo);
     ClientDataSet* d = CdsCargosAD;
-    Band* atividade = ChildBandGHECargo->ChildBand();
+    Band* atividade = (m_adendo ? ChildBandOrigemAdendoCargo : ChildBandGHECargo)->ChildBand();
     Band* atividadeTexto = atividade->ChildBand();
     Band* jornada = atividadeTexto->ChildBand();
     rotulo(atividade, "QRLbCBO")->SetCaption(temAD ? fCodigoCBO(texto(d, "Cod_CBO")) : QString());
@@ -617,10 +745,18 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
     ClientDataSet* a = CdsAnexoPPRA;
     rotulo(QRGroupRisco, "QRLbRisco")->SetCaption(texto(a, "DSC_RISCO"));
     const QString agente = fRotuloCodigo(texto(a, "DSC_AGENTE"), texto(a, "codFatRis"));
-    const AlturaAgente altura = fAlturaRotuloAgente(agente);
-    ChildBandRisco_Titulo->SetHeight(altura.altura);
+    const double alturaAgente = m_adendo ? fAlturaAgenteAdendo(agente) : fAlturaRotuloAgente(agente).altura;
+    ChildBandRisco_Titulo->SetHeight(alturaAgente);
     for (ReportControl* c : ChildBandRisco_Titulo->Controls())
-        c->SetHeight(altura.altura);
+        c->SetHeight(alturaAgente);
+    if (m_adendo) {
+        rotulo(QRGroupRisco, "QRLbOrigemRisco")
+            ->SetCaption(fOrigemRisco(valor(a, "ID_LevantamentoRisco"), valor(a, "ID_AdendoRisco"),
+                                      valor(a, "ID_AdendoSeqRisco"), valor(a, "Opc_AdendoRisco")));
+        rotulo(QRGroupRisco, "QRLbStatusRisco")
+            ->SetCaption(fStatusRisco(valor(a, "Opc_AdendoRisco"), valor(a, "ID_LevantamentoRisco"),
+                                      valor(a, "ID_AdendoSeqCargo")));
+    }
     rotulo(ChildBandRisco_Titulo, "QRLbAgente")->SetCaption(agente);
 
     Band* niveis = ChildBandRisco_Titulo->ChildBand();
@@ -628,16 +764,22 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
     ClientDataSet* d = CdsRiscosAD;
     const auto v = [&](const char* nome) { return temAD ? valor(d, nome) : QVariant(); };
     const auto t = [&](const char* nome) { return temAD ? texto(d, nome) : QString(); };
-    rotulo(niveis, "QRLbNivelObtido")->SetCaption(fValorUnidade(v("NIVEL_OBTIDO1"), t("DSC_UNIMEDIDA")));
+    rotulo(niveis, "QRLbNivelObtido")
+        ->SetCaption(m_adendo ? fNivelObtidoAdendo(v("NIVEL_OBTIDO1"), v("NIVEL_OBTIDO2"), t("DSC_UNIMEDIDA"))
+                              : fValorUnidade(v("NIVEL_OBTIDO1"), t("DSC_UNIMEDIDA")));
     const QString exposicao = fHoraMinuto(v("EXPOSICAO_DIARIA"));
     rotulo(niveis, "QRLbExposicao")->SetCaption(exposicao.isEmpty() ? QStringLiteral("N/A") : exposicao);
     rotulo(niveis, "QRLbTituloLimite")->SetCaption(fTituloLimite(valor(a, "Tipo_Limite")));
     rotulo(niveis, "QRLbLimite")->SetCaption(fValorUnidade(v("LIMITE_Tolerancia"), t("DSC_UNIMEDIDA")));
     rotulo(niveis, "QRLbEquipamento")->SetCaption(fOuNA(t("DSC_EQUIPAMENTO")));
     rotulo(niveis, "QRLbTecnica")->SetCaption(fOuNA(t("DSC_TECUTILIZADA")));
-    rotulo(niveis, "QRLbFrequencia")->SetCaption(fFrequenciaExposicao(v("EXP_FREQUENCIA")));
-    rotulo(niveis, "QRLbTipoExposicao")->SetCaption(fIntensidadeExposicao(v("EXP_INTENSIDADE")));
-    rotulo(niveis, "QRLbGrauRisco")->SetCaption(fGrauRisco(v("GRAU_RISCO")));
+    // The addendum's not-applicable rule: the three codes print "N/A".
+    const bool na = m_adendo
+                    && fNaoAplicavelAdendo(v("ID_TECUTILIZADA"), t("DSC_UNIMEDIDA"), v("ID_UNIMEDIDA"), valor(a, "ID_RISCO"));
+    const QString sNA = QStringLiteral("N/A");
+    rotulo(niveis, "QRLbFrequencia")->SetCaption(na ? sNA : fFrequenciaExposicao(v("EXP_FREQUENCIA")));
+    rotulo(niveis, "QRLbTipoExposicao")->SetCaption(na ? sNA : fIntensidadeExposicao(v("EXP_INTENSIDADE")));
+    rotulo(niveis, "QRLbGrauRisco")->SetCaption(na ? sNA : fGrauRisco(v("GRAU_RISCO")));
 
     // Sources, propagation and contact: numbered, read across two columns.
     QVariantList chave;
@@ -656,7 +798,11 @@ void TQRFrm_PPRAAnexoI::DetailBandEquip_UtilizadosBeforePrint()
     pEquipamentoTabela(CdsEquipUtilizados, m_equipamento);
 }
 
+#ifdef VEMO_PACOTE_ADENDO
+VEMO_REGISTER_CLASS(TQRFrm_PPRAAdendoAnexoI);
+#else
 VEMO_REGISTER_CLASS(TQRFrm_PPRAAnexoI);
+#endif
 
 } // namespace vemo::packs
 

@@ -12,6 +12,13 @@
 // rows of each table row are found through an index of each detail dataset
 // by its key columns. A load that fails shows "Ocorreu um erro ao gerar o
 // relatório!" and prints nothing.
+//
+// rpt_ppra_addendum_annex1 (TQRFrm_PPRAAdendoAnexoI, the same unit built
+// with VEMO_PACOTE_ADENDO): the table of one addendum, ID_MapRisco;ID_Adendo;
+// the environments the addendum took up with their positions and risks,
+// each level with its origin ("Levantamento Inicial" or "Adendo n") and its
+// status in the addendum (kept, included, excluded), and the addendum's
+// number and date in the page header; no outsourced employees' report.
 
 #include "packages/support/UQR_Documento.h"
 
@@ -51,7 +58,7 @@ struct CabecalhoPrograma {
 class TQRFrm_PPRAAnexoI : public TQRFrm_Documento {
     Q_OBJECT
 public:
-    TQRFrm_PPRAAnexoI();
+    explicit TQRFrm_PPRAAnexoI(bool bAdendo = false);
 
     CompositeReport* QRCompositeReport1;
     Report* QuickRep1;
@@ -127,6 +134,17 @@ private:
 
     ListaTabela m_medLotacao, m_medCargo;
     ListasRisco m_listas;
+
+    // The addendum's table: its origin and status bands.
+    const bool m_adendo;
+    Band* ChildBandOrigemAdendoLotacao = nullptr;
+    Band* ChildBandOrigemAdendoCargo = nullptr;
+};
+
+class TQRFrm_PPRAAdendoAnexoI : public TQRFrm_PPRAAnexoI {
+    Q_OBJECT
+public:
+    TQRFrm_PPRAAdendoAnexoI() : TQRFrm_PPRAAnexoI(true) { }
 };
 
 } // namespace vemo::packs

@@ -69,31 +69,6 @@ QVariant fValor(ClientDataSet* c, const char* nome)
 
 
 
-ProfissionalPPRA fProfissional(ClientDataSet* c)
-{
-    ProfissionalPPRA p;
-    p.Nome = fTextoCds(c, "NOME");
-    p.EngSeguranca = fValor(c, "ENG_SEGURANCA");
-    p.MedCoordenador = fValor(c, "MED_COORDENADOR");
-    p.Medico = fValor(c, "MEDICO");
-    p.TecSeguranca = fValor(c, "TEC_SEGURANCA");
-    p.TecnologoSeg = fValor(c, "TECNOLOGO_SEG");
-    p.ID_Especialidade = fValor(c, "ID_ESPECIALIDADE");
-    p.IdeOCSeg = fValor(c, "ideOCSeg");
-    p.NroCreaSeg = fTextoCds(c, "NRO_CREASEG");
-    p.UfCreaSeg = fTextoCds(c, "UF_CREASEG");
-    p.NroSSST = fTextoCds(c, "NRO_SSST");
-    p.UfSSST = fTextoCds(c, "UF_SSST");
-    p.NroCRQ = fTextoCds(c, "NRO_CRQ");
-    p.NroCRM = fTextoCds(c, "NRO_CRM");
-    p.UfCRM = fTextoCds(c, "UF_CRM");
-    p.MedNroRegistro = fValor(c, "MED_NROREGISTRO");
-    p.UfNroRegistro = fTextoCds(c, "UF_NROREGISTRO");
-    p.Elaboracao = fValor(c, "ELABORACAO");
-    p.Flags = fFlagsAssinatura(c);
-    return p;
-}
-
 // The flow chart of the programmes' actions: boxes joined by arrows.
 void pFluxograma(Band* b, double y, ReportLabel** caixaEmpresa)
 {
@@ -491,25 +466,10 @@ void TQRFrm_PPRABase::pCriaAssinaturas(Report* r)
     SubDetailAssinaturaProfissional =
         r->AddSubDetail(QStringLiteral("SubDetailAssinaturaProfissional"), CdsRespPPRA, 112);
     Band* s = SubDetailAssinaturaProfissional;
-    for (const char* lado : {"E", "D"}) {
-        const double x = QLatin1String(lado) == QLatin1String("E") ? 20 : 379;
-        const QString sl = QLatin1String(lado);
-        auto* img = s->Add<ReportImage>(QStringLiteral("QRImgAssinatura") + sl, x + 70, 6, 180, 44);
-        img->SetStretch(true);
-        img->SetKeepAspect(true);
-        img->SetCenter(true);
-        auto* linha = s->Add<ReportShape>(QStringLiteral("QRShpAssinatura") + sl, x, 52, 320, 1);
-        linha->SetShape(ShapeType::HorLine);
-        int i = 0;
-        for (const char* nome : {"QRLbNome", "QRLbCargo", "QRLbRegistro", "QRLbResponsabilidade"}) {
-            auto* l = fRotulo(s, QLatin1String(nome) + sl, x, 55 + 13 * i, 320, 13, fFonte(8, i == 0 ? fsBold : 0),
-                              QString(), Qt::AlignHCenter);
-            m_rotulos.insert(QLatin1String(nome) + sl, l);
-            ++i;
-        }
-    }
-    auto* sep = s->Add<ReportShape>(QStringLiteral("QRShpSeparador"), 359, 6, 1, 100);
-    sep->SetShape(ShapeType::VertLine);
+    pCriaColunasAssinatura(s, {QStringLiteral("E"), QStringLiteral("D")},
+                           {QStringLiteral("QRLbNome"), QStringLiteral("QRLbCargo"), QStringLiteral("QRLbRegistro"),
+                            QStringLiteral("QRLbResponsabilidade")},
+                           m_rotulos);
     s->BeforePrint = [this](Band&, bool&) { SubDetailAssinaturaProfissionalBeforePrint(); };
 
     Band* d = r->AddBand(BandType::Summary, QStringLiteral("SummaryBand30"), 400);
@@ -552,14 +512,7 @@ void TQRFrm_PPRABase::QRCompositeReport1AddReports(CompositeReport& c)
     } catch (const AbortException&) {
         throw;
     } catch (const std::exception&) {
-        // Nothing half loaded goes to the preview.
-        for (ClientDataSet* d : {CdsPPRA, CdsRespPPRA, CdsProfResp, CdsEmpresa, CdsCliente, CdsCNAESecundario})
-            d->Close();
-        MessageRequest caixa;
-        caixa.plainDialog = true;
-        caixa.text = kErroRelatorio;
-        ShowMessage(caixa);
-        Abort();
+        pAbortaCargaPrograma({CdsPPRA, CdsRespPPRA, CdsProfResp, CdsEmpresa, CdsCliente, CdsCNAESecundario});
     }
 }
 
@@ -605,22 +558,8 @@ void TQRFrm_PPRABase::pCarrega()
     for (ReportImage* i : m_assinaturas)
         i->SetPicture(assinatura);
 
-    m_endereco.clear();
-    m_contato.clear();
-    DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaPPRA, mapaParam());
-    if (!CdsEmpresa->IsEmpty()) {
-        pMascarasEmpresaPrograma(CdsEmpresa);
-        m_endereco = fEnderecoCabecalho(CdsEmpresa);
-        m_contato = fContatoCabecalho(CdsEmpresa);
-        if (pLogoPrestador(CdsEmpresa->FieldByName(QStringLiteral("ID_PESSOA"))->AsInteger(),
-                           fTextoCds(CdsEmpresa, "Logotipop"), QRImgLogoCapa))
-            for (ReportImage* i : m_logosPrestador)
-                i->SetPicture(QRImgLogoCapa->Picture());
-    }
-    DM1->pRetornaDataSetServer(CdsCliente, kSQLClientePrograma, {{QStringLiteral("ID_Cliente"), cliente}});
-    if (!CdsCliente->IsEmpty() && pLogoCliente(int(cliente), fTextoCds(CdsCliente, "Logotipop"), m_logosCliente.first()))
-        for (ReportImage* i : m_logosCliente)
-            i->SetPicture(m_logosCliente.first()->Picture());
+    pCarregaPrestadorCliente(CdsEmpresa, kSQLEmpresaPPRA, mapaParam(), CdsCliente, cliente, QRImgLogoCapa,
+                             m_logosPrestador, m_logosCliente, &m_endereco, &m_contato);
 }
 
 // --- Bands -------------------------------------------------------------------------------------
@@ -763,7 +702,7 @@ void TQRFrm_PPRABase::QuickRep5BeforePrint()
 
 void TQRFrm_PPRABase::QRSubDetail2BeforePrint()
 {
-    const ProfissionalPPRA p = fProfissional(CdsRespPPRA);
+    const ProfissionalPPRA p = fProfissionalCds(CdsRespPPRA);
     const CargoRegistro c = fCargoRegistroLista(p);
     m_rotulos.value(QStringLiteral("QRLbRespNome"))->SetCaption(p.Nome);
     m_rotulos.value(QStringLiteral("QRLbRespRegistro"))->SetCaption(c.Registro);
@@ -811,13 +750,13 @@ void TQRFrm_PPRABase::SubDetailAssinaturaProfissionalBeforePrint()
         SubDetailAssinaturaProfissional->findChild<ReportShape*>(QStringLiteral("QRShpAssinatura") + lado)
             ->SetEnabled(c.Linha);
     };
-    preenche(QStringLiteral("E"), fColunaAssinatura(fProfissional(CdsRespPPRA), false),
+    preenche(QStringLiteral("E"), fColunaAssinatura(fProfissionalCds(CdsRespPPRA), false),
              fImagemAssinatura(CdsRespPPRA, QStringLiteral("IMG_ASSINATURA")));
     ColunaAssinatura direita;
     QImage imgDireita;
     CdsRespPPRA->Next();
     if (!CdsRespPPRA->Eof()) {
-        direita = fColunaAssinatura(fProfissional(CdsRespPPRA), true);
+        direita = fColunaAssinatura(fProfissionalCds(CdsRespPPRA), true);
         imgDireita = fImagemAssinatura(CdsRespPPRA, QStringLiteral("IMG_ASSINATURA"));
     }
     preenche(QStringLiteral("D"), direita, imgDireita);

@@ -54,13 +54,13 @@ QString fSQLCargosAD(const QString& sCondicao)
 }
 
 QString fSQLListaRisco(const char* sTabela, const char* sCatalogo, const char* sChave, const char* sDescricao,
-                       const char* sExtras)
+                       const char* sExtras, const QString& sCondicao)
 {
     return QStringLiteral("SELECT X.ID_MapRisco, X.ID_Lotacao, X.ID_Cargo, X.ID_Agente, X.ID_Levantamento,"
                           " C.%4 AS DESCRICAO%5 FROM %1 X INNER JOIN %2 C ON C.%3 = X.%3"
-                          " WHERE X.ID_MapRisco = :ID_MapRisco ORDER BY C.%4")
+                          " WHERE X.ID_MapRisco = :ID_MapRisco%6 ORDER BY C.%4")
         .arg(QLatin1String(sTabela), QLatin1String(sCatalogo), QLatin1String(sChave), QLatin1String(sDescricao),
-             QLatin1String(sExtras));
+             QLatin1String(sExtras), sCondicao);
 }
 
 QString fSQLMedControle(bool bSoAtivas, const QString& sCondicao)
@@ -82,7 +82,7 @@ const QString kSQLQtdeFunc = QStringLiteral(
 
 // The calibrations are the equipment's own date with its validity and the
 // dated history (valid for twelve months less a day).
-QString fSQLEquipUtilizados(const char* sInicio, const char* sFim)
+QString fSQLEquipUtilizados(const char* sInicio, const char* sFim, const QString& sCondicao)
 {
     return QStringLiteral(
                "WITH Afericoes AS ("
@@ -97,14 +97,14 @@ QString fSQLEquipUtilizados(const char* sInicio, const char* sFim)
                " INNER JOIN Cli_MapRiscos MR ON MR.ID_MapRisco = R.ID_MapRisco"
                " LEFT JOIN Afericoes A ON A.ID_Equipamento = R.ID_Equipamento"
                " AND (A.Dta_Afericao >= MR.%1 OR A.Dta_Afericao <= MR.%2)"
-               " WHERE R.ID_MapRisco = :ID_MapRisco AND R.ID_Equipamento IS NOT NULL"
+               " WHERE R.ID_MapRisco = :ID_MapRisco AND R.ID_Equipamento IS NOT NULL%3"
                " GROUP BY R.ID_MapRisco, R.ID_Equipamento, MR.%1)"
                " SELECT U.ID_Equipamento, E.Descricao AS DSC_EQUIPAMENTO, E.Fabricante, E.Modelo, E.Obs,"
                " CASE WHEN U.Dta_Inicio IS NOT NULL THEN U.Dta_Afericao ELSE E.Dta_Afericao END AS DTA_AFERICAO,"
                " CASE WHEN U.Dta_Inicio IS NOT NULL THEN U.Dta_Validade ELSE E.Dta_Validade END AS DTA_VALIDADE"
                " FROM Usados U INNER JOIN Equipamentos E ON E.ID_Equipamento = U.ID_Equipamento"
                " ORDER BY DSC_EQUIPAMENTO")
-        .arg(QLatin1String(sInicio), QLatin1String(sFim));
+        .arg(QLatin1String(sInicio), QLatin1String(sFim), sCondicao);
 }
 
 // --- Layout ----------------------------------------------------------------------------------
@@ -394,22 +394,23 @@ void ListasRisco::CriaBandas(Band* TituloFontes, double dLargura, const QString&
                                   QStringLiteral("ChildBandRisco_MedControleItem"), sTituloMedidas, numeroDescricao);
 }
 
-void ListasRisco::Carrega(TDM1* DM, const QVariantMap& Mapa)
+void ListasRisco::Carrega(TDM1* DM, const QVariantMap& Mapa, const QString& sCondicaoListas,
+                          const QString& sCondicaoMedidas)
 {
     QVariantMap medidas = Mapa;
     medidas.insert(QStringLiteral("MR_Nivel"), 4);
-    DM->pRetornaDataSetServer(
-        m_fontes, fSQLListaRisco("Cli_MRFonGeradoras", "Fon_Geradoras", "ID_FonGeradora", "Descricao"), Mapa);
-    DM->pRetornaDataSetServer(
-        m_meios, fSQLListaRisco("Cli_MRMeiPropagacao", "Mei_Propagacao", "ID_MeiPropagacao", "Descricao"), Mapa);
-    DM->pRetornaDataSetServer(
-        m_vias, fSQLListaRisco("Cli_MRViaPenetracao", "Via_Penetracao", "ID_ViaPenetracao", "Descricao"), Mapa);
-    DM->pRetornaDataSetServer(m_danos, fSQLListaRisco("Cli_MRPosDanSaude", "Pos_DanSaude", "ID_PosDanSaude", "Descricao"),
-                              Mapa);
-    DM->pRetornaDataSetServer(
-        m_epi, fSQLListaRisco("Cli_MREPI", "EPI", "ID_EPI", "Descricao_Abrev", ", C.Nro_CA, X.Eficaz"), Mapa);
-    DM->pRetornaDataSetServer(m_epc, fSQLListaRisco("Cli_MREPC", "EPC", "ID_EPC", "Descricao_Abrev", ", X.Eficaz"), Mapa);
-    DM->pRetornaDataSetServer(m_medidas, fSQLMedControle(true), medidas);
+    const auto lista = [&](ClientDataSet* Cds, const char* sTabela, const char* sCatalogo, const char* sChave,
+                           const char* sDescricao, const char* sExtras = "") {
+        DM->pRetornaDataSetServer(Cds, fSQLListaRisco(sTabela, sCatalogo, sChave, sDescricao, sExtras, sCondicaoListas),
+                                  Mapa);
+    };
+    lista(m_fontes, "Cli_MRFonGeradoras", "Fon_Geradoras", "ID_FonGeradora", "Descricao");
+    lista(m_meios, "Cli_MRMeiPropagacao", "Mei_Propagacao", "ID_MeiPropagacao", "Descricao");
+    lista(m_vias, "Cli_MRViaPenetracao", "Via_Penetracao", "ID_ViaPenetracao", "Descricao");
+    lista(m_danos, "Cli_MRPosDanSaude", "Pos_DanSaude", "ID_PosDanSaude", "Descricao");
+    lista(m_epi, "Cli_MREPI", "EPI", "ID_EPI", "Descricao_Abrev", ", C.Nro_CA, X.Eficaz");
+    lista(m_epc, "Cli_MREPC", "EPC", "ID_EPC", "Descricao_Abrev", ", X.Eficaz");
+    DM->pRetornaDataSetServer(m_medidas, fSQLMedControle(true, sCondicaoMedidas), medidas);
     const QString risco = QStringLiteral("ID_MapRisco;ID_Lotacao;ID_Cargo;ID_Agente;ID_Levantamento");
     for (auto [ix, cds] : {std::pair{&m_ixFontes, m_fontes},
                            {&m_ixMeios, m_meios},

@@ -37,9 +37,10 @@ QString fSQLLotacoesAD(const QString& sCondicao = {});
 // sCondicao is added to the WHERE (over Cli_MRCargos MC).
 QString fSQLCargosAD(const QString& sCondicao = {});
 // A catalogue list of the map's risks: the map's rows of the list table with
-// the catalogue's description (DESCRICAO), in its order.
+// the catalogue's description (DESCRICAO), in its order; sCondicao is added
+// to the WHERE (over the list table X).
 QString fSQLListaRisco(const char* sTabela, const char* sCatalogo, const char* sChave, const char* sDescricao,
-                       const char* sExtras = "");
+                       const char* sExtras = "", const QString& sCondicao = {});
 // The control measures of one level (:MR_Nivel 2 environment, 3 position,
 // 4 risk); with bSoAtivas only those whose ST is 0; sCondicao is added to
 // the WHERE (over Cli_MRMedControle MC).
@@ -50,8 +51,9 @@ extern const QString kSQLQtdeFunc;
 // The measuring equipment of the map's risk rows (any programme flag): per
 // equipment the latest calibration and validity among those on or after the
 // programme's start or on or before its end (the map's columns sInicio and
-// sFim); the equipment's own dates when the map has no start.
-QString fSQLEquipUtilizados(const char* sInicio, const char* sFim);
+// sFim); the equipment's own dates when the map has no start; sCondicao is
+// added to the WHERE of the risk rows (Cli_MRRiscos R).
+QString fSQLEquipUtilizados(const char* sInicio, const char* sFim, const QString& sCondicao = {});
 
 // --- Layout ----------------------------------------------------------------------------------
 // A framed cell: a value, or with bTitulo a caption (bold, shaded).
@@ -126,8 +128,11 @@ public:
     // a child of the one before; the measures' title sTituloMedidas.
     void CriaBandas(Band* TituloFontes, double dLargura, const QString& sTituloMedidas);
     // Reads the map's lists (the risk's measures: level 4, ST 0) and indexes
-    // them by ID_MapRisco;ID_Lotacao;ID_Cargo;ID_Agente;ID_Levantamento.
-    void Carrega(TDM1* DM, const QVariantMap& Mapa);
+    // them by ID_MapRisco;ID_Lotacao;ID_Cargo;ID_Agente;ID_Levantamento;
+    // sCondicaoListas is added to the catalogue lists' WHERE (over X),
+    // sCondicaoMedidas to the measures' (over MC).
+    void Carrega(TDM1* DM, const QVariantMap& Mapa, const QString& sCondicaoListas = {},
+                 const QString& sCondicaoMedidas = {});
     // Fills the lists of the risk whose key values are given; no rows, no
     // bands.
     void Preenche(const QVariantList& Chave);

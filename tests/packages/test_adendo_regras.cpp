@@ -183,4 +183,66 @@ TEST(AdendoBaseRegras, TitleObjectiveAndResponsible)
     }
 }
 
+// The signature page's column: the safety engineer always "CREA: ", the
+// environmental engineer after him and before the technician, each signing
+// only when the client allows the technical signature, he allows his and
+// his image exists.
+TEST(AdendoBaseRegras, SignatureColumnOfTheAddendumsProfessional)
+{
+    ProfissionalAdendo p;
+    p.Base.Nome = QStringLiteral("Ana Lima");
+    p.Base.NroCreaSeg = QStringLiteral("1234");
+    p.Base.UfCreaSeg = QStringLiteral("SP");
+    p.Base.IdeOCSeg = 2;
+    p.NroCreaAmb = QStringLiteral("987");
+    p.UfCreaAmb = QStringLiteral("MG");
+    p.Base.Elaboracao = 0;
+    p.Base.Flags.Assinatura = 0;
+    p.Base.Flags.Imagem = true;
+    const struct {
+        const char* caso;
+        QVariant seg, amb, tec, assProfTec;
+        QString cargo, registro;
+        bool assina;
+    } casos[] = {
+        {"safety engineer", 0, 0, 1, 0, "Engenheiro de Segurança do Trabalho", "CREA: 1234/SP", true},
+        {"environmental engineer before the technician", 1, 0, 0, 0, "Engenheiro Ambiental", "CREA: 987/MG", true},
+        {"environmental engineer, client forbids", 1, 0, 1, 1, "Engenheiro Ambiental", "CREA: 987/MG", false},
+        {"environmental engineer, client without permissions", 1, 0, 1, N, "Engenheiro Ambiental", "CREA: 987/MG", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        p.Base.EngSeguranca = c.seg;
+        p.EngAmbiental = c.amb;
+        p.Base.TecSeguranca = c.tec;
+        p.Base.Flags.EngSeguranca = c.seg;
+        p.Base.Flags.TecSeguranca = c.tec;
+        p.Base.Flags.AssProfTec = c.assProfTec;
+        const ColunaAssinatura col = fColunaAssinaturaAdendo(p);
+        EXPECT_EQ(col.Nome, QStringLiteral("Ana Lima"));
+        EXPECT_EQ(col.Cargo, c.cargo);
+        EXPECT_EQ(col.Registro, c.registro);
+        EXPECT_EQ(col.Responsabilidade, QStringLiteral("Responsável pela Elaboração do Adendo"));
+        EXPECT_EQ(col.Assinatura, c.assina);
+    }
+}
+
+// Unlike the base document, the PPRA addendum lists the secondary activities
+// of a site's map only.
+TEST(AdendoBaseRegras, SecondaryActivitiesOfASitesMapOnly)
+{
+    const struct {
+        int linhas;
+        QVariant local;
+        QString cnae;
+        bool lista;
+    } casos[] = {
+        {3, 17, "2451200", true}, {3, 0, "2451200", false}, {3, N, "2451200", false},
+        {3, 17, "2539001", false}, {0, 17, "2451200", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(fMostraCNAESecundariosAdendo(c.linhas, c.local, c.cnae, QStringLiteral("2451200")), c.lista)
+            << c.linhas << " " << c.local.toString().toStdString() << " " << c.cnae.toStdString();
+}
+
 } // namespace

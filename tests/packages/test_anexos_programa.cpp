@@ -20,6 +20,7 @@
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/UFuncoes_Packs.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/report/CompositeReport.h"
 #include "support/ImageTestSupport.h"
 
 #include <QSqlError>
@@ -498,6 +499,49 @@ TEST_F(AnexosPrograma, EvaluationPointsOfAnAddendum)
     EXPECT_EQ(textos(paginas, "QRLbAdendo"), QStringList{QStringLiteral("NºADENDO: 1 – DATA ADENDO: 10/03/2025")});
     EXPECT_TRUE(textos(paginas, "QRLbTabela").contains(QStringLiteral("TABELA III - PONTOS DE AVALIAÇÃO")));
     EXPECT_NE(paginas[0].FindItem(QStringLiteral("QRImgAssinatura")), nullptr);
+}
+
+// The PPRA's table I of addendum 1: the environment it took up (the paint
+// shop it left out and the welding whose only risk is outside the PPRA do
+// not print), each level's origin and status, the risk it excluded and the
+// one it included.
+TEST_F(AnexosPrograma, EvaluationTableOfAnAddendum)
+{
+    Formulario a("rpt_ppra_addendum_annex1.bpl", "TQRFrm_PPRAAdendoAnexoI", mapaAdendo());
+    ASSERT_NE(a.form(), nullptr);
+    auto* composto = a.form()->findChild<CompositeReport*>(QStringLiteral("QRCompositeReport1"));
+    SetTag(composto, composto->Prepare());
+    composto->Prepare();
+    const QList<ReportPage> paginas = composto->Pages();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_FALSE(paginas.isEmpty());
+    EXPECT_EQ(textos(paginas, "QRLbLotacao"), QStringList{QStringLiteral("Estamparia ()")});
+    EXPECT_EQ(textos(paginas, "QRLbOrigemLotacao"), QStringList{QStringLiteral("Levantamento Inicial")});
+    EXPECT_EQ(textos(paginas, "QRLbStatusLotacao"), QStringList{QStringLiteral("Mantido")});
+    EXPECT_EQ(textos(paginas, "QRLbCargo"), (QStringList{QStringLiteral("Almoxarife T3 ()"),
+                                                         QStringLiteral("Operador de Ponte T3 ()"),
+                                                         QStringLiteral("Prensista T3 ()")}));
+    EXPECT_EQ(textos(paginas, "QRLbStatusCargo"),
+              (QStringList{QStringLiteral("Mantido"), QStringLiteral("Mantido"), QStringLiteral("Mantido")}));
+    // The storekeeper has no risk; the press operator's noise of the initial
+    // survey and of the addendum print as one agent.
+    EXPECT_EQ(textos(paginas, "QRLbAgente"), (QStringList{QStringLiteral(" ()"), QStringLiteral("Ruído T3 ()"),
+                                                          QStringLiteral("Iluminância T3 ()"), QStringLiteral("Ruído T3 ()")}));
+    const QStringList origens = textos(paginas, "QRLbOrigemRisco");
+    const QStringList status = textos(paginas, "QRLbStatusRisco");
+    ASSERT_EQ(origens.size(), 4);
+    ASSERT_EQ(status.size(), 4);
+    EXPECT_EQ(origens.mid(1), (QStringList{QStringLiteral("Levantamento Inicial"), QStringLiteral("Adendo 1"),
+                                           QStringLiteral("Levantamento Inicial")}));
+    EXPECT_EQ(status.mid(1), (QStringList{QStringLiteral("Mantido"), QStringLiteral("Excluído"), QStringLiteral("Mantido")}));
+    EXPECT_TRUE(textos(paginas, "QRLbAdendo").isEmpty()) << "the kept environment was not created by an addendum";
+    QStringList cabecalho;
+    for (const PageItem& i : paginas[0].items)
+        cabecalho << i.text;
+    for (const char* t : {"PPRA - PROGRAMA DE PREVENÇÃO DE RISCOS AMBIENTAIS",
+                          "TABELA I - ANTECIPAÇÃO, RECONHECIMENTO E AVALIAÇÃO DE RISCOS"})
+        EXPECT_TRUE(cabecalho.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(cabecalho.contains(QStringLiteral("PPRA - TABELA I"))) << "the addendum's label takes the title's place";
 }
 
 // Table IV: the places by environment and position, the verdicts, and the

@@ -7,7 +7,10 @@
 // their labels, the data pages' texts, the composed paragraphs; a user who
 // holds the risk maps' module alone prints it; a map that does not exist
 // prints nothing. The PCMSO base document (rpt_pcmso_base) on the same
-// maps, with their doctors. The PDFs go to VEMO_CAPTURAS when set.
+// maps, with their doctors. The base documents of the maps' addenda
+// (rpt_ppra_addendum_base, rpt_pcmso_addendum_base): one with outsourced
+// workers only, one without head count nor details. The PDFs go to
+// VEMO_CAPTURAS when set.
 
 #include "PackageConnectionSupport.h"
 
@@ -97,20 +100,22 @@ void arquivoServidor(const QString& pasta, const QString& nome, const QByteArray
     f.write(bytes);
 }
 
-QString parametros(int iMapa)
+// An addendum's documents take its number after the map's.
+QString parametros(int iMapa, int iAdendo = 0)
 {
-    return QStringLiteral("1;%1;%2;").arg(kCliente).arg(iMapa);
+    return QStringLiteral("1;%1;%2;").arg(kCliente).arg(iMapa) + (iAdendo ? QStringLiteral("%1;").arg(iAdendo) : QString());
 }
 
 // The document's form, loaded and created as the launcher does.
 class Documento {
 public:
-    explicit Documento(int iMapa, const char* sPacote = "rpt_ppra_base", const char* sClasse = "TQRFrm_PPRABase")
+    explicit Documento(int iMapa, const char* sPacote = "rpt_ppra_base", const char* sClasse = "TQRFrm_PPRABase",
+                       int iAdendo = 0)
       : m_pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QLatin1String(sPacote) + QStringLiteral(".bpl"))),
         m_form(CreateClass(QLatin1String(sClasse)))
     {
         if (m_form)
-            SetHint(m_form.get(), parametros(iMapa));
+            SetHint(m_form.get(), parametros(iMapa, iAdendo));
     }
     ~Documento() { m_form.reset(); }
 
@@ -319,6 +324,24 @@ protected:
                             " ID_Risco) VALUES (%1, %2, 0, 9711, 0, 1)")
                  .arg(kMapaLocal)
                  .arg(kAmbiente));
+        // The site's addenda: the first with outsourced workers only and its
+        // details, the second without head count nor details; the head
+        // office's with workers of both sexes.
+        exec(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Descricao, Status, Dta_LevPPRA,"
+                            " Dta_ElabPPRA, Dta_ElabPCMSO, ID_ProfPPRA, Qtde_FuncLev, Qtde_FuncLevM, Qtde_FuncLevF,"
+                            " Qtde_FuncLevT) VALUES (%1, 1, 'Inclusão do setor de pintura', 1, '2024-09-02', '2024-09-10',"
+                            " '2024-09-12', %3, 12, 0, 0, 3), (%1, 2, 'Troca de prensas', 0, '2024-11-04', '2024-11-05',"
+                            " NULL, %4, 0, 0, 0, 0), (%2, 1, 'Novo almoxarifado', 1, '2024-10-01', '2024-10-07',"
+                            " '2024-10-08', %3, 30, 5, 7, 0)")
+                 .arg(kMapaLocal)
+                 .arg(kMapaSede)
+                 .arg(kEngenheiro)
+                 .arg(kRespAmbiental));
+        exec(QStringLiteral("INSERT INTO Cli_MRAdendosAd (ID_MapRisco, ID_Adendo, Obs_PPRA, Obs_PCMSO) VALUES"
+                            " (%1, 1, 'Setor de pintura com cabine de exaustão e duas novas funções.',"
+                            " 'Audiometria semestral para os pintores.'), (%2, 1, 'Almoxarifado no galpão 3.', NULL)")
+                 .arg(kMapaLocal)
+                 .arg(kMapaSede));
         exec(QStringLiteral("INSERT INTO Cli_MRPontosAvaliacao (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
                             " ID_Levantamento, Descricao, Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria) VALUES"
                             " (%1, %2, 0, 9711, 0, 'Forno de indução', 92.5, 0, 92.5, 480)")
@@ -728,4 +751,219 @@ TEST_F(LTCATBase, ALongSiteNameGrowsItsLines)
     EXPECT_TRUE(linha.startsWith(QStringLiteral("Sublocação: Unidade Industrial")) && linha.endsWith(QStringLiteral("Pes")))
         << linha.toStdString();
     EXPECT_EQ(linha.count(QStringLiteral(" / ")), 1) << "two lines";
+}
+
+// --- The addenda's base documents (rpt_ppra_addendum_base, rpt_pcmso_addendum_base) ---------
+
+class AdendoBase : public PPRABase {
+protected:
+    // Every text of the document's pages, by the label's name.
+    static QString rotulo(const QList<ReportPage>& paginas, int n, const char* nome) { return texto(paginas[n - 1], nome); }
+};
+
+// The site's first addendum: four pages with their labels and the
+// addendum's title, its number and dates on the cover, the outsourced
+// workers alone in the head count (the total from the addendum's count),
+// the safety engineer who prepared it, its revision and detail, his
+// signature in the footers and on the last page.
+TEST_F(AdendoBase, ThePPRAAddendumPrintsItsFourPages)
+{
+    Documento d(kMapaLocal, "rpt_ppra_addendum_base", "TQRFrm_PPRAAdendoBase", 1);
+    ASSERT_TRUE(d.criado());
+    EXPECT_EQ(d.composto()->ReportTitle(), QStringLiteral("Vemo® q5 - Programa de Prevenção de Riscos Ambientais"));
+    const QList<ReportPage> paginas = d.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 4);
+    for (int n = 2; n <= 4; ++n) {
+        EXPECT_EQ(rotulo(paginas, n, QStringLiteral("QRLbSubtitulo%1").arg(n).toLatin1().constData()),
+                  QStringLiteral("Nº ADENDO: 1 – DATA ADENDO: 10/09/2024"))
+            << n;
+        EXPECT_EQ(rotulo(paginas, n, QStringLiteral("QRLbPagina%1").arg(n).toLatin1().constData()),
+                  QStringLiteral("Página %1 de 4").arg(n));
+        EXPECT_NE(paginas[n - 1].FindItem(QStringLiteral("QRImgAssinatura%1").arg(n)), nullptr)
+            << "the engineer's signature in the footer of page " << n;
+    }
+    const struct {
+        int pagina;
+        const char* nome;
+        QString esperado;
+    } casos[] = {
+        {1, "QRLbNroAdendo", QStringLiteral("1")},
+        {1, "QRLbDtaAdendo", QStringLiteral("10/09/2024")},
+        {1, "QRLbDtaIniPrograma", QStringLiteral("15/03/2024")},
+        {1, "QRLbDtaFinPrograma", QStringLiteral("14/03/2025")},
+        {1, "QRLbCliente", QStringLiteral("Empresa / Sede: ") + QString::fromUtf8(kNomeCliente)},
+        {1, "QRLbLocal", QStringLiteral("Local Avaliado - Sublocação: ") + QString::fromUtf8(kNomeLocal)},
+        {1, "QRLbLocalData", QStringLiteral("São Paulo, 10 de Setembro de 2024")},
+        {2, "QRLbCapEmpresa", QStringLiteral("Empresa / Sede")},
+        {2, "QRLbLocalNome", QString::fromUtf8(kNomeLocal)},
+        {2, "QRLbTotal", QStringLiteral("Total Próprio: 12")},
+        {2, "QRLbCod_CIPAGrupo", QStringLiteral("C18")},
+        {2, "QRLbTerceirizados", QStringLiteral("Terceirizados: 3")},
+        {2, "QRLbMasculinos", QString()},
+        {2, "QRLbTituloHistorico", QStringLiteral("1.4 -  HISTÓRICO")},
+        {2, "QRLbHistNroAdendo", QStringLiteral("1")},
+        {2, "QRLbHistDtaAdendo", QStringLiteral("10/09/2024")},
+        {3, "QRLbTituloResp", QStringLiteral("1.5 -  ASSINATURA DO RESPONSÁVEL PELA ELABORAÇÃO DO ADENDO")},
+        {3, "QRLbRespNome", QStringLiteral("Carlos Eduardo Prado")},
+        {3, "QRLbRespCargo", QStringLiteral("Engenheiro de Seg. do Trab.")},
+        {3, "QRLbRespRegistro", QStringLiteral("CREA: 5061234567/SP")},
+        {3, "QRLbRespResponsabilidade", QStringLiteral("Elaboração do Adendo")},
+        {3, "QRLbRevisao", QStringLiteral("Inclusão do setor de pintura")},
+        {3, "QRMemoDetalhamento", QStringLiteral("Setor de pintura com cabine de exaustão e duas novas funções.")},
+        {4, "QRLbTituloAssinaturas", QStringLiteral("3. Assinatura dos Responsáveis")},
+        {4, "QRLbNomeE", QStringLiteral("Carlos Eduardo Prado")},
+        {4, "QRLbRegistroE", QStringLiteral("CREA: 5061234567/SP")},
+        {4, "QRLbResponsabilidadeE", QStringLiteral("Responsável pela Elaboração do Adendo")},
+        {4, "QRLbNomeD", QString()},
+        {4, "QRLbDataAssinatura", QStringLiteral("São Paulo, 10 de Setembro de 2024")},
+        {4, "QRLbSublocacao", QStringLiteral("Sublocação: ") + QString::fromUtf8(kNomeLocal)},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(rotulo(paginas, c.pagina, c.nome), c.esperado) << c.pagina << " " << c.nome;
+    EXPECT_NE(paginas[3].FindItem(QStringLiteral("QRImgAssinaturaE")), nullptr);
+    EXPECT_TRUE(rotulo(paginas, 2, "QRMemoCNAESec").contains(QStringLiteral("2539001")))
+        << "the site's map of the principal CNAE lists the secondary activities";
+
+    const QStringList pdf = d.textoPdf("ppra_adendo_base");
+    ASSERT_EQ(pdf.size(), 4);
+    const auto contem = [&](int n, const QString& t) {
+        EXPECT_TRUE(pdf[n - 1].contains(t)) << "page " << n << ": " << t.toStdString() << "\n" << pdf[n - 1].toStdString();
+    };
+    for (const char* t : {"ADENDO", "PPRA", "PROGRAMA DE PREVENÇÃO DE RISCOS AMBIENTAIS DOCUMENTO BASE", "Número do Adendo",
+                          "Data do Adendo", "Data Início do PPRA", "Data Final do PPRA", "ELABORAÇÃO"})
+        contem(1, QString::fromUtf8(t));
+    for (const char* t : {"PPRA - PROGRAMA DE PREVENÇÃO DE RISCOS AMBIENTAIS", "Nº ADENDO: 1 – DATA ADENDO: 10/09/2024",
+                          "1.3 - QUADRO DE FUNCIONÁRIOS", "Total Próprio: 12", "Terceirizados: 3", "1.4 - HISTÓRICO",
+                          "Página 2 de 4"})
+        contem(2, QString::fromUtf8(t));
+    contem(3, QStringLiteral("2. OBJETIVO DO ADENDO"));
+    contem(3, QStringLiteral("O objetivo deste ADENDO é de informar as modificações sofridas na estrutura organizacional "
+                             "da empresa Sede: ")
+                  + QString::fromUtf8(kNomeCliente) + QStringLiteral(", Local Avaliado: ") + QString::fromUtf8(kNomeLocal)
+                  + QStringLiteral(", atualizando assim o seu PPRA em vigência."));
+    for (const char* t : {"1.5 - ASSINATURA DO RESPONSÁVEL PELA ELABORAÇÃO DO ADENDO", "2.1 - REVISÃO",
+                          "2.2 - DETALHAMENTO DA REVISÃO", "Setor de pintura com cabine de exaustão"})
+        contem(3, QString::fromUtf8(t));
+    for (const char* t : {"3. Assinatura dos Responsáveis", "Responsável pela Elaboração do Adendo", "DECLARAÇÃO",
+                          "Página 4 de 4"})
+        contem(4, QString::fromUtf8(t));
+}
+
+// Without head count the block goes and the next sections move up
+// (AlterarTexto); an addendum without details prints an empty detail; one
+// that is not the map's prints its pages with empty values; the head office
+// prints "Sede" and the total of both sexes.
+TEST_F(AdendoBase, ThePPRAAddendumsHeadCountAndNumbering)
+{
+    {
+        Documento d(kMapaLocal, "rpt_ppra_addendum_base", "TQRFrm_PPRAAdendoBase", 2);
+        const QList<ReportPage> paginas = d.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 4);
+        EXPECT_EQ(paginas[1].FindItem(QStringLiteral("QRLbTituloQuadro")), nullptr) << "no head-count block";
+        EXPECT_EQ(rotulo(paginas, 2, "QRLbTotal"), QString());
+        EXPECT_EQ(rotulo(paginas, 2, "QRLbTituloHistorico"), QStringLiteral("1.3 -  HISTÓRICO"));
+        EXPECT_EQ(rotulo(paginas, 3, "QRLbTituloResp"),
+                  QStringLiteral("1.4 -  ASSINATURA DO RESPONSÁVEL PELA ELABORAÇÃO DO ADENDO"));
+        EXPECT_EQ(rotulo(paginas, 3, "QRLbRespNome"), QStringLiteral("Renata Souza Campos"));
+        EXPECT_EQ(rotulo(paginas, 3, "QRMemoDetalhamento"), QString());
+    }
+    {
+        Documento d(kMapaSede, "rpt_ppra_addendum_base", "TQRFrm_PPRAAdendoBase", 1);
+        const QList<ReportPage> paginas = d.imprime();
+        ASSERT_EQ(paginas.size(), 4);
+        EXPECT_EQ(rotulo(paginas, 1, "QRLbCliente"), QString::fromUtf8(kNomeCliente));
+        EXPECT_EQ(rotulo(paginas, 2, "QRLbCapEmpresa"), QStringLiteral("Sede"));
+        EXPECT_EQ(rotulo(paginas, 2, "QRLbTotal"), QStringLiteral("Total Próprio: 12")) << "5 + 7, not the count of 30";
+        EXPECT_EQ(rotulo(paginas, 2, "QRLbMasculinos"), QStringLiteral("Masculinos: 5"));
+        EXPECT_EQ(rotulo(paginas, 2, "QRLbTerceirizados"), QStringLiteral("Terceirizados: 0"));
+        EXPECT_EQ(rotulo(paginas, 2, "QRMemoCNAESec"), QString())
+            << "the head office's addendum never lists the secondary activities";
+        EXPECT_EQ(paginas[3].FindItem(QStringLiteral("QRLbSublocacao")), nullptr);
+    }
+    {
+        Documento d(kMapaLocal, "rpt_ppra_addendum_base", "TQRFrm_PPRAAdendoBase", 9);
+        const QList<ReportPage> paginas = d.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 4);
+        EXPECT_EQ(rotulo(paginas, 1, "QRLbNroAdendo"), QString());
+        EXPECT_EQ(rotulo(paginas, 2, "QRLbSubtitulo2"), QString());
+        EXPECT_EQ(rotulo(paginas, 3, "QRLbRespNome"), QString());
+    }
+}
+
+// The PCMSO's addendum: the map's doctors (elaborators first), the
+// coordinator's heading, the first doctor's signature in the footers, the
+// map's head count by sex, the revision and its detail.
+TEST_F(AdendoBase, ThePCMSOAddendumPrintsTheMapsDoctors)
+{
+    Documento d(kMapaLocal, "rpt_pcmso_addendum_base", "TQRFrm_PCMSOAdendoBase", 1);
+    ASSERT_TRUE(d.criado());
+    EXPECT_EQ(d.composto()->ReportTitle(), QStringLiteral("Vemo® q5 - Programa de Controle Médico de Saúde Ocupacional"));
+    const QList<ReportPage> paginas = d.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 4);
+    for (int n = 2; n <= 4; ++n) {
+        EXPECT_EQ(rotulo(paginas, n, QStringLiteral("QRLbSubtitulo%1").arg(n).toLatin1().constData()),
+                  QStringLiteral("Nº ADENDO: 1 – DATA ADENDO: 12/09/2024"));
+        EXPECT_NE(paginas[n - 1].FindItem(QStringLiteral("QRImgAssinatura%1").arg(n)), nullptr) << n;
+    }
+    const struct {
+        int pagina;
+        const char* nome;
+        QString esperado;
+    } casos[] = {
+        {1, "QRLbDtaIniPrograma", QStringLiteral("01/04/2024")},
+        {1, "QRLbLocalData", QStringLiteral("São Paulo, 12 de Setembro de 2024")},
+        {2, "QRLbMasculinos", QStringLiteral("Masculinos: 120")},
+        {2, "QRLbFemininos", QStringLiteral("Femininos: 28")},
+        {2, "QRLbTotal", QStringLiteral("Total Próprio: 148")},
+        {2, "QRLbTituloHistorico", QStringLiteral("1.4 - VIGÊNCIA")},
+        {2, "QRLbHistDtaFin", QStringLiteral("31/03/2025")},
+        {3, "QRLbTituloResp", QStringLiteral("1.5 - RESPONSÁVEIS PELA ELABORAÇÃO E COORDENAÇÃO DO PCMSO")},
+        {3, "QRLbRespNome", QStringLiteral("Renata Souza Campos / Dra.: Helena Martins Rocha")},
+        {3, "QRLbRespResponsabilidade", QStringLiteral("Elaboração do PCMSO / Elaboração e Coordenação do PCMSO")},
+        {3, "QRLbRevisao", QStringLiteral("Inclusão do setor de pintura")},
+        {3, "QRMemoDetalhamento", QStringLiteral("Audiometria semestral para os pintores.")},
+        {4, "QRLbTituloAssinaturas", QStringLiteral("14. Assinatura dos Responsáveis")},
+        {4, "QRLbNomeE", QStringLiteral("Renata Souza Campos")},
+        {4, "QRLbNomeD", QStringLiteral("Dra.: Helena Martins Rocha")},
+        {4, "QRLbRegistroD", QStringLiteral("CRM: 123456/SP - RQE: 4321/SP")},
+        {4, "QRLbDataAssinatura", QStringLiteral("São Paulo, 12 de Setembro de 2024")},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(rotulo(paginas, c.pagina, c.nome), c.esperado) << c.pagina << " " << c.nome;
+    EXPECT_EQ(paginas[3].FindItem(QStringLiteral("QRLbSublocacao")), nullptr) << "the PCMSO's declaration names no site";
+    EXPECT_EQ(paginas[1].FindItem(QStringLiteral("QRLbHistNroAdendo")), nullptr);
+
+    const QStringList pdf = d.textoPdf("pcmso_adendo_base");
+    ASSERT_EQ(pdf.size(), 4);
+    for (const char* t : {"PCMSO", "PROGRAMA DE CONTROLE MÉDICO DE SAÚDE OCUPACIONAL", "ADENDO", "Data Início do PCMSO"})
+        EXPECT_TRUE(pdf[0].contains(QString::fromUtf8(t))) << t;
+    EXPECT_TRUE(pdf[2].contains(QStringLiteral(", atualizando assim o seu PCMSO em vigência."))) << pdf[2].toStdString();
+    EXPECT_TRUE(pdf[3].contains(QStringLiteral("Página 4 de 4")));
+}
+
+// Without a coordinating doctor no footer signature, though the doctors
+// allow theirs; an addendum without its details row prints empty pages.
+TEST_F(AdendoBase, ThePCMSOAddendumWithoutCoordinatorOrDetails)
+{
+    {
+        Documento d(kMapaSede, "rpt_pcmso_addendum_base", "TQRFrm_PCMSOAdendoBase", 1);
+        const QList<ReportPage> paginas = d.imprime();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 4);
+        for (int n = 2; n <= 4; ++n)
+            EXPECT_EQ(paginas[n - 1].FindItem(QStringLiteral("QRImgAssinatura%1").arg(n)), nullptr) << n;
+        EXPECT_EQ(rotulo(paginas, 3, "QRLbTituloResp"), QStringLiteral("1.5 - RESPONSÁVEIS PELA ELABORAÇÃO DO PCMSO"));
+        EXPECT_EQ(rotulo(paginas, 3, "QRMemoDetalhamento"), QString());
+    }
+    {
+        Documento d(kMapaLocal, "rpt_pcmso_addendum_base", "TQRFrm_PCMSOAdendoBase", 2);
+        const QList<ReportPage> paginas = d.imprime();
+        ASSERT_EQ(paginas.size(), 4);
+        EXPECT_EQ(rotulo(paginas, 1, "QRLbNroAdendo"), QString());
+        EXPECT_EQ(rotulo(paginas, 3, "QRLbRevisao"), QString());
+    }
 }

@@ -6,12 +6,15 @@
 // their previews; each preview is printed to a PDF whose text is read back.
 // With the LTCAT and the PCMSO under way, their base documents and the action
 // plans of the PPRA and of the PCMSO print from their tabs the same way.
+// An addendum of the map prints its base documents and its table I from the
+// addenda window the map's "Adendos" tab opens.
 // With VEMO_CAPTURAS the windows, the previews' pages and the PDFs are kept.
 
 #include "MapaRiscosTestSupport.h"
 #include "../packages/PackageConnectionSupport.h"
 
 #include "core/UPacotes.h"
+#include "riskmaps/UCadCli_MRAdendos.h"
 #include "packages/support/VOSystem.h"
 #include "platform/report/Printers.h"
 #include "platform/report/ReportPreview.h"
@@ -139,7 +142,7 @@ protected:
     static void limpaMapa()
     {
         sql(QStringLiteral("DELETE FROM Pess_Fisica WHERE ID_Pessoa = %1").arg(kMedico));
-        for (const char* t : {"Cli_MRPontosAvaliacao", "Cli_MRIluminamento", "Cli_MRExames", "Func_Lotacoes",
+        for (const char* t : {"Cli_MRAdendos", "Cli_RespPCMSO", "Cli_MRPontosAvaliacao", "Cli_MRIluminamento", "Cli_MRExames", "Func_Lotacoes",
                               "Cli_MRMedControle", "Cli_MREPI", "Cli_MRFonGeradoras", "Cli_MRRiscosAd", "Cli_MRRiscos",
                               "Cli_MRCargosAd", "Cli_MRCargos", "Cli_MRLotacoesAd", "Cli_MRLotacoes"})
             sql(QStringLiteral("DELETE FROM %1 WHERE ID_MapRisco = %2").arg(QLatin1String(t)).arg(kMapa));
@@ -328,6 +331,71 @@ protected:
                     .arg(l0.cargo)
                     .arg(kMapa));
         }
+    }
+
+    // Addendum 1 of the map, both parts finished: it keeps the foundry and
+    // includes the machining shop (the dispatch stays out); the foundry's
+    // noise measured with technique 12 in dB(A). Its PCMSO's doctor.
+    void adendoDoMapa()
+    {
+        sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Descricao, Status, Status_PPRA, Status_PCMSO,"
+                           " Dta_LevPPRA, Dta_ElabPPRA, Dta_ElabPCMSO, ID_ProfPPRA, Qtde_FuncLev, Qtde_FuncLevM,"
+                           " Qtde_FuncLevF, Qtde_FuncLevT) VALUES (%1, 1, 'Ampliação da usinagem', 1, 2, 2, '%2', '%3',"
+                           " '%4', %5, 20, 0, 0, 4)")
+                .arg(kMapa)
+                .arg(hoje.addDays(-10).toString(Qt::ISODate), hoje.addDays(-5).toString(Qt::ISODate),
+                     hoje.addDays(-3).toString(Qt::ISODate))
+                .arg(kEngenheiro));
+        sql(QStringLiteral("INSERT INTO Cli_MRAdendosAd (ID_MapRisco, ID_Adendo, Obs_PPRA, Obs_PCMSO) VALUES (%1, 1,"
+                           " 'Dois tornos novos na usinagem.', 'Audiometria semestral aos torneiros.')")
+                .arg(kMapa));
+        for (const char* t : {"Cli_MRLotacoes", "Cli_MRCargos"})
+            sql(QStringLiteral("UPDATE %1 SET ID_AdendoSeq = 1 WHERE ID_MapRisco = %2 AND ID_Lotacao IN (%3, %4)")
+                    .arg(QLatin1String(t))
+                    .arg(kMapa)
+                    .arg(kLinhas[0].ambiente)
+                    .arg(kLinhas[1].ambiente));
+        for (const char* t : {"Cli_MRLotacoes", "Cli_MRCargos"})
+            sql(QStringLiteral("UPDATE %1 SET ID_Levantamento = 1, ID_Adendo = 1 WHERE ID_MapRisco = %2 AND ID_Lotacao = %3")
+                    .arg(QLatin1String(t))
+                    .arg(kMapa)
+                    .arg(kLinhas[1].ambiente));
+        sql(QStringLiteral("UPDATE Cli_MRRiscos SET ID_Adendo = 1, ID_AdendoSeq = 1 WHERE ID_MapRisco = %1"
+                           " AND ID_Lotacao IN (%2, %3)")
+                .arg(kMapa)
+                .arg(kLinhas[0].ambiente)
+                .arg(kLinhas[1].ambiente));
+        sql(QStringLiteral("UPDATE Cli_MRRiscos SET ID_TecUtilizada = 12 WHERE ID_MapRisco = %1 AND ID_Lotacao = %2")
+                .arg(kMapa)
+                .arg(kLinhas[0].ambiente));
+        sql(QStringLiteral("UPDATE Cli_MapRiscos SET ID_PrestPCMSO = 1, Dta_IniPCMSO = '%2', Dta_FinPCMSO = '%3',"
+                           " ID_MedCoord = %4 WHERE ID_MapRisco = %1")
+                .arg(kMapa)
+                .arg(hoje.addDays(-20).toString(Qt::ISODate), hoje.addDays(344).toString(Qt::ISODate))
+                .arg(kMedico));
+        sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Ass_MedCoord, Ass_ProfTec) VALUES (%1, 1, 1)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Pess_Fisica (ID_Pessoa, Sexo) VALUES (%1, 1)").arg(kMedico));
+        sql(QStringLiteral("UPDATE Prof_Cfg SET Nro_CRM = '654321', UF_CRM = 'MG' WHERE ID_Profissional = %1").arg(kMedico));
+        sql(QStringLiteral("INSERT INTO Cli_RespPCMSO (ID_MapRisco, ID_Profissional, Elaboracao, Coordenacao) VALUES"
+                           " (%1, %2, 0, 0)")
+                .arg(kMapa)
+                .arg(kMedico));
+    }
+
+    // A document's button of the addenda window clicked: its preview and PDF.
+    Impressao imprimeAdendo(TFrmCadCli_MRAdendos& a, const char* sSlot, const char* sCaptura)
+    {
+        Impressao r;
+        QPushButton* botao = nullptr;
+        for (const TFrmCadCli_MRAdendos::ControlesDocAdendo& c : a.Documentos)
+            if (QLatin1String(c.Doc.sSlot) == QLatin1String(sSlot))
+                botao = c.Botao;
+        EXPECT_TRUE(botao && botao->isEnabled()) << sSlot;
+        if (botao)
+            previa(r, sCaptura, [botao] { botao->click(); });
+        return r;
     }
 
     std::unique_ptr<TFrmPrincipal> inicia()
@@ -643,4 +711,79 @@ TEST_F(PercursoDocumentosPPRA, TheLTCATAndPCMSODocumentsAndTheActionPlansPrint)
         EXPECT_TRUE(saude.contains(QString::fromUtf8(t))) << t << "\n" << saude.toStdString();
     EXPECT_EQ(saude.count(QStringLiteral("R-SE")), 2);
     EXPECT_FALSE(saude.contains(QStringLiteral("Enclausuramento do forno"))) << "a safety measure";
+}
+
+// The map's addendum from the "Adendos" tab: its window at 1366x768 prints
+// the PPRA's base document, its table I and the PCMSO's base document.
+TEST_F(PercursoDocumentosPPRA, TheAddendumsDocumentsPrintFromTheAddendaWindow)
+{
+    mapaDoLocal();
+    adendoDoMapa();
+    auto frm = inicia();
+    ASSERT_TRUE(frm);
+
+    Impressao base, tabela, pcmso;
+    bool janela = false;
+    noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& f) {
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsAdendos);
+        ASSERT_TRUE(f.BtnEdAdendo->isEnabled());
+        ModalScope adendos([&](QDialog* d) {
+            auto* a = dynamic_cast<TFrmCadCli_MRAdendos*>(d);
+            if (!a)
+                return int(mrCancel);
+            janela = true;
+            a->resize(1366, 768);
+            a->show();
+            captura(a, kPasta, "20-adendo");
+            base = imprimeAdendo(*a, "PPRABase", "21-adendo-ppra-base");
+            tabela = imprimeAdendo(*a, "PPRAAnexoI", "22-adendo-tabela-i");
+            a->PgcAdendos->setCurrentWidget(a->TbsPCMSO);
+            captura(a, kPasta, "23-adendo-pcmso");
+            pcmso = imprimeAdendo(*a, "PCMSOBase", "24-adendo-pcmso-base");
+            a->hide();
+            return int(mrCancel);
+        });
+        log.answer(mbYes);
+        f.BtnEdAdendo->click();
+    });
+    ASSERT_TRUE(janela);
+    const QString data = hoje.addDays(-5).toString(QStringLiteral("dd/MM/yyyy"));
+
+    // The PPRA's base document: four pages, the addendum's title and
+    // engineer, the outsourced workers alone, its revision and detail.
+    EXPECT_EQ(base.titulos, QStringList{QStringLiteral("Vemo® q5 - Programa de Prevenção de Riscos Ambientais")});
+    EXPECT_EQ(base.paginasPrevia, 4);
+    ASSERT_EQ(base.pdf.size(), 4);
+    EXPECT_TRUE(base.pdf[0].contains(QStringLiteral("ADENDO")));
+    EXPECT_TRUE(base.pdf[0].contains(QStringLiteral("Fundição Gama Ltda"))) << base.pdf[0].toStdString();
+    for (const QString& t : {QStringLiteral("Nº ADENDO: 1 – DATA ADENDO: ") + data, QStringLiteral("Total Próprio: 20"),
+                             QStringLiteral("Terceirizados: 4"), QStringLiteral("1.4 - HISTÓRICO")})
+        EXPECT_TRUE(base.pdf[1].contains(t)) << t.toStdString() << "\n" << base.pdf[1].toStdString();
+    for (const char* t : {"Engenheiro de Seg. do Trab.", "Elaboração do Adendo", "Ampliação da usinagem",
+                          "Dois tornos novos na usinagem.", "atualizando assim o seu PPRA em vigência."})
+        EXPECT_TRUE(base.pdf[2].contains(QString::fromUtf8(t))) << t << "\n" << base.pdf[2].toStdString();
+    EXPECT_TRUE(base.pdf[3].contains(QStringLiteral("Responsável pela Elaboração do Adendo")));
+
+    // Table I: the two environments it took up with their origin and
+    // status; technique 12 in dB(A) makes the foundry's noise "N/A".
+    EXPECT_EQ(tabela.titulos, QStringList{QStringLiteral("Vemo® q5 - Tabela I PPRA")});
+    ASSERT_FALSE(tabela.pdf.isEmpty());
+    const QString anexo = tabela.pdf.join(u' ');
+    for (const char* t : {"Fundição (A01)", "Usinagem (A02)", "ORIGEM", "STATUS", "Levantamento Inicial", "Adendo 1",
+                          "Mantido", "Incluído", "N/A", "Intermitente",
+                          "TABELA I - ANTECIPAÇÃO, RECONHECIMENTO E AVALIAÇÃO DE RISCOS"})
+        EXPECT_TRUE(anexo.contains(QString::fromUtf8(t))) << t << "\n" << anexo.toStdString();
+    EXPECT_FALSE(anexo.contains(QStringLiteral("Expedição (A03)"))) << "the addendum did not take the dispatch up";
+    EXPECT_TRUE(anexo.contains(QStringLiteral("NºADENDO: 1 – DATA ADENDO: ")
+                               + hoje.addDays(-10).toString(QStringLiteral("dd/MM/yyyy"))))
+        << "the included environment's page names the addendum";
+
+    // The PCMSO's: the map's doctor and the addendum's detail.
+    EXPECT_EQ(pcmso.titulos, QStringList{QStringLiteral("Vemo® q5 - Programa de Controle Médico de Saúde Ocupacional")});
+    ASSERT_EQ(pcmso.pdf.size(), 4);
+    EXPECT_TRUE(pcmso.pdf[1].contains(QStringLiteral("1.4 - VIGÊNCIA")));
+    for (const char* t : {"Dra.:", "CRM: 654321/MG", "Audiometria semestral aos torneiros.",
+                          "atualizando assim o seu PCMSO em vigência."})
+        EXPECT_TRUE(pcmso.pdf[2].contains(QString::fromUtf8(t))) << t << "\n" << pcmso.pdf[2].toStdString();
+    EXPECT_TRUE(pcmso.pdf[3].contains(QStringLiteral("14. Assinatura dos Responsáveis")));
 }
