@@ -182,4 +182,13 @@ bool pNumeraCargosPorLotacao(ClientDataSet* Cds)
     return true;
 }
 
+RichDocument fTextoJustificado(const QString& sTexto, const QFont& Fonte)
+{
+    RichDocument d = IsRtf(sTexto) ? ReadRtf(sTexto)
+                                   : RichDocument::FromPlainText(sTexto, RichCharFormat::FromFont(Fonte));
+    for (RichParagraph& p : d.paragraphs)
+        p.alignment = RichAlign::Justify;
+    return d;
+}
+
 } // namespace vemo::packs

@@ -14,6 +14,10 @@
 
 #include <optional>
 
+#include "platform/report/RichText.h"
+
+#include <QFont>
+
 namespace vemo {
 class ClientDataSet;
 } // namespace vemo
@@ -76,5 +80,9 @@ ColunasFuncionarios fColunasFuncionarios(const QStringList& nomes);
 // 1): the first environment's rows 1, the number growing by one at each
 // change of ID_Lotacao. False when the rows keep their numbers.
 bool pNumeraCargosPorLotacao(ClientDataSet* Cds);
+
+// A stored text (RTF or plain, plain in the font given) with every
+// paragraph justified.
+RichDocument fTextoJustificado(const QString& sTexto, const QFont& Fonte);
 
 } // namespace vemo::packs

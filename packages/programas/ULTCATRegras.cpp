@@ -1,5 +1,7 @@
 #include "ULTCATRegras.h"
 
+#include "UPPRABaseRegras.h"
+
 #include <utility>
 
 namespace vemo::packs {
@@ -139,6 +141,15 @@ QString fRegistroLTCAT(const QString& sTipo, const QString& sNumero, const QStri
     return sTipo + sNumero + sSeparador + sUF;
 }
 
+BandaLocalLTCAT fBandaLocalLTCAT(bool bComLocal, const QString& sNome)
+{
+    if (!bComLocal)
+        return {0, 22, 22};
+    if (sNome.size() > kTamanhoNomeLocal)
+        return {60, 44, 42};
+    return {42, 22, 22};
+}
+
 QString fIntroducaoLTCAT(const QString& sNome)
 {
     return QStringLiteral("Em atenção à solicitação da ") + sNome
@@ -193,6 +204,11 @@ const QList<QList<ItemTexto>>& fTextosLTCATBase()
                              "NR-16 da Portaria 3.214/78. O trabalho em condições de periculosidade assegura ao "
                              "trabalhador o adicional de 30% sobre o salário, sem os acréscimos resultantes de "
                              "gratificações, prêmios ou participação nos lucros da empresa."),
+         fItem(T::Paragrafo, "O exercício de trabalho em condições de insalubridade, acima dos limites de tolerância "
+                             "estabelecidos na NR-15, assegura ao trabalhador a percepção de adicional de 40%, 20% ou 10% "
+                             "do salário mínimo, segundo se classifiquem nos graus máximo, médio e mínimo. Havendo mais de "
+                             "um fator de insalubridade, considera-se apenas o de grau mais elevado, vedada a percepção "
+                             "cumulativa."),
          fItem(T::Paragrafo, "São consideradas atividades ou operações perigosas as realizadas com explosivos, nas "
                              "condições do Anexo 1 da NR-16.")},
         // Page 7.
@@ -202,10 +218,19 @@ const QList<QList<ItemTexto>>& fTextosLTCATBase()
          fItem(T::Paragrafo, "A aposentadoria especial é devida ao segurado que tiver trabalhado exposto a agentes "
                              "nocivos à saúde, de modo permanente, não ocasional nem intermitente, durante 15, 20 ou 25 "
                              "anos, conforme o Anexo IV do Regulamento da Previdência Social."),
+         fItem(T::Paragrafo, "A comprovação da efetiva exposição aos agentes nocivos é feita pelo Perfil Profissiográfico "
+                             "Previdenciário (PPP), emitido pela empresa com base neste laudo técnico, nos termos dos "
+                             "artigos 57 e 58 da Lei nº 8.213/91 e do Decreto nº 3.048/99. O laudo informa a existência de "
+                             "tecnologia de proteção coletiva ou individual que diminua a intensidade do agente a limites "
+                             "de tolerância."),
          fItem(T::Titulo, "7. ORIENTAÇÕES"),
          fItem(T::Paragrafo, "As medidas de proteção coletiva devem ser priorizadas em relação aos equipamentos de "
                              "proteção individual. A eliminação ou neutralização da condição insalubre, comprovada por "
-                             "nova avaliação, faz cessar o pagamento do adicional respectivo.")},
+                             "nova avaliação, faz cessar o pagamento do adicional respectivo."),
+         fItem(T::Paragrafo, "Os equipamentos de proteção individual fornecidos devem possuir Certificado de Aprovação "
+                             "(CA), ser adequados ao risco e ter o seu uso orientado, exigido e registrado pela empresa. "
+                             "Este laudo deve ser revisto sempre que houver alteração nos ambientes, nos processos ou na "
+                             "organização do trabalho.")},
     };
     return paginas;
 }

@@ -49,6 +49,13 @@ FrameAgente fFrameAgenteLTCAT(const QString& sTitulo);
 extern const QString kSQLProfRespAcomp;
 // The register: type + number + separator + UF.
 QString fRegistroLTCAT(const QString& sTipo, const QString& sNumero, const QString& sUF, const QString& sSeparador);
+// The site's band of page 3: 42 high with the name's frame 22 and the
+// document's row from 22; a name longer than 65 characters makes the frame
+// 44, puts the document at 42 and the band 60; no site, no band.
+struct BandaLocalLTCAT {
+    double Banda, Nome, Documento;
+};
+BandaLocalLTCAT fBandaLocalLTCAT(bool bComLocal, const QString& sNome);
 // The introduction of page 5 for the client or site named.
 QString fIntroducaoLTCAT(const QString& sNome);
 

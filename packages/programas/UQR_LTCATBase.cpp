@@ -179,12 +179,15 @@ void TQRFrm_LTCATBase::pCriaEmpresa(Report* r)
     fValor(b, QStringLiteral("QRLbSedeFantasia"), 108, 46, 300);
     legenda(b, 420, 46, 50, QStringLiteral("CNPJ"));
     fValor(b, QStringLiteral("QRLbSedeNro_Docto"), 474, 46, 240);
+    // The site: its name's frame over the document's; a long name takes two
+    // lines and pushes the document down (QuickRep3BeforePrint).
     Band* local = b->AddChild(QStringLiteral("ChildBandLocal"), 42);
-    fRetangulo(local, 0, 0, kLargura, 42);
+    fRetangulo(local, 0, 0, kLargura, 22)->setObjectName(QStringLiteral("QRShpLocalNome"));
+    fRetangulo(local, 0, 22, kLargura, 20)->setObjectName(QStringLiteral("QRShpLocalDocto"));
     legenda(local, 4, 4, 110, QStringLiteral("Local Avaliado"));
-    fValor(local, QStringLiteral("QRLbNome"), 118, 4, 596, 18)->SetWordWrap(true);
-    legenda(local, 4, 24, 50, QStringLiteral("CNPJ"));
-    fValor(local, QStringLiteral("QRLbNro_Docto"), 58, 24, 300);
+    fValor(local, QStringLiteral("QRLbNome"), 118, 4, 596, 16)->SetWordWrap(true);
+    legenda(local, 4, 25, 50, QStringLiteral("CNPJ"))->setObjectName(QStringLiteral("QRLbCapLocalDocto"));
+    fValor(local, QStringLiteral("QRLbNro_Docto"), 58, 25, 300);
     Band* d = local->AddChild(QStringLiteral("ChildBandDados"), 200);
     const char* const campos[][2] = {
         {"Inscrição Estadual", "QRLbIE"}, {"Endereço", "QRLbEndereco"},     {"Bairro", "QRLbBairro"},
@@ -226,6 +229,12 @@ void TQRFrm_LTCATBase::pCriaResponsavel(Report* r)
     r->BeforePrint = [this](Report&, bool&) { QuickRep4BeforePrint(); };
 }
 
+namespace {
+// Where page 8's lines for handwriting ("Nome:", its line, "CPF:", its line)
+// are designed.
+constexpr double kTopoMaos[] = {200, 212, 230, 242};
+} // namespace
+
 void TQRFrm_LTCATBase::pCriaResultados(Report* r)
 {
     Band* ultima = r->AddBand(BandType::Title, QStringLiteral("TitleBand8"), 4);
@@ -253,10 +262,10 @@ void TQRFrm_LTCATBase::pCriaResultados(Report* r)
     auto* sub = fValor(b, QStringLiteral("QRLbSublocacao"), 380, 126, 338, 14);
     sub->SetFont(fFonte(8, fsBold));
     sub->SetWordWrap(true);
-    fRotulo(b, QString(), 380, 200, 60, 14, fFonte(9, fsBold), QStringLiteral("Nome:"));
-    b->Add<ReportShape>(QString(), 420, 212, 298, 1)->SetShape(ShapeType::HorLine);
-    fRotulo(b, QString(), 380, 230, 60, 14, fFonte(9, fsBold), QStringLiteral("CPF:"));
-    b->Add<ReportShape>(QString(), 420, 242, 200, 1)->SetShape(ShapeType::HorLine);
+    fRotulo(b, QStringLiteral("QRLbCapNomeResp"), 380, kTopoMaos[0], 60, 14, fFonte(9, fsBold), QStringLiteral("Nome:"));
+    b->Add<ReportShape>(QStringLiteral("QRShpNomeResp"), 420, kTopoMaos[1], 298, 1)->SetShape(ShapeType::HorLine);
+    fRotulo(b, QStringLiteral("QRLbCapCPFResp"), 380, kTopoMaos[2], 60, 14, fFonte(9, fsBold), QStringLiteral("CPF:"));
+    b->Add<ReportShape>(QStringLiteral("QRShpCPFResp"), 420, kTopoMaos[3], 200, 1)->SetShape(ShapeType::HorLine);
     r->BeforePrint = [this](Report&, bool&) { QuickRep8BeforePrint(); };
 }
 
@@ -365,8 +374,16 @@ void TQRFrm_LTCATBase::QuickRep3BeforePrint()
     const bool local = fComLocal(fCampoCds(CdsCliente, "ID_Lotacao"));
     const QString nome = fNome(CdsCliente);
     Band* banda = Relatorios[2]->findChild<Band*>(QStringLiteral("ChildBandLocal"));
-    banda->SetHeight(!local ? 0 : nome.size() > kTamanhoNomeLocal ? 60 : 42);
+    const BandaLocalLTCAT l = fBandaLocalLTCAT(local, nome);
+    banda->SetHeight(l.Banda);
     banda->SetEnabled(local);
+    banda->findChild<ReportShape*>(QStringLiteral("QRShpLocalNome"))->SetHeight(l.Nome);
+    m_rotulos.value(QStringLiteral("QRLbNome"))->SetHeight(l.Nome - 6);
+    auto* docto = banda->findChild<ReportShape*>(QStringLiteral("QRShpLocalDocto"));
+    docto->SetTop(l.Documento);
+    docto->SetHeight(l.Banda - l.Documento);
+    banda->findChild<ReportLabel*>(QStringLiteral("QRLbCapLocalDocto"))->SetTop(l.Documento + 3);
+    m_rotulos.value(QStringLiteral("QRLbNro_Docto"))->SetTop(l.Documento + 3);
     pTexto(QStringLiteral("QRLbCapEmpresa"), local ? QStringLiteral("Empresa / Sede") : QStringLiteral("Razão Social"));
     pTexto(QStringLiteral("QRLbSede"), fTextoCds(CdsCliente, "SedeNome"));
     pTexto(QStringLiteral("QRLbSedeFantasia"), fTextoCds(CdsCliente, "SedeFantasia"));
@@ -423,8 +440,14 @@ void TQRFrm_LTCATBase::QuickRep8BeforePrint()
     ReportLabel* sub = m_rotulos.value(QStringLiteral("QRLbSublocacao"));
     sub->SetEnabled(l.Visivel);
     sub->SetHeight(l.Altura);
-    sub->SetWidth(l.Largura);
+    // The column ends at the page's margin: a long name wraps in it.
+    sub->SetWidth(std::min(l.Largura, kLargura - sub->Left()));
     sub->SetCaption(l.Visivel ? QStringLiteral("Sublocação: ") + nome : QString());
+    // The lines left for handwriting go down under a long name.
+    const double desce = l.Altura > 14 ? l.Altura - 14 : 0;
+    const char* const maos[] = {"QRLbCapNomeResp", "QRShpNomeResp", "QRLbCapCPFResp", "QRShpCPFResp"};
+    for (int i = 0; i < 4; ++i)
+        Relatorios[7]->findChild<ReportControl*>(QLatin1String(maos[i]))->SetTop(kTopoMaos[i] + desce);
 }
 
 VEMO_REGISTER_CLASS(TQRFrm_LTCATBase);

@@ -149,16 +149,6 @@ const struct {
 
 const QColor kCinza(0xE6, 0xE6, 0xE6);
 
-// A rich text (RTF or plain) with every paragraph justified.
-RichDocument fJustificado(const QString& sTexto, const QFont& Fonte)
-{
-    RichDocument d = IsRtf(sTexto) ? ReadRtf(sTexto)
-                                   : RichDocument::FromPlainText(sTexto, RichCharFormat::FromFont(Fonte));
-    for (RichParagraph& p : d.paragraphs)
-        p.alignment = RichAlign::Justify;
-    return d;
-}
-
 ReportRichText* fRico(Band* b, const QString& nome, double w)
 {
     auto* r = b->Add<ReportRichText>(nome, 4, 2, w - 8, 16);
@@ -463,7 +453,7 @@ void TQRFrm_PCMSOAnexoI::QRSummaryConcPCMSOBeforePrint()
                                   : QString();
     QRSummaryConcPCMSO->SetEnabled(!conclusao.isEmpty());
     if (!conclusao.isEmpty())
-        QRRichConclusao->SetDocument(fJustificado(conclusao, QRRichConclusao->Font()));
+        QRRichConclusao->SetDocument(fTextoJustificado(conclusao, QRRichConclusao->Font()));
 }
 
 #ifdef VEMO_PACOTE_ADENDO

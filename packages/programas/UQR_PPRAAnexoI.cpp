@@ -1,5 +1,7 @@
 #include "UQR_PPRAAnexoI.h"
 
+#include "UTabelaAvaliacao.h"
+
 #include "packages/support/UFichaClinica.h"
 #include "packages/support/UFuncoes_Packs.h"
 
@@ -105,46 +107,6 @@ const char* const kSQLProfRespAdendo =
     " LEFT JOIN Cli_AD CA ON CA.ID_Cliente = MR.ID_Cliente"
     " WHERE MR.ID_MapRisco = :ID_MapRisco";
 
-// A statement with one more condition, before its ordering when it has one.
-QString fComFiltro(const QString& sSQL, const QString& sFiltro)
-{
-    const int ordem = sSQL.lastIndexOf(QStringLiteral(" ORDER BY "));
-    QString s = sSQL;
-    s.insert(ordem < 0 ? s.size() : ordem, QStringLiteral(" AND ") + sFiltro);
-    return s;
-}
-
-// An environment's construction, texts and photos.
-const char* const kSQLLotacoesAD =
-    "SELECT LA.ID_MapRisco, LA.ID_Lotacao, LA.Area, LA.PeDireito, CB.Descricao AS DSC_COBERTURA,"
-    " ES.Descricao AS DSC_ESTRUTURA, JA.Descricao AS DSC_JANELA, PI.Descricao AS DSC_PISO,"
-    " VE.Descricao AS DSC_VENTILACAO, IL.Descricao AS DSC_ILUMINACAO, LA.Compl_Ambiente, LA.Conc_LTCAT,"
-    " ML.Insalubre, ML.InsalubrePct, ML.Periculoso, ML.PericulosoPct, LA.Foto_01, LA.Foto_02, LA.Foto_03,"
-    " LA.Foto_04, LA.Foto_Legenda01, LA.Foto_Legenda02, LA.Foto_Legenda03, LA.Foto_Legenda04"
-    " FROM Cli_MRLotacoesAd LA"
-    " INNER JOIN Cli_MRLotacoes ML ON ML.ID_MapRisco = LA.ID_MapRisco AND ML.ID_Lotacao = LA.ID_Lotacao"
-    " LEFT JOIN Coberturas CB ON CB.ID_Cobertura = LA.ID_Cobertura"
-    " LEFT JOIN Estruturas ES ON ES.ID_Estrutura = LA.ID_Estrutura"
-    " LEFT JOIN Janelas JA ON JA.ID_Janela = LA.ID_Janela"
-    " LEFT JOIN Pisos PI ON PI.ID_Piso = LA.ID_Piso"
-    " LEFT JOIN Ventilacoes VE ON VE.ID_Ventilacao = LA.ID_Ventilacao"
-    " LEFT JOIN Iluminacoes IL ON IL.ID_Iluminacao = LA.ID_Iluminacao"
-    " WHERE LA.ID_MapRisco = :ID_MapRisco";
-
-// A position's activity, CBO, working time, head count and photos.
-const char* const kSQLCargosAD =
-    "SELECT MC.ID_MapRisco, MC.ID_Lotacao, MC.ID_Cargo, MC.Tipo_AtivLev, CA.Ativ_Lev, CF.Descr_Familia AS Ativ_CBO,"
-    " CBO.Cod_CBO, MC.Qtde_FuncLev, MC.Tipo_Jornada, MC.Jornada_Diaria, MC.Tipo_Reveza, MC.RegRevezaX,"
-    " MC.RegRevezaY, MC.Insalubre, MC.InsalubrePct, MC.Periculoso, MC.PericulosoPct, CA.Conc_LTCAT, CA.Foto_01,"
-    " CA.Foto_02, CA.Foto_03, CA.Foto_04, CA.Foto_Legenda01, CA.Foto_Legenda02, CA.Foto_Legenda03,"
-    " CA.Foto_Legenda04"
-    " FROM Cli_MRCargos MC"
-    " INNER JOIN Cli_MRCargosAd CA ON CA.ID_MapRisco = MC.ID_MapRisco AND CA.ID_Lotacao = MC.ID_Lotacao"
-    " AND CA.ID_Cargo = MC.ID_Cargo"
-    " LEFT JOIN CBO_Ocupacoes CBO ON CBO.ID_CBO = MC.ID_CBO"
-    " LEFT JOIN CBO_Familia CF ON CF.Cod_Familia = substring(CBO.Cod_CBO from 1 for 4)"
-    " WHERE MC.ID_MapRisco = :ID_MapRisco";
-
 // A risk's evaluation and its technical opinion (the risks of the PPRA).
 const char* const kSQLRiscosAD =
     "SELECT R.ID_MapRisco, R.ID_Lotacao, R.ID_Cargo, R.ID_Risco, R.ID_Agente, R.ID_Levantamento, R.Nivel_Obtido1,"
@@ -159,53 +121,6 @@ const char* const kSQLRiscosAD =
     " INNER JOIN Cli_MRRiscosAd RA ON RA.ID_MapRisco = R.ID_MapRisco AND RA.ID_Lotacao = R.ID_Lotacao"
     " AND RA.ID_Cargo = R.ID_Cargo AND RA.ID_Agente = R.ID_Agente AND RA.ID_Levantamento = R.ID_Levantamento"
     " WHERE R.ID_MapRisco = :ID_MapRisco AND R.PPRA = 0";
-
-// A catalogue list of the map's risks: the map's rows of the list table with
-// the catalogue's description, in its order.
-QString fSQLListaRisco(const char* sTabela, const char* sCatalogo, const char* sChave, const char* sDescricao,
-                       const char* sExtras = "")
-{
-    return QStringLiteral("SELECT X.ID_MapRisco, X.ID_Lotacao, X.ID_Cargo, X.ID_Agente, X.ID_Levantamento,"
-                          " C.%4 AS DESCRICAO%5 FROM %1 X INNER JOIN %2 C ON C.%3 = X.%3"
-                          " WHERE X.ID_MapRisco = :ID_MapRisco ORDER BY C.%4")
-        .arg(QLatin1String(sTabela), QLatin1String(sCatalogo), QLatin1String(sChave), QLatin1String(sDescricao),
-             QLatin1String(sExtras));
-}
-
-// The safety control measures of one level (2 environment, 3 position, 4 risk).
-const char* const kSQLMedControle =
-    "SELECT MC.ID_MapRisco, MC.ID_Lotacao, MC.ID_Cargo, MC.ID_Agente, MC.ID_Levantamento,"
-    " M.Descricao AS DSC_MEDCONTROLE"
-    " FROM Cli_MRMedControle MC"
-    " INNER JOIN Med_Controle M ON M.ID_MedControle = MC.ID_MedControle"
-    " WHERE MC.ID_MapRisco = :ID_MapRisco AND MC.ST = 0 AND MC.MR_Nivel = :MR_Nivel"
-    " ORDER BY DSC_MEDCONTROLE";
-
-// The measuring equipment of the map's risk rows (any PPRA value): the
-// calibrations are the equipment's own date with its validity and the dated
-// history (valid for twelve months less a day); per equipment the latest
-// date and validity among those on or after the programme's start or on or
-// before its end; the equipment's own dates when the map has no start.
-const char* const kSQLEquipUtilizados =
-    "WITH Afericoes AS ("
-    " SELECT ID_Equipamento, Dta_Afericao, Dta_Validade FROM Equipamentos WHERE Dta_Afericao IS NOT NULL"
-    " UNION"
-    " SELECT ID_Equipamento, Dta_Afericao, (Dta_Afericao + make_interval(months => 12))::date - 1"
-    " FROM Equip_Afericoes),"
-    " Usados AS ("
-    " SELECT R.ID_MapRisco, R.ID_Equipamento, MR.Dta_IniPPRA, MAX(A.Dta_Afericao) AS Dta_Afericao,"
-    " MAX(A.Dta_Validade) AS Dta_Validade"
-    " FROM Cli_MRRiscos R"
-    " INNER JOIN Cli_MapRiscos MR ON MR.ID_MapRisco = R.ID_MapRisco"
-    " LEFT JOIN Afericoes A ON A.ID_Equipamento = R.ID_Equipamento"
-    " AND (A.Dta_Afericao >= MR.Dta_IniPPRA OR A.Dta_Afericao <= MR.Dta_FinPPRA)"
-    " WHERE R.ID_MapRisco = :ID_MapRisco AND R.ID_Equipamento IS NOT NULL"
-    " GROUP BY R.ID_MapRisco, R.ID_Equipamento, MR.Dta_IniPPRA)"
-    " SELECT U.ID_Equipamento, E.Descricao AS DSC_EQUIPAMENTO, E.Fabricante, E.Modelo, E.Obs,"
-    " CASE WHEN U.Dta_IniPPRA IS NOT NULL THEN U.Dta_Afericao ELSE E.Dta_Afericao END AS DTA_AFERICAO,"
-    " CASE WHEN U.Dta_IniPPRA IS NOT NULL THEN U.Dta_Validade ELSE E.Dta_Validade END AS DTA_VALIDADE"
-    " FROM Usados U INNER JOIN Equipamentos E ON E.ID_Equipamento = U.ID_Equipamento"
-    " ORDER BY DSC_EQUIPAMENTO";
 
 // The professional responsible for the environmental records, with the
 // client's permission to print scanned signatures.
@@ -237,58 +152,9 @@ const char* const kSQLCliente =
     " LEFT JOIN Cli_Lotacoes L ON L.ID_Lotacao = MR.ID_Local AND MR.ID_Local <> 0"
     " WHERE MR.ID_MapRisco = :ID_MapRisco";
 
-// The head count of a position from the employees' active allocations.
-const char* const kSQLQtdeFunc =
-    "SELECT COUNT(*) AS Qtde FROM Func_Admissoes FA"
-    " INNER JOIN Func_Lotacoes FL ON FL.ID_Admissao = FA.ID_Admissao"
-    " WHERE FL.ID_MapRisco = :ID_MapRisco AND FL.ID_Lotacao = :ID_Lotacao AND FL.ID_Cargo = :ID_Cargo"
-    " AND FL.Status = 0";
-
 // --- Layout ----------------------------------------------------------------------------------
 
 constexpr double kLargura = 718;
-const QColor kCorTitulo(0xE6, 0xE6, 0xE6);
-
-QFont fonteTitulo()
-{
-    return ReportFont(QStringLiteral("Arial"), 8, fsBold);
-}
-
-QFont fonteValor()
-{
-    return ReportFont(QStringLiteral("Arial"), 8);
-}
-
-// A framed cell: a caption (bold, shaded) or a value.
-ReportLabel* celula(Band* b, const QString& nome, double x, double y, double w, double h, const QString& texto = {},
-                    bool titulo = false)
-{
-    auto* l = b->Add<ReportLabel>(nome, x, y, w, h);
-    l->SetFont(titulo ? fonteTitulo() : fonteValor());
-    l->SetCaption(texto);
-    l->SetWordWrap(true);
-    l->Frame().SetAll(true);
-    if (titulo)
-        l->SetColor(kCorTitulo);
-    return l;
-}
-
-ReportLabel* legenda(Band* b, double x, double y, double w, double h, const QString& texto)
-{
-    return celula(b, QString(), x, y, w, h, texto, true);
-}
-
-ReportMemo* memo(Band* b, const QString& nome, double x, double y, double w, double h, bool justifica = false)
-{
-    auto* m = b->Add<ReportMemo>(nome, x, y, w, h);
-    m->SetFont(fonteValor());
-    m->SetWordWrap(true);
-    m->SetAutoStretch(true);
-    if (justifica)
-        m->SetAlignment(Qt::AlignJustify);
-    return m;
-}
-
 QString texto(ClientDataSet* c, const char* campo)
 {
     return c->FieldByName(QLatin1String(campo))->AsString();
@@ -337,11 +203,11 @@ CabecalhoPrograma fCriaCabecalhoPrograma(Report* r, const QString& sTitulo, TQRF
     centro(bAdendo ? "QRLbAdendo" : "QRLbTitulo", 40, 18, bAdendo ? QString() : sTitulo,
            ReportFont(QStringLiteral("Arial"), 11, fsBold));
     c.cliente = cab->Add<ReportLabel>(QStringLiteral("QRLbCliente"), 0, 66, kLargura - 130, 32);
-    c.cliente->SetFont(fonteValor());
+    c.cliente->SetFont(ReportFont(QStringLiteral("Arial"), 8));
     c.cliente->SetWordWrap(true);
     auto* pagina = cab->Add<ReportSysData>(QStringLiteral("QRSysDataNro_Pagina"), kLargura - 128, 66, 128, 14);
     pagina->SetData(SysDataKind::PageNumber);
-    pagina->SetFont(fonteValor());
+    pagina->SetFont(ReportFont(QStringLiteral("Arial"), 8));
     pagina->SetAlignment(Qt::AlignRight);
     pagina->OnPrint = [Form](TextControl& ctl, QString& t) { Form->QRSysDataNro_PaginaPrint(ctl, t); };
     cab->Add<ReportShape>(QString(), 0, 110, kLargura, 2)->SetShape(ShapeType::HorLine);
@@ -386,13 +252,6 @@ TQRFrm_PPRAAnexoI::TQRFrm_PPRAAnexoI(bool bAdendo) : m_adendo(bAdendo)
                              {&CdsCargosAD, "CdsCargosAD"},
                              {&CdsCargos_MedControle, "CdsCargos_MedControle"},
                              {&CdsRiscosAD, "CdsRiscosAD"},
-                             {&CdsFonGeradoras, "CdsFonGeradoras"},
-                             {&CdsMeiPropagacao, "CdsMeiPropagacao"},
-                             {&CdsViaPenetracao, "CdsViaPenetracao"},
-                             {&CdsPosDanSaude, "CdsPosDanSaude"},
-                             {&CdsEPI, "CdsEPI"},
-                             {&CdsEPC, "CdsEPC"},
-                             {&CdsRisco_MedControle, "CdsRisco_MedControle"},
                              {&CdsEquipUtilizados, "CdsEquipUtilizados"},
                              {&CdsProfResp, "CdsProfResp"},
                              {&CdsEmpresa, "CdsEmpresa"},
@@ -400,6 +259,7 @@ TQRFrm_PPRAAnexoI::TQRFrm_PPRAAnexoI(bool bAdendo) : m_adendo(bAdendo)
                              {&CdsTmp, "CdsTmp"},
                              {&CdsFuncionariosTerceirizados, "CdsFuncionariosTerceirizados"}})
         *cds = fNovoCdsFicha(this, nome);
+    m_listas.CriaDados(this);
 
     QRCompositeReport1 = new CompositeReport(this);
     QRCompositeReport1->setObjectName(QStringLiteral("QRCompositeReport1"));
@@ -437,61 +297,21 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
     }
     // An origin and status row: "ORIGEM" and "STATUS" with their values.
     const auto origemStatus = [](Band* b, double y, const char* sOrigem, const char* sStatus) {
-        legenda(b, 0, y, 150, 21, QStringLiteral("ORIGEM"));
-        celula(b, QLatin1String(sOrigem), 150, y, kLargura / 2 - 150, 21);
-        legenda(b, kLargura / 2, y, 150, 21, QStringLiteral("STATUS"));
-        celula(b, QLatin1String(sStatus), kLargura / 2 + 150, y, kLargura / 2 - 150, 21);
+        fLegendaTabela(b, 0, y, 150, 21, QStringLiteral("ORIGEM"));
+        fCelulaTabela(b, QLatin1String(sOrigem), 150, y, kLargura / 2 - 150, 21);
+        fLegendaTabela(b, kLargura / 2, y, 150, 21, QStringLiteral("STATUS"));
+        fCelulaTabela(b, QLatin1String(sStatus), kLargura / 2 + 150, y, kLargura / 2 - 150, 21);
     };
 
-    // A list's title band (title, then the column captions) and its item band
-    // with one stretching memo per column.
     const auto lista = [](Band* anterior, const QString& sNome, const QString& sItem, const QString& sTitulo,
-                          const QList<std::pair<QString, double>>& colunas) {
-        Lista l;
-        l.titulo = anterior->AddChild(sNome, 36);
-        legenda(l.titulo, 0, 0, kLargura, 18, sTitulo);
-        double x = 0;
-        for (const auto& [cap, w] : colunas) {
-            legenda(l.titulo, x, 18, w, 18, cap);
-            x += w;
-        }
-        l.itens = l.titulo->AddChild(sItem, 16);
-        x = 0;
-        int i = 0;
-        for (const auto& [cap, w] : colunas) {
-            l.memos << memo(l.itens, sItem + QStringLiteral("_Memo") + QString::number(++i), x + 2, 1, w - 4, 14);
-            x += w;
-        }
-        return l;
+                          const ColunasLista& colunas) {
+        return fNovaListaTabela(anterior, sNome, sItem, sTitulo, colunas);
     };
-    const QList<std::pair<QString, double>> numeroDescricao = {{QStringLiteral("Nº"), 40},
-                                                               {QStringLiteral("Descrição"), kLargura - 40}};
+    const ColunasLista numeroDescricao = fColunasNumeroDescricao(kLargura);
     const double meia = kLargura / 2;
-    const QList<std::pair<QString, double>> duasColunas = {{QStringLiteral("Nº"), 30},
-                                                           {QStringLiteral("Descrição"), meia - 30},
-                                                           {QStringLiteral("Nº"), 30},
-                                                           {QStringLiteral("Descrição"), meia - 30}};
-    // Two photos side by side with their legends; the first band opens with the title.
     const auto fotos = [](Band* anterior, const char* nome, const char* prefixo, int primeira, double altura,
                           const QString& sTitulo = {}) {
-        Band* b = anterior->AddChild(QLatin1String(nome), altura);
-        const double topo = sTitulo.isEmpty() ? 4 : 25;
-        if (!sTitulo.isEmpty())
-            legenda(b, 0, 0, kLargura, 21, sTitulo);
-        for (int i = 0; i < 2; ++i) {
-            const double x = i * (kLargura / 2) + 4;
-            const QString n = QString::number(primeira + i);
-            auto* img = b->Add<ReportImage>(QStringLiteral("QRImg") + QLatin1String(prefixo) + n, x, topo,
-                                            kLargura / 2 - 8, altura - topo - 26);
-            img->SetStretch(true);
-            img->SetKeepAspect(true);
-            img->SetCenter(true);
-            auto* l = b->Add<ReportLabel>(QStringLiteral("QRLbLegenda") + QLatin1String(prefixo) + n, x, altura - 22,
-                                          kLargura / 2 - 8, 16);
-            l->SetFont(fonteValor());
-            l->SetAlignment(Qt::AlignHCenter);
-        }
-        return b;
+        return fFotosTabela(anterior, nome, prefixo, primeira, altura, kLargura, sTitulo);
     };
 
     // Environment.
@@ -501,11 +321,11 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
                                          40);
     QRGroupLotacao->SetForceNewPage(true);
     ChildBandLotacao_Titulo = QRGroupLotacao->AddChild(QStringLiteral("ChildBandLotacao_Titulo"), 22);
-    legenda(ChildBandLotacao_Titulo, 0, 0, 150, 22, QStringLiteral("Ambiente de Trabalho"));
-    celula(ChildBandLotacao_Titulo, QStringLiteral("QRLbLotacao"), 150, 0, kLargura - 150, 22);
+    fLegendaTabela(ChildBandLotacao_Titulo, 0, 0, 150, 22, QStringLiteral("Ambiente de Trabalho"));
+    fCelulaTabela(ChildBandLotacao_Titulo, QStringLiteral("QRLbLotacao"), 150, 0, kLargura - 150, 22);
     ChildBandGHE = ChildBandLotacao_Titulo->AddChild(QStringLiteral("ChildBandGHE"), 38);
-    legenda(ChildBandGHE, 0, 8, 150, 22, QStringLiteral("GHE"));
-    celula(ChildBandGHE, QStringLiteral("QRLbGHE"), 150, 8, kLargura - 150, 22);
+    fLegendaTabela(ChildBandGHE, 0, 8, 150, 22, QStringLiteral("GHE"));
+    fCelulaTabela(ChildBandGHE, QStringLiteral("QRLbGHE"), 150, 8, kLargura - 150, 22);
     Band* antesArea = ChildBandGHE;
     if (m_adendo) {
         ChildBandOrigemAdendoLotacao = ChildBandGHE->AddChild(QStringLiteral("ChildBandOrigemAdendoLotacao"), 25);
@@ -513,27 +333,14 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
         antesArea = ChildBandOrigemAdendoLotacao;
     }
     ChildBandAreaAproximada = antesArea->AddChild(QStringLiteral("ChildBandAreaAproximada"), 42);
-    legenda(ChildBandAreaAproximada, 0, 0, kLargura, 21, QStringLiteral("Descrição do Ambiente"));
-    legenda(ChildBandAreaAproximada, 0, 21, 150, 21, QStringLiteral("Área Aproximada (m²)"));
-    celula(ChildBandAreaAproximada, QStringLiteral("QRLbArea"), 150, 21, kLargura - 150, 21);
-    ChildBandDescricaoAmbiente = ChildBandAreaAproximada->AddChild(QStringLiteral("ChildBandDescricaoAmbiente"), 84);
-    {
-        const std::pair<const char*, const char*> campos[] = {
-            {"Pé Direito (m)", "QRLbPeDireito"}, {"Cobertura", "QRLbCobertura"}, {"Estrutura", "QRLbEstrutura"},
-            {"Janela", "QRLbJanela"},             {"Piso", "QRLbPiso"},           {"Ventilação", "QRLbVentilacao"},
-            {"Iluminação", "QRLbIluminacao"},
-        };
-        for (int i = 0; i < 7; ++i) {
-            const double x = (i % 2) * meia;
-            const double y = (i / 2) * 21;
-            legenda(ChildBandDescricaoAmbiente, x, y, 100, 21, QString::fromUtf8(campos[i].first));
-            celula(ChildBandDescricaoAmbiente, QLatin1String(campos[i].second), x + 100, y, meia - 100, 21);
-        }
-    }
+    fLegendaTabela(ChildBandAreaAproximada, 0, 0, kLargura, 21, QStringLiteral("Descrição do Ambiente"));
+    fLegendaTabela(ChildBandAreaAproximada, 0, 21, 150, 21, QStringLiteral("Área Aproximada (m²)"));
+    fCelulaTabela(ChildBandAreaAproximada, QStringLiteral("QRLbArea"), 150, 21, kLargura - 150, 21);
+    ChildBandDescricaoAmbiente = fConstrucaoTabela(ChildBandAreaAproximada, kLargura);
     ChildBandLotacao_Compl = ChildBandDescricaoAmbiente->AddChild(QStringLiteral("ChildBandLotacao_Compl"), 21);
-    legenda(ChildBandLotacao_Compl, 0, 0, kLargura, 21, QStringLiteral("Complemento"));
+    fLegendaTabela(ChildBandLotacao_Compl, 0, 0, kLargura, 21, QStringLiteral("Complemento"));
     ChildBandLotacao_ComplTexto = ChildBandLotacao_Compl->AddChild(QStringLiteral("ChildBandLotacao_ComplTexto"), 40);
-    memo(ChildBandLotacao_ComplTexto, QStringLiteral("QRRichCompl_Ambiente"), 4, 4, kLargura - 8, 16, true);
+    fMemoTabela(ChildBandLotacao_ComplTexto, QStringLiteral("QRRichCompl_Ambiente"), 4, 4, kLargura - 8, 16, true);
     ChildBandLotacao_ComplTexto->BeforePrint = [this](Band& b, bool&) { ChildBandLotacao_ComplTextoBeforePrint(b); };
     ChildBandLotacao_Fotos = fotos(ChildBandLotacao_ComplTexto, "ChildBandLotacao_Fotos", "FotoLotacao", 1, 260,
                                     m_adendo ? QStringLiteral("Fotos da Lotação") : QStringLiteral("Fotos do Ambiente"));
@@ -554,11 +361,11 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
                                                 : QStringLiteral("ID_Cargo+Dsc_Cargo+POSICAO_Cargo"),
                                        8);
     ChildBandCargo_Titulo = QRGroupCargo->AddChild(QStringLiteral("ChildBandCargo_Titulo"), 22);
-    legenda(ChildBandCargo_Titulo, 0, 0, 150, 22, m_adendo ? QStringLiteral("CARGO") : QStringLiteral("Cargo"));
-    celula(ChildBandCargo_Titulo, QStringLiteral("QRLbCargo"), 150, 0, kLargura - 150, 22);
+    fLegendaTabela(ChildBandCargo_Titulo, 0, 0, 150, 22, m_adendo ? QStringLiteral("CARGO") : QStringLiteral("Cargo"));
+    fCelulaTabela(ChildBandCargo_Titulo, QStringLiteral("QRLbCargo"), 150, 0, kLargura - 150, 22);
     ChildBandGHECargo = ChildBandCargo_Titulo->AddChild(QStringLiteral("ChildBandGHECargo"), 23);
-    legenda(ChildBandGHECargo, 0, 0, 150, 22, QStringLiteral("GHE"));
-    celula(ChildBandGHECargo, QStringLiteral("QRLbGHECargo"), 150, 0, kLargura - 150, 22);
+    fLegendaTabela(ChildBandGHECargo, 0, 0, 150, 22, QStringLiteral("GHE"));
+    fCelulaTabela(ChildBandGHECargo, QStringLiteral("QRLbGHECargo"), 150, 0, kLargura - 150, 22);
     Band* antesAtividade = ChildBandGHECargo;
     if (m_adendo) {
         ChildBandOrigemAdendoCargo = ChildBandGHECargo->AddChild(QStringLiteral("ChildBandOrigemAdendoCargo"), 25);
@@ -566,16 +373,16 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
         antesAtividade = ChildBandOrigemAdendoCargo;
     }
     Band* atividade = antesAtividade->AddChild(QStringLiteral("ChildBandCargo_Atividade"), 21);
-    legenda(atividade, 0, 0, kLargura - 200, 21, QStringLiteral("Atividade"));
-    legenda(atividade, kLargura - 200, 0, 60, 21, QStringLiteral("CBO"));
-    celula(atividade, QStringLiteral("QRLbCBO"), kLargura - 140, 0, 140, 21);
+    fLegendaTabela(atividade, 0, 0, kLargura - 200, 21, QStringLiteral("Atividade"));
+    fLegendaTabela(atividade, kLargura - 200, 0, 60, 21, QStringLiteral("CBO"));
+    fCelulaTabela(atividade, QStringLiteral("QRLbCBO"), kLargura - 140, 0, 140, 21);
     Band* atividadeTexto = atividade->AddChild(QStringLiteral("ChildBandCargo_AtividadeTexto"), 22);
-    memo(atividadeTexto, QStringLiteral("QRRichAtividade"), 4, 3, kLargura - 8, 16, true);
+    fMemoTabela(atividadeTexto, QStringLiteral("QRRichAtividade"), 4, 3, kLargura - 8, 16, true);
     Band* jornada = atividadeTexto->AddChild(QStringLiteral("ChildBandCargo_JornadaTotal"), 42);
-    legenda(jornada, 0, 0, meia, 21, QStringLiteral("Jornada de Trabalho (hh:mm)"));
-    legenda(jornada, meia, 0, meia, 21, QStringLiteral("Total de Funcionários"));
-    celula(jornada, QStringLiteral("QRLbJornada"), 0, 21, meia, 21);
-    celula(jornada, QStringLiteral("QRLbQtdeFunc"), meia, 21, meia, 21);
+    fLegendaTabela(jornada, 0, 0, meia, 21, QStringLiteral("Jornada de Trabalho (hh:mm)"));
+    fLegendaTabela(jornada, meia, 0, meia, 21, QStringLiteral("Total de Funcionários"));
+    fCelulaTabela(jornada, QStringLiteral("QRLbJornada"), 0, 21, meia, 21);
+    fCelulaTabela(jornada, QStringLiteral("QRLbQtdeFunc"), meia, 21, meia, 21);
     ChildBandCargo_Fotos = fotos(jornada, "ChildBandCargo_Fotos", "FotoCargo", 1, 261, QStringLiteral("Fotos do Cargo"));
     ChildBandCargo_Fotos2 = fotos(ChildBandCargo_Fotos, "ChildBandCargo_Fotos2", "FotoCargo", 3, 235);
     m_medCargo = lista(ChildBandCargo_Fotos2, QStringLiteral("ChildBandCargo_MedControle"),
@@ -591,15 +398,15 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
                                        m_adendo ? QStringLiteral("ID_Risco+DSC_AGENTE+ID_Agente+Opc_AdendoRisco")
                                                 : QStringLiteral("ID_Risco+DSC_AGENTE+ID_Agente"),
                                        m_adendo ? 71 : 50);
-    legenda(QRGroupRisco, 0, 8, kLargura, 21, QStringLiteral("Identificação do Fator de Risco"));
+    fLegendaTabela(QRGroupRisco, 0, 8, kLargura, 21, QStringLiteral("Identificação do Fator de Risco"));
     const double topoRisco = m_adendo ? 50 : 29;
     if (m_adendo)
         origemStatus(QRGroupRisco, 29, "QRLbOrigemRisco", "QRLbStatusRisco");
-    legenda(QRGroupRisco, 0, topoRisco, 150, 21, QStringLiteral("Risco"));
-    celula(QRGroupRisco, QStringLiteral("QRLbRisco"), 150, topoRisco, kLargura - 150, 21);
+    fLegendaTabela(QRGroupRisco, 0, topoRisco, 150, 21, QStringLiteral("Risco"));
+    fCelulaTabela(QRGroupRisco, QStringLiteral("QRLbRisco"), 150, topoRisco, kLargura - 150, 21);
     ChildBandRisco_Titulo = QRGroupRisco->AddChild(QStringLiteral("ChildBandRisco_Titulo"), 22);
-    legenda(ChildBandRisco_Titulo, 0, 0, 150, 22, QStringLiteral("Fator de Risco"));
-    celula(ChildBandRisco_Titulo, QStringLiteral("QRLbAgente"), 150, 0, kLargura - 150, 22);
+    fLegendaTabela(ChildBandRisco_Titulo, 0, 0, 150, 22, QStringLiteral("Fator de Risco"));
+    fCelulaTabela(ChildBandRisco_Titulo, QStringLiteral("QRLbAgente"), 150, 0, kLargura - 150, 22);
     Band* niveis = ChildBandRisco_Titulo->AddChild(QStringLiteral("ChildBandNiveisObtidos"), 84);
     {
         const double w = kLargura / 4;
@@ -612,44 +419,25 @@ void TQRFrm_PPRAAnexoI::CriaTabela()
         for (int i = 0; i < 8; ++i) {
             const double x = (i % 4) * w;
             const double y = (i / 4) * 42;
-            ReportLabel* cap = legenda(niveis, x, y, w, 21, QString::fromUtf8(campos[i].first));
+            ReportLabel* cap = fLegendaTabela(niveis, x, y, w, 21, QString::fromUtf8(campos[i].first));
             if (i == 2)
                 cap->setObjectName(QStringLiteral("QRLbTituloLimite"));
-            celula(niveis, QLatin1String(campos[i].second), x, y + 21, w, 21);
+            fCelulaTabela(niveis, QLatin1String(campos[i].second), x, y + 21, w, 21);
         }
     }
-    m_fontes = lista(niveis, QStringLiteral("ChildBandRisco_FonGeradora"), QStringLiteral("ChildBandRisco_FonGaradoraItem"),
-                     QStringLiteral("Fontes Geradoras"), duasColunas);
-    m_meios = lista(m_fontes.itens, QStringLiteral("ChildBandRisco_MeiPropagacao"),
-                    QStringLiteral("ChildBandRisco_MeiPropagacaoItem"), QStringLiteral("Meios de Propagação"),
-                    duasColunas);
-    m_vias = lista(m_meios.itens, QStringLiteral("ChildBandRisco_ViaPenetracao"),
-                   QStringLiteral("ChildBandRisco_ViaPenetracaoItem"), QStringLiteral("Meios de Contato"), duasColunas);
-    m_danos = lista(m_vias.itens, QStringLiteral("ChildBandRisco_PosDanSaude"),
-                    QStringLiteral("ChildBandRisco_PosDanSaudeItem"), QStringLiteral("Possíveis Danos a Saúde"),
-                    numeroDescricao);
-    m_epi = lista(m_danos.itens, QStringLiteral("ChildBandRisco_EPI"), QStringLiteral("ChildBandRisco_EPIItem"),
-                  QStringLiteral("Equipamento de Proteção Individual Existente"),
-                  {{QStringLiteral("EPI"), kLargura - 200}, {QStringLiteral("CA"), 100},
-                   {QStringLiteral("Eficaz (S/N)"), 100}});
-    m_epc = lista(m_epi.itens, QStringLiteral("ChildBandRisco_EPC"), QStringLiteral("ChildBandRisco_EPCItem"),
-                  QStringLiteral("Equipamento de Proteção Coletiva Existente"),
-                  {{QStringLiteral("EPC"), kLargura - 100}, {QStringLiteral("Eficaz (S/N)"), 100}});
-    m_medRisco = lista(m_epc.itens, QStringLiteral("ChildBandRisco_MedControle"),
-                       QStringLiteral("ChildBandRisco_MedControleItem"),
-                       m_adendo ? QStringLiteral("Medidas de Controle Propostas do Fator de Risco")
-                                : QStringLiteral("Medidas de Controle Proposta do Fator de Risco"),
-                       numeroDescricao);
+    m_listas.CriaBandas(niveis->AddChild(QStringLiteral("ChildBandRisco_FonGeradora"), 36), kLargura,
+                        m_adendo ? QStringLiteral("Medidas de Controle Propostas do Fator de Risco")
+                                 : QStringLiteral("Medidas de Controle Proposta do Fator de Risco"));
     QRBandRisco_Footer = QRGroupRisco->AddFooter(QStringLiteral("QRBandRisco_Footer"), 40);
-    legenda(QRBandRisco_Footer, 0, 0, kLargura, 18, QStringLiteral("Parecer Técnico do Fator de Risco"));
-    memo(QRBandRisco_Footer, QStringLiteral("QRRichConc_PPRA"), 4, 21, kLargura - 8, 16);
+    fLegendaTabela(QRBandRisco_Footer, 0, 0, kLargura, 18, QStringLiteral("Parecer Técnico do Fator de Risco"));
+    fMemoTabela(QRBandRisco_Footer, QStringLiteral("QRRichConc_PPRA"), 4, 21, kLargura - 8, 16);
     QRGroupRisco->BeforePrint = [this](Band&, bool&) { QRGroupRiscoBeforePrint(); };
 
     // The general opinion.
     QRBand5 = QuickRep1->AddBand(BandType::Summary, QStringLiteral("QRBand5"), 25);
-    legenda(QRBand5, 0, 4, kLargura, 21, QStringLiteral("Parecer Técnico Geral do PPRA"));
+    fLegendaTabela(QRBand5, 0, 4, kLargura, 21, QStringLiteral("Parecer Técnico Geral do PPRA"));
     ChildBandConc_PPRA = QRBand5->AddChild(QStringLiteral("ChildBandConc_PPRA"), 28);
-    memo(ChildBandConc_PPRA, QStringLiteral("QRRichConc_PPRAGeral"), 4, 4, kLargura - 8, 16, true);
+    fMemoTabela(ChildBandConc_PPRA, QStringLiteral("QRRichConc_PPRAGeral"), 4, 4, kLargura - 8, 16, true);
     ChildBand1 = ChildBandConc_PPRA->AddChild(QStringLiteral("ChildBand1"), 0);
     ChildBand1->BeforePrint = [this](Band& b, bool&) {
         b.SetForceNewPage(!CdsFuncionariosTerceirizados->IsEmpty() && CdsEquipUtilizados->IsEmpty());
@@ -662,26 +450,8 @@ void TQRFrm_PPRAAnexoI::CriaEquipamentos()
     QuickRepEquipUtilizados->SetPrintIfEmpty(false);
     m_cabecalhos[1] = fCriaCabecalhoPrograma(
         QuickRepEquipUtilizados, m_adendo ? QStringLiteral("PPRA - TABELA I") : QStringLiteral("PPRA - TABELA I - 2"), this);
-    DetailBandEquip_Utilizados =
-        QuickRepEquipUtilizados->AddBand(BandType::Detail, QStringLiteral("DetailBandEquip_Utilizados"), 72);
-    Band* d = DetailBandEquip_Utilizados;
-    legenda(d, 0, 8, kLargura, 21, QStringLiteral("Equipamentos Utilizados nas Avaliações"));
-    const double w[] = {218, 150, 150, 100, 100};
-    const char* caps[] = {"Equipamento", "Fabricante / Marca", "Modelo", "Última Calibragem", "Vencimento"};
-    const char* nomes[] = {"QRLbEquip_Descricao", "QRLbEquip_Fabricante", "QRLbEquip_Modelo", "QRLbEquip_Afericao",
-                           "QRLbEquip_Validade"};
-    double x = 0;
-    for (int i = 0; i < 5; ++i) {
-        legenda(d, x, 29, w[i], 21, QString::fromUtf8(caps[i]));
-        celula(d, QLatin1String(nomes[i]), x, 50, w[i], 21);
-        x += w[i];
-    }
-    d->BeforePrint = [this](Band&, bool&) { DetailBandEquip_UtilizadosBeforePrint(); };
-    ChildBandEquipUtilizado_Especificacoes = d->AddChild(QStringLiteral("ChildBandEquipUtilizado_Especificacoes"), 21);
-    legenda(ChildBandEquipUtilizado_Especificacoes, 0, 0, kLargura, 21, QStringLiteral("Especificações"));
-    ChildBandEquipUtilizado_EspecificacoesItem =
-        ChildBandEquipUtilizado_Especificacoes->AddChild(QStringLiteral("ChildBandEquipUtilizado_EspecificacoesItem"), 22);
-    memo(ChildBandEquipUtilizado_EspecificacoesItem, QStringLiteral("QRRichEquip_Obs"), 4, 3, kLargura - 8, 16, true);
+    m_equipamento = fBandasEquipamento(QuickRepEquipUtilizados, kLargura);
+    m_equipamento.Detalhe->BeforePrint = [this](Band&, bool&) { DetailBandEquip_UtilizadosBeforePrint(); };
     QRBand8 = QuickRepEquipUtilizados->AddBand(BandType::Summary, QStringLiteral("QRBand8"), 0);
     QRBand8->BeforePrint = [this](Band& b, bool&) { b.SetForceNewPage(!CdsFuncionariosTerceirizados->IsEmpty()); };
 }
@@ -709,13 +479,13 @@ void TQRFrm_PPRAAnexoI::CriaTerceirizados()
     m_cabecalhos[2] =
         fCriaCabecalhoPrograma(QuickRepFuncionariosTerceirizados, QStringLiteral("PPRA - TABELA I - 3"), this);
     Band* t = QuickRepFuncionariosTerceirizados->AddBand(BandType::Title, QStringLiteral("TitleBand1"), 29);
-    legenda(t, 0, 8, kLargura, 21, QStringLiteral("FUNCIONÁRIOS TERCEIRIZADOS"));
+    fLegendaTabela(t, 0, 8, kLargura, 21, QStringLiteral("FUNCIONÁRIOS TERCEIRIZADOS"));
     Band* d = QuickRepFuncionariosTerceirizados->AddBand(BandType::Detail, QStringLiteral("DetailBand1"), 21);
     const double w[] = {198, 100, 140, 140, 70, 70};
     const char* caps[] = {"Nome", "CPF", "Setor", "Cargo", "Admissão", "Demissão"};
     double x = 0;
     for (int i = 0; i < 6; ++i) {
-        legenda(d, x, 0, w[i], 21, QString::fromUtf8(caps[i]));
+        fLegendaTabela(d, x, 0, w[i], 21, QString::fromUtf8(caps[i]));
         x += w[i];
     }
 }
@@ -765,44 +535,23 @@ void TQRFrm_PPRAAnexoI::pCarregaAnexo()
         v.insert(QStringLiteral("MR_Nivel"), i);
         return v;
     };
-    // The addendum reads its own rows of each table (the condition given).
-    const auto sql = [this](const QString& s, const char* sFiltro) {
-        return m_adendo ? fComFiltro(s, QLatin1String(sFiltro)) : s;
+    // The addendum reads its own rows of each table.
+    const auto condicao = [this](const char* sCondicao) {
+        return m_adendo ? QLatin1String(sCondicao) : QString();
     };
-    const char* const levantamento = "X.ID_Levantamento = :ID_Adendo";
-    const QString medidas = sql(QString::fromUtf8(kSQLMedControle), "MC.ID_Levantamento = :ID_Adendo");
+    const QString medidas = fSQLMedControle(true, condicao(" AND MC.ID_Levantamento = :ID_Adendo"));
     DM1->pRetornaDataSetServer(CdsAnexoPPRA, QString::fromUtf8(m_adendo ? kSQLAnexoAdendo : kSQLAnexoPPRA), mapa);
-    DM1->pRetornaDataSetServer(CdsLotacoesAD, sql(QString::fromUtf8(kSQLLotacoesAD), "ML.ID_AdendoSeq = :ID_Adendo"),
-                               mapa);
+    DM1->pRetornaDataSetServer(CdsLotacoesAD, fSQLLotacoesAD(condicao(" AND ML.ID_AdendoSeq = :ID_Adendo")), mapa);
     DM1->pRetornaDataSetServer(CdsLotacoes_MedControle, medidas, nivel(2));
-    DM1->pRetornaDataSetServer(CdsCargosAD, sql(QString::fromUtf8(kSQLCargosAD), "MC.ID_AdendoSeq = :ID_Adendo"), mapa);
+    DM1->pRetornaDataSetServer(CdsCargosAD, fSQLCargosAD(condicao(" AND MC.ID_AdendoSeq = :ID_Adendo")), mapa);
     DM1->pRetornaDataSetServer(CdsCargos_MedControle, medidas, nivel(3));
-    DM1->pRetornaDataSetServer(CdsRiscosAD, sql(QString::fromUtf8(kSQLRiscosAD), "R.ID_Adendo = :ID_Adendo"), mapa);
+    DM1->pRetornaDataSetServer(CdsRiscosAD,
+                               QString::fromUtf8(kSQLRiscosAD) + condicao(" AND R.ID_Adendo = :ID_Adendo"), mapa);
+    m_listas.Carrega(DM1, mapa, condicao(" AND X.ID_Levantamento = :ID_Adendo"),
+                     condicao(" AND MC.ID_Levantamento = :ID_Adendo"));
     DM1->pRetornaDataSetServer(
-        CdsFonGeradoras,
-        sql(fSQLListaRisco("Cli_MRFonGeradoras", "Fon_Geradoras", "ID_FonGeradora", "Descricao"), levantamento), mapa);
-    DM1->pRetornaDataSetServer(
-        CdsMeiPropagacao,
-        sql(fSQLListaRisco("Cli_MRMeiPropagacao", "Mei_Propagacao", "ID_MeiPropagacao", "Descricao"), levantamento),
-        mapa);
-    DM1->pRetornaDataSetServer(
-        CdsViaPenetracao,
-        sql(fSQLListaRisco("Cli_MRViaPenetracao", "Via_Penetracao", "ID_ViaPenetracao", "Descricao"), levantamento),
-        mapa);
-    DM1->pRetornaDataSetServer(
-        CdsPosDanSaude, sql(fSQLListaRisco("Cli_MRPosDanSaude", "Pos_DanSaude", "ID_PosDanSaude", "Descricao"), levantamento),
-        mapa);
-    DM1->pRetornaDataSetServer(
-        CdsEPI, sql(fSQLListaRisco("Cli_MREPI", "EPI", "ID_EPI", "Descricao_Abrev", ", C.Nro_CA, X.Eficaz"), levantamento),
-        mapa);
-    DM1->pRetornaDataSetServer(
-        CdsEPC, sql(fSQLListaRisco("Cli_MREPC", "EPC", "ID_EPC", "Descricao_Abrev", ", X.Eficaz"), levantamento), mapa);
-    DM1->pRetornaDataSetServer(CdsRisco_MedControle, medidas, nivel(4));
-    QString equipamentos = QString::fromUtf8(kSQLEquipUtilizados);
-    if (m_adendo)
-        equipamentos.replace(QStringLiteral("R.ID_Equipamento IS NOT NULL"),
-                             QStringLiteral("R.ID_Equipamento IS NOT NULL AND R.ID_Levantamento = :ID_Adendo"));
-    DM1->pRetornaDataSetServer(CdsEquipUtilizados, equipamentos, mapa);
+        CdsEquipUtilizados,
+        fSQLEquipUtilizados("Dta_IniPPRA", "Dta_FinPPRA", condicao(" AND R.ID_Levantamento = :ID_Adendo")), mapa);
     const QVariantMap soMapa{{QStringLiteral("ID_MapRisco"), mapa.value(QStringLiteral("ID_MapRisco"))}};
     DM1->pRetornaDataSetServer(CdsProfResp, QString::fromUtf8(m_adendo ? kSQLProfRespAdendo : kSQLProfResp), soMapa);
     DM1->pRetornaDataSetServer(CdsEmpresa, QString::fromUtf8(kSQLEmpresa), soMapa);
@@ -816,13 +565,6 @@ void TQRFrm_PPRAAnexoI::pCarregaAnexo()
     m_ixCargosAD = IndiceLinhas(CdsCargosAD, cargo);
     m_ixCargosMed = IndiceLinhas(CdsCargos_MedControle, cargo);
     m_ixRiscosAD = IndiceLinhas(CdsRiscosAD, risco);
-    m_ixFon = IndiceLinhas(CdsFonGeradoras, risco);
-    m_ixMei = IndiceLinhas(CdsMeiPropagacao, risco);
-    m_ixVia = IndiceLinhas(CdsViaPenetracao, risco);
-    m_ixPos = IndiceLinhas(CdsPosDanSaude, risco);
-    m_ixEPI = IndiceLinhas(CdsEPI, risco);
-    m_ixEPC = IndiceLinhas(CdsEPC, risco);
-    m_ixRiscoMed = IndiceLinhas(CdsRisco_MedControle, risco);
 
     pCabecalhoRodape();
 
@@ -881,14 +623,6 @@ bool TQRFrm_PPRAAnexoI::fPosicionaDetalhe(ClientDataSet* Cds, const IndiceLinhas
     return true;
 }
 
-QList<int> TQRFrm_PPRAAnexoI::fLinhasRisco(const IndiceLinhas& Indice) const
-{
-    QVariantList valores;
-    for (const char* k : {"ID_MapRisco", "ID_Lotacao", "ID_Cargo", "ID_Agente", "ID_Levantamento"})
-        valores << valor(CdsAnexoPPRA, k);
-    return Indice.Linhas(valores);
-}
-
 namespace {
 
 const char* const kChavesLotacao[] = {"ID_MapRisco", "ID_Lotacao", nullptr};
@@ -904,51 +638,6 @@ T* controle(Band* b, const char* nome)
 ReportLabel* rotulo(Band* b, const char* nome)
 {
     return controle<ReportLabel>(b, nome);
-}
-
-// The photos of an environment or position: the first band shows photos 1
-// and 2 when either is stored, the second photos 3 and 4; each stored photo
-// is fetched with its legend, the others are left out.
-void pFotos(ClientDataSet* Cds, bool bTemLinha, Band* Fotos, Band* Fotos2, double dAltura1, double dAltura2,
-            const char* sPrefixo, qint64 iID_Cliente, qint64 iID_MapRisco, qint64 iID_Lotacao, qint64 iID_Cargo)
-{
-    Fotos->SetHeight(0);
-    Fotos2->SetHeight(0);
-    for (int n = 1; n <= 4; ++n) {
-        Band* b = n <= 2 ? Fotos : Fotos2;
-        auto* img = controle<ReportImage>(b, (QByteArray("QRImg") + sPrefixo + QByteArray::number(n)).constData());
-        auto* leg = controle<ReportLabel>(
-            b, (QByteArray("QRLbLegenda") + sPrefixo + QByteArray::number(n)).constData());
-        img->Clear();
-        img->SetEnabled(false);
-        leg->SetCaption(QString());
-        if (!bTemLinha)
-            continue;
-        const QByteArray sufixo = QByteArray::number(n).rightJustified(2, '0');
-        if (!fFotoGuardada(Cds->FieldByName(QStringLiteral("Foto_") + QLatin1String(sufixo))->Value()))
-            continue;
-        b->SetHeight(n <= 2 ? dAltura1 : dAltura2);
-        img->SetEnabled(true);
-        fExcDownLoadJpgServer(fPastaFotos(iID_Cliente, iID_MapRisco), fArquivoFoto(iID_Lotacao, iID_Cargo, n), img);
-        leg->SetCaption(Cds->FieldByName(QStringLiteral("Foto_Legenda") + QLatin1String(sufixo))->AsString());
-    }
-}
-
-// A numbered list in one column: number and description.
-void pListaNumerada(ClientDataSet* Cds, const char* sCampo, const QList<int>& linhas, Band* titulo, Band* itens,
-                    const QList<ReportMemo*>& memos)
-{
-    for (ReportMemo* m : memos)
-        m->Lines().clear();
-    int n = 0;
-    for (int l : linhas) {
-        Cds->SetRecNo(l);
-        ++n;
-        memos[0]->Lines() << fNumeroItem(n);
-        memos[1]->Lines() << texto(Cds, sCampo);
-    }
-    titulo->SetEnabled(n > 0);
-    itens->SetEnabled(n > 0);
 }
 
 } // namespace
@@ -980,33 +669,18 @@ void TQRFrm_PPRAAnexoI::QRGroupLotacaoBeforePrint()
     const auto campo = [&](const char* nome) { return temAD ? texto(d, nome) : QString(); };
     rotulo(ChildBandAreaAproximada, "QRLbArea")->SetCaption(campo("AREA"));
     ChildBandAreaAproximada->SetHeight(campo("AREA").isEmpty() ? 21 : 42);
-    const std::pair<const char*, const char*> construcao[] = {
-        {"QRLbPeDireito", "PEDIREITO"},         {"QRLbCobertura", "DSC_COBERTURA"},   {"QRLbEstrutura", "DSC_ESTRUTURA"},
-        {"QRLbJanela", "DSC_JANELA"},           {"QRLbPiso", "DSC_PISO"},             {"QRLbVentilacao", "DSC_VENTILACAO"},
-        {"QRLbIluminacao", "DSC_ILUMINACAO"},
-    };
-    for (const auto& [nome, f] : construcao)
-        rotulo(ChildBandDescricaoAmbiente, nome)->SetCaption(campo(f));
+    pConstrucaoTabela(ChildBandDescricaoAmbiente, d, temAD);
 
     const QString complemento = campo("COMPL_AMBIENTE").trimmed();
     ChildBandLotacao_Compl->SetEnabled(!complemento.isEmpty());
     ChildBandLotacao_ComplTexto->SetEnabled(!complemento.isEmpty());
     controle<ReportMemo>(ChildBandLotacao_ComplTexto, "QRRichCompl_Ambiente")->SetText(complemento);
 
-    pFotos(d, temAD, ChildBandLotacao_Fotos, ChildBandLotacao_Fotos2, 260, 235, "FotoLotacao",
+    pFotosTabela(d, temAD, ChildBandLotacao_Fotos, ChildBandLotacao_Fotos2, 260, 235, "FotoLotacao",
            inteiro(CdsPPRA, "ID_CLIENTE"), inteiro(CdsPPRA, "ID_MAPRISCO"), inteiro(a, "ID_Lotacao"), 0);
 
-    ClientDataSet* m = CdsLotacoes_MedControle;
-    QVariantList chave{valor(a, "ID_MapRisco"), valor(a, "ID_Lotacao")};
-    int n = 0;
-    m_medLotacao.memos[1]->Lines().clear();
-    m_medLotacao.memos[0]->Lines().clear();
-    for (int l : m_ixLotacoesMed.Linhas(chave)) {
-        m->SetRecNo(l);
-        m_medLotacao.memos[0]->Lines() << fLinhaMedida(++n, texto(m, "DSC_MEDCONTROLE"));
-    }
-    ChildBandLotacao_MedControle->SetEnabled(n > 0);
-    ChildBandLotacao_MedContoleItem->SetEnabled(n > 0);
+    pListaMedidas(CdsLotacoes_MedControle, m_ixLotacoesMed.Linhas({valor(a, "ID_MapRisco"), valor(a, "ID_Lotacao")}),
+                  m_medLotacao);
 }
 
 void TQRFrm_PPRAAnexoI::ChildBandLotacao_ComplTextoBeforePrint(Band& b)
@@ -1053,33 +727,17 @@ void TQRFrm_PPRAAnexoI::QRGroupCargoBeforePrint()
                            : QString());
 
     // Head count: as surveyed, or counted from the active allocations.
-    QString qtde;
-    if (valor(CdsPPRA, "TIPO_QTDEFUNC").toInt() == 0 && !valor(CdsPPRA, "TIPO_QTDEFUNC").isNull()) {
-        qtde = temAD ? texto(d, "QTDE_FUNCLEV") : QString();
-    } else {
-        DM1->pRetornaDataSetServer(CdsTmp, QString::fromUtf8(kSQLQtdeFunc),
-                                   {{QStringLiteral("ID_MapRisco"), valor(a, "ID_MapRisco")},
-                                    {QStringLiteral("ID_Lotacao"), valor(a, "ID_Lotacao")},
-                                    {QStringLiteral("ID_Cargo"), valor(a, "ID_Cargo")}});
-        qtde = texto(CdsTmp, "Qtde");
-        CdsTmp->Close();
-    }
-    rotulo(jornada, "QRLbQtdeFunc")->SetCaption(qtde);
+    rotulo(jornada, "QRLbQtdeFunc")
+        ->SetCaption(fQtdeFuncTabela(DM1, CdsTmp, valor(CdsPPRA, "TIPO_QTDEFUNC"), d, temAD, valor(a, "ID_MapRisco"),
+                                     valor(a, "ID_Lotacao"), valor(a, "ID_Cargo")));
 
-    pFotos(d, temAD, ChildBandCargo_Fotos, ChildBandCargo_Fotos2, 261, 235, "FotoCargo",
+    pFotosTabela(d, temAD, ChildBandCargo_Fotos, ChildBandCargo_Fotos2, 261, 235, "FotoCargo",
            inteiro(CdsPPRA, "ID_CLIENTE"), inteiro(CdsPPRA, "ID_MAPRISCO"), inteiro(a, "ID_Lotacao"),
            inteiro(a, "ID_Cargo"));
 
-    ClientDataSet* m = CdsCargos_MedControle;
-    int n = 0;
-    m_medCargo.memos[0]->Lines().clear();
-    m_medCargo.memos[1]->Lines().clear();
-    for (int l : m_ixCargosMed.Linhas({valor(a, "ID_MapRisco"), valor(a, "ID_Lotacao"), valor(a, "ID_Cargo")})) {
-        m->SetRecNo(l);
-        m_medCargo.memos[0]->Lines() << fLinhaMedida(++n, texto(m, "DSC_MEDCONTROLE"));
-    }
-    ChildBandCargo_MedControle->SetEnabled(n > 0);
-    ChildBandCargo_MedContoleItem->SetEnabled(n > 0);
+    pListaMedidas(CdsCargos_MedControle,
+                  m_ixCargosMed.Linhas({valor(a, "ID_MapRisco"), valor(a, "ID_Lotacao"), valor(a, "ID_Cargo")}),
+                  m_medCargo);
 }
 
 void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
@@ -1124,42 +782,10 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
     rotulo(niveis, "QRLbGrauRisco")->SetCaption(na ? sNA : fGrauRisco(v("GRAU_RISCO")));
 
     // Sources, propagation and contact: numbered, read across two columns.
-    for (auto [cds, ix, l] : {std::tuple{CdsFonGeradoras, &m_ixFon, &m_fontes},
-                              {CdsMeiPropagacao, &m_ixMei, &m_meios},
-                              {CdsViaPenetracao, &m_ixVia, &m_vias}}) {
-        QStringList descricoes;
-        for (int linha : fLinhasRisco(*ix)) {
-            cds->SetRecNo(linha);
-            descricoes << texto(cds, "DESCRICAO");
-        }
-        const ListaDuasColunas colunas = fListaDuasColunas(descricoes);
-        l->memos[0]->SetLines(colunas.numerosEsquerda);
-        l->memos[1]->SetLines(colunas.descricoesEsquerda);
-        l->memos[2]->SetLines(colunas.numerosDireita);
-        l->memos[3]->SetLines(colunas.descricoesDireita);
-        l->titulo->SetEnabled(!descricoes.isEmpty());
-        l->itens->SetEnabled(!descricoes.isEmpty());
-    }
-    pListaNumerada(CdsPosDanSaude, "DESCRICAO", fLinhasRisco(m_ixPos), m_danos.titulo, m_danos.itens, m_danos.memos);
-    pListaNumerada(CdsRisco_MedControle, "DSC_MEDCONTROLE", fLinhasRisco(m_ixRiscoMed), m_medRisco.titulo,
-                   m_medRisco.itens, m_medRisco.memos);
-
-    // Protective equipment with its efficacy.
-    for (auto [cds, ix, l, comCA] : {std::tuple{CdsEPI, &m_ixEPI, &m_epi, true}, {CdsEPC, &m_ixEPC, &m_epc, false}}) {
-        for (ReportMemo* memoEP : l->memos)
-            memoEP->Lines().clear();
-        const QList<int> linhas = fLinhasRisco(*ix);
-        for (int linha : linhas) {
-            cds->SetRecNo(linha);
-            int col = 0;
-            l->memos[col++]->Lines() << texto(cds, "DESCRICAO");
-            if (comCA)
-                l->memos[col++]->Lines() << texto(cds, "Nro_CA");
-            l->memos[col]->Lines() << fEficaz(valor(cds, "EFICAZ"));
-        }
-        l->titulo->SetEnabled(!linhas.isEmpty());
-        l->itens->SetEnabled(!linhas.isEmpty());
-    }
+    QVariantList chave;
+    for (const char* const* k = kChavesRisco; *k; ++k)
+        chave << valor(a, *k);
+    m_listas.Preenche(chave);
 
     // The risk's technical opinion in the group's footer.
     const QString parecer = t("CONC_PPRA").trimmed();
@@ -1169,21 +795,7 @@ void TQRFrm_PPRAAnexoI::QRGroupRiscoBeforePrint()
 
 void TQRFrm_PPRAAnexoI::DetailBandEquip_UtilizadosBeforePrint()
 {
-    ClientDataSet* e = CdsEquipUtilizados;
-    Band* d = DetailBandEquip_Utilizados;
-    rotulo(d, "QRLbEquip_Descricao")->SetCaption(texto(e, "DSC_EQUIPAMENTO"));
-    rotulo(d, "QRLbEquip_Fabricante")->SetCaption(texto(e, "FABRICANTE"));
-    rotulo(d, "QRLbEquip_Modelo")->SetCaption(texto(e, "MODELO"));
-    const auto data = [e](const char* nome) {
-        const Field* f = e->FieldByName(QLatin1String(nome));
-        return f->IsNull() ? QString() : f->Value().toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    };
-    rotulo(d, "QRLbEquip_Afericao")->SetCaption(data("DTA_AFERICAO"));
-    rotulo(d, "QRLbEquip_Validade")->SetCaption(data("DTA_VALIDADE"));
-    const QString obs = texto(e, "OBS").trimmed();
-    ChildBandEquipUtilizado_Especificacoes->SetEnabled(!obs.isEmpty());
-    ChildBandEquipUtilizado_EspecificacoesItem->SetEnabled(!obs.isEmpty());
-    controle<ReportMemo>(ChildBandEquipUtilizado_EspecificacoesItem, "QRRichEquip_Obs")->SetText(obs);
+    pEquipamentoTabela(CdsEquipUtilizados, m_equipamento);
 }
 
 #ifdef VEMO_PACOTE_ADENDO

@@ -23,6 +23,7 @@
 #include "packages/support/UQR_Documento.h"
 
 #include "UPPRAAnexoIRegras.h"
+#include "UTabelaAvaliacao.h"
 
 #include <QString>
 
@@ -71,13 +72,6 @@ public:
     ClientDataSet* CdsCargosAD;
     ClientDataSet* CdsCargos_MedControle;
     ClientDataSet* CdsRiscosAD;
-    ClientDataSet* CdsFonGeradoras;
-    ClientDataSet* CdsMeiPropagacao;
-    ClientDataSet* CdsViaPenetracao;
-    ClientDataSet* CdsPosDanSaude;
-    ClientDataSet* CdsEPI;
-    ClientDataSet* CdsEPC;
-    ClientDataSet* CdsRisco_MedControle;
     ClientDataSet* CdsEquipUtilizados;
     ClientDataSet* CdsProfResp;
     ClientDataSet* CdsEmpresa;
@@ -105,13 +99,10 @@ private:
     // The row of a detail dataset that matches the current table row's keys
     // (moved to it); false without one.
     bool fPosicionaDetalhe(ClientDataSet* Cds, const IndiceLinhas& Indice, const char* const* Chaves);
-    // The values of a list dataset for the current table row (its risk).
-    QList<int> fLinhasRisco(const IndiceLinhas& Indice) const;
 
     CabecalhoPrograma m_cabecalhos[3];
 
-    IndiceLinhas m_ixLotacoesAD, m_ixLotacoesMed, m_ixCargosAD, m_ixCargosMed, m_ixRiscosAD, m_ixFon, m_ixMei,
-        m_ixVia, m_ixPos, m_ixEPI, m_ixEPC, m_ixRiscoMed;
+    IndiceLinhas m_ixLotacoesAD, m_ixLotacoesMed, m_ixCargosAD, m_ixCargosMed, m_ixRiscosAD;
 
     // Bands whose handlers size them.
     GroupBand* QRGroupLotacao;
@@ -139,18 +130,10 @@ private:
     Band* ChildBandConc_PPRA;
     Band* ChildBand1;
     Band* QRBand8;
-    Band* DetailBandEquip_Utilizados;
-    Band* ChildBandEquipUtilizado_Especificacoes;
-    Band* ChildBandEquipUtilizado_EspecificacoesItem;
+    BandasEquipamento m_equipamento;
 
-    // A list: its title band, its item band and the memos the rows go to
-    // (one per column: number, description, ...).
-    struct Lista {
-        Band* titulo = nullptr;
-        Band* itens = nullptr;
-        QList<ReportMemo*> memos;
-    };
-    Lista m_medLotacao, m_medCargo, m_fontes, m_meios, m_vias, m_danos, m_epi, m_epc, m_medRisco;
+    ListaTabela m_medLotacao, m_medCargo;
+    ListasRisco m_listas;
 
     // The addendum's table: its origin and status bands.
     const bool m_adendo;

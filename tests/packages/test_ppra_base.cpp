@@ -718,6 +718,41 @@ TEST_F(LTCATBase, TheSitesMapPrintsTheEvaluationsResponsible)
     EXPECT_TRUE(pdf[3].contains(QStringLiteral("CREA: 5061234567 / SP")));
 }
 
+// A site name of 66 characters: two lines on the cover, on page 3 (the
+// document's row under it) and in page 8's "Sublocação:" line, which stays
+// inside the page and pushes the lines for handwriting down.
+TEST_F(LTCATBase, ALongSiteNameGrowsItsLines)
+{
+    const QString longo = QStringLiteral("Unidade Industrial de Contagem - Galpão de Fundição e Usinagem Pes");
+    ASSERT_EQ(longo.size(), 66);
+    exec(QStringLiteral("UPDATE Cli_Lotacoes SET Descricao = '%1' WHERE ID_Lotacao = %2").arg(longo).arg(kLocal));
+    const auto volta = qScopeGuard([] {
+        exec(QStringLiteral("UPDATE Cli_Lotacoes SET Descricao = '%1' WHERE ID_Lotacao = %2")
+                 .arg(QString::fromUtf8(kNomeLocal))
+                 .arg(kLocal));
+    });
+    Documento d(kMapaLocal, "rpt_ltcat_base", "TQRFrm_LTCATBase");
+    const QList<ReportPage> paginas = d.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 8);
+    const auto topo = [](const ReportPage& p, const char* nome) {
+        const PageItem* i = p.FindItem(QLatin1String(nome));
+        return i ? i->rect.top() : -1.0;
+    };
+    // Page 3: the site's document row 42 under the site's top (22 with a short name).
+    const double local = topo(paginas[2], "QRLbNome");
+    EXPECT_DOUBLE_EQ(topo(paginas[2], "QRLbCapLocalDocto") - local, 41);
+    // Page 8: the line two lines high, inside the margin, "Nome:" 30 lower than designed.
+    const PageItem* sub = paginas[7].FindItem(QStringLiteral("QRLbSublocacao"));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_LE(sub->rect.right(), paginas[7].FindItem(QStringLiteral("QRLbEmpresaResp"))->rect.left() + 338.5);
+    EXPECT_DOUBLE_EQ(topo(paginas[7], "QRLbCapNomeResp") - topo(paginas[7], "QRLbEmpresaResp"), 120);
+    const QString linha = texto(paginas[7], "QRLbSublocacao");
+    EXPECT_TRUE(linha.startsWith(QStringLiteral("Sublocação: Unidade Industrial")) && linha.endsWith(QStringLiteral("Pes")))
+        << linha.toStdString();
+    EXPECT_EQ(linha.count(QStringLiteral(" / ")), 1) << "two lines";
+}
+
 // --- The addenda's base documents (rpt_ppra_addendum_base, rpt_pcmso_addendum_base) ---------
 
 class AdendoBase : public PPRABase {
