@@ -7,7 +7,7 @@
 #include "UCadCli_MRRiscos.h"
 #include "UCadIncluirRiscos.h"
 #include "UEstruturaMapa.h"
-#include "UEtapaPosterior.h"
+#include "UCadCli_MRCopiarExposicoes.h"
 #include "UMRExamesRegras.h"
 #include "UMedidasMapa.h"
 #include "UMRPPRARegras.h"
@@ -395,11 +395,12 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
             } else if (Editavel() < 1) {
                 MsgBoxAbort(fMsgSomenteConsulta());
             }
-            pEtapaPosterior(LbCopiarExposicoes->text().contains(QStringLiteral("Exames"))
-                                ? QStringLiteral("Copiar Exames")
-                                : QStringLiteral("Copiar Exposições"),
-                            QStringLiteral("O assistente que copia as exposições (ou os exames) de um cargo para "
-                                           "outros cargos do mapeamento."));
+            // Exposures while the link reads "Copiar Exposições", else exams.
+            const bool exposicoes = LbCopiarExposicoes->text().contains(QStringLiteral("Copiar Exposições"));
+            TFrmCadCli_MRCopiarExposicoes dlg(int(fMapa()), Levantamento(), exposicoes ? 0 : 1, this);
+            if (ShowModal(&dlg) == mrOk)
+                pDepoisAmbiente();
+            pHabBotoes();
         });
     });
 }
@@ -831,11 +832,6 @@ void TFrmCadCli_MRPPRA::pExcluirFachada()
 }
 
 // --- Structure actions ---------------------------------------------------------------------
-
-void TFrmCadCli_MRPPRA::pEtapaPosterior(const QString& sTitulo, const QString& sTexto)
-{
-    TFrmEtapaPosterior::Mostra(sTitulo, sTexto);
-}
 
 void TFrmCadCli_MRPPRA::pAplica(ClientDataSet* Cds, const QString& sComando)
 {
