@@ -23,6 +23,29 @@
 //       addendum's survey, that addendum's programme in elaboration. The
 //       origin must be a position of the map, every destination a position
 //       in progress (Status 3, its environment too) other than the origin.
+//
+//   fImport_MRSelecao(iID_MapRiscoO, iID_MapRiscoD, iID_Levantamento,
+//       iID_Usu_Cad, bSet_GHE, bSet_Ambiente, bSet_RecPCMSO, bSet_MedControle,
+//       bFun_GHE, bFun_CBO, bFun_Ambiente, bFun_MedControle, bFun_GFIP,
+//       bRis_Conclusoes, bRis_MedControle, dSelecao) -> true
+//       The import assistant's whole selection in one call: dSelecao rows
+//       (ID_Setor, ID_Funcao), ID_Funcao 0 for a sector (an environment of
+//       the source map), else a function (a position of that environment).
+//       A sector the destination lacks is added (its GHE when bSet_GHE, else
+//       0), with its additional data (bSet_Ambiente; the medical
+//       recommendations only with bSet_RecPCMSO) and its own control
+//       measures (bSet_MedControle); a function the destination lacks is
+//       added under it (its GHE, CBO and GFIP code when asked, else 0, none
+//       and 99), with its activity (bFun_Ambiente) and its own measures
+//       (bFun_MedControle); then the function's risks kept in the source (each
+//       agent's latest survey with it active or in progress) go to it as in
+//       the exposures' copy, with the survey's conclusions unless
+//       bRis_Conclusoes (the general register's conclusions) and their
+//       measures with bRis_MedControle. Rows the destination has stay.
+//       Rights and the destination as for the copy (the PPRA in
+//       elaboration); the source must be another map of the destination's
+//       client (its environments and positions are the client's records), of
+//       a company the user logs in to.
 
 namespace vemo::server {
 
