@@ -8,6 +8,7 @@
 #include "UCadIncluirRiscos.h"
 #include "UEstruturaMapa.h"
 #include "UCadCli_MRCopiarExposicoes.h"
+#include "UCadCli_MRImport.h"
 #include "UMRExamesRegras.h"
 #include "UMedidasMapa.h"
 #include "UMRPPRARegras.h"
@@ -400,6 +401,19 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
             TFrmCadCli_MRCopiarExposicoes dlg(int(fMapa()), Levantamento(), exposicoes ? 0 : 1, this);
             if (ShowModal(&dlg) == mrOk)
                 pDepoisAmbiente();
+            pHabBotoes();
+        });
+    });
+    connect(LbImportarLotacoes, &QLabel::linkActivated, this, [this] {
+        Guard([this] {
+            if (Editavel() == 0)
+                MsgBoxAbort(fMsgSomenteConsulta());
+            TFrmCadCli_MRImport dlg(int(fMapa()), fInteiroCampo(m_ctx.CdsMapa, "ID_Cliente"), Levantamento(),
+                                    m_ctx.sLocal, this);
+            if (ShowModal(&dlg) == mrOk) {
+                pAbreAmbientes();
+                pDepoisAmbiente();
+            }
             pHabBotoes();
         });
     });

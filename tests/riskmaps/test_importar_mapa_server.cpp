@@ -6,6 +6,12 @@
 
 #include "core/UServerClasses.h"
 #include "platform/data/Direitos.h"
+#include "riskmaps/UCadCli_MRImport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -21,6 +27,7 @@ constexpr int kMoldador = 963495;
 constexpr int kRisco = 949;
 constexpr int kRuido = 9491;
 constexpr int kMedida = 9491;
+const char* const kPasta = "79";
 
 struct Opcoes {
     bool setGHE = true, setAmbiente = true, setRecPCMSO = true, setMedControle = true;
@@ -287,6 +294,75 @@ TEST_F(ImportarMapa, AnImportFailingMidwayLeavesNothing)
     const QString antes = foto();
     EXPECT_FALSE(importa({{kExpedicao, 0}, {kExpedicao, kMoldador}, {kFundicao, 0}, {kFundicao, kForneiro}}).isEmpty());
     EXPECT_EQ(foto(), antes);
+}
+
+TEST_F(ImportarMapa, FromTheEditorTheUserImportsASectorAndTwoFunctionsFromLastYearsMap)
+{
+    fCriaSupervisor(963489, QStringLiteral("Regina Segurança"), QStringLiteral("regina79i"), QStringLiteral("M4pas!"));
+    RespostaLogin chefe;
+    chefe.usuario = QStringLiteral("regina79i");
+    chefe.senha = QStringLiteral("M4pas!");
+    auto frm = fIniciaPrograma(chefe);
+    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+    frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Gama"));
+    Guard([&] { frm->BtnPesquisaClick(); });
+    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+
+    bool visto = false;
+    noEditorDoMapa(*frm, kLocal, kDestino, &TFrmCadCli_MapRiscos::TbsPPRA, &TFrmCadCli_MapRiscos::BtnElaborarPPRA,
+                   [&](TFrmCadCli_MRPPRA& f) {
+        EXPECT_EQ(f.CdsCli_MRLotacoes->RecordCount(), 1);
+        ModalScope assistente([&](QDialog* d) {
+            auto* a = dynamic_cast<TFrmCadCli_MRImport*>(d);
+            if (!a)
+                return int(mrCancel);
+            visto = true;
+            EXPECT_EQ(a->windowTitle(),
+                      QStringLiteral("Vemo® q5 -  Elaboração do PPRA - Assistente de Importação (Unidade Contagem)"));
+            EXPECT_EQ(a->EdNome_Cliente->text(), QStringLiteral("Fundição Gama Ltda"));
+            // Nothing ticked: refused.
+            log.clear();
+            a->BtnConfirmar->click();
+            EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("É obrigatório selecionar um ou mais setores."));
+            // Last year's map (the map itself is not offered): its sectors
+            // arrive unticked.
+            EXPECT_EQ(a->CdsLocais->RecordCount(), 1);
+            escolhe(a->DBLkpCmbLocalLev, QStringLiteral("Unidade Contagem"));
+            EXPECT_EQ(a->CdsSetores->RecordCount(), 2);
+            // The Expedição with its Moldador, the Fundição's Forneiro (the
+            // Fundição is in the map already: it stays as it is).
+            for (auto [setor, funcao] : {std::pair{kExpedicao, kMoldador}, std::pair{kFundicao, kForneiro}}) {
+                EXPECT_TRUE(a->CdsSetores->Locate(QStringLiteral("ID_Setor"), setor));
+                Q_EMIT a->DBGridSetores->checkClicked(QStringLiteral("Status"));
+                EXPECT_EQ(a->CdsFuncoes->RecordCount(), 1);
+                EXPECT_EQ(a->CdsFuncoes->FieldByName(QStringLiteral("ID_Funcao"))->AsInteger(), funcao);
+                Q_EMIT a->DBGridFuncoes->checkClicked(QStringLiteral("Status"));
+            }
+            // Back on the Expedição its tick is still there.
+            EXPECT_TRUE(a->CdsSetores->Locate(QStringLiteral("ID_Setor"), kExpedicao));
+            EXPECT_EQ(a->CdsFuncoes->FieldByName(QStringLiteral("Status"))->AsInteger(), 0);
+            EXPECT_TRUE(a->CkbFuncoes->isChecked());
+            captura(a, kPasta, "03-importar-setores");
+            // The GFIP code is left out.
+            a->PgcImport->setCurrentIndex(1);
+            a->CkbFun_GFIP->setChecked(false);
+            captura(a, kPasta, "04-importar-opcoes");
+            log.clear();
+            log.answer(mbYes);
+            a->BtnConfirmar->click();
+            EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("Deseja realmente importar os dados selecionados?"));
+            return a->result();
+        });
+        Q_EMIT f.LbImportarLotacoes->linkActivated(QStringLiteral("#"));
+        EXPECT_EQ(f.CdsCli_MRLotacoes->RecordCount(), 2);
+        captura(&f, kPasta, "05-editor-importado");
+    });
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Cargo || ':' || GFIP, ',' ORDER BY ID_Cargo) FROM Cli_MRCargos"
+                                   " WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("%1:99,%2:99").arg(kForneiro).arg(kMoldador));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRRiscos WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("1"));
 }
 
 } // namespace
