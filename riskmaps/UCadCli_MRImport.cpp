@@ -182,8 +182,9 @@ TFrmCadCli_MRImport::TFrmCadCli_MRImport(int iID_MapRisco, int iID_Cliente, int 
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
     auto* listas = new QHBoxLayout;
-    listas->addWidget(grbSetores, 2);
-    listas->addWidget(PgcImport, 3);
+    grbSetores->setMinimumWidth(420);
+    listas->addWidget(grbSetores, 1);
+    listas->addWidget(PgcImport, 1);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(BtnConfirmar);

@@ -322,15 +322,8 @@ TEST_F(CopiarExposicoes, ACopyFailingMidwayLeavesNothingAtAnyDestination)
 
 TEST_F(CopiarExposicoes, FromTheEditorTheUserCopiesTheForneirosExposuresToTwoPositions)
 {
-    fCriaSupervisor(963488, QStringLiteral("Regina Segurança"), QStringLiteral("regina79"), QStringLiteral("M4pas!"));
-    RespostaLogin chefe;
-    chefe.usuario = QStringLiteral("regina79");
-    chefe.senha = QStringLiteral("M4pas!");
-    auto frm = fIniciaPrograma(chefe);
-    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
-    frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Gama"));
-    Guard([&] { frm->BtnPesquisaClick(); });
-    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+    auto frm = fPrincipalNoCliente(963488, "regina79");
+    ASSERT_TRUE(frm);
 
     bool visto = false;
     noEditorDoMapa(*frm, kLocal, kMapa, &TFrmCadCli_MapRiscos::TbsPPRA, &TFrmCadCli_MapRiscos::BtnElaborarPPRA,

@@ -298,15 +298,8 @@ TEST_F(ImportarMapa, AnImportFailingMidwayLeavesNothing)
 
 TEST_F(ImportarMapa, FromTheEditorTheUserImportsASectorAndTwoFunctionsFromLastYearsMap)
 {
-    fCriaSupervisor(963489, QStringLiteral("Regina Segurança"), QStringLiteral("regina79i"), QStringLiteral("M4pas!"));
-    RespostaLogin chefe;
-    chefe.usuario = QStringLiteral("regina79i");
-    chefe.senha = QStringLiteral("M4pas!");
-    auto frm = fIniciaPrograma(chefe);
-    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
-    frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Gama"));
-    Guard([&] { frm->BtnPesquisaClick(); });
-    ASSERT_EQ(dm.CdsClientes->RecordCount(), 1);
+    auto frm = fPrincipalNoCliente(963489, "regina79i");
+    ASSERT_TRUE(frm);
 
     bool visto = false;
     noEditorDoMapa(*frm, kLocal, kDestino, &TFrmCadCli_MapRiscos::TbsPPRA, &TFrmCadCli_MapRiscos::BtnElaborarPPRA,
