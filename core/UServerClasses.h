@@ -278,6 +278,15 @@ public:
                           iID_Funcao, iID_Usu_Cad, iID_Levantamento, iID_Adendo, iID_GHE, iGFIP, bAmbiente,
                           bFun_MedControle, bRis_Conclusoes, bRis_MedControle, sCod_CBO);
     }
+    bool fImport_MRSelecao(qint32 iID_MapRiscoO, qint32 iID_MapRiscoD, qint16 iID_Levantamento, qint32 iID_Usu_Cad,
+                           bool bSet_GHE, bool bSet_Ambiente, bool bSet_RecPCMSO, bool bSet_MedControle, bool bFun_GHE,
+                           bool bFun_CBO, bool bFun_Ambiente, bool bFun_MedControle, bool bFun_GFIP,
+                           bool bRis_Conclusoes, bool bRis_MedControle, const WirePacket& dSelecao)
+    {
+        return call<bool>("fImport_MRSelecao", iID_MapRiscoO, iID_MapRiscoD, iID_Levantamento, iID_Usu_Cad, bSet_GHE,
+                          bSet_Ambiente, bSet_RecPCMSO, bSet_MedControle, bFun_GHE, bFun_CBO, bFun_Ambiente,
+                          bFun_MedControle, bFun_GFIP, bRis_Conclusoes, bRis_MedControle, dSelecao);
+    }
     bool fMRCopiarExposicao(qint32 iID_MapRisco, qint32 iID_Levantamento, qint32 iID_Lotacao, qint32 iID_Cargo,
                             qint32 iID_Usu_Cad, qint16 iOpc, const WirePacket& dLotacoes)
     {

@@ -7,7 +7,8 @@
 #include "UCadCli_MRRiscos.h"
 #include "UCadIncluirRiscos.h"
 #include "UEstruturaMapa.h"
-#include "UEtapaPosterior.h"
+#include "UCadCli_MRCopiarExposicoes.h"
+#include "UCadCli_MRImport.h"
 #include "UMRExamesRegras.h"
 #include "UMedidasMapa.h"
 #include "UMRPPRARegras.h"
@@ -395,11 +396,25 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
             } else if (Editavel() < 1) {
                 MsgBoxAbort(fMsgSomenteConsulta());
             }
-            pEtapaPosterior(LbCopiarExposicoes->text().contains(QStringLiteral("Exames"))
-                                ? QStringLiteral("Copiar Exames")
-                                : QStringLiteral("Copiar Exposições"),
-                            QStringLiteral("O assistente que copia as exposições (ou os exames) de um cargo para "
-                                           "outros cargos do mapeamento."));
+            // Exposures while the link reads "Copiar Exposições", else exams.
+            const bool exposicoes = LbCopiarExposicoes->text().contains(QStringLiteral("Copiar Exposições"));
+            TFrmCadCli_MRCopiarExposicoes dlg(int(fMapa()), Levantamento(), exposicoes ? 0 : 1, this);
+            if (ShowModal(&dlg) == mrOk)
+                pDepoisAmbiente();
+            pHabBotoes();
+        });
+    });
+    connect(LbImportarLotacoes, &QLabel::linkActivated, this, [this] {
+        Guard([this] {
+            if (Editavel() == 0)
+                MsgBoxAbort(fMsgSomenteConsulta());
+            TFrmCadCli_MRImport dlg(int(fMapa()), fInteiroCampo(m_ctx.CdsMapa, "ID_Cliente"), Levantamento(),
+                                    m_ctx.sLocal, this);
+            if (ShowModal(&dlg) == mrOk) {
+                pAbreAmbientes();
+                pDepoisAmbiente();
+            }
+            pHabBotoes();
         });
     });
 }
@@ -831,11 +846,6 @@ void TFrmCadCli_MRPPRA::pExcluirFachada()
 }
 
 // --- Structure actions ---------------------------------------------------------------------
-
-void TFrmCadCli_MRPPRA::pEtapaPosterior(const QString& sTitulo, const QString& sTexto)
-{
-    TFrmEtapaPosterior::Mostra(sTitulo, sTexto);
-}
 
 void TFrmCadCli_MRPPRA::pAplica(ClientDataSet* Cds, const QString& sComando)
 {

@@ -204,7 +204,6 @@ private:
     void pLinhaEscolhida(ClientDataSet* Cds, const QString& sChave, const QVariant& vChave,
                          const QList<QPair<QString, QVariant>>& Valores, void (TFrmCadCli_MRPPRA::*pReabre)());
     void pGuarda(int iAcao, const ClientDataSet* Linha);
-    void pEtapaPosterior(const QString& sTitulo, const QString& sTexto);
     void pMostraFachada();
     QWidget* fPaginaAcoes(QWidget*& Pagina, const char* sNome, bool bSaude);
     // The actions' list opened (first visit) and filtered for the view.

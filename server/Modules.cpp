@@ -9,6 +9,7 @@
 #include "server/catalogos/Catalogos.h"
 #include "server/clientes/CicloMapas.h"
 #include "server/clientes/Contratos.h"
+#include "server/clientes/AssistentesMapa.h"
 #include "server/clientes/CopiaMapas.h"
 #include "server/clientes/Lotacoes.h"
 #include "server/clientes/MapasRiscos.h"
@@ -68,6 +69,7 @@ void registerAll(Registry& registry)
     registerMapasRiscosTrabalho(registry);
     registerCicloMapas(registry);
     registerCopiaMapas(registry);
+    registerAssistentesMapa(registry);
     registerClientesContratos(registry);
     registerTreinamentos(registry);
     registerPesquisaModulos(registry);

@@ -326,6 +326,23 @@ protected:
         ASSERT_TRUE(visto) << log.texts().join(u'|').toStdString();
     }
 
+    // The main window of a supervisor logged in (created with this id and
+    // login), listing the client found by its name; empty when not found.
+    std::unique_ptr<TFrmPrincipal> fPrincipalNoCliente(int id, const char* login)
+    {
+        fCriaSupervisor(id, QStringLiteral("Regina Segurança"), QString::fromLatin1(login), QStringLiteral("M4pas!"));
+        RespostaLogin chefe;
+        chefe.usuario = QString::fromLatin1(login);
+        chefe.senha = QStringLiteral("M4pas!");
+        auto frm = fIniciaPrograma(chefe);
+        fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Clientes - Empresas"));
+        frm->EdTextoPesquisa->setText(QStringLiteral("Fundição Gama"));
+        Guard([&] { frm->BtnPesquisaClick(); });
+        if (dm.CdsClientes->RecordCount() != 1)
+            frm.reset();
+        return frm;
+    }
+
     // The programme's editor of the map, opened by the map form's button on
     // its page (the client record from the main window, the map from the
     // site's list); fn runs in it, then the editor closes.

@@ -1,0 +1,461 @@
+#include "AssistentesMapa.h"
+
+#include "CicloMapas.h"
+#include "CopiaMapas.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+#include "server/methods/ServerMethods.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/Direitos.h"
+#include "platform/data/Errors.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <QSet>
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+constexpr int kMenuMapas = 2;
+constexpr int kModuloMapas = 301;
+
+// The lists that hang on a risk, copied with it (a risk's own control
+// measures only: MR_Nivel 4).
+const char* const kListasRisco[] = {"Cli_MRRiscosAd",     "Cli_MRPontosAvaliacao", "Cli_MRIluminamento",
+                                    "Cli_MRFonGeradoras", "Cli_MRMeiPropagacao",   "Cli_MRViaPenetracao",
+                                    "Cli_MRPosDanSaude",  "Cli_MREPI",             "Cli_MREPC",
+                                    "Cli_MRMedControle"};
+
+// INSERT ... SELECT of a table's rows read through alias, each column as in
+// the source unless valores gives its own (keys lower case; a value for a
+// column the table lacks is left out).
+QString fInsereCopia(const QString& tabela, const QStringList& colunas, const QHash<QString, QString>& valores,
+                     const QString& alias, const QString& resto)
+{
+    QStringList origem;
+    for (const QString& c : colunas)
+        origem << valores.value(c, alias + u'.' + c);
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 %4").arg(tabela, colunas.join(u','), origem.join(u','), resto);
+}
+
+// The values every copied row takes ($2 the survey, $7 the user; D or N the
+// destination).
+QHash<QString, QString> valoresCopia(const QString& destino, bool novaLinha)
+{
+    QHash<QString, QString> v{{QStringLiteral("id_maprisco"), QStringLiteral("CAST($1 AS integer)")},
+                              {QStringLiteral("id_lotacao"), destino + QStringLiteral(".ID_Lotacao")},
+                              {QStringLiteral("id_cargo"), destino + QStringLiteral(".ID_Cargo")},
+                              {QStringLiteral("dta_cad"), QStringLiteral("CURRENT_DATE")},
+                              {QStringLiteral("hora_cad"), QStringLiteral("LOCALTIME(0)")},
+                              {QStringLiteral("id_usu_cad"), QStringLiteral("CAST($7 AS integer)")}};
+    if (novaLinha) {
+        v.insert(QStringLiteral("id_levantamento"), QStringLiteral("CAST($2 AS smallint)"));
+        v.insert(QStringLiteral("id_adendo"), QStringLiteral("CAST($2 AS smallint)"));
+        v.insert(QStringLiteral("id_adendoseq"), QStringLiteral("CAST($2 AS smallint)"));
+        v.insert(QStringLiteral("opc_adendo"), QStringLiteral("0"));
+        v.insert(QStringLiteral("status"), QStringLiteral("2"));
+        v.insert(QStringLiteral("orig_ghe"), QStringLiteral("0"));
+        v.insert(QStringLiteral("tplevfatriscos"), QStringLiteral("0"));
+    }
+    return v;
+}
+
+// The destinations ($5 environments, $6 positions, pair by pair).
+const QString kDestinos =
+    QStringLiteral("D AS (SELECT * FROM unnest(CAST($5 AS integer[]), CAST($6 AS integer[])) AS D (ID_Lotacao, ID_Cargo))");
+
+// A source risk row S that a copy takes: of the survey $2 and kept (the
+// exposures' copy), or, for an import from another map, the agent's latest
+// survey in which it is kept and active or in progress.
+QString fRiscoTomado(bool importacao, const QString& alias)
+{
+    if (!importacao)
+        return QStringLiteral(" AND %1.ID_Levantamento = $2").arg(alias);
+    return QStringLiteral(" AND %1.ID_Levantamento = (SELECT max(Y.ID_Levantamento) FROM Cli_MRRiscos Y"
+                          " WHERE Y.ID_MapRisco = %1.ID_MapRisco AND Y.ID_Lotacao = %1.ID_Lotacao AND Y.ID_Cargo = %1.ID_Cargo"
+                          " AND Y.ID_Agente = %1.ID_Agente AND Y.Opc_Adendo = 0 AND Y.Status IN (0, 2))")
+        .arg(alias);
+}
+
+// The copy's one statement ($1 the destination map, $2 its survey, $3 and
+// $4 the origin in the source map $8, $5 and $6 the destinations, $7 the
+// user); colunas gives a table's columns as fColunasCopiaveis does. Its
+// answer: the rows of risks or exams written. An import leaves out the
+// risks' additional data (riscosAd false) or their control measures
+// (medidas false) as the user chose.
+QString fSqlCopiaExposicao(int iOpc, const std::function<QStringList(const QString& tabela)>& colunas,
+                           bool importacao = false, bool riscosAd = true, bool medidas = true)
+{
+    const QString origem = QStringLiteral("WHERE %1.ID_MapRisco = $8 AND %1.ID_Lotacao = $3 AND %1.ID_Cargo = $4");
+    if (iOpc == 1) {
+        const QString exames = fInsereCopia(
+            QStringLiteral("Cli_MRExames"), colunas(QStringLiteral("Cli_MRExames")), valoresCopia(QStringLiteral("D"), true),
+            QStringLiteral("S"),
+            QStringLiteral("FROM Cli_MRExames S CROSS JOIN D ") + origem.arg(QStringLiteral("S"))
+                + QStringLiteral(" AND S.Opc_Adendo = 0 AND NOT EXISTS (SELECT 1 FROM Cli_MRExames X WHERE"
+                                 " X.ID_MapRisco = $1 AND X.ID_Lotacao = D.ID_Lotacao AND X.ID_Cargo = D.ID_Cargo"
+                                 " AND X.ID_Exame = S.ID_Exame) AND CAST($2 AS smallint) >= 0"));
+        return QStringLiteral("WITH ") + kDestinos + QStringLiteral(", novos AS (") + exames
+            + QStringLiteral(" RETURNING 1) SELECT count(*) FROM novos");
+    }
+    const QString riscos = fInsereCopia(
+        QStringLiteral("Cli_MRRiscos"), colunas(QStringLiteral("Cli_MRRiscos")), valoresCopia(QStringLiteral("D"), true),
+        QStringLiteral("S"),
+        QStringLiteral("FROM Cli_MRRiscos S CROSS JOIN D ") + origem.arg(QStringLiteral("S"))
+            + fRiscoTomado(importacao, QStringLiteral("S"))
+            + QStringLiteral(" AND S.Opc_Adendo = 0 AND NOT EXISTS (SELECT 1 FROM Cli_MRRiscos X"
+                             " WHERE X.ID_MapRisco = $1 AND X.ID_Lotacao = D.ID_Lotacao AND X.ID_Cargo = D.ID_Cargo"
+                             " AND X.ID_Agente = S.ID_Agente AND X.ID_Levantamento = $2)"
+                             " RETURNING ID_Lotacao, ID_Cargo, ID_Agente"));
+    QString sql = QStringLiteral("WITH ") + kDestinos + QStringLiteral(", novos AS (") + riscos + u')';
+    int n = 0;
+    for (const char* t : kListasRisco) {
+        const QString tabela = QString::fromLatin1(t);
+        if ((!riscosAd && tabela == QStringLiteral("Cli_MRRiscosAd"))
+            || (!medidas && tabela == QStringLiteral("Cli_MRMedControle")))
+            continue;
+        QString resto = QStringLiteral("FROM %1 S INNER JOIN novos N ON N.ID_Agente = S.ID_Agente ").arg(tabela)
+            + origem.arg(QStringLiteral("S")) + fRiscoTomado(importacao, QStringLiteral("S"));
+        if (tabela == QStringLiteral("Cli_MRMedControle"))
+            resto += QStringLiteral(" AND S.MR_Nivel = 4");
+        // The lists keep their survey as the risk's new one.
+        QHash<QString, QString> valores = valoresCopia(QStringLiteral("N"), false);
+        valores.insert(QStringLiteral("id_levantamento"), QStringLiteral("CAST($2 AS smallint)"));
+        sql += QStringLiteral(", l%1 AS (").arg(n++) + fInsereCopia(tabela, colunas(tabela), valores, QStringLiteral("S"), resto)
+            + u')';
+    }
+    return sql + QStringLiteral(" SELECT count(*) FROM novos");
+}
+
+// The map, locked, checked for the assistants: of a company the user logs
+// in to and being elaborated in the survey (the PPRA, or the PCMSO with
+// pcmso).
+MapaGravado fMapaEmElaboracao(Session& s, qint64 mapa, int levantamento, bool pcmso)
+{
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const MapaGravado m = fMapaTrancado(db, mapa);
+    if (!m.existe)
+        raiseUserMessage(QStringLiteral("O mapeamento de riscos ID (%1) não existe mais. Feche a elaboração e abra-a "
+                                        "novamente.")
+                             .arg(mapa));
+    checkCompanyAccess(s, {m.empresa});
+    const QString programa = pcmso ? QStringLiteral("PCMSO") : QStringLiteral("PPRA");
+    if (levantamento > 0) {
+        const PgResult a = pgExec(db,
+                                  QStringLiteral("SELECT Status_PPRA, Status_PCMSO FROM Cli_MRAdendos"
+                                                 " WHERE ID_MapRisco = $1 AND ID_Adendo = $2 FOR SHARE"),
+                                  {mapa, levantamento});
+        if (a.rowCount() == 0 || a.value(0, pcmso ? 1 : 0).toInt() != 1)
+            raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação: o %1 do adendo %2 do mapeamento de "
+                                            "riscos ID (%3) não está em elaboração. Somente consulta.")
+                                 .arg(programa)
+                                 .arg(levantamento)
+                                 .arg(mapa));
+    } else if (m.status != 0 || (pcmso ? m.pcmso : m.ppra) != 1) {
+        raiseUserMessage(QStringLiteral("Não é possível efetuar esta operação: o %1 do mapeamento de riscos ID (%2) não "
+                                        "está em elaboração. Somente consulta.")
+                             .arg(programa)
+                             .arg(mapa));
+    }
+    return m;
+}
+
+Args fMRCopiarExposicao(Session& s, const Args& args)
+{
+    const qint64 mapa = argInt(args, 0);
+    const int levantamento = int(argInt(args, 1));
+    const qint64 lotacao = argInt(args, 2);
+    const qint64 cargo = argInt(args, 3);
+    const int iOpc = int(argInt(args, 5));
+    if (iOpc != 0 && iOpc != 1)
+        raiseUserMessage(QStringLiteral("Tipo de cópia desconhecido: %1.").arg(iOpc));
+    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapas, opIncluir))
+        raiseUserMessage(fMsgSemPermissao());
+    fMapaEmElaboracao(s, mapa, levantamento, iOpc == 1);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    if (pgExec(db,
+               QStringLiteral("SELECT 1 FROM Cli_MRCargos WHERE ID_MapRisco = $1 AND ID_Lotacao = $2 AND ID_Cargo = $3"),
+               {mapa, lotacao, cargo})
+            .rowCount()
+        == 0)
+        raiseUserMessage(QStringLiteral("A origem (ambiente de trabalho %1, cargo %2) não é um cargo deste mapeamento de "
+                                        "riscos. Escolha a origem novamente.")
+                             .arg(lotacao)
+                             .arg(cargo));
+
+    // The destinations, each once.
+    QStringList lotacoes, cargos;
+    if (args.size() > 6 && !args[6].isNull() && !args[6].toPacketBytes().isEmpty()) {
+        const DataPacket p = args[6].toPacket();
+        const int iLot = p.fieldIndex(QStringLiteral("ID_Lotacao"));
+        const int iCargo = p.fieldIndex(QStringLiteral("ID_Cargo"));
+        if (iLot < 0 || iCargo < 0)
+            raiseUserMessage(QStringLiteral("Os destinos da cópia não trazem o ambiente de trabalho e o cargo. Atualize "
+                                            "o programa e tente novamente: nada foi copiado."));
+        QSet<QPair<qint64, qint64>> vistos;
+        for (const Row& r : p.rows) {
+            const QPair<qint64, qint64> d{r.value(iLot).toLongLong(), r.value(iCargo).toLongLong()};
+            if (vistos.contains(d))
+                continue;
+            vistos.insert(d);
+            lotacoes << QString::number(d.first);
+            cargos << QString::number(d.second);
+        }
+    }
+    if (lotacoes.isEmpty())
+        raiseUserMessage(QStringLiteral("É obrigatório selecionar o(s) destino(s)."));
+    const QVariant arrLot = QStringLiteral("{") + lotacoes.join(u',') + u'}';
+    const QVariant arrCargo = QStringLiteral("{") + cargos.join(u',') + u'}';
+    const PgResult fora = pgExec(
+        db,
+        QStringLiteral("SELECT D.ID_Lotacao, D.ID_Cargo FROM unnest(CAST($1 AS integer[]), CAST($2 AS integer[]))"
+                       " AS D (ID_Lotacao, ID_Cargo) WHERE (D.ID_Lotacao = $4 AND D.ID_Cargo = $5) OR NOT EXISTS"
+                       " (SELECT 1 FROM Cli_MRCargos C INNER JOIN Cli_MRLotacoes L ON L.ID_MapRisco = C.ID_MapRisco"
+                       " AND L.ID_Lotacao = C.ID_Lotacao WHERE C.ID_MapRisco = $3 AND C.ID_Lotacao = D.ID_Lotacao"
+                       " AND C.ID_Cargo = D.ID_Cargo AND C.Status = 3 AND L.Status = 3) LIMIT 1"),
+        {arrLot, arrCargo, mapa, lotacao, cargo});
+    if (fora.rowCount() > 0)
+        raiseUserMessage(QStringLiteral("O destino (ambiente de trabalho %1, cargo %2) não é um cargo em andamento deste "
+                                        "mapeamento de riscos, ou é a própria origem: nada foi copiado. Feche o assistente "
+                                        "e abra-o novamente.")
+                             .arg(fora.text(0, 0), fora.text(0, 1)));
+
+    QStringList tabelas{QStringLiteral("Cli_MRRiscos"), QStringLiteral("Cli_MRExames")};
+    for (const char* t : kListasRisco)
+        tabelas << QString::fromLatin1(t);
+    const QHash<QString, QStringList> colunas = fColunasCopiaveis(db, tabelas);
+    pgExec(db, fSqlCopiaExposicao(iOpc, [&](const QString& t) { return colunas.value(t.toLower()); }),
+           {mapa, levantamento, lotacao, cargo, arrLot, arrCargo, s.user().id, mapa});
+    return {Value::boolean(true)};
+}
+
+// --- The import from another map ---------------------------------------------------------
+
+struct OpcoesImportacao {
+    bool setGHE = true, setAmbiente = true, setRecPCMSO = true, setMedControle = true;
+    bool funGHE = true, funCBO = true, funAmbiente = true, funMedControle = true, funGFIP = true;
+    bool risConclusoes = true, risMedControle = true;
+};
+
+// The values of a row the import writes in the destination map ($2, its
+// survey $3, the user $4).
+QHash<QString, QString> valoresImportacao(int status)
+{
+    QHash<QString, QString> v{{QStringLiteral("id_maprisco"), QStringLiteral("CAST($2 AS integer)")},
+                              {QStringLiteral("id_levantamento"), QStringLiteral("CAST($3 AS smallint)")},
+                              {QStringLiteral("id_adendo"), QStringLiteral("CAST($3 AS smallint)")},
+                              {QStringLiteral("id_adendoseq"), QStringLiteral("CAST($3 AS smallint)")},
+                              {QStringLiteral("opc_adendo"), QStringLiteral("0")},
+                              {QStringLiteral("dta_cad"), QStringLiteral("CURRENT_DATE")},
+                              {QStringLiteral("hora_cad"), QStringLiteral("LOCALTIME(0)")},
+                              {QStringLiteral("id_usu_cad"), QStringLiteral("CAST($4 AS integer)")}};
+    if (status >= 0)
+        v.insert(QStringLiteral("status"), QString::number(status));
+    return v;
+}
+
+// The additional data of an environment or position: the columns the user
+// did not ask for are left empty; the photos are not copied.
+QHash<QString, QString> valoresAdicionais(const QStringList& colunas, const QStringList& pedidas)
+{
+    QHash<QString, QString> v = valoresImportacao(-1);
+    for (const QString& c : colunas) {
+        if (c.startsWith(QStringLiteral("foto_0")))
+            v.insert(c, QStringLiteral("1"));
+        else if (!c.startsWith(QStringLiteral("id_")) && !pedidas.contains(QStringLiteral("*")) && !pedidas.contains(c))
+            v.insert(c, QStringLiteral("NULL"));
+    }
+    return v;
+}
+
+// Runs the insert of the source map's ($1) rows of a table for the
+// environment $5 (and the position $6) into the destination map, unless the
+// destination already has the row's key (chave: the key columns besides the
+// map).
+void pImportaLinhas(QSqlDatabase& db, const QString& tabela, const QStringList& colunas,
+                    const QHash<QString, QString>& valores, const QString& chave, const QString& filtro,
+                    const QList<QVariant>& parametros)
+{
+    QString existe;
+    for (const QString& c : chave.split(u','))
+        existe += QStringLiteral(" AND X.%1 = %2").arg(c, valores.value(c.toLower(), QStringLiteral("S.") + c));
+    const QString sql = fInsereCopia(
+        tabela, colunas, valores, QStringLiteral("S"),
+        // (the survey and the user typed even where a table has no column
+        // for them)
+        QStringLiteral("FROM %1 S WHERE S.ID_MapRisco = CAST($1 AS integer) AND S.ID_Lotacao = CAST($5 AS integer)"
+                       " AND CAST($3 AS smallint) IS NOT NULL AND CAST($4 AS integer) IS NOT NULL")
+                .arg(tabela)
+            + filtro
+            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 X WHERE X.ID_MapRisco = CAST($2 AS integer)%2)")
+                  .arg(tabela, existe));
+    pgExec(db, sql, parametros);
+}
+
+Args fImport_MRSelecao(Session& s, const Args& args)
+{
+    const qint64 origem = argInt(args, 0);
+    const qint64 destino = argInt(args, 1);
+    const int levantamento = int(argInt(args, 2));
+    const auto opcao = [&](int i) { return i < args.size() && !args[i].isNull() && args[i].toBool(); };
+    OpcoesImportacao o;
+    o.setGHE = opcao(4);
+    o.setAmbiente = opcao(5);
+    o.setRecPCMSO = opcao(6);
+    o.setMedControle = opcao(7);
+    o.funGHE = opcao(8);
+    o.funCBO = opcao(9);
+    o.funAmbiente = opcao(10);
+    o.funMedControle = opcao(11);
+    o.funGFIP = opcao(12);
+    o.risConclusoes = opcao(13);
+    o.risMedControle = opcao(14);
+    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapas, opIncluir))
+        raiseUserMessage(fMsgSemPermissao());
+    const MapaGravado d = fMapaEmElaboracao(s, destino, levantamento, false);
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const PgResult mo = pgExec(db, QStringLiteral("SELECT ID_Cliente, ID_Empresa FROM Cli_MapRiscos WHERE ID_MapRisco = $1"
+                                                  " FOR SHARE"),
+                               {origem});
+    // The environments and positions of a map are the client's own
+    // records: another client's map cannot lend them.
+    if (mo.rowCount() == 0 || origem == destino || mo.value(0, 0).toLongLong() != d.cliente)
+        raiseUserMessage(QStringLiteral("O mapeamento de riscos de origem ID (%1) não é outro mapeamento deste cliente: "
+                                        "nada foi importado. Escolha o local do levantamento novamente.")
+                             .arg(origem));
+    checkCompanyAccess(s, {mo.value(0, 1).toLongLong()});
+
+    // The selection: (sector, 0) a sector, (sector, function) a function.
+    QList<QPair<qint64, qint64>> selecao;
+    if (args.size() > 15 && !args[15].isNull() && !args[15].toPacketBytes().isEmpty()) {
+        const DataPacket p = args[15].toPacket();
+        const int iSet = p.fieldIndex(QStringLiteral("ID_Setor"));
+        const int iFun = p.fieldIndex(QStringLiteral("ID_Funcao"));
+        if (iSet < 0 || iFun < 0)
+            raiseUserMessage(QStringLiteral("A importação não traz os setores e as funções. Atualize o programa e tente "
+                                            "novamente: nada foi importado."));
+        for (const Row& r : p.rows)
+            selecao << QPair<qint64, qint64>{r.value(iSet).toLongLong(), r.value(iFun).toLongLong()};
+    }
+    if (std::none_of(selecao.begin(), selecao.end(), [](const auto& x) { return x.second == 0; }))
+        raiseUserMessage(QStringLiteral("É obrigatório selecionar um ou mais setores."));
+
+    QStringList tabelas{QStringLiteral("Cli_MRLotacoes"), QStringLiteral("Cli_MRLotacoesAd"),
+                        QStringLiteral("Cli_MRCargos"),   QStringLiteral("Cli_MRCargosAd"),
+                        QStringLiteral("Cli_MRRiscos")};
+    for (const char* t : kListasRisco)
+        tabelas << QString::fromLatin1(t);
+    const QHash<QString, QStringList> colunas = fColunasCopiaveis(db, tabelas);
+    const auto cols = [&](const char* t) { return colunas.value(QString::fromLatin1(t).toLower()); };
+    const QVariant usuario = s.user().id;
+
+    for (const auto& [setor, funcao] : selecao) {
+        const QList<QVariant> base{origem, destino, levantamento, usuario, setor};
+        if (funcao == 0) {
+            if (pgExec(db, QStringLiteral("SELECT 1 FROM Cli_MRLotacoes WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"),
+                       {origem, setor})
+                    .rowCount()
+                == 0)
+                raiseUserMessage(QStringLiteral("O setor %1 não está no mapeamento de riscos de origem ID (%2): nada foi "
+                                                "importado.")
+                                     .arg(setor)
+                                     .arg(origem));
+            QHash<QString, QString> v = valoresImportacao(3);
+            if (!o.setGHE)
+                v.insert(QStringLiteral("id_ghe"), QStringLiteral("0"));
+            pImportaLinhas(db, QStringLiteral("Cli_MRLotacoes"), cols("Cli_MRLotacoes"), v, QStringLiteral("ID_Lotacao"),
+                           {}, base);
+            if (o.setAmbiente || o.setRecPCMSO) {
+                QStringList pedidas;
+                if (o.setAmbiente)
+                    pedidas << QStringLiteral("*");
+                else
+                    pedidas << QStringLiteral("rec_pcmso");
+                QHash<QString, QString> ad = valoresAdicionais(cols("Cli_MRLotacoesAd"), pedidas);
+                if (!o.setRecPCMSO)
+                    ad.insert(QStringLiteral("rec_pcmso"), QStringLiteral("NULL"));
+                pImportaLinhas(db, QStringLiteral("Cli_MRLotacoesAd"), cols("Cli_MRLotacoesAd"), ad,
+                               QStringLiteral("ID_Lotacao"), {}, base);
+            }
+            if (o.setMedControle)
+                pImportaLinhas(db, QStringLiteral("Cli_MRMedControle"), cols("Cli_MRMedControle"), valoresImportacao(-1),
+                               QStringLiteral("ID_Lotacao,ID_Cargo,ID_Agente,ID_Levantamento,ID_MedControle"),
+                               QStringLiteral(" AND S.MR_Nivel = 2 AND S.ID_Levantamento = (SELECT max(Z.ID_Levantamento)"
+                                              " FROM Cli_MRMedControle Z WHERE Z.ID_MapRisco = S.ID_MapRisco"
+                                              " AND Z.ID_Lotacao = S.ID_Lotacao AND Z.MR_Nivel = 2)"),
+                               base);
+            continue;
+        }
+        if (pgExec(db,
+                   QStringLiteral("SELECT 1 FROM Cli_MRCargos WHERE ID_MapRisco = $1 AND ID_Lotacao = $2 AND ID_Cargo = $3"),
+                   {origem, setor, funcao})
+                .rowCount()
+            == 0)
+            raiseUserMessage(QStringLiteral("A função %1 do setor %2 não está no mapeamento de riscos de origem ID (%3): "
+                                            "nada foi importado.")
+                                 .arg(funcao)
+                                 .arg(setor)
+                                 .arg(origem));
+        if (pgExec(db, QStringLiteral("SELECT 1 FROM Cli_MRLotacoes WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"),
+                   {destino, setor})
+                .rowCount()
+            == 0)
+            raiseUserMessage(QStringLiteral("A função %1 vem com o seu setor %2, que não foi selecionado nem está no "
+                                            "mapeamento: nada foi importado.")
+                                 .arg(funcao)
+                                 .arg(setor));
+        const QList<QVariant> doCargo = base + QList<QVariant>{funcao};
+        const QString doCargoFiltro = QStringLiteral(" AND S.ID_Cargo = CAST($6 AS integer)");
+        QHash<QString, QString> v = valoresImportacao(3);
+        if (!o.funGHE)
+            v.insert(QStringLiteral("id_ghe"), QStringLiteral("0"));
+        if (!o.funCBO)
+            v.insert(QStringLiteral("id_cbo"), QStringLiteral("NULL"));
+        if (!o.funGFIP)
+            v.insert(QStringLiteral("gfip"), QStringLiteral("99"));
+        pImportaLinhas(db, QStringLiteral("Cli_MRCargos"), cols("Cli_MRCargos"), v, QStringLiteral("ID_Lotacao,ID_Cargo"),
+                       doCargoFiltro, doCargo);
+        if (o.funAmbiente)
+            pImportaLinhas(db, QStringLiteral("Cli_MRCargosAd"), cols("Cli_MRCargosAd"),
+                           valoresAdicionais(cols("Cli_MRCargosAd"), {QStringLiteral("*")}),
+                           QStringLiteral("ID_Lotacao,ID_Cargo"), doCargoFiltro, doCargo);
+        if (o.funMedControle)
+            pImportaLinhas(db, QStringLiteral("Cli_MRMedControle"), cols("Cli_MRMedControle"), valoresImportacao(-1),
+                           QStringLiteral("ID_Lotacao,ID_Cargo,ID_Agente,ID_Levantamento,ID_MedControle"),
+                           doCargoFiltro
+                               + QStringLiteral(" AND S.MR_Nivel = 3 AND S.ID_Levantamento = (SELECT max(Z.ID_Levantamento)"
+                                                " FROM Cli_MRMedControle Z WHERE Z.ID_MapRisco = S.ID_MapRisco"
+                                                " AND Z.ID_Lotacao = S.ID_Lotacao AND Z.ID_Cargo = S.ID_Cargo"
+                                                " AND Z.MR_Nivel = 3)"),
+                           doCargo);
+        // The exposures: the risks kept in the source with their lists (the
+        // map's conclusions when the user chose the survey's, "Avaliação
+        // Realizada").
+        pgExec(db,
+               fSqlCopiaExposicao(0, [&](const QString& t) { return colunas.value(t.toLower()); }, true,
+                                  !o.risConclusoes, o.risMedControle),
+               {destino, levantamento, setor, funcao, QStringLiteral("{%1}").arg(setor),
+                QStringLiteral("{%1}").arg(funcao), usuario, origem});
+    }
+    return {Value::boolean(true)};
+}
+
+} // namespace
+
+void registerAssistentesMapa(Registry& registry)
+{
+    registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fMRCopiarExposicao"), fMRCopiarExposicao);
+    registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fImport_MRSelecao"), fImport_MRSelecao);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,56 @@
+#pragma once
+// The elaboration editor's assistants on the server (TDMClientes), each in
+// the call's one transaction: a refusal or a failure anywhere leaves the map
+// as it was.
+//
+//   fMRCopiarExposicao(iID_MapRisco, iID_Levantamento, iID_Lotacao, iID_Cargo,
+//       iID_Usu_Cad, iOpc, dLotacoes) -> true
+//       Copies the origin position's (iID_Lotacao, iID_Cargo) exposures (iOpc
+//       0: its risks of the survey iID_Levantamento still kept, Opc_Adendo 0,
+//       with their additional data, evaluation and illumination points,
+//       sources, paths, routes, effects, PPE, collective protection and the
+//       risk's own control measures) or exams (iOpc 1: its exams kept) to
+//       every environment-and-position pair of dLotacoes (ID_Lotacao,
+//       ID_Cargo). An agent or exam a destination already has (in that
+//       survey, for a risk) stays as it is there: nothing of it is replaced.
+//       Copied rows are new rows of the survey (ID_Adendo, ID_AdendoSeq the
+//       survey, Opc_Adendo 0, Status 2 in progress), their author the
+//       logged user whatever iID_Usu_Cad says.
+//       The user needs the insert right of the maps' module (301, menu group
+//       2); the map (locked) must be of a provider company the user logs in
+//       to and being elaborated: open (Status 0) with the programme of the
+//       mode in elaboration (iOpc 0 the PPRA, 1 the PCMSO), or, for an
+//       addendum's survey, that addendum's programme in elaboration. The
+//       origin must be a position of the map, every destination a position
+//       in progress (Status 3, its environment too) other than the origin.
+//
+//   fImport_MRSelecao(iID_MapRiscoO, iID_MapRiscoD, iID_Levantamento,
+//       iID_Usu_Cad, bSet_GHE, bSet_Ambiente, bSet_RecPCMSO, bSet_MedControle,
+//       bFun_GHE, bFun_CBO, bFun_Ambiente, bFun_MedControle, bFun_GFIP,
+//       bRis_Conclusoes, bRis_MedControle, dSelecao) -> true
+//       The import assistant's whole selection in one call: dSelecao rows
+//       (ID_Setor, ID_Funcao), ID_Funcao 0 for a sector (an environment of
+//       the source map), else a function (a position of that environment).
+//       A sector the destination lacks is added (its GHE when bSet_GHE, else
+//       0), with its additional data (bSet_Ambiente; the medical
+//       recommendations only with bSet_RecPCMSO) and its own control
+//       measures (bSet_MedControle); a function the destination lacks is
+//       added under it (its GHE, CBO and GFIP code when asked, else 0, none
+//       and 99), with its activity (bFun_Ambiente) and its own measures
+//       (bFun_MedControle); then the function's risks kept in the source (each
+//       agent's latest survey with it active or in progress) go to it as in
+//       the exposures' copy, with the survey's conclusions unless
+//       bRis_Conclusoes (the general register's conclusions) and their
+//       measures with bRis_MedControle. Rows the destination has stay.
+//       Rights and the destination as for the copy (the PPRA in
+//       elaboration); the source must be another map of the destination's
+//       client (its environments and positions are the client's records), of
+//       a company the user logs in to.
+
+namespace vemo::server {
+
+class Registry;
+
+void registerAssistentesMapa(Registry& registry);
+
+} // namespace vemo::server

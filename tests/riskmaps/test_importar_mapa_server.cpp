@@ -1,0 +1,361 @@
+// The import of sectors and functions from another map of the client (one
+// server call for the whole selection): what it adds under each option,
+// what it leaves, its refusals and its one transaction.
+
+#include "MapaRiscosTestSupport.h"
+
+#include "core/UServerClasses.h"
+#include "platform/data/Direitos.h"
+#include "riskmaps/UCadCli_MRImport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kOrigem = 963490;   // last year's map of the site, in force
+constexpr int kDestino = 963491;  // this year's, its PPRA in elaboration
+constexpr int kFundicao = 963492; // in both maps
+constexpr int kExpedicao = 963493; // in the source only
+constexpr int kForneiro = 963494;
+constexpr int kMoldador = 963495;
+constexpr int kRisco = 949;
+constexpr int kRuido = 9491;
+constexpr int kMedida = 9491;
+const char* const kPasta = "79";
+
+struct Opcoes {
+    bool setGHE = true, setAmbiente = true, setRecPCMSO = true, setMedControle = true;
+    bool funGHE = true, funCBO = true, funAmbiente = true, funMedControle = true, funGFIP = true;
+    bool risConclusoes = false, risMedControle = true;
+};
+
+class ImportarMapa : public MapaRiscosServidor {
+protected:
+    void SetUp() override
+    {
+        MapaRiscosServidor::SetUp();
+        limpaCatalogo();
+        sql(QStringLiteral("INSERT INTO Riscos (ID_Risco, Descricao, Tipo_Risco) VALUES (%1, 'Físico da importação', 1)")
+                .arg(kRisco));
+        sql(QStringLiteral("INSERT INTO Agentes (ID_Agente, ID_Risco, Descricao) VALUES (%1, %2, 'Ruído da importação')")
+                .arg(kRuido)
+                .arg(kRisco));
+        sql(QStringLiteral("INSERT INTO Med_Controle (ID_MedControle, Descricao) VALUES (%1, 'Enclausurar da importação')")
+                .arg(kMedida));
+        mapa(kOrigem, kLocal, 2, 2);
+        sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status = 1 WHERE ID_MapRisco = %1").arg(kOrigem));
+        mapa(kDestino, kLocal, 1, 0);
+        fundicaoComForneiro(kOrigem, kLocal, kFundicao, kForneiro);
+        sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Status) VALUES (%1, %2, 3)")
+                .arg(kDestino)
+                .arg(kFundicao));
+        sql(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, localAmb, Descricao, codAmb,"
+                           " ID_Estabelecimento, Status) VALUES (%1, %2, 2, 1, 'Expedição', 'EXP', %3, 0)")
+                .arg(kExpedicao)
+                .arg(kCliente)
+                .arg(kLocal));
+        sql(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status) VALUES"
+                           " (%1, %2, 'Moldador', 'M01', 0)")
+                .arg(kMoldador)
+                .arg(kCliente));
+        sql(QStringLiteral("UPDATE Cli_MRLotacoes SET Status = 0, ID_GHE = 4 WHERE ID_MapRisco = %1").arg(kOrigem));
+        sql(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao, Status, ID_GHE) VALUES (%1, %2, 0, 5)")
+                .arg(kOrigem)
+                .arg(kExpedicao));
+        sql(QStringLiteral("INSERT INTO Cli_MRLotacoesAd (ID_MapRisco, ID_Lotacao, Area, Rec_PCMSO, Foto_01)"
+                           " VALUES (%1, %2, 80, 'Protetor auricular', 0)")
+                .arg(kOrigem)
+                .arg(kExpedicao));
+        sql(QStringLiteral("UPDATE Cli_MRCargos SET Status = 0, GFIP = 4, ID_GHE = 2 WHERE ID_MapRisco = %1")
+                .arg(kOrigem));
+        sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Status, GFIP) VALUES"
+                           " (%1, %2, %3, 0, 1)")
+                .arg(kOrigem)
+                .arg(kExpedicao)
+                .arg(kMoldador));
+        // The Forneiro's noise: kept in the initial survey, taken up again
+        // by addendum 1 (the one imported), with its point and measure.
+        for (int lev : {0, 1}) {
+            sql(QStringLiteral("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                               " ID_Adendo, ID_AdendoSeq, ID_Risco, Status, Opc_Adendo, Nivel_Obtido1) VALUES"
+                               " (%1, %2, %3, %4, %5, %5, %5, %6, 0, 0, %7)")
+                    .arg(kOrigem)
+                    .arg(kFundicao)
+                    .arg(kForneiro)
+                    .arg(kRuido)
+                    .arg(lev)
+                    .arg(kRisco)
+                    .arg(lev == 0 ? 80 : 88));
+            sql(QStringLiteral("INSERT INTO Cli_MRPontosAvaliacao (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente,"
+                               " ID_Levantamento, Descricao, Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria)"
+                               " VALUES (%1, %2, %3, %4, %5, 'Forno %5', 88, 0, 88, 800)")
+                    .arg(kOrigem)
+                    .arg(kFundicao)
+                    .arg(kForneiro)
+                    .arg(kRuido)
+                    .arg(lev));
+        }
+        sql(QStringLiteral("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " Conc_PPRA) VALUES (%1, %2, %3, %4, 1, 'Conclusão do levantamento')")
+                .arg(kOrigem)
+                .arg(kFundicao)
+                .arg(kForneiro)
+                .arg(kRuido));
+        sql(QStringLiteral("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
+                           " ID_MedControle, MR_Nivel) VALUES (%1, %2, %3, %4, 1, %5, 4), (%1, %6, 0, 0, 0, %5, 2)")
+                .arg(kOrigem)
+                .arg(kFundicao)
+                .arg(kForneiro)
+                .arg(kRuido)
+                .arg(kMedida)
+                .arg(kExpedicao));
+    }
+
+    void TearDown() override
+    {
+        limpa();
+        limpaCatalogo();
+        MapaRiscosServidor::TearDown();
+    }
+
+    static void limpaCatalogo()
+    {
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco IN (%1, %2)").arg(kOrigem).arg(kDestino));
+        sql(QStringLiteral("DELETE FROM Cli_MRMedControle WHERE ID_MedControle = %1").arg(kMedida));
+        sql(QStringLiteral("DELETE FROM Agentes WHERE ID_Agente = %1").arg(kRuido));
+        sql(QStringLiteral("DELETE FROM Riscos WHERE ID_Risco = %1").arg(kRisco));
+        sql(QStringLiteral("DELETE FROM Med_Controle WHERE ID_MedControle = %1").arg(kMedida));
+    }
+
+    // The messages the import raised (empty: none).
+    QString importa(const QList<QPair<int, int>>& selecao, const Opcoes& o = {}, int origem = kOrigem)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Setor", FieldType::Integer}, FieldDef{"ID_Funcao", FieldType::Integer}};
+        for (const auto& x : selecao)
+            p.rows.push_back({x.first, x.second});
+        log.clear();
+        Guard([&] {
+            TDMClientesClient(dm.SQLConn)
+                .fImport_MRSelecao(origem, kDestino, 0, 1, o.setGHE, o.setAmbiente, o.setRecPCMSO, o.setMedControle,
+                                   o.funGHE, o.funCBO, o.funAmbiente, o.funMedControle, o.funGFIP, o.risConclusoes,
+                                   o.risMedControle, remote::WirePacket::of(p));
+        });
+        return log.texts().join(u'|');
+    }
+
+    static QString valor(const QString& s) { return valorSql(s).toString(); }
+
+    static QString foto()
+    {
+        QStringList t;
+        for (const char* tabela : {"Cli_MRLotacoes", "Cli_MRLotacoesAd", "Cli_MRCargos", "Cli_MRRiscos",
+                                   "Cli_MRPontosAvaliacao", "Cli_MRMedControle"})
+            t << valor(QStringLiteral("SELECT count(*) FROM %1 WHERE ID_MapRisco = %2")
+                           .arg(QString::fromLatin1(tabela))
+                           .arg(kDestino));
+        return t.join(u'/');
+    }
+};
+
+TEST_F(ImportarMapa, ASectorAlreadyInTheMapKeepsItsRowAndGetsItsTickedFunctions)
+{
+    ASSERT_EQ(importa({{kFundicao, 0}, {kFundicao, kForneiro}, {kExpedicao, 0}, {kExpedicao, kMoldador}}), QString());
+    // The Fundição stays as it was (Status 3, no GHE); the Expedição comes
+    // in progress with its GHE, its data (photos not copied) and measure.
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Lotacao || ':' || concat_ws('/', Status, COALESCE(ID_GHE, -1),"
+                                   " COALESCE(ID_Usu_Cad, -1)), ',' ORDER BY ID_Lotacao) FROM Cli_MRLotacoes"
+                                   " WHERE ID_MapRisco = %1")
+                        .arg(kDestino)),
+              QStringLiteral("%1:3/-1/-1,%2:3/5/%3").arg(kFundicao).arg(kExpedicao).arg(vemo::testing::TestServer::testUserId()));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Area || '/' || Rec_PCMSO || '/' || Foto_01 FROM Cli_MRLotacoesAd"
+                                   " WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("80/Protetor auricular/1"));
+    // Both functions, in progress, with their GFIP and GHE.
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Cargo || ':' || concat_ws('/', Status, GFIP, COALESCE(ID_GHE, -1)),"
+                                   " ',' ORDER BY ID_Cargo) FROM Cli_MRCargos WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("%1:3/4/2,%2:3/1/-1").arg(kForneiro).arg(kMoldador));
+    // The noise of the addendum that took it up, with its point, its
+    // measure and the survey's conclusion, in the destination's survey.
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Agente || ':' || Nivel_Obtido1 || '/' || ID_Levantamento || '/'"
+                                   " || Status, ',') FROM Cli_MRRiscos WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("%1:88/0/2").arg(kRuido));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(Descricao, ',') FROM Cli_MRPontosAvaliacao WHERE ID_MapRisco = %1")
+                        .arg(kDestino)),
+              QStringLiteral("Forno 1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT Conc_PPRA FROM Cli_MRRiscosAd WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("Conclusão do levantamento"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(MR_Nivel || '/' || ID_Levantamento, ',' ORDER BY MR_Nivel)"
+                                   " FROM Cli_MRMedControle WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("2/0,4/0"));
+    // Imported again: nothing is doubled.
+    const QString antes = foto();
+    ASSERT_EQ(importa({{kFundicao, 0}, {kFundicao, kForneiro}, {kExpedicao, 0}, {kExpedicao, kMoldador}}), QString());
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_F(ImportarMapa, EachOptionLeftOutLeavesItsPartBehind)
+{
+    Opcoes o;
+    o.setGHE = o.setAmbiente = o.setRecPCMSO = o.setMedControle = false;
+    o.funGHE = o.funCBO = o.funGFIP = o.funMedControle = o.risMedControle = false;
+    o.risConclusoes = true; // the general register's conclusions: not the survey's
+    sql(QStringLiteral("UPDATE Cli_MRCargos SET ID_CBO = (SELECT min(ID_CBO) FROM CBO_Ocupacoes) WHERE ID_MapRisco = %1")
+            .arg(kOrigem));
+    ASSERT_EQ(importa({{kExpedicao, 0}, {kFundicao, 0}, {kFundicao, kForneiro}}, o), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT ID_GHE FROM Cli_MRLotacoes WHERE ID_MapRisco = %1 AND ID_Lotacao = %2")
+                        .arg(kDestino)
+                        .arg(kExpedicao)),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRLotacoesAd WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT GFIP || '/' || ID_GHE || '/' || COALESCE(ID_CBO, -1) FROM Cli_MRCargos"
+                                   " WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("99/0/-1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRMedControle WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRRiscosAd WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRRiscos WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("1"));
+}
+
+TEST_F(ImportarMapa, TheServerRefusesAnotherClientsMapAMapNotInElaborationAndAStrangeSelection)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Cliente, Status) VALUES (963496, 'Outro', 1, 1, 0)"));
+    sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, ID_Empresa, Status) VALUES"
+                       " (963497, 963496, 0, 1, 1)"));
+    const auto fim = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = 963497"));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = 963496"));
+    });
+    const QString antes = foto();
+    const struct {
+        const char* caso;
+        const char* preparo;
+        const char* desfaz;
+        std::function<QString()> chamada;
+        const char* trecho;
+    } casos[] = {
+        {"another client's map", nullptr, nullptr, [this] { return importa({{kExpedicao, 0}}, {}, 963497); },
+         "não é outro mapeamento deste cliente"},
+        {"the map itself", nullptr, nullptr, [this] { return importa({{kFundicao, 0}}, {}, kDestino); },
+         "não é outro mapeamento deste cliente"},
+        {"a source of a company the user does not log in to",
+         "UPDATE Cli_MapRiscos SET ID_Empresa = 963498 WHERE ID_MapRisco = 963490",
+         "UPDATE Cli_MapRiscos SET ID_Empresa = 1 WHERE ID_MapRisco = 963490",
+         [this] { return importa({{kExpedicao, 0}}); }, "963498"},
+        {"the destination's PPRA finished", "UPDATE Cli_MapRiscos SET Status_PPRA = 2 WHERE ID_MapRisco = 963491",
+         "UPDATE Cli_MapRiscos SET Status_PPRA = 1 WHERE ID_MapRisco = 963491",
+         [this] { return importa({{kExpedicao, 0}}); }, "não está em elaboração"},
+        {"no sector", nullptr, nullptr, [this] { return importa({{kFundicao, kForneiro}}); },
+         "É obrigatório selecionar um ou mais setores."},
+        {"a sector not in the source", nullptr, nullptr, [this] { return importa({{963499, 0}}); },
+         "não está no mapeamento de riscos de origem"},
+        {"a function not in the source", nullptr, nullptr,
+         [this] { return importa({{kExpedicao, 0}, {kExpedicao, kForneiro}}); }, "não está no mapeamento de riscos de origem"},
+        {"a function without its sector", nullptr, nullptr,
+         [this] { return importa({{kFundicao, 0}, {kExpedicao, kMoldador}}); }, "que não foi selecionado"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.preparo)
+            sql(QString::fromLatin1(c.preparo));
+        const QString msg = c.chamada();
+        if (c.desfaz)
+            sql(QString::fromLatin1(c.desfaz));
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.trecho))) << msg.toStdString();
+        EXPECT_EQ(foto(), antes);
+    }
+    entraComo(963403, "semincluir", 0, 0, 1, 0);
+    EXPECT_TRUE(importa({{kExpedicao, 0}}).contains(fMsgSemPermissao()));
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_F(ImportarMapa, AnImportFailingMidwayLeavesNothing)
+{
+    // The database refuses the last function's point: the sectors and the
+    // function imported before it go back with it.
+    sql(QStringLiteral("CREATE OR REPLACE FUNCTION vemo_teste_recusa_ponto() RETURNS trigger LANGUAGE plpgsql AS"
+                       " $$BEGIN IF NEW.ID_MapRisco = %1 THEN RAISE EXCEPTION 'ponto recusado'; END IF; RETURN NEW; END$$")
+            .arg(kDestino));
+    sql(QStringLiteral("CREATE TRIGGER vemo_teste_recusa_ponto BEFORE INSERT ON Cli_MRPontosAvaliacao FOR EACH ROW"
+                       " EXECUTE FUNCTION vemo_teste_recusa_ponto()"));
+    const auto fim = qScopeGuard([] {
+        sql(QStringLiteral("DROP TRIGGER IF EXISTS vemo_teste_recusa_ponto ON Cli_MRPontosAvaliacao"));
+        sql(QStringLiteral("DROP FUNCTION IF EXISTS vemo_teste_recusa_ponto()"));
+    });
+    const QString antes = foto();
+    EXPECT_FALSE(importa({{kExpedicao, 0}, {kExpedicao, kMoldador}, {kFundicao, 0}, {kFundicao, kForneiro}}).isEmpty());
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_F(ImportarMapa, FromTheEditorTheUserImportsASectorAndTwoFunctionsFromLastYearsMap)
+{
+    auto frm = fPrincipalNoCliente(963489, "regina79i");
+    ASSERT_TRUE(frm);
+
+    bool visto = false;
+    noEditorDoMapa(*frm, kLocal, kDestino, &TFrmCadCli_MapRiscos::TbsPPRA, &TFrmCadCli_MapRiscos::BtnElaborarPPRA,
+                   [&](TFrmCadCli_MRPPRA& f) {
+        EXPECT_EQ(f.CdsCli_MRLotacoes->RecordCount(), 1);
+        ModalScope assistente([&](QDialog* d) {
+            auto* a = dynamic_cast<TFrmCadCli_MRImport*>(d);
+            if (!a)
+                return int(mrCancel);
+            visto = true;
+            EXPECT_EQ(a->windowTitle(),
+                      QStringLiteral("Vemo® q5 -  Elaboração do PPRA - Assistente de Importação (Unidade Contagem)"));
+            EXPECT_EQ(a->EdNome_Cliente->text(), QStringLiteral("Fundição Gama Ltda"));
+            // Nothing ticked: refused.
+            log.clear();
+            a->BtnConfirmar->click();
+            EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("É obrigatório selecionar um ou mais setores."));
+            // Last year's map (the map itself is not offered): its sectors
+            // arrive unticked.
+            EXPECT_EQ(a->CdsLocais->RecordCount(), 1);
+            escolhe(a->DBLkpCmbLocalLev, QStringLiteral("Unidade Contagem"));
+            EXPECT_EQ(a->CdsSetores->RecordCount(), 2);
+            // The Expedição with its Moldador, the Fundição's Forneiro (the
+            // Fundição is in the map already: it stays as it is).
+            for (auto [setor, funcao] : {std::pair{kExpedicao, kMoldador}, std::pair{kFundicao, kForneiro}}) {
+                EXPECT_TRUE(a->CdsSetores->Locate(QStringLiteral("ID_Setor"), setor));
+                Q_EMIT a->DBGridSetores->checkClicked(QStringLiteral("Status"));
+                EXPECT_EQ(a->CdsFuncoes->RecordCount(), 1);
+                EXPECT_EQ(a->CdsFuncoes->FieldByName(QStringLiteral("ID_Funcao"))->AsInteger(), funcao);
+                Q_EMIT a->DBGridFuncoes->checkClicked(QStringLiteral("Status"));
+            }
+            // Back on the Expedição its tick is still there.
+            EXPECT_TRUE(a->CdsSetores->Locate(QStringLiteral("ID_Setor"), kExpedicao));
+            EXPECT_EQ(a->CdsFuncoes->FieldByName(QStringLiteral("Status"))->AsInteger(), 0);
+            EXPECT_TRUE(a->CkbFuncoes->isChecked());
+            captura(a, kPasta, "03-importar-setores");
+            // The GFIP code is left out.
+            a->PgcImport->setCurrentIndex(1);
+            a->CkbFun_GFIP->setChecked(false);
+            captura(a, kPasta, "04-importar-opcoes");
+            log.clear();
+            log.answer(mbYes);
+            a->BtnConfirmar->click();
+            EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("Deseja realmente importar os dados selecionados?"));
+            return a->result();
+        });
+        Q_EMIT f.LbImportarLotacoes->linkActivated(QStringLiteral("#"));
+        EXPECT_EQ(f.CdsCli_MRLotacoes->RecordCount(), 2);
+        captura(&f, kPasta, "05-editor-importado");
+    });
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Cargo || ':' || GFIP, ',' ORDER BY ID_Cargo) FROM Cli_MRCargos"
+                                   " WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("%1:99,%2:99").arg(kForneiro).arg(kMoldador));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRRiscos WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("1"));
+}
+
+} // namespace
