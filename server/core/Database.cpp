@@ -68,6 +68,11 @@ QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& conne
         // set_config: the runtime roles may not run that (Grants.cpp).
         execSql(db, QStringLiteral("SET DateStyle = 'ISO, DMY'"));
         execSql(db, QStringLiteral("SET search_path = public, pg_temp"));
+        // No JIT compilation: the system's large reads (every company's
+        // convocation, 600,000 rows) cost the planner's JIT threshold several
+        // times over, and compiling their expressions took a quarter of their
+        // time on the database without saving any (docs/benchmarks.md).
+        execSql(db, QStringLiteral("SET jit = off"));
     } catch (...) {
         closeDatabase(db);
         throw;
