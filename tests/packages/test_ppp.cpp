@@ -14,8 +14,6 @@
 #include "platform/report/ReportRichText.h"
 #include "platform/report/Units.h"
 
-#include <QScopeGuard>
-
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -485,15 +483,7 @@ TEST_F(PPP, AnEmptySectionPrintsOneBlankRow)
 // table the PPP and its receipt read.
 TEST_F(PPP, PrintsForAUserWithThePPPModuleOnly)
 {
-    const int usuario = vemo::testing::TestServer::testUserId();
-    exec(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, 2, 0)").arg(usuario));
-    exec(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
-                        " Excluir) VALUES (%1, 2, 302, 0, 0, 1, 1, 1)")
-             .arg(usuario));
-    const auto devolve = qScopeGuard([usuario] {
-        exec(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(usuario));
-        exec(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(usuario));
-    });
+    const SoModulo modulo(2, 302);
     Formulario f("rpt_ppp.bpl", "TQRFrm_PPP", parametros(0));
     const QList<ReportPage> paginas = f.imprime();
     EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
