@@ -469,6 +469,9 @@ TEST_F(PPP, AnEmptySectionPrintsOneBlankRow)
     }();
     for (const char* titulo : {"13.1 - Período", "15.1 - Período", "16.1 - Período", "18.1 - Período"})
         EXPECT_TRUE(tudo.contains(QString::fromUtf8(titulo))) << titulo;
+    const QString pdf = textoPdf(*f.relatorio(), "ppp_secoes_vazias").join(u' ');
+    EXPECT_TRUE(pdf.contains(QStringLiteral("13.7 - GFIP"))) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains(QStringLiteral("Em branco"))) << "no value made up for the blank row";
 
     // With rows, no blank row is added: one rule per environment row.
     Formulario cheio("rpt_ppp.bpl", "TQRFrm_PPP", parametros(0));
