@@ -70,8 +70,8 @@ QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& conne
         execSql(db, QStringLiteral("SET search_path = public, pg_temp"));
         // No JIT compilation: the system's large reads (every company's
         // convocation, 600,000 rows) cost the planner's JIT threshold several
-        // times over, and compiling their expressions took a quarter of their
-        // time on the database without saving any (docs/benchmarks.md).
+        // times over, and compiling their expressions made that statement 0.7
+        // to 2.9 s slower on the database, of 8 to 13 s (docs/benchmarks.md).
         execSql(db, QStringLiteral("SET jit = off"));
     } catch (...) {
         closeDatabase(db);
