@@ -11,6 +11,8 @@
 // The rows are made by the database (generate_series), untimed.
 //
 // Run: build/bin/bench_convocacao --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+// (--sql prints the statement; --psql fills the database and keeps it up for psql;
+// VEMO_BENCH_SQL=file times that statement too, as the /1 runs.)
 
 #include "BenchServer.h"
 
@@ -21,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 
 using namespace vemo;
 
@@ -97,10 +100,24 @@ FiltrosConvocacao filtros()
     return f;
 }
 
+// The statement timed: the form's (range 0), or the text of the file named
+// by VEMO_BENCH_SQL (range 1: another form of it, e.g. an earlier one printed
+// by --sql, timed in the same run to compare).
+QString fSQL(std::int64_t iAlternativo)
+{
+    const QString arquivo = qEnvironmentVariable("VEMO_BENCH_SQL");
+    if (iAlternativo == 0)
+        return fSQLConvocacao(filtros());
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("VEMO_BENCH_SQL: cannot read " + arquivo.toStdString());
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
 void BM_Servidor(benchmark::State& state)
 {
     const FiltrosConvocacao f = filtros();
-    const QString sql = fSQLConvocacao(f);
+    const QString sql = fSQL(state.range(0));
     const Params p = fParametrosSQL(fValoresConvocacao(f));
     std::size_t linhas = 0;
     for (auto _ : state) {
@@ -115,7 +132,8 @@ void BM_Servidor(benchmark::State& state)
 void BM_Direto(benchmark::State& state)
 {
     const FiltrosConvocacao f = filtros();
-    const std::string sql = fSQLConvocacao(f).replace(QStringLiteral(":Dta_Ate"), QStringLiteral("$1")).toStdString();
+    const std::string sql =
+        fSQL(state.range(0)).replace(QStringLiteral(":Dta_Ate"), QStringLiteral("$1")).toStdString();
     const QByteArray ate = f.dtAte.toString(Qt::ISODate).toLatin1();
     const char* p[] = {ate.constData()};
     std::size_t linhas = 0;
@@ -130,8 +148,15 @@ void BM_Direto(benchmark::State& state)
     state.counters["linhas"] = double(linhas);
 }
 
-BENCHMARK(BM_Servidor)->Name("Convocacao/Servidor")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Direto)->Name("Convocacao/Direto")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+void Alternativas(benchmark::internal::Benchmark* b)
+{
+    b->Arg(0);
+    if (!qEnvironmentVariable("VEMO_BENCH_SQL").isEmpty())
+        b->Arg(1);
+}
+
+BENCHMARK(BM_Servidor)->Name("Convocacao/Servidor")->Apply(Alternativas)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Direto)->Name("Convocacao/Direto")->Apply(Alternativas)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 
@@ -148,6 +173,19 @@ int main(int argc, char** argv)
         bench::BenchServer server(QStringLiteral("bench_convocacao"));
         env = &server;
         preenche();
+        // The direct connection runs the statement as the server's sessions
+        // do: without JIT compilation (server/core/Database.cpp).
+        server.exec("SET jit = off");
+        // --psql: the filled database stays up for plans read by hand
+        // (psql with the printed connection), until a line comes on stdin.
+        if (argc > 1 && std::string(argv[1]) == "--psql") {
+            std::printf("host=%s dbname=%s user=%s\n", PQhost(server.direct), PQdb(server.direct),
+                        PQuser(server.direct));
+            std::fflush(stdout);
+            std::getchar();
+            env = nullptr;
+            return 0;
+        }
         conexao = server.connect();
         benchmark::RunSpecifiedBenchmarks();
         conexao.reset();

@@ -4,7 +4,9 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace vemo {
 
@@ -18,6 +20,31 @@ const char* const kDescricoesPessoa =
     " AS Dsc_EstCivil,"
     " CASE FAd.Tipo_Sanguineo WHEN 1 THEN 'A+' WHEN 2 THEN 'A-' WHEN 3 THEN 'B+' WHEN 4 THEN 'B-' WHEN 5 THEN 'O+'"
     " WHEN 6 THEN 'O-' WHEN 7 THEN 'AB+' WHEN 8 THEN 'AB-' ELSE 'Não Informado' END AS Dsc_TipoSanguineo";
+
+// The texts of an employee's occupation in the convocation's rows: the same
+// on every exam row of the employee, company, site, environment and position.
+const std::pair<const char*, const char*> kTextosConvocacao[] = {
+    {"T3.Dta_Nascimento", "Dta_Nascimento"},
+    {"T3.Sexo", "Sexo"},
+    {"T3.Dsc_Sexo", "Dsc_Sexo"},
+    {"T3.Est_Civil", "Est_Civil"},
+    {"T3.Dsc_EstCivil", "Dsc_EstCivil"},
+    {"T3.Tipo_Sanguineo", "Tipo_Sanguineo"},
+    {"T3.Dsc_TipoSanguineo", "Dsc_TipoSanguineo"},
+    {"T3.Foto", "Foto"},
+    {"E.Nome", "Nome_Cliente"},
+    {"CASE WHEN T3.ID_Local > 0 THEN CLS.Descricao ELSE E.Nome END", "Nome_Estab"},
+    {"CASE WHEN T3.ID_Local > 0 THEN CLSA.Nro_Docto ELSE E.Nro_Docto END", "nrInsc"},
+    {"F.Nome", "Nome_Funcionario"},
+    {"F.Nro_Docto", "CPF"},
+    {"F.IE_RG", "RG"},
+    {"CL.codAmb", "codAmb"},
+    {"CL.Descricao", "Dsc_Amb"},
+    {"CC.Cod_Cargo", "Cod_Cargo"},
+    {"CC.Descricao", "Dsc_Cargo"},
+};
+// The group whose rows share those texts.
+const char* const kChaveTextosConvocacao[] = {"ID_Cliente", "ID_Local", "ID_Funcionario", "ID_Lotacao", "ID_Cargo"};
 
 QString fFiltroUsuario(const FiltrosConvocacao& F)
 {
@@ -153,15 +180,19 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
         " ELSE CAST(T2.Dta_ExameAT + (CASE WHEN T2.ValidadeAT > 0 THEN T2.ValidadeAT ELSE T2.Validade_Exame END)"
         " * INTERVAL '1 month' AS date) END AS Dta_ProxExame FROM (%1) T2")
                            .arg(t2);
+    // The texts of the employee's occupation go on one row of its group
+    // (kChaveTextosConvocacao) only; its other rows say Repete = 1 and carry
+    // them empty (pCopiaConvocacao puts them back). The group is the window's
+    // partition, which sorts as the list does: one sort serves both.
+    QString sTextos;
+    for (const auto& [sExpressao, sNome] : kTextosConvocacao)
+        sTextos += QStringLiteral(" CASE WHEN ROW_NUMBER() OVER W > 1 THEN NULL ELSE %1 END AS %2,")
+                       .arg(QLatin1String(sExpressao), QLatin1String(sNome));
     return QStringLiteral(
                "SELECT T3.ID_Cliente, T3.ID_Local, T3.ID_Funcionario, T3.ID_Lotacao, T3.ID_Cargo, T3.ID_Exame,"
-               " T3.Dta_Nascimento, T3.Sexo, T3.Dsc_Sexo, T3.Est_Civil, T3.Dsc_EstCivil, T3.Tipo_Sanguineo,"
-               " T3.Dsc_TipoSanguineo, T3.Foto, T3.Vlr_Exame, T3.Dta_ExameAT AS Dta_UltExame, T3.Dta_ProxExame,"
-               " T3.Status, CAST(0 AS smallint) AS Selecao, E.Nome AS Nome_Cliente,"
-               " CASE WHEN T3.ID_Local > 0 THEN CLS.Descricao ELSE E.Nome END AS Nome_Estab,"
-               " CASE WHEN T3.ID_Local > 0 THEN CLSA.Nro_Docto ELSE E.Nro_Docto END AS nrInsc,"
-               " F.Nome AS Nome_Funcionario, F.Nro_Docto AS CPF, F.IE_RG AS RG, CL.codAmb, CL.Descricao AS Dsc_Amb,"
-               " CC.Cod_Cargo, CC.Descricao AS Dsc_Cargo, EX.Descricao AS Dsc_Exame"
+               " T3.Vlr_Exame, T3.Dta_ExameAT AS Dta_UltExame, T3.Dta_ProxExame, T3.Status,"
+               " CAST(0 AS smallint) AS Selecao, EX.Descricao AS Dsc_Exame,%5"
+               " CAST(CASE WHEN ROW_NUMBER() OVER W > 1 THEN 1 ELSE 0 END AS smallint) AS Repete"
                " FROM (%1) T3"
                " INNER JOIN Pessoas E ON E.ID_Pessoa = T3.ID_Cliente"
                " INNER JOIN Pessoas F ON F.ID_Pessoa = T3.ID_Funcionario"
@@ -171,10 +202,12 @@ QString fSQLConvocacao(const FiltrosConvocacao& F)
                " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Lotacao = T3.ID_Local AND %4"
                " LEFT JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = T3.ID_Local"
                " WHERE T3.Dta_ProxExame <= CAST(:Dta_Ate AS date)"
-               " ORDER BY T3.ID_Local, F.Nome")
+               " WINDOW W AS (PARTITION BY T3.ID_Local, F.Nome, T3.ID_Funcionario, T3.ID_Cliente, T3.ID_Lotacao,"
+               " T3.ID_Cargo)"
+               " ORDER BY T3.ID_Local, F.Nome, T3.ID_Funcionario, T3.ID_Cliente, T3.ID_Lotacao, T3.ID_Cargo")
         .arg(t3, fConfirma(QStringLiteral("CL.ID_Cliente"), QStringLiteral("T3.ID_Cliente")),
              fConfirma(QStringLiteral("CC.ID_Cliente"), QStringLiteral("T3.ID_Cliente")),
-             fConfirma(QStringLiteral("CLS.ID_Cliente"), QStringLiteral("T3.ID_Cliente")));
+             fConfirma(QStringLiteral("CLS.ID_Cliente"), QStringLiteral("T3.ID_Cliente")), sTextos);
 }
 
 QVariantMap fValoresConvocacao(const FiltrosConvocacao& F)
@@ -205,6 +238,63 @@ QString fSQLConvocacaoSemLotacao(const FiltrosConvocacao& F)
                " ORDER BY F.Nome")
         .arg(QString::fromUtf8(kDescricoesPessoa), fFiltroUsuario(F),
              F.iCliente != 0 ? QStringLiteral("CF.ID_Cliente = :ID_Cliente AND ") : QString());
+}
+
+void pCopiaConvocacao(ClientDataSet& CdsTemp, ClientDataSet& CdsConvocacao)
+{
+    const Field* repete = CdsTemp.FindField(QStringLiteral("Repete"));
+    using Chave = std::array<qint64, std::size(kChaveTextosConvocacao)>;
+    const auto chave = [&CdsTemp] {
+        Chave k{};
+        for (size_t i = 0; i < k.size(); ++i)
+            k[i] = CdsTemp.FieldByName(QLatin1String(kChaveTextosConvocacao[i]))->Value().toLongLong();
+        return k;
+    };
+    // Each field of the rows once: where it comes from, and whether it is
+    // one of the group's texts.
+    struct Copia {
+        Field* destino;
+        const Field* origem;
+        int texto; // its place among the texts; -1 a value of the row
+    };
+    QList<Copia> copias;
+    for (const auto& f : CdsConvocacao.Fields()) {
+        const Field* origem = CdsTemp.FindField(f->FieldName());
+        if (!origem)
+            continue;
+        int texto = -1;
+        for (int i = 0; i < int(std::size(kTextosConvocacao)); ++i)
+            if (f->FieldName().compare(QLatin1String(kTextosConvocacao[i].second), Qt::CaseInsensitive) == 0)
+                texto = i;
+        copias.append({f.get(), origem, texto});
+    }
+    // The texts of every group, from the row that carries them.
+    std::map<Chave, QVariantList> textos;
+    if (repete) {
+        for (CdsTemp.First(); !CdsTemp.Eof(); CdsTemp.Next()) {
+            if (repete->AsInteger() != 0)
+                continue;
+            QVariantList t(int(std::size(kTextosConvocacao)));
+            for (const Copia& c : copias)
+                if (c.texto >= 0)
+                    t[c.texto] = c.origem->Value();
+            textos.emplace(chave(), std::move(t));
+        }
+    }
+    const QVariantList vazio(int(std::size(kTextosConvocacao)));
+    Field* indOcupacao = CdsConvocacao.FieldByName(QStringLiteral("indOcupacao"));
+    for (CdsTemp.First(); !CdsTemp.Eof(); CdsTemp.Next()) {
+        const QVariantList* t = nullptr;
+        if (repete && repete->AsInteger() != 0) {
+            const auto i = textos.find(chave());
+            t = i == textos.end() ? &vazio : &i->second;
+        }
+        CdsConvocacao.Append();
+        for (const Copia& c : copias)
+            c.destino->SetValue(t && c.texto >= 0 ? t->at(c.texto) : c.origem->Value());
+        indOcupacao->SetValue(0);
+        CdsConvocacao.Post();
+    }
 }
 
 std::optional<int> fIdadeConvocacao(const QDate& dtNascimento, const QDate& dtAte)

@@ -27,8 +27,16 @@ struct FiltrosConvocacao {
 
 // The statement of the exams due and its bound values (:Dta_Ate, :ID_Cliente,
 // :ID_Local, :ID_Usuario as the filters need them). "Today" is the database's.
+// The rows come by site and employee's name; the texts of an employee's
+// occupation come on one row of it, the others marked Repete = 1
+// (pCopiaConvocacao puts them back).
 QString fSQLConvocacao(const FiltrosConvocacao& F);
 QVariantMap fValoresConvocacao(const FiltrosConvocacao& F);
+// Appends the statement's rows (CdsTemp) to the convocation's rows: the
+// fields they share, the occupation's texts of a row marked Repete taken
+// from the row of its employee, company, site, environment and position
+// that carries them; indOcupacao 0.
+void pCopiaConvocacao(ClientDataSet& CdsTemp, ClientDataSet& CdsConvocacao);
 // The employees of the chosen companies without any occupation record.
 QString fSQLConvocacaoSemLotacao(const FiltrosConvocacao& F);
 

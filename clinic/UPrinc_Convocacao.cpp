@@ -491,14 +491,7 @@ void TFrmPrinc_Convocacao::pConvoca()
 
     CdsConvocacao->DisableControls();
     CdsConvocacao->EmptyDataSet();
-    for (CdsTemp->First(); !CdsTemp->Eof(); CdsTemp->Next()) {
-        CdsConvocacao->Append();
-        for (const auto& f : CdsConvocacao->Fields())
-            if (const Field* origem = CdsTemp->FindField(f->FieldName()))
-                f->SetValue(origem->Value());
-        CdsConvocacao->FieldByName(QStringLiteral("indOcupacao"))->SetValue(0);
-        CdsConvocacao->Post();
-    }
+    pCopiaConvocacao(*CdsTemp, *CdsConvocacao);
     CdsTemp->Close();
     CdsFuncionarios->EmptyDataSet();
     if (CkbSemLotacao->isChecked()) {

@@ -218,7 +218,7 @@ void celulas(Band* b, double h, const QList<std::pair<const char*, double>>& lis
             rotulo(b, QLatin1String(nome), x + 2, 1, w - 4, h - 2, {}, fonte(7))->SetAutoStretch(true);
         x += w;
     }
-    b->Add<ReportShape>(QString(), 0, h - 1, kLargura, 1)->SetShape(ShapeType::HorLine);
+    b->Add<ReportShape>(b->objectName() + QStringLiteral("Linha"), 0, h - 1, kLargura, 1)->SetShape(ShapeType::HorLine);
 }
 
 QString valor(ClientDataSet* c, const char* campo)
@@ -319,6 +319,17 @@ ReportLabel* TQRFrm_PPP::Rotulo(const char* sNome) const
 void TQRFrm_PPP::pTexto(const char* sNome, const QString& sTexto) const
 {
     Rotulo(sNome)->SetCaption(sTexto);
+}
+
+bool TQRFrm_PPP::fLinhaEmBranco(ClientDataSet* Cds, std::initializer_list<const char*> rotulos, ReportMemo* memo) const
+{
+    if (Cds->Active() && !Cds->IsEmpty())
+        return false;
+    for (const char* n : rotulos)
+        pTexto(n, QString());
+    if (memo)
+        memo->SetText(QString());
+    return true;
 }
 
 // --- Bands -------------------------------------------------------------------------------------
@@ -498,6 +509,12 @@ void TQRFrm_PPP::CriaSubDetalhes()
                             QString::fromUtf8(kDeclaracao), fonte(7));
     d->SetAlignment(Qt::AlignJustify);
     QRSubDetCliMedRe->BeforePrint = [this](Band&, bool&) { QRSubDetCliMedReBeforePrint(); };
+
+    // The official form keeps every section's table: a section without rows
+    // prints one blank row under its headings.
+    for (SubDetailBand* sub : {QRSubDetCAT, QRSubDetLotacoes, QRSubDetProfissio, QRSubDetRiscos, QRSubDetCHKLISTEPI,
+                               QRSubDetCliEngen, QRSubDetExameAso, QRSubDetCliMedRe})
+        sub->SetBlankRowIfEmpty(true);
 }
 
 void TQRFrm_PPP::CriaResumo()
@@ -597,6 +614,8 @@ void TQRFrm_PPP::DetailBdFuncionaBeforePrint()
 
 void TQRFrm_PPP::QRSubDetCATBeforePrint()
 {
+    if (fLinhaEmBranco(CdsCAT, {"QRLbDta_CAT1", "QRLbNro_CAT1", "QRLbDta_CAT2", "QRLbNro_CAT2"}))
+        return;
     pTexto("QRLbDta_CAT1", fDataFicha(CdsCAT, QStringLiteral("Dta_CAT1")));
     pTexto("QRLbNro_CAT1", valor(CdsCAT, "Nro_CAT1"));
     pTexto("QRLbDta_CAT2", fDataFicha(CdsCAT, QStringLiteral("Dta_CAT2")));
@@ -606,6 +625,9 @@ void TQRFrm_PPP::QRSubDetCATBeforePrint()
 void TQRFrm_PPP::QRSubDetLotacoesBeforePrint()
 {
     ClientDataSet* c = CdsLotacoes;
+    if (fLinhaEmBranco(c, {"QRLbPeriodoLotacao", "QRLbCNPJLotacao", "QRLbSetor", "QRLbCargo", "QRLbFuncao", "QRLbCBO",
+                           "QRLbGFIP"}))
+        return;
     pTexto("QRLbPeriodoLotacao", periodo(c));
     const bool semLocal = bruto(c, "ID_Local").toLongLong() < 1;
     pTexto("QRLbCNPJLotacao", fMascaraFicha(valor(c, semLocal ? "CNPJ" : "SCNPJ"), kMascaraCNPJ));
@@ -619,6 +641,8 @@ void TQRFrm_PPP::QRSubDetLotacoesBeforePrint()
 
 void TQRFrm_PPP::QRSubDetProfissioBeforePrint()
 {
+    if (fLinhaEmBranco(CdsProfissiografia, {"QRLbPeriodoProfissio"}, QRMemoAtividade))
+        return;
     pTexto("QRLbPeriodoProfissio", periodo(CdsProfissiografia));
     QRMemoAtividade->SetText(valor(CdsProfissiografia, "DscAtiv"));
 }
@@ -631,6 +655,10 @@ void TQRFrm_PPP::QRSubDetRiscosBeforePrint()
                           "QRLbEficazEPI", "QRLbCA"})
         pTexto(n, QString());
     pTexto("QRLbEficazEPC", QStringLiteral("-"));
+    if (fLinhaEmBranco(c, {"QRLbEficazEPC"})) {
+        pAlturaLinhaRisco(fAlturaLinhaRiscoMm(QString()));
+        return;
+    }
     ReportLabel* periodoRisco = Rotulo("QRLbPeriodoRisco");
     const int agente = bruto(c, "ID_Agente").toInt();
     const QString inicio = fDataFicha(c, QStringLiteral("Dta_Inicio"));
@@ -658,7 +686,12 @@ void TQRFrm_PPP::QRSubDetRiscosBeforePrint()
         eficacia();
         pTexto("QRLbCA", cA.isEmpty() ? QStringLiteral("NA") : cA);
     }
-    const double altura = FromMm(fAlturaLinhaRiscoMm(valor(c, "Dsc_Agente")));
+    pAlturaLinhaRisco(fAlturaLinhaRiscoMm(valor(c, "Dsc_Agente")));
+}
+
+void TQRFrm_PPP::pAlturaLinhaRisco(double dAlturaMm)
+{
+    const double altura = FromMm(dAlturaMm);
     for (ReportShape* s : m_regrasRisco)
         s->SetHeight(altura);
     QRSubDetRiscos->SetHeight(altura + 2);
@@ -668,6 +701,8 @@ void TQRFrm_PPP::QRSubDetRiscosBeforePrint()
 void TQRFrm_PPP::QRSubDetCHKLISTEPIBeforePrint()
 {
     ClientDataSet* c = CdsCheckList;
+    if (fLinhaEmBranco(c, {"QRLbPeriodoChk", "QRLbChk1", "QRLbChk2", "QRLbChk3", "QRLbChk4", "QRLbChk5"}))
+        return;
     pTexto("QRLbPeriodoChk",
            fPeriodoCheckListPPP(dataCampo(c, "Dta_Inicio"), dataCampo(c, "Dta_Final"), fFinalExposicaoPPP(Hint(this))));
     for (int i = 1; i <= 5; ++i)
@@ -678,6 +713,8 @@ void TQRFrm_PPP::QRSubDetCHKLISTEPIBeforePrint()
 void TQRFrm_PPP::QRSubDetCliEngenBeforePrint()
 {
     ClientDataSet* c = CdsRespAmbiental;
+    if (fLinhaEmBranco(c, {"QRLbPeriodoEngen", "QRLbNITEngen", "QRLbNomeEngen", "QRLbRegEngen"}))
+        return;
     pTexto("QRLbPeriodoEngen", periodo(c));
     pTexto("QRLbNITEngen", valor(c, "NIT"));
     pTexto("QRLbNomeEngen", valor(c, "Nome_Resposavel"));
@@ -704,6 +741,10 @@ void TQRFrm_PPP::QRSubDetCliEngenBeforePrint()
 void TQRFrm_PPP::QRSubDetExameAsoBeforePrint()
 {
     ClientDataSet* c = CdsExames;
+    if (fLinhaEmBranco(c, {"QRLbDta_Exame", "QRLbTipo_Exame", "QRLbOrdExame", "QRLbMarca1", "QRLbMarca2", "QRLbMarca3",
+                           "QRLbMarca4", "QRLbMarca5", "QRLbMarca6"},
+                       QRMemoExame))
+        return;
     pTexto("QRLbDta_Exame", fDataFicha(c, QStringLiteral("Dta_Exame")));
     pTexto("QRLbTipo_Exame", valor(c, "TIPO_EXAME"));
     QRMemoExame->SetText(valor(c, "Dsc_Exame"));
@@ -717,6 +758,8 @@ void TQRFrm_PPP::QRSubDetExameAsoBeforePrint()
 void TQRFrm_PPP::QRSubDetCliMedReBeforePrint()
 {
     ClientDataSet* c = CdsRespBiologico;
+    if (fLinhaEmBranco(c, {"QRLbPeriodoMedRe", "QRLbNITMedRe", "QRLbRegMedRe", "QRLbNomeMedRe"}))
+        return;
     pTexto("QRLbPeriodoMedRe", periodo(c));
     pTexto("QRLbNITMedRe", valor(c, "NIT"));
     pTexto("QRLbRegMedRe", QStringLiteral("CRM: ") + valor(c, "Nro_CRM") + u'/' + valor(c, "UF_CRM"));

@@ -80,6 +80,7 @@ private:
     void QRSubDetLotacoesBeforePrint();
     void QRSubDetProfissioBeforePrint();
     void QRSubDetRiscosBeforePrint();
+    void pAlturaLinhaRisco(double dAlturaMm);
     void QRSubDetCHKLISTEPIBeforePrint();
     void QRSubDetCliEngenBeforePrint();
     void QRSubDetExameAsoBeforePrint();
@@ -88,6 +89,9 @@ private:
 
     ReportLabel* Rotulo(const char* sNome) const;
     void pTexto(const char* sNome, const QString& sTexto) const;
+    // An empty sub-detail prints one blank row: its labels and memo emptied.
+    bool fLinhaEmBranco(ClientDataSet* Cds, std::initializer_list<const char*> rotulos,
+                        ReportMemo* memo = nullptr) const;
 
     ReportShape* QRShape78;
     ReportMemo* QRMemoObs;

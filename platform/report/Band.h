@@ -151,7 +151,9 @@ private:
 // has no detail band). With rows it prints its header band, the sub-detail
 // band once per row (with its own groups and sub-details), then its footer
 // band; without rows the header and footer still print unless PrintIfEmpty is
-// off. BeforePrint of the sub-detail band runs once per row; a handler may
+// off, and with BlankRowIfEmpty the sub-detail band prints once between them
+// as a blank row (its BeforePrint runs on the empty dataset, its data controls
+// print nothing, its own sub-details do not run). BeforePrint of the sub-detail band runs once per row; a handler may
 // move the dataset on, and the sub-detail goes on from where it stands.
 class SubDetailBand : public Band {
     Q_OBJECT
@@ -160,6 +162,8 @@ public:
     void SetDataSet(ClientDataSet* dataSet) { m_dataSet = dataSet; }
     bool PrintIfEmpty() const { return m_printIfEmpty; }
     void SetPrintIfEmpty(bool on) { m_printIfEmpty = on; }
+    bool BlankRowIfEmpty() const { return m_blankRowIfEmpty; }
+    void SetBlankRowIfEmpty(bool on) { m_blankRowIfEmpty = on; }
 
     Band* HeaderBand() const { return m_header; }
     Band* FooterBand() const { return m_footer; }
@@ -177,6 +181,7 @@ private:
 
     ClientDataSet* m_dataSet;
     bool m_printIfEmpty = true;
+    bool m_blankRowIfEmpty = false;
     Band* m_header = nullptr;
     Band* m_footer = nullptr;
     QList<GroupBand*> m_groups;

@@ -473,6 +473,8 @@ void ReportEngine::runSubDetail(SubDetailBand& subDetail)
     if (rows) {
         ControlsDisabled still(dataSet);
         runRows(*dataSet, subDetail.Groups(), &subDetail, subDetail.SubDetails());
+    } else if (subDetail.BlankRowIfEmpty()) {
+        printChain(&subDetail);
     }
     printChain(subDetail.FooterBand());
 }

@@ -68,6 +68,11 @@ QSqlDatabase openDatabase(const DatabaseSettings& settings, const QString& conne
         // set_config: the runtime roles may not run that (Grants.cpp).
         execSql(db, QStringLiteral("SET DateStyle = 'ISO, DMY'"));
         execSql(db, QStringLiteral("SET search_path = public, pg_temp"));
+        // No JIT compilation: the system's large reads (every company's
+        // convocation, 600,000 rows) cost the planner's JIT threshold several
+        // times over, and compiling their expressions made that statement 0.7
+        // to 2.9 s slower on the database, of 8 to 13 s (docs/benchmarks.md).
+        execSql(db, QStringLiteral("SET jit = off"));
     } catch (...) {
         closeDatabase(db);
         throw;

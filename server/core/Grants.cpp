@@ -944,6 +944,29 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("eSocial_Eventos"), {320}, R},
         {QStringLiteral("Func_Lotacoes"), {320}},
         {QStringLiteral("Func_LotacoesAd"), {320}},
+        // The employee's PPP (module 302, printed from the admission record)
+        // reads the admission, its occupations with their activities,
+        // exposures, equipment and responsibles, the client's places, PPP
+        // settings and inscription, the accident reports, the attendances'
+        // exam results and the professionals' registries.
+        {QStringLiteral("Func_Admissoes"), {302}},
+        {QStringLiteral("Func_AdmissoesAd"), {302}},
+        {QStringLiteral("Func_Ad"), {302}},
+        {QStringLiteral("Pess_Fisica"), {302}},
+        {QStringLiteral("Pess_Juridica"), {302}},
+        {QStringLiteral("Func_Lotacoes"), {302}},
+        {QStringLiteral("Func_LotacoesAd"), {302}},
+        {QStringLiteral("Func_LotaRiscos"), {302}},
+        {QStringLiteral("Func_LotaRiscosEPI"), {302}},
+        {QStringLiteral("Func_LotaResp"), {302}},
+        {QStringLiteral("Cli_PPPCfg"), {302}},
+        {QStringLiteral("Cli_Lotacoes"), {302}},
+        {QStringLiteral("Cli_LotaSub"), {302}},
+        {QStringLiteral("Cli_Cargos"), {302}},
+        {QStringLiteral("CAT"), {302}},
+        {QStringLiteral("Atendimentos"), {302}, R},
+        {QStringLiteral("Atend_Exames"), {302}},
+        {QStringLiteral("Prof_Cfg"), {302}},
         // The users' own appointments: the agenda and the reminders of every
         // user read them.
         {QStringLiteral("Compromissos"), {}, C},

@@ -255,6 +255,53 @@ TEST(ConvocacaoRegras, CountsEachEmployeeOncePerSiteAndEachExamByFamily)
     EXPECT_EQ(cds->IndexFieldNames(), QStringLiteral("Nome_Funcionario"));
 }
 
+// The statement sends an occupation's texts on one row of its group; the
+// copy puts them on every row of the group, whatever the order the rows come
+// in, and keeps an empty text of the carrying row empty.
+TEST(ConvocacaoRegras, TheCopyPutsTheGroupsTextsBackOnEveryRow)
+{
+    ClientDataSet temp;
+    for (const char* c : {"ID_Cliente", "ID_Local", "ID_Funcionario", "ID_Lotacao", "ID_Cargo", "ID_Exame", "Repete"})
+        temp.AddField(QLatin1String(c), FieldType::Integer);
+    for (const char* c : {"Nome_Funcionario", "RG", "Dsc_Cargo", "Dsc_Exame"})
+        temp.AddField(QLatin1String(c), FieldType::String, 60);
+    temp.CreateDataSet();
+    struct Linha {
+        int local, funcionario, cargo, exame, repete;
+        const char *nome, *rg, *cargoTexto;
+    };
+    // Ana at the matrix as a welder (her audiometry before the row with the
+    // texts) and at the branch as a painter; Bruno without RG.
+    const Linha linhas[] = {
+        {0, 1, 7, 8, 1, nullptr, nullptr, nullptr},   {0, 1, 7, 1, 0, "Ana", "RG-1", "Soldadora"},
+        {5, 1, 9, 1, 0, "Ana", "RG-1", "Pintora"},    {5, 1, 9, 8, 1, nullptr, nullptr, nullptr},
+        {0, 2, 7, 1, 0, "Bruno", nullptr, "Soldador"}, {0, 2, 7, 8, 1, nullptr, nullptr, nullptr},
+        {0, 2, 7, 10, 1, nullptr, nullptr, nullptr},
+    };
+    for (const Linha& l : linhas) {
+        const auto texto = [](const char* t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+        temp.AppendRecord({10, l.local, l.funcionario, 3, l.cargo, l.exame, l.repete, texto(l.nome), texto(l.rg),
+                           texto(l.cargoTexto), QStringLiteral("Exame %1").arg(l.exame)});
+    }
+    ClientDataSet conv;
+    pDefineCamposConvocacao(conv);
+    conv.CreateDataSet();
+    conv.SetIndexFieldNames({});
+    pCopiaConvocacao(temp, conv);
+
+    ASSERT_EQ(conv.RecordCount(), 7);
+    QStringList linhasCopiadas;
+    for (conv.First(); !conv.Eof(); conv.Next()) {
+        const auto v = [&conv](const char* c) { return conv.FieldByName(QLatin1String(c))->AsString(); };
+        EXPECT_EQ(conv.FieldByName(QStringLiteral("indOcupacao"))->AsInteger(), 0);
+        linhasCopiadas << QStringList{v("Nome_Funcionario"), v("RG"), v("Dsc_Cargo"), v("Dsc_Exame")}.join(u'/');
+    }
+    EXPECT_EQ(linhasCopiadas, (QStringList{"Ana/RG-1/Soldadora/Exame 8", "Ana/RG-1/Soldadora/Exame 1",
+                                           "Ana/RG-1/Pintora/Exame 1", "Ana/RG-1/Pintora/Exame 8",
+                                           "Bruno//Soldador/Exame 1", "Bruno//Soldador/Exame 8",
+                                           "Bruno//Soldador/Exame 10"}));
+}
+
 int fSelecaoDe(ClientDataSet& cds, int funcionario, int local)
 {
     int sel = -1;

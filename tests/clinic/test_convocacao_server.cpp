@@ -10,6 +10,7 @@
 
 #include "clinic/Clinica.h"
 #include "clinic/UConvocacaoRegras.h"
+#include "core/UConvocacaoCampos.h"
 #include "clinic/UPrinc_Convocacao.h"
 #include "clinic/USelec_Convocacao.h"
 #include "core/UControlesCadastro.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QFileDialog>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QSqlRecord>
@@ -464,6 +466,38 @@ TEST_F(ConvocacaoServidor, TheServersRowsAreTheRulesRowsUnderEveryFilter)
         EXPECT_EQ(servidor(c.f), e);
     }
 
+    // The texts of an occupation come once per group and are put back on
+    // every row of it.
+    {
+        ClientDataSet temp;
+        pRetornaDataSetServer(&temp, fSQLConvocacao(empresa), fValoresConvocacao(empresa));
+        int repetidas = 0;
+        for (temp.First(); !temp.Eof(); temp.Next())
+            repetidas += temp.FieldByName(QStringLiteral("Repete"))->AsInteger();
+        EXPECT_GT(repetidas, 0);
+        ClientDataSet conv;
+        pDefineCamposConvocacao(conv);
+        conv.CreateDataSet();
+        pCopiaConvocacao(temp, conv);
+        ASSERT_EQ(conv.RecordCount(), temp.RecordCount());
+        std::map<int, QString> nomes;
+        for (const auto& n : ler(QStringLiteral("SELECT ID_Pessoa, Nome FROM Pessoas WHERE ID_Pessoa >= %1").arg(kFunc0)))
+            nomes[n[0].toInt()] = n[1].toString();
+        for (conv.First(); !conv.Eof(); conv.Next()) {
+            const auto v = [&conv](const char* c) { return conv.FieldByName(QLatin1String(c))->AsString(); };
+            const int func = conv.FieldByName(QStringLiteral("ID_Funcionario"))->AsInteger();
+            SCOPED_TRACE(func);
+            EXPECT_EQ(v("Nome_Funcionario"), nomes[func]);
+            EXPECT_EQ(v("Nome_Estab"), conv.FieldByName(QStringLiteral("ID_Local"))->AsInteger() == kFilial
+                                           ? QStringLiteral("Filial Sul")
+                                           : v("Nome_Cliente"));
+            EXPECT_FALSE(v("Nome_Cliente").isEmpty());
+            EXPECT_FALSE(v("Dsc_Cargo").isEmpty());
+            EXPECT_FALSE(v("Dsc_Amb").isEmpty());
+            EXPECT_FALSE(v("Dsc_Sexo").isEmpty());
+        }
+    }
+
     // The bounds the fixture was made for, read from the rules' side.
     const auto e = esperado(empresa);
     const auto tem = [&](int n, int local, int exame) { return e.count({kFunc0 + n, local, exame}) > 0; };
@@ -585,6 +619,76 @@ TEST_F(ConvocacaoServidor, TheFormConvokesCountsSelectsAndStartsOver)
     });
     Guard([&] { pManutencaoModulo(80, 0); });
     EXPECT_TRUE(visto) << "module 80 opened no convocation form";
+}
+
+// A client company's own installation: no company code, the companies of
+// the user's Usu_Empresas (kind 1) to choose from, and "Todos" convokes only
+// those companies.
+TEST_F(ConvocacaoServidor, TheClientInstallationConvokesTheUsersCompaniesOnly)
+{
+    const int usuario = fIDUsuarioLogado();
+    const auto empresas = [usuario](std::initializer_list<int> ids) {
+        sql(QStringLiteral("DELETE FROM Usu_Empresas WHERE ID_Usuario = %1 AND Tipo_Empresa = 1").arg(usuario));
+        for (int id : ids)
+            sql(QStringLiteral("INSERT INTO Usu_Empresas (ID_Usuario, ID_Empresa, Tipo_Empresa, Status) VALUES"
+                               " (%1, %2, 1, 0)")
+                    .arg(usuario)
+                    .arg(id));
+    };
+    const auto devolve = qScopeGuard([&] {
+        empresas({});
+        dm.SQLConnQRTN->SetTag(0);
+    });
+    dm.SQLConnQRTN->SetTag(2);
+    // What the company's own convocation lists, to compare.
+    FiltrosConvocacao f;
+    f.iCliente = kCliente;
+    f.dtAte = fAte();
+    ClientDataSet proprias;
+    pRetornaDataSetServer(&proprias, fSQLConvocacao(f), fValoresConvocacao(f));
+    ASSERT_GT(proprias.RecordCount(), 0);
+
+    const struct {
+        const char* caso;
+        std::initializer_list<int> ids;
+        QStringList lista;
+        int linhas;
+    } casos[] = {
+        {"the user's company", {kCliente},
+         {QStringLiteral("Todos"), QStringLiteral("Fundição Aurora Ltda (Aurora)")}, proprias.RecordCount()},
+        {"another company only", {kOutroCliente},
+         {QStringLiteral("Todos"), QStringLiteral("Metalúrgica Boreal Ltda ()")}, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        empresas(c.ids);
+        bool visto = false;
+        ModalScope modulo([&](QDialog* d) {
+            auto* frm = dynamic_cast<TFrmPrinc_Convocacao*>(d);
+            if (!frm || std::exchange(visto, true))
+                return int(mrCancel);
+            EXPECT_TRUE(frm->EdID_Cliente->isHidden());
+            EXPECT_FALSE(frm->DBLkpCmbClientes->isHidden());
+            QStringList lista;
+            for (frm->CdsClientes->First(); !frm->CdsClientes->Eof(); frm->CdsClientes->Next())
+                lista << frm->CdsClientes->FieldByName(QStringLiteral("Nome_Cliente"))->AsString();
+            EXPECT_EQ(lista, c.lista);
+            EXPECT_EQ(frm->fEmpresa(), 0) << "\"Todos\" chosen";
+            frm->CdsDatas->Edit();
+            frm->CdsDatas->FieldByName(QStringLiteral("Dta_Ate"))->SetValue(fAte());
+            frm->CdsDatas->Post();
+            log.answer(mbYes); // every company of the user
+            Guard([&] { frm->BtnConvocarClick(); });
+            EXPECT_TRUE(frm->fConvocado()) << log.texts().join(u'|').toStdString();
+            EXPECT_EQ(frm->CdsConvocacao->RecordCount(), c.linhas);
+            for (frm->CdsConvocacao->First(); !frm->CdsConvocacao->Eof(); frm->CdsConvocacao->Next())
+                EXPECT_EQ(frm->CdsConvocacao->FieldByName(QStringLiteral("ID_Cliente"))->AsInteger(), kCliente);
+            EXPECT_FALSE(frm->CmbImprimir->isEnabled()) << "no batch print in a client's installation";
+            return int(mrCancel);
+        });
+        Guard([&] { pManutencaoModulo(80, 0); });
+        EXPECT_TRUE(visto);
+    }
 }
 
 // The text of a PDF (poppler's pdftotext).

@@ -61,6 +61,36 @@ private:
     std::unique_ptr<FormBase> m_form;
 };
 
+// The suite's user holds only one module (its menu and the module with every
+// right) while the object lives: a print checked as that module's user.
+class SoModulo {
+public:
+    SoModulo(int iMenu, int iModulo)
+    {
+        const int u = vemo::testing::TestServer::testUserId();
+        auto& s = vemo::testing::TestServer::shared();
+        s.exec(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) VALUES (%1, %2, 0)").arg(u).arg(iMenu));
+        s.exec(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar,"
+                              " Incluir, Excluir) VALUES (%1, %2, %3, 0, 0, 1, 1, 1)")
+                   .arg(u)
+                   .arg(iMenu)
+                   .arg(iModulo));
+    }
+    ~SoModulo()
+    {
+        const int u = vemo::testing::TestServer::testUserId();
+        auto& s = vemo::testing::TestServer::shared();
+        try {
+            s.exec(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = %1").arg(u));
+            s.exec(QStringLiteral("DELETE FROM Usu_PerfMenus WHERE ID_Usuario = %1").arg(u));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    SoModulo(const SoModulo&) = delete;
+    SoModulo& operator=(const SoModulo&) = delete;
+};
+
 inline QString texto(const ReportPage& p, const char* nome)
 {
     const PageItem* i = p.FindItem(QString::fromLatin1(nome));

@@ -10,12 +10,21 @@
 
 #include "clinic/UConvocacaoImpressao.h"
 #include "clinic/UConvocacaoImpressaoRegras.h"
+#include "clinic/UPrinc_Convocacao.h"
 #include "core/UConvocacaoCampos.h"
 #include "core/UDM1.h"
 #include "core/MainWindowState.h"
 #include "packages/clinical/UQR_FAudio.h"
 #include "packages/support/UFuncoes_Packs.h"
+#include "platform/remote/RemoteSettings.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/EventGuard.h"
 #include "support/PdfTexts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QDate>
 
@@ -278,6 +287,158 @@ TEST_F(ConvocacaoPrograma, AMissingPackageFileIsNamedAndNothingPrints)
                                             + QStringLiteral("Packages") + QDir::separator()
                                             + PackageFileName(QStringLiteral("rpt_visual_acuity.bpl")));
     EXPECT_FALSE(conv->Filtered());
+}
+
+// From the convocation form on the server: the client's periodic clinical
+// exam due for both employees, the company's own site convoked, then the
+// batch print's ASO (the doctor and exam date chosen), record and
+// physical-exam items, each previewed, written to PDF and read back.
+class ConvocacaoFormulario : public ConvocacaoPrograma {
+protected:
+    static void SetUpTestSuite()
+    {
+        ConvocacaoPrograma::SetUpTestSuite();
+        exec(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente, ID_Empresa, Status, Cobr_ServMed,"
+                            " Vlr_ExMedPer) VALUES (5391, %1, 1, 0, 1, 60)")
+                 .arg(kCliente));
+        // The map in force changes only in a transaction marked as putting a
+        // PCMSO in force.
+        exec(QStringLiteral("INSERT INTO Vemo_TransacoesVigencia (Txid) VALUES (txid_current());"
+                            " UPDATE Cli_AD SET ID_Contrato = 5391, ID_MapRisco = %1 WHERE ID_Cliente = %2")
+                 .arg(kMapRisco)
+                 .arg(kCliente));
+        exec(QStringLiteral("INSERT INTO Cli_MRLotacoes (ID_MapRisco, ID_Lotacao) VALUES (%1, %2)")
+                 .arg(kMapRisco)
+                 .arg(kAmbiente));
+        for (const auto& [func, admissao] : {std::pair{kMulher, 5392}, std::pair{kHomem, 5393}}) {
+            exec(QStringLiteral("INSERT INTO Func_Admissoes (ID_Admissao, ID_Cliente, ID_Funcionario, Dta_Admissao,"
+                                " Matricula, Status) VALUES (%1, %2, %3, '2015-01-05', 'M%3', 0)")
+                     .arg(admissao)
+                     .arg(kCliente)
+                     .arg(func));
+            exec(QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
+                                " ID_MapRisco, Dta_Inicio, Status) VALUES (%1, %1 + 10, 0, %2, %3, %4, '2015-01-05', 0)")
+                     .arg(admissao)
+                     .arg(kAmbiente)
+                     .arg(kCargo)
+                     .arg(kMapRisco));
+            exec(QStringLiteral("UPDATE Cli_Funcionarios SET ID_Admissao = %1 WHERE ID_Cliente = %2 AND ID_Funcionario = %3")
+                     .arg(admissao)
+                     .arg(kCliente)
+                     .arg(func));
+        }
+        // The clinical exam yearly from 18.
+        exec(QStringLiteral("INSERT INTO Cli_MRExames (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Exame, Periodico, Status,"
+                            " Tipo_Convocacao, LimIdade1, Tipo_LimIdade1, RepIdade1) VALUES (%1, %2, %3, 1, 0, 0, 1,"
+                            " 18, 1, 12)")
+                 .arg(kMapRisco)
+                 .arg(kAmbiente)
+                 .arg(kCargo));
+        exec(QStringLiteral("UPDATE Pessoas SET Usuario = 2 WHERE ID_Pessoa = %1").arg(kMedico));
+    }
+
+    void SetUp() override
+    {
+        ConvocacaoPrograma::SetUp();
+        vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
+        remote::ApplySettings(*dm.SQLConn, remote::TransportCredentials::load(), remote::TransportSettings::load());
+        dm.SQLConn->SetHostName(server.host());
+        dm.SQLConn->SetPort(server.port());
+        dm.SQLConn->SetApp(QStringLiteral("Local"));
+        dm.SQLConn->Open();
+    }
+
+    // The item printed from the form: the pages of its preview and their
+    // text read back from its PDF.
+    struct Impresso {
+        QList<ReportPage> paginas;
+        QStringList pdf;
+    };
+    Impresso imprimeDoFormulario(TFrmPrinc_Convocacao& frm, int iItem, const char* nome)
+    {
+        Impresso r;
+        packagetest::ModalLog modal([&](QDialog* d) {
+            if (auto* p = qobject_cast<ReportPreview*>(d)) {
+                r.paginas = p->Pages();
+                captura(p, nome);
+            }
+            return mrOk;
+        });
+        frm.CmbImprimir->setCurrentIndex(iItem);
+        if (frm.DBLkpCmbMedico->isEnabled()) {
+            Guard([&] { frm.DBLkpCmbMedicoDropDown(); });
+            frm.DBLkpCmbMedico->SetKeyValue(kMedico);
+            frm.CdsDatas->Edit();
+            frm.CdsDatas->FieldByName(QStringLiteral("Dta_Exame"))->SetValue(QDate(2026, 3, 9));
+            frm.CdsDatas->Post();
+        }
+        EXPECT_TRUE(frm.BtnImprimir->isEnabled());
+        Guard([&] { frm.BtnImprimirClick(); });
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QLatin1String(nome) + QStringLiteral(".pdf"));
+        WritePdf(r.paginas, arquivo, QLatin1String(nome));
+        r.pdf = PaginasPdf(arquivo);
+        return r;
+    }
+};
+
+TEST_F(ConvocacaoFormulario, TheBatchsASORecordAndPhysicalExamPrintFromTheForm)
+{
+    TFrmPrinc_Convocacao frm;
+    frm.show();
+    frm.EdID_Cliente->setText(QString::number(kCliente));
+    Guard([&] { frm.EdID_ClienteExit(); });
+    Guard([&] { frm.DBLkpCmbEstabDropDown(); });
+    frm.DBLkpCmbEstab->SetKeyValue(0);
+    frm.CdsDatas->Edit();
+    frm.CdsDatas->FieldByName(QStringLiteral("Dta_Ate"))->SetValue(QDate::currentDate().addMonths(1));
+    frm.CdsDatas->Post();
+    Guard([&] { frm.BtnConvocarClick(); });
+    ASSERT_TRUE(frm.fConvocado()) << messages.texts().join(u'|').toStdString();
+    ASSERT_EQ(frm.CdsConvocacao->RecordCount(), 2) << "the clinical exam of each employee";
+    EXPECT_TRUE(frm.CmbImprimir->isEnabled());
+
+    // The ASO: one certificate per employee with the doctor and the date chosen.
+    const Impresso aso = imprimeDoFormulario(frm, clinic::icASO, "convocacao-aso");
+    EXPECT_EQ(messages.texts(), QStringList());
+    ASSERT_EQ(aso.pdf.size(), 2);
+    // One employee a certificate.
+    EXPECT_NE(aso.pdf[0].contains(QStringLiteral("Otto Fundidor")), aso.pdf[1].contains(QStringLiteral("Otto Fundidor")));
+    EXPECT_NE(aso.pdf[0].contains(QStringLiteral("Rita Moldadora")), aso.pdf[1].contains(QStringLiteral("Rita Moldadora")));
+    EXPECT_NE(aso.pdf[0].contains(QStringLiteral("Rita Moldadora")), aso.pdf[0].contains(QStringLiteral("Otto Fundidor")));
+    for (const QString& p : aso.pdf) {
+        EXPECT_TRUE(p.contains(QStringLiteral("Helena Martins"))) << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("Fundição Atlas Ltda")));
+    }
+
+    // The record of each employee.
+    const Impresso prontuario = imprimeDoFormulario(frm, clinic::icProntuario, "convocacao-prontuario");
+    EXPECT_EQ(messages.texts(), QStringList());
+    ASSERT_FALSE(prontuario.pdf.isEmpty());
+    const QString todosProntuario = prontuario.pdf.join(u' ');
+    EXPECT_TRUE(todosProntuario.contains(QStringLiteral("Rita Moldadora")));
+    EXPECT_TRUE(todosProntuario.contains(QStringLiteral("Otto Fundidor")));
+
+    // The physical exam: the company's questionnaire, each employee's groups
+    // of his sex only.
+    const Impresso fisico = imprimeDoFormulario(frm, clinic::icExFisico, "convocacao-exame-fisico");
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(frm.CdsExFisicoConv->IsEmpty(), false) << "the questionnaire read from the server";
+    ASSERT_FALSE(fisico.pdf.isEmpty());
+    QString rita, otto;
+    for (const QString& p : fisico.pdf) {
+        if (p.contains(QStringLiteral("Rita Moldadora")))
+            rita += p;
+        if (p.contains(QStringLiteral("Otto Fundidor")))
+            otto += p;
+    }
+    EXPECT_TRUE(rita.contains(QStringLiteral("Cabeça e Pescoço"))) << rita.toStdString();
+    EXPECT_TRUE(rita.contains(QStringLiteral("Ginecológico")));
+    EXPECT_FALSE(rita.contains(QStringLiteral("Próstata")));
+    EXPECT_TRUE(otto.contains(QStringLiteral("Próstata"))) << otto.toStdString();
+    EXPECT_FALSE(otto.contains(QStringLiteral("Ginecológico")));
+    EXPECT_TRUE((rita + otto).contains(QStringLiteral("Helena Martins")));
+    EXPECT_FALSE(frm.CdsConvocacao->Filtered());
 }
 
 } // namespace

@@ -423,6 +423,90 @@ TEST_F(PPP, AClientWithoutPPPSettings)
     EXPECT_NEAR(quadro->rect.height(), 350, 1.5);
 }
 
+// A section without rows keeps its table: its headings and one blank row (the row's rule printed
+// once, no text in it), not the values a row without data would make ("Em branco", "NA", "-").
+TEST_F(PPP, AnEmptySectionPrintsOneBlankRow)
+{
+    Formulario f("rpt_ppp.bpl", "TQRFrm_PPP",
+                 QStringLiteral("%1;%2;%3;0;").arg(kClienteSemCfg).arg(kFuncionarioSemCfg).arg(kAdmissaoSemCfg));
+    const QList<ReportPage> paginas = f.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    const auto itens = [&paginas](const QString& nome) {
+        qsizetype n = 0;
+        for (const ReportPage& p : paginas)
+            n += p.ItemsOf(nome).size();
+        return n;
+    };
+    const struct {
+        const char* cds;
+        const char* linha;
+        QList<const char*> rotulos;
+    } secoes[] = {
+        {"CdsCAT", "QRSubDetCATLinha", {"QRLbDta_CAT1", "QRLbNro_CAT1"}},
+        {"CdsLotacoes", "QRSubDetLotacoesLinha", {"QRLbPeriodoLotacao", "QRLbFuncao", "QRLbGFIP"}},
+        {"CdsRiscos", "QRShapeRiscoBase", {"QRLbPeriodoRisco", "QRLbEficazEPC", "QRLbTecnica", "QRLbCA"}},
+        {"CdsRespAmbiental", "QRSubDetCliEngenLinha", {"QRLbPeriodoEngen", "QRLbRegEngen"}},
+        {"CdsRespBiologico", "QRSubDetCliMedReLinha", {"QRLbPeriodoMedRe", "QRLbRegMedRe"}},
+    };
+    for (const auto& s : secoes) {
+        SCOPED_TRACE(s.cds);
+        ASSERT_TRUE(f.dados(s.cds)->IsEmpty());
+        EXPECT_EQ(itens(QLatin1String(s.linha)), 1);
+        for (const char* r : s.rotulos)
+            EXPECT_EQ(todos(paginas, r), QStringList()) << r;
+    }
+    // The risk row keeps its short height.
+    ASSERT_EQ(itens(QStringLiteral("QRShapeHFunSTFC1")), 1);
+    for (const ReportPage& p : paginas)
+        for (const PageItem* i : p.ItemsOf(QStringLiteral("QRShapeHFunSTFC1")))
+            EXPECT_NEAR(i->rect.height(), FromMm(3.9), 0.1);
+    // The headings still print.
+    const QString tudo = [&paginas] {
+        QStringList t;
+        for (const ReportPage& p : paginas)
+            t << p.Texts();
+        return t.join(u' ');
+    }();
+    for (const char* titulo : {"13.1 - Período", "15.1 - Período", "16.1 - Período", "18.1 - Período"})
+        EXPECT_TRUE(tudo.contains(QString::fromUtf8(titulo))) << titulo;
+    const QString pdf = textoPdf(*f.relatorio(), "ppp_secoes_vazias").join(u' ');
+    EXPECT_TRUE(pdf.contains(QStringLiteral("13.7 - GFIP"))) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains(QStringLiteral("Em branco"))) << "no value made up for the blank row";
+
+    // With rows, no blank row is added: one rule per environment row.
+    Formulario cheio("rpt_ppp.bpl", "TQRFrm_PPP", parametros(0));
+    const QList<ReportPage> p2 = cheio.imprime();
+    qsizetype regras = 0;
+    for (const ReportPage& p : p2)
+        regras += p.ItemsOf(QStringLiteral("QRSubDetLotacoesLinha")).size();
+    EXPECT_EQ(regras, 2);
+}
+
+// The PPP module alone (its view right, as the admission record checks before printing) reads every
+// table the PPP and its receipt read.
+TEST_F(PPP, PrintsForAUserWithThePPPModuleOnly)
+{
+    const SoModulo modulo(2, 302);
+    Formulario f("rpt_ppp.bpl", "TQRFrm_PPP", parametros(0));
+    const QList<ReportPage> paginas = f.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    const std::pair<const char*, int> contagens[] = {
+        {"CdsPPP", 1},           {"CdsLotacoes", 2},      {"CdsCATAux", 3},    {"CdsProfissiografia", 2},
+        {"CdsRiscos", 4},        {"CdsCheckList", 2},     {"CdsRespAmbiental", 2}, {"CdsExames", 2},
+        {"CdsRespBiologico", 2}, {"CdsRepresentante", 1},
+    };
+    for (const auto& [cds, linhas] : contagens)
+        EXPECT_EQ(f.dados(cds)->RecordCount(), linhas) << cds;
+    EXPECT_EQ(todos(paginas, "QRLbNro_CAT1").size(), 2);
+
+    messages.clear();
+    Formulario r("rpt_ppp.bpl", "TQRFrm_ReciboPPP", QStringLiteral("1;%1;%2;").arg(kCliente).arg(kFuncionario));
+    r.imprime();
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(r.dados("CdsReciboPPP")->RecordCount(), 1);
+    EXPECT_EQ(r.dados("CdsEmpresa")->RecordCount(), 1);
+}
+
 // The parameter string reaches the statements only as bound whole numbers: anything else, or an
 // admission of another employee, loads nothing and says so.
 TEST_F(PPP, ParametersThatNameNoAdmissionLoadNothing)

@@ -204,6 +204,47 @@ TEST(ReportSubDetail, RunsPerMasterRowWithHeaderAndFooterAndEmptyDataSets)
     EXPECT_EQ(AllTexts(r.Pages()), (QStringList{"Ana", "Exames:", "Audiometria", "Espirometria", "--", "Bia"}));
 }
 
+TEST(ReportSubDetail, BlankRowIfEmptyPrintsTheBandOnceWithoutItsData)
+{
+    auto master = Strings({"Nome"}, {{"Ana"}, {"Bia"}});
+    auto exams = Strings({"Exame"}, {});
+    auto notes = Strings({"Nota"}, {{"nota"}});
+    Report r;
+    r.SetDataSet(master.get());
+    Band* detail = r.AddBand(BandType::Detail, "Detalhe", 15);
+    field(detail, "DbNome", master.get(), "Nome");
+    detail->BeforePrint = [&](Band&, bool&) {
+        exams->EmptyDataSet();
+        if (master->FieldByName("Nome")->AsString() == "Ana")
+            exams->AppendRecord({"Audiometria"});
+    };
+    SubDetailBand* sub = r.AddSubDetail("SubExames", exams.get(), 15);
+    label(sub, "LbGrade", "|");
+    field(sub, "DbExame", exams.get(), "Exame")->SetLeft(100);
+    int handled = 0;
+    bool emptyInHandler = false;
+    sub->BeforePrint = [&](Band&, bool&) {
+        ++handled;
+        emptyInHandler = exams->IsEmpty();
+    };
+    label(sub->AddHeader("CabExames", 15), "LbCab", "Exames:");
+    label(sub->AddFooter("RodExames", 15), "LbRod", "--");
+    // A sub-detail of the row: it has nothing to follow on a blank row.
+    field(sub->AddSubDetail("SubNotas", notes.get(), 15), "DbNota", notes.get(), "Nota");
+    sub->SetBlankRowIfEmpty(true);
+
+    r.Prepare();
+    EXPECT_EQ(AllTexts(r.Pages()), (QStringList{"Ana", "Exames:", "|", "Audiometria", "nota", "--", "Bia", "Exames:",
+                                                "|", "--"}));
+    EXPECT_EQ(handled, 2);
+    EXPECT_TRUE(emptyInHandler) << "the blank row's handler sees the empty dataset";
+
+    sub->SetPrintIfEmpty(false);
+    r.Prepare();
+    EXPECT_EQ(AllTexts(r.Pages()), (QStringList{"Ana", "Exames:", "|", "Audiometria", "nota", "--", "Bia"}))
+        << "without PrintIfEmpty an empty sub-detail prints nothing, blank row included";
+}
+
 TEST(ReportSubDetail, AHandlerThatMovesTheDataSetOnPairsTheRows)
 {
     auto people = Strings({"Nome"}, {{"Ana"}, {"Bia"}, {"Caio"}});
