@@ -303,6 +303,10 @@ const QList<Modulo>& tabela()
         // The risk maps: rows of the client record's own dataset, under the
         // rights of this module of menu group 2.
         {.id = 301, .nome = "Mapeamentos de Riscos", .dm = &TDM1::DMClientes},
+        // Quotes and orders: the commercial desk's own datasets, under the
+        // rights of these modules of menu group 3.
+        {.id = 307, .nome = "Orçamentos", .dm = &TDM1::DMComercial},
+        {.id = 308, .nome = "Pedidos", .dm = &TDM1::DMComercial},
         {.id = 320, .cds = CDS(CdsAtendimentos), .conjunto = def("DspAtendimentos", 320, 4, R::Direitos, OD),
          .dm = &TDM1::DMAtendimentos},
         {.id = 321, .cds = CDS(CdsGuia_Enc), .conjunto = def("DspGuia_Enc", 321, 4, R::Direitos, OD),

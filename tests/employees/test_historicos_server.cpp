@@ -391,6 +391,10 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         // A referral slip's exams (an open slip only: the server refuses the
         // delete of a concluded one).
         "guiaenc_exames>guia_enc",
+        // A quote's items with their notes and its observations (the server
+        // deletes quotes only; an order is cancelled, never deleted).
+        "ped_itens>pedidos",             "ped_itensobs>ped_itens",       "ped_obs>pedidos",
+        "nf_obs>pedidos",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"
