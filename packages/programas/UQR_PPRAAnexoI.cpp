@@ -94,7 +94,7 @@ const char* const kSQLAnexoAdendo =
     " LEFT JOIN GHE GC ON GC.ID_GHE = MC.ID_GHE"
     " WHERE ML.ID_MapRisco = :ID_MapRisco AND ML.ID_AdendoSeq = :ID_Adendo AND (MRR.PPRA IS NULL OR MRR.PPRA = 0)"
     " ORDER BY POSICAO_Lotacao, Ordem_StatusLotacao DESC, ML.ID_Lotacao, Dsc_Lotacao, POSICAO_Cargo, Dsc_Cargo,"
-    " MC.ID_Cargo, MRR.ID_Risco, DSC_AGENTE, MRR.ID_Agente";
+    " MC.ID_Cargo, MRR.ID_Risco, DSC_AGENTE, MRR.ID_Agente, MRR.ID_Levantamento";
 
 // An addendum's professional for the footer: the map's environmental
 // responsible when named, else the last elaborator of its PPRA.
