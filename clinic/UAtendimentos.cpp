@@ -80,12 +80,6 @@ QString dataTexto(const QVariant& v)
     return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// A tab's item button whose form comes with a later version.
-void indisponivel(QPushButton* b, const QString& sTela)
-{
-    QObject::connect(b, &QPushButton::clicked, b, [sTela] { Guard([sTela] { MsgBox(fMsgTelaIndisponivel(sTela)); }); });
-}
-
 } // namespace
 
 TFrmAtendimentos::TFrmAtendimentos(QWidget* parent) : FormBase(parent)
@@ -291,14 +285,11 @@ void TFrmAtendimentos::pMonta()
         a->layout()->addWidget(grade);
         return grade;
     };
-    const auto botoes = [this](QWidget* a, std::initializer_list<std::pair<const char*, const char*>> bs,
-                               const QString& tela) {
+    const auto botoes = [this](QWidget* a, std::initializer_list<std::pair<const char*, const char*>> bs) {
         auto* h = new QHBoxLayout;
         QList<QPushButton*> out;
         for (const auto& [nome, titulo] : bs) {
             QPushButton* b = MakeButton(a, nome, QString::fromUtf8(titulo));
-            if (!tela.isEmpty())
-                indisponivel(b, tela);
             h->addWidget(b);
             out << b;
         }
@@ -327,30 +318,28 @@ void TFrmAtendimentos::pMonta()
     TabShtRiscos = aba("TabShtRiscos", QStringLiteral("Fatores Risco"));
     GridRiscos = lista(TabShtRiscos, "GridRiscos", CdsAtend_Riscos);
     const QList<QPushButton*> rs = botoes(
-        TabShtRiscos, {{"BtnInRiscos", "&Incluir"}, {"BtnEdRiscos", "&Editar"}, {"BtnExRiscos", "&Excluir"}}, QString());
+        TabShtRiscos, {{"BtnInRiscos", "&Incluir"}, {"BtnEdRiscos", "&Editar"}, {"BtnExRiscos", "&Excluir"}});
     BtnInRiscos = rs[0];
     BtnEdRiscos = rs[1];
     BtnExRiscos = rs[2];
     TabShtProcedimentos = aba("TabShtProcedimentos", QStringLiteral("Procedimentos"));
     GridExames = lista(TabShtProcedimentos, "GridExames", CdsAtend_Exames);
     const QList<QPushButton*> ex = botoes(
-        TabShtProcedimentos, {{"BtnInExames", "&Incluir"}, {"BtnEdExames", "&Editar"}, {"BtnExExames", "&Excluir"}},
-        QString());
+        TabShtProcedimentos, {{"BtnInExames", "&Incluir"}, {"BtnEdExames", "&Editar"}, {"BtnExExames", "&Excluir"}});
     BtnInExames = ex[0];
     BtnEdExames = ex[1];
     BtnExExames = ex[2];
     TabShtGuia_EncAtend = aba("TabShtGuia_EncAtend", QStringLiteral("Guia Encaminhamento"));
     GridGuias = lista(TabShtGuia_EncAtend, "GridGuias", CdsGuia_EncAtend);
     const QList<QPushButton*> gs = botoes(
-        TabShtGuia_EncAtend, {{"BtnInGuias", "&Incluir"}, {"BtnEdGuias", "&Editar"}, {"BtnExGuias", "&Excluir"}},
-        QString());
+        TabShtGuia_EncAtend, {{"BtnInGuias", "&Incluir"}, {"BtnEdGuias", "&Editar"}, {"BtnExGuias", "&Excluir"}});
     BtnInGuias = gs[0];
     BtnEdGuias = gs[1];
     BtnExGuias = gs[2];
     TabShtDoencasDiag = aba("TabShtDoencasDiag", QStringLiteral("Doenças Diagnosticadas"));
     GridDoencas = lista(TabShtDoencasDiag, "GridDoencas", CdsAtend_DoencasDiag);
     const QList<QPushButton*> dd =
-        botoes(TabShtDoencasDiag, {{"BtnInDoencas", "&Incluir"}, {"BtnExDoencas", "&Excluir"}}, QString());
+        botoes(TabShtDoencasDiag, {{"BtnInDoencas", "&Incluir"}, {"BtnExDoencas", "&Excluir"}});
     BtnInDoencas = dd[0];
     BtnExDoencas = dd[1];
     DBMemoDoencasDiag = memo(TabShtDoencasDiag, "DBMemoDoencasDiag", "DoencasDiag", QStringLiteral("Observações"));
@@ -402,7 +391,7 @@ void TFrmAtendimentos::pMonta()
     TabShtReceituario = aba("TabShtReceituario", QStringLiteral("Receituário"));
     GridMedicamentos = lista(TabShtReceituario, "GridMedicamentos", CdsAtend_Medicamentos);
     const QList<QPushButton*> rc = botoes(
-        TabShtReceituario, {{"BtnInMedicamentos", "&Incluir"}, {"BtnExMedicamentos", "&Excluir"}}, QString());
+        TabShtReceituario, {{"BtnInMedicamentos", "&Incluir"}, {"BtnExMedicamentos", "&Excluir"}});
     BtnInMedicamentos = rc[0];
     BtnExMedicamentos = rc[1];
 
@@ -465,14 +454,14 @@ void TFrmAtendimentos::pMonta()
         MakeLabel(TabShteSocial, "LbS2220", QStringLiteral("S-2220 - Monitoramento da Saúde do Trabalhador")));
     DBGridS2220 = lista(TabShteSocial, "DBGridS2220", DM1->CdseSocial_Eventos);
     const QList<QPushButton*> s2220 =
-        botoes(TabShteSocial, {{"BtnInS2220", "&Incluir"}, {"BtnEdS2220", "&Editar"}}, QString());
+        botoes(TabShteSocial, {{"BtnInS2220", "&Incluir"}, {"BtnEdS2220", "&Editar"}});
     BtnInS2220 = s2220[0];
     BtnEdS2220 = s2220[1];
     TabShteSocial->layout()->addWidget(
         MakeLabel(TabShteSocial, "LbS2221", QStringLiteral("S-2221 - Exame Toxicológico do Motorista Profissional")));
     DBGridS2221 = lista(TabShteSocial, "DBGridS2221", CdseSocial_Eventos2);
     const QList<QPushButton*> s2221 =
-        botoes(TabShteSocial, {{"BtnInS2221", "&Incluir"}, {"BtnEdS2221", "&Editar"}}, QString());
+        botoes(TabShteSocial, {{"BtnInS2221", "&Incluir"}, {"BtnEdS2221", "&Editar"}});
     BtnInS2221 = s2221[0];
     BtnEdS2221 = s2221[1];
     raiz->addWidget(PgcAtendimento, 1);
