@@ -80,6 +80,15 @@ void pProtesto240(TbkRegistro& r, const TbkTitulo& t)
         r.L(221, "3").L(222, "00");
 }
 
+void pBaixa240(TbkRegistro& r, const TbkTitulo& t)
+{
+    const bool baixa = t.DataBaixa.isValid() && t.DataVencimento.isValid() && t.DataBaixa > t.DataVencimento;
+    if (baixa)
+        r.L(224, "1").N(225, 3, t.DataVencimento.daysTo(t.DataBaixa));
+    else
+        r.L(224, "2").L(225, "000");
+}
+
 QString fSegmentoQ240(const QString& banco, const TbkTitulo& t, int sequencia, const char* pos210)
 {
     const TbkEndereco& e = t.Sacado.Endereco;

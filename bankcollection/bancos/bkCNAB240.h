@@ -27,6 +27,10 @@ QString fCodigoEspecie240(TEspecieDocumento especie, bool comApolice);
 // protest date when that date comes after the due date, else "3" and "00".
 void pProtesto240(TbkRegistro& r, const TbkTitulo& titulo);
 
+// Positions 224-227 of segment P: "1" and the days from the due date to the
+// write-off date when that date comes after the due date, else "2" and "000".
+void pBaixa240(TbkRegistro& r, const TbkTitulo& titulo);
+
 // Segment Q of the title: sequencia is its number in the batch; the 3
 // characters at 210-212 are "000" (bank 001) or blanks (bank 104).
 QString fSegmentoQ240(const QString& banco, const TbkTitulo& titulo, int sequencia, const char* pos210);

@@ -208,11 +208,7 @@ QString segmentoP240(const TbkTitulo& t, int sequencia)
     r.V(151, 15, desconto ? t.ValorDesconto : Currency());
     r.V(166, 15, t.ValorIOF).V(181, 15, t.ValorAbatimento).A(196, 25, t.SeuNumero);
     pProtesto240(r, t);
-    const bool baixa = t.DataBaixa.isValid() && t.DataVencimento.isValid() && t.DataBaixa > t.DataVencimento;
-    if (baixa)
-        r.L(224, "1").N(225, 3, t.DataVencimento.daysTo(t.DataBaixa));
-    else
-        r.L(224, "2").L(225, "000");
+    pBaixa240(r, t);
     r.L(228, "09").Brancos(230, 10).Brancos(240, 1);
     return r.Fim();
 }

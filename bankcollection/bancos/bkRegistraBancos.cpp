@@ -4,6 +4,7 @@
 #include "bkCob104.h"
 #include "bkCob237.h"
 #include "bkCob341.h"
+#include "bkCob748.h"
 
 namespace vemo::cobranca {
 
@@ -13,6 +14,7 @@ void registraBancos()
     TbkBanco104::Registra();
     TbkBanco237::Registra();
     TbkBanco341::Registra();
+    TbkBanco748::Registra();
 }
 
 } // namespace vemo::cobranca

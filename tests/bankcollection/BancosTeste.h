@@ -107,7 +107,7 @@ inline void pTituloExemplo(cobranca::TbkTitulo& t)
 
 // The worked title moved to one of the banks' library (001 with a seven-digit
 // agreement, 104 wallet 01 and beneficiary code 200456, 237 wallet 9, 341
-// agency 0057 and wallet 109).
+// agency 0057 and wallet 109, 748 agency 010102 and wallet 01).
 inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
 {
     cobranca::TbkContaBancaria& conta = t.Cedente.ContaBancaria;
@@ -128,6 +128,11 @@ inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
         conta.NumeroConta = QStringLiteral("1448");
         t.Carteira = QStringLiteral("9");
         t.NossoNumero = QStringLiteral("2");
+    } else if (banco == QLatin1String("748")) {
+        // Agency 0101, branch 02.
+        conta.CodigoAgencia = QStringLiteral("010102");
+        t.Carteira = QStringLiteral("01");
+        t.NossoNumero = QStringLiteral("123");
     } else {
         conta.CodigoAgencia = QStringLiteral("0057");
         conta.NumeroConta = QStringLiteral("12345");
