@@ -402,10 +402,34 @@ void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
         throw Exception(fMsgTamanhoDiferente400(int(header.size())));
     }
     cobranca.LayoutArquivo = laCNAB400;
-    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
+    if (RemoverAcentos(fPosicoes(header, 1, 19)) != QLatin1String("02RETORNO01COBRANCA"))
         throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
     if (fPosicoes(header, 77, 79) != codigo)
         throw Exception(fMsgRetornoDeOutroBanco(codigo, nome));
+}
+
+bool pGerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa, const QString& codigo, const QString& nome,
+                          const std::function<QString(const TbkCobranca&, const TbkTitulo&)>& header,
+                          const std::function<QString(const TbkTitulo&, int sequencia)>& detalhe,
+                          const std::function<QString(const TbkTitulo& primeiro, int sequencia)>& trailer)
+{
+    remessa.clear();
+    const int titulos = cobranca.Titulos.Count();
+    if (titulos == 0)
+        throw Exception(fMsgSemTitulos());
+    const TbkTitulo& primeiro = cobranca.Titulos[0];
+    QStringList linhas{header(cobranca, primeiro)};
+    for (int i = 0; i < titulos; ++i) {
+        const TbkTitulo& t = cobranca.Titulos[i];
+        if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != codigo)
+            throw Exception(fMsgTituloDeOutroBanco(codigo, nome));
+        pConfereVencimento(t);
+        linhas << detalhe(t, i + 2);
+    }
+    linhas << (trailer ? trailer(primeiro, titulos + 2)
+                       : QStringLiteral("9") + QString(393, QLatin1Char(' ')) + fSequencia6(titulos + 2));
+    remessa = linhas;
+    return true;
 }
 
 QList<int> fLinhasDetalhe(const QStringList& retorno, QChar tipo)

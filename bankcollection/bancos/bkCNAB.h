@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace vemo::cobranca {
 
 // One fixed-width record. Each field names its first position (1-based);
@@ -132,7 +134,8 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
 // lines than minimoLinhas raise the empty-return message; a header of
 // another width than 400 sets laOutro and raises "Tamanho de registro
 // diferente de 400 bytes..."; else laCNAB400; a header that does not start
-// "02RETORNO01COBRANCA" or of another bank (77-79) is refused.
+// "02RETORNO01COBRANCA" (the cedilla of "COBRANÇA" or not, as the
+// collection's detection reads it) or of another bank (77-79) is refused.
 void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
                               const QString& nome, int minimoLinhas);
 
@@ -150,6 +153,17 @@ void pRegistraBanco(const char* codigo)
     c.LerRetorno = &Banco::LerRetorno;
     RegistraClasseBanco(c);
 }
+
+// Writes a CNAB400 remittance: no title raises "Não há títulos para gerar
+// remessa"; the header of the first title; one detail per title (records 2,
+// 3, ...) once its bank (else "Titulo não pertence ao banco %s - %s") and
+// its due date are checked; the trailer, numbered after the last detail ("9",
+// blanks and the number when the bank gives none). The remittance's lines
+// are replaced only when all are written.
+bool pGerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa, const QString& codigo, const QString& nome,
+                          const std::function<QString(const TbkCobranca&, const TbkTitulo&)>& header,
+                          const std::function<QString(const TbkTitulo&, int sequencia)>& detalhe,
+                          const std::function<QString(const TbkTitulo& primeiro, int sequencia)>& trailer = {});
 
 // The lines of a return from the second to the last but one (the header and
 // the trailer are never details) whose first character is tipo.

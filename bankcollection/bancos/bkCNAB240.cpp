@@ -89,7 +89,7 @@ void pBaixa240(TbkRegistro& r, const TbkTitulo& t)
         r.L(224, "2").L(225, "000");
 }
 
-QString fSegmentoQ240(const QString& banco, const TbkTitulo& t, int sequencia, const char* pos210)
+QString fSegmentoQ240(const QString& banco, const TbkTitulo& t, int sequencia, const char* pos210, bool comCedente)
 {
     const TbkEndereco& e = t.Sacado.Endereco;
     TbkRegistro r(t, 240);
@@ -98,7 +98,12 @@ QString fSegmentoQ240(const QString& banco, const TbkTitulo& t, int sequencia, c
     r.N(19, 15, SomenteDigitos(t.Sacado.NumeroCPFCGC)).A(34, 40, t.Sacado.Nome);
     r.A(74, 40, e.Rua + QLatin1Char(' ') + e.Numero + QLatin1Char(' ') + e.Complemento).A(114, 15, e.Bairro);
     r.A0(129, 8, SomenteDigitos(e.CEP)).A(137, 15, e.Cidade).R(152, 2, e.Estado);
-    r.L(154, "0").Zeros(155, 15).Brancos(170, 40).L(210, pos210).Brancos(213, 20).Brancos(233, 8);
+    if (comCedente)
+        r.L(154, fTipoInscricao1(t.Cedente.TipoInscricao, true)).N(155, 15, SomenteDigitos(t.Cedente.NumeroCPFCGC))
+            .A(170, 40, t.Cedente.Nome);
+    else
+        r.L(154, "0").Zeros(155, 15).Brancos(170, 40);
+    r.L(210, pos210).Brancos(213, 20).Brancos(233, 8);
     return r.Fim();
 }
 
@@ -213,15 +218,25 @@ bool pGerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa, const Tbk
         throw Exception(fMsgTituloNaoPertence(primeiro, banco.Codigo, banco.Nome));
     QStringList linhas;
     linhas << banco.HeaderArquivo(cobranca, primeiro) << banco.HeaderLote(cobranca, primeiro);
+    qint64 centavos = 0;
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
         const TbkTitulo& t = cobranca.Titulos[i];
         if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != banco.Codigo)
-            throw Exception(banco.MsgTituloDeOutroBanco(t));
+            throw Exception(banco.MsgTituloDeOutroBanco ? banco.MsgTituloDeOutroBanco(t)
+                                                        : fMsgTituloNaoPertence(t, banco.Codigo, banco.Nome));
         pConfereVencimento(t);
-        linhas << banco.SegmentoP(t, 2 * i + 1) << fSegmentoQ240(banco.Codigo, t, 2 * i + 2, banco.Q210);
+        const int sequencia = int(linhas.size()) - 1; // after the two headers and the segments so far
+        if (banco.Segmentos)
+            linhas << banco.Segmentos(t, sequencia);
+        else
+            linhas << banco.SegmentoP(t, sequencia) << fSegmentoQ240(banco.Codigo, t, sequencia + 1, banco.Q210);
+        centavos += t.ValorDocumento.rounded(2).raw() / 100;
     }
-    linhas << fTrailerLote240(banco.Codigo, int(linhas.size()));
-    linhas << fTrailerArquivo240(banco.Codigo, int(linhas.size()) + 1);
+    const int registros = int(linhas.size());
+    linhas << (banco.TrailerLote ? banco.TrailerLote(registros, cobranca.Titulos.Count(), centavos)
+                                 : fTrailerLote240(banco.Codigo, registros));
+    const int total = int(linhas.size()) + 1;
+    linhas << (banco.TrailerArquivo ? banco.TrailerArquivo(total) : fTrailerArquivo240(banco.Codigo, total));
     remessa = linhas;
     return true;
 }
@@ -278,6 +293,20 @@ bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const
         cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
     }
     return true;
+}
+
+bool pGerarRemessa240Ou400(TbkCobranca& cobranca, QStringList& remessa,
+                           bool (*gerarCNAB240)(TbkCobranca&, QStringList&),
+                           bool (*gerarCNAB400)(TbkCobranca&, QStringList&))
+{
+    switch (cobranca.LayoutArquivo) {
+    case laCNAB240:
+        return gerarCNAB240(cobranca, remessa);
+    case laCNAB400:
+        return gerarCNAB400(cobranca, remessa);
+    default:
+        return false;
+    }
 }
 
 bool pLerRetorno240Ou400(TbkCobranca& cobranca, const QStringList& retorno,

@@ -32,8 +32,11 @@ void pProtesto240(TbkRegistro& r, const TbkTitulo& titulo);
 void pBaixa240(TbkRegistro& r, const TbkTitulo& titulo);
 
 // Segment Q of the title: sequencia is its number in the batch; the 3
-// characters at 210-212 are "000" (bank 001) or blanks (bank 104).
-QString fSegmentoQ240(const QString& banco, const TbkTitulo& titulo, int sequencia, const char* pos210);
+// characters at 210-212 are "000" (bank 001) or blanks (bank 104). With
+// comCedente the title's beneficiary fills 154-209 (kind "1"/"2"/"9", CPF or
+// CNPJ, name) where the others leave zeros and blanks.
+QString fSegmentoQ240(const QString& banco, const TbkTitulo& titulo, int sequencia, const char* pos210,
+                      bool comCedente = false);
 
 // The batch trailer (record count of the batch) and the file trailer (one
 // batch; linhas counts every line of the file, this one too).
@@ -53,9 +56,17 @@ struct TbkRemessa240 {
     std::function<QString(const TbkCobranca&, const TbkTitulo&)> HeaderLote;
     std::function<QString(const TbkTitulo&, int sequencia)> SegmentoP;
     const char* Q210 = "000";
-    // The message of a later title of another bank (the first title's is
-    // "O título (Nosso Número: %s) não pertence ao banco %s (%s)").
+    // The message of a later title of another bank (the first title's, and
+    // every title's when not set, is "O título (Nosso Número: %s) não
+    // pertence ao banco %s (%s)").
     std::function<QString(const TbkTitulo&)> MsgTituloDeOutroBanco;
+    // A bank that writes more segments than P and Q: every segment of the
+    // title from its first sequence number on (P and Q when not set).
+    std::function<QStringList(const TbkTitulo&, int sequencia)> Segmentos;
+    // A bank's own trailers: the batch's with its record count, title count
+    // and the titles' total in cents; the file's with every line of the file.
+    std::function<QString(int registros, int titulos, qint64 centavos)> TrailerLote;
+    std::function<QString(int linhas)> TrailerArquivo;
 };
 
 // Writes a CNAB240 remittance of one batch: no title raises "Não há títulos
@@ -89,6 +100,12 @@ struct TbkRetorno240 {
 // right after it completes it, and the title is added; a line that is
 // neither T nor U is passed over. The last two lines are the trailers.
 bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const TbkRetorno240& banco);
+
+// GerarRemessa of a bank that writes both layouts: CNAB240 or CNAB400 by the
+// collection's layout; any other writes nothing and answers false.
+bool pGerarRemessa240Ou400(TbkCobranca& cobranca, QStringList& remessa,
+                           bool (*gerarCNAB240)(TbkCobranca&, QStringList&),
+                           bool (*gerarCNAB400)(TbkCobranca&, QStringList&));
 
 // LerRetorno of a bank that reads both layouts: a first line of 240
 // characters is read by lerCNAB240; any other goes through the CNAB400

@@ -80,6 +80,7 @@ QString header400(const TbkCobranca& c, const TbkTitulo& t)
 
 QString detalhe400(const TbkTitulo& t, int sequencia)
 {
+    confereEmissao400(t);
     const TbkContaBancaria& conta = t.Cedente.ContaBancaria;
     const TbkEndereco& e = t.Sacado.Endereco;
     TbkRegistro r(t);
@@ -317,32 +318,12 @@ void TbkBanco104::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCeden
 
 bool TbkBanco104::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 {
-    switch (cobranca.LayoutArquivo) {
-    case laCNAB240:
-        return GerarRemessaCNAB240(cobranca, remessa);
-    case laCNAB400:
-        return GerarRemessaCNAB400(cobranca, remessa);
-    default:
-        return false;
-    }
+    return pGerarRemessa240Ou400(cobranca, remessa, &GerarRemessaCNAB240, &GerarRemessaCNAB400);
 }
 
 bool TbkBanco104::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa)
 {
-    remessa.clear();
-    if (cobranca.Titulos.Count() == 0)
-        throw Exception(fMsgSemTitulos());
-    remessa << header400(cobranca, cobranca.Titulos[0]);
-    for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
-        const TbkTitulo& t = cobranca.Titulos[i];
-        if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != kCodigo)
-            throw Exception(fMsgTituloDeOutroBanco(kCodigo, GetNomeBanco()));
-        confereEmissao400(t);
-        pConfereVencimento(t);
-        remessa << detalhe400(t, i + 2);
-    }
-    remessa << QStringLiteral("9") + QString(393, QLatin1Char(' ')) + fSequencia6(cobranca.Titulos.Count() + 2);
-    return true;
+    return pGerarRemessaCNAB400(cobranca, remessa, kCodigo, GetNomeBanco(), header400, detalhe400);
 }
 
 bool TbkBanco104::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa)
@@ -355,7 +336,6 @@ bool TbkBanco104::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remess
         b.HeaderLote = headerLote240;
         b.SegmentoP = segmentoP240;
         b.Q210 = "   ";
-        b.MsgTituloDeOutroBanco = [](const TbkTitulo& t) { return fMsgTituloNaoPertence(t, kCodigo, GetNomeBanco()); };
         return b;
     }();
     return pGerarRemessaCNAB240(cobranca, remessa, banco);

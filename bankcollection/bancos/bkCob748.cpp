@@ -342,32 +342,12 @@ void TbkBanco748::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCeden
 
 bool TbkBanco748::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 {
-    switch (cobranca.LayoutArquivo) {
-    case laCNAB240:
-        return GerarRemessaCNAB240(cobranca, remessa);
-    case laCNAB400:
-        return GerarRemessaCNAB400(cobranca, remessa);
-    default:
-        return false;
-    }
+    return pGerarRemessa240Ou400(cobranca, remessa, &GerarRemessaCNAB240, &GerarRemessaCNAB400);
 }
 
 bool TbkBanco748::GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa)
 {
-    remessa.clear();
-    if (cobranca.Titulos.Count() == 0)
-        throw Exception(fMsgSemTitulos());
-    QStringList linhas{header400(cobranca, cobranca.Titulos[0])};
-    for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
-        const TbkTitulo& t = cobranca.Titulos[i];
-        if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != kCodigo)
-            throw Exception(fMsgTituloDeOutroBanco(kCodigo, GetNomeBanco()));
-        pConfereVencimento(t);
-        linhas << detalhe400(t, i + 2);
-    }
-    linhas << trailer400(cobranca.Titulos[0], cobranca.Titulos.Count() + 2);
-    remessa = linhas;
-    return true;
+    return pGerarRemessaCNAB400(cobranca, remessa, kCodigo, GetNomeBanco(), header400, detalhe400, trailer400);
 }
 
 bool TbkBanco748::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa)
@@ -380,7 +360,6 @@ bool TbkBanco748::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remess
         b.HeaderLote = headerLote240;
         b.SegmentoP = segmentoP240;
         b.Q210 = "   ";
-        b.MsgTituloDeOutroBanco = [](const TbkTitulo& t) { return fMsgTituloNaoPertence(t, kCodigo, GetNomeBanco()); };
         return b;
     }();
     return pGerarRemessaCNAB240(cobranca, remessa, banco);

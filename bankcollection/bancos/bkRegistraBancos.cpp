@@ -5,6 +5,7 @@
 #include "bkCob237.h"
 #include "bkCob341.h"
 #include "bkCob748.h"
+#include "bkCob756.h"
 
 namespace vemo::cobranca {
 
@@ -15,6 +16,7 @@ void registraBancos()
     TbkBanco237::Registra();
     TbkBanco341::Registra();
     TbkBanco748::Registra();
+    TbkBanco756::Registra();
 }
 
 } // namespace vemo::cobranca

@@ -107,7 +107,7 @@ inline void pTituloExemplo(cobranca::TbkTitulo& t)
 
 // The worked title moved to one of the banks' library (001 with a seven-digit
 // agreement, 104 wallet 01 and beneficiary code 200456, 237 wallet 9, 341
-// agency 0057 and wallet 109, 748 agency 010102 and wallet 01).
+// agency 0057 and wallet 109, 748 agency 010102 and wallet 01, 756 agency 4321 and wallet 01).
 inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
 {
     cobranca::TbkContaBancaria& conta = t.Cedente.ContaBancaria;
@@ -133,6 +133,10 @@ inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
         conta.CodigoAgencia = QStringLiteral("010102");
         t.Carteira = QStringLiteral("01");
         t.NossoNumero = QStringLiteral("123");
+    } else if (banco == QLatin1String("756")) {
+        conta.CodigoAgencia = QStringLiteral("4321");
+        t.Carteira = QStringLiteral("01");
+        t.NossoNumero = QStringLiteral("46");
     } else {
         conta.CodigoAgencia = QStringLiteral("0057");
         conta.NumeroConta = QStringLiteral("12345");
