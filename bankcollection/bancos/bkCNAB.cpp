@@ -3,6 +3,8 @@
 #include "platform/data/Errors.h"
 #include "platform/data/Format.h"
 
+#include <memory>
+
 namespace vemo::cobranca {
 
 namespace {
@@ -416,6 +418,68 @@ QList<int> fLinhasDetalhe(const QStringList& retorno, QChar tipo)
             r << i;
     }
     return r;
+}
+
+QString fMsgRemessaCNAB240Indisponivel(const QString& nome)
+{
+    return QStringLiteral("A geração de arquivo de remessa para o %1 não está está disponível para o layout laCNAB240")
+        .arg(nome);
+}
+
+QString fMsgRetornoCNAB240Indisponivel(const QString& nome)
+{
+    return QStringLiteral("A leitura de arquivo de retorno para o %1 não está está disponível para o layout laCNAB240")
+        .arg(nome);
+}
+
+QString fMsgEmissaoInvalida(const TbkTitulo& titulo)
+{
+    return QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / Seu número: %2")
+        .arg(titulo.NossoNumero, titulo.SeuNumero);
+}
+
+QString fMotivoRejeicao(const QHash<int, const char*>& tabela, const QString& codigo)
+{
+    const char* texto = tabela.value(fLerInteiro(codigo), nullptr);
+    return texto ? QString::fromUtf8(texto) : codigo + QStringLiteral(" - Outros motivos");
+}
+
+namespace {
+
+const TbkOcorrenciaRetorno* ocorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return nullptr;
+    const int n = fLerInteiro(codigo);
+    for (const TbkOcorrenciaRetorno& o : tabela) {
+        if (o.codigo == n)
+            return &o;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString fDescricaoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo)
+{
+    const TbkOcorrenciaRetorno* o = ocorrencia(tabela, codigo);
+    return o && o->descricao ? QString::fromUtf8(o->descricao) : QString();
+}
+
+TTipoOcorrencia fTipoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo)
+{
+    const TbkOcorrenciaRetorno* o = ocorrencia(tabela, codigo);
+    return o ? o->tipo : toRetornoOutrasOcorrencias;
+}
+
+void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
+                            const std::function<void(TbkTitulo&, const QString&)>& leDetalhe)
+{
+    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
+        auto novo = std::make_unique<TbkTitulo>();
+        leDetalhe(*novo, retorno[i]);
+        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
+    }
 }
 
 } // namespace vemo::cobranca

@@ -8,7 +8,10 @@
 #include "bankcollection/cobranca/bkBancos.h"
 #include "bankcollection/cobranca/bkCobranca.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <functional>
 
 namespace vemo::cobranca {
 
@@ -135,6 +138,38 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
 // "02RETORNO01COBRANCA" or of another bank (77-79) is refused.
 void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
                               const QString& nome, int minimoLinhas);
+
+// "A geração de arquivo de remessa para o <nome> não está está disponível
+// para o layout laCNAB240" and the reader's "A leitura de arquivo de
+// retorno ..." of a bank that writes or reads no CNAB240 file.
+QString fMsgRemessaCNAB240Indisponivel(const QString& nome);
+QString fMsgRetornoCNAB240Indisponivel(const QString& nome);
+// A slip issue (EmissaoBoleto) a layout has no code for.
+QString fMsgEmissaoInvalida(const TbkTitulo& titulo);
+
+// The text of a reason code (read as a number) from a bank's table; the
+// characters read and " - Outros motivos" for a code without one.
+QString fMotivoRejeicao(const QHash<int, const char*>& tabela, const QString& codigo);
+
+// A return occurrence as a bank's table gives it: its description (none
+// when the bank names it not) and what it means for the title.
+struct TbkOcorrenciaRetorno {
+    int codigo;
+    const char* descricao;
+    TTipoOcorrencia tipo;
+};
+// The description of the code read as a number; blanks or a code without
+// one give the empty text.
+QString fDescricaoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo);
+// The kind of the code read as a number; toRetornoOutrasOcorrencias for a
+// code the table has not.
+TTipoOcorrencia fTipoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo);
+
+// Reads every detail of a CNAB400 return (fLinhasDetalhe, "1") into a fresh
+// title through leDetalhe and appends it; a detail that fails to convert
+// leaves no half-read title behind, the titles before it stay.
+void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
+                            const std::function<void(TbkTitulo&, const QString&)>& leDetalhe);
 
 // Registers a bank class of static operations under "TbkBanco" + its code.
 template <class Banco>

@@ -5,6 +5,12 @@
 #include "bkCob237.h"
 #include "bkCob341.h"
 
+#include "bkCob041.h"
+#include "bkCob399.h"
+#include "bkCob409.h"
+#include "bkCob422.h"
+#include "bkCob479.h"
+
 namespace vemo::cobranca {
 
 void registraBancos()
@@ -13,6 +19,12 @@ void registraBancos()
     TbkBanco104::Registra();
     TbkBanco237::Registra();
     TbkBanco341::Registra();
+
+    TbkBanco041::Registra();
+    TbkBanco399::Registra();
+    TbkBanco409::Registra();
+    TbkBanco422::Registra();
+    TbkBanco479::Registra();
 }
 
 } // namespace vemo::cobranca
