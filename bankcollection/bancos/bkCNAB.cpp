@@ -482,4 +482,35 @@ void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
     }
 }
 
+QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int inicioNumero, int fimNumero)
+{
+    const QDate data = fLerDataDDMMAA(fPosicoes(header, 95, 100));
+    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
+    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, inicioNumero, fimNumero));
+    return fPosicoes(header, 47, 76).trimmed();
+}
+
+void pLerDetalheRetorno400Tabela(TbkTitulo& t, const QString& l, const QString& codigo, const QString& nomeCedente,
+                                 const QList<TbkOcorrenciaRetorno>& ocorrencias)
+{
+    const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+    t.Cedente.ContaBancaria.Banco.SetCodigo(codigo);
+    t.Cedente.Nome = nomeCedente;
+    t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
+    t.Cedente.NumeroCPFCGC = p(4, 17);
+    t.SeuNumero = p(38, 62);
+    t.Carteira = p(108, 108);
+    t.OcorrenciaOriginal = p(109, 110);
+    t.DescricaoOcorrenciaOriginal = fDescricaoOcorrencia(ocorrencias, t.OcorrenciaOriginal);
+    t.TipoOcorrencia = fTipoOcorrencia(ocorrencias, t.OcorrenciaOriginal);
+    t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
+    t.DataCredito = t.DataOcorrencia;
+    t.NumeroDocumento = p(117, 126);
+    t.ValorDocumento = fLerValor(p(153, 165));
+    t.ValorDespesaCobranca = fLerValor(p(176, 188));
+    t.ValorAbatimento = fLerValor(p(228, 240));
+    t.ValorDesconto = fLerValor(p(241, 253));
+    t.ValorMoraJuros = fLerValor(p(267, 279));
+}
+
 } // namespace vemo::cobranca

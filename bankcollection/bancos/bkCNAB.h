@@ -171,6 +171,19 @@ TTipoOcorrencia fTipoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const
 void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
                             const std::function<void(TbkTitulo&, const QString&)>& leDetalhe);
 
+// The header fields of a CNAB400 return: the file date (95-100, none for
+// zeros) and number (positions inicioNumero..fimNumero, 0 for blanks) go
+// to the collection; the answer is the cedente's name (47-76, trimmed).
+QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int inicioNumero, int fimNumero);
+
+// The fields of a CNAB400 return detail that banks 409 and 422 share: the
+// bank and cedente, SeuNumero (38-62), wallet (108), the occurrence (109-110)
+// with its text and kind from the bank's table, its date (111-116, also the
+// credit date), NumeroDocumento (117-126) and the amounts of the document
+// (153), collection fee (176), rebate (228), discount (241) and interest (267).
+void pLerDetalheRetorno400Tabela(TbkTitulo& titulo, const QString& detalhe, const QString& codigo,
+                                 const QString& nomeCedente, const QList<TbkOcorrenciaRetorno>& ocorrencias);
+
 // Registers a bank class of static operations under "TbkBanco" + its code.
 template <class Banco>
 void pRegistraBanco(const char* codigo)

@@ -226,10 +226,7 @@ bool TbkBanco041::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
     if (fPosicoes(h, 77, 79) != kCodigo)
         throw Exception(fMsgRetornoDeOutroBanco(kCodigo, GetNomeBanco()));
-    const QString nome = fPosicoes(h, 47, 76).trimmed();
-    const QDate data = fLerDataDDMMAA(fPosicoes(h, 95, 100));
-    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(h, 101, 105));
+    const QString nome = fLerHeaderRetorno400(cobranca, h, 101, 105);
     pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
         TbkContaBancaria& conta = t.Cedente.ContaBancaria;

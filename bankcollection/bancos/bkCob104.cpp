@@ -370,10 +370,7 @@ bool TbkBanco104::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 3);
     const QString& header = retorno.first();
     const QString banco = kCodigo;
-    const QString nomeCedente = fPosicoes(header, 47, 76).trimmed();
-    const QDate data = fLerDataDDMMAA(fPosicoes(header, 95, 100));
-    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, 390, 394));
+    const QString nomeCedente = fLerHeaderRetorno400(cobranca, header, 390, 394);
 
     for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
         const QString& l = retorno[i];

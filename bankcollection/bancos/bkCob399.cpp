@@ -269,10 +269,8 @@ bool TbkBanco399::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
     if (banco != kCodigo)
         throw Exception(fMsgRetornoDeOutroBanco(kCodigo, GetNomeBanco()));
     const QString agencia = fPosicoes(header, 34, 37), numeroConta = fPosicoes(header, 38, 43);
-    const QString digitoConta = fPosicoes(header, 45, 45), nome = fPosicoes(header, 47, 76).trimmed();
-    const QDate data = fLerDataDDMMAA(fPosicoes(header, 95, 100));
-    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, 395, 400));
+    const QString digitoConta = fPosicoes(header, 45, 45);
+    const QString nome = fLerHeaderRetorno400(cobranca, header, 395, 400);
 
     pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };

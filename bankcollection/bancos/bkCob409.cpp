@@ -178,35 +178,15 @@ bool TbkBanco409::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 bool TbkBanco409::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno)
 {
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
-    const QString& h = retorno.first();
-    const QString nome = fPosicoes(h, 47, 76).trimmed();
-    const QDate data = fLerDataDDMMAA(fPosicoes(h, 95, 100));
-    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(h, 392, 394));
+    const QString nome = fLerHeaderRetorno400(cobranca, retorno.first(), 392, 394);
     pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+        pLerDetalheRetorno400Tabela(t, l, kCodigo, nome, ocorrencias());
         TbkContaBancaria& conta = t.Cedente.ContaBancaria;
-        conta.Banco.SetCodigo(kCodigo);
-        t.Cedente.Nome = nome;
-        t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
-        t.Cedente.NumeroCPFCGC = p(4, 17);
         conta.CodigoAgencia = p(18, 21);
         conta.NumeroConta = p(22, 27);
         conta.DigitoConta = p(28, 28);
-        t.SeuNumero = p(38, 62);
         t.NossoNumero = p(63, 72);
-        t.Carteira = p(108, 108);
-        t.OcorrenciaOriginal = p(109, 110);
-        t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
-        t.TipoOcorrencia = fTipoOcorrencia(ocorrencias(), t.OcorrenciaOriginal);
-        t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
-        t.DataCredito = t.DataOcorrencia;
-        t.NumeroDocumento = p(117, 126);
-        t.ValorDocumento = fLerValor(p(153, 165));
-        t.ValorDespesaCobranca = fLerValor(p(176, 188));
-        t.ValorAbatimento = fLerValor(p(228, 240));
-        t.ValorDesconto = fLerValor(p(241, 253));
-        t.ValorMoraJuros = fLerValor(p(267, 279));
         t.Sacado.Nome = p(347, 376).trimmed();
         t.MotivoRejeicaoComando = VerificaMotivoRejeicaoComando(p(380, 381));
     });

@@ -60,8 +60,9 @@ TEST_F(Banco041, WorkedValuesOfTheCheckPair)
         TbkTitulo t;
         titulo041(t);
         t.NossoNumero = QString::fromLatin1(c.nosso);
-        if (c.digitos)
+        if (c.digitos) {
             EXPECT_EQ(TbkBanco041::CalcularDigitoNossoNumero(t), c.digitos);
+        }
         if (c.campoLivre) {
             EXPECT_EQ(TbkBanco041::GetCampoLivreCodigoBarra(t), c.campoLivre);
             EXPECT_EQ(t.CodigoBarra().Codigo.mid(19), c.campoLivre);
