@@ -231,12 +231,7 @@ TEST_F(Banco041, ReturnRefusals)
 {
     QString naoCobranca = header();
     naoCobranca.replace(0, 2, QStringLiteral("03"));
-    struct Caso {
-        const char* nome;
-        QStringList linhas;
-        const char* mensagem;
-        TLayoutArquivo layout;
-    } casos[] = {
+    test::pConfereRecusasRetorno(&TbkBanco041::LerRetorno, {
         {"no lines", {}, "O retorno está vazio. Não há dados para processar", laOutro},
         {"a CNAB240 return", {QString(240, QLatin1Char(' '))},
          "A leitura de arquivo de retorno para o BANRISUL não está está disponível para o layout laCNAB240", laCNAB240},
@@ -245,16 +240,7 @@ TEST_F(Banco041, ReturnRefusals)
          "retorno.ret não é um arquivo de retorno de cobrança", laCNAB400},
         {"another bank", {header("479"), test::fTrailerRetorno()},
          "Este não é um retorno de cobrança do banco 041 - BANRISUL", laCNAB400},
-    };
-    for (const Caso& k : casos) {
-        SCOPED_TRACE(k.nome);
-        TbkCobranca c;
-        c.LayoutArquivo = laOutro;
-        c.NomeArquivo = QStringLiteral("retorno.ret");
-        EXPECT_EQ(erroDe([&] { TbkBanco041::LerRetorno(c, k.linhas); }), u8(k.mensagem));
-        EXPECT_EQ(c.LayoutArquivo, k.layout);
-        EXPECT_EQ(c.Titulos.Count(), 0);
-    }
+    });
 }
 
 } // namespace

@@ -302,25 +302,14 @@ TEST_F(Banco399, ReturnRefusals)
 {
     QString cnab240(240, QLatin1Char(' '));
     cnab240.replace(0, 3, QStringLiteral("399"));
-    struct Caso {
-        const char* nome;
-        QStringList linhas;
-        const char* mensagem;
-    } casos[] = {
+    test::pConfereRecusasRetorno(&TbkBanco399::LerRetorno, {
         {"no lines", {}, "O retorno está vazio. Não há dados para processar"},
         {"a CNAB240 return", {cnab240}, "retorno.ret não é um arquivo de retorno de cobrança"},
         {"another bank", {header("341"), test::fTrailerRetorno()},
          "Este não é um retorno de cobrança do banco 399 - HSBC"},
         {"a date that is no date", {header(), detalhe("1", "1", "06", "310227", "00"), test::fTrailerRetorno()},
          "'310227' is not a valid date"},
-    };
-    for (const Caso& k : casos) {
-        SCOPED_TRACE(k.nome);
-        TbkCobranca c;
-        c.NomeArquivo = QStringLiteral("retorno.ret");
-        EXPECT_EQ(erroDe([&] { TbkBanco399::LerRetorno(c, k.linhas); }), u8(k.mensagem));
-        EXPECT_EQ(c.Titulos.Count(), 0);
-    }
+    });
 }
 
 } // namespace

@@ -207,12 +207,7 @@ TEST_F(Banco409, ReturnRefusals)
 {
     QString naoCobranca = header();
     naoCobranca.replace(0, 2, QStringLiteral("03"));
-    struct Caso {
-        const char* nome;
-        QStringList linhas;
-        const char* mensagem;
-        TLayoutArquivo layout;
-    } casos[] = {
+    test::pConfereRecusasRetorno(&TbkBanco409::LerRetorno, {
         {"no lines", {}, "O retorno está vazio. Não há dados para processar", laOutro},
         // A CNAB240 file is refused, not taken as a return without titles.
         {"a CNAB240 return", {QString(240, QLatin1Char(' '))},
@@ -222,16 +217,7 @@ TEST_F(Banco409, ReturnRefusals)
          "retorno.ret não é um arquivo de retorno de cobrança com layout CNAB400", laCNAB400},
         {"another bank", {header("422"), test::fTrailerRetorno()},
          "Este não é um retorno de cobrança do banco 409 - UNIBANCO", laCNAB400},
-    };
-    for (const Caso& k : casos) {
-        SCOPED_TRACE(k.nome);
-        TbkCobranca c;
-        c.LayoutArquivo = laOutro;
-        c.NomeArquivo = QStringLiteral("retorno.ret");
-        EXPECT_EQ(erroDe([&] { TbkBanco409::LerRetorno(c, k.linhas); }), u8(k.mensagem));
-        EXPECT_EQ(c.LayoutArquivo, k.layout);
-        EXPECT_EQ(c.Titulos.Count(), 0);
-    }
+    });
 }
 
 } // namespace

@@ -205,12 +205,7 @@ TEST_F(Banco422, ReturnRefusals)
 {
     QString naoCobranca = header();
     naoCobranca.replace(0, 2, QStringLiteral("03"));
-    struct Caso {
-        const char* nome;
-        QStringList linhas;
-        const char* mensagem;
-        TLayoutArquivo layout;
-    } casos[] = {
+    test::pConfereRecusasRetorno(&TbkBanco422::LerRetorno, {
         {"no lines", {}, "O retorno está vazio. Não há dados para processar", laOutro},
         {"a CNAB240 return", {QString(240, QLatin1Char(' '))},
          "A leitura de arquivo de retorno para o Banco Safra não está está disponível para o layout laCNAB240",
@@ -222,16 +217,7 @@ TEST_F(Banco422, ReturnRefusals)
          "Este não é um retorno de cobrança do banco 422 - Banco Safra", laCNAB400},
         {"a rejection code that is no number", {header(), detalhe("1", "1", "03", "0A9"), test::fTrailerRetorno()},
          "'0A9' is not a valid integer value", laCNAB400},
-    };
-    for (const Caso& k : casos) {
-        SCOPED_TRACE(k.nome);
-        TbkCobranca c;
-        c.LayoutArquivo = laOutro;
-        c.NomeArquivo = QStringLiteral("retorno.ret");
-        EXPECT_EQ(erroDe([&] { TbkBanco422::LerRetorno(c, k.linhas); }), u8(k.mensagem));
-        EXPECT_EQ(c.LayoutArquivo, k.layout);
-        EXPECT_EQ(c.Titulos.Count(), 0);
-    }
+    });
 }
 
 } // namespace

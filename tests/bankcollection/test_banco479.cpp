@@ -199,29 +199,17 @@ TEST_F(Banco479, ReturnRefusals)
 {
     QString cnab240(240, QLatin1Char(' '));
     cnab240.replace(0, 3, QStringLiteral("479"));
-    struct Caso {
-        const char* nome;
-        QStringList linhas;
-        const char* mensagem;
-        int titulos;
-    } casos[] = {
-        {"no lines", {}, "O retorno está vazio. Não há dados para processar", 0},
-        {"a CNAB240 return", {cnab240}, "retorno.ret não é um arquivo de retorno de cobrança", 0},
+    test::pConfereRecusasRetorno(&TbkBanco479::LerRetorno, {
+        {"no lines", {}, "O retorno está vazio. Não há dados para processar"},
+        {"a CNAB240 return", {cnab240}, "retorno.ret não é um arquivo de retorno de cobrança"},
         {"another bank", {header("422"), test::fTrailerRetorno()},
-         "Este não é um retorno de cobrança do banco 479 - Bank Boston", 0},
+         "Este não é um retorno de cobrança do banco 479 - Bank Boston"},
         // The titles read before a credit date that is no date stay.
         {"a credit date that is no date",
          {header(), detalhe("123", "000012345", "06", "160127"), detalhe("124", "000000999", "06", "321327"),
           test::fTrailerRetorno()},
-         "'321327' is not a valid date", 1},
-    };
-    for (const Caso& k : casos) {
-        SCOPED_TRACE(k.nome);
-        TbkCobranca c;
-        c.NomeArquivo = QStringLiteral("retorno.ret");
-        EXPECT_EQ(erroDe([&] { TbkBanco479::LerRetorno(c, k.linhas); }), u8(k.mensagem));
-        EXPECT_EQ(c.Titulos.Count(), k.titulos);
-    }
+         "'321327' is not a valid date", laOutro, 1},
+    });
 }
 
 } // namespace
