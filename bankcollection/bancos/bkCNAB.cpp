@@ -3,6 +3,8 @@
 #include "platform/data/Errors.h"
 #include "platform/data/Format.h"
 
+#include <memory>
+
 namespace vemo::cobranca {
 
 namespace {
@@ -440,6 +442,99 @@ QList<int> fLinhasDetalhe(const QStringList& retorno, QChar tipo)
             r << i;
     }
     return r;
+}
+
+QString fMsgRemessaCNAB240Indisponivel(const QString& nome)
+{
+    return QStringLiteral("A geração de arquivo de remessa para o %1 não está está disponível para o layout laCNAB240")
+        .arg(nome);
+}
+
+QString fMsgRetornoCNAB240Indisponivel(const QString& nome)
+{
+    return QStringLiteral("A leitura de arquivo de retorno para o %1 não está está disponível para o layout laCNAB240")
+        .arg(nome);
+}
+
+QString fMsgEmissaoInvalida(const TbkTitulo& titulo)
+{
+    return QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / Seu número: %2")
+        .arg(titulo.NossoNumero, titulo.SeuNumero);
+}
+
+QString fMotivoRejeicao(const QHash<int, const char*>& tabela, const QString& codigo)
+{
+    const char* texto = tabela.value(fLerInteiro(codigo), nullptr);
+    return texto ? QString::fromUtf8(texto) : codigo + QStringLiteral(" - Outros motivos");
+}
+
+namespace {
+
+const TbkOcorrenciaRetorno* ocorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return nullptr;
+    const int n = fLerInteiro(codigo);
+    for (const TbkOcorrenciaRetorno& o : tabela) {
+        if (o.codigo == n)
+            return &o;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString fDescricaoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo)
+{
+    const TbkOcorrenciaRetorno* o = ocorrencia(tabela, codigo);
+    return o && o->descricao ? QString::fromUtf8(o->descricao) : QString();
+}
+
+TTipoOcorrencia fTipoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo)
+{
+    const TbkOcorrenciaRetorno* o = ocorrencia(tabela, codigo);
+    return o ? o->tipo : toRetornoOutrasOcorrencias;
+}
+
+void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
+                            const std::function<void(TbkTitulo&, const QString&)>& leDetalhe)
+{
+    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
+        auto novo = std::make_unique<TbkTitulo>();
+        leDetalhe(*novo, retorno[i]);
+        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
+    }
+}
+
+QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int inicioNumero, int fimNumero)
+{
+    const QDate data = fLerDataDDMMAA(fPosicoes(header, 95, 100));
+    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
+    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, inicioNumero, fimNumero));
+    return fPosicoes(header, 47, 76).trimmed();
+}
+
+void pLerDetalheRetorno400Tabela(TbkTitulo& t, const QString& l, const QString& codigo, const QString& nomeCedente,
+                                 const QList<TbkOcorrenciaRetorno>& ocorrencias)
+{
+    const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+    t.Cedente.ContaBancaria.Banco.SetCodigo(codigo);
+    t.Cedente.Nome = nomeCedente;
+    t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
+    t.Cedente.NumeroCPFCGC = p(4, 17);
+    t.SeuNumero = p(38, 62);
+    t.Carteira = p(108, 108);
+    t.OcorrenciaOriginal = p(109, 110);
+    t.DescricaoOcorrenciaOriginal = fDescricaoOcorrencia(ocorrencias, t.OcorrenciaOriginal);
+    t.TipoOcorrencia = fTipoOcorrencia(ocorrencias, t.OcorrenciaOriginal);
+    t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
+    t.DataCredito = t.DataOcorrencia;
+    t.NumeroDocumento = p(117, 126);
+    t.ValorDocumento = fLerValor(p(153, 165));
+    t.ValorDespesaCobranca = fLerValor(p(176, 188));
+    t.ValorAbatimento = fLerValor(p(228, 240));
+    t.ValorDesconto = fLerValor(p(241, 253));
+    t.ValorMoraJuros = fLerValor(p(267, 279));
 }
 
 } // namespace vemo::cobranca

@@ -8,6 +8,7 @@
 #include "bankcollection/cobranca/bkBancos.h"
 #include "bankcollection/cobranca/bkCobranca.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -138,6 +139,51 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
 // collection's detection reads it) or of another bank (77-79) is refused.
 void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
                               const QString& nome, int minimoLinhas);
+
+// "A geração de arquivo de remessa para o <nome> não está está disponível
+// para o layout laCNAB240" and the reader's "A leitura de arquivo de
+// retorno ..." of a bank that writes or reads no CNAB240 file.
+QString fMsgRemessaCNAB240Indisponivel(const QString& nome);
+QString fMsgRetornoCNAB240Indisponivel(const QString& nome);
+// A slip issue (EmissaoBoleto) a layout has no code for.
+QString fMsgEmissaoInvalida(const TbkTitulo& titulo);
+
+// The text of a reason code (read as a number) from a bank's table; the
+// characters read and " - Outros motivos" for a code without one.
+QString fMotivoRejeicao(const QHash<int, const char*>& tabela, const QString& codigo);
+
+// A return occurrence as a bank's table gives it: its description (none
+// when the bank names it not) and what it means for the title.
+struct TbkOcorrenciaRetorno {
+    int codigo;
+    const char* descricao;
+    TTipoOcorrencia tipo;
+};
+// The description of the code read as a number; blanks or a code without
+// one give the empty text.
+QString fDescricaoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo);
+// The kind of the code read as a number; toRetornoOutrasOcorrencias for a
+// code the table has not.
+TTipoOcorrencia fTipoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo);
+
+// Reads every detail of a CNAB400 return (fLinhasDetalhe, "1") into a fresh
+// title through leDetalhe and appends it; a detail that fails to convert
+// leaves no half-read title behind, the titles before it stay.
+void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
+                            const std::function<void(TbkTitulo&, const QString&)>& leDetalhe);
+
+// The header fields of a CNAB400 return: the file date (95-100, none for
+// zeros) and number (positions inicioNumero..fimNumero, 0 for blanks) go
+// to the collection; the answer is the cedente's name (47-76, trimmed).
+QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int inicioNumero, int fimNumero);
+
+// The fields of a CNAB400 return detail that banks 409 and 422 share: the
+// bank and cedente, SeuNumero (38-62), wallet (108), the occurrence (109-110)
+// with its text and kind from the bank's table, its date (111-116, also the
+// credit date), NumeroDocumento (117-126) and the amounts of the document
+// (153), collection fee (176), rebate (228), discount (241) and interest (267).
+void pLerDetalheRetorno400Tabela(TbkTitulo& titulo, const QString& detalhe, const QString& codigo,
+                                 const QString& nomeCedente, const QList<TbkOcorrenciaRetorno>& ocorrencias);
 
 // Registers a bank class of static operations under "TbkBanco" + its code.
 template <class Banco>

@@ -36,9 +36,7 @@ bool bancoEmite(const TbkTitulo& t)
 void confereEmissao400(const TbkTitulo& t)
 {
     if (t.EmissaoBoleto != ebBancoEmite && t.EmissaoBoleto != ebClienteEmite)
-        throw Exception(QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / "
-                                       "Seu número: %2")
-                            .arg(t.NossoNumero, t.SeuNumero));
+        throw Exception(fMsgEmissaoInvalida(t));
 }
 
 // The command of a CNAB400 detail by TipoOcorrencia; one the layout cannot
@@ -142,14 +140,6 @@ TTipoOcorrencia tipoRetorno400(int codigo)
 bool recusado(const TbkTitulo& t)
 {
     return t.TipoOcorrencia == toRetornoRegistroRecusado || t.TipoOcorrencia == toRetornoComandoRecusado;
-}
-
-// The text of a reason code from a table; the characters read and " - Outros
-// motivos" for a code without one.
-QString motivo(const QHash<int, const char*>& tabela, const QString& codigo)
-{
-    const char* texto = tabela.value(fLerInteiro(codigo), nullptr);
-    return texto ? QString::fromUtf8(texto) : codigo + QStringLiteral(" - Outros motivos");
 }
 
 // Agency, its digit, account, its digit and the agency/account digit, as
@@ -356,10 +346,7 @@ bool TbkBanco104::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 3);
     const QString& header = retorno.first();
     const QString banco = kCodigo;
-    const QString nomeCedente = fPosicoes(header, 47, 76).trimmed();
-    const QDate data = fLerDataDDMMAA(fPosicoes(header, 95, 100));
-    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, 390, 394));
+    const QString nomeCedente = fLerHeaderRetorno400(cobranca, header, 390, 394);
 
     for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
         const QString& l = retorno[i];
@@ -416,7 +403,7 @@ QString TbkBanco104::MotivoRejeicao400(const QString& codigo)
         {83, "83 - Número do Documento (seu número) inválido"},
         {84, "84 - Protesto inválido para título sem Número do documento (seu número)"},
     };
-    return motivo(motivos, codigo);
+    return fMotivoRejeicao(motivos, codigo);
 }
 
 QString TbkBanco104::MotivoRejeicao240(const QString& codigo)
@@ -445,7 +432,7 @@ QString TbkBanco104::MotivoRejeicao240(const QString& codigo)
         {88, "88 - Numero da remessa menor/igual que da remessa anterior"},
         {98, "98 - Quantidade de registros no arquivo divergente"},
     };
-    return motivo(motivos, codigo);
+    return fMotivoRejeicao(motivos, codigo);
 }
 
 void TbkBanco104::Registra()

@@ -199,9 +199,7 @@ bool TbkBanco237::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
     case laCNAB400:
         return GerarRemessaCNAB400(cobranca, remessa);
     case laCNAB240:
-        throw Exception(QStringLiteral("A geração de arquivo de remessa para o %1 não está está disponível para o "
-                                       "layout laCNAB240")
-                            .arg(GetNomeBanco()));
+        throw Exception(fMsgRemessaCNAB240Indisponivel(GetNomeBanco()));
     default:
         throw Exception(QStringLiteral("Layout de arquivo inválido. Diferente de laCNAB400"));
     }
@@ -269,16 +267,12 @@ QString TbkBanco237::MotivoRejeicao(const QString& sMotivo)
         {75, "75 - Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
         {86, "86 - Seu número do documento inválido"},
     };
-    const char* texto = textos.value(fLerInteiro(sMotivo), nullptr);
-    return texto ? QString::fromUtf8(texto) : sMotivo + QStringLiteral(" - Outros motivos");
+    return fMotivoRejeicao(textos, sMotivo);
 }
 
 bool TbkBanco237::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
 {
-    pConfereRetorno400(cobranca, retorno,
-                       QStringLiteral("A leitura de arquivo de retorno para o %1 não está está disponível para o "
-                                       "layout laCNAB240")
-                            .arg(GetNomeBanco()));
+    pConfereRetorno400(cobranca, retorno, fMsgRetornoCNAB240Indisponivel(GetNomeBanco()));
     return LerRetornoCNAB400(cobranca, retorno);
 }
 

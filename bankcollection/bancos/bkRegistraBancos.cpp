@@ -7,6 +7,12 @@
 #include "bkCob748.h"
 #include "bkCob756.h"
 
+#include "bkCob041.h"
+#include "bkCob399.h"
+#include "bkCob409.h"
+#include "bkCob422.h"
+#include "bkCob479.h"
+
 namespace vemo::cobranca {
 
 void registraBancos()
@@ -17,6 +23,12 @@ void registraBancos()
     TbkBanco341::Registra();
     TbkBanco748::Registra();
     TbkBanco756::Registra();
+
+    TbkBanco041::Registra();
+    TbkBanco399::Registra();
+    TbkBanco409::Registra();
+    TbkBanco422::Registra();
+    TbkBanco479::Registra();
 }
 
 } // namespace vemo::cobranca

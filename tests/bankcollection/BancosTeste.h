@@ -114,6 +114,22 @@ inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
     conta.Banco.SetCodigo(banco);
     t.Cedente.CodigoCedente = QStringLiteral("12345");
     t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
+    // Banks 041 (agency 123, account 12345, nosso número 264), 399 (CNR, code
+    // 1234567), 409, 422 (wallet 1) and 479: nosso número 12345 but for 041.
+    if (QStringList{"041", "399", "409", "422", "479"}.contains(banco)) {
+        t.NossoNumero = QStringLiteral("12345");
+        if (banco == QLatin1String("041")) {
+            conta.CodigoAgencia = QStringLiteral("123");
+            conta.NumeroConta = QStringLiteral("12345");
+            t.Carteira = QStringLiteral("1");
+            t.NossoNumero = QStringLiteral("264");
+        } else if (banco == QLatin1String("399")) {
+            t.Cedente.CodigoCedente = QStringLiteral("1234567");
+        } else if (banco == QLatin1String("422")) {
+            t.Carteira = QStringLiteral("1");
+        }
+        return;
+    }
     if (banco == QLatin1String("001")) {
         t.NumeroConvenio = QStringLiteral("1234567");
         t.NossoNumero = QStringLiteral("12");

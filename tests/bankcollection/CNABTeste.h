@@ -115,4 +115,30 @@ inline QString fTrailerRetorno()
     return QStringLiteral("9") + QString(399, QLatin1Char(' '));
 }
 
+// A return the bank refuses: its lines, the message, the layout the
+// collection is left with and the titles read before the refusal.
+struct TbkRecusaRetorno {
+    const char* nome;
+    QStringList linhas;
+    const char* mensagem;
+    cobranca::TLayoutArquivo layout = cobranca::laOutro;
+    int titulos = 0;
+};
+
+// Reads each case with ler into a collection "retorno.ret" of layout laOutro
+// and checks the message, the layout and the titles left.
+inline void pConfereRecusasRetorno(bool (*ler)(cobranca::TbkCobranca&, const QStringList&),
+                                   std::initializer_list<TbkRecusaRetorno> casos)
+{
+    for (const TbkRecusaRetorno& k : casos) {
+        SCOPED_TRACE(k.nome);
+        cobranca::TbkCobranca c;
+        c.LayoutArquivo = cobranca::laOutro;
+        c.NomeArquivo = QStringLiteral("retorno.ret");
+        EXPECT_EQ(erroDe([&] { ler(c, k.linhas); }), QString::fromUtf8(k.mensagem));
+        EXPECT_EQ(c.LayoutArquivo, k.layout);
+        EXPECT_EQ(c.Titulos.Count(), k.titulos);
+    }
+}
+
 } // namespace vemo::test

@@ -3,7 +3,7 @@
 // actions: preview, PDF file and print. The printers are one PDF printer
 // that writes into the chosen folder.
 //
-//   abre_boleto [--pasta DIR] [--roteiro] [--banco 001|104|237|341|748|756]
+//   abre_boleto [--pasta DIR] [--roteiro] [--banco NNN]
 //
 // With --banco the title is one of that bank, laid out by the bank's own
 // class (the banks' library); without it, by the suites' stand-in bank 001.
@@ -60,14 +60,16 @@ int main(int argc, char** argv)
 
     const int b = int(args.indexOf(QStringLiteral("--banco")));
     const QString banco = b >= 0 && b + 1 < args.size() ? args[b + 1] : QString();
-    if (!banco.isEmpty() && !QStringList{"001", "104", "237", "341", "748", "756"}.contains(banco)) {
-        std::fprintf(stderr, "abre_boleto: --banco 001, 104, 237, 341, 748 ou 756\n");
-        return 2;
-    }
     if (banco.isEmpty())
         test::pRegistraBancosTeste();
     else
         registraBancos();
+    if (!banco.isEmpty() && !fClasseBanco(QStringLiteral("TbkBanco") + banco)) {
+        std::fprintf(stderr, "abre_boleto: --banco: um dos bancos registrados (%s)
+",
+                     qPrintable(fClassesBancoRegistradas().join(QStringLiteral(", "))));
+        return 2;
+    }
     TbkTitulo titulo;
     test::pTituloExemplo(titulo);
     if (!banco.isEmpty())
