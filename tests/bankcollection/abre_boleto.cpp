@@ -65,8 +65,7 @@ int main(int argc, char** argv)
     else
         registraBancos();
     if (!banco.isEmpty() && !fClasseBanco(QStringLiteral("TbkBanco") + banco)) {
-        std::fprintf(stderr, "abre_boleto: --banco: um dos bancos registrados (%s)
-",
+        std::fprintf(stderr, "abre_boleto: --banco: um dos bancos registrados (%s)\n",
                      qPrintable(fClassesBancoRegistradas().join(QStringLiteral(", "))));
         return 2;
     }
