@@ -1,7 +1,7 @@
 // The operations report launcher on the real server: the report list and
 // its options, the people lists by Tag and the clients list saved as a
 // workbook and read back.
-#include "PackageConnectionSupport.h"
+#include "ServidorPacoteSupport.h"
 
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/VOSystem.h"
@@ -28,13 +28,14 @@ using namespace vemo::packs;
 
 namespace {
 
+using packagetest::execSql;
+
 void exec(const QString& sql)
 {
-    QSqlQuery q(vemo::testing::TestServer::shared().database());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    execSql(sql);
 }
 
-class AdmOpe : public ::testing::Test {
+class AdmOpe : public packagetest::ServidorPacote {
 protected:
     static void SetUpTestSuite()
     {
@@ -47,23 +48,7 @@ protected:
         exec("INSERT INTO Parc_Cfg (ID_Parceiro, Credenciada, Prestadora) VALUES (964010, 0, 1), (964011, 1, 0)");
     }
 
-    void SetUp() override
-    {
-        m_appPath = gsAppPath;
-        gsAppPath = m_conexao.path() + "/";
-        const auto& server = vemo::testing::TestServer::shared();
-        packagetest::writeConnectionFile(gsAppPath, {{"HostPack", server.host()},
-                                                     {"PortPack", QString::number(server.port())}});
-    }
-    void TearDown() override
-    {
-        delete DM1;
-        DM1 = nullptr;
-        gsAppPath = m_appPath;
-    }
 
-    QTemporaryDir m_conexao;
-    QString m_appPath;
 };
 
 QStringList nomes(ClientDataSet* ds)

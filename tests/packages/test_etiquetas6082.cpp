@@ -1,7 +1,7 @@
 // The Pimaco 6082 label package on the real server: the positions chosen in
 // the dialog, the refusal of more positions than employees and the sheets
 // printed (as PDF with VEMO_CAPTURAS).
-#include "PackageConnectionSupport.h"
+#include "ServidorPacoteSupport.h"
 
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/VOSystem.h"
@@ -28,13 +28,14 @@ using namespace vemo::packs;
 
 namespace {
 
+using packagetest::execSql;
+
 void exec(const QString& sql)
 {
-    QSqlQuery q(vemo::testing::TestServer::shared().database());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    execSql(sql);
 }
 
-class Etiquetas : public ::testing::Test {
+class Etiquetas : public packagetest::ServidorPacote {
 protected:
     static void SetUpTestSuite()
     {
@@ -54,22 +55,6 @@ protected:
                      .arg(id));
         }
     }
-    void SetUp() override
-    {
-        m_appPath = gsAppPath;
-        gsAppPath = m_conexao.path() + "/";
-        const auto& server = vemo::testing::TestServer::shared();
-        packagetest::writeConnectionFile(gsAppPath, {{"HostPack", server.host()},
-                                                     {"PortPack", QString::number(server.port())}});
-    }
-    void TearDown() override
-    {
-        delete DM1;
-        DM1 = nullptr;
-        gsAppPath = m_appPath;
-    }
-    QTemporaryDir m_conexao;
-    QString m_appPath;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The PCMSO annual report on the real server: a client's year of exams,
 // the employees by age group, the periodic exams due next and the printed
 // report (its pages as PDF with VEMO_CAPTURAS).
-#include "PackageConnectionSupport.h"
+#include "ServidorPacoteSupport.h"
 
 #include "packages/support/UDM_Packs.h"
 #include "packages/support/VOSystem.h"
@@ -41,10 +41,11 @@ constexpr int kCargo = 963031;
 constexpr int kAudiometria = 963040;
 constexpr int kHemograma = 963041;
 
+using packagetest::execSql;
+
 void exec(const QString& sql)
 {
-    QSqlQuery q(vemo::testing::TestServer::shared().database());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    execSql(sql);
 }
 
 QString iso(const QDate& d)
@@ -59,7 +60,7 @@ QDate inicio()
     return QDate(hoje.year(), hoje.month(), 1).addMonths(-11);
 }
 
-class RelAnual : public ::testing::Test {
+class RelAnual : public packagetest::ServidorPacote {
 protected:
     static void SetUpTestSuite()
     {
@@ -184,23 +185,7 @@ protected:
         }
     }
 
-    void SetUp() override
-    {
-        m_appPath = gsAppPath;
-        gsAppPath = m_conexao.path() + "/";
-        const auto& server = vemo::testing::TestServer::shared();
-        packagetest::writeConnectionFile(gsAppPath, {{"HostPack", server.host()},
-                                                     {"PortPack", QString::number(server.port())}});
-    }
-    void TearDown() override
-    {
-        delete DM1;
-        DM1 = nullptr;
-        gsAppPath = m_appPath;
-    }
 
-    QTemporaryDir m_conexao;
-    QString m_appPath;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The spreadsheet upload tool on the real server: four workbooks made from
 // the phases' layouts loaded in order for a client, a rejected employee
 // corrected and validated again, and what the server then keeps.
-#include "PackageConnectionSupport.h"
+#include "ServidorPacoteSupport.h"
 #include "XlsFixtureSupport.h"
 
 #include "packages/support/UDM_Packs.h"
@@ -36,10 +36,11 @@ namespace {
 constexpr int kCliente = 962001;
 constexpr int kMapa = 962020;
 
+using packagetest::execSql;
+
 void exec(const QString& sql)
 {
-    QSqlQuery q(vemo::testing::TestServer::shared().database());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    execSql(sql);
 }
 
 QVariant valor(const QString& sql)
@@ -74,6 +75,18 @@ QString pasta(const QTemporaryDir& dir, int fase, const QList<QVariantList>& reg
     return arquivo;
 }
 
+// With VEMO_CAPTURAS set (a folder): a picture of the form at 1366 x 768
+// (drawn without showing it, which would run its show handler again).
+void captura(QWidget& janela, const char* nome)
+{
+    const QByteArray pasta = qgetenv("VEMO_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(pasta));
+    janela.resize(1366, 768);
+    janela.grab().save(QString::fromLocal8Bit(pasta) + QLatin1Char('/') + QLatin1String(nome) + ".png");
+}
+
 // A phase-4 row: the given cells over an otherwise empty row.
 QVariantList funcionario(const QList<std::pair<const char*, QVariant>>& celulas)
 {
@@ -86,7 +99,7 @@ QVariantList funcionario(const QList<std::pair<const char*, QVariant>>& celulas)
     return l;
 }
 
-class Upload : public ::testing::Test {
+class Upload : public packagetest::ServidorPacote {
 protected:
     static void SetUpTestSuite()
     {
@@ -107,20 +120,6 @@ protected:
                             " WHERE NOT EXISTS (SELECT 1 FROM Vemo_CFG WHERE ID_Empresa = 1)"));
     }
 
-    void SetUp() override
-    {
-        m_appPath = gsAppPath;
-        gsAppPath = m_conexao.path() + "/";
-        const auto& server = vemo::testing::TestServer::shared();
-        packagetest::writeConnectionFile(gsAppPath, {{"HostPack", server.host()},
-                                                     {"PortPack", QString::number(server.port())}});
-    }
-    void TearDown() override
-    {
-        delete DM1;
-        DM1 = nullptr;
-        gsAppPath = m_appPath;
-    }
 
     // The tool opened for the client with the workbook's range, the phase
     // chosen and validated.
@@ -157,9 +156,7 @@ protected:
             .toInt();
     }
 
-    QTemporaryDir m_conexao;
     QTemporaryDir m_planilhas;
-    QString m_appPath;
 };
 
 } // namespace
@@ -237,6 +234,7 @@ TEST_F(Upload, FourPhasesInOrderThenTheClientKeepsItsStructureAndEmployees)
         EXPECT_EQ(f.CdsFuncionariosOK->RecordCount(), 1);
         ASSERT_EQ(f.CdsFuncionariosErro->RecordCount(), 2);
         EXPECT_EQ(f.PgcDados->currentWidget(), f.TbsInconsistentes);
+        captura(f, "upload_inconsistentes");
         ClientDataSet* erro = f.CdsFuncionariosErro;
         ASSERT_TRUE(erro->Locate("Nome", QVariant("Bruno Lima")));
         EXPECT_EQ(erro->FieldByName("Erro")->AsString(), QStringLiteral("CPF inválido, "));
