@@ -190,25 +190,27 @@ TEST_F(Upload, FourPhasesInOrderThenTheClientKeepsItsStructureAndEmployees)
 
     {
         TFrmPrinc_Upload f;
-        abre(f, pasta(m_planilhas, 2, {{"Soldador", "SOL"}, {"Auxiliar", "AUX"}}), 2);
-        EXPECT_EQ(f.CdsCargosOK->RecordCount(), 2);
+        // Cell text with quotes reaches the server as data.
+        abre(f, pasta(m_planilhas, 2, {{"Soldador", "SOL"}, {"Auxiliar", "AUX"}, {"Operador d'Água", "O'1"}}), 2);
+        EXPECT_EQ(f.CdsCargosOK->RecordCount(), 3);
         EXPECT_EQ(envia(f), QStringList{QStringLiteral("Operação concluida com sucesso.")});
     }
     EXPECT_EQ(linhas(QStringLiteral("SELECT Cod_Cargo FROM Cli_Cargos WHERE ID_Cliente = %1 ORDER BY 1").arg(kCliente)),
-              (QStringList{"AUX", "SOL"}));
+              (QStringList{"AUX", "O'1", "SOL"}));
 
     {
         // Phase 3: a pair of an unknown position is rejected.
         TFrmPrinc_Upload f;
-        abre(f, pasta(m_planilhas, 3, {{"PRD", "SOL", "7212-03"}, {"ADM", "AUX", QVariant()}, {"ADM", "XXX", QVariant()}}),
+        abre(f, pasta(m_planilhas, 3, {{"PRD", "SOL", "7212-03"}, {"ADM", "AUX", QVariant()}, {"ADM", "XXX", QVariant()},
+                                       {"PRD", "O'1", QVariant()}}),
              3);
-        EXPECT_EQ(f.CdsEstruturaOK->RecordCount(), 2);
+        EXPECT_EQ(f.CdsEstruturaOK->RecordCount(), 3);
         ASSERT_EQ(f.CdsEstruturaErro->RecordCount(), 1);
         EXPECT_EQ(f.CdsEstruturaErro->FieldByName("Erro")->AsString(),
                   QStringLiteral("Codigo do Ambiente ou Codigo do Cargo não cadastrado"));
         EXPECT_EQ(envia(f), QStringList{QStringLiteral("Operação concluida com sucesso.")});
     }
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Cli_MRCargos WHERE ID_MapRisco = %1").arg(kMapa)).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Cli_MRCargos WHERE ID_MapRisco = %1").arg(kMapa)).toInt(), 3);
 
     {
         // Phase 4: a CPF typed wrong is corrected on the rejected page and
