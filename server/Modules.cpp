@@ -12,6 +12,7 @@
 #include "server/clientes/AssistentesMapa.h"
 #include "server/clientes/CopiaMapas.h"
 #include "server/clientes/Lotacoes.h"
+#include "server/clientes/UploadPlanilha.h"
 #include "server/clientes/MapasRiscos.h"
 #include "server/clientes/MapasRiscosTrabalho.h"
 #include "server/clientes/Treinamentos.h"
@@ -65,6 +66,7 @@ void registerAll(Registry& registry)
     registerParceiros(registry);
     registerClientesParceiros(registry);
     registerClientesLotacoes(registry);
+    registerUploadPlanilha(registry);
     registerMapasRiscos(registry);
     registerMapasRiscosTrabalho(registry);
     registerCicloMapas(registry);

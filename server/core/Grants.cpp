@@ -253,6 +253,8 @@ const QList<TableGrant>& tableGrants()
         // re-created by a client statement would be on again.
         {QStringLiteral("Vemo_Menus"), A::Read},
         {QStringLiteral("Vemo_Modulos"), A::Read},
+        // The operations launcher's report list, written by migrations only.
+        {QStringLiteral("Rel_Cfg"), A::Read},
         {QStringLiteral("Vemo_Recursos"), A::Read},
         {QStringLiteral("Usu_PerfMenus"), A::Read},
         {QStringLiteral("Usu_PerfModulos"), A::Read},
@@ -619,6 +621,7 @@ const QList<TableModules>& tableModules()
         // The program's rights check reads every user's rows of these.
         {QStringLiteral("Vemo_Menus"), {}, C | R},
         {QStringLiteral("Vemo_Modulos"), {}, C | R},
+        {QStringLiteral("Rel_Cfg"), {75}},
         {QStringLiteral("Vemo_Recursos"), {}, C | R},
         {QStringLiteral("Usu_PerfMenus"), {}, C | R},
         {QStringLiteral("Usu_PerfModulos"), {}, C | R},

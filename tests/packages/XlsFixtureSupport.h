@@ -1,0 +1,231 @@
+#pragma once
+// Writes small Excel 97-2003 workbooks (.xls) for the upload's tests: one
+// worksheet of text and number cells and defined names over ranges of it,
+// in a compound file of 512-byte sectors.
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtEndian>
+
+namespace xlsteste {
+
+struct NomeXls {
+    QString nome;
+    int linhaIni, linhaFim, colunaIni, colunaFim; // zero-based
+};
+
+namespace detalhe {
+
+inline void u16(QByteArray& b, quint16 v)
+{
+    char t[2];
+    qToLittleEndian(v, t);
+    b.append(t, 2);
+}
+inline void u32(QByteArray& b, quint32 v)
+{
+    char t[4];
+    qToLittleEndian(v, t);
+    b.append(t, 4);
+}
+inline void registro(QByteArray& b, quint16 tipo, const QByteArray& dados)
+{
+    u16(b, tipo);
+    u16(b, quint16(dados.size()));
+    b += dados;
+}
+inline QByteArray bof(quint16 tipo)
+{
+    QByteArray r;
+    u16(r, 0x0600);
+    u16(r, tipo);
+    u16(r, 0x0DBB);
+    u16(r, 0x07CC);
+    u32(r, 0);
+    u32(r, 6);
+    return r;
+}
+
+// The BIFF8 workbook stream.
+inline QByteArray fluxoWorkbook(const QList<QVariantList>& celulas, const QList<NomeXls>& nomes)
+{
+    QByteArray w;
+    registro(w, 0x0809, bof(0x0005));
+    QByteArray cp;
+    u16(cp, 0x04B0);
+    registro(w, 0x0042, cp);
+    QByteArray dm;
+    u16(dm, 0);
+    registro(w, 0x0022, dm);
+    const int posBoundSheet = int(w.size()) + 4;
+    QByteArray bs;
+    u32(bs, 0); // the sheet's offset, set below
+    bs.append(char(0)); // visible
+    bs.append(char(0)); // worksheet
+    bs.append(char(5));
+    bs.append(char(0));
+    bs.append("Plan1", 5);
+    registro(w, 0x0085, bs);
+    QByteArray sb;
+    u16(sb, 1);
+    u16(sb, 0x0401);
+    registro(w, 0x01AE, sb);
+    QByteArray es;
+    u16(es, 1);
+    u16(es, 0);
+    u16(es, 0);
+    u16(es, 0);
+    registro(w, 0x0017, es);
+    for (const NomeXls& n : nomes) {
+        const QByteArray latin = n.nome.toLatin1();
+        QByteArray r;
+        u16(r, 0);
+        r.append(char(0));
+        r.append(char(latin.size()));
+        u16(r, 11);
+        u16(r, 0);
+        u16(r, 0);
+        r.append(QByteArray(4, '\0'));
+        r.append(char(0));
+        r += latin;
+        r.append(char(0x3B));
+        u16(r, 0);
+        u16(r, quint16(n.linhaIni));
+        u16(r, quint16(n.linhaFim));
+        u16(r, quint16(n.colunaIni));
+        u16(r, quint16(n.colunaFim));
+        registro(w, 0x0018, r);
+    }
+    registro(w, 0x000A, {});
+
+    const quint32 inicioPlanilha = quint32(w.size());
+    qToLittleEndian(inicioPlanilha, w.data() + posBoundSheet);
+    registro(w, 0x0809, bof(0x0010));
+    int colunas = 0;
+    for (const QVariantList& l : celulas)
+        colunas = qMax(colunas, int(l.size()));
+    QByteArray dim;
+    u32(dim, 0);
+    u32(dim, quint32(celulas.size()));
+    u16(dim, 0);
+    u16(dim, quint16(colunas));
+    u16(dim, 0);
+    registro(w, 0x0200, dim);
+    for (int l = 0; l < celulas.size(); ++l) {
+        for (int c = 0; c < celulas[l].size(); ++c) {
+            const QVariant& v = celulas[l][c];
+            if (!v.isValid() || v.isNull())
+                continue;
+            QByteArray r;
+            u16(r, quint16(l));
+            u16(r, quint16(c));
+            u16(r, 0);
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+                char d[8];
+                qToLittleEndian(v.toDouble(), d);
+                r.append(d, 8);
+                registro(w, 0x0203, r);
+            } else {
+                const QString t = v.toString();
+                u16(r, quint16(t.size()));
+                r.append(char(1));
+                r.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+                registro(w, 0x0204, r);
+            }
+        }
+    }
+    registro(w, 0x000A, {});
+    return w;
+}
+
+} // namespace detalhe
+
+// The compound file holding the workbook stream (in regular sectors: the
+// stream is padded to at least 4096 bytes).
+inline QByteArray fPastaXls(const QList<QVariantList>& celulas, const QList<NomeXls>& nomes)
+{
+    using namespace detalhe;
+    QByteArray fluxo = fluxoWorkbook(celulas, nomes);
+    const quint32 tamanho = quint32(qMax<qsizetype>(fluxo.size(), 4096));
+    fluxo.append(QByteArray(qsizetype(tamanho) - fluxo.size(), '\0'));
+    const int setoresDados = int((tamanho + 511) / 512);
+    int setoresFat = 1;
+    while (setoresFat * 128 < setoresFat + 1 + setoresDados)
+        ++setoresFat;
+    constexpr quint32 kFim = 0xFFFFFFFE, kLivre = 0xFFFFFFFF, kFat = 0xFFFFFFFD;
+    const quint32 dirSetor = quint32(setoresFat);
+    const quint32 dadosIni = dirSetor + 1;
+
+    QByteArray cab;
+    cab.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    cab.append(QByteArray(16, '\0'));
+    u16(cab, 0x003E);
+    u16(cab, 0x0003);
+    u16(cab, 0xFFFE);
+    u16(cab, 9);
+    u16(cab, 6);
+    cab.append(QByteArray(6, '\0'));
+    u32(cab, 0);
+    u32(cab, quint32(setoresFat));
+    u32(cab, dirSetor);
+    u32(cab, 0);
+    u32(cab, 4096);
+    u32(cab, kFim);
+    u32(cab, 0);
+    u32(cab, kFim);
+    u32(cab, 0);
+    for (int i = 0; i < 109; ++i)
+        u32(cab, i < setoresFat ? quint32(i) : kLivre);
+
+    QByteArray fat;
+    for (int i = 0; i < setoresFat * 128; ++i) {
+        quint32 v = kLivre;
+        if (i < setoresFat)
+            v = kFat;
+        else if (quint32(i) == dirSetor)
+            v = kFim;
+        else if (quint32(i) >= dadosIni && quint32(i) < dadosIni + quint32(setoresDados))
+            v = quint32(i) + 1 == dadosIni + quint32(setoresDados) ? kFim : quint32(i) + 1;
+        u32(fat, v);
+    }
+
+    const auto entrada = [](const QString& nome, char tipo, quint32 filho, quint32 inicio, quint32 tam) {
+        QByteArray e;
+        QByteArray n(reinterpret_cast<const char*>(nome.utf16()), nome.size() * 2);
+        n.append(2, '\0');
+        e += n;
+        e.append(QByteArray(64 - n.size(), '\0'));
+        u16(e, quint16(n.size()));
+        e.append(tipo);
+        e.append(char(1));
+        u32(e, 0xFFFFFFFF);
+        u32(e, 0xFFFFFFFF);
+        u32(e, filho);
+        e.append(QByteArray(16 + 4 + 8 + 8, '\0'));
+        u32(e, inicio);
+        u32(e, tam);
+        u32(e, 0);
+        return e;
+    };
+    QByteArray dir = entrada(QStringLiteral("Root Entry"), 5, 1, kFim, 0)
+                     + entrada(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, dadosIni, tamanho);
+    while (dir.size() < 512)
+        dir += entrada(QString(), 0, 0xFFFFFFFF, 0, 0).replace(0x40, 2, QByteArray(2, '\0'));
+
+    fluxo.append(QByteArray(qsizetype(setoresDados) * 512 - fluxo.size(), '\0'));
+    return cab + fat + dir + fluxo;
+}
+
+inline bool fGravaPastaXls(const QString& arquivo, const QList<QVariantList>& celulas, const QList<NomeXls>& nomes)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    return f.write(fPastaXls(celulas, nomes)) > 0;
+}
+
+} // namespace xlsteste
