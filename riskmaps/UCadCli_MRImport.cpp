@@ -59,6 +59,19 @@ QCheckBox* fOpcaoImportacao(QWidget* Pai, const char* sNome, const QString& sTex
     return c;
 }
 
+void pCriaClienteImportacao(QWidget* Pai, int iID_Cliente, QLineEdit*& EdCod, QLineEdit*& EdNome)
+{
+    EdCod = MakeNamed<QLineEdit>(Pai, "EdCod_Cliente");
+    EdNome = MakeNamed<QLineEdit>(Pai, "EdNome_Cliente");
+    for (QLineEdit* e : {EdCod, EdNome})
+        e->setReadOnly(true);
+    ClientDataSet cliente;
+    pRetornaDataSetServer(&cliente, QStringLiteral("SELECT Cod_Cliente, Nome FROM Pessoas WHERE ID_Pessoa = :ID_Pessoa"),
+                          {{QStringLiteral("ID_Pessoa"), iID_Cliente}});
+    EdCod->setText(fValorCampo(&cliente, "Cod_Cliente").toString());
+    EdNome->setText(fValorCampo(&cliente, "Nome").toString());
+}
+
 OpcoesImportacaoTela fOpcoesImportacao(QWidget* Pai)
 {
     OpcoesImportacaoTela o;
@@ -108,15 +121,7 @@ TFrmCadCli_MRImport::TFrmCadCli_MRImport(int iID_MapRisco, int iID_Cliente, int 
 
     // The source: the client (its environments and positions are its own
     // records, so the maps offered are this client's) and its map.
-    EdCod_Cliente = MakeNamed<QLineEdit>(this, "EdCod_Cliente");
-    EdNome_Cliente = MakeNamed<QLineEdit>(this, "EdNome_Cliente");
-    for (QLineEdit* e : {EdCod_Cliente, EdNome_Cliente})
-        e->setReadOnly(true);
-    ClientDataSet cliente;
-    pRetornaDataSetServer(&cliente, QStringLiteral("SELECT Cod_Cliente, Nome FROM Pessoas WHERE ID_Pessoa = :ID_Pessoa"),
-                          {{QStringLiteral("ID_Pessoa"), iID_Cliente}});
-    EdCod_Cliente->setText(fValorCampo(&cliente, "Cod_Cliente").toString());
-    EdNome_Cliente->setText(fValorCampo(&cliente, "Nome").toString());
+    pCriaClienteImportacao(this, iID_Cliente, EdCod_Cliente, EdNome_Cliente);
     DBLkpCmbLocalLev = MakeNamed<DBLookupComboBox>(this, "DBLkpCmbLocalLev");
     DBLkpCmbLocalLev->SetListDataSet(CdsLocais);
     DBLkpCmbLocalLev->SetKeyField(QStringLiteral("ID_MapRisco"));

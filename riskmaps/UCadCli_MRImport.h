@@ -31,6 +31,8 @@ struct OpcoesImportacaoTela {
     QCheckBox* CkbFun_GFIP = nullptr;
 };
 OpcoesImportacaoTela fOpcoesImportacao(QWidget* Pai);
+// The read-only code and name of the client whose maps lend their rows.
+void pCriaClienteImportacao(QWidget* Pai, int iID_Cliente, QLineEdit*& EdCod, QLineEdit*& EdNome);
 // A ticked option box.
 QCheckBox* fOpcaoImportacao(QWidget* Pai, const char* sNome, const QString& sTexto);
 

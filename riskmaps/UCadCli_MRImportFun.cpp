@@ -2,10 +2,12 @@
 #include "UCadCli_MRImport.h"
 #include "UEstruturaMapa.h"
 
+#include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UServerClasses.h"
+#include "core/UUtilitarios.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Field.h"
@@ -87,15 +89,7 @@ TFrmCadCli_MRImportFun::TFrmCadCli_MRImportFun(int iID_MapRisco, int iID_Cliente
 
     // The source: the map's client (its positions are its own records, so
     // only its maps can lend them).
-    EdCod_Cliente = MakeNamed<QLineEdit>(this, "EdCod_Cliente");
-    EdNome_Cliente = MakeNamed<QLineEdit>(this, "EdNome_Cliente");
-    for (QLineEdit* e : {EdCod_Cliente, EdNome_Cliente})
-        e->setReadOnly(true);
-    ClientDataSet cliente;
-    pRetornaDataSetServer(&cliente, QStringLiteral("SELECT Cod_Cliente, Nome FROM Pessoas WHERE ID_Pessoa = :ID_Pessoa"),
-                          {{QStringLiteral("ID_Pessoa"), iID_Cliente}});
-    EdCod_Cliente->setText(fValorCampo(&cliente, "Cod_Cliente").toString());
-    EdNome_Cliente->setText(fValorCampo(&cliente, "Nome").toString());
+    pCriaClienteImportacao(this, iID_Cliente, EdCod_Cliente, EdNome_Cliente);
     EdTextoPesquisa = MakeNamed<QLineEdit>(this, "EdTextoPesquisa");
     EdTextoPesquisa->setMaxLength(60);
     connect(EdTextoPesquisa, &QLineEdit::returnPressed, this, [this] { Guard([this] { pPesquisa(); }); });
