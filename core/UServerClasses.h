@@ -287,6 +287,13 @@ public:
                           bSet_Ambiente, bSet_RecPCMSO, bSet_MedControle, bFun_GHE, bFun_CBO, bFun_Ambiente,
                           bFun_MedControle, bFun_GFIP, bRis_Conclusoes, bRis_MedControle, dSelecao);
     }
+    bool fImport_MRFuncoesSelecao(qint32 iID_MapRiscoD, qint32 iID_SetorD, qint16 iID_Levantamento, qint32 iID_Usu_Cad,
+                                  bool bFun_GHE, bool bFun_CBO, bool bAmbiente, bool bFun_MedControle, bool bFun_GFIP,
+                                  bool bRis_Conclusoes, bool bRis_MedControle, const WirePacket& dSelecao)
+    {
+        return call<bool>("fImport_MRFuncoesSelecao", iID_MapRiscoD, iID_SetorD, iID_Levantamento, iID_Usu_Cad, bFun_GHE,
+                          bFun_CBO, bAmbiente, bFun_MedControle, bFun_GFIP, bRis_Conclusoes, bRis_MedControle, dSelecao);
+    }
     bool fMRCopiarExposicao(qint32 iID_MapRisco, qint32 iID_Levantamento, qint32 iID_Lotacao, qint32 iID_Cargo,
                             qint32 iID_Usu_Cad, qint16 iOpc, const WirePacket& dLotacoes)
     {

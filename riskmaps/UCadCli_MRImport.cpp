@@ -34,14 +34,6 @@ using namespace riskmaps;
 
 namespace {
 
-QCheckBox* fOpcao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* c = MakeNamed<QCheckBox>(pai, nome);
-    c->setText(texto);
-    c->setChecked(true);
-    return c;
-}
-
 QList<LinhaImportacao> fLinhas(ClientDataSet* ds, const char* funcao)
 {
     QList<LinhaImportacao> l;
@@ -59,6 +51,62 @@ QList<LinhaImportacao> fLinhas(ClientDataSet* ds, const char* funcao)
 
 } // namespace
 
+QCheckBox* fOpcaoImportacao(QWidget* Pai, const char* sNome, const QString& sTexto)
+{
+    auto* c = MakeNamed<QCheckBox>(Pai, sNome);
+    c->setText(sTexto);
+    c->setChecked(true);
+    return c;
+}
+
+void pCriaClienteImportacao(QWidget* Pai, int iID_Cliente, QLineEdit*& EdCod, QLineEdit*& EdNome)
+{
+    EdCod = MakeNamed<QLineEdit>(Pai, "EdCod_Cliente");
+    EdNome = MakeNamed<QLineEdit>(Pai, "EdNome_Cliente");
+    for (QLineEdit* e : {EdCod, EdNome})
+        e->setReadOnly(true);
+    ClientDataSet cliente;
+    pRetornaDataSetServer(&cliente, QStringLiteral("SELECT Cod_Cliente, Nome FROM Pessoas WHERE ID_Pessoa = :ID_Pessoa"),
+                          {{QStringLiteral("ID_Pessoa"), iID_Cliente}});
+    EdCod->setText(fValorCampo(&cliente, "Cod_Cliente").toString());
+    EdNome->setText(fValorCampo(&cliente, "Nome").toString());
+}
+
+OpcoesImportacaoTela fOpcoesImportacao(QWidget* Pai)
+{
+    OpcoesImportacaoTela o;
+    o.GrbRiscos = MakeNamed<QGroupBox>(Pai, "GrbRiscos");
+    o.GrbRiscos->setTitle(QStringLiteral("Riscos"));
+    o.CkbRis_MedControle = fOpcaoImportacao(o.GrbRiscos, "CkbRis_MedControle", QStringLiteral("Medidas de Controle Propostas"));
+    auto* grbConclusoes = MakeNamed<QGroupBox>(o.GrbRiscos, "GrbConclusoes");
+    grbConclusoes->setTitle(QStringLiteral("Conclusões Técnicas"));
+    o.RbtnRis_ConcMapRisco = MakeNamed<QRadioButton>(grbConclusoes, "RbtnRis_ConcMapRisco");
+    o.RbtnRis_ConcMapRisco->setText(QStringLiteral("Avaliação Realizada"));
+    o.RbtnRis_ConcCadGeral = MakeNamed<QRadioButton>(grbConclusoes, "RbtnRis_ConcCadGeral");
+    o.RbtnRis_ConcCadGeral->setText(QStringLiteral("Cadastro Geral"));
+    o.RbtnRis_ConcCadGeral->setChecked(true);
+    auto* vc = new QVBoxLayout(grbConclusoes);
+    vc->addWidget(o.RbtnRis_ConcMapRisco);
+    vc->addWidget(o.RbtnRis_ConcCadGeral);
+    auto* vr = new QVBoxLayout(o.GrbRiscos);
+    vr->addWidget(o.CkbRis_MedControle);
+    vr->addWidget(grbConclusoes);
+    vr->addStretch(1);
+    o.GrbFuncoes = MakeNamed<QGroupBox>(Pai, "GrbFuncoes_Opcoes");
+    o.GrbFuncoes->setTitle(QStringLiteral("Funções"));
+    o.CkbFun_GHE = fOpcaoImportacao(o.GrbFuncoes, "CkbFun_GHE", QStringLiteral("Grupo Homogêneo de Exposição - GHE"));
+    o.CkbFun_CBO = fOpcaoImportacao(o.GrbFuncoes, "CkbFun_CBO", QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"));
+    o.CkbFun_Ambiente = fOpcaoImportacao(o.GrbFuncoes, "CkbFun_Ambiente", QStringLiteral("Descrição da Atividade"));
+    o.CkbFun_MedControle =
+        fOpcaoImportacao(o.GrbFuncoes, "CkbFun_MedControle", QStringLiteral("Medidas de Controle Propostas"));
+    o.CkbFun_GFIP = fOpcaoImportacao(o.GrbFuncoes, "CkbFun_GFIP", QStringLiteral("Código GFIP"));
+    auto* vf = new QVBoxLayout(o.GrbFuncoes);
+    for (QCheckBox* c : {o.CkbFun_GHE, o.CkbFun_CBO, o.CkbFun_Ambiente, o.CkbFun_MedControle, o.CkbFun_GFIP})
+        vf->addWidget(c);
+    vf->addStretch(1);
+    return o;
+}
+
 TFrmCadCli_MRImport::TFrmCadCli_MRImport(int iID_MapRisco, int iID_Cliente, int iLevantamento, const QString& sLocal,
                                          QWidget* parent)
     : FormBase(parent)
@@ -73,15 +121,7 @@ TFrmCadCli_MRImport::TFrmCadCli_MRImport(int iID_MapRisco, int iID_Cliente, int 
 
     // The source: the client (its environments and positions are its own
     // records, so the maps offered are this client's) and its map.
-    EdCod_Cliente = MakeNamed<QLineEdit>(this, "EdCod_Cliente");
-    EdNome_Cliente = MakeNamed<QLineEdit>(this, "EdNome_Cliente");
-    for (QLineEdit* e : {EdCod_Cliente, EdNome_Cliente})
-        e->setReadOnly(true);
-    ClientDataSet cliente;
-    pRetornaDataSetServer(&cliente, QStringLiteral("SELECT Cod_Cliente, Nome FROM Pessoas WHERE ID_Pessoa = :ID_Pessoa"),
-                          {{QStringLiteral("ID_Pessoa"), iID_Cliente}});
-    EdCod_Cliente->setText(fValorCampo(&cliente, "Cod_Cliente").toString());
-    EdNome_Cliente->setText(fValorCampo(&cliente, "Nome").toString());
+    pCriaClienteImportacao(this, iID_Cliente, EdCod_Cliente, EdNome_Cliente);
     DBLkpCmbLocalLev = MakeNamed<DBLookupComboBox>(this, "DBLkpCmbLocalLev");
     DBLkpCmbLocalLev->SetListDataSet(CdsLocais);
     DBLkpCmbLocalLev->SetKeyField(QStringLiteral("ID_MapRisco"));
@@ -130,48 +170,29 @@ TFrmCadCli_MRImport::TFrmCadCli_MRImport(int iID_MapRisco, int iID_Cliente, int 
     PgcImport->addTab(tbsFuncoes, QStringLiteral("Funções"));
 
     auto* tbsOpcoes = new QWidget(PgcImport);
-    auto* grbRiscos = MakeNamed<QGroupBox>(tbsOpcoes, "GrbRiscos");
-    grbRiscos->setTitle(QStringLiteral("Riscos"));
-    CkbRis_MedControle = fOpcao(grbRiscos, "CkbRis_MedControle", QStringLiteral("Medidas de Controle Propostas"));
-    auto* grbConclusoes = MakeNamed<QGroupBox>(grbRiscos, "GrbConclusoes");
-    grbConclusoes->setTitle(QStringLiteral("Conclusões Técnicas"));
-    RbtnRis_ConcMapRisco = MakeNamed<QRadioButton>(grbConclusoes, "RbtnRis_ConcMapRisco");
-    RbtnRis_ConcMapRisco->setText(QStringLiteral("Avaliação Realizada"));
-    RbtnRis_ConcCadGeral = MakeNamed<QRadioButton>(grbConclusoes, "RbtnRis_ConcCadGeral");
-    RbtnRis_ConcCadGeral->setText(QStringLiteral("Cadastro Geral"));
-    RbtnRis_ConcCadGeral->setChecked(true);
-    auto* vc = new QVBoxLayout(grbConclusoes);
-    vc->addWidget(RbtnRis_ConcMapRisco);
-    vc->addWidget(RbtnRis_ConcCadGeral);
-    auto* vr = new QVBoxLayout(grbRiscos);
-    vr->addWidget(CkbRis_MedControle);
-    vr->addWidget(grbConclusoes);
-    vr->addStretch(1);
+    const OpcoesImportacaoTela opcoes = fOpcoesImportacao(tbsOpcoes);
+    CkbRis_MedControle = opcoes.CkbRis_MedControle;
+    RbtnRis_ConcMapRisco = opcoes.RbtnRis_ConcMapRisco;
+    RbtnRis_ConcCadGeral = opcoes.RbtnRis_ConcCadGeral;
+    CkbFun_GHE = opcoes.CkbFun_GHE;
+    CkbFun_CBO = opcoes.CkbFun_CBO;
+    CkbFun_Ambiente = opcoes.CkbFun_Ambiente;
+    CkbFun_MedControle = opcoes.CkbFun_MedControle;
+    CkbFun_GFIP = opcoes.CkbFun_GFIP;
     auto* grbSet = MakeNamed<QGroupBox>(tbsOpcoes, "GrbSetores_Opcoes");
     grbSet->setTitle(QStringLiteral("Setores"));
-    CkbSet_GHE = fOpcao(grbSet, "CkbSet_GHE", QStringLiteral("Grupo Homogêneo de Exposição - GHE"));
-    CkbSet_Ambiente = fOpcao(grbSet, "CkbSet_Ambiente", QStringLiteral("Descrição do Ambiente Levantado"));
-    CkbSet_MedControle = fOpcao(grbSet, "CkbSet_MedControle", QStringLiteral("Medidas de Controle Propostas"));
-    CkbSet_RecPCMSO = fOpcao(grbSet, "CkbSet_RecPCMSO", QStringLiteral("Recomendações Médicas"));
+    CkbSet_GHE = fOpcaoImportacao(grbSet, "CkbSet_GHE", QStringLiteral("Grupo Homogêneo de Exposição - GHE"));
+    CkbSet_Ambiente = fOpcaoImportacao(grbSet, "CkbSet_Ambiente", QStringLiteral("Descrição do Ambiente Levantado"));
+    CkbSet_MedControle = fOpcaoImportacao(grbSet, "CkbSet_MedControle", QStringLiteral("Medidas de Controle Propostas"));
+    CkbSet_RecPCMSO = fOpcaoImportacao(grbSet, "CkbSet_RecPCMSO", QStringLiteral("Recomendações Médicas"));
     auto* vset = new QVBoxLayout(grbSet);
     for (QCheckBox* c : {CkbSet_GHE, CkbSet_Ambiente, CkbSet_MedControle, CkbSet_RecPCMSO})
         vset->addWidget(c);
     vset->addStretch(1);
-    auto* grbFun = MakeNamed<QGroupBox>(tbsOpcoes, "GrbFuncoes_Opcoes");
-    grbFun->setTitle(QStringLiteral("Funções"));
-    CkbFun_GHE = fOpcao(grbFun, "CkbFun_GHE", QStringLiteral("Grupo Homogêneo de Exposição - GHE"));
-    CkbFun_CBO = fOpcao(grbFun, "CkbFun_CBO", QStringLiteral("CBO Classificação Brasileira de Ocupaçôes"));
-    CkbFun_Ambiente = fOpcao(grbFun, "CkbFun_Ambiente", QStringLiteral("Descrição da Atividade"));
-    CkbFun_MedControle = fOpcao(grbFun, "CkbFun_MedControle", QStringLiteral("Medidas de Controle Propostas"));
-    CkbFun_GFIP = fOpcao(grbFun, "CkbFun_GFIP", QStringLiteral("Código GFIP"));
-    auto* vfun = new QVBoxLayout(grbFun);
-    for (QCheckBox* c : {CkbFun_GHE, CkbFun_CBO, CkbFun_Ambiente, CkbFun_MedControle, CkbFun_GFIP})
-        vfun->addWidget(c);
-    vfun->addStretch(1);
     auto* ho = new QHBoxLayout(tbsOpcoes);
-    ho->addWidget(grbRiscos);
+    ho->addWidget(opcoes.GrbRiscos);
     ho->addWidget(grbSet);
-    ho->addWidget(grbFun);
+    ho->addWidget(opcoes.GrbFuncoes);
     PgcImport->addTab(tbsOpcoes, QStringLiteral("Opções"));
     connect(PgcImport, &QTabWidget::currentChanged, this,
             [this, tbsFuncoes] { CkbFuncoes->setVisible(PgcImport->currentWidget() == tbsFuncoes); });

@@ -8,12 +8,33 @@
 #include "platform/ui/FormBase.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
 namespace vemo {
+
+// The options both import assistants offer: the risks' group ("Riscos") and
+// the functions' ("Funções"), every box ticked and "Cadastro Geral" chosen.
+struct OpcoesImportacaoTela {
+    QGroupBox* GrbRiscos = nullptr;
+    QGroupBox* GrbFuncoes = nullptr;
+    QCheckBox* CkbRis_MedControle = nullptr;
+    QRadioButton* RbtnRis_ConcMapRisco = nullptr;
+    QRadioButton* RbtnRis_ConcCadGeral = nullptr;
+    QCheckBox* CkbFun_GHE = nullptr;
+    QCheckBox* CkbFun_CBO = nullptr;
+    QCheckBox* CkbFun_Ambiente = nullptr;
+    QCheckBox* CkbFun_MedControle = nullptr;
+    QCheckBox* CkbFun_GFIP = nullptr;
+};
+OpcoesImportacaoTela fOpcoesImportacao(QWidget* Pai);
+// The read-only code and name of the client whose maps lend their rows.
+void pCriaClienteImportacao(QWidget* Pai, int iID_Cliente, QLineEdit*& EdCod, QLineEdit*& EdNome);
+// A ticked option box.
+QCheckBox* fOpcaoImportacao(QWidget* Pai, const char* sNome, const QString& sTexto);
 
 class ClientDataSet;
 class DBGrid;

@@ -9,6 +9,7 @@
 #include "UEstruturaMapa.h"
 #include "UCadCli_MRCopiarExposicoes.h"
 #include "UCadCli_MRImport.h"
+#include "UCadCli_MRImportFun.h"
 #include "UMRExamesRegras.h"
 #include "UMedidasMapa.h"
 #include "UMRPPRARegras.h"
@@ -383,22 +384,23 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
     connect(PgcInferior, &QTabWidget::currentChanged, this, [this] { Guard([this] { pEntraInferior(); }); });
     connect(LbCopiarExposicoes, &QLabel::linkActivated, this, [this] {
         Guard([this] {
-            if (Modo() == kModoAdendoPPRA) {
-                ContextoGuarda g;
-                g.iModo = Modo();
-                g.iEditavel = Editavel();
-                g.iLevantamento = Levantamento();
-                g.iStatus_PPRAAdendo = fInteiroCampo(m_ctx.CdsAdendo, "Status_PPRA");
-                if (g.iStatus_PPRAAdendo == 2)
-                    MsgBoxAbort(fMsgSomenteConsulta());
-                if (fInteiroCampo(CdsCli_MRLotacoes, "ID_Adendo") != Levantamento())
-                    MsgBoxAbort(fMsgInformeAdendo());
-            } else if (Editavel() < 1) {
-                MsgBoxAbort(fMsgSomenteConsulta());
-            }
+            pGuardaAssistente();
             // Exposures while the link reads "Copiar Exposições", else exams.
             const bool exposicoes = LbCopiarExposicoes->text().contains(QStringLiteral("Copiar Exposições"));
             TFrmCadCli_MRCopiarExposicoes dlg(int(fMapa()), Levantamento(), exposicoes ? 0 : 1, this);
+            if (ShowModal(&dlg) == mrOk)
+                pDepoisAmbiente();
+            pHabBotoes();
+        });
+    });
+    connect(LbImportarCargos, &QLabel::linkActivated, this, [this] {
+        Guard([this] {
+            pGuardaAssistente();
+            if (vazio(CdsCli_MRLotacoes))
+                MsgBoxAbort(QStringLiteral("Selecione o ambiente de trabalho que receberá as funções importadas."));
+            TFrmCadCli_MRImportFun dlg(int(fMapa()), fInteiroCampo(m_ctx.CdsMapa, "ID_Cliente"), Levantamento(),
+                                       fInteiroCampo(CdsCli_MRLotacoes, "ID_Lotacao"),
+                                       fValorCampo(CdsCli_MRLotacoes, "Dsc_Amb").toString(), this);
             if (ShowModal(&dlg) == mrOk)
                 pDepoisAmbiente();
             pHabBotoes();
@@ -417,6 +419,26 @@ void TFrmCadCli_MRPPRA::pMontaEstrutura(QWidget* Pagina)
             pHabBotoes();
         });
     });
+}
+
+// The guard of the assistants that write into the environment: an
+// addendum's finished PPRA, or an environment the addendum did not take up,
+// is consult only; so is a programme the editor only consults.
+void TFrmCadCli_MRPPRA::pGuardaAssistente()
+{
+    if (Modo() == kModoAdendoPPRA) {
+        ContextoGuarda g;
+        g.iModo = Modo();
+        g.iEditavel = Editavel();
+        g.iLevantamento = Levantamento();
+        g.iStatus_PPRAAdendo = fInteiroCampo(m_ctx.CdsAdendo, "Status_PPRA");
+        if (g.iStatus_PPRAAdendo == 2)
+            MsgBoxAbort(fMsgSomenteConsulta());
+        if (fInteiroCampo(CdsCli_MRLotacoes, "ID_Adendo") != Levantamento())
+            MsgBoxAbort(fMsgInformeAdendo());
+    } else if (Editavel() < 1) {
+        MsgBoxAbort(fMsgSomenteConsulta());
+    }
 }
 
 void TFrmCadCli_MRPPRA::pMontaFachada(QWidget* Pagina)

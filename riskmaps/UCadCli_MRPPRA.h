@@ -195,6 +195,7 @@ private:
     void pDepoisCargo();
     void pEntraInferior();
     void pHabBotoes();
+    void pGuardaAssistente();
     void pEntraPagina(int iPagina);
     void pAplicaAdicional();
     // Applies the list's change with the command; a refused one is undone.

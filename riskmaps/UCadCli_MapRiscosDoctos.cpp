@@ -515,19 +515,20 @@ QWidget* TFrmCadCli_MapRiscos::fPaginaDoctosAnexos()
     ListaDoctos->BtnEditar->setText(QStringLiteral("&Editar"));
     ListaDoctos->BtnExcluir->setText(QStringLiteral("&Excluir"));
 
-    // A withdrawn copy of a slot empties the slot's link with its apply.
+    // A withdrawn copy of a slot empties the slot's link with its apply: the
+    // map's link in Cli_MRAd, an addendum's (ID_RegFilho) in the addendum's
+    // links that its row carries.
     ClientDataSet* ds = ListaDoctos->CdsDoctos_Anexo;
     ds->BeforePost = [this](ClientDataSet& d) {
         m_comandoCopia.clear();
-        if (inteiroDocto(&d, QStringLiteral("Status")) != 2 || inteiroDocto(&d, QStringLiteral("Orig_Registro")) < 1
-            || inteiroDocto(&d, QStringLiteral("ID_RegFilho")) > 0)
+        if (inteiroDocto(&d, QStringLiteral("Status")) != 2 || inteiroDocto(&d, QStringLiteral("Orig_Registro")) < 1)
             return;
-        const QString coluna =
-            fColunaDaCopia(inteiroDocto(&d, QStringLiteral("Tipo_Docto")),
-                           inteiroDocto(&d, QStringLiteral("ID_DoctoAnexo")),
-                           [this](const QString& c) { return valorDocto(CdsCli_MRAd, c); });
+        const int adendo = inteiroDocto(&d, QStringLiteral("ID_RegFilho"));
+        const QString coluna = fColunaDaCopia(
+            inteiroDocto(&d, QStringLiteral("Tipo_Docto")), inteiroDocto(&d, QStringLiteral("ID_DoctoAnexo")),
+            [this, &d, adendo](const QString& c) { return valorDocto(adendo > 0 ? &d : CdsCli_MRAd, c); });
         if (!coluna.isEmpty())
-            m_comandoCopia = fComandoRemoveCopia(fMapa(), 0, coluna);
+            m_comandoCopia = fComandoRemoveCopia(fMapa(), qMax(adendo, 0), coluna);
     };
     ds->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) {
         ownerData = m_comandoCopia;

@@ -1,5 +1,7 @@
 #include "UDocumentacaoRegras.h"
 
+#include <QLocale>
+
 #include "UPPRAComum.h"
 
 namespace vemo::packs {
@@ -270,6 +272,27 @@ FormacaoRegistro fFormacaoRegistro(const ProfissionalDocumento& p, bool bPaginaA
     if (fSim(p.TecnologoSeg))
         return {QStringLiteral("Tecnólogo(a) em Segurança no Trabalho"), QStringLiteral("CRQ: ") + p.NroCRQ};
     return {};
+}
+
+LinhaNome fLinhaNome(const QString& sNome, bool bPrestador)
+{
+    LinhaNome l;
+    const qsizetype n = sNome.trimmed().size();
+    if (n > kTamanhoNomeUmaLinha) {
+        l.LarguraValor = 530;
+        l.Linhas = 2;
+    } else if (bPrestador && n >= kTamanhoNomeUmaLinha - 2) {
+        l.LarguraRotulo = 112;
+        l.EsquerdaValor = 116;
+    }
+    return l;
+}
+
+QString fDosePonto(const QVariant& Dose)
+{
+    if (Dose.isNull() || !Dose.isValid() || Dose.toDouble() <= 0)
+        return QStringLiteral("-");
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Dose.toDouble(), 'f', 2) + u'%';
 }
 
 } // namespace vemo::packs

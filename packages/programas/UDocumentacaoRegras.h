@@ -92,6 +92,23 @@ struct ExameMonitorado {
 // title ("<b>Admissional</b>" ...), one exam a line.
 QString fPeriodicidadeExames(const QList<ExameMonitorado>& Exames);
 
+// The row of a name on the company's page (SedeNome) and on the provider's
+// (NOME_EMPRESA): up to 71 characters one line in the page's columns; a
+// provider's name of 69 to 71 characters narrows the captions of its page
+// to 112 report units with the values from 116; a longer name prints over
+// two lines in a value 530 units wide.
+inline constexpr int kTamanhoNomeUmaLinha = 71;
+struct LinhaNome {
+    double LarguraRotulo = 0; // 0: the page's own columns
+    double EsquerdaValor = 0;
+    double LarguraValor = 0;  // 0: to the right margin
+    int Linhas = 1;
+};
+LinhaNome fLinhaNome(const QString& sNome, bool bPrestador);
+
+// The dose of an evaluation point: two decimals and "%" above 0, else "-".
+QString fDosePonto(const QVariant& Dose);
+
 // A professional's formation and register lines (flags 0 = yes).
 struct ProfissionalDocumento {
     QString Nome;

@@ -1,5 +1,6 @@
 #include "UImpr_Documentacao.h"
 
+#include "UAnexosProgramaRegras.h"
 #include "UPPRAAnexoIRegras.h"
 #include "UPPRABaseRegras.h"
 #include "UPPRAComum.h"
@@ -26,6 +27,8 @@
 #include "platform/ui/TagHint.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace vemo::packs {
 
@@ -158,6 +161,28 @@ const char* const kSQLEquipUtilizados =
     " WHERE E.ID_Equipamento IN (SELECT ID_Equipamento FROM Cli_MRRiscos WHERE ID_MapRisco = :ID_MapRisco)"
     " ORDER BY Dsc_Equipamento";
 
+// The evaluation points of the programme's risks by environment, position
+// and agent. %1 the position: the risk's own, or, by homogeneous group (the
+// environment's risks, ID_Cargo 0), every position of the environment.
+const char* const kSQLPontosAvaliacao =
+    "SELECT CMRL.ID_Lotacao, CL.Descricao AS Dsc_Ambiente, COALESCE(CMRL.Posicao, 9999) AS PosicaoAmbiente,"
+    " CMRC.ID_Cargo AS ID_CargoPonto, CC.Descricao AS Dsc_Cargo, COALESCE(CMRC.Posicao, 9999) AS PosicaoCargo,"
+    " RI.Descricao AS Dsc_Risco, A.Descricao AS Dsc_Agente, A.codFatRis AS codFatRisAgente, A.Tipo_Limite,"
+    " P.Descricao AS Dsc_PontoAvaliacao, P.Nivel_Obtido, P.Atenuacao, P.Corrigido,"
+    " R.Limite_Tolerancia AS Limite_ToleranciaAval, P.Exposicao_Diaria, P.Limite_Tolerancia, P.Dose, P.Consideracao"
+    " FROM Cli_MRPontosAvaliacao P"
+    " INNER JOIN Cli_MRRiscos R ON R.ID_MapRisco = P.ID_MapRisco AND R.ID_Lotacao = P.ID_Lotacao"
+    " AND R.ID_Cargo = P.ID_Cargo AND R.ID_Agente = P.ID_Agente AND R.ID_Levantamento = P.ID_Levantamento"
+    " INNER JOIN Cli_MRLotacoes CMRL ON CMRL.ID_MapRisco = R.ID_MapRisco AND CMRL.ID_Lotacao = R.ID_Lotacao"
+    " INNER JOIN Cli_MRCargos CMRC ON CMRC.ID_MapRisco = R.ID_MapRisco AND CMRC.ID_Lotacao = R.ID_Lotacao%1"
+    " INNER JOIN Riscos RI ON RI.ID_Risco = R.ID_Risco"
+    " INNER JOIN Agentes A ON A.ID_Risco = R.ID_Risco AND A.ID_Agente = R.ID_Agente"
+    " INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = CMRL.ID_Lotacao"
+    " INNER JOIN Cli_Cargos CC ON CC.ID_Cargo = CMRC.ID_Cargo"
+    " WHERE P.ID_MapRisco = :ID_MapRisco AND R.PPRA = 0%2"
+    " ORDER BY PosicaoAmbiente, Dsc_Ambiente, PosicaoCargo, Dsc_Cargo, CMRL.ID_Lotacao, ID_CargoPonto, codFatRisAgente,"
+    " Dsc_PontoAvaliacao";
+
 // The action plan: %1 the programme's column (ST safety, SO health).
 const char* const kSQLAcoesMetas =
     "SELECT COALESCE(MC.Dsc_MedControle, M.Descricao) AS Dsc_MedControle, MC.MR_Nivel, L.Descricao AS Dsc_Ambiente,"
@@ -244,6 +269,16 @@ BlocoDocumento campo(const QString& rotulo, const QString& valor)
     b.tipo = BlocoDocumento::Campo;
     b.texto = rotulo;
     b.valor = valor;
+    return b;
+}
+
+// A name's row laid out by fLinhaNome.
+BlocoDocumento nome(BlocoDocumento b, const LinhaNome& l)
+{
+    b.larguraRotulo = l.LarguraRotulo;
+    b.esquerdaValor = l.EsquerdaValor;
+    b.larguraValor = l.LarguraValor;
+    b.linhas = l.Linhas;
     return b;
 }
 
@@ -350,6 +385,7 @@ TFrmImpr_Documentacao::TFrmImpr_Documentacao() : m_impressao(std::make_unique<Im
                              {&CdsRiscos, "CdsRiscos"},
                              {&CdsListas, "CdsListas"},
                              {&CdsEquipUtilizados, "CdsEquipUtilizados"},
+                             {&CdsPontosAvaliacao, "CdsPontosAvaliacao"},
                              {&CdsAcoesMetas, "CdsAcoesMetas"},
                              {&CdsMonExames, "CdsMonExames"},
                              {&CdsFuncionarios, "CdsFuncionarios"}})
@@ -443,6 +479,15 @@ void TFrmImpr_Documentacao::pCarrega()
     } else {
         DM1->pRetornaDataSetServer(CdsListas, QString::fromUtf8(kSQLListas), mapa);
         DM1->pRetornaDataSetServer(CdsEquipUtilizados, QString::fromUtf8(kSQLEquipUtilizados), mapa);
+    }
+    CdsPontosAvaliacao->Close();
+    if (prog == ProgramaDocumento::PPRA && m_opcoes.Marcada(QStringLiteral("Pontos de Avaliação"))) {
+        const bool ghe = m_opcoes.tpLevFatRiscos == 1;
+        DM1->pRetornaDataSetServer(CdsPontosAvaliacao,
+                                   QString::fromUtf8(kSQLPontosAvaliacao)
+                                       .arg(ghe ? QString() : QStringLiteral(" AND CMRC.ID_Cargo = R.ID_Cargo"),
+                                            ghe ? QStringLiteral(" AND R.ID_Cargo = 0") : QString()),
+                                   mapa);
     }
     if (prog != ProgramaDocumento::LTCAT)
         DM1->pRetornaDataSetServer(CdsAcoesMetas,
@@ -639,7 +684,7 @@ PaginaDocumento identificacao(const Montagem& m)
         return ppra ? r + u':' : r;
     };
     p.blocos << titulo(QStringLiteral("IDENTIFICAÇÃO DA EMPRESA"));
-    p.blocos << campo(QStringLiteral("Razão Social:"), txt(d, "SedeNome"))
+    p.blocos << nome(campo(QStringLiteral("Razão Social:"), txt(d, "SedeNome")), fLinhaNome(txt(d, "SedeNome"), false))
              << campo(QStringLiteral("Nome Fantasia:"), txt(d, "SedeFantasia"))
              << campo(rotuloDocto(val(d, "SedeTipo_Pessoa")), txt(d, "SedeNro_Docto"));
     if (num(d, "ID_Local") > 0)
@@ -688,6 +733,8 @@ PaginaDocumento responsaveis(const Montagem& m, bool continua)
              << campo(QStringLiteral("Estado:"), txt(e, "UF")) << campo(QStringLiteral("CEP:"), txt(e, "CEP"))
              << campo(QStringLiteral("Telefone:"), txt(e, "FONE1")) << campo(QStringLiteral("Site:"), txt(e, "SITE"))
              << campo(QStringLiteral("E-mail:"), txt(e, "EMAIL"));
+    const LinhaNome linhaNome = fLinhaNome(txt(e, "NOME_EMPRESA"), true);
+    p.blocos[1] = nome(p.blocos[1], linhaNome);
     bool primeiro = true;
     for (m.resp->First(); !m.resp->Eof(); m.resp->Next()) {
         const FormacaoRegistro f = fFormacaoRegistro(profissional(m.resp), false);
@@ -698,6 +745,11 @@ PaginaDocumento responsaveis(const Montagem& m, bool continua)
             p.blocos << campo(QString(), f.Registro);
         primeiro = false;
     }
+    // A provider's name that narrows the captions narrows all of them.
+    if (linhaNome.LarguraRotulo > 0)
+        for (BlocoDocumento& b : p.blocos)
+            if (b.tipo == BlocoDocumento::Campo)
+                b = nome(b, linhaNome);
     return p;
 }
 
@@ -935,6 +987,55 @@ PaginaDocumento ambientes(const Montagem& m, ClientDataSet* a, ClientDataSet* r,
         p.blocos << titulo(ltcat ? QStringLiteral("CONCLUSÃO GERAL DO LTCAT") : QStringLiteral("PARECER TÉCNICO GERAL"), 1,
                            nova && !p.blocos.isEmpty())
                  << paragrafos(conclusao);
+    }
+    return p;
+}
+
+// The evaluation points (landscape): a group per environment and position,
+// within it a group per agent with the columns' titles, a row per point.
+PaginaDocumento pontosAvaliacao(ClientDataSet* a)
+{
+    PaginaDocumento p = pagina(QStringLiteral("PagePontoAvaliacao"));
+    p.orientacao = QPageLayout::Landscape;
+    p.blocos << titulo(QStringLiteral("PONTOS DE AVALIAÇÃO"))
+             << paragrafo(QStringLiteral("Foram realizadas medições por Ponto de Avaliação nos Ambientes de Trabalho "
+                                         "descritos abaixo:"));
+    const QList<double> larguras{200, 105, 80, 80, 95, 85, 85, 70, 240};
+    const QStringList titulos{QStringLiteral("Local de Avaliação"),
+                              QStringLiteral("Intensidade, Concentração ou Dose"),
+                              QStringLiteral("Atenuação do EPI"),
+                              QStringLiteral("Valor Corrigido"),
+                              QStringLiteral("Limite de Tolerância"),
+                              QStringLiteral("Exposição Diária Hr's"),
+                              QStringLiteral("Limite Tolerância Hr's"),
+                              QStringLiteral("Dose"),
+                              QStringLiteral("Consideração (Monitoramento)")};
+    QString grupo, agente;
+    for (a->First(); !a->Eof(); a->Next()) {
+        const QString g = chave(val(a, "ID_Lotacao"), val(a, "ID_CargoPonto"));
+        if (g != grupo) {
+            p.blocos << espaco() << campo(QStringLiteral("Ambiente de Trabalho:"), txt(a, "Dsc_Ambiente"))
+                     << campo(QStringLiteral("Cargo:"), txt(a, "Dsc_Cargo"));
+            grupo = g;
+            agente.clear();
+        }
+        if (txt(a, "codFatRisAgente") + u'|' + txt(a, "Dsc_Agente") != agente) {
+            agente = txt(a, "codFatRisAgente") + u'|' + txt(a, "Dsc_Agente");
+            QString fator = txt(a, "Dsc_Agente");
+            if (!txt(a, "codFatRisAgente").isEmpty())
+                fator += QStringLiteral(" - ") + txt(a, "codFatRisAgente");
+            p.blocos << campo(QStringLiteral("Risco:"), txt(a, "Dsc_Risco"))
+                     << campo(QStringLiteral("Fator de Risco:"), fator) << linha(titulos, larguras, true);
+        }
+        const std::optional<Consideracao> c = fConsideracaoPonto(val(a, "Tipo_Limite"), val(a, "Consideracao"));
+        BlocoDocumento l = linha({txt(a, "Dsc_PontoAvaliacao"), fNumero(val(a, "Nivel_Obtido")),
+                                  fNumero(val(a, "Atenuacao")), fNumero(val(a, "Corrigido")),
+                                  fNumero(val(a, "Limite_ToleranciaAval")), fHoraMinuto(val(a, "Exposicao_Diaria")),
+                                  fNumero(val(a, "Limite_Tolerancia")), fDosePonto(val(a, "Dose")),
+                                  c ? c->texto : QString()},
+                                 larguras);
+        l.cores = QList<QColor>(8) << (c ? c->cor : QColor());
+        p.blocos << l;
     }
     return p;
 }
@@ -1274,6 +1375,8 @@ void TFrmImpr_Documentacao::pMonta()
             ambientes(m, CdsAmbCargos, CdsRiscos, CdsListas, continua("Ambiente de Trabalho") && !quebraTopico);
         if (!amb.blocos.isEmpty())
             m_paginas << amb;
+        if (CdsPontosAvaliacao->Active() && !CdsPontosAvaliacao->IsEmpty())
+            m_paginas << pontosAvaliacao(CdsPontosAvaliacao);
         // The LTCAT's equipment always starts a page.
         if (!CdsEquipUtilizados->IsEmpty())
             m_paginas << equipamentos(CdsEquipUtilizados, prog == ProgramaDocumento::PPRA
@@ -1444,14 +1547,29 @@ Report* TFrmImpr_Documentacao::fRelatorio(const PaginaDocumento& p, int i)
                 mp->rotulo->SetCaption(b->texto);
                 pagina->SetEnabled(true);
             } else {
-                mp->rotulo->SetLeft(0);
-                mp->rotulo->SetWidth(kLarguraRotulo);
                 mp->rotulo->SetFont(ReportFont(familia, 10, fsBold));
+                // The narrowed columns only when every caption they hold
+                // fits in the document's font; else the page keeps its own.
+                const QFont fonte = mp->rotulo->Font();
+                const bool estreita =
+                    b->larguraRotulo > 0
+                    && std::all_of(mp->pagina->blocos.begin(), mp->pagina->blocos.end(), [&](const BlocoDocumento& x) {
+                           return x.tipo != BlocoDocumento::Campo || x.larguraRotulo <= 0
+                               || TextMetrics::Width(fonte, x.texto) <= x.larguraRotulo;
+                       });
+                const double rotulo = estreita ? b->larguraRotulo : kLarguraRotulo;
+                const double esquerda = estreita && b->esquerdaValor > 0 ? b->esquerdaValor : kLarguraRotulo + 4;
+                const double resto = largura - esquerda;
+                mp->rotulo->SetLeft(0);
+                mp->rotulo->SetWidth(rotulo);
                 mp->rotulo->SetCaption(b->texto);
                 mp->valor->SetEnabled(true);
+                mp->valor->SetLeft(esquerda);
+                mp->valor->SetWidth(b->larguraValor > 0 ? std::min(b->larguraValor, resto) : resto);
+                mp->valor->SetHeight(17.0 * std::max(1, b->linhas));
                 mp->valor->SetText(b->valor);
             }
-            band.SetHeight(18);
+            band.SetHeight(18 + 17.0 * (std::max(1, b->linhas) - 1));
             break;
         case BlocoDocumento::Paragrafo: {
             mp->texto->SetEnabled(true);
@@ -1488,6 +1606,7 @@ Report* TFrmImpr_Documentacao::fRelatorio(const PaginaDocumento& p, int i)
             for (int k = 0; k < b->celulas.size() && k < kMaxCelulas; ++k) {
                 ReportMemo* c = mp->celulas[k];
                 c->SetFont(ReportFont(familia, 8, b->negrito ? fsBold : 0));
+                c->SetFontColor(b->cores.value(k).isValid() ? b->cores.value(k) : QColor(Qt::black));
                 c->SetLeft(x);
                 c->SetWidth(b->larguras.value(k, 60));
                 c->SetText(b->celulas[k]);

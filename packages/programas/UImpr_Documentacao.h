@@ -20,6 +20,7 @@
 
 #include "platform/report/RichText.h"
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
@@ -48,6 +49,11 @@ struct BlocoDocumento {
     QStringList celulas;        // Linha
     QList<double> larguras;     // Linha, report pixels
     bool novaPagina = false;    // starts a new page
+    // Campo: the columns of its row (0: the page's own) and the lines its
+    // value takes at least; Linha: the colour of each cell (invalid: black).
+    double larguraRotulo = 0, esquerdaValor = 0, larguraValor = 0;
+    int linhas = 1;
+    QList<QColor> cores;
 };
 
 // One section of the document: its member report's name, its blocks, and
@@ -76,6 +82,7 @@ public:
     ClientDataSet* CdsRiscos;
     ClientDataSet* CdsListas;
     ClientDataSet* CdsEquipUtilizados;
+    ClientDataSet* CdsPontosAvaliacao;
     ClientDataSet* CdsAcoesMetas;
     ClientDataSet* CdsMonExames;
     ClientDataSet* CdsFuncionarios;

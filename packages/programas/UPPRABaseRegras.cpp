@@ -1,14 +1,24 @@
 #include "UPPRABaseRegras.h"
 
+#include "packages/support/UDM_Packs.h"
 #include "packages/support/UFuncoes_Packs.h"
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/EditMask.h"
+#include "platform/report/Band.h"
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportLabel.h"
 
 namespace vemo::packs {
 
 namespace {
 
 constexpr int kPaginasPPRA = 29;
+
+// The brackets of a group numbered 1 to 13 by their first head count.
+const char* const kSQLCipaGrupo =
+    "SELECT ROW_NUMBER() OVER (ORDER BY Qtde_De) AS ID_CIPADimen, Qtde_Efetivos, Qtde_Suplentes, Efetivos_Acima,"
+    " Suplentes_Acima FROM CIPA_Dimen WHERE ID_CIPAGrupo = :ID_CIPAGrupo";
 
 } // namespace
 
@@ -197,6 +207,61 @@ TabelaCIPA fTabelaCIPA(const QList<LinhaCIPA>& Linhas)
         }
     }
     return t;
+}
+
+BandaCIPA pCriaBandaCIPA(Band* Pai)
+{
+    BandaCIPA c;
+    c.Banda = Pai->AddChild(QStringLiteral("ChildBandCIPA"), 116);
+    Band* b = c.Banda;
+    fRotulo(b, QString(), 0, 6, 200, 14, fFonte(9, fsBold), QStringLiteral("Grupo de Cipa"));
+    c.Grupo = fRotulo(b, QStringLiteral("QRLbCod_CIPAGrupo"), 100, 6, 100, 14, fFonte(9));
+    const QStringList faixas = fFaixasCIPA();
+    // Thirteen brackets of equal width; the last column takes the rest for
+    // its long caption.
+    const double largFaixa = 46;
+    fRotulo(b, QString(), 0, 24, kLarguraPrograma, 12, fFonte(7, fsBold),
+            QStringLiteral("Nº de empregados no estabelecimento"), Qt::AlignHCenter);
+    for (int i = 0; i <= kFaixasCIPA; ++i) {
+        const double x = i * largFaixa;
+        const double larg = i < kFaixasCIPA ? largFaixa : kLarguraPrograma - kFaixasCIPA * largFaixa;
+        fRetangulo(b, x, 38, larg + 1, 34);
+        const QString cab = i < kFaixasCIPA ? faixas[i]
+                                            : QStringLiteral("Acima de 10.000 para cada grupo de 2.500 acrescentar");
+        auto* t = fRotulo(b, QString(), x + 1, 39, larg - 2, 32, fFonte(i < kFaixasCIPA ? 7 : 6, fsBold), cab,
+                          Qt::AlignHCenter);
+        t->SetWordWrap(true);
+        fRetangulo(b, x, 72, larg + 1, 20);
+        fRetangulo(b, x, 92, larg + 1, 20);
+        c.Efetivos << fRotulo(b, QStringLiteral("QRLbCIPAEfetivos%1").arg(i + 1), x + 1, 75, larg - 2, 14, fFonte(8),
+                              QStringLiteral("0"), Qt::AlignHCenter);
+        c.Suplentes << fRotulo(b, QStringLiteral("QRLbCIPASuplentes%1").arg(i + 1), x + 1, 95, larg - 2, 14,
+                               fFonte(8), QStringLiteral("0"), Qt::AlignHCenter);
+    }
+    fRotulo(b, QString(), -1, 0, 1, 1, fFonte(6)); // keeps the band's first control at the left
+    return c;
+}
+
+void pPreencheBandaCIPA(const BandaCIPA& b, ClientDataSet* CdsPrograma, ClientDataSet* CdsCipaGrupo)
+{
+    const QVariant grupo = fCampoCds(CdsPrograma, "Cod_CIPAGrupo");
+    QList<LinhaCIPA> linhas;
+    b.Banda->SetHeight(grupo.isNull() ? 0 : 116);
+    b.Banda->SetEnabled(!grupo.isNull());
+    b.Grupo->SetCaption(grupo.isNull() ? QString() : grupo.toString());
+    if (!grupo.isNull()) {
+        DM1->pRetornaDataSetServer(CdsCipaGrupo, QString::fromUtf8(kSQLCipaGrupo),
+                                   {{QStringLiteral("ID_CIPAGrupo"), fCampoCds(CdsPrograma, "ID_CIPAGrupo")}});
+        for (CdsCipaGrupo->First(); !CdsCipaGrupo->Eof(); CdsCipaGrupo->Next())
+            linhas << LinhaCIPA{fCampoCds(CdsCipaGrupo, "ID_CIPADimen"), fCampoCds(CdsCipaGrupo, "Qtde_Efetivos"),
+                                fCampoCds(CdsCipaGrupo, "Qtde_Suplentes"), fCampoCds(CdsCipaGrupo, "Efetivos_Acima"),
+                                fCampoCds(CdsCipaGrupo, "Suplentes_Acima")};
+    }
+    const TabelaCIPA t = fTabelaCIPA(linhas);
+    for (int i = 0; i <= kFaixasCIPA; ++i) {
+        b.Efetivos[i]->SetCaption(t.Efetivos[i]);
+        b.Suplentes[i]->SetCaption(t.Suplentes[i]);
+    }
 }
 
 bool fMostraCNAESecundarios(int iLinhas, const QVariant& ID_Local, const QVariant& Cod_CNAE,

@@ -97,6 +97,19 @@ struct TabelaCIPA {
 };
 TabelaCIPA fTabelaCIPA(const QList<LinhaCIPA>& Linhas);
 QStringList fFaixasCIPA(); // "0 a 19" ... "5001 a 10000"
+// The "Grupo de Cipa" band of the company page (the PPRA's base document and
+// its addendum): the group's code over the NR-5 sizing table, a pair of
+// cells per employee bracket and the column for each 2,500 above 10,000.
+struct BandaCIPA {
+    Band* Banda = nullptr;
+    ReportLabel* Grupo = nullptr;               // QRLbCod_CIPAGrupo
+    QList<ReportLabel*> Efetivos, Suplentes;    // QRLbCIPAEfetivos1..14, QRLbCIPASuplentes1..14
+};
+BandaCIPA pCriaBandaCIPA(Band* Pai);
+// Fills the band for the map's group (CdsPrograma's ID_CIPAGrupo and
+// Cod_CIPAGrupo), reading its brackets into CdsCipaGrupo; a map without a
+// group hides the band.
+void pPreencheBandaCIPA(const BandaCIPA& b, ClientDataSet* CdsPrograma, ClientDataSet* CdsCipaGrupo);
 // The list of secondary activities prints for a headquarters map (ID_Local
 // 0) whose CNAE is the client's principal one, when there are any.
 bool fMostraCNAESecundarios(int iLinhas, const QVariant& ID_Local, const QVariant& Cod_CNAE,

@@ -117,6 +117,7 @@ TQRFrm_AdendoBase::TQRFrm_AdendoBase(bool bPCMSO)
     CdsEmpresa = fNovoCdsFicha(this, "CdsEmpresa");
     CdsCliente = fNovoCdsFicha(this, "CdsCliente");
     CdsCNAESecundario = fNovoCdsFicha(this, "CdsCNAESecundario");
+    CdsCipaGrupo = fNovoCdsFicha(this, "CdsCipaGrupo");
 
     QRCompositeReport1 = new CompositeReport(this);
     QRCompositeReport1->setObjectName(QStringLiteral("QRCompositeReport1"));
@@ -273,10 +274,18 @@ void TQRFrm_AdendoBase::pCriaEmpresa(Report* r)
     fValor(cnae, "QRLbDsc_CNAE", 324, 4, 390);
     legenda(cnae, 4, 24, 100, QStringLiteral("Grau de Risco"));
     fValor(cnae, "QRLbGrau_Risco", 108, 24, 60);
-    legenda(cnae, 204, 24, 120, QStringLiteral("Grupo de Cipa"));
-    fValor(cnae, "QRLbCod_CIPAGrupo", 324, 24, 120);
+    // The PCMSO names the CIPA group; the PPRA prints its NR-5 sizing.
+    Band* antesSecundarios = cnae;
+    if (m_pcmso) {
+        legenda(cnae, 204, 24, 120, QStringLiteral("Grupo de Cipa"));
+        fValor(cnae, "QRLbCod_CIPAGrupo", 324, 24, 120);
+    } else {
+        m_cipa = pCriaBandaCIPA(cnae);
+        m_rotulos.insert(QStringLiteral("QRLbCod_CIPAGrupo"), m_cipa.Grupo);
+        antesSecundarios = m_cipa.Banda;
+    }
 
-    ChildBandCNAESec = cnae->AddChild(QStringLiteral("ChildBandCNAESec"), 30);
+    ChildBandCNAESec = antesSecundarios->AddChild(QStringLiteral("ChildBandCNAESec"), 30);
     legenda(ChildBandCNAESec, 0, 4, 300, QStringLiteral("CNAE's Secundários"));
     QRMemoCNAESec = ChildBandCNAESec->Add<ReportMemo>(QStringLiteral("QRMemoCNAESec"), 0, 20, kLargura, 12);
     QRMemoCNAESec->SetFont(fFonte(8));
@@ -525,8 +534,12 @@ void TQRFrm_AdendoBase::DetailBand5BeforePrint()
     pTexto("QRLbCod_CNAE", fCNAEFormatado(fCampoCds(CdsPrograma, "Cod_CNAE")));
     pTexto("QRLbDsc_CNAE", fTextoCds(CdsPrograma, "Dsc_CNAE"));
     pTexto("QRLbGrau_Risco", fTextoCds(CdsPrograma, "Grau_Risco"));
-    const QVariant grupo = fCampoCds(CdsPrograma, "Cod_CIPAGrupo");
-    pTexto("QRLbCod_CIPAGrupo", grupo.isNull() ? QStringLiteral("Não Há") : grupo.toString());
+    if (m_pcmso) {
+        const QVariant grupo = fCampoCds(CdsPrograma, "Cod_CIPAGrupo");
+        pTexto("QRLbCod_CIPAGrupo", grupo.isNull() ? QStringLiteral("Não Há") : grupo.toString());
+    } else {
+        pPreencheBandaCIPA(m_cipa, CdsPrograma, CdsCipaGrupo);
+    }
 
     const int secundarios = CdsCNAESecundario->Active() ? CdsCNAESecundario->RecordCount() : 0;
     QStringList l;

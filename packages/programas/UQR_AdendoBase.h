@@ -52,6 +52,7 @@ public:
     ClientDataSet* CdsEmpresa;
     ClientDataSet* CdsCliente;
     ClientDataSet* CdsCNAESecundario;
+    ClientDataSet* CdsCipaGrupo; // the PPRA's CIPA sizing, read as the company page prints
 
     CompositeReport* QRCompositeReport1;
     QList<Report*> Relatorios; // the four reports in page order
@@ -95,6 +96,8 @@ private:
     SubDetailBand* QRSubDetailAssinatura = nullptr;
     QString m_endereco, m_contato;
     ContadorRodapeAssinatura m_contador;
+    BandaCIPA m_cipa; // the PPRA's
+
 };
 
 class TQRFrm_PPRAAdendoBase : public TQRFrm_AdendoBase {

@@ -46,11 +46,6 @@ const char* const kSQLCNAESecundario =
     "SELECT CN.Cod_CNAE, CN.Descricao, CN.Grau_Risco FROM Pess_CNAE PCN"
     " INNER JOIN CNAE CN ON CN.ID_CNAE = PCN.ID_CNAE WHERE PCN.ID_Pessoa = :ID_Cliente ORDER BY CN.Cod_CNAE";
 
-// The brackets of a group numbered 1 to 13 by their first head count.
-const char* const kSQLCipaGrupo =
-    "SELECT ROW_NUMBER() OVER (ORDER BY Qtde_De) AS ID_CIPADimen, Qtde_Efetivos, Qtde_Suplentes, Efetivos_Acima,"
-    " Suplentes_Acima FROM CIPA_Dimen WHERE ID_CIPAGrupo = :ID_CIPAGrupo";
-
 const char* const kSQLPontosAvaliacao =
     "SELECT (CASE WHEN PontosAvaliacao IS NULL THEN 0 ELSE 1 END) AS Status FROM (SELECT COUNT(ID_MapRisco) AS"
     " PontosAvaliacao, ID_MapRisco FROM Cli_MRPontosAvaliacao GROUP BY ID_MapRisco) CMRR"
@@ -335,34 +330,9 @@ void TQRFrm_PPRABase::pCriaIdentificacao(Report* r)
     valor(cnae, "QRLbPct_RAT", 248, 24, 80);
 
     // CIPA sizing (NR-5).
-    ChildBandCIPA = cnae->AddChild(QStringLiteral("ChildBandCIPA"), 116);
-    legenda(ChildBandCIPA, 0, 6, 200, QStringLiteral("Grupo de Cipa"));
-    valor(ChildBandCIPA, "QRLbCod_CIPAGrupo", 100, 6, 100);
-    const QStringList faixas = fFaixasCIPA();
-    // Thirteen brackets of equal width; the last column takes the rest for
-    // its long caption.
-    const double largFaixa = 46;
-    fRotulo(ChildBandCIPA, QString(), 0, 24, kLargura, 12, fFonte(7, fsBold),
-            QStringLiteral("Nº de empregados no estabelecimento"), Qt::AlignHCenter);
-    for (int i = 0; i <= kFaixasCIPA; ++i) {
-        const double x = i * largFaixa;
-        const double larg = i < kFaixasCIPA ? largFaixa : kLargura - kFaixasCIPA * largFaixa;
-        fRetangulo(ChildBandCIPA, x, 38, larg + 1, 34);
-        const QString cab = i < kFaixasCIPA ? faixas[i]
-                                            : QStringLiteral("Acima de 10.000 para cada grupo de 2.500 acrescentar");
-        auto* t = fRotulo(ChildBandCIPA, QString(), x + 1, 39, larg - 2, 32, fFonte(i < kFaixasCIPA ? 7 : 6, fsBold), cab,
-                          Qt::AlignHCenter);
-        t->SetWordWrap(true);
-        fRetangulo(ChildBandCIPA, x, 72, larg + 1, 20);
-        fRetangulo(ChildBandCIPA, x, 92, larg + 1, 20);
-        QRLbCIPAEfetivos << fRotulo(ChildBandCIPA, QStringLiteral("QRLbCIPAEfetivos%1").arg(i + 1), x + 1, 75,
-                                    larg - 2, 14, fFonte(8), QStringLiteral("0"), Qt::AlignHCenter);
-        QRLbCIPASuplentes << fRotulo(ChildBandCIPA, QStringLiteral("QRLbCIPASuplentes%1").arg(i + 1), x + 1, 95,
-                                     larg - 2, 14, fFonte(8), QStringLiteral("0"), Qt::AlignHCenter);
-    }
-    fRotulo(ChildBandCIPA, QString(), -1, 0, 1, 1, fFonte(6)); // keeps the band's first control at the left
-    // The rows' captions sit in the first cells' top.
-    ChildBandCNAESec = ChildBandCIPA->AddChild(QStringLiteral("ChildBandCNAESec"), 30);
+    m_cipa = pCriaBandaCIPA(cnae);
+    m_rotulos.insert(QStringLiteral("QRLbCod_CIPAGrupo"), m_cipa.Grupo);
+    ChildBandCNAESec = m_cipa.Banda->AddChild(QStringLiteral("ChildBandCNAESec"), 30);
     legenda(ChildBandCNAESec, 0, 4, 300, QStringLiteral("CNAE's Secundários"));
     QRMemoCNAESec = ChildBandCNAESec->Add<ReportMemo>(QStringLiteral("QRMemoCNAESec"), 0, 20, kLargura, 12);
     QRMemoCNAESec->SetFont(fFonte(8));
@@ -643,27 +613,7 @@ void TQRFrm_PPRABase::DetailBand5BeforePrint()
     QString rat = fTextoCds(CdsPPRA, "Pct_RAT");
     texto("QRLbPct_RAT", rat.replace(u'.', u',') + u'%');
 
-    const QVariant grupo = fValor(CdsPPRA, "Cod_CIPAGrupo");
-    QList<LinhaCIPA> linhas;
-    if (grupo.isNull()) {
-        ChildBandCIPA->SetHeight(0);
-        ChildBandCIPA->SetEnabled(false);
-    } else {
-        ChildBandCIPA->SetHeight(116);
-        ChildBandCIPA->SetEnabled(true);
-        texto("QRLbCod_CIPAGrupo", grupo.toString());
-        DM1->pRetornaDataSetServer(CdsCipaGrupo, QString::fromUtf8(kSQLCipaGrupo),
-                                   {{QStringLiteral("ID_CIPAGrupo"), fValor(CdsPPRA, "ID_CIPAGrupo")}});
-        for (CdsCipaGrupo->First(); !CdsCipaGrupo->Eof(); CdsCipaGrupo->Next())
-            linhas << LinhaCIPA{fValor(CdsCipaGrupo, "ID_CIPADimen"), fValor(CdsCipaGrupo, "Qtde_Efetivos"),
-                                fValor(CdsCipaGrupo, "Qtde_Suplentes"), fValor(CdsCipaGrupo, "Efetivos_Acima"),
-                                fValor(CdsCipaGrupo, "Suplentes_Acima")};
-    }
-    const TabelaCIPA t = fTabelaCIPA(linhas);
-    for (int i = 0; i <= kFaixasCIPA; ++i) {
-        QRLbCIPAEfetivos[i]->SetCaption(t.Efetivos[i]);
-        QRLbCIPASuplentes[i]->SetCaption(t.Suplentes[i]);
-    }
+    pPreencheBandaCIPA(m_cipa, CdsPPRA, CdsCipaGrupo);
 
     const int secundarios = CdsCNAESecundario->Active() ? CdsCNAESecundario->RecordCount() : 0;
     if (fMostraCNAESecundarios(secundarios, fValor(CdsPPRA, "ID_Local"), fValor(CdsPPRA, "Cod_CNAE"),

@@ -70,7 +70,6 @@ public:
     // Identification.
     ReportLabel* QRLbCapEmpresa;
     Band* ChildBandLocal;
-    Band* ChildBandCIPA;
     Band* ChildBandCNAESec;
     ReportMemo* QRMemoCNAESec;
     ReportLabel* QRLbNomeLocal;
@@ -78,8 +77,7 @@ public:
     ReportLabel* QRLbDoctoLocal;
     ReportShape* QRShpLocal;
     QList<ReportShape*> QRShpMolduraLocal;
-    QList<ReportLabel*> QRLbCIPAEfetivos;
-    QList<ReportLabel*> QRLbCIPASuplentes;
+    BandaCIPA m_cipa; // the CIPA group's sizing table
     // Provider and responsibles.
     ReportLabel* QRLbCaixaEmpresa;
     SubDetailBand* QRSubDetail2;

@@ -8,6 +8,7 @@
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
+#include "server/methods/PesquisaModulos.h"
 #include "server/methods/ServerMethods.h"
 
 #include "platform/data/DataPacket.h"
@@ -245,6 +246,7 @@ struct OpcoesImportacao {
     bool setGHE = true, setAmbiente = true, setRecPCMSO = true, setMedControle = true;
     bool funGHE = true, funCBO = true, funAmbiente = true, funMedControle = true, funGFIP = true;
     bool risConclusoes = true, risMedControle = true;
+    bool gfipNuloZero = false; // with funGFIP, a source without a code gives 0
 };
 
 // The values of a row the import writes in the destination map ($2, its
@@ -300,6 +302,79 @@ void pImportaLinhas(QSqlDatabase& db, const QString& tabela, const QStringList& 
             + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 X WHERE X.ID_MapRisco = CAST($2 AS integer)%2)")
                   .arg(tabela, existe));
     pgExec(db, sql, parametros);
+}
+
+// A function (position) of the source map's sector setorO imported into
+// the destination's sector setorD (which the destination must have) with
+// its exposures; what the destination has stays.
+void pImportaFuncao(QSqlDatabase& db, const QHash<QString, QStringList>& colunas, const OpcoesImportacao& o,
+                    qint64 origem, qint64 setorO, qint64 destino, qint64 setorD, qint64 funcao, int levantamento,
+                    const QVariant& usuario)
+{
+    const auto cols = [&](const char* t) { return colunas.value(QString::fromLatin1(t).toLower()); };
+    if (pgExec(db,
+               QStringLiteral("SELECT 1 FROM Cli_MRCargos WHERE ID_MapRisco = $1 AND ID_Lotacao = $2 AND ID_Cargo = $3"),
+               {origem, setorO, funcao})
+            .rowCount()
+        == 0)
+        raiseUserMessage(QStringLiteral("A função %1 do setor %2 não está no mapeamento de riscos de origem ID (%3): "
+                                        "nada foi importado.")
+                             .arg(funcao)
+                             .arg(setorO)
+                             .arg(origem));
+    if (pgExec(db, QStringLiteral("SELECT 1 FROM Cli_MRLotacoes WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"),
+               {destino, setorD})
+            .rowCount()
+        == 0)
+        raiseUserMessage(setorO == setorD
+                             ? QStringLiteral("A função %1 vem com o seu setor %2, que não foi selecionado nem está no "
+                                              "mapeamento: nada foi importado.")
+                                   .arg(funcao)
+                                   .arg(setorD)
+                             : QStringLiteral("O ambiente de trabalho %1 não está no mapeamento de riscos ID (%2): nada "
+                                              "foi importado. Feche o assistente e abra-o novamente.")
+                                   .arg(setorD)
+                                   .arg(destino));
+    // $5 the source's sector, $6 the function, $7 the destination's sector.
+    const QList<QVariant> doCargo{origem, destino, levantamento, usuario, setorO, funcao, setorD};
+    const QString doCargoFiltro = QStringLiteral(" AND S.ID_Cargo = CAST($6 AS integer)");
+    const auto noDestino = [](QHash<QString, QString> v) {
+        v.insert(QStringLiteral("id_lotacao"), QStringLiteral("CAST($7 AS integer)"));
+        return v;
+    };
+    QHash<QString, QString> v = noDestino(valoresImportacao(3));
+    if (!o.funGHE)
+        v.insert(QStringLiteral("id_ghe"), QStringLiteral("0"));
+    if (!o.funCBO)
+        v.insert(QStringLiteral("id_cbo"), QStringLiteral("NULL"));
+    if (!o.funGFIP)
+        v.insert(QStringLiteral("gfip"), QStringLiteral("99"));
+    else if (o.gfipNuloZero)
+        v.insert(QStringLiteral("gfip"), QStringLiteral("COALESCE(S.GFIP, 0)"));
+    pImportaLinhas(db, QStringLiteral("Cli_MRCargos"), cols("Cli_MRCargos"), v, QStringLiteral("ID_Lotacao,ID_Cargo"),
+                   doCargoFiltro, doCargo);
+    if (o.funAmbiente)
+        pImportaLinhas(db, QStringLiteral("Cli_MRCargosAd"), cols("Cli_MRCargosAd"),
+                       noDestino(valoresAdicionais(cols("Cli_MRCargosAd"), {QStringLiteral("*")})),
+                       QStringLiteral("ID_Lotacao,ID_Cargo"), doCargoFiltro, doCargo);
+    if (o.funMedControle)
+        pImportaLinhas(db, QStringLiteral("Cli_MRMedControle"), cols("Cli_MRMedControle"),
+                       noDestino(valoresImportacao(-1)),
+                       QStringLiteral("ID_Lotacao,ID_Cargo,ID_Agente,ID_Levantamento,ID_MedControle"),
+                       doCargoFiltro
+                           + QStringLiteral(" AND S.MR_Nivel = 3 AND S.ID_Levantamento = (SELECT max(Z.ID_Levantamento)"
+                                            " FROM Cli_MRMedControle Z WHERE Z.ID_MapRisco = S.ID_MapRisco"
+                                            " AND Z.ID_Lotacao = S.ID_Lotacao AND Z.ID_Cargo = S.ID_Cargo"
+                                            " AND Z.MR_Nivel = 3)"),
+                       doCargo);
+    // The exposures: the risks kept in the source with their lists (the
+    // map's conclusions when the user chose the survey's, "Avaliação
+    // Realizada").
+    pgExec(db,
+           fSqlCopiaExposicao(0, [&](const QString& t) { return colunas.value(t.toLower()); }, true, !o.risConclusoes,
+                              o.risMedControle),
+           {destino, levantamento, setorO, funcao, QStringLiteral("{%1}").arg(setorD), QStringLiteral("{%1}").arg(funcao),
+            usuario, origem});
 }
 
 Args fImport_MRSelecao(Session& s, const Args& args)
@@ -396,56 +471,118 @@ Args fImport_MRSelecao(Session& s, const Args& args)
                                base);
             continue;
         }
-        if (pgExec(db,
-                   QStringLiteral("SELECT 1 FROM Cli_MRCargos WHERE ID_MapRisco = $1 AND ID_Lotacao = $2 AND ID_Cargo = $3"),
-                   {origem, setor, funcao})
-                .rowCount()
-            == 0)
-            raiseUserMessage(QStringLiteral("A função %1 do setor %2 não está no mapeamento de riscos de origem ID (%3): "
-                                            "nada foi importado.")
-                                 .arg(funcao)
-                                 .arg(setor)
-                                 .arg(origem));
-        if (pgExec(db, QStringLiteral("SELECT 1 FROM Cli_MRLotacoes WHERE ID_MapRisco = $1 AND ID_Lotacao = $2"),
-                   {destino, setor})
-                .rowCount()
-            == 0)
-            raiseUserMessage(QStringLiteral("A função %1 vem com o seu setor %2, que não foi selecionado nem está no "
-                                            "mapeamento: nada foi importado.")
-                                 .arg(funcao)
-                                 .arg(setor));
-        const QList<QVariant> doCargo = base + QList<QVariant>{funcao};
-        const QString doCargoFiltro = QStringLiteral(" AND S.ID_Cargo = CAST($6 AS integer)");
-        QHash<QString, QString> v = valoresImportacao(3);
-        if (!o.funGHE)
-            v.insert(QStringLiteral("id_ghe"), QStringLiteral("0"));
-        if (!o.funCBO)
-            v.insert(QStringLiteral("id_cbo"), QStringLiteral("NULL"));
-        if (!o.funGFIP)
-            v.insert(QStringLiteral("gfip"), QStringLiteral("99"));
-        pImportaLinhas(db, QStringLiteral("Cli_MRCargos"), cols("Cli_MRCargos"), v, QStringLiteral("ID_Lotacao,ID_Cargo"),
-                       doCargoFiltro, doCargo);
-        if (o.funAmbiente)
-            pImportaLinhas(db, QStringLiteral("Cli_MRCargosAd"), cols("Cli_MRCargosAd"),
-                           valoresAdicionais(cols("Cli_MRCargosAd"), {QStringLiteral("*")}),
-                           QStringLiteral("ID_Lotacao,ID_Cargo"), doCargoFiltro, doCargo);
-        if (o.funMedControle)
-            pImportaLinhas(db, QStringLiteral("Cli_MRMedControle"), cols("Cli_MRMedControle"), valoresImportacao(-1),
-                           QStringLiteral("ID_Lotacao,ID_Cargo,ID_Agente,ID_Levantamento,ID_MedControle"),
-                           doCargoFiltro
-                               + QStringLiteral(" AND S.MR_Nivel = 3 AND S.ID_Levantamento = (SELECT max(Z.ID_Levantamento)"
-                                                " FROM Cli_MRMedControle Z WHERE Z.ID_MapRisco = S.ID_MapRisco"
-                                                " AND Z.ID_Lotacao = S.ID_Lotacao AND Z.ID_Cargo = S.ID_Cargo"
-                                                " AND Z.MR_Nivel = 3)"),
-                           doCargo);
-        // The exposures: the risks kept in the source with their lists (the
-        // map's conclusions when the user chose the survey's, "Avaliação
-        // Realizada").
-        pgExec(db,
-               fSqlCopiaExposicao(0, [&](const QString& t) { return colunas.value(t.toLower()); }, true,
-                                  !o.risConclusoes, o.risMedControle),
-               {destino, levantamento, setor, funcao, QStringLiteral("{%1}").arg(setor),
-                QStringLiteral("{%1}").arg(funcao), usuario, origem});
+        pImportaFuncao(db, colunas, o, origem, setor, destino, setor, funcao, levantamento, usuario);
+    }
+    return {Value::boolean(true)};
+}
+
+// The functions of the client's maps whose name compares with the text by
+// the kind (0 begins with, 1 anywhere, 2 equals), but those of the current
+// environment of the map being elaborated.
+Args fPesq_MRFuncao(Session& s, const Args& args)
+{
+    const qint64 cliente = argInt(args, 0);
+    const qint64 mapa = argInt(args, 1);
+    const qint64 setor = argInt(args, 2);
+    const int tipo = int(argInt(args, 3));
+    const QString texto = argText(args, 4).trimmed();
+    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapas, opIncluir))
+        raiseUserMessage(fMsgSemPermissao());
+    if (tipo < 0 || tipo > 2)
+        raiseUserMessage(QStringLiteral("Tipo de pesquisa desconhecido: %1.").arg(tipo));
+    if (texto.isEmpty())
+        raiseUserMessage(QStringLiteral("Digite o que deseja pesquisar."));
+    QSqlDatabase& db = s.database(DbRole::Client);
+    const PgResult m = pgExec(db, QStringLiteral("SELECT ID_Cliente, ID_Empresa FROM Cli_MapRiscos WHERE ID_MapRisco = $1"),
+                              {mapa});
+    if (m.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("O mapeamento de riscos ID (%1) não existe mais. Feche a elaboração e abra-a "
+                                        "novamente.")
+                             .arg(mapa));
+    checkCompanyAccess(s, {m.value(0, 1).toLongLong()});
+    // The positions of a map are the client's own records: only the maps of
+    // the map's client can lend them.
+    if (m.value(0, 0).toLongLong() != cliente)
+        raiseUserMessage(QStringLiteral("Somente os mapeamentos de riscos do próprio cliente podem ser pesquisados: "
+                                        "informe o cliente do mapeamento."));
+    const QString sql =
+        QStringLiteral(
+            "SELECT CAST(CG.Descricao AS varchar(60)) AS DscFuncao, CBO.Cod_CBO, CMRC.ID_Cargo AS ID_Funcao,"
+            " CAST(CL.Descricao AS varchar(60)) AS DscSetor, CMRC.ID_Lotacao AS ID_Setor,"
+            " CAST(COALESCE(LL.Descricao, P.Nome) AS varchar(60)) AS NomeLocal, CMR.ID_Local,"
+            " CMRC.ID_MapRisco, CMRC.ID_GHE, CMRC.GFIP"
+            " FROM Cli_MRCargos CMRC"
+            " INNER JOIN Cli_MapRiscos CMR ON CMR.ID_MapRisco = CMRC.ID_MapRisco"
+            " INNER JOIN Pessoas P ON P.ID_Pessoa = CMR.ID_Cliente"
+            " INNER JOIN Cli_Cargos CG ON CG.ID_Cargo = CMRC.ID_Cargo"
+            " INNER JOIN Cli_Lotacoes CL ON CL.ID_Lotacao = CMRC.ID_Lotacao"
+            " LEFT JOIN Cli_Lotacoes LL ON LL.ID_Lotacao = CMR.ID_Local AND CMR.ID_Local > 0"
+            " LEFT JOIN CBO_Ocupacoes CBO ON CBO.ID_CBO = CMRC.ID_CBO"
+            " WHERE CMR.ID_Cliente = $1 AND NOT (CMRC.ID_MapRisco = $2 AND CMRC.ID_Lotacao = $3) AND ")
+        + fComparacaoPesquisa(QStringLiteral("CG.Descricao"), tipo, QStringLiteral("CAST($4 AS text)"))
+        + QStringLiteral(" ORDER BY DscFuncao, NomeLocal, DscSetor, CMRC.ID_MapRisco");
+    return {Value::packet(pgAnswerPacket(s, db, sql, {cliente, mapa, setor, texto}))};
+}
+
+// The functions import assistant's selection in one call: dSelecao rows
+// (ID_MapRisco, ID_Setor, ID_Funcao) of the client's maps go to the current
+// environment iID_SetorD of the map being elaborated.
+Args fImport_MRFuncoesSelecao(Session& s, const Args& args)
+{
+    const qint64 destino = argInt(args, 0);
+    const qint64 setorD = argInt(args, 1);
+    const int levantamento = int(argInt(args, 2));
+    const auto opcao = [&](int i) { return i < args.size() && !args[i].isNull() && args[i].toBool(); };
+    OpcoesImportacao o;
+    o.funGHE = opcao(4);
+    o.funCBO = opcao(5);
+    o.funAmbiente = opcao(6);
+    o.funMedControle = opcao(7);
+    o.funGFIP = opcao(8);
+    o.gfipNuloZero = true;
+    o.risConclusoes = opcao(9);
+    o.risMedControle = opcao(10);
+    if (!fPermissaoServidor(s, kMenuMapas, kModuloMapas, opIncluir))
+        raiseUserMessage(fMsgSemPermissao());
+    const MapaGravado d = fMapaEmElaboracao(s, destino, levantamento, false);
+    QSqlDatabase& db = s.database(DbRole::Client);
+
+    struct Linha {
+        qint64 mapa, setor, funcao;
+    };
+    QList<Linha> selecao;
+    if (args.size() > 11 && !args[11].isNull() && !args[11].toPacketBytes().isEmpty()) {
+        const DataPacket p = args[11].toPacket();
+        const int iMapa = p.fieldIndex(QStringLiteral("ID_MapRisco"));
+        const int iSet = p.fieldIndex(QStringLiteral("ID_Setor"));
+        const int iFun = p.fieldIndex(QStringLiteral("ID_Funcao"));
+        if (iMapa < 0 || iSet < 0 || iFun < 0)
+            raiseUserMessage(QStringLiteral("A importação não traz os mapeamentos, os setores e as funções. Atualize o "
+                                            "programa e tente novamente: nada foi importado."));
+        for (const Row& r : p.rows)
+            selecao << Linha{r.value(iMapa).toLongLong(), r.value(iSet).toLongLong(), r.value(iFun).toLongLong()};
+    }
+    if (selecao.isEmpty())
+        raiseUserMessage(QStringLiteral("É obrigatório selecionar uma ou mais funções."));
+
+    QStringList tabelas{QStringLiteral("Cli_MRCargos"), QStringLiteral("Cli_MRCargosAd"), QStringLiteral("Cli_MRRiscos")};
+    for (const char* t : kListasRisco)
+        tabelas << QString::fromLatin1(t);
+    const QHash<QString, QStringList> colunas = fColunasCopiaveis(db, tabelas);
+    QHash<qint64, bool> origens; // the source maps already checked
+    for (const Linha& l : selecao) {
+        if (!origens.contains(l.mapa)) {
+            const PgResult mo = pgExec(
+                db, QStringLiteral("SELECT ID_Cliente, ID_Empresa FROM Cli_MapRiscos WHERE ID_MapRisco = $1 FOR SHARE"),
+                {l.mapa});
+            if (mo.rowCount() == 0 || mo.value(0, 0).toLongLong() != d.cliente)
+                raiseUserMessage(QStringLiteral("O mapeamento de riscos de origem ID (%1) não é um mapeamento deste "
+                                                "cliente: nada foi importado. Pesquise as funções novamente.")
+                                     .arg(l.mapa));
+            checkCompanyAccess(s, {mo.value(0, 1).toLongLong()});
+            origens.insert(l.mapa, true);
+        }
+        pImportaFuncao(db, colunas, o, l.mapa, l.setor, destino, setorD, l.funcao, levantamento, s.user().id);
     }
     return {Value::boolean(true)};
 }
@@ -456,6 +593,9 @@ void registerAssistentesMapa(Registry& registry)
 {
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fMRCopiarExposicao"), fMRCopiarExposicao);
     registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fImport_MRSelecao"), fImport_MRSelecao);
+    registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fPesq_MRFuncao"), fPesq_MRFuncao);
+    registry.addMethod(QStringLiteral("TDMClientes"), QStringLiteral("fImport_MRFuncoesSelecao"),
+                       fImport_MRFuncoesSelecao);
 }
 
 } // namespace vemo::server

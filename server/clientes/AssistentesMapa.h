@@ -46,6 +46,26 @@
 //       elaboration); the source must be another map of the destination's
 //       client (its environments and positions are the client's records), of
 //       a company the user logs in to.
+//
+//   fPesq_MRFuncao(iID_ClienteO, iID_MapRisco, iID_Setor, iOpc,
+//       sTextoPesquisa) -> data packet (DscFuncao, Cod_CBO, ID_Funcao,
+//       DscSetor, ID_Setor, NomeLocal, ID_Local, ID_MapRisco, ID_GHE, GFIP)
+//       The positions of the client's maps whose function's name begins
+//       with (iOpc 0), holds (1) or equals (2) the text, without regard to
+//       case and accents, but those of the environment iID_Setor of the map
+//       iID_MapRisco; by name. The insert right of module 301; the map of a
+//       company the user logs in to; the client must be the map's.
+//
+//   fImport_MRFuncoesSelecao(iID_MapRiscoD, iID_SetorD, iID_Levantamento,
+//       iID_Usu_Cad, bFun_GHE, bFun_CBO, bAmbiente, bFun_MedControle,
+//       bFun_GFIP, bRis_Conclusoes, bRis_MedControle, dSelecao) -> true
+//       The functions import assistant's selection in one call: each row of
+//       dSelecao (ID_MapRisco, ID_Setor, ID_Funcao) is a position of one of
+//       the client's maps, imported as fImport_MRSelecao imports a function
+//       but into the environment iID_SetorD of the destination (the GFIP
+//       code, when asked, 0 for a source without one). Rights and the
+//       destination as for fImport_MRSelecao; every source map of the
+//       destination's client and of a company the user logs in to.
 
 namespace vemo::server {
 

@@ -337,36 +337,47 @@ void pRemoveCopiaMapa(Session& s, const QString& comando, const Delta& delta, co
         raiseUserMessage(recusa + QStringLiteral("o comando \"%1\" não tem a forma L<mapeamento>;<adendo>;<coluna>; "
                                                  "com uma das colunas ID_Dig do mapeamento.")
                                       .arg(comando.left(60)));
-    if (c.iAdendo != 0)
-        raiseUserMessage(recusa + QStringLiteral("as cópias dos adendos ainda não são guardadas nesta versão."));
     const LinhaDelta l(delta, row);
     const bool retirada = row.state == RowState::Modified && l.alterado("Status") && l.inteiro("Status") == 2
         && row.oldValues.value(l.indice("Status")).toInt() < 2;
     if (!retirada)
         raiseUserMessage(recusa + QStringLiteral("o comando acompanha somente a exclusão de uma cópia."));
+    // A copy of the map names no addendum; an addendum's copy carries its
+    // number, and an addendum has the PPRA's and the PCMSO's slots only.
     const int tipo = l.inteiro("Tipo_Docto");
-    if (l.inteiro("Orig_Registro") < 1 || l.inteiro("ID_Registro") != c.iMapa || (tipo != 2 && tipo != 3)
-        || !fColunasCopiaMapa(tipo).contains(c.sColuna))
-        raiseUserMessage(recusa + QStringLiteral("o documento %1 não é uma cópia do mapeamento %2 para a coluna %3.")
+    const qint64 adendoDaLinha = l.inteiro("ID_RegFilho");
+    const bool doAdendo = c.iAdendo > 0;
+    if (l.inteiro("Orig_Registro") < 1 || l.inteiro("ID_Registro") != c.iMapa || adendoDaLinha != c.iAdendo
+        || (tipo != 2 && (doAdendo || tipo != 3)) || !fColunasCopiaMapa(tipo).contains(c.sColuna))
+        raiseUserMessage(recusa + QStringLiteral("o documento %1 não é uma cópia %2 para a coluna %3.")
                                       .arg(l.chave("ID_DoctoAnexo").toString())
-                                      .arg(c.iMapa)
+                                      .arg(doAdendo ? QStringLiteral("do adendo %1 do mapeamento %2").arg(c.iAdendo).arg(c.iMapa)
+                                                    : QStringLiteral("do mapeamento %1").arg(c.iMapa))
                                       .arg(c.sColuna));
     QSqlDatabase& db = s.database(DbRole::Client);
     const MapaGravado g = fMapaTrancado(db, c.iMapa);
     if (!g.existe || g.cliente != l.inteiro("ID_Cliente"))
         raiseUserMessage(recusa + QStringLiteral("o mapeamento %1 não é do cliente do documento.").arg(c.iMapa));
     checkCompanyAccess(s, {g.empresa});
-    // The column comes from the fixed list; the values are bound.
-    const PgResult r = pgExec(db,
-                              QStringLiteral("UPDATE Cli_MRAd SET %1 = NULL WHERE ID_MapRisco = $1 AND %1 = $2"
-                                             " RETURNING ID_MapRisco")
-                                  .arg(c.sColuna),
-                              {c.iMapa, l.chave("ID_DoctoAnexo")});
+    // The column comes from the fixed list; the values are bound. The
+    // document's row stays, withdrawn, in the history.
+    const PgResult r = doAdendo
+        ? pgExec(db,
+                 QStringLiteral("UPDATE Cli_MRAdendosAd SET %1 = NULL WHERE ID_MapRisco = $1 AND ID_Adendo = $3"
+                                " AND %1 = $2 RETURNING ID_MapRisco")
+                     .arg(c.sColuna),
+                 {c.iMapa, l.chave("ID_DoctoAnexo"), c.iAdendo})
+        : pgExec(db,
+                 QStringLiteral("UPDATE Cli_MRAd SET %1 = NULL WHERE ID_MapRisco = $1 AND %1 = $2"
+                                " RETURNING ID_MapRisco")
+                     .arg(c.sColuna),
+                 {c.iMapa, l.chave("ID_DoctoAnexo")});
     if (r.rowCount() != 1)
-        raiseUserMessage(recusa + QStringLiteral("a coluna %1 do mapeamento %2 não aponta para o documento %3. Feche o "
+        raiseUserMessage(recusa + QStringLiteral("a coluna %1 %2 não aponta para o documento %3. Feche o "
                                                  "mapeamento e abra-o novamente.")
                                       .arg(c.sColuna)
-                                      .arg(c.iMapa)
+                                      .arg(doAdendo ? QStringLiteral("do adendo %1 do mapeamento %2").arg(c.iAdendo).arg(c.iMapa)
+                                                    : QStringLiteral("do mapeamento %1").arg(c.iMapa))
                                       .arg(l.chave("ID_DoctoAnexo").toString()));
 }
 

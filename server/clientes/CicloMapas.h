@@ -116,11 +116,13 @@ void registerCicloMapas(Registry& registry);
 // 2) with the owner data "L" + map + ";" + addendum + ";" + link column + ";"
 // (core/rules/UCopiasMapa.h), read strictly: the column one of the map's ten
 // ID_Dig columns and of the copy's type (2 PPRA and PCMSO, 3 LTCAT), the
-// addendum 0 (the addenda keep no copies of their own on this server yet),
-// the row a copy (Orig_Registro above 0) of that map and of the map's client,
-// the map of a provider company the user logs in to, and the column naming
-// that very copy. The link is emptied in the apply's transaction; the file
-// stays in the store. Any refusal leaves the row and the link as they were.
+// row a copy (Orig_Registro above 0) of that map and of the map's client,
+// the command's addendum the row's own (ID_RegFilho; 0 for a copy of the map
+// itself), the map of a provider company the user logs in to, and the
+// column naming that very copy, in Cli_MRAd for the map or in the addendum's
+// Cli_MRAdendosAd (type 2 only). The link is emptied in the apply's
+// transaction; the row stays withdrawn and the file stays in the store. Any
+// refusal leaves the row and the link as they were.
 void pRemoveCopiaMapa(Session& s, const QString& comando, const Delta& delta, const DeltaRow& row);
 
 // The statement that removes the "G" command's earlier copies of a map ($1),

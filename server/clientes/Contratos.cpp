@@ -8,6 +8,7 @@
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
 
+#include "core/rules/UCopiasMapa.h"
 #include "core/rules/UDatas.h"
 #include "platform/data/Direitos.h"
 
@@ -407,19 +408,30 @@ void registerClientesContratos(Registry& registry)
     cobrancas.beforeRead = leituraContrato;
     registry.addProvider(kClientes, cobrancas);
 
+    QStringList colunasAdendo;
+    for (const QString& c : fColunasCopiaMapa(2))
+        colunasAdendo << QStringLiteral("ADA.") + c;
     ProviderDef doctos = detailProvider(
         QStringLiteral("DspDoctos_Anexo"), QStringLiteral("Doctos_Anexo"),
         // Type 6: every document of a risk map (types 2 to 5), its manual
-        // attachments and its programmes' signed copies alike.
-        QStringLiteral("SELECT DA.*, CAST(U.Usuario AS varchar(30)) AS Usuario"
+        // attachments and its programmes' signed copies alike. An addendum's
+        // copy (ID_RegFilho) carries its addendum's states and slot links.
+        QStringLiteral("SELECT DA.*, CAST(U.Usuario AS varchar(30)) AS Usuario, AD.Status AS StatusAd,"
+                       " AD.Status_PPRA AS Status_PPRAAd, AD.Status_PCMSO AS Status_PCMSOAd, %1"
                        " FROM (SELECT CAST(:Tipo_Docto AS integer) AS Tipo) P"
                        " JOIN Doctos_Anexo DA ON DA.Tipo_Docto = P.Tipo OR (P.Tipo = 6 AND DA.Tipo_Docto BETWEEN 2 AND 5)"
                        " LEFT JOIN Usu_Cfg U ON U.ID_Usuario = DA.ID_Usu_Cad"
+                       " LEFT JOIN Cli_MRAdendos AD ON DA.Tipo_Docto BETWEEN 2 AND 5 AND DA.ID_RegFilho > 0"
+                       " AND AD.ID_MapRisco = DA.ID_Registro AND AD.ID_Adendo = DA.ID_RegFilho"
+                       " LEFT JOIN Cli_MRAdendosAd ADA ON ADA.ID_MapRisco = AD.ID_MapRisco AND ADA.ID_Adendo = AD.ID_Adendo"
                        " WHERE DA.ID_Cliente = :ID_Cliente"
-                       " AND DA.ID_Registro = :ID_Registro ORDER BY DA.Dta_Docto, DA.ID_DoctoAnexo"),
+                       " AND DA.ID_Registro = :ID_Registro ORDER BY DA.Dta_Docto, DA.ID_DoctoAnexo")
+            .arg(colunasAdendo.join(QStringLiteral(", "))),
         {QStringLiteral("ID_DoctoAnexo")}, kModuloClientes);
     doctos.rightsModules = {kModuloClientes, kModuloMapas};
-    doctos.readOnlyFields = {QStringLiteral("Usuario")};
+    doctos.readOnlyFields = QStringList{QStringLiteral("Usuario"), QStringLiteral("StatusAd"),
+                                        QStringLiteral("Status_PPRAAd"), QStringLiteral("Status_PCMSOAd")}
+        + fColunasCopiaMapa(2);
     doctos.checkRights = false;
     doctos.beforeUpdateRow = regrasDocumento;
     doctos.beforeRead = leituraDocumentos;

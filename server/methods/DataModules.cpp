@@ -62,7 +62,7 @@ const QList<ModuleSpec>& modules()
         {"TDMPla_Contas", "SetSQLPla_Contas", S::DataSetCondition, {}},
         {"TDMClientes", "SetSQLClientes", S::DataSetConditionJoin,
          {"fInCli_MRCargos", "fInCli_MRRiscos", "fImport_MRSetores", "fImport_MRFuncoes",
-          "fPesq_MRFuncao", "fConvocao", "fRel_Anual", "fIncRiscosGHE"}},
+          "fConvocao", "fRel_Anual", "fIncRiscosGHE"}},
         {"TDMProspects", "SetSQLProspects", S::DataSetCondition, {}},
         {"TDMUsuarios", "SetSQLUsuarios", S::DataSetCondition, {}},
         {"TDMFuncionarios", "SetSQLFuncionarios", S::DataSetConditionJoin, {}},

@@ -471,6 +471,11 @@ QString fCondicaoEmpresasUsuario(int iUsuario, const QString& sColunaEmpresa)
         .arg(sColunaEmpresa);
 }
 
+QString fComparacaoPesquisa(const QString& sColuna, int iTipoPesquisa, const QString& sValor)
+{
+    return textoComparado(sColuna) + comparacao(iTipoPesquisa, QStringLiteral("vemo_unaccent(lower(%1))").arg(sValor));
+}
+
 void registerPesquisaModulos(Registry& registry)
 {
     registry.addMethod(QStringLiteral("TServerMethods"), QStringLiteral("fSetPesquisa"), fSetPesquisa);

@@ -59,6 +59,12 @@ QString fSQLPesquisaModulo(const QString& sSelectFrom, int iModulo, const QStrin
 // eSocial panel of a client company's users use it.
 QString fCondicaoEmpresasUsuario(int iUsuario, const QString& sColunaEmpresa);
 
+// The comparison of a column's text, made comparable as the searches make
+// it, with the value: " LIKE ..." or " = ..." by the kind (0 begins with,
+// 1 anywhere, 2 equals); sValor an expression of the bound value. Another
+// kind is refused.
+QString fComparacaoPesquisa(const QString& sColuna, int iTipoPesquisa, const QString& sValor);
+
 void registerPesquisaModulos(Registry& registry);
 
 } // namespace vemo::server

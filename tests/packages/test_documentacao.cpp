@@ -9,6 +9,7 @@
 
 #include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
 
+#include "packages/programas/UAnexosProgramaRegras.h"
 #include "packages/programas/UDocumentacaoRegras.h"
 #include "packages/support/VOSystem.h"
 #include "platform/data/ClientDataSet.h"
@@ -33,6 +34,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -246,6 +248,33 @@ void exec(const char* sql)
     exec(QString::fromUtf8(sql));
 }
 
+TEST(DocumentacaoRegras, NameRowsAndPointDoses)
+{
+    const struct {
+        int tamanho;
+        bool prestador;
+        double rotulo, esquerda, valor;
+        int linhas;
+    } nomes[] = {
+        {71, false, 0, 0, 0, 1},    {72, false, 0, 0, 530, 2}, {70, false, 0, 0, 0, 1},
+        {68, true, 0, 0, 0, 1},     {69, true, 112, 116, 0, 1}, {71, true, 112, 116, 0, 1},
+        {72, true, 0, 0, 530, 2},
+    };
+    for (const auto& n : nomes) {
+        const LinhaNome l = fLinhaNome(QString(n.tamanho, u'N') + QStringLiteral("   "), n.prestador);
+        EXPECT_EQ(l.LarguraRotulo, n.rotulo) << n.tamanho << n.prestador;
+        EXPECT_EQ(l.EsquerdaValor, n.esquerda) << n.tamanho << n.prestador;
+        EXPECT_EQ(l.LarguraValor, n.valor) << n.tamanho << n.prestador;
+        EXPECT_EQ(l.Linhas, n.linhas) << n.tamanho << n.prestador;
+    }
+    const struct {
+        QVariant dose;
+        const char* texto;
+    } doses[] = {{QVariant(), "-"}, {0.0, "-"}, {-3.0, "-"}, {45.5, "45,50%"}, {100.0, "100,00%"}, {0.004, "0,00%"}};
+    for (const auto& d : doses)
+        EXPECT_EQ(fDosePonto(d.dose), QString::fromUtf8(d.texto)) << d.dose.toString().toStdString();
+}
+
 class Documento {
 public:
     Documento(int iPrograma, const QString& sParametros)
@@ -352,6 +381,13 @@ protected:
              " (97901, 979110, 979111, 9791, 0, 'Nível acima do limite: protetor obrigatório.'),"
              " (97901, 979110, 979112, 9791, 0, NULL), (97901, 979120, 979121, 9792, 0, NULL),"
              " (97901, 979120, 0, 9791, 0, 'Ruído do grupo abaixo do limite.')");
+        // Evaluation points: two of the Forneiro's noise (below and within
+        // the limit), one of the Usinagem's own noise (above it).
+        exec("INSERT INTO Cli_MRPontosAvaliacao (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, Descricao,"
+             " Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria, Limite_Tolerancia, Dose, Consideracao) VALUES"
+             " (97901, 979110, 979111, 9791, 0, 'Forno 1', 92.5, 15, 77.5, 800, 8, 45.5, 0),"
+             " (97901, 979110, 979111, 9791, 0, 'Vazamento', 95, 10, 85, 800, 8, 100, 1),"
+             " (97901, 979120, 0, 9791, 0, 'Centro do galpão', 91, 0, 91, 800, 8, 0, 2)");
         exec("INSERT INTO Cli_MRMedControle (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento,"
              " ID_MedControle, MR_Nivel, ST, SO, Prioridade_ST, Situacao_ST, Metodologia_ST, Prioridade_SO, Situacao_SO,"
              " Metodologia_SO) VALUES (97901, 0, 0, 0, 0, 9791, 1, 0, 0, 15, 0, 'Aula expositiva.', 3, 1, 'Palestra.'),"
@@ -526,6 +562,90 @@ TEST_F(Documentacao, TheFootersInitialsNeedTheProfessionalsPermission)
     const int sem = rubricas();
     exec("UPDATE Prof_Cfg SET Assinatura = 0 WHERE ID_Profissional = 979400");
     EXPECT_EQ(sem, 0);
+}
+
+// "Pontos de Avaliação" adds its landscape section after the environments:
+// a group per environment and position, the verdict in its colour. A
+// client's name over 71 characters gets a two-line row that pushes the next
+// row down; a provider's name of 71 narrows the captions of its page.
+TEST_F(Documentacao, TheEvaluationPointsAndTheLongNames)
+{
+    const QString nomeCliente = QStringLiteral("Fundição Sumário Indústria e Comércio de Peças Fundidas em Ferro e Aço Ltda");
+    ASSERT_GT(nomeCliente.size(), 71);
+    const QString nomePrestador = QStringLiteral("Consultoria Sumário em Segurança e Saúde no Trabalho e no Meio Ambiente");
+    ASSERT_GE(nomePrestador.size(), 69);
+    ASSERT_LE(nomePrestador.size(), 71);
+    exec(QStringLiteral("UPDATE Pessoas SET Nome = '%1' WHERE ID_Pessoa = 979100").arg(nomeCliente));
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Status) VALUES (979102, '%1', 1, 0)").arg(nomePrestador));
+    exec("UPDATE Cli_MapRiscos SET ID_PrestPPRA = 979102 WHERE ID_MapRisco = 97901");
+    // In the documents' own font, where the narrowed captions fit.
+    exec("UPDATE Cfg_DocFonte SET Fonte = NULL WHERE ID_Registro = 91");
+    const auto fim = qScopeGuard([] {
+        exec("UPDATE Cfg_DocFonte SET Fonte = 'Courier New' WHERE ID_Registro = 91");
+        exec("UPDATE Cli_MapRiscos SET ID_PrestPPRA = 1 WHERE ID_MapRisco = 97901");
+        exec("DELETE FROM Pessoas WHERE ID_Pessoa = 979102");
+        exec("UPDATE Pessoas SET Nome = 'Fundição Sumário Ltda' WHERE ID_Pessoa = 979100");
+    });
+    QList<bool> opcoes(11, false);
+    opcoes[1] = true; // "Pontos de Avaliação"
+    Documento d(0, parametros(ProgramaDocumento::PPRA, opcoes));
+    const QString arquivo = m_pasta.filePath(QStringLiteral("ppra-pontos.pdf"));
+    const QStringList paginas = d.pdf(arquivo);
+    const QStringList linhas = linhasIndice(d.form());
+    EXPECT_EQ(linhas.mid(10, 3), (QStringList{"6. PARECER TÉCNICO GERAL", "7. PONTOS DE AVALIAÇÃO", "8. CONSIDERAÇÕES FINAIS"}));
+    ConfereSumarioPdf(arquivo, linhas);
+
+    // The section's page: landscape, the Forneiro's two points under one
+    // title row; the verdicts and their colours.
+    const ReportPage* pontos = nullptr;
+    for (const ReportPage& p : d.relatorio()->Pages())
+        if (p.Texts().contains(QStringLiteral("Foram realizadas medições por Ponto de Avaliação nos Ambientes de Trabalho "
+                                              "descritos abaixo:")))
+            pontos = &p;
+    ASSERT_NE(pontos, nullptr);
+    EXPECT_GT(pontos->size.width(), pontos->size.height());
+    const QStringList textos = pontos->Texts();
+    for (const char* t : {"Forno 1", "Vazamento", "45,50%", "100,00%", "Abaixo do Limite de Tolerância", "Fundição",
+                          "Forneiro", "Ruído S - 0201001"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(textos.count(QStringLiteral("Local de Avaliação")), 1);
+    EXPECT_FALSE(textos.contains(QStringLiteral("Centro do galpão"))) << "the environment's own risk is the group survey's";
+    for (const PageItem& i : pontos->items) {
+        if (i.text == QLatin1String("Dentro do Limite de Tolerância"))
+            EXPECT_EQ(i.color, kCorLaranja);
+        if (i.text == QLatin1String("Abaixo do Limite de Tolerância"))
+            EXPECT_EQ(i.color, QColor(Qt::black));
+    }
+
+    // The names' rows.
+    const auto item = [&](const QString& pagina, const QString& texto) -> const PageItem* {
+        for (const ReportPage& p : d.relatorio()->Pages())
+            if (p.Texts().contains(pagina))
+                for (const PageItem& i : p.items)
+                    if (i.text == texto)
+                        return &i;
+        return nullptr;
+    };
+    const QString ident = QStringLiteral("1. IDENTIFICAÇÃO DA EMPRESA");
+    const PageItem* razao = item(ident, QStringLiteral("Razão Social:"));
+    const PageItem* fantasia = item(ident, QStringLiteral("Nome Fantasia:"));
+    ASSERT_TRUE(razao && fantasia);
+    EXPECT_GE(fantasia->rect.top() - razao->rect.top(), 34) << "the name's second line pushes the next row down";
+    QStringList linhasNome;
+    for (const ReportPage& p : d.relatorio()->Pages())
+        if (p.Texts().contains(ident))
+            for (const PageItem& i : p.items)
+                if (i.name.startsWith(QLatin1String("MemoValor")) && i.rect.top() >= razao->rect.top() - 1
+                    && i.rect.top() < fantasia->rect.top() - 1)
+                    linhasNome << i.text;
+    EXPECT_EQ(linhasNome.join(u' '), nomeCliente) << "the whole name in its two-line row";
+
+    const QString resp = QStringLiteral("2. RESPONSÁVEL PELA ELABORAÇÃO DO PPRA");
+    const PageItem* rotuloPrestador = item(resp, QStringLiteral("Razão Social:"));
+    const PageItem* valorPrestador = item(resp, nomePrestador);
+    ASSERT_TRUE(rotuloPrestador && valorPrestador) << "the provider's name on one line";
+    EXPECT_NEAR(valorPrestador->rect.left() - rotuloPrestador->rect.left(), 116, 1);
+    EXPECT_TRUE(messages.count() == 0);
 }
 
 TEST_F(Documentacao, ABadParameterPrintsNothing)

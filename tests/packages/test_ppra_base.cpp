@@ -822,6 +822,14 @@ TEST_F(AdendoBase, ThePPRAAddendumPrintsItsFourPages)
     for (const auto& c : casos)
         EXPECT_EQ(rotulo(paginas, c.pagina, c.nome), c.esperado) << c.pagina << " " << c.nome;
     EXPECT_NE(paginas[3].FindItem(QStringLiteral("QRImgAssinaturaE")), nullptr);
+    // The CIPA group's NR-5 sizing, as the base document prints it.
+    QStringList efetivos, suplentes;
+    for (int i = 1; i <= 14; ++i) {
+        efetivos << rotulo(paginas, 2, QStringLiteral("QRLbCIPAEfetivos%1").arg(i).toLatin1().constData());
+        suplentes << rotulo(paginas, 2, QStringLiteral("QRLbCIPASuplentes%1").arg(i).toLatin1().constData());
+    }
+    EXPECT_EQ(efetivos.join(u' '), QStringLiteral("0 1 2 3 3 4 4 5 6 8 10 12 15 2"));
+    EXPECT_EQ(suplentes.join(u' '), QStringLiteral("0 1 1 2 3 3 4 4 5 6 8 9 12 2"));
     EXPECT_TRUE(rotulo(paginas, 2, "QRMemoCNAESec").contains(QStringLiteral("2539001")))
         << "the site's map of the principal CNAE lists the secondary activities";
 
@@ -889,6 +897,7 @@ TEST_F(AdendoBase, ThePPRAAddendumsHeadCountAndNumbering)
         ASSERT_EQ(paginas.size(), 4);
         EXPECT_EQ(rotulo(paginas, 1, "QRLbNroAdendo"), QString());
         EXPECT_EQ(rotulo(paginas, 2, "QRLbSubtitulo2"), QString());
+        EXPECT_EQ(paginas[1].FindItem(QStringLiteral("QRLbCIPAEfetivos1")), nullptr) << "no group, no sizing table";
         EXPECT_EQ(rotulo(paginas, 3, "QRLbRespNome"), QString());
     }
 }

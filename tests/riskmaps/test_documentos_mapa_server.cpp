@@ -9,6 +9,7 @@
 #include "clients/UContratosRegras.h"
 #include "core/UFuncoes.h"
 #include "core/rules/UCopiasMapa.h"
+#include "riskmaps/UMapaRiscosRegras.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,6 +25,8 @@ constexpr int kCopia = 963191;     // the PPRA base's signed copy
 constexpr int kAnexo = 963192;     // a manual attachment
 constexpr int kLaudo = 963193;     // the LTCAT base's signed copy
 constexpr int kCopiaOutro = 963194;
+constexpr int kCopiaAdendo = 963195; // addendum 1's PPRA base copy
+constexpr int kExameAdendo = 963196; // addendum 1's PCMSO annex I copy
 
 class DocumentosMapa : public MapaRiscosServidor {
 protected:
@@ -58,7 +61,7 @@ protected:
 
     static void apagaDocumentos()
     {
-        sql(QStringLiteral("DELETE FROM Doctos_Anexo WHERE ID_DoctoAnexo BETWEEN %1 AND %2").arg(kCopia).arg(kCopiaOutro));
+        sql(QStringLiteral("DELETE FROM Doctos_Anexo WHERE ID_DoctoAnexo BETWEEN %1 AND %2").arg(kCopia).arg(kExameAdendo));
     }
 
     static void documento(int id, int cliente, int mapa, int tipo, int origem)
@@ -162,6 +165,73 @@ TEST_F(DocumentosMapa, AWithdrawnCopyEmptiesItsSlotLinkInTheSameTransactionAndRe
     // A manual attachment goes without a command and leaves the links.
     EXPECT_EQ(retira(kAnexo, kMapa, QString()), QString());
     EXPECT_EQ(estado(), QStringLiteral("%1:0,%2:2,%3:2,%4:0/%1,0/%4").arg(kCopia).arg(kAnexo).arg(kLaudo).arg(kCopiaOutro));
+}
+
+// An addendum's copy: its row carries the addendum's states and links, the
+// command names the addendum, and the withdrawal empties the addendum's link
+// only, keeping the row in the history; commands that do not fit the row
+// change nothing.
+TEST_F(DocumentosMapa, AWithdrawnAddendumCopyEmptiesTheAddendumsLink)
+{
+    sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Descricao, Status, Status_PPRA, Status_PCMSO)"
+                       " VALUES (%1, 1, 'Pintura', 0, 2, 1)")
+            .arg(kMapa));
+    sql(QStringLiteral("INSERT INTO Cli_MRAdendosAd (ID_MapRisco, ID_Adendo, ID_DigPPRABase, ID_DigPCMSOAnexoI)"
+                       " VALUES (%1, 1, %2, %3)")
+            .arg(kMapa)
+            .arg(kCopiaAdendo)
+            .arg(kExameAdendo));
+    documento(kCopiaAdendo, kCliente, kMapa, 2, 1);
+    documento(kExameAdendo, kCliente, kMapa, 2, 1);
+    sql(QStringLiteral("UPDATE Doctos_Anexo SET ID_RegFilho = 1 WHERE ID_DoctoAnexo IN (%1, %2)").arg(kCopiaAdendo).arg(kExameAdendo));
+    const auto links = [] {
+        return valorSql(QStringLiteral("SELECT COALESCE(A.ID_DigPPRABase, 0) || ',' || COALESCE(A.ID_DigPCMSOAnexoI, 0)"
+                                       " || '/' || COALESCE(M.ID_DigPPRABase, 0) || '/' || D.Status || ',' || E.Status"
+                                       " FROM Cli_MRAdendosAd A, Cli_MRAd M, Doctos_Anexo D, Doctos_Anexo E"
+                                       " WHERE A.ID_MapRisco = %1 AND A.ID_Adendo = 1 AND M.ID_MapRisco = %1"
+                                       " AND D.ID_DoctoAnexo = %2 AND E.ID_DoctoAnexo = %3")
+                            .arg(kMapa)
+                            .arg(kCopiaAdendo)
+                            .arg(kExameAdendo))
+            .toString();
+    };
+    const QString antes = links();
+    ASSERT_EQ(antes, QStringLiteral("%1,%2/%3/0,0").arg(kCopiaAdendo).arg(kExameAdendo).arg(kCopia));
+
+    // The list's row of the copy carries its addendum, and the map form's
+    // rule finds the slot among the row's own links.
+    ClientDataSet ds;
+    abre(ds, 6, kMapa);
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID_DoctoAnexo"), kExameAdendo));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Status_PPRAAd"))->AsInteger(), 2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Status_PCMSOAd"))->AsInteger(), 1);
+    EXPECT_EQ(riskmaps::fColunaDaCopia(2, kExameAdendo,
+                                       [&ds](const QString& c) { return ds.FieldByName(c)->Value(); }),
+              QStringLiteral("ID_DigPCMSOAnexoI"));
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID_DoctoAnexo"), kCopia));
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("StatusAd"))->IsNull()) << "a copy of the map has no addendum";
+
+    const struct {
+        const char* caso;
+        int documento;
+        QString comando;
+    } recusas[] = {
+        {"the map's command for an addendum's copy", kCopiaAdendo, fComandoRemoveCopia(kMapa, 0, QStringLiteral("ID_DigPPRABase"))},
+        {"another addendum than the row's", kCopiaAdendo, fComandoRemoveCopia(kMapa, 2, QStringLiteral("ID_DigPPRABase"))},
+        {"an addendum's command for the map's copy", kCopia, fComandoRemoveCopia(kMapa, 1, QStringLiteral("ID_DigPPRABase"))},
+        {"an LTCAT column, which addenda lack", kCopiaAdendo, fComandoRemoveCopia(kMapa, 1, QStringLiteral("ID_DigLTCATBase"))},
+        {"a column that names the other copy", kCopiaAdendo, fComandoRemoveCopia(kMapa, 1, QStringLiteral("ID_DigPCMSOAnexoI"))},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.caso);
+        const QString recusa = retira(r.documento, kMapa, r.comando);
+        EXPECT_TRUE(recusa.contains(QStringLiteral("Remoção da cópia assinada recusada: "))) << recusa.toStdString();
+        EXPECT_EQ(links(), antes);
+    }
+
+    EXPECT_EQ(retira(kExameAdendo, kMapa, fComandoRemoveCopia(kMapa, 1, QStringLiteral("ID_DigPCMSOAnexoI"))), QString());
+    EXPECT_EQ(links(), QStringLiteral("%1,0/%2/0,2").arg(kCopiaAdendo).arg(kCopia))
+        << "the addendum's other link, the map's link and the withdrawn row stay";
 }
 
 TEST_F(DocumentosMapa, TheStoreTakesACopysFileOnlyForAStoredCopyOfTheMapAndByItsContent)

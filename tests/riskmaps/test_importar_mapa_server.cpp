@@ -7,8 +7,11 @@
 #include "core/UServerClasses.h"
 #include "platform/data/Direitos.h"
 #include "riskmaps/UCadCli_MRImport.h"
+#include "riskmaps/UCadCli_MRImportFun.h"
 
 #include <QCheckBox>
+#include <array>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -148,6 +151,44 @@ protected:
                                    o.risMedControle, remote::WirePacket::of(p));
         });
         return log.texts().join(u'|');
+    }
+
+    // The functions import: rows (map, sector, function) into the
+    // destination's environment setorD; the messages raised.
+    QString importaFuncoes(const QList<std::array<int, 3>>& selecao, const Opcoes& o = {}, int setorD = kFundicao)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_MapRisco", FieldType::Integer}, FieldDef{"ID_Setor", FieldType::Integer},
+                    FieldDef{"ID_Funcao", FieldType::Integer}};
+        for (const auto& x : selecao)
+            p.rows.push_back({x[0], x[1], x[2]});
+        log.clear();
+        Guard([&] {
+            TDMClientesClient(dm.SQLConn)
+                .fImport_MRFuncoesSelecao(kDestino, setorD, 0, 1, o.funGHE, o.funCBO, o.funAmbiente, o.funMedControle,
+                                          o.funGFIP, o.risConclusoes, o.risMedControle, remote::WirePacket::of(p));
+        });
+        return log.texts().join(u'|');
+    }
+
+    // The functions search: "function@sector@map" of each row found, or the
+    // messages raised.
+    QString pesquisa(int tipo, const QString& texto, int cliente = kCliente)
+    {
+        log.clear();
+        QStringList l;
+        Guard([&] {
+            ClientDataSet ds;
+            ds.SetData(TDMClientesClient(dm.SQLConn)
+                           .fPesq_MRFuncao(cliente, kDestino, kFundicao, qint16(tipo), texto)
+                           .decode());
+            for (ds.First(); !ds.Eof(); ds.Next())
+                l << QStringLiteral("%1@%2@%3")
+                         .arg(ds.FieldByName(QStringLiteral("DscFuncao"))->AsString(),
+                              ds.FieldByName(QStringLiteral("DscSetor"))->AsString())
+                         .arg(ds.FieldByName(QStringLiteral("ID_MapRisco"))->AsInteger());
+        });
+        return log.texts().isEmpty() ? l.join(u',') : log.texts().join(u'|');
     }
 
     static QString valor(const QString& s) { return valorSql(s).toString(); }
@@ -356,6 +397,191 @@ TEST_F(ImportarMapa, FromTheEditorTheUserImportsASectorAndTwoFunctionsFromLastYe
               QStringLiteral("%1:99,%2:99").arg(kForneiro).arg(kMoldador));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRRiscos WHERE ID_MapRisco = %1").arg(kDestino)),
               QStringLiteral("1"));
+}
+
+// The functions search: by kind over the client's maps (the text's % a
+// letter), but the positions already in the current environment; its
+// refusals.
+TEST_F(ImportarMapa, TheFunctionsSearchComparesByKindOverTheClientsMaps)
+{
+    // The destination's Fundição has its own Forneiro: not offered again.
+    sql(QStringLiteral("INSERT INTO Cli_MRCargos (ID_MapRisco, ID_Lotacao, ID_Cargo, Status) VALUES (%1, %2, %3, 3)")
+            .arg(kDestino)
+            .arg(kFundicao)
+            .arg(kForneiro));
+    const QString forneiro = QStringLiteral("Forneiro@Fundição@%1").arg(kOrigem);
+    const QString moldador = QStringLiteral("Moldador@Expedição@%1").arg(kOrigem);
+    const struct {
+        int tipo;
+        const char* texto;
+        QString esperado;
+    } casos[] = {
+        {0, "mold", moldador},
+        {0, "old", QString()},
+        {1, "OLD", moldador},
+        {1, "o", forneiro + u',' + moldador},
+        {2, "forneiro", forneiro},
+        {2, "Forn", QString()},
+        {1, "%", QString()},
+        {0, "fornéiro", forneiro},
+        {1, "FORNEIRO", forneiro},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(pesquisa(c.tipo, QString::fromUtf8(c.texto)), c.esperado) << c.tipo << " " << c.texto;
+
+    ClientDataSet ds;
+    ds.SetData(TDMClientesClient(dm.SQLConn).fPesq_MRFuncao(kCliente, kDestino, kFundicao, 0, QStringLiteral("Mold")).decode());
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("NomeLocal"))->AsString(), QStringLiteral("Unidade Contagem"));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ID_Setor"))->AsInteger(), kExpedicao);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("GFIP"))->AsInteger(), 1);
+
+    EXPECT_TRUE(pesquisa(0, QStringLiteral("forn"), 963496).contains(QStringLiteral("Somente os mapeamentos de riscos do "
+                                                                                   "próprio cliente")));
+    EXPECT_EQ(pesquisa(0, QStringLiteral("  ")), QStringLiteral("Digite o que deseja pesquisar."));
+    EXPECT_TRUE(pesquisa(3, QStringLiteral("forn")).contains(QStringLiteral("Tipo de pesquisa desconhecido")));
+    entraComo(963403, "semincluir", 0, 0, 1, 0);
+    EXPECT_EQ(pesquisa(0, QStringLiteral("forn")), fMsgSemPermissao());
+}
+
+// The chosen functions come into the current environment whatever their
+// sector in the source, with the exposures of their own sector; a missing
+// GFIP code comes as 0 when the code is asked for; nothing doubles.
+TEST_F(ImportarMapa, TheChosenFunctionsComeIntoTheCurrentEnvironment)
+{
+    sql(QStringLiteral("UPDATE Cli_MRCargos SET GFIP = NULL WHERE ID_MapRisco = %1 AND ID_Cargo = %2")
+            .arg(kOrigem)
+            .arg(kMoldador));
+    ASSERT_EQ(importaFuncoes({{kOrigem, kExpedicao, kMoldador}, {kOrigem, kFundicao, kForneiro}}), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Lotacao || ':' || ID_Cargo || ':' || concat_ws('/', Status, GFIP,"
+                                   " COALESCE(ID_GHE, -1)), ',' ORDER BY ID_Cargo) FROM Cli_MRCargos WHERE ID_MapRisco = %1")
+                        .arg(kDestino)),
+              QStringLiteral("%1:%2:3/4/2,%1:%3:3/0/-1").arg(kFundicao).arg(kForneiro).arg(kMoldador));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM Cli_MRLotacoes WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("1"))
+        << "the source's Expedição does not come with its function";
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Lotacao || ':' || ID_Cargo || ':' || Nivel_Obtido1, ',')"
+                                   " FROM Cli_MRRiscos WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("%1:%2:88").arg(kFundicao).arg(kForneiro));
+    const QString antes = foto();
+    ASSERT_EQ(importaFuncoes({{kOrigem, kFundicao, kForneiro}}), QString());
+    EXPECT_EQ(foto(), antes);
+
+    // Without the GFIP option the code is 99.
+    sql(QStringLiteral("DELETE FROM Cli_MRCargos WHERE ID_MapRisco = %1 AND ID_Cargo = %2").arg(kDestino).arg(kMoldador));
+    Opcoes o;
+    o.funGFIP = false;
+    ASSERT_EQ(importaFuncoes({{kOrigem, kExpedicao, kMoldador}}, o), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT GFIP FROM Cli_MRCargos WHERE ID_MapRisco = %1 AND ID_Cargo = %2")
+                        .arg(kDestino)
+                        .arg(kMoldador)),
+              QStringLiteral("99"));
+}
+
+TEST_F(ImportarMapa, TheFunctionsImportRefusesWhatDoesNotFitAndLeavesNothingHalfDone)
+{
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Cliente, Status) VALUES (963496, 'Outro', 1, 1, 0)"));
+    sql(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, ID_Empresa, Status) VALUES"
+                       " (963497, 963496, 0, 1, 1)"));
+    const auto fim = qScopeGuard([] {
+        sql(QStringLiteral("DELETE FROM Cli_MapRiscos WHERE ID_MapRisco = 963497"));
+        sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = 963496"));
+    });
+    const QString antes = foto();
+    const struct {
+        const char* caso;
+        const char* preparo;
+        const char* desfaz;
+        std::function<QString()> chamada;
+        const char* trecho;
+    } casos[] = {
+        {"an environment not in the map", nullptr, nullptr,
+         [this] { return importaFuncoes({{kOrigem, kFundicao, kForneiro}}, {}, kExpedicao); }, "não está no mapeamento de riscos ID"},
+        {"another client's map", nullptr, nullptr, [this] { return importaFuncoes({{963497, kFundicao, kForneiro}}); },
+         "não é um mapeamento deste cliente"},
+        {"no function", nullptr, nullptr, [this] { return importaFuncoes({}); },
+         "É obrigatório selecionar uma ou mais funções."},
+        {"the destination's PPRA finished", "UPDATE Cli_MapRiscos SET Status_PPRA = 2 WHERE ID_MapRisco = 963491",
+         "UPDATE Cli_MapRiscos SET Status_PPRA = 1 WHERE ID_MapRisco = 963491",
+         [this] { return importaFuncoes({{kOrigem, kFundicao, kForneiro}}); }, "não está em elaboração"},
+        {"a good function, then one the source lacks", nullptr, nullptr,
+         [this] { return importaFuncoes({{kOrigem, kFundicao, kForneiro}, {kOrigem, kFundicao, kMoldador}}); },
+         "não está no mapeamento de riscos de origem"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.preparo)
+            sql(QString::fromLatin1(c.preparo));
+        const QString msg = c.chamada();
+        if (c.desfaz)
+            sql(QString::fromLatin1(c.desfaz));
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.trecho))) << msg.toStdString();
+        EXPECT_EQ(foto(), antes);
+    }
+    entraComo(963403, "semincluir", 0, 0, 1, 0);
+    EXPECT_TRUE(importaFuncoes({{kOrigem, kFundicao, kForneiro}}).contains(fMsgSemPermissao()));
+    EXPECT_EQ(foto(), antes);
+}
+
+TEST_F(ImportarMapa, FromTheEditorTheUserImportsTwoFunctionsIntoTheFundicao)
+{
+    auto frm = fPrincipalNoCliente(963488, "regina79f");
+    ASSERT_TRUE(frm);
+
+    bool visto = false;
+    noEditorDoMapa(*frm, kLocal, kDestino, &TFrmCadCli_MapRiscos::TbsPPRA, &TFrmCadCli_MapRiscos::BtnElaborarPPRA,
+                   [&](TFrmCadCli_MRPPRA& f) {
+        EXPECT_TRUE(f.LbImportarCargos->isHidden()) << "the link stays hidden";
+        EXPECT_EQ(f.CdsCli_MRCargos->RecordCount(), 0);
+        ModalScope assistente([&](QDialog* d) {
+            auto* a = dynamic_cast<TFrmCadCli_MRImportFun*>(d);
+            if (!a)
+                return int(mrCancel);
+            visto = true;
+            EXPECT_EQ(a->windowTitle(),
+                      QStringLiteral("Vemo® q5 -  Elaboração do PPRA - Assistente de Importação de Funções (Fundição)"));
+            EXPECT_EQ(a->EdNome_Cliente->text(), QStringLiteral("Fundição Gama Ltda"));
+            EXPECT_EQ(a->CmbTipoPesquisa->currentText(), QStringLiteral("Pelas Iniciais"));
+            EXPECT_FALSE(a->LbSel_Registro->isEnabled());
+            log.clear();
+            a->BtnConfirmar->click();
+            EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("É obrigatório selecionar uma ou mais funções."));
+            log.clear();
+            Q_EMIT a->EdTextoPesquisa->returnPressed();
+            EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("Digite o que deseja pesquisar."));
+            // Anywhere in the name: both functions of last year's map.
+            a->CmbTipoPesquisa->setCurrentIndex(1);
+            a->EdTextoPesquisa->setText(QStringLiteral("o"));
+            Q_EMIT a->EdTextoPesquisa->returnPressed();
+            EXPECT_EQ(a->CdsFuncoes->RecordCount(), 2);
+            EXPECT_TRUE(a->LbSel_Registro->isEnabled());
+            EXPECT_TRUE(a->LbSel_Todos->isEnabled());
+            EXPECT_FALSE(a->LbRem_Todos->isEnabled());
+            // Every one, then the current again: each once.
+            Q_EMIT a->LbSel_Todos->linkActivated(QStringLiteral("#"));
+            a->CdsFuncoes->First();
+            Q_EMIT a->LbSel_Registro->linkActivated(QStringLiteral("#"));
+            EXPECT_EQ(a->CdsFun_Selecionadas->RecordCount(), 2);
+            EXPECT_TRUE(a->LbRem_Todos->isEnabled());
+            Q_EMIT a->LbRem_Todos->linkActivated(QStringLiteral("#"));
+            EXPECT_EQ(a->CdsFun_Selecionadas->RecordCount(), 0);
+            EXPECT_FALSE(a->LbRem_Registro->isEnabled());
+            Q_EMIT a->LbSel_Todos->linkActivated(QStringLiteral("#"));
+            captura(a, kPasta, "06-importar-funcoes");
+            log.clear();
+            log.answer(mbYes);
+            a->BtnConfirmar->click();
+            EXPECT_EQ(log.texts().join(u'|'), QStringLiteral("Deseja realmente importar os dados selecionados?"));
+            return a->result();
+        });
+        Q_EMIT f.LbImportarCargos->linkActivated(QStringLiteral("#"));
+        EXPECT_EQ(f.CdsCli_MRCargos->RecordCount(), 2) << "the Fundição's positions read again";
+        captura(&f, kPasta, "07-editor-funcoes-importadas");
+    });
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(ID_Lotacao || ':' || ID_Cargo, ',' ORDER BY ID_Cargo) FROM Cli_MRCargos"
+                                   " WHERE ID_MapRisco = %1").arg(kDestino)),
+              QStringLiteral("%1:%2,%1:%3").arg(kFundicao).arg(kForneiro).arg(kMoldador));
 }
 
 } // namespace

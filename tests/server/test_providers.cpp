@@ -717,13 +717,13 @@ TEST_F(ProviderTest, SetSqlRefusesWhatIsNotOneConditionAndNamesMissingProviders)
          "Provedor não exportado pelo servidor: conjunto de dados 10 de TDMCadastros"},
         {"condition-only module without its provider", "SetSQLCID10", {Value::text(QStringLiteral("1 = 1"))},
          "Provedor não exportado pelo servidor: TDMCID10"},
-        {"method still to come", "fPesq_MRFuncao", {},
-         "Método TDMClientes.fPesq_MRFuncao ainda não disponível neste servidor"},
+        {"method still to come", "fImport_MRFuncoes", {},
+         "Método TDMClientes.fImport_MRFuncoes ainda não disponível neste servidor"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString cls = QString::fromLatin1(c.method).startsWith(QLatin1String("SetSQLCID10")) ? QStringLiteral("TDMCID10")
-                            : qstrcmp(c.method, "fPesq_MRFuncao") == 0                                  ? QStringLiteral("TDMClientes")
+                            : qstrcmp(c.method, "fImport_MRFuncoes") == 0                                  ? QStringLiteral("TDMClientes")
                                                                                                    : QStringLiteral("TDMCadastros");
         EXPECT_EQ(setSql(*session, cls, QString::fromLatin1(c.method), c.params), QString::fromUtf8(c.message));
     }
