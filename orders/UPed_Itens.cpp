@@ -250,6 +250,8 @@ void TFrmPed_Itens::FormShow()
                                  {QStringLiteral("Produto"), QStringLiteral("Qtde"), QStringLiteral("Vlr. Tabela"),
                                   QStringLiteral("Vlr. Unitário"), QStringLiteral("Desconto"), QStringLiteral("% Desconto"),
                                   QStringLiteral("Subtotal")});
+        for (const char* c : {"Vlr_Venda", "Vlr_Unitario", "Vlr_SubTotal"})
+            CdsPed_ItensPacote->FieldByName(QString::fromLatin1(c))->SetDisplayFormat(QStringLiteral("#,##0.00"));
         for (const char* c : {"DscProduto", "Vlr_Venda", "Vlr_SubTotal", "Vlr_DescontoCalc", "Pct_DescontoCalc"})
             DBGridPacote->SetColumnReadOnly(QString::fromLatin1(c), true);
         pDescontoPacote();

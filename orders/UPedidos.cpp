@@ -119,6 +119,7 @@ TFrmPedidos::TFrmPedidos(QWidget* parent)
     LbVlr_Total = MakeLabel(PanelDados, "LbVlr_Total", orders::fMoeda(0));
     LbVlr_Total->setFont(f);
     topo->addWidget(LbModulo);
+    topo->addSpacing(12);
     topo->addWidget(LbID);
     topo->addStretch(1);
     topo->addWidget(MakeLabel(PanelDados, "LbTotal", QStringLiteral("Total:")));
@@ -266,7 +267,7 @@ TFrmPedidos::TFrmPedidos(QWidget* parent)
             });
         });
     }
-    g->addWidget(GbTipo_Pedido, 8, 0, 1, 6);
+    g->addWidget(GbTipo_Pedido, 9, 0, 1, 6);
 
     // Items, observations, complements.
     PgcPedidos = MakeNamed<QTabWidget>(PanelDados, "PgcPedidos");
@@ -276,8 +277,8 @@ TFrmPedidos::TFrmPedidos(QWidget* parent)
     PgcPedidos->addTab(TbsItens, QStringLiteral("Itens"));
     PgcPedidos->addTab(TbsObservacoes, QStringLiteral("Observações"));
     PgcPedidos->addTab(TbsComplementos, QStringLiteral("Complementos"));
-    g->addWidget(PgcPedidos, 9, 0, 1, 6);
-    g->setRowStretch(9, 1);
+    g->addWidget(PgcPedidos, 10, 0, 1, 6);
+    g->setRowStretch(10, 1);
     for (int c = 0; c < 6; ++c)
         g->setColumnStretch(c, 1);
 
@@ -626,6 +627,8 @@ void TFrmPedidos::pAbreItens()
         {"Vlr_Venda", QStringLiteral("Vlr. Tabela")},        {"Vlr_Unitario", QStringLiteral("Vlr. Unitário")},
         {"Vlr_DescontoCalc", QStringLiteral("Desconto")},   {"Pct_DescontoCalc", QStringLiteral("% Desconto")},
         {"Vlr_SubTotal", QStringLiteral("Subtotal")}};
+    for (const char* c : {"Vlr_Venda", "Vlr_Unitario", "Vlr_SubTotal"})
+        CdsPed_Itens->FieldByName(QString::fromLatin1(c))->SetDisplayFormat(QStringLiteral("#,##0.00"));
     QStringList nomes, titulos;
     for (const auto& [c, t] : colunas) {
         nomes << QString::fromLatin1(c);

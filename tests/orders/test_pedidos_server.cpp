@@ -10,6 +10,7 @@
 #include "platform/data/Direitos.h"
 #include "server/methods/ServerMethods.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <thread>
@@ -335,6 +336,82 @@ TEST_F(Pedidos, RightsAndTheSellerRuleOnTheServer)
     EXPECT_TRUE(aprova(QDate::currentDate(), kCondPgto, {}).contains(fMsgSemPermissao()));
     sql(QStringLiteral("UPDATE Emp_Cfg SET ID_GerenteCml = NULL WHERE ID_Empresa = 1"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Pedidos WHERE ID_Pedido = %1").arg(kPedido)).toInt(), 0);
+}
+
+// --- Discount limits -----------------------------------------------------------------------------
+
+// While prices change within the limits (Cml_AltVlrUnitario 1) the server
+// refuses an item sold below list by more than the limit the item dialog
+// decides: the product's for sellers with limits per product (Com_Vendedor
+// 2), else the seller's; 0 is no limit; a surcharge is never tested. A
+// refused apply leaves the items and the running total as they were.
+TEST_F(Pedidos, TheServerRefusesADiscountAboveTheLimit)
+{
+    const QVariant altera = valorSql(QStringLiteral("SELECT Cml_AltVlrUnitario FROM Vemo_Cfg WHERE ID_Empresa = 1"));
+    // The quote is the logged user's own.
+    const int kVendedor = vemo::testing::TestServer::testUserId();
+    const auto restaura = qScopeGuard([&] {
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET Cml_AltVlrUnitario = %1 WHERE ID_Empresa = 1")
+                .arg(altera.isNull() ? QStringLiteral("NULL") : altera.toString()));
+        sql(QStringLiteral("UPDATE Usu_Ad SET Com_Vendedor = 0, Pct_MaxDesconto = 0 WHERE ID_Usuario = %1").arg(kVendedor));
+        sql(QStringLiteral("DELETE FROM Usu_VdrComProd WHERE ID_Usuario = %1").arg(kVendedor));
+    });
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1) ON CONFLICT DO NOTHING").arg(kVendedor));
+    criaPedido(QStringLiteral("ID_Vendedor"), QString::number(kVendedor));
+    const QString recusa = QStringLiteral("O percentual de desconto é maior que o permitido.");
+    struct Caso {
+        const char* nome;
+        int comVendedor;
+        double limiteVendedor, limiteProduto;
+        int alteraValor;
+        double unitario;
+        bool recusado;
+    };
+    const Caso casos[] = {
+        {"10,01 % on a seller's limit of 10 %", 0, 10, 0, 1, 89.99, true},
+        {"exactly the seller's limit", 0, 10, 0, 1, 90.00, false},
+        {"10,01 % on a product limit of 10 %, the seller's 20 %", 2, 20, 10, 1, 89.99, true},
+        {"no product limit: the seller's", 2, 20, 0, 1, 85.00, false},
+        {"the product's limit only for sellers with limits per product", 0, 20, 10, 1, 85.00, false},
+        {"a seller's limit of 0 is none", 0, 0, 0, 1, 40.00, false},
+        {"above list is never tested", 0, 10, 0, 1, 150.00, false},
+        {"prices free of the limits", 0, 10, 0, 2, 40.00, false},
+    };
+    for (const Caso& c : casos) {
+        sql(QStringLiteral("UPDATE Usu_Ad SET Com_Vendedor = %1, Pct_MaxDesconto = %2 WHERE ID_Usuario = %3")
+                .arg(c.comVendedor)
+                .arg(c.limiteVendedor)
+                .arg(kVendedor));
+        sql(QStringLiteral("DELETE FROM Usu_VdrComProd WHERE ID_Usuario = %1").arg(kVendedor));
+        sql(QStringLiteral("INSERT INTO Usu_VdrComProd (ID_Usuario, ID_Produto, Pct_MaxDesconto) VALUES (%1, %2, %3)")
+                .arg(kVendedor)
+                .arg(kExame1)
+                .arg(c.limiteProduto));
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET Cml_AltVlrUnitario = %1 WHERE ID_Empresa = 1").arg(c.alteraValor));
+        sql(QStringLiteral("DELETE FROM Ped_Itens WHERE ID_Pedido = %1").arg(kPedido));
+        sql(QStringLiteral("UPDATE Pedidos SET Vlr_TotalCalc = 0 WHERE ID_Pedido = %1").arg(kPedido));
+        ClientDataSet itens;
+        abreItens(itens);
+        item(itens, kExame1, 100, c.unitario, 1);
+        const QString erro = aplicaComComando({&itens}, {});
+        EXPECT_EQ(erro.contains(recusa), c.recusado) << c.nome << ": " << erro.toStdString();
+        EXPECT_DOUBLE_EQ(total(), c.recusado ? 0.0 : c.unitario) << c.nome;
+    }
+    // An item kept at list price and then discounted past the limit.
+    sql(QStringLiteral("UPDATE Vemo_Cfg SET Cml_AltVlrUnitario = 1 WHERE ID_Empresa = 1"));
+    sql(QStringLiteral("UPDATE Usu_Ad SET Com_Vendedor = 0, Pct_MaxDesconto = 10 WHERE ID_Usuario = %1").arg(kVendedor));
+    sql(QStringLiteral("DELETE FROM Ped_Itens WHERE ID_Pedido = %1").arg(kPedido));
+    ClientDataSet itens;
+    abreItens(itens);
+    item(itens, kExame1, 100, 100, 2);
+    ASSERT_EQ(aplicaComComando({&itens}, {}), QString());
+    abreItens(itens);
+    itens.Edit();
+    itens.FieldByName(QStringLiteral("Vlr_Unitario"))->SetAsFloat(80);
+    itens.Post();
+    EXPECT_TRUE(aplicaComComando({&itens}, {}).contains(recusa));
+    EXPECT_DOUBLE_EQ(total(), 200.0);
+    EXPECT_DOUBLE_EQ(somaItens(), 200.0);
 }
 
 // --- Numbering ----------------------------------------------------------------------------------
