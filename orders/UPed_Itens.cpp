@@ -13,6 +13,7 @@
 #include "core/UUtilitarios.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Currency.h"
 #include "platform/data/Direitos.h"
 #include "platform/data/Errors.h"
 #include "platform/data/Format.h"
@@ -129,25 +130,7 @@ TFrmPed_Itens::TFrmPed_Itens(TFrmPedidos* Pedidos)
     DBMemoObs->setDataField(QStringLiteral("Obs"));
     vo->addWidget(DBMemoObs);
 
-    CdsPed_ItensPacote = new ClientDataSet(this);
-    CdsPed_ItensPacote->setObjectName(QStringLiteral("CdsPed_ItensPacote"));
-    CdsPed_ItensPacote->SetProviderName(QStringLiteral("DspPed_ItensPacote"));
-    CdsPed_ItensPacote->SetRemoteServer(DM1->DMComercial);
-    for (const char* c : {"ID_Empresa", "ID_Pedido", "ID_Item", "ID_Produto", "DscProduto", "Vlr_Venda", "Vlr_Unitario",
-                          "Qtde", "Vlr_SubTotal", "Vlr_Custo", "Tipo_Item", "ID_ItemPacote", "Tipo_Valor"})
-        CdsPed_ItensPacote->AddField(QString::fromLatin1(c), FieldType::Unknown);
-    CdsPed_ItensPacote->AddField(QStringLiteral("Vlr_DescontoCalc"), FieldType::Float, 0, FieldKind::Calculated)
-        ->SetDisplayFormat(QStringLiteral("#,##0.00"));
-    CdsPed_ItensPacote->AddField(QStringLiteral("Pct_DescontoCalc"), FieldType::Float, 0, FieldKind::Calculated)
-        ->SetDisplayFormat(QStringLiteral("##0.00%"));
-    CdsPed_ItensPacote->OnCalcFields = [](ClientDataSet& d) {
-        // A component shows its discount only; a surcharge reads 0.
-        const orders::DescontoItem x = orders::pCalcDescontoPed(valor(&d, "Vlr_Venda"), valor(&d, "Vlr_Unitario"),
-                                                                inteiro(&d, "Qtde"));
-        const bool desconto = x.Lucratividade == 1 && valor(&d, "Vlr_Unitario") > 0;
-        d.FieldByName(QStringLiteral("Vlr_DescontoCalc"))->SetAsFloat(desconto ? x.Vlr_DescontoCalc : 0);
-        d.FieldByName(QStringLiteral("Pct_DescontoCalc"))->SetAsFloat(desconto ? x.Pct_DescontoCalc : 0);
-    };
+    CdsPed_ItensPacote = orders::fConjuntoItens(this, "CdsPed_ItensPacote", "DspPed_ItensPacote", true);
     CdsPed_ItensPacote->OnNewRecord = [this](ClientDataSet& d) {
         for (const char* c : {"ID_Empresa", "ID_Pedido", "ID_ItemPacote"})
             atribui(&d, c, Item()->FieldByName(QString::fromLatin1(c))->Value());
@@ -274,33 +257,53 @@ void TFrmPed_Itens::FormShow()
     EdDesconto->setText(formatFloat(QStringLiteral("#,##0.00"), d.Pct_DescontoCalc) + u'%');
 }
 
+namespace {
+
+// The components' sums, read without moving the cursor.
+struct TotaisPacote {
+    double qtde = 0;
+    double lista = 0; // SUM(Qtde * Vlr_Venda)
+    double total = 0; // SUM(Vlr_SubTotal)
+};
+
+TotaisPacote fTotaisPacote(const ClientDataSet* c)
+{
+    TotaisPacote t;
+    if (!c->Active())
+        return t;
+    const int iQtde = c->FieldByName(QStringLiteral("Qtde"))->Index();
+    const int iVenda = c->FieldByName(QStringLiteral("Vlr_Venda"))->Index();
+    const int iSub = c->FieldByName(QStringLiteral("Vlr_SubTotal"))->Index();
+    auto numero = [c](int linha, int campo) {
+        const QVariant v = c->valueAt(linha, campo);
+        return v.canConvert<Currency>() && v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble()
+                                                                                           : v.toDouble();
+    };
+    for (int i = 0; i < c->RecordCount(); ++i) {
+        const double q = numero(i, iQtde);
+        t.qtde += q;
+        t.lista += q * numero(i, iVenda);
+        t.total += numero(i, iSub);
+    }
+    return t;
+}
+
+} // namespace
+
 void TFrmPed_Itens::pDescontoPacote()
 {
-    double qtde = 0, lista = 0, total = 0;
-    if (CdsPed_ItensPacote->Active()) {
-        const Bookmark b = CdsPed_ItensPacote->GetBookmark();
-        for (CdsPed_ItensPacote->First(); !CdsPed_ItensPacote->Eof(); CdsPed_ItensPacote->Next()) {
-            qtde += inteiro(CdsPed_ItensPacote, "Qtde");
-            lista += inteiro(CdsPed_ItensPacote, "Qtde") * valor(CdsPed_ItensPacote, "Vlr_Venda");
-            total += valor(CdsPed_ItensPacote, "Vlr_SubTotal");
-        }
-        CdsPed_ItensPacote->GotoBookmark(b);
-    }
-    EdQtdeTotal->setText(QString::number(qtde));
-    EdVlr_VendaTotal->setText(orders::fMoeda(lista));
-    EdVlr_Total->setText(orders::fMoeda(total));
-    const orders::DescontoPacote d = orders::pDescontoPacote(total, lista);
+    const TotaisPacote t = fTotaisPacote(CdsPed_ItensPacote);
+    EdQtdeTotal->setText(QString::number(t.qtde));
+    EdVlr_VendaTotal->setText(orders::fMoeda(t.lista));
+    EdVlr_Total->setText(orders::fMoeda(t.total));
+    const orders::DescontoPacote d = orders::pDescontoPacote(t.total, t.lista);
     EdPct_Desconto->setText(d.percentual);
     EdVlr_Desconto->setText(d.valor);
 }
 
 void TFrmPed_Itens::pTotalPacote()
 {
-    double total = 0;
-    const Bookmark b = CdsPed_ItensPacote->GetBookmark();
-    for (CdsPed_ItensPacote->First(); !CdsPed_ItensPacote->Eof(); CdsPed_ItensPacote->Next())
-        total += valor(CdsPed_ItensPacote, "Vlr_SubTotal");
-    CdsPed_ItensPacote->GotoBookmark(b);
+    const double total = fTotaisPacote(CdsPed_ItensPacote).total;
     if (!Item()->IsEditing())
         Item()->Edit();
     atribui(Item(), "Vlr_Unitario", total);

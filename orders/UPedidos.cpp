@@ -282,25 +282,7 @@ TFrmPedidos::TFrmPedidos(QWidget* parent)
     for (int c = 0; c < 6; ++c)
         g->setColumnStretch(c, 1);
 
-    CdsPed_Itens = new ClientDataSet(this);
-    CdsPed_Itens->setObjectName(QStringLiteral("CdsPed_Itens"));
-    CdsPed_Itens->SetProviderName(QStringLiteral("DspPed_Itens"));
-    CdsPed_Itens->SetRemoteServer(DM1->DMComercial);
-    for (const char* c : {"ID_Empresa", "ID_Pedido", "ID_Item", "ID_Produto", "DscProduto", "Vlr_Venda", "Vlr_Unitario",
-                          "Qtde", "Vlr_SubTotal", "Vlr_Custo", "Tipo_Item", "ID_ItemPacote", "Tipo_Valor"})
-        CdsPed_Itens->AddField(QString::fromLatin1(c), FieldType::Unknown);
-    CdsPed_Itens->AddField(QStringLiteral("Vlr_DescontoCalc"), FieldType::Float, 0, FieldKind::Calculated)
-        ->SetDisplayFormat(QStringLiteral("#,##0.00"));
-    CdsPed_Itens->AddField(QStringLiteral("Pct_DescontoCalc"), FieldType::Float, 0, FieldKind::Calculated)
-        ->SetDisplayFormat(QStringLiteral("##0.00%"));
-    CdsPed_Itens->AddField(QStringLiteral("Lucratividade"), FieldType::Integer, 0, FieldKind::Calculated);
-    CdsPed_Itens->OnCalcFields = [](ClientDataSet& ds) {
-        const orders::DescontoItem d =
-            orders::pCalcDescontoPed(valor(&ds, "Vlr_Venda"), valor(&ds, "Vlr_Unitario"), inteiro(&ds, "Qtde"));
-        ds.FieldByName(QStringLiteral("Vlr_DescontoCalc"))->SetAsFloat(d.Vlr_DescontoCalc);
-        ds.FieldByName(QStringLiteral("Pct_DescontoCalc"))->SetAsFloat(d.Pct_DescontoCalc);
-        ds.FieldByName(QStringLiteral("Lucratividade"))->SetAsInteger(d.Lucratividade);
-    };
+    CdsPed_Itens = orders::fConjuntoItens(this, "CdsPed_Itens", "DspPed_Itens", false);
     CdsPed_Itens->BeforeInsert = [this](ClientDataSet& ds) { pGuardaItem(ds, false); };
     CdsPed_Itens->BeforeEdit = [this](ClientDataSet& ds) { pGuardaItem(ds, false); };
     CdsPed_Itens->BeforeDelete = [this](ClientDataSet& ds) { pGuardaItem(ds, true); };
