@@ -80,8 +80,6 @@ TFrmPed_Itens::TFrmPed_Itens(TFrmPedidos* Pedidos)
         e->setDataSource(DsLinha);
         e->setDataField(QString::fromLatin1(campo));
         g->addWidget(e, 1, coluna);
-        // Enter neither confirms nor closes the dialog.
-        connect(e, &QLineEdit::returnPressed, e, [] {});
         return e;
     };
     rotulo("LbDscProduto", QStringLiteral("Produto / Serviço"), 0, 3);
@@ -176,6 +174,9 @@ TFrmPed_Itens::TFrmPed_Itens(TFrmPedidos* Pedidos)
     ConnectGuarded(BtnInPed_ItensPacote, &QPushButton::clicked, this, [this] { BtnInPed_ItensPacoteClick(); });
     ConnectGuarded(BtnExPed_ItensPacote, &QPushButton::clicked, this, [this] { BtnExPed_ItensPacoteClick(); });
 
+    // Enter in the quantity or the unit price neither confirms nor closes the
+    // dialog: it runs the edit's exit, as leaving does.
+    pLigaEnterSaiEVolta({DBEdQtde, DBEdVlr_Unitario});
     // Leaving the quantity or the unit price: the subtotal follows.
     for (DBEdit* e : {DBEdQtde, DBEdVlr_Unitario}) {
         connect(e, &QLineEdit::editingFinished, this, [this] {

@@ -511,7 +511,6 @@ void TFrmPedidos::pMostraRegistro()
             || !fPermissao(3, ModuloPedido(), 1, nivRecurso, opAcesso, false, false);
     }
     SetTag(BtnAprovar_Canc, recusado ? 1 : 0);
-    LbDta_Aprovacao->setVisible(status >= 1 || !Gravado() || true);
     BtnAprovar_Canc->setEnabled(situacao == 0 && !SomenteLeitura() && !recusado && !AbertoPeloFaturamento());
     CmbMot_CancPed->setEnabled(BtnAprovar_Canc->isEnabled() && status >= 1);
     LbID->setText(IdPedido() > 0 ? QStringLiteral("nº %1").arg(IdPedido(), 7, 10, QLatin1Char('0')) : QString());
@@ -667,26 +666,29 @@ void TFrmPedidos::pValidaLinha()
         CmbTab_Preco->setFocus();
         MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento da tabela de preço."));
     }
-    if (inteiro(ds, "Status") > 0) {
-        DadosPedido p;
-        p.Tipo_Pedido = inteiro(ds, "Tipo_Pedido");
-        p.Orig_Registro = inteiro(ds, "Orig_Registro");
-        const Field* local = ds->FindField(QStringLiteral("ID_Local"));
-        p.temLocal = local && !local->IsNull();
-        p.ID_CondPgto = inteiro(ds, "ID_CondPgto");
-        const Field* data = ds->FindField(QStringLiteral("Dta_Aprovacao"));
-        p.Dta_Aprovacao = data && !data->IsNull() ? data->Value().toDate() : QDate();
-        const QString erro = fValidaPedido(p, QDate::fromString(Hint(LbID), QStringLiteral("dd/MM/yyyy")));
-        if (!erro.isEmpty()) {
-            if (!p.temLocal)
-                CmbLocal->setFocus();
-            else if (p.ID_CondPgto < 1)
-                CmbCond_Pgto->setFocus();
-            else
-                DtpDta_Aprovacao->setFocus();
-            MsgBoxAbort(erro);
-        }
-    }
+    if (inteiro(ds, "Status") > 0)
+        pValidaPedido();
+}
+
+void TFrmPedidos::pValidaPedido()
+{
+    ClientDataSet* ds = Pedido();
+    DadosPedido p;
+    p.Tipo_Pedido = inteiro(ds, "Tipo_Pedido");
+    p.Orig_Registro = inteiro(ds, "Orig_Registro");
+    p.temLocal = !fValorCampo(ds, "ID_Local").isNull();
+    p.ID_CondPgto = inteiro(ds, "ID_CondPgto");
+    p.Dta_Aprovacao = fValorCampo(ds, "Dta_Aprovacao").toDate();
+    const QString erro = fValidaPedido(p, QDate::fromString(Hint(LbID), QStringLiteral("dd/MM/yyyy")));
+    if (erro.isEmpty())
+        return;
+    if (!p.temLocal)
+        CmbLocal->setFocus();
+    else if (p.ID_CondPgto < 1)
+        CmbCond_Pgto->setFocus();
+    else
+        DtpDta_Aprovacao->setFocus();
+    MsgBoxAbort(erro);
 }
 
 void TFrmPedidos::pGravaPedido()
@@ -922,24 +924,7 @@ void TFrmPedidos::BtnAprovar_CancClick()
         return;
     }
     // Approval: the order checks on the row as it will be stored.
-    {
-        const QVariant status = ds->FieldByName(QStringLiteral("Status"))->Value();
-        DadosPedido p;
-        p.Tipo_Pedido = inteiro(ds, "Tipo_Pedido");
-        p.Orig_Registro = inteiro(ds, "Orig_Registro");
-        p.temLocal = !ds->FieldByName(QStringLiteral("ID_Local"))->IsNull();
-        p.ID_CondPgto = inteiro(ds, "ID_CondPgto");
-        const Field* data = ds->FindField(QStringLiteral("Dta_Aprovacao"));
-        p.Dta_Aprovacao = data && !data->IsNull() ? data->Value().toDate() : QDate();
-        const QString erro = fValidaPedido(p, QDate::fromString(Hint(LbID), QStringLiteral("dd/MM/yyyy")));
-        if (!erro.isEmpty()) {
-            (!p.temLocal ? static_cast<QWidget*>(CmbLocal)
-                         : p.ID_CondPgto < 1 ? static_cast<QWidget*>(CmbCond_Pgto) : DtpDta_Aprovacao)
-                ->setFocus();
-            MsgBoxAbort(erro);
-        }
-        Q_UNUSED(status);
-    }
+    pValidaPedido();
     if (!Confirma(QStringLiteral("Deseja realmente aprovar este orçamento?")))
         Abort();
     if (!CdsPed_Itens->Active() || CdsPed_Itens->IsEmpty() || valor(ds, "Vlr_TotalCalc") <= 0)

@@ -111,6 +111,8 @@ protected:
     void FormClose() override;
     void pValidaLinha() override;
     void pConfirmar() override;
+    // The commercial observation is asked about on closing with the record.
+    QList<ClientDataSet*> fSalvosJuntos() const override { return {Linha(), CdsPed_Obs}; }
 
 private:
     void pMostraRegistro();
@@ -119,6 +121,9 @@ private:
     void pAbreObservacoes();
     void pHabBotoesItens();
     void pHabCabecalho();
+    // pValidaPedido: the order checks (site, payment condition, approval
+    // date not after the server's), the focus on the first failing one.
+    void pValidaPedido();
     // The record saved when it is being changed, after the question (No ends
     // the action).
     void pSalvaAntes();
