@@ -4,6 +4,7 @@
 #include "UTab_Precos.h"
 
 #include "core/UCadastro.h"
+#include "orders/UPedidos.h"
 
 #include <utility>
 
@@ -16,6 +17,7 @@ void registraForms()
         return;
     RegistraForm<TFrmTab_Precos>();
     RegistraForm<TFrmModComercial>();
+    RegistraForm<TFrmPedidos>();
 }
 
 } // namespace vemo::commercial

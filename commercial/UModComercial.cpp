@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -253,6 +254,9 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
                 fPermissao(3, qint16(ds.Tag()), 0, nivModulo, opAlterar, true, true);
         };
         c->BeforeDelete = [](ClientDataSet& ds) { fPermissao(3, qint16(ds.Tag()), 0, nivModulo, opExcluir, true, true); };
+        // The approval's command, which the quote form leaves in the title's
+        // Hint, goes with the apply.
+        c->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) { ownerData = Hint(LbModComercial); };
     }
 
     // A page's read-only grid, and its "Incluir", "Editar" and "Excluir" on
@@ -570,7 +574,7 @@ void TFrmModComercial::pAbrePartes(ClientDataSet* Cds, int iStatus)
         {"Dta_Aprovacao", QStringLiteral("Data Aprovação")},
         {"Nome_Contato", QStringLiteral("Contato")},
         {"Probabilidade", QStringLiteral("Probabilidade")},
-        {"Vlr_Total", QStringLiteral("Valor")}};
+        {"Vlr_TotalCalc", QStringLiteral("Valor")}};
     QStringList nomes;
     for (const auto& [campo, titulo] : colunas) {
         if (!pedidos && qstrcmp(campo, "Dta_Aprovacao") == 0)
@@ -582,6 +586,8 @@ void TFrmModComercial::pAbrePartes(ClientDataSet* Cds, int iStatus)
     }
     if (Field* f = Cds->FindField(QStringLiteral("Probabilidade")))
         f->SetDisplayFormat(QStringLiteral("##0.00%"));
+    if (Field* f = Cds->FindField(QStringLiteral("Vlr_TotalCalc")))
+        f->SetDisplayFormat(QStringLiteral("R$ #,##0.00"));
     (pedidos ? DBGridPedidos : DBGridOrcamentos)->SetColumns(nomes);
 }
 
@@ -686,16 +692,25 @@ void TFrmModComercial::BtnIncluirOrcClick(bool bIncluir)
 void TFrmModComercial::pAbreFormPedido(ClientDataSet* Cds)
 {
     std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmPedidos"));
-    if (!form) {
+    // The quote form reads the party from the desk (its parent) and edits
+    // the row under its DsPedidos: a quote of CdsOrcamentos or an order of
+    // CdsPedidos.
+    form->setParent(this, form->windowFlags());
+    form->findChild<DataSource*>(QStringLiteral("DsPedidos"))->SetDataSet(Cds);
+    const auto fim = qScopeGuard([this, Cds] {
         if (Cds->State() == DataSetState::Insert)
             Cds->Cancel();
-        MsgBoxAbort(fMsgTelaIndisponivel(QStringLiteral("Orçamentos e Pedidos")));
+        SetHint(LbModComercial, QString());
+    });
+    const int cliente = Tag(LbContato_Nro_Docto);
+    const int resultado = ShowModal(form.get());
+    if (resultado == mrOk && cliente == 0 && Tag(LbContato_Nro_Docto) == 1) {
+        // The prospect became a client: the lists that show it are read again.
+        if (Modo() == mcPessoas && DM1->CdsClientes->Active())
+            pReabreDataSet(DM1->CdsClientes);
+        else if (fEstadoModo(Modo()).listaOrcamentos && CdsPed_Pesquisa->Active() && !CdsPed_Pesquisa->IsEmpty())
+            CdsPed_Pesquisa->Delete();
     }
-    // The quote form reads the party and its quotes or orders from the desk
-    // (its parent); its Tag says which: 0 CdsOrcamentos, 1 CdsPedidos.
-    form->setParent(this, form->windowFlags());
-    SetTag(form.get(), Cds == CdsPedidos ? 1 : 0);
-    ShowModal(form.get());
 }
 
 } // namespace vemo

@@ -188,6 +188,12 @@ void TFrmLinhaCadastro::BtnOkClick(QPushButton* Sender)
         done(mrCancel);
         return;
     }
+    pConfirmar();
+    done(mrOk);
+}
+
+void TFrmLinhaCadastro::pConfirmar()
+{
     ClientDataSet* ds = Linha();
     if (ds->IsEditing()) {
         pValidaCamposObrigatorios(ds);
@@ -199,7 +205,6 @@ void TFrmLinhaCadastro::BtnOkClick(QPushButton* Sender)
             c->Post();
     }
     pAplicaJuntos(juntos);
-    done(mrOk);
 }
 
 bool TFrmLinhaCadastro::FormCloseQuery()

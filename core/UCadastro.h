@@ -122,6 +122,11 @@ protected:
     virtual void pValidaLinha() {}
     // The datasets saved with the row (DsLinha's first).
     virtual QList<ClientDataSet*> fSalvosJuntos() const { return {Linha()}; }
+    // Confirmar's save, before the dialog closes with OK: the required fields
+    // and pValidaLinha on a row being changed, then the post and the apply of
+    // fSalvosJuntos. A dialog whose save takes more steps (a key of its own
+    // counter, rows applied one after the other) states them here.
+    virtual void pConfirmar();
     bool FormCloseQuery() override;
     void FormClose() override;
 };

@@ -7,38 +7,14 @@
 
 namespace vemo::orders {
 
-DescontoItem pCalcDescontoPed(double Vlr_Venda, double Vlr_Unitario, int Qtde)
-{
-    DescontoItem d;
-    if (Vlr_Venda <= 0 || Qtde <= 0)
-        return d;
-    if (Vlr_Venda > Vlr_Unitario) {
-        d.Vlr_DescontoCalc = (Vlr_Venda - Vlr_Unitario) * Qtde;
-        d.Pct_DescontoCalc = d.Vlr_DescontoCalc / (Qtde * Vlr_Venda) * 100;
-        d.Lucratividade = 1;
-    } else if (Vlr_Venda < Vlr_Unitario) {
-        d.Vlr_DescontoCalc = (Vlr_Unitario - Vlr_Venda) * Qtde;
-        d.Pct_DescontoCalc = d.Vlr_DescontoCalc / (Qtde * Vlr_Unitario) * 100;
-        d.Lucratividade = 2;
-    }
-    return d;
-}
-
 DecisaoDesconto fDecideDesconto(const DescontoItem& desconto, int Com_Vendedor, const LimitesDesconto& vendedor,
                                 const LimitesDesconto& produto)
 {
     DecisaoDesconto r;
-    if (desconto.Lucratividade != 1 || desconto.Pct_DescontoCalc <= 0)
-        return r;
-    const LimitesDesconto* limite = nullptr;
-    if (Com_Vendedor == 2 && produto.Pct_MaxDesconto > 0)
-        limite = &produto;
-    else if (vendedor.Pct_MaxDesconto > 0)
-        limite = &vendedor;
+    const LimitesDesconto* limite = fLimiteDesconto(desconto, Com_Vendedor, vendedor, produto);
     if (!limite)
         return r;
-    // Compared in hundredths of a percent, as shown: 10,00 % passes a 10 % limit.
-    if (qRound64(desconto.Pct_DescontoCalc * 100) > qRound64(limite->Pct_MaxDesconto * 100)) {
+    if (fAcimaDoLimite(desconto, *limite)) {
         r.recusado = true;
         return r;
     }
@@ -52,8 +28,7 @@ DescontoPacote pDescontoPacote(double T, double L)
 {
     if (T >= L || L <= 0)
         return {QStringLiteral("0,00%"), QStringLiteral("0")};
-    return {formatFloat(QStringLiteral("#,##0.00"), (L - T) / L * 100) + u'%',
-            QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), L - T)};
+    return {formatFloat(QStringLiteral("#,##0.00"), (L - T) / L * 100) + u'%', fMoeda(L - T)};
 }
 
 bool fSomenteLeitura(int iSituacao, int iStatus, int iTipo_Fatura, bool bDireitoAlterar, int iID_Vendedor,
@@ -74,6 +49,11 @@ QString fPerguntaCancelamento(int iTipo_Pedido, int iOrig_Registro, const QList<
     for (int n : outrosPedidos)
         t += QStringLiteral("nº %1\r").arg(n, 7, 10, QLatin1Char('0'));
     return t + QStringLiteral("Deseja realmente cancelar esta cobrança?");
+}
+
+QString fMoeda(double d)
+{
+    return QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), d);
 }
 
 QString fDecimalComando(double d)

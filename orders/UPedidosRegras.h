@@ -3,28 +3,18 @@
 // against its list price, the seller's discount limit, a package's discount
 // and the owner-data commands of the approval and of a package's components.
 
+#include "core/rules/UPedidos.h"
+
 #include <QList>
 #include <QString>
 
 namespace vemo::orders {
 
-// An item's discount (or surcharge) against its list price.
-struct DescontoItem {
-    double Vlr_DescontoCalc = 0; // amount, for the whole quantity
-    double Pct_DescontoCalc = 0; // percent
-    int Lucratividade = 0;       // 0 at list price (or none), 1 below it (red), 2 above it (green)
-};
-
-// Below list: (list - unit) x qty, over qty x list; above list: (unit -
-// list) x qty, over qty x unit; a list price not above 0 gives none.
-DescontoItem pCalcDescontoPed(double Vlr_Venda, double Vlr_Unitario, int Qtde);
-
-// A seller's limits (Usu_Ad) or a seller's limits for one product
-// (Usu_VdrComProd); a percentage of 0 is no limit.
-struct LimitesDesconto {
-    double Pct_MaxDesconto = 0;
-    double Pct_AbatComissao = 0;
-};
+// The item's discount and the limits live with the server's rules
+// (core/rules/UPedidos.h).
+using vemo::DescontoItem;
+using vemo::LimitesDesconto;
+using vemo::pCalcDescontoPed;
 
 // What the confirmation of an item decides about its discount.
 struct DecisaoDesconto {
@@ -64,6 +54,8 @@ QString fPerguntaCancelamento(int iTipo_Pedido, int iOrig_Registro, const QList<
 QString fComandoAprovacao(int iID_Cliente, int iCliente);
 // "A" + company;order;item;old subtotal;new subtotal; with decimal commas.
 QString fComandoPacote(int iID_Empresa, int iID_Pedido, int iID_Item, double dAntes, double dDepois);
+// A currency amount as the quote shows it: "R$ " and two decimals.
+QString fMoeda(double d);
 // A decimal as the commands carry it: comma, two places, no thousands.
 QString fDecimalComando(double d);
 

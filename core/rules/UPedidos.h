@@ -31,4 +31,32 @@ bool fPedidoFechado(int iSituacao, int iStatus, int iTipo_Fatura);
 // commercial manager.
 bool fOutroVendedor(int iID_Vendedor, int iID_Usuario, int iTipo_Usuario, int iID_GerenteCml);
 
+// An item's discount (or surcharge) against its list price.
+struct DescontoItem {
+    double Vlr_DescontoCalc = 0; // amount, for the whole quantity
+    double Pct_DescontoCalc = 0; // percent
+    int Lucratividade = 0;       // 0 at list price (or none), 1 below it (red), 2 above it (green)
+};
+
+// Below list: (list - unit) x qty, over qty x list; above list: (unit -
+// list) x qty, over qty x unit; a list price not above 0 gives none.
+DescontoItem pCalcDescontoPed(double Vlr_Venda, double Vlr_Unitario, int Qtde);
+
+// A seller's limits (Usu_Ad) or a seller's limits for one product
+// (Usu_VdrComProd); a percentage of 0 is no limit.
+struct LimitesDesconto {
+    double Pct_MaxDesconto = 0;
+    double Pct_AbatComissao = 0;
+};
+
+// The limits an item's discount answers to: the product's when the seller's
+// Com_Vendedor is 2 and the product's limit is above 0, else the seller's
+// when above 0; null when there is none, or when the item is not sold below
+// list (only Lucratividade 1 with a percentage above 0 is tested).
+const LimitesDesconto* fLimiteDesconto(const DescontoItem& desconto, int Com_Vendedor, const LimitesDesconto& vendedor,
+                                       const LimitesDesconto& produto);
+// Whether the discount exceeds the limit, compared in hundredths of a
+// percent as shown: 10,00 % passes a 10 % limit, 10,01 % does not.
+bool fAcimaDoLimite(const DescontoItem& desconto, const LimitesDesconto& limite);
+
 } // namespace vemo

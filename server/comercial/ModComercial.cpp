@@ -86,7 +86,11 @@ Args pesquisaOrcamentos(Session& s, const Params& filtro)
     return {Value::packet(pgAnswerPacket(
         s, s.connection(DbRole::Reader),
         QStringLiteral(
-            "SELECT PE.ID_Pedido, PE.ID_Cliente, PE.Vlr_Total, PE.Probabilidade, PE.Dta_Aprovacao,"
+            // A quote's or an order's value until invoicing is its running
+            // total; the invoicing writes Vlr_Total.
+            "SELECT PE.ID_Pedido, PE.ID_Cliente,"
+            " CASE WHEN PE.Status < 2 THEN PE.Vlr_TotalCalc ELSE PE.Vlr_Total END AS Vlr_Total,"
+            " PE.Probabilidade, PE.Dta_Aprovacao,"
             " CAST(C.Nome AS varchar(100)) AS Nome_Cliente, C.Nro_Docto, C.Fone1,"
             " CAST(CASE WHEN PE.Tipo_Contato = 1 THEN PE.Nome_Contato"
             " ELSE COALESCE(PC.Nome_Contato, CT.Nome) END AS varchar(60)) AS Nome_Contato,"

@@ -12,6 +12,7 @@
 #include "platform/data/Direitos.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 
 namespace vemo::server {
@@ -296,6 +297,41 @@ void regrasItem(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
         row.newValues[iSub] = QVariant::fromValue(Currency::fromDouble(qRound64(decimal(qtde) * decimal(unitario) * 100) / 100.0));
 }
 
+// The seller's discount limits of the items just written, as the item
+// dialog decides them while the installation lets prices change within the
+// limits (Cml_AltVlrUnitario 1): an item sold below list by more than the
+// product's limit (sellers with limits per product) or the seller's own is
+// refused with the dialog's message.
+void limitesDesconto(QSqlDatabase& db, int iEmpresa, int iPedido, const QSet<int>& itens)
+{
+    if (itens.isEmpty())
+        return;
+    const PgResult cfg = pgExec(db, QStringLiteral("SELECT COALESCE(Cml_AltVlrUnitario, 0) FROM Vemo_Cfg WHERE ID_Empresa = 1"));
+    if (cfg.rowCount() == 0 || cfg.value(0, 0).toInt() != 1)
+        return;
+    for (int item : itens) {
+        const PgResult r = pgExec(
+            db,
+            QStringLiteral("SELECT PI.Vlr_Venda, PI.Vlr_Unitario, PI.Qtde, COALESCE(UA.Com_Vendedor, 0),"
+                           " COALESCE(UA.Pct_MaxDesconto, 0), COALESCE(VP.Pct_MaxDesconto, 0)"
+                           " FROM Ped_Itens PI JOIN Pedidos P ON P.ID_Empresa = PI.ID_Empresa AND P.ID_Pedido = PI.ID_Pedido"
+                           " LEFT JOIN Usu_Ad UA ON UA.ID_Usuario = P.ID_Vendedor"
+                           " LEFT JOIN Usu_VdrComProd VP ON VP.ID_Usuario = P.ID_Vendedor AND VP.ID_Produto = PI.ID_Produto"
+                           " WHERE PI.ID_Empresa = $1 AND PI.ID_Pedido = $2 AND PI.ID_Item = $3 AND PI.Tipo_Item IN (1, 2)"),
+            {iEmpresa, iPedido, item});
+        if (r.rowCount() == 0)
+            continue;
+        const int i = 0;
+        const DescontoItem d = pCalcDescontoPed(decimal(r.value(i, 0)), decimal(r.value(i, 1)), r.value(i, 2).toInt());
+        LimitesDesconto vendedor, produto;
+        vendedor.Pct_MaxDesconto = r.value(i, 4).toDouble();
+        produto.Pct_MaxDesconto = r.value(i, 5).toDouble();
+        const LimitesDesconto* limite = fLimiteDesconto(d, r.value(i, 3).toInt(), vendedor, produto);
+        if (limite && fAcimaDoLimite(d, *limite))
+            raiseUserMessage(QStringLiteral("O percentual de desconto é maior que o permitido."));
+    }
+}
+
 // After the rows: packages take their components' sum, a package deleted
 // takes its components along, and every order touched gets the sum of its
 // items as its running total.
@@ -303,9 +339,14 @@ void totaisItens(Session& s, const QVariant& ownerData, const Delta& delta)
 {
     QSqlDatabase& db = s.database(DbRole::Server);
     QSet<QPair<int, int>> pedidos;
+    // The items written, per order, for the discount limits.
+    QHash<QPair<int, int>, QSet<int>> escritos;
     for (const DeltaRow& row : delta.rows) {
         const LinhaDelta l(delta, row);
-        pedidos.insert({l.chave("ID_Empresa").toInt(), l.chave("ID_Pedido").toInt()});
+        const QPair<int, int> chave{l.chave("ID_Empresa").toInt(), l.chave("ID_Pedido").toInt()};
+        pedidos.insert(chave);
+        if (row.state != RowState::Deleted)
+            escritos[chave].insert(l.chave("ID_Item").toInt());
     }
     const QString comando = ownerData.toString().trimmed();
     if (comando.startsWith(u'A')) {
@@ -324,6 +365,7 @@ void totaisItens(Session& s, const QVariant& ownerData, const Delta& delta)
                                   {empresa, pedido, item});
         if (r.rowCount() == 0 || (!pedidos.isEmpty() && !pedidos.contains({empresa, pedido})))
             raiseUserMessage(QStringLiteral("O comando dos itens do pacote não corresponde a um pacote deste orçamento."));
+        escritos[{empresa, pedido}].insert(item);
     }
     for (const auto& [empresa, pedido] : pedidos) {
         pgExec(db,
@@ -350,6 +392,7 @@ void totaisItens(Session& s, const QVariant& ownerData, const Delta& delta)
                               " WHERE ID_Empresa = $1 AND ID_Pedido = $2 AND Tipo_Item IN (1, 2))"
                               " WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
                {empresa, pedido});
+        limitesDesconto(db, empresa, pedido, escritos.value({empresa, pedido}));
     }
 }
 

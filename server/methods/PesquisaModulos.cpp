@@ -139,7 +139,11 @@ const QList<CondicoesModulo>& condicoesModulos()
           {"ServicosAtivos", "Prd.Status = 0 AND Prd.Tipo_Produto = 2"},
           // what a price table's lists add: active exams, active vaccines
           {"ExamesAtivos", "Prd.Tipo_Produto = 0 AND Prd.Status = 0 AND Prd.ID_Produto > 0"},
-          {"VacinasAtivas", "Prd.Tipo_Produto = 1 AND Prd.Status = 0"}}},
+          {"VacinasAtivas", "Prd.Tipo_Produto = 1 AND Prd.Status = 0"},
+          // what a quote adds: every active product; a package's components:
+          // any product but a package
+          {"ProdutosAtivos", "Prd.Status = 0"},
+          {"ProdutosSemPacotes", "Prd.Tipo_Produto <> 4"}}},
         {5, "Prd.Tipo_Produto = 1", {}},
         // the active preventive and corrective actions of a map's safety
         // goals (applied to safety) and of its health actions

@@ -218,7 +218,7 @@ void orcamentos()
     sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Pedido BETWEEN 9800 AND 9899"));
     sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Contato, Tipo_Contato, Nome_Contato,"
                        " ID_TabPreco, Vlr_Total, Probabilidade, Status, Dta_Aprovacao, Dta_Cad) VALUES"
-                       " (1, 9801, %1, %3, 0, NULL, 66, 150.00, 50, 0, NULL, '2026-03-02'),"
+                       " (1, 9801, %1, %3, 0, NULL, 66, 0, 50, 0, NULL, '2026-03-02'),"
                        " (1, 9802, %2, NULL, 1, 'Sr. Padeiro', 1, 80.00, 10, 0, NULL, '2026-03-20'),"
                        " (1, 9803, %1, NULL, 0, NULL, 66, 40.00, 0, 0, NULL, '2026-04-05'),"
                        " (1, 9804, %1, NULL, 0, NULL, 66, 300.00, 100, 1, '2026-03-25', '2026-03-10'),"
@@ -227,6 +227,10 @@ void orcamentos()
             .arg(kCliente)
             .arg(kProspect)
             .arg(kContato));
+    // The running total of quote 9801; the invoiced order's value is its
+    // invoiced total.
+    sql(QStringLiteral("UPDATE Pedidos SET Vlr_TotalCalc = 150.00 WHERE ID_Pedido = 9801"));
+    sql(QStringLiteral("UPDATE Pedidos SET Vlr_TotalCalc = 95.00 WHERE ID_Pedido = 9805"));
 }
 
 QList<int> numeros(ClientDataSet& c)
@@ -275,6 +279,11 @@ TEST_F(ModComercial, QuoteSearchNarrowsByCompanyPeriodNumberAndKind)
     EXPECT_EQ(texto(&lista, "Nome_Cliente"), QStringLiteral("Aurora Metalúrgica Ltda"));
     EXPECT_EQ(texto(&lista, "Nome_Contato"), QStringLiteral("Marta Compras"));
     EXPECT_EQ(lista.FieldByName(QStringLiteral("Cliente"))->AsInteger(), 1);
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("Vlr_Total"))->AsFloat(), 150.0) << "a quote's value is its running total";
+    lista.SetData(TDMComercialClient(dm.SQLConn)
+                      .fPesq_Pedidos(fFiltroOrcamentos(1, {}, {}, QStringLiteral("9805"), mcPedidos).filtro, 0)
+                      .decode());
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("Vlr_Total"))->AsFloat(), 90.0) << "an invoiced order's, its invoiced value";
     lista.SetData(TDMComercialClient(dm.SQLConn)
                       .fPesq_Pedidos(fFiltroOrcamentos(1, {}, {}, QStringLiteral("9802"), mcOrcamentos).filtro, 0)
                       .decode());
@@ -307,8 +316,8 @@ TEST_F(ModComercial, ChoosingAQuoteMakesItsPartyCurrentBeforeTheQuoteFormOpens)
         EXPECT_EQ(lista->FieldByName(QStringLiteral("ID_Pedido"))->DisplayLabel(), QStringLiteral("Nº Orçamento"));
         EXPECT_FALSE(lista->FieldByName(QStringLiteral("Dta_Aprovacao"))->Visible());
 
-        // The quote of the prospect: the party and its detail come first; the
-        // quote form opens (or the version says it has none yet).
+        // The quote of the prospect: the party and its detail come first, then
+        // the quote form opens on it.
         ASSERT_TRUE(lista->Locate(QStringLiteral("ID_Pedido"), 9802));
         QStringList abertos;
         ModalScope pedido([&](QDialog* d) {
@@ -320,8 +329,7 @@ TEST_F(ModComercial, ChoosingAQuoteMakesItsPartyCurrentBeforeTheQuoteFormOpens)
         EXPECT_EQ(f.IdParte(), kProspect);
         EXPECT_EQ(f.EdNome_Cliente->text(), QStringLiteral("Aurora Padaria ME"));
         EXPECT_EQ(Tag(f.LbTab_Preco), 1);
-        // Then the quote form, or the message of what is missing for it.
-        EXPECT_FALSE(abertos.isEmpty() && log.texts().isEmpty());
+        EXPECT_EQ(abertos, QStringList{QStringLiteral("vemo::TFrmPedidos")}) << log.texts().join(u'|').toStdString();
 
         // The orders' mode shows the approval date.
         f.SetModo(mcPedidos);

@@ -1,8 +1,9 @@
 // The commercial side from the main window as a user goes: the supervisor
 // includes a price table, reopens it, adds every exam with "Todos »" and
-// prices two of them; then on "Planejamento de Vendas" finds a client and
-// makes it the desk's party. With VEMO_CAPTURAS the windows are saved as
-// pictures.
+// prices two of them; then on "Planejamento de Vendas" finds a client, quotes
+// the two exams on that table, one 10 % below list (drawn red), approves the
+// quote with site, payment condition and approval date and finds the order
+// under "Pedidos". With VEMO_CAPTURAS the windows are saved as pictures.
 
 #include "ComercialTestSupport.h"
 
@@ -10,8 +11,11 @@
 #include "commercial/UTab_Precos.h"
 #include "config/PercursoTestSupport.h"
 #include "core/MainWindowState.h"
+#include "orders/UPed_Itens.h"
+#include "orders/UPedidos.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/TagHint.h"
 
 #include <QTabWidget>
@@ -42,8 +46,91 @@ protected:
         sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Fone1, Cliente, Status) VALUES"
                            " (960831, 'Boreal Transportes Ltda', 1, '12345678000195', '1140041234', 1, 0)"));
         sql(QStringLiteral("INSERT INTO Cli_AD (ID_Cliente, Qtde_Func) VALUES (960831, 120)"));
+        // Rita sells, with a discount limit of 15 %; prices change within the
+        // limits.
+        sql(QStringLiteral("UPDATE Usu_Ad SET Vendedor = 0, Pct_MaxDesconto = 15 WHERE ID_Usuario = %1").arg(kVendedor));
+        m_altera = valorSql(QStringLiteral("SELECT Cml_AltVlrUnitario FROM Vemo_Cfg WHERE ID_Empresa = 1"));
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET Cml_AltVlrUnitario = 1 WHERE ID_Empresa = 1"));
+        sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao, Status) VALUES (9832, '30 dias percurso', 0)"
+                           " ON CONFLICT DO NOTHING"));
     }
+
+    void TearDown() override
+    {
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET Cml_AltVlrUnitario = %1 WHERE ID_Empresa = 1")
+                .arg(m_altera.isNull() ? QStringLiteral("NULL") : m_altera.toString()));
+        ComercialServidor::TearDown();
+    }
+
+    QVariant m_altera;
+
+    void percursoOrcamento(TFrmModComercial* mesa, int tabela);
 };
+
+// On the desk with its party current: a new quote of two exams of the party's
+// table, one 10 % below its list price, approved into an order.
+void PercursoComercial::percursoOrcamento(TFrmModComercial* mesa, int tabela)
+{
+    ModalScope modal([&](QDialog* d) -> int {
+        auto* f = dynamic_cast<TFrmPedidos*>(d);
+        if (!f)
+            return int(mrCancel);
+        naTela(f);
+        EXPECT_EQ(f->EdNome_Cliente->text(), QStringLiteral("Boreal Transportes Ltda"));
+        EXPECT_EQ(f->CmbTab_Preco->currentText(), QStringLiteral("Convênio Indústrias 2026"));
+        EXPECT_EQ(fInteiroCampo(f->Pedido(), "ID_TabPreco"), tabela);
+        EXPECT_EQ(f->CmbVendedor->currentText(), QStringLiteral("Rita Comercial"));
+        captura(f, kPasta, "08-orcamento-novo");
+        // Two exams, one search each; the first asks to save the new quote.
+        for (const char* exame : {"Acuidade", "Glicemia"}) {
+            ModalScope busca([&](QDialog* p) { return fEscolhePesquisa(p, QString::fromLatin1(exame)); });
+            if (QString::fromLatin1(exame) == u"Acuidade")
+                log.answer(mbYes);
+            f->BtnIncluir->click();
+        }
+        EXPECT_GT(f->IdPedido(), 0) << log.texts().join(u'|').toStdString();
+        EXPECT_EQ(f->CdsPed_Itens->RecordCount(), 2);
+        EXPECT_EQ(f->LbVlr_Total->text(), QStringLiteral("R$ 67,90"));
+        // The first exam 10 % below its list price of 49,90.
+        EXPECT_TRUE(f->CdsPed_Itens->Locate(QStringLiteral("ID_Produto"), 9901));
+        {
+            ModalScope item([&](QDialog* p) -> int {
+                auto* i = dynamic_cast<TFrmPed_Itens*>(p);
+                if (!i)
+                    return int(mrCancel);
+                EXPECT_EQ(i->EdDscProduto->text(), QStringLiteral("Acuidade visual comercial"));
+                i->DBEdVlr_Unitario->setFocus();
+                digita(i->DBEdVlr_Unitario, QStringLiteral("44,91"));
+                Q_EMIT i->DBEdVlr_Unitario->editingFinished();
+                EXPECT_EQ(i->EdDesconto->text(), QStringLiteral("10,00%"));
+                captura(i, kPasta, "09-item-desconto");
+                i->Painel.BtnOk->click();
+                EXPECT_FALSE(i->isVisible()) << log.texts().join(u'|').toStdString();
+                return i->result();
+            });
+            f->BtnEditar->click();
+        }
+        EXPECT_EQ(f->LbVlr_Total->text(), QStringLiteral("R$ 62,91"));
+        EXPECT_TRUE(f->CdsPed_Itens->Locate(QStringLiteral("ID_Produto"), 9901));
+        const int linha = f->CdsPed_Itens->RecNo() - 1;
+        EXPECT_EQ(f->DBGridItens->model()->data(f->DBGridItens->model()->index(linha, 0), Qt::ForegroundRole).value<QColor>(),
+                  QColor(Qt::red));
+        captura(f, kPasta, "10-orcamento-itens");
+        // Site (the client itself), payment condition and approval date.
+        EXPECT_EQ(f->CmbLocal->currentText(), QStringLiteral("Boreal Transportes Ltda"));
+        escolhe(f->CmbCond_Pgto, QStringLiteral("30 dias percurso"));
+        calendario(f->DtpDta_Aprovacao, QDate::currentDate());
+        EXPECT_EQ(fValorCampo(f->Pedido(), "Dta_Aprovacao").toDate(), QDate::currentDate());
+        captura(f, kPasta, "11-orcamento-aprovacao");
+        log.answer(mbYes);
+        f->BtnAprovar_Canc->click();
+        EXPECT_FALSE(f->isVisible()) << log.texts().join(u'|').toStdString();
+        return f->result();
+    });
+    Guard([&] { mesa->BtnIncluirOrcClick(true); });
+    EXPECT_EQ(mesa->CdsOrcamentos->RecordCount(), 0) << "the quote became an order";
+    captura(mesa, kPasta, "12-mesa-orcamentos");
+}
 
 TEST_F(PercursoComercial, PriceTableWithAllExamsAndAClientOnTheDesk)
 {
@@ -120,6 +207,9 @@ TEST_F(PercursoComercial, PriceTableWithAllExamsAndAClientOnTheDesk)
                   .toString(),
               QStringLiteral("9901=49.90/5,9905=18.00/5"));
 
+    // The client buys on the new table.
+    sql(QStringLiteral("UPDATE Cli_AD SET ID_TabPreco = %1 WHERE ID_Cliente = 960831").arg(tabela));
+
     // --- The desk: a client found and made current ---
     {
         ModalScope modal([&](QDialog* d) -> int {
@@ -135,7 +225,7 @@ TEST_F(PercursoComercial, PriceTableWithAllExamsAndAClientOnTheDesk)
             EXPECT_EQ(f->EdNome_Cliente->text(), QStringLiteral("Boreal Transportes Ltda"));
             EXPECT_EQ(f->EdFone_Cliente->EditText(), QStringLiteral("(11)4004-1234"));
             EXPECT_EQ(f->EdQtde_Func->text(), QStringLiteral("120"));
-            EXPECT_EQ(Tag(f->LbTab_Preco), 1) << "no table of its own: the base table";
+            EXPECT_EQ(Tag(f->LbTab_Preco), tabela);
             EXPECT_TRUE(f->BtnIncluirOrc->isEnabled());
             captura(f, kPasta, "05-mesa-cliente");
             f->PgcComercial->setCurrentWidget(f->TbsFollowUp);
@@ -146,12 +236,23 @@ TEST_F(PercursoComercial, PriceTableWithAllExamsAndAClientOnTheDesk)
             EXPECT_EQ(f->CdsOrcamentos->RecordCount(), 0);
             EXPECT_FALSE(f->BtnEditarOrc->isEnabled());
             captura(f, kPasta, "07-mesa-orcamentos");
+            percursoOrcamento(f, tabela);
+            f->PgcComercial->setCurrentWidget(f->TbsPedidos);
+            EXPECT_EQ(f->CdsPedidos->RecordCount(), 1);
+            EXPECT_EQ(f->CdsPedidos->FieldByName(QStringLiteral("Vlr_TotalCalc"))->AsFloat(), 62.91);
+            captura(f, kPasta, "13-mesa-pedidos");
             f->reject();
             return int(mrCancel);
         });
         fEscolheEntrada(*frm, frm->LvComercia, QStringLiteral("Planejamento de Vendas"));
     }
-    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Deseja realmente adicionar todos?")});
+    EXPECT_EQ(log.texts(), (QStringList{QStringLiteral("Deseja realmente adicionar todos?"),
+                                        QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"),
+                                        QStringLiteral("Deseja realmente aprovar este orçamento?")}));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || '/' || Vlr_TotalCalc || '/' || ID_CondPgto FROM Pedidos"
+                                      " WHERE ID_Cliente = 960831"))
+                  .toString(),
+              QStringLiteral("1/62.91/9832"));
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 // prospect a client only when it is kept, and the company's quote numbers
 // stay distinct when two workstations ask at once.
 
-#include "../config/CadastrosTestSupport.h"
+#include "PedidosTestSupport.h"
 
 #include "orders/UPedidosRegras.h"
 #include "platform/data/Direitos.h"
 #include "server/methods/ServerMethods.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <thread>
@@ -19,109 +20,7 @@ using namespace vemo::test;
 
 namespace {
 
-constexpr int kCliente = 990801;
-constexpr int kExame1 = 990811;
-constexpr int kExame2 = 990812;
-constexpr int kPacote = 990813;
-constexpr int kCondPgto = 981;
-constexpr int kPedido = 990821;
-constexpr int kVendedor = 990831;
-
-class Pedidos : public CadastrosServidor {
-protected:
-    void SetUp() override
-    {
-        CadastrosServidor::SetUp();
-        semDireitos(vemo::testing::TestServer::testUserId());
-        sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Cliente = %1").arg(kCliente));
-        sql(QStringLiteral("DELETE FROM Mot_CancPed"));
-        for (int id : {kCliente, kVendedor})
-            sql(QStringLiteral("DELETE FROM Pessoas WHERE ID_Pessoa = %1").arg(id));
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Nro_Docto, Cliente, Prospect, Status)"
-                           " VALUES (%1, 'Metalúrgica Prospect Ltda', '11222333000181', 0, 1, 0)")
-                .arg(kCliente));
-        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Status) VALUES (%1, 'Outro Vendedor', 0)")
-                .arg(kVendedor));
-        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES"
-                           " (%1, 'Audiometria pedido', 0), (%2, 'Espirometria pedido', 0),"
-                           " (%3, 'Pacote admissional pedido', 4) ON CONFLICT DO NOTHING")
-                .arg(kExame1)
-                .arg(kExame2)
-                .arg(kPacote));
-        sql(QStringLiteral("INSERT INTO Tab_Precos (ID_TabPreco, Descricao) VALUES (1, 'Tabela base')"
-                           " ON CONFLICT DO NOTHING"));
-        sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao) VALUES (%1, 'À vista pedido')"
-                           " ON CONFLICT DO NOTHING")
-                .arg(kCondPgto));
-        sql(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (1, 'ID_Pedido', %1)"
-                           " ON CONFLICT (ID_Empresa, Campo) DO UPDATE"
-                           " SET ID_Campo = GREATEST(Nro_Seq.ID_Campo, EXCLUDED.ID_Campo)")
-                .arg(kPedido + 10));
-        reconecta();
-    }
-
-    // A stored quote of the party (Status 0) with the given columns.
-    static void criaPedido(const QString& colunas = {}, const QString& valores = {})
-    {
-        sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, ID_TabPreco%1)"
-                           " VALUES (1, %2, %3, 0, 1%4)")
-                .arg(colunas.isEmpty() ? QString() : u',' + colunas)
-                .arg(kPedido)
-                .arg(kCliente)
-                .arg(valores.isEmpty() ? QString() : u',' + valores));
-    }
-
-    void abrePedido(ClientDataSet& ds) { abreProvedor(ds, dm.DMComercial, QStringLiteral("DspPedido"), {1, kPedido}); }
-    void abreItens(ClientDataSet& ds)
-    {
-        ds.Close();
-        abreProvedor(ds, dm.DMComercial, QStringLiteral("DspPed_Itens"), {1, kPedido});
-    }
-
-    static void item(ClientDataSet& ds, int produto, double venda, double unitario, int qtde, int tipo = 1,
-                     QVariant pacote = {})
-    {
-        ds.Append();
-        for (const auto& [campo, valor] :
-             {std::pair{"ID_Empresa", QVariant(1)}, std::pair{"ID_Pedido", QVariant(kPedido)},
-              std::pair{"ID_Produto", QVariant(produto)}, std::pair{"Vlr_Venda", QVariant(venda)},
-              std::pair{"Vlr_Unitario", QVariant(unitario)}, std::pair{"Vlr_SubTotal", QVariant(unitario * qtde)},
-              std::pair{"Qtde", QVariant(qtde)}, std::pair{"Tipo_Item", QVariant(tipo)},
-              std::pair{"ID_ItemPacote", pacote}, std::pair{"Tipo_Valor", QVariant(0)}})
-            ds.FieldByName(QString::fromLatin1(campo))->SetValue(valor);
-        ds.Post();
-    }
-
-    static double total()
-    {
-        return valorSql(QStringLiteral("SELECT Vlr_TotalCalc FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido = %1")
-                            .arg(kPedido))
-            .toDouble();
-    }
-    static double somaItens()
-    {
-        return valorSql(QStringLiteral("SELECT COALESCE(SUM(Vlr_SubTotal), 0) FROM Ped_Itens WHERE ID_Empresa = 1"
-                                       " AND ID_Pedido = %1 AND Tipo_Item IN (1, 2)")
-                            .arg(kPedido))
-            .toDouble();
-    }
-
-    // The quote edited as the approval does; the server's refusal (empty:
-    // kept).
-    QString aprova(const QDate& aprovacao, int condPgto, const QString& comando)
-    {
-        ClientDataSet ds;
-        abrePedido(ds);
-        ds.Edit();
-        ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
-        ds.FieldByName(QStringLiteral("Probabilidade"))->SetAsFloat(100);
-        ds.FieldByName(QStringLiteral("Dta_Aprovacao"))->SetValue(aprovacao);
-        if (condPgto > 0)
-            ds.FieldByName(QStringLiteral("ID_CondPgto"))->SetAsInteger(condPgto);
-        ds.Post();
-        return aplicaComComando({&ds}, comando);
-    }
-};
+using Pedidos = PedidosServidor;
 
 // --- The running total --------------------------------------------------------------------------
 
@@ -335,6 +234,82 @@ TEST_F(Pedidos, RightsAndTheSellerRuleOnTheServer)
     EXPECT_TRUE(aprova(QDate::currentDate(), kCondPgto, {}).contains(fMsgSemPermissao()));
     sql(QStringLiteral("UPDATE Emp_Cfg SET ID_GerenteCml = NULL WHERE ID_Empresa = 1"));
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Pedidos WHERE ID_Pedido = %1").arg(kPedido)).toInt(), 0);
+}
+
+// --- Discount limits -----------------------------------------------------------------------------
+
+// While prices change within the limits (Cml_AltVlrUnitario 1) the server
+// refuses an item sold below list by more than the limit the item dialog
+// decides: the product's for sellers with limits per product (Com_Vendedor
+// 2), else the seller's; 0 is no limit; a surcharge is never tested. A
+// refused apply leaves the items and the running total as they were.
+TEST_F(Pedidos, TheServerRefusesADiscountAboveTheLimit)
+{
+    const QVariant altera = valorSql(QStringLiteral("SELECT Cml_AltVlrUnitario FROM Vemo_Cfg WHERE ID_Empresa = 1"));
+    // The quote is the logged user's own.
+    const int kVendedor = vemo::testing::TestServer::testUserId();
+    const auto restaura = qScopeGuard([&] {
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET Cml_AltVlrUnitario = %1 WHERE ID_Empresa = 1")
+                .arg(altera.isNull() ? QStringLiteral("NULL") : altera.toString()));
+        sql(QStringLiteral("UPDATE Usu_Ad SET Com_Vendedor = 0, Pct_MaxDesconto = 0 WHERE ID_Usuario = %1").arg(kVendedor));
+        sql(QStringLiteral("DELETE FROM Usu_VdrComProd WHERE ID_Usuario = %1").arg(kVendedor));
+    });
+    sql(QStringLiteral("INSERT INTO Usu_Ad (ID_Usuario) VALUES (%1) ON CONFLICT DO NOTHING").arg(kVendedor));
+    criaPedido(QStringLiteral("ID_Vendedor"), QString::number(kVendedor));
+    const QString recusa = QStringLiteral("O percentual de desconto é maior que o permitido.");
+    struct Caso {
+        const char* nome;
+        int comVendedor;
+        double limiteVendedor, limiteProduto;
+        int alteraValor;
+        double unitario;
+        bool recusado;
+    };
+    const Caso casos[] = {
+        {"10,01 % on a seller's limit of 10 %", 0, 10, 0, 1, 89.99, true},
+        {"exactly the seller's limit", 0, 10, 0, 1, 90.00, false},
+        {"10,01 % on a product limit of 10 %, the seller's 20 %", 2, 20, 10, 1, 89.99, true},
+        {"no product limit: the seller's", 2, 20, 0, 1, 85.00, false},
+        {"the product's limit only for sellers with limits per product", 0, 20, 10, 1, 85.00, false},
+        {"a seller's limit of 0 is none", 0, 0, 0, 1, 40.00, false},
+        {"above list is never tested", 0, 10, 0, 1, 150.00, false},
+        {"prices free of the limits", 0, 10, 0, 2, 40.00, false},
+    };
+    for (const Caso& c : casos) {
+        sql(QStringLiteral("UPDATE Usu_Ad SET Com_Vendedor = %1, Pct_MaxDesconto = %2 WHERE ID_Usuario = %3")
+                .arg(c.comVendedor)
+                .arg(c.limiteVendedor)
+                .arg(kVendedor));
+        sql(QStringLiteral("DELETE FROM Usu_VdrComProd WHERE ID_Usuario = %1").arg(kVendedor));
+        sql(QStringLiteral("INSERT INTO Usu_VdrComProd (ID_Usuario, ID_Produto, Pct_MaxDesconto) VALUES (%1, %2, %3)")
+                .arg(kVendedor)
+                .arg(kExame1)
+                .arg(c.limiteProduto));
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET Cml_AltVlrUnitario = %1 WHERE ID_Empresa = 1").arg(c.alteraValor));
+        sql(QStringLiteral("DELETE FROM Ped_Itens WHERE ID_Pedido = %1").arg(kPedido));
+        sql(QStringLiteral("UPDATE Pedidos SET Vlr_TotalCalc = 0 WHERE ID_Pedido = %1").arg(kPedido));
+        ClientDataSet itens;
+        abreItens(itens);
+        item(itens, kExame1, 100, c.unitario, 1);
+        const QString erro = aplicaComComando({&itens}, {});
+        EXPECT_EQ(erro.contains(recusa), c.recusado) << c.nome << ": " << erro.toStdString();
+        EXPECT_DOUBLE_EQ(total(), c.recusado ? 0.0 : c.unitario) << c.nome;
+    }
+    // An item kept at list price and then discounted past the limit.
+    sql(QStringLiteral("UPDATE Vemo_Cfg SET Cml_AltVlrUnitario = 1 WHERE ID_Empresa = 1"));
+    sql(QStringLiteral("UPDATE Usu_Ad SET Com_Vendedor = 0, Pct_MaxDesconto = 10 WHERE ID_Usuario = %1").arg(kVendedor));
+    sql(QStringLiteral("DELETE FROM Ped_Itens WHERE ID_Pedido = %1").arg(kPedido));
+    ClientDataSet itens;
+    abreItens(itens);
+    item(itens, kExame1, 100, 100, 2);
+    ASSERT_EQ(aplicaComComando({&itens}, {}), QString());
+    abreItens(itens);
+    itens.Edit();
+    itens.FieldByName(QStringLiteral("Vlr_Unitario"))->SetAsFloat(80);
+    itens.Post();
+    EXPECT_TRUE(aplicaComComando({&itens}, {}).contains(recusa));
+    EXPECT_DOUBLE_EQ(total(), 200.0);
+    EXPECT_DOUBLE_EQ(somaItens(), 200.0);
 }
 
 // --- Numbering ----------------------------------------------------------------------------------

@@ -1,0 +1,36 @@
+#include "UPedidosCampos.h"
+
+#include "UPedidosRegras.h"
+
+#include "core/UDM1.h"
+
+namespace vemo::orders {
+
+ClientDataSet* fConjuntoItens(QObject* Dono, const char* sNome, const char* sProvedor, bool bComponentes)
+{
+    auto* c = new ClientDataSet(Dono);
+    c->setObjectName(QString::fromLatin1(sNome));
+    c->SetProviderName(QString::fromLatin1(sProvedor));
+    c->SetRemoteServer(DM1->DMComercial);
+    for (const char* f : {"ID_Empresa", "ID_Pedido", "ID_Item", "ID_Produto", "DscProduto", "Vlr_Venda", "Vlr_Unitario",
+                          "Qtde", "Vlr_SubTotal", "Vlr_Custo", "Tipo_Item", "ID_ItemPacote", "Tipo_Valor"})
+        c->AddField(QString::fromLatin1(f), FieldType::Unknown);
+    c->AddField(QStringLiteral("Vlr_DescontoCalc"), FieldType::Float, 0, FieldKind::Calculated)
+        ->SetDisplayFormat(QStringLiteral("#,##0.00"));
+    c->AddField(QStringLiteral("Pct_DescontoCalc"), FieldType::Float, 0, FieldKind::Calculated)
+        ->SetDisplayFormat(QStringLiteral("##0.00%"));
+    if (!bComponentes)
+        c->AddField(QStringLiteral("Lucratividade"), FieldType::Integer, 0, FieldKind::Calculated);
+    c->OnCalcFields = [bComponentes](ClientDataSet& ds) {
+        DescontoItem d = pCalcDescontoPed(valor(&ds, "Vlr_Venda"), valor(&ds, "Vlr_Unitario"), inteiro(&ds, "Qtde"));
+        if (bComponentes && !(d.Lucratividade == 1 && valor(&ds, "Vlr_Unitario") > 0))
+            d = DescontoItem{};
+        ds.FieldByName(QStringLiteral("Vlr_DescontoCalc"))->SetAsFloat(d.Vlr_DescontoCalc);
+        ds.FieldByName(QStringLiteral("Pct_DescontoCalc"))->SetAsFloat(d.Pct_DescontoCalc);
+        if (!bComponentes)
+            ds.FieldByName(QStringLiteral("Lucratividade"))->SetAsInteger(d.Lucratividade);
+    };
+    return c;
+}
+
+} // namespace vemo::orders

@@ -1,0 +1,41 @@
+#pragma once
+// Reading and writing the fields of the quote, its items and its components,
+// shared by the quote form and the item dialog.
+
+#include "core/UControlesCadastro.h"
+#include "platform/data/ClientDataSet.h"
+
+class QObject;
+
+namespace vemo::orders {
+
+// An integer field's value; padrao when the dataset lacks the field or it is
+// null.
+inline int inteiro(const ClientDataSet* ds, const char* campo, int padrao = 0)
+{
+    const Field* f = ds && ds->Active() ? ds->FindField(QString::fromLatin1(campo)) : nullptr;
+    return f && !f->IsNull() ? f->AsInteger() : padrao;
+}
+
+// A decimal field's value (decimal columns travel as Currency); 0 when null.
+inline double valor(const ClientDataSet* ds, const char* campo)
+{
+    const Field* f = ds && ds->Active() ? ds->FindField(QString::fromLatin1(campo)) : nullptr;
+    return f && !f->IsNull() ? f->AsFloat() : 0.0;
+}
+
+// A field the dataset has takes the value; one it lacks is left alone.
+inline void atribui(ClientDataSet* ds, const char* campo, const QVariant& v)
+{
+    if (Field* f = ds->FindField(QString::fromLatin1(campo)))
+        f->SetValue(v);
+}
+
+// A dataset of items of a quote (provider DspPed_Itens) or of a package's
+// components (DspPed_ItensPacote) on the commercial server data module, with
+// the item columns and the computed discount (Vlr_DescontoCalc,
+// Pct_DescontoCalc and, for items, Lucratividade). A component shows a
+// discount only (a surcharge reads 0); an item its discount or surcharge.
+ClientDataSet* fConjuntoItens(QObject* Dono, const char* sNome, const char* sProvedor, bool bComponentes);
+
+} // namespace vemo::orders
