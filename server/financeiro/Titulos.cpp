@@ -401,8 +401,24 @@ void baixaParcelas(Session& s, const QVariant& ownerData, const Delta& delta)
             titulos.insert(LinhaDelta(delta, row).chave("ID_Titulo").toInt());
     }
     if (c) {
-        if (!titulos.contains(c->iTitulo))
-            recusaComandoBaixa(QStringLiteral("a parcela %1 do título %2 não foi gravada com o comando.").arg(c->iParcela).arg(c->iTitulo));
+        // The apply moved that instalment's status, from the one stored
+        // (confereParcela), as the command says: a settlement sent again, or
+        // with a row that did not change, books nothing.
+        const int antes = c->cOperacao == u'B' ? 0 : 1;
+        bool moveu = false;
+        for (const DeltaRow& row : delta.rows) {
+            const LinhaDelta l(delta, row);
+            const int i = l.indice("Status");
+            moveu = moveu
+                    || (row.state == RowState::Modified && i >= 0 && row.changed(i)
+                        && l.chave("ID_Titulo").toInt() == c->iTitulo && l.chave("Parcela").toInt() == c->iParcela
+                        && row.oldValues.value(i).toInt() == antes && row.newValues.value(i).toInt() == 1 - antes);
+        }
+        if (!moveu)
+            recusaComandoBaixa(QStringLiteral("a parcela %1 do título %2 não foi %3 com o comando.")
+                                   .arg(c->iParcela)
+                                   .arg(c->iTitulo)
+                                   .arg(c->cOperacao == u'B' ? QStringLiteral("baixada") : QStringLiteral("estornada")));
         if (c->cOperacao == u'B')
             efetuaBaixa(s, *c);
         else
