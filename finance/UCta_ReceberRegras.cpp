@@ -187,4 +187,160 @@ Currency fValorParcelaNova(Currency vTitulo, Currency vSomaLiquidos)
     return resto > Currency() ? resto : Currency();
 }
 
+CorParcela fCorParcela(int iStatus, const QDate& dVencimento, const QDate& dTrabalho)
+{
+    if (iStatus == 1)
+        return CorParcela::VerdeEscuro;
+    if (iStatus == 2)
+        return CorParcela::Marrom;
+    if (!dVencimento.isValid() || !dTrabalho.isValid())
+        return CorParcela::Padrao;
+    return dVencimento < dTrabalho ? CorParcela::Vermelho
+                                   : dVencimento == dTrabalho ? CorParcela::Azul : CorParcela::Padrao;
+}
+
+QList<ItemLista> fItensTipoData(int iAba)
+{
+    const ItemLista venc{QStringLiteral("Vencimento"), QStringLiteral("Dta_Vencimento")};
+    const ItemLista emis{QStringLiteral("Emissão"), QStringLiteral("Dta_Emissao")};
+    const ItemLista baixa{QStringLiteral("Recebimento"), QStringLiteral("Dta_Baixa")};
+    if (iAba == 1)
+        return {baixa, venc, emis};
+    if (iAba == 2)
+        return {venc, emis, {QStringLiteral("Bom Para"), QStringLiteral("Dta_BomPara")},
+                {QStringLiteral("Entrega"), QStringLiteral("Dta_Entrega")},
+                {QStringLiteral("Compensação"), QStringLiteral("Dta_Baixa")}};
+    return {venc, emis};
+}
+
+QList<ItemLista> fItensTipoNumero(int iAba)
+{
+    QList<ItemLista> l = {{QStringLiteral("Número Documento"), QStringLiteral("Nro_Docto")},
+                          {QStringLiteral("Nosso Número"), QStringLiteral("Nosso_Numero")},
+                          {QStringLiteral("Valor Documento"), QStringLiteral("Vlr_Liquido")}};
+    if (iAba == 1)
+        l.append({QStringLiteral("Valor Recebido"), QStringLiteral("Vlr_Operacao")});
+    if (iAba == 2) {
+        l.append({QStringLiteral("Valor Cheque"), QStringLiteral("Vlr_Operacao")});
+        l.append({QStringLiteral("Número Cheque"), QStringLiteral("Nro_Cheque")});
+    }
+    l.append({QStringLiteral("Número Recibo"), QStringLiteral("ID_Recibo")});
+    return l;
+}
+
+QList<ItemLista> fItensOrdem(int iAba)
+{
+    const ItemLista venc{QStringLiteral("Data Vencimento"), QStringLiteral("Dta_Vencimento")};
+    const ItemLista emis{QStringLiteral("Data Emissão"), QStringLiteral("Dta_Emissao")};
+    const ItemLista docto{QStringLiteral("Número Documento"), QStringLiteral("Nro_Docto")};
+    const ItemLista nosso{QStringLiteral("Nosso Número"), QStringLiteral("Nosso_Numero")};
+    const ItemLista valor{QStringLiteral("Valor Documento"), QStringLiteral("Vlr_Liquido")};
+    const ItemLista recibo{QStringLiteral("Número Recibo"), QStringLiteral("ID_Recibo")};
+    const ItemLista nome{QStringLiteral("Nome Cliente"), QStringLiteral("Nome_Pessoa")};
+    if (iAba == 1)
+        return {{QStringLiteral("Data Pagamento"), QStringLiteral("Dta_Baixa")}, venc, emis, docto, nosso, valor, recibo, nome};
+    if (iAba == 2)
+        return {venc, {QStringLiteral("Data Bom Para"), QStringLiteral("Dta_BomPara")},
+                {QStringLiteral("Data Entrega"), QStringLiteral("Dta_Entrega")}, docto, nosso, valor,
+                {QStringLiteral("Valor Cheque"), QStringLiteral("Vlr_Operacao")}, recibo,
+                {QStringLiteral("Número Cheque"), QStringLiteral("Nro_Cheque")}, nome};
+    return {venc, emis, docto, nosso, valor, recibo, nome};
+}
+
+QStringList fItensStatusCheque()
+{
+    return {QStringLiteral("Todos"), QStringLiteral("Emitidos"), QStringLiteral("Compensados")};
+}
+
+bool fTipoNumeroValor(int iAba, int iTipoNumero)
+{
+    return fItensTipoNumero(iAba).value(iTipoNumero).sTexto.startsWith(QStringLiteral("Valor"));
+}
+
+FiltroTitulos fFiltroTitulos(const PesquisaTitulos& p)
+{
+    FiltroTitulos f;
+    f.iOpcao = p.iAba == 2 ? 2 : 0;
+    Params& r = f.filtro;
+    const auto texto = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    r.add(QStringLiteral("ID_Empresa"), FieldType::Integer, p.iID_Empresa);
+    r.add(QStringLiteral("Tipo_Titulo"), FieldType::Integer, 1);
+    r.add(QStringLiteral("Lista"), FieldType::Integer, p.iAba == 1 ? 1 : 0);
+    if (p.iAba == 0)
+        r.add(QStringLiteral("Canceladas"), FieldType::Boolean, p.bCancelados);
+    if (p.iAba == 2)
+        r.add(QStringLiteral("Status_Cheque"), FieldType::Integer, p.iStatusCheque);
+    const QString campoData = fItensTipoData(p.iAba).value(p.iTipoData).sCampo;
+    if (p.bCalendario) {
+        r.add(QStringLiteral("Dta_Calendario"), FieldType::String, texto(p.dCalendario));
+        r.add(QStringLiteral("Campo_Data"), FieldType::String, campoData);
+        r.add(QStringLiteral("Atrasados"), FieldType::Boolean, p.iAba == 0 && p.bAtrasados);
+    } else {
+        bool algum = false;
+        if (p.iID_Pessoa > 0) {
+            r.add(QStringLiteral("ID_Pessoa"), FieldType::Integer, p.iID_Pessoa);
+            algum = true;
+        }
+        if (p.dInicio.isValid() && p.dFinal.isValid()) {
+            if (p.dFinal < p.dInicio) {
+                f.sErro = QStringLiteral("A data início do filtro não pode ser maior que a data final.");
+                f.foco = FocoPesquisa::DataInicial;
+                return f;
+            }
+            r.add(QStringLiteral("Dta_Inicio"), FieldType::String, texto(p.dInicio));
+            r.add(QStringLiteral("Dta_Final"), FieldType::String, texto(p.dFinal));
+            r.add(QStringLiteral("Campo_Data"), FieldType::String, campoData);
+            algum = true;
+        } else if (p.dInicio.isValid()) {
+            f.sErro = QStringLiteral("É obrigatório o preenchimento da data final do filtro.");
+            f.foco = FocoPesquisa::DataFinal;
+            return f;
+        } else if (p.dFinal.isValid()) {
+            f.sErro = QStringLiteral("É obrigatório o preenchimento da data do início do filtro.");
+            f.foco = FocoPesquisa::DataInicial;
+            return f;
+        }
+        const QString inicial = p.sNroInicial.trimmed();
+        const QString final = p.sNroFinal.trimmed();
+        if (!inicial.isEmpty()) {
+            if (!final.isEmpty()) {
+                const Currency a = Currency::parse(inicial).value_or(Currency());
+                const Currency b = Currency::parse(final).value_or(Currency());
+                if (b < a) {
+                    f.sErro = QStringLiteral("O %1 inicial não pode ser maior que o número final.")
+                                  .arg(fItensTipoNumero(p.iAba).value(p.iTipoNumero).sTexto.toLower());
+                    f.foco = FocoPesquisa::NumeroInicial;
+                    return f;
+                }
+                r.add(QStringLiteral("Nro_Final"), FieldType::String, final);
+            }
+            r.add(QStringLiteral("Nro_Inicio"), FieldType::String, inicial);
+            r.add(QStringLiteral("Campo_Numero"), FieldType::String, fItensTipoNumero(p.iAba).value(p.iTipoNumero).sCampo);
+            algum = true;
+        }
+        if (p.iAba == 2 && !p.sNominal.trimmed().isEmpty()) {
+            r.add(QStringLiteral("Nominal"), FieldType::String, p.sNominal.trimmed());
+            algum = true;
+        }
+        if (!algum) {
+            f.sErro = QStringLiteral("Informe o que deseja pesquisar.");
+            f.foco = FocoPesquisa::NumeroInicial;
+            return f;
+        }
+    }
+    if (!p.sOrdem.isEmpty())
+        r.add(QStringLiteral("Ordem"), FieldType::String, p.sOrdem);
+    return f;
+}
+
+QList<int> fTitulosDistintos(const QList<int>& Titulos)
+{
+    QList<int> r;
+    for (const int t : Titulos) {
+        if (!r.contains(t))
+            r.append(t);
+    }
+    return r;
+}
+
 } // namespace vemo::finance

@@ -10,9 +10,11 @@
 // reads them strictly.
 
 #include "platform/data/Currency.h"
+#include "platform/data/DataPacket.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -163,5 +165,65 @@ QString fPerguntaBaixa(Currency vOperacao, Currency vTxBancoBx, Currency vDescon
 // A new hand-made instalment's principal: what the title's amount leaves
 // over its instalments' net values, 0 when nothing.
 Currency fValorParcelaNova(Currency vTitulo, Currency vSomaLiquidos);
+
+// The colour of an instalment row: settled dark green, cancelled maroon,
+// open and overdue red, open and due on the working date blue.
+enum class CorParcela { Padrao, Vermelho, Azul, VerdeEscuro, Marrom };
+CorParcela fCorParcela(int iStatus, const QDate& dVencimento, const QDate& dTrabalho);
+
+// --- Receivables module ------------------------------------------------------------------------
+
+// The tabs: 0 "Contas a Receber", 1 "Contas Recebidas", 2 "Cheques Recebidos".
+// Each list's items with the field (column of the search's answer) each one
+// names.
+struct ItemLista {
+    QString sTexto;
+    QString sCampo;
+};
+QList<ItemLista> fItensTipoData(int iAba);
+QList<ItemLista> fItensTipoNumero(int iAba);
+QList<ItemLista> fItensOrdem(int iAba);
+// "Todos", "Emitidos", "Compensados".
+QStringList fItensStatusCheque();
+// An amount kind ("Valor ..."): the range reads "Valor Inicial"/"Valor Final".
+bool fTipoNumeroValor(int iAba, int iTipoNumero);
+
+// What a tab holds when it searches.
+struct PesquisaTitulos {
+    int iID_Empresa = 0;
+    int iAba = 0;
+    bool bCalendario = true;
+    QDate dCalendario;
+    int iTipoData = 0;
+    QDate dInicio;
+    QDate dFinal;
+    int iTipoNumero = 0;
+    QString sNroInicial;
+    QString sNroFinal;
+    int iID_Pessoa = 0;  // 0: no client
+    QString sNominal;
+    int iStatusCheque = 0;
+    bool bAtrasados = true;
+    bool bCancelados = false;
+    QString sOrdem;
+};
+
+enum class FocoPesquisa { Nenhum, DataInicial, DataFinal, NumeroInicial };
+
+struct FiltroTitulos {
+    Params filtro;      // the request of TDMFinanceiro.fPesq_Titulos
+    qint16 iOpcao = 0;  // 0 instalments, 2 cheques
+    QString sErro;      // the refusal, empty when the search may go
+    FocoPesquisa foco = FocoPesquisa::Nenhum;
+};
+
+// The search of a tab as values (dates as dd/mm/yyyy, numbers as typed with
+// the decimal comma), or its refusal in the screen's order: a backwards date
+// range, a start or an end alone, a backwards number range, nothing asked.
+FiltroTitulos fFiltroTitulos(const PesquisaTitulos& p);
+
+// The distinct titles of the rows marked for deletion, in the order first
+// marked: a title is deleted once however many of its rows are marked.
+QList<int> fTitulosDistintos(const QList<int>& Titulos);
 
 } // namespace vemo::finance
