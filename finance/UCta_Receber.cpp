@@ -592,7 +592,15 @@ void TFrmCta_Receber::pAbreFormParcela()
         ShowModal(&form);
     }
     if (Tag(BtnInTit_Parcelas) > 0) {
-        pReabreDataSet(Titulo());
+        // The title read again (a new one by the key it got at its first save).
+        ClientDataSet* t = Titulo();
+        const int id = fInteiroCampo(t, "ID_Titulo");
+        t->Close();
+        if (Param* p = t->params().FindParam(QStringLiteral("ID_Empresa")))
+            p->value = fEmpresaLogada();
+        if (Param* p = t->params().FindParam(QStringLiteral("ID_Titulo")))
+            p->value = id;
+        t->Open();
         const Bookmark onde = CdsTit_Parcelas->GetBookmark();
         pAbreParcelas();
         if (VistaRecebidas() && CdsTit_Parcelas->IsEmpty()) {
