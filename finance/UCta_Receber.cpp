@@ -320,6 +320,7 @@ void TFrmCta_Receber::FormShow()
         pRetornaDataSetServer(CdsCta_Origem, sqlContasOrigem() + QStringLiteral(" WHERE CB.ID_CtaBancaria = -1"));
         SetCaption(windowTitle() + fSufixoNovoRegistro());
     }
+    pFormatoValores(t);
     pAbreObs();
     const int pessoa = fInteiroCampo(t, "ID_Pessoa");
     if (pessoa > 0) {
@@ -529,11 +530,10 @@ void TFrmCta_Receber::pAbreParcelas()
     for (const auto& [campo, titulo] : titulos) {
         if (Field* c = CdsTit_Parcelas->FindField(QString::fromLatin1(campo))) {
             c->SetDisplayLabel(QString::fromUtf8(titulo));
-            if (c->FieldName().startsWith(QStringLiteral("Vlr_")))
-                c->SetDisplayFormat(QStringLiteral("#,##0.00"));
             campos << c->FieldName();
         }
     }
+    pFormatoValores(CdsTit_Parcelas);
     DBGridTit_Parcelas->SetColumns(campos);
 }
 

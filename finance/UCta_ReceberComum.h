@@ -48,4 +48,14 @@ inline ClientDataSet* fConjuntoForm(QObject* Dono, const char* sNome)
     return c;
 }
 
+// The amounts of a title or instalment row shown with two decimals.
+inline void pFormatoValores(ClientDataSet* Cds)
+{
+    for (int i = 0; i < Cds->FieldCount(); ++i) {
+        Field* f = Cds->FieldByIndex(i);
+        if (f->FieldName().startsWith(QStringLiteral("Vlr_"), Qt::CaseInsensitive))
+            f->SetDisplayFormat(QStringLiteral("#,##0.00"));
+    }
+}
+
 } // namespace vemo::finance

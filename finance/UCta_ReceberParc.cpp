@@ -302,6 +302,7 @@ void TFrmCta_ReceberParc::FormShow()
     } else {
         SetCaption(windowTitle() + fSufixoNovoRegistro());
     }
+    pFormatoValores(p);
     const Field* docto = p->FindField(QStringLiteral("Nro_DoctoCalc"));
     EdNro_DoctoCalc->setText(docto ? docto->DisplayText() : QString());
     const QDate canc = fDataCampo(p, "Dta_Canc");

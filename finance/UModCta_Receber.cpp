@@ -35,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -157,7 +158,8 @@ void TFrmModCta_Receber::pCriaAba(int iAba, const QString& sSufixo, const QStrin
 
     a.Mcalend = new QCalendarWidget(a.Pagina);
     a.Mcalend->setObjectName(nome("Mcalend"));
-    a.Mcalend->setMaximumSize(300, 190);
+    a.Mcalend->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    a.Mcalend->setFixedSize(300, 190);
     busca->addWidget(a.Mcalend);
 
     auto* par = new QGroupBox(QStringLiteral("Parâmetros"), a.Pagina);
@@ -223,6 +225,10 @@ void TFrmModCta_Receber::pCriaAba(int iAba, const QString& sSufixo, const QStrin
         a.CmbStatusCheques->addItems(fItensStatusCheque());
         g->addWidget(a.CmbStatusCheques, 7, 2);
     }
+    for (QWidget* w : {static_cast<QWidget*>(a.CmbTipoData), static_cast<QWidget*>(a.CmbTipoNumero),
+                       static_cast<QWidget*>(a.DtpInicial), static_cast<QWidget*>(a.DtpFinal)})
+        w->setMinimumWidth(150);
+    a.EdNome_Cliente->setMinimumWidth(260);
     busca->addWidget(par, 1);
 
     auto* lado = new QVBoxLayout;
@@ -458,11 +464,10 @@ void TFrmModCta_Receber::pPesquisa(int iAba)
     for (const auto& [campo, titulo] : titulos) {
         if (Field* c = a.Lista->FindField(QString::fromLatin1(campo))) {
             c->SetDisplayLabel(QString::fromUtf8(titulo));
-            if (c->FieldName().startsWith(QStringLiteral("Vlr_")))
-                c->SetDisplayFormat(QStringLiteral("#,##0.00"));
             campos << c->FieldName();
         }
     }
+    pFormatoValores(a.Lista);
     a.Grid->SetColumns(campos);
     Currency total;
     if (const Field* t = a.Lista->FindField(QString::fromLatin1(campoTotal(iAba)))) {

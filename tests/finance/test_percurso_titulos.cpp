@@ -127,10 +127,8 @@ TEST_F(PercursoTitulos, ATitleInThreeInstalmentsSettledReversedCancelledFoundAnd
             // The second, four days late: 0,5 % a day and 2 % fine on 333,33.
             naParcela = [&](TFrmCta_ReceberParc& p) {
                 EXPECT_EQ(p.PanelDiasAtrasos->text(), QStringLiteral("<- %1 Dias Atrasados").arg(dias));
-                ClientDataSet* r = p.Parcela();
-                r->Edit();
-                r->FieldByName(QStringLiteral("ID_CtaOperacao"))->SetAsInteger(kConta);
-                r->FieldByName(QStringLiteral("Dta_Baixa"))->SetValue(baixa);
+                escolhe(p.DBLkpCmbCta_Operacao, QStringLiteral("83833 - 3"));
+                p.Parcela()->FieldByName(QStringLiteral("Dta_Baixa"))->SetValue(baixa);
                 p.pCalculaAtraso();
                 EXPECT_EQ(p.EdVlr_JurosAuto->text(), QStringLiteral("R$ 6,67"));
                 EXPECT_EQ(p.EdVlr_MultaAuto->text(), QStringLiteral("R$ 6,67"));
@@ -189,6 +187,7 @@ TEST_F(PercursoTitulos, ATitleInThreeInstalmentsSettledReversedCancelledFoundAnd
         auto* m = dynamic_cast<TFrmModCta_Receber*>(d);
         if (!m)
             return int(mrCancel);
+        m->setWindowState(Qt::WindowNoState);
         m->resize(1366, 738);
         captura(m, kPasta, "01-modulo");
         m->BtnInCta_Receber->click();
