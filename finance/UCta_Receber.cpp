@@ -101,11 +101,7 @@ TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : FormBase(parent)
 
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
-    LbCta_Receber = MakeLabel(this, "LbCta_Receber", QStringLiteral("Contas a Receber"));
-    QFont f = LbCta_Receber->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    LbCta_Receber->setFont(f);
+    LbCta_Receber = fTituloJanela(this, QStringLiteral("Contas a Receber"));
     LbID = MakeLabel(this, "LbID", QString());
     LbID->setVisible(false);
     topo->addWidget(LbCta_Receber);

@@ -8,6 +8,9 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Currency.h"
+#include "platform/ui/Widgets.h"
+
+#include <QLabel>
 
 #include <QDate>
 
@@ -46,6 +49,17 @@ inline ClientDataSet* fConjuntoForm(QObject* Dono, const char* sNome)
     auto* c = new ClientDataSet(Dono);
     c->setObjectName(QString::fromLatin1(sNome));
     return c;
+}
+
+// The heading of a receivables window: its label, larger and bold.
+inline QLabel* fTituloJanela(QWidget* Pai, const QString& sTexto)
+{
+    QLabel* l = MakeLabel(Pai, "LbCta_Receber", sTexto);
+    QFont f = l->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
 }
 
 // The amounts of a title or instalment row shown with two decimals.

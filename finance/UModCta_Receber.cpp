@@ -79,11 +79,7 @@ TFrmModCta_Receber::TFrmModCta_Receber(QWidget* parent) : FormBase(parent)
 
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
-    LbCta_Receber = MakeLabel(this, "LbCta_Receber", QStringLiteral("Financeiro - Contas a Receber"));
-    QFont f = LbCta_Receber->font();
-    f.setPointSize(f.pointSize() + 4);
-    f.setBold(true);
-    LbCta_Receber->setFont(f);
+    LbCta_Receber = fTituloJanela(this, QStringLiteral("Financeiro - Contas a Receber"));
     LbEmpresa = MakeLabel(this, "LbEmpresa", QString());
     LbCalendario = MakeLabel(this, "LbCalendario", QString());
     topo->addWidget(LbCta_Receber);
