@@ -365,20 +365,9 @@ void TFrmCta_Receber::EdCod_ClienteExit()
         t->FieldByName(QStringLiteral("ID_Pessoa"))->Clear();
         return;
     }
-    ClientDataSet p;
-    pRetornaDataSetServer(&p, QStringLiteral("SELECT ID_Pessoa, Nome FROM Pessoas WHERE (Cliente = 1 OR Parceiro = 1)"
-                                             " AND ID_Pessoa = :ID"),
-                          {{QStringLiteral("ID"), codigo.toLongLong()}});
-    if (p.IsEmpty()) {
-        EdCod_Cliente->setFocus();
-        SetHint(LbCod_Cliente, QString());
-        EdNome_Cliente->clear();
-        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
-    }
+    const qint64 pessoa = fLeClienteCodigo(EdCod_Cliente, LbCod_Cliente, EdNome_Cliente);
     editaSePreciso(t);
-    t->FieldByName(QStringLiteral("ID_Pessoa"))->SetAsInteger(fInteiroCampo(&p, "ID_Pessoa"));
-    EdNome_Cliente->setText(p.FieldByName(QStringLiteral("Nome"))->AsString());
-    SetHint(LbCod_Cliente, codigo);
+    t->FieldByName(QStringLiteral("ID_Pessoa"))->SetValue(pessoa);
 }
 
 void TFrmCta_Receber::pValidaTitulo()

@@ -5,12 +5,17 @@
 
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
+#include "core/UFuncoes.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Currency.h"
 #include "platform/ui/Widgets.h"
 
 #include <QLabel>
+#include <QLineEdit>
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/TagHint.h"
 
 #include <QDate>
 
@@ -49,6 +54,28 @@ inline ClientDataSet* fConjuntoForm(QObject* Dono, const char* sNome)
     auto* c = new ClientDataSet(Dono);
     c->setObjectName(QString::fromLatin1(sNome));
     return c;
+}
+
+// The client (or partner) of a code typed in EdCod: its name shown in EdNome
+// and the code kept in the Hint of LbCod; a code of nobody empties both,
+// keeps the focus in the edit and refuses with "Código não encontrado. Favor
+// digitar novamente!". The code is bound, never pasted.
+inline qint64 fLeClienteCodigo(QLineEdit* EdCod, QLabel* LbCod, QLineEdit* EdNome)
+{
+    const QString codigo = EdCod->text().trimmed();
+    ClientDataSet p;
+    pRetornaDataSetServer(&p, QStringLiteral("SELECT ID_Pessoa, Nome FROM Pessoas WHERE (Cliente = 1 OR Parceiro = 1)"
+                                             " AND ID_Pessoa = :ID"),
+                          {{QStringLiteral("ID"), codigo.toLongLong()}});
+    if (p.IsEmpty()) {
+        EdNome->clear();
+        SetHint(LbCod, QString());
+        EdCod->setFocus();
+        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
+    }
+    EdNome->setText(p.FieldByName(QStringLiteral("Nome"))->AsString());
+    SetHint(LbCod, codigo);
+    return fInteiroCampo(&p, "ID_Pessoa");
 }
 
 // The heading of a receivables window: its label, larger and bold.

@@ -398,18 +398,7 @@ void TFrmModCta_Receber::pClienteAba(int iAba)
     }
     if (codigo == Hint(a.LbCod_Cliente))
         return;
-    ClientDataSet p;
-    pRetornaDataSetServer(&p, QStringLiteral("SELECT ID_Pessoa, Nome FROM Pessoas WHERE (Cliente = 1 OR Parceiro = 1)"
-                                             " AND ID_Pessoa = :ID"),
-                          {{QStringLiteral("ID"), codigo.toLongLong()}});
-    if (p.IsEmpty()) {
-        a.EdNome_Cliente->clear();
-        SetHint(a.LbCod_Cliente, QString());
-        a.EdCod_Cliente->setFocus();
-        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
-    }
-    SetHint(a.LbCod_Cliente, codigo);
-    a.EdNome_Cliente->setText(p.FieldByName(QStringLiteral("Nome"))->AsString());
+    fLeClienteCodigo(a.EdCod_Cliente, a.LbCod_Cliente, a.EdNome_Cliente);
 }
 
 void TFrmModCta_Receber::pPesquisa(int iAba)
