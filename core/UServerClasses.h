@@ -569,7 +569,14 @@ public:
     explicit TDMFinanceiroClient(RemoteConnection* connection);
 
     bool SetSQLFinanceiro(const QString& sSQL) { return call<bool>("SetSQLFinanceiro", sSQL); }
-    WirePacket fPesq_Titulos(const QString& sSQL, qint16 iOpc) { return call<WirePacket>("fPesq_Titulos", sSQL, iOpc); }
+    // The titles' search as named values, the server building the statement
+    // (option 0 instalments, 2 cheques): ID_Empresa, Tipo_Titulo (1),
+    // Lista (0 open, 1 settled), Canceladas, Status_Cheque (0 all, 1, 2);
+    // Dta_Calendario with Campo_Data and Atrasados (up to the day), or
+    // ID_Pessoa, Dta_Inicio and Dta_Final on Campo_Data, Nro_Inicio and
+    // Nro_Final (decimal comma) on Campo_Numero, Nominal; Ordem. Dates as
+    // dd/mm/yyyy text or dates.
+    WirePacket fPesq_Titulos(const Params& Filtro, qint16 iOpc) { return call<WirePacket>("fPesq_Titulos", Filtro, iOpc); }
     bool fExTitulo(qint32 iID_Empresa, qint32 iID_Titulo) { return call<bool>("fExTitulo", iID_Empresa, iID_Titulo); }
     qint32 fProx_Cheque(qint32 iID_CtaBancaria) { return call<qint32>("fProx_Cheque", iID_CtaBancaria); }
     QString fProx_NossoNumero(qint32 iID_CtaBancaria) { return call<QString>("fProx_NossoNumero", iID_CtaBancaria); }

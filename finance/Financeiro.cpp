@@ -5,6 +5,7 @@
 #include "UCadCta_Bancarias.h"
 #include "UCadHist_Titulo.h"
 #include "UCadPla_Contas.h"
+#include "UModCta_Receber.h"
 
 #include <utility>
 
@@ -20,6 +21,7 @@ void registraForms()
     RegistraForm<TFrmCadCond_Pgto>();
     RegistraForm<TFrmCadPla_Contas>();
     RegistraForm<TFrmCadHist_Titulo>();
+    RegistraForm<TFrmModCta_Receber>();
 }
 
 } // namespace vemo::finance

@@ -60,11 +60,6 @@ Currency fMoeda(const Field* f)
     return !f || f->IsNull() ? Currency() : f->AsCurrency();
 }
 
-QString fTextoMoeda(Currency v)
-{
-    return QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), v.rounded(2));
-}
-
 void pSomenteLeitura(QLineEdit* e)
 {
     e->setReadOnly(true);

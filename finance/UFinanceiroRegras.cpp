@@ -1,6 +1,13 @@
 #include "UFinanceiroRegras.h"
 
+#include "platform/data/Format.h"
+
 namespace vemo::finance {
+
+QString fTextoMoeda(Currency v)
+{
+    return QStringLiteral("R$ ") + formatFloat(QStringLiteral("#,##0.00"), v.rounded(2));
+}
 
 QString fSQLContasCondicao()
 {

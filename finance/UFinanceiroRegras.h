@@ -13,6 +13,9 @@
 
 namespace vemo::finance {
 
+// An amount as the finance screens show it: "R$ 1.234,50".
+QString fTextoMoeda(Currency v);
+
 // --- Banks --------------------------------------------------------------------------------
 
 // The unit lists of the collection parameters: "%" (0), "R$" (1).

@@ -1,6 +1,7 @@
 #include "ModComercial.h"
 
 #include "server/core/DbErrors.h"
+#include "server/core/FiltroPesquisa.h"
 #include "server/core/PgQuery.h"
 #include "server/core/ServerContext.h"
 #include "server/core/UserRights.h"
@@ -41,46 +42,24 @@ Args fDet_Cliente(Session& s, const Args& args)
         {argInt(args, 0)}))};
 }
 
-// A value of the filter; NULL when it is missing or empty.
-QVariant valorFiltro(const Params& filtro, const char* nome)
-{
-    const Param* p = filtro.FindParam(QString::fromLatin1(nome));
-    if (!p || p->isNull() || (p->value.typeId() == QMetaType::QString && p->value.toString().trimmed().isEmpty()))
-        return {};
-    return p->value;
-}
-
-QDate dataFiltro(const Params& filtro, const char* nome)
-{
-    const QVariant v = valorFiltro(filtro, nome);
-    if (!v.isValid())
-        return {};
-    const QDate d = v.typeId() == QMetaType::QString ? QDate::fromString(v.toString(), QStringLiteral("dd/MM/yyyy"))
-                                                     : v.toDate();
-    if (!d.isValid())
-        raiseUserMessage(QStringLiteral("Data inválida no filtro: %1. Informe a data no formato dd/mm/aaaa.")
-                             .arg(v.toString()));
-    return d;
-}
-
 Args pesquisaOrcamentos(Session& s, const Params& filtro)
 {
     if (!fPermissaoServidor(s, kMenuComercial, kModuloOrcamentos, opConsultar))
         raiseUserMessage(fMsgSemPermissao());
-    const QVariant empresa = valorFiltro(filtro, "ID_Empresa");
+    const QVariant empresa = fValorFiltro(filtro, "ID_Empresa");
     if (!empresa.isValid())
         raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
     checkCompanyAccess(s, {empresa.toLongLong()});
-    const QDate inicio = dataFiltro(filtro, "Dta_Inicio");
-    const QDate fim = dataFiltro(filtro, "Dta_Final");
+    const QDate inicio = fDataFiltro(filtro, "Dta_Inicio");
+    const QDate fim = fDataFiltro(filtro, "Dta_Final");
     if (inicio.isValid() && !fim.isValid())
         raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da data final do filtro"));
     if (fim.isValid() && !inicio.isValid())
         raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da data do início do filtro"));
     if (inicio.isValid() && fim < inicio)
         raiseUserMessage(QStringLiteral("A data início do filtro não pode ser maior que a data final."));
-    const QVariant pedido = valorFiltro(filtro, "ID_Pedido");
-    const QVariant tipo = valorFiltro(filtro, "Tipo");
+    const QVariant pedido = fValorFiltro(filtro, "ID_Pedido");
+    const QVariant tipo = fValorFiltro(filtro, "Tipo");
     if (tipo.isValid() && tipo.toInt() != 0 && tipo.toInt() != 1)
         raiseUserMessage(QStringLiteral("Tipo de pesquisa de orçamentos e pedidos desconhecido: %1.").arg(tipo.toInt()));
     return {Value::packet(pgAnswerPacket(

@@ -561,6 +561,16 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cond_PgtoEmp"), A::Write},
         {QStringLiteral("Pla_ContasEmp"), A::Write},
         {QStringLiteral("Hist_Titulo"), A::Write},
+        // Titles and instalments with their observations and cheques, the
+        // ways of settlement, and the accounts' movements (written by the
+        // server from the settlements' commands).
+        {QStringLiteral("Titulos"), A::Write},
+        {QStringLiteral("Tit_Parcelas"), A::Write},
+        {QStringLiteral("Tit_Obs"), A::Write},
+        {QStringLiteral("Tit_ParcObs"), A::Write},
+        {QStringLiteral("Tit_Cheques"), A::Write},
+        {QStringLiteral("Oper_Financeira"), A::Read},
+        {QStringLiteral("Cta_BancMovimentos"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},
@@ -838,6 +848,16 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Mot_CancPed"), {}, C},
         {QStringLiteral("Cta_Bancarias"), {20, 21}},
         {QStringLiteral("Cta_BancSaldos"), {20}, R},
+        // Titles: payables 362, receivables 363, movements and transfers 364.
+        // Titles and instalments change only through their providers'
+        // checks and commands; the movements only through the settlements.
+        {QStringLiteral("Titulos"), {362, 363, 364}, R},
+        {QStringLiteral("Tit_Parcelas"), {362, 363, 364}, R},
+        {QStringLiteral("Tit_Obs"), {362, 363, 364}, R},
+        {QStringLiteral("Tit_ParcObs"), {362, 363, 364}, R},
+        {QStringLiteral("Tit_Cheques"), {362, 363, 364}, R},
+        {QStringLiteral("Cta_BancMovimentos"), {20, 362, 363, 364}, R},
+        {QStringLiteral("Oper_Financeira"), {}, C},
         // An attendance's status and certificate dates move only through its
         // provider's rules and commands (resource 11, the opening and delete
         // commands), never by a client's statement; the certificate's standard

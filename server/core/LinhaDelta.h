@@ -3,6 +3,7 @@
 // rules (beforeUpdateRow).
 
 #include "platform/data/DataPacket.h"
+#include "platform/data/Direitos.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -57,6 +58,12 @@ private:
     const Delta& m_delta;
     const DeltaRow& m_row;
 };
+
+// The operation whose right a row of a delta needs: insert, delete or edit.
+inline int fOperacaoLinha(RowState estado)
+{
+    return estado == RowState::Inserted ? opIncluir : estado == RowState::Deleted ? opExcluir : opAlterar;
+}
 
 // Whether the apply writes the row whose column sChave holds iID (its old
 // or its new value): an inserted or changed row, or with bSoInseridos an

@@ -307,6 +307,7 @@ QList<remote::Value> fEnviaEmailBoleto(Session& s, const QList<remote::Value>& a
 void registerFinanceiro(Registry& registry)
 {
     registry.addMethod(QStringLiteral("TDMFinanceiro"), QStringLiteral("fEnviaEmailBoleto"), fEnviaEmailBoleto);
+    registerTitulos(registry);
     // Banks (module 118), their wallets and occurrence codes.
     ProviderDef bancos = tableProvider(QStringLiteral("DspBancos"), QStringLiteral("Bancos"),
                                        QStringLiteral("Cod_Banco"), {118});

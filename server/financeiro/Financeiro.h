@@ -21,5 +21,9 @@ namespace vemo::server {
 class Registry;
 
 void registerFinanceiro(Registry& registry);
+// Titles and instalments (TDMFinanceiro, server/financeiro/Titulos.cpp):
+// their providers and commands, the title search and deletion, the
+// counters of bank references and cheques. Called by registerFinanceiro.
+void registerTitulos(Registry& registry);
 
 } // namespace vemo::server

@@ -77,7 +77,7 @@ const QList<ModuleSpec>& modules()
           "fEnv_OSEmail", "fFaturarPedidos", "fFaturarNFParciais", "fFaturarContratos", "fAbri_CaixaRecepcao",
           "fPgto_Caixa", "fNFe_UpdateEnvio", "fNFe_Retorno"}},
         {"TDMFinanceiro", "SetSQLFinanceiro", S::Condition,
-         {"fPesq_Titulos", "fExTitulo", "fProx_Cheque", "fProx_NossoNumero", "fCNAB_ProcRetorno"}},
+         {"fCNAB_ProcRetorno"}},
         {"TDMCli_Parceiros", "SetSQLCli_Parceiros", S::DataSetCondition, {}},
     };
     return list;

@@ -1,0 +1,102 @@
+#pragma once
+// What the receivable title forms share: the rights module of titles, the
+// logged user and company, the amounts and dates of a row, and the scratch
+// datasets the forms own.
+
+#include "core/UControlesCadastro.h"
+#include "core/UDM1.h"
+#include "core/UFuncoes.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Currency.h"
+#include "platform/ui/Widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/TagHint.h"
+
+#include <QDate>
+
+namespace vemo::finance {
+
+constexpr qint16 kMenuFinanceiro = 7;
+constexpr qint16 kModuloReceber = 363;
+
+inline int fIdUsuarioLogado()
+{
+    return fInteiroCampo(DM1->CdsUsuConn, "ID_Usuario");
+}
+
+inline int fEmpresaLogada()
+{
+    return fInteiroCampo(DM1->CdsEmpConn, "ID_Empresa");
+}
+
+// An amount of the row; 0 when empty.
+inline Currency fMoedaCampo(const ClientDataSet* Cds, const char* sCampo)
+{
+    const Field* f = Cds ? Cds->FindField(QString::fromLatin1(sCampo)) : nullptr;
+    return !f || f->IsNull() ? Currency() : f->AsCurrency();
+}
+
+// A date of the row; invalid when empty.
+inline QDate fDataCampo(const ClientDataSet* Cds, const char* sCampo)
+{
+    const Field* f = Cds ? Cds->FindField(QString::fromLatin1(sCampo)) : nullptr;
+    return !f || f->IsNull() ? QDate() : f->AsDate();
+}
+
+// A dataset the form owns, named.
+inline ClientDataSet* fConjuntoForm(QObject* Dono, const char* sNome)
+{
+    auto* c = new ClientDataSet(Dono);
+    c->setObjectName(QString::fromLatin1(sNome));
+    return c;
+}
+
+// The client (or partner) of a code typed in EdCod: its name shown in EdNome
+// and the code kept in the Hint of LbCod; a code of nobody empties both,
+// keeps the focus in the edit and refuses with "Código não encontrado. Favor
+// digitar novamente!". The code is bound, never pasted.
+inline qint64 fLeClienteCodigo(QLineEdit* EdCod, QLabel* LbCod, QLineEdit* EdNome)
+{
+    const QString codigo = EdCod->text().trimmed();
+    ClientDataSet p;
+    pRetornaDataSetServer(&p, QStringLiteral("SELECT ID_Pessoa, Nome FROM Pessoas WHERE (Cliente = 1 OR Parceiro = 1)"
+                                             " AND ID_Pessoa = :ID"),
+                          {{QStringLiteral("ID"), codigo.toLongLong()}});
+    if (p.IsEmpty()) {
+        EdNome->clear();
+        SetHint(LbCod, QString());
+        EdCod->setFocus();
+        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
+    }
+    EdNome->setText(p.FieldByName(QStringLiteral("Nome"))->AsString());
+    SetHint(LbCod, codigo);
+    return fInteiroCampo(&p, "ID_Pessoa");
+}
+
+// The heading of a receivables window: its label, larger and bold.
+inline QLabel* fTituloJanela(QWidget* Pai, const QString& sTexto)
+{
+    QLabel* l = MakeLabel(Pai, "LbCta_Receber", sTexto);
+    QFont f = l->font();
+    f.setPointSize(f.pointSize() + 4);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+// The amounts of a title or instalment row shown with two decimals.
+inline void pFormatoValores(ClientDataSet* Cds)
+{
+    for (int i = 0; i < Cds->FieldCount(); ++i) {
+        Field* f = Cds->FieldByIndex(i);
+        if (f->FieldName().startsWith(QStringLiteral("Vlr_"), Qt::CaseInsensitive))
+            f->SetDisplayFormat(QStringLiteral("#,##0.00"));
+    }
+}
+
+} // namespace vemo::finance

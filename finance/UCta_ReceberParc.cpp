@@ -1,0 +1,596 @@
+#include "UCta_ReceberParc.h"
+
+#include "UCta_ReceberComum.h"
+#include "UCta_ReceberRegras.h"
+#include "UFinanceiroRegras.h"
+
+#include "core/UCadastro.h"
+#include "core/UControlesCadastro.h"
+#include "core/UConversoes.h"
+#include "core/UDM1.h"
+#include "core/UFuncoes.h"
+#include "core/UFuncoesForm.h"
+#include "core/UPacotes.h"
+#include "core/UPermissao.h"
+#include "core/UServerClasses.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Direitos.h"
+#include "platform/data/Errors.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ReadOnlyLook.h"
+#include "platform/ui/TagHint.h"
+#include "platform/ui/Widgets.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace vemo {
+
+using namespace finance;
+
+namespace {
+
+// The collecting and settlement accounts with their bank's rates.
+QString sqlContas()
+{
+    return QStringLiteral("SELECT B.Cod_Banco, B.Nome || '  ' || CB.Cta_Numero || ' - ' || CB.Cta_Digito AS DscConta,"
+                          " CB.ID_CtaBancaria, CB.ID_Carteira, B.Multa_AposVenc, B.Juros_DiaAtraso"
+                          " FROM Bancos B INNER JOIN Cta_Bancarias CB ON B.Cod_Banco = CB.Cod_Banco");
+}
+
+void carregaContas(ClientDataSet* Lista, int iConta)
+{
+    if (iConta == 0) {
+        const Field* documento = DM1->CdsEmpConn->FindField(QStringLiteral("Nro_Docto"));
+        pRetornaDataSetServer(Lista, sqlContas() + QStringLiteral(" WHERE ")
+                                         + fFiltroCta_Bancarias(QString::number(fEmpresaLogada()),
+                                                                documento ? documento->AsString() : QString())
+                                         + QStringLiteral(" ORDER BY DscConta"));
+        return;
+    }
+    pRetornaDataSetServer(Lista, sqlContas() + QStringLiteral(" WHERE CB.ID_CtaBancaria = :ID"),
+                          {{QStringLiteral("ID"), iConta}});
+}
+
+// The rates of the account's bank; nullopt for no account.
+std::optional<TaxasBanco> taxasConta(int iConta)
+{
+    if (iConta <= 0)
+        return std::nullopt;
+    ClientDataSet c;
+    carregaContas(&c, iConta);
+    if (c.IsEmpty())
+        return std::nullopt;
+    return TaxasBanco{fMoedaCampo(&c, "Juros_DiaAtraso"), fMoedaCampo(&c, "Multa_AposVenc")};
+}
+
+DBLookupComboBox* listaConta(QWidget* pai, QGridLayout* g, const char* rotulo, const QString& texto, const char* nome,
+                             DataSource* ds, const char* campo, ClientDataSet* lista, int linha, int coluna, int colunas)
+{
+    auto* c = fCampoGrade<DBLookupComboBox>(pai, g, rotulo, texto, nome, ds, campo, linha, coluna, colunas);
+    c->SetListDataSet(lista);
+    c->SetKeyField(QStringLiteral("ID_CtaBancaria"));
+    c->SetListField(QStringLiteral("DscConta"));
+    pListaEscolha(c, [lista] { carregaContas(lista, 0); });
+    return c;
+}
+
+} // namespace
+
+TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmCta_ReceberParc"));
+    SetCaption(QStringLiteral("Vemo® q5 - Contas a Receber - Parcela"));
+    DsTit_Parcelas = new DataSource(this);
+    DsTit_Parcelas->setObjectName(QStringLiteral("DsTit_Parcelas"));
+    CdsTit_ParcObs = fConjuntoForm(this, "CdsTit_ParcObs");
+    CdsTit_ParcObs->SetRemoteServer(DM1->DMFinanceiro);
+    CdsTit_ParcObs->SetProviderName(QStringLiteral("DspTit_ParcObs"));
+    CdsCta_Origem = fConjuntoForm(this, "CdsCta_Origem");
+    CdsCta_Operacao = fConjuntoForm(this, "CdsCta_Operacao");
+    CdsMot_CancTit = fConjuntoForm(this, "CdsMot_CancTit");
+    auto* dsObs = new DataSource(CdsTit_ParcObs, this);
+    DataSource* ds = DsTit_Parcelas;
+
+    auto* raiz = new QVBoxLayout(this);
+    LbID = MakeLabel(this, "LbID", QString());
+    LbID->setVisible(false);
+
+    auto* dados = MakeNamed<QGroupBox>(this, "GbParcela");
+    dados->setTitle(QStringLiteral("Parcela"));
+    auto* g = new QGridLayout(dados);
+    DBEdParcela = fCampoGrade<DBEdit>(dados, g, "LbParcela", QStringLiteral("Parcela"), "DBEdParcela", ds, "Parcela", 0, 0);
+    DBEdParcela->setReadOnly(true);
+    SetReadOnlyLook(DBEdParcela, true);
+    g->addWidget(MakeLabel(dados, "LbNro_DoctoCalc", QStringLiteral("Documento")), 0, 1);
+    EdNro_DoctoCalc = MakeNamed<QLineEdit>(dados, "EdNro_DoctoCalc");
+    EdNro_DoctoCalc->setReadOnly(true);
+    SetReadOnlyLook(EdNro_DoctoCalc, true);
+    g->addWidget(EdNro_DoctoCalc, 1, 1);
+    DtpDta_Emissao = fCampoGrade<DBDataPicker>(dados, g, "LbDta_Emissao", QStringLiteral("Emissão"), "DtpDta_Emissao", ds,
+                                               "Dta_Emissao", 0, 2);
+    DtpDta_Vencimento = fCampoGrade<DBDataPicker>(dados, g, "LbDta_Vencimento", QStringLiteral("Vencimento"),
+                                                  "DtpDta_Vencimento", ds, "Dta_Vencimento", 0, 3);
+    DBEdVlr_Parcela = fCampoGrade<DBEdit>(dados, g, "LbVlr_Parcela", QStringLiteral("Valor Parcela"), "DBEdVlr_Parcela",
+                                          ds, "Vlr_Parcela", 1, 0);
+    DBEdVlr_Juros = fCampoGrade<DBEdit>(dados, g, "LbVlr_Juros", QStringLiteral("Valor Juros de Mora"), "DBEdVlr_Juros",
+                                        ds, "Vlr_Juros", 1, 1);
+    DBEdVlr_Multa = fCampoGrade<DBEdit>(dados, g, "LbVlr_Multa", QStringLiteral("Valor Multa"), "DBEdVlr_Multa", ds,
+                                        "Vlr_Multa", 1, 2);
+    DBEdVlr_TxAdm = fCampoGrade<DBEdit>(dados, g, "LbVlr_TxAdm", QStringLiteral("Taxas Administrativas"),
+                                        "DBEdVlr_TxAdm", ds, "Vlr_TxAdm", 1, 3);
+    DBEdVlr_Desconto = fCampoGrade<DBEdit>(dados, g, "LbVlr_Desconto", QStringLiteral("Desconto"), "DBEdVlr_Desconto",
+                                           ds, "Vlr_Desconto", 2, 0);
+    DBEdVlr_Liquido = fCampoGrade<DBEdit>(dados, g, "LbVlr_Liquido", QStringLiteral("Valor Líquido"), "DBEdVlr_Liquido",
+                                          ds, "Vlr_Liquido", 2, 1);
+    DBEdVlr_Liquido->setReadOnly(true);
+    SetReadOnlyLook(DBEdVlr_Liquido, true);
+    g->addWidget(MakeLabel(dados, "LbVlr_JurosAuto", QStringLiteral("Juros Mínimo")), 4, 2);
+    EdVlr_JurosAuto = MakeNamed<QLineEdit>(dados, "EdVlr_JurosAuto");
+    g->addWidget(EdVlr_JurosAuto, 5, 2);
+    g->addWidget(MakeLabel(dados, "LbVlr_MultaAuto", QStringLiteral("Multa Mínima")), 4, 3);
+    EdVlr_MultaAuto = MakeNamed<QLineEdit>(dados, "EdVlr_MultaAuto");
+    g->addWidget(EdVlr_MultaAuto, 5, 3);
+    for (QLineEdit* e : {EdVlr_JurosAuto, EdVlr_MultaAuto}) {
+        e->setReadOnly(true);
+        SetReadOnlyLook(e, true);
+    }
+    PanelDiasAtrasos = MakeLabel(dados, "PanelDiasAtrasos", QStringLiteral("< 3 Dias Atrasados"));
+    PanelDiasAtrasos->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;"));
+    g->addWidget(PanelDiasAtrasos, 5, 4);
+    DBLkpCmbCta_Origem = listaConta(dados, g, "LbID_CtaOrigem", QStringLiteral("Conta"), "DBLkpCmbCta_Origem", ds,
+                                    "ID_CtaOrigem", CdsCta_Origem, 3, 0, 2);
+    DBEdNosso_Numero = fCampoGrade<DBEdit>(dados, g, "LbNosso_Numero", QStringLiteral("Nosso Número"), "DBEdNosso_Numero",
+                                           ds, "Nosso_Numero", 3, 2);
+    DBEdNosso_Numero->setReadOnly(true);
+    SetReadOnlyLook(DBEdNosso_Numero, true);
+    CmbEspecieDocumento = fCampoGrade<DBIndexComboBox>(dados, g, "LbEspecieDocumento", QStringLiteral("Espécie"),
+                                                       "CmbEspecieDocumento", ds, "ID_EspecieDocumento", 3, 3, 2);
+    CmbEspecieDocumento->addItems(fItensEspecieDocumento());
+    CmbEspecieDocumento->SetOffset(1);
+    raiz->addWidget(dados);
+
+    auto* baixa = MakeNamed<QGroupBox>(this, "GbBaixa");
+    baixa->setTitle(QStringLiteral("Baixa"));
+    auto* b = new QGridLayout(baixa);
+    DBEdVlr_JurosBx = fCampoGrade<DBEdit>(baixa, b, "LbVlr_JurosBx", QStringLiteral("Juros de Mora Banco"),
+                                          "DBEdVlr_JurosBx", ds, "Vlr_JurosBx", 0, 0);
+    DBEdVlr_MultaBx = fCampoGrade<DBEdit>(baixa, b, "LbVlr_MultaBx", QStringLiteral("Multa Banco"), "DBEdVlr_MultaBx", ds,
+                                          "Vlr_MultaBx", 0, 1);
+    DBEdVlr_DescontoBx = fCampoGrade<DBEdit>(baixa, b, "LbVlr_DescontoBx", QStringLiteral("Desconto"),
+                                             "DBEdVlr_DescontoBx", ds, "Vlr_DescontoBx", 0, 2);
+    DBEdVlr_TxBancoBx = fCampoGrade<DBEdit>(baixa, b, "LbVlr_TxBancoBx", QStringLiteral("Despesas Bancárias"),
+                                            "DBEdVlr_TxBancoBx", ds, "Vlr_TxBancoBx", 0, 3);
+    DBEdVlr_Operacao = fCampoGrade<DBEdit>(baixa, b, "LbVlr_Operacao", QStringLiteral("Valor Recebido"),
+                                           "DBEdVlr_Operacao", ds, "Vlr_Operacao", 1, 0);
+    DBLkpCmbCta_Operacao = listaConta(baixa, b, "LbID_CtaOperacao", QStringLiteral("Conta"), "DBLkpCmbCta_Operacao", ds,
+                                      "ID_CtaOperacao", CdsCta_Operacao, 1, 1, 2);
+    DtpDta_Baixa = fCampoGrade<DBDataPicker>(baixa, b, "LbData_Baixa", QStringLiteral("Data Baixa"), "DtpDta_Baixa", ds,
+                                             "Dta_Baixa", 1, 3);
+    DBEdID_Recibo = fCampoGrade<DBEdit>(baixa, b, "LbID_Recibo", QStringLiteral("Recibo"), "DBEdID_Recibo", ds,
+                                        "ID_Recibo", 2, 0);
+    DBEdID_Recibo->setReadOnly(true);
+    SetReadOnlyLook(DBEdID_Recibo, true);
+    BtnEfet_Baixa = MakeButton(baixa, "BtnEfet_Baixa", QStringLiteral("Efetuar a Baixa"));
+    BtnImpr_Boleto = MakeButton(baixa, "BtnImpr_Boleto", QStringLiteral("Emitir Boleto"));
+    BtnEnv_Email = MakeButton(baixa, "BtnEnv_Email", QStringLiteral("Enviar por E-mail"));
+    b->addWidget(BtnEfet_Baixa, 5, 1);
+    b->addWidget(BtnImpr_Boleto, 5, 2);
+    b->addWidget(BtnEnv_Email, 5, 3);
+    raiz->addWidget(baixa);
+
+    auto* canc = MakeNamed<QGroupBox>(this, "GbCancelamento");
+    canc->setTitle(QStringLiteral("Cancelamento"));
+    auto* c = new QGridLayout(canc);
+    DBLkpCmbMot_CancTit = fCampoGrade<DBLookupComboBox>(canc, c, "LbID_MotCancTit", QStringLiteral("Motivo"),
+                                                        "DBLkpCmbMot_CancTit", ds, "ID_MotCancTit", 0, 0, 2);
+    DBLkpCmbMot_CancTit->SetListDataSet(CdsMot_CancTit);
+    DBLkpCmbMot_CancTit->SetKeyField(QStringLiteral("ID_MotCancTit"));
+    DBLkpCmbMot_CancTit->SetListField(QStringLiteral("Descricao"));
+    pListaEscolha(DBLkpCmbMot_CancTit, [this] {
+        pRetornaDataSetServer(CdsMot_CancTit, QStringLiteral("SELECT ID_MotCancTit, Descricao FROM Mot_CancTit"
+                                                             " WHERE Status = 0 ORDER BY Descricao"));
+    });
+    c->addWidget(MakeLabel(canc, "LbDta_Canc", QStringLiteral("Data")), 0, 2);
+    EdDta_Canc = MakeNamed<QLineEdit>(canc, "EdDta_Canc");
+    EdDta_Canc->setReadOnly(true);
+    SetReadOnlyLook(EdDta_Canc, true);
+    c->addWidget(EdDta_Canc, 1, 2);
+    BtnCanc_Parcelar = MakeButton(canc, "BtnCanc_Parcelar", QStringLiteral("Cancelar a Parcela"));
+    c->addWidget(BtnCanc_Parcelar, 1, 3);
+    raiz->addWidget(canc);
+
+    auto* obs = new QHBoxLayout;
+    auto* go = new QGridLayout;
+    DBMemoObs = fCampoGrade<DBMemo>(this, go, "LbObs", QStringLiteral("Observação Interna"), "DBMemoObs", dsObs, "Obs", 0, 0);
+    DBMemoObs_Boleto = fCampoGrade<DBMemo>(this, go, "LbObs_Boleto", QStringLiteral("Observação Impressa no Boleto Bancário"),
+                                           "DBMemoObs_Boleto", dsObs, "Obs_Boleto", 0, 1);
+    for (DBMemo* m : {DBMemoObs, DBMemoObs_Boleto})
+        m->setMaximumHeight(70);
+    obs->addLayout(go);
+    raiz->addLayout(obs);
+
+    auto* botoes = new QHBoxLayout;
+    BtnImpr_Recibo = MakeButton(this, "BtnImpr_Recibo", QStringLiteral("Emitir Recibo"));
+    BtnOk = MakeButton(this, "BtnOk", QStringLiteral("&Confirmar"));
+    BtnCancelar = MakeButton(this, "BtnCancelar", QStringLiteral("C&ancelar"));
+    botoes->addWidget(BtnImpr_Recibo);
+    botoes->addStretch(1);
+    botoes->addWidget(BtnOk);
+    botoes->addWidget(BtnCancelar);
+    raiz->addLayout(botoes);
+
+    const auto liga = [this](QPushButton* btn, std::function<void()> f) {
+        connect(btn, &QPushButton::clicked, this, [f] { Guard(f); });
+    };
+    liga(BtnEfet_Baixa, [this] { BtnEfet_BaixaClick(); });
+    liga(BtnCanc_Parcelar, [this] { BtnCanc_ParcelarClick(); });
+    liga(BtnImpr_Recibo, [this] { BtnImpr_ReciboClick(); });
+    liga(BtnImpr_Boleto, [this] { BtnBoletoClick(false); });
+    liga(BtnEnv_Email, [this] { BtnBoletoClick(true); });
+    liga(BtnOk, [this] {
+        pGravaParcela();
+        done(mrOk);
+    });
+    liga(BtnCancelar, [this] { close(); });
+    // The net value follows its parts; the days late follow the dates and accounts.
+    for (DBEdit* e : {DBEdVlr_Parcela, DBEdVlr_Juros, DBEdVlr_Multa, DBEdVlr_TxAdm, DBEdVlr_Desconto}) {
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            Guard([this] {
+                ClientDataSet* p = Parcela();
+                if (!p || !p->IsEditing())
+                    return;
+                p->FieldByName(QStringLiteral("Vlr_Liquido"))
+                    ->SetAsCurrency(fValorLiquido(fMoedaCampo(p, "Vlr_Parcela"), fMoedaCampo(p, "Vlr_Juros"),
+                                                  fMoedaCampo(p, "Vlr_Multa"), fMoedaCampo(p, "Vlr_TxAdm"),
+                                                  fMoedaCampo(p, "Vlr_Desconto")));
+                pCalculaAtraso();
+            });
+        });
+    }
+    for (DBLookupComboBox* l : {DBLkpCmbCta_Origem, DBLkpCmbCta_Operacao})
+        connect(l, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Guard([this] { pCalculaAtraso(); }); });
+    connect(DtpDta_Baixa, &QDateEdit::dateChanged, this, [this](const QDate&) { Guard([this] { pCalculaAtraso(); }); });
+    resize(900, 640);
+}
+
+ClientDataSet* TFrmCta_ReceberParc::Parcela() const
+{
+    return DsTit_Parcelas->DataSet();
+}
+
+QDate TFrmCta_ReceberParc::DataTrabalho() const
+{
+    return QDate::fromString(Hint(LbID), QStringLiteral("dd/MM/yyyy"));
+}
+
+QPushButton* TFrmCta_ReceberParc::Holder() const
+{
+    QWidget* pai = parentWidget();
+    if (!pai)
+        return nullptr;
+    for (const char* nome : {"BtnInTit_Parcelas", "BtnInCta_Receber"}) {
+        if (auto* b = pai->findChild<QPushButton*>(QString::fromLatin1(nome)))
+            return b;
+    }
+    return nullptr;
+}
+
+void TFrmCta_ReceberParc::FormShow()
+{
+    ClientDataSet* p = Parcela();
+    if (!p)
+        Abort();
+    if (!p->IsEditing()) {
+        SetTag(this, 1);
+        if (fInteiroCampo(p, "Status") == 1)
+            SetCaption(QStringLiteral("Vemo® q5 - Contas Recebidas - Parcela"));
+    } else {
+        SetCaption(windowTitle() + fSufixoNovoRegistro());
+    }
+    pFormatoValores(p);
+    const Field* docto = p->FindField(QStringLiteral("Nro_DoctoCalc"));
+    EdNro_DoctoCalc->setText(docto ? docto->DisplayText() : QString());
+    const QDate canc = fDataCampo(p, "Dta_Canc");
+    EdDta_Canc->setText(canc.isValid() ? canc.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    carregaContas(CdsCta_Origem, qMax(-1, fInteiroCampo(p, "ID_CtaOrigem", -1)));
+    carregaContas(CdsCta_Operacao, qMax(-1, fInteiroCampo(p, "ID_CtaOperacao", -1)));
+    pRetornaDataSetServer(CdsMot_CancTit, QStringLiteral("SELECT ID_MotCancTit, Descricao FROM Mot_CancTit"
+                                                         " WHERE ID_MotCancTit = :ID"),
+                          {{QStringLiteral("ID"), fInteiroCampo(p, "ID_MotCancTit", -1)}});
+    CdsTit_ParcObs->Close();
+    if (CdsTit_ParcObs->params().count() == 0)
+        CdsTit_ParcObs->FetchParams();
+    CdsTit_ParcObs->params()[0].value = fInteiroCampo(p, "ID_Titulo", -1);
+    CdsTit_ParcObs->params()[1].value = fInteiroCampo(p, "Parcela", -1);
+    CdsTit_ParcObs->Open();
+    pHabControles();
+    pCalculaAtraso();
+}
+
+void TFrmCta_ReceberParc::pCalculaAtraso()
+{
+    ClientDataSet* p = Parcela();
+    if (!p || !p->Active())
+        return;
+    const int operacao = fInteiroCampo(p, "ID_CtaOperacao");
+    const Atraso a = fCalculaAtraso(fInteiroCampo(p, "Status"), fDataCampo(p, "Dta_Vencimento"), fDataCampo(p, "Dta_Baixa"),
+                                    DataTrabalho(), fMoedaCampo(p, "Vlr_Parcela"), fMoedaCampo(p, "Vlr_TxAdm"),
+                                    taxasConta(operacao > 0 ? operacao : fInteiroCampo(p, "ID_CtaOrigem")));
+    PanelDiasAtrasos->setText(a.sPainel);
+    SetTag(PanelDiasAtrasos, a.iDias);
+    SetHint(EdVlr_JurosAuto, a.vJuros.toFixed(2));
+    SetHint(EdVlr_MultaAuto, a.vMulta.toFixed(2));
+    EdVlr_JurosAuto->setText(fTextoMoeda(a.vJuros));
+    EdVlr_MultaAuto->setText(fTextoMoeda(a.vMulta));
+    for (QWidget* w : {static_cast<QWidget*>(PanelDiasAtrasos), static_cast<QWidget*>(EdVlr_JurosAuto),
+                       static_cast<QWidget*>(EdVlr_MultaAuto)})
+        w->setVisible(a.bVisivel);
+}
+
+void TFrmCta_ReceberParc::pHabControles()
+{
+    ClientDataSet* p = Parcela();
+    const int status = fInteiroCampo(p, "Status");
+    const bool editavel = status == 0;
+    for (DBEdit* e : {DBEdVlr_Parcela, DBEdVlr_Juros, DBEdVlr_Multa, DBEdVlr_TxAdm, DBEdVlr_Desconto, DBEdVlr_JurosBx,
+                      DBEdVlr_MultaBx, DBEdVlr_DescontoBx, DBEdVlr_Operacao, DBEdVlr_TxBancoBx})
+        pHabDBEdit(e, editavel);
+    for (QWidget* w : {static_cast<QWidget*>(DtpDta_Emissao), static_cast<QWidget*>(DtpDta_Vencimento),
+                       static_cast<QWidget*>(DBLkpCmbCta_Origem), static_cast<QWidget*>(CmbEspecieDocumento),
+                       static_cast<QWidget*>(DBLkpCmbCta_Operacao), static_cast<QWidget*>(DtpDta_Baixa)})
+        w->setEnabled(editavel);
+    if (status != 0) {
+        BtnEfet_Baixa->setText(QStringLiteral("Estornar"));
+        BtnEfet_Baixa->setEnabled(status < 2
+                                  && fPermissao(kMenuFinanceiro, kModuloReceber, 2, nivRecurso, opAcesso, false, false));
+    } else {
+        BtnEfet_Baixa->setText(QStringLiteral("Efetuar a Baixa"));
+        BtnEfet_Baixa->setEnabled(fPermissao(kMenuFinanceiro, kModuloReceber, 1, nivRecurso, opAcesso, false, false));
+    }
+    const bool cancela = status == 0 && fPermissao(kMenuFinanceiro, kModuloReceber, 3, nivRecurso, opAcesso, false, false);
+    BtnCanc_Parcelar->setEnabled(cancela);
+    DBLkpCmbMot_CancTit->setEnabled(cancela);
+    BtnImpr_Boleto->setEnabled(fInteiroCampo(p, "Situacao") > 0 && status == 0);
+    BtnEnv_Email->setEnabled(BtnImpr_Boleto->isEnabled());
+}
+
+void TFrmCta_ReceberParc::pNormalizaValores()
+{
+    ClientDataSet* p = Parcela();
+    for (const char* campo : {"Vlr_Juros", "Vlr_Multa", "Vlr_TxAdm", "Vlr_Desconto", "Vlr_TxBancoBx", "Vlr_JurosBx",
+                              "Vlr_MultaBx", "Vlr_DescontoBx", "Vlr_Operacao"}) {
+        if (Field* f = p->FindField(QString::fromLatin1(campo)); f && f->IsNull())
+            f->SetAsCurrency(Currency());
+    }
+    p->FieldByName(QStringLiteral("Vlr_Liquido"))
+        ->SetAsCurrency(fValorLiquido(fMoedaCampo(p, "Vlr_Parcela"), fMoedaCampo(p, "Vlr_Juros"), fMoedaCampo(p, "Vlr_Multa"),
+                                      fMoedaCampo(p, "Vlr_TxAdm"), fMoedaCampo(p, "Vlr_Desconto")));
+}
+
+void TFrmCta_ReceberParc::pGravaParcela()
+{
+    ClientDataSet* p = Parcela();
+    if (p->IsEditing()) {
+        const struct {
+            QWidget* foco;
+            bool falta;
+            const char* mensagem;
+        } checagens[] = {
+            {DtpDta_Vencimento, !fDataCampo(p, "Dta_Vencimento").isValid(),
+             "É obrigatório o preenchimento da data de vencimento."},
+            {DtpDta_Emissao, !fDataCampo(p, "Dta_Emissao").isValid(), "É obrigatório o preenchimento da data de emissão."},
+            {DBEdVlr_Parcela, fMoedaCampo(p, "Vlr_Parcela") <= Currency(), "É obrigatório o preenchimento do valor da parcela."},
+            {DBLkpCmbCta_Origem, fInteiroCampo(p, "ID_CtaOrigem") <= 0, "É obrigatório o preenchimento da conta."},
+        };
+        for (const auto& c : checagens) {
+            if (c.falta) {
+                c.foco->setFocus();
+                MsgBoxAbort(QString::fromUtf8(c.mensagem));
+            }
+        }
+        pNormalizaValores();
+        p->Post();
+    }
+    if (p->ChangeCount() > 0)
+        pAplicaComComando(QString());
+    SetTag(this, 1);
+    if (CdsTit_ParcObs->Active()) {
+        if (CdsTit_ParcObs->IsEditing()) {
+            CdsTit_ParcObs->FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(fInteiroCampo(p, "ID_Titulo"));
+            CdsTit_ParcObs->FieldByName(QStringLiteral("Parcela"))->SetAsInteger(fInteiroCampo(p, "Parcela"));
+            CdsTit_ParcObs->Post();
+        }
+        if (CdsTit_ParcObs->ChangeCount() > 0)
+            pAplicaJuntos({CdsTit_ParcObs});
+    }
+}
+
+void TFrmCta_ReceberParc::pAplicaComComando(const QString& sComando)
+{
+    QPushButton* holder = Holder();
+    if (holder)
+        SetHint(holder, sComando);
+    const auto esvazia = qScopeGuard([holder] {
+        if (holder)
+            SetHint(holder, QString());
+    });
+    pAplicaJuntos({Parcela()});
+}
+
+void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
+{
+    ClientDataSet* p = Parcela();
+    if (p->IsEditing())
+        pGravaParcela();
+    const int status = fInteiroCampo(p, "Status");
+    if (status == 0) {
+        BaixaDigitada d;
+        d.iID_CtaOperacao = fInteiroCampo(p, "ID_CtaOperacao");
+        d.vJuros = fMoedaCampo(p, "Vlr_Juros");
+        d.vMulta = fMoedaCampo(p, "Vlr_Multa");
+        d.vJurosMinimo = Currency::parse(Hint(EdVlr_JurosAuto)).value_or(Currency());
+        d.vMultaMinima = Currency::parse(Hint(EdVlr_MultaAuto)).value_or(Currency());
+        d.vOperacao = fMoedaCampo(p, "Vlr_Operacao");
+        d.dBaixa = fDataCampo(p, "Dta_Baixa");
+        d.dEmissao = fDataCampo(p, "Dta_Emissao");
+        d.dTrabalho = DataTrabalho();
+        if (const std::optional<RecusaBaixa> r = fValidaBaixa(d)) {
+            QWidget* foco = r->campo == CampoBaixa::Conta           ? static_cast<QWidget*>(DBLkpCmbCta_Operacao)
+                            : r->campo == CampoBaixa::Juros         ? static_cast<QWidget*>(DBEdVlr_Juros)
+                            : r->campo == CampoBaixa::Multa         ? static_cast<QWidget*>(DBEdVlr_Multa)
+                            : r->campo == CampoBaixa::ValorRecebido ? static_cast<QWidget*>(DBEdVlr_Operacao)
+                                                                    : static_cast<QWidget*>(DtpDta_Baixa);
+            foco->setFocus();
+            MsgBoxAbort(r->sMensagem);
+        }
+        const Currency liquido = fMoedaCampo(p, "Vlr_Liquido");
+        if (!Confirma(fPerguntaBaixa(d.vOperacao, fMoedaCampo(p, "Vlr_TxBancoBx"), fMoedaCampo(p, "Vlr_DescontoBx"), liquido)))
+            Abort();
+        BaixaParcela b;
+        b.iID_Titulo = fInteiroCampo(p, "ID_Titulo");
+        b.iParcela = fInteiroCampo(p, "Parcela");
+        b.iID_CtaOperacao = d.iID_CtaOperacao;
+        if (const int carteira = fInteiroCampo(p, "ID_Carteira"); carteira > 0)
+            b.iID_Carteira = carteira;
+        if (const int especie = fInteiroCampo(p, "ID_EspecieDocumento"); especie > 0)
+            b.iID_EspecieDocumento = especie;
+        b.vLiquido = liquido;
+        b.vDescontoBx = fMoedaCampo(p, "Vlr_DescontoBx");
+        b.vOperacao = d.vOperacao;
+        b.dBaixa = d.dBaixa;
+        b.iID_Usuario = fIdUsuarioLogado();
+        p->Edit();
+        p->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+        p->FieldByName(QStringLiteral("ID_Usu_Baixa"))->SetAsInteger(b.iID_Usuario);
+        p->Post();
+        pAplicaComComando(fComandoBaixa(b));
+        if (QPushButton* h = Holder())
+            SetTag(h, 2);
+        done(mrOk);
+        return;
+    }
+    if (!Confirma(QStringLiteral("Deseja realmente estornar esta parcela?")))
+        Abort();
+    const int conta = fInteiroCampo(p, "ID_CtaOperacao");
+    const Currency valor = fMoedaCampo(p, "Vlr_Operacao");
+    const QDate data = fDataCampo(p, "Dta_Baixa");
+    p->Edit();
+    p->FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+    p->FieldByName(QStringLiteral("ID_CtaOperacao"))->Clear();
+    p->FieldByName(QStringLiteral("Dta_Baixa"))->Clear();
+    p->FieldByName(QStringLiteral("Vlr_Operacao"))->SetAsCurrency(Currency());
+    p->Post();
+    pAplicaComComando(fComandoEstorno(fInteiroCampo(p, "ID_Titulo"), fInteiroCampo(p, "Parcela"), conta, valor, data,
+                                      std::nullopt));
+    // Opened from a list of the module, or on the received view: the form
+    // closes; on the open view it stays, ready to settle again.
+    if (QPushButton* h = Holder())
+        SetTag(h, Tag(DsTit_Parcelas) == 0 && h->objectName() == QStringLiteral("BtnInTit_Parcelas") ? 1 : 2);
+    if (Tag(DsTit_Parcelas) != 0) {
+        done(mrOk);
+        return;
+    }
+    pHabControles();
+    pCalculaAtraso();
+}
+
+void TFrmCta_ReceberParc::BtnCanc_ParcelarClick()
+{
+    ClientDataSet* p = Parcela();
+    if (fInteiroCampo(p, "ID_MotCancTit") <= 0) {
+        DBLkpCmbMot_CancTit->setFocus();
+        MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento o motivo do cancelamento."));
+    }
+    if (!Confirma(QStringLiteral("Deseja realmente cancelar esta parcela?")))
+        Abort();
+    if (!p->IsEditing())
+        p->Edit();
+    p->FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
+    p->FieldByName(QStringLiteral("Dta_Canc"))->SetValue(DataTrabalho());
+    p->FieldByName(QStringLiteral("ID_Usu_Canc"))->SetAsInteger(fIdUsuarioLogado());
+    pNormalizaValores();
+    p->Post();
+    pAplicaComComando(QString());
+    EdDta_Canc->setText(DataTrabalho().toString(QStringLiteral("dd/MM/yyyy")));
+    if (QPushButton* h = Holder())
+        SetTag(h, qMax(Tag(h), 1));
+    pHabControles();
+}
+
+void TFrmCta_ReceberParc::BtnImpr_ReciboClick()
+{
+    ClientDataSet* p = Parcela();
+    if (p->IsEditing())
+        pGravaParcela();
+    pExecutaPacote(QStringLiteral("rpt_payment_receipt.bpl"), QStringLiteral("TQRFrm_ReciboPagamento"),
+                   QStringLiteral("QuickRep1"),
+                   QStringLiteral("%1;%2;").arg(fInteiroCampo(p, "ID_Titulo")).arg(fInteiroCampo(p, "Parcela")),
+                   mpPreparaPreview, 0);
+}
+
+void TFrmCta_ReceberParc::BtnBoletoClick(bool bEmail)
+{
+    ClientDataSet* p = Parcela();
+    if (p->IsEditing())
+        pGravaParcela();
+    const int carteira = fInteiroCampo(p, "ID_Carteira");
+    if (carteira > 0
+        && fRetornaCampo(QStringLiteral("SELECT Impr_Boleto FROM Banc_Carteiras WHERE ID_Carteira = :ID"),
+                         QStringLiteral("Impr_Boleto"), {{QStringLiteral("ID"), carteira}})
+               == QStringLiteral("1"))
+        MsgBoxAbort(QStringLiteral("Emissão do boleto bancário é feita pelo próprio banco."));
+    if (fInteiroCampo(p, "Nosso_Numero") <= 0) {
+        // A slip needs its bank reference: without one nothing goes on.
+        const QString numero = TDMFinanceiroClient(DM1->SQLConn).fProx_NossoNumero(fInteiroCampo(p, "ID_CtaOrigem"));
+        if (numero.toLongLong() < 1)
+            MsgBoxAbort(QStringLiteral("O sistema não conseguiu gerar o próximo nosso número. Para mais informação,"
+                                       " consulte o Suporte Técnico."));
+        p->Edit();
+        p->FieldByName(QStringLiteral("Nosso_Numero"))->SetValue(numero.toLongLong());
+        pGravaParcela();
+    }
+    pExecutaPacoteBoleto(QStringLiteral("rpt_bank_slip.bpl"), QStringLiteral("TFrmPrinc_Boleto"),
+                         QStringLiteral("%1;%2;%3;")
+                             .arg(fEmpresaLogada())
+                             .arg(fInteiroCampo(p, "ID_Titulo"))
+                             .arg(fInteiroCampo(p, "Parcela")),
+                         bEmail ? 2 : 0);
+}
+
+bool TFrmCta_ReceberParc::FormCloseQuery()
+{
+    ClientDataSet* p = Parcela();
+    return (!p || fVerificaAlteracoes(p, false)) && fVerificaAlteracoes(CdsTit_ParcObs, false);
+}
+
+void TFrmCta_ReceberParc::FormClose()
+{
+    if (ClientDataSet* p = Parcela()) {
+        if (p->IsEditing())
+            p->Cancel();
+        if (p->ChangeCount() > 0)
+            p->CancelUpdates();
+    }
+    CdsTit_ParcObs->Close();
+    for (ClientDataSet* c : {CdsCta_Origem, CdsCta_Operacao, CdsMot_CancTit})
+        c->Close();
+}
+
+} // namespace vemo
+
+#include "moc_UCta_ReceberParc.cpp"

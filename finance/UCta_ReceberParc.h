@@ -1,0 +1,103 @@
+#pragma once
+// TFrmCta_ReceberParc: one receivable instalment, on the row its opener binds
+// to DsTit_Parcelas (the title form's instalments, or a module's single
+// instalment). The user corrects dates, amounts and the collecting account,
+// sees the days late with the minimum interest and fine, settles
+// ("Efetuar a Baixa") or reverses ("Estornar") through the server's commands
+// "B" and "E", cancels with a reason, keeps the two observations and prints
+// the payment receipt. The commands travel in the Hint of the opener's holder
+// button (BtnInTit_Parcelas of the title form, BtnInCta_Receber of the
+// module), which the opener's dataset copies into the owner data of its
+// apply; the working date is the opener's (Hint of LbID).
+
+#include "platform/ui/FormBase.h"
+
+#include <QDate>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vemo {
+
+class ClientDataSet;
+class DataSource;
+class DBDataPicker;
+class DBEdit;
+class DBIndexComboBox;
+class DBLookupComboBox;
+class DBMemo;
+
+class TFrmCta_ReceberParc : public FormBase {
+    Q_OBJECT
+public:
+    explicit TFrmCta_ReceberParc(QWidget* parent = nullptr);
+
+    DataSource* DsTit_Parcelas;
+    QLabel* LbID;  // Hint: the working date (dd/mm/yyyy); Tag: the title's document number shown
+    DBEdit* DBEdParcela;
+    QLineEdit* EdNro_DoctoCalc;
+    DBDataPicker* DtpDta_Emissao;
+    DBDataPicker* DtpDta_Vencimento;
+    DBEdit* DBEdVlr_Parcela;
+    DBEdit* DBEdVlr_Juros;
+    DBEdit* DBEdVlr_Multa;
+    DBEdit* DBEdVlr_TxAdm;
+    DBEdit* DBEdVlr_Desconto;
+    DBEdit* DBEdVlr_Liquido;
+    QLineEdit* EdVlr_JurosAuto;
+    QLineEdit* EdVlr_MultaAuto;
+    QLabel* PanelDiasAtrasos;
+    DBLookupComboBox* DBLkpCmbCta_Origem;
+    DBEdit* DBEdNosso_Numero;
+    DBIndexComboBox* CmbEspecieDocumento;
+    DBEdit* DBEdVlr_JurosBx;
+    DBEdit* DBEdVlr_MultaBx;
+    DBEdit* DBEdVlr_DescontoBx;
+    DBEdit* DBEdVlr_Operacao;
+    DBLookupComboBox* DBLkpCmbCta_Operacao;
+    DBDataPicker* DtpDta_Baixa;
+    DBEdit* DBEdVlr_TxBancoBx;
+    DBEdit* DBEdID_Recibo;
+    QPushButton* BtnEfet_Baixa;
+    QPushButton* BtnImpr_Boleto;
+    QPushButton* BtnEnv_Email;
+    DBLookupComboBox* DBLkpCmbMot_CancTit;
+    QLineEdit* EdDta_Canc;
+    QPushButton* BtnCanc_Parcelar;
+    DBMemo* DBMemoObs;
+    DBMemo* DBMemoObs_Boleto;
+    QPushButton* BtnImpr_Recibo;
+    QPushButton* BtnOk;
+    QPushButton* BtnCancelar;
+
+    ClientDataSet* CdsTit_ParcObs;
+    ClientDataSet* CdsCta_Origem;
+    ClientDataSet* CdsCta_Operacao;
+    ClientDataSet* CdsMot_CancTit;
+
+    ClientDataSet* Parcela() const;
+    QDate DataTrabalho() const;
+
+    void pCalculaAtraso();
+    void pHabControles();
+    void pGravaParcela();
+    void BtnEfet_BaixaClick();
+    void BtnCanc_ParcelarClick();
+    void BtnImpr_ReciboClick();
+    void BtnBoletoClick(bool bEmail);
+
+protected:
+    void FormShow() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+private:
+    // The opener's holder of the owner-data command.
+    QPushButton* Holder() const;
+    // Applies the instalment with the command in the holder, emptied after.
+    void pAplicaComComando(const QString& sComando);
+    void pNormalizaValores();
+};
+
+} // namespace vemo

@@ -1,0 +1,746 @@
+// Titles and instalments on the server (TDMFinanceiro): their providers, the
+// receivable commands ("I1" builds the plan, "B" books a settlement, "E"
+// reverses it), the title search and the title deletion, and the counters of
+// bank references and cheques.
+
+#include "Financeiro.h"
+#include "RegrasTitulos.h"
+
+#include "server/core/DbErrors.h"
+#include "server/core/FiltroPesquisa.h"
+#include "server/core/LinhaDelta.h"
+#include "server/core/PgQuery.h"
+#include "server/core/Registry.h"
+#include "server/core/ServerContext.h"
+#include "server/core/UserRights.h"
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/Direitos.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace vemo::server {
+
+namespace {
+
+using remote::Value;
+using Args = QList<Value>;
+
+const QString kClasseTitulos = QStringLiteral("TDMFinanceiro");
+constexpr int kMenuTitulos = 7;
+
+// The rights module of a title's kind: payables, receivables, movements and
+// transfers.
+int moduloTitulo(int iTipo)
+{
+    return iTipo == 0 ? 362 : iTipo == 1 ? 363 : 364;
+}
+
+QString textoComandoTitulo(const QVariant& ownerData)
+{
+    return ownerData.isValid() && !ownerData.isNull() ? ownerData.toString() : QString();
+}
+
+Currency moedaTitulo(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? Currency() : v.value<Currency>();
+}
+
+struct TituloGravado {
+    bool existe = false;
+    qint64 iEmpresa = 0;
+    int iTipo = 0;
+};
+
+// The title as stored, locked for the call (the instalments' numbers and the
+// settlements of one title are served one call at a time).
+TituloGravado tituloGravado(Session& s, int iTitulo)
+{
+    const PgResult r = pgExec(s.database(), QStringLiteral("SELECT ID_Empresa, Tipo_Titulo FROM Titulos"
+                                                           " WHERE ID_Titulo = $1 FOR UPDATE"),
+                              {iTitulo});
+    TituloGravado t;
+    if (r.rowCount() > 0) {
+        t.existe = true;
+        t.iEmpresa = r.value(0, 0).toLongLong();
+        t.iTipo = r.value(0, 1).toInt();
+    }
+    return t;
+}
+
+// The title exists, belongs to a company the user logs in to, and the user
+// may do the operation in the module of its kind.
+TituloGravado tituloPermitido(Session& s, int iTitulo, int iOperacao)
+{
+    const TituloGravado t = tituloGravado(s, iTitulo);
+    if (!t.existe)
+        raiseUserMessage(QStringLiteral("O título %1 não foi encontrado. Feche e abra a lista novamente.").arg(iTitulo));
+    checkCompanyAccess(s, {t.iEmpresa});
+    checkModuleRights(s, {moduloTitulo(t.iTipo)}, {iOperacao});
+    return t;
+}
+
+// An account of the company, active; its bank.
+QString contaDaEmpresaTitulo(Session& s, int iConta, qint64 iEmpresa)
+{
+    const PgResult r = pgExec(s.database(), QStringLiteral("SELECT COALESCE(Cod_Banco, '') FROM Cta_Bancarias"
+                                                           " WHERE ID_CtaBancaria = $1 AND ID_Correntista = $2"
+                                                           " AND Status = 0"),
+                              {iConta, iEmpresa});
+    if (r.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("A conta %1 não é uma conta ativa da empresa %2. Escolha uma conta da empresa.")
+                             .arg(iConta)
+                             .arg(iEmpresa));
+    return r.text(0, 0);
+}
+
+void carteiraDoBancoTitulo(Session& s, int iCarteira, const QString& sBanco)
+{
+    if (!pgExec(s.database(), QStringLiteral("SELECT 1 FROM Banc_Carteiras WHERE ID_Carteira = $1 AND Cod_Banco = $2"),
+                {iCarteira, sBanco})
+             .rowCount())
+        raiseUserMessage(QStringLiteral("A carteira %1 não é uma carteira do banco da conta. Escolha a carteira de novo.")
+                             .arg(iCarteira));
+}
+
+// --- Titles -----------------------------------------------------------------------------------
+
+void confereTitulo(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    const LinhaDelta l(delta, row);
+    checkModuleRights(s, {moduloTitulo(l.inteiro("Tipo_Titulo", 1))}, {fOperacaoLinha(row.state)});
+    if (row.state == RowState::Deleted)
+        raiseUserMessage(QStringLiteral("Um título é excluído pelo botão Excluir do seu módulo, com as suas parcelas."));
+    if (row.state == RowState::Modified && l.alterado("Tipo_Titulo"))
+        raiseUserMessage(QStringLiteral("O tipo de um título gravado não pode ser alterado."));
+    if (l.inteiro("Tipo_Titulo", 1) == 1 && (row.state == RowState::Inserted || l.alterado("ID_Pessoa"))
+        && !pgExec(s.database(), QStringLiteral("SELECT 1 FROM Pessoas WHERE ID_Pessoa = $1 AND (Cliente = 1 OR Parceiro = 1)"),
+                   {l.valor("ID_Pessoa")})
+                .rowCount())
+        raiseUserMessage(QStringLiteral("O cliente do título a receber deve ser um cliente ou um parceiro."));
+}
+
+// "I1": the instalments of the new receivable the apply inserted, as the
+// server plans them, collected by an account of the title's company.
+void geraParcelas(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    const QString comando = textoComandoTitulo(ownerData);
+    if (comando.isEmpty())
+        return;
+    const ComandoI1 c = fLeComandoI1(comando);
+    if (!fGravadoNoDelta(delta, QStringLiteral("ID_Titulo"), c.iTitulo, true))
+        raiseUserMessage(QStringLiteral("Comando do título recusado: o título %1 não foi incluído com o comando.")
+                             .arg(c.iTitulo));
+    QSqlDatabase& db = s.database();
+    const PgResult t = pgExec(db, QStringLiteral("SELECT ID_Empresa, Dta_Emissao, Vlr_Titulo, Tipo_Titulo FROM Titulos"
+                                                 " WHERE ID_Titulo = $1"),
+                              {c.iTitulo});
+    if (t.rowCount() == 0 || t.value(0, 3).toInt() != 1)
+        raiseUserMessage(QStringLiteral("Comando do título recusado: o título %1 não é um título a receber.").arg(c.iTitulo));
+    if (t.value(0, 1).toDate() != c.dEmissao || moedaTitulo(t.value(0, 2)) != c.vTitulo)
+        raiseUserMessage(QStringLiteral("Comando do título recusado: a emissão ou o valor não conferem com os do título %1.")
+                             .arg(c.iTitulo));
+    const qint64 empresa = t.value(0, 0).toLongLong();
+    const QString banco = contaDaEmpresaTitulo(s, c.iConta, empresa);
+    if (c.iCarteira)
+        carteiraDoBancoTitulo(s, *c.iCarteira, banco);
+    for (const ParcelaPlano& p : fPlanoParcelas(c)) {
+        pgExec(db, QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                                  " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Orig_Registro, Situacao,"
+                                  " Status, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
+                                  " VALUES ($1, $2, $3, $4, $5, $5, $6, $7, $8, 0, 1, 0, CURRENT_DATE, LOCALTIME(0), $9)"),
+               {c.iTitulo, p.iParcela, c.dEmissao, p.dVencimento, QVariant::fromValue(p.vParcela), c.iConta,
+                c.iCarteira ? QVariant(*c.iCarteira) : QVariant(), c.iEspecie ? QVariant(*c.iEspecie) : QVariant(),
+                s.user().id});
+    }
+}
+
+// --- Instalments ------------------------------------------------------------------------------
+
+// The instalment rows follow the title's company and its kind's rights; the
+// server numbers a new instalment; a settled one is not deleted; the status
+// moves only as settlement ("B"), reversal ("E") and cancellation move it,
+// from the status stored, so that two workstations never book one
+// settlement twice.
+void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
+{
+    LinhaDelta l(delta, row);
+    const int idTitulo = l.chave("ID_Titulo").toInt();
+    const TituloGravado t = tituloPermitido(s, idTitulo, fOperacaoLinha(row.state));
+    const int modulo = moduloTitulo(t.iTipo);
+    QSqlDatabase& db = s.database();
+    const int iParcela = delta.fieldIndex(QStringLiteral("Parcela"));
+    const int iStatus = delta.fieldIndex(QStringLiteral("Status"));
+    if (row.state == RowState::Inserted) {
+        if (l.inteiro("Status") != 0)
+            raiseUserMessage(QStringLiteral("Uma parcela nova é incluída em aberto."));
+        if (l.alterado("ID_CtaOrigem") && !l.valor("ID_CtaOrigem").isNull())
+            contaDaEmpresaTitulo(s, l.inteiro("ID_CtaOrigem"), t.iEmpresa);
+        const int proxima = pgExec(db, QStringLiteral("SELECT COALESCE(max(Parcela), 0) + 1 FROM Tit_Parcelas"
+                                                      " WHERE ID_Titulo = $1"),
+                                   {idTitulo})
+                                .value(0, 0)
+                                .toInt();
+        if (iParcela >= 0)
+            row.newValues[iParcela] = proxima;
+        return;
+    }
+    const int parcela = l.chave("Parcela").toInt();
+    const PgResult r = pgExec(db, QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = $1 AND Parcela = $2"
+                                                 " FOR UPDATE"),
+                              {idTitulo, parcela});
+    if (r.rowCount() == 0)
+        raiseUserMessage(fMsgRegistroAlterado());
+    const int gravado = r.value(0, 0).toInt();
+    if (row.state == RowState::Deleted) {
+        if (gravado == 1)
+            raiseUserMessage(QStringLiteral("A parcela %1 do título %2 está baixada e não pode ser excluída. Estorne a"
+                                            " baixa antes de excluí-la.")
+                                 .arg(parcela)
+                                 .arg(idTitulo));
+        return;
+    }
+    const int antes = iStatus >= 0 ? row.oldValues.value(iStatus).toInt() : gravado;
+    if (antes != gravado)
+        raiseUserMessage(QStringLiteral("A parcela %1 do título %2 foi baixada, estornada ou cancelada por outro usuário."
+                                        " Feche e abra a parcela novamente.")
+                             .arg(parcela)
+                             .arg(idTitulo));
+    if (gravado == 2)
+        raiseUserMessage(QStringLiteral("A parcela %1 do título %2 está cancelada e não aceita alterações.")
+                             .arg(parcela)
+                             .arg(idTitulo));
+    if (l.alterado("ID_CtaOrigem") && !l.valor("ID_CtaOrigem").isNull())
+        contaDaEmpresaTitulo(s, l.inteiro("ID_CtaOrigem"), t.iEmpresa);
+    const int depois = l.inteiro("Status", gravado);
+    if (depois == gravado)
+        return;
+    const std::optional<ComandoBaixa> c = fLeComandoBaixa(textoComandoTitulo(ownerData));
+    const bool doComando = c && c->iTitulo == idTitulo && c->iParcela == parcela;
+    const auto define = [&](const char* campo, const QVariant& v) {
+        const int i = l.indice(campo);
+        if (i < 0)
+            raiseUserMessage(QStringLiteral("A alteração da parcela não trouxe o campo %1.").arg(QLatin1String(campo)));
+        row.newValues[i] = v;
+    };
+    if (gravado == 0 && depois == 1) {
+        checkResourceRights(s, kMenuTitulos, modulo, 1, opAcesso);
+        if (!doComando || c->cOperacao != u'B')
+            raiseUserMessage(QStringLiteral("A baixa da parcela %1 do título %2 é feita pelo botão Efetuar a Baixa.")
+                                 .arg(parcela)
+                                 .arg(idTitulo));
+        define("ID_Usu_Baixa", s.user().id);
+    } else if (gravado == 1 && depois == 0) {
+        checkResourceRights(s, kMenuTitulos, modulo, 2, opAcesso);
+        if (!doComando || c->cOperacao != u'E')
+            raiseUserMessage(QStringLiteral("O estorno da parcela %1 do título %2 é feito pelo botão Estornar.")
+                                 .arg(parcela)
+                                 .arg(idTitulo));
+    } else if (gravado == 0 && depois == 2) {
+        checkResourceRights(s, kMenuTitulos, modulo, 3, opAcesso);
+        if (l.valor("ID_MotCancTit").isNull())
+            raiseUserMessage(QStringLiteral("É obrigatório o preenchimento o motivo do cancelamento."));
+        if (l.valor("Dta_Canc").isNull())
+            define("Dta_Canc", QDate::currentDate());
+        define("ID_Usu_Canc", s.user().id);
+    } else {
+        raiseUserMessage(QStringLiteral("Uma parcela baixada é estornada antes de ser cancelada."));
+    }
+}
+
+// The balance of the account moves by the amount from the date on: the
+// balance row of that date is made from the one before it when missing.
+void moveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
+{
+    QSqlDatabase& db = s.database();
+    pgExec(db, QStringLiteral("INSERT INTO Cta_BancSaldos (ID_CtaBancaria, Dta_Saldo, Vlr_Saldo, Dta_Cad, Hora_Cad,"
+                              " ID_Usu_Cad) SELECT $1, $2, COALESCE((SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE"
+                              " ID_CtaBancaria = $1 AND Dta_Saldo < $2 ORDER BY Dta_Saldo DESC LIMIT 1), 0),"
+                              " CURRENT_DATE, LOCALTIME(0), $3 ON CONFLICT (ID_CtaBancaria, Dta_Saldo) DO NOTHING"),
+           {iConta, d, s.user().id});
+    pgExec(db, QStringLiteral("UPDATE Cta_BancSaldos SET Vlr_Saldo = Vlr_Saldo + $3 WHERE ID_CtaBancaria = $1"
+                              " AND Dta_Saldo >= $2"),
+           {iConta, d, QVariant::fromValue(v)});
+}
+
+int proximoNumeroEmpresa(Session& s, qint64 iEmpresa, const QString& sCampo)
+{
+    return pgExec(s.database(), QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES ($1, $2, 1)"
+                                               " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo ="
+                                               " Nro_Seq.ID_Campo + 1 RETURNING ID_Campo"),
+                  {iEmpresa, sCampo})
+        .value(0, 0)
+        .toInt();
+}
+
+[[noreturn]] void recusaComandoBaixa(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Comando da baixa recusado: %1").arg(motivo));
+}
+
+void efetuaBaixa(Session& s, const ComandoBaixa& c)
+{
+    QSqlDatabase& db = s.database();
+    const PgResult p = pgExec(db, QStringLiteral(
+        "SELECT T.ID_Empresa, TP.ID_CtaOperacao, TP.Vlr_Operacao, TP.Dta_Baixa, TP.Vlr_Liquido, TP.Vlr_DescontoBx,"
+        " TP.Vlr_TxBancoBx, TP.Dta_Emissao, TP.ID_CtaOrigem, TP.ID_Carteira, TP.ID_EspecieDocumento, TP.Dta_Vencimento,"
+        " TP.ID_OperFinanceira, CURRENT_DATE FROM Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
+        " WHERE TP.ID_Titulo = $1 AND TP.Parcela = $2 AND TP.Status = 1"),
+        {c.iTitulo, c.iParcela});
+    if (p.rowCount() == 0)
+        recusaComandoBaixa(QStringLiteral("a parcela %1 do título %2 não foi baixada com o comando.").arg(c.iParcela).arg(c.iTitulo));
+    const qint64 empresa = p.value(0, 0).toLongLong();
+    const Currency operacao = moedaTitulo(p.value(0, 2));
+    const QDate baixa = p.value(0, 3).toDate();
+    const Currency liquido = moedaTitulo(p.value(0, 4));
+    const Currency desconto = moedaTitulo(p.value(0, 5));
+    if (p.value(0, 1).toInt() != c.iConta || operacao != c.vOperacao || baixa != c.dBaixa || liquido != c.vLiquido
+        || desconto != c.vDesconto)
+        recusaComandoBaixa(QStringLiteral("a conta, os valores ou a data não conferem com os da parcela."));
+    contaDaEmpresaTitulo(s, c.iConta, empresa);
+    if (!p.value(0, 8).isNull()) {
+        const QString banco = contaDaEmpresaTitulo(s, p.value(0, 8).toInt(), empresa);
+        if (c.iCarteira)
+            carteiraDoBancoTitulo(s, *c.iCarteira, banco);
+    }
+    if (baixa > p.value(0, 13).toDate())
+        raiseUserMessage(QStringLiteral("A data da baixa não pode ser maior que a data do sistema."));
+    if (!p.value(0, 7).isNull() && p.value(0, 7).toDate() > baixa)
+        raiseUserMessage(QStringLiteral("A data da baixa não pode ser menor que a data de emissão."));
+    if (p.value(0, 12).toInt() == 3) {
+        if (!c.iCheque)
+            recusaComandoBaixa(QStringLiteral("a baixa em cheque não trouxe o cheque."));
+        const PgResult ch = pgExec(db, QStringLiteral("SELECT Status FROM Tit_Cheques WHERE ID_Cheque = $1"
+                                                      " AND ID_Titulo = $2 AND Parcela = $3"),
+                                   {*c.iCheque, c.iTitulo, c.iParcela});
+        if (ch.rowCount() == 0)
+            recusaComandoBaixa(QStringLiteral("o cheque %1 não é o cheque da parcela.").arg(*c.iCheque));
+        if (ch.value(0, 0).toInt() == 0)
+            raiseUserMessage(QStringLiteral("É obrigatório executar o processo de emissão do cheque antes de efetuar a baixa."));
+    }
+    const int recibo = proximoNumeroEmpresa(s, empresa, QStringLiteral("ID_Recibo"));
+    pgExec(db, QStringLiteral("UPDATE Tit_Parcelas SET ID_Recibo = $3, ID_Usu_Baixa = $4 WHERE ID_Titulo = $1"
+                              " AND Parcela = $2"),
+           {c.iTitulo, c.iParcela, recibo, s.user().id});
+    pgExec(db, QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
+                              " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Cheque, ID_Usu_Cad)"
+                              " VALUES ($1, $2, $3, '+', $4, $5, $6, $7, $8, $9)"),
+           {empresa, c.iConta, baixa, QVariant::fromValue(operacao), c.iTitulo, c.iParcela, recibo,
+            c.iCheque ? QVariant(*c.iCheque) : QVariant(), s.user().id});
+    moveSaldoConta(s, c.iConta, baixa, operacao);
+    // What was received short of the net value stays open in a new instalment.
+    const Currency recebido = operacao + moedaTitulo(p.value(0, 6)) + desconto;
+    if (recebido < liquido) {
+        const Currency diferenca = liquido - recebido;
+        pgExec(db, QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                                  " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Orig_Registro, Situacao,"
+                                  " Status, Parcela_Origem, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
+                                  " SELECT $1, (SELECT max(Parcela) + 1 FROM Tit_Parcelas WHERE ID_Titulo = $1), $3, $4,"
+                                  " $5, $5, $6, $7, $8, 1, 1, 0, $2, CURRENT_DATE, LOCALTIME(0), $9"),
+               {c.iTitulo, c.iParcela, baixa, p.value(0, 11), QVariant::fromValue(diferenca), p.value(0, 8),
+                p.value(0, 9), p.value(0, 10), s.user().id});
+    }
+}
+
+void estornaBaixa(Session& s, const ComandoBaixa& c)
+{
+    QSqlDatabase& db = s.database();
+    const PgResult p = pgExec(db, QStringLiteral("SELECT T.ID_Empresa, TP.ID_Recibo FROM Tit_Parcelas TP"
+                                                 " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
+                                                 " WHERE TP.ID_Titulo = $1 AND TP.Parcela = $2 AND TP.Status = 0"),
+                              {c.iTitulo, c.iParcela});
+    if (p.rowCount() == 0)
+        recusaComandoBaixa(QStringLiteral("a parcela %1 do título %2 não foi estornada com o comando.").arg(c.iParcela).arg(c.iTitulo));
+    const qint64 empresa = p.value(0, 0).toLongLong();
+    const PgResult m = pgExec(db, QStringLiteral("SELECT ID_CtaBancaria, Vlr_Movimento, Dta_Movimento FROM Cta_BancMovimentos"
+                                                 " WHERE ID_Titulo = $1 AND Parcela = $2 AND ID_Recibo = $3 AND Operacao = '+'"),
+                              {c.iTitulo, c.iParcela, p.value(0, 1)});
+    if (m.rowCount() == 0)
+        recusaComandoBaixa(QStringLiteral("a baixa da parcela %1 do título %2 não foi encontrada.").arg(c.iParcela).arg(c.iTitulo));
+    const int conta = m.value(0, 0).toInt();
+    const Currency valor = moedaTitulo(m.value(0, 1));
+    const QDate data = m.value(0, 2).toDate();
+    if (conta != c.iConta || valor != c.vOperacao || data != c.dBaixa)
+        recusaComandoBaixa(QStringLiteral("a conta, o valor ou a data não conferem com os da baixa."));
+    // The instalment of the difference goes with the settlement that left it,
+    // while nobody settled it.
+    const PgResult resto = pgExec(db, QStringLiteral("SELECT Parcela, Status FROM Tit_Parcelas WHERE ID_Titulo = $1"
+                                                     " AND Parcela_Origem = $2 FOR UPDATE"),
+                                  {c.iTitulo, c.iParcela});
+    for (int i = 0; i < resto.rowCount(); ++i) {
+        if (resto.value(i, 1).toInt() != 0)
+            raiseUserMessage(QStringLiteral("A parcela %1, gerada com a diferença desta baixa, está baixada ou cancelada."
+                                            " Estorne-a antes de estornar esta parcela.")
+                                 .arg(resto.value(i, 0).toInt()));
+        pgExec(db, QStringLiteral("DELETE FROM Tit_Parcelas WHERE ID_Titulo = $1 AND Parcela = $2"),
+               {c.iTitulo, resto.value(i, 0)});
+    }
+    pgExec(db, QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
+                              " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Cheque, ID_Usu_Cad)"
+                              " VALUES ($1, $2, $3, '-', $4, $5, $6, $7, $8, $9)"),
+           {empresa, conta, data, QVariant::fromValue(valor), c.iTitulo, c.iParcela, p.value(0, 1),
+            c.iCheque ? QVariant(*c.iCheque) : QVariant(), s.user().id});
+    moveSaldoConta(s, conta, data, -valor);
+    pgExec(db, QStringLiteral("UPDATE Tit_Parcelas SET ID_Recibo = NULL, ID_Usu_Baixa = NULL, ID_CtaOperacao = NULL,"
+                              " Dta_Baixa = NULL, Vlr_Operacao = 0 WHERE ID_Titulo = $1 AND Parcela = $2"),
+           {c.iTitulo, c.iParcela});
+}
+
+// The settlement or reversal of the command, then every title the apply
+// touched is closed when none of its instalments is open, reopened else.
+void baixaParcelas(Session& s, const QVariant& ownerData, const Delta& delta)
+{
+    const QString comando = textoComandoTitulo(ownerData);
+    const std::optional<ComandoBaixa> c = fLeComandoBaixa(comando);
+    if (!comando.isEmpty() && !c)
+        recusaComandoBaixa(QStringLiteral("formato inválido."));
+    QSet<int> titulos;
+    for (const DeltaRow& row : delta.rows) {
+        if (row.state != RowState::Unmodified)
+            titulos.insert(LinhaDelta(delta, row).chave("ID_Titulo").toInt());
+    }
+    if (c) {
+        // The apply moved that instalment's status, from the one stored
+        // (confereParcela), as the command says: a settlement sent again, or
+        // with a row that did not change, books nothing.
+        const int antes = c->cOperacao == u'B' ? 0 : 1;
+        bool moveu = false;
+        for (const DeltaRow& row : delta.rows) {
+            const LinhaDelta l(delta, row);
+            const int i = l.indice("Status");
+            moveu = moveu
+                    || (row.state == RowState::Modified && i >= 0 && row.changed(i)
+                        && l.chave("ID_Titulo").toInt() == c->iTitulo && l.chave("Parcela").toInt() == c->iParcela
+                        && row.oldValues.value(i).toInt() == antes && row.newValues.value(i).toInt() == 1 - antes);
+        }
+        if (!moveu)
+            recusaComandoBaixa(QStringLiteral("a parcela %1 do título %2 não foi %3 com o comando.")
+                                   .arg(c->iParcela)
+                                   .arg(c->iTitulo)
+                                   .arg(c->cOperacao == u'B' ? QStringLiteral("baixada") : QStringLiteral("estornada")));
+        if (c->cOperacao == u'B')
+            efetuaBaixa(s, *c);
+        else
+            estornaBaixa(s, *c);
+    }
+    for (const int t : titulos)
+        pgExec(s.database(), QStringLiteral("UPDATE Titulos SET Status = CASE WHEN EXISTS (SELECT 1 FROM Tit_Parcelas"
+                                            " WHERE ID_Titulo = $1 AND Status = 0) THEN 0 ELSE 1 END WHERE ID_Titulo = $1"
+                                            " AND EXISTS (SELECT 1 FROM Tit_Parcelas WHERE ID_Titulo = $1)"),
+               {t});
+}
+
+// A read of a title's rows answers to the title's company and kind.
+BeforeRead leituraDoTituloProvider()
+{
+    return [](Session& s, const QStringList& nomes, const QList<QVariant>& valores) {
+        for (qsizetype i = 0; i < nomes.size(); ++i) {
+            if (nomes[i].compare(QStringLiteral("ID_Titulo"), Qt::CaseInsensitive) != 0)
+                continue;
+            const PgResult r = pgExec(s.connection(DbRole::Reader),
+                                      QStringLiteral("SELECT ID_Empresa, Tipo_Titulo FROM Titulos WHERE ID_Titulo = $1"),
+                                      {valores.value(i)});
+            if (r.rowCount() == 0)
+                return;
+            checkCompanyAccess(s, {r.value(0, 0).toLongLong()});
+            checkModuleRights(s, {moduloTitulo(r.value(0, 1).toInt())}, {opConsultar});
+        }
+    };
+}
+
+// A row of a title's part (observation, cheque) follows the title.
+void conferePorTitulo(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+{
+    tituloPermitido(s, LinhaDelta(delta, row).chave("ID_Titulo").toInt(), opAlterar);
+}
+
+ProviderDef parteDoTituloProvider(const QString& nome, const QString& tabela, const QString& statement, const QStringList& chaves)
+{
+    ProviderDef p = detailProvider(nome, tabela, statement, chaves, 363);
+    p.rightsModules = {362, 363, 364};
+    p.checkRights = false;  // the title's kind names the module: conferePorTitulo
+    p.companyFields = {};
+    p.allowCommandText = false;
+    p.beforeRead = leituraDoTituloProvider();
+    return p;
+}
+
+// --- Searches ---------------------------------------------------------------------------------
+
+// A number or an amount of the filter: digits with at most one decimal comma.
+QVariant numeroFiltroTitulos(const Params& filtro, const char* nome)
+{
+    const QVariant v = fValorFiltro(filtro, nome);
+    if (!v.isValid())
+        return {};
+    static const QRegularExpression forma(QStringLiteral("^[0-9]{1,15}(,[0-9]{1,4})?$"));
+    const QString t = v.toString().trimmed();
+    if (!forma.match(t).hasMatch())
+        raiseUserMessage(QStringLiteral("Número inválido no filtro: %1. Informe só algarismos e a vírgula decimal.").arg(t));
+    return QVariant::fromValue(*Currency::parse(t));
+}
+
+// The column of a name the client may filter or order by.
+QString colunaPesquisaTitulos(const QVariant& nome, const QStringList& permitidos, const char* sQual)
+{
+    static const QHash<QString, QString> colunas = {
+        {QStringLiteral("dta_vencimento"), QStringLiteral("TP.Dta_Vencimento")},
+        {QStringLiteral("dta_emissao"), QStringLiteral("TP.Dta_Emissao")},
+        {QStringLiteral("dta_baixa"), QStringLiteral("TP.Dta_Baixa")},
+        {QStringLiteral("dta_bompara"), QStringLiteral("CH.Dta_BomPara")},
+        {QStringLiteral("dta_entrega"), QStringLiteral("CH.Dta_Entrega")},
+        {QStringLiteral("nro_docto"), QStringLiteral("T.Nro_Docto")},
+        {QStringLiteral("nosso_numero"), QStringLiteral("TP.Nosso_Numero")},
+        {QStringLiteral("vlr_liquido"), QStringLiteral("TP.Vlr_Liquido")},
+        {QStringLiteral("vlr_operacao"), QStringLiteral("TP.Vlr_Operacao")},
+        {QStringLiteral("nro_cheque"), QStringLiteral("CH.Nro_Cheque")},
+        {QStringLiteral("id_cheque"), QStringLiteral("CH.ID_Cheque")},
+        {QStringLiteral("id_recibo"), QStringLiteral("TP.ID_Recibo")},
+        {QStringLiteral("nome_pessoa"), QStringLiteral("P.Nome")},
+    };
+    const QString chave = nome.toString().trimmed().toLower();
+    bool ok = false;
+    for (const QString& p : permitidos)
+        ok = ok || p.toLower() == chave;
+    if (!ok || !colunas.contains(chave))
+        raiseUserMessage(QStringLiteral("%1 \"%2\" não pode ser usado nesta pesquisa.").arg(QLatin1String(sQual), nome.toString()));
+    return colunas.value(chave);
+}
+
+// The instalments (option 0) or the cheques (option 2) of the request's
+// company and kind, by a calendar day or by parameters; every value bound,
+// every column one of a list.
+Args fPesq_Titulos(Session& s, const Args& args)
+{
+    const qint64 opcao = argInt(args, 1);
+    if (opcao != 0 && opcao != 2)
+        raiseUserMessage(QStringLiteral("Método TDMFinanceiro.fPesq_Titulos, opção %1, ainda não disponível neste servidor")
+                             .arg(opcao));
+    if (args.isEmpty() || args[0].kind() != remote::ValueKind::Params)
+        raiseUserMessage(QStringLiteral("A pesquisa de títulos deste programa não é mais aceita pelo servidor. Atualize o"
+                                        " programa e tente novamente."));
+    const Params filtro = args[0].toParams();
+    const QVariant empresa = fValorFiltro(filtro, "ID_Empresa");
+    if (!empresa.isValid())
+        raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
+    checkCompanyAccess(s, {empresa.toLongLong()});
+    const int tipo = fValorFiltro(filtro, "Tipo_Titulo").isValid() ? fValorFiltro(filtro, "Tipo_Titulo").toInt() : 1;
+    if (tipo < 0 || tipo > 3)
+        raiseUserMessage(QStringLiteral("Tipo de título desconhecido: %1.").arg(tipo));
+    checkModuleRights(s, {moduloTitulo(tipo)}, {opConsultar});
+
+    QStringList onde = {QStringLiteral("T.ID_Empresa = $1"), QStringLiteral("T.Tipo_Titulo = $2")};
+    QList<QVariant> valores = {empresa.toLongLong(), tipo};
+    const auto liga = [&valores](const QVariant& v) {
+        valores.append(v);
+        return QStringLiteral("$%1").arg(valores.size());
+    };
+    const bool cheques = opcao == 2;
+    const int lista = fValorFiltro(filtro, "Lista").toInt();  // 0 open, 1 settled
+    if (cheques) {
+        const int status = fValorFiltro(filtro, "Status_Cheque").toInt();
+        if (status == 1 || status == 2)
+            onde << QStringLiteral("CH.Status = ") + liga(status);
+    } else if (lista == 1) {
+        onde << QStringLiteral("TP.Status = 1");
+    } else {
+        onde << (fValorFiltro(filtro, "Canceladas").toBool() ? QStringLiteral("TP.Status <> 1") : QStringLiteral("TP.Status = 0"));
+    }
+    const QStringList datas = cheques ? QStringList{QStringLiteral("Dta_Vencimento"), QStringLiteral("Dta_Emissao"),
+                                                    QStringLiteral("Dta_BomPara"), QStringLiteral("Dta_Entrega"),
+                                                    QStringLiteral("Dta_Baixa")}
+                                      : QStringList{QStringLiteral("Dta_Vencimento"), QStringLiteral("Dta_Emissao"),
+                                                    QStringLiteral("Dta_Baixa")};
+    bool algum = false;
+    if (const QDate dia = fDataFiltro(filtro, "Dta_Calendario"); dia.isValid()) {
+        const QString col = colunaPesquisaTitulos(fValorFiltro(filtro, "Campo_Data"), datas, "A data");
+        onde << col + (fValorFiltro(filtro, "Atrasados").toBool() ? QStringLiteral(" <= ") : QStringLiteral(" = ")) + liga(dia);
+        algum = true;
+    } else {
+        if (const QVariant p = fValorFiltro(filtro, "ID_Pessoa"); p.isValid()) {
+            onde << QStringLiteral("T.ID_Pessoa = ") + liga(p.toLongLong());
+            algum = true;
+        }
+        const QDate inicio = fDataFiltro(filtro, "Dta_Inicio");
+        const QDate fim = fDataFiltro(filtro, "Dta_Final");
+        if (inicio.isValid() && !fim.isValid())
+            raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da data final do filtro."));
+        if (fim.isValid() && !inicio.isValid())
+            raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da data do início do filtro."));
+        if (inicio.isValid()) {
+            if (fim < inicio)
+                raiseUserMessage(QStringLiteral("A data início do filtro não pode ser maior que a data final."));
+            const QString col = colunaPesquisaTitulos(fValorFiltro(filtro, "Campo_Data"), datas, "A data");
+            onde << col + QStringLiteral(" BETWEEN ") + liga(inicio) + QStringLiteral(" AND ") + liga(fim);
+            algum = true;
+        }
+        const QVariant nInicio = numeroFiltroTitulos(filtro, "Nro_Inicio");
+        const QVariant nFim = numeroFiltroTitulos(filtro, "Nro_Final");
+        if (nInicio.isValid()) {
+            QStringList numeros = {QStringLiteral("Nro_Docto"), QStringLiteral("Nosso_Numero"),
+                                   QStringLiteral("Vlr_Liquido"), QStringLiteral("ID_Recibo"), QStringLiteral("Vlr_Operacao")};
+            if (cheques)
+                numeros << QStringLiteral("Nro_Cheque");
+            const QString col = colunaPesquisaTitulos(fValorFiltro(filtro, "Campo_Numero"), numeros, "O número");
+            if (nFim.isValid()) {
+                if (nFim.value<Currency>() < nInicio.value<Currency>())
+                    raiseUserMessage(QStringLiteral("O número inicial não pode ser maior que o número final."));
+                onde << col + QStringLiteral(" BETWEEN ") + liga(nInicio) + QStringLiteral(" AND ") + liga(nFim);
+            } else {
+                onde << col + QStringLiteral(" = ") + liga(nInicio);
+            }
+            algum = true;
+        }
+        if (const QVariant n = fValorFiltro(filtro, "Nominal"); cheques && n.isValid()) {
+            // The text is found as typed: LIKE's wildcards in it are plain letters.
+            QString t = n.toString();
+            t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+            onde << QStringLiteral("CH.Nominal ILIKE ") + liga(u'%' + t + u'%');
+            algum = true;
+        }
+    }
+    if (!algum)
+        raiseUserMessage(QStringLiteral("Informe o que deseja pesquisar."));
+    QStringList ordens = {QStringLiteral("Dta_Vencimento"), QStringLiteral("Dta_Emissao"), QStringLiteral("Dta_Baixa"),
+                          QStringLiteral("Nro_Docto"), QStringLiteral("Nosso_Numero"), QStringLiteral("Vlr_Liquido"),
+                          QStringLiteral("ID_Recibo"), QStringLiteral("Nome_Pessoa"), QStringLiteral("Vlr_Operacao")};
+    if (cheques)
+        ordens << QStringLiteral("Dta_BomPara") << QStringLiteral("Dta_Entrega") << QStringLiteral("Nro_Cheque")
+               << QStringLiteral("ID_Cheque");
+    const QVariant ordem = fValorFiltro(filtro, "Ordem");
+    const QString ordenacao = colunaPesquisaTitulos(ordem.isValid() ? ordem : QVariant(cheques ? QStringLiteral("ID_Cheque")
+                                                                                : QStringLiteral("Nro_Docto")),
+                                     ordens, "A ordem");
+    const QString colunasParcela = QStringLiteral(
+        "T.ID_Titulo, T.Nro_Docto, TP.Parcela, CAST(P.Nome AS varchar(60)) AS Nome_Pessoa, TP.Dta_Vencimento,"
+        " TP.Dta_Emissao, TP.Nosso_Numero, TP.Vlr_Liquido, TP.Vlr_Parcela, TP.Vlr_Juros, TP.Vlr_Multa, TP.Vlr_Desconto,"
+        " TP.Vlr_TxAdm, TP.Vlr_JurosBx, TP.Vlr_MultaBx, TP.Vlr_DescontoBx, TP.Vlr_Operacao, TP.Dta_Baixa, TP.ID_Recibo,"
+        " TP.Status");
+    const QString sql = cheques
+        ? QStringLiteral("SELECT ") + colunasParcela
+              + QStringLiteral(", CH.Nro_Cheque, CH.ID_Cheque, CH.Dta_Cad AS Dta_EmissaoCheq, CH.Dta_BomPara,"
+                               " CH.Dta_Entrega, CH.Nominal FROM Tit_Cheques CH"
+                               " JOIN Tit_Parcelas TP ON TP.ID_Titulo = CH.ID_Titulo AND TP.Parcela = CH.Parcela"
+                               " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo")
+        : QStringLiteral("SELECT ") + colunasParcela
+              + QStringLiteral(" FROM Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo");
+    return {Value::packet(pgAnswerPacket(
+        s, s.connection(DbRole::Reader),
+        sql + QStringLiteral(" LEFT JOIN Pessoas P ON P.ID_Pessoa = T.ID_Pessoa WHERE ") + onde.join(QStringLiteral(" AND "))
+            + QStringLiteral(" ORDER BY ") + ordenacao + QStringLiteral(", T.ID_Titulo, TP.Parcela"),
+        valores))};
+}
+
+// --- Deletion and counters ------------------------------------------------------------------
+
+// A title of the company goes with its instalments, observations and
+// cheques in one transaction, under the delete right of its kind; one with a
+// settled instalment stays (its settlement is history).
+Args fExTitulo(Session& s, const Args& args)
+{
+    const qint64 empresa = argInt(args, 0);
+    const int id = int(argInt(args, 1));
+    const TituloGravado t = tituloPermitido(s, id, opExcluir);
+    if (t.iEmpresa != empresa)
+        raiseUserMessage(QStringLiteral("O título %1 não é da empresa %2.").arg(id).arg(empresa));
+    const PgResult baixadas = pgExec(s.database(), QStringLiteral("SELECT string_agg(Parcela::text, ', ' ORDER BY Parcela)"
+                                                                  " FROM Tit_Parcelas WHERE ID_Titulo = $1 AND Status = 1"),
+                                     {id});
+    if (!baixadas.value(0, 0).isNull())
+        raiseUserMessage(QStringLiteral("O título %1 não pode ser excluído: a parcela %2 está baixada. Estorne a baixa antes"
+                                        " de excluir o título.")
+                             .arg(id)
+                             .arg(baixadas.text(0, 0)));
+    pgExec(s.database(), QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = $1"), {id});
+    return {Value::boolean(true)};
+}
+
+// The next number of an account's counter in its collection settings, for
+// a user who may edit receivables or payables, of the account's company.
+qint64 proximoDaContaCfg(Session& s, int iConta, const char* sCampo)
+{
+    checkModuleRights(s, {362, 363}, {opAlterar});
+    const PgResult c = pgExec(s.database(), QStringLiteral("SELECT ID_Correntista FROM Cta_Bancarias WHERE ID_CtaBancaria = $1"),
+                              {iConta});
+    if (c.rowCount() == 0)
+        raiseUserMessage(QStringLiteral("A conta %1 não foi encontrada.").arg(iConta));
+    checkCompanyAccess(s, {c.value(0, 0).toLongLong()});
+    const QString campo = QString::fromLatin1(sCampo);
+    return pgExec(s.database(), QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, %1) VALUES ($1, 1)"
+                                               " ON CONFLICT (ID_CtaBancaria) DO UPDATE SET %1 = Cta_BancCfg.%1 + 1"
+                                               " RETURNING %1")
+                                    .arg(campo),
+                  {iConta})
+        .value(0, 0)
+        .toLongLong();
+}
+
+Args fProx_NossoNumero(Session& s, const Args& args)
+{
+    return {Value::text(QString::number(proximoDaContaCfg(s, int(argInt(args, 0)), "Nosso_Numero")))};
+}
+
+Args fProx_Cheque(Session& s, const Args& args)
+{
+    return {Value::int32(qint32(proximoDaContaCfg(s, int(argInt(args, 0)), "Nro_Cheque")))};
+}
+
+} // namespace
+
+void registerTitulos(Registry& registry)
+{
+    registry.addMethod(kClasseTitulos, QStringLiteral("fPesq_Titulos"), fPesq_Titulos);
+    registry.addMethod(kClasseTitulos, QStringLiteral("fExTitulo"), fExTitulo);
+    registry.addMethod(kClasseTitulos, QStringLiteral("fProx_NossoNumero"), fProx_NossoNumero);
+    registry.addMethod(kClasseTitulos, QStringLiteral("fProx_Cheque"), fProx_Cheque);
+
+    ProviderDef titulos = detailProvider(QStringLiteral("DspTitulos"), QStringLiteral("Titulos"),
+                                         QStringLiteral("SELECT * FROM Titulos WHERE ID_Empresa = :ID_Empresa"
+                                                        " AND ID_Titulo = :ID_Titulo"),
+                                         {QStringLiteral("ID_Titulo")}, 363);
+    titulos.rightsModules = {362, 363, 364};
+    titulos.checkRights = false;  // the row's kind names the module: confereTitulo
+    titulos.allowCommandText = false;
+    titulos.readOnlyFields = {QStringLiteral("Status")};
+    titulos.beforeUpdateRow = confereTitulo;
+    titulos.afterApply = geraParcelas;
+    titulos.beforeRead = leituraDoTituloProvider();
+    registry.addProvider(kClasseTitulos, titulos);
+
+    const QString parcelas = QStringLiteral("SELECT TP.*, T.Nro_Docto AS Nro_DoctoCalc FROM Tit_Parcelas TP"
+                                            " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo WHERE TP.ID_Titulo = :ID_Titulo");
+    const QStringList chaves = {QStringLiteral("ID_Titulo"), QStringLiteral("Parcela")};
+    const std::pair<const char*, QString> provedores[] = {
+        {"DspTit_Parcelas", parcelas + QStringLiteral(" ORDER BY TP.Parcela")},
+        {"DspTit_ParcelasBx", parcelas + QStringLiteral(" AND TP.Status = 1 ORDER BY TP.Parcela")},
+        {"DspTit_Parcela", parcelas + QStringLiteral(" AND TP.Parcela = :Parcela")},
+    };
+    for (const auto& [nome, sql] : provedores) {
+        ProviderDef p = parteDoTituloProvider(QString::fromLatin1(nome), QStringLiteral("Tit_Parcelas"), sql, chaves);
+        p.readOnlyFields = {QStringLiteral("Nro_DoctoCalc"), QStringLiteral("ID_Recibo"), QStringLiteral("Parcela_Origem"),
+                            QStringLiteral("ID_BancOcorrencia"), QStringLiteral("Dta_Remessa")};
+        p.beforeUpdateRow = confereParcela;
+        p.afterApply = baixaParcelas;
+        registry.addProvider(kClasseTitulos, p);
+    }
+    ProviderDef obs = parteDoTituloProvider(QStringLiteral("DspTit_Obs"), QStringLiteral("Tit_Obs"),
+                                    QStringLiteral("SELECT * FROM Tit_Obs WHERE ID_Titulo = :ID_Titulo"),
+                                    {QStringLiteral("ID_Titulo")});
+    obs.beforeUpdateRow = conferePorTitulo;
+    registry.addProvider(kClasseTitulos, obs);
+    ProviderDef obsParcela = parteDoTituloProvider(QStringLiteral("DspTit_ParcObs"), QStringLiteral("Tit_ParcObs"),
+                                           QStringLiteral("SELECT * FROM Tit_ParcObs WHERE ID_Titulo = :ID_Titulo"
+                                                          " AND Parcela = :Parcela"),
+                                           chaves);
+    obsParcela.beforeUpdateRow = conferePorTitulo;
+    registry.addProvider(kClasseTitulos, obsParcela);
+    ProviderDef cheques = parteDoTituloProvider(QStringLiteral("DspTit_Cheques"), QStringLiteral("Tit_Cheques"),
+                                        QStringLiteral("SELECT * FROM Tit_Cheques WHERE ID_Titulo = :ID_Titulo"
+                                                       " AND Parcela = :Parcela"),
+                                        {QStringLiteral("ID_Cheque")});
+    cheques.beforeUpdateRow = conferePorTitulo;
+    registry.addProvider(kClasseTitulos, cheques);
+}
+
+} // namespace vemo::server

@@ -1,0 +1,519 @@
+// Receivable titles on a real server: the plan "I1" writes, a settlement's
+// booking (receipt, movement, balance, the instalment of the difference, the
+// title closed) and its reversal putting everything back, the refusals of
+// the providers (another company's account or wallet, a command that does not
+// match its row, a status moved without its command, a settled instalment
+// deleted, a cancelled one changed, rights), two workstations settling the
+// same instalment, the search with hostile values, and the title deletion.
+
+#include "FinanceiroTestSupport.h"
+
+#include "finance/UCta_ReceberRegras.h"
+
+#include <QScopeGuard>
+
+using namespace vemo;
+using namespace vemo::test;
+using namespace vemo::finance;
+
+namespace {
+
+constexpr int kCliente = 8301;
+constexpr int kOutraEmpresa = 8302;
+constexpr int kConta = 71;
+constexpr int kContaOutra = 72;
+constexpr int kCarteira = 8301;
+constexpr int kCarteiraOutroBanco = 8302;
+constexpr int kMotivo = 8301;
+
+Currency reais(const char* texto)
+{
+    return Currency::parse(QString::fromLatin1(texto)).value();
+}
+
+struct Recebimento {
+    const char* valor = nullptr;  // received; nullptr: the net value
+    QDate data = QDate(2026, 2, 20);
+    const char* despesas = "0";
+    const char* desconto = "0";
+    int conta = kConta;
+};
+
+class TitulosServidor : public FinanceiroServidor {
+protected:
+    void SetUp() override
+    {
+        FinanceiroServidor::SetUp();
+        sql(QStringLiteral("DELETE FROM Titulos"));
+        sql(QStringLiteral("DELETE FROM Cta_BancMovimentos"));
+        sql(QStringLiteral("DELETE FROM Nro_Seq WHERE Campo = 'ID_Recibo'"));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) VALUES (%1, 'Metalúrgica D''Ávila', 1, 0)"
+                           " ON CONFLICT DO NOTHING").arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Empresa, Status) VALUES (%1, 'Clínica Filial', 1, 0)"
+                           " ON CONFLICT DO NOTHING").arg(kOutraEmpresa));
+        sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao) VALUES"
+                           " (%1, '237', '09', 'Cobrança Simples'), (%2, '001', '17', 'Cobrança Simples')"
+                           " ON CONFLICT DO NOTHING").arg(kCarteira).arg(kCarteiraOutroBanco));
+        sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Cta_Numero,"
+                           " Cta_Digito, ID_Correntista, ID_Carteira) VALUES (%1, 1, '237', '7101', '71', '1', 1, %3),"
+                           " (%2, 1, '237', '7201', '72', '1', %4, %3) ON CONFLICT DO NOTHING")
+                .arg(kConta).arg(kContaOutra).arg(kCarteira).arg(kOutraEmpresa));
+        sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kConta));
+        sql(QStringLiteral("INSERT INTO Cta_BancSaldos (ID_CtaBancaria, Dta_Saldo, Vlr_Saldo) VALUES (%1, '2026-01-01', 1000)")
+                .arg(kConta));
+        sql(QStringLiteral("INSERT INTO Mot_CancTit (ID_MotCancTit, Descricao) VALUES (%1, 'Desistência do cliente')"
+                           " ON CONFLICT DO NOTHING").arg(kMotivo));
+    }
+
+    static GeracaoParcelas geracao(int id, const char* valor, int parcelas, int conta = kConta,
+                                   std::optional<int> carteira = kCarteira)
+    {
+        GeracaoParcelas g;
+        g.iID_Titulo = id;
+        g.dEmissao = QDate(2026, 1, 5);
+        g.vTitulo = reais(valor);
+        g.iParcelas = parcelas;
+        g.iDiasPrimeira = 10;
+        g.sDiaFixo = fFlagDiaFixo(parcelas, true);
+        g.sIntervalo = QStringLiteral("30");
+        g.iID_CtaBancaria = conta;
+        g.iID_Carteira = carteira;
+        g.iID_EspecieDocumento = 13;
+        g.iID_Usuario = 1;
+        return g;
+    }
+
+    // A new receivable of the logged company saved with the command.
+    QString novoTitulo(int id, const char* valor, const QString& comando, int pessoa = kCliente)
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTitulos"), {1, -1});
+        ds.Append();
+        const std::pair<const char*, QVariant> valores[] = {
+            {"ID_Empresa", 1},          {"ID_Titulo", id},       {"ID_Pessoa", pessoa},
+            {"Nro_Docto", 4500 + id},   {"Dta_Emissao", QDate(2026, 1, 5)},
+            {"Vlr_Titulo", QVariant::fromValue(reais(valor))}, {"Tipo_Titulo", 1}, {"Operacao", 1},
+            {"Orig_Registro", 0}};
+        for (const auto& [campo, v] : valores)
+            ds.FieldByName(QString::fromLatin1(campo))->SetValue(v);
+        ds.Post();
+        return aplicaComComando({&ds}, comando);
+    }
+
+    // The instalments as "n:status:dd/mm/yyyy:amount", in order.
+    static QString parcelas(int id)
+    {
+        return valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status || ':' || to_char(Dta_Vencimento,"
+                                       " 'DD/MM/YYYY') || ':' || Vlr_Parcela, ' ' ORDER BY Parcela) FROM Tit_Parcelas"
+                                       " WHERE ID_Titulo = %1").arg(id))
+            .toString();
+    }
+
+    static QString saldos()
+    {
+        return valorSql(QStringLiteral("SELECT string_agg(to_char(Dta_Saldo, 'DD/MM') || '=' || Vlr_Saldo, ' ' ORDER BY"
+                                       " Dta_Saldo) FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kConta))
+            .toString();
+    }
+
+    static QString movimentos()
+    {
+        return valorSql(QStringLiteral("SELECT string_agg(Operacao || Vlr_Movimento || '#' || ID_Recibo, ' ' ORDER BY"
+                                       " ID_Movimento) FROM Cta_BancMovimentos"))
+            .toString();
+    }
+
+    static int statusTitulo(int id)
+    {
+        return valorSql(QStringLiteral("SELECT Status FROM Titulos WHERE ID_Titulo = %1").arg(id)).toInt();
+    }
+
+    // Settles an instalment on the dataset as the instalment form does;
+    // the command may be replaced (nullopt: none at all).
+    static QString baixa(ClientDataSet& ds, const Recebimento& r,
+                         const std::optional<std::function<QString(const BaixaParcela&)>>& comando = {})
+    {
+        ds.Edit();
+        const Currency liquido = ds.FieldByName(QStringLiteral("Vlr_Liquido"))->AsCurrency();
+        const Currency recebido = r.valor ? reais(r.valor) : liquido;
+        ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+        ds.FieldByName(QStringLiteral("ID_CtaOperacao"))->SetAsInteger(r.conta);
+        ds.FieldByName(QStringLiteral("Vlr_Operacao"))->SetValue(QVariant::fromValue(recebido));
+        ds.FieldByName(QStringLiteral("Vlr_TxBancoBx"))->SetValue(QVariant::fromValue(reais(r.despesas)));
+        ds.FieldByName(QStringLiteral("Vlr_DescontoBx"))->SetValue(QVariant::fromValue(reais(r.desconto)));
+        ds.FieldByName(QStringLiteral("Dta_Baixa"))->SetValue(r.data);
+        ds.Post();
+        BaixaParcela b;
+        b.iID_Titulo = ds.FieldByName(QStringLiteral("ID_Titulo"))->AsInteger();
+        b.iParcela = ds.FieldByName(QStringLiteral("Parcela"))->AsInteger();
+        b.iID_CtaOperacao = r.conta;
+        b.iID_Carteira = kCarteira;
+        b.iID_EspecieDocumento = 13;
+        b.vLiquido = liquido;
+        b.vDescontoBx = reais(r.desconto);
+        b.vOperacao = recebido;
+        b.dBaixa = r.data;
+        b.iID_Usuario = 1;
+        return aplicaComComando({&ds}, comando ? (*comando ? (*comando)(b) : QString()) : fComandoBaixa(b));
+    }
+
+    QString baixa(int id, int parcela, const Recebimento& r = {},
+                  const std::optional<std::function<QString(const BaixaParcela&)>>& comando = {})
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {id, parcela});
+        EXPECT_EQ(ds.RecordCount(), 1);
+        return baixa(ds, r, comando);
+    }
+
+    QString estorno(int id, int parcela)
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {id, parcela});
+        const int conta = ds.FieldByName(QStringLiteral("ID_CtaOperacao"))->AsInteger();
+        const Currency valor = ds.FieldByName(QStringLiteral("Vlr_Operacao"))->AsCurrency();
+        const QDate data = ds.FieldByName(QStringLiteral("Dta_Baixa"))->AsDate();
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+        ds.FieldByName(QStringLiteral("ID_CtaOperacao"))->Clear();
+        ds.FieldByName(QStringLiteral("Dta_Baixa"))->Clear();
+        ds.FieldByName(QStringLiteral("Vlr_Operacao"))->SetValue(QVariant::fromValue(Currency()));
+        ds.Post();
+        return aplicaComComando({&ds}, fComandoEstorno(id, parcela, conta, valor, data, std::nullopt));
+    }
+
+    Params filtro(std::initializer_list<std::pair<const char*, QVariant>> valores)
+    {
+        Params p;
+        p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
+        for (const auto& [nome, v] : valores)
+            p.add(QString::fromLatin1(nome), FieldType::Unknown, v);
+        return p;
+    }
+
+    // The rows of a search as "title/instalment", or the refusal.
+    QString pesquisa(const Params& p, qint16 opcao = 0)
+    {
+        try {
+            const DataPacket r = TDMFinanceiroClient(dm.SQLConn).fPesq_Titulos(p, opcao).decode();
+            QStringList l;
+            for (const Row& row : r.rows)
+                l << row[0].toString() + u'/' + row[2].toString();
+            return l.join(u' ');
+        } catch (const Exception& e) {
+            return QStringLiteral("recusa: ") + e.message();
+        }
+    }
+};
+
+TEST_F(TitulosServidor, I1PlansThreeInstalmentsOnAFixedDayWithTheCentOnTheLast)
+{
+    EXPECT_EQ(novoTitulo(801, "1000", fComandoI1(geracao(801, "1000", 3))), QString());
+    EXPECT_EQ(parcelas(801), QStringLiteral("1:0:15/01/2026:333.33 2:0:15/02/2026:333.33 3:0:15/03/2026:333.34"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT sum(Vlr_Liquido)::text FROM Tit_Parcelas WHERE ID_Titulo = 801")).toString(),
+              QStringLiteral("1000.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT min(ID_CtaOrigem) || '/' || min(ID_Carteira) || '/' || min(ID_EspecieDocumento)"
+                                      " || '/' || min(Situacao) FROM Tit_Parcelas WHERE ID_Titulo = 801")).toString(),
+              QStringLiteral("71/8301/13/1"));
+    // A plain save of a title writes no instalments.
+    EXPECT_EQ(novoTitulo(802, "50", QString()), QString());
+    EXPECT_EQ(parcelas(802), QString());
+}
+
+TEST_F(TitulosServidor, APartialSettlementLeavesTheDifferenceAndItsReversalPutsEverythingBack)
+{
+    ASSERT_EQ(novoTitulo(811, "1000", fComandoI1(geracao(811, "1000", 3))), QString());
+    // 300,00 received + 3,00 bank charges + 0,33 discount on 333,33: 30,00 stay open.
+    EXPECT_EQ(baixa(811, 2, {"300", QDate(2026, 2, 20), "3", "0,33"}), QString());
+    EXPECT_EQ(parcelas(811), QStringLiteral("1:0:15/01/2026:333.33 2:1:15/02/2026:333.33 3:0:15/03/2026:333.34"
+                                            " 4:0:15/02/2026:30.00"));
+    // The receipt number, and the logged user (who registered the title) as the settling one.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT TP.ID_Recibo || '/' || (TP.ID_Usu_Baixa = T.ID_Usu_Cad) FROM Tit_Parcelas TP"
+                                      " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo WHERE TP.ID_Titulo = 811"
+                                      " AND TP.Parcela = 2")).toString(),
+              QStringLiteral("1/true"));
+    EXPECT_EQ(movimentos(), QStringLiteral("+300.00#1"));
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00 20/02=1300.00"));
+    EXPECT_EQ(statusTitulo(811), 0);
+
+    EXPECT_EQ(estorno(811, 2), QString());
+    EXPECT_EQ(parcelas(811), QStringLiteral("1:0:15/01/2026:333.33 2:0:15/02/2026:333.33 3:0:15/03/2026:333.34"));
+    EXPECT_TRUE(valorSql(QStringLiteral("SELECT ID_Recibo FROM Tit_Parcelas WHERE ID_Titulo = 811 AND Parcela = 2")).isNull());
+    EXPECT_EQ(movimentos(), QStringLiteral("+300.00#1 -300.00#1")) << "the movement's history stays";
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00 20/02=1000.00"));
+    EXPECT_EQ(statusTitulo(811), 0);
+}
+
+TEST_F(TitulosServidor, TheLastSettlementClosesTheTitleAndAReversalReopensIt)
+{
+    ASSERT_EQ(novoTitulo(821, "100", fComandoI1(geracao(821, "100", 2))), QString());
+    EXPECT_EQ(baixa(821, 1), QString());
+    EXPECT_EQ(statusTitulo(821), 0);
+    // A later settlement moves the balance of its day and every day after.
+    EXPECT_EQ(baixa(821, 2, {nullptr, QDate(2026, 2, 10)}), QString());
+    EXPECT_EQ(statusTitulo(821), 1);
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00 10/02=1050.00 20/02=1100.00"));
+    EXPECT_EQ(movimentos(), QStringLiteral("+50.00#1 +50.00#2"));
+    EXPECT_EQ(estorno(821, 2), QString());
+    EXPECT_EQ(statusTitulo(821), 0);
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00 10/02=1000.00 20/02=1050.00"));
+}
+
+TEST_F(TitulosServidor, ACancelledInstalmentNeedsItsReasonAndTakesNoFurtherChange)
+{
+    ASSERT_EQ(novoTitulo(831, "90", fComandoI1(geracao(831, "90", 3))), QString());
+    ClientDataSet ds;
+    abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {831, 3});
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
+    ds.FieldByName(QStringLiteral("Dta_Canc"))->SetValue(QDate(2026, 2, 1));
+    ds.Post();
+    EXPECT_TRUE(aplicaComComando({&ds}, QString()).contains(QStringLiteral("motivo do cancelamento")));
+    ds.CancelUpdates();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
+    ds.FieldByName(QStringLiteral("ID_MotCancTit"))->SetAsInteger(kMotivo);
+    ds.FieldByName(QStringLiteral("Dta_Canc"))->SetValue(QDate(2026, 2, 1));
+    ds.Post();
+    EXPECT_EQ(aplicaComComando({&ds}, QString()), QString());
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT TP.Status || '/' || (TP.ID_Usu_Canc = T.ID_Usu_Cad) FROM Tit_Parcelas TP"
+                                      " JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo WHERE TP.ID_Titulo = 831"
+                                      " AND TP.Parcela = 3")).toString(),
+              QStringLiteral("2/true"));
+    const QString recusa = baixa(831, 3);
+    EXPECT_TRUE(recusa.contains(QStringLiteral("está cancelada e não aceita alterações"))) << recusa.toStdString();
+    // Settling the other two closes the title: a cancelled instalment is not open.
+    EXPECT_EQ(baixa(831, 1), QString());
+    EXPECT_EQ(baixa(831, 2), QString());
+    EXPECT_EQ(statusTitulo(831), 1);
+}
+
+TEST_F(TitulosServidor, RefusedCommandsAndChangesLeaveNothingWritten)
+{
+    struct Caso {
+        const char* nome;
+        std::function<QString()> comando;
+        const char* recusa;
+    } titulos[] = {
+        {"an account of another company", [] { return fComandoI1(geracao(841, "100", 2, kContaOutra)); },
+         "não é uma conta ativa da empresa 1"},
+        {"a wallet of another bank", [] { return fComandoI1(geracao(841, "100", 2, kConta, kCarteiraOutroBanco)); },
+         "não é uma carteira do banco da conta"},
+        {"the command names another title", [] { return fComandoI1(geracao(842, "100", 2)); },
+         "o título 842 não foi incluído com o comando"},
+        {"another amount than the title's", [] { return fComandoI1(geracao(841, "90", 2)); },
+         "a emissão ou o valor não conferem"},
+        {"an amount with a decimal point", [] { return fComandoI1(geracao(841, "100", 2)).replace(
+                                                    QStringLiteral("100,00"), QStringLiteral("100.00")); },
+         "valor \"100.00\" inválido"},
+        {"a settlement's command on a title", [] { return QStringLiteral("B841;1;71;;;10,00;0,00;10,00;20/02/2026;1;+;;1;"); },
+         "Comando do título recusado"},
+    };
+    for (const Caso& c : titulos) {
+        SCOPED_TRACE(c.nome);
+        const QString recusa = novoTitulo(841, "100", c.comando());
+        EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.recusa))) << recusa.toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("Titulos")), 0);
+    }
+    // A receivable's other party is a client or a partner.
+    EXPECT_TRUE(novoTitulo(841, "100", QString(), kOutraEmpresa).contains(QStringLiteral("cliente ou um parceiro")));
+
+    ASSERT_EQ(novoTitulo(843, "100", fComandoI1(geracao(843, "100", 2))), QString());
+    using Comando = std::optional<std::function<QString(const BaixaParcela&)>>;
+    struct Baixa {
+        const char* nome;
+        Recebimento r;
+        Comando comando;
+        const char* recusa;
+    } baixas[] = {
+        {"settled without the command", {}, Comando{std::function<QString(const BaixaParcela&)>{}},
+         "é feita pelo botão Efetuar a Baixa"},
+        {"the command's amount is not the row's", {},
+         Comando{[](BaixaParcela b) { b.vOperacao = reais("49"); return fComandoBaixa(b); }}, "não conferem"},
+        {"the command names another instalment", {},
+         Comando{[](BaixaParcela b) { b.iParcela = 2; return fComandoBaixa(b); }}, "é feita pelo botão Efetuar a Baixa"},
+        {"a date after the server's", {nullptr, QDate::currentDate().addDays(1)}, {},
+         "A data da baixa não pode ser maior que a data do sistema."},
+        {"a date before the issue", {nullptr, QDate(2026, 1, 4)}, {},
+         "A data da baixa não pode ser menor que a data de emissão."},
+        {"into another company's account", {nullptr, QDate(2026, 2, 20), "0", "0", kContaOutra}, {},
+         "não é uma conta ativa da empresa 1"},
+        {"a command not read strictly", {},
+         Comando{[](const BaixaParcela& b) { return fComandoBaixa(b).replace(QStringLiteral("20/02/2026"),
+                                                                           QStringLiteral("2/20/2026")); }},
+         "Comando da baixa recusado"},
+    };
+    for (const Baixa& b : baixas) {
+        SCOPED_TRACE(b.nome);
+        const QString recusa = baixa(843, 1, b.r, b.comando);
+        EXPECT_TRUE(recusa.contains(QString::fromUtf8(b.recusa))) << recusa.toStdString();
+        EXPECT_EQ(parcelas(843), QStringLiteral("1:0:15/01/2026:50.00 2:0:15/02/2026:50.00"));
+        EXPECT_EQ(movimentos(), QString());
+        EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00"));
+    }
+
+    // A settled instalment is not deleted, nor reversed without its command.
+    ASSERT_EQ(baixa(843, 1), QString());
+    ClientDataSet ds;
+    abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcelas"), {843});
+    ASSERT_EQ(ds.RecordCount(), 2);
+    ds.Delete();
+    EXPECT_TRUE(aplicaComComando({&ds}, QString()).contains(QStringLiteral("está baixada e não pode ser excluída")));
+    ds.CancelUpdates();
+    ds.First();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+    ds.Post();
+    EXPECT_TRUE(aplicaComComando({&ds}, QString()).contains(QStringLiteral("é feito pelo botão Estornar")));
+    EXPECT_EQ(movimentos(), QStringLiteral("+50.00#1"));
+}
+
+TEST_F(TitulosServidor, TwoWorkstationsSettlingTheSameInstalmentBookItOnce)
+{
+    ASSERT_EQ(novoTitulo(851, "100", fComandoI1(geracao(851, "100", 1))), QString());
+    remote::RemoteConnection outra;
+    conecta(outra);
+    RemoteProviderConnection provedores(&outra, QStringLiteral("TDMFinanceiro"));
+    ClientDataSet aqui;
+    ClientDataSet la;
+    abreProvedor(aqui, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {851, 1});
+    abreProvedor(la, &provedores, QStringLiteral("DspTit_Parcela"), {851, 1});
+    EXPECT_EQ(baixa(aqui, {}), QString());
+    const QString segunda = baixa(la, {});
+    EXPECT_TRUE(segunda.contains(QStringLiteral("foi baixada, estornada ou cancelada por outro usuário")))
+        << segunda.toStdString();
+    // Sent again from a row read after the settlement (another date, so the
+    // row goes): the status did not move, so nothing is booked.
+    ClientDataSet denovo;
+    abreProvedor(denovo, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {851, 1});
+    const QString terceira = baixa(denovo, {nullptr, QDate(2026, 2, 21)});
+    EXPECT_TRUE(terceira.contains(QStringLiteral("não foi baixada com o comando"))) << terceira.toStdString();
+    EXPECT_EQ(movimentos(), QStringLiteral("+100.00#1"));
+    EXPECT_EQ(saldos(), QStringLiteral("01/01=1000.00 20/02=1100.00"));
+}
+
+TEST_F(TitulosServidor, AHandMadeInstalmentIsNumberedByTheServer)
+{
+    ASSERT_EQ(novoTitulo(861, "100", fComandoI1(geracao(861, "100", 2))), QString());
+    ClientDataSet ds;
+    abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcelas"), {861});
+    ds.Append();
+    const std::pair<const char*, QVariant> valores[] = {
+        {"ID_Titulo", 861}, {"Parcela", 1}, {"Dta_Emissao", QDate(2026, 1, 5)}, {"Dta_Vencimento", QDate(2026, 4, 15)},
+        {"Vlr_Parcela", QVariant::fromValue(reais("25"))}, {"Vlr_Liquido", QVariant::fromValue(reais("25"))},
+        {"ID_CtaOrigem", kConta}, {"ID_EspecieDocumento", 13}, {"Situacao", 1}, {"Status", 0}};
+    for (const auto& [campo, v] : valores)
+        ds.FieldByName(QString::fromLatin1(campo))->SetValue(v);
+    ds.Post();
+    EXPECT_EQ(aplicaComComando({&ds}, QString()), QString());
+    EXPECT_EQ(parcelas(861), QStringLiteral("1:0:15/01/2026:50.00 2:0:15/02/2026:50.00 3:0:15/04/2026:25.00"));
+}
+
+TEST_F(TitulosServidor, SearchesAreBuiltByTheServerWithBoundValues)
+{
+    ASSERT_EQ(novoTitulo(871, "300", fComandoI1(geracao(871, "300", 3))), QString());
+    ASSERT_EQ(baixa(871, 1), QString());
+    sql(QStringLiteral("INSERT INTO Tit_Cheques (ID_Cheque, ID_Titulo, Parcela, Nro_Cheque, Nominal, Status) VALUES"
+                       " (9001, 871, 1, 850101, 'Clínica D''Ávila 100%', 1)"));
+    const QString hoje = QStringLiteral("15/02/2026");
+    struct Caso {
+        const char* nome;
+        Params p;
+        qint16 opcao;
+        const char* resultado;
+    } casos[] = {
+        {"calendar, open ones up to the day", filtro({{"Dta_Calendario", hoje}, {"Campo_Data", "Dta_Vencimento"},
+                                                       {"Atrasados", true}}), 0, "871/2"},
+        {"calendar, only the day", filtro({{"Dta_Calendario", QDate(2026, 3, 15)}, {"Campo_Data", "Dta_Vencimento"}}), 0,
+         "871/3"},
+        {"settled by payment date", filtro({{"Lista", 1}, {"Dta_Calendario", QStringLiteral("20/02/2026")},
+                                            {"Campo_Data", "Dta_Baixa"}}), 0, "871/1"},
+        {"parameters: client and due range", filtro({{"ID_Pessoa", kCliente}, {"Dta_Inicio", QStringLiteral("01/01/2026")},
+                                                     {"Dta_Final", QStringLiteral("31/03/2026")},
+                                                     {"Campo_Data", "Dta_Vencimento"}, {"Ordem", "Dta_Vencimento"}}),
+         0, "871/2 871/3"},
+        {"parameters: an amount with a comma", filtro({{"Campo_Numero", "Vlr_Liquido"}, {"Nro_Inicio", "100,00"}}), 0,
+         "871/2 871/3"},
+        {"a quote in a name is just a letter", filtro({{"Nominal", QStringLiteral("D'Ávila 100%")}}), 2, "871/1"},
+        {"the % of a name is no wildcard", filtro({{"Nominal", QStringLiteral("%")}}), 2, "871/1"},
+        {"an injection in a name finds nothing", filtro({{"Nominal", QStringLiteral("x' OR '1'='1")}}), 2, ""},
+        {"nothing asked", filtro({}), 0, "recusa: Informe o que deseja pesquisar."},
+        {"an order that is no column", filtro({{"ID_Pessoa", kCliente}, {"Ordem", "Nro_Docto; DROP TABLE Titulos"}}), 0,
+         "recusa: A ordem \"Nro_Docto; DROP TABLE Titulos\" não pode ser usado nesta pesquisa."},
+        {"a number that is no number", filtro({{"Campo_Numero", "Nro_Docto"}, {"Nro_Inicio", "1 OR 1=1"}}), 0,
+         "recusa: Número inválido no filtro: 1 OR 1=1."},
+        {"a date field that is no date field", filtro({{"Dta_Calendario", hoje}, {"Campo_Data", "Vlr_Liquido"}}), 0,
+         "recusa: A data \"Vlr_Liquido\" não pode ser usado nesta pesquisa."},
+        {"a date in another format", filtro({{"Dta_Calendario", QStringLiteral("2026-02-15")}, {"Campo_Data", "Dta_Baixa"}}),
+         0, "recusa: Data inválida no filtro: 2026-02-15."},
+        {"a range backwards", filtro({{"Campo_Numero", "Nosso_Numero"}, {"Nro_Inicio", "10"}, {"Nro_Final", "5"}}), 0,
+         "recusa: O número inicial não pode ser maior que o número final."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString esperado = QString::fromUtf8(c.resultado);
+        const QString obtido = pesquisa(c.p, c.opcao);
+        if (esperado.startsWith(QStringLiteral("recusa: ")))
+            EXPECT_TRUE(obtido.startsWith(QStringLiteral("recusa: ")) && obtido.contains(esperado.mid(8)))
+                << obtido.toStdString();
+        else
+            EXPECT_EQ(obtido, esperado);
+    }
+    // Another company's titles are not the user's to search.
+    Params outra = filtro({{"ID_Pessoa", kCliente}});
+    outra[0].value = 99999;
+    EXPECT_TRUE(pesquisa(outra).startsWith(QStringLiteral("recusa:")));
+    EXPECT_EQ(linhas(QStringLiteral("Titulos")), 1);
+}
+
+TEST_F(TitulosServidor, ATitleIsDeletedWholeUnlessAnInstalmentIsSettled)
+{
+    ASSERT_EQ(novoTitulo(881, "100", fComandoI1(geracao(881, "100", 2))), QString());
+    ASSERT_EQ(baixa(881, 1), QString());
+    TDMFinanceiroClient financeiro(dm.SQLConn);
+    try {
+        financeiro.fExTitulo(1, 881);
+        ADD_FAILURE() << "a title with a settled instalment was deleted";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("a parcela 1 está baixada"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_Titulo = 881")), 2);
+    ASSERT_EQ(estorno(881, 1), QString());
+    sql(QStringLiteral("INSERT INTO Tit_Obs (ID_Titulo, Obs) VALUES (881, 'Cobrar na visita')"));
+    EXPECT_TRUE(financeiro.fExTitulo(1, 881));
+    EXPECT_EQ(linhas(QStringLiteral("Titulos")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas")), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Obs")), 0);
+    EXPECT_EQ(movimentos(), QStringLiteral("+50.00#1 -50.00#1")) << "the account's history stays";
+}
+
+TEST_F(TitulosServidor, BankReferencesAndChequesAreNumberedPerAccount)
+{
+    sql(QStringLiteral("DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta));
+    TDMFinanceiroClient financeiro(dm.SQLConn);
+    EXPECT_EQ(financeiro.fProx_NossoNumero(kConta), QStringLiteral("1"));
+    EXPECT_EQ(financeiro.fProx_NossoNumero(kConta), QStringLiteral("2"));
+    EXPECT_EQ(financeiro.fProx_Cheque(kConta), 1);
+    EXPECT_EQ(financeiro.fProx_NossoNumero(kConta), QStringLiteral("3"));
+}
+
+TEST_F(TitulosServidor, ActionsOnAnInstalmentNeedTheirResourcesAndDeletionItsRight)
+{
+    ASSERT_EQ(novoTitulo(891, "100", fComandoI1(geracao(891, "100", 2))), QString());
+    // Receivables: view, edit and insert, no delete; the settle resource refused.
+    entraComoUsuario(8391, QStringLiteral("Caixa Sem Baixa"), 2, QStringLiteral("caixa83"), QStringLiteral("c4ixa83"), [] {
+        direitosModulo(8391, 7, 363, {0, 0, 0, 1, 0}, 1, {0, 0, 0, 0, 1});
+    });
+    const QString recusa = baixa(891, 1);
+    EXPECT_TRUE(recusa.contains(QStringLiteral("permissão"))) << recusa.toStdString();
+    try {
+        TDMFinanceiroClient(dm.SQLConn).fExTitulo(1, 891);
+        ADD_FAILURE() << "deleted without the delete right";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("permissão"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(parcelas(891), QStringLiteral("1:0:15/01/2026:50.00 2:0:15/02/2026:50.00"));
+    EXPECT_EQ(movimentos(), QString());
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The payment receipt (rpt_payment_receipt): its statement by the payer's
+// kind of document, head office or client site and service invoice, with its
+// bold runs, as a table; and the package printed on the real server for a
+// settled instalment, to PDF.
+
+#include "PacoteFormSupport.h"
+
+#include "packages/financial/UReciboPagamentoRegras.h"
+#include "platform/report/ReportRichText.h"
+#include "platform/report/RichTextCodec.h"
+
+using namespace packagetest;
+using namespace vemo::packs;
+
+namespace {
+
+TEST(TextoRecibo, ByKindOfDocumentSiteAndInvoice)
+{
+    struct Caso {
+        const char* nome;
+        int tipo;
+        bool sublocacao;
+        int nf;
+        const char* contem;
+        QStringList negritos;
+    } casos[] = {
+        {"a company at its head office", 1, false, 0,
+         "Recebemos no dia 16/12/2026 da empresa Metalúrgica D'Ávila, inscrita sob o CNPJ nº 11.222.333/0001-81 o"
+         " pagamento da quantia de R$ 346,67 (TREZENTOS E QUARENTA E  SEIS REAIS) na sua própria Sede  que estão"
+         " mencionados nesse recibo.",
+         {"16/12/2026", "Metalúrgica D'Ávila", "11.222.333/0001-81", "R$ 346,67", "TREZENTOS E QUARENTA E  SEIS REAIS",
+          "Sede"}},
+        {"a person by CPF", 0, false, 0, ", inscrita sob o CPF nº ", {}},
+        {"a rural producer by CAEPF", 2, false, 0, ", inscrita sob o CAEPF nº ", {}},
+        {"another kind names no document", 7, false, 0, ", inscrita sob o  nº ", {}},
+        {"a client site", 1, true, 0,
+         " na Sublocação Filial Norte, incrita sob o CNPJ nº 11.222.333/0002-62 que estão mencionados nesse recibo.",
+         {"Filial Norte", "11.222.333/0002-62"}},
+        {"a service invoice", 1, false, 1542, "nesse recibo. Conforme nota fiscal emitida, RPS Nº 1542", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DadosRecibo d;
+        d.dData = QDate(2026, 12, 16);
+        d.sCliente = QStringLiteral("Metalúrgica D'Ávila");
+        d.iTipoPessoa = c.tipo;
+        d.sDocumento = QStringLiteral("11.222.333/0001-81");
+        d.sTotal = QStringLiteral("R$ 346,67");
+        d.sExtenso = QStringLiteral("TREZENTOS E QUARENTA E  SEIS REAIS");
+        d.bSublocacao = c.sublocacao;
+        d.sLocal = QStringLiteral("Filial Norte");
+        d.sDocumentoLocal = QStringLiteral("11.222.333/0002-62");
+        d.iCod_NF = c.nf;
+        const TextoRecibo t = fTextoRecibo(d);
+        EXPECT_TRUE(t.texto.contains(QString::fromUtf8(c.contem))) << t.texto.toStdString();
+        for (const QString& n : c.negritos)
+            EXPECT_TRUE(t.negritos.contains(n)) << n.toStdString();
+        EXPECT_EQ(t.negritos.contains(QStringLiteral("Sede")), !c.sublocacao);
+        EXPECT_EQ(t.texto.contains(QStringLiteral("RPS")), c.nf > 0);
+    }
+    EXPECT_EQ(fMascaraDocumentoRecibo(2), QStringLiteral("999.999.999\\/999-99;0;_"));
+    EXPECT_EQ(fMascaraDocumentoRecibo(1), QStringLiteral("99.999.999/9999-99;0;_"));
+    EXPECT_EQ(fMascaraDocumentoRecibo(0), QStringLiteral("999.999.999-99;0;_"));
+}
+
+class ReciboPagamento : public PacoteServidor {
+protected:
+    static void SetUpTestSuite() { vemo::testing::TestServer::shared().logIn(); }
+
+    void SetUp() override
+    {
+        auto& s = vemo::testing::TestServer::shared();
+        s.exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Tipo_Pessoa, Nro_Docto, Fantasia, Endereco,"
+                              " End_Nro, Bairro, UF, Status) VALUES (8391, 'Metalúrgica D''Ávila Ltda', 1, 1,"
+                              " '11222333000181', 'D''Ávila', 'Rua das Forjas', '100', 'Centro', 'SP', 0)"
+                              " ON CONFLICT DO NOTHING"));
+        s.exec(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = 8391"));
+        s.exec(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo,"
+                              " Tipo_Titulo) VALUES (1, 8391, 8391, 4512, '2026-11-02', 1000, 1)"));
+        s.exec(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Vencimento, Vlr_Parcela, Vlr_Liquido,"
+                              " Vlr_Operacao, Dta_Baixa, Status) VALUES (8391, 2, '2026-12-12', 346.67, 346.67, 346.67,"
+                              " '2026-12-16', 1)"));
+    }
+};
+
+TEST_F(ReciboPagamento, TheReceiptOfASettledInstalmentPrintsToPdf)
+{
+    Formulario f("rpt_payment_receipt.bpl", "TQRFrm_ReciboPagamento", QStringLiteral("8391;2;"));
+    ASSERT_TRUE(f.criado());
+    const QList<ReportPage> paginas = f.imprime();
+    ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(texto(paginas[0], "QRLbNome_Cliente"), QStringLiteral("Metalúrgica D'Ávila Ltda (Sede)"));
+    EXPECT_EQ(texto(paginas[0], "QRLbDocumento"), QStringLiteral("CNPJ: 11.222.333/0001-81"));
+    EXPECT_EQ(texto(paginas[0], "QRLbTotalGeral"), QStringLiteral("R$ 346,67"));
+    auto* rich = f.form()->findChild<ReportRichText*>(QStringLiteral("QRRichText1"));
+    ASSERT_NE(rich, nullptr);
+    QString negrito;
+    for (const RichParagraph& par : rich->Content().paragraphs) {
+        EXPECT_EQ(par.alignment, RichAlign::Justify);
+        for (const RichRun& r : par.runs) {
+            if (r.format.bold)
+                negrito += r.text + u'|';
+        }
+    }
+    for (const char* b : {"16/12/2026", "Metalúrgica D'Ávila Ltda", "11.222.333/0001-81", "R$ 346,67", "Sede"})
+        EXPECT_TRUE(negrito.contains(QString::fromUtf8(b))) << b << " in " << negrito.toStdString();
+    const QString pdf = textoPdf(*f.relatorio(), "recibo_pagamento").join(u' ');
+    for (const char* esperado : {"RECIBO", "Recebemos", "Total Geral:", "Para maior clareza firmamos o presente.",
+                                 "TREZENTOS E QUARENTA"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(esperado))) << esperado << "\n" << pdf.toStdString();
+}
+
+// Parameters that name no instalment print the frame only, without a message.
+TEST_F(ReciboPagamento, AnInstalmentThatDoesNotExistPrintsNoStatement)
+{
+    Formulario f("rpt_payment_receipt.bpl", "TQRFrm_ReciboPagamento", QStringLiteral("8391;9;"));
+    ASSERT_TRUE(f.criado());
+    f.imprime();
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(f.dados("CdsReciboPagamento")->IsEmpty());
+}
+
+} // namespace
