@@ -220,10 +220,12 @@ void BM_LeituraValidacao(benchmark::State& state)
 
 void BM_Servidor(benchmark::State& state)
 {
+    qint64 cpuServidor = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const Cliente c = novoCliente();
         const remote::Value dados = remote::Value::packet(aceitas);
+        const qint64 cpuAntes = env->serverCpuMicros();
         state.ResumeTiming();
         const QList<remote::Value> r = conexao->Call(
             QStringLiteral("TDMClientes"), QStringLiteral("fUpload_FuncionariosPlanilha"),
@@ -231,8 +233,11 @@ void BM_Servidor(benchmark::State& state)
              remote::Value::int32(1), remote::Value::int16(0), dados});
         if (r.isEmpty() || !r.first().toBool())
             state.SkipWithError("the upload failed");
+        cpuServidor += env->serverCpuMicros() - cpuAntes;
     }
     state.counters["linhas"] = double(aceitas.rows.size());
+    // VemoServer's own CPU time per upload (its thread's work, not PostgreSQL's).
+    state.counters["cpu_servidor_ms"] = benchmark::Counter(double(cpuServidor) / 1000.0, benchmark::Counter::kAvgIterations);
 }
 
 // A statement's values bound as text.
