@@ -225,10 +225,10 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
     const Linhas L(args, 6);
 
     // First every row's environment, position and person, so that the new
-    // identifiers are taken in one step per counter (a counter row updated
-    // once per employee within one transaction grew a chain of versions that
-    // each later update walked). Environments and positions repeat over the
-    // rows: each code is looked up once.
+    // identifiers are taken in one step per counter (one update of a counter
+    // row per employee left as many versions of it within the transaction,
+    // and a 20,000-row upload took minutes). Environments and positions
+    // repeat over the rows: each code is looked up once.
     struct Plano {
         QVariant lotacao, cargo;
         int pessoa = 0;       // the person who has the CPF; 0: a new one
