@@ -11,6 +11,10 @@
 #include "platform/data/Direitos.h"
 
 #include <QDate>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QTime>
 
 namespace vemo::server {
@@ -219,7 +223,50 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
     const int mapa = mapaDoLocal(s, cliente, local, argInt(args, 3));
     const int usuario = s.user().id;
     const Linhas L(args, 6);
+
+    // First every row's environment, position and person, so that the new
+    // identifiers are taken in one step per counter (one update of a counter
+    // row per employee left as many versions of it within the transaction,
+    // and a 20,000-row upload took minutes). Environments and positions
+    // repeat over the rows: each code is looked up once.
+    struct Plano {
+        QVariant lotacao, cargo;
+        int pessoa = 0;       // the person who has the CPF; 0: a new one
+        bool pula = false;    // already an employee of the client
+    };
+    std::vector<Plano> planos(size_t(L.count()));
+    QHash<QString, QVariant> lotacoes, cargos;
+
+    // The people of the packet's CPFs, in one statement (the CPFs bound as
+    // one JSON array): the first person of each CPF and whether he is an
+    // employee of the client already.
+    QSet<QString> cpfs;
+    QJsonArray lista;
     for (int i = 0; i < L.count(); ++i) {
+        const QString cpf = L.texto(i, "CPF");
+        if (!cpf.isEmpty() && !cpfs.contains(cpf)) {
+            cpfs.insert(cpf);
+            lista.append(cpf);
+        }
+    }
+    QHash<QString, std::pair<int, bool>> pessoas;
+    if (!lista.isEmpty()) {
+        const PgResult r = pgExec(db,
+                                  QStringLiteral("SELECT DISTINCT ON (P.Nro_Docto) P.Nro_Docto, P.ID_Pessoa,"
+                                                 " EXISTS (SELECT 1 FROM Cli_Funcionarios CF WHERE CF.ID_Cliente = $1"
+                                                 " AND CF.ID_Funcionario = P.ID_Pessoa) FROM Pessoas P"
+                                                 " WHERE P.Tipo_Pessoa = 0 AND P.Nro_Docto IN"
+                                                 " (SELECT jsonb_array_elements_text(CAST($2 AS jsonb)))"
+                                                 " ORDER BY P.Nro_Docto, P.ID_Pessoa"),
+                                  {cliente, QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact))});
+        for (int k = 0; k < r.rowCount(); ++k)
+            pessoas.insert(r.value(k, 0).toString(), {r.value(k, 1).toInt(), r.value(k, 2).toBool()});
+    }
+
+    cpfs.clear();
+    int novasPessoas = 0, novasAdmissoes = 0;
+    for (int i = 0; i < L.count(); ++i) {
+        Plano& p = planos[size_t(i)];
         const QString nome = L.texto(i, "Nome");
         const QString cpf = L.texto(i, "CPF");
         const QString amb = L.texto(i, "codAmb");
@@ -228,42 +275,65 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
             raiseUserMessage(QStringLiteral("Funcionário %1 (linha %2): %3 Nenhum funcionário foi gravado.")
                                  .arg(nome).arg(i + 1).arg(motivo));
         };
-        const PgResult amb_r = pgExec(db,
+        auto lot = lotacoes.find(amb);
+        if (lot == lotacoes.end()) {
+            const PgResult r = pgExec(db,
                                       QStringLiteral("SELECT ID_Lotacao FROM Cli_Lotacoes WHERE ID_Cliente = $1"
                                                      " AND Tipo_Lotacao = 2 AND COALESCE(ID_Estabelecimento, 0) = $2"
                                                      " AND vemo_chave_texto(codAmb) = vemo_chave_texto($3)"
                                                      " ORDER BY ID_Lotacao LIMIT 1"),
                                       {cliente, local, amb});
-        if (amb_r.rowCount() == 0)
-            recusa(QStringLiteral("o ambiente de código %1 não está cadastrado no local escolhido.").arg(amb));
-        const PgResult cargo_r = pgExec(db,
-                                        QStringLiteral("SELECT ID_Cargo FROM Cli_Cargos WHERE ID_Cliente = $1"
-                                                       " AND vemo_chave_texto(Cod_Cargo) = vemo_chave_texto($2)"
-                                                       " ORDER BY ID_Cargo LIMIT 1"),
-                                        {cliente, codCargo});
-        if (cargo_r.rowCount() == 0)
-            recusa(QStringLiteral("o cargo de código %1 não está cadastrado.").arg(codCargo));
-
-        // The person: the one with this CPF, else a new one.
-        int pessoa = 0;
-        if (!cpf.isEmpty()) {
-            const PgResult p = pgExec(db,
-                                      QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Tipo_Pessoa = 0"
-                                                     " AND Nro_Docto = $1 ORDER BY ID_Pessoa LIMIT 1"),
-                                      {cpf});
-            if (p.rowCount() > 0)
-                pessoa = p.value(0, 0).toInt();
+            lot = lotacoes.insert(amb, r.rowCount() > 0 ? r.value(0, 0) : QVariant());
         }
+        if (!lot->isValid())
+            recusa(QStringLiteral("o ambiente de código %1 não está cadastrado no local escolhido.").arg(amb));
+        auto car = cargos.find(codCargo);
+        if (car == cargos.end()) {
+            const PgResult r = pgExec(db,
+                                      QStringLiteral("SELECT ID_Cargo FROM Cli_Cargos WHERE ID_Cliente = $1"
+                                                     " AND vemo_chave_texto(Cod_Cargo) = vemo_chave_texto($2)"
+                                                     " ORDER BY ID_Cargo LIMIT 1"),
+                                      {cliente, codCargo});
+            car = cargos.insert(codCargo, r.rowCount() > 0 ? r.value(0, 0) : QVariant());
+        }
+        if (!car->isValid())
+            recusa(QStringLiteral("o cargo de código %1 não está cadastrado.").arg(codCargo));
+        p.lotacao = *lot;
+        p.cargo = *car;
+
+        // The person: the one with this CPF, else a new one. A CPF seen on an
+        // earlier row is that row's employee already.
+        if (!cpf.isEmpty()) {
+            if (cpfs.contains(cpf)) {
+                p.pula = true;
+                continue;
+            }
+            cpfs.insert(cpf);
+            const auto achada = pessoas.constFind(cpf);
+            if (achada != pessoas.cend()) {
+                p.pessoa = achada->first;
+                p.pula = achada->second;
+            }
+        }
+        if (p.pessoa == 0)
+            ++novasPessoas;
+        if (!p.pula)
+            ++novasAdmissoes;
+    }
+    int proximaPessoa = novasPessoas > 0 ? fNovosIDs(db, 0, QStringLiteral("ID_Pessoa"), novasPessoas) : 0;
+    int proximaAdmissao = novasAdmissoes > 0 ? fNovosIDs(db, 0, QStringLiteral("ID_Admissao"), novasAdmissoes) : 0;
+    int proximaOcupacao = novasAdmissoes > 0 ? fNovosIDs(db, 0, QStringLiteral("ID_Ocupacao"), novasAdmissoes) : 0;
+
+    for (int i = 0; i < L.count(); ++i) {
+        const Plano& p = planos[size_t(i)];
+        if (p.pula)
+            continue;
+        const QString nome = L.texto(i, "Nome");
+        int pessoa = p.pessoa;
         if (pessoa > 0) {
-            const PgResult cf = pgExec(db,
-                                       QStringLiteral("SELECT 1 FROM Cli_Funcionarios WHERE ID_Cliente = $1"
-                                                      " AND ID_Funcionario = $2"),
-                                       {cliente, pessoa});
-            if (cf.rowCount() > 0)
-                continue; // already an employee of the client
             pgExec(db, QStringLiteral("UPDATE Pessoas SET Funcionario = 1 WHERE ID_Pessoa = $1"), {pessoa});
         } else {
-            pessoa = fNovoID(db, 0, QStringLiteral("ID_Pessoa"));
+            pessoa = proximaPessoa++;
             pgExec(db,
                    QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, IE_RG, CCM_NIT, Cep,"
                                   " End_Nro, Complemento, Fone1, Email, Funcionario, Status, Dta_Cad, Hora_Cad,"
@@ -287,8 +357,8 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
                     L.valor(i, "Est_Civil").toInt(),
                     L.valor(i, "Cod_Pais").isValid() ? L.valor(i, "Cod_Pais").toInt() : 105});
         }
-        const int admissao = fNovoID(db, 0, QStringLiteral("ID_Admissao"));
-        const int ocupacao = fNovoID(db, 0, QStringLiteral("ID_Ocupacao"));
+        const int admissao = proximaAdmissao++;
+        const int ocupacao = proximaOcupacao++;
         pgExec(db,
                QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Cod_Funcionario, Status,"
                               " Vinculo, codCateg, Nome_Funcionario, CPF, RG, NIT, Dta_Nascimento, ID_Admissao,"
@@ -307,7 +377,7 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
                QStringLiteral("INSERT INTO Func_Lotacoes (ID_Admissao, ID_Ocupacao, ID_Local, ID_Lotacao, ID_Cargo,"
                               " ID_MapRisco, Dta_Inicio, Status, GFIP, S2240, ID_Usu_Cad) VALUES ($1, $2, $3, $4,"
                               " $5, $6, $7, 0, $8, $9, $10)"),
-               {admissao, ocupacao, local, amb_r.value(0, 0), cargo_r.value(0, 0), mapa, L.valor(i, "Dta_Admissao"),
+               {admissao, ocupacao, local, p.lotacao, p.cargo, mapa, L.valor(i, "Dta_Admissao"),
                 L.valor(i, "GFIP").isValid() ? L.valor(i, "GFIP").toInt() : 99, L.valor(i, "S2240"), usuario});
     }
     return {Value::boolean(true)};

@@ -340,6 +340,12 @@ Args fDownLoadFileServer(Session& s, const Args& args)
 
 int fNovoID(QSqlDatabase& db, int iEmpresa, const QString& sCampo)
 {
+    return fNovosIDs(db, iEmpresa, sCampo, 1);
+}
+
+int fNovosIDs(QSqlDatabase& db, int iEmpresa, const QString& sCampo, int iQtde)
+{
+    iQtde = qMax(1, iQtde);
     // Numbers a counter skips: the price tables 2 and 3 are reserved (the
     // first table is the base table 1, the next one 4).
     struct Reservados {
@@ -356,12 +362,18 @@ int fNovoID(QSqlDatabase& db, int iEmpresa, const QString& sCampo)
             ultimo = r.ultimo;
         }
     }
+    // A block is consecutive: it starts after the reserved numbers when it
+    // would take any of them.
     const PgResult r = pgExec(db, QStringLiteral(
-        "INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES ($1, $2, 1)"
+        "INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo)"
+        " VALUES ($1, $2, CASE WHEN 1 <= CAST($4 AS integer) AND CAST($5 AS integer) >= CAST($3 AS integer)"
+        " THEN CAST($4 AS integer) + CAST($5 AS integer) ELSE CAST($5 AS integer) END)"
         " ON CONFLICT (ID_Empresa, Campo) DO UPDATE SET ID_Campo ="
-        " CASE WHEN Nro_Seq.ID_Campo + 1 BETWEEN $3 AND $4 THEN $4 + 1 ELSE Nro_Seq.ID_Campo + 1 END"
-        " RETURNING ID_Campo"), {iEmpresa, sCampo, primeiro, ultimo});
-    return r.value(0, 0).toInt();
+        " CASE WHEN Nro_Seq.ID_Campo + 1 <= CAST($4 AS integer) AND Nro_Seq.ID_Campo + CAST($5 AS integer)"
+        " >= CAST($3 AS integer) THEN CAST($4 AS integer) + CAST($5 AS integer)"
+        " ELSE Nro_Seq.ID_Campo + CAST($5 AS integer) END"
+        " RETURNING ID_Campo"), {iEmpresa, sCampo, primeiro, ultimo, iQtde});
+    return r.value(0, 0).toInt() - iQtde + 1;
 }
 
 void registerServerMethods(Registry& registry)

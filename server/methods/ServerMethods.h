@@ -16,5 +16,9 @@ void registerServerMethods(Registry& registry);
 // numbered across companies), as fRetornaIDServer gives it: taken under the
 // counter row's lock inside the caller's transaction, never given back.
 int fNovoID(QSqlDatabase& db, int iEmpresa, const QString& sCampo);
+// iQtde consecutive new identifiers of the same counter in one step (for a
+// batch of rows); the first of them. The numbers a counter skips are not in
+// the block.
+int fNovosIDs(QSqlDatabase& db, int iEmpresa, const QString& sCampo, int iQtde);
 
 } // namespace vemo::server

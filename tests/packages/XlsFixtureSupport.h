@@ -153,11 +153,16 @@ inline QByteArray fPastaXls(const QList<QVariantList>& celulas, const QList<Nome
     const quint32 tamanho = quint32(qMax<qsizetype>(fluxo.size(), 4096));
     fluxo.append(QByteArray(qsizetype(tamanho) - fluxo.size(), '\0'));
     const int setoresDados = int((tamanho + 511) / 512);
-    int setoresFat = 1;
-    while (setoresFat * 128 < setoresFat + 1 + setoresDados)
+    // Past the header's 109 FAT sectors (a stream of about 7 MB), the others
+    // are listed in DIFAT sectors of 127 each, placed after the FAT.
+    int setoresFat = 1, setoresDifat = 0;
+    while (setoresFat * 128 < setoresFat + setoresDifat + 1 + setoresDados) {
         ++setoresFat;
-    constexpr quint32 kFim = 0xFFFFFFFE, kLivre = 0xFFFFFFFF, kFat = 0xFFFFFFFD;
-    const quint32 dirSetor = quint32(setoresFat);
+        setoresDifat = setoresFat > 109 ? (setoresFat - 109 + 126) / 127 : 0;
+    }
+    constexpr quint32 kFim = 0xFFFFFFFE, kLivre = 0xFFFFFFFF, kFat = 0xFFFFFFFD, kDifat = 0xFFFFFFFC;
+    const quint32 difatIni = quint32(setoresFat);
+    const quint32 dirSetor = difatIni + quint32(setoresDifat);
     const quint32 dadosIni = dirSetor + 1;
 
     QByteArray cab;
@@ -176,16 +181,26 @@ inline QByteArray fPastaXls(const QList<QVariantList>& celulas, const QList<Nome
     u32(cab, 4096);
     u32(cab, kFim);
     u32(cab, 0);
-    u32(cab, kFim);
-    u32(cab, 0);
+    u32(cab, setoresDifat > 0 ? difatIni : kFim);
+    u32(cab, quint32(setoresDifat));
     for (int i = 0; i < 109; ++i)
         u32(cab, i < setoresFat ? quint32(i) : kLivre);
+    QByteArray difat;
+    for (int d = 0; d < setoresDifat; ++d) {
+        for (int i = 0; i < 127; ++i) {
+            const int fatSetor = 109 + d * 127 + i;
+            u32(difat, fatSetor < setoresFat ? quint32(fatSetor) : kLivre);
+        }
+        u32(difat, d + 1 < setoresDifat ? difatIni + quint32(d) + 1 : kFim);
+    }
 
     QByteArray fat;
     for (int i = 0; i < setoresFat * 128; ++i) {
         quint32 v = kLivre;
         if (i < setoresFat)
             v = kFat;
+        else if (quint32(i) >= difatIni && quint32(i) < dirSetor)
+            v = kDifat;
         else if (quint32(i) == dirSetor)
             v = kFim;
         else if (quint32(i) >= dadosIni && quint32(i) < dadosIni + quint32(setoresDados))
@@ -217,7 +232,7 @@ inline QByteArray fPastaXls(const QList<QVariantList>& celulas, const QList<Nome
         dir += entrada(QString(), 0, 0xFFFFFFFF, 0, 0).replace(0x40, 2, QByteArray(2, '\0'));
 
     fluxo.append(QByteArray(qsizetype(setoresDados) * 512 - fluxo.size(), '\0'));
-    return cab + fat + dir + fluxo;
+    return cab + fat + difat + dir + fluxo;
 }
 
 inline bool fGravaPastaXls(const QString& arquivo, const QList<QVariantList>& celulas, const QList<NomeXls>& nomes)

@@ -123,11 +123,11 @@ protected:
 
     // The tool opened for the client with the workbook's range, the phase
     // chosen and validated.
-    void abre(TFrmPrinc_Upload& f, const QString& arquivo, int fase)
+    void abre(TFrmPrinc_Upload& f, const QString& arquivo, int fase, int cliente = kCliente)
     {
         SetHint(&f, QStringLiteral("1;%1;").arg(usuario()));
         f.RunFormShow();
-        f.EdCod_Empresa->setText(QString::number(kCliente));
+        f.EdCod_Empresa->setText(QString::number(cliente));
         f.pSaiCodEmpresa();
         f.pEscolheArquivo(arquivo);
         f.EdNome_Definido->setText(QStringLiteral("Dados"));
@@ -276,4 +276,78 @@ TEST_F(Upload, AWrongRangeIsRefusedWithThePhasesMessage)
     EXPECT_THROW(abre(f, pasta(m_planilhas, 2, {{"Soldador", "SOL"}}), 1), AbortException);
     EXPECT_EQ(log.texts(), QStringList{fMsgDivergenciaFase(1)});
     EXPECT_EQ(f.BtnValidar->text(), QStringLiteral("Validar Dados"));
+}
+
+// The server takes the employees' rows as they come: a CPF repeated in the
+// packet is stored once, a person already employed by the client is left as
+// he is, a person of another client becomes this client's employee too.
+TEST_F(Upload, TheServerStoresEachCpfOnceAndKeepsThoseAlreadyEmployed)
+{
+    constexpr int kOutro = 962101, kMapaOutro = 962120;
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Cod_Cliente, Status)"
+                        " VALUES (%1, 'Laboratório Upload Ltda', 1, '11444777000161', 1, %1, 0)")
+             .arg(kOutro));
+    exec(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente) VALUES (962110, %1)").arg(kOutro));
+    exec(QStringLiteral("INSERT INTO Cli_MapRiscos (ID_MapRisco, ID_Cliente, ID_Local, Status_PPRA) VALUES (%1, %2, 0, 2)")
+             .arg(kMapaOutro)
+             .arg(kOutro));
+    exec(QStringLiteral("INSERT INTO Cli_Ad (ID_Cliente, ID_Contrato, ID_MapRisco, eSocial) VALUES (%1, 962110, %2, 0)")
+             .arg(kOutro)
+             .arg(kMapaOutro));
+    exec(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao, codAmb, Status)"
+                        " VALUES (962130, %1, 2, 'Laboratório', 'LAB', 0)")
+             .arg(kOutro));
+    exec(QStringLiteral("INSERT INTO Cli_Cargos (ID_Cargo, ID_Cliente, Descricao, Cod_Cargo, Status)"
+                        " VALUES (962140, %1, 'Técnico', 'TEC', 0)")
+             .arg(kOutro));
+    // Two people on file: one of no client of ours yet, one already employed here.
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Funcionario, Status) VALUES"
+                        " (962150, 'Carla Antiga', 0, '98765432100', 0, 0), (962151, 'Davi Empregado', 0,"
+                        " '24681357928', 1, 0)"));
+    exec(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Nome_Funcionario, CPF, Status)"
+                        " VALUES (%1, 962151, 'Davi Empregado', '24681357928', 0)")
+             .arg(kOutro));
+
+    const auto linha = [](const char* nome, const char* cpf, const char* matricula) {
+        return funcionario({{"NOME_FUNCIONARIO", nome}, {"DATA_NASCIMENTO_FUNCIONARIO", "10/05/1990"},
+                            {"DATA_ADMISSAO_FUNCIONARIO", "01/02/2015"}, {"MATRICULA_FUNCIONARIO", matricula},
+                            {"CPF_FUNCIONARIO", cpf}, {"NIT(PIS/PASEP)_FUNCIONARIO", "12054878983"},
+                            {"CODIGO_AMBIENTE", "LAB"}, {"CODIGO_CARGO", "TEC"}, {"SEXO_FUNCIONARIO", "F"}});
+    };
+    TFrmPrinc_Upload f;
+    abre(f,
+         pasta(m_planilhas, 4,
+               {linha("Alice Nova", "12345678909", "A1"), linha("Carla Nova Ficha", "98765432100", "C1"),
+                linha("Davi Outra Vez", "24681357928", "D1")}),
+         fuFuncionarios, kOutro);
+    ASSERT_EQ(f.CdsFuncionariosOK->RecordCount(), 3);
+    // A workstation that sends Alice twice (the form's own check refuses that).
+    ClientDataSet* ok = f.CdsFuncionariosOK;
+    ASSERT_TRUE(ok->Locate("Nome", QVariant("Alice Nova")));
+    QVariantList copia;
+    for (int i = 0; i < ok->FieldCount(); ++i)
+        copia << ok->FieldByIndex(i)->Value();
+    copia[ok->FieldByName("Nome")->Index()] = QStringLiteral("Alice Repetida");
+    ok->AppendRecord(copia);
+    const int pessoasAntes = valor(QStringLiteral("SELECT COUNT(*) FROM Pessoas")).toInt();
+    EXPECT_EQ(envia(f), QStringList{QStringLiteral("Operação concluida com sucesso.")});
+
+    EXPECT_EQ(linhas(QStringLiteral("SELECT Nome_Funcionario || '|' || ID_Funcionario FROM Cli_Funcionarios"
+                                    " WHERE ID_Cliente = %1 ORDER BY 1")
+                         .arg(kOutro)),
+              (QStringList{QStringLiteral("Alice Nova|%1")
+                               .arg(valor(QStringLiteral("SELECT ID_Pessoa FROM Pessoas WHERE Nro_Docto = '12345678909'"))
+                                        .toInt()),
+                           QStringLiteral("Carla Nova Ficha|962150"), QStringLiteral("Davi Empregado|962151")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Pessoas")).toInt(), pessoasAntes + 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT Funcionario FROM Pessoas WHERE ID_Pessoa = 962150")).toInt(), 1);
+    // Each new employment has its admission and occupation.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Cli_Funcionarios CF JOIN Func_Admissoes FA ON FA.ID_Admissao ="
+                                   " CF.ID_Admissao JOIN Func_Lotacoes FL ON FL.ID_Ocupacao = CF.ID_Ocupacao"
+                                   " AND FL.ID_Admissao = FA.ID_Admissao WHERE CF.ID_Cliente = %1 AND FL.ID_Lotacao ="
+                                   " 962130 AND FL.ID_Cargo = 962140 AND FL.ID_MapRisco = %2")
+                        .arg(kOutro)
+                        .arg(kMapaOutro))
+                  .toInt(),
+              2);
 }

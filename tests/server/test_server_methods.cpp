@@ -5,6 +5,7 @@
 #include "support/TestServer.h"
 
 #include "server/core/DbErrors.h"
+#include "server/methods/ServerMethods.h"
 
 #include "platform/data/Errors.h"
 #include "platform/remote/RemoteConnection.h"
@@ -160,6 +161,43 @@ TEST_F(ServerMethodsTest, RetornaIdCountsPerKeyAndPerCompany)
 
     EXPECT_EQ(client->error(QStringLiteral("fRetornaID"), {Value::text(QStringLiteral("abc")), Value::text(QStringLiteral("ID_X"))}),
               QStringLiteral("Empresa inválida para o identificador: abc"));
+}
+
+// A block of identifiers for a batch: consecutive, after the counter, and
+// clear of the numbers a counter skips (price tables 2 and 3).
+TEST_F(ServerMethodsTest, NovosIdsTakesOneConsecutiveBlockClearOfTheReservedNumbers)
+{
+    struct Caso {
+        const char* campo;
+        int inicio; // the counter before; -1: no counter row yet
+        int qtde;
+        int primeiro, depois;
+    };
+    const Caso casos[] = {
+        {"ID_TabPreco", -1, 1, 1, 1},     {"ID_TabPreco", -1, 3, 4, 6},     {"ID_TabPreco", 1, 1, 4, 4},
+        {"ID_TabPreco", 1, 2, 4, 5},      {"ID_TabPreco", 0, 1, 1, 1},      {"ID_TabPreco", 10, 5, 11, 15},
+        {"ID_BlocoTeste", -1, 20000, 1, 20000}, {"ID_BlocoTeste", 7, 3, 8, 10}, {"ID_BlocoTeste", 7, 0, 8, 8},
+    };
+    QSqlDatabase db = TestServer::shared().database();
+    const QString contador = QStringLiteral("SELECT ID_Campo FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = '%1'");
+    // The price tables' counter of the suite is put back as it was.
+    const int tabPreco = countRows(contador.arg(QStringLiteral("ID_TabPreco")));
+    for (const Caso& c : casos) {
+        const QString campo = QString::fromLatin1(c.campo);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = '%1'").arg(campo)));
+        if (c.inicio >= 0) {
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Nro_Seq (ID_Empresa, Campo, ID_Campo) VALUES (0, '%1', %2)")
+                                   .arg(campo)
+                                   .arg(c.inicio)));
+        }
+        EXPECT_EQ(server::fNovosIDs(db, 0, campo, c.qtde), c.primeiro) << c.campo << " from " << c.inicio << " x" << c.qtde;
+        EXPECT_EQ(countRows(contador.arg(campo)), c.depois) << c.campo << " from " << c.inicio << " x" << c.qtde;
+    }
+    QSqlQuery(db).exec(tabPreco < 0
+                           ? QStringLiteral("DELETE FROM Nro_Seq WHERE ID_Empresa = 0 AND Campo = 'ID_TabPreco'")
+                           : QStringLiteral("UPDATE Nro_Seq SET ID_Campo = %1 WHERE ID_Empresa = 0 AND Campo ="
+                                            " 'ID_TabPreco'").arg(tabPreco));
 }
 
 TEST_F(ServerMethodsTest, RetornaIdNeverHandsOutAValueTwiceToConcurrentSessions)
