@@ -482,6 +482,14 @@ TEST_F(ModComercial, FollowUpAddsListsFiltersAndDeletesThePartysAppointments)
         f.CmbTipoPesquisa->setCurrentIndex(0);
         f.EdTextoPesquisa->setText(QStringLiteral("aurora"));
         f.BtnPesquisa->click();
+        // The search grid draws the prospect in its colour, the client plainly.
+        for (const auto& [pessoa, cor] : {std::pair{kProspect, QColor(0xEB, 0x44, 0x14)}, std::pair{kCliente, QColor()}}) {
+            ASSERT_TRUE(dm.CdsClientes->Locate(QStringLiteral("ID_Pessoa"), pessoa));
+            EXPECT_EQ(f.DBGridPesquisa->model()->index(dm.CdsClientes->RecNo() - 1, 0).data(Qt::ForegroundRole)
+                          .value<QColor>(),
+                      cor)
+                << pessoa;
+        }
         ASSERT_TRUE(dm.CdsClientes->Locate(QStringLiteral("ID_Pessoa"), kCliente));
         f.DBGridPesquisaDblClick();
         f.PgcComercial->setCurrentWidget(f.TbsFollowUp);
