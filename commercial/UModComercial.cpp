@@ -2,7 +2,9 @@
 
 #include "UModComercialRegras.h"
 
+#include "core/MainWindowState.h"
 #include "core/UCamposModulos.h"
+#include "core/UCompromissos.h"
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -286,9 +289,34 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     gPesq->addWidget(LbQtdeRegistros, 1, 0);
     botoes(TbsProspeccao, gPesq, "", BtnIncluir, BtnEditar, BtnExcluir);
 
-    auto* gFu = new QVBoxLayout(TbsFollowUp);
+    auto* gFu = new QGridLayout(TbsFollowUp);
     DBGridFollowUp = grade(TbsFollowUp, "DBGridFollowUp", CdsFollowup);
-    gFu->addWidget(DBGridFollowUp);
+    gFu->addWidget(DBGridFollowUp, 0, 0, 1, 5);
+    ChkMeusCompromissos = MakeNamed<QCheckBox>(TbsFollowUp, "ChkMeusCompromissos");
+    ChkMeusCompromissos->setText(QStringLiteral("Só Meus Compromissos"));
+    gFu->addWidget(ChkMeusCompromissos, 1, 0);
+    botoes(TbsFollowUp, gFu, "Fu", BtnIncluirFu, BtnEditarFu, BtnExcluirFu);
+    DBGridFollowUp->SetRowColorCallback([this](int linha, int papel) -> QVariant {
+        const Field* status = CdsFollowup->Active() ? CdsFollowup->FindField(QStringLiteral("Status")) : nullptr;
+        const Field* data = status ? CdsFollowup->FindField(QStringLiteral("Dta_Inicio")) : nullptr;
+        if (papel != Qt::ForegroundRole || !data)
+            return {};
+        const QColor cor = fCorFollowUp(CdsFollowup->valueAt(linha, status->Index()).toInt(),
+                                        CdsFollowup->valueAt(linha, data->Index()).toDate(),
+                                        mainWindowState().DataTrabalho);
+        return cor.isValid() ? QVariant(cor) : QVariant();
+    });
+    DBGridPesquisa->SetRowColorCallback([this](int linha, int papel) -> QVariant {
+        const ClientDataSet* ds = DBGridPesquisa->dataSource() ? DBGridPesquisa->dataSource()->DataSet() : nullptr;
+        if (papel != Qt::ForegroundRole || !ds || !ds->Active())
+            return {};
+        const auto valor = [&](const char* nome) {
+            const Field* f = ds->FindField(QString::fromLatin1(nome));
+            return f ? ds->valueAt(linha, f->Index()) : QVariant();
+        };
+        const QColor cor = fCorPesquisa(Modo(), valor("Prospect"), valor("Status"));
+        return cor.isValid() ? QVariant(cor) : QVariant();
+    });
 
     auto* gOrc = new QGridLayout(TbsOrcamentos);
     DBGridOrcamentos = grade(TbsOrcamentos, "DBGridOrcamentos", CdsOrcamentos);
@@ -333,6 +361,21 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
         Guard([this] {
             if (CdsPedidos->Active() && !CdsPedidos->IsEmpty())
                 pAbreFormPedido(CdsPedidos);
+        });
+    });
+    connect(BtnIncluirFu, &QPushButton::clicked, this, [this] { Guard([this] { BtnIncluirFuClick(true); }); });
+    connect(BtnEditarFu, &QPushButton::clicked, this, [this] { Guard([this] { BtnIncluirFuClick(false); }); });
+    connect(BtnExcluirFu, &QPushButton::clicked, this, [this] { Guard([this] { BtnIncluirFuClick(false, true); }); });
+    connect(DBGridFollowUp, &QAbstractItemView::doubleClicked, this, [this] {
+        Guard([this] {
+            if (BtnEditarFu->isEnabled())
+                BtnIncluirFuClick(false);
+        });
+    });
+    connect(ChkMeusCompromissos, &QCheckBox::clicked, this, [this] {
+        Guard([this] {
+            pAbreFollowUp();
+            pHabBotoes();
         });
     });
     connect(PgcComercial, &QTabWidget::currentChanged, this, [this](int i) { Guard([this, i] { pPagina(i); }); });
@@ -609,14 +652,20 @@ void TFrmModComercial::pAbreFollowUp()
     Params p;
     p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, idEmpresa());
     p.add(QStringLiteral("ID_Pessoa"), FieldType::Integer, IdParte());
+    // "Só Meus Compromissos": the logged user's own appointments only.
+    const bool meus = ChkMeusCompromissos->isChecked();
+    if (meus)
+        p.add(QStringLiteral("ID_Proprietario"), FieldType::Integer,
+              DM1->CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger());
     CdsFollowup->SetData(
         TServerMethodsClient(DM1->SQLConn)
             .fRetornaDataSetParams(
                 QStringLiteral("SELECT C.ID_Compromisso, C.Dta_Inicio, C.Hora_Inicio, C.Assunto, C.Status,"
                                " TC.Descricao AS Dsc_TipoCompromisso FROM Compromissos C"
                                " INNER JOIN Tipos_Compromisso TC ON TC.ID_TipoCompromisso = C.ID_TipoCompromisso"
-                               " WHERE C.ID_Empresa = :ID_Empresa AND C.ID_Pessoa = :ID_Pessoa"
-                               " ORDER BY C.Dta_Inicio DESC, C.Hora_Inicio DESC"),
+                               " WHERE C.ID_Empresa = :ID_Empresa AND C.ID_Pessoa = :ID_Pessoa")
+                    + (meus ? QStringLiteral(" AND C.ID_Proprietario = :ID_Proprietario") : QString())
+                    + QStringLiteral(" ORDER BY C.Dta_Inicio DESC, C.Hora_Inicio DESC"),
                 p)
             .decode());
     const QList<std::pair<const char*, const char*>> titulos = {
@@ -625,6 +674,8 @@ void TFrmModComercial::pAbreFollowUp()
         if (Field* c = CdsFollowup->FindField(QString::fromLatin1(campo)))
             c->SetDisplayLabel(QString::fromUtf8(titulo));
     }
+    if (Field* hora = CdsFollowup->FindField(QStringLiteral("Hora_Inicio")))
+        hora->SetDisplayFormat(QStringLiteral("hh:nn"));
     DBGridFollowUp->SetColumns({QStringLiteral("Dsc_TipoCompromisso"), QStringLiteral("Assunto"),
                                 QStringLiteral("Dta_Inicio"), QStringLiteral("Hora_Inicio")});
 }
@@ -652,6 +703,26 @@ void TFrmModComercial::pHabBotoes()
     const bool orcamentos = BtnIncluirOrc->isEnabled() && CdsOrcamentos->Active() && !CdsOrcamentos->IsEmpty();
     BtnEditarOrc->setEnabled(orcamentos);
     BtnExcluirOrc->setEnabled(orcamentos);
+    BtnIncluirFu->setEnabled(IdParte() > 0);
+    const bool compromissos = BtnIncluirFu->isEnabled() && CdsFollowup->Active() && !CdsFollowup->IsEmpty();
+    BtnEditarFu->setEnabled(compromissos);
+    BtnExcluirFu->setEnabled(compromissos);
+}
+
+void TFrmModComercial::BtnIncluirFuClick(bool bIncluir, bool bExcluir)
+{
+    const int id = bIncluir ? -1 : CdsFollowup->FieldByName(QStringLiteral("ID_Compromisso"))->AsInteger();
+    if (bExcluir) {
+        if (fExcluiCompromisso(id))
+            CdsFollowup->Delete();
+    } else {
+        int gravado = 0;
+        if (fAbreCompromisso(id, gravado, EdNome_Cliente->text(), QString(), IdParte(), 1) == mrOk && bIncluir) {
+            pAbreFollowUp();
+            CdsFollowup->Locate(QStringLiteral("ID_Compromisso"), gravado);
+        }
+    }
+    pHabBotoes();
 }
 
 void TFrmModComercial::BtnIncluirClick(QPushButton* Sender)

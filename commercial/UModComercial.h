@@ -17,6 +17,7 @@
 #include <QDate>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
@@ -89,6 +90,10 @@ public:
     QPushButton* BtnEditar;
     QPushButton* BtnExcluir;
     DBGrid* DBGridFollowUp;
+    QPushButton* BtnIncluirFu;
+    QPushButton* BtnEditarFu;
+    QPushButton* BtnExcluirFu;
+    QCheckBox* ChkMeusCompromissos; // "Só Meus Compromissos"
     DBGrid* DBGridOrcamentos;
     QPushButton* BtnIncluirOrc;
     QPushButton* BtnEditarOrc;
@@ -116,6 +121,9 @@ public:
     void pDetalhaCliente();
     void pAbreOrcamentos();
     void pAbrePedidos();
+    // The follow-up page's "Incluir" (bIncluir), "Editar" and "Excluir"
+    // (bExcluir) of the party's appointments.
+    void BtnIncluirFuClick(bool bIncluir, bool bExcluir = false);
 
 protected:
     void FormShow() override;

@@ -1,5 +1,7 @@
 #include "UModComercialRegras.h"
 
+#include "core/UConversoes.h"
+
 namespace vemo {
 
 EstadoModo fEstadoModo(int iModo)
@@ -69,6 +71,27 @@ QString fTextoCNAE(const QString& sCod_CNAE, const QVariant& vGrau_Risco)
         return QString();
     return c.left(4) + u'-' + c.mid(4, 1) + u'-' + c.mid(5, 2) + QStringLiteral(" / ")
            + (vGrau_Risco.isNull() ? QString() : QString::number(vGrau_Risco.toInt()));
+}
+
+QColor fCorFollowUp(int iStatus, const QDate& dInicio, const QDate& dTrabalho)
+{
+    constexpr TColor kConcluido = 48992;  // 0x00BF60
+    constexpr TColor kAgendado = 16744448; // 0xFF8000
+    if (iStatus == 3)
+        return TColorToQColor(kConcluido);
+    if (!dInicio.isValid() || !dTrabalho.isValid())
+        return {};
+    return dInicio >= dTrabalho ? TColorToQColor(kAgendado) : QColor(Qt::red);
+}
+
+QColor fCorPesquisa(int iModo, const QVariant& vProspect, const QVariant& vStatus)
+{
+    constexpr TColor kProspect = 1328363; // 0x1444EB
+    if (iModo == mcPessoas && vProspect.isValid() && !vProspect.isNull() && vProspect.toInt() == 1)
+        return TColorToQColor(kProspect);
+    if (iModo == mcPedidos && vStatus.isValid() && !vStatus.isNull() && vStatus.toInt() == 4)
+        return QColor(Qt::red);
+    return {};
 }
 
 } // namespace vemo

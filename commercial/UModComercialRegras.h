@@ -5,6 +5,7 @@
 
 #include "platform/data/DataPacket.h"
 
+#include <QColor>
 #include <QDate>
 #include <QString>
 
@@ -59,5 +60,14 @@ int fTabelaPrecoParte(const QVariant& vID_TabPreco);
 // The activity and degree text: "dddd-d-dd / g" of the activity's code and
 // the degree (empty without a code).
 QString fTextoCNAE(const QString& sCod_CNAE, const QVariant& vGrau_Risco);
+
+// The follow-up list's text colour of an appointment (stored colours are
+// BGR): done (Status 3) 48992, green RGB 60BF00; dated on or after the
+// working date 16744448, blue RGB 0080FF; dated before it red. No colour
+// (an invalid QColor) for an open one without a date.
+QColor fCorFollowUp(int iStatus, const QDate& dInicio, const QDate& dTrabalho);
+// The search grid's text colour of a row: in mode 0 a prospect (Prospect 1)
+// 1328363, RGB EB4414; in mode 3 an order with Status 4 red. Else no colour.
+QColor fCorPesquisa(int iModo, const QVariant& vProspect, const QVariant& vStatus);
 
 } // namespace vemo

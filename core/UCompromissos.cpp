@@ -977,10 +977,14 @@ void TFrmCompromissos::FormClose()
         ds->Close();
 }
 
-int fAbreCompromisso(int iID, int& iIDGravado, const QString& sPessoa, const QString& sContato)
+namespace {
+
+// Opens TDM1::CdsCompromissos on one appointment (or, for an id below 1, on
+// none) and closes it when the returned guard goes.
+auto abreCompromissos(int iID)
 {
     ClientDataSet* ds = DM1->CdsCompromissos;
-    const auto fecha = qScopeGuard([ds] {
+    auto fecha = qScopeGuard([ds] {
         if (ds->IsEditing())
             ds->Cancel();
         ds->Close();
@@ -991,18 +995,43 @@ int fAbreCompromisso(int iID, int& iIDGravado, const QString& sPessoa, const QSt
         ds->FetchParams();
     ds->params()[0].value = iID < 1 ? -1 : iID;
     ds->Open();
-    if (iID < 1)
+    return fecha;
+}
+
+} // namespace
+
+int fAbreCompromisso(int iID, int& iIDGravado, const QString& sPessoa, const QString& sContato, int iID_Pessoa,
+                     int iTagID)
+{
+    ClientDataSet* ds = DM1->CdsCompromissos;
+    const auto fecha = abreCompromissos(iID);
+    if (iID < 1) {
         ds->Append();
-    else if (ds->IsEmpty())
+        if (iID_Pessoa > 0)
+            ds->FieldByName(QStringLiteral("ID_Pessoa"))->SetAsInteger(iID_Pessoa);
+    } else if (ds->IsEmpty()) {
         return 0;
+    }
     TFrmCompromissos form;
-    SetTag(form.LbID, 0);
+    SetTag(form.LbID, iTagID);
     SetHint(form.LbPessoa, sPessoa);
     SetHint(form.LbContato, sContato);
     const int resultado = ShowModal(&form);
     if (resultado == mrOk)
         iIDGravado = ds->FieldByName(QStringLiteral("ID_Compromisso"))->AsInteger();
     return resultado;
+}
+
+bool fExcluiCompromisso(int iID)
+{
+    ClientDataSet* ds = DM1->CdsCompromissos;
+    const auto fecha = abreCompromissos(iID);
+    if (iID < 1 || ds->IsEmpty())
+        return false;
+    if (!Confirma(QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?")))
+        return false;
+    ds->Delete();
+    return ds->ApplyUpdates(0) == 0;
 }
 
 } // namespace vemo

@@ -154,9 +154,16 @@ void pRegistraCompromissos();
 
 // Opens an appointment as the agenda, the reminders window and the
 // dispatcher do: iID below 1 appends a new one (sPessoa, sContato: names
-// shown for it); an id with no row shows nothing (returns 0). Returns the
-// modal result; iIDGravado receives the stored appointment's id after OK.
+// shown for it; iID_Pessoa above 0: the person it concerns); an id with no
+// row shows nothing (returns 0). iTagID is the Tag of the form's LbID.
+// Returns the modal result; iIDGravado receives the stored appointment's id
+// after OK. TDM1::CdsCompromissos is closed afterwards in every case.
+int fAbreCompromisso(int iID, int& iIDGravado, const QString& sPessoa = {}, const QString& sContato = {},
+                     int iID_Pessoa = 0, int iTagID = 0);
+// Deletes a stored appointment (with its expense and text rows) after the
+// question "Deseja realmente excluir ( Deletar ) este registro ?". False
+// when the id has no row or the answer is No; a refused apply raises.
 // TDM1::CdsCompromissos is closed afterwards in every case.
-int fAbreCompromisso(int iID, int& iIDGravado, const QString& sPessoa = {}, const QString& sContato = {});
+bool fExcluiCompromisso(int iID);
 
 } // namespace vemo

@@ -1,5 +1,6 @@
 #include "Agenda.h"
 
+#include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
 #include "server/core/Registry.h"
 #include "server/core/ServerContext.h"
@@ -96,8 +97,19 @@ QList<int> idsCompromissos(const QString& lista)
 
 void registerAgenda(Registry& registry)
 {
-    registry.addProvider(kUsuarios, tableProvider(QStringLiteral("DspCompromissos"), QStringLiteral("Compromissos"),
-                                                  QStringLiteral("ID_Compromisso")));
+    ProviderDef compromissos =
+        tableProvider(QStringLiteral("DspCompromissos"), QStringLiteral("Compromissos"), QStringLiteral("ID_Compromisso"));
+    // An appointment's expense and text rows are its own: they go with it,
+    // in the same transaction.
+    compromissos.beforeUpdateRow = [](Session& s, const QVariant&, const Delta& delta, DeltaRow& row) {
+        if (row.state != RowState::Deleted)
+            return;
+        const QVariant id = LinhaDelta(delta, row).chave("ID_Compromisso");
+        for (const char* tabela : {"Comp_Ad", "Comp_Obs"})
+            pgExec(s.database(), QStringLiteral("DELETE FROM %1 WHERE ID_Compromisso = $1").arg(QLatin1String(tabela)),
+                   {id});
+    };
+    registry.addProvider(kUsuarios, compromissos);
     registry.addProvider(kUsuarios, detalhe("DspComp_Ad", "Comp_Ad"));
     registry.addProvider(kUsuarios, detalhe("DspComp_Obs", "Comp_Obs"));
 

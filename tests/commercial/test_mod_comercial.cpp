@@ -7,12 +7,16 @@
 
 #include "commercial/UModComercial.h"
 #include "commercial/UModComercialRegras.h"
+#include "core/MainWindowState.h"
+#include "core/UCompromissos.h"
 #include "core/UFuncoesForm.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/TagHint.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -91,6 +95,44 @@ TEST(ModComercialRegras, PartyPriceTableAndActivityText)
     EXPECT_EQ(fTabelaPrecoParte(61), 61);
     EXPECT_EQ(fTextoCNAE(QStringLiteral("8630503"), 3), QStringLiteral("8630-5-03 / 3"));
     EXPECT_EQ(fTextoCNAE(QString(), 3), QString());
+}
+
+TEST(ModComercialRegras, GridColoursFromTheStoredBgrValues)
+{
+    const QDate hoje(2026, 5, 10);
+    struct Caso {
+        int status;
+        QDate inicio;
+        QColor cor;
+    };
+    const Caso followUp[] = {
+        {3, hoje.addDays(-5), QColor(0x60, 0xBF, 0x00)}, // done, even when past
+        {3, hoje.addDays(5), QColor(0x60, 0xBF, 0x00)},
+        {0, hoje, QColor(0x00, 0x80, 0xFF)},             // on the working date
+        {1, hoje.addDays(1), QColor(0x00, 0x80, 0xFF)},
+        {0, hoje.addDays(-1), QColor(Qt::red)},          // overdue
+        {2, hoje.addDays(-30), QColor(Qt::red)},
+        {0, QDate(), QColor()},
+    };
+    for (const Caso& c : followUp)
+        EXPECT_EQ(fCorFollowUp(c.status, c.inicio, hoje), c.cor) << c.status << " " << c.inicio.toString().toStdString();
+
+    struct CasoPesquisa {
+        int modo;
+        QVariant prospect, status;
+        QColor cor;
+    };
+    const CasoPesquisa pesquisa[] = {
+        {mcPessoas, 1, QVariant(), QColor(0xEB, 0x44, 0x14)},
+        {mcPessoas, 0, QVariant(), QColor()},
+        {mcPessoas, QVariant(), 4, QColor()},
+        {mcPedidos, QVariant(), 4, QColor(Qt::red)},
+        {mcPedidos, 1, 3, QColor()},
+        {mcOrcamentos, QVariant(), 4, QColor()},
+        {mcOrcamentos, 1, QVariant(), QColor()},
+    };
+    for (const CasoPesquisa& c : pesquisa)
+        EXPECT_EQ(fCorPesquisa(c.modo, c.prospect, c.status), c.cor) << c.modo << " " << c.prospect.toInt();
 }
 
 constexpr int kCliente = 960810;
@@ -409,3 +451,103 @@ TEST_F(ModComercial, TheServerRefusesThePartyDetailAndQuoteSearchWithoutTheirRig
 }
 
 } // namespace
+
+namespace {
+
+int contagem(const QString& tabela, int id)
+{
+    return valorSql(QStringLiteral("SELECT count(*) FROM %1 WHERE ID_Compromisso = %2").arg(tabela).arg(id)).toInt();
+}
+
+} // namespace
+
+TEST_F(ModComercial, FollowUpAddsListsFiltersAndDeletesThePartysAppointments)
+{
+    sql(QStringLiteral("DELETE FROM Comp_Ad WHERE ID_Compromisso IN (SELECT ID_Compromisso FROM Compromissos"
+                       " WHERE ID_Pessoa = %1)")
+            .arg(kCliente));
+    sql(QStringLiteral("DELETE FROM Comp_Obs WHERE ID_Compromisso IN (SELECT ID_Compromisso FROM Compromissos"
+                       " WHERE ID_Pessoa = %1)")
+            .arg(kCliente));
+    sql(QStringLiteral("DELETE FROM Compromissos WHERE ID_Pessoa = %1").arg(kCliente));
+    // Another user's overdue visit to the client.
+    sql(QStringLiteral("INSERT INTO Compromissos (ID_Compromisso, ID_Empresa, ID_Proprietario, ID_TipoCompromisso,"
+                       " ID_Pessoa, Assunto, Dta_Inicio, Hora_Inicio, Status, Concluido, ID_Usu_Cad)"
+                       " VALUES (960830, 1, 960831, 1, %1, 'Visita do colega', '2020-01-10', '09:00', 0, 0, 960831)")
+            .arg(kCliente));
+    mainWindowState().DataTrabalho = QDate::currentDate();
+
+    comMesa([&](TFrmModComercial& f) {
+        EXPECT_FALSE(f.BtnIncluirFu->isEnabled()) << "no appointment without a party";
+        f.CmbTipoPesquisa->setCurrentIndex(0);
+        f.EdTextoPesquisa->setText(QStringLiteral("aurora"));
+        f.BtnPesquisa->click();
+        // The search grid draws the prospect in its colour, the client plainly.
+        for (const auto& [pessoa, cor] : {std::pair{kProspect, QColor(0xEB, 0x44, 0x14)}, std::pair{kCliente, QColor()}}) {
+            ASSERT_TRUE(dm.CdsClientes->Locate(QStringLiteral("ID_Pessoa"), pessoa));
+            EXPECT_EQ(f.DBGridPesquisa->model()->index(dm.CdsClientes->RecNo() - 1, 0).data(Qt::ForegroundRole)
+                          .value<QColor>(),
+                      cor)
+                << pessoa;
+        }
+        ASSERT_TRUE(dm.CdsClientes->Locate(QStringLiteral("ID_Pessoa"), kCliente));
+        f.DBGridPesquisaDblClick();
+        f.PgcComercial->setCurrentWidget(f.TbsFollowUp);
+        ClientDataSet* lista = f.CdsFollowup;
+        ASSERT_TRUE(lista->Active());
+        EXPECT_EQ(lista->RecordCount(), 1);
+        EXPECT_TRUE(f.BtnIncluirFu->isEnabled());
+        EXPECT_TRUE(f.BtnEditarFu->isEnabled());
+        EXPECT_EQ(f.DBGridFollowUp->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red))
+            << "overdue";
+
+        // "Incluir": a new appointment of the party, shown with its name.
+        QString pessoa;
+        ModalScope compromisso([&](QDialog* d) {
+            auto* c = dynamic_cast<TFrmCompromissos*>(d);
+            if (!c)
+                return int(mrCancel);
+            pessoa = c->EdNome_Pessoa->text();
+            auto* ds = c->DsCompromissos->DataSet();
+            ds->FieldByName(QStringLiteral("Assunto"))->SetAsString(QStringLiteral("Apresentar proposta"));
+            ds->FieldByName(QStringLiteral("Dta_Inicio"))->SetValue(QDate::currentDate().addDays(3));
+            ds->FieldByName(QStringLiteral("Hora_Inicio"))->SetValue(QTime(14, 0));
+            c->pHabilita();
+            c->BtnOk->click();
+            return c->result();
+        });
+        log.clear();
+        f.BtnIncluirFu->click();
+        EXPECT_EQ(pessoa, QStringLiteral("Aurora Metalúrgica Ltda"));
+        ASSERT_EQ(lista->RecordCount(), 2) << log.texts().join(u'|').toStdString();
+        const int id = lista->FieldByName(QStringLiteral("ID_Compromisso"))->AsInteger();
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("Assunto"))->AsString(), QStringLiteral("Apresentar proposta"))
+            << "the new appointment is the current row";
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_Pessoa FROM Compromissos WHERE ID_Compromisso = %1").arg(id)).toInt(),
+                  kCliente);
+        const int linha = lista->RecNo() - 1;
+        EXPECT_EQ(f.DBGridFollowUp->model()->index(linha, 0).data(Qt::ForegroundRole).value<QColor>(),
+                  QColor(0x00, 0x80, 0xFF))
+            << "scheduled after the working date";
+
+        // "Só Meus Compromissos" leaves out the colleague's visit.
+        f.ChkMeusCompromissos->click();
+        ASSERT_EQ(lista->RecordCount(), 1);
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("ID_Compromisso"))->AsInteger(), id);
+
+        // "Excluir": No keeps it; Yes deletes it with its expense and text rows.
+        EXPECT_EQ(contagem(QStringLiteral("Comp_Ad"), id), 1);
+        log.answer(mbNo);
+        f.BtnExcluirFu->click();
+        EXPECT_EQ(lista->RecordCount(), 1);
+        EXPECT_EQ(contagem(QStringLiteral("Compromissos"), id), 1);
+        log.answer(mbYes);
+        f.BtnExcluirFu->click();
+        EXPECT_TRUE(lista->IsEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_FALSE(f.BtnEditarFu->isEnabled());
+        EXPECT_FALSE(f.BtnExcluirFu->isEnabled());
+        for (const char* t : {"Compromissos", "Comp_Ad", "Comp_Obs"})
+            EXPECT_EQ(contagem(QString::fromLatin1(t), id), 0) << t;
+        EXPECT_EQ(contagem(QStringLiteral("Compromissos"), 960830), 1) << "the colleague's visit stays";
+    });
+}
