@@ -89,7 +89,8 @@ QString fSegmentoQ240(const QString& banco, const TbkTitulo& t, int sequencia, c
     r.N(19, 15, SomenteDigitos(t.Sacado.NumeroCPFCGC)).A(34, 40, t.Sacado.Nome);
     r.A(74, 40, e.Rua + QLatin1Char(' ') + e.Numero + QLatin1Char(' ') + e.Complemento).A(114, 15, e.Bairro);
     r.A0(129, 8, SomenteDigitos(e.CEP)).A(137, 15, e.Cidade).R(152, 2, e.Estado);
-    r.L(154, "0").Zeros(155, 15).Brancos(170, 40).L(210, pos210).Brancos(213, 20).Brancos(233, 8);
+    const int fim = 210 + int(qstrlen(pos210));
+    r.L(154, "0").Zeros(155, 15).Brancos(170, 40).L(210, pos210).Brancos(fim, 241 - fim);
     return r.Fim();
 }
 
@@ -98,6 +99,13 @@ QString fTrailerLote240(const QString& banco, int registros)
     TbkRegistro r(240);
     r.L(1, banco).L(4, "0001").L(8, "5").Brancos(9, 9).N(18, 6, registros).Zeros(24, 6).Zeros(30, 17);
     r.Brancos(47, 23).Zeros(70, 6).Zeros(76, 17).Brancos(93, 31).Brancos(124, 117);
+    return r.Fim();
+}
+
+QString fTrailerLote240Contagem(const QString& banco, int registros)
+{
+    TbkRegistro r(240);
+    r.L(1, banco).L(4, "0001").L(8, "5").Brancos(9, 9).N(18, 6, registros).Brancos(24, 217);
     return r.Fim();
 }
 
@@ -162,12 +170,16 @@ void cedente(TbkTitulo& t, const QString& h)
     conta.DigitoConta = p(71, 71);
 }
 
+void ocorrenciaT(TbkTitulo& t, const QString& l)
+{
+    t.OcorrenciaOriginal = fPosicoes(l, 16, 17);
+    t.DescricaoOcorrenciaOriginal.clear();
+    t.TipoOcorrencia = fTipoOcorrenciaRetorno240(fLerInteiro(t.OcorrenciaOriginal));
+}
+
 void segmentoT(TbkTitulo& t, const QString& l)
 {
     const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-    t.OcorrenciaOriginal = p(16, 17);
-    t.DescricaoOcorrenciaOriginal.clear();
-    t.TipoOcorrencia = fTipoOcorrenciaRetorno240(fLerInteiro(t.OcorrenciaOriginal));
     t.DataVencimento = fLerDataDDMMAAAA(p(74, 81));
     t.ValorDocumento = fLerValor(p(82, 96));
     t.Sacado.TipoInscricao = tipoInscricao1(p(133, 133));
@@ -211,8 +223,10 @@ bool pGerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remessa, const Tbk
         pConfereVencimento(t);
         linhas << banco.SegmentoP(t, 2 * i + 1) << fSegmentoQ240(banco.Codigo, t, 2 * i + 2, banco.Q210);
     }
-    linhas << fTrailerLote240(banco.Codigo, int(linhas.size()));
-    linhas << fTrailerArquivo240(banco.Codigo, int(linhas.size()) + 1);
+    linhas << (banco.TrailerLote ? banco.TrailerLote(int(linhas.size()))
+                                 : fTrailerLote240(banco.Codigo, int(linhas.size())));
+    linhas << (banco.TrailerArquivo ? banco.TrailerArquivo(int(linhas.size()) + 1)
+                                    : fTrailerArquivo240(banco.Codigo, int(linhas.size()) + 1));
     remessa = linhas;
     return true;
 }
@@ -243,9 +257,13 @@ bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const
     if (fPosicoes(retorno[1], 9, 11) != QLatin1String("T01"))
         throw Exception(QStringLiteral("Este não é um lote de retorno de cobrança"));
     const QString& lote = retorno[1];
-    const QDate data = fLerDataDDMMAAAA(fPosicoes(lote, 192, 199));
-    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(lote, 184, banco.FimNumeroArquivo));
+    if (banco.Arquivo) {
+        banco.Arquivo(cobranca, header, lote);
+    } else {
+        const QDate data = fLerDataDDMMAAAA(fPosicoes(lote, 192, 199));
+        cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
+        cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(lote, 184, banco.FimNumeroArquivo));
+    }
 
     int i = 2;
     while (i < linhas - 2) {
@@ -258,11 +276,14 @@ bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const
         TbkTitulo& t = *novo;
         cedente(t, header);
         banco.CodigoCedente(t, header);
-        segmentoT(t, retorno[i]);
+        ocorrenciaT(t, retorno[i]);
+        if (banco.CamposT)
+            segmentoT(t, retorno[i]);
         banco.SegmentoT(t, retorno[i]);
         ++i;
         if (i < linhas - 2 && segmento(retorno[i]) == QLatin1Char('U')) {
-            segmentoU(t, retorno[i]);
+            if (banco.CamposU)
+                segmentoU(t, retorno[i]);
             banco.SegmentoU(t, retorno[i]);
             ++i;
         }

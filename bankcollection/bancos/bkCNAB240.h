@@ -48,11 +48,20 @@ struct TbkRemessa240 {
     std::function<QString(const TbkCobranca&, const TbkTitulo&)> HeaderArquivo;
     std::function<QString(const TbkCobranca&, const TbkTitulo&)> HeaderLote;
     std::function<QString(const TbkTitulo&, int sequencia)> SegmentoP;
+    // Segment Q from 210 on: these characters, blanks to the end.
     const char* Q210 = "000";
     // The message of a later title of another bank (the first title's is
     // "O título (Nosso Número: %s) não pertence ao banco %s (%s)").
     std::function<QString(const TbkTitulo&)> MsgTituloDeOutroBanco;
+    // The bank's own trailers when set (the record count of the batch; the
+    // lines of the file, the trailer too).
+    std::function<QString(int registros)> TrailerLote;
+    std::function<QString(int linhas)> TrailerArquivo;
 };
+
+// A batch trailer of the count alone: code, "0001", "5", 9 blanks, the
+// count in 6 digits and blanks to 240.
+QString fTrailerLote240Contagem(const QString& banco, int registros);
 
 // Writes a CNAB240 remittance of one batch: no title raises "Não há títulos
 // para gerar remessa"; the first title must be of the bank; then the file
@@ -70,8 +79,17 @@ struct TbkRetorno240 {
     // The last position of the file number that starts at 184 in the batch
     // header.
     int FimNumeroArquivo = 191;
-    // The beneficiary's code from the file header.
+    // The beneficiary's code from the file header (and any field of the
+    // beneficiary the bank's header keeps at other places than the shared
+    // ones: it runs after them).
     std::function<void(TbkTitulo&, const QString& header)> CodigoCedente;
+    // The file's date and number when the bank reads them elsewhere than the
+    // batch header's 192-199 and 184.
+    std::function<void(TbkCobranca&, const QString& header, const QString& lote)> Arquivo;
+    // False when the bank's segment T (U) keeps its fields at other places:
+    // only the occurrence code (T 16-17) is then read by the shared reader.
+    bool CamposT = true;
+    bool CamposU = true;
     // The bank's own fields of segment T and U.
     std::function<void(TbkTitulo&, const QString& linha)> SegmentoT;
     std::function<void(TbkTitulo&, const QString& linha)> SegmentoU;
