@@ -408,7 +408,7 @@ void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
         throw Exception(fMsgRetornoDeOutroBanco(codigo, nome));
 }
 
-QString fComandoRemessa400(const TbkTitulo& t)
+QString fComandoRemessa(const TbkTitulo& t)
 {
     switch (t.TipoOcorrencia) {
     case toRemessaRegistrar: return QStringLiteral("01");
@@ -420,6 +420,34 @@ QString fComandoRemessa400(const TbkTitulo& t)
     default:
         throw Exception(fMsgOcorrenciaInvalida(t));
     }
+}
+
+QString fMsgEmissaoInvalida(const TbkTitulo& t)
+{
+    return QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / Seu número: %2")
+        .arg(t.NossoNumero, t.SeuNumero);
+}
+
+bool pGerarRemessa400(TbkCobranca& cobranca, QStringList& remessa, const QString& codigo, const QString& nome,
+                      const std::function<QString(const TbkTitulo&)>& header,
+                      const std::function<QString(const TbkTitulo&, int)>& detalhe,
+                      const std::function<QString()>& trailer)
+{
+    remessa.clear();
+    if (cobranca.Titulos.Count() == 0)
+        throw Exception(fMsgSemTitulos());
+    QStringList linhas;
+    linhas << header(cobranca.Titulos[0]);
+    for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
+        const TbkTitulo& t = cobranca.Titulos[i];
+        if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != codigo)
+            throw Exception(fMsgTituloDeOutroBanco(codigo, nome));
+        pConfereVencimento(t);
+        linhas << detalhe(t, i + 2);
+    }
+    linhas << trailer();
+    remessa = linhas;
+    return true;
 }
 
 QString fDigito2ASBACE(QString& valor)

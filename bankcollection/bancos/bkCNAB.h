@@ -136,11 +136,25 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
 void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
                               const QString& nome, int minimoLinhas);
 
-// The command of a CNAB400 detail that most banks' layouts share: "01"
-// register, "02" write off, "04"/"05" grant or cancel a rebate, "06" due
-// date, "09" protest; any other is refused ("Ocorrência inválida em remessa
-// - ...") rather than sent as something else.
-QString fComandoRemessa400(const TbkTitulo& titulo);
+// The remittance command most banks' layouts share: "01" register, "02"
+// write off, "04"/"05" grant or cancel a rebate, "06" due date, "09"
+// protest; any other is refused ("Ocorrência inválida em remessa - ...")
+// rather than sent as something else.
+QString fComandoRemessa(const TbkTitulo& titulo);
+
+// "Identificação inválida de emissão de boleto em remessa - Nosso número: %s
+// / Seu número: %s".
+QString fMsgEmissaoInvalida(const TbkTitulo& titulo);
+
+// A CNAB400 remittance: no title raises "Não há títulos para gerar
+// remessa"; the header of the first title, a detail per title (sequencia 2
+// on; each checked for its bank, "Titulo não pertence ao banco %s - %s", and
+// its due date) and the trailer. Lines of the remittance are replaced only
+// when all are written.
+bool pGerarRemessa400(TbkCobranca& cobranca, QStringList& remessa, const QString& codigo, const QString& nome,
+                      const std::function<QString(const TbkTitulo& primeiro)>& header,
+                      const std::function<QString(const TbkTitulo& titulo, int sequencia)>& detalhe,
+                      const std::function<QString()>& trailer);
 
 // The double check digit of a 23-digit key of the interbank barcode
 // (ASBACE): the modulo 10 digit of the key, then the modulo 11 (weights 2 to

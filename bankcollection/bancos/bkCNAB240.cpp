@@ -144,9 +144,7 @@ TTipoOcorrencia fTipoOcorrenciaRetorno240(int codigo)
     }
 }
 
-namespace {
-
-TTipoInscricao tipoInscricao1(const QString& codigo)
+TTipoInscricao fTipoInscricaoDe1(const QString& codigo)
 {
     if (codigo == QLatin1String("1"))
         return tiPessoaFisica;
@@ -155,11 +153,13 @@ TTipoInscricao tipoInscricao1(const QString& codigo)
     return tiOutro;
 }
 
+namespace {
+
 // The beneficiary as the file header gives it, on every title.
 void cedente(TbkTitulo& t, const QString& h)
 {
     const auto p = [&h](int de, int ate) { return fPosicoes(h, de, ate); };
-    t.Cedente.TipoInscricao = tipoInscricao1(p(18, 18));
+    t.Cedente.TipoInscricao = fTipoInscricaoDe1(p(18, 18));
     t.Cedente.NumeroCPFCGC = p(19, 32);
     t.Cedente.Nome = p(73, 102).trimmed();
     TbkContaBancaria& conta = t.Cedente.ContaBancaria;
@@ -182,7 +182,7 @@ void segmentoT(TbkTitulo& t, const QString& l)
     const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
     t.DataVencimento = fLerDataDDMMAAAA(p(74, 81));
     t.ValorDocumento = fLerValor(p(82, 96));
-    t.Sacado.TipoInscricao = tipoInscricao1(p(133, 133));
+    t.Sacado.TipoInscricao = fTipoInscricaoDe1(p(133, 133));
     t.Sacado.Nome = p(149, 188).trimmed();
     t.ValorDespesaCobranca = fLerValor(p(199, 213));
 }

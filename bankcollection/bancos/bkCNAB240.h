@@ -14,6 +14,8 @@ namespace vemo::cobranca {
 // Inscription kind in one digit: "1" person, "2" company; anything else "3"
 // for the beneficiary of the headers and "9" for the payer of segment Q.
 QString fTipoInscricao1(TTipoInscricao tipo, bool sacado);
+// The kind of a one-digit code: "1" person, "2" company, anything else other.
+TTipoInscricao fTipoInscricaoDe1(const QString& codigo);
 
 // The movement code of segments P and Q by TipoOcorrencia; an occurrence the
 // layout cannot say is refused ("Ocorrência inválida em remessa - ...").

@@ -36,7 +36,7 @@ QString detalhe400(const TbkTitulo& t, int sequencia)
     r.N(18, 10, conta.NumeroConta).A(28, 1, conta.DigitoConta).Brancos(29, 9).A(38, 25, t.SeuNumero);
     r.N(63, 8, t.NossoNumero).L(71, TbkBanco021::CalcularDigitoNossoNumero(t)).Brancos(73, 16).Zeros(89, 4);
     // The wallet's last character; the title's own command.
-    r.Brancos(93, 15).L(108, n(t.Carteira, 1)).L(109, fComandoRemessa400(t)).A(111, 10, t.SeuNumero);
+    r.Brancos(93, 15).L(108, n(t.Carteira, 1)).L(109, fComandoRemessa(t)).A(111, 10, t.SeuNumero);
     r.D6(121, t.DataVencimento).L(127, "000").V(130, 10, t.ValorDocumento).N(140, 3, conta.Banco.Codigo());
     r.Zeros(143, 5).L(148, "05").L(150, "N").D6(151, t.DataDocumento).L(157, "00009").Zeros(162, 12);
     r.Brancos(174, 6).Zeros(180, 39);
@@ -80,21 +80,11 @@ void TbkBanco021::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCeden
 
 bool TbkBanco021::GerarRemessa(TbkCobranca& cobranca, QStringList& remessa)
 {
-    remessa.clear();
-    if (cobranca.Titulos.Count() == 0)
-        throw Exception(fMsgSemTitulos());
-    QStringList linhas;
-    linhas << header400(cobranca, cobranca.Titulos[0]);
-    for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
-        const TbkTitulo& t = cobranca.Titulos[i];
-        if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != kCodigo)
-            throw Exception(fMsgTituloDeOutroBanco(kCodigo, GetNomeBanco()));
-        pConfereVencimento(t);
-        linhas << detalhe400(t, i + 2);
-    }
-    linhas << QStringLiteral("9") + QString(393, QLatin1Char(' ')) + fSequencia6(cobranca.Titulos.Count() + 2);
+    pGerarRemessa400(
+        cobranca, remessa, kCodigo, GetNomeBanco(),
+        [&](const TbkTitulo& primeiro) { return header400(cobranca, primeiro); }, detalhe400,
+        [&] { return QStringLiteral("9") + QString(393, QLatin1Char(' ')) + fSequencia6(cobranca.Titulos.Count() + 2); });
     cobranca.LayoutArquivo = laCNAB400;
-    remessa = linhas;
     return true;
 }
 

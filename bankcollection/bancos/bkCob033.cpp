@@ -63,7 +63,7 @@ QString comando400(const TbkTitulo& t, TbkFamiliaSantander banco)
 {
     if (banco == TbkFamiliaSantander::Banco353 && t.TipoOcorrencia == toRemessaAlterarNumeroControle)
         return QStringLiteral("07");
-    return fComandoRemessa400(t);
+    return fComandoRemessa(t);
 }
 
 QString header400(const TbkCobranca& c, const TbkTitulo& t, TbkFamiliaSantander banco)
@@ -152,15 +152,6 @@ QString trailer400(const TbkCobranca& c, TbkFamiliaSantander banco)
     return r.Fim();
 }
 
-TTipoInscricao tipoInscricao1(const QString& codigo)
-{
-    if (codigo == QLatin1String("1"))
-        return tiPessoaFisica;
-    if (codigo == QLatin1String("2"))
-        return tiPessoaJuridica;
-    return tiOutro;
-}
-
 QString texto(const QHash<int, const char*>& tabela, int codigo)
 {
     const char* t = tabela.value(codigo, nullptr);
@@ -245,7 +236,7 @@ const TbkRetorno240& retorno240()
         // The beneficiary at bank 033's places of the file header.
         b.CodigoCedente = [](TbkTitulo& t, const QString& h) {
             const auto p = [&h](int de, int ate) { return fPosicoes(h, de, ate); };
-            t.Cedente.TipoInscricao = tipoInscricao1(p(17, 17));
+            t.Cedente.TipoInscricao = fTipoInscricaoDe1(p(17, 17));
             t.Cedente.NumeroCPFCGC = p(18, 32);
             TbkContaBancaria& conta = t.Cedente.ContaBancaria;
             conta.CodigoAgencia = p(33, 36);
@@ -266,7 +257,7 @@ const TbkRetorno240& retorno240()
             t.DataVencimento = fLerDataDDMMAAAA(p(70, 77));
             t.ValorDocumento = fLerValor(p(78, 92));
             t.SeuNumero = p(101, 125).trimmed();
-            t.Sacado.TipoInscricao = tipoInscricao1(p(128, 128));
+            t.Sacado.TipoInscricao = fTipoInscricaoDe1(p(128, 128));
             t.Sacado.NumeroCPFCGC = p(129, 143);
             t.Sacado.Nome = p(144, 183).trimmed();
             t.ValorDespesaCobranca = fLerValor(p(194, 208));
@@ -318,23 +309,11 @@ TTipoOcorrencia fTipoOcorrenciaSantander400(int codigo, int ateCodigo)
 
 bool pGerarRemessaSantander400(TbkCobranca& cobranca, QStringList& remessa, TbkFamiliaSantander banco)
 {
-    remessa.clear();
-    if (cobranca.Titulos.Count() == 0)
-        throw Exception(fMsgSemTitulos());
-    const QString codigo = codigoDe(banco);
-    const TbkTitulo& primeiro = cobranca.Titulos[0];
-    QStringList linhas;
-    linhas << header400(cobranca, primeiro, banco);
-    for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
-        const TbkTitulo& t = cobranca.Titulos[i];
-        if (fCodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()) != codigo)
-            throw Exception(fMsgTituloDeOutroBanco(codigo, TbkBanco033::GetNomeBanco()));
-        pConfereVencimento(t);
-        linhas << detalhe400(t, primeiro, i + 2, banco);
-    }
-    linhas << trailer400(cobranca, banco);
-    remessa = linhas;
-    return true;
+    return pGerarRemessa400(
+        cobranca, remessa, codigoDe(banco), TbkBanco033::GetNomeBanco(),
+        [&](const TbkTitulo& primeiro) { return header400(cobranca, primeiro, banco); },
+        [&](const TbkTitulo& t, int sequencia) { return detalhe400(t, cobranca.Titulos[0], sequencia, banco); },
+        [&] { return trailer400(cobranca, banco); });
 }
 
 bool pLerRetornoSantander400(TbkCobranca& cobranca, const QStringList& retorno, TbkFamiliaSantander banco)

@@ -36,9 +36,7 @@ bool bancoEmite(const TbkTitulo& t)
 void confereEmissao400(const TbkTitulo& t)
 {
     if (t.EmissaoBoleto != ebBancoEmite && t.EmissaoBoleto != ebClienteEmite)
-        throw Exception(QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / "
-                                       "Seu número: %2")
-                            .arg(t.NossoNumero, t.SeuNumero));
+        throw Exception(fMsgEmissaoInvalida(t));
 }
 
 // The command of a CNAB400 detail by TipoOcorrencia; one the layout cannot

@@ -31,20 +31,15 @@ void contaCNAB240(TbkRegistro& r, int inicio, const TbkContaBancaria& conta)
     r.L(inicio + 10, "03").L(inicio + 12, conta6(conta)).N(inicio + 18, 1, conta.DigitoConta);
 }
 
+// The shared commands, "10" cancel the protest and "31" change the payer;
+// no discount and no waived interest.
 QString movimento(const TbkTitulo& t)
 {
-    switch (t.TipoOcorrencia) {
-    case toRemessaRegistrar: return QStringLiteral("01");
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
-    case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("31");
-    default:
-        throw Exception(fMsgOcorrenciaInvalida(t));
-    }
+    if (t.TipoOcorrencia == toRemessaCancelarInstrucaoProtesto)
+        return QStringLiteral("10");
+    if (t.TipoOcorrencia == toRemessaAlterarNomeEnderecoSacado)
+        return QStringLiteral("31");
+    return fComandoRemessa(t);
 }
 
 QString emissao(const TbkTitulo& t)
@@ -53,9 +48,7 @@ QString emissao(const TbkTitulo& t)
         return QStringLiteral("10");
     if (t.EmissaoBoleto == ebClienteEmite)
         return QStringLiteral("20");
-    throw Exception(QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / "
-                                   "Seu número: %2")
-                        .arg(t.NossoNumero, t.SeuNumero));
+    throw Exception(fMsgEmissaoInvalida(t));
 }
 
 QString especie(TEspecieDocumento e)
@@ -129,15 +122,6 @@ Currency valor16(const QString& texto)
     return fLerValor(t.size() == 16 && t.startsWith(QLatin1Char('0')) ? t.mid(1) : t);
 }
 
-TTipoInscricao tipoInscricao1(const QString& codigo)
-{
-    if (codigo == QLatin1String("1"))
-        return tiPessoaFisica;
-    if (codigo == QLatin1String("2"))
-        return tiPessoaJuridica;
-    return tiOutro;
-}
-
 const TbkRetorno240& retorno240()
 {
     static const TbkRetorno240 banco = [] {
@@ -158,7 +142,7 @@ const TbkRetorno240& retorno240()
             t.SeuNumero = p(59, 69);
             t.DataVencimento = fLerDataDDMMAAAA(p(72, 79));
             t.ValorDocumento = fLerValor(p(80, 94));
-            t.Sacado.TipoInscricao = tipoInscricao1(p(131, 131));
+            t.Sacado.TipoInscricao = fTipoInscricaoDe1(p(131, 131));
             t.Sacado.NumeroCPFCGC = p(132, 146);
             t.Sacado.Nome = p(147, 186).trimmed();
         };

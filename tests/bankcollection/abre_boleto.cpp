@@ -3,7 +3,7 @@
 // actions: preview, PDF file and print. The printers are one PDF printer
 // that writes into the chosen folder.
 //
-//   abre_boleto [--pasta DIR] [--roteiro] [--banco 001|104|237|341]
+//   abre_boleto [--pasta DIR] [--roteiro] [--banco 001|104|237|341|033|353|151|021]
 //
 // With --banco the title is one of that bank, laid out by the bank's own
 // class (the banks' library); without it, by the suites' stand-in bank 001.
@@ -60,8 +60,8 @@ int main(int argc, char** argv)
 
     const int b = int(args.indexOf(QStringLiteral("--banco")));
     const QString banco = b >= 0 && b + 1 < args.size() ? args[b + 1] : QString();
-    if (!banco.isEmpty() && !QStringList{"001", "104", "237", "341"}.contains(banco)) {
-        std::fprintf(stderr, "abre_boleto: --banco 001, 104, 237 ou 341\n");
+    if (!banco.isEmpty() && !QStringList{"001", "104", "237", "341", "033", "353", "151", "021"}.contains(banco)) {
+        std::fprintf(stderr, "abre_boleto: --banco 001, 104, 237, 341, 033, 353, 151 ou 021\n");
         return 2;
     }
     if (banco.isEmpty())

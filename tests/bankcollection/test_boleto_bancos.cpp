@@ -47,6 +47,11 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
         {"104", "2004569000100040000001231", "1234/200456-9", "14000000000000123-1", "RG"},
         {"237", "1234090000000000200014480", "1234-6/0001448-1", "009/00000000002-P", "009"},
         {"341", "1091234567800057123457000", "0057/12345-7", "109/12345678-0", "109"},
+        // banks 033/353, 151 and 021
+        {"033", "9001234500000123456790101", "0094/0012345", "1234567-9", "101"},
+        {"353", "0094000014481234567900000", "0094/00001448-1", "1234567-9", "101"},
+        {"151", "9123456780094312345615134", "0094 12345", "12345678 8", "COBSIM"},
+        {"021", "1234567801234567890202138", "0094/00000012345-7", "12345678-90", "2"},
     };
     QTemporaryDir pasta;
     for (const Caso& c : casos) {
@@ -68,6 +73,10 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
         EXPECT_EQ(textoDe(p, "txtNossoNumero3"), u8(c.nossoNumero));
         EXPECT_EQ(textoDe(p, "txtCarteira3"), u8(c.carteira));
         EXPECT_EQ(textoDe(p, "txtLinhaDigitavel3"), t.CodigoBarra().LinhaDigitavel());
+        // Bank 151 names its own agencies as the payment place.
+        EXPECT_EQ(textoDe(p, "txtLocalPagamento3"), QString::fromLatin1(c.banco) == QLatin1String("151")
+                                                         ? u8("PAGUE PREFERENCIALMENTE NA NOSSA CAIXA")
+                                                         : u8("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"));
         // Bank 104 names the kind's box in full.
         EXPECT_EQ(textoDe(p, "lblEspecieDocumento3"),
                   QString::fromLatin1(c.banco) == QLatin1String("104") ? u8("Espécie doc") : QStringLiteral("PD"));
