@@ -90,8 +90,10 @@ QString detalhe400(const TbkTitulo& t, const TbkTitulo& primeiro, int sequencia,
     } else {
         r.L(18, blocoConta353(t)).A(38, 25, t.SeuNumero);
     }
-    // The number in 7 digits (a shorter one keeps its value) and its digit.
-    r.N(63, 7, t.NossoNumero).L(70, fDigitoNossoNumeroSantander(t)).L(71, "000000").Brancos(77, 1);
+    // The number in 7 digits (a shorter one keeps its value: zeros on its
+    // left), then bank 033's check digit or bank 353's "0".
+    r.N(63, 7, t.NossoNumero).L(70, b033 ? fDigitoNossoNumeroSantander(t) : QStringLiteral("0"));
+    r.L(71, "000000").Brancos(77, 1);
     if (b033 && t.ValorMulta > Currency())
         r.L(78, "4").V(79, 4, t.ValorMulta); // the fine in cents: R$ 2,00 is "40200"
     else

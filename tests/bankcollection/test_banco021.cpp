@@ -249,4 +249,22 @@ TEST_F(Banco021, ReturnYearsAndRefusals)
     }
 }
 
+// Through the collection: a CNAB240 request is saved as the CNAB400 file the
+// bank writes (the collection checks every line against the layout the bank
+// leaves).
+TEST_F(Banco021, TheCollectionSavesTheCnab400FileForACnab240Request)
+{
+    QTemporaryDir pasta;
+    TbkCobranca c;
+    titulos(c, laCNAB240);
+    c.NomeArquivo = pasta.filePath(QStringLiteral("remessa.txt"));
+    ASSERT_TRUE(c.GerarRemessa());
+    QFile f(c.NomeArquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    ASSERT_EQ(linhas.size(), 5); // four lines, each ending in CR LF
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(linhas[i].size(), 401) << i; // 400 and the CR
+}
+
 } // namespace

@@ -598,4 +598,20 @@ TEST_F(Banco033, Cnab240ReturnRefusals)
     }
 }
 
+// Through the collection: a CNAB240 request is saved as the CNAB400 file the
+// bank writes.
+TEST_F(Banco033, TheCollectionSavesTheCnab400FileForACnab240Request)
+{
+    QTemporaryDir pasta;
+    TbkCobranca c;
+    titulos400(c);
+    c.LayoutArquivo = laCNAB240;
+    c.NomeArquivo = pasta.filePath(QStringLiteral("remessa.txt"));
+    ASSERT_TRUE(c.GerarRemessa());
+    EXPECT_EQ(c.LayoutArquivo, laCNAB400);
+    QFile f(c.NomeArquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().split('\n').size(), 6); // five lines, each ending in CR LF
+}
+
 } // namespace

@@ -321,4 +321,27 @@ TEST_F(Banco151, ReturnRefusals)
     }
 }
 
+// Through the collection: a return file of the bank is found by its header
+// and read into its titles.
+TEST_F(Banco151, TheCollectionReadsTheBanksReturnFile)
+{
+    QTemporaryDir pasta;
+    const QStringList linhas = {
+        header240(), lote240(),
+        fLinhaRetorno({{1, "1510001300001T 02"}, {47, "0012345678"}, {72, "10012027"}, {80, "000000000015000"}}, 240),
+        fLinhaRetorno({{1, "1510001300002U 02"}}, 240), fLinhaRetorno({{1, "15100015"}}, 240), trailer240()};
+    TbkCobranca c;
+    c.NomeArquivo = pasta.filePath(QStringLiteral("retorno.ret"));
+    QFile f(c.NomeArquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    f.close();
+    ASSERT_TRUE(c.LerRetorno());
+    EXPECT_EQ(c.LayoutArquivo, laCNAB240);
+    ASSERT_EQ(c.Titulos.Count(), 1);
+    EXPECT_EQ(c.Titulos[0].NossoNumero, "0012345678");
+    EXPECT_EQ(c.Titulos[0].ValorDocumento, Currency::fromInt(150));
+    EXPECT_EQ(c.Titulos[0].TipoOcorrencia, toRetornoRegistroConfirmado);
+}
+
 } // namespace
