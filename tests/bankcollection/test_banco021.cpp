@@ -72,8 +72,9 @@ TEST_F(Banco021, WorkedValuesOfTheDigitsAndTheFreeField)
         t.NossoNumero = QString::fromLatin1(c.nosso);
         const QString digitos = TbkBanco021::CalcularDigitoNossoNumero(t);
         EXPECT_EQ(digitos.size(), 2);
-        if (c.digitos)
+        if (c.digitos) {
             EXPECT_EQ(digitos, c.digitos);
+        }
         EXPECT_EQ(TbkBanco021::GetCampoLivreCodigoBarra(t), c.campoLivre);
         EXPECT_EQ(t.CodigoBarra().Codigo.mid(19), c.campoLivre);
     }

@@ -70,8 +70,9 @@ TEST_F(Banco151, WorkedValuesOfTheDigitsAndTheFreeField)
         TbkTitulo t;
         titulo151(t);
         t.NossoNumero = QString::fromLatin1(c.nosso);
-        if (c.digito)
+        if (c.digito) {
             EXPECT_EQ(TbkBanco151::CalcularDigitoNossoNumero(t), c.digito);
+        }
         EXPECT_EQ(TbkBanco151::GetCampoLivreCodigoBarra(t), c.campoLivre);
         EXPECT_EQ(t.CodigoBarra().Codigo.mid(19), c.campoLivre);
     }
