@@ -410,6 +410,20 @@ void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
         throw Exception(fMsgRetornoDeOutroBanco(codigo, nome));
 }
 
+QString fComandoRemessa(const TbkTitulo& t)
+{
+    switch (t.TipoOcorrencia) {
+    case toRemessaRegistrar: return QStringLiteral("01");
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaProtestar: return QStringLiteral("09");
+    default:
+        throw Exception(fMsgOcorrenciaInvalida(t));
+    }
+}
+
 bool pGerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa, const QString& codigo, const QString& nome,
                           const std::function<QString(const TbkCobranca&, const TbkTitulo&)>& header,
                           const std::function<QString(const TbkTitulo&, int sequencia)>& detalhe,
@@ -432,6 +446,28 @@ bool pGerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa, const QSt
                        : QStringLiteral("9") + QString(393, QLatin1Char(' ')) + fSequencia6(titulos + 2));
     remessa = linhas;
     return true;
+}
+
+QString fDigito2ASBACE(QString& valor)
+{
+    // Each raise adds 2 to the sum (weight 2), so a remainder of 1 comes back
+    // at most once in ten raises: the loop ends.
+    for (;;) {
+        const int resto = DigitoModulo11(valor, 7, true).toInt();
+        if (resto == 0)
+            return QStringLiteral("0");
+        if (resto != 1)
+            return QString::number(11 - resto);
+        const int d1 = valor.isEmpty() ? 0 : valor.back().digitValue();
+        valor.back() = QChar(char16_t(u'0' + (d1 + 1) % 10));
+    }
+}
+
+QString fDigitosASBACE(const QString& chave)
+{
+    QString valor = chave + DigitoModulo10(chave);
+    const QString d2 = fDigito2ASBACE(valor);
+    return valor.right(1) + d2;
 }
 
 QList<int> fLinhasDetalhe(const QStringList& retorno, QChar tipo)

@@ -185,6 +185,22 @@ QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int i
 void pLerDetalheRetorno400Tabela(TbkTitulo& titulo, const QString& detalhe, const QString& codigo,
                                  const QString& nomeCedente, const QList<TbkOcorrenciaRetorno>& ocorrencias);
 
+// The remittance command most banks' layouts share: "01" register, "02"
+// write off, "04"/"05" grant or cancel a rebate, "06" due date, "09"
+// protest; any other is refused ("Ocorrência inválida em remessa - ...")
+// rather than sent as something else.
+QString fComandoRemessa(const TbkTitulo& titulo);
+
+// The double check digit of a 23-digit key of the interbank barcode
+// (ASBACE): the modulo 10 digit of the key, then the modulo 11 (weights 2 to
+// 7) of the key and that digit; a remainder of 1 raises the first digit by
+// one (9 becomes 0) and computes again. The first digit as finally raised,
+// followed by the second.
+QString fDigitosASBACE(const QString& chave);
+// The second digit alone of the key followed by its first digit; valor's
+// last character takes the raised first digit.
+QString fDigito2ASBACE(QString& valor);
+
 // Registers a bank class of static operations under "TbkBanco" + its code.
 template <class Banco>
 void pRegistraBanco(const char* codigo)

@@ -13,6 +13,11 @@
 #include "bkCob422.h"
 #include "bkCob479.h"
 
+#include "bkCob021.h"
+#include "bkCob033.h"
+#include "bkCob151.h"
+#include "bkCob353.h"
+
 namespace vemo::cobranca {
 
 void registraBancos()
@@ -29,6 +34,11 @@ void registraBancos()
     TbkBanco409::Registra();
     TbkBanco422::Registra();
     TbkBanco479::Registra();
+
+    TbkBanco021::Registra();
+    TbkBanco033::Registra();
+    TbkBanco151::Registra();
+    TbkBanco353::Registra();
 }
 
 } // namespace vemo::cobranca

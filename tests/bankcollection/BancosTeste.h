@@ -130,6 +130,25 @@ inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
         }
         return;
     }
+    // Banks 033 and 353 wallet 101, 151 (modality 03) and 021 wallet 2.
+    if (banco == QLatin1String("033") || banco == QLatin1String("353")) {
+        t.Carteira = QStringLiteral("101");
+        t.NossoNumero = QStringLiteral("1234567");
+        return;
+    }
+    if (banco == QLatin1String("151")) {
+        conta.NumeroConta = QStringLiteral("03123456");
+        conta.DigitoConta = QStringLiteral("7");
+        t.Carteira = QStringLiteral("COBSIM");
+        t.NossoNumero = QStringLiteral("12345678");
+        return;
+    }
+    if (banco == QLatin1String("021")) {
+        conta.NumeroConta = QStringLiteral("1234567890");
+        t.Carteira = QStringLiteral("2");
+        t.NossoNumero = QStringLiteral("12345678");
+        return;
+    }
     if (banco == QLatin1String("001")) {
         t.NumeroConvenio = QStringLiteral("1234567");
         t.NossoNumero = QStringLiteral("12");

@@ -54,6 +54,10 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
         {"409", "5012345700000000000012345", "0094/12345", "000000000012345-5", "18 "},
         {"422", "7009400001234570000123452", "0094/12345", "000012345-5", "1"},
         {"479", "0000123450000000000123459", "0094/12345-7", "00000000012345-5", "18 "},
+        {"033", "9001234500000123456790101", "0094/0012345", "1234567-9", "101"},
+        {"353", "0094000014481234567900000", "0094/00001448-1", "1234567-9", "101"},
+        {"151", "9123456780094312345615134", "0094 12345", "12345678 8", "COBSIM"},
+        {"021", "1234567801234567890202138", "0094/00000012345-7", "12345678-90", "2"},
     };
     QTemporaryDir pasta;
     for (const Caso& c : casos) {
@@ -75,6 +79,10 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
         EXPECT_EQ(textoDe(p, "txtNossoNumero3"), u8(c.nossoNumero));
         EXPECT_EQ(textoDe(p, "txtCarteira3"), u8(c.carteira));
         EXPECT_EQ(textoDe(p, "txtLinhaDigitavel3"), t.CodigoBarra().LinhaDigitavel());
+        // Bank 151 names its own agencies as the payment place.
+        EXPECT_EQ(textoDe(p, "txtLocalPagamento3"), QString::fromLatin1(c.banco) == QLatin1String("151")
+                                                         ? u8("PAGUE PREFERENCIALMENTE NA NOSSA CAIXA")
+                                                         : u8("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"));
         // Bank 104 names the kind's box in full.
         EXPECT_EQ(textoDe(p, "lblEspecieDocumento3"),
                   QString::fromLatin1(c.banco) == QLatin1String("104") ? u8("Espécie doc") : QStringLiteral("PD"));
