@@ -356,6 +356,17 @@ QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome)
     return QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome);
 }
 
+void pRecusaRemessa(const QString& codigo, const QString& nome)
+{
+    throw Exception(QStringLiteral("Geração de arquivo remessa não está disponível para o banco %1 - %2").arg(codigo, nome));
+}
+
+void pRecusaRetorno(const QString& codigo, const QString& nome)
+{
+    throw Exception(
+        QStringLiteral("Processamento de arquivo retorno não está disponível para o banco %1 - %2").arg(codigo, nome));
+}
+
 void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l, int inicioCredito)
 {
     const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };

@@ -112,6 +112,11 @@ QString fMsgRetornoVazio();
 QString fMsgTamanhoRegistroInvalido(int tamanho);
 QString fMsgTamanhoDiferente400(int tamanho);
 QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome);
+// The refusals of a bank the system exchanges no files with: "Geração de
+// arquivo remessa não está disponível para o banco %s - %s" and
+// "Processamento de arquivo retorno não está disponível ...".
+[[noreturn]] void pRecusaRemessa(const QString& codigo, const QString& nome);
+[[noreturn]] void pRecusaRetorno(const QString& codigo, const QString& nome);
 
 // The dates, document number and amounts a CNAB400 return detail keeps at
 // the places most banks share: occurrence date 111-116, document number
