@@ -3,7 +3,7 @@
 // actions: preview, PDF file and print. The printers are one PDF printer
 // that writes into the chosen folder.
 //
-//   abre_boleto [--pasta DIR] [--roteiro] [--banco 001|104|237|341]
+//   abre_boleto [--pasta DIR] [--roteiro] [--banco 001|104|237|341|038|244|275|291|320|347|356|389|394|745]
 //
 // With --banco the title is one of that bank, laid out by the bank's own
 // class (the banks' library); without it, by the suites' stand-in bank 001.
@@ -60,8 +60,9 @@ int main(int argc, char** argv)
 
     const int b = int(args.indexOf(QStringLiteral("--banco")));
     const QString banco = b >= 0 && b + 1 < args.size() ? args[b + 1] : QString();
-    if (!banco.isEmpty() && !QStringList{"001", "104", "237", "341"}.contains(banco)) {
-        std::fprintf(stderr, "abre_boleto: --banco 001, 104, 237 ou 341\n");
+    if (!banco.isEmpty() && !QStringList{"001", "104", "237", "341"}.contains(banco)
+        && !test::kBancosRestantes.contains(banco)) {
+        std::fprintf(stderr, "abre_boleto: --banco 001, 104, 237, 341, 038, 244, 275, 291, 320, 347, 356, 389, 394 ou 745\n");
         return 2;
     }
     if (banco.isEmpty())
@@ -70,7 +71,9 @@ int main(int argc, char** argv)
         registraBancos();
     TbkTitulo titulo;
     test::pTituloExemplo(titulo);
-    if (!banco.isEmpty())
+    if (test::kBancosRestantes.contains(banco))
+        test::pTituloDosBancosRestantes(titulo, banco);
+    else if (!banco.isEmpty())
         test::pTituloDoBanco(titulo, banco);
     titulo.ValorDesconto = Currency::fromInt(10);
     titulo.ValorMulta = Currency::fromInt(2);
