@@ -3,6 +3,8 @@
 #include "platform/data/Errors.h"
 #include "platform/data/Format.h"
 
+#include <memory>
+
 namespace vemo::cobranca {
 
 namespace {
@@ -384,6 +386,21 @@ void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l, int inicioCredi
     t.DataCredito = fLerDataDDMMAA(p(inicioCredito, inicioCredito + 5));
 }
 
+void pLerOcorrenciaEValoresRetorno400(TbkTitulo& t, const QString& l)
+{
+    const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+    t.OcorrenciaOriginal = p(109, 110);
+    t.TipoOcorrencia = toRetornoOutrasOcorrencias;
+    t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
+    t.ValorDocumento = fLerValor(p(153, 165));
+    t.ValorIOF = fLerValor(p(215, 227));
+    t.ValorAbatimento = fLerValor(p(228, 240));
+    t.ValorDesconto = fLerValor(p(241, 253));
+    t.ValorMoraJuros = fLerValor(p(267, 279));
+    t.ValorOutrosCreditos = fLerValor(p(280, 292));
+    t.DataCredito = fLerDataDDMMAA(p(296, 301));
+}
+
 void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& msgCNAB240)
 {
     cobranca.Titulos.Clear();
@@ -402,7 +419,7 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
 }
 
 void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
-                              const QString& nome, int minimoLinhas)
+                              const QString& nome, int minimoLinhas, bool comLayout)
 {
     cobranca.Titulos.Clear();
     if (retorno.isEmpty() || retorno.size() < minimoLinhas)
@@ -414,9 +431,25 @@ void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
     }
     cobranca.LayoutArquivo = laCNAB400;
     if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
-        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança")
+                        + (comLayout ? QStringLiteral(" com layout CNAB400") : QString()));
     if (fPosicoes(header, 77, 79) != codigo)
         throw Exception(fMsgRetornoDeOutroBanco(codigo, nome));
+}
+
+void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
+                            const QString& nomeCedente, const std::function<void(TbkTitulo&, const QString&)>& ler)
+{
+    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
+        const QString& l = retorno[i];
+        auto novo = std::make_unique<TbkTitulo>();
+        novo->Cedente.ContaBancaria.Banco.SetCodigo(codigo);
+        novo->Cedente.Nome = nomeCedente;
+        novo->Cedente.TipoInscricao = fTipoInscricaoDe(fPosicoes(l, 2, 3));
+        novo->Cedente.NumeroCPFCGC = fPosicoes(l, 4, 17);
+        ler(*novo, l);
+        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
+    }
 }
 
 QList<int> fLinhasDetalhe(const QStringList& retorno, QChar tipo)

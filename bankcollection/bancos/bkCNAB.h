@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace vemo::cobranca {
 
 // One fixed-width record. Each field names its first position (1-based);
@@ -126,6 +128,13 @@ QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome);
 // characters from inicioCredito).
 void pLerDatasEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe, int inicioCredito = 296);
 
+// What a return detail of banks that read no table of occurrences gives: the
+// bank's answer (109-110) kept as read, with toRetornoOutrasOcorrencias (the
+// title is no longer a remittance), its date (111-116), the value (153-165),
+// IOF, rebate and discount (215-253), interest (267-279), other credits
+// (280-292) and the credit date (296-301).
+void pLerOcorrenciaEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe);
+
 // The first checks of every bank's LerRetorno: clears the titles; no lines
 // raise the empty-return message; a first line of 240 characters sets
 // laCNAB240 and raises msgCNAB240 (the bank reads no CNAB240 return); any
@@ -137,9 +146,18 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
 // lines than minimoLinhas raise the empty-return message; a header of
 // another width than 400 sets laOutro and raises "Tamanho de registro
 // diferente de 400 bytes..."; else laCNAB400; a header that does not start
-// "02RETORNO01COBRANCA" or of another bank (77-79) is refused.
+// "02RETORNO01COBRANCA" or of another bank (77-79) is refused (the file's
+// name and " não é um arquivo de retorno de cobrança", with " com layout
+// CNAB400" when comLayout).
 void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
-                              const QString& nome, int minimoLinhas);
+                              const QString& nome, int minimoLinhas, bool comLayout = true);
+
+// One fresh title per detail line ("1") of a CNAB400 return, added to the
+// collection: the bank's code, the beneficiary's name of the header, its kind
+// (2-3) and tax number (4-17), then the bank's own fields through ler. A
+// line that fails to convert leaves no half-read title behind.
+void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
+                            const QString& nomeCedente, const std::function<void(TbkTitulo&, const QString&)>& ler);
 
 // Registers a bank class of static operations under "TbkBanco" + its code.
 template <class Banco>

@@ -13,6 +13,15 @@ QString n(const QString& v, int tamanho)
 
 } // namespace
 
+void pFormatarBoletoCodigo11(const TbkTitulo& t, const QString& digito, QString& agenciaCodigoCedente,
+                             QString& nossoNumero, QString& carteira)
+{
+    agenciaCodigoCedente = n(t.Cedente.ContaBancaria.CodigoAgencia, 4) + QLatin1Char('.')
+        + n(t.Cedente.CodigoCedente, 11) + QLatin1Char('.') + t.Cedente.DigitoCodigoCedente;
+    nossoNumero = n(t.NossoNumero, 10) + QLatin1Char('.') + digito;
+    carteira = AjustarCampo(t.Carteira, 2);
+}
+
 QString TbkBanco244::GetNomeBanco()
 {
     return QStringLiteral("Banco Cidade");
@@ -37,10 +46,7 @@ QString TbkBanco244::GetCampoLivreCodigoBarra(const TbkTitulo& t)
 void TbkBanco244::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCedente, QString& nossoNumero,
                                  QString& carteira, QString& especieDocumento)
 {
-    agenciaCodigoCedente = n(t.Cedente.ContaBancaria.CodigoAgencia, 4) + QLatin1Char('.')
-        + n(t.Cedente.CodigoCedente, 11) + QLatin1Char('.') + t.Cedente.DigitoCodigoCedente;
-    nossoNumero = n(t.NossoNumero, 10) + QLatin1Char('.') + CalcularDigitoNossoNumero(t);
-    carteira = AjustarCampo(t.Carteira, 2);
+    pFormatarBoletoCodigo11(t, CalcularDigitoNossoNumero(t), agenciaCodigoCedente, nossoNumero, carteira);
     switch (t.EspecieDocumento) {
     case edDuplicataMercantil:
     case edDuplicataMercantialIndicacao:

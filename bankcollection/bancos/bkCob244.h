@@ -22,4 +22,9 @@ public:
     static void Registra();
 };
 
+// The slip texts banks 244 and 347 lay out alike: agency (4) "." code (11)
+// "." its digit; nosso número (10) "." digit; the wallet in two characters.
+void pFormatarBoletoCodigo11(const TbkTitulo& titulo, const QString& digito, QString& agenciaCodigoCedente,
+                             QString& nossoNumero, QString& carteira);
+
 } // namespace vemo::cobranca

@@ -6,7 +6,6 @@
 
 #include <QHash>
 
-#include <memory>
 
 namespace vemo::cobranca {
 
@@ -158,53 +157,20 @@ bool pGerarRemessaReal(TbkCobranca& cobranca, QStringList& remessa, const QStrin
 bool pLerRetornoReal(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
                      const std::function<void(TbkTitulo&, const QString& linha)>& lerMais)
 {
-    cobranca.Titulos.Clear();
-    if (retorno.isEmpty())
-        throw Exception(fMsgRetornoVazio());
+    pConfereHeaderRetorno400(cobranca, retorno, codigo, TbkBanco275::GetNomeBanco(), 1, false);
     const QString& header = retorno.first();
-    if (header.size() != 400) {
-        cobranca.LayoutArquivo = laOutro;
-        throw Exception(fMsgTamanhoDiferente400(int(header.size())));
-    }
-    cobranca.LayoutArquivo = laCNAB400;
-    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
-        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
-    if (fPosicoes(header, 77, 79) != codigo)
-        throw Exception(fMsgRetornoDeOutroBanco(codigo, TbkBanco275::GetNomeBanco()));
-    const QString nomeCedente = fPosicoes(header, 47, 76).trimmed();
     cobranca.DataArquivo = QDateTime(fLerDataDDMMAA(fPosicoes(header, 95, 100)), QTime());
     cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, 109, 116));
-
-    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
-        const QString& l = retorno[i];
-        const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        // Filled, then adopted by the list: a record that fails to convert
-        // leaves no half-read title behind.
-        auto novo = std::make_unique<TbkTitulo>();
-        TbkTitulo& t = *novo;
-        t.Cedente.ContaBancaria.Banco.SetCodigo(codigo);
-        t.Cedente.Nome = nomeCedente;
-        t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
-        t.Cedente.NumeroCPFCGC = p(4, 17);
-        t.Cedente.ContaBancaria.CodigoAgencia = p(19, 22);
-        t.Cedente.ContaBancaria.NumeroConta = p(24, 30);
-        t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
-        t.Carteira = p(108, 108);
-        // What the bank answered, even where this code reads no table of it:
-        // the title is no longer a remittance.
-        t.OcorrenciaOriginal = p(109, 110);
-        t.TipoOcorrencia = toRetornoOutrasOcorrencias;
-        t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
-        t.ValorDocumento = fLerValor(p(153, 165));
-        t.ValorIOF = fLerValor(p(215, 227));
-        t.ValorAbatimento = fLerValor(p(228, 240));
-        t.ValorDesconto = fLerValor(p(241, 253));
-        t.ValorMoraJuros = fLerValor(p(267, 279));
-        t.ValorOutrosCreditos = fLerValor(p(280, 292));
-        t.DataCredito = fLerDataDDMMAA(p(296, 301));
-        lerMais(t, l);
-        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
-    }
+    pLerDetalhesRetorno400(cobranca, retorno, codigo, fPosicoes(header, 47, 76).trimmed(),
+                           [&lerMais](TbkTitulo& t, const QString& l) {
+                               const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+                               t.Cedente.ContaBancaria.CodigoAgencia = p(19, 22);
+                               t.Cedente.ContaBancaria.NumeroConta = p(24, 30);
+                               t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
+                               t.Carteira = p(108, 108);
+                               pLerOcorrenciaEValoresRetorno400(t, l);
+                               lerMais(t, l);
+                           });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "bkCob347.h"
 
 #include "bkCNAB.h"
+#include "bkCob244.h"
 
 namespace vemo::cobranca {
 
@@ -32,10 +33,7 @@ QString TbkBanco347::GetCampoLivreCodigoBarra(const TbkTitulo& t)
 void TbkBanco347::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCedente, QString& nossoNumero,
                                  QString& carteira, QString& especieDocumento)
 {
-    agenciaCodigoCedente = n(t.Cedente.ContaBancaria.CodigoAgencia, 4) + QLatin1Char('.')
-        + n(t.Cedente.CodigoCedente, 11) + QLatin1Char('.') + t.Cedente.DigitoCodigoCedente;
-    nossoNumero = n(t.NossoNumero, 10) + QLatin1Char('.') + CalcularDigitoNossoNumero(t);
-    carteira = AjustarCampo(t.Carteira, 2);
+    pFormatarBoletoCodigo11(t, CalcularDigitoNossoNumero(t), agenciaCodigoCedente, nossoNumero, carteira);
     switch (t.EspecieDocumento) {
     case edDuplicataMercantil:
     case edDuplicataMercantialIndicacao:

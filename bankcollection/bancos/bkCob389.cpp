@@ -6,7 +6,6 @@
 
 #include <QHash>
 
-#include <memory>
 
 namespace vemo::cobranca {
 
@@ -117,46 +116,21 @@ bool TbkBanco389::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
                        QStringLiteral("A leitura de arquivo retorno no layout CNAB240 não está disponível para o "
                                       "banco %1 - %2")
                            .arg(kCodigo, GetNomeBanco()));
+    pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1, false);
     const QString& header = retorno.first();
-    if (fPosicoes(header, 1, 19) != QLatin1String("02RETORNO01COBRANCA"))
-        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
-    if (fPosicoes(header, 77, 79) != kCodigo)
-        throw Exception(fMsgRetornoDeOutroBanco(kCodigo, GetNomeBanco()));
-    const QString nomeCedente = fPosicoes(header, 47, 76).trimmed();
     cobranca.DataArquivo = QDateTime(fLerDataDDMMAA(fPosicoes(header, 95, 100)), QTime());
     cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, 390, 394));
-
-    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
-        const QString& l = retorno[i];
-        const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        // Filled, then adopted by the list: a record that fails to convert
-        // leaves no half-read title behind.
-        auto novo = std::make_unique<TbkTitulo>();
-        TbkTitulo& t = *novo;
-        t.Cedente.ContaBancaria.Banco.SetCodigo(kCodigo);
-        t.Cedente.Nome = nomeCedente;
-        t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
-        t.Cedente.NumeroCPFCGC = p(4, 17);
-        t.Cedente.ContaBancaria.CodigoAgencia = p(18, 21);
-        t.Cedente.ContaBancaria.NumeroConta = p(24, 30);
-        t.Cedente.CodigoCedente = p(29, 37);
-        t.SeuNumero = p(38, 62);
-        t.NossoNumero = p(67, 76);
-        // The bank's answer, kept as it came: the title is no longer a
-        // remittance.
-        t.OcorrenciaOriginal = p(109, 110);
-        t.TipoOcorrencia = toRetornoOutrasOcorrencias;
-        t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
-        t.ValorDocumento = fLerValor(p(153, 165));
-        t.ValorDespesaCobranca = fLerValor(p(176, 188));
-        t.ValorIOF = fLerValor(p(215, 227));
-        t.ValorAbatimento = fLerValor(p(228, 240));
-        t.ValorDesconto = fLerValor(p(241, 253));
-        t.ValorMoraJuros = fLerValor(p(267, 279));
-        t.ValorOutrosCreditos = fLerValor(p(280, 292));
-        t.DataCredito = fLerDataDDMMAA(p(296, 301));
-        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
-    }
+    pLerDetalhesRetorno400(cobranca, retorno, kCodigo, fPosicoes(header, 47, 76).trimmed(),
+                           [](TbkTitulo& t, const QString& l) {
+                               const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+                               t.Cedente.ContaBancaria.CodigoAgencia = p(18, 21);
+                               t.Cedente.ContaBancaria.NumeroConta = p(24, 30);
+                               t.Cedente.CodigoCedente = p(29, 37);
+                               t.SeuNumero = p(38, 62);
+                               t.NossoNumero = p(67, 76);
+                               pLerOcorrenciaEValoresRetorno400(t, l);
+                               t.ValorDespesaCobranca = fLerValor(p(176, 188));
+                           });
     return true;
 }
 

@@ -4,7 +4,6 @@
 
 #include "platform/data/Errors.h"
 
-#include <memory>
 
 namespace vemo::cobranca {
 
@@ -139,17 +138,8 @@ bool pLerRetornoCNAB400Familia(TbkCobranca& cobranca, const QStringList& retorno
         cobranca.NumeroArquivo =
             fLerInteiroOuZero(fPosicoes(header, banco.inicioNumeroArquivo, banco.fimNumeroArquivo));
 
-    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
-        const QString& l = retorno[i];
+    pLerDetalhesRetorno400(cobranca, retorno, banco.codigo, nomeCedente, [&banco](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        // Filled, then adopted by the list: a record that fails to convert
-        // leaves no half-read title behind.
-        auto novo = std::make_unique<TbkTitulo>();
-        TbkTitulo& t = *novo;
-        t.Cedente.ContaBancaria.Banco.SetCodigo(banco.codigo);
-        t.Cedente.Nome = nomeCedente;
-        t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
-        t.Cedente.NumeroCPFCGC = p(4, 17);
         t.SeuNumero = p(38, 62);
         t.Carteira = p(108, 108);
         t.OcorrenciaOriginal = p(109, 110);
@@ -163,8 +153,7 @@ bool pLerRetornoCNAB400Familia(TbkCobranca& cobranca, const QStringList& retorno
         t.ValorDesconto = fLerValor(p(241, 253));
         t.ValorMoraJuros = fLerValor(p(267, 279));
         banco.lerDetalhe(t, l);
-        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
-    }
+    });
     return true;
 }
 

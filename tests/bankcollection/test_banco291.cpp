@@ -307,8 +307,9 @@ TEST_F(Familia291, ReturnsLaidOutFromTheRemittedTitlesReadBack)
             EXPECT_EQ(lido.ValorDespesaCobranca, Currency::fromRaw(25000));
             EXPECT_EQ(lido.ValorOutrosCreditos, k.outrosCreditos ? Currency::fromRaw(1000) : Currency());
             EXPECT_EQ(fLerNumeroSemZeros(lido.Cedente.ContaBancaria.CodigoAgencia), "12");
-            if (QLatin1String(k.banco) != QLatin1String("745"))
+            if (QLatin1String(k.banco) != QLatin1String("745")) {
                 EXPECT_EQ(lido.Cedente.ContaBancaria.DigitoConta, "1");
+            }
         }
     }
 }
