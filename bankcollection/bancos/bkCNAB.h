@@ -115,6 +115,11 @@ QString fMsgRetornoVazio();
 QString fMsgTamanhoRegistroInvalido(int tamanho);
 QString fMsgTamanhoDiferente400(int tamanho);
 QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome);
+// The refusals of a bank the system exchanges no files with: "Geração de
+// arquivo remessa não está disponível para o banco %s - %s" and
+// "Processamento de arquivo retorno não está disponível ...".
+[[noreturn]] void pRecusaRemessa(const QString& codigo, const QString& nome);
+[[noreturn]] void pRecusaRetorno(const QString& codigo, const QString& nome);
 
 // The dates, document number and amounts a CNAB400 return detail keeps at
 // the places most banks share: occurrence date 111-116, document number
@@ -123,6 +128,13 @@ QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome);
 // 267-279, other credits 280-292, credit date 296-301 (or the six
 // characters from inicioCredito).
 void pLerDatasEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe, int inicioCredito = 296);
+
+// What a return detail of banks that read no table of occurrences gives: the
+// bank's answer (109-110) kept as read, with toRetornoOutrasOcorrencias (the
+// title is no longer a remittance), its date (111-116), the value (153-165),
+// IOF, rebate and discount (215-253), interest (267-279), other credits
+// (280-292) and the credit date (296-301).
+void pLerOcorrenciaEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe);
 
 // The first checks of every bank's LerRetorno: clears the titles; no lines
 // raise the empty-return message; a first line of 240 characters sets
@@ -136,9 +148,11 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
 // another width than 400 sets laOutro and raises "Tamanho de registro
 // diferente de 400 bytes..."; else laCNAB400; a header that does not start
 // "02RETORNO01COBRANCA" (the cedilla of "COBRANÇA" or not, as the
-// collection's detection reads it) or of another bank (77-79) is refused.
+// collection's detection reads it) or of another bank (77-79) is refused (the
+// file's name and " não é um arquivo de retorno de cobrança", with " com
+// layout CNAB400" when comLayout).
 void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
-                              const QString& nome, int minimoLinhas);
+                              const QString& nome, int minimoLinhas, bool comLayout = true);
 
 // "A geração de arquivo de remessa para o <nome> não está está disponível
 // para o layout laCNAB240" and the reader's "A leitura de arquivo de
@@ -152,25 +166,33 @@ QString fMsgEmissaoInvalida(const TbkTitulo& titulo);
 // characters read and " - Outros motivos" for a code without one.
 QString fMotivoRejeicao(const QHash<int, const char*>& tabela, const QString& codigo);
 
-// A return occurrence as a bank's table gives it: its description (none
-// when the bank names it not) and what it means for the title.
+// A return occurrence of a bank: its text ("02-Entrada Confirmada"; empty
+// when the bank names it not) and what it means to the title, by its code.
 struct TbkOcorrenciaRetorno {
-    int codigo;
-    const char* descricao;
+    QString texto;
     TTipoOcorrencia tipo;
 };
-// The description of the code read as a number; blanks or a code without
-// one give the empty text.
-QString fDescricaoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo);
-// The kind of the code read as a number; toRetornoOutrasOcorrencias for a
-// code the table has not.
-TTipoOcorrencia fTipoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo);
+using TbkTabelaOcorrencias = QHash<int, TbkOcorrenciaRetorno>;
+// The text of a two-character code in a table of texts: two blanks give an
+// empty text, a code outside the table too; a code that is not a number
+// raises the conversion error.
+QString fTextoCodigoRetorno(const QHash<int, const char*>& tabela, const QString& codigo);
+QString fTextoOcorrenciaRetorno(const TbkTabelaOcorrencias& tabela, const QString& codigo);
+// What an occurrence code means by the bank's table; a blank code or one
+// outside the table is toRetornoOutrasOcorrencias.
+TTipoOcorrencia fTipoOcorrenciaRetorno(const TbkTabelaOcorrencias& tabela, const QString& codigo);
 
 // Reads every detail of a CNAB400 return (fLinhasDetalhe, "1") into a fresh
 // title through leDetalhe and appends it; a detail that fails to convert
 // leaves no half-read title behind, the titles before it stay.
 void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
                             const std::function<void(TbkTitulo&, const QString&)>& leDetalhe);
+
+// The same with the fields every bank's detail shares set first: the bank's
+// code, the beneficiary's name of the header, its kind (2-3) and tax number
+// (4-17); then the bank's own fields through ler.
+void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
+                            const QString& nomeCedente, const std::function<void(TbkTitulo&, const QString&)>& ler);
 
 // The header fields of a CNAB400 return: the file date (95-100, none for
 // zeros) and number (positions inicioNumero..fimNumero, 0 for blanks) go
@@ -183,7 +205,7 @@ QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int i
 // credit date), NumeroDocumento (117-126) and the amounts of the document
 // (153), collection fee (176), rebate (228), discount (241) and interest (267).
 void pLerDetalheRetorno400Tabela(TbkTitulo& titulo, const QString& detalhe, const QString& codigo,
-                                 const QString& nomeCedente, const QList<TbkOcorrenciaRetorno>& ocorrencias);
+                                 const QString& nomeCedente, const TbkTabelaOcorrencias& ocorrencias);
 
 // The remittance command most banks' layouts share: "01" register, "02"
 // write off, "04"/"05" grant or cancel a rebate, "06" due date, "09"

@@ -181,4 +181,22 @@ inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
     }
 }
 
+// The worked title moved to one of banks 038, 244, 275, 291, 320, 347, 356,
+// 389, 394 and 745: agency 0057, account 1448-1, beneficiary code 123456-7,
+// wallet 1, nosso número 123.
+inline void pTituloDosBancosRestantes(cobranca::TbkTitulo& t, const QString& banco)
+{
+    cobranca::TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    conta.Banco.SetCodigo(banco);
+    conta.CodigoAgencia = QStringLiteral("0057");
+    conta.NumeroConta = QStringLiteral("1448");
+    conta.DigitoConta = QStringLiteral("1");
+    t.Cedente.CodigoCedente = QStringLiteral("123456");
+    t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
+    t.Carteira = QStringLiteral("1");
+    t.NossoNumero = QStringLiteral("123");
+}
+
+inline const QStringList kBancosRestantes = {"038", "244", "275", "291", "320", "347", "356", "389", "394", "745"};
+
 } // namespace vemo::test

@@ -108,3 +108,64 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
 }
 
 } // namespace
+
+// Banks 038, 244, 275, 291, 320, 347, 356, 389, 394 and 745: each slip's
+// texts, its preview and its barcode read back from the PDF.
+namespace {
+
+TEST(BoletoBancos, TheRemainingBanksSlipsReadBack)
+{
+    registraBancos();
+    struct Caso {
+        const char* banco;
+        const char* campoLivre;
+        const char* agencia;
+        const char* nossoNumero;
+    } casos[] = {
+        {"038", "1057001448100000000123600", "057/001448-1", "00000000123-6"},
+        {"244", "0571234567010000001236000", "0057.00000123456.7", "0000000123.6"},
+        {"275", "0057000144810000000000123", "0057/0001448-1", "000000000000123-4"},
+        {"291", "0570123456000000000012317", "057/123456-7", "0000123-6"},
+        {"320", "5123456700000000000000123", "0057/123456", "000000000000123-6"},
+        {"347", "0570012345600000012300000", "0057.00000123456.7", "0000000123.9"},
+        {"356", "0057000144810000000000123", "0057/0001448-1", "000000000000123-4"},
+        {"389", "0057000000012380001234562", "0057 / 000123456", "00000001238"},
+        {"394", "5123456700000000000000123", "0057/123456", "000000000000123-6"},
+        {"745", "5123456700000000000000123", "0057/123456", "000000000000123-6"},
+    };
+    QTemporaryDir pasta;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.banco);
+        TbkTitulo t;
+        test::pTituloExemplo(t);
+        test::pTituloDosBancosRestantes(t, QString::fromLatin1(c.banco));
+        const QString codigo = t.CodigoBarra().Codigo;
+        EXPECT_EQ(codigo.left(3), c.banco);
+        EXPECT_EQ(codigo.mid(19), c.campoLivre);
+
+        TBoleto boleto;
+        PrepararBoleto(t, boleto);
+        boleto.SetTitulo(&t);
+        ASSERT_EQ(boleto.Prepare(), 1);
+        const ReportPage p = boleto.Pages().value(0);
+        EXPECT_EQ(textoDe(p, "txtAgenciaCodigoCedente3"), u8(c.agencia));
+        EXPECT_EQ(textoDe(p, "txtNossoNumero3"), u8(c.nossoNumero));
+        EXPECT_EQ(textoDe(p, "txtLinhaDigitavel3"), t.CodigoBarra().LinhaDigitavel());
+
+        int paginas = 0;
+        SetModalResponder([&](QDialog* d) {
+            if (auto* v = qobject_cast<ReportPreview*>(d))
+                paginas = int(v->Pages().size());
+            return mrCancel;
+        });
+        Visualizar(t);
+        SetModalResponder({});
+        EXPECT_EQ(paginas, 1);
+
+        const QString pdf = pasta.filePath(QStringLiteral("boleto-%1.pdf").arg(QLatin1String(c.banco)));
+        GerarPDF(t, pdf);
+        EXPECT_EQ(test::leCodigoBarras(pdf), QStringLiteral("I2/5:") + codigo);
+    }
+}
+
+} // namespace
