@@ -123,10 +123,14 @@ QString fTrailerLote240Contagem(const QString& banco, int registros)
     return r.Fim();
 }
 
-QString fTrailerArquivo240(const QString& banco, int linhas)
+QString fTrailerArquivo240(const QString& banco, int linhas, bool contasZeros)
 {
     TbkRegistro r(240);
-    r.L(1, banco).L(4, "9999").L(8, "9").Brancos(9, 9).L(18, "000001").N(24, 6, linhas).Brancos(30, 6);
+    r.L(1, banco).L(4, "9999").L(8, "9").Brancos(9, 9).L(18, "000001").N(24, 6, linhas);
+    if (contasZeros)
+        r.L(30, "000000");
+    else
+        r.Brancos(30, 6);
     r.Brancos(36, 205);
     return r.Fim();
 }

@@ -41,9 +41,10 @@ QString fSegmentoQ240(const QString& banco, const TbkTitulo& titulo, int sequenc
                       bool comCedente = false);
 
 // The batch trailer (record count of the batch) and the file trailer (one
-// batch; linhas counts every line of the file, this one too).
+// batch; linhas counts every line of the file, this one too; the account
+// count at 30-35 blank, or "000000" when contasZeros).
 QString fTrailerLote240(const QString& banco, int registros);
-QString fTrailerArquivo240(const QString& banco, int linhas);
+QString fTrailerArquivo240(const QString& banco, int linhas, bool contasZeros = false);
 
 // The return occurrence of segment T's code (16-17), the same table for both
 // banks.

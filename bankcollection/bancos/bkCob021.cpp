@@ -95,20 +95,9 @@ bool TbkBanco021::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
         throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
     if (fPosicoes(header, 77, 79) != kCodigo)
         throw Exception(fMsgRetornoDeOutroBanco(kCodigo, GetNomeBanco()));
-    const QString nome = fPosicoes(header, 47, 76).trimmed();
-    const QDate data = fLerDataDDMMAA(fPosicoes(header, 95, 100));
-    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, 101, 107));
-    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
-        const QString& l = retorno[i];
+    const QString nome = fLerHeaderRetorno400(cobranca, header, 101, 107);
+    pLerDetalhesRetorno400(cobranca, retorno, kCodigo, nome, [](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        // A fresh title per detail: nothing of the previous one stays.
-        auto novo = std::make_unique<TbkTitulo>();
-        TbkTitulo& t = *novo;
-        t.Cedente.Nome = nome;
-        t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
-        t.Cedente.NumeroCPFCGC = p(4, 17);
-        t.Cedente.ContaBancaria.Banco.SetCodigo(kCodigo);
         t.Cedente.CodigoCedente = p(18, 28);
         t.Cedente.ContaBancaria.NumeroConta = t.Cedente.CodigoCedente;
         t.SeuNumero = p(38, 62);
@@ -126,8 +115,7 @@ bool TbkBanco021::LerRetorno(TbkCobranca& cobranca, const QStringList& retorno)
         t.ValorDesconto = fLerValor(p(241, 253));
         t.ValorMoraJuros = fLerValor(p(267, 279));
         t.ValorOutrosCreditos = fLerValor(p(280, 292).trimmed());
-        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
-    }
+    });
     return true;
 }
 

@@ -324,20 +324,9 @@ bool pLerRetornoSantander400(TbkCobranca& cobranca, const QStringList& retorno, 
     const QString codigo = codigoDe(banco);
     pConfereHeaderRetorno400(cobranca, retorno, codigo, TbkBanco033::GetNomeBanco(), 1);
     const QString& header = retorno.first();
-    const QString nome = fPosicoes(header, 47, 76).trimmed();
-    const QDate data = fLerDataDDMMAA(fPosicoes(header, 95, 100));
-    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(header, 392, 394));
-    for (int i : fLinhasDetalhe(retorno, QLatin1Char('1'))) {
-        const QString& l = retorno[i];
+    const QString nome = fLerHeaderRetorno400(cobranca, header, 392, 394);
+    pLerDetalhesRetorno400(cobranca, retorno, codigo, nome, [b033](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        // A fresh title per detail: nothing of the previous one stays.
-        auto novo = std::make_unique<TbkTitulo>();
-        TbkTitulo& t = *novo;
-        t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
-        t.Cedente.NumeroCPFCGC = p(4, 17);
-        t.Cedente.ContaBancaria.Banco.SetCodigo(fPosicoes(header, 77, 79));
-        t.Cedente.Nome = nome;
         t.SeuNumero = p(38, 62);
         t.Carteira = p(108, 108);
         t.OcorrenciaOriginal = p(109, 110);
@@ -372,8 +361,7 @@ bool pLerRetornoSantander400(TbkCobranca& cobranca, const QStringList& retorno, 
             t.DescricaoOcorrenciaOriginal = fTextoOcorrencia353(t.OcorrenciaOriginal);
             t.TipoOcorrencia = fTipoOcorrenciaSantander400(ocorrencia, 17);
         }
-        cobranca.Titulos.Insert(cobranca.Titulos.Count(), novo.release());
-    }
+    });
     return true;
 }
 

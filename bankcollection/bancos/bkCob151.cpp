@@ -106,14 +106,6 @@ QString segmentoP240(const TbkTitulo& t, int sequencia)
     return r.Fim();
 }
 
-QString trailerArquivo240(int linhas)
-{
-    TbkRegistro r(240);
-    r.L(1, kCodigo).L(4, "9999").L(8, "9").Brancos(9, 9).L(18, "000001").N(24, 6, linhas).L(30, "000000");
-    r.Brancos(36, 205);
-    return r.Fim();
-}
-
 // An amount of the return's 16-character fields: a leading zero more than
 // the 15 digits an amount has.
 Currency valor16(const QString& texto)
@@ -241,7 +233,7 @@ bool TbkBanco151::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remess
         b.Q210 = "";
         b.MsgTituloDeOutroBanco = [](const TbkTitulo& t) { return fMsgTituloNaoPertence(t, kCodigo, GetNomeBanco()); };
         b.TrailerLote = [](int registros, int, qint64) { return fTrailerLote240Contagem(kCodigo, registros); };
-        b.TrailerArquivo = trailerArquivo240;
+        b.TrailerArquivo = [](int linhas) { return fTrailerArquivo240(kCodigo, linhas, true); };
         return b;
     }();
     return pGerarRemessaCNAB240(cobranca, remessa, banco);
