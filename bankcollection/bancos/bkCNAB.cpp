@@ -585,14 +585,9 @@ QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int i
     return fPosicoes(header, 47, 76).trimmed();
 }
 
-void pLerDetalheRetorno400Tabela(TbkTitulo& t, const QString& l, const QString& codigo, const QString& nomeCedente,
-                                 const TbkTabelaOcorrencias& ocorrencias)
+void pLerDetalheRetorno400Tabela(TbkTitulo& t, const QString& l, const TbkTabelaOcorrencias& ocorrencias)
 {
     const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-    t.Cedente.ContaBancaria.Banco.SetCodigo(codigo);
-    t.Cedente.Nome = nomeCedente;
-    t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
-    t.Cedente.NumeroCPFCGC = p(4, 17);
     t.SeuNumero = p(38, 62);
     t.Carteira = p(108, 108);
     t.OcorrenciaOriginal = p(109, 110);

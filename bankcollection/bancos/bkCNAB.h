@@ -199,13 +199,13 @@ void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno, c
 // to the collection; the answer is the cedente's name (47-76, trimmed).
 QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int inicioNumero, int fimNumero);
 
-// The fields of a CNAB400 return detail that banks 409 and 422 share: the
-// bank and cedente, SeuNumero (38-62), wallet (108), the occurrence (109-110)
-// with its text and kind from the bank's table, its date (111-116, also the
-// credit date), NumeroDocumento (117-126) and the amounts of the document
-// (153), collection fee (176), rebate (228), discount (241) and interest (267).
-void pLerDetalheRetorno400Tabela(TbkTitulo& titulo, const QString& detalhe, const QString& codigo,
-                                 const QString& nomeCedente, const TbkTabelaOcorrencias& ocorrencias);
+// The fields of a CNAB400 return detail that banks 409 and 422 share after
+// those pLerDetalhesRetorno400 sets: SeuNumero (38-62), wallet (108), the
+// occurrence (109-110) with its text and kind from the bank's table, its date
+// (111-116, also the credit date), NumeroDocumento (117-126) and the amounts
+// of the document (153), collection fee (176), rebate (228), discount (241)
+// and interest (267).
+void pLerDetalheRetorno400Tabela(TbkTitulo& titulo, const QString& detalhe, const TbkTabelaOcorrencias& ocorrencias);
 
 // The remittance command most banks' layouts share: "01" register, "02"
 // write off, "04"/"05" grant or cancel a rebate, "06" due date, "09"

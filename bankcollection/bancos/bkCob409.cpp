@@ -179,9 +179,9 @@ bool TbkBanco409::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
 {
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString nome = fLerHeaderRetorno400(cobranca, retorno.first(), 392, 394);
-    pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
+    pLerDetalhesRetorno400(cobranca, retorno, kCodigo, nome, [&](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        pLerDetalheRetorno400Tabela(t, l, kCodigo, nome, ocorrencias());
+        pLerDetalheRetorno400Tabela(t, l, ocorrencias());
         TbkContaBancaria& conta = t.Cedente.ContaBancaria;
         conta.CodigoAgencia = p(18, 21);
         conta.NumeroConta = p(22, 27);

@@ -170,9 +170,9 @@ bool TbkBanco422::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
 {
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString nome = fLerHeaderRetorno400(cobranca, retorno.first(), 392, 394);
-    pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
+    pLerDetalhesRetorno400(cobranca, retorno, kCodigo, nome, [&](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        pLerDetalheRetorno400Tabela(t, l, kCodigo, nome, ocorrencias());
+        pLerDetalheRetorno400Tabela(t, l, ocorrencias());
         t.NossoNumero = p(63, 71);
         t.MotivoRejeicaoComando = VerificaMotivoRejeicaoComando(p(105, 107));
         t.Cedente.ContaBancaria.CodigoAgencia = p(169, 172);
