@@ -358,6 +358,17 @@ QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome)
     return QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome);
 }
 
+void pRecusaRemessa(const QString& codigo, const QString& nome)
+{
+    throw Exception(QStringLiteral("Geração de arquivo remessa não está disponível para o banco %1 - %2").arg(codigo, nome));
+}
+
+void pRecusaRetorno(const QString& codigo, const QString& nome)
+{
+    throw Exception(
+        QStringLiteral("Processamento de arquivo retorno não está disponível para o banco %1 - %2").arg(codigo, nome));
+}
+
 void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l, int inicioCredito)
 {
     const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
@@ -373,6 +384,21 @@ void pLerDatasEValoresRetorno400(TbkTitulo& t, const QString& l, int inicioCredi
     t.ValorMoraJuros = fLerValor(p(267, 279));
     t.ValorOutrosCreditos = fLerValor(p(280, 292));
     t.DataCredito = fLerDataDDMMAA(p(inicioCredito, inicioCredito + 5));
+}
+
+void pLerOcorrenciaEValoresRetorno400(TbkTitulo& t, const QString& l)
+{
+    const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
+    t.OcorrenciaOriginal = p(109, 110);
+    t.TipoOcorrencia = toRetornoOutrasOcorrencias;
+    t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
+    t.ValorDocumento = fLerValor(p(153, 165));
+    t.ValorIOF = fLerValor(p(215, 227));
+    t.ValorAbatimento = fLerValor(p(228, 240));
+    t.ValorDesconto = fLerValor(p(241, 253));
+    t.ValorMoraJuros = fLerValor(p(267, 279));
+    t.ValorOutrosCreditos = fLerValor(p(280, 292));
+    t.DataCredito = fLerDataDDMMAA(p(296, 301));
 }
 
 void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& msgCNAB240)
@@ -393,7 +419,7 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
 }
 
 void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
-                              const QString& nome, int minimoLinhas)
+                              const QString& nome, int minimoLinhas, bool comLayout)
 {
     cobranca.Titulos.Clear();
     if (retorno.isEmpty() || retorno.size() < minimoLinhas)
@@ -405,9 +431,24 @@ void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
     }
     cobranca.LayoutArquivo = laCNAB400;
     if (RemoverAcentos(fPosicoes(header, 1, 19)) != QLatin1String("02RETORNO01COBRANCA"))
-        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+        throw Exception(cobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança")
+                        + (comLayout ? QStringLiteral(" com layout CNAB400") : QString()));
     if (fPosicoes(header, 77, 79) != codigo)
         throw Exception(fMsgRetornoDeOutroBanco(codigo, nome));
+}
+
+QString fComandoRemessa(const TbkTitulo& t)
+{
+    switch (t.TipoOcorrencia) {
+    case toRemessaRegistrar: return QStringLiteral("01");
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaProtestar: return QStringLiteral("09");
+    default:
+        throw Exception(fMsgOcorrenciaInvalida(t));
+    }
 }
 
 bool pGerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa, const QString& codigo, const QString& nome,
@@ -432,6 +473,40 @@ bool pGerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa, const QSt
                        : QStringLiteral("9") + QString(393, QLatin1Char(' ')) + fSequencia6(titulos + 2));
     remessa = linhas;
     return true;
+}
+
+QString fDigito2ASBACE(QString& valor)
+{
+    // Each raise adds 2 to the sum (weight 2), so a remainder of 1 comes back
+    // at most once in ten raises: the loop ends.
+    for (;;) {
+        const int resto = DigitoModulo11(valor, 7, true).toInt();
+        if (resto == 0)
+            return QStringLiteral("0");
+        if (resto != 1)
+            return QString::number(11 - resto);
+        const int d1 = valor.isEmpty() ? 0 : valor.back().digitValue();
+        valor.back() = QChar(char16_t(u'0' + (d1 + 1) % 10));
+    }
+}
+
+QString fDigitosASBACE(const QString& chave)
+{
+    QString valor = chave + DigitoModulo10(chave);
+    const QString d2 = fDigito2ASBACE(valor);
+    return valor.right(1) + d2;
+}
+
+void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
+                            const QString& nomeCedente, const std::function<void(TbkTitulo&, const QString&)>& ler)
+{
+    pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
+        t.Cedente.ContaBancaria.Banco.SetCodigo(codigo);
+        t.Cedente.Nome = nomeCedente;
+        t.Cedente.TipoInscricao = fTipoInscricaoDe(fPosicoes(l, 2, 3));
+        t.Cedente.NumeroCPFCGC = fPosicoes(l, 4, 17);
+        ler(t, l);
+    });
 }
 
 QList<int> fLinhasDetalhe(const QStringList& retorno, QChar tipo)
@@ -468,32 +543,28 @@ QString fMotivoRejeicao(const QHash<int, const char*>& tabela, const QString& co
     return texto ? QString::fromUtf8(texto) : codigo + QStringLiteral(" - Outros motivos");
 }
 
-namespace {
-
-const TbkOcorrenciaRetorno* ocorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo)
+QString fTextoCodigoRetorno(const QHash<int, const char*>& tabela, const QString& codigo)
 {
     if (codigo.trimmed().isEmpty())
-        return nullptr;
-    const int n = fLerInteiro(codigo);
-    for (const TbkOcorrenciaRetorno& o : tabela) {
-        if (o.codigo == n)
-            return &o;
-    }
-    return nullptr;
+        return QString();
+    const char* texto = tabela.value(fLerInteiro(codigo), nullptr);
+    return texto ? QString::fromUtf8(texto) : QString();
 }
 
-} // namespace
-
-QString fDescricaoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo)
+QString fTextoOcorrenciaRetorno(const TbkTabelaOcorrencias& tabela, const QString& codigo)
 {
-    const TbkOcorrenciaRetorno* o = ocorrencia(tabela, codigo);
-    return o && o->descricao ? QString::fromUtf8(o->descricao) : QString();
+    if (codigo.trimmed().isEmpty())
+        return QString();
+    const auto it = tabela.constFind(fLerInteiro(codigo));
+    return it == tabela.constEnd() ? QString() : it->texto;
 }
 
-TTipoOcorrencia fTipoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo)
+TTipoOcorrencia fTipoOcorrenciaRetorno(const TbkTabelaOcorrencias& tabela, const QString& codigo)
 {
-    const TbkOcorrenciaRetorno* o = ocorrencia(tabela, codigo);
-    return o ? o->tipo : toRetornoOutrasOcorrencias;
+    if (codigo.trimmed().isEmpty())
+        return toRetornoOutrasOcorrencias;
+    const auto it = tabela.constFind(fLerInteiro(codigo));
+    return it == tabela.constEnd() ? toRetornoOutrasOcorrencias : it->tipo;
 }
 
 void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
@@ -514,19 +585,14 @@ QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int i
     return fPosicoes(header, 47, 76).trimmed();
 }
 
-void pLerDetalheRetorno400Tabela(TbkTitulo& t, const QString& l, const QString& codigo, const QString& nomeCedente,
-                                 const QList<TbkOcorrenciaRetorno>& ocorrencias)
+void pLerDetalheRetorno400Tabela(TbkTitulo& t, const QString& l, const TbkTabelaOcorrencias& ocorrencias)
 {
     const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-    t.Cedente.ContaBancaria.Banco.SetCodigo(codigo);
-    t.Cedente.Nome = nomeCedente;
-    t.Cedente.TipoInscricao = fTipoInscricaoDe(p(2, 3));
-    t.Cedente.NumeroCPFCGC = p(4, 17);
     t.SeuNumero = p(38, 62);
     t.Carteira = p(108, 108);
     t.OcorrenciaOriginal = p(109, 110);
-    t.DescricaoOcorrenciaOriginal = fDescricaoOcorrencia(ocorrencias, t.OcorrenciaOriginal);
-    t.TipoOcorrencia = fTipoOcorrencia(ocorrencias, t.OcorrenciaOriginal);
+    t.DescricaoOcorrenciaOriginal = fTextoOcorrenciaRetorno(ocorrencias, t.OcorrenciaOriginal);
+    t.TipoOcorrencia = fTipoOcorrenciaRetorno(ocorrencias, t.OcorrenciaOriginal);
     t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
     t.DataCredito = t.DataOcorrencia;
     t.NumeroDocumento = p(117, 126);

@@ -115,6 +115,11 @@ QString fMsgRetornoVazio();
 QString fMsgTamanhoRegistroInvalido(int tamanho);
 QString fMsgTamanhoDiferente400(int tamanho);
 QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome);
+// The refusals of a bank the system exchanges no files with: "Geração de
+// arquivo remessa não está disponível para o banco %s - %s" and
+// "Processamento de arquivo retorno não está disponível ...".
+[[noreturn]] void pRecusaRemessa(const QString& codigo, const QString& nome);
+[[noreturn]] void pRecusaRetorno(const QString& codigo, const QString& nome);
 
 // The dates, document number and amounts a CNAB400 return detail keeps at
 // the places most banks share: occurrence date 111-116, document number
@@ -123,6 +128,13 @@ QString fMsgRetornoDeOutroBanco(const QString& codigo, const QString& nome);
 // 267-279, other credits 280-292, credit date 296-301 (or the six
 // characters from inicioCredito).
 void pLerDatasEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe, int inicioCredito = 296);
+
+// What a return detail of banks that read no table of occurrences gives: the
+// bank's answer (109-110) kept as read, with toRetornoOutrasOcorrencias (the
+// title is no longer a remittance), its date (111-116), the value (153-165),
+// IOF, rebate and discount (215-253), interest (267-279), other credits
+// (280-292) and the credit date (296-301).
+void pLerOcorrenciaEValoresRetorno400(TbkTitulo& titulo, const QString& detalhe);
 
 // The first checks of every bank's LerRetorno: clears the titles; no lines
 // raise the empty-return message; a first line of 240 characters sets
@@ -136,9 +148,11 @@ void pConfereRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const
 // another width than 400 sets laOutro and raises "Tamanho de registro
 // diferente de 400 bytes..."; else laCNAB400; a header that does not start
 // "02RETORNO01COBRANCA" (the cedilla of "COBRANÇA" or not, as the
-// collection's detection reads it) or of another bank (77-79) is refused.
+// collection's detection reads it) or of another bank (77-79) is refused (the
+// file's name and " não é um arquivo de retorno de cobrança", with " com
+// layout CNAB400" when comLayout).
 void pConfereHeaderRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
-                              const QString& nome, int minimoLinhas);
+                              const QString& nome, int minimoLinhas, bool comLayout = true);
 
 // "A geração de arquivo de remessa para o <nome> não está está disponível
 // para o layout laCNAB240" and the reader's "A leitura de arquivo de
@@ -152,19 +166,21 @@ QString fMsgEmissaoInvalida(const TbkTitulo& titulo);
 // characters read and " - Outros motivos" for a code without one.
 QString fMotivoRejeicao(const QHash<int, const char*>& tabela, const QString& codigo);
 
-// A return occurrence as a bank's table gives it: its description (none
-// when the bank names it not) and what it means for the title.
+// A return occurrence of a bank: its text ("02-Entrada Confirmada"; empty
+// when the bank names it not) and what it means to the title, by its code.
 struct TbkOcorrenciaRetorno {
-    int codigo;
-    const char* descricao;
+    QString texto;
     TTipoOcorrencia tipo;
 };
-// The description of the code read as a number; blanks or a code without
-// one give the empty text.
-QString fDescricaoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo);
-// The kind of the code read as a number; toRetornoOutrasOcorrencias for a
-// code the table has not.
-TTipoOcorrencia fTipoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const QString& codigo);
+using TbkTabelaOcorrencias = QHash<int, TbkOcorrenciaRetorno>;
+// The text of a two-character code in a table of texts: two blanks give an
+// empty text, a code outside the table too; a code that is not a number
+// raises the conversion error.
+QString fTextoCodigoRetorno(const QHash<int, const char*>& tabela, const QString& codigo);
+QString fTextoOcorrenciaRetorno(const TbkTabelaOcorrencias& tabela, const QString& codigo);
+// What an occurrence code means by the bank's table; a blank code or one
+// outside the table is toRetornoOutrasOcorrencias.
+TTipoOcorrencia fTipoOcorrenciaRetorno(const TbkTabelaOcorrencias& tabela, const QString& codigo);
 
 // Reads every detail of a CNAB400 return (fLinhasDetalhe, "1") into a fresh
 // title through leDetalhe and appends it; a detail that fails to convert
@@ -172,18 +188,40 @@ TTipoOcorrencia fTipoOcorrencia(const QList<TbkOcorrenciaRetorno>& tabela, const
 void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno,
                             const std::function<void(TbkTitulo&, const QString&)>& leDetalhe);
 
+// The same with the fields every bank's detail shares set first: the bank's
+// code, the beneficiary's name of the header, its kind (2-3) and tax number
+// (4-17); then the bank's own fields through ler.
+void pLerDetalhesRetorno400(TbkCobranca& cobranca, const QStringList& retorno, const QString& codigo,
+                            const QString& nomeCedente, const std::function<void(TbkTitulo&, const QString&)>& ler);
+
 // The header fields of a CNAB400 return: the file date (95-100, none for
 // zeros) and number (positions inicioNumero..fimNumero, 0 for blanks) go
 // to the collection; the answer is the cedente's name (47-76, trimmed).
 QString fLerHeaderRetorno400(TbkCobranca& cobranca, const QString& header, int inicioNumero, int fimNumero);
 
-// The fields of a CNAB400 return detail that banks 409 and 422 share: the
-// bank and cedente, SeuNumero (38-62), wallet (108), the occurrence (109-110)
-// with its text and kind from the bank's table, its date (111-116, also the
-// credit date), NumeroDocumento (117-126) and the amounts of the document
-// (153), collection fee (176), rebate (228), discount (241) and interest (267).
-void pLerDetalheRetorno400Tabela(TbkTitulo& titulo, const QString& detalhe, const QString& codigo,
-                                 const QString& nomeCedente, const QList<TbkOcorrenciaRetorno>& ocorrencias);
+// The fields of a CNAB400 return detail that banks 409 and 422 share after
+// those pLerDetalhesRetorno400 sets: SeuNumero (38-62), wallet (108), the
+// occurrence (109-110) with its text and kind from the bank's table, its date
+// (111-116, also the credit date), NumeroDocumento (117-126) and the amounts
+// of the document (153), collection fee (176), rebate (228), discount (241)
+// and interest (267).
+void pLerDetalheRetorno400Tabela(TbkTitulo& titulo, const QString& detalhe, const TbkTabelaOcorrencias& ocorrencias);
+
+// The remittance command most banks' layouts share: "01" register, "02"
+// write off, "04"/"05" grant or cancel a rebate, "06" due date, "09"
+// protest; any other is refused ("Ocorrência inválida em remessa - ...")
+// rather than sent as something else.
+QString fComandoRemessa(const TbkTitulo& titulo);
+
+// The double check digit of a 23-digit key of the interbank barcode
+// (ASBACE): the modulo 10 digit of the key, then the modulo 11 (weights 2 to
+// 7) of the key and that digit; a remainder of 1 raises the first digit by
+// one (9 becomes 0) and computes again. The first digit as finally raised,
+// followed by the second.
+QString fDigitosASBACE(const QString& chave);
+// The second digit alone of the key followed by its first digit; valor's
+// last character takes the raised first digit.
+QString fDigito2ASBACE(QString& valor);
 
 // Registers a bank class of static operations under "TbkBanco" + its code.
 template <class Banco>

@@ -103,7 +103,8 @@ QString fSegmentoQ240(const QString& banco, const TbkTitulo& t, int sequencia, c
             .A(170, 40, t.Cedente.Nome);
     else
         r.L(154, "0").Zeros(155, 15).Brancos(170, 40);
-    r.L(210, pos210).Brancos(213, 20).Brancos(233, 8);
+    const int fim = 210 + int(qstrlen(pos210));
+    r.L(210, pos210).Brancos(fim, 241 - fim);
     return r.Fim();
 }
 
@@ -115,10 +116,21 @@ QString fTrailerLote240(const QString& banco, int registros)
     return r.Fim();
 }
 
-QString fTrailerArquivo240(const QString& banco, int linhas)
+QString fTrailerLote240Contagem(const QString& banco, int registros)
 {
     TbkRegistro r(240);
-    r.L(1, banco).L(4, "9999").L(8, "9").Brancos(9, 9).L(18, "000001").N(24, 6, linhas).Brancos(30, 6);
+    r.L(1, banco).L(4, "0001").L(8, "5").Brancos(9, 9).N(18, 6, registros).Brancos(24, 217);
+    return r.Fim();
+}
+
+QString fTrailerArquivo240(const QString& banco, int linhas, bool contasZeros)
+{
+    TbkRegistro r(240);
+    r.L(1, banco).L(4, "9999").L(8, "9").Brancos(9, 9).L(18, "000001").N(24, 6, linhas);
+    if (contasZeros)
+        r.L(30, "000000");
+    else
+        r.Brancos(30, 6);
     r.Brancos(36, 205);
     return r.Fim();
 }
@@ -150,9 +162,7 @@ TTipoOcorrencia fTipoOcorrenciaRetorno240(int codigo)
     }
 }
 
-namespace {
-
-TTipoInscricao tipoInscricao1(const QString& codigo)
+TTipoInscricao fTipoInscricaoDe1(const QString& codigo)
 {
     if (codigo == QLatin1String("1"))
         return tiPessoaFisica;
@@ -161,11 +171,13 @@ TTipoInscricao tipoInscricao1(const QString& codigo)
     return tiOutro;
 }
 
+namespace {
+
 // The beneficiary as the file header gives it, on every title.
 void cedente(TbkTitulo& t, const QString& h)
 {
     const auto p = [&h](int de, int ate) { return fPosicoes(h, de, ate); };
-    t.Cedente.TipoInscricao = tipoInscricao1(p(18, 18));
+    t.Cedente.TipoInscricao = fTipoInscricaoDe1(p(18, 18));
     t.Cedente.NumeroCPFCGC = p(19, 32);
     t.Cedente.Nome = p(73, 102).trimmed();
     TbkContaBancaria& conta = t.Cedente.ContaBancaria;
@@ -176,15 +188,19 @@ void cedente(TbkTitulo& t, const QString& h)
     conta.DigitoConta = p(71, 71);
 }
 
+void ocorrenciaT(TbkTitulo& t, const QString& l)
+{
+    t.OcorrenciaOriginal = fPosicoes(l, 16, 17);
+    t.DescricaoOcorrenciaOriginal.clear();
+    t.TipoOcorrencia = fTipoOcorrenciaRetorno240(fLerInteiro(t.OcorrenciaOriginal));
+}
+
 void segmentoT(TbkTitulo& t, const QString& l)
 {
     const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-    t.OcorrenciaOriginal = p(16, 17);
-    t.DescricaoOcorrenciaOriginal.clear();
-    t.TipoOcorrencia = fTipoOcorrenciaRetorno240(fLerInteiro(t.OcorrenciaOriginal));
     t.DataVencimento = fLerDataDDMMAAAA(p(74, 81));
     t.ValorDocumento = fLerValor(p(82, 96));
-    t.Sacado.TipoInscricao = tipoInscricao1(p(133, 133));
+    t.Sacado.TipoInscricao = fTipoInscricaoDe1(p(133, 133));
     t.Sacado.Nome = p(149, 188).trimmed();
     t.ValorDespesaCobranca = fLerValor(p(199, 213));
 }
@@ -267,9 +283,13 @@ bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const
     if (fPosicoes(retorno[1], 9, 11) != QLatin1String("T01"))
         throw Exception(QStringLiteral("Este não é um lote de retorno de cobrança"));
     const QString& lote = retorno[1];
-    const QDate data = fLerDataDDMMAAAA(fPosicoes(lote, 192, 199));
-    cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
-    cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(lote, 184, banco.FimNumeroArquivo));
+    if (banco.Arquivo) {
+        banco.Arquivo(cobranca, header, lote);
+    } else {
+        const QDate data = fLerDataDDMMAAAA(fPosicoes(lote, 192, 199));
+        cobranca.DataArquivo = data.isValid() ? QDateTime(data, QTime()) : QDateTime();
+        cobranca.NumeroArquivo = fLerInteiroOuZero(fPosicoes(lote, 184, banco.FimNumeroArquivo));
+    }
 
     int i = 2;
     while (i < linhas - 2) {
@@ -282,11 +302,14 @@ bool pLerRetornoCNAB240(TbkCobranca& cobranca, const QStringList& retorno, const
         TbkTitulo& t = *novo;
         cedente(t, header);
         banco.CodigoCedente(t, header);
-        segmentoT(t, retorno[i]);
+        ocorrenciaT(t, retorno[i]);
+        if (banco.CamposT)
+            segmentoT(t, retorno[i]);
         banco.SegmentoT(t, retorno[i]);
         ++i;
         if (i < linhas - 2 && segmento(retorno[i]) == QLatin1Char('U')) {
-            segmentoU(t, retorno[i]);
+            if (banco.CamposU)
+                segmentoU(t, retorno[i]);
             banco.SegmentoU(t, retorno[i]);
             ++i;
         }

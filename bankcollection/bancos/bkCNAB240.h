@@ -14,6 +14,8 @@ namespace vemo::cobranca {
 // Inscription kind in one digit: "1" person, "2" company; anything else "3"
 // for the beneficiary of the headers and "9" for the payer of segment Q.
 QString fTipoInscricao1(TTipoInscricao tipo, bool sacado);
+// The kind of a one-digit code: "1" person, "2" company, anything else other.
+TTipoInscricao fTipoInscricaoDe1(const QString& codigo);
 
 // The movement code of segments P and Q by TipoOcorrencia; an occurrence the
 // layout cannot say is refused ("Ocorrência inválida em remessa - ...").
@@ -39,9 +41,10 @@ QString fSegmentoQ240(const QString& banco, const TbkTitulo& titulo, int sequenc
                       bool comCedente = false);
 
 // The batch trailer (record count of the batch) and the file trailer (one
-// batch; linhas counts every line of the file, this one too).
+// batch; linhas counts every line of the file, this one too; the account
+// count at 30-35 blank, or "000000" when contasZeros).
 QString fTrailerLote240(const QString& banco, int registros);
-QString fTrailerArquivo240(const QString& banco, int linhas);
+QString fTrailerArquivo240(const QString& banco, int linhas, bool contasZeros = false);
 
 // The return occurrence of segment T's code (16-17), the same table for both
 // banks.
@@ -55,6 +58,7 @@ struct TbkRemessa240 {
     std::function<QString(const TbkCobranca&, const TbkTitulo&)> HeaderArquivo;
     std::function<QString(const TbkCobranca&, const TbkTitulo&)> HeaderLote;
     std::function<QString(const TbkTitulo&, int sequencia)> SegmentoP;
+    // Segment Q from 210 on: these characters, blanks to the end.
     const char* Q210 = "000";
     // The message of a later title of another bank (the first title's, and
     // every title's when not set, is "O título (Nosso Número: %s) não
@@ -68,6 +72,10 @@ struct TbkRemessa240 {
     std::function<QString(int registros, int titulos, qint64 centavos)> TrailerLote;
     std::function<QString(int linhas)> TrailerArquivo;
 };
+
+// A batch trailer of the count alone: code, "0001", "5", 9 blanks, the
+// count in 6 digits and blanks to 240.
+QString fTrailerLote240Contagem(const QString& banco, int registros);
 
 // Writes a CNAB240 remittance of one batch: no title raises "Não há títulos
 // para gerar remessa"; the first title must be of the bank; then the file
@@ -85,8 +93,17 @@ struct TbkRetorno240 {
     // The last position of the file number that starts at 184 in the batch
     // header.
     int FimNumeroArquivo = 191;
-    // The beneficiary's code from the file header.
+    // The beneficiary's code from the file header (and any field of the
+    // beneficiary the bank's header keeps at other places than the shared
+    // ones: it runs after them).
     std::function<void(TbkTitulo&, const QString& header)> CodigoCedente;
+    // The file's date and number when the bank reads them elsewhere than the
+    // batch header's 192-199 and 184.
+    std::function<void(TbkCobranca&, const QString& header, const QString& lote)> Arquivo;
+    // False when the bank's segment T (U) keeps its fields at other places:
+    // only the occurrence code (T 16-17) is then read by the shared reader.
+    bool CamposT = true;
+    bool CamposU = true;
     // The bank's own fields of segment T and U.
     std::function<void(TbkTitulo&, const QString& linha)> SegmentoT;
     std::function<void(TbkTitulo&, const QString& linha)> SegmentoU;

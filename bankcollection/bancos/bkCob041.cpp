@@ -62,44 +62,44 @@ QString detalhe(const TbkTitulo& t, int sequencia)
 }
 
 // The bank's occurrence codes: what each means for the title and its text.
-const QList<TbkOcorrenciaRetorno>& ocorrencias()
+const TbkTabelaOcorrencias& ocorrencias()
 {
-    static const QList<TbkOcorrenciaRetorno> tabela = {
-        {2, "02-Entrada Confirmada", toRetornoRegistroConfirmado},
-        {3, "03-Entrada Rejeitada", toRetornoRegistroRecusado},
-        {6, "06-Liquidação  normal", toRetornoLiquidado},
-        {7, "07-Liquidação parcial", toRetornoLiquidadoParcialmente},
-        {9, "09-Baixado Automaticamente via Arquivo", toRetornoBaixadoPorDevolucao},
-        {10, "10-Baixado conforme instruções da Agência", toRetornoBaixado},
-        {11, "11-Em Ser - Arquivo de Títulos pendentes", toRetornoTituloEmSer},
-        {12, "12-Abatimento Concedido", toRetornoAbatimentoConcedido},
-        {13, "13-Abatimento Cancelado", toRetornoAbatimentoCancelado},
-        {14, "14-Vencimento Alterado", toRetornoVencimentoAlterado},
-        {15, "15-Liquidação em Cartório", toRetornoLiquidado},
-        {16, nullptr, toRetornoDadosAlterados},
-        {17, "17-Liquidação após baixa ou Título não registrado", toRetornoOutrasOcorrencias},
-        {18, "18-Alteração de instruções", toRetornoDadosAlterados},
-        {19, "19-Confirmação Recebimento Instrução de Protesto", toRetornoRecebimentoInstrucaoProtestar},
-        {20, "20-Confirmação Recebimento Instrução Sustação de Protesto", toRetornoRecebimentoInstrucaoSustarProtesto},
-        {21, "21-Acerto do Controle do Participante", toRetornoCustasEdital},
-        {22, nullptr, toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente},
-        {23, "22-Entrada do Título em Cartório", toRetornoEncaminhadoACartorio},
-        {24, "23-Entrada rejeitada por CEP Irregular", toRetornoOutrasOcorrencias},
-        {25, nullptr, toRetornoBaixadoPorDevolucao},
-        {27, "27-Baixa Rejeitada", toRetornoOutrasOcorrencias},
-        {28, "28-Débito de tarifas/custas", toRetornoOutrasOcorrencias},
-        {30, "30-Cobrança a creditar", toRetornoLiquidado},
-        {31, "31-Pago em cartório", toRetornoLiquidado},
-        {32, "32-Instrução Rejeitada", toRetornoOutrasOcorrencias},
-        {33, "33-Confirmação Pedido Alteração Outros Dados", toRetornoOutrasOcorrencias},
-        {34, "34-Retirado de Cartório e Manutenção Carteira", toRetornoRetiradoDeCartorio},
-        {35, "35-Desagendamento do débito automático", toRetornoOutrasOcorrencias},
-        {40, nullptr, toRetornoBaixaPorProtesto},
-        {42, nullptr, toRetornoDadosAlterados},
-        {45, nullptr, toRetornoEncaminhadoACartorio},
-        {68, "68-Acerto dos dados do rateio de Crédito", toRetornoOutrasOcorrencias},
-        {69, "69-Cancelamento dos dados do rateio", toRetornoOutrasOcorrencias},
-        {99, nullptr, toRetornoRegistroRecusado},
+    static const TbkTabelaOcorrencias tabela = {
+        {2, {"02-Entrada Confirmada", toRetornoRegistroConfirmado}},
+        {3, {"03-Entrada Rejeitada", toRetornoRegistroRecusado}},
+        {6, {"06-Liquidação  normal", toRetornoLiquidado}},
+        {7, {"07-Liquidação parcial", toRetornoLiquidadoParcialmente}},
+        {9, {"09-Baixado Automaticamente via Arquivo", toRetornoBaixadoPorDevolucao}},
+        {10, {"10-Baixado conforme instruções da Agência", toRetornoBaixado}},
+        {11, {"11-Em Ser - Arquivo de Títulos pendentes", toRetornoTituloEmSer}},
+        {12, {"12-Abatimento Concedido", toRetornoAbatimentoConcedido}},
+        {13, {"13-Abatimento Cancelado", toRetornoAbatimentoCancelado}},
+        {14, {"14-Vencimento Alterado", toRetornoVencimentoAlterado}},
+        {15, {"15-Liquidação em Cartório", toRetornoLiquidado}},
+        {16, {QString(), toRetornoDadosAlterados}},
+        {17, {"17-Liquidação após baixa ou Título não registrado", toRetornoOutrasOcorrencias}},
+        {18, {"18-Alteração de instruções", toRetornoDadosAlterados}},
+        {19, {"19-Confirmação Recebimento Instrução de Protesto", toRetornoRecebimentoInstrucaoProtestar}},
+        {20, {"20-Confirmação Recebimento Instrução Sustação de Protesto", toRetornoRecebimentoInstrucaoSustarProtesto}},
+        {21, {"21-Acerto do Controle do Participante", toRetornoCustasEdital}},
+        {22, {QString(), toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente}},
+        {23, {"22-Entrada do Título em Cartório", toRetornoEncaminhadoACartorio}},
+        {24, {"23-Entrada rejeitada por CEP Irregular", toRetornoOutrasOcorrencias}},
+        {25, {QString(), toRetornoBaixadoPorDevolucao}},
+        {27, {"27-Baixa Rejeitada", toRetornoOutrasOcorrencias}},
+        {28, {"28-Débito de tarifas/custas", toRetornoOutrasOcorrencias}},
+        {30, {"30-Cobrança a creditar", toRetornoLiquidado}},
+        {31, {"31-Pago em cartório", toRetornoLiquidado}},
+        {32, {"32-Instrução Rejeitada", toRetornoOutrasOcorrencias}},
+        {33, {"33-Confirmação Pedido Alteração Outros Dados", toRetornoOutrasOcorrencias}},
+        {34, {"34-Retirado de Cartório e Manutenção Carteira", toRetornoRetiradoDeCartorio}},
+        {35, {"35-Desagendamento do débito automático", toRetornoOutrasOcorrencias}},
+        {40, {QString(), toRetornoBaixaPorProtesto}},
+        {42, {QString(), toRetornoDadosAlterados}},
+        {45, {QString(), toRetornoEncaminhadoACartorio}},
+        {68, {"68-Acerto dos dados do rateio de Crédito", toRetornoOutrasOcorrencias}},
+        {69, {"69-Cancelamento dos dados do rateio", toRetornoOutrasOcorrencias}},
+        {99, {QString(), toRetornoRegistroRecusado}},
     };
     return tabela;
 }
@@ -242,7 +242,7 @@ bool TbkBanco041::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
         t.Carteira = p(108, 108);
         t.OcorrenciaOriginal = p(109, 110);
         t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
-        t.TipoOcorrencia = fTipoOcorrencia(ocorrencias(), t.OcorrenciaOriginal);
+        t.TipoOcorrencia = fTipoOcorrenciaRetorno(ocorrencias(), t.OcorrenciaOriginal);
         t.DataOcorrencia = fLerDataDDMMAA(p(111, 116));
         t.DataVencimento = fLerDataDDMMAA(p(147, 152));
         t.ValorDocumento = fLerValor(p(153, 165));
@@ -261,7 +261,7 @@ bool TbkBanco041::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
 
 QString TbkBanco041::VerificaOcorrenciaOriginal(const QString& sOcorrenciaOriginal)
 {
-    return fDescricaoOcorrencia(ocorrencias(), sOcorrenciaOriginal);
+    return fTextoOcorrenciaRetorno(ocorrencias(), sOcorrenciaOriginal);
 }
 
 void TbkBanco041::Registra()

@@ -77,43 +77,43 @@ QString detalhe(const TbkTitulo& t, int sequencia)
 
 // The bank's occurrence codes, each with its text and what it means for the
 // title: a payment comes back paid, a refusal refused.
-const QList<TbkOcorrenciaRetorno>& ocorrencias()
+const TbkTabelaOcorrencias& ocorrencias()
 {
-    static const QList<TbkOcorrenciaRetorno> tabela = {
-        {2, "02-ENTRADA CONFIRMADA", toRetornoRegistroConfirmado},
-        {3, "03-ENTRADA REJEITADA", toRetornoRegistroRecusado},
-        {6, "06-LIQUIDAÇÃO NORMAL", toRetornoLiquidado},
-        {7, "07-LIQUIDAÇÃO POR CONTA", toRetornoLiquidadoPorConta},
-        {8, "08-LIQUIDAÇÃO POR SALDO", toRetornoLiquidadoSaldoRestante},
-        {9, "09-BAIXADO AUTOMATICAMENTE", toRetornoBaixado},
-        {10, "10-BAIXADO CONFORME INSTRUÇÃO", toRetornoBaixado},
-        {12, "12-ABATIMENTO CONCEDIDO", toRetornoAbatimentoConcedido},
-        {14, "14-VENCIMENTO ALTERADO", toRetornoVencimentoAlterado},
-        {16, "16-SEU NUMERO ALTERADO", toRetornoDadosAlterados},
-        {18, "18-DESPESA DE PROTESTO EFETIVADO", toRetornoDespesasProtesto},
-        {19, "19-DESPESA DE SUSTAÇÃO DE TÍTULO", toRetornoDespesasSustacaoProtesto},
-        {20, "20-DESPESA COM ENTRADA EM CARTÓRIO", toRetornoCustasCartorioDistribuidor},
-        {21, "21-SOLICITAÇÃO DE SUSTAÇÃO CONFIRMADA", toRetornoRecebimentoInstrucaoSustarProtesto},
-        {22, "22-ENTRADA POR TRANSFERÊNCIA", toRetornoRegistroConfirmado},
-        {23, "23-EMISSÇO DE CARTA DE PROTESTO", toRetornoOutrasOcorrencias},
-        {30, "30-BAIXA POR TRANSFERÉNCIA", toRetornoBaixado},
-        {31, "31-SUSTAÇÃO EFETIVADA", toRetornoProtestoSustado},
-        {33, "33-PEDIDO DE PROTESTO CONFIRMADO", toRetornoRecebimentoInstrucaoProtestar},
-        {34, "34-INÍCIO DO PROCESSO DE PROTESTO", toRetornoEncaminhadoACartorio},
-        {35, "35-TARIFA DE SUSTAÇÃO DE PROTESTO", toRetornoDebitoTarifas},
-        {36, "36-TARIFA DE PROTESTO", toRetornoDebitoTarifas},
-        {37, "37-TARIFA DE PERMANÊNCIA EM CARTEIRA", toRetornoDebitoTarifas},
-        {38, "38-TARIFA DE REAPRESENTAÇÃO", toRetornoDebitoTarifas},
-        {39, "39-TARIFA DE GARANTIA DE CRÉDITO", toRetornoDebitoTarifas},
-        {41, "41-ENTRADA EM CARTÓRIO CONFIRMADA", toRetornoEncaminhadoACartorio},
-        {45, "45-DÉBITO DE TARIFA ACUMULADA", toRetornoDebitoTarifas},
-        {77, "77-INSTRUÇÃO REJEITADA", toRetornoComandoRecusado},
-        {86, "86-PAGAMENTO INFORMATIVO", toRetornoLiquidado},
-        {87, "87-PAGAMENTO PARCIAL INFORMATIVO", toRetornoLiquidadoParcialmente},
-        {88, "88-PAGAMENTO APÓS BAIXA INFORMATIVO", toRetornoLiquidadoSemRegistro},
-        {89, "89-TÍTULO PAGO EM CARTÓRIO INFORMATIVO", toRetornoLiquidadoEmCartorio},
-        {98, "98-PAGAMENTO APÓS BAIXA", toRetornoLiquidadoSemRegistro},
-        {99, "99-PAGAMENTO EM CARTÓRIO", toRetornoLiquidadoEmCartorio},
+    static const TbkTabelaOcorrencias tabela = {
+        {2, {"02-ENTRADA CONFIRMADA", toRetornoRegistroConfirmado}},
+        {3, {"03-ENTRADA REJEITADA", toRetornoRegistroRecusado}},
+        {6, {"06-LIQUIDAÇÃO NORMAL", toRetornoLiquidado}},
+        {7, {"07-LIQUIDAÇÃO POR CONTA", toRetornoLiquidadoPorConta}},
+        {8, {"08-LIQUIDAÇÃO POR SALDO", toRetornoLiquidadoSaldoRestante}},
+        {9, {"09-BAIXADO AUTOMATICAMENTE", toRetornoBaixado}},
+        {10, {"10-BAIXADO CONFORME INSTRUÇÃO", toRetornoBaixado}},
+        {12, {"12-ABATIMENTO CONCEDIDO", toRetornoAbatimentoConcedido}},
+        {14, {"14-VENCIMENTO ALTERADO", toRetornoVencimentoAlterado}},
+        {16, {"16-SEU NUMERO ALTERADO", toRetornoDadosAlterados}},
+        {18, {"18-DESPESA DE PROTESTO EFETIVADO", toRetornoDespesasProtesto}},
+        {19, {"19-DESPESA DE SUSTAÇÃO DE TÍTULO", toRetornoDespesasSustacaoProtesto}},
+        {20, {"20-DESPESA COM ENTRADA EM CARTÓRIO", toRetornoCustasCartorioDistribuidor}},
+        {21, {"21-SOLICITAÇÃO DE SUSTAÇÃO CONFIRMADA", toRetornoRecebimentoInstrucaoSustarProtesto}},
+        {22, {"22-ENTRADA POR TRANSFERÊNCIA", toRetornoRegistroConfirmado}},
+        {23, {"23-EMISSÇO DE CARTA DE PROTESTO", toRetornoOutrasOcorrencias}},
+        {30, {"30-BAIXA POR TRANSFERÉNCIA", toRetornoBaixado}},
+        {31, {"31-SUSTAÇÃO EFETIVADA", toRetornoProtestoSustado}},
+        {33, {"33-PEDIDO DE PROTESTO CONFIRMADO", toRetornoRecebimentoInstrucaoProtestar}},
+        {34, {"34-INÍCIO DO PROCESSO DE PROTESTO", toRetornoEncaminhadoACartorio}},
+        {35, {"35-TARIFA DE SUSTAÇÃO DE PROTESTO", toRetornoDebitoTarifas}},
+        {36, {"36-TARIFA DE PROTESTO", toRetornoDebitoTarifas}},
+        {37, {"37-TARIFA DE PERMANÊNCIA EM CARTEIRA", toRetornoDebitoTarifas}},
+        {38, {"38-TARIFA DE REAPRESENTAÇÃO", toRetornoDebitoTarifas}},
+        {39, {"39-TARIFA DE GARANTIA DE CRÉDITO", toRetornoDebitoTarifas}},
+        {41, {"41-ENTRADA EM CARTÓRIO CONFIRMADA", toRetornoEncaminhadoACartorio}},
+        {45, {"45-DÉBITO DE TARIFA ACUMULADA", toRetornoDebitoTarifas}},
+        {77, {"77-INSTRUÇÃO REJEITADA", toRetornoComandoRecusado}},
+        {86, {"86-PAGAMENTO INFORMATIVO", toRetornoLiquidado}},
+        {87, {"87-PAGAMENTO PARCIAL INFORMATIVO", toRetornoLiquidadoParcialmente}},
+        {88, {"88-PAGAMENTO APÓS BAIXA INFORMATIVO", toRetornoLiquidadoSemRegistro}},
+        {89, {"89-TÍTULO PAGO EM CARTÓRIO INFORMATIVO", toRetornoLiquidadoEmCartorio}},
+        {98, {"98-PAGAMENTO APÓS BAIXA", toRetornoLiquidadoSemRegistro}},
+        {99, {"99-PAGAMENTO EM CARTÓRIO", toRetornoLiquidadoEmCartorio}},
     };
     return tabela;
 }
@@ -179,9 +179,9 @@ bool TbkBanco409::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
 {
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString nome = fLerHeaderRetorno400(cobranca, retorno.first(), 392, 394);
-    pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
+    pLerDetalhesRetorno400(cobranca, retorno, kCodigo, nome, [&](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        pLerDetalheRetorno400Tabela(t, l, kCodigo, nome, ocorrencias());
+        pLerDetalheRetorno400Tabela(t, l, ocorrencias());
         TbkContaBancaria& conta = t.Cedente.ContaBancaria;
         conta.CodigoAgencia = p(18, 21);
         conta.NumeroConta = p(22, 27);
@@ -195,7 +195,7 @@ bool TbkBanco409::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
 
 QString TbkBanco409::VerificaOcorrenciaOriginal(const QString& sOcorrenciaOriginal)
 {
-    return fDescricaoOcorrencia(ocorrencias(), sOcorrenciaOriginal);
+    return fTextoOcorrenciaRetorno(ocorrencias(), sOcorrenciaOriginal);
 }
 
 QString TbkBanco409::VerificaMotivoRejeicaoComando(const QString& sMotivoRejeicaoComando)

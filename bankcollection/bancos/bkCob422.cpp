@@ -74,32 +74,32 @@ QString detalhe(const TbkCobranca& c, const TbkTitulo& t, int sequencia)
 
 // The bank's occurrence codes, each with its text and what it means for the
 // title: a payment comes back paid, a refusal refused.
-const QList<TbkOcorrenciaRetorno>& ocorrencias()
+const TbkTabelaOcorrencias& ocorrencias()
 {
-    static const QList<TbkOcorrenciaRetorno> tabela = {
-        {2, "02-ENTRADA CONFIRMADA", toRetornoRegistroConfirmado},
-        {3, "03-ENTRADA REJEITADA", toRetornoRegistroRecusado},
-        {4, "04-TRANSFERÊNCIA DE CARTEIRA (ENTRADA)", toRetornoAlteracaoDadosNovaEntrada},
-        {5, "05-TRANSFERÊNCIA DE CARTEIRA (BAIXA)", toRetornoAlteracaoDadosBaixa},
-        {6, "06-LIQUIDAÇÃO NORMAL", toRetornoLiquidado},
-        {7, "07-LIQUIDAÇÃO PARCIAL", toRetornoLiquidadoParcialmente},
-        {9, "09-BAIXADO AUTOMATICAMENTE", toRetornoBaixado},
-        {10, "10-BAIXADO CONFORME INSTRUÇÕES", toRetornoBaixado},
-        {11, "11-TÍTULOS EM SER (PARA ARQUIVO MENSAL)", toRetornoTituloEmSer},
-        {12, "12-ABATIMENTO CONCEDIDO", toRetornoAbatimentoConcedido},
-        {13, "13-ABATIMENTO CANCELADO", toRetornoAbatimentoCancelado},
-        {14, "14-VENCIMENTO ALTERADO", toRetornoVencimentoAlterado},
-        {15, "15-LIQUIDAÇÃO EM CARTÓRIO", toRetornoLiquidadoEmCartorio},
-        {16, "16-BAIXADO POR ENTREGA FRANCO DE PAGAMENTO", toRetornoBaixadoFrancoPagamento},
-        {19, "19-CONFIRMAÇÃO DE INSTRUÇÃO DE PROTESTO", toRetornoRecebimentoInstrucaoProtestar},
-        {20, "20-CONFIRMAÇÃO DE SUSTAR PROTESTO", toRetornoRecebimentoInstrucaoSustarProtesto},
-        {21, "21-TRANSFERÊNCIA DE CEDENTE", toRetornoDadosAlterados},
-        {23, "23-TÍTULO ENVIADO A CARTÓRIO", toRetornoEncaminhadoACartorio},
-        {40, "40-BAIXA DE TÍTULO PROTESTADO", toRetornoBaixaPorProtesto},
-        {41, "41-LIQUIDAÇÃO DE TÍTULO BAIXADO", toRetornoLiquidadoSemRegistro},
-        {42, "42-TÍTULO RETIRADO DO CARTÓRIO", toRetornoRetiradoDeCartorio},
-        {43, "43-DESPESA DE CARTÓRIO", toRetornoCustasCartorioDistribuidor},
-        {51, "51-VALOR DO TÍTULO ALTERADO", toRetornoDadosAlterados},
+    static const TbkTabelaOcorrencias tabela = {
+        {2, {"02-ENTRADA CONFIRMADA", toRetornoRegistroConfirmado}},
+        {3, {"03-ENTRADA REJEITADA", toRetornoRegistroRecusado}},
+        {4, {"04-TRANSFERÊNCIA DE CARTEIRA (ENTRADA)", toRetornoAlteracaoDadosNovaEntrada}},
+        {5, {"05-TRANSFERÊNCIA DE CARTEIRA (BAIXA)", toRetornoAlteracaoDadosBaixa}},
+        {6, {"06-LIQUIDAÇÃO NORMAL", toRetornoLiquidado}},
+        {7, {"07-LIQUIDAÇÃO PARCIAL", toRetornoLiquidadoParcialmente}},
+        {9, {"09-BAIXADO AUTOMATICAMENTE", toRetornoBaixado}},
+        {10, {"10-BAIXADO CONFORME INSTRUÇÕES", toRetornoBaixado}},
+        {11, {"11-TÍTULOS EM SER (PARA ARQUIVO MENSAL)", toRetornoTituloEmSer}},
+        {12, {"12-ABATIMENTO CONCEDIDO", toRetornoAbatimentoConcedido}},
+        {13, {"13-ABATIMENTO CANCELADO", toRetornoAbatimentoCancelado}},
+        {14, {"14-VENCIMENTO ALTERADO", toRetornoVencimentoAlterado}},
+        {15, {"15-LIQUIDAÇÃO EM CARTÓRIO", toRetornoLiquidadoEmCartorio}},
+        {16, {"16-BAIXADO POR ENTREGA FRANCO DE PAGAMENTO", toRetornoBaixadoFrancoPagamento}},
+        {19, {"19-CONFIRMAÇÃO DE INSTRUÇÃO DE PROTESTO", toRetornoRecebimentoInstrucaoProtestar}},
+        {20, {"20-CONFIRMAÇÃO DE SUSTAR PROTESTO", toRetornoRecebimentoInstrucaoSustarProtesto}},
+        {21, {"21-TRANSFERÊNCIA DE CEDENTE", toRetornoDadosAlterados}},
+        {23, {"23-TÍTULO ENVIADO A CARTÓRIO", toRetornoEncaminhadoACartorio}},
+        {40, {"40-BAIXA DE TÍTULO PROTESTADO", toRetornoBaixaPorProtesto}},
+        {41, {"41-LIQUIDAÇÃO DE TÍTULO BAIXADO", toRetornoLiquidadoSemRegistro}},
+        {42, {"42-TÍTULO RETIRADO DO CARTÓRIO", toRetornoRetiradoDeCartorio}},
+        {43, {"43-DESPESA DE CARTÓRIO", toRetornoCustasCartorioDistribuidor}},
+        {51, {"51-VALOR DO TÍTULO ALTERADO", toRetornoDadosAlterados}},
     };
     return tabela;
 }
@@ -170,9 +170,9 @@ bool TbkBanco422::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
 {
     pConfereHeaderRetorno400(cobranca, retorno, kCodigo, GetNomeBanco(), 1);
     const QString nome = fLerHeaderRetorno400(cobranca, retorno.first(), 392, 394);
-    pLerDetalhesRetorno400(cobranca, retorno, [&](TbkTitulo& t, const QString& l) {
+    pLerDetalhesRetorno400(cobranca, retorno, kCodigo, nome, [&](TbkTitulo& t, const QString& l) {
         const auto p = [&l](int de, int ate) { return fPosicoes(l, de, ate); };
-        pLerDetalheRetorno400Tabela(t, l, kCodigo, nome, ocorrencias());
+        pLerDetalheRetorno400Tabela(t, l, ocorrencias());
         t.NossoNumero = p(63, 71);
         t.MotivoRejeicaoComando = VerificaMotivoRejeicaoComando(p(105, 107));
         t.Cedente.ContaBancaria.CodigoAgencia = p(169, 172);
@@ -185,7 +185,7 @@ bool TbkBanco422::LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& re
 
 QString TbkBanco422::VerificaOcorrenciaOriginal(const QString& sOcorrenciaOriginal)
 {
-    return fDescricaoOcorrencia(ocorrencias(), sOcorrenciaOriginal);
+    return fTextoOcorrenciaRetorno(ocorrencias(), sOcorrenciaOriginal);
 }
 
 QString TbkBanco422::VerificaMotivoRejeicaoComando(const QString& sMotivoRejeicaoComando)

@@ -234,14 +234,6 @@ QString trailerLote240(int registros, int titulos, qint64 centavos)
     return r.Fim();
 }
 
-QString trailerArquivo240(int linhas)
-{
-    TbkRegistro r(240);
-    r.L(1, kCodigo).L(4, "9999").L(8, "9").Brancos(9, 9).L(18, "000001").N(24, 6, linhas).L(30, "000000");
-    r.Brancos(36, 205);
-    return r.Fim();
-}
-
 TTipoOcorrencia tipoRetorno400(int codigo)
 {
     switch (codigo) {
@@ -364,7 +356,7 @@ bool TbkBanco756::GerarRemessaCNAB240(TbkCobranca& cobranca, QStringList& remess
                                segmentoR240(t, sequencia + 2), segmentoS240(t, sequencia + 3)};
         };
         b.TrailerLote = trailerLote240;
-        b.TrailerArquivo = trailerArquivo240;
+        b.TrailerArquivo = [](int linhas) { return fTrailerArquivo240(kCodigo, linhas, true); };
         return b;
     }();
     return pGerarRemessaCNAB240(cobranca, remessa, banco);

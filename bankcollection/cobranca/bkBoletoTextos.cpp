@@ -162,7 +162,11 @@ TbkTextosBoleto fTextosBoleto(const TbkTitulo& t)
     c[QStringLiteral("txtNomeBanco3")] = nomeBanco;
     c[QStringLiteral("txtCodigoBanco3")] =
         banco.Codigo() + QLatin1Char('-') + (r.CodigoBanco == QLatin1String("748") ? QStringLiteral("X") : banco.Digito());
-    c[QStringLiteral("txtLocalPagamento3")] = t.LocalPagamento.toUpper();
+    // Bank 151 names its own agencies as the payment place.
+    c[QStringLiteral("txtLocalPagamento3")] = (r.CodigoBanco == QLatin1String("151")
+                                                   ? QStringLiteral("Pague preferencialmente na Nossa Caixa")
+                                                   : t.LocalPagamento)
+                                                  .toUpper();
     c[QStringLiteral("txtNomeCedente3")] = t.Cedente.Nome.toUpper() + QStringLiteral(" - ") + docCedente;
     c[QStringLiteral("txtAgenciaCodigoCedente3")] = agenciaCodigo;
     c[QStringLiteral("txtEspecieDocumento3")] = fEspecieBoleto(r.CodigoBanco, t.EspecieDocumento);

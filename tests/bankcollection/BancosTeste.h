@@ -130,6 +130,25 @@ inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
         }
         return;
     }
+    // Banks 033 and 353 wallet 101, 151 (modality 03) and 021 wallet 2.
+    if (banco == QLatin1String("033") || banco == QLatin1String("353")) {
+        t.Carteira = QStringLiteral("101");
+        t.NossoNumero = QStringLiteral("1234567");
+        return;
+    }
+    if (banco == QLatin1String("151")) {
+        conta.NumeroConta = QStringLiteral("03123456");
+        conta.DigitoConta = QStringLiteral("7");
+        t.Carteira = QStringLiteral("COBSIM");
+        t.NossoNumero = QStringLiteral("12345678");
+        return;
+    }
+    if (banco == QLatin1String("021")) {
+        conta.NumeroConta = QStringLiteral("1234567890");
+        t.Carteira = QStringLiteral("2");
+        t.NossoNumero = QStringLiteral("12345678");
+        return;
+    }
     if (banco == QLatin1String("001")) {
         t.NumeroConvenio = QStringLiteral("1234567");
         t.NossoNumero = QStringLiteral("12");
@@ -161,5 +180,23 @@ inline void pTituloDoBanco(cobranca::TbkTitulo& t, const QString& banco)
         t.NossoNumero = QStringLiteral("12345678");
     }
 }
+
+// The worked title moved to one of banks 038, 244, 275, 291, 320, 347, 356,
+// 389, 394 and 745: agency 0057, account 1448-1, beneficiary code 123456-7,
+// wallet 1, nosso número 123.
+inline void pTituloDosBancosRestantes(cobranca::TbkTitulo& t, const QString& banco)
+{
+    cobranca::TbkContaBancaria& conta = t.Cedente.ContaBancaria;
+    conta.Banco.SetCodigo(banco);
+    conta.CodigoAgencia = QStringLiteral("0057");
+    conta.NumeroConta = QStringLiteral("1448");
+    conta.DigitoConta = QStringLiteral("1");
+    t.Cedente.CodigoCedente = QStringLiteral("123456");
+    t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
+    t.Carteira = QStringLiteral("1");
+    t.NossoNumero = QStringLiteral("123");
+}
+
+inline const QStringList kBancosRestantes = {"038", "244", "275", "291", "320", "347", "356", "389", "394", "745"};
 
 } // namespace vemo::test

@@ -71,7 +71,9 @@ int main(int argc, char** argv)
     }
     TbkTitulo titulo;
     test::pTituloExemplo(titulo);
-    if (!banco.isEmpty())
+    if (test::kBancosRestantes.contains(banco))
+        test::pTituloDosBancosRestantes(titulo, banco);
+    else if (!banco.isEmpty())
         test::pTituloDoBanco(titulo, banco);
     titulo.ValorDesconto = Currency::fromInt(10);
     titulo.ValorMulta = Currency::fromInt(2);

@@ -54,6 +54,10 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
         {"409", "5012345700000000000012345", "0094/12345", "000000000012345-5", "18 "},
         {"422", "7009400001234570000123452", "0094/12345", "000012345-5", "1"},
         {"479", "0000123450000000000123459", "0094/12345-7", "00000000012345-5", "18 "},
+        {"033", "9001234500000123456790101", "0094/0012345", "1234567-9", "101"},
+        {"353", "0094000014481234567900000", "0094/00001448-1", "1234567-9", "101"},
+        {"151", "9123456780094312345615134", "0094 12345", "12345678 8", "COBSIM"},
+        {"021", "1234567801234567890202138", "0094/00000012345-7", "12345678-90", "2"},
     };
     QTemporaryDir pasta;
     for (const Caso& c : casos) {
@@ -75,6 +79,10 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
         EXPECT_EQ(textoDe(p, "txtNossoNumero3"), u8(c.nossoNumero));
         EXPECT_EQ(textoDe(p, "txtCarteira3"), u8(c.carteira));
         EXPECT_EQ(textoDe(p, "txtLinhaDigitavel3"), t.CodigoBarra().LinhaDigitavel());
+        // Bank 151 names its own agencies as the payment place.
+        EXPECT_EQ(textoDe(p, "txtLocalPagamento3"), QString::fromLatin1(c.banco) == QLatin1String("151")
+                                                         ? u8("PAGUE PREFERENCIALMENTE NA NOSSA CAIXA")
+                                                         : u8("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"));
         // Bank 104 names the kind's box in full.
         EXPECT_EQ(textoDe(p, "lblEspecieDocumento3"),
                   QString::fromLatin1(c.banco) == QLatin1String("104") ? u8("Espécie doc") : QStringLiteral("PD"));
@@ -92,6 +100,67 @@ TEST(BoletoBancos, EachBanksSlipCarriesItsTextsAndItsBarcodeReadsBack)
         SetModalResponder({});
         EXPECT_EQ(paginas, 1);
         EXPECT_TRUE(janela.contains(t.Cedente.ContaBancaria.Banco.Nome())) << janela.toStdString();
+
+        const QString pdf = pasta.filePath(QStringLiteral("boleto-%1.pdf").arg(QLatin1String(c.banco)));
+        GerarPDF(t, pdf);
+        EXPECT_EQ(test::leCodigoBarras(pdf), QStringLiteral("I2/5:") + codigo);
+    }
+}
+
+} // namespace
+
+// Banks 038, 244, 275, 291, 320, 347, 356, 389, 394 and 745: each slip's
+// texts, its preview and its barcode read back from the PDF.
+namespace {
+
+TEST(BoletoBancos, TheRemainingBanksSlipsReadBack)
+{
+    registraBancos();
+    struct Caso {
+        const char* banco;
+        const char* campoLivre;
+        const char* agencia;
+        const char* nossoNumero;
+    } casos[] = {
+        {"038", "1057001448100000000123600", "057/001448-1", "00000000123-6"},
+        {"244", "0571234567010000001236000", "0057.00000123456.7", "0000000123.6"},
+        {"275", "0057000144810000000000123", "0057/0001448-1", "000000000000123-4"},
+        {"291", "0570123456000000000012317", "057/123456-7", "0000123-6"},
+        {"320", "5123456700000000000000123", "0057/123456", "000000000000123-6"},
+        {"347", "0570012345600000012300000", "0057.00000123456.7", "0000000123.9"},
+        {"356", "0057000144810000000000123", "0057/0001448-1", "000000000000123-4"},
+        {"389", "0057000000012380001234562", "0057 / 000123456", "00000001238"},
+        {"394", "5123456700000000000000123", "0057/123456", "000000000000123-6"},
+        {"745", "5123456700000000000000123", "0057/123456", "000000000000123-6"},
+    };
+    QTemporaryDir pasta;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.banco);
+        TbkTitulo t;
+        test::pTituloExemplo(t);
+        test::pTituloDosBancosRestantes(t, QString::fromLatin1(c.banco));
+        const QString codigo = t.CodigoBarra().Codigo;
+        EXPECT_EQ(codigo.left(3), c.banco);
+        EXPECT_EQ(codigo.mid(19), c.campoLivre);
+
+        TBoleto boleto;
+        PrepararBoleto(t, boleto);
+        boleto.SetTitulo(&t);
+        ASSERT_EQ(boleto.Prepare(), 1);
+        const ReportPage p = boleto.Pages().value(0);
+        EXPECT_EQ(textoDe(p, "txtAgenciaCodigoCedente3"), u8(c.agencia));
+        EXPECT_EQ(textoDe(p, "txtNossoNumero3"), u8(c.nossoNumero));
+        EXPECT_EQ(textoDe(p, "txtLinhaDigitavel3"), t.CodigoBarra().LinhaDigitavel());
+
+        int paginas = 0;
+        SetModalResponder([&](QDialog* d) {
+            if (auto* v = qobject_cast<ReportPreview*>(d))
+                paginas = int(v->Pages().size());
+            return mrCancel;
+        });
+        Visualizar(t);
+        SetModalResponder({});
+        EXPECT_EQ(paginas, 1);
 
         const QString pdf = pasta.filePath(QStringLiteral("boleto-%1.pdf").arg(QLatin1String(c.banco)));
         GerarPDF(t, pdf);

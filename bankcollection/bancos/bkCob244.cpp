@@ -1,0 +1,88 @@
+#include "bkCob244.h"
+
+#include "bkCNAB.h"
+
+namespace vemo::cobranca {
+
+namespace {
+
+QString n(const QString& v, int tamanho)
+{
+    return AjustarCampo(v, tamanho, false, QLatin1Char('0'));
+}
+
+} // namespace
+
+void pFormatarBoletoCodigo11(const TbkTitulo& t, const QString& digito, QString& agenciaCodigoCedente,
+                             QString& nossoNumero, QString& carteira)
+{
+    agenciaCodigoCedente = n(t.Cedente.ContaBancaria.CodigoAgencia, 4) + QLatin1Char('.')
+        + n(t.Cedente.CodigoCedente, 11) + QLatin1Char('.') + t.Cedente.DigitoCodigoCedente;
+    nossoNumero = n(t.NossoNumero, 10) + QLatin1Char('.') + digito;
+    carteira = AjustarCampo(t.Carteira, 2);
+}
+
+QString TbkBanco244::GetNomeBanco()
+{
+    return QStringLiteral("Banco Cidade");
+}
+
+QString TbkBanco244::CalcularDigitoNossoNumero(const TbkTitulo& t)
+{
+    return DigitoModulo11(n(t.NossoNumero, 6), 7, false);
+}
+
+// Wallet 80 carries the beneficiary's own number in place of the nosso número.
+QString TbkBanco244::GetCampoLivreCodigoBarra(const TbkTitulo& t)
+{
+    const QString inicio = n(t.Cedente.ContaBancaria.CodigoAgencia, 3) + n(t.Cedente.CodigoCedente, 6)
+        + n(t.Cedente.DigitoCodigoCedente, 1);
+    const QString carteira = n(t.Carteira, 2);
+    if (carteira == QLatin1String("80"))
+        return inicio + carteira + n(t.SeuNumero, 13);
+    return inicio + carteira + n(t.NossoNumero, 9) + CalcularDigitoNossoNumero(t) + QStringLiteral("000");
+}
+
+void TbkBanco244::FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCedente, QString& nossoNumero,
+                                 QString& carteira, QString& especieDocumento)
+{
+    pFormatarBoletoCodigo11(t, CalcularDigitoNossoNumero(t), agenciaCodigoCedente, nossoNumero, carteira);
+    switch (t.EspecieDocumento) {
+    case edDuplicataMercantil:
+    case edDuplicataMercantialIndicacao:
+    case edDuplicataRural:
+    case edDuplicataServico:
+    case edDuplicataServicoIndicacao:
+        especieDocumento = QStringLiteral("01");
+        break;
+    case edNotaPromissoria:
+    case edNotaPromissoriaRural:
+        especieDocumento = QStringLiteral("02");
+        break;
+    case edNotaSeguro:
+        especieDocumento = QStringLiteral("03");
+        break;
+    case edRecibo:
+        especieDocumento = QStringLiteral("05");
+        break;
+    default:
+        especieDocumento.clear();
+    }
+}
+
+bool TbkBanco244::GerarRemessa(TbkCobranca&, QStringList&)
+{
+    pRecusaRemessa(QStringLiteral("244"), GetNomeBanco());
+}
+
+bool TbkBanco244::LerRetorno(TbkCobranca&, const QStringList&)
+{
+    pRecusaRetorno(QStringLiteral("244"), GetNomeBanco());
+}
+
+void TbkBanco244::Registra()
+{
+    pRegistraBanco<TbkBanco244>("244");
+}
+
+} // namespace vemo::cobranca

@@ -1,0 +1,35 @@
+#pragma once
+// Bank 394 (BMC): the slip of bank 320 (check digit, free field, texts) and
+// the CNAB400 remittance and return files on the pattern of bank 291
+// (bkCobFamilia291.h); its trailer carries the count, the total and the file number.
+
+#include "bkCob320.h"
+
+namespace vemo::cobranca {
+
+// No state: every operation works on the title or collection it is given.
+class TbkBanco394 {
+public:
+    static QString GetNomeBanco();
+    static QString CalcularDigitoNossoNumero(const TbkTitulo& t) { return TbkBanco320::CalcularDigitoNossoNumero(t); }
+    static QString GetCampoLivreCodigoBarra(const TbkTitulo& t) { return TbkBanco320::GetCampoLivreCodigoBarra(t); }
+    static void FormatarBoleto(const TbkTitulo& t, QString& agenciaCodigoCedente, QString& nossoNumero,
+                               QString& carteira, QString& especieDocumento)
+    {
+        TbkBanco320::FormatarBoleto(t, agenciaCodigoCedente, nossoNumero, carteira, especieDocumento);
+    }
+    // CNAB400 only: another layout writes nothing and answers false.
+    static bool GerarRemessa(TbkCobranca& cobranca, QStringList& remessa);
+    static bool GerarRemessaCNAB400(TbkCobranca& cobranca, QStringList& remessa);
+    static bool LerRetorno(TbkCobranca& cobranca, const QStringList& retorno);
+    static bool LerRetornoCNAB400(TbkCobranca& cobranca, const QStringList& retorno);
+
+    // The text of a return occurrence code; empty for blanks or a code
+    // without a text.
+    static QString VerificaOcorrenciaOriginal(const QString& codigo);
+
+    // Registers the class in the bank registry.
+    static void Registra();
+};
+
+} // namespace vemo::cobranca
