@@ -382,7 +382,7 @@ void TFrmCta_ReceberParc::pNormalizaValores()
                                       fMoedaCampo(p, "Vlr_TxAdm"), fMoedaCampo(p, "Vlr_Desconto")));
 }
 
-void TFrmCta_ReceberParc::pGravaParcela()
+void TFrmCta_ReceberParc::pGravaParcela(bool bAplica)
 {
     ClientDataSet* p = Parcela();
     if (p->IsEditing()) {
@@ -406,18 +406,15 @@ void TFrmCta_ReceberParc::pGravaParcela()
         pNormalizaValores();
         p->Post();
     }
-    if (p->ChangeCount() > 0)
-        pAplicaComComando(QString());
-    SetTag(this, 1);
-    if (CdsTit_ParcObs->Active()) {
-        if (CdsTit_ParcObs->IsEditing()) {
-            CdsTit_ParcObs->FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(fInteiroCampo(p, "ID_Titulo"));
-            CdsTit_ParcObs->FieldByName(QStringLiteral("Parcela"))->SetAsInteger(fInteiroCampo(p, "Parcela"));
-            CdsTit_ParcObs->Post();
-        }
-        if (CdsTit_ParcObs->ChangeCount() > 0)
-            pAplicaJuntos({CdsTit_ParcObs});
+    if (CdsTit_ParcObs->Active() && CdsTit_ParcObs->IsEditing()) {
+        CdsTit_ParcObs->FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(fInteiroCampo(p, "ID_Titulo"));
+        CdsTit_ParcObs->FieldByName(QStringLiteral("Parcela"))->SetAsInteger(fInteiroCampo(p, "Parcela"));
+        CdsTit_ParcObs->Post();
     }
+    if (!bAplica)
+        return;
+    pAplicaComComando(QString());
+    SetTag(this, 1);
 }
 
 void TFrmCta_ReceberParc::pAplicaComComando(const QString& sComando)
@@ -429,14 +426,19 @@ void TFrmCta_ReceberParc::pAplicaComComando(const QString& sComando)
         if (holder)
             SetHint(holder, QString());
     });
-    pAplicaJuntos({Parcela()});
+    // The instalment and its observation go in one server transaction, with
+    // the settlement or reversal of the command: a refused one keeps neither.
+    QList<ClientDataSet*> conjuntos = {Parcela()};
+    if (CdsTit_ParcObs->Active())
+        conjuntos << CdsTit_ParcObs;
+    pAplicaJuntos(conjuntos);
 }
 
 void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
 {
     ClientDataSet* p = Parcela();
-    if (p->IsEditing())
-        pGravaParcela();
+    // What was typed goes with the settlement or reversal, not before it.
+    pGravaParcela(false);
     const int status = fInteiroCampo(p, "Status");
     if (status == 0) {
         BaixaDigitada d;

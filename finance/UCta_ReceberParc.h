@@ -81,7 +81,8 @@ public:
 
     void pCalculaAtraso();
     void pHabControles();
-    void pGravaParcela();
+    // Checks and posts the instalment and its observation; bAplica applies them.
+    void pGravaParcela(bool bAplica = true);
     void BtnEfet_BaixaClick();
     void BtnCanc_ParcelarClick();
     void BtnImpr_ReciboClick();
