@@ -150,6 +150,24 @@ TEST_F(PlanoContasServidor, NoEntryAHistoryUsesIsDeleted)
     EXPECT_EQ(plano(), QStringLiteral("02:907 0201:908"));
 }
 
+// An entry a receivable title posts to is in use: neither it nor the
+// subgroup and group above it go while the title is there.
+TEST_F(PlanoContasServidor, AnEntryATitleUsesIsNotDeleted)
+{
+    sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Dta_Emissao, ID_PlaConta, Vlr_Titulo)"
+                       " VALUES (1, 130501, 1, '2026-01-05', 904, 100)"));
+    const auto solta = qScopeGuard([] { sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = 130501")); });
+    for (const auto& [codigo, comando] : {std::pair{"0101002", ""}, std::pair{"0101", "E2;0101;"}, std::pair{"01", "E1;01;"}}) {
+        SCOPED_TRACE(codigo);
+        const QString recusa = aplica(codigo, exclui, comando);
+        EXPECT_TRUE(recusa.contains(QStringLiteral("Exclusão não permitida: o item %1 do plano de contas")
+                                        .arg(QString::fromLatin1(codigo))))
+            << recusa.toStdString();
+        EXPECT_EQ(plano(), kPlano);
+    }
+    EXPECT_EQ(aplica("0101001", exclui, ""), QString()) << "the entry beside it is free";
+}
+
 // --- Accounts ---------------------------------------------------------------------------------
 
 class ContasServidor : public FinanceiroServidor {
