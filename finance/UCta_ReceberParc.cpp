@@ -103,6 +103,16 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
     CdsCta_Origem = fConjuntoForm(this, "CdsCta_Origem");
     CdsCta_Operacao = fConjuntoForm(this, "CdsCta_Operacao");
     CdsMot_CancTit = fConjuntoForm(this, "CdsMot_CancTit");
+    CdsOper_Financeira = fConjuntoForm(this, "CdsOper_Financeira");
+    CdsTit_Cheques = fConjuntoForm(this, "CdsTit_Cheques");
+    CdsTit_Cheques->SetRemoteServer(DM1->DMFinanceiro);
+    CdsTit_Cheques->SetProviderName(QStringLiteral("DspTit_Cheques"));
+    // Applied first with the settlement, the cheque carries its command too.
+    CdsTit_Cheques->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) {
+        if (QPushButton* h = Holder(); h && !Hint(h).isEmpty())
+            ownerData = Hint(h);
+    };
+    auto* dsCheque = new DataSource(CdsTit_Cheques, this);
     auto* dsObs = new DataSource(CdsTit_ParcObs, this);
     DataSource* ds = DsTit_Parcelas;
 
@@ -188,10 +198,38 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
     BtnEfet_Baixa = MakeButton(baixa, "BtnEfet_Baixa", QStringLiteral("Efetuar a Baixa"));
     BtnImpr_Boleto = MakeButton(baixa, "BtnImpr_Boleto", QStringLiteral("Emitir Boleto"));
     BtnEnv_Email = MakeButton(baixa, "BtnEnv_Email", QStringLiteral("Enviar por E-mail"));
-    b->addWidget(BtnEfet_Baixa, 5, 1);
-    b->addWidget(BtnImpr_Boleto, 5, 2);
-    b->addWidget(BtnEnv_Email, 5, 3);
+    DBLkpCmbOper_Financeira = fCampoGrade<DBLookupComboBox>(baixa, b, "LbID_OperFinanceira", QStringLiteral("Operação Em"),
+                                                            "DBLkpCmbOper_Financeira", ds, "ID_OperFinanceira", 2, 1, 2);
+    fLigaLista(DBLkpCmbOper_Financeira, CdsOper_Financeira, "ID_OperFinanceira", "Descricao");
+    pListaEscolha(DBLkpCmbOper_Financeira, [this] {
+        pRetornaDataSetServer(CdsOper_Financeira, QStringLiteral("SELECT ID_OperFinanceira, Descricao FROM Oper_Financeira"
+                                                                 " WHERE Cta_Pagar = 0 AND Status = 0 ORDER BY Descricao"));
+    });
+    b->addWidget(BtnEfet_Baixa, 7, 1);
+    b->addWidget(BtnImpr_Boleto, 7, 2);
+    b->addWidget(BtnEnv_Email, 7, 3);
     raiz->addWidget(baixa);
+
+    auto* cheque = MakeNamed<QGroupBox>(this, "GbCheque");
+    cheque->setTitle(QStringLiteral("Dados do Cheque"));
+    auto* gc = new QGridLayout(cheque);
+    DBEdCod_Banco = fCampoGrade<DBEdit>(cheque, gc, "LbCod_Banco", QStringLiteral("Banco"), "DBEdCod_Banco", dsCheque,
+                                        "Cod_Banco", 0, 0);
+    DBEdAg_Codigo = fCampoGrade<DBEdit>(cheque, gc, "LbAg_Codigo", QStringLiteral("Agência"), "DBEdAg_Codigo", dsCheque,
+                                        "Ag_Codigo", 0, 1);
+    DBEdAg_Digito = fCampoGrade<DBEdit>(cheque, gc, "LbAg_Digito", QStringLiteral("Dígito"), "DBEdAg_Digito", dsCheque,
+                                        "Ag_Digito", 0, 2);
+    DBEdCta_Numero = fCampoGrade<DBEdit>(cheque, gc, "LbCta_Numero", QStringLiteral("Conta"), "DBEdCta_Numero", dsCheque,
+                                         "Cta_Numero", 0, 3);
+    DBEdCta_Digito = fCampoGrade<DBEdit>(cheque, gc, "LbCta_Digito", QStringLiteral("Dígito"), "DBEdCta_Digito", dsCheque,
+                                         "Cta_Digito", 0, 4);
+    DBEdNro_Cheque = fCampoGrade<DBEdit>(cheque, gc, "LbNro_Cheque", QStringLiteral("Número Cheque"), "DBEdNro_Cheque",
+                                         dsCheque, "Nro_Cheque", 0, 5);
+    DtpDta_BomPara = fCampoGrade<DBDataPicker>(cheque, gc, "LbDta_BomPara", QStringLiteral("Bom Para"), "DtpDta_BomPara",
+                                               dsCheque, "Dta_BomPara", 0, 6);
+    DtpDta_Entrega = fCampoGrade<DBDataPicker>(cheque, gc, "LbDta_Entrega", QStringLiteral("Data Entrega"),
+                                               "DtpDta_Entrega", dsCheque, "Dta_Entrega", 0, 7);
+    raiz->addWidget(cheque);
 
     auto* canc = MakeNamed<QGroupBox>(this, "GbCancelamento");
     canc->setTitle(QStringLiteral("Cancelamento"));
@@ -264,6 +302,7 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
     }
     for (DBLookupComboBox* l : {DBLkpCmbCta_Origem, DBLkpCmbCta_Operacao})
         connect(l, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Guard([this] { pCalculaAtraso(); }); });
+    connect(DBLkpCmbOper_Financeira, &QComboBox::activated, this, [this](int) { Guard([this] { pOperacao(); }); });
     connect(DtpDta_Baixa, &QDateEdit::dateChanged, this, [this](const QDate&) { Guard([this] { pCalculaAtraso(); }); });
     resize(900, 640);
 }
@@ -318,8 +357,42 @@ void TFrmCta_ReceberParc::FormShow()
     CdsTit_ParcObs->params()[0].value = fInteiroCampo(p, "ID_Titulo", -1);
     CdsTit_ParcObs->params()[1].value = fInteiroCampo(p, "Parcela", -1);
     CdsTit_ParcObs->Open();
-    pHabControles();
+    pRetornaDataSetServer(CdsOper_Financeira, QStringLiteral("SELECT ID_OperFinanceira, Descricao FROM Oper_Financeira"
+                                                             " WHERE ID_OperFinanceira = :ID"),
+                          {{QStringLiteral("ID"), fInteiroCampo(p, "ID_OperFinanceira", -1)}});
+    CdsTit_Cheques->Close();
+    pOperacao();
     pCalculaAtraso();
+}
+
+void TFrmCta_ReceberParc::pOperacao()
+{
+    ClientDataSet* p = Parcela();
+    if (fInteiroCampo(p, "ID_OperFinanceira") == 3 && !CdsTit_Cheques->Active()) {
+        if (CdsTit_Cheques->params().count() == 0)
+            CdsTit_Cheques->FetchParams();
+        CdsTit_Cheques->params()[0].value = fInteiroCampo(p, "ID_Titulo", -1);
+        CdsTit_Cheques->params()[1].value = fInteiroCampo(p, "Parcela", -1);
+        CdsTit_Cheques->Open();
+        if (CdsTit_Cheques->IsEmpty()) {
+            CdsTit_Cheques->Append();
+            CdsTit_Cheques->FieldByName(QStringLiteral("ID_Cheque"))
+                ->SetAsInteger(fRetornaIDServer(QStringLiteral("0"), QStringLiteral("ID_Cheque")));
+            CdsTit_Cheques->FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(fInteiroCampo(p, "ID_Titulo"));
+            CdsTit_Cheques->FieldByName(QStringLiteral("Parcela"))->SetAsInteger(fInteiroCampo(p, "Parcela"));
+            CdsTit_Cheques->FieldByName(QStringLiteral("Tipo_Nominal"))->SetAsInteger(1);
+            CdsTit_Cheques->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+        }
+    }
+    const bool cheque = CdsTit_Cheques->Active() && fInteiroCampo(p, "ID_OperFinanceira") == 3;
+    const bool editavel = cheque
+                          && fChequeEditavel(3, fInteiroCampo(p, "Status"),
+                                             fPermissao(kMenuFinanceiro, kModuloReceber, 1, nivRecurso, opAcesso, false, false));
+    for (DBEdit* e : {DBEdCod_Banco, DBEdAg_Codigo, DBEdAg_Digito, DBEdCta_Numero, DBEdCta_Digito, DBEdNro_Cheque})
+        pHabDBEdit(e, editavel);
+    for (DBDataPicker* d : {DtpDta_BomPara, DtpDta_Entrega})
+        d->setEnabled(editavel);
+    pHabControles();
 }
 
 void TFrmCta_ReceberParc::pCalculaAtraso()
@@ -382,7 +455,7 @@ void TFrmCta_ReceberParc::pNormalizaValores()
                                       fMoedaCampo(p, "Vlr_TxAdm"), fMoedaCampo(p, "Vlr_Desconto")));
 }
 
-void TFrmCta_ReceberParc::pGravaParcela()
+void TFrmCta_ReceberParc::pGravaParcela(bool bAplica)
 {
     ClientDataSet* p = Parcela();
     if (p->IsEditing()) {
@@ -406,18 +479,15 @@ void TFrmCta_ReceberParc::pGravaParcela()
         pNormalizaValores();
         p->Post();
     }
-    if (p->ChangeCount() > 0)
-        pAplicaComComando(QString());
-    SetTag(this, 1);
-    if (CdsTit_ParcObs->Active()) {
-        if (CdsTit_ParcObs->IsEditing()) {
-            CdsTit_ParcObs->FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(fInteiroCampo(p, "ID_Titulo"));
-            CdsTit_ParcObs->FieldByName(QStringLiteral("Parcela"))->SetAsInteger(fInteiroCampo(p, "Parcela"));
-            CdsTit_ParcObs->Post();
-        }
-        if (CdsTit_ParcObs->ChangeCount() > 0)
-            pAplicaJuntos({CdsTit_ParcObs});
+    if (CdsTit_ParcObs->Active() && CdsTit_ParcObs->IsEditing()) {
+        CdsTit_ParcObs->FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(fInteiroCampo(p, "ID_Titulo"));
+        CdsTit_ParcObs->FieldByName(QStringLiteral("Parcela"))->SetAsInteger(fInteiroCampo(p, "Parcela"));
+        CdsTit_ParcObs->Post();
     }
+    if (!bAplica)
+        return;
+    pAplicaComComando(QString());
+    SetTag(this, 1);
 }
 
 void TFrmCta_ReceberParc::pAplicaComComando(const QString& sComando)
@@ -429,14 +499,25 @@ void TFrmCta_ReceberParc::pAplicaComComando(const QString& sComando)
         if (holder)
             SetHint(holder, QString());
     });
-    pAplicaJuntos({Parcela()});
+    // The instalment and its observation go in one server transaction, with
+    // the settlement or reversal of the command: a refused one keeps neither.
+    // The cheque first: the settlement checks it in the same transaction.
+    if (CdsTit_Cheques->Active() && CdsTit_Cheques->IsEditing())
+        CdsTit_Cheques->Post();
+    QList<ClientDataSet*> conjuntos;
+    if (CdsTit_Cheques->Active())
+        conjuntos << CdsTit_Cheques;
+    conjuntos << Parcela();
+    if (CdsTit_ParcObs->Active())
+        conjuntos << CdsTit_ParcObs;
+    pAplicaJuntos(conjuntos);
 }
 
 void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
 {
     ClientDataSet* p = Parcela();
-    if (p->IsEditing())
-        pGravaParcela();
+    // What was typed goes with the settlement or reversal, not before it.
+    pGravaParcela(false);
     const int status = fInteiroCampo(p, "Status");
     if (status == 0) {
         BaixaDigitada d;
@@ -449,6 +530,8 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
         d.dBaixa = fDataCampo(p, "Dta_Baixa");
         d.dEmissao = fDataCampo(p, "Dta_Emissao");
         d.dTrabalho = DataTrabalho();
+        d.bCheque = fInteiroCampo(p, "ID_OperFinanceira") == 3;
+        d.iStatusCheque = CdsTit_Cheques->Active() ? fInteiroCampo(CdsTit_Cheques, "Status") : 0;
         if (const std::optional<RecusaBaixa> r = fValidaBaixa(d)) {
             QWidget* foco = r->campo == CampoBaixa::Conta           ? static_cast<QWidget*>(DBLkpCmbCta_Operacao)
                             : r->campo == CampoBaixa::Juros         ? static_cast<QWidget*>(DBEdVlr_Juros)
@@ -474,6 +557,8 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
         b.vOperacao = d.vOperacao;
         b.dBaixa = d.dBaixa;
         b.iID_Usuario = fIdUsuarioLogado();
+        if (d.bCheque && CdsTit_Cheques->Active())
+            b.iID_Cheque = fInteiroCampo(CdsTit_Cheques, "ID_Cheque");
         p->Edit();
         p->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
         p->FieldByName(QStringLiteral("ID_Usu_Baixa"))->SetAsInteger(b.iID_Usuario);
@@ -587,6 +672,7 @@ void TFrmCta_ReceberParc::FormClose()
             p->CancelUpdates();
     }
     CdsTit_ParcObs->Close();
+    CdsTit_Cheques->Close();
     for (ClientDataSet* c : {CdsCta_Origem, CdsCta_Operacao, CdsMot_CancTit})
         c->Close();
 }

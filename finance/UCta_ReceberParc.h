@@ -59,6 +59,15 @@ public:
     DBDataPicker* DtpDta_Baixa;
     DBEdit* DBEdVlr_TxBancoBx;
     DBEdit* DBEdID_Recibo;
+    DBLookupComboBox* DBLkpCmbOper_Financeira;
+    DBEdit* DBEdCod_Banco;
+    DBEdit* DBEdAg_Codigo;
+    DBEdit* DBEdAg_Digito;
+    DBEdit* DBEdCta_Numero;
+    DBEdit* DBEdCta_Digito;
+    DBEdit* DBEdNro_Cheque;
+    DBDataPicker* DtpDta_BomPara;
+    DBDataPicker* DtpDta_Entrega;
     QPushButton* BtnEfet_Baixa;
     QPushButton* BtnImpr_Boleto;
     QPushButton* BtnEnv_Email;
@@ -75,13 +84,19 @@ public:
     ClientDataSet* CdsCta_Origem;
     ClientDataSet* CdsCta_Operacao;
     ClientDataSet* CdsMot_CancTit;
+    ClientDataSet* CdsOper_Financeira;
+    ClientDataSet* CdsTit_Cheques;
 
     ClientDataSet* Parcela() const;
     QDate DataTrabalho() const;
 
     void pCalculaAtraso();
     void pHabControles();
-    void pGravaParcela();
+    // The cheque of a settlement by cheque: opened (a new one appended) for
+    // the operation 3, its fields enabled as the instalment allows.
+    void pOperacao();
+    // Checks and posts the instalment and its observation; bAplica applies them.
+    void pGravaParcela(bool bAplica = true);
     void BtnEfet_BaixaClick();
     void BtnCanc_ParcelarClick();
     void BtnImpr_ReciboClick();

@@ -343,4 +343,9 @@ QList<int> fTitulosDistintos(const QList<int>& Titulos)
     return r;
 }
 
+bool fChequeEditavel(int iID_OperFinanceira, int iStatus, bool bDireitoBaixa)
+{
+    return iID_OperFinanceira == 3 && iStatus == 0 && bDireitoBaixa;
+}
+
 } // namespace vemo::finance

@@ -226,4 +226,8 @@ FiltroTitulos fFiltroTitulos(const PesquisaTitulos& p);
 // marked: a title is deleted once however many of its rows are marked.
 QList<int> fTitulosDistintos(const QList<int>& Titulos);
 
+// The cheque's fields of an instalment are typed only for a settlement by
+// cheque (operation 3) of an open instalment by who may settle it.
+bool fChequeEditavel(int iID_OperFinanceira, int iStatus, bool bDireitoBaixa);
+
 } // namespace vemo::finance

@@ -16,6 +16,8 @@ using namespace vemo::test;
 
 namespace {
 
+const QString kPlano = QStringLiteral("01:901 0101:902 0101001:903 0101002:904 0102:905 0102001:906 02:907 0201:908");
+
 class PlanoContasServidor : public FinanceiroServidor {
 protected:
     void SetUp() override
@@ -61,9 +63,23 @@ protected:
         };
     }
     static void exclui(ClientDataSet& ds) { ds.Delete(); }
-};
 
-const QString kPlano = QStringLiteral("01:901 0101:902 0101001:903 0101002:904 0102:905 0102001:906 02:907 0201:908");
+    // The account, its subgroup and group 01 are each refused as in use,
+    // the chart left whole.
+    void recusaExclusoes(const char* conta, const char* subgrupo)
+    {
+        const QString e2 = QStringLiteral("E2;%1;").arg(QString::fromLatin1(subgrupo));
+        const QList<std::pair<QString, QString>> casos = {
+            {QString::fromLatin1(conta), QString()}, {QString::fromLatin1(subgrupo), e2}, {QStringLiteral("01"), QStringLiteral("E1;01;")}};
+        for (const auto& [codigo, comando] : casos) {
+            SCOPED_TRACE(codigo.toStdString());
+            const QString recusa = aplica(codigo.toLatin1().constData(), exclui, comando.toLatin1().constData());
+            EXPECT_TRUE(recusa.contains(QStringLiteral("Exclusão não permitida: o item %1 do plano de contas").arg(codigo)))
+                << recusa.toStdString();
+            EXPECT_EQ(plano(), kPlano);
+        }
+    }
+};
 
 TEST_F(PlanoContasServidor, A1RecodesTheGroupAndEverythingBelowItInOneApply)
 {
@@ -135,19 +151,23 @@ TEST_F(PlanoContasServidor, NoEntryAHistoryUsesIsDeleted)
     const auto solta = qScopeGuard([&servidor] { servidor.exec(QStringLiteral("DROP TABLE Lanc_Teste")); });
     servidor.exec(QStringLiteral("INSERT INTO Lanc_Teste VALUES (1, 906)"));
 
-    for (const auto& [codigo, comando] : {std::pair{"0102001", ""}, std::pair{"0102", "E2;0102;"}, std::pair{"01", "E1;01;"}}) {
-        SCOPED_TRACE(codigo);
-        const QString recusa = aplica(codigo, exclui, comando);
-        EXPECT_TRUE(recusa.contains(QStringLiteral("Exclusão não permitida: o item %1 do plano de contas")
-                                        .arg(QString::fromLatin1(codigo))))
-            << recusa.toStdString();
-        EXPECT_EQ(plano(), kPlano);
-    }
+    recusaExclusoes("0102001", "0102");
     // What no history uses goes.
     EXPECT_EQ(aplica("0101", exclui, "E2;0101;"), QString());
     servidor.exec(QStringLiteral("DELETE FROM Lanc_Teste"));
     EXPECT_EQ(aplica("01", exclui, "E1;01;"), QString());
     EXPECT_EQ(plano(), QStringLiteral("02:907 0201:908"));
+}
+
+// An entry a receivable title posts to is in use: neither it nor the
+// subgroup and group above it go while the title is there.
+TEST_F(PlanoContasServidor, AnEntryATitleUsesIsNotDeleted)
+{
+    sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Dta_Emissao, ID_PlaConta, Vlr_Titulo)"
+                       " VALUES (1, 130501, 1, '2026-01-05', 904, 100)"));
+    const auto solta = qScopeGuard([] { sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = 130501")); });
+    recusaExclusoes("0101002", "0101");
+    EXPECT_EQ(aplica("0101001", exclui, ""), QString()) << "the entry beside it is free";
 }
 
 // --- Accounts ---------------------------------------------------------------------------------

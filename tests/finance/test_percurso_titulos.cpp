@@ -140,6 +140,13 @@ TEST_F(PercursoTitulos, ATitleInThreeInstalmentsSettledReversedCancelledFoundAnd
                 escreve(p.DBEdVlr_Juros, QStringLiteral("6,67"));
                 escreve(p.DBEdVlr_Operacao, QStringLiteral("346,67"));
                 EXPECT_EQ(p.DBEdVlr_Liquido->text(), QStringLiteral("346,67"));
+                // Paid by cheque: its data opens with the operation and goes with the settlement.
+                EXPECT_FALSE(p.DtpDta_BomPara->isEnabled());
+                escolhe(p.DBLkpCmbOper_Financeira, QStringLiteral("Cheque"));
+                EXPECT_TRUE(p.DtpDta_BomPara->isEnabled());
+                EXPECT_EQ(p.CdsTit_Cheques->FieldByName(QStringLiteral("Status"))->AsInteger(), 1) << "a new cheque, issued";
+                escreve(p.DBEdCod_Banco, QStringLiteral("237"));
+                escreve(p.DBEdNro_Cheque, QStringLiteral("850301"));
                 captura(&p, kPasta, "04-parcela-baixa");
                 log.answer(mbYes);
                 p.BtnEfet_Baixa->click();
@@ -150,6 +157,9 @@ TEST_F(PercursoTitulos, ATitleInThreeInstalmentsSettledReversedCancelledFoundAnd
             EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || '/' || Vlr_Operacao || '/' || (ID_Recibo > 0)"
                                               " FROM Tit_Parcelas WHERE Parcela = 2")).toString(),
                       QStringLiteral("1/346.67/true"));
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT count(*) FROM Cta_BancMovimentos M JOIN Tit_Cheques C ON"
+                                              " C.ID_Cheque = M.ID_Cheque WHERE C.Nro_Cheque = 850301 AND C.Cod_Banco = '237'"
+                                              " AND M.Parcela = 2")).toInt(), 1);
             captura(t, kPasta, "05-titulo-parcela-baixada");
 
             // Its receipt, then the reversal, which keeps the form open.

@@ -517,3 +517,65 @@ TEST_F(TitulosServidor, ActionsOnAnInstalmentNeedTheirResourcesAndDeletionItsRig
 }
 
 } // namespace
+
+// The observation and the cheque typed on the instalment go with its
+// settlement in one transaction: a refused settlement keeps neither, and a
+// cheque settlement finds the cheque written with it.
+TEST_F(TitulosServidor, ObservationAndChequeGoWithTheSettlement)
+{
+    ASSERT_EQ(novoTitulo(891, "200", fComandoI1(geracao(891, "200", 2))), QString());
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_OperFinanceira = 3 WHERE ID_Titulo = 891"));
+    struct Caso {
+        const char* nome;
+        bool aceita;
+    } casos[] = {{"refused: the command's amount is not the row's", false}, {"kept", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ClientDataSet parcela, obs, cheque;
+        abreProvedor(parcela, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {891, 1});
+        abreProvedor(obs, dm.DMFinanceiro, QStringLiteral("DspTit_ParcObs"), {891, 1});
+        abreProvedor(cheque, dm.DMFinanceiro, QStringLiteral("DspTit_Cheques"), {891, 1});
+        obs.Append();
+        obs.FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(891);
+        obs.FieldByName(QStringLiteral("Parcela"))->SetAsInteger(1);
+        obs.FieldByName(QStringLiteral("Obs"))->SetAsString(QStringLiteral("Pago no balcão"));
+        obs.Post();
+        cheque.Append();
+        const std::pair<const char*, QVariant> valores[] = {{"ID_Cheque", 9101}, {"ID_Titulo", 891}, {"Parcela", 1},
+                                                              {"Cod_Banco", "237"}, {"Nro_Cheque", 850201}, {"Status", 1}};
+        for (const auto& [campo, v] : valores)
+            cheque.FieldByName(QString::fromLatin1(campo))->SetValue(v);
+        cheque.Post();
+        parcela.Edit();
+        const Currency liquido = parcela.FieldByName(QStringLiteral("Vlr_Liquido"))->AsCurrency();
+        parcela.FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+        parcela.FieldByName(QStringLiteral("ID_CtaOperacao"))->SetAsInteger(kConta);
+        parcela.FieldByName(QStringLiteral("Vlr_Operacao"))->SetValue(QVariant::fromValue(liquido));
+        parcela.FieldByName(QStringLiteral("Dta_Baixa"))->SetValue(QDate(2026, 2, 20));
+        parcela.Post();
+        BaixaParcela b;
+        b.iID_Titulo = 891;
+        b.iParcela = 1;
+        b.iID_CtaOperacao = kConta;
+        b.iID_Carteira = kCarteira;
+        b.iID_EspecieDocumento = 13;
+        b.vLiquido = liquido;
+        b.vOperacao = c.aceita ? liquido : liquido + reais("1");
+        b.dBaixa = QDate(2026, 2, 20);
+        b.iID_Cheque = 9101;
+        b.iID_Usuario = 1;
+        // The cheque first: the settlement checks it in the same transaction.
+        const QString recusa = aplicaComComando({&cheque, &parcela, &obs}, fComandoBaixa(b));
+        const QString gravado = valorSql(QStringLiteral(
+            "SELECT (SELECT count(*) FROM Tit_ParcObs WHERE ID_Titulo = 891) || '/' || (SELECT count(*) FROM Tit_Cheques"
+            " WHERE ID_Titulo = 891) || '/' || (SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 891 AND Parcela = 1)"
+            " || '/' || (SELECT count(*) FROM Cta_BancMovimentos WHERE ID_Titulo = 891 AND ID_Cheque = 9101)")).toString();
+        if (c.aceita) {
+            EXPECT_EQ(recusa, QString());
+            EXPECT_EQ(gravado, QStringLiteral("1/1/1/1"));
+        } else {
+            EXPECT_TRUE(recusa.contains(QStringLiteral("não conferem"))) << recusa.toStdString();
+            EXPECT_EQ(gravado, QStringLiteral("0/0/0/0"));
+        }
+    }
+}
