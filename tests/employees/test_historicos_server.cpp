@@ -395,6 +395,11 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         // deletes quotes only; an order is cancelled, never deleted).
         "ped_itens>pedidos",             "ped_itensobs>ped_itens",       "ped_obs>pedidos",
         "nf_obs>pedidos",
+        // A title's instalments and notes, an instalment's notes and cheque
+        // (the server deletes a title only while none of its instalments is
+        // settled; the account movements never cascade).
+        "tit_parcelas>titulos",          "tit_obs>titulos",              "tit_parcobs>tit_parcelas",
+        "tit_cheques>tit_parcelas",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"
