@@ -115,6 +115,8 @@ TFrmCadCli_MRAdendos::TFrmCadCli_MRAdendos(TFrmCadCli_MapRiscos* Mapa, QWidget* 
     PgcAdendos->addTab(fPaginaPPRA(), QStringLiteral("Adendo PPRA"));
     PgcAdendos->addTab(fPaginaPCMSO(), QStringLiteral("Adendo PCMSO"));
     PgcAdendos->addTab(fPaginaComplementos(), QStringLiteral("Complementos"));
+    TbseSocial = MakeNamed<QWidget>(this, "TbseSocial");
+    PgcAdendos->addTab(TbseSocial, QStringLiteral("eSocial S-1060"));
 
     BtnOk = MakeButton(this, "BtnOk", QStringLiteral("&Confirmar"));
     BtnCancelar = MakeButton(this, "BtnCancelar", QStringLiteral("C&ancelar"));
@@ -379,6 +381,8 @@ void TFrmCadCli_MRAdendos::FormShow()
     pCarregaPessoa(DBLkpCmbProfPPRA);
     m_flag[0] = fEstado("Status_PPRA") > 0;
     m_flag[1] = fEstado("Status_PCMSO") > 0;
+    DM1->CdseSocial_Eventos->Close();
+    PgcAdendos->setTabVisible(PgcAdendos->indexOf(TbseSocial), false);
     PgcAdendos->setCurrentWidget(TbsPPRA);
     pMostraEstado();
 }

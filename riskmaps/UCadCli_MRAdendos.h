@@ -48,6 +48,7 @@ public:
     QWidget* TbsPPRA;
     QWidget* TbsPCMSO;
     QWidget* TbsComplementos;
+    QWidget* TbseSocial; // the S-1060 events of the site; kept hidden
     DBEdit* DBEdDescricao;
     DBDataPicker* DtpDta_LevPPRA;
     DBDataPicker* DtpDta_ElabPPRA;

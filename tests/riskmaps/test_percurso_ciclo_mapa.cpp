@@ -97,6 +97,9 @@ protected:
             }
             if (auto* adendos = dynamic_cast<TFrmCadCli_MRAdendos*>(d)) {
                 etapas << adendos->windowTitle();
+                // Four pages, the last (the site's S-1060 events) never shown.
+                EXPECT_EQ(adendos->PgcAdendos->count(), 4);
+                EXPECT_FALSE(adendos->PgcAdendos->isTabVisible(adendos->PgcAdendos->indexOf(adendos->TbseSocial)));
                 if (figura)
                     captura(adendos, kPasta, figura);
                 return int(mrCancel);
