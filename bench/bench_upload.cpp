@@ -266,6 +266,8 @@ void BM_Direto(benchmark::State& state)
         const qint64 base = 100000000 + qint64(c.upload) * 100000;
         state.ResumeTiming();
         env->exec("BEGIN");
+        // As the method does: key checks planned for the tables as they grow.
+        env->exec("SET LOCAL plan_cache_mode = force_custom_plan");
         for (std::size_t i = 0; i < aceitas.rows.size(); ++i) {
             const Row& r = aceitas.rows[i];
             const auto v = [&](const char* c) { return r.value(col(c)); };

@@ -224,6 +224,13 @@ Args fUpload_FuncionariosPlanilha(Session& s, const Args& args)
     const int usuario = s.user().id;
     const Linhas L(args, 6);
 
+    // PostgreSQL keeps the plan of a key check for the life of the
+    // connection: planned while a table was small (a young database), it
+    // scans the whole table, and each of thousands of rows added here made
+    // every later check slower. Within this transaction each check is
+    // planned for the table as it is.
+    pgExec(db, QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
+
     // First every row's environment, position and person, so that the new
     // identifiers are taken in one step per counter (one update of a counter
     // row per employee left as many versions of it within the transaction,
