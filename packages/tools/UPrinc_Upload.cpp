@@ -18,6 +18,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -30,6 +31,8 @@
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace vemo::packs {
 
@@ -49,6 +52,23 @@ QString textoLink(const QLabel* l)
     t.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     return t;
 }
+
+// The establishment list, which tells the form when it is about to drop down.
+class CmbLocais : public QComboBox {
+public:
+    explicit CmbLocais(QWidget* parent) : QComboBox(parent) { }
+    std::function<void()> aoAbrir;
+    void showPopup() override
+    {
+        if (aoAbrir)
+            Guard(aoAbrir);
+        QComboBox::showPopup();
+    }
+};
+
+// The titles of the spreadsheet grid: the clicked one in its own colour.
+const QColor kCorTitulo(0x00, 0x00, 0x80);
+const QColor kCorTituloClicado(0xFF, 0x00, 0x00);
 
 struct Campo {
     const char* nome;
@@ -151,7 +171,15 @@ TFrmPrinc_Upload::TFrmPrinc_Upload()
     CmbFaseImportacao->setCurrentIndex(-1);
     g->addWidget(CmbFaseImportacao, 1, 1, 1, 2);
     g->addWidget(MakeLabel(this, "LbLocal", QStringLiteral("Local da Lotação")), 1, 3);
-    DBLkpCmbLocal = MakeNamed<QComboBox>(this, "DBLkpCmbLocal");
+    auto* locais = new CmbLocais(this);
+    locais->setObjectName(QStringLiteral("DBLkpCmbLocal"));
+    // A list of the company alone (or none) is loaded in full when dropped
+    // down, as when a phase is chosen.
+    locais->aoAbrir = [this] {
+        if (DBLkpCmbLocal->count() <= 1)
+            pCarregaLocais();
+    };
+    DBLkpCmbLocal = locais;
     g->addWidget(DBLkpCmbLocal, 1, 4);
 
     g->addWidget(MakeLabel(this, "LbSelecionar", QStringLiteral("Selecionar")), 2, 0);
@@ -182,6 +210,11 @@ TFrmPrinc_Upload::TFrmPrinc_Upload()
     TbsPlanilha = MakeNamed<QWidget>(PgcDados, "TbsPlanilha");
     GrdPlanilha = MakeNamed<QTableWidget>(TbsPlanilha, "GrdPlanilha");
     GrdPlanilha->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(GrdPlanilha->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int clicada) {
+        for (int c = 0; c < GrdPlanilha->columnCount(); ++c)
+            if (QTableWidgetItem* t = GrdPlanilha->horizontalHeaderItem(c))
+                t->setForeground(c == clicada ? kCorTituloClicado : kCorTitulo);
+    });
     (new QVBoxLayout(TbsPlanilha))->addWidget(GrdPlanilha);
     TbsInconsistentes = MakeNamed<QWidget>(PgcDados, "TbsInconsistentes");
     auto* li = new QVBoxLayout(TbsInconsistentes);

@@ -17,12 +17,15 @@
 #include "platform/ui/testing/MessageLog.h"
 #include "support/TestServer.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -350,4 +353,63 @@ TEST_F(Upload, TheServerStoresEachCpfOnceAndKeepsThoseAlreadyEmployed)
                         .arg(kMapaOutro))
                   .toInt(),
               2);
+}
+
+// The establishment list loads in full when a phase is chosen and when it
+// drops down holding the company alone or nothing; a fuller list is left as
+// it is, and the positions' phase has none. Clicking a title of the
+// workbook's grid marks it in its own colour.
+TEST_F(Upload, TheEstablishmentListLoadsOnDropDownAndAClickedTitleIsMarked)
+{
+    constexpr int kCli = 962201;
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Nro_Docto, Cliente, Cod_Cliente, Status)"
+                        " VALUES (%1, 'Tecelagem Lista Ltda', 1, '11222333000262', 1, %1, 0)")
+             .arg(kCli));
+    exec(QStringLiteral("INSERT INTO Cli_Contratos (ID_Contrato, ID_Cliente) VALUES (962210, %1)").arg(kCli));
+    exec(QStringLiteral("INSERT INTO Cli_Ad (ID_Cliente, ID_Contrato, eSocial) VALUES (%1, 962210, 0)").arg(kCli));
+    const auto novoPosto = [](int id, const char* nome) {
+        exec(QStringLiteral("INSERT INTO Cli_Lotacoes (ID_Lotacao, ID_Cliente, Tipo_Lotacao, Descricao, Status)"
+                            " VALUES (%1, %2, 1, '%3', 0)")
+                 .arg(id)
+                 .arg(kCli)
+                 .arg(QString::fromUtf8(nome)));
+        exec(QStringLiteral("INSERT INTO Cli_LotaSub (ID_Lotacao, Nro_Docto) VALUES (%1, '98765432000110')").arg(id));
+    };
+
+    TFrmPrinc_Upload f;
+    SetHint(&f, QStringLiteral("1;%1;").arg(usuario()));
+    f.RunFormShow();
+    f.EdCod_Empresa->setText(QString::number(kCli));
+    f.pSaiCodEmpresa();
+    ASSERT_EQ(f.EdNome_Empresa->text(), QStringLiteral("Tecelagem Lista Ltda"));
+    const auto abreLista = [&] {
+        f.DBLkpCmbLocal->showPopup();
+        f.DBLkpCmbLocal->hidePopup();
+        return f.DBLkpCmbLocal->count();
+    };
+    EXPECT_EQ(abreLista(), 0); // no phase yet
+
+    f.CmbFaseImportacao->setCurrentIndex(1); // positions: no establishment
+    EXPECT_EQ(abreLista(), 0);
+    novoPosto(962230, "Filial Norte");
+    f.CmbFaseImportacao->setCurrentIndex(3); // employees, chosen without a load
+    EXPECT_EQ(f.DBLkpCmbLocal->count(), 0);
+    EXPECT_EQ(abreLista(), 2); // the company and its site
+    EXPECT_EQ(f.DBLkpCmbLocal->currentData().toInt(), 0);
+    novoPosto(962231, "Filial Sul");
+    EXPECT_EQ(abreLista(), 2); // loaded already: left as it is
+    f.pEscolheFase(4);
+    EXPECT_EQ(f.DBLkpCmbLocal->count(), 3);
+
+    f.pEscolheArquivo(pasta(m_planilhas, 2, {{"Soldador", "SOL"}}));
+    f.EdNome_Definido->setText(QStringLiteral("Dados"));
+    f.pAbreNomeDefinido();
+    ASSERT_EQ(f.GrdPlanilha->columnCount(), 2);
+    for (int clicada : {1, 0}) {
+        Q_EMIT f.GrdPlanilha->horizontalHeader()->sectionClicked(clicada);
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(f.GrdPlanilha->horizontalHeaderItem(c)->foreground().color(),
+                      c == clicada ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x00, 0x80))
+                << "clicked " << clicada << ", title " << c;
+    }
 }
