@@ -9,6 +9,8 @@
 #include "packages/support/VOSystem.h"
 #include "support/TestServer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -21,6 +23,16 @@ inline void execSql(const QString& sql)
 {
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+// A file of the server's file store, written where the store keeps it.
+inline void arquivoServidor(const QString& pasta, const QString& nome, const QByteArray& bytes)
+{
+    const QString dir = vemo::testing::TestServer::shared().dataDir() + QStringLiteral("/files/") + pasta;
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QFile f(dir + u'/' + nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
 }
 
 class ServidorPacote : public ::testing::Test {

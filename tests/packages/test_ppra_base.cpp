@@ -12,7 +12,7 @@
 // workers only, one without head count nor details. The PDFs go to
 // VEMO_CAPTURAS when set.
 
-#include "PackageConnectionSupport.h"
+#include "ServidorPacoteSupport.h"
 
 #include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
 
@@ -88,16 +88,6 @@ QByteArray imagem(int w, int h, const QColor& fundo, const QString& texto)
     b.open(QIODevice::WriteOnly);
     i.save(&b, "JPG");
     return bytes;
-}
-
-// A file of the server's file store, written where the store keeps it.
-void arquivoServidor(const QString& pasta, const QString& nome, const QByteArray& bytes)
-{
-    const QString dir = vemo::testing::TestServer::shared().dataDir() + QStringLiteral("/files/") + pasta;
-    ASSERT_TRUE(QDir().mkpath(dir));
-    QFile f(dir + u'/' + nome);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // An addendum's documents take its number after the map's.

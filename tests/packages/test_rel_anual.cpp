@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/testing/MessageLog.h"
+#include "support/ImageTestSupport.h"
 #include "support/TestServer.h"
 
 #include <QBuffer>
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -247,4 +249,45 @@ TEST_F(RelAnual, AYearOfExamsCountsProjectsAndPrints)
     EXPECT_TRUE(tabela.contains(QStringLiteral("CRM: 45678 RQE: 9911")));
     EXPECT_EQ(tabela.count(QStringLiteral("6")), 2); // next year's total, of the workplace and of all
     EXPECT_NE(paginas[3].FindItem(QStringLiteral("QRImgAssinatura")), nullptr);
+}
+
+// The provider's logo (from the file store when its flag is "0") on the
+// cover, and a client of a group named with its head company.
+TEST_F(RelAnual, TheProvidersLogoAndTheGroupCompanyArePrinted)
+{
+    constexpr int kPrestador = 963009, kMatriz = 963008;
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Tipo_Pessoa, Empresa, Status)"
+                        " VALUES (%1, 'Prevenir Saúde Ocupacional Ltda', 1, 1, 0)")
+             .arg(kPrestador));
+    exec(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa, Logotipop) VALUES (%1, 0)").arg(kPrestador));
+    packagetest::arquivoServidor(QStringLiteral("Documentos/IMG"), QStringLiteral("LogoTipo%1.jpg").arg(kPrestador),
+                                 vemo::test::JpegBytes(120, 60));
+    exec(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Status)"
+                        " VALUES (%1, 'Grupo Metal Participações S.A.', 'Grupo Metal', 1, '11444777000161', 0)")
+             .arg(kMatriz));
+    exec(QStringLiteral("UPDATE Cli_Ad SET Tipo_Empresa = 2, ID_Matriz = %1 WHERE ID_Cliente = %2").arg(kMatriz).arg(kCliente));
+    const auto volta = qScopeGuard([] {
+        exec(QStringLiteral("UPDATE Cli_Ad SET Tipo_Empresa = NULL, ID_Matriz = NULL WHERE ID_Cliente = %1").arg(kCliente));
+    });
+
+    TFrmPrinc_RelAnual f;
+    SetHint(&f, QStringLiteral("%1;0;").arg(kPrestador));
+    f.RunFormShow();
+    f.EdCod_Cliente->setText(QString::number(kCliente));
+    f.pSaiCodCliente();
+    {
+        vemo::testing::MessageLog log({mbYes});
+        f.pGerar();
+    }
+    EXPECT_EQ(QImage::fromData(f.Dados().Logo).size(), QSize(120, 60));
+
+    TQRFrm_RelAnual r(f.Dados());
+    r.QRCompositeReport1->Prepare();
+    const QList<ReportPage>& paginas = r.QRCompositeReport1->Pages();
+    ASSERT_EQ(paginas.size(), 4);
+    EXPECT_NE(paginas[0].FindItem(QStringLiteral("QRImgLogo")), nullptr);
+    bool grupo = false;
+    for (const QString& t : paginas[1].Texts())
+        grupo = grupo || t.startsWith(QStringLiteral("EMPRESA DO GRUPO: Grupo Metal Participações S.A.-Grupo Metal "));
+    EXPECT_TRUE(grupo) << paginas[1].Texts().join(u'|').toStdString();
 }
