@@ -621,10 +621,12 @@ TEST_F(Documentacao, TheEvaluationPointsAndTheLongNames)
     EXPECT_EQ(textos.count(QStringLiteral("Local de Avaliação")), 1);
     EXPECT_FALSE(textos.contains(QStringLiteral("Centro do galpão"))) << "the environment's own risk is the group survey's";
     for (const PageItem& i : pontos->items) {
-        if (i.text == QLatin1String("Dentro do Limite de Tolerância"))
+        if (i.text == QLatin1String("Dentro do Limite de Tolerância")) {
             EXPECT_EQ(i.color, kCorLaranja);
-        if (i.text == QLatin1String("Abaixo do Limite de Tolerância"))
+        }
+        if (i.text == QLatin1String("Abaixo do Limite de Tolerância")) {
             EXPECT_EQ(i.color, QColor(Qt::black));
+        }
     }
 
     // The names' rows.
