@@ -26,7 +26,24 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TagHint.h"
 
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Widgets.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHash>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <limits>
 
 #include <algorithm>
 
@@ -396,6 +413,211 @@ TFrmImpr_Documentacao::TFrmImpr_Documentacao() : m_impressao(std::make_unique<Im
     QRCompositeReport1->SetTwoPass(true);
     QRCompositeReport1->PreviewOptions().maximized = true;
     QRCompositeReport1->OnAddReports = [this](CompositeReport& c) { QRCompositeReport1AddReports(c); };
+    pMontaAbas();
+}
+
+// --- The form's own tabs --------------------------------------------------------------------------
+
+namespace {
+
+// The option boxes of a tab in fOpcoesDocumentacao's order: name and
+// default; the first nIncluir are "Incluir no Documento", the rest
+// "Quebra de Página".
+struct CaixaOpcao {
+    const char* nome;
+    bool marcada;
+};
+struct OpcoesAba {
+    const char* titulo;
+    int nIncluir;
+    QList<CaixaOpcao> caixas;
+};
+const OpcoesAba& fOpcoesAba(ProgramaDocumento p)
+{
+    static const OpcoesAba abas[] = {
+        {"PPRA", 5,
+         {{"CkbCronAcoesMetasPPRA", true}, {"CkbPontAvaliacao", false}, {"CkbFichaEntregaEPI", false},
+          {"CkbFichaEntrExtintores", false}, {"CkbTermoRecebimentoPPRA", false}, {"CkbIdentEmpresaPPRA", true},
+          {"CkbRespPPRA", true}, {"CkbAmbTrabalhoPPRA", false}, {"CkbCargoPPRA", false}, {"CkbParTecnicoPPRA", false},
+          {"CkbEquipUtilizadosPPRA", true}}},
+        {"LTCAT", 1,
+         {{"CkbTermoRecebimentoLTCAT", false}, {"CkbIdentEmpresaLTCAT", true}, {"CkbRespLTCAT", true},
+          {"CkbAmbTrabalhoLTCAT", false}, {"CkbCargoLTCAT", false}, {"CkbConcGeralLTCAT", false}}},
+        {"PCMSO", 3,
+         {{"CkbNR32PCMSO", false}, {"CkbAcaoSaudePCMSO", true}, {"CkbTermoRecebimentoPCMSO", false},
+          {"CkbIdentEmpresaPCMSO", true}, {"CkbRespPCMSO", true}, {"CkbConcGeralPCMSO", false}}},
+    };
+    return abas[int(p)];
+}
+
+QLabel* subtitulo(const QString& texto, QWidget* pai)
+{
+    auto* l = new QLabel(texto, pai);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QLineEdit* edicao(QWidget* pai, QFormLayout* f, const char* nome, const QString& rotulo)
+{
+    auto* e = MakeNamed<QLineEdit>(pai, nome);
+    e->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), e));
+    e->setMaximumWidth(120);
+    f->addRow(rotulo, e);
+    return e;
+}
+
+QButtonGroup* radios(QWidget* pai, const char* nome, const QString& titulo, const QStringList& itens, int colunas,
+                     int padrao)
+{
+    auto* g = MakeNamed<QGroupBox>(pai, nome);
+    g->setTitle(titulo);
+    auto* l = new QGridLayout(g);
+    auto* grupo = new QButtonGroup(g);
+    grupo->setObjectName(QString::fromLatin1(nome));
+    for (int i = 0; i < itens.size(); ++i) {
+        auto* r = new QRadioButton(itens[i], g);
+        grupo->addButton(r, i);
+        l->addWidget(r, i / colunas, i % colunas);
+    }
+    grupo->button(padrao)->setChecked(true);
+    return grupo;
+}
+
+} // namespace
+
+void TFrmImpr_Documentacao::pMontaAbas()
+{
+    auto* v = new QVBoxLayout(this);
+    PgcDocumentacao = MakeNamed<QTabWidget>(this, "PgcDocumentacao");
+    v->addWidget(PgcDocumentacao);
+    TbsPPRA = fAba(ProgramaDocumento::PPRA, BtnImprPPRAPersonalizado);
+    TbsLTCAT = fAba(ProgramaDocumento::LTCAT, BtnImprLTCATPersonalizado);
+    TbsPCMSO = fAba(ProgramaDocumento::PCMSO, BtnImprPCMSOPersonalizado);
+
+    // The PPRA's tab holds the parameters of all three.
+    auto* parametros = new QWidget(TbsPPRA);
+    auto* p = new QVBoxLayout(parametros);
+    p->addWidget(subtitulo(QStringLiteral("PARÂMENTROS"), parametros));
+    auto* f = new QFormLayout;
+    EdID_Empresa = edicao(parametros, f, "EdID_Empresa", QStringLiteral("ID Empresa"));
+    EdID_MapRisco = edicao(parametros, f, "EdID_MapRisco", QStringLiteral("ID Mapeamento"));
+    EdID_Cliente = edicao(parametros, f, "EdID_Cliente", QStringLiteral("ID Cliente"));
+    EdID_AreaAtuacao = edicao(parametros, f, "EdID_AreaAtuacao", QStringLiteral("ID Área de Atuação"));
+    p->addLayout(f);
+    RgpRevisao = radios(parametros, "RgpRevisao", QStringLiteral("Revisão"), {QStringLiteral("Sim"), QStringLiteral("Não")},
+                        2, 1);
+    p->addWidget(RgpRevisao->buttons().first()->parentWidget());
+    RgptpLevFatRiscos = radios(parametros, "RgptpLevFatRiscos", QStringLiteral("Levantamento de Fatores de Riscos"),
+                               {QStringLiteral("Ambiente de Trabalho e Cargos"),
+                                QStringLiteral("Grupo Homogêneo de Exposição")},
+                               1, 0);
+    p->addWidget(RgptpLevFatRiscos->buttons().first()->parentWidget());
+    p->addStretch();
+    static_cast<QHBoxLayout*>(TbsPPRA->layout())->insertWidget(1, parametros);
+
+    const auto caixa = [this](const char* nome) { return findChild<QCheckBox*>(QString::fromLatin1(nome)); };
+    CkbPontAvaliacao = caixa("CkbPontAvaliacao");
+    CkbEquipUtilizadosPPRA = caixa("CkbEquipUtilizadosPPRA");
+    CkbCargoPPRA = caixa("CkbCargoPPRA");
+    CkbCargoLTCAT = caixa("CkbCargoLTCAT");
+    ConnectGuarded(BtnImprPPRAPersonalizado, &QPushButton::clicked, this, [this] { BtnImprPPRAPersonalizadoClick(); });
+    ConnectGuarded(BtnImprLTCATPersonalizado, &QPushButton::clicked, this, [this] { BtnImprLTCATPersonalizadoClick(); });
+    ConnectGuarded(BtnImprPCMSOPersonalizado, &QPushButton::clicked, this, [this] { BtnImprPCMSOPersonalizadoClick(); });
+    ConnectGuarded(RgptpLevFatRiscos, &QButtonGroup::idClicked, this, [this] { RgptpLevFatRiscosClick(); });
+    ConnectGuarded(CkbPontAvaliacao, &QCheckBox::clicked, this, [this] { CkbPontAvaliacaoClick(); });
+}
+
+QWidget* TFrmImpr_Documentacao::fAba(ProgramaDocumento p, QPushButton*& Botao)
+{
+    const OpcoesAba& o = fOpcoesAba(p);
+    const QString titulo = QString::fromLatin1(o.titulo);
+    auto* aba = MakeNamed<QWidget>(PgcDocumentacao, ("Tbs" + QByteArray(o.titulo)).constData());
+    PgcDocumentacao->addTab(aba, titulo);
+    auto* h = new QHBoxLayout(aba);
+    auto* geracao = MakeNamed<QGroupBox>(aba, ("GrbGeracao" + QByteArray(o.titulo)).constData());
+    geracao->setTitle(QStringLiteral("Geração"));
+    auto* g = new QVBoxLayout(geracao);
+    const QStringList textos = fOpcoesDocumentacao(p);
+    for (int i = 0; i < o.caixas.size(); ++i) {
+        if (i == 0)
+            g->addWidget(subtitulo(QStringLiteral("Incluir no Documento"), geracao));
+        if (i == o.nIncluir)
+            g->addWidget(subtitulo(QStringLiteral("Quebra de Página"), geracao));
+        auto* c = MakeNamed<QCheckBox>(geracao, o.caixas[i].nome);
+        c->setText(textos.value(i));
+        c->setChecked(o.caixas[i].marcada);
+        g->addWidget(c);
+        Opcoes[int(p)] << c;
+    }
+    g->addSpacing(8);
+    Botao = MakeButton(geracao, ("BtnImpr" + QByteArray(o.titulo) + "Personalizado").constData(),
+                       titulo + QStringLiteral(" Personalizado"));
+    g->addWidget(Botao);
+    g->addStretch();
+    auto* versao = MakeNamed<QLabel>(geracao, ("LbVersao" + QByteArray(o.titulo)).constData());
+    versao->setText(QStringLiteral("V 3.6.2"));
+    g->addWidget(versao, 0, Qt::AlignRight);
+    h->addWidget(geracao);
+    h->addStretch();
+    return aba;
+}
+
+OpcoesDocumentacao TFrmImpr_Documentacao::fOpcoesTela(ProgramaDocumento p) const
+{
+    OpcoesDocumentacao o;
+    o.Programa = p;
+    o.ID_Empresa = EdID_Empresa->text().toInt();
+    o.ID_MapRisco = EdID_MapRisco->text().toInt();
+    o.ID_Cliente = EdID_Cliente->text().toInt();
+    o.ID_AreaAtuacao = EdID_AreaAtuacao->text().toInt();
+    o.bRevisao = RgpRevisao->checkedId() == 0;
+    o.tpLevFatRiscos = RgptpLevFatRiscos->checkedId() == 1 ? 1 : 0;
+    // "Cargo" counts only while enabled.
+    for (const QCheckBox* c : Opcoes[int(p)])
+        o.Marcadas << (c->isChecked() && c->isEnabled());
+    return o;
+}
+
+void TFrmImpr_Documentacao::RgptpLevFatRiscosClick()
+{
+    CkbCargoPPRA->setEnabled(RgptpLevFatRiscos->checkedId() == 0);
+}
+
+void TFrmImpr_Documentacao::CkbPontAvaliacaoClick()
+{
+    if (CkbPontAvaliacao->isChecked())
+        CkbEquipUtilizadosPPRA->setChecked(true);
+    CkbEquipUtilizadosPPRA->setEnabled(!CkbPontAvaliacao->isChecked());
+}
+
+void TFrmImpr_Documentacao::BtnImprPPRAPersonalizadoClick()
+{
+    pGera(ProgramaDocumento::PPRA);
+}
+
+void TFrmImpr_Documentacao::BtnImprLTCATPersonalizadoClick()
+{
+    pGera(ProgramaDocumento::LTCAT);
+}
+
+void TFrmImpr_Documentacao::BtnImprPCMSOPersonalizadoClick()
+{
+    pGera(ProgramaDocumento::PCMSO);
+}
+
+void TFrmImpr_Documentacao::pGera(ProgramaDocumento p)
+{
+    // The launcher's way: Tag and Hint, then prepare (the page count into
+    // the report's Tag) and preview; a previous document's data goes first.
+    SetTag(this, int(p));
+    SetHint(this, fParametrosDocumentacao(fOpcoesTela(p)));
+    for (ClientDataSet* cds : findChildren<ClientDataSet*>(QString(), Qt::FindDirectChildrenOnly))
+        cds->Close();
+    SetTag(QRCompositeReport1, 0);
+    SetTag(QRCompositeReport1, QRCompositeReport1->Prepare());
+    QRCompositeReport1->Preview();
 }
 
 TFrmImpr_Documentacao::~TFrmImpr_Documentacao() = default;

@@ -13,6 +13,11 @@
 // values, paragraphs, rich texts, photos and table rows. The contents are
 // the headings of the members that print, in their order, so each line of
 // the contents is the text of a heading and finds the page it prints on.
+//
+// The form's own tabs ("PPRA", "LTCAT", "PCMSO") carry the same parameters
+// and option boxes the map form sends, for design and testing: a tab's
+// button writes them into the form's Tag and Hint and prepares and previews
+// the document as the launcher does.
 
 #include "UDocumentacaoRegras.h"
 
@@ -26,6 +31,12 @@
 #include <QPageLayout>
 
 #include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
 
 namespace vemo {
 class ClientDataSet;
@@ -87,6 +98,38 @@ public:
     ClientDataSet* CdsMonExames;
     ClientDataSet* CdsFuncionarios;
 
+    // --- The form's own tabs ---
+    QTabWidget* PgcDocumentacao;
+    QWidget* TbsPPRA;
+    QWidget* TbsLTCAT;
+    QWidget* TbsPCMSO;
+    QLineEdit* EdID_Empresa;
+    QLineEdit* EdID_MapRisco;
+    QLineEdit* EdID_Cliente;
+    QLineEdit* EdID_AreaAtuacao;
+    QButtonGroup* RgpRevisao;        // 0 "Sim", 1 "Não"
+    QButtonGroup* RgptpLevFatRiscos; // 0 environments and positions, 1 GHE
+    // Each document's option boxes, in fOpcoesDocumentacao's order.
+    QList<QCheckBox*> Opcoes[3];
+    QCheckBox* CkbPontAvaliacao;
+    QCheckBox* CkbEquipUtilizadosPPRA;
+    QCheckBox* CkbCargoPPRA;
+    QCheckBox* CkbCargoLTCAT;
+    QPushButton* BtnImprPPRAPersonalizado;
+    QPushButton* BtnImprLTCATPersonalizado;
+    QPushButton* BtnImprPCMSOPersonalizado;
+
+    // Generate the document from the tabs' values and preview it.
+    void BtnImprPPRAPersonalizadoClick();
+    void BtnImprLTCATPersonalizadoClick();
+    void BtnImprPCMSOPersonalizadoClick();
+    // "Cargo" (PPRA) only while the survey is by environment and position.
+    void RgptpLevFatRiscosClick();
+    // With "Pontos de Avaliação" the equipment's page is always included.
+    void CkbPontAvaliacaoClick();
+    // The parameters the tabs hold for document p.
+    OpcoesDocumentacao fOpcoesTela(ProgramaDocumento p) const;
+
     // After loading: the sections that print, the contents and the font.
     const QList<PaginaDocumento>& Paginas() const { return m_paginas; }
     const IndiceDocumento& Indice() const { return m_indice; }
@@ -97,6 +140,9 @@ protected:
 
 private:
     void QRCompositeReport1AddReports(CompositeReport& c);
+    void pMontaAbas();
+    QWidget* fAba(ProgramaDocumento p, QPushButton*& Botao);
+    void pGera(ProgramaDocumento p);
     void pCarrega();
     void pMonta();
     void pRubrica(int iID_Preferido);

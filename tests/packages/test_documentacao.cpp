@@ -6,6 +6,7 @@
 // the PDF uses.
 
 #include "PackageConnectionSupport.h"
+#include "../core/UtilTestSupport.h"
 
 #include "platform/remote/RemoteTestSupport.h" // PrintTo(QString)
 
@@ -19,6 +20,7 @@
 #include "platform/packages/PackageForm.h"
 #include "platform/report/CompositeReport.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/TagHint.h"
 #include "platform/ui/testing/MessageLog.h"
 #include "support/ImageTestSupport.h"
@@ -26,15 +28,23 @@
 #include "support/SumarioPdf.h"
 #include "support/TestServer.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -611,10 +621,12 @@ TEST_F(Documentacao, TheEvaluationPointsAndTheLongNames)
     EXPECT_EQ(textos.count(QStringLiteral("Local de Avaliação")), 1);
     EXPECT_FALSE(textos.contains(QStringLiteral("Centro do galpão"))) << "the environment's own risk is the group survey's";
     for (const PageItem& i : pontos->items) {
-        if (i.text == QLatin1String("Dentro do Limite de Tolerância"))
+        if (i.text == QLatin1String("Dentro do Limite de Tolerância")) {
             EXPECT_EQ(i.color, kCorLaranja);
-        if (i.text == QLatin1String("Abaixo do Limite de Tolerância"))
+        }
+        if (i.text == QLatin1String("Abaixo do Limite de Tolerância")) {
             EXPECT_EQ(i.color, QColor(Qt::black));
+        }
     }
 
     // The names' rows.
@@ -646,6 +658,184 @@ TEST_F(Documentacao, TheEvaluationPointsAndTheLongNames)
     ASSERT_TRUE(rotuloPrestador && valorPrestador) << "the provider's name on one line";
     EXPECT_NEAR(valorPrestador->rect.left() - rotuloPrestador->rect.left(), 116, 1);
     EXPECT_TRUE(messages.count() == 0);
+}
+
+// By homogeneous group the points of an environment's own risk print under
+// every position of that environment, in the positions' order; the points
+// of a position's own risk belong to the other survey.
+TEST_F(Documentacao, ThePointsOfAGroupPrintUnderEachPositionOfItsEnvironment)
+{
+    exec("INSERT INTO Cli_MRRiscos (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, ID_Risco, tpAval,"
+         " Exposicao_Diaria, PPRA, LTCAT, PCMSO) VALUES (97901, 979110, 0, 9792, 0, 9792, 2, 800, 0, 1, 1)");
+    exec("INSERT INTO Cli_MRRiscosAd (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento) VALUES"
+         " (97901, 979110, 0, 9792, 0)");
+    exec("INSERT INTO Cli_MRPontosAvaliacao (ID_MapRisco, ID_Lotacao, ID_Cargo, ID_Agente, ID_Levantamento, Descricao,"
+         " Nivel_Obtido, Atenuacao, Corrigido, Exposicao_Diaria, Limite_Tolerancia, Dose, Consideracao) VALUES"
+         " (97901, 979110, 0, 9792, 0, 'Boca do forno', 3.2, 0, 3.2, 800, 5, 64, 0)");
+    const auto fim = qScopeGuard([] {
+        exec("DELETE FROM Cli_MRPontosAvaliacao WHERE ID_MapRisco = 97901 AND ID_Lotacao = 979110 AND ID_Cargo = 0");
+        exec("DELETE FROM Cli_MRRiscosAd WHERE ID_MapRisco = 97901 AND ID_Lotacao = 979110 AND ID_Cargo = 0");
+        exec("DELETE FROM Cli_MRRiscos WHERE ID_MapRisco = 97901 AND ID_Lotacao = 979110 AND ID_Cargo = 0");
+    });
+    QList<bool> opcoes(11, false);
+    opcoes[1] = true; // "Pontos de Avaliação"
+    Documento d(0, parametros(ProgramaDocumento::PPRA, opcoes, 1));
+    const QString arquivo = m_pasta.filePath(QStringLiteral("ppra-ghe-pontos.pdf"));
+    const QStringList paginas = d.pdf(arquivo);
+    const QStringList linhas = linhasIndice(d.form());
+    EXPECT_TRUE(linhas.contains(QStringLiteral("7. PONTOS DE AVALIAÇÃO"))) << linhas.join(u'|').toStdString();
+    ConfereSumarioPdf(arquivo, linhas);
+
+    // The section's own pages, from its heading on: environment, position
+    // and point names in print order.
+    const QSet<QString> nomes{"Fundição", "Usinagem", "Forneiro", "Ajudante de Fundição", "Torneiro Mecânico",
+                              "Boca do forno", "Centro do galpão", "Forno 1", "Vazamento"};
+    QStringList ordem;
+    bool naSecao = false;
+    for (const ReportPage& p : d.relatorio()->Pages()) {
+        const QStringList textos = p.Texts();
+        if (textos.contains(QStringLiteral("Foram realizadas medições por Ponto de Avaliação nos Ambientes de Trabalho "
+                                           "descritos abaixo:")))
+            naSecao = true;
+        else if (naSecao && p.size.width() < p.size.height())
+            break;
+        if (naSecao)
+            for (const QString& t : textos)
+                if (nomes.contains(t))
+                    ordem << t;
+    }
+    EXPECT_EQ(ordem, (QStringList{"Fundição", "Forneiro", "Boca do forno", "Fundição", "Ajudante de Fundição",
+                                  "Boca do forno", "Usinagem", "Torneiro Mecânico", "Centro do galpão"}));
+    // The PDF's text says the same.
+    const QString tudo = paginas.join(u' ');
+    EXPECT_EQ(tudo.count(QStringLiteral("Boca do forno")), 2);
+    EXPECT_EQ(tudo.count(QStringLiteral("Centro do galpão")), 1);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("64,00%")));
+    EXPECT_FALSE(tudo.contains(QStringLiteral("Forno 1")));
+    EXPECT_TRUE(messages.count() == 0);
+}
+
+// The form's own tabs, as a designer uses them: the parameters typed in, the
+// option boxes' rules, the PPRA generated with the boxes ticked there, then
+// the revision's PCMSO from the same window; each preview's pages are the
+// document the boxes describe.
+TEST_F(Documentacao, TheFormsTabsGenerateTheDocumentTheirBoxesDescribe)
+{
+    const LoadedPackage pacote(QStringLiteral(VEMO_PACOTES_DIR) + PackageFileName(QStringLiteral("rpt_programme_custom.bpl")));
+    const std::unique_ptr<FormBase> form(CreateClass(QStringLiteral("TFrmImpr_Documentacao")));
+    ASSERT_NE(form, nullptr);
+    auto* abas = form->findChild<QTabWidget*>(QStringLiteral("PgcDocumentacao"));
+    ASSERT_NE(abas, nullptr);
+    ASSERT_EQ(abas->count(), 3);
+    const char* const titulos[] = {"PPRA", "LTCAT", "PCMSO"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(titulos[i]);
+        EXPECT_EQ(abas->tabText(i), QString::fromLatin1(titulos[i]));
+        QStringList rotulos;
+        for (const QLabel* l : abas->widget(i)->findChildren<QLabel*>())
+            rotulos << l->text();
+        for (const char* r : {"Incluir no Documento", "Quebra de Página", "V 3.6.2"})
+            EXPECT_TRUE(rotulos.contains(QString::fromUtf8(r))) << r;
+        EXPECT_EQ(rotulos.contains(QStringLiteral("PARÂMENTROS")), i == 0);
+        auto* geracao = abas->widget(i)->findChild<QGroupBox*>();
+        ASSERT_NE(geracao, nullptr);
+        EXPECT_EQ(geracao->title(), QStringLiteral("Geração"));
+    }
+    form->resize(1366, 768);
+    form->show();
+    EXPECT_LE(form->sizeHint().height(), 768);
+    const auto salva = [&](const char* nome) {
+        const QString capturas = qEnvironmentVariable("VEMO_CAPTURAS");
+        if (!capturas.isEmpty())
+            form->grab().save(QDir(capturas).filePath(QString::fromLatin1(nome)));
+    };
+    salva("documentacao-aba-ppra.png");
+
+    const auto filho = [&](const char* nome) {
+        QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    };
+    const auto caixa = [&](const char* nome) { return qobject_cast<QCheckBox*>(filho(nome)); };
+    static_cast<QLineEdit*>(filho("EdID_Empresa"))->setText(QStringLiteral("1"));
+    static_cast<QLineEdit*>(filho("EdID_MapRisco"))->setText(QString::number(kMapa));
+    static_cast<QLineEdit*>(filho("EdID_Cliente"))->setText(QString::number(kCliente));
+    static_cast<QLineEdit*>(filho("EdID_AreaAtuacao"))->setText(QString::number(kArea));
+    // The defaults, then the boxes' rules.
+    for (const char* c : {"CkbCronAcoesMetasPPRA", "CkbIdentEmpresaPPRA", "CkbRespPPRA", "CkbEquipUtilizadosPPRA",
+                          "CkbAcaoSaudePCMSO", "CkbIdentEmpresaLTCAT"})
+        EXPECT_TRUE(caixa(c)->isChecked()) << c;
+    for (const char* c : {"CkbPontAvaliacao", "CkbCargoPPRA", "CkbTermoRecebimentoPPRA", "CkbNR32PCMSO"})
+        EXPECT_FALSE(caixa(c)->isChecked()) << c;
+    auto* ghe = form->findChild<QGroupBox*>(QStringLiteral("RgptpLevFatRiscos"));
+    ASSERT_NE(ghe, nullptr);
+    QList<QRadioButton*> modos = ghe->findChildren<QRadioButton*>();
+    ASSERT_EQ(modos.size(), 2);
+    EXPECT_TRUE(modos[0]->isChecked());
+    modos[1]->click();
+    EXPECT_FALSE(caixa("CkbCargoPPRA")->isEnabled());
+    modos[0]->click();
+    EXPECT_TRUE(caixa("CkbCargoPPRA")->isEnabled());
+    caixa("CkbEquipUtilizadosPPRA")->click();
+    caixa("CkbPontAvaliacao")->click();
+    EXPECT_TRUE(caixa("CkbEquipUtilizadosPPRA")->isChecked());
+    EXPECT_FALSE(caixa("CkbEquipUtilizadosPPRA")->isEnabled());
+    caixa("CkbPontAvaliacao")->click();
+    EXPECT_TRUE(caixa("CkbEquipUtilizadosPPRA")->isEnabled());
+    EXPECT_TRUE(caixa("CkbEquipUtilizadosPPRA")->isChecked());
+    caixa("CkbPontAvaliacao")->click();
+    caixa("CkbCronAcoesMetasPPRA")->click();
+    caixa("CkbTermoRecebimentoPPRA")->click();
+    salva("documentacao-aba-ppra-marcada.png");
+
+    // A generation: the preview's pages, written to PDF.
+    CompositeReport* r = form->findChild<CompositeReport*>(QStringLiteral("QRCompositeReport1"));
+    const auto gera = [&](const char* botao, const char* nome) {
+        int previas = 0;
+        {
+            vemo::test::ModalScope previa([&](QDialog* d) {
+                if (qobject_cast<ReportPreview*>(d))
+                    ++previas;
+                return int(mrCancel);
+            });
+            static_cast<QPushButton*>(filho(botao))->click();
+        }
+        EXPECT_EQ(previas, 1) << botao;
+        const QString arquivo = m_pasta.filePath(QString::fromLatin1(nome));
+        WritePdf(r->Pages(), arquivo, r->ReportTitle());
+        const QString capturas = qEnvironmentVariable("VEMO_CAPTURAS");
+        if (!capturas.isEmpty())
+            QFile::copy(arquivo, QDir(capturas).filePath(QString::fromLatin1(nome)));
+        return arquivo;
+    };
+    QString arquivo = gera("BtnImprPPRAPersonalizado", "aba-ppra.pdf");
+    QStringList linhas = linhasIndice(form.get());
+    EXPECT_EQ(linhas.mid(10),
+              (QStringList{"6. PARECER TÉCNICO GERAL", "7. PONTOS DE AVALIAÇÃO", "8. CONSIDERAÇÕES FINAIS",
+                           "9. ASSINATURA DO(S) RESPONSÁVEL(IS)"}));
+    ConfereSumarioPdf(arquivo, linhas);
+    QString tudo = PaginasPdf(arquivo).join(u' ');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("TERMO DE RECEBIMENTO DO PPRA")));
+    EXPECT_FALSE(tudo.contains(QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES E METAS")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("45,50%")));
+
+    // The PCMSO of a revision: the area has no revision topics; without
+    // "Ações de Saúde" no plan.
+    abas->setCurrentIndex(2);
+    salva("documentacao-aba-pcmso.png");
+    form->findChild<QGroupBox*>(QStringLiteral("RgpRevisao"))->findChildren<QRadioButton*>().value(0)->click();
+    caixa("CkbAcaoSaudePCMSO")->click();
+    arquivo = gera("BtnImprPCMSOPersonalizado", "aba-pcmso.pdf");
+    linhas = linhasIndice(form.get());
+    EXPECT_EQ(linhas, (QStringList{"1. IDENTIFICAÇÃO DA EMPRESA", "2. RESPONSÁVEIS PELA ELABORAÇÃO E COORDENAÇÃO DO PCMSO",
+                                   "3. PARÂMETROS PARA MONITORAÇÃO DAS EXPOSIÇÕES À RISCOS AMBIENTAIS",
+                                   "4. CONCLUSÃO DO PCMSO", "5. ASSINATURA DO(S) RESPONSÁVEL(IS)"}));
+    ConfereSumarioPdf(arquivo, linhas);
+    tudo = PaginasPdf(arquivo).join(u' ');
+    EXPECT_FALSE(tudo.contains(QStringLiteral("CRONOGRAMA ANUAL DE AÇÕES DE SAÚDE")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Audiometria Tonal S")));
+    EXPECT_EQ(messages.count(), 0);
+    form->hide();
 }
 
 TEST_F(Documentacao, ABadParameterPrintsNothing)

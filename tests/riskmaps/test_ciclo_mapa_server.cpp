@@ -16,11 +16,15 @@
 #include "platform/data/Direitos.h"
 #include "riskmaps/UMapaServidor.h"
 #include "riskmaps/UCadCli_MRAdendos.h"
+#include "riskmaps/UCadCli_MRCargos.h"
+#include "riskmaps/UCadCli_MRLotacoes.h"
 #include "riskmaps/UCadCli_MRRealocaFunc.h"
 #include "riskmaps/URealocaFuncRegras.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/DBCheckBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QRadioButton>
 
 #include <QSqlDatabase>
@@ -1000,10 +1004,12 @@ TEST_F(CicloMapa, AnAddendumGoesThroughItsStatesAndItsPCMSOInForceReallocates)
     EXPECT_TRUE(vigencia({}).contains(QStringLiteral("adendo concluído"))) << "once only";
 }
 
-// As a user goes: the renewal's reallocation window reallocates the two
-// employees whose position left the new map; on the renewed map in force an
+// As a user goes: putting the renewal's PCMSO in force from the map form
+// opens the reallocation window, which reallocates the two employees whose
+// position left the new map; on the renewed map in force an
 // addendum is opened from the map's "Adendos" tab, its PPRA started (the
-// editor), the survey changed (the addendum deactivates the "Moldador"),
+// editor), the survey changed (in the editor's dialogs the addendum takes
+// up the "Fundição", then its "Moldador", and deactivates the position),
 // finished, its PCMSO started and put in force, the employee of the
 // deactivated position sent to the change-of-function exam after its list.
 // Screens at 1366x768 (VEMO_CAPTURAS keeps them).
@@ -1015,41 +1021,64 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
     funcionarios(kMapaA);
     mapaSemForneiro();
 
-    ContextoRealocacao c;
-    c.Modo = riskmaps::ModoRealocacao::Renovacao;
-    c.iID_Empresa = 1;
-    c.iID_Cliente = kCliente;
-    c.iID_MapRisco = kMapaB;
-    c.iID_MapRiscoAtual = kMapaA;
-    c.iID_Local = kLocal;
-    c.ieSocial = 1;
-    c.iOpc = 3;
-    c.dInicio = QDate(2024, 3, 1);
-    c.dFinal = QDate(2025, 2, 28);
-    {
-        TFrmCadCli_MRRealocaFunc f(c);
-        f.resize(1366, 768);
-        f.show();
-        ASSERT_EQ(f.CdsFuncionarios->RecordCount(), 2);
-        EXPECT_TRUE(f.LbFuncionarios->text().endsWith(QStringLiteral("FUNCIONÁRIO 0")));
-        // Both to the "Moldador" of the same environment.
-        f.DBGridFuncionarios->SelectAll();
-        f.RbRequerMFNao->setChecked(true);
-        EXPECT_EQ(f.BtnConfirmarRealocacao->text(), QStringLiteral("Confirmar Não Requer Mudança de Função"));
-        log.clear();
-        f.BtnConfirmarRealocacao->click();
-        EXPECT_EQ(log.texts().value(0), QStringLiteral("É obrigatório o preenchimento do ambiente de trabalho da nova ocupação."));
-        f.CmbAmbiente->setCurrentIndex(f.CmbAmbiente->findText(QStringLiteral("Fundição")));
-        f.CmbCargo->setCurrentIndex(f.CmbCargo->findText(QStringLiteral("Moldador")));
-        log.answer(mbYes);
-        f.BtnConfirmarRealocacao->click();
-        EXPECT_TRUE(log.texts().contains(QStringLiteral("Confirma que não requer mudança de funcção e a realocação dos 2 "
-                                                        "funcionários ?")));
-        captura(&f, "realocacao", "01_decisoes");
-        log.answer(mbYes);
-        f.BtnVigencia->click();
-        EXPECT_EQ(f.result(), int(mrOk)) << log.texts().join(u'|').toStdString();
-    }
+    // The renewal's PCMSO with what its validity asks (the documents "Não
+    // Gerar"); the period runs from its PPRA's start to the end of the map in
+    // force.
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '2023-03-01', Dta_FinPPRA = '2025-02-28'"
+                       " WHERE ID_MapRisco = %1")
+            .arg(kMapaA));
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Dta_IniPPRA = '2024-03-01', Dta_FinPPRA = '2025-02-28',"
+                       " Dta_IniPCMSO = '2024-03-01', ID_PrestPCMSO = 1, eSocial = 1 WHERE ID_MapRisco = %1")
+            .arg(kMapaB));
+    sql(QStringLiteral("UPDATE Cli_MRAd SET UpLoad_PCMSOBase = 1, UpLoad_PCMSOAnexoI = 1, UpLoad_PCMSOAnexoII = 1,"
+                       " UpLoad_PCMSOAnexoIII = 1 WHERE ID_MapRisco = %1")
+            .arg(kMapaB));
+    sql(QStringLiteral("INSERT INTO Cli_RespPCMSO (ID_MapRisco, ID_Profissional) VALUES (%1, %2)").arg(kMapaB).arg(kMedico));
+    bool renovacaoVista = false;
+    comCliente([&](TFrmCadClientes&, clients::TListasCliente& l) {
+        entraMapas(l, kLocal);
+        ASSERT_TRUE(l.CdsCli_MapRiscos->Locate(QStringLiteral("ID_MapRisco"), kMapaB));
+        comMapa(l.Mapas.BtnEditar, [&](TFrmCadCli_MapRiscos& m) {
+            m.PgcMap_Riscos->setCurrentWidget(m.TbsPCMSO);
+            ASSERT_TRUE(m.BtnVigenciaPCMSO->isEnabled());
+            ModalScope modal([&](QDialog* d) {
+                auto* f = dynamic_cast<TFrmCadCli_MRRealocaFunc*>(d);
+                if (!f)
+                    return int(mrCancel);
+                renovacaoVista = log.texts().contains(QStringLiteral("Existem funcionários com ocupação divergente. Para "
+                                                                     "prosseguir é obrigatória a realocação dos mesmos."));
+                f->resize(1366, 768);
+                f->show();
+                EXPECT_EQ(f->CdsFuncionarios->RecordCount(), 2);
+                EXPECT_TRUE(f->LbFuncionarios->text().endsWith(QStringLiteral("FUNCIONÁRIO 0")));
+                // Both to the "Moldador" of the same environment.
+                f->DBGridFuncionarios->SelectAll();
+                f->RbRequerMFNao->setChecked(true);
+                EXPECT_EQ(f->BtnConfirmarRealocacao->text(), QStringLiteral("Confirmar Não Requer Mudança de Função"));
+                log.clear();
+                f->BtnConfirmarRealocacao->click();
+                EXPECT_EQ(log.texts().value(0),
+                          QStringLiteral("É obrigatório o preenchimento do ambiente de trabalho da nova ocupação."));
+                f->CmbAmbiente->setCurrentIndex(f->CmbAmbiente->findText(QStringLiteral("Fundição")));
+                f->CmbCargo->setCurrentIndex(f->CmbCargo->findText(QStringLiteral("Moldador")));
+                log.answer(mbYes);
+                f->BtnConfirmarRealocacao->click();
+                EXPECT_TRUE(log.texts().contains(QStringLiteral("Confirma que não requer mudança de funcção e a "
+                                                                "realocação dos 2 funcionários ?")));
+                captura(f, "realocacao", "01_decisoes");
+                log.answer(mbYes);
+                f->BtnVigencia->click();
+                EXPECT_EQ(f->result(), int(mrOk)) << log.texts().join(u'|').toStdString();
+                f->hide();
+                return f->result();
+            });
+            log.clear();
+            log.answer(mbYes);
+            m.BtnVigenciaPCMSO->click();
+            EXPECT_FALSE(m.BtnVigenciaPCMSO->isEnabled()) << log.texts().join(u'|').toStdString();
+        });
+    });
+    EXPECT_TRUE(renovacaoVista);
     EXPECT_EQ(vigenteDoLocal().toInt(), kMapaB);
     EXPECT_EQ(ocupacoes(), QStringLiteral("0:0@0 S1,0:1@1 S0,1:0@0 S1,1:1@1 S0,2:1@0 S0"));
 
@@ -1067,14 +1096,55 @@ TEST_F(CicloMapa, AsAUserReallocatesOnRenewalAndPutsAnAddendumInForce)
             m.PgcMap_Riscos->setCurrentWidget(m.TbsAdendos);
             ASSERT_TRUE(m.CdsCli_MRAdendos->Active());
             ModalScope modal([&](QDialog* d) {
-                if (dynamic_cast<TFrmCadCli_MRPPRA*>(d)) {
+                if (auto* e = dynamic_cast<TFrmCadCli_MRPPRA*>(d)) {
                     ++editores;
-                    // The addendum's survey: the "Moldador" deactivated.
-                    if (editores == 1)
-                        sql(QStringLiteral("UPDATE Cli_MRCargos SET Opc_Adendo = 1, ID_AdendoSeq = 1 WHERE ID_MapRisco = %1"
-                                           " AND ID_Cargo = %2")
-                                .arg(kMapaB)
-                                .arg(kCargo2));
+                    // The addendum's survey, in the editor's dialogs: the
+                    // "Fundição" taken up by the addendum, then its
+                    // "Moldador" taken up and deactivated.
+                    if (editores == 1) {
+                        const auto levaAoAdendo = [](QComboBox* c) {
+                            EXPECT_TRUE(c->isEnabled());
+                            EXPECT_EQ(c->itemText(1), QStringLiteral("Adendo 01"));
+                            if (!c->isEnabled())
+                                return;
+                            c->setCurrentIndex(1);
+                            Q_EMIT c->activated(1);
+                        };
+                        bool ambienteVisto = false, cargoVisto = false;
+                        ModalScope dialogos([&](QDialog* dd) {
+                            if (auto* a = dynamic_cast<TFrmCadCli_MRLotacoes*>(dd)) {
+                                ambienteVisto = true;
+                                levaAoAdendo(a->CmbLevantamento);
+                                a->BtnOk->click();
+                                return a->result();
+                            }
+                            auto* c = dynamic_cast<TFrmCadCli_MRCargos*>(dd);
+                            if (!c)
+                                return int(mrCancel);
+                            cargoVisto = true;
+                            levaAoAdendo(c->CmbLevantamento);
+                            EXPECT_TRUE(c->DBCkbOpc_Adendo->isVisibleTo(c));
+                            EXPECT_TRUE(c->DBCkbOpc_Adendo->isEnabled());
+                            EXPECT_EQ(c->DBCkbOpc_Adendo->text(), QStringLiteral("Desativar"));
+                            c->DBCkbOpc_Adendo->click();
+                            EXPECT_TRUE(c->DBCkbOpc_Adendo->isChecked());
+                            c->resize(1366, 768);
+                            captura(c, "realocacao", "02_adendo_desativa_cargo");
+                            c->BtnOk->click();
+                            return c->result();
+                        });
+                        e->BtnEdAmbiente->click();
+                        EXPECT_TRUE(e->CdsCli_MRCargos->Locate(QStringLiteral("ID_Cargo"), kCargo2));
+                        e->BtnEdCargo->click();
+                        EXPECT_TRUE(ambienteVisto && cargoVisto);
+                        EXPECT_EQ(valorSql(QStringLiteral("SELECT Opc_Adendo || '/' || ID_AdendoSeq FROM Cli_MRCargos"
+                                                          " WHERE ID_MapRisco = %1 AND ID_Cargo = %2")
+                                               .arg(kMapaB)
+                                               .arg(kCargo2))
+                                      .toString(),
+                                  QStringLiteral("1/1"))
+                            << log.texts().join(u'|').toStdString();
+                    }
                     return int(mrOk);
                 }
                 if (auto* p = dynamic_cast<ReportPreview*>(d)) {

@@ -7,8 +7,9 @@
 // finished; on "Documentos Anexados" the copies listed, a manual attachment
 // included and edited, a copy's upload refused; the map reopened and the
 // base copy withdrawn, so the slot prints again while its file stays. Last, a
-// customised PCMSO in force whose upload icon serves until its copy is in.
-// With VEMO_CAPTURAS the windows are saved as pictures.
+// customised PCMSO in force whose upload icon serves until its copy is in,
+// and an addendum's copy uploaded from the addenda window and withdrawn on
+// the map's "Documentos Anexados". With VEMO_CAPTURAS the windows are saved as pictures.
 
 #include "MapaRiscosTestSupport.h"
 #include "../core/UtilTestSupport.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataSource.h"
+#include "riskmaps/UCadCli_MRAdendos.h"
 #include "riskmaps/UMapaRiscosRegras.h"
 
 #include <QCheckBox>
@@ -433,6 +435,90 @@ TEST_F(PercursoDocumentosMapa, ACustomisedPCMSOInForceTakesItsSignedCopyOnce)
         EXPECT_FALSE(d.CkbUpLoadPersonalizado->isEnabled());
         captura(&f, kPasta, "09-pcmso-com-copia");
     });
+}
+
+
+// An addendum's signed copy goes up from the addenda window the "Adendos"
+// tab opens; on "Documentos Anexados" the user withdraws it: the row leaves
+// the list, the addendum's link is emptied and its other link, the map's
+// own links and the withdrawn row stay.
+TEST_F(PercursoDocumentosMapa, AnAddendumsSignedCopyIsWithdrawnFromTheMapsDocuments)
+{
+    mapaDoLocal(kMapa, 2, 2);
+    sql(QStringLiteral("UPDATE Cli_MapRiscos SET Status = 1, Status_LTCAT = 2, Dta_IniPPRA = '%2', Dta_FinPPRA = '%3',"
+                       " Dta_IniPCMSO = '%2', Dta_FinPCMSO = '%3' WHERE ID_MapRisco = %1")
+            .arg(kMapa)
+            .arg(hoje.addDays(-60).toString(Qt::ISODate), hoje.addDays(304).toString(Qt::ISODate)));
+    sql(QStringLiteral("INSERT INTO Cli_MRAdendos (ID_MapRisco, ID_Adendo, Descricao, Status, Status_PPRA, Status_PCMSO,"
+                       " Dta_LevPPRA, Dta_ElabPPRA, ID_ProfPPRA) VALUES (%1, 1, 'Nova cabine de pintura', 0, 1, 0, '%2',"
+                       " '%3', %4)")
+            .arg(kMapa)
+            .arg(hoje.addDays(-10).toString(Qt::ISODate), hoje.addDays(-5).toString(Qt::ISODate))
+            .arg(kEngenheiro));
+    sql(QStringLiteral("INSERT INTO Cli_MRAdendosAd (ID_MapRisco, ID_Adendo) VALUES (%1, 1)").arg(kMapa));
+    const QString base = arquivo("adendo-base.pdf", QByteArray("%PDF-1.4\n% adendo assinado\n%%EOF\n"));
+    const QString tabela = arquivo("adendo-tabela.pdf", QByteArray("%PDF-1.4\n% tabela do adendo\n%%EOF\n"));
+    const auto links = [] {
+        return campo(QStringLiteral("SELECT concat_ws('|', COALESCE(ID_DigPPRABase, 0), COALESCE(ID_DigPPRAAnexoI, 0))"
+                                    " FROM Cli_MRAdendosAd WHERE ID_MapRisco = %1 AND ID_Adendo = 1")
+                         .arg(kMapa));
+    };
+    auto frm = inicia();
+    ASSERT_TRUE(frm);
+
+    QString antes;
+    bool janela = false;
+    noMapaDoCliente(*frm, kLocal, kMapa, [&](TFrmCadCli_MapRiscos& f) {
+        // The addendum's two copies, from its window.
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsAdendos);
+        ASSERT_TRUE(f.BtnEdAdendo->isEnabled());
+        {
+            ModalScope adendos([&](QDialog* d) {
+                auto* a = dynamic_cast<TFrmCadCli_MRAdendos*>(d);
+                if (!a)
+                    return int(mrCancel);
+                janela = true;
+                for (const TFrmCadCli_MRAdendos::ControlesDocAdendo& c : a->Documentos) {
+                    const QString slot = QString::fromLatin1(c.Doc.sSlot);
+                    if (slot != QLatin1String("PPRABase") && slot != QLatin1String("PPRAAnexoI"))
+                        continue;
+                    EXPECT_TRUE(c.UpLoad->isEnabled()) << c.Doc.sSlot;
+                    clica(c.UpLoad, 0, slot == QLatin1String("PPRABase") ? base : tabela);
+                    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+                }
+                a->BtnOk->click();
+                return a->result();
+            });
+            log.clear();
+            f.BtnEdAdendo->click();
+        }
+        ASSERT_TRUE(janela);
+        antes = links();
+        ASSERT_FALSE(antes.contains(QStringLiteral("0"))) << antes.toStdString();
+        const int idBase = antes.section(u'|', 0, 0).toInt();
+
+        // Withdrawn from the map's "Documentos Anexados".
+        f.PgcMap_Riscos->setCurrentWidget(f.TbsDoctosAnexos);
+        TListaDoctos_Anexo& lista = *f.ListaDoctos;
+        EXPECT_EQ(lista.CdsDoctos_Anexo->RecordCount(), 2);
+        ASSERT_TRUE(lista.CdsDoctos_Anexo->Locate(QStringLiteral("ID_DoctoAnexo"), idBase));
+        EXPECT_EQ(lista.CdsDoctos_Anexo->FieldByName(QStringLiteral("ID_RegFilho"))->AsInteger(), 1);
+        captura(&f, kPasta, "10-copias-do-adendo");
+        clica(lista.BtnExcluir, 1);
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("Deseja realmente excluir ( Deletar ) este registro ?")});
+        EXPECT_EQ(lista.CdsDoctos_Anexo->RecordCount(), 1);
+        EXPECT_FALSE(lista.CdsDoctos_Anexo->Locate(QStringLiteral("ID_DoctoAnexo"), idBase));
+        EXPECT_EQ(links(), QStringLiteral("0|") + antes.section(u'|', 1, 1));
+        EXPECT_EQ(campo(QStringLiteral("SELECT concat_ws('|', Status, ID_RegFilho, ID_Usu_Exc) FROM Doctos_Anexo"
+                                       " WHERE ID_DoctoAnexo = %1")
+                            .arg(idBase)),
+                  QStringLiteral("2|1|%1").arg(kChefe));
+        EXPECT_EQ(link(kMapa, "PPRABase"), 0) << "the map's own slot was never linked";
+        captura(&f, kPasta, "11-copia-do-adendo-retirada");
+    });
+    EXPECT_EQ(guardado(kMapa, antes.section(u'|', 0, 0).toInt(), QStringLiteral("pdf")),
+              QByteArray("%PDF-1.4\n% adendo assinado\n%%EOF\n"))
+        << "the withdrawn copy's file stays";
 }
 
 } // namespace
