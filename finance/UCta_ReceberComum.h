@@ -78,6 +78,16 @@ inline qint64 fLeClienteCodigo(QLineEdit* EdCod, QLabel* LbCod, QLineEdit* EdNom
     return fInteiroCampo(&p, "ID_Pessoa");
 }
 
+// A link of the receivables forms ("Pesquisar", "Cadastro") that opens a
+// search dialog.
+inline QLabel* fLinkTitulo(QWidget* Pai, const char* sNome, const QString& sTexto)
+{
+    QLabel* l = MakeLabel(Pai, sNome, QStringLiteral("<a href=\"#\">%1</a>").arg(sTexto.toHtmlEscaped()));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
 // The heading of a receivables window: its label, larger and bold.
 inline QLabel* fTituloJanela(QWidget* Pai, const QString& sTexto)
 {
