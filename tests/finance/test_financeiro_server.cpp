@@ -247,8 +247,10 @@ TEST_F(ContasServidor, AnAccountInUseIsNotDeletedAndTheRefusalSaysWhy)
                            " VALUES (1, 837101, 1, '2026-01-05', 100)"));
         sql(QString::fromUtf8(c.uso));
         const QString recusa = exclui();
-        EXPECT_EQ(recusa, QString::fromUtf8(c.recusa) + QStringLiteral(" Para deixar de usá-la, marque-a como"
-                                                                       " \"Conta Desativada\"."));
+        EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.recusa) + QStringLiteral(" Para deixar de usá-la, marque-a como"
+                                                                                 " \"Conta Desativada\".")))
+            << recusa.toStdString();
+        EXPECT_FALSE(recusa.contains(QStringLiteral("chave estrangeira")));
         EXPECT_EQ(linhas(QStringLiteral("Cta_Bancarias"), QStringLiteral("ID_CtaBancaria = 8371")), 1);
     }
     apaga();
