@@ -44,7 +44,7 @@ constexpr int kPrimeiraEmpresa = 93001;
 constexpr int kEmpresa = 93042;        // the company searched
 constexpr int kPrimeiroCliente = 94001; // 1,000 clients
 constexpr int kPrimeiraConta = 9001;    // one account per company
-constexpr int kBaixas = 60;             // settlements timed per benchmark run
+constexpr int kBaixas = 30;             // settlements timed per benchmark run
 
 bench::BenchServer* env = nullptr;
 int tamanhoAtual = 0;
@@ -184,8 +184,8 @@ void BM_Pesquisa_Direct(benchmark::State& state, bool calendario)
     state.counters["rows"] = double(linhas);
 }
 
-// The open instalments still to come of every company but the searched one,
-// in a fixed order; each settlement takes the next.
+// The open instalments of every company but the searched one, in a fixed
+// order; each settlement takes the next.
 struct Parcela {
     int titulo = 0, parcela = 0, empresa = 0;
 };
@@ -193,7 +193,7 @@ QList<Parcela> abertas()
 {
     PGresult* r = PQexec(env->direct,
                          ("SELECT TP.ID_Titulo, TP.Parcela, T.ID_Empresa FROM Tit_Parcelas TP JOIN Titulos T"
-                          " ON T.ID_Titulo = TP.ID_Titulo WHERE TP.Status = 0 AND TP.Dta_Vencimento > CURRENT_DATE"
+                          " ON T.ID_Titulo = TP.ID_Titulo WHERE TP.Status = 0"
                           " AND T.ID_Empresa <> " + n(kEmpresa) + " ORDER BY TP.ID_Titulo, TP.Parcela LIMIT 4000")
                              .c_str());
     QList<Parcela> l;

@@ -400,18 +400,10 @@ void TFrmCta_Receber::LbPesqClientesClick()
 
 void TFrmCta_Receber::LbCadHist_TituloClick()
 {
-    ClientDataSet* historicos = DM1->CdsHist_Titulo;
-    const auto fecha = qScopeGuard([historicos] { historicos->Close(); });
-    if (fPesquisar(136, historicos, FiltroPesquisa{QStringLiteral("Receber")}, QStringLiteral("Descrição"),
-                   QStringLiteral("Históricos de Lançamento de Títulos"), fManutencaoCadGeral(), 1, 1)
-        != mrOk)
-        return;
-    const QVariant id = historicos->FieldByName(QStringLiteral("ID_HistTitulo"))->Value();
-    if (!fEscreveCampo(DBLkpCmbHist_Titulo, id))
-        return;
-    pRetornaDataSetServer(CdsHist_Titulo, QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo"
-                                                         " WHERE ID_HistTitulo = :ID"),
-                          {{QStringLiteral("ID"), id}});
+    pCadastroDaLista(136, DM1->CdsHist_Titulo, FiltroPesquisa{QStringLiteral("Receber")},
+                     QStringLiteral("Históricos de Lançamento de Títulos"), "ID_HistTitulo", DBLkpCmbHist_Titulo,
+                     CdsHist_Titulo,
+                     QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo WHERE ID_HistTitulo = :ID"));
 }
 
 void TFrmCta_Receber::MEdCod_PlaContaExit()

@@ -183,6 +183,11 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
                                                        "CmbEspecieDocumento", ds, "ID_EspecieDocumento", 0, 4);
     CmbEspecieDocumento->addItems(fItensEspecieDocumento());
     CmbEspecieDocumento->SetOffset(1);
+    gb->setColumnStretch(0, 2);
+    gb->setColumnStretch(1, 2);
+    gb->setColumnStretch(2, 3);
+    gb->setColumnStretch(3, 2);
+    gb->setColumnStretch(4, 3);
     PgcBanco->addTab(abaBanco, QStringLiteral("Banco"));
     auto* abaCnab = MakeNamed<QWidget>(PgcBanco, "TabShtCNAB");
     auto* gn = new QGridLayout(abaCnab);
@@ -272,6 +277,9 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
     });
     LbCadMot_CancTit = fLinkTitulo(canc, "LbCadMot_CancTit", QStringLiteral("Cadastro"));
     c->addWidget(LbCadMot_CancTit, 0, 1, Qt::AlignRight);
+    c->setColumnStretch(0, 3);
+    c->setColumnStretch(1, 2);
+    c->setColumnStretch(2, 2);
     c->addWidget(MakeLabel(canc, "LbDta_Canc", QStringLiteral("Data")), 0, 2);
     EdDta_Canc = MakeNamed<QLineEdit>(canc, "EdDta_Canc");
     EdDta_Canc->setReadOnly(true);
@@ -471,18 +479,9 @@ void TFrmCta_ReceberParc::pAbaCnab()
 
 void TFrmCta_ReceberParc::LbCadMot_CancTitClick()
 {
-    ClientDataSet* motivos = DM1->CdsMot_CancTit;
-    const auto fecha = qScopeGuard([motivos] { motivos->Close(); });
-    if (fPesquisar(137, motivos, {}, QStringLiteral("Descrição"), QStringLiteral("Motivos de Cancelamento de Títulos"),
-                   fManutencaoCadGeral(), 1, 1)
-        != mrOk)
-        return;
-    const QVariant id = motivos->FieldByName(QStringLiteral("ID_MotCancTit"))->Value();
-    if (!fEscreveCampo(DBLkpCmbMot_CancTit, id))
-        return;
-    pRetornaDataSetServer(CdsMot_CancTit, QStringLiteral("SELECT ID_MotCancTit, Descricao FROM Mot_CancTit"
-                                                         " WHERE ID_MotCancTit = :ID"),
-                          {{QStringLiteral("ID"), id}});
+    pCadastroDaLista(137, DM1->CdsMot_CancTit, {}, QStringLiteral("Motivos de Cancelamento de Títulos"), "ID_MotCancTit",
+                     DBLkpCmbMot_CancTit, CdsMot_CancTit,
+                     QStringLiteral("SELECT ID_MotCancTit, Descricao FROM Mot_CancTit WHERE ID_MotCancTit = :ID"));
 }
 
 void TFrmCta_ReceberParc::pOperacao()
