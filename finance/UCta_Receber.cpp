@@ -12,6 +12,7 @@
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UPermissao.h"
+#include "core/UPesquisa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Direitos.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/TagHint.h"
@@ -123,12 +125,24 @@ TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : FormBase(parent)
     EdCod_Cliente->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")),
                                                                 EdCod_Cliente));
     g->addWidget(EdCod_Cliente, 3, 0);
+    LbPesqClientes = fLinkTitulo(cab, "LbPesqClientes", QStringLiteral("Pesquisar"));
+    g->addWidget(LbPesqClientes, 2, 1, Qt::AlignLeft);
     EdNome_Cliente = MakeNamed<QLineEdit>(cab, "EdNome_Cliente");
     EdNome_Cliente->setReadOnly(true);
     SetReadOnlyLook(EdNome_Cliente, true);
     g->addWidget(EdNome_Cliente, 3, 1, 1, 2);
-    DBLkpCmbPla_Contas = fCampoGrade<DBLookupComboBox>(cab, g, "LbCod_PlaConta", QStringLiteral("Plano de Contas"),
-                                                       "DBLkpCmbPla_Contas", ds, "ID_PlaConta", 2, 0, 2);
+    LbCod_PlaConta = MakeLabel(cab, "LbCod_PlaConta", QStringLiteral("Plano de Contas"));
+    g->addWidget(LbCod_PlaConta, 4, 0, 1, 2);
+    auto* plano = new QHBoxLayout;
+    MEdCod_PlaConta = MakeNamed<MaskEdit>(cab, "MEdCod_PlaConta");
+    MEdCod_PlaConta->SetEditMask(QStringLiteral("99.99.999;0; "));
+    MEdCod_PlaConta->setMaximumWidth(90);
+    plano->addWidget(MEdCod_PlaConta);
+    DBLkpCmbPla_Contas = MakeNamed<DBLookupComboBox>(cab, "DBLkpCmbPla_Contas");
+    DBLkpCmbPla_Contas->setDataSource(ds);
+    DBLkpCmbPla_Contas->setDataField(QStringLiteral("ID_PlaConta"));
+    plano->addWidget(DBLkpCmbPla_Contas, 1);
+    g->addLayout(plano, 5, 0, 1, 2);
     DBLkpCmbPla_Contas->SetListDataSet(CdsPla_Contas);
     DBLkpCmbPla_Contas->SetKeyField(QStringLiteral("ID_PlaConta"));
     DBLkpCmbPla_Contas->SetListField(QStringLiteral("Descricao"));
@@ -146,6 +160,8 @@ TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : FormBase(parent)
         pRetornaDataSetServer(CdsHist_Titulo, QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo"
                                                              " WHERE Cta_Receber = 0 ORDER BY Descricao"));
     });
+    LbCadHist_Titulo = fLinkTitulo(cab, "LbCadHist_Titulo", QStringLiteral("Cadastro"));
+    g->addWidget(LbCadHist_Titulo, 4, 2, Qt::AlignRight);
     DBMemoObs = fCampoGrade<DBMemo>(cab, g, "LbObs", QStringLiteral("Observação"), "DBMemoObs",
                                     new DataSource(CdsTit_Obs, this), "Obs", 3, 0, 3);
     DBMemoObs->setMaximumHeight(60);
@@ -261,6 +277,14 @@ TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : FormBase(parent)
     connect(BtnOk, &QPushButton::clicked, this, [this] { Guard([this] { BtnOkClick(); }); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { Guard([this] { done(mrCancel); }); });
     connect(EdCod_Cliente, &QLineEdit::editingFinished, this, [this] { Guard([this] { EdCod_ClienteExit(); }); });
+    connect(LbPesqClientes, &QLabel::linkActivated, this, [this] { Guard([this] { LbPesqClientesClick(); }); });
+    connect(LbCadHist_Titulo, &QLabel::linkActivated, this, [this] { Guard([this] { LbCadHist_TituloClick(); }); });
+    pLigaEnterProximo(MEdCod_PlaConta);
+    MEdCod_PlaConta->installEventFilter(this);
+    connect(MEdCod_PlaConta, &QLineEdit::editingFinished, this, [this] { Guard([this] { MEdCod_PlaContaExit(); }); });
+    connect(DBLkpCmbPla_Contas, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+        Guard([this] { DBLkpCmbPla_ContasEscolha(); });
+    });
     connect(EdNroParcelas, &QLineEdit::textChanged, this, [this] { pFixarDias(); });
     connect(CkbFixarDias, &QCheckBox::toggled, this, [this] { pFixarDias(); });
     resize(1000, 680);
@@ -331,6 +355,8 @@ void TFrmCta_Receber::FormShow()
     pRetornaDataSetServer(CdsHist_Titulo, QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo"
                                                          " WHERE ID_HistTitulo = :ID"),
                           {{QStringLiteral("ID"), fInteiroCampo(t, "ID_HistTitulo", -1)}});
+    MEdCod_PlaConta->SetText(fValorCampo(CdsPla_Contas, "Cod_PlaConta").toString());
+    SetHint(LbCod_PlaConta, MEdCod_PlaConta->Text());
     pHabBtnsParcelas();
 }
 
@@ -343,6 +369,82 @@ void TFrmCta_Receber::pModoInclusao(bool bInclusao)
         pHabDBEdit(e, bInclusao);
     DtpDta_Emissao->setEnabled(bInclusao);
     pHabEdit(EdCod_Cliente, bInclusao);
+    LbPesqClientes->setEnabled(bInclusao);
+}
+
+bool TFrmCta_Receber::eventFilter(QObject* watched, QEvent* event)
+{
+    // The code as it was when the field was entered: leaving it unchanged
+    // looks nothing up.
+    if (watched == MEdCod_PlaConta && event->type() == QEvent::FocusIn)
+        SetHint(LbCod_PlaConta, MEdCod_PlaConta->Text());
+    return FormBase::eventFilter(watched, event);
+}
+
+void TFrmCta_Receber::LbPesqClientesClick()
+{
+    ClientDataSet* clientes = DM1->CdsClientes;
+    const auto fecha = qScopeGuard([clientes] { clientes->Close(); });
+    if (fPesquisar(24, clientes, FiltroPesquisa{QStringLiteral("ClientesOuParceiros")}, QStringLiteral("Nome"),
+                   QStringLiteral("Clientes e Parceiros"), fManutencaoCadGeral(), 1, 1)
+        != mrOk)
+        return;
+    ClientDataSet* t = Titulo();
+    const int pessoa = fInteiroCampo(clientes, "ID_Pessoa");
+    editaSePreciso(t);
+    t->FieldByName(QStringLiteral("ID_Pessoa"))->SetAsInteger(pessoa);
+    EdCod_Cliente->setText(QString::number(pessoa));
+    EdNome_Cliente->setText(fValorCampo(clientes, "Nome").toString());
+    SetHint(LbCod_Cliente, EdCod_Cliente->text());
+}
+
+void TFrmCta_Receber::LbCadHist_TituloClick()
+{
+    pCadastroDaLista(136, DM1->CdsHist_Titulo, FiltroPesquisa{QStringLiteral("Receber")},
+                     QStringLiteral("Históricos de Lançamento de Títulos"), "ID_HistTitulo", DBLkpCmbHist_Titulo,
+                     CdsHist_Titulo,
+                     QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo WHERE ID_HistTitulo = :ID"));
+}
+
+void TFrmCta_Receber::MEdCod_PlaContaExit()
+{
+    const QString codigo = MEdCod_PlaConta->Text().trimmed();
+    if (codigo == Hint(LbCod_PlaConta))
+        return;
+    ClientDataSet* t = Titulo();
+    if (codigo.isEmpty()) {
+        SetHint(LbCod_PlaConta, QString());
+        editaSePreciso(t);
+        t->FieldByName(QStringLiteral("ID_PlaConta"))->Clear();
+        return;
+    }
+    const QString id = fRetornaCampo(QStringLiteral("SELECT ID_PlaConta FROM Pla_Contas WHERE Tipo_PlaConta = 1"
+                                                    " AND Nivel = 3 AND Status = 0 AND Cod_PlaConta = :C"),
+                                     QStringLiteral("ID_PlaConta"), {{QStringLiteral("C"), codigo}});
+    if (id.isEmpty()) {
+        SetHint(LbCod_PlaConta, QString());
+        MEdCod_PlaConta->setFocus();
+        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
+    }
+    SetHint(LbCod_PlaConta, codigo);
+    editaSePreciso(t);
+    t->FieldByName(QStringLiteral("ID_PlaConta"))->SetAsInteger(id.toInt());
+    if (!CdsPla_Contas->Active() || !CdsPla_Contas->Locate(QStringLiteral("ID_PlaConta"), id.toInt()))
+        pRetornaDataSetServer(CdsPla_Contas, QStringLiteral("SELECT ID_PlaConta, Cod_PlaConta, Descricao FROM Pla_Contas"
+                                                            " WHERE ID_PlaConta = :ID"),
+                              {{QStringLiteral("ID"), id.toInt()}});
+}
+
+void TFrmCta_Receber::DBLkpCmbPla_ContasEscolha()
+{
+    const int id = fInteiroCampo(Titulo(), "ID_PlaConta");
+    if (id <= 0 || !CdsPla_Contas->Active() || !CdsPla_Contas->Locate(QStringLiteral("ID_PlaConta"), id))
+        return;
+    const QString codigo = fValorCampo(CdsPla_Contas, "Cod_PlaConta").toString();
+    if (codigo != MEdCod_PlaConta->Text()) {
+        MEdCod_PlaConta->SetText(codigo);
+        SetHint(LbCod_PlaConta, codigo);
+    }
 }
 
 void TFrmCta_Receber::pFixarDias()

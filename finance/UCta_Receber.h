@@ -31,6 +31,7 @@ class DBEdit;
 class DBGrid;
 class DBLookupComboBox;
 class DBMemo;
+class MaskEdit;
 
 class TFrmCta_Receber : public FormBase {
     Q_OBJECT
@@ -45,6 +46,10 @@ public:
     DBEdit* DBEdVlr_Titulo;
     QLabel* LbCod_Cliente;
     QLineEdit* EdCod_Cliente;
+    QLabel* LbPesqClientes;  // "Pesquisar": clients and partners
+    QLabel* LbCod_PlaConta;  // Hint: the chart code when its edit was entered
+    MaskEdit* MEdCod_PlaConta;  // the chart-of-accounts code ("99.99.999"); follows the list
+    QLabel* LbCadHist_Titulo;  // "Cadastro": the receivable histories' search dialog
     QLineEdit* EdNome_Cliente;
     DBLookupComboBox* DBLkpCmbPla_Contas;
     DBLookupComboBox* DBLkpCmbHist_Titulo;
@@ -86,9 +91,16 @@ public:
     void BtnParcelasClick(QPushButton* Sender);
     void BtnOkClick();
     void EdCod_ClienteExit();
+    void LbPesqClientesClick();
+    void LbCadHist_TituloClick();
+    // A receivable level-3 code typed: its entry, or "Código não encontrado".
+    void MEdCod_PlaContaExit();
+    // An entry chosen from the list shows its code.
+    void DBLkpCmbPla_ContasEscolha();
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool FormCloseQuery() override;
     void FormClose() override;
 

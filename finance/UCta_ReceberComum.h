@@ -6,13 +6,17 @@
 #include "core/UControlesCadastro.h"
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
+#include "core/UPesquisa.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Currency.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/TagHint.h"
@@ -76,6 +80,31 @@ inline qint64 fLeClienteCodigo(QLineEdit* EdCod, QLabel* LbCod, QLineEdit* EdNom
     EdNome->setText(p.FieldByName(QStringLiteral("Nome"))->AsString());
     SetHint(LbCod, codigo);
     return fInteiroCampo(&p, "ID_Pessoa");
+}
+
+// A link of the receivables forms ("Pesquisar", "Cadastro") that opens a
+// search dialog.
+inline QLabel* fLinkTitulo(QWidget* Pai, const char* sNome, const QString& sTexto)
+{
+    QLabel* l = MakeLabel(Pai, sNome, QStringLiteral("<a href=\"#\">%1</a>").arg(sTexto.toHtmlEscaped()));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+// A catalogue's "Cadastro" beside its lookup list: the search dialog of the
+// catalogue's module (searching "Descrição"); the row chosen goes into the
+// list's field and the list holds it alone (sSQLItem, its id as :ID).
+inline void pCadastroDaLista(qint16 iModulo, ClientDataSet* Pesquisa, const FiltroPesquisa& Filtro,
+                             const QString& sTitulo, const char* sCampoID, DBLookupComboBox* Lista,
+                             ClientDataSet* CdsLista, const QString& sSQLItem)
+{
+    const auto fecha = qScopeGuard([Pesquisa] { Pesquisa->Close(); });
+    if (fPesquisar(iModulo, Pesquisa, Filtro, QStringLiteral("Descrição"), sTitulo, fManutencaoCadGeral(), 1, 1) != mrOk)
+        return;
+    const QVariant id = Pesquisa->FieldByName(QString::fromLatin1(sCampoID))->Value();
+    if (fEscreveCampo(Lista, id))
+        pRetornaDataSetServer(CdsLista, sSQLItem, {{QStringLiteral("ID"), id}});
 }
 
 // The heading of a receivables window: its label, larger and bold.

@@ -11,6 +11,7 @@
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
 #include "core/UPacotes.h"
+#include "core/UPesquisa.h"
 #include "core/UPermissao.h"
 #include "core/UServerClasses.h"
 
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace vemo {
@@ -105,6 +107,8 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
     CdsMot_CancTit = fConjuntoForm(this, "CdsMot_CancTit");
     CdsOper_Financeira = fConjuntoForm(this, "CdsOper_Financeira");
     CdsTit_Cheques = fConjuntoForm(this, "CdsTit_Cheques");
+    CdsBanc_Carteiras = fConjuntoForm(this, "CdsBanc_Carteiras");
+    CdsBanc_Ocorrencias = fConjuntoForm(this, "CdsBanc_Ocorrencias");
     CdsTit_Cheques->SetRemoteServer(DM1->DMFinanceiro);
     CdsTit_Cheques->SetProviderName(QStringLiteral("DspTit_Cheques"));
     // Applied first with the settlement, the cheque carries its command too.
@@ -162,16 +166,44 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
     PanelDiasAtrasos = MakeLabel(dados, "PanelDiasAtrasos", QStringLiteral("< 3 Dias Atrasados"));
     PanelDiasAtrasos->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;"));
     g->addWidget(PanelDiasAtrasos, 5, 4);
-    DBLkpCmbCta_Origem = listaConta(dados, g, "LbID_CtaOrigem", QStringLiteral("Conta"), "DBLkpCmbCta_Origem", ds,
-                                    "ID_CtaOrigem", CdsCta_Origem, 3, 0, 2);
-    DBEdNosso_Numero = fCampoGrade<DBEdit>(dados, g, "LbNosso_Numero", QStringLiteral("Nosso Número"), "DBEdNosso_Numero",
-                                           ds, "Nosso_Numero", 3, 2);
+    PgcBanco = MakeNamed<QTabWidget>(dados, "PgcBanco");
+    auto* abaBanco = MakeNamed<QWidget>(PgcBanco, "TabShtBanco");
+    auto* gb = new QGridLayout(abaBanco);
+    DBLkpCmbCta_Origem = listaConta(abaBanco, gb, "LbID_CtaOrigem", QStringLiteral("Conta"), "DBLkpCmbCta_Origem", ds,
+                                    "ID_CtaOrigem", CdsCta_Origem, 0, 0, 2);
+    DBLkpCmbBanc_Carteiras = fCampoGrade<DBLookupComboBox>(abaBanco, gb, "LbID_Carteira", QStringLiteral("Carteira"),
+                                                           "DBLkpCmbBanc_Carteiras", ds, "ID_Carteira", 0, 2);
+    fLigaLista(DBLkpCmbBanc_Carteiras, CdsBanc_Carteiras, "ID_Carteira", "Descricao");
+    pListaEscolha(DBLkpCmbBanc_Carteiras, [this] { pCarregaCarteiras(0); });
+    DBEdNosso_Numero = fCampoGrade<DBEdit>(abaBanco, gb, "LbNosso_Numero", QStringLiteral("Nosso Número"),
+                                           "DBEdNosso_Numero", ds, "Nosso_Numero", 0, 3);
     DBEdNosso_Numero->setReadOnly(true);
     SetReadOnlyLook(DBEdNosso_Numero, true);
-    CmbEspecieDocumento = fCampoGrade<DBIndexComboBox>(dados, g, "LbEspecieDocumento", QStringLiteral("Espécie"),
-                                                       "CmbEspecieDocumento", ds, "ID_EspecieDocumento", 3, 3, 2);
+    CmbEspecieDocumento = fCampoGrade<DBIndexComboBox>(abaBanco, gb, "LbEspecieDocumento", QStringLiteral("Espécie"),
+                                                       "CmbEspecieDocumento", ds, "ID_EspecieDocumento", 0, 4);
     CmbEspecieDocumento->addItems(fItensEspecieDocumento());
     CmbEspecieDocumento->SetOffset(1);
+    gb->setColumnStretch(0, 2);
+    gb->setColumnStretch(1, 2);
+    gb->setColumnStretch(2, 3);
+    gb->setColumnStretch(3, 2);
+    gb->setColumnStretch(4, 3);
+    PgcBanco->addTab(abaBanco, QStringLiteral("Banco"));
+    auto* abaCnab = MakeNamed<QWidget>(PgcBanco, "TabShtCNAB");
+    auto* gn = new QGridLayout(abaCnab);
+    DBLkpCmbBanc_Ocorrencia = fCampoGrade<DBLookupComboBox>(abaCnab, gn, "LbID_BancOcorrencia",
+                                                            QStringLiteral("Ocorrência Bancária"),
+                                                            "DBLkpCmbBanc_Ocorrencia", ds, "ID_BancOcorrencia", 0, 0, 2);
+    fLigaLista(DBLkpCmbBanc_Ocorrencia, CdsBanc_Ocorrencias, "ID_BancOcorrencia", "Descricao");
+    DBLkpCmbBanc_Ocorrencia->setEnabled(false);
+    EdDta_Remessa = fCampoGrade<QLineEdit>(abaCnab, gn, "LbDta_Remessa", QStringLiteral("Data Remessa"), "EdDta_Remessa",
+                                           nullptr, nullptr, 0, 2);
+    EdDta_Remessa->setReadOnly(true);
+    SetReadOnlyLook(EdDta_Remessa, true);
+    gn->setColumnStretch(1, 1);
+    gn->setRowStretch(2, 1);
+    PgcBanco->addTab(abaCnab, QStringLiteral("CNAB"));
+    g->addWidget(PgcBanco, 6, 0, 1, 5);
     raiz->addWidget(dados);
 
     auto* baixa = MakeNamed<QGroupBox>(this, "GbBaixa");
@@ -243,6 +275,11 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
         pRetornaDataSetServer(CdsMot_CancTit, QStringLiteral("SELECT ID_MotCancTit, Descricao FROM Mot_CancTit"
                                                              " WHERE Status = 0 ORDER BY Descricao"));
     });
+    LbCadMot_CancTit = fLinkTitulo(canc, "LbCadMot_CancTit", QStringLiteral("Cadastro"));
+    c->addWidget(LbCadMot_CancTit, 0, 1, Qt::AlignRight);
+    c->setColumnStretch(0, 3);
+    c->setColumnStretch(1, 2);
+    c->setColumnStretch(2, 2);
     c->addWidget(MakeLabel(canc, "LbDta_Canc", QStringLiteral("Data")), 0, 2);
     EdDta_Canc = MakeNamed<QLineEdit>(canc, "EdDta_Canc");
     EdDta_Canc->setReadOnly(true);
@@ -303,6 +340,18 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
     for (DBLookupComboBox* l : {DBLkpCmbCta_Origem, DBLkpCmbCta_Operacao})
         connect(l, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Guard([this] { pCalculaAtraso(); }); });
     connect(DBLkpCmbOper_Financeira, &QComboBox::activated, this, [this](int) { Guard([this] { pOperacao(); }); });
+    connect(LbCadMot_CancTit, &QLabel::linkActivated, this, [this] { Guard([this] { LbCadMot_CancTitClick(); }); });
+    // Chosen or cleared (Delete), another collecting account takes its wallet away.
+    connect(DBLkpCmbCta_Origem, &QComboBox::currentIndexChanged, this, [this](int) {
+        Guard([this] { pContaOrigemAlterada(); });
+    });
+    connect(DBLkpCmbCta_Origem, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+        Guard([this] { pContaOrigemAlterada(); });
+    });
+    connect(PgcBanco, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1)
+            Guard([this] { pAbaCnab(); });
+    });
     connect(DtpDta_Baixa, &QDateEdit::dateChanged, this, [this](const QDate&) { Guard([this] { pCalculaAtraso(); }); });
     resize(900, 640);
 }
@@ -346,8 +395,14 @@ void TFrmCta_ReceberParc::FormShow()
     EdNro_DoctoCalc->setText(docto ? docto->DisplayText() : QString());
     const QDate canc = fDataCampo(p, "Dta_Canc");
     EdDta_Canc->setText(canc.isValid() ? canc.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    // Before the accounts' list: loading it is no change of account.
+    m_iCtaOrigem = fInteiroCampo(p, "ID_CtaOrigem");
     carregaContas(CdsCta_Origem, qMax(-1, fInteiroCampo(p, "ID_CtaOrigem", -1)));
     carregaContas(CdsCta_Operacao, qMax(-1, fInteiroCampo(p, "ID_CtaOperacao", -1)));
+    pCarregaCarteiras(fInteiroCampo(p, "ID_Carteira") > 0 ? fInteiroCampo(p, "ID_Carteira") : -1);
+    m_bCnab = false;
+    if (PgcBanco->currentIndex() == 1)
+        pAbaCnab();
     pRetornaDataSetServer(CdsMot_CancTit, QStringLiteral("SELECT ID_MotCancTit, Descricao FROM Mot_CancTit"
                                                          " WHERE ID_MotCancTit = :ID"),
                           {{QStringLiteral("ID"), fInteiroCampo(p, "ID_MotCancTit", -1)}});
@@ -363,6 +418,70 @@ void TFrmCta_ReceberParc::FormShow()
     CdsTit_Cheques->Close();
     pOperacao();
     pCalculaAtraso();
+}
+
+void TFrmCta_ReceberParc::pCarregaCarteiras(int iCarteira)
+{
+    QString sql = QStringLiteral("SELECT ID_Carteira, Cod_Carteira || ' ' || Descricao AS Descricao, Impr_Boleto"
+                                 " FROM Banc_Carteiras");
+    if (m_iCtaOrigem <= 0 || iCarteira < 0) {
+        if (iCarteira == 0)
+            return;  // no list of wallets before the account is chosen
+        pRetornaDataSetServer(CdsBanc_Carteiras, sql + QStringLiteral(" WHERE ID_Carteira = -1"));
+        return;
+    }
+    sql += QStringLiteral(" WHERE Cod_Banco = (SELECT Cod_Banco FROM Cta_Bancarias WHERE ID_CtaBancaria = :C)");
+    if (iCarteira > 0)
+        pRetornaDataSetServer(CdsBanc_Carteiras, sql + QStringLiteral(" AND ID_Carteira = :ID"),
+                              {{QStringLiteral("C"), m_iCtaOrigem}, {QStringLiteral("ID"), iCarteira}});
+    else
+        pRetornaDataSetServer(CdsBanc_Carteiras, sql + QStringLiteral(" ORDER BY Descricao"),
+                              {{QStringLiteral("C"), m_iCtaOrigem}});
+}
+
+void TFrmCta_ReceberParc::pContaOrigemAlterada()
+{
+    ClientDataSet* p = Parcela();
+    if (!p || !p->Active())
+        return;
+    const int conta = fInteiroCampo(p, "ID_CtaOrigem");
+    if (conta == m_iCtaOrigem)
+        return;
+    m_iCtaOrigem = conta;
+    if (!fValorCampo(p, "ID_Carteira").isNull()) {
+        if (!p->IsEditing())
+            p->Edit();
+        p->FieldByName(QStringLiteral("ID_Carteira"))->Clear();
+    }
+    pCarregaCarteiras(-1);
+    pCalculaAtraso();
+}
+
+void TFrmCta_ReceberParc::pAbaCnab()
+{
+    if (m_bCnab)
+        return;
+    m_bCnab = true;
+    ClientDataSet* p = Parcela();
+    const int ocorrencia = fInteiroCampo(p, "ID_BancOcorrencia");
+    const QString sql = QStringLiteral("SELECT ID_BancOcorrencia, Cod_Ocorrencia || ' ' || Descricao AS Descricao"
+                                       " FROM Banc_Ocorrencias");
+    if (fInteiroCampo(p, "ID_CtaOrigem") > 0 && ocorrencia > 0)
+        pRetornaDataSetServer(CdsBanc_Ocorrencias,
+                              sql + QStringLiteral(" WHERE Cod_Banco = (SELECT Cod_Banco FROM Cta_Bancarias"
+                                                   " WHERE ID_CtaBancaria = :C) AND ID_BancOcorrencia = :ID"),
+                              {{QStringLiteral("C"), fInteiroCampo(p, "ID_CtaOrigem")}, {QStringLiteral("ID"), ocorrencia}});
+    else
+        pRetornaDataSetServer(CdsBanc_Ocorrencias, sql + QStringLiteral(" WHERE ID_BancOcorrencia = -1"));
+    const QDate remessa = fDataCampo(p, "Dta_Remessa");
+    EdDta_Remessa->setText(remessa.isValid() ? remessa.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+void TFrmCta_ReceberParc::LbCadMot_CancTitClick()
+{
+    pCadastroDaLista(137, DM1->CdsMot_CancTit, {}, QStringLiteral("Motivos de Cancelamento de Títulos"), "ID_MotCancTit",
+                     DBLkpCmbMot_CancTit, CdsMot_CancTit,
+                     QStringLiteral("SELECT ID_MotCancTit, Descricao FROM Mot_CancTit WHERE ID_MotCancTit = :ID"));
 }
 
 void TFrmCta_ReceberParc::pOperacao()
@@ -424,7 +543,8 @@ void TFrmCta_ReceberParc::pHabControles()
                       DBEdVlr_MultaBx, DBEdVlr_DescontoBx, DBEdVlr_Operacao, DBEdVlr_TxBancoBx})
         pHabDBEdit(e, editavel);
     for (QWidget* w : {static_cast<QWidget*>(DtpDta_Emissao), static_cast<QWidget*>(DtpDta_Vencimento),
-                       static_cast<QWidget*>(DBLkpCmbCta_Origem), static_cast<QWidget*>(CmbEspecieDocumento),
+                       static_cast<QWidget*>(DBLkpCmbCta_Origem), static_cast<QWidget*>(DBLkpCmbBanc_Carteiras),
+                       static_cast<QWidget*>(CmbEspecieDocumento),
                        static_cast<QWidget*>(DBLkpCmbCta_Operacao), static_cast<QWidget*>(DtpDta_Baixa)})
         w->setEnabled(editavel);
     if (status != 0) {
@@ -438,6 +558,7 @@ void TFrmCta_ReceberParc::pHabControles()
     const bool cancela = status == 0 && fPermissao(kMenuFinanceiro, kModuloReceber, 3, nivRecurso, opAcesso, false, false);
     BtnCanc_Parcelar->setEnabled(cancela);
     DBLkpCmbMot_CancTit->setEnabled(cancela);
+    LbCadMot_CancTit->setEnabled(cancela);
     BtnImpr_Boleto->setEnabled(fInteiroCampo(p, "Situacao") > 0 && status == 0);
     BtnEnv_Email->setEnabled(BtnImpr_Boleto->isEnabled());
 }
@@ -673,7 +794,7 @@ void TFrmCta_ReceberParc::FormClose()
     }
     CdsTit_ParcObs->Close();
     CdsTit_Cheques->Close();
-    for (ClientDataSet* c : {CdsCta_Origem, CdsCta_Operacao, CdsMot_CancTit})
+    for (ClientDataSet* c : {CdsCta_Origem, CdsCta_Operacao, CdsMot_CancTit, CdsBanc_Carteiras, CdsBanc_Ocorrencias})
         c->Close();
 }
 

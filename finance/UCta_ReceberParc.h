@@ -17,6 +17,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace vemo {
 
@@ -48,9 +49,15 @@ public:
     QLineEdit* EdVlr_JurosAuto;
     QLineEdit* EdVlr_MultaAuto;
     QLabel* PanelDiasAtrasos;
+    // Tabs "Banco" (collecting account, wallet, bank reference, species) and
+    // "CNAB" (the bank's last occurrence and the remittance date, read-only).
+    QTabWidget* PgcBanco;
     DBLookupComboBox* DBLkpCmbCta_Origem;
+    DBLookupComboBox* DBLkpCmbBanc_Carteiras;
     DBEdit* DBEdNosso_Numero;
     DBIndexComboBox* CmbEspecieDocumento;
+    DBLookupComboBox* DBLkpCmbBanc_Ocorrencia;
+    QLineEdit* EdDta_Remessa;
     DBEdit* DBEdVlr_JurosBx;
     DBEdit* DBEdVlr_MultaBx;
     DBEdit* DBEdVlr_DescontoBx;
@@ -72,6 +79,7 @@ public:
     QPushButton* BtnImpr_Boleto;
     QPushButton* BtnEnv_Email;
     DBLookupComboBox* DBLkpCmbMot_CancTit;
+    QLabel* LbCadMot_CancTit;  // "Cadastro": the reasons' search dialog
     QLineEdit* EdDta_Canc;
     QPushButton* BtnCanc_Parcelar;
     DBMemo* DBMemoObs;
@@ -86,6 +94,8 @@ public:
     ClientDataSet* CdsMot_CancTit;
     ClientDataSet* CdsOper_Financeira;
     ClientDataSet* CdsTit_Cheques;
+    ClientDataSet* CdsBanc_Carteiras;
+    ClientDataSet* CdsBanc_Ocorrencias;
 
     ClientDataSet* Parcela() const;
     QDate DataTrabalho() const;
@@ -101,6 +111,9 @@ public:
     void BtnCanc_ParcelarClick();
     void BtnImpr_ReciboClick();
     void BtnBoletoClick(bool bEmail);
+    // "Cadastro" of the reason: the search dialog of the cancellation
+    // reasons; the one chosen goes into the instalment, alone in its list.
+    void LbCadMot_CancTitClick();
 
 protected:
     void FormShow() override;
@@ -113,6 +126,15 @@ private:
     // Applies the instalment with the command in the holder, emptied after.
     void pAplicaComComando(const QString& sComando);
     void pNormalizaValores();
+    // The wallets of the collecting account's bank; the one of the row
+    // alone (iCarteira > 0) or all of them (0); none without an account.
+    void pCarregaCarteiras(int iCarteira);
+    // The collecting account changed (chosen or cleared): its wallet goes.
+    void pContaOrigemAlterada();
+    // The CNAB tab on its first showing: the occurrence and remittance date.
+    void pAbaCnab();
+    int m_iCtaOrigem = 0;  // the collecting account the wallet belongs to
+    bool m_bCnab = false;  // the CNAB tab was filled
 };
 
 } // namespace vemo

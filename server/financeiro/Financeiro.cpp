@@ -55,8 +55,22 @@ BeforeUpdateRow ocorrenciasDoTipo(int iTipo)
 // its bank's, and its opening balance is set once, with the account.
 void confereConta(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {
-    if (row.state == RowState::Deleted)
+    if (row.state == RowState::Deleted) {
+        // An account titles were drawn on or settled into keeps their
+        // history: it is deactivated, not deleted.
+        const QVariant id = LinhaDelta(delta, row).chave("ID_CtaBancaria");
+        const PgResult uso = pgExec(s.database(), QStringLiteral(
+            "SELECT ID_Titulo, Parcela FROM Tit_Parcelas WHERE ID_CtaOrigem = $1 OR ID_CtaOperacao = $1 LIMIT 1"), {id});
+        const QString desative = QStringLiteral(" Para deixar de usá-la, marque-a como \"Conta Desativada\".");
+        if (uso.rowCount() > 0)
+            raiseUserMessage(QStringLiteral("A conta %1 não pode ser excluída: ela é usada pela parcela %2 do título %3.")
+                                 .arg(id.toString(), uso.text(0, 1), uso.text(0, 0))
+                             + desative);
+        if (existe(s, QStringLiteral("SELECT 1 FROM Cta_BancMovimentos WHERE ID_CtaBancaria = $1"), {id}))
+            raiseUserMessage(QStringLiteral("A conta %1 não pode ser excluída: ela tem movimentos.").arg(id.toString())
+                             + desative);
         return;
+    }
     const LinhaDelta l(delta, row);
     const bool nova = row.state == RowState::Inserted;
     if (!nova && (l.alterado("Dta_SaldoInicial") || l.alterado("Vlr_SaldoInicial")))

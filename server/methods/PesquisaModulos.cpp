@@ -76,6 +76,8 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
           {"Comercial", "(P.Cliente = 1 OR P.Prospect = 1 OR P.Parceiro = 1)"},
           // the provider's clients and its partners' clients (the employee search's companies)
           {"ClientesEParceiros", "(P.Cliente = 1 OR P.Cli_Parceiro = 1)"},
+          // whom a receivable title is drawn on: clients and partners
+          {"ClientesOuParceiros", "(P.Cliente = 1 OR P.Parceiro = 1)"},
           // the reception's companies: the provider's clients, or its partners' clients
           {"ClientesProprios", "P.Cliente = 1"},
           {"ClientesDeParceiros", "P.Cli_Parceiro = 1"},
@@ -189,6 +191,8 @@ const QList<CondicoesModulo>& condicoesModulos()
          {}},
         {42, "ID_TabPreco NOT IN (2, 3)", {}},
         {100, "", {{"Tipo", "Tipo_AnamCFG = %1"}}},
+        // the histories a receivable title may take
+        {136, "", {{"Receber", "Cta_Receber = 0"}}},
         {103, "", {{"Sexo", "Sexo = %1"}}},
         // the employees are searched by their link rows to the clients
         {160, "", {{"Cliente", "CF.ID_Cliente = %1"},
@@ -216,6 +220,7 @@ constexpr RestricaoCredenciado kRestricoesCredenciado[] = {
     {24, "ClientesEParceiros", "P.ID_Pessoa"},
     {24, "ClientesProprios", "P.ID_Pessoa"},
     {24, "ClientesDeParceiros", "P.ID_Pessoa"},
+    {24, "ClientesOuParceiros", "P.ID_Pessoa"},
 };
 
 // The search's condition with the accredited user's restriction, when one

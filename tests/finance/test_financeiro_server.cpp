@@ -198,6 +198,66 @@ protected:
     }
 };
 
+// An account a title's instalment was drawn on or settled into, or with
+// movements, stays and the refusal says why and what to do instead; free
+// again, it is deleted.
+TEST_F(ContasServidor, AnAccountInUseIsNotDeletedAndTheRefusalSaysWhy)
+{
+    const auto apaga = [] {
+        sql(QStringLiteral("DELETE FROM Cta_BancMovimentos WHERE ID_CtaBancaria = 8371"));
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = 837101"));
+    };
+    apaga();
+    const auto solta = qScopeGuard([&apaga] {
+        apaga();
+        sql(QStringLiteral("DELETE FROM Cta_Bancarias WHERE ID_CtaBancaria = 8371"));
+    });
+    sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Cta_Numero,"
+                       " Cta_Digito, ID_Correntista) VALUES (8371, 1, '237', '8371', '83710', '1', 1)"
+                       " ON CONFLICT DO NOTHING"));
+    const auto exclui = [this] {
+        ClientDataSet conta;
+        abreProvedor(conta, dm.DMBancos, QStringLiteral("DspCta_Bancarias"), {8371});
+        EXPECT_EQ(conta.RecordCount(), 1);
+        conta.Delete();
+        return aplicaComComando({&conta}, QString());
+    };
+    struct Caso {
+        const char* nome;
+        const char* uso;
+        const char* recusa;
+    } casos[] = {
+        {"instalments drawn on it",
+         "INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Vencimento, Vlr_Parcela, Vlr_Liquido, ID_CtaOrigem)"
+         " VALUES (837101, 2, '2026-02-10', 50, 50, 8371)",
+         "A conta 8371 não pode ser excluída: ela é usada pela parcela 2 do título 837101."},
+        {"an instalment settled into it",
+         "INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Vencimento, Vlr_Parcela, Vlr_Liquido, ID_CtaOperacao,"
+         " Dta_Baixa, Vlr_Operacao, Status) VALUES (837101, 3, '2026-02-10', 50, 50, 8371, '2026-02-10', 50, 1)",
+         "A conta 8371 não pode ser excluída: ela é usada pela parcela 3 do título 837101."},
+        {"movements only",
+         "INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao, Vlr_Movimento)"
+         " VALUES (1, 8371, '2026-02-10', '+', 50)",
+         "A conta 8371 não pode ser excluída: ela tem movimentos."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        apaga();
+        sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Dta_Emissao, Vlr_Titulo)"
+                           " VALUES (1, 837101, 1, '2026-01-05', 100)"));
+        sql(QString::fromUtf8(c.uso));
+        const QString recusa = exclui();
+        EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.recusa) + QStringLiteral(" Para deixar de usá-la, marque-a como"
+                                                                                 " \"Conta Desativada\".")))
+            << recusa.toStdString();
+        EXPECT_FALSE(recusa.contains(QStringLiteral("chave estrangeira")));
+        EXPECT_EQ(linhas(QStringLiteral("Cta_Bancarias"), QStringLiteral("ID_CtaBancaria = 8371")), 1);
+    }
+    apaga();
+    EXPECT_EQ(exclui(), QString());
+    EXPECT_EQ(linhas(QStringLiteral("Cta_Bancarias"), QStringLiteral("ID_CtaBancaria = 8371")), 0);
+}
+
 TEST_F(ContasServidor, TheCommandOfANewAccountRecordsItsOpeningBalanceWithTheAccount)
 {
     EXPECT_EQ(novaConta(61, QStringLiteral("I61;01/03/2025;1000,00;")), QString());

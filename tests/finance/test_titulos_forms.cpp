@@ -1,0 +1,377 @@
+// The receivable title and instalment forms against a real server, on what
+// the walk-through does not reach: the instalment's bank tab (the wallets of
+// the collecting account's bank, the wallet dropped with another account)
+// and CNAB tab, the reasons' "Cadastro", a slip refused without a bank
+// reference; the title's client "Pesquisar", the histories' "Cadastro" and
+// the chart-of-accounts code following its list.
+
+#include "FinanceiroTestSupport.h"
+
+#include "core/UControlesCadastro.h"
+#include "core/UPesquisa.h"
+#include "finance/UCta_Receber.h"
+#include "finance/UCta_ReceberParc.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/TagHint.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kTitulo = 839101;
+constexpr int kConta = 8391;       // bank 237, wallet 8391
+constexpr int kContaOutra = 8392;  // bank 001
+
+class FormsTitulos : public FinanceiroServidor {
+protected:
+    void SetUp() override
+    {
+        // The search dialogs reach the modules the user's rights list (read
+        // when the session opens).
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = 1 AND ID_Modulo IN (24, 136, 137)"));
+        sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
+                           " Excluir) SELECT 1, ID_Menu, ID_Modulo, 0, 0, 0, 0, 0 FROM Vemo_Modulos"
+                           " WHERE ID_Modulo IN (24, 136, 137)"));
+        sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) SELECT DISTINCT 1, ID_Menu, 0"
+                           " FROM Vemo_Modulos WHERE ID_Modulo IN (24, 136, 137) ON CONFLICT DO NOTHING"));
+        FinanceiroServidor::SetUp();
+        // The accounts' lists are the logged company's (by its document).
+        sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '45723174000110' WHERE ID_Pessoa = 1 AND Nro_Docto IS NULL"));
+        DataPacket empresa;
+        empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nro_Docto", FieldType::String, 20}};
+        empresa.rows = {{1, valorSql(QStringLiteral("SELECT Nro_Docto FROM Pessoas WHERE ID_Pessoa = 1")).toString()}};
+        dm.CdsEmpConn->SetData(empresa);
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = %1").arg(kTitulo));
+        sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Impr_Boleto) VALUES"
+                           " (8391, '237', '09', 'Cobrança Simples 839', 0), (8393, '237', '19', 'Cobrança Banco 839', 1),"
+                           " (8392, '001', '17', 'Carteira do Brasil 839', 0) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Cta_Numero,"
+                           " Cta_Digito, ID_Correntista, ID_Carteira) VALUES (%1, 1, '237', '8391', '83911', '1', 1, 8391),"
+                           " (%2, 1, '001', '8392', '83922', '2', 1, 8392) ON CONFLICT DO NOTHING")
+                .arg(kConta)
+                .arg(kContaOutra));
+        sql(QStringLiteral("INSERT INTO Banc_Ocorrencias (ID_BancOcorrencia, Cod_Banco, Cod_Ocorrencia, Descricao,"
+                           " Tipo_Ocorrencia) VALUES (8391, '237', '02', 'Entrada Confirmada', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Mot_CancTit (ID_MotCancTit, Descricao) VALUES (8391, 'Renegociação 839')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo)"
+                           " VALUES (1, %1, 1, 8391, CURRENT_DATE - 20, 100)").arg(kTitulo));
+        sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                           " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, ID_BancOcorrencia, Dta_Remessa,"
+                           " Situacao) VALUES (%1, 1, CURRENT_DATE - 20, CURRENT_DATE + 10, 100, 100, %2, 8391, 13, 8391,"
+                           " '2026-02-01', 1)")
+                .arg(kTitulo)
+                .arg(kConta));
+    }
+
+    void TearDown() override
+    {
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = %1").arg(kTitulo));
+        FinanceiroServidor::TearDown();
+    }
+
+    // The instalment form on the title's instalment; fn sees it shown, and
+    // pesquisa answers the search dialogs it opens.
+    void naParcela(const std::function<void(TFrmCta_ReceberParc&)>& fn,
+                   const std::function<int(TFrmPesquisa&)>& pesquisa = {})
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {kTitulo, 1});
+        TFrmCta_ReceberParc f;
+        f.DsTit_Parcelas->SetDataSet(&ds);
+        SetHint(f.LbID, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        ModalScope modal([&](QDialog* d) -> int {
+            if (auto* p = dynamic_cast<TFrmPesquisa*>(d))
+                return pesquisa ? pesquisa(*p) : int(mrCancel);
+            fn(f);
+            if (f.isVisible()) {
+                log.answer(mbYes);
+                f.BtnCancelar->click();
+            }
+            return f.result();
+        });
+        ShowModal(&f);
+    }
+
+    // The search dialog searching sTexto: the rows found, the first chosen.
+    static int escolhe(TFrmPesquisa& p, const QString& sTexto, int& iLinhas)
+    {
+        p.EdTextoPesquisa->setText(sTexto);
+        p.BtnPesquisa->click();
+        iLinhas = p.DsPesquisa->DataSet()->RecordCount();
+        if (iLinhas == 0)
+            return int(mrCancel);
+        p.BtnOk->click();
+        return p.result();
+    }
+
+    static QStringList itens(QComboBox* c)
+    {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i)
+            l << c->itemText(i);
+        return l;
+    }
+
+    static void aperta(QWidget* w, int tecla)
+    {
+        QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+};
+
+TEST_F(FormsTitulos, TheBankTabOffersTheWalletsOfTheAccountsBankAndAnotherAccountDropsTheWallet)
+{
+    naParcela([&](TFrmCta_ReceberParc& f) {
+        EXPECT_EQ(f.PgcBanco->tabText(0), QStringLiteral("Banco"));
+        EXPECT_EQ(itens(f.DBLkpCmbBanc_Carteiras), QStringList{QStringLiteral("09 Cobrança Simples 839")})
+            << "the instalment's wallet alone until the list drops down";
+        f.DBLkpCmbBanc_Carteiras->showPopup();
+        f.DBLkpCmbBanc_Carteiras->hidePopup();
+        EXPECT_TRUE(itens(f.DBLkpCmbBanc_Carteiras).contains(QStringLiteral("19 Cobrança Banco 839")));
+        EXPECT_FALSE(itens(f.DBLkpCmbBanc_Carteiras).contains(QStringLiteral("17 Carteira do Brasil 839")))
+            << "a wallet of another bank";
+
+        // Another collecting account, of bank 001: the wallet goes, and the
+        // list offers that bank's wallets.
+        f.DBLkpCmbCta_Origem->showPopup();
+        f.DBLkpCmbCta_Origem->hidePopup();
+        const int outra = f.DBLkpCmbCta_Origem->findText(QStringLiteral("83922 - 2"), Qt::MatchContains);
+        ASSERT_GE(outra, 0);
+        f.DBLkpCmbCta_Origem->setCurrentIndex(outra);
+        Q_EMIT f.DBLkpCmbCta_Origem->activated(outra);
+        EXPECT_EQ(f.Parcela()->FieldByName(QStringLiteral("ID_CtaOrigem"))->AsInteger(), kContaOutra);
+        EXPECT_TRUE(f.Parcela()->FieldByName(QStringLiteral("ID_Carteira"))->IsNull());
+        EXPECT_EQ(f.DBLkpCmbBanc_Carteiras->currentText(), QString());
+        f.DBLkpCmbBanc_Carteiras->showPopup();
+        f.DBLkpCmbBanc_Carteiras->hidePopup();
+        EXPECT_EQ(itens(f.DBLkpCmbBanc_Carteiras).filter(QStringLiteral("839")),
+                  QStringList{QStringLiteral("17 Carteira do Brasil 839")});
+
+        // Delete empties the account and its wallet: no wallets to offer.
+        f.DBLkpCmbBanc_Carteiras->setCurrentIndex(0);
+        Q_EMIT f.DBLkpCmbBanc_Carteiras->activated(0);
+        EXPECT_EQ(f.Parcela()->FieldByName(QStringLiteral("ID_Carteira"))->AsInteger(), 8392);
+        aperta(f.DBLkpCmbCta_Origem, Qt::Key_Delete);
+        EXPECT_TRUE(f.Parcela()->FieldByName(QStringLiteral("ID_CtaOrigem"))->IsNull());
+        EXPECT_TRUE(f.Parcela()->FieldByName(QStringLiteral("ID_Carteira"))->IsNull());
+        f.DBLkpCmbBanc_Carteiras->showPopup();
+        f.DBLkpCmbBanc_Carteiras->hidePopup();
+        EXPECT_EQ(itens(f.DBLkpCmbBanc_Carteiras).filter(QStringLiteral("839")), QStringList{});
+    });
+}
+
+TEST_F(FormsTitulos, TheCnabTabShowsTheLastOccurrenceAndRemittanceDateReadOnly)
+{
+    naParcela([&](TFrmCta_ReceberParc& f) {
+        EXPECT_EQ(f.PgcBanco->tabText(1), QStringLiteral("CNAB"));
+        EXPECT_EQ(f.EdDta_Remessa->text(), QString()) << "filled when the tab is first shown";
+        f.PgcBanco->setCurrentIndex(1);
+        EXPECT_EQ(f.DBLkpCmbBanc_Ocorrencia->currentText(), QStringLiteral("02 Entrada Confirmada"));
+        EXPECT_EQ(f.EdDta_Remessa->text(), QStringLiteral("01/02/2026"));
+        EXPECT_FALSE(f.DBLkpCmbBanc_Ocorrencia->isEnabled());
+        EXPECT_TRUE(f.EdDta_Remessa->isReadOnly());
+    });
+}
+
+TEST_F(FormsTitulos, TheReasonsCadastroWritesTheChosenReason)
+{
+    int linhas = -1;
+    naParcela(
+        [&](TFrmCta_ReceberParc& f) {
+            EXPECT_TRUE(f.LbCadMot_CancTit->isEnabled());
+            Q_EMIT f.LbCadMot_CancTit->linkActivated(QStringLiteral("#"));
+            EXPECT_EQ(f.Parcela()->FieldByName(QStringLiteral("ID_MotCancTit"))->AsInteger(), 8391);
+            EXPECT_EQ(itens(f.DBLkpCmbMot_CancTit), QStringList{QStringLiteral("Renegociação 839")});
+        },
+        [&](TFrmPesquisa& p) {
+            EXPECT_TRUE(p.windowTitle().contains(QStringLiteral("Motivos de Cancelamento de Títulos"))) << p.windowTitle().toStdString();
+            return escolhe(p, QStringLiteral("Renegociação 839"), linhas);
+        });
+    EXPECT_EQ(linhas, 1);
+}
+
+// A slip stops with its message, and starts nothing, when the wallet is
+// printed by the bank or no bank reference number can be had.
+TEST_F(FormsTitulos, ASlipWithoutAValidBankReferenceStopsWithItsMessage)
+{
+    sql(QStringLiteral("DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta));
+    const auto solta =
+        qScopeGuard([] { sql(QStringLiteral("DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)); });
+    struct Caso {
+        const char* nome;
+        int carteira;
+        const char* contador;  // Cta_BancCfg.Nosso_Numero before the call
+        const char* mensagem;
+    } casos[] = {
+        {"the counter gives no number", 8391, "-1",
+         "O sistema não conseguiu gerar o próximo nosso número. Para mais informação, consulte o Suporte Técnico."},
+        {"a wallet printed by the bank", 8393, "10", "Emissão do boleto bancário é feita pelo próprio banco."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_Carteira = %1, Nosso_Numero = NULL WHERE ID_Titulo = %2")
+                .arg(c.carteira)
+                .arg(kTitulo));
+        for (bool email : {false, true}) {
+            sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nosso_Numero) VALUES (%1, %2)"
+                               " ON CONFLICT (ID_CtaBancaria) DO UPDATE SET Nosso_Numero = EXCLUDED.Nosso_Numero")
+                    .arg(kConta)
+                    .arg(QString::fromLatin1(c.contador)));
+            log.clear();
+            naParcela([&](TFrmCta_ReceberParc& f) {
+                ASSERT_TRUE(f.BtnImpr_Boleto->isEnabled());
+                (email ? f.BtnEnv_Email : f.BtnImpr_Boleto)->click();
+            });
+            EXPECT_EQ(log.texts(), QStringList{QString::fromUtf8(c.mensagem)}) << "nothing else shown, no slip";
+            EXPECT_TRUE(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Tit_Parcelas WHERE ID_Titulo = %1").arg(kTitulo))
+                            .isNull());
+        }
+    }
+}
+
+// --- The title form ---------------------------------------------------------------------------
+
+class FormsTitulo : public FormsTitulos {
+protected:
+    void SetUp() override
+    {
+        FormsTitulos::SetUp();
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Parceiro, Fornecedor, Status) VALUES"
+                           " (83911, 'Ótica Alvorada 839', 1, 0, 0, 0), (83912, 'Ótica Parceira 839', 0, 1, 0, 0),"
+                           " (83913, 'Ótica Fornecedora 839', 0, 0, 1, 0) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Hist_Titulo (ID_HistTitulo, Descricao, Cta_Pagar, Cta_Receber, Mov_Financeiro)"
+                           " VALUES (8391, 'Recebimento 839', 1, 0, 1), (8392, 'Pagamento 839', 0, 1, 1)"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Pla_Contas (ID_PlaConta, Cod_PlaConta, Descricao, Tipo_PlaConta, Nivel) VALUES"
+                           " (8391, '83', 'Receitas 839', 1, 1), (8392, '8391', 'Serviços 839', 1, 2),"
+                           " (8393, '8391001', 'Exames 839', 1, 3), (8394, '8391002', 'Despesas 839', 0, 3)"
+                           " ON CONFLICT DO NOTHING"));
+    }
+
+    // A new title on the title form; fn sees it shown.
+    void noTitulo(const std::function<void(TFrmCta_Receber&)>& fn, const std::function<int(TFrmPesquisa&)>& pesquisa = {})
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTitulos"), {1, -1});
+        ds.Append();
+        TFrmCta_Receber f;
+        f.DsCta_Receber->SetDataSet(&ds);
+        SetHint(f.LbID, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        ModalScope modal([&](QDialog* d) -> int {
+            if (auto* p = dynamic_cast<TFrmPesquisa*>(d))
+                return pesquisa ? pesquisa(*p) : int(mrCancel);
+            fn(f);
+            if (f.isVisible()) {
+                log.answer(mbYes);
+                f.BtnCancelar->click();
+            }
+            return f.result();
+        });
+        ShowModal(&f);
+    }
+};
+
+TEST_F(FormsTitulo, PesquisarFindsClientsAndPartnersButNotSuppliers)
+{
+    int linhas = -1;
+    noTitulo(
+        [&](TFrmCta_Receber& f) {
+            ASSERT_TRUE(f.LbPesqClientes->isEnabled());
+            Q_EMIT f.LbPesqClientes->linkActivated(QStringLiteral("#"));
+            EXPECT_EQ(f.Titulo()->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger(), 83912);
+            EXPECT_EQ(f.EdCod_Cliente->text(), QStringLiteral("83912"));
+            EXPECT_EQ(f.EdNome_Cliente->text(), QStringLiteral("Ótica Parceira 839"));
+        },
+        [&](TFrmPesquisa& p) {
+            EXPECT_TRUE(p.windowTitle().contains(QStringLiteral("Clientes e Parceiros"))) << p.windowTitle().toStdString();
+            p.EdTextoPesquisa->setText(QStringLiteral("Ótica"));
+            p.BtnPesquisa->click();
+            QStringList nomes;
+            ClientDataSet* r = p.DsPesquisa->DataSet();
+            for (r->First(); !r->Eof(); r->Next())
+                nomes << r->FieldByName(QStringLiteral("Nome"))->AsString();
+            EXPECT_TRUE(nomes.contains(QStringLiteral("Ótica Alvorada 839")));
+            EXPECT_FALSE(nomes.contains(QStringLiteral("Ótica Fornecedora 839")));
+            linhas = r->Locate(QStringLiteral("ID_Pessoa"), 83912) ? 1 : 0;
+            p.BtnOk->click();
+            return p.result();
+        });
+    EXPECT_EQ(linhas, 1) << "the partner is found";
+}
+
+TEST_F(FormsTitulo, TheHistoriesCadastroOffersReceivableHistoriesOnly)
+{
+    int recebimento = -1, pagamento = -1;
+    noTitulo(
+        [&](TFrmCta_Receber& f) {
+            Q_EMIT f.LbCadHist_Titulo->linkActivated(QStringLiteral("#"));
+            EXPECT_EQ(f.Titulo()->FieldByName(QStringLiteral("ID_HistTitulo"))->AsInteger(), 8391);
+            EXPECT_EQ(itens(f.DBLkpCmbHist_Titulo), QStringList{QStringLiteral("Recebimento 839")});
+        },
+        [&](TFrmPesquisa& p) {
+            EXPECT_TRUE(p.windowTitle().contains(QStringLiteral("Históricos de Lançamento de Títulos"))) << p.windowTitle().toStdString();
+            escolhe(p, QStringLiteral("Pagamento 839"), pagamento);
+            return escolhe(p, QStringLiteral("Recebimento 839"), recebimento);
+        });
+    EXPECT_EQ(pagamento, 0) << "a payable history is not offered";
+    EXPECT_EQ(recebimento, 1);
+}
+
+TEST_F(FormsTitulo, TheChartCodeFindsAReceivablePostingEntryAndFollowsTheList)
+{
+    noTitulo([&](TFrmCta_Receber& f) {
+        ClientDataSet* t = f.Titulo();
+        const auto digitaCodigo = [&](const QString& codigo) {
+            f.MEdCod_PlaConta->setFocus();
+            QCoreApplication::processEvents();
+            SetHint(f.LbCod_PlaConta, QStringLiteral("x"));  // as entered with another code
+            f.MEdCod_PlaConta->SetText(codigo);
+            log.clear();
+            Q_EMIT f.MEdCod_PlaConta->editingFinished();
+        };
+        struct Caso {
+            const char* codigo;
+            int id;  // the entry after leaving the code; 0 none
+            const char* mensagem;
+        } casos[] = {
+            {"8391001", 8393, nullptr},
+            {"8391", 8393, "Código não encontrado. Favor digitar novamente!"},       // not a posting level
+            {"8391002", 8393, "Código não encontrado. Favor digitar novamente!"},    // a payable entry
+            {"", 0, nullptr},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.codigo);
+            digitaCodigo(QString::fromLatin1(c.codigo));
+            EXPECT_EQ(log.texts(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+            EXPECT_EQ(fInteiroCampo(t, "ID_PlaConta"), c.id);
+        }
+        digitaCodigo(QStringLiteral("8391001"));
+        EXPECT_EQ(f.DBLkpCmbPla_Contas->currentText(), QStringLiteral("Exames 839")) << "the list shows the entry typed";
+
+        // An entry chosen from the list shows its code.
+        t->FieldByName(QStringLiteral("ID_PlaConta"))->Clear();
+        f.MEdCod_PlaConta->SetText(QString());
+        f.DBLkpCmbPla_Contas->showPopup();
+        f.DBLkpCmbPla_Contas->hidePopup();
+        const int i = f.DBLkpCmbPla_Contas->findText(QStringLiteral("Exames 839"));
+        ASSERT_GE(i, 0);
+        f.DBLkpCmbPla_Contas->setCurrentIndex(i);
+        Q_EMIT f.DBLkpCmbPla_Contas->activated(i);
+        EXPECT_EQ(fInteiroCampo(t, "ID_PlaConta"), 8393);
+        EXPECT_EQ(f.MEdCod_PlaConta->Text(), QStringLiteral("8391001"));
+        EXPECT_EQ(f.MEdCod_PlaConta->EditText(), QStringLiteral("83.91.001"));
+    });
+}
+
+} // namespace
