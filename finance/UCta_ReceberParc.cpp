@@ -259,14 +259,22 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent, bool bPagar) : FormBas
     if (bPagar) {
         DBEdNro_Cheque->parentWidget()->findChild<QLabel*>(QStringLiteral("LbNro_Cheque"))
             ->setText(QStringLiteral("Número do Cheque"));
+        // The company's own cheque: drawn on the payment account, so the
+        // bank and account boxes give way to the payee.
+        for (const char* nome : {"Cod_Banco", "Ag_Codigo", "Ag_Digito", "Cta_Numero", "Cta_Digito"}) {
+            for (const char* prefixo : {"Lb", "DBEd"}) {
+                if (QWidget* w = cheque->findChild<QWidget*>(QString::fromLatin1(prefixo) + QString::fromLatin1(nome)))
+                    w->setVisible(false);
+            }
+        }
         CmbTipo_Nominal = fCampoGrade<DBIndexComboBox>(cheque, gc, "LbTipo_Nominal", QStringLiteral("Tipo Nominal"),
-                                                       "CmbTipo_Nominal", dsCheque, "Tipo_Nominal", 1, 0, 2);
+                                                       "CmbTipo_Nominal", dsCheque, "Tipo_Nominal", 0, 0);
         CmbTipo_Nominal->addItems(fItensTipoNominal());
         DBEdNominal = fCampoGrade<DBEdit>(cheque, gc, "LbNominal", QStringLiteral("Nominal à"), "DBEdNominal", dsCheque,
-                                          "Nominal", 1, 2, 4);
+                                          "Nominal", 0, 1, 4);
         DBEdNominal->setMaxLength(50);
         BtnCheque = MakeButton(cheque, "BtnCheque", QStringLiteral("Emitir o Cheque"));
-        gc->addWidget(BtnCheque, 3, 7);
+        gc->addWidget(BtnCheque, 1, 8);
     }
     raiz->addWidget(cheque);
 
@@ -326,6 +334,7 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent, bool bPagar) : FormBas
                  BtnImpr_Boleto, BtnEnv_Email, BtnImpr_Recibo, DBMemoObs_Boleto, DBEdVlr_TxBancoBx, EdVlr_JurosAuto,
                  EdVlr_MultaAuto, PanelDiasAtrasos})
             w->setVisible(false);
+        DBMemoObs->setMaximumHeight(50);
         for (const char* rotulo : {"LbObs_Boleto", "LbVlr_TxBancoBx", "LbVlr_JurosAuto", "LbVlr_MultaAuto"}) {
             if (auto* l = findChild<QLabel*>(QString::fromLatin1(rotulo)))
                 l->setVisible(false);
@@ -453,6 +462,7 @@ void TFrmCta_ReceberParc::pOperacao()
             pHabDBEdit(e, c.bTipoNominal);
         pHabDBEdit(DBEdNro_Cheque, c.bNumero);
         pHabDBEdit(DBEdNominal, c.bNominal);
+        DBLkpCmbOper_Financeira->setEnabled(c.bParcelaEditavel);
         BtnCheque->setEnabled(c.bBotao);
         BtnCheque->setText(c.sBotao);
         DtpDta_Entrega->setEnabled(c.bBotao);
@@ -712,7 +722,11 @@ void TFrmCta_ReceberParc::BtnChequeClick()
     if (p->IsEditing())
         pGravaParcela();
     ClientDataSet* ch = CdsTit_Cheques;
-    if (!ch->Active() || ch->IsEmpty())
+    if (!ch->Active())
+        Abort();
+    if (ch->IsEditing())
+        ch->Post();
+    if (ch->IsEmpty())
         Abort();
     const int conta = fInteiroCampo(p, "ID_CtaOperacao");
     const int impr = imprChequeConta(conta);

@@ -650,12 +650,25 @@ Args fPesq_Titulos(Session& s, const Args& args)
             if (cheques)
                 numeros << QStringLiteral("Nro_Cheque");
             const QString col = colunaPesquisaTitulos(fValorFiltro(filtro, "Campo_Numero"), numeros, "O número");
+            // Whole-number columns (cheque, receipt, bank reference) take a whole number.
+            const bool inteiro = col == QStringLiteral("CH.Nro_Cheque") || col == QStringLiteral("TP.ID_Recibo")
+                                 || col == QStringLiteral("TP.Nosso_Numero");
+            const auto numero = [inteiro](const QVariant& v) -> QVariant {
+                const Currency c = v.value<Currency>();
+                if (!inteiro)
+                    return v;
+                if (c != Currency::fromInt(c.truncatedUnits()))
+                    raiseUserMessage(QStringLiteral("Número inválido no filtro: %1. Informe um número sem casas decimais.")
+                                         .arg(c.toString()));
+                return c.truncatedUnits();
+            };
             if (nFim.isValid()) {
                 if (nFim.value<Currency>() < nInicio.value<Currency>())
                     raiseUserMessage(QStringLiteral("O número inicial não pode ser maior que o número final."));
-                onde << col + QStringLiteral(" BETWEEN ") + liga(nInicio) + QStringLiteral(" AND ") + liga(nFim);
+                onde << col + QStringLiteral(" BETWEEN ") + liga(numero(nInicio)) + QStringLiteral(" AND ")
+                            + liga(numero(nFim));
             } else {
-                onde << col + QStringLiteral(" = ") + liga(nInicio);
+                onde << col + QStringLiteral(" = ") + liga(numero(nInicio));
             }
             algum = true;
         }

@@ -748,6 +748,10 @@ TEST_F(PagarServidor, PayableSearchesKeepToTheirKindAndMatchThePayeeLiterally)
         {"a quote and a statement", filtro({{"Tipo_Titulo", 0}, {"Nominal", "'; DELETE FROM Titulos; --"}}), 2, ""},
         {"a number box with SQL", filtro({{"Tipo_Titulo", 0}, {"Nro_Inicio", "1 OR 1=1"}, {"Campo_Numero", "Nro_Docto"}}), 0,
          "recusa: Número inválido"},
+        {"the cheque by its number", filtro({{"Tipo_Titulo", 0}, {"Nro_Inicio", "11"}, {"Campo_Numero", "Nro_Cheque"}}), 2,
+         "891/1"},
+        {"a cheque number with decimals", filtro({{"Tipo_Titulo", 0}, {"Nro_Inicio", "11,5"}, {"Campo_Numero", "Nro_Cheque"}}),
+         2, "recusa: sem casas decimais"},
         {"a column not listed", filtro({{"Tipo_Titulo", 0}, {"Nro_Inicio", "1"}, {"Campo_Numero", "T.Status OR 1=1"}}), 0,
          "recusa:"},
     };
