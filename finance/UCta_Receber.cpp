@@ -88,7 +88,7 @@ TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : TFrmCta_Receber(parent, fals
 
 qint16 TFrmCta_Receber::Modulo() const
 {
-    return m_bPagar ? kModuloPagar : kModuloReceber;
+    return fModuloTitulos(m_bPagar);
 }
 
 TFrmCta_Receber::TFrmCta_Receber(QWidget* parent, bool bPagar) : FormBase(parent), m_bPagar(bPagar)

@@ -25,6 +25,12 @@ constexpr qint16 kMenuFinanceiro = 7;
 constexpr qint16 kModuloReceber = 363;
 constexpr qint16 kModuloPagar = 362;
 
+// The rights module of the payable or receivable screens.
+constexpr qint16 fModuloTitulos(bool bPagar)
+{
+    return bPagar ? kModuloPagar : kModuloReceber;
+}
+
 // Who may be a payable's supplier: anyone registered as user, company,
 // prospect, client, supplier, partner, client partner or professional.
 inline QString fCondicaoFornecedor()

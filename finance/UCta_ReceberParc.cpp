@@ -106,7 +106,7 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : TFrmCta_ReceberParc(
 
 qint16 TFrmCta_ReceberParc::Modulo() const
 {
-    return m_bPagar ? kModuloPagar : kModuloReceber;
+    return fModuloTitulos(m_bPagar);
 }
 
 bool TFrmCta_ReceberParc::fRecurso(int iAcao) const

@@ -71,7 +71,7 @@ TFrmModCta_Receber::TFrmModCta_Receber(QWidget* parent) : TFrmModCta_Receber(par
 
 qint16 TFrmModCta_Receber::Modulo() const
 {
-    return m_bPagar ? kModuloPagar : kModuloReceber;
+    return fModuloTitulos(m_bPagar);
 }
 
 TFrmModCta_Receber::TFrmModCta_Receber(QWidget* parent, bool bPagar) : FormBase(parent), m_bPagar(bPagar)
