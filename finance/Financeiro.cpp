@@ -5,6 +5,7 @@
 #include "UCadCta_Bancarias.h"
 #include "UCadHist_Titulo.h"
 #include "UCadPla_Contas.h"
+#include "UCta_Pagar.h"
 #include "UModCta_Receber.h"
 
 #include <utility>
@@ -22,6 +23,7 @@ void registraForms()
     RegistraForm<TFrmCadPla_Contas>();
     RegistraForm<TFrmCadHist_Titulo>();
     RegistraForm<TFrmModCta_Receber>();
+    RegistraForm<TFrmModCta_Pagar>();
 }
 
 } // namespace vemo::finance

@@ -34,6 +34,18 @@ class TFrmCta_ReceberParc : public FormBase {
 public:
     explicit TFrmCta_ReceberParc(QWidget* parent = nullptr);
 
+protected:
+    // The payable twin (TFrmCta_PagarParc): "valor pago", no slips, receipt
+    // nor minimums, the cheque issued here ("Emitir o Cheque", its number
+    // from the server when the payment account does not print it).
+    TFrmCta_ReceberParc(QWidget* parent, bool bPagar);
+    const bool m_bPagar;
+    qint16 Modulo() const;
+    // The resource of an action in the module: 0 cheque, 1 settle, 2 reverse, 3 cancel.
+    bool fRecurso(int iAcao) const;
+
+public:
+
     DataSource* DsTit_Parcelas;
     QLabel* LbID;  // Hint: the working date (dd/mm/yyyy); Tag: the title's document number shown
     DBEdit* DBEdParcela;
@@ -85,6 +97,10 @@ public:
     DBMemo* DBMemoObs;
     DBMemo* DBMemoObs_Boleto;
     QPushButton* BtnImpr_Recibo;
+    // Payables only: the payee and the cheque's issue.
+    DBIndexComboBox* CmbTipo_Nominal = nullptr;
+    DBEdit* DBEdNominal = nullptr;
+    QPushButton* BtnCheque = nullptr;
     QPushButton* BtnOk;
     QPushButton* BtnCancelar;
 
@@ -114,6 +130,8 @@ public:
     // "Cadastro" of the reason: the search dialog of the cancellation
     // reasons; the one chosen goes into the instalment, alone in its list.
     void LbCadMot_CancTitClick();
+    // "Emitir o Cheque" / "Cancelar Cheque".
+    void BtnChequeClick();
 
 protected:
     void FormShow() override;

@@ -4,12 +4,14 @@
 // settled four days late with the bank's minimum interest and fine (a
 // cent less is refused), its receipt asked for, then reversed; the third is
 // cancelled with a reason; the instalments are found by calendar and by
-// parameters; and the title, with no settled instalment, is deleted. With
-// VEMO_CAPTURAS the windows are saved as pictures.
+// parameters; and the title, with no settled instalment, is deleted. Then a
+// payable, paid by cheque and in part (below). With VEMO_CAPTURAS the windows
+// are saved as pictures.
 
 #include "FinanceiroTestSupport.h"
 
 #include "config/PercursoTestSupport.h"
+#include "finance/UCta_Pagar.h"
 #include "finance/UCta_Receber.h"
 #include "finance/UCta_ReceberParc.h"
 #include "finance/UModCta_Receber.h"
@@ -22,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -41,7 +44,9 @@ protected:
     void SetUp() override
     {
         FinanceiroServidor::SetUp();
-        fCriaSupervisor(kChefe, QStringLiteral("Rita Recebimentos"), QStringLiteral("rita83"), kSenhaChefe);
+        // Once for the suite: the payables' walk-through logs in as her too.
+        if (valorSql(QStringLiteral("SELECT count(*) FROM Usu_Cfg WHERE ID_Usuario = %1").arg(kChefe)).toInt() == 0)
+            fCriaSupervisor(kChefe, QStringLiteral("Rita Recebimentos"), QStringLiteral("rita83"), kSenhaChefe);
         sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '45723174000110' WHERE ID_Pessoa = 1 AND Nro_Docto IS NULL"));
         sql(QStringLiteral("DELETE FROM Titulos"));
         sql(QStringLiteral("UPDATE Bancos SET Juros_DiaAtraso = 0.5, Multa_AposVenc = 2 WHERE Cod_Banco = '237'"));
@@ -233,6 +238,201 @@ TEST_F(PercursoTitulos, ATitleInThreeInstalmentsSettledReversedCancelledFoundAnd
     EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Operacao || Vlr_Movimento, ' ' ORDER BY ID_Movimento)"
                                       " FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(kConta)).toString(),
               QStringLiteral("+346.67 -346.67"));
+}
+
+// Payables, on the same supervisor: a payable of R$ 500,00 to a supplier, on
+// an expense account and a cost centre, in two instalments of 250,00; the
+// first paid by a cheque issued with the number the server gives; the
+// second, brought to a net 100,00 by a discount, paid in part (80,00 + 20,00
+// of discount would settle it in full; 70,00 leave 30,00 in a new
+// instalment); then the paid and cheque pages of the module.
+const char* const kPastaPagar = "84";
+constexpr int kFornecedor = 8481;
+constexpr int kContaPagar = 84;
+
+class PercursoPagar : public PercursoTitulos {
+protected:
+    void SetUp() override
+    {
+        PercursoTitulos::SetUp();
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fornecedor, Status) VALUES (%1, 'Papelaria Souza & Filhos',"
+                           " 1, 0) ON CONFLICT DO NOTHING").arg(kFornecedor));
+        sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Cta_Numero,"
+                           " Cta_Digito, ID_Correntista, Impr_Cheque) VALUES (%1, 1, '237', '8401', '84844', '4', 1, 0)"
+                           " ON CONFLICT DO NOTHING").arg(kContaPagar));
+        sql(QStringLiteral("DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kContaPagar));
+        sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nro_Cheque) VALUES (%1, 850400)").arg(kContaPagar));
+        sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kContaPagar));
+        sql(QStringLiteral("INSERT INTO Cta_BancSaldos (ID_CtaBancaria, Dta_Saldo, Vlr_Saldo) VALUES (%1, CURRENT_DATE - 30,"
+                           " 1000)").arg(kContaPagar));
+        sql(QStringLiteral("INSERT INTO Pla_Contas (ID_PlaConta, Cod_PlaConta, Descricao, Tipo_PlaConta, Nivel) VALUES"
+                           " (8488, '84', 'Despesas 84', 0, 1), (8489, '8401', 'Administrativas 84', 0, 2),"
+                           " (8490, '8401001', 'Material de Escritório 84', 0, 3) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Cto_Custos (ID_CtoCusto, Descricao, Status) VALUES (84, 'Administração 84', 0)"
+                           " ON CONFLICT DO NOTHING"));
+    }
+
+    static QString liquidos()
+    {
+        return valorSql(QStringLiteral("SELECT string_agg(Parcela || ':' || Status || ':' || Vlr_Liquido, ' ' ORDER BY"
+                                       " Parcela) FROM Tit_Parcelas"))
+            .toString();
+    }
+};
+
+TEST_F(PercursoPagar, APayableInTwoInstalmentsPaidByChequeAndInPart)
+{
+    RespostaLogin chefe{QStringLiteral("rita83"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    const QDate hoje = QDate::currentDate();
+    const QDate emissao = hoje.addDays(-5);
+    QStringList vistos;
+    QStringList perguntas;
+
+    std::function<void(TFrmCta_PagarParc&)> naParcela;
+    ModalScope modal([&](QDialog* d) -> int {
+        vistos << d->objectName();
+        if (auto* p = dynamic_cast<TFrmCta_PagarParc*>(d)) {
+            naParcela(*p);
+            if (p->isVisible())
+                p->BtnCancelar->click();
+            return p->result();
+        }
+        if (auto* t = dynamic_cast<TFrmCta_Pagar*>(d)) {
+            EXPECT_EQ(t->windowTitle(), QStringLiteral("Vemo® q5 - Contas a Pagar - Incluindo novo registro"));
+            escreve(t->DBEdNro_Docto, QStringLiteral("4520"));
+            t->Titulo()->FieldByName(QStringLiteral("Dta_Emissao"))->SetValue(emissao);
+            escreve(t->DBEdVlr_Titulo, QStringLiteral("500,00"));
+            escreve(t->EdCod_Cliente, QString::number(kFornecedor));
+            EXPECT_EQ(t->EdNome_Cliente->text(), QStringLiteral("Papelaria Souza & Filhos"));
+            escolhe(t->DBLkpCmbPla_Contas, QStringLiteral("Material de Escritório 84"));
+            digita(t->EdNroParcelas, QStringLiteral("2"));
+            escolhe(t->DBLkpCmbCta_Origem, QStringLiteral("84844 - 4"));
+            // The cost centre is the one check left.
+            t->BtnAtender->click();
+            EXPECT_EQ(log.texts().last(), QStringLiteral("É obrigatório o preenchimento do Centro de Custo."));
+            escolhe(t->DBLkpCmbCto_Custos, QStringLiteral("Administração 84"));
+            captura(t, kPastaPagar, "02-titulo-novo");
+            log.answer(mbYes);
+            t->BtnAtender->click();
+            EXPECT_EQ(liquidos(), QStringLiteral("1:0:250.00 2:0:250.00"));
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT Tipo_Titulo || '/' || ID_CtoCusto || '/' || ID_PlaConta FROM Titulos"))
+                          .toString(),
+                      QStringLiteral("0/84/8490"));
+            captura(t, kPastaPagar, "03-titulo-parcelas");
+
+            // The first, by a cheque the server numbers.
+            naParcela = [&](TFrmCta_PagarParc& p) {
+                EXPECT_EQ(p.windowTitle(), QStringLiteral("Vemo® q5 - Contas a Pagar - Parcela"));
+                EXPECT_FALSE(p.BtnImpr_Recibo->isVisible());
+                escolhe(p.DBLkpCmbCta_Operacao, QStringLiteral("84844 - 4"));
+                escreve(p.DBEdVlr_Operacao, QStringLiteral("250,00"));
+                p.Parcela()->FieldByName(QStringLiteral("Dta_Baixa"))->SetValue(hoje);
+                escolhe(p.DBLkpCmbOper_Financeira, QStringLiteral("Cheque"));
+                EXPECT_EQ(p.BtnCheque->text(), QStringLiteral("Emitir o Cheque"));
+                EXPECT_TRUE(p.BtnCheque->isEnabled());
+                EXPECT_FALSE(p.DBEdNro_Cheque->isEnabled() && !p.DBEdNro_Cheque->isReadOnly())
+                    << "the account does not print cheques: the server numbers them";
+                // Not issued yet: no settlement.
+                p.BtnEfet_Baixa->click();
+                EXPECT_EQ(log.texts().last(),
+                          QStringLiteral("É obrigatório executar o processo de emissão do cheque antes de efetuar a baixa."));
+                log.answer(mbYes);
+                p.BtnCheque->click();
+                perguntas << log.texts().last();
+                EXPECT_EQ(p.CdsTit_Cheques->FieldByName(QStringLiteral("Nro_Cheque"))->AsInteger(), 850401)
+                    << log.texts().join(u'|').toStdString();
+                EXPECT_EQ(p.BtnCheque->text(), QStringLiteral("Cancelar Cheque"));
+                EXPECT_FALSE(p.DBEdVlr_Operacao->isEnabled() && !p.DBEdVlr_Operacao->isReadOnly())
+                    << "an issued cheque locks the instalment";
+                captura(&p, kPastaPagar, "04-parcela-cheque-emitido");
+                log.answer(mbYes);
+                p.BtnEfet_Baixa->click();
+                perguntas << log.texts().last();
+                EXPECT_FALSE(p.isVisible()) << log.texts().join(u'|').toStdString();
+            };
+            EXPECT_TRUE(t->CdsTit_Parcelas->Locate(QStringLiteral("Parcela"), 1));
+            t->BtnEdTit_Parcelas->click();
+            EXPECT_EQ(valorSql(QStringLiteral("SELECT M.Operacao || M.Vlr_Movimento || '#' || C.Nro_Cheque || '/' || C.Status"
+                                              " FROM Cta_BancMovimentos M JOIN Tit_Cheques C ON C.ID_Cheque = M.ID_Cheque"
+                                              " WHERE M.Parcela = 1")).toString(),
+                      QStringLiteral("-250.00#850401/1"));
+
+            // The second: a discount of 150,00 brings it to 100,00; 80 + 20 would
+            // settle it in full (not confirmed), 70 leave 30,00 open.
+            naParcela = [&](TFrmCta_PagarParc& p) {
+                escreve(p.DBEdVlr_Desconto, QStringLiteral("150,00"));
+                EXPECT_EQ(p.DBEdVlr_Liquido->text(), QStringLiteral("100,00"));
+                escolhe(p.DBLkpCmbCta_Operacao, QStringLiteral("84844 - 4"));
+                p.Parcela()->FieldByName(QStringLiteral("Dta_Baixa"))->SetValue(hoje);
+                escreve(p.DBEdVlr_Operacao, QStringLiteral("80,00"));
+                escreve(p.DBEdVlr_DescontoBx, QStringLiteral("20,00"));
+                log.answer(mbNo);
+                p.BtnEfet_Baixa->click();
+                perguntas << log.texts().last();
+                escreve(p.DBEdVlr_Operacao, QStringLiteral("70,00"));
+                escreve(p.DBEdVlr_DescontoBx, QStringLiteral("0,00"));
+                captura(&p, kPastaPagar, "05-parcela-parcial");
+                log.answer(mbYes);
+                p.BtnEfet_Baixa->click();
+                perguntas << log.texts().last();
+                EXPECT_FALSE(p.isVisible()) << log.texts().join(u'|').toStdString();
+            };
+            EXPECT_TRUE(t->CdsTit_Parcelas->Locate(QStringLiteral("Parcela"), 2));
+            t->BtnEdTit_Parcelas->click();
+            EXPECT_EQ(liquidos(), QStringLiteral("1:1:250.00 2:1:100.00 3:0:30.00"));
+            captura(t, kPastaPagar, "06-titulo-final");
+            t->BtnOk->click();
+            return t->result();
+        }
+        auto* m = dynamic_cast<TFrmModCta_Pagar*>(d);
+        if (!m)
+            return int(mrCancel);
+        m->setWindowState(Qt::WindowNoState);
+        m->resize(1366, 738);
+        EXPECT_EQ(m->windowTitle(), QStringLiteral("Vemo® q5 - Contas a Pagar"));
+        captura(m, kPastaPagar, "01-modulo");
+        m->BtnInCta_Pagar->click();
+        EXPECT_EQ(linhas(QStringLiteral("Titulos")), 1);
+
+        // The open one found by the supplier.
+        TFrmModCta_Receber::Aba& a = m->Abas[0];
+        a.RgpTipoPesq->button(1)->click();
+        escreve(a.EdCod_Cliente, QString::number(kFornecedor));
+        a.BtnPesquisa->click();
+        EXPECT_EQ(a.LbQtde->text(), QStringLiteral("Quantidade: 1"));
+        EXPECT_EQ(a.LbTotal->text(), QStringLiteral("Total: R$ 30,00"));
+        captura(m, kPastaPagar, "07-modulo-a-pagar");
+        // Paid today.
+        m->PgcCta_Receber->setCurrentIndex(1);
+        TFrmModCta_Receber::Aba& pagas = m->Abas[1];
+        EXPECT_EQ(pagas.CmbTipoData->currentText(), QStringLiteral("Pagamento"));
+        EXPECT_EQ(pagas.LbQtde->text(), QStringLiteral("Quantidade: 2"));
+        EXPECT_EQ(pagas.LbTotal->text(), QStringLiteral("Total: R$ 320,00"));
+        captura(m, kPastaPagar, "08-modulo-pagas");
+        // The cheque issued, by its payee's kind and number.
+        m->PgcCta_Receber->setCurrentIndex(2);
+        TFrmModCta_Receber::Aba& cheques = m->Abas[2];
+        cheques.RgpTipoPesq->button(1)->click();
+        cheques.EdNroInicial->setText(QStringLiteral("850401"));
+        cheques.BtnPesquisa->click();
+        EXPECT_EQ(cheques.LbQtde->text(), QStringLiteral("Quantidade: 1")) << log.texts().join(u'|').toStdString();
+        captura(m, kPastaPagar, "09-modulo-cheques");
+        return int(mrCancel);
+    });
+    fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Contas a Pagar"));
+    EXPECT_TRUE(vistos.contains(QStringLiteral("FrmModCta_Pagar"))) << vistos.join(u',').toStdString();
+    ASSERT_EQ(perguntas.size(), 4) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(perguntas[0], QStringLiteral("Deseja realmente imprimir o cheque?"));
+    EXPECT_EQ(perguntas[1], QStringLiteral("Deseja realmente efetuar a baixa dessa parcela?"));
+    EXPECT_EQ(perguntas[2], QStringLiteral("Deseja realmente efetuar a baixa dessa parcela?")) << "80 + 20 settle 100 in full";
+    EXPECT_TRUE(perguntas[3].startsWith(QStringLiteral("O valor pago é inferior ao valor líquido da parcela.")));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Operacao || Vlr_Movimento, ' ' ORDER BY ID_Movimento)"
+                                      " FROM Cta_BancMovimentos WHERE ID_CtaBancaria = %1").arg(kContaPagar)).toString(),
+              QStringLiteral("-250.00 -70.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1 ORDER BY Dta_Saldo DESC"
+                                      " LIMIT 1").arg(kContaPagar)).toString(),
+              QStringLiteral("680"));
 }
 
 } // namespace
