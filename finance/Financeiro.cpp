@@ -6,6 +6,7 @@
 #include "UCadHist_Titulo.h"
 #include "UCadPla_Contas.h"
 #include "UModCta_Receber.h"
+#include "UModMov_Financeiro.h"
 
 #include <utility>
 
@@ -22,6 +23,7 @@ void registraForms()
     RegistraForm<TFrmCadPla_Contas>();
     RegistraForm<TFrmCadHist_Titulo>();
     RegistraForm<TFrmModCta_Receber>();
+    RegistraForm<TFrmModMov_Financeiro>();
 }
 
 } // namespace vemo::finance

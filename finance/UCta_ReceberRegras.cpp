@@ -6,16 +6,6 @@ namespace vemo::finance {
 
 namespace {
 
-QString dataComando(const QDate& d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QString valorComando(Currency v)
-{
-    return v.rounded(2).toFixed(2);
-}
-
 QString opcional(const std::optional<int>& v)
 {
     return v ? QString::number(*v) : QString();
@@ -31,11 +21,21 @@ int inteiroDigitado(const QString& s)
 
 } // namespace
 
+QString fDataComando(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString fValorComando(Currency v)
+{
+    return v.rounded(2).toFixed(2);
+}
+
 QString fComandoI1(const GeracaoParcelas& g)
 {
     const QStringList v = {QString::number(g.iID_Titulo),
-                           dataComando(g.dEmissao),
-                           valorComando(g.vTitulo),
+                           fDataComando(g.dEmissao),
+                           fValorComando(g.vTitulo),
                            QString::number(g.iParcelas),
                            QString::number(g.iDiasPrimeira),
                            g.sDiaFixo,
@@ -52,8 +52,8 @@ QString fComandoBaixa(const BaixaParcela& b)
 {
     const QStringList v = {QString::number(b.iID_Titulo), QString::number(b.iParcela), QString::number(b.iID_CtaOperacao),
                            opcional(b.iID_Carteira),      opcional(b.iID_EspecieDocumento),
-                           valorComando(b.vLiquido),      valorComando(b.vDescontoBx),
-                           valorComando(b.vOperacao),     dataComando(b.dBaixa),
+                           fValorComando(b.vLiquido),      fValorComando(b.vDescontoBx),
+                           fValorComando(b.vOperacao),     fDataComando(b.dBaixa),
                            QStringLiteral("1"),           QStringLiteral("+"),
                            opcional(b.iID_Cheque),        QString::number(b.iID_Usuario)};
     return u'B' + v.join(u';') + u';';
@@ -63,7 +63,7 @@ QString fComandoEstorno(int iID_Titulo, int iParcela, int iID_CtaOperacao, Curre
                         std::optional<int> iID_Cheque)
 {
     const QStringList v = {QString::number(iID_Titulo), QString::number(iParcela), QString::number(iID_CtaOperacao),
-                           valorComando(vOperacao),     dataComando(dBaixa),       QStringLiteral("0"),
+                           fValorComando(vOperacao),     fDataComando(dBaixa),       QStringLiteral("0"),
                            QStringLiteral("-"),         opcional(iID_Cheque)};
     return u'E' + v.join(u';') + u';';
 }
