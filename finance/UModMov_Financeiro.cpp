@@ -447,14 +447,16 @@ Currency TFrmModMov_Financeiro::fSaldoConta(const QDate& dAntesDe) const
     const int conta = ContaEscolhida();
     if (conta <= 0)
         return {};
-    const QString saldo = dAntesDe.isValid()
-        ? fRetornaCampo(QStringLiteral("SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE ID_CtaBancaria = :ID AND Dta_Saldo < :Dta"
-                                       " ORDER BY Dta_Saldo DESC LIMIT 1"),
-                        QStringLiteral("Vlr_Saldo"), {{QStringLiteral("ID"), conta}, {QStringLiteral("Dta"), dAntesDe}})
-        : fRetornaCampo(QStringLiteral("SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE ID_CtaBancaria = :ID"
-                                       " ORDER BY Dta_Saldo DESC LIMIT 1"),
-                        QStringLiteral("Vlr_Saldo"), {{QStringLiteral("ID"), conta}});
-    return Currency::parse(saldo).value_or(Currency());
+    ClientDataSet saldo;
+    if (dAntesDe.isValid())
+        pRetornaDataSetServer(&saldo, QStringLiteral("SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE ID_CtaBancaria = :ID"
+                                                     " AND Dta_Saldo < :Dta ORDER BY Dta_Saldo DESC LIMIT 1"),
+                              {{QStringLiteral("ID"), conta}, {QStringLiteral("Dta"), dAntesDe}});
+    else
+        pRetornaDataSetServer(&saldo, QStringLiteral("SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE ID_CtaBancaria = :ID"
+                                                     " ORDER BY Dta_Saldo DESC LIMIT 1"),
+                              {{QStringLiteral("ID"), conta}});
+    return fMoedaCampo(&saldo, "Vlr_Saldo");
 }
 
 void TFrmModMov_Financeiro::pPesquisaMovimentos()

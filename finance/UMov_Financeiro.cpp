@@ -347,6 +347,9 @@ void TFrmMovBase::BtnEstornarClick()
     ClientDataSet* t = Titulo();
     SetTag(LbVlr_Titulo, fInteiroCampo(t, "Operacao"));
     const QString comando = fComandoEstorno();
+    // What the module's page needs once the row is gone.
+    const int id = fInteiroCampo(t, "ID_Titulo");
+    const Currency valor = Valor();
     const auto repoe = qScopeGuard([t] { t->SetTag(kModuloMovimentos); });
     t->Delete();
     try {
@@ -356,7 +359,7 @@ void TFrmMovBase::BtnEstornarClick()
         t->CancelUpdates();
         throw;
     }
-    pAposEstorno();
+    pAposEstorno(id, valor);
     done(mrOk);
 }
 
@@ -563,10 +566,10 @@ void TFrmMov_Financeiro::pAposInclusao()
     m_mod->pAjustaSaldo(Valor(), Operacao(), false);
 }
 
-void TFrmMov_Financeiro::pAposEstorno()
+void TFrmMov_Financeiro::pAposEstorno(int iID_Titulo, Currency vValor)
 {
-    m_mod->pAjustaSaldo(Valor(), Tag(LbVlr_Titulo), true);
-    m_mod->pRemoveMovimento(fInteiroCampo(Titulo(), "ID_Titulo"));
+    m_mod->pAjustaSaldo(vValor, Tag(LbVlr_Titulo), true);
+    m_mod->pRemoveMovimento(iID_Titulo);
 }
 
 void TFrmMov_Financeiro::FormClose()
@@ -701,10 +704,10 @@ void TFrmMov_Transferencia::pAposInclusao()
     m_mod->pAjustaSaldo(Valor(), 0, false);
 }
 
-void TFrmMov_Transferencia::pAposEstorno()
+void TFrmMov_Transferencia::pAposEstorno(int iID_Titulo, Currency vValor)
 {
-    m_mod->pAjustaSaldo(Valor(), 0, true);
-    m_mod->pRemoveMovimento(fInteiroCampo(Titulo(), "ID_Titulo"));
+    m_mod->pAjustaSaldo(vValor, 0, true);
+    m_mod->pRemoveMovimento(iID_Titulo);
     m_mod->pRemoveMovimento(m_tituloCredito);
 }
 

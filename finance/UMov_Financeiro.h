@@ -90,7 +90,8 @@ protected:
     virtual void pReservaChaves() {}
     virtual QString fComandoEstorno() = 0;
     virtual void pAposInclusao() = 0;
-    virtual void pAposEstorno() = 0;
+    // The page after a reversal (the row is gone: its key and amount given).
+    virtual void pAposEstorno(int iID_Titulo, Currency vValor) = 0;
     virtual bool fPodeEstornar() = 0;
 
     void pMostraConta(DBLookupComboBox* Box, ClientDataSet* Lista, const QString& sSQL, int iConta);
@@ -123,7 +124,7 @@ protected:
     QString fComandoInclusao(int iID_Titulo) override;
     QString fComandoEstorno() override;
     void pAposInclusao() override;
-    void pAposEstorno() override;
+    void pAposEstorno(int iID_Titulo, Currency vValor) override;
     bool fPodeEstornar() override;
     void FormShow() override;
     void FormClose() override;
@@ -147,7 +148,7 @@ protected:
     QString fComandoInclusao(int iID_Titulo) override;
     QString fComandoEstorno() override;
     void pAposInclusao() override;
-    void pAposEstorno() override;
+    void pAposEstorno(int iID_Titulo, Currency vValor) override;
     bool fPodeEstornar() override;
     void FormShow() override;
     void FormClose() override;
