@@ -5,6 +5,7 @@
 #include "UCadCta_Bancarias.h"
 #include "UCadHist_Titulo.h"
 #include "UCadPla_Contas.h"
+#include "UCta_Pagar.h"
 #include "UModCta_Receber.h"
 #include "UModMov_Financeiro.h"
 
@@ -24,6 +25,7 @@ void registraForms()
     RegistraForm<TFrmCadHist_Titulo>();
     RegistraForm<TFrmModCta_Receber>();
     RegistraForm<TFrmModMov_Financeiro>();
+    RegistraForm<TFrmModCta_Pagar>();
 }
 
 } // namespace vemo::finance

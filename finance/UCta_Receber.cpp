@@ -1,5 +1,6 @@
 #include "UCta_Receber.h"
 
+#include "UCta_Pagar.h"
 #include "UCta_ReceberParc.h"
 #include "UCta_ReceberComum.h"
 #include "UCta_ReceberRegras.h"
@@ -42,6 +43,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vemo {
 
 using namespace finance;
@@ -81,19 +84,26 @@ QColor corDe(CorParcela c)
 
 } // namespace
 
-TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : FormBase(parent)
+TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : TFrmCta_Receber(parent, false) {}
+
+qint16 TFrmCta_Receber::Modulo() const
 {
-    setObjectName(QStringLiteral("FrmCta_Receber"));
-    SetCaption(QStringLiteral("Vemo® q5 - Contas a Receber"));
+    return m_bPagar ? kModuloPagar : kModuloReceber;
+}
+
+TFrmCta_Receber::TFrmCta_Receber(QWidget* parent, bool bPagar) : FormBase(parent), m_bPagar(bPagar)
+{
+    setObjectName(bPagar ? QStringLiteral("FrmCta_Pagar") : QStringLiteral("FrmCta_Receber"));
+    SetCaption(bPagar ? QStringLiteral("Vemo® q5 - Contas a Pagar") : QStringLiteral("Vemo® q5 - Contas a Receber"));
     DsCta_Receber = new DataSource(this);
-    DsCta_Receber->setObjectName(QStringLiteral("DsCta_Receber"));
+    DsCta_Receber->setObjectName(bPagar ? QStringLiteral("DsCta_Pagar") : QStringLiteral("DsCta_Receber"));
     CdsTit_Obs = fConjuntoForm(this, "CdsTit_Obs");
     CdsTit_Obs->SetRemoteServer(DM1->DMFinanceiro);
     CdsTit_Obs->SetProviderName(QStringLiteral("DspTit_Obs"));
     CdsTit_Parcelas = fConjuntoForm(this, "CdsTit_Parcelas");
     CdsTit_Parcelas->SetRemoteServer(DM1->DMFinanceiro);
     CdsTit_Parcelas->SetProviderName(QStringLiteral("DspTit_Parcelas"));
-    CdsTit_Parcelas->SetTag(kModuloReceber);
+    CdsTit_Parcelas->SetTag(Modulo());
     CdsPla_Contas = fConjuntoForm(this, "CdsPla_Contas");
     CdsHist_Titulo = fConjuntoForm(this, "CdsHist_Titulo");
     CdsCta_Origem = fConjuntoForm(this, "CdsCta_Origem");
@@ -101,7 +111,7 @@ TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : FormBase(parent)
 
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
-    LbCta_Receber = fTituloJanela(this, QStringLiteral("Contas a Receber"));
+    LbCta_Receber = fTituloJanela(this, bPagar ? QStringLiteral("Contas a Pagar") : QStringLiteral("Contas a Receber"));
     LbID = MakeLabel(this, "LbID", QString());
     LbID->setVisible(false);
     topo->addWidget(LbCta_Receber);
@@ -117,7 +127,7 @@ TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : FormBase(parent)
                                                "Dta_Emissao", 0, 1);
     DBEdVlr_Titulo = fCampoGrade<DBEdit>(cab, g, "LbVlr_Titulo", QStringLiteral("Valor do Documento"), "DBEdVlr_Titulo",
                                          ds, "Vlr_Titulo", 0, 2);
-    LbCod_Cliente = MakeLabel(cab, "LbCod_Cliente", QStringLiteral("Cliente"));
+    LbCod_Cliente = MakeLabel(cab, "LbCod_Cliente", bPagar ? QStringLiteral("Fornecedor") : QStringLiteral("Cliente"));
     g->addWidget(LbCod_Cliente, 2, 0);
     EdCod_Cliente = MakeNamed<QLineEdit>(cab, "EdCod_Cliente");
     EdCod_Cliente->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")),
@@ -132,10 +142,12 @@ TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : FormBase(parent)
     DBLkpCmbPla_Contas->SetListDataSet(CdsPla_Contas);
     DBLkpCmbPla_Contas->SetKeyField(QStringLiteral("ID_PlaConta"));
     DBLkpCmbPla_Contas->SetListField(QStringLiteral("Descricao"));
+    // Expense accounts for payables (kind 0), revenue accounts for receivables (kind 1).
     pListaEscolha(DBLkpCmbPla_Contas, [this] {
         pRetornaDataSetServer(CdsPla_Contas, QStringLiteral("SELECT ID_PlaConta, Cod_PlaConta, Descricao FROM Pla_Contas"
-                                                            " WHERE Tipo_PlaConta = 1 AND Nivel = 3 AND Status = 0"
-                                                            " ORDER BY Descricao"));
+                                                            " WHERE Tipo_PlaConta = :Tipo AND Nivel = 3 AND Status = 0"
+                                                            " ORDER BY Descricao"),
+                              {{QStringLiteral("Tipo"), m_bPagar ? 0 : 1}});
     });
     DBLkpCmbHist_Titulo = fCampoGrade<DBLookupComboBox>(cab, g, "LbID_HistTitulo", QStringLiteral("Histórico"),
                                                         "DBLkpCmbHist_Titulo", ds, "ID_HistTitulo", 2, 2);
@@ -143,9 +155,21 @@ TFrmCta_Receber::TFrmCta_Receber(QWidget* parent) : FormBase(parent)
     DBLkpCmbHist_Titulo->SetKeyField(QStringLiteral("ID_HistTitulo"));
     DBLkpCmbHist_Titulo->SetListField(QStringLiteral("Descricao"));
     pListaEscolha(DBLkpCmbHist_Titulo, [this] {
-        pRetornaDataSetServer(CdsHist_Titulo, QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo"
-                                                             " WHERE Cta_Receber = 0 ORDER BY Descricao"));
+        pRetornaDataSetServer(CdsHist_Titulo, m_bPagar ? QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo"
+                                                                        " WHERE Cta_Pagar = 0 ORDER BY Descricao")
+                                                       : QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo"
+                                                                        " WHERE Cta_Receber = 0 ORDER BY Descricao"));
     });
+    if (bPagar) {
+        CdsCto_Custos = fConjuntoForm(this, "CdsCto_Custos");
+        DBLkpCmbCto_Custos = fCampoGrade<DBLookupComboBox>(cab, g, "LbID_CtoCusto", QStringLiteral("Centro de Custo"),
+                                                           "DBLkpCmbCto_Custos", ds, "ID_CtoCusto", 2, 3);
+        fLigaLista(DBLkpCmbCto_Custos, CdsCto_Custos, "ID_CtoCusto", "Descricao");
+        pListaEscolha(DBLkpCmbCto_Custos, [this] {
+            pRetornaDataSetServer(CdsCto_Custos, QStringLiteral("SELECT ID_CtoCusto, Descricao FROM Cto_Custos"
+                                                                " WHERE Status = 0 ORDER BY Descricao"));
+        });
+    }
     DBMemoObs = fCampoGrade<DBMemo>(cab, g, "LbObs", QStringLiteral("Observação"), "DBMemoObs",
                                     new DataSource(CdsTit_Obs, this), "Obs", 3, 0, 3);
     DBMemoObs->setMaximumHeight(60);
@@ -300,15 +324,16 @@ void TFrmCta_Receber::FormShow()
         pModoInclusao(false);
         pMostraAuditoria(t, EdUsu_Cad, EdDta_Cad);
         if (VistaRecebidas()) {
-            SetCaption(QStringLiteral("Vemo® q5 - Contas Recebidas"));
-            LbCta_Receber->setText(QStringLiteral("Contas Recebidas"));
+            SetCaption(m_bPagar ? QStringLiteral("Vemo® q5 - Contas Pagas") : QStringLiteral("Vemo® q5 - Contas Recebidas"));
+            LbCta_Receber->setText(m_bPagar ? QStringLiteral("Contas Pagas") : QStringLiteral("Contas Recebidas"));
             CdsTit_Parcelas->SetProviderName(QStringLiteral("DspTit_ParcelasBx"));
         }
         pAbreParcelas();
     } else {
         SetTag(this, 0);
         const std::pair<const char*, QVariant> padroes[] = {
-            {"ID_Empresa", fInteiroCampo(DM1->CdsEmpConn, "ID_Empresa")}, {"Tipo_Titulo", 1}, {"Operacao", 1},
+            {"ID_Empresa", fInteiroCampo(DM1->CdsEmpConn, "ID_Empresa")}, {"Tipo_Titulo", m_bPagar ? 0 : 1},
+            {"Operacao", m_bPagar ? 0 : 1},
             {"Orig_Registro", 0}, {"Status", 0}, {"ID_Usu_Cad", fInteiroCampo(DM1->CdsUsuConn, "ID_Usuario")}};
         for (const auto& [campo, valor] : padroes)
             t->FieldByName(QString::fromLatin1(campo))->SetValue(valor);
@@ -331,6 +356,10 @@ void TFrmCta_Receber::FormShow()
     pRetornaDataSetServer(CdsHist_Titulo, QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo"
                                                          " WHERE ID_HistTitulo = :ID"),
                           {{QStringLiteral("ID"), fInteiroCampo(t, "ID_HistTitulo", -1)}});
+    if (CdsCto_Custos)
+        pRetornaDataSetServer(CdsCto_Custos, QStringLiteral("SELECT ID_CtoCusto, Descricao FROM Cto_Custos"
+                                                            " WHERE ID_CtoCusto = :ID"),
+                              {{QStringLiteral("ID"), fInteiroCampo(t, "ID_CtoCusto", -1)}});
     pHabBtnsParcelas();
 }
 
@@ -365,7 +394,7 @@ void TFrmCta_Receber::EdCod_ClienteExit()
         t->FieldByName(QStringLiteral("ID_Pessoa"))->Clear();
         return;
     }
-    const qint64 pessoa = fLeClienteCodigo(EdCod_Cliente, LbCod_Cliente, EdNome_Cliente);
+    const qint64 pessoa = fLeClienteCodigo(EdCod_Cliente, LbCod_Cliente, EdNome_Cliente, m_bPagar);
     editaSePreciso(t);
     t->FieldByName(QStringLiteral("ID_Pessoa"))->SetValue(pessoa);
 }
@@ -389,6 +418,11 @@ void TFrmCta_Receber::pValidaTitulo()
     d.sIntervalo = QString::number(EdIntervaloDias->value());
     d.bSalvo = Tag(this) != 0;
     d.iID_CtaBancaria = DBLkpCmbCta_Origem->KeyValue().toInt();
+    d.bPagar = m_bPagar;
+    if (DBLkpCmbCto_Custos) {
+        d.iID_CtoCusto = fInteiroCampo(t, "ID_CtoCusto");
+        d.sCtoCusto = DBLkpCmbCto_Custos->currentText();
+    }
     const std::optional<RecusaCampo> r = fValidaTitulo(d);
     if (!r)
         return;
@@ -399,6 +433,7 @@ void TFrmCta_Receber::pValidaTitulo()
     case CampoTitulo::Vlr_Titulo: foco = DBEdVlr_Titulo; break;
     case CampoTitulo::Cliente: foco = EdCod_Cliente; break;
     case CampoTitulo::PlaConta: foco = DBLkpCmbPla_Contas; break;
+    case CampoTitulo::CtoCusto: foco = DBLkpCmbCto_Custos; break;
     case CampoTitulo::Parcelas: foco = EdNroParcelas; break;
     case CampoTitulo::DiasVencimento: foco = EdDiasVencimento; break;
     case CampoTitulo::Intervalo: foco = EdIntervaloDias; break;
@@ -413,7 +448,8 @@ void TFrmCta_Receber::pValidaTitulo()
 bool TFrmCta_Receber::fGeraParcelas()
 {
     ClientDataSet* t = Titulo();
-    QPushButton* holder = parentWidget() ? parentWidget()->findChild<QPushButton*>(QStringLiteral("BtnInCta_Receber"))
+    QPushButton* holder = parentWidget() ? parentWidget()->findChild<QPushButton*>(
+                                               m_bPagar ? QStringLiteral("BtnInCta_Pagar") : QStringLiteral("BtnInCta_Receber"))
                                          : nullptr;
     const auto esvazia = qScopeGuard([holder] {
         if (holder)
@@ -442,7 +478,7 @@ bool TFrmCta_Receber::fGeraParcelas()
             g.iCobr_DiaNaoUtil = fInteiroCampo(DM1->CdsCfgConn, "Cobr_DiaNaoUtil");
             g.iID_Usuario = fInteiroCampo(DM1->CdsUsuConn, "ID_Usuario");
             if (holder)
-                SetHint(holder, fComandoI1(g));
+                SetHint(holder, m_bPagar ? fComandoI0(g) : fComandoI1(g));
         },
         [t] { pAplicaJuntos({t}); });
     SetTag(this, 1);
@@ -510,7 +546,8 @@ void TFrmCta_Receber::pAbreParcelas()
         {"Vlr_Liquido", "Valor Líquido"}, {"Nosso_Numero", "Nosso Número"}, {"Dta_Emissao", "Emissão"},
         {"Vlr_Parcela", "Valor Parcela"}, {"Vlr_Juros", "Juros Mora"}, {"Vlr_Multa", "Multa"},
         {"Vlr_TxAdm", "Taxas Administrativas"}, {"Vlr_Desconto", "Desconto"}, {"Dta_Baixa", "Data Baixa"},
-        {"Vlr_Operacao", "Valor Recebido"}, {"ID_Recibo", "Recibo"}, {"Dta_Canc", "Cancelamento"}};
+        {"Vlr_Operacao", m_bPagar ? "Valor Pago" : "Valor Recebido"}, {"ID_Recibo", "Recibo"},
+        {"Dta_Canc", "Cancelamento"}};
     QStringList campos;
     for (const auto& [campo, titulo] : titulos) {
         if (Field* c = CdsTit_Parcelas->FindField(QString::fromLatin1(campo))) {
@@ -533,14 +570,14 @@ void TFrmCta_Receber::pHabBtnsParcelas()
 void TFrmCta_Receber::BtnParcelasClick(QPushButton* Sender)
 {
     if (Sender == BtnExTit_Parcelas) {
-        fPermissao(kMenuFinanceiro, kModuloReceber, 0, nivModulo, opExcluir, true, true);
+        fPermissao(kMenuFinanceiro, Modulo(), 0, nivModulo, opExcluir, true, true);
         SetTag(BtnInTit_Parcelas, 1);
         pExcluiSelecionados(CdsTit_Parcelas, DBGridTit_Parcelas, true);
         pHabBtnsParcelas();
         return;
     }
     if (Sender == BtnInTit_Parcelas) {
-        fPermissao(kMenuFinanceiro, kModuloReceber, 0, nivModulo, opIncluir, true, true);
+        fPermissao(kMenuFinanceiro, Modulo(), 0, nivModulo, opIncluir, true, true);
         ClientDataSet* t = Titulo();
         const int id = fInteiroCampo(t, "ID_Titulo");
         Currency soma;
@@ -570,11 +607,12 @@ void TFrmCta_Receber::pAbreFormParcela()
 {
     SetTag(BtnInTit_Parcelas, 0);
     {
-        TFrmCta_ReceberParc form(this);
-        form.DsTit_Parcelas->SetDataSet(CdsTit_Parcelas);
-        SetTag(form.DsTit_Parcelas, 0);
-        SetHint(form.LbID, Hint(LbID));
-        ShowModal(&form);
+        const std::unique_ptr<TFrmCta_ReceberParc> form(m_bPagar ? new TFrmCta_PagarParc(this)
+                                                                 : new TFrmCta_ReceberParc(this));
+        form->DsTit_Parcelas->SetDataSet(CdsTit_Parcelas);
+        SetTag(form->DsTit_Parcelas, 0);
+        SetHint(form->LbID, Hint(LbID));
+        ShowModal(form.get());
     }
     if (Tag(BtnInTit_Parcelas) > 0) {
         // The title read again (a new one by the key it got at its first save).
@@ -623,8 +661,10 @@ void TFrmCta_Receber::FormClose()
 {
     pDescartaLinha(Titulo());
     pDescartaLinha(CdsTit_Obs);
-    for (ClientDataSet* c : {CdsTit_Obs, CdsTit_Parcelas, CdsPla_Contas, CdsHist_Titulo, CdsCta_Origem})
-        c->Close();
+    for (ClientDataSet* c : {CdsTit_Obs, CdsTit_Parcelas, CdsPla_Contas, CdsHist_Titulo, CdsCta_Origem, CdsCto_Custos}) {
+        if (c)
+            c->Close();
+    }
 }
 
 } // namespace vemo

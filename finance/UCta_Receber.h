@@ -37,6 +37,15 @@ class TFrmCta_Receber : public FormBase {
 public:
     explicit TFrmCta_Receber(QWidget* parent = nullptr);
 
+protected:
+    // The payable twin (TFrmCta_Pagar): a supplier, expense accounts, a cost
+    // centre, the command "I0" in the Hint of the module's BtnInCta_Pagar.
+    TFrmCta_Receber(QWidget* parent, bool bPagar);
+    const bool m_bPagar;
+    qint16 Modulo() const;
+
+public:
+
     DataSource* DsCta_Receber;
     QLabel* LbCta_Receber;
     QLabel* LbID;
@@ -48,6 +57,7 @@ public:
     QLineEdit* EdNome_Cliente;
     DBLookupComboBox* DBLkpCmbPla_Contas;
     DBLookupComboBox* DBLkpCmbHist_Titulo;
+    DBLookupComboBox* DBLkpCmbCto_Custos = nullptr;  // payables only
     DBMemo* DBMemoObs;
     QTabWidget* PgcTitulo;
     QWidget* TabShtGerarParcelas;
@@ -72,6 +82,7 @@ public:
     ClientDataSet* CdsPla_Contas;
     ClientDataSet* CdsHist_Titulo;
     ClientDataSet* CdsCta_Origem;
+    ClientDataSet* CdsCto_Custos = nullptr;  // payables only
 
     ClientDataSet* Titulo() const;
     QDate DataTrabalho() const;

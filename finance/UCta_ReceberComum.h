@@ -23,6 +23,15 @@ namespace vemo::finance {
 
 constexpr qint16 kMenuFinanceiro = 7;
 constexpr qint16 kModuloReceber = 363;
+constexpr qint16 kModuloPagar = 362;
+
+// Who may be a payable's supplier: anyone registered as user, company,
+// prospect, client, supplier, partner, client partner or professional.
+inline QString fCondicaoFornecedor()
+{
+    return QStringLiteral("(Usuario = 1 OR Empresa = 1 OR Prospect = 1 OR Cliente = 1 OR Fornecedor = 1 OR Parceiro = 1"
+                          " OR Cli_Parceiro = 1 OR Profissional = 1)");
+}
 
 inline int fIdUsuarioLogado()
 {
@@ -56,16 +65,18 @@ inline ClientDataSet* fConjuntoForm(QObject* Dono, const char* sNome)
     return c;
 }
 
-// The client (or partner) of a code typed in EdCod: its name shown in EdNome
-// and the code kept in the Hint of LbCod; a code of nobody empties both,
-// keeps the focus in the edit and refuses with "Código não encontrado. Favor
-// digitar novamente!". The code is bound, never pasted.
-inline qint64 fLeClienteCodigo(QLineEdit* EdCod, QLabel* LbCod, QLineEdit* EdNome)
+// The client (or partner; with bFornecedor the supplier) of a code typed in
+// EdCod: its name shown in EdNome and the code kept in the Hint of LbCod; a
+// code of nobody empties both, keeps the focus in the edit and refuses with
+// "Código não encontrado. Favor digitar novamente!". The code is bound,
+// never pasted.
+inline qint64 fLeClienteCodigo(QLineEdit* EdCod, QLabel* LbCod, QLineEdit* EdNome, bool bFornecedor = false)
 {
     const QString codigo = EdCod->text().trimmed();
     ClientDataSet p;
-    pRetornaDataSetServer(&p, QStringLiteral("SELECT ID_Pessoa, Nome FROM Pessoas WHERE (Cliente = 1 OR Parceiro = 1)"
-                                             " AND ID_Pessoa = :ID"),
+    pRetornaDataSetServer(&p, QStringLiteral("SELECT ID_Pessoa, Nome FROM Pessoas WHERE ")
+                                  + (bFornecedor ? fCondicaoFornecedor() : QStringLiteral("(Cliente = 1 OR Parceiro = 1)"))
+                                  + QStringLiteral(" AND ID_Pessoa = :ID"),
                           {{QStringLiteral("ID"), codigo.toLongLong()}});
     if (p.IsEmpty()) {
         EdNome->clear();

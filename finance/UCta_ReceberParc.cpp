@@ -1,5 +1,6 @@
 #include "UCta_ReceberParc.h"
 
+#include "UCta_PagarRegras.h"
 #include "UCta_ReceberComum.h"
 #include "UCta_ReceberRegras.h"
 #include "UFinanceiroRegras.h"
@@ -48,7 +49,7 @@ namespace {
 QString sqlContas()
 {
     return QStringLiteral("SELECT B.Cod_Banco, B.Nome || '  ' || CB.Cta_Numero || ' - ' || CB.Cta_Digito AS DscConta,"
-                          " CB.ID_CtaBancaria, CB.ID_Carteira, B.Multa_AposVenc, B.Juros_DiaAtraso"
+                          " CB.ID_CtaBancaria, CB.ID_Carteira, B.Multa_AposVenc, B.Juros_DiaAtraso, CB.Impr_Cheque"
                           " FROM Bancos B INNER JOIN Cta_Bancarias CB ON B.Cod_Banco = CB.Cod_Banco");
 }
 
@@ -78,6 +79,16 @@ std::optional<TaxasBanco> taxasConta(int iConta)
     return TaxasBanco{fMoedaCampo(&c, "Juros_DiaAtraso"), fMoedaCampo(&c, "Multa_AposVenc")};
 }
 
+// Whether the account prints its cheques (1: the user types the number).
+int imprChequeConta(int iConta)
+{
+    if (iConta <= 0)
+        return 0;
+    ClientDataSet c;
+    carregaContas(&c, iConta);
+    return c.IsEmpty() ? 0 : fInteiroCampo(&c, "Impr_Cheque");
+}
+
 DBLookupComboBox* listaConta(QWidget* pai, QGridLayout* g, const char* rotulo, const QString& texto, const char* nome,
                              DataSource* ds, const char* campo, ClientDataSet* lista, int linha, int coluna, int colunas)
 {
@@ -91,10 +102,25 @@ DBLookupComboBox* listaConta(QWidget* pai, QGridLayout* g, const char* rotulo, c
 
 } // namespace
 
-TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
+TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : TFrmCta_ReceberParc(parent, false) {}
+
+qint16 TFrmCta_ReceberParc::Modulo() const
 {
-    setObjectName(QStringLiteral("FrmCta_ReceberParc"));
-    SetCaption(QStringLiteral("Vemo® q5 - Contas a Receber - Parcela"));
+    return m_bPagar ? kModuloPagar : kModuloReceber;
+}
+
+bool TFrmCta_ReceberParc::fRecurso(int iAcao) const
+{
+    // Receivables: 1 settle, 2 reverse, 3 cancel; payables keep 1 for the cheque.
+    const int recurso = m_bPagar ? iAcao + 1 : iAcao == 0 ? 1 : iAcao;
+    return fPermissao(kMenuFinanceiro, Modulo(), recurso, nivRecurso, opAcesso, false, false);
+}
+
+TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent, bool bPagar) : FormBase(parent), m_bPagar(bPagar)
+{
+    setObjectName(bPagar ? QStringLiteral("FrmCta_PagarParc") : QStringLiteral("FrmCta_ReceberParc"));
+    SetCaption(bPagar ? QStringLiteral("Vemo® q5 - Contas a Pagar - Parcela")
+                      : QStringLiteral("Vemo® q5 - Contas a Receber - Parcela"));
     DsTit_Parcelas = new DataSource(this);
     DsTit_Parcelas->setObjectName(QStringLiteral("DsTit_Parcelas"));
     CdsTit_ParcObs = fConjuntoForm(this, "CdsTit_ParcObs");
@@ -185,7 +211,8 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
                                              "DBEdVlr_DescontoBx", ds, "Vlr_DescontoBx", 0, 2);
     DBEdVlr_TxBancoBx = fCampoGrade<DBEdit>(baixa, b, "LbVlr_TxBancoBx", QStringLiteral("Despesas Bancárias"),
                                             "DBEdVlr_TxBancoBx", ds, "Vlr_TxBancoBx", 0, 3);
-    DBEdVlr_Operacao = fCampoGrade<DBEdit>(baixa, b, "LbVlr_Operacao", QStringLiteral("Valor Recebido"),
+    DBEdVlr_Operacao = fCampoGrade<DBEdit>(baixa, b, "LbVlr_Operacao",
+                                           bPagar ? QStringLiteral("Valor Pago") : QStringLiteral("Valor Recebido"),
                                            "DBEdVlr_Operacao", ds, "Vlr_Operacao", 1, 0);
     DBLkpCmbCta_Operacao = listaConta(baixa, b, "LbID_CtaOperacao", QStringLiteral("Conta"), "DBLkpCmbCta_Operacao", ds,
                                       "ID_CtaOperacao", CdsCta_Operacao, 1, 1, 2);
@@ -229,6 +256,18 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
                                                dsCheque, "Dta_BomPara", 0, 6);
     DtpDta_Entrega = fCampoGrade<DBDataPicker>(cheque, gc, "LbDta_Entrega", QStringLiteral("Data Entrega"),
                                                "DtpDta_Entrega", dsCheque, "Dta_Entrega", 0, 7);
+    if (bPagar) {
+        DBEdNro_Cheque->parentWidget()->findChild<QLabel*>(QStringLiteral("LbNro_Cheque"))
+            ->setText(QStringLiteral("Número do Cheque"));
+        CmbTipo_Nominal = fCampoGrade<DBIndexComboBox>(cheque, gc, "LbTipo_Nominal", QStringLiteral("Tipo Nominal"),
+                                                       "CmbTipo_Nominal", dsCheque, "Tipo_Nominal", 1, 0, 2);
+        CmbTipo_Nominal->addItems(fItensTipoNominal());
+        DBEdNominal = fCampoGrade<DBEdit>(cheque, gc, "LbNominal", QStringLiteral("Nominal à"), "DBEdNominal", dsCheque,
+                                          "Nominal", 1, 2, 4);
+        DBEdNominal->setMaxLength(50);
+        BtnCheque = MakeButton(cheque, "BtnCheque", QStringLiteral("Emitir o Cheque"));
+        gc->addWidget(BtnCheque, 3, 7);
+    }
     raiz->addWidget(cheque);
 
     auto* canc = MakeNamed<QGroupBox>(this, "GbCancelamento");
@@ -276,6 +315,22 @@ TFrmCta_ReceberParc::TFrmCta_ReceberParc(QWidget* parent) : FormBase(parent)
         connect(btn, &QPushButton::clicked, this, [f] { Guard(f); });
     };
     liga(BtnEfet_Baixa, [this] { BtnEfet_BaixaClick(); });
+    if (BtnCheque) {
+        liga(BtnCheque, [this] { BtnChequeClick(); });
+        connect(CmbTipo_Nominal, QOverload<int>::of(&QComboBox::activated), this,
+                [this](int) { Guard([this] { pOperacao(); }); });
+        connect(DBLkpCmbCta_Operacao, QOverload<int>::of(&QComboBox::activated), this,
+                [this](int) { Guard([this] { pOperacao(); }); });
+        // No slips, receipt, bank charges nor minimums on what the company pays.
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 BtnImpr_Boleto, BtnEnv_Email, BtnImpr_Recibo, DBMemoObs_Boleto, DBEdVlr_TxBancoBx, EdVlr_JurosAuto,
+                 EdVlr_MultaAuto, PanelDiasAtrasos})
+            w->setVisible(false);
+        for (const char* rotulo : {"LbObs_Boleto", "LbVlr_TxBancoBx", "LbVlr_JurosAuto", "LbVlr_MultaAuto"}) {
+            if (auto* l = findChild<QLabel*>(QString::fromLatin1(rotulo)))
+                l->setVisible(false);
+        }
+    }
     liga(BtnCanc_Parcelar, [this] { BtnCanc_ParcelarClick(); });
     liga(BtnImpr_Recibo, [this] { BtnImpr_ReciboClick(); });
     liga(BtnImpr_Boleto, [this] { BtnBoletoClick(false); });
@@ -322,7 +377,7 @@ QPushButton* TFrmCta_ReceberParc::Holder() const
     QWidget* pai = parentWidget();
     if (!pai)
         return nullptr;
-    for (const char* nome : {"BtnInTit_Parcelas", "BtnInCta_Receber"}) {
+    for (const char* nome : {"BtnInTit_Parcelas", "BtnInCta_Receber", "BtnInCta_Pagar"}) {
         if (auto* b = pai->findChild<QPushButton*>(QString::fromLatin1(nome)))
             return b;
     }
@@ -337,7 +392,8 @@ void TFrmCta_ReceberParc::FormShow()
     if (!p->IsEditing()) {
         SetTag(this, 1);
         if (fInteiroCampo(p, "Status") == 1)
-            SetCaption(QStringLiteral("Vemo® q5 - Contas Recebidas - Parcela"));
+            SetCaption(m_bPagar ? QStringLiteral("Vemo® q5 - Contas Pagas - Parcela")
+                                : QStringLiteral("Vemo® q5 - Contas Recebidas - Parcela"));
     } else {
         SetCaption(windowTitle() + fSufixoNovoRegistro());
     }
@@ -381,13 +437,32 @@ void TFrmCta_ReceberParc::pOperacao()
             CdsTit_Cheques->FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(fInteiroCampo(p, "ID_Titulo"));
             CdsTit_Cheques->FieldByName(QStringLiteral("Parcela"))->SetAsInteger(fInteiroCampo(p, "Parcela"));
             CdsTit_Cheques->FieldByName(QStringLiteral("Tipo_Nominal"))->SetAsInteger(1);
-            CdsTit_Cheques->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+            // A cheque the company writes is issued by its button; one received is there already.
+            CdsTit_Cheques->FieldByName(QStringLiteral("Status"))->SetAsInteger(m_bPagar ? 0 : 1);
         }
+    }
+    if (m_bPagar) {
+        const bool cheque = CdsTit_Cheques->Active() && fInteiroCampo(p, "ID_OperFinanceira") == kOperacaoCheque;
+        const ControlesCheque c = fControlesCheque(
+            fInteiroCampo(p, "ID_OperFinanceira"), fInteiroCampo(p, "Status"),
+            cheque ? fInteiroCampo(CdsTit_Cheques, "Status") : 0, imprChequeConta(fInteiroCampo(p, "ID_CtaOperacao")),
+            cheque ? fInteiroCampo(CdsTit_Cheques, "Tipo_Nominal", 1) : 1, fRecurso(0));
+        CmbTipo_Nominal->setEnabled(c.bTipoNominal);
+        DtpDta_BomPara->setEnabled(c.bTipoNominal);
+        for (DBEdit* e : {DBEdCod_Banco, DBEdAg_Codigo, DBEdAg_Digito, DBEdCta_Numero, DBEdCta_Digito})
+            pHabDBEdit(e, c.bTipoNominal);
+        pHabDBEdit(DBEdNro_Cheque, c.bNumero);
+        pHabDBEdit(DBEdNominal, c.bNominal);
+        BtnCheque->setEnabled(c.bBotao);
+        BtnCheque->setText(c.sBotao);
+        DtpDta_Entrega->setEnabled(c.bBotao);
+        pHabControles();
+        return;
     }
     const bool cheque = CdsTit_Cheques->Active() && fInteiroCampo(p, "ID_OperFinanceira") == 3;
     const bool editavel = cheque
                           && fChequeEditavel(3, fInteiroCampo(p, "Status"),
-                                             fPermissao(kMenuFinanceiro, kModuloReceber, 1, nivRecurso, opAcesso, false, false));
+                                             fRecurso(1));
     for (DBEdit* e : {DBEdCod_Banco, DBEdAg_Codigo, DBEdAg_Digito, DBEdCta_Numero, DBEdCta_Digito, DBEdNro_Cheque})
         pHabDBEdit(e, editavel);
     for (DBDataPicker* d : {DtpDta_BomPara, DtpDta_Entrega})
@@ -398,7 +473,7 @@ void TFrmCta_ReceberParc::pOperacao()
 void TFrmCta_ReceberParc::pCalculaAtraso()
 {
     ClientDataSet* p = Parcela();
-    if (!p || !p->Active())
+    if (!p || !p->Active() || m_bPagar)
         return;
     const int operacao = fInteiroCampo(p, "ID_CtaOperacao");
     const Atraso a = fCalculaAtraso(fInteiroCampo(p, "Status"), fDataCampo(p, "Dta_Vencimento"), fDataCampo(p, "Dta_Baixa"),
@@ -419,7 +494,10 @@ void TFrmCta_ReceberParc::pHabControles()
 {
     ClientDataSet* p = Parcela();
     const int status = fInteiroCampo(p, "Status");
-    const bool editavel = status == 0;
+    // A payable's instalment whose cheque is issued waits for the cheque's cancellation.
+    const bool editavel = status == 0
+                          && !(m_bPagar && fInteiroCampo(p, "ID_OperFinanceira") == kOperacaoCheque
+                               && CdsTit_Cheques->Active() && fInteiroCampo(CdsTit_Cheques, "Status") == 1);
     for (DBEdit* e : {DBEdVlr_Parcela, DBEdVlr_Juros, DBEdVlr_Multa, DBEdVlr_TxAdm, DBEdVlr_Desconto, DBEdVlr_JurosBx,
                       DBEdVlr_MultaBx, DBEdVlr_DescontoBx, DBEdVlr_Operacao, DBEdVlr_TxBancoBx})
         pHabDBEdit(e, editavel);
@@ -429,16 +507,16 @@ void TFrmCta_ReceberParc::pHabControles()
         w->setEnabled(editavel);
     if (status != 0) {
         BtnEfet_Baixa->setText(QStringLiteral("Estornar"));
-        BtnEfet_Baixa->setEnabled(status < 2
-                                  && fPermissao(kMenuFinanceiro, kModuloReceber, 2, nivRecurso, opAcesso, false, false));
+        BtnEfet_Baixa->setEnabled(status < 2 && fRecurso(2));
     } else {
         BtnEfet_Baixa->setText(QStringLiteral("Efetuar a Baixa"));
-        BtnEfet_Baixa->setEnabled(fPermissao(kMenuFinanceiro, kModuloReceber, 1, nivRecurso, opAcesso, false, false));
+        BtnEfet_Baixa->setEnabled(fRecurso(1));
     }
-    const bool cancela = status == 0 && fPermissao(kMenuFinanceiro, kModuloReceber, 3, nivRecurso, opAcesso, false, false);
+    DtpDta_Baixa->setEnabled(status == 0);
+    const bool cancela = status == 0 && fRecurso(3);
     BtnCanc_Parcelar->setEnabled(cancela);
     DBLkpCmbMot_CancTit->setEnabled(cancela);
-    BtnImpr_Boleto->setEnabled(fInteiroCampo(p, "Situacao") > 0 && status == 0);
+    BtnImpr_Boleto->setEnabled(!m_bPagar && fInteiroCampo(p, "Situacao") > 0 && status == 0);
     BtnEnv_Email->setEnabled(BtnImpr_Boleto->isEnabled());
 }
 
@@ -504,6 +582,10 @@ void TFrmCta_ReceberParc::pAplicaComComando(const QString& sComando)
     // The cheque first: the settlement checks it in the same transaction.
     if (CdsTit_Cheques->Active() && CdsTit_Cheques->IsEditing())
         CdsTit_Cheques->Post();
+    // A payable paid otherwise than by cheque keeps no cheque that was never issued.
+    if (m_bPagar && CdsTit_Cheques->Active() && !CdsTit_Cheques->IsEmpty()
+        && fInteiroCampo(Parcela(), "ID_OperFinanceira") != kOperacaoCheque && fInteiroCampo(CdsTit_Cheques, "Status") == 0)
+        CdsTit_Cheques->Delete();
     QList<ClientDataSet*> conjuntos;
     if (CdsTit_Cheques->Active())
         conjuntos << CdsTit_Cheques;
@@ -532,6 +614,7 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
         d.dTrabalho = DataTrabalho();
         d.bCheque = fInteiroCampo(p, "ID_OperFinanceira") == 3;
         d.iStatusCheque = CdsTit_Cheques->Active() ? fInteiroCampo(CdsTit_Cheques, "Status") : 0;
+        d.bPagar = m_bPagar;
         if (const std::optional<RecusaBaixa> r = fValidaBaixa(d)) {
             QWidget* foco = r->campo == CampoBaixa::Conta           ? static_cast<QWidget*>(DBLkpCmbCta_Operacao)
                             : r->campo == CampoBaixa::Juros         ? static_cast<QWidget*>(DBEdVlr_Juros)
@@ -542,7 +625,8 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
             MsgBoxAbort(r->sMensagem);
         }
         const Currency liquido = fMoedaCampo(p, "Vlr_Liquido");
-        if (!Confirma(fPerguntaBaixa(d.vOperacao, fMoedaCampo(p, "Vlr_TxBancoBx"), fMoedaCampo(p, "Vlr_DescontoBx"), liquido)))
+        if (!Confirma(fPerguntaBaixa(d.vOperacao, m_bPagar ? Currency() : fMoedaCampo(p, "Vlr_TxBancoBx"),
+                                     fMoedaCampo(p, "Vlr_DescontoBx"), liquido, m_bPagar)))
             Abort();
         BaixaParcela b;
         b.iID_Titulo = fInteiroCampo(p, "ID_Titulo");
@@ -557,6 +641,7 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
         b.vOperacao = d.vOperacao;
         b.dBaixa = d.dBaixa;
         b.iID_Usuario = fIdUsuarioLogado();
+        b.bPagar = m_bPagar;
         if (d.bCheque && CdsTit_Cheques->Active())
             b.iID_Cheque = fInteiroCampo(CdsTit_Cheques, "ID_Cheque");
         p->Edit();
@@ -574,6 +659,10 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
     const int conta = fInteiroCampo(p, "ID_CtaOperacao");
     const Currency valor = fMoedaCampo(p, "Vlr_Operacao");
     const QDate data = fDataCampo(p, "Dta_Baixa");
+    std::optional<int> cheque;
+    if (m_bPagar && fInteiroCampo(p, "ID_OperFinanceira") == kOperacaoCheque && CdsTit_Cheques->Active()
+        && !CdsTit_Cheques->IsEmpty())
+        cheque = fInteiroCampo(CdsTit_Cheques, "ID_Cheque");
     p->Edit();
     p->FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
     p->FieldByName(QStringLiteral("ID_CtaOperacao"))->Clear();
@@ -581,7 +670,7 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
     p->FieldByName(QStringLiteral("Vlr_Operacao"))->SetAsCurrency(Currency());
     p->Post();
     pAplicaComComando(fComandoEstorno(fInteiroCampo(p, "ID_Titulo"), fInteiroCampo(p, "Parcela"), conta, valor, data,
-                                      std::nullopt));
+                                      cheque, m_bPagar));
     // Opened from a list of the module, or on the received view: the form
     // closes; on the open view it stays, ready to settle again.
     if (QPushButton* h = Holder())
@@ -590,7 +679,7 @@ void TFrmCta_ReceberParc::BtnEfet_BaixaClick()
         done(mrOk);
         return;
     }
-    pHabControles();
+    pOperacao();
     pCalculaAtraso();
 }
 
@@ -615,6 +704,63 @@ void TFrmCta_ReceberParc::BtnCanc_ParcelarClick()
     if (QPushButton* h = Holder())
         SetTag(h, qMax(Tag(h), 1));
     pHabControles();
+}
+
+void TFrmCta_ReceberParc::BtnChequeClick()
+{
+    ClientDataSet* p = Parcela();
+    if (p->IsEditing())
+        pGravaParcela();
+    ClientDataSet* ch = CdsTit_Cheques;
+    if (!ch->Active() || ch->IsEmpty())
+        Abort();
+    const int conta = fInteiroCampo(p, "ID_CtaOperacao");
+    const int impr = imprChequeConta(conta);
+    if (fInteiroCampo(ch, "Status") == 1) {
+        if (!Confirma(QStringLiteral("Deseja realmente cancelar o cheque?")))
+            Abort();
+        ch->Edit();
+        ch->FieldByName(QStringLiteral("Status"))->SetAsInteger(0);
+        if (impr == 0)
+            ch->FieldByName(QStringLiteral("Nro_Cheque"))->Clear();
+    } else {
+        ChequeDigitado c;
+        c.iID_CtaOperacao = conta;
+        c.vOperacao = fMoedaCampo(p, "Vlr_Operacao");
+        c.vDescontoBx = fMoedaCampo(p, "Vlr_DescontoBx");
+        c.vLiquido = fMoedaCampo(p, "Vlr_Liquido");
+        c.iImpr_Cheque = impr;
+        c.iNro_Cheque = fInteiroCampo(ch, "Nro_Cheque");
+        c.iTipo_Nominal = fInteiroCampo(ch, "Tipo_Nominal", 1);
+        c.sNominal = DBEdNominal->text();
+        if (const std::optional<RecusaCheque> r = fValidaEmissaoCheque(c)) {
+            QWidget* foco = r->campo == CampoCheque::Conta       ? static_cast<QWidget*>(DBLkpCmbCta_Operacao)
+                            : r->campo == CampoCheque::ValorPago ? static_cast<QWidget*>(DBEdVlr_Operacao)
+                            : r->campo == CampoCheque::Numero    ? static_cast<QWidget*>(DBEdNro_Cheque)
+                                                                 : static_cast<QWidget*>(DBEdNominal);
+            foco->setFocus();
+            MsgBoxAbort(r->sMensagem);
+        }
+        if (!Confirma(fPerguntaCheque(c.vOperacao, c.vDescontoBx, c.vLiquido)))
+            Abort();
+        int numero = c.iNro_Cheque;
+        if (impr == 0) {
+            // Without its number the cheque is not issued: it stays as it was.
+            numero = TDMFinanceiroClient(DM1->SQLConn).fProx_Cheque(conta);
+            if (numero <= 0)
+                MsgBoxAbort(fMsgSemNumeroCheque());
+        }
+        ch->Edit();
+        ch->FieldByName(QStringLiteral("Nro_Cheque"))->SetAsInteger(numero);
+        ch->FieldByName(QStringLiteral("Status"))->SetAsInteger(1);
+        ch->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIdUsuarioLogado());
+    }
+    ch->Post();
+    pAplicaComComando(QString());
+    SetTag(this, 1);
+    if (QPushButton* h = Holder())
+        SetTag(h, qMax(Tag(h), 1));
+    pOperacao();
 }
 
 void TFrmCta_ReceberParc::BtnImpr_ReciboClick()

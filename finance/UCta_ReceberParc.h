@@ -33,6 +33,18 @@ class TFrmCta_ReceberParc : public FormBase {
 public:
     explicit TFrmCta_ReceberParc(QWidget* parent = nullptr);
 
+protected:
+    // The payable twin (TFrmCta_PagarParc): "valor pago", no slips, receipt
+    // nor minimums, the cheque issued here ("Emitir o Cheque", its number
+    // from the server when the payment account does not print it).
+    TFrmCta_ReceberParc(QWidget* parent, bool bPagar);
+    const bool m_bPagar;
+    qint16 Modulo() const;
+    // The resource of an action in the module: 0 cheque, 1 settle, 2 reverse, 3 cancel.
+    bool fRecurso(int iAcao) const;
+
+public:
+
     DataSource* DsTit_Parcelas;
     QLabel* LbID;  // Hint: the working date (dd/mm/yyyy); Tag: the title's document number shown
     DBEdit* DBEdParcela;
@@ -77,6 +89,10 @@ public:
     DBMemo* DBMemoObs;
     DBMemo* DBMemoObs_Boleto;
     QPushButton* BtnImpr_Recibo;
+    // Payables only: the payee and the cheque's issue.
+    DBIndexComboBox* CmbTipo_Nominal = nullptr;
+    DBEdit* DBEdNominal = nullptr;
+    QPushButton* BtnCheque = nullptr;
     QPushButton* BtnOk;
     QPushButton* BtnCancelar;
 
@@ -101,6 +117,8 @@ public:
     void BtnCanc_ParcelarClick();
     void BtnImpr_ReciboClick();
     void BtnBoletoClick(bool bEmail);
+    // "Emitir o Cheque" / "Cancelar Cheque".
+    void BtnChequeClick();
 
 protected:
     void FormShow() override;

@@ -31,7 +31,10 @@ QString fValorComando(Currency v)
     return v.rounded(2).toFixed(2);
 }
 
-QString fComandoI1(const GeracaoParcelas& g)
+namespace {
+
+QString comandoGeracao(const char* sLetras, const GeracaoParcelas& g, const std::optional<int>& iCarteira,
+                       const std::optional<int>& iEspecie)
 {
     const QStringList v = {QString::number(g.iID_Titulo),
                            fDataComando(g.dEmissao),
@@ -41,11 +44,23 @@ QString fComandoI1(const GeracaoParcelas& g)
                            g.sDiaFixo,
                            g.sIntervalo.trimmed(),
                            QString::number(g.iID_CtaBancaria),
-                           opcional(g.iID_Carteira),
-                           opcional(g.iID_EspecieDocumento),
+                           opcional(iCarteira),
+                           opcional(iEspecie),
                            QString::number(g.iCobr_DiaNaoUtil),
                            QString::number(g.iID_Usuario)};
-    return QStringLiteral("I1") + v.join(u';') + u';';
+    return QString::fromLatin1(sLetras) + v.join(u';') + u';';
+}
+
+} // namespace
+
+QString fComandoI1(const GeracaoParcelas& g)
+{
+    return comandoGeracao("I1", g, g.iID_Carteira, g.iID_EspecieDocumento);
+}
+
+QString fComandoI0(const GeracaoParcelas& g)
+{
+    return comandoGeracao("I0", g, std::nullopt, std::nullopt);
 }
 
 QString fComandoBaixa(const BaixaParcela& b)
@@ -54,17 +69,18 @@ QString fComandoBaixa(const BaixaParcela& b)
                            opcional(b.iID_Carteira),      opcional(b.iID_EspecieDocumento),
                            fValorComando(b.vLiquido),      fValorComando(b.vDescontoBx),
                            fValorComando(b.vOperacao),     fDataComando(b.dBaixa),
-                           QStringLiteral("1"),           QStringLiteral("+"),
+                           b.bPagar ? QStringLiteral("0") : QStringLiteral("1"),
+                           b.bPagar ? QStringLiteral("-") : QStringLiteral("+"),
                            opcional(b.iID_Cheque),        QString::number(b.iID_Usuario)};
     return u'B' + v.join(u';') + u';';
 }
 
 QString fComandoEstorno(int iID_Titulo, int iParcela, int iID_CtaOperacao, Currency vOperacao, const QDate& dBaixa,
-                        std::optional<int> iID_Cheque)
+                        std::optional<int> iID_Cheque, bool bPagar)
 {
     const QStringList v = {QString::number(iID_Titulo), QString::number(iParcela), QString::number(iID_CtaOperacao),
                            fValorComando(vOperacao),     fDataComando(dBaixa),       QStringLiteral("0"),
-                           QStringLiteral("-"),         opcional(iID_Cheque)};
+                           bPagar ? QStringLiteral("+") : QStringLiteral("-"),     opcional(iID_Cheque)};
     return u'E' + v.join(u';') + u';';
 }
 
@@ -93,9 +109,12 @@ std::optional<RecusaCampo> fValidaTitulo(const TituloDigitado& t)
     if (t.vTitulo <= Currency())
         return recusa(CampoTitulo::Vlr_Titulo, "É obrigatório o preenchimento do valor do documento.");
     if (t.iID_Pessoa <= 0 || t.sNomeCliente.trimmed().isEmpty())
-        return recusa(CampoTitulo::Cliente, "É obrigatório o preenchimento do cliente.");
+        return t.bPagar ? recusa(CampoTitulo::Cliente, "É obrigatório o preenchimento do fornecedor.")
+                        : recusa(CampoTitulo::Cliente, "É obrigatório o preenchimento do cliente.");
     if (t.iID_PlaConta <= 0 || t.sPlaConta.trimmed().isEmpty())
         return recusa(CampoTitulo::PlaConta, "É obrigatório o preenchimento do plano de conta.");
+    if (t.bPagar && (t.iID_CtoCusto <= 0 || t.sCtoCusto.trimmed().isEmpty()))
+        return recusa(CampoTitulo::CtoCusto, "É obrigatório o preenchimento do Centro de Custo.");
     const int parcelas = inteiroDigitado(t.sParcelas);
     if (parcelas <= 0)
         return recusa(CampoTitulo::Parcelas, "É obrigatório o preenchimento do número de parcelas.");
@@ -162,7 +181,8 @@ std::optional<RecusaBaixa> fValidaBaixa(const BaixaDigitada& b)
     if (b.vMulta.rounded(2) < b.vMultaMinima.rounded(2))
         return recusa(CampoBaixa::Multa, minimo.arg(QStringLiteral("multa"), fTextoMoeda(b.vMultaMinima)));
     if (b.vOperacao <= Currency())
-        return recusa(CampoBaixa::ValorRecebido, QStringLiteral("É obrigatório o preenchimento do valor recebido."));
+        return recusa(CampoBaixa::ValorRecebido, b.bPagar ? QStringLiteral("É obrigatório o preenchimento do valor pago.")
+                                                          : QStringLiteral("É obrigatório o preenchimento do valor recebido."));
     if (!b.dBaixa.isValid())
         return recusa(CampoBaixa::DataBaixa, QStringLiteral("É obrigatório o preenchimento da data da baixa."));
     if (b.dTrabalho.isValid() && b.dBaixa > b.dTrabalho)
@@ -172,11 +192,11 @@ std::optional<RecusaBaixa> fValidaBaixa(const BaixaDigitada& b)
     return std::nullopt;
 }
 
-QString fPerguntaBaixa(Currency vOperacao, Currency vTxBancoBx, Currency vDescontoBx, Currency vLiquido)
+QString fPerguntaBaixa(Currency vOperacao, Currency vTxBancoBx, Currency vDescontoBx, Currency vLiquido, bool bPagar)
 {
     if (fBaixaIntegral(vOperacao, vTxBancoBx, vDescontoBx, vLiquido))
         return QStringLiteral("Deseja realmente efetuar a baixa dessa parcela?");
-    return QStringLiteral("O valor recebido é inferior ao valor líquido da parcela. Para baixá-la será necessário gerar"
+    return (bPagar ? QStringLiteral("O valor pago") : QStringLiteral("O valor recebido")) + QStringLiteral(" é inferior ao valor líquido da parcela. Para baixá-la será necessário gerar"
                           " uma nova parcela com a diferença. Deseja realmente efetuar a baixa e gerar uma nova parcela"
                           " com a diferença?");
 }
@@ -199,11 +219,11 @@ CorParcela fCorParcela(int iStatus, const QDate& dVencimento, const QDate& dTrab
                                    : dVencimento == dTrabalho ? CorParcela::Azul : CorParcela::Padrao;
 }
 
-QList<ItemLista> fItensTipoData(int iAba)
+QList<ItemLista> fItensTipoData(int iAba, bool bPagar)
 {
     const ItemLista venc{QStringLiteral("Vencimento"), QStringLiteral("Dta_Vencimento")};
     const ItemLista emis{QStringLiteral("Emissão"), QStringLiteral("Dta_Emissao")};
-    const ItemLista baixa{QStringLiteral("Recebimento"), QStringLiteral("Dta_Baixa")};
+    const ItemLista baixa{bPagar ? QStringLiteral("Pagamento") : QStringLiteral("Recebimento"), QStringLiteral("Dta_Baixa")};
     if (iAba == 1)
         return {baixa, venc, emis};
     if (iAba == 2)
@@ -213,13 +233,13 @@ QList<ItemLista> fItensTipoData(int iAba)
     return {venc, emis};
 }
 
-QList<ItemLista> fItensTipoNumero(int iAba)
+QList<ItemLista> fItensTipoNumero(int iAba, bool bPagar)
 {
     QList<ItemLista> l = {{QStringLiteral("Número Documento"), QStringLiteral("Nro_Docto")},
                           {QStringLiteral("Nosso Número"), QStringLiteral("Nosso_Numero")},
                           {QStringLiteral("Valor Documento"), QStringLiteral("Vlr_Liquido")}};
     if (iAba == 1)
-        l.append({QStringLiteral("Valor Recebido"), QStringLiteral("Vlr_Operacao")});
+        l.append({bPagar ? QStringLiteral("Valor Pago") : QStringLiteral("Valor Recebido"), QStringLiteral("Vlr_Operacao")});
     if (iAba == 2) {
         l.append({QStringLiteral("Valor Cheque"), QStringLiteral("Vlr_Operacao")});
         l.append({QStringLiteral("Número Cheque"), QStringLiteral("Nro_Cheque")});
@@ -228,7 +248,7 @@ QList<ItemLista> fItensTipoNumero(int iAba)
     return l;
 }
 
-QList<ItemLista> fItensOrdem(int iAba)
+QList<ItemLista> fItensOrdem(int iAba, bool bPagar)
 {
     const ItemLista venc{QStringLiteral("Data Vencimento"), QStringLiteral("Dta_Vencimento")};
     const ItemLista emis{QStringLiteral("Data Emissão"), QStringLiteral("Dta_Emissao")};
@@ -236,9 +256,15 @@ QList<ItemLista> fItensOrdem(int iAba)
     const ItemLista nosso{QStringLiteral("Nosso Número"), QStringLiteral("Nosso_Numero")};
     const ItemLista valor{QStringLiteral("Valor Documento"), QStringLiteral("Vlr_Liquido")};
     const ItemLista recibo{QStringLiteral("Número Recibo"), QStringLiteral("ID_Recibo")};
-    const ItemLista nome{QStringLiteral("Nome Cliente"), QStringLiteral("Nome_Pessoa")};
+    const ItemLista nome{bPagar ? QStringLiteral("Nome Fornecedor") : QStringLiteral("Nome Cliente"),
+                         QStringLiteral("Nome_Pessoa")};
     if (iAba == 1)
         return {{QStringLiteral("Data Pagamento"), QStringLiteral("Dta_Baixa")}, venc, emis, docto, nosso, valor, recibo, nome};
+    if (iAba == 2 && bPagar)
+        return {venc, emis, {QStringLiteral("Data Bom Para"), QStringLiteral("Dta_BomPara")},
+                {QStringLiteral("Data Entrega"), QStringLiteral("Dta_Entrega")}, docto, nosso, valor,
+                {QStringLiteral("Valor Cheque"), QStringLiteral("Vlr_Operacao")}, recibo,
+                {QStringLiteral("Número Cheque"), QStringLiteral("Nro_Cheque")}, nome};
     if (iAba == 2)
         return {venc, {QStringLiteral("Data Bom Para"), QStringLiteral("Dta_BomPara")},
                 {QStringLiteral("Data Entrega"), QStringLiteral("Dta_Entrega")}, docto, nosso, valor,
@@ -252,9 +278,9 @@ QStringList fItensStatusCheque()
     return {QStringLiteral("Todos"), QStringLiteral("Emitidos"), QStringLiteral("Compensados")};
 }
 
-bool fTipoNumeroValor(int iAba, int iTipoNumero)
+bool fTipoNumeroValor(int iAba, int iTipoNumero, bool bPagar)
 {
-    return fItensTipoNumero(iAba).value(iTipoNumero).sTexto.startsWith(QStringLiteral("Valor"));
+    return fItensTipoNumero(iAba, bPagar).value(iTipoNumero).sTexto.startsWith(QStringLiteral("Valor"));
 }
 
 FiltroTitulos fFiltroTitulos(const PesquisaTitulos& p)
@@ -264,13 +290,14 @@ FiltroTitulos fFiltroTitulos(const PesquisaTitulos& p)
     Params& r = f.filtro;
     const auto texto = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
     r.add(QStringLiteral("ID_Empresa"), FieldType::Integer, p.iID_Empresa);
-    r.add(QStringLiteral("Tipo_Titulo"), FieldType::Integer, 1);
+    const bool pagar = p.iTipo_Titulo == 0;
+    r.add(QStringLiteral("Tipo_Titulo"), FieldType::Integer, p.iTipo_Titulo);
     r.add(QStringLiteral("Lista"), FieldType::Integer, p.iAba == 1 ? 1 : 0);
     if (p.iAba == 0)
         r.add(QStringLiteral("Canceladas"), FieldType::Boolean, p.bCancelados);
     if (p.iAba == 2)
         r.add(QStringLiteral("Status_Cheque"), FieldType::Integer, p.iStatusCheque);
-    const QString campoData = fItensTipoData(p.iAba).value(p.iTipoData).sCampo;
+    const QString campoData = fItensTipoData(p.iAba, pagar).value(p.iTipoData).sCampo;
     if (p.bCalendario) {
         r.add(QStringLiteral("Dta_Calendario"), FieldType::String, texto(p.dCalendario));
         r.add(QStringLiteral("Campo_Data"), FieldType::String, campoData);
@@ -308,14 +335,15 @@ FiltroTitulos fFiltroTitulos(const PesquisaTitulos& p)
                 const Currency b = Currency::parse(final).value_or(Currency());
                 if (b < a) {
                     f.sErro = QStringLiteral("O %1 inicial não pode ser maior que o número final.")
-                                  .arg(fItensTipoNumero(p.iAba).value(p.iTipoNumero).sTexto.toLower());
+                                  .arg(fItensTipoNumero(p.iAba, pagar).value(p.iTipoNumero).sTexto.toLower());
                     f.foco = FocoPesquisa::NumeroInicial;
                     return f;
                 }
                 r.add(QStringLiteral("Nro_Final"), FieldType::String, final);
             }
             r.add(QStringLiteral("Nro_Inicio"), FieldType::String, inicial);
-            r.add(QStringLiteral("Campo_Numero"), FieldType::String, fItensTipoNumero(p.iAba).value(p.iTipoNumero).sCampo);
+            r.add(QStringLiteral("Campo_Numero"), FieldType::String,
+                  fItensTipoNumero(p.iAba, pagar).value(p.iTipoNumero).sCampo);
             algum = true;
         }
         if (p.iAba == 2 && !p.sNominal.trimmed().isEmpty()) {

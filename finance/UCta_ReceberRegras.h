@@ -1,5 +1,6 @@
 #pragma once
-// The rules of the receivable title and instalment forms, without a screen:
+// The rules of the receivable title and instalment forms, without a screen
+// (the payable forms share them, told by bPagar / iTipo_Titulo 0):
 // the owner-data commands they send ("I1", "B", "E"), the required fields of
 // a title in their order, the instalment-generation switches, the days late
 // with the minimum interest and fine, the net value and the checks of a
@@ -45,6 +46,9 @@ struct GeracaoParcelas {
     int iID_Usuario = 0;
 };
 QString fComandoI1(const GeracaoParcelas& g);
+// "I0": a new payable title; the same values with the wallet and species
+// left empty, so that three separators follow the account.
+QString fComandoI0(const GeracaoParcelas& g);
 
 // "B": the settlement of an instalment (the cheque only when paid by cheque).
 struct BaixaParcela {
@@ -59,12 +63,14 @@ struct BaixaParcela {
     QDate dBaixa;
     std::optional<int> iID_Cheque;
     int iID_Usuario = 0;
+    bool bPagar = false;  // a payment: the flags ";0;-;" instead of ";1;+;"
 };
 QString fComandoBaixa(const BaixaParcela& b);
 
-// "E": the reversal, with the account, amount and date the settlement had.
+// "E": the reversal, with the account, amount and date the settlement had
+// (";0;-;" for a receipt, ";0;+;" for a payment).
 QString fComandoEstorno(int iID_Titulo, int iParcela, int iID_CtaOperacao, Currency vOperacao, const QDate& dBaixa,
-                        std::optional<int> iID_Cheque);
+                        std::optional<int> iID_Cheque, bool bPagar = false);
 
 // --- Title entry ------------------------------------------------------------------------------
 
@@ -90,10 +96,13 @@ struct TituloDigitado {
     QString sIntervalo;
     bool bSalvo = false;
     int iID_CtaBancaria = 0;
+    bool bPagar = false;  // a payable: a supplier and a cost centre
+    int iID_CtoCusto = 0;
+    QString sCtoCusto;    // what the cost-centre list shows
 };
 
-enum class CampoTitulo { Nenhum, Nro_Docto, Dta_Emissao, Vlr_Titulo, Cliente, PlaConta, Parcelas, DiasVencimento,
-                         Intervalo, Conta };
+enum class CampoTitulo { Nenhum, Nro_Docto, Dta_Emissao, Vlr_Titulo, Cliente, PlaConta, CtoCusto, Parcelas,
+                         DiasVencimento, Intervalo, Conta };
 
 struct RecusaCampo {
     CampoTitulo campo = CampoTitulo::Nenhum;
@@ -157,6 +166,7 @@ struct BaixaDigitada {
     QDate dBaixa;
     QDate dEmissao;
     QDate dTrabalho;
+    bool bPagar = false;  // "valor pago" in place of "valor recebido"
 };
 
 // The first refusal of a settlement, in the form's order (the minimums
@@ -165,7 +175,8 @@ std::optional<RecusaBaixa> fValidaBaixa(const BaixaDigitada& b);
 
 // The question before a settlement: plain when full, the remainder's when
 // partial.
-QString fPerguntaBaixa(Currency vOperacao, Currency vTxBancoBx, Currency vDescontoBx, Currency vLiquido);
+QString fPerguntaBaixa(Currency vOperacao, Currency vTxBancoBx, Currency vDescontoBx, Currency vLiquido,
+                       bool bPagar = false);
 
 // A new hand-made instalment's principal: what the title's amount leaves
 // over its instalments' net values, 0 when nothing.
@@ -178,24 +189,26 @@ CorParcela fCorParcela(int iStatus, const QDate& dVencimento, const QDate& dTrab
 
 // --- Receivables module ------------------------------------------------------------------------
 
-// The tabs: 0 "Contas a Receber", 1 "Contas Recebidas", 2 "Cheques Recebidos".
+// The tabs: 0 "Contas a Receber", 1 "Contas Recebidas", 2 "Cheques Recebidos"
+// (payables: "Contas a Pagar", "Contas Pagas", "Cheques Emitidos").
 // Each list's items with the field (column of the search's answer) each one
 // names.
 struct ItemLista {
     QString sTexto;
     QString sCampo;
 };
-QList<ItemLista> fItensTipoData(int iAba);
-QList<ItemLista> fItensTipoNumero(int iAba);
-QList<ItemLista> fItensOrdem(int iAba);
+QList<ItemLista> fItensTipoData(int iAba, bool bPagar = false);
+QList<ItemLista> fItensTipoNumero(int iAba, bool bPagar = false);
+QList<ItemLista> fItensOrdem(int iAba, bool bPagar = false);
 // "Todos", "Emitidos", "Compensados".
 QStringList fItensStatusCheque();
 // An amount kind ("Valor ..."): the range reads "Valor Inicial"/"Valor Final".
-bool fTipoNumeroValor(int iAba, int iTipoNumero);
+bool fTipoNumeroValor(int iAba, int iTipoNumero, bool bPagar = false);
 
 // What a tab holds when it searches.
 struct PesquisaTitulos {
     int iID_Empresa = 0;
+    int iTipo_Titulo = 1;  // 1 receivables, 0 payables
     int iAba = 0;
     bool bCalendario = true;
     QDate dCalendario;

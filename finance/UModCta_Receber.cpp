@@ -1,5 +1,6 @@
 #include "UModCta_Receber.h"
 
+#include "UCta_Pagar.h"
 #include "UCta_Receber.h"
 #include "UCta_ReceberComum.h"
 #include "UCta_ReceberParc.h"
@@ -43,6 +44,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vemo {
 
 using namespace finance;
@@ -64,22 +67,30 @@ void preencheLista(QComboBox* Cmb, const QList<ItemLista>& Itens)
 
 } // namespace
 
-TFrmModCta_Receber::TFrmModCta_Receber(QWidget* parent) : FormBase(parent)
+TFrmModCta_Receber::TFrmModCta_Receber(QWidget* parent) : TFrmModCta_Receber(parent, false) {}
+
+qint16 TFrmModCta_Receber::Modulo() const
 {
-    setObjectName(QStringLiteral("FrmModCta_Receber"));
-    SetCaption(QStringLiteral("Vemo® q5 - Contas a Receber"));
+    return m_bPagar ? kModuloPagar : kModuloReceber;
+}
+
+TFrmModCta_Receber::TFrmModCta_Receber(QWidget* parent, bool bPagar) : FormBase(parent), m_bPagar(bPagar)
+{
+    setObjectName(bPagar ? QStringLiteral("FrmModCta_Pagar") : QStringLiteral("FrmModCta_Receber"));
+    SetCaption(bPagar ? QStringLiteral("Vemo® q5 - Contas a Pagar") : QStringLiteral("Vemo® q5 - Contas a Receber"));
     CdsTitulos = fConjuntoForm(this, "CdsTitulos");
     CdsTitulos->SetRemoteServer(DM1->DMFinanceiro);
     CdsTitulos->SetProviderName(QStringLiteral("DspTitulos"));
-    CdsTitulos->SetTag(kModuloReceber);
+    CdsTitulos->SetTag(Modulo());
     CdsTit_Parcela = fConjuntoForm(this, "CdsTit_Parcela");
     CdsTit_Parcela->SetRemoteServer(DM1->DMFinanceiro);
     CdsTit_Parcela->SetProviderName(QStringLiteral("DspTit_Parcela"));
-    CdsTit_Parcela->SetTag(kModuloReceber);
+    CdsTit_Parcela->SetTag(Modulo());
 
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
-    LbCta_Receber = fTituloJanela(this, QStringLiteral("Financeiro - Contas a Receber"));
+    LbCta_Receber = fTituloJanela(this, bPagar ? QStringLiteral("Financeiro - Contas a Pagar")
+                                               : QStringLiteral("Financeiro - Contas a Receber"));
     LbEmpresa = MakeLabel(this, "LbEmpresa", QString());
     LbCalendario = MakeLabel(this, "LbCalendario", QString());
     topo->addWidget(LbCta_Receber);
@@ -90,12 +101,19 @@ TFrmModCta_Receber::TFrmModCta_Receber(QWidget* parent) : FormBase(parent)
 
     PgcCta_Receber = MakeNamed<QTabWidget>(this, "PgcCta_Receber");
     raiz->addWidget(PgcCta_Receber, 1);
-    BtnInCta_Receber = MakeButton(this, "BtnInCta_Receber", QStringLiteral("&Incluir"));
-    BtnEdCta_Receber = MakeButton(this, "BtnEdCta_Receber", QStringLiteral("&Editar"));
-    BtnExCta_Receber = MakeButton(this, "BtnExCta_Receber", QStringLiteral("&Excluir"));
-    pCriaAba(0, QStringLiteral("CtaReceber"), QStringLiteral("Contas a Receber"));
-    pCriaAba(1, QStringLiteral("CtaRecebidas"), QStringLiteral("Contas Recebidas"));
-    pCriaAba(2, QStringLiteral("Cheques"), QStringLiteral("Cheques Recebidos"));
+    BtnInCta_Receber = MakeButton(this, bPagar ? "BtnInCta_Pagar" : "BtnInCta_Receber", QStringLiteral("&Incluir"));
+    BtnEdCta_Receber = MakeButton(this, bPagar ? "BtnEdCta_Pagar" : "BtnEdCta_Receber", QStringLiteral("&Editar"));
+    BtnExCta_Receber = MakeButton(this, bPagar ? "BtnExCta_Pagar" : "BtnExCta_Receber", QStringLiteral("&Excluir"));
+    if (bPagar) {
+        PgcCta_Receber->setObjectName(QStringLiteral("PgcCta_Pagar"));
+        pCriaAba(0, QStringLiteral("CtaPagar"), QStringLiteral("Contas a Pagar"));
+        pCriaAba(1, QStringLiteral("CtaPagas"), QStringLiteral("Contas Pagas"));
+        pCriaAba(2, QStringLiteral("Cheques"), QStringLiteral("Cheques Emitidos"));
+    } else {
+        pCriaAba(0, QStringLiteral("CtaReceber"), QStringLiteral("Contas a Receber"));
+        pCriaAba(1, QStringLiteral("CtaRecebidas"), QStringLiteral("Contas Recebidas"));
+        pCriaAba(2, QStringLiteral("Cheques"), QStringLiteral("Cheques Recebidos"));
+    }
 
     // Every apply of the record datasets carries the command in the holder.
     for (ClientDataSet* c : {CdsTitulos, CdsTit_Parcela}) {
@@ -169,7 +187,7 @@ void TFrmModCta_Receber::pCriaAba(int iAba, const QString& sSufixo, const QStrin
     g->addWidget(MakeLabel(par, "LbPorData", QStringLiteral("Por Data")), 0, 0);
     a.CmbTipoData = new QComboBox(par);
     a.CmbTipoData->setObjectName(nome("CmbTipoData_"));
-    preencheLista(a.CmbTipoData, fItensTipoData(iAba));
+    preencheLista(a.CmbTipoData, fItensTipoData(iAba, m_bPagar));
     g->addWidget(a.CmbTipoData, 1, 0);
     a.DtpInicial = fCampoGrade<DBDataPicker>(par, g, "LbDta_Inicial", QStringLiteral("Data Inicial"), "DtpDta_Inicial",
                                              dsFiltro, "Dta_Inicial", 0, 1);
@@ -178,7 +196,7 @@ void TFrmModCta_Receber::pCriaAba(int iAba, const QString& sSufixo, const QStrin
     g->addWidget(MakeLabel(par, "LbPor", QStringLiteral("Por")), 2, 0);
     a.CmbTipoNumero = new QComboBox(par);
     a.CmbTipoNumero->setObjectName(nome("CmbTipoNumero_"));
-    preencheLista(a.CmbTipoNumero, fItensTipoNumero(iAba));
+    preencheLista(a.CmbTipoNumero, fItensTipoNumero(iAba, m_bPagar));
     g->addWidget(a.CmbTipoNumero, 3, 0);
     a.LbNroInicial = MakeLabel(par, "LbNroInicial", QStringLiteral("Número Inicial"));
     a.LbNroFinal = MakeLabel(par, "LbNroFinal", QStringLiteral("Número Final"));
@@ -200,8 +218,10 @@ void TFrmModCta_Receber::pCriaAba(int iAba, const QString& sSufixo, const QStrin
     g->addWidget(a.EdNroInicial, 3, 1);
     g->addWidget(a.LbNroFinal, 2, 2);
     g->addWidget(a.EdNroFinal, 3, 2);
-    a.LbCod_Cliente = MakeLabel(par, "LbCod_Cliente", QStringLiteral("Cliente"));
-    a.LbCod_Cliente->setObjectName(iAba == 0 ? QStringLiteral("LbCod_Cliente") : nome("LbCod_Cliente"));
+    a.LbCod_Cliente = MakeLabel(par, "LbCod_Cliente", m_bPagar ? QStringLiteral("Fornecedor") : QStringLiteral("Cliente"));
+    a.LbCod_Cliente->setObjectName(m_bPagar ? (iAba == 0 ? QStringLiteral("LbCod_Fornecedor") : nome("LbCod_Fornecedor"))
+                                   : iAba == 0 ? QStringLiteral("LbCod_Cliente")
+                                               : nome("LbCod_Cliente"));
     g->addWidget(a.LbCod_Cliente, 4, 0);
     a.EdCod_Cliente = new QLineEdit(par);
     a.EdCod_Cliente->setObjectName(iAba == 0 ? QStringLiteral("EdCod_Cliente") : nome("EdCod_Cliente"));
@@ -232,7 +252,7 @@ void TFrmModCta_Receber::pCriaAba(int iAba, const QString& sSufixo, const QStrin
     a.LbOrdem->setObjectName(nome("LbOrdem_"));
     a.CmbOrdem = new QComboBox(a.Pagina);
     a.CmbOrdem->setObjectName(nome("CmbOrdem_"));
-    preencheLista(a.CmbOrdem, fItensOrdem(iAba));
+    preencheLista(a.CmbOrdem, fItensOrdem(iAba, m_bPagar));
     SetHint(a.LbOrdem, iAba == 2 ? QStringLiteral("ID_Cheque") : QStringLiteral("Nro_Docto"));
     a.BtnPesquisa = MakeButton(a.Pagina, "BtnPesquisa", QStringLiteral("Pesquisa"));
     a.BtnPesquisa->setObjectName(nome("BtnPesquisa"));
@@ -243,7 +263,10 @@ void TFrmModCta_Receber::pCriaAba(int iAba, const QString& sSufixo, const QStrin
     busca->addLayout(lado);
     v->addLayout(busca);
 
-    a.Lista = fConjuntoForm(this, iAba == 0 ? "CdsCta_Receber" : iAba == 1 ? "CdsCta_Recebidas" : "CdsCheques");
+    a.Lista = fConjuntoForm(this, iAba == 2 ? "CdsCheques"
+                                  : m_bPagar ? (iAba == 0 ? "CdsCta_Pagar" : "CdsCta_Pagas")
+                                  : iAba == 0 ? "CdsCta_Receber"
+                                              : "CdsCta_Recebidas");
     a.Grid = new DBGrid(a.Pagina);
     a.Grid->setObjectName(nome("DBGrid"));
     a.Grid->setDataSource(new DataSource(a.Lista, a.Grid));
@@ -298,7 +321,7 @@ void TFrmModCta_Receber::pCriaAba(int iAba, const QString& sSufixo, const QStrin
         });
     });
     connect(a.CmbTipoNumero, &QComboBox::currentIndexChanged, this, [this, iAba](int i) {
-        const bool valor = fTipoNumeroValor(iAba, i);
+        const bool valor = fTipoNumeroValor(iAba, i, m_bPagar);
         Abas[iAba].LbNroInicial->setText(valor ? QStringLiteral("Valor Inicial") : QStringLiteral("Número Inicial"));
         Abas[iAba].LbNroFinal->setText(valor ? QStringLiteral("Valor Final") : QStringLiteral("Número Final"));
     });
@@ -398,7 +421,7 @@ void TFrmModCta_Receber::pClienteAba(int iAba)
     }
     if (codigo == Hint(a.LbCod_Cliente))
         return;
-    fLeClienteCodigo(a.EdCod_Cliente, a.LbCod_Cliente, a.EdNome_Cliente);
+    fLeClienteCodigo(a.EdCod_Cliente, a.LbCod_Cliente, a.EdNome_Cliente, m_bPagar);
 }
 
 void TFrmModCta_Receber::pPesquisa(int iAba)
@@ -406,6 +429,7 @@ void TFrmModCta_Receber::pPesquisa(int iAba)
     Aba& a = Abas[iAba];
     PesquisaTitulos p;
     p.iID_Empresa = fEmpresaLogada();
+    p.iTipo_Titulo = m_bPagar ? 0 : 1;
     p.iAba = iAba;
     p.bCalendario = a.RgpTipoPesq->checkedId() == 0;
     p.dCalendario = a.Mcalend->selectedDate();
@@ -438,11 +462,11 @@ void TFrmModCta_Receber::pPesquisa(int iAba)
     a.Lista->Close();
     a.Lista->SetData(TDMFinanceiroClient(DM1->SQLConn).fPesq_Titulos(f.filtro, f.iOpcao).decode());
     const std::pair<const char*, const char*> titulos[] = {
-        {"Nro_Docto", "Documento"}, {"Parcela", "Parcela"}, {"Nome_Pessoa", "Cliente"},
+        {"Nro_Docto", "Documento"}, {"Parcela", "Parcela"}, {"Nome_Pessoa", m_bPagar ? "Fornecedor" : "Cliente"},
         {"Dta_Vencimento", "Vencimento"}, {"Dta_Emissao", "Emissão"}, {"Nosso_Numero", "Nosso Número"},
         {"Vlr_Liquido", "Valor Liquido"}, {"Vlr_Parcela", "Valor Parcela"}, {"Vlr_Juros", "Juros"},
         {"Vlr_Multa", "Multa"}, {"Vlr_Desconto", "Desconto"}, {"Vlr_TxAdm", "Taxas Administrativas"},
-        {"Vlr_Operacao", iAba == 0 ? "Valor Recebido" : iAba == 1 ? "Valor Pago" : "Valor Cheque"},
+        {"Vlr_Operacao", iAba == 2 ? "Valor Cheque" : m_bPagar || iAba == 1 ? "Valor Pago" : "Valor Recebido"},
         {"Dta_Baixa", "Data Baixa"}, {"ID_Recibo", "Recibo"}, {"Nro_Cheque", "Cheque"}, {"Dta_BomPara", "Bom Para "},
         {"Dta_Entrega", "Entregue"}, {"Nominal", "Nominal à"}};
     QStringList campos;
@@ -514,7 +538,7 @@ void TFrmModCta_Receber::BtnCta_ReceberClick(QPushButton* Sender)
         }
         if (!Confirma(fPerguntaExclusao(int(selecionados.size()))))
             Abort();
-        fPermissao(kMenuFinanceiro, kModuloReceber, 0, nivModulo, opExcluir, true, true);
+        fPermissao(kMenuFinanceiro, Modulo(), 0, nivModulo, opExcluir, true, true);
         // One call per title; a refused title stays in the list with its reason.
         QStringList recusas;
         for (const int titulo : fTitulosDistintos(marcados)) {
@@ -536,7 +560,7 @@ void TFrmModCta_Receber::BtnCta_ReceberClick(QPushButton* Sender)
         CdsTitulos->FetchParams();
     const auto fecha = qScopeGuard([this] { CdsTitulos->Close(); });
     if (Sender == BtnInCta_Receber) {
-        fPermissao(kMenuFinanceiro, kModuloReceber, 0, nivModulo, opIncluir, true, true);
+        fPermissao(kMenuFinanceiro, Modulo(), 0, nivModulo, opIncluir, true, true);
         CdsTitulos->params()[0].value = -1;
         CdsTitulos->params()[1].value = -1;
         CdsTitulos->Open();
@@ -556,10 +580,10 @@ void TFrmModCta_Receber::BtnCta_ReceberClick(QPushButton* Sender)
 void TFrmModCta_Receber::pAbreTitulo(bool bRecebidas)
 {
     {
-        TFrmCta_Receber form(this);
-        form.DsCta_Receber->SetDataSet(CdsTitulos);
-        SetTag(form.DsCta_Receber, bRecebidas ? 1 : 0);
-        ShowModal(&form);
+        const std::unique_ptr<TFrmCta_Receber> form(m_bPagar ? new TFrmCta_Pagar(this) : new TFrmCta_Receber(this));
+        form->DsCta_Receber->SetDataSet(CdsTitulos);
+        SetTag(form->DsCta_Receber, bRecebidas ? 1 : 0);
+        ShowModal(form.get());
     }
     // A title the server closed leaves the open list.
     if (!bRecebidas && CdsTitulos->Active() && !CdsTitulos->IsEmpty()) {
@@ -596,11 +620,11 @@ void TFrmModCta_Receber::pAbreParcelaCheque()
     const auto fecha = qScopeGuard([this] { CdsTit_Parcela->Close(); });
     if (CdsTit_Parcela->IsEmpty())
         return;
-    TFrmCta_ReceberParc form(this);
-    form.DsTit_Parcelas->SetDataSet(CdsTit_Parcela);
-    SetTag(form.DsTit_Parcelas, 2);
-    SetHint(form.LbID, Hint(LbCalendario));
-    ShowModal(&form);
+    const std::unique_ptr<TFrmCta_ReceberParc> form(m_bPagar ? new TFrmCta_PagarParc(this) : new TFrmCta_ReceberParc(this));
+    form->DsTit_Parcelas->SetDataSet(CdsTit_Parcela);
+    SetTag(form->DsTit_Parcelas, 2);
+    SetHint(form->LbID, Hint(LbCalendario));
+    ShowModal(form.get());
 }
 
 void TFrmModCta_Receber::FormClose()

@@ -35,6 +35,15 @@ class TFrmModCta_Receber : public FormBase {
 public:
     explicit TFrmModCta_Receber(QWidget* parent = nullptr);
 
+protected:
+    // The payables module (TFrmModCta_Pagar, module 65): the same three tabs
+    // over payable titles (module 362), by supplier.
+    TFrmModCta_Receber(QWidget* parent, bool bPagar);
+    const bool m_bPagar;
+    qint16 Modulo() const;
+
+public:
+
     // The controls of one tab (0 open, 1 received, 2 cheques).
     struct Aba {
         QWidget* Pagina = nullptr;

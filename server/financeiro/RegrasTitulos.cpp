@@ -67,10 +67,14 @@ Currency valorComando(const QString& s, const QString& sQual)
 ComandoI1 fLeComandoI1(const QString& sOwnerData)
 {
     const QString qual = QStringLiteral("do título");
-    if (!sOwnerData.startsWith(QStringLiteral("I1")))
+    if (!sOwnerData.startsWith(QStringLiteral("I1")) && !sOwnerData.startsWith(QStringLiteral("I0")))
         recusaComando(qual, QStringLiteral("formato inválido."));
     const QStringList v = valoresComando(sOwnerData, 2, 12, qual);
     ComandoI1 c;
+    c.iTipo = sOwnerData.at(1) == u'1' ? 1 : 0;
+    // A payable has no collection wallet nor document species.
+    if (c.iTipo == 0 && (!v[8].isEmpty() || !v[9].isEmpty()))
+        recusaComando(qual, QStringLiteral("um título a pagar não leva carteira nem espécie."));
     c.iTitulo = inteiroComando(v[0], qual, "título", 1, 2147483647);
     c.dEmissao = dataComando(v[1], qual);
     c.vTitulo = valorComando(v[2], qual);
@@ -100,7 +104,8 @@ std::optional<ComandoBaixa> fLeComandoBaixa(const QString& sOwnerData)
     c.cOperacao = sOwnerData.at(0);
     if (c.cOperacao == u'B') {
         const QStringList v = valoresComando(sOwnerData, 1, 13, qual);
-        if (v[9] != QStringLiteral("1") || v[10] != QStringLiteral("+"))
+        c.bPagar = v[9] == QStringLiteral("0") && v[10] == QStringLiteral("-");
+        if (!c.bPagar && (v[9] != QStringLiteral("1") || v[10] != QStringLiteral("+")))
             recusaComando(qual, QStringLiteral("formato inválido."));
         c.iTitulo = inteiroComando(v[0], qual, "título", 1, 2147483647);
         c.iParcela = inteiroComando(v[1], qual, "parcela", 1, 255);
@@ -115,7 +120,8 @@ std::optional<ComandoBaixa> fLeComandoBaixa(const QString& sOwnerData)
         inteiroComando(v[12], qual, "usuário", 0, 2147483647);
     } else {
         const QStringList v = valoresComando(sOwnerData, 1, 8, qual);
-        if (v[5] != QStringLiteral("0") || v[6] != QStringLiteral("-"))
+        c.bPagar = v[5] == QStringLiteral("0") && v[6] == QStringLiteral("+");
+        if (!c.bPagar && (v[5] != QStringLiteral("0") || v[6] != QStringLiteral("-")))
             recusaComando(qual, QStringLiteral("formato inválido."));
         c.iTitulo = inteiroComando(v[0], qual, "título", 1, 2147483647);
         c.iParcela = inteiroComando(v[1], qual, "parcela", 1, 255);
@@ -125,7 +131,8 @@ std::optional<ComandoBaixa> fLeComandoBaixa(const QString& sOwnerData)
         c.iCheque = opcionalComando(v[7], qual, "cheque", 1, 2147483647);
     }
     if (c.vOperacao <= Currency())
-        recusaComando(qual, QStringLiteral("o valor recebido deve ser maior que zero."));
+        recusaComando(qual, c.bPagar ? QStringLiteral("o valor pago deve ser maior que zero.")
+                                     : QStringLiteral("o valor recebido deve ser maior que zero."));
     return c;
 }
 

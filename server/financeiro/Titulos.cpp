@@ -1,6 +1,6 @@
 // Titles and instalments on the server (TDMFinanceiro): their providers, the
-// receivable commands ("I1" builds the plan, "B" books a settlement, "E"
-// reverses it), the title search and the title deletion, and the counters of
+// commands ("I1" and "I0" build the plan of a receivable and of a payable,
+// "B" books a settlement, "E" reverses it), the title search and the title deletion, and the counters of
 // bank references and cheques.
 
 #include "Financeiro.h"
@@ -35,6 +35,34 @@ constexpr int kMenuTitulos = 7;
 int moduloTitulo(int iTipo)
 {
     return iTipo == 0 ? 362 : iTipo == 1 ? 363 : 364;
+}
+
+// The resources of an instalment's actions in its module: payables keep
+// resource 1 for the cheque.
+enum class AcaoParcela { Baixa, Estorno, Cancelamento, Cheque };
+int recursoParcela(int iTipo, AcaoParcela acao)
+{
+    const int base = iTipo == 0 ? 2 : 1;
+    switch (acao) {
+    case AcaoParcela::Baixa:
+        return base;
+    case AcaoParcela::Estorno:
+        return base + 1;
+    case AcaoParcela::Cancelamento:
+        return base + 2;
+    case AcaoParcela::Cheque:
+        break;
+    }
+    return 1;
+}
+
+// Who may be the other party of a title: a client or partner for a
+// receivable, anyone registered for a payable.
+QString condicaoPessoaTitulo(int iTipo)
+{
+    return iTipo == 1 ? QStringLiteral("(Cliente = 1 OR Parceiro = 1)")
+                      : QStringLiteral("(Usuario = 1 OR Empresa = 1 OR Prospect = 1 OR Cliente = 1 OR Fornecedor = 1"
+                                       " OR Parceiro = 1 OR Cli_Parceiro = 1 OR Profissional = 1)");
 }
 
 QString textoComandoTitulo(const QVariant& ownerData)
@@ -135,15 +163,17 @@ void confereTitulo(Session& s, const QVariant& ownerData, const Delta& delta, De
                                             " o movimento e inclua-o de novo."));
         }
     }
-    if (tipo == 1 && (row.state == RowState::Inserted || l.alterado("ID_Pessoa"))
-        && !pgExec(s.database(), QStringLiteral("SELECT 1 FROM Pessoas WHERE ID_Pessoa = $1 AND (Cliente = 1 OR Parceiro = 1)"),
+    if ((tipo == 0 || tipo == 1) && (row.state == RowState::Inserted || l.alterado("ID_Pessoa"))
+        && !pgExec(s.database(), QStringLiteral("SELECT 1 FROM Pessoas WHERE ID_Pessoa = $1 AND ") + condicaoPessoaTitulo(tipo),
                    {l.valor("ID_Pessoa")})
                 .rowCount())
-        raiseUserMessage(QStringLiteral("O cliente do título a receber deve ser um cliente ou um parceiro."));
+        raiseUserMessage(tipo == 1 ? QStringLiteral("O cliente do título a receber deve ser um cliente ou um parceiro.")
+                                   : QStringLiteral("O fornecedor do título a pagar não foi encontrado no cadastro de"
+                                                    " pessoas. Escolha o fornecedor de novo."));
 }
 
-// "I1": the instalments of the new receivable the apply inserted, as the
-// server plans them, collected by an account of the title's company.
+// "I1" or "I0": the instalments of the new receivable or payable the apply
+// inserted, as the server plans them, on an account of the title's company.
 void geraParcelas(Session& s, const QVariant& ownerData, const Delta& delta)
 {
     const QString comando = textoComandoTitulo(ownerData);
@@ -163,8 +193,10 @@ void geraParcelas(Session& s, const QVariant& ownerData, const Delta& delta)
     const PgResult t = pgExec(db, QStringLiteral("SELECT ID_Empresa, Dta_Emissao, Vlr_Titulo, Tipo_Titulo FROM Titulos"
                                                  " WHERE ID_Titulo = $1"),
                               {c.iTitulo});
-    if (t.rowCount() == 0 || t.value(0, 3).toInt() != 1)
-        raiseUserMessage(QStringLiteral("Comando do título recusado: o título %1 não é um título a receber.").arg(c.iTitulo));
+    if (t.rowCount() == 0 || t.value(0, 3).toInt() != c.iTipo)
+        raiseUserMessage(QStringLiteral("Comando do título recusado: o título %1 não é um título %2.")
+                             .arg(c.iTitulo)
+                             .arg(c.iTipo == 1 ? QStringLiteral("a receber") : QStringLiteral("a pagar")));
     if (t.value(0, 1).toDate() != c.dEmissao || moedaTitulo(t.value(0, 2)) != c.vTitulo)
         raiseUserMessage(QStringLiteral("Comando do título recusado: a emissão ou o valor não conferem com os do título %1.")
                              .arg(c.iTitulo));
@@ -252,20 +284,20 @@ void confereParcela(Session& s, const QVariant& ownerData, const Delta& delta, D
         row.newValues[i] = v;
     };
     if (gravado == 0 && depois == 1) {
-        checkResourceRights(s, kMenuTitulos, modulo, 1, opAcesso);
-        if (!doComando || c->cOperacao != u'B')
+        checkResourceRights(s, kMenuTitulos, modulo, recursoParcela(t.iTipo, AcaoParcela::Baixa), opAcesso);
+        if (!doComando || c->cOperacao != u'B' || c->bPagar != (t.iTipo == 0))
             raiseUserMessage(QStringLiteral("A baixa da parcela %1 do título %2 é feita pelo botão Efetuar a Baixa.")
                                  .arg(parcela)
                                  .arg(idTitulo));
         define("ID_Usu_Baixa", s.user().id);
     } else if (gravado == 1 && depois == 0) {
-        checkResourceRights(s, kMenuTitulos, modulo, 2, opAcesso);
-        if (!doComando || c->cOperacao != u'E')
+        checkResourceRights(s, kMenuTitulos, modulo, recursoParcela(t.iTipo, AcaoParcela::Estorno), opAcesso);
+        if (!doComando || c->cOperacao != u'E' || c->bPagar != (t.iTipo == 0))
             raiseUserMessage(QStringLiteral("O estorno da parcela %1 do título %2 é feito pelo botão Estornar.")
                                  .arg(parcela)
                                  .arg(idTitulo));
     } else if (gravado == 0 && depois == 2) {
-        checkResourceRights(s, kMenuTitulos, modulo, 3, opAcesso);
+        checkResourceRights(s, kMenuTitulos, modulo, recursoParcela(t.iTipo, AcaoParcela::Cancelamento), opAcesso);
         if (l.valor("ID_MotCancTit").isNull())
             raiseUserMessage(QStringLiteral("É obrigatório o preenchimento o motivo do cancelamento."));
         if (l.valor("Dta_Canc").isNull())
@@ -454,6 +486,17 @@ void estornaMovimento(Session& s, const QVariant& ownerData, int iTitulo)
     raiseUserMessage(QStringLiteral("Comando da baixa recusado: %1").arg(motivo));
 }
 
+// The movement of a settlement: "+" money in (receivable), "-" money out
+// (payable); its reversal books the other one.
+QString sinalBaixa(const ComandoBaixa& c)
+{
+    return c.bPagar ? QStringLiteral("-") : QStringLiteral("+");
+}
+QString sinalEstorno(const ComandoBaixa& c)
+{
+    return c.bPagar ? QStringLiteral("+") : QStringLiteral("-");
+}
+
 void efetuaBaixa(Session& s, const ComandoBaixa& c)
 {
     QSqlDatabase& db = s.database();
@@ -500,10 +543,11 @@ void efetuaBaixa(Session& s, const ComandoBaixa& c)
            {c.iTitulo, c.iParcela, recibo, s.user().id});
     pgExec(db, QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
                               " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Cheque, ID_Usu_Cad)"
-                              " VALUES ($1, $2, $3, '+', $4, $5, $6, $7, $8, $9)"),
-           {empresa, c.iConta, baixa, QVariant::fromValue(operacao), c.iTitulo, c.iParcela, recibo,
+                              " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"),
+           {empresa, c.iConta, baixa, sinalBaixa(c), QVariant::fromValue(operacao), c.iTitulo, c.iParcela, recibo,
             c.iCheque ? QVariant(*c.iCheque) : QVariant(), s.user().id});
-    moveSaldoConta(s, c.iConta, baixa, operacao);
+    // A receipt enters the account, a payment leaves it.
+    moveSaldoConta(s, c.iConta, baixa, c.bPagar ? -operacao : operacao);
     // What was received short of the net value stays open in a new instalment.
     const Currency recebido = operacao + moedaTitulo(p.value(0, 6)) + desconto;
     if (recebido < liquido) {
@@ -529,8 +573,8 @@ void estornaBaixa(Session& s, const ComandoBaixa& c)
         recusaComandoBaixa(QStringLiteral("a parcela %1 do título %2 não foi estornada com o comando.").arg(c.iParcela).arg(c.iTitulo));
     const qint64 empresa = p.value(0, 0).toLongLong();
     const PgResult m = pgExec(db, QStringLiteral("SELECT ID_CtaBancaria, Vlr_Movimento, Dta_Movimento FROM Cta_BancMovimentos"
-                                                 " WHERE ID_Titulo = $1 AND Parcela = $2 AND ID_Recibo = $3 AND Operacao = '+'"),
-                              {c.iTitulo, c.iParcela, p.value(0, 1)});
+                                                 " WHERE ID_Titulo = $1 AND Parcela = $2 AND ID_Recibo = $3 AND Operacao = $4"),
+                              {c.iTitulo, c.iParcela, p.value(0, 1), sinalBaixa(c)});
     if (m.rowCount() == 0)
         recusaComandoBaixa(QStringLiteral("a baixa da parcela %1 do título %2 não foi encontrada.").arg(c.iParcela).arg(c.iTitulo));
     const int conta = m.value(0, 0).toInt();
@@ -553,10 +597,10 @@ void estornaBaixa(Session& s, const ComandoBaixa& c)
     }
     pgExec(db, QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
                               " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Cheque, ID_Usu_Cad)"
-                              " VALUES ($1, $2, $3, '-', $4, $5, $6, $7, $8, $9)"),
-           {empresa, conta, data, QVariant::fromValue(valor), c.iTitulo, c.iParcela, p.value(0, 1),
+                              " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"),
+           {empresa, conta, data, sinalEstorno(c), QVariant::fromValue(valor), c.iTitulo, c.iParcela, p.value(0, 1),
             c.iCheque ? QVariant(*c.iCheque) : QVariant(), s.user().id});
-    moveSaldoConta(s, conta, data, -valor);
+    moveSaldoConta(s, conta, data, c.bPagar ? valor : -valor);
     pgExec(db, QStringLiteral("UPDATE Tit_Parcelas SET ID_Recibo = NULL, ID_Usu_Baixa = NULL, ID_CtaOperacao = NULL,"
                               " Dta_Baixa = NULL, Vlr_Operacao = 0 WHERE ID_Titulo = $1 AND Parcela = $2"),
            {c.iTitulo, c.iParcela});
@@ -604,6 +648,28 @@ void baixaParcelas(Session& s, const QVariant& ownerData, const Delta& delta)
                                             " WHERE ID_Titulo = $1 AND Status = 0) THEN 0 ELSE 1 END WHERE ID_Titulo = $1"
                                             " AND EXISTS (SELECT 1 FROM Tit_Parcelas WHERE ID_Titulo = $1)"),
                {t});
+}
+
+void conferePorTitulo(Session& s, const QVariant&, const Delta& delta, DeltaRow& row);
+
+// A cheque of a payable is issued or cancelled (its status moved) by who
+// holds the cheque resource, and an issued one carries its number: a cheque
+// marked issued without a number would be paid blind.
+void confereCheque(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
+{
+    conferePorTitulo(s, ownerData, delta, row);
+    const LinhaDelta l(delta, row);
+    if (row.state == RowState::Deleted)
+        return;
+    const TituloGravado t = tituloGravado(s, l.chave("ID_Titulo").toInt());
+    if (t.iTipo != 0)
+        return;
+    const int status = l.inteiro("Status", 1);  // the table's default: issued
+    if (row.state == RowState::Inserted ? status != 0 : l.alterado("Status"))
+        checkResourceRights(s, kMenuTitulos, 362, recursoParcela(0, AcaoParcela::Cheque), opAcesso);
+    if (status == 1 && l.inteiro("Nro_Cheque") <= 0)
+        raiseUserMessage(QStringLiteral("O cheque não pode ser emitido sem o seu número. Informe o número do cheque ou"
+                                        " emita-o de novo para que o sistema o numere."));
 }
 
 // A read of a title's rows answers to the title's company and kind.
@@ -994,7 +1060,7 @@ void registerTitulos(Registry& registry)
                                         QStringLiteral("SELECT * FROM Tit_Cheques WHERE ID_Titulo = :ID_Titulo"
                                                        " AND Parcela = :Parcela"),
                                         {QStringLiteral("ID_Cheque")});
-    cheques.beforeUpdateRow = conferePorTitulo;
+    cheques.beforeUpdateRow = confereCheque;
     registry.addProvider(kClasseTitulos, cheques);
 }
 

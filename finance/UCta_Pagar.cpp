@@ -1,0 +1,3 @@
+#include "UCta_Pagar.h"
+
+#include "moc_UCta_Pagar.cpp"
