@@ -258,6 +258,10 @@ TFrmModMov_Financeiro::TFrmModMov_Financeiro(QWidget* parent) : FormBase(parent)
     connect(MEdCod_PlaContaMovFinanceiro, &QLineEdit::editingFinished, this, [this] { Guard([this] { pChartPorCodigo(); }); });
     BtnPesquisaMovFinanceiro = MakeButton(par, "BtnPesquisaMovFinanceiro", QStringLiteral("Pesquisa"));
     g->addWidget(BtnPesquisaMovFinanceiro, 5, 3);
+    for (QWidget* w : {static_cast<QWidget*>(DtpDta_InicialMovFinanceiro), static_cast<QWidget*>(DtpDta_FinalMovFinanceiro),
+                       static_cast<QWidget*>(CmbOperacao), static_cast<QWidget*>(MEdCod_PlaContaMovFinanceiro)})
+        w->setFixedWidth(150);
+    g->setColumnStretch(4, 1);
     busca->addWidget(par, 1);
     v->addLayout(busca);
     DBGridMov_Financeiro = MakeNamed<DBGrid>(TabShtMov_Financeiro, "DBGridMov_Financeiro");

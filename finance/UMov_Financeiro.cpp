@@ -182,6 +182,7 @@ TFrmMovBase::TFrmMovBase(TFrmModMov_Financeiro* Modulo, const char* sNome, QWidg
                                     new DataSource(CdsTit_Obs, this), "Obs", 0, 0);
     DBMemoObs->setMaximumHeight(70);
     raiz->addWidget(obs);
+    raiz->addStretch(1);
 
     auto* rod = new QHBoxLayout;
     rod->addWidget(MakeLabel(this, "LbUsu_Cad", QStringLiteral("Usuário")));
