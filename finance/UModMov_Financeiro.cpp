@@ -426,19 +426,8 @@ void TFrmModMov_Financeiro::pChartPorCodigo()
         SetHint(LbCod_PlaContaMovFinanceiro, MEdCod_PlaContaMovFinanceiro->text());
         return;
     }
-    ClientDataSet p;
-    pRetornaDataSetServer(&p, QStringLiteral("SELECT ID_PlaConta, Cod_PlaConta, Descricao FROM Pla_Contas"
-                                             " WHERE Tipo_PlaConta = :Tipo AND Nivel = 3 AND Cod_PlaConta = :Cod"),
-                          {{QStringLiteral("Tipo"), CmbOperacao->currentIndex() == 2 ? 1 : 0}, {QStringLiteral("Cod"), codigo}});
-    if (p.IsEmpty()) {
-        MEdCod_PlaContaMovFinanceiro->setFocus();
-        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
-    }
-    const int id = fInteiroCampo(&p, "ID_PlaConta");
-    if (!CdsPla_Contas->Locate(QStringLiteral("ID_PlaConta"), id))
-        pRetornaDataSetServer(CdsPla_Contas, QStringLiteral("SELECT ID_PlaConta, Cod_PlaConta, Descricao FROM Pla_Contas"
-                                                            " WHERE ID_PlaConta = :ID"),
-                              {{QStringLiteral("ID"), id}});
+    const int id = fPlaContaPorCodigo(codigo, CmbOperacao->currentIndex() == 2 ? 1 : 0, false, CdsPla_Contas,
+                                      MEdCod_PlaContaMovFinanceiro);
     DBLkpCmbPla_Contas->SetKeyValue(id);
     SetTag(LbCod_PlaContaMovFinanceiro, id);
     SetHint(LbCod_PlaContaMovFinanceiro, MEdCod_PlaContaMovFinanceiro->text());

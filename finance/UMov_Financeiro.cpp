@@ -93,6 +93,25 @@ DBLookupComboBox* fLista(QWidget* Pai, QGridLayout* g, const char* sRotulo, cons
 
 } // namespace
 
+int fPlaContaPorCodigo(const QString& sCodigo, int iTipo, bool bSoAtivas, ClientDataSet* Lista, QWidget* Foco)
+{
+    ClientDataSet p;
+    pRetornaDataSetServer(&p, QStringLiteral("SELECT ID_PlaConta FROM Pla_Contas WHERE Tipo_PlaConta = :Tipo AND Nivel = 3")
+                                  + (bSoAtivas ? QStringLiteral(" AND Status = 0") : QString())
+                                  + QStringLiteral(" AND Cod_PlaConta = :Cod"),
+                          {{QStringLiteral("Tipo"), iTipo}, {QStringLiteral("Cod"), sCodigo}});
+    if (p.IsEmpty()) {
+        Foco->setFocus();
+        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
+    }
+    const int id = fInteiroCampo(&p, "ID_PlaConta");
+    if (!Lista->Locate(QStringLiteral("ID_PlaConta"), id))
+        pRetornaDataSetServer(Lista, QStringLiteral("SELECT ID_PlaConta, Cod_PlaConta, Descricao FROM Pla_Contas"
+                                                    " WHERE ID_PlaConta = :ID"),
+                              {{QStringLiteral("ID"), id}});
+    return id;
+}
+
 // --- Choice ------------------------------------------------------------------------------------
 
 TFrmNovoMov_Financeiro::TFrmNovoMov_Financeiro(QWidget* parent) : FormBase(parent)
@@ -287,20 +306,7 @@ void TFrmMovBase::pAplicaComComando(const QString& sComando)
 // dropped for an empty one.
 void TFrmMovBase::pGravaObs(int iID_Titulo)
 {
-    const QString texto = DBMemoObs->toPlainText().trimmed();
-    if (CdsTit_Obs->IsEmpty() && !texto.isEmpty() && !CdsTit_Obs->IsEditing())
-        CdsTit_Obs->Append();
-    if (CdsTit_Obs->IsEditing()) {
-        if (texto.isEmpty() && CdsTit_Obs->State() == DataSetState::Insert) {
-            CdsTit_Obs->Cancel();
-        } else {
-            CdsTit_Obs->FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(iID_Titulo);
-            CdsTit_Obs->FieldByName(QStringLiteral("Obs"))->SetAsString(texto);
-            CdsTit_Obs->Post();
-        }
-    }
-    if (!CdsTit_Obs->IsEmpty() && texto.isEmpty())
-        CdsTit_Obs->Delete();
+    pObsDoMemo(CdsTit_Obs, DBMemoObs->toPlainText(), iID_Titulo);
 }
 
 void TFrmMovBase::BtnOkClick()
@@ -471,21 +477,8 @@ void TFrmMov_Financeiro::MEdCod_PlaContaExit()
         SetHint(LbCod_PlaConta, MEdCod_PlaConta->text());
         return;
     }
-    ClientDataSet p;
-    pRetornaDataSetServer(&p, QStringLiteral("SELECT ID_PlaConta, Cod_PlaConta, Descricao FROM Pla_Contas"
-                                             " WHERE Tipo_PlaConta = :Tipo AND Nivel = 3 AND Status = 0"
-                                             " AND Cod_PlaConta = :Cod"),
-                          {{QStringLiteral("Tipo"), Operacao() == 1 ? 1 : 0}, {QStringLiteral("Cod"), codigo}});
-    if (p.IsEmpty()) {
-        SetHint(LbCod_PlaConta, QString());
-        MEdCod_PlaConta->setFocus();
-        MsgBoxAbort(QStringLiteral("Código não encontrado. Favor digitar novamente!"));
-    }
-    const int id = fInteiroCampo(&p, "ID_PlaConta");
-    if (!CdsPla_Contas->Locate(QStringLiteral("ID_PlaConta"), id))
-        pRetornaDataSetServer(CdsPla_Contas, QStringLiteral("SELECT ID_PlaConta, Cod_PlaConta, Descricao FROM Pla_Contas"
-                                                            " WHERE ID_PlaConta = :ID"),
-                              {{QStringLiteral("ID"), id}});
+    SetHint(LbCod_PlaConta, QString());
+    const int id = fPlaContaPorCodigo(codigo, Operacao() == 1 ? 1 : 0, true, CdsPla_Contas, MEdCod_PlaConta);
     t->FieldByName(QStringLiteral("ID_PlaConta"))->SetAsInteger(id);
     SetHint(LbCod_PlaConta, MEdCod_PlaConta->text());
 }

@@ -19,6 +19,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace vemo {
 
@@ -28,6 +29,12 @@ class DBEdit;
 class DBLookupComboBox;
 class DBMemo;
 class TFrmModMov_Financeiro;
+
+// The level-3 chart account of a kind (0 expense, 1 revenue; bSoAtivas:
+// active ones only) by its code, the list positioned on it (reloaded with it
+// alone when missing); none: the focus goes to Foco and "Código não
+// encontrado. Favor digitar novamente!" aborts.
+int fPlaContaPorCodigo(const QString& sCodigo, int iTipo, bool bSoAtivas, ClientDataSet* Lista, QWidget* Foco);
 
 class TFrmNovoMov_Financeiro : public FormBase {
     Q_OBJECT
