@@ -12,14 +12,13 @@ QString sinal(int iOperacao, bool bEstorno)
 }
 
 // A period of a filter: both dates or none; the refusal otherwise.
-bool periodo(FiltroTitulos& f, const QDate& dInicio, const QDate& dFinal, const QString& sSoUma)
+bool periodo(FiltroTitulos& f, const QDate& dInicio, const QDate& dFinal)
 {
     if (!dInicio.isValid() && !dFinal.isValid())
         return false;
     if (!dInicio.isValid() || !dFinal.isValid()) {
-        f.sErro = sSoUma.isEmpty() ? (dInicio.isValid() ? QStringLiteral("É obrigatório o preenchimento da data final do filtro.")
-                                                        : QStringLiteral("É obrigatório o preenchimento da data do início do filtro."))
-                                   : sSoUma;
+        f.sErro = dInicio.isValid() ? QStringLiteral("É obrigatório o preenchimento da data final do filtro.")
+                                    : QStringLiteral("É obrigatório o preenchimento da data do início do filtro.");
         f.foco = dInicio.isValid() ? FocoPesquisa::DataFinal : FocoPesquisa::DataInicial;
         return false;
     }
@@ -133,7 +132,7 @@ FiltroTitulos fFiltroMovimentos(const PesquisaMovimentos& p)
         if (p.iID_HistTitulo > 0)
             r.add(QStringLiteral("ID_HistTitulo"), FieldType::Integer, p.iID_HistTitulo);
     }
-    algum = periodo(f, p.dInicio, p.dFinal, QString()) || algum;
+    algum = periodo(f, p.dInicio, p.dFinal) || algum;
     if (!f.sErro.isEmpty())
         return f;
     if (!algum) {
@@ -159,7 +158,7 @@ FiltroTitulos fFiltroConciliacao(int iID_Empresa, int iID_CtaBancaria, const QDa
         f.foco = dInicio.isValid() ? FocoPesquisa::DataFinal : FocoPesquisa::DataInicial;
         return f;
     }
-    periodo(f, dInicio, dFinal, QString());
+    periodo(f, dInicio, dFinal);
     return f;
 }
 

@@ -3,7 +3,8 @@
 // every account and nothing to include until an account is chosen; on the
 // company's account a credit of R$ 300,00 and a debit of R$ 120,00 are
 // included; a transfer of R$ 200,00 to the second account moves both
-// balances and its reversal, from the debit leg, puts both back; the
+// balances; a reversal the server refuses keeps it on the screen with the
+// reason, and the reversal, from the debit leg, puts both balances back; the
 // reconciliation of the month shows the balance before the month, the
 // month's credits and debits and their difference, worked out by hand. With
 // VEMO_CAPTURAS the windows are saved as pictures.
@@ -185,6 +186,17 @@ TEST_F(PercursoMovimentos, MovementsATransferAndItsReversalAndTheReconciliationO
             EXPECT_FALSE(t.DBLkpCmbCta_Operacao2->isEnabled());
             EXPECT_EQ(t.DBLkpCmbCta_Operacao2->currentText().contains(QStringLiteral("85851 - 5")), true);
             captura(&t, kPasta, "07-transferencia-gravada");
+            // A reversal the server refuses (the booking no longer matches)
+            // keeps the transfer on the screen and says why.
+            const QString id = t.Titulo()->FieldByName(QStringLiteral("ID_Titulo"))->AsString();
+            sql(QStringLiteral("UPDATE Tit_Parcelas SET Vlr_Operacao = 199 WHERE ID_Titulo = %1").arg(id));
+            log.answer(mbYes);
+            t.BtnEstornar->click();
+            EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("não conferem"))) << log.texts().join(u'|').toStdString();
+            EXPECT_TRUE(t.isVisible());
+            EXPECT_EQ(t.Titulo()->RecordCount(), 1);
+            EXPECT_EQ(linhas(QStringLiteral("Titulos")), 4);
+            sql(QStringLiteral("UPDATE Tit_Parcelas SET Vlr_Operacao = 200 WHERE ID_Titulo = %1").arg(id));
             log.answer(mbYes);
             t.BtnEstornar->click();
         };
