@@ -7,6 +7,7 @@
 #include "UCadPla_Contas.h"
 #include "UCta_Pagar.h"
 #include "UModCta_Receber.h"
+#include "UModMov_Financeiro.h"
 
 #include <utility>
 
@@ -23,6 +24,7 @@ void registraForms()
     RegistraForm<TFrmCadPla_Contas>();
     RegistraForm<TFrmCadHist_Titulo>();
     RegistraForm<TFrmModCta_Receber>();
+    RegistraForm<TFrmModMov_Financeiro>();
     RegistraForm<TFrmModCta_Pagar>();
 }
 

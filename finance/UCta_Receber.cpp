@@ -616,22 +616,7 @@ void TFrmCta_Receber::pGravaObs()
 {
     if (!CdsTit_Obs->Active())
         return;
-    const int id = fInteiroCampo(Titulo(), "ID_Titulo");
-    const QString texto = DBMemoObs->toPlainText().trimmed();
-    if (CdsTit_Obs->IsEmpty() && !texto.isEmpty() && !CdsTit_Obs->IsEditing())
-        CdsTit_Obs->Append();
-    if (CdsTit_Obs->IsEditing()) {
-        if (texto.isEmpty() && CdsTit_Obs->State() == DataSetState::Insert) {
-            CdsTit_Obs->Cancel();
-        } else {
-            CdsTit_Obs->FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(id);
-            CdsTit_Obs->FieldByName(QStringLiteral("Obs"))->SetAsString(texto);
-            CdsTit_Obs->Post();
-        }
-    }
-    // An emptied observation goes.
-    if (!CdsTit_Obs->IsEmpty() && texto.isEmpty())
-        CdsTit_Obs->Delete();
+    pObsDoMemo(CdsTit_Obs, DBMemoObs->toPlainText(), fInteiroCampo(Titulo(), "ID_Titulo"));
     if (CdsTit_Obs->ChangeCount() > 0)
         pAplicaJuntos({CdsTit_Obs});
 }

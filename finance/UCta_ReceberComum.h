@@ -124,6 +124,28 @@ inline void pCadastroDaLista(qint16 iModulo, ClientDataSet* Pesquisa, const Filt
         pRetornaDataSetServer(CdsLista, sSQLItem, {{QStringLiteral("ID"), id}});
 }
 
+// The observation typed in a memo into the title's observation row (Obs of
+// CdsObs, keyed by ID_Titulo): a new row for a text, the row dropped for an
+// empty text; nothing is applied.
+inline void pObsDoMemo(ClientDataSet* CdsObs, const QString& sTexto, int iID_Titulo)
+{
+    const QString texto = sTexto.trimmed();
+    if (CdsObs->IsEmpty() && !texto.isEmpty() && !CdsObs->IsEditing())
+        CdsObs->Append();
+    if (CdsObs->IsEditing()) {
+        if (texto.isEmpty() && CdsObs->State() == DataSetState::Insert) {
+            CdsObs->Cancel();
+        } else {
+            CdsObs->FieldByName(QStringLiteral("ID_Titulo"))->SetAsInteger(iID_Titulo);
+            CdsObs->FieldByName(QStringLiteral("Obs"))->SetAsString(texto);
+            CdsObs->Post();
+        }
+    }
+    // An emptied observation goes.
+    if (!CdsObs->IsEmpty() && texto.isEmpty())
+        CdsObs->Delete();
+}
+
 // The heading of a receivables window: its label, larger and bold.
 inline QLabel* fTituloJanela(QWidget* Pai, const QString& sTexto)
 {

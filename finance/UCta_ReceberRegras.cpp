@@ -6,16 +6,6 @@ namespace vemo::finance {
 
 namespace {
 
-QString dataComando(const QDate& d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QString valorComando(Currency v)
-{
-    return v.rounded(2).toFixed(2);
-}
-
 QString opcional(const std::optional<int>& v)
 {
     return v ? QString::number(*v) : QString();
@@ -31,14 +21,24 @@ int inteiroDigitado(const QString& s)
 
 } // namespace
 
+QString fDataComando(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString fValorComando(Currency v)
+{
+    return v.rounded(2).toFixed(2);
+}
+
 namespace {
 
 QString comandoGeracao(const char* sLetras, const GeracaoParcelas& g, const std::optional<int>& iCarteira,
                        const std::optional<int>& iEspecie)
 {
     const QStringList v = {QString::number(g.iID_Titulo),
-                           dataComando(g.dEmissao),
-                           valorComando(g.vTitulo),
+                           fDataComando(g.dEmissao),
+                           fValorComando(g.vTitulo),
                            QString::number(g.iParcelas),
                            QString::number(g.iDiasPrimeira),
                            g.sDiaFixo,
@@ -67,8 +67,8 @@ QString fComandoBaixa(const BaixaParcela& b)
 {
     const QStringList v = {QString::number(b.iID_Titulo), QString::number(b.iParcela), QString::number(b.iID_CtaOperacao),
                            opcional(b.iID_Carteira),      opcional(b.iID_EspecieDocumento),
-                           valorComando(b.vLiquido),      valorComando(b.vDescontoBx),
-                           valorComando(b.vOperacao),     dataComando(b.dBaixa),
+                           fValorComando(b.vLiquido),      fValorComando(b.vDescontoBx),
+                           fValorComando(b.vOperacao),     fDataComando(b.dBaixa),
                            b.bPagar ? QStringLiteral("0") : QStringLiteral("1"),
                            b.bPagar ? QStringLiteral("-") : QStringLiteral("+"),
                            opcional(b.iID_Cheque),        QString::number(b.iID_Usuario)};
@@ -79,7 +79,7 @@ QString fComandoEstorno(int iID_Titulo, int iParcela, int iID_CtaOperacao, Curre
                         std::optional<int> iID_Cheque, bool bPagar)
 {
     const QStringList v = {QString::number(iID_Titulo), QString::number(iParcela), QString::number(iID_CtaOperacao),
-                           valorComando(vOperacao),     dataComando(dBaixa),       QStringLiteral("0"),
+                           fValorComando(vOperacao),     fDataComando(dBaixa),       QStringLiteral("0"),
                            bPagar ? QStringLiteral("+") : QStringLiteral("-"),     opcional(iID_Cheque)};
     return u'E' + v.join(u';') + u';';
 }

@@ -23,6 +23,11 @@ namespace vemo::finance {
 
 // --- Commands ---------------------------------------------------------------------------------
 
+// A date and an amount as every finance command carries them: dd/mm/yyyy
+// (empty when none) and two decimals with the decimal comma.
+QString fDataComando(const QDate& d);
+QString fValorComando(Currency v);
+
 // "I1": a new receivable title and the request for its instalments. The
 // account's wallet and species may be empty; the twelve values keep their
 // separators.
@@ -221,7 +226,7 @@ struct PesquisaTitulos {
     QString sOrdem;
 };
 
-enum class FocoPesquisa { Nenhum, DataInicial, DataFinal, NumeroInicial };
+enum class FocoPesquisa { Nenhum, DataInicial, DataFinal, NumeroInicial, Conta };
 
 struct FiltroTitulos {
     Params filtro;      // the request of TDMFinanceiro.fPesq_Titulos

@@ -846,8 +846,8 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Ped_Obs"), {307, 308}},
         {QStringLiteral("NF_Obs"), {307, 308}},
         {QStringLiteral("Mot_CancPed"), {}, C},
-        {QStringLiteral("Cta_Bancarias"), {20, 21}},
-        {QStringLiteral("Cta_BancSaldos"), {20}, R},
+        {QStringLiteral("Cta_Bancarias"), {20, 21, 364}},
+        {QStringLiteral("Cta_BancSaldos"), {20, 364}, R},
         // Titles: payables 362, receivables 363, movements and transfers 364.
         // Titles and instalments change only through their providers'
         // checks and commands; the movements only through the settlements.

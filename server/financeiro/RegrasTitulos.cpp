@@ -136,6 +136,55 @@ std::optional<ComandoBaixa> fLeComandoBaixa(const QString& sOwnerData)
     return c;
 }
 
+std::optional<ComandoMovimento> fLeComandoMovimento(const QString& sOwnerData)
+{
+    static const QRegularExpression codigo(QStringLiteral("^[IE][23]"));
+    if (!codigo.match(sOwnerData).hasMatch())
+        return std::nullopt;
+    const QString qual = QStringLiteral("do movimento");
+    ComandoMovimento c;
+    c.cOperacao = sOwnerData.at(0);
+    c.iTipo = sOwnerData.at(1).digitValue();
+    const bool inclui = c.cOperacao == u'I';
+    QStringList v;
+    if (c.iTipo == 2) {
+        v = valoresComando(sOwnerData, 2, inclui ? 6 : 5, qual);
+        if (v[4] != QStringLiteral("+") && v[4] != QStringLiteral("-"))
+            recusaComando(qual, QStringLiteral("sinal \"%1\" inválido.").arg(v[4]));
+        c.cSinal = v[4].at(0);
+        if (inclui)
+            inteiroComando(v[5], qual, "usuário", 0, 2147483647);
+    } else if (inclui) {
+        // The observation is the last value and may be missing; it cannot
+        // hold ";" (the form sends ":" in its place).
+        const QString corpo = sOwnerData.mid(2);
+        if (corpo.count(u';') == 9)
+            v = valoresComando(sOwnerData, 2, 9, qual);
+        else
+            v = valoresComando(sOwnerData, 2, 8, qual);
+        inteiroComando(v[4], qual, "usuário", 0, 2147483647);
+        c.iCorrentista = inteiroComando(v[5], qual, "correntista", 1, 2147483647);
+        c.iTituloCredito = inteiroComando(v[6], qual, "título de crédito", 1, 2147483647);
+        c.iContaCredito = inteiroComando(v[7], qual, "conta de crédito", 1, 32767);
+        c.sObs = v.value(8);
+    } else {
+        v = valoresComando(sOwnerData, 2, 6, qual);
+        c.iTituloCredito = inteiroComando(v[4], qual, "título de crédito", 1, 2147483647);
+        c.iContaCredito = inteiroComando(v[5], qual, "conta de crédito", 1, 32767);
+    }
+    c.iTitulo = inteiroComando(v[0], qual, "título", 1, 2147483647);
+    c.vValor = valorComando(v[1], qual);
+    c.iConta = inteiroComando(v[2], qual, "conta", 1, 32767);
+    c.dData = dataComando(v[3], qual);
+    if (c.vValor <= Currency())
+        recusaComando(qual, QStringLiteral("o valor deve ser maior que zero."));
+    if (c.iTipo == 3 && c.iTituloCredito == c.iTitulo)
+        recusaComando(qual, QStringLiteral("as duas pontas da transferência têm o mesmo título."));
+    if (c.iTipo == 3 && c.iContaCredito == c.iConta)
+        recusaComando(qual, QStringLiteral("a conta de crédito é a conta de débito."));
+    return c;
+}
+
 bool fDiaUtil(const QDate& d)
 {
     if (d.dayOfWeek() >= 6)

@@ -12,6 +12,13 @@
 // the species empty; its settlement carries "0;-" (money leaves the account)
 // and its reversal "0;+" in place of the receivable "1;+" and "0;-".
 //
+// Financial movements and transfers:
+//
+//   I2<title>;<amount>;<account>;<date>;<+|->;<user>;
+//   E2<title>;<amount>;<account>;<date>;<+|->;
+//   I3<title>;<amount>;<debit account>;<date>;<user>;<credit holder>;<credit title>;<credit account>;[<obs>;]
+//   E3<title>;<amount>;<debit account>;<date>;<credit title>;<credit account>;
+//
 // Dates travel as dd/mm/yyyy and amounts with a decimal comma and at most two
 // decimals (no thousands separator), whatever the workstation's regional
 // settings: the text is read strictly and anything else refuses the apply.
@@ -62,6 +69,25 @@ struct ComandoBaixa {
 // "B..." or "E..."; nullopt for any other command (an empty one included);
 // raises "Comando da baixa recusado: ..." for a malformed B or E.
 std::optional<ComandoBaixa> fLeComandoBaixa(const QString& sOwnerData);
+
+// "I2"/"E2" (a movement) and "I3"/"E3" (a transfer); nullopt for any other
+// command (an empty one included); raises "Comando do movimento recusado:
+// ..." for a malformed one. The user field is read and left: the server
+// books under the session's user.
+struct ComandoMovimento {
+    QChar cOperacao;  // 'I' include, 'E' reversal
+    int iTipo = 2;    // 2 movement, 3 transfer
+    int iTitulo = 0;
+    Currency vValor;
+    int iConta = 0;   // the movement's account, the transfer's debit account
+    QDate dData;
+    QChar cSinal;     // movements: '+' or '-', the effect on the account
+    qint64 iCorrentista = 0;  // I3: the credit account's holder
+    int iTituloCredito = 0;   // transfers: the credit leg
+    int iContaCredito = 0;    // transfers: the credit account
+    QString sObs;             // I3: the observation, ';' travelling as ':'
+};
+std::optional<ComandoMovimento> fLeComandoMovimento(const QString& sOwnerData);
 
 // Whether the day is a working day: not a Saturday or Sunday and not one of
 // the national holidays of fixed date.

@@ -132,17 +132,37 @@ void carteiraDoBancoTitulo(Session& s, int iCarteira, const QString& sBanco)
                              .arg(iCarteira));
 }
 
+void incluiMovimento(Session& s, const ComandoMovimento& c, const Delta& delta);
+void estornaMovimento(Session& s, const QVariant& ownerData, int iTitulo);
+
 // --- Titles -----------------------------------------------------------------------------------
 
-void confereTitulo(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
+void confereTitulo(Session& s, const QVariant& ownerData, const Delta& delta, DeltaRow& row)
 {
     const LinhaDelta l(delta, row);
-    checkModuleRights(s, {moduloTitulo(l.inteiro("Tipo_Titulo", 1))}, {fOperacaoLinha(row.state)});
+    const int tipo = l.inteiro("Tipo_Titulo", 1);
+    if (tipo >= 2 && row.state == RowState::Deleted) {
+        estornaMovimento(s, ownerData, l.chave("ID_Titulo").toInt());
+        return;
+    }
+    checkModuleRights(s, {moduloTitulo(tipo)}, {fOperacaoLinha(row.state)});
     if (row.state == RowState::Deleted)
         raiseUserMessage(QStringLiteral("Um título é excluído pelo botão Excluir do seu módulo, com as suas parcelas."));
     if (row.state == RowState::Modified && l.alterado("Tipo_Titulo"))
         raiseUserMessage(QStringLiteral("O tipo de um título gravado não pode ser alterado."));
-    const int tipo = l.inteiro("Tipo_Titulo", 1);
+    if (tipo >= 2) {
+        // The amount, kind and account of a movement move only with their
+        // command: it is included by it and undone by its reversal.
+        if (row.state == RowState::Inserted) {
+            const std::optional<ComandoMovimento> c = fLeComandoMovimento(textoComandoTitulo(ownerData));
+            if (!c || c->cOperacao != u'I' || c->iTipo != tipo || c->iTitulo != l.chave("ID_Titulo").toInt())
+                raiseUserMessage(QStringLiteral("Um movimento financeiro é incluído com o seu comando, pelo módulo de"
+                                                " movimento financeiro."));
+        } else if (l.alterado("Vlr_Titulo") || l.alterado("Operacao") || l.alterado("ID_Empresa")) {
+            raiseUserMessage(QStringLiteral("O valor e a operação de um movimento gravado não podem ser alterados. Estorne"
+                                            " o movimento e inclua-o de novo."));
+        }
+    }
     if ((tipo == 0 || tipo == 1) && (row.state == RowState::Inserted || l.alterado("ID_Pessoa"))
         && !pgExec(s.database(), QStringLiteral("SELECT 1 FROM Pessoas WHERE ID_Pessoa = $1 AND ") + condicaoPessoaTitulo(tipo),
                    {l.valor("ID_Pessoa")})
@@ -159,6 +179,12 @@ void geraParcelas(Session& s, const QVariant& ownerData, const Delta& delta)
     const QString comando = textoComandoTitulo(ownerData);
     if (comando.isEmpty())
         return;
+    if (const std::optional<ComandoMovimento> m = fLeComandoMovimento(comando)) {
+        // A reversal was booked with the deletion of its row (confereTitulo).
+        if (m->cOperacao == u'I')
+            incluiMovimento(s, *m, delta);
+        return;
+    }
     const ComandoI1 c = fLeComandoI1(comando);
     if (!fGravadoNoDelta(delta, QStringLiteral("ID_Titulo"), c.iTitulo, true))
         raiseUserMessage(QStringLiteral("Comando do título recusado: o título %1 não foi incluído com o comando.")
@@ -305,6 +331,154 @@ int proximoNumeroEmpresa(Session& s, qint64 iEmpresa, const QString& sCampo)
                   {iEmpresa, sCampo})
         .value(0, 0)
         .toInt();
+}
+
+// --- Financial movements and transfers ---------------------------------------------------------
+
+[[noreturn]] void recusaComandoMovimento(const QString& motivo)
+{
+    raiseUserMessage(QStringLiteral("Comando do movimento recusado: %1").arg(motivo));
+}
+
+// A posting on an account: its movement row and its balance from that date
+// on, by the sign ('+' in, '-' out).
+void lancaNaConta(Session& s, qint64 iEmpresa, int iConta, const QDate& d, QChar cSinal, Currency v, int iTitulo,
+                  const QVariant& recibo)
+{
+    pgExec(s.database(), QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao,"
+                                        " Vlr_Movimento, ID_Titulo, Parcela, ID_Recibo, ID_Usu_Cad)"
+                                        " VALUES ($1, $2, $3, $4, $5, $6, 1, $7, $8)"),
+           {iEmpresa, iConta, d, QString(cSinal), QVariant::fromValue(v), iTitulo, recibo, s.user().id});
+    moveSaldoConta(s, iConta, d, cSinal == u'+' ? v : -v);
+}
+
+// The one instalment of a movement or transfer leg: settled on its account
+// and date; a transfer leg names the other leg in ID_Recibo.
+void parcelaMovimento(Session& s, int iTitulo, int iConta, const QDate& d, Currency v, const QVariant& recibo)
+{
+    pgExec(s.database(), QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento,"
+                                        " Vlr_Parcela, Vlr_Liquido, Vlr_Operacao, ID_CtaOperacao, Dta_Baixa, ID_Recibo,"
+                                        " ID_Usu_Baixa, Orig_Registro, Situacao, Status, Dta_Cad, Hora_Cad, ID_Usu_Cad)"
+                                        " VALUES ($1, 1, $3, $3, $4, $4, $4, $2, $3, $5, $6, 0, 1, 1, CURRENT_DATE,"
+                                        " LOCALTIME(0), $6)"),
+           {iTitulo, iConta, d, QVariant::fromValue(v), recibo, s.user().id});
+    pgExec(s.database(), QStringLiteral("UPDATE Titulos SET Status = 1 WHERE ID_Titulo = $1"), {iTitulo});
+}
+
+// An active account of a company the user logs in to; its holder.
+qint64 contaDeCredito(Session& s, int iConta)
+{
+    const PgResult r = pgExec(s.database(), QStringLiteral("SELECT ID_Correntista FROM Cta_Bancarias"
+                                                           " WHERE ID_CtaBancaria = $1 AND Status = 0"),
+                              {iConta});
+    if (r.rowCount() == 0 || r.value(0, 0).isNull())
+        raiseUserMessage(QStringLiteral("A conta de crédito %1 não é uma conta ativa. Escolha outra conta.").arg(iConta));
+    const qint64 titular = r.value(0, 0).toLongLong();
+    checkCompanyAccess(s, {titular});
+    return titular;
+}
+
+// "I2"/"I3": the movement (or the debit leg) the apply inserted is booked;
+// a transfer's credit leg is created; both balances move. All in the apply's
+// transaction, with the observation applied beside it.
+void incluiMovimento(Session& s, const ComandoMovimento& c, const Delta& delta)
+{
+    if (!fGravadoNoDelta(delta, QStringLiteral("ID_Titulo"), c.iTitulo, true))
+        recusaComandoMovimento(QStringLiteral("o título %1 não foi incluído com o comando.").arg(c.iTitulo));
+    QSqlDatabase& db = s.database();
+    const PgResult t = pgExec(db, QStringLiteral("SELECT ID_Empresa, Vlr_Titulo, Tipo_Titulo, Operacao, CURRENT_DATE"
+                                                 " FROM Titulos WHERE ID_Titulo = $1"),
+                              {c.iTitulo});
+    if (t.rowCount() == 0 || t.value(0, 2).toInt() != c.iTipo)
+        recusaComandoMovimento(QStringLiteral("o título %1 não é um movimento deste tipo.").arg(c.iTitulo));
+    const qint64 empresa = t.value(0, 0).toLongLong();
+    const int operacao = t.value(0, 3).toInt();
+    if (moedaTitulo(t.value(0, 1)) != c.vValor)
+        recusaComandoMovimento(QStringLiteral("o valor não confere com o do título %1.").arg(c.iTitulo));
+    if (c.iTipo == 2 && (operacao == 1) != (c.cSinal == u'+'))
+        recusaComandoMovimento(QStringLiteral("o sinal não confere com a operação do movimento."));
+    if (c.iTipo == 3 && operacao != 0)
+        recusaComandoMovimento(QStringLiteral("a transferência é incluída pela sua ponta de débito."));
+    if (c.dData > t.value(0, 4).toDate())
+        raiseUserMessage(QStringLiteral("A data do lançamento não pode ser maior que a data do sistema."));
+    contaDaEmpresaTitulo(s, c.iConta, empresa);
+    if (c.iTipo == 2) {
+        parcelaMovimento(s, c.iTitulo, c.iConta, c.dData, c.vValor, QVariant());
+        lancaNaConta(s, empresa, c.iConta, c.dData, c.cSinal, c.vValor, c.iTitulo, QVariant());
+        return;
+    }
+    const qint64 titular = contaDeCredito(s, c.iContaCredito);
+    if (titular != c.iCorrentista)
+        recusaComandoMovimento(QStringLiteral("o correntista não é o da conta de crédito."));
+    if (pgExec(db, QStringLiteral("SELECT 1 FROM Titulos WHERE ID_Titulo = $1"), {c.iTituloCredito}).rowCount())
+        recusaComandoMovimento(QStringLiteral("o título de crédito %1 já existe.").arg(c.iTituloCredito));
+    pgExec(db, QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, Vlr_Titulo, Tipo_Titulo, Operacao, Orig_Registro,"
+                              " Status, Dta_Cad, Hora_Cad, ID_Usu_Cad) VALUES ($1, $2, $3, 3, 1, 0, 1, CURRENT_DATE,"
+                              " LOCALTIME(0), $4)"),
+           {titular, c.iTituloCredito, QVariant::fromValue(c.vValor), s.user().id});
+    if (!c.sObs.trimmed().isEmpty())
+        pgExec(db, QStringLiteral("INSERT INTO Tit_Obs (ID_Titulo, Obs) VALUES ($1, $2)"), {c.iTituloCredito, c.sObs});
+    parcelaMovimento(s, c.iTitulo, c.iConta, c.dData, c.vValor, c.iTituloCredito);
+    parcelaMovimento(s, c.iTituloCredito, c.iContaCredito, c.dData, c.vValor, c.iTitulo);
+    lancaNaConta(s, empresa, c.iConta, c.dData, u'-', c.vValor, c.iTitulo, c.iTituloCredito);
+    lancaNaConta(s, titular, c.iContaCredito, c.dData, u'+', c.vValor, c.iTituloCredito, c.iTitulo);
+}
+
+// "E2"/"E3" with the deletion of the movement (or of the transfer's debit
+// leg): the postings are undone on the accounts, the movements' rows stay as
+// the accounts' history, and a transfer's credit leg goes with the debit
+// leg. A reversal needs its resource right (a transfer's also the delete
+// right of the module).
+void estornaMovimento(Session& s, const QVariant& ownerData, int iTitulo)
+{
+    QSqlDatabase& db = s.database();
+    const PgResult t = pgExec(db, QStringLiteral("SELECT T.ID_Empresa, T.Tipo_Titulo, T.Operacao, TP.ID_CtaOperacao,"
+                                                 " TP.Vlr_Operacao, TP.Dta_Baixa, TP.ID_Recibo FROM Titulos T"
+                                                 " LEFT JOIN Tit_Parcelas TP ON TP.ID_Titulo = T.ID_Titulo AND TP.Parcela = 1"
+                                                 " WHERE T.ID_Titulo = $1 FOR UPDATE OF T"),
+                              {iTitulo});
+    if (t.rowCount() == 0)
+        raiseUserMessage(fMsgRegistroAlterado());
+    const qint64 empresa = t.value(0, 0).toLongLong();
+    const int tipo = t.value(0, 1).toInt();
+    const int operacao = t.value(0, 2).toInt();
+    checkCompanyAccess(s, {empresa});
+    if (tipo == 2) {
+        checkResourceRights(s, kMenuTitulos, 364, 2, opAcesso);
+    } else {
+        checkResourceRights(s, kMenuTitulos, 364, 1, opAcesso);
+        checkModuleRights(s, {364}, {opExcluir});
+    }
+    const std::optional<ComandoMovimento> c = fLeComandoMovimento(textoComandoTitulo(ownerData));
+    if (!c || c->cOperacao != u'E' || c->iTipo != tipo || c->iTitulo != iTitulo)
+        raiseUserMessage(QStringLiteral("O movimento %1 é estornado pelo botão Estornar Valor.").arg(iTitulo));
+    if (tipo == 3 && operacao != 0)
+        raiseUserMessage(QStringLiteral("A transferência é estornada pela sua ponta de débito."));
+    const int conta = t.value(0, 3).toInt();
+    const Currency valor = moedaTitulo(t.value(0, 4));
+    const QDate data = t.value(0, 5).toDate();
+    if (conta != c->iConta || valor != c->vValor || data != c->dData)
+        recusaComandoMovimento(QStringLiteral("a conta, o valor ou a data não conferem com os do movimento."));
+    if (tipo == 2) {
+        const QChar sinal = operacao == 1 ? u'-' : u'+';
+        if (c->cSinal != sinal)
+            recusaComandoMovimento(QStringLiteral("o sinal não confere com a operação do movimento."));
+        lancaNaConta(s, empresa, conta, data, sinal, valor, iTitulo, QVariant());
+        return;
+    }
+    const int credito = t.value(0, 6).toInt();
+    const PgResult k = pgExec(db, QStringLiteral("SELECT T.ID_Empresa, TP.ID_CtaOperacao FROM Titulos T"
+                                                 " JOIN Tit_Parcelas TP ON TP.ID_Titulo = T.ID_Titulo AND TP.Parcela = 1"
+                                                 " WHERE T.ID_Titulo = $1 AND T.Tipo_Titulo = 3 AND T.Operacao = 1"
+                                                 " FOR UPDATE OF T"),
+                              {credito});
+    if (k.rowCount() == 0 || credito != c->iTituloCredito || k.value(0, 1).toInt() != c->iContaCredito)
+        recusaComandoMovimento(QStringLiteral("a ponta de crédito não confere com a da transferência."));
+    const qint64 titular = k.value(0, 0).toLongLong();
+    checkCompanyAccess(s, {titular});
+    lancaNaConta(s, empresa, conta, data, u'+', valor, iTitulo, credito);
+    lancaNaConta(s, titular, c->iContaCredito, data, u'-', valor, credito, iTitulo);
+    pgExec(db, QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo = $1"), {credito});
 }
 
 [[noreturn]] void recusaComandoBaixa(const QString& motivo)
@@ -578,10 +752,88 @@ QString colunaPesquisaTitulos(const QVariant& nome, const QStringList& permitido
 // The instalments (option 0) or the cheques (option 2) of the request's
 // company and kind, by a calendar day or by parameters; every value bound,
 // every column one of a list.
+// The movements and transfers (option 1) or the settled instalments of one
+// account in a period, of every kind of title (option 3, the
+// reconciliation, under its resource right); every value bound. Operacao of
+// the answer is the money's way: payables out (0), receivables in (1).
+Args pesquisaMovimentos(Session& s, const Params& filtro, qint64 opcao, qint64 empresa)
+{
+    checkModuleRights(s, {364}, {opConsultar});
+    QStringList onde = {QStringLiteral("T.ID_Empresa = $1"), QStringLiteral("TP.Status = 1")};
+    QList<QVariant> valores = {empresa};
+    const auto liga = [&valores](const QVariant& v) {
+        valores.append(v);
+        return QStringLiteral("$%1").arg(valores.size());
+    };
+    const QVariant conta = fValorFiltro(filtro, "ID_CtaOperacao");
+    if (conta.isValid())
+        onde << QStringLiteral("TP.ID_CtaOperacao = ") + liga(conta.toInt());
+    const QDate inicio = fDataFiltro(filtro, "Dta_Inicio");
+    const QDate fim = fDataFiltro(filtro, "Dta_Final");
+    if (opcao == 3) {
+        checkResourceRights(s, kMenuTitulos, 364, 1, opAcesso);
+        if (!conta.isValid())
+            raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da conta em operação."));
+        if (!inicio.isValid() || !fim.isValid())
+            raiseUserMessage(QStringLiteral("É obrigatório o preenchimento da data inicial e final do filtro."));
+    } else {
+        onde << QStringLiteral("T.Tipo_Titulo > 1");
+    }
+    bool algum = opcao == 3;
+    if (const QDate dia = fDataFiltro(filtro, "Dta_Calendario"); opcao == 1 && dia.isValid()) {
+        onde << QStringLiteral("TP.Dta_Baixa = ") + liga(dia);
+        algum = true;
+    } else if (opcao == 1) {
+        if (const QVariant p = fValorFiltro(filtro, "ID_PlaConta"); p.isValid()) {
+            onde << QStringLiteral("T.ID_PlaConta = ") + liga(p.toInt());
+            algum = true;
+        }
+        if (const QVariant h = fValorFiltro(filtro, "ID_HistTitulo"); h.isValid()) {
+            onde << QStringLiteral("T.ID_HistTitulo = ") + liga(h.toInt());
+            algum = true;
+        }
+        if (const QVariant o = fValorFiltro(filtro, "Operacao"); o.isValid()) {
+            onde << QStringLiteral("T.Operacao = ") + liga(o.toInt() == 0 ? 0 : 1);
+            algum = true;
+        }
+    }
+    if (inicio.isValid() != fim.isValid())
+        raiseUserMessage(inicio.isValid() ? QStringLiteral("É obrigatório o preenchimento da data final do filtro.")
+                                          : QStringLiteral("É obrigatório o preenchimento da data do início do filtro."));
+    if (inicio.isValid() && !fDataFiltro(filtro, "Dta_Calendario").isValid()) {
+        if (fim < inicio)
+            raiseUserMessage(QStringLiteral("A data início do filtro não pode ser maior que a data final."));
+        onde << QStringLiteral("TP.Dta_Baixa BETWEEN ") + liga(inicio) + QStringLiteral(" AND ") + liga(fim);
+        algum = true;
+    }
+    if (!algum)
+        raiseUserMessage(QStringLiteral("Informe o que deseja pesquisar."));
+    const QString colunas = opcao == 1
+        ? QStringLiteral("T.ID_Titulo, TP.Dta_Baixa, CAST(PC.Descricao AS varchar(50)) AS DscPlanoCta,"
+                         " CAST(H.Descricao AS varchar(50)) AS DscHistTitulo, T.Nro_Docto, TP.Vlr_Operacao, T.Operacao,"
+                         " T.Tipo_Titulo, TP.ID_CtaOperacao")
+        : QStringLiteral("T.ID_Titulo, T.Nro_Docto, TP.Parcela, TP.Dta_Emissao, TP.Dta_Vencimento,"
+                         " CAST(H.Descricao AS varchar(50)) AS DscHistTitulo, TP.Dta_Baixa,"
+                         " CAST(OFI.Descricao AS varchar(50)) AS DscOperFinanceiro, TP.Vlr_Operacao,"
+                         " CAST(P.Nome AS varchar(60)) AS Nome_Pessoa, CAST(PC.Descricao AS varchar(50)) AS DscPlanoCta,"
+                         " TP.Vlr_Liquido, CAST(CASE T.Tipo_Titulo WHEN 0 THEN 0 WHEN 1 THEN 1 ELSE T.Operacao END"
+                         " AS smallint) AS Operacao, T.Tipo_Titulo");
+    return {Value::packet(pgAnswerPacket(
+        s, s.connection(DbRole::Reader),
+        QStringLiteral("SELECT ") + colunas
+            + QStringLiteral(" FROM Tit_Parcelas TP JOIN Titulos T ON T.ID_Titulo = TP.ID_Titulo"
+                             " LEFT JOIN Pla_Contas PC ON PC.ID_PlaConta = T.ID_PlaConta"
+                             " LEFT JOIN Hist_Titulo H ON H.ID_HistTitulo = T.ID_HistTitulo"
+                             " LEFT JOIN Oper_Financeira OFI ON OFI.ID_OperFinanceira = TP.ID_OperFinanceira"
+                             " LEFT JOIN Pessoas P ON P.ID_Pessoa = T.ID_Pessoa WHERE ")
+            + onde.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY TP.Dta_Baixa, T.ID_Titulo, TP.Parcela"),
+        valores))};
+}
+
 Args fPesq_Titulos(Session& s, const Args& args)
 {
     const qint64 opcao = argInt(args, 1);
-    if (opcao != 0 && opcao != 2)
+    if (opcao < 0 || opcao > 3)
         raiseUserMessage(QStringLiteral("Método TDMFinanceiro.fPesq_Titulos, opção %1, ainda não disponível neste servidor")
                              .arg(opcao));
     if (args.isEmpty() || args[0].kind() != remote::ValueKind::Params)
@@ -592,6 +844,8 @@ Args fPesq_Titulos(Session& s, const Args& args)
     if (!empresa.isValid())
         raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
     checkCompanyAccess(s, {empresa.toLongLong()});
+    if (opcao == 1 || opcao == 3)
+        return pesquisaMovimentos(s, filtro, opcao, empresa.toLongLong());
     const int tipo = fValorFiltro(filtro, "Tipo_Titulo").isValid() ? fValorFiltro(filtro, "Tipo_Titulo").toInt() : 1;
     if (tipo < 0 || tipo > 3)
         raiseUserMessage(QStringLiteral("Tipo de título desconhecido: %1.").arg(tipo));
