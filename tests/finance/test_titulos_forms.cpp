@@ -89,6 +89,15 @@ protected:
         abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {kTitulo, 1});
         TFrmCta_ReceberParc f;
         f.DsTit_Parcelas->SetDataSet(&ds);
+        mostra(f, fn, pesquisa);
+    }
+
+    // Shows the form with the working date of today; fn sees it shown, and
+    // pesquisa answers the search dialogs it opens. A form left open is
+    // cancelled.
+    template <class F>
+    void mostra(F& f, const std::function<void(F&)>& fn, const std::function<int(TFrmPesquisa&)>& pesquisa)
+    {
         SetHint(f.LbID, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         ModalScope modal([&](QDialog* d) -> int {
             if (auto* p = dynamic_cast<TFrmPesquisa*>(d))
@@ -267,18 +276,7 @@ protected:
         ds.Append();
         TFrmCta_Receber f;
         f.DsCta_Receber->SetDataSet(&ds);
-        SetHint(f.LbID, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-        ModalScope modal([&](QDialog* d) -> int {
-            if (auto* p = dynamic_cast<TFrmPesquisa*>(d))
-                return pesquisa ? pesquisa(*p) : int(mrCancel);
-            fn(f);
-            if (f.isVisible()) {
-                log.answer(mbYes);
-                f.BtnCancelar->click();
-            }
-            return f.result();
-        });
-        ShowModal(&f);
+        mostra(f, fn, pesquisa);
     }
 };
 
