@@ -212,6 +212,7 @@ TFrmCadProdutos::TFrmCadProdutos(QWidget* parent) : TFrmCadProduto(kModuloProdut
     DBGridGrauRisco->SetColumnPickList(QStringLiteral("Aplicacao"),
                                        {fDscAplicacao(0), fDscAplicacao(1), fDscAplicacao(2)});
     DBGridGrauRisco->horizontalHeader()->setStretchLastSection(true);
+    DBGridGrauRisco->horizontalHeader()->resizeSection(1, 160);
     DBGridGrauRisco->setMaximumHeight(150);
     // The degrees drawn in increasingly strong red.
     DBGridGrauRisco->SetRowColorCallback([](int linha, int papel) -> QVariant {
