@@ -269,10 +269,12 @@ TEST_F(Produtos, PricingPagesFollowTheCompanyRowAndTheUsersRight)
         comForm<TFrmCadProdutos>(17, acEditar, [&](TFrmCadProdutos& f) {
             EXPECT_EQ(f.PgcProduto->isTabVisible(f.PgcProduto->indexOf(f.TbsPrecos)), c.tabela) << c.produto;
             EXPECT_EQ(f.GrauRiscoVisivel(), c.grau) << c.produto;
-            if (c.grau)
+            if (c.grau) {
                 EXPECT_EQ(f.PgcProduto->currentWidget(), f.TbsGrauRisco) << c.produto;
-            if (c.tabela)
+            }
+            if (c.tabela) {
                 EXPECT_EQ(f.PgcProduto->currentWidget(), f.TbsPrecos) << c.produto;
+            }
         }, log);
     }
 }
