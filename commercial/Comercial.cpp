@@ -1,5 +1,8 @@
 #include "Comercial.h"
 
+#include "UCadCtg_Produtos.h"
+#include "UCadPacotes.h"
+#include "UCadProdutos.h"
 #include "UModComercial.h"
 #include "UTab_Precos.h"
 
@@ -18,6 +21,10 @@ void registraForms()
     RegistraForm<TFrmTab_Precos>();
     RegistraForm<TFrmModComercial>();
     RegistraForm<TFrmPedidos>();
+    RegistraForm<TFrmCadTipoNovo>();
+    RegistraForm<TFrmCadProdutos>();
+    RegistraForm<TFrmCadPacotes>();
+    RegistraForm<TFrmCadCtg_Produtos>();
 }
 
 } // namespace vemo::commercial

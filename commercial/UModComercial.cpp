@@ -1,6 +1,7 @@
 #include "UModComercial.h"
 
 #include "UModComercialRegras.h"
+#include "UPaginaFAQ.h"
 
 #include "core/MainWindowState.h"
 #include "core/UCamposModulos.h"
@@ -242,6 +243,7 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     TbsFAQ = pagina("TbsFAQ", QStringLiteral("Perguntas Frenquentes (FAQ)"));
     TbsConsultaPreco = pagina("TbsConsultaPreco", QStringLiteral("Consultar Preço"));
     raiz->addWidget(PgcComercial, 1);
+    FAQ = new PaginaFAQ(PgcComercial, TbsFAQ);
 
     CdsPed_Pesquisa = new ClientDataSet(this);
     CdsPed_Pesquisa->setObjectName(QStringLiteral("CdsPed_Pesquisa"));
@@ -418,7 +420,7 @@ void TFrmModComercial::FormShow()
     PgcComercial->setTabVisible(PgcComercial->indexOf(TbsOrcamentos), p.orcamentos);
     PgcComercial->setTabVisible(PgcComercial->indexOf(TbsPedidos), p.pedidos);
     // Pages of work this version does not have yet.
-    for (QWidget* w : {TbsOS, TbsSugestoes, TbsCNAE, TbsFAQ, TbsConsultaPreco})
+    for (QWidget* w : {TbsOS, TbsSugestoes, TbsCNAE, TbsConsultaPreco})
         PgcComercial->setTabVisible(PgcComercial->indexOf(w), false);
     GrpPesquisar->button(mcOrcamentos)->setEnabled(p.modosOrcamento);
     GrpPesquisar->button(mcPedidos)->setEnabled(p.modosOrcamento);
@@ -432,6 +434,7 @@ void TFrmModComercial::FormClose()
 {
     for (ClientDataSet* c : {DM1->CdsClientes, CdsPedidos, CdsOrcamentos, CdsFollowup, CdsPed_Pesquisa})
         c->Close();
+    FAQ->pFecha();
     SetTag(DM1->CdsCompromissos, 0);
 }
 

@@ -34,6 +34,7 @@ class DataSource;
 class DBDataPicker;
 class DBGrid;
 class MaskEdit;
+class PaginaFAQ;
 
 class TFrmModComercial : public FormBase {
     Q_OBJECT
@@ -83,6 +84,7 @@ public:
     QWidget* TbsSugestoes;
     QWidget* TbsCNAE;
     QWidget* TbsFAQ;
+    PaginaFAQ* FAQ; // the questions of TbsFAQ
     QWidget* TbsConsultaPreco;
     DBGrid* DBGridPesquisa;
     QLabel* LbQtdeRegistros;

@@ -102,9 +102,13 @@ void TFrmCadProduto::PaginasValores(const QString& sRotuloCusto)
     g->addWidget(DBEdVlr_Custo, 1, 0);
     g->setColumnStretch(1, 1);
     g->setRowStretch(2, 1);
+    PaginaPrecos(QStringLiteral("Valores de Venda"));
+}
 
+void TFrmCadProduto::PaginaPrecos(const QString& sTitulo)
+{
     TbsPrecos = MakeNamed<QWidget>(PgcProduto, "TbsPrecos");
-    PgcProduto->addTab(TbsPrecos, QStringLiteral("Valores de Venda"));
+    PgcProduto->addTab(TbsPrecos, sTitulo);
     DBGridPrecos = MakeNamed<DBGrid>(TbsPrecos, "DBGridPrecos");
     DBGridPrecos->setDataSource(new DataSource(CdsTab_PrecosProd, this));
     DBGridPrecos->SetMultiSelect(true);

@@ -37,6 +37,8 @@ protected:
     DBMemo* PaginaTexto(const char* sNome, const QString& sTitulo, const char* sCampo);
     // The company values and price pages (in that order, after the texts).
     void PaginasValores(const QString& sRotuloCusto);
+    // The price page alone (TbsPrecos, DBGridPrecos), under its title.
+    void PaginaPrecos(const QString& sTitulo);
 
     void pNovoRegistro() override;
     void pRegistroMostrado() override;
@@ -45,10 +47,12 @@ protected:
     bool FormCloseQuery() override;
     void FormClose() override;
 
-private:
+    // Opens a detail with its parameters' values, in order.
     void pAbre(ClientDataSet* Cds, const QList<QVariant>& valores);
     int IdProduto() const; // -1 while not saved
     int IdEmpresa() const;
+
+private:
     QWidget* m_paginaValores = nullptr;
 };
 

@@ -35,6 +35,10 @@ void pRegistraCamposProdutos()
                                 {"Uni_Imunizacao", FieldType::SmallInt, 0, "Unidade Imunização"},
                                 {"Exigencia", FieldType::SmallInt, 0, "Exigência"},
                                 {"Nro_DoseReforco", FieldType::SmallInt, 0, "Número de Doses de Reforço"},
+                                // services and packages: category, subcategory, legal framework
+                                {"ID_CtgProduto", FieldType::SmallInt, 0, "Categoria"},
+                                {"ID_SubCtgProduto", FieldType::SmallInt, 0, "Subcategoria"},
+                                {"ID_EnqLegal", FieldType::SmallInt, 0, "Enquadramento Legal"},
                                 // of the session's price table and company (read only)
                                 {"Vlr_Venda", FieldType::Currency, 0, "Valor Venda", true},
                                 {"Vlr_Custo", FieldType::Currency, 0, "Valor Custo", true},

@@ -226,7 +226,7 @@ const QList<Modulo>& tabela()
          .dm = &TDM1::DMCadastros, .numero = 120, .chave = "ID_Regiao", .classe = "TFrmCadPadraoBasico", .lbID = 120},
         {.id = 121, .nome = "Categorias de Produtos", .tipo = C, .cds = CDS(CdsCtg_Produtos),
          .conjunto = def("DspCtg_Produtos", 121, 1), .dm = &TDM1::DMProdutos, .numero = 121,
-         .classe = "TFrmCadCtg_Produtos"},
+         .chave = "ID_CtgProduto", .classe = "TFrmCadCtg_Produtos", .campoPadrao = "Descrição"},
         {.id = 122, .nome = "Mídias de Propaganda", .tipo = C, .cds = CDS(CdsMidias), .conjunto = def("DspMidias", 122, 1),
          .dm = &TDM1::DMCadastros, .numero = 122, .chave = "ID_Midia", .classe = "TFrmCadPadraoBasico", .lbID = 122},
         {.id = 123, .nome = "Motivos de Cancelamento de Contratos", .tipo = C, .cds = CDS(CdsMot_CancContr),

@@ -168,6 +168,7 @@ const QList<EntradaModulo>& fEntradasModulos()
         modulo("LvCadastro", 13),
         modulo("LvCadastro", 14),
         modulo("LvCadastro", 17),
+        modulo("LvCadastro", 121),
         modulo("LvCadastro", 18),
         modulo("LvCadastro", 19),
         modulo("LvCadastro", 20),

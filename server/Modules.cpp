@@ -17,6 +17,7 @@
 #include "server/clientes/MapasRiscosTrabalho.h"
 #include "server/clientes/Treinamentos.h"
 #include "server/comercial/ModComercial.h"
+#include "server/comercial/ProdutosComerciais.h"
 #include "server/comercial/TabPrecos.h"
 #include "server/comercial/Pedidos.h"
 #include "server/empresas/Empresas.h"
@@ -86,6 +87,7 @@ void registerAll(Registry& registry)
     registerAcuidadeVisual(registry);
     registerFinanceiro(registry);
     registerTabPrecos(registry);
+    registerProdutosComerciais(registry);
     registerModComercial(registry);
     registerPedidos(registry);
     // After the modules: it applies to the people providers every module

@@ -1,5 +1,6 @@
 #include "Pedidos.h"
 
+#include "server/comercial/ComandoDecimal.h"
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
 #include "server/core/PgQuery.h"
@@ -24,13 +25,6 @@ constexpr int kMenuComercial = 3;
 constexpr int kModuloOrcamentos = 307;
 constexpr int kModuloPedidos = 308;
 constexpr int kRecursoAprovarCancelar = 1;
-
-// A decimal column's value (the rows carry numeric columns as Currency).
-double decimal(const QVariant& v)
-{
-    return v.canConvert<Currency>() && v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble()
-                                                                                       : v.toDouble();
-}
 
 // The stored quote or order, read under its row's lock.
 struct Pedido {
@@ -239,18 +233,6 @@ void aprovacao(Session& s, const QVariant& ownerData, const Delta& delta)
 }
 
 // --- Items ----------------------------------------------------------------------------------------
-
-// The decimal of a command: digits with a comma.
-double decimalComando(const QString& texto, bool* ok)
-{
-    if (texto.contains(u'.')) {
-        *ok = false;
-        return 0;
-    }
-    QString t = texto.trimmed();
-    t.replace(u',', u'.');
-    return t.toDouble(ok);
-}
 
 void regrasItem(Session& s, const QVariant&, const Delta& delta, DeltaRow& row)
 {

@@ -365,6 +365,15 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Tab_PrecosProd"), A::Write},
         {QStringLiteral("Vac_Fabricantes"), A::Write},
         {QStringLiteral("Vac_Campanhas"), A::Write},
+        // The commercial products: categories, values by band and risk degree,
+        // package items (their package's value kept by the server); the
+        // desk's questions.
+        {QStringLiteral("Ctg_Produtos"), A::Write},
+        {QStringLiteral("CtgSub_Produtos"), A::Write},
+        {QStringLiteral("Prod_VlrGR"), A::Write},
+        {QStringLiteral("Prod_GrauRisco"), A::Write},
+        {QStringLiteral("Prod_ItensPac"), A::Write},
+        {QStringLiteral("FAQs"), A::Write},
         // The doctor's week: written by the users' register, whose checks the server runs.
         {QStringLiteral("Usu_MedHorario"), A::Read},
         // The pay tables of the technical staff and of doctors: likewise.
@@ -778,6 +787,14 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Tab_Precos"), {42}, C},
         // Prices: the price tables' and the products' modules.
         {QStringLiteral("Tab_PrecosProd"), {42, 4, 5, 17}},
+        // The products' categories (the products' form lists them), their
+        // values by band and degree, the packages' items; the desk's questions.
+        {QStringLiteral("Ctg_Produtos"), {121}, C},
+        {QStringLiteral("CtgSub_Produtos"), {121}, C},
+        {QStringLiteral("Prod_VlrGR"), {17}},
+        {QStringLiteral("Prod_GrauRisco"), {17}},
+        {QStringLiteral("Prod_ItensPac"), {17}},
+        {QStringLiteral("FAQs"), {41}, C},
         // Suppliers' and partners' settings; the exams' form reads the
         // laboratories' price lists, and so does a contract's laboratories;
         // an attendance's exam lists the laboratories as its units.

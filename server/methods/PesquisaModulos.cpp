@@ -145,7 +145,9 @@ const QList<CondicoesModulo>& condicoesModulos()
           // what a quote adds: every active product; a package's components:
           // any product but a package
           {"ProdutosAtivos", "Prd.Status = 0"},
-          {"ProdutosSemPacotes", "Prd.Tipo_Produto <> 4"}}},
+          {"ProdutosSemPacotes", "Prd.Tipo_Produto <> 4"},
+          // what a package's items add: the active products but packages
+          {"ProdutosAtivosSemPacotes", "Prd.Status = 0 AND Prd.Tipo_Produto <> 4"}}},
         {5, "Prd.Tipo_Produto = 1", {}},
         // the active preventive and corrective actions of a map's safety
         // goals (applied to safety) and of its health actions

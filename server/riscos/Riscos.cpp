@@ -1,5 +1,7 @@
 #include "Riscos.h"
 
+#include "server/comercial/ProdutosComerciais.h"
+
 #include "RegrasRiscos.h"
 
 #include "server/core/DbErrors.h"
@@ -94,6 +96,7 @@ void regrasProduto(Session& s, const QVariant&, const Delta& delta, DeltaRow& ro
 {
     const Linha l(delta, row);
     recusa(fRecusaObrigDem(row.state, l.alterado("Obrig_Dem"), inteiro(l.novo("Obrig_Dem"), 1), s.user().kind));
+    regraCodigoServico(s, delta, row);
 }
 
 // A list of an agent: its rows by the agent, the catalogue's name joined.

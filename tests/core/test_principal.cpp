@@ -72,6 +72,7 @@ const Esperada kTabela[] = {
      "Descrição"},
     {"LvCadastro", "Fatores de Riscos", 1, 14, 0, 1, G, 14, "CdsRiscos", "Grupo de Risco"},
     {"LvCadastro", "Serviços e Produtos", 1, 17, 0, 1, G, 17, "CdsProdutos", "Descrição"},
+    {"LvCadastro", "Categorias de Produtos", 1, 121, 0, 1, G, 121, "CdsCtg_Produtos", "Descrição"},
     {"LvCadastro", "Fornecedores e Laboratórios", 1, 18, 0, 1, G, 18, "CdsFornecedores", "Nome"},
     {"LvCadastro", "Parceiros", 1, 19, 0, 1, G, 19, "CdsParceiros", "Nome"},
     {"LvCadastro", "Contas Bancárias", 1, 20, 0, 1, G, 20, "CdsCta_Bancarias", "Nº Agência"},

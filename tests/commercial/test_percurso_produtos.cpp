@@ -1,0 +1,219 @@
+// What the provider sells, from the main window as a user goes: a product
+// category with a subcategory; a service sold by the client company's risk
+// degree with its cost and the values of the four degrees; a package of three
+// products at a discount; and a question with its answer seen on the desk's
+// page of questions. With VEMO_CAPTURAS the windows are saved as pictures.
+
+#include "ComercialTestSupport.h"
+
+#include "commercial/UCadCtg_Produtos.h"
+#include "commercial/UCadPacotes.h"
+#include "commercial/UCadProdutos.h"
+#include "commercial/UModComercial.h"
+#include "commercial/UPaginaFAQ.h"
+#include "config/PercursoTestSupport.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBMemo.h"
+#include "platform/ui/DBRadioGroup.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace vemo;
+using namespace vemo::test;
+
+namespace {
+
+constexpr int kSupervisor = 960860;
+const char* const kPastaProdutos = "81";
+
+class PercursoProdutos : public ComercialServidor {
+protected:
+    void SetUp() override
+    {
+        ComercialServidor::SetUp();
+        fCriaSupervisor(kSupervisor, QStringLiteral("Paulo Produtos"), QStringLiteral("paulo81"),
+                        QStringLiteral("P4uloPrd"));
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status) VALUES"
+                           " (9971, 'Ypac Audiometria ocupacional', 0, 0), (9972, 'Ypac Espirometria', 0, 0),"
+                           " (9973, 'Ypac Acuidade visual', 0, 0) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Tab_PrecosProd (ID_Empresa, ID_TabPreco, ID_Produto, Vlr_Venda) VALUES"
+                           " (1, 1, 9971, 60), (1, 1, 9972, 50), (1, 1, 9973, 40) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("DELETE FROM FAQs WHERE Pergunta LIKE 'Percurso:%'"));
+    }
+};
+
+// A window that fits a 1366x768 screen.
+void cabeNaTela(QWidget* janela)
+{
+    janela->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_LE(janela->width(), 1366) << janela->objectName().toStdString();
+    EXPECT_LE(janela->height(), 738) << janela->objectName().toStdString();
+}
+
+TEST_F(PercursoProdutos, CategoryServiceByRiskDegreePackageAtADiscountAndAQuestionOnTheDesk)
+{
+    RespostaLogin paulo{QStringLiteral("paulo81"), QStringLiteral("P4uloPrd")};
+    auto frm = fIniciaPrograma(paulo);
+    ASSERT_EQ(dm.CdsUsuConn->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(), kSupervisor);
+    dm.CdsEmpConn->SetTag(1); // the product search lists the base table's prices
+
+    // --- A category with a subcategory ---
+    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Categorias de Produtos"));
+    {
+        ModalScope modal([&](QDialog* d) -> int {
+            auto* f = dynamic_cast<TFrmCadCtg_Produtos*>(d);
+            if (!f)
+                return int(mrCancel);
+            cabeNaTela(f);
+            digita(f->DBEdDescricao, QStringLiteral("Segurança do Trabalho"));
+            Q_EMIT f->DBEdDescricao->editingFinished();
+            log.answer(mbYes); // save the category before its subcategory
+            f->BtnIncluirSub->click();
+            EXPECT_TRUE(f->Gravado()) << log.texts().join(u'|').toStdString();
+            f->CdsSubCtg_Produtos->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Laudos"));
+            f->CdsSubCtg_Produtos->Post();
+            captura(f, kPastaProdutos, "01-categoria");
+            f->BtnOk->click();
+            EXPECT_FALSE(f->isVisible()) << log.texts().join(u'|').toStdString();
+            return f->result();
+        });
+        Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
+    }
+    EXPECT_EQ(linhas(QStringLiteral("CtgSub_Produtos S JOIN Ctg_Produtos C ON C.ID_CtgProduto = S.ID_CtgProduto"),
+                     QStringLiteral("C.Descricao = 'Segurança do Trabalho' AND S.Descricao = 'Laudos'")),
+              1);
+
+    // --- A service sold by risk degree, in the category ---
+    fEscolheEntrada(*frm, frm->LvCadastro, QStringLiteral("Serviços e Produtos"));
+    {
+        ModalScope modal([&](QDialog* d) -> int {
+            if (auto* t = dynamic_cast<TFrmCadTipoNovo*>(d)) {
+                captura(t, kPastaProdutos, "02-tipo-de-produto");
+                t->BtnOk->click();
+                return t->result();
+            }
+            auto* f = dynamic_cast<TFrmCadProdutos*>(d);
+            if (!f)
+                return int(mrCancel);
+            cabeNaTela(f);
+            digita(f->DBEdDescricao, QStringLiteral("Laudo Técnico das Condições Ambientais"));
+            Q_EMIT f->DBEdDescricao->editingFinished();
+            escolhe(f->LcbCategoria, QStringLiteral("Segurança do Trabalho"));
+            EXPECT_TRUE(f->LcbSubCategoria->isEnabled());
+            escolhe(f->LcbSubCategoria, QStringLiteral("Laudos"));
+            digita(f->DBEdVlr_Custo, QStringLiteral("350,00"));
+            Q_EMIT f->DBEdVlr_Custo->editingFinished();
+            f->RgPolitica->findChildren<QRadioButton*>()[1]->click();
+            EXPECT_TRUE(f->GrauRiscoVisivel());
+            const char* valores[4] = {"900,00", "1.100,00", "1.300,00", "1.500,00"};
+            for (int i = 0; i < 4; ++i) {
+                digita(f->DBEdVlr_VendaGR[i], QString::fromLatin1(valores[i]));
+                Q_EMIT f->DBEdVlr_VendaGR[i]->editingFinished();
+            }
+            EXPECT_TRUE(f->CdsProd_GrauRisco->Locate(QStringLiteral("Grau_Risco"), 3));
+            f->CdsProd_GrauRisco->Edit();
+            f->CdsProd_GrauRisco->FieldByName(QStringLiteral("Aplicacao"))->SetAsInteger(2);
+            f->CdsProd_GrauRisco->Post();
+            captura(f, kPastaProdutos, "03-servico-grau-de-risco");
+            f->BtnOk->click();
+            EXPECT_FALSE(f->isVisible()) << log.texts().join(u'|').toStdString();
+            return f->result();
+        });
+        Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT PE.Tipo_Valor || '/' || PE.Vlr_Custo || '/' || PE.Vlr_Venda || '/'"
+                                      " || PE.Vlr_VendaGR4 || '/' || C.Descricao FROM Produtos P"
+                                      " JOIN Prod_Emp PE ON PE.ID_Produto = P.ID_Produto AND PE.ID_Empresa = 1"
+                                      " JOIN Ctg_Produtos C ON C.ID_CtgProduto = P.ID_CtgProduto"
+                                      " WHERE P.Descricao = 'Laudo Técnico das Condições Ambientais'"))
+                  .toString(),
+              QStringLiteral("1/350.00/900.00/1500.00/Segurança do Trabalho"));
+
+    // --- A package of three exams at a discount ---
+    {
+        ModalScope modal([&](QDialog* d) -> int {
+            if (auto* t = dynamic_cast<TFrmCadTipoNovo*>(d)) {
+                t->GboxTipoCadastro->findChildren<QRadioButton*>()[1]->click();
+                t->BtnOk->click();
+                return t->result();
+            }
+            auto* f = dynamic_cast<TFrmCadPacotes*>(d);
+            if (!f)
+                return int(mrCancel);
+            cabeNaTela(f);
+            digita(f->DBEdDescricao, QStringLiteral("Pacote Admissional Completo"));
+            Q_EMIT f->DBEdDescricao->editingFinished();
+            {
+                ModalScope busca(fEscolheTodos(QStringLiteral("Ypac"), kPastaProdutos, "04-pacote-pesquisa", 3));
+                log.answer(mbYes); // save the package before its items
+                f->BtnIncluirItem->click();
+            }
+            EXPECT_EQ(f->CdsProd_ItensPac->RecordCount(), 3) << log.texts().join(u'|').toStdString();
+            for (auto [produto, unitario] : {std::pair{9971, 50.0}, {9972, 40.0}, {9973, 30.0}}) {
+                if (!f->CdsProd_ItensPac->Locate(QStringLiteral("ID_Produto"), produto))
+                    continue;
+                f->DBGridItens->setFocus();
+                f->CdsProd_ItensPac->Edit();
+                f->CdsProd_ItensPac->FieldByName(QStringLiteral("Vlr_Unitario"))->SetAsFloat(unitario);
+                f->CdsProd_ItensPac->Post();
+            }
+            EXPECT_EQ(f->EdVlr_Total->text(), QStringLiteral("R$ 120,00"));
+            EXPECT_EQ(f->EdPct_Desconto->text(), QStringLiteral("20,00%"));
+            EXPECT_EQ(f->EdVlr_Desconto->text(), QStringLiteral("R$ 30,00"));
+            captura(f, kPastaProdutos, "05-pacote-desconto");
+            f->BtnOk->click();
+            EXPECT_FALSE(f->isVisible()) << log.texts().join(u'|').toStdString();
+            return f->result();
+        });
+        Guard([&] { frm->BtnIncluirClick(frm->BtnIncluir); });
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT CAST(PE.Vlr_Venda AS text) FROM Produtos P JOIN Prod_Emp PE"
+                                      " ON PE.ID_Produto = P.ID_Produto AND PE.ID_Empresa = 1"
+                                      " WHERE P.Descricao = 'Pacote Admissional Completo' AND P.Tipo_Produto = 4"))
+                  .toString(),
+              QStringLiteral("120.00"));
+
+    // --- A question seen on the desk ---
+    {
+        ModalScope modal([&](QDialog* d) -> int {
+            if (auto* q = dynamic_cast<TFrmCadFAQs*>(d)) {
+                digita(q->DBEdPergunta, QStringLiteral("Percurso: o laudo vale para todas as filiais?"));
+                Q_EMIT q->DBEdPergunta->editingFinished();
+                q->Linha()->FieldByName(QStringLiteral("Resposta"))
+                    ->SetAsString(QStringLiteral("Não. Cada estabelecimento (CNPJ) precisa do seu próprio laudo."));
+                captura(q, kPastaProdutos, "06-pergunta");
+                q->Painel.BtnOk->click();
+                EXPECT_FALSE(q->isVisible()) << log.texts().join(u'|').toStdString();
+                return q->result();
+            }
+            auto* f = dynamic_cast<TFrmModComercial*>(d);
+            if (!f)
+                return int(mrCancel);
+            f->setWindowState(Qt::WindowNoState);
+            QCoreApplication::processEvents();
+            f->resize(1366, 738);
+            QCoreApplication::processEvents();
+            confereCabeNaTela(f, f->PgcComercial);
+            EXPECT_TRUE(f->PgcComercial->isTabVisible(f->PgcComercial->indexOf(f->TbsFAQ)));
+            f->PgcComercial->setCurrentWidget(f->TbsFAQ);
+            f->FAQ->BtnIncluirFAQ->click();
+            EXPECT_TRUE(f->FAQ->CdsFAQs->Locate(QStringLiteral("Pergunta"),
+                                                QStringLiteral("Percurso: o laudo vale para todas as filiais?")));
+            EXPECT_EQ(f->FAQ->DBMemoResposta->toPlainText(),
+                      QStringLiteral("Não. Cada estabelecimento (CNPJ) precisa do seu próprio laudo."));
+            captura(f, kPastaProdutos, "07-mesa-perguntas");
+            f->reject();
+            return int(mrCancel);
+        });
+        fEscolheEntrada(*frm, frm->LvComercia, QStringLiteral("Planejamento de Vendas"));
+    }
+    EXPECT_EQ(log.texts(), (QStringList{QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?"),
+                                        QStringLiteral("Deseja salvar (Gravar) as informações e prosseguir?")}));
+}
+
+} // namespace
