@@ -1,5 +1,6 @@
 #include "Comercial.h"
 
+#include "UCadProspects.h"
 #include "UModComercial.h"
 #include "UTab_Precos.h"
 
@@ -18,6 +19,7 @@ void registraForms()
     RegistraForm<TFrmTab_Precos>();
     RegistraForm<TFrmModComercial>();
     RegistraForm<TFrmPedidos>();
+    RegistraForm<TFrmCadProspects>();
 }
 
 } // namespace vemo::commercial

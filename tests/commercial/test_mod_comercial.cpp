@@ -416,8 +416,11 @@ TEST_F(ModComercial, PagesAndQuoteModesFollowTheSellersRights)
             EXPECT_EQ(visivel(f.TbsPedidos), c.pedidos == 0) << c.usuario;
             EXPECT_EQ(f.GrpPesquisar->button(mcOrcamentos)->isEnabled(), c.orcamentos == 0) << c.usuario;
             EXPECT_EQ(f.GrpPesquisar->button(mcPedidos)->isEnabled(), c.orcamentos == 0) << c.usuario;
-            // Pages of work this version does not do are never shown.
-            for (QWidget* p : {f.TbsOS, f.TbsSugestoes, f.TbsCNAE, f.TbsFAQ, f.TbsConsultaPreco})
+            // The activity's pages need no right; pages of work this version
+            // does not do are never shown.
+            for (QWidget* p : {f.TbsSugestoes, f.TbsCNAE})
+                EXPECT_TRUE(visivel(p)) << c.usuario << " " << p->objectName().toStdString();
+            for (QWidget* p : {f.TbsOS, f.TbsFAQ, f.TbsConsultaPreco})
                 EXPECT_FALSE(visivel(p)) << c.usuario << " " << p->objectName().toStdString();
         });
     }
