@@ -145,6 +145,11 @@ void TFrmCadProspects::pCarregaListas()
     pRetornaDataSetServer(CdsTab_Precos, QStringLiteral("SELECT ID_TabPreco, Descricao AS Dsc_TabPreco FROM Tab_Precos"
                                                         " WHERE ID_TabPreco NOT IN (2, 3) AND Status = 0"
                                                         " ORDER BY Dsc_TabPreco"));
+    pCarregaContatosCml();
+}
+
+void TFrmCadProspects::pCarregaContatosCml()
+{
     pRetornaDataSetServer(CdsContatosCml,
                           QStringLiteral("SELECT C.ID_Contato, P.Nome AS Nome_Contato FROM Pess_Contatos C"
                                          " INNER JOIN Pessoas P ON C.ID_Contato = P.ID_Pessoa"
@@ -179,10 +184,12 @@ void TFrmCadProspects::pRegistroMostrado()
 void TFrmCadProspects::pRestricaoVendedor()
 {
     const ClientDataSet* usu = DM1->CdsUsuConn;
+    const Field* gerente = DM1->CdsEmpConn->FindField(QStringLiteral("ID_GerenteCml"));
+    const Field* vendedor = usu->FindField(QStringLiteral("Vendedor"));
     m_bloqueado = fComercialSomenteLeitura(fInteiroCampo(CdsCli_Ad, "ID_Vendedor"),
-                                           usu->FieldByName(QStringLiteral("Vendedor"))->AsString(),
+                                           vendedor ? vendedor->AsString() : QString(),
                                            usu->FieldByName(QStringLiteral("ID_Usuario"))->AsInteger(),
-                                           fInteiroCampo(DM1->CdsEmpConn, "ID_GerenteCml"));
+                                           gerente && !gerente->IsNull() ? gerente->AsInteger() : 0);
     for (DBEdit* e : {DBEdID_Midia, DBEdQtde_Func})
         pHabDBEdit(e, !m_bloqueado);
     pHabMaskEdit(EdCod_CNAE, !m_bloqueado);
@@ -224,11 +231,7 @@ void TFrmCadProspects::pRegistroSalvo()
 {
     TFrmCadPessoaJuridica::pRegistroSalvo();
     // The commercial contacts are the saved prospect's.
-    pRetornaDataSetServer(CdsContatosCml,
-                          QStringLiteral("SELECT C.ID_Contato, P.Nome AS Nome_Contato FROM Pess_Contatos C"
-                                         " INNER JOIN Pessoas P ON C.ID_Contato = P.ID_Pessoa"
-                                         " WHERE C.ID_Pessoa = :ID_Pessoa ORDER BY Nome_Contato"),
-                          {{QStringLiteral("ID_Pessoa"), IDPessoa()}});
+    pCarregaContatosCml();
 }
 
 void TFrmCadProspects::pExcluiContato()

@@ -53,6 +53,8 @@ protected:
 private:
     void pCriaComercial();
     void pCarregaListas();
+    // The commercial contacts: the prospect's own contacts.
+    void pCarregaContatosCml();
     void pRestricaoVendedor();
 
     QString m_doctoValidado;

@@ -331,6 +331,14 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
 
     CdsPesq_ProdutosCNAE = new ClientDataSet(this);
     CdsPesq_ProdutosCNAE->setObjectName(QStringLiteral("CdsPesq_ProdutosCNAE"));
+    for (const char* f : {"DscProduto", "ID_Produto", "Aplicacao"})
+        CdsPesq_ProdutosCNAE->AddField(QString::fromLatin1(f), FieldType::Unknown);
+    CdsPesq_ProdutosCNAE->AddField(QStringLiteral("AplicacaoCalc"), FieldType::String, 13, FieldKind::Calculated)
+        ->SetDisplayWidth(16);
+    CdsPesq_ProdutosCNAE->OnCalcFields = [](ClientDataSet& ds) {
+        ds.FieldByName(QStringLiteral("AplicacaoCalc"))
+            ->SetAsString(fAplicacaoCalc(ds.FieldByName(QStringLiteral("Aplicacao"))->Value()));
+    };
     auto* gSug = new QVBoxLayout(TbsSugestoes);
     DBGridSugestoes = grade(TbsSugestoes, "DBGridSugestoes", CdsPesq_ProdutosCNAE);
     gSug->addWidget(DBGridSugestoes);
@@ -361,6 +369,8 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     }
     TbCIPA->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TbCIPA->verticalHeader()->setVisible(false);
+    // The fourteen ranges fit the page without scrolling.
+    TbCIPA->verticalHeader()->setDefaultSectionSize(TbCIPA->fontMetrics().height() + 6);
     TbCIPA->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     TbCIPA->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     TbCIPA->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
@@ -695,17 +705,13 @@ void TFrmModComercial::pSugestoesCNAE()
                    .fPesq_ProdutosCNAE(IdParte(), Hint(LbCNAE_GR), QString::number(Tag(LbCNAE_GR)))
                    .decode());
     s->SetTag(IdParte());
-    if (Field* f = s->FindField(QStringLiteral("DscProduto"))) {
-        f->SetDisplayLabel(QStringLiteral("Produto"));
-        f->SetDisplayWidth(100);
+    const QList<std::pair<const char*, const char*>> titulos = {
+        {"DscProduto", "Produto"}, {"ID_Produto", "ID"}, {"AplicacaoCalc", "Aplicação"}};
+    for (const auto& [campo, titulo] : titulos) {
+        if (Field* f = s->FindField(QString::fromLatin1(campo)))
+            f->SetDisplayLabel(QString::fromUtf8(titulo));
     }
-    if (Field* f = s->FindField(QStringLiteral("ID_Produto")))
-        f->SetDisplayLabel(QStringLiteral("ID"));
-    if (Field* f = s->FindField(QStringLiteral("Aplicacao"))) {
-        f->SetDisplayLabel(QStringLiteral("Aplicação"));
-        f->OnGetText = [](Field& h, QString& texto, bool) { texto = h.IsNull() ? QString() : fAplicacaoCalc(h.Value()); };
-    }
-    DBGridSugestoes->SetColumns({QStringLiteral("DscProduto"), QStringLiteral("Aplicacao"), QStringLiteral("ID_Produto")});
+    DBGridSugestoes->SetColumns({QStringLiteral("DscProduto"), QStringLiteral("AplicacaoCalc"), QStringLiteral("ID_Produto")});
 }
 
 void TFrmModComercial::pDimensionaCIPA()

@@ -6,13 +6,16 @@
 
 #include "ComercialTestSupport.h"
 
+#include "commercial/UCadProspects.h"
 #include "commercial/UModComercial.h"
+#include "core/UCadValidaNovo.h"
 #include "commercial/UModComercialRegras.h"
 #include "commercial/UProspectsRegras.h"
 #include "core/UCamposModulos.h"
 #include "core/UControlesPessoa.h"
 #include "core/UFuncoes.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/MaskEdit.h"
 #include "platform/ui/TagHint.h"
 
 #include <QLineEdit>
@@ -273,7 +276,7 @@ TEST_F(Prospects, SuggestionsFollowTheActivitysCodeAndDegreeAndAnObligationWins)
         ClientDataSet* s = f.CdsPesq_ProdutosCNAE;
         for (s->First(); !s->Eof(); s->Next())
             l << s->FieldByName(QStringLiteral("ID_Produto"))->AsString() + u' '
-                     + s->FieldByName(QStringLiteral("Aplicacao"))->DisplayText();
+                     + s->FieldByName(QStringLiteral("AplicacaoCalc"))->AsString();
         return l;
     };
     comParte(kParteBase + 5, [&](TFrmModComercial& f) {
@@ -330,6 +333,59 @@ TEST_F(Prospects, AContactNamedByAQuoteIsInUseAndAQuotedNameIsJustAName)
         EXPECT_TRUE(dm.CdsClientes->Locate(QStringLiteral("ID_Pessoa"), kParteBase + 7));
     });
     sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Pedido = 9870"));
+}
+
+TEST_F(Prospects, ASupplierFoundFromTheDeskBecomesAProspectAndStaysASupplier)
+{
+    const int fornecedor = kParteBase + 8;
+    const QString cnpj = QStringLiteral("96087000000220");
+    for (const char* tabela : {"Cli_AD WHERE ID_Cliente", "Pess_Juridica WHERE ID_Pessoa", "Pess_Obs WHERE ID_Pessoa",
+                               "Pessoas WHERE ID_Pessoa"})
+        sql(QStringLiteral("DELETE FROM %1 = %2").arg(QString::fromLatin1(tabela)).arg(fornecedor));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fantasia, Tipo_Pessoa, Nro_Docto, Fone1, Endereco, Fornecedor,"
+                       " Prospect, Cliente, NroDocto_Obrig, Status, ID_Usu_Cad) VALUES (%1, 'Ferragens Achadas Ltda', 'Achadas', 1,"
+                       " '%2', '1140040000', 'Rua do Fornecedor', 1, 0, 0, 0, 0, 1) ON CONFLICT DO NOTHING")
+            .arg(fornecedor)
+            .arg(cnpj));
+    sql(QStringLiteral("UPDATE Pessoas SET NroDocto_Obrig = 0, Prospect = 0, Fornecedor = 1 WHERE ID_Pessoa = %1")
+            .arg(fornecedor));
+    bool visto = false;
+    comParte(0, [&](TFrmModComercial& f) {
+        ModalScope modal([&](QDialog* d) -> int {
+            if (auto* pre = dynamic_cast<TFrmCadValidaNovo*>(d)) {
+                const auto botoes = pre->GboxTipoPessoa->findChildren<QRadioButton*>();
+                if (botoes.size() > 1)
+                    botoes[1]->click();
+                pre->MaskEdNro_Docto->SetText(cnpj);
+                log.answer(mbYes); // "... Deseja realmente incluir como Prospect?"
+                pre->BtnOk->click();
+                return pre->result();
+            }
+            auto* p = dynamic_cast<TFrmCadProspects*>(d);
+            if (!p)
+                return int(mrCancel);
+            visto = true;
+            EXPECT_EQ(p->Modo(), 2);
+            EXPECT_EQ(p->DBEdNome->text(), QStringLiteral("Ferragens Achadas Ltda"));
+            p->BtnOk->click();
+            EXPECT_FALSE(p->isVisible()) << log.texts().join(u'|').toStdString();
+            return p->result();
+        });
+        f.BtnIncluir->click();
+    });
+    EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT concat_ws('|', Prospect, Fornecedor, Cliente, Endereco, ID_Usu_Cad)"
+                                      " FROM Pessoas WHERE ID_Pessoa = %1")
+                           .arg(fornecedor))
+                  .toString(),
+              QStringLiteral("1|1|0|Rua do Fornecedor|1"));
+    // Its company row took the billing address; its client row the defaults.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Endereco FROM Pess_Juridica WHERE ID_Pessoa = %1").arg(fornecedor)).toString(),
+              QStringLiteral("Rua do Fornecedor"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Venc_DiasUteis || '|' || Dia_Fechamento FROM Cli_AD WHERE ID_Cliente = %1")
+                           .arg(fornecedor))
+                  .toString(),
+              QStringLiteral("0|31"));
 }
 
 } // namespace
