@@ -67,7 +67,6 @@ TFrmCadFornecedores::TFrmCadFornecedores(QWidget* parent)
     CdsFor_Exames = fSatelite("CdsFor_Exames", "DspFor_Exames");
     CdsFor_Servicos = fSatelite("CdsFor_Servicos", "DspFor_Servicos");
     CdsFor_Profissionais = fSatelite("CdsFor_Profissionais", "DspFor_Profissionais");
-    CdsPess_CNAE = fSatelite("CdsPess_CNAE", "DspPess_CNAE");
     DsFor_Cfg = new DataSource(CdsFor_Cfg, this);
     DsFor_Obs = new DataSource(CdsFor_Obs, this);
     // Saved with the supplier in one transaction.
@@ -136,17 +135,7 @@ void TFrmCadFornecedores::pCriaGeral()
     pCriaAbasGerais(p, 9);
 
     // "CNAE Secundários" and "Contatos" before "Complementos".
-    const int antes = PgcGeral->indexOf(TbsComplementos);
-    TbsCNAE = MakeNamed<QWidget>(PgcGeral, "TbsCNAE");
-    auto* gc = new QGridLayout(TbsCNAE);
-    QHBoxLayout* bc = nullptr;
-    DBGridCNAE = fGradeLista(gc, TbsCNAE, "CNAE", QString(), 0, 5, bc);
-    DBGridCNAE->setDataSource(new DataSource(CdsPess_CNAE, this));
-    DBGridCNAE->SetReadOnly(true);
-    BtnInCNAE = fBotaoLista(bc, TbsCNAE, "BtnInCNAE", QStringLiteral("&Incluir"));
-    BtnExCNAE = fBotaoLista(bc, TbsCNAE, "BtnExCNAE", QStringLiteral("&Excluir"));
-    bc->addStretch(1);
-    PgcGeral->insertTab(antes, TbsCNAE, QStringLiteral("CNAE Secundários"));
+    pCriaCNAESecundarios();
     pCriaContatos();
 
     // "Complementos": the financial e-mail and the bank account.
@@ -157,12 +146,6 @@ void TFrmCadFornecedores::pCriaGeral()
     pCriaDadosBancarios(4);
     comp->setRowStretch(5, 1);
 
-    ConnectGuarded(BtnInCNAE, &QPushButton::clicked, this, [this] { pIncluiCNAE(); });
-    ConnectGuarded(BtnExCNAE, &QPushButton::clicked, this, [this] {
-        pSalvaAntes();
-        pExcluiSelecionados(CdsPess_CNAE, DBGridCNAE, true);
-        pHabBotoes();
-    });
 }
 
 void TFrmCadFornecedores::pCriaServicos()
@@ -299,8 +282,6 @@ void TFrmCadFornecedores::pColunasLista(ClientDataSet* Cds)
         pColunas(Cds, DBGridProfissionais,
                  {{"Nome_Profissional", "Nome Completo"}, {"Apelido_Profissional", "Como Gostaria de ser Chamado"},
                   {"Fone1", "Telefone"}, {"Fone2", "Celular"}});
-    } else if (Cds == CdsPess_CNAE) {
-        pColunas(Cds, DBGridCNAE, {{"Cod_CNAE", "Código"}, {"Dsc_CNAE", "Descrição"}, {"ID_CNAE", "ID"}});
     } else {
         TFrmCadPessoaJuridica::pColunasLista(Cds);
     }
@@ -320,16 +301,12 @@ void TFrmCadFornecedores::pEntraPagina()
         for (DBEdit* e : DBEdAtendimento)
             pHabDBEdit(e, edita);
     }
-    if (PgcGeral->currentWidget() == TbsCNAE) {
-        fAbreLista(CdsPess_CNAE, false);
-    }
     pEntraAbasGerais();
     pHabBotoes();
 }
 
 void TFrmCadFornecedores::pHabBotoes()
 {
-    BtnExCNAE->setEnabled(fTemLinhasFornecedor(CdsPess_CNAE));
     TFrmCadPessoaJuridica::pHabBotoes();
     BtnExServico->setEnabled(fTemLinhasFornecedor(CdsFor_Servicos));
     BtnExExame->setEnabled(fTemLinhasFornecedor(CdsFor_Exames));
@@ -388,38 +365,6 @@ void TFrmCadFornecedores::pExcluiProfissional()
         MsgBoxAbort(QStringLiteral("Não é possível excluir este Cadastro, pois está sendo utilizado em outros módulos "
                                    "do sistema."));
     pExcluiSelecionados(ds, DBGridProfissionais, true);
-    pHabBotoes();
-}
-
-void TFrmCadFornecedores::pIncluiCNAE()
-{
-    pSalvaAntes();
-    fAbreLista(CdsPess_CNAE, false);
-    ClientDataSet* tmp = DM1->CdsTmp;
-    const auto fim = qScopeGuard([tmp] {
-        tmp->Close();
-        DM1->CdsCNAE->Close();
-    });
-    if (fPesquisar(1, DM1->CdsCNAE, {}, QStringLiteral("Código"), QStringLiteral("CNAE"), 1, 1, 0) != mrOk)
-        return;
-    ClientDataSet* lista = CdsPess_CNAE;
-    for (tmp->First(); !tmp->Eof(); tmp->Next()) {
-        const QVariant id = tmp->FieldByName(QStringLiteral("ID_CNAE"))->Value();
-        if (lista->Locate(QStringLiteral("ID_CNAE"), id))
-            continue;
-        lista->Append();
-        lista->FieldByName(QStringLiteral("ID_CNAE"))->SetValue(id);
-        lista->FieldByName(QStringLiteral("Cod_CNAE"))->SetValue(tmp->FieldByName(QStringLiteral("Cod_CNAE"))->Value());
-        lista->FieldByName(QStringLiteral("Dsc_CNAE"))->SetValue(tmp->FieldByName(QStringLiteral("Descricao"))->Value());
-        lista->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
-        lista->Post();
-    }
-    try {
-        pAplicaJuntos({lista});
-    } catch (...) {
-        lista->CancelUpdates();
-        throw;
-    }
     pHabBotoes();
 }
 

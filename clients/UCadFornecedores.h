@@ -39,10 +39,6 @@ public:
     DBCheckBox* DBCkbEngenharia;  // "Engenharia - Engenharia de Segurança do Trabalho "
     DBEdit* DBEdcodCNES;
     DBEdit* DBEdEmail_Financeiro;
-    QWidget* TbsCNAE;
-    DBGrid* DBGridCNAE;
-    QPushButton* BtnInCNAE;
-    QPushButton* BtnExCNAE;
     // "Tabela de Serviços e Profissionais"
     DBMemo* DBMemoObs_Laboratorio;
     DBGrid* DBGridServicos;
@@ -64,7 +60,6 @@ public:
     ClientDataSet* CdsFor_Exames;
     ClientDataSet* CdsFor_Servicos;
     ClientDataSet* CdsFor_Profissionais;
-    ClientDataSet* CdsPess_CNAE;
     DataSource* DsFor_Cfg;
     DataSource* DsFor_Obs;
 
@@ -80,7 +75,6 @@ public:
     // The professionals (module 117).
     void pIncluiProfissional();
     void pExcluiProfissional();
-    void pIncluiCNAE();
     void pHabBotoes() override;
 
 protected:

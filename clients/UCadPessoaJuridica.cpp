@@ -258,11 +258,74 @@ void TFrmCadPessoaJuridica::pCriaContatos()
             pAbreCadastro(DM1->CdsContatos, 116, CdsPess_Contatos->FieldByName(QStringLiteral("ID_Contato"))->AsInteger(),
                           QStringLiteral("ID_Pessoa"), true);
     });
-    ConnectGuarded(BtnExContato, &QPushButton::clicked, this, [this] {
+    ConnectGuarded(BtnExContato, &QPushButton::clicked, this, [this] { pExcluiContato(); });
+}
+
+void TFrmCadPessoaJuridica::pExcluiContato()
+{
+    pSalvaAntes();
+    pExcluiSelecionados(CdsPess_Contatos, DBGridContatos, true);
+    pHabBotoes();
+}
+
+void TFrmCadPessoaJuridica::pCriaCNAESecundarios()
+{
+    CdsPess_CNAE = fSatelite("CdsPess_CNAE", "DspPess_CNAE");
+    TbsCNAE = MakeNamed<QWidget>(PgcGeral, "TbsCNAE");
+    auto* gc = new QGridLayout(TbsCNAE);
+    QHBoxLayout* bc = nullptr;
+    DBGridCNAE = fGradeLista(gc, TbsCNAE, "CNAE", QString(), 0, 5, bc);
+    DBGridCNAE->setDataSource(new DataSource(CdsPess_CNAE, this));
+    DBGridCNAE->SetReadOnly(true);
+    BtnInCNAE = fBotaoLista(bc, TbsCNAE, "BtnInCNAE", QStringLiteral("&Incluir"));
+    BtnExCNAE = fBotaoLista(bc, TbsCNAE, "BtnExCNAE", QStringLiteral("&Excluir"));
+    bc->addStretch(1);
+    PgcGeral->insertTab(PgcGeral->indexOf(TbsComplementos), TbsCNAE, QStringLiteral("CNAE Secundários"));
+    ConnectGuarded(BtnInCNAE, &QPushButton::clicked, this, [this] { pIncluiCNAE(); });
+    ConnectGuarded(BtnExCNAE, &QPushButton::clicked, this, [this] {
         pSalvaAntes();
-        pExcluiSelecionados(CdsPess_Contatos, DBGridContatos, true);
+        pExcluiSelecionados(CdsPess_CNAE, DBGridCNAE, true);
         pHabBotoes();
     });
+}
+
+void TFrmCadPessoaJuridica::pIncluiCNAE()
+{
+    pSalvaAntes();
+    fAbreLista(CdsPess_CNAE, false);
+    ClientDataSet* tmp = DM1->CdsTmp;
+    const auto fim = qScopeGuard([this, tmp] {
+        tmp->Close();
+        DM1->CdsCNAE->Close();
+        pHabBotoes();
+    });
+    if (fPesquisar(1, DM1->CdsCNAE, {}, QStringLiteral("Código"), QStringLiteral("CNAE"), 1, 1, 0) != mrOk)
+        return;
+    ClientDataSet* lista = CdsPess_CNAE;
+    for (tmp->First(); !tmp->Eof(); tmp->Next()) {
+        const QVariant id = tmp->FieldByName(QStringLiteral("ID_CNAE"))->Value();
+        if (lista->Locate(QStringLiteral("ID_CNAE"), id))
+            continue;
+        lista->Append();
+        lista->FieldByName(QStringLiteral("ID_CNAE"))->SetValue(id);
+        lista->FieldByName(QStringLiteral("Cod_CNAE"))->SetValue(tmp->FieldByName(QStringLiteral("Cod_CNAE"))->Value());
+        lista->FieldByName(QStringLiteral("Dsc_CNAE"))->SetValue(tmp->FieldByName(QStringLiteral("Descricao"))->Value());
+        lista->FieldByName(QStringLiteral("ID_Usu_Cad"))->SetAsInteger(fIDUsuarioLogado());
+        lista->Post();
+    }
+    // The new activities go in one apply.
+    try {
+        pAplicaJuntos({lista});
+    } catch (...) {
+        lista->CancelUpdates();
+        throw;
+    }
+}
+
+void TFrmCadPessoaJuridica::pConfereCNAE()
+{
+    if (m_cnae)
+        m_cnae->pSai();
 }
 
 void TFrmCadPessoaJuridica::pCriaDadosBancarios(int iLinha)
@@ -308,7 +371,9 @@ bool TFrmCadPessoaJuridica::fAbreLista(ClientDataSet* Cds, bool bPorEmpresa)
 
 void TFrmCadPessoaJuridica::pColunasLista(ClientDataSet* Cds)
 {
-    if (Cds == CdsPess_Contatos)
+    if (Cds == CdsPess_CNAE)
+        clients::pColunas(Cds, DBGridCNAE, {{"Cod_CNAE", "Código"}, {"Dsc_CNAE", "Descrição"}, {"ID_CNAE", "ID"}});
+    else if (Cds == CdsPess_Contatos)
         clients::pColunas(Cds, DBGridContatos,
                  {{"Nome_Contato", "Nome Completo"}, {"Apelido_Contato", "Como Gostaria de ser Chamado"},
                   {"Fone1", "Telefone"}, {"Fone2", "Celular"}});
@@ -316,7 +381,9 @@ void TFrmCadPessoaJuridica::pColunasLista(ClientDataSet* Cds)
 
 void TFrmCadPessoaJuridica::pEntraAbasGerais()
 {
-    if (TbsContatos && PgcGeral->currentWidget() == TbsContatos) {
+    if (TbsCNAE && PgcGeral->currentWidget() == TbsCNAE) {
+        fAbreLista(CdsPess_CNAE, false);
+    } else if (TbsContatos && PgcGeral->currentWidget() == TbsContatos) {
         fAbreLista(CdsPess_Contatos, false);
     } else if (CdsPess_CtaBancarias && PgcGeral->currentWidget() == TbsComplementos && !CdsPess_CtaBancarias->Active()) {
         fAbreLista(CdsPess_CtaBancarias, false);
@@ -330,6 +397,8 @@ void TFrmCadPessoaJuridica::pEntraAbasGerais()
 
 void TFrmCadPessoaJuridica::pHabBotoes()
 {
+    if (BtnExCNAE)
+        BtnExCNAE->setEnabled(CdsPess_CNAE->Active() && !CdsPess_CNAE->IsEmpty());
     if (!BtnEdContato)
         return;
     BtnEdContato->setEnabled(CdsPess_Contatos->Active() && !CdsPess_Contatos->IsEmpty());
@@ -559,8 +628,7 @@ void TFrmCadPessoaJuridica::pValidaRegistro()
         MsgBoxAbort(QStringLiteral("É obrigatório o preenchimento do ")
                     + findChild<QLabel*>(QStringLiteral("LbNro_Docto"))->text());
     // A code typed and not yet looked up is looked up first.
-    if (m_cnae)
-        m_cnae->pSai();
+    pConfereCNAE();
     if (m_modo == 0) {
         fExisteCadastro(ds, QStringLiteral("Nro_Docto"), nroDocto, QStringLiteral("Nome"),
                         QStringLiteral("CNPJ/CPF/CEI já está cadastrado para"));

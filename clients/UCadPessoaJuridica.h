@@ -109,6 +109,13 @@ public:
     QList<DBEdit*> DBEdConta; // "Banco", "Agência", "Dígito", "Número Conta", "Dígito"
     ClientDataSet* CdsPess_Contatos = nullptr;
     ClientDataSet* CdsPess_CtaBancarias = nullptr;
+    // "CNAE Secundários" (an inner tab), for the forms that build it
+    // (pCriaCNAESecundarios).
+    QWidget* TbsCNAE = nullptr;
+    DBGrid* DBGridCNAE = nullptr;
+    QPushButton* BtnInCNAE = nullptr;
+    QPushButton* BtnExCNAE = nullptr;
+    ClientDataSet* CdsPess_CNAE = nullptr;
 
     int Modo() const { return m_modo; }
     // The role column's marker.
@@ -118,6 +125,12 @@ public:
     // The contacts (module 116): the person the dispatcher's include gives
     // back is linked at once (the record saved first).
     void pIncluiContato();
+    // "Excluir" of the contacts: the selected links removed at once (the
+    // persons stay).
+    virtual void pExcluiContato();
+    // The secondary activities chosen in the CNAE search, those not listed
+    // yet, added and applied at once (the record saved first).
+    void pIncluiCNAE();
     // The lists' buttons by their rows.
     virtual void pHabBotoes();
 
@@ -149,6 +162,11 @@ protected:
     // "Contatos" before "Complementos", its list on the role's server data
     // module (DspPess_Contatos), its buttons wired.
     void pCriaContatos();
+    // "CNAE Secundários" before "Complementos", its list on the role's
+    // server data module (DspPess_CNAE), its buttons wired.
+    void pCriaCNAESecundarios();
+    // A main activity typed and not yet looked up is looked up.
+    void pConfereCNAE();
     // The group "Dados Bancários" on row iLinha of "Complementos": the
     // person's account (DspPess_CtaBancarias), saved with the person, its key
     // drawn from the server; editable once the person is saved.

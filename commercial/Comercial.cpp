@@ -3,6 +3,7 @@
 #include "UCadCtg_Produtos.h"
 #include "UCadPacotes.h"
 #include "UCadProdutos.h"
+#include "UCadProspects.h"
 #include "UModComercial.h"
 #include "UTab_Precos.h"
 
@@ -25,6 +26,7 @@ void registraForms()
     RegistraForm<TFrmCadProdutos>();
     RegistraForm<TFrmCadPacotes>();
     RegistraForm<TFrmCadCtg_Produtos>();
+    RegistraForm<TFrmCadProspects>();
 }
 
 } // namespace vemo::commercial

@@ -13,6 +13,7 @@
 #include "core/UManutencao.h"
 #include "core/UPermissao.h"
 #include "core/UServerClasses.h"
+#include "core/UUtilitarios.h"
 #include "core/rules/UTextos.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -42,6 +43,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace vemo {
@@ -329,6 +331,55 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     DBGridPedidos = grade(TbsPedidos, "DBGridPedidos", CdsPedidos);
     gPed->addWidget(DBGridPedidos);
 
+    CdsPesq_ProdutosCNAE = new ClientDataSet(this);
+    CdsPesq_ProdutosCNAE->setObjectName(QStringLiteral("CdsPesq_ProdutosCNAE"));
+    for (const char* f : {"DscProduto", "ID_Produto", "Aplicacao"})
+        CdsPesq_ProdutosCNAE->AddField(QString::fromLatin1(f), FieldType::Unknown);
+    CdsPesq_ProdutosCNAE->AddField(QStringLiteral("AplicacaoCalc"), FieldType::String, 13, FieldKind::Calculated)
+        ->SetDisplayWidth(16);
+    CdsPesq_ProdutosCNAE->OnCalcFields = [](ClientDataSet& ds) {
+        ds.FieldByName(QStringLiteral("AplicacaoCalc"))
+            ->SetAsString(fAplicacaoCalc(ds.FieldByName(QStringLiteral("Aplicacao"))->Value()));
+    };
+    auto* gSug = new QVBoxLayout(TbsSugestoes);
+    DBGridSugestoes = grade(TbsSugestoes, "DBGridSugestoes", CdsPesq_ProdutosCNAE);
+    gSug->addWidget(DBGridSugestoes);
+
+    auto* gCnae = new QGridLayout(TbsCNAE);
+    gCnae->addWidget(MakeLabel(TbsCNAE, "LbDsc_CNAE", QStringLiteral("Atividade Econômica Principal")), 0, 0);
+    EdDsc_CNAE = somenteLeitura(TbsCNAE, "EdDsc_CNAE");
+    gCnae->addWidget(EdDsc_CNAE, 1, 0);
+    gCnae->addWidget(MakeLabel(TbsCNAE, "LbPct_RATCNAE", QStringLiteral("RAT")), 0, 1);
+    EdPct_RATCNAE = somenteLeitura(TbsCNAE, "EdPct_RATCNAE");
+    gCnae->addWidget(EdPct_RATCNAE, 1, 1);
+    gCnae->addWidget(MakeLabel(TbsCNAE, "LbGrupoCIPA", QStringLiteral("*GRUPO")), 0, 2);
+    EdGrupoCIPA = somenteLeitura(TbsCNAE, "EdGrupoCIPA");
+    gCnae->addWidget(EdGrupoCIPA, 1, 2);
+    TbCIPA = MakeNamed<QTableWidget>(TbsCNAE, "TbCIPA");
+    TbCIPA->setColumnCount(3);
+    TbCIPA->setHorizontalHeaderLabels({QStringLiteral("Nº de Empregados"), QStringLiteral("Efetivos"),
+                                       QStringLiteral("Suplentes")});
+    const QStringList faixas = fFaixasCIPA();
+    TbCIPA->setRowCount(int(faixas.size()));
+    for (int i = 0; i < faixas.size(); ++i) {
+        TbCIPA->setItem(i, 0, new QTableWidgetItem(faixas[i]));
+        for (int c = 1; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(QStringLiteral("0"));
+            item->setTextAlignment(Qt::AlignCenter);
+            TbCIPA->setItem(i, c, item);
+        }
+    }
+    TbCIPA->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TbCIPA->verticalHeader()->setVisible(false);
+    // The fourteen ranges fit the page without scrolling.
+    TbCIPA->verticalHeader()->setDefaultSectionSize(TbCIPA->fontMetrics().height() + 6);
+    TbCIPA->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    TbCIPA->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    TbCIPA->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    gCnae->addWidget(TbCIPA, 2, 0, 1, 3);
+    gCnae->setColumnStretch(0, 1);
+    gCnae->setRowStretch(2, 1);
+
     connect(GrpPesquisar, &QButtonGroup::idClicked, this, [this](int) { Guard([this] { pAplicaModo(); }); });
     connect(BtnPesquisa, &QPushButton::clicked, this, [this] { Guard([this] { BtnPesquisaClick(); }); });
     connect(EdTextoPesquisa, &QLineEdit::returnPressed, this, [this] { Guard([this] { BtnPesquisaClick(); }); });
@@ -420,7 +471,7 @@ void TFrmModComercial::FormShow()
     PgcComercial->setTabVisible(PgcComercial->indexOf(TbsOrcamentos), p.orcamentos);
     PgcComercial->setTabVisible(PgcComercial->indexOf(TbsPedidos), p.pedidos);
     // Pages of work this version does not have yet.
-    for (QWidget* w : {TbsOS, TbsSugestoes, TbsCNAE, TbsConsultaPreco})
+    for (QWidget* w : {TbsOS, TbsConsultaPreco})
         PgcComercial->setTabVisible(PgcComercial->indexOf(w), false);
     GrpPesquisar->button(mcOrcamentos)->setEnabled(p.modosOrcamento);
     GrpPesquisar->button(mcPedidos)->setEnabled(p.modosOrcamento);
@@ -432,7 +483,7 @@ void TFrmModComercial::FormShow()
 
 void TFrmModComercial::FormClose()
 {
-    for (ClientDataSet* c : {DM1->CdsClientes, CdsPedidos, CdsOrcamentos, CdsFollowup, CdsPed_Pesquisa})
+    for (ClientDataSet* c : {DM1->CdsClientes, CdsPedidos, CdsOrcamentos, CdsFollowup, CdsPed_Pesquisa, CdsPesq_ProdutosCNAE})
         c->Close();
     FAQ->pFecha();
     SetTag(DM1->CdsCompromissos, 0);
@@ -647,6 +698,61 @@ void TFrmModComercial::pAbrePedidos()
     pAbrePartes(CdsPedidos, 0);
 }
 
+void TFrmModComercial::pSugestoesCNAE()
+{
+    ClientDataSet* s = CdsPesq_ProdutosCNAE;
+    if (s->Active() && s->Tag() == IdParte())
+        return;
+    s->Close();
+    s->SetData(TDMComercialClient(DM1->SQLConn)
+                   .fPesq_ProdutosCNAE(IdParte(), Hint(LbCNAE_GR), QString::number(Tag(LbCNAE_GR)))
+                   .decode());
+    s->SetTag(IdParte());
+    const QList<std::pair<const char*, const char*>> titulos = {
+        {"DscProduto", "Produto"}, {"ID_Produto", "ID"}, {"AplicacaoCalc", "Aplicação"}};
+    for (const auto& [campo, titulo] : titulos) {
+        if (Field* f = s->FindField(QString::fromLatin1(campo)))
+            f->SetDisplayLabel(QString::fromUtf8(titulo));
+    }
+    DBGridSugestoes->SetColumns({QStringLiteral("DscProduto"), QStringLiteral("AplicacaoCalc"), QStringLiteral("ID_Produto")});
+}
+
+void TFrmModComercial::pDimensionaCIPA()
+{
+    EdDsc_CNAE->setText(Hint(EdCNAE_GR));
+    EdPct_RATCNAE->setText(EdPct_RAT->text());
+    QString grupo;
+    QList<LinhaCIPA> linhas;
+    const QString cnae = Hint(LbCNAE_GR).trimmed();
+    if (!cnae.isEmpty()) {
+        CursorEspera espera;
+        ClientDataSet* tmp = DM1->CdsTmp;
+        const auto fim = qScopeGuard([tmp] { pFechaCDSTmp(tmp); });
+        // The class (first five digits) is bound; the rows come in the order
+        // of their ranges.
+        pRetornaDataSetServer(tmp,
+                              QStringLiteral("SELECT CG.Cod_CIPAGrupo, CD.Qtde_De, CD.Qtde_Ate, CD.Qtde_Efetivos,"
+                                             " CD.Qtde_Suplentes, CD.Qtde_Acima, CD.Efetivos_Acima, CD.Suplentes_Acima"
+                                             " FROM CIPA_Grupos CG"
+                                             " INNER JOIN CIPA_Dimen CD ON CD.ID_CIPAGrupo = CG.ID_CIPAGrupo"
+                                             " INNER JOIN CNAE_Classes CC ON CC.ID_CIPAGrupo = CG.ID_CIPAGrupo"
+                                             " WHERE CC.Cod_CNAEClasse = :Cod_CNAEClasse ORDER BY CD.Qtde_De"),
+                              {{QStringLiteral("Cod_CNAEClasse"), cnae.left(5)}});
+        const auto inteiro = [tmp](const char* c) { return tmp->FieldByName(QString::fromLatin1(c))->AsInteger(); };
+        for (tmp->First(); !tmp->Eof(); tmp->Next()) {
+            grupo = tmp->FieldByName(QStringLiteral("Cod_CIPAGrupo"))->AsString();
+            linhas << LinhaCIPA{inteiro("Qtde_De"),        inteiro("Qtde_Ate"),       inteiro("Qtde_Efetivos"),
+                                inteiro("Qtde_Suplentes"), inteiro("Efetivos_Acima"), inteiro("Suplentes_Acima")};
+        }
+    }
+    const QuadroCIPA q = fQuadroCIPA(grupo, linhas);
+    EdGrupoCIPA->setText(q.grupo);
+    for (int i = 0; i < kFaixasCIPA; ++i) {
+        TbCIPA->item(i, 1)->setText(QString::number(q.efetivos[i]));
+        TbCIPA->item(i, 2)->setText(QString::number(q.suplentes[i]));
+    }
+}
+
 void TFrmModComercial::pAbreFollowUp()
 {
     CdsFollowup->Close();
@@ -692,6 +798,13 @@ void TFrmModComercial::pPagina(int iPagina)
         pAbreOrcamentos();
     else if (w == TbsPedidos)
         pAbrePedidos();
+    else if (w == TbsSugestoes)
+        pSugestoesCNAE();
+    else if (w == TbsCNAE && Tag(TbsCNAE) != IdParte()) {
+        // The page remembers the party whose table it shows.
+        SetTag(TbsCNAE, IdParte());
+        pDimensionaCIPA();
+    }
     pHabBotoes();
 }
 
@@ -742,8 +855,21 @@ void TFrmModComercial::BtnIncluirClick(QPushButton* Sender)
         pManutencaoModulo(kModuloProspects, acIncluir);
     } else if (pessoas->Active() && !pessoas->IsEmpty()) {
         const bool cliente = pessoas->FieldByName(QStringLiteral("Cliente"))->AsInteger() == 1;
-        pManutencaoModulo(cliente ? kModuloClientes : kModuloProspects, acEditar);
+        if (cliente)
+            pManutencaoModulo(kModuloClientes, acEditar);
+        else
+            // The prospect register edits the module's own row of the person
+            // the list shows.
+            pAbreCadastro(DM1->CdsProspects, kModuloProspects, pessoas->FieldByName(QStringLiteral("ID_Pessoa"))->Value(),
+                          QStringLiteral("ID_Pessoa"), true);
     }
+    // What the form saved shows in the list and in the party's detail.
+    if (pessoas->Active())
+        pReabreDataSet(pessoas);
+    if (IdParte() > 0)
+        pDetalhaCliente();
+    SetTag(TbsCNAE, 0);
+    CdsPesq_ProdutosCNAE->Close();
     pHabBotoes();
 }
 

@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 
 namespace vemo {
 
@@ -101,12 +102,19 @@ public:
     QPushButton* BtnEditarOrc;
     QPushButton* BtnExcluirOrc;
     DBGrid* DBGridPedidos;
+    // "Sugestões e Obrigatoriedades" and "Informações do CNAE".
+    DBGrid* DBGridSugestoes;
+    QLineEdit* EdDsc_CNAE;
+    QLineEdit* EdPct_RATCNAE;
+    QLineEdit* EdGrupoCIPA;
+    QTableWidget* TbCIPA; // the ranges with their "Efetivos" and "Suplentes"
 
     ClientDataSet* CdsPed_Pesquisa;
     ClientDataSet* CdsOrcamentos;
     ClientDataSet* CdsPedidos;
     ClientDataSet* CdsFollowup;
     ClientDataSet* CdsFiltro; // the quote search's dates (Dta_Inicio, Dta_Final)
+    ClientDataSet* CdsPesq_ProdutosCNAE; // the suggestions; its Tag the party they were read for
 
     int Modo() const;
     void SetModo(int iModo);
@@ -123,6 +131,11 @@ public:
     void pDetalhaCliente();
     void pAbreOrcamentos();
     void pAbrePedidos();
+    // The products the party's main activity suggests or requires, read
+    // once per party.
+    void pSugestoesCNAE();
+    // The CIPA sizing table of the group of the party's main activity.
+    void pDimensionaCIPA();
     // The follow-up page's "Incluir" (bIncluir), "Editar" and "Excluir"
     // (bExcluir) of the party's appointments.
     void BtnIncluirFuClick(bool bIncluir, bool bExcluir = false);

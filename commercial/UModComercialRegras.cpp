@@ -1,5 +1,7 @@
 #include "UModComercialRegras.h"
 
+#include <algorithm>
+
 #include "core/UConversoes.h"
 
 namespace vemo {
@@ -92,6 +94,40 @@ QColor fCorPesquisa(int iModo, const QVariant& vProspect, const QVariant& vStatu
     if (iModo == mcPedidos && vStatus.isValid() && !vStatus.isNull() && vStatus.toInt() == 4)
         return QColor(Qt::red);
     return {};
+}
+
+QString fAplicacaoCalc(const QVariant& vAplicacao)
+{
+    return vAplicacao.toInt() == 1 ? QStringLiteral("Recomendação") : QStringLiteral("Obrigatório");
+}
+
+QStringList fFaixasCIPA()
+{
+    return {QStringLiteral("0 a 19"),       QStringLiteral("20 a 29"),     QStringLiteral("30 a 50"),
+            QStringLiteral("51 a 80"),      QStringLiteral("81 a 100"),    QStringLiteral("101 a 120"),
+            QStringLiteral("121 a 140"),    QStringLiteral("141 a 300"),   QStringLiteral("301 a 500"),
+            QStringLiteral("501 a 1000"),   QStringLiteral("1001 a 2500"), QStringLiteral("2501 a 5000"),
+            QStringLiteral("5001 a 10000"), QStringLiteral("Acima de 10.000 para cada grupo de 2.500 acrescentar")};
+}
+
+QuadroCIPA fQuadroCIPA(const QString& sCod_CIPAGrupo, QList<LinhaCIPA> Linhas)
+{
+    QuadroCIPA q;
+    const QString codigo = sCod_CIPAGrupo.trimmed();
+    // Edit mask "a-aa": the code's first character, a hyphen, the rest.
+    if (!codigo.isEmpty())
+        q.grupo = codigo.left(1) + u'-' + codigo.mid(1, 2);
+    std::stable_sort(Linhas.begin(), Linhas.end(), [](const LinhaCIPA& a, const LinhaCIPA& b) { return a.de < b.de; });
+    const int n = std::min<int>(int(Linhas.size()), kFaixasCIPA - 1);
+    for (int i = 0; i < n; ++i) {
+        q.efetivos[i] = Linhas[i].efetivos;
+        q.suplentes[i] = Linhas[i].suplentes;
+    }
+    if (n == kFaixasCIPA - 1) {
+        q.efetivos[kFaixasCIPA - 1] = Linhas[n - 1].efetivosAcima;
+        q.suplentes[kFaixasCIPA - 1] = Linhas[n - 1].suplentesAcima;
+    }
+    return q;
 }
 
 } // namespace vemo

@@ -7,7 +7,9 @@
 
 #include <QColor>
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vemo {
 
@@ -69,5 +71,33 @@ QColor fCorFollowUp(int iStatus, const QDate& dInicio, const QDate& dTrabalho);
 // The search grid's text colour of a row: in mode 0 a prospect (Prospect 1)
 // 1328363, RGB EB4414; in mode 3 an order with Status 4 red. Else no colour.
 QColor fCorPesquisa(int iModo, const QVariant& vProspect, const QVariant& vStatus);
+
+// "Sugestões e Obrigatoriedades": the text of a suggestion's Aplicacao, 1
+// "Recomendação", any other value "Obrigatório".
+QString fAplicacaoCalc(const QVariant& vAplicacao);
+
+// "Informações do CNAE": the CIPA sizing table of the activity's group.
+// One sizing row of the group (CIPA_Dimen).
+struct LinhaCIPA {
+    int de = 0;
+    int ate = 0;
+    int efetivos = 0;
+    int suplentes = 0;
+    int efetivosAcima = 0;
+    int suplentesAcima = 0;
+};
+// The page's 13 ranges and the range above 10 000 (index 13).
+constexpr int kFaixasCIPA = 14;
+QStringList fFaixasCIPA();
+struct QuadroCIPA {
+    QString grupo; // the group code as shown ("G-01"), "" without a group
+    int efetivos[kFaixasCIPA] = {};
+    int suplentes[kFaixasCIPA] = {};
+};
+// The rows are placed in the order of their ranges (Qtde_De), whatever
+// order they come in: the n-th fills the n-th range, the 13th also the range
+// above 10 000 with its members per further group; later rows are not shown.
+// Cells without a row stay 0.
+QuadroCIPA fQuadroCIPA(const QString& sCod_CIPAGrupo, QList<LinhaCIPA> Linhas);
 
 } // namespace vemo

@@ -152,8 +152,8 @@ ClientDataSet* TFrmCadValidaNovo::fDataSetDestino() const
     const Tipo* t = fTipo(Tag(this));
     if (!t || !DM1)
         return nullptr;
-    if (t->tag == vnProspect && DM1->fFormAberto(QStringLiteral("FrmModComercial")))
-        return DM1->CdsClientes;
+    // A prospect found from the commercial desk as well: the prospect register
+    // edits the prospects' dataset.
     return DM1->*t->destino;
 }
 

@@ -62,8 +62,8 @@ public:
     // Confirm and Cancel share it; the button pressed decides.
     void BtnOkClick(QPushButton* Sender);
 
-    // The module dataset of TDM1 that receives a found person: by the kind;
-    // for a prospect, CdsClientes while the commercial desk is open.
+    // The module dataset of TDM1 that receives a found person: by the kind
+    // (a prospect's is CdsProspects, from the commercial desk as well).
     ClientDataSet* fDataSetDestino() const;
 
 protected:

@@ -102,9 +102,14 @@ bool pAbreEnderecoShell(const QString& sEndereco)
 
 QUrl fUrlEmail(const QString& sEmail)
 {
+    // Only an address the e-mail rule accepts reaches the mail program: a
+    // text with "?", "," or blanks would hand it more than one recipient.
+    const QString email = sEmail.trimmed();
+    if (!fValidaEmail(email))
+        return QUrl();
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
-    url.setPath(sEmail.trimmed());
+    url.setPath(email);
     return url;
 }
 
@@ -144,7 +149,7 @@ void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString
             return;
         const QUrl url = fUrl(texto);
         if (url.isEmpty())
-            MsgBox(fMsgSiteInvalido(texto));
+            MsgBox(fUrl == fUrlEmail ? QStringLiteral("E-mail inválido.") : fMsgSiteInvalido(texto));
         else
             QDesktopServices::openUrl(url);
     });

@@ -58,7 +58,8 @@ void pConfereEmail(DBEdit* Edit);
 // names no scheme. Returns whether the desktop took it.
 bool pAbreEnderecoShell(const QString& sEndereco);
 
-// "Enviar" beside an e-mail: the mail program on the address.
+// "Enviar" beside an e-mail: the mail program on the address ("mailto:");
+// an address fValidaEmail refuses gives an empty URL.
 QUrl fUrlEmail(const QString& sEmail);
 // "Abrir" beside the site: the site in the browser (http:// when it names
 // no scheme). Only a web site opens: an address of another scheme (file:,
@@ -71,7 +72,8 @@ bool pAbreSite(const QString& sSite);
 
 // "Enviar" and "Abrir": the link label (its text an <a> anchor) is enabled
 // while the edit holds text; activating it opens the address fUrl makes of
-// the text (an empty one is refused with fMsgSiteInvalido).
+// the text (an empty one is refused with fMsgSiteInvalido, or with "E-mail
+// inválido." for fUrlEmail).
 void pLigaLinkEndereco(QLabel* Link, QLineEdit* Edit, QUrl (*fUrl)(const QString&));
 
 // The state of an address or of a council registration: the federation's

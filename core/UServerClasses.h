@@ -221,6 +221,8 @@ public:
     {
         return call<bool>("SetSQLProspects", iSQLDataSet, sSQL);
     }
+    // 1 when a quote or order names the contact.
+    qint32 fContatoEmUso(qint32 iID_Contato) { return call<qint32>("fContatoEmUso", iID_Contato); }
 };
 
 class TDMCli_ParceirosClient : public ServerProxy {

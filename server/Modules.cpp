@@ -36,6 +36,7 @@
 #include "server/riscos/Riscos.h"
 #include "server/pessoas/ContatosProfissionais.h"
 #include "server/pessoas/Fornecedores.h"
+#include "server/pessoas/Prospects.h"
 #include "server/pessoas/ClientesParceiros.h"
 #include "server/pessoas/Parceiros.h"
 #include "server/usuarios/CadUsuarios.h"
@@ -64,6 +65,7 @@ void registerAll(Registry& registry)
     registerAnamnese(registry);
     registerContatosProfissionais(registry);
     registerFornecedores(registry);
+    registerProspects(registry);
     registerParceiros(registry);
     registerClientesParceiros(registry);
     registerClientesLotacoes(registry);

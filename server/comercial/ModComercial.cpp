@@ -10,6 +10,7 @@
 #include "platform/data/Direitos.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace vemo::server {
 
@@ -40,6 +41,29 @@ Args fDet_Cliente(Session& s, const Args& args)
                        " LEFT JOIN CNAE CN ON CN.ID_CNAE = PJ.ID_CNAE"
                        " WHERE P.ID_Pessoa = $1"),
         {argInt(args, 0)}))};
+}
+
+Args fPesq_ProdutosCNAE(Session& s, const Args& args)
+{
+    if (!fPermissaoServidor(s, kMenuComercial, kModuloComercial, opAcesso))
+        raiseUserMessage(fMsgSemPermissao());
+    QString codigo = args.size() > 1 && !args[1].isNull() ? args[1].toText() : QString();
+    codigo.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const QString grau = args.size() > 2 && !args[2].isNull() ? args[2].toText().trimmed() : QString();
+    bool ok = false;
+    const int iGrau = grau.toInt(&ok);
+    // An obligation given by any row wins over a recommendation.
+    return {Value::packet(pgAnswerPacket(
+        s, s.connection(DbRole::Reader),
+        QStringLiteral("SELECT CAST(P.Descricao AS varchar(100)) AS DscProduto, P.ID_Produto,"
+                       " CAST(CASE WHEN bool_or(CP.Aplicacao <> 1) THEN 2 ELSE 1 END AS smallint) AS Aplicacao"
+                       " FROM CNAE_Produtos CP"
+                       " INNER JOIN Produtos P ON P.ID_Produto = CP.ID_Produto AND P.Status = 0"
+                       " WHERE (CP.Cod_CNAE IS NULL OR $1::varchar LIKE CP.Cod_CNAE || '%')"
+                       " AND (CP.Grau_Risco IS NULL OR CP.Grau_Risco = $2::smallint)"
+                       " GROUP BY P.ID_Produto, P.Descricao"
+                       " ORDER BY 3 DESC, P.Descricao"),
+        {codigo, ok ? QVariant(iGrau) : QVariant(0)}))};
 }
 
 Args pesquisaOrcamentos(Session& s, const Params& filtro)
@@ -109,6 +133,7 @@ void registerModComercial(Registry& registry)
     const QString comercial = QStringLiteral("TDMComercial");
     registry.addMethod(comercial, QStringLiteral("fDet_Cliente"), fDet_Cliente);
     registry.addMethod(comercial, QStringLiteral("fPesq_Pedidos"), fPesq_Pedidos);
+    registry.addMethod(comercial, QStringLiteral("fPesq_ProdutosCNAE"), fPesq_ProdutosCNAE);
 }
 
 } // namespace vemo::server

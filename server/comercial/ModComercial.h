@@ -17,6 +17,12 @@
 //        consult right of the desk's quotes (menu 3, module 307). The other
 //        options belong to the invoicing screens and are not on this server
 //        yet.
+//   TDMComercial.fPesq_ProdutosCNAE(iID_Cliente, sCod_CNAE, sGrau_Risco) ->
+//        the active products the activity suggests (CNAE_Produtos: rows whose
+//        code starts the activity's and whose degree, when given, is its
+//        degree): DscProduto, ID_Produto, Aplicacao (1 recommended, 2
+//        obligatory when any row makes it so); obligatory first, then by
+//        name. The access right of the desk (menu 3, module 305).
 
 #include "server/core/Registry.h"
 

@@ -328,6 +328,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("CNAE_Classes"), A::Read},
         {QStringLiteral("CIPA_Dimen"), A::Read},
         {QStringLiteral("CIPA_Grupos"), A::Read},
+        {QStringLiteral("CNAE_Produtos"), A::Read},
         {QStringLiteral("Paises"), A::Read},
         {QStringLiteral("Tipos_Logradouro"), A::Read},
         {QStringLiteral("UFs"), A::Read},
@@ -706,6 +707,9 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("CNAE_Classes"), {}, C},
         {QStringLiteral("CIPA_Dimen"), {}, C},
         {QStringLiteral("CIPA_Grupos"), {}, C},
+        // The activities' product suggestions: the commercial desk reads
+        // them; the installation keeps their rows.
+        {QStringLiteral("CNAE_Produtos"), {305}, C},
         {QStringLiteral("Municipios"), {}, C},
         {QStringLiteral("Paises"), {}, C},
         {QStringLiteral("Tipos_Logradouro"), {}, C},

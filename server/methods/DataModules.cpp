@@ -73,7 +73,7 @@ const QList<ModuleSpec>& modules()
         {"TDMAgendamento", "SetSQLAgendamento", S::Condition, {}},
         {"TDMCaixaRecepcao", {}, S::Condition, {}},
         {"TDMComercial", "SetSQLPedidos", S::Condition,
-         {"fPesq_LoteFatura", "fPesq_CliCobrancas", "fPesq_ProdutosCNAE",
+         {"fPesq_LoteFatura", "fPesq_CliCobrancas",
           "fEnv_OSEmail", "fFaturarPedidos", "fFaturarNFParciais", "fFaturarContratos", "fAbri_CaixaRecepcao",
           "fPgto_Caixa", "fNFe_UpdateEnvio", "fNFe_Retorno"}},
         {"TDMFinanceiro", "SetSQLFinanceiro", S::Condition,

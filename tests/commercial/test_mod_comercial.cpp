@@ -416,10 +416,11 @@ TEST_F(ModComercial, PagesAndQuoteModesFollowTheSellersRights)
             EXPECT_EQ(visivel(f.TbsPedidos), c.pedidos == 0) << c.usuario;
             EXPECT_EQ(f.GrpPesquisar->button(mcOrcamentos)->isEnabled(), c.orcamentos == 0) << c.usuario;
             EXPECT_EQ(f.GrpPesquisar->button(mcPedidos)->isEnabled(), c.orcamentos == 0) << c.usuario;
-            // The questions are every seller's; pages of work this version
-            // does not do are never shown.
-            EXPECT_TRUE(visivel(f.TbsFAQ)) << c.usuario;
-            for (QWidget* p : {f.TbsOS, f.TbsSugestoes, f.TbsCNAE, f.TbsConsultaPreco})
+            // The questions and the activity's pages are every seller's;
+            // pages of work this version does not do are never shown.
+            for (QWidget* p : {f.TbsFAQ, f.TbsSugestoes, f.TbsCNAE})
+                EXPECT_TRUE(visivel(p)) << c.usuario << " " << p->objectName().toStdString();
+            for (QWidget* p : {f.TbsOS, f.TbsConsultaPreco})
                 EXPECT_FALSE(visivel(p)) << c.usuario << " " << p->objectName().toStdString();
         });
     }
