@@ -1,6 +1,7 @@
 #include "Comercial.h"
 
 #include "UModComercial.h"
+#include "UOS.h"
 #include "UTab_Precos.h"
 
 #include "core/UCadastro.h"
@@ -18,6 +19,7 @@ void registraForms()
     RegistraForm<TFrmTab_Precos>();
     RegistraForm<TFrmModComercial>();
     RegistraForm<TFrmPedidos>();
+    RegistraForm<TFrmOS>();
 }
 
 } // namespace vemo::commercial

@@ -99,10 +99,15 @@ public:
     QPushButton* BtnEditarOrc;
     QPushButton* BtnExcluirOrc;
     DBGrid* DBGridPedidos;
+    DBGrid* DBGridOS;
+    QPushButton* BtnIncluirOS;
+    QPushButton* BtnEditarOS;
+    QPushButton* BtnExcluirOS;
 
     ClientDataSet* CdsPed_Pesquisa;
     ClientDataSet* CdsOrcamentos;
     ClientDataSet* CdsPedidos;
+    ClientDataSet* CdsOS; // the party's service orders (module 309)
     ClientDataSet* CdsFollowup;
     ClientDataSet* CdsFiltro; // the quote search's dates (Dta_Inicio, Dta_Final)
 
@@ -121,6 +126,10 @@ public:
     void pDetalhaCliente();
     void pAbreOrcamentos();
     void pAbrePedidos();
+    // The party's service orders, opened unless open for this party.
+    void pAbreOS();
+    // The service-order page's "Incluir" (bIncluir) and "Editar".
+    void BtnIncluirOSClick(bool bIncluir);
     // The follow-up page's "Incluir" (bIncluir), "Editar" and "Excluir"
     // (bExcluir) of the party's appointments.
     void BtnIncluirFuClick(bool bIncluir, bool bExcluir = false);

@@ -18,6 +18,7 @@
 #include "server/clientes/Treinamentos.h"
 #include "server/comercial/ModComercial.h"
 #include "server/comercial/TabPrecos.h"
+#include "server/comercial/OS.h"
 #include "server/comercial/Pedidos.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
@@ -88,6 +89,7 @@ void registerAll(Registry& registry)
     registerTabPrecos(registry);
     registerModComercial(registry);
     registerPedidos(registry);
+    registerOS(registry);
     // After the modules: it applies to the people providers every module
     // registered.
     registerPapeisPessoa(registry);
