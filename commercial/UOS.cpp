@@ -4,6 +4,7 @@
 #include "core/UDM1.h"
 #include "core/UFuncoes.h"
 #include "core/UFuncoesForm.h"
+#include "core/UManutencao.h"
 #include "core/UPacotes.h"
 #include "core/UPermissao.h"
 #include "core/UPesquisa.h"
@@ -52,14 +53,7 @@ constexpr qint16 kModuloOS = 309;
 const QTime kHoraPadrao(8, 0);
 const QString kFormatoHora = QStringLiteral("HH:mm");
 
-const QString kSomenteLeitura = QStringLiteral(
-    "Não é possível efetuar esta operação. Para mais informações, consulte o Supervisor Vemo® ou o Suporte Técnico.");
-
-QWidget* doAbridor(const QWidget* form, const char* nome)
-{
-    QWidget* pai = form->parentWidget();
-    return pai ? pai->findChild<QWidget*>(QString::fromLatin1(nome)) : nullptr;
-}
+using orders::doAbridor;
 
 QString numeroOS(int iID_OS)
 {
@@ -562,7 +556,7 @@ void TFrmOS::pGuardaItem()
     if (!m_gravadoAbertura)
         return;
     if (SomenteLeitura())
-        MsgBoxAbort(kSomenteLeitura);
+        MsgBoxAbort(fMsgOperacaoNaoPermitida());
     fPermissao(kMenuComercial, kModuloOS, 0, nivModulo, opAlterar, true, true);
 }
 

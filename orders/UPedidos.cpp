@@ -49,6 +49,7 @@ namespace {
 using orders::atribui;
 using orders::inteiro;
 using orders::valor;
+using orders::doAbridor;
 using orders::lista;
 using orders::semeia;
 
@@ -56,11 +57,6 @@ using orders::semeia;
 const QString kSomenteLeitura = QStringLiteral(
     "Não é possível efetuar esta operação. Para mais informações, consulte o Supervisor Vemo® ou o Suporte Técnico.");
 
-QWidget* doAbridor(const QWidget* form, const char* nome)
-{
-    QWidget* pai = form->parentWidget();
-    return pai ? pai->findChild<QWidget*>(QString::fromLatin1(nome)) : nullptr;
-}
 
 } // namespace
 

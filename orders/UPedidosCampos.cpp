@@ -35,6 +35,12 @@ ClientDataSet* fConjuntoItens(QObject* Dono, const char* sNome, const char* sPro
     return c;
 }
 
+QWidget* doAbridor(const QWidget* form, const char* nome)
+{
+    QWidget* pai = form->parentWidget();
+    return pai ? pai->findChild<QWidget*>(QString::fromLatin1(nome)) : nullptr;
+}
+
 DBLookupComboBox* lista(QWidget* pai, const char* nome, DataSource* ds, const char* campo, const char* campoNome,
                         std::function<void(ClientDataSet*)> pCarrega)
 {

@@ -46,6 +46,10 @@ inline void atribui(ClientDataSet* ds, const char* campo, const QVariant& v)
 // discount only (a surcharge reads 0); an item its discount or surcharge.
 ClientDataSet* fConjuntoItens(QObject* Dono, const char* sNome, const char* sProvedor, bool bComponentes);
 
+// The control named nome of the form's opener (its parent), which keeps
+// the current party; null without one.
+QWidget* doAbridor(const QWidget* form, const char* nome);
+
 // A lookup list of a form, bound to campo of ds and showing campoNome: its
 // list dataset holds one row (the current value, pSemeia) until the list is
 // dropped down, which loads it whole through pCarrega.
