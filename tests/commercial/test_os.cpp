@@ -147,7 +147,43 @@ protected:
     }
 
     void abreOS(ClientDataSet& ds) { abreProvedor(ds, dm.DMComercial, QStringLiteral("DspOS"), {1, kCliente}); }
+
+    // The desk with the client current on its service-order page; fn sees
+    // it, then it closes.
+    void naMesa(const std::function<void(TFrmModComercial&)>& fn);
 };
+
+// A window maximized on a 1366x768 screen.
+void naTela(QWidget* janela)
+{
+    janela->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    janela->resize(1366, 738);
+    QCoreApplication::processEvents();
+}
+
+void OrdensServico::naMesa(const std::function<void(TFrmModComercial&)>& fn)
+{
+    bool visto = false;
+    ModalScope modal([&](QDialog* d) -> int {
+        auto* f = dynamic_cast<TFrmModComercial*>(d);
+        if (!f)
+            return int(mrCancel);
+        visto = true;
+        naTela(f);
+        digita(f->EdTextoPesquisa, QStringLiteral("construtora"));
+        f->BtnPesquisa->click();
+        f->DBGridPesquisaDblClick();
+        EXPECT_EQ(f->IdParte(), kCliente);
+        f->PgcComercial->setCurrentWidget(f->TbsOS);
+        EXPECT_TRUE(f->CdsOS->Active());
+        fn(*f);
+        f->reject();
+        return int(mrCancel);
+    });
+    Guard([&] { pManutencaoModulo(41, acEditar); });
+    EXPECT_TRUE(visto) << log.texts().join(u'|').toStdString();
+}
 
 TEST_F(OrdensServico, PickerOffersApprovedServiceItemsNotYetOnAServiceOrder)
 {
@@ -274,15 +310,6 @@ TEST_F(OrdensServico, AnItemFromAnOrderMustBeAnApprovedItemOfTheSameClient)
               QStringLiteral("1:2")) << "numbered by the server";
 }
 
-// A window maximized on a 1366x768 screen.
-void naTela(QWidget* janela)
-{
-    janela->setWindowState(Qt::WindowNoState);
-    QCoreApplication::processEvents();
-    janela->resize(1366, 738);
-    QCoreApplication::processEvents();
-}
-
 // The picker answered: only the grid's row iMarcada is marked while the
 // current row is another one; OK.
 std::function<int(QDialog*)> marcaLinha(int iMarcada, QStringList& vistos)
@@ -314,25 +341,6 @@ TEST_F(OrdensServico, FromTheDeskAServiceOrderWithTwoOrderItemsIsConcluded)
     const QDate hoje = QDate::currentDate();
     int numero = 0;
     QStringList vistos1, vistos2;
-
-    auto naMesa = [&](const std::function<void(TFrmModComercial&)>& fn) {
-        ModalScope modal([&](QDialog* d) -> int {
-            auto* f = dynamic_cast<TFrmModComercial*>(d);
-            if (!f)
-                return int(mrCancel);
-            naTela(f);
-            digita(f->EdTextoPesquisa, QStringLiteral("construtora"));
-            f->BtnPesquisa->click();
-            f->DBGridPesquisaDblClick();
-            EXPECT_EQ(f->IdParte(), kCliente);
-            f->PgcComercial->setCurrentWidget(f->TbsOS);
-            EXPECT_TRUE(f->CdsOS->Active());
-            fn(*f);
-            f->reject();
-            return int(mrCancel);
-        });
-        Guard([&] { pManutencaoModulo(41, acEditar); });
-    };
 
     naMesa([&](TFrmModComercial& mesa) {
         EXPECT_TRUE(mesa.BtnIncluirOS->isEnabled());
@@ -477,6 +485,39 @@ TEST_F(OrdensServico, FromTheDeskAServiceOrderWithTwoOrderItemsIsConcluded)
         });
         mesa.BtnEditarOS->click();
     });
+}
+
+TEST_F(OrdensServico, AProductAlreadyOnTheOrderIsAddedFromTheCatalogueOnlyWhenConfirmed)
+{
+    criaOS();
+    itemOS(1, kPedido, 1, kPPRA, 1, 0);
+    naMesa([&](TFrmModComercial& mesa) {
+        ASSERT_EQ(mesa.CdsOS->RecordCount(), 1);
+        ModalScope form([&](QDialog* d) -> int {
+            auto* f = dynamic_cast<TFrmOS*>(d);
+            if (!f)
+                return int(mrCancel);
+            EXPECT_EQ(f->CdsOS_Itens->RecordCount(), 1);
+            const QString pergunta = QStringLiteral("Informamos que o produto \"Laudo PPRA obra\" já consta na Ordem de "
+                                                    "Serviço. Deseja realmente  incluí-lo como novo item?");
+            for (const int resposta : {int(mbNo), int(mbYes)}) {
+                ModalScope busca([&](QDialog* p) { return fEscolhePesquisa(p, QStringLiteral("Laudo PPRA")); });
+                log.clear();
+                log.answer(resposta);
+                f->BtnCadGeral->click();
+                EXPECT_EQ(log.texts(), QStringList{pergunta});
+                EXPECT_EQ(f->CdsOS_Itens->RecordCount(), resposta == int(mbNo) ? 1 : 2);
+            }
+            EXPECT_EQ(fInteiroCampo(f->CdsOS_Itens, "ID_Produto"), kPPRA) << "positioned on the product added";
+            f->reject();
+            return int(mrCancel);
+        });
+        mesa.BtnEditarOS->click();
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(ID_Item || ':' || Orig_Registro || ':' || Qtde || ':' || Status,"
+                                      " ',' ORDER BY ID_Item) FROM OS_Itens WHERE ID_OS = %1").arg(kOS))
+                  .toString(),
+              QStringLiteral("1:0:1:0,2:1:1:0")) << "the new item comes from the catalogue";
 }
 
 } // namespace
