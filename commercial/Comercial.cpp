@@ -5,6 +5,7 @@
 #include "UCadProdutos.h"
 #include "UCadProspects.h"
 #include "UModComercial.h"
+#include "UOS.h"
 #include "UTab_Precos.h"
 
 #include "core/UCadastro.h"
@@ -27,6 +28,7 @@ void registraForms()
     RegistraForm<TFrmCadPacotes>();
     RegistraForm<TFrmCadCtg_Produtos>();
     RegistraForm<TFrmCadProspects>();
+    RegistraForm<TFrmOS>();
 }
 
 } // namespace vemo::commercial

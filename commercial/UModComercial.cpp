@@ -14,6 +14,7 @@
 #include "core/UPermissao.h"
 #include "core/UServerClasses.h"
 #include "core/UUtilitarios.h"
+#include "core/rules/UOS.h"
 #include "core/rules/UTextos.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -56,6 +57,7 @@ constexpr qint16 kModuloProspects = 40;
 constexpr qint16 kFollowUp = 306;
 constexpr qint16 kOrcamentos = 307;
 constexpr qint16 kPedidos = 308;
+constexpr qint16 kOS = 309;
 
 QLineEdit* somenteLeitura(QWidget* dono, const char* nome)
 {
@@ -251,10 +253,11 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     CdsPed_Pesquisa->setObjectName(QStringLiteral("CdsPed_Pesquisa"));
     CdsOrcamentos = conjunto(this, "CdsOrcamentos", "DspOrcamentos", kOrcamentos);
     CdsPedidos = conjunto(this, "CdsPedidos", "DspPedidos", kPedidos);
+    CdsOS = conjunto(this, "CdsOS", "DspOS", kOS);
     CdsFollowup = new ClientDataSet(this);
     CdsFollowup->setObjectName(QStringLiteral("CdsFollowup"));
     // Rows of the party's quotes and orders come and go with the quote form.
-    for (ClientDataSet* c : {CdsOrcamentos, CdsPedidos}) {
+    for (ClientDataSet* c : {CdsOrcamentos, CdsPedidos, CdsOS}) {
         c->BeforeInsert = [](ClientDataSet& ds) { fPermissao(3, qint16(ds.Tag()), 0, nivModulo, opIncluir, true, true); };
         c->BeforeEdit = [](ClientDataSet& ds) {
             if (ds.Tag() > 0)
@@ -380,6 +383,28 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
     gCnae->setColumnStretch(0, 1);
     gCnae->setRowStretch(2, 1);
 
+    // The service orders, with their priority and status as texts.
+    for (const char* c : {"ID_Empresa", "ID_OS", "ID_Cliente", "ID_Local", "ID_Pedido", "ID_Contato", "ID_Responsavel",
+                          "Nome_Responsavel", "Dta_Cad", "Hora_Cad", "Dta_Inicio", "Hora_Inicio", "Dta_Previsao",
+                          "Dta_Conclusao", "Hora_Conclusao", "Concluido", "Dta_Entrega", "Prioridade", "Status",
+                          "ID_Usu_Cad"})
+        CdsOS->AddField(QString::fromLatin1(c), FieldType::Unknown);
+    CdsOS->AddField(QStringLiteral("PrioridadeCalc"), FieldType::String, 6, FieldKind::Calculated);
+    CdsOS->AddField(QStringLiteral("StatusCalc"), FieldType::String, 12, FieldKind::Calculated);
+    CdsOS->OnCalcFields = [](ClientDataSet& ds) {
+        const auto codigo = [&](const char* campo) {
+            const Field* f = ds.FindField(QString::fromLatin1(campo));
+            return f && !f->IsNull() ? f->AsInteger() : -1;
+        };
+        ds.FieldByName(QStringLiteral("PrioridadeCalc"))->SetAsString(fTextoCodigo(fItensPrioridadeOS(), codigo("Prioridade")));
+        ds.FieldByName(QStringLiteral("StatusCalc"))->SetAsString(fTextoCodigo(fItensStatusOS(), codigo("Status")));
+    };
+    auto* gOS = new QGridLayout(TbsOS);
+    DBGridOS = grade(TbsOS, "DBGridOS", CdsOS);
+    DBGridOS->SetMultiSelect(true);
+    gOS->addWidget(DBGridOS, 0, 0, 1, 5);
+    botoes(TbsOS, gOS, "OS", BtnIncluirOS, BtnEditarOS, BtnExcluirOS);
+
     connect(GrpPesquisar, &QButtonGroup::idClicked, this, [this](int) { Guard([this] { pAplicaModo(); }); });
     connect(BtnPesquisa, &QPushButton::clicked, this, [this] { Guard([this] { BtnPesquisaClick(); }); });
     connect(EdTextoPesquisa, &QLineEdit::returnPressed, this, [this] { Guard([this] { BtnPesquisaClick(); }); });
@@ -408,6 +433,20 @@ TFrmModComercial::TFrmModComercial(QWidget* parent) : FormBase(parent)
         Guard([this] {
             pExcluiSelecionados(CdsOrcamentos, DBGridOrcamentos, true);
             pHabBotoes();
+        });
+    });
+    connect(BtnIncluirOS, &QPushButton::clicked, this, [this] { Guard([this] { BtnIncluirOSClick(true); }); });
+    connect(BtnEditarOS, &QPushButton::clicked, this, [this] { Guard([this] { BtnIncluirOSClick(false); }); });
+    connect(DBGridOS, &QAbstractItemView::doubleClicked, this, [this] {
+        Guard([this] {
+            if (BtnEditarOS->isEnabled())
+                BtnIncluirOSClick(false);
+        });
+    });
+    connect(BtnExcluirOS, &QPushButton::clicked, this, [this] {
+        Guard([this] {
+            const auto hab = qScopeGuard([this] { pHabBotoes(); });
+            pExcluiSelecionados(CdsOS, DBGridOS, true);
         });
     });
     connect(DBGridPedidos, &QAbstractItemView::doubleClicked, this, [this] {
@@ -470,8 +509,9 @@ void TFrmModComercial::FormShow()
     PgcComercial->setTabVisible(PgcComercial->indexOf(TbsFollowUp), p.followUp);
     PgcComercial->setTabVisible(PgcComercial->indexOf(TbsOrcamentos), p.orcamentos);
     PgcComercial->setTabVisible(PgcComercial->indexOf(TbsPedidos), p.pedidos);
+    PgcComercial->setTabVisible(PgcComercial->indexOf(TbsOS), direito(kOS));
     // Pages of work this version does not have yet.
-    for (QWidget* w : {TbsOS, TbsConsultaPreco})
+    for (QWidget* w : {TbsConsultaPreco})
         PgcComercial->setTabVisible(PgcComercial->indexOf(w), false);
     GrpPesquisar->button(mcOrcamentos)->setEnabled(p.modosOrcamento);
     GrpPesquisar->button(mcPedidos)->setEnabled(p.modosOrcamento);
@@ -483,7 +523,8 @@ void TFrmModComercial::FormShow()
 
 void TFrmModComercial::FormClose()
 {
-    for (ClientDataSet* c : {DM1->CdsClientes, CdsPedidos, CdsOrcamentos, CdsFollowup, CdsPed_Pesquisa, CdsPesq_ProdutosCNAE})
+    for (ClientDataSet* c : {DM1->CdsClientes, CdsPedidos, CdsOrcamentos, CdsOS, CdsFollowup, CdsPed_Pesquisa,
+                             CdsPesq_ProdutosCNAE})
         c->Close();
     FAQ->pFecha();
     SetTag(DM1->CdsCompromissos, 0);
@@ -753,6 +794,55 @@ void TFrmModComercial::pDimensionaCIPA()
     }
 }
 
+void TFrmModComercial::pAbreOS()
+{
+    if (IdParte() <= 0)
+        return;
+    if (CdsOS->Active() && !CdsOS->params().isEmpty() && CdsOS->params()[1].value.toInt() == IdParte())
+        return;
+    CdsOS->Close();
+    if (CdsOS->params().isEmpty())
+        CdsOS->FetchParams();
+    CdsOS->params().ParamByName(QStringLiteral("ID_Empresa")).value = idEmpresa();
+    CdsOS->params().ParamByName(QStringLiteral("ID_Cliente")).value = IdParte();
+    CdsOS->Open();
+    const QList<std::pair<const char*, QString>> colunas = {
+        {"ID_OS", QStringLiteral("nº OS")},           {"Dta_Cad", QStringLiteral("Data")},
+        {"Hora_Cad", QStringLiteral("Hora")},         {"Nome_Responsavel", QStringLiteral("Responsável")},
+        {"Dta_Inicio", QStringLiteral("Visita")},     {"Hora_Inicio", QStringLiteral("Hora")},
+        {"Dta_Previsao", QStringLiteral("Previsão")}, {"Dta_Conclusao", QStringLiteral("Conclusão")},
+        {"Hora_Conclusao", QStringLiteral("Hora")},   {"Concluido", QStringLiteral("Concluído")},
+        {"Dta_Entrega", QStringLiteral("Entrega")},   {"PrioridadeCalc", QStringLiteral("Prioridade")},
+        {"StatusCalc", QStringLiteral("Status")}};
+    QStringList nomes, titulos;
+    for (const auto& [campo, titulo] : colunas) {
+        nomes << QString::fromLatin1(campo);
+        titulos << titulo;
+    }
+    for (const char* c : {"Hora_Cad", "Hora_Inicio", "Hora_Conclusao"})
+        CdsOS->FieldByName(QString::fromLatin1(c))->SetDisplayFormat(QStringLiteral("hh:nn"));
+    CdsOS->FieldByName(QStringLiteral("Concluido"))->SetDisplayFormat(QStringLiteral("##0.00%"));
+    DBGridOS->SetColumns(nomes, titulos);
+}
+
+void TFrmModComercial::BtnIncluirOSClick(bool bIncluir)
+{
+    pAbreOS();
+    if (bIncluir)
+        CdsOS->Append();
+    std::unique_ptr<FormBase> form = CreateClass(QStringLiteral("TFrmOS"));
+    // The service-order form reads the client from the desk (its parent) and
+    // edits the row under its DsOS.
+    form->setParent(this, form->windowFlags());
+    form->findChild<DataSource*>(QStringLiteral("DsOS"))->SetDataSet(CdsOS);
+    const auto fim = qScopeGuard([this] {
+        if (CdsOS->State() == DataSetState::Insert)
+            CdsOS->Cancel();
+        pHabBotoes();
+    });
+    ShowModal(form.get());
+}
+
 void TFrmModComercial::pAbreFollowUp()
 {
     CdsFollowup->Close();
@@ -805,6 +895,8 @@ void TFrmModComercial::pPagina(int iPagina)
         SetTag(TbsCNAE, IdParte());
         pDimensionaCIPA();
     }
+    else if (w == TbsOS)
+        pAbreOS();
     pHabBotoes();
 }
 
@@ -819,6 +911,10 @@ void TFrmModComercial::pHabBotoes()
     const bool orcamentos = BtnIncluirOrc->isEnabled() && CdsOrcamentos->Active() && !CdsOrcamentos->IsEmpty();
     BtnEditarOrc->setEnabled(orcamentos);
     BtnExcluirOrc->setEnabled(orcamentos);
+    BtnIncluirOS->setEnabled(IdParte() > 0);
+    const bool ordens = BtnIncluirOS->isEnabled() && CdsOS->Active() && !CdsOS->IsEmpty();
+    BtnEditarOS->setEnabled(ordens);
+    BtnExcluirOS->setEnabled(ordens);
     BtnIncluirFu->setEnabled(IdParte() > 0);
     const bool compromissos = BtnIncluirFu->isEnabled() && CdsFollowup->Active() && !CdsFollowup->IsEmpty();
     BtnEditarFu->setEnabled(compromissos);

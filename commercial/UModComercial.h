@@ -108,10 +108,15 @@ public:
     QLineEdit* EdPct_RATCNAE;
     QLineEdit* EdGrupoCIPA;
     QTableWidget* TbCIPA; // the ranges with their "Efetivos" and "Suplentes"
+    DBGrid* DBGridOS;
+    QPushButton* BtnIncluirOS;
+    QPushButton* BtnEditarOS;
+    QPushButton* BtnExcluirOS;
 
     ClientDataSet* CdsPed_Pesquisa;
     ClientDataSet* CdsOrcamentos;
     ClientDataSet* CdsPedidos;
+    ClientDataSet* CdsOS; // the party's service orders (module 309)
     ClientDataSet* CdsFollowup;
     ClientDataSet* CdsFiltro; // the quote search's dates (Dta_Inicio, Dta_Final)
     ClientDataSet* CdsPesq_ProdutosCNAE; // the suggestions; its Tag the party they were read for
@@ -136,6 +141,10 @@ public:
     void pSugestoesCNAE();
     // The CIPA sizing table of the group of the party's main activity.
     void pDimensionaCIPA();
+    // The party's service orders, opened unless open for this party.
+    void pAbreOS();
+    // The service-order page's "Incluir" (bIncluir) and "Editar".
+    void BtnIncluirOSClick(bool bIncluir);
     // The follow-up page's "Incluir" (bIncluir), "Editar" and "Excluir"
     // (bExcluir) of the party's appointments.
     void BtnIncluirFuClick(bool bIncluir, bool bExcluir = false);

@@ -49,55 +49,14 @@ namespace {
 using orders::atribui;
 using orders::inteiro;
 using orders::valor;
+using orders::doAbridor;
+using orders::lista;
+using orders::semeia;
 
 
 const QString kSomenteLeitura = QStringLiteral(
     "Não é possível efetuar esta operação. Para mais informações, consulte o Supervisor Vemo® ou o Suporte Técnico.");
 
-QWidget* doAbridor(const QWidget* form, const char* nome)
-{
-    QWidget* pai = form->parentWidget();
-    return pai ? pai->findChild<QWidget*>(QString::fromLatin1(nome)) : nullptr;
-}
-
-// A lookup list of the form: its list dataset holds one row (the current
-// value) until the list is dropped down, which loads it whole.
-DBLookupComboBox* lista(QWidget* pai, const char* nome, DataSource* ds, const char* campo, const char* campoNome,
-                        std::function<void(ClientDataSet*)> pCarrega)
-{
-    auto* c = MakeNamed<DBLookupComboBox>(pai, nome);
-    auto* l = new ClientDataSet(c);
-    l->setObjectName(QString::fromLatin1(nome).replace(QStringLiteral("Cmb"), QStringLiteral("Cds")));
-    c->SetListDataSet(l);
-    c->SetKeyField(QString::fromLatin1(campo));
-    c->SetListField(QString::fromLatin1(campoNome));
-    c->setDataSource(ds);
-    c->setDataField(QString::fromLatin1(campo));
-    pListaEscolha(c, [l, pCarrega] {
-        l->Close();
-        l->ClearFields();
-        pCarrega(l);
-    });
-    return c;
-}
-
-// The list's one row: the current value and its name.
-void semeia(DBLookupComboBox* c, const QVariant& id, const QString& nome)
-{
-    ClientDataSet* l = c->ListDataSet();
-    l->Close();
-    l->ClearFields();
-    l->AddField(c->KeyField(), FieldType::Integer);
-    l->AddField(c->ListField(), FieldType::String, 200);
-    l->CreateDataSet();
-    if (id.isValid() && !id.isNull()) {
-        l->Append();
-        l->FieldByName(c->KeyField())->SetValue(id.toInt());
-        l->FieldByName(c->ListField())->SetAsString(nome);
-        l->Post();
-    }
-    c->SetKeyValue(id);
-}
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "UPedidosRegras.h"
 
 #include "core/UDM1.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/Widgets.h"
 
 namespace vemo::orders {
 
@@ -31,6 +33,48 @@ ClientDataSet* fConjuntoItens(QObject* Dono, const char* sNome, const char* sPro
             ds.FieldByName(QStringLiteral("Lucratividade"))->SetAsInteger(d.Lucratividade);
     };
     return c;
+}
+
+QWidget* doAbridor(const QWidget* form, const char* nome)
+{
+    QWidget* pai = form->parentWidget();
+    return pai ? pai->findChild<QWidget*>(QString::fromLatin1(nome)) : nullptr;
+}
+
+DBLookupComboBox* lista(QWidget* pai, const char* nome, DataSource* ds, const char* campo, const char* campoNome,
+                        std::function<void(ClientDataSet*)> pCarrega)
+{
+    auto* c = MakeNamed<DBLookupComboBox>(pai, nome);
+    auto* l = new ClientDataSet(c);
+    l->setObjectName(QString::fromLatin1(nome).replace(QStringLiteral("Cmb"), QStringLiteral("Cds")));
+    c->SetListDataSet(l);
+    c->SetKeyField(QString::fromLatin1(campo));
+    c->SetListField(QString::fromLatin1(campoNome));
+    c->setDataSource(ds);
+    c->setDataField(QString::fromLatin1(campo));
+    pListaEscolha(c, [l, pCarrega] {
+        l->Close();
+        l->ClearFields();
+        pCarrega(l);
+    });
+    return c;
+}
+
+void semeia(DBLookupComboBox* c, const QVariant& id, const QString& nome)
+{
+    ClientDataSet* l = c->ListDataSet();
+    l->Close();
+    l->ClearFields();
+    l->AddField(c->KeyField(), FieldType::Integer);
+    l->AddField(c->ListField(), FieldType::String, 200);
+    l->CreateDataSet();
+    if (id.isValid() && !id.isNull()) {
+        l->Append();
+        l->FieldByName(c->KeyField())->SetValue(id.toInt());
+        l->FieldByName(c->ListField())->SetAsString(nome);
+        l->Post();
+    }
+    c->SetKeyValue(id);
 }
 
 } // namespace vemo::orders

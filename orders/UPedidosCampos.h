@@ -5,7 +5,15 @@
 #include "core/UControlesCadastro.h"
 #include "platform/data/ClientDataSet.h"
 
+#include <functional>
+
 class QObject;
+class QWidget;
+
+namespace vemo {
+class DataSource;
+class DBLookupComboBox;
+}
 
 namespace vemo::orders {
 
@@ -37,5 +45,17 @@ inline void atribui(ClientDataSet* ds, const char* campo, const QVariant& v)
 // Pct_DescontoCalc and, for items, Lucratividade). A component shows a
 // discount only (a surcharge reads 0); an item its discount or surcharge.
 ClientDataSet* fConjuntoItens(QObject* Dono, const char* sNome, const char* sProvedor, bool bComponentes);
+
+// The control named nome of the form's opener (its parent), which keeps
+// the current party; null without one.
+QWidget* doAbridor(const QWidget* form, const char* nome);
+
+// A lookup list of a form, bound to campo of ds and showing campoNome: its
+// list dataset holds one row (the current value, pSemeia) until the list is
+// dropped down, which loads it whole through pCarrega.
+DBLookupComboBox* lista(QWidget* pai, const char* nome, DataSource* ds, const char* campo, const char* campoNome,
+                        std::function<void(ClientDataSet*)> pCarrega);
+// The list's one row: the current value and its name.
+void semeia(DBLookupComboBox* c, const QVariant& id, const QString& nome);
 
 } // namespace vemo::orders

@@ -19,6 +19,7 @@
 #include "server/comercial/ModComercial.h"
 #include "server/comercial/ProdutosComerciais.h"
 #include "server/comercial/TabPrecos.h"
+#include "server/comercial/OS.h"
 #include "server/comercial/Pedidos.h"
 #include "server/empresas/Empresas.h"
 #include "server/financeiro/Financeiro.h"
@@ -92,6 +93,7 @@ void registerAll(Registry& registry)
     registerProdutosComerciais(registry);
     registerModComercial(registry);
     registerPedidos(registry);
+    registerOS(registry);
     // After the modules: it applies to the people providers every module
     // registered.
     registerPapeisPessoa(registry);

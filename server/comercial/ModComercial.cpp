@@ -1,4 +1,5 @@
 #include "ModComercial.h"
+#include "OS.h"
 
 #include "server/core/DbErrors.h"
 #include "server/core/FiltroPesquisa.h"
@@ -116,13 +117,15 @@ Args pesquisaOrcamentos(Session& s, const Params& filtro)
 Args fPesq_Pedidos(Session& s, const Args& args)
 {
     const qint64 opcao = argInt(args, 1);
-    if (opcao != 0)
+    if (opcao != 0 && opcao != 11)
         raiseUserMessage(QStringLiteral("Método TDMComercial.fPesq_Pedidos, opção %1, ainda não disponível neste "
                                         "servidor")
                              .arg(opcao));
     if (args.isEmpty() || args[0].kind() != remote::ValueKind::Params)
         raiseUserMessage(QStringLiteral("A pesquisa de orçamentos e pedidos deste programa não é mais aceita pelo "
                                         "servidor. Atualize o programa e tente novamente."));
+    if (opcao == 11)
+        return {Value::packet(fServicosSemOS(s, args[0].toParams()))};
     return pesquisaOrcamentos(s, args[0].toParams());
 }
 

@@ -14,9 +14,11 @@
 //        above 0; none: both). Columns ID_Pedido, ID_Cliente, Vlr_Total,
 //        Probabilidade, Dta_Aprovacao, Nome_Cliente, Nro_Docto, Fone1,
 //        Nome_Contato, Nome_Vendedor, Dta_Cad, Status, Cliente, Situacao. The
-//        consult right of the desk's quotes (menu 3, module 307). The other
-//        options belong to the invoicing screens and are not on this server
-//        yet.
+//        consult right of the desk's quotes (menu 3, module 307).
+//   TDMComercial.fPesq_Pedidos(filter, iOpc 11) -> a client's order items
+//        without a service order (filter ID_Empresa, ID_Cliente; OS.h). The
+//        other options belong to the invoicing screens and are not on this
+//        server yet.
 //   TDMComercial.fPesq_ProdutosCNAE(iID_Cliente, sCod_CNAE, sGrau_Risco) ->
 //        the active products the activity suggests (CNAE_Produtos: rows whose
 //        code starts the activity's and whose degree, when given, is its
