@@ -1,0 +1,118 @@
+#include "UDocumentoComercial.h"
+
+#include "packages/support/UFichaClinica.h"
+#include "packages/support/UFuncoes_Packs.h"
+#include "packages/support/VOSystem.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/report/Band.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportExport.h"
+#include "platform/report/ReportFont.h"
+#include "platform/report/ReportLabel.h"
+#include "platform/report/ReportShape.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScopeGuard>
+
+namespace vemo::packs {
+
+QFont fFonteDocumento(double dPontos, bool bNegrito)
+{
+    return ReportFont(QStringLiteral("Arial"), dPontos, bNegrito ? fsBold : 0);
+}
+
+ReportLabel* fRotulo(Band* Banda, const QString& sNome, double x, double y, double w, const QString& sTexto,
+                     const QFont& Fonte, Qt::Alignment Alinhamento)
+{
+    auto* l = Banda->Add<ReportLabel>(sNome, x, y, w, 16);
+    l->SetFont(Fonte);
+    l->SetCaption(sTexto);
+    l->SetAlignment(Alinhamento);
+    return l;
+}
+
+ReportShape* fCaixa(Band* Banda, const QString& sNome, double x, double y, double w, double h)
+{
+    auto* s = Banda->Add<ReportShape>(sNome, x, y, w, h);
+    s->SetShape(ShapeType::Rectangle);
+    return s;
+}
+
+ReportShape* fLinha(Band* Banda, double x, double y, double w)
+{
+    auto* s = Banda->Add<ReportShape>(QString(), x, y, w, 1);
+    s->SetShape(ShapeType::HorLine);
+    return s;
+}
+
+RotulosLocal fCriaLocal(Band* Banda, double y, const QString& sSufixo)
+{
+    const QFont cap = fFonteDocumento(8, true);
+    const QFont val = fFonteDocumento(8);
+    const auto par = [&](const char* sCaption, const char* sNome, double x, double yy, double wCap, double w) {
+        fRotulo(Banda, QString(), x, yy, wCap, QString::fromUtf8(sCaption), cap);
+        return fRotulo(Banda, QString::fromLatin1(sNome) + sSufixo, x + wCap, yy, w, {}, val);
+    };
+    RotulosLocal r;
+    fRotulo(Banda, QString(), 0, y, 300, QStringLiteral("Local da Prestação do Serviço"), fFonteDocumento(9, true));
+    r.Nome = par("Nome:", "QRLbNome_Local", 0, y + 18, 40, 400);
+    r.Cnpj = par("CNPJ:", "QRLbCNPJLocal", 450, y + 18, 36, 232);
+    r.Fantasia = par("Fantasia:", "QRLbFantasiaLocal", 0, y + 36, 52, 388);
+    r.Endereco = par("Endereço:", "QRLbEndereco", 0, y + 54, 56, 330);
+    r.Numero = par("Número:", "QRLbNumero", 390, y + 54, 48, 60);
+    r.Complemento = par("Complemento:", "QRLbComplemento", 500, y + 54, 76, 142);
+    r.Bairro = par("Bairro:", "QRLbBairro", 0, y + 72, 40, 230);
+    r.Cidade = par("Cidade:", "QRLbCidade", 280, y + 72, 44, 200);
+    r.UF = par("UF:", "QRLbUF", 530, y + 72, 22, 30);
+    r.CEP = par("CEP:", "QRLbCEP", 590, y + 72, 30, 98);
+    return r;
+}
+
+void pPreencheLocal(const RotulosLocal& R, ClientDataSet* Cds, const QString& sMascaraCliente)
+{
+    const bool sede = fValorFicha(Cds, QStringLiteral("ID_Local")).toInt() < 1;
+    const QString p = sede ? QString() : QStringLiteral("S");
+    const auto v = [&](const char* campo) { return fValorFicha(Cds, p + QString::fromLatin1(campo)); };
+    R.Nome->SetCaption(fValorFicha(Cds, sede ? QStringLiteral("Nome_Cliente") : QStringLiteral("Nome_Local")));
+    R.Cnpj->SetCaption(sede ? fMascaraFicha(fValorFicha(Cds, QStringLiteral("CNPJ")), sMascaraCliente)
+                            : fMascaraFicha(fValorFicha(Cds, QStringLiteral("SCNPJ")), kMascaraCNPJ));
+    R.Fantasia->SetCaption(fValorFicha(Cds, QStringLiteral("Fantasia")));
+    R.Endereco->SetCaption((v("Tipo_End") + u' ' + v("Endereco")).trimmed());
+    R.Numero->SetCaption(v("End_Nro"));
+    R.Complemento->SetCaption(v("Complemento"));
+    R.Bairro->SetCaption(v("Bairro"));
+    R.Cidade->SetCaption(v("Municipio"));
+    R.UF->SetCaption(v("UF"));
+    R.CEP->SetCaption(fMascaraFicha(v("Cep"), kMascaraCEP));
+}
+
+void pEnviaDocumentoEmail(Report& Relatorio, const QString& sArquivo, const std::function<bool()>& bCarregou,
+                          const std::function<QString(const QString& sNome, const QByteArray& Pdf)>& fEnvia)
+{
+    QString falha;
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        const QString pasta = gsAppPath + QStringLiteral("TMP");
+        QDir().mkpath(pasta);
+        const QString caminho = pasta + QDir::separator() + sArquivo;
+        ExportPDF(Relatorio, caminho);
+        if (!bCarregou())
+            return;
+        QFile f(caminho);
+        if (!f.open(QIODevice::ReadOnly))
+            falha = QStringLiteral("Não foi possível ler o arquivo %1 gerado para o e-mail. Verifique a pasta TMP do "
+                                   "programa e tente outra vez.")
+                        .arg(QDir::toNativeSeparators(caminho));
+        else
+            falha = fEnvia(sArquivo, f.readAll());
+    }
+    if (!falha.isEmpty())
+        MsgBoxAbort(falha);
+    MsgBox(QStringLiteral("E-mail enviado com sucesso!"));
+}
+
+} // namespace vemo::packs
