@@ -307,6 +307,7 @@ const QList<Modulo>& tabela()
         // rights of these modules of menu group 3.
         {.id = 307, .nome = "Orçamentos", .dm = &TDM1::DMComercial},
         {.id = 308, .nome = "Pedidos", .dm = &TDM1::DMComercial},
+        {.id = 309, .nome = "Ordem de Serviço", .dm = &TDM1::DMComercial},
         {.id = 320, .cds = CDS(CdsAtendimentos), .conjunto = def("DspAtendimentos", 320, 4, R::Direitos, OD),
          .dm = &TDM1::DMAtendimentos},
         {.id = 321, .cds = CDS(CdsGuia_Enc), .conjunto = def("DspGuia_Enc", 321, 4, R::Direitos, OD),

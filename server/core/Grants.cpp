@@ -600,6 +600,13 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Ped_Obs"), A::Write},
         {QStringLiteral("NF_Obs"), A::Write},
         {QStringLiteral("Mot_CancPed"), A::Write},
+        // Service orders and their items: written only by their providers as
+        // the server, after the service-order checks (status, conclusion);
+        // their observations by their providers.
+        {QStringLiteral("OS"), A::Read},
+        {QStringLiteral("OS_Itens"), A::Read},
+        {QStringLiteral("OS_Obs"), A::Write},
+        {QStringLiteral("OS_ItensObs"), A::Write},
     };
     return list;
 }
@@ -846,6 +853,12 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Ped_Obs"), {307, 308}},
         {QStringLiteral("NF_Obs"), {307, 308}},
         {QStringLiteral("Mot_CancPed"), {}, C},
+        // Service orders (309): the rows and items change only through their
+        // providers' checks; the observations answer to the same module.
+        {QStringLiteral("OS"), {309}, R},
+        {QStringLiteral("OS_Itens"), {309}, R},
+        {QStringLiteral("OS_Obs"), {309}},
+        {QStringLiteral("OS_ItensObs"), {309}},
         {QStringLiteral("Cta_Bancarias"), {20, 21}},
         {QStringLiteral("Cta_BancSaldos"), {20}, R},
         // Titles: payables 362, receivables 363, movements and transfers 364.
