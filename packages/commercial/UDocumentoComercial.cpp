@@ -2,6 +2,7 @@
 
 #include "packages/support/UFichaClinica.h"
 #include "packages/support/UFuncoes_Packs.h"
+#include "packages/support/UQR_Documento.h"
 #include "packages/support/VOSystem.h"
 
 #include "platform/data/ClientDataSet.h"
@@ -9,6 +10,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportFont.h"
+#include "platform/report/ReportImage.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/report/ReportLabel.h"
 #include "platform/report/ReportShape.h"
 
@@ -18,6 +21,12 @@
 #include <QScopeGuard>
 
 namespace vemo::packs {
+
+namespace {
+
+const QColor kCinzaTimbre(0x6F, 0x6F, 0x6F);
+
+} // namespace
 
 QFont fFonteDocumento(double dPontos, bool bNegrito)
 {
@@ -87,6 +96,40 @@ void pPreencheLocal(const RotulosLocal& R, ClientDataSet* Cds, const QString& sM
     R.Cidade->SetCaption(v("Municipio"));
     R.UF->SetCaption(v("UF"));
     R.CEP->SetCaption(fMascaraFicha(v("Cep"), kMascaraCEP));
+}
+
+Timbre fCriaTimbre(Band* Cabecalho, Band* Rodape, double x, double w, const QString& sSufixo)
+{
+    Timbre t;
+    t.Logo = Cabecalho->Add<ReportImage>(QStringLiteral("imgLogo") + sSufixo, x, 0, 127, 83);
+    t.Logo->SetStretch(true);
+    t.Logo->SetKeepAspect(true);
+    QFont nome = ReportFont(QStringLiteral("Times New Roman"), 16);
+    t.Nome = fRotulo(Cabecalho, QStringLiteral("QRLbNome_Empresa") + sSufixo, x + 140, 15, w - 140, {}, nome);
+    t.Nome->SetFontColor(kCinzaTimbre);
+    t.Nome->SetWordWrap(true);
+    t.Nome->SetHeight(27);
+    t.Endereco = fRotulo(Cabecalho, QStringLiteral("QRLbEndereco_Empresa") + sSufixo, x + 140, 50, w - 140, {},
+                         ReportFont(QStringLiteral("Times New Roman"), 10));
+    t.Endereco->SetFontColor(kCinzaTimbre);
+    t.Endereco->SetWordWrap(true);
+    t.Endereco->SetHeight(32);
+    t.Contato = fRotulo(Rodape, QStringLiteral("QRLbContato_Empresa") + sSufixo, x, 2, w, {},
+                        ReportFont(QStringLiteral("Times New Roman"), 8), Qt::AlignHCenter);
+    t.Contato->SetFontColor(kCinzaTimbre);
+    return t;
+}
+
+void pPreencheTimbre(const Timbre& T, int iID_Empresa, ClientDataSet* CdsEmpresa)
+{
+    const QString nome = fValorFicha(CdsEmpresa, QStringLiteral("NOME_EMPRESA"));
+    const bool duasLinhas = TextMetrics::Width(T.Nome->Font(), nome) > T.Nome->Width();
+    T.Nome->SetTop(duasLinhas ? 0 : 15);
+    T.Nome->SetHeight(duasLinhas ? 49 : 27);
+    T.Nome->SetCaption(nome);
+    T.Endereco->SetCaption(fEnderecoCompleto(CdsEmpresa, QString()));
+    T.Contato->SetCaption(fContatoCompleto(CdsEmpresa, QString()));
+    pLogoPrestador(iID_Empresa, fValorFicha(CdsEmpresa, QStringLiteral("Logotipop")), T.Logo);
 }
 
 void pEnviaDocumentoEmail(Report& Relatorio, const QString& sArquivo, const std::function<bool()>& bCarregou,

@@ -15,6 +15,7 @@ namespace vemo {
 class Band;
 class ClientDataSet;
 class Report;
+class ReportImage;
 class ReportLabel;
 class ReportShape;
 } // namespace vemo
@@ -33,6 +34,10 @@ public:
     QString fEnviaEmailPedido(qint32 iID_Empresa, qint32 iID_Pedido, const QString& sNomeAnexo, const QByteArray& Anexo)
     {
         return call<QString>("fEnviaEmailPedido", iID_Empresa, iID_Pedido, sNomeAnexo, Anexo);
+    }
+    QString fEnviaEmailOS(qint32 iID_Empresa, qint32 iID_OS, const QString& sNomeAnexo, const QByteArray& Anexo)
+    {
+        return call<QString>("fEnviaEmailOS", iID_Empresa, iID_OS, sNomeAnexo, Anexo);
     }
 };
 
@@ -67,6 +72,20 @@ struct RotulosLocal {
 // of 18).
 RotulosLocal fCriaLocal(Band* Banda, double y, const QString& sSufixo = {});
 void pPreencheLocal(const RotulosLocal& R, ClientDataSet* Cds, const QString& sMascaraCliente);
+
+// The letterhead of the service order and its delivery receipt, drawn into
+// the band from x on: the logo (127 x 83), the company's name in Times New
+// Roman 16 grey 6F6F6F (49 high on two lines when one does not hold it, else
+// 27 high at top 15) and its address; the contact line goes to the footer's
+// label. Filled by pPreencheTimbre from the company's row (kSQLEmpresaFicha).
+struct Timbre {
+    ReportImage* Logo = nullptr;
+    ReportLabel* Nome = nullptr;
+    ReportLabel* Endereco = nullptr;
+    ReportLabel* Contato = nullptr;
+};
+Timbre fCriaTimbre(Band* Cabecalho, Band* Rodape, double x, double w, const QString& sSufixo = {});
+void pPreencheTimbre(const Timbre& T, int iID_Empresa, ClientDataSet* CdsEmpresa);
 
 // The e-mail mode: exports the report to sArquivo in the program's folder
 // "TMP" (created when missing; the file stays there) under the hourglass;

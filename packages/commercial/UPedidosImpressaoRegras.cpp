@@ -112,4 +112,33 @@ QString fArquivoPedido(int iStatus, qint64 iID_Empresa, qint64 iID_Pedido)
            + u'_' + QString::number(iID_Pedido) + QStringLiteral(".pdf");
 }
 
+QString fTextoRenova(int iRenova)
+{
+    switch (iRenova) {
+    case 0:
+        return QStringLiteral("NA");
+    case 1:
+        return QStringLiteral("Sim, Sugest.");
+    case 2:
+        return QStringLiteral("Sim, Obrig.");
+    default:
+        return {};
+    }
+}
+
+QString fMascaraFoneOS(const QString& sFone)
+{
+    return sFone.size() == 10 ? QStringLiteral("(99) 9999-9999;0;_") : QStringLiteral("(99) 99999-9999;0;_");
+}
+
+QString fArquivoOS(qint64 iID_Empresa, qint64 iID_OS)
+{
+    return QStringLiteral("OS_") + QString::number(iID_Empresa) + u'_' + QString::number(iID_OS) + QStringLiteral(".pdf");
+}
+
+QString fTextoDataEntrega(const QString& sData)
+{
+    return QStringLiteral("Data de Entrega: ") + (sData.isEmpty() ? QStringLiteral("_______/_______/___________") : sData);
+}
+
 } // namespace vemo::packs

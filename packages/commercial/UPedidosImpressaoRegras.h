@@ -1,5 +1,5 @@
 #pragma once
-// The printed quote and order's rules without a report: the document's title,
+// The commercial documents' rules without a report. The quote and order: the document's title,
 // the value-type caption of an item's heading, when the discount columns and
 // the discount total show (the setting Exibe_Desconto: 0 none, 1 per line,
 // 2 total only, 3 per line and total), a line's discount percentage, the
@@ -49,5 +49,18 @@ QString fTextoParcela(int iNumero, const QString& sDias, double dPercentual, dou
 // The PDF a mailed quote or order is saved to: "Orcamento_" (Status 0) or
 // "Pedido_" + company + "_" + number + ".pdf".
 QString fArquivoPedido(int iStatus, qint64 iID_Empresa, qint64 iID_Pedido);
+
+// The service order and its delivery receipt.
+// The renewal text of an item: 0 "NA", 1 "Sim, Sugest.", 2 "Sim, Obrig.".
+QString fTextoRenova(int iRenova);
+// The contact phone's mask: "(99) 9999-9999;0;_" for 10 characters, else
+// "(99) 99999-9999;0;_".
+QString fMascaraFoneOS(const QString& sFone);
+// The PDF a mailed service order is saved to: "OS_" + company + "_" + number + ".pdf".
+QString fArquivoOS(qint64 iID_Empresa, qint64 iID_OS);
+
+// "Data de Entrega: " + the date, or the blank line to write it by hand.
+QString fTextoDataEntrega(const QString& sData);
+
 
 } // namespace vemo::packs
