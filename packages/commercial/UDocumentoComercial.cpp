@@ -28,6 +28,42 @@ const QColor kCinzaTimbre(0x6F, 0x6F, 0x6F);
 
 } // namespace
 
+Report* fNovoRelatorioComercial(TQRFrm_Documento* Form, const QString& sTitulo, ClientDataSet* Cds)
+{
+    Form->SetCaption(sTitulo);
+    Report* r = fNovoRelatorioFicha(Form, sTitulo, Cds);
+    r->PreviewOptions().maximized = true;
+    r->OnApplyPrinterSettings = [Form](ReportBase& rep, QPrinter&, bool& c) { Form->QuickRep1ApplyPrinterSettings(rep, c); };
+    return r;
+}
+
+QString fSQLItensOS(const QString& sColunas, const QString& sJuncoes, const QString& sOrdem)
+{
+    return QStringLiteral(
+               "SELECT OS.ID_OS, OS.ID_Cliente, C.Nome AS Nome_Cliente, C.Nro_Docto AS CNPJ, C.Fantasia, C.Tipo_End,"
+               " C.Endereco, C.End_Nro, C.Complemento, C.Bairro, C.Cod_Municipio, M.Nome AS Municipio, C.Cep, C.UF,"
+               " OS.ID_Local, CLS.Descricao AS Nome_Local, CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End,"
+               " CLSA.Endereco AS SEndereco, CLSA.End_Nro AS SEnd_Nro, CLSA.Complemento AS SComplemento,"
+               " CLSA.Bairro AS SBairro, CLSA.Cod_Municipio AS SCod_Municipio, MS.Nome AS SMunicipio, CLSA.Cep AS SCep,"
+               " CLSA.UF AS SUF, OSI.ID_Pedido AS ID_PedidoOrig, P.Nro_PedCliente, OS.ID_Pedido, OSI.Qtde, OSI.ID_Produto,"
+               " S.Descricao AS SERVICO, ")
+           + sColunas
+           + QStringLiteral(
+               " FROM OS INNER JOIN Pessoas C ON C.ID_Pessoa = OS.ID_Cliente"
+               " LEFT JOIN OS_Itens OSI ON OSI.ID_Empresa = OS.ID_Empresa AND OSI.ID_OS = OS.ID_OS"
+               " INNER JOIN Produtos S ON S.ID_Produto = OSI.ID_Produto"
+               " LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio"
+               " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Lotacao = OS.ID_Local"
+               " LEFT JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = CLS.ID_Lotacao"
+               " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLSA.Cod_Municipio"
+               " LEFT JOIN (SELECT PE.ID_Empresa, PE.ID_Pedido, PE.Nro_PedCliente, PEI.ID_Item, PEI.ID_Produto"
+               " FROM Pedidos PE INNER JOIN Ped_Itens PEI ON PE.ID_Empresa = PEI.ID_Empresa"
+               " AND PE.ID_Pedido = PEI.ID_Pedido) P"
+               " ON OSI.ID_Empresa = P.ID_Empresa AND OSI.ID_Pedido = P.ID_Pedido AND OSI.ID_ItemPedido = P.ID_Item"
+               " AND OSI.ID_Produto = P.ID_Produto ")
+           + sJuncoes + QStringLiteral(" WHERE OS.ID_Empresa = :ID_Empresa AND OS.ID_OS = :ID_OS ORDER BY ") + sOrdem;
+}
+
 QFont fFonteDocumento(double dPontos, bool bNegrito)
 {
     return ReportFont(QStringLiteral("Arial"), dPontos, bNegrito ? fsBold : 0);

@@ -41,6 +41,19 @@ public:
     }
 };
 
+class TQRFrm_Documento;
+
+// The document's report QuickRep1 over Cds, titled sTitulo like its form
+// (fNovoRelatorioFicha), previewed maximised; applying the printer settings
+// keeps the page total of the launcher's prepare (the frame's handler).
+Report* fNovoRelatorioComercial(TQRFrm_Documento* Form, const QString& sTitulo, ClientDataSet* Cds);
+
+// The service order's items (OS_Itens with their products, one row each) with
+// the client, the place of service and, from the order item each was taken
+// from, the client's purchase order; sColunas and sJuncoes add what a
+// document needs (aliases OS, OSI, C, S). Bound as :ID_Empresa and :ID_OS.
+QString fSQLItensOS(const QString& sColunas, const QString& sJuncoes, const QString& sOrdem);
+
 // Arial of dPontos, bold when asked.
 QFont fFonteDocumento(double dPontos, bool bNegrito = false);
 // A label of the band, 16 high.

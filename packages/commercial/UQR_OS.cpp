@@ -26,36 +26,21 @@ namespace {
 // service, contact, responsible, dates and texts; bound as :ID_Empresa and
 // :ID_OS. Each item's client purchase order comes from the order item it
 // was taken from.
-const char* const kSQLOS =
-    "SELECT OS.ID_OS, OS.ID_Cliente, C.Nome AS Nome_Cliente, C.Nro_Docto AS CNPJ, C.Fantasia, C.Tipo_End, C.Endereco,"
-    " C.End_Nro, C.Complemento, C.Bairro, C.Cod_Municipio, M.Nome AS Municipio, C.Cep, C.UF, OS.ID_Local,"
-    " CLS.Descricao AS Nome_Local, CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco,"
-    " CLSA.End_Nro AS SEnd_Nro, CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro,"
-    " CLSA.Cod_Municipio AS SCod_Municipio, MS.Nome AS SMunicipio, CLSA.Cep AS SCep, CLSA.UF AS SUF,"
-    " OSI.ID_Pedido AS ID_PedidoOrig, P.Nro_PedCliente, OS.ID_Pedido, OSI.Qtde, OSI.ID_Produto, S.Descricao AS SERVICO,"
-    " OSI.Renova, OBS.Obs AS OBSItem, OSI.Dta_Realizacao AS DTA_REALIZACAOSERV, OSI.Dta_Validade AS DTA_VALIDADESERV,"
+// The order's own columns beside its items': contact, responsible, dates,
+// priority, status and texts, and each item's renewal, dates and observation.
+const QString kColunasOS = QStringLiteral(
+    "OSI.Renova, OBS.Obs AS OBSItem, OSI.Dta_Realizacao AS DTA_REALIZACAOSERV, OSI.Dta_Validade AS DTA_VALIDADESERV,"
     " OS.ID_Contato, CON.Nome AS Nome_CONTATO, CON.Fone1 AS TELCONTATO, CON.Email AS EMAILCONTATO, OS.ID_Responsavel,"
     " R.Nome AS RESPONSAVEL, R.Fone1 AS TELRESPONSAVEL, R.Email AS EMAILRESPONSAVEL, OS.Dta_Cad, OS.Hora_Cad,"
     " OS.Dta_Previsao, OS.Dta_Inicio AS DTA_VISITA, OS.Hora_Inicio AS HORA_VISITA, OS.Dta_Conclusao, OS.Hora_Conclusao,"
     " CAST(OS.Concluido AS varchar) || '%' AS CONCLUIDO, OS.Dta_Entrega,"
     " CASE OS.Prioridade WHEN 0 THEN 'Baixa' WHEN 1 THEN 'Normal' WHEN 2 THEN 'Alta' END AS PRIORIDADE, OS.Status,"
-    " OSO.Providencias, OSO.Solicitacao"
-    " FROM OS INNER JOIN Pessoas C ON C.ID_Pessoa = OS.ID_Cliente"
-    " LEFT JOIN Pessoas R ON R.ID_Pessoa = OS.ID_Responsavel"
+    " OSO.Providencias, OSO.Solicitacao");
+const QString kJuncoesOS = QStringLiteral(
+    "LEFT JOIN Pessoas R ON R.ID_Pessoa = OS.ID_Responsavel"
     " LEFT JOIN Pessoas CON ON CON.ID_Pessoa = OS.ID_Contato"
-    " LEFT JOIN OS_Itens OSI ON OSI.ID_Empresa = OS.ID_Empresa AND OSI.ID_OS = OS.ID_OS"
     " LEFT JOIN OS_ItensObs OBS ON OBS.ID_Empresa = OSI.ID_Empresa AND OBS.ID_OS = OSI.ID_OS AND OBS.ID_Item = OSI.ID_Item"
-    " INNER JOIN Produtos S ON S.ID_Produto = OSI.ID_Produto"
-    " LEFT JOIN OS_Obs OSO ON OSO.ID_Empresa = OS.ID_Empresa AND OSO.ID_OS = OS.ID_OS"
-    " LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio"
-    " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Lotacao = OS.ID_Local"
-    " LEFT JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = CLS.ID_Lotacao"
-    " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLSA.Cod_Municipio"
-    " LEFT JOIN (SELECT PE.ID_Empresa, PE.ID_Pedido, PE.Nro_PedCliente, PEI.ID_Item, PEI.ID_Produto FROM Pedidos PE"
-    " INNER JOIN Ped_Itens PEI ON PE.ID_Empresa = PEI.ID_Empresa AND PE.ID_Pedido = PEI.ID_Pedido) P"
-    " ON OSI.ID_Empresa = P.ID_Empresa AND OSI.ID_Pedido = P.ID_Pedido AND OSI.ID_ItemPedido = P.ID_Item"
-    " AND OSI.ID_Produto = P.ID_Produto"
-    " WHERE OS.ID_Empresa = :ID_Empresa AND OS.ID_OS = :ID_OS ORDER BY S.Descricao, OSI.ID_Item";
+    " LEFT JOIN OS_Obs OSO ON OSO.ID_Empresa = OS.ID_Empresa AND OSO.ID_OS = OS.ID_OS");
 
 constexpr double kLargura = 718;
 const QString kDataEmBranco = QStringLiteral("___/___/_____");
@@ -76,13 +61,10 @@ TQRFrm_OS::TQRFrm_OS()
 {
     setObjectName(QStringLiteral("QRFrm_OS"));
     const QString sTitulo = QStringLiteral("Vemo® q5 - Ordem de Serviço");
-    SetCaption(sTitulo);
     CdsOS = fNovoCdsFicha(this, "CdsOS");
     CdsEmpresa = fNovoCdsFicha(this, "CdsEmpresa");
-    QuickRep1 = fNovoRelatorioFicha(this, sTitulo, CdsOS);
-    QuickRep1->PreviewOptions().maximized = true;
+    QuickRep1 = fNovoRelatorioComercial(this, sTitulo, CdsOS);
     QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
-    QuickRep1->OnApplyPrinterSettings = [this](ReportBase& r, QPrinter&, bool& c) { QuickRep1ApplyPrinterSettings(r, c); };
 
     const QFont cap = fFonteDocumento(8, true);
     const QFont val = fFonteDocumento(8);
@@ -199,7 +181,7 @@ void TQRFrm_OS::pCarrega()
     const std::optional<QList<qint64>> p = fParametrosInteiros(Hint(this), 2);
     if (!p)
         throw Exception(QStringLiteral("Parâmetros do relatório inválidos."));
-    DM1->pRetornaDataSetServer(CdsOS, QString::fromUtf8(kSQLOS),
+    DM1->pRetornaDataSetServer(CdsOS, fSQLItensOS(kColunasOS, kJuncoesOS, QStringLiteral("S.Descricao, OSI.ID_Item")),
                                {{QStringLiteral("ID_Empresa"), (*p)[0]}, {QStringLiteral("ID_OS"), (*p)[1]}});
     DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaFicha, {{QStringLiteral("ID_Empresa"), (*p)[0]}});
     if (!CdsEmpresa->IsEmpty())

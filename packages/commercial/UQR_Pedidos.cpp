@@ -106,16 +106,13 @@ TQRFrm_Pedidos::TQRFrm_Pedidos()
 {
     setObjectName(QStringLiteral("QRFrm_Pedidos"));
     const QString sTitulo = QStringLiteral("Vemo® q5 - Orçamento / Proposta Comercial");
-    SetCaption(sTitulo);
     CdsPedido = fNovoCdsFicha(this, "CdsPedido");
     CdsItensPedido = fNovoCdsFicha(this, "CdsItensPedido");
     CdsCondicoesPgto = fNovoCdsFicha(this, "CdsCondicoesPgto");
     CdsEmpresa = fNovoCdsFicha(this, "CdsEmpresa");
 
-    QuickRep1 = fNovoRelatorioFicha(this, sTitulo, CdsPedido);
-    QuickRep1->PreviewOptions().maximized = true;
+    QuickRep1 = fNovoRelatorioComercial(this, sTitulo, CdsPedido);
     QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
-    QuickRep1->OnApplyPrinterSettings = [this](ReportBase& r, QPrinter&, bool& c) { QuickRep1ApplyPrinterSettings(r, c); };
 
     const QFont cap = fFonteDocumento(8, true);
     const QFont val = fFonteDocumento(8);

@@ -19,30 +19,6 @@ namespace vemo::packs {
 
 namespace {
 
-// One row per item of the service order with its client and place of
-// service; bound as :ID_Empresa and :ID_OS. An order without items gives no
-// row.
-const char* const kSQLProtocolo =
-    "SELECT OS.ID_OS, OS.ID_Cliente, C.Nome AS Nome_Cliente, C.Nro_Docto AS CNPJ, C.Fantasia, C.Tipo_End, C.Endereco,"
-    " C.End_Nro, C.Complemento, C.Bairro, C.Cod_Municipio, M.Nome AS Municipio, C.Cep, C.UF, OS.ID_Local,"
-    " CLS.Descricao AS Nome_Local, CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco,"
-    " CLSA.End_Nro AS SEnd_Nro, CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro,"
-    " CLSA.Cod_Municipio AS SCod_Municipio, MS.Nome AS SMunicipio, CLSA.Cep AS SCep, CLSA.UF AS SUF,"
-    " OSI.ID_Pedido AS ID_PedidoOrig, P.Nro_PedCliente, OS.ID_Pedido, OSI.Qtde, OSI.ID_Produto, S.Descricao AS SERVICO,"
-    " OS.Dta_Entrega"
-    " FROM OS INNER JOIN Pessoas C ON C.ID_Pessoa = OS.ID_Cliente"
-    " LEFT JOIN OS_Itens OSI ON OSI.ID_Empresa = OS.ID_Empresa AND OSI.ID_OS = OS.ID_OS"
-    " INNER JOIN Produtos S ON S.ID_Produto = OSI.ID_Produto"
-    " LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio"
-    " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Lotacao = OS.ID_Local"
-    " LEFT JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = CLS.ID_Lotacao"
-    " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLSA.Cod_Municipio"
-    " LEFT JOIN (SELECT PE.ID_Empresa, PE.ID_Cliente, PE.ID_Pedido, PE.Nro_PedCliente, PEI.ID_Item, PEI.ID_Produto"
-    " FROM Pedidos PE INNER JOIN Ped_Itens PEI ON PE.ID_Empresa = PEI.ID_Empresa AND PE.ID_Pedido = PEI.ID_Pedido) P"
-    " ON OSI.ID_Empresa = P.ID_Empresa AND OSI.ID_Pedido = P.ID_Pedido AND OSI.ID_ItemPedido = P.ID_Item"
-    " AND OSI.ID_Produto = P.ID_Produto"
-    " WHERE OS.ID_Empresa = :ID_Empresa AND OS.ID_OS = :ID_OS ORDER BY OSI.ID_Item";
-
 // Width of a copy and where the second one starts (landscape A4 between margins of 10 mm).
 constexpr double kVia = 505;
 constexpr double kSegunda = 542;
@@ -53,14 +29,11 @@ TQRFrm_ProtocoloEntregaDoc::TQRFrm_ProtocoloEntregaDoc()
 {
     setObjectName(QStringLiteral("QRFrm_ProtocoloEntregaDoc"));
     const QString sTitulo = QStringLiteral("Vemo® q5 - Protocolo de Entrega de Documento");
-    SetCaption(sTitulo);
     CdsOS = fNovoCdsFicha(this, "CdsOS");
     CdsEmpresa = fNovoCdsFicha(this, "CdsEmpresa");
-    QuickRep1 = fNovoRelatorioFicha(this, sTitulo, CdsOS);
+    QuickRep1 = fNovoRelatorioComercial(this, sTitulo, CdsOS);
     QuickRep1->Page().orientation = QPageLayout::Landscape;
-    QuickRep1->PreviewOptions().maximized = true;
     QuickRep1->BeforePrint = [this](Report& r, bool&) { QuickRep1BeforePrint(r); };
-    QuickRep1->OnApplyPrinterSettings = [this](ReportBase& r, QPrinter&, bool& c) { QuickRep1ApplyPrinterSettings(r, c); };
 
     const QFont cap = fFonteDocumento(8, true);
     const QFont val = fFonteDocumento(8);
@@ -153,7 +126,7 @@ void TQRFrm_ProtocoloEntregaDoc::QuickRep1BeforePrint(Report& r)
         const std::optional<QList<qint64>> p = fParametrosInteiros(Hint(this), 2);
         if (!p)
             throw Exception(QStringLiteral("Parâmetros do relatório inválidos."));
-        DM1->pRetornaDataSetServer(CdsOS, QString::fromUtf8(kSQLProtocolo),
+        DM1->pRetornaDataSetServer(CdsOS, fSQLItensOS(QStringLiteral("OS.Dta_Entrega"), {}, QStringLiteral("OSI.ID_Item")),
                                    {{QStringLiteral("ID_Empresa"), (*p)[0]}, {QStringLiteral("ID_OS"), (*p)[1]}});
         DM1->pRetornaDataSetServer(CdsEmpresa, kSQLEmpresaFicha, {{QStringLiteral("ID_Empresa"), (*p)[0]}});
         if (!CdsEmpresa->IsEmpty()) {

@@ -18,6 +18,14 @@ using namespace vemo::test;
 
 namespace {
 
+// The suite's SMTP server in plain text, without a login.
+SmtpServerOptions fSemTls()
+{
+    SmtpServerOptions o;
+    o.offerStartTls = false;
+    return o;
+}
+
 constexpr int kOS = 8831;
 
 TEST(OSImpressaoRegras, RenewalPhoneAndFile)
@@ -128,7 +136,7 @@ TEST_F(OSImpressao, TheServiceOrderPrintsItsBoxesAndItems)
 
 TEST_F(OSImpressao, AnOrderInProgressIsMailedToItsContact)
 {
-    SmtpTestServer smtp(SmtpServerOptions{.offerStartTls = false});
+    SmtpTestServer smtp(fSemTls());
     ASSERT_TRUE(smtp.Start());
     vemo::testing::TestServer::shared().exec(
         QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = '127.0.0.1', Porta_SMTP = %1, Autent_SMTP = 1,"

@@ -19,6 +19,14 @@ using namespace vemo::test;
 
 namespace {
 
+// The suite's SMTP server in plain text, without a login.
+SmtpServerOptions fSemTls()
+{
+    SmtpServerOptions o;
+    o.offerStartTls = false;
+    return o;
+}
+
 TEST(PedidosImpressaoRegras, InstalmentsPutTheRoundingOnTheLast)
 {
     struct Caso {
@@ -43,8 +51,9 @@ TEST(PedidosImpressaoRegras, InstalmentsPutTheRoundingOnTheLast)
             EXPECT_NEAR(v[i], c.valores[i], 0.001) << i;
             soma += v[i];
         }
-        if (!v.isEmpty())
+        if (!v.isEmpty()) {
             EXPECT_NEAR(soma, c.total, 0.001);
+        }
     }
     EXPECT_EQ(fTextoParcela(1, QStringLiteral("No Ato"), 30, 30), QStringLiteral("1ª - No Ato - 30,00% - R$30,00"));
     EXPECT_EQ(fTextoParcela(3, QStringLiteral("60"), 40, 1040.01), QStringLiteral("3ª - 60 dias - 40,00% - R$1.040,01"));
@@ -233,7 +242,7 @@ protected:
 
 TEST_F(PedidosEmail, AQuoteGoesToTheContactWithItsPdf)
 {
-    SmtpTestServer smtp(SmtpServerOptions{.offerStartTls = false});
+    SmtpTestServer smtp(fSemTls());
     ASSERT_TRUE(smtp.Start());
     configura(smtp);
     envia();
@@ -271,7 +280,7 @@ TEST_F(PedidosEmail, AQuoteGoesToTheContactWithItsPdf)
 // order that does not exist is not mailed either.
 TEST_F(PedidosEmail, WithoutRecipientOrDataNothingIsSent)
 {
-    SmtpTestServer smtp(SmtpServerOptions{.offerStartTls = false});
+    SmtpTestServer smtp(fSemTls());
     ASSERT_TRUE(smtp.Start());
     configura(smtp);
     auto& s = vemo::testing::TestServer::shared();
