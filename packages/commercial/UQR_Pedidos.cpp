@@ -184,7 +184,7 @@ TQRFrm_Pedidos::TQRFrm_Pedidos()
     fLinha(QRGroupItensPedido, 0, 21, kLargura);
 
     QRSubDetailItensPedido->BeforePrint = [this](Band&, bool&) { QRSubDetailItensPedidoBeforePrint(); };
-    QRLbDescricao = fRotulo(QRSubDetailItensPedido, QStringLiteral("QRLbDescricao"), 4, 2, 600, {}, val);
+    QRLbDescricao = fRotulo(QRSubDetailItensPedido, QStringLiteral("QRLbDescricao"), 4, 2, 390, {}, val);
     QRLbQtde = fRotulo(QRSubDetailItensPedido, QStringLiteral("QRLbQtde"), 400, 2, 48, {}, val, Qt::AlignRight);
     QRLbVlrVenda = fRotulo(QRSubDetailItensPedido, QStringLiteral("QRLbVlrVenda"), 452, 2, 80, {}, val, Qt::AlignRight);
     QRLbDesconto = fRotulo(QRSubDetailItensPedido, QStringLiteral("QRLbDesconto"), 536, 2, 66, {}, val, Qt::AlignRight);
@@ -423,7 +423,6 @@ void TQRFrm_Pedidos::QRSubDetailItensPedidoBeforePrint()
     const bool habilita = mostra && !(vApagarTipoValor && vItensPacote);
     QRLbDesconto->SetEnabled(habilita);
     QRLbVlrVenda->SetEnabled(habilita);
-    QRLbDescricao->SetWidth(mostra ? 390 : 600);
     QRLbQtde->SetEnabled(tipoItem != 0);
 
     const QString descComercial = fValorFicha(i, QStringLiteral("Desc_Comercial"));

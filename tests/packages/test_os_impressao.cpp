@@ -6,7 +6,10 @@
 
 #include "PacoteFormSupport.h"
 
+#include "packages/commercial/UDocumentoComercial.h"
 #include "packages/commercial/UPedidosImpressaoRegras.h"
+#include "packages/support/UDM_Packs.h"
+#include "platform/data/Errors.h"
 #include "platform/mail/MimeReader.h"
 #include "platform/mail/SmtpTestServer.h"
 
@@ -169,6 +172,28 @@ TEST_F(OSImpressao, AnOrderInProgressIsMailedToItsContact)
     const QString lido = PaginasPdf(arq.fileName()).join(u' ');
     EXPECT_TRUE(lido.contains(QStringLiteral("ORDEM DE SERVIÇO"))) << lido.toStdString();
     EXPECT_TRUE(lido.contains(QStringLiteral("Ômega PCMSO")));
+}
+
+// The server mails no attachment that is not a PDF under a plain PDF name.
+TEST_F(OSImpressao, TheServerRefusesAnAttachmentThatIsNoPdf)
+{
+    Formulario f("rpt_service_order.bpl", "TQRFrm_OS", QStringLiteral("1;%1;").arg(kOS));
+    ASSERT_TRUE(f.criado());
+    ASSERT_NE(DM1, nullptr);
+    TDMComercialEmailClient proxy(DM1->SQLConn);
+    const QByteArray pdf("%PDF-1.4 ...");
+    const auto falha = [](const std::function<void()>& chamada) {
+        try {
+            chamada();
+        } catch (const vemo::Exception& e) {
+            return e.message();
+        }
+        return QStringLiteral("<nenhuma>");
+    };
+    EXPECT_TRUE(falha([&] { proxy.fEnviaEmailOS(1, kOS, QStringLiteral("OS_1_8831.exe"), pdf); })
+                    .contains(QStringLiteral("não é o PDF do documento")));
+    EXPECT_TRUE(falha([&] { proxy.fEnviaEmailOS(1, kOS, QStringLiteral("OS_1_8831.pdf"), QByteArray("MZ")); })
+                    .contains(QStringLiteral("não é o PDF do documento")));
 }
 
 TEST_F(OSImpressao, TheDeliveryReceiptPrintsTwoCopies)

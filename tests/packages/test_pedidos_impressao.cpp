@@ -220,6 +220,35 @@ TEST_F(PedidosImpressao, AnApprovedOrderShowsItsApproval)
     EXPECT_EQ(textos(p, "QRLbParcela3"), (QStringList{"3ª - 90 dias - 25,00% - R$25,00"}));
 }
 
+// A package and its two components: the package prints its value; its
+// components print "Qtde: " only when the setting shows values inside
+// packages (1 or 3), and never a subtotal of their own.
+TEST_F(PedidosImpressao, APackagesComponentsShowTheirQuantityBySetting)
+{
+    auto& s = vemo::testing::TestServer::shared();
+    s.exec(QStringLiteral("DELETE FROM Ped_Itens WHERE ID_Empresa = 1 AND ID_Pedido = %1").arg(kPedido));
+    s.exec(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Venda,"
+                          " Vlr_Unitario, Vlr_SubTotal, Tipo_Item, ID_ItemPacote) VALUES"
+                          " (1, %1, 1, 8821, 1, 100.01, 100.01, 100.01, 2, 1),"
+                          " (1, %1, 2, 8821, 1, 60, 60, 60, 0, 1), (1, %1, 3, 8822, 3, 13.34, 13.34, 40.01, 0, 1)")
+               .arg(kPedido));
+    for (const int exibe : {0, 1, 2, 3}) {
+        SCOPED_TRACE(exibe);
+        exibeDesconto(exibe);
+        Formulario f("rpt_orders.bpl", "TQRFrm_Pedidos", QStringLiteral("1;%1;").arg(kPedido));
+        ASSERT_TRUE(f.criado());
+        const QList<ReportPage> paginas = f.imprime();
+        ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_FALSE(paginas.isEmpty());
+        const ReportPage& p = paginas[0];
+        const bool dentro = exibe == 1 || exibe == 3;
+        EXPECT_EQ(textos(p, "QRLbVlrUnitario"),
+                  dentro ? (QStringList{"100,01", "Qtde: 1", "Qtde: 3"}) : QStringList{"100,01"});
+        EXPECT_EQ(textos(p, "QRLbSubTotal"), QStringList{"100,01"});
+        EXPECT_EQ(textos(p, "QRLbPacote"), QStringList{"Itens do Pacote"});
+    }
+}
+
 class PedidosEmail : public PedidosImpressao {
 protected:
     void configura(const SmtpTestServer& smtp)
