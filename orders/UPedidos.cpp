@@ -920,13 +920,9 @@ void TFrmPedidos::BtnAprovar_CancClick()
 void TFrmPedidos::BtnImprimirClick(bool bEmail)
 {
     pSalvaAntes();
-    QString parametros = QStringLiteral("%1;%2;").arg(IdEmpresa()).arg(IdPedido());
-    if (bEmail) {
-        for (const char* c : {"Servidor_SMTP", "Login_SMTP", "Porta_SMTP", "Senha_SMTP", "Autent_SMTP", "Nro_AcessoCred"}) {
-            const Field* f = DM1->CdsCfgConn->FindField(QString::fromLatin1(c));
-            parametros += (f ? f->AsString() : QString()) + u';';
-        }
-    }
+    // The mail settings stay on the server, which sends the package's PDF:
+    // the parameter string carries the order's key alone.
+    const QString parametros = QStringLiteral("%1;%2;").arg(IdEmpresa()).arg(IdPedido());
     pExecutaPacote(QStringLiteral("rpt_orders.bpl"), QStringLiteral("TQRFrm_Pedidos"), QStringLiteral("QuickRep1"),
                    parametros, bEmail ? mpFormShow : mpPreparaPreview, 0);
 }

@@ -341,6 +341,8 @@ SendResult Send(const SmtpSettings& settings, const Message& message)
     curl_easy_setopt(h, CURLOPT_DEBUGDATA, &conversation);
 
     if (settings.tls != TlsMode::None) {
+        // Nothing older than TLS 1.2, whatever the library would still allow.
+        curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!settings.caFile.isEmpty())

@@ -9,7 +9,7 @@
 // user's words (what went wrong and what to check), with the server's own
 // reply where there is one.
 //
-// TLS always verifies the server's certificate and host name, against the
+// TLS is 1.2 or later and always verifies the server's certificate and host name, against the
 // system's trusted certificates or the file the settings name. The password
 // goes to the server only: it is never logged, never part of a result and no
 // copy is kept after the call.

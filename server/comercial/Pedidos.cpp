@@ -1,5 +1,7 @@
 #include "Pedidos.h"
 
+#include "EmailDocumentos.h"
+
 #include "server/comercial/ComandoDecimal.h"
 #include "server/core/DbErrors.h"
 #include "server/core/LinhaDelta.h"
@@ -61,10 +63,6 @@ Pedido lePedido(QSqlDatabase& db, const QVariant& empresa, const QVariant& pedid
     return p;
 }
 
-int moduloDoPedido(int iStatus)
-{
-    return iStatus < 1 ? kModuloOrcamentos : kModuloPedidos;
-}
 
 // A quote or order of another seller is changed only by a supervisor or by
 // the company's commercial manager; a row without seller by anyone.
@@ -452,6 +450,11 @@ ProviderDef observacao(const QString& nome, const QString& tabela, const QString
 
 } // namespace
 
+int moduloDoPedido(int iStatus)
+{
+    return iStatus < 1 ? kModuloOrcamentos : kModuloPedidos;
+}
+
 void registerPedidos(Registry& registry)
 {
     const QString itensSql = QStringLiteral(
@@ -488,6 +491,7 @@ void registerPedidos(Registry& registry)
                    true),
     };
     registry.addClass(def);
+    registerEmailDocumentos(registry);
 }
 
 } // namespace vemo::server

@@ -55,4 +55,7 @@ class Registry;
 
 void registerPedidos(Registry& registry);
 
+// The rights module of a quote (Status 0: 307) or of an order (308).
+int moduloDoPedido(int iStatus);
+
 } // namespace vemo::server
