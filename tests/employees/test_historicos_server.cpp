@@ -400,6 +400,9 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         // settled; the account movements never cascade).
         "tit_parcelas>titulos",          "tit_obs>titulos",              "tit_parcobs>tit_parcelas",
         "tit_cheques>tit_parcelas",
+        // A service order's items and notes, an item's notes (the server
+        // refuses the delete of a concluded service order).
+        "os_itens>os",                   "os_obs>os",                    "os_itensobs>os_itens",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"
