@@ -412,11 +412,16 @@ bool TFrmCta_Receber::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmCta_Receber::LbPesqClientesClick()
 {
-    ClientDataSet* clientes = DM1->CdsClientes;
+    // A receivable is drawn on a client or partner; a payable's supplier is
+    // any registered person, searched read-only on the suppliers' list.
+    ClientDataSet* clientes = m_bPagar ? DM1->CdsFornecedores : DM1->CdsClientes;
     const auto fecha = qScopeGuard([clientes] { clientes->Close(); });
-    if (fPesquisar(24, clientes, FiltroPesquisa{QStringLiteral("ClientesOuParceiros")}, QStringLiteral("Nome"),
-                   QStringLiteral("Clientes e Parceiros"), fManutencaoCadGeral(), 1, 1)
-        != mrOk)
+    const int escolha =
+        m_bPagar ? fPesquisar(18, clientes, FiltroPesquisa{QStringLiteral("Favorecidos")}, QStringLiteral("Nome"),
+                              QStringLiteral("Fornecedores e Parceiros"), 0, 1, 1)
+                 : fPesquisar(24, clientes, FiltroPesquisa{QStringLiteral("ClientesOuParceiros")}, QStringLiteral("Nome"),
+                              QStringLiteral("Clientes e Parceiros"), fManutencaoCadGeral(), 1, 1);
+    if (escolha != mrOk)
         return;
     ClientDataSet* t = Titulo();
     const int pessoa = fInteiroCampo(clientes, "ID_Pessoa");

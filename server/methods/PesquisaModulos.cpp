@@ -56,7 +56,10 @@ const QList<PesquisaPessoa>& pesquisasPessoas()
         {18, "P.Fornecedor = 1", "P.", "ID_Pessoa", {},
          {// suppliers marked as laboratories (a contract's exams are done there)
           {"Laboratorios", "P.ID_Pessoa IN (SELECT FC.ID_Fornecedor FROM For_Cfg FC"
-                           " WHERE FC.ID_Fornecedor = P.ID_Pessoa AND FC.Laboratorio = 0)"}}},
+                           " WHERE FC.ID_Fornecedor = P.ID_Pessoa AND FC.Laboratorio = 0)"},
+          // whom a payable title may pay: any registered person
+          {"Favorecidos", "(P.Usuario = 1 OR P.Empresa = 1 OR P.Prospect = 1 OR P.Cliente = 1 OR P.Fornecedor = 1"
+                          " OR P.Parceiro = 1 OR P.Cli_Parceiro = 1 OR P.Profissional = 1)"}}},
         {19, "P.Parceiro = 1", "P.", "ID_Pessoa", {},
          {// partners that are accredited clinics or accounting offices
           {"Credenciadas", "P.ID_Pessoa IN (SELECT PC.ID_Parceiro FROM Parc_Cfg PC"

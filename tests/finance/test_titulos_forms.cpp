@@ -9,6 +9,7 @@
 
 #include "core/UControlesCadastro.h"
 #include "core/UPesquisa.h"
+#include "finance/UCta_Pagar.h"
 #include "finance/UCta_Receber.h"
 #include "finance/UCta_ReceberParc.h"
 #include "platform/ui/DBGrid.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
+
+#include <tuple>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -38,12 +41,12 @@ protected:
     {
         // The search dialogs reach the modules the user's rights list (read
         // when the session opens).
-        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = 1 AND ID_Modulo IN (24, 136, 137)"));
+        sql(QStringLiteral("DELETE FROM Usu_PerfModulos WHERE ID_Usuario = 1 AND ID_Modulo IN (18, 24, 136, 137)"));
         sql(QStringLiteral("INSERT INTO Usu_PerfModulos (ID_Usuario, ID_Menu, ID_Modulo, CA, Consultar, Alterar, Incluir,"
                            " Excluir) SELECT 1, ID_Menu, ID_Modulo, 0, 0, 0, 0, 0 FROM Vemo_Modulos"
-                           " WHERE ID_Modulo IN (24, 136, 137)"));
+                           " WHERE ID_Modulo IN (18, 24, 136, 137)"));
         sql(QStringLiteral("INSERT INTO Usu_PerfMenus (ID_Usuario, ID_Menu, CA) SELECT DISTINCT 1, ID_Menu, 0"
-                           " FROM Vemo_Modulos WHERE ID_Modulo IN (24, 136, 137) ON CONFLICT DO NOTHING"));
+                           " FROM Vemo_Modulos WHERE ID_Modulo IN (18, 24, 136, 137) ON CONFLICT DO NOTHING"));
         FinanceiroServidor::SetUp();
         // The accounts' lists are the logged company's (by its document).
         sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '45723174000110' WHERE ID_Pessoa = 1 AND Nro_Docto IS NULL"));
@@ -278,6 +281,19 @@ protected:
         f.DsCta_Receber->SetDataSet(&ds);
         mostra(f, fn, pesquisa);
     }
+
+    // The same on the payable title form.
+    void noTituloPagar(const std::function<void(TFrmCta_Receber&)>& fn,
+                       const std::function<int(TFrmPesquisa&)>& pesquisa = {})
+    {
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTitulos"), {1, -1});
+        ds.Append();
+        TFrmCta_Pagar f;
+        f.DsCta_Pagar->SetDataSet(&ds);
+        TFrmCta_Receber& base = f;
+        mostra(base, fn, pesquisa);
+    }
 };
 
 TEST_F(FormsTitulo, PesquisarFindsClientsAndPartnersButNotSuppliers)
@@ -373,3 +389,58 @@ TEST_F(FormsTitulo, TheChartCodeFindsAReceivablePostingEntryAndFollowsTheList)
 }
 
 } // namespace
+
+// The payable title form's links and code look at the payable side: the
+// supplier may be any registered person (searched on the suppliers' list),
+// the histories are the payable ones, the code an expense entry.
+TEST_F(FormsTitulo, OnAPayableTheLinksAndTheCodeLookAtThePayableSide)
+{
+    QStringList nomes;
+    noTituloPagar(
+        [&](TFrmCta_Receber& f) {
+            Q_EMIT f.LbPesqClientes->linkActivated(QStringLiteral("#"));
+            EXPECT_EQ(f.Titulo()->FieldByName(QStringLiteral("ID_Pessoa"))->AsInteger(), 83913);
+            EXPECT_EQ(f.EdNome_Cliente->text(), QStringLiteral("Ótica Fornecedora 839"));
+        },
+        [&](TFrmPesquisa& p) {
+            EXPECT_TRUE(p.windowTitle().contains(QStringLiteral("Fornecedores e Parceiros"))) << p.windowTitle().toStdString();
+            p.EdTextoPesquisa->setText(QStringLiteral("Ótica"));
+            p.BtnPesquisa->click();
+            ClientDataSet* r = p.DsPesquisa->DataSet();
+            for (r->First(); !r->Eof(); r->Next())
+                nomes << r->FieldByName(QStringLiteral("Nome"))->AsString();
+            if (!r->Locate(QStringLiteral("ID_Pessoa"), 83913))
+                return int(mrCancel);
+            p.BtnOk->click();
+            return p.result();
+        });
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("Ótica Alvorada 839"), QStringLiteral("Ótica Fornecedora 839"),
+                                  QStringLiteral("Ótica Parceira 839")}));
+
+    int recebimento = -1, pagamento = -1;
+    noTituloPagar(
+        [&](TFrmCta_Receber& f) {
+            Q_EMIT f.LbCadHist_Titulo->linkActivated(QStringLiteral("#"));
+            EXPECT_EQ(f.Titulo()->FieldByName(QStringLiteral("ID_HistTitulo"))->AsInteger(), 8392);
+        },
+        [&](TFrmPesquisa& p) {
+            escolhe(p, QStringLiteral("Recebimento 839"), recebimento);
+            return escolhe(p, QStringLiteral("Pagamento 839"), pagamento);
+        });
+    EXPECT_EQ(recebimento, 0) << "a receivable history is not offered";
+    EXPECT_EQ(pagamento, 1);
+
+    noTituloPagar([&](TFrmCta_Receber& f) {
+        for (const auto& [codigo, id, recusa] : {std::tuple{"8391002", 8394, false}, std::tuple{"8391001", 8394, true}}) {
+            f.MEdCod_PlaConta->setFocus();
+            QCoreApplication::processEvents();
+            SetHint(f.LbCod_PlaConta, QStringLiteral("x"));
+            f.MEdCod_PlaConta->SetText(QString::fromLatin1(codigo));
+            log.clear();
+            Q_EMIT f.MEdCod_PlaConta->editingFinished();
+            EXPECT_EQ(log.texts().isEmpty(), !recusa) << codigo;
+            EXPECT_EQ(fInteiroCampo(f.Titulo(), "ID_PlaConta"), id) << codigo;
+        }
+    });
+}
