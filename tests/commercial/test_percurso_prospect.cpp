@@ -17,6 +17,7 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/TagHint.h"
 

@@ -14,10 +14,12 @@
 #include "core/UCamposModulos.h"
 #include "core/UControlesPessoa.h"
 #include "core/UFuncoes.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/TagHint.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
