@@ -29,23 +29,45 @@ namespace vemo::packs {
 
 namespace {
 
-// The instalment with its title's client and, when the title names one, the
-// client site; bound as :ID_Titulo and :Parcela.
+// One row per item the instalment paid: the items of the invoice when the
+// billing issued one, else the order's; a title no billing made gives one row
+// with the instalment alone. Bound as :ID_Titulo and :Parcela.
 const char* const kSQLReciboPagamento =
-    "SELECT T.ID_Empresa, T.ID_Pessoa AS ID_Cliente, COALESCE(C.Tipo_Pessoa, 1) AS Tipo_Pessoa,"
+    "SELECT T.ID_Empresa, T.ID_Pessoa AS ID_Cliente, PFT.ID_Fatura, COALESCE(C.Tipo_Pessoa, 1) AS Tipo_Pessoa,"
     " C.Nome AS Nome_Cliente, C.Fantasia, C.Nro_Docto AS CNPJ, C.Tipo_End, C.Endereco, C.End_Nro, C.Complemento,"
-    " C.Bairro, C.Cep, C.UF, M.Nome AS Municipio, COALESCE(T.ID_Local, 0) AS ID_Local, CLS.Descricao AS Nome_Local,"
-    " CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco, CLSA.End_Nro AS SEnd_Nro,"
-    " CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro, CLSA.Cep AS SCep, CLSA.UF AS SUF,"
-    " MS.Nome AS SMunicipio, 'Parcela: ' || TP.Parcela AS Parcela, T.Nro_Docto, TP.Vlr_Parcela AS Vlr_TotalPedido,"
-    " COALESCE(TP.Dta_Baixa, TP.Dta_Cad) AS Dta_Cad"
+    " C.Bairro, C.Cep, C.UF, M.Nome AS Municipio, COALESCE(P.ID_Local, T.ID_Local, 0) AS ID_Local,"
+    " CLS.Descricao AS Nome_Local, CLSA.Nro_Docto AS SCNPJ, CLSA.Tipo_End AS STipo_End, CLSA.Endereco AS SEndereco,"
+    " CLSA.End_Nro AS SEnd_Nro, CLSA.Complemento AS SComplemento, CLSA.Bairro AS SBairro, CLSA.Cep AS SCep,"
+    " CLSA.UF AS SUF, MS.Nome AS SMunicipio, COALESCE(PFT.ID_Pedido, 0) AS ID_Pedido,"
+    " 'Parcela: ' || TP.Parcela || COALESCE('/' || P.Parcelas, '') AS Parcela, T.Nro_Docto,"
+    " COALESCE(P.Vlr_Total, TP.Vlr_Parcela) AS Vlr_TotalPedido,"
+    " CASE WHEN NF.ID_NF IS NULL THEN PEI.ID_Produto ELSE NFI.ID_Produto END AS ID_Produto,"
+    " CASE WHEN NF.ID_NF IS NULL THEN PRD.Descricao ELSE NPRD.Descricao END AS DscProduto,"
+    " CASE WHEN NF.ID_NF IS NULL THEN PEI.ID_Item ELSE NFI.ID_Item END AS ID_Item,"
+    " CASE WHEN NF.ID_NF IS NULL THEN PEI.Qtde ELSE NFI.Qtde END AS QtdeItem,"
+    " CASE WHEN NF.ID_NF IS NULL THEN PEI.Vlr_Unitario ELSE NFI.Vlr_Unitario END AS Vlr_UnitarioItem,"
+    " CASE WHEN NF.ID_NF IS NULL THEN PEI.Vlr_SubTotal ELSE NFI.Vlr_SubTotal END AS Vlr_SubTotalItem,"
+    " COALESCE(TP.Dta_Baixa, TP.Dta_Cad) AS Dta_Cad, COALESCE(NF.ID_NF, 0) AS ID_NF, NF.Cod_NF, TC.Cod_Servico,"
+    " NF.Vlr_ISS, NF.Vlr_IR, NF.Vlr_INSS, NF.Vlr_PIS, NF.Vlr_Cofins, NF.Vlr_CSLL, NF.Vlr_Liquido,"
+    " NF.Vlr_Total AS Vlr_TotalNFe, NF.Deducao_ISS, NF.Deducao_IR, NF.Deducao_INSS, NF.Deducao_PCC"
     " FROM Titulos T INNER JOIN Tit_Parcelas TP ON T.ID_Titulo = TP.ID_Titulo AND TP.Parcela = :Parcela"
+    " LEFT JOIN Ped_Fatura PFT ON PFT.ID_Empresa = T.ID_Empresa AND PFT.ID_Fatura = T.Nro_Docto"
+    "  AND PFT.ID_LoteFatura = TP.ID_LoteFatura"
+    " LEFT JOIN Pedidos P ON P.ID_Empresa = PFT.ID_Empresa AND P.ID_Pedido = PFT.ID_Pedido"
+    " LEFT JOIN Ped_Itens PEI ON COALESCE(PFT.ID_NF, 0) = 0 AND PEI.ID_Empresa = P.ID_Empresa"
+    "  AND PEI.ID_Pedido = P.ID_Pedido"
+    " LEFT JOIN Produtos PRD ON PRD.ID_Produto = PEI.ID_Produto"
     " INNER JOIN Pessoas C ON C.ID_Pessoa = T.ID_Pessoa"
     " LEFT JOIN Municipios M ON M.Cod_Municipio = C.Cod_Municipio"
     " LEFT JOIN Cli_Lotacoes CLS ON CLS.ID_Lotacao = T.ID_Local"
     " LEFT JOIN Cli_LotaSub CLSA ON CLSA.ID_Lotacao = T.ID_Local"
     " LEFT JOIN Municipios MS ON MS.Cod_Municipio = CLSA.Cod_Municipio"
-    " WHERE T.ID_Titulo = :ID_Titulo";
+    " LEFT JOIN NF ON NF.ID_NF = PFT.ID_NF"
+    " LEFT JOIN NF_Itens NFI ON NFI.ID_NF = NF.ID_NF AND (NFI.ID_Pedido IS NULL OR NFI.ID_Pedido = PFT.ID_Pedido)"
+    " LEFT JOIN Produtos NPRD ON NPRD.ID_Produto = NFI.ID_Produto"
+    " LEFT JOIN Tab_CodServico TC ON TC.ID_Empresa = T.ID_Empresa AND TC.ID_TabCodServico = NF.ID_TabCodServico"
+    " WHERE T.ID_Titulo = :ID_Titulo"
+    " ORDER BY PFT.ID_Pedido, NF.ID_NF, 2, ID_Item";
 
 constexpr double kLargura = 718;
 
@@ -114,6 +136,8 @@ TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
     auto* emissao = cab->Add<ReportSysData>(QStringLiteral("QRSysDataEmissao"), 190, 66, 200, 14);
     emissao->SetData(SysDataKind::DateTime);
     emissao->SetFont(fonte(8));
+    QRLbCapFatura = rotulo(cab, QStringLiteral("QRLbCapFatura"), 560, 66, 50, QStringLiteral("Fatura:"), fonte(8, true));
+    QRLbFatura = rotulo(cab, QStringLiteral("QRLbFatura"), 610, 66, 108, {}, fonte(8), Qt::AlignRight);
     cab->Add<ReportShape>(QString(), 0, 88, kLargura, 1)->SetShape(ShapeType::HorLine);
 
     Band* titulo = QuickRep1->AddBand(BandType::Title, QStringLiteral("TitleBand1"), 150);
@@ -129,6 +153,51 @@ TQRFrm_ReciboPagamento::TQRFrm_ReciboPagamento()
     QRLbEndereco->SetHeight(32);
     QRLbParcela = rotulo(titulo, QStringLiteral("QRLbParcela"), 0, 122, 360, {}, fonte(9));
     titulo->Add<ReportShape>(QString(), 0, 144, kLargura, 1)->SetShape(ShapeType::HorLine);
+
+    // The order, its invoice and their items; heights follow the row (see
+    // pAlturasGrupos), so a title no billing made prints none of them.
+    QRGroupPedido = QuickRep1->AddGroup(QStringLiteral("QRGroupPedido"), QStringLiteral("ID_Pedido"), 22);
+    QRLbPedido = rotulo(QRGroupPedido, QStringLiteral("QRLbPedido"), 0, 4, 300, {}, fonte(9, true));
+    QRLbParcelaPedido = rotulo(QRGroupPedido, QStringLiteral("QRLbParcelaPedido"), 360, 4, 358, {}, fonte(9));
+    QRLbParcelaPedido->SetEnabled(false);
+    QRGroupPedido->BeforePrint = [this](Band&, bool&) { pAlturasGrupos(); };
+    QRGroupNF = QuickRep1->AddGroup(QStringLiteral("QRGroupNF"), QStringLiteral("ID_Pedido+ID_NF"), 21);
+    QRLbNF = rotulo(QRGroupNF, QStringLiteral("QRLbNF"), 0, 3, 300, {}, fonte(9, true));
+    QRLbCodServico = rotulo(QRGroupNF, QStringLiteral("QRLbCodServico"), 300, 3, 418, {}, fonte(9));
+    QRGroupNF->BeforePrint = [this](Band& b, bool&) {
+        b.SetHeight(fValorFicha(CdsReciboPagamento, QStringLiteral("ID_NF")).toInt() != 0 ? 21 : 0);
+    };
+    QRBandItens = QRGroupNF->AddChild(QStringLiteral("QRBandItens"), 22);
+    rotulo(QRBandItens, QString(), 0, 4, 50, QStringLiteral("Qtde."), fonte(8, true), Qt::AlignRight);
+    rotulo(QRBandItens, QString(), 70, 4, 400, QStringLiteral("Produto"), fonte(8, true));
+    rotulo(QRBandItens, QString(), 480, 4, 110, QStringLiteral("Unidade"), fonte(8, true), Qt::AlignRight);
+    rotulo(QRBandItens, QString(), 600, 4, 118, QStringLiteral("Total"), fonte(8, true), Qt::AlignRight);
+    QRBandItens->Add<ReportShape>(QString(), 0, 20, kLargura, 1)->SetShape(ShapeType::HorLine);
+
+    QRBandDetalhe = QuickRep1->AddBand(BandType::Detail, QStringLiteral("DetailBand1"), 21);
+    QRLbQtdeItem = rotulo(QRBandDetalhe, QStringLiteral("QRLbQtdeItem"), 0, 3, 50, {}, fonte(8), Qt::AlignRight);
+    QRLbDscProduto = rotulo(QRBandDetalhe, QStringLiteral("QRLbDscProduto"), 70, 3, 400, {}, fonte(8));
+    QRLbVlr_Unitario = rotulo(QRBandDetalhe, QStringLiteral("QRLbVlr_Unitario"), 480, 3, 110, {}, fonte(8), Qt::AlignRight);
+    QRLbVlr_SubTotal = rotulo(QRBandDetalhe, QStringLiteral("QRLbVlr_SubTotal"), 600, 3, 118, {}, fonte(8), Qt::AlignRight);
+    QRBandDetalhe->BeforePrint = [this](Band&, bool&) { pPreencheItem(); };
+
+    QRBandRodapeNF = QRGroupNF->AddFooter(QStringLiteral("QRBandRodapeNF"), 25);
+    QRBandRodapeNF->Add<ReportShape>(QString(), 480, 1, 238, 1)->SetShape(ShapeType::HorLine);
+    QRLbCapTotalNF = rotulo(QRBandRodapeNF, QStringLiteral("QRLbCapTotalNF"), 460, 5, 130, QStringLiteral("Total:"),
+                            fonte(9, true), Qt::AlignRight);
+    QRLbTotalNF = rotulo(QRBandRodapeNF, QStringLiteral("QRLbTotalNF"), 600, 5, 118, {}, fonte(9, true), Qt::AlignRight);
+    QRBandImpostos = QRBandRodapeNF->AddChild(QStringLiteral("QRBandImpostos"), 113);
+    const char* const impostos[] = {"ISS:", "IR:", "INSS:", "PIS:", "COFINS:", "CSLL:"};
+    for (int i = 0; i < 6; ++i) {
+        rotulo(QRBandImpostos, QString(), 460, 2 + 15 * i, 130, QString::fromLatin1(impostos[i]), fonte(8, true),
+               Qt::AlignRight);
+        QRLbImpostos[i] = rotulo(QRBandImpostos, QStringLiteral("QRLbImposto%1").arg(i), 600, 2 + 15 * i, 118, {},
+                                 fonte(8), Qt::AlignRight);
+    }
+    rotulo(QRBandImpostos, QString(), 460, 94, 130, QStringLiteral("Valor Liquido:"), fonte(9, true), Qt::AlignRight);
+    QRLbVlr_Liquido = rotulo(QRBandImpostos, QStringLiteral("QRLbVlr_Liquido"), 600, 94, 118, {}, fonte(9, true),
+                             Qt::AlignRight);
+    QRBandRodapeNF->BeforePrint = [this](Band&, bool&) { pPreencheRodapeNF(); };
 
     Band* resumo = QuickRep1->AddBand(BandType::Summary, QStringLiteral("SummaryBand1"), 300);
     rotulo(resumo, QString(), 460, 6, 120, QStringLiteral("Total Geral:"), fonte(10, true), Qt::AlignRight);
@@ -155,6 +224,7 @@ void TQRFrm_ReciboPagamento::FormClose()
 
 void TQRFrm_ReciboPagamento::QuickRep1BeforePrint(Report& r)
 {
+    m_rTotal = 0;
     pCarregaDados(r, CdsReciboPagamento, [this] {
         const std::optional<QList<qint64>> p = fParametrosInteiros(Hint(this), 2);
         if (!p)
@@ -173,6 +243,64 @@ void TQRFrm_ReciboPagamento::QuickRep1BeforePrint(Report& r)
         QRLbContato_Empresa->SetCaption(fContatoCompleto(CdsEmpresa, QString()));
         pLogoPrestador(int(empresa), fValorFicha(CdsEmpresa, QStringLiteral("Logotipop")), imgLogo);
     });
+    const int fatura = CdsReciboPagamento->Active() ? fValorFicha(CdsReciboPagamento, QStringLiteral("ID_Fatura")).toInt() : 0;
+    QRLbCapFatura->SetEnabled(fatura >= 1);
+    QRLbFatura->SetEnabled(fatura >= 1);
+    QRLbFatura->SetCaption(fatura >= 1 ? QStringLiteral("Nº ") + QStringLiteral("%1").arg(fatura, 7, 10, QLatin1Char('0'))
+                                       : QString());
+}
+
+void TQRFrm_ReciboPagamento::pAlturasGrupos()
+{
+    ClientDataSet* c = CdsReciboPagamento;
+    const int pedido = fValorFicha(c, QStringLiteral("ID_Pedido")).toInt();
+    const bool comPedido = pedido != 0;
+    QRGroupPedido->SetHeight(comPedido ? 22 : 0);
+    QRGroupNF->SetHeight(comPedido ? 22 : 0);
+    QRBandItens->SetHeight(comPedido ? 22 : 0);
+    QRBandDetalhe->SetHeight(comPedido ? 21 : 0);
+    QRLbPedido->SetCaption(QStringLiteral("Pedido: ") + QString::number(pedido));
+    QRLbParcelaPedido->SetCaption(fValorFicha(c, QStringLiteral("Parcela")));
+    QRLbNF->SetCaption(QStringLiteral("Nota Fiscal: ") + fValorFicha(c, QStringLiteral("Cod_NF")));
+    QRLbCodServico->SetCaption(QStringLiteral("Codigo de Serviço: ") + fValorFicha(c, QStringLiteral("Cod_Servico")));
+}
+
+void TQRFrm_ReciboPagamento::pPreencheItem()
+{
+    ClientDataSet* c = CdsReciboPagamento;
+    QRLbQtdeItem->SetCaption(fValorFicha(c, QStringLiteral("QtdeItem")));
+    QRLbDscProduto->SetCaption(fValorFicha(c, QStringLiteral("DscProduto")));
+    QRLbVlr_Unitario->SetCaption(moeda(c->FieldByName(QStringLiteral("Vlr_UnitarioItem"))->AsCurrency().toDouble()));
+    QRLbVlr_SubTotal->SetCaption(moeda(c->FieldByName(QStringLiteral("Vlr_SubTotalItem"))->AsCurrency().toDouble()));
+}
+
+void TQRFrm_ReciboPagamento::pPreencheRodapeNF()
+{
+    ClientDataSet* c = CdsReciboPagamento;
+    const auto valor = [c](const char* campo) {
+        return c->FieldByName(QString::fromLatin1(campo))->AsCurrency().toDouble();
+    };
+    const bool comNF = fValorFicha(c, QStringLiteral("ID_NF")).toInt() != 0;
+    QRBandRodapeNF->SetHeight(comNF ? 25 : 0);
+    QRBandImpostos->SetHeight(comNF ? 113 : 0);
+    m_rTotal += comNF ? valor("Vlr_Liquido") : valor("Vlr_TotalPedido");
+    if (!comNF)
+        return;
+    QRLbCapTotalNF->SetCaption(QStringLiteral("Valor Bruto:"));
+    QRLbTotalNF->SetCaption(moeda(valor("Vlr_TotalNFe")));
+    // A tax the payer does not withhold prints as zero; one flag governs PIS,
+    // COFINS and CSLL together.
+    struct Imposto {
+        const char* valor;
+        const char* deducao;
+    };
+    const Imposto impostos[] = {{"Vlr_ISS", "Deducao_ISS"}, {"Vlr_IR", "Deducao_IR"},  {"Vlr_INSS", "Deducao_INSS"},
+                                {"Vlr_PIS", "Deducao_PCC"}, {"Vlr_Cofins", "Deducao_PCC"}, {"Vlr_CSLL", "Deducao_PCC"}};
+    for (int i = 0; i < 6; ++i) {
+        const bool deduz = fValorFicha(c, QString::fromLatin1(impostos[i].deducao)).toInt() != 0;
+        QRLbImpostos[i]->SetCaption(deduz ? QStringLiteral("R$ 0.00") : moeda(valor(impostos[i].valor)));
+    }
+    QRLbVlr_Liquido->SetCaption(moeda(valor("Vlr_Liquido")));
 }
 
 void TQRFrm_ReciboPagamento::pPreencheRecibo()
@@ -196,11 +324,12 @@ void TQRFrm_ReciboPagamento::pPreencheRecibo()
     d.sCliente = fValorFicha(c, QStringLiteral("Nome_Cliente"));
     d.iTipoPessoa = tipo;
     d.sDocumento = documento;
-    d.sTotal = moeda(total);
-    d.sExtenso = ValorExtenso(total, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
+    d.sTotal = moeda(m_rTotal);
+    d.sExtenso = ValorExtenso(m_rTotal, QString(), QString(), 1, 90, u' ', 3).value(0).trimmed();
     d.bSublocacao = sublocacao;
     d.sLocal = fValorFicha(c, QStringLiteral("Nome_Local"));
     d.sDocumentoLocal = fMascaraFicha(fValorFicha(c, QStringLiteral("SCNPJ")), kMascaraCNPJ);
+    d.iCod_NF = fValorFicha(c, QStringLiteral("ID_NF")).toInt() > 0 ? fValorFicha(c, QStringLiteral("Cod_NF")).toInt() : 0;
     const TextoRecibo t = fTextoRecibo(d);
     RichEdit1->document()->setDefaultFont(fonte(11));
     RichEdit1->setPlainText(t.texto);

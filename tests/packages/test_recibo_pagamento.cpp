@@ -111,6 +111,77 @@ TEST_F(ReciboPagamento, TheReceiptOfASettledInstalmentPrintsToPdf)
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(esperado))) << esperado << "\n" << pdf.toStdString();
 }
 
+// An instalment billed by invoicing: the order with its items when the
+// billing issued no invoice, else the invoice with its items and taxes (a tax
+// the payer does not withhold prints as zero, PIS, COFINS and CSLL under one
+// flag); the statement then counts the invoice's net value.
+TEST_F(ReciboPagamento, TheBilledOrderOrItsInvoiceWithTaxes)
+{
+    auto& s = vemo::testing::TestServer::shared();
+    s.exec(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (83910, 'Audiometria', 1),"
+                          " (83911, 'Acuidade visual', 1) ON CONFLICT DO NOTHING"));
+    s.exec(QStringLiteral("DELETE FROM Tab_CodServico WHERE ID_TabCodServico = 8391"));
+    s.exec(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao)"
+                          " VALUES (8391, 1, '04391', 'Medicina do trabalho')"));
+    struct Caso {
+        const char* nome;
+        bool comNF;
+        QStringList rotulos;   // label name = text
+        const char* total;     // in the statement
+    } casos[] = {
+        {"an order billed by receipt", false,
+         {"QRLbPedido=Pedido: 8391", "QRLbFatura=Nº 0000042", "QRLbDscProduto=Audiometria"}, "R$ 346,67"},
+        {"an order billed with an invoice", true,
+         {"QRLbNF=Nota Fiscal: 1542", "QRLbCodServico=Codigo de Serviço: 04391", "QRLbDscProduto=Acuidade visual",
+          "QRLbTotalNF=R$ 346,67", "QRLbImposto0=R$ 6,93", "QRLbImposto1=R$ 5,20", "QRLbImposto3=R$ 0.00",
+          "QRLbImposto5=R$ 0.00", "QRLbVlr_Liquido=R$ 334,54"},
+         "R$ 334,54"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        s.exec(QStringLiteral("DELETE FROM Ped_Fatura WHERE ID_Empresa = 1 AND ID_Pedido = 8391"));
+        s.exec(QStringLiteral("DELETE FROM NF WHERE ID_NF = 83910"));
+        s.exec(QStringLiteral("DELETE FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido = 8391"));
+        s.exec(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, Vlr_Total, Parcelas, Tipo_Pedido,"
+                              " Status) VALUES (1, 8391, 8391, 346.67, 3, 1, 2)"));
+        s.exec(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Unitario,"
+                              " Vlr_SubTotal) VALUES (1, 8391, 1, 83910, 1, 346.67, 346.67)"));
+        QString nf = QStringLiteral("NULL");
+        if (c.comNF) {
+            s.exec(QStringLiteral(
+                "INSERT INTO NF (ID_NF, ID_Empresa, ID_LoteFatura, ID_Fatura, ID_Pedido, ID_Cliente, Cod_NF, ID_TabCodServico,"
+                " Pct_Aliquota, Vlr_ISS, Vlr_IR, Vlr_PIS, Vlr_Cofins, Vlr_CSLL, Vlr_Total, Vlr_Liquido, Dta_Fatura,"
+                " Deducao_ISS, Deducao_IR, Deducao_INSS, Deducao_PCC) VALUES (83910, 1, 77, 42, 8391, 8391, 1542, 8391, 2,"
+                " 6.93, 5.20, 2.25, 10.40, 3.47, 346.67, 334.54, '2026-11-02', 0, 0, 1, 1)"));
+            nf = QStringLiteral("83910");
+            s.exec(QStringLiteral("INSERT INTO NF_Itens (ID_NF, ID_Item, ID_Pedido, ID_Produto, Qtde, Vlr_Unitario,"
+                                  " Vlr_SubTotal) VALUES (%1, 1, 8391, 83911, 1, 346.67, 346.67)").arg(nf));
+        }
+        s.exec(QStringLiteral("INSERT INTO Ped_Fatura (ID_Empresa, ID_Fatura, ID_Pedido, ID_LoteFatura, ID_NF,"
+                              " Tipo_Fatura) VALUES (1, 42, 8391, 77, %1, %2)").arg(nf).arg(c.comNF ? 1 : 0));
+        s.exec(QStringLiteral("UPDATE Titulos SET Nro_Docto = 42 WHERE ID_Titulo = 8391"));
+        s.exec(QStringLiteral("UPDATE Tit_Parcelas SET ID_LoteFatura = 77 WHERE ID_Titulo = 8391"));
+
+        Formulario f("rpt_payment_receipt.bpl", "TQRFrm_ReciboPagamento", QStringLiteral("8391;2;"));
+        ASSERT_TRUE(f.criado());
+        const QList<ReportPage> paginas = f.imprime();
+        ASSERT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        ASSERT_EQ(paginas.size(), 1);
+        for (const QString& r : c.rotulos) {
+            const QString nome = r.section(u'=', 0, 0);
+            EXPECT_EQ(texto(paginas[0], nome.toLatin1().constData()), r.section(u'=', 1)) << nome.toStdString();
+        }
+        const QString pdf = textoPdf(*f.relatorio(), "recibo_faturado").join(u' ');
+        EXPECT_TRUE(pdf.contains(QStringLiteral("o pagamento da quantia de ") + QString::fromUtf8(c.total))) << pdf.toStdString();
+        EXPECT_EQ(pdf.contains(QStringLiteral("Conforme nota fiscal emitida, RPS Nº 1542")), c.comNF);
+        EXPECT_EQ(pdf.contains(QStringLiteral("Valor Bruto:")), c.comNF);
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Parcela: 2/3"))) << pdf.toStdString();
+    }
+    s.exec(QStringLiteral("DELETE FROM Ped_Fatura WHERE ID_Empresa = 1 AND ID_Pedido = 8391"));
+    s.exec(QStringLiteral("DELETE FROM NF WHERE ID_NF = 83910"));
+    s.exec(QStringLiteral("DELETE FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido = 8391"));
+}
+
 // Parameters that name no instalment print the frame only, without a message.
 TEST_F(ReciboPagamento, AnInstalmentThatDoesNotExistPrintsNoStatement)
 {
