@@ -201,7 +201,8 @@ bool fContaConfereRetorno(const ContaRemessa& conta, const TbkTitulo& primeiro)
     const TbkContaBancaria& c = primeiro.Cedente.ContaBancaria;
     if (conta.sCod_Banco == QLatin1String("104"))
         return confereCauda(c.CodigoAgencia, conta.sAg_Codigo)
-               && confereCauda(primeiro.Cedente.CodigoCedente, (conta.sCed_Codigo + conta.sCed_Digito).trimmed());
+               && confereCauda(primeiro.Cedente.CodigoCedente,
+                                 conta.sCed_Codigo.trimmed() + conta.sCed_Digito.trimmed());
     if (conta.sCod_Banco == QLatin1String("748"))
         return confereCauda(c.NumeroConta, conta.sCta_Numero);
     return confereCauda(c.CodigoAgencia, conta.sAg_Codigo) && confereCauda(c.NumeroConta, conta.sCta_Numero);
