@@ -583,7 +583,7 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Cta_BancMovimentos"), A::Write},
         // What the banks' return files said of the instalments: written by
         // the server when it processes a return.
-        {QStringLiteral("Tit_ParcOcorrencias"), A::Read},
+        {QStringLiteral("Tit_ParcOcorrencias"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},
