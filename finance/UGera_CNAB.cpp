@@ -225,13 +225,13 @@ TQRFrmCNABProcessamento::TQRFrmCNABProcessamento(QObject* parent, int iModo, Cli
     const Coluna colunas[] = {{"Cart", "Cod_Carteira", 0, 40, false},
                               {"Nosso  Número", "Nosso_Numero", 42, 100, false},
                               {"Número Documento", "Nro_Docto", 144, 110, false},
-                              {"Nome do Pagador", "Nome_Cliente", 256, 250, false},
-                              {"Vencimento", "Dta_Vencimento", 508, 70, false},
-                              {"Valor", "Vlr_Liquido", 580, 80, true},
-                              {"Despesas Cobrança", "Vlr_TxBancoBx", 662, 90, true},
-                              {"Ocorrência", "Dsc_TipoOperacao", 754, 80, false},
-                              {"Data Crédito", "Dta_Credito", 836, 70, false},
-                              {"Valor Crédito", "Vlr_Credito", 908, 90, true}};
+                              {"Nome do Pagador", "Nome_Cliente", 256, 220, false},
+                              {"Vencimento", "Dta_Vencimento", 480, 70, false},
+                              {"Valor", "Vlr_Liquido", 552, 90, true},
+                              {"Despesas Cobrança", "Vlr_TxBancoBx", 646, 110, true},
+                              {"Ocorrência", "Dsc_TipoOperacao", 766, 80, false},
+                              {"Data Crédito", "Dta_Credito", 850, 76, false},
+                              {"Valor Crédito", "Vlr_Credito", 928, 100, true}};
     Band* cols = r.AddBand(BandType::ColumnHeader, QStringLiteral("BandColunas"), 18);
     Band* det = r.AddBand(BandType::Detail, QStringLiteral("BandDetalhe"), 16);
     for (const Coluna& c : colunas) {

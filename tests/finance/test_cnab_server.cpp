@@ -11,6 +11,9 @@
 
 #include "FinanceiroTestSupport.h"
 
+#include "config/PercursoTestSupport.h"
+#include "platform/report/ReportPreview.h"
+
 #include "finance/UGera_CNAB.h"
 
 #include "bankcollection/bancos/bkRegistraBancos.h"
@@ -26,6 +29,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -553,6 +557,110 @@ TEST_F(CnabTela, AReturnOfAnotherAccountIsRefusedOnItsFirstTitle)
         EXPECT_FALSE(f.BtnResultadoRetorno->isVisibleTo(&f));
     });
     EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501")), 0);
+}
+
+// --- From the main window ---------------------------------------------------------------------------
+
+constexpr int kChefe = 960385;
+const QString kSenhaChefe = QStringLiteral("Cn4bRem85");
+const char* const kPasta = "85";
+
+class PercursoCnab : public CnabTela {
+protected:
+    void SetUp() override
+    {
+        CnabTela::SetUp();
+        if (valorSql(QStringLiteral("SELECT count(*) FROM Usu_Cfg WHERE ID_Usuario = %1").arg(kChefe)).toInt() == 0)
+            fCriaSupervisor(kChefe, QStringLiteral("Carla Cobrança"), QStringLiteral("carla85"), kSenhaChefe);
+    }
+
+    static void escolheConta(TFrmGera_CNAB& f)
+    {
+        f.LcbConta->showPopup();
+        f.LcbConta->hidePopup();
+        const int i = f.LcbConta->findText(QStringLiteral("98765 - 0"), Qt::MatchContains);
+        ASSERT_GE(i, 0);
+        f.LcbConta->setCurrentIndex(i);
+        Q_EMIT f.LcbConta->activated(i);
+    }
+};
+
+// "Remessa CNAB" for a bank-001 account: search, "Todos »", "Ir para Próxima
+// Fase »", "Gerar Arquivo", the result report; then "Retorno CNAB" with the
+// bank's file for two of them (one liquidated with interest, one rejected)
+// and a title of someone else, its report, and the same file once more.
+TEST_F(PercursoCnab, RemittanceThenReturnFromTheMainWindow)
+{
+    RespostaLogin chefe{QStringLiteral("carla85"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    QStringList vistos;
+    int vez = 0;
+    ModalScope modal([&](QDialog* d) -> int {
+        vistos << d->objectName();
+        if (auto* p = dynamic_cast<ReportPreview*>(d)) {
+            captura(p, kPasta, vez == 0 ? "04-remessa-resultado" : "07-retorno-resultado");
+            return int(mrOk);
+        }
+        auto* f = dynamic_cast<TFrmGera_CNAB*>(d);
+        if (!f)
+            return int(mrCancel);
+        // As on a 1366x768 screen, under the title bar.
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(1366, 738);
+        if (!f->ModoRetorno()) {
+            escolheConta(*f);
+            f->CdsFiltro->Edit();
+            f->CdsFiltro->FieldByName(QStringLiteral("Dta_Inicial"))->SetValue(QDate(2026, 1, 1));
+            f->CdsFiltro->FieldByName(QStringLiteral("Dta_Final"))->SetValue(QDate(2026, 12, 31));
+            f->CdsFiltro->Post();
+            f->BtnPesquisa->click();
+            EXPECT_EQ(f->CdsCta_Receber->RecordCount(), 9);
+            f->BtnTodos->click();
+            EXPECT_EQ(f->LbQuantidade->text(), QStringLiteral("Quantidade: 9"));
+            captura(f, kPasta, "01-remessa-selecao");
+            f->BtnProximaFase->click();
+            captura(f, kPasta, "02-remessa-arquivo");
+            log.answer(mbYes);
+            f->BtnGerarArquivo->click();
+            EXPECT_FALSE(f->ArquivoGerado().isEmpty()) << log.texts().join(u'|').toStdString();
+            captura(f, kPasta, "03-remessa-gerada");
+            f->BtnResultadoRemessa->click();
+            return int(mrOk);
+        }
+        escolheConta(*f);
+        const QString arquivo = arquivoRetorno001(f->PastaConta(QStringLiteral("RETORNO")));
+        // The folder's list shows the file once the account is chosen again.
+        f->pEscolheConta(kConta);
+        QListWidget* lista = f->FileListBox1;
+        if (lista->count() == 0) {
+            lista->addItem(QFileInfo(arquivo).fileName());
+        }
+        Q_EMIT lista->itemDoubleClicked(lista->item(0));
+        EXPECT_TRUE(f->EdArquivo_Retorno->text().endsWith(QStringLiteral("CBR0204.RET")));
+        log.answer(mbYes);
+        f->BtnProcArquivo->click();
+        EXPECT_EQ(f->CdsRetorno->RecordCount(), 3);
+        EXPECT_EQ(f->BtnProcArquivo->text(), QStringLiteral("Novo Arquivo"));
+        captura(f, kPasta, vez == 1 ? "05-retorno-processado" : "08-retorno-de-novo");
+        if (vez == 1)
+            f->BtnResultadoRetorno->click();
+        return int(mrOk);
+    });
+    fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Remessa CNAB"));
+    ASSERT_EQ(arquivos(QStringLiteral("REMESSA")).size(), 1);
+    QFile a(arquivos(QStringLiteral("REMESSA")).first());
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    for (const QByteArray& l : a.readAll().split('\n'))
+        EXPECT_TRUE(l.isEmpty() || l.size() == 401);
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_Titulo IN (8501, 8502, 8503) AND Situacao = 1")), 0);
+    for (vez = 1; vez <= 2; ++vez)
+        fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Retorno CNAB"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ';' || Dta_Baixa || ';' || Vlr_Operacao FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8501 AND Parcela = 1")).toString(),
+              QStringLiteral("1;2026-04-02;100.50"));
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = 8501")), 1);
+    EXPECT_EQ(vistos.count(QStringLiteral("FrmGera_CNAB")), 3);
+    EXPECT_EQ(vistos.size(), 5) << vistos.join(u' ').toStdString();  // and the two reports
 }
 
 } // namespace
