@@ -57,28 +57,6 @@ using namespace cobranca;
 
 namespace {
 
-QString texto(const ClientDataSet* c, const char* campo)
-{
-    const Field* f = c && c->Active() ? c->FindField(QString::fromLatin1(campo)) : nullptr;
-    return f && !f->IsNull() ? f->AsString() : QString();
-}
-
-int inteiro(const ClientDataSet* c, const char* campo)
-{
-    const Field* f = c && c->Active() ? c->FindField(QString::fromLatin1(campo)) : nullptr;
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-// A whole number kept as a double (document numbers) as plain digits.
-QString numeroTexto(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? QString::number(qint64(d)) : v.toString().trimmed();
-}
-
 // A folder name made of the account's text: no separator nor character a
 // file system refuses can take the path elsewhere.
 QString nomePasta(const QString& s)
@@ -113,37 +91,6 @@ QString sqlContas()
         " FROM Bancos B INNER JOIN Cta_Bancarias CB ON B.Cod_Banco = CB.Cod_Banco"
         " INNER JOIN Pessoas P ON CB.ID_Correntista = P.ID_Pessoa"
         " LEFT OUTER JOIN Municipios M ON M.Cod_Municipio = P.Cod_Municipio");
-}
-
-// The instalment of the selection's current row as the field map reads it.
-ParcelaRemessa parcelaDaLinha(const ClientDataSet* c)
-{
-    ParcelaRemessa p;
-    p.iID_Titulo = inteiro(c, "ID_Titulo");
-    p.iParcela = inteiro(c, "Parcela");
-    p.sNro_Docto = numeroTexto(c->FieldByName(QStringLiteral("Nro_Docto"))->Value());
-    p.sNome_Cliente = texto(c, "Nome_Cliente");
-    p.sCNPJ = texto(c, "CNPJ");
-    p.iTipo_Pessoa = inteiro(c, "Tipo_Pessoa");
-    p.sTipo_End = texto(c, "Tipo_End");
-    p.sEndereco = texto(c, "Endereco");
-    p.sEnd_Nro = texto(c, "End_Nro");
-    p.sBairro = texto(c, "Bairro");
-    p.sComplemento = texto(c, "Complemento");
-    p.sCep = SomenteDigitos(texto(c, "Cep"));
-    p.sUF = texto(c, "UF");
-    p.sNome_Municipio = texto(c, "Nome_Municipio");
-    p.sEmail = texto(c, "Email");
-    p.dDta_Emissao = fDataCampo(c, "Dta_Emissao");
-    p.dDta_Vencimento = fDataCampo(c, "Dta_Vencimento");
-    p.sCod_Carteira = texto(c, "Cod_Carteira");
-    p.sCod_Variacao = texto(c, "Cod_Variacao");
-    p.sNosso_Numero = numeroTexto(c->FieldByName(QStringLiteral("Nosso_Numero"))->Value());
-    p.vVlr_Liquido = fMoedaCampo(c, "Vlr_Liquido");
-    p.iAceite_Docto = inteiro(c, "Aceite_Docto");
-    p.iImpr_Boleto = inteiro(c, "Impr_Boleto");
-    p.iID_EspecieDocumento = inteiro(c, "ID_EspecieDocumento");
-    return p;
 }
 
 // A packet of (ID_Titulo, Parcela) rows.
@@ -248,14 +195,14 @@ TQRFrmCNABProcessamento::TQRFrmCNABProcessamento(QObject* parent, int iModo, Cli
             s.clear();
             const Field* f = m_dados->FindField(campo);
             if (campo == QLatin1String("Nro_Docto")) {
-                s = numeroTexto(f ? f->Value() : QVariant());
+                s = fNumeroTexto(f ? f->Value() : QVariant());
                 if (m_modo == 0)
-                    s += u'-' + texto(m_dados, "Parcela");
+                    s += u'-' + fTextoLinha(m_dados, "Parcela");
                 return;
             }
             if (campo == QLatin1String("Dsc_TipoOperacao")) {
                 if (m_modo == 1)
-                    s = fTextoOperacao(inteiro(m_dados, "Tipo_Operacao"));
+                    s = fTextoOperacao(fInteiroLinha(m_dados, "Tipo_Operacao"));
                 return;
             }
             if (!f || f->IsNull())
@@ -265,7 +212,7 @@ TQRFrmCNABProcessamento::TQRFrmCNABProcessamento(QObject* parent, int iModo, Cli
             else if (campo.startsWith(QLatin1String("Dta_")))
                 s = f->AsDate().toString(QStringLiteral("dd/MM/yyyy"));
             else if (campo == QLatin1String("Nosso_Numero"))
-                s = numeroTexto(f->Value());
+                s = fNumeroTexto(f->Value());
             else
                 s = f->AsString();
         };
@@ -597,7 +544,7 @@ void TFrmGera_CNAB::pCriaRetorno()
 
 void TFrmGera_CNAB::FormShow()
 {
-    LbEmpresa->setText(texto(DM1->CdsEmpConn, "Nome"));
+    LbEmpresa->setText(fTextoLinha(DM1->CdsEmpConn, "Nome"));
     m_servidor = fDtaDBServer();
     CdsFiltro->Edit();
     CdsFiltro->FieldByName(QStringLiteral("Dta_Inicial"))->SetValue(m_servidor.date());
@@ -638,7 +585,7 @@ void TFrmGera_CNAB::pCarregaContas(bool bTodas)
                           sqlContas()
                               + (bTodas ? QStringLiteral(" WHERE ")
                                               + fFiltroCta_Bancarias(QString::number(fEmpresaLogada()),
-                                                                     texto(emp, "Nro_Docto"))
+                                                                     fTextoLinha(emp, "Nro_Docto"))
                                               + QStringLiteral(" AND CB.Cod_Banco IS NOT NULL ORDER BY DscConta")
                                         : QStringLiteral(" WHERE CB.ID_CtaBancaria = -1")));
 }
@@ -666,29 +613,29 @@ ContaRemessa TFrmGera_CNAB::ContaAtual() const
         return c;
     const ClientDataSet* o = CdsCta_Operacao;
     c.iID_CtaBancaria = id;
-    c.sCod_Banco = texto(o, "Cod_Banco");
-    c.sAg_Codigo = texto(o, "Ag_Codigo");
-    c.sAg_Digito = texto(o, "Ag_Digito");
-    c.sCta_Numero = texto(o, "Cta_Numero");
-    c.sCta_Digito = texto(o, "Cta_Digito");
-    c.sCed_Codigo = texto(o, "Ced_Codigo");
-    c.sCed_Digito = texto(o, "Ced_Digito");
-    c.sNro_Contrato = numeroTexto(o->FieldByName(QStringLiteral("Nro_Contrato"))->Value());
+    c.sCod_Banco = fTextoLinha(o, "Cod_Banco");
+    c.sAg_Codigo = fTextoLinha(o, "Ag_Codigo");
+    c.sAg_Digito = fTextoLinha(o, "Ag_Digito");
+    c.sCta_Numero = fTextoLinha(o, "Cta_Numero");
+    c.sCta_Digito = fTextoLinha(o, "Cta_Digito");
+    c.sCed_Codigo = fTextoLinha(o, "Ced_Codigo");
+    c.sCed_Digito = fTextoLinha(o, "Ced_Digito");
+    c.sNro_Contrato = fNumeroTexto(o->FieldByName(QStringLiteral("Nro_Contrato"))->Value());
     c.vAbat_Ate = fMoedaCampo(o, "Abat_Ate");
     c.vAbat_AteVenc = fMoedaCampo(o, "Abat_AteVenc");
     c.vDesc_AteVenc = fMoedaCampo(o, "Desc_AteVenc");
     c.vMulta_AposVenc = fMoedaCampo(o, "Multa_AposVenc");
     c.vJuros_DiaAtraso = fMoedaCampo(o, "Juros_DiaAtraso");
-    c.iUni_AbatAte = inteiro(o, "Uni_AbatAte");
-    c.iUni_AbatAteVenc = inteiro(o, "Uni_AbatAteVenc");
-    c.iUni_DescAteVenc = inteiro(o, "Uni_DescAteVenc");
-    c.iUni_MultaAposVenc = inteiro(o, "Uni_MultaAposVenc");
-    c.iUni_JurosDiaAtraso = inteiro(o, "Uni_JurosDiaAtraso");
-    c.iDias_AbatAte = inteiro(o, "Dias_AbatAte");
-    c.iDias_Protestar = inteiro(o, "Dias_Protestar");
-    c.sNome_Cedente = texto(o, "NOME_CEDENTE");
-    c.sCNPJ = texto(o, "CNPJ");
-    c.iTipo_Pessoa = inteiro(o, "Tipo_Pessoa");
+    c.iUni_AbatAte = fInteiroLinha(o, "Uni_AbatAte");
+    c.iUni_AbatAteVenc = fInteiroLinha(o, "Uni_AbatAteVenc");
+    c.iUni_DescAteVenc = fInteiroLinha(o, "Uni_DescAteVenc");
+    c.iUni_MultaAposVenc = fInteiroLinha(o, "Uni_MultaAposVenc");
+    c.iUni_JurosDiaAtraso = fInteiroLinha(o, "Uni_JurosDiaAtraso");
+    c.iDias_AbatAte = fInteiroLinha(o, "Dias_AbatAte");
+    c.iDias_Protestar = fInteiroLinha(o, "Dias_Protestar");
+    c.sNome_Cedente = fTextoLinha(o, "NOME_CEDENTE");
+    c.sCNPJ = fTextoLinha(o, "CNPJ");
+    c.iTipo_Pessoa = fInteiroLinha(o, "Tipo_Pessoa");
     return c;
 }
 
@@ -782,10 +729,7 @@ void TFrmGera_CNAB::pAdicionar(bool bTodos)
     if (!CdsCta_Receber->Active() || CdsCta_Receber->IsEmpty())
         return;
     QList<int> linhas;
-    if (bTodos) {
-        for (int i = 0; i < CdsCta_Receber->RecordCount(); ++i)
-            linhas << i;
-    } else {
+    if (!bTodos) {
         const QList<Bookmark> marcados = DBGridTitulos->SelectedBookmarks();
         if (marcados.size() > 1) {
             for (const Bookmark b : marcados)
@@ -794,34 +738,27 @@ void TFrmGera_CNAB::pAdicionar(bool bTodos)
             linhas << CdsCta_Receber->RecNo() - 1;
         }
     }
-    // One pass over the rows against the keys already chosen: adding every row
-    // of a long result takes as long as reading it.
     DataPacket sel = CdsSelecao->Data();
     const DataPacket res = CdsCta_Receber->Data();
-    const int sTit = sel.fieldIndex(QStringLiteral("ID_Titulo")), sParc = sel.fieldIndex(QStringLiteral("Parcela"));
-    QSet<QPair<int, int>> chaves;
-    for (const Row& r : sel.rows)
-        chaves.insert({r.value(sTit).toInt(), r.value(sParc).toInt()});
-    const int cTit = CdsCta_Receber->FieldByName(QStringLiteral("ID_Titulo"))->Index();
-    const int cParc = CdsCta_Receber->FieldByName(QStringLiteral("Parcela"))->Index();
-    const int cValor = CdsCta_Receber->FieldByName(QStringLiteral("Vlr_Liquido"))->Index();
-    const int rTit = res.fieldIndex(QStringLiteral("ID_Titulo")), rParc = res.fieldIndex(QStringLiteral("Parcela"));
-    // The result's rows as the view shows them are found in its packet by key.
-    QHash<QPair<int, int>, int> linhaPacote;
-    linhaPacote.reserve(qsizetype(res.rows.size()));
-    for (int i = 0; i < int(res.rows.size()); ++i)
-        linhaPacote.insert({res.rows[size_t(i)].value(rTit).toInt(), res.rows[size_t(i)].value(rParc).toInt()}, i);
-    for (const int linha : linhas) {
-        if (linha < 0)
-            continue;
-        const QPair<int, int> k(CdsCta_Receber->valueAt(linha, cTit).toInt(), CdsCta_Receber->valueAt(linha, cParc).toInt());
-        if (chaves.contains(k))
-            continue;
-        chaves.insert(k);
-        sel.rows.push_back(res.rows[size_t(linhaPacote.value(k))]);
-        const QVariant v = CdsCta_Receber->valueAt(linha, cValor);
-        m_total += v.isNull() ? Currency() : v.value<Currency>();
+    QList<int> indices;
+    if (bTodos) {
+        for (int i = 0; i < int(res.rows.size()); ++i)
+            indices << i;
+    } else {
+        // The rows as the view shows them (sorted) are found in the packet by key.
+        const int rTit = res.fieldIndex(QStringLiteral("ID_Titulo")), rParc = res.fieldIndex(QStringLiteral("Parcela"));
+        QHash<QPair<int, int>, int> linhaPacote;
+        for (int i = 0; i < int(res.rows.size()); ++i)
+            linhaPacote.insert({res.rows[size_t(i)].value(rTit).toInt(), res.rows[size_t(i)].value(rParc).toInt()}, i);
+        const int cTit = CdsCta_Receber->FieldByName(QStringLiteral("ID_Titulo"))->Index();
+        const int cParc = CdsCta_Receber->FieldByName(QStringLiteral("Parcela"))->Index();
+        for (const int linha : linhas) {
+            if (linha >= 0)
+                indices << linhaPacote.value({CdsCta_Receber->valueAt(linha, cTit).toInt(),
+                                              CdsCta_Receber->valueAt(linha, cParc).toInt()});
+        }
     }
+    fAcrescentaSelecao(sel, res, indices, m_total);
     CdsSelecao->SetData(std::move(sel));
     pDefineColunasSelecao(DBGridSelecao, true);
     DBGridTitulos->ClearSelection();
@@ -921,10 +858,10 @@ void TFrmGera_CNAB::pGerarArquivo()
                                                " Instrucao1, Instrucao2, Instrucao3, LayoutArquivo FROM Cta_BancCfg"
                                                " WHERE ID_CtaBancaria = ")
                                     + QString::number(conta.iID_CtaBancaria));
-    const int contador = fContadorDiaRemessa(inteiro(&cfg, "Nro_RemessaDia"), fDataCampo(&cfg, "Dta_Remessa"), hoje);
+    const int contador = fContadorDiaRemessa(fInteiroLinha(&cfg, "Nro_RemessaDia"), fDataCampo(&cfg, "Dta_Remessa"), hoje);
     if (conta.sCod_Banco == QLatin1String("748") && contador > kMaxRemessasDia748)
         MsgBoxAbort(fMsgLimiteRemessas748());
-    if (cfg.IsEmpty() || texto(&cfg, "Nosso_Numero").isEmpty() || conta.sCed_Codigo.trimmed().isEmpty())
+    if (cfg.IsEmpty() || fTextoLinha(&cfg, "Nosso_Numero").isEmpty() || conta.sCed_Codigo.trimmed().isEmpty())
         MsgBoxAbort(QStringLiteral("Conta bancária com informações incompletas para geração da remessa. Favor conferir na"
                                    " aba \"dados de cobrança\" do cadastro de contas bancárias."));
     if (conta.sCod_Banco == QLatin1String("001") && conta.sNro_Contrato.isEmpty())
@@ -949,11 +886,11 @@ void TFrmGera_CNAB::pGerarArquivo()
         nossos.insert({r.value(0).toInt(), r.value(1).toInt()}, r.value(2).toLongLong());
 
     ConfigRemessa c;
-    c.sLocal_Pgto = texto(&cfg, "Local_Pgto");
-    c.sInstrucao1 = texto(&cfg, "Instrucao1");
-    c.sInstrucao2 = texto(&cfg, "Instrucao2");
-    c.sInstrucao3 = texto(&cfg, "Instrucao3");
-    c.iLayoutArquivo = inteiro(&cfg, "LayoutArquivo");
+    c.sLocal_Pgto = fTextoLinha(&cfg, "Local_Pgto");
+    c.sInstrucao1 = fTextoLinha(&cfg, "Instrucao1");
+    c.sInstrucao2 = fTextoLinha(&cfg, "Instrucao2");
+    c.sInstrucao3 = fTextoLinha(&cfg, "Instrucao3");
+    c.iLayoutArquivo = fInteiroLinha(&cfg, "LayoutArquivo");
     TbkCobranca cobranca;
     if (c.iLayoutArquivo == 0)
         cobranca.LayoutArquivo = laCNAB400;
@@ -974,7 +911,7 @@ void TFrmGera_CNAB::pGerarArquivo()
             CdsSelecao->EnableControls();
         });
         for (CdsSelecao->First(); !CdsSelecao->Eof(); CdsSelecao->Next()) {
-            ParcelaRemessa p = parcelaDaLinha(CdsSelecao);
+            ParcelaRemessa p = fParcelaRemessa(CdsSelecao);
             if (const auto n = nossos.find({p.iID_Titulo, p.iParcela}); n != nossos.end())
                 p.sNosso_Numero = QString::number(*n);
             pPreencheTituloRemessa(titulo, conta, c, p);

@@ -1,10 +1,106 @@
 #include "UGera_CNABRegras.h"
 
+#include "bankcollection/cobranca/bkCampos.h"
+
 #include <QLocale>
+#include <QSet>
 
 namespace vemo::finance {
 
 using namespace cobranca;
+
+QString fTextoLinha(const ClientDataSet* c, const char* campo)
+{
+    const Field* f = c && c->Active() ? c->FindField(QString::fromLatin1(campo)) : nullptr;
+    return f && !f->IsNull() ? f->AsString() : QString();
+}
+
+int fInteiroLinha(const ClientDataSet* c, const char* campo)
+{
+    const Field* f = c && c->Active() ? c->FindField(QString::fromLatin1(campo)) : nullptr;
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+namespace {
+
+QDate dataLinha(const ClientDataSet* c, const char* campo)
+{
+    const Field* f = c ? c->FindField(QString::fromLatin1(campo)) : nullptr;
+    return !f || f->IsNull() ? QDate() : f->AsDate();
+}
+
+Currency moedaLinha(const ClientDataSet* c, const char* campo)
+{
+    const Field* f = c ? c->FindField(QString::fromLatin1(campo)) : nullptr;
+    return !f || f->IsNull() ? Currency() : f->AsCurrency();
+}
+
+} // namespace
+
+QString fNumeroTexto(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? QString::number(qint64(d)) : v.toString().trimmed();
+}
+
+int fAcrescentaSelecao(DataPacket& selecao, const DataPacket& resultado, const QList<int>& linhas, Currency& vTotal)
+{
+    const int sTit = selecao.fieldIndex(QStringLiteral("ID_Titulo")), sParc = selecao.fieldIndex(QStringLiteral("Parcela"));
+    const int rTit = resultado.fieldIndex(QStringLiteral("ID_Titulo")), rParc = resultado.fieldIndex(QStringLiteral("Parcela"));
+    const int rValor = resultado.fieldIndex(QStringLiteral("Vlr_Liquido"));
+    QSet<QPair<int, int>> chaves;
+    chaves.reserve(qsizetype(selecao.rows.size() + size_t(linhas.size())));
+    for (const Row& r : selecao.rows)
+        chaves.insert({r.value(sTit).toInt(), r.value(sParc).toInt()});
+    int n = 0;
+    for (const int i : linhas) {
+        if (i < 0 || size_t(i) >= resultado.rows.size())
+            continue;
+        const Row& r = resultado.rows[size_t(i)];
+        const QPair<int, int> k(r.value(rTit).toInt(), r.value(rParc).toInt());
+        if (chaves.contains(k))
+            continue;
+        chaves.insert(k);
+        selecao.rows.push_back(r);
+        const QVariant v = r.value(rValor);
+        vTotal += v.isValid() && !v.isNull() ? v.value<Currency>() : Currency();
+        ++n;
+    }
+    return n;
+}
+
+ParcelaRemessa fParcelaRemessa(const ClientDataSet* c)
+{
+    ParcelaRemessa p;
+    p.iID_Titulo = fInteiroLinha(c, "ID_Titulo");
+    p.iParcela = fInteiroLinha(c, "Parcela");
+    p.sNro_Docto = fNumeroTexto(c->FieldByName(QStringLiteral("Nro_Docto"))->Value());
+    p.sNome_Cliente = fTextoLinha(c, "Nome_Cliente");
+    p.sCNPJ = fTextoLinha(c, "CNPJ");
+    p.iTipo_Pessoa = fInteiroLinha(c, "Tipo_Pessoa");
+    p.sTipo_End = fTextoLinha(c, "Tipo_End");
+    p.sEndereco = fTextoLinha(c, "Endereco");
+    p.sEnd_Nro = fTextoLinha(c, "End_Nro");
+    p.sBairro = fTextoLinha(c, "Bairro");
+    p.sComplemento = fTextoLinha(c, "Complemento");
+    p.sCep = SomenteDigitos(fTextoLinha(c, "Cep"));
+    p.sUF = fTextoLinha(c, "UF");
+    p.sNome_Municipio = fTextoLinha(c, "Nome_Municipio");
+    p.sEmail = fTextoLinha(c, "Email");
+    p.dDta_Emissao = dataLinha(c, "Dta_Emissao");
+    p.dDta_Vencimento = dataLinha(c, "Dta_Vencimento");
+    p.sCod_Carteira = fTextoLinha(c, "Cod_Carteira");
+    p.sCod_Variacao = fTextoLinha(c, "Cod_Variacao");
+    p.sNosso_Numero = fNumeroTexto(c->FieldByName(QStringLiteral("Nosso_Numero"))->Value());
+    p.vVlr_Liquido = moedaLinha(c, "Vlr_Liquido");
+    p.iAceite_Docto = fInteiroLinha(c, "Aceite_Docto");
+    p.iImpr_Boleto = fInteiroLinha(c, "Impr_Boleto");
+    p.iID_EspecieDocumento = fInteiroLinha(c, "ID_EspecieDocumento");
+    return p;
+}
 
 int fContadorDiaRemessa(int iNro_RemessaDia, const QDate& dDta_Remessa, const QDate& dHoje)
 {

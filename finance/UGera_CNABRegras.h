@@ -10,7 +10,9 @@
 
 #include "bankcollection/cobranca/bkCobranca.h"
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Currency.h"
+#include "platform/data/DataPacket.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -85,6 +87,25 @@ struct ParcelaRemessa {
     Currency vVlr_Liquido;
     int iAceite_Docto = 0, iImpr_Boleto = 0, iID_EspecieDocumento = 0;
 };
+
+// Adds rows of a search result to the selection: each instalment (same
+// ID_Titulo and Parcela) once, in the order given (indices of rows in
+// resultado); the net values of the rows added are summed into vTotal.
+// One pass over the selection and one over the rows: "Todos »" of a long
+// result takes as long as reading it. Returns the number of rows added.
+int fAcrescentaSelecao(DataPacket& selecao, const DataPacket& resultado, const QList<int>& linhas, Currency& vTotal);
+
+// A field of a dataset's current row: empty text or 0 when it is missing
+// or empty.
+QString fTextoLinha(const ClientDataSet* Cds, const char* sCampo);
+int fInteiroLinha(const ClientDataSet* Cds, const char* sCampo);
+
+// A whole number kept as a double (document and reference numbers) as plain
+// digits; empty for none.
+QString fNumeroTexto(const QVariant& v);
+
+// The instalment of the current row of a remittance list.
+ParcelaRemessa fParcelaRemessa(const ClientDataSet* Cds);
 
 // The kind of a person (0, 1, 2) as the bank title's inscription.
 cobranca::TTipoInscricao fTipoInscricao(int iTipo_Pessoa);

@@ -393,4 +393,26 @@ TEST(CnabRetorno, AFileOfAnotherAccountOrAReferenceThatIsNoNumberStops)
     EXPECT_EQ(r.linhas.size(), 1);  // the titles read before stay
 }
 
+// "Adicionar »" and "Todos »": an instalment already chosen is not added
+// again, nor counted twice.
+TEST(CnabSelecao, EachInstalmentOnceAndItsValueOnce)
+{
+    DataPacket resultado;
+    resultado.fields = {FieldDef{QStringLiteral("ID_Titulo"), FieldType::Integer},
+                        FieldDef{QStringLiteral("Parcela"), FieldType::SmallInt},
+                        FieldDef{QStringLiteral("Vlr_Liquido"), FieldType::Currency}};
+    for (int t = 1; t <= 3; ++t)
+        for (int n = 1; n <= 2; ++n)
+            resultado.rows.push_back(Row{t, n, QVariant::fromValue(Currency::fromInt(10 * t + n))});
+    DataPacket selecao{resultado.fields, {}};
+    Currency total;
+    EXPECT_EQ(fAcrescentaSelecao(selecao, resultado, {0, 0, 3}, total), 2);  // the same row twice in one action
+    EXPECT_EQ(total, Currency::fromInt(11 + 22));
+    EXPECT_EQ(fAcrescentaSelecao(selecao, resultado, {0, 1, 2, 3, 4, 5, -1, 9}, total), 4);  // "Todos »"
+    EXPECT_EQ(selecao.rows.size(), 6u);
+    EXPECT_EQ(total, Currency::fromInt(11 + 12 + 21 + 22 + 31 + 32));
+    EXPECT_EQ(fAcrescentaSelecao(selecao, resultado, {0, 1, 2, 3, 4, 5}, total), 0);
+    EXPECT_EQ(total, Currency::fromInt(11 + 12 + 21 + 22 + 31 + 32));
+}
+
 } // namespace

@@ -232,8 +232,9 @@ TEST_F(CnabServidor, TwoWorkstationsGeneratingForOneAccountAtOnce)
             for (const auto& [t, n] : listas[vencedora])
                 EXPECT_EQ(situacao(t, n), 2);
             for (const auto& [t, n] : listas[1 - vencedora]) {
-                if (!listas[vencedora].contains(qMakePair(t, n)))
+                if (!listas[vencedora].contains(qMakePair(t, n))) {
                     EXPECT_EQ(situacao(t, n), 1) << t << "-" << n;
+                }
             }
             EXPECT_EQ(r[vencedora].contador, 1);
         } else {
