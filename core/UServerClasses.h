@@ -586,6 +586,23 @@ public:
     {
         return call<bool>("fCNAB_ProcRetorno", iID_Empresa, iID_CtaBancaria, iID_Usu_Cad, dTitulos);
     }
+    // The remittance's counters and marking, taken on the server: the
+    // account's next file number; bank reference numbers for the listed
+    // instalments the company issues that have none (ID_Titulo, Parcela,
+    // Nosso_Numero of those numbered); the day counter of the file with the
+    // listed instalments marked remitted, all or none.
+    qint32 fCNAB_NroRemessa(qint32 iID_Empresa, qint32 iID_CtaBancaria)
+    {
+        return call<qint32>("fCNAB_NroRemessa", iID_Empresa, iID_CtaBancaria);
+    }
+    WirePacket fCNAB_NossoNumeros(qint32 iID_Empresa, qint32 iID_CtaBancaria, const WirePacket& dTitulos)
+    {
+        return call<WirePacket>("fCNAB_NossoNumeros", iID_Empresa, iID_CtaBancaria, dTitulos);
+    }
+    qint32 fCNAB_MarcaRemessa(qint32 iID_Empresa, qint32 iID_CtaBancaria, const WirePacket& dTitulos)
+    {
+        return call<qint32>("fCNAB_MarcaRemessa", iID_Empresa, iID_CtaBancaria, dTitulos);
+    }
     // Mails a bank slip (its PDF's bytes) with the installation's SMTP
     // settings, from their account, to the payer of that tax number (sPara:
     // the payer's registered addresses, and may be the account as a copy);

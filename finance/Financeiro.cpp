@@ -6,6 +6,7 @@
 #include "UCadHist_Titulo.h"
 #include "UCadPla_Contas.h"
 #include "UCta_Pagar.h"
+#include "UGera_CNAB.h"
 #include "UModCta_Receber.h"
 #include "UModMov_Financeiro.h"
 
@@ -26,6 +27,7 @@ void registraForms()
     RegistraForm<TFrmModCta_Receber>();
     RegistraForm<TFrmModMov_Financeiro>();
     RegistraForm<TFrmModCta_Pagar>();
+    RegistraForm<TFrmGera_CNAB>();
 }
 
 } // namespace vemo::finance

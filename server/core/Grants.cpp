@@ -581,6 +581,9 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Tit_Cheques"), A::Write},
         {QStringLiteral("Oper_Financeira"), A::Read},
         {QStringLiteral("Cta_BancMovimentos"), A::Write},
+        // What the banks' return files said of the instalments: written by
+        // the server when it processes a return.
+        {QStringLiteral("Tit_ParcOcorrencias"), A::Write},
         // The release gateway.
         {QStringLiteral("gateway.Nro_Seq"), A::GatewayWrite},
         {QStringLiteral("gateway.PESSOAS"), A::GatewayWrite},
@@ -892,7 +895,7 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("OS_Itens"), {309}, R},
         {QStringLiteral("OS_Obs"), {309}},
         {QStringLiteral("OS_ItensObs"), {309}},
-        {QStringLiteral("Cta_Bancarias"), {20, 21, 364}},
+        {QStringLiteral("Cta_Bancarias"), {20, 21, 364, 360, 361}},
         {QStringLiteral("Cta_BancSaldos"), {20, 364}, R},
         // Titles: payables 362, receivables 363, movements and transfers 364.
         // Titles and instalments change only through their providers'
@@ -903,6 +906,7 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Tit_ParcObs"), {362, 363, 364}, R},
         {QStringLiteral("Tit_Cheques"), {362, 363, 364}, R},
         {QStringLiteral("Cta_BancMovimentos"), {20, 362, 363, 364}, R},
+        {QStringLiteral("Tit_ParcOcorrencias"), {361, 363}, R},
         {QStringLiteral("Oper_Financeira"), {}, C},
         // An attendance's status and certificate dates move only through its
         // provider's rules and commands (resource 11, the opening and delete

@@ -1,3 +1,4 @@
+#include "CNAB.h"
 #include "Financeiro.h"
 
 #include "RegrasFinanceiro.h"
@@ -322,6 +323,7 @@ void registerFinanceiro(Registry& registry)
 {
     registry.addMethod(QStringLiteral("TDMFinanceiro"), QStringLiteral("fEnviaEmailBoleto"), fEnviaEmailBoleto);
     registerTitulos(registry);
+    registerCNAB(registry);
     // Banks (module 118), their wallets and occurrence codes.
     ProviderDef bancos = tableProvider(QStringLiteral("DspBancos"), QStringLiteral("Bancos"),
                                        QStringLiteral("Cod_Banco"), {118});

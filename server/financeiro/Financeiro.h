@@ -16,14 +16,22 @@
 // ApplyUpdatesTogether); a command is checked against the rows its apply
 // wrote and runs in the apply's transaction.
 
+#include "platform/data/Currency.h"
+
+#include <QDate>
+
 namespace vemo::server {
 
 class Registry;
+class Session;
 
 void registerFinanceiro(Registry& registry);
 // Titles and instalments (TDMFinanceiro, server/financeiro/Titulos.cpp):
 // their providers and commands, the title search and deletion, the
 // counters of bank references and cheques. Called by registerFinanceiro.
 void registerTitulos(Registry& registry);
+// The balance of an account moved by an amount from a date on (Titulos.cpp):
+// the settlements of the CNAB returns book their credits through it.
+void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v);
 
 } // namespace vemo::server

@@ -3,6 +3,7 @@
 // "B" books a settlement, "E" reverses it), the title search and the title deletion, and the counters of
 // bank references and cheques.
 
+#include "CNAB.h"
 #include "Financeiro.h"
 #include "RegrasTitulos.h"
 
@@ -833,6 +834,11 @@ Args pesquisaMovimentos(Session& s, const Params& filtro, qint64 opcao, qint64 e
 Args fPesq_Titulos(Session& s, const Args& args)
 {
     const qint64 opcao = argInt(args, 1);
+    if (opcao == 8 && !args.isEmpty() && args[0].kind() == remote::ValueKind::Params) {
+        const QVariant empresa = fValorFiltro(args[0].toParams(), "ID_Empresa");
+        checkCompanyAccess(s, {empresa.toLongLong()});
+        return fPesqTitulosRemessa(s, args[0].toParams(), empresa.toLongLong());
+    }
     if (opcao < 0 || opcao > 3)
         raiseUserMessage(QStringLiteral("Método TDMFinanceiro.fPesq_Titulos, opção %1, ainda não disponível neste servidor")
                              .arg(opcao));
@@ -1021,6 +1027,11 @@ Args fProx_Cheque(Session& s, const Args& args)
 }
 
 } // namespace
+
+void pMoveSaldoConta(Session& s, int iConta, const QDate& d, Currency v)
+{
+    moveSaldoConta(s, iConta, d, v);
+}
 
 void registerTitulos(Registry& registry)
 {

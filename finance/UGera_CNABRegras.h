@@ -1,0 +1,204 @@
+#pragma once
+// The rules of the CNAB screen (TFrmGera_CNAB) without a screen: the names of
+// the remittance files per bank, the day counter, the bank title filled from
+// the account, its settings and an instalment, the species of a document, the
+// "seu número" both ways, the check of a return file against the chosen
+// account and the texts of the operations.
+//
+// Names are built from the server's date and time, never the workstation's
+// clock: two workstations with different clocks name the day's files alike.
+
+#include "bankcollection/cobranca/bkCobranca.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Currency.h"
+#include "platform/data/DataPacket.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vemo::finance {
+
+// --- File names ---------------------------------------------------------------------------------
+
+// The day counter of the next file: 1 when the account has none yet today
+// (the counter below 1, or the last remittance on an earlier day), else the
+// next of the day.
+int fContadorDiaRemessa(int iNro_RemessaDia, const QDate& dDta_Remessa, const QDate& dHoje);
+
+// The limit of files a day of bank 748, and its message.
+constexpr int kMaxRemessasDia748 = 10;
+QString fMsgLimiteRemessas748();
+
+// The name of a remittance file of banks 237 and 748 (the counter names it),
+// or of any other bank (the server's day, month, hour and minute):
+// 237: "CB" + ddMM + the counter with at least two digits + ".REM";
+// 748: the first five characters of the beneficiary code + its digit, the
+// upper-case first letter of the month's Portuguese name, the day (two
+// digits), ".CRM" for the day's first file, else ".RM" + the counter;
+// other: ddMMhhmm + ".TXT".
+QString fNomeArquivoRemessa(const QString& sCod_Banco, int iContador, const QString& sCed_Codigo,
+                            const QString& sCed_Digito, const QDateTime& dServidor);
+
+// The name of another bank's file that does not exist yet: the time moves on
+// by one minute while bExiste says the name is taken.
+QString fNomeArquivoLivre(const QString& sCod_Banco, const QDateTime& dServidor,
+                          const std::function<bool(const QString&)>& bExiste);
+
+// True when the bank's name depends on the day counter (237 and 748).
+bool fNomePorContador(const QString& sCod_Banco);
+
+// --- The bank title of an instalment ------------------------------------------------------------
+
+// The account row of the screen's account list: the account, the bank's
+// collection parameters and the holder (the beneficiary).
+struct ContaRemessa {
+    int iID_CtaBancaria = 0;
+    QString sCod_Banco, sAg_Codigo, sAg_Digito, sCta_Numero, sCta_Digito, sCed_Codigo, sCed_Digito;
+    QString sNro_Contrato;
+    Currency vAbat_Ate, vAbat_AteVenc, vDesc_AteVenc, vMulta_AposVenc, vJuros_DiaAtraso;
+    int iUni_AbatAte = 0, iUni_AbatAteVenc = 0, iUni_DescAteVenc = 0, iUni_MultaAposVenc = 0, iUni_JurosDiaAtraso = 0;
+    int iDias_AbatAte = 0, iDias_Protestar = 0;
+    QString sNome_Cedente, sCNPJ;
+    int iTipo_Pessoa = 1;
+};
+
+// The collection settings of the account used by the titles.
+struct ConfigRemessa {
+    QString sLocal_Pgto, sInstrucao1, sInstrucao2, sInstrucao3;
+    int iLayoutArquivo = 0;  // 0 CNAB400, 1 CNAB240
+};
+
+// An instalment of the selection (the remittance search's row).
+struct ParcelaRemessa {
+    int iID_Titulo = 0;
+    int iParcela = 0;
+    QString sNro_Docto;
+    QString sNome_Cliente, sCNPJ;
+    int iTipo_Pessoa = 1;
+    QString sTipo_End, sEndereco, sEnd_Nro, sBairro, sComplemento, sCep, sUF, sNome_Municipio, sEmail;
+    QDate dDta_Emissao, dDta_Vencimento;
+    QString sCod_Carteira, sCod_Variacao;
+    QString sNosso_Numero;
+    Currency vVlr_Liquido;
+    int iAceite_Docto = 0, iImpr_Boleto = 0, iID_EspecieDocumento = 0;
+};
+
+// Adds rows of a search result to the selection: each instalment (same
+// ID_Titulo and Parcela) once, in the order given (indices of rows in
+// resultado); the net values of the rows added are summed into vTotal.
+// One pass over the selection and one over the rows: "Todos »" of a long
+// result takes as long as reading it. Returns the number of rows added.
+int fAcrescentaSelecao(DataPacket& selecao, const DataPacket& resultado, const QList<int>& linhas, Currency& vTotal);
+
+// A field of a dataset's current row: empty text or 0 when it is missing
+// or empty.
+QString fTextoLinha(const ClientDataSet* Cds, const char* sCampo);
+int fInteiroLinha(const ClientDataSet* Cds, const char* sCampo);
+
+// A whole number kept as a double (document and reference numbers) as plain
+// digits; empty for none.
+QString fNumeroTexto(const QVariant& v);
+
+// The instalment of the current row of a remittance list.
+ParcelaRemessa fParcelaRemessa(const ClientDataSet* Cds);
+
+// The kind of a person (0, 1, 2) as the bank title's inscription.
+cobranca::TTipoInscricao fTipoInscricao(int iTipo_Pessoa);
+
+// The species of a document identifier (1 to 31, the titles' list; 10 and
+// 11 swap places in the bank's enumeration); none outside 1 to 31.
+std::optional<cobranca::TEspecieDocumento> fEspecieDocumento(int iID_EspecieDocumento);
+
+// A collection charge of the bank as the amount of a title and its unit:
+// unit 0 ("%") is a rate of the instalment's net value, turned into reais
+// (rate / 100 x value, rounded to cents); unit 1 ("R$") is the amount itself.
+// Both come back as an amount in reais (unit 1), so that the printed slip
+// and the remittance writers read the same value.
+struct EncargoTitulo {
+    Currency vValor;
+    qint16 iUnidade = 1;
+};
+EncargoTitulo fEncargoTitulo(Currency vTaxa, int iUnidade, Currency vVlr_Liquido);
+
+// The street of a payer: "type, street" when the type is given.
+QString fRuaSacado(const QString& sTipo_End, const QString& sEndereco);
+
+// Fills a bank title from the account, its settings and an instalment.
+void pPreencheTituloRemessa(cobranca::TbkTitulo& t, const ContaRemessa& conta, const ConfigRemessa& cfg,
+                            const ParcelaRemessa& p);
+
+// --- "Seu número" and the return ----------------------------------------------------------------
+
+// "Q" + title + "-" + instalment: Q1534-2.
+QString fSeuNumero(int iID_Titulo, int iParcela);
+
+// The instalment a "seu número" names: the whole number between the first
+// "Q" and the first "-" after it, and up to three characters after that "-";
+// none when there is no "Q", no "-" or a part is not a whole number.
+struct SeuNumeroLido {
+    int iID_Titulo = 0;
+    int iParcela = 0;
+};
+std::optional<SeuNumeroLido> fLeSeuNumero(const QString& sSeuNumero);
+
+// The chosen account against the first title of a return file: bank 104
+// compares the agency and the beneficiary code with its digit; 748 the
+// account number; any other bank the agency and the account number. The
+// file's value is compared by its tail, as long as the account's own.
+bool fContaConfereRetorno(const ContaRemessa& conta, const cobranca::TbkTitulo& primeiro);
+QString fMsgContaNaoConfere();
+
+// An occurrence of the bank's return catalogue.
+struct OcorrenciaRetorno {
+    int iID_BancOcorrencia = 0;
+    QString sDescricao;
+    int iTipo_Operacao = 0;
+};
+// Finds an occurrence by command (bank 001 only; empty for the others) and
+// occurrence code.
+using BuscaOcorrencia = std::function<std::optional<OcorrenciaRetorno>(const QString& sComando,
+                                                                      const QString& sOcorrencia)>;
+
+// A title of a return file as the return list shows it.
+struct LinhaRetorno {
+    std::optional<SeuNumeroLido> parcela;  // the instalment it names, when this system issued it
+    QString sCod_Carteira, sNro_Docto, sNome_Cliente, sCNPJ;
+    std::optional<qint64> nNosso_Numero;
+    QDate dDta_Vencimento, dDta_Credito;
+    Currency vVlr_Liquido, vVlr_TxBancoBx, vVlr_JurosBx, vVlr_DescontoBx, vVlr_Credito;
+    QString sCod_Comando, sCod_Ocorrencia;
+    std::optional<OcorrenciaRetorno> ocorrencia;
+};
+
+// The titles read from a return file, in the file's order, checked against
+// the chosen account on the first title. sErro ends the processing (the
+// account check's message, or a reference number that is not a number);
+// the rows read before it stay in linhas.
+struct LeituraRetorno {
+    QList<LinhaRetorno> linhas;
+    QString sErro;
+    bool bContaErrada = false;
+};
+LeituraRetorno fLeTitulosRetorno(const cobranca::TbkTituloList& titulos, const ContaRemessa& conta,
+                                 const BuscaOcorrencia& busca);
+
+// The totals of the result report: count, documents, fees, documents less
+// fees and the credited sum.
+struct TotaisCNAB {
+    int iQuantidade = 0;
+    Currency vTotal, vDespesas, vCredito;
+    Currency vReceber() const { return vTotal - vDespesas; }
+};
+
+// The operation of an occurrence (0 to 4) as the return list shows it.
+QString fTextoOperacao(int iTipo_Operacao);
+
+// The operation that settles an instalment.
+constexpr int kOperacaoLiquidacao = 2;
+
+} // namespace vemo::finance

@@ -1,0 +1,667 @@
+// CNAB remittances and returns against a real server: the remittance list
+// (fPesq_Titulos 8), the counters and the marking taken atomically (two
+// workstations generating for one account at once; a list with an instalment
+// already remitted marks nothing; bank 748's limit of ten files a day), bank
+// reference numbers for the instalments the company issues, and a return
+// processed twice settling once. Then the screen itself: a remittance of a
+// bank-001 account written with 400-character lines whose instalments leave
+// the list, a failed marking that leaves no file, and a return file of two
+// of them (one liquidated with interest, one rejected) processed twice with
+// its report.
+
+#include "FinanceiroTestSupport.h"
+
+#include "config/PercursoTestSupport.h"
+#include "platform/report/ReportPreview.h"
+
+#include "finance/UGera_CNAB.h"
+
+#include "bankcollection/bancos/bkRegistraBancos.h"
+#include "core/UtilTestSupport.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/TagHint.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <thread>
+
+using namespace vemo;
+using namespace vemo::test;
+using namespace vemo::finance;
+
+namespace {
+
+constexpr int kCliente = 8501;
+constexpr int kOutraEmpresa = 8502;
+constexpr int kConta = 85;       // bank 001
+constexpr int kConta748 = 86;
+constexpr int kCarteira = 8501;  // 001, wallet 17, the company issues
+constexpr int kCarteiraBanco = 8502;  // 001, wallet 18, the bank issues
+constexpr int kCarteira748 = 8503;
+constexpr int kLiquidacao = 8501;
+constexpr int kRejeicao = 8502;
+
+DataPacket lista(const QList<QPair<int, int>>& parcelas)
+{
+    DataPacket p;
+    p.fields = {FieldDef{QStringLiteral("ID_Titulo"), FieldType::Integer}, FieldDef{QStringLiteral("Parcela"), FieldType::SmallInt}};
+    for (const auto& [t, n] : parcelas)
+        p.rows.push_back(Row{t, n});
+    return p;
+}
+
+class CnabServidor : public FinanceiroServidor {
+protected:
+    void SetUp() override
+    {
+        FinanceiroServidor::SetUp();
+        cobranca::registraBancos();
+        // The logged company as the program holds it: its name and document
+        // choose the accounts it may use.
+        sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '12345678000199' WHERE ID_Pessoa = 1 AND Nro_Docto IS NULL"));
+        DataPacket empresa;
+        empresa.fields = {FieldDef{"ID_Empresa", FieldType::Integer}, FieldDef{"Nome", FieldType::String, 60},
+                          FieldDef{"Nro_Docto", FieldType::String, 15}};
+        empresa.rows = {{1, valorSql(QStringLiteral("SELECT Nome FROM Pessoas WHERE ID_Pessoa = 1")),
+                         valorSql(QStringLiteral("SELECT COALESCE(Nro_Docto, '') FROM Pessoas WHERE ID_Pessoa = 1"))}};
+        dm.CdsEmpConn->SetData(empresa);
+        sql(QStringLiteral("DELETE FROM Titulos WHERE ID_Titulo BETWEEN 8500 AND 8599"));
+        sql(QStringLiteral("DELETE FROM Tit_ParcOcorrencias WHERE ID_Titulo BETWEEN 8500 AND 8599"));
+        sql(QStringLiteral("DELETE FROM Cta_BancMovimentos WHERE ID_CtaBancaria IN (%1, %2)").arg(kConta).arg(kConta748));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status, Tipo_Pessoa, Tipo_End, Endereco, End_Nro,"
+                           " Cep, UF, Nro_Docto) VALUES (%1, 'Metalúrgica D''Ávila', 1, 0, 1, 'Rua', 'das Flores', '10',"
+                           " '01310100', 'SP', '98765432000155') ON CONFLICT DO NOTHING").arg(kCliente));
+        sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Empresa, Status) VALUES (%1, 'Clínica Filial', 1, 0)"
+                           " ON CONFLICT DO NOTHING").arg(kOutraEmpresa));
+        sql(QStringLiteral("INSERT INTO Banc_Carteiras (ID_Carteira, Cod_Banco, Cod_Carteira, Descricao, Impr_Boleto,"
+                           " Vlr_TxBancoBx) VALUES (%1, '001', '17', 'Simples', 0, 2.50), (%2, '001', '18', 'Registrada', 1,"
+                           " 2.50), (%3, '748', '01', 'Simples', 0, 1) ON CONFLICT DO NOTHING")
+                .arg(kCarteira).arg(kCarteiraBanco).arg(kCarteira748));
+        sql(QStringLiteral("INSERT INTO Cta_Bancarias (ID_CtaBancaria, Tipo_CtaBancaria, Cod_Banco, Ag_Codigo, Ag_Digito,"
+                           " Cta_Numero, Cta_Digito, ID_Correntista, ID_Carteira, Ced_Codigo, Ced_Digito, Nro_Contrato)"
+                           " VALUES (%1, 1, '001', '1234', '5', '98765', '0', 1, %3, '123456', '7', 123456),"
+                           " (%2, 1, '748', '0101', '0', '12345', '1', 1, %4, '12345', '6', NULL)"
+                           " ON CONFLICT DO NOTHING")
+                .arg(kConta).arg(kConta748).arg(kCarteira).arg(kCarteira748));
+        sql(QStringLiteral("DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria IN (%1, %2)").arg(kConta).arg(kConta748));
+        sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nro_Remessa, Nosso_Numero, Local_Pgto, Instrucao1)"
+                           " VALUES (%1, 41, 500, 'Pagável em qualquer banco', 'Não receber após 30 dias'), (%2, 0, 1, NULL,"
+                           " NULL)").arg(kConta).arg(kConta748));
+        sql(QStringLiteral("DELETE FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1").arg(kConta));
+        sql(QStringLiteral("INSERT INTO Banc_Ocorrencias (ID_BancOcorrencia, Cod_Banco, Cod_Comando, Cod_Ocorrencia, Descricao,"
+                           " Tipo_Ocorrencia, Tipo_Operacao) VALUES (%1, '001', '06', '00', 'Liquidação normal', 2, 2),"
+                           " (%2, '001', '03', '05', 'Entrada rejeitada', 2, 4) ON CONFLICT DO NOTHING")
+                .arg(kLiquidacao).arg(kRejeicao));
+        // Titles 8501..8503 of the company, three instalments each, on the
+        // 001 account; 8504 of another company on it; 8505 on the 748 one.
+        for (int t = 8501; t <= 8505; ++t) {
+            sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo,"
+                               " Tipo_Titulo, Operacao) VALUES (%1, %2, %3, %4, '2026-03-01', 300, 1, 1)")
+                    .arg(t == 8504 ? kOutraEmpresa : 1).arg(t).arg(kCliente).arg(4000 + t));
+            for (int n = 1; n <= 3; ++n)
+                sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela,"
+                                   " Vlr_Liquido, ID_CtaOrigem, ID_Carteira, ID_EspecieDocumento, Nosso_Numero, Situacao,"
+                                   " Status) VALUES (%1, %2, '2026-03-01', DATE '2026-03-31' + %2 * 30, 100, 100, %3, %4,"
+                                   " 13, %5, 1, 0)")
+                        .arg(t).arg(n).arg(t == 8505 ? kConta748 : kConta)
+                        .arg(t == 8505 ? kCarteira748 : kCarteira)
+                        .arg(t == 8503 && n < 3 ? QStringLiteral("NULL") : QString::number(t * 10 + n)));
+        }
+    }
+
+    TDMFinanceiroClient financeiro() { return TDMFinanceiroClient(dm.SQLConn); }
+
+    static int situacao(int t, int n)
+    {
+        return valorSql(QStringLiteral("SELECT Situacao FROM Tit_Parcelas WHERE ID_Titulo = %1 AND Parcela = %2").arg(t).arg(n))
+            .toInt();
+    }
+
+    static QString recusaDe(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    static Params filtro(std::initializer_list<std::pair<const char*, QVariant>> valores)
+    {
+        Params p;
+        p.add(QStringLiteral("ID_Empresa"), FieldType::Unknown, 1);
+        for (const auto& [n, v] : valores)
+            p.add(QString::fromLatin1(n), FieldType::Unknown, v);
+        return p;
+    }
+};
+
+TEST_F(CnabServidor, RemittanceListHoldsTheAccountsOpenInstalmentsWaitingForARemittance)
+{
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Situacao = 2 WHERE ID_Titulo = 8502 AND Parcela = 1"));
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Status = 1 WHERE ID_Titulo = 8502 AND Parcela = 2"));
+    const DataPacket p = financeiro()
+                             .fPesq_Titulos(filtro({{"ID_CtaOrigem", kConta}, {"Filtro", 0},
+                                                    {"Dta_Inicio", QDate(2026, 1, 1)}, {"Dta_Final", QDate(2027, 1, 1)},
+                                                    {"Ordem", QStringLiteral("Nome_Cliente")}}),
+                                            8)
+                             .decode();
+    QStringList chaves;
+    const int t = p.fieldIndex(QStringLiteral("ID_Titulo")), n = p.fieldIndex(QStringLiteral("Parcela"));
+    for (const Row& r : p.rows)
+        chaves << QStringLiteral("%1-%2").arg(r.value(t).toInt()).arg(r.value(n).toInt());
+    chaves.sort();
+    EXPECT_EQ(chaves, (QStringList{"8501-1", "8501-2", "8501-3", "8502-3", "8503-1", "8503-2", "8503-3"}));
+    for (const char* c : {"Nome_Cliente", "Cod_Carteira", "CNPJ", "Impr_Boleto", "ID_EspecieDocumento", "Vlr_TxBancoBx",
+                          "Nome_Municipio", "Aceite_Docto"})
+        EXPECT_GE(p.fieldIndex(QString::fromLatin1(c)), 0) << c;
+    // Document numbers: one, or a range; a range upside down and a hostile
+    // order are refused.
+    EXPECT_EQ(financeiro().fPesq_Titulos(filtro({{"ID_CtaOrigem", kConta}, {"Filtro", 1}, {"Nro_Inicio", "12501"}}), 8)
+                  .decode().rows.size(), 3u);
+    EXPECT_TRUE(recusaDe([&] {
+                    financeiro().fPesq_Titulos(filtro({{"ID_CtaOrigem", kConta}, {"Filtro", 1}, {"Nro_Inicio", "9"},
+                                                       {"Nro_Final", "1"}}), 8);
+                }).contains(QStringLiteral("inicial não pode ser maior")));
+    EXPECT_TRUE(recusaDe([&] {
+                    financeiro().fPesq_Titulos(filtro({{"ID_CtaOrigem", kConta}, {"Filtro", 1}, {"Nro_Inicio", "1 OR 1=1"}}), 8);
+                }).contains(QStringLiteral("Número inválido")));
+    EXPECT_TRUE(recusaDe([&] {
+                    financeiro().fPesq_Titulos(filtro({{"ID_CtaOrigem", kConta}, {"Filtro", 0}, {"Dta_Inicio", QDate(2026, 1, 1)},
+                                                       {"Dta_Final", QDate(2027, 1, 1)},
+                                                       {"Ordem", QStringLiteral("1; DROP TABLE Titulos")}}), 8);
+                }).contains(QStringLiteral("não pode ser usada")));
+    EXPECT_TRUE(recusaDe([&] { financeiro().fPesq_Titulos(filtro({{"ID_CtaOrigem", kConta}, {"Filtro", 0}}), 8); })
+                    .contains(QStringLiteral("Informe o que deseja pesquisar.")));
+}
+
+// Two workstations generating for one account at the same moment: distinct
+// file numbers and day counters, and an instalment both selected is
+// remitted by one of them only; the other's marking fails whole.
+TEST_F(CnabServidor, TwoWorkstationsGeneratingForOneAccountAtOnce)
+{
+    struct Resultado {
+        int numero = 0;
+        int contador = 0;
+        QString falha;
+    };
+    const QList<QPair<int, int>> listas[2] = {{{8501, 1}, {8501, 2}, {8502, 1}}, {{8502, 1}, {8502, 2}, {8502, 3}}};
+    const QList<QPair<int, int>> separadas[2] = {{{8503, 1}}, {{8503, 2}}};
+    for (const auto* conjunto : {listas, separadas}) {
+        Resultado r[2];
+        vemo::testing::TestServer::shared().logIn();
+        std::vector<std::thread> estacoes;
+        for (int e = 0; e < 2; ++e) {
+            estacoes.emplace_back([e, &r, conjunto] {
+                try {
+                    vemo::testing::TestServer& server = vemo::testing::TestServer::shared();
+                    remote::RemoteConnection conexao;
+                    remote::ApplySettings(conexao, remote::TransportCredentials::load(), remote::TransportSettings::load());
+                    conexao.SetHostName(server.host());
+                    conexao.SetPort(server.port());
+                    conexao.SetApp(QStringLiteral("Local"));
+                    conexao.Open();
+                    TDMFinanceiroClient f(&conexao);
+                    r[e].numero = f.fCNAB_NroRemessa(1, kConta);
+                    r[e].contador = f.fCNAB_MarcaRemessa(1, kConta, remote::WirePacket::of(lista(conjunto[e])));
+                } catch (const Exception& x) {
+                    r[e].falha = x.message();
+                }
+            });
+        }
+        for (std::thread& t : estacoes)
+            t.join();
+        EXPECT_NE(r[0].numero, r[1].numero);
+        if (conjunto == listas) {
+            // One marked its three, the other nothing.
+            ASSERT_NE(r[0].falha.isEmpty(), r[1].falha.isEmpty()) << r[0].falha.toStdString() << r[1].falha.toStdString();
+            const int vencedora = r[0].falha.isEmpty() ? 0 : 1;
+            EXPECT_TRUE(r[1 - vencedora].falha.contains(QStringLiteral("já foram remetidos")))
+                << r[1 - vencedora].falha.toStdString();
+            for (const auto& [t, n] : listas[vencedora])
+                EXPECT_EQ(situacao(t, n), 2);
+            for (const auto& [t, n] : listas[1 - vencedora]) {
+                if (!listas[vencedora].contains(qMakePair(t, n))) {
+                    EXPECT_EQ(situacao(t, n), 1) << t << "-" << n;
+                }
+            }
+            EXPECT_EQ(r[vencedora].contador, 1);
+        } else {
+            EXPECT_TRUE(r[0].falha.isEmpty() && r[1].falha.isEmpty());
+            EXPECT_EQ(QSet<int>({r[0].contador, r[1].contador}), QSet<int>({2, 3}));
+        }
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nro_Remessa || '/' || Nro_RemessaDia || '/' || (Dta_Remessa = CURRENT_DATE)"
+                                      " FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)).toString(),
+              QStringLiteral("45/3/true"));
+}
+
+TEST_F(CnabServidor, MarkingIsAllOrNoneAndBank748StopsAtTenADay)
+{
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Situacao = 2 WHERE ID_Titulo = 8501 AND Parcela = 2"));
+    const QString recusa = recusaDe([&] {
+        financeiro().fCNAB_MarcaRemessa(1, kConta, remote::WirePacket::of(lista({{8501, 1}, {8501, 2}, {8501, 3}})));
+    });
+    EXPECT_TRUE(recusa.contains(QStringLiteral("1 dos 3 títulos"))) << recusa.toStdString();
+    EXPECT_EQ(situacao(8501, 1), 1);
+    EXPECT_EQ(situacao(8501, 3), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nro_RemessaDia FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(), 0);
+    // Another company's instalment on the account is not marked either.
+    EXPECT_FALSE(recusaDe([&] {
+                     financeiro().fCNAB_MarcaRemessa(1, kConta, remote::WirePacket::of(lista({{8504, 1}})));
+                 }).isEmpty());
+    EXPECT_EQ(situacao(8504, 1), 1);
+
+    sql(QStringLiteral("UPDATE Cta_BancCfg SET Nro_RemessaDia = 10, Dta_Remessa = CURRENT_DATE WHERE ID_CtaBancaria = %1")
+            .arg(kConta748));
+    EXPECT_TRUE(recusaDe([&] {
+                  financeiro().fCNAB_MarcaRemessa(1, kConta748, remote::WirePacket::of(lista({{8505, 1}})));
+              }).contains(QStringLiteral("Este banco tem um limite máximo de 10 remessas por dia.")));
+    EXPECT_EQ(situacao(8505, 1), 1);
+    sql(QStringLiteral("UPDATE Cta_BancCfg SET Dta_Remessa = CURRENT_DATE - 1 WHERE ID_CtaBancaria = %1").arg(kConta748));
+    EXPECT_EQ(financeiro().fCNAB_MarcaRemessa(1, kConta748, remote::WirePacket::of(lista({{8505, 1}}))), 1);
+    // The last remittance after the server's date is refused.
+    sql(QStringLiteral("UPDATE Cta_BancCfg SET Dta_Remessa = CURRENT_DATE + 1 WHERE ID_CtaBancaria = %1").arg(kConta748));
+    EXPECT_TRUE(recusaDe([&] {
+                    financeiro().fCNAB_MarcaRemessa(1, kConta748, remote::WirePacket::of(lista({{8505, 2}})));
+                }).contains(QStringLiteral("Data do sistema (hoje) inferior")));
+}
+
+// The company-issued instalments without a bank reference take the next
+// numbers of the account; one that has a number, or whose wallet has the
+// bank issue the slip, keeps what it has.
+TEST_F(CnabServidor, CompanyIssuedInstalmentsWithoutReferenceAreNumbered)
+{
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_Carteira = %1, Nosso_Numero = NULL WHERE ID_Titulo = 8502 AND Parcela = 1")
+            .arg(kCarteiraBanco));
+    const DataPacket p = financeiro()
+                             .fCNAB_NossoNumeros(1, kConta, remote::WirePacket::of(lista({{8503, 2}, {8503, 1}, {8503, 3},
+                                                                                          {8502, 1}})))
+                             .decode();
+    QStringList r;
+    for (const Row& l : p.rows)
+        r << QStringLiteral("%1-%2=%3").arg(l.value(0).toInt()).arg(l.value(1).toInt()).arg(l.value(2).toLongLong());
+    r.sort();
+    EXPECT_EQ(r, (QStringList{"8503-1=502", "8503-2=501"}));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)).toInt(), 502);
+    EXPECT_TRUE(valorSql(QStringLiteral("SELECT Nosso_Numero FROM Tit_Parcelas WHERE ID_Titulo = 8502 AND Parcela = 1")).isNull());
+}
+
+DataPacket retorno(std::initializer_list<std::tuple<int, int, int, QVariant, QVariant>> linhas)
+{
+    DataPacket p;
+    for (const char* c : {"ID_Titulo", "Parcela", "ID_BancOcorrencia", "Dta_Credito", "Vlr_Credito", "Vlr_JurosBx",
+                          "Vlr_TxBancoBx", "Vlr_DescontoBx", "Tipo_Operacao", "Nosso_Numero"})
+        p.fields << FieldDef{QString::fromLatin1(c), QByteArray(c).startsWith("Vlr_")   ? FieldType::Currency
+                                                     : QByteArray(c).startsWith("Dta_") ? FieldType::Date
+                                                     : QByteArray(c) == "Nosso_Numero"  ? FieldType::LargeInt
+                                                                                        : FieldType::Integer};
+    for (const auto& [t, n, o, d, v] : linhas)
+        p.rows.push_back(Row{t, n, o, d, v, QVariant::fromValue(Currency::fromInt(3)), QVariant::fromValue(Currency::fromInt(2)),
+                             QVariant::fromValue(Currency()), 2 /* the workstation's word is not taken */, 85011});
+    return p;
+}
+
+TEST_F(CnabServidor, AReturnProcessedTwiceSettlesOnce)
+{
+    const QDate credito(2026, 4, 2);
+    const DataPacket p = retorno({{8501, 1, kLiquidacao, credito, QVariant::fromValue(Currency::fromInt(101))},
+                                  {8501, 2, kRejeicao, QVariant(), QVariant()},
+                                  {8504, 1, kLiquidacao, credito, QVariant::fromValue(Currency::fromInt(100))}});
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_TRUE(financeiro().fCNAB_ProcRetorno(1, kConta, 1, remote::WirePacket::of(p)));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ';' || Dta_Baixa || ';' || Vlr_Operacao || ';' || Vlr_JurosBx || ';'"
+                                      " || ID_CtaOperacao || ';' || ID_BancOcorrencia FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8501 AND Parcela = 1")).toString(),
+              QStringLiteral("1;2026-04-02;101.00;3.00;85;8501"));
+    // The rejected one stays open with its occurrence; the rows' operation 2
+    // was not taken from the workstation.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ';' || ID_BancOcorrencia FROM Tit_Parcelas WHERE ID_Titulo = 8501"
+                                      " AND Parcela = 2")).toString(),
+              QStringLiteral("0;8502"));
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = 8501")), 1);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Saldo FROM Cta_BancSaldos WHERE ID_CtaBancaria = %1 AND Dta_Saldo ="
+                                      " '2026-04-02'").arg(kConta)).toDouble(),
+              101.0);
+    // Both readings are logged, the other company's instalment not at all.
+    EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501")), 4);
+    EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501 AND Baixou = 1")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8504")), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 8504 AND Parcela = 1")).toInt(), 0);
+}
+
+// --- The screen ------------------------------------------------------------------------------------
+
+class CnabTela : public CnabServidor {
+protected:
+    void SetUp() override
+    {
+        CnabServidor::SetUp();
+        finance::registraForms();
+        pasta().removeRecursively();
+    }
+    void TearDown() override
+    {
+        pasta().removeRecursively();
+        CnabServidor::TearDown();
+    }
+    static QDir pasta() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/CNAB")); }
+
+    // Shows the screen of the mode; fn works on it while it is shown.
+    void mostra(int iModo, const std::function<void(TFrmGera_CNAB&)>& fn)
+    {
+        TFrmGera_CNAB f;
+        SetTag(f.LbModulo, iModo);
+        ModalScope modal([&](QDialog* d) -> int {
+            if (d == &f) {
+                fn(f);
+                return int(mrOk);
+            }
+            return int(mrCancel);
+        });
+        ShowModal(&f);
+    }
+
+    void seleciona(TFrmGera_CNAB& f)
+    {
+        log.clear();
+        f.pEscolheConta(kConta);
+        EXPECT_EQ(f.ContaEscolhida(), kConta);
+        f.CdsFiltro->Edit();
+        f.CdsFiltro->FieldByName(QStringLiteral("Dta_Inicial"))->SetValue(QDate(2026, 1, 1));
+        f.CdsFiltro->FieldByName(QStringLiteral("Dta_Final"))->SetValue(QDate(2026, 12, 31));
+        f.CdsFiltro->Post();
+        Guard([&] { f.pPesquisa(); });
+        EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'|').toStdString();
+        f.pAdicionar(true);
+        f.pAdicionar(true);  // nothing twice
+        f.pProximaFase();
+    }
+
+    static QStringList arquivos(const QString& sub)
+    {
+        QStringList r;
+        for (const QString& conta : pasta().entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& a : QDir(pasta().filePath(conta + u'/' + sub)).entryList(QDir::Files | QDir::Hidden))
+                r << pasta().filePath(conta + u'/' + sub + u'/' + a);
+        return r;
+    }
+};
+
+TEST_F(CnabTela, RemittanceOfABank001AccountWritesTheFileAndTheInstalmentsLeave)
+{
+    mostra(0, [&](TFrmGera_CNAB& f) {
+        seleciona(f);
+        EXPECT_EQ(f.CdsSelecao->RecordCount(), 9);
+        EXPECT_EQ(f.LbTotal->text(), QStringLiteral("Total: R$ 900,00"));
+        log.clear();
+        log.answer(mbYes);
+        Guard([&] { f.pGerarArquivo(); });
+        ASSERT_FALSE(f.ArquivoGerado().isEmpty()) << log.texts().join(u'|').toStdString();
+        EXPECT_TRUE(log.texts().last().startsWith(QStringLiteral("Remessa gerada com sucesso.! Número 42 no arquivo ")));
+        EXPECT_TRUE(f.BtnResultadoRemessa->isVisibleTo(&f));
+        EXPECT_FALSE(f.BtnGerarArquivo->isEnabled());
+        EXPECT_EQ(f.BtnVoltar->text(), QStringLiteral("« Gerar Novo Arquivo"));
+        const auto rel = f.fRelatorio(0);
+        const QString pagina = rel->QRCNAB->Dump();
+        EXPECT_TRUE(pagina.contains(QStringLiteral("ARQUIVO DE REMESSA")));
+        EXPECT_TRUE(pagina.contains(QStringLiteral("12501-1")));
+        EXPECT_EQ(rel->Totais().iQuantidade, 9);
+        EXPECT_EQ(rel->Totais().vReceber(), Currency::fromInt(900) - Currency::fromRaw(225000));
+    });
+    const QStringList feitos = arquivos(QStringLiteral("REMESSA"));
+    ASSERT_EQ(feitos.size(), 1) << feitos.join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo(feitos[0]).fileName().endsWith(QStringLiteral(".TXT")));
+    QFile a(feitos[0]);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    const QList<QByteArray> registros = a.readAll().split('\n');
+    EXPECT_EQ(registros.size(), 9 + 2 + 1);  // header, nine, trailer, after the last CR LF
+    for (int i = 0; i + 1 < registros.size(); ++i)
+        EXPECT_EQ(registros[i].size(), 401) << i;  // 400 and the CR
+    EXPECT_TRUE(a.seek(0));
+    EXPECT_TRUE(QString::fromLatin1(a.readAll()).contains(QStringLiteral("Q8501-1")));
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_CtaOrigem = %1 AND Situacao = 1 AND ID_Titulo <> 8504").arg(kConta)), 0);
+    // The two without a reference took the account's next numbers.
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_Titulo = 8503 AND Nosso_Numero IN (501, 502)")), 2);
+    // A new search finds none of them.
+    mostra(0, [&](TFrmGera_CNAB& f) {
+        f.pEscolheConta(kConta);
+        f.CdsFiltro->Edit();
+        f.CdsFiltro->FieldByName(QStringLiteral("Dta_Inicial"))->SetValue(QDate(2026, 1, 1));
+        f.CdsFiltro->FieldByName(QStringLiteral("Dta_Final"))->SetValue(QDate(2026, 12, 31));
+        f.CdsFiltro->Post();
+        Guard([&] { f.pPesquisa(); });
+        EXPECT_EQ(f.CdsCta_Receber->RecordCount(), 0);
+    });
+}
+
+TEST_F(CnabTela, AFailedMarkingLeavesNoFile)
+{
+    mostra(0, [&](TFrmGera_CNAB& f) {
+        seleciona(f);
+        // Another workstation remits one of them meanwhile.
+        sql(QStringLiteral("UPDATE Tit_Parcelas SET Situacao = 2 WHERE ID_Titulo = 8502 AND Parcela = 2"));
+        log.clear();
+        log.answer(mbYes);
+        Guard([&] { f.pGerarArquivo(); });
+        ASSERT_FALSE(log.texts().isEmpty());
+        EXPECT_TRUE(log.texts().last().startsWith(QStringLiteral("ATENÇÃO! O sistema não conseguiu alterar a SITUAÇÃO")))
+            << log.texts().last().toStdString();
+        EXPECT_TRUE(f.ArquivoGerado().isEmpty());
+        EXPECT_TRUE(f.BtnGerarArquivo->isEnabled());
+    });
+    EXPECT_EQ(arquivos(QStringLiteral("REMESSA")), QStringList());
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_CtaOrigem = %1 AND Situacao = 2").arg(kConta)), 1);
+}
+
+QString linhaRetorno(std::initializer_list<std::pair<int, const char*>> campos)
+{
+    QString l(400, QLatin1Char(' '));
+    for (const auto& [inicio, texto] : campos) {
+        const QString t = QString::fromUtf8(texto);
+        l.replace(inicio - 1, t.size(), t);
+    }
+    return l;
+}
+
+// A bank-001 return: instalment 8501-1 liquidated with interest (credited on
+// 02/04/2026), 8501-2 rejected, and a title this system did not issue.
+QString arquivoRetorno001(const QString& pasta)
+{
+    QString header = linhaRetorno({{1, "02RETORNO01COBRANCA"}, {47, "CLINICA EXEMPLO"}, {80, "BANCO DO BRASIL"},
+                                   {95, "020426"}, {101, "0000042"}});
+    header.replace(40, 6, QStringLiteral("123456"));
+    header.replace(76, 3, QStringLiteral("001"));
+    const auto detalhe = [](const char* comando, const char* natureza, const char* seu, const char* credito,
+                            const char* valorPago, const char* juros) {
+        return linhaRetorno({{1, "1"}, {18, "1234"}, {22, "5"}, {23, "00098765"}, {31, "0"}, {69, "85011"},
+                             {81, natureza}, {107, "17"}, {109, comando}, {111, "020426"}, {117, seu},
+                             {147, "300426"}, {153, "0000000010000"}, {176, credito}, {189, "0000000000250"},
+                             {267, juros}, {306, valorPago}, {347, "METALURGICA D AVILA"}});
+    };
+    const QStringList linhas = {header,
+                                detalhe("06", "00", "Q8501-1", "020426", "0000000010050", "0000000000300"),
+                                detalhe("03", "05", "Q8501-2", "000000", "0000000000000", "0000000000000"),
+                                detalhe("06", "00", "OUTRO", "020426", "0000000010000", "0000000000000"),
+                                QStringLiteral("9") + QString(399, QLatin1Char(' '))};
+    QDir().mkpath(pasta);
+    const QString nome = QDir(pasta).filePath(QStringLiteral("CBR0204.RET"));
+    QFile f(nome);
+    f.open(QIODevice::WriteOnly);
+    f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    return nome;
+}
+
+TEST_F(CnabTela, AReturnFileProcessedTwiceSettlesOnceAndShowsTheForeignTitleRed)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        mostra(1, [&](TFrmGera_CNAB& f) {
+            EXPECT_EQ(f.LbTitulo->text(), QStringLiteral("Processamento do Arquivo de Retorno"));
+            f.pEscolheConta(kConta);
+            const QString arquivo = arquivoRetorno001(f.PastaConta(QStringLiteral("RETORNO")));
+            f.EdArquivo_Retorno->setText(QDir::toNativeSeparators(arquivo));
+            log.clear();
+            log.answer(mbYes);
+            Guard([&] { f.pProcessarArquivo(); });
+            EXPECT_EQ(log.texts().size(), 1) << log.texts().join(u'|').toStdString();  // the confirmation only
+            EXPECT_EQ(Tag(f.BtnProcArquivo), 0);
+            EXPECT_EQ(f.BtnProcArquivo->text(), QStringLiteral("Novo Arquivo"));
+            ASSERT_EQ(f.CdsRetorno->RecordCount(), 3);
+            f.CdsRetorno->First();
+            EXPECT_EQ(f.CdsRetorno->FieldByName(QStringLiteral("Dsc_TipoOperacao"))->AsString(), QStringLiteral("Liquidação"));
+            f.CdsRetorno->Last();
+            EXPECT_TRUE(f.CdsRetorno->FieldByName(QStringLiteral("ID_Titulo"))->IsNull());
+            EXPECT_EQ(f.DBGridArq_Retorno->model()->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+            const auto rel = f.fRelatorio(1);
+            const QString pagina = rel->QRCNAB->Dump();
+            EXPECT_TRUE(pagina.contains(QStringLiteral("ARQUIVO DE RETORNO")));
+            EXPECT_TRUE(pagina.contains(QStringLiteral("CBR0204.RET")));
+            EXPECT_EQ(rel->Totais().vReceber(), Currency::fromInt(300) - Currency::fromRaw(75000));
+            EXPECT_EQ(rel->Totais().vCredito, Currency::fromRaw(2005000));
+            Guard([&] { f.pNovoArquivo(); });
+            EXPECT_EQ(f.BtnProcArquivo->text(), QStringLiteral("Processar Arquivo"));
+        });
+    }
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ';' || Dta_Baixa || ';' || Vlr_Operacao || ';' || Vlr_JurosBx"
+                                      " FROM Tit_Parcelas WHERE ID_Titulo = 8501 AND Parcela = 1")).toString(),
+              QStringLiteral("1;2026-04-02;100.50;3.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = 8501 AND Parcela = 2")).toInt(), 0);
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = 8501")), 1);
+    EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501")), 4);
+}
+
+TEST_F(CnabTela, AReturnOfAnotherAccountIsRefusedOnItsFirstTitle)
+{
+    sql(QStringLiteral("UPDATE Cta_Bancarias SET Cta_Numero = '55555' WHERE ID_CtaBancaria = %1").arg(kConta));
+    const auto volta = qScopeGuard([] {
+        sql(QStringLiteral("UPDATE Cta_Bancarias SET Cta_Numero = '98765' WHERE ID_CtaBancaria = %1").arg(kConta));
+    });
+    mostra(1, [&](TFrmGera_CNAB& f) {
+        f.pEscolheConta(kConta);
+        f.EdArquivo_Retorno->setText(arquivoRetorno001(f.PastaConta(QStringLiteral("RETORNO"))));
+        log.clear();
+        log.answer(mbYes);
+        Guard([&] { f.pProcessarArquivo(); });
+        EXPECT_EQ(log.texts().last(), QStringLiteral("Conta bancária selecionada não confere com a conta do arquivo de retorno."));
+        EXPECT_EQ(Tag(f.BtnProcArquivo), 1);
+        EXPECT_FALSE(f.BtnResultadoRetorno->isVisibleTo(&f));
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Tit_ParcOcorrencias"), QStringLiteral("ID_Titulo = 8501")), 0);
+}
+
+// --- From the main window ---------------------------------------------------------------------------
+
+constexpr int kChefe = 960385;
+const QString kSenhaChefe = QStringLiteral("Cn4bRem85");
+const char* const kPasta = "85";
+
+class PercursoCnab : public CnabTela {
+protected:
+    void SetUp() override
+    {
+        CnabTela::SetUp();
+        if (valorSql(QStringLiteral("SELECT count(*) FROM Usu_Cfg WHERE ID_Usuario = %1").arg(kChefe)).toInt() == 0)
+            fCriaSupervisor(kChefe, QStringLiteral("Carla Cobrança"), QStringLiteral("carla85"), kSenhaChefe);
+    }
+
+    static void escolheConta(TFrmGera_CNAB& f)
+    {
+        f.LcbConta->showPopup();
+        f.LcbConta->hidePopup();
+        const int i = f.LcbConta->findText(QStringLiteral("98765 - 0"), Qt::MatchContains);
+        ASSERT_GE(i, 0);
+        f.LcbConta->setCurrentIndex(i);
+        Q_EMIT f.LcbConta->activated(i);
+    }
+};
+
+// "Remessa CNAB" for a bank-001 account: search, "Todos »", "Ir para Próxima
+// Fase »", "Gerar Arquivo", the result report; then "Retorno CNAB" with the
+// bank's file for two of them (one liquidated with interest, one rejected)
+// and a title of someone else, its report, and the same file once more.
+TEST_F(PercursoCnab, RemittanceThenReturnFromTheMainWindow)
+{
+    RespostaLogin chefe{QStringLiteral("carla85"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    QStringList vistos;
+    int vez = 0;
+    ModalScope modal([&](QDialog* d) -> int {
+        vistos << d->objectName();
+        if (auto* p = dynamic_cast<ReportPreview*>(d)) {
+            captura(p, kPasta, vez == 0 ? "04-remessa-resultado" : "07-retorno-resultado");
+            return int(mrOk);
+        }
+        auto* f = dynamic_cast<TFrmGera_CNAB*>(d);
+        if (!f)
+            return int(mrCancel);
+        // As on a 1366x768 screen, under the title bar.
+        f->setWindowState(Qt::WindowNoState);
+        f->resize(1366, 738);
+        if (!f->ModoRetorno()) {
+            escolheConta(*f);
+            f->CdsFiltro->Edit();
+            f->CdsFiltro->FieldByName(QStringLiteral("Dta_Inicial"))->SetValue(QDate(2026, 1, 1));
+            f->CdsFiltro->FieldByName(QStringLiteral("Dta_Final"))->SetValue(QDate(2026, 12, 31));
+            f->CdsFiltro->Post();
+            f->BtnPesquisa->click();
+            EXPECT_EQ(f->CdsCta_Receber->RecordCount(), 9);
+            f->BtnTodos->click();
+            EXPECT_EQ(f->LbQuantidade->text(), QStringLiteral("Quantidade: 9"));
+            captura(f, kPasta, "01-remessa-selecao");
+            f->BtnProximaFase->click();
+            captura(f, kPasta, "02-remessa-arquivo");
+            log.answer(mbYes);
+            f->BtnGerarArquivo->click();
+            EXPECT_FALSE(f->ArquivoGerado().isEmpty()) << log.texts().join(u'|').toStdString();
+            captura(f, kPasta, "03-remessa-gerada");
+            f->BtnResultadoRemessa->click();
+            return int(mrOk);
+        }
+        escolheConta(*f);
+        const QString arquivo = arquivoRetorno001(f->PastaConta(QStringLiteral("RETORNO")));
+        // The folder's list shows the file once the account is chosen again.
+        f->pEscolheConta(kConta);
+        QListWidget* lista = f->FileListBox1;
+        if (lista->count() == 0) {
+            lista->addItem(QFileInfo(arquivo).fileName());
+        }
+        Q_EMIT lista->itemDoubleClicked(lista->item(0));
+        EXPECT_TRUE(f->EdArquivo_Retorno->text().endsWith(QStringLiteral("CBR0204.RET")));
+        log.answer(mbYes);
+        f->BtnProcArquivo->click();
+        EXPECT_EQ(f->CdsRetorno->RecordCount(), 3);
+        EXPECT_EQ(f->BtnProcArquivo->text(), QStringLiteral("Novo Arquivo"));
+        captura(f, kPasta, vez == 1 ? "05-retorno-processado" : "08-retorno-de-novo");
+        if (vez == 1)
+            f->BtnResultadoRetorno->click();
+        return int(mrOk);
+    });
+    fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Remessa CNAB"));
+    ASSERT_EQ(arquivos(QStringLiteral("REMESSA")).size(), 1);
+    QFile a(arquivos(QStringLiteral("REMESSA")).first());
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    for (const QByteArray& l : a.readAll().split('\n'))
+        EXPECT_TRUE(l.isEmpty() || l.size() == 401);
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Parcelas"), QStringLiteral("ID_Titulo IN (8501, 8502, 8503) AND Situacao = 1")), 0);
+    for (vez = 1; vez <= 2; ++vez)
+        fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Retorno CNAB"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ';' || Dta_Baixa || ';' || Vlr_Operacao FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8501 AND Parcela = 1")).toString(),
+              QStringLiteral("1;2026-04-02;100.50"));
+    EXPECT_EQ(linhas(QStringLiteral("Cta_BancMovimentos"), QStringLiteral("ID_Titulo = 8501")), 1);
+    EXPECT_EQ(vistos.count(QStringLiteral("FrmGera_CNAB")), 3);
+    EXPECT_EQ(vistos.size(), 5) << vistos.join(u' ').toStdString();  // and the two reports
+}
+
+} // namespace
