@@ -1,11 +1,13 @@
 #include "Financeiro.h"
 
+#include "UBoletos_Lote.h"
 #include "UCadBancos.h"
 #include "UCadCond_Pgto.h"
 #include "UCadCta_Bancarias.h"
 #include "UCadHist_Titulo.h"
 #include "UCadPla_Contas.h"
 #include "UCta_Pagar.h"
+#include "UGera_Boleto.h"
 #include "UModCta_Receber.h"
 #include "UModMov_Financeiro.h"
 
@@ -26,6 +28,8 @@ void registraForms()
     RegistraForm<TFrmModCta_Receber>();
     RegistraForm<TFrmModMov_Financeiro>();
     RegistraForm<TFrmModCta_Pagar>();
+    RegistraForm<TFrmGera_Boleto>();
+    RegistraForm<TFrmBoletos_Lote>();
 }
 
 } // namespace vemo::finance

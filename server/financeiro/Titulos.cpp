@@ -3,6 +3,7 @@
 // "B" books a settlement, "E" reverses it), the title search and the title deletion, and the counters of
 // bank references and cheques.
 
+#include "Boletos.h"
 #include "Financeiro.h"
 #include "RegrasTitulos.h"
 
@@ -833,7 +834,7 @@ Args pesquisaMovimentos(Session& s, const Params& filtro, qint64 opcao, qint64 e
 Args fPesq_Titulos(Session& s, const Args& args)
 {
     const qint64 opcao = argInt(args, 1);
-    if (opcao < 0 || opcao > 3)
+    if ((opcao < 0 || opcao > 3) && opcao != 9)
         raiseUserMessage(QStringLiteral("Método TDMFinanceiro.fPesq_Titulos, opção %1, ainda não disponível neste servidor")
                              .arg(opcao));
     if (args.isEmpty() || args[0].kind() != remote::ValueKind::Params)
@@ -844,6 +845,8 @@ Args fPesq_Titulos(Session& s, const Args& args)
     if (!empresa.isValid())
         raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
     checkCompanyAccess(s, {empresa.toLongLong()});
+    if (opcao == 9)
+        return fPesquisaBoletos(s, filtro);
     if (opcao == 1 || opcao == 3)
         return pesquisaMovimentos(s, filtro, opcao, empresa.toLongLong());
     const int tipo = fValorFiltro(filtro, "Tipo_Titulo").isValid() ? fValorFiltro(filtro, "Tipo_Titulo").toInt() : 1;
