@@ -11,6 +11,8 @@
 #include "UModCta_Receber.h"
 #include "UModMov_Financeiro.h"
 
+#include "bankcollection/bancos/bkRegistraBancos.h"
+
 #include <utility>
 
 namespace vemo::finance {
@@ -30,6 +32,8 @@ void registraForms()
     RegistraForm<TFrmModCta_Pagar>();
     RegistraForm<TFrmGera_Boleto>();
     RegistraForm<TFrmBoletos_Lote>();
+    // The slips and the CNAB files ask the bank classes for their fields.
+    cobranca::registraBancos();
 }
 
 } // namespace vemo::finance
