@@ -610,6 +610,13 @@ const QList<TableGrant>& tableGrants()
         {QStringLiteral("Ped_Obs"), A::Write},
         {QStringLiteral("NF_Obs"), A::Write},
         {QStringLiteral("Mot_CancPed"), A::Write},
+        // Invoicing: the service invoices, their lines and the orders' billing
+        // links are written only by the server's invoicing (contracts, orders,
+        // the cash desk) and its cancellation; their reasons are a plain list.
+        {QStringLiteral("NF"), A::Read},
+        {QStringLiteral("NF_Itens"), A::Read},
+        {QStringLiteral("Ped_Fatura"), A::Read},
+        {QStringLiteral("Mot_CancNF"), A::Write},
         // Service orders and their items: written only by their providers as
         // the server, after the service-order checks (status, conclusion);
         // their observations by their providers.
@@ -850,10 +857,10 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Cli_ExMedPrePago"), {24}, R},
         {QStringLiteral("Cli_Controle"), {24}, R},
         {QStringLiteral("Cli_Cobrancas"), {24}, R},
-        // Tables the program already names whose migrations come with their
-        // subsystems: the service invoices (the pending NF-e results write
-        // them).
-        {QStringLiteral("NF"), {350, 365}},
+        // The service invoices: read by the invoicing screens (orders 61,
+        // contracts 62), the issued invoices (69) and the NF-e results; written
+        // only by the server.
+        {QStringLiteral("NF"), {61, 62, 69, 350, 365}, R},
         // Finance: the banks' list (shipped), their wallets and occurrence
         // codes are what the accounts' and collections' forms choose from; the
         // payment conditions and the histories of titles are chosen by the
@@ -874,6 +881,11 @@ const QList<TableModules>& tableModules()
         {QStringLiteral("Ped_Obs"), {307, 308}},
         {QStringLiteral("NF_Obs"), {307, 308}},
         {QStringLiteral("Mot_CancPed"), {}, C},
+        // Invoicing of orders (61) and contracts (62), the issued invoices (69)
+        // and the cash desk (54): the rows change only through the server.
+        {QStringLiteral("NF_Itens"), {61, 62, 69}, R},
+        {QStringLiteral("Ped_Fatura"), {54, 61, 62, 69}, R},
+        {QStringLiteral("Mot_CancNF"), {}, C},
         // Service orders (309): the rows and items change only through their
         // providers' checks; the observations answer to the same module.
         {QStringLiteral("OS"), {309}, R},

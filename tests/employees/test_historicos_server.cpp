@@ -402,7 +402,7 @@ TEST_F(Historicos, NoForeignKeyCascadesButFromAPartOfItsParentRow)
         "tit_cheques>tit_parcelas",
         // A service order's items and notes, an item's notes (the server
         // refuses the delete of a concluded service order).
-        "os_itens>os",                   "os_obs>os",                    "os_itensobs>os_itens",
+        "os_itens>os",                   "os_obs>os",                    "os_itensobs>os_itens", "nf_itens>nf",
     };
     QSqlQuery q(vemo::testing::TestServer::shared().database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT lower(conrelid::regclass::text) || '>' || lower(confrelid::regclass::text)"
