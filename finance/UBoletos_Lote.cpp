@@ -132,15 +132,17 @@ void TFrmBoletos_Lote::pColunas()
         {"Vlr_Parcela", "Valor Parcela"}, {"Vlr_Juros", "Juros"},      {"Vlr_Multa", "Multa"},
         {"Vlr_TxAdm", "Taxas Administrativas"}, {"Vlr_Desconto", "Desconto"}, {"Cod_Carteira", "Carteira"},
         {"Cod_Variacao", "Variação"}};
-    QStringList campos;
+    QStringList campos, nomes;
     for (const auto& [campo, titulo] : titulos) {
         if (Field* c = CdsTitulos->FindField(QString::fromLatin1(campo))) {
             c->SetDisplayLabel(QString::fromUtf8(titulo));
             campos << c->FieldName();
+            nomes << QString::fromUtf8(titulo);
         }
     }
     pFormatoValores(CdsTitulos);
-    DBGridTitulos->SetColumns(campos);
+    // The titles go with the columns: the list reloaded after a run keeps them.
+    DBGridTitulos->SetColumns(campos, nomes);
 }
 
 void TFrmBoletos_Lote::BtnPesquisaClick()

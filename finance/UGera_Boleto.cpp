@@ -67,6 +67,7 @@ void TFrmGera_Boleto::FormShow()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     Resultados.clear();
+    m_arquivos.clear();
     const int modo = Tag(this);
 
     bkTitulo1->Logo = fLogoBoleto();
@@ -107,7 +108,7 @@ void TFrmGera_Boleto::FormShow()
         r.sDocumento = textoLinha(CdsTitulos, "Nro_Docto") + QLatin1Char('-') + textoLinha(CdsTitulos, "Parcela");
         r.sSacado = textoLinha(CdsTitulos, "Nome_Sacado");
         try {
-            pExecutaBoleto(modo, corpo, copia);
+            pExecutaBoleto(modo, corpo, copia, r.sDocumento);
         } catch (const AbortException&) {
             r.sErro = QStringLiteral("interrompido.");
         } catch (const std::exception& e) {
@@ -135,7 +136,8 @@ void TFrmGera_Boleto::FormShow()
 }
 
 // The slip of the current row.
-void TFrmGera_Boleto::pExecutaBoleto(int iModo, const QStringList& Corpo, const QString& sCopia)
+void TFrmGera_Boleto::pExecutaBoleto(int iModo, const QStringList& Corpo, const QString& sCopia,
+                                     const QString& sDocumento)
 {
     TbkTitulo& t = *bkTitulo1;
     pPreencheTituloBoleto(t, [this](const char* sCampo) { return fValorCampo(CdsTitulos, sCampo); });
@@ -152,8 +154,9 @@ void TFrmGera_Boleto::pExecutaBoleto(int iModo, const QStringList& Corpo, const 
         EnviarPorEMail(t, QStringLiteral("Boleto Bancário"), Corpo);
         break;
     case mbPdf: {
-        const QString arquivo = fArquivoPdfBoleto(fPastaPrograma(), t.Sacado.Nome, t.Sacado.NumeroCPFCGC,
-                                                  t.DataVencimento);
+        const QString arquivo = fArquivoPdfUnico(
+            fArquivoPdfBoleto(fPastaPrograma(), t.Sacado.Nome, t.Sacado.NumeroCPFCGC, t.DataVencimento), sDocumento,
+            m_arquivos);
         if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
             throw Exception(QStringLiteral("Não foi possível criar a pasta %1. Verifique se há espaço em disco e "
                                            "permissão de escrita na pasta do programa.")

@@ -40,7 +40,9 @@ protected:
     void FormShow() override;
 
 private:
-    void pExecutaBoleto(int iModo, const QStringList& Corpo, const QString& sCopia);
+    void pExecutaBoleto(int iModo, const QStringList& Corpo, const QString& sCopia, const QString& sDocumento);
+
+    QSet<QString> m_arquivos; // the PDFs this run wrote
 };
 
 } // namespace vemo

@@ -87,6 +87,9 @@ void pPreencheTituloBoleto(TbkTitulo& t, const CampoBoleto& c)
     t.Cedente.Nome = texto(c, "Nome_Cedente");
     t.Cedente.NumeroCPFCGC = SomenteDigitos(texto(c, "CCNPJ"));
     t.Cedente.TipoInscricao = fTipoInscricao(inteiro(c, "CTipo_Pessoa"));
+    // The slip prints the beneficiary's document by this kind: without it a
+    // company's CNPJ came out cut to a CPF.
+    t.Cedente.TipoInscricaoSacador = t.Cedente.TipoInscricao;
     t.Cedente.Endereco.Rua = fRuaBoleto(texto(c, "CTipo_End"), texto(c, "CEndereco"));
     t.Cedente.Endereco.Numero = texto(c, "CEnd_Nro");
     t.Cedente.Endereco.Bairro = texto(c, "CBairro");
@@ -207,6 +210,21 @@ QString fArquivoPdfBoleto(const QString& sPastaPrograma, const QString& sNome_Sa
     return pasta + QStringLiteral("BOLETOS/") + dVencimento.toString(QStringLiteral("MMyyyy"))
            + QStringLiteral("/Boleto_") + nome.trimmed() + QLatin1Char('_') + SomenteDigitos(sSCNPJ)
            + QStringLiteral("_Venc_") + dVencimento.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf");
+}
+
+QString fArquivoPdfUnico(const QString& sArquivo, const QString& sDocumento, QSet<QString>& Usados)
+{
+    QString arquivo = sArquivo;
+    if (Usados.contains(arquivo)) {
+        QString documento;
+        for (const QChar ch : sDocumento) {
+            if (ch.isDigit() || ch == QLatin1Char('-'))
+                documento += ch;
+        }
+        arquivo.insert(arquivo.size() - 4, QLatin1Char('_') + documento);
+    }
+    Usados.insert(arquivo);
+    return arquivo;
 }
 
 bool fLeParametrosBoleto(const QString& sHint, ParametrosBoleto& p)

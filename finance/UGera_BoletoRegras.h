@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -59,6 +60,12 @@ QStringList fCorpoEmailBoleto(const QString& sNomeCedente);
 // only, so the file stays inside that folder whatever the name holds.
 QString fArquivoPdfBoleto(const QString& sPastaPrograma, const QString& sNome_Sacado, const QString& sSCNPJ,
                           const QDate& dVencimento);
+
+// The file of a slip in a run that already wrote the files of Usados: the
+// name itself when it is new, else the name with "_" + the slip's document
+// ("1234-2") before ".pdf", so that a payer's second slip due on the same day
+// does not replace the first. The name returned joins Usados.
+QString fArquivoPdfUnico(const QString& sArquivo, const QString& sDocumento, QSet<QString>& Usados);
 
 // The launcher's parameters "empresa;titulo;parcela;": false unless all
 // three are whole numbers.

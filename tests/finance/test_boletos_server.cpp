@@ -82,7 +82,7 @@ TEST_F(BoletosRows, CompanyPayerTakesItsCompanyAddressAndFinanceCopy)
     EXPECT_EQ(valor(d, 0, "SEndereco").toString(), QStringLiteral("Industrial"));
     EXPECT_EQ(valor(d, 0, "SEnd_Nro").toString(), QStringLiteral("500"));
     EXPECT_EQ(valor(d, 0, "SCep").toString(), QStringLiteral("09000000"));
-    EXPECT_EQ(valor(d, 0, "SMunicipio").toString(), u8("Santo André"));
+    EXPECT_EQ(valor(d, 0, "SMunicipio").toString(), u8("São Bernardo do Campo"));
     EXPECT_EQ(valor(d, 0, "SEmail").toString(), QStringLiteral("financeiro@modelo.exemplo.com.br"));
     EXPECT_EQ(valor(d, 0, "SEmail_Copia").toString(), QStringLiteral("contas@modelo.exemplo.com.br"));
 }
@@ -95,6 +95,45 @@ TEST_F(BoletosRows, BatchListsItsReceivableInstalmentsByPayer)
     for (int i = 0; i < d.rows.size(); ++i)
         vistos << valor(d, i, "ID_Titulo").toString() + u'-' + valor(d, i, "Parcela").toString();
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("8512-1"), QStringLiteral("8512-2"), QStringLiteral("8511-1")}));  // "Indústria" before "João"
+}
+
+// The company's billing 7002 of the batch: two orders with an item 1 each
+// (both kept), an RPS and an NF-e of the billing, a cancelled-elsewhere
+// invoice of another billing not counted.
+TEST_F(BoletosRows, BatchInvoicesAndItemsOfTheInstalment)
+{
+    sql(QStringLiteral("DELETE FROM NF WHERE ID_Empresa = 1 AND ID_LoteFatura IN (%1, %2)").arg(kLote).arg(kOutroLote));
+    sql(QStringLiteral("DELETE FROM Ped_Fatura WHERE ID_Empresa = 1 AND ID_Pedido IN (85901, 85902)"));
+    sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido IN (85901, 85902)"));
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao) VALUES (85901, 'Exame admissional'),"
+                       " (85902, 'Audiometria') ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente) VALUES (1, 85901, %1), (1, 85902, %1)")
+            .arg(kPessoaJuridica));
+    sql(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_SubTotal) VALUES"
+                       " (1, 85901, 1, 85901, 12, 600), (1, 85902, 1, 85902, 3, 90)"));
+    sql(QStringLiteral("INSERT INTO Ped_Fatura (ID_Empresa, ID_Fatura, ID_Pedido, ID_LoteFatura) VALUES"
+                       " (1, 7002, 85901, %1), (1, 7002, 85902, %1)").arg(kLote));
+    sql(QStringLiteral("INSERT INTO NF (ID_Empresa, ID_LoteFatura, ID_Fatura, ID_Cliente, Cod_NF, Cod_NFe, Dta_Fatura)"
+                       " VALUES (1, %1, 7002, %2, 85912, NULL, '2024-02-05'), (1, %1, 7002, %2, 85913, 345, '2024-02-05'),"
+                       " (1, %3, 7003, %2, 85914, NULL, '2024-02-05')")
+            .arg(kLote)
+            .arg(kPessoaJuridica)
+            .arg(kOutroLote));
+
+    const DataPacket d = linhas({{"ID_Titulo", 8512}, {"Parcela", 1}});
+    ASSERT_EQ(d.rows.size(), 1);
+    EXPECT_EQ(valor(d, 0, "Cod_NFes").toString(), QStringLiteral("RPS: 0085912, NFe: 0000345, "));
+    EXPECT_EQ(valor(d, 0, "Itens_Boleto").toString(), QStringLiteral("12 - Exame admissional\n3 - Audiometria"));
+    cobranca::TbkTitulo t;
+    pPreencheTituloBoleto(t, [&](const char* c) { return valor(d, 0, c); });
+    EXPECT_EQ(t.Mensagem, QStringList{QStringLiteral("RPS: 0085912, NFe: 0000345")});
+    EXPECT_EQ(t.Itens, (QStringList{QStringLiteral("12 - Exame admissional"), QStringLiteral("3 - Audiometria")}));
+
+    // An instalment that did not come from billing carries no items.
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Orig_Registro = 0 WHERE ID_Titulo = 8512"));
+    EXPECT_TRUE(valor(linhas({{"ID_Titulo", 8512}, {"Parcela", 1}}), 0, "Itens_Boleto").isNull());
+    // Nor invoices where the batch has none for its billing.
+    EXPECT_EQ(valor(linhas({{"ID_Titulo", 8511}, {"Parcela", 1}}), 0, "Cod_NFes").toString(), QString());
 }
 
 TEST_F(BoletosRows, Refusals)

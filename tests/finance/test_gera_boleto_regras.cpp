@@ -71,6 +71,7 @@ TEST(RegrasBoleto, NaturalPersonPayerFillsTheTitle)
     EXPECT_EQ(t.Sacado.Endereco.EMail, QStringLiteral("joao@exemplo.com.br"));
 
     EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaJuridica);
+    EXPECT_EQ(t.Cedente.TipoInscricaoSacador, tiPessoaJuridica);  // the kind the slip prints the document by
     EXPECT_EQ(t.Cedente.NumeroCPFCGC, QStringLiteral("11222333000181"));
     EXPECT_EQ(t.Cedente.Endereco.Rua, QStringLiteral("Av. Paulista"));
     EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Codigo(), QStringLiteral("001"));
@@ -214,6 +215,19 @@ TEST(RegrasBoleto, PdfFileNameStaysInItsFolder)
     }
     EXPECT_EQ(fArquivoPdfBoleto(QStringLiteral("/opt/vemo"), QStringLiteral("X"), QStringLiteral("1"), QDate(2025, 12, 31)),
               QStringLiteral("/opt/vemo/BOLETOS/122025/Boleto_X_1_Venc_31122025.pdf"));
+}
+
+// A payer's second slip due on the same day gets its own file; a third too.
+TEST(RegrasBoleto, SameNameInOneRunGetsTheDocument)
+{
+    QSet<QString> usados;
+    const QString nome = QStringLiteral("/p/BOLETOS/032024/Boleto_X_1_Venc_05032024.pdf");
+    EXPECT_EQ(fArquivoPdfUnico(nome, QStringLiteral("7002-1"), usados), nome);
+    EXPECT_EQ(fArquivoPdfUnico(nome, QStringLiteral("7002-2"), usados),
+              QStringLiteral("/p/BOLETOS/032024/Boleto_X_1_Venc_05032024_7002-2.pdf"));
+    EXPECT_EQ(fArquivoPdfUnico(nome, QStringLiteral("7003/1"), usados),
+              QStringLiteral("/p/BOLETOS/032024/Boleto_X_1_Venc_05032024_70031.pdf"));
+    EXPECT_EQ(usados.size(), 3);
 }
 
 TEST(RegrasBoleto, LauncherParameters)

@@ -31,6 +31,11 @@ using namespace vemo::finance;
 
 namespace {
 
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
 constexpr int kChefe = 960385;
 const QString kSenhaChefe = QStringLiteral("B0let0s85");
 const char* const kPasta = "85";
@@ -111,10 +116,11 @@ TEST_F(PercursoBoletos, BatchSlipsSavedAsPdfWithReadableBarcodesAndMailed)
         b->BtnPdf->click();
         EXPECT_EQ(log.last().text, QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 3"));
         const QDir pasta(pastaBoletos + QStringLiteral("/032024"));
+        // The company's two slips are due on the same day: the second keeps its own file.
         EXPECT_EQ(pasta.entryList(QDir::Files, QDir::Name),
-                  (QStringList{QStringLiteral("Boleto_Indústria Modelo S.A._44555666000199_Venc_05032024.pdf"),
-                               QStringLiteral("Boleto_João da Silva_52998224725_Venc_05032024.pdf")}))
-            << "the company's two slips share their name: the second replaces the first";
+                  (QStringList{u8("Boleto_Indústria Modelo S.A._44555666000199_Venc_05032024.pdf"),
+                               u8("Boleto_Indústria Modelo S.A._44555666000199_Venc_05032024_7002-2.pdf"),
+                               u8("Boleto_João da Silva_52998224725_Venc_05032024.pdf")}));
         EXPECT_EQ(b->LbQuantidade->text(), QStringLiteral("Quantidade: 3")) << "the list comes back";
 
         // The barcode of João's slip as a reader sees it.
@@ -123,8 +129,8 @@ TEST_F(PercursoBoletos, BatchSlipsSavedAsPdfWithReadableBarcodesAndMailed)
         lista->Last();
         pPreencheTituloBoleto(t, [lista](const char* c) { return fValorCampo(lista, c); });
         const QString esperado = t.CodigoBarra().Codigo;
-        ASSERT_EQ(esperado.size(), 44);
-        const QString lido = fCodigoLido(pasta.filePath(QStringLiteral("Boleto_João da Silva_52998224725_Venc_05032024.pdf")),
+        EXPECT_EQ(esperado.size(), 44);
+        const QString lido = fCodigoLido(pasta.filePath(u8("Boleto_João da Silva_52998224725_Venc_05032024.pdf")),
                                          temporaria.path());
         if (lido.isEmpty())
             GTEST_LOG_(INFO) << "no barcode reader on this machine";
