@@ -32,7 +32,8 @@ protected:
                            " (%1, 'João da Silva', '52998224725', 0, 1, 0, 'R.', 'das Flores', '12', 'Centro',"
                            " '01001000', 'SP', 3550308, 'joao@pessoa.exemplo.com.br'),"
                            " (%2, 'Indústria Modelo S.A.', '44555666000199', 1, 1, 0, 'R.', 'Antiga', '1', 'Velho',"
-                           " '02002000', 'SP', 3550308, 'geral@modelo.exemplo.com.br') ON CONFLICT DO NOTHING")
+                           " '02002000', 'SP', 3550308, 'geral@modelo.exemplo.com.br')"
+                           " ON CONFLICT (ID_Pessoa) DO UPDATE SET Email = EXCLUDED.Email")
                 .arg(kPessoaFisica)
                 .arg(kPessoaJuridica));
         sql(QStringLiteral("INSERT INTO Pess_Juridica (ID_Pessoa, Tipo_End, Endereco, End_Nro, Bairro, Cep, UF,"

@@ -254,6 +254,24 @@ TEST_F(BoletosRun, EmailRunSendsEverySlipItCanAndNamesTheOneThatFailed)
     EXPECT_TRUE(QDir(temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// The instalment screen's "Enviar por E-mail" road: the launcher's
+// parameters name the instalment, the form reads its row from the server.
+TEST_F(BoletosRun, LauncherMailsTheInstalmentsSlip)
+{
+    SmtpTestServer smtp;
+    ASSERT_TRUE(smtp.Start());
+    configuraEnvio(smtp);
+    pExecutaPacoteBoleto(QStringLiteral("rpt_bank_slip.bpl"), QStringLiteral("TFrmPrinc_Boleto"),
+                         QStringLiteral("1;8511;1;"), mbEmail);
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail enviado com sucesso!")});
+    const QList<ReceivedMail> mails = smtp.Mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].recipients, (QStringList{QStringLiteral("joao@pessoa.exemplo.com.br"),
+                                                QStringLiteral("clinica@exemplo.com.br")}));
+    EXPECT_EQ(ParseMime(mails[0].data).parts.value(1).Param("content-disposition", "filename"),
+              QByteArray("boleto_52998224725_032024.pdf"));
+}
+
 TEST_F(BoletosRun, LauncherWithNoRowDoesNothing)
 {
     // The launcher's road with an instalment that does not exist: no slip, no message.
