@@ -82,20 +82,37 @@ QString fEmailSacado(const QString& sEmail, const QString& sEmail_Copia)
     return sEmail_Copia.trimmed().isEmpty() ? sEmail.trimmed() : sEmail.trimmed() + QLatin1Char(';') + sEmail_Copia.trimmed();
 }
 
+namespace {
+
+// A person of the slip from the columns of his prefix ("C" the beneficiary,
+// "S" the payer: CCNPJ, CTipo_Pessoa, CTipo_End, CEndereco, CEnd_Nro,
+// CBairro, CCep, CMunicipio, CUF; the payer's SComplemento too). The slip prints a
+// document by TipoInscricaoSacador: without it a company beneficiary's CNPJ
+// came out cut to a CPF.
+void pPessoaBoleto(TbkPessoa& p, const CampoBoleto& c, const char* sNome, const char* sPrefixo)
+{
+    const auto campo = [&](const char* nome) {
+        return texto(c, (QByteArray(sPrefixo) + nome).constData());
+    };
+    p.Nome = texto(c, sNome);
+    p.NumeroCPFCGC = SomenteDigitos(campo("CNPJ"));
+    p.TipoInscricao = fTipoInscricao(campo("Tipo_Pessoa").toInt());
+    p.TipoInscricaoSacador = p.TipoInscricao;
+    p.Endereco.Rua = fRuaBoleto(campo("Tipo_End"), campo("Endereco"));
+    p.Endereco.Numero = campo("End_Nro");
+    p.Endereco.Bairro = campo("Bairro");
+    if (QByteArray(sPrefixo) == "S")
+        p.Endereco.Complemento = campo("Complemento");
+    p.Endereco.CEP = SomenteDigitos(campo("Cep"));
+    p.Endereco.Cidade = campo("Municipio");
+    p.Endereco.Estado = campo("UF");
+}
+
+} // namespace
+
 void pPreencheTituloBoleto(TbkTitulo& t, const CampoBoleto& c)
 {
-    t.Cedente.Nome = texto(c, "Nome_Cedente");
-    t.Cedente.NumeroCPFCGC = SomenteDigitos(texto(c, "CCNPJ"));
-    t.Cedente.TipoInscricao = fTipoInscricao(inteiro(c, "CTipo_Pessoa"));
-    // The slip prints the beneficiary's document by this kind: without it a
-    // company's CNPJ came out cut to a CPF.
-    t.Cedente.TipoInscricaoSacador = t.Cedente.TipoInscricao;
-    t.Cedente.Endereco.Rua = fRuaBoleto(texto(c, "CTipo_End"), texto(c, "CEndereco"));
-    t.Cedente.Endereco.Numero = texto(c, "CEnd_Nro");
-    t.Cedente.Endereco.Bairro = texto(c, "CBairro");
-    t.Cedente.Endereco.CEP = SomenteDigitos(texto(c, "CCep"));
-    t.Cedente.Endereco.Cidade = texto(c, "CMunicipio");
-    t.Cedente.Endereco.Estado = texto(c, "CUF");
+    pPessoaBoleto(t.Cedente, c, "Nome_Cedente", "C");
     t.Cedente.Endereco.EMail = texto(c, "CEmail");
     t.Cedente.CodigoCedente = texto(c, "Ced_Codigo");
     t.Cedente.DigitoCodigoCedente = texto(c, "Ced_Digito");
@@ -109,17 +126,7 @@ void pPreencheTituloBoleto(TbkTitulo& t, const CampoBoleto& c)
     t.CarteiraVariacao = texto(c, "Cod_Variacao");
     t.NumeroConvenio = texto(c, "Nro_Contrato");
 
-    t.Sacado.Nome = texto(c, "Nome_Sacado");
-    t.Sacado.NumeroCPFCGC = SomenteDigitos(texto(c, "SCNPJ"));
-    t.Sacado.TipoInscricao = fTipoInscricao(inteiro(c, "STipo_Pessoa"));
-    t.Sacado.TipoInscricaoSacador = t.Sacado.TipoInscricao;
-    t.Sacado.Endereco.Rua = fRuaBoleto(texto(c, "STipo_End"), texto(c, "SEndereco"));
-    t.Sacado.Endereco.Numero = texto(c, "SEnd_Nro");
-    t.Sacado.Endereco.Bairro = texto(c, "SBairro");
-    t.Sacado.Endereco.Complemento = texto(c, "SComplemento");
-    t.Sacado.Endereco.CEP = SomenteDigitos(texto(c, "SCep"));
-    t.Sacado.Endereco.Cidade = texto(c, "SMunicipio");
-    t.Sacado.Endereco.Estado = texto(c, "SUF");
+    pPessoaBoleto(t.Sacado, c, "Nome_Sacado", "S");
     t.Sacado.Endereco.EMail = fEmailSacado(texto(c, "SEmail"), texto(c, "SEmail_Copia"));
 
     const QDate vencimento = c("Dta_Vencimento").toDate();

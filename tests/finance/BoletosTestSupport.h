@@ -10,6 +10,11 @@
 
 namespace vemo::test {
 
+inline QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
 constexpr int kBoletoConta = 85;
 constexpr int kBoletoCarteira = 8501;
 constexpr int kPessoaFisica = 8511;

@@ -25,11 +25,6 @@ using namespace vemo::finance;
 
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 class BoletosRows : public BoletosServidor {
 protected:
     DataPacket linhas(const std::initializer_list<std::pair<const char*, QVariant>>& valores)

@@ -31,11 +31,6 @@ using namespace vemo::finance;
 
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 constexpr int kChefe = 960385;
 const QString kSenhaChefe = QStringLiteral("B0let0s85");
 const char* const kPasta = "85";
