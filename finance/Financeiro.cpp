@@ -1,5 +1,6 @@
 #include "Financeiro.h"
 
+#include "UBoletos_Lote.h"
 #include "UCadBancos.h"
 #include "UCadCond_Pgto.h"
 #include "UCadCta_Bancarias.h"
@@ -7,8 +8,11 @@
 #include "UCadPla_Contas.h"
 #include "UCta_Pagar.h"
 #include "UGera_CNAB.h"
+#include "UGera_Boleto.h"
 #include "UModCta_Receber.h"
 #include "UModMov_Financeiro.h"
+
+#include "bankcollection/bancos/bkRegistraBancos.h"
 
 #include <utility>
 
@@ -28,6 +32,10 @@ void registraForms()
     RegistraForm<TFrmModMov_Financeiro>();
     RegistraForm<TFrmModCta_Pagar>();
     RegistraForm<TFrmGera_CNAB>();
+    RegistraForm<TFrmGera_Boleto>();
+    RegistraForm<TFrmBoletos_Lote>();
+    // The slips and the CNAB files ask the bank classes for their fields.
+    cobranca::registraBancos();
 }
 
 } // namespace vemo::finance

@@ -4,6 +4,7 @@
 // bank references and cheques.
 
 #include "CNAB.h"
+#include "Boletos.h"
 #include "Financeiro.h"
 #include "RegrasTitulos.h"
 
@@ -839,7 +840,7 @@ Args fPesq_Titulos(Session& s, const Args& args)
         checkCompanyAccess(s, {empresa.toLongLong()});
         return fPesqTitulosRemessa(s, args[0].toParams(), empresa.toLongLong());
     }
-    if (opcao < 0 || opcao > 3)
+    if ((opcao < 0 || opcao > 3) && opcao != 9)
         raiseUserMessage(QStringLiteral("Método TDMFinanceiro.fPesq_Titulos, opção %1, ainda não disponível neste servidor")
                              .arg(opcao));
     if (args.isEmpty() || args[0].kind() != remote::ValueKind::Params)
@@ -850,6 +851,8 @@ Args fPesq_Titulos(Session& s, const Args& args)
     if (!empresa.isValid())
         raiseUserMessage(QStringLiteral("A empresa da pesquisa não foi informada."));
     checkCompanyAccess(s, {empresa.toLongLong()});
+    if (opcao == 9)
+        return fPesquisaBoletos(s, filtro);
     if (opcao == 1 || opcao == 3)
         return pesquisaMovimentos(s, filtro, opcao, empresa.toLongLong());
     const int tipo = fValorFiltro(filtro, "Tipo_Titulo").isValid() ? fValorFiltro(filtro, "Tipo_Titulo").toInt() : 1;

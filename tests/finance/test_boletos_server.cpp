@@ -1,0 +1,278 @@
+// The slip rows on a real server (the title search, option 9): a
+// natural-person payer without company data keeps his slip at his own
+// address, a company payer's slip goes to its company address and
+// addresses; a batch lists its receivable instalments only, by payer; the
+// refusals (no right, a batch that is no number, nothing asked). The slip
+// run itself: the launcher's mode writes nothing when no row is found, and
+// the e-mail run sends every slip it can, tells which failed and why.
+
+#include "BoletosTestSupport.h"
+
+#include "core/UPacotes.h"
+#include "bankcollection/boleto/bkBoleto.h"
+#include "finance/UGera_Boleto.h"
+#include "platform/mail/MimeReader.h"
+#include "platform/mail/SmtpTestServer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TagHint.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace vemo;
+using namespace vemo::test;
+using namespace vemo::finance;
+
+namespace {
+
+class BoletosRows : public BoletosServidor {
+protected:
+    DataPacket linhas(const std::initializer_list<std::pair<const char*, QVariant>>& valores)
+    {
+        Params p;
+        p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
+        for (const auto& [nome, valor] : valores)
+            p.add(QString::fromLatin1(nome), FieldType::Unknown, valor);
+        return TDMFinanceiroClient(dm.SQLConn).fPesq_Titulos(p, 9).decode();
+    }
+    static QVariant valor(const DataPacket& d, int linha, const char* campo)
+    {
+        return d.rows.at(linha).at(d.fieldIndex(QString::fromLatin1(campo)));
+    }
+};
+
+TEST_F(BoletosRows, NaturalPersonPayerWithoutCompanyDataKeepsHisSlip)
+{
+    const DataPacket d = linhas({{"ID_Titulo", 8511}, {"Parcela", 1}});
+    ASSERT_EQ(d.rows.size(), 1);
+    EXPECT_EQ(valor(d, 0, "Nome_Sacado").toString(), u8("João da Silva"));
+    EXPECT_EQ(valor(d, 0, "STipo_Pessoa").toInt(), 0);
+    EXPECT_EQ(valor(d, 0, "SCNPJ").toString(), QStringLiteral("52998224725"));
+    EXPECT_EQ(valor(d, 0, "STipo_End").toString(), QStringLiteral("R."));
+    EXPECT_EQ(valor(d, 0, "SEndereco").toString(), QStringLiteral("das Flores"));
+    EXPECT_EQ(valor(d, 0, "SMunicipio").toString(), u8("São Paulo"));
+    EXPECT_EQ(valor(d, 0, "SEmail").toString(), QStringLiteral("joao@pessoa.exemplo.com.br"));
+    EXPECT_TRUE(valor(d, 0, "SEmail_Copia").toString().isEmpty());
+    // The beneficiary is the account's holder; the settings give the place and instructions.
+    EXPECT_EQ(valor(d, 0, "CCNPJ").toString(), QStringLiteral("45723174000110"));
+    EXPECT_EQ(valor(d, 0, "CEmail").toString(), QStringLiteral("financeiro@clinica.exemplo.com.br"));
+    EXPECT_EQ(valor(d, 0, "Cod_Banco").toString(), QStringLiteral("001"));
+    EXPECT_EQ(valor(d, 0, "Cod_Carteira").toString(), QStringLiteral("17"));
+    EXPECT_EQ(valor(d, 0, "Local_Pgto").toString(), u8("Pagável em qualquer banco até o vencimento"));
+    EXPECT_TRUE(valor(d, 0, "Instrucao2").isNull());
+
+    cobranca::TbkTitulo t;
+    pPreencheTituloBoleto(t, [&](const char* c) { return valor(d, 0, c); });
+    EXPECT_EQ(t.Sacado.TipoInscricao, cobranca::tiPessoaFisica);
+    EXPECT_EQ(t.Sacado.Endereco.Rua, QStringLiteral("R. das Flores"));
+    EXPECT_EQ(t.SeuNumero, QStringLiteral("Q8511-1"));
+    EXPECT_EQ(t.NumeroDocumento, QStringLiteral("7001-1"));
+    EXPECT_EQ(t.ValorDocumento, Currency::fromInt(150));
+}
+
+TEST_F(BoletosRows, CompanyPayerTakesItsCompanyAddressAndFinanceCopy)
+{
+    const DataPacket d = linhas({{"ID_Titulo", 8512}, {"Parcela", 2}});
+    ASSERT_EQ(d.rows.size(), 1);
+    EXPECT_EQ(valor(d, 0, "SEndereco").toString(), QStringLiteral("Industrial"));
+    EXPECT_EQ(valor(d, 0, "SEnd_Nro").toString(), QStringLiteral("500"));
+    EXPECT_EQ(valor(d, 0, "SCep").toString(), QStringLiteral("09000000"));
+    EXPECT_EQ(valor(d, 0, "SMunicipio").toString(), u8("São Bernardo do Campo"));
+    EXPECT_EQ(valor(d, 0, "SEmail").toString(), QStringLiteral("financeiro@modelo.exemplo.com.br"));
+    EXPECT_EQ(valor(d, 0, "SEmail_Copia").toString(), QStringLiteral("contas@modelo.exemplo.com.br"));
+}
+
+TEST_F(BoletosRows, BatchListsItsReceivableInstalmentsByPayer)
+{
+    const DataPacket d = linhas({{"ID_LoteFatura", QString::number(kLote)}});
+    ASSERT_EQ(d.rows.size(), 3);  // not the payable, not the other batch
+    QStringList vistos;
+    for (int i = 0; i < d.rows.size(); ++i)
+        vistos << valor(d, i, "ID_Titulo").toString() + u'-' + valor(d, i, "Parcela").toString();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("8512-1"), QStringLiteral("8512-2"), QStringLiteral("8511-1")}));  // "Indústria" before "João"
+}
+
+// The company's billing 7002 of the batch: two orders with an item 1 each
+// (both kept), an RPS and an NF-e of the billing, a cancelled-elsewhere
+// invoice of another billing not counted.
+TEST_F(BoletosRows, BatchInvoicesAndItemsOfTheInstalment)
+{
+    sql(QStringLiteral("DELETE FROM NF WHERE ID_Empresa = 1 AND ID_LoteFatura IN (%1, %2)").arg(kLote).arg(kOutroLote));
+    sql(QStringLiteral("DELETE FROM Ped_Fatura WHERE ID_Empresa = 1 AND ID_Pedido IN (85901, 85902)"));
+    sql(QStringLiteral("DELETE FROM Pedidos WHERE ID_Empresa = 1 AND ID_Pedido IN (85901, 85902)"));
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao) VALUES (85901, 'Exame admissional'),"
+                       " (85902, 'Audiometria') ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente) VALUES (1, 85901, %1), (1, 85902, %1)")
+            .arg(kPessoaJuridica));
+    sql(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_SubTotal) VALUES"
+                       " (1, 85901, 1, 85901, 12, 600), (1, 85902, 1, 85902, 3, 90)"));
+    sql(QStringLiteral("INSERT INTO Ped_Fatura (ID_Empresa, ID_Fatura, ID_Pedido, ID_LoteFatura) VALUES"
+                       " (1, 7002, 85901, %1), (1, 7002, 85902, %1)").arg(kLote));
+    sql(QStringLiteral("INSERT INTO NF (ID_Empresa, ID_LoteFatura, ID_Fatura, ID_Cliente, Cod_NF, Cod_NFe, Dta_Fatura)"
+                       " VALUES (1, %1, 7002, %2, 85912, NULL, '2024-02-05'), (1, %1, 7002, %2, 85913, 345, '2024-02-05'),"
+                       " (1, %3, 7003, %2, 85914, NULL, '2024-02-05')")
+            .arg(kLote)
+            .arg(kPessoaJuridica)
+            .arg(kOutroLote));
+
+    const DataPacket d = linhas({{"ID_Titulo", 8512}, {"Parcela", 1}});
+    ASSERT_EQ(d.rows.size(), 1);
+    EXPECT_EQ(valor(d, 0, "Cod_NFes").toString(), QStringLiteral("RPS: 0085912, NFe: 0000345, "));
+    EXPECT_EQ(valor(d, 0, "Itens_Boleto").toString(), QStringLiteral("12 - Exame admissional\n3 - Audiometria"));
+    cobranca::TbkTitulo t;
+    pPreencheTituloBoleto(t, [&](const char* c) { return valor(d, 0, c); });
+    EXPECT_EQ(t.Mensagem, QStringList{QStringLiteral("RPS: 0085912, NFe: 0000345")});
+    EXPECT_EQ(t.Itens, (QStringList{QStringLiteral("12 - Exame admissional"), QStringLiteral("3 - Audiometria")}));
+
+    // An instalment that did not come from billing carries no items.
+    sql(QStringLiteral("UPDATE Tit_Parcelas SET Orig_Registro = 0 WHERE ID_Titulo = 8512"));
+    EXPECT_TRUE(valor(linhas({{"ID_Titulo", 8512}, {"Parcela", 1}}), 0, "Itens_Boleto").isNull());
+    // Nor invoices where the batch has none for its billing.
+    EXPECT_EQ(valor(linhas({{"ID_Titulo", 8511}, {"Parcela", 1}}), 0, "Cod_NFes").toString(), QString());
+}
+
+TEST_F(BoletosRows, Refusals)
+{
+    struct Caso {
+        const char* nome;
+        std::initializer_list<std::pair<const char*, QVariant>> valores;
+        const char* mensagem;
+    } casos[] = {
+        {"a batch that is no number", {{"ID_LoteFatura", "1 OR 1=1"}}, "Lote de fatura inválido"},
+        {"nothing asked", {}, "Informe o lote de fatura, ou o título e a parcela do boleto."},
+        {"a title without its instalment", {{"ID_Titulo", 8511}}, "Informe o lote de fatura"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            linhas(c.valores);
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().contains(u8(c.mensagem))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(BoletosRows, NeedsTheReceivablesOrTheSlipsRight)
+{
+    entraComoUsuario(8591, QStringLiteral("Recepção Sem Financeiro"), 2, QStringLiteral("recep85"),
+                     QStringLiteral("r3cep85"), [] { direitosModulo(8591, 7, 362, {0, 0, 0, 0, 0}); });
+    try {
+        linhas({{"ID_LoteFatura", QString::number(kLote)}});
+        ADD_FAILURE() << "listed without a right";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("permissão"))) << e.message().toStdString();
+    }
+    // The slips' access right alone lets the batch be listed.
+    entraComoUsuario(8592, QStringLiteral("Faturista"), 2, QStringLiteral("fatura85"), QStringLiteral("f4tura85"),
+                     [] { direitosModulo(8592, 5, 342, {1, 1, 1, 1, 0}); });
+    EXPECT_EQ(linhas({{"ID_LoteFatura", QString::number(kLote)}}).rows.size(), 3);
+}
+
+// --- The run --------------------------------------------------------------------------------
+
+class BoletosRun : public BoletosServidor {
+protected:
+    QTemporaryDir temporaria;
+    QByteArray tmpAntes;
+
+    void SetUp() override
+    {
+        BoletosServidor::SetUp();
+        tmpAntes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporaria.path()));
+        cobranca::pDefineEnvioEmailBoleto(nullptr);
+    }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", tmpAntes);
+        BoletosServidor::TearDown();
+    }
+    // The installation's mail server is the suite's, without authentication;
+    // the program's settings as the login loaded them.
+    void configuraEnvio(const SmtpTestServer& smtp)
+    {
+        sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = '127.0.0.1', Porta_SMTP = %1, Autent_SMTP = 1,"
+                           " Login_SMTP = 'clinica@exemplo.com.br', Nro_AcessoCred = 1")
+                .arg(smtp.Port()));
+        DataPacket cfg;
+        cfg.fields = {FieldDef{"Login_SMTP", FieldType::String, 50}, FieldDef{"Autent_SMTP", FieldType::String, 1}};
+        cfg.rows = {{QStringLiteral("clinica@exemplo.com.br"), QStringLiteral("1")}};
+        dm.CdsCfgConn->SetData(cfg);
+    }
+};
+
+TEST_F(BoletosRun, EmailRunSendsEverySlipItCanAndNamesTheOneThatFailed)
+{
+    SmtpTestServer smtp;
+    ASSERT_TRUE(smtp.Start());
+    configuraEnvio(smtp);
+    // The natural person has no e-mail: his slip fails, the company's two go out.
+    sql(QStringLiteral("UPDATE Pessoas SET Email = NULL WHERE ID_Pessoa = %1").arg(kPessoaFisica));
+
+    TFrmGera_Boleto f;
+    SetTag(&f, mbEmail);
+    Params p;
+    p.add(QStringLiteral("ID_Empresa"), FieldType::Integer, 1);
+    p.add(QStringLiteral("ID_LoteFatura"), FieldType::String, QString::number(kLote));
+    f.CdsTitulos->SetData(TDMFinanceiroClient(dm.SQLConn).fPesq_Titulos(p, 9).decode());
+    QList<int> progresso;
+    f.OnProgresso = [&](int feitos, int total) {
+        EXPECT_EQ(total, 3);
+        progresso << feitos;
+    };
+    f.RunFormShow();
+
+    EXPECT_EQ(progresso, (QList<int>{1, 2, 3}));
+    ASSERT_EQ(f.Resultados.size(), 3);
+    EXPECT_TRUE(f.Resultados[0].sErro.isEmpty()) << f.Resultados[0].sErro.toStdString();
+    EXPECT_TRUE(f.Resultados[1].sErro.isEmpty()) << f.Resultados[1].sErro.toStdString();
+    EXPECT_EQ(f.Resultados[2].sErro, u8("O e-mail do sacado não foi informado."));
+    ASSERT_EQ(log.texts().size(), 1);
+    EXPECT_TRUE(log.texts()[0].startsWith(QStringLiteral("2 de 3 boleto(s) enviado(s) por e-mail.")));
+    EXPECT_TRUE(log.texts()[0].contains(u8("Documento 7001-1 - João da Silva: O e-mail do sacado não foi informado.")));
+
+    const QList<ReceivedMail> mails = smtp.Mails();
+    ASSERT_EQ(mails.size(), 2);
+    // The payer's company address, its finance copy and the installation's account.
+    EXPECT_EQ(mails[0].recipients, (QStringList{QStringLiteral("financeiro@modelo.exemplo.com.br"),
+                                                QStringLiteral("contas@modelo.exemplo.com.br"),
+                                                QStringLiteral("clinica@exemplo.com.br")}));
+    const MimePart m = ParseMime(mails[0].data);
+    EXPECT_EQ(DecodeWords(m.Header("subject")), u8("Boleto Bancário"));
+    ASSERT_EQ(m.parts.size(), 2);
+    const QString corpo = QString::fromUtf8(m.parts[0].Decoded());
+    EXPECT_TRUE(corpo.contains(u8("serviços prestados pela Empresa Prestadora."))) << corpo.toStdString();
+    EXPECT_TRUE(corpo.contains(QStringLiteral("Departamento Financeiro")));
+    EXPECT_TRUE(m.parts[1].Decoded().startsWith("%PDF-"));
+    // No slip's PDF stays behind.
+    EXPECT_TRUE(QDir(temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The instalment screen's "Enviar por E-mail" road: the launcher's
+// parameters name the instalment, the form reads its row from the server.
+TEST_F(BoletosRun, LauncherMailsTheInstalmentsSlip)
+{
+    SmtpTestServer smtp;
+    ASSERT_TRUE(smtp.Start());
+    configuraEnvio(smtp);
+    pExecutaPacoteBoleto(QStringLiteral("rpt_bank_slip.bpl"), QStringLiteral("TFrmPrinc_Boleto"),
+                         QStringLiteral("1;8511;1;"), mbEmail);
+    EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail enviado com sucesso!")});
+    const QList<ReceivedMail> mails = smtp.Mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].recipients, (QStringList{QStringLiteral("joao@pessoa.exemplo.com.br"),
+                                                QStringLiteral("clinica@exemplo.com.br")}));
+    EXPECT_EQ(ParseMime(mails[0].data).parts.value(1).Param("content-disposition", "filename"),
+              QByteArray("boleto_52998224725_032024.pdf"));
+}
+
+TEST_F(BoletosRun, LauncherWithNoRowDoesNothing)
+{
+    // The launcher's road with an instalment that does not exist: no slip, no message.
+    pExecutaPacoteBoleto(QStringLiteral("rpt_bank_slip.bpl"), QStringLiteral("TFrmPrinc_Boleto"),
+                         QStringLiteral("1;8511;9;"), mbPdf);
+    EXPECT_TRUE(log.texts().isEmpty()) << log.texts().join(u'\n').toStdString();
+}
+
+} // namespace

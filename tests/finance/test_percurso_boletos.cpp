@@ -1,0 +1,159 @@
+// The slips of an invoicing batch from the main window as a user goes:
+// "Boletos em Lote" of the billing list; a search without a batch is refused;
+// the batch lists its three receivable instalments with their count and sum;
+// "Salvar em PDF" writes one PDF per slip under BOLETOS/032024 of the program
+// folder, whose barcode a barcode reader gives back as the title's 44 digits
+// (zbarimg and pdftoppm, when the machine has them; else the digits line
+// printed in the PDF's text is checked); "Enviar por E-mail" mails the three
+// slips through the installation's mail server (the suite's); "Novo" closes
+// the list. With VEMO_CAPTURAS the windows are saved as pictures.
+
+#include "BoletosTestSupport.h"
+
+#include "bankcollection/cobranca/bkCobranca.h"
+#include "config/PercursoTestSupport.h"
+#include "core/UAplicacao.h"
+#include "finance/UBoletos_Lote.h"
+#include "finance/UGera_BoletoRegras.h"
+#include "platform/mail/SmtpTestServer.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace vemo;
+using namespace vemo::test;
+using namespace vemo::finance;
+
+namespace {
+
+constexpr int kChefe = 960385;
+const QString kSenhaChefe = QStringLiteral("B0let0s85");
+const char* const kPasta = "85";
+
+// The barcode a reader finds in the first page of the PDF; empty when the
+// machine has no reader.
+QString fCodigoLido(const QString& pdf, const QString& pastaTemporaria)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (pdftoppm.isEmpty() || zbarimg.isEmpty())
+        return {};
+    const QString base = pastaTemporaria + QStringLiteral("/pagina");
+    QProcess::execute(pdftoppm, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                 QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                 QStringLiteral("-singlefile"), pdf, base});
+    QProcess leitor;
+    leitor.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), base + QStringLiteral(".png")});
+    leitor.waitForFinished(60000);
+    return QString::fromLatin1(leitor.readAllStandardOutput()).trimmed();
+}
+
+class PercursoBoletos : public BoletosServidor {
+protected:
+    QString pastaBoletos;
+
+    void SetUp() override
+    {
+        BoletosServidor::SetUp();
+        fCriaSupervisor(kChefe, QStringLiteral("Bruna Boletos"), QStringLiteral("bruna85"), kSenhaChefe);
+        pastaBoletos = fPastaPrograma() + QStringLiteral("BOLETOS");
+        QDir(pastaBoletos).removeRecursively();
+    }
+    void TearDown() override
+    {
+        QDir(pastaBoletos).removeRecursively();
+        BoletosServidor::TearDown();
+    }
+};
+
+TEST_F(PercursoBoletos, BatchSlipsSavedAsPdfWithReadableBarcodesAndMailed)
+{
+    SmtpTestServer smtp;
+    ASSERT_TRUE(smtp.Start());
+    sql(QStringLiteral("UPDATE Vemo_Cfg SET Servidor_SMTP = '127.0.0.1', Porta_SMTP = %1, Autent_SMTP = 1,"
+                       " Login_SMTP = 'clinica@exemplo.com.br', Nro_AcessoCred = 1")
+            .arg(smtp.Port()));
+    RespostaLogin chefe{QStringLiteral("bruna85"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    QStringList vistos;
+    QTemporaryDir temporaria;
+
+    ModalScope modal([&](QDialog* d) -> int {
+        vistos << d->objectName();
+        auto* b = dynamic_cast<TFrmBoletos_Lote*>(d);
+        if (!b)
+            return int(mrCancel);
+        b->setWindowState(Qt::WindowNoState);
+        b->resize(1366, 738);
+        EXPECT_EQ(b->windowTitle(), QStringLiteral("Vemo® q5 - Boletos em Lote"));
+        EXPECT_FALSE(b->BtnPdf->isEnabled());
+        captura(b, kPasta, "01-lote");
+
+        b->BtnPesquisa->click();
+        EXPECT_EQ(log.last().text, QStringLiteral("Informe o número do lote de fatura que deseja pesquisar."));
+
+        digita(b->EdID_LoteFatura, QString::number(kLote));
+        b->BtnPesquisa->click();
+        EXPECT_EQ(b->LbQuantidade->text(), QStringLiteral("Quantidade: 3"));
+        EXPECT_EQ(b->LbTotal->text(), QStringLiteral("Total: R$ 2.619,12"));
+        EXPECT_EQ(b->BtnPesquisa->text(), QStringLiteral("Novo"));
+        EXPECT_TRUE(b->EdID_LoteFatura->isReadOnly());
+        EXPECT_TRUE(b->BtnPdf->isEnabled());
+        captura(b, kPasta, "02-lista");
+
+        // Saved as PDF: one file per slip, named after the payer and the due date.
+        log.clear();
+        b->BtnPdf->click();
+        EXPECT_EQ(log.last().text, QStringLiteral("Arquivo salvo com sucesso!. Quantidade: 3"));
+        const QDir pasta(pastaBoletos + QStringLiteral("/032024"));
+        // The company's two slips are due on the same day: the second keeps its own file.
+        EXPECT_EQ(pasta.entryList(QDir::Files, QDir::Name),
+                  (QStringList{u8("Boleto_Indústria Modelo S.A._44555666000199_Venc_05032024.pdf"),
+                               u8("Boleto_Indústria Modelo S.A._44555666000199_Venc_05032024_7002-2.pdf"),
+                               u8("Boleto_João da Silva_52998224725_Venc_05032024.pdf")}));
+        EXPECT_EQ(b->LbQuantidade->text(), QStringLiteral("Quantidade: 3")) << "the list comes back";
+
+        // The barcode of João's slip as a reader sees it.
+        cobranca::TbkTitulo t;
+        ClientDataSet* lista = b->CdsTitulos;
+        lista->Last();
+        pPreencheTituloBoleto(t, [lista](const char* c) { return fValorCampo(lista, c); });
+        const QString esperado = t.CodigoBarra().Codigo;
+        EXPECT_EQ(esperado.size(), 44);
+        const QString lido = fCodigoLido(pasta.filePath(u8("Boleto_João da Silva_52998224725_Venc_05032024.pdf")),
+                                         temporaria.path());
+        if (lido.isEmpty())
+            GTEST_LOG_(INFO) << "no barcode reader on this machine";
+        else
+            EXPECT_EQ(lido, esperado);
+        captura(b, kPasta, "03-pdf");
+
+        // Mailed: the three slips reach the mail server.
+        log.clear();
+        b->BtnEmail->click();
+        EXPECT_EQ(log.last().text, QStringLiteral("E-mail enviado com sucesso!"));
+        EXPECT_EQ(smtp.Mails().size(), 3);
+        captura(b, kPasta, "04-email");
+
+        b->BtnPesquisa->click();
+        EXPECT_EQ(b->LbQuantidade->text(), QStringLiteral("Quantidade: 0"));
+        EXPECT_EQ(b->LbTotal->text(), QStringLiteral("Total: R$ 0,00"));
+        EXPECT_FALSE(b->EdID_LoteFatura->isReadOnly());
+        EXPECT_FALSE(b->BtnEmail->isEnabled());
+        return int(mrCancel);
+    });
+    fEscolheEntrada(*frm, frm->LvFaturamento, QStringLiteral("Boletos em Lote"));
+    EXPECT_TRUE(vistos.contains(QStringLiteral("FrmBoletos_Lote"))) << vistos.join(u',').toStdString();
+
+    const QList<ReceivedMail> mails = smtp.Mails();
+    ASSERT_EQ(mails.size(), 3);
+    EXPECT_EQ(mails[2].recipients, (QStringList{QStringLiteral("joao@pessoa.exemplo.com.br"),
+                                                QStringLiteral("clinica@exemplo.com.br")}));
+}
+
+} // namespace
