@@ -23,6 +23,9 @@
 
 #include <QDate>
 
+#include <optional>
+#include <utility>
+
 namespace vemo::finance {
 
 constexpr qint16 kMenuFinanceiro = 7;
@@ -97,6 +100,23 @@ inline qint64 fLeClienteCodigo(QLineEdit* EdCod, QLabel* LbCod, QLineEdit* EdNom
     EdNome->setText(p.FieldByName(QStringLiteral("Nome"))->AsString());
     SetHint(LbCod, codigo);
     return fInteiroCampo(&p, "ID_Pessoa");
+}
+
+// "Pesquisar" of a title's person: a receivable's client or partner
+// (module 24), a payable's supplier, any registered person (module 18),
+// searched read-only; the ID_Pessoa and Nome chosen, nullopt when none.
+inline std::optional<std::pair<int, QString>> fEscolhePessoaTitulo(bool bPagar)
+{
+    ClientDataSet* pessoas = bPagar ? DM1->CdsFornecedores : DM1->CdsClientes;
+    const auto fecha = qScopeGuard([pessoas] { pessoas->Close(); });
+    const int escolha =
+        bPagar ? fPesquisar(18, pessoas, FiltroPesquisa{QStringLiteral("Favorecidos")}, QStringLiteral("Nome"),
+                            QStringLiteral("Fornecedores e Parceiros"), 0, 1, 1)
+               : fPesquisar(24, pessoas, FiltroPesquisa{QStringLiteral("ClientesOuParceiros")}, QStringLiteral("Nome"),
+                            QStringLiteral("Clientes e Parceiros"), fManutencaoCadGeral(), 1, 1);
+    if (escolha != mrOk)
+        return std::nullopt;
+    return std::make_pair(fInteiroCampo(pessoas, "ID_Pessoa"), fValorCampo(pessoas, "Nome").toString());
 }
 
 // A link of the receivables forms ("Pesquisar", "Cadastro") that opens a
