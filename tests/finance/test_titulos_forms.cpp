@@ -12,6 +12,8 @@
 #include "finance/UCta_Pagar.h"
 #include "finance/UCta_Receber.h"
 #include "finance/UCta_ReceberParc.h"
+#include "finance/UModMov_Financeiro.h"
+#include "finance/UMov_Financeiro.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/MaskEdit.h"
@@ -340,6 +342,41 @@ TEST_F(FormsTitulo, TheHistoriesCadastroOffersReceivableHistoriesOnly)
         });
     EXPECT_EQ(pagamento, 0) << "a payable history is not offered";
     EXPECT_EQ(recebimento, 1);
+}
+
+// A new movement's "Cadastro" offers the movement histories only; the one
+// chosen is the movement's and the list holds it alone.
+TEST_F(FormsTitulo, TheMovementsHistoriesCadastroOffersMovementHistoriesOnly)
+{
+    sql(QStringLiteral("INSERT INTO Hist_Titulo (ID_HistTitulo, Descricao, Cta_Pagar, Cta_Receber, Mov_Financeiro)"
+                       " VALUES (8393, 'Tarifa Bancária 839', 1, 1, 0) ON CONFLICT DO NOTHING"));
+    ClientDataSet ds;
+    abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTitulos"), {1, -1});
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Tipo_Titulo"))->SetAsInteger(2);
+    ds.FieldByName(QStringLiteral("Operacao"))->SetAsInteger(0);
+    TFrmModMov_Financeiro modulo;
+    TFrmMov_Financeiro f(&modulo, &modulo);
+    f.DsMov_Financeiro->SetDataSet(&ds);
+    int recebimento = -1, tarifa = -1;
+    ModalScope modal([&](QDialog* d) -> int {
+        if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
+            EXPECT_TRUE(p->windowTitle().contains(QStringLiteral("Históricos de Lançamento de Títulos")))
+                << p->windowTitle().toStdString();
+            escolhe(*p, QStringLiteral("Recebimento 839"), recebimento);
+            return escolhe(*p, QStringLiteral("Tarifa Bancária 839"), tarifa);
+        }
+        EXPECT_TRUE(f.LbCadHist_Titulo->isVisible());
+        Q_EMIT f.LbCadHist_Titulo->linkActivated(QStringLiteral("#"));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("ID_HistTitulo"))->AsInteger(), 8393);
+        EXPECT_EQ(itens(f.DBLkpCmbHist_Titulo), QStringList{QStringLiteral("Tarifa Bancária 839")});
+        log.answer(mbYes);
+        f.BtnCancelar->click();
+        return f.result();
+    });
+    ShowModal(&f);
+    EXPECT_EQ(recebimento, 0) << "a history kept from movements is not offered";
+    EXPECT_EQ(tarifa, 1);
 }
 
 TEST_F(FormsTitulo, TheChartCodeFindsAReceivablePostingEntryAndFollowsTheList)
