@@ -97,6 +97,23 @@ protected:
         mostra(f, fn, pesquisa);
     }
 
+    // The same instalment on a payable paid by cheque from the account, its
+    // cheque (8391) written and not issued.
+    void naParcelaPagarCheque(const std::function<void(TFrmCta_ReceberParc&)>& fn)
+    {
+        sql(QStringLiteral("UPDATE Titulos SET Tipo_Titulo = 0, Operacao = 0 WHERE ID_Titulo = %1").arg(kTitulo));
+        sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_OperFinanceira = 3, ID_CtaOperacao = %1, Vlr_Operacao = 100"
+                           " WHERE ID_Titulo = %2").arg(kConta).arg(kTitulo));
+        sql(QStringLiteral("INSERT INTO Tit_Cheques (ID_Cheque, ID_Titulo, Parcela, Tipo_Nominal, Status) VALUES"
+                           " (8391, %1, 1, 1, 0)").arg(kTitulo));
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {kTitulo, 1});
+        TFrmCta_PagarParc f;
+        f.DsTit_Parcelas->SetDataSet(&ds);
+        TFrmCta_ReceberParc& base = f;
+        mostra(base, fn, {});
+    }
+
     // Shows the form with the working date of today; fn sees it shown, and
     // pesquisa answers the search dialogs it opens. A form left open is
     // cancelled.
@@ -213,6 +230,46 @@ TEST_F(FormsTitulos, TheReasonsCadastroWritesTheChosenReason)
             return escolhe(p, QStringLiteral("Renegociação 839"), linhas);
         });
     EXPECT_EQ(linhas, 1);
+}
+
+// When the server gives no cheque number the cheque is not issued: the
+// message, and the cheque stays as it was, unnumbered and not issued.
+TEST_F(FormsTitulos, WithoutANumberFromTheServerThePayablesChequeIsNotIssued)
+{
+    // The account's counter stands where the next number is not above 0.
+    sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nro_Cheque) VALUES (%1, -2) ON CONFLICT (ID_CtaBancaria)"
+                       " DO UPDATE SET Nro_Cheque = EXCLUDED.Nro_Cheque").arg(kConta));
+    const auto solta =
+        qScopeGuard([] { sql(QStringLiteral("DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)); });
+    naParcelaPagarCheque([&](TFrmCta_ReceberParc& f) {
+        ASSERT_TRUE(f.BtnCheque->isEnabled());
+        EXPECT_EQ(f.BtnCheque->text(), QStringLiteral("Emitir o Cheque"));
+        log.answer(mbYes);
+        f.BtnCheque->click();
+        EXPECT_EQ(log.texts().last(), QStringLiteral("O sistema não conseguiu gerar o número do cheque. Para mais informação,"
+                                                     " consulte o Suporte Técnico."));
+        EXPECT_EQ(f.BtnCheque->text(), QStringLiteral("Emitir o Cheque"));
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ':' || COALESCE(Nro_Cheque::text, '-') FROM Tit_Cheques"
+                                      " WHERE ID_Cheque = 8391")).toString(),
+              QStringLiteral("0:-"));
+}
+
+// A payable no longer paid by cheque keeps no cheque that was never issued.
+TEST_F(FormsTitulos, AnUnissuedChequeGoesWhenThePayablesOperationChanges)
+{
+    sql(QStringLiteral("INSERT INTO Oper_Financeira (ID_OperFinanceira, Descricao, Cta_Pagar) VALUES (8391, 'Dinheiro 839', 0)"
+                       " ON CONFLICT DO NOTHING"));
+    naParcelaPagarCheque([&](TFrmCta_ReceberParc& f) {
+        EXPECT_EQ(f.CdsTit_Cheques->RecordCount(), 1);
+        f.Parcela()->Edit();
+        f.Parcela()->FieldByName(QStringLiteral("ID_OperFinanceira"))->SetAsInteger(8391);
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Cheques"), QStringLiteral("ID_Titulo = %1").arg(kTitulo)), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_OperFinanceira FROM Tit_Parcelas WHERE ID_Titulo = %1").arg(kTitulo)).toInt(),
+              8391);
 }
 
 // A slip stops with its message, and starts nothing, when the wallet is
