@@ -14,17 +14,21 @@
 #include "config/PercursoTestSupport.h"
 #include "core/UManutencao.h"
 #include "orders/UPedidos.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/mail/MimeReader.h"
 #include "platform/mail/SmtpTestServer.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportPreview.h"
 #include "support/PdfTexts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace vemo;
 using namespace vemo::test;
@@ -199,6 +203,21 @@ TEST_F(PercursoDocumentos, AServiceOrderAndAQuoteArePrintedAndMailedFromTheirWin
             log.clear();
             f->BtnEmail->click();
             EXPECT_EQ(log.texts(), QStringList{QStringLiteral("E-mail enviado com sucesso!")});
+            // Ctrl+Del in the item grid deletes nothing.
+            const int itens = f->CdsOS_Itens->RecordCount();
+            QKeyEvent ctrlDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+            QApplication::sendEvent(f->DBGridItens, &ctrlDel);
+            EXPECT_EQ(f->CdsOS_Itens->RecordCount(), itens);
+            // The percentage's arrows, and the arrow keys in its box, step it by one.
+            EXPECT_TRUE(f->BtnConcluidoMais->isEnabled());
+            for (int i = 0; i < 3; ++i)
+                f->BtnConcluidoMais->click();
+            QKeyEvent baixo(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(f->EdConcluido, &baixo);
+            EXPECT_EQ(f->EdConcluido->text(), QStringLiteral("2"));
+            EXPECT_TRUE(f->OS()->IsEditing());
+            captura(f, kPasta, "01b-os-percentual");
+            f->OS()->Cancel();
             f->reject();
             return int(mrCancel);
         });
