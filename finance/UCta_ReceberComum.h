@@ -123,25 +123,15 @@ inline std::optional<std::pair<int, QString>> fEscolhePessoaTitulo(bool bPagar)
 // search dialog.
 inline QLabel* fLinkTitulo(QWidget* Pai, const char* sNome, const QString& sTexto)
 {
-    QLabel* l = MakeLabel(Pai, sNome, QStringLiteral("<a href=\"#\">%1</a>").arg(sTexto.toHtmlEscaped()));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    l->setCursor(Qt::PointingHandCursor);
-    return l;
+    return fLinkCadastro(Pai, sNome, sTexto);
 }
 
-// A catalogue's "Cadastro" beside its lookup list: the search dialog of the
-// catalogue's module (searching "Descrição"); the row chosen goes into the
-// list's field and the list holds it alone (sSQLItem, its id as :ID).
+// A catalogue's "Cadastro" beside its lookup list (fCadastroDaLista).
 inline void pCadastroDaLista(qint16 iModulo, ClientDataSet* Pesquisa, const FiltroPesquisa& Filtro,
                              const QString& sTitulo, const char* sCampoID, DBLookupComboBox* Lista,
                              ClientDataSet* CdsLista, const QString& sSQLItem)
 {
-    const auto fecha = qScopeGuard([Pesquisa] { Pesquisa->Close(); });
-    if (fPesquisar(iModulo, Pesquisa, Filtro, QStringLiteral("Descrição"), sTitulo, fManutencaoCadGeral(), 1, 1) != mrOk)
-        return;
-    const QVariant id = Pesquisa->FieldByName(QString::fromLatin1(sCampoID))->Value();
-    if (fEscreveCampo(Lista, id))
-        pRetornaDataSetServer(CdsLista, sSQLItem, {{QStringLiteral("ID"), id}});
+    fCadastroDaLista(iModulo, Pesquisa, Filtro, sTitulo, sCampoID, Lista, CdsLista, sSQLItem);
 }
 
 // The observation typed in a memo into the title's observation row (Obs of
