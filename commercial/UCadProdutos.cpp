@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +166,14 @@ TFrmCadProdutos::TFrmCadProdutos(QWidget* parent) : TFrmCadProduto(kModuloProdut
     // A category changed takes the product out of its subcategory.
     connect(LcbCategoria, qOverload<int>(&QComboBox::activated), this,
             [this] { Guard([this] { pCategoriaEscolhida(); }); });
+    // Delete in the category clears it, and with it the subcategory.
+    LcbCategoria->installEventFilter(this);
+    LbCadCategoria = fLinkCadastro(PanelDados, "LbCadCategoria", QStringLiteral("Cadastro"));
+    GradeDados->addWidget(LbCadCategoria, 2, 1, Qt::AlignRight);
+    connect(LbCadCategoria, &QLabel::linkActivated, this, [this] { Guard([this] { LbCadCategoriaClick(); }); });
+    LbCadEnqLegal = fLinkCadastro(PanelDados, "LbCadEnqLegal", QStringLiteral("Cadastro"));
+    GradeDados->addWidget(LbCadEnqLegal, 2, 3, Qt::AlignRight);
+    connect(LbCadEnqLegal, &QLabel::linkActivated, this, [this] { Guard([this] { LbCadEnqLegalClick(); }); });
 
     Rotulo("LbImunizacao", QStringLiteral("Validade Legal (meses)"), 2, 0);
     DBEdImunizacao = Controle<DBEdit>("DBEdImunizacao", 2, 0);
@@ -412,6 +421,37 @@ void TFrmCadProdutos::pCategoriaEscolhida()
     if (CdsSubCategorias->Active())
         CdsSubCategorias->EmptyDataSet();
     pHabSubCategoria();
+}
+
+bool TFrmCadProdutos::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LcbCategoria && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
+            Guard([this] {
+                if (fEscreveCampo(LcbCategoria, QVariant()))
+                    pCategoriaEscolhida();
+            });
+            return true;
+        }
+    }
+    return TFrmCadProduto::eventFilter(watched, event);
+}
+
+void TFrmCadProdutos::LbCadCategoriaClick()
+{
+    if (fCadastroDaLista(121, DM1->CdsCtg_Produtos, {}, QStringLiteral("Categorias de Produtos"), "ID_CtgProduto",
+                         LcbCategoria, CdsCategorias, kSQLCategorias + QStringLiteral(" WHERE ID_CtgProduto = :ID"))
+            .isValid())
+        pCategoriaEscolhida();
+}
+
+void TFrmCadProdutos::LbCadEnqLegalClick()
+{
+    fCadastroDaLista(109, DM1->CdsEnq_Legais, {}, QStringLiteral("Enquadramentos Legais"), "ID_EnqLegal", LcbEnqLegal,
+                     CdsEnqLegais,
+                     kSQLEnqLegais + QStringLiteral(" WHERE EL.Status = 0 AND EL.ID_EnqLegal = :ID ORDER BY Dsc_EnqLegal"),
+                     QStringLiteral("Órgão"));
 }
 
 void TFrmCadProdutos::pHabSubCategoria()

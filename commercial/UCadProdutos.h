@@ -43,6 +43,8 @@ public:
     DBLookupComboBox* LcbCategoria;
     DBLookupComboBox* LcbSubCategoria;
     DBLookupComboBox* LcbEnqLegal;
+    QLabel* LbCadCategoria;  // "Cadastro": the categories' search
+    QLabel* LbCadEnqLegal;   // "Cadastro": the legal frameworks' search
     DBEdit* DBEdImunizacao;
     DBLookupComboBox* LcbCodServico;
     DBCheckBox* DBCkbStatus;
@@ -74,8 +76,11 @@ protected:
     void pRegistroMostrado() override;
     void pRegistroGravado() override;
     void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void LbCadCategoriaClick();
+    void LbCadEnqLegalClick();
     void pCategoriaEscolhida();
     void pHabSubCategoria();
     void pMostraListas();

@@ -31,6 +31,7 @@
 #include <QColor>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,7 +227,23 @@ TFrmOS::TFrmOS(QWidget* parent) : TFrmLinhaCadastro("FrmOS", QStringLiteral("Vem
     rotulo("LbConcluido", QStringLiteral("Concluído (%)"), 3, 0);
     EdConcluido = MakeNamed<QLineEdit>(PanelDados, "EdConcluido");
     EdConcluido->installEventFilter(this);
-    poe(EdConcluido, 3, 0);
+    {
+        auto* setas = new QWidget(PanelDados);
+        auto* v = new QVBoxLayout(setas);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        BtnConcluidoMais = MakeNamed<QToolButton>(setas, "BtnConcluidoMais");
+        BtnConcluidoMais->setArrowType(Qt::UpArrow);
+        BtnConcluidoMenos = MakeNamed<QToolButton>(setas, "BtnConcluidoMenos");
+        BtnConcluidoMenos->setArrowType(Qt::DownArrow);
+        for (QToolButton* b : {BtnConcluidoMais, BtnConcluidoMenos}) {
+            b->setFixedSize(18, 11);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setAutoRepeat(true);
+            v->addWidget(b);
+        }
+        poe(dataHora(EdConcluido, setas), 3, 0);
+    }
     rotulo("LbPrioridade", QStringLiteral("Prioridade"), 3, 1);
     CmbPrioridade = indice(PanelDados, "CmbPrioridade", DsLinha, "Prioridade", fItensPrioridadeOS());
     poe(CmbPrioridade, 3, 1);
@@ -350,6 +367,10 @@ TFrmOS::TFrmOS(QWidget* parent) : TFrmLinhaCadastro("FrmOS", QStringLiteral("Vem
                 OS()->Edit();
         });
     });
+    // The arrows (and the arrow keys in the box) step the percentage by one.
+    for (QToolButton* b : {BtnConcluidoMais, BtnConcluidoMenos}) {
+        connect(b, &QToolButton::clicked, this, [this, b] { Guard([this, b] { pPassoConcluido(b == BtnConcluidoMais ? 1 : -1); }); });
+    }
     // A conclusion date chosen while the conclusion time is still the
     // default one: the time becomes the current time.
     connect(DtpDta_Conclusao, &QDateEdit::dateChanged, this, [this] {
@@ -371,6 +392,10 @@ bool TFrmOS::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == EdConcluido && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
+            Guard([this, k] { pPassoConcluido(k->key() == Qt::Key_Up ? 1 : -1); });
+            return true;
+        }
         const QString texto = k->text();
         if (texto.size() == 1 && texto.at(0).isPrint()) {
             QChar c = texto.at(0);
@@ -380,6 +405,15 @@ bool TFrmOS::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TFrmLinhaCadastro::eventFilter(watched, event);
+}
+
+void TFrmOS::pPassoConcluido(int iPasso)
+{
+    if (EdConcluido->isReadOnly())
+        return;
+    if (!OS()->IsEditing())
+        OS()->Edit();
+    EdConcluido->setText(fPassoConcluido(EdConcluido->text(), iPasso));
 }
 
 bool TFrmOS::Gravado() const
@@ -478,6 +512,8 @@ void TFrmOS::pHabCampos()
     pHabDBEdit(DBEdID_Pedido, livre);
     EdConcluido->setReadOnly(!livre);
     pHabEdit(EdConcluido, livre);
+    BtnConcluidoMais->setEnabled(livre);
+    BtnConcluidoMenos->setEnabled(livre);
     pHabDBMemo(DBMemoSolicitacao, livre);
     pHabDBMemo(DBMemoProvidencias, livre);
     DtpDta_Cad->setEnabled(false);

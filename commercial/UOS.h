@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QToolButton;
 class QPushButton;
 class QTimeEdit;
 
@@ -51,6 +52,8 @@ public:
     DBDataPicker* DtpDta_Entrega;
     DBEdit* DBEdID_Pedido;
     QLineEdit* EdConcluido;
+    QToolButton* BtnConcluidoMais;  // the box's arrows
+    QToolButton* BtnConcluidoMenos;
     DBIndexComboBox* CmbPrioridade;
     DBIndexComboBox* CmbStatus;
     DBMemo* DBMemoSolicitacao;
@@ -70,6 +73,8 @@ public:
     ClientDataSet* OS() const { return Linha(); }
     // The order is stored (the form's Tag 1).
     bool Gravado() const;
+    // One step of the percentage arrows (1 up, -1 down) while the order may change.
+    void pPassoConcluido(int iPasso);
     // The user may not change a stored order (no edit right on module 309).
     bool SomenteLeitura() const { return m_somenteLeitura; }
     // The order was concluded by a save of this showing.

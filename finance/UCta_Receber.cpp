@@ -412,23 +412,14 @@ bool TFrmCta_Receber::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmCta_Receber::LbPesqClientesClick()
 {
-    // A receivable is drawn on a client or partner; a payable's supplier is
-    // any registered person, searched read-only on the suppliers' list.
-    ClientDataSet* clientes = m_bPagar ? DM1->CdsFornecedores : DM1->CdsClientes;
-    const auto fecha = qScopeGuard([clientes] { clientes->Close(); });
-    const int escolha =
-        m_bPagar ? fPesquisar(18, clientes, FiltroPesquisa{QStringLiteral("Favorecidos")}, QStringLiteral("Nome"),
-                              QStringLiteral("Fornecedores e Parceiros"), 0, 1, 1)
-                 : fPesquisar(24, clientes, FiltroPesquisa{QStringLiteral("ClientesOuParceiros")}, QStringLiteral("Nome"),
-                              QStringLiteral("Clientes e Parceiros"), fManutencaoCadGeral(), 1, 1);
-    if (escolha != mrOk)
+    const auto pessoa = fEscolhePessoaTitulo(m_bPagar);
+    if (!pessoa)
         return;
     ClientDataSet* t = Titulo();
-    const int pessoa = fInteiroCampo(clientes, "ID_Pessoa");
     editaSePreciso(t);
-    t->FieldByName(QStringLiteral("ID_Pessoa"))->SetAsInteger(pessoa);
-    EdCod_Cliente->setText(QString::number(pessoa));
-    EdNome_Cliente->setText(fValorCampo(clientes, "Nome").toString());
+    t->FieldByName(QStringLiteral("ID_Pessoa"))->SetAsInteger(pessoa->first);
+    EdCod_Cliente->setText(QString::number(pessoa->first));
+    EdNome_Cliente->setText(pessoa->second);
     SetHint(LbCod_Cliente, EdCod_Cliente->text());
 }
 

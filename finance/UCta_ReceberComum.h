@@ -23,6 +23,9 @@
 
 #include <QDate>
 
+#include <optional>
+#include <utility>
+
 namespace vemo::finance {
 
 constexpr qint16 kMenuFinanceiro = 7;
@@ -99,29 +102,36 @@ inline qint64 fLeClienteCodigo(QLineEdit* EdCod, QLabel* LbCod, QLineEdit* EdNom
     return fInteiroCampo(&p, "ID_Pessoa");
 }
 
+// "Pesquisar" of a title's person: a receivable's client or partner
+// (module 24), a payable's supplier, any registered person (module 18),
+// searched read-only; the ID_Pessoa and Nome chosen, nullopt when none.
+inline std::optional<std::pair<int, QString>> fEscolhePessoaTitulo(bool bPagar)
+{
+    ClientDataSet* pessoas = bPagar ? DM1->CdsFornecedores : DM1->CdsClientes;
+    const auto fecha = qScopeGuard([pessoas] { pessoas->Close(); });
+    const int escolha =
+        bPagar ? fPesquisar(18, pessoas, FiltroPesquisa{QStringLiteral("Favorecidos")}, QStringLiteral("Nome"),
+                            QStringLiteral("Fornecedores e Parceiros"), 0, 1, 1)
+               : fPesquisar(24, pessoas, FiltroPesquisa{QStringLiteral("ClientesOuParceiros")}, QStringLiteral("Nome"),
+                            QStringLiteral("Clientes e Parceiros"), fManutencaoCadGeral(), 1, 1);
+    if (escolha != mrOk)
+        return std::nullopt;
+    return std::make_pair(fInteiroCampo(pessoas, "ID_Pessoa"), fValorCampo(pessoas, "Nome").toString());
+}
+
 // A link of the receivables forms ("Pesquisar", "Cadastro") that opens a
 // search dialog.
 inline QLabel* fLinkTitulo(QWidget* Pai, const char* sNome, const QString& sTexto)
 {
-    QLabel* l = MakeLabel(Pai, sNome, QStringLiteral("<a href=\"#\">%1</a>").arg(sTexto.toHtmlEscaped()));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    l->setCursor(Qt::PointingHandCursor);
-    return l;
+    return fLinkCadastro(Pai, sNome, sTexto);
 }
 
-// A catalogue's "Cadastro" beside its lookup list: the search dialog of the
-// catalogue's module (searching "Descrição"); the row chosen goes into the
-// list's field and the list holds it alone (sSQLItem, its id as :ID).
+// A catalogue's "Cadastro" beside its lookup list (fCadastroDaLista).
 inline void pCadastroDaLista(qint16 iModulo, ClientDataSet* Pesquisa, const FiltroPesquisa& Filtro,
                              const QString& sTitulo, const char* sCampoID, DBLookupComboBox* Lista,
                              ClientDataSet* CdsLista, const QString& sSQLItem)
 {
-    const auto fecha = qScopeGuard([Pesquisa] { Pesquisa->Close(); });
-    if (fPesquisar(iModulo, Pesquisa, Filtro, QStringLiteral("Descrição"), sTitulo, fManutencaoCadGeral(), 1, 1) != mrOk)
-        return;
-    const QVariant id = Pesquisa->FieldByName(QString::fromLatin1(sCampoID))->Value();
-    if (fEscreveCampo(Lista, id))
-        pRetornaDataSetServer(CdsLista, sSQLItem, {{QStringLiteral("ID"), id}});
+    fCadastroDaLista(iModulo, Pesquisa, Filtro, sTitulo, sCampoID, Lista, CdsLista, sSQLItem);
 }
 
 // The observation typed in a memo into the title's observation row (Obs of

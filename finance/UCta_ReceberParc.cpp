@@ -435,7 +435,7 @@ QPushButton* TFrmCta_ReceberParc::Holder() const
     QWidget* pai = parentWidget();
     if (!pai)
         return nullptr;
-    for (const char* nome : {"BtnInTit_Parcelas", "BtnInCta_Receber", "BtnInCta_Pagar"}) {
+    for (const char* nome : {"BtnInTit_Parcelas", "BtnInCta_Receber", "BtnInCta_Pagar", "BtnInMov_Financeiro"}) {
         if (auto* b = pai->findChild<QPushButton*>(QString::fromLatin1(nome)))
             return b;
     }

@@ -9,6 +9,8 @@
 // LbCalendario; the owner-data command of the title's apply in the Hint of
 // BtnInCta_Receber.
 
+#include "UAbaTitulos.h"
+
 #include "platform/ui/FormBase.h"
 
 #include <QDate>
@@ -45,35 +47,7 @@ protected:
 public:
 
     // The controls of one tab (0 open, 1 received, 2 cheques).
-    struct Aba {
-        QWidget* Pagina = nullptr;
-        QButtonGroup* RgpTipoPesq = nullptr;  // 0 "Calendário", 1 "Parâmetros"
-        QCalendarWidget* Mcalend = nullptr;
-        QComboBox* CmbTipoData = nullptr;
-        DBDataPicker* DtpInicial = nullptr;
-        DBDataPicker* DtpFinal = nullptr;
-        QComboBox* CmbTipoNumero = nullptr;
-        QLabel* LbNroInicial = nullptr;
-        QLabel* LbNroFinal = nullptr;
-        QLineEdit* EdNroInicial = nullptr;
-        QLineEdit* EdNroFinal = nullptr;
-        QLabel* LbCod_Cliente = nullptr;  // Hint: the chosen client's ID_Pessoa
-        QLineEdit* EdCod_Cliente = nullptr;
-        QLineEdit* EdNome_Cliente = nullptr;
-        QComboBox* CmbOrdem = nullptr;
-        QLabel* LbOrdem = nullptr;  // Hint: the ordering field
-        QCheckBox* CkbAtrasados = nullptr;
-        QCheckBox* CkbCancelados = nullptr;
-        QLineEdit* EdNominal = nullptr;
-        QComboBox* CmbStatusCheques = nullptr;
-        QPushButton* BtnPesquisa = nullptr;
-        DBGrid* Grid = nullptr;
-        QLabel* LbQtde = nullptr;
-        QLabel* LbTotal = nullptr;
-        ClientDataSet* Lista = nullptr;
-        ClientDataSet* Filtro = nullptr;  // the range's dates
-        bool bPreparada = false;
-    };
+    using Aba = AbaTitulos;
 
     QLabel* LbCta_Receber;
     QLabel* LbEmpresa;
@@ -101,8 +75,6 @@ protected:
 
 private:
     void pCriaAba(int iAba, const QString& sSufixo, const QString& sTitulo);
-    void pOrdena(int iAba);
-    void pClienteAba(int iAba);
     void pAbreTitulo(bool bRecebidas);
     void pRemoveTitulo(int iTitulo);
 };

@@ -1,6 +1,9 @@
 #include "UModMov_Financeiro.h"
 
+#include "UCta_Pagar.h"
+#include "UCta_Receber.h"
 #include "UCta_ReceberComum.h"
+#include "UCta_ReceberParc.h"
 #include "UFinanceiroRegras.h"
 #include "UMov_Financeiro.h"
 #include "UMov_FinanceiroRegras.h"
@@ -40,6 +43,8 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace vemo {
 
@@ -126,24 +131,32 @@ TFrmModMov_Financeiro::TFrmModMov_Financeiro(QWidget* parent) : FormBase(parent)
     DsModulo = new DataSource(this);
     DsModulo->setObjectName(QStringLiteral("DsModulo"));
 
-    // The dataset's rights: insert, and edit and delete unless a child form
-    // set the Tag to 0 (a reversal under its own right).
-    CdsTitulos->BeforeInsert = [](ClientDataSet&) {
-        fPermissao(kMenuFinanceiro, kModuloMovimentos, 0, nivModulo, opIncluir, true, true);
-    };
-    CdsTitulos->BeforeEdit = [](ClientDataSet& c) {
-        if (c.Tag() > 0)
-            fPermissao(kMenuFinanceiro, qint16(c.Tag()), 0, nivModulo, opAlterar, true, true);
-    };
-    CdsTitulos->BeforeDelete = [](ClientDataSet& c) {
-        if (c.Tag() > 0)
-            fPermissao(kMenuFinanceiro, qint16(c.Tag()), 0, nivModulo, opExcluir, true, true);
-    };
-    CdsTitulos->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) {
-        const QString comando = Hint(BtnInMov_Financeiro);
-        if (!comando.isEmpty())
-            ownerData = comando;
-    };
+    CdsTit_Parcela = fConjuntoForm(this, "CdsTit_Parcela");
+    CdsTit_Parcela->SetRemoteServer(DM1->DMFinanceiro);
+    CdsTit_Parcela->SetProviderName(QStringLiteral("DspTit_Parcela"));
+    CdsTit_Parcela->SetTag(kModuloMovimentos);
+
+    // The datasets' rights: insert, and edit and delete unless a child form
+    // set the Tag to 0 (a reversal under its own right); every apply carries
+    // the command a child form left in the holder.
+    for (ClientDataSet* cds : {CdsTitulos, CdsTit_Parcela}) {
+        cds->BeforeInsert = [](ClientDataSet&) {
+            fPermissao(kMenuFinanceiro, kModuloMovimentos, 0, nivModulo, opIncluir, true, true);
+        };
+        cds->BeforeEdit = [](ClientDataSet& c) {
+            if (c.Tag() > 0)
+                fPermissao(kMenuFinanceiro, qint16(c.Tag()), 0, nivModulo, opAlterar, true, true);
+        };
+        cds->BeforeDelete = [](ClientDataSet& c) {
+            if (c.Tag() > 0)
+                fPermissao(kMenuFinanceiro, qint16(c.Tag()), 0, nivModulo, opExcluir, true, true);
+        };
+        cds->BeforeApplyUpdates = [this](ClientDataSet&, QVariant& ownerData) {
+            const QString comando = Hint(BtnInMov_Financeiro);
+            if (!comando.isEmpty())
+                ownerData = comando;
+        };
+    }
 
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
@@ -184,6 +197,11 @@ TFrmModMov_Financeiro::TFrmModMov_Financeiro(QWidget* parent) : FormBase(parent)
             SetTag(LbID_CtaOperecao, ContaEscolhida());
             if (PgcMov_Financeiro->currentWidget() == TabShtMov_Financeiro)
                 pPesquisaMovimentos();
+            for (AbaTitulos& a : Paginas) {
+                if (PgcMov_Financeiro->currentWidget() == a.Pagina && a.bPreparada
+                    && (a.RgpTipoPesq->checkedId() == 0 || a.Lista->Active()))
+                    pPesquisaAbaTitulos(a);
+            }
             BtnInMov_Financeiro->setEnabled(ContaEscolhida() > 0);
         });
     });
@@ -294,6 +312,29 @@ TFrmModMov_Financeiro::TFrmModMov_Financeiro(QWidget* parent) : FormBase(parent)
     v->addLayout(tot);
     PgcMov_Financeiro->addTab(TabShtMov_Financeiro, QStringLiteral("Movimento Financeiro"));
 
+    // --- Pages 1 to 4 ---
+    const struct {
+        int iAba;
+        bool bPagar;
+        const char* sSufixo;
+        const char* sTitulo;
+        const char* sLista;
+    } paginas[] = {{1, true, "CtaPagas", "Contas Pagas", "CdsCta_Pagas"},
+                   {2, true, "CheqEmitidos", "Cheques Emitidos", "CdsCheq_Emitidos"},
+                   {1, false, "CtaRecebidas", "Contas Recebidas", "CdsCta_Recebidas"},
+                   {2, false, "CheqRecebidos", "Cheques Recebidos", "CdsCheq_Recebidos"}};
+    for (int i = 0; i < 4; ++i) {
+        DefAbaTitulos d;
+        d.iAba = paginas[i].iAba;
+        d.bPagar = paginas[i].bPagar;
+        d.sSufixo = QString::fromLatin1(paginas[i].sSufixo);
+        d.sTitulo = QString::fromUtf8(paginas[i].sTitulo);
+        d.sLista = paginas[i].sLista;
+        d.sCampoTotal = "Vlr_Liquido";
+        pCriaAbaTitulos(this, PgcMov_Financeiro, Paginas[i], d);
+        Paginas[i].Abrir = [this, i] { pAbreLinha(i); };
+    }
+
     // --- Page 5 ---
     TabShtConciliacao = MakeNamed<QWidget>(PgcMov_Financeiro, "TabShtConciliacao");
     auto* vc = new QVBoxLayout(TabShtConciliacao);
@@ -354,7 +395,19 @@ TFrmModMov_Financeiro::TFrmModMov_Financeiro(QWidget* parent) : FormBase(parent)
     });
     connect(BtnConciliar, &QPushButton::clicked, this, [this] { Guard([this] { pConcilia(); }); });
     connect(PgcMov_Financeiro, &QTabWidget::currentChanged, this, [this](int) {
-        DsModulo->SetDataSet(PgcMov_Financeiro->currentWidget() == TabShtConciliacao ? CdsConciliacao : CdsMov_Finaceiro);
+        Guard([this] {
+            QWidget* atual = PgcMov_Financeiro->currentWidget();
+            ClientDataSet* lista = atual == TabShtConciliacao ? CdsConciliacao : CdsMov_Finaceiro;
+            for (int i = 0; i < 4; ++i) {
+                if (atual == Paginas[i].Pagina)
+                    lista = Paginas[i].Lista;
+            }
+            DsModulo->SetDataSet(lista);
+            for (int i = 0; i < 4; ++i) {
+                if (atual == Paginas[i].Pagina && !Paginas[i].bPreparada && isVisible())
+                    pPrimeiraVisita(i);
+            }
+        });
     });
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -385,6 +438,10 @@ void TFrmModMov_Financeiro::FormShow()
     LbCalendario->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
     McalendMovFinanceiro->setMaximumDate(hoje);
     McalendMovFinanceiro->setSelectedDate(hoje);
+    for (AbaTitulos& a : Paginas) {
+        a.Mcalend->setMaximumDate(hoje);
+        a.Mcalend->setSelectedDate(hoje);
+    }
     PgcMov_Financeiro->setTabVisible(PgcMov_Financeiro->indexOf(TabShtConciliacao),
                                      fPermissao(kMenuFinanceiro, kModuloMovimentos, 1, nivRecurso, opAcesso, false, false));
     pRetornaDataSetServer(CdsCta_Operacao, fSQLContas() + QStringLiteral(" WHERE CB.ID_CtaBancaria = -1"));
@@ -414,6 +471,56 @@ void TFrmModMov_Financeiro::pModoMovimentos()
     McalendMovFinanceiro->setEnabled(!parametros);
     if (!parametros)
         pPesquisaMovimentos();
+}
+
+// The first visit of a title page: the order list shows the document's
+// (the cheque's) number while the order field keeps its start until the
+// user picks one; every cheque; the page's mode, which in calendar mode
+// searches the day.
+void TFrmModMov_Financeiro::pPrimeiraVisita(int iPagina)
+{
+    AbaTitulos& a = Paginas[iPagina];
+    a.CmbOrdem->setCurrentIndex(a.CmbOrdem->findData(a.iAba == 2 ? QStringLiteral("Nro_Cheque") : QStringLiteral("Nro_Docto")));
+    if (a.CmbStatusCheques)
+        a.CmbStatusCheques->setCurrentIndex(0);
+    pModoAbaTitulos(a);
+}
+
+void TFrmModMov_Financeiro::pAbreLinha(int iPagina)
+{
+    const AbaTitulos& a = Paginas[iPagina];
+    if (a.iAba == 1) {
+        CdsTitulos->Close();
+        if (CdsTitulos->params().count() == 0)
+            CdsTitulos->FetchParams();
+        CdsTitulos->params()[0].value = fEmpresaLogada();
+        CdsTitulos->params()[1].value = fInteiroCampo(a.Lista, "ID_Titulo");
+        CdsTitulos->Open();
+        const auto fecha = qScopeGuard([this] { CdsTitulos->Close(); });
+        if (CdsTitulos->IsEmpty())
+            return;
+        const std::unique_ptr<TFrmCta_Receber> form(a.bPagar ? new TFrmCta_Pagar(this) : new TFrmCta_Receber(this));
+        form->DsCta_Receber->SetDataSet(CdsTitulos);
+        SetTag(form->DsCta_Receber, 1);
+        SetTag(form->LbID, 1);
+        ShowModal(form.get());
+        return;
+    }
+    CdsTit_Parcela->Close();
+    if (CdsTit_Parcela->params().count() == 0)
+        CdsTit_Parcela->FetchParams();
+    CdsTit_Parcela->params()[0].value = fInteiroCampo(a.Lista, "ID_Titulo");
+    CdsTit_Parcela->params()[1].value = fInteiroCampo(a.Lista, "Parcela");
+    CdsTit_Parcela->Open();
+    const auto fecha = qScopeGuard([this] { CdsTit_Parcela->Close(); });
+    if (CdsTit_Parcela->IsEmpty())
+        return;
+    const std::unique_ptr<TFrmCta_ReceberParc> form(a.bPagar ? new TFrmCta_PagarParc(this) : new TFrmCta_ReceberParc(this));
+    form->DsTit_Parcelas->SetDataSet(CdsTit_Parcela);
+    SetTag(form->DsTit_Parcelas, 2);
+    SetHint(form->LbID, Hint(LbCalendario));
+    SetTag(form->LbID, 1);
+    ShowModal(form.get());
 }
 
 void TFrmModMov_Financeiro::pChartPorCodigo()
@@ -623,8 +730,11 @@ void TFrmModMov_Financeiro::pRemoveMovimento(int iID_Titulo)
 
 void TFrmModMov_Financeiro::FormClose()
 {
-    for (ClientDataSet* c : {CdsMov_Finaceiro, CdsConciliacao, CdsTitulos, CdsCta_Operacao, CdsHist_Titulo, CdsPla_Contas})
+    for (ClientDataSet* c : {CdsMov_Finaceiro, CdsConciliacao, CdsTitulos, CdsTit_Parcela, CdsCta_Operacao, CdsHist_Titulo,
+                             CdsPla_Contas})
         c->Close();
+    for (AbaTitulos& a : Paginas)
+        a.Lista->Close();
 }
 
 } // namespace vemo

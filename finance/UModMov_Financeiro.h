@@ -10,7 +10,13 @@
 // with the balance before the period, the period's credits, debits and their
 // difference ("Saldo Final") and the current balance. The working date is
 // the server's when the module opens (Hint of LbCalendario); the command of
-// the next apply of CdsTitulos in the Hint of BtnInMov_Financeiro.
+// the next apply of CdsTitulos or CdsTit_Parcela in the Hint of
+// BtnInMov_Financeiro. Between them, four pages look back at settled money:
+// "Contas Pagas", "Cheques Emitidos", "Contas Recebidas" and "Cheques
+// Recebidos" (the title pages of the receivables and payables modules),
+// whose rows open the title or the instalment form.
+
+#include "UAbaTitulos.h"
 
 #include "platform/data/Currency.h"
 #include "platform/ui/FormBase.h"
@@ -68,6 +74,10 @@ public:
     QPushButton* BtnInMov_Financeiro;
     QPushButton* BtnExMov_Financeiro;
 
+    // "Contas Pagas", "Cheques Emitidos", "Contas Recebidas", "Cheques Recebidos"
+    enum { kCtaPagas, kCheqEmitidos, kCtaRecebidas, kCheqRecebidos };
+    AbaTitulos Paginas[4];
+
     // "Conciliação Bancária"
     QWidget* TabShtConciliacao;
     DBDataPicker* DtpDta_InicialConciliacao;
@@ -83,6 +93,7 @@ public:
     QPushButton* BtnConciliar;
 
     ClientDataSet* CdsTitulos;
+    ClientDataSet* CdsTit_Parcela;
     ClientDataSet* CdsCta_Operacao;
     ClientDataSet* CdsHist_Titulo;
     ClientDataSet* CdsPla_Contas;
@@ -103,6 +114,9 @@ public:
                               int iOperacao, const QString& sHistorico, const QString& sPlano);
     void pAtualizaDescricoes(const QString& sHistorico, const QString& sPlano);
     void pRemoveMovimento(int iID_Titulo);
+    // A row of a title page: the title form (paid or received titles) or
+    // the instalment form (cheques); nothing when the row is gone.
+    void pAbreLinha(int iPagina);
 
 protected:
     void FormShow() override;
@@ -114,6 +128,7 @@ private:
     void pTotaisMovimentos();
     Currency fSaldoConta(const QDate& dAntesDe) const;
     void pChartPorCodigo();
+    void pPrimeiraVisita(int iPagina);
 };
 
 } // namespace vemo

@@ -418,6 +418,9 @@ TFrmMov_Financeiro::TFrmMov_Financeiro(TFrmModMov_Financeiro* Modulo, QWidget* p
         pRetornaDataSetServer(CdsHist_Titulo, QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo"
                                                              " WHERE Mov_Financeiro = 0 ORDER BY Descricao"));
     });
+    LbCadHist_Titulo = fLinkTitulo(PanelDados, "LbCadHist_Titulo", QStringLiteral("Cadastro"));
+    g->addWidget(LbCadHist_Titulo, 4, 1, Qt::AlignRight);
+    connect(LbCadHist_Titulo, &QLabel::linkActivated, this, [this] { Guard([this] { LbCadHist_TituloClick(); }); });
     pListaEscolha(DBLkpCmbCto_Custos, [this] {
         pRetornaDataSetServer(CdsCto_Custos, QStringLiteral("SELECT ID_CtoCusto, Descricao FROM Cto_Custos"
                                                             " WHERE Status = 0 ORDER BY Descricao"));
@@ -462,6 +465,16 @@ void TFrmMov_Financeiro::pCarregaListas()
                                  ? QString()
                                  : CdsPla_Contas->FieldByName(QStringLiteral("Cod_PlaConta"))->AsString());
     SetHint(LbCod_PlaConta, MEdCod_PlaConta->text());
+}
+
+void TFrmMov_Financeiro::LbCadHist_TituloClick()
+{
+    if (!DBLkpCmbHist_Titulo->isEnabled())
+        return;
+    pCadastroDaLista(136, DM1->CdsHist_Titulo, FiltroPesquisa{QStringLiteral("Movimento")},
+                     QStringLiteral("Históricos de Lançamento de Títulos"), "ID_HistTitulo", DBLkpCmbHist_Titulo,
+                     CdsHist_Titulo,
+                     QStringLiteral("SELECT ID_HistTitulo, Descricao FROM Hist_Titulo WHERE ID_HistTitulo = :ID"));
 }
 
 void TFrmMov_Financeiro::MEdCod_PlaContaExit()

@@ -116,6 +116,7 @@ public:
     QLineEdit* MEdCod_PlaConta;
     DBLookupComboBox* DBLkpCmbPla_Contas;
     DBLookupComboBox* DBLkpCmbHist_Titulo;
+    QLabel* LbCadHist_Titulo;  // "Cadastro": the movement histories' search
     DBLookupComboBox* DBLkpCmbCto_Custos;
     ClientDataSet* CdsPla_Contas;
     ClientDataSet* CdsHist_Titulo;
@@ -123,6 +124,7 @@ public:
 
     int Operacao() const;
     void MEdCod_PlaContaExit();
+    void LbCadHist_TituloClick();
 
 protected:
     void pAbreNovo() override;

@@ -68,4 +68,20 @@ QString fLimitaConcluido(const QString& sTexto)
     return ok && v > 100 ? QStringLiteral("100") : sTexto;
 }
 
+QString fPassoConcluido(const QString& sTexto, int iPasso)
+{
+    QString t = sTexto.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (!ok)
+        v = 0;
+    v = qBound(0.0, qBound(0.0, v, 100.0) + iPasso, 100.0);
+    // At most the two decimals the box takes, with the decimal comma.
+    QString r = QString::number(v, 'f', 2);
+    while (r.contains(u'.') && (r.endsWith(u'0') || r.endsWith(u'.')))
+        r.chop(1);
+    return r.replace(u'.', u',');
+}
+
 } // namespace vemo

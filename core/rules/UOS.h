@@ -45,5 +45,10 @@ FalhaConclusaoOS fFalhaConclusaoOS(const QDate& dConclusao, const QDate& dEntreg
 // A completion percentage as typed ("85,5"): a number above 100 becomes
 // "100"; anything else stays as it is.
 QString fLimitaConcluido(const QString& sTexto);
+// The percentage one step up (iPasso 1) or down (-1) by its arrows: whole
+// steps kept between 0 and 100 (a number beyond them steps from the limit),
+// the decimals as typed ("12,5" up is "13,5"); an empty or unreadable text
+// counts as 0.
+QString fPassoConcluido(const QString& sTexto, int iPasso);
 
 } // namespace vemo

@@ -196,8 +196,8 @@ const QList<CondicoesModulo>& condicoesModulos()
          {}},
         {42, "ID_TabPreco NOT IN (2, 3)", {}},
         {100, "", {{"Tipo", "Tipo_AnamCFG = %1"}}},
-        // the histories a receivable (or payable) title may take
-        {136, "", {{"Receber", "Cta_Receber = 0"}, {"Pagar", "Cta_Pagar = 0"}}},
+        // the histories a receivable (or payable) title, or a movement, may take
+        {136, "", {{"Receber", "Cta_Receber = 0"}, {"Pagar", "Cta_Pagar = 0"}, {"Movimento", "Mov_Financeiro = 0"}}},
         {103, "", {{"Sexo", "Sexo = %1"}}},
         // the employees are searched by their link rows to the clients
         {160, "", {{"Cliente", "CF.ID_Cliente = %1"},

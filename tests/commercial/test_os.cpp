@@ -10,6 +10,7 @@
 #include "config/PercursoTestSupport.h"
 #include "core/UManutencao.h"
 #include "core/UServerClasses.h"
+#include "platform/remote/ServerProxy.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBIndexComboBox.h"
 #include "platform/ui/DBLookupComboBox.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/TagHint.h"
 
 #include <QItemSelectionModel>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimeEdit>
 
@@ -485,6 +487,45 @@ TEST_F(OrdensServico, FromTheDeskAServiceOrderWithTwoOrderItemsIsConcluded)
         });
         mesa.BtnEditarOS->click();
     });
+}
+
+// The server's mail of the commercial documents, called as the packages call it.
+class EmailDocumentos : public remote::ServerProxy {
+public:
+    explicit EmailDocumentos(remote::RemoteConnection* c) : ServerProxy(c, QStringLiteral("TDMComercial")) {}
+    // The refusal's text, or "<enviado>".
+    QString envia(const char* metodo, int id)
+    {
+        try {
+            call<QString>(metodo, qint32(1), qint32(id), QStringLiteral("Documento.pdf"), QByteArray("%PDF-1.4 ..."));
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return QStringLiteral("<enviado>");
+    }
+};
+
+// A user who may use the desk but not consult service orders, quotes or
+// orders is refused the mail of each by the server before anything is
+// read or sent.
+TEST_F(OrdensServico, TheMailMethodsRefuseAUserWithoutTheDocumentsModule)
+{
+    criaOS();
+    const int usuario = vemo::testing::TestServer::testUserId();
+    const int menu = valorSql(QStringLiteral("SELECT ID_Menu FROM Vemo_Modulos WHERE ID_Modulo = 305")).toInt();
+    direitosModulo(usuario, menu, 305, {0, 0, 0, 0, 0});
+    const auto volta = qScopeGuard([this, usuario] {
+        semDireitos(usuario);
+        reconecta();
+    });
+    reconecta();
+    EmailDocumentos email(dm.SQLConn);
+    const std::pair<const char*, int> casos[] = {
+        {"fEnviaEmailOS", kOS}, {"fEnviaEmailPedido", kOrcamento}, {"fEnviaEmailPedido", kPedido}};
+    for (const auto& [metodo, id] : casos) {
+        SCOPED_TRACE(std::string(metodo) + " " + std::to_string(id));
+        EXPECT_TRUE(email.envia(metodo, id).contains(QStringLiteral("permissão"))) << email.envia(metodo, id).toStdString();
+    }
 }
 
 TEST_F(OrdensServico, AProductAlreadyOnTheOrderIsAddedFromTheCatalogueOnlyWhenConfirmed)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace vemo;
 
 namespace {
@@ -49,6 +51,15 @@ TEST(OSRegras, CompletionAbove100Becomes100)
         {"150", "100"}, {"100", "100"}, {"100,5", "100"}, {"99,5", "99,5"}, {"0", "0"}, {"", ""}, {"abc", "abc"}};
     for (const auto& [texto, esperado] : casos)
         EXPECT_EQ(fLimitaConcluido(QString::fromLatin1(texto)), QString::fromLatin1(esperado)) << texto;
+}
+
+TEST(OSRegras, TheArrowsStepTheCompletionWithinZeroAndHundred)
+{
+    const std::tuple<const char*, int, const char*> casos[] = {
+        {"", 1, "1"},       {"12", 1, "13"},   {"12,5", 1, "13,5"}, {"12,5", -1, "11,5"}, {"99,5", 1, "100"},
+        {"100", 1, "100"},  {"0", -1, "0"},    {"0,5", -1, "0"},    {"150", -1, "99"},    {"abc", 1, "1"}};
+    for (const auto& [texto, passo, esperado] : casos)
+        EXPECT_EQ(fPassoConcluido(QString::fromLatin1(texto), passo), QString::fromLatin1(esperado)) << texto << " " << passo;
 }
 
 TEST(OSRegras, CodesShowTheirTexts)

@@ -18,8 +18,11 @@
 #include "core/UFuncoesForm.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
@@ -243,6 +246,49 @@ TEST_F(Produtos, AServiceIsSavedWithItsValuesByRiskDegreeAndItsFourDegreeRows)
                                     " AND Vlr_VendaGR3 = 260 AND Vlr_VendaGR2 = 0")
                          .arg(id)),
               1);
+}
+
+// Delete in the category clears it and the subcategory with it, and the
+// product is saved so; the category's and the legal framework's "Cadastro"
+// open their own searches.
+TEST_F(Produtos, DeleteInTheCategoryTakesTheSubcategoryAlong)
+{
+    sql(QStringLiteral("INSERT INTO Ctg_Produtos (ID_CtgProduto, Descricao, Status) VALUES (9961, 'Laudos cadastro produtos', 0)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO CtgSub_Produtos (ID_SubCtgProduto, ID_CtgProduto, Descricao, Status) VALUES"
+                       " (9961, 9961, 'Ambientais cadastro produtos', 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto, Status, ID_CtgProduto, ID_SubCtgProduto)"
+                       " VALUES (9957, 'Laudo com categoria produtos', 2, 0, 9961, 9961) ON CONFLICT (ID_Produto) DO UPDATE"
+                       " SET ID_CtgProduto = 9961, ID_SubCtgProduto = 9961"));
+    abreProduto(9957);
+    ASSERT_EQ(dm.CdsProdutos->RecordCount(), 1) << log.texts().join(u'|').toStdString();
+    comForm<TFrmCadProdutos>(17, acEditar, [&](TFrmCadProdutos& f) {
+        ClientDataSet* p = f.Cadastro();
+        ASSERT_EQ(p->FieldByName(QStringLiteral("ID_SubCtgProduto"))->AsInteger(), 9961);
+        EXPECT_EQ(f.LcbSubCategoria->currentText(), QStringLiteral("Ambientais cadastro produtos"));
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(f.LcbCategoria, &del);
+        EXPECT_TRUE(p->FieldByName(QStringLiteral("ID_CtgProduto"))->IsNull());
+        EXPECT_TRUE(p->FieldByName(QStringLiteral("ID_SubCtgProduto"))->IsNull());
+        EXPECT_FALSE(f.LcbSubCategoria->isEnabled());
+        for (const auto& [link, legenda] : {std::pair{f.LbCadCategoria, "Categorias de Produtos"},
+                                            std::pair{f.LbCadEnqLegal, "Enquadramentos Legais"}}) {
+            QString titulo;
+            ModalScope busca([&](QDialog* d) {
+                titulo = d->windowTitle();
+                return int(mrCancel);
+            });
+            Q_EMIT link->linkActivated(QStringLiteral("#"));
+            EXPECT_TRUE(titulo.contains(QString::fromUtf8(legenda))) << titulo.toStdString();
+        }
+        EXPECT_TRUE(p->FieldByName(QStringLiteral("ID_CtgProduto"))->IsNull()) << "a search left without a choice writes nothing";
+        log.clear();
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    }, log);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT COALESCE(ID_CtgProduto::text, '-') || '/' || COALESCE(ID_SubCtgProduto::text, '-')"
+                                      " FROM Produtos WHERE ID_Produto = 9957")).toString(),
+              QStringLiteral("-/-"));
 }
 
 TEST_F(Produtos, PricingPagesFollowTheCompanyRowAndTheUsersRight)

@@ -12,15 +12,25 @@
 #include "FinanceiroTestSupport.h"
 
 #include "config/PercursoTestSupport.h"
+#include "core/UControlesCadastro.h"
 #include "finance/UModMov_Financeiro.h"
 #include "finance/UMov_Financeiro.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBMemo.h"
+#include "platform/ui/TagHint.h"
 
+#include "finance/UCta_Pagar.h"
+#include "finance/UCta_ReceberParc.h"
+
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QTabWidget>
 
 using namespace vemo;
@@ -39,7 +49,8 @@ protected:
     void SetUp() override
     {
         FinanceiroServidor::SetUp();
-        fCriaSupervisor(kChefe, QStringLiteral("Marta Movimentos"), QStringLiteral("marta84"), kSenhaChefe);
+        if (valorSql(QStringLiteral("SELECT count(*) FROM Usu_Cfg WHERE ID_Usuario = %1").arg(kChefe)).toInt() == 0)
+            fCriaSupervisor(kChefe, QStringLiteral("Marta Movimentos"), QStringLiteral("marta84"), kSenhaChefe);
         sql(QStringLiteral("UPDATE Pessoas SET Nro_Docto = '45723174000110' WHERE ID_Pessoa = 1 AND Nro_Docto IS NULL"));
         sql(QStringLiteral("DELETE FROM Titulos"));
         sql(QStringLiteral("DELETE FROM Cta_BancMovimentos"));
@@ -232,6 +243,182 @@ TEST_F(PercursoMovimentos, MovementsATransferAndItsReversalAndTheReconciliationO
     fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Movimento Financeiro"));
     EXPECT_TRUE(vistos.contains(QStringLiteral("FrmModMov_Financeiro"))) << vistos.join(u',').toStdString();
     EXPECT_EQ(vistos.count(QStringLiteral("FrmMov_Transferencia")), 2);
+}
+
+// The four pages of settled money: a payable paid today in two instalments,
+// the second by a cheque issued, and a receivable received today by two
+// cheques, one of them cleared. Each page's first visit lists the day; the
+// rows open the title and instalment forms, and the cheque's payment is
+// reversed from there with the command the module carries. Ctrl+C on the
+// movement page copies its rows.
+TEST_F(PercursoMovimentos, PaidAndReceivedTitlesAndChequesOpenTheirForms)
+{
+    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Fornecedor, Status) VALUES (8491, 'Papelaria D''Ávila Ltda', 1, 0)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Cliente, Status) VALUES (8492, 'Fundição Borba S.A.', 1, 0)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Titulos (ID_Empresa, ID_Titulo, ID_Pessoa, Nro_Docto, Dta_Emissao, Vlr_Titulo, Tipo_Titulo,"
+                       " Operacao, Status) VALUES (1, 8490, 8491, 8401, $d$%1$d$, 350, 0, 0, 1),"
+                       " (1, 8495, 8492, 8402, $d$%1$d$, 500, 1, 1, 1), (1, 8499, NULL, 8403, $d$%1$d$, 40, 2, 1, 1)")
+            .arg(hoje));
+    sql(QStringLiteral("INSERT INTO Tit_Parcelas (ID_Titulo, Parcela, Dta_Emissao, Dta_Vencimento, Vlr_Parcela, Vlr_Liquido,"
+                       " Vlr_Operacao, ID_CtaOperacao, ID_OperFinanceira, Dta_Baixa, ID_Recibo, Status) VALUES"
+                       " (8490, 1, $d$%1$d$, $d$%1$d$, 100, 100, 100, %2, 1, $d$%1$d$, 84901, 1),"
+                       " (8490, 2, $d$%1$d$, $d$%1$d$, 250, 250, 250, %2, 3, $d$%1$d$, 84902, 1),"
+                       " (8495, 1, $d$%1$d$, $d$%1$d$, 300, 300, 300, %2, 3, $d$%1$d$, 84951, 1),"
+                       " (8495, 2, $d$%1$d$, $d$%1$d$, 200, 200, 200, %2, 3, $d$%1$d$, 84952, 1),"
+                       " (8499, 1, $d$%1$d$, $d$%1$d$, 40, 40, 40, %2, 1, $d$%1$d$, NULL, 1)")
+            .arg(hoje)
+            .arg(kConta));
+    sql(QStringLiteral("INSERT INTO Tit_Cheques (ID_Cheque, ID_Titulo, Parcela, Nro_Cheque, Nominal, Dta_BomPara, Status) VALUES"
+                       " (8490, 8490, 2, 840001, 'Papelaria D''Ávila 50% Ltda', $d$%1$d$, 1),"
+                       " (8496, 8495, 1, 120301, 'Vemo Clínica', $d$%1$d$, 2), (8497, 8495, 2, 120302, 'Vemo Clínica', $d$%1$d$, 1)")
+            .arg(hoje));
+    // The cheque's payment as the server booked it.
+    sql(QStringLiteral("INSERT INTO Cta_BancMovimentos (ID_Empresa, ID_CtaBancaria, Dta_Movimento, Operacao, Vlr_Movimento,"
+                       " ID_Titulo, Parcela, ID_Recibo, ID_Cheque) VALUES (1, %1, $d$%2$d$, '-', 250, 8490, 2, 84902, 8490)")
+            .arg(kConta)
+            .arg(hoje));
+
+    RespostaLogin chefe{QStringLiteral("marta84"), kSenhaChefe};
+    auto frm = fIniciaPrograma(chefe);
+    QStringList vistos;
+    ModalScope modal([&](QDialog* d) -> int {
+        vistos << d->objectName();
+        if (auto* p = dynamic_cast<TFrmCta_ReceberParc*>(d)) {
+            EXPECT_EQ(p->Parcela()->FieldByName(QStringLiteral("Status"))->AsInteger(), 1);
+            if (p->objectName() == QStringLiteral("FrmCta_PagarParc")) {
+                // The cheque's payment reversed from the movements module.
+                EXPECT_EQ(p->BtnEfet_Baixa->text(), QStringLiteral("Estornar"));
+                captura(p, kPasta, "11-cheque-emitido");
+                log.answer(mbYes);
+                p->BtnEfet_Baixa->click();
+                return p->result();
+            }
+            return int(mrCancel);
+        }
+        if (auto* t = dynamic_cast<TFrmCta_Receber*>(d)) {
+            EXPECT_EQ(t->windowTitle(), QStringLiteral("Vemo® q5 - Contas Pagas"));
+            EXPECT_EQ(t->CdsTit_Parcelas->RecordCount(), 2);
+            captura(t, kPasta, "10-conta-paga");
+            return int(mrCancel);
+        }
+        auto* m = dynamic_cast<TFrmModMov_Financeiro*>(d);
+        if (!m)
+            return int(mrCancel);
+        m->setWindowState(Qt::WindowNoState);
+        m->resize(1366, 738);
+
+        // Ctrl+C on the movement page: the titles and the row.
+        EXPECT_EQ(m->CdsMov_Finaceiro->RecordCount(), 1);
+        QKeyEvent copia(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QApplication::sendEvent(m->DBGridMov_Financeiro, &copia);
+        EXPECT_TRUE(log.texts().join(u'|').contains(QStringLiteral("Dados copiados para a área de transferência (clipboard).")));
+        const QStringList copiado = QApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(copiado.size(), 2) << QApplication::clipboard()->text().toStdString();
+        if (copiado.size() != 2)
+            return int(mrCancel);
+        EXPECT_TRUE(copiado[0].startsWith(QStringLiteral("Data\tPlano de Conta\tHistórico\tDocumento\tValor")));
+        EXPECT_TRUE(copiado[1].contains(QStringLiteral("8403"))) << copiado[1].toStdString();
+
+        // "Contas Pagas": the day's payments; the order by receipt; a range
+        // of amounts backwards is refused; a row opens the title.
+        AbaTitulos& pagas = m->Paginas[TFrmModMov_Financeiro::kCtaPagas];
+        m->PgcMov_Financeiro->setCurrentWidget(pagas.Pagina);
+        EXPECT_EQ(m->DsModulo->DataSet(), pagas.Lista);
+        EXPECT_EQ(pagas.CmbTipoData->currentText(), QStringLiteral("Pagamento"));
+        EXPECT_EQ(pagas.CmbOrdem->currentText(), QStringLiteral("Número Documento"));
+        EXPECT_EQ(pagas.LbQtde->text(), QStringLiteral("Quantidade: 2"));
+        EXPECT_EQ(pagas.LbTotal->text(), QStringLiteral("Total: R$ 350,00"));
+        pagas.CmbOrdem->setCurrentIndex(pagas.CmbOrdem->findText(QStringLiteral("Número Recibo")));
+        Q_EMIT pagas.CmbOrdem->activated(pagas.CmbOrdem->currentIndex());
+        EXPECT_EQ(Hint(pagas.LbOrdem), QStringLiteral("ID_Recibo"));
+        captura(m, kPasta, "09-contas-pagas");
+        Q_EMIT pagas.Grid->dblClicked();
+        EXPECT_EQ(vistos.count(QStringLiteral("FrmCta_Pagar")), 1);
+        EXPECT_FALSE(m->CdsTitulos->Active()) << "closed once the title form is gone";
+        pagas.RgpTipoPesq->button(1)->click();
+        EXPECT_FALSE(pagas.Lista->Active());
+        pagas.CmbTipoNumero->setCurrentIndex(pagas.CmbTipoNumero->findText(QStringLiteral("Valor Pago")));
+        EXPECT_EQ(pagas.LbNroInicial->text(), QStringLiteral("Valor Inicial"));
+        pagas.EdNroInicial->setText(QStringLiteral("100"));
+        pagas.EdNroFinal->setText(QStringLiteral("50"));
+        pagas.BtnPesquisa->click();
+        EXPECT_EQ(log.texts().last(), QStringLiteral("O valor pago inicial não pode ser maior que o número final."));
+        // Only the end amount asks for nothing; the start alone finds its amount.
+        pagas.EdNroInicial->clear();
+        pagas.BtnPesquisa->click();
+        EXPECT_EQ(log.texts().last(), QStringLiteral("Informe o que deseja pesquisar."));
+        pagas.EdNroInicial->setText(QStringLiteral("250"));
+        pagas.EdNroFinal->clear();
+        pagas.BtnPesquisa->click();
+        EXPECT_EQ(pagas.LbQtde->text(), QStringLiteral("Quantidade: 1"));
+        // A code of nobody clears the page's name.
+        pagas.EdNome_Cliente->setText(QStringLiteral("resto"));
+        escreve(pagas.EdCod_Cliente, QStringLiteral("999999"));
+        EXPECT_EQ(log.texts().last(), QStringLiteral("Código não encontrado. Favor digitar novamente!"));
+        EXPECT_TRUE(pagas.EdNome_Cliente->text().isEmpty());
+        escreve(pagas.EdCod_Cliente, QStringLiteral("8491"));
+        EXPECT_EQ(pagas.EdNome_Cliente->text(), QStringLiteral("Papelaria D'Ávila Ltda"));
+
+        // "Contas Recebidas": the day's receipts.
+        AbaTitulos& recebidas = m->Paginas[TFrmModMov_Financeiro::kCtaRecebidas];
+        m->PgcMov_Financeiro->setCurrentWidget(recebidas.Pagina);
+        EXPECT_EQ(recebidas.CmbTipoData->currentText(), QStringLiteral("Recebimento"));
+        EXPECT_EQ(recebidas.LbQtde->text(), QStringLiteral("Quantidade: 2"));
+        EXPECT_EQ(recebidas.LbTotal->text(), QStringLiteral("Total: R$ 500,00"));
+
+        // "Cheques Recebidos": both good for today; the cleared one stays
+        // filtered when the calendar comes back.
+        AbaTitulos& recebidos = m->Paginas[TFrmModMov_Financeiro::kCheqRecebidos];
+        m->PgcMov_Financeiro->setCurrentWidget(recebidos.Pagina);
+        EXPECT_EQ(recebidos.CmbTipoData->currentText(), QStringLiteral("Bom Para"));
+        EXPECT_EQ(recebidos.CmbTipoNumero->currentText(), QStringLiteral("Número Cheque"));
+        EXPECT_EQ(recebidos.LbQtde->text(), QStringLiteral("Quantidade: 2"));
+        recebidos.RgpTipoPesq->button(1)->click();
+        recebidos.CmbStatusCheques->setCurrentIndex(2);
+        recebidos.RgpTipoPesq->button(0)->click();
+        EXPECT_EQ(recebidos.LbQtde->text(), QStringLiteral("Quantidade: 1"));
+        EXPECT_EQ(fInteiroCampo(recebidos.Lista, "Nro_Cheque"), 120301);
+        Q_EMIT recebidos.Grid->dblClicked();
+        EXPECT_EQ(vistos.count(QStringLiteral("FrmCta_ReceberParc")), 1);
+
+        // "Cheques Emitidos": today's by "Bom Para", in the cheques' order
+        // although the list shows "Número Cheque"; the payee found by a
+        // piece of the name, "%" a letter; the row opens the instalment,
+        // whose payment is reversed.
+        AbaTitulos& emitidos = m->Paginas[TFrmModMov_Financeiro::kCheqEmitidos];
+        m->PgcMov_Financeiro->setCurrentWidget(emitidos.Pagina);
+        EXPECT_EQ(emitidos.CmbOrdem->currentText(), QStringLiteral("Número Cheque"));
+        EXPECT_EQ(Hint(emitidos.LbOrdem), QStringLiteral("ID_Cheque"));
+        EXPECT_EQ(emitidos.LbQtde->text(), QStringLiteral("Quantidade: 1"));
+        emitidos.RgpTipoPesq->button(1)->click();
+        emitidos.EdNominal->setText(QStringLiteral("50%"));
+        emitidos.BtnPesquisa->click();
+        EXPECT_EQ(emitidos.LbQtde->text(), QStringLiteral("Quantidade: 1"));
+        emitidos.EdNominal->setText(QStringLiteral("Ávila 5_%"));
+        emitidos.BtnPesquisa->click();
+        EXPECT_EQ(emitidos.LbQtde->text(), QStringLiteral("Quantidade: 0"));
+        emitidos.EdNominal->setText(QStringLiteral("ávila"));
+        emitidos.BtnPesquisa->click();
+        EXPECT_EQ(emitidos.LbQtde->text(), QStringLiteral("Quantidade: 1"));
+        captura(m, kPasta, "12-cheques-emitidos");
+        Q_EMIT emitidos.Grid->dblClicked();
+        EXPECT_EQ(vistos.count(QStringLiteral("FrmCta_PagarParc")), 1);
+        EXPECT_FALSE(m->CdsTit_Parcela->Active());
+        EXPECT_TRUE(Hint(m->BtnInMov_Financeiro).isEmpty()) << "the command lives only for its apply";
+        return int(mrCancel);
+    });
+    fEscolheEntrada(*frm, frm->LvFinanceiro, QStringLiteral("Movimento Financeiro"));
+    EXPECT_TRUE(vistos.contains(QStringLiteral("FrmModMov_Financeiro"))) << vistos.join(u',').toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ':' || COALESCE(Dta_Baixa::text, '-') FROM Tit_Parcelas"
+                                      " WHERE ID_Titulo = 8490 AND Parcela = 2")).toString(),
+              QStringLiteral("0:-"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(Operacao || Vlr_Movimento, ' ' ORDER BY ID_Movimento)"
+                                      " FROM Cta_BancMovimentos WHERE ID_Titulo = 8490")).toString(),
+              QStringLiteral("-250.00 +250.00"));
+    EXPECT_EQ(saldoAtual(kConta), QStringLiteral("1250.00"));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "finance/UCta_Pagar.h"
 #include "finance/UCta_Receber.h"
 #include "finance/UCta_ReceberParc.h"
+#include "finance/UModMov_Financeiro.h"
+#include "finance/UMov_Financeiro.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/MaskEdit.h"
@@ -93,6 +95,23 @@ protected:
         TFrmCta_ReceberParc f;
         f.DsTit_Parcelas->SetDataSet(&ds);
         mostra(f, fn, pesquisa);
+    }
+
+    // The same instalment on a payable paid by cheque from the account, its
+    // cheque (8391) written and not issued.
+    void naParcelaPagarCheque(const std::function<void(TFrmCta_ReceberParc&)>& fn)
+    {
+        sql(QStringLiteral("UPDATE Titulos SET Tipo_Titulo = 0, Operacao = 0 WHERE ID_Titulo = %1").arg(kTitulo));
+        sql(QStringLiteral("UPDATE Tit_Parcelas SET ID_OperFinanceira = 3, ID_CtaOperacao = %1, Vlr_Operacao = 100"
+                           " WHERE ID_Titulo = %2").arg(kConta).arg(kTitulo));
+        sql(QStringLiteral("INSERT INTO Tit_Cheques (ID_Cheque, ID_Titulo, Parcela, Tipo_Nominal, Status) VALUES"
+                           " (8391, %1, 1, 1, 0)").arg(kTitulo));
+        ClientDataSet ds;
+        abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {kTitulo, 1});
+        TFrmCta_PagarParc f;
+        f.DsTit_Parcelas->SetDataSet(&ds);
+        TFrmCta_ReceberParc& base = f;
+        mostra(base, fn, {});
     }
 
     // Shows the form with the working date of today; fn sees it shown, and
@@ -211,6 +230,46 @@ TEST_F(FormsTitulos, TheReasonsCadastroWritesTheChosenReason)
             return escolhe(p, QStringLiteral("Renegociação 839"), linhas);
         });
     EXPECT_EQ(linhas, 1);
+}
+
+// When the server gives no cheque number the cheque is not issued: the
+// message, and the cheque stays as it was, unnumbered and not issued.
+TEST_F(FormsTitulos, WithoutANumberFromTheServerThePayablesChequeIsNotIssued)
+{
+    // The account's counter stands where the next number is not above 0.
+    sql(QStringLiteral("INSERT INTO Cta_BancCfg (ID_CtaBancaria, Nro_Cheque) VALUES (%1, -2) ON CONFLICT (ID_CtaBancaria)"
+                       " DO UPDATE SET Nro_Cheque = EXCLUDED.Nro_Cheque").arg(kConta));
+    const auto solta =
+        qScopeGuard([] { sql(QStringLiteral("DELETE FROM Cta_BancCfg WHERE ID_CtaBancaria = %1").arg(kConta)); });
+    naParcelaPagarCheque([&](TFrmCta_ReceberParc& f) {
+        ASSERT_TRUE(f.BtnCheque->isEnabled());
+        EXPECT_EQ(f.BtnCheque->text(), QStringLiteral("Emitir o Cheque"));
+        log.answer(mbYes);
+        f.BtnCheque->click();
+        EXPECT_EQ(log.texts().last(), QStringLiteral("O sistema não conseguiu gerar o número do cheque. Para mais informação,"
+                                                     " consulte o Suporte Técnico."));
+        EXPECT_EQ(f.BtnCheque->text(), QStringLiteral("Emitir o Cheque"));
+    });
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ':' || COALESCE(Nro_Cheque::text, '-') FROM Tit_Cheques"
+                                      " WHERE ID_Cheque = 8391")).toString(),
+              QStringLiteral("0:-"));
+}
+
+// A payable no longer paid by cheque keeps no cheque that was never issued.
+TEST_F(FormsTitulos, AnUnissuedChequeGoesWhenThePayablesOperationChanges)
+{
+    sql(QStringLiteral("INSERT INTO Oper_Financeira (ID_OperFinanceira, Descricao, Cta_Pagar) VALUES (8391, 'Dinheiro 839', 0)"
+                       " ON CONFLICT DO NOTHING"));
+    naParcelaPagarCheque([&](TFrmCta_ReceberParc& f) {
+        EXPECT_EQ(f.CdsTit_Cheques->RecordCount(), 1);
+        f.Parcela()->Edit();
+        f.Parcela()->FieldByName(QStringLiteral("ID_OperFinanceira"))->SetAsInteger(8391);
+        f.BtnOk->click();
+        EXPECT_FALSE(f.isVisible()) << log.texts().join(u'|').toStdString();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("Tit_Cheques"), QStringLiteral("ID_Titulo = %1").arg(kTitulo)), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_OperFinanceira FROM Tit_Parcelas WHERE ID_Titulo = %1").arg(kTitulo)).toInt(),
+              8391);
 }
 
 // A slip stops with its message, and starts nothing, when the wallet is
@@ -340,6 +399,41 @@ TEST_F(FormsTitulo, TheHistoriesCadastroOffersReceivableHistoriesOnly)
         });
     EXPECT_EQ(pagamento, 0) << "a payable history is not offered";
     EXPECT_EQ(recebimento, 1);
+}
+
+// A new movement's "Cadastro" offers the movement histories only; the one
+// chosen is the movement's and the list holds it alone.
+TEST_F(FormsTitulo, TheMovementsHistoriesCadastroOffersMovementHistoriesOnly)
+{
+    sql(QStringLiteral("INSERT INTO Hist_Titulo (ID_HistTitulo, Descricao, Cta_Pagar, Cta_Receber, Mov_Financeiro)"
+                       " VALUES (8393, 'Tarifa Bancária 839', 1, 1, 0) ON CONFLICT DO NOTHING"));
+    ClientDataSet ds;
+    abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTitulos"), {1, -1});
+    ds.Append();
+    ds.FieldByName(QStringLiteral("Tipo_Titulo"))->SetAsInteger(2);
+    ds.FieldByName(QStringLiteral("Operacao"))->SetAsInteger(0);
+    TFrmModMov_Financeiro modulo;
+    TFrmMov_Financeiro f(&modulo, &modulo);
+    f.DsMov_Financeiro->SetDataSet(&ds);
+    int recebimento = -1, tarifa = -1;
+    ModalScope modal([&](QDialog* d) -> int {
+        if (auto* p = dynamic_cast<TFrmPesquisa*>(d)) {
+            EXPECT_TRUE(p->windowTitle().contains(QStringLiteral("Históricos de Lançamento de Títulos")))
+                << p->windowTitle().toStdString();
+            escolhe(*p, QStringLiteral("Recebimento 839"), recebimento);
+            return escolhe(*p, QStringLiteral("Tarifa Bancária 839"), tarifa);
+        }
+        EXPECT_TRUE(f.LbCadHist_Titulo->isVisible());
+        Q_EMIT f.LbCadHist_Titulo->linkActivated(QStringLiteral("#"));
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("ID_HistTitulo"))->AsInteger(), 8393);
+        EXPECT_EQ(itens(f.DBLkpCmbHist_Titulo), QStringList{QStringLiteral("Tarifa Bancária 839")});
+        log.answer(mbYes);
+        f.BtnCancelar->click();
+        return f.result();
+    });
+    ShowModal(&f);
+    EXPECT_EQ(recebimento, 0) << "a history kept from movements is not offered";
+    EXPECT_EQ(tarifa, 1);
 }
 
 TEST_F(FormsTitulo, TheChartCodeFindsAReceivablePostingEntryAndFollowsTheList)

@@ -684,6 +684,61 @@ TEST_F(PagarServidor, IssuingAChequeNeedsTheChequeResource)
     EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Cheques WHERE ID_Cheque = 9202")).toInt(), 0);
 }
 
+// A payable's settlement, reversal and cancellation each need their own
+// resource of the payables (2, 3 and 4): a user holding the payables in full
+// and every resource but that one is refused, and nothing is booked.
+TEST_F(PagarServidor, SettleReverseAndCancelEachNeedTheirPayableResource)
+{
+    struct Caso {
+        const char* nome;
+        int titulo;
+        int recurso;
+        int usuario;
+    } casos[] = {{"settle", 894, 2, 8394}, {"reverse", 895, 3, 8395}, {"cancel", 896, 4, 8396}};
+    for (const Caso& c : casos) {
+        ASSERT_EQ(novoPagar(c.titulo, "100", 1), QString()) << c.nome;
+    }
+    ASSERT_EQ(baixa(895, 1, pagamento("100")), QString());
+    const QString movimentosAntes = movimentos();
+    const QString saldosAntes = saldos();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString login = QStringLiteral("pagador%1").arg(c.usuario);
+        entraComoUsuario(c.usuario, QStringLiteral("Pagador %1").arg(c.usuario), 2, login, QStringLiteral("p4g%1").arg(c.usuario),
+                         [&c] {
+                             direitosModulo(c.usuario, 7, 362, {0, 0, 0, 0, 0}, c.recurso, {0, 0, 0, 0, 1});
+                             for (int r = 1; r <= 4; ++r) {
+                                 if (r != c.recurso)
+                                     sql(QStringLiteral("INSERT INTO Usu_PerfRecursos (ID_Usuario, ID_Menu, ID_Modulo,"
+                                                        " ID_Recurso, CA, Consultar, Alterar, Incluir, Excluir) VALUES"
+                                                        " (%1, 7, 362, %2, 0, 0, 0, 0, 0)")
+                                             .arg(c.usuario)
+                                             .arg(r));
+                             }
+                         });
+        QString recusa;
+        if (c.recurso == 2) {
+            recusa = baixa(c.titulo, 1, pagamento("100"));
+        } else if (c.recurso == 3) {
+            recusa = estorno(c.titulo, 1, true);
+        } else {
+            ClientDataSet ds;
+            abreProvedor(ds, dm.DMFinanceiro, QStringLiteral("DspTit_Parcela"), {c.titulo, 1});
+            ds.Edit();
+            ds.FieldByName(QStringLiteral("Status"))->SetAsInteger(2);
+            ds.FieldByName(QStringLiteral("ID_MotCancTit"))->SetAsInteger(kMotivo);
+            ds.FieldByName(QStringLiteral("Dta_Canc"))->SetValue(QDate(2026, 2, 1));
+            ds.Post();
+            recusa = aplicaComComando({&ds}, QString());
+        }
+        EXPECT_TRUE(recusa.contains(QStringLiteral("permissão"))) << recusa.toStdString();
+        EXPECT_EQ(valorSql(QStringLiteral("SELECT Status FROM Tit_Parcelas WHERE ID_Titulo = %1").arg(c.titulo)).toInt(),
+                  c.recurso == 3 ? 1 : 0);
+    }
+    EXPECT_EQ(movimentos(), movimentosAntes);
+    EXPECT_EQ(saldos(), saldosAntes);
+}
+
 // Two workstations issuing cheques of one account at the same moment never
 // get the same number.
 TEST_F(PagarServidor, TwoWorkstationsNumberChequesOfOneAccountApart)
