@@ -1,5 +1,7 @@
 #include "UGera_BoletoRegras.h"
 
+#include "UGera_CNABRegras.h"
+
 #include "bankcollection/cobranca/bkCampos.h"
 #include "core/UFuncoesForm.h"
 #include "platform/data/Currency.h"
@@ -40,23 +42,6 @@ QString fTextoValorBoleto(const QVariant& v)
             return QString::number(qint64(d));
     }
     return v.toString().trimmed();
-}
-
-TEspecieDocumento fEspecieDocumento(int iID_EspecieDocumento)
-{
-    // The table's ids follow the enumeration but for 10 (DMI) and 11 (DM).
-    if (iID_EspecieDocumento == 10)
-        return edDuplicataMercantialIndicacao;
-    if (iID_EspecieDocumento == 11)
-        return edDuplicataMercantil;
-    if (iID_EspecieDocumento < 1 || iID_EspecieDocumento > int(edWarrant) + 1)
-        return edOutros;
-    return TEspecieDocumento(iID_EspecieDocumento - 1);
-}
-
-TTipoInscricao fTipoInscricao(int iTipo_Pessoa)
-{
-    return iTipo_Pessoa == 0 ? tiPessoaFisica : iTipo_Pessoa == 1 ? tiPessoaJuridica : tiOutro;
 }
 
 QString fRuaBoleto(const QString& sTipo_End, const QString& sEndereco)
@@ -159,7 +144,7 @@ void pPreencheTituloBoleto(TbkTitulo& t, const CampoBoleto& c)
 
     t.SeuNumero = QLatin1Char('Q') + texto(c, "ID_Titulo") + QLatin1Char('-') + texto(c, "Parcela");
     t.AceiteDocumento = inteiro(c, "Aceite_Docto") == 0 ? adSim : adNao;
-    t.EspecieDocumento = fEspecieDocumento(inteiro(c, "ID_EspecieDocumento"));
+    t.EspecieDocumento = fEspecieDocumento(inteiro(c, "ID_EspecieDocumento")).value_or(edOutros);
     t.EmissaoBoleto = inteiro(c, "Impr_Boleto") == 1 ? ebBancoEmite : ebClienteEmite;
 
     t.LocalPagamento = texto(c, "Local_Pgto");

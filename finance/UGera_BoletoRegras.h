@@ -27,14 +27,6 @@ using CampoBoleto = std::function<QVariant(const char* sCampo)>;
 // (the document number) without decimals or exponent.
 QString fTextoValorBoleto(const QVariant& v);
 
-// The document species of a wallet or instalment (1 "AL" .. 31 "W", 10 DMI,
-// 11 DM); any other id: edOutros.
-cobranca::TEspecieDocumento fEspecieDocumento(int iID_EspecieDocumento);
-
-// The kind of a person (0 natural, 1 legal, 2 other) as the bank title
-// knows it.
-cobranca::TTipoInscricao fTipoInscricao(int iTipo_Pessoa);
-
 // "Tipo_End Endereco", or Endereco alone when the type is empty.
 QString fRuaBoleto(const QString& sTipo_End, const QString& sEndereco);
 

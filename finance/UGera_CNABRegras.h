@@ -107,7 +107,8 @@ QString fNumeroTexto(const QVariant& v);
 // The instalment of the current row of a remittance list.
 ParcelaRemessa fParcelaRemessa(const ClientDataSet* Cds);
 
-// The kind of a person (0, 1, 2) as the bank title's inscription.
+// The kind of a person (0, 1, 2) as the bank title's inscription (the
+// remittance and the slips).
 cobranca::TTipoInscricao fTipoInscricao(int iTipo_Pessoa);
 
 // The species of a document identifier (1 to 31, the titles' list; 10 and
