@@ -525,3 +525,132 @@ TEST_F(FaturamentoContratos, InvoicingNeedsContractInvoicingAccess)
 }
 
 } // namespace
+
+// --- Invoicing orders -------------------------------------------------------------------------
+
+namespace {
+
+class FaturamentoPedidos : public FaturamentoServidor {
+protected:
+    void SetUp() override
+    {
+        FaturamentoServidor::SetUp();
+        sql(QStringLiteral("INSERT INTO Tab_CodServico (ID_TabCodServico, ID_Empresa, Cod_Servico, Descricao, Pct_Aliquota)"
+                           " VALUES (91, 1, '4.03', 'Serviços médicos', 2) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Emp_Cfg (ID_Empresa) VALUES (1) ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("UPDATE Emp_Cfg SET ID_TabCodServico = 91, Pct_IR = 1.5, Vlr_IR = 10, Pct_PIS = 0.65,"
+                           " Pct_Cofins = 3, Pct_CSLL = 1, Vlr_Contrib = 5000, Pct_INSS = 11 WHERE ID_Empresa = 1"));
+        sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (990961, 'Laudo ergonômico"
+                           " faturamento', 2) ON CONFLICT DO NOTHING"));
+        // 30 and 60 days, half each.
+        sql(QStringLiteral("INSERT INTO Cond_Pgto (ID_CondPgto, Descricao) VALUES (961, '30/60 faturamento')"
+                           " ON CONFLICT DO NOTHING"));
+        sql(QStringLiteral("INSERT INTO Cond_PgtoParc (ID_CondPgto, Qtde_Dias, Percentual) VALUES (961, 30, 50),"
+                           " (961, 60, 50) ON CONFLICT DO NOTHING"));
+        // An approved order billed with one invoice, one billed by receipt
+        // and a quote not approved, each of 1.000,01.
+        pedido(990971, kCliMensal, 1, 1);
+        pedido(990972, kCliRecibo, 0, 1);
+        pedido(990973, kCliMensal, 1, 0);
+    }
+    static void pedido(int id, int cliente, int tipoFatura, int status)
+    {
+        sql(QStringLiteral("INSERT INTO Pedidos (ID_Empresa, ID_Pedido, ID_Cliente, ID_Local, Tipo_Pedido, Tipo_Fatura,"
+                           " Status, ID_CondPgto, Vlr_TotalCalc, Dta_Aprovacao) VALUES (1, %1, %2, 0, 2, %3, %4, 961,"
+                           " 1000.01, CURRENT_DATE)")
+                .arg(id)
+                .arg(cliente)
+                .arg(tipoFatura)
+                .arg(status));
+        sql(QStringLiteral("INSERT INTO Ped_Itens (ID_Empresa, ID_Pedido, ID_Item, ID_Produto, Qtde, Vlr_Unitario,"
+                           " Vlr_SubTotal, Tipo_Item) VALUES (1, %1, 1, 990961, 1, 1000.01, 1000.01, 1)")
+                .arg(id));
+    }
+    QString fatura(const QList<int>& pedidos, int opcao)
+    {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Pedido", FieldType::Integer}, FieldDef{"ID_Cliente", FieldType::Integer},
+                    FieldDef{"ID_CondPgto", FieldType::SmallInt}, FieldDef{"Vlr_Total", FieldType::Currency},
+                    FieldDef{"Tipo_Fatura", FieldType::SmallInt}};
+        // The screen's total is not what the server bills.
+        for (int id : pedidos)
+            p.rows.push_back({id, kCliMensal, 961, QVariant::fromValue(Currency::fromInt(1)), 1});
+        try {
+            return QString::number(TDMComercialClient(dm.SQLConn).fFaturarPedidos(1, 1, WirePacket::of(p), opcao));
+        } catch (const Exception& e) {
+            return QStringLiteral("recusa: ") + e.message();
+        }
+    }
+};
+
+TEST_F(FaturamentoPedidos, AnApprovedOrderGetsItsInvoiceAndInstalmentsByItsCondition)
+{
+    const QString lote = fatura({990971}, 1);
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    // 1.000,01: ISS 20,00, IR 15,00, INSS 110,00 withheld.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Total || ' ' || Vlr_ISS || ' ' || Vlr_IR || ' ' || Vlr_INSS || ' ' ||"
+                                      " Vlr_Liquido || ' ' || ID_LoteFatura FROM NF WHERE ID_Pedido = 990971"))
+                  .toString(),
+              QStringLiteral("1000.01 20.00 15.00 110.00 855.01 %1").arg(lote));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT string_agg(TP.Parcela || ':' || TP.Vlr_Parcela || ':' ||"
+                                      " (TP.Dta_Vencimento - TP.Dta_Emissao >= 30) || ':' || TP.ID_LoteFatura, ' '"
+                                      " ORDER BY TP.Parcela) FROM Titulos T INNER JOIN Tit_Parcelas TP"
+                                      " ON TP.ID_Titulo = T.ID_Titulo WHERE T.ID_Pessoa = %1")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("1:427.51:true:%1 2:427.50:true:%1").arg(lote));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || Vlr_Total || ' ' || (ID_Fatura IS NOT NULL) FROM Pedidos"
+                                      " WHERE ID_Empresa = 1 AND ID_Pedido = 990971"))
+                  .toString(),
+              QStringLiteral("3 1000.01 true"));
+    // Invoiced once: the same order again is refused.
+    const QString r = fatura({990971}, 1);
+    EXPECT_TRUE(r.contains(QStringLiteral("não está aprovado para faturamento"))) << r.toStdString();
+}
+
+TEST_F(FaturamentoPedidos, AReceiptOrderGetsTitleWithoutInvoice)
+{
+    const QString lote = fatura({990972}, 0);
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = 990972")), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT sum(TP.Vlr_Parcela) FROM Titulos T INNER JOIN Tit_Parcelas TP"
+                                      " ON TP.ID_Titulo = T.ID_Titulo WHERE T.ID_Pessoa = %1")
+                           .arg(kCliRecibo))
+                  .toString(),
+              QStringLiteral("1000.01"));
+    EXPECT_EQ(linhasDe([&] {
+                  return TDMComercialClient(dm.SQLConn)
+                      .fPesq_LoteFatura(filtro({{"ID_Empresa", 1}, {"ID_LoteFatura", lote.toInt()}}), 2);
+              },
+                       {QStringLiteral("ID_Pedido"), QStringLiteral("Status")}),
+              QStringLiteral("990972:3"));
+}
+
+// A refused order leaves nothing of the orders billed before it.
+TEST_F(FaturamentoPedidos, RefusedOrdersLeaveNothing)
+{
+    struct Caso {
+        const char* nome;
+        QList<int> pedidos;
+        int opcao;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"a quote not approved", {990971, 990973}, 1, "O pedido 990973 não está aprovado para faturamento"},
+        {"a receipt order as invoice", {990971, 990972}, 1, "O pedido 990972 não é faturado como nota fiscal"},
+        {"an invoice order as receipt", {990972, 990971}, 0, "O pedido 990971 não é faturado como recibo"},
+        {"an unknown order", {990971, 990979}, 1, "O pedido 990979 não existe nesta empresa"},
+        {"nothing sent", {}, 1, "Nenhum registro foi enviado para faturar"},
+        {"unknown option", {990971}, 2, "Opção 2 do faturamento de pedidos desconhecida"},
+    };
+    for (const Caso& c : casos) {
+        const QString r = fatura(c.pedidos, c.opcao);
+        EXPECT_TRUE(r.contains(QString::fromUtf8(c.recusa))) << c.nome << ": " << r.toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Cliente IN (%1)").arg(clientes())), 0) << c.nome;
+        EXPECT_EQ(linhas(QStringLiteral("Titulos"), QStringLiteral("ID_Pessoa IN (%1)").arg(clientes())), 0) << c.nome;
+        EXPECT_EQ(linhas(QStringLiteral("Pedidos"), QStringLiteral("ID_Cliente IN (%1) AND Status = 3").arg(clientes())), 0)
+            << c.nome;
+    }
+}
+
+} // namespace
