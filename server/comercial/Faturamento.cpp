@@ -689,6 +689,28 @@ QList<cobranca::LocalCobranca> locaisDaCobranca(QSqlDatabase& db, qint64 cliente
     return locais;
 }
 
+// The exams a bill charged become charged (Cobrado 0) so that the next
+// period does not charge them again: the exams of the site the charging
+// rules list, by the same exam rule.
+void marcaExamesCobrados(QSqlDatabase& db, const cobranca::LocalCobranca& local, const QString& regraExames,
+                         const QDate& fim)
+{
+    QString regra;
+    if (regraExames == QLatin1String("0"))
+        regra = QStringLiteral(" AND AE.Resultado <> 1 AND AE.Dta_Cad <= $3");
+    else if (regraExames == QLatin1String("1"))
+        regra = QStringLiteral(" AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
+    else
+        regra = QStringLiteral(" AND A.Status = 1 AND AE.Resultado > 1 AND AE.Dta_Exame <= $3");
+    pgExec(db,
+           QStringLiteral("UPDATE Atend_Exames AE SET Cobrado = 0 FROM Atendimentos A"
+                          " WHERE AE.Tipo_UnidAtend < 3 AND A.ID_Atendimento = AE.ID_Atendimento AND A.ID_Cliente = $1"
+                          " AND A.ID_Local = $2 AND A.Atendimento <> 2 AND AE.Status = 0 AND AE.Pgto = 2"
+                          " AND AE.Cobrado = 1")
+               + regra,
+           {local.cliente, local.local, fim});
+}
+
 Currency moedaDeDouble(double v)
 {
     return Currency::fromDouble(v).rounded(2);
@@ -860,6 +882,10 @@ Args fFaturarContratos(Session& s, const Args& args)
                    QStringLiteral("UPDATE Pedidos SET Parc_Faturada = COALESCE(Parc_Faturada, 0) + 1"
                                   " WHERE ID_Empresa = $1 AND ID_Pedido = $2"),
                    {empresa.ID_Empresa, p});
+        if (!cob.exames().isEmpty()) {
+            for (const cobranca::LocalCobranca& l : locais)
+                marcaExamesCobrados(db, l, regraExames, fim);
+        }
         ++faturados;
     }
     if (faturados == 0)

@@ -413,6 +413,34 @@ TEST_F(FaturamentoContratos, AReceiptClientGetsAnOrderAndTitleWithoutInvoice)
               QStringLiteral("%1:360").arg(kCliRecibo));
 }
 
+// An exam done in the period is billed with the per-capita line and becomes
+// charged, so that no later bill charges it again.
+TEST_F(FaturamentoContratos, ExamsBilledBecomeCharged)
+{
+    sql(QStringLiteral("INSERT INTO Produtos (ID_Produto, Descricao, Tipo_Produto) VALUES (990962, 'Audiometria"
+                       " faturamento', 0) ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Pessoas (ID_Pessoa, Nome, Status) VALUES (990981, 'Funcionário Exame', 0)"
+                       " ON CONFLICT DO NOTHING"));
+    sql(QStringLiteral("INSERT INTO Cli_Funcionarios (ID_Cliente, ID_Funcionario, Status, Dta_Cad) VALUES (%1, 990981,"
+                       " 0, '2025-01-01')")
+            .arg(kCliMensal));
+    sql(QStringLiteral("INSERT INTO Atendimentos (ID_Atendimento, ID_Empresa, ID_Cliente, ID_Local, ID_Funcionario,"
+                       " Tipo_Exame) VALUES (990991, 1, %1, 0, 990981, 0)")
+            .arg(kCliMensal));
+    sql(QStringLiteral("INSERT INTO Atend_Exames (ID_Atendimento, ID_Exame, Dta_Exame, Resultado, Status, Pgto, Cobrado,"
+                       " Vlr_Exame, Tipo_UnidAtend) VALUES (990991, 990962, '%1', 2, 0, 2, 1, 25.00, 0)")
+            .arg(ini().addDays(1).toString(Qt::ISODate)));
+    const QString lote = fatura(cobrancas({{kCliMensal, 0, ini(), fim()}}));
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT NF.Vlr_Total || ' ' || string_agg(I.ID_Produto || '=' || I.Vlr_SubTotal, ','"
+                                      " ORDER BY I.ID_Item) FROM NF INNER JOIN NF_Itens I ON I.ID_NF = NF.ID_NF"
+                                      " WHERE NF.ID_Cliente = %1 GROUP BY NF.Vlr_Total")
+                           .arg(kCliMensal))
+                  .toString(),
+              QStringLiteral("385.00 30=360.00,990962=25.00"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Cobrado FROM Atend_Exames WHERE ID_Atendimento = 990991")).toInt(), 0);
+}
+
 // A row that fails leaves nothing of the rows before it.
 TEST_F(FaturamentoContratos, AFailureMidBatchLeavesNothing)
 {
