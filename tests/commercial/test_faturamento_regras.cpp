@@ -148,3 +148,51 @@ TEST(FaturamentoPeriodo, ClosingDayCappedAtMonthEnd)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FaturamentoPeriodo, ContractDueDate)
+{
+    struct Caso {
+        const char* nome;
+        QDate cobranca;
+        int diaVencimento, diasPeriodo, diaNaoUtil;
+        QDate esperado;
+    };
+    const QDate emissao(2026, 3, 23);
+    const Caso casos[] = {
+        {"due day after the billing day", QDate(2026, 3, 20), 25, 0, 0, QDate(2026, 3, 25)},
+        {"due day before it: next month", QDate(2026, 3, 20), 10, 0, 0, QDate(2026, 4, 10)},
+        {"same day: next month", QDate(2026, 3, 20), 20, 0, 0, QDate(2026, 4, 20)},
+        {"capped at February's end", QDate(2026, 1, 31), 30, 0, 0, QDate(2026, 2, 28)},
+        {"no due day: the month's last", QDate(2026, 3, 31), 0, 0, 0, QDate(2026, 4, 30)},
+        {"by period: days after the issue", QDate(2026, 3, 20), 10, 7, 0, QDate(2026, 3, 30)},
+        {"Saturday kept", QDate(2026, 3, 20), 4, 0, 0, QDate(2026, 4, 4)},
+        {"Saturday forward", QDate(2026, 3, 20), 4, 0, 1, QDate(2026, 4, 6)},
+        {"Saturday back", QDate(2026, 3, 20), 4, 0, 2, QDate(2026, 4, 3)},
+        {"holiday forward", QDate(2026, 4, 20), 21, 0, 1, QDate(2026, 4, 22)},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(fVencimentoContrato(c.cobranca, c.diaVencimento, emissao, c.diasPeriodo, c.diaNaoUtil), c.esperado)
+            << c.nome;
+}
+
+TEST(FaturamentoPeriodo, InstalmentsOfAPaymentCondition)
+{
+    const QDate emissao(2026, 3, 2);
+    const auto plano = [&](const char* total, const QList<QPair<int, double>>& condicao) {
+        QStringList l;
+        for (const ParcelaPlano& p : fParcelasCondicao(R(total), emissao, condicao, 0))
+            l << QStringLiteral("%1:%2:%3").arg(p.iParcela).arg(p.dVencimento.toString(Qt::ISODate), p.vParcela.toString());
+        return l.join(u' ');
+    };
+    EXPECT_EQ(plano("100,00", {{30, 33.33}, {60, 33.33}, {90, 33.34}}),
+              QStringLiteral("1:2026-04-01:33,33 2:2026-05-01:33,33 3:2026-05-31:33,34"));
+    // Shares rounded half away from zero, the rest on the last.
+    EXPECT_EQ(plano("100,01", {{30, 50}, {60, 50}}), QStringLiteral("1:2026-04-01:50,01 2:2026-05-01:50"));
+    EXPECT_EQ(plano("10,00", {{0, 100}}), QStringLiteral("1:2026-03-02:10"));
+    // No condition: one instalment due on the issue.
+    EXPECT_EQ(plano("10,00", {}), QStringLiteral("1:2026-03-02:10"));
+}
+
+} // namespace
