@@ -654,6 +654,54 @@ TEST_F(FaturamentoPedidos, AReceiptOrderGetsTitleWithoutInvoice)
               QStringLiteral("990972:3"));
 }
 
+// An order invoiced per instalment: its title first, then one invoice per
+// instalment; the order is invoiced with its last one.
+TEST_F(FaturamentoPedidos, AnOrderInvoicedPerInstalment)
+{
+    pedido(990974, kCliMensal, 2, 1);
+    const QString lote = fatura({990974}, 1);
+    ASSERT_GT(lote.toInt(), 0) << lote.toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = 990974")), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || Parcelas || ' ' || Parc_Faturada FROM Pedidos"
+                                      " WHERE ID_Empresa = 1 AND ID_Pedido = 990974"))
+                  .toString(),
+              QStringLiteral("2 2 0"));
+    const int titulo =
+        valorSql(QStringLiteral("SELECT ID_Titulo FROM Titulos WHERE ID_Pessoa = %1").arg(kCliMensal)).toInt();
+    const auto parcial = [&](int parcela) {
+        DataPacket p;
+        p.fields = {FieldDef{"ID_Pedido", FieldType::Integer}, FieldDef{"ID_Titulo", FieldType::Integer},
+                    FieldDef{"Parcela", FieldType::SmallInt}};
+        p.rows.push_back({990974, titulo, parcela});
+        try {
+            return QString::number(TDMComercialClient(dm.SQLConn).fFaturarNFParciais(1, 1, WirePacket::of(p), 0));
+        } catch (const Exception& e) {
+            return QStringLiteral("recusa: ") + e.message();
+        }
+    };
+    const QString lote1 = parcial(1);
+    ASSERT_GT(lote1.toInt(), 0) << lote1.toStdString();
+    // 500,01: ISS 10,00 and INSS 55,00 withheld, IR 7,50 under the threshold.
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Vlr_Total || ' ' || Vlr_ISS || ' ' || Vlr_IR || ' ' || Vlr_INSS || ' ' ||"
+                                      " Vlr_Liquido FROM NF WHERE ID_Pedido = 990974 AND ID_LoteFatura = %1")
+                           .arg(lote1))
+                  .toString(),
+              QStringLiteral("500.01 10.00 0.00 55.00 435.01"));
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT ID_LoteFatura FROM Tit_Parcelas WHERE ID_Titulo = %1 AND Parcela = 1")
+                           .arg(titulo))
+                  .toString(),
+              lote1);
+    EXPECT_TRUE(parcial(1).contains(QStringLiteral("A parcela 1 do pedido 990974 não está em aberto")))
+        << "instalment 1 twice";
+    EXPECT_EQ(linhas(QStringLiteral("NF"), QStringLiteral("ID_Pedido = 990974")), 1);
+    EXPECT_GT(parcial(2).toInt(), 0);
+    EXPECT_EQ(valorSql(QStringLiteral("SELECT Status || ' ' || Parc_Faturada FROM Pedidos WHERE ID_Empresa = 1"
+                                      " AND ID_Pedido = 990974"))
+                  .toString(),
+              QStringLiteral("3 2"));
+    EXPECT_TRUE(parcial(3).contains(QStringLiteral("não está em aberto"))) << "an instalment the title lacks";
+}
+
 // A refused order leaves nothing of the orders billed before it.
 TEST_F(FaturamentoPedidos, RefusedOrdersLeaveNothing)
 {
