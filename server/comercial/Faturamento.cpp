@@ -75,6 +75,23 @@ QVariant inteiroFiltro(const Params& filtro, const char* nome)
     return n;
 }
 
+// A range of whole numbers of the filter: an end alone refuses (semInicio),
+// an end before the start refuses (invertida), a start alone is the range of
+// that one number; neither: two NULLs.
+std::pair<QVariant, QVariant> faixaFiltro(const Params& filtro, const char* ini, const char* fim,
+                                          const QString& semInicio, const QString& invertida)
+{
+    const QVariant a = inteiroFiltro(filtro, ini);
+    QVariant b = inteiroFiltro(filtro, fim);
+    if (!a.isValid() && b.isValid())
+        raiseUserMessage(semInicio);
+    if (a.isValid() && b.isValid() && b.toLongLong() < a.toLongLong())
+        raiseUserMessage(invertida);
+    if (a.isValid() && !b.isValid())
+        b = a;
+    return {a, b};
+}
+
 QVariant dataOuNulo(const QDate& d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
@@ -145,15 +162,8 @@ QByteArray notasEmitidas(Session& s, const Params& filtro)
         return std::pair{a, b};
     };
     const auto faixa = [&](const char* ini, const char* fim) {
-        const QVariant a = inteiroFiltro(filtro, ini);
-        QVariant b = inteiroFiltro(filtro, fim);
-        if (!a.isValid() && b.isValid())
-            raiseUserMessage(QStringLiteral("É obrigatório o preenchimento dos números."));
-        if (a.isValid() && b.isValid() && b.toLongLong() < a.toLongLong())
-            raiseUserMessage(QStringLiteral("O número inicial não pode ser maior que o número final."));
-        if (a.isValid() && !b.isValid())
-            b = a;
-        return std::pair{a, b};
+        return faixaFiltro(filtro, ini, fim, QStringLiteral("É obrigatório o preenchimento dos números."),
+                           QStringLiteral("O número inicial não pode ser maior que o número final."));
     };
     const auto [emissaoIni, emissaoFim] = periodo("Dta_EmissaoInicial", "Dta_EmissaoFinal");
     const auto [faturaIni, faturaFim] = periodo("Dta_FaturaInicial", "Dta_FaturaFinal");
@@ -236,15 +246,8 @@ Args fPesq_CliCobrancas(Session& s, const Args& args)
     const auto dias = [&](const char* ini, const char* fim) {
         if (cliente.isValid())
             return std::pair{QVariant(), QVariant()};
-        const QVariant a = inteiroFiltro(filtro, ini);
-        QVariant b = inteiroFiltro(filtro, fim);
-        if (!a.isValid() && b.isValid())
-            raiseUserMessage(QStringLiteral("Informe o dia inicial do filtro."));
-        if (a.isValid() && b.isValid() && b.toLongLong() < a.toLongLong())
-            raiseUserMessage(QStringLiteral("O dia inicial do filtro não pode ser maior que o dia final."));
-        if (a.isValid() && !b.isValid())
-            b = a;
-        return std::pair{a, b};
+        return faixaFiltro(filtro, ini, fim, QStringLiteral("Informe o dia inicial do filtro."),
+                           QStringLiteral("O dia inicial do filtro não pode ser maior que o dia final."));
     };
     const auto [fechIni, fechFim] = dias("Dia_Fechamento", "Dia_FechamentoFinal");
     const auto [vencIni, vencFim] = dias("Dia_Vencimento", "Dia_VencimentoFinal");
@@ -366,13 +369,6 @@ QList<QPair<int, double>> condicaoPagamento(QSqlDatabase& db, const QVariant& co
     for (int i = 0; i < r.rowCount(); ++i)
         l.append({r.value(i, 0).toInt(), r.text(i, 1).toDouble()});
     return l;
-}
-
-Currency moedaDe(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    return Currency::parse(v.toString()).value_or(Currency());
 }
 
 // An order of the batch, read under its row's lock.
